@@ -1,0 +1,89 @@
+#include "core/BatchProcessor.h"
+
+#include <string>
+#include <vector>
+
+#include "core/ConsoleTrace.h"
+
+BatchProcessor::BatchProcessor(CommandParser& parser) : parser_(parser) {
+    parser_.AddCommand("batch", kBatch, this);
+    parser_.AddCommand("rem", kRem, this);
+    parser_.AddCommand("cp_warn", kWarn, this);
+    parser_.AddCommand("cp_nowarn", kNoWarn, this);
+    parser_.AddCommand("timed", kTimed, this);
+}
+
+bool BatchProcessor::HandleCommand(int id, const ArgList& args) {
+    switch (id) {
+        case kBatch:
+            if (args.size() < 2) {
+                return false;
+            }
+            return parser_.ExecuteFile(args);
+        case kRem: {
+            std::string text;
+            for (const std::string& word : args) {
+                text += word;
+                text += ' ';
+            }
+            ConsoleTrace("%s\n", text.c_str());
+            return true;
+        }
+        case kNoWarn:
+            ConsoleTrace("CommandParser warnings disabled.\n");
+            parser_.SetWarnings(false);
+            return true;
+        case kWarn:
+            ConsoleTrace("CommandParser warnings enabled.\n");
+            parser_.SetWarnings(true);
+            return true;
+        case kTimed:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool CommandParser::ExecuteBatchData(std::string_view data) {
+    if (batchDepth_ >= kMaxBatchDepth) {
+        ConsoleTrace("Batch files nested deeper than %d levels; not run.\n", kMaxBatchDepth);
+        return false;
+    }
+    ++batchDepth_;
+    size_t pos = 0;
+    while (pos < data.size()) {
+        size_t end = data.find_first_of(std::string_view("\n\0", 2), pos);
+        if (end == std::string_view::npos) {
+            end = data.size();
+        }
+        std::string_view line = data.substr(pos, end - pos);
+        pos = end + 1;
+        if (line.empty() || line.front() == '#') {
+            continue;
+        }
+        if (line.size() > kBatchLineSize - 1) {
+            ConsoleTrace("Batch line longer than %zu characters cut.\n", kBatchLineSize - 1);
+            line = line.substr(0, kBatchLineSize - 1);
+        }
+        // The line is text, never a format.
+        ExecuteText(line);
+    }
+    --batchDepth_;
+    return true;
+}
+
+bool CommandParser::ExecuteFile(const ArgList& tokens) {
+    if (tokens.size() < 2) {
+        return false;
+    }
+    std::vector<uint8_t> data = ReadBatchFile(tokens[1]);
+    if (data.empty()) {
+        return false;
+    }
+    return ExecuteBatchData(
+        std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+}
+
+std::vector<uint8_t> CommandParser::ReadBatchFile(const std::string& /*name*/) {
+    return {};
+}
