@@ -1,0 +1,360 @@
+#include "core/BitStream.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+namespace bitstream_detail {
+
+// Zero bytes kept after the buffer so that a field is always moved through
+// one unaligned 64-bit word.
+constexpr uint32_t kPadding = 8;
+
+inline uint64_t LoadBigEndian64(const uint8_t* p) {
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    if constexpr (std::endian::native == std::endian::little) {
+        w = __builtin_bswap64(w);
+    }
+    return w;
+}
+
+inline void StoreBigEndian64(uint8_t* p, uint64_t w) {
+    if constexpr (std::endian::native == std::endian::little) {
+        w = __builtin_bswap64(w);
+    }
+    std::memcpy(p, &w, sizeof w);
+}
+
+inline uint64_t LowMask(int n) {
+    return n >= 64 ? ~0ull : (1ull << n) - 1;
+}
+
+// Packs `count` (<= 7) source bytes into a big-endian integer.
+inline uint64_t PackBytes(const uint8_t* s, int count) {
+    uint64_t x = 0;
+    for (int i = 0; i < count; ++i) {
+        x = (x << 8) | s[i];
+    }
+    return x;
+}
+
+inline void UnpackBytes(uint8_t* d, uint64_t x, int count) {
+    for (int i = count - 1; i >= 0; --i) {
+        d[i] = static_cast<uint8_t>(x);
+        x >>= 8;
+    }
+}
+
+// Turns the low n bits (n <= 56) of a value into its wire field: low byte
+// first, a final partial byte giving its low bits.
+inline uint64_t ValueToField(uint64_t value, int n) {
+    const int whole = n >> 3;
+    const int rest = n & 7;
+    uint64_t field = 0;
+    if (whole > 0) {
+        field = __builtin_bswap64(value) >> (64 - 8 * whole);
+    }
+    return (field << rest) | ((value >> (8 * whole)) & LowMask(rest));
+}
+
+inline uint64_t FieldToValue(uint64_t field, int n) {
+    const int whole = n >> 3;
+    const int rest = n & 7;
+    uint64_t value = 0;
+    if (whole > 0) {
+        value = __builtin_bswap64((field >> rest) << (64 - 8 * whole));
+    }
+    return value | ((field & LowMask(rest)) << (8 * whole));
+}
+
+// Stores a big-endian field of n bits (1..56) at bit `position`. With
+// clearTail the rest of the field's last byte is cleared too, as a sequential
+// writer leaves it; otherwise only the field's own bits change.
+inline void PutField(uint8_t* data, uint32_t position, uint64_t field, int n, bool clearTail) {
+    uint8_t* at = data + (position >> 3);
+    const int k = static_cast<int>(position & 7);
+    const int end = k + n;
+    const int stop = clearTail ? ((end + 7) & ~7) : end;
+    uint64_t region = ~0ull >> k;
+    if (stop < 64) {
+        region &= ~(~0ull >> stop);
+    }
+    const uint64_t w = LoadBigEndian64(at);
+    StoreBigEndian64(at, (w & ~region) | (field << (64 - end)));
+}
+
+inline uint64_t GetField(const uint8_t* data, uint32_t position, int n) {
+    const uint64_t w = LoadBigEndian64(data + (position >> 3));
+    return (w << (position & 7)) >> (64 - n);
+}
+
+}  // namespace bitstream_detail
+
+BitStream::BitStream(uint32_t capacity) {
+    if (capacity > kMaxCapacity) {
+        throw std::length_error("bit stream capacity too large");
+    }
+    m_buffer.assign(capacity + bitstream_detail::kPadding, 0);
+    m_size = capacity;
+}
+
+BitStream::BitStream(const void* bytes, uint32_t length) : BitStream(0u) {
+    BitStreamFromBytes(bytes, length);
+}
+
+BitStream::~BitStream() = default;
+
+void BitStream::BitStreamFromBytes(const void* bytes, uint32_t length) {
+    if (length > kMaxCapacity) {
+        throw std::length_error("bit stream capacity too large");
+    }
+    m_buffer.assign(length + bitstream_detail::kPadding, 0);
+    if (length > 0) {
+        std::memcpy(m_buffer.data(), bytes, length);
+    }
+    m_size = length;
+    m_writePos = static_cast<int32_t>(length * 8);
+    m_readPos = 0;
+}
+
+void BitStream::GrowFor(int64_t position, int64_t n) {
+    const int64_t needed = (position + n - 1) / 8 + 1;
+    if (needed < static_cast<int64_t>(m_size)) {
+        return;
+    }
+    if (needed > static_cast<int64_t>(kMaxCapacity)) {
+        throw std::length_error("bit stream too large");
+    }
+    int64_t size = m_size == 0 ? 1 : 2 * static_cast<int64_t>(m_size);
+    while (size < needed) {
+        size *= 2;
+    }
+    size = std::min<int64_t>(size, kMaxCapacity);
+    m_buffer.resize(static_cast<size_t>(size) + bitstream_detail::kPadding);
+    std::fill(m_buffer.begin() + m_size, m_buffer.end(), uint8_t{0});
+    m_size = static_cast<uint32_t>(size);
+}
+
+void BitStream::ReserveBits(int n) {
+    if (n > 0) {
+        GrowFor(m_writePos, n);
+    }
+}
+
+void BitStream::AppendField(uint64_t field, int n) {
+    bitstream_detail::PutField(m_buffer.data(), static_cast<uint32_t>(m_writePos), field, n, true);
+    m_writePos += n;
+}
+
+void BitStream::AppendValue(uint64_t value, int n) {
+    AppendField(bitstream_detail::ValueToField(value & bitstream_detail::LowMask(n), n), n);
+}
+
+void BitStream::WriteBits(const void* source, int n) {
+    if (n <= 0) {
+        return;
+    }
+    GrowFor(m_writePos, n);
+    const auto* s = static_cast<const uint8_t*>(source);
+    int whole = n >> 3;
+    const int rest = n & 7;
+    if ((m_writePos & 7) == 0) {
+        std::memcpy(m_buffer.data() + (m_writePos >> 3), s, static_cast<size_t>(whole));
+        m_writePos += whole * 8;
+        if (rest != 0) {
+            AppendField(s[whole] & bitstream_detail::LowMask(rest), rest);
+        }
+        return;
+    }
+    while (whole >= 7) {
+        AppendField(bitstream_detail::PackBytes(s, 7), 56);
+        s += 7;
+        whole -= 7;
+    }
+    uint64_t field = bitstream_detail::PackBytes(s, whole);
+    if (rest != 0) {
+        field = (field << rest) | (s[whole] & bitstream_detail::LowMask(rest));
+    }
+    if (whole * 8 + rest > 0) {
+        AppendField(field, whole * 8 + rest);
+    }
+}
+
+void BitStream::WriteBitsAt(int position, uint32_t value, int n) {
+    if (position < 0) {
+        throw std::out_of_range("bit stream position below 0");
+    }
+    if (n <= 0) {
+        return;
+    }
+    n = std::min(n, 32);
+    GrowFor(position, n);
+    const uint64_t field = bitstream_detail::ValueToField(value & bitstream_detail::LowMask(n), n);
+    bitstream_detail::PutField(m_buffer.data(), static_cast<uint32_t>(position), field, n, false);
+}
+
+void BitStream::WriteUInt8(uint8_t value, int n) {
+    WriteUInt32(value, n);
+}
+
+void BitStream::WriteUInt16(uint16_t value, int n) {
+    WriteUInt32(value, n);
+}
+
+void BitStream::WriteUInt32(uint32_t value, int n) {
+    if (n <= 0) {
+        return;
+    }
+    GrowFor(m_writePos, n);
+    if (n <= 32) {
+        AppendValue(value, n);
+        return;
+    }
+    AppendValue(value, 32);
+    for (int left = n - 32; left > 0; left -= 56) {
+        AppendField(0, std::min(left, 56));
+    }
+}
+
+void BitStream::AlignWrite() {
+    m_writePos = (m_writePos + 7) & ~7;
+}
+
+void BitStream::AlignRead() {
+    m_readPos = (m_readPos + 7) & ~7;
+}
+
+void BitStream::ThrowIfUnreadable(int64_t n) const {
+    if (m_readPos < 0 || m_readPos + n > static_cast<int64_t>(m_size) * 8) {
+        throw EBufferUnderflow();
+    }
+}
+
+uint64_t BitStream::TakeField(int n) {
+    const uint64_t field =
+        bitstream_detail::GetField(m_buffer.data(), static_cast<uint32_t>(m_readPos), n);
+    m_readPos += n;
+    return field;
+}
+
+void BitStream::ReadBits(void* destination, int n) {
+    if (n <= 0) {
+        return;
+    }
+    ThrowIfUnreadable(n);
+    auto* d = static_cast<uint8_t*>(destination);
+    int whole = n >> 3;
+    const int rest = n & 7;
+    if ((m_readPos & 7) == 0) {
+        std::memcpy(d, m_buffer.data() + (m_readPos >> 3), static_cast<size_t>(whole));
+        m_readPos += whole * 8;
+    } else {
+        while (whole >= 7) {
+            bitstream_detail::UnpackBytes(d, TakeField(56), 7);
+            d += 7;
+            whole -= 7;
+        }
+        if (whole > 0) {
+            bitstream_detail::UnpackBytes(d, TakeField(whole * 8), whole);
+        }
+    }
+    if (rest != 0) {
+        d[whole] = static_cast<uint8_t>(TakeField(rest));
+    }
+}
+
+uint32_t BitStream::ReadUInt32(int n) {
+    if (n <= 0) {
+        return 0;
+    }
+    if (n > 32) {
+        throw std::invalid_argument("ReadUInt32 takes at most 32 bits");
+    }
+    ThrowIfUnreadable(n);
+    return static_cast<uint32_t>(bitstream_detail::FieldToValue(TakeField(n), n));
+}
+
+void BitStream::ReadWideString(std::u16string& out) {
+    const uint32_t first = ReadUInt32(8);
+    uint32_t length = first & 0x7F;
+    if ((first & 0x80) == 0) {
+        length = (first << 8) | ReadUInt32(8);
+    }
+    AlignRead();
+    const int64_t remaining = (static_cast<int64_t>(m_writePos) - m_readPos) / 8;
+    if (remaining < 2 * static_cast<int64_t>(length)) {
+        out.clear();
+        return;
+    }
+    ThrowIfUnreadable(16 * static_cast<int64_t>(length));
+    out.resize(length);
+    const uint8_t* p = ReadPointer();
+    for (uint32_t i = 0; i < length; ++i) {
+        out[i] = static_cast<char16_t>(p[2 * i] | (p[2 * i + 1] << 8));
+    }
+    m_readPos += static_cast<int32_t>(16 * length);
+}
+
+int BitStream::UnreadBytes() const {
+    return (m_writePos - m_readPos) / 8;
+}
+
+const uint8_t* BitStream::ReadPointer() const {
+    return m_buffer.data() + m_readPos / 8;
+}
+
+void BitStream::SetWritePosition(int32_t bits) {
+    if (bits < 0 || static_cast<int64_t>(bits) > static_cast<int64_t>(m_size) * 8) {
+        throw std::out_of_range("bit stream write position outside the buffer");
+    }
+    m_writePos = bits;
+}
+
+void BitStream::SetReadPosition(int32_t bits) {
+    if (bits < 0 || static_cast<int64_t>(bits) > static_cast<int64_t>(m_size) * 8) {
+        throw std::out_of_range("bit stream read position outside the buffer");
+    }
+    m_readPos = bits;
+}
+
+namespace bitstream_detail {
+
+uint32_t QuantizeWithScale(float v, float lo, float hi, double scale, double limit) {
+    const double range = static_cast<double>(hi) - static_cast<double>(lo);
+    if (range == 0.0) {
+        return 0;
+    }
+    const double q =
+        std::floor((static_cast<double>(v) - static_cast<double>(lo)) * scale / range + 0.5);
+    if (!(q >= 0.0)) {
+        return 0;  // below the range, or not a number
+    }
+    return static_cast<uint32_t>(std::min(q, limit));
+}
+
+}  // namespace bitstream_detail
+
+uint32_t QuantizeFloat(float v, float lo, float hi, int n) {
+    if (n <= 0 || n > 32) {
+        return 0;
+    }
+    const double scale = static_cast<double>(1ull << n);
+    return bitstream_detail::QuantizeWithScale(v, lo, hi, scale, scale - 1.0);
+}
+
+uint32_t QuantizeSignedFloat(float v, float lo, float hi, int n, bool halfRange) {
+    if (n <= 0 || n > 32) {
+        return 0;
+    }
+    const double scale =
+        halfRange ? static_cast<double>(1ull << (n - 1)) : static_cast<double>((1ull << n) - 1);
+    return bitstream_detail::QuantizeWithScale(v, lo, hi, scale, scale);
+}
+
+float DequantizeFloat(uint32_t q, float lo, float hi, int n) {
+    const long double range = static_cast<long double>(hi) - static_cast<long double>(lo);
+    return static_cast<float>(static_cast<long double>(lo) + range * q / std::ldexp(1.0L, n));
+}
