@@ -1,0 +1,50 @@
+#include "core/Log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
+std::string GetLogLevelName(int32_t level) {
+    switch (level) {
+        case LogLevel::Debug:
+            return "Debug";
+        case LogLevel::Info:
+            return "Info";
+        case LogLevel::Error:
+            return "Error";
+        case LogLevel::Security:
+            return "Security";
+        case LogLevel::Fatal:
+            return "Fatal";
+        default:
+            return std::to_string(level);
+    }
+}
+
+LogMessage::LogMessage(int32_t level_, const char* category_, const char* source_,
+                       const char* text_)
+    : level(level_),
+      levelName(GetLogLevelName(level_)),
+      category(category_ != nullptr ? category_ : ""),
+      source(source_ != nullptr ? source_ : ""),
+      text(text_ != nullptr ? text_ : "") {}
+
+void LogDevice::Log(int32_t level, const char* category, const char* source, const char* format,
+                    ...) {
+    if (level < threshold) {
+        return;
+    }
+    // One buffer per thread, allocated once: 65,536 characters and the
+    // terminator (too large for every caller's stack).
+    thread_local std::vector<char> buffer(kMaxTextLength + 1);
+    buffer[0] = '\0';
+    if (format != nullptr) {
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(buffer.data(), buffer.size(), format, args);
+        va_end(args);
+    }
+    buffer[kMaxTextLength] = '\0';
+    const LogMessage message(level, category, source, buffer.data());
+    Write(message);
+}

@@ -1,0 +1,121 @@
+#include "core/Output.h"
+
+#include <cstdarg>
+
+#include "platform/os/MessageBox.h"
+#include "platform/os/Process.h"
+
+namespace output_detail {
+Output* g_output = nullptr;
+EngineLogFile* g_engineLog = nullptr;
+}  // namespace output_detail
+
+Output::Output(const char* name_) : name(name_ != nullptr ? name_ : "output.txt") {}
+
+Output::~Output() {
+    for (std::FILE*& stream : streams) {
+        if (stream != nullptr) {
+            std::fclose(stream);
+            stream = nullptr;
+        }
+    }
+    if (output_detail::g_output == this) {
+        output_detail::g_output = nullptr;
+    }
+}
+
+void Output::Flush() {
+    for (std::FILE* stream : streams) {
+        if (stream != nullptr) {
+            std::fflush(stream);
+        }
+    }
+}
+
+void Output::TakeOver(Output* old) {
+    if (old == nullptr || old == this) {
+        return;
+    }
+    for (size_t i = 0; i < kStreamCount; ++i) {
+        if (streams[i] != nullptr && streams[i] != old->streams[i]) {
+            std::fclose(streams[i]);
+        }
+        streams[i] = old->streams[i];
+        old->streams[i] = nullptr;
+    }
+    flags = old->flags;
+    spare = old->spare;
+    texts = old->texts;
+    old->flags = 0;
+    old->spare = 0;
+}
+
+void Output::GetMemoryFigures(int& first, int& second) const {
+    first = 0;
+    second = 0;
+}
+
+void Output::Trace(const Output*, const char*, ...) {}
+
+Output* Output::Instance() {
+    return output_detail::g_output;
+}
+
+void Output::SetInstance(Output* log) {
+    output_detail::g_output = log;
+}
+
+std::string FormatFatalErrorText(const char* message, const char* file, int line) {
+    char text[4096];
+    std::snprintf(text, sizeof(text), "FATAL ERROR: %s\r\nFILE: %s Line %d\r\n",
+                  message != nullptr ? message : "", file != nullptr ? file : "", line);
+    return text;
+}
+
+void ShowFatalError(const char* message, const char* file, int line) {
+    platform::os::ShowMessageBox("Fatal Application Error",
+                                 FormatFatalErrorText(message, file, line),
+                                 platform::os::MessageBoxIcon::kWarning);
+    platform::os::ExitProcess(1);
+}
+
+EngineLogFile::~EngineLogFile() {
+    Close();
+}
+
+bool EngineLogFile::Open(const std::string& path) {
+    Close();
+    file_ = std::fopen(path.c_str(), "w");
+    output_detail::g_engineLog = this;
+    return file_ != nullptr;
+}
+
+void EngineLogFile::Close() {
+    if (file_ != nullptr) {
+        std::fclose(file_);
+        file_ = nullptr;
+    }
+    if (output_detail::g_engineLog == this) {
+        output_detail::g_engineLog = nullptr;
+    }
+}
+
+EngineLogFile* EngineLogFile::Current() {
+    return output_detail::g_engineLog;
+}
+
+void EngineLogFile::Printf(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    std::vprintf(format, args);
+    std::fflush(stdout);
+    EngineLogFile* log = output_detail::g_engineLog;
+    if (log != nullptr && log->file_ != nullptr) {
+        std::vfprintf(log->file_, format, copy);
+        std::fflush(log->file_);
+    }
+    va_end(copy);
+    va_end(args);
+}
