@@ -1,0 +1,299 @@
+#include "core/IniFile.h"
+
+#include <cerrno>
+#include <fstream>
+#include <locale>
+#include <sstream>
+#include <string_view>
+#include <vector>
+
+#include "core/FileAttributes.h"
+
+namespace inifile_detail {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A "[name]" heading: the name, or false for any other line.
+bool ParseSection(std::string_view line, std::string_view& name) {
+    line = Trim(line);
+    if (line.empty() || line.front() != '[') {
+        return false;
+    }
+    line.remove_prefix(1);
+    const size_t close = line.find(']');
+    name = Trim(close == std::string_view::npos ? line : line.substr(0, close));
+    return true;
+}
+
+// A "key=value" line (comment lines start with ';').
+bool ParseEntry(std::string_view line, std::string_view& key, std::string_view& value) {
+    line = Trim(line);
+    if (line.empty() || line.front() == ';') {
+        return false;
+    }
+    const size_t equals = line.find('=');
+    if (equals == std::string_view::npos) {
+        return false;
+    }
+    key = Trim(line.substr(0, equals));
+    value = Trim(line.substr(equals + 1));
+    // A value in a matching pair of quotes is read without them.
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
+        value = value.substr(1, value.size() - 2);
+    }
+    return true;
+}
+
+struct Lines {
+    std::vector<std::string> lines;
+    const char* lineEnd = "\n";
+    bool existed = false;
+};
+
+bool LoadLines(const std::string& path, Lines& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    out.existed = true;
+    std::string line;
+    bool first = true;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+            if (first) {
+                out.lineEnd = "\r\n";
+            }
+        }
+        first = false;
+        out.lines.push_back(std::move(line));
+    }
+    return true;
+}
+
+bool FindValue(const std::string& path, std::string_view section, std::string_view key,
+               std::string& value) {
+    Lines file;
+    if (!LoadLines(path, file)) {
+        return false;
+    }
+    bool inSection = false;
+    for (const std::string& line : file.lines) {
+        std::string_view name;
+        if (ParseSection(line, name)) {
+            if (inSection) {
+                return false;  // the first section of that name decides
+            }
+            inSection = SameName(name, section);
+            continue;
+        }
+        std::string_view entryKey;
+        std::string_view entryValue;
+        if (inSection && ParseEntry(line, entryKey, entryValue) && SameName(entryKey, key)) {
+            value.assign(entryValue);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool StoreValue(const std::string& path, std::string_view section, std::string_view key,
+                std::string_view value) {
+    Lines file;
+    LoadLines(path, file);
+    std::string entry;
+    entry.append(key).append("=").append(value);
+    size_t sectionLine = file.lines.size();
+    for (size_t i = 0; i < file.lines.size(); ++i) {
+        std::string_view name;
+        if (ParseSection(file.lines[i], name) && SameName(name, section)) {
+            sectionLine = i;
+            break;
+        }
+    }
+    if (sectionLine == file.lines.size()) {
+        std::string heading;
+        heading.append("[").append(section).append("]");
+        file.lines.push_back(std::move(heading));
+        file.lines.push_back(std::move(entry));
+    } else {
+        size_t insertAt = sectionLine + 1;
+        bool replaced = false;
+        for (size_t i = sectionLine + 1; i < file.lines.size(); ++i) {
+            std::string_view name;
+            if (ParseSection(file.lines[i], name)) {
+                break;
+            }
+            std::string_view entryKey;
+            std::string_view entryValue;
+            if (ParseEntry(file.lines[i], entryKey, entryValue) && SameName(entryKey, key)) {
+                file.lines[i] = entry;
+                replaced = true;
+                break;
+            }
+            if (!Trim(file.lines[i]).empty()) {
+                insertAt = i + 1;
+            }
+        }
+        if (!replaced) {
+            file.lines.insert(file.lines.begin() + static_cast<std::ptrdiff_t>(insertAt), entry);
+        }
+    }
+    std::string text;
+    for (const std::string& line : file.lines) {
+        text.append(line).append(file.lineEnd);
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        if (errno == 0) {
+            errno = EIO;
+        }
+        return false;
+    }
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+    if (!out) {
+        if (errno == 0) {
+            errno = EIO;
+        }
+        return false;
+    }
+    return true;
+}
+
+bool Empty(const char* text) {
+    return text == nullptr || *text == '\0';
+}
+
+}  // namespace inifile_detail
+
+bool IniFile::NamesUsable(const char* section, const char* key) const {
+    if (path_.empty() || inifile_detail::Empty(section) || inifile_detail::Empty(key)) {
+        errno = EINVAL;
+        return false;
+    }
+    return true;
+}
+
+std::string IniFile::FormatInt(int32_t value) {
+    return std::to_string(value);
+}
+
+std::string IniFile::FormatFloat(double value) {
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << value;
+    return out.str();
+}
+
+bool IniFile::WriteString(const char* section, const char* key, const char* value) const {
+    if (!NamesUsable(section, key) || inifile_detail::Empty(value)) {
+        errno = EINVAL;
+        return false;
+    }
+    if (IsFileReadOnly(path_.c_str())) {
+        SetFileReadOnly(path_.c_str(), false);
+    }
+    errno = 0;
+    return inifile_detail::StoreValue(path_, section, key, value);
+}
+
+bool IniFile::WriteBool(const char* section, const char* key, bool value) const {
+    return WriteString(section, key, value ? "true" : "false");
+}
+
+bool IniFile::WriteInt(const char* section, const char* key, int32_t value) const {
+    return WriteString(section, key, FormatInt(value).c_str());
+}
+
+bool IniFile::WriteFloat(const char* section, const char* key, double value) const {
+    return WriteString(section, key, FormatFloat(value).c_str());
+}
+
+std::string IniFile::ReadString(const char* section, const char* key,
+                                const char* defaultText) const {
+    if (!NamesUsable(section, key)) {
+        return defaultText != nullptr ? defaultText : "";
+    }
+    if (defaultText == nullptr) {
+        errno = EINVAL;
+        return std::string();
+    }
+    std::string value;
+    if (!inifile_detail::FindValue(path_, section, key, value)) {
+        return defaultText;
+    }
+    return value;
+}
+
+bool IniFile::ReadBool(const char* section, const char* key, bool defaultValue) const {
+    if (!NamesUsable(section, key)) {
+        return defaultValue;
+    }
+    std::string text = ReadString(section, key, defaultValue ? "true" : "false");
+    for (char& c : text) {
+        c = inifile_detail::LowerAscii(c);
+    }
+    if (text == "false" || text == "0" || text == "no") {
+        return false;
+    }
+    if (text == "true" || text == "1" || text == "yes") {
+        return true;
+    }
+    return defaultValue;
+}
+
+int32_t IniFile::ReadInt(const char* section, const char* key, int32_t defaultValue) const {
+    if (!NamesUsable(section, key)) {
+        return defaultValue;
+    }
+    std::istringstream in(ReadString(section, key, FormatInt(defaultValue).c_str()));
+    in.imbue(std::locale::classic());
+    int32_t value = 0;
+    if (!(in >> value)) {
+        return defaultValue;
+    }
+    return value;
+}
+
+double IniFile::ReadFloat(const char* section, const char* key, double defaultValue) const {
+    if (!NamesUsable(section, key)) {
+        return defaultValue;
+    }
+    std::istringstream in(ReadString(section, key, FormatFloat(defaultValue).c_str()));
+    in.imbue(std::locale::classic());
+    double value = 0.0;
+    if (!(in >> value)) {
+        return defaultValue;
+    }
+    return value;
+}

@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+// One INI settings file: "[section]" headings and "key=value" lines.  The
+// object is only the path; every operation goes to the file.  Section and
+// key names match without regard to letter case.  Values are text; booleans
+// are written "true" and "false".
+//
+// Failures are reported as the result plus errno: EINVAL when the path, the
+// section, the key or (for writes) the value is empty, otherwise the system's
+// error of the failed file operation.
+class IniFile {
+public:
+    IniFile() = default;
+    explicit IniFile(std::string path) : path_(std::move(path)) {}
+
+    void SetPath(std::string path) { path_ = std::move(path); }
+    const std::string& GetPath() const { return path_; }
+
+    // Creates the file, the section and the key as needed and replaces an
+    // existing value.  A read-only file is made writable first.
+    bool WriteString(const char* section, const char* key, const char* value) const;
+    bool WriteBool(const char* section, const char* key, bool value) const;
+    bool WriteInt(const char* section, const char* key, int32_t value) const;
+    // The text of a standard stream with default settings ("0.5", "1e+08").
+    bool WriteFloat(const char* section, const char* key, double value) const;
+
+    // The value, or defaultText when the file, section or key is missing.  A
+    // null defaultText gives "" with EINVAL.
+    std::string ReadString(const char* section, const char* key, const char* defaultText) const;
+    // "true", "1", "yes" / "false", "0", "no" in any letter case; anything
+    // else gives the default.
+    bool ReadBool(const char* section, const char* key, bool defaultValue) const;
+    // The number at the start of the text ("12abc" reads 12); the default when
+    // there is none.
+    int32_t ReadInt(const char* section, const char* key, int32_t defaultValue) const;
+    double ReadFloat(const char* section, const char* key, double defaultValue) const;
+
+    static std::string FormatInt(int32_t value);
+    static std::string FormatFloat(double value);
+
+private:
+    bool NamesUsable(const char* section, const char* key) const;
+
+    std::string path_;
+};

@@ -1,0 +1,157 @@
+#include "core/IniFile.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/FileAttributes.h"
+
+namespace inifiletest_detail {
+
+class IniFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("inifile-" + std::to_string(getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        path_ = (dir_ / "machine.ini").string();
+        ini_.SetPath(path_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    void WriteRaw(const std::string& text) {
+        std::ofstream out(path_, std::ios::binary);
+        out << text;
+    }
+    std::string ReadRaw() const {
+        std::ifstream in(path_, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    std::filesystem::path dir_;
+    std::string path_;
+    IniFile ini_;
+};
+
+TEST_F(IniFileTest, BoolTexts) {
+    WriteRaw("[Video]\nA=YES\nB=on\nC=No\nD=1\nE=0\nF=\nG=TRUE\n");
+    struct Case {
+        const char* key;
+        bool defaultValue;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"A", false, true}, {"B", false, false}, {"B", true, true},   {"C", true, false},
+        {"D", false, true}, {"E", true, false},  {"F", true, true},   {"F", false, false},
+        {"G", false, true}, {"Z", true, true},   {"Z", false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ini_.ReadBool("video", c.key, c.defaultValue), c.expected)
+            << c.key << " default " << c.defaultValue;
+    }
+}
+
+TEST_F(IniFileTest, NumbersParseFromTheStart) {
+    WriteRaw("[Net]\r\nport = 12abc\r\nname=abc\r\nneg=-40\r\nrate=2.5e3x\r\nbig=99999999999\r\n");
+    EXPECT_EQ(ini_.ReadInt("Net", "port", 7), 12);
+    EXPECT_EQ(ini_.ReadInt("Net", "name", 7), 7);
+    EXPECT_EQ(ini_.ReadInt("Net", "missing", 7), 7);
+    EXPECT_EQ(ini_.ReadInt("Net", "neg", 7), -40);
+    EXPECT_EQ(ini_.ReadInt("Net", "big", 7), 7);
+    EXPECT_DOUBLE_EQ(ini_.ReadFloat("Net", "rate", 1.0), 2500.0);
+    EXPECT_DOUBLE_EQ(ini_.ReadFloat("Net", "name", 0.25), 0.25);
+}
+
+TEST_F(IniFileTest, WritesNumbersAsStreamText) {
+    EXPECT_TRUE(ini_.WriteFloat("Sound", "Volume", 0.5));
+    EXPECT_TRUE(ini_.WriteFloat("Sound", "Far", 100000000.0));
+    EXPECT_TRUE(ini_.WriteInt("Sound", "Offset", -12));
+    EXPECT_TRUE(ini_.WriteBool("Sound", "Enabled", true));
+    EXPECT_EQ(ReadRaw(), "[Sound]\nVolume=0.5\nFar=1e+08\nOffset=-12\nEnabled=true\n");
+    EXPECT_DOUBLE_EQ(ini_.ReadFloat("sound", "far", 0.0), 1e8);
+}
+
+TEST_F(IniFileTest, ReplacesValuesAndKeepsOtherLines) {
+    WriteRaw("; machine settings\r\n[Video]\r\nWidth=800\r\n\r\n[Sound]\r\nVolume=3\r\n");
+    EXPECT_TRUE(ini_.WriteString("VIDEO", "width", "1024"));
+    EXPECT_TRUE(ini_.WriteString("Video", "Height", "768"));
+    EXPECT_TRUE(ini_.WriteString("Input", "Mouse", "on"));
+    EXPECT_EQ(ReadRaw(),
+              "; machine settings\r\n[Video]\r\nwidth=1024\r\nHeight=768\r\n\r\n[Sound]\r\n"
+              "Volume=3\r\n[Input]\r\nMouse=on\r\n");
+    EXPECT_EQ(ini_.ReadString("video", "WIDTH", "x"), "1024");
+    EXPECT_EQ(ini_.ReadString("Sound", "Width", "x"), "x");
+}
+
+TEST_F(IniFileTest, RefusesEmptyValuesAndNames) {
+    errno = 0;
+    EXPECT_FALSE(ini_.WriteString("Video", "Width", ""));
+    EXPECT_EQ(errno, EINVAL);
+    EXPECT_FALSE(FileExists(path_.c_str()));
+    errno = 0;
+    EXPECT_FALSE(ini_.WriteInt("", "Width", 3));
+    EXPECT_EQ(errno, EINVAL);
+    errno = 0;
+    EXPECT_EQ(ini_.ReadString("Video", "", "dflt"), "dflt");
+    EXPECT_EQ(errno, EINVAL);
+    errno = 0;
+    EXPECT_EQ(ini_.ReadString("Video", "Width", nullptr), "");
+    EXPECT_EQ(errno, EINVAL);
+    IniFile noPath;
+    errno = 0;
+    EXPECT_EQ(noPath.ReadInt("Video", "Width", 5), 5);
+    EXPECT_EQ(errno, EINVAL);
+}
+
+TEST_F(IniFileTest, WriteMakesReadOnlyFileWritable) {
+    WriteRaw("[Options]\nFast=false\n");
+    ASSERT_TRUE(SetFileReadOnly(path_.c_str(), true));
+    EXPECT_TRUE(IsFileReadOnly(path_.c_str()));
+    EXPECT_TRUE(ini_.WriteBool("Options", "Fast", true));
+    EXPECT_FALSE(IsFileReadOnly(path_.c_str()));
+    EXPECT_EQ(ReadRaw(), "[Options]\nFast=true\n");
+}
+
+TEST_F(IniFileTest, LongValueIsReadWhole) {
+    const std::string value(200, 'v');
+    EXPECT_TRUE(ini_.WriteString("Text", "Long", value.c_str()));
+    EXPECT_EQ(ini_.ReadString("Text", "Long", ""), value);
+}
+
+TEST_F(IniFileTest, QuotedValueAndMissingFile) {
+    EXPECT_EQ(ini_.ReadString("Login", "Server", "dflt"), "dflt");
+    WriteRaw("[Login]\nServer=\"login.example\"\n");
+    EXPECT_EQ(ini_.ReadString("Login", "Server", "dflt"), "login.example");
+}
+
+TEST_F(IniFileTest, WriteFailsInMissingFolder) {
+    IniFile ini((dir_ / "no" / "such" / "client.ini").string());
+    errno = 0;
+    EXPECT_FALSE(ini.WriteInt("A", "B", 1));
+    EXPECT_NE(errno, 0);
+    EXPECT_NE(errno, EINVAL);
+}
+
+TEST_F(IniFileTest, FileAttributes) {
+    EXPECT_FALSE(FileExists(path_.c_str()));
+    EXPECT_FALSE(IsFileReadOnly(path_.c_str()));
+    EXPECT_FALSE(SetFileReadOnly(path_.c_str(), true));
+    WriteRaw("x");
+    EXPECT_TRUE(FileExists(path_.c_str()));
+    EXPECT_TRUE(FileExists(dir_.string().c_str()));
+    EXPECT_FALSE(IsFileReadOnly(path_.c_str()));
+    EXPECT_TRUE(SetFileReadOnly(path_.c_str(), true));
+    EXPECT_TRUE(IsFileReadOnly(path_.c_str()));
+    EXPECT_TRUE(SetFileReadOnly(path_.c_str(), false));
+    EXPECT_FALSE(IsFileReadOnly(path_.c_str()));
+}
+
+}  // namespace inifiletest_detail
