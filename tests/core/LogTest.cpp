@@ -17,7 +17,7 @@
 #include "platform/os/File.h"
 #include "platform/os/MessageBox.h"
 
-namespace {
+namespace log_test_detail {
 
 // Records every message it is given.
 class RecordingLogDevice : public LogDevice {
@@ -51,7 +51,10 @@ protected:
     LogDeviceManager* manager = nullptr;
 };
 
-}  // namespace
+}  // namespace log_test_detail
+
+using log_test_detail::LogTest;
+using log_test_detail::RecordingLogDevice;
 
 TEST_F(LogTest, ThresholdFiltersByLevelAndNamesLevels) {
     RecordingLogDevice* device = MakeRecorder("rec");
