@@ -31,13 +31,13 @@ int NameLess::Compare(const char* a, const char* b) {
     }
 }
 
-NameStore::NameStore()
+NameStore::NameStore(size_t reservedEntries)
     : nodeArena_(kNodeFirstPages, kNodeLaterPages), textArena_(kTextFirstPages, kTextLaterPages) {
-    void* reservation = platform::os::ReservePages(kReservedEntries * sizeof(const char*));
+    void* reservation = platform::os::ReservePages(reservedEntries * sizeof(const char*));
     begin_ = static_cast<const char**>(reservation);
     end_ = begin_;
     committed_ = begin_;
-    reservedEnd_ = begin_ == nullptr ? nullptr : begin_ + kReservedEntries;
+    reservedEnd_ = begin_ == nullptr ? nullptr : begin_ + reservedEntries;
     added_ = std::make_unique<AddedSet>(NameLess(), PageArenaAllocator<const char*>(&nodeArena_));
 }
 

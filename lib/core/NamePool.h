@@ -18,7 +18,8 @@ struct NameLess {
 // the arena that holds every text.
 class NameStore {
 public:
-    NameStore();
+    // reservedEntries: size of the table's address-space reservation.
+    explicit NameStore(size_t reservedEntries = kReservedEntries);
     ~NameStore();
     NameStore(const NameStore&) = delete;
     NameStore& operator=(const NameStore&) = delete;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -122,4 +123,48 @@ TEST(PageArena, OversizedRequestGetsAPowerOfTwoBlockOfItsOwn) {
     EXPECT_EQ(arena.Blocks()[2].size, 16 * PageArena::kPageSize);
     arena.ReleaseAll();
     EXPECT_TRUE(arena.Blocks().empty());
+}
+
+TEST(NameStore, CompactionBeyondTheReservationRelocatesTheTable) {
+    constexpr size_t kReserved = 4096;  // a small reservation, same rules
+    NameStore store(kReserved);
+    std::vector<const char*> early;
+    for (int i = 0; i < 2000; ++i) {
+        early.push_back(store.Intern(("early" + std::to_string(i)).c_str()));
+    }
+    store.Compact();
+    const char* const* firstTable = store.TableBegin();
+    char name[32];
+    for (size_t i = 0; i < kReserved; ++i) {
+        std::snprintf(name, sizeof(name), "bulk%zu", i);
+        store.Intern(name);
+    }
+    store.Compact();  // 2,000 + 4,096 entries no longer fit the reservation
+    EXPECT_NE(store.TableBegin(), firstTable);
+    ASSERT_EQ(store.TableSize(), 2000 + kReserved);
+    EXPECT_TRUE(
+        std::is_sorted(store.TableBegin(), store.TableBegin() + store.TableSize(), NameLess()));
+    for (int i = 0; i < 2000; i += 97) {
+        EXPECT_EQ(store.Intern(("EARLY" + std::to_string(i)).c_str()), early[i]);
+    }
+    // Every later compaction relocates again and still keeps the atoms.
+    for (int i = 0; i < 1500; ++i) {
+        store.Intern(("late" + std::to_string(i)).c_str());
+    }
+    store.Compact();
+    EXPECT_EQ(store.TableSize(), 3500 + kReserved);
+    EXPECT_EQ(store.Intern("early0"), early[0]);
+}
+
+TEST(NameStoreDeathTest, RefusedRelocationEndsTheProcessWithCode80) {
+    EXPECT_EXIT(
+        {
+            NameStore store(1024);
+            for (int i = 0; i < 1100; ++i) {
+                store.Intern(("n" + std::to_string(i)).c_str());
+            }
+            platform::os::FailPageRequestsForTesting(0, 1);
+            store.Compact();
+        },
+        testing::ExitedWithCode(80), "");
 }
