@@ -1,0 +1,238 @@
+#pragma once
+
+// Character selection and world entry messages.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "knclient/net/NetMessage.h"
+
+// The opening request on a world-server connection.
+class ConnectToWorldRequestMessage : public NetMessage {
+public:
+    static constexpr int kOpcode = 3;
+    static constexpr int kNameCapacity = 33;
+    static constexpr int kTokenSize = 32;
+
+    ConnectToWorldRequestMessage();
+    ~ConnectToWorldRequestMessage() override;
+
+    const char* GetWorldName() const { return mWorldName; }
+    const uint8_t* GetToken() const { return mToken; }
+    uint32_t GetVersionMajor() const { return mVersionMajor; }
+    uint32_t GetVersionMinor() const { return mVersionMinor; }
+    uint32_t GetVersionBuild() const { return mVersionBuild; }
+    const std::vector<uint8_t>& GetBuildDate() const { return mBuildDate; }
+
+    // Keeps at most 32 bytes of the name.
+    void SetWorldName(const char* name);
+    void SetToken(const uint8_t (&token)[kTokenSize]);
+    void SetVersion(uint32_t major, uint32_t minor, uint32_t build);
+    void SetBuildDate(const std::string& text);
+
+    void TransferFields(NetMessageFields& fields) override;
+
+private:
+    char mWorldName[kNameCapacity] = {};
+    uint8_t mToken[kTokenSize] = {};
+    uint32_t mVersionMajor = 0;
+    uint32_t mVersionMinor = 0;
+    uint32_t mVersionBuild = 0;
+    std::vector<uint8_t> mBuildDate;
+};
+
+// The account has no character on this world.
+class CharacterNoRecordMessage : public NetMessage {
+public:
+    static constexpr int kOpcode = 19;
+
+    CharacterNoRecordMessage() : NetMessage(kOpcode, false) {}
+
+    uint32_t GetValue() const { return mValue; }
+
+    void TransferFields(NetMessageFields& fields) override;
+
+private:
+    uint32_t mValue = 0;
+};
+
+class CharacterInfoMessage : public NetMessage {
+public:
+    static constexpr int kOpcode = 20;
+
+    CharacterInfoMessage() : NetMessage(kOpcode, false) {}
+
+    uint32_t GetValue1() const { return mValue1; }
+    uint32_t GetValue2() const { return mValue2; }
+    uint32_t GetValue3() const { return mValue3; }
+    uint16_t GetValue4() const { return mValue4; }
+    uint8_t GetFlag() const { return mFlag; }
+    uint32_t GetValue5() const { return mValue5; }
+
+    void TransferFields(NetMessageFields& fields) override;
+
+private:
+    uint32_t mValue1 = 0;
+    uint32_t mValue2 = 0;
+    uint32_t mValue3 = 0;
+    uint16_t mValue4 = 0;
+    uint8_t mFlag = 0;
+    uint32_t mValue5 = 0;
+};
+
+// The player's respawn binding changed.
+class BindPlayerMessage : public NetMessage {
+public:
+    static constexpr int kOpcode = 22;
+    static constexpr int kNameCapacity = 33;
+
+    enum Action : uint8_t {
+        kBound = 1,
+        kUnbound = 2,
+        kKicked = 3,
+        kAvailable = 4,
+        kUnavailable = 5,
+    };
+
+    BindPlayerMessage() : NetMessage(kOpcode, false) {}
+
+    uint8_t GetAction() const { return mAction; }
+    const char* GetBindName() const { return mBindName; }
+    uint8_t GetFlagA() const { return mFlagA; }
+    uint8_t GetFlagB() const { return mFlagB; }
+    uint8_t GetBindSlot() const { return mBindSlot; }
+    uint32_t GetValue1() const { return mValue1; }
+    uint32_t GetValue2() const { return mValue2; }
+    float GetPositionX() const { return mPosition[0]; }
+    float GetPositionY() const { return mPosition[1]; }
+    float GetPositionZ() const { return mPosition[2]; }
+
+    void TransferFields(NetMessageFields& fields) override;
+
+private:
+    uint8_t mAction = 0;
+    char mBindName[kNameCapacity] = {};
+    uint8_t mFlagA = 0;
+    uint8_t mFlagB = 0;
+    uint8_t mBindSlot = 0;
+    uint32_t mValue1 = 0;
+    uint32_t mValue2 = 0;
+    float mPosition[3] = {0.0f, 0.0f, 0.0f};
+};
+
+class CharacterCreateRequestMessage : public NetMessage {
+public:
+    static constexpr int kOpcode = 47;
+
+    CharacterCreateRequestMessage() : NetMessage(kOpcode, true) {}
+    CharacterCreateRequestMessage(const std::u16string& name, uint8_t head, uint8_t voice,
+                                  uint8_t gender, uint8_t empire)
+        : NetMessage(kOpcode, true),
+          mName(name),
+          mHead(head),
+          mVoice(voice),
+          mGender(gender),
+          mEmpire(empire) {}
+
+    const std::u16string& GetName() const { return mName; }
+    uint8_t GetHead() const { return mHead; }
+    uint8_t GetVoice() const { return mVoice; }
+    uint8_t GetGender() const { return mGender; }
+    uint8_t GetEmpire() const { return mEmpire; }
+
+    void TransferFields(NetMessageFields& fields) override;
+
+private:
+    std::u16string mName;
+    uint8_t mHead = 0;
+    uint8_t mVoice = 0;
+    uint8_t mGender = 0;
+    uint8_t mEmpire = 0;
+};
+
+class CharacterRequestMessage : public NetMessage {
+public:
+    static constexpr int kOpcode = 48;
+
+    CharacterRequestMessage() : NetMessage(kOpcode, true) {}
+    CharacterRequestMessage(uint32_t characterId, uint32_t requestCode)
+        : NetMessage(kOpcode, true), mCharacterId(characterId), mRequestCode(requestCode) {}
+
+    uint32_t GetCharacterId() const { return mCharacterId; }
+    uint32_t GetRequestCode() const { return mRequestCode; }
+
+    void TransferFields(NetMessageFields& fields) override;
+
+private:
+    uint32_t mCharacterId = 0;
+    uint32_t mRequestCode = 0;
+};
+
+// Names the map to load; its arrival ends a zone change.
+class LoadMapMessage : public NetMessage {
+public:
+    static constexpr int kOpcode = 49;
+    static constexpr int kMapNameCapacity = 128;
+    static constexpr int kSecondNameCapacity = 33;
+
+    LoadMapMessage() : NetMessage(kOpcode, false) {}
+
+    const char* GetMapName() const { return mMapName; }
+    const char* GetSecondName() const { return mSecondName; }
+    uint16_t GetValue1() const { return mValue1; }
+    uint32_t GetValue2() const { return mValue2; }
+    uint8_t GetFlag() const { return mFlag; }
+    uint32_t GetValue3() const { return mValue3; }
+
+    void TransferFields(NetMessageFields& fields) override;
+
+private:
+    char mMapName[kMapNameCapacity] = {};
+    char mSecondName[kSecondNameCapacity] = {};
+    uint16_t mValue1 = 0;
+    uint32_t mValue2 = 0;
+    uint8_t mFlag = 0;
+    uint32_t mValue3 = 0;
+};
+
+// Starts a zone change (from the server); the client answers with the same.
+class BeginZoningMessage : public NetMessage {
+public:
+    static constexpr int kOpcode = 67;
+
+    BeginZoningMessage() : NetMessage(kOpcode, true) {}
+};
+
+class SpawnRequestMessage : public NetMessage {
+public:
+    static constexpr int kOpcode = 74;
+
+    SpawnRequestMessage() : NetMessage(kOpcode, true) {}
+
+    uint16_t GetGuid() const { return mGuid; }
+    uint32_t GetValue1() const { return mValue1; }
+    uint16_t GetValue2() const { return mValue2; }
+    uint32_t GetValue3() const { return mValue3; }
+    uint32_t GetValue4() const { return mValue4; }
+
+    void SetValue1(uint32_t value);
+    void SetValue2(uint16_t value);
+    void SetValue4(uint32_t value);
+
+    void TransferFields(NetMessageFields& fields) override;
+
+private:
+    uint16_t mGuid = 0;
+    uint32_t mValue1 = 0;
+    uint16_t mValue2 = 0;
+    uint32_t mValue3 = 0;
+    uint32_t mValue4 = 0;
+};
+
+class ReleaseAvatarRequestMessage : public NetMessage {
+public:
+    static constexpr int kOpcode = 172;
+
+    ReleaseAvatarRequestMessage() : NetMessage(kOpcode, true) {}
+};

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "knclient/net/KorvaneBitStream.h"
+#include "knclient/net/NetMessageFields.h"
+
+// Base of every message exchanged with a login or world server.  On the wire a
+// message is its 8-bit opcode followed by its fields, bit-packed.  A class lists
+// its fields once in TransferFields; Write, Read and Describe walk that list.
+class NetMessage {
+public:
+    virtual ~NetMessage();
+
+    NetMessage(const NetMessage&) = delete;
+    NetMessage& operator=(const NetMessage&) = delete;
+
+    // Appends a readable description ("Name(opcode): field=value ...").
+    // Passwords, tokens and session keys appear as "<redacted>".
+    virtual void Describe(std::string& text) const;
+    // Serialises the message into its own stream from position 0 and sets packed.
+    virtual void Write();
+    // Reads the opcode; when it is the class's own, marks the message valid and
+    // reads the fields.  Running out of bytes throws BitStream::EBufferUnderflow.
+    virtual void Read();
+    // Binds the message to a received packet's stream, sets packed and reads.
+    void ReadFrom(KorvaneBitStream& stream);
+
+    int GetOpcode() const { return mOpcode; }
+    // The opcode that the class's constructor set (the catalogue's opcode).
+    int GetClassOpcode() const { return mClassOpcode; }
+    bool IsValid() const { return mValid; }
+    bool IsPacked() const { return mPacked; }
+    // Every change to a field of a built message must clear packed.
+    void ClearPacked() { mPacked = false; }
+    // Set by Read when the content cannot be decoded safely: the rest of the
+    // packet must not be read as further messages.
+    bool IsMalformed() const { return mMalformed; }
+
+    // Bytes of the written form (0 before the first Write).
+    uint32_t GetSize() const;
+    const uint8_t* GetData() const;
+    // The stream Read works on (the packet's after ReadFrom, else the own one).
+    KorvaneBitStream& GetStream() { return *mStream; }
+
+    // The fields after the opcode in wire order; the default has none.  Public
+    // so that tools and tests can fill or inspect any message generically.
+    virtual void TransferFields(NetMessageFields& fields);
+
+protected:
+    // `valid`: messages built by the client start valid; receive-only classes not.
+    NetMessage(int opcode, bool valid);
+
+    // Whether an opcode read from the wire belongs to this class.
+    virtual bool IsOwnOpcode(int opcode) const { return opcode == mClassOpcode; }
+    void MarkMalformed() { mMalformed = true; }
+    // Zeroes the own stream's buffer (for classes that carry secrets).
+    void WipeOwnStream() { mOwnStream.Wipe(); }
+    // Zeroes memory in a way the compiler keeps.
+    static void WipeBytes(void* bytes, size_t count);
+
+private:
+    KorvaneBitStream* mStream;
+    KorvaneBitStream mOwnStream;
+    int32_t mOpcode;
+    bool mValid;
+    bool mPacked = false;
+    bool mMalformed = false;
+    int32_t mClassOpcode;
+};

@@ -1,0 +1,150 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class KorvaneBitStream;
+
+// One pass over a message's fields in wire order.  A message class lists its
+// fields once (NetMessage::TransferFields); the writer, the reader and the
+// describer below each walk that list, so the three can never disagree.
+class NetMessageFields {
+public:
+    enum class Mode { Write, Read, Describe };
+    // Fields that must never appear in a log or dump.
+    enum Secrecy : uint8_t { kPlain = 0, kSecret = 1 };
+
+    virtual ~NetMessageFields() = default;
+
+    Mode GetMode() const { return mMode; }
+    bool IsReading() const { return mMode == Mode::Read; }
+    bool IsWriting() const { return mMode == Mode::Write; }
+
+    // Unsigned field of `bits` bits (1..32) held in any integer member.
+    template <class T>
+    void Unsigned(const char* name, T& member, int bits) {
+        uint32_t value = static_cast<uint32_t>(member);
+        UnsignedField(name, value, bits);
+        if (IsReading()) {
+            member = static_cast<T>(value);
+        }
+    }
+    // Flag: written as 1 only when the member equals 1; read as 0 or 1.
+    virtual void Flag(const char* name, uint8_t& member) = 0;
+    // A float as its 32 raw bits.
+    virtual void Raw32(const char* name, float& member) = 0;
+    // A float quantised to `bits` bits over [min, max].
+    virtual void Quantized(const char* name, float& member, float min, float max, int bits) = 0;
+    virtual void Position(const char* name, float& x, float& y, float& z) = 0;
+    virtual void Velocity(const char* name, float& x, float& y, float& z) = 0;
+    // Orientation angle (16384 units a turn) kept to 8 or 10 bits.
+    template <class T>
+    void Angle8(const char* name, T& member) {
+        AngleField(name, member, 7, 8);
+    }
+    template <class T>
+    void Angle10(const char* name, T& member) {
+        AngleField(name, member, 4, 10);
+    }
+    // N raw bytes of a fixed array, no prefix.
+    virtual void RawBytes(const char* name, uint8_t* bytes, int count,
+                          Secrecy secrecy = kPlain) = 0;
+    // Prefixed text into a fixed buffer of `capacity` bytes.
+    virtual void CharString(const char* name, char* buffer, int capacity) = 0;
+    // Prefixed text held in a string object.
+    virtual void Text(const char* name, std::string& text, Secrecy secrecy = kPlain) = 0;
+    virtual void ByteVector(const char* name, std::vector<uint8_t>& bytes) = 0;
+    virtual void WideString(const char* name, std::u16string& text) = 0;
+
+protected:
+    explicit NetMessageFields(Mode mode) : mMode(mode) {}
+    virtual void UnsignedField(const char* name, uint32_t& value, int bits) = 0;
+    template <class T>
+    void AngleField(const char* name, T& member, int shift, int bits) {
+        uint32_t value = static_cast<uint32_t>(member);
+        AngleBits(name, value, shift, bits);
+        if (IsReading()) {
+            member = static_cast<T>(value);
+        }
+    }
+    virtual void AngleBits(const char* name, uint32_t& value, int shift, int bits) = 0;
+
+private:
+    Mode mMode;
+};
+
+// Writes every field to a stream.
+class NetMessageFieldWriter final : public NetMessageFields {
+public:
+    explicit NetMessageFieldWriter(KorvaneBitStream& stream);
+    void Flag(const char* name, uint8_t& member) override;
+    void Raw32(const char* name, float& member) override;
+    void Quantized(const char* name, float& member, float min, float max, int bits) override;
+    void Position(const char* name, float& x, float& y, float& z) override;
+    void Velocity(const char* name, float& x, float& y, float& z) override;
+    void RawBytes(const char* name, uint8_t* bytes, int count, Secrecy secrecy) override;
+    void CharString(const char* name, char* buffer, int capacity) override;
+    void Text(const char* name, std::string& text, Secrecy secrecy) override;
+    void ByteVector(const char* name, std::vector<uint8_t>& bytes) override;
+    void WideString(const char* name, std::u16string& text) override;
+
+protected:
+    void UnsignedField(const char* name, uint32_t& value, int bits) override;
+    void AngleBits(const char* name, uint32_t& value, int shift, int bits) override;
+
+private:
+    KorvaneBitStream& mStream;
+};
+
+// Reads every field from a stream; running out of bytes throws the stream's
+// underflow exception.
+class NetMessageFieldReader final : public NetMessageFields {
+public:
+    explicit NetMessageFieldReader(KorvaneBitStream& stream);
+    void Flag(const char* name, uint8_t& member) override;
+    void Raw32(const char* name, float& member) override;
+    void Quantized(const char* name, float& member, float min, float max, int bits) override;
+    void Position(const char* name, float& x, float& y, float& z) override;
+    void Velocity(const char* name, float& x, float& y, float& z) override;
+    void RawBytes(const char* name, uint8_t* bytes, int count, Secrecy secrecy) override;
+    void CharString(const char* name, char* buffer, int capacity) override;
+    void Text(const char* name, std::string& text, Secrecy secrecy) override;
+    void ByteVector(const char* name, std::vector<uint8_t>& bytes) override;
+    void WideString(const char* name, std::u16string& text) override;
+
+protected:
+    void UnsignedField(const char* name, uint32_t& value, int bits) override;
+    void AngleBits(const char* name, uint32_t& value, int shift, int bits) override;
+
+private:
+    KorvaneBitStream& mStream;
+};
+
+// Appends " name=value" for every field to a text; secret fields show as
+// "<redacted>", texts are quoted with control characters escaped.
+class NetMessageFieldDescriber final : public NetMessageFields {
+public:
+    explicit NetMessageFieldDescriber(std::string& text);
+    void Flag(const char* name, uint8_t& member) override;
+    void Raw32(const char* name, float& member) override;
+    void Quantized(const char* name, float& member, float min, float max, int bits) override;
+    void Position(const char* name, float& x, float& y, float& z) override;
+    void Velocity(const char* name, float& x, float& y, float& z) override;
+    void RawBytes(const char* name, uint8_t* bytes, int count, Secrecy secrecy) override;
+    void CharString(const char* name, char* buffer, int capacity) override;
+    void Text(const char* name, std::string& text, Secrecy secrecy) override;
+    void ByteVector(const char* name, std::vector<uint8_t>& bytes) override;
+    void WideString(const char* name, std::u16string& text) override;
+
+protected:
+    void UnsignedField(const char* name, uint32_t& value, int bits) override;
+    void AngleBits(const char* name, uint32_t& value, int shift, int bits) override;
+
+private:
+    void BeginField(const char* name);
+    void AppendQuoted(const char* bytes, size_t count);
+    void AppendFloat(float value);
+
+    std::string& mText;
+};
