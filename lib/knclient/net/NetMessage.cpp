@@ -1,5 +1,7 @@
 #include "knclient/net/NetMessage.h"
 
+#include "core/Log.h"
+#include "core/LogDeviceManager.h"
 #include "knclient/net/NetMessageCatalogue.h"
 
 NetMessage::NetMessage(int opcode, bool valid)
@@ -45,6 +47,18 @@ void NetMessage::ReadFrom(KorvaneBitStream& stream) {
     mStream = &stream;
     mPacked = true;
     Read();
+}
+
+void NetMessage::LogTraffic(bool upstream, const char* source) const {
+    std::string text;
+    Describe(text);
+    LogDevice* device =
+        LogDeviceManager::Instance()->GetLogDevice(upstream ? "NetToServerLog" : "NetToClientLog");
+    if (device == nullptr) {
+        return;
+    }
+    device->Log(LogLevel::Debug, upstream ? "Upstream Message" : "Downstream Message", source, "%s",
+                text.c_str());
 }
 
 uint32_t NetMessage::GetSize() const {

@@ -26,6 +26,10 @@ public:
     virtual void Read();
     // Binds the message to a received packet's stream, sets packed and reads.
     void ReadFrom(KorvaneBitStream& stream);
+    // The traffic-log line: the description on "NetToServerLog" (upstream,
+    // category "Upstream Message") or "NetToClientLog" ("Downstream Message"),
+    // level 10000.  Callers test the network-traffic switch first.
+    void LogTraffic(bool upstream, const char* source = "KorvaneComm") const;
 
     int GetOpcode() const { return mOpcode; }
     // The opcode that the class's constructor set (the catalogue's opcode).

@@ -4,6 +4,9 @@
 
 #include <cstring>
 
+#include "core/LogDeviceManager.h"
+#include "core/MemoryLogDevice.h"
+
 #include "knclient/net/NetMessageTestSupport.h"
 
 namespace loginmessage_test {
@@ -232,4 +235,24 @@ TEST(LoginMessageTest, DisconnectTextsAreStrings) {
     EXPECT_EQ(back.GetMessageKey(), "@Kicked");
     EXPECT_EQ(back.GetArgument1().size(), 300u);
     EXPECT_TRUE(back.GetArgument2().empty());
+}
+
+TEST(LoginMessageTest, TrafficLineCarriesTheRedactedDescription) {
+    LogDeviceManager* manager = LogDeviceManager::Instance();
+    ASSERT_TRUE(manager->CreateLogDevice("NetToServerLog", LogDeviceManager::kMemoryDeviceType,
+                                         {{"storagelength", "4096"}}));
+    auto* device = dynamic_cast<MemoryLogDevice*>(manager->GetLogDevice("NetToServerLog"));
+    ASSERT_NE(device, nullptr);
+
+    LoginMessage login;
+    login.SetUserName("pilot");
+    login.SetPassword("hunter2");
+    login.LogTraffic(true, "LoginComm");
+
+    const std::string line(device->GetStorage(), device->GetCursorOffset());
+    EXPECT_NE(line.find("Upstream Message"), std::string::npos) << line;
+    EXPECT_NE(line.find("LoginComm"), std::string::npos) << line;
+    EXPECT_NE(line.find("LoginMessage(1):"), std::string::npos) << line;
+    EXPECT_NE(line.find("password=<redacted>"), std::string::npos) << line;
+    EXPECT_EQ(line.find("hunter2"), std::string::npos) << line;
 }
