@@ -5,6 +5,8 @@
 // Each class is registered in the message catalogue under its opcode; a class
 // without a field list travels as its opcode alone until its fields are added.
 
+#include <cstdint>
+
 #include "knclient/net/NetMessage.h"
 
 class UseItemMessage : public NetMessage {
@@ -77,11 +79,26 @@ public:
     DeployObjectMessage() : NetMessage(kOpcode, true) {}
 };
 
+// Two guids, laid out like UnuseItemMessage.
 class LootItemMessage : public NetMessage {
 public:
     static constexpr int kOpcode = 108;
 
     LootItemMessage() : NetMessage(kOpcode, true) {}
+    LootItemMessage(uint16_t guid1, uint16_t guid2)
+        : NetMessage(kOpcode, true), mGuid1(guid1), mGuid2(guid2) {}
+
+    uint16_t GetGuid1() const { return mGuid1; }
+    uint16_t GetGuid2() const { return mGuid2; }
+
+    void TransferFields(NetMessageFields& fields) override {
+        fields.Unsigned("guid1", mGuid1, 16);
+        fields.Unsigned("guid2", mGuid2, 16);
+    }
+
+private:
+    uint16_t mGuid1 = 0;
+    uint16_t mGuid2 = 0;
 };
 
 class TargetingImplantRequest : public NetMessage {

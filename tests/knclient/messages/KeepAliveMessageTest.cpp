@@ -1,5 +1,7 @@
 #include "knclient/messages/KeepAliveMessage.h"
 
+#include "knclient/messages/UseItemMessage.h"
+
 #include <gtest/gtest.h>
 
 #include "knclient/net/NetMessageTestSupport.h"
@@ -17,6 +19,9 @@ TEST(KeepAliveMessageTest, GoldenBytes) {
 
     UnuseItemMessage unuse(0x0102, 0x0304);
     EXPECT_EQ(WrittenBytes(unuse), (std::vector<uint8_t>{38, 0x02, 0x01, 0x04, 0x03}));
+
+    LootItemMessage loot(0x0102, 0x0304);
+    EXPECT_EQ(WrittenBytes(loot), (std::vector<uint8_t>{108, 0x02, 0x01, 0x04, 0x03}));
 
     AvatarJumpMessage jump(1);
     EXPECT_EQ(WrittenBytes(jump), (std::vector<uint8_t>{53, 0x80}));
@@ -73,4 +78,26 @@ TEST(KeepAliveMessageTest, OtherOpcodeLeavesMessageInvalidAndUntouched) {
     EXPECT_FALSE(received.IsValid());
     EXPECT_EQ(received.GetOpcode(), 38);
     EXPECT_EQ(received.GetGuid(), 0);
+}
+
+TEST(KeepAliveMessageTest, MessagesFollowOneAnotherInAPacket) {
+    KeepAliveMessage keepAlive(700);
+    EmoteMsg emote(0x0BEE, 9);
+    std::vector<uint8_t> packet = WrittenBytes(keepAlive);
+    const std::vector<uint8_t> second = WrittenBytes(emote);
+    packet.insert(packet.end(), second.begin(), second.end());
+
+    KorvaneBitStream stream(packet.data(), static_cast<uint32_t>(packet.size()));
+    KeepAliveMessage first;
+    first.ReadFrom(stream);
+    // The next message starts at the next whole byte.
+    stream.AlignRead();
+    EmoteMsg next;
+    next.ReadFrom(stream);
+    EXPECT_TRUE(first.IsValid());
+    EXPECT_EQ(first.GetTimestamp(), 700u);
+    EXPECT_TRUE(next.IsValid());
+    EXPECT_EQ(next.GetGuid(), 0x0BEE);
+    EXPECT_EQ(next.GetEmote(), 9u);
+    EXPECT_EQ(stream.UnreadBytes(), 0);
 }

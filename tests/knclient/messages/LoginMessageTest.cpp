@@ -256,3 +256,14 @@ TEST(LoginMessageTest, TrafficLineCarriesTheRedactedDescription) {
     EXPECT_NE(line.find("password=<redacted>"), std::string::npos) << line;
     EXPECT_EQ(line.find("hunter2"), std::string::npos) << line;
 }
+
+TEST(LoginMessageTest, DumpsEscapeControlCharacters) {
+    DisconnectMessage message;
+    message.SetTexts("@Key\nFAKE LINE", "%s%n", "\"q\"");
+    std::string dump;
+    message.Describe(dump);
+    EXPECT_EQ(dump.find('\n'), std::string::npos) << dump;
+    EXPECT_NE(dump.find("messageKey=\"@Key\\x0AFAKE LINE\""), std::string::npos) << dump;
+    EXPECT_NE(dump.find("argument1=\"%s%n\""), std::string::npos) << dump;
+    EXPECT_NE(dump.find("argument2=\"\\\"q\\\"\""), std::string::npos) << dump;
+}
