@@ -1,13 +1,41 @@
 #include "core/TimedEvent.h"
 
-#include <algorithm>
-#include <exception>
-#include <typeinfo>
+#include <cxxabi.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <typeinfo>
+#include <unordered_map>
+
+#include "core/CrashContext.h"
 #include "core/LogDeviceManager.h"
 
 namespace timed_event_detail {
-const TimedEvent* g_current = nullptr;
+
+// Readable class names, made once per class so that scheduling doesn't
+// allocate on the steady path.
+const char* ReadableClassName(const std::type_info& type) {
+    static std::unordered_map<const char*, std::string> names;
+    auto found = names.find(type.name());
+    if (found == names.end()) {
+        int status = 0;
+        char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+        found =
+            names
+                .emplace(type.name(), status == 0 && demangled != nullptr ? demangled : type.name())
+                .first;
+        std::free(demangled);
+    }
+    return found->second.c_str();
+}
+
+// What the crash log prints of the last timed event.
+void DescribeTimedEvent(const TimedEvent* event, int32_t& type, const char*& className) {
+    type = event->type;
+    className = event->callbackClassName;
+}
 
 struct LaterDue {
     bool operator()(const TimedEventScheduler::Entry& a,
@@ -18,13 +46,13 @@ struct LaterDue {
 }  // namespace timed_event_detail
 
 TimedEvent::~TimedEvent() {
-    if (timed_event_detail::g_current == this) {
-        timed_event_detail::g_current = nullptr;
+    if (CrashContext::lastTimedEvent == this) {
+        CrashContext::lastTimedEvent = nullptr;
     }
 }
 
 const TimedEvent* TimedEvent::GetCurrent() {
-    return timed_event_detail::g_current;
+    return CrashContext::lastTimedEvent;
 }
 
 void TimedEvent::Initialize(int type_, uint32_t due_, uint32_t interval_, int repeatCount_,
@@ -44,11 +72,13 @@ void TimedEvent::Initialize(int type_, uint32_t due_, uint32_t interval_, int re
     repeatCount = repeatCount_;
     userValue = userValue_;
     callback = callback_;
-    callbackClassName = callback_ != nullptr ? typeid(*callback_).name() : nullptr;
+    callbackClassName =
+        callback_ != nullptr ? timed_event_detail::ReadableClassName(typeid(*callback_)) : nullptr;
 }
 
 bool TimedEvent::Fire(uint32_t now) {
-    timed_event_detail::g_current = this;
+    CrashContext::describeTimedEvent = timed_event_detail::DescribeTimedEvent;
+    CrashContext::lastTimedEvent = this;
     if (callback == nullptr) {
         return true;
     }

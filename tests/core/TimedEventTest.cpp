@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/CrashContext.h"
 #include "core/LogDeviceManager.h"
 
 namespace timed_event_test_detail {
@@ -171,9 +172,15 @@ TEST(TimedEvents, CurrentEventAndCallbackName) {
     TimedEventManager manager(0);
     Recorder recorder;
     TimedEvent* event = manager.AddTimedEvent(1, 0, 0, 0, 0, &recorder);
-    EXPECT_NE(std::string(event->callbackClassName).find("Recorder"), std::string::npos);
+    EXPECT_STREQ(event->callbackClassName, "timed_event_test_detail::Recorder");
     manager.Update(1);
     EXPECT_EQ(TimedEvent::GetCurrent(), event);
+    ASSERT_NE(CrashContext::describeTimedEvent, nullptr);
+    int32_t type = 0;
+    const char* className = nullptr;
+    CrashContext::describeTimedEvent(event, type, className);
+    EXPECT_EQ(type, 1);
+    EXPECT_EQ(className, event->callbackClassName);
     TimedEventCallbackInterface base;
     EXPECT_STREQ(base.GetName(), "TimedEventCallbackInterface");
     EXPECT_TRUE(base.OnTimedEvent(0, nullptr));
