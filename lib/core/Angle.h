@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+
+// Orientations are three signed 32-bit integer angles of 16384 units to a full
+// turn; only the low 14 bits select the angle when a rotation is built.
+inline constexpr int kAngleUnitsPerTurn = 16384;
+inline constexpr int kAngleMask = kAngleUnitsPerTurn - 1;
+inline constexpr float kRadiansPerAngleUnit = 0.00038349521f;  // 2 pi / 16384
+inline constexpr float kAngleUnitsPerRadian = 2607.5945f;      // 16384 / 2 pi
+inline constexpr float kAngleUnitsPerDegree = 45.511112f;      // 16384 / 360
+
+// Start-up tables indexed by angle & kAngleMask: the angle in radians
+// (i * kRadiansPerAngleUnit), its cosine and its sine. They are filled before
+// main runs; InitAngleTables fills them again (harmless) for code that runs
+// earlier.
+extern float gAngleTable[kAngleUnitsPerTurn];
+extern float gCosTable[kAngleUnitsPerTurn];
+extern float gSinTable[kAngleUnitsPerTurn];
+void InitAngleTables();
+
+// The names other parts of the program use for the same tables.
+inline float (&AngleRadianTable)[kAngleUnitsPerTurn] = gAngleTable;
+inline float (&gSineTable)[kAngleUnitsPerTurn] = gSinTable;
+inline float (&gCosineTable)[kAngleUnitsPerTurn] = gCosTable;
+
+// Radians to angle units, truncated toward zero (not reduced to one turn).
+// Values beyond the 32-bit range saturate; not-a-number gives 0.
+int32_t RadiansToAngle(double radians);

@@ -1,0 +1,66 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+// Axis-aligned box: minimum x, y, z then maximum x, y, z.
+struct BoundingBox {
+    float min[3] = {0, 0, 0};
+    float max[3] = {0, 0, 0};
+
+    // Grows this box to enclose `other`.
+    void Merge(const BoundingBox& other);
+    void ExtendBox(const BoundingBox& other) { Merge(other); }
+};
+
+// One plane of the view: the inside is the negative side of n . p + d. For
+// each axis, nearIsMax tells which box coordinate (maximum or minimum) gives
+// the box corner deepest inside the plane (the near corner); the far corner
+// takes the other coordinate.
+struct ViewPlane {
+    float normal[3] = {0, 0, 0};
+    float d = 0;
+    bool nearIsMax[3] = {false, false, false};
+
+    static ViewPlane Make(float nx, float ny, float nz, float d) {
+        ViewPlane p;
+        p.normal[0] = nx, p.normal[1] = ny, p.normal[2] = nz, p.d = d;
+        for (int i = 0; i < 3; ++i) {
+            p.nearIsMax[i] = p.normal[i] < 0.0f;
+        }
+        return p;
+    }
+};
+
+// Something drawn by the bounding-volume walk.
+class BoundingVolumeDrawable {
+public:
+    virtual void Draw() = 0;
+
+protected:
+    ~BoundingVolumeDrawable() = default;
+};
+
+struct BoundingVolumeNode {
+    static constexpr uint32_t kLeaf = 1;
+
+    uint32_t flags = 0;
+    BoundingBox box;
+    std::vector<BoundingVolumeDrawable*> objects;
+    BoundingVolumeNode* left = nullptr;
+    BoundingVolumeNode* right = nullptr;
+};
+
+// A tree of boxes walked against the six planes of the view: subtrees wholly
+// outside one plane are skipped, subtrees wholly inside all planes are drawn
+// without further tests.
+class BoundingVolumeSystem {
+public:
+    enum VisibleState { kInside = 1, kPartlyInside = 2 };
+
+    BoundingVolumeNode* root = nullptr;
+
+    void Render(const ViewPlane (&planes)[6]) const;
+
+private:
+    static void RenderNode(const BoundingVolumeNode* node, int state, const ViewPlane (&planes)[6]);
+};

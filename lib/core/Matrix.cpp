@@ -1,0 +1,86 @@
+#include "core/Matrix.h"
+
+#include <cmath>
+
+#include "core/Angle.h"
+#include "core/Quaternion.h"
+
+void Matrix::SetIdentity() {
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            m[r][c] = r == c ? 1.0f : 0.0f;
+        }
+    }
+}
+
+void Matrix::SetRotationAngles(int32_t a, int32_t b, int32_t c) {
+    const float ca = gCosTable[a & kAngleMask], sa = gSinTable[a & kAngleMask];
+    const float cb = gCosTable[b & kAngleMask], sb = gSinTable[b & kAngleMask];
+    const float cc = gCosTable[c & kAngleMask], sc = gSinTable[c & kAngleMask];
+    m[0][0] = cb * cc;
+    m[0][1] = cb * sc;
+    m[0][2] = -sb;
+    m[1][0] = sa * sb * cc - ca * sc;
+    m[1][1] = sa * sb * sc + ca * cc;
+    m[1][2] = sa * cb;
+    m[2][0] = ca * sb * cc + sa * sc;
+    m[2][1] = ca * sb * sc - sa * cc;
+    m[2][2] = ca * cb;
+    m[0][3] = m[1][3] = m[2][3] = 0.0f;
+    m[3][0] = m[3][1] = m[3][2] = 0.0f;
+    m[3][3] = 1.0f;
+}
+
+void Matrix::GetAngles(int32_t& x, int32_t& y, int32_t& z) const {
+    // The column-vector form of the rotation is its transpose.
+    double t[3][3];
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            t[r][c] = m[c][r];
+        }
+    }
+    double radians[3];
+    EulerAnglesFromColumnMatrix(t, radians);
+    x = RadiansToAngle(radians[0]);
+    y = RadiansToAngle(radians[1]);
+    z = RadiansToAngle(radians[2]);
+}
+
+void Matrix::SetTranslation(const Vector3d& position) {
+    m[3][0] = position.x;
+    m[3][1] = position.y;
+    m[3][2] = position.z;
+}
+
+Vector3d Matrix::TransformPoint(const Vector3d& p) const {
+    return {p.x * m[0][0] + p.y * m[1][0] + p.z * m[2][0] + m[3][0],
+            p.x * m[0][1] + p.y * m[1][1] + p.z * m[2][1] + m[3][1],
+            p.x * m[0][2] + p.y * m[1][2] + p.z * m[2][2] + m[3][2]};
+}
+
+Vector3d Matrix::RotateVector(const Vector3d& v) const {
+    return {v.x * m[0][0] + v.y * m[1][0] + v.z * m[2][0],
+            v.x * m[0][1] + v.y * m[1][1] + v.z * m[2][1],
+            v.x * m[0][2] + v.y * m[1][2] + v.z * m[2][2]};
+}
+
+void Matrix::Transpose() {
+    for (int r = 0; r < 4; ++r) {
+        for (int c = r + 1; c < 4; ++c) {
+            const float keep = m[r][c];
+            m[r][c] = m[c][r];
+            m[c][r] = keep;
+        }
+    }
+}
+
+Matrix Matrix::Multiply(const Matrix& a, const Matrix& b) {
+    Matrix out;
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            out.m[r][c] = a.m[r][0] * b.m[0][c] + a.m[r][1] * b.m[1][c] + a.m[r][2] * b.m[2][c] +
+                          a.m[r][3] * b.m[3][c];
+        }
+    }
+    return out;
+}

@@ -1,0 +1,37 @@
+#pragma once
+#include <cstdint>
+
+#include "core/Vector3d.h"
+
+// 4x4 floats, row-major. The rotation is the upper-left 3x3, the translation
+// the fourth row, and the fourth column is (0, 0, 0, 1) for rigid transforms.
+// Points are row vectors multiplied from the left: p' = p * M.
+struct Matrix {
+    float m[4][4] = {};
+
+    void SetIdentity();
+    // Rotation from three angles (16384 units a turn, low 14 bits used): a
+    // turns about x, b about y, c about z. Clears the fourth column and the
+    // translation and sets the last element to 1.
+    void SetRotationAngles(int32_t a, int32_t b, int32_t c);
+    void SetRotation(int32_t a, int32_t b, int32_t c) { SetRotationAngles(a, b, c); }
+    // The three angles of the rotation part, truncated toward zero and not
+    // reduced to one turn.
+    void GetAngles(int32_t& x, int32_t& y, int32_t& z) const;
+    void SetTranslation(const Vector3d& position);
+    Vector3d GetTranslation() const { return {m[3][0], m[3][1], m[3][2]}; }
+
+    // Rotated and translated point.
+    Vector3d TransformPoint(const Vector3d& p) const;
+    void TransformPoint(const Vector3d& p, Vector3d& out) const { out = TransformPoint(p); }
+    // Rotated only.
+    Vector3d RotateVector(const Vector3d& v) const;
+    void RotateVector(const Vector3d& v, Vector3d& out) const { out = RotateVector(v); }
+    void Transpose();
+
+    // a * b: transforming by the product is transforming by a, then by b.
+    static Matrix Multiply(const Matrix& a, const Matrix& b);
+    Matrix operator*(const Matrix& other) const { return Multiply(*this, other); }
+};
+
+using Matrix4 = Matrix;

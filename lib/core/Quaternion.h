@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+
+// Rotation quaternion (x, y, z, w).
+struct Quaternion {
+    float x = 0;
+    float y = 0;
+    float z = 0;
+    float w = 1;
+
+    void SetIdentity() { x = y = z = 0.0f, w = 1.0f; }
+    // Scales to length 1; a zero quaternion stays as it is.
+    void Normalize();
+    // Replaces this by the product this * other (this on the left), normalised.
+    void Multiply(const Quaternion& other);
+};
+
+// Euler angles follow the static x-y-z convention: the first angle turns
+// about x, the second about y, the third about z, about fixed axes.
+
+// Quaternion of three integer angles (16384 units a turn; each taken modulo a
+// turn through the start-up angle table).
+void EulerToQuaternion(const int32_t angles[3], Quaternion& out);
+void EulerToQuaternionXYZ(int32_t a, int32_t b, int32_t c, Quaternion& out);
+// The three integer angles of a quaternion's rotation, truncated toward zero.
+void QuaternionToEuler(const Quaternion& q, int32_t angles[3]);
+
+// Euler angles (radians, static x-y-z) of a rotation in column-vector form
+// (v' = M v).
+void EulerAnglesFromColumnMatrix(const double m[3][3], double radians[3]);
