@@ -1,0 +1,221 @@
+#include "platform/net/DatagramSocket.h"
+
+#include <arpa/inet.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <linux/errqueue.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace platform::net {
+
+bool ParseDottedAddress(const char* text, uint32_t* address) {
+    if (text == nullptr || *text == '\0') {
+        return false;
+    }
+    in_addr a{};
+    if (inet_pton(AF_INET, text, &a) != 1) {
+        return false;
+    }
+    *address = a.s_addr;
+    return true;
+}
+
+bool ResolveHostAddress(const char* hostName, uint32_t* address) {
+    if (ParseDottedAddress(hostName, address)) {
+        return true;
+    }
+    if (hostName == nullptr || *hostName == '\0') {
+        return false;
+    }
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_DGRAM;
+    addrinfo* list = nullptr;
+    if (getaddrinfo(hostName, nullptr, &hints, &list) != 0 || list == nullptr) {
+        return false;
+    }
+    bool found = false;
+    for (addrinfo* i = list; i != nullptr; i = i->ai_next) {
+        if (i->ai_family == AF_INET && i->ai_addr != nullptr) {
+            *address = reinterpret_cast<const sockaddr_in*>(i->ai_addr)->sin_addr.s_addr;
+            found = true;
+            break;
+        }
+    }
+    freeaddrinfo(list);
+    return found;
+}
+
+std::string FormatAddress(uint32_t address) {
+    in_addr a{};
+    a.s_addr = address;
+    char text[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &a, text, sizeof(text));
+    return text;
+}
+
+uint32_t LoopbackAddress() {
+    return htonl(INADDR_LOOPBACK);
+}
+
+DatagramSocket::~DatagramSocket() {
+    Close();
+}
+
+bool DatagramSocket::Open() {
+    Close();
+    mFd = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (mFd < 0) {
+        return false;
+    }
+    int on = 1;
+    setsockopt(mFd, IPPROTO_IP, IP_RECVERR, &on, sizeof(on));
+    return true;
+}
+
+void DatagramSocket::Close() {
+    if (mFd >= 0) {
+        close(mFd);
+        mFd = -1;
+    }
+}
+
+bool DatagramSocket::SetSendBufferBytes(int bytes) {
+    return setsockopt(mFd, SOL_SOCKET, SO_SNDBUF, &bytes, sizeof(bytes)) == 0;
+}
+
+bool DatagramSocket::SetReceiveBufferBytes(int bytes) {
+    return setsockopt(mFd, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof(bytes)) == 0;
+}
+
+int DatagramSocket::GetTimeToLive() const {
+    int ttl = 0;
+    socklen_t len = sizeof(ttl);
+    if (getsockopt(mFd, IPPROTO_IP, IP_TTL, &ttl, &len) != 0) {
+        return -1;
+    }
+    return ttl;
+}
+
+bool DatagramSocket::SetTimeToLive(int ttl) {
+    return setsockopt(mFd, IPPROTO_IP, IP_TTL, &ttl, sizeof(ttl)) == 0;
+}
+
+bool DatagramSocket::Bind(uint32_t address, uint16_t port) {
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = address;
+    sa.sin_port = htons(port);
+    return bind(mFd, reinterpret_cast<const sockaddr*>(&sa), sizeof(sa)) == 0;
+}
+
+uint16_t DatagramSocket::LocalPort() const {
+    sockaddr_in sa{};
+    socklen_t len = sizeof(sa);
+    if (getsockname(mFd, reinterpret_cast<sockaddr*>(&sa), &len) != 0) {
+        return 0;
+    }
+    return ntohs(sa.sin_port);
+}
+
+bool DatagramSocket::SendTo(const void* data, size_t length, uint32_t address, uint16_t port) {
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = address;
+    sa.sin_port = htons(port);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        ssize_t n = sendto(mFd, data, length, MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&sa),
+                           sizeof(sa));
+        if (n == static_cast<ssize_t>(length)) {
+            return true;
+        }
+        // A pending ICMP report of an earlier send is returned by the next
+        // send instead of sending; it stays readable in the error queue, so
+        // the datagram is simply tried once more.
+        if (n >= 0 || errno != ECONNREFUSED) {
+            return false;
+        }
+    }
+    return false;
+}
+
+ReceiveResult DatagramSocket::ReceiveFrom(void* buffer, size_t capacity) {
+    ReceiveResult result;
+    sockaddr_in sa{};
+    iovec iov{buffer, capacity};
+    msghdr msg{};
+    msg.msg_name = &sa;
+    msg.msg_namelen = sizeof(sa);
+    msg.msg_iov = &iov;
+    msg.msg_iovlen = 1;
+    ssize_t n = recvmsg(mFd, &msg, MSG_TRUNC);
+    if (n < 0) {
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            // An ICMP report may still wait in the error queue.
+            ReceiveResult err = ReadErrorQueue();
+            if (err.status == ReceiveStatus::Unreachable) {
+                return err;
+            }
+            result.status = ReceiveStatus::Empty;
+            return result;
+        }
+        if (errno == EINTR) {
+            result.status = ReceiveStatus::Empty;
+            return result;
+        }
+        return ReadErrorQueue();
+    }
+    result.address = sa.sin_addr.s_addr;
+    result.port = ntohs(sa.sin_port);
+    if ((msg.msg_flags & MSG_TRUNC) != 0 || static_cast<size_t>(n) > capacity) {
+        result.status = ReceiveStatus::Truncated;
+        result.length = static_cast<int>(n);
+        return result;
+    }
+    result.status = ReceiveStatus::Datagram;
+    result.length = static_cast<int>(n);
+    return result;
+}
+
+ReceiveResult DatagramSocket::ReadErrorQueue() {
+    ReceiveResult result;
+    result.status = ReceiveStatus::Error;
+    sockaddr_in sa{};
+    char dummy[64];
+    iovec iov{dummy, sizeof(dummy)};
+    alignas(cmsghdr) char control[512];
+    msghdr msg{};
+    msg.msg_name = &sa;
+    msg.msg_namelen = sizeof(sa);
+    msg.msg_iov = &iov;
+    msg.msg_iovlen = 1;
+    msg.msg_control = control;
+    msg.msg_controllen = sizeof(control);
+    ssize_t n = recvmsg(mFd, &msg, MSG_ERRQUEUE | MSG_DONTWAIT);
+    if (n < 0) {
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            result.status = ReceiveStatus::Empty;
+        }
+        return result;
+    }
+    for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c != nullptr; c = CMSG_NXTHDR(&msg, c)) {
+        if (c->cmsg_level != IPPROTO_IP || c->cmsg_type != IP_RECVERR) {
+            continue;
+        }
+        sock_extended_err ee{};
+        std::memcpy(&ee, CMSG_DATA(c), sizeof(ee));
+        if (ee.ee_origin == SO_EE_ORIGIN_ICMP && ee.ee_errno == ECONNREFUSED) {
+            result.status = ReceiveStatus::Unreachable;
+            result.address = sa.sin_addr.s_addr;
+            result.port = ntohs(sa.sin_port);
+        }
+    }
+    return result;
+}
+
+}  // namespace platform::net

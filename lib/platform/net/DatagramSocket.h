@@ -1,0 +1,71 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace platform::net {
+
+// IPv4 addresses are kept as the four bytes in network order packed into a
+// uint32_t (as `in_addr::s_addr` holds them); ports are in host order.
+
+// Parses a dotted IPv4 address ("127.0.0.1"); false when the text is not one.
+bool ParseDottedAddress(const char* text, uint32_t* address);
+
+// Resolves a host name (or dotted address) to its first IPv4 address.
+bool ResolveHostAddress(const char* hostName, uint32_t* address);
+
+// "a.b.c.d" for an address in network order.
+std::string FormatAddress(uint32_t address);
+
+// The loopback address 127.0.0.1 in network order.
+uint32_t LoopbackAddress();
+
+enum class ReceiveStatus {
+    Datagram,     // a datagram was read
+    Empty,        // nothing waiting
+    Truncated,    // a datagram larger than the buffer was read and dropped
+    Unreachable,  // an earlier send to `address`:`port` drew an ICMP port-unreachable report
+    Error,        // any other failure
+};
+
+struct ReceiveResult {
+    ReceiveStatus status = ReceiveStatus::Empty;
+    int length = 0;
+    uint32_t address = 0;
+    uint16_t port = 0;
+};
+
+// A non-blocking IPv4 datagram socket.
+class DatagramSocket {
+public:
+    DatagramSocket() = default;
+    ~DatagramSocket();
+    DatagramSocket(const DatagramSocket&) = delete;
+    DatagramSocket& operator=(const DatagramSocket&) = delete;
+
+    // Creates the socket (closing any old one), non-blocking, with ICMP error
+    // reports enabled.
+    bool Open();
+    void Close();
+    bool IsOpen() const { return mFd >= 0; }
+
+    bool SetSendBufferBytes(int bytes);
+    bool SetReceiveBufferBytes(int bytes);
+    // IP time-to-live of outgoing datagrams; -1 when it cannot be read.
+    int GetTimeToLive() const;
+    bool SetTimeToLive(int ttl);
+
+    // Binds to the address (network order; 0 = any) and port (0 = any).
+    bool Bind(uint32_t address, uint16_t port);
+    uint16_t LocalPort() const;
+
+    bool SendTo(const void* data, size_t length, uint32_t address, uint16_t port);
+    ReceiveResult ReceiveFrom(void* buffer, size_t capacity);
+
+private:
+    ReceiveResult ReadErrorQueue();
+
+    int mFd = -1;
+};
+
+}  // namespace platform::net

@@ -1,0 +1,149 @@
+#include "udp/LogicalPacket.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "udp/UdpManager.h"
+#include "udp/UdpPacketFormat.h"
+
+void LogicalPacket::Release() {
+    if (--mRefCount == 0) {
+        OnLastRelease();
+    }
+}
+
+SimpleLogicalPacket::SimpleLogicalPacket(int size)
+    : mData(new uint8_t[size > 0 ? size : 1]), mLength(size) {}
+
+SimpleLogicalPacket::~SimpleLogicalPacket() {
+    delete[] mData;
+}
+
+PooledLogicalPacket::PooledLogicalPacket(UdpManager* manager, int capacity)
+    : mData(new uint8_t[capacity > 0 ? capacity : 1]), mCapacity(capacity), mManager(manager) {
+    if (mManager != nullptr) {
+        mManager->RegisterPooledPacket(this);
+    }
+}
+
+PooledLogicalPacket::~PooledLogicalPacket() {
+    if (mManager != nullptr) {
+        mManager->UnregisterPooledPacket(this);
+    }
+    delete[] mData;
+}
+
+void PooledLogicalPacket::OnLastRelease() {
+    if (mManager != nullptr && mManager->ReturnPooledPacket(this)) {
+        return;
+    }
+    delete this;
+}
+
+WrappedLogicalPacket::WrappedLogicalPacket(UdpManager* manager) : mManager(manager) {
+    if (mManager != nullptr) {
+        mManager->RegisterWrappedPacket(this);
+    }
+}
+
+WrappedLogicalPacket::~WrappedLogicalPacket() {
+    SetLogicalPacket(nullptr);
+    if (mManager != nullptr) {
+        mManager->UnregisterWrappedPacket(this);
+    }
+}
+
+void WrappedLogicalPacket::SetLogicalPacket(LogicalPacket* packet) {
+    if (packet != nullptr) {
+        packet->AddRef();
+    }
+    if (mPacket != nullptr) {
+        mPacket->Release();
+    }
+    mPacket = packet;
+}
+
+void WrappedLogicalPacket::OnLastRelease() {
+    SetLogicalPacket(nullptr);
+    if (mManager != nullptr && mManager->ReturnWrappedPacket(this)) {
+        return;
+    }
+    delete this;
+}
+
+LogicalPacket* CreateLogicalPacket(const void* data, int length, const void* data2, int length2) {
+    if (length < 0) {
+        length = 0;
+    }
+    if (length2 < 0) {
+        length2 = 0;
+    }
+    const int total = length + length2;
+    LogicalPacket* packet;
+    switch ((total - 1) / 128) {
+        case 0:
+            packet = new FixedLogicalPacket<128>();
+            break;
+        case 1:
+            packet = new FixedLogicalPacket<256>();
+            break;
+        case 2:
+        case 3:
+            packet = new FixedLogicalPacket<512>();
+            break;
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+            packet = new FixedLogicalPacket<1024>();
+            break;
+        default:
+            packet = new SimpleLogicalPacket(total);
+            break;
+    }
+    packet->SetLength(total);
+    if (data != nullptr && length > 0) {
+        std::memcpy(packet->Data(), data, static_cast<size_t>(length));
+    }
+    if (data2 != nullptr && length2 > 0) {
+        std::memcpy(packet->Data() + length, data2, static_cast<size_t>(length2));
+    }
+    return packet;
+}
+
+GroupPacket::~GroupPacket() {
+    std::free(data);
+}
+
+void AppendToGroup(GroupPacket& group, const void* data, int length) {
+    if (length <= 0) {
+        return;
+    }
+    const int needed = group.length + length + 10;
+    const int capacity = (needed + 511) / 512 * 512;
+    if (capacity != group.capacity) {
+        auto* grown =
+            static_cast<uint8_t*>(std::realloc(group.data, static_cast<size_t>(capacity)));
+        if (grown == nullptr) {
+            return;
+        }
+        group.data = grown;
+        group.capacity = capacity;
+    }
+    if (group.length == 0) {
+        group.data[0] = 0x00;
+        group.data[1] = UdpPacketFormat::kGroup;
+        group.length = 2;
+    }
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    uint8_t* out = group.data + group.length;
+    if (bytes[0] != 0x00) {
+        out += UdpPacketFormat::WriteCompactNumber(out, static_cast<uint32_t>(length));
+    } else {
+        out += UdpPacketFormat::WriteCompactNumber(out, static_cast<uint32_t>(length) + 1);
+        *out++ = 0x00;
+    }
+    std::memcpy(out, bytes, static_cast<size_t>(length));
+    out += length;
+    group.length = static_cast<int>(out - group.data);
+}

@@ -1,0 +1,724 @@
+#include "udp/UdpManager.h"
+
+#include <sys/random.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/os/Clock.h"
+#include "udp/UdpConnection.h"
+#include "udp/UdpPacketFormat.h"
+#include "udp/UdpSession.h"
+
+namespace udpmanager_detail {
+
+// The first 1000 primes, made once.
+const std::vector<int>& SmallPrimes() {
+    static const std::vector<int> primes = [] {
+        std::vector<int> list;
+        for (int n = 2; list.size() < 1000; ++n) {
+            bool prime = true;
+            for (int p : list) {
+                if (p * p > n) {
+                    break;
+                }
+                if (n % p == 0) {
+                    prime = false;
+                    break;
+                }
+            }
+            if (prime) {
+                list.push_back(n);
+            }
+        }
+        return list;
+    }();
+    return primes;
+}
+
+}  // namespace udpmanager_detail
+
+int UdpManager::TableSizeFor(int requested) {
+    int size = requested < 1 ? 1 : requested;
+    if (size % 2 == 0) {
+        ++size;
+    }
+    for (;;) {
+        bool divisible = false;
+        for (int p : udpmanager_detail::SmallPrimes()) {
+            if (static_cast<int64_t>(p) * p >= size) {
+                break;
+            }
+            if (size % p == 0) {
+                divisible = true;
+                break;
+            }
+        }
+        if (!divisible) {
+            return size;
+        }
+        size += 2;
+    }
+}
+
+uint32_t UdpManager::RandomWord() {
+    uint32_t value = 0;
+    auto* bytes = reinterpret_cast<uint8_t*>(&value);
+    size_t got = 0;
+    while (got < sizeof(value)) {
+        ssize_t n = getrandom(bytes + got, sizeof(value) - got, 0);
+        if (n > 0) {
+            got += static_cast<size_t>(n);
+        }
+    }
+    return value;
+}
+
+UdpManager::UdpManager(const UdpManagerParams& params) : mParams(params) {
+    mParams.maxDatagramBytes = std::min(mParams.maxDatagramBytes, 16384);
+    if (mParams.batchMaxBytes == -1) {
+        mParams.batchMaxBytes = mParams.maxDatagramBytes;
+    }
+    mParams.batchMaxBytes = std::min(mParams.batchMaxBytes, mParams.maxDatagramBytes);
+    if (mParams.packetPoolBufferBytes == -1) {
+        mParams.packetPoolBufferBytes = mParams.maxDatagramBytes;
+    }
+    mParams.receiveRingSize = std::max(mParams.receiveRingSize, 1);
+    for (auto& settings : mParams.reliable) {
+        settings.sendWindowPackets = std::clamp(settings.sendWindowPackets, 1, 30000);
+        settings.receiveWindowPackets = std::max(settings.receiveWindowPackets, 1);
+    }
+    mSimRandom = RandomWord() | 1u;
+
+    mRing.resize(static_cast<size_t>(mParams.receiveRingSize));
+    for (auto& entry : mRing) {
+        entry.data.resize(static_cast<size_t>(std::max(mParams.maxDatagramBytes, 1)));
+    }
+    const int prefill = std::min(mParams.packetPoolPrefill, mParams.packetPoolLimit);
+    for (int i = 0; i < prefill; ++i) {
+        auto* packet = new PooledLogicalPacket(this, mParams.packetPoolBufferBytes);
+        packet->mFreeNext = mFreePooled;
+        mFreePooled = packet;
+        ++mFreePooledCount;
+    }
+    if (!mParams.serviceAllEachTick) {
+        mQueue = std::make_unique<UdpConnectionQueue>(mParams.connectionLimit);
+    }
+    mAddressTable.assign(static_cast<size_t>(TableSizeFor(mParams.addressTableSize)), nullptr);
+    mCodeTable.assign(static_cast<size_t>(TableSizeFor(std::max(mParams.addressTableSize / 5, 10))),
+                      nullptr);
+
+    if (mParams.localPortSpan == 0) {
+        OpenSocket(static_cast<uint16_t>(mParams.localPort));
+    } else {
+        const uint32_t span = static_cast<uint32_t>(std::max(mParams.localPortSpan, 1));
+        const uint32_t r = RandomWord() % span;
+        for (uint32_t i = 0; i < span; ++i) {
+            OpenSocket(static_cast<uint16_t>(mParams.localPort + (r + i) % span));
+            if (mSocketState != SocketBindFailed) {
+                break;
+            }
+        }
+    }
+}
+
+void UdpManager::OpenSocket(uint16_t port) {
+    mSocket.Close();
+    if (!mSocket.Open()) {
+        mSocketState = SocketCreateFailed;
+        return;
+    }
+    mSocket.SetSendBufferBytes(mParams.socketSendBufferBytes);
+    mSocket.SetReceiveBufferBytes(mParams.socketReceiveBufferBytes);
+    const int ttl = mSocket.GetTimeToLive();
+    mDefaultTtl = ttl > 0 ? ttl : 32;
+    uint32_t address = 0;
+    if (!platform::net::ParseDottedAddress(mParams.bindAddress, &address)) {
+        address = 0;
+    }
+    if (!mSocket.Bind(address, port)) {
+        mSocket.Close();
+        mSocketState = SocketBindFailed;
+        return;
+    }
+    mSocketState = SocketOpen;
+}
+
+UdpManager::~UdpManager() {
+    for (PooledLogicalPacket* p = mAllPooled; p != nullptr;) {
+        PooledLogicalPacket* next = p->mAllNext;
+        p->Detach();
+        p->mAllPrev = p->mAllNext = nullptr;
+        p = next;
+    }
+    mAllPooled = nullptr;
+    while (mFreePooled != nullptr) {
+        PooledLogicalPacket* next = mFreePooled->mFreeNext;
+        mFreePooled->Destroy();
+        mFreePooled = next;
+    }
+    for (WrappedLogicalPacket* p = mAllWrapped; p != nullptr;) {
+        WrappedLogicalPacket* next = p->mAllNext;
+        p->Detach();
+        p->mAllPrev = p->mAllNext = nullptr;
+        p = next;
+    }
+    mAllWrapped = nullptr;
+    while (mFreeWrapped != nullptr) {
+        WrappedLogicalPacket* next = mFreeWrapped->mFreeNext;
+        mFreeWrapped->Destroy();
+        mFreeWrapped = next;
+    }
+    while (mFirstConnection != nullptr) {
+        UdpConnection* connection = mFirstConnection;
+        connection->AddRef();
+        connection->InternalDisconnect(0, DisconnectManagerDeleted);
+        if (mFirstConnection == connection) {
+            RemoveConnection(connection);
+            connection->Detach();
+        }
+        connection->Release();
+    }
+    std::vector<UdpConnection*> pending;
+    pending.swap(mPending);
+    for (UdpConnection* connection : pending) {
+        connection->Release();
+    }
+    if (mParams.closeLingerMs > 0) {
+        platform::os::SleepMilliseconds(static_cast<uint32_t>(mParams.closeLingerMs));
+    }
+    mSocket.Close();
+}
+
+void UdpManager::Release() {
+    if (--mRefCount == 0) {
+        delete this;
+    }
+}
+
+uint64_t UdpManager::Now() {
+    const uint32_t tick =
+        mParams.tickSource ? mParams.tickSource() : platform::os::GetTickMilliseconds();
+    if (mClockStarted && tick < mLastTick) {
+        ++mWrapCount;
+    }
+    mClockStarted = true;
+    mLastTick = tick;
+    return (static_cast<uint64_t>(mWrapCount) << 32) | tick;
+}
+
+bool UdpManager::GiveTime(int maxPollMs, bool serviceConnections) {
+    AddRef();
+    bool processed = false;
+    if (maxPollMs > 0 && mSocketState == SocketOpen) {
+        const uint64_t start = Now();
+        for (;;) {
+            RingEntry* entry = ReadDatagram();
+            const uint64_t now = Now();
+            if (entry == nullptr) {
+                mBacklogMark = now;
+                break;
+            }
+            mBacklogAge = std::min<uint64_t>(now - mBacklogMark, 2000000000ull);
+            if (entry->length > 0) {
+                RouteDatagram(*entry);
+                processed = true;
+            }
+            if (now - start >= static_cast<uint64_t>(maxPollMs)) {
+                break;
+            }
+        }
+    }
+    if (serviceConnections) {
+        ServiceConnections();
+    }
+    SendSimulatedQueue();
+    Release();
+    return processed;
+}
+
+void UdpManager::ServiceConnections() {
+    const uint64_t now = Now();
+    if (mQueue) {
+        mServiceTime = now + 1;
+        while (UdpConnection* connection = mQueue->PopDue(now)) {
+            connection->AddRef();
+            connection->GiveTime();
+            connection->Release();
+        }
+    } else {
+        mServiceTime = now + 1;
+        std::vector<UdpConnection*> all;
+        for (UdpConnection* c = mFirstConnection; c != nullptr; c = c->mListNext) {
+            c->AddRef();
+            all.push_back(c);
+        }
+        for (UdpConnection* c : all) {
+            if (c->GetManager() == this) {
+                c->GiveTime();
+            }
+            c->Release();
+        }
+    }
+    for (size_t i = 0; i < mPending.size();) {
+        UdpConnection* connection = mPending[i];
+        if (connection->GetStatus() == UdpConnection::StatusDisconnected) {
+            mPending.erase(mPending.begin() + static_cast<ptrdiff_t>(i));
+            connection->Release();
+        } else {
+            ++i;
+        }
+    }
+}
+
+bool UdpManager::SimulatedDrop(int percent) {
+    if (percent <= 0) {
+        return false;
+    }
+    mSimRandom = mSimRandom * 1664525u + 1013904223u;
+    return static_cast<int>((mSimRandom >> 8) % 100) < percent;
+}
+
+UdpManager::RingEntry* UdpManager::ReadDatagram() {
+    if (mParams.simInBytesPerSec > 0 && Now() < mSimNextRead) {
+        return nullptr;
+    }
+    for (;;) {
+        RingEntry& entry = mRing[static_cast<size_t>(mRingNext)];
+        platform::net::ReceiveResult result =
+            mSocket.ReceiveFrom(entry.data.data(), entry.data.size());
+        if (result.status == platform::net::ReceiveStatus::Truncated) {
+            // Larger than any datagram we agreed to: dropped, read on.
+            ++mStats.oversizedDropped;
+            continue;
+        }
+        if (result.status == platform::net::ReceiveStatus::Unreachable) {
+            if (UdpConnection* connection = FindByAddress(result.address, result.port)) {
+                connection->AddRef();
+                connection->OnIcmpError();
+                connection->Release();
+            }
+            entry.length = 0;
+            return &entry;
+        }
+        if (result.status != platform::net::ReceiveStatus::Datagram) {
+            return nullptr;
+        }
+        if (SimulatedDrop(mParams.simDropInPercent)) {
+            return nullptr;
+        }
+        const uint64_t now = Now();
+        if (mParams.simInBytesPerSec > 0) {
+            mSimNextRead = now + static_cast<uint64_t>(result.length) * 1000u /
+                                     static_cast<uint64_t>(mParams.simInBytesPerSec);
+        }
+        entry.length = result.length;
+        entry.address = result.address;
+        entry.port = result.port;
+        mStats.bytesReceived += static_cast<uint64_t>(result.length);
+        ++mStats.datagramsReceived;
+        mRingNext = (mRingNext + 1) % static_cast<int>(mRing.size());
+        return &entry;
+    }
+}
+
+void UdpManager::RouteDatagram(const RingEntry& entry) {
+    const uint8_t* data = entry.data.data();
+    const int length = entry.length;
+    const bool transport = length >= 2 && data[0] == 0x00;
+    if (transport && data[1] == UdpPacketFormat::kPortProbe) {
+        return;
+    }
+    if (UdpConnection* connection = FindByAddress(entry.address, entry.port)) {
+        connection->AddRef();
+        connection->ProcessRawPacket(data, length);
+        connection->Release();
+        return;
+    }
+    if (transport && data[1] == UdpPacketFormat::kConnectRequest) {
+        AcceptConnection(entry);
+        return;
+    }
+    if (transport && data[1] == UdpPacketFormat::kAddressRemap) {
+        if (mParams.acceptRemap) {
+            HandleRemap(entry);
+        }
+        return;
+    }
+    if (mParams.answerUnknownSenders && !(transport && (data[1] == UdpPacketFormat::kNotConnected ||
+                                                        data[1] == UdpPacketFormat::kTerminate))) {
+        const uint8_t reply[2] = {0x00, UdpPacketFormat::kNotConnected};
+        SendDatagram(nullptr, reply, 2, entry.address, entry.port);
+    }
+}
+
+void UdpManager::AcceptConnection(const RingEntry& entry) {
+    if (mConnectionCount >= mParams.connectionLimit || mParams.handler == nullptr) {
+        return;
+    }
+    if (entry.length < UdpPacketFormat::kConnectRequestBytes) {
+        return;  // too short to carry a connect code
+    }
+    const uint32_t code = UdpPacketFormat::Get32(entry.data.data() + 6);
+    UdpSession* session = nullptr;
+    if (mParams.secureSession) {
+        session = CreateUdpSession(false, mParams.rekeyExponent);
+        if (session == nullptr) {
+            return;  // no session can be made: stay silent, the peer times out
+        }
+    }
+    auto* connection = new UdpConnection(this, entry.address, entry.port, code, 0, false, session);
+    AddConnection(connection);
+    connection->ProcessRawPacket(entry.data.data(), entry.length);
+    if (mParams.secureSession) {
+        // The handler is told once the session completes; the connection keeps
+        // its creation reference until then.
+        return;
+    }
+    if (connection->GetStatus() == UdpConnection::StatusConnected) {
+        mParams.handler->OnConnectRequest(connection);
+        if (connection->RefCount() == 1) {
+            connection->InternalDisconnect(0, DisconnectRefused);
+        }
+    }
+    connection->Release();
+}
+
+void UdpManager::HandleRemap(const RingEntry& entry) {
+    if (entry.length < UdpPacketFormat::kAddressRemapBytes) {
+        return;
+    }
+    const uint8_t* data = entry.data.data();
+    UdpConnection* connection = FindByCode(UdpPacketFormat::Get32(data + 2));
+    if (connection == nullptr) {
+        return;
+    }
+    if (connection->GetRemoteAddress() != entry.address && !mParams.acceptRemapFromOtherHost) {
+        return;
+    }
+    if (UdpPacketFormat::Get32(data + 6) != connection->GetChecksumSeed()) {
+        return;
+    }
+    // Move it in the address table.
+    UdpConnection** slot =
+        &mAddressTable[AddressSlot(connection->GetRemoteAddress(), connection->GetRemotePort())];
+    while (*slot != nullptr && *slot != connection) {
+        slot = &(*slot)->mAddressNext;
+    }
+    if (*slot == connection) {
+        *slot = connection->mAddressNext;
+    }
+    connection->SetRemote(entry.address, entry.port);
+    UdpConnection*& head = mAddressTable[AddressSlot(entry.address, entry.port)];
+    connection->mAddressNext = head;
+    head = connection;
+}
+
+void UdpManager::SendDatagram(UdpConnection* connection, const uint8_t* data, int length,
+                              uint32_t address, uint16_t port) {
+    const uint64_t now = Now();
+    (void)now;
+    mStats.bytesSent += static_cast<uint64_t>(length);
+    ++mStats.datagramsSent;
+    if (mParams.simOutBytesPerSec > 0) {
+        if (mParams.simPerPeerQueueLimit > 0 && connection != nullptr &&
+            connection->mSimQueuedBytes + length > mParams.simPerPeerQueueLimit) {
+            return;
+        }
+        if (mParams.simOutQueueLimit > 0 && mSimQueuedBytes + length > mParams.simOutQueueLimit) {
+            return;
+        }
+        mSimQueue.push_back(
+            SimQueued{std::vector<uint8_t>(data, data + length), address, port, connection});
+        mSimQueuedBytes += length;
+        if (connection != nullptr) {
+            connection->mSimQueuedBytes += length;
+        }
+        return;
+    }
+    if (SimulatedDrop(mParams.simDropOutPercent)) {
+        return;
+    }
+    SendNow(data, length, address, port);
+}
+
+void UdpManager::SendNow(const uint8_t* data, int length, uint32_t address, uint16_t port) {
+    if (!mSocket.IsOpen() || !mSocket.SendTo(data, static_cast<size_t>(length), address, port)) {
+        ++mStats.sendFailures;
+    }
+}
+
+void UdpManager::SendSimulatedQueue() {
+    if (mSimQueue.empty() || mParams.simOutBytesPerSec <= 0) {
+        return;
+    }
+    const uint64_t now = Now();
+    while (!mSimQueue.empty() && now >= mSimNextSend) {
+        SimQueued& head = mSimQueue.front();
+        const int length = static_cast<int>(head.data.size());
+        SendNow(head.data.data(), length, head.address, head.port);
+        mSimNextSend = now + static_cast<uint64_t>(length) * 1000u /
+                                 static_cast<uint64_t>(mParams.simOutBytesPerSec);
+        mSimQueuedBytes -= length;
+        if (head.connection != nullptr) {
+            head.connection->mSimQueuedBytes -= length;
+        }
+        mSimQueue.pop_front();
+    }
+}
+
+void UdpManager::SendPortProbe(uint32_t address, uint16_t port) {
+    const uint8_t probe[2] = {0x00, UdpPacketFormat::kPortProbe};
+    mSocket.SetTimeToLive(5);
+    SendNow(probe, 2, address, port);
+    mSocket.SetTimeToLive(mDefaultTtl);
+}
+
+size_t UdpManager::AddressSlot(uint32_t address, uint16_t port) const {
+    return static_cast<size_t>(((address ^ port) & 0x7FFFFFFFu) % mAddressTable.size());
+}
+
+size_t UdpManager::CodeSlot(uint32_t code) const {
+    return static_cast<size_t>((code & 0x7FFFFFFFu) % mCodeTable.size());
+}
+
+UdpConnection* UdpManager::FindByAddress(uint32_t address, uint16_t port) const {
+    for (UdpConnection* c = mAddressTable[AddressSlot(address, port)]; c != nullptr;
+         c = c->mAddressNext) {
+        if (c->GetRemoteAddress() == address && c->GetRemotePort() == port) {
+            return c;
+        }
+    }
+    return nullptr;
+}
+
+UdpConnection* UdpManager::FindByCode(uint32_t code) const {
+    for (UdpConnection* c = mCodeTable[CodeSlot(code)]; c != nullptr; c = c->mCodeNext) {
+        if (c->GetConnectCode() == code) {
+            return c;
+        }
+    }
+    return nullptr;
+}
+
+void UdpManager::AddConnection(UdpConnection* connection) {
+    connection->mListPrev = nullptr;
+    connection->mListNext = mFirstConnection;
+    if (mFirstConnection != nullptr) {
+        mFirstConnection->mListPrev = connection;
+    }
+    mFirstConnection = connection;
+    UdpConnection*& byAddress =
+        mAddressTable[AddressSlot(connection->GetRemoteAddress(), connection->GetRemotePort())];
+    connection->mAddressNext = byAddress;
+    byAddress = connection;
+    UdpConnection*& byCode = mCodeTable[CodeSlot(connection->GetConnectCode())];
+    connection->mCodeNext = byCode;
+    byCode = connection;
+    ++mConnectionCount;
+}
+
+void UdpManager::RemoveConnection(UdpConnection* connection) {
+    bool listed = false;
+    if (connection->mListPrev != nullptr) {
+        connection->mListPrev->mListNext = connection->mListNext;
+        listed = true;
+    } else if (mFirstConnection == connection) {
+        mFirstConnection = connection->mListNext;
+        listed = true;
+    }
+    if (connection->mListNext != nullptr) {
+        connection->mListNext->mListPrev = connection->mListPrev;
+    }
+    connection->mListPrev = connection->mListNext = nullptr;
+    if (!listed) {
+        return;
+    }
+    --mConnectionCount;
+    if (mQueue) {
+        mQueue->Remove(connection);
+    }
+    UdpConnection** slot =
+        &mAddressTable[AddressSlot(connection->GetRemoteAddress(), connection->GetRemotePort())];
+    while (*slot != nullptr && *slot != connection) {
+        slot = &(*slot)->mAddressNext;
+    }
+    if (*slot == connection) {
+        *slot = connection->mAddressNext;
+    }
+    slot = &mCodeTable[CodeSlot(connection->GetConnectCode())];
+    while (*slot != nullptr && *slot != connection) {
+        slot = &(*slot)->mCodeNext;
+    }
+    if (*slot == connection) {
+        *slot = connection->mCodeNext;
+    }
+    connection->mAddressNext = connection->mCodeNext = nullptr;
+    for (SimQueued& queued : mSimQueue) {
+        if (queued.connection == connection) {
+            queued.connection = nullptr;
+        }
+    }
+}
+
+void UdpManager::Schedule(UdpConnection* connection, uint64_t dueTime) {
+    if (mQueue) {
+        mQueue->Schedule(connection, dueTime);
+    }
+}
+
+void UdpManager::AddPending(UdpConnection* connection) {
+    connection->AddRef();
+    mPending.push_back(connection);
+}
+
+UdpConnection* UdpManager::EstablishConnection(const char* hostName, int port,
+                                               int connectTimeoutMs) {
+    if (mConnectionCount >= mParams.connectionLimit || port <= 0 || port > 65535) {
+        return nullptr;
+    }
+    uint32_t address = 0;
+    if (!platform::net::ResolveHostAddress(hostName, &address)) {
+        return nullptr;
+    }
+    if (FindByAddress(address, static_cast<uint16_t>(port)) != nullptr) {
+        return nullptr;
+    }
+    auto* connection = new UdpConnection(this, address, static_cast<uint16_t>(port), RandomWord(),
+                                         connectTimeoutMs, true, nullptr);
+    AddConnection(connection);
+    connection->AddRef();
+    connection->GiveTime();
+    connection->Release();
+    return connection;
+}
+
+UdpConnection* UdpManager::EstablishSecureConnection(const char* hostName, int port,
+                                                     int connectTimeoutMs) {
+    if (mConnectionCount >= mParams.connectionLimit || port <= 0 || port > 65535) {
+        return nullptr;
+    }
+    uint32_t address = 0;
+    if (!platform::net::ResolveHostAddress(hostName, &address)) {
+        return nullptr;
+    }
+    if (FindByAddress(address, static_cast<uint16_t>(port)) != nullptr) {
+        return nullptr;
+    }
+    UdpSession* session = CreateUdpSession(true, 0);
+    if (session == nullptr) {
+        return nullptr;
+    }
+    auto* connection = new UdpConnection(this, address, static_cast<uint16_t>(port), RandomWord(),
+                                         connectTimeoutMs, true, session);
+    AddConnection(connection);
+    connection->AddRef();
+    connection->GiveTime();
+    connection->Release();
+    return connection;
+}
+
+LogicalPacket* UdpManager::CreatePacket(const void* data, int length, const void* data2,
+                                        int length2) {
+    const int total = std::max(length, 0) + std::max(length2, 0);
+    if (mParams.packetPoolLimit <= 0 || total > mParams.packetPoolBufferBytes) {
+        return CreateLogicalPacket(data, length, data2, length2);
+    }
+    PooledLogicalPacket* packet = mFreePooled;
+    if (packet != nullptr) {
+        mFreePooled = packet->mFreeNext;
+        packet->mFreeNext = nullptr;
+        --mFreePooledCount;
+        packet->Reuse();
+    } else {
+        packet = new PooledLogicalPacket(this, mParams.packetPoolBufferBytes);
+    }
+    packet->SetLength(total);
+    if (data != nullptr && length > 0) {
+        std::memcpy(packet->Data(), data, static_cast<size_t>(length));
+    }
+    if (data2 != nullptr && length2 > 0) {
+        std::memcpy(packet->Data() + length, data2, static_cast<size_t>(length2));
+    }
+    return packet;
+}
+
+WrappedLogicalPacket* UdpManager::CreateWrappedPacket(LogicalPacket* packet) {
+    WrappedLogicalPacket* wrapper = mFreeWrapped;
+    if (wrapper != nullptr) {
+        mFreeWrapped = wrapper->mFreeNext;
+        wrapper->mFreeNext = nullptr;
+        --mFreeWrappedCount;
+        wrapper->Reuse();
+    } else {
+        wrapper = new WrappedLogicalPacket(this);
+    }
+    wrapper->SetLogicalPacket(packet);
+    return wrapper;
+}
+
+void UdpManager::RegisterPooledPacket(PooledLogicalPacket* packet) {
+    packet->mAllPrev = nullptr;
+    packet->mAllNext = mAllPooled;
+    if (mAllPooled != nullptr) {
+        mAllPooled->mAllPrev = packet;
+    }
+    mAllPooled = packet;
+}
+
+void UdpManager::UnregisterPooledPacket(PooledLogicalPacket* packet) {
+    if (packet->mAllPrev != nullptr) {
+        packet->mAllPrev->mAllNext = packet->mAllNext;
+    } else if (mAllPooled == packet) {
+        mAllPooled = packet->mAllNext;
+    }
+    if (packet->mAllNext != nullptr) {
+        packet->mAllNext->mAllPrev = packet->mAllPrev;
+    }
+    packet->mAllPrev = packet->mAllNext = nullptr;
+}
+
+bool UdpManager::ReturnPooledPacket(PooledLogicalPacket* packet) {
+    if (mFreePooledCount >= mParams.packetPoolLimit) {
+        return false;
+    }
+    packet->Reuse();
+    packet->mLink = nullptr;
+    packet->mFreeNext = mFreePooled;
+    mFreePooled = packet;
+    ++mFreePooledCount;
+    return true;
+}
+
+void UdpManager::RegisterWrappedPacket(WrappedLogicalPacket* packet) {
+    packet->mAllPrev = nullptr;
+    packet->mAllNext = mAllWrapped;
+    if (mAllWrapped != nullptr) {
+        mAllWrapped->mAllPrev = packet;
+    }
+    mAllWrapped = packet;
+}
+
+void UdpManager::UnregisterWrappedPacket(WrappedLogicalPacket* packet) {
+    if (packet->mAllPrev != nullptr) {
+        packet->mAllPrev->mAllNext = packet->mAllNext;
+    } else if (mAllWrapped == packet) {
+        mAllWrapped = packet->mAllNext;
+    }
+    if (packet->mAllNext != nullptr) {
+        packet->mAllNext->mAllPrev = packet->mAllPrev;
+    }
+    packet->mAllPrev = packet->mAllNext = nullptr;
+}
+
+bool UdpManager::ReturnWrappedPacket(WrappedLogicalPacket* packet) {
+    if (mFreeWrappedCount >= mParams.wrapperPoolLimit) {
+        return false;
+    }
+    packet->Reuse();
+    packet->mLink = nullptr;
+    packet->mFreeNext = mFreeWrapped;
+    mFreeWrapped = packet;
+    ++mFreeWrappedCount;
+    return true;
+}

@@ -1,0 +1,172 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "platform/net/DatagramSocket.h"
+#include "udp/LogicalPacket.h"
+#include "udp/UdpConnectionQueue.h"
+#include "udp/UdpManagerHandler.h"
+#include "udp/UdpManagerParams.h"
+
+class UdpConnection;
+
+// Totals over every connection of a manager.
+struct UdpManagerStatistics {
+    uint64_t bytesSent = 0;
+    uint64_t datagramsSent = 0;
+    uint64_t bytesReceived = 0;
+    uint64_t datagramsReceived = 0;
+    uint64_t sendFailures = 0;
+    uint64_t checksumRejects = 0;
+    uint64_t staleOrderedDropped = 0;
+    uint64_t duplicateReliable = 0;
+    uint64_t applicationPacketsSent = 0;
+    uint64_t applicationPacketsReceived = 0;
+    uint64_t oversizedDropped = 0;
+    uint64_t corruptPackets = 0;
+};
+
+// Owns one non-blocking UDP socket and every connection that talks through
+// it; everything happens inside GiveTime.
+class UdpManager {
+public:
+    enum SocketState { SocketOpen = 0, SocketCreateFailed = 1, SocketBindFailed = 2 };
+
+    explicit UdpManager(const UdpManagerParams& params);
+    UdpManager(const UdpManager&) = delete;
+    UdpManager& operator=(const UdpManager&) = delete;
+
+    void AddRef() { ++mRefCount; }
+    void Release();
+
+    // Reads datagrams for at most maxPollMs and gives due connections time;
+    // true when at least one datagram was processed.
+    bool GiveTime(int maxPollMs = 50, bool serviceConnections = true);
+
+    UdpConnection* EstablishConnection(const char* hostName, int port, int connectTimeoutMs = 0);
+    UdpConnection* EstablishSecureConnection(const char* hostName, int port,
+                                             int connectTimeoutMs = 0);
+
+    LogicalPacket* CreatePacket(const void* data, int length, const void* data2 = nullptr,
+                                int length2 = 0);
+    WrappedLogicalPacket* CreateWrappedPacket(LogicalPacket* packet);
+
+    void SendDatagram(UdpConnection* connection, const uint8_t* data, int length, uint32_t address,
+                      uint16_t port);
+    void SendPortProbe(uint32_t address, uint16_t port);
+
+    int GetSocketState() const { return mSocketState; }
+    int GetConnectionCount() const { return mConnectionCount; }
+    uint16_t GetLocalPort() const { return mSocket.LocalPort(); }
+    const UdpManagerParams& GetParams() const { return mParams; }
+    const UdpManagerStatistics& GetStats() const { return mStats; }
+    int GetAddressTableSize() const { return static_cast<int>(mAddressTable.size()); }
+    int GetConnectCodeTableSize() const { return static_cast<int>(mCodeTable.size()); }
+    int GetFreePooledCount() const { return mFreePooledCount; }
+
+    // 64-bit milliseconds: the tick count, with the high word counting wraps.
+    uint64_t Now();
+    // Time since the receive loop last found the socket empty, for the
+    // datagram being processed.
+    uint64_t ReceiveBacklogAgeMs() const { return mBacklogAge; }
+    uint64_t ServiceTime() const { return mServiceTime; }
+
+    // Next number for the given purpose from the system's random source.
+    static uint32_t RandomWord();
+    // Table size rule: the next odd number from `requested` with no factor
+    // among the first 1000 primes whose square is below it.
+    static int TableSizeFor(int requested);
+
+    // Used by connections.
+    void Schedule(UdpConnection* connection, uint64_t dueTime);
+    void AddPending(UdpConnection* connection);
+    void RemoveConnection(UdpConnection* connection);
+    void CountChecksumReject() { ++mStats.checksumRejects; }
+    void CountStaleOrdered() { ++mStats.staleOrderedDropped; }
+    void CountDuplicateReliable() { ++mStats.duplicateReliable; }
+    void CountApplicationSent() { ++mStats.applicationPacketsSent; }
+    void CountApplicationReceived() { ++mStats.applicationPacketsReceived; }
+    void CountCorrupt() { ++mStats.corruptPackets; }
+
+    // Used by pooled and wrapped packets.
+    void RegisterPooledPacket(PooledLogicalPacket* packet);
+    void UnregisterPooledPacket(PooledLogicalPacket* packet);
+    bool ReturnPooledPacket(PooledLogicalPacket* packet);
+    void RegisterWrappedPacket(WrappedLogicalPacket* packet);
+    void UnregisterWrappedPacket(WrappedLogicalPacket* packet);
+    bool ReturnWrappedPacket(WrappedLogicalPacket* packet);
+
+private:
+    struct RingEntry {
+        std::vector<uint8_t> data;
+        int length = 0;
+        uint32_t address = 0;
+        uint16_t port = 0;
+    };
+    struct SimQueued {
+        std::vector<uint8_t> data;
+        uint32_t address;
+        uint16_t port;
+        UdpConnection* connection;
+    };
+
+    ~UdpManager();
+    void OpenSocket(uint16_t port);
+    // Reads one datagram into the ring; null when nothing is available.
+    RingEntry* ReadDatagram();
+    void RouteDatagram(const RingEntry& entry);
+    void AcceptConnection(const RingEntry& entry);
+    void HandleRemap(const RingEntry& entry);
+    void SendNow(const uint8_t* data, int length, uint32_t address, uint16_t port);
+    void SendSimulatedQueue();
+    bool SimulatedDrop(int percent);
+    UdpConnection* FindByAddress(uint32_t address, uint16_t port) const;
+    UdpConnection* FindByCode(uint32_t code) const;
+    void AddConnection(UdpConnection* connection);
+    void ServiceConnections();
+    size_t AddressSlot(uint32_t address, uint16_t port) const;
+    size_t CodeSlot(uint32_t code) const;
+
+    UdpManagerParams mParams;
+    int mRefCount = 1;
+    platform::net::DatagramSocket mSocket;
+    int mSocketState = SocketOpen;
+    int mDefaultTtl = 32;
+
+    // Clock.
+    uint32_t mLastTick = 0;
+    uint32_t mWrapCount = 0;
+    bool mClockStarted = false;
+
+    std::vector<RingEntry> mRing;
+    int mRingNext = 0;
+
+    std::vector<UdpConnection*> mAddressTable;
+    std::vector<UdpConnection*> mCodeTable;
+    UdpConnection* mFirstConnection = nullptr;
+    int mConnectionCount = 0;
+    std::vector<UdpConnection*> mPending;
+
+    std::unique_ptr<UdpConnectionQueue> mQueue;
+    uint64_t mServiceTime = 0;
+
+    PooledLogicalPacket* mAllPooled = nullptr;
+    PooledLogicalPacket* mFreePooled = nullptr;
+    int mFreePooledCount = 0;
+    WrappedLogicalPacket* mAllWrapped = nullptr;
+    WrappedLogicalPacket* mFreeWrapped = nullptr;
+    int mFreeWrappedCount = 0;
+
+    std::deque<SimQueued> mSimQueue;
+    int64_t mSimQueuedBytes = 0;
+    uint64_t mSimNextSend = 0;
+    uint64_t mSimNextRead = 0;
+    uint32_t mSimRandom = 0;
+
+    uint64_t mBacklogMark = 0;
+    uint64_t mBacklogAge = 0;
+
+    UdpManagerStatistics mStats;
+};
