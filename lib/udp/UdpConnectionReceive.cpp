@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include <cstdarg>
+#include <cstdio>
+
+#include "core/Log.h"
+#include "core/LogDeviceManager.h"
+#include "platform/net/DatagramSocket.h"
 #include "udp/UdpConnection.h"
 #include "udp/UdpManager.h"
 #include "udp/UdpPacketFormat.h"
@@ -17,10 +23,40 @@ constexpr int kMinDatagramBytes = 128;
 constexpr int kMaxNesting = 8;
 }  // namespace udpconnection_receive_detail
 
+void UdpConnection::LogBadInput(const char* source, const char* format, ...) {
+    LogDevice* device = LogDeviceManager::Instance()->GetDefaultDevice();
+    if (device == nullptr) {
+        return;
+    }
+    char text[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof(text), format, args);
+    va_end(args);
+    const std::string peer = platform::net::FormatAddress(mRemoteAddress);
+    device->Log(LogLevel::Info, "UdpConnection", source, "%s:%u: %s", peer.c_str(),
+                static_cast<unsigned>(mRemotePort), text);
+}
+
+void UdpConnection::CountChecksumReject(const uint8_t* data, int length) {
+    ++mStats.checksumRejects;
+    if (mManager != nullptr) {
+        mManager->CountChecksumReject();
+    }
+    LogBadInput("ProcessRawPacket", "datagram of %d bytes failed its check; dropped", length);
+    if (mHandler != nullptr) {
+        AddRef();
+        mHandler->OnCrcReject(this, data, length);
+        Release();
+    }
+}
+
 void UdpConnection::ReportCorrupt(const uint8_t* data, int length, int reason) {
     if (mStatus != StatusConnected) {
         return;
     }
+    LogBadInput("ProcessCookedPacket", "corrupt packet (reason %d, %d bytes); dropped", reason,
+                length);
     ++mStats.corruptPackets;
     if (mManager != nullptr) {
         mManager->CountCorrupt();
@@ -64,13 +100,7 @@ void UdpConnection::ProcessRawPacket(const uint8_t* data, int length) {
         uint8_t* out = mReceiveScratch[2].data();
         int outLength = static_cast<int>(mReceiveScratch[2].size());
         if (mSession->ProcessRecord(now, data, length, out, &outLength) != UdpSession::ResultOk) {
-            ++mStats.checksumRejects;
-            mManager->CountChecksumReject();
-            if (mHandler != nullptr) {
-                AddRef();
-                mHandler->OnCrcReject(this, data, length);
-                Release();
-            }
+            CountChecksumReject(data, length);
             return;
         }
         if (outLength > 0) {
@@ -92,13 +122,7 @@ void UdpConnection::ProcessRawPacket(const uint8_t* data, int length) {
         const uint32_t mask =
             mChecksumBytes == 4 ? 0xFFFFFFFFu : ((1u << (8 * mChecksumBytes)) - 1u);
         if ((crc & mask) != footer) {
-            ++mStats.checksumRejects;
-            mManager->CountChecksumReject();
-            if (mHandler != nullptr) {
-                AddRef();
-                mHandler->OnCrcReject(this, data, length);
-                Release();
-            }
+            CountChecksumReject(data, length);
             return;
         }
         length = body;
@@ -365,7 +389,8 @@ void UdpConnection::ProcessConnectRequest(const uint8_t* data, int length) {
     const UdpManagerParams& params = mManager->GetParams();
     const uint32_t requested = UdpPacketFormat::Get32(data + 10);
     if (requested < static_cast<uint32_t>(udpconnection_receive_detail::kMinDatagramBytes)) {
-        LogText("Connect request refused: maximum datagram %u is too small", requested);
+        LogBadInput("ProcessConnectRequest", "maximum datagram %u is too small; refused",
+                    requested);
         InternalDisconnect(0, DisconnectConnectFailed);
         return;
     }
@@ -413,10 +438,10 @@ void UdpConnection::ProcessConnectConfirm(const uint8_t* data, int length) {
     const uint32_t theirMax = UdpPacketFormat::Get32(data + 13);
     if (checksumBytes > 4 || !ValidStage(stage1) || !ValidStage(stage2) ||
         theirMax < static_cast<uint32_t>(udpconnection_receive_detail::kMinDatagramBytes)) {
-        LogText(
-            "Connect confirm refused: checksum bytes %d, encode stages %d and %d, maximum "
-            "datagram %u",
-            checksumBytes, stage1, stage2, theirMax);
+        LogBadInput("ProcessConnectConfirm",
+                    "unacceptable confirm (checksum bytes %d, encode stages %d and %d, maximum "
+                    "datagram %u); connection ended",
+                    checksumBytes, stage1, stage2, theirMax);
         InternalDisconnect(0, DisconnectConnectFailed);
         return;
     }

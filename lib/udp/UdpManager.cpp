@@ -360,21 +360,18 @@ void UdpManager::AcceptConnection(const RingEntry& entry) {
         return;  // too short to carry a connect code
     }
     const uint32_t code = UdpPacketFormat::Get32(entry.data.data() + 6);
-    UdpSession* session = nullptr;
-    if (mParams.secureSession) {
-        session = CreateUdpSession(false, mParams.rekeyExponent);
-        if (session == nullptr) {
-            return;  // no session can be made: stay silent, the peer times out
-        }
-    }
-    auto* connection = new UdpConnection(this, entry.address, entry.port, code, 0, false, session);
+    auto* connection = new UdpConnection(this, entry.address, entry.port, code, 0, false, nullptr);
     AddConnection(connection);
-    connection->ProcessRawPacket(entry.data.data(), entry.length);
     if (mParams.secureSession) {
         // The handler is told once the session completes; the connection keeps
         // its creation reference until then.
+        connection->HoldCreationReference();
+        connection->AddRef();
+        connection->ProcessRawPacket(entry.data.data(), entry.length);
+        connection->Release();
         return;
     }
+    connection->ProcessRawPacket(entry.data.data(), entry.length);
     if (connection->GetStatus() == UdpConnection::StatusConnected) {
         mParams.handler->OnConnectRequest(connection);
         if (connection->RefCount() == 1) {

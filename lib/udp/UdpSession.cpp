@@ -1,6 +1,40 @@
 #include "udp/UdpSession.h"
 
-UdpSession* CreateUdpSession(bool /*initiatingEnd*/, uint16_t /*rekeyExponent*/) {
-    // No session implementation is linked in yet.
-    return nullptr;
+#include <memory>
+
+#include "udp/EncryptedSession.h"
+
+namespace udpsession_detail {
+
+// Drives an EncryptedSession for a connection.
+class EncryptedUdpSession : public UdpSession {
+public:
+    explicit EncryptedUdpSession(bool initiatingEnd) : mSession(initiatingEnd) {}
+    bool SetRekeyExponent(uint16_t exponent) { return mSession.SetRekeyExponent(exponent); }
+
+    int Start(uint8_t* out, int* outLength) override { return mSession.Start(out, *outLength); }
+    int ProcessRecord(uint64_t now, const uint8_t* record, int length, uint8_t* out,
+                      int* outLength) override {
+        return mSession.ProcessRecord(now, record, length, out, *outLength);
+    }
+    int WriteData(const uint8_t* data, int length, uint8_t* out, int* outLength) override {
+        return mSession.WriteData(data, length, out, *outLength);
+    }
+    int GiveTime(uint64_t now, uint8_t* out, int* outLength) override {
+        return mSession.GiveTime(now, out, *outLength);
+    }
+    int Overhead() const override { return EncryptedSession::Overhead(); }
+
+private:
+    EncryptedSession mSession;
+};
+
+}  // namespace udpsession_detail
+
+UdpSession* CreateUdpSession(bool initiatingEnd, uint16_t rekeyExponent) {
+    auto session = std::make_unique<udpsession_detail::EncryptedUdpSession>(initiatingEnd);
+    if (!initiatingEnd && rekeyExponent != 0 && !session->SetRekeyExponent(rekeyExponent)) {
+        return nullptr;
+    }
+    return session.release();
 }

@@ -13,7 +13,8 @@ using udptest::Bytes;
 
 class UdpPairTest : public ::testing::Test {
 protected:
-    void Connect(UdpManagerParams serverParams, UdpManagerParams clientParams = {}) {
+    void Connect(UdpManagerParams serverParams, UdpManagerParams clientParams = {},
+                 bool secure = false) {
         serverParams.handler = &accepting;
         serverParams.tickSource = clock.Source();
         serverParams.closeLingerMs = 0;
@@ -22,10 +23,21 @@ protected:
         clientParams.closeLingerMs = 0;
         server = new UdpManager(serverParams);
         client = new UdpManager(clientParams);
-        connection = client->EstablishConnection("127.0.0.1", server->GetLocalPort());
+        connection = secure ? client->EstablishSecureConnection("127.0.0.1", server->GetLocalPort())
+                            : client->EstablishConnection("127.0.0.1", server->GetLocalPort());
         ASSERT_NE(connection, nullptr);
         connection->SetHandler(&handler);
+        if (secure) {
+            // The accepting end completes with the first data record.
+            ASSERT_TRUE(Pump([&] { return handler.completes == 1; }));
+            ASSERT_TRUE(connection->Send(0, "hello", 5));
+        }
         ASSERT_TRUE(Pump([&] { return handler.completes == 1 && !accepting.accepted.empty(); }));
+        if (secure) {
+            ASSERT_TRUE(Pump([&] { return accepting.handler.packets.size() == 1; }));
+            EXPECT_EQ(accepting.handler.packets[0], (Bytes{'h', 'e', 'l', 'l', 'o'}));
+            accepting.handler.packets.clear();
+        }
         accepted = accepting.accepted[0];
     }
     void TearDown() override {
@@ -121,6 +133,31 @@ TEST_F(UdpPairTest, FooterAndEncodeStagesAreAgreedAndApplied) {
         EXPECT_TRUE(handler.corruptReasons.empty());
         EXPECT_EQ(handler.packets.back(), payload);
     }
+}
+
+TEST_F(UdpPairTest, SecureSessionCarriesEveryDatagram) {
+    UdpManagerParams params;
+    params.secureSession = true;
+    params.rekeyExponent = 3;
+    params.checksumBytes = 4;  // no footer while a session exists
+    Connect(params, {}, true);
+    EXPECT_TRUE(connection->HasSession());
+    EXPECT_TRUE(accepted->HasSession());
+    EXPECT_EQ(connection->GetMaxDatagram(), 512 - 29);
+    EXPECT_EQ(accepted->GetMaxDatagram(), 512 - 29);
+    // Enough traffic to pass several rekeys.
+    Bytes big(2000, 0x5A);
+    for (int i = 0; i < 40; ++i) {
+        const std::string text = "secret " + std::to_string(i);
+        ASSERT_TRUE(
+            connection->Send(i % 2 == 0 ? 0 : 4, text.data(), static_cast<int>(text.size())));
+        ASSERT_TRUE(accepted->Send(1, text.data(), static_cast<int>(text.size())));
+    }
+    ASSERT_TRUE(connection->Send(4, big.data(), static_cast<int>(big.size())));
+    ASSERT_TRUE(Pump(
+        [&] { return accepting.handler.packets.size() == 41 && handler.packets.size() == 40; }));
+    EXPECT_EQ(accepting.handler.packets.back(), big);
+    EXPECT_EQ(accepting.handler.crcRejects + handler.crcRejects, 0);
 }
 
 TEST_F(UdpPairTest, ClockSyncMeasuresRoundTrips) {
