@@ -11,6 +11,8 @@
 #include "core/ClientVersion.h"
 #include "core/CrashContext.h"
 #include "core/ExecutionTrace.h"
+#include "core/Log.h"
+#include "core/LogDeviceManager.h"
 #include "platform/crash/FaultHandler.h"
 #include "platform/crash/ProcessMaps.h"
 #include "platform/sysinfo/MemoryStatus.h"
@@ -495,6 +497,25 @@ void OnFault(const platform::crash::FaultRecord& fault) {
     CrashFilter(fault);
 }
 
+// The fatal message also goes to the default log device, unless the logging
+// itself raised it.
+void LogFatalMessage() {
+    static bool logging = false;
+    if (logging) {
+        return;
+    }
+    logging = true;
+    try {
+        LogDevice* device = LogDeviceManager::Instance()->GetDefaultDevice();
+        if (device != nullptr) {
+            device->Log(LogLevel::Fatal, "CrashFilter", "RaiseFatalError", "%s", gFatalMessage);
+        }
+    } catch (...) {
+        // Out of memory or similar: the crash log still gets the message.
+    }
+    logging = false;
+}
+
 }  // namespace crashfilter_detail
 
 bool InstallCrashFilter(const char* crashLogPath) {
@@ -520,6 +541,7 @@ void RaiseFatalError(const char* message) {
     platform::crash::WriteStandardError("Fatal error: ");
     platform::crash::WriteStandardError(gFatalMessage);
     platform::crash::WriteStandardError("\n");
+    LogFatalMessage();
     gFatal = true;
     platform::crash::RaiseBreakpoint();
     gFatal = false;
