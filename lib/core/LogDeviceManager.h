@@ -46,6 +46,11 @@ public:
 
     bool CreateLogDevice(const std::string& name, int32_t type,
                          const LogDeviceProperties& properties);
+    // The spelling some callers use, arguments in their order.
+    bool CreateDevice(int32_t type, const std::string& name,
+                      const LogDeviceProperties& properties) {
+        return CreateLogDevice(name, type, properties);
+    }
     LogDevice* GetLogDevice(const std::string& name);
     bool SetDefaultDevice(const std::string& name);
     LogDevice* GetDefaultDevice() const { return defaultDevice_; }

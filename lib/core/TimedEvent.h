@@ -101,6 +101,7 @@ public:
                               int userValue, TimedEventCallbackInterface* callback);
     void RemoveTimedEvent(TimedEvent* event, TimedEventCallbackInterface* callback);
     uint32_t GetTimeRemaining(const TimedEvent* event) const;
+    uint32_t GetRemainingTime(const TimedEvent* event) const { return GetTimeRemaining(event); }
     void Update(uint32_t now);
 
     TimedEventScheduler& GetScheduler() { return *scheduler_; }

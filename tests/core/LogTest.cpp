@@ -110,7 +110,7 @@ TEST_F(LogTest, ManagerStartsWithNullDefaultAndReportsUnknownNames) {
 TEST_F(LogTest, UnknownTypeRegistersANullDevice) {
     RecordingLogDevice* device = MakeRecorder("rec");
     manager->SetDefaultDevice("rec");
-    EXPECT_TRUE(manager->CreateLogDevice("odd", 4000, {}));
+    EXPECT_TRUE(manager->CreateDevice(4000, "odd", {}));
     EXPECT_NE(dynamic_cast<NullLogDevice*>(manager->FindLogDevice("odd")), nullptr);
     ASSERT_EQ(device->lines.size(), 1u);
     EXPECT_EQ(device->lines[0],

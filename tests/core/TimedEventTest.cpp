@@ -129,6 +129,7 @@ TEST(TimedEvents, TimeRemaining) {
     EXPECT_EQ(manager.GetTimeRemaining(event), 500u);
     manager.Update(1200);
     EXPECT_EQ(manager.GetTimeRemaining(event), 300u);
+    EXPECT_EQ(manager.GetRemainingTime(event), 300u);
     event->due = 900;  // overdue
     EXPECT_EQ(manager.GetTimeRemaining(event), 0u);
     EXPECT_EQ(manager.GetTimeRemaining(nullptr), 0u);
