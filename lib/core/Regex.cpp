@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "core/Output.h"
+
 namespace regex_detail {
 
 enum Op : uint8_t {
@@ -34,6 +36,12 @@ constexpr size_t kProgramLimit = 32767;
 constexpr int kMaxMatchDepth = 4000;
 
 thread_local const char* t_lastError = "";
+
+// Errors go to the developer trace and are kept for RegexLastError.
+void ReportError(const char* error) {
+    t_lastError = error;
+    Output::Trace(Output::Instance(), "regexp: %s", error);
+}
 
 inline bool IsRepeat(char c) {
     return c == '*' || c == '+' || c == '?';
@@ -359,7 +367,7 @@ private:
     bool Match(int scan) {
         DepthGuard guard(m_depth);
         if (m_depth > kMaxMatchDepth) {
-            t_lastError = "internal foulup";
+            ReportError("internal foulup");
             return false;
         }
         while (scan >= 0 && scan < static_cast<int>(m_nodes.size())) {
@@ -442,12 +450,12 @@ private:
                     if (node.op > kClose && node.op < kClose + RegexProgram::kGroupSlots) {
                         return Record(m_end[node.op - kClose], next);
                     }
-                    t_lastError = "memory corruption";
+                    ReportError("memory corruption");
                     return false;
             }
             scan = next;
         }
-        t_lastError = "corrupted pointers";
+        ReportError("corrupted pointers");
         return false;
     }
 
@@ -490,7 +498,7 @@ private:
                 }
                 break;
             default:
-                t_lastError = "internal foulup";
+                ReportError("internal foulup");
                 break;
         }
         m_input = s + count;
@@ -511,7 +519,7 @@ std::unique_ptr<RegexProgram> RegexCompile(const char* pattern) {
     using namespace regex_detail;
     t_lastError = "";
     if (pattern == nullptr) {
-        t_lastError = "NULL argument";
+        ReportError("NULL argument");
         return nullptr;
     }
     auto program = std::make_unique<RegexProgram>();
@@ -519,7 +527,7 @@ std::unique_ptr<RegexProgram> RegexCompile(const char* pattern) {
     int flags = 0;
     const int start = compiler.Reg(false, flags);
     if (start < 0) {
-        t_lastError = compiler.Error() ? compiler.Error() : "internal disaster";
+        ReportError(compiler.Error() ? compiler.Error() : "internal disaster");
         return nullptr;
     }
     size_t size = 1;  // marker byte
@@ -530,7 +538,7 @@ std::unique_ptr<RegexProgram> RegexCompile(const char* pattern) {
         }
     }
     if (size >= kProgramLimit) {
-        t_lastError = "regexp too big";
+        ReportError("regexp too big");
         return nullptr;
     }
     program->m_programSize = size;
@@ -563,11 +571,11 @@ bool RegexMatch(RegexProgram* program, const char* text) {
     using namespace regex_detail;
     t_lastError = "";
     if (program == nullptr || text == nullptr) {
-        t_lastError = "NULL parameter";
+        ReportError("NULL parameter");
         return false;
     }
     if (program->m_marker != RegexProgram::kMarker || program->m_nodes.empty()) {
-        t_lastError = "corrupted program";
+        ReportError("corrupted program");
         return false;
     }
     for (int i = 0; i < RegexProgram::kGroupSlots; ++i) {
