@@ -17,7 +17,8 @@ namespace crashfiltertest_detail {
 
 // Faults on purpose; the sanitizers must not catch it first.
 __attribute__((noinline, no_sanitize("address", "undefined"))) void WriteThroughNull() {
-    *static_cast<volatile int*>(nullptr) = 7;
+    volatile int* volatile target = nullptr;  // opaque: the compiler must emit the store
+    *target = 7;
 }
 
 __attribute__((noinline, no_sanitize("address", "undefined"))) void FaultingDescriber(
@@ -65,6 +66,11 @@ TEST_F(CrashFilterTest, NullWriteLeavesCrashLog) {
         {
             CrashContext::EnterMap("tutorial", 0);
             CrashContext::SetMission("Find the relay", "2");
+            CrashContext::SetLastSample3d("gun.wav", reinterpret_cast<const void*>(0x1000), 0x20);
+            CrashContext::positionLastFrame[0] = 1.5f;
+            CrashContext::positionLastFrame[2] = -20.25f;
+            CrashContext::shuttingDown = true;
+            CrashContext::audioMemoryMapped = true;
             ExecutionTrace::Point(0xE010, nullptr);
             InstallCrashFilter(logPath_.c_str());
             WriteThroughNull();
@@ -86,6 +92,12 @@ TEST_F(CrashFilterTest, NullWriteLeavesCrashLog) {
     EXPECT_NE(log.find("\tMap name: tutorial\r\n"), std::string::npos);
     EXPECT_NE(log.find("\tPrevious Map name: none\r\n"), std::string::npos);
     EXPECT_NE(log.find("\tLast TimedEvent: None\r\n"), std::string::npos);
+    EXPECT_NE(log.find("\tGame Was Shutting Down: true\r\n"
+                       "\tPosition last frame: 1.50, 0.00, -20.25\r\n"),
+              std::string::npos);
+    EXPECT_NE(log.find("\tAudio Memory Mapped: true\r\n"
+                       "\tLast Sample3d: gun.wav [0x00001000 - 0x00001020]\r\n"),
+              std::string::npos);
     EXPECT_NE(log.find("\tCurrent Mission: Find the relay - Step: [2]\r\n"), std::string::npos);
     EXPECT_EQ(log.find("\tMessage: "), std::string::npos);
     EXPECT_NE(log.find("Registers:\r\n\r\n\t       RAX 0x"), std::string::npos);

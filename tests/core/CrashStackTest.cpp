@@ -35,12 +35,18 @@ __attribute__((noinline, no_sanitize("address", "undefined"))) void FaultWithSec
     volatile uint64_t secret[4] = {0x5EC12E7A11CE0001ull, 0x5EC12E7A11CE0002ull,
                                    0x5EC12E7A11CE0003ull, 0x5EC12E7A11CE0004ull};
     (void)secret;
-    *static_cast<volatile int*>(nullptr) = 1;
+    volatile int* volatile target = nullptr;
+    *target = 1;
 }
+
+volatile int gRecursionLimit = -1;  // never reached: the stack runs out first
 
 __attribute__((noinline, no_sanitize("address", "undefined"))) int Recurse(int depth) {
     volatile char pad[512];
     pad[0] = static_cast<char>(depth);
+    if (depth == gRecursionLimit) {
+        return 0;
+    }
     return Recurse(depth + 1) + pad[0];
 }
 
