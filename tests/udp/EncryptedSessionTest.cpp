@@ -456,7 +456,10 @@ TEST(EncryptedSessionTest, SequenceResetBeforeTheCounterRunsOut) {
     for (int i = 0; i < 40; i++) {
         ASSERT_EQ(Feed(client, 0, Data(server, Payload(3, i))).result, ES::ResultOk);
     }
-    // Run the client's counter past 0x8000, the server keeping up.
+    // Run the client's counter past 0x8000; the server sees only the last few.
+    while (client.GetSendSequence() <= ES::kSequenceResetThreshold - 4) {
+        Data(client, {1});
+    }
     while (client.GetSendSequence() <= ES::kSequenceResetThreshold) {
         ASSERT_EQ(Feed(server, 0, Data(client, {1})).result, ES::ResultOk);
     }
