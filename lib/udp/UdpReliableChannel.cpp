@@ -393,6 +393,11 @@ void UdpReliableChannel::ProcessData(const uint8_t* packet, int length) {
         mConnection->ReportCorrupt(packet, length, 2);
         return;
     }
+    if (mDelivering) {
+        // Reliable data inside this channel's own payload: refused.
+        mConnection->ReportCorrupt(packet, length, 2);
+        return;
+    }
     const bool fragment = packet[1] >= UdpPacketFormat::kReliableFragment0;
     const int16_t difference =
         static_cast<int16_t>(UdpPacketFormat::Get16(packet + 2) - (mNextExpected & 0xFFFF));
@@ -404,12 +409,9 @@ void UdpReliableChannel::ProcessData(const uint8_t* packet, int length) {
     }
     const uint8_t* payload = packet + 4;
     const int payloadLength = length - 4;
+    mDelivering = true;
     if (s < expected) {
-        ++mDuplicates;
-        ++mConnection->Stats().duplicateReliable;
-        if (UdpManager* manager = mConnection->GetManager()) {
-            manager->CountDuplicateReliable();
-        }
+        CountDuplicate();
     } else if (s == expected) {
         ++mNextExpected;
         Deliver(payload, payloadLength, fragment ? 1 : 0);
@@ -418,23 +420,18 @@ void UdpReliableChannel::ProcessData(const uint8_t* packet, int length) {
             if (slot.kind < 0) {
                 break;
             }
-            std::vector<uint8_t> data;
-            data.swap(slot.data);
             const int kind = slot.kind;
             slot.kind = -1;
             ++mNextExpected;
             if (kind != 2) {
-                Deliver(data.data(), static_cast<int>(data.size()), kind);
+                Deliver(slot.data.data(), static_cast<int>(slot.data.size()), kind);
             }
+            slot.data.clear();
         }
     } else {
         ReceiveSlot& slot = mReceiveWindow[static_cast<uint64_t>(s) % mReceiveWindow.size()];
         if (slot.kind >= 0) {
-            ++mDuplicates;
-            ++mConnection->Stats().duplicateReliable;
-            if (UdpManager* manager = mConnection->GetManager()) {
-                manager->CountDuplicateReliable();
-            }
+            CountDuplicate();
         } else {
             slot.data.assign(payload, payload + payloadLength);
             slot.kind = fragment ? 1 : 0;
@@ -444,6 +441,7 @@ void UdpReliableChannel::ProcessData(const uint8_t* packet, int length) {
             }
         }
     }
+    mDelivering = false;
     if (mConnection->GetManager() == nullptr) {
         return;
     }
@@ -452,6 +450,14 @@ void UdpReliableChannel::ProcessData(const uint8_t* packet, int length) {
         SendAck(false, static_cast<uint64_t>(s));
     } else {
         SendAck(true, mNextExpected - 1);
+    }
+}
+
+void UdpReliableChannel::CountDuplicate() {
+    ++mDuplicates;
+    ++mConnection->Stats().duplicateReliable;
+    if (UdpManager* manager = mConnection->GetManager()) {
+        manager->CountDuplicateReliable();
     }
 }
 
@@ -486,7 +492,9 @@ void UdpReliableChannel::Deliver(const uint8_t* data, int length, int kind) {
             mConnection->ReportCorrupt(data, length, 2);
             return;
         }
-        mReassembly.resize(total);
+        if (mReassembly.size() < total) {
+            mReassembly.resize(total);
+        }
         mReassemblyTotal = total;
         mReassemblyReceived = 0;
         mReassembling = true;
@@ -498,9 +506,10 @@ void UdpReliableChannel::Deliver(const uint8_t* data, int length, int kind) {
     std::memcpy(mReassembly.data() + mReassemblyReceived, data, take);
     mReassemblyReceived += take;
     if (mReassemblyReceived >= mReassemblyTotal) {
-        std::vector<uint8_t> whole;
-        whole.swap(mReassembly);
         mReassembling = false;
-        mConnection->ProcessCookedPacket(whole.data(), static_cast<int>(whole.size()));
+        mConnection->ProcessCookedPacket(mReassembly.data(), static_cast<int>(mReassemblyTotal));
+        if (mReassembly.size() > kKeptReassemblyBytes) {
+            std::vector<uint8_t>().swap(mReassembly);
+        }
     }
 }

@@ -37,9 +37,12 @@ public:
     uint64_t FastResends() const { return mFastResends; }
     uint64_t TimeoutResends() const { return mTimeoutResends; }
     uint64_t Duplicates() const { return mDuplicates; }
+    uint64_t NextSequence() const { return mNextSequence; }
 
     // Largest total a fragment train may announce.
     static constexpr uint32_t kMaxReassemblyBytes = 16u * 1024u * 1024u;
+    // A reassembly buffer up to this size is kept for the next train.
+    static constexpr size_t kKeptReassemblyBytes = 65536;
 
 private:
     struct SendSlot {
@@ -64,6 +67,7 @@ private:
     void AcknowledgeOne(uint64_t sequence);
     void Deliver(const uint8_t* data, int length, int kind);
     void SendAck(bool through, uint64_t sequence);
+    void CountDuplicate();
     uint64_t WidenSent(uint16_t value) const;
 
     UdpConnection* mConnection;
@@ -104,6 +108,7 @@ private:
     uint32_t mReassemblyTotal = 0;
     uint32_t mReassemblyReceived = 0;
     bool mReassembling = false;
+    bool mDelivering = false;
     int mPendingAckPosition = -1;
 
     uint64_t mFastResends = 0;

@@ -6,77 +6,19 @@
 #include <cstring>
 #include <string>
 
+#include "RawServerFixture.h"
 #include "UdpTestSupport.h"
 
 namespace {
 
 using udptest::Bytes;
 
-Bytes Text(const char* s) {
-    return Bytes(s, s + std::strlen(s));
-}
-
-// A client manager whose connection talks to a raw socket playing the server
-// by hand, so tests see and shape every byte on the wire.
-class RawServerTest : public ::testing::Test {
-protected:
-    void Start(UdpManagerParams params, const Bytes& confirmTail = {}, bool confirm = true,
-               uint8_t checksumBytes = 0) {
-        params.tickSource = clock.Source();
-        params.closeLingerMs = 0;
-        manager = new UdpManager(params);
-        connection = manager->EstablishConnection("127.0.0.1", peer.Port());
-        ASSERT_NE(connection, nullptr);
-        connection->SetHandler(&handler);
-        auto request = peer.Receive();
-        ASSERT_TRUE(request);
-        ASSERT_EQ((*request)[1], UdpPacketFormat::kConnectRequest);
-        clientPort = peer.lastPort;
-        (void)confirmTail;
-        if (confirm) {
-            Confirm(udptest::ConnectConfirm(connection->GetConnectCode(), seed, checksumBytes, 0, 0,
-                                            512));
-        }
-    }
-    void Confirm(const Bytes& confirm) {
-        peer.SendTo(confirm, clientPort);
-        udptest::PumpUntil(
-            [&] { manager->GiveTime(5, true); },
-            [&] { return connection->GetStatus() != UdpConnection::StatusNegotiating; });
-    }
-    void TearDown() override {
-        if (connection != nullptr) {
-            connection->Release();
-        }
-        if (manager != nullptr) {
-            manager->Release();
-        }
-    }
-    void Step() { manager->GiveTime(5, true); }
-    std::optional<Bytes> Next(int realMs = 1000) {
-        return peer.Receive(realMs, [&] { Step(); });
-    }
-    void Send(const Bytes& datagram) { peer.SendTo(datagram, clientPort); }
-    // Sends and lets the manager read it.
-    void Deliver(const Bytes& datagram) {
-        const uint64_t before = connection->Stats().datagramsReceived;
-        Send(datagram);
-        udptest::PumpUntil([&] { Step(); },
-                           [&] { return connection->Stats().datagramsReceived > before; });
-    }
-
-    udptest::TestClock clock;
-    udptest::RawPeer peer;
-    udptest::RecordingHandler handler;
-    UdpManager* manager = nullptr;
-    UdpConnection* connection = nullptr;
-    uint16_t clientPort = 0;
-    uint32_t seed = 0x11223344;
-};
+using udptest::RawServerTest;
+using udptest::Text;
 
 TEST_F(RawServerTest, ConfirmConnectsAndTakesTheNegotiatedValues) {
     Start(UdpManagerParams{}, {}, false);
-    Confirm(udptest::ConnectConfirm(connection->GetConnectCode() + 1, seed, 0, 0, 0, 512));
+    Deliver(udptest::ConnectConfirm(connection->GetConnectCode() + 1, seed, 0, 0, 0, 512));
     EXPECT_EQ(connection->GetStatus(), UdpConnection::StatusNegotiating);  // other code: ignored
     Confirm(udptest::ConnectConfirm(connection->GetConnectCode(), seed, 3, 4, 3, 300));
     ASSERT_EQ(connection->GetStatus(), UdpConnection::StatusConnected);
@@ -217,7 +159,7 @@ TEST_F(RawServerTest, ReceivedPacketsAreTakenApart) {
     Deliver(Bytes{0x00, 25, 2, 'y', 'o', 0xFF, 0x00, 0x02, 'o', 'k'});  // group, 3-byte length
     Deliver(Bytes{0x00, 4});
     Deliver(Bytes{0x00, 6});
-    Deliver(Bytes{0x00, 28});
+    Send(Bytes{0x00, 28});  // dropped by the manager before the connection sees it
     Deliver(Bytes{0x00, 30, 1});
     Deliver(Bytes{0x00, 99, 1, 2});
     const std::vector<Bytes> expected = {Text("plain"), {0x00, 0x00, 0x05}, Text("hi"),

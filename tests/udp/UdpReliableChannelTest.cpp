@@ -1,0 +1,324 @@
+#include "udp/UdpReliableChannel.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <random>
+
+#include "LossyRelay.h"
+#include "RawServerFixture.h"
+#include "UdpTestSupport.h"
+
+namespace {
+
+using udptest::Bytes;
+
+Bytes ReliableData(uint16_t sequence, const Bytes& payload) {
+    Bytes b = {0x00, UdpPacketFormat::kReliableData0, 0, 0};
+    UdpPacketFormat::Put16(b.data() + 2, sequence);
+    b.insert(b.end(), payload.begin(), payload.end());
+    return b;
+}
+
+Bytes Ack(bool through, uint16_t sequence) {
+    Bytes b = {0x00, through ? UdpPacketFormat::kAckThrough0 : UdpPacketFormat::kAck0, 0, 0};
+    UdpPacketFormat::Put16(b.data() + 2, sequence);
+    return b;
+}
+
+class ReliableWireTest : public udptest::RawServerTest {
+protected:
+    // Reads datagrams (moving the clock so batches leave) until one arrives.
+    std::optional<Bytes> NextFlushed() {
+        for (int i = 0; i < 4; ++i) {
+            if (auto d = Next(60)) {
+                return d;
+            }
+            clock.Advance(60);
+        }
+        return std::nullopt;
+    }
+};
+
+TEST_F(ReliableWireTest, MaximumPayloadIsOnePacketAndOneMoreIsTwoFragments) {
+    Start(UdpManagerParams{});
+    const int p = 512 - 4;  // no footer, no encoding
+    Bytes whole(static_cast<size_t>(p), 0x61);
+    ASSERT_TRUE(connection->Send(4, whole.data(), p));
+    auto data = NextFlushed();
+    ASSERT_TRUE(data);
+    EXPECT_EQ(connection->GetReliableChannel(0)->MaxPayload(), p);
+    ASSERT_EQ(data->size(), static_cast<size_t>(p + 4));
+    EXPECT_EQ((*data)[1], UdpPacketFormat::kReliableData0);
+    EXPECT_EQ(UdpPacketFormat::Get16(data->data() + 2), 0);
+    Send(Ack(false, 0));
+
+    Bytes longer(static_cast<size_t>(p + 1));
+    for (size_t i = 0; i < longer.size(); ++i) {
+        longer[i] = static_cast<uint8_t>(i + 1);
+    }
+    ASSERT_TRUE(connection->Send(4, longer.data(), p + 1));
+    auto first = NextFlushed();
+    auto second = NextFlushed();
+    ASSERT_TRUE(first && second);
+    ASSERT_EQ(first->size(), static_cast<size_t>(512));
+    EXPECT_EQ((*first)[1], UdpPacketFormat::kReliableFragment0);
+    EXPECT_EQ(UdpPacketFormat::Get16(first->data() + 2), 1);
+    EXPECT_EQ(UdpPacketFormat::Get32(first->data() + 4), static_cast<uint32_t>(p + 1));
+    EXPECT_EQ(Bytes(first->begin() + 8, first->end()), Bytes(longer.begin(), longer.end() - 5));
+    EXPECT_EQ((*second)[1], UdpPacketFormat::kReliableFragment0);
+    EXPECT_EQ(UdpPacketFormat::Get16(second->data() + 2), 2);
+    EXPECT_EQ(Bytes(second->begin() + 4, second->end()), Bytes(longer.end() - 5, longer.end()));
+}
+
+TEST_F(ReliableWireTest, SmallSendsAreCoalescedIntoOneGroup) {
+    Start(UdpManagerParams{});
+    ASSERT_TRUE(connection->Send(4, "one", 3));
+    ASSERT_TRUE(connection->Send(4, "two", 3));
+    auto data = NextFlushed();
+    ASSERT_TRUE(data);
+    EXPECT_EQ(*data, ReliableData(0, {0x00, 25, 3, 'o', 'n', 'e', 3, 't', 'w', 'o'}));
+}
+
+TEST_F(ReliableWireTest, ReceiveWindowEdgeIsAcknowledgedAndBeyondIsNot) {
+    UdpManagerParams params;
+    params.reliable[0].receiveWindowPackets = 8;
+    Start(params);
+    Deliver(ReliableData(8, udptest::Text("beyond")));
+    EXPECT_FALSE(NextFlushed());
+    Deliver(ReliableData(7, udptest::Text("edge")));
+    auto ack = NextFlushed();
+    ASSERT_TRUE(ack);
+    EXPECT_EQ(*ack, Ack(false, 7));
+    EXPECT_TRUE(handler.packets.empty());  // waits for 0..6
+    // In order: delivered, answered with a cumulative ack.
+    Deliver(ReliableData(0, udptest::Text("zero")));
+    auto through = NextFlushed();
+    ASSERT_TRUE(through);
+    EXPECT_EQ(*through, Ack(true, 0));
+    // A duplicate is counted and acknowledged again.
+    Deliver(ReliableData(0, udptest::Text("zero")));
+    ASSERT_TRUE(NextFlushed());
+    EXPECT_EQ(handler.packets, (std::vector<Bytes>{udptest::Text("zero")}));
+    EXPECT_EQ(connection->GetReliableChannel(0)->Duplicates(), 1u);
+    // Filling the gap delivers everything stored, in order.
+    for (uint16_t s = 1; s < 7; ++s) {
+        Deliver(ReliableData(s, Bytes{static_cast<uint8_t>('0' + s)}));
+    }
+    ASSERT_EQ(handler.packets.size(), 8u);
+    EXPECT_EQ(handler.packets.back(), udptest::Text("edge"));
+}
+
+TEST_F(ReliableWireTest, FragmentTotalsAreCappedBeforeUse) {
+    Start(UdpManagerParams{});
+    Bytes fragment = {0x00, UdpPacketFormat::kReliableFragment0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1};
+    Deliver(fragment);
+    EXPECT_EQ(handler.corruptReasons, (std::vector<int>{2}));
+    Bytes empty = {0x00, UdpPacketFormat::kReliableFragment0, 0, 1, 0, 0, 0, 0, 1};
+    Deliver(empty);
+    EXPECT_EQ(handler.corruptReasons, (std::vector<int>{2, 2}));
+    // A sound train still arrives.
+    Deliver(Bytes{0x00, UdpPacketFormat::kReliableFragment0, 0, 2, 0, 0, 0, 3, 'a', 'b'});
+    Deliver(Bytes{0x00, UdpPacketFormat::kReliableFragment0, 0, 3, 'c'});
+    EXPECT_EQ(handler.packets, (std::vector<Bytes>{udptest::Text("abc")}));
+}
+
+TEST_F(ReliableWireTest, UnacknowledgedDataEndsTheConnectionAtTheGiveUpTime) {
+    UdpManagerParams params;
+    params.reliableGiveUpMs = 3000;
+    Start(params);
+    ASSERT_TRUE(connection->Send(4, "never acked", 11));
+    for (int i = 0; i < 100 && connection->GetStatus() == UdpConnection::StatusConnected; ++i) {
+        clock.Advance(100);
+        Step();
+    }
+    EXPECT_EQ(connection->GetStatus(), UdpConnection::StatusDisconnected);
+    EXPECT_EQ(connection->GetDisconnectReason(), DisconnectReliableTooLong);
+    EXPECT_GE(connection->GetReliableChannel(0)->TimeoutResends(), 1u);
+}
+
+TEST_F(ReliableWireTest, BacklogOverTheLimitEndsTheConnection) {
+    UdpManagerParams params;
+    params.reliableBacklogLimitBytes = 4000;
+    Start(params);
+    Bytes chunk(1000, 0x33);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(connection->Send(4, chunk.data(), 1000));
+    }
+    clock.Advance(10);
+    Step();
+    EXPECT_EQ(connection->GetStatus(), UdpConnection::StatusConnected);
+    ASSERT_TRUE(connection->Send(4, chunk.data(), 1000));
+    // Tested at the connection's next service.
+    for (int i = 0; i < 30 && connection->GetStatus() == UdpConnection::StatusConnected; ++i) {
+        clock.Advance(100);
+        Step();
+    }
+    EXPECT_EQ(connection->GetStatus(), UdpConnection::StatusDisconnected);
+    EXPECT_EQ(connection->GetDisconnectReason(), DisconnectReliableOverflow);
+}
+
+TEST_F(ReliableWireTest, CongestionWindowAfterTimeoutAndFastResends) {
+    Start(UdpManagerParams{});
+    Bytes message(300, 0x44);  // sent alone, never batched
+    ASSERT_TRUE(connection->Send(4, message.data(), 300));
+    clock.Advance(1);     // a send is served at the next pass
+    ASSERT_TRUE(Next());  // sequence 0 at t0
+    UdpReliableChannel* channel = connection->GetReliableChannel(0);
+    const int64_t p = channel->MaxPayload();
+    EXPECT_EQ(channel->InitialWindow(),
+              std::max<int64_t>(std::min<int64_t>(std::max<int64_t>(2 * p, 4380), 4 * p), p));
+
+    // Nothing acknowledged: the resend after the timeout is a timeout resend.
+    // Timeout = 300 + 125% of 800 = 1300 ms; services run 5 ms after they are due.
+    clock.Advance(1306);
+    auto resent = Next();
+    ASSERT_TRUE(resent);
+    EXPECT_EQ(UdpPacketFormat::Get16(resent->data() + 2), 0);
+    EXPECT_EQ(channel->TimeoutResends(), 1u);
+    EXPECT_EQ(channel->CongestionWindow(), channel->InitialWindow());
+    EXPECT_EQ(channel->SlowStartThreshold(),
+              2 * p);  // max(outstanding / 2, 2P) with nothing outstanding
+    EXPECT_EQ(channel->AverageAckTime(), 900);
+
+    // Sequence 1 goes later and is acknowledged: sequence 0 is then resent fast.
+    clock.Advance(10);
+    ASSERT_TRUE(connection->Send(4, message.data(), 300));
+    clock.Advance(1);  // a send is served at the next pass
+    ASSERT_TRUE(Next());
+    const int64_t before = channel->CongestionWindow();
+    clock.Advance(10);
+    Send(Ack(false, 1));
+    auto fast = Next();
+    ASSERT_TRUE(fast);
+    EXPECT_EQ(UdpPacketFormat::Get16(fast->data() + 2), 0);
+    EXPECT_EQ(channel->FastResends(), 1u);
+    EXPECT_EQ(channel->CongestionWindow(), std::max(before * 2 / 3, p));
+    EXPECT_EQ(channel->SlowStartThreshold(), channel->CongestionWindow());
+}
+
+TEST_F(ReliableWireTest, StaleAckThroughRaisesTheAverageAckTimeOnly) {
+    Start(UdpManagerParams{});
+    ASSERT_TRUE(connection->Send(4, "x", 1));
+    clock.Advance(60);
+    ASSERT_TRUE(NextFlushed());
+    Send(Ack(true, 0));  // acknowledges sequence 0
+    clock.Advance(1);
+    Deliver(Ack(true, 0xFFFF));  // older than the window
+    UdpReliableChannel* channel = connection->GetReliableChannel(0);
+    const int average = channel->AverageAckTime();
+    Deliver(Ack(true, 0xFFFF));
+    EXPECT_EQ(channel->AverageAckTime(), std::min(average + 400, 5000));
+    EXPECT_EQ(channel->BytesPending(), 0);
+}
+
+// Checks received messages as they arrive instead of keeping them.
+struct ReliableOrderChecker : UdpConnectionHandler {
+    // Message i holds `lengths[i]` bytes of `pattern` from offset i % 3000.
+    static const uint8_t* Pattern() {
+        static const std::vector<uint8_t> pattern = [] {
+            std::vector<uint8_t> p(6000);
+            std::mt19937 random(5);
+            for (auto& b : p) {
+                b = static_cast<uint8_t>(random());
+            }
+            return p;
+        }();
+        return pattern.data();
+    }
+    static const uint8_t* Message(int index) { return Pattern() + index % 3000; }
+    void OnRoutePacket(UdpConnection*, const unsigned char* data, int length) override {
+        if (next >= static_cast<int>(lengths->size()) ||
+            static_cast<uint32_t>(length) != (*lengths)[static_cast<size_t>(next)] ||
+            std::memcmp(data, Message(next), static_cast<size_t>(length)) != 0) {
+            ++errors;
+        }
+        ++next;
+    }
+    void OnConnectComplete(UdpConnection*) override {}
+    void OnTerminated(UdpConnection*) override {}
+    const std::vector<uint32_t>* lengths = nullptr;
+    int next = 0;
+    int errors = 0;
+};
+
+// Many messages through a relay that loses, duplicates and reorders.
+class ReliableLossTest : public ::testing::Test {
+protected:
+    udptest::TestClock clock;
+    ReliableOrderChecker checker;  // outlives the accepted connection
+    udptest::AcceptingHandler accepting;
+    udptest::RecordingHandler handler;
+};
+
+TEST_F(ReliableLossTest, EveryMessageArrivesOnceAndInOrderUnderLoss) {
+    UdpManagerParams params = udptest::TestParams(clock);
+    params.maxDatagramBytes = 1400;
+    params.socketReceiveBufferBytes = 4 * 1024 * 1024;
+    params.socketSendBufferBytes = 4 * 1024 * 1024;
+    // A wide window that loss does not shrink below 256 KB, and quick resends:
+    // the test runs on a clock it moves 5 ms a round.
+    params.reliable[0].sendWindowPackets = 4000;
+    params.reliable[0].receiveWindowPackets = 4000;
+    params.reliable[0].windowBytesLimit = 1 << 20;
+    params.reliable[0].congestionFloorBytes = 256 * 1024;
+    params.reliable[0].resendBaseMs = 20;
+    params.reliable[0].resendRttPercent = 100;
+    params.reliable[0].resendMaxMs = 200;
+    params.batchHoldMs = 5;
+    params.packetPoolBufferBytes = 3000;  // every message in a reused buffer
+    UdpManagerParams serverParams = params;
+    serverParams.handler = &accepting;
+    udptest::ManagerRef server(serverParams);
+    udptest::ManagerRef client(params);
+    udptest::LossyRelay relay(server->GetLocalPort(), {20, 5, 5}, 1234);
+    UdpConnection* connection = client->EstablishConnection("127.0.0.1", relay.Port());
+    ASSERT_NE(connection, nullptr);
+    connection->SetHandler(&handler);
+    auto step = [&] {
+        clock.Advance(10);
+        client->GiveTime(5, true);
+        relay.Pump();
+        server->GiveTime(5, true);
+        relay.Pump();
+    };
+    ASSERT_TRUE(udptest::PumpUntil(
+        step, [&] { return handler.completes == 1 && !accepting.accepted.empty(); }, 5000));
+
+    constexpr int kMessages = 70000;
+    std::mt19937 random(99);
+    std::vector<uint32_t> lengths(kMessages);
+    for (auto& l : lengths) {
+        l = 1 + random() % 3000;
+    }
+    checker.lengths = &lengths;
+    accepting.accepted[0]->SetHandler(&checker);
+
+    int sent = 0;
+    const auto start = std::chrono::steady_clock::now();
+    while (checker.next < kMessages &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(120)) {
+        // Keep a bounded backlog queued.
+        while (sent < kMessages && (connection->GetReliableChannel(0) == nullptr ||
+                                    connection->GetReliableChannel(0)->BytesPending() < 400000)) {
+            const uint32_t length = lengths[static_cast<size_t>(sent)];
+            ASSERT_TRUE(
+                connection->Send(4, ReliableOrderChecker::Message(sent), static_cast<int>(length)));
+            ++sent;
+        }
+        step();
+        ASSERT_EQ(connection->GetStatus(), UdpConnection::StatusConnected);
+    }
+    EXPECT_EQ(checker.next, kMessages);
+    EXPECT_EQ(checker.errors, 0);
+    EXPECT_GT(connection->GetReliableChannel(0)->NextSequence(), 65536u);  // crossed the wrap
+    EXPECT_GT(relay.dropped, 1000u);
+    EXPECT_GT(relay.duplicated, 100u);
+    UdpConnectionStatistics stats;
+    accepting.accepted[0]->GetStats(&stats);
+    EXPECT_GT(stats.duplicateReliable, 0u);
+    connection->Release();
+}
+
+}  // namespace
