@@ -1,0 +1,100 @@
+// Cost of the enciphered session: the MAC alone, one record each way, and a
+// whole handshake (dominated by making the per-connection group).
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "udp/EncryptedSession.h"
+#include "udp/Md5Mac.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes Call(EncryptedSession& s, std::uint64_t now, const Bytes& in, int* result) {
+    Bytes out(4096);
+    int length = static_cast<int>(out.size());
+    *result = s.ProcessRecord(now, in.data(), static_cast<int>(in.size()), out.data(), length);
+    out.resize(static_cast<size_t>(length));
+    return out;
+}
+
+bool Handshake(EncryptedSession& client, EncryptedSession& server) {
+    Bytes out(4096);
+    int length = static_cast<int>(out.size());
+    if (client.Start(out.data(), length) != EncryptedSession::ResultOk) {
+        return false;
+    }
+    out.resize(static_cast<size_t>(length));
+    int result = 0;
+    Bytes serverHello = Call(server, 0, out, &result);
+    Bytes keyExchange = Call(client, 0, serverHello, &result);
+    Bytes finished = Call(server, 0, keyExchange, &result);
+    Call(client, 0, finished, &result);
+    return result == EncryptedSession::ResultInitiatorEstablished;
+}
+
+void BM_Md5Mac(benchmark::State& state) {
+    const std::uint8_t key[16] = {1, 2, 3};
+    Md5Mac mac(key, sizeof(key));
+    Bytes data(static_cast<size_t>(state.range(0)), 0x5A);
+    std::uint8_t tag[16];
+    for (auto _ : state) {
+        mac.CalculateDigest(tag, data.data(), data.size());
+        benchmark::DoNotOptimize(tag);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_Md5Mac)->Arg(16)->Arg(512);
+
+// A fresh pair of established sessions, rekeying every 256 records.
+struct SessionPair {
+    SessionPair() {
+        server.SetRekeyExponent(8);
+        ok = Handshake(client, server);
+    }
+    EncryptedSession client{true};
+    EncryptedSession server{false};
+    bool ok = false;
+};
+
+void BM_RecordRoundTrip(benchmark::State& state) {
+    auto pair = std::make_unique<SessionPair>();
+    if (!pair->ok) {
+        state.SkipWithError("handshake failed");
+        return;
+    }
+    const Bytes payload(static_cast<size_t>(state.range(0)), 0x42);
+    Bytes record(4096);
+    Bytes out(4096);
+    for (auto _ : state) {
+        int length = static_cast<int>(record.size());
+        pair->client.WriteData(payload.data(), static_cast<int>(payload.size()), record.data(),
+                               length);
+        int outLength = static_cast<int>(out.size());
+        pair->server.ProcessRecord(0, record.data(), length, out.data(), outLength);
+        benchmark::DoNotOptimize(out.data());
+        if (pair->client.GetSendSequence() > 0x7000) {
+            state.PauseTiming();
+            pair = std::make_unique<SessionPair>();  // stay clear of the sequence reset
+            state.ResumeTiming();
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_RecordRoundTrip)->Arg(8)->Arg(480);
+
+void BM_Handshake(benchmark::State& state) {
+    for (auto _ : state) {
+        EncryptedSession client(true);
+        EncryptedSession server(false);
+        benchmark::DoNotOptimize(Handshake(client, server));
+    }
+}
+BENCHMARK(BM_Handshake)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
