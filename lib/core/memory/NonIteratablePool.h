@@ -1,0 +1,51 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "core/memory/MemCategory.h"
+
+// A pool without an in-use list.  It takes its memory from the memory manager
+// in chunks whenever it runs dry, up to its capacity, and keeps every chunk.
+// A free element holds the next free element's address in its first 8 bytes.
+class NonIteratablePool {
+public:
+    struct Chunk {
+        void* address;
+        int32_t count;
+    };
+
+    // Elements of elementSize bytes; each chunk is allocated as elements of
+    // unitSize bytes (the element size, or a part of it for the pools whose
+    // chunks count as arrays of floats).
+    NonIteratablePool(MemCategory category, int32_t elementSize, int32_t unitSize);
+    NonIteratablePool(const NonIteratablePool&) = delete;
+    NonIteratablePool& operator=(const NonIteratablePool&) = delete;
+
+    // A chunk size of 0 means the capacity.
+    void Init(int32_t capacity, int32_t chunkSize);
+    // Adds one chunk when the free list is empty and the pool may grow.
+    void Grow();
+    // A free element, growing first when needed; null when the pool can't grow.
+    void* Take();
+    void Give(void* element);
+    // Frees every chunk, the last taken first.
+    void Destroy();
+    void Report(const char* name, int64_t& usedTotal, int64_t& freeTotal,
+                int64_t& reservedTotal) const;
+
+    int32_t ElementSize() const { return elementSize_; }
+
+    void* freeHead = nullptr;
+    std::vector<Chunk> chunks;
+    int32_t used = 0;
+    int32_t free = 0;
+    int32_t capacity = 0;
+    int32_t chunkSize = 0;
+    int32_t maxUsed = 0;
+
+private:
+    MemCategory category_;
+    int32_t elementSize_;
+    int32_t unitSize_;
+};

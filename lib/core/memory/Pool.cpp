@@ -1,0 +1,160 @@
+#include "core/memory/Pool.h"
+
+#include <cstring>
+
+#include "core/memory/MemoryLog.h"
+#include "core/memory/MyMem.h"
+
+Pool::Pool(MemCategory category, int32_t elementSize, uint32_t nextOffset, uint32_t prevOffset)
+    : category_(category),
+      elementSize_(elementSize),
+      nextOffset_(nextOffset),
+      prevOffset_(prevOffset) {}
+
+uint32_t Pool::LinkOf(const void* element) const {
+    if (element == nullptr) {
+        return 0;
+    }
+    const auto offset = static_cast<size_t>(static_cast<const uint8_t*>(element) -
+                                            static_cast<const uint8_t*>(elements));
+    return static_cast<uint32_t>(offset / static_cast<size_t>(elementSize_)) + 1;
+}
+
+void* Pool::ElementOf(uint32_t link) const {
+    if (link == 0) {
+        return nullptr;
+    }
+    return static_cast<uint8_t*>(elements) + static_cast<size_t>(link - 1) * elementSize_;
+}
+
+void* Pool::NextOf(const void* element) const {
+    uint32_t link;
+    std::memcpy(&link, static_cast<const uint8_t*>(element) + nextOffset_, 4);
+    return ElementOf(link);
+}
+
+void* Pool::PrevOf(const void* element) const {
+    uint32_t link;
+    std::memcpy(&link, static_cast<const uint8_t*>(element) + prevOffset_, 4);
+    return ElementOf(link);
+}
+
+void Pool::SetNext(void* element, const void* next) {
+    const uint32_t link = LinkOf(next);
+    std::memcpy(static_cast<uint8_t*>(element) + nextOffset_, &link, 4);
+}
+
+void Pool::SetPrev(void* element, const void* prev) {
+    const uint32_t link = LinkOf(prev);
+    std::memcpy(static_cast<uint8_t*>(element) + prevOffset_, &link, 4);
+}
+
+bool Pool::Owns(const void* element) const {
+    const auto* p = static_cast<const uint8_t*>(element);
+    const auto* base = static_cast<const uint8_t*>(elements);
+    return elements != nullptr && p >= base &&
+           p < base + static_cast<size_t>(capacity) * elementSize_ &&
+           static_cast<size_t>(p - base) % static_cast<size_t>(elementSize_) == 0;
+}
+
+void Pool::DropArray() {
+    if (elements == nullptr) {
+        return;
+    }
+    MyMem& mem = *MyMem::Instance();
+    const MyMem::BlockHeader* header = MyMem::HeaderOf(elements);
+    mem.CheckTag(header);
+    if (cleanUp_ != nullptr) {
+        for (int32_t i = 0; i < header->count; ++i) {
+            cleanUp_(static_cast<uint8_t*>(elements) + static_cast<size_t>(i) * elementSize_);
+        }
+    }
+    mem.Free(elements);
+    elements = nullptr;
+}
+
+void Pool::Reset(int32_t newCapacity) {
+    DropArray();
+    capacity = newCapacity < 0 ? 0 : newCapacity;
+    elements = MyMem::Instance()->Alloc(category_, elementSize_, capacity);
+    std::memset(elements, 0, static_cast<size_t>(capacity) * elementSize_);
+    auto* base = static_cast<uint8_t*>(elements);
+    for (int32_t i = 0; i < capacity; ++i) {
+        uint8_t* e = base + static_cast<size_t>(i) * elementSize_;
+        SetNext(e, i + 1 < capacity ? e + elementSize_ : nullptr);
+        SetPrev(e, i > 0 ? e - elementSize_ : nullptr);
+    }
+    freeHead = capacity > 0 ? elements : nullptr;
+    usedHead = nullptr;
+    free = capacity;
+    cursor = nullptr;
+    used = 0;
+}
+
+void* Pool::Take() {
+    if (freeHead == nullptr) {
+        return nullptr;
+    }
+    void* e = freeHead;
+    freeHead = NextOf(e);
+    SetNext(e, usedHead);
+    if (usedHead != nullptr) {
+        SetPrev(usedHead, e);
+    }
+    SetPrev(e, nullptr);
+    usedHead = e;
+    used += 1;
+    if (used > maxUsed) {
+        maxUsed = used;
+    }
+    free -= 1;
+    return e;
+}
+
+void Pool::Give(void* e) {
+    void* next = NextOf(e);
+    void* prev = PrevOf(e);
+    if (e == cursor) {
+        cursor = next;
+    }
+    if (prev != nullptr) {
+        SetNext(prev, next);
+    } else {
+        usedHead = next;
+    }
+    if (next != nullptr) {
+        SetPrev(next, prev);
+    }
+    SetNext(e, freeHead);
+    freeHead = e;
+    SetPrev(e, nullptr);
+    used -= 1;
+    free += 1;
+}
+
+void* Pool::Next() {
+    if (usedHead == nullptr) {
+        return nullptr;
+    }
+    void* e = cursor != nullptr ? cursor : usedHead;
+    cursor = NextOf(e);
+    return e;
+}
+
+void Pool::Destroy() {
+    DropArray();
+}
+
+void Pool::Report(const char* name, int64_t& usedTotal, int64_t& freeTotal,
+                  int64_t& reservedTotal) const {
+    const int64_t z = elementSize_;
+    usedTotal += used * z;
+    freeTotal += free * z;
+    reservedTotal += capacity * z;
+    memory_log::Printf(
+        "Pool::Report: %-30s : Used: %6d (%6lldk) MaxUsed: %6d Free: %6d (%6lldk) Reserved: %6d "
+        "@ %4d = (%6lldk)\n",
+        name, used, static_cast<long long>(used * z / 1000), maxUsed, free,
+        static_cast<long long>(free * z / 1000), capacity, elementSize_,
+        static_cast<long long>(capacity * z / 1000));
+}
