@@ -48,10 +48,4 @@ void InstallWarningWriter(WarningWriter writer) {
     g_memoryWarningWriter = writer;
 }
 
-void Fatal(const char* text) {
-    std::fprintf(stderr, "%s\n", text);
-    std::fflush(nullptr);
-    std::_Exit(1);
-}
-
 }  // namespace memory_log

@@ -25,7 +25,4 @@ using WarningWriter = void (*)(int level, const char* text);
 WarningWriter CurrentWarningWriter();
 void InstallWarningWriter(WarningWriter writer);
 
-// Ends the process with the fatal error text.
-[[noreturn]] void Fatal(const char* text);
-
 }  // namespace memory_log

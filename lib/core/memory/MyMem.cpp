@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "core/CrashFilter.h"
 #include "core/memory/MemoryLog.h"
 #include "core/memory/MyPool.h"
 #include "core/memory/PageMemory.h"
@@ -22,7 +23,7 @@ MyMem::MyMem(int32_t arenaSize, const MyPoolLimits& limits) : arenaSize_(arenaSi
         region_ = memory_pages::TakePages(regionSize_);
     }
     if (region_ == nullptr) {
-        memory_log::Fatal("REF109902");
+        RaiseFatalError("REF109902");
     }
     arenaBase_ = region_;
     arena_.ArenaSetRegion(arenaBase_, regionSize_);
@@ -70,7 +71,7 @@ void* MyMem::AllocStorage(MemCategory category, int32_t elementSize, int32_t cou
     if (static_cast<uint32_t>(c) >= static_cast<uint32_t>(kMemCategoryCount) || elementSize < 0 ||
         count < 0 || __builtin_mul_overflow(storageSize, static_cast<size_t>(count), &bytes) ||
         __builtin_add_overflow(bytes, kHeaderSize, &bytes)) {
-        memory_log::Fatal("REF109904");
+        RaiseFatalError("REF109904");
     }
     return AllocBlock(c, elementSize, count, bytes);
 }
@@ -87,7 +88,7 @@ void* MyMem::AllocBlock(int32_t category, int32_t elementSize, int32_t count, si
         WarnHeapFallback();
         header = static_cast<BlockHeader*>(std::malloc(blockSize));
         if (header == nullptr) {
-            memory_log::Fatal("REF109904");
+            RaiseFatalError("REF109904");
         }
         header->tag = kHeapTag;
         heapBytes_ += recorded;
@@ -126,7 +127,7 @@ void MyMem::WarnHeapFallback() {
 void MyMem::CheckTag(const void* header) const {
     const auto* h = static_cast<const BlockHeader*>(header);
     if (h->tag != kArenaTag && h->tag != kHeapTag) {
-        memory_log::Fatal("REF109900");
+        RaiseFatalError("REF109900");
     }
 }
 
@@ -160,7 +161,7 @@ void* MyMem::AllocPages(size_t size) {
     }
     void* p = memory_pages::TakePages(size);
     if (p == nullptr) {
-        memory_log::Fatal("REF109902");
+        RaiseFatalError("REF109902");
     }
     return p;
 }
@@ -185,5 +186,5 @@ void MyMem::PoolShutdown(const char* poolName) {
     memory_log::Flush();
     char text[512];
     std::snprintf(text, sizeof text, "REF109901: Engine3d used up memory pool (%s)", poolName);
-    memory_log::Fatal(text);
+    RaiseFatalError(text);
 }
