@@ -1,9 +1,39 @@
 #include "core/memory/Arena.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
+// Under AddressSanitizer the whole region starts poisoned; the block heap
+// unpoisons what it hands out.
+namespace arena_detail {
+void Poison(uint8_t* base, size_t size, bool poisoned) {
+#if defined(__SANITIZE_ADDRESS__)
+    if (base != nullptr) {
+        if (poisoned) {
+            ASAN_POISON_MEMORY_REGION(base, size);
+        } else {
+            ASAN_UNPOISON_MEMORY_REGION(base, size);
+        }
+    }
+#else
+    (void)base;
+    (void)size;
+    (void)poisoned;
+#endif
+}
+}  // namespace arena_detail
+
+Arena::~Arena() {
+    arena_detail::Poison(base_, size_, false);
+}
+
 void Arena::ArenaSetRegion(void* base, size_t size) {
+    arena_detail::Poison(base_, size_, false);
     base_ = static_cast<uint8_t*>(base);
     size_ = base == nullptr ? 0 : size;
     used_ = 0;
+    arena_detail::Poison(base_, size_, true);
 }
 
 void* Arena::ArenaExtend(ptrdiff_t delta) {

@@ -6,7 +6,14 @@
 // its low end by moving a break pointer.  Only the block heap takes from it.
 class Arena {
 public:
-    // Makes the region the arena; nothing of it is used afterwards.
+    Arena() = default;
+    // Lifts any sanitizer marks from the region; the region itself belongs to
+    // whoever handed it over.
+    ~Arena();
+    Arena(const Arena&) = delete;
+    Arena& operator=(const Arena&) = delete;
+
+    // Makes the region the arena (null: none); nothing of it is used afterwards.
     void ArenaSetRegion(void* base, size_t size);
 
     // Moves the end of the used part by delta bytes and answers the old end, or

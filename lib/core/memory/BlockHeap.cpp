@@ -2,6 +2,19 @@
 
 #include <cstring>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define BLOCKHEAP_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
+#define BLOCKHEAP_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
+#else
+#define BLOCKHEAP_POISON(p, n) ((void)(p), (void)(n))
+#define BLOCKHEAP_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
+// Under AddressSanitizer the arena is poisoned except for the info tables, the
+// caller's bytes of every block handed out and the link words of free
+// fragments, so overruns and uses after release inside the arena are reported.
+
 namespace blockheap_detail {
 // Word names of a free-run entry, a busy entry and a fragmented entry.
 constexpr int kFreeSize = 0;
@@ -72,6 +85,7 @@ bool BlockHeap::Initialise() {
         return false;
     }
     heapSize_ = kInitialHeapSize;
+    BLOCKHEAP_UNPOISON(table, kInitialHeapSize * sizeof(BlockInfo));
     info_ = reinterpret_cast<BlockInfo*>(table);
     std::memset(info_, 0, heapSize_ * sizeof(BlockInfo));
     heapIndex_ = 0;
@@ -81,6 +95,14 @@ bool BlockHeap::Initialise() {
 }
 
 void* BlockHeap::Alloc(size_t size) {
+    void* p = Take(size);
+    if (p != nullptr) {
+        BLOCKHEAP_UNPOISON(p, size);
+    }
+    return p;
+}
+
+void* BlockHeap::Take(size_t size) {
     if (!initialised_ && !Initialise()) {
         return nullptr;
     }
@@ -120,14 +142,16 @@ void* BlockHeap::AllocFragment(int log) {
         }
         return f;
     }
-    auto* block = static_cast<uint8_t*>(Alloc(kBlockSize));
+    auto* block = static_cast<uint8_t*>(Take(kBlockSize));
     if (block == nullptr) {
         return nullptr;
     }
+    BLOCKHEAP_POISON(block, kBlockSize);
     ++fragmentBlocks_[log];
     const uint32_t perBlock = static_cast<uint32_t>(kBlockSize >> log);
     for (uint32_t i = 1; i < perBlock; ++i) {
         uint8_t* f = block + (static_cast<size_t>(i) << log);
+        BLOCKHEAP_UNPOISON(f, 8);
         const uint32_t head = fragmentLists_[log];
         SetNext(f, head);
         SetPrev(f, 0);
@@ -213,6 +237,8 @@ void BlockHeap::Free(void* address) {
 
 void BlockHeap::FreeBlocks(uint32_t block) {
     using namespace blockheap_detail;
+    BLOCKHEAP_POISON(BlockAddress(block),
+                     static_cast<size_t>(info_[block].word[kBusySize]) * kBlockSize);
     // Find the free run in front of the block (0 when there is none).
     uint32_t i = heapIndex_;
     if (i > block) {
@@ -277,6 +303,8 @@ void BlockHeap::FreeFragment(uint8_t* address, uint32_t block, int log) {
         entry.word[kBusySize] = 1;
         FreeBlocks(block);
     } else if (entry.word[kFragFree] != 0) {
+        BLOCKHEAP_POISON(address, size_t{1} << log);
+        BLOCKHEAP_UNPOISON(address, 8);
         const uint32_t next = NextOf(first);
         SetNext(address, next);
         SetPrev(address, Link(first));
@@ -286,6 +314,8 @@ void BlockHeap::FreeFragment(uint8_t* address, uint32_t block, int log) {
         }
         ++entry.word[kFragFree];
     } else {
+        BLOCKHEAP_POISON(address, size_t{1} << log);
+        BLOCKHEAP_UNPOISON(address, 8);
         entry.word[kFragFree] = 1;
         const size_t offset = static_cast<size_t>(address - heapBase_);
         entry.word[kFragFirst] = static_cast<uint32_t>((offset % kBlockSize) >> log);
@@ -316,6 +346,7 @@ void* BlockHeap::MoreCore(size_t size) {
             arena_.ArenaExtend(-static_cast<ptrdiff_t>(size));
             return nullptr;
         }
+        BLOCKHEAP_UNPOISON(table, newSize * sizeof(BlockInfo));
         std::memset(table, 0, newSize * sizeof(BlockInfo));
         std::memcpy(table, info_, heapSize_ * sizeof(BlockInfo));
         BlockInfo* old = info_;

@@ -56,6 +56,7 @@ public:
     std::vector<std::pair<uint32_t, uint32_t>> FreeRuns() const;
 
 private:
+    void* Take(size_t size);
     uint8_t* AlignedTake(size_t size);
     bool Initialise();
     void* AllocFragment(int log);

@@ -41,6 +41,7 @@ MyMem::~MyMem() {
         delete pools;
         pools = nullptr;
     }
+    arena_.ArenaSetRegion(nullptr, 0);
     memory_pages::ReleasePages(region_, regionSize_);
     if (mymem_detail::g_myMemInstance == this) {
         mymem_detail::g_myMemInstance = nullptr;

@@ -19,7 +19,10 @@ protected:
         ASSERT_NE(region_, nullptr);
         arena_.ArenaSetRegion(region_, kRegion);
     }
-    void TearDown() override { memory_pages::ReleasePages(region_, kRegion); }
+    void TearDown() override {
+        arena_.ArenaSetRegion(nullptr, 0);
+        memory_pages::ReleasePages(region_, kRegion);
+    }
 
     // The block-info entry of an address.
     const BlockHeap::BlockInfo& InfoOf(const void* p) { return heap_.Info(heap_.BlockNumber(p)); }
@@ -51,8 +54,8 @@ TEST_F(BlockHeapTest, RequestSizesPickFragmentsOrWholeBlocks) {
         uint32_t fragmentLog;  // 0: a busy run
         uint32_t blocks;
     };
-    const Case cases[] = {{1, 3, 0},   {7, 3, 0},    {8, 3, 0},    {9, 4, 0},    {16, 4, 0},
-                          {17, 5, 0},  {256, 8, 0},  {257, 9, 0},  {512, 9, 0},  {513, 0, 1},
+    const Case cases[] = {{1, 3, 0},    {7, 3, 0},    {8, 3, 0},    {9, 4, 0},   {16, 4, 0},
+                          {17, 5, 0},   {256, 8, 0},  {257, 9, 0},  {512, 9, 0}, {513, 0, 1},
                           {1024, 0, 1}, {1025, 0, 2}, {2048, 0, 2}, {5000, 0, 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);

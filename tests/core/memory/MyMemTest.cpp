@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "core/memory/MyPool.h"
 #include "core/memory/MemoryTestSupport.h"
+#include "core/memory/MyPool.h"
 
 namespace {
 
@@ -74,18 +74,11 @@ TEST_F(MyMemTest, CategoryNamesAreExact) {
     const struct {
         int32_t category;
         const char* name;
-    } cases[] = {{0, "CustomUV"},
-                 {10, "AnimationOption *"},
-                 {13, "Material *"},
-                 {14, "const char **"},
-                 {17, "Vector3d<float>"},
-                 {37, "VertexBufferReference buffer"},
-                 {39, "Int "},
-                 {110, "Asciidatabase"},
-                 {36, "AsciiDatabase"},
-                 {151, "AnimTransform"},
-                 {152, "unknown"},
-                 {-1, "unknown"}};
+    } cases[] = {
+        {0, "CustomUV"},        {10, "AnimationOption *"}, {13, "Material *"},
+        {14, "const char **"},  {17, "Vector3d<float>"},   {37, "VertexBufferReference buffer"},
+        {39, "Int "},           {110, "Asciidatabase"},    {36, "AsciiDatabase"},
+        {151, "AnimTransform"}, {152, "unknown"},          {-1, "unknown"}};
     for (const auto& c : cases) {
         EXPECT_STREQ(MyMem::CategoryName(c.category), c.name) << c.category;
     }
@@ -103,7 +96,9 @@ TEST_F(MyMemTest, PagesComeStraightFromTheSystem) {
     mem_->FreePages(pages, 1 << 20);
 }
 
-TEST_F(MyMemTest, InstanceIsTheLatestManager) { EXPECT_EQ(MyMem::Instance(), mem_.get()); }
+TEST_F(MyMemTest, InstanceIsTheLatestManager) {
+    EXPECT_EQ(MyMem::Instance(), mem_.get());
+}
 
 // Blocks from the general heap once the arena is full.
 class MyMemFallbackTest : public MyMemFixture {
@@ -203,8 +198,8 @@ TEST_F(MyMemFallbackTest, WarningLineShowsTheTotalsBeforeTheBlock) {
 
 TEST_F(MyMemTest, OverwrittenTagIsFatalAndChangesNoCounter) {
     void* p = mem_->Alloc(MemCategory::Decal, 2944, 1);
-    const std::string figures = std::to_string(mem_->LiveBlocks()) + " " +
-                                std::to_string(mem_->ArenaBytes()) + " 1 2944 0";
+    const std::string figures =
+        std::to_string(mem_->LiveBlocks()) + " " + std::to_string(mem_->ArenaBytes()) + " 1 2944 0";
     EXPECT_EXIT(
         {
             static MyMem* mem = mem_.get();
@@ -214,8 +209,7 @@ TEST_F(MyMemTest, OverwrittenTagIsFatalAndChangesNoCounter) {
                 std::fprintf(stderr, "counters %lld %lld %lld %lld %lld\n",
                              static_cast<long long>(mem->LiveBlocks()),
                              static_cast<long long>(mem->ArenaBytes()),
-                             static_cast<long long>(t.allocations),
-                             static_cast<long long>(t.total),
+                             static_cast<long long>(t.allocations), static_cast<long long>(t.total),
                              static_cast<long long>(t.freeCount));
             };
             sigaction(SIGTRAP, &action, nullptr);
@@ -242,8 +236,7 @@ TEST_F(MyMemTest, CheckTagAcceptsBothBlockTags) {
 TEST_F(MyMemTest, ImpossibleRequestsAreFatal) {
     EXPECT_EXIT(mem_->Alloc(MemCategory::Char, -1, 4), EndedByFatalError, "REF109904");
     EXPECT_EXIT(mem_->Alloc(MemCategory::Char, 4, -1), EndedByFatalError, "REF109904");
-    EXPECT_EXIT(mem_->Alloc(static_cast<MemCategory>(152), 4, 1), EndedByFatalError,
-                "REF109904");
+    EXPECT_EXIT(mem_->Alloc(static_cast<MemCategory>(152), 4, 1), EndedByFatalError, "REF109904");
     EXPECT_EXIT(mem_->AllocStorage(MemCategory::Char, 1, 2, SIZE_MAX / 2 + 1), EndedByFatalError,
                 "REF109904");
 }
