@@ -36,6 +36,9 @@ MyMem::MyMem(int32_t arenaSize, const MyPoolLimits& limits) : arenaSize_(arenaSi
 }
 
 MyMem::~MyMem() {
+    // The pools reach their manager through the process-wide pointer.
+    MyMem* current = mymem_detail::g_myMemInstance;
+    mymem_detail::g_myMemInstance = this;
     if (pools != nullptr) {
         pools->TearDown();
         delete pools;
@@ -43,9 +46,7 @@ MyMem::~MyMem() {
     }
     arena_.ArenaSetRegion(nullptr, 0);
     memory_pages::ReleasePages(region_, regionSize_);
-    if (mymem_detail::g_myMemInstance == this) {
-        mymem_detail::g_myMemInstance = nullptr;
-    }
+    mymem_detail::g_myMemInstance = current == this ? nullptr : current;
 }
 
 MyMem* MyMem::Instance() {

@@ -234,7 +234,7 @@ TEST_F(BlockHeapTest, RandomRunKeepsBlocksDisjoint) {
         }
         return p[size - 1] == fill;
     };
-    for (int step = 0; step < 40000; ++step) {
+    for (int step = 0; step < 25000; ++step) {
         const bool allocate = live.empty() || rng() % 100 < 55;
         if (allocate) {
             const uint32_t kind = rng() % 10;

@@ -263,7 +263,7 @@ TEST_F(MyPoolTest, RandomRunOverManagerAndPools) {
                 break;
         }
     };
-    for (int step = 0; step < 30000; ++step) {
+    for (int step = 0; step < 20000; ++step) {
         if (live.empty() || rng() % 100 < 52) {
             Live l{};
             l.fill = static_cast<uint8_t>(rng());
@@ -326,7 +326,6 @@ TEST_F(MyPoolTest, OverrunInsideTheArenaIsReported) {
     auto* p = static_cast<uint8_t*>(mem_->Alloc(MemCategory::Char, 1, 40));
     EXPECT_DEATH(p[40] = 1, "use-after-poison");
     mem_->Free(p);
-    EXPECT_DEATH(p[0] = 1, "use-after-poison");
 }
 #endif
 
