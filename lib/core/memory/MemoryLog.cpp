@@ -4,13 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/Output.h"
+
 namespace memory_log {
 
 namespace {
 class MemoryEngineLogSink final : public MemoryLogSink {
 public:
-    void Write(const char* text) override { std::fputs(text, stdout); }
-    void Flush() override { std::fflush(stdout); }
+    void Write(const char* text) override { EngineLogFile::Printf("%s", text); }
 };
 MemoryEngineLogSink g_memoryEngineLog;
 MemoryLogSink* g_memorySink = nullptr;

@@ -7,7 +7,7 @@
 #include "core/CrashFilter.h"
 #include "core/memory/MemoryLog.h"
 #include "core/memory/MyPool.h"
-#include "core/memory/PageMemory.h"
+#include "platform/os/PageMemory.h"
 
 namespace memcategory_detail {
 extern const char* const kMemCategoryNames[kMemCategoryCount];
@@ -20,7 +20,7 @@ MyMem* g_myMemInstance = nullptr;
 MyMem::MyMem(int32_t arenaSize, const MyPoolLimits& limits) : arenaSize_(arenaSize) {
     if (arenaSize > 0) {
         regionSize_ = static_cast<size_t>(arenaSize);
-        region_ = memory_pages::TakePages(regionSize_);
+        region_ = platform::os::AllocatePages(regionSize_);
     }
     if (region_ == nullptr) {
         RaiseFatalError("REF109902");
@@ -45,7 +45,10 @@ MyMem::~MyMem() {
         pools = nullptr;
     }
     arena_.ArenaSetRegion(nullptr, 0);
-    memory_pages::ReleasePages(region_, regionSize_);
+    if (region_ != nullptr) {
+        platform::os::DecommitPages(region_, regionSize_);
+        platform::os::ReleasePages(region_, regionSize_);
+    }
     mymem_detail::g_myMemInstance = current == this ? nullptr : current;
 }
 
@@ -161,7 +164,7 @@ void* MyMem::AllocPages(size_t size) {
     if (size == 0) {
         return nullptr;
     }
-    void* p = memory_pages::TakePages(size);
+    void* p = platform::os::AllocatePages(size);
     if (p == nullptr) {
         RaiseFatalError("REF109902");
     }
@@ -172,7 +175,8 @@ void MyMem::FreePages(void* address, size_t size) {
     if (address == nullptr) {
         return;
     }
-    memory_pages::ReleasePages(address, size);
+    platform::os::DecommitPages(address, size);
+    platform::os::ReleasePages(address, size);
 }
 
 void MyMem::PoolShutdown(const char* poolName) {

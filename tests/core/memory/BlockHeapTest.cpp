@@ -6,7 +6,7 @@
 #include <map>
 #include <random>
 
-#include "core/memory/PageMemory.h"
+#include "platform/os/PageMemory.h"
 
 namespace {
 
@@ -15,13 +15,13 @@ protected:
     static constexpr size_t kRegion = 16u << 20;
 
     void SetUp() override {
-        region_ = memory_pages::TakePages(kRegion);
+        region_ = platform::os::AllocatePages(kRegion);
         ASSERT_NE(region_, nullptr);
         arena_.ArenaSetRegion(region_, kRegion);
     }
     void TearDown() override {
         arena_.ArenaSetRegion(nullptr, 0);
-        memory_pages::ReleasePages(region_, kRegion);
+        platform::os::ReleasePages(region_, kRegion);
     }
 
     // The block-info entry of an address.

@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
+#include "core/Output.h"
 #include "core/memory/MemoryTestSupport.h"
 #include "core/memory/MyPool.h"
+#include "platform/os/PageMemory.h"
 
 namespace {
 
@@ -244,6 +250,40 @@ TEST_F(MyMemTest, ImpossibleRequestsAreFatal) {
 TEST(MyMemArena, RefusedArenaIsFatal) {
     EXPECT_EXIT(MyMem mem(0), EndedByFatalError, "REF109902");
     EXPECT_EXIT(MyMem mem(-5), EndedByFatalError, "REF109902");
+    EXPECT_EXIT(
+        {
+            platform::os::FailPageRequestsForTesting(0, 1);
+            MyMem mem(1 << 20);
+        },
+        EndedByFatalError, "REF109902");
+}
+
+TEST_F(MyMemTest, RefusedPagesAreFatal) {
+    EXPECT_EXIT(
+        {
+            platform::os::FailPageRequestsForTesting(0, 1);
+            mem_->AllocPages(4096);
+        },
+        EndedByFatalError, "REF109902");
+}
+
+TEST_F(MyMemTest, ReportsGoToTheEngineLogByDefault) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("mymem_log_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    {
+        MemoryLogSink* capture = memory_log::Install(nullptr);
+        EngineLogFile log;
+        ASSERT_TRUE(log.Open((dir / "engine3d.txt").string()));
+        mem_->Report();
+        log.Close();
+        memory_log::Install(capture);
+    }
+    std::ifstream in(dir / "engine3d.txt");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("MemTrack::Report: + : Material "), std::string::npos);
+    EXPECT_NE(text.find("MyPool::Report: MaxHide: 0 MaxSwap: 0\n"), std::string::npos);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
