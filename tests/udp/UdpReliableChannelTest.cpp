@@ -247,18 +247,31 @@ struct ReliableOrderChecker : UdpConnectionHandler {
 class ReliableLossTest : public ::testing::Test {
 protected:
     udptest::TestClock clock;
+    void Transfer(int messages, int dropOutPercent, bool throughRelay,
+                  udptest::LossyRelay::Faults faults);
+
     ReliableOrderChecker checker;  // outlives the accepted connection
     udptest::AcceptingHandler accepting;
+    std::unique_ptr<udptest::LossyRelay> relay;
+    uint64_t nextSequence = 0;
+    UdpConnectionStatistics acceptedStats;
+    UdpConnectionStatistics clientStats;
     udptest::RecordingHandler handler;
 };
 
-TEST_F(ReliableLossTest, EveryMessageArrivesOnceAndInOrderUnderLoss) {
+// Sends `messages` messages of random length 1..3000 on reliable channel 0
+// and checks that each arrives once and in order. Loss comes from the
+// managers' own outgoing drop or from a relay that also duplicates and
+// reorders.
+void ReliableLossTest::Transfer(int messages, int dropOutPercent, bool throughRelay,
+                                udptest::LossyRelay::Faults faults) {
     UdpManagerParams params = udptest::TestParams(clock);
     params.maxDatagramBytes = 1400;
     params.socketReceiveBufferBytes = 4 * 1024 * 1024;
     params.socketSendBufferBytes = 4 * 1024 * 1024;
+    params.simDropOutPercent = dropOutPercent;
     // A wide window that loss does not shrink below 256 KB, and quick resends:
-    // the test runs on a clock it moves 5 ms a round.
+    // the test runs on a clock it moves 10 ms a round.
     params.reliable[0].sendWindowPackets = 4000;
     params.reliable[0].receiveWindowPackets = 4000;
     params.reliable[0].windowBytesLimit = 1 << 20;
@@ -272,23 +285,23 @@ TEST_F(ReliableLossTest, EveryMessageArrivesOnceAndInOrderUnderLoss) {
     serverParams.handler = &accepting;
     udptest::ManagerRef server(serverParams);
     udptest::ManagerRef client(params);
-    udptest::LossyRelay relay(server->GetLocalPort(), {20, 5, 5}, 1234);
-    UdpConnection* connection = client->EstablishConnection("127.0.0.1", relay.Port());
+    relay = std::make_unique<udptest::LossyRelay>(server->GetLocalPort(), faults, 1234);
+    UdpConnection* connection = client->EstablishConnection(
+        "127.0.0.1", throughRelay ? relay->Port() : server->GetLocalPort());
     ASSERT_NE(connection, nullptr);
     connection->SetHandler(&handler);
     auto step = [&] {
         clock.Advance(10);
         client->GiveTime(5, true);
-        relay.Pump();
+        relay->Pump();
         server->GiveTime(5, true);
-        relay.Pump();
+        relay->Pump();
     };
     ASSERT_TRUE(udptest::PumpUntil(
         step, [&] { return handler.completes == 1 && !accepting.accepted.empty(); }, 5000));
 
-    constexpr int kMessages = 70000;
     std::mt19937 random(99);
-    std::vector<uint32_t> lengths(kMessages);
+    std::vector<uint32_t> lengths(static_cast<size_t>(messages));
     for (auto& l : lengths) {
         l = 1 + random() % 3000;
     }
@@ -297,11 +310,11 @@ TEST_F(ReliableLossTest, EveryMessageArrivesOnceAndInOrderUnderLoss) {
 
     int sent = 0;
     const auto start = std::chrono::steady_clock::now();
-    while (checker.next < kMessages &&
+    while (checker.next < messages &&
            std::chrono::steady_clock::now() - start < std::chrono::seconds(120)) {
         // Keep a bounded backlog queued.
-        while (sent < kMessages && (connection->GetReliableChannel(0) == nullptr ||
-                                    connection->GetReliableChannel(0)->BytesPending() < 400000)) {
+        while (sent < messages && (connection->GetReliableChannel(0) == nullptr ||
+                                   connection->GetReliableChannel(0)->BytesPending() < 400000)) {
             const uint32_t length = lengths[static_cast<size_t>(sent)];
             ASSERT_TRUE(
                 connection->Send(4, ReliableOrderChecker::Message(sent), static_cast<int>(length)));
@@ -310,15 +323,27 @@ TEST_F(ReliableLossTest, EveryMessageArrivesOnceAndInOrderUnderLoss) {
         step();
         ASSERT_EQ(connection->GetStatus(), UdpConnection::StatusConnected);
     }
-    EXPECT_EQ(checker.next, kMessages);
+    EXPECT_EQ(checker.next, messages);
     EXPECT_EQ(checker.errors, 0);
-    EXPECT_GT(connection->GetReliableChannel(0)->NextSequence(), 65536u);  // crossed the wrap
-    EXPECT_GT(relay.dropped, 1000u);
-    EXPECT_GT(relay.duplicated, 100u);
-    UdpConnectionStatistics stats;
-    accepting.accepted[0]->GetStats(&stats);
-    EXPECT_GT(stats.duplicateReliable, 0u);
+    nextSequence = connection->GetReliableChannel(0)->NextSequence();
+    accepting.accepted[0]->GetStats(&acceptedStats);
+    connection->GetStats(&clientStats);
     connection->Release();
+}
+
+TEST_F(ReliableLossTest, EveryMessageArrivesOnceAndInOrderUnderLossBothWays) {
+    Transfer(70000, 20, false, {});
+    EXPECT_GT(nextSequence, 65536u);  // crossed the 16-bit wrap
+    EXPECT_GT(clientStats.timeoutResends + clientStats.fastResends, 1000u);
+    EXPECT_GT(acceptedStats.duplicateReliable, 0u);  // acknowledgements were lost too
+}
+
+TEST_F(ReliableLossTest, DuplicatedAndReorderedDatagramsAreDeliveredOnce) {
+    Transfer(6000, 0, true, {10, 10, 10});
+    EXPECT_GT(relay->dropped, 100u);
+    EXPECT_GT(relay->duplicated, 100u);
+    EXPECT_GT(relay->reordered, 100u);
+    EXPECT_GT(acceptedStats.duplicateReliable, 0u);
 }
 
 }  // namespace
