@@ -12,6 +12,7 @@
 #include "core/memory/MyPoolLimits.h"
 
 class MyPool;
+class StringRef;
 
 // The engine's memory manager.  One region taken from the system at start (the
 // arena) is carved by the block heap; when it has no room the general heap
@@ -86,10 +87,11 @@ public:
     // "VertexBufferReference buffer".
     void* AllocZeroed(int32_t bytes, MemKind kind = memkind::VertexBufferReferenceBuffer);
     // Plain arrays whose elements the creation sets itself.
-    int32_t* NewIntArray(int32_t count);        // "Int ", every element 0
-    float* NewMatrixArray(int32_t count);       // "Matrix", 16 floats each, identity
-    float* AllocFloatArray(int32_t count);      // "float", uninitialised
-    uint16_t* AllocUShortArray(int32_t count);  // "unsigned short", uninitialised
+    int32_t* NewIntArray(int32_t count);          // "Int ", every element 0
+    float* NewMatrixArray(int32_t count);         // "Matrix", 16 floats each, identity
+    float* AllocFloatArray(int32_t count);        // "float", uninitialised
+    uint16_t* AllocUShortArray(int32_t count);    // "unsigned short", uninitialised
+    StringRef* NewStringrefArray(int32_t count);  // "Stringref", every element "null"
 
     // The full memory report to the engine log.
     void Report();

@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "core/StringRef.h"
 #include "core/memory/MyMem.h"
 
 void* MyMem::AllocZeroed(int32_t bytes, MemKind kind) {
@@ -32,4 +33,8 @@ float* MyMem::AllocFloatArray(int32_t count) {
 
 uint16_t* MyMem::AllocUShortArray(int32_t count) {
     return AllocArray<uint16_t>(memkind::UnsignedShort, count);
+}
+
+StringRef* MyMem::NewStringrefArray(int32_t count) {
+    return NewArray<StringRef>(memkind::Stringref, count);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/StringRef.h"
 #include "core/memory/MemoryTestSupport.h"
 #include "core/memory/MyMem.h"
 
@@ -132,6 +133,13 @@ TEST_F(TypedCreationTest, PlainArraysSetWhatTheKindSays) {
     void** ptrs = mem_->AllocArray<void*>(memkind::MaterialPtr, 4);
     ptrs[3] = ptrs;
     EXPECT_EQ(mem_->Track(MemCategory::MaterialPtr).total, 16);
+    StringRef* names = mem_->NewStringrefArray(3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(names[i].IsNull());
+        EXPECT_STREQ(names[i].c_str(), "null");
+    }
+    EXPECT_EQ(mem_->Track(MemCategory::Stringref).total, 12);
+    mem_->Free(names);
     uint16_t* shorts = mem_->AllocUShortArray(3);
     float* floats = mem_->AllocFloatArray(3);
     EXPECT_EQ(mem_->Track(MemCategory::UnsignedShort).total, 6);
