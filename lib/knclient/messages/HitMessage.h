@@ -1,24 +1,67 @@
 #pragma once
 
-// Hit, collision and damage messages.
-//
-// Each class is registered in the message catalogue under its opcode; a class
-// without a field list travels as its opcode alone until its fields are added.
+// Hit, collision and damage messages.  Fields are public members in wire
+// order; code that changes a field of a built message calls ClearPacked().
+// Optional guids whose presence flag follows their value keep that flag beside
+// them and are set through setters.
+
+#include <cstdint>
+#include <vector>
 
 #include "knclient/net/NetMessage.h"
 
+// What the client's own shot hit.
 class HitMessage : public NetMessage {
 public:
     static constexpr int kOpcode = 9;
 
     HitMessage() : NetMessage(kOpcode, true) {}
+    HitMessage(uint32_t timestamp, uint16_t targetGuid, uint16_t projectileGuid,
+               const float referencePosition[3], const float hitPosition[3], uint8_t flag1,
+               uint32_t hitKind, bool positionsWanted, uint8_t flag2, uint16_t extraGuid);
+
+    void SetTargetGuid(uint16_t guid);
+    uint16_t GetTargetGuid() const { return mTargetGuid; }
+    void SetExtraGuid(uint16_t guid);
+    uint16_t GetExtraGuid() const { return mExtraGuid; }
+    void SetPositionsWanted(bool wanted);
+    // Whether the two positions travel (or travelled, for a read message).
+    bool HasPositions() const { return mPositionsPresent == 1; }
+
+    void TransferFields(NetMessageFields& fields) override;
+
+    uint32_t mTimestamp = 0;
+    uint16_t mProjectileGuid = 0;
+    uint32_t mHitKind = 0;
+    float mReferencePosition[3] = {0.0f, 0.0f, 0.0f};
+    float mHitPosition[3] = {0.0f, 0.0f, 0.0f};
+    uint8_t mFlag1 = 0;
+    uint8_t mFlag2 = 0;
+
+private:
+    void UpdatePositionsPresent();
+
+    bool mPositionsWanted = false;
+    uint8_t mPositionsPresent = 0;
+    uint8_t mTargetPresent = 0;
+    uint16_t mTargetGuid = 0;
+    uint8_t mExtraPresent = 0;
+    uint16_t mExtraGuid = 0;
 };
 
+// Shooter and target of a hit on an avatar; DismountBuildingMsg shares it.
 class HitHint : public NetMessage {
 public:
     static constexpr int kOpcode = 10;
 
     HitHint() : NetMessage(kOpcode, true) {}
+    HitHint(uint16_t shooterGuid, uint16_t targetGuid)
+        : NetMessage(kOpcode, true), mShooterGuid(shooterGuid), mTargetGuid(targetGuid) {}
+
+    void TransferFields(NetMessageFields& fields) override;
+
+    uint16_t mShooterGuid = 0;
+    uint16_t mTargetGuid = 0;
 };
 
 class DestroyMessage : public NetMessage {
@@ -26,6 +69,13 @@ public:
     static constexpr int kOpcode = 12;
 
     DestroyMessage() : NetMessage(kOpcode, false) {}
+
+    void TransferFields(NetMessageFields& fields) override;
+
+    uint16_t mDestroyedGuid = 0;
+    uint16_t mSecondGuid = 0;
+    uint16_t mThirdGuid = 0;
+    float mPosition[3] = {0.0f, 0.0f, 0.0f};
 };
 
 class GenericCollisionMsg : public NetMessage {
@@ -33,13 +83,32 @@ public:
     static constexpr int kOpcode = 60;
 
     GenericCollisionMsg() : NetMessage(kOpcode, true) {}
+
+    void TransferFields(NetMessageFields& fields) override;
+
+    uint32_t mCollisionKind = 0;
+    uint16_t mObject1Guid = 0;
+    uint16_t mObject2Guid = 0;
+    uint32_t mValue1 = 0;
+    uint32_t mValue2 = 0;
+    float mObject1Velocity[3] = {0.0f, 0.0f, 0.0f};
+    float mObject2Velocity[3] = {0.0f, 0.0f, 0.0f};
+    float mObject1Position[3] = {0.0f, 0.0f, 0.0f};
+    float mObject2Position[3] = {0.0f, 0.0f, 0.0f};
+    float mValues[3] = {0.0f, 0.0f, 0.0f};
 };
 
+// New count (61) or signed change (196) of an inventory object's quantity.
 class QuantityUpdateMessage : public NetMessage {
 public:
     static constexpr int kOpcode = 61;
 
     QuantityUpdateMessage() : NetMessage(kOpcode, false) {}
+
+    void TransferFields(NetMessageFields& fields) override;
+
+    uint16_t mObjectGuid = 0;
+    uint32_t mValue = 0;
 };
 
 class ArmorChangedMessage : public NetMessage {
@@ -47,13 +116,25 @@ public:
     static constexpr int kOpcode = 62;
 
     ArmorChangedMessage() : NetMessage(kOpcode, false) {}
+
+    void TransferFields(NetMessageFields& fields) override;
+
+    uint16_t mAvatarGuid = 0;
+    uint32_t mExosuit = 0;
+    uint32_t mSubtype = 0;
 };
 
+// Repair progress in percent (100: done).
 class RepairMessage : public NetMessage {
 public:
     static constexpr int kOpcode = 77;
 
     RepairMessage() : NetMessage(kOpcode, false) {}
+
+    void TransferFields(NetMessageFields& fields) override;
+
+    uint16_t mObjectGuid = 0;
+    uint32_t mValue = 0;
 };
 
 class LashMessage : public NetMessage {
@@ -61,6 +142,17 @@ public:
     static constexpr int kOpcode = 79;
 
     LashMessage() : NetMessage(kOpcode, true) {}
+
+    // After reading every field, a lash without guid 1 or guid 2 is not valid.
+    void Read() override;
+    void TransferFields(NetMessageFields& fields) override;
+
+    uint32_t mTimestamp = 0;
+    uint16_t mGuid1 = 0;
+    uint16_t mGuid2 = 0;
+    uint16_t mGuid3 = 0;
+    float mPosition[3] = {0.0f, 0.0f, 0.0f};
+    uint32_t mKind = 0;
 };
 
 class AIDamage : public NetMessage {
@@ -68,20 +160,62 @@ public:
     static constexpr int kOpcode = 92;
 
     AIDamage() : NetMessage(kOpcode, true) {}
+
+    void TransferFields(NetMessageFields& fields) override;
+
+    uint16_t mGuid1 = 0;
+    uint16_t mGuid2 = 0;
+    uint32_t mValues[3] = {0, 0, 0};
 };
 
 class SplashHitMessage : public NetMessage {
 public:
     static constexpr int kOpcode = 98;
 
+    struct Target {
+        uint32_t value = 0;
+        float position[3] = {0.0f, 0.0f, 0.0f};
+        uint16_t guid = 0;
+        uint16_t extraGuid = 0;
+    };
+
     SplashHitMessage() : NetMessage(kOpcode, true) {}
+
+    void SetExtraGuid(uint16_t guid);
+    uint16_t GetExtraGuid() const { return mExtraGuid; }
+    void AddTarget(const Target& target);
+    const std::vector<Target>& GetTargets() const { return mTargets; }
+
+    // The entries follow until the message ends; this class's Read stops
+    // before them (the server reads them).
+    void Write() override;
+    void TransferFields(NetMessageFields& fields) override;
+
+    uint32_t mTimestamp = 0;
+    uint16_t mProjectileGuid = 0;
+    float mPosition[3] = {0.0f, 0.0f, 0.0f};
+    uint32_t mValue1 = 0;
+    uint32_t mKind = 0;
+    float mVelocity[3] = {0.0f, 0.0f, 0.0f};
+    uint32_t mValue2 = 0;
+
+private:
+    uint8_t mExtraPresent = 0;
+    uint16_t mExtraGuid = 0;
+    std::vector<Target> mTargets;
 };
 
+// Lasting damage on an object.
 class AggravatedDamageMessage : public NetMessage {
 public:
     static constexpr int kOpcode = 106;
 
     AggravatedDamageMessage() : NetMessage(kOpcode, false) {}
+
+    void TransferFields(NetMessageFields& fields) override;
+
+    uint16_t mObjectGuid = 0;
+    uint32_t mValue = 0;
 };
 
 class QuantityDeltaUpdateMessage : public NetMessage {
@@ -89,4 +223,11 @@ public:
     static constexpr int kOpcode = 196;
 
     QuantityDeltaUpdateMessage() : NetMessage(kOpcode, false) {}
+
+    int32_t GetDelta() const { return static_cast<int32_t>(mValue); }
+
+    void TransferFields(NetMessageFields& fields) override;
+
+    uint16_t mObjectGuid = 0;
+    uint32_t mValue = 0;
 };

@@ -1,17 +1,36 @@
 #pragma once
 
-// Player and vehicle state messages.
-//
-// Each class is registered in the message catalogue under its opcode; a class
-// without a field list travels as its opcode alone until its fields are added.
+// Player and vehicle state messages from the world server (and the zip line,
+// which travels both ways).  Fields are public members in wire order; code
+// that changes a field of a built message calls ClearPacked().
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "knclient/net/NetMessage.h"
 
+// One remote avatar's motion state.
 class PlayerStateMessage : public NetMessage {
 public:
     static constexpr int kOpcode = 8;
 
     PlayerStateMessage() : NetMessage(kOpcode, false) {}
+
+    // The no-flags bit travels as 1 exactly when all four flags are clear.
+    void TransferFields(NetMessageFields& fields) override;
+
+    uint16_t mObjectGuid = 0;
+    float mPosition[3] = {0.0f, 0.0f, 0.0f};
+    float mVelocity[3] = {0.0f, 0.0f, 0.0f};
+    uint32_t mHeading = 0;
+    uint32_t mViewPitch = 0;
+    uint32_t mViewYaw = 0;
+    uint32_t mTimestamp = 0;
+    uint8_t mActionFlag = 0;
+    uint8_t mJumping = 0;
+    uint8_t mJumpThrust = 0;
+    uint8_t mCloaked = 0;
 };
 
 class CargoMountPointStatusMessage : public NetMessage {
@@ -19,6 +38,16 @@ public:
     static constexpr int kOpcode = 66;
 
     CargoMountPointStatusMessage() : NetMessage(kOpcode, false) {}
+
+    void TransferFields(NetMessageFields& fields) override;
+
+    uint16_t mCarrierGuid = 0;
+    uint16_t mCargoGuid = 0;
+    uint16_t mMountingGuid = 0;
+    uint16_t mDismountingGuid = 0;
+    uint32_t mMountPoint = 0;
+    uint32_t mStatus = 0;
+    uint32_t mOrientation = 0;
 };
 
 class ServerVehicleOverrideMsg : public NetMessage {
@@ -26,27 +55,84 @@ public:
     static constexpr int kOpcode = 78;
 
     ServerVehicleOverrideMsg() : NetMessage(kOpcode, false) {}
+
+    // The direction travels as a raw float multiplied by 1000.
+    void SetDirection(float direction);
+    float GetDirection() const { return mDirectionWire * 0.001f; }
+    // Whether the message holds none of the four controls.
+    bool ReleasesControls() const {
+        return mLockThrottle != 1 && mLockDirection != 1 && mInputHoldA == 0 && mInputHoldB == 0;
+    }
+
+    void TransferFields(NetMessageFields& fields) override;
+
+    uint8_t mLockThrottle = 0;
+    uint8_t mLockDirection = 0;
+    uint8_t mReverse = 0;
+    uint8_t mNotify = 1;
+    uint32_t mInputHoldA = 0;
+    uint32_t mInputHoldB = 0;
+    uint32_t mSpeed = 0;
+
+private:
+    float mDirectionWire = 0.0f;
 };
 
+// Health bars of targeted objects.
 class TargetingInfoMessage : public NetMessage {
 public:
     static constexpr int kOpcode = 80;
 
+    struct Entry {
+        uint16_t guid = 0;
+        uint32_t health = 0;  // fraction * 255
+        uint32_t armor = 0;   // fraction * 255
+        float GetHealth() const { return static_cast<float>(health) / 255.0f; }
+        float GetArmor() const { return static_cast<float>(armor) / 255.0f; }
+    };
+
     TargetingInfoMessage() : NetMessage(kOpcode, false) {}
+
+    // Fractions travel as fraction * 255, truncated (not finite: 0).
+    void AddEntry(uint16_t guid, float health, float armor);
+
+    void TransferFields(NetMessageFields& fields) override;
+
+    std::vector<Entry> mEntries;
 };
 
 class DroppodLaunchResponseMessage : public NetMessage {
 public:
     static constexpr int kOpcode = 85;
+    // The response that carries the two queue values.
+    static constexpr uint32_t kQueued = 9;
 
     DroppodLaunchResponseMessage() : NetMessage(kOpcode, false) {}
+
+    void TransferFields(NetMessageFields& fields) override;
+
+    uint32_t mResponse = 0;
+    uint16_t mRequesterGuid = 0;
+    uint16_t mZoneId = 0;
+    float mX = 0.0f;
+    float mY = 0.0f;
+    uint32_t mQueueValue1 = 0;
+    uint32_t mQueueValue2 = 0;
 };
 
 class AvatarVehicleTimerMessage : public NetMessage {
 public:
     static constexpr int kOpcode = 87;
+    static constexpr int kNameCapacity = 256;
 
     AvatarVehicleTimerMessage() : NetMessage(kOpcode, false) {}
+
+    void TransferFields(NetMessageFields& fields) override;
+
+    uint16_t mAvatarGuid = 0;
+    std::string mTimerName = "null";
+    uint32_t mDuration = 0;
+    uint8_t mIsPurchaseTimer = 0;
 };
 
 class DelayedPathMountMsg : public NetMessage {
@@ -54,13 +140,40 @@ public:
     static constexpr int kOpcode = 90;
 
     DelayedPathMountMsg() : NetMessage(kOpcode, false) {}
+
+    void TransferFields(NetMessageFields& fields) override;
+
+    uint16_t mAvatarGuid = 0;
+    uint16_t mTargetGuid = 0;
+    uint32_t mPathIndex = 0;
+    uint8_t mFlag = 0;
 };
 
 class OrbitalShuttleTimeMsg : public NetMessage {
 public:
     static constexpr int kOpcode = 91;
+    static constexpr int kMaxEntries = 7;
+    // Entry offsets of -20..43 travel as offset + 20 in 6 bits.
+    static constexpr int32_t kOffsetBias = 20;
+
+    struct Entry {
+        uint16_t padGuid = 0;
+        uint16_t shuttleGuid = 0;
+        int32_t offset = 0;
+    };
 
     OrbitalShuttleTimeMsg() : NetMessage(kOpcode, false) {}
+    explicit OrbitalShuttleTimeMsg(int entryCount);
+
+    void TransferFields(NetMessageFields& fields) override;
+
+    uint32_t mShuttleState = 0;
+    uint32_t mUnusedState = 0;
+    uint32_t mTime1 = 0;
+    uint32_t mTime2 = 0;
+    uint8_t mFlag = 1;
+    uint32_t mTime3 = 0;
+    std::vector<Entry> mEntries;
 };
 
 class DroppodFreefallingMessage : public NetMessage {
@@ -68,6 +181,18 @@ public:
     static constexpr int kOpcode = 104;
 
     DroppodFreefallingMessage() : NetMessage(kOpcode, false) {}
+
+    // The times travel in milliseconds and are used in seconds.
+    float GetTimeSeconds(int index) const { return mTimesMs[index] * 0.001f; }
+
+    void TransferFields(NetMessageFields& fields) override;
+
+    uint16_t mObjectGuid = 0;
+    float mStartPosition[3] = {0.0f, 0.0f, 0.0f};
+    float mTimesMs[3] = {0.0f, 0.0f, 0.0f};
+    float mVector[3] = {0.0f, 0.0f, 0.0f};
+    uint32_t mOrientation1[3] = {0, 0, 0};
+    uint32_t mOrientation2[3] = {0, 0, 0};
 };
 
 class OxygenStateMessage : public NetMessage {
@@ -75,6 +200,21 @@ public:
     static constexpr int kOpcode = 120;
 
     OxygenStateMessage() : NetMessage(kOpcode, false) {}
+
+    // Levels travel in thousandths (0..2.047), truncated.
+    static uint32_t EncodeLevel(float level);
+    float GetAvatarLevel() const { return static_cast<float>(mAvatarLevel) * 0.001f; }
+    float GetVehicleLevel() const { return static_cast<float>(mVehicleLevel) * 0.001f; }
+
+    void TransferFields(NetMessageFields& fields) override;
+
+    uint16_t mAvatarGuid = 0;
+    uint32_t mAvatarLevel = 1000;
+    uint8_t mAvatarActive = 0;
+    uint8_t mHasVehicle = 0;
+    uint16_t mVehicleGuid = 0;
+    uint32_t mVehicleLevel = 1000;
+    uint8_t mVehicleActive = 0;
 };
 
 class OffshoreVehicleMessage : public NetMessage {
@@ -82,6 +222,12 @@ public:
     static constexpr int kOpcode = 133;
 
     OffshoreVehicleMessage() : NetMessage(kOpcode, false) {}
+
+    void TransferFields(NetMessageFields& fields) override;
+
+    uint16_t mAvatarGuid = 0;
+    uint16_t mVehicleGuid = 0;
+    uint32_t mOffshoreState = 0;
 };
 
 class PlayerStasisMessage : public NetMessage {
@@ -89,6 +235,11 @@ public:
     static constexpr int kOpcode = 138;
 
     PlayerStasisMessage() : NetMessage(kOpcode, false) {}
+
+    void TransferFields(NetMessageFields& fields) override;
+
+    uint16_t mObjectGuid = 0;
+    uint8_t mInStasis = 0;
 };
 
 class AvatarDeadStateMessage : public NetMessage {
@@ -96,13 +247,33 @@ public:
     static constexpr int kOpcode = 173;
 
     AvatarDeadStateMessage() : NetMessage(kOpcode, false) {}
+
+    void TransferFields(NetMessageFields& fields) override;
+
+    uint32_t mState = 0;
+    uint32_t mTimeA = 0;
+    uint32_t mTimeB = 0;
+    float mPosition[3] = {0.0f, 0.0f, 0.0f};
+    uint32_t mMapValue = 3;
+    uint8_t mRestorePlayer = 1;
 };
 
+// A correction of the local player's own state.
 class PlayerStateShiftMessage : public NetMessage {
 public:
     static constexpr int kOpcode = 190;
 
     PlayerStateShiftMessage() : NetMessage(kOpcode, false) {}
+
+    void TransferFields(NetMessageFields& fields) override;
+
+    uint8_t mHasState = 0;
+    uint32_t mStateCounter = 0;
+    float mPosition[3] = {0.0f, 0.0f, 0.0f};
+    uint32_t mHeading = 0;
+    float mVelocity[3] = {0.0f, 0.0f, 0.0f};
+    uint8_t mHasLashCounter = 0;
+    uint32_t mLashCounter = 0;
 };
 
 class ZipLineMessage : public NetMessage {
@@ -110,4 +281,14 @@ public:
     static constexpr int kOpcode = 191;
 
     ZipLineMessage() : NetMessage(kOpcode, true) {}
+
+    // The rider's position travels only with a rider guid.
+    void TransferFields(NetMessageFields& fields) override;
+
+    uint16_t mAvatarGuid = 0;
+    uint8_t mFlag = 1;
+    uint32_t mAction = 0;
+    // Travels as index + 1, so -1 is sent as 0.
+    int32_t mPathIndex = 0;
+    float mPosition[3] = {0.0f, 0.0f, 0.0f};
 };

@@ -1,9 +1,10 @@
 #pragma once
 
-// Player, vehicle and object state messages.
-//
-// Each class is registered in the message catalogue under its opcode; a class
-// without a field list travels as its opcode alone until its fields are added.
+// Player, vehicle and object state messages: the frequent state updates of
+// moving things.  Fields are public members in wire order; code that changes
+// a field of a built message calls ClearPacked() (the setters do).
+
+#include <cstdint>
 
 #include "knclient/net/NetMessage.h"
 
@@ -12,6 +13,34 @@ public:
     static constexpr int kOpcode = 27;
 
     VehicleStateMessage() : NetMessage(kOpcode, true) {}
+
+    // A control value in [-1, 1] travels as floor((x + 1) * 15), at most 30.
+    static uint32_t EncodeControl(float value);
+    static float DecodeControl(uint32_t code);
+
+    void SetExtraValue(uint32_t value);
+    uint32_t GetExtraValue() const { return mExtraValue; }
+    void SetControlValue(float value);
+    float GetControlValue() const { return DecodeControl(mControlCode); }
+    void SetValue2(uint32_t value);
+    uint32_t GetValue2() const { return mValue2; }
+
+    void TransferFields(NetMessageFields& fields) override;
+
+    uint16_t mObjectGuid = 0;
+    uint32_t mStateValue = 0;
+    float mPosition[3] = {0.0f, 0.0f, 0.0f};
+    uint32_t mAngles[3] = {0, 0, 0};
+    float mVelocity[3] = {0.0f, 0.0f, 0.0f};
+    uint32_t mValue1 = 0;
+    uint8_t mFlag1 = 0;
+    uint8_t mFlag2 = 0;
+
+private:
+    uint8_t mExtraPresent = 0;
+    uint32_t mExtraValue = 0;
+    uint32_t mValue2 = 0;
+    uint32_t mControlCode = 0;
 };
 
 class FrameVehicleStateMessage : public NetMessage {
@@ -19,13 +48,43 @@ public:
     static constexpr int kOpcode = 28;
 
     FrameVehicleStateMessage() : NetMessage(kOpcode, true) {}
+
+    // Tenths travel as round(x * 10) in 4 bits and read back as k * 0.1.
+    void SetTenths(float value);
+    float GetTenths() const { return static_cast<float>(mTenthsCode) * 0.1f; }
+
+    void TransferFields(NetMessageFields& fields) override;
+
+    uint16_t mObjectGuid = 0;
+    uint32_t mStateValue = 0;
+    float mPosition[3] = {0.0f, 0.0f, 0.0f};
+    uint32_t mAngles[3] = {0, 0, 0};
+    float mVelocity[3] = {0.0f, 0.0f, 0.0f};
+    uint8_t mFlag1 = 0;
+    uint32_t mValue1 = 0;
+    uint32_t mValue2 = 0;
+    uint8_t mFlag2 = 0;
+    uint8_t mFlag3 = 0;
+    uint8_t mFlag4 = 0;
+    float mFloat1 = 0.0f;
+    float mFloat2 = 0.0f;
+
+private:
+    uint32_t mTenthsCode = 0;
 };
 
+// Object guid and a 32-bit state word.  QuantityUpdateMessage and
+// QuantityDeltaUpdateMessage share the layout.
 class GenericObjectStateMsg : public NetMessage {
 public:
     static constexpr int kOpcode = 29;
 
     GenericObjectStateMsg() : NetMessage(kOpcode, false) {}
+
+    void TransferFields(NetMessageFields& fields) override;
+
+    uint16_t mObjectGuid = 0;
+    uint32_t mState = 0;
 };
 
 class ChildObjectStateMessage : public NetMessage {
@@ -33,6 +92,13 @@ public:
     static constexpr int kOpcode = 30;
 
     ChildObjectStateMessage() : NetMessage(kOpcode, true) {}
+    ChildObjectStateMessage(uint16_t guid, uint32_t angle1, uint32_t angle2)
+        : NetMessage(kOpcode, true), mObjectGuid(guid), mAngles{angle1, angle2} {}
+
+    void TransferFields(NetMessageFields& fields) override;
+
+    uint16_t mObjectGuid = 0;
+    uint32_t mAngles[2] = {0, 0};
 };
 
 class ProjectileStateMessage : public NetMessage {
@@ -40,6 +106,16 @@ public:
     static constexpr int kOpcode = 63;
 
     ProjectileStateMessage() : NetMessage(kOpcode, true) {}
+
+    void TransferFields(NetMessageFields& fields) override;
+
+    uint16_t mObjectGuid = 0;
+    float mPosition[3] = {0.0f, 0.0f, 0.0f};
+    float mVelocity[3] = {0.0f, 0.0f, 0.0f};
+    uint32_t mAngles[3] = {0, 0, 0};
+    uint32_t mValue1 = 0;
+    uint8_t mFlag = 0;
+    uint32_t mValue2 = 0;
 };
 
 class VehicleSubStateMessage : public NetMessage {
@@ -47,6 +123,21 @@ public:
     static constexpr int kOpcode = 109;
 
     VehicleSubStateMessage() : NetMessage(kOpcode, true) {}
+
+    // Each set bit i of the 4-bit mask sets sub-flag i (and marks them present);
+    // clear bits change nothing.
+    void SetSubFlags(uint32_t mask);
+
+    void TransferFields(NetMessageFields& fields) override;
+
+    uint16_t mObjectGuid = 0;
+    uint32_t mValue1 = 0;
+    float mFloats[3] = {0.0f, 0.0f, 0.0f};
+    uint32_t mAngles[3] = {0, 0, 0};
+    float mVelocity[3] = {0.0f, 0.0f, 0.0f};
+    uint8_t mFlag1 = 0;
+    uint8_t mSubFlagsPresent = 0;
+    uint8_t mSubFlags[4] = {0, 0, 0, 0};
 };
 
 class AvatarGrenadeStateMessage : public NetMessage {
@@ -54,18 +145,54 @@ public:
     static constexpr int kOpcode = 169;
 
     AvatarGrenadeStateMessage() : NetMessage(kOpcode, true) {}
+    AvatarGrenadeStateMessage(uint16_t guid, uint32_t state)
+        : NetMessage(kOpcode, true), mObjectGuid(guid), mState(state) {}
+
+    void TransferFields(NetMessageFields& fields) override;
+
+    uint16_t mObjectGuid = 0;
+    uint32_t mState = 0;
 };
 
+// Object guid, then the object's auxiliary state block, which the receive
+// handler lets the object read from the same stream; the message itself reads
+// the guid only.
 class MapObjectStateBlockMessage : public NetMessage {
 public:
     static constexpr int kOpcode = 187;
 
     MapObjectStateBlockMessage() : NetMessage(kOpcode, false) {}
+
+    void TransferFields(NetMessageFields& fields) override;
+
+    uint16_t mObjectGuid = 0;
 };
 
+// The local avatar's state, sent unreliably on the upstream tick.
 class PlayerStateMessageUpstream : public NetMessage {
 public:
     static constexpr int kOpcode = 189;
 
     PlayerStateMessageUpstream() : NetMessage(kOpcode, true) {}
+
+    // Clears every field.
+    void Reset();
+    // Sets or clears bit `bit` (0..3) of the state-flag word.
+    void SetFlag(int bit, bool on);
+    void SetFlag3(bool on) { SetFlag(3, on); }
+    uint32_t GetStateFlags() const { return mStateFlags; }
+
+    void TransferFields(NetMessageFields& fields) override;
+
+    uint16_t mObjectGuid = 0;
+    float mPosition[3] = {0.0f, 0.0f, 0.0f};
+    float mVelocity[3] = {0.0f, 0.0f, 0.0f};
+    uint32_t mAngles[3] = {0, 0, 0};
+    uint32_t mTimestamp = 0;
+    uint32_t mStateValue = 0;
+    uint32_t mValue1 = 0;
+    uint32_t mValue2 = 0;
+
+private:
+    uint32_t mStateFlags = 0;
 };

@@ -59,6 +59,12 @@ protected:
     // Whether an opcode read from the wire belongs to this class.
     virtual bool IsOwnOpcode(int opcode) const { return opcode == mClassOpcode; }
     void MarkMalformed() { mMalformed = true; }
+    // For constructors that pick one of a class's opcodes or refuse their
+    // arguments (opcode 0, not valid).
+    void SetOpcode(int opcode, bool valid) {
+        mOpcode = opcode;
+        mValid = valid;
+    }
     // Zeroes the own stream's buffer (for classes that carry secrets).
     void WipeOwnStream() { mOwnStream.Wipe(); }
     // Zeroes memory in a way the compiler keeps.

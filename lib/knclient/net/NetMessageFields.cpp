@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/Log.h"
+#include "core/LogDeviceManager.h"
 #include "knclient/net/KorvaneBitStream.h"
 
 // ---------------------------------------------------------------- writer
@@ -71,6 +73,25 @@ NetMessageFieldReader::NetMessageFieldReader(KorvaneBitStream& stream)
 
 void NetMessageFieldReader::UnsignedField(const char*, uint32_t& value, int bits) {
     value = mStream.ReadUnsigned(bits);
+}
+
+void NetMessageFieldReader::CountField(const char* name, uint32_t& value, int bits,
+                                       int minEntryBits) {
+    value = mStream.ReadUnsigned(bits);
+    // A 32-bit count with its top bit set is a negative count to the messages
+    // that read it as signed; they carry no entries then.
+    if (value == 0 || minEntryBits <= 0 || (bits >= 32 && (value & 0x80000000u) != 0)) {
+        return;
+    }
+    const int64_t left =
+        static_cast<int64_t>(mStream.GetWritePosition()) - mStream.GetReadPosition();
+    if (static_cast<int64_t>(value) * minEntryBits > left) {
+        LogDeviceManager::Instance()->GetDefaultDevice()->Log(
+            LogLevel::Error, "NetMessage", "Read",
+            "Count %s of %u entries exceeds the %u bits left in the packet", name, value,
+            static_cast<unsigned>(left < 0 ? 0 : left));
+        throw BitStream::EBufferUnderflow();
+    }
 }
 
 void NetMessageFieldReader::AngleBits(const char*, uint32_t& value, int shift, int bits) {

@@ -30,6 +30,17 @@ public:
             member = static_cast<T>(value);
         }
     }
+    // Count of the entries that follow, `bits` wide.  Each entry takes at least
+    // `minEntryBits` bits, so a reader refuses (underflow) a count that the
+    // rest of the input cannot hold before any list is sized from it.
+    template <class T>
+    void Count(const char* name, T& member, int bits, int minEntryBits) {
+        uint32_t value = static_cast<uint32_t>(member);
+        CountField(name, value, bits, minEntryBits);
+        if (IsReading()) {
+            member = static_cast<T>(value);
+        }
+    }
     // Flag: written as 1 only when the member equals 1; read as 0 or 1.
     virtual void Flag(const char* name, uint8_t& member) = 0;
     // A float as its 32 raw bits.
@@ -60,6 +71,10 @@ public:
 protected:
     explicit NetMessageFields(Mode mode) : mMode(mode) {}
     virtual void UnsignedField(const char* name, uint32_t& value, int bits) = 0;
+    virtual void CountField(const char* name, uint32_t& value, int bits, int minEntryBits) {
+        (void)minEntryBits;
+        UnsignedField(name, value, bits);
+    }
     template <class T>
     void AngleField(const char* name, T& member, int shift, int bits) {
         uint32_t value = static_cast<uint32_t>(member);
@@ -115,6 +130,7 @@ public:
 
 protected:
     void UnsignedField(const char* name, uint32_t& value, int bits) override;
+    void CountField(const char* name, uint32_t& value, int bits, int minEntryBits) override;
     void AngleBits(const char* name, uint32_t& value, int shift, int bits) override;
 
 private:

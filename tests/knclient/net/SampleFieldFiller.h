@@ -73,6 +73,10 @@ public:
 
 protected:
     void UnsignedField(const char*, uint32_t& value, int bits) override { value = Bits(bits); }
+    // Lists stay short whatever the width of their count.
+    void CountField(const char*, uint32_t& value, int bits, int) override {
+        value = Bits(bits) % 5u;
+    }
     void AngleBits(const char*, uint32_t& value, int shift, int bits) override {
         value = Bits(bits) << shift;
     }
