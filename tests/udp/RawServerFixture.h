@@ -23,7 +23,8 @@ protected:
         connection = manager->EstablishConnection("127.0.0.1", peer.Port());
         ASSERT_NE(connection, nullptr);
         connection->SetHandler(&handler);
-        auto request = peer.Receive();
+        // Reads nothing and serves nothing, but lets a simulated queue go out.
+        auto request = peer.Receive(1000, [&] { manager->GiveTime(0, false); });
         ASSERT_TRUE(request);
         ASSERT_EQ((*request)[1], UdpPacketFormat::kConnectRequest);
         clientPort = peer.lastPort;

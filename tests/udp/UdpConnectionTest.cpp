@@ -361,34 +361,56 @@ TEST_F(RawServerTest, ConnectRequestsRepeatUntilTheTimeout) {
     EXPECT_EQ(handler.terminations, 1);
 }
 
-TEST(UdpConnectionIcmpTest, PortUnreachableEndsTheConnection) {
-    udptest::TestClock clock;
-    UdpManagerParams params = udptest::TestParams(clock);
-    params.honourIcmpErrorsWhileConnecting = true;
-    params.icmpGraceMs = 0;
-    params.connectRetryMs = 10;
-    udptest::ManagerRef manager(params);
-    uint16_t closedPort;
-    {
-        udptest::RawPeer gone;
-        closedPort = gone.Port();
+TEST(UdpConnectionIcmpTest, PortUnreachableEndsTheConnectionAfterTheGrace) {
+    for (int grace : {0, 100}) {
+        udptest::TestClock clock;
+        UdpManagerParams params = udptest::TestParams(clock);
+        params.honourIcmpErrorsWhileConnecting = true;
+        params.icmpGraceMs = grace;
+        params.connectRetryMs = 10;
+        udptest::ManagerRef manager(params);
+        uint16_t closedPort;
+        {
+            udptest::RawPeer gone;
+            closedPort = gone.Port();
+        }
+        UdpConnection* connection = manager->EstablishConnection("127.0.0.1", closedPort);
+        ASSERT_NE(connection, nullptr);
+        udptest::RecordingHandler handler;
+        connection->SetHandler(&handler);
+        const uint64_t start = manager->Now();
+        udptest::PumpUntil(
+            [&] {
+                clock.Advance(10);
+                manager->GiveTime(5, true);
+            },
+            [&] { return connection->GetStatus() == UdpConnection::StatusDisconnected; });
+        EXPECT_EQ(connection->GetDisconnectReason(), DisconnectIcmpError);
+        EXPECT_GE(manager->Now() - start, static_cast<uint64_t>(grace)) << grace;
+        EXPECT_NE(std::find(handler.logs.begin(), handler.logs.end(),
+                            "Disconnect due to ICMP port unreachable"),
+                  handler.logs.end());
+        connection->Release();
     }
-    UdpConnection* connection = manager->EstablishConnection("127.0.0.1", closedPort);
-    ASSERT_NE(connection, nullptr);
-    udptest::RecordingHandler handler;
-    connection->SetHandler(&handler);
-    udptest::PumpUntil(
-        [&] {
-            clock.Advance(10);
-            manager->GiveTime(5, true);
-        },
-        [&] { return connection->GetStatus() == UdpConnection::StatusDisconnected; });
-    EXPECT_EQ(connection->GetDisconnectReason(), DisconnectIcmpError);
-    ASSERT_FALSE(handler.logs.empty());
-    EXPECT_NE(std::find(handler.logs.begin(), handler.logs.end(),
-                        "Disconnect due to ICMP port unreachable"),
-              handler.logs.end());
-    connection->Release();
+}
+
+TEST_F(RawServerTest, SimulatedBandwidthPacesOutgoingDatagrams) {
+    UdpManagerParams params;
+    params.simOutBytesPerSec = 1000;
+    params.simOutQueueLimit = 250;
+    Start(params);
+    // Three 100-byte datagrams: the third goes over the queue limit and is dropped.
+    Bytes payload(100, 0x51);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(connection->Send(1, payload.data(), 100));
+    }
+    clock.Advance(14);       // the 14-byte connect request's share of the rate
+    EXPECT_TRUE(Next());     // the head leaves
+    EXPECT_FALSE(Next(30));  // the next one waits 100 ms
+    clock.Advance(100);
+    EXPECT_TRUE(Next());
+    clock.Advance(100);
+    EXPECT_FALSE(Next(30));
 }
 
 }  // namespace
