@@ -189,6 +189,49 @@ TEST(UdpManagerTest, EstablishConnectionRefusesDuplicatesLimitsAndBadNames) {
     b->Release();
 }
 
+TEST(UdpManagerTest, AddressRemapMovesAConnectionOnlyWithCodeAndSeed) {
+    udptest::TestClock clock;
+    udptest::AcceptingHandler accepting;
+    UdpManagerParams params = udptest::TestParams(clock);
+    params.handler = &accepting;
+    udptest::ManagerRef manager(params);
+    auto step = [&] { manager->GiveTime(10, true); };
+    udptest::RawPeer first;
+    first.SendTo(udptest::ConnectRequest(0x1234), manager->GetLocalPort());
+    auto confirm = first.Receive(1000, step);
+    ASSERT_TRUE(confirm);
+    const uint32_t seed = UdpPacketFormat::Get32(confirm->data() + 6);
+    ASSERT_EQ(accepting.accepted.size(), 1u);
+    UdpConnection* connection = accepting.accepted[0];
+
+    udptest::RawPeer moved;
+    auto remap = [](uint32_t code, uint32_t s) {
+        Bytes b(10);
+        b[1] = UdpPacketFormat::kAddressRemap;
+        UdpPacketFormat::Put32(b.data() + 2, code);
+        UdpPacketFormat::Put32(b.data() + 6, s);
+        return b;
+    };
+    // Wrong seed, then wrong code: nothing moves and nothing is answered.
+    for (const Bytes& bad : {remap(0x1234, seed ^ 1), remap(0x1235, seed)}) {
+        moved.SendTo(bad, manager->GetLocalPort());
+        EXPECT_FALSE(moved.Receive(50, step));
+        EXPECT_EQ(connection->GetRemotePort(), first.Port());
+    }
+    moved.SendTo(remap(0x1234, seed), manager->GetLocalPort());
+    udptest::PumpUntil(step, [&] { return connection->GetRemotePort() == moved.Port(); });
+    EXPECT_EQ(connection->GetRemotePort(), moved.Port());
+    moved.SendTo(Bytes{'h', 'i'}, manager->GetLocalPort());
+    udptest::PumpUntil(step, [&] { return !accepting.handler.packets.empty(); });
+    ASSERT_EQ(accepting.handler.packets.size(), 1u);
+    EXPECT_EQ(accepting.handler.packets[0], (Bytes{'h', 'i'}));
+    // The old address is now unknown.
+    first.SendTo(Bytes{'x'}, manager->GetLocalPort());
+    auto reply = first.Receive(1000, step);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(*reply, (Bytes{0x00, UdpPacketFormat::kNotConnected}));
+}
+
 TEST(UdpManagerTest, ClockCountsTickWraps) {
     auto tick = std::make_shared<uint32_t>(0xFFFFFFF0u);
     UdpManagerParams params;
