@@ -1,0 +1,505 @@
+#include "knclient/session/LoginComm.h"
+
+#include <arpa/inet.h>
+
+#include <cstring>
+#include <random>
+
+#include "core/BitStream.h"
+#include "core/ClientVersion.h"
+#include "core/GameClock.h"
+#include "core/Log.h"
+#include "core/LogDeviceManager.h"
+#include "knclient/messages/ActionResultMessage.h"
+#include "knclient/messages/LoginMessage.h"
+#include "knclient/messages/PingMsg.h"
+#include "knclient/net/KorvaneBitStream.h"
+#include "knclient/session/KorvaneComm.h"
+#include "knclient/session/NetSessionSwitches.h"
+#include "knclient/session/ServerConnection.h"
+
+namespace logincomm_detail {
+void LogConnection(const char* category, const char* text) {
+    LogDevice* device = LogDeviceManager::Instance()->FindLogDevice("NetToClientLog");
+    if (device != nullptr) {
+        device->Log(LogLevel::Debug, category, "LoginComm", "%s", text);
+    }
+}
+
+void WipeString(std::string& text) {
+    volatile char* bytes = text.data();
+    for (size_t i = 0; i < text.size(); ++i) {
+        bytes[i] = 0;
+    }
+    text.clear();
+    text.shrink_to_fit();
+}
+
+const char* TransferFailedKey(uint32_t errorCode) {
+    switch (errorCode) {
+        case 1:
+            return "@TransferToWorldFailed_Timeout";
+        case 2:
+            return "@TransferToWorldFailed_Full";
+        case 3:
+            return "@TransferToWorldFailed_Offline";
+        case 4:
+            return "@TransferToWorldFailed_InWorld";
+        default:
+            return "@TransferToWorldFailed";
+    }
+}
+}  // namespace logincomm_detail
+
+LoginComm::LoginComm(KorvaneComm* world)
+    : mWorld(world), mWorldList(std::make_unique<QRNWorldStatusMessage>()) {}
+
+LoginComm::~LoginComm() {
+    WipePassword();
+    std::memset(mToken, 0, sizeof mToken);
+    if (mScreen != nullptr) {
+        mScreen->DetachSession();
+    }
+    mConnection.reset();
+    mRetired.clear();
+}
+
+void LoginComm::SetLocations(const std::map<std::string, std::string>& prefixToKey) {
+    mLocations = prefixToKey;
+}
+
+bool LoginComm::Initialize() {
+    mClosedByThisSide = false;
+    mConnection = std::make_unique<ServerConnection>();
+    mConnection->SetOwner(this);
+    if (!mPingSocket.Open() || !mPingSocket.Bind(0, 0)) {
+        LogDeviceManager::Instance()->GetDefaultDevice()->Log(
+            LogLevel::Error, "LoginComm", "Initialize", "Could not open the ping socket");
+        mPingSocket.Close();
+    }
+    return true;
+}
+
+void LoginComm::WipePassword() {
+    logincomm_detail::WipeString(mPassword);
+}
+
+void LoginComm::ReportLoginFailed() {
+    WipePassword();
+    if (mReceivers.game != nullptr) {
+        mReceivers.game->OnLoginFailed();
+    }
+}
+
+bool LoginComm::Login(const char* userName, const std::string& password) {
+    std::memset(mUserName, 0, sizeof mUserName);
+    if (userName != nullptr) {
+        std::strncpy(mUserName, userName, kUserNameCapacity - 1);
+    }
+    WipePassword();
+    mPassword = password;
+    mUseToken = false;
+    std::memset(mToken, 0, sizeof mToken);
+    if (mScreen != nullptr) {
+        mScreen->ClearServerList();
+    }
+    mAwaitingResponse = true;
+    mAttempts = 0;
+    return ConnectToLoginServer();
+}
+
+bool LoginComm::LoginWithToken(const uint8_t (&token)[kTokenSize], const char* userName) {
+    std::memset(mUserName, 0, sizeof mUserName);
+    if (userName != nullptr) {
+        std::strncpy(mUserName, userName, kUserNameCapacity - 1);
+    }
+    WipePassword();
+    std::memcpy(mToken, token, kTokenSize);
+    // The flag, not the token's first byte, selects the token form.
+    mUseToken = true;
+    mAttempts = 0;
+    return ConnectToLoginServer();
+}
+
+bool LoginComm::ConnectToLoginServer() {
+    if (!mConnection) {
+        Initialize();
+    }
+    if (mLoginServers.empty()) {
+        LogDeviceManager::Instance()->GetDefaultDevice()->Log(
+            LogLevel::Error, "LoginComm", "Connect", "No login servers are configured");
+        ReportLoginFailed();
+        return false;
+    }
+    const uint32_t now = GameClock::Instance()->now;
+    const size_t index = (static_cast<uint64_t>(now) * 7u) % mLoginServers.size();
+    const LoginServerAddress& server = mLoginServers[index];
+    if (mConnection->Connect(server.host.c_str(), server.port, true) != 0) {
+        return false;
+    }
+    return true;
+}
+
+void LoginComm::Logout() {
+    mClosedByThisSide = true;
+    if (mConnection) {
+        mConnection->Disconnect();
+    }
+    logincomm_detail::LogConnection("Connection Closed",
+                                    ">>>>>>>> Closing connection to login server");
+}
+
+void LoginComm::Shutdown() {
+    mClosedByThisSide = true;
+    WipePassword();
+    if (mConnection) {
+        mConnection->SetOwner(nullptr);
+        if (mBusyDepth > 0 || mConnection->IsUpdating()) {
+            mRetired.push_back(std::move(mConnection));
+        }
+        mConnection.reset();
+    }
+    if (mScreen != nullptr) {
+        mScreen->DetachSession();
+        mScreen = nullptr;
+    }
+    mPingSocket.Close();
+}
+
+void LoginComm::ReleaseRetired() {
+    if (mBusyDepth == 0) {
+        mRetired.clear();
+    }
+}
+
+void LoginComm::Update() {
+    if (mConnection) {
+        ++mBusyDepth;
+        mConnection->Update();
+        --mBusyDepth;
+    }
+    ReleaseRetired();
+    if (!NetSessionSwitches::IsPlayback()) {
+        ReadPingReply();
+    }
+}
+
+bool LoginComm::SendMessage(NetMessage& message, bool reliable) {
+    if (NetSessionSwitches::IsPlayback()) {
+        return false;
+    }
+    // The dump shows secret fields as "<redacted>".
+    message.LogTraffic(true, "LoginComm");
+    if (!message.IsPacked()) {
+        message.Write();
+    }
+    if (!mConnection) {
+        return false;
+    }
+    return mConnection->Send(message.GetData(), message.GetSize(), reliable);
+}
+
+bool LoginComm::SendRaw(const uint8_t* data, uint32_t length, bool reliable) {
+    if (NetSessionSwitches::IsPlayback() || !mConnection) {
+        return false;
+    }
+    return mConnection->Send(data, length, reliable);
+}
+
+void LoginComm::AdoptCallback(ServerConnection& other) {
+    if (mConnection) {
+        other.AdoptCallbackOf(*mConnection);
+    }
+}
+
+void LoginComm::OnConnectionOpened() {
+    logincomm_detail::LogConnection("Connection Opened",
+                                    ">>>>>>>> Connection to login server opened");
+    if (mReceivers.game != nullptr) {
+        mReceivers.game->OnLoginConnectionOpened();
+    }
+    mConnected = true;
+    mWorldListReceived = false;
+    mClosedByThisSide = false;
+    LoginMessage login;
+    if (mUseToken) {
+        login.SetToken(mToken);
+        login.SetUserName(mUserName);
+    } else {
+        login.SetUserName(mUserName);
+        login.SetPassword(mPassword);
+    }
+    login.SetVersion(static_cast<uint32_t>(ClientVersion.major),
+                     static_cast<uint32_t>(ClientVersion.minor),
+                     static_cast<uint32_t>(ClientVersion.build));
+    login.SetBuildDate(ClientVersion.buildDate);
+    SendMessage(login, true);
+}
+
+void LoginComm::OnConnectFailed() {
+    if (mAttempts < kMaxRetries) {
+        ++mAttempts;
+        if (ConnectToLoginServer()) {
+            if (mReceivers.game != nullptr) {
+                mReceivers.game->OnLoginAttempt(mAttempts);
+            }
+            return;
+        }
+    }
+    ReportLoginFailed();
+}
+
+void LoginComm::OnConnectionClosed() {
+    logincomm_detail::LogConnection("Connection Closed",
+                                    ">>>>>>>> Connection to login server closed by remote host");
+    mConnected = false;
+    if (mAwaitingResponse) {
+        mAwaitingResponse = false;
+        WipePassword();
+        if (mReceivers.ui != nullptr) {
+            mReceivers.ui->ShowLoginMessage("@LoginErrorUnknown");
+        }
+        return;
+    }
+    if (mReceivers.game != nullptr) {
+        mReceivers.game->OnLoginConnectionClosed(mClosedByThisSide);
+    }
+}
+
+void LoginComm::OnReceive(const uint8_t* data, uint32_t length) {
+    ++mBusyDepth;
+    KorvaneBitStream stream(data, length);
+    try {
+        while (stream.UnreadBytes() >= 1) {
+            const int opcode = static_cast<int>(*stream.ReadPointer());
+            if (opcode == LoginRespMessage::kOpcode) {
+                LoginRespMessage response;
+                response.ReadFrom(stream);
+                response.LogTraffic(false, "LoginComm");
+                HandleLoginResponse(response);
+            } else if (opcode == ConnectToWorldMessage::kOpcode) {
+                // Only the message itself goes on to the world session, never
+                // whatever the login server put behind it.
+                const int start = stream.GetReadPosition() / 8;
+                ConnectToWorldMessage redirect;
+                redirect.ReadFrom(stream);
+                redirect.LogTraffic(false, "LoginComm");
+                stream.AlignRead();
+                const int end = stream.GetReadPosition() / 8;
+                if (mWorld != nullptr) {
+                    std::vector<uint8_t> bytes(data + start, data + end);
+                    mWorld->SetDeliver(true);
+                    mWorld->OnReceive(bytes.data(), static_cast<uint32_t>(bytes.size()));
+                }
+                break;
+            } else if (opcode == QRNWorldStatusMessage::kOpcode) {
+                auto list = std::make_unique<QRNWorldStatusMessage>();
+                list->ReadFrom(stream);
+                list->LogTraffic(false, "LoginComm");
+                if (list->IsMalformed()) {
+                    // The rest of the packet cannot be trusted either; the
+                    // last good list stays.
+                    break;
+                }
+                mWorldList = std::move(list);
+                RebuildServerList();
+            } else if (opcode == ActionResultMessage::kOpcode) {
+                ActionResultMessage result;
+                result.ReadFrom(stream);
+                result.LogTraffic(false, "LoginComm");
+                if (result.mSuccess != 1 && mReceivers.game != nullptr) {
+                    mReceivers.game->ShowTransferFailed(
+                        logincomm_detail::TransferFailedKey(result.mErrorCode));
+                }
+            } else {
+                // A message of unknown length: the rest of the packet is lost.
+                break;
+            }
+            stream.AlignRead();
+        }
+    } catch (const BitStream::EBufferUnderflow&) {
+        LogDeviceManager::Instance()->GetDefaultDevice()->Log(
+            LogLevel::Error, "LoginComm", "OnReceive",
+            "Received malformed packet, buffer underflowed");
+        if (mReceivers.ui != nullptr) {
+            mReceivers.ui->ShowMessageDialog("@BadVersion", "quit");
+        }
+    }
+    --mBusyDepth;
+    ReleaseRetired();
+}
+
+void LoginComm::HandleLoginResponse(const LoginRespMessage& response) {
+    mAwaitingResponse = false;
+    WipePassword();
+    if (response.GetPrivilegeLevel() > LoginRespMessage::kGameMasterPrivilegeAbove &&
+        mScreen != nullptr) {
+        mScreen->EnableAnonymousChat();
+    }
+    if (response.GetErrorCode() == 0 && response.GetAccountStatus() == 1) {
+        if (mWorld != nullptr) {
+            uint8_t token[KorvaneComm::kTokenSize];
+            std::memcpy(token, response.GetToken(), sizeof token);
+            mWorld->SetSessionToken(token);
+            std::memset(token, 0, sizeof token);
+            mWorld->SetAccountNumber(response.GetAccountId());
+            mWorld->SetAccountName(response.GetUserName());
+        }
+        if (mReceivers.game != nullptr) {
+            mReceivers.game->OnLoginSucceeded(response.GetAccountFlag() == 1);
+        }
+        return;
+    }
+    ++sFailedLogins;
+    mClosedByThisSide = true;
+    if (sFailedLogins < 3) {
+        const char* key = "@LoginErrorUnknown";
+        if (response.GetErrorCode() == LoginRespMessage::kVersionNotAccepted) {
+            key = "@BadVersion";
+        } else {
+            if (response.GetErrorCode() == LoginRespMessage::kBadUserNameOrPassword) {
+                key = "@BadUsernameOrPassword";
+            }
+            if (response.GetAccountStatus() == 2) {
+                key = "@TavrinAccount_Closed";
+            }
+        }
+        if (mReceivers.ui != nullptr) {
+            mReceivers.ui->ShowLoginMessage(key);
+        }
+    } else if (mReceivers.ui != nullptr) {
+        mReceivers.ui->ShowMessageDialog("@toomanyfailedlogins", "quit");
+    }
+}
+
+std::string LoginComm::LocationOf(const char* worldName) const {
+    const std::string prefix(worldName, strnlen(worldName, kLocationPrefixLength));
+    auto found = mLocations.find(prefix);
+    const std::string& key =
+        prefix.size() == kLocationPrefixLength && found != mLocations.end() ? found->second
+                                                                           : mDefaultLocationKey;
+    return mScreen != nullptr ? mScreen->Localize(key) : key;
+}
+
+void LoginComm::RebuildServerList() {
+    mWorldListReceived = true;
+    const int count = mWorldList->GetWorldCount();
+    mPings.resize(static_cast<size_t>(count));
+    if (mScreen == nullptr) {
+        return;
+    }
+    const std::string selected = mScreen->GetSelectedServerName();
+    mScreen->ClearServerList();
+    const uint32_t ticks = mScreen->GetUITicks();
+    int selectIndex = -1;
+    for (int i = 0; i < count; ++i) {
+        const WorldInfo& world = mWorldList->GetWorld(i);
+        const int status = world.mStatus;
+        const bool up = status == 0;
+        const bool full = up && world.mLoad >= 5;
+        ServerListRow row;
+        const std::string serverName = mScreen->Localize(std::string("@") + world.mName);
+        row.emplace_back("ServerName", serverName);
+        row.emplace_back("world_name", world.mName);
+        row.emplace_back("location", LocationOf(world.mName));
+        row.emplace_back("statuscolor", up ? (full ? "#E8DB5B" : "#72C9D1") : "#FF4343");
+        const char* statusKey = !up               ? (status == 1 ? "@ServerStatus_Locked"
+                                                                 : "@ServerStatus_Down")
+                                : full            ? "@ServerStatus_Full"
+                                                  : "@ServerStatus_Up";
+        row.emplace_back("status", mScreen->Localize(statusKey));
+        row.emplace_back("status_num", std::to_string(status));
+        const char* typeKey = world.mServerType == 1   ? "@servertype_development"
+                              : world.mServerType == 2 ? "@servertype_beta"
+                                                       : "@servertype_release";
+        row.emplace_back("type", mScreen->Localize(typeKey));
+        const PingTarget& ping = mPings[static_cast<size_t>(i)];
+        const bool fresh = ping.answered && ticks - ping.lastTick <= kPingStaleTicks;
+        row.emplace_back("ping", fresh ? std::to_string(ping.lastPing)
+                                       : mScreen->Localize("@PingUnknown"));
+        const int need = world.mEmpireNeed;
+        row.emplace_back("needtr", need == 0 ? "true" : "false");
+        row.emplace_back("neednc", need == 1 ? "true" : "false");
+        row.emplace_back("needvs", need == 2 ? "true" : "false");
+        row.emplace_back("need", std::to_string(need));
+        // The screen finds a row by its index when a ping answer arrives.
+        row.emplace_back("ID", std::to_string(i));
+        mScreen->AddServerRow(row);
+        if (selectIndex < 0 && !selected.empty() && serverName == selected) {
+            selectIndex = i;
+        }
+    }
+    mScreen->SelectServerRow(selectIndex);
+}
+
+void LoginComm::SendPings() {
+    if (NetSessionSwitches::IsPlayback() || !mPingSocket.IsOpen()) {
+        return;
+    }
+    static std::mt19937 generator{std::random_device{}()};
+    const int count = mWorldList->GetWorldCount();
+    mPings.resize(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const int addresses = mWorldList->GetAddressCount(i);
+        if (addresses <= 0) {
+            continue;
+        }
+        std::uniform_int_distribution<int> pick(0, addresses - 1);
+        uint32_t address = 0;
+        uint16_t port = 0;
+        if (!mWorldList->GetAddress(i, pick(generator), address, port)) {
+            continue;
+        }
+        PingMsg ping(static_cast<uint32_t>(i), GameClock::Instance()->now);
+        ping.Write();
+        PingTarget& target = mPings[static_cast<size_t>(i)];
+        target.address = htonl(address);
+        target.port = port;
+        target.sent = true;
+        mPingSocket.SendTo(ping.GetData(), ping.GetSize(), target.address, port);
+    }
+}
+
+void LoginComm::ReadPingReply() {
+    if (!mPingSocket.IsOpen()) {
+        return;
+    }
+    uint8_t buffer[512];
+    const platform::net::ReceiveResult result = mPingSocket.ReceiveFrom(buffer, sizeof buffer);
+    if (result.status != platform::net::ReceiveStatus::Datagram || result.length <= 0) {
+        return;
+    }
+    PingMsg reply;
+    KorvaneBitStream stream(buffer, static_cast<uint32_t>(result.length));
+    try {
+        reply.ReadFrom(stream);
+    } catch (const BitStream::EBufferUnderflow&) {
+        return;
+    }
+    if (!reply.IsValid()) {
+        return;
+    }
+    const uint32_t index = reply.GetWorldIndex();
+    if (index >= mPings.size() || index >= static_cast<uint32_t>(mWorldList->GetWorldCount())) {
+        return;
+    }
+    PingTarget& target = mPings[index];
+    // Only the address and port that were pinged may answer for a world.
+    if (!target.sent || target.address != result.address || target.port != result.port) {
+        return;
+    }
+    const uint32_t roundTrip = GameClock::Instance()->now - reply.GetSendTime();
+    target.answered = true;
+    target.lastPing = roundTrip;
+    target.lastTick = mScreen != nullptr ? mScreen->GetUITicks() : 0;
+    if (mScreen != nullptr) {
+        mScreen->OnPingResult(static_cast<int>(index), roundTrip);
+    }
+}
+
+uint32_t LoginComm::GetLastPing(int worldIndex) const {
+    if (worldIndex < 0 || static_cast<size_t>(worldIndex) >= mPings.size()) {
+        return 0;
+    }
+    return mPings[static_cast<size_t>(worldIndex)].lastPing;
+}

@@ -1,0 +1,372 @@
+#include "knclient/session/ServerConnection.h"
+
+#include <cstring>
+
+#include "core/Log.h"
+#include "core/LogDeviceManager.h"
+#include "knclient/session/NetCommInterface.h"
+#include "udp/UdpConnection.h"
+#include "udp/UdpManager.h"
+
+// ---------------------------------------------------------------- ConnectionCallbackInterface
+
+void ConnectionCallbackInterface::onConnectionClosed() {
+    if (mWrapper != nullptr) {
+        mWrapper->NotifyClosed();
+    }
+}
+
+void ConnectionCallbackInterface::onConnectFailed() {
+    if (mWrapper != nullptr) {
+        mWrapper->NotifyConnectFailed();
+    }
+}
+
+void ConnectionCallbackInterface::onConnectionOpened() {
+    if (mWrapper != nullptr) {
+        mWrapper->NotifyOpened();
+    }
+}
+
+void ConnectionCallbackInterface::onConnectionNotice(int value) {
+    if (mWrapper != nullptr) {
+        mWrapper->NotifyConnectionNotice(value);
+    }
+}
+
+void ConnectionCallbackInterface::onReceive(const uint8_t* data, uint32_t length) {
+    if (mWrapper == nullptr) {
+        return;
+    }
+    if (length == 0) {
+        LogDeviceManager::Instance()->GetDefaultDevice()->Log(
+            LogLevel::Error, "ConnectionCallbackInterface", "onReceive",
+            "Received a packet of 0 length");
+        return;
+    }
+    mWrapper->OnPacket(data, length);
+}
+
+// ---------------------------------------------------------------- CPConnectionCallback
+
+CPConnectionCallback& CPConnectionCallback::Instance() {
+    static CPConnectionCallback instance;
+    return instance;
+}
+
+void CPConnectionCallback::OnRoutePacket(UdpConnection* connection, const unsigned char* data,
+                                         int length) {
+    auto* wrapper = static_cast<ServerConnection*>(connection->GetUserData());
+    if (wrapper != nullptr && length >= 0) {
+        wrapper->RoutePacket(data, static_cast<uint32_t>(length));
+    }
+}
+
+void CPConnectionCallback::OnConnectComplete(UdpConnection* connection) {
+    auto* wrapper = static_cast<ServerConnection*>(connection->GetUserData());
+    if (wrapper != nullptr) {
+        wrapper->ConnectComplete(connection);
+    }
+}
+
+void CPConnectionCallback::OnTerminated(UdpConnection* connection) {
+    auto* wrapper = static_cast<ServerConnection*>(connection->GetUserData());
+    if (wrapper != nullptr) {
+        wrapper->Terminated(connection);
+    }
+}
+
+// ---------------------------------------------------------------- ServerConnection
+
+ServerConnection::~ServerConnection() {
+    mHeld.clear();
+    if (mConnection != nullptr) {
+        UdpConnection* connection = mConnection;
+        mConnection = nullptr;
+        // The wrapper is going away: nothing may reach it through the
+        // connection any more, not even the termination event.
+        connection->SetUserData(nullptr);
+        connection->SetHandler(nullptr);
+        connection->InternalDisconnect(0, DisconnectApplication);
+        connection->Release();
+    }
+    if (mManager != nullptr) {
+        mManager->Release();
+        mManager = nullptr;
+    }
+    ReleaseRetired();
+    if (mCallback && mCallback->GetWrapper() == this) {
+        mCallback->SetWrapper(nullptr);
+    }
+}
+
+bool ServerConnection::IsConnected() const {
+    return mConnection != nullptr && mConnection->GetStatus() == UdpConnection::StatusConnected;
+}
+
+void ServerConnection::EndConnection(bool quiet) {
+    if (mConnection == nullptr) {
+        return;
+    }
+    UdpConnection* connection = mConnection;
+    if (quiet) {
+        connection->SetUserData(nullptr);
+    }
+    connection->InternalDisconnect(0, DisconnectApplication);
+    // The termination event (if any) has been reported by now.
+    connection->SetUserData(nullptr);
+    mConnection = nullptr;
+    connection->Release();
+}
+
+void ServerConnection::RetireManager() {
+    if (mManager == nullptr) {
+        return;
+    }
+    if (mUpdateDepth > 0) {
+        // Its GiveTime is still on the stack: release it when Update returns.
+        mRetiredManagers.push_back(mManager);
+    } else {
+        mManager->Release();
+    }
+    mManager = nullptr;
+}
+
+void ServerConnection::ReleaseRetired() {
+    std::vector<UdpManager*> retired;
+    retired.swap(mRetiredManagers);
+    for (UdpManager* manager : retired) {
+        manager->Release();
+    }
+}
+
+int32_t ServerConnection::Connect(const char* address, uint16_t port, bool encrypted) {
+    const bool redirect = mReleasePending;
+    mReleasePending = false;
+    // A redirect replaces the old connection quietly; otherwise the owner hears
+    // that it closed (unless this wrapper was closed on purpose before).
+    EndConnection(redirect);
+    if (redirect) {
+        RetireManager();
+    }
+
+    auto callback = std::make_shared<ConnectionCallbackInterface>(this);
+    if (mCallback && mCallback->GetWrapper() == this) {
+        mCallback->SetWrapper(nullptr);
+    }
+    mCallback = std::move(callback);
+
+    if (mManager == nullptr) {
+        UdpManagerParams params;
+        params.connectionLimit = 3;
+        params.localPort = 0;
+        params.socketSendBufferBytes = 32768;
+        params.socketReceiveBufferBytes = 32768;
+        params.receiveRingSize = 1;
+        params.keepAliveIntervalMs = 10000;
+        params.natProbeIntervalMs = 0;
+        params.silenceTimeoutMs = 60000;
+        params.batchHoldMs = 60;
+        params.batchMaxBytes = 400;
+        params.maxDatagramBytes = 496;
+        params.addressTableSize = 10;
+        params.clockSyncIntervalMs = 10000;
+        params.packetPoolLimit = 50;
+        params.packetPoolBufferBytes = 512;
+        ReliableChannelSettings& channel = params.reliable[0];
+        channel.windowBytesLimit = 200000;
+        channel.sendWindowPackets = 500;
+        channel.receiveWindowPackets = 500;
+        channel.burstBytesLimit = 0;
+        channel.minSendGapMs = 0;
+        channel.deliverOutOfOrder = false;
+        channel.flushOnSend = false;
+        params.customStage1ExtraBytes = 16;
+        params.checksumBytes = 2;
+        params.secureSession = encrypted;
+        auto* manager = new (std::nothrow) UdpManager(params);
+        if (manager == nullptr) {
+            return -1;
+        }
+        if (manager->GetSocketState() != UdpManager::SocketOpen) {
+            manager->Release();
+            return -1;
+        }
+        mManager = manager;
+    }
+
+    UdpConnection* connection =
+        encrypted ? mManager->EstablishSecureConnection(address, port, 10000)
+                  : mManager->EstablishConnection(address, port, 10000);
+    if (connection == nullptr) {
+        return -1;
+    }
+    connection->SetHandler(&CPConnectionCallback::Instance());
+    connection->SetUserData(this);
+    mConnection = connection;
+    mOpened = false;
+    return 0;
+}
+
+void ServerConnection::Disconnect() {
+    if (mConnection == nullptr) {
+        return;
+    }
+    mClosing = true;
+    EndConnection(true);
+}
+
+bool ServerConnection::MarkForRelease() {
+    const bool previous = mReleasePending;
+    mReleasePending = true;
+    return previous;
+}
+
+void ServerConnection::ReleaseIfMarked() {
+    if (!mReleasePending) {
+        return;
+    }
+    if (mConnection != nullptr) {
+        mClosing = true;
+        EndConnection(true);
+    }
+    RetireManager();
+    mReleasePending = false;
+}
+
+void ServerConnection::Update() {
+    if (mManager != nullptr) {
+        ++mUpdateDepth;
+        // The manager may be retired by what its own packets cause.
+        UdpManager* manager = mManager;
+        manager->AddRef();
+        manager->GiveTime(50, true);
+        manager->Release();
+        --mUpdateDepth;
+    }
+    if (mUpdateDepth == 0) {
+        ReleaseIfMarked();
+        ReleaseRetired();
+    }
+}
+
+bool ServerConnection::Send(const uint8_t* data, uint32_t length, bool reliable) {
+    if (mConnection == nullptr) {
+        return false;
+    }
+    return mConnection->Send(reliable ? 4 : 0, data, static_cast<int>(length));
+}
+
+void ServerConnection::SetDeliver(bool on) {
+    mDelivering = on;
+    if (!mCallback) {
+        return;
+    }
+    ServerConnection* other = mCallback->GetWrapper();
+    if (other != nullptr && other != this) {
+        other->SetDeliver(on);
+    }
+    while (mDelivering && !mHeld.empty()) {
+        std::vector<uint8_t> packet = std::move(mHeld.front());
+        mHeld.pop_front();
+        if (mOwner != nullptr) {
+            mOwner->OnReceive(packet.data(), static_cast<uint32_t>(packet.size()));
+        }
+    }
+}
+
+void ServerConnection::HoldFront(const uint8_t* data, uint32_t length) {
+    mHeld.emplace_front(data, data + length);
+}
+
+void ServerConnection::OnPacket(const uint8_t* data, uint32_t length) {
+    RoutePacket(data, length);
+}
+
+void ServerConnection::RoutePacket(const uint8_t* data, uint32_t length) {
+    if (mOwner == nullptr) {
+        return;
+    }
+    if (mDelivering) {
+        mOwner->OnReceive(data, length);
+        return;
+    }
+    mOwner->OnPacketHeld();
+    mHeld.emplace_back(data, data + length);
+}
+
+void ServerConnection::ConnectComplete(UdpConnection* connection) {
+    if (connection != mConnection) {
+        return;
+    }
+    if (connection->GetStatus() == UdpConnection::StatusConnected) {
+        mOpened = true;
+        NotifyOpened();
+    } else {
+        NotifyConnectFailed();
+    }
+}
+
+void ServerConnection::Terminated(UdpConnection* connection) {
+    if (connection == mConnection && !mOpened) {
+        // A connection that never opened (time-out, refused handshake) is a
+        // failed connect, not a closed session.
+        if (!mClosing) {
+            NotifyConnectFailed();
+        }
+        return;
+    }
+    NotifyClosed();
+}
+
+void ServerConnection::NotifyClosed() {
+    if (!mClosing && mOwner != nullptr) {
+        mOwner->OnConnectionClosed();
+    }
+}
+
+void ServerConnection::NotifyConnectFailed() {
+    if (mOwner != nullptr) {
+        mOwner->OnConnectFailed();
+    }
+}
+
+void ServerConnection::NotifyOpened() {
+    if (mOwner != nullptr) {
+        mOwner->OnConnectionOpened();
+    }
+}
+
+void ServerConnection::NotifyConnectionNotice(int value) {
+    if (mOwner != nullptr) {
+        mOwner->OnConnectionNotice(value);
+    }
+}
+
+uint32_t ServerConnection::GetPing() const {
+    if (mConnection == nullptr) {
+        return 0;
+    }
+    UdpConnectionStatistics stats;
+    mConnection->GetStats(&stats);
+    return stats.lastRoundTrip;
+}
+
+float ServerConnection::GetPacketLoss() const {
+    if (mConnection == nullptr) {
+        return 0.0f;
+    }
+    UdpConnectionStatistics stats;
+    mConnection->GetStats(&stats);
+    return 1.0f - (stats.shareOwnArrived + stats.sharePeerArrived) * 0.5f;
+}
+
+void ServerConnection::AdoptCallbackOf(const ServerConnection& other) {
+    if (!other.mCallback) {
+        return;
+    }
+    if (mCallback && mCallback->GetWrapper() == this && mCallback.use_count() == 1) {
+        mCallback->SetWrapper(nullptr);
+    }
+    mCallback = other.mCallback;
+}

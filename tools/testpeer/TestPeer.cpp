@@ -1,0 +1,245 @@
+#include "testpeer/TestPeer.h"
+
+#include <arpa/inet.h>
+
+#include <cstring>
+
+#include "core/BitStream.h"
+#include "knclient/messages/ConnectToWorldRequestMessage.h"
+#include "knclient/messages/PingMsg.h"
+#include "knclient/net/KorvaneBitStream.h"
+#include "udp/UdpConnection.h"
+#include "udp/UdpManager.h"
+
+namespace testpeer {
+
+namespace testpeer_detail {
+UdpManagerParams ServerParams(UdpManagerHandler* handler, uint16_t port) {
+    UdpManagerParams params;
+    params.handler = handler;
+    params.localPort = port;
+    params.connectionLimit = 8;
+    params.secureSession = true;
+    params.keepAliveIntervalMs = 10000;
+    params.closeLingerMs = 0;
+    std::snprintf(params.bindAddress, sizeof params.bindAddress, "127.0.0.1");
+    return params;
+}
+}  // namespace testpeer_detail
+
+TestPeer::TestPeer() = default;
+
+TestPeer::~TestPeer() {
+    for (UdpConnection** client : {&mLoginClient, &mWorldClient}) {
+        if (*client != nullptr) {
+            (*client)->SetHandler(nullptr);
+            (*client)->InternalDisconnect(0, DisconnectApplication);
+            (*client)->Release();
+            *client = nullptr;
+        }
+    }
+    if (mLoginManager != nullptr) {
+        mLoginManager->Release();
+    }
+    if (mWorldManager != nullptr) {
+        mWorldManager->Release();
+    }
+}
+
+bool TestPeer::Start(uint16_t loginPort, uint16_t worldPort) {
+    mLoginManager = new UdpManager(testpeer_detail::ServerParams(this, loginPort));
+    mWorldManager = new UdpManager(testpeer_detail::ServerParams(this, worldPort));
+    if (mLoginManager->GetSocketState() != UdpManager::SocketOpen ||
+        mWorldManager->GetSocketState() != UdpManager::SocketOpen) {
+        return false;
+    }
+    return mPingSocket.Open() && mPingSocket.Bind(platform::net::LoopbackAddress(), 0);
+}
+
+uint16_t TestPeer::GetLoginPort() const {
+    return mLoginManager != nullptr ? mLoginManager->GetLocalPort() : 0;
+}
+
+uint16_t TestPeer::GetWorldPort() const {
+    return mWorldManager != nullptr ? mWorldManager->GetLocalPort() : 0;
+}
+
+void TestPeer::Pump() {
+    if (mLoginManager != nullptr) {
+        mLoginManager->GiveTime(5, true);
+    }
+    if (mWorldManager != nullptr) {
+        mWorldManager->GiveTime(5, true);
+    }
+    AnswerPings();
+}
+
+Bytes TestPeer::Serialise(NetMessage& message) {
+    message.Write();
+    return Bytes(message.GetData(), message.GetData() + message.GetSize());
+}
+
+void TestPeer::OnConnectRequest(UdpConnection* connection) {
+    UdpConnection** slot =
+        connection->GetManager() == mLoginManager ? &mLoginClient : &mWorldClient;
+    if (*slot != nullptr) {
+        (*slot)->SetHandler(nullptr);
+        (*slot)->Release();
+    }
+    connection->AddRef();
+    connection->SetHandler(this);
+    *slot = connection;
+}
+
+void TestPeer::OnTerminated(UdpConnection* connection) {
+    for (UdpConnection** client : {&mLoginClient, &mWorldClient}) {
+        if (*client == connection) {
+            connection->SetHandler(nullptr);
+            connection->Release();
+            *client = nullptr;
+        }
+    }
+}
+
+void TestPeer::OnRoutePacket(UdpConnection* connection, const unsigned char* data, int length) {
+    if (connection == mLoginClient) {
+        OnLoginPacket(data, length);
+    } else if (connection == mWorldClient) {
+        mWorldPackets.emplace_back(data, data + length);
+        OnWorldPacket(data, length);
+    }
+}
+
+bool TestPeer::SendToLoginClient(const Bytes& packet, bool reliable) {
+    return mLoginClient != nullptr &&
+           mLoginClient->Send(reliable ? 4 : 0, packet.data(), static_cast<int>(packet.size()));
+}
+
+bool TestPeer::SendToWorldClient(const Bytes& packet, bool reliable) {
+    return mWorldClient != nullptr &&
+           mWorldClient->Send(reliable ? 4 : 0, packet.data(), static_cast<int>(packet.size()));
+}
+
+void TestPeer::DisconnectWorldClient() {
+    if (mWorldClient != nullptr) {
+        mWorldClient->Disconnect(0);
+    }
+}
+
+void TestPeer::OnLoginPacket(const uint8_t* data, int length) {
+    KorvaneBitStream stream(data, static_cast<uint32_t>(length));
+    LoginMessage login;
+    try {
+        login.ReadFrom(stream);
+    } catch (const BitStream::EBufferUnderflow&) {
+        return;
+    }
+    if (!login.IsValid()) {
+        return;
+    }
+    SeenLogin seen;
+    seen.versionMajor = login.GetVersionMajor();
+    seen.versionMinor = login.GetVersionMinor();
+    seen.versionRevision = login.GetVersionRevision();
+    seen.buildDate = login.GetBuildDate();
+    seen.useToken = login.GetUseToken() == 1;
+    std::memcpy(seen.token, login.GetToken(), sizeof seen.token);
+    seen.userName = login.GetUserName();
+    seen.passwordMatches = !seen.useToken && login.GetPassword() == expectedPassword;
+    mLogins.push_back(seen);
+
+    PeerScript::LoginAnswer answer;
+    if (!script.loginAnswers.empty()) {
+        answer = script.loginAnswers.front();
+        script.loginAnswers.pop_front();
+    }
+    LoginRespMessage response;
+    response.SetToken(script.sessionToken);
+    response.SetResult(answer.errorCode, answer.accountStatus, 0, script.accountId);
+    response.SetUserName(script.accountName.c_str());
+    response.SetPrivilege(script.privilegeLevel, 0);
+    SendToLoginClient(Serialise(response));
+    if (answer.errorCode != 0 || answer.accountStatus != 1) {
+        return;
+    }
+    if (script.sendWorldList) {
+        SendWorldList();
+        if (script.connectToWorld >= 0) {
+            SendConnectToWorld(script.connectToWorld);
+        }
+    }
+}
+
+void TestPeer::SendWorldList() {
+    QRNWorldStatusMessage list;
+    for (const PeerWorld& world : script.worlds) {
+        WorldInfo info;
+        std::snprintf(info.mName, sizeof info.mName, "%s", world.name.c_str());
+        info.mLoad = world.load;
+        info.mServerType = world.serverType;
+        info.mStatus = world.status;
+        info.mEmpireNeed = world.empireNeed;
+        if (world.pingable) {
+            info.mAddressCount = 1;
+            info.mAddresses[0] = ntohl(platform::net::LoopbackAddress());
+            info.mPorts[0] = GetPingPort();
+        }
+        list.AddWorld(info);
+    }
+    SendToLoginClient(Serialise(list));
+}
+
+bool TestPeer::SendConnectToWorld(int worldIndex) {
+    if (worldIndex < 0 || static_cast<size_t>(worldIndex) >= script.worlds.size()) {
+        return false;
+    }
+    ConnectToWorldMessage redirect;
+    redirect.SetWorld(script.worlds[static_cast<size_t>(worldIndex)].name.c_str(), "127.0.0.1",
+                      GetWorldPort());
+    return SendToLoginClient(Serialise(redirect));
+}
+
+void TestPeer::OnWorldPacket(const uint8_t* data, int length) {
+    if (length <= 0 || data[0] != ConnectToWorldRequestMessage::kOpcode) {
+        return;
+    }
+    KorvaneBitStream stream(data, static_cast<uint32_t>(length));
+    ConnectToWorldRequestMessage request;
+    try {
+        request.ReadFrom(stream);
+    } catch (const BitStream::EBufferUnderflow&) {
+        return;
+    }
+    if (!request.IsValid()) {
+        return;
+    }
+    SeenWorldRequest seen;
+    seen.worldName = request.GetWorldName();
+    std::memcpy(seen.token, request.GetToken(), sizeof seen.token);
+    seen.versionMajor = request.GetVersionMajor();
+    seen.versionMinor = request.GetVersionMinor();
+    seen.versionBuild = request.GetVersionBuild();
+    mWorldRequests.push_back(seen);
+    for (const Bytes& packet : script.afterWorldEntry) {
+        SendToWorldClient(packet);
+    }
+}
+
+void TestPeer::AnswerPings() {
+    uint8_t buffer[512];
+    for (int i = 0; i < 8; ++i) {
+        const platform::net::ReceiveResult result =
+            mPingSocket.ReceiveFrom(buffer, sizeof buffer);
+        if (result.status != platform::net::ReceiveStatus::Datagram) {
+            return;
+        }
+        // A ping goes back as it came.
+        if (result.length > 0 && buffer[0] == PingMsg::kOpcode) {
+            mPingSocket.SendTo(buffer, static_cast<size_t>(result.length), result.address,
+                               result.port);
+            ++mPingsAnswered;
+        }
+    }
+}
+
+}  // namespace testpeer

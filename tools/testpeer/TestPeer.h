@@ -1,0 +1,140 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "knclient/messages/LoginMessage.h"
+#include "platform/net/DatagramSocket.h"
+#include "udp/UdpConnectionHandler.h"
+#include "udp/UdpManagerHandler.h"
+
+class UdpConnection;
+class UdpManager;
+
+namespace testpeer {
+
+using Bytes = std::vector<uint8_t>;
+
+// One world of the list the login side sends.
+struct PeerWorld {
+    std::string name;
+    uint16_t load = 0;
+    uint8_t serverType = 0;
+    uint8_t status = 0;
+    uint8_t empireNeed = 0;
+    // Listed with the peer's ping responder as its one address.
+    bool pingable = true;
+};
+
+// What the peer does; tests change it before and between exchanges.
+struct PeerScript {
+    // Answers to successive logins: result code and account status.  When the
+    // list runs out, logins succeed (result 0, status 1).
+    struct LoginAnswer {
+        uint32_t errorCode = 0;
+        uint32_t accountStatus = 1;
+    };
+    std::deque<LoginAnswer> loginAnswers;
+    std::string accountName = "user";
+    uint32_t accountId = 4711;
+    uint32_t privilegeLevel = 0;
+    uint8_t sessionToken[32] = {7, 1, 2, 3};
+    // Sent after a successful login.
+    std::vector<PeerWorld> worlds = {{"korvane-alpha", 4, 0, 0, 0, true}};
+    bool sendWorldList = true;
+    // After the world list, the login side sends the client to this world of
+    // the list (by index; -1: wait for SendConnectToWorld).
+    int connectToWorld = 0;
+    // Packets the world side sends after it receives the connect request.
+    std::vector<Bytes> afterWorldEntry;
+};
+
+// What the peer saw of one login message.
+struct SeenLogin {
+    uint32_t versionMajor = 0;
+    uint32_t versionMinor = 0;
+    uint32_t versionRevision = 0;
+    std::string buildDate;
+    bool useToken = false;
+    uint8_t token[32] = {};
+    std::string userName;
+    bool passwordMatches = false;
+};
+
+// What the peer saw of one connect request on the world side.
+struct SeenWorldRequest {
+    std::string worldName;
+    uint8_t token[32] = {};
+    uint32_t versionMajor = 0;
+    uint32_t versionMinor = 0;
+    uint32_t versionBuild = 0;
+};
+
+// A login server and a world server on loopback, both accepting enciphered
+// sessions, plus a ping responder.  Everything runs inside Pump.
+class TestPeer : public UdpManagerHandler, public UdpConnectionHandler {
+public:
+    TestPeer();
+    ~TestPeer() override;
+    TestPeer(const TestPeer&) = delete;
+    TestPeer& operator=(const TestPeer&) = delete;
+
+    // Opens the sockets (ports 0 pick free ones); false when one fails.
+    bool Start(uint16_t loginPort = 0, uint16_t worldPort = 0);
+    // Services both servers and the ping responder once.
+    void Pump();
+
+    uint16_t GetLoginPort() const;
+    uint16_t GetWorldPort() const;
+    uint16_t GetPingPort() const { return mPingSocket.LocalPort(); }
+
+    PeerScript script;
+    // The password the peer expects (to check what it decodes; never logged).
+    std::string expectedPassword = "pw";
+
+    const std::vector<SeenLogin>& GetLogins() const { return mLogins; }
+    const std::vector<SeenWorldRequest>& GetWorldRequests() const { return mWorldRequests; }
+    // Every application packet the world side received, in order.
+    const std::vector<Bytes>& GetWorldPackets() const { return mWorldPackets; }
+    int GetPingsAnswered() const { return mPingsAnswered; }
+    bool HasLoginClient() const { return mLoginClient != nullptr; }
+    bool HasWorldClient() const { return mWorldClient != nullptr; }
+
+    // Sends to the connected client of that side (reliable unless told).
+    bool SendToLoginClient(const Bytes& packet, bool reliable = true);
+    bool SendToWorldClient(const Bytes& packet, bool reliable = true);
+    // Tells the login client to connect to a world of the script's list.
+    bool SendConnectToWorld(int worldIndex);
+    // Ends the world side's connection to the client.
+    void DisconnectWorldClient();
+
+    // Bytes of one message written by our own message classes.
+    static Bytes Serialise(NetMessage& message);
+
+    // UdpManagerHandler.
+    void OnConnectRequest(UdpConnection* connection) override;
+    // UdpConnectionHandler.
+    void OnRoutePacket(UdpConnection* connection, const unsigned char* data,
+                       int length) override;
+    void OnConnectComplete(UdpConnection*) override {}
+    void OnTerminated(UdpConnection* connection) override;
+
+private:
+    void OnLoginPacket(const uint8_t* data, int length);
+    void OnWorldPacket(const uint8_t* data, int length);
+    void SendWorldList();
+    void AnswerPings();
+
+    UdpManager* mLoginManager = nullptr;
+    UdpManager* mWorldManager = nullptr;
+    UdpConnection* mLoginClient = nullptr;
+    UdpConnection* mWorldClient = nullptr;
+    platform::net::DatagramSocket mPingSocket;
+    std::vector<SeenLogin> mLogins;
+    std::vector<SeenWorldRequest> mWorldRequests;
+    std::vector<Bytes> mWorldPackets;
+    int mPingsAnswered = 0;
+};
+
+}  // namespace testpeer
