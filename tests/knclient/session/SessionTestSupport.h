@@ -166,3 +166,28 @@ inline bool PumpUntil(const std::function<void()>& step, const std::function<boo
 }
 
 }  // namespace sessiontest
+
+namespace sessiontest {
+
+// A game clock the test moves by hand (milliseconds), installed as the global
+// clock for the life of the object.
+class ManualClock {
+public:
+    ManualClock() {
+        auto ticks = mTicks;
+        GameClock::ReplaceInstance(std::make_unique<GameClock>(
+            GameClockCounter{[ticks] { return *ticks; }, 1000}, 0, false));
+        GameClock::Instance()->Update();
+    }
+    ~ManualClock() { GameClock::DestroyInstance(); }
+    void Advance(uint32_t ms) {
+        *mTicks += ms;
+        GameClock::Instance()->Update();
+    }
+    uint32_t Now() const { return GameClock::Instance()->now; }
+
+private:
+    std::shared_ptr<uint64_t> mTicks = std::make_shared<uint64_t>(5000);
+};
+
+}  // namespace sessiontest

@@ -1,0 +1,275 @@
+// The login session against the loopback test peer: login, world list, pings,
+// failures and the hand-over to the world session.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+
+#include <cstring>
+
+#include "SessionTestSupport.h"
+#include "knclient/messages/ActionResultMessage.h"
+#include "knclient/messages/ConnectToWorldRequestMessage.h"
+#include "knclient/messages/LoginMessage.h"
+#include "knclient/messages/PingMsg.h"
+#include "knclient/net/KorvaneBitStream.h"
+#include "knclient/session/KorvaneComm.h"
+#include "knclient/session/LoginComm.h"
+#include "knclient/session/ServerConnection.h"
+#include "testpeer/TestPeer.h"
+#include "testpeer/UdpRelay.h"
+
+namespace {
+
+using testpeer::Bytes;
+using testpeer::TestPeer;
+
+class LoginSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LoginComm::ResetFailedLoginCount();
+        ASSERT_TRUE(peer.Start());
+        SessionReceivers receivers;
+        receivers.game = &game;
+        receivers.ui = &ui;
+        world.SetReceivers(receivers);
+        ASSERT_TRUE(world.Initialize(false));
+        login.SetReceivers(receivers);
+        login.SetServerSelect(&screen);
+        login.SetLoginServers({{"127.0.0.1", peer.GetLoginPort()}});
+        ASSERT_TRUE(login.Initialize());
+    }
+    void TearDown() override { login.Shutdown(); }
+    void Step() {
+        clock.Advance(1);
+        relay.Pump();
+        peer.Pump();
+        login.Update();
+        world.Update(clock.Now());
+    }
+    bool Pump(const std::function<bool()>& done) {
+        return sessiontest::PumpUntil([&] { Step(); }, done);
+    }
+
+    sessiontest::ManualClock clock;
+    sessiontest::RecordingLogs logs;
+    sessiontest::RecordingGame game;
+    sessiontest::RecordingUI ui;
+    sessiontest::RecordingServerSelect screen;
+    testpeer::UdpRelay relay;
+    TestPeer peer;
+    KorvaneComm world;
+    LoginComm login{&world};
+};
+
+TEST_F(LoginSessionTest, PasswordLoginTravelsEncipheredAndIsWipedAfterTheAnswer) {
+    ASSERT_TRUE(relay.Start(peer.GetLoginPort()));
+    login.SetLoginServers({{"127.0.0.1", relay.GetPort()}});
+    peer.script.sendWorldList = false;
+    ASSERT_TRUE(login.Login("user", "pw"));
+    EXPECT_TRUE(login.HoldsPassword());
+    ASSERT_TRUE(Pump([&] { return game.Has("login succeeded"); }));
+    ASSERT_EQ(peer.GetLogins().size(), 1u);
+    const testpeer::SeenLogin& seen = peer.GetLogins()[0];
+    EXPECT_EQ(seen.versionMajor, 3u);
+    EXPECT_EQ(seen.versionMinor, 15u);
+    EXPECT_EQ(seen.versionRevision, 84u);
+    EXPECT_EQ(seen.buildDate, "Dec  2 2009");
+    EXPECT_EQ(seen.userName, "user");
+    EXPECT_FALSE(seen.useToken);
+    EXPECT_TRUE(seen.passwordMatches);
+    EXPECT_FALSE(login.HoldsPassword());
+    EXPECT_GT(relay.GetDatagrams().size(), 4u);
+    EXPECT_FALSE(relay.AnyDatagramContains("pw"));
+    // The login's dump never shows the password either.
+    for (auto* device : {logs.toServer, logs.toClient, logs.errors}) {
+        for (const auto& line : device->lines) {
+            EXPECT_EQ(line.text.find("\"pw\""), std::string::npos) << line.text;
+        }
+    }
+    // The world session got the credentials.
+    uint8_t token[32];
+    world.GetSessionToken(token);
+    EXPECT_EQ(std::memcmp(token, peer.script.sessionToken, 32), 0);
+    EXPECT_EQ(world.GetAccountNumber(), peer.script.accountId);
+}
+
+TEST_F(LoginSessionTest, TokenWhoseFirstByteIsZeroIsStillSentAsAToken) {
+    peer.script.sendWorldList = false;
+    const uint8_t token[32] = {0, 1, 2, 3, 4, 5};
+    ASSERT_TRUE(login.LoginWithToken(token, "user"));
+    ASSERT_TRUE(Pump([&] { return peer.GetLogins().size() == 1; }));
+    EXPECT_TRUE(peer.GetLogins()[0].useToken);
+    EXPECT_EQ(std::memcmp(peer.GetLogins()[0].token, token, 32), 0);
+}
+
+TEST_F(LoginSessionTest, WorldListShowsStatusTextsAndColours) {
+    peer.script.worlds = {{"alpha", 4, 0, 0, 0, true},
+                          {"bravo", 5, 2, 0, 1, true},
+                          {"charlie", 0, 1, 1, 2, false},
+                          {"delta", 0, 0, 3, 0, false}};
+    peer.script.connectToWorld = -1;
+    screen.selectedName = "@bravo";
+    ASSERT_TRUE(login.Login("user", "pw"));
+    ASSERT_TRUE(Pump([&] { return screen.rows.size() == 4; }));
+    struct Row {
+        const char* status;
+        const char* colour;
+        const char* type;
+        const char* needvs;
+    };
+    const Row expected[] = {{"@ServerStatus_Up", "#72C9D1", "@servertype_release", "false"},
+                            {"@ServerStatus_Full", "#E8DB5B", "@servertype_beta", "false"},
+                            {"@ServerStatus_Locked", "#FF4343", "@servertype_development", "true"},
+                            {"@ServerStatus_Down", "#FF4343", "@servertype_release", "false"}};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(screen.Get(i, "status"), expected[i].status) << i;
+        EXPECT_EQ(screen.Get(i, "statuscolor"), expected[i].colour) << i;
+        EXPECT_EQ(screen.Get(i, "type"), expected[i].type) << i;
+        EXPECT_EQ(screen.Get(i, "needvs"), expected[i].needvs) << i;
+        EXPECT_EQ(screen.Get(i, "ping"), "@PingUnknown") << i;
+        EXPECT_EQ(screen.Get(i, "location"), "@serverlocation0") << i;
+    }
+    EXPECT_EQ(screen.Get(0, "ServerName"), "@alpha");
+    EXPECT_EQ(screen.Get(1, "world_name"), "bravo");
+    EXPECT_EQ(screen.selectedIndex, 1);
+
+    // Pings go to the listed address only; worlds without one get none.
+    login.SendPings();
+    ASSERT_TRUE(Pump([&] { return screen.pings.size() == 2; }));
+    EXPECT_EQ(screen.pings[0].first, 0);
+    EXPECT_EQ(screen.pings[1].first, 1);
+    EXPECT_EQ(peer.GetPingsAnswered(), 2);
+}
+
+TEST_F(LoginSessionTest, PingRepliesCountOnlyFromThePingedAddress) {
+    peer.script.connectToWorld = -1;
+    ASSERT_TRUE(login.Login("user", "pw"));
+    ASSERT_TRUE(Pump([&] { return screen.rows.size() == 1; }));
+    // Someone else answers for world 0 before anything was pinged, and again
+    // after the ping went out.
+    platform::net::DatagramSocket stranger;
+    ASSERT_TRUE(stranger.Open() && stranger.Bind(platform::net::LoopbackAddress(), 0));
+    PingMsg forged(0, clock.Now() - 500);
+    const Bytes bytes = TestPeer::Serialise(forged);
+    stranger.SendTo(bytes.data(), bytes.size(), platform::net::LoopbackAddress(),
+                    login.GetPingPort());
+    for (int i = 0; i < 20; ++i) {
+        Step();
+    }
+    EXPECT_TRUE(screen.pings.empty());
+    login.SendPings();
+    stranger.SendTo(bytes.data(), bytes.size(), platform::net::LoopbackAddress(),
+                    login.GetPingPort());
+    ASSERT_TRUE(Pump([&] { return !screen.pings.empty(); }));
+    for (int i = 0; i < 20; ++i) {
+        Step();
+    }
+    ASSERT_EQ(screen.pings.size(), 1u);
+    EXPECT_LT(screen.pings[0].second, 500u);
+}
+
+TEST_F(LoginSessionTest, FailedLoginsShowTheirTextsAndTheThirdOffersOnlyToQuit) {
+    peer.script.loginAnswers = {{5, 1}, {15, 2}, {5, 1}};
+    for (const char* expected : {"login @BadUsernameOrPassword", "login @BadVersion",
+                                 "dialog @toomanyfailedlogins quit"}) {
+        ui.events.clear();
+        ASSERT_TRUE(login.Login("user", "wrong"));
+        ASSERT_TRUE(Pump([&] { return !ui.events.empty(); })) << expected;
+        EXPECT_EQ(ui.events[0], expected);
+        EXPECT_FALSE(login.HoldsPassword());
+        EXPECT_TRUE(login.IsClosedByThisSide());
+        login.Logout();
+    }
+    EXPECT_EQ(LoginComm::GetFailedLoginCount(), 3);
+}
+
+TEST_F(LoginSessionTest, HandOverToTheWorldServer) {
+    peer.script.worlds = {{"korvane-alpha", 4, 0, 0, 0, true}};
+    peer.script.afterWorldEntry = {[] {
+        CharacterInfoMessage info;
+        return TestPeer::Serialise(info);
+    }()};
+    ASSERT_TRUE(login.Login("user", "pw"));
+    ASSERT_TRUE(Pump([&] { return !ui.events.empty(); }));
+    EXPECT_EQ(ui.events, (std::vector<std::string>{"character info"}));
+    ASSERT_EQ(peer.GetWorldRequests().size(), 1u);
+    const testpeer::SeenWorldRequest& request = peer.GetWorldRequests()[0];
+    EXPECT_EQ(request.worldName, "korvane-alpha");
+    EXPECT_EQ(std::memcmp(request.token, peer.script.sessionToken, 32), 0);
+    EXPECT_EQ(request.versionMajor, 3u);
+    EXPECT_EQ(request.versionBuild, 84u);
+    EXPECT_EQ(logs.toClient->Count(">>>>>>>> Connection to world server opened"), 1);
+    EXPECT_STREQ(world.GetWorldServerName(), "korvane-alpha");
+
+    // A redirect from the world server closes the old connection quietly.
+    ConnectToWorldMessage redirect;
+    redirect.SetWorld("korvane-bravo", "127.0.0.1", peer.GetWorldPort());
+    ASSERT_TRUE(peer.SendToWorldClient(TestPeer::Serialise(redirect)));
+    ASSERT_TRUE(Pump([&] { return peer.GetWorldRequests().size() == 2; }));
+    EXPECT_EQ(peer.GetWorldRequests()[1].worldName, "korvane-bravo");
+    for (const std::string& event : game.events) {
+        EXPECT_EQ(event.find("world disconnected"), std::string::npos) << event;
+    }
+    EXPECT_EQ(logs.toClient->Count(">>>>>>>> Connection to world server closed"), 0);
+}
+
+TEST_F(LoginSessionTest, OnlyTheConnectMessageReachesTheWorldSession) {
+    ConnectToWorldMessage redirect;
+    redirect.SetWorld("nowhere", "127.0.0.1", 0);
+    CharacterInfoMessage info;
+    Bytes packet = TestPeer::Serialise(redirect);
+    const Bytes tail = TestPeer::Serialise(info);
+    packet.insert(packet.end(), tail.begin(), tail.end());
+    login.OnReceive(packet.data(), static_cast<uint32_t>(packet.size()));
+    EXPECT_TRUE(ui.events.empty());
+    EXPECT_EQ(world.GetBytesDown(), static_cast<int32_t>(packet.size() - tail.size()));
+    // A connect that cannot start is reported, not waited for.
+    EXPECT_TRUE(game.Has("transfer failed @TransferToWorldFailed"));
+}
+
+TEST_F(LoginSessionTest, OverlongWorldListStopsThePacket) {
+    KorvaneBitStream stream;
+    stream.WriteUnsigned(QRNWorldStatusMessage::kOpcode, 8);
+    stream.WriteWideString(u"");
+    stream.WriteUnsigned(1, 8);
+    stream.WriteString("alpha", 5);
+    stream.WriteUnsigned(0, 16);
+    stream.WriteUnsigned(0, 8);
+    stream.WriteUnsigned(0, 8);
+    stream.WriteUnsigned(11, 8);
+    for (int i = 0; i < 11; ++i) {
+        stream.WriteUnsigned(0x7F000001, 32);
+        stream.WriteUnsigned(1000, 16);
+    }
+    stream.WriteUnsigned(0, 2);
+    stream.AlignWrite();
+    ActionResultMessage failure;
+    failure.SetResult(false, 2);
+    Bytes packet(stream.Data(), stream.Data() + stream.WrittenBytes());
+    const Bytes tail = TestPeer::Serialise(failure);
+    packet.insert(packet.end(), tail.begin(), tail.end());
+    login.OnReceive(packet.data(), static_cast<uint32_t>(packet.size()));
+    EXPECT_FALSE(login.HasWorldList());
+    EXPECT_TRUE(game.events.empty());
+    // Without the bad list the same answer is shown.
+    login.OnReceive(tail.data(), static_cast<uint32_t>(tail.size()));
+    EXPECT_TRUE(game.Has("transfer failed @TransferToWorldFailed_Full"));
+}
+
+TEST_F(LoginSessionTest, CutShortLoginPacketOffersOnlyToQuit) {
+    LoginRespMessage response;
+    Bytes packet = TestPeer::Serialise(response);
+    packet.resize(10);
+    login.OnReceive(packet.data(), static_cast<uint32_t>(packet.size()));
+    EXPECT_EQ(logs.errors->Count("Received malformed packet, buffer underflowed"), 1);
+    EXPECT_EQ(ui.events, (std::vector<std::string>{"dialog @BadVersion quit"}));
+}
+
+TEST_F(LoginSessionTest, NoLoginServersIsAReportedFailure) {
+    login.SetLoginServers({});
+    EXPECT_FALSE(login.Login("user", "pw"));
+    EXPECT_TRUE(game.Has("login failed"));
+    EXPECT_FALSE(login.HoldsPassword());
+}
+
+}  // namespace
