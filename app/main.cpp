@@ -125,8 +125,9 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::printf("Korvane client, network slice: login and world entry against the loopback "
-                "test peer.\n");
+    std::printf(
+        "Korvane client, network slice: login and world entry against the loopback "
+        "test peer.\n");
     LogDeviceManager* logs = LogDeviceManager::Instance();
     logs->RegisterFactory(kConsoleLogType,
                           std::make_unique<NoPropsLogDeviceFactory<ConsoleLogDevice>>());
@@ -161,8 +162,7 @@ int main(int argc, char** argv) {
         login.SetServerSelect(&frontEnd);
         login.SetLoginServers({{"127.0.0.1", peer.GetLoginPort()}});
         login.Initialize();
-        std::printf("Logging in as \"%s\" at 127.0.0.1:%u...\n", user.c_str(),
-                    peer.GetLoginPort());
+        std::printf("Logging in as \"%s\" at 127.0.0.1:%u...\n", user.c_str(), peer.GetLoginPort());
         login.Login(user.c_str(), password);
         std::fill(password.begin(), password.end(), '\0');
 

@@ -38,6 +38,7 @@ TestPeer::~TestPeer() {
             *client = nullptr;
         }
     }
+    ReleaseEnded();
     if (mLoginManager != nullptr) {
         mLoginManager->Release();
     }
@@ -65,6 +66,7 @@ uint16_t TestPeer::GetWorldPort() const {
 }
 
 void TestPeer::Pump() {
+    ReleaseEnded();
     if (mLoginManager != nullptr) {
         mLoginManager->GiveTime(5, true);
     }
@@ -84,7 +86,7 @@ void TestPeer::OnConnectRequest(UdpConnection* connection) {
         connection->GetManager() == mLoginManager ? &mLoginClient : &mWorldClient;
     if (*slot != nullptr) {
         (*slot)->SetHandler(nullptr);
-        (*slot)->Release();
+        mEnded.push_back(*slot);
     }
     connection->AddRef();
     connection->SetHandler(this);
@@ -94,11 +96,19 @@ void TestPeer::OnConnectRequest(UdpConnection* connection) {
 void TestPeer::OnTerminated(UdpConnection* connection) {
     for (UdpConnection** client : {&mLoginClient, &mWorldClient}) {
         if (*client == connection) {
+            // The connection still runs its own termination: let go of it later.
             connection->SetHandler(nullptr);
-            connection->Release();
+            mEnded.push_back(connection);
             *client = nullptr;
         }
     }
+}
+
+void TestPeer::ReleaseEnded() {
+    for (UdpConnection* connection : mEnded) {
+        connection->Release();
+    }
+    mEnded.clear();
 }
 
 void TestPeer::OnRoutePacket(UdpConnection* connection, const unsigned char* data, int length) {
@@ -122,7 +132,10 @@ bool TestPeer::SendToWorldClient(const Bytes& packet, bool reliable) {
 
 void TestPeer::DisconnectWorldClient() {
     if (mWorldClient != nullptr) {
-        mWorldClient->Disconnect(0);
+        UdpConnection* connection = mWorldClient;
+        connection->AddRef();
+        connection->Disconnect(0);
+        connection->Release();
     }
 }
 
@@ -228,8 +241,7 @@ void TestPeer::OnWorldPacket(const uint8_t* data, int length) {
 void TestPeer::AnswerPings() {
     uint8_t buffer[512];
     for (int i = 0; i < 8; ++i) {
-        const platform::net::ReceiveResult result =
-            mPingSocket.ReceiveFrom(buffer, sizeof buffer);
+        const platform::net::ReceiveResult result = mPingSocket.ReceiveFrom(buffer, sizeof buffer);
         if (result.status != platform::net::ReceiveStatus::Datagram) {
             return;
         }

@@ -115,8 +115,7 @@ public:
     // UdpManagerHandler.
     void OnConnectRequest(UdpConnection* connection) override;
     // UdpConnectionHandler.
-    void OnRoutePacket(UdpConnection* connection, const unsigned char* data,
-                       int length) override;
+    void OnRoutePacket(UdpConnection* connection, const unsigned char* data, int length) override;
     void OnConnectComplete(UdpConnection*) override {}
     void OnTerminated(UdpConnection* connection) override;
 
@@ -125,11 +124,14 @@ private:
     void OnWorldPacket(const uint8_t* data, int length);
     void SendWorldList();
     void AnswerPings();
+    void ReleaseEnded();
 
     UdpManager* mLoginManager = nullptr;
     UdpManager* mWorldManager = nullptr;
     UdpConnection* mLoginClient = nullptr;
     UdpConnection* mWorldClient = nullptr;
+    // Connections that ended, released at the next pump.
+    std::vector<UdpConnection*> mEnded;
     platform::net::DatagramSocket mPingSocket;
     std::vector<SeenLogin> mLogins;
     std::vector<SeenWorldRequest> mWorldRequests;

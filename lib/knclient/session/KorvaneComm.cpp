@@ -212,8 +212,8 @@ void KorvaneComm::OnConnectionClosed() {
                     ">>>>>>>> Connection to world server closed");
     }
     if (mReceivers.game != nullptr) {
-        mReceivers.game->OnWorldDisconnected((mFlags & kDisconnectExpected) != 0, nullptr,
-                                             nullptr, nullptr);
+        mReceivers.game->OnWorldDisconnected((mFlags & kDisconnectExpected) != 0, nullptr, nullptr,
+                                             nullptr);
     }
 }
 

@@ -87,10 +87,14 @@ struct KorvaneCommDispatch {
 
 namespace worlddispatch_detail {
 
-#define KN_ROUTE(opcode, cls, flags, handler) \
-    KorvaneCommDispatch::Entry { opcode, flags, &KorvaneCommDispatch::Route<cls, &KorvaneCommDispatch::handler> }
-#define KN_DECODE(opcode, cls, flags) \
-    KorvaneCommDispatch::Entry { opcode, flags, &KorvaneCommDispatch::Route<cls> }
+#define KN_ROUTE(opcode, cls, flags, handler)                                          \
+    KorvaneCommDispatch::Entry {                                                       \
+        opcode, flags, &KorvaneCommDispatch::Route<cls, &KorvaneCommDispatch::handler> \
+    }
+#define KN_DECODE(opcode, cls, flags)                   \
+    KorvaneCommDispatch::Entry {                        \
+        opcode, flags, &KorvaneCommDispatch::Route<cls> \
+    }
 
 constexpr uint8_t kAlways = KorvaneCommDispatch::kAlways;
 constexpr uint8_t kNoLog = KorvaneCommDispatch::kNoLog;

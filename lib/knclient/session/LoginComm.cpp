@@ -375,9 +375,9 @@ void LoginComm::HandleLoginResponse(const LoginRespMessage& response) {
 std::string LoginComm::LocationOf(const char* worldName) const {
     const std::string prefix(worldName, strnlen(worldName, kLocationPrefixLength));
     auto found = mLocations.find(prefix);
-    const std::string& key =
-        prefix.size() == kLocationPrefixLength && found != mLocations.end() ? found->second
-                                                                           : mDefaultLocationKey;
+    const std::string& key = prefix.size() == kLocationPrefixLength && found != mLocations.end()
+                                 ? found->second
+                                 : mDefaultLocationKey;
     return mScreen != nullptr ? mScreen->Localize(key) : key;
 }
 
@@ -403,10 +403,9 @@ void LoginComm::RebuildServerList() {
         row.emplace_back("world_name", world.mName);
         row.emplace_back("location", LocationOf(world.mName));
         row.emplace_back("statuscolor", up ? (full ? "#E8DB5B" : "#72C9D1") : "#FF4343");
-        const char* statusKey = !up               ? (status == 1 ? "@ServerStatus_Locked"
-                                                                 : "@ServerStatus_Down")
-                                : full            ? "@ServerStatus_Full"
-                                                  : "@ServerStatus_Up";
+        const char* statusKey = !up ? (status == 1 ? "@ServerStatus_Locked" : "@ServerStatus_Down")
+                                : full ? "@ServerStatus_Full"
+                                       : "@ServerStatus_Up";
         row.emplace_back("status", mScreen->Localize(statusKey));
         row.emplace_back("status_num", std::to_string(status));
         const char* typeKey = world.mServerType == 1   ? "@servertype_development"
@@ -415,8 +414,8 @@ void LoginComm::RebuildServerList() {
         row.emplace_back("type", mScreen->Localize(typeKey));
         const PingTarget& ping = mPings[static_cast<size_t>(i)];
         const bool fresh = ping.answered && ticks - ping.lastTick <= kPingStaleTicks;
-        row.emplace_back("ping", fresh ? std::to_string(ping.lastPing)
-                                       : mScreen->Localize("@PingUnknown"));
+        row.emplace_back("ping",
+                         fresh ? std::to_string(ping.lastPing) : mScreen->Localize("@PingUnknown"));
         const int need = world.mEmpireNeed;
         row.emplace_back("needtr", need == 0 ? "true" : "false");
         row.emplace_back("neednc", need == 1 ? "true" : "false");

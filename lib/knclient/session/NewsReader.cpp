@@ -84,8 +84,7 @@ void NewsReader::Load() {
         } else {
             LogDeviceManager::Instance()->GetDefaultDevice()->Log(
                 LogLevel::Error, "NewsReader", "Load",
-                "Language code refused for the news file name (%zu characters)",
-                mLanguage.size());
+                "Language code refused for the news file name (%zu characters)", mLanguage.size());
         }
     }
     if (!read && !ReadFile(PathOf("news_unicode.txt"), text)) {

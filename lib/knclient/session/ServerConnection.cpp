@@ -195,9 +195,9 @@ int32_t ServerConnection::Connect(const char* address, uint16_t port, bool encry
         mManager = manager;
     }
 
-    UdpConnection* connection =
-        encrypted ? mManager->EstablishSecureConnection(address, port, 10000)
-                  : mManager->EstablishConnection(address, port, 10000);
+    UdpConnection* connection = encrypted
+                                    ? mManager->EstablishSecureConnection(address, port, 10000)
+                                    : mManager->EstablishConnection(address, port, 10000);
     if (connection == nullptr) {
         return -1;
     }

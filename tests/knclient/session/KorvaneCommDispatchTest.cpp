@@ -38,7 +38,9 @@ protected:
         comm.SetReceivers(receivers);
         ASSERT_TRUE(comm.Initialize(false));
     }
-    void Receive(const Bytes& packet) { comm.OnReceive(packet.data(), static_cast<uint32_t>(packet.size())); }
+    void Receive(const Bytes& packet) {
+        comm.OnReceive(packet.data(), static_cast<uint32_t>(packet.size()));
+    }
     // A packet that arrives through the connection (held while delivery is off).
     void Arrive(const Bytes& packet) {
         comm.GetConnection()->OnPacket(packet.data(), static_cast<uint32_t>(packet.size()));
@@ -73,7 +75,8 @@ TEST_F(KorvaneCommDispatchTest, CutShortPacketKeepsEarlierMessagesAndLogsOnce) {
 TEST_F(KorvaneCommDispatchTest, OpcodesWithoutACaseEndThePacketSilently) {
     for (uint8_t opcode : {0, 3, 244, 255}) {
         ui.events.clear();
-        Receive(Join({Bytes_<CharacterInfoMessage>(), Bytes{opcode}, Bytes_<CharacterNoRecordMessage>()}));
+        Receive(Join(
+            {Bytes_<CharacterInfoMessage>(), Bytes{opcode}, Bytes_<CharacterNoRecordMessage>()}));
         EXPECT_EQ(ui.events, (std::vector<std::string>{"character info"})) << int(opcode);
     }
     EXPECT_TRUE(logs.errors->lines.empty());
@@ -109,7 +112,8 @@ TEST_F(KorvaneCommDispatchTest, ZoneChangeSuspendsUpstreamUntilTheMapArrives) {
 
     KeepAliveMessage keepAlive;
     comm.SendMessage(keepAlive);
-    EXPECT_EQ(logs.toServer->Count("Message not sent because connection is changing Zone servers"), 1);
+    EXPECT_EQ(logs.toServer->Count("Message not sent because connection is changing Zone servers"),
+              1);
     EXPECT_FALSE(keepAlive.IsPacked());
     EXPECT_EQ(comm.GetBytesUp(), 1);
 

@@ -70,4 +70,81 @@ TEST_F(ServerConnectionTest, OpensAnEncipheredSessionAndCarriesPacketsBothWays) 
     ASSERT_TRUE(Pump([&] { return owner.packets.size() == 1; }));
     EXPECT_EQ(owner.packets[0], (Bytes{1, 2, 3}));
 }
+TEST_F(ServerConnectionTest, HeldPacketsReplayInArrivalOrderWithAnInterruptedRestFirst) {
+    Open();
+    connection.SetDeliver(false);
+    for (uint8_t i = 1; i <= 3; ++i) {
+        ASSERT_TRUE(peer.SendToWorldClient({i, i, i}));
+    }
+    ASSERT_TRUE(Pump([&] { return connection.GetHeldCount() == 3; }));
+    EXPECT_EQ(owner.held, 3);
+    EXPECT_TRUE(owner.packets.empty());
+    // The first replayed packet switches delivery off halfway and puts its
+    // rest back at the front.
+    owner.onReceive = [&] {
+        owner.onReceive = nullptr;
+        connection.SetDeliver(false);
+        const uint8_t rest[] = {9};
+        connection.HoldFront(rest, 1);
+    };
+    connection.SetDeliver(true);
+    EXPECT_EQ(owner.packets, (std::vector<Bytes>{{1, 1, 1}}));
+    connection.SetDeliver(true);
+    EXPECT_EQ(owner.packets, (std::vector<Bytes>{{1, 1, 1}, {9}, {2, 2, 2}, {3, 3, 3}}));
+}
+
+TEST_F(ServerConnectionTest, OwnDisconnectIsQuietAndTheServersCloseIsReported) {
+    Open();
+    peer.DisconnectWorldClient();
+    ASSERT_TRUE(Pump([&] { return owner.closed == 1; }));
+
+    ServerConnection second;
+    RecordingOwner secondOwner;
+    second.SetOwner(&secondOwner);
+    ASSERT_EQ(second.Connect("127.0.0.1", peer.GetWorldPort(), true), 0);
+    ASSERT_TRUE(sessiontest::PumpUntil(
+        [&] {
+            peer.Pump();
+            second.Update();
+        },
+        [&] { return secondOwner.opened == 1; }));
+    second.Disconnect();
+    EXPECT_FALSE(second.IsConnected());
+    for (int i = 0; i < 20; ++i) {
+        peer.Pump();
+        second.Update();
+    }
+    EXPECT_EQ(secondOwner.closed, 0);
+}
+
+TEST_F(ServerConnectionTest, ConnectOnAConnectedWrapperReportsTheOldCloseUnlessMarked) {
+    Open();
+    ASSERT_EQ(connection.Connect("127.0.0.1", peer.GetLoginPort(), true), 0);
+    EXPECT_EQ(owner.closed, 1);
+    ASSERT_TRUE(Pump([&] { return owner.opened == 2; }));
+    EXPECT_FALSE(connection.MarkForRelease());
+    EXPECT_TRUE(connection.MarkForRelease());
+    ASSERT_EQ(connection.Connect("127.0.0.1", peer.GetWorldPort(), true), 0);
+    ASSERT_TRUE(Pump([&] { return owner.opened == 3; }));
+    EXPECT_EQ(owner.closed, 1);
+}
+
+TEST(ServerConnectionIdleTest, AnIdleWrapperSendsNothingAndReportsNoTraffic) {
+    RecordingOwner owner;
+    ServerConnection connection;
+    connection.SetOwner(&owner);
+    const uint8_t byte = 1;
+    EXPECT_FALSE(connection.Send(&byte, 1, true));
+    EXPECT_EQ(connection.GetPing(), 0u);
+    EXPECT_EQ(connection.GetPacketLoss(), 0.0f);
+    connection.SetDeliver(false);
+    connection.OnPacket(&byte, 1);
+    EXPECT_EQ(owner.held, 1);
+    connection.SetDeliver(true);  // never connected: stores the flag only
+    EXPECT_TRUE(connection.IsDelivering());
+    EXPECT_TRUE(owner.packets.empty());
+    EXPECT_EQ(connection.Connect("127.0.0.1", 0, true), -1);
+    connection.Update();
+}
+
 }  // namespace

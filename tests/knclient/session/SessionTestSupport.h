@@ -83,7 +83,8 @@ struct RecordingGame : KorvaneGameInterface {
     }
     void OnWorldDisconnected(bool expected, const std::string* text1, const std::string*,
                              const std::string*) override {
-        events.push_back(std::string("world disconnected ") + (expected ? "expected" : "unexpected") +
+        events.push_back(std::string("world disconnected ") +
+                         (expected ? "expected" : "unexpected") +
                          (text1 != nullptr ? " " + *text1 : std::string()));
     }
     void OnBeginZoning() override { events.push_back("begin zoning"); }
@@ -120,7 +121,9 @@ struct RecordingGame : KorvaneGameInterface {
 struct RecordingUI : KorvaneUIInterface {
     void OnCharacterNoRecord() override { events.push_back("no character"); }
     void OnCharacterInfo() override { events.push_back("character info"); }
-    void ShowLoginMessage(const char* key) override { events.push_back(std::string("login ") + key); }
+    void ShowLoginMessage(const char* key) override {
+        events.push_back(std::string("login ") + key);
+    }
     void ShowMessageDialog(const char* key, const char* command) override {
         events.push_back(std::string("dialog ") + key + " " + command);
     }
