@@ -148,7 +148,8 @@ TEST_F(KorvaneCommDispatchTest, DisconnectMessageHandsOnItsTextsAndClearsTheExpe
 
 TEST_F(KorvaneCommDispatchTest, ActionResultReachesTheGame) {
     ActionResultMessage failed;
-    failed.SetResult(false, 7);
+    failed.mSuccess = 0;
+    failed.mErrorCode = 7;
     const Bytes bytes = TestPeer::Serialise(failed);
     EXPECT_EQ(bytes, (Bytes{31, 0x03, 0x80, 0x00, 0x00, 0x00}));
     Receive(bytes);

@@ -244,7 +244,8 @@ TEST_F(LoginSessionTest, OverlongWorldListStopsThePacket) {
     stream.WriteUnsigned(0, 2);
     stream.AlignWrite();
     ActionResultMessage failure;
-    failure.SetResult(false, 2);
+    failure.mSuccess = 0;
+    failure.mErrorCode = 2;
     Bytes packet(stream.Data(), stream.Data() + stream.WrittenBytes());
     const Bytes tail = TestPeer::Serialise(failure);
     packet.insert(packet.end(), tail.begin(), tail.end());
