@@ -29,6 +29,14 @@ public:
 
     ActionResultMessage() : NetMessage(kOpcode, false) {}
 
+    bool IsSuccess() const { return mSuccess == 1; }
+    uint32_t GetErrorCode() const { return mErrorCode; }
+    void SetResult(bool success, uint32_t errorCode) {
+        mSuccess = success ? 1 : 0;
+        mErrorCode = success ? 0 : errorCode;
+        ClearPacked();
+    }
+
     void TransferFields(NetMessageFields& fields) override;
 
     uint8_t mSuccess = 0;

@@ -28,7 +28,7 @@ const std::u16string& ChatMsg::GetWideText() {
     return mWideText;
 }
 
-std::string ChatMsg::GetNarrowText() {
+std::string ChatMsg::GetNarrowText() const {
     if (mWide == 1) {
         std::string narrow;
         if (!ToNarrowString(mWideText, narrow)) {

@@ -26,7 +26,7 @@ public:
     const std::u16string& GetWideText();
     // The text as bytes; a wide text is narrowed first, and a text that has no
     // narrow form becomes "@ERRNoWCharToCharConversion".
-    std::string GetNarrowText();
+    std::string GetNarrowText() const;
 
     void TransferFields(NetMessageFields& fields) override;
 
