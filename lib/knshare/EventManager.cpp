@@ -1,0 +1,89 @@
+#include "knshare/EventManager.h"
+
+#include <strings.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace eventmanager_detail {
+int32_t EmpireNumberFromCode(const char* code) {
+    if (code == nullptr) {
+        return 3;
+    }
+    if (strcasecmp(code, "TR") == 0) {
+        return 0;
+    }
+    if (strcasecmp(code, "NC") == 0) {
+        return 1;
+    }
+    if (strcasecmp(code, "VS") == 0) {
+        return 2;
+    }
+    return 3;
+}
+}  // namespace eventmanager_detail
+
+EventManager* EventManager::Instance() {
+    if (sInstance == nullptr) {
+        sInstance = new EventManager();
+    }
+    return sInstance;
+}
+
+void EventManager::DestroyInstance() {
+    delete sInstance;
+}
+
+EventManager::~EventManager() {
+    if (sInstance == this) {
+        sInstance = nullptr;
+    }
+}
+
+bool EventManager::AddRecord(const PropertyMap& properties) {
+    bool active = false;
+    Event event;
+    for (const auto& property : properties) {
+        if (property.second.empty()) {
+            continue;
+        }
+        const char* key = property.first.c_str();
+        const StringRef value = property.second.front();
+        if (std::strncmp(key, "xp_", 3) == 0) {
+            if (strcasecmp(key, "xp_active") == 0) {
+                active = strcasecmp(value.c_str(), "true") == 0;
+            } else if (strcasecmp(key, "xp_event") == 0) {
+                event.name = value;
+            } else if (strcasecmp(key, "xp_checklist_description") == 0) {
+                event.checklistDescription = value;
+            } else if (strcasecmp(key, "xp_message") == 0) {
+                event.message = value;
+            } else if (strcasecmp(key, "xp_empire") == 0) {
+                event.empire = eventmanager_detail::EmpireNumberFromCode(value.c_str());
+            }
+        } else if (strcasecmp(key, "expansion") == 0) {
+            unsigned int expansion = 1;
+            if (std::sscanf(value.c_str(), "%u", &expansion) == 1 && expansion == 0) {
+                return false;
+            }
+        }
+    }
+    if (!active || event.name.IsNull() || event.checklistDescription.IsNull() ||
+        event.message.IsNull()) {
+        return false;
+    }
+    return mEvents.emplace(event.name, event).second;
+}
+
+bool EventManager::IsValidEvent(StringRef name) const {
+    if (mEvents.count(name) != 0) {
+        return true;
+    }
+    const char* text = name.c_str();
+    return text != nullptr && (std::strstr(text, "xpe_") != nullptr || std::strstr(text, "map"));
+}
+
+const EventManager::Event* EventManager::FindEvent(StringRef name) const {
+    auto it = mEvents.find(name);
+    return it == mEvents.end() ? nullptr : &it->second;
+}

@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+#include <map>
+
+class Outfit;
+
+// The outfit records by id; owns them. The first manager constructed is the
+// process-wide one.
+class OutfitManager {
+public:
+    OutfitManager();
+    virtual ~OutfitManager();
+    OutfitManager(const OutfitManager&) = delete;
+    OutfitManager& operator=(const OutfitManager&) = delete;
+
+    virtual bool IsValid() const { return true; }
+
+    static OutfitManager* GetInstance() { return sInstance; }
+
+    bool AddOutfit(Outfit* outfit, int32_t id);
+    bool RemoveOutfit(Outfit* outfit);
+    Outfit* FindOutfit(int32_t id) const;
+    const std::map<int32_t, Outfit*>& GetOutfits() const { return mOutfits; }
+
+private:
+    static inline OutfitManager* sInstance = nullptr;
+
+    std::map<int32_t, Outfit*> mOutfits;
+};

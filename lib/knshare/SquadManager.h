@@ -1,0 +1,41 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <map>
+
+class Squad;
+class SquadPlatoon;
+
+// The registry of the squads and platoons the server reports, by id. The
+// manager owns both: destroying it destroys every platoon, then every squad.
+// Only derived managers are made (the client's squad handler). The first
+// manager constructed is the process-wide one.
+class SquadManager {
+public:
+    static constexpr size_t kMaxEntries = 2500;
+
+    SquadManager();
+    virtual ~SquadManager() = 0;
+    SquadManager(const SquadManager&) = delete;
+    SquadManager& operator=(const SquadManager&) = delete;
+
+    virtual bool IsValid() const { return true; }
+
+    static SquadManager* GetInstance() { return sInstance; }
+
+    bool AddSquad(Squad* squad, int32_t id);
+    bool RemoveSquad(Squad* squad);
+    Squad* FindSquad(int32_t id) const;
+    bool AddPlatoon(SquadPlatoon* platoon, int32_t id);
+    bool RemovePlatoon(SquadPlatoon* platoon);
+    SquadPlatoon* FindPlatoon(int32_t id) const;
+
+    const std::map<int32_t, Squad*>& GetSquads() const { return mSquads; }
+    const std::map<int32_t, SquadPlatoon*>& GetPlatoons() const { return mPlatoons; }
+
+private:
+    static inline SquadManager* sInstance = nullptr;
+
+    std::map<int32_t, Squad*> mSquads;
+    std::map<int32_t, SquadPlatoon*> mPlatoons;
+};
