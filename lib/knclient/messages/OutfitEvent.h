@@ -1,9 +1,12 @@
 #pragma once
 
-// Outfit and friends messages.
-//
-// Each class is registered in the message catalogue under its opcode; a class
-// without a field list travels as its opcode alone until its fields are added.
+// Outfit and friends messages: membership answers, the player's outfit record,
+// outfit members, the list of outfits, outfit benefits and the friends and
+// ignore lists.
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "knclient/net/NetMessage.h"
 
@@ -14,11 +17,44 @@ public:
     FriendsRequest() : NetMessage(kOpcode, true) {}
 };
 
+// One entry of the friends or ignore list.
+struct FriendsEntry {
+    std::u16string mName;
+    uint8_t mOnline = 0;
+};
+
+// The friends and ignore lists.
 class FriendsResponse : public NetMessage {
 public:
     static constexpr int kOpcode = 115;
+    // Entries past this many are read and dropped.
+    static constexpr size_t kMaxEntries = 10;
 
     FriendsResponse() : NetMessage(kOpcode, false) {}
+
+    uint32_t GetAction() const { return mAction; }
+    uint32_t GetResult() const { return mResult; }
+    bool IsReplace() const { return mReplace == 1; }
+    uint8_t GetFlag() const { return mFlag; }
+    // The count the server sent (may exceed the entries kept).
+    uint32_t GetSentCount() const { return mSentCount; }
+    uint32_t GetEntryCount() const { return static_cast<uint32_t>(mEntries.size()); }
+    // False past the end.
+    bool GetEntry(uint32_t index, std::u16string& name, bool& online) const;
+
+    void SetResponse(uint32_t action, uint32_t result, uint8_t replace, uint8_t flag);
+    // False once 10 entries are held.
+    bool AddEntry(const std::u16string& name, bool online);
+
+    void TransferFields(NetMessageFields& fields) override;
+
+private:
+    uint32_t mAction = 0;
+    uint32_t mResult = 0;
+    uint8_t mReplace = 1;
+    uint8_t mFlag = 0;
+    uint32_t mSentCount = 0;
+    std::vector<FriendsEntry> mEntries;
 };
 
 class OutfitMembershipRequest : public NetMessage {
@@ -28,11 +64,39 @@ public:
     OutfitMembershipRequest() : NetMessage(kOpcode, true) {}
 };
 
+// The answer to an outfit membership request.
 class OutfitMembershipResponse : public NetMessage {
 public:
     static constexpr int kOpcode = 141;
 
     OutfitMembershipResponse() : NetMessage(kOpcode, false) {}
+
+    uint32_t GetResponseType() const { return mResponseType; }
+    uint32_t GetError() const { return mError; }
+    uint32_t GetReason() const { return mReason; }
+    uint32_t GetPlayerId() const { return mPlayerId; }
+    uint32_t GetOtherId() const { return mOtherId; }
+    const std::u16string& GetName() const { return mName; }
+    const std::u16string& GetText() const { return mText; }
+    bool IsActor() const { return mIsActor == 1; }
+    // The text key of an error value 1..21, or null.
+    static const char* ErrorText(uint32_t error);
+
+    void SetResponse(uint32_t type, uint32_t error, uint32_t reason, uint32_t playerId,
+                     uint32_t otherId, const std::u16string& name, const std::u16string& text,
+                     uint8_t isActor);
+
+    void TransferFields(NetMessageFields& fields) override;
+
+private:
+    uint32_t mResponseType = 1;
+    uint32_t mError = 0;
+    uint32_t mReason = 0;
+    uint32_t mPlayerId = 0;
+    uint32_t mOtherId = 0;
+    std::u16string mName;
+    std::u16string mText;
+    uint8_t mIsActor = 1;
 };
 
 class OutfitRequest : public NetMessage {
@@ -42,32 +106,145 @@ public:
     OutfitRequest() : NetMessage(kOpcode, true) {}
 };
 
+// The full record of an outfit as sent with events 0 and 2.
+struct OutfitRecordFields {
+    static constexpr int kRankCount = 8;
+    std::u16string mName;
+    uint32_t mPoints1 = 0;
+    uint32_t mPoints2 = 0;
+    uint32_t mValue = 0;
+    std::u16string mRankTitles[kRankCount];
+    std::u16string mMotd;
+    uint32_t mByte = 0;
+    uint8_t mFlag = 1;
+    uint32_t mNumber1 = 0;
+    uint32_t mNumber2 = 0;
+    uint32_t mNumber3 = 0;
+    uint32_t mNumber4 = 0;
+    uint32_t mNumber5 = 0;
+};
+
+// The player's outfit record.
 class OutfitEvent : public NetMessage {
 public:
     static constexpr int kOpcode = 143;
+    enum Event : uint32_t {
+        kFullRecord = 0,
+        kRefresh = 1,
+        kFullRecordAgain = 2,
+        kLeft = 3,
+        kNewId = 4,
+        kValue = 5,
+    };
 
     OutfitEvent() : NetMessage(kOpcode, false) {}
+
+    uint32_t GetEvent() const { return mEvent; }
+    uint32_t GetOutfitId() const { return mOutfitId; }
+    bool HasFullRecord() const;
+    const OutfitRecordFields& GetRecord() const { return mRecord; }
+    uint32_t GetNewOutfitId() const { return mNewOutfitId; }
+
+    void SetEvent(uint32_t event, uint32_t outfitId);
+    void SetRecord(const OutfitRecordFields& record);
+    void SetNewOutfitId(uint32_t id);
+    void SetValue(uint32_t value);
+
+    void TransferFields(NetMessageFields& fields) override;
+
+private:
+    uint32_t mEvent = 2;
+    uint32_t mOutfitId = 0;
+    OutfitRecordFields mRecord;
+    uint32_t mNewOutfitId = 0;
 };
 
+// One member of an outfit.
 class OutfitMemberEvent : public NetMessage {
 public:
     static constexpr int kOpcode = 144;
 
     OutfitMemberEvent() : NetMessage(kOpcode, false) {}
+
+    uint32_t GetEvent() const { return mEvent; }
+    uint32_t GetOutfitId() const { return mOutfitId; }
+    uint32_t GetCharacterId() const { return mCharacterId; }
+    const std::u16string& GetName() const { return mName; }
+    uint32_t GetRank() const { return mRank; }
+    uint32_t GetPoints() const { return mPoints; }
+    uint32_t GetSecondsOffline() const { return mSecondsOffline; }
+    bool HasNoValue() const { return mHasNoValue == 1; }
+    uint32_t GetValue() const { return mValue; }
+
+    void SetEvent(uint32_t event, uint32_t outfitId, uint32_t characterId);
+    void SetMember(const std::u16string& name, uint32_t rank, uint32_t points,
+                   uint32_t secondsOffline);
+    void SetValue(uint32_t value);
+
+    void TransferFields(NetMessageFields& fields) override;
+
+private:
+    uint32_t mEvent = 0;
+    uint32_t mOutfitId = 0;
+    uint32_t mCharacterId = 0;
+    std::u16string mName;
+    uint32_t mRank = 0;
+    uint32_t mPoints = 0;
+    uint32_t mSecondsOffline = 0;
+    uint8_t mHasNoValue = 1;
+    uint32_t mValue = 0;
 };
 
+// A change of the player's own standing in an outfit.
 class OutfitMemberUpdate : public NetMessage {
 public:
     static constexpr int kOpcode = 145;
 
     OutfitMemberUpdate() : NetMessage(kOpcode, false) {}
+
+    uint32_t GetOutfitId() const { return mOutfitId; }
+    uint32_t GetValue() const { return mValue; }
+    uint32_t GetRank() const { return mRank; }
+    uint8_t GetFlag() const { return mFlag; }
+
+    void SetUpdate(uint32_t outfitId, uint32_t value, uint32_t rank, uint8_t flag);
+
+    void TransferFields(NetMessageFields& fields) override;
+
+private:
+    uint32_t mOutfitId = 0;
+    uint32_t mValue = 0;
+    uint32_t mRank = 0;
+    uint8_t mFlag = 0;
 };
 
+// An entry of the list of outfits.
 class OutfitListEvent : public NetMessage {
 public:
     static constexpr int kOpcode = 152;
+    enum Event : uint32_t { kEntry = 2, kIdOnly = 3 };
 
     OutfitListEvent() : NetMessage(kOpcode, false) {}
+
+    uint32_t GetEvent() const { return mEvent; }
+    uint32_t GetOutfitId() const { return mOutfitId; }
+    uint32_t GetValue1() const { return mValue1; }
+    uint32_t GetValue2() const { return mValue2; }
+    const std::u16string& GetName() const { return mName; }
+    const std::u16string& GetText() const { return mText; }
+
+    void SetEntry(uint32_t event, uint32_t outfitId, uint32_t value1, uint32_t value2,
+                  const std::u16string& name, const std::u16string& text);
+
+    void TransferFields(NetMessageFields& fields) override;
+
+private:
+    uint32_t mEvent = 2;
+    uint32_t mOutfitId = 0;
+    uint32_t mValue1 = 0;
+    uint32_t mValue2 = 0;
+    std::u16string mName;
+    std::u16string mText;
 };
 
 class OutfitBenefitMessage : public NetMessage {
@@ -75,4 +252,19 @@ public:
     static constexpr int kOpcode = 202;
 
     OutfitBenefitMessage() : NetMessage(kOpcode, false) {}
+
+    uint32_t GetKey() const { return mKey; }
+    uint32_t GetValue1() const { return mValue1; }
+    uint32_t GetValue2() const { return mValue2; }
+    uint32_t GetValue3() const { return mValue3; }
+
+    void SetBenefit(uint32_t key, uint32_t value1, uint32_t value2, uint32_t value3);
+
+    void TransferFields(NetMessageFields& fields) override;
+
+private:
+    uint32_t mKey = 0;
+    uint32_t mValue1 = 0;
+    uint32_t mValue2 = 0;
+    uint32_t mValue3 = 0;
 };

@@ -1,12 +1,16 @@
 #pragma once
 
-// Squad-definition and replication messages.
-//
-// Each class is registered in the message catalogue under its opcode; a class
-// without a field list travels as its opcode alone until its fields are added.
+// Squad-definition and replication messages.  Three of them are a header in
+// front of a replication stream: the message reads its own fields, and the
+// squad-definition manager then reads the stream that follows from the same
+// bit stream.
+
+#include <cstdint>
+#include <string>
 
 #include "knclient/net/NetMessage.h"
 
+// The changes to the list of squad summaries follow the opcode.
 class ReplicationStreamMessage : public NetMessage {
 public:
     static constexpr int kOpcode = 230;
@@ -14,23 +18,93 @@ public:
     ReplicationStreamMessage() : NetMessage(kOpcode, false) {}
 };
 
+// An action on a squad definition; both directions.  Which fields follow the
+// three common ones depends on the action code.
 class SquadDefinitionActionMessage : public NetMessage {
 public:
     static constexpr int kOpcode = 231;
+    static constexpr int kCertificationBits = 46;
 
     SquadDefinitionActionMessage() : NetMessage(kOpcode, true) {}
+    explicit SquadDefinitionActionMessage(uint32_t action)
+        : NetMessage(kOpcode, true), mAction(action) {}
+
+    uint32_t GetAction() const { return mAction; }
+    uint32_t GetDefinitionId() const { return mDefinitionId; }
+    uint32_t GetIndex() const { return mIndex; }
+    uint32_t GetMemberPosition() const { return mMemberPosition; }
+    const std::u16string& GetText1() const { return mText1; }
+    const std::u16string& GetText2() const { return mText2; }
+    const std::u16string& GetText3() const { return mText3; }
+    const std::u16string& GetText4() const { return mText4; }
+    uint64_t GetCertifications() const { return mCertifications; }
+    uint32_t GetValue32() const { return mValue32; }
+    uint32_t GetValue16() const { return mValue16; }
+    uint8_t GetFlag() const { return mFlag; }
+    uint32_t GetValue3() const { return mValue3; }
+    uint32_t GetExtra3() const { return mExtra3; }
+
+    void SetDefinitionId(uint32_t id);
+    void SetIndex(uint32_t index);
+    void SetMemberPosition(uint32_t position);
+    void SetText1(const std::u16string& text);
+    void SetText2(const std::u16string& text);
+    void SetText3(const std::u16string& text);
+    void SetText4(const std::u16string& text);
+    void SetCertifications(uint64_t certifications);
+    void SetValue32(uint32_t value);
+    void SetValue16(uint32_t value);
+    void SetFlag(uint8_t flag);
+    void SetValue3(uint32_t value);
+    void SetExtra3(uint32_t value);
+
+    void TransferFields(NetMessageFields& fields) override;
+
+private:
+    uint32_t mAction = 0;
+    uint32_t mDefinitionId = 0;
+    uint32_t mIndex = 0;
+    std::u16string mText1;
+    uint32_t mMemberPosition = 0;
+    std::u16string mText2;
+    uint64_t mCertifications = 0;
+    uint32_t mValue32 = 0;
+    std::u16string mText3;
+    uint32_t mValue16 = 0;
+    std::u16string mText4;
+    uint8_t mFlag = 0;
+    uint32_t mValue3 = 0;
+    uint32_t mExtra3 = 0;
 };
 
+// The changed fields of one squad definition follow the definition id.
 class SquadDetailDefinitionUpdateMessage : public NetMessage {
 public:
     static constexpr int kOpcode = 232;
 
     SquadDetailDefinitionUpdateMessage() : NetMessage(kOpcode, false) {}
+
+    // 0 names the player's own squad definition.
+    uint32_t GetDefinitionId() const { return mDefinitionId; }
+    void SetDefinitionId(uint32_t id);
+
+    void TransferFields(NetMessageFields& fields) override;
+
+private:
+    uint32_t mDefinitionId = 0;
 };
 
+// The changes to the tactics list follow the 16-bit value.
 class TacticsMessage : public NetMessage {
 public:
     static constexpr int kOpcode = 233;
 
     TacticsMessage() : NetMessage(kOpcode, false) {}
+
+    uint32_t GetValue() const { return mValue; }
+
+    void TransferFields(NetMessageFields& fields) override;
+
+private:
+    uint32_t mValue = 0;
 };

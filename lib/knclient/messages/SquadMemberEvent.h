@@ -1,17 +1,34 @@
 #pragma once
 
-// Squad and platoon messages.
-//
-// Each class is registered in the message catalogue under its opcode; a class
-// without a field list travels as its opcode alone until its fields are added.
+// Squad and platoon messages: membership answers, member and platoon changes,
+// the periodic member state, waypoints, orders, home bases, bind points,
+// invitation requests to a squad definition and player-search results.
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "knclient/net/NetMessage.h"
 
+// The result of a player search.
 class AvatarSearchResponse : public NetMessage {
 public:
     static constexpr int kOpcode = 101;
 
     AvatarSearchResponse() : NetMessage(kOpcode, false) {}
+
+    uint32_t GetSearchId() const { return mSearchId; }
+    uint32_t GetCount() const { return static_cast<uint32_t>(mResults.size()); }
+    // Throws std::out_of_range past the end.
+    uint32_t GetResult(uint32_t index) const { return mResults.at(index); }
+
+    void SetResults(uint32_t searchId, const std::vector<uint32_t>& results);
+
+    void TransferFields(NetMessageFields& fields) override;
+
+private:
+    uint32_t mSearchId = 0;
+    std::vector<uint32_t> mResults;
 };
 
 class SquadMembershipRequest : public NetMessage {
@@ -21,32 +38,146 @@ public:
     SquadMembershipRequest() : NetMessage(kOpcode, true) {}
 };
 
+// The answer to a squad or platoon membership request.
 class SquadMembershipResponse : public NetMessage {
 public:
     static constexpr int kOpcode = 111;
+    enum Response : uint32_t {
+        kInvited = 0,
+        kAccepted = 2,
+        kRejected = 3,
+        kCancelled = 4,
+        kKicked = 5,
+        kDisbanded = 6,
+        kPlatoonInvited = 7,
+        kPlatoonAccepted = 8,
+        kPlatoonRejected = 9,
+        kPlatoonCancelled = 10,
+        kPlatoonKicked = 11,
+        kPlatoonDisbanded = 12,
+    };
 
     SquadMembershipResponse() : NetMessage(kOpcode, false) {}
+
+    uint32_t GetResponseType() const { return mResponseType; }
+    uint32_t GetError() const { return mError; }
+    uint32_t GetReason() const { return mReason; }
+    uint32_t GetPlayerId() const { return mPlayerId; }
+    uint32_t GetOtherId() const { return mOtherId; }
+    const std::u16string& GetName() const { return mName; }
+    bool IsActor() const { return mIsActor == 1; }
+    bool HasText() const { return mHasText == 1; }
+    const std::u16string& GetText() const { return mText; }
+    // The text key of an error value (1..20, "@SquadErrorUnknown" above).
+    static const char* ErrorText(uint32_t error);
+
+    void SetResponse(uint32_t type, uint32_t error, uint32_t reason, uint32_t playerId,
+                     uint32_t otherId, const std::u16string& name, uint8_t isActor);
+    void SetText(const std::u16string& text);
+
+    void TransferFields(NetMessageFields& fields) override;
+
+private:
+    uint32_t mResponseType = 0;
+    uint32_t mError = 0;
+    uint32_t mReason = 0;
+    uint32_t mPlayerId = 0;
+    uint32_t mOtherId = 0;
+    std::u16string mName;
+    uint8_t mIsActor = 1;
+    uint8_t mHasText = 0;
+    std::u16string mText;
 };
 
+// A change of one squad member.
 class SquadMemberEvent : public NetMessage {
 public:
     static constexpr int kOpcode = 112;
+    enum Event : uint32_t { kAdded = 0, kRemoved = 1, kPromoted = 2, kZone = 3, kOutfit = 4 };
 
     SquadMemberEvent() : NetMessage(kOpcode, false) {}
+
+    uint32_t GetEvent() const { return mEvent; }
+    uint32_t GetSquadId() const { return mSquadId; }
+    uint32_t GetCharacterId() const { return mCharacterId; }
+    uint32_t GetSlot() const { return mSlot; }
+    const std::u16string& GetName() const { return mName; }
+    uint32_t GetZoneId() const { return mZoneId; }
+    uint32_t GetOutfitId() const { return mOutfitId; }
+
+    void SetEvent(uint32_t event, uint32_t squadId, uint32_t characterId, uint32_t slot);
+    void SetDetails(const std::u16string& name, uint32_t zoneId, uint32_t outfitId);
+
+    void TransferFields(NetMessageFields& fields) override;
+
+private:
+    uint32_t mEvent = 0;
+    uint32_t mSquadId = 0;
+    uint32_t mCharacterId = 0;
+    uint32_t mSlot = 0;
+    std::u16string mName;
+    uint32_t mZoneId = 0;
+    uint32_t mOutfitId = 0;
 };
 
+// A change of a platoon.
 class PlatoonEvent : public NetMessage {
 public:
     static constexpr int kOpcode = 113;
 
     PlatoonEvent() : NetMessage(kOpcode, false) {}
+
+    uint32_t GetEvent() const { return mEvent; }
+    uint32_t GetPlatoonId() const { return mPlatoonId; }
+    uint32_t GetSquadId() const { return mSquadId; }
+    uint32_t GetPosition() const { return mPosition; }
+
+    void SetEvent(uint32_t event, uint32_t platoonId, uint32_t squadId, uint32_t position);
+
+    void TransferFields(NetMessageFields& fields) override;
+
+private:
+    uint32_t mEvent = 0;
+    uint32_t mPlatoonId = 0;
+    uint32_t mSquadId = 0;
+    uint32_t mPosition = 0;
 };
 
+// The periodic state of one squad member.
+struct SquadMemberState {
+    uint32_t mCharacterId = 0;
+    float mHealth = 0.0f;  // percent
+    float mArmor = 0.0f;   // percent
+    float mPosition[3] = {0.0f, 0.0f, 0.0f};
+    uint32_t mRadarState1 = 2;
+    uint32_t mRadarState2 = 2;
+    uint8_t mRadarFlag = 0;
+    uint32_t mMemberValue = 0;
+    uint8_t mHasExtra = 0;
+    uint32_t mExtraValue = 0;
+    uint8_t mExtraFlag = 0;
+};
+
+// The periodic state of some members of one squad (at most 15 a message).
 class SquadState : public NetMessage {
 public:
     static constexpr int kOpcode = 119;
+    static constexpr size_t kMaxMembers = 15;
 
     SquadState() : NetMessage(kOpcode, false) {}
+
+    uint32_t GetSquadId() const { return mSquadId; }
+    const std::vector<SquadMemberState>& GetMembers() const { return mMembers; }
+
+    void SetSquadId(uint32_t squadId);
+    // False once 15 members are held.
+    bool AddMember(const SquadMemberState& member);
+
+    void TransferFields(NetMessageFields& fields) override;
+
+private:
+    uint32_t mSquadId = 0;
+    std::vector<SquadMemberState> mMembers;
 };
 
 class SquadWaypointRequest : public NetMessage {
@@ -56,11 +187,38 @@ public:
     SquadWaypointRequest() : NetMessage(kOpcode, true) {}
 };
 
+// A squad waypoint changed.
 class SquadWaypointEvent : public NetMessage {
 public:
     static constexpr int kOpcode = 132;
+    enum Event : uint32_t { kUpdate = 0, kFollow = 1, kDelete = 2 };
 
     SquadWaypointEvent() : NetMessage(kOpcode, false) {}
+
+    uint32_t GetEvent() const { return mEvent; }
+    uint32_t GetSquadId() const { return mSquadId; }
+    uint32_t GetCharacterId() const { return mCharacterId; }
+    uint32_t GetWaypointIndex() const { return mWaypointIndex; }
+    uint32_t GetZoneId() const { return mZoneId; }
+    const float* GetPosition() const { return mPosition; }
+    uint32_t GetWaypointType() const { return mWaypointType; }
+    uint32_t GetFollowId() const { return mFollowId; }
+
+    void SetEvent(uint32_t event, uint32_t squadId, uint32_t characterId, uint32_t index);
+    void SetWaypoint(uint32_t zoneId, float x, float y, float z, uint32_t type);
+    void SetFollowId(uint32_t followId);
+
+    void TransferFields(NetMessageFields& fields) override;
+
+private:
+    uint32_t mEvent = 0;
+    uint32_t mSquadId = 0;
+    uint32_t mCharacterId = 0;
+    uint32_t mWaypointIndex = 0;
+    uint32_t mZoneId = 0;
+    float mPosition[3] = {0.0f, 0.0f, 0.0f};
+    uint32_t mWaypointType = 0;
+    uint32_t mFollowId = 0;
 };
 
 class SquadMainTerminalMessage : public NetMessage {
@@ -70,37 +228,125 @@ public:
     SquadMainTerminalMessage() : NetMessage(kOpcode, true) {}
 };
 
+// The answer to an order or home-base request at a facility's main terminal.
 class SquadMainTerminalResponseMessage : public NetMessage {
 public:
     static constexpr int kOpcode = 220;
+    static constexpr int kErrorTextCount = 16;
 
     SquadMainTerminalResponseMessage() : NetMessage(kOpcode, false) {}
+    explicit SquadMainTerminalResponseMessage(uint32_t squadId)
+        : NetMessage(kOpcode, false), mSquadId(squadId) {}
+
+    uint32_t GetSquadId() const { return mSquadId; }
+    bool IsError() const { return mIsError == 1; }
+    uint32_t GetErrorCode() const { return mErrorCode; }
+    uint32_t GetOrder() const { return mOrder; }
+    uint32_t GetTime() const { return mTime; }
+    uint32_t GetValue() const { return mValue; }
+    // The text key of an error code 0..15, or null.
+    static const char* ErrorText(uint32_t code);
+
+    void SetError(uint32_t code);
+    void SetOrder(uint32_t order, uint32_t time, uint32_t value);
+
+    void TransferFields(NetMessageFields& fields) override;
+
+private:
+    uint32_t mSquadId = 0;
+    uint8_t mIsError = 0;
+    uint32_t mErrorCode = 0;
+    uint32_t mOrder = 0xFFFFFFFFu;
+    uint32_t mTime = 0;
+    uint32_t mValue = 0xFFFFFFFFu;
 };
 
+// An order from the squad leader or platoon leader.
 class SquadOrderMessage : public NetMessage {
 public:
     static constexpr int kOpcode = 221;
 
     SquadOrderMessage() : NetMessage(kOpcode, false) {}
+
+    uint32_t GetOrder() const { return mOrder; }
+    uint32_t GetDuration() const { return mDuration; }
+    bool IsQuiet() const { return mQuiet == 1; }
+
+    void SetOrder(uint32_t order, uint32_t duration, uint8_t quiet);
+
+    void TransferFields(NetMessageFields& fields) override;
+
+private:
+    uint32_t mOrder = 255;
+    uint32_t mDuration = 0;
+    uint8_t mQuiet = 0;
 };
 
+// Where each member of a squad is bound to respawn.
 class SquadBindInfoMessage : public NetMessage {
 public:
     static constexpr int kOpcode = 224;
+    static constexpr uint32_t kOwnSquad = 0xFFFFFFFFu;
 
     SquadBindInfoMessage() : NetMessage(kOpcode, false) {}
+
+    uint32_t GetPlatoonPosition() const { return mPlatoonPosition; }
+    uint32_t GetCount() const { return static_cast<uint32_t>(mSlots.size()); }
+    // The first entry of a member slot; false when there is none.
+    bool FindSlot(uint32_t slot, uint32_t& zoneId, uint32_t& buildingId, bool& bound) const;
+
+    void SetPlatoonPosition(uint32_t position);
+    void AddEntry(uint32_t slot, uint32_t zoneId, uint32_t buildingId, bool bound);
+
+    void TransferFields(NetMessageFields& fields) override;
+
+private:
+    uint32_t mPlatoonPosition = kOwnSquad;
+    std::vector<uint32_t> mSlots;
+    std::vector<uint32_t> mZones;
+    std::vector<uint32_t> mBuildings;
+    std::vector<bool> mFlags;
 };
 
+// A squad's home base.
 class SquadFacilityBindInfoMessage : public NetMessage {
 public:
     static constexpr int kOpcode = 226;
 
     SquadFacilityBindInfoMessage() : NetMessage(kOpcode, false) {}
+
+    void GetInfo(bool& byPlatoon, uint32_t& squadId, uint32_t& buildingId, uint32_t& zoneId) const;
+    void SetInfo(bool byPlatoon, uint32_t squadId, uint32_t buildingId, uint32_t zoneId);
+
+    void TransferFields(NetMessageFields& fields) override;
+
+private:
+    uint8_t mByPlatoon = 0;
+    uint32_t mSquadId = 0;
+    uint32_t mBuildingId = 0;
+    uint32_t mZoneId = 0;
 };
 
+// A player asks to join one of the player's squad definitions.
 class SquadInvitationRequestMessage : public NetMessage {
 public:
     static constexpr int kOpcode = 235;
 
     SquadInvitationRequestMessage() : NetMessage(kOpcode, false) {}
+
+    uint32_t GetDefinitionId() const { return mDefinitionId; }
+    uint32_t GetPosition() const { return mPosition; }
+    uint32_t GetCharacterId() const { return mCharacterId; }
+    const std::u16string& GetName() const { return mName; }
+
+    void SetRequest(uint32_t definitionId, uint32_t position, uint32_t characterId,
+                    const std::u16string& name);
+
+    void TransferFields(NetMessageFields& fields) override;
+
+private:
+    uint32_t mDefinitionId = 0;
+    uint32_t mPosition = 0;
+    uint32_t mCharacterId = 0;
+    std::u16string mName;
 };

@@ -1,0 +1,272 @@
+#include "knclient/messages/OutfitEvent.h"
+
+// ---------------------------------------------------------------- FriendsResponse
+
+bool FriendsResponse::GetEntry(uint32_t index, std::u16string& name, bool& online) const {
+    if (index >= mEntries.size()) {
+        return false;
+    }
+    name = mEntries[index].mName;
+    online = mEntries[index].mOnline == 1;
+    return true;
+}
+
+void FriendsResponse::SetResponse(uint32_t action, uint32_t result, uint8_t replace, uint8_t flag) {
+    mAction = action;
+    mResult = result;
+    mReplace = replace;
+    mFlag = flag;
+    ClearPacked();
+}
+
+bool FriendsResponse::AddEntry(const std::u16string& name, bool online) {
+    if (mEntries.size() >= kMaxEntries) {
+        return false;
+    }
+    mEntries.push_back(FriendsEntry{name, static_cast<uint8_t>(online ? 1 : 0)});
+    mSentCount = static_cast<uint32_t>(mEntries.size());
+    ClearPacked();
+    return true;
+}
+
+void FriendsResponse::TransferFields(NetMessageFields& fields) {
+    fields.Unsigned("action", mAction, 3);
+    fields.Unsigned("result", mResult, 4);
+    fields.Flag("replace", mReplace);
+    fields.Flag("flag", mFlag);
+    const bool reading = fields.IsReading();
+    uint32_t count = static_cast<uint32_t>(mEntries.size());
+    fields.Count("entryCount", count, 4, 9);
+    if (reading) {
+        mSentCount = count;
+        mEntries.clear();
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        FriendsEntry incoming;
+        FriendsEntry& entry = reading ? incoming : mEntries[i];
+        fields.WideString("name", entry.mName);
+        fields.Flag("online", entry.mOnline);
+        if (reading && mEntries.size() < kMaxEntries) {
+            mEntries.push_back(std::move(incoming));
+        }
+    }
+}
+
+// ---------------------------------------------------------------- OutfitMembershipResponse
+
+const char* OutfitMembershipResponse::ErrorText(uint32_t error) {
+    static const char* const kTexts[] = {
+        nullptr,
+        "@OutfitError",
+        "@OutfitErrorNotInitialized",
+        "@OutfitErrorNoPlayer",
+        "@OutfitErrorSamePlayer",
+        "@OutfitErrorAlreadyInvited",
+        "@OutfitErrorAlreadyCreatingOutfit",
+        "@OutfitErrorAlreadyInOutfit",
+        "@OutfitErrorDifferentEmpires",
+        "@OutfitErrorNotInSameOutfit",
+        "@OutfitErrorTooManyOutfits",
+        "@OutfitErrorTooManyMembers",
+        "@OutfitErrorNotOutfitLeader",
+        "@OutfitErrorNotOutfitOfficer",
+        "@OutfitErrorNotOutfitMember",
+        "@OutfitErrorNotInvited",
+        "@OutfitErrorNameIsInvalid",
+        "@OutfitErrorNameAlreadyTaken",
+        "@OutfitErrorNotSquadLeader",
+        "@OutfitErrorNotEnoughSquadMembers",
+        "@OutfitErrorSquadMembersInOutfit",
+        "@OutfitErrorDatabaseError",
+    };
+    return error < std::size(kTexts) ? kTexts[error] : nullptr;
+}
+
+void OutfitMembershipResponse::SetResponse(uint32_t type, uint32_t error, uint32_t reason,
+                                           uint32_t playerId, uint32_t otherId,
+                                           const std::u16string& name, const std::u16string& text,
+                                           uint8_t isActor) {
+    mResponseType = type;
+    mError = error;
+    mReason = reason;
+    mPlayerId = playerId;
+    mOtherId = otherId;
+    mName = name;
+    mText = text;
+    mIsActor = isActor;
+    ClearPacked();
+}
+
+void OutfitMembershipResponse::TransferFields(NetMessageFields& fields) {
+    fields.Unsigned("responseType", mResponseType, 3);
+    fields.Unsigned("error", mError, 5);
+    fields.Unsigned("reason", mReason, 3);
+    fields.Unsigned("playerId", mPlayerId, 32);
+    fields.Unsigned("otherId", mOtherId, 32);
+    fields.WideString("name", mName);
+    fields.WideString("text", mText);
+    fields.Flag("isActor", mIsActor);
+}
+
+// ---------------------------------------------------------------- OutfitEvent
+
+bool OutfitEvent::HasFullRecord() const {
+    const uint32_t event = mEvent & 7;
+    return event == kFullRecord || event == kFullRecordAgain;
+}
+
+void OutfitEvent::SetEvent(uint32_t event, uint32_t outfitId) {
+    mEvent = event;
+    mOutfitId = outfitId;
+    ClearPacked();
+}
+
+void OutfitEvent::SetRecord(const OutfitRecordFields& record) {
+    mRecord = record;
+    ClearPacked();
+}
+
+void OutfitEvent::SetNewOutfitId(uint32_t id) {
+    mNewOutfitId = id;
+    ClearPacked();
+}
+
+void OutfitEvent::SetValue(uint32_t value) {
+    mRecord.mValue = value;
+    ClearPacked();
+}
+
+void OutfitEvent::TransferFields(NetMessageFields& fields) {
+    fields.Unsigned("event", mEvent, 3);
+    fields.Unsigned("outfitId", mOutfitId, 32);
+    if (HasFullRecord()) {
+        fields.WideString("name", mRecord.mName);
+        fields.Unsigned("points1", mRecord.mPoints1, 32);
+        fields.Unsigned("points2", mRecord.mPoints2, 32);
+        fields.Unsigned("value", mRecord.mValue, 32);
+        for (std::u16string& title : mRecord.mRankTitles) {
+            fields.WideString("rankTitle", title);
+        }
+        fields.WideString("motd", mRecord.mMotd);
+        fields.Unsigned("byte", mRecord.mByte, 8);
+        fields.Flag("flag", mRecord.mFlag);
+        fields.Unsigned("number1", mRecord.mNumber1, 32);
+        fields.Unsigned("number2", mRecord.mNumber2, 32);
+        fields.Unsigned("number3", mRecord.mNumber3, 32);
+        fields.Unsigned("number4", mRecord.mNumber4, 32);
+        fields.Unsigned("number5", mRecord.mNumber5, 32);
+    } else if ((mEvent & 7) == kNewId) {
+        fields.Unsigned("newOutfitId", mNewOutfitId, 32);
+    } else if ((mEvent & 7) == kValue) {
+        fields.Unsigned("value", mRecord.mValue, 32);
+    }
+}
+
+// ---------------------------------------------------------------- OutfitMemberEvent
+
+void OutfitMemberEvent::SetEvent(uint32_t event, uint32_t outfitId, uint32_t characterId) {
+    mEvent = event;
+    mOutfitId = outfitId;
+    mCharacterId = characterId;
+    ClearPacked();
+}
+
+void OutfitMemberEvent::SetMember(const std::u16string& name, uint32_t rank, uint32_t points,
+                                  uint32_t secondsOffline) {
+    mName = name;
+    mRank = rank;
+    mPoints = points;
+    mSecondsOffline = secondsOffline;
+    ClearPacked();
+}
+
+void OutfitMemberEvent::SetValue(uint32_t value) {
+    mHasNoValue = 0;
+    mValue = value;
+    ClearPacked();
+}
+
+void OutfitMemberEvent::TransferFields(NetMessageFields& fields) {
+    fields.Unsigned("event", mEvent, 2);
+    fields.Unsigned("outfitId", mOutfitId, 32);
+    fields.Unsigned("characterId", mCharacterId, 32);
+    // Only an added or updated member carries its details.
+    if ((mEvent & 3) != 0) {
+        return;
+    }
+    fields.WideString("name", mName);
+    fields.Unsigned("rank", mRank, 3);
+    fields.Unsigned("points", mPoints, 32);
+    fields.Unsigned("secondsOffline", mSecondsOffline, 32);
+    fields.Flag("hasNoValue", mHasNoValue);
+    if (mHasNoValue == 1) {
+        if (fields.IsReading()) {
+            mValue = 0;
+        }
+        return;
+    }
+    fields.Unsigned("value", mValue, 32);
+}
+
+// ---------------------------------------------------------------- OutfitMemberUpdate
+
+void OutfitMemberUpdate::SetUpdate(uint32_t outfitId, uint32_t value, uint32_t rank, uint8_t flag) {
+    mOutfitId = outfitId;
+    mValue = value;
+    mRank = rank;
+    mFlag = flag;
+    ClearPacked();
+}
+
+void OutfitMemberUpdate::TransferFields(NetMessageFields& fields) {
+    fields.Unsigned("outfitId", mOutfitId, 32);
+    fields.Unsigned("value", mValue, 32);
+    fields.Unsigned("rank", mRank, 3);
+    fields.Flag("flag", mFlag);
+}
+
+// ---------------------------------------------------------------- OutfitListEvent
+
+void OutfitListEvent::SetEntry(uint32_t event, uint32_t outfitId, uint32_t value1, uint32_t value2,
+                               const std::u16string& name, const std::u16string& text) {
+    mEvent = event;
+    mOutfitId = outfitId;
+    mValue1 = value1;
+    mValue2 = value2;
+    mName = name;
+    mText = text;
+    ClearPacked();
+}
+
+void OutfitListEvent::TransferFields(NetMessageFields& fields) {
+    fields.Unsigned("event", mEvent, 3);
+    const uint32_t event = mEvent & 7;
+    if (event != kEntry && event != kIdOnly) {
+        return;
+    }
+    fields.Unsigned("outfitId", mOutfitId, 32);
+    if (event == kEntry) {
+        fields.Unsigned("value1", mValue1, 32);
+        fields.Unsigned("value2", mValue2, 32);
+        fields.WideString("name", mName);
+        fields.WideString("text", mText);
+    }
+}
+
+// ---------------------------------------------------------------- OutfitBenefitMessage
+
+void OutfitBenefitMessage::SetBenefit(uint32_t key, uint32_t value1, uint32_t value2,
+                                      uint32_t value3) {
+    mKey = key;
+    mValue1 = value1;
+    mValue2 = value2;
+    mValue3 = value3;
+    ClearPacked();
+}
+
+void OutfitBenefitMessage::TransferFields(NetMessageFields& fields) {
+    fields.Unsigned("key", mKey, 32);
+    fields.Unsigned("value1", mValue1, 32);
+    fields.Unsigned("value2", mValue2, 32);
+    fields.Unsigned("value3", mValue3, 32);
+}

@@ -1,0 +1,397 @@
+#include "knclient/messages/SquadMemberEvent.h"
+
+#include "knclient/messages/SocialFieldHelpers.h"
+
+// ---------------------------------------------------------------- AvatarSearchResponse
+
+void AvatarSearchResponse::SetResults(uint32_t searchId, const std::vector<uint32_t>& results) {
+    mSearchId = searchId;
+    mResults = results;
+    if (mResults.size() > 255) {
+        mResults.resize(255);
+    }
+    ClearPacked();
+}
+
+void AvatarSearchResponse::TransferFields(NetMessageFields& fields) {
+    fields.Unsigned("searchId", mSearchId, 32);
+    uint32_t count = static_cast<uint32_t>(mResults.size());
+    fields.Count("resultCount", count, 8, 32);
+    mResults.resize(count);
+    for (uint32_t& result : mResults) {
+        fields.Unsigned("result", result, 32);
+    }
+}
+
+// ---------------------------------------------------------------- SquadMembershipResponse
+
+const char* SquadMembershipResponse::ErrorText(uint32_t error) {
+    static const char* const kTexts[] = {
+        nullptr,
+        "@SquadError",
+        "@SquadErrorNoPlayer",
+        "@SquadErrorSamePlayer",
+        "@SquadErrorAlreadyInvited",
+        "@SquadErrorAlreadyPlatoonInvited",
+        "@SquadErrorAlreadyInSquad",
+        "@SquadErrorAlreadyInPlatoon",
+        "@SquadErrorDifferentEmpires",
+        "@SquadErrorNotInSameSquad",
+        "@SquadErrorNotInSamePlatoon",
+        "@SquadErrorOtherNotSquadLeader",
+        "@SquadErrorTooManySquads",
+        "@SquadErrorTooManyMembers",
+        "@SquadErrorNotSquadLeader",
+        "@SquadErrorNotPlatoonLeader",
+        "@SquadErrorNotInvited",
+        "@SquadErrorNotPlatoonInvited",
+        "@SquadErrorPlayerInSquad",
+        "@SquadErrorNoPlayersInRadius",
+        "@SquadErrorPendingInvite",
+    };
+    if (error == 0) {
+        return nullptr;
+    }
+    return error < std::size(kTexts) ? kTexts[error] : "@SquadErrorUnknown";
+}
+
+void SquadMembershipResponse::SetResponse(uint32_t type, uint32_t error, uint32_t reason,
+                                          uint32_t playerId, uint32_t otherId,
+                                          const std::u16string& name, uint8_t isActor) {
+    mResponseType = type;
+    mError = error;
+    mReason = reason;
+    mPlayerId = playerId;
+    mOtherId = otherId;
+    mName = name;
+    mIsActor = isActor;
+    ClearPacked();
+}
+
+void SquadMembershipResponse::SetText(const std::u16string& text) {
+    mText = text;
+    mHasText = 1;
+    ClearPacked();
+}
+
+void SquadMembershipResponse::TransferFields(NetMessageFields& fields) {
+    fields.Unsigned("responseType", mResponseType, 4);
+    fields.Unsigned("error", mError, 5);
+    fields.Unsigned("reason", mReason, 2);
+    fields.Unsigned("playerId", mPlayerId, 32);
+    const uint32_t type = mResponseType & 0xF;
+    if (type != kDisbanded && type != kPlatoonDisbanded) {
+        fields.Unsigned("otherId", mOtherId, 32);
+    }
+    fields.WideString("name", mName);
+    fields.Flag("isActor", mIsActor);
+    if (type == kInvited) {
+        fields.Flag("hasText", mHasText);
+        if (mHasText == 1) {
+            fields.WideString("text", mText);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- SquadMemberEvent
+
+void SquadMemberEvent::SetEvent(uint32_t event, uint32_t squadId, uint32_t characterId,
+                                uint32_t slot) {
+    mEvent = event;
+    mSquadId = squadId;
+    mCharacterId = characterId;
+    mSlot = slot;
+    ClearPacked();
+}
+
+void SquadMemberEvent::SetDetails(const std::u16string& name, uint32_t zoneId, uint32_t outfitId) {
+    mName = name;
+    mZoneId = zoneId;
+    mOutfitId = outfitId;
+    ClearPacked();
+}
+
+void SquadMemberEvent::TransferFields(NetMessageFields& fields) {
+    fields.Unsigned("event", mEvent, 3);
+    fields.Unsigned("squadId", mSquadId, 16);
+    fields.Unsigned("characterId", mCharacterId, 32);
+    fields.Unsigned("slot", mSlot, 4);
+    const uint32_t event = mEvent & 7;
+    if (event == kAdded) {
+        fields.WideString("name", mName);
+    } else if (fields.IsReading()) {
+        mName.clear();
+    }
+    if (event == kAdded || event == kZone) {
+        fields.Unsigned("zoneId", mZoneId, 16);
+    }
+    if (event == kAdded || event == kOutfit) {
+        fields.Unsigned("outfitId", mOutfitId, 32);
+    }
+}
+
+// ---------------------------------------------------------------- PlatoonEvent
+
+void PlatoonEvent::SetEvent(uint32_t event, uint32_t platoonId, uint32_t squadId,
+                            uint32_t position) {
+    mEvent = event;
+    mPlatoonId = platoonId;
+    mSquadId = squadId;
+    mPosition = position;
+    ClearPacked();
+}
+
+void PlatoonEvent::TransferFields(NetMessageFields& fields) {
+    fields.Unsigned("event", mEvent, 2);
+    fields.Unsigned("platoonId", mPlatoonId, 16);
+    fields.Unsigned("squadId", mSquadId, 16);
+    fields.Unsigned("position", mPosition, 2);
+}
+
+// ---------------------------------------------------------------- SquadState
+
+void SquadState::SetSquadId(uint32_t squadId) {
+    mSquadId = squadId;
+    ClearPacked();
+}
+
+bool SquadState::AddMember(const SquadMemberState& member) {
+    if (mMembers.size() >= kMaxMembers) {
+        return false;
+    }
+    mMembers.push_back(member);
+    ClearPacked();
+    return true;
+}
+
+void SquadState::TransferFields(NetMessageFields& fields) {
+    fields.Unsigned("squadId", mSquadId, 16);
+    uint32_t count = static_cast<uint32_t>(mMembers.size());
+    fields.Count("memberCount", count, 4, 124);
+    mMembers.resize(count);
+    for (SquadMemberState& member : mMembers) {
+        fields.Unsigned("characterId", member.mCharacterId, 32);
+        socialfields::Percent7(fields, "health", member.mHealth);
+        socialfields::Percent7(fields, "armor", member.mArmor);
+        fields.Position("position", member.mPosition[0], member.mPosition[1], member.mPosition[2]);
+        fields.Unsigned("radarState1", member.mRadarState1, 2);
+        fields.Unsigned("radarState2", member.mRadarState2, 2);
+        fields.Flag("radarFlag", member.mRadarFlag);
+        fields.Unsigned("memberValue", member.mMemberValue, 16);
+        fields.Flag("hasExtra", member.mHasExtra);
+        if (member.mHasExtra == 1) {
+            fields.Unsigned("extraValue", member.mExtraValue, 16);
+            fields.Flag("extraFlag", member.mExtraFlag);
+        } else if (fields.IsReading()) {
+            member.mExtraValue = 0;
+            member.mExtraFlag = 0;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- SquadWaypointEvent
+
+void SquadWaypointEvent::SetEvent(uint32_t event, uint32_t squadId, uint32_t characterId,
+                                  uint32_t index) {
+    mEvent = event;
+    mSquadId = squadId;
+    mCharacterId = characterId;
+    mWaypointIndex = index;
+    ClearPacked();
+}
+
+void SquadWaypointEvent::SetWaypoint(uint32_t zoneId, float x, float y, float z, uint32_t type) {
+    mZoneId = zoneId;
+    mPosition[0] = x;
+    mPosition[1] = y;
+    mPosition[2] = z;
+    mWaypointType = type;
+    ClearPacked();
+}
+
+void SquadWaypointEvent::SetFollowId(uint32_t followId) {
+    mFollowId = followId;
+    ClearPacked();
+}
+
+void SquadWaypointEvent::TransferFields(NetMessageFields& fields) {
+    fields.Unsigned("event", mEvent, 2);
+    fields.Unsigned("squadId", mSquadId, 16);
+    fields.Unsigned("characterId", mCharacterId, 32);
+    fields.Unsigned("waypointIndex", mWaypointIndex, 8);
+    const uint32_t event = mEvent & 3;
+    if (event == kUpdate) {
+        fields.Unsigned("zoneId", mZoneId, 16);
+        fields.Position("position", mPosition[0], mPosition[1], mPosition[2]);
+        fields.Unsigned("waypointType", mWaypointType, 3);
+    } else if (event == kFollow) {
+        fields.Unsigned("followId", mFollowId, 32);
+    }
+}
+
+// ---------------------------------------------------------------- SquadMainTerminalResponseMessage
+
+const char* SquadMainTerminalResponseMessage::ErrorText(uint32_t code) {
+    static const char* const kTexts[kErrorTextCount] = {
+        "@MainTerminalUse_Error_NotSquadLeader",
+        "@MainTerminalUse_Error_NotSquadMember",
+        "@MainTerminalUse_Error_TimerNotExpired",
+        "@MainTerminalUse_Error_GenericError",
+        "@MainTerminalUse_Error_NotPlatoonLeader",
+        "@MainTerminalUse_Error_NotPlatoon",
+        "@MainTerminalUse_Error_BadBldgZoneId",
+        "@MainTerminalUse_Error_BadBldgGuid",
+        "@MainTerminalUse_Error_CannotSetSameHomeBldgZoneInfo",
+        "@MainTerminalUse_Error_AlreadyBoundToBaseOnZone",
+        "@MainTerminalUse_Error_HomeBaseNotSet",
+        "@MainTerminalUse_Error_NotOnSameZoneAsHomeBase",
+        "@MainTerminalUse_Error_NotInHomeBaseSOI",
+        "@MainTerminalUse_Error_CannotBindNoPower",
+        "@MainTerminalUse_Error_CannotBindBldgHacked",
+        "@MainTerminalUse_Error_CannotIssuePlatoonCmdOustandingSquadCmd",
+    };
+    return code < static_cast<uint32_t>(kErrorTextCount) ? kTexts[code] : nullptr;
+}
+
+void SquadMainTerminalResponseMessage::SetError(uint32_t code) {
+    mIsError = 1;
+    mErrorCode = code;
+    ClearPacked();
+}
+
+void SquadMainTerminalResponseMessage::SetOrder(uint32_t order, uint32_t time, uint32_t value) {
+    mIsError = 0;
+    mOrder = order;
+    mTime = time;
+    mValue = value;
+    ClearPacked();
+}
+
+void SquadMainTerminalResponseMessage::TransferFields(NetMessageFields& fields) {
+    fields.Unsigned("squadId", mSquadId, 32);
+    fields.Flag("isError", mIsError);
+    if (mIsError == 1) {
+        fields.Unsigned("errorCode", mErrorCode, 32);
+    } else {
+        fields.Unsigned("order", mOrder, 32);
+        fields.Unsigned("time", mTime, 32);
+        fields.Unsigned("value", mValue, 32);
+    }
+}
+
+// ---------------------------------------------------------------- SquadOrderMessage
+
+void SquadOrderMessage::SetOrder(uint32_t order, uint32_t duration, uint8_t quiet) {
+    mOrder = order;
+    mDuration = duration;
+    mQuiet = quiet;
+    ClearPacked();
+}
+
+void SquadOrderMessage::TransferFields(NetMessageFields& fields) {
+    fields.Unsigned("order", mOrder, 8);
+    fields.Unsigned("duration", mDuration, 32);
+    fields.Flag("quiet", mQuiet);
+}
+
+// ---------------------------------------------------------------- SquadBindInfoMessage
+
+bool SquadBindInfoMessage::FindSlot(uint32_t slot, uint32_t& zoneId, uint32_t& buildingId,
+                                    bool& bound) const {
+    for (size_t i = 0; i < mSlots.size(); ++i) {
+        if (mSlots[i] == slot) {
+            zoneId = mZones[i];
+            buildingId = mBuildings[i];
+            bound = mFlags[i];
+            return true;
+        }
+    }
+    return false;
+}
+
+void SquadBindInfoMessage::SetPlatoonPosition(uint32_t position) {
+    mPlatoonPosition = position;
+    ClearPacked();
+}
+
+void SquadBindInfoMessage::AddEntry(uint32_t slot, uint32_t zoneId, uint32_t buildingId,
+                                    bool bound) {
+    mSlots.push_back(slot);
+    mZones.push_back(zoneId);
+    mBuildings.push_back(buildingId);
+    mFlags.push_back(bound);
+    ClearPacked();
+}
+
+void SquadBindInfoMessage::TransferFields(NetMessageFields& fields) {
+    fields.Unsigned("platoonPosition", mPlatoonPosition, 32);
+    const bool reading = fields.IsReading();
+    if (reading) {
+        mSlots.clear();
+        mZones.clear();
+        mBuildings.clear();
+        mFlags.clear();
+    }
+    uint32_t count = static_cast<uint32_t>(mSlots.size());
+    fields.Count("entryCount", count, 32, 81);
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t slot = reading ? 0 : mSlots[i];
+        uint32_t zone = reading ? 0 : mZones[i];
+        uint32_t building = reading ? 0 : mBuildings[i];
+        uint8_t flag = reading ? 0 : static_cast<uint8_t>(mFlags[i] ? 1 : 0);
+        fields.Unsigned("slot", slot, 32);
+        fields.Unsigned("zoneId", zone, 32);
+        fields.Unsigned("buildingId", building, 16);
+        fields.Flag("bound", flag);
+        if (reading) {
+            mSlots.push_back(slot);
+            mZones.push_back(zone);
+            mBuildings.push_back(building);
+            mFlags.push_back(flag == 1);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- SquadFacilityBindInfoMessage
+
+void SquadFacilityBindInfoMessage::GetInfo(bool& byPlatoon, uint32_t& squadId, uint32_t& buildingId,
+                                           uint32_t& zoneId) const {
+    byPlatoon = mByPlatoon == 1;
+    squadId = mSquadId;
+    buildingId = mBuildingId;
+    zoneId = mZoneId;
+}
+
+void SquadFacilityBindInfoMessage::SetInfo(bool byPlatoon, uint32_t squadId, uint32_t buildingId,
+                                           uint32_t zoneId) {
+    mByPlatoon = byPlatoon ? 1 : 0;
+    mSquadId = squadId;
+    mBuildingId = buildingId;
+    mZoneId = zoneId;
+    ClearPacked();
+}
+
+void SquadFacilityBindInfoMessage::TransferFields(NetMessageFields& fields) {
+    fields.Flag("byPlatoon", mByPlatoon);
+    fields.Unsigned("squadId", mSquadId, 32);
+    fields.Unsigned("buildingId", mBuildingId, 32);
+    fields.Unsigned("zoneId", mZoneId, 32);
+}
+
+// ---------------------------------------------------------------- SquadInvitationRequestMessage
+
+void SquadInvitationRequestMessage::SetRequest(uint32_t definitionId, uint32_t position,
+                                               uint32_t characterId, const std::u16string& name) {
+    mDefinitionId = definitionId;
+    mPosition = position;
+    mCharacterId = characterId;
+    mName = name;
+    ClearPacked();
+}
+
+void SquadInvitationRequestMessage::TransferFields(NetMessageFields& fields) {
+    fields.Unsigned("definitionId", mDefinitionId, 16);
+    fields.Unsigned("position", mPosition, 4);
+    fields.Unsigned("characterId", mCharacterId, 32);
+    fields.WideString("name", mName);
+}
