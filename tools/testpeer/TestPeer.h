@@ -104,6 +104,8 @@ public:
     // Sends to the connected client of that side (reliable unless told).
     bool SendToLoginClient(const Bytes& packet, bool reliable = true);
     bool SendToWorldClient(const Bytes& packet, bool reliable = true);
+    // Sends the script's world list to the login client.
+    void SendWorldList();
     // Tells the login client to connect to a world of the script's list.
     bool SendConnectToWorld(int worldIndex);
     // Ends the world side's connection to the client.
@@ -122,7 +124,6 @@ public:
 private:
     void OnLoginPacket(const uint8_t* data, int length);
     void OnWorldPacket(const uint8_t* data, int length);
-    void SendWorldList();
     void AnswerPings();
     void ReleaseEnded();
 

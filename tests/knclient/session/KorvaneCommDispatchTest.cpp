@@ -7,6 +7,7 @@
 #include "knclient/messages/KeepAliveMessage.h"
 #include "knclient/messages/LoginMessage.h"
 #include "knclient/session/KorvaneComm.h"
+#include "knclient/session/NetSessionSwitches.h"
 #include "knclient/session/ServerConnection.h"
 #include "testpeer/TestPeer.h"
 
@@ -184,6 +185,20 @@ TEST_F(KorvaneCommDispatchTest, OpeningSendsTheConnectRequestAndLogsIt) {
     EXPECT_EQ(logs.toClient->Count(">>>>>>>> Connection to world server opened"), 1);
     EXPECT_TRUE(game.Has("world opened"));
     EXPECT_TRUE(comm.IsConnected());
+}
+
+TEST_F(KorvaneCommDispatchTest, TrafficLogWritesOneLinePerMessageExceptTheSilentOpcodes) {
+    NetSessionSwitches::SetTrafficLog(true);
+    Receive(Join({Bytes_<CharacterInfoMessage>(), Bytes_<KeepAliveMessage>(),
+                  Bytes_<CharacterNoRecordMessage>()}));
+    NetSessionSwitches::SetTrafficLog(false);
+    int downstream = 0;
+    for (const auto& line : logs.toClient->lines) {
+        downstream += line.category == "Downstream Message" ? 1 : 0;
+    }
+    EXPECT_EQ(downstream, 2);
+    Receive(Bytes_<CharacterInfoMessage>());
+    EXPECT_EQ(logs.toClient->lines.size(), 2u);
 }
 
 struct RecordingHud : HUDInterface {

@@ -273,4 +273,37 @@ TEST_F(LoginSessionTest, NoLoginServersIsAReportedFailure) {
     EXPECT_FALSE(login.HoldsPassword());
 }
 
+TEST_F(LoginSessionTest, ServerOrderedDisconnectDuringTheUpdateKeepsDecoding) {
+    ASSERT_TRUE(login.Login("user", "pw"));
+    ASSERT_TRUE(Pump([&] { return world.IsConnected() && peer.HasWorldClient(); }));
+    const ServerConnection* before = world.GetConnection();
+    CharacterInfoMessage info;
+    Bytes packet{21};
+    const Bytes tail = TestPeer::Serialise(info);
+    packet.insert(packet.end(), tail.begin(), tail.end());
+    ASSERT_TRUE(peer.SendToWorldClient(packet));
+    // The old wrapper's update is running when the command replaces it.
+    ASSERT_TRUE(Pump([&] { return !ui.events.empty(); }));
+    EXPECT_NE(world.GetConnection(), before);
+    EXPECT_EQ(ui.events, (std::vector<std::string>{"character info"}));
+    EXPECT_TRUE(game.Has("world disconnected expected"));
+    EXPECT_FALSE(world.IsConnected());
+}
+
+TEST_F(LoginSessionTest, PingsOlderThan2500TicksShowAsUnknown) {
+    peer.script.connectToWorld = -1;
+    ASSERT_TRUE(login.Login("user", "pw"));
+    ASSERT_TRUE(Pump([&] { return screen.rows.size() == 1; }));
+    screen.ticks = 1000;
+    login.SendPings();
+    ASSERT_TRUE(Pump([&] { return screen.pings.size() == 1; }));
+    for (uint32_t age : {2500u, 2501u}) {
+        screen.ticks = 1000 + age;
+        screen.rows.clear();
+        peer.SendWorldList();
+        ASSERT_TRUE(Pump([&] { return screen.rows.size() == 1; }));
+        EXPECT_EQ(screen.Get(0, "ping") == "@PingUnknown", age > 2500) << age;
+    }
+}
+
 }  // namespace
