@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/CRandom.h"
 #include "core/Log.h"
 #include "core/LogDeviceManager.h"
 
@@ -151,6 +152,14 @@ bool QRNWorldStatusMessage::GetAddress(int index, int slot, uint32_t& address,
     address = world.mAddresses[slot];
     port = world.mPorts[slot];
     return true;
+}
+
+int QRNWorldStatusMessage::ChoosePingSlot(int index, CRandom& random) const {
+    const int count = GetAddressCount(index);
+    if (count <= 0) {
+        return -1;
+    }
+    return static_cast<int>((static_cast<int64_t>(random.Next()) * count) / 32768);
 }
 
 void QRNWorldStatusMessage::SetText(const std::u16string& text) {

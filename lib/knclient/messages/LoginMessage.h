@@ -9,6 +9,8 @@
 
 #include "knclient/net/NetMessage.h"
 
+class CRandom;
+
 // Sent by the login session when its connection opens.
 class LoginMessage : public NetMessage {
 public:
@@ -154,6 +156,10 @@ public:
     int GetAddressCount(int index) const { return GetWorld(index).mAddressCount; }
     // False (address and port 0) for a slot outside the world's addresses.
     bool GetAddress(int index, int slot, uint32_t& address, uint16_t& port) const;
+    // The address slot to ping: floor(r x count / 32768) with r the next value
+    // of the runtime's generator; -1 (nothing drawn) for a world without
+    // addresses.
+    int ChoosePingSlot(int index, CRandom& random) const;
 
     void SetText(const std::u16string& text);
     // Address counts above the limit are cut to it.

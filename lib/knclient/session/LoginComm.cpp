@@ -3,9 +3,9 @@
 #include <arpa/inet.h>
 
 #include <cstring>
-#include <random>
 
 #include "core/BitStream.h"
+#include "core/CRandom.h"
 #include "core/ClientVersion.h"
 #include "core/GameClock.h"
 #include "core/Log.h"
@@ -435,7 +435,6 @@ void LoginComm::SendPings() {
     if (NetSessionSwitches::IsPlayback() || !mPingSocket.IsOpen()) {
         return;
     }
-    static std::mt19937 generator{std::random_device{}()};
     const int count = mWorldList->GetWorldCount();
     mPings.resize(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
@@ -443,10 +442,10 @@ void LoginComm::SendPings() {
         if (addresses <= 0) {
             continue;
         }
-        std::uniform_int_distribution<int> pick(0, addresses - 1);
         uint32_t address = 0;
         uint16_t port = 0;
-        if (!mWorldList->GetAddress(i, pick(generator), address, port)) {
+        if (!mWorldList->GetAddress(i, mWorldList->ChoosePingSlot(i, CRandom::Global()), address,
+                                    port)) {
             continue;
         }
         PingMsg ping(static_cast<uint32_t>(i), GameClock::Instance()->now);
