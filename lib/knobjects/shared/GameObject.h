@@ -1,0 +1,326 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <list>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/StringRef.h"
+#include "core/Vector3d.h"
+#include "knobjects/shared/GameObjectMessage.h"
+#include "knobjects/shared/GameObjectObserver.h"
+#include "knobjects/shared/ObserverTable.h"
+
+class GameObjectManager;
+class GameObjectProperties;
+
+// One queued event of an object.
+struct GameObjectEvent {
+    int32_t kind;
+    int32_t a;
+    int32_t b;
+};
+
+// The shared world object.  Created, registered and deleted only by
+// GameObjectManager; every change of observable state is a notice that goes
+// to the first observer (the client object), then to the observers of the
+// object and code, then to the observers of the code.
+class GameObject : public GameObjectObserver {
+public:
+    // Status bits of mFlags.
+    enum Flag : uint32_t {
+        kFlagDestroyed = 0,
+        kFlagDestroyedSubState = 1,
+        kFlagStale = 2,
+        kFlagForcedStale = 3,
+        kFlagActive = 4,
+        kFlagBusy = 5,
+        kFlagInEventList = 6,
+        kFlagInUpdateList = 7,
+        kFlagBeingDestroyed = 8,
+        kFlagAuxState = 9,
+        kFlagDestructionAnnounced = 10,
+        kFlag11 = 11,
+        kFlag12 = 12,
+        kFlagBeingRemoved = 13,
+        kFlagPlayerObject = 14,
+        kFlagVisible = 15,
+        kFlag16 = 16,
+        kFlagTeleporting = 17,
+        kFlag18 = 18,
+        kFlag19 = 19,
+        kFlagDeconstructing = 20,
+        kFlag21 = 21,
+        kFlag22 = 22,
+        kFlagCloaked = 23,
+        kFlag24 = 24,
+        kFlagCentroidValid = 25,
+        kFlag26 = 26,
+        kFlagConstructed = 27,
+        kFlagPrivileged = 28,
+    };
+    static constexpr uint32_t kFlagCount = 29;
+    static constexpr int32_t kNeutralEmpire = 3;
+    static constexpr float kFreshSeconds = 0.21f;
+
+    // `className` is the interned name of the type's record.
+    GameObject(GameObjectProperties* properties, StringRef className, uint16_t guid);
+    ~GameObject() override;
+
+    // --- flags ------------------------------------------------------------
+    bool TestFlag(uint32_t bit) const;
+    void AssignFlag(uint32_t bit, bool on);
+    uint32_t GetFlags() const { return mFlags; }
+
+    // --- identity ---------------------------------------------------------
+    uint16_t GetGuid() const { return mGuid; }
+    StringRef GetClassName() const { return mClassName; }
+    GameObjectProperties* GetProperties() const { return mProperties; }
+    void SetProperties(GameObjectProperties* properties);
+    uint32_t GetTypeId() const { return mTypeId; }
+    GameObjectManager* GetManager() const { return mManager; }
+    uint32_t GetMapId() const { return mMapId; }
+    uint32_t GetMapData() const { return mMapData; }
+    int32_t GetHoldCount() const { return mHoldCount; }
+    void SetHoldCount(int32_t count) { mHoldCount = count; }
+
+    // --- client layer -------------------------------------------------------
+    void SetClientObject(void* clientObject) { mClientObject = clientObject; }
+    void* GetClientObject() const { return mClientObject; }
+    void SetClientAttachment(void* attachment) { mClientAttachment = attachment; }
+    void* GetClientAttachment() const { return mClientAttachment; }
+    void SetFirstObserver(GameObjectObserver* observer) { mFirstObserver = observer; }
+    GameObjectObserver* GetFirstObserver() const { return mFirstObserver; }
+
+    // --- observers ----------------------------------------------------------
+    bool AddObserver(GameObjectObserver* observer, uint32_t code);
+    void RemoveObserver(GameObjectObserver* observer, uint32_t code);
+    void DetachObserver(GameObjectObserver* observer, uint32_t code);
+    ObserverTable::List* FindObservers(uint32_t code) { return mObservers.Find(code); }
+    void ClearObservers();
+    void SendMessage(uint32_t code);
+    // Delivers a notice about this object: first observer, object observers,
+    // code observers.  Without a first observer (none attached yet) the first
+    // step is skipped.
+    void Deliver(GameObjectMessage& message);
+
+    // --- virtual operations -------------------------------------------------
+    void NotifyObjectChanged(GameObjectMessage* message) override;
+    virtual bool PostCreate();
+    virtual bool IsKindOf(uint32_t typeId) const;
+    virtual StringRef TranslateName(StringRef name) const { return name; }
+    virtual void Update() {}
+    virtual bool AcceptsPropertiesReload() const { return true; }
+    virtual void ResolveProperties() {}
+    virtual void Initialize() {}
+    virtual void SetText(const char* text) { (void)text; }
+    virtual void SetActive(bool active);
+    virtual int32_t GetQuantity() const { return 1; }
+    virtual void SetQuantity(int32_t quantity) { (void)quantity; }
+    virtual int32_t GetShownQuantity() const { return GetQuantity(); }
+    virtual void SetPosition(const Vector3d& position);
+    virtual void SetOrientation(int32_t a, int32_t b, int32_t c);
+    virtual void SetEmpire(int32_t empire);
+    virtual int32_t GetEmpire() const { return mEmpire; }
+    virtual const char* GetFactionCode() const { return GetEmpireCode(); }
+    virtual void SetPrivileged(bool on);
+    virtual void SetHealth(float health);
+    virtual float GetMaxHealth() const { return mMaxHealth; }
+    virtual bool IsDoor() const { return false; }
+    virtual bool IsIntact() const { return !TestFlag(kFlagDestroyedSubState); }
+    virtual bool CanBeHacked() const { return false; }
+    virtual bool CanAct() const { return false; }
+    virtual bool CanBeInFavorites() const { return false; }
+    virtual int32_t GetSubtype() const { return -1; }
+    virtual void SetStale(bool stale);
+    virtual void TickStaleness(float seconds);
+    virtual bool IsStale() const { return TestFlag(kFlagStale); }
+    virtual float GetStaleTime() const { return mStaleTime; }
+    virtual void SetStaleTime(float seconds);
+    virtual void OnBecameStale() {}
+    virtual void OnBecameFresh() {}
+    virtual bool CanForceStale() const;
+    virtual void ForceStaleIfAllowed();
+    virtual void ForceStale();
+    virtual void ClearForcedStale();
+    virtual void SetDatabaseId(uint32_t id) { (void)id; }
+    virtual uint32_t GetDatabaseId() const { return 0; }
+    virtual void HandleEvent(int32_t kind, int32_t a, int32_t b);
+    virtual uint32_t GetSlotIndexByName(StringRef name) const {
+        (void)name;
+        return 0;
+    }
+    virtual bool CanAddChild(GameObject* candidate, uint32_t slot) const;
+    virtual void AddChild(GameObject* child, uint32_t slot);
+    virtual void ChangeChildSlotIndex(GameObject* child, uint32_t slot);
+    virtual uint32_t GetSlotCount() const { return static_cast<uint32_t>(mSlots.size()); }
+    virtual bool IsValidSlot(uint32_t index) const { return index < GetSlotCount(); }
+    virtual bool IsValidChildSlot(const GameObject* child) const {
+        return IsValidSlot(child->mSlotIndex);
+    }
+    virtual void RemoveChild(GameObject* child);
+    virtual void RemoveAllChildren();
+    virtual void ToggleCloak();
+    virtual bool CanCloak() const { return mCanCloak && !HasCarriedBall(); }
+    virtual void SetWeaponsFiring(bool firing) { (void)firing; }
+    virtual bool HasCarriedBall() const { return false; }
+    virtual bool IsCarryingModule() const { return false; }
+    virtual uint32_t GetUseAction(GameObject* user) const {
+        (void)user;
+        return 0;
+    }
+    virtual bool AllowsKind(int32_t kind) const {
+        (void)kind;
+        return true;
+    }
+    virtual void SetDisabled(bool on, int32_t reason);
+    virtual void Teleport(int32_t kind, const Vector3d& position, int32_t value);
+    virtual void SetFlag18(bool on);
+    virtual bool IsTeleportSource() const { return false; }
+    virtual bool IsTeleportTarget() const { return false; }
+    // Fails (false, logged) when the new parent is this object or one of its
+    // descendants: the tree stays as it was.
+    virtual bool SetParent(GameObject* parent, uint32_t slot);
+    virtual void OnAction(GameObject* user, int32_t code) {
+        (void)user;
+        (void)code;
+    }
+    virtual void OnDestroyed() {}
+
+    // --- non-virtual operations ---------------------------------------------
+    void SetDestroyedSubState(bool on);
+    void SetMaxHealth(float maxHealth);
+    // Construction only: health and maximum from the type's record, no notice.
+    void SetInitialHealth(float maxHealth) { mHealth = mMaxHealth = maxHealth; }
+    float GetHealth() const { return mHealth; }
+    int32_t GetHealthBand() const;
+    void TouchChangeTime();
+    uint32_t GetLastChangeTime() const { return mLastChangeTime; }
+    void SetScale(float x, float y, float z);
+    const std::array<float, 3>& GetScale() const { return mScale; }
+    const Vector3d& GetPosition() const { return mPosition; }
+    const Vector3d& GetPreviousPosition() const { return mPreviousPosition; }
+    const std::array<int32_t, 3>& GetOrientation() const { return mOrientation; }
+    void SetVelocity(const Vector3d& velocity);
+    const Vector3d& GetVelocity() const { return mVelocity; }
+
+    const char* GetEmpireCode() const;
+    StringRef GetEmpireAtom() const;
+    void SetEmpireByName(const char* name);
+    static int32_t EmpireFromCode(const char* name);
+
+    void PostEvent(int32_t kind, int32_t a, int32_t b);
+    void ProcessEvents();
+    void RemoveEvents(int32_t kind);
+    bool HasEvent(int32_t kind) const;
+    bool HasEventWith(int32_t kind, int32_t a) const;
+    const std::vector<GameObjectEvent>& GetEvents() const { return mEvents; }
+
+    void SetBeingDestroyed(bool on);
+    bool IsBeingDestroyed() const { return TestFlag(kFlagBeingDestroyed); }
+    bool IsDestroyed() const { return TestFlag(kFlagDestroyed); }
+
+    GameObject* GetParent() const { return mParent; }
+    uint32_t GetSlotIndex() const { return mSlotIndex; }
+    uint32_t GetChildCount() const { return mChildCount; }
+    GameObject* GetRootParent();
+    bool IsDescendantOf(const GameObject* object) const;
+    void RemoveFromParent();
+    GameObject* GetChildAt(uint32_t index) const;
+    GameObject* GetController() const { return mController; }
+    GameObject* GetRootController();
+    bool IsControlledBy(const GameObject* object) const;
+    void SetController(GameObject* controller);
+    void ReleaseControlledObjects();
+    const std::vector<GameObject*>& GetControlled() const { return mControlled; }
+    GameObject* GetOwner() const { return mOwner; }
+    void SetOwner(GameObject* owner);
+    GameObject* GetTarget() const { return mTarget; }
+    void SetTarget(GameObject* target, bool force);
+    void SetDestroyInfo(GameObject* first, GameObject* second, uint32_t value1, uint32_t value2);
+    void SetDestroyedBy(GameObject* object);
+    void SetDestroyedWith(GameObject* object);
+    GameObject* GetDestroyedBy() const { return mDestroyedBy; }
+    GameObject* GetDestroyedWith() const { return mDestroyedWith; }
+
+    bool IsCloaked() const { return TestFlag(kFlagCloaked); }
+    void SetCloakFlag();
+    void Uncloak();
+    // Stands in for the properties flag until typed records are attached.
+    void SetCanCloak(bool on) { mCanCloak = on; }
+
+    bool IsDisabled() const { return !mDisableReasons.empty(); }
+    const std::set<int32_t>& GetDisableReasons() const { return mDisableReasons; }
+    void SetFlag11(bool on);
+    void SetFlag12(bool on);
+    void SetFlag16(bool on);
+    void SetFlag21(bool on);
+    void SetVisible(bool on);
+    void SetTeleporting(bool on);
+    void SetExtraStatus(uint32_t value);
+    uint32_t GetExtraStatus() const { return mExtraStatus; }
+    void Deconstruct(int32_t value);
+    void ClearDeconstruct() { AssignFlag(kFlagDeconstructing, false); }
+    void SetConstructed(bool on);
+    void NotifyShieldChanged() { SendMessage(GameObject_ShieldChanged); }
+    void DestroySelf();
+    // Writes "<identifier> (<class>)" for log lines.
+    std::string Describe() const;
+
+    // Nearest non-null entry to `point` (ties keep the earlier one); an empty
+    // list gives null and the largest float.
+    static GameObject* FindNearestInList(const std::vector<GameObject*>& list,
+                                         float& outSquaredDistance, const Vector3d& point);
+
+private:
+    friend class GameObjectManager;
+
+    bool SetParentUnchecked(GameObject* parent, uint32_t slot);
+    void PlaceChild(GameObject* child, uint32_t slot, const char* method);
+    void ProcessQueuedEvents();
+    void WatchLink(GameObject* oldObject, GameObject* newObject, uint32_t code);
+
+    uint32_t mFlags = 1u << kFlagStale;
+    GameObjectManager* mManager = nullptr;
+    void* mClientObject = nullptr;
+    void* mClientAttachment = nullptr;
+    GameObjectObserver* mFirstObserver = nullptr;
+    ObserverTable mObservers;
+    uint16_t mGuid;
+    GameObject* mParent = nullptr;
+    uint32_t mSlotIndex = 0;
+    GameObject* mController = nullptr;
+    GameObjectProperties* mProperties;
+    StringRef mClassName;
+    GameObject* mOwner = nullptr;
+    uint32_t mTypeId = 0;
+    bool mInTypeList = false;
+    std::list<GameObject*>::iterator mTypeListLink;
+    uint32_t mMapId = 0;
+    uint32_t mMapData = 0;
+    int32_t mHoldCount = 0;
+    std::array<float, 3> mScale{1.0f, 1.0f, 1.0f};
+    int32_t mEmpire = kNeutralEmpire;
+    float mHealth = 0.0f;
+    float mMaxHealth = 0.0f;
+    uint32_t mLastChangeTime = 0;
+    Vector3d mPosition;
+    std::array<int32_t, 3> mOrientation{0, 0, 0};
+    float mTimeUntilStale = 0.0f;
+    float mStaleTime = 0.0f;
+    std::vector<GameObject*> mSlots;
+    std::vector<GameObject*> mControlled;
+    uint32_t mChildCount = 0;
+    std::vector<GameObjectEvent> mEvents;
+    GameObject* mDestroyedBy = nullptr;
+    GameObject* mDestroyedWith = nullptr;
+    std::array<uint32_t, 2> mDestroyInfo{0, 0};
+    Vector3d mPreviousPosition;
+    Vector3d mPreviousVelocity;
+    Vector3d mVelocity;
+    GameObject* mTarget = nullptr;
+    std::set<int32_t> mDisableReasons;
+    uint32_t mExtraStatus = 0;
+    bool mCanCloak = false;
+};

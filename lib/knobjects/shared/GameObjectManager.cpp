@@ -1,0 +1,353 @@
+#include "knobjects/shared/GameObjectManager.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "core/LogDeviceManager.h"
+#include "knobjects/shared/GameObject.h"
+#include "knobjects/shared/GameObjectMessage.h"
+
+GameObjectManager* gGameObjectManager = nullptr;
+
+GameObjectManager::GameObjectManager() {
+    gGameObjectManager = this;
+}
+
+GameObjectManager::~GameObjectManager() {
+    if (gGameObjectManager == this) {
+        gGameObjectManager = nullptr;
+    }
+}
+
+bool GameObjectManager::Initialize() {
+    if (mInitialized) {
+        return false;
+    }
+    mInitialized = true;
+    mGuidTable.assign(kGuidTableSize, nullptr);
+    return true;
+}
+
+bool GameObjectManager::Shutdown() {
+    if (!mInitialized) {
+        return false;
+    }
+    mInitialized = false;
+    Reset();
+    mObjectsByGuid.clear();
+    std::fill(mGuidTable.begin(), mGuidTable.end(), nullptr);
+    std::fill(mMapObjectTable.begin(), mMapObjectTable.end(), nullptr);
+    return true;
+}
+
+GameObject* GameObjectManager::CreateGameObject(StringRef typeName, uint16_t guid,
+                                                uint32_t mapData) {
+    LogDevice* log = LogDeviceManager::Instance()->GetDefaultDevice();
+    const char* name = typeName.IsNull() ? "" : typeName.c_str();
+    if (guid != 0 && guid < mGuidTable.size() && mGuidTable[guid] != nullptr) {
+        DuplicateGuidMessage duplicate(guid);
+        NotifyCodeObservers(&duplicate);
+        GameObject* existing = mGuidTable[guid];
+        if (existing != nullptr) {
+            log->Log(LogLevel::Error, "GameObjectManager", "CreateGameObject",
+                     "Object %d of class '%s' already exists, existing object is of class '%s'",
+                     static_cast<int>(guid), name, existing->GetClassName().c_str());
+            return nullptr;
+        }
+    }
+    uint32_t typeId = ResolveTypeId(typeName);
+    GameObject* object = nullptr;
+    if (typeId < kTypeIdCount) {
+        object = CallCreateFunction(typeId, typeName, guid);
+    } else {
+        log->Log(LogLevel::Error, "GameObjectManager", "CreateGameObject",
+                 "Object %d of class '%s' could not be resolved to a known GameObjectTypeId",
+                 static_cast<int>(guid), name);
+    }
+    if (object == nullptr) {
+        log->Log(LogLevel::Error, "GameObjectManager", "CreateGameObject",
+                 "Object %d of class '%s' could not be created", static_cast<int>(guid), name);
+        return nullptr;
+    }
+    object->mManager = this;
+    object->mTypeId = typeId;
+    if (!object->PostCreate()) {
+        log->Log(LogLevel::Error, "GameObjectManager", "CreateGameObject",
+                 "Object %d of class '%s' failed to initialize", static_cast<int>(guid), name);
+        ReleaseObject(object);
+        return nullptr;
+    }
+    object->mMapData = mapData;
+    if (guid != 0) {
+        if (mGuidTable.size() < kGuidTableSize) {
+            mGuidTable.resize(kGuidTableSize, nullptr);
+        }
+        mObjectsByGuid[guid] = object;
+        mGuidTable[guid] = object;
+        TypeList& list = mTypeLists[typeId];
+        list.push_front(object);
+        object->mTypeListLink = list.begin();
+        object->mInTypeList = true;
+        ++mTypeCounts[typeId];
+    } else {
+        mUnregisteredObjects.insert(object);
+    }
+    GameObjectMessage created(Game_ObjectCreated, object);
+    NotifyCodeObservers(&created);
+    ++mLiveObjectCount;
+    return object;
+}
+
+void GameObjectManager::DestroyGameObject(GameObject* object, bool withChildren) {
+    if (object == nullptr || object->IsBeingDestroyed()) {
+        return;
+    }
+    --mLiveObjectCount;
+    object->SetBeingDestroyed(true);
+    if (object->mParent != nullptr) {
+        object->mParent->RemoveChild(object);
+    }
+    if (withChildren) {
+        for (uint32_t i = 0; i < object->GetSlotCount(); ++i) {
+            GameObject* child = object->GetChildAt(i);
+            if (child != nullptr) {
+                DestroyGameObject(child, true);
+            }
+        }
+    }
+    object->RemoveAllChildren();
+    UnregisterGuid(object);
+    if (std::find(mDestroyedObjects.begin(), mDestroyedObjects.end(), object) ==
+        mDestroyedObjects.end()) {
+        mDestroyedObjects.push_back(object);
+    }
+}
+
+void GameObjectManager::UnregisterGuid(GameObject* object) {
+    uint16_t guid = object->mGuid;
+    if (guid != 0) {
+        auto found = mObjectsByGuid.find(guid);
+        if (found != mObjectsByGuid.end() && found->second == object) {
+            mObjectsByGuid.erase(found);
+        }
+        if (guid < mGuidTable.size() && mGuidTable[guid] == object) {
+            mGuidTable[guid] = nullptr;
+        }
+        uint32_t mapId = object->mMapId;
+        if (mapId >= 1 && mapId < mMapObjectTable.size() && mMapObjectTable[mapId] == object) {
+            mMapObjectTable[mapId] = nullptr;
+        }
+        if (object->mInTypeList) {
+            --mTypeCounts[object->mTypeId];
+            mTypeLists[object->mTypeId].erase(object->mTypeListLink);
+            object->mInTypeList = false;
+        }
+    } else {
+        mUnregisteredObjects.erase(object);
+    }
+}
+
+void GameObjectManager::OnMapLoaded() {
+    BroadcastCode(Game_MapLoaded);
+}
+
+void GameObjectManager::ProcessFrame() {
+    CleanUpDestroyedObjects();
+    ProcessDeferredEvents();
+    ProcessUpdateList();
+}
+
+void GameObjectManager::RemoveFromList(std::vector<GameObject*>& list, GameObject* object) {
+    auto found = std::find(list.begin(), list.end(), object);
+    if (found != list.end()) {
+        list.erase(found);
+    }
+}
+
+void GameObjectManager::CleanUpDestroyedObjects() {
+    BroadcastCode(Game_CleanUpStarting);
+    LogDevice* log = LogDeviceManager::Instance()->GetDefaultDevice();
+    size_t i = 0;
+    while (i < mDestroyedObjects.size()) {
+        GameObject* object = mDestroyedObjects[i];
+        if (object->mHoldCount != 0) {
+            ++i;
+            continue;
+        }
+        if (object->TestFlag(GameObject::kFlagInEventList)) {
+            // The object may sit in either list: the one collecting requests
+            // or the one served last frame.
+            RemoveFromList(mEventLists[0], object);
+            RemoveFromList(mEventLists[1], object);
+            object->AssignFlag(GameObject::kFlagInEventList, false);
+        }
+        if (object->TestFlag(GameObject::kFlagInUpdateList)) {
+            RemoveFromList(mUpdateLists[0], object);
+            RemoveFromList(mUpdateLists[1], object);
+            object->AssignFlag(GameObject::kFlagInUpdateList, false);
+        }
+        if (object->mParent != nullptr) {
+            object->mParent->RemoveChild(object);
+        }
+        object->RemoveAllChildren();
+        if (object->mFirstObserver != nullptr) {
+            object->SendMessage(GameObject_Deleting);
+        } else {
+            GameObjectMessage deleting(GameObject_Deleting, object);
+            NotifyObjectObservers(&deleting);
+            NotifyCodeObservers(&deleting);
+        }
+        if (object->mController != nullptr) {
+            object->SetController(nullptr);
+        }
+        object->ReleaseControlledObjects();
+        ReleaseClientObject(object->mClientObject);
+        ReleaseClientAttachment(object->mClientAttachment);
+        object->mFirstObserver = nullptr;
+        object->ClearObservers();
+        object->UnsubscribeAll();
+        if (mLogDeletions) {
+            log->Log(LogLevel::Debug, "GameObjectManager", "CleanUpDestroyedObjects",
+                     "Generic object of type %s at address %p deleted",
+                     object->GetClassName().c_str(), static_cast<void*>(object));
+        }
+        // The entry may have moved if a handler destroyed more objects.
+        auto at = std::find(mDestroyedObjects.begin(), mDestroyedObjects.end(), object);
+        ReleaseObject(object);
+        if (at != mDestroyedObjects.end()) {
+            mDestroyedObjects.erase(at);
+        }
+    }
+}
+
+void GameObjectManager::ProcessDeferredEvents() {
+    uint32_t served = mCurrentEventList;
+    mCurrentEventList ^= 1u;
+    mEventLists[mCurrentEventList].clear();
+    for (GameObject* object : mEventLists[served]) {
+        object->AssignFlag(GameObject::kFlagInEventList, false);
+    }
+    for (size_t i = 0; i < mEventLists[served].size(); ++i) {
+        mEventLists[served][i]->ProcessEvents();
+    }
+}
+
+void GameObjectManager::ProcessUpdateList() {
+    uint32_t served = mCurrentUpdateList;
+    mCurrentUpdateList ^= 1u;
+    mUpdateLists[mCurrentUpdateList].clear();
+    for (GameObject* object : mUpdateLists[served]) {
+        object->AssignFlag(GameObject::kFlagInUpdateList, false);
+    }
+    for (size_t i = 0; i < mUpdateLists[served].size(); ++i) {
+        mUpdateLists[served][i]->Update();
+    }
+}
+
+void GameObjectManager::Reset() {
+    BroadcastCode(Game_ObjectsReset);
+    std::vector<GameObject*> roots;
+    for (const auto& [guid, object] : mObjectsByGuid) {
+        if (object->mParent == nullptr) {
+            roots.push_back(object);
+        }
+    }
+    for (GameObject* object : roots) {
+        DestroyGameObject(object, true);
+    }
+    while (!mUnregisteredObjects.empty()) {
+        GameObject* object = *mUnregisteredObjects.begin();
+        DestroyGameObject(object, true);
+        mUnregisteredObjects.erase(object);
+    }
+    while (!mDestroyedObjects.empty()) {
+        size_t before = mDestroyedObjects.size();
+        ProcessFrame();
+        if (!mDestroyedObjects.empty() && mDestroyedObjects.size() == before) {
+            GameObject* first = mDestroyedObjects.front();
+            LogDeviceManager::Instance()->GetDefaultDevice()->Log(
+                LogLevel::Fatal, "GameObjectManager", "Reset",
+                "Could not clean up object %d of type %s", static_cast<int>(first->mGuid),
+                first->GetClassName().c_str());
+            AbortCleanUp();
+        }
+    }
+    std::fill(mGuidTable.begin(), mGuidTable.end(), nullptr);
+    std::fill(mMapObjectTable.begin(), mMapObjectTable.end(), nullptr);
+}
+
+void GameObjectManager::AbortCleanUp() {
+    std::exit(EXIT_FAILURE);
+}
+
+GameObject* GameObjectManager::GetObject(uint16_t guid) const {
+    return guid < mGuidTable.size() ? mGuidTable[guid] : nullptr;
+}
+
+GameObject* GameObjectManager::GetObjectOfType(uint16_t guid, uint32_t typeId) const {
+    GameObject* object = GetObject(guid);
+    return object != nullptr && object->IsKindOf(typeId) ? object : nullptr;
+}
+
+void GameObjectManager::SetMapObjectId(GameObject* object, int32_t mapId) {
+    if (object == nullptr) {
+        return;
+    }
+    uint32_t oldId = object->mMapId;
+    if (oldId >= 1 && oldId < mMapObjectTable.size() && mMapObjectTable[oldId] == object &&
+        static_cast<int64_t>(oldId) != mapId) {
+        mMapObjectTable[oldId] = nullptr;
+    }
+    if (mapId <= 0 || mapId >= 65536) {
+        object->mMapId = static_cast<uint32_t>(mapId);
+        return;
+    }
+    size_t index = static_cast<size_t>(mapId);
+    if (mMapObjectTable.capacity() <= index) {
+        mMapObjectTable.reserve(index + 1000);
+    }
+    if (mMapObjectTable.size() <= index) {
+        mMapObjectTable.resize(index + 1, nullptr);
+    }
+    mMapObjectTable[index] = object;
+    object->mMapId = static_cast<uint32_t>(mapId);
+}
+
+GameObject* GameObjectManager::GetMapObject(int32_t mapId) const {
+    if (mapId == 0) {
+        return nullptr;
+    }
+    if (mapId > 0 && static_cast<size_t>(mapId) < mMapObjectTable.size()) {
+        return mMapObjectTable[static_cast<size_t>(mapId)];
+    }
+    for (const auto& [guid, object] : mObjectsByGuid) {
+        if (object->mMapId == static_cast<uint32_t>(mapId)) {
+            return object;
+        }
+    }
+    return nullptr;
+}
+
+int32_t GameObjectManager::GetTypeCount(uint32_t typeId) const {
+    return typeId < kTypeIdCount ? mTypeCounts[typeId] : 0;
+}
+
+const GameObjectManager::TypeList* GameObjectManager::GetTypeList(uint32_t typeId) const {
+    return typeId < kTypeIdCount ? &mTypeLists[typeId] : nullptr;
+}
+
+void GameObjectManager::QueueForEventProcessing(GameObject* object) {
+    if (object->TestFlag(GameObject::kFlagInEventList)) {
+        return;
+    }
+    mEventLists[mCurrentEventList].push_back(object);
+    object->AssignFlag(GameObject::kFlagInEventList, true);
+}
+
+void GameObjectManager::QueueForUpdate(GameObject* object) {
+    if (object->TestFlag(GameObject::kFlagInUpdateList)) {
+        return;
+    }
+    mUpdateLists[mCurrentUpdateList].push_back(object);
+    object->AssignFlag(GameObject::kFlagInUpdateList, true);
+}

@@ -1,0 +1,199 @@
+#include "knobjects/shared/support/ObjectTestFixture.h"
+
+#include <new>
+
+namespace objtest {
+
+void RecordingObserver::NotifyObjectChanged(GameObjectMessage* message) {
+    Heard entry{this, message->mCode, message->mSubject,
+                message->mSubject != nullptr ? message->mSubject->GetGuid() : uint16_t{0}};
+    heard.push_back(entry);
+    if (mJournal != nullptr) {
+        mJournal->push_back(entry);
+    }
+    if (onNotice) {
+        onNotice(message);
+    }
+}
+
+int RecordingObserver::Count(uint32_t code) const {
+    int n = 0;
+    for (const Heard& entry : heard) {
+        n += entry.code == code ? 1 : 0;
+    }
+    return n;
+}
+
+std::vector<uint32_t> RecordingObserver::Codes() const {
+    std::vector<uint32_t> codes;
+    for (const Heard& entry : heard) {
+        codes.push_back(entry.code);
+    }
+    return codes;
+}
+
+void RecordingLog::Write(const LogMessage& message) {
+    lines.push_back({message.level, message.category, message.source, message.text});
+}
+
+bool RecordingLog::Has(const std::string& text) const {
+    for (const Line& line : lines) {
+        if (line.text == text) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int RecordingLog::CountContaining(const std::string& part) const {
+    int n = 0;
+    for (const Line& line : lines) {
+        n += line.text.find(part) != std::string::npos ? 1 : 0;
+    }
+    return n;
+}
+
+namespace {
+constexpr int32_t kRecordingLogType = 18018;
+struct RecordingLogFactory : LogDeviceFactory {
+    LogDevice* Create(const LogDeviceProperties&) override { return new RecordingLog(); }
+};
+}  // namespace
+
+LogCapture::LogCapture() {
+    LogDeviceManager* manager = LogDeviceManager::Instance();
+    manager->RegisterFactory(kRecordingLogType, std::make_unique<RecordingLogFactory>());
+    manager->CreateLogDevice("ObjectTestLog", kRecordingLogType, {});
+    manager->SetDefaultDevice("ObjectTestLog");
+    log = static_cast<RecordingLog*>(manager->GetDefaultDevice());
+}
+
+LogCapture::~LogCapture() {
+    LogDeviceManager::Destroy();
+}
+
+ManualClock::ManualClock() : mTicks(std::make_shared<uint64_t>(1)) {
+    std::shared_ptr<uint64_t> ticks = mTicks;
+    GameClockCounter counter{[ticks]() { return *ticks; }, 1000};
+    GameClock::ReplaceInstance(std::make_unique<GameClock>(counter, 0, false));
+    GameClock::Instance()->Update();
+}
+
+ManualClock::~ManualClock() {
+    GameClock::DestroyInstance();
+}
+
+void ManualClock::Advance(uint32_t milliseconds) {
+    *mTicks += milliseconds;
+    GameClock::Instance()->Update();
+}
+
+uint32_t ManualClock::Now() const {
+    return GameClock::Instance()->now;
+}
+
+TestObjectManager::TestObjectManager(std::vector<Heard>* journal)
+    : mPool(5), mGuids(1, 50000), mJournal(journal) {
+    SetLogDeletions(true);
+}
+
+TestObjectManager::~TestObjectManager() {
+    if (IsInitialized()) {
+        Shutdown();
+    }
+}
+
+void TestObjectManager::AddType(const std::string& name, uint32_t typeId, float maxHealth) {
+    mTypes[name] = TypeRecord{typeId, maxHealth};
+}
+
+void TestObjectManager::SetCreateFunction(uint32_t typeId, CreateFunction function) {
+    mCreateFunctions[typeId] = std::move(function);
+}
+
+GameObject* TestObjectManager::Create(const std::string& typeName, uint16_t guid,
+                                      uint32_t mapData) {
+    return CreateGameObject(InternName(typeName.c_str()), guid, mapData);
+}
+
+GameObject* TestObjectManager::CreateGameObject(StringRef typeName, uint16_t guid,
+                                                uint32_t mapData) {
+    GameObjectPool::Chunk* chunk = mPool.Allocate();
+    SetNextObjectMemory(chunk->GetObjectMemory());
+    GameObject* object = GameObjectManager::CreateGameObject(typeName, guid, mapData);
+    SetNextObjectMemory(nullptr);
+    if (object == nullptr) {
+        if (chunk->inUse != 0 && chunk->poolId >= 0) {
+            mPool.ReleaseUnused(chunk);
+        }
+        return nullptr;
+    }
+    if (mFailClientObjects) {
+        DestroyGameObject(object, true);
+        return nullptr;
+    }
+    auto* client = new (chunk->GetClientMemory()) RecordingObserver(mJournal);
+    object->SetFirstObserver(client);
+    object->SetClientObject(client);
+    return object;
+}
+
+void TestObjectManager::ReleaseObject(GameObject* object) {
+    ++releasedObjects;
+    releasedGuids.push_back(object->GetGuid());
+    mPool.Release(GameObjectPool::ChunkOf(object));
+}
+
+uint32_t TestObjectManager::ResolveTypeId(StringRef typeName) {
+    auto found = mTypes.find(typeName.IsNull() ? std::string() : std::string(typeName.c_str()));
+    return found == mTypes.end() ? 0 : found->second.typeId;
+}
+
+GameObject* TestObjectManager::CallCreateFunction(uint32_t typeId, StringRef typeName,
+                                                  uint16_t guid) {
+    if (typeId == 23 || typeId == 28 || typeId == 47 || typeId == 63 || typeId == 73 ||
+        typeId >= kTypeIdCount) {
+        LogDeviceManager::Instance()->GetDefaultDevice()->Log(
+            LogLevel::Error, "GameObjectManager", "CreateGameObject",
+            "Object %d of class '%s' could not be resolved to a known GameObjectTypeId",
+            static_cast<int>(guid), typeName.c_str());
+        return nullptr;
+    }
+    void* memory = GetNextObjectMemory();
+    if (memory == nullptr) {
+        return nullptr;
+    }
+    TypeRecord record;
+    auto found = mTypes.find(typeName.c_str());
+    if (found != mTypes.end()) {
+        record = found->second;
+    }
+    GameObject* object = nullptr;
+    auto function = mCreateFunctions.find(typeId);
+    if (function != mCreateFunctions.end()) {
+        object = function->second(memory, typeName, guid, record);
+    } else {
+        object = new (memory) GameObject(nullptr, typeName, guid);
+    }
+    if (object != nullptr) {
+        object->SetInitialHealth(record.maxHealth);
+    }
+    return object;
+}
+
+void TestObjectManager::ReleaseClientObject(void* clientObject) {
+    if (clientObject != nullptr) {
+        static_cast<RecordingObserver*>(clientObject)->~RecordingObserver();
+    }
+}
+
+void TestObjectManager::Reset() {
+    GameObjectManager::Reset();
+    mPool.Clear();
+}
+
+RecordingObserver* TestObjectManager::ClientOf(GameObject* object) const {
+    return static_cast<RecordingObserver*>(object->GetClientObject());
+}
+
+}  // namespace objtest

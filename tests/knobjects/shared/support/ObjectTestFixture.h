@@ -1,0 +1,157 @@
+#pragma once
+// Shared test fixture of the game-object model: a manager over in-memory type
+// records with pooled storage and a recording client object per object, a
+// recording observer, a recording log and a hand-driven game clock.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/GameClock.h"
+#include "core/LocalGuidFactory.h"
+#include "core/Log.h"
+#include "core/LogDeviceManager.h"
+#include "core/StringRef.h"
+#include "knobjects/shared/GameObject.h"
+#include "knobjects/shared/GameObjectManager.h"
+#include "knobjects/shared/GameObjectMessage.h"
+#include "knobjects/shared/GameObjectObserver.h"
+#include "knobjects/shared/GameObjectPool.h"
+
+namespace objtest {
+
+// One notice as an observer saw it.
+struct Heard {
+    GameObjectObserver* by;
+    uint32_t code;
+    GameObject* subject;
+    uint16_t guid;  // the subject's identifier, 0 without a subject
+};
+
+// Records every notice (into its own list and, when given, a shared journal);
+// an optional hook runs after recording.
+class RecordingObserver : public GameObjectObserver {
+public:
+    explicit RecordingObserver(std::vector<Heard>* journal = nullptr) : mJournal(journal) {}
+    void NotifyObjectChanged(GameObjectMessage* message) override;
+
+    std::vector<Heard> heard;
+    std::function<void(GameObjectMessage*)> onNotice;
+    int Count(uint32_t code) const;
+    std::vector<uint32_t> Codes() const;
+
+private:
+    std::vector<Heard>* mJournal;
+};
+
+// Keeps every log line.
+class RecordingLog : public LogDevice {
+public:
+    struct Line {
+        int32_t level;
+        std::string category;
+        std::string source;
+        std::string text;
+    };
+    void Write(const LogMessage& message) override;
+    bool Has(const std::string& text) const;
+    int CountContaining(const std::string& part) const;
+    std::vector<Line> lines;
+};
+
+// Installs a RecordingLog as the default device for the test's lifetime.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    RecordingLog* log = nullptr;
+};
+
+// The global game clock driven by hand: Advance moves it on and updates it.
+class ManualClock {
+public:
+    ManualClock();
+    ~ManualClock();
+    void Advance(uint32_t milliseconds);
+    uint32_t Now() const;
+
+private:
+    std::shared_ptr<uint64_t> mTicks;
+};
+
+// A record of the in-memory type table: the class id its type resolves to.
+struct TypeRecord {
+    uint32_t typeId = 0;
+    float maxHealth = 0.0f;
+};
+
+// Builds an object of a class id in the given storage (test subclasses).
+using CreateFunction =
+    std::function<GameObject*(void* memory, StringRef typeName, uint16_t guid, const TypeRecord&)>;
+
+// The manager as the client layer completes it: pooled chunks, a recording
+// client object in each chunk's second half as the first observer.
+class TestObjectManager : public GameObjectManager {
+public:
+    explicit TestObjectManager(std::vector<Heard>* journal = nullptr);
+    ~TestObjectManager() override;
+
+    // Adds a type; class ids without a create function (23, 28, 47, 63, 73,
+    // 87 and above) make creation fail.
+    void AddType(const std::string& name, uint32_t typeId, float maxHealth = 100.0f);
+    void SetCreateFunction(uint32_t typeId, CreateFunction function);
+    // Makes the next creations fail to get a client object.
+    void SetFailClientObjects(bool on) { mFailClientObjects = on; }
+
+    GameObject* Create(const std::string& typeName, uint16_t guid, uint32_t mapData = 0);
+    GameObject* CreateGameObject(StringRef typeName, uint16_t guid, uint32_t mapData) override;
+    void ReleaseObject(GameObject* object) override;
+    LocalGuidFactoryInterface* GetLocalGuidFactory() override { return &mGuids; }
+    TimedEventManager* GetTimedEventManager() override { return nullptr; }
+    uint32_t ResolveTypeId(StringRef typeName) override;
+    GameObject* CallCreateFunction(uint32_t typeId, StringRef typeName, uint16_t guid) override;
+    void ReleaseClientObject(void* clientObject) override;
+    void Reset() override;
+
+    // The recording client object of an object (its first observer).
+    RecordingObserver* ClientOf(GameObject* object) const;
+    GameObjectPool& Pool() { return mPool; }
+    int releasedObjects = 0;
+    std::vector<uint16_t> releasedGuids;
+
+private:
+    std::map<std::string, TypeRecord> mTypes;
+    std::map<uint32_t, CreateFunction> mCreateFunctions;
+    GameObjectPool mPool;
+    LocalGuidFactory mGuids;
+    std::vector<Heard>* mJournal;
+    bool mFailClientObjects = false;
+};
+
+}  // namespace objtest
+
+#include <gtest/gtest.h>
+
+namespace objtest {
+
+// Base of the object-model tests: captured log, hand-driven clock, an
+// initialised manager with types "a" and "b" (plain objects, maximum health
+// 100) and a journal that every client object writes into.
+class ObjectModelTest : public ::testing::Test {
+public:
+    ObjectModelTest() {
+        manager.Initialize();
+        manager.AddType("a", 0);
+        manager.AddType("b", 0);
+    }
+    RecordingObserver* Client(GameObject* object) { return manager.ClientOf(object); }
+
+    LogCapture logs;
+    ManualClock clock;
+    std::vector<Heard> journal;
+    TestObjectManager manager{&journal};
+};
+
+}  // namespace objtest
