@@ -34,6 +34,7 @@
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/session/NetSessionSwitches.h"
 #include "knclient/session/ServerConnection.h"
+#include "knclient/session/SocialMessageRouter.h"
 
 // The receive dispatcher of the world session: one packet holds messages back
 // to back, each starting on a byte boundary with its 8-bit opcode.  Every
@@ -74,6 +75,11 @@ struct KorvaneCommDispatch {
 
     static const Entry* Find(int opcode);
 
+    // Reads, logs and hands a social, world-state or game-mode message to the
+    // social router (as Route does for a handler).
+    template <class M>
+    static void RouteSocial(KorvaneComm& comm, KorvaneBitStream& stream, uint8_t flags);
+
     // Session-level cases.
     static void ServerDisconnect(KorvaneComm& comm, KorvaneBitStream& stream, uint8_t flags);
     static void OnConnectToWorld(KorvaneComm& comm, ConnectToWorldMessage& message);
@@ -87,9 +93,43 @@ struct KorvaneCommDispatch {
 
 namespace worlddispatch_detail {
 
+// Sends the router's answers (the clock echo) through the session, reliably.
+class SessionSender final : public NetMessageSender {
+public:
+    explicit SessionSender(KorvaneComm& comm) : mComm(comm) {}
+    bool SendMessage(NetMessage& message) override { return mComm.SendNetMessage(message, true); }
+
+private:
+    KorvaneComm& mComm;
+};
+
+}  // namespace worlddispatch_detail
+
+template <class M>
+void KorvaneCommDispatch::RouteSocial(KorvaneComm& comm, KorvaneBitStream& stream, uint8_t flags) {
+    M message;
+    message.ReadFrom(stream);
+    if ((flags & kNoLog) == 0 && NetSessionSwitches::IsTrafficLogOn()) {
+        message.LogTraffic(false);
+    }
+    if (!message.IsValid() && (flags & kAlways) == 0) {
+        return;
+    }
+    worlddispatch_detail::SessionSender sender(comm);
+    SocialReceivers receivers = comm.mReceivers.social;
+    receivers.sender = &sender;
+    SocialMessageRouter(receivers).Handle(message);
+}
+
+namespace worlddispatch_detail {
+
 #define KN_ROUTE(opcode, cls, flags, handler)                                          \
     KorvaneCommDispatch::Entry {                                                       \
         opcode, flags, &KorvaneCommDispatch::Route<cls, &KorvaneCommDispatch::handler> \
+    }
+#define KN_SOCIAL(opcode, cls, flags)                         \
+    KorvaneCommDispatch::Entry {                              \
+        opcode, flags, &KorvaneCommDispatch::RouteSocial<cls> \
     }
 #define KN_DECODE(opcode, cls, flags)                   \
     KorvaneCommDispatch::Entry {                        \
@@ -101,7 +141,8 @@ constexpr uint8_t kNoLog = KorvaneCommDispatch::kNoLog;
 
 // One line per opcode, in opcode order.  KN_DECODE lines decode the message
 // and drop it until the receiver of its family is connected; such a line
-// becomes KN_ROUTE with the handler that hands the message on.
+// becomes KN_ROUTE with the handler that hands the message on.  KN_SOCIAL
+// lines hand the message to the social router (SocialMessageRouter).
 const KorvaneCommDispatch::Entry kWorldDispatch[] = {
     KN_ROUTE(4, ConnectToWorldMessage, 0, OnConnectToWorld),
     KN_DECODE(8, PlayerStateMessage, 0),
@@ -153,13 +194,13 @@ const KorvaneCommDispatch::Entry kWorldDispatch[] = {
     KN_DECODE(69, ItemTransactionResultMessage, 0),
     KN_DECODE(70, ChangeFireModeMessage, 0),
     KN_DECODE(71, ChangeAmmoMessage, 0),
-    KN_DECODE(72, TimeOfDayMessage, 0),
+    KN_SOCIAL(72, TimeOfDayMessage, 0),
     KN_DECODE(74, SpawnRequestMessage, 0),
     KN_DECODE(75, DeployRequestMessage, 0),
     KN_DECODE(77, RepairMessage, 0),
     KN_DECODE(78, ServerVehicleOverrideMsg, 0),
     KN_DECODE(80, TargetingInfoMessage, kAlways),
-    KN_DECODE(81, TriggerEffectMessage, 0),
+    KN_SOCIAL(81, TriggerEffectMessage, 0),
     KN_DECODE(82, WeaponDryFireMessage, 0),
     KN_DECODE(84, HackMessage, 0),
     KN_DECODE(85, DroppodLaunchResponseMessage, 0),
@@ -168,119 +209,120 @@ const KorvaneCommDispatch::Entry kWorldDispatch[] = {
     KN_DECODE(88, AvatarImplantMessage, 0),
     KN_DECODE(90, DelayedPathMountMsg, kNoLog),
     KN_DECODE(91, OrbitalShuttleTimeMsg, 0),
-    KN_DECODE(95, FavoritesResponse, 0),
-    KN_DECODE(96, FavoritesMessage, 0),
+    KN_SOCIAL(95, FavoritesResponse, 0),
+    KN_SOCIAL(96, FavoritesMessage, 0),
     KN_DECODE(97, ObjectDetectedMessage, 0),
-    KN_DECODE(99, SetChatFilterMessage, kAlways),
+    KN_SOCIAL(99, SetChatFilterMessage, kAlways),
     KN_DECODE(100, AvatarSearchCriteriaMessage, 0),
-    KN_DECODE(101, AvatarSearchResponse, 0),
+    KN_SOCIAL(101, AvatarSearchResponse, 0),
     KN_DECODE(102, WeaponJammedMessage, 0),
-    KN_DECODE(103, LinkDeadAwarenessMsg, 0),
+    KN_SOCIAL(103, LinkDeadAwarenessMsg, 0),
     KN_DECODE(104, DroppodFreefallingMessage, 0),
-    KN_DECODE(105, AvatarFirstTimeEventMessage, 0),
+    KN_SOCIAL(105, AvatarFirstTimeEventMessage, 0),
     KN_DECODE(106, AggravatedDamageMessage, 0),
-    KN_DECODE(107, TriggerSoundMessage, 0),
-    KN_DECODE(111, SquadMembershipResponse, 0),
-    KN_DECODE(112, SquadMemberEvent, 0),
-    KN_DECODE(113, PlatoonEvent, 0),
-    KN_DECODE(115, FriendsResponse, 0),
+    KN_SOCIAL(107, TriggerSoundMessage, 0),
+    KN_SOCIAL(111, SquadMembershipResponse, 0),
+    KN_SOCIAL(112, SquadMemberEvent, 0),
+    KN_SOCIAL(113, PlatoonEvent, 0),
+    KN_SOCIAL(115, FriendsResponse, 0),
     KN_DECODE(116, TriggerEnvironmentalDamageMessage, 0),
-    KN_DECODE(117, TrainingZoneMessage, 0),
+    KN_SOCIAL(117, TrainingZoneMessage, 0),
     KN_DECODE(118, DeployableObjectsInfoMessage, 0),
-    KN_DECODE(119, SquadState, 0),
+    KN_SOCIAL(119, SquadState, 0),
     KN_DECODE(120, OxygenStateMessage, 0),
     KN_DECODE(121, TradeMessage, 0),
     KN_DECODE(123, DamageFeedbackMessage, 0),
-    KN_DECODE(127, AvatarStatisticsMessage, 0),
+    KN_SOCIAL(127, AvatarStatisticsMessage, 0),
     KN_DECODE(128, GenericObjectAction2Message, 0),
     KN_DECODE(129, DestroyDisplayMessage, 0),
     KN_DECODE(130, TriggerBotAction, 0),
-    KN_DECODE(132, SquadWaypointEvent, 0),
+    KN_SOCIAL(132, SquadWaypointEvent, 0),
     KN_DECODE(133, OffshoreVehicleMessage, 0),
     KN_DECODE(134, ObjectDeployedMessage, 0),
     KN_DECODE(135, ObjectDeployedCountMessage, 0),
     KN_DECODE(138, PlayerStasisMessage, 0),
-    KN_DECODE(141, OutfitMembershipResponse, 0),
-    KN_DECODE(143, OutfitEvent, 0),
-    KN_DECODE(144, OutfitMemberEvent, 0),
-    KN_DECODE(145, OutfitMemberUpdate, 0),
+    KN_SOCIAL(141, OutfitMembershipResponse, 0),
+    KN_SOCIAL(143, OutfitEvent, 0),
+    KN_SOCIAL(144, OutfitMemberEvent, 0),
+    KN_SOCIAL(145, OutfitMemberUpdate, 0),
     KN_DECODE(146, KorvaneStringAttributeMessage, 0),
-    KN_DECODE(149, WeatherMessage, 0),
-    KN_DECODE(152, OutfitListEvent, 0),
-    KN_DECODE(153, EmpireIncentivesMessage, 0),
-    KN_DECODE(155, SyncMessage, 0),
-    KN_DECODE(156, DebugDrawMessage, 0),
-    KN_DECODE(157, SoulMarkMessage, 0),
-    KN_DECODE(158, UplinkPositionEvent, 0),
-    KN_DECODE(159, HotSpotUpdateMessage, 0),
-    KN_DECODE(160, BuildingInfoUpdateMessage, 0),
+    KN_SOCIAL(149, WeatherMessage, 0),
+    KN_SOCIAL(152, OutfitListEvent, 0),
+    KN_SOCIAL(153, EmpireIncentivesMessage, 0),
+    KN_SOCIAL(155, SyncMessage, 0),
+    KN_SOCIAL(156, DebugDrawMessage, 0),
+    KN_SOCIAL(157, SoulMarkMessage, 0),
+    KN_SOCIAL(158, UplinkPositionEvent, 0),
+    KN_SOCIAL(159, HotSpotUpdateMessage, 0),
+    KN_SOCIAL(160, BuildingInfoUpdateMessage, 0),
     KN_DECODE(161, FireHintMessage, kAlways),
-    KN_DECODE(163, UplinkResponse, 0),
-    KN_DECODE(165, WarpgateResponse, 0),
+    KN_SOCIAL(163, UplinkResponse, 0),
+    KN_SOCIAL(165, WarpgateResponse, 0),
     KN_DECODE(166, DamageWithPositionMessage, 0),
     KN_DECODE(167, GenericActionMessage, 0),
-    KN_DECODE(168, ContinentalLockUpdateMessage, 0),
+    KN_SOCIAL(168, ContinentalLockUpdateMessage, 0),
     KN_DECODE(169, AvatarGrenadeStateMessage, 0),
     KN_DECODE(173, AvatarDeadStateMessage, 0),
-    KN_DECODE(174, CSAssistMessage, kNoLog),
-    KN_DECODE(175, CSAssistCommentMessage, kNoLog),
-    KN_DECODE(178, VoiceHostInfo, kNoLog),
-    KN_DECODE(179, BattleplanMessage, 0),
-    KN_DECODE(180, BattleExperienceMessage, 0),
-    KN_DECODE(182, ZonePopulationUpdateMessage, 0),
+    KN_SOCIAL(174, CSAssistMessage, kNoLog),
+    KN_SOCIAL(175, CSAssistCommentMessage, kNoLog),
+    KN_SOCIAL(178, VoiceHostInfo, kNoLog),
+    KN_SOCIAL(179, BattleplanMessage, 0),
+    KN_SOCIAL(180, BattleExperienceMessage, 0),
+    KN_SOCIAL(182, ZonePopulationUpdateMessage, 0),
     KN_ROUTE(183, DisconnectMessage, 0, OnDisconnect),
-    KN_DECODE(184, ExperienceAddedMessage, 0),
-    KN_DECODE(185, OrbitalStrikeWaypointMessage, kAlways),
+    KN_SOCIAL(184, ExperienceAddedMessage, 0),
+    KN_SOCIAL(185, OrbitalStrikeWaypointMessage, kAlways),
     KN_DECODE(186, KeepAliveMessage, kNoLog),
     KN_DECODE(187, MapObjectStateBlockMessage, kAlways),
-    KN_DECODE(188, SnoopMsg, kAlways | kNoLog),
+    KN_SOCIAL(188, SnoopMsg, kAlways | kNoLog),
     KN_DECODE(190, PlayerStateShiftMessage, 0),
     KN_DECODE(191, ZipLineMessage, kAlways),
-    KN_DECODE(192, CaptureFlagUpdateMessage, 0),
-    KN_DECODE(193, ZureModuleUpdateMessage, 0),
+    KN_SOCIAL(192, CaptureFlagUpdateMessage, 0),
+    KN_SOCIAL(193, ZureModuleUpdateMessage, 0),
     KN_DECODE(195, ProximityTerminalUseMessage, kAlways | kNoLog),
     KN_DECODE(196, QuantityDeltaUpdateMessage, kAlways),
     KN_DECODE(197, ChainLashMessage, kAlways),
-    KN_DECODE(198, ZoneInfoMessage, kAlways),
+    KN_SOCIAL(198, ZoneInfoMessage, kAlways),
     KN_DECODE(200, WeaponLazeTargetPositionMessage, 0),
-    KN_DECODE(201, ModuleLimitsMessage, kAlways),
-    KN_DECODE(202, OutfitBenefitMessage, 0),
-    KN_DECODE(203, EmpireChangeTimeMessage, 0),
-    KN_DECODE(204, ClockCalibrationMessage, 0),
-    KN_DECODE(205, DensityLevelUpdateMessage, 0),
+    KN_SOCIAL(201, ModuleLimitsMessage, kAlways),
+    KN_SOCIAL(202, OutfitBenefitMessage, 0),
+    KN_SOCIAL(203, EmpireChangeTimeMessage, 0),
+    KN_SOCIAL(204, ClockCalibrationMessage, 0),
+    KN_SOCIAL(205, DensityLevelUpdateMessage, 0),
     KN_DECODE(206, ActOfGodMessage, 0),
-    KN_DECODE(207, AvatarAwardMessage, 0),
-    KN_DECODE(209, DisplayedAwardMessage, 0),
-    KN_DECODE(210, RespawnAMSInfoMessage, 0),
+    KN_SOCIAL(207, AvatarAwardMessage, 0),
+    KN_SOCIAL(209, DisplayedAwardMessage, 0),
+    KN_SOCIAL(210, RespawnAMSInfoMessage, 0),
     KN_DECODE(211, ComponentDamageMessage, 0),
     KN_DECODE(213, PropertyOverrideMessage, 0),
-    KN_DECODE(214, WarpgateLinkOverrideMessage, 0),
-    KN_DECODE(215, EmpireBenefitsMessage, 0),
-    KN_DECODE(216, ForceEmpireMessage, 0),
-    KN_DECODE(217, BroadcastWarpgateUpdateMessage, 0),
-    KN_DECODE(220, SquadMainTerminalResponseMessage, 0),
-    KN_DECODE(221, SquadOrderMessage, 0),
-    KN_DECODE(223, ZoneLockInfoMessage, kAlways),
-    KN_DECODE(224, SquadBindInfoMessage, 0),
-    KN_DECODE(225, AudioSequenceMessage, 0),
-    KN_DECODE(226, SquadFacilityBindInfoMessage, 0),
-    KN_DECODE(227, ZoneForcedCavernConnectionsMessage, kAlways),
-    KN_DECODE(228, MissionActionMessage, kAlways),
-    KN_DECODE(230, ReplicationStreamMessage, 0),
-    KN_DECODE(231, SquadDefinitionActionMessage, 0),
-    KN_DECODE(232, SquadDetailDefinitionUpdateMessage, 0),
-    KN_DECODE(233, TacticsMessage, 0),
-    KN_DECODE(234, RabbitUpdateMessage, kAlways),
-    KN_DECODE(235, SquadInvitationRequestMessage, 0),
-    KN_DECODE(236, CharacterKnowledgeMessage, 0),
-    KN_DECODE(237, GameScoreUpdateMessage, kAlways),
-    KN_DECODE(240, QueueTimedHelpMessage, kAlways),
-    KN_DECODE(241, MailMessage, kAlways),
-    KN_DECODE(242, GameVarUpdate, 0),
+    KN_SOCIAL(214, WarpgateLinkOverrideMessage, 0),
+    KN_SOCIAL(215, EmpireBenefitsMessage, 0),
+    KN_SOCIAL(216, ForceEmpireMessage, 0),
+    KN_SOCIAL(217, BroadcastWarpgateUpdateMessage, 0),
+    KN_SOCIAL(220, SquadMainTerminalResponseMessage, 0),
+    KN_SOCIAL(221, SquadOrderMessage, 0),
+    KN_SOCIAL(223, ZoneLockInfoMessage, kAlways),
+    KN_SOCIAL(224, SquadBindInfoMessage, 0),
+    KN_SOCIAL(225, AudioSequenceMessage, 0),
+    KN_SOCIAL(226, SquadFacilityBindInfoMessage, 0),
+    KN_SOCIAL(227, ZoneForcedCavernConnectionsMessage, kAlways),
+    KN_SOCIAL(228, MissionActionMessage, kAlways),
+    KN_SOCIAL(230, ReplicationStreamMessage, 0),
+    KN_SOCIAL(231, SquadDefinitionActionMessage, 0),
+    KN_SOCIAL(232, SquadDetailDefinitionUpdateMessage, 0),
+    KN_SOCIAL(233, TacticsMessage, 0),
+    KN_SOCIAL(234, RabbitUpdateMessage, kAlways),
+    KN_SOCIAL(235, SquadInvitationRequestMessage, 0),
+    KN_SOCIAL(236, CharacterKnowledgeMessage, 0),
+    KN_SOCIAL(237, GameScoreUpdateMessage, kAlways),
+    KN_SOCIAL(240, QueueTimedHelpMessage, kAlways),
+    KN_SOCIAL(241, MailMessage, kAlways),
+    KN_SOCIAL(242, GameVarUpdate, 0),
 };
 
 #undef KN_ROUTE
 #undef KN_DECODE
+#undef KN_SOCIAL
 
 void LogStatus(const char* text) {
     LogDevice* device = LogDeviceManager::Instance()->FindLogDevice("NetToServerLog");

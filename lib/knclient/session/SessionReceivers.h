@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "knclient/session/SocialReceivers.h"
+
 class CommandParserInterface;
 class LoadMapMessage;
 
@@ -71,4 +73,6 @@ struct SessionReceivers {
     KorvaneGameInterface* game = nullptr;
     KorvaneUIInterface* ui = nullptr;
     HUDInterface* hud = nullptr;
+    // The receivers of the social, world-state and game-mode messages.
+    SocialReceivers social;
 };
