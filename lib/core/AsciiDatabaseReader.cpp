@@ -1,0 +1,437 @@
+#include "core/AsciiDatabaseReader.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "core/CommandParser.h"
+#include "core/Log.h"
+#include "core/LogDeviceManager.h"
+#include "platform/os/File.h"
+
+namespace asciidb_detail {
+
+bool g_looseText = true;
+int g_loadDepth = 0;
+
+struct SectionBegin {
+    const char* section;
+    const char* begin;
+};
+
+constexpr SectionBegin kSectionTable[] = {
+    {"materials", "mat_begin"},
+    {"assets", "add_resource"},
+    {"anims", "anc_begin"},
+    {"apackage", "ap_begin"},
+    {"arule", "ar_begin"},
+    {"attach", "at_begin"},
+    {"awards", "award_begin"},
+    {"bone_templates", "btc_begin"},
+    {"damagetables", "dt_begin"},
+    {"effects", "ef_begin"},
+    {"epackage", "efp_begin"},
+    {"game_objects", "add_resource"},
+    {"groundcover", "add_resource"},
+    {"hitregions", "hitregion_begin"},
+    {"light3d", "lc_begin"},
+    {"lodcurve", "lod_begin"},
+    {"lprops", "lpc_begin"},
+    {"missions", "mission_begin"},
+    {"objeditor", "ob_begin"},
+    {"physmaterial", "phys_material_interaction"},
+    {"primitive", "phys_primitive"},
+    {"renderstate", "rsc_begin"},
+    {"stages", "sc_begin"},
+    {"timeofday", "tod_begin"},
+    {"waves", "wav_begin"},
+    {"wheel", "phys_carwheel"},
+    {"timedhelp", "timedhelp_begin"},
+};
+
+std::string FoldLower(const std::string& text) {
+    std::string folded(text);
+    for (char& c : folded) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return folded;
+}
+
+// Counts one nested record load for the lifetime of the object.
+class LoadDepthGuard {
+public:
+    LoadDepthGuard() { ++g_loadDepth; }
+    ~LoadDepthGuard() { --g_loadDepth; }
+    LoadDepthGuard(const LoadDepthGuard&) = delete;
+    LoadDepthGuard& operator=(const LoadDepthGuard&) = delete;
+};
+
+// Bounds-checked little-endian cursor over a compiled payload.
+class PayloadCursor {
+public:
+    PayloadCursor(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    size_t Left() const { return size_ - pos_; }
+    bool ReadU32(uint32_t& value) {
+        if (Left() < 4) {
+            return false;
+        }
+        const uint8_t* p = data_ + pos_;
+        value = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+        pos_ += 4;
+        return true;
+    }
+    const uint8_t* Take(size_t length) {
+        if (Left() < length) {
+            return nullptr;
+        }
+        const uint8_t* p = data_ + pos_;
+        pos_ += length;
+        return p;
+    }
+    // Leading CR and LF bytes are skipped; the text ends at a zero, CR or LF
+    // byte, which is consumed. False when the payload ends first.
+    bool ReadLine(std::string& text) {
+        while (pos_ < size_ && (data_[pos_] == '\r' || data_[pos_] == '\n')) {
+            ++pos_;
+        }
+        size_t end = pos_;
+        while (end < size_ && data_[end] != 0 && data_[end] != '\r' && data_[end] != '\n') {
+            ++end;
+        }
+        if (end == size_) {
+            return false;
+        }
+        text.assign(reinterpret_cast<const char*>(data_ + pos_), end - pos_);
+        pos_ = end + 1;
+        return true;
+    }
+
+private:
+    const uint8_t* data_;
+    size_t size_;
+    size_t pos_ = 0;
+};
+
+// Reads the payload of the "asciidatabase" chunk of a chunk file on disk.
+bool ReadDatabaseChunk(const std::string& path, std::vector<uint8_t>& payload) {
+    std::vector<uint8_t> bytes;
+    if (!platform::os::ReadWholeFile(path, bytes) || bytes.size() < 22) {
+        return false;
+    }
+    auto nameIs = [](const uint8_t* p, const char* name) {
+        return std::strncmp(reinterpret_cast<const char*>(p), name, 16) == 0;
+    };
+    auto u32At = [&bytes](size_t at) {
+        return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
+               uint32_t(bytes[at + 3]) << 24;
+    };
+    if (!nameIs(bytes.data(), "chunky")) {
+        return false;
+    }
+    uint32_t chunks = u32At(18);
+    size_t pos = 22;
+    while (chunks-- > 0 && bytes.size() - pos >= 22) {
+        const size_t length = u32At(pos + 18);
+        if (length > bytes.size() - pos - 22) {
+            return false;
+        }
+        if (nameIs(bytes.data() + pos, "asciidatabase")) {
+            payload.assign(bytes.begin() + pos + 22, bytes.begin() + pos + 22 + length);
+            return true;
+        }
+        pos += 22 + length;
+    }
+    return false;
+}
+
+}  // namespace asciidb_detail
+
+AsciiDatabaseReader::AsciiDatabaseReader(StringRef section, std::string rootDirectory)
+    : section_(section),
+      beginCommand_(BeginCommandForSection(section)),
+      rootDirectory_(std::move(rootDirectory)) {
+    BuildIndex();
+}
+
+AsciiDatabaseReader::~AsciiDatabaseReader() = default;
+
+StringRef AsciiDatabaseReader::BeginCommandForSection(StringRef section) {
+    for (const auto& row : asciidb_detail::kSectionTable) {
+        if (InternName(row.section) == section) {
+            return InternName(row.begin);
+        }
+    }
+    return StringRef::EmptyName();
+}
+
+bool AsciiDatabaseReader::IsLooseText() {
+    return asciidb_detail::g_looseText;
+}
+
+void AsciiDatabaseReader::SetLooseText(bool loose) {
+    asciidb_detail::g_looseText = loose;
+}
+
+bool AsciiDatabaseReader::DetectLooseText(const std::string& directory) {
+    const std::string root = directory.empty() ? std::string(".") : directory;
+    const bool compiled = platform::os::FindContentPath(root, "startup.pak").has_value() ||
+                          platform::os::FindContentPath(root, "game_objects.adb").has_value();
+    asciidb_detail::g_looseText = !compiled;
+    return asciidb_detail::g_looseText;
+}
+
+void AsciiDatabaseReader::LogError(const char* source, const char* format, ...) {
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof(text), format, args);
+    va_end(args);
+    if (LogDevice* device = LogDeviceManager::Instance()->GetDefaultDevice()) {
+        device->Log(LogLevel::Error, "AsciiDatabaseReader", source, "%s", text);
+    }
+}
+
+void AsciiDatabaseReader::Clear() {
+    loaded_ = true;
+    stringTableSize_ = 0;
+    stringTable_.clear();
+    words_.clear();
+    index_.clear();
+}
+
+std::string AsciiDatabaseReader::SectionFolder() const {
+    return rootDirectory_.empty() ? std::string(".") : rootDirectory_;
+}
+
+bool AsciiDatabaseReader::BuildIndex() {
+    if (replaying_ > 0) {
+        LogError("BuildIndex", "%s: not rebuilt while one of its records is replayed",
+                 section_.c_str());
+        return loaded_;
+    }
+    Clear();
+    const std::string section = section_.c_str();
+    if (!platform::os::IsSafeContentName(section)) {
+        LogError("BuildIndex", "Refusing section name '%s'", section.c_str());
+        loaded_ = false;
+        return loaded_;
+    }
+    return asciidb_detail::g_looseText ? BuildLooseIndex() : BuildCompiledIndex();
+}
+
+bool AsciiDatabaseReader::BuildLooseIndex() {
+    const std::string section = section_.c_str();
+    const std::optional<std::string> folder =
+        platform::os::FindContentPath(SectionFolder(), section);
+    if (!folder || !platform::os::DirectoryExists(*folder)) {
+        return loaded_;
+    }
+    // The records are the files "<section>_*.lst", names folded to lower case.
+    const std::string prefix = asciidb_detail::FoldLower(section) + "_";
+    const std::string suffix = ".lst";
+    for (const platform::os::DirectoryEntry& entry : platform::os::ListDirectory(*folder)) {
+        const std::string name = asciidb_detail::FoldLower(entry.name);
+        if (entry.isDirectory || name.empty() || name[0] == '.' ||
+            name.size() < prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) ||
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix)) {
+            continue;
+        }
+        std::vector<uint8_t> bytes;
+        const std::string path = *folder + "/" + entry.name;
+        if (!platform::os::ReadWholeFile(path, bytes)) {
+            if (platform::os::FileExists(path)) {
+                LogError("BuildIndex", "Unable to read %s", path.c_str());
+                loaded_ = false;
+                break;
+            }
+            continue;
+        }
+        if (bytes.empty()) {
+            continue;
+        }
+        const std::string record =
+            name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+        RecordEntry& slot = index_[InternName(record.c_str())];
+        slot = RecordEntry{};
+        slot.text.emplace(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    }
+    return loaded_;
+}
+
+bool AsciiDatabaseReader::BuildCompiledIndex() {
+    const std::string fileName = std::string(section_.c_str()) + ".adb";
+    std::vector<uint8_t> payload;
+    const std::optional<std::string> path =
+        platform::os::FindContentPath(SectionFolder(), fileName);
+    if (!path || !asciidb_detail::ReadDatabaseChunk(*path, payload)) {
+        loaded_ = false;
+        return loaded_;
+    }
+    ReadCompiled(payload.data(), payload.size());
+    return loaded_;
+}
+
+bool AsciiDatabaseReader::ReadCompiled(const uint8_t* payload, size_t size) {
+    asciidb_detail::PayloadCursor in(payload, payload ? size : 0);
+    auto fail = [this](const char* what) {
+        LogError("BuildIndex", "%s.adb: %s", section_.c_str(), what);
+        loaded_ = false;
+        return false;
+    };
+    std::string begin;
+    if (!in.ReadLine(begin)) {
+        return fail("the begin command is cut short");
+    }
+    beginCommand_ = InternName(begin.c_str());
+
+    uint32_t tableSize = 0;
+    if (!in.ReadU32(tableSize)) {
+        return fail("the string-table size is cut short");
+    }
+    if (static_cast<int32_t>(tableSize) < 0) {
+        return fail("negative string-table size");
+    }
+    const uint8_t* table = in.Take(tableSize);
+    if (!table) {
+        return fail("the string table runs past the end of the chunk");
+    }
+    stringTable_.assign(reinterpret_cast<const char*>(table),
+                        reinterpret_cast<const char*>(table) + tableSize);
+    stringTable_.push_back(0);
+    stringTableSize_ = static_cast<int32_t>(tableSize);
+
+    uint32_t recordCount = 0;
+    if (!in.ReadU32(recordCount)) {
+        return fail("the record count is cut short");
+    }
+    if (static_cast<int32_t>(recordCount) < 0) {
+        return fail("negative record count");
+    }
+    for (uint32_t i = 0; i < recordCount; ++i) {
+        uint32_t nameOffset = 0;
+        uint32_t firstWord = 0;
+        if (!in.ReadU32(nameOffset) || !in.ReadU32(firstWord)) {
+            return fail("a record entry is cut short");
+        }
+        if (nameOffset >= tableSize) {
+            return fail("a record name lies outside the string table");
+        }
+        RecordEntry& slot = index_[InternName(StringAt(nameOffset))];
+        slot = RecordEntry{nameOffset, firstWord, std::nullopt};
+    }
+
+    uint32_t wordCount = 0;
+    if (!in.ReadU32(wordCount)) {
+        return fail("the word count is cut short");
+    }
+    if (static_cast<int32_t>(wordCount) < 0) {
+        return fail("negative word count");
+    }
+    if (wordCount > in.Left() / 4) {
+        return fail("the words run past the end of the chunk");
+    }
+    words_.resize(wordCount);
+    for (uint32_t i = 0; i < wordCount; ++i) {
+        uint32_t word = 0;
+        in.ReadU32(word);
+        words_[i] = static_cast<int32_t>(word);
+    }
+    return loaded_;
+}
+
+const char* AsciiDatabaseReader::StringAt(uint32_t offset) const {
+    // The table carries one extra zero, so every string ends inside it.
+    return offset < static_cast<uint32_t>(stringTableSize_) ? stringTable_.data() + offset
+                                                            : nullptr;
+}
+
+bool AsciiDatabaseReader::LoadRecord(StringRef name) {
+    auto it = index_.find(name);
+    if (it == index_.end()) {
+        return false;
+    }
+    if (asciidb_detail::g_loadDepth >= kMaxNestedLoads) {
+        LogError("LoadRecord", "Records nested too deeply; %s of %s not loaded", name.c_str(),
+                 section_.c_str());
+        return false;
+    }
+    asciidb_detail::LoadDepthGuard depth;
+    if (it->second.text) {
+        // The record's text runs as it stands: no formatting, no size cap.
+        if (CommandParser* parser = CommandParser::GetGlobal()) {
+            ++replaying_;
+            parser->ExecuteText(*it->second.text);
+            --replaying_;
+        }
+        return true;
+    }
+    ++replaying_;
+    ReplayCompiled(name, it->second);
+    --replaying_;
+    return true;
+}
+
+void AsciiDatabaseReader::ReplayCompiled(StringRef name, const RecordEntry& entry) {
+    CommandParser* parser = CommandParser::GetGlobal();
+    if (!parser) {
+        return;
+    }
+    const char* beginLine[2] = {beginCommand_.c_str(), name.c_str()};
+    parser->ExecuteTokens(beginCommand_.c_str(), 2, beginLine);
+    if (words_.empty()) {
+        return;
+    }
+    // The arrays stay put while replaying: BuildIndex refuses to run then.
+    const std::vector<int32_t>& words = words_;
+    const std::vector<char>& table = stringTable_;
+    const uint32_t tableSize = static_cast<uint32_t>(stringTableSize_);
+    std::vector<const char*> strings;
+    size_t i = entry.firstWord;
+    while (true) {
+        if (i >= words.size()) {
+            LogError("LoadRecord", "%s of %s: the lines run past the word stream", name.c_str(),
+                     section_.c_str());
+            return;
+        }
+        const int32_t count = words[i];
+        if (count == 0) {
+            return;
+        }
+        if (count < 0 || static_cast<size_t>(count) > words.size() - i - 1) {
+            LogError("LoadRecord", "%s of %s: bad token count %d", name.c_str(), section_.c_str(),
+                     count);
+            return;
+        }
+        strings.clear();
+        for (int32_t k = 1; k <= count; ++k) {
+            const uint32_t offset = static_cast<uint32_t>(words[i + k]);
+            if (offset >= tableSize) {
+                LogError("LoadRecord", "%s of %s: token offset %u outside the string table",
+                         name.c_str(), section_.c_str(), offset);
+                return;
+            }
+            strings.push_back(table.data() + offset);
+        }
+        const StringRef command = InternName(strings[0]);
+        parser->ExecuteTokens(command.c_str(), count, strings.data());
+        i += static_cast<size_t>(count) + 1;
+    }
+}
+
+int AsciiDatabaseReader::LoadAllRecords() {
+    std::vector<StringRef> names;
+    ListRecordNames(names);
+    for (StringRef name : names) {
+        LoadRecord(name);
+    }
+    return static_cast<int>(names.size());
+}
+
+int AsciiDatabaseReader::ListRecordNames(std::vector<StringRef>& names) const {
+    for (const auto& [name, entry] : index_) {
+        names.push_back(name);
+    }
+    return static_cast<int>(index_.size());
+}

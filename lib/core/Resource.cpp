@@ -1,0 +1,94 @@
+#include "core/Resource.h"
+
+#include <vector>
+
+Resource::Resource(StringRef name, std::string rootDirectory)
+    : name_(name), reader_(std::make_unique<AsciiDatabaseReader>(name, std::move(rootDirectory))) {
+    RegisterCommand("add_resource", kAddResource);
+    RegisterCommand("set_resource_parent", kSetResourceParent);
+    RegisterCommand("add_property", kAddProperty);
+}
+
+Resource::~Resource() {
+    current_ = nullptr;
+    records_.clear();
+    reader_.reset();
+}
+
+ResourceRecord* Resource::Lookup(StringRef name) const {
+    auto it = records_.find(name);
+    return it == records_.end() ? nullptr : it->second.get();
+}
+
+ResourceRecord* Resource::FindRecord(StringRef name) {
+    if (ResourceRecord* record = Lookup(name)) {
+        return record;
+    }
+    reader_->LoadRecord(name);
+    return Lookup(name);
+}
+
+int Resource::LoadAllRecords() {
+    return reader_->LoadAllRecords();
+}
+
+bool Resource::HandleCommand(int id, const ArgList& args) {
+    switch (id) {
+        case kAddResource:
+            AddResource(args);
+            return true;
+        case kSetResourceParent:
+            SetResourceParent(args);
+            return true;
+        case kAddProperty:
+            AddProperty(args);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void Resource::AddResource(const ArgList& args) {
+    if (args.size() != 2) {
+        return;
+    }
+    const StringRef name = InternName(args[1].c_str());
+    if (ResourceRecord* existing = Lookup(name)) {
+        existing->Clear();
+        current_ = existing;
+        return;
+    }
+    auto record = std::make_unique<ResourceRecord>(name);
+    current_ = record.get();
+    records_.emplace(name, std::move(record));
+}
+
+void Resource::SetResourceParent(const ArgList& args) {
+    if (args.size() != 4 || current_ == nullptr) {
+        return;
+    }
+    InternName(args[1].c_str());
+    InternName(args[2].c_str());
+    ResourceRecord* child = current_;
+    const StringRef parentName = InternName(args[3].c_str());
+    ResourceRecord* parent = Lookup(parentName);
+    if (!parent) {
+        reader_->LoadRecord(parentName);  // runs the parent's lines; moves current_
+        parent = Lookup(parentName);
+    }
+    current_ = child;
+    child->SetParent(parent);
+}
+
+void Resource::AddProperty(const ArgList& args) {
+    if (args.size() < 3 || current_ == nullptr) {
+        return;
+    }
+    const StringRef key = InternName(args[2].c_str());
+    std::vector<StringRef> values;
+    values.reserve(args.size() - 3);
+    for (size_t i = 3; i < args.size(); ++i) {
+        values.push_back(InternName(args[i].c_str()));
+    }
+    current_->SetProperty(key, std::move(values));
+}

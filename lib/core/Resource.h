@@ -1,0 +1,47 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+
+#include "core/AsciiDatabaseReader.h"
+#include "core/CommandParser.h"
+#include "core/ResourceRecord.h"
+
+// A named database of records with properties and parents (the program's
+// "game_objects"), filled by the console commands "add_resource",
+// "set_resource_parent" and "add_property". Unknown records are loaded on
+// demand from the section's text database, whose lines run those commands.
+class Resource : public CommandParserInterface {
+public:
+    enum CommandId { kAddResource = 0, kSetResourceParent = 1, kAddProperty = 2 };
+
+    // Creates the section's reader (loose folders below rootDirectory, the
+    // current directory when empty) and registers the three commands; only
+    // the first resource to register them receives them.
+    explicit Resource(StringRef name, std::string rootDirectory = {});
+    ~Resource() override;
+
+    bool HandleCommand(int id, const ArgList& args) override;
+
+    // The record, loaded through the reader when not known yet; null when the
+    // section doesn't hold it.
+    ResourceRecord* FindRecord(StringRef name);
+    // Loads every record of the section; returns their number.
+    int LoadAllRecords();
+
+    StringRef GetName() const { return name_; }
+    ResourceRecord* GetCurrentRecord() const { return current_; }
+    size_t GetRecordCount() const { return records_.size(); }
+    AsciiDatabaseReader& GetReader() { return *reader_; }
+
+private:
+    ResourceRecord* Lookup(StringRef name) const;
+    void AddResource(const ArgList& args);
+    void SetResourceParent(const ArgList& args);
+    void AddProperty(const ArgList& args);
+
+    StringRef name_;
+    std::map<StringRef, std::unique_ptr<ResourceRecord>> records_;
+    ResourceRecord* current_ = nullptr;
+    std::unique_ptr<AsciiDatabaseReader> reader_;
+};
