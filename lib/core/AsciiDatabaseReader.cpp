@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/AdbPayload.h"
 #include "core/CommandParser.h"
 #include "core/Log.h"
 #include "core/LogDeviceManager.h"
@@ -67,84 +68,6 @@ public:
     LoadDepthGuard(const LoadDepthGuard&) = delete;
     LoadDepthGuard& operator=(const LoadDepthGuard&) = delete;
 };
-
-// Bounds-checked little-endian cursor over a compiled payload.
-class PayloadCursor {
-public:
-    PayloadCursor(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-    size_t Left() const { return size_ - pos_; }
-    bool ReadU32(uint32_t& value) {
-        if (Left() < 4) {
-            return false;
-        }
-        const uint8_t* p = data_ + pos_;
-        value = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-        pos_ += 4;
-        return true;
-    }
-    const uint8_t* Take(size_t length) {
-        if (Left() < length) {
-            return nullptr;
-        }
-        const uint8_t* p = data_ + pos_;
-        pos_ += length;
-        return p;
-    }
-    // Leading CR and LF bytes are skipped; the text ends at a zero, CR or LF
-    // byte, which is consumed. False when the payload ends first.
-    bool ReadLine(std::string& text) {
-        while (pos_ < size_ && (data_[pos_] == '\r' || data_[pos_] == '\n')) {
-            ++pos_;
-        }
-        size_t end = pos_;
-        while (end < size_ && data_[end] != 0 && data_[end] != '\r' && data_[end] != '\n') {
-            ++end;
-        }
-        if (end == size_) {
-            return false;
-        }
-        text.assign(reinterpret_cast<const char*>(data_ + pos_), end - pos_);
-        pos_ = end + 1;
-        return true;
-    }
-
-private:
-    const uint8_t* data_;
-    size_t size_;
-    size_t pos_ = 0;
-};
-
-// Reads the payload of the "asciidatabase" chunk of a chunk file on disk.
-bool ReadDatabaseChunk(const std::string& path, std::vector<uint8_t>& payload) {
-    std::vector<uint8_t> bytes;
-    if (!platform::os::ReadWholeFile(path, bytes) || bytes.size() < 22) {
-        return false;
-    }
-    auto nameIs = [](const uint8_t* p, const char* name) {
-        return std::strncmp(reinterpret_cast<const char*>(p), name, 16) == 0;
-    };
-    auto u32At = [&bytes](size_t at) {
-        return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
-               uint32_t(bytes[at + 3]) << 24;
-    };
-    if (!nameIs(bytes.data(), "chunky")) {
-        return false;
-    }
-    uint32_t chunks = u32At(18);
-    size_t pos = 22;
-    while (chunks-- > 0 && bytes.size() - pos >= 22) {
-        const size_t length = u32At(pos + 18);
-        if (length > bytes.size() - pos - 22) {
-            return false;
-        }
-        if (nameIs(bytes.data() + pos, "asciidatabase")) {
-            payload.assign(bytes.begin() + pos + 22, bytes.begin() + pos + 22 + length);
-            return true;
-        }
-        pos += 22 + length;
-    }
-    return false;
-}
 
 }  // namespace asciidb_detail
 
@@ -262,10 +185,12 @@ bool AsciiDatabaseReader::BuildLooseIndex() {
 
 bool AsciiDatabaseReader::BuildCompiledIndex() {
     const std::string fileName = std::string(section_.c_str()) + ".adb";
+    std::vector<uint8_t> file;
     std::vector<uint8_t> payload;
     const std::optional<std::string> path =
         platform::os::FindContentPath(SectionFolder(), fileName);
-    if (!path || !asciidb_detail::ReadDatabaseChunk(*path, payload)) {
+    if (!path || !platform::os::ReadWholeFile(*path, file) ||
+        !AdbPayload::FindDatabaseChunk(file, payload)) {
         loaded_ = false;
         return loaded_;
     }
@@ -274,70 +199,21 @@ bool AsciiDatabaseReader::BuildCompiledIndex() {
 }
 
 bool AsciiDatabaseReader::ReadCompiled(const uint8_t* payload, size_t size) {
-    asciidb_detail::PayloadCursor in(payload, payload ? size : 0);
-    auto fail = [this](const char* what) {
-        LogError("BuildIndex", "%s.adb: %s", section_.c_str(), what);
+    AdbPayload adb;
+    if (!adb.Parse(payload, size)) {
+        LogError("BuildIndex", "%s.adb: %s", section_.c_str(), adb.error.c_str());
         loaded_ = false;
-        return false;
-    };
-    std::string begin;
-    if (!in.ReadLine(begin)) {
-        return fail("the begin command is cut short");
     }
-    beginCommand_ = InternName(begin.c_str());
-
-    uint32_t tableSize = 0;
-    if (!in.ReadU32(tableSize)) {
-        return fail("the string-table size is cut short");
+    if (adb.hasBeginCommand) {
+        beginCommand_ = InternName(adb.beginCommand.c_str());
     }
-    if (static_cast<int32_t>(tableSize) < 0) {
-        return fail("negative string-table size");
-    }
-    const uint8_t* table = in.Take(tableSize);
-    if (!table) {
-        return fail("the string table runs past the end of the chunk");
-    }
-    stringTable_.assign(reinterpret_cast<const char*>(table),
-                        reinterpret_cast<const char*>(table) + tableSize);
-    stringTable_.push_back(0);
-    stringTableSize_ = static_cast<int32_t>(tableSize);
-
-    uint32_t recordCount = 0;
-    if (!in.ReadU32(recordCount)) {
-        return fail("the record count is cut short");
-    }
-    if (static_cast<int32_t>(recordCount) < 0) {
-        return fail("negative record count");
-    }
-    for (uint32_t i = 0; i < recordCount; ++i) {
-        uint32_t nameOffset = 0;
-        uint32_t firstWord = 0;
-        if (!in.ReadU32(nameOffset) || !in.ReadU32(firstWord)) {
-            return fail("a record entry is cut short");
-        }
-        if (nameOffset >= tableSize) {
-            return fail("a record name lies outside the string table");
-        }
+    stringTable_ = std::move(adb.table);
+    stringTableSize_ = static_cast<int32_t>(adb.tableSize);
+    for (const auto& [nameOffset, firstWord] : adb.records) {
         RecordEntry& slot = index_[InternName(StringAt(nameOffset))];
         slot = RecordEntry{nameOffset, firstWord, std::nullopt};
     }
-
-    uint32_t wordCount = 0;
-    if (!in.ReadU32(wordCount)) {
-        return fail("the word count is cut short");
-    }
-    if (static_cast<int32_t>(wordCount) < 0) {
-        return fail("negative word count");
-    }
-    if (wordCount > in.Left() / 4) {
-        return fail("the words run past the end of the chunk");
-    }
-    words_.resize(wordCount);
-    for (uint32_t i = 0; i < wordCount; ++i) {
-        uint32_t word = 0;
-        in.ReadU32(word);
-        words_[i] = static_cast<int32_t>(word);
-    }
+    words_ = std::move(adb.words);
     return loaded_;
 }
 

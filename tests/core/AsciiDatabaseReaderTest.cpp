@@ -13,7 +13,7 @@
 namespace {
 
 // Records every command line it receives.
-class LineRecorder : public CommandParserInterface {
+class AsciiDbLineRecorder : public CommandParserInterface {
 public:
     bool HandleCommand(int /*id*/, const ArgList& args) override {
         std::string line;
@@ -33,7 +33,7 @@ public:
 class AsciiDatabaseReaderTest : public ::testing::Test {
 protected:
     CommandParser parser;
-    LineRecorder recorder;
+    AsciiDbLineRecorder recorder;
     TempFolder root;
     bool savedLoose = AsciiDatabaseReader::IsLooseText();
 
