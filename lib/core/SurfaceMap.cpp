@@ -1,0 +1,204 @@
+#include "core/SurfaceMap.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/os/File.h"
+
+namespace surfacemap_detail {
+// Stamps tiles on each query, process-wide.
+uint32_t g_useCounter = 0;
+
+uint32_t ReadU32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+}  // namespace surfacemap_detail
+
+SurfaceMap::SurfaceMap() : tiles_(size_t(kTableSide) * kTableSide) {}
+
+SurfaceMap::~SurfaceMap() = default;
+
+bool SurfaceMap::Tile::HasStreams() const {
+    for (const std::vector<uint8_t>& stream : streams) {
+        if (!stream.empty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void SurfaceMap::Clear() {
+    cache_.fill(nullptr);
+    cacheCount_ = 0;
+    for (Tile& tile : tiles_) {
+        tile = Tile{};
+    }
+}
+
+bool SurfaceMap::Load(const char* fileName) {
+    Clear();
+    if (fileName == nullptr || std::strlen(fileName) > kMaxNameLength) {
+        return false;
+    }
+    fileName_ = fileName;
+    std::vector<uint8_t> bytes;
+    if (!platform::os::ReadWholeFile(fileName_, bytes)) {
+        return false;
+    }
+    return LoadFromMemory(bytes.data(), bytes.size());
+}
+
+bool SurfaceMap::LoadFromMemory(const uint8_t* data, size_t size) {
+    Clear();
+    if (!data || size < 4 || surfacemap_detail::ReadU32(data) != kVersion) {
+        return false;
+    }
+    size_t pos = 4;
+    // Tile records row by row; a record the data does not complete ends the
+    // reading, the tiles read before it stay.
+    for (int row = 0; row < kTilesPerSide; ++row) {
+        for (int column = 0; column < kTilesPerSide; ++column) {
+            if (size - pos < 4 * kStreamCount) {
+                return true;
+            }
+            uint32_t lengths[kStreamCount];
+            uint64_t total = 0;
+            for (int k = 0; k < kStreamCount; ++k) {
+                lengths[k] = surfacemap_detail::ReadU32(data + pos + 4 * k);
+                total += lengths[k];
+            }
+            pos += 4 * kStreamCount;
+            if (total > size - pos) {
+                return true;
+            }
+            Tile& tile = tiles_[size_t(row) * kTableSide + column];
+            for (int k = 0; k < kStreamCount; ++k) {
+                tile.streams[k].assign(data + pos, data + pos + lengths[k]);
+                pos += lengths[k];
+            }
+        }
+    }
+    return true;
+}
+
+size_t SurfaceMap::DecodeRuns(const uint8_t* in, size_t inSize, uint8_t* out) {
+    size_t produced = 0;
+    size_t pos = 0;
+    while (pos < inSize && produced < kPlaneSize) {
+        const uint8_t control = in[pos++];
+        if (control & 0x80) {
+            if (pos >= inSize) {
+                break;
+            }
+            const uint8_t value = in[pos++];
+            const size_t count = std::min<size_t>((control & 0x7F) + 2, kPlaneSize - produced);
+            std::memset(out + produced, value, count);
+            produced += count;
+        } else {
+            const size_t count =
+                std::min({size_t(control) + 1, inSize - pos, kPlaneSize - produced});
+            std::memcpy(out + produced, in + pos, count);
+            produced += count;
+            pos += size_t(control) + 1;
+        }
+    }
+    std::memset(out + produced, 0, kPlaneSize - produced);
+    return produced;
+}
+
+bool SurfaceMap::Decode(Tile& tile) {
+    if (!tile.HasStreams()) {
+        return false;
+    }
+    std::vector<uint8_t> planes(kPlaneSize * kStreamCount);
+    for (int k = 0; k < kStreamCount; ++k) {
+        DecodeRuns(tile.streams[k].data(), tile.streams[k].size(), planes.data() + kPlaneSize * k);
+    }
+    tile.cells = std::make_unique<uint8_t[]>(kPlaneSize * kStreamCount);
+    for (size_t cell = 0; cell < kPlaneSize; ++cell) {
+        for (int k = 0; k < kStreamCount; ++k) {
+            tile.cells[cell * kStreamCount + k] = planes[kPlaneSize * k + cell];
+        }
+    }
+    return true;
+}
+
+bool SurfaceMap::IsTileDecoded(int column, int row) const {
+    if (column < 0 || row < 0 || column >= kTableSide || row >= kTableSide) {
+        return false;
+    }
+    return tiles_[size_t(row) * kTableSide + column].cells != nullptr;
+}
+
+uint32_t SurfaceMap::Query(int x, int y, int* firstType, int* secondType, float* groundHeight,
+                           float* secondHeight, float* waterDepth, bool* marker) {
+    if (x < 0 || y < 0 || x >= kGridSize || y >= kGridSize) {
+        return 0;
+    }
+    Tile& tile = tiles_[size_t(y / kTileSize) * kTableSide + x / kTileSize];
+    bool newlyDecoded = false;
+    if (!tile.cells) {
+        newlyDecoded = Decode(tile);
+        if (!newlyDecoded) {
+            return 0;
+        }
+    }
+    tile.stamp = surfacemap_detail::g_useCounter++;
+
+    const uint8_t* cell =
+        tile.cells.get() + (size_t(y % kTileSize) * kTileSize + x % kTileSize) * kStreamCount;
+    const uint32_t bits = surfacemap_detail::ReadU32(cell + 1);
+    const int water = cell[0] & 0x7F;
+    const bool mark = (cell[0] & 0x80) != 0;
+    const int first = static_cast<int>(bits & 0x3F);
+    const int second = static_cast<int>((bits >> 6) & 0x3F);
+    const float ground = first != kNoSurface ? float((bits >> 12) & 0x3FF) * 0.5f : 0.0f;
+    const float upper = second != kNoSurface ? float((bits >> 22) & 0x3FF) * 0.5f : 0.0f;
+    if (firstType) {
+        *firstType = first;
+    }
+    if (secondType) {
+        *secondType = second;
+    }
+    if (groundHeight) {
+        *groundHeight = ground;
+    }
+    if (secondHeight) {
+        *secondHeight = upper;
+    }
+    if (waterDepth) {
+        *waterDepth = float(water) * 0.5f;
+    }
+    if (marker) {
+        *marker = mark;
+    }
+    uint32_t flags = 0;
+    if (water > 0) {
+        flags |= kWater;
+    }
+    if (second != kNoSurface) {
+        flags |= kSecondType;
+    }
+    if (first != kNoSurface) {
+        flags |= kFirstType;
+    }
+    if (mark) {
+        flags |= kMarker;
+    }
+
+    if (newlyDecoded) {
+        if (cacheCount_ < kCacheCapacity) {
+            cache_[cacheCount_++] = &tile;
+        } else {
+            size_t oldest = 0;
+            for (size_t i = 1; i < cacheCount_; ++i) {
+                if (cache_[i]->stamp < cache_[oldest]->stamp) {
+                    oldest = i;
+                }
+            }
+            cache_[oldest]->cells.reset();
+            cache_[oldest] = &tile;
+        }
+    }
+    return flags;
+}

@@ -1,0 +1,77 @@
+#pragma once
+#include <cstddef>
+#include <map>
+#include <string_view>
+
+#include "core/StringRef.h"
+
+namespace engine3d {
+
+class CommandParser;
+
+// Base of the engine factories that own script tokens.
+class CommandParserInterface {
+public:
+    CommandParserInterface() = default;
+    CommandParserInterface(const CommandParserInterface&) = delete;
+    CommandParserInterface& operator=(const CommandParserInterface&) = delete;
+    // Removes every token of this owner from the global engine parser.
+    virtual ~CommandParserInterface();
+
+    // One line for a token of this owner: its id, the word count and the
+    // words (the token first).
+    virtual void HandleToken(int id, int count, const char* const* tokens) = 0;
+
+    // Registers text (interned) for this owner in the global engine parser;
+    // a token registered already keeps its first owner.
+    void AddToken(const char* text, int id);
+};
+
+// The engine's script command table. The first parser made while none is
+// global becomes the global one.
+class CommandParser {
+public:
+    static constexpr size_t kFormatBufferSize = 16384;
+    // Lines of this many words or more are not run.
+    static constexpr int kMaxTokens = 32;
+    static constexpr size_t kScriptLineSize = 1024;
+
+    CommandParser();
+    ~CommandParser();
+    CommandParser(const CommandParser&) = delete;
+    CommandParser& operator=(const CommandParser&) = delete;
+
+    static CommandParser* GetGlobal();
+
+    // False (and "Attempted to add the same token (%s) twice!!" printed) when
+    // the token is registered already.
+    bool AddToken(StringRef token, int id, CommandParserInterface* owner);
+    void RemoveTokens(CommandParserInterface* owner);
+    bool IsRegistered(StringRef token) const { return tokens_.count(token) != 0; }
+
+    // Formats (our own formats only) and runs the text; see ExecuteText.
+    bool Execute(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // Runs text as it stands: split at runs of CR and LF, each line folded to
+    // lower case, tokenised and dispatched. The result is that of the text
+    // after the last line end (false when empty).
+    bool ExecuteText(std::string_view text);
+    // Runs one tokenised line as it stands (no case folding, no word limit).
+    bool ExecuteTokens(StringRef token, int count, const char* const* tokens);
+    // Runs a script file read through the file services, or from disk when
+    // allowDisk is set and the services have no such file. Lines starting
+    // with '#' are skipped. False when no data could be read.
+    bool ExecuteFile(const char* name, bool allowDisk);
+
+private:
+    struct Entry {
+        int id;
+        CommandParserInterface* owner;
+    };
+
+    bool RunLine(std::string_view line);
+
+    std::map<StringRef, Entry> tokens_;
+    bool foldCase_ = true;
+};
+
+}  // namespace engine3d

@@ -1,0 +1,183 @@
+#include "core/SurfaceMap.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/TempFolder.h"
+
+namespace {
+
+void SurfacePutU32(std::vector<uint8_t>& out, uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        out.push_back(static_cast<uint8_t>(value >> shift));
+    }
+}
+
+// Codes a plane as literal runs of up to 128 bytes.
+std::vector<uint8_t> SurfaceEncodeLiteral(const std::vector<uint8_t>& plane) {
+    std::vector<uint8_t> out;
+    for (size_t i = 0; i < plane.size(); i += 128) {
+        const size_t n = std::min<size_t>(128, plane.size() - i);
+        out.push_back(static_cast<uint8_t>(n - 1));
+        out.insert(out.end(), plane.begin() + i, plane.begin() + i + n);
+    }
+    return out;
+}
+
+using SurfaceStreams = std::array<std::vector<uint8_t>, 5>;
+
+// A surface file: every tile gets `common`, except those given in `special`
+// (keyed by row * 48 + column).
+std::vector<uint8_t> BuildSurfaceFile(
+    const SurfaceStreams& common, const std::vector<std::pair<int, SurfaceStreams>>& special = {},
+    uint32_t version = 2) {
+    std::vector<uint8_t> out;
+    SurfacePutU32(out, version);
+    for (int tile = 0; tile < 48 * 48; ++tile) {
+        const SurfaceStreams* streams = &common;
+        for (const auto& [index, s] : special) {
+            if (index == tile) {
+                streams = &s;
+            }
+        }
+        for (const auto& stream : *streams) {
+            SurfacePutU32(out, static_cast<uint32_t>(stream.size()));
+        }
+        for (const auto& stream : *streams) {
+            out.insert(out.end(), stream.begin(), stream.end());
+        }
+    }
+    return out;
+}
+
+// The five planes of a tile whose every cell is zero except cell `at`.
+SurfaceStreams SurfaceTileWithCell(size_t at, uint8_t byte0, uint32_t bits) {
+    SurfaceStreams streams;
+    for (int k = 0; k < 5; ++k) {
+        std::vector<uint8_t> plane(4096, 0);
+        plane[at] = k == 0 ? byte0 : static_cast<uint8_t>(bits >> (8 * (k - 1)));
+        streams[k] = SurfaceEncodeLiteral(plane);
+    }
+    return streams;
+}
+
+uint32_t SurfaceCellBits(uint32_t first, uint32_t second, uint32_t ground, uint32_t upper) {
+    return first | second << 6 | ground << 12 | upper << 22;
+}
+
+const SurfaceStreams kSmallTile = {
+    std::vector<uint8_t>{0x81, 7}, {0x81, 0}, {0x81, 0}, {0x81, 0}, {0x81, 0}};
+
+TEST(SurfaceMapTest, RunsDecodeWithinThePlane) {
+    std::vector<uint8_t> plane(SurfaceMap::kPlaneSize, 0xEE);
+    const uint8_t repeat[] = {0x81, 7, 0x02, 1, 2, 3};
+    EXPECT_EQ(SurfaceMap::DecodeRuns(repeat, sizeof(repeat), plane.data()), 6u);
+    EXPECT_EQ(std::vector<uint8_t>(plane.begin(), plane.begin() + 7),
+              (std::vector<uint8_t>{7, 7, 7, 1, 2, 3, 0}));
+
+    // Far more runs than the plane holds: exactly 4096 bytes come out.
+    std::vector<uint8_t> many;
+    for (int i = 0; i < 100; ++i) {
+        many.push_back(0xFF);
+        many.push_back(9);
+    }
+    EXPECT_EQ(SurfaceMap::DecodeRuns(many.data(), many.size(), plane.data()), 4096u);
+    // A literal run longer than the input left, and a repeat without its byte.
+    const uint8_t shortLiteral[] = {0x7F, 1, 2};
+    EXPECT_EQ(SurfaceMap::DecodeRuns(shortLiteral, sizeof(shortLiteral), plane.data()), 2u);
+    const uint8_t lonelyRepeat[] = {0x85};
+    EXPECT_EQ(SurfaceMap::DecodeRuns(lonelyRepeat, sizeof(lonelyRepeat), plane.data()), 0u);
+}
+
+TEST(SurfaceMapTest, QueryReadsTheTileAndCellOfThePosition) {
+    TempFolder folder;
+    const int lastTile = 47 * 48 + 47;
+    const std::vector<uint8_t> bytes = BuildSurfaceFile(
+        kSmallTile,
+        {{lastTile, SurfaceTileWithCell(4095, 0x80 | 9, SurfaceCellBits(3, 52, 700, 1000))},
+         {1, SurfaceTileWithCell(64 * 2 + 5, 4, SurfaceCellBits(52, 11, 123, 10))}});
+    const std::string path = folder.Join("map01.srf");
+    platform::os::WriteWholeFile(path, bytes.data(), bytes.size());
+    SurfaceMap map;
+    ASSERT_TRUE(map.Load(path.c_str()));
+
+    int first = -1, second = -1;
+    float ground = -1, upper = -1, water = -1;
+    bool marker = false;
+    EXPECT_EQ(map.Query(3071, 3071, &first, &second, &ground, &upper, &water, &marker),
+              SurfaceMap::kWater | SurfaceMap::kFirstType | SurfaceMap::kMarker);
+    EXPECT_EQ(first, 3);
+    EXPECT_EQ(second, 52);
+    EXPECT_FLOAT_EQ(ground, 350.0f);
+    EXPECT_FLOAT_EQ(upper, 0.0f);
+    EXPECT_FLOAT_EQ(water, 4.5f);
+    EXPECT_TRUE(marker);
+    EXPECT_TRUE(map.IsTileDecoded(47, 47));
+
+    // Tile (1, 0), cell (5, 2): no first type, so no ground height.
+    EXPECT_EQ(map.Query(64 + 5, 2, &first, &second, &ground, &upper, &water, nullptr),
+              SurfaceMap::kWater | SurfaceMap::kSecondType);
+    EXPECT_EQ(first, 52);
+    EXPECT_FLOAT_EQ(ground, 0.0f);
+    EXPECT_FLOAT_EQ(upper, 5.0f);
+
+    for (auto [x, y] : std::vector<std::pair<int, int>>{{3072, 0}, {-1, 0}, {0, 3072}, {0, -1}}) {
+        EXPECT_EQ(map.Query(x, y, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 0u);
+    }
+}
+
+TEST(SurfaceMapTest, AtMost512TilesStayDecodedLeastRecentlyUsedGoesFirst) {
+    const std::vector<uint8_t> bytes = BuildSurfaceFile(kSmallTile);
+    SurfaceMap map;
+    ASSERT_TRUE(map.LoadFromMemory(bytes.data(), bytes.size()));
+    auto query = [&map](int column, int row) {
+        return map.Query(column * 64, row * 64, nullptr, nullptr, nullptr, nullptr, nullptr,
+                         nullptr);
+    };
+    EXPECT_EQ(query(0, 0), SurfaceMap::kWater | SurfaceMap::kFirstType | SurfaceMap::kSecondType);
+    EXPECT_EQ(map.GetCacheCount(), 1u);
+    query(0, 0);
+    EXPECT_EQ(map.GetCacheCount(), 1u);
+    for (int i = 1; i < 512; ++i) {
+        query(i % 48, i / 48);
+    }
+    EXPECT_EQ(map.GetCacheCount(), 512u);
+    query(0, 0);  // tile (0, 0) is now the most recent; (1, 0) the least
+    query(512 % 48, 512 / 48);
+    EXPECT_EQ(map.GetCacheCount(), 512u);
+    EXPECT_TRUE(map.IsTileDecoded(0, 0));
+    EXPECT_FALSE(map.IsTileDecoded(1, 0));
+    query(1, 0);
+    EXPECT_TRUE(map.IsTileDecoded(1, 0));
+    EXPECT_FALSE(map.IsTileDecoded(2, 0));
+}
+
+TEST(SurfaceMapTest, BadFilesLoadNothingOrWhatIsThere) {
+    SurfaceMap map;
+    const std::vector<uint8_t> wrongVersion = BuildSurfaceFile(kSmallTile, {}, 3);
+    EXPECT_FALSE(map.LoadFromMemory(wrongVersion.data(), wrongVersion.size()));
+    EXPECT_FALSE(map.Load("/nonexistent/map.srf"));
+    EXPECT_EQ(map.Query(0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 0u);
+
+    // Cut inside the third tile record: the first two tiles are there.
+    std::vector<uint8_t> cut = BuildSurfaceFile(kSmallTile);
+    cut.resize(4 + 2 * 30 + 25);
+    ASSERT_TRUE(map.LoadFromMemory(cut.data(), cut.size()));
+    EXPECT_NE(map.Query(64, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 0u);
+    EXPECT_EQ(map.Query(128, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 0u);
+
+    // Stream lengths that claim more than the file holds.
+    std::vector<uint8_t> lying;
+    SurfacePutU32(lying, 2);
+    for (uint32_t length : {0xFFFFFFFFu, 0xFFFFFFFFu, 1u, 1u, 1u}) {
+        SurfacePutU32(lying, length);
+    }
+    lying.push_back(0x81);
+    ASSERT_TRUE(map.LoadFromMemory(lying.data(), lying.size()));
+    EXPECT_EQ(map.Query(0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 0u);
+}
+
+}  // namespace
