@@ -582,3 +582,31 @@ GameObject* GameObject::FindNearestInList(const std::vector<GameObject*>& list,
     outSquaredDistance = bestDistance;
     return best;
 }
+
+GameObject* GameObject::FindNearestTo(const std::vector<GameObject*>& list, float radius) const {
+    return FindNearestTo(list, mPosition, radius);
+}
+
+GameObject* GameObject::FindNearestTo(const std::vector<GameObject*>& list) const {
+    float distance = 0.0f;
+    return FindNearestInList(list, distance, mPosition);
+}
+
+GameObject* GameObject::FindNearestTo(const std::vector<GameObject*>& list, const Vector3d& point,
+                                      float radius) const {
+    float distance = 0.0f;
+    GameObject* nearest = FindNearestInList(list, distance, point);
+    return radius * radius < distance ? nullptr : nearest;
+}
+
+const Vector3d& GameObject::GetCentroid() {
+    if (!TestFlag(kFlagCentroidValid)) {
+        SendMessage(GameObject_CentroidRequested);
+    }
+    return mCentroid;
+}
+
+void GameObject::SetCentroid(const Vector3d& centroid) {
+    mCentroid = centroid;
+    AssignFlag(kFlagCentroidValid, true);
+}

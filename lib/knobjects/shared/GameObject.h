@@ -272,6 +272,17 @@ public:
     // list gives null and the largest float.
     static GameObject* FindNearestInList(const std::vector<GameObject*>& list,
                                          float& outSquaredDistance, const Vector3d& point);
+    // Nearest of a list to this object (within `radius` when given) or to a
+    // point; a distance exactly at the radius passes.
+    GameObject* FindNearestTo(const std::vector<GameObject*>& list, float radius) const;
+    GameObject* FindNearestTo(const std::vector<GameObject*>& list) const;
+    GameObject* FindNearestTo(const std::vector<GameObject*>& list, const Vector3d& point,
+                              float radius) const;
+
+    // The client layer answers code 39 with SetCentroid; valid until it
+    // clears the flag again (once a frame).
+    const Vector3d& GetCentroid();
+    void SetCentroid(const Vector3d& centroid);
 
 private:
     friend class GameObjectManager;
@@ -307,6 +318,7 @@ private:
     uint32_t mLastChangeTime = 0;
     Vector3d mPosition;
     std::array<int32_t, 3> mOrientation{0, 0, 0};
+    Vector3d mCentroid;
     float mTimeUntilStale = 0.0f;
     float mStaleTime = 0.0f;
     std::vector<GameObject*> mSlots;

@@ -255,6 +255,25 @@ TEST_F(GameObjectTest, NearestInList) {
     EXPECT_EQ(distance, 9.0f);
     EXPECT_EQ(GameObject::FindNearestInList({}, distance, Vector3d()), nullptr);
     EXPECT_EQ(distance, 3.4028235e38f);
+    a->SetPosition(Vector3d(0, 4, 0));
+    EXPECT_EQ(a->FindNearestTo({b, c}, 5.0f), b);  // exactly at the radius
+    EXPECT_EQ(a->FindNearestTo({b, c}, 4.9f), nullptr);
+    EXPECT_EQ(a->FindNearestTo({c, b}), c);  // tie keeps the earlier entry
+    EXPECT_EQ(a->FindNearestTo({b, c}, Vector3d(-3, 1, 0), 1.0f), c);
+}
+
+TEST_F(GameObjectTest, CentroidIsAskedForOnlyWhileInvalid) {
+    Client(a)->onNotice = [&](GameObjectMessage* message) {
+        if (message->mCode == GameObject_CentroidRequested) {
+            a->SetCentroid(Vector3d(0, 0, 2));
+        }
+    };
+    EXPECT_EQ(a->GetCentroid().z, 2.0f);
+    EXPECT_EQ(a->GetCentroid().z, 2.0f);
+    EXPECT_EQ(Client(a)->Count(GameObject_CentroidRequested), 1);
+    a->AssignFlag(GameObject::kFlagCentroidValid, false);
+    a->GetCentroid();
+    EXPECT_EQ(Client(a)->Count(GameObject_CentroidRequested), 2);
 }
 
 }  // namespace objtest
