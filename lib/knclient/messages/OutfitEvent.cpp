@@ -270,3 +270,56 @@ void OutfitBenefitMessage::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("value2", mValue2, 32);
     fields.Unsigned("value3", mValue3, 32);
 }
+
+// ---------------------------------------------------------------- FriendsRequest
+
+void FriendsRequest::TransferFields(NetMessageFields& fields) {
+    fields.Unsigned("action", mAction, 3);
+    fields.WideString("name", mName);
+}
+
+// ---------------------------------------------------------------- OutfitMembershipRequest
+
+void OutfitMembershipRequest::TransferFields(NetMessageFields& fields) {
+    fields.Unsigned("kind", mKind, 3);
+    fields.Unsigned("ownId", mOwnId, 32);
+    const uint32_t kind = mKind & 7;
+    if (kind == 2 || kind == 5 || kind == 6 || kind == 7) {
+        fields.Unsigned("targetId", mTargetId, 32);
+    }
+    if (kind == 7) {
+        fields.Unsigned("titleIndex", mTitleIndex, 3);
+    }
+    fields.WideString("targetName", mTargetName);
+    if (kind == 0 || kind == 1) {
+        fields.WideString("outfitName", mOutfitName);
+    }
+}
+
+// ---------------------------------------------------------------- OutfitRequest
+
+void OutfitRequest::TransferFields(NetMessageFields& fields) {
+    fields.Unsigned("kind", mKind, 3);
+    fields.Unsigned("ownId", mOwnId, 32);
+    const uint32_t kind = mKind & 7;
+    if (kind == 0) {
+        fields.WideString("message", mMessage);
+    } else if (kind == 1) {
+        uint32_t present = 0;
+        for (int i = 0; i < kTitleCount; ++i) {
+            uint8_t bit = static_cast<uint8_t>((mTitlesPresent >> i) & 1u);
+            fields.Flag("titlePresent", bit);
+            if (bit == 1) {
+                fields.WideString("title", mTitles[i]);
+                present |= 1u << i;
+            }
+        }
+        if (fields.IsReading()) {
+            mTitlesPresent = present;
+        }
+    } else if (kind == 2) {
+        fields.Unsigned("decal", mDecal, 8);
+    } else if (kind == 3 || kind == 4) {
+        fields.Flag("open", mOpen);
+    }
+}

@@ -10,11 +10,25 @@
 
 #include "knclient/net/NetMessage.h"
 
+// A friends or ignore list request.
 class FriendsRequest : public NetMessage {
 public:
     static constexpr int kOpcode = 114;
+    enum Action : uint32_t {
+        kListFriends = 0,
+        kAddFriend = 1,
+        kRemoveFriend = 2,
+        kListIgnored = 4,
+        kAddIgnored = 5,
+        kRemoveIgnored = 6,
+    };
 
     FriendsRequest() : NetMessage(kOpcode, true) {}
+
+    void TransferFields(NetMessageFields& fields) override;
+
+    uint32_t mAction = 0;
+    std::u16string mName;
 };
 
 // One entry of the friends or ignore list.
@@ -57,11 +71,21 @@ private:
     std::vector<FriendsEntry> mEntries;
 };
 
+// An outfit membership request of the player.
 class OutfitMembershipRequest : public NetMessage {
 public:
     static constexpr int kOpcode = 140;
 
     OutfitMembershipRequest() : NetMessage(kOpcode, true) {}
+
+    void TransferFields(NetMessageFields& fields) override;
+
+    uint32_t mKind = 2;
+    uint32_t mOwnId = 0;
+    uint32_t mTargetId = 0;
+    uint32_t mTitleIndex = 0;
+    std::u16string mTargetName;
+    std::u16string mOutfitName;
 };
 
 // The answer to an outfit membership request.
@@ -99,11 +123,24 @@ private:
     uint8_t mIsActor = 1;
 };
 
+// A change of the outfit's settings, or the state of the outfit panes.
 class OutfitRequest : public NetMessage {
 public:
     static constexpr int kOpcode = 142;
+    static constexpr int kTitleCount = 8;
 
     OutfitRequest() : NetMessage(kOpcode, true) {}
+
+    void TransferFields(NetMessageFields& fields) override;
+
+    uint32_t mKind = 0;
+    uint32_t mOwnId = 0;
+    std::u16string mMessage;
+    // Bit i set: title i is sent.
+    uint32_t mTitlesPresent = 0;
+    std::u16string mTitles[kTitleCount];
+    uint32_t mDecal = 0;
+    uint8_t mOpen = 0;
 };
 
 // The full record of an outfit as sent with events 0 and 2.

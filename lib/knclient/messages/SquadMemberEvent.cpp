@@ -395,3 +395,61 @@ void SquadInvitationRequestMessage::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("characterId", mCharacterId, 32);
     fields.WideString("name", mName);
 }
+
+// ---------------------------------------------------------------- SquadMembershipRequest
+
+bool SquadMembershipRequest::HasTargetId(uint32_t action) {
+    switch (action & 15) {
+        case 2:
+        case 3:
+        case 7:
+        case 9:
+        case 10:
+        case 13:
+            return false;
+        default:
+            return true;
+    }
+}
+
+void SquadMembershipRequest::TransferFields(NetMessageFields& fields) {
+    fields.Unsigned("action", mAction, 4);
+    fields.Unsigned("ownId", mOwnId, 32);
+    const uint32_t action = mAction & 15;
+    if (HasTargetId(action)) {
+        fields.Unsigned("targetId", mTargetId, 32);
+    }
+    fields.WideString("targetName", mTargetName);
+    if (action == 0) {
+        fields.Flag("hasSecondName", mHasSecondName);
+        if (mHasSecondName == 1) {
+            fields.WideString("secondName", mSecondName);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- SquadWaypointRequest
+
+void SquadWaypointRequest::TransferFields(NetMessageFields& fields) {
+    fields.Unsigned("action", mAction, 2);
+    fields.Unsigned("ownId", mOwnId, 32);
+    fields.Unsigned("waypointSlot", mWaypointSlot, 8);
+    const uint32_t action = mAction & 3;
+    if (action == kSet) {
+        fields.Unsigned("zone", mZone, 16);
+        fields.Position("position", mPosition[0], mPosition[1], mPosition[2]);
+    } else if (action == kFollow) {
+        fields.Unsigned("followedId", mFollowedId, 32);
+    }
+}
+
+// ---------------------------------------------------------------- SquadMainTerminalMessage
+
+void SquadMainTerminalMessage::TransferFields(NetMessageFields& fields) {
+    fields.Unsigned("command", mCommand, 32);
+    fields.Unsigned("value", mValue, 32);
+    fields.Unsigned("building", mBuilding, 16);
+    if ((mBuilding & 0xFFFFu) != 0) {
+        fields.Unsigned("zone", mZone, 32);
+    }
+}

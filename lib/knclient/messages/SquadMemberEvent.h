@@ -31,11 +31,24 @@ private:
     std::vector<uint32_t> mResults;
 };
 
+// A squad or platoon membership request of the player.
 class SquadMembershipRequest : public NetMessage {
 public:
     static constexpr int kOpcode = 110;
 
     SquadMembershipRequest() : NetMessage(kOpcode, true) {}
+
+    // Whether an action carries the target id.
+    static bool HasTargetId(uint32_t action);
+
+    void TransferFields(NetMessageFields& fields) override;
+
+    uint32_t mAction = 0;
+    uint32_t mOwnId = 0;
+    uint32_t mTargetId = 0;
+    std::u16string mTargetName;
+    uint8_t mHasSecondName = 0;
+    std::u16string mSecondName;
 };
 
 // The answer to a squad or platoon membership request.
@@ -180,11 +193,22 @@ private:
     std::vector<SquadMemberState> mMembers;
 };
 
+// Sets, follows with or deletes one of the player's waypoints.
 class SquadWaypointRequest : public NetMessage {
 public:
     static constexpr int kOpcode = 131;
+    enum Action : uint32_t { kSet = 0, kFollow = 1, kDelete = 2 };
 
     SquadWaypointRequest() : NetMessage(kOpcode, true) {}
+
+    void TransferFields(NetMessageFields& fields) override;
+
+    uint32_t mAction = 0;
+    uint32_t mOwnId = 0;
+    uint32_t mWaypointSlot = 0;
+    uint32_t mZone = 0;
+    float mPosition[3] = {0.0f, 0.0f, 0.0f};
+    uint32_t mFollowedId = 0;
 };
 
 // A squad waypoint changed.
@@ -221,11 +245,19 @@ private:
     uint32_t mFollowId = 0;
 };
 
+// A command chosen at a facility's main terminal.
 class SquadMainTerminalMessage : public NetMessage {
 public:
     static constexpr int kOpcode = 219;
 
     SquadMainTerminalMessage() : NetMessage(kOpcode, true) {}
+
+    void TransferFields(NetMessageFields& fields) override;
+
+    uint32_t mCommand = 0xFFFFFFFFu;
+    uint32_t mValue = 0;
+    uint32_t mBuilding = 0;
+    uint32_t mZone = 0;
 };
 
 // The answer to an order or home-base request at a facility's main terminal.
