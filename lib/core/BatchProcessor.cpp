@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/AssetFile.h"
 #include "core/ConsoleTrace.h"
 
 BatchProcessor::BatchProcessor(CommandParser& parser) : parser_(parser) {

@@ -1,0 +1,17 @@
+#pragma once
+#include <string_view>
+
+#include "core/ChunkedData.h"
+
+// An engine data file read whole through the file services (the asset
+// database), or straight from disk for the engine's own scripts.
+class ChunkFile : public ChunkedData {
+public:
+    ChunkFile(std::string_view name, bool wantChunks);
+
+    // (Re)reads the file by name; true when bytes were obtained.
+    bool Load();
+    // Reads the file named by the name's text from disk, without container
+    // detection; the bytes or null.
+    const uint8_t* ReadFromDisk();
+};

@@ -1,0 +1,32 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class ScanPattern;
+
+// Lists the entries of one directory: plain files (kind mask 1) and/or
+// directories (2), skipping names that begin with "."; names are folded to
+// lower case (A-Z) unless keepCase is set, and tested against the filter
+// when one is given.
+class DirectoryScanner {
+public:
+    enum Kind { kFiles = 1, kDirectories = 2 };
+
+    // An empty directory means the working directory.
+    DirectoryScanner(const ScanPattern* filter, std::string directory, int kindMask, bool keepCase);
+
+    // The next qualifying name; diskName, when given, receives the name as it
+    // is spelled on disk. False at the end (or when the directory can't be read).
+    bool FindFirst(std::string& name, std::string* diskName = nullptr);
+    bool FindNext(std::string& name, std::string* diskName = nullptr);
+    void ListAll(std::vector<std::string>& names);
+
+private:
+    const ScanPattern* filter_;
+    std::string directory_;
+    int kindMask_;
+    bool keepCase_;
+    bool more_ = false;
+    std::filesystem::directory_iterator it_;
+};
