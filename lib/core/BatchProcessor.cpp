@@ -85,6 +85,7 @@ bool CommandParser::ExecuteFile(const ArgList& tokens) {
         std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
 }
 
-std::vector<uint8_t> CommandParser::ReadBatchFile(const std::string& /*name*/) {
-    return {};
+std::vector<uint8_t> CommandParser::ReadBatchFile(const std::string& name) {
+    AssetFile file(name, false);
+    return file.TakeBytes();
 }

@@ -50,7 +50,8 @@ DataBaseManager& DataBaseManager::GetInstance() {
 
 DataBaseManager& DataBaseManager::CreateInstance(std::string startDirectory) {
     databasemanager_detail::g_instance.reset();
-    databasemanager_detail::g_instance = std::make_unique<DataBaseManager>(std::move(startDirectory));
+    databasemanager_detail::g_instance =
+        std::make_unique<DataBaseManager>(std::move(startDirectory));
     return *databasemanager_detail::g_instance;
 }
 
