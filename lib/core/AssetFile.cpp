@@ -9,6 +9,11 @@ AssetFile::AssetFile(std::string_view name, bool wantChunks) {
     SetBytes(DataBaseManager::GetInstance().GetFile(name), wantChunks);
 }
 
+AssetFile::AssetFile(std::string_view name, std::vector<uint8_t> bytes, bool wantChunks) {
+    name_ = std::string(name);
+    SetBytes(std::move(bytes), wantChunks);
+}
+
 void AssetFile::ForEachLine(AssetLineCallback& callback) {
     ForEachLine([&callback](char* line) { callback.HandleLine(line); });
 }

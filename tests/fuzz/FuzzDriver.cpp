@@ -1,0 +1,74 @@
+// Replays a fuzz target over a fixed corpus where libFuzzer is not
+// available: every corpus file as it is, every prefix of it, and a fixed
+// series of byte flips, insertions and deletions.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "FuzzTarget.h"
+
+namespace fuzzdriver {
+
+uint32_t Next(uint32_t& state) {
+    state = state * 1103515245u + 12345u;
+    return state >> 8;
+}
+
+void RunVariants(const std::vector<uint8_t>& input, uint32_t seed) {
+    LLVMFuzzerTestOneInput(input.data(), input.size());
+    for (size_t n = 0; n < input.size(); ++n) {
+        std::vector<uint8_t> prefix(input.begin(), input.begin() + static_cast<long>(n));
+        LLVMFuzzerTestOneInput(prefix.data(), prefix.size());
+    }
+    uint32_t state = seed;
+    for (int round = 0; round < 200 && !input.empty(); ++round) {
+        std::vector<uint8_t> mutated = input;
+        const int edits = 1 + static_cast<int>(Next(state) % 4);
+        for (int e = 0; e < edits && !mutated.empty(); ++e) {
+            const size_t at = Next(state) % mutated.size();
+            switch (Next(state) % 4) {
+                case 0:
+                    mutated[at] ^= static_cast<uint8_t>(1u << (Next(state) % 8));
+                    break;
+                case 1:
+                    mutated[at] = static_cast<uint8_t>(Next(state));
+                    break;
+                case 2:
+                    mutated.insert(mutated.begin() + static_cast<long>(at),
+                                   static_cast<uint8_t>(Next(state)));
+                    break;
+                default:
+                    mutated.erase(mutated.begin() + static_cast<long>(at));
+                    break;
+            }
+        }
+        LLVMFuzzerTestOneInput(mutated.data(), mutated.size());
+    }
+}
+
+}  // namespace fuzzdriver
+
+int main(int argc, char** argv) {
+    size_t files = 0;
+    for (int i = 1; i < argc; ++i) {
+        std::vector<std::filesystem::path> paths;
+        for (const auto& entry : std::filesystem::directory_iterator(argv[i])) {
+            if (entry.is_regular_file()) {
+                paths.push_back(entry.path());
+            }
+        }
+        std::sort(paths.begin(), paths.end());
+        for (const auto& path : paths) {
+            std::ifstream in(path, std::ios::binary);
+            std::vector<uint8_t> input((std::istreambuf_iterator<char>(in)),
+                                       std::istreambuf_iterator<char>());
+            fuzzdriver::RunVariants(input, static_cast<uint32_t>(files) * 2654435761u + 1u);
+            ++files;
+        }
+    }
+    std::printf("replayed %zu corpus files\n", files);
+    return files > 0 ? 0 : 1;
+}
