@@ -4,13 +4,13 @@
 
 #include "core/DataBaseManager.h"
 
-AssetFile::AssetFile(std::string_view name, bool wantChunks) {
-    name_ = std::string(name);
+AssetFile::AssetFile(StringRef name, bool wantChunks) {
+    name_ = name;
     SetBytes(DataBaseManager::GetInstance().GetFile(name), wantChunks);
 }
 
-AssetFile::AssetFile(std::string_view name, std::vector<uint8_t> bytes, bool wantChunks) {
-    name_ = std::string(name);
+AssetFile::AssetFile(StringRef name, std::vector<uint8_t> bytes, bool wantChunks) {
+    name_ = name;
     SetBytes(std::move(bytes), wantChunks);
 }
 

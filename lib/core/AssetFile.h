@@ -19,9 +19,9 @@ public:
     // Lines handed to ForEachLine are cut to this buffer (terminator included).
     static constexpr size_t kLineBufferSize = 2048;
 
-    AssetFile(std::string_view name, bool wantChunks);
+    AssetFile(StringRef name, bool wantChunks);
     // Over bytes already in memory (downloads, tests).
-    AssetFile(std::string_view name, std::vector<uint8_t> bytes, bool wantChunks);
+    AssetFile(StringRef name, std::vector<uint8_t> bytes, bool wantChunks);
 
     // Calls the callback with each line that is not empty and does not start
     // with '#'. CR and LF end lines; the bytes are changed in place, so the

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/AssetFile.h"
-#include "core/ConsoleTrace.h"
+#include "core/Output.h"
 
 BatchProcessor::BatchProcessor(CommandParser& parser) : parser_(parser) {
     parser_.AddCommand("batch", kBatch, this);
@@ -27,15 +27,15 @@ bool BatchProcessor::HandleCommand(int id, const ArgList& args) {
                 text += word;
                 text += ' ';
             }
-            ConsoleTrace("%s\n", text.c_str());
+            Output::Trace(Output::Instance(), "%s\n", text.c_str());
             return true;
         }
         case kNoWarn:
-            ConsoleTrace("CommandParser warnings disabled.\n");
+            Output::Trace(Output::Instance(), "CommandParser warnings disabled.\n");
             parser_.SetWarnings(false);
             return true;
         case kWarn:
-            ConsoleTrace("CommandParser warnings enabled.\n");
+            Output::Trace(Output::Instance(), "CommandParser warnings enabled.\n");
             parser_.SetWarnings(true);
             return true;
         case kTimed:
@@ -47,7 +47,8 @@ bool BatchProcessor::HandleCommand(int id, const ArgList& args) {
 
 bool CommandParser::ExecuteBatchData(std::string_view data) {
     if (batchDepth_ >= kMaxBatchDepth) {
-        ConsoleTrace("Batch files nested deeper than %d levels; not run.\n", kMaxBatchDepth);
+        Output::Trace(Output::Instance(), "Batch files nested deeper than %d levels; not run.\n",
+                      kMaxBatchDepth);
         return false;
     }
     ++batchDepth_;
@@ -63,7 +64,8 @@ bool CommandParser::ExecuteBatchData(std::string_view data) {
             continue;
         }
         if (line.size() > kBatchLineSize - 1) {
-            ConsoleTrace("Batch line longer than %zu characters cut.\n", kBatchLineSize - 1);
+            Output::Trace(Output::Instance(), "Batch line longer than %zu characters cut.\n",
+                          kBatchLineSize - 1);
             line = line.substr(0, kBatchLineSize - 1);
         }
         // The line is text, never a format.
@@ -86,6 +88,6 @@ bool CommandParser::ExecuteFile(const ArgList& tokens) {
 }
 
 std::vector<uint8_t> CommandParser::ReadBatchFile(const std::string& name) {
-    AssetFile file(name, false);
+    AssetFile file(InternName(name.c_str()), false);
     return file.TakeBytes();
 }

@@ -4,8 +4,8 @@
 
 #include "core/DataBaseManager.h"
 
-ChunkFile::ChunkFile(std::string_view name, bool wantChunks) {
-    name_ = std::string(name);
+ChunkFile::ChunkFile(StringRef name, bool wantChunks) {
+    name_ = name;
     wantChunks_ = wantChunks;
     Load();
 }

@@ -7,7 +7,7 @@
 // database), or straight from disk for the engine's own scripts.
 class ChunkFile : public ChunkedData {
 public:
-    ChunkFile(std::string_view name, bool wantChunks);
+    ChunkFile(StringRef name, bool wantChunks);
 
     // (Re)reads the file by name; true when bytes were obtained.
     bool Load();

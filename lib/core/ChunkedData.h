@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/ByteReader.h"
+#include "core/StringRef.h"
 
 // The 22-byte header of a chunk (and of the container itself): a 16-byte
 // name (zero-padded; a 16-character name has no terminator), major and minor
@@ -40,7 +41,7 @@ public:
     bool IsChunked() const { return chunked_; }
     const uint8_t* GetData() const { return bytes_.empty() ? nullptr : bytes_.data(); }
     uint32_t GetSize() const { return static_cast<uint32_t>(bytes_.size()); }
-    const std::string& GetName() const { return name_; }
+    StringRef GetName() const { return name_; }
     // Hands the bytes over to the caller; the object is released.
     std::vector<uint8_t> TakeBytes();
 
@@ -67,7 +68,7 @@ protected:
     // with a "chunky" header, prepares the chunk walk.
     void SetBytes(std::vector<uint8_t> bytes, bool wantChunks);
 
-    std::string name_;
+    StringRef name_;
     bool wantChunks_ = false;
 
 private:

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/BatchProcessor.h"
-#include "core/ConsoleTrace.h"
+#include "core/Output.h"
 
 namespace commandparser_detail {
 CommandParser* g_globalParser = nullptr;
@@ -17,7 +17,7 @@ CommandParserInterface::~CommandParserInterface() {
     }
 }
 
-void CommandParserInterface::RegisterCommand(std::string_view name, int id) {
+void CommandParserInterface::RegisterCommand(StringRef name, int id) {
     if (CommandParser* parser = CommandParser::GetGlobal()) {
         parser->AddCommand(name, id, this);
     }
@@ -43,23 +43,13 @@ CommandParser* CommandParser::GetGlobal() {
     return commandparser_detail::g_globalParser;
 }
 
-std::string CommandParser::Key(std::string_view name) {
-    std::string key(name);
-    for (char& c : key) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return key;
-}
-
-bool CommandParser::AddCommand(std::string_view name, int id, CommandParserInterface* owner) {
-    std::string key = Key(name);
-    if (commands_.count(key) != 0) {
-        ConsoleTrace("Attempted to add the same token (%s) twice!!\n", key.c_str());
+bool CommandParser::AddCommand(StringRef name, int id, CommandParserInterface* owner) {
+    if (commands_.count(name) != 0) {
+        Output::Trace(Output::Instance(), "Attempted to add the same token (%s) twice!!\n",
+                      name.c_str());
         return false;
     }
-    commands_.emplace(std::move(key), Entry{id, owner});
+    commands_.emplace(name, Entry{id, owner});
     return true;
 }
 
@@ -73,8 +63,8 @@ void CommandParser::RemoveCommands(CommandParserInterface* owner) {
     }
 }
 
-bool CommandParser::IsRegistered(std::string_view name) const {
-    return commands_.count(Key(name)) != 0;
+bool CommandParser::IsRegistered(StringRef name) const {
+    return commands_.count(name) != 0;
 }
 
 bool CommandParser::Execute(const char* format, ...) {
@@ -128,21 +118,21 @@ bool CommandParser::IsAllowed(const CommandParserInterface* owner) const {
 }
 
 void CommandParser::TraceTokens(const char* heading, const ArgList& tokens) {
-    ConsoleTrace("%s", heading);
+    Output::Trace(Output::Instance(), "%s", heading);
     for (const std::string& token : tokens) {
-        ConsoleTrace("%s ", token.c_str());
+        Output::Trace(Output::Instance(), "%s ", token.c_str());
     }
-    ConsoleTrace("\n");
+    Output::Trace(Output::Instance(), "\n");
 }
 
 bool CommandParser::Dispatch(const ArgList& tokens) {
     if (tokens.empty()) {
         return false;
     }
-    auto it = commands_.find(Key(tokens[0]));
+    auto it = commands_.find(InternName(tokens[0].c_str()));
     if (it == commands_.end()) {
         if (warnings_) {
-            ConsoleTrace("Command not found: %s\n", tokens[0].c_str());
+            Output::Trace(Output::Instance(), "Command not found: %s\n", tokens[0].c_str());
         }
         return false;
     }
@@ -160,8 +150,8 @@ bool CommandParser::Dispatch(const ArgList& tokens) {
     return true;
 }
 
-bool CommandParser::ExecuteTokens(std::string_view name, int count, const char* const* tokens) {
-    auto it = commands_.find(Key(name));
+bool CommandParser::ExecuteTokens(StringRef name, int count, const char* const* tokens) {
+    auto it = commands_.find(name);
     if (it == commands_.end()) {
         return false;
     }

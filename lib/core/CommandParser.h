@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/ArgList.h"
+#include "core/StringRef.h"
 
 class BatchProcessor;
 class CommandParser;
@@ -26,7 +27,7 @@ public:
 
     // Registers name for this owner with the global parser; a name that is
     // already registered keeps its first owner.
-    void RegisterCommand(std::string_view name, int id);
+    void RegisterCommand(StringRef name, int id);
 };
 
 // The console: turns text into words and hands each command to its owner.
@@ -48,9 +49,9 @@ public:
     static CommandParser* GetGlobal();
 
     // Adds {id, owner} under name unless the name is registered already.
-    bool AddCommand(std::string_view name, int id, CommandParserInterface* owner);
+    bool AddCommand(StringRef name, int id, CommandParserInterface* owner);
     void RemoveCommands(CommandParserInterface* owner);
-    bool IsRegistered(std::string_view name) const;
+    bool IsRegistered(StringRef name) const;
 
     // Formats the text printf-style (our own formats only) and runs it.
     bool Execute(const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -62,7 +63,7 @@ public:
     // Runs one parsed line.
     bool Dispatch(const ArgList& tokens);
     // Runs one already tokenised command (tokens[0] is the command word).
-    bool ExecuteTokens(std::string_view name, int count, const char* const* tokens);
+    bool ExecuteTokens(StringRef name, int count, const char* const* tokens);
     // Runs the batch file named by tokens[1]; false when it cannot be read.
     bool ExecuteFile(const ArgList& tokens);
     // Runs the contents of a batch file: lines end at LF or a zero byte; lines
@@ -105,14 +106,14 @@ private:
         CommandParserInterface* owner;
     };
 
-    static std::string Key(std::string_view name);
     bool IsAllowed(const CommandParserInterface* owner) const;
     void EnsureBatchProcessor();
     static void TraceTokens(const char* heading, const ArgList& tokens);
     static std::vector<uint8_t> ReadBatchFile(const std::string& name);
 
     std::unique_ptr<BatchProcessor> batchProcessor_;
-    std::map<std::string, Entry> commands_;
+    // Keyed by name atom, so names match in any case.
+    std::map<StringRef, Entry> commands_;
     bool warnings_ = false;
     CommandParserInterface* firstAllowedOwner_ = nullptr;
     CommandParserInterface* secondAllowedOwner_ = nullptr;

@@ -2,42 +2,42 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
+#include <optional>
 
-#include "core/ConsoleTrace.h"
-#include "core/ContentPath.h"
 #include "core/DirectoryScanner.h"
-#include "core/ScanPattern.h"
+#include "core/NamePool.h"
+#include "core/Output.h"
+#include "core/WildcardPattern.h"
+#include "platform/os/File.h"
 
 namespace databasemanager_detail {
 
 std::unique_ptr<DataBaseManager> g_instance;
 DataBaseManager* g_commandOwner = nullptr;
 
-std::string CurrentDirectory() {
-    std::error_code ec;
-    std::string dir = std::filesystem::current_path(ec).string();
-    std::replace(dir.begin(), dir.end(), '\\', '/');
-    return dir;
+StringRef Atom(std::string_view text) {
+    return InternName(std::string(text).c_str());
 }
 
-bool IsDirectory(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::is_directory(path, ec);
+std::string Slashes(std::string_view text) {
+    std::string out(text);
+    std::replace(out.begin(), out.end(), '\\', '/');
+    return out;
 }
 
-bool LessIgnoringCase(const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        unsigned char cx = static_cast<unsigned char>(x);
-        unsigned char cy = static_cast<unsigned char>(y);
-        if (cx >= 'A' && cx <= 'Z')
-            cx = static_cast<unsigned char>(cx - 'A' + 'a');
-        if (cy >= 'A' && cy <= 'Z')
-            cy = static_cast<unsigned char>(cy - 'A' + 'a');
-        return cx < cy;
-    });
-}
+// A pattern matched with letter case ignored on both sides.
+class FoldedPattern {
+public:
+    explicit FoldedPattern(const char* pattern)
+        : pattern_(DirectoryScanner::FoldLower(pattern ? pattern : "")) {}
+    bool HasWildcards() const { return pattern_.HasWildcards(); }
+    bool Matches(StringRef name) const {
+        return pattern_.Matches(DirectoryScanner::FoldLower(name.c_str()));
+    }
+
+private:
+    WildcardPattern pattern_;
+};
 
 }  // namespace databasemanager_detail
 
@@ -60,9 +60,8 @@ void DataBaseManager::DestroyInstance() {
 }
 
 DataBaseManager::DataBaseManager(std::string startDirectory)
-    : startDirectory_(startDirectory.empty() ? databasemanager_detail::CurrentDirectory()
-                                             : std::move(startDirectory)) {
-    std::replace(startDirectory_.begin(), startDirectory_.end(), '\\', '/');
+    : startDirectory_(databasemanager_detail::Slashes(
+          startDirectory.empty() ? platform::os::GetCurrentDirectory() : startDirectory)) {
     ScanDirectory(startDirectory_, "", nullptr);
     if (!databasemanager_detail::g_commandOwner) {
         databasemanager_detail::g_commandOwner = this;
@@ -87,10 +86,11 @@ bool DataBaseManager::HandleCommand(int id, const ArgList& args) {
     if (owner && owner != this) {
         return owner->HandleCommand(id, args);
     }
+    const Output* log = Output::Instance();
     switch (id) {
         case kAddPath:
             if (!startupOpen_) {
-                ConsoleTrace("db_addpath is only allowed during start-up.\n");
+                Output::Trace(log, "db_addpath is only allowed during start-up.\n");
                 return false;
             }
             for (size_t i = 1; i < args.size(); ++i) {
@@ -99,31 +99,32 @@ bool DataBaseManager::HandleCommand(int id, const ArgList& args) {
             return true;
         case kAddAbsFile:
             if (args.size() != 3) {
-                ConsoleTrace("Usage: db_addabsfile <directory> <filespec>\n");
+                Output::Trace(log, "Usage: db_addabsfile <directory> <filespec>\n");
                 return false;
             }
             if (!startupOpen_) {
-                ConsoleTrace("db_addabsfile is only allowed during start-up.\n");
+                Output::Trace(log, "db_addabsfile is only allowed during start-up.\n");
                 return false;
             }
             return AddAbsolutePath(args[1], args[2]);
         case kOpenPack:
             if (args.size() != 2 && args.size() != 3) {
-                ConsoleTrace("Usage: db_open_pack <packname>.PAK\n");
+                Output::Trace(log, "Usage: db_open_pack <packname>.PAK\n");
                 return false;
             }
             if (args.size() == 3) {
                 if (!startupOpen_) {
-                    ConsoleTrace(
-                        "db_open_pack with a directory is only allowed during start-up.\n");
+                    Output::Trace(log,
+                                  "db_open_pack with a directory is only allowed during "
+                                  "start-up.\n");
                     return false;
                 }
-                return OpenPack(args[1], std::string_view(args[2]));
+                return OpenPack(databasemanager_detail::Atom(args[1]), args[2].c_str());
             }
-            return OpenPack(args[1]);
+            return OpenPack(databasemanager_detail::Atom(args[1]));
         case kClosePack:
             if (args.size() == 2) {
-                ClosePack(args[1]);
+                ClosePack(databasemanager_detail::Atom(args[1]));
                 return true;
             }
             return false;
@@ -132,24 +133,19 @@ bool DataBaseManager::HandleCommand(int id, const ArgList& args) {
     }
 }
 
-std::string DataBaseManager::Key(std::string_view name) {
-    return ContentPath::FoldLower(name);
-}
-
-const LooseFile* DataBaseManager::FindLoose(std::string_view name) const {
-    auto it = looseFiles_.find(Key(name));
+const LooseFile* DataBaseManager::FindLoose(StringRef name) const {
+    auto it = looseFiles_.find(name);
     return it == looseFiles_.end() ? nullptr : &it->second;
 }
 
-const PackEntry* DataBaseManager::FindEntry(std::string_view name) const {
-    auto it = packEntries_.find(Key(name));
+const PackEntry* DataBaseManager::FindEntry(StringRef name) const {
+    auto it = packEntries_.find(name);
     return it == packEntries_.end() ? nullptr : &it->second;
 }
 
-std::vector<uint8_t> DataBaseManager::GetFile(std::string_view name) {
-    const std::string key = Key(name);
-    if (const PackEntry* entry = FindEntry(key)) {
-        std::vector<uint8_t> bytes = entry->Read(key);
+std::vector<uint8_t> DataBaseManager::GetFile(StringRef name) {
+    if (const PackEntry* entry = FindEntry(name)) {
+        std::vector<uint8_t> bytes = entry->Read(name);
         if (!bytes.empty()) {
             return bytes;
         }
@@ -157,16 +153,17 @@ std::vector<uint8_t> DataBaseManager::GetFile(std::string_view name) {
     if (!allowLooseReads) {
         return {};
     }
-    const LooseFile* loose = FindLoose(key);
+    const LooseFile* loose = FindLoose(name);
     if (!loose) {
-        ConsoleTrace("Failed To Locate File: %s\n", key.c_str());
+        Output::Trace(Output::Instance(), "Failed To Locate File: %s\n", name.c_str());
         return {};
     }
     FILE* file = std::fopen(loose->fullPath.c_str(), "rb");
     if (!file) {
         return {};
     }
-    ConsoleTrace("WARNING!!!!! Loaded File: %s directly from disk!!!\n", key.c_str());
+    Output::Trace(Output::Instance(), "WARNING!!!!! Loaded File: %s directly from disk!!!\n",
+                  name.c_str());
     std::vector<uint8_t> bytes;
     if (fseeko(file, 0, SEEK_END) == 0) {
         const off_t size = ftello(file);
@@ -182,26 +179,26 @@ std::vector<uint8_t> DataBaseManager::GetFile(std::string_view name) {
     return bytes;
 }
 
-bool DataBaseManager::IsPacked(std::string_view name) const {
+bool DataBaseManager::IsPacked(StringRef name) const {
     return FindEntry(name) != nullptr;
 }
 
-std::string DataBaseManager::ResolveFileName(std::string_view name) const {
+std::string DataBaseManager::ResolveFileName(StringRef name) const {
     const LooseFile* loose = FindLoose(name);
-    return loose ? loose->fullPath : std::string(name);
+    return loose ? loose->fullPath.c_str() : name.c_str();
 }
 
-bool DataBaseManager::GetLooseFullPath(std::string_view name, std::string& path) const {
+bool DataBaseManager::GetLooseFullPath(StringRef name, std::string& path) const {
     const LooseFile* loose = FindLoose(name);
     if (!loose) {
         return false;
     }
-    path = loose->fullPath;
+    path = loose->fullPath.c_str();
     return true;
 }
 
-bool DataBaseManager::GetPackedFileInfo(std::string_view name, std::string& packPath,
-                                        uint32_t& size, uint32_t& storedSize) const {
+bool DataBaseManager::GetPackedFileInfo(StringRef name, StringRef& packPath, uint32_t& size,
+                                        uint32_t& storedSize) const {
     const PackEntry* entry = FindEntry(name);
     if (!entry) {
         return false;
@@ -212,147 +209,150 @@ bool DataBaseManager::GetPackedFileInfo(std::string_view name, std::string& pack
     return true;
 }
 
-std::optional<std::string> DataBaseManager::GetLocation(std::string_view name) const {
+StringRef DataBaseManager::GetLocation(StringRef name) const {
     if (const LooseFile* loose = FindLoose(name)) {
         return loose->fullPath;
     }
     if (const PackEntry* entry = FindEntry(name)) {
         return entry->packPath;
     }
-    return std::nullopt;
+    return StringRef::NullName();
 }
 
-std::optional<std::string> DataBaseManager::GetDirectory(std::string_view name) const {
+StringRef DataBaseManager::GetDirectory(StringRef name) const {
     const LooseFile* loose = FindLoose(name);
-    return loose ? std::optional<std::string>(loose->directory) : std::nullopt;
+    return loose ? loose->directory : StringRef::NullName();
 }
 
-std::optional<std::string> DataBaseManager::GetPrefix(std::string_view name) const {
+StringRef DataBaseManager::GetPrefix(StringRef name) const {
     const LooseFile* loose = FindLoose(name);
-    return loose ? loose->prefix : std::nullopt;
+    return loose ? loose->prefix : StringRef::NullName();
 }
 
-std::optional<std::string> DataBaseManager::GetRelativePath(std::string_view name) const {
+StringRef DataBaseManager::GetRelativePath(StringRef name) const {
     const LooseFile* loose = FindLoose(name);
-    if (!loose || !loose->prefix) {
-        return std::nullopt;
+    if (!loose || loose->prefix.IsNull()) {
+        return StringRef::NullName();
     }
-    return *loose->prefix + loose->name;
+    if (loose->prefix.IsEmpty()) {
+        return loose->name;
+    }
+    return databasemanager_detail::Atom(std::string(loose->prefix.c_str()) + loose->name.c_str());
 }
 
-int DataBaseManager::FindFiles(std::string_view pattern, std::vector<std::string>& names) const {
-    const ScanPattern filter(pattern);
+int DataBaseManager::FindFiles(const char* pattern, std::vector<StringRef>& names) const {
+    const databasemanager_detail::FoldedPattern filter(pattern);
     if (filter.HasWildcards()) {
-        for (const auto& [key, loose] : looseFiles_) {
-            if (filter.Matches(key)) {
-                names.push_back(key);
+        for (const auto& [name, loose] : looseFiles_) {
+            if (filter.Matches(name)) {
+                names.push_back(name);
             }
         }
-        for (const auto& [key, entry] : packEntries_) {
-            if (filter.Matches(key)) {
-                names.push_back(key);
+        for (const auto& [name, entry] : packEntries_) {
+            if (filter.Matches(name)) {
+                names.push_back(name);
             }
         }
     }
-    std::stable_sort(names.begin(), names.end(), databasemanager_detail::LessIgnoringCase);
+    std::stable_sort(names.begin(), names.end(), [](StringRef a, StringRef b) {
+        return NameLess::Compare(a.c_str(), b.c_str()) < 0;
+    });
     return static_cast<int>(names.size());
 }
 
 bool DataBaseManager::AddPath(std::string_view relative) {
-    std::string rel(relative);
-    std::replace(rel.begin(), rel.end(), '\\', '/');
-    const std::string full = ContentPath::ResolveRelative(startDirectory_, rel);
-    if (!databasemanager_detail::IsDirectory(full)) {
+    const std::string rel = databasemanager_detail::Slashes(relative);
+    // The folder may be spelled in another case on disk.
+    const std::optional<std::string> full = platform::os::FindContentPath(startDirectory_, rel);
+    if (!full || !platform::os::DirectoryExists(*full)) {
         return false;
     }
-    ScanDirectory(full, rel, nullptr);
+    ScanDirectory(*full, rel, nullptr);
     return true;
 }
 
 bool DataBaseManager::AddAbsolutePath(std::string_view directory, std::string_view pattern) {
-    std::string dir(directory);
-    std::replace(dir.begin(), dir.end(), '\\', '/');
-    if (!databasemanager_detail::IsDirectory(dir)) {
+    const std::string dir = databasemanager_detail::Slashes(directory);
+    if (!platform::os::DirectoryExists(dir)) {
         return false;
     }
-    const std::string patternText(pattern);
-    ScanDirectory(dir, dir, patternText.c_str());
+    ScanDirectory(dir, dir, std::string(pattern).c_str());
     return true;
 }
 
-void DataBaseManager::AddLooseFile(std::string_view name, std::string_view directory,
-                                   std::string_view fullPath) {
-    looseFiles_[Key(name)] =
-        LooseFile{Key(name), std::string(directory), std::string(fullPath), std::nullopt};
+void DataBaseManager::AddLooseFile(StringRef name, StringRef directory, StringRef fullPath) {
+    looseFiles_[name] = LooseFile{name, directory, fullPath, StringRef::NullName()};
 }
 
 void DataBaseManager::ScanDirectory(const std::string& directory, std::string_view prefix,
                                     const char* pattern) {
-    std::unique_ptr<ScanPattern> filter;
+    std::unique_ptr<WildcardPattern> filter;
     if (pattern) {
-        filter = std::make_unique<ScanPattern>(pattern);
+        filter = std::make_unique<WildcardPattern>(pattern);
     }
     DirectoryScanner scanner(filter.get(), directory, DirectoryScanner::kFiles, false);
     std::string prefixText(prefix);
     if (!prefixText.empty() && prefixText.back() != '/' && prefixText.back() != '\\') {
         prefixText += '/';
     }
+    const StringRef prefixAtom = InternName(prefixText.c_str());
+    const StringRef directoryAtom = InternName(directory.c_str());
     std::string name;
     std::string diskName;
     for (bool ok = scanner.FindFirst(name, &diskName); ok; ok = scanner.FindNext(name, &diskName)) {
-        std::string fullPath = directory + "/" + diskName;
-        auto it = looseFiles_.find(name);
+        const StringRef key = InternName(name.c_str());
+        const StringRef fullPath = InternName((directory + "/" + diskName).c_str());
+        auto it = looseFiles_.find(key);
         if (it == looseFiles_.end()) {
-            looseFiles_.emplace(name, LooseFile{name, directory, std::move(fullPath), prefixText});
+            looseFiles_.emplace(key, LooseFile{key, directoryAtom, fullPath, prefixAtom});
         } else if (it->second.fullPath != fullPath && fullDisclosure) {
-            ConsoleTrace("Duplicate file warning.  File %s/%s also located in %s\n",
-                         directory.c_str(), name.c_str(), it->second.fullPath.c_str());
+            Output::Trace(Output::Instance(),
+                          "Duplicate file warning.  File %s/%s also located in %s\n",
+                          directory.c_str(), name.c_str(), it->second.fullPath.c_str());
         }
     }
 }
 
-bool DataBaseManager::OpenPack(std::string_view name, std::optional<std::string_view> directory) {
-    if (!ContentPath::IsSafeName(name)) {
-        ConsoleTrace("Refused pack name %s.\n", std::string(name).c_str());
+bool DataBaseManager::OpenPack(StringRef name, const char* directory) {
+    // A pack name never leaves its folder, whoever gives it.
+    if (!platform::os::IsSafeContentName(name.c_str())) {
+        Output::Trace(Output::Instance(), "Refused pack name %s.\n", name.c_str());
         return false;
     }
-    const std::string key = Key(name);
-    auto it = packs_.find(key);
+    auto it = packs_.find(name);
     if (it != packs_.end()) {
         ++it->second.pack->referenceCount;
         return true;
     }
     std::string dir;
-    if (directory) {
-        dir = std::string(*directory);
-        std::replace(dir.begin(), dir.end(), '\\', '/');
-        if (!dir.empty() && dir.front() != '/') {
-            dir = ContentPath::ResolveRelative(startDirectory_, dir);
+    if (directory && *directory) {
+        dir = databasemanager_detail::Slashes(directory);
+        if (dir.front() != '/') {
+            dir = platform::os::FindContentPath(startDirectory_, dir)
+                      .value_or(startDirectory_ + "/" + dir);
         }
-    } else if (const LooseFile* loose = FindLoose(key + ".pak"); loose && loose->prefix) {
-        dir = loose->directory;
     } else {
-        dir = startDirectory_;
-    }
-    if (dir.empty()) {
-        dir = startDirectory_;
+        const StringRef packFile = databasemanager_detail::Atom(std::string(name.c_str()) + ".pak");
+        const LooseFile* loose = FindLoose(packFile);
+        dir = loose && !loose->prefix.IsNull() ? loose->directory.c_str() : startDirectory_;
     }
     // The file may be spelled in another case on disk.
-    const std::string path = ContentPath::Resolve(dir, std::string(name) + ".pak");
-    FILE* file = std::fopen(path.c_str(), "rb");
+    const std::string packFileName = std::string(name.c_str()) + ".pak";
+    const std::optional<std::string> path = platform::os::FindContentPath(dir, packFileName);
+    FILE* file = path ? std::fopen(path->c_str(), "rb") : nullptr;
     std::unique_ptr<PackFile> pack;
     if (file) {
-        pack = std::make_unique<PackFile>(file, std::string(name) + ".pak", path, packEntries_);
+        pack = std::make_unique<PackFile>(file, packFileName, *path, packEntries_);
     } else {
         pack = std::make_unique<PackFile>(dir, name, packEntries_);
     }
     pack->referenceCount = 1;
-    packs_.emplace(key, OpenPackRecord{std::move(pack), nextSequence_++});
+    packs_.emplace(name, OpenPackRecord{std::move(pack), nextSequence_++});
     return true;
 }
 
-void DataBaseManager::ClosePack(std::string_view name) {
-    auto it = packs_.find(Key(name));
+void DataBaseManager::ClosePack(StringRef name) {
+    auto it = packs_.find(name);
     if (it == packs_.end()) {
         return;
     }
@@ -383,28 +383,28 @@ void DataBaseManager::ClosePack(std::string_view name) {
     }
 }
 
-bool DataBaseManager::IsPackOpen(std::string_view name) const {
-    return packs_.count(Key(name)) != 0;
+bool DataBaseManager::IsPackOpen(StringRef name) const {
+    return packs_.count(name) != 0;
 }
 
-int DataBaseManager::GetPackReferenceCount(std::string_view name) const {
-    auto it = packs_.find(Key(name));
+int DataBaseManager::GetPackReferenceCount(StringRef name) const {
+    auto it = packs_.find(name);
     return it == packs_.end() ? 0 : it->second.pack->referenceCount;
 }
 
 void DataBaseManager::WriteAssetList() const {
     // Each source gives its own line: a name both loose and packed is listed
     // once with its disk path and once with its pack's path.
-    const ScanPattern all("*.*");
+    const databasemanager_detail::FoldedPattern all("*.*");
     std::vector<std::string> lines;
-    for (const auto& [key, loose] : looseFiles_) {
-        if (all.Matches(key)) {
-            lines.push_back(loose.fullPath + " : " + key);
+    for (const auto& [name, loose] : looseFiles_) {
+        if (all.Matches(name)) {
+            lines.push_back(std::string(loose.fullPath.c_str()) + " : " + name.c_str());
         }
     }
-    for (const auto& [key, entry] : packEntries_) {
-        if (all.Matches(key)) {
-            lines.push_back(entry.packPath + " : " + key);
+    for (const auto& [name, entry] : packEntries_) {
+        if (all.Matches(name)) {
+            lines.push_back(std::string(entry.packPath.c_str()) + " : " + name.c_str());
         }
     }
     std::sort(lines.begin(), lines.end());

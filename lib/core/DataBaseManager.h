@@ -2,28 +2,29 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/CommandParser.h"
 #include "core/PackFile.h"
+#include "core/StringRef.h"
 
 // A file found by scanning a directory (or registered by AddLooseFile).
 struct LooseFile {
-    std::string name;       // folded to lower case
-    std::string directory;  // as given to the scan
-    std::string fullPath;   // directory + "/" + the name as spelled on disk
-    // The search path under which it was found, with a trailing "/"; empty
-    // when found directly in a directory scanned without prefix; none when
-    // registered by AddLooseFile.
-    std::optional<std::string> prefix;
+    StringRef name;       // folded to lower case when found by a scan
+    StringRef directory;  // as given to the scan
+    StringRef fullPath;   // directory + "/" + the name as spelled on disk
+    // The search path under which it was found, with a trailing "/"; the
+    // empty name when found directly in a directory scanned without prefix;
+    // the null name when registered by AddLooseFile.
+    StringRef prefix;
 };
 
 // The process-wide asset database: entries of open packs and loose files
-// found in search paths, looked up by name without regard to case. Pack
-// entries come first; loose files are read only while allowLooseReads is set.
+// found in search paths, keyed by name atom (so looked up without regard to
+// case). Pack entries come first; loose files are read only while
+// allowLooseReads is set.
 class DataBaseManager : public CommandParserInterface {
 public:
     enum CommandId { kAddPath = 0, kAddAbsFile = 1, kOpenPack = 9, kClosePack = 10 };
@@ -49,34 +50,35 @@ public:
     bool IsStartupOpen() const { return startupOpen_; }
 
     // The bytes of a file (empty when unknown, empty or not readable now).
-    std::vector<uint8_t> GetFile(std::string_view name);
-    bool IsPacked(std::string_view name) const;
-    std::string ResolveFileName(std::string_view name) const;
-    bool GetLooseFullPath(std::string_view name, std::string& path) const;
-    bool GetPackedFileInfo(std::string_view name, std::string& packPath, uint32_t& size,
+    std::vector<uint8_t> GetFile(StringRef name);
+    bool IsPacked(StringRef name) const;
+    std::string ResolveFileName(StringRef name) const;
+    bool GetLooseFullPath(StringRef name, std::string& path) const;
+    bool GetPackedFileInfo(StringRef name, StringRef& packPath, uint32_t& size,
                            uint32_t& storedSize) const;
-    // Name-valued queries; none stands for the null name.
-    std::optional<std::string> GetLocation(std::string_view name) const;
-    std::optional<std::string> GetDirectory(std::string_view name) const;
-    std::optional<std::string> GetPrefix(std::string_view name) const;
-    std::optional<std::string> GetRelativePath(std::string_view name) const;
+    // The null name when the name is not known (as the Part's queries).
+    StringRef GetLocation(StringRef name) const;
+    StringRef GetDirectory(StringRef name) const;
+    StringRef GetPrefix(StringRef name) const;
+    StringRef GetRelativePath(StringRef name) const;
 
-    // Appends the loose and packed names matching pattern, sorts the vector
-    // case-insensitively and returns its length.
-    int FindFiles(std::string_view pattern, std::vector<std::string>& names) const;
+    // Appends the loose and then the packed names matching pattern (letter
+    // case ignored on both sides), sorts the whole vector case-insensitively
+    // and returns its length. A pattern without wildcards matches nothing.
+    int FindFiles(const char* pattern, std::vector<StringRef>& names) const;
 
     bool AddPath(std::string_view relative);
     bool AddAbsolutePath(std::string_view directory, std::string_view pattern);
-    void AddLooseFile(std::string_view name, std::string_view directory, std::string_view fullPath);
+    void AddLooseFile(StringRef name, StringRef directory, StringRef fullPath);
     void ScanDirectory(const std::string& directory, std::string_view prefix, const char* pattern);
 
     // Opens (or counts another use of) the pack name + ".pak".
-    bool OpenPack(std::string_view name, std::optional<std::string_view> directory = {});
+    bool OpenPack(StringRef name, const char* directory = nullptr);
     // Drops one use; at zero removes its entries, bringing back same-named
     // entries of packs still open.
-    void ClosePack(std::string_view name);
-    bool IsPackOpen(std::string_view name) const;
-    int GetPackReferenceCount(std::string_view name) const;
+    void ClosePack(StringRef name);
+    bool IsPackOpen(StringRef name) const;
+    int GetPackReferenceCount(StringRef name) const;
 
     // Writes "assets.txt" in the working directory: "location : name" lines.
     void WriteAssetList() const;
@@ -93,13 +95,12 @@ private:
         uint64_t sequence;
     };
 
-    static std::string Key(std::string_view name);
-    const LooseFile* FindLoose(std::string_view name) const;
-    const PackEntry* FindEntry(std::string_view name) const;
+    const LooseFile* FindLoose(StringRef name) const;
+    const PackEntry* FindEntry(StringRef name) const;
 
     std::string startDirectory_;
-    std::map<std::string, OpenPackRecord> packs_;
-    std::map<std::string, LooseFile> looseFiles_;
+    std::map<StringRef, OpenPackRecord> packs_;
+    std::map<StringRef, LooseFile> looseFiles_;
     PackFile::EntryMap packEntries_;
     uint64_t nextSequence_ = 0;
     bool startupOpen_ = true;

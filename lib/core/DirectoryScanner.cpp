@@ -2,11 +2,10 @@
 
 #include <system_error>
 
-#include "core/ContentPath.h"
-#include "core/ScanPattern.h"
+#include "core/WildcardPattern.h"
 
-DirectoryScanner::DirectoryScanner(const ScanPattern* filter, std::string directory, int kindMask,
-                                   bool keepCase)
+DirectoryScanner::DirectoryScanner(const WildcardPattern* filter, std::string directory,
+                                   int kindMask, bool keepCase)
     : filter_(filter), directory_(std::move(directory)), kindMask_(kindMask), keepCase_(keepCase) {}
 
 bool DirectoryScanner::FindFirst(std::string& name, std::string* diskName) {
@@ -34,8 +33,8 @@ bool DirectoryScanner::FindNext(std::string& name, std::string* diskName) {
         if (!((isDirectory && (kindMask_ & kDirectories)) || (isFile && (kindMask_ & kFiles)))) {
             continue;
         }
-        std::string candidate = keepCase_ ? found : ContentPath::FoldLower(found);
-        if (filter_ && !filter_->Matches(candidate)) {
+        std::string candidate = keepCase_ ? found : FoldLower(found);
+        if (filter_ && !filter_->Matches(candidate.c_str())) {
             continue;
         }
         name = std::move(candidate);
@@ -53,4 +52,14 @@ void DirectoryScanner::ListAll(std::vector<std::string>& names) {
     for (bool ok = FindFirst(name); ok; ok = FindNext(name)) {
         names.push_back(name);
     }
+}
+
+std::string DirectoryScanner::FoldLower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return out;
 }

@@ -1,9 +1,10 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
-class ScanPattern;
+class WildcardPattern;
 
 // Lists the entries of one directory: plain files (kind mask 1) and/or
 // directories (2), skipping names that begin with "."; names are folded to
@@ -14,7 +15,8 @@ public:
     enum Kind { kFiles = 1, kDirectories = 2 };
 
     // An empty directory means the working directory.
-    DirectoryScanner(const ScanPattern* filter, std::string directory, int kindMask, bool keepCase);
+    DirectoryScanner(const WildcardPattern* filter, std::string directory, int kindMask,
+                     bool keepCase);
 
     // The next qualifying name; diskName, when given, receives the name as it
     // is spelled on disk. False at the end (or when the directory can't be read).
@@ -22,8 +24,11 @@ public:
     bool FindNext(std::string& name, std::string* diskName = nullptr);
     void ListAll(std::vector<std::string>& names);
 
+    // Folds A-Z to a-z; nothing else changes.
+    static std::string FoldLower(std::string_view text);
+
 private:
-    const ScanPattern* filter_;
+    const WildcardPattern* filter_;
     std::string directory_;
     int kindMask_;
     bool keepCase_;

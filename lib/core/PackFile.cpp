@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/CompressedBlock.h"
-#include "core/ConsoleTrace.h"
+#include "core/Output.h"
 #include "core/PackCipher.h"
 
 namespace packfile_detail {
@@ -45,18 +45,19 @@ void PackFile::Fail(const char* format, std::string_view name) {
     packfile_detail::g_fatalHandler(message);
 }
 
-PackFile::PackFile(std::string_view directory, std::string_view name, EntryMap& entries) {
-    packFileName_ = std::string(name) + ".pak";
+PackFile::PackFile(std::string_view directory, StringRef name, EntryMap& entries) {
+    packFileName_ = std::string(name.c_str()) + ".pak";
     if (!directory.empty()) {
-        path_ = std::string(directory);
-        if (path_.back() != '/') {
-            path_ += '/';
+        pathText_ = std::string(directory);
+        if (pathText_.back() != '/') {
+            pathText_ += '/';
         }
     }
-    path_ += packFileName_;
-    file_ = std::fopen(path_.c_str(), "rb");
+    pathText_ += packFileName_;
+    path_ = InternName(pathText_.c_str());
+    file_ = std::fopen(pathText_.c_str(), "rb");
     if (!file_) {
-        ConsoleTrace("Pack file %s not found.\n", packFileName_.c_str());
+        Output::Trace(Output::Instance(), "Pack file %s not found.\n", packFileName_.c_str());
         return;
     }
     Open(entries);
@@ -64,7 +65,10 @@ PackFile::PackFile(std::string_view directory, std::string_view name, EntryMap& 
 
 PackFile::PackFile(FILE* file, std::string_view packFileName, std::string_view path,
                    EntryMap& entries)
-    : path_(path), packFileName_(packFileName), file_(file) {
+    : path_(InternName(std::string(path).c_str())),
+      pathText_(path),
+      packFileName_(packFileName),
+      file_(file) {
     if (file_) {
         Open(entries);
     }
@@ -170,14 +174,14 @@ void PackFile::ParseIndex(const std::vector<uint8_t>& index, uint64_t dataStart,
         while (pos < size && (index[pos] == 13 || index[pos] == 10)) {
             ++pos;
         }
-        std::string name;
+        std::string folded;
         while (pos < size && index[pos] != 0 && index[pos] != 13 && index[pos] != 10) {
             char c = static_cast<char>(index[pos++]);
             if (c >= 'A' && c <= 'Z') {
                 c = static_cast<char>(c - 'A' + 'a');
             }
-            if (name.size() < kMaxNameLength) {
-                name.push_back(c);
+            if (folded.size() < kMaxNameLength) {
+                folded.push_back(c);
             }
         }
         if (pos < size) {
@@ -202,40 +206,41 @@ void PackFile::ParseIndex(const std::vector<uint8_t>& index, uint64_t dataStart,
         entry.size = fields[4];
         entry.check = fields[5];
         entry.version = version_;
+        const StringRef name = InternName(folded.c_str());
         entries.emplace(name, entry);  // an earlier entry of the name stays
-        index_.emplace_back(std::move(name), entry);
+        index_.emplace_back(name, entry);
         if (truncated) {
             break;
         }
     }
 }
 
-std::vector<uint8_t> PackEntry::Read(std::string_view name) const {
+std::vector<uint8_t> PackEntry::Read(StringRef name) const {
     if (pack == nullptr || !pack->IsOpen() || size == 0 || storedSize == 0) {
         return {};
     }
     std::vector<uint8_t> stored;
     if (storedSize > pack->GetFileSize() || position > pack->GetFileSize() - storedSize) {
-        PackFile::Fail("Compressed Pack file %s failed file read.\n", name);
+        PackFile::Fail("Compressed Pack file %s failed file read.\n", name.c_str());
         return {};
     }
     stored.resize(storedSize);
     if (!pack->ReadAt(position, stored.data(), stored.size())) {
-        PackFile::Fail("Compressed Pack file %s failed file read.\n", name);
+        PackFile::Fail("Compressed Pack file %s failed file read.\n", name.c_str());
         return {};
     }
     if (version <= 1) {
         PackCipher::Scramble(check, stored.data(), stored.size());
-        uint32_t start = PackCipher::EntryCrcStart(name, offset, storedSize);
+        uint32_t start = PackCipher::EntryCrcStart(name.c_str(), offset, storedSize);
         if (PackCipher::Check(start, stored.data(), stored.size()) !=
             (check & PackCipher::kCheckMask)) {
-            PackFile::Fail("Compressed Pack file %s failed CRC check.\n", name);
+            PackFile::Fail("Compressed Pack file %s failed CRC check.\n", name.c_str());
             return {};
         }
     }
     std::vector<uint8_t> decoded;
     if (!CompressedBlock::Decode(stored.data(), stored.size(), decoded, size)) {
-        PackFile::Fail("Pack file decompression error %s\n", name);
+        PackFile::Fail("Pack file decompression error %s\n", name.c_str());
         return {};
     }
     return decoded;

@@ -7,11 +7,13 @@
 #include <utility>
 #include <vector>
 
+#include "core/StringRef.h"
+
 class PackFile;
 
 // One named file inside an open pack.
 struct PackEntry {
-    std::string packPath;      // full path of the pack that holds it
+    StringRef packPath;        // full path of the pack that holds it
     PackFile* pack = nullptr;  // the pack whose file handle serves the reads
     uint32_t offset = 0;       // relative to the data area
     uint64_t position = 0;     // absolute file position
@@ -20,10 +22,10 @@ struct PackEntry {
     uint32_t check = 0;
     uint32_t version = 0;
 
-    // Reads and decodes the entry; name is the (folded) name it was found
-    // under. Empty when the entry has no file or a size of 0. A damaged entry
-    // is a fatal pack error (PackFile::Fail), after which the result is empty.
-    std::vector<uint8_t> Read(std::string_view name) const;
+    // Reads and decodes the entry; name is the name it was found under. Empty when the entry has no
+    // file or a size of 0. A damaged entry is a fatal pack error (PackFile::Fail), after which the
+    // result is empty.
+    std::vector<uint8_t> Read(StringRef name) const;
 };
 
 // An open ".pak" archive: a signature with the format version (optional),
@@ -32,8 +34,8 @@ struct PackEntry {
 // index and entries; later versions are plain.
 class PackFile {
 public:
-    // Entry maps are keyed by the entry's name folded to lower case.
-    using EntryMap = std::map<std::string, PackEntry>;
+    // Entry maps are keyed by name atom, so lookups ignore case.
+    using EntryMap = std::map<StringRef, PackEntry>;
     using FatalHandler = void (*)(const std::string& message);
 
     static constexpr uint32_t kMaxNameLength = 255;
@@ -41,21 +43,22 @@ public:
 
     // Forms the path (directory + "/" + name + ".pak"), opens it and reads
     // header and index, adding every entry not yet in entries.
-    PackFile(std::string_view directory, std::string_view name, EntryMap& entries);
+    PackFile(std::string_view directory, StringRef name, EntryMap& entries);
     // Reads a pack from an already open stream (taken over), e.g. memory.
     PackFile(FILE* file, std::string_view packFileName, std::string_view path, EntryMap& entries);
     ~PackFile();
     PackFile(const PackFile&) = delete;
     PackFile& operator=(const PackFile&) = delete;
 
-    const std::string& GetPath() const { return path_; }
+    StringRef GetPath() const { return path_; }
+    const std::string& GetPathText() const { return pathText_; }
     const std::string& GetPackFileName() const { return packFileName_; }
     bool IsOpen() const { return file_ != nullptr; }
     uint32_t GetVersion() const { return version_; }
     // True when header and index were read without error.
     bool IsValid() const { return valid_; }
     // Every record of this pack's index in index order (a name may repeat).
-    const std::vector<std::pair<std::string, PackEntry>>& GetIndex() const { return index_; }
+    const std::vector<std::pair<StringRef, PackEntry>>& GetIndex() const { return index_; }
 
     int referenceCount = 0;
 
@@ -77,7 +80,8 @@ private:
     bool ReadIndex(EntryMap& entries);
     void ParseIndex(const std::vector<uint8_t>& index, uint64_t dataStart, EntryMap& entries);
 
-    std::string path_;
+    StringRef path_;
+    std::string pathText_;
     std::string packFileName_;
     FILE* file_ = nullptr;
     uint64_t fileSize_ = 0;
@@ -87,5 +91,5 @@ private:
     uint32_t indexSize_ = 0;
     uint32_t entryCount_ = 0;
     uint32_t indexCheck_ = 0;
-    std::vector<std::pair<std::string, PackEntry>> index_;
+    std::vector<std::pair<StringRef, PackEntry>> index_;
 };

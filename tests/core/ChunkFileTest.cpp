@@ -193,7 +193,7 @@ TEST_F(ChunkFileTest, ForEachLineDeliversLinesWithoutLineEnds) {
 
 TEST_F(ChunkFileTest, ReadFromDiskTakesThePathAsItIs) {
     folder.Write("script.lst", "line\n");
-    ChunkFile file(folder / "script.lst", true);
+    ChunkFile file(InternName((folder / "script.lst").c_str()), true);
     EXPECT_FALSE(file.IsLoaded());  // not in the database
     ASSERT_NE(file.ReadFromDisk(), nullptr);
     EXPECT_EQ(file.GetSize(), 5u);

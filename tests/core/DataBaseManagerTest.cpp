@@ -13,6 +13,18 @@
 
 namespace databasetest {
 
+StringRef Atom(const std::string& text) {
+    return InternName(text.c_str());
+}
+
+std::vector<std::string> Texts(const std::vector<StringRef>& names) {
+    std::vector<std::string> out;
+    for (StringRef name : names) {
+        out.push_back(name.c_str());
+    }
+    return out;
+}
+
 std::vector<std::string>& FatalMessages() {
     static std::vector<std::string> messages;
     return messages;
@@ -83,7 +95,7 @@ TEST_F(DataBaseManagerTest, LooseNamesIgnoreCaseAndKeepTheDiskSpelling) {
     EXPECT_EQ(db.GetPrefix("mixedcase.txt"), "data/");
     EXPECT_EQ(db.GetRelativePath("mixedcase.txt"), "data/mixedcase.txt");
     EXPECT_EQ(db.ResolveFileName("unknown.txt"), "unknown.txt");
-    EXPECT_EQ(db.GetLocation("unknown.txt"), std::nullopt);
+    EXPECT_TRUE(db.GetLocation("unknown.txt").IsNull());
 }
 
 TEST_F(DataBaseManagerTest, FirstSearchPathWins) {
@@ -96,7 +108,7 @@ TEST_F(DataBaseManagerTest, FirstSearchPathWins) {
     EXPECT_FALSE(db.AddPath("missing"));
     db.allowLooseReads = true;
     EXPECT_EQ(Text(db.GetFile("same.txt")), "first");
-    EXPECT_EQ(db.GetDirectory("same.txt"), folder / "one");
+    EXPECT_EQ(db.GetDirectory("same.txt"), Atom(folder / "one"));
     EXPECT_TRUE(db.GetFile("empty.txt").empty());  // size 0 reads as null
     EXPECT_EQ(db.GetRelativePath("empty.txt"), "empty.txt");
 }
@@ -123,11 +135,11 @@ TEST_F(DataBaseManagerTest, ClosingAPackBringsBackEntriesOfPacksStillOpen) {
     db.OpenPack("first");
     db.OpenPack("second");
     EXPECT_EQ(Text(db.GetFile("shared.txt")), "from first");
-    std::string packPath;
+    StringRef packPath;
     uint32_t size = 0;
     uint32_t stored = 0;
     ASSERT_TRUE(db.GetPackedFileInfo("shared.txt", packPath, size, stored));
-    EXPECT_EQ(packPath, folder / "first.pak");
+    EXPECT_EQ(packPath, Atom(folder / "first.pak"));
     EXPECT_EQ(size, 10u);
     db.ClosePack("first");
     EXPECT_EQ(Text(db.GetFile("shared.txt")), "from second");
@@ -166,17 +178,17 @@ TEST_F(DataBaseManagerTest, ConsoleCommandsCheckArgumentsAndStartUp) {
     MakePack("dir/elsewhere.pak", {{"far.txt", "far"}});
     DataBaseManager& db = Database();
     parser.Execute("db_addabsfile %s", (folder / "abs").c_str());  // one argument: nothing
-    EXPECT_FALSE(db.GetLocation("one.fat"));
+    EXPECT_TRUE(db.GetLocation("one.fat").IsNull());
     parser.Execute("db_addabsfile \"%s\" *.fat", (folder / "abs").c_str());
-    EXPECT_EQ(db.GetLocation("one.fat"), folder / "abs/one.fat");
-    EXPECT_FALSE(db.GetLocation("two.txt"));
-    EXPECT_EQ(db.GetPrefix("one.fat"), folder / "abs/");
+    EXPECT_EQ(db.GetLocation("one.fat"), Atom(folder / "abs/one.fat"));
+    EXPECT_TRUE(db.GetLocation("two.txt").IsNull());
+    EXPECT_EQ(db.GetPrefix("one.fat"), Atom(folder / "abs/"));
 
     db.EndStartup();
     parser.Execute("db_open_pack elsewhere dir");
     EXPECT_FALSE(db.IsPackOpen("elsewhere"));
     parser.Execute("db_addabsfile \"%s\" *.txt", (folder / "abs").c_str());
-    EXPECT_FALSE(db.GetLocation("two.txt"));
+    EXPECT_TRUE(db.GetLocation("two.txt").IsNull());
     // Names that would leave the content folder are refused.
     parser.Execute("db_open_pack ../elsewhere");
     parser.Execute("db_open_pack dir/elsewhere");
@@ -200,15 +212,16 @@ TEST_F(DataBaseManagerTest, FindFilesListsLooseAndPackedNamesSorted) {
     MakePack("p.pak", {{"Beta.FAT", "b"}, {"both.fat", "pack"}, {"noext", "n"}});
     DataBaseManager& db = Database();
     db.OpenPack("p");
-    std::vector<std::string> names{"Mid.fat"};  // earlier contents are sorted in
+    std::vector<StringRef> names{"Mid.fat"};  // earlier contents are sorted in
     EXPECT_EQ(db.FindFiles("*.fat", names), 6);
-    EXPECT_EQ(names, (std::vector<std::string>{"alpha.fat", "beta.fat", "both.fat", "both.fat",
-                                               "Mid.fat", "zeta.fat"}));
-    std::vector<std::string> none;
+    EXPECT_EQ(Texts(names), (std::vector<std::string>{"alpha.fat", "beta.fat", "both.fat",
+                                                      "both.fat", "Mid.fat", "zeta.fat"}));
+    std::vector<StringRef> none;
     EXPECT_EQ(db.FindFiles("alpha.fat", none), 0);
-    std::vector<std::string> dotted;
+    std::vector<StringRef> dotted;
     db.FindFiles("*.*", dotted);
-    EXPECT_EQ(std::count(dotted.begin(), dotted.end(), "noext"), 0);
+    EXPECT_EQ(std::count(dotted.begin(), dotted.end(), StringRef("noext")), 0);
+    EXPECT_EQ(std::count(dotted.begin(), dotted.end(), StringRef("other.txt")), 1);
 }
 
 TEST_F(DataBaseManagerTest, AssetListGivesOneLinePerSource) {
@@ -242,11 +255,11 @@ TEST_F(DataBaseManagerTest, AssetListOfEmptyDatabaseIsEmpty) {
 TEST_F(DataBaseManagerTest, AddLooseFileReplacesTheRecord) {
     folder.Write("x/real.txt", "real");
     DataBaseManager& db = Database();
-    db.AddLooseFile("Alias.txt", folder / "x", folder / "x/real.txt");
+    db.AddLooseFile("Alias.txt", Atom(folder / "x"), Atom(folder / "x/real.txt"));
     db.allowLooseReads = true;
     EXPECT_EQ(Text(db.GetFile("alias.txt")), "real");
-    EXPECT_EQ(db.GetPrefix("alias.txt"), std::nullopt);
-    EXPECT_EQ(db.GetRelativePath("alias.txt"), std::nullopt);
+    EXPECT_TRUE(db.GetPrefix("alias.txt").IsNull());
+    EXPECT_TRUE(db.GetRelativePath("alias.txt").IsNull());
 }
 
 // Batch files run through the asset database.

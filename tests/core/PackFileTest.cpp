@@ -60,9 +60,9 @@ protected:
     }
     void TearDown() override { PackFile::SetFatalHandler(nullptr); }
 
-    std::vector<uint8_t> ReadEntry(std::string_view name) {
-        auto it = entries.find(std::string(name));
-        return it == entries.end() ? std::vector<uint8_t>() : it->second.Read(name);
+    std::vector<uint8_t> ReadEntry(const char* name) {
+        auto it = entries.find(InternName(name));
+        return it == entries.end() ? std::vector<uint8_t>() : it->second.Read(it->first);
     }
 };
 
@@ -92,7 +92,7 @@ TEST_P(PackRoundTrip, WriterOutputReadsBack) {
     EXPECT_EQ(ReadEntry("noise.bin"), noise);
     EXPECT_TRUE(ReadEntry("empty.dat").empty());
     EXPECT_EQ(entries["foo.txt"].size, text.size());
-    EXPECT_EQ(entries["foo.txt"].packPath, folder / "content.pak");
+    EXPECT_EQ(std::string(entries["foo.txt"].packPath.c_str()), folder / "content.pak");
     if (!c.raw) {
         EXPECT_LT(entries["foo.txt"].storedSize, text.size());
     }
