@@ -683,12 +683,14 @@ void UdpConnection::InternalDisconnect(int lingerMs, DisconnectReason reason) {
         mManager = nullptr;
     }
     mStatus = StatusDisconnected;
+    // The handler may drop the last outside reference while it is told; this
+    // reference keeps the connection alive until it is done with itself.
+    AddRef();
     if (previous != StatusDisconnected && attached && mHandler != nullptr) {
-        AddRef();
         mHandler->OnTerminated(this);
-        Release();
     }
     ReleaseCreationReference();
+    Release();
 }
 
 void UdpConnection::GetStats(UdpConnectionStatistics* stats) {
