@@ -6,17 +6,34 @@
 
 #include "core/CrashFilter.h"
 #include "core/Output.h"
+#include "core/memory/MyMem.h"
 #include "platform/os/PageMemory.h"
 
 namespace filememory_detail {
 // Taken with the first streamed file and kept for the rest of the process.
 uint8_t* g_streamBuffer = nullptr;
+
+// Large file buffers come straight from the system through the engine's
+// memory manager (or from the platform before the engine made one).
+uint8_t* TakeFilePages(size_t size) {
+    if (MyMem* memory = MyMem::Instance()) {
+        return static_cast<uint8_t*>(memory->AllocPages(size));
+    }
+    return static_cast<uint8_t*>(platform::os::AllocatePages(size));
+}
+
+void GiveFilePagesBack(uint8_t* pages, size_t size) {
+    if (MyMem* memory = MyMem::Instance()) {
+        memory->FreePages(pages, size);
+    } else if (pages) {
+        platform::os::ReleasePages(pages, size);
+    }
+}
 }  // namespace filememory_detail
 
 uint8_t* FileMemory::SharedStreamBuffer() {
     if (!filememory_detail::g_streamBuffer) {
-        filememory_detail::g_streamBuffer =
-            static_cast<uint8_t*>(platform::os::AllocatePages(kStreamBufferSize));
+        filememory_detail::g_streamBuffer = filememory_detail::TakeFilePages(kStreamBufferSize);
     }
     return filememory_detail::g_streamBuffer;
 }
@@ -64,16 +81,14 @@ FileMemory::FileMemory(const char* name, int mode) : mode_(mode) {
     }
     if (end > 0 && static_cast<uint64_t>(end) <= UINT32_MAX && fseeko(file, 0, SEEK_SET) == 0) {
         pageBytes_ = static_cast<size_t>(end);
-        pages_ = static_cast<uint8_t*>(platform::os::AllocatePages(pageBytes_));
+        pages_ = filememory_detail::TakeFilePages(pageBytes_);
         if (pages_ && std::fread(pages_, 1, pageBytes_, file) == pageBytes_) {
             size_ = static_cast<uint32_t>(end);
             data_ = pages_;
             EngineLogFile::Printf("FileMemory::FileMemory: FileMemory(%s) %d bytes.\n", name,
                                   static_cast<int>(size_));
         } else {
-            if (pages_) {
-                platform::os::ReleasePages(pages_, pageBytes_);
-            }
+            filememory_detail::GiveFilePagesBack(pages_, pageBytes_);
             pages_ = nullptr;
             pageBytes_ = 0;
         }
@@ -82,9 +97,7 @@ FileMemory::FileMemory(const char* name, int mode) : mode_(mode) {
 }
 
 FileMemory::~FileMemory() {
-    if (pages_) {
-        platform::os::ReleasePages(pages_, pageBytes_);
-    }
+    filememory_detail::GiveFilePagesBack(pages_, pageBytes_);
     if (stream_) {
         std::fclose(stream_);
     }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <csignal>
 #include <string>
 
 #include "platform/TempFolder.h"
@@ -72,6 +75,20 @@ TEST(FileMemoryTest, StreamedFilesShareOneBufferAndCheckRanges) {
     EXPECT_EQ(first.ReadRange(0, FileMemory::kStreamBufferSize), nullptr);
     EXPECT_EQ(first.ReadAt(base - 1, 1), nullptr);
     EXPECT_EQ(second.ReadRange(98, 4), nullptr);  // the read comes up short
+}
+
+TEST(FileMemoryDeathTest, ReadFailureInsideAStreamedFileIsFatal) {
+    TempFolder folder;
+    const std::string path = folder.Write("shrinking.fat", FlatFileBytes(4096, 5));
+    EXPECT_EXIT(
+        {
+            FileMemory file(path.c_str(), FileMemory::kStreamed);
+            // The file shrinks after it was opened: a range inside the size
+            // taken at opening can no longer be read.
+            ::truncate(path.c_str(), 10);
+            file.ReadAt(file.GetData() + 100, 50);
+        },
+        ::testing::KilledBySignal(SIGTRAP), "REF109911");
 }
 
 }  // namespace
