@@ -1,0 +1,48 @@
+#include "knshare/GameStateManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "knobjects/shared/GameObjectManager.h"
+#include "knobjects/shared/PropertiesManager.h"
+
+namespace {
+
+class EmptyObjectManager : public GameObjectManager {
+public:
+    void ReleaseObject(GameObject*) override {}
+    LocalGuidFactoryInterface* GetLocalGuidFactory() override { return nullptr; }
+    TimedEventManager* GetTimedEventManager() override { return nullptr; }
+    uint32_t ResolveTypeId(StringRef) override { return 0; }
+    GameObject* CallCreateFunction(uint32_t, StringRef, uint16_t) override { return nullptr; }
+};
+
+class RecordingGameStateManager : public GameStateManager {
+public:
+    std::vector<std::string> calls;
+
+protected:
+    bool SetTypeProperty(GameObjectManager&, StringRef, const char* key,
+                         const char* value) override {
+        calls.push_back(std::string(key) + "=" + value);
+        return true;
+    }
+};
+
+TEST(GameStateManagerTest, NothingIsAppliedWithoutAManagerOrAKnownType) {
+    ASSERT_EQ(PropertiesManager::Instance(), nullptr);
+    RecordingGameStateManager state;
+    EXPECT_EQ(state.GetManager(), nullptr);
+    EXPECT_FALSE(state.ApplyTypeProperty(0, "MaxHealth", "100"));
+
+    EmptyObjectManager objects;
+    EXPECT_TRUE(state.Set(&objects));
+    EXPECT_EQ(state.GetManager(), &objects);
+    // No properties manager: the type number can't be resolved.
+    EXPECT_FALSE(state.ApplyTypeProperty(0, "MaxHealth", "100"));
+    EXPECT_TRUE(state.calls.empty());
+}
+
+}  // namespace
