@@ -4,10 +4,15 @@
 #include <vector>
 
 #include "core/CommandParser.h"
+#include "knclient/messages/ChatMsg.h"
+#include "knclient/messages/WeaponFireMessage.h"
+#include "knclient/session/KorvaneCommSendValues.h"
 #include "knclient/session/NetCommInterface.h"
+#include "knclient/session/PlayObjectInterface.h"
 #include "knclient/session/SessionReceivers.h"
 
 class DisconnectMessage;
+class HackMessage;
 class KorvaneBitStream;
 class NetMessage;
 class NetworkTimestamp;
@@ -69,6 +74,131 @@ public:
     // Ends the world connection with the server's texts.
     void OnDisconnectMessage(const DisconnectMessage& message);
 
+    // ---- Upstream senders: one per kind of request.  Each builds its
+    // message, sends it with the delivery its class always uses and drops it;
+    // a refused send is dropped as the send path says.
+    void SendCharacterCreateRequest(const std::u16string& name, uint8_t head, uint8_t voice,
+                                    uint8_t gender, uint8_t empire);
+    void SendCharacterRequest(uint32_t characterId);
+    void SendCharacterRequestAction(uint32_t characterId, bool flag);
+    void SendPlayerStateUpstream(const PlayerStateUpstreamValues& state);
+    void SendKeepAlive();
+    void SendChildObjectState(uint16_t guid, uint32_t angle1, uint32_t angle2);
+    void SendVehicleState(const VehicleStateValues& state);
+    void SendFrameVehicleState(const FrameVehicleStateValues& state);
+    void SendChangeFireMode(uint16_t weaponGuid, uint32_t fireMode);
+    void SendAvatarGrenadeState(uint16_t guid, uint32_t state);
+    void SendAvatarJump();
+    void SendChangeFireState(uint16_t weaponGuid, uint32_t firingState);
+    void SendWeaponFire(const WeaponFireMessage::Shot& shot);
+    void SendWeaponDryFire(uint16_t weaponGuid);
+    void SendWeaponJammed(uint16_t weaponGuid);
+    void SendWeaponDelayFire(uint16_t weaponGuid);
+    void SendGenericObjectAction35(uint16_t weaponGuid);
+    void SendGenericObjectAction49(uint16_t weaponGuid);
+    void SendGenericObjectActionAtPosition(uint16_t guid, const float position[3]);
+    void SendGenericObjectAction2(uint16_t guid1, uint16_t guid2);
+    void SendWeaponLazeTargetPosition(uint16_t weaponGuid, const float outermostParentPosition[3],
+                                      const float targetPosition[3]);
+    void SendDeployObject(uint16_t weaponGuid, uint32_t deployValue, const float position[3],
+                          const uint32_t orientation[3], uint32_t value);
+    // The hint goes first, unreliably, when the target is an avatar.
+    void SendHit(PlayObjectInterface* shooter, PlayObjectInterface* target,
+                 PlayObjectInterface& projectile, const HitValues& values);
+    void SendSplashHit(PlayObjectInterface* target, PlayObjectInterface& projectile,
+                       const SplashHitValues& values);
+    void SendLash(PlayObjectInterface* shooter, PlayObjectInterface* target,
+                  const LashValues& values);
+    void SendProjectileState(const ProjectileStateValues& state);
+    void SendLongRangeProjectileInfo(uint16_t guid, const float position[3],
+                                     const float velocity[3]);
+    void SendAIDamage(uint16_t guid1, uint16_t guid2, const PlayObjectInterface& source,
+                      uint32_t value);
+    void SendChangeAmmo(uint16_t weaponGuid, uint32_t value);
+    void SendReload(uint16_t weaponGuid);
+    void SendMountVehicle(uint16_t mountingGuid, uint16_t vehicleGuid, uint32_t seat);
+    void SendDismountVehicle(uint16_t guid, uint8_t flag1, uint8_t flag2);
+    void SendDismountVehicleSimple(uint16_t guid);
+    void SendMountVehicleCargo(uint16_t guid1, uint16_t guid2, uint16_t guid3, uint32_t mountPoint);
+    void SendDismountVehicleCargo(uint16_t guid1, uint16_t guid2, uint8_t flag1, uint8_t flag2,
+                                  uint8_t flag3);
+    void SendDismountVehicleCargoSimple(uint16_t guid1, uint16_t guid2, uint8_t flag2);
+    void SendDismountBuilding(uint16_t guid1, uint16_t guid2);
+    void SendGenericCollision(const CollisionValues& values);
+    void SendGenericCollisionKind1(const CollisionValues& values);
+    // Kind 2 carries two positions and one vector (as the first velocity).
+    void SendGenericCollisionKind2(const float position1[3], const float position2[3],
+                                   const float vector[3]);
+    // Kind 3 carries one object and one value.
+    void SendGenericCollisionKind3(uint16_t guid, uint32_t value);
+    // Selector 1, 2, 4 give attributes 10, 11, 13; other non-zero selectors 12;
+    // selector 0 sends 12, 10, 11 and 13 in that order.
+    void SendKorvaneAttribute(uint16_t guid, uint32_t value, uint32_t selector);
+    void SendUseItem(const UseItemValues& values);
+    void SendUnuseItem(uint16_t avatarGuid, uint16_t objectGuid);
+    void SendActionCancel(uint32_t actionKind, uint16_t guid1, uint16_t guid2);
+    void SendRequestDestroy(uint16_t guid);
+    void SendMoveItem(uint16_t a, uint16_t b, uint16_t c, uint16_t d, uint16_t e);
+    void SendPickupItem(uint16_t guid1, uint16_t guid2, uint32_t value1, uint32_t value2);
+    void SendLootItem(uint16_t guid1, uint16_t guid2);
+    void SendDropItem(uint16_t guid);
+    void SendObjectHeld(uint16_t avatarGuid, int32_t heldSlot);
+    void SendItemTransaction(uint16_t terminalGuid, uint32_t transactionType, uint32_t value1,
+                             const char* itemName, uint32_t value2, uint32_t value3);
+    void SendProximityTerminalUse(uint16_t objectGuid, uint16_t terminalGuid);
+    void SendCreateShortcut(uint16_t guid, const Shortcut& shortcut);
+    void SendChangeShortcutBank(uint16_t guid, uint32_t bank);
+    void SendFavoritesRequest(uint16_t guid, uint32_t list, uint32_t index,
+                              const std::u16string& name);
+    void SendFavoritesDelete(uint16_t guid, uint32_t list, uint32_t index);
+    void SendAvatarImplant(uint32_t implant);
+    void SendAvatarImplantWithFlag(uint32_t implant);
+    // Sent while connected and for chat types other than 0; otherwise the line
+    // is shown locally as if it had come from the server.
+    void SendChat(uint32_t chatType, const std::u16string& text);
+    void SendEmote(uint16_t guid, uint32_t emote);
+    void SendReleaseAvatarRequest();
+    void SendSpawnRequest(uint32_t value1, uint16_t value2, uint32_t value4);
+    void SendDeployRequest(uint16_t guid1, uint16_t guid2, uint32_t deployState, uint32_t value,
+                           const float position[3], uint8_t flag);
+    void SendDroppodLaunchRequest(uint16_t guid, uint32_t value1, uint32_t value2, uint32_t value3);
+    void SendSquadOrderResponse(uint32_t order, uint8_t accepted);
+    void SendAvatarSearchCriteria(uint16_t guid, const uint8_t criteria[6]);
+    void SendVehicleSubState(const VehicleSubStateValues& state);
+    void SendBugReport(const BugReportValues& report);
+    void SendVoiceHostRequest(uint16_t guid, uint32_t value);
+    void SendVoiceHostRequest2(uint16_t guid, uint32_t value, const std::vector<uint8_t>& data);
+    void SendVoiceHostKill();
+    void SendInvalidTerrain(uint16_t avatarGuid, uint16_t vehicleGuid, uint8_t onInvalidTerrain,
+                            const float position[3]);
+    void SendZipLine(uint16_t avatarGuid, uint32_t action, int32_t pathIndex,
+                     const float position[3], uint8_t flag);
+    void SendFacilityBenefitShieldChargeRequest(uint16_t guid);
+    // Sends the zone change's answer and restarts the timestamps from now.
+    void SendBeginZoning();
+    void SendGenericAction10();
+    void SendGenericAction11();
+    void SendGenericAction15();
+    void SendGenericAction16();
+    void SendGenericAction17Or18(bool flag);
+    void SendGenericAction19();
+    void SendGenericAction20();
+    void SendGenericAction21();
+    void SendGenericAction28();
+    void SendGenericAction29();
+    void SendGenericAction30();
+    void SendGenericAction34();
+    void SendGenericAction35();
+    void SendGenericAction36Or37(bool flag);
+    void SendGenericAction40();
+
+    // ---- Handlers of the messages the session itself handles.
+    void OnHack(const HackMessage& message);
+    void OnTrade(const TradeMessage& message);
+    // Sends a generic action code; a code outside the catalogue's count
+    // makes an invalid message, which is not sent.
+    void SendGenericAction(uint32_t code);
+
     // Credentials from the login session.
     void SetSessionToken(const uint8_t (&token)[kTokenSize]);
     void GetSessionToken(uint8_t (&token)[kTokenSize]) const;
@@ -110,6 +240,12 @@ private:
     // Decodes and routes one packet (the dispatcher's body).
     void DispatchPacket(KorvaneBitStream& stream);
     void ReleaseRetiredConnections();
+    // The timestamp clock's value now (0 before Initialize).
+    uint32_t CurrentTimestamp() const;
+    // The HUD's training warning for a shot by a shooter in training at an
+    // object of its own empire that is not exempt.
+    void ShowTrainingWarningFor(PlayObjectInterface* shooter, PlayObjectInterface* target);
+    void SendCollision(uint32_t kind, const CollisionValues& values);
 
     uint32_t mFlags = kOffline;
     int mBusyDepth = 0;

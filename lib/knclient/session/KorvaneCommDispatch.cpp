@@ -89,6 +89,8 @@ struct KorvaneCommDispatch {
     static void OnLoadMap(KorvaneComm& comm, LoadMapMessage& message);
     static void OnBeginZoning(KorvaneComm& comm, BeginZoningMessage& message);
     static void OnDisconnect(KorvaneComm& comm, DisconnectMessage& message);
+    static void OnHack(KorvaneComm& comm, HackMessage& message);
+    static void OnTrade(KorvaneComm& comm, TradeMessage& message);
 };
 
 namespace worlddispatch_detail {
@@ -202,7 +204,7 @@ const KorvaneCommDispatch::Entry kWorldDispatch[] = {
     KN_DECODE(80, TargetingInfoMessage, kAlways),
     KN_SOCIAL(81, TriggerEffectMessage, 0),
     KN_DECODE(82, WeaponDryFireMessage, 0),
-    KN_DECODE(84, HackMessage, 0),
+    KN_ROUTE(84, HackMessage, 0, OnHack),
     KN_DECODE(85, DroppodLaunchResponseMessage, 0),
     KN_DECODE(86, GenericObjectActionMessage, 0),
     KN_DECODE(87, AvatarVehicleTimerMessage, 0),
@@ -230,7 +232,7 @@ const KorvaneCommDispatch::Entry kWorldDispatch[] = {
     KN_DECODE(118, DeployableObjectsInfoMessage, 0),
     KN_SOCIAL(119, SquadState, 0),
     KN_DECODE(120, OxygenStateMessage, 0),
-    KN_DECODE(121, TradeMessage, 0),
+    KN_ROUTE(121, TradeMessage, 0, OnTrade),
     KN_DECODE(123, DamageFeedbackMessage, 0),
     KN_SOCIAL(127, AvatarStatisticsMessage, 0),
     KN_DECODE(128, GenericObjectAction2Message, 0),
@@ -410,6 +412,14 @@ void KorvaneCommDispatch::OnBeginZoning(KorvaneComm& comm, BeginZoningMessage&) 
 
 void KorvaneCommDispatch::OnDisconnect(KorvaneComm& comm, DisconnectMessage& message) {
     comm.OnDisconnectMessage(message);
+}
+
+void KorvaneCommDispatch::OnHack(KorvaneComm& comm, HackMessage& message) {
+    comm.OnHack(message);
+}
+
+void KorvaneCommDispatch::OnTrade(KorvaneComm& comm, TradeMessage& message) {
+    comm.OnTrade(message);
 }
 
 void KorvaneComm::OnReceive(const uint8_t* data, uint32_t length) {

@@ -10,8 +10,13 @@ public:
     // While recorded input plays back, the sessions send nothing.
     static bool IsPlayback() { return sPlayback; }
     static void SetPlayback(bool on) { sPlayback = on; }
+    // The client settings' switch that keeps weather effects off after a zone
+    // change.
+    static bool AreWeatherEffectsOff() { return sWeatherEffectsOff; }
+    static void SetWeatherEffectsOff(bool off) { sWeatherEffectsOff = off; }
 
 private:
     static inline bool sTrafficLog = false;
     static inline bool sPlayback = false;
+    static inline bool sWeatherEffectsOff = false;
 };

@@ -4,8 +4,11 @@
 
 #include "knclient/session/SocialReceivers.h"
 
+class ChatMsg;
 class CommandParserInterface;
 class LoadMapMessage;
+class PlayObjectInterface;
+class TradeMessage;
 
 // What the server sessions call in the game session.  The game session
 // implements it; every operation defaults to doing nothing, so receivers and
@@ -27,6 +30,20 @@ public:
     // Starts loading the map; switches world delivery off while it loads.
     virtual void RequestLoadMap(const LoadMapMessage& message) { (void)message; }
     virtual void OnActionResultMsg(bool success) { (void)success; }
+
+    // Play: the objects the session's senders and handlers look up.
+    virtual PlayObjectInterface* GetClientObject(uint16_t guid) { return (void)guid, nullptr; }
+    virtual PlayObjectInterface* GetLocalPlayerObject() { return nullptr; }
+    virtual bool CanTradeWith(PlayObjectInterface& avatar) { return (void)avatar, false; }
+    // Whether a name is on the player's ignore list.
+    virtual bool IsIgnored(const std::string& name) { return (void)name, false; }
+    // The localized label of the kind of hack the hacker makes on the target.
+    virtual std::u16string GetHackTypeLabel(PlayObjectInterface& hacker,
+                                            PlayObjectInterface& target) {
+        return (void)hacker, (void)target, std::u16string();
+    }
+    // The weather singleton's effects switch, set after each zone change.
+    virtual void SetWeatherEffects(bool on) { (void)on; }
 
     // Login flow.
     virtual void OnLoginConnectionOpened() {}
@@ -54,6 +71,16 @@ public:
     virtual CommandParserInterface* GetUICommandParser() { return nullptr; }
 };
 
+// The HUD's trade window while a trade is open.
+class TradeViewInterface {
+public:
+    virtual ~TradeViewInterface() = default;
+
+    virtual void SetTradeObject(uint16_t guid) { (void)guid; }
+    virtual void Refresh() {}
+    virtual void OnTradeMessage(const TradeMessage& message) { (void)message; }
+};
+
 // What the world session calls in the HUD.
 class HUDInterface {
 public:
@@ -66,6 +93,16 @@ public:
                                        float packetLoss) {
         (void)bytesUp, (void)bytesDown, (void)ping, (void)packetLoss;
     }
+    // A chat line shown as if the server had sent it.
+    virtual void DisplayIncomingChat(const ChatMsg& message) { (void)message; }
+    virtual void ShowTrainingWarning() {}
+    // The action progress bar: its label, visibility and value by bar type.
+    virtual void SetActionProgressLabel(const std::u16string& label) { (void)label; }
+    virtual void ShowActionProgressBar(bool on, int type) { (void)on, (void)type; }
+    virtual void SetActionProgress(int type, uint32_t value) { (void)type, (void)value; }
+    // The trade window; null while no trade is open.
+    virtual TradeViewInterface* GetTradeView() { return nullptr; }
+    virtual void OpenTradeView(PlayObjectInterface& avatar) { (void)avatar; }
 };
 
 // The receivers a session reports to; any of them may be absent.
