@@ -174,6 +174,11 @@ public:
     void SendZipLine(uint16_t avatarGuid, uint32_t action, int32_t pathIndex,
                      const float position[3], uint8_t flag);
     void SendFacilityBenefitShieldChargeRequest(uint16_t guid);
+    // Asks for the respawn points of a deployed spawn vehicle; sent with no
+    // entries.
+    void SendRespawnAMSInfo(uint16_t vehicleGuid, uint8_t flag, uint32_t count);
+    // A mission action of kind 1 carrying a name.
+    void SendMissionAction(const std::string& name);
     // Sends the zone change's answer and restarts the timestamps from now.
     void SendBeginZoning();
     void SendGenericAction10();

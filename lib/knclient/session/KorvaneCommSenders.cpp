@@ -14,9 +14,11 @@
 #include "knclient/messages/MountVehicleMsg.h"
 #include "knclient/messages/ObjectCreateMessage.h"
 #include "knclient/messages/PlayerStateMessage.h"
+#include "knclient/messages/TriggerEffectMessage.h"
 #include "knclient/messages/UseItemMessage.h"
 #include "knclient/messages/VehicleStateMessage.h"
 #include "knclient/messages/WeaponFireMessage.h"
+#include "knclient/messages/ZoneInfoMessage.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/session/NetSessionSwitches.h"
 #include "knclient/session/NetworkTimestamp.h"
@@ -589,6 +591,17 @@ void KorvaneComm::SendProximityTerminalUse(uint16_t objectGuid, uint16_t termina
 
 void KorvaneComm::SendFacilityBenefitShieldChargeRequest(uint16_t guid) {
     FacilityBenefitShieldChargeRequestMessage message(guid);
+    SendNetMessage(message, kncommsenders_detail::kReliable);
+}
+
+void KorvaneComm::SendRespawnAMSInfo(uint16_t vehicleGuid, uint8_t flag, uint32_t count) {
+    RespawnAMSInfoMessage message(vehicleGuid, flag, count);
+    SendNetMessage(message, kncommsenders_detail::kReliable);
+}
+
+void KorvaneComm::SendMissionAction(const std::string& name) {
+    MissionActionMessage message(1);
+    message.SetName(name);
     SendNetMessage(message, kncommsenders_detail::kReliable);
 }
 

@@ -223,4 +223,20 @@ TEST_F(KorvaneCommSendersTest, KeepAliveRightAfterBeginZoningCarriesTimestampZer
     EXPECT_EQ(Sent().back(), "KeepAliveMessage(186): timestamp=0");
 }
 
+TEST_F(KorvaneCommSendersTest, RespawnInfoAndMissionActionGoReliably) {
+    ConnectToPeer();
+    const uint64_t reliableBefore = ReliableSends();
+    comm.SendRespawnAMSInfo(0x1234, 1, 2);
+    comm.SendMissionAction("gate_open");
+    ASSERT_TRUE(Pump([&] { return peer.GetWorldPackets().size() == 3; }));
+    EXPECT_GT(ReliableSends(), reliableBefore);  // both may share one batched packet
+    // No entries: the count field carries the count plus 64 (flag bit, then 66).
+    EXPECT_EQ(peer.GetWorldPackets()[1], (Bytes{210, 0x34, 0x12, 0xC2}));
+    const std::vector<std::string> sent = Sent();
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_NE(sent.back().find("MissionActionMessage(228): kind=1 name=\"gate_open\""),
+              std::string::npos)
+        << sent.back();
+}
+
 }  // namespace
