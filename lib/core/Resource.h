@@ -32,6 +32,10 @@ public:
     StringRef GetName() const { return name_; }
     ResourceRecord* GetCurrentRecord() const { return current_; }
     size_t GetRecordCount() const { return records_.size(); }
+    // The records held so far, in the resource's order.
+    const std::map<StringRef, std::unique_ptr<ResourceRecord>>& GetRecords() const {
+        return records_;
+    }
     AsciiDatabaseReader& GetReader() { return *reader_; }
 
 private:

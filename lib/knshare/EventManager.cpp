@@ -5,23 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
-namespace eventmanager_detail {
-int32_t EmpireNumberFromCode(const char* code) {
-    if (code == nullptr) {
-        return 3;
-    }
-    if (strcasecmp(code, "TR") == 0) {
-        return 0;
-    }
-    if (strcasecmp(code, "NC") == 0) {
-        return 1;
-    }
-    if (strcasecmp(code, "VS") == 0) {
-        return 2;
-    }
-    return 3;
-}
-}  // namespace eventmanager_detail
+#include "core/Resource.h"
+#include "knobjects/shared/EmpireNames.h"
+#include "knobjects/shared/PropertiesManager.h"
 
 EventManager* EventManager::Instance() {
     if (sInstance == nullptr) {
@@ -37,6 +23,20 @@ void EventManager::DestroyInstance() {
 EventManager::~EventManager() {
     if (sInstance == this) {
         sInstance = nullptr;
+    }
+}
+
+void EventManager::Build() {
+    Build(PropertiesManager::GetGameObjectsDatabase());
+}
+
+void EventManager::Build(const Resource* resource) {
+    Clear();
+    if (resource == nullptr) {
+        return;
+    }
+    for (const auto& entry : resource->GetRecords()) {
+        AddRecord(entry.second->GetProperties());
     }
 }
 
@@ -59,7 +59,7 @@ bool EventManager::AddRecord(const PropertyMap& properties) {
             } else if (strcasecmp(key, "xp_message") == 0) {
                 event.message = value;
             } else if (strcasecmp(key, "xp_empire") == 0) {
-                event.empire = eventmanager_detail::EmpireNumberFromCode(value.c_str());
+                event.empire = EmpireFromCode(value.c_str());
             }
         } else if (strcasecmp(key, "expansion") == 0) {
             unsigned int expansion = 1;

@@ -7,6 +7,8 @@
 
 // The catalogue of experience (first-time) events that the game_objects
 // records declare with "xp_" keys. Made on first use; lives for the process.
+class Resource;
+
 class EventManager {
 public:
     struct Event {
@@ -27,6 +29,10 @@ public:
     EventManager& operator=(const EventManager&) = delete;
 
     void Clear() { mEvents.clear(); }
+    // Empties the catalogue and fills it from the records of the
+    // "game_objects" database; with no database it stays empty.
+    void Build();
+    void Build(const Resource* resource);
     // Catalogues one record's properties (first value of each key): an active
     // record with an event, a description and a message enters under its
     // event name unless the name is already there; "expansion" 0 drops it.

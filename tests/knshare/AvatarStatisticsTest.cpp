@@ -4,6 +4,10 @@
 
 #include "knshare/EventManager.h"
 
+#include "core/CommandParser.h"
+#include "core/Resource.h"
+#include "platform/TempFolder.h"
+
 namespace {
 
 TEST(AvatarStatisticsTest, ColumnsAddBothRows) {
@@ -103,6 +107,44 @@ TEST(EventManagerTest, ValidEventNames) {
     EventManager* instance = EventManager::Instance();
     EXPECT_EQ(EventManager::Instance(), instance);
     EventManager::DestroyInstance();
+}
+
+TEST(EventManagerTest, BuildReadsTheRecordsOfTheDatabase) {
+    TempFolder root;
+    root.Write("game_objects/game_objects_medic_event.lst",
+               "add_resource medic_event\nadd_property medic_event xp_active true\n"
+               "add_property medic_event xp_event evt_heal\n"
+               "add_property medic_event xp_checklist_description @Heal\n"
+               "add_property medic_event xp_message @HealMsg\n"
+               "add_property medic_event xp_empire NC\n");
+    root.Write("game_objects/game_objects_old_event.lst",
+               "add_resource old_event\nadd_property old_event xp_active true\n"
+               "add_property old_event xp_event evt_old\n"
+               "add_property old_event xp_checklist_description @Old\n"
+               "add_property old_event xp_message @OldMsg\n"
+               "add_property old_event expansion 0\n");
+    root.Write("game_objects/game_objects_rifle.lst",
+               "add_resource rifle\nadd_property rifle maxhealth 100\n");
+    const bool savedLoose = AsciiDatabaseReader::IsLooseText();
+    AsciiDatabaseReader::SetLooseText(true);
+    {
+        CommandParser parser;
+        Resource resource("game_objects", root.Path());
+        ASSERT_EQ(resource.LoadAllRecords(), 3);
+        EventManager manager;
+        manager.AddRecord(Record({{"xp_active", "true"},
+                                  {"xp_event", "evt_stale"},
+                                  {"xp_checklist_description", "@A"},
+                                  {"xp_message", "@B"}}));
+        manager.Build(&resource);
+        ASSERT_EQ(manager.GetEvents().size(), 1u);
+        const EventManager::Event* event = manager.FindEvent(InternName("evt_heal"));
+        ASSERT_NE(event, nullptr);
+        EXPECT_EQ(event->empire, 1);
+        manager.Build(nullptr);
+        EXPECT_TRUE(manager.GetEvents().empty());
+    }
+    AsciiDatabaseReader::SetLooseText(savedLoose);
 }
 
 }  // namespace
