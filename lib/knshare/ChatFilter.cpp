@@ -2,12 +2,22 @@
 
 #include <algorithm>
 
+#include "core/AssetFile.h"
 #include "core/CRandom.h"
+#include "core/StringRef.h"
 #include "core/WideText.h"
 
 ChatFilter& ChatFilter::Instance() {
     static ChatFilter filter;
     return filter;
+}
+
+void ChatFilter::Load() {
+    words_.clear();
+    AssetFile file(InternName(kFileName), false);
+    if (file.IsLoaded()) {
+        LoadFromBytes(file.GetData(), file.GetSize());
+    }
 }
 
 void ChatFilter::LoadFromBytes(const uint8_t* bytes, size_t size) {

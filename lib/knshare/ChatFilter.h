@@ -19,6 +19,9 @@ public:
     // The chat manager's filter.
     static ChatFilter& Instance();
 
+    // Replaces the word list from "filter_unicode.txt" read through the asset
+    // database; a missing file leaves the list empty.
+    void Load();
     // Replaces the word list from the file's bytes: the first unit (the
     // byte-order mark) is dropped unchecked, an odd last byte is ignored.
     void LoadFromBytes(const uint8_t* bytes, size_t size);

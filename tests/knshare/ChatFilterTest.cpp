@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "core/CRandom.h"
+#include "core/DataBaseManager.h"
+#include "packwriter/PackWriter.h"
+#include "platform/TempFolder.h"
 
 namespace {
 
@@ -74,6 +77,26 @@ TEST(ChatFilterTest, ReplacementsFollowTheGenerator) {
     CRandom random(1);  // 41, 18467, 6334, 26500
     EXPECT_TRUE(filter.Apply(text, &random));
     EXPECT_EQ(text, u"!$@%");
+}
+
+TEST(ChatFilterTest, LoadReadsTheWordFileFromThePack) {
+    TempFolder folder;
+    PackWriter writer(1);
+    writer.AddFile("Filter_Unicode.TXT", FilterFileBytes(u"heck darn"));
+    ASSERT_TRUE(writer.Write(folder.Join("data.pak")));
+    DataBaseManager::CreateInstance(folder.Path()).OpenPack("data");
+    ChatFilter filter;
+    filter.LoadFromBytes(FilterFileBytes(u"stale").data(), 12);
+    filter.Load();
+    ASSERT_EQ(filter.GetWords().size(), 2u);
+    EXPECT_EQ(filter.GetWords()[0], u"HECK");
+    DataBaseManager::DestroyInstance();
+
+    // Without the file the list is empty.
+    DataBaseManager::CreateInstance(folder.Path());
+    filter.Load();
+    EXPECT_TRUE(filter.GetWords().empty());
+    DataBaseManager::DestroyInstance();
 }
 
 }  // namespace
