@@ -61,5 +61,6 @@ function(korvane_tests lib dir)
   target_precompile_headers(${exe} PRIVATE <gtest/gtest.h> ${KORVANE_PCH_HEADERS})
   korvane_target_defaults(${exe})
   gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "KORVANE_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+                       PROPERTIES ENVIRONMENT "KORVANE_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+                                  LABELS ${lib})
 endfunction()
