@@ -256,6 +256,8 @@ Properties* PropertiesManager::BuildRecord(StringRef name,
         gameObject->owner = this;
         gameObject->SetName(name);
         gameObject->typeNumber = GetTypeIndex(name);
+    } else if (auto* armor = dynamic_cast<ArmorProperties*>(record)) {
+        armor->SetName(name);
     }
     ApplyRecordEntry(*record, *entry);
     return record;
