@@ -1,0 +1,3 @@
+#include "knobjects/shared/VehicleEquipmentMountPoint.h"
+
+VehicleEquipmentMountPoint::~VehicleEquipmentMountPoint() = default;
