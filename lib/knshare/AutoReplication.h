@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "core/BitStream.h"
+#include "knobjects/shared/CertificationTable.h"
 
 namespace AutoReplication {
 
@@ -186,6 +187,18 @@ struct CertificationSetKind {
     static void Read(BitStream& s, uint64_t& v) { v = ReadCertificationSet(s); }
 };
 
+// The same wire form held as the project's certification set.
+struct CertificationKind {
+    using Value = CertificationSet;
+    static constexpr bool kStampBeforeRead = true;
+    static void Write(BitStream& s, const CertificationSet& v) {
+        WriteCertificationSet(s, static_cast<uint64_t>(v.to_ullong()));
+    }
+    static void Read(BitStream& s, CertificationSet& v) {
+        v = CertificationSet(static_cast<unsigned long long>(ReadCertificationSet(s)));
+    }
+};
+
 // Tells the owner of a field that it changed.
 template <class Rec>
 void NotifyOwner(Rec& record) {
@@ -241,8 +254,13 @@ public:
     const ChangeLog& GetChangeLog() const { return mLog; }
     // Element indexes in changed-list order, most recent first.
     std::vector<uint32_t> GetChangedOrder() const;
-    // Drops every element: new stamp for the vector and the floor, empty log and list.
+    // Drops every element: new stamp for the vector and the floor, empty log
+    // and list; the owner hears of it so that its next delta carries the list.
     void ClearAll();
+    // Lists with a single callback: the observer told of stream changes; null
+    // restores the shared default observer.  Lists without one ignore it.
+    void SetObserver(ContainerObserver* observer);
+    ContainerObserver* GetObserver() const { return mObserver; }
 
     // Applies a vector delta; raises EStreamCorrupt when it contradicts the vector.
     void Unpack(BitStream& stream);
@@ -254,6 +272,9 @@ protected:
     VectorBase(bool indexed, ContainerObserver* observer)
         : mIndexed(indexed), mObserver(observer) {}
 
+    // Deletes every element without stamping or telling anyone (destruction).
+    void DeleteAllElements();
+
     virtual Record* NewElement() const = 0;
     virtual void DeleteElement(Record* element) const = 0;
     virtual void UnpackElement(BitStream& stream, Record& element) const = 0;
@@ -264,8 +285,11 @@ protected:
     // Appends an element made by the caller (owned from then on).
     void AppendLocal(Record* element);
 
+    // Replaces the elements with the given new ones (owned from then on)
+    // without logging: new stamp for the vector and the floor, empty log.
+    void AdoptCopies(const std::vector<Record*>& elements);
+
 private:
-    void DeleteAllElements();
     void Log(uint64_t stamp, uint32_t command, uint16_t number);
     void TrimLog();
     void AddListEntry(Record& element, uint32_t index);
@@ -285,7 +309,7 @@ private:
 };
 
 template <class T, class Indexing = Indexed, class Callback = NoCallback>
-class Vector final : public VectorBase {
+class Vector : public VectorBase {
 public:
     Vector() : VectorBase(std::is_same_v<Indexing, Indexed>, DefaultObserver()) {}
     explicit Vector(ContainerObserver* observer)
@@ -293,7 +317,7 @@ public:
                      std::is_same_v<Callback, SingleCallback>
                          ? (observer != nullptr ? observer : &DefaultContainerObserver::Shared())
                          : nullptr) {}
-    ~Vector() override { ClearAll(); }
+    ~Vector() override { DeleteAllElements(); }
 
     // Throws std::out_of_range past the end.
     T& At(uint32_t index) {
@@ -312,6 +336,16 @@ public:
         for (uint32_t i = 0; i < other.GetCount(); ++i) {
             Append(other.At(i));
         }
+    }
+    // Makes this list a fresh copy of another: copies of its elements (each
+    // as the element type copies itself) under an empty log.
+    void CopyFrom(const Vector& other) {
+        std::vector<Record*> copies;
+        copies.reserve(other.GetCount());
+        for (uint32_t i = 0; i < other.GetCount(); ++i) {
+            copies.push_back(new T(other.At(i)));
+        }
+        AdoptCopies(copies);
     }
 
 protected:

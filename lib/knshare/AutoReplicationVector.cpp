@@ -44,6 +44,25 @@ void VectorBase::ClearSilently() {
 
 void VectorBase::ClearAll() {
     ClearSilently();
+    if (mParent != nullptr) {
+        mParent->OnChildChanged(this);
+    }
+}
+
+void VectorBase::SetObserver(ContainerObserver* observer) {
+    if (mObserver != nullptr) {
+        mObserver = observer != nullptr ? observer : &DefaultContainerObserver::Shared();
+    }
+}
+
+void VectorBase::AdoptCopies(const std::vector<Record*>& elements) {
+    ClearSilently();
+    for (Record* element : elements) {
+        const uint32_t index = GetCount();
+        element->mParent = this;
+        mElements.push_back(element);
+        AddListEntry(*element, index);
+    }
 }
 
 void VectorBase::Log(uint64_t stamp, uint32_t command, uint16_t number) {

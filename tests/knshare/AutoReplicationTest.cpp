@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -323,6 +324,19 @@ TEST(AutoReplicationTest, IndexWidthGrowsAtTwoHundredFiftySixElements) {
         in.SetReadPosition(3);
         EXPECT_EQ(in.ReadUInt32(1), count >= 256 ? 1u : 0u);
         EXPECT_EQ(in.ReadUInt32(width), count - 1);
+        in.SetReadPosition(in.GetReadPosition() + 1 + 8 + 4 + 1);
+        EXPECT_EQ(in.ReadUInt32(width), count >= 256 ? 0xFFFFu : 0xFFu) << count;
+
+        // A replica of the same length reads the section with the same width.
+        MemberList replica;
+        BitStream full(8192);
+        source.Pack(full, 0);
+        BitStream fullIn = ReadBack(full);
+        replica.Unpack(fullIn);
+        BitStream deltaIn = ReadBack(stream);
+        replica.Unpack(deltaIn);
+        EXPECT_EQ(deltaIn.GetReadPosition(), stream.GetWritePosition());
+        EXPECT_TRUE(replica.At(count - 1).mClosed.Get());
     }
 }
 
@@ -446,6 +460,102 @@ TEST(AutoReplicationTest, LogKeepsAHundredEntriesThenServesFullLists) {
     BitStream recentIn = ReadBack(recent);
     EXPECT_EQ(recentIn.ReadUInt32(3), static_cast<uint32_t>(AutoReplication::Insert));
     EXPECT_EQ(recentIn.ReadUInt32(16), 2u);
+}
+
+// The replica's copy of a definition equals the source's.
+void ExpectSameDefinition(const Definition& source, const Definition& replica, int step) {
+    ASSERT_EQ(replica.mId.Get(), source.mId.Get()) << step;
+    ASSERT_EQ(replica.mName.Get(), source.mName.Get()) << step;
+    ASSERT_EQ(replica.mMembers.GetCount(), source.mMembers.GetCount()) << step;
+    for (uint32_t i = 0; i < source.mMembers.GetCount(); ++i) {
+        const Member& a = source.mMembers.At(i);
+        const Member& b = replica.mMembers.At(i);
+        ASSERT_EQ(b.mClosed.Get(), a.mClosed.Get()) << step << " " << i;
+        ASSERT_EQ(b.mRole.Get(), a.mRole.Get()) << step << " " << i;
+        ASSERT_EQ(b.mCharacter.Get(), a.mCharacter.Get()) << step << " " << i;
+        ASSERT_EQ(b.mCertifications.Get(), a.mCertifications.Get()) << step << " " << i;
+        ASSERT_EQ(b.mLevel.Get(), a.mLevel.Get()) << step << " " << i;
+        ASSERT_EQ(b.mShort.Get(), a.mShort.Get()) << step << " " << i;
+    }
+}
+
+TEST(AutoReplicationTest, RandomChangesReachTheReplicaAgainstItsBaseline) {
+    std::mt19937 random(20261213);
+    Definition source;
+    Definition replica;
+    uint64_t baseline = 0;
+    int fullLists = 0;
+    for (int step = 0; step < 400; ++step) {
+        // A burst of changes, sometimes long enough to outrun the change log.
+        const int changes = (step % 37 == 36) ? 120 : static_cast<int>(random() % 6);
+        for (int c = 0; c < changes; ++c) {
+            const uint32_t kind = random() % 10;
+            const uint32_t count = source.mMembers.GetCount();
+            if (changes > 100) {
+                source.mMembers.Append(Member{});
+            } else if (kind == 0) {
+                AutoReplication::SetField(source, source.mId, static_cast<uint16_t>(random()));
+            } else if (kind == 1) {
+                AutoReplication::SetField(source, source.mName,
+                                          std::u16string(random() % 140, u'n'));
+            } else if (kind == 2 && random() % 4 == 0) {
+                source.mMembers.ClearAll();
+            } else if (kind <= 5 || count == 0) {
+                source.mMembers.Append(MakeMember(static_cast<uint32_t>(random()),
+                                                  std::u16string(random() % 4, u'r')));
+            } else {
+                Member& member = source.mMembers.At(static_cast<uint32_t>(random() % count));
+                switch (random() % 6) {
+                    case 0:
+                        AutoReplication::SetField(member, member.mClosed, random() % 2 == 0);
+                        break;
+                    case 1:
+                        AutoReplication::SetField(member, member.mRole,
+                                                  std::u16string(random() % 5, u'x'));
+                        break;
+                    case 2:
+                        AutoReplication::SetField(member, member.mCharacter,
+                                                  static_cast<uint32_t>(random()));
+                        break;
+                    case 3:
+                        AutoReplication::SetField(member, member.mCertifications,
+                                                  (uint64_t{random()} << 14) & ((1ull << 46) - 1));
+                        break;
+                    case 4:
+                        AutoReplication::SetField(member, member.mLevel,
+                                                  static_cast<uint32_t>(random() % 16));
+                        break;
+                    default:
+                        AutoReplication::SetField(member, member.mShort,
+                                                  static_cast<uint16_t>(random()));
+                        break;
+                }
+            }
+        }
+        if (random() % 3 == 0) {
+            continue;  // the replica misses this round; its baseline stays
+        }
+        // A baseline older than the list's floor is served a full list.
+        const AutoReplication::ChangeLog& log = source.mMembers.GetChangeLog();
+        if (baseline != 0 && log.mFloor > baseline && log.mEntries.size() == 100) {
+            ++fullLists;
+        }
+        BitStream delta(256);
+        AutoReplication::PackRecord(delta, source, Definition::GetFieldTable(), baseline);
+        baseline = AutoReplication::CurrentStamp();
+        BitStream in = ReadBack(delta);
+        AutoReplication::UnpackRecord(in, replica, Definition::GetFieldTable());
+        ASSERT_EQ(in.GetReadPosition(), delta.GetWritePosition()) << step;
+        ExpectSameDefinition(source, replica, step);
+        if (::testing::Test::HasFatalFailure()) {
+            return;
+        }
+        // Nothing changed since: the next delta is one 0 bit.
+        BitStream quiet(4);
+        AutoReplication::PackRecord(quiet, source, Definition::GetFieldTable(), baseline);
+        ASSERT_EQ(quiet.GetWritePosition(), 1) << step;
+    }
+    EXPECT_GT(fullLists, 0);
 }
 
 }  // namespace autoreplicationtest_detail

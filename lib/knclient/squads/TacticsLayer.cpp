@@ -1,0 +1,22 @@
+#include "knclient/squads/TacticsLayer.h"
+
+#include "knclient/messages/ReplicationStreamMessage.h"
+#include "knobjects/shared/GameObjectManager.h"
+#include "knobjects/shared/GameObjectMessage.h"
+
+TacticsLayer::TacticsLayer(GameObjectManager& objects) : mObjects(objects) {}
+
+void TacticsLayer::SetObserver(AutoReplication::ContainerObserver* observer) {
+    mVector.SetObserver(observer);
+}
+
+void TacticsLayer::HandleTacticsMessage(const TacticsMessage&, BitStream& stream) {
+    AutoReplication::UnpackVector(stream, mVector);
+    GameObjectMessage notice(kTacticsChangedCode, nullptr);
+    mObjects.NotifyObjectObservers(&notice);
+    mObjects.NotifyCodeObservers(&notice);
+}
+
+void TacticsLayer::Clear() {
+    mVector.ClearAll();
+}
