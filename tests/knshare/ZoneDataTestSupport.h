@@ -1,0 +1,138 @@
+#pragma once
+// Shared helpers of the zone data tests: a log sink that keeps every line,
+// and a builder of map contents files written with our chunk writer.
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "chunkwriter/ChunkWriter.h"
+#include "core/AssetTestFolder.h"
+#include "core/DataBaseManager.h"
+#include "core/Log.h"
+#include "core/LogDeviceManager.h"
+
+namespace zonetest {
+
+class LineSink : public LogDevice {
+public:
+    void Write(const LogMessage& message) override {
+        lines.push_back(message.levelName + "|" + message.category + "|" + message.source + "|" +
+                        message.text);
+    }
+    int Count(const std::string& part) const {
+        int n = 0;
+        for (const auto& line : lines) {
+            n += line.find(part) != std::string::npos ? 1 : 0;
+        }
+        return n;
+    }
+    std::vector<std::string> lines;
+};
+
+// Installs a LineSink as the default log device for the life of the object.
+class CapturedLog {
+public:
+    CapturedLog() {
+        struct Factory : LogDeviceFactory {
+            LogDevice* Create(const LogDeviceProperties&) override { return new LineSink(); }
+        };
+        LogDeviceManager::Destroy();
+        LogDeviceManager::Instance()->RegisterFactory(9261, std::make_unique<Factory>());
+        LogDeviceManager::Instance()->CreateLogDevice("zone-data-sink", 9261, {});
+        LogDeviceManager::Instance()->SetDefaultDevice("zone-data-sink");
+        sink =
+            static_cast<LineSink*>(LogDeviceManager::Instance()->FindLogDevice("zone-data-sink"));
+    }
+    ~CapturedLog() { LogDeviceManager::Destroy(); }
+    CapturedLog(const CapturedLog&) = delete;
+    CapturedLog& operator=(const CapturedLog&) = delete;
+    LineSink* sink = nullptr;
+};
+
+// Little-endian payload builder.
+class Payload {
+public:
+    Payload& U32(uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
+        }
+        return *this;
+    }
+    Payload& I32(int32_t v) { return U32(static_cast<uint32_t>(v)); }
+    Payload& F32(float f) {
+        uint32_t v = 0;
+        std::memcpy(&v, &f, 4);
+        return U32(v);
+    }
+    Payload& Str(const std::string& s) {
+        bytes.insert(bytes.end(), s.begin(), s.end());
+        bytes.push_back(0);
+        return *this;
+    }
+    std::vector<uint8_t> bytes;
+};
+
+struct ContentsObject {
+    uint16_t nameIndex;
+    uint16_t properNamePlusOne;
+    float position[3];
+};
+
+inline Payload ObjectsPayload(const std::vector<ContentsObject>& objects) {
+    Payload p;
+    p.U32(static_cast<uint32_t>(objects.size()));
+    for (const auto& o : objects) {
+        p.U32(uint32_t(o.nameIndex) | (uint32_t(o.properNamePlusOne) << 16));
+        p.F32(o.position[0]).F32(o.position[1]).F32(o.position[2]);
+        p.F32(1).F32(1).F32(1);
+        p.I32(0).I32(0).I32(4096);
+    }
+    return p;
+}
+
+inline Payload NamesPayload(const std::vector<std::string>& names) {
+    Payload p;
+    p.U32(static_cast<uint32_t>(names.size()));
+    for (const auto& n : names) {
+        p.Str(n);
+    }
+    return p;
+}
+
+// A complete contents file: header, names, no lakes, sections, water, objects.
+inline std::vector<uint8_t> ContentsFile(const std::vector<std::string>& names,
+                                         const std::vector<ContentsObject>& objects) {
+    ChunkWriter writer;
+    writer.AddChunk("map_header", 1, 0, Payload().F32(12.5f).U32(7).bytes);
+    writer.AddChunk("map_names", 1, 0, NamesPayload(names).bytes);
+    writer.AddChunk("map_lakes", 1, 0, Payload().U32(0).bytes);
+    writer.AddChunk("map_sections", 1, 0, Payload().U32(2).U32(33).U32(1023).bytes);
+    writer.AddChunk("map_water", 1, 0, Payload().U32(1).U32(5).bytes);
+    writer.AddChunk("map_objects", 1, 0, ObjectsPayload(objects).bytes);
+    return writer.Build();
+}
+
+// A content folder served by the asset database for the life of the object.
+class ContentFolder {
+public:
+    ContentFolder() {}
+    ~ContentFolder() { DataBaseManager::DestroyInstance(); }
+    ContentFolder(const ContentFolder&) = delete;
+    ContentFolder& operator=(const ContentFolder&) = delete;
+
+    void Write(const std::string& name, const std::vector<uint8_t>& bytes) {
+        folder.Write(name, bytes);
+    }
+    void Write(const std::string& name, const std::string& text) { folder.Write(name, text); }
+    // Opens the database over the folder once every file is written.
+    void Open() {
+        DataBaseManager& db = DataBaseManager::CreateInstance(folder.Path());
+        db.allowLooseReads = true;
+    }
+
+    AssetTestFolder folder;
+};
+
+}  // namespace zonetest
