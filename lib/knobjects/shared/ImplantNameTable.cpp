@@ -1,4 +1,4 @@
-#include "knclient/messages/ImplantNameTable.h"
+#include "knobjects/shared/ImplantNameTable.h"
 
 #include <array>
 #include <map>
