@@ -1,0 +1,3 @@
+#include "knobjects/shared/VehicleAvatarMountPoint.h"
+
+VehicleAvatarMountPoint::~VehicleAvatarMountPoint() = default;
