@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "GameObjectsFixture.h"
+#include "knobjects/shared/MapProperties.h"
+
+namespace {
+
+void SetMapKey(Properties& record, const char* key, const char* text) {
+    record.SetProperty(InternName(key), text);
+}
+
+bool HasRawText(const Properties& record, const char* key) {
+    std::string text;
+    return record.GetPropertyText(InternName(key), text);
+}
+
+TEST(MapProperties, AnEmptyEntryHasTheDefaults) {
+    MapProperties map;
+    EXPECT_EQ(map.cellsX, 40u);
+    EXPECT_EQ(map.cellsY, 40u);
+    EXPECT_EQ(map.mapWidth, 8192.0f);
+    EXPECT_EQ(map.mapHeight, 8192.0f);
+    EXPECT_EQ(map.mapUIWidth, 0.0f);
+    EXPECT_EQ(map.mapUIHeight, 0.0f);
+    EXPECT_EQ(map.mapMediumResScaleFactor, 1.0f);
+    EXPECT_EQ(map.mapOffsetX, 0.0f);
+    EXPECT_EQ(map.tacticsInfluenceRangeUpperLimit, 1536.0f);
+    EXPECT_EQ(map.tacticsInfluenceStrengthUpperLimit, 133.0f);
+    EXPECT_EQ(map.vehiclePowerWarningDistance, 250.0f);
+    EXPECT_EQ(map.vehiclePowerCriticalDistance, 175.0f);
+    EXPECT_EQ(map.vehiclePowerLostDistance, 100.0f);
+    EXPECT_FALSE(map.TestMapFlag(MapProperties::kMapPositionsWrap));
+    EXPECT_TRUE(map.TestMapFlag(MapProperties::kPvp));
+    EXPECT_TRUE(map.TestMapFlag(MapProperties::kHasTfdb));
+    EXPECT_TRUE(map.capitolBuildingName.IsEmpty());
+    EXPECT_TRUE(map.buildingOwners.empty());
+    EXPECT_TRUE(map.ctfBuildings.empty());
+    EXPECT_TRUE(map.buildingLinks.empty());
+    EXPECT_TRUE(map.warpgates.empty());
+    EXPECT_TRUE(map.warpgateOverrides.empty());
+    for (const Vector3d& spawn : map.spawnPositions) {
+        EXPECT_EQ(spawn.x, 0.0f);
+        EXPECT_EQ(spawn.z, 0.0f);
+    }
+}
+
+TEST(MapProperties, PlainKeysFillTheirFields) {
+    MapProperties map;
+    SetMapKey(map, "cellsX", "64");
+    SetMapKey(map, "CELLSY", "32");
+    SetMapKey(map, "mapOffsetX", "-1024.5");
+    SetMapKey(map, "mapWidth", "wide");  // no number: unchanged
+    SetMapKey(map, "mapPositionsWrap", "true");
+    SetMapKey(map, "pvp", "0");
+    SetMapKey(map, "has_tfdb", "maybe");  // no boolean word: unchanged
+    SetMapKey(map, "capitol_building_name", "Zeus");
+    SetMapKey(map, "tactics_influence_strength_upper_limit", "150");
+    SetMapKey(map, "num_orbital_shuttles", "2");
+    EXPECT_EQ(map.cellsX, 64u);
+    EXPECT_EQ(map.cellsY, 32u);
+    EXPECT_EQ(map.mapOffsetX, -1024.5f);
+    EXPECT_EQ(map.mapWidth, 8192.0f);
+    EXPECT_EQ(map.mapFlags,
+              (1u << MapProperties::kMapPositionsWrap) | (1u << MapProperties::kHasTfdb));
+    EXPECT_EQ(map.capitolBuildingName, InternName("zeus"));
+    EXPECT_EQ(map.tacticsInfluenceStrengthUpperLimit, 150.0f);
+    EXPECT_FALSE(HasRawText(map, "cellsX"));
+    std::string shuttles;
+    ASSERT_TRUE(map.GetPropertyText(InternName("num_orbital_shuttles"), shuttles));
+    EXPECT_EQ(shuttles, "2");
+}
+
+TEST(MapProperties, BuildingOwnersAreSetReplacedAndRemoved) {
+    MapProperties map;
+    SetMapKey(map, "building1", "Hanish TR");
+    SetMapKey(map, "building2", "Irkalla nc");
+    SetMapKey(map, "building3", "Lugh");  // one word: nothing
+    ASSERT_EQ(map.buildingOwners.size(), 2u);
+    EXPECT_EQ(map.buildingOwners[InternName("hanish")], 0);
+    EXPECT_EQ(map.buildingOwners[InternName("irkalla")], 1);
+    SetMapKey(map, "building4", "Irkalla VS");
+    EXPECT_EQ(map.buildingOwners[InternName("irkalla")], 2);
+    SetMapKey(map, "building5", "Hanish XX");
+    EXPECT_EQ(map.buildingOwners.count(InternName("hanish")), 0u);
+    EXPECT_EQ(map.buildingOwners.size(), 1u);
+}
+
+TEST(MapProperties, CtfBuildingsAndLinksAreStoredOnce) {
+    MapProperties map;
+    SetMapKey(map, "building_ctf_1", "Hanish");
+    SetMapKey(map, "building_ctf_2", "Lugh");
+    SetMapKey(map, "building_ctf_3", "HANISH");
+    EXPECT_EQ(map.ctfBuildings, (std::vector<StringRef>{InternName("hanish"), InternName("lugh")}));
+
+    SetMapKey(map, "building_link_1", "Hanish Lugh");
+    SetMapKey(map, "building_link_2", "Lugh Hanish");
+    SetMapKey(map, "building_link_3", "Hanish Lugh Irkalla");  // three words: nothing
+    SetMapKey(map, "building_link_4", "Hanish Irkalla");
+    ASSERT_EQ(map.buildingLinks.size(), 2u);
+    EXPECT_EQ(map.buildingLinks[0], std::make_pair(InternName("hanish"), InternName("lugh")));
+    EXPECT_EQ(map.buildingLinks[1], std::make_pair(InternName("hanish"), InternName("irkalla")));
+    EXPECT_FALSE(HasRawText(map, "building_link_3"));
+}
+
+TEST(MapProperties, WarpgatesTakeThreeOrFourWords) {
+    MapProperties map;
+    SetMapKey(map, "warpgate1", "WG_Ceryshen_to_Amerish z1 WG_Amerish_to_Ceryshen");
+    const StringRef gate = InternName("WG_Ceryshen_to_Amerish");
+    ASSERT_EQ(map.warpgates.count(gate), 1u);
+    EXPECT_EQ(map.warpgates[gate].empire, 3);
+    EXPECT_EQ(map.warpgates[gate].farZoneCode, InternName("z1"));
+
+    SetMapKey(map, "warpgate2", "WG_Ceryshen_to_Amerish home2 Gate_Home NC");
+    ASSERT_EQ(map.warpgates.size(), 1u);
+    EXPECT_EQ(map.warpgates[gate].farZoneCode, InternName("home2"));
+    EXPECT_EQ(map.warpgates[gate].farBuildingName, InternName("gate_home"));
+    EXPECT_EQ(map.warpgates[gate].empire, 1);
+
+    SetMapKey(map, "warpgate3", "only two");
+    SetMapKey(map, "warpgate4", "a b c d e");
+    EXPECT_EQ(map.warpgates.size(), 1u);
+
+    SetMapKey(map, "warpgate_override1", "WG_Ceryshen_to_Amerish z4 Gate_Four vs");
+    ASSERT_EQ(map.warpgateOverrides.size(), 1u);
+    EXPECT_EQ(map.warpgateOverrides[gate].empire, 2);
+    EXPECT_EQ(map.warpgates[gate].farZoneCode, InternName("home2"));
+}
+
+TEST(MapProperties, SpawnKeysNameAnEmpire) {
+    MapProperties map;
+    SetMapKey(map, "spawn_vs", "1 2 3");
+    SetMapKey(map, "spawn_TR", "4 5 6");
+    SetMapKey(map, "spawn_xx", "7 8 9");
+    EXPECT_EQ(map.spawnPositions[2].x, 1.0f);
+    EXPECT_EQ(map.spawnPositions[2].z, 3.0f);
+    EXPECT_EQ(map.spawnPositions[0].y, 5.0f);
+    EXPECT_EQ(map.spawnPositions[1].x, 0.0f);
+    EXPECT_FALSE(HasRawText(map, "spawn_xx"));
+}
+
+TEST(MapProperties, PrefixesWithoutADigitAreOrdinaryKeys) {
+    MapProperties map;
+    SetMapKey(map, "buildingx", "Hanish TR");
+    SetMapKey(map, "building_ctf_", "Hanish");
+    SetMapKey(map, "mapNameOffset_Hanish", "10 -4");
+    EXPECT_TRUE(map.buildingOwners.empty());
+    EXPECT_TRUE(map.ctfBuildings.empty());
+    EXPECT_TRUE(HasRawText(map, "buildingx"));
+    EXPECT_TRUE(HasRawText(map, "building_ctf_"));
+    EXPECT_TRUE(HasRawText(map, "mapNameOffset_Hanish"));
+}
+
+using Entry = GameObjectsDatabase::Entry;
+
+class MapRecordsTest : public PropertiesTestBase {};
+
+TEST_P(MapRecordsTest, AMapEntryAddsToItsParentsLists) {
+    database.Add("map_base", Entry{"",
+                                   {{"type", "map"},
+                                    {"building1", "Hanish TR"},
+                                    {"building_link_1", "Hanish Lugh"},
+                                    {"cellsX", "20"}}});
+    database.Add("map07", Entry{"map_base",
+                                {{"building2", "Hanish XX"},
+                                 {"building_link_2", "Lugh Hanish"},
+                                 {"building_link_3", "Lugh Irkalla"},
+                                 {"cellsX", "50"}}});
+    database.Add("not_a_map", Entry{"", {{"type", "building"}}});
+    Open();
+    MapProperties* map = manager->FindMapProperties(InternName("MAP07"));
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->cellsX, 50u);
+    EXPECT_TRUE(map->buildingOwners.empty());
+    EXPECT_EQ(map->buildingLinks.size(), 2u);
+    EXPECT_EQ(manager->FindMapProperties(InternName("not_a_map")), nullptr);
+    EXPECT_EQ(manager->FindMapProperties(InternName("map99")), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(LooseAndCompiled, MapRecordsTest, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Loose" : "Compiled"; });
+
+}  // namespace
