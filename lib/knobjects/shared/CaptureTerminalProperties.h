@@ -1,10 +1,17 @@
 #pragma once
 #include "knobjects/shared/TerminalProperties.h"
 
-// The property record of capture terminals and zure cradles.  It adds no keys of its own yet: every
-// key of its entry reaches the base parts.
+// The record of capture terminals and zure cradles: a terminal record with
+// the times that capturing the facility takes.
 class CaptureTerminalProperties : public virtual TerminalProperties {
 public:
-    CaptureTerminalProperties() = default;
-    ~CaptureTerminalProperties() override = default;
+  CaptureTerminalProperties();
+  ~CaptureTerminalProperties() override;
+
+  // The two capture times stop here; every other key goes to the terminal
+  // part.
+  bool SetProperty(StringRef key, const char *text) override;
+
+  float captureTimeSeconds = 900.0f;
+  float blackopsCaptureTimeSeconds = 300.0f;
 };

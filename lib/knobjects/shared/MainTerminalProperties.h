@@ -1,10 +1,16 @@
 #pragma once
+#include <cstdint>
+
 #include "knobjects/shared/TerminalProperties.h"
 
-// The property record of main terminals.  It adds no keys of its own yet: every key
-// of its entry reaches the base parts.
+// The record of a facility's main terminal: a terminal record with the delay
+// before an uploaded virus switches.
 class MainTerminalProperties : public virtual TerminalProperties {
 public:
-    MainTerminalProperties() = default;
-    ~MainTerminalProperties() override = default;
+  MainTerminalProperties();
+  ~MainTerminalProperties() override;
+
+  bool SetProperty(StringRef key, const char *text) override;
+
+  uint32_t virusSwitchDelaySeconds = 120;
 };

@@ -1,10 +1,17 @@
 #pragma once
+#include <cstdint>
+
 #include "knobjects/shared/GameObjectProperties.h"
 
-// The property record of motion alarm sensors.  It adds no keys of its own yet: every key
-// of its entry reaches the base parts.
+// The record of motion alarm sensors: lifespan and how long a detection
+// shows.
 class MotionSensorProperties : public virtual GameObjectProperties {
 public:
-    MotionSensorProperties() = default;
-    ~MotionSensorProperties() override = default;
+  MotionSensorProperties();
+  ~MotionSensorProperties() override;
+
+  bool SetProperty(StringRef key, const char *text) override;
+
+  uint32_t lifespan = 5000;
+  uint32_t detectionDuration = 750;
 };

@@ -1,10 +1,13 @@
 #pragma once
 #include "knobjects/shared/GameObjectProperties.h"
 
-// The property record of sensor shields.  It adds no keys of its own yet: every key
-// of its entry reaches the base parts.
+// The record of sensor shields: every key is the game-object part's.
 class SensorShieldProperties : public virtual GameObjectProperties {
 public:
-    SensorShieldProperties() = default;
-    ~SensorShieldProperties() override = default;
+  SensorShieldProperties() = default;
+  ~SensorShieldProperties() override = default;
+
+  bool SetProperty(StringRef key, const char *text) override {
+    return GameObjectProperties::SetProperty(key, text);
+  }
 };

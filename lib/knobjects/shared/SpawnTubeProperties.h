@@ -1,10 +1,9 @@
 #pragma once
 #include "knobjects/shared/GameObjectProperties.h"
 
-// The property record of respawn tubes.  It adds no keys of its own yet: every key
-// of its entry reaches the base parts.
+// The record of respawn tubes: the game-object part alone.
 class SpawnTubeProperties : public virtual GameObjectProperties {
 public:
-    SpawnTubeProperties() = default;
-    ~SpawnTubeProperties() override = default;
+  SpawnTubeProperties() = default;
+  ~SpawnTubeProperties() override = default;
 };
