@@ -13,10 +13,10 @@ constexpr int32_t kBallTypeCount = 5;
 
 // 1..4 for the ball type whose word equals text exactly (case-sensitive);
 // 0 for any other text or null.
-int32_t BallTypeFromName(const char *text);
+int32_t BallTypeFromName(const char* text);
 // The word of ball type 0..4; the empty text for any other number.
-const char *BallTypeName(int32_t ballType);
+const char* BallTypeName(int32_t ballType);
 // The text key of hard point 0..2; "invalid" for any other number.
-const char *BfmHardPointName(int32_t hardPoint);
+const char* BfmHardPointName(int32_t hardPoint);
 // The text key atom of virus 0..7, the empty name for 8 and above.
-const StringRef &VirusName(uint32_t virus);
+const StringRef& VirusName(uint32_t virus);

@@ -18,34 +18,34 @@ struct BuildingKeys {
 
     BuildingKeys() {
         using B = BuildingProperties;
-        values.Name("forcedomename", &B::forceDomeName);
-        values.Integer("numpaths", &B::numPaths);
-        values.Name("substringforpath", &B::pathSubstring);
-        values.Float("soi_radius", &B::soiRadius);
-        values.Float("soi_amp", &B::soiAmp);
-        values.Float("shield_door_strength", &B::shieldDoorStrength);
-        values.Float("shield_door_amp", &B::shieldDoorAmp);
-        values.Float("respawn_time", &B::respawnTime);
-        values.Float("respawn_amp", &B::respawnAmp);
-        values.Float("respawn_time_hack_penalty", &B::respawnTimeHackPenalty);
-        values.Integer("num_respawn_points", &B::numRespawnPoints);
-        values.Float("respawn_point_amp", &B::respawnPointAmp);
-        values.Float("turret_accuracy", &B::turretAccuracy);
-        values.Float("turret_amp", &B::turretAmp);
-        values.Float("turret_firing_rate", &B::turretFiringRate);
-        values.Float("turret_firing_rate_amp", &B::turretFiringRateAmp);
-        values.Boolean("hasdetachedmountzones", &B::hasDetachedMountZones);
-        values.Integer("base_capture_experience", &B::baseCaptureExperience);
-        values.Float("nominal_resource_consumption_rate", &B::nominalResourceConsumptionRate);
-        values.Float("reduced_resource_consumption_multiplier",
-                     &B::reducedResourceConsumptionMultiplier);
-        values.Integer("resource_warning_state_threshold", &B::resourceWarningStateThreshold);
-        values.Float("resource_respawn_penalty", &B::resourceRespawnPenalty);
-        values.Float("cryofacilityrespawndelaybenefitmodifier",
-                     &B::cryoFacilityRespawnDelayBenefitModifier);
-        values.Float("bind_module_respawn_delay_benefit_modifier",
-                     &B::bindModuleRespawnDelayBenefitModifier);
-        values.Float("zure_module_bind_running_multiplier", &B::zureModuleBindRunningMultiplier);
+        values.Add("forcedomename", &B::forceDomeName);
+        values.Add("numpaths", &B::numPaths);
+        values.Add("substringforpath", &B::pathSubstring);
+        values.Add("soi_radius", &B::soiRadius);
+        values.Add("soi_amp", &B::soiAmp);
+        values.Add("shield_door_strength", &B::shieldDoorStrength);
+        values.Add("shield_door_amp", &B::shieldDoorAmp);
+        values.Add("respawn_time", &B::respawnTime);
+        values.Add("respawn_amp", &B::respawnAmp);
+        values.Add("respawn_time_hack_penalty", &B::respawnTimeHackPenalty);
+        values.Add("num_respawn_points", &B::numRespawnPoints);
+        values.Add("respawn_point_amp", &B::respawnPointAmp);
+        values.Add("turret_accuracy", &B::turretAccuracy);
+        values.Add("turret_amp", &B::turretAmp);
+        values.Add("turret_firing_rate", &B::turretFiringRate);
+        values.Add("turret_firing_rate_amp", &B::turretFiringRateAmp);
+        values.Add("hasdetachedmountzones", &B::hasDetachedMountZones);
+        values.Add("base_capture_experience", &B::baseCaptureExperience);
+        values.Add("nominal_resource_consumption_rate", &B::nominalResourceConsumptionRate);
+        values.Add("reduced_resource_consumption_multiplier",
+                   &B::reducedResourceConsumptionMultiplier);
+        values.Add("resource_warning_state_threshold", &B::resourceWarningStateThreshold);
+        values.Add("resource_respawn_penalty", &B::resourceRespawnPenalty);
+        values.Add("cryofacilityrespawndelaybenefitmodifier",
+                   &B::cryoFacilityRespawnDelayBenefitModifier);
+        values.Add("bind_module_respawn_delay_benefit_modifier",
+                   &B::bindModuleRespawnDelayBenefitModifier);
+        values.Add("zure_module_bind_running_multiplier", &B::zureModuleBindRunningMultiplier);
     }
 };
 
@@ -125,13 +125,6 @@ int32_t CavernBaseType(const char* word) {
     return 0;
 }
 
-// Sets the zone's own number when the mount zone record carries one.
-template <class Zone>
-void SetZoneNumber(Zone& zone, int32_t number) {
-    if constexpr (requires { zone.number = number; }) {
-        zone.number = number;
-    }
-}
 }  // namespace buildingproperties_detail
 
 BuildingProperties::BuildingProperties()
@@ -219,7 +212,7 @@ BuildingAvatarMountZoneProperties* BuildingProperties::GetMountZone(int32_t numb
     if (zone == nullptr) {
         return nullptr;
     }
-    buildingproperties_detail::SetZoneNumber(*zone, number);
+    zone->number = number;
     if (mountZones.size() <= position) {
         mountZones.resize(position + 1);
     }

@@ -5,13 +5,13 @@
 // the times that capturing the facility takes.
 class CaptureTerminalProperties : public virtual TerminalProperties {
 public:
-  CaptureTerminalProperties();
-  ~CaptureTerminalProperties() override;
+    CaptureTerminalProperties();
+    ~CaptureTerminalProperties() override;
 
-  // The two capture times stop here; every other key goes to the terminal
-  // part.
-  bool SetProperty(StringRef key, const char *text) override;
+    // The two capture times stop here; every other key goes to the terminal
+    // part.
+    bool SetProperty(StringRef key, const char* text) override;
 
-  float captureTimeSeconds = 900.0f;
-  float blackopsCaptureTimeSeconds = 300.0f;
+    float captureTimeSeconds = 900.0f;
+    float blackopsCaptureTimeSeconds = 300.0f;
 };

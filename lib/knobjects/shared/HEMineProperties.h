@@ -7,16 +7,16 @@
 // jamming durations per kind of target.
 class HEMineProperties : public virtual GameObjectProperties {
 public:
-  HEMineProperties();
-  ~HEMineProperties() override;
+    HEMineProperties();
+    ~HEMineProperties() override;
 
-  bool SetProperty(StringRef key, const char *text) override;
+    bool SetProperty(StringRef key, const char* text) override;
 
-  uint32_t avatarJammedEffectDuration = 0;
-  uint32_t turretJammedEffectDuration = 0;
-  uint32_t spitfireJammedEffectDuration = 0;
-  uint32_t motionSensorJammedEffectDuration = 0;
-  uint32_t amsJammedEffectDuration = 0;
-  uint32_t vehicleJammedEffectDuration = 0;
-  bool jammerMine = false;
+    uint32_t avatarJammedEffectDuration = 0;
+    uint32_t turretJammedEffectDuration = 0;
+    uint32_t spitfireJammedEffectDuration = 0;
+    uint32_t motionSensorJammedEffectDuration = 0;
+    uint32_t amsJammedEffectDuration = 0;
+    uint32_t vehicleJammedEffectDuration = 0;
+    bool jammerMine = false;
 };

@@ -7,10 +7,10 @@
 // before an uploaded virus switches.
 class MainTerminalProperties : public virtual TerminalProperties {
 public:
-  MainTerminalProperties();
-  ~MainTerminalProperties() override;
+    MainTerminalProperties();
+    ~MainTerminalProperties() override;
 
-  bool SetProperty(StringRef key, const char *text) override;
+    bool SetProperty(StringRef key, const char* text) override;
 
-  uint32_t virusSwitchDelaySeconds = 120;
+    uint32_t virusSwitchDelaySeconds = 120;
 };

@@ -7,11 +7,11 @@
 // shows.
 class MotionSensorProperties : public virtual GameObjectProperties {
 public:
-  MotionSensorProperties();
-  ~MotionSensorProperties() override;
+    MotionSensorProperties();
+    ~MotionSensorProperties() override;
 
-  bool SetProperty(StringRef key, const char *text) override;
+    bool SetProperty(StringRef key, const char* text) override;
 
-  uint32_t lifespan = 5000;
-  uint32_t detectionDuration = 750;
+    uint32_t lifespan = 5000;
+    uint32_t detectionDuration = 750;
 };

@@ -4,10 +4,10 @@
 // The record of sensor shields: every key is the game-object part's.
 class SensorShieldProperties : public virtual GameObjectProperties {
 public:
-  SensorShieldProperties() = default;
-  ~SensorShieldProperties() override = default;
+    SensorShieldProperties() = default;
+    ~SensorShieldProperties() override = default;
 
-  bool SetProperty(StringRef key, const char *text) override {
-    return GameObjectProperties::SetProperty(key, text);
-  }
+    bool SetProperty(StringRef key, const char* text) override {
+        return GameObjectProperties::SetProperty(key, text);
+    }
 };

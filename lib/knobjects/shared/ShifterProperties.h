@@ -7,18 +7,18 @@
 // sight and healing.  Angles are in 16384ths of a turn.
 class ShifterProperties : public virtual GameObjectProperties {
 public:
-  ShifterProperties();
-  ~ShifterProperties() override;
+    ShifterProperties();
+    ~ShifterProperties() override;
 
-  bool SetProperty(StringRef key, const char *text) override;
+    bool SetProperty(StringRef key, const char* text) override;
 
-  float maxSpeed = 5.0f;
-  float minSize = 0.2f;
-  float maxSize = 3.0f;
-  int32_t maxSlope = 2048;
-  StringRef maturity;
-  bool canFly = false;
-  int32_t sightFov = 6144;
-  int32_t sightMinAngularSize = 227;
-  float healingRate = 0.25f;
+    float maxSpeed = 5.0f;
+    float minSize = 0.2f;
+    float maxSize = 3.0f;
+    int32_t maxSlope = 2048;
+    StringRef maturity;
+    bool canFly = false;
+    int32_t sightFov = 6144;
+    int32_t sightMinAngularSize = 227;
+    float healingRate = 0.25f;
 };

@@ -9,19 +9,19 @@
 // radius.
 class SpawnPointProperties : public virtual GameObjectProperties {
 public:
-  SpawnPointProperties();
-  ~SpawnPointProperties() override;
+    SpawnPointProperties();
+    ~SpawnPointProperties() override;
 
-  // "spawn_type" sets entry 0 of the spawn types, "spawn_type<N>" entry N
-  // (below Properties::kMaxIndexedEntries); the list grows with null names.
-  bool SetProperty(StringRef key, const char *text) override;
+    // "spawn_type" sets entry 0 of the spawn types, "spawn_type<N>" entry N
+    // (below Properties::kMaxIndexedEntries); the list grows with null names.
+    bool SetProperty(StringRef key, const char* text) override;
 
-  int32_t spawnDelay = 2000;
-  float spawnChance = 0.1f;
-  int32_t spawnHealthBonus = 0;
-  int32_t spawnMax = 0;
-  float spawnRadius = 15.0f;
-  int32_t spawnStart = 20000;
-  StringRef spawnEmpire;
-  std::vector<StringRef> spawnTypes;
+    int32_t spawnDelay = 2000;
+    float spawnChance = 0.1f;
+    int32_t spawnHealthBonus = 0;
+    int32_t spawnMax = 0;
+    float spawnRadius = 15.0f;
+    int32_t spawnStart = 20000;
+    StringRef spawnEmpire;
+    std::vector<StringRef> spawnTypes;
 };

@@ -4,6 +4,6 @@
 // The record of respawn tubes: the game-object part alone.
 class SpawnTubeProperties : public virtual GameObjectProperties {
 public:
-  SpawnTubeProperties() = default;
-  ~SpawnTubeProperties() override = default;
+    SpawnTubeProperties() = default;
+    ~SpawnTubeProperties() override = default;
 };

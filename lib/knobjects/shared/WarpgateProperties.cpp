@@ -4,47 +4,45 @@
 
 namespace warpgateproperties_detail {
 struct WarpgateKeys {
-  StringRef barrierOffset{"wrp_barrier_offset"};
-  RecordKeyTable<WarpgateProperties> values;
+    StringRef barrierOffset{"wrp_barrier_offset"};
+    RecordKeyTable<WarpgateProperties> values;
 
-  WarpgateKeys() {
-    using W = WarpgateProperties;
-    values.Float("soi_radius", &W::soiRadius);
-    values.Float("soi_amp", &W::soiAmp);
-    values.Float("warp_zone_radius", &W::warpZoneRadius);
-    values.Float("warp_zone_height", &W::warpZoneHeight);
-    values.Float("spawn_radius_min", &W::spawnRadiusMin);
-    values.Float("spawn_radius_max", &W::spawnRadiusMax);
-    values.Float("wrp_barrier_aspect", &W::barrierAspect);
-    values.Float("wrp_barrier_radius", &W::barrierRadius);
-    values.Name("wrp_barrier_physics", &W::barrierPhysics);
-    values.Name("wrp_square_barrier_physics", &W::squareBarrierPhysics);
-  }
+    WarpgateKeys() {
+        using W = WarpgateProperties;
+        values.Add("soi_radius", &W::soiRadius);
+        values.Add("soi_amp", &W::soiAmp);
+        values.Add("warp_zone_radius", &W::warpZoneRadius);
+        values.Add("warp_zone_height", &W::warpZoneHeight);
+        values.Add("spawn_radius_min", &W::spawnRadiusMin);
+        values.Add("spawn_radius_max", &W::spawnRadiusMax);
+        values.Add("wrp_barrier_aspect", &W::barrierAspect);
+        values.Add("wrp_barrier_radius", &W::barrierRadius);
+        values.Add("wrp_barrier_physics", &W::barrierPhysics);
+        values.Add("wrp_square_barrier_physics", &W::squareBarrierPhysics);
+    }
 };
 
-const WarpgateKeys &Keys() {
-  static const WarpgateKeys keys;
-  return keys;
+const WarpgateKeys& Keys() {
+    static const WarpgateKeys keys;
+    return keys;
 }
-} // namespace warpgateproperties_detail
+}  // namespace warpgateproperties_detail
 
 WarpgateProperties::WarpgateProperties()
-    : barrierPhysics(InternName("warpgate_barrier")),
-      squareBarrierPhysics(StringRef::EmptyName()) {
-  warpgateproperties_detail::Keys();
+    : barrierPhysics(InternName("warpgate_barrier")), squareBarrierPhysics(StringRef::EmptyName()) {
+    warpgateproperties_detail::Keys();
 }
 
 WarpgateProperties::~WarpgateProperties() = default;
 
-bool WarpgateProperties::SetProperty(StringRef key, const char *text) {
-  const warpgateproperties_detail::WarpgateKeys &keys =
-      warpgateproperties_detail::Keys();
-  if (keys.values.Apply(*this, key, text)) {
-    return true;
-  }
-  if (key == keys.barrierOffset) {
-    ParseVector3(text, barrierOffset[0], barrierOffset[1], barrierOffset[2]);
-    return true;
-  }
-  return GameObjectProperties::SetProperty(key, text);
+bool WarpgateProperties::SetProperty(StringRef key, const char* text) {
+    const warpgateproperties_detail::WarpgateKeys& keys = warpgateproperties_detail::Keys();
+    if (keys.values.Apply(*this, key, text)) {
+        return true;
+    }
+    if (key == keys.barrierOffset) {
+        ParseVector3(text, barrierOffset[0], barrierOffset[1], barrierOffset[2]);
+        return true;
+    }
+    return GameObjectProperties::SetProperty(key, text);
 }

@@ -3,43 +3,41 @@
 #include "knobjects/shared/RecordKeyTable.h"
 
 namespace zuremoduleproperties_detail {
-const RecordKeyTable<ZureModuleProperties> &ModuleKeys() {
-  static const RecordKeyTable<ZureModuleProperties> table = [] {
-    using Z = ZureModuleProperties;
-    RecordKeyTable<Z> t;
-    t.Name("zure_module", &Z::moduleType);
-    t.Unsigned("zure_module_outfit_point_cost", &Z::outfitPointCost);
-    t.Unsigned("zure_module_ntu_cost", &Z::ntuCost);
-    t.Unsigned("zure_module_fill_timer", &Z::fillTimer);
-    t.Unsigned("zure_module_max_type_number", &Z::maxTypeNumber);
-    t.Float("zure_module_outfit_theft_percentage", &Z::outfitTheftPercentage);
-    t.Float("zure_module_grief_penalty", &Z::griefPenalty);
-    t.Unsigned("zure_module_outfit_point_member_threshold",
-               &Z::outfitPointMemberThreshold);
-    t.Float("zure_module_outfit_point_reduction", &Z::outfitPointReduction);
-    t.Unsigned("zure_module_outfit_members", &Z::outfitMembers);
-    t.Unsigned("zure_module_min_timer", &Z::minTimer);
-    t.Unsigned("zure_module_max_timer", &Z::maxTimer);
-    t.Unsigned("zure_module_fast_warning_time", &Z::fastWarningTime);
-    t.Unsigned("zure_module_slow_warning_time", &Z::slowWarningTime);
-    t.Unsigned("zure_module_destruction_radius", &Z::destructionRadius);
-    t.Unsigned("zure_module_lifespan", &Z::moduleLifespan);
-    return t;
-  }();
-  return table;
+const RecordKeyTable<ZureModuleProperties>& ModuleKeys() {
+    static const RecordKeyTable<ZureModuleProperties> table = [] {
+        using Z = ZureModuleProperties;
+        RecordKeyTable<Z> t;
+        t.Add("zure_module", &Z::moduleType);
+        t.Add("zure_module_outfit_point_cost", &Z::outfitPointCost);
+        t.Add("zure_module_ntu_cost", &Z::ntuCost);
+        t.Add("zure_module_fill_timer", &Z::fillTimer);
+        t.Add("zure_module_max_type_number", &Z::maxTypeNumber);
+        t.Add("zure_module_outfit_theft_percentage", &Z::outfitTheftPercentage);
+        t.Add("zure_module_grief_penalty", &Z::griefPenalty);
+        t.Add("zure_module_outfit_point_member_threshold", &Z::outfitPointMemberThreshold);
+        t.Add("zure_module_outfit_point_reduction", &Z::outfitPointReduction);
+        t.Add("zure_module_outfit_members", &Z::outfitMembers);
+        t.Add("zure_module_min_timer", &Z::minTimer);
+        t.Add("zure_module_max_timer", &Z::maxTimer);
+        t.Add("zure_module_fast_warning_time", &Z::fastWarningTime);
+        t.Add("zure_module_slow_warning_time", &Z::slowWarningTime);
+        t.Add("zure_module_destruction_radius", &Z::destructionRadius);
+        t.Add("zure_module_lifespan", &Z::moduleLifespan);
+        return t;
+    }();
+    return table;
 }
-} // namespace zuremoduleproperties_detail
+}  // namespace zuremoduleproperties_detail
 
-ZureModuleProperties::ZureModuleProperties()
-    : moduleType(InternName("invalid")) {
-  zuremoduleproperties_detail::ModuleKeys();
+ZureModuleProperties::ZureModuleProperties() : moduleType(InternName("invalid")) {
+    zuremoduleproperties_detail::ModuleKeys();
 }
 
 ZureModuleProperties::~ZureModuleProperties() = default;
 
-bool ZureModuleProperties::SetProperty(StringRef key, const char *text) {
-  if (zuremoduleproperties_detail::ModuleKeys().Apply(*this, key, text)) {
-    return true;
-  }
-  return BallProperties::SetProperty(key, text);
+bool ZureModuleProperties::SetProperty(StringRef key, const char* text) {
+    if (zuremoduleproperties_detail::ModuleKeys().Apply(*this, key, text)) {
+        return true;
+    }
+    return BallProperties::SetProperty(key, text);
 }

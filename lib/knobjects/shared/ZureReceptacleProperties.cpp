@@ -3,30 +3,29 @@
 #include "knobjects/shared/RecordKeyTable.h"
 
 namespace zurereceptacleproperties_detail {
-const RecordKeyTable<ZureReceptacleProperties> &ReceptacleKeys() {
-  static const RecordKeyTable<ZureReceptacleProperties> table = [] {
-    using Z = ZureReceptacleProperties;
-    RecordKeyTable<Z> t;
-    t.Name("zure_receptacle_module_type", &Z::moduleType);
-    t.Unsigned("group_module", &Z::groupModule);
-    t.Unsigned("group_building", &Z::groupBuilding);
-    t.Float("zure_receptacle_damage_multiplier", &Z::damageMultiplier);
-    return t;
-  }();
-  return table;
+const RecordKeyTable<ZureReceptacleProperties>& ReceptacleKeys() {
+    static const RecordKeyTable<ZureReceptacleProperties> table = [] {
+        using Z = ZureReceptacleProperties;
+        RecordKeyTable<Z> t;
+        t.Add("zure_receptacle_module_type", &Z::moduleType);
+        t.Add("group_module", &Z::groupModule);
+        t.Add("group_building", &Z::groupBuilding);
+        t.Add("zure_receptacle_damage_multiplier", &Z::damageMultiplier);
+        return t;
+    }();
+    return table;
 }
-} // namespace zurereceptacleproperties_detail
+}  // namespace zurereceptacleproperties_detail
 
 ZureReceptacleProperties::ZureReceptacleProperties() {
-  zurereceptacleproperties_detail::ReceptacleKeys();
+    zurereceptacleproperties_detail::ReceptacleKeys();
 }
 
 ZureReceptacleProperties::~ZureReceptacleProperties() = default;
 
-bool ZureReceptacleProperties::SetProperty(StringRef key, const char *text) {
-  if (zurereceptacleproperties_detail::ReceptacleKeys().Apply(*this, key,
-                                                              text)) {
-    return true;
-  }
-  return GameObjectProperties::SetProperty(key, text);
+bool ZureReceptacleProperties::SetProperty(StringRef key, const char* text) {
+    if (zurereceptacleproperties_detail::ReceptacleKeys().Apply(*this, key, text)) {
+        return true;
+    }
+    return GameObjectProperties::SetProperty(key, text);
 }

@@ -122,6 +122,11 @@ TEST_P(BuildingRecordsTest, MountZonesAreMadeAndNumbered) {
     ASSERT_EQ(building->mountZones.size(), 2u);
     ASSERT_NE(building->mountZones[0], nullptr);
     ASSERT_NE(building->mountZones[1], nullptr);
+    EXPECT_EQ(building->mountZones[0]->number, 1);
+    EXPECT_EQ(building->mountZones[1]->number, 2);
+    EXPECT_EQ(building->mountZones[0]->location[0], 4.0f);
+    EXPECT_EQ(building->mountZones[1]->location[2], 3.0f);
+    EXPECT_EQ(building->mountZones[1]->zOrient, 4096);
     EXPECT_EQ(building->GetMountZone(1), building->mountZones[0].get());
     EXPECT_EQ(building->GetMountZone(2), building->mountZones[1].get());
     EXPECT_EQ(building->GetMountZone(0), nullptr);
@@ -133,6 +138,7 @@ TEST_P(BuildingRecordsTest, MountZonesAreMadeAndNumbered) {
     EXPECT_EQ(building->mountZones.size(), 5u);
     EXPECT_EQ(building->mountZones[2], nullptr);
     EXPECT_EQ(building->GetMountZone(5), fifth);
+    EXPECT_EQ(fifth->number, 5);
 
     EXPECT_EQ(manager->FindBuildingProperties(InternName("gate_door")), nullptr);
     EXPECT_NE(manager->GetGameObjectProperties(tower), nullptr);
