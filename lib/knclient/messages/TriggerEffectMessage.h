@@ -200,13 +200,6 @@ private:
     uint32_t mIntValue = 0;
 };
 
-class MissionKillTriggerMessage : public NetMessage {
-public:
-    static constexpr int kOpcode = 229;
-
-    MissionKillTriggerMessage() : NetMessage(kOpcode, true) {}
-};
-
 // State of the rabbit game mode; the mask says which fields follow.
 class RabbitUpdateMessage : public NetMessage {
 public:

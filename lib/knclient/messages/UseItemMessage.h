@@ -194,13 +194,6 @@ private:
     uint16_t mGuid2 = 0;
 };
 
-class TargetingImplantRequest : public NetMessage {
-public:
-    static constexpr int kOpcode = 181;
-
-    TargetingImplantRequest() : NetMessage(kOpcode, true) {}
-};
-
 class FacilityBenefitShieldChargeRequestMessage : public NetMessage {
 public:
     static constexpr int kOpcode = 194;

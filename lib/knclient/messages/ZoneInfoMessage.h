@@ -143,13 +143,6 @@ public:
     void TransferFields(NetMessageFields& fields) override;
 };
 
-class WarpgateRequest : public NetMessage {
-public:
-    static constexpr int kOpcode = 164;
-
-    WarpgateRequest() : NetMessage(kOpcode, true) {}
-};
-
 class WarpgateResponse : public NetMessage {
 public:
     static constexpr int kOpcode = 165;
