@@ -1,6 +1,8 @@
 #include "knshare/SquadMember.h"
 
 #include "core/WideText.h"
+#include "knobjects/shared/PropertiesManager.h"
+#include "knobjects/shared/VehicleProperties.h"
 #include "knshare/Squad.h"
 #include "knshare/SquadPlatoon.h"
 
@@ -109,4 +111,20 @@ void SquadMember::SetRadar(int32_t level1, int32_t level2, bool flag) {
     mRadarLevel1 = level1;
     mRadarLevel2 = level2;
     mRadarFlag = flag ? 1 : 0;
+}
+
+float SquadMember::GetFormationWeight() const {
+    PropertiesManager* manager = PropertiesManager::Instance();
+    StringRef typeName;
+    if (!IsInVehicle() || mVehicleType == 0 || manager == nullptr ||
+        !manager->FindTypeName(mVehicleType, typeName)) {
+        return 1.0f;
+    }
+    const VehicleProperties* record = manager->FindVehicleProperties(typeName);
+    std::string text;
+    float weight = 1.0f;
+    if (record != nullptr && record->GetPropertyText(InternName("formation_weight"), text)) {
+        Properties::ParseFloat(text.c_str(), weight);
+    }
+    return weight;
 }

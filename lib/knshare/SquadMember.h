@@ -61,6 +61,10 @@ public:
     void SetInVehicle(bool inVehicle);
     uint32_t GetVehicleType() const { return mVehicleType; }
     void SetVehicleType(uint32_t type) { mVehicleType = type; }
+    // 1.0, or for a member in a vehicle the "formation_weight" of the
+    // vehicle type's record (1.0 when the record doesn't give one).  The
+    // squad's centre weighs each member's position by it.
+    float GetFormationWeight() const;
     uint32_t GetStatus() const { return mStatus; }
     void SetStatus(uint32_t status) { mStatus = status; }
 

@@ -1,0 +1,157 @@
+#include "knshare/DroppodLandingGrid.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "core/AssetFile.h"
+#include "core/Log.h"
+
+namespace droppod_detail {
+float ClampCoordinate(float value) {
+    if (!(value >= 0.0f)) {
+        return 0.0f;  // negative or NaN
+    }
+    return std::min(value, DroppodLandingGrid::kMaxCoordinate);
+}
+
+int32_t ReadI32(const uint8_t* bytes) {
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) {
+        value = (value << 8) | bytes[i];
+    }
+    return static_cast<int32_t>(value);
+}
+
+float ReadF32(const uint8_t* bytes) {
+    const uint32_t raw = static_cast<uint32_t>(ReadI32(bytes));
+    float value = 0.0f;
+    std::memcpy(&value, &raw, sizeof value);
+    return value;
+}
+
+void LogRefused(const char* fileName, const char* why) {
+    if (LogDevice* device = LogDeviceManager::Instance()->GetDefaultDevice()) {
+        device->Log(LogLevel::Error, "DroppodLandingGrid", "Load", "Refused drop-pod file %s: %s",
+                    fileName, why);
+    }
+}
+}  // namespace droppod_detail
+
+DroppodLandingGrid& DroppodLandingGrid::Instance() {
+    static DroppodLandingGrid grid;
+    return grid;
+}
+
+void DroppodLandingGrid::Clear() {
+    mCells.clear();
+    mCells.shrink_to_fit();
+    mMapSize = 0;
+    mCellSize = 0;
+    mCellsPerSide = 0;
+    mZone = 0;
+    mMapName = StringRef::EmptyName();
+}
+
+bool DroppodLandingGrid::ReadFile(const char* fileName) {
+    AssetFile file(InternName(fileName), false);
+    if (!file.IsLoaded()) {
+        return false;
+    }
+    ++mFilesRead;
+    const uint8_t* bytes = file.GetData();
+    const uint64_t size = file.GetSize();
+    if (size < 8) {
+        droppod_detail::LogRefused(fileName, "shorter than its header");
+        return false;
+    }
+    const int32_t mapSize = droppod_detail::ReadI32(bytes);
+    const int32_t cellSize = droppod_detail::ReadI32(bytes + 4);
+    if (cellSize <= 0 || mapSize < cellSize || mapSize > kMaxMapSize) {
+        droppod_detail::LogRefused(fileName, "map or cell size out of range");
+        return false;
+    }
+    const int32_t perSide = mapSize / cellSize;
+    const uint64_t cellCount = static_cast<uint64_t>(perSide) * static_cast<uint64_t>(perSide);
+    if (size != 8 + cellCount * 8) {
+        droppod_detail::LogRefused(fileName, "length does not match its header");
+        return false;
+    }
+    mCells.resize(cellCount);
+    for (uint64_t i = 0; i < cellCount; ++i) {
+        mCells[i].x = droppod_detail::ReadF32(bytes + 8 + i * 8);
+        mCells[i].y = droppod_detail::ReadF32(bytes + 12 + i * 8);
+    }
+    mMapSize = mapSize;
+    mCellSize = cellSize;
+    mCellsPerSide = perSide;
+    return true;
+}
+
+bool DroppodLandingGrid::Load(const char* mapName, int32_t zone) {
+    if (mapName == nullptr) {
+        return false;
+    }
+    if (std::strcmp(mMapName.c_str(), mapName) == 0) {
+        return true;
+    }
+    Clear();
+    bool loaded = false;
+    if (mPreferServerFile) {
+        loaded = ReadFile((std::string(mapName) + ".server.droppod").c_str());
+    }
+    if (!loaded) {
+        Clear();
+        loaded = ReadFile((std::string(mapName) + ".droppod").c_str());
+    }
+    if (!loaded) {
+        Clear();
+        return false;
+    }
+    mZone = zone;
+    mMapName = InternName(mapName);
+    return true;
+}
+
+bool DroppodLandingGrid::GetLandingPoint(float x, float y, Point& out) const {
+    if (!IsLoaded()) {
+        return false;
+    }
+    const int32_t column = static_cast<int32_t>(droppod_detail::ClampCoordinate(x)) / mCellSize;
+    const int32_t row = static_cast<int32_t>(droppod_detail::ClampCoordinate(y)) / mCellSize;
+    if (column < 0 || row < 0 || column >= mCellsPerSide || row >= mCellsPerSide) {
+        return false;
+    }
+    out = mCells[static_cast<size_t>(row) * mCellsPerSide + column];
+    return true;
+}
+
+int32_t DroppodLandingGrid::GatherLandingPoints(int32_t radius, float x, float y,
+                                                std::vector<Point>& out) const {
+    out.clear();
+    if (!IsLoaded()) {
+        return 0;
+    }
+    const float cx = droppod_detail::ClampCoordinate(x);
+    const float cy = droppod_detail::ClampCoordinate(y);
+    const auto cell = [this](float value) {
+        return static_cast<int32_t>(value) / mCellSize;  // truncation, as the grid's files assume
+    };
+    const int32_t rowFrom = cell(cy - radius);
+    const int32_t rowTo = cell(cy + radius);
+    const int32_t columnFrom = cell(cx - radius);
+    const int32_t columnTo = cell(cx + radius);
+    std::map<float, Point> points;
+    for (int32_t row = std::max(rowFrom, 0); row < std::min(rowTo, mCellsPerSide); ++row) {
+        for (int32_t column = std::max(columnFrom, 0); column < std::min(columnTo, mCellsPerSide);
+             ++column) {
+            const Point& point = mCells[static_cast<size_t>(row) * mCellsPerSide + column];
+            points.emplace(8192.0f * point.x + point.y, point);
+        }
+    }
+    for (const auto& entry : points) {
+        out.push_back(entry.second);
+    }
+    return static_cast<int32_t>(out.size());
+}
