@@ -93,7 +93,11 @@ private:
     uint32_t mResult = 0;
 };
 
-// One drawing action of a battle plan.
+// One drawing action of a battle plan, queued by the overhead map's drawing
+// code and carried by the battle plan message.  Which fields a kind uses:
+// pen (1) the pen size and colour index (mStyle, 0..7 of the plan's eight
+// colours); point (2) x, y; circle (5) x, y and radius; label (6) x, y,
+// label index, colour and text; delete label (7) the label index.
 struct BattleplanAction {
     enum Type : uint32_t {
         kPen = 1,
@@ -108,13 +112,15 @@ struct BattleplanAction {
     static constexpr uint32_t kLabelCount = 16;
 
     uint32_t mType = 0;
-    float mSize = 0.0f;
+    float mSize = 1.0f;
     uint32_t mStyle = 0;
     float mX = 0.0f;
     float mY = 0.0f;
-    float mRadius = 0.0f;
+    float mRadius = 1.0f;
     uint32_t mLabelIndex = 0;
     std::u16string mText;
+    // Set by no drawing operation; not on the wire.
+    bool mThirdByte = true;
 };
 
 // A batch of drawing actions of one battle plan; both directions.

@@ -14,6 +14,15 @@ int ActionBits(const BattleplanAction& action) {
 }
 }  // namespace
 
+TEST(BattleplanMessageTest, NewActionDefaults) {
+    BattleplanAction action;
+    EXPECT_EQ(action.mType, 0u);
+    EXPECT_EQ(action.mSize, 1.0f);
+    EXPECT_EQ(action.mRadius, 1.0f);
+    EXPECT_TRUE(action.mText.empty());
+    EXPECT_TRUE(action.mThirdByte);
+}
+
 TEST(BattleplanMessageTest, ActionsCarryTheFieldsOfTheirType) {
     const struct {
         uint32_t type;
