@@ -68,33 +68,35 @@ public:
     virtual void ReleaseClientAttachment(void* attachment) { (void)attachment; }
 
     // --- supplied by the client layer -----------------------------------------
+    // The defaults make nothing and keep nothing; the client manager supplies
+    // each of them.
     // Creates an object of the type under a fresh local identifier and places it.
     virtual GameObject* CreateGameObjectAt(StringRef typeName, const Vector3d& position, int32_t a,
-                                           int32_t b, int32_t c) = 0;
+                                           int32_t b, int32_t c);
     // Stores one value into a type's record and remembers the type; the
     // remembered types are refreshed by ApplyPropertyOverrides.
-    virtual void SetPropertyOverride(StringRef typeName, const char* key, const char* value) = 0;
-    virtual void ApplyPropertyOverrides() = 0;
-    virtual Armor* CreateArmorRecord(StringRef typeName) = 0;
-    virtual void DestroyArmorRecord(Armor* record) = 0;
-    virtual InventoryGrid* CreateInventoryGrid() = 0;
-    virtual void DestroyInventoryGrid(InventoryGrid* grid) = 0;
-    virtual int32_t GetCurrentZoneNumber() = 0;
+    virtual void SetPropertyOverride(StringRef typeName, const char* key, const char* value);
+    virtual void ApplyPropertyOverrides() {}
+    virtual Armor* CreateArmorRecord(StringRef typeName);
+    virtual void DestroyArmorRecord(Armor* record);
+    virtual InventoryGrid* CreateInventoryGrid() { return nullptr; }
+    virtual void DestroyInventoryGrid(InventoryGrid* grid) { (void)grid; }
+    virtual int32_t GetCurrentZoneNumber() { return 0; }
     virtual VehicleAvatarMountPoint* CreateVehicleAvatarMountPoint(
-        VehicleAvatarMountPointProperties* record) = 0;
+        VehicleAvatarMountPointProperties* record);
     virtual VehicleWeaponMountPoint* CreateVehicleWeaponMountPoint(
-        VehicleWeaponMountPointProperties* record) = 0;
-    virtual VehicleMountZone* CreateVehicleMountZone(VehicleMountZoneProperties* record) = 0;
+        VehicleWeaponMountPointProperties* record);
+    virtual VehicleMountZone* CreateVehicleMountZone(VehicleMountZoneProperties* record);
     virtual VehicleCargoMountPoint* CreateVehicleCargoMountPoint(
-        VehicleCargoMountPointProperties* record) = 0;
+        VehicleCargoMountPointProperties* record);
     virtual VehicleCargoMountZone* CreateVehicleCargoMountZone(
-        VehicleCargoMountZoneProperties* record) = 0;
+        VehicleCargoMountZoneProperties* record);
     virtual VehicleEquipmentMountPoint* CreateVehicleEquipmentMountPoint(
-        VehicleEquipmentMountPointProperties* record) = 0;
+        VehicleEquipmentMountPointProperties* record);
     virtual VehicleEquipmentMountZone* CreateVehicleEquipmentMountZone(
-        VehicleEquipmentMountZoneProperties* record) = 0;
+        VehicleEquipmentMountZoneProperties* record);
     virtual BuildingAvatarMountZone* CreateBuildingAvatarMountZone(
-        BuildingAvatarMountZoneProperties* record) = 0;
+        BuildingAvatarMountZoneProperties* record);
 
     // The class id of a type name: the class its game_objects record names,
     // 0 when the record or its class is unknown.
