@@ -5,12 +5,13 @@
 
 #include "ZoneDataTestSupport.h"
 #include "knobjects/shared/GameObjectManager.h"
+#include "knobjects/shared/SharedPropertiesManager.h"
 #include "knshare/EmpireBenefits.h"
 #include "knshare/EmpireIncentives.h"
 
 namespace empirerecordstest {
 
-class EmptyObjectManager : public GameObjectManager {
+class EmptyObjectManager : public SharedPropertiesManager<GameObjectManager> {
 public:
   void ReleaseObject(GameObject *) override {}
   LocalGuidFactoryInterface *GetLocalGuidFactory() override { return nullptr; }

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,10 +11,17 @@
 #include "core/Vector3d.h"
 #include "knobjects/shared/GameObjectMessage.h"
 #include "knobjects/shared/GameObjectObserver.h"
+#include "knobjects/shared/GameObjectState.h"
+#include "knobjects/shared/ObserverSmartPtr.h"
 #include "knobjects/shared/ObserverTable.h"
 
+class BitStream;
+class FacilityBenefitShield;
+class GameObjectStateAutoTargeting;
+class GameObjectStateDetected;
 class GameObjectManager;
 class GameObjectProperties;
+class InventoryGrid;
 
 // One queued event of an object.
 struct GameObjectEvent {
@@ -64,7 +72,10 @@ public:
     static constexpr int32_t kNeutralEmpire = 3;
     static constexpr float kFreshSeconds = 0.21f;
 
-    // `className` is the interned name of the type's record.
+    // From the type's record: class name, health and maximum health.
+    GameObject(GameObjectProperties* properties, uint16_t guid);
+    // With a class name of its own (a record may be absent in tools and tests;
+    // the accessors then answer the record defaults).
     GameObject(GameObjectProperties* properties, StringRef className, uint16_t guid);
     ~GameObject() override;
 
@@ -162,7 +173,35 @@ public:
     virtual void RemoveChild(GameObject* child);
     virtual void RemoveAllChildren();
     virtual void ToggleCloak();
-    virtual bool CanCloak() const { return mCanCloak && !HasCarriedBall(); }
+    virtual bool CanCloak() const;
+    virtual uint32_t GetCloakAtMaxSpeed() const;
+    virtual uint32_t GetCloakAtZeroSpeed() const;
+    virtual float GetMovementAcceleration() const;
+    virtual InventoryGrid* GetInventoryGrid() const { return nullptr; }
+    virtual void SetAimAngles(const std::array<int32_t, 3>& angles) { mAimAngles = angles; }
+    virtual const std::array<int32_t, 3>& GetAimAngles() const { return mAimAngles; }
+    virtual void SetAimOrigin(const Vector3d& origin) { mAimOrigin = origin; }
+    virtual const Vector3d& GetAimOrigin() const { return mAimOrigin; }
+    virtual Vector3d GetSphereCenterVirtual() const { return GetSphereCenter(); }
+    virtual int32_t GetHasAi() const;
+    virtual bool IsDamageable() const;
+    virtual bool HasProjectileImpact() const;
+    virtual bool HasProjectileStick() const;
+    virtual bool CanBeRepairedWithArmor(bool withArmor) const {
+        (void)withArmor;
+        return false;
+    }
+    virtual bool IsHurt() const { return false; }
+    virtual bool NeedsRepair() const { return false; }
+    virtual int32_t GetDamageType() const;
+    virtual int32_t GetRadarStealthLevel() const;
+    virtual bool IsAncientTechnology() const { return false; }
+    virtual int32_t GetCarriedBallType() const { return 0; }
+    virtual int32_t GetCarriedModuleType() const { return 0; }
+    virtual bool CanBePickedUp() const;
+    // Whether the roots of the two objects are closer than the sum of their
+    // record radii.
+    virtual bool IsTouching(const GameObject* other) const;
     virtual void SetWeaponsFiring(bool firing) { (void)firing; }
     virtual bool HasCarriedBall() const { return false; }
     virtual bool IsCarryingModule() const { return false; }
@@ -187,6 +226,62 @@ public:
         (void)code;
     }
     virtual void OnDestroyed() {}
+
+    // --- state stream -----------------------------------------------------------
+    // Each class writes or reads its base class's part first, then its own.
+    virtual void WriteStateToStream(BitStream& stream, bool detailed);
+    virtual void ReadStateFromStream(BitStream& stream, bool detailed, bool hasParent);
+    virtual void WriteStateAfterChildren(BitStream& stream, bool detailed) {
+        (void)stream;
+        (void)detailed;
+    }
+    virtual void ReadStateAfterChildren(BitStream& stream, bool detailed, bool hasParent) {
+        (void)stream;
+        (void)detailed;
+        (void)hasParent;
+    }
+    // The hack state of objects with flag 9, then that of their children.
+    virtual void WriteAuxState(BitStream& stream);
+    virtual void ReadAuxState(BitStream& stream);
+
+    // --- object block ---------------------------------------------------------
+    // Type number, identifier, slot (with a parent), state, children, tail.
+    // False (logged) when a slot cannot be sent.
+    bool WriteToStream(BitStream& stream, bool detailed);
+    // The state and the subtree, creating the children.  A child that fails
+    // is destroyed with what it made; false on the first failure.  Reads past
+    // the end throw the stream's underflow (children in reading are destroyed
+    // first).
+    bool ReadFromStream(BitStream& stream, bool detailed, bool hasParent);
+    // One byte with the top bit set below 128, else two bytes high first.
+    static void WriteSlotIndex(BitStream& stream, uint32_t slot);
+    static uint32_t ReadSlotIndex(BitStream& stream);
+    // The children a block carries: every occupied slot in the detailed
+    // form, those below GetSlotCount in the plain form.
+    std::vector<GameObject*> GetStreamedChildren(bool detailed) const;
+
+    // --- state records ---------------------------------------------------------
+    GameObjectStateSet& GetStates() { return mStates; }
+    const GameObjectStateSet& GetStates() const { return mStates; }
+    bool IsAutoTargeting() const;
+    bool IsHacked() const;
+    bool IsDetected() const;
+    bool IsTraining() const;
+    // Null (and no state) when no object has the identifier.
+    GameObjectStateAutoTargeting* StartAutoTargeting(uint16_t guid);
+    void StopAutoTargeting();
+    uint16_t GetAutoTargetGuid() const;
+    // Adds a Detected state when none is present; restarts the present one.
+    GameObjectStateDetected* SetDetected(uint16_t detectorGuid, float duration);
+    bool IsDetectedByHackedSensor() const;
+    GameObjectState* AddBotAiState();
+    void SetTraining(bool on);
+    // Vehicles and hackable objects other than capture terminals take a new
+    // Hacked state (duration -1: no limit) and announce it (code 83).
+    void SetHacked(int32_t empire, GameObject* hacker, float duration, int32_t a, uint8_t value);
+    int32_t GetHackingEmpire() const;
+    bool IsHackedWith(int32_t value) const;
+    GameObject* GetGuidedObject() const;
 
     // --- non-virtual operations ---------------------------------------------
     void SetDestroyedSubState(bool on);
@@ -247,8 +342,40 @@ public:
     bool IsCloaked() const { return TestFlag(kFlagCloaked); }
     void SetCloakFlag();
     void Uncloak();
-    // Stands in for the properties flag until typed records are attached.
-    void SetCanCloak(bool on) { mCanCloak = on; }
+
+    // --- record values --------------------------------------------------------
+    // The type's record, or a record of defaults when the object has none.
+    const GameObjectProperties& GetRecord() const;
+    uint32_t GetObjectClassId() const;
+    StringRef GetSuffixedName() const;
+    float GetRadius() const;
+    float GetUseRadius() const;
+    int32_t GetUseTime() const;
+    float GetDamageRadius() const;
+    bool IsXpActive() const;
+    StringRef GetXpEvent() const;
+    bool IsHackable() const;
+    bool IsAllowed() const;
+    bool CanBeRepairedByNanoDispenser() const;
+    // Bit n of the record's purchase empires (empires 0..2).
+    bool IsPurchasableByEmpire(int32_t empire) const;
+    // A raw key of the record's table of unparsed values, interned.
+    bool LookupProperty(StringRef key, StringRef& value) const;
+    // The record's sphere offset turned by the orientation, added to the
+    // position (unturned while the first two angles are 0).
+    Vector3d GetSphereCenter() const;
+    // A local offset turned by the orientation, moved to the sphere centre.
+    void LocalToWorld(const Vector3d& local, Vector3d& out) const;
+
+    // --- shields and links ------------------------------------------------------
+    // Clamped to 0 .. the record's max_shield_strength; code 60 on a change.
+    void SetShieldStrength(float strength);
+    float GetShieldStrength() const { return mShieldStrength; }
+    float GetShieldMaximumFromHealth() const;
+    FacilityBenefitShield* GetShield() const { return mShield.get(); }
+    void SetLinkedObject(GameObject* object);
+    void SetLinkedObjectByGuid(uint16_t guid);
+    GameObject* GetLinkedObject() const { return mLinked.Get(); }
 
     bool IsDisabled() const { return !mDisableReasons.empty(); }
     const std::set<int32_t>& GetDisableReasons() const { return mDisableReasons; }
@@ -332,7 +459,12 @@ private:
     Vector3d mPreviousVelocity;
     Vector3d mVelocity;
     GameObject* mTarget = nullptr;
+    GameObjectStateSet mStates{this};
+    std::array<int32_t, 3> mAimAngles{0, 0, 0};
+    Vector3d mAimOrigin;
+    float mShieldStrength = 0.0f;
     std::set<int32_t> mDisableReasons;
     uint32_t mExtraStatus = 0;
-    bool mCanCloak = false;
+    std::unique_ptr<FacilityBenefitShield> mShield;
+    ObserverSmartPtr<GameObject> mLinked;
 };

@@ -17,6 +17,7 @@ GameObjectManager::~GameObjectManager() {
     if (gGameObjectManager == this) {
         gGameObjectManager = nullptr;
     }
+    PropertiesManager::DestroyGameObjectsDatabase();
 }
 
 bool GameObjectManager::Initialize() {
@@ -24,6 +25,9 @@ bool GameObjectManager::Initialize() {
         return false;
     }
     mInitialized = true;
+    if (!PropertiesManager::Initialize()) {
+        return false;
+    }
     mGuidTable.assign(kGuidTableSize, nullptr);
     return true;
 }
@@ -56,14 +60,7 @@ GameObject* GameObjectManager::CreateGameObject(StringRef typeName, uint16_t gui
         }
     }
     uint32_t typeId = ResolveTypeId(typeName);
-    GameObject* object = nullptr;
-    if (typeId < kTypeIdCount) {
-        object = CallCreateFunction(typeId, typeName, guid);
-    } else {
-        log->Log(LogLevel::Error, "GameObjectManager", "CreateGameObject",
-                 "Object %d of class '%s' could not be resolved to a known GameObjectTypeId",
-                 static_cast<int>(guid), name);
-    }
+    GameObject* object = CallCreateFunction(typeId, typeName, guid);
     if (object == nullptr) {
         log->Log(LogLevel::Error, "GameObjectManager", "CreateGameObject",
                  "Object %d of class '%s' could not be created", static_cast<int>(guid), name);
@@ -84,11 +81,13 @@ GameObject* GameObjectManager::CreateGameObject(StringRef typeName, uint16_t gui
         }
         mObjectsByGuid[guid] = object;
         mGuidTable[guid] = object;
-        TypeList& list = mTypeLists[typeId];
-        list.push_front(object);
-        object->mTypeListLink = list.begin();
-        object->mInTypeList = true;
-        ++mTypeCounts[typeId];
+        if (typeId < kTypeIdCount) {
+            TypeList& list = mTypeLists[typeId];
+            list.push_front(object);
+            object->mTypeListLink = list.begin();
+            object->mInTypeList = true;
+            ++mTypeCounts[typeId];
+        }
     } else {
         mUnregisteredObjects.insert(object);
     }
@@ -246,14 +245,21 @@ void GameObjectManager::ProcessUpdateList() {
 
 void GameObjectManager::Reset() {
     BroadcastCode(Game_ObjectsReset);
-    std::vector<GameObject*> roots;
-    for (const auto& [guid, object] : mObjectsByGuid) {
-        if (object->mParent == nullptr) {
-            roots.push_back(object);
+    // Children that a parent does not destroy with itself (slots it hides)
+    // are only detached; they become roots of the next round.
+    for (;;) {
+        std::vector<GameObject*> roots;
+        for (const auto& [guid, object] : mObjectsByGuid) {
+            if (object->mParent == nullptr) {
+                roots.push_back(object);
+            }
         }
-    }
-    for (GameObject* object : roots) {
-        DestroyGameObject(object, true);
+        if (roots.empty()) {
+            break;
+        }
+        for (GameObject* object : roots) {
+            DestroyGameObject(object, true);
+        }
     }
     while (!mUnregisteredObjects.empty()) {
         GameObject* object = *mUnregisteredObjects.begin();

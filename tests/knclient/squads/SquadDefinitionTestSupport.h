@@ -14,12 +14,13 @@
 #include "knclient/squads/SquadDefinitionHost.h"
 #include "knobjects/shared/GameObject.h"
 #include "knobjects/shared/GameObjectManager.h"
+#include "knobjects/shared/SharedPropertiesManager.h"
 #include "knobjects/shared/GameObjectMessage.h"
 #include "knshare/SquadDefinitionMessage.h"
 
 namespace squaddeftest {
 
-class PlainObjectManager : public GameObjectManager {
+class PlainObjectManager : public SharedPropertiesManager<GameObjectManager> {
 public:
     void ReleaseObject(GameObject*) override {}
     LocalGuidFactoryInterface* GetLocalGuidFactory() override { return nullptr; }

@@ -1,0 +1,76 @@
+// What the manager answers where the client layer supplies nothing: no
+// objects, no records, no mount points.
+#include "knobjects/shared/GameObjectManager.h"
+
+GameObject* GameObjectManager::CreateGameObjectAt(StringRef typeName, const Vector3d& position,
+                                                  int32_t a, int32_t b, int32_t c) {
+    (void)typeName;
+    (void)position;
+    (void)a;
+    (void)b;
+    (void)c;
+    return nullptr;
+}
+
+void GameObjectManager::SetPropertyOverride(StringRef typeName, const char* key,
+                                            const char* value) {
+    (void)typeName;
+    (void)key;
+    (void)value;
+}
+
+Armor* GameObjectManager::CreateArmorRecord(StringRef typeName) {
+    (void)typeName;
+    return nullptr;
+}
+
+void GameObjectManager::DestroyArmorRecord(Armor* record) {
+    (void)record;
+}
+
+VehicleAvatarMountPoint* GameObjectManager::CreateVehicleAvatarMountPoint(
+    VehicleAvatarMountPointProperties* record) {
+    (void)record;
+    return nullptr;
+}
+
+VehicleWeaponMountPoint* GameObjectManager::CreateVehicleWeaponMountPoint(
+    VehicleWeaponMountPointProperties* record) {
+    (void)record;
+    return nullptr;
+}
+
+VehicleMountZone* GameObjectManager::CreateVehicleMountZone(VehicleMountZoneProperties* record) {
+    (void)record;
+    return nullptr;
+}
+
+VehicleCargoMountPoint* GameObjectManager::CreateVehicleCargoMountPoint(
+    VehicleCargoMountPointProperties* record) {
+    (void)record;
+    return nullptr;
+}
+
+VehicleCargoMountZone* GameObjectManager::CreateVehicleCargoMountZone(
+    VehicleCargoMountZoneProperties* record) {
+    (void)record;
+    return nullptr;
+}
+
+VehicleEquipmentMountPoint* GameObjectManager::CreateVehicleEquipmentMountPoint(
+    VehicleEquipmentMountPointProperties* record) {
+    (void)record;
+    return nullptr;
+}
+
+VehicleEquipmentMountZone* GameObjectManager::CreateVehicleEquipmentMountZone(
+    VehicleEquipmentMountZoneProperties* record) {
+    (void)record;
+    return nullptr;
+}
+
+BuildingAvatarMountZone* GameObjectManager::CreateBuildingAvatarMountZone(
+    BuildingAvatarMountZoneProperties* record) {
+    (void)record;
+    return nullptr;
+}
