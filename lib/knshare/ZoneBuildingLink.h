@@ -6,23 +6,19 @@
 // gate there (0 otherwise).
 class ZoneBuildingLink {
 public:
-  ZoneBuildingLink(uint32_t zone, uint32_t firstGuid, uint32_t secondGuid)
-      : zone(zone), firstGuid(firstGuid), secondGuid(secondGuid) {}
-  ZoneBuildingLink(const ZoneBuildingLink &) = default;
-  ZoneBuildingLink &operator=(const ZoneBuildingLink &) = delete;
-  virtual ~ZoneBuildingLink() = default;
+    ZoneBuildingLink(uint32_t zone, uint32_t firstGuid, uint32_t secondGuid)
+        : zone(zone), firstGuid(firstGuid), secondGuid(secondGuid) {}
+    ZoneBuildingLink(const ZoneBuildingLink&) = default;
+    ZoneBuildingLink& operator=(const ZoneBuildingLink&) = delete;
+    virtual ~ZoneBuildingLink() = default;
 
-  bool Touches(uint32_t guid) const {
-    return firstGuid == guid || secondGuid == guid;
-  }
-  // The guid at the other end from guid.
-  uint32_t OtherGuid(uint32_t guid) const {
-    return firstGuid == guid ? secondGuid : firstGuid;
-  }
+    bool Touches(uint32_t guid) const { return firstGuid == guid || secondGuid == guid; }
+    // The guid at the other end from guid.
+    uint32_t OtherGuid(uint32_t guid) const { return firstGuid == guid ? secondGuid : firstGuid; }
 
-  uint32_t zone;
-  uint32_t firstGuid;
-  uint32_t secondGuid;
-  uint32_t farZone = 0;
-  uint32_t farGuid = 0;
+    uint32_t zone;
+    uint32_t firstGuid;
+    uint32_t secondGuid;
+    uint32_t farZone = 0;
+    uint32_t farGuid = 0;
 };

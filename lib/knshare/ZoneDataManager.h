@@ -29,188 +29,161 @@ struct ZoneMapSettings;
 // derives its own manager, which replaces the record factories.
 class ZoneDataManager {
 public:
-  static constexpr uint32_t kCavernGateType = 49;
+    static constexpr uint32_t kCavernGateType = 49;
 
-  ZoneDataManager();
-  ZoneDataManager(const ZoneDataManager &) = delete;
-  ZoneDataManager &operator=(const ZoneDataManager &) = delete;
+    ZoneDataManager();
+    ZoneDataManager(const ZoneDataManager&) = delete;
+    ZoneDataManager& operator=(const ZoneDataManager&) = delete;
 
-  // The instance made last; null when there is none.
-  static ZoneDataManager *Instance();
-  static bool IsWarpgateType(uint32_t buildingType);
+    // The instance made last; null when there is none.
+    static ZoneDataManager* Instance();
+    static bool IsWarpgateType(uint32_t buildingType);
 
-  // Makes a record for every zone with map data (not an orbital station).
-  virtual bool Initialize(PropertiesManager *properties);
-  // True: an empire population limit of 0 means no limit.
-  virtual bool ZeroLimitMeansUnlimited() const { return false; }
-  virtual ~ZoneDataManager();
-  virtual ZoneBuildingInfo *CreateBuildingInfo(const ZoneBuildingInfo &source);
-  virtual ZoneBuildingLink *CreateBuildingLink(const ZoneBuildingLink &source);
-  virtual ZoneCaptureFlagInfo *
-  CreateCaptureFlagInfo(const ZoneCaptureFlagInfo &source);
-  virtual ZoneZureModuleInfo *
-  CreateZureModuleInfo(const ZoneZureModuleInfo &source);
-  virtual ZoneWarpgateLink *CreateWarpgateLink(uint32_t firstZone,
-                                               uint32_t firstGuid,
-                                               uint32_t secondZone,
-                                               uint32_t secondGuid);
-  // A building known only from the server; the existing record when the
-  // guid is known already, null after a logged error.
-  virtual ZoneBuildingInfo *AddGenericBuildingInformation(uint32_t zone,
-                                                          uint32_t guid,
-                                                          uint32_t buildingType,
-                                                          float x, float y,
-                                                          float z);
-  virtual void ClearCaptureFlags(uint32_t zone);
-  // Keeps a copy of the record; the caller keeps its own.
-  virtual bool AddCaptureFlagInformation(uint32_t zone,
-                                         const ZoneCaptureFlagInfo &flag);
-  virtual void ClearZureModules(uint32_t zone);
-  virtual bool AddZureModuleInformation(uint32_t zone,
-                                        const ZoneZureModuleInfo &module);
-  virtual bool LoadBuildingInfo();
-  virtual bool LoadBuildingInformation(uint32_t zone);
-  virtual bool LoadBuildingLinks(uint32_t zone);
-  virtual bool LoadAllBuildingLinks();
-  virtual void ResolveWarpgateLinks(uint32_t zone);
-  virtual bool LoadWarpgateLinks();
-  virtual MapProperties *FindMapProperties(StringRef mapName);
-  virtual BuildingProperties *FindBuildingProperties(StringRef typeName);
-  virtual WarpgateProperties *FindWarpgateProperties(StringRef typeName);
-  // What the loaders read of a map's record: false when the map has none.
-  virtual bool GetMapSettings(StringRef mapName, ZoneMapSettings &settings);
-  // The sphere-of-influence radius of a building type's record (building
-  // record first, then warpgate record); false when it has neither.
-  virtual bool GetSoiRadius(StringRef typeName, float &radius);
+    // Makes a record for every zone with map data (not an orbital station).
+    virtual bool Initialize(PropertiesManager* properties);
+    // True: an empire population limit of 0 means no limit.
+    virtual bool ZeroLimitMeansUnlimited() const { return false; }
+    virtual ~ZoneDataManager();
+    virtual ZoneBuildingInfo* CreateBuildingInfo(const ZoneBuildingInfo& source);
+    virtual ZoneBuildingLink* CreateBuildingLink(const ZoneBuildingLink& source);
+    virtual ZoneCaptureFlagInfo* CreateCaptureFlagInfo(const ZoneCaptureFlagInfo& source);
+    virtual ZoneZureModuleInfo* CreateZureModuleInfo(const ZoneZureModuleInfo& source);
+    virtual ZoneWarpgateLink* CreateWarpgateLink(uint32_t firstZone, uint32_t firstGuid,
+                                                 uint32_t secondZone, uint32_t secondGuid);
+    // A building known only from the server; the existing record when the
+    // guid is known already, null after a logged error.
+    virtual ZoneBuildingInfo* AddGenericBuildingInformation(uint32_t zone, uint32_t guid,
+                                                            uint32_t buildingType, float x, float y,
+                                                            float z);
+    virtual void ClearCaptureFlags(uint32_t zone);
+    // Keeps a copy of the record; the caller keeps its own.
+    virtual bool AddCaptureFlagInformation(uint32_t zone, const ZoneCaptureFlagInfo& flag);
+    virtual void ClearZureModules(uint32_t zone);
+    virtual bool AddZureModuleInformation(uint32_t zone, const ZoneZureModuleInfo& module);
+    virtual bool LoadBuildingInfo();
+    virtual bool LoadBuildingInformation(uint32_t zone);
+    virtual bool LoadBuildingLinks(uint32_t zone);
+    virtual bool LoadAllBuildingLinks();
+    virtual void ResolveWarpgateLinks(uint32_t zone);
+    virtual bool LoadWarpgateLinks();
+    virtual MapProperties* FindMapProperties(StringRef mapName);
+    virtual BuildingProperties* FindBuildingProperties(StringRef typeName);
+    virtual WarpgateProperties* FindWarpgateProperties(StringRef typeName);
+    // What the loaders read of a map's record: false when the map has none.
+    virtual bool GetMapSettings(StringRef mapName, ZoneMapSettings& settings);
+    // The sphere-of-influence radius of a building type's record (building
+    // record first, then warpgate record); false when it has neither.
+    virtual bool GetSoiRadius(StringRef typeName, float& radius);
 
-  // --- building-type names ---------------------------------------------
-  void InitBuildingTypeNames();
-  // 0 when the type name is no building.
-  uint32_t GetBuildingType(StringRef typeName);
-  static void MapShuttleBuildingName(int32_t zone, StringRef typeName,
-                                     StringRef &objectName);
+    // --- building-type names ---------------------------------------------
+    void InitBuildingTypeNames();
+    // 0 when the type name is no building.
+    uint32_t GetBuildingType(StringRef typeName);
+    static void MapShuttleBuildingName(int32_t zone, StringRef typeName, StringRef& objectName);
 
-  // --- queries -------------------------------------------------------------
-  ZoneDataRecord *FindZone(uint32_t zone) const;
-  const std::vector<ZoneBuildingInfo *> *GetZoneBuildings(uint32_t zone) const;
-  ZoneBuildingInfo *FindBuildingInfo(uint32_t zone, uint32_t guid) const;
-  ZoneBuildingInfo *FindBuildingInfoByName(uint32_t zone,
-                                           StringRef objectName) const;
-  const std::vector<ZoneBuildingLink *> *
-  GetZoneBuildingLinks(uint32_t zone) const;
-  const std::vector<ZoneCaptureFlagInfo *> *
-  GetZoneCaptureFlags(uint32_t zone) const;
-  const std::vector<ZoneZureModuleInfo *> *
-  GetZoneZureModules(uint32_t zone) const;
-  uint32_t GetCapitolBuildingGuid(uint32_t zone) const;
-  int32_t GetCapitolEmpire(uint32_t zone) const;
-  bool IsZoneActive(uint32_t zone) const;
-  bool IsZoneLocked(uint32_t zone) const;
-  bool IsZoneLockedWhileUnheld(uint32_t zone) const;
-  bool IsZoneHeldByEmpire(uint32_t zone, int32_t empire) const;
-  void GetZonePopulation(uint32_t zone, int32_t populations[4]) const;
-  int32_t GetZoneTotalPopulation(uint32_t zone) const;
-  bool GetZonePopulationStatus(uint32_t zone, int32_t empire,
-                               int32_t &holdingEmpire, bool &active,
-                               bool &zoneFull, bool &empireFull,
-                               int32_t &freePlaces);
-  bool IsInsideAnySoi(uint32_t zone, float x, float y) const;
-  bool GetBuildingLinksOf(uint32_t zone, uint32_t guid,
-                          std::vector<ZoneBuildingLink *> &links) const;
-  // The buildings linked to the building; across a warpgate, the building
-  // behind the far gate (when both zones are active).
-  bool GetLinkedBuildings(uint32_t zone, uint32_t guid,
-                          std::vector<ZoneBuildingInfo *> &buildings) const;
+    // --- queries -------------------------------------------------------------
+    ZoneDataRecord* FindZone(uint32_t zone) const;
+    const std::vector<ZoneBuildingInfo*>* GetZoneBuildings(uint32_t zone) const;
+    ZoneBuildingInfo* FindBuildingInfo(uint32_t zone, uint32_t guid) const;
+    ZoneBuildingInfo* FindBuildingInfoByName(uint32_t zone, StringRef objectName) const;
+    const std::vector<ZoneBuildingLink*>* GetZoneBuildingLinks(uint32_t zone) const;
+    const std::vector<ZoneCaptureFlagInfo*>* GetZoneCaptureFlags(uint32_t zone) const;
+    const std::vector<ZoneZureModuleInfo*>* GetZoneZureModules(uint32_t zone) const;
+    uint32_t GetCapitolBuildingGuid(uint32_t zone) const;
+    int32_t GetCapitolEmpire(uint32_t zone) const;
+    bool IsZoneActive(uint32_t zone) const;
+    bool IsZoneLocked(uint32_t zone) const;
+    bool IsZoneLockedWhileUnheld(uint32_t zone) const;
+    bool IsZoneHeldByEmpire(uint32_t zone, int32_t empire) const;
+    void GetZonePopulation(uint32_t zone, int32_t populations[4]) const;
+    int32_t GetZoneTotalPopulation(uint32_t zone) const;
+    bool GetZonePopulationStatus(uint32_t zone, int32_t empire, int32_t& holdingEmpire,
+                                 bool& active, bool& zoneFull, bool& empireFull,
+                                 int32_t& freePlaces);
+    bool IsInsideAnySoi(uint32_t zone, float x, float y) const;
+    bool GetBuildingLinksOf(uint32_t zone, uint32_t guid,
+                            std::vector<ZoneBuildingLink*>& links) const;
+    // The buildings linked to the building; across a warpgate, the building
+    // behind the far gate (when both zones are active).
+    bool GetLinkedBuildings(uint32_t zone, uint32_t guid,
+                            std::vector<ZoneBuildingInfo*>& buildings) const;
 
-  // --- setters: true only when the value changed; every change that the
-  // warpgate links depend on recomputes them at once ----------------------
-  bool SetZoneActive(uint32_t zone, bool active, uint32_t durationMs);
-  bool SetForcedCavernConnections(uint32_t zone, int32_t count);
-  bool SetZoneLocked(uint32_t zone, bool locked);
-  bool SetZoneLockedWhileUnheld(uint32_t zone, bool locked);
+    // --- setters: true only when the value changed; every change that the
+    // warpgate links depend on recomputes them at once ----------------------
+    bool SetZoneActive(uint32_t zone, bool active, uint32_t durationMs);
+    bool SetForcedCavernConnections(uint32_t zone, int32_t count);
+    bool SetZoneLocked(uint32_t zone, bool locked);
+    bool SetZoneLockedWhileUnheld(uint32_t zone, bool locked);
 
-  // --- warpgate links ------------------------------------------------------
-  // Rebuilds the links between caverns and continents, then resolves the
-  // far ends of every zone's building links.
-  void RecomputeWarpgateLinks();
-  void OverrideWarpgateLink(uint32_t firstZone, uint32_t firstGuid,
-                            uint32_t secondZone, uint32_t secondGuid);
-  ZoneWarpgateLink *FindWarpgateLink(uint32_t zone, uint32_t guid) const;
-  ZoneWarpgateLink *FindOverrideLink(uint32_t zone, uint32_t guid) const;
+    // --- warpgate links ------------------------------------------------------
+    // Rebuilds the links between caverns and continents, then resolves the
+    // far ends of every zone's building links.
+    void RecomputeWarpgateLinks();
+    void OverrideWarpgateLink(uint32_t firstZone, uint32_t firstGuid, uint32_t secondZone,
+                              uint32_t secondGuid);
+    ZoneWarpgateLink* FindWarpgateLink(uint32_t zone, uint32_t guid) const;
+    ZoneWarpgateLink* FindOverrideLink(uint32_t zone, uint32_t guid) const;
 
-  const std::vector<ZoneDataRecord *> &GetZoneList() const { return zoneList_; }
-  const std::vector<ZoneBuildingInfo *> &GetBuildingList() const {
-    return buildingList_;
-  }
-  const std::vector<ZoneBuildingLink *> &GetBuildingLinkList() const {
-    return buildingLinkList_;
-  }
-  const std::vector<ZoneWarpgateLink *> &GetWarpgateLinks() const {
-    return warpgateLinks_;
-  }
-  const std::vector<ZoneWarpgateLink *> &GetOverrideLinks() const {
-    return overrideLinks_;
-  }
-  const std::vector<ZoneBuildingInfo *> &GetWarpgateBuildings() const {
-    return warpgateBuildings_;
-  }
-  const std::vector<uint32_t> &GetFailedZones() const { return failedZones_; }
-  PropertiesManager *GetPropertiesManager() const { return properties_; }
-  bool IsInitialized() const { return initialized_; }
+    const std::vector<ZoneDataRecord*>& GetZoneList() const { return zoneList_; }
+    const std::vector<ZoneBuildingInfo*>& GetBuildingList() const { return buildingList_; }
+    const std::vector<ZoneBuildingLink*>& GetBuildingLinkList() const { return buildingLinkList_; }
+    const std::vector<ZoneWarpgateLink*>& GetWarpgateLinks() const { return warpgateLinks_; }
+    const std::vector<ZoneWarpgateLink*>& GetOverrideLinks() const { return overrideLinks_; }
+    const std::vector<ZoneBuildingInfo*>& GetWarpgateBuildings() const {
+        return warpgateBuildings_;
+    }
+    const std::vector<uint32_t>& GetFailedZones() const { return failedZones_; }
+    PropertiesManager* GetPropertiesManager() const { return properties_; }
+    bool IsInitialized() const { return initialized_; }
 
-  // Spellings other parts of the client use.
-  const std::vector<ZoneBuildingLink *> *GetZoneLinks(uint32_t zone) const {
-    return GetZoneBuildingLinks(zone);
-  }
-  ZoneWarpgateLink *FindActiveWarpgateLink(uint32_t zone, uint32_t guid) const {
-    return FindWarpgateLink(zone, guid);
-  }
-  bool FindBuildingLinks(uint32_t zone, uint32_t guid,
-                         std::vector<ZoneBuildingLink *> &links) const {
-    return GetBuildingLinksOf(zone, guid, links);
-  }
-  bool SetZoneLock(uint32_t zone, bool locked) {
-    return SetZoneLocked(zone, locked);
-  }
-  bool SetZoneLockFlag(uint32_t zone, bool locked) {
-    return SetZoneLockedWhileUnheld(zone, locked);
-  }
-  bool GetZoneLock(uint32_t zone) const { return IsZoneLocked(zone); }
-  bool GetZoneLockFlag(uint32_t zone) const {
-    return IsZoneLockedWhileUnheld(zone);
-  }
+    // Spellings other parts of the client use.
+    const std::vector<ZoneBuildingLink*>* GetZoneLinks(uint32_t zone) const {
+        return GetZoneBuildingLinks(zone);
+    }
+    ZoneWarpgateLink* FindActiveWarpgateLink(uint32_t zone, uint32_t guid) const {
+        return FindWarpgateLink(zone, guid);
+    }
+    bool FindBuildingLinks(uint32_t zone, uint32_t guid,
+                           std::vector<ZoneBuildingLink*>& links) const {
+        return GetBuildingLinksOf(zone, guid, links);
+    }
+    bool SetZoneLock(uint32_t zone, bool locked) { return SetZoneLocked(zone, locked); }
+    bool SetZoneLockFlag(uint32_t zone, bool locked) {
+        return SetZoneLockedWhileUnheld(zone, locked);
+    }
+    bool GetZoneLock(uint32_t zone) const { return IsZoneLocked(zone); }
+    bool GetZoneLockFlag(uint32_t zone) const { return IsZoneLockedWhileUnheld(zone); }
 
-  // Module limits: replaced from the server's module-limits message.
-  uint32_t moduleLimits[3] = {30, 10, 3};
+    // Module limits: replaced from the server's module-limits message.
+    uint32_t moduleLimits[3] = {30, 10, 3};
 
 protected:
-  // Formats into a 4096-byte buffer and logs under "ZoneDataManager".
-  static void LogLine(int32_t level, const char *method, const char *format,
-                      ...) __attribute__((format(printf, 3, 4)));
-  // Zones with a record: not an orbital station, with map data.
-  static bool HasZoneData(int32_t zone);
-  void AddFailedZone(uint32_t zone);
-  bool StoreBuilding(ZoneDataRecord &record, ZoneBuildingInfo *building);
+    // Formats into a 4096-byte buffer and logs under "ZoneDataManager".
+    static void LogLine(int32_t level, const char* method, const char* format, ...)
+        __attribute__((format(printf, 3, 4)));
+    // Zones with a record: not an orbital station, with map data.
+    static bool HasZoneData(int32_t zone);
+    void AddFailedZone(uint32_t zone);
+    bool StoreBuilding(ZoneDataRecord& record, ZoneBuildingInfo* building);
 
 private:
-  bool ReadBuildingList(ZoneDataRecord &record, const ZoneMapSettings &settings,
-                        const MapContents &contents, bool firstList,
-                        bool cavernMap, uint32_t &counter);
-  void RemoveWarpgateLinks(
-      const std::function<bool(const ZoneWarpgateLink &)> &matches);
-  bool LoadWarpgatePass(bool overrides);
-  void LinkCaverns();
+    bool ReadBuildingList(ZoneDataRecord& record, const ZoneMapSettings& settings,
+                          const MapContents& contents, bool firstList, bool cavernMap,
+                          uint32_t& counter);
+    void RemoveWarpgateLinks(const std::function<bool(const ZoneWarpgateLink&)>& matches);
+    bool LoadWarpgatePass(bool overrides);
+    void LinkCaverns();
 
-  PropertiesManager *properties_ = nullptr;
-  std::map<uint32_t, std::unique_ptr<ZoneDataRecord>> zones_;
-  std::vector<ZoneDataRecord *> zoneList_;
-  std::vector<ZoneBuildingInfo *> buildingList_;
-  std::vector<ZoneBuildingLink *> buildingLinkList_;
-  std::vector<ZoneWarpgateLink *> warpgateLinks_;
-  std::vector<ZoneWarpgateLink *> overrideLinks_;
-  std::vector<ZoneBuildingInfo *> warpgateBuildings_;
-  std::vector<uint32_t> failedZones_;
-  std::map<StringRef, int32_t> buildingTypes_;
-  bool typeNamesReady_ = false;
-  bool initialized_ = false;
+    PropertiesManager* properties_ = nullptr;
+    std::map<uint32_t, std::unique_ptr<ZoneDataRecord>> zones_;
+    std::vector<ZoneDataRecord*> zoneList_;
+    std::vector<ZoneBuildingInfo*> buildingList_;
+    std::vector<ZoneBuildingLink*> buildingLinkList_;
+    std::vector<ZoneWarpgateLink*> warpgateLinks_;
+    std::vector<ZoneWarpgateLink*> overrideLinks_;
+    std::vector<ZoneBuildingInfo*> warpgateBuildings_;
+    std::vector<uint32_t> failedZones_;
+    std::map<StringRef, int32_t> buildingTypes_;
+    bool typeNamesReady_ = false;
+    bool initialized_ = false;
 };

@@ -6,11 +6,9 @@ class EmpireBenefitsMessage;
 class EmpireIncentivesMessage;
 
 // The empire messages as the process-wide empire records take them.
-EmpireIncentives::Update
-MakeEmpireIncentivesUpdate(const EmpireIncentivesMessage &message);
-EmpireBenefits::Update
-MakeEmpireBenefitsUpdate(const EmpireBenefitsMessage &message);
+EmpireIncentives::Update MakeEmpireIncentivesUpdate(const EmpireIncentivesMessage& message);
+EmpireBenefits::Update MakeEmpireBenefitsUpdate(const EmpireBenefitsMessage& message);
 
 // Replaces the records' content with the message's.
-void ApplyEmpireIncentivesMessage(const EmpireIncentivesMessage &message);
-void ApplyEmpireBenefitsMessage(const EmpireBenefitsMessage &message);
+void ApplyEmpireIncentivesMessage(const EmpireIncentivesMessage& message);
+void ApplyEmpireBenefitsMessage(const EmpireBenefitsMessage& message);
