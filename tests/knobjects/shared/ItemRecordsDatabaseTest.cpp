@@ -58,6 +58,27 @@ TEST_P(ItemRecordsDatabaseTest, ProjectileRecordsHaveTheirOwnLookup) {
     EXPECT_FALSE(projectile->TestObjectFlag(GameObjectProperties::kProjectileStick));
 }
 
+TEST_P(ItemRecordsDatabaseTest, AmmunitionApplicatorAndImplantRecords) {
+    database.Add(
+        "ammo_box",
+        Entry{"", {{"type", "ammunition"}, {"projectile1", "bolt_b"}, {"repairamount", "9"}}});
+    database.Add("med_app", Entry{"", {{"type", "applicator"}, {"heal_time", "750"}}});
+    database.Add("regen", Entry{"", {{"type", "implant"}, {"effect_data1", "2.5"}}});
+    Open();
+    AmmunitionProperties* ammo = manager->FindAmmunitionProperties(InternName("ammo_box"));
+    ASSERT_NE(ammo, nullptr);
+    EXPECT_EQ(ammo->GetProjectileType(1), InternName("bolt_b"));
+    EXPECT_EQ(ammo->firstAmount, 9);
+    EXPECT_EQ(manager->FindInventoryObjectProperties(InternName("ammo_box")),
+              static_cast<InventoryObjectProperties*>(ammo));
+    ApplicatorProperties* applicator = manager->FindApplicatorProperties(InternName("med_app"));
+    ASSERT_NE(applicator, nullptr);
+    EXPECT_EQ(applicator->healTime, 750);
+    ImplantProperties* implant = manager->FindImplantProperties(InternName("regen"));
+    ASSERT_NE(implant, nullptr);
+    EXPECT_EQ(implant->GetEffectData(1), 2.5f);
+}
+
 INSTANTIATE_TEST_SUITE_P(LooseAndCompiled, ItemRecordsDatabaseTest, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "Loose" : "Compiled";
