@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/AdbPayload.h"
+#include "core/AssetFile.h"
 #include "core/CommandParser.h"
 #include "core/Log.h"
 #include "core/LogDeviceManager.h"
@@ -184,17 +185,16 @@ bool AsciiDatabaseReader::BuildLooseIndex() {
 }
 
 bool AsciiDatabaseReader::BuildCompiledIndex() {
+    // The compiled section comes through the asset database (packs first).
     const std::string fileName = std::string(section_.c_str()) + ".adb";
-    std::vector<uint8_t> file;
-    std::vector<uint8_t> payload;
-    const std::optional<std::string> path =
-        platform::os::FindContentPath(SectionFolder(), fileName);
-    if (!path || !platform::os::ReadWholeFile(*path, file) ||
-        !AdbPayload::FindDatabaseChunk(file, payload)) {
+    AssetFile file(InternName(fileName.c_str()), true);
+    uint8_t major = 0;
+    uint8_t minor = 0;
+    if (!file.IsLoaded() || !file.FindChunk("asciidatabase", major, minor)) {
         loaded_ = false;
         return loaded_;
     }
-    ReadCompiled(payload.data(), payload.size());
+    ReadCompiled(file.Reader().GetCursor(), file.Reader().GetBytesLeft());
     return loaded_;
 }
 

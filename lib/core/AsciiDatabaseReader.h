@@ -21,7 +21,8 @@ public:
 
     // Picks the begin command of the section and builds the index. Loose
     // folders are looked up below rootDirectory (the current directory when
-    // empty); the process's current directory is never changed.
+    // empty); the process's current directory is never changed. The compiled
+    // "<section>.adb" file is read through the asset database.
     explicit AsciiDatabaseReader(StringRef section, std::string rootDirectory = {});
     ~AsciiDatabaseReader();
     AsciiDatabaseReader(const AsciiDatabaseReader&) = delete;

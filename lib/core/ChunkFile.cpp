@@ -16,8 +16,12 @@ bool ChunkFile::Load() {
 }
 
 const uint8_t* ChunkFile::ReadFromDisk() {
+    return ReadFromDisk(name_.c_str());
+}
+
+const uint8_t* ChunkFile::ReadFromDisk(const char* path) {
     std::vector<uint8_t> bytes;
-    if (FILE* file = std::fopen(name_.c_str(), "rb")) {
+    if (FILE* file = path != nullptr ? std::fopen(path, "rb") : nullptr) {
         if (fseeko(file, 0, SEEK_END) == 0) {
             const off_t size = ftello(file);
             if (size > 0 && static_cast<uint64_t>(size) <= 0x7FFFFFFFu) {

@@ -14,4 +14,7 @@ public:
     // Reads the file named by the name's text from disk, without container
     // detection; the bytes or null.
     const uint8_t* ReadFromDisk();
+    // The same from the path as spelled (the name atom keeps the first
+    // spelling interned, which may differ in letter case).
+    const uint8_t* ReadFromDisk(const char* path);
 };

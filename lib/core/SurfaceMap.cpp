@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/os/File.h"
+#include "core/ChunkFile.h"
+#include "core/StringRef.h"
 
 namespace surfacemap_detail {
 // Stamps tiles on each query, process-wide.
@@ -41,11 +42,12 @@ bool SurfaceMap::Load(const char* fileName) {
         return false;
     }
     fileName_ = fileName;
-    std::vector<uint8_t> bytes;
-    if (!platform::os::ReadWholeFile(fileName_, bytes)) {
+    // The map's surface file comes through the engine's file services.
+    ChunkFile file(InternName(fileName), false);
+    if (!file.IsLoaded()) {
         return false;
     }
-    return LoadFromMemory(bytes.data(), bytes.size());
+    return LoadFromMemory(file.GetData(), file.GetSize());
 }
 
 bool SurfaceMap::LoadFromMemory(const uint8_t* data, size_t size) {

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "core/CommandParser.h"
+#include "core/DataBaseManager.h"
 #include "dbcompiler/DbCompiler.h"
+#include "packwriter/PackWriter.h"
 #include "platform/TempFolder.h"
 
 namespace {
@@ -49,19 +51,28 @@ protected:
         root.Write("missions/missions_empty.lst", "");
         root.Write("missions/other_gamma.lst", "mission_begin gamma\n");
         root.Write("missions/missions_delta.txt", "mission_begin delta\n");
+        ServeRoot();
     }
-    void TearDown() override { AsciiDatabaseReader::SetLooseText(savedLoose); }
+    void TearDown() override {
+        DataBaseManager::DestroyInstance();
+        AsciiDatabaseReader::SetLooseText(savedLoose);
+    }
+    // Compiled sections come through the asset database: serve the files at
+    // the root as loose files.
+    void ServeRoot() { DataBaseManager::CreateInstance(root.Path()).allowLooseReads = true; }
 
     // Compiles the loose missions folder into missions.adb under the root.
     void CompileMissions() {
         DbCompiler compiler("mission_begin");
         ASSERT_TRUE(compiler.AddFolder(root.Join("missions"), "missions"));
         ASSERT_TRUE(compiler.Write(root.Join("missions.adb")));
+        ServeRoot();
     }
     void WriteAdb(const std::vector<uint8_t>& payload) {
         const std::vector<uint8_t> file = DbCompiler::WrapChunk("asciidatabase", payload);
         ASSERT_TRUE(
             platform::os::WriteWholeFile(root.Join("missions.adb"), file.data(), file.size()));
+        ServeRoot();
     }
     // A payload by hand: begin command, table, records, words.
     static std::vector<uint8_t> Payload(const std::string& begin, const std::string& table,
@@ -265,6 +276,37 @@ TEST_F(AsciiDatabaseReaderTest, StartupChoosesCompiledWhenAPackOrGameObjectsAdbE
     packed.Write("startup.pak", "x");
     EXPECT_FALSE(AsciiDatabaseReader::DetectLooseText(packed.Path()));
     EXPECT_FALSE(AsciiDatabaseReader::IsLooseText());
+}
+
+TEST_F(AsciiDatabaseReaderTest, CompiledSectionIsReadFromAPack) {
+    AsciiDatabaseReader loose("missions", root.Path());
+    loose.LoadAllRecords();
+    const std::vector<std::string> looseLines = recorder.lines;
+    recorder.lines.clear();
+
+    DbCompiler compiler("mission_begin");
+    ASSERT_TRUE(compiler.AddFolder(root.Join("missions"), "missions"));
+    PackWriter writer;
+    ASSERT_TRUE(writer.AddFile("Missions.ADB", compiler.BuildFile()));
+    TempFolder packed;
+    ASSERT_TRUE(writer.Write(packed.Join("content.pak")));
+    // A damaged copy on disk beside the pack is never read: loose reads are off.
+    packed.Write("missions.adb", "not a database");
+    DataBaseManager& assets = DataBaseManager::CreateInstance(packed.Path());
+    ASSERT_TRUE(assets.OpenPack("content"));
+
+    AsciiDatabaseReader::SetLooseText(false);
+    AsciiDatabaseReader compiled("missions");
+    EXPECT_TRUE(compiled.IsLoaded());
+    EXPECT_EQ(compiled.GetRecordCount(), 2u);
+    EXPECT_EQ(compiled.LoadAllRecords(), 2);
+    EXPECT_EQ(recorder.lines, looseLines);
+
+    // Without the pack the section is missing, whatever the disk holds.
+    assets.ClosePack("content");
+    AsciiDatabaseReader gone("missions");
+    EXPECT_FALSE(gone.IsLoaded());
+    EXPECT_EQ(gone.GetRecordCount(), 0u);
 }
 
 }  // namespace

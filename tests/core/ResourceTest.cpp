@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/CommandParser.h"
+#include "core/DataBaseManager.h"
 #include "dbcompiler/DbCompiler.h"
 #include "platform/TempFolder.h"
 
@@ -35,10 +36,15 @@ protected:
             DbCompiler compiler("add_resource");
             ASSERT_TRUE(compiler.AddFolder(root.Join("game_objects"), "game_objects"));
             ASSERT_TRUE(compiler.Write(root.Join("game_objects.adb")));
+            // The compiled database comes through the asset database.
+            DataBaseManager::CreateInstance(root.Path()).allowLooseReads = true;
         }
         AsciiDatabaseReader::SetLooseText(loose);
     }
-    void TearDown() override { AsciiDatabaseReader::SetLooseText(savedLoose); }
+    void TearDown() override {
+        DataBaseManager::DestroyInstance();
+        AsciiDatabaseReader::SetLooseText(savedLoose);
+    }
 };
 
 TEST_P(ResourceTest, ChildAnswersItsParentsValueAndParentIsLoadedOnDemand) {

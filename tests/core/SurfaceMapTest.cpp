@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/DataBaseManager.h"
+#include "packwriter/PackWriter.h"
 #include "platform/TempFolder.h"
 
 namespace {
@@ -28,6 +30,22 @@ std::vector<uint8_t> SurfaceEncodeLiteral(const std::vector<uint8_t>& plane) {
 }
 
 using SurfaceStreams = std::array<std::vector<uint8_t>, 5>;
+
+// The asset database over a folder for the test's lifetime.
+class SurfaceAssets {
+public:
+    explicit SurfaceAssets(const std::string& folder, bool looseReads)
+        : database_(DataBaseManager::CreateInstance(folder)) {
+        database_.allowLooseReads = looseReads;
+    }
+    ~SurfaceAssets() { DataBaseManager::DestroyInstance(); }
+    SurfaceAssets(const SurfaceAssets&) = delete;
+    SurfaceAssets& operator=(const SurfaceAssets&) = delete;
+    DataBaseManager& Database() { return database_; }
+
+private:
+    DataBaseManager& database_;
+};
 
 // A surface file: every tile gets `common`, except those given in `special`
 // (keyed by row * 48 + column).
@@ -101,8 +119,9 @@ TEST(SurfaceMapTest, QueryReadsTheTileAndCellOfThePosition) {
          {1, SurfaceTileWithCell(64 * 2 + 5, 4, SurfaceCellBits(52, 11, 123, 10))}});
     const std::string path = folder.Join("map01.srf");
     platform::os::WriteWholeFile(path, bytes.data(), bytes.size());
+    SurfaceAssets assets(folder.Path(), true);
     SurfaceMap map;
-    ASSERT_TRUE(map.Load(path.c_str()));
+    ASSERT_TRUE(map.Load("map01.srf"));
 
     int first = -1, second = -1;
     float ground = -1, upper = -1, water = -1;
@@ -178,6 +197,28 @@ TEST(SurfaceMapTest, BadFilesLoadNothingOrWhatIsThere) {
     lying.push_back(0x81);
     ASSERT_TRUE(map.LoadFromMemory(lying.data(), lying.size()));
     EXPECT_EQ(map.Query(0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 0u);
+}
+
+TEST(SurfaceMapTest, SurfaceFileIsReadFromAPack) {
+    const std::vector<uint8_t> bytes = BuildSurfaceFile(
+        kSmallTile, {{1, SurfaceTileWithCell(64 * 2 + 5, 4, SurfaceCellBits(52, 11, 123, 10))}});
+    PackWriter writer;
+    ASSERT_TRUE(writer.AddFile("Map07.SRF", bytes));
+    TempFolder folder;
+    ASSERT_TRUE(writer.Write(folder.Join("maps.pak")));
+    // A copy on disk alone is not used: loose reads are off.
+    platform::os::WriteWholeFile(folder.Join("map08.srf"), bytes.data(), bytes.size());
+    SurfaceAssets assets(folder.Path(), false);
+    ASSERT_TRUE(assets.Database().OpenPack("maps"));
+
+    SurfaceMap map;
+    ASSERT_TRUE(map.Load("map07.srf"));
+    int first = -1, second = -1;
+    EXPECT_EQ(map.Query(64 + 5, 2, &first, &second, nullptr, nullptr, nullptr, nullptr),
+              SurfaceMap::kWater | SurfaceMap::kSecondType);
+    EXPECT_EQ(first, 52);
+    EXPECT_FALSE(map.Load("map08.srf"));
+    EXPECT_FALSE(map.Load(folder.Join("map08.srf").c_str()));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/AdbPayload.h"
+#include "core/ChunkFile.h"
 #include "core/Output.h"
 #include "core/engine3d/CommandParser.h"
 #include "core/engine3d/TokenList.h"
@@ -42,7 +43,7 @@ AsciiDatabase::AsciiDatabase(const char* name, bool textMode, std::string rootDi
       name_(InternName(name)),
       beginCommand_(StringRef::NullName()),
       rootDirectory_(std::move(rootDirectory)) {
-    stringTable_.push_back(0);
+    stringTable_.Resize(1);
     if (!textMode_) {
         ReadCompiled();
     }
@@ -59,32 +60,44 @@ void AsciiDatabase::ReadCompiled() {
     if (!platform::os::IsSafeContentName(name)) {
         return;
     }
-    std::vector<uint8_t> file;
-    std::vector<uint8_t> payload;
-    const std::optional<std::string> path =
-        platform::os::FindContentPath(Folder(), name + ".adb");
-    if (!path || !platform::os::ReadWholeFile(*path, file) ||
-        !AdbPayload::FindDatabaseChunk(file, payload)) {
+    ChunkFile file(InternName((name + ".adb").c_str()), true);
+    uint8_t major = 0;
+    uint8_t minor = 0;
+    if (!file.IsLoaded() || !file.FindChunk("asciidatabase", major, minor)) {
         return;
     }
     AdbPayload adb;
-    if (!adb.Parse(payload.data(), payload.size())) {
+    if (!adb.Parse(file.Reader().GetCursor(), file.Reader().GetBytesLeft())) {
         EngineLogFile::Printf("AsciiDatabase::AsciiDatabase: %s.adb: %s.\n", name.c_str(),
                               adb.error.c_str());
     }
+    file.Release();
     if (adb.hasBeginCommand) {
         beginCommand_ = InternName(adb.beginCommand.c_str());
     }
-    stringTable_ = std::move(adb.table);
-    if (stringTable_.empty()) {
-        stringTable_.push_back(0);
+    // The table as read plus its guard zero, and the words, move into
+    // buffers of the engine memory manager.
+    if (adb.table.empty()) {
+        adb.table.push_back(0);
+    }
+    if (!stringTable_.Assign(adb.table.data(), adb.table.size()) ||
+        !words_.Assign(adb.words.data(), adb.words.size() * sizeof(int32_t))) {
+        stringTable_.Assign("", 1);
+        words_.Release();
+        return;
     }
     stringTableLength_ = static_cast<int>(adb.tableSize);
+    wordCount_ = adb.words.size();
     for (const auto& [nameOffset, firstWord] : adb.records) {
-        records_[InternName(stringTable_.data() + nameOffset)] =
+        records_[InternName(TableText() + nameOffset)] =
             Record{static_cast<int>(nameOffset), static_cast<int>(firstWord)};
     }
-    words_ = std::move(adb.words);
+}
+
+int32_t AsciiDatabase::WordAt(size_t index) const {
+    int32_t word = 0;
+    std::memcpy(&word, words_.Data() + index * sizeof(int32_t), sizeof(word));
+    return word;
 }
 
 bool AsciiDatabase::GetRecordEntry(StringRef name, int& nameOffset, int& firstWord) const {
@@ -133,10 +146,10 @@ void AsciiDatabase::Replay(StringRef name, const Record& record) {
     const char* beginLine[2] = {beginCommand_.c_str(), name.c_str()};
     parser->ExecuteTokens(beginCommand_, 2, beginLine);
     const char* strings[kMaxLineTokens];
-    const size_t size = words_.size();
+    const size_t size = wordCount_;
     size_t i = static_cast<size_t>(record.firstWord < 0 ? size : record.firstWord);
     while (i < size) {
-        const int32_t count = words_[i++];
+        const int32_t count = WordAt(i++);
         if (count == 0) {
             return;
         }
@@ -149,9 +162,9 @@ void AsciiDatabase::Replay(StringRef name, const Record& record) {
         }
         bool inside = true;
         for (int32_t k = 0; k < count; ++k) {
-            const uint32_t offset = static_cast<uint32_t>(words_[i + k]);
+            const uint32_t offset = static_cast<uint32_t>(WordAt(i + k));
             inside = inside && offset < static_cast<uint32_t>(stringTableLength_);
-            strings[k] = inside ? stringTable_.data() + offset : nullptr;
+            strings[k] = inside ? TableText() + offset : nullptr;
         }
         i += static_cast<size_t>(count);
         if (!inside) {
@@ -230,18 +243,22 @@ void AsciiDatabase::ListRecords(const char* prefix, std::vector<StringRef>& name
 int AsciiDatabase::StringOffset(const std::string& token) {
     int pos = 0;
     while (pos < stringTableLength_) {
-        const char* text = stringTable_.data() + pos;
+        const char* text = TableText() + pos;
         if (strcasecmp(text, token.c_str()) == 0) {
             return pos;
         }
         pos += static_cast<int>(std::strlen(text)) + 1;
     }
     const int offset = stringTableLength_;
-    stringTable_.resize(static_cast<size_t>(offset));
-    stringTable_.insert(stringTable_.end(), token.begin(), token.end());
-    stringTable_.push_back(0);
-    stringTableLength_ = static_cast<int>(stringTable_.size());
-    stringTable_.push_back(0);  // the guard
+    const size_t length = static_cast<size_t>(offset) + token.size() + 1;
+    // The token, its zero and the guard zero.
+    if (!stringTable_.Resize(length + 1)) {
+        return 0;
+    }
+    std::memcpy(stringTable_.Data() + offset, token.data(), token.size());
+    stringTable_.Data()[offset + token.size()] = 0;
+    stringTable_.Data()[length] = 0;
+    stringTableLength_ = static_cast<int>(length);
     std::printf("Adding New String Token: %s\n", token.c_str());
     return offset;
 }

@@ -2,16 +2,20 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/StringRef.h"
+#include "core/engine3d/AsciiDatabaseBuffer.h"
 #include "core/engine3d/ParseCallback.h"
 
 namespace engine3d {
 
 // An engine database (materials, effects, ...) whose records are replayed
 // through the engine's CommandParser: from loose "./<db>/<db>_<record>.lst"
-// scripts in text mode, else from the compiled "<db>.adb" file.
+// scripts in text mode, else from the compiled "<db>.adb" file read through
+// the engine's file services (the asset database).  The string table and the
+// loaded words live in buffers of the engine memory manager.
 class AsciiDatabase : public ParseCallback {
 public:
     // Bit of the engine's flag word that selects text mode.
@@ -21,8 +25,8 @@ public:
 
     // Text mode when kTextModeFlag is set in the engine flag word.
     explicit AsciiDatabase(const char* name);
-    // Loose folders and ".adb" files are found below rootDirectory (the
-    // current directory when empty).
+    // Loose folders are found below rootDirectory (the current directory
+    // when empty); the ".adb" file always comes from the asset database.
     AsciiDatabase(const char* name, bool textMode, std::string rootDirectory);
     virtual ~AsciiDatabase();
     AsciiDatabase(const AsciiDatabase&) = delete;
@@ -46,7 +50,15 @@ public:
     StringRef GetBeginCommand() const { return beginCommand_; }
     size_t GetRecordCount() const { return records_.size(); }
     const std::vector<int32_t>& GetBuiltWords() const { return builtWords_; }
-    const std::vector<char>& GetStringTable() const { return stringTable_; }
+    // The string table with its closing guard byte.
+    std::string_view GetStringTable() const {
+        return std::string_view(reinterpret_cast<const char*>(stringTable_.Data()),
+                                stringTable_.Size());
+    }
+    // The words loaded from the ".adb" file.
+    size_t GetLoadedWordCount() const { return wordCount_; }
+    const AsciiDatabaseBuffer& GetStringTableBuffer() const { return stringTable_; }
+    const AsciiDatabaseBuffer& GetWordBuffer() const { return words_; }
     // The record's {name offset, first word index}; false when unknown.
     bool GetRecordEntry(StringRef name, int& nameOffset, int& firstWord) const;
 
@@ -57,6 +69,8 @@ private:
     };
 
     void ReadCompiled();
+    int32_t WordAt(size_t index) const;
+    const char* TableText() const { return reinterpret_cast<const char*>(stringTable_.Data()); }
     void Replay(StringRef name, const Record& record);
     int StringOffset(const std::string& token);
     std::string Folder() const;
@@ -66,12 +80,13 @@ private:
     StringRef name_;
     StringRef beginCommand_;
     std::string rootDirectory_;
-    // The string table; while compiled data is loaded it ends with one extra
-    // zero byte past stringTableLength_, so every string ends inside it.
+    // The string table; it ends with one extra zero byte past
+    // stringTableLength_, so every string ends inside it.
     int stringTableLength_ = 0;
-    std::vector<char> stringTable_;
+    AsciiDatabaseBuffer stringTable_;
     std::vector<int32_t> builtWords_;
-    std::vector<int32_t> words_;
+    AsciiDatabaseBuffer words_;
+    size_t wordCount_ = 0;
     std::map<StringRef, Record> records_;
 };
 

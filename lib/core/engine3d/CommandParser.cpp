@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/ChunkFile.h"
 #include "core/engine3d/TokenList.h"
-#include "platform/os/File.h"
 
 namespace engine3d {
 
@@ -138,15 +138,19 @@ bool CommandParser::ExecuteTokens(StringRef token, int count, const char* const*
 }
 
 bool CommandParser::ExecuteFile(const char* name, bool allowDisk) {
-    std::vector<uint8_t> data;
-    // Engine scripts come through the file services; until the asset
-    // database serves them only the disk road exists.
-    if (allowDisk && name != nullptr) {
-        platform::os::ReadWholeFile(name, data);
-    }
-    if (data.empty()) {
+    if (name == nullptr) {
         return false;
     }
+    // Engine scripts come through the file services (the asset database);
+    // loose scripts may be read straight from disk when the caller allows it.
+    ChunkFile file(InternName(name), false);
+    if (!file.IsLoaded() && allowDisk) {
+        file.ReadFromDisk(name);
+    }
+    if (!file.IsLoaded()) {
+        return false;
+    }
+    const std::vector<uint8_t> data = file.TakeBytes();
     size_t pos = 0;
     while (pos < data.size()) {
         size_t end = pos;

@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "core/DataBaseManager.h"
 #include "core/engine3d/CommandParser.h"
+#include "core/memory/MyMem.h"
 #include "dbcompiler/DbCompiler.h"
+#include "packwriter/PackWriter.h"
 #include "platform/TempFolder.h"
 
 namespace {
@@ -35,6 +38,10 @@ protected:
         root.Write("materials/Materials_Rock.LST", "mat_begin rock\nmat_end\n");
         root.Write("materials/notes.txt", "texture never\n");
     }
+    void TearDown() override { DataBaseManager::DestroyInstance(); }
+    // Compiled databases come through the asset database: serve the files at
+    // the root as loose files.
+    void ServeRoot() { DataBaseManager::CreateInstance(root.Path()).allowLooseReads = true; }
     void Compile() {
         DbCompiler compiler("mat_begin");
         ASSERT_TRUE(compiler.AddFolder(root.Join("materials"), "materials"));
@@ -46,6 +53,7 @@ protected:
         compiler.AddLine(longLine);
         compiler.AddLine("texture after");
         ASSERT_TRUE(compiler.Write(root.Join("materials.adb")));
+        ServeRoot();
     }
 };
 
@@ -115,6 +123,8 @@ TEST_F(EngineAsciiDatabaseTest, DamagedCompiledFilesAreReadSafely) {
         DbCompiler::AppendU32(payload, word);
     }
     const std::vector<uint8_t> file = DbCompiler::WrapChunk("asciidatabase", payload);
+    platform::os::WriteWholeFile(root.Join("materials.adb"), file.data(), file.size());
+    ServeRoot();
     for (size_t cut = 0; cut <= file.size(); ++cut) {
         platform::os::WriteWholeFile(root.Join("materials.adb"), file.data(), cut);
         engine3d::AsciiDatabase db("materials", false, root.Path());
@@ -146,6 +156,46 @@ TEST_F(EngineAsciiDatabaseTest, ParseLineBuildsTheWordStream) {
     EXPECT_STREQ(db.GetStringTable().data() + built[2], "texture");  // found, case ignored
     EXPECT_STREQ(db.GetStringTable().data() + built[4], "brand_new");
     EXPECT_GT(db.GetStringTable().size(), tableBefore);
+}
+
+TEST_F(EngineAsciiDatabaseTest, CompiledDatabaseFromAPackLivesInEngineMemory) {
+    DbCompiler compiler("mat_begin");
+    ASSERT_TRUE(compiler.AddFolder(root.Join("materials"), "materials"));
+    PackWriter writer;
+    ASSERT_TRUE(writer.AddFile("materials.adb", compiler.BuildFile()));
+    TempFolder packed;
+    ASSERT_TRUE(writer.Write(packed.Join("engine.pak")));
+    // A loose copy beside the pack is not read while loose reads are off.
+    ASSERT_TRUE(compiler.Write(packed.Join("materials.adb")));
+    DataBaseManager& assets = DataBaseManager::CreateInstance(packed.Path());
+    ASSERT_TRUE(assets.OpenPack("engine"));
+
+    MyMem memory(32 << 20);
+    const MemTrack& track = memory.Track(MemCategory::AsciiDatabase);
+    const int64_t liveBefore = track.allocations;
+    {
+        engine3d::AsciiDatabase db("materials", false, {});
+        EXPECT_EQ(db.GetRecordCount(), 2u);
+        EXPECT_TRUE(db.GetStringTableBuffer().IsFromEngineMemory());
+        EXPECT_TRUE(db.GetWordBuffer().IsFromEngineMemory());
+        EXPECT_EQ(track.allocations, liveBefore + 2);
+        EXPECT_EQ(db.GetWordBuffer().Size(), db.GetLoadedWordCount() * sizeof(int32_t));
+        EXPECT_TRUE(db.LoadRecord("grass", nullptr));
+        EXPECT_EQ(
+            recorder.calls,
+            (std::vector<Words>{{"mat_begin", "grass"}, {"texture", "Grass01"}, {"mat_end"}}));
+        // Building in memory grows the table inside the engine's memory.
+        db.ParseLine("mat_begin fresh_name");
+        EXPECT_TRUE(db.GetStringTableBuffer().IsFromEngineMemory());
+        EXPECT_EQ(track.allocations, liveBefore + 2);
+    }
+    EXPECT_EQ(track.allocations, liveBefore);
+
+    // Without the pack the database is empty: the disk is not consulted.
+    assets.ClosePack("engine");
+    engine3d::AsciiDatabase empty("materials", false, packed.Path());
+    EXPECT_EQ(empty.GetRecordCount(), 0u);
+    EXPECT_FALSE(empty.LoadRecord("grass", nullptr));
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "core/DataBaseManager.h"
 #include "core/engine3d/CommandParser.h"
 #include "core/engine3d/TokenList.h"
+#include "packwriter/PackWriter.h"
 #include "platform/TempFolder.h"
 
 namespace {
@@ -99,6 +101,28 @@ TEST_F(EngineCommandParserTest, ScriptFilesSkipCommentsAndMissingFilesFail) {
     EXPECT_EQ(materials.calls, (std::vector<Words>{{"mat_begin", "grass"}, {"mat_end"}}));
     EXPECT_FALSE(parser.ExecuteFile(folder.Join("missing.lst").c_str(), true));
     EXPECT_FALSE(parser.ExecuteFile(path.c_str(), false));
+}
+
+TEST_F(EngineCommandParserTest, ScriptsComeFromTheAssetDatabaseBeforeTheDisk) {
+    TempFolder folder;
+    PackWriter writer;
+    const std::string packed = "MAT_BEGIN packed\nmat_end\n";
+    ASSERT_TRUE(writer.AddFile("boot.lst", std::vector<uint8_t>(packed.begin(), packed.end())));
+    ASSERT_TRUE(writer.Write(folder.Join("scripts.pak")));
+    const std::string onDisk = folder.Write("boot.lst", "mat_begin disk\n");
+    DataBaseManager& assets = DataBaseManager::CreateInstance(folder.Path());
+    ASSERT_TRUE(assets.OpenPack("scripts"));
+
+    EXPECT_TRUE(parser.ExecuteFile("BOOT.LST", false));
+    EXPECT_EQ(materials.calls, (std::vector<Words>{{"mat_begin", "packed"}, {"mat_end"}}));
+    // Not in the pack: the disk only when the caller allows it.
+    assets.ClosePack("scripts");
+    materials.calls.clear();
+    EXPECT_FALSE(parser.ExecuteFile(onDisk.c_str(), false));
+    EXPECT_TRUE(materials.calls.empty());
+    EXPECT_TRUE(parser.ExecuteFile(onDisk.c_str(), true));
+    EXPECT_EQ(materials.calls, (std::vector<Words>{{"mat_begin", "disk"}}));
+    DataBaseManager::DestroyInstance();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "core/AsciiDatabaseReader.h"
 #include "core/CommandParser.h"
+#include "core/DataBaseManager.h"
 #include "core/Resource.h"
 #include "dbcompiler/DbCompiler.h"
 #include "knobjects/shared/AwardPropertyManager.h"
@@ -26,6 +27,15 @@ public:
         std::string parent;
         std::vector<std::pair<std::string, std::string>> keys;
     };
+
+    GameObjectsDatabase() = default;
+    ~GameObjectsDatabase() {
+        if (served_) {
+            DataBaseManager::DestroyInstance();
+        }
+    }
+    GameObjectsDatabase(const GameObjectsDatabase&) = delete;
+    GameObjectsDatabase& operator=(const GameObjectsDatabase&) = delete;
 
     void Add(const std::string& name, Entry entry) { entries_[name] = std::move(entry); }
     void AddAward(const std::string& name, const std::string& lines) {
@@ -53,6 +63,9 @@ public:
             DbCompiler awards("award_begin");
             ASSERT_TRUE(awards.AddFolder(root_.Join("awards"), "awards"));
             ASSERT_TRUE(awards.Write(root_.Join("awards.adb")));
+            // Compiled sections come through the asset database.
+            DataBaseManager::CreateInstance(root_.Path()).allowLooseReads = true;
+            served_ = true;
         }
         AsciiDatabaseReader::SetLooseText(!compiled);
     }
@@ -62,6 +75,7 @@ public:
 private:
     TempFolder root_;
     std::map<std::string, Entry> entries_;
+    bool served_ = false;
 };
 
 // Console, databases and a manager over the shared record classes; every
