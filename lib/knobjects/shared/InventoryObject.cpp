@@ -1,8 +1,8 @@
 #include "knobjects/shared/InventoryObject.h"
 
 #include <algorithm>
-#include <string>
 
+#include "core/BitStream.h"
 #include "knobjects/shared/GameObjectManager.h"
 #include "knobjects/shared/GameObjectPool.h"
 #include "knobjects/shared/GameProperties.h"
@@ -14,23 +14,9 @@ namespace inventoryobject_detail {
 constexpr float kDefaultPickupRange = 2.0f;
 
 // The game-wide pick-up range; the record's default without a record.
-template <typename Game>
-float PickupRangeOf(const Game& game) {
-    if constexpr (requires { game.pickupRange; }) {
-        return game.pickupRange;
-    } else {
-        float range = kDefaultPickupRange;
-        std::string text;
-        if (game.GetPropertyText(InternName("pickup_range"), text)) {
-            Properties::ParseFloat(text.c_str(), range);
-        }
-        return range;
-    }
-}
-
 float PickupRange(PropertiesManager* manager) {
     const GameProperties* game = manager != nullptr ? manager->GetGameProperties() : nullptr;
-    return game != nullptr ? PickupRangeOf(*game) : kDefaultPickupRange;
+    return game != nullptr ? game->pickupRange : kDefaultPickupRange;
 }
 
 }  // namespace inventoryobject_detail
@@ -98,6 +84,20 @@ uint32_t InventoryObject::GetUseAction(GameObject* user) const {
         return kUseActionPickUp;
     }
     return 0;
+}
+
+void InventoryObject::WriteStateToStream(BitStream& stream, bool detailed) {
+    GameObject::WriteStateToStream(stream, detailed);
+    if (detailed) {
+        stream.WriteUInt32(static_cast<uint32_t>(GetQuantity()), kQuantityBits);
+    }
+}
+
+void InventoryObject::ReadStateFromStream(BitStream& stream, bool detailed, bool hasParent) {
+    GameObject::ReadStateFromStream(stream, detailed, hasParent);
+    if (detailed) {
+        SetQuantity(static_cast<int32_t>(stream.ReadUInt32(kQuantityBits)));
+    }
 }
 
 bool InventoryObject::FitsHolster(uint32_t holsterKind) const {

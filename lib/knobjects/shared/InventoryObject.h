@@ -5,6 +5,7 @@
 #include "knobjects/shared/GameObject.h"
 #include "knobjects/shared/GameObjectMessage.h"
 
+class BitStream;
 class InventoryObjectProperties;
 class PropertiesManager;
 
@@ -30,6 +31,7 @@ public:
     // Holster kinds 0 and 1 are hip holsters, 2 and 3 back holsters; mount
     // kinds 0 and 1 are pilot mounts, 2 a gunner mount.
     static constexpr uint32_t kGunnerMount = 2;
+    static constexpr int kQuantityBits = 16;
 
     // `properties` may be null until ResolveProperties finds the record; the
     // item then answers with the record defaults.
@@ -46,6 +48,10 @@ public:
     // 55 (pick up) for an intact item on the ground within the game's pick-up
     // range of the user, when the type can be picked up; else 0.
     uint32_t GetUseAction(GameObject* user) const override;
+
+    // The detailed form adds the quantity (16 bits) after the base part.
+    void WriteStateToStream(BitStream& stream, bool detailed) override;
+    void ReadStateFromStream(BitStream& stream, bool detailed, bool hasParent) override;
 
     virtual bool FitsHolster(uint32_t holsterKind) const;
     virtual bool FitsVehicleMount(uint32_t mountKind) const;

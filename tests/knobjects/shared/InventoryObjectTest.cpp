@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/BitStream.h"
 #include "knobjects/shared/InventoryObjectProperties.h"
 #include "support/ObjectTestFixture.h"
 
@@ -223,6 +224,38 @@ TEST_F(InventoryObjectTest, ResolvePropertiesFetchesTheRecordByClassName) {
     EXPECT_EQ(loose->GetInventoryObjectProperties(), found);
     EXPECT_EQ(loose->GetStackSizeMax(), 20);
     loose->~InventoryObject();
+}
+
+TEST_F(InventoryObjectTest, DetailedStreamCarriesTheQuantity) {
+    InventoryObject* source = Item("crate", 10);
+    source->SetPosition(Vector3d(100, 200, 30));
+    source->SetQuantity(17);
+
+    BitStream plain(64);
+    source->WriteStateToStream(plain, false);
+    BitStream detailed(64);
+    source->WriteStateToStream(detailed, true);
+    EXPECT_EQ(detailed.GetWritePosition(), plain.GetWritePosition() + 16);
+
+    InventoryObject* copy = Item("crate", 11);
+    copy->ReadStateFromStream(detailed, true, false);
+    EXPECT_EQ(copy->GetQuantity(), 17);
+    EXPECT_EQ(detailed.GetReadPosition(), detailed.GetWritePosition());
+    EXPECT_EQ(Client(copy)->Count(InventoryObject_QuantityChanged), 1);
+
+    // Without the detailed flag the quantity is not carried and stays 1.
+    InventoryObject* plainCopy = Item("crate", 12);
+    plainCopy->ReadStateFromStream(plain, false, false);
+    EXPECT_EQ(plainCopy->GetQuantity(), 1);
+    EXPECT_EQ(Client(plainCopy)->Count(InventoryObject_QuantityChanged), 0);
+
+    // A detailed block cut inside the quantity fails the whole read.
+    BitStream whole(64);
+    source->WriteToStream(whole, true);
+    BitStream cut(whole.GetData(), (whole.GetWritePosition() - 12) / 8);
+    cut.ReadUInt32(11 + 16);
+    InventoryObject* broken = Item("crate", 13);
+    EXPECT_THROW(broken->ReadFromStream(cut, true, false), BitStream::EBufferUnderflow);
 }
 
 }  // namespace inventoryobject_test
