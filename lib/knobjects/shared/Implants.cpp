@@ -85,22 +85,6 @@ float StaminaIntervalOf(const Record& record, uint32_t level) {
     }
 }
 
-template <typename Game>
-uint32_t SlotRankOf(const Game& game, uint32_t slot) {
-    if constexpr (requires { game.GetImplantSlotRank(slot); }) {
-        return game.GetImplantSlotRank(slot);
-    } else {
-        // Defaults 6, 12, 18, each replaced by its numbered key.
-        uint32_t value = 6 * (slot + 1);
-        std::string text;
-        const std::string key = "implant_slot_rank" + std::to_string(slot);
-        if (game.GetPropertyText(InternName(key.c_str()), text)) {
-            Properties::ParseUnsigned(text.c_str(), value);
-        }
-        return value;
-    }
-}
-
 // The stamina intervals of the speed implant, copied from its record on
 // first use so that a reload of the records never leaves a stale pointer.
 struct SpeedImplantCache {
@@ -350,7 +334,7 @@ int32_t Implants::GetImplantSlotsForRank(uint32_t battleRank) {
     }
     std::vector<uint32_t> ranks;
     for (uint32_t slot = 0; slot < kSlotCount; ++slot) {
-        ranks.push_back(implants_detail::SlotRankOf(*game, slot));
+        ranks.push_back(game->GetImplantSlotRank(slot));
     }
     return CountImplantSlots(battleRank, ranks);
 }
