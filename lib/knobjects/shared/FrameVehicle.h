@@ -5,12 +5,52 @@
 
 class FrameVehicleProperties;
 
-// A battle frame.
+// A battle frame: a vehicle with a shield, frame flags (ready, flight pack
+// and its state, a two-state mark), an autorun state and a shortened variant
+// name.
 class FrameVehicle : public Vehicle {
 public:
     static constexpr uint32_t kTypeId = 32;
+    // Frame flag bits.
+    enum FrameFlagBit : uint32_t {
+        kFrameReady = 0,
+        kFrameHasFlightPack = 1,
+        kFrameFlightPackActive = 2,
+        kFrameMarkOne = 3,
+        kFrameMarkTwo = 4,
+        kFrameFlag7 = 7,
+        kFrameComponentFlagged = 8,
+    };
 
     FrameVehicle(FrameVehicleProperties* properties, uint16_t guid);
     ~FrameVehicle() override;
     bool IsKindOf(uint32_t typeId) const override;
+    bool PostCreate() override;
+    StringRef GetVariantName() const override;
+
+    bool TestFrameFlag(uint32_t bit) const { return ((mFrameFlags >> bit) & 1u) != 0; }
+    uint32_t GetFrameFlags() const { return mFrameFlags; }
+    void SetAutorunState(int32_t state);
+    int32_t GetAutorunState() const { return mAutorunState; }
+    void SetFrameFlag(bool on);
+    void SetFlag7(bool on);
+    void SetShield(uint32_t value);
+    uint32_t GetShield() const { return mShield; }
+    uint32_t GetMaxShield() const;
+    // Only with a flight pack; announces (0, 7) when it starts and (7, 0)
+    // when it stops.
+    void SetFlightStatus(bool on);
+    // The weapon of arm n (0..2): the weapon mount that follows the seats.
+    GameObject* GetArmWeapon(int32_t n) const;
+    // The byte of a plain health or shield fraction: a live value is never
+    // sent below 3.
+    static uint8_t FractionToByte(float fraction);
+
+private:
+    void AssignFrameFlag(uint32_t bit, bool on);
+
+    uint32_t mFrameFlags = 0;
+    FrameVehicleProperties* mFrameProperties;
+    uint32_t mShield;
+    int32_t mAutorunState = 0;
 };

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <new>
+#include <type_traits>
 
 #include "core/LogDeviceManager.h"
 #include "knobjects/shared/AmbientSoundSource.h"
@@ -171,7 +172,10 @@ GameObject* CreateVehicleKind(GameObjectManager& manager, StringRef typeName, ui
         LogCreateError(method, "No vehicle properties found for class '%s'", NameOf(typeName));
         return nullptr;
     }
-    return new (memory) T(record, guid);
+    T* vehicle = new (memory) T(record, guid);
+    vehicle->BuildMountPoints(manager, std::is_same_v<T, FlightVehicle>,
+                              !std::is_same_v<T, FrameVehicle>);
+    return vehicle;
 }
 
 GameObject* CreateBuildingObject(GameObjectManager& manager, StringRef typeName, uint16_t guid,

@@ -1,11 +1,732 @@
 #include "knobjects/shared/Vehicle.h"
 
+#include <strings.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "core/Log.h"
+#include "core/LogDeviceManager.h"
+#include "core/Matrix.h"
+#include "knobjects/shared/Avatar.h"
+#include "knobjects/shared/Building.h"
+#include "knobjects/shared/FlightVehicle.h"
+#include "knobjects/shared/GameObjectManager.h"
+#include "knobjects/shared/MountZone.h"
+#include "knobjects/shared/VehicleAvatarMountPoint.h"
+#include "knobjects/shared/VehicleCargoMountPoint.h"
+#include "knobjects/shared/VehicleEquipmentMountPoint.h"
+#include "knobjects/shared/VehicleMessages.h"
 #include "knobjects/shared/VehicleProperties.h"
+#include "knobjects/shared/VehicleTypes.h"
+#include "knobjects/shared/VehicleWeaponMountPoint.h"
+#include "knobjects/shared/Weapon.h"
 
-Vehicle::Vehicle(VehicleProperties* properties, uint16_t guid) : GameObject(properties, guid) {}
+namespace vehicle_detail {
+// Names compared by prefix: both lower-cased, the text cut to 20 characters.
+bool NameStartsWith(StringRef name, const char* text) {
+    if (text == nullptr || name.c_str() == nullptr) {
+        return false;
+    }
+    const size_t length = std::min<size_t>(std::strlen(text), 20);
+    return strncasecmp(name.c_str(), text, length) == 0 && std::strlen(name.c_str()) >= length;
+}
 
-Vehicle::~Vehicle() = default;
+template <class Point>
+Point* EntryAt(const std::vector<Point*>& list, int64_t n) {
+    return (n >= 0 && static_cast<size_t>(n) < list.size()) ? list[static_cast<size_t>(n)]
+                                                            : nullptr;
+}
+
+bool IsEquipmentTypeId(const GameObject* object) {
+    return object->IsKindOf(71) || object->IsKindOf(72) || object->IsKindOf(73);
+}
+}  // namespace vehicle_detail
+
+Vehicle::Vehicle(VehicleProperties* properties, uint16_t guid)
+    : GameObject(properties, guid), mVehicleProperties(properties), mVehicleType(kVehicleOther) {}
+
+Vehicle::~Vehicle() {
+    DeleteMountPoints();
+}
+
+void Vehicle::DeleteMountPoints() {
+    for (VehicleMountZone* zone : mMountZones) {
+        delete zone;
+    }
+    for (VehicleCargoMountZone* zone : mCargoZones) {
+        delete zone;
+    }
+    for (VehicleEquipmentMountZone* zone : mEquipmentZones) {
+        delete zone;
+    }
+    mMountZones.clear();
+    mCargoZones.clear();
+    mEquipmentZones.clear();
+    for (VehicleAvatarMountPoint* seat : mSeats) {
+        delete seat;
+    }
+    for (VehicleWeaponMountPoint* mount : mWeaponMounts) {
+        delete mount;
+    }
+    for (VehicleCargoMountPoint* mount : mCargoMounts) {
+        delete mount;
+    }
+    for (VehicleEquipmentMountPoint* mount : mEquipmentMounts) {
+        delete mount;
+    }
+    mSeats.clear();
+    mWeaponMounts.clear();
+    mCargoMounts.clear();
+    mEquipmentMounts.clear();
+}
 
 bool Vehicle::IsKindOf(uint32_t typeId) const {
     return typeId == kTypeId || GameObject::IsKindOf(typeId);
+}
+
+bool Vehicle::TestPropertyFlag(uint32_t bit) const {
+    return mVehicleProperties != nullptr && mVehicleProperties->TestVehicleFlag(bit);
+}
+
+void Vehicle::ResolveProperties() {
+    GameObjectManager* manager = GetManager();
+    if (manager == nullptr) {
+        return;
+    }
+    if (VehicleProperties* record = manager->FindVehicleProperties(GetClassName())) {
+        mVehicleProperties = record;
+    }
+}
+
+bool Vehicle::PostCreate() {
+    const bool base = GameObject::PostCreate();
+    mVehicleType = VehicleTypeFromName(GetClassName());
+    return base;
+}
+
+// --- building from the record ------------------------------------------------------
+
+void Vehicle::BuildMountPoints(GameObjectManager& manager, bool withCargo, bool withEquipment) {
+    if (mVehicleProperties == nullptr) {
+        return;
+    }
+    VehicleProperties& record = *mVehicleProperties;
+    uint32_t index = 0;
+    for (const auto& seatRecord : record.seats) {
+        if (VehicleAvatarMountPoint* seat =
+                seatRecord != nullptr ? manager.CreateVehicleAvatarMountPoint(seatRecord.get())
+                                      : nullptr) {
+            seat->mSlotIndex = static_cast<int32_t>(index);
+            if (!AddSeat(index, seat)) {
+                delete seat;
+            }
+        }
+        ++index;
+    }
+    for (const auto& mountRecord : record.weaponMountPoints) {
+        if (VehicleWeaponMountPoint* mount =
+                mountRecord != nullptr ? manager.CreateVehicleWeaponMountPoint(mountRecord.get())
+                                       : nullptr) {
+            mount->mSlotIndex = static_cast<int32_t>(index);
+            if (!AddWeaponMount(index, mount)) {
+                delete mount;
+            }
+        }
+        ++index;
+    }
+    if (withCargo) {
+        for (const auto& mountRecord : record.cargoMountPoints) {
+            if (VehicleCargoMountPoint* mount =
+                    mountRecord != nullptr ? manager.CreateVehicleCargoMountPoint(mountRecord.get())
+                                           : nullptr) {
+                mount->mSlotIndex = static_cast<int32_t>(index);
+                if (!AddCargoMount(index, mount)) {
+                    delete mount;
+                }
+            }
+            ++index;
+        }
+    }
+    if (withEquipment) {
+        for (const auto& mountRecord : record.equipmentMountPoints) {
+            if (VehicleEquipmentMountPoint* mount =
+                    mountRecord != nullptr
+                        ? manager.CreateVehicleEquipmentMountPoint(mountRecord.get())
+                        : nullptr) {
+                mount->mSlotIndex = static_cast<int32_t>(index);
+                if (!AddEquipmentMount(index, mount)) {
+                    delete mount;
+                }
+            }
+            ++index;
+        }
+    }
+    LogDevice* log = LogDeviceManager::Instance()->GetDefaultDevice();
+    int32_t position = 0;
+    for (const auto& zoneRecord : record.mountZones) {
+        VehicleMountZone* zone =
+            zoneRecord != nullptr ? manager.CreateVehicleMountZone(zoneRecord.get()) : nullptr;
+        if (zone != nullptr && (!zone->Initialize() || !AddMountZone(zone))) {
+            delete zone;
+            log->Log(LogLevel::Error, "GameObjectManager", "CreateVehicle",
+                     "Mount zone %d failed to initialize for vehicle of class '%s'", position,
+                     GetClassName().c_str());
+        }
+        ++position;
+    }
+    if (withCargo) {
+        position = 0;
+        for (const auto& zoneRecord : record.cargoMountZones) {
+            VehicleCargoMountZone* zone =
+                zoneRecord != nullptr ? manager.CreateVehicleCargoMountZone(zoneRecord.get())
+                                      : nullptr;
+            if (zone != nullptr && (!zone->Initialize() || !AddCargoZone(zone))) {
+                delete zone;
+                log->Log(LogLevel::Error, "GameObjectManager", "CreateVehicle",
+                         "Cargo Mount zone %d failed to initialize for vehicle of class '%s'",
+                         position, GetClassName().c_str());
+            }
+            ++position;
+        }
+    }
+    if (withEquipment) {
+        position = 0;
+        for (const auto& zoneRecord : record.equipmentMountZones) {
+            VehicleEquipmentMountZone* zone =
+                zoneRecord != nullptr ? manager.CreateVehicleEquipmentMountZone(zoneRecord.get())
+                                      : nullptr;
+            if (zone != nullptr && (!zone->Initialize() || !AddEquipmentZone(zone))) {
+                delete zone;
+                log->Log(LogLevel::Error, "GameObjectManager", "CreateVehicle",
+                         "Equipment Mount zone %d failed to initialize for vehicle of class '%s'",
+                         position, GetClassName().c_str());
+            }
+            ++position;
+        }
+    }
+    LinkMountPoints();
+}
+
+// --- registration ---------------------------------------------------------------------
+
+template <class Point>
+bool Vehicle::AddToSlot(std::vector<Point*>& list, uint32_t slot, Point* point) {
+    if (point == nullptr || slot >= kMaxMountSlots) {
+        return false;
+    }
+    if (list.size() <= slot) {
+        list.resize(slot + 1, nullptr);
+    }
+    if (list[slot] != nullptr) {
+        return false;
+    }
+    list[slot] = point;
+    return true;
+}
+
+bool Vehicle::AddSeat(uint32_t slot, VehicleAvatarMountPoint* seat) {
+    return AddToSlot(mSeats, slot, seat);
+}
+
+bool Vehicle::AddWeaponMount(uint32_t slot, VehicleWeaponMountPoint* mount) {
+    return AddToSlot(mWeaponMounts, slot, mount);
+}
+
+bool Vehicle::AddCargoMount(uint32_t slot, VehicleCargoMountPoint* mount) {
+    return AddToSlot(mCargoMounts, slot, mount);
+}
+
+bool Vehicle::AddEquipmentMount(uint32_t slot, VehicleEquipmentMountPoint* mount) {
+    return AddToSlot(mEquipmentMounts, slot, mount);
+}
+
+bool Vehicle::AddMountZone(VehicleMountZone* zone) {
+    if (zone == nullptr) {
+        return false;
+    }
+    zone->SetOwner(this);
+    mMountZones.push_back(zone);
+    return true;
+}
+
+bool Vehicle::AddCargoZone(VehicleCargoMountZone* zone) {
+    if (zone == nullptr) {
+        return false;
+    }
+    zone->SetOwner(this);
+    mCargoZones.push_back(zone);
+    return true;
+}
+
+bool Vehicle::AddEquipmentZone(VehicleEquipmentMountZone* zone) {
+    if (zone == nullptr) {
+        return false;
+    }
+    zone->SetOwner(this);
+    mEquipmentZones.push_back(zone);
+    return true;
+}
+
+void Vehicle::LinkMountPoints() {
+    for (VehicleAvatarMountPoint* seat : mSeats) {
+        if (seat != nullptr) {
+            seat->ClearWeaponMountPoints();
+        }
+    }
+    for (VehicleAvatarMountPoint* seat : mSeats) {
+        if (seat == nullptr || seat->mProperties == nullptr) {
+            continue;
+        }
+        for (int32_t index : seat->mProperties->weaponMountPointIndexes) {
+            if (VehicleWeaponMountPoint* mount = FindWeaponMountByIndex(index)) {
+                seat->AddWeaponMountPoint(mount);
+            }
+        }
+    }
+    for (VehicleMountZone* zone : mMountZones) {
+        zone->ClearMountPoints();
+        if (zone->GetProperties() == nullptr) {
+            continue;
+        }
+        for (int32_t id : zone->GetProperties()->mountPointIndexes) {
+            if (VehicleAvatarMountPoint* seat = FindSeatById(id)) {
+                zone->AddMountPoint(seat);
+            }
+        }
+    }
+    for (VehicleCargoMountZone* zone : mCargoZones) {
+        zone->ClearMountPoints();
+        if (zone->GetProperties() == nullptr) {
+            continue;
+        }
+        for (int32_t id : zone->GetProperties()->cargoMountPointIndexes) {
+            for (VehicleCargoMountPoint* mount : mCargoMounts) {
+                if (mount != nullptr && mount->GetIndex() == id) {
+                    zone->AddMountPoint(mount);
+                    break;
+                }
+            }
+        }
+    }
+    for (VehicleEquipmentMountZone* zone : mEquipmentZones) {
+        zone->ClearMountPoints();
+        if (zone->GetProperties() == nullptr) {
+            continue;
+        }
+        for (int32_t id : zone->GetProperties()->equipmentMountPointIndexes) {
+            for (VehicleEquipmentMountPoint* mount : mEquipmentMounts) {
+                if (mount != nullptr && mount->mProperties != nullptr &&
+                    mount->mProperties->number == id) {
+                    zone->AddMountPoint(mount);
+                    break;
+                }
+            }
+        }
+    }
+}
+
+// --- queries -----------------------------------------------------------------------------
+
+VehicleAvatarMountPoint* Vehicle::GetMountPoint(int32_t n) const {
+    return vehicle_detail::EntryAt(mSeats, n);
+}
+
+VehicleWeaponMountPoint* Vehicle::GetWeaponMountPoint(int32_t n) const {
+    return vehicle_detail::EntryAt(mWeaponMounts, n);
+}
+
+VehicleCargoMountPoint* Vehicle::GetCargoMount(int32_t n) const {
+    return vehicle_detail::EntryAt(mCargoMounts, n);
+}
+
+VehicleEquipmentMountPoint* Vehicle::GetEquipmentMount(int32_t n) const {
+    return vehicle_detail::EntryAt(mEquipmentMounts, n);
+}
+
+VehicleAvatarMountPoint* Vehicle::GetMountPointOfChild(const GameObject* child) const {
+    return (child != nullptr && child->GetParent() == this)
+               ? vehicle_detail::EntryAt(mSeats, child->GetSlotIndex())
+               : nullptr;
+}
+
+VehicleCargoMountPoint* Vehicle::GetCargoMountOfChild(const GameObject* child) const {
+    return (child != nullptr && child->GetParent() == this)
+               ? vehicle_detail::EntryAt(mCargoMounts, child->GetSlotIndex())
+               : nullptr;
+}
+
+VehicleEquipmentMountPoint* Vehicle::GetEquipmentMountOfChild(const GameObject* child) const {
+    return (child != nullptr && child->GetParent() == this)
+               ? vehicle_detail::EntryAt(mEquipmentMounts, child->GetSlotIndex())
+               : nullptr;
+}
+
+GameObject* Vehicle::GetSeatOccupant(int32_t n) const {
+    VehicleAvatarMountPoint* seat = GetMountPoint(n);
+    return seat != nullptr ? seat->mOccupant : nullptr;
+}
+
+VehicleAvatarMountPoint* Vehicle::FindMountPointByName(const char* text) const {
+    for (VehicleAvatarMountPoint* seat : mSeats) {
+        if (seat != nullptr && vehicle_detail::NameStartsWith(seat->GetName(), text)) {
+            return seat;
+        }
+    }
+    return nullptr;
+}
+
+VehicleCargoMountPoint* Vehicle::FindCargoMountByName(const char* text) const {
+    for (VehicleCargoMountPoint* mount : mCargoMounts) {
+        if (mount != nullptr && vehicle_detail::NameStartsWith(mount->GetName(), text)) {
+            return mount;
+        }
+    }
+    return nullptr;
+}
+
+VehicleEquipmentMountPoint* Vehicle::FindEquipmentMountByName(const char* text) const {
+    for (VehicleEquipmentMountPoint* mount : mEquipmentMounts) {
+        if (mount != nullptr && mount->mProperties != nullptr &&
+            vehicle_detail::NameStartsWith(mount->mProperties->name, text)) {
+            return mount;
+        }
+    }
+    return nullptr;
+}
+
+VehicleWeaponMountPoint* Vehicle::FindWeaponMountByIndex(int32_t index) const {
+    for (VehicleWeaponMountPoint* mount : mWeaponMounts) {
+        if (mount != nullptr && mount->GetIndex() == index) {
+            return mount;
+        }
+    }
+    return nullptr;
+}
+
+VehicleWeaponMountPoint* Vehicle::FindWeaponMountOfWeapon(const GameObject* weapon) const {
+    if (weapon == nullptr) {
+        return nullptr;
+    }
+    for (VehicleWeaponMountPoint* mount : mWeaponMounts) {
+        if (mount != nullptr && mount->mWeapon == weapon) {
+            return mount;
+        }
+    }
+    return nullptr;
+}
+
+VehicleAvatarMountPoint* Vehicle::FindSeatById(int32_t id) const {
+    for (VehicleAvatarMountPoint* seat : mSeats) {
+        if (seat != nullptr && seat->GetId() == id) {
+            return seat;
+        }
+    }
+    return nullptr;
+}
+
+bool Vehicle::GetSeatWeapons(const GameObject* occupant, std::vector<GameObject*>& out) const {
+    VehicleAvatarMountPoint* seat = GetMountPointOfChild(occupant);
+    if (seat == nullptr) {
+        return false;
+    }
+    bool any = false;
+    for (VehicleWeaponMountPoint* mount : seat->mWeaponMountPoints) {
+        if (mount != nullptr && mount->mWeapon != nullptr) {
+            out.push_back(mount->mWeapon);
+            any = true;
+        }
+    }
+    return any;
+}
+
+GameObject* Vehicle::GetDriver() const {
+    for (VehicleAvatarMountPoint* seat : mSeats) {
+        if (seat != nullptr && seat->mOccupant != nullptr && seat->IsDriverSeat()) {
+            return seat->mOccupant;
+        }
+    }
+    return nullptr;
+}
+
+bool Vehicle::IsChildInDriverSeat(const GameObject* child) const {
+    if (IsDestroyed()) {
+        return false;
+    }
+    VehicleAvatarMountPoint* seat = GetMountPointOfChild(child);
+    return seat != nullptr && seat->IsDriverSeat();
+}
+
+bool Vehicle::IsChildInUsableSeat(const GameObject* child) const {
+    VehicleAvatarMountPoint* seat = GetMountPointOfChild(child);
+    return seat != nullptr &&
+           (seat->IsDriverSeat() || seat->IsGunnerSeat() || seat->IsBomberSeat());
+}
+
+VehicleMountZone* Vehicle::GetMountZone(int32_t n) const {
+    if (n < 0 || static_cast<size_t>(n) >= mMountZones.size()) {
+        return nullptr;
+    }
+    auto it = mMountZones.begin();
+    std::advance(it, n);
+    return *it;
+}
+
+VehicleMountZone* Vehicle::FindMountZoneById(int32_t id) const {
+    for (VehicleMountZone* zone : mMountZones) {
+        if (zone->GetId() == id) {
+            return zone;
+        }
+    }
+    return nullptr;
+}
+
+uint32_t Vehicle::GetSlotIndexByName(StringRef name) const {
+    for (VehicleAvatarMountPoint* seat : mSeats) {
+        if (seat != nullptr && seat->GetName() == name) {
+            return static_cast<uint32_t>(seat->mSlotIndex);
+        }
+    }
+    for (VehicleWeaponMountPoint* mount : mWeaponMounts) {
+        if (mount != nullptr && mount->GetName() == name) {
+            return static_cast<uint32_t>(mount->mSlotIndex);
+        }
+    }
+    for (VehicleCargoMountPoint* mount : mCargoMounts) {
+        if (mount != nullptr && mount->GetName() == name) {
+            return static_cast<uint32_t>(mount->mSlotIndex);
+        }
+    }
+    for (VehicleEquipmentMountPoint* mount : mEquipmentMounts) {
+        if (mount != nullptr && mount->mProperties != nullptr && mount->mProperties->name == name) {
+            return static_cast<uint32_t>(mount->mSlotIndex);
+        }
+    }
+    return static_cast<uint32_t>(-1);
+}
+
+float Vehicle::GetMaxForwardSpeed() const {
+    return mVehicleProperties != nullptr ? mVehicleProperties->maxForwardSpeed : 0.0f;
+}
+
+bool Vehicle::IsTurret() const {
+    switch (mVehicleType) {
+        case kVehicleMannedTurret:
+        case kVehicleSpitfireTurret:
+        case kVehicleZureSentryTurret:
+        case kVehicleSpitfireAa:
+        case kVehicleSpitfireCloaked:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool Vehicle::UsesAvatarCloaking() const {
+    return TestPropertyFlag(VehicleProperties::kCloakUseAvatarCloaking);
+}
+
+int32_t Vehicle::GetDeployState() const {
+    if (mVehicleType == kVehicleTankTraps) {
+        return kDeployed;
+    }
+    return TestPropertyFlag(VehicleProperties::kCanVehicleBeDeployed) ? mDeployState : 0;
+}
+
+int32_t Vehicle::GetPermission(int32_t kind) const {
+    return (kind >= 1 && kind <= 4) ? mPermissions[static_cast<size_t>(kind - 1)] : 0;
+}
+
+int32_t Vehicle::GetSeatPermission(const VehicleAvatarMountPoint* seat) const {
+    if (seat == nullptr) {
+        return 0;
+    }
+    if (seat->IsDriverSeat()) {
+        return GetPermission(kPermissionDriver);
+    }
+    if (seat->IsGunnerSeat() || seat->IsBomberSeat()) {
+        return GetPermission(kPermissionGunner);
+    }
+    return GetPermission(kPermissionPassenger);
+}
+
+bool Vehicle::HasTrunk() const {
+    return mVehicleProperties != nullptr && mVehicleProperties->inventoryWidth != 0 &&
+           mVehicleProperties->inventoryHeight != 0;
+}
+
+bool Vehicle::GetTrunkDistance(const Vector3d& point, float& distance) const {
+    if (!HasTrunk()) {
+        distance = 3.4028235e38f;
+        return false;
+    }
+    Matrix rotation;
+    rotation.SetRotationAngles(GetOrientation()[0], GetOrientation()[1], GetOrientation()[2]);
+    const float* location = mVehicleProperties->trunkLocation;
+    const Vector3d trunk =
+        rotation.RotateVector(Vector3d(location[0], location[1], location[2])) + GetPosition();
+    const Vector3d delta = trunk - point;
+    distance = std::sqrt(delta.Dot(delta));
+    return true;
+}
+
+float Vehicle::GetMaxResourceLevel() const {
+    return mVehicleProperties != nullptr ? mVehicleProperties->maxResourceLevel : 0.0f;
+}
+
+// --- object -------------------------------------------------------------------------------
+
+void Vehicle::SetHealth(float health) {
+    if (mVehicleType == kVehicleOrbitalShuttle) {
+        return;
+    }
+    GameObject::SetHealth(health);
+}
+
+float Vehicle::GetMaxHealth() const {
+    return (1.0f + mMaxHealthBonus) * GameObject::GetMaxHealth();
+}
+
+bool Vehicle::CanBeHacked() const {
+    return GetRecord().TestObjectFlag(15);
+}
+
+bool Vehicle::NeedsRepair() const {
+    return GetMaxHealth() - GetHealth() > 0.0001f;
+}
+
+int32_t Vehicle::GetDamageType() const {
+    return TestVehicleFlag(kVehicleFlagDamageType4) ? 4 : GameObject::GetDamageType();
+}
+
+bool Vehicle::IsAncientTechnology() const {
+    return TestPropertyFlag(VehicleProperties::kAncientVehicle);
+}
+
+bool Vehicle::AllowsKind(int32_t kind) const {
+    return kind != 6 || TestPropertyFlag(VehicleProperties::kCanBeInfectedWithControlVirus);
+}
+
+// --- setters -------------------------------------------------------------------------------
+
+void Vehicle::SetVehicleFlag(uint32_t bit, bool on) {
+    mVehicleFlags = on ? (mVehicleFlags | (1u << bit)) : (mVehicleFlags & ~(1u << bit));
+}
+
+void Vehicle::SetDeployState(int32_t state) {
+    if (state == mDeployState) {
+        return;
+    }
+    VehicleDeployStateChangedMessage message(this, state, mDeployState);
+    mDeployState = state;
+    Deliver(message);
+}
+
+void Vehicle::SetPowerState(int32_t state) {
+    if (state == mPowerState) {
+        return;
+    }
+    VehiclePowerStateChangedMessage message(this, state, mPowerState);
+    mPowerState = state;
+    mPowered = state != kPowerStateOff;
+    Deliver(message);
+}
+
+void Vehicle::SetMaxHealthBonus(float bonus) {
+    mMaxHealthBonus = bonus;
+    VehicleMaxHealthBonusChangedMessage message(this, bonus);
+    Deliver(message);
+}
+
+void Vehicle::SetPermission(int32_t value, int32_t kind) {
+    if (kind == kPermissionAll) {
+        for (int32_t k = kPermissionDriver; k <= kPermissionTrunk; ++k) {
+            SetPermission(value, k);
+        }
+        return;
+    }
+    if (kind < kPermissionDriver || kind > kPermissionTrunk) {
+        return;
+    }
+    int32_t& stored = mPermissions[static_cast<size_t>(kind - 1)];
+    if (stored == value) {
+        return;
+    }
+    stored = value;
+    static constexpr uint32_t kCodes[4] = {Vehicle_Permission1Changed, Vehicle_Permission2Changed,
+                                           Vehicle_Permission3Changed, Vehicle_Permission4Changed};
+    SendMessage(kCodes[kind - 1]);
+}
+
+void Vehicle::SetOwner(GameObject* owner) {
+    if (owner == GetOwner()) {
+        return;
+    }
+    GameObject::SetOwner(owner);
+    if (GetOwner() == nullptr) {
+        SetPermission(kSameEmpire, kPermissionAll);
+    }
+}
+
+void Vehicle::SetFlag1(bool on) {
+    if (TestVehicleFlag(kVehicleFlag1) == on) {
+        return;
+    }
+    SetVehicleFlag(kVehicleFlag1, on);
+    SendMessage(Vehicle_Flag1Changed);
+}
+
+void Vehicle::SetFlag2(bool on) {
+    if (TestVehicleFlag(kVehicleFlag2) == on) {
+        return;
+    }
+    SetVehicleFlag(kVehicleFlag2, on);
+    SendMessage(Vehicle_Flag2Changed);
+}
+
+void Vehicle::SetFlag4(bool on) {
+    if (TestVehicleFlag(kVehicleFlag4) == on) {
+        return;
+    }
+    SetVehicleFlag(kVehicleFlag4, on);
+    SendMessage(Vehicle_Flag4Changed);
+}
+
+void Vehicle::SetResourceLevel(float level) {
+    const float maximum = GetMaxResourceLevel();
+    level = std::max(0.0f, std::min(level, maximum));
+    if (level != mResourceLevel) {
+        if (level == 0.0f) {
+            SendMessage(Vehicle_ResourceEmpty);
+        } else if (level == maximum) {
+            SendMessage(Vehicle_ResourceFull);
+        }
+        mResourceLevel = level;
+        SendMessage(Vehicle_ResourceLevelChanged);
+    }
+    if (maximum <= 0.0f) {
+        return;
+    }
+    const float tenths = mResourceLevel / maximum * 10.0f;
+    const int32_t step = (tenths > 0.0f && tenths < 1.0f) ? 1 : static_cast<int32_t>(tenths);
+    SetResourceStep(step);
+}
+
+void Vehicle::SetResourceStep(int32_t step) {
+    if (step == mResourceStep) {
+        return;
+    }
+    mResourceStep = step;
+    SendMessage(Vehicle_ResourceStepChanged);
+}
+
+void Vehicle::SetAuxValue(float value) {
+    if (value == mAuxValue) {
+        return;
+    }
+    mAuxValue = value;
+    SendMessage(Vehicle_AuxValueChanged);
 }

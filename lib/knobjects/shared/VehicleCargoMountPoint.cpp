@@ -1,0 +1,3 @@
+#include "knobjects/shared/VehicleCargoMountPoint.h"
+
+VehicleCargoMountPoint::~VehicleCargoMountPoint() = default;
