@@ -25,10 +25,7 @@ StringRef Ammunition::GetProjectileType(uint32_t index) const {
     if (mAmmunitionProperties == nullptr) {
         return StringRef();
     }
-    std::vector<StringRef> projectiles;
-    mAmmunitionProperties->GetStringRefVector(InternName("projectile"), projectiles);
-    if (projectiles.empty()) {
-        return StringRef();
-    }
-    return index < projectiles.size() ? projectiles[index] : projectiles[0];
+    // The record keeps the types by projectile number ("projectile" is
+    // number 0, "projectile<N>" number N); past the end gives number 0.
+    return mAmmunitionProperties->GetProjectileType(index);
 }

@@ -225,7 +225,10 @@ TEST_F(GameObjectFactoryTest, SpawnPointsAreKindsOfTheIdTheyWereCreatedWith) {
 }
 
 TEST_F(GameObjectFactoryTest, AmmunitionNamesItsProjectiles) {
-    manager.AddRecord("bullets", {{"type", "ammunition"}, {"projectile", "slug pellet spark"}});
+    manager.AddRecord("bullets", {{"type", "ammunition"},
+                                  {"projectile", "slug"},
+                                  {"projectile1", "pellet"},
+                                  {"projectile2", "spark"}});
     manager.AddRecord("empty_box", {{"type", "ammunition"}});
     auto* bullets = static_cast<Ammunition*>(manager.Create("bullets", 1));
     auto* empty = static_cast<Ammunition*>(manager.Create("empty_box", 2));
