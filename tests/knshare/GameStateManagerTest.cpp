@@ -7,16 +7,57 @@
 
 #include "knobjects/shared/GameObjectManager.h"
 #include "knobjects/shared/PropertiesManager.h"
+#include "knobjects/shared/SharedPropertiesManager.h"
 
 namespace {
 
-class EmptyObjectManager : public GameObjectManager {
+class EmptyObjectManager : public SharedPropertiesManager<GameObjectManager> {
 public:
     void ReleaseObject(GameObject*) override {}
     LocalGuidFactoryInterface* GetLocalGuidFactory() override { return nullptr; }
     TimedEventManager* GetTimedEventManager() override { return nullptr; }
     uint32_t ResolveTypeId(StringRef) override { return 0; }
     GameObject* CallCreateFunction(uint32_t, StringRef, uint16_t) override { return nullptr; }
+    GameObject* CreateGameObjectAt(StringRef, const Vector3d&, int32_t, int32_t, int32_t) override {
+        return nullptr;
+    }
+    void SetPropertyOverride(StringRef, const char*, const char*) override {}
+    void ApplyPropertyOverrides() override {}
+    Armor* CreateArmorRecord(StringRef) override { return nullptr; }
+    void DestroyArmorRecord(Armor*) override {}
+    InventoryGrid* CreateInventoryGrid() override { return nullptr; }
+    void DestroyInventoryGrid(InventoryGrid*) override {}
+    int32_t GetCurrentZoneNumber() override { return 0; }
+    VehicleAvatarMountPoint* CreateVehicleAvatarMountPoint(
+        VehicleAvatarMountPointProperties*) override {
+        return nullptr;
+    }
+    VehicleWeaponMountPoint* CreateVehicleWeaponMountPoint(
+        VehicleWeaponMountPointProperties*) override {
+        return nullptr;
+    }
+    VehicleMountZone* CreateVehicleMountZone(VehicleMountZoneProperties*) override {
+        return nullptr;
+    }
+    VehicleCargoMountPoint* CreateVehicleCargoMountPoint(
+        VehicleCargoMountPointProperties*) override {
+        return nullptr;
+    }
+    VehicleCargoMountZone* CreateVehicleCargoMountZone(VehicleCargoMountZoneProperties*) override {
+        return nullptr;
+    }
+    VehicleEquipmentMountPoint* CreateVehicleEquipmentMountPoint(
+        VehicleEquipmentMountPointProperties*) override {
+        return nullptr;
+    }
+    VehicleEquipmentMountZone* CreateVehicleEquipmentMountZone(
+        VehicleEquipmentMountZoneProperties*) override {
+        return nullptr;
+    }
+    BuildingAvatarMountZone* CreateBuildingAvatarMountZone(
+        BuildingAvatarMountZoneProperties*) override {
+        return nullptr;
+    }
 };
 
 class RecordingGameStateManager : public GameStateManager {
@@ -40,7 +81,7 @@ TEST(GameStateManagerTest, NothingIsAppliedWithoutAManagerOrAKnownType) {
     EmptyObjectManager objects;
     EXPECT_TRUE(state.Set(&objects));
     EXPECT_EQ(state.GetManager(), &objects);
-    // No properties manager: the type number can't be resolved.
+    // No database opened: the type number can't be resolved.
     EXPECT_FALSE(state.ApplyTypeProperty(0, "MaxHealth", "100"));
     EXPECT_TRUE(state.calls.empty());
 }

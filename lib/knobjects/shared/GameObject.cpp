@@ -8,10 +8,19 @@
 
 #include "core/GameClock.h"
 #include "core/LogDeviceManager.h"
+#include "knobjects/shared/FacilityBenefitShield.h"
 #include "knobjects/shared/GameObjectManager.h"
+#include "knobjects/shared/GameObjectProperties.h"
+
+GameObject::GameObject(GameObjectProperties* properties, uint16_t guid)
+    : GameObject(properties, properties != nullptr ? properties->typeName : StringRef(), guid) {}
 
 GameObject::GameObject(GameObjectProperties* properties, StringRef className, uint16_t guid)
-    : mGuid(guid), mProperties(properties), mClassName(className) {}
+    : mGuid(guid), mProperties(properties), mClassName(className) {
+    if (properties != nullptr) {
+        mHealth = mMaxHealth = properties->maxHealth;
+    }
+}
 
 GameObject::~GameObject() = default;
 
@@ -119,6 +128,9 @@ void GameObject::NotifyObjectChanged(GameObjectMessage* message) {
 }
 
 bool GameObject::PostCreate() {
+    if (GetRecord().TestObjectFlag(GameObjectProperties::kHasFacilityBenefitShield)) {
+        mShield = std::make_unique<FacilityBenefitShield>(this);
+    }
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,10 +11,13 @@
 #include "core/Vector3d.h"
 #include "knobjects/shared/GameObjectMessage.h"
 #include "knobjects/shared/GameObjectObserver.h"
+#include "knobjects/shared/ObserverSmartPtr.h"
 #include "knobjects/shared/ObserverTable.h"
 
+class FacilityBenefitShield;
 class GameObjectManager;
 class GameObjectProperties;
+class InventoryGrid;
 
 // One queued event of an object.
 struct GameObjectEvent {
@@ -64,7 +68,10 @@ public:
     static constexpr int32_t kNeutralEmpire = 3;
     static constexpr float kFreshSeconds = 0.21f;
 
-    // `className` is the interned name of the type's record.
+    // From the type's record: class name, health and maximum health.
+    GameObject(GameObjectProperties* properties, uint16_t guid);
+    // With a class name of its own (a record may be absent in tools and tests;
+    // the accessors then answer the record defaults).
     GameObject(GameObjectProperties* properties, StringRef className, uint16_t guid);
     ~GameObject() override;
 
@@ -162,7 +169,35 @@ public:
     virtual void RemoveChild(GameObject* child);
     virtual void RemoveAllChildren();
     virtual void ToggleCloak();
-    virtual bool CanCloak() const { return mCanCloak && !HasCarriedBall(); }
+    virtual bool CanCloak() const;
+    virtual uint32_t GetCloakAtMaxSpeed() const;
+    virtual uint32_t GetCloakAtZeroSpeed() const;
+    virtual float GetMovementAcceleration() const;
+    virtual InventoryGrid* GetInventoryGrid() const { return nullptr; }
+    virtual void SetAimAngles(const std::array<int32_t, 3>& angles) { mAimAngles = angles; }
+    virtual const std::array<int32_t, 3>& GetAimAngles() const { return mAimAngles; }
+    virtual void SetAimOrigin(const Vector3d& origin) { mAimOrigin = origin; }
+    virtual const Vector3d& GetAimOrigin() const { return mAimOrigin; }
+    virtual Vector3d GetSphereCenterVirtual() const { return GetSphereCenter(); }
+    virtual int32_t GetHasAi() const;
+    virtual bool IsDamageable() const;
+    virtual bool HasProjectileImpact() const;
+    virtual bool HasProjectileStick() const;
+    virtual bool CanBeRepairedWithArmor(bool withArmor) const {
+        (void)withArmor;
+        return false;
+    }
+    virtual bool IsHurt() const { return false; }
+    virtual bool NeedsRepair() const { return false; }
+    virtual int32_t GetDamageType() const;
+    virtual int32_t GetRadarStealthLevel() const;
+    virtual bool IsAncientTechnology() const { return false; }
+    virtual int32_t GetCarriedBallType() const { return 0; }
+    virtual int32_t GetCarriedModuleType() const { return 0; }
+    virtual bool CanBePickedUp() const;
+    // Whether the roots of the two objects are closer than the sum of their
+    // record radii.
+    virtual bool IsTouching(const GameObject* other) const;
     virtual void SetWeaponsFiring(bool firing) { (void)firing; }
     virtual bool HasCarriedBall() const { return false; }
     virtual bool IsCarryingModule() const { return false; }
@@ -247,8 +282,40 @@ public:
     bool IsCloaked() const { return TestFlag(kFlagCloaked); }
     void SetCloakFlag();
     void Uncloak();
-    // Stands in for the properties flag until typed records are attached.
-    void SetCanCloak(bool on) { mCanCloak = on; }
+
+    // --- record values --------------------------------------------------------
+    // The type's record, or a record of defaults when the object has none.
+    const GameObjectProperties& GetRecord() const;
+    uint32_t GetObjectClassId() const;
+    StringRef GetSuffixedName() const;
+    float GetRadius() const;
+    float GetUseRadius() const;
+    int32_t GetUseTime() const;
+    float GetDamageRadius() const;
+    bool IsXpActive() const;
+    StringRef GetXpEvent() const;
+    bool IsHackable() const;
+    bool IsAllowed() const;
+    bool CanBeRepairedByNanoDispenser() const;
+    // Bit n of the record's purchase empires (empires 0..2).
+    bool IsPurchasableByEmpire(int32_t empire) const;
+    // A raw key of the record's table of unparsed values, interned.
+    bool LookupProperty(StringRef key, StringRef& value) const;
+    // The record's sphere offset turned by the orientation, added to the
+    // position (unturned while the first two angles are 0).
+    Vector3d GetSphereCenter() const;
+    // A local offset turned by the orientation, moved to the sphere centre.
+    void LocalToWorld(const Vector3d& local, Vector3d& out) const;
+
+    // --- shields and links ------------------------------------------------------
+    // Clamped to 0 .. the record's max_shield_strength; code 60 on a change.
+    void SetShieldStrength(float strength);
+    float GetShieldStrength() const { return mShieldStrength; }
+    float GetShieldMaximumFromHealth() const;
+    FacilityBenefitShield* GetShield() const { return mShield.get(); }
+    void SetLinkedObject(GameObject* object);
+    void SetLinkedObjectByGuid(uint16_t guid);
+    GameObject* GetLinkedObject() const { return mLinked.Get(); }
 
     bool IsDisabled() const { return !mDisableReasons.empty(); }
     const std::set<int32_t>& GetDisableReasons() const { return mDisableReasons; }
@@ -332,7 +399,11 @@ private:
     Vector3d mPreviousVelocity;
     Vector3d mVelocity;
     GameObject* mTarget = nullptr;
+    std::array<int32_t, 3> mAimAngles{0, 0, 0};
+    Vector3d mAimOrigin;
+    float mShieldStrength = 0.0f;
     std::set<int32_t> mDisableReasons;
     uint32_t mExtraStatus = 0;
-    bool mCanCloak = false;
+    std::unique_ptr<FacilityBenefitShield> mShield;
+    ObserverSmartPtr<GameObject> mLinked;
 };

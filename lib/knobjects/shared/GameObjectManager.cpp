@@ -17,6 +17,7 @@ GameObjectManager::~GameObjectManager() {
     if (gGameObjectManager == this) {
         gGameObjectManager = nullptr;
     }
+    PropertiesManager::DestroyGameObjectsDatabase();
 }
 
 bool GameObjectManager::Initialize() {
@@ -24,6 +25,9 @@ bool GameObjectManager::Initialize() {
         return false;
     }
     mInitialized = true;
+    if (!PropertiesManager::Initialize()) {
+        return false;
+    }
     mGuidTable.assign(kGuidTableSize, nullptr);
     return true;
 }
@@ -56,14 +60,7 @@ GameObject* GameObjectManager::CreateGameObject(StringRef typeName, uint16_t gui
         }
     }
     uint32_t typeId = ResolveTypeId(typeName);
-    GameObject* object = nullptr;
-    if (typeId < kTypeIdCount) {
-        object = CallCreateFunction(typeId, typeName, guid);
-    } else {
-        log->Log(LogLevel::Error, "GameObjectManager", "CreateGameObject",
-                 "Object %d of class '%s' could not be resolved to a known GameObjectTypeId",
-                 static_cast<int>(guid), name);
-    }
+    GameObject* object = CallCreateFunction(typeId, typeName, guid);
     if (object == nullptr) {
         log->Log(LogLevel::Error, "GameObjectManager", "CreateGameObject",
                  "Object %d of class '%s' could not be created", static_cast<int>(guid), name);
@@ -84,11 +81,13 @@ GameObject* GameObjectManager::CreateGameObject(StringRef typeName, uint16_t gui
         }
         mObjectsByGuid[guid] = object;
         mGuidTable[guid] = object;
-        TypeList& list = mTypeLists[typeId];
-        list.push_front(object);
-        object->mTypeListLink = list.begin();
-        object->mInTypeList = true;
-        ++mTypeCounts[typeId];
+        if (typeId < kTypeIdCount) {
+            TypeList& list = mTypeLists[typeId];
+            list.push_front(object);
+            object->mTypeListLink = list.begin();
+            object->mInTypeList = true;
+            ++mTypeCounts[typeId];
+        }
     } else {
         mUnregisteredObjects.insert(object);
     }

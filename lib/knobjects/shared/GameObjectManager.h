@@ -7,24 +7,41 @@
 #include <vector>
 
 #include "core/StringRef.h"
+#include "core/Vector3d.h"
 #include "knobjects/shared/GameObjectObserver.h"
 #include "knobjects/shared/ObserverTable.h"
+#include "knobjects/shared/PropertiesManager.h"
 
+class Armor;
+class BuildingAvatarMountZone;
 class GameObject;
 class GameObjectMessage;
+class InventoryGrid;
 class LocalGuidFactoryInterface;
 class TimedEventManager;
+class VehicleAvatarMountPoint;
+class VehicleCargoMountPoint;
+class VehicleCargoMountZone;
+class VehicleEquipmentMountPoint;
+class VehicleEquipmentMountZone;
+class VehicleMountZone;
+class VehicleWeaponMountPoint;
 
 // The one registry and factory of the shared game objects: objects by 16-bit
 // identifier, by map id and by class id; code-wide observers and the dispatch
 // of notices; deferred deletion at the start of the next frame; the per-frame
-// event and update lists.  Abstract: the client layer supplies storage,
-// creation functions and its own companions.
-class GameObjectManager {
+// event and update lists.  Built on the property manager, which owns the
+// type records and the type-name to class-id table.  Abstract: the client
+// layer supplies storage, the record getters, its own companions and the
+// factories of mount points and zones.
+class GameObjectManager : public PropertiesManager {
 public:
     static constexpr uint32_t kTypeIdCount = 87;
     static constexpr size_t kGuidTableSize = 65536;
     using TypeList = std::list<GameObject*>;
+
+    // Both counts: of the type names (no argument) and of a class id's list.
+    using PropertiesManager::GetTypeCount;
 
     GameObjectManager();
     GameObjectManager(const GameObjectManager&) = delete;
@@ -49,11 +66,50 @@ public:
     virtual void ReleaseClientObject(void* clientObject) { (void)clientObject; }
     virtual void ReleaseClientAttachment(void* attachment) { (void)attachment; }
 
-    // The class id of a type name (0 when unknown), and the construction of
-    // an object of that class in mNextObjectMemory (null when the class has
-    // no create function or construction failed).
-    virtual uint32_t ResolveTypeId(StringRef typeName) = 0;
-    virtual GameObject* CallCreateFunction(uint32_t typeId, StringRef typeName, uint16_t guid) = 0;
+    // --- supplied by the client layer -----------------------------------------
+    // Creates an object of the type under a fresh local identifier and places it.
+    virtual GameObject* CreateGameObjectAt(StringRef typeName, const Vector3d& position, int32_t a,
+                                           int32_t b, int32_t c) = 0;
+    // Stores one value into a type's record and remembers the type; the
+    // remembered types are refreshed by ApplyPropertyOverrides.
+    virtual void SetPropertyOverride(StringRef typeName, const char* key, const char* value) = 0;
+    virtual void ApplyPropertyOverrides() = 0;
+    virtual Armor* CreateArmorRecord(StringRef typeName) = 0;
+    virtual void DestroyArmorRecord(Armor* record) = 0;
+    virtual InventoryGrid* CreateInventoryGrid() = 0;
+    virtual void DestroyInventoryGrid(InventoryGrid* grid) = 0;
+    virtual int32_t GetCurrentZoneNumber() = 0;
+    virtual VehicleAvatarMountPoint* CreateVehicleAvatarMountPoint(
+        VehicleAvatarMountPointProperties* record) = 0;
+    virtual VehicleWeaponMountPoint* CreateVehicleWeaponMountPoint(
+        VehicleWeaponMountPointProperties* record) = 0;
+    virtual VehicleMountZone* CreateVehicleMountZone(VehicleMountZoneProperties* record) = 0;
+    virtual VehicleCargoMountPoint* CreateVehicleCargoMountPoint(
+        VehicleCargoMountPointProperties* record) = 0;
+    virtual VehicleCargoMountZone* CreateVehicleCargoMountZone(
+        VehicleCargoMountZoneProperties* record) = 0;
+    virtual VehicleEquipmentMountPoint* CreateVehicleEquipmentMountPoint(
+        VehicleEquipmentMountPointProperties* record) = 0;
+    virtual VehicleEquipmentMountZone* CreateVehicleEquipmentMountZone(
+        VehicleEquipmentMountZoneProperties* record) = 0;
+    virtual BuildingAvatarMountZone* CreateBuildingAvatarMountZone(
+        BuildingAvatarMountZoneProperties* record) = 0;
+
+    // The class id of a type name: the class its game_objects record names,
+    // 0 when the record or its class is unknown.
+    virtual uint32_t ResolveTypeId(StringRef typeName) { return GetClassId(typeName); }
+    // The create function of the class id: builds the object in
+    // mNextObjectMemory from the type's record; null after a logged error
+    // (ids without a create function log that the type could not be resolved).
+    virtual GameObject* CallCreateFunction(uint32_t typeId, StringRef typeName, uint16_t guid);
+    // The create function's log name of a class id ("CreateAmmunition"), null
+    // for ids without one.
+    static const char* GetCreateFunctionName(uint32_t typeId);
+
+    // Type records reloaded after overrides: the objects of the type take the
+    // record again (code 57); game-wide records announce code 22.
+    void RefreshPropertiesByName(StringRef typeName);
+    void RefreshObjectsOfRecord(GameObjectProperties* record);
     // The client object hears that its object moved or turned.
     virtual void OnObjectMoved(GameObject* object) { (void)object; }
     virtual void OnObjectTurned(GameObject* object) { (void)object; }
@@ -74,6 +130,7 @@ public:
     void* GetNextObjectMemory() const { return mNextObjectMemory; }
     void SetNextObjectMemory(void* memory) { mNextObjectMemory = memory; }
     void SetLogDeletions(bool on) { mLogDeletions = on; }
+    bool GetLogDeletions() const { return mLogDeletions; }
 
     void QueueForEventProcessing(GameObject* object);
     void QueueForUpdate(GameObject* object);
@@ -88,6 +145,32 @@ public:
     void NotifyCodeObservers(GameObjectMessage* message);
     void BroadcastCode(uint32_t code);
     void AdjustDispatchCursors(GameObject* subject, uint32_t code, uint32_t removedIndex);
+
+    // --- queries ------------------------------------------------------------
+    // Nearest registered object of the kind (IsKindOf); ties go to the lower
+    // identifier; the radius forms find only objects strictly inside.
+    GameObject* FindNearestObject(const Vector3d& point, uint32_t typeId) const;
+    GameObject* FindNearestObject(const Vector3d& point, uint32_t typeId, float radius) const;
+    GameObject* FindNearestObject(const Vector3d& point, uint32_t typeId,
+                                  StringRef className) const;
+    GameObject* FindNearestObject(const Vector3d& point, uint32_t typeId, StringRef className,
+                                  float radius) const;
+    // Objects of the kind strictly inside the radius, with their squared
+    // distances, in identifier order.
+    int32_t FindObjectsInRadius(const Vector3d& point, uint32_t typeId, float radius,
+                                std::vector<GameObject*>& objects,
+                                std::vector<float>& squaredDistances) const;
+    // Matching objects strictly inside the radius keyed by distance (one per
+    // distance); the count includes matches that lost their key.
+    int32_t FindObjectsByDistance(const Vector3d& point, uint32_t typeId, float radius,
+                                  std::map<float, GameObject*>& out, bool clearFirst,
+                                  bool matchByKind) const;
+    void GetObjectsOfType(uint32_t typeId, std::vector<GameObject*>& out) const;
+    // Adler-32 over the map objects' class names, map ids, identifiers and
+    // class ids; 0 without registered objects.
+    virtual uint32_t ComputeMapObjectChecksum() const;
+    // Adler-32 over the lower-cased sorted type names; computed once.
+    uint32_t GetTypeNamesChecksum();
 
 protected:
     void CleanUpDestroyedObjects();
@@ -118,6 +201,7 @@ private:
     std::array<std::vector<GameObject*>, 2> mUpdateLists;
     uint32_t mCurrentUpdateList = 0;
     int32_t mLiveObjectCount = 0;
+    uint32_t mTypeNamesChecksum = 0;
 };
 
 // The one manager, from the end of its construction to the start of its

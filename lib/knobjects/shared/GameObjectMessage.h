@@ -158,3 +158,34 @@ public:
     GameObject* mOldOwner;
     GameObject* mNewOwner;
 };
+
+class GameObjectShieldStrengthChangedMessage : public GameObjectMessage {
+public:
+    GameObjectShieldStrengthChangedMessage(GameObject* subject, float previous)
+        : GameObjectMessage(GameObject_ShieldStrengthChanged, subject),
+          mPreviousStrength(previous) {}
+    float mPreviousStrength;
+};
+
+class GameObjectStateChangedMessage : public GameObjectMessage {
+public:
+    GameObjectStateChangedMessage(GameObject* subject, int32_t kind, uint8_t added)
+        : GameObjectMessage(GameObject_StateChanged, subject), mKind(kind), mAdded(added) {}
+    int32_t mKind;
+    uint8_t mAdded;
+};
+
+class GameObjectSubStateChangedMessage : public GameObjectMessage {
+public:
+    GameObjectSubStateChangedMessage(GameObject* subject, int32_t kind, int32_t value)
+        : GameObjectMessage(GameObject_SubStateChanged, subject), mKind(kind), mValue(value) {}
+    int32_t mKind;
+    int32_t mValue;
+};
+
+class GameObjectHackedMessage : public GameObjectMessage {
+public:
+    GameObjectHackedMessage(GameObject* subject, GameObject* hacker)
+        : GameObjectMessage(GameObject_Hacked, subject), mHacker(hacker) {}
+    GameObject* mHacker;
+};

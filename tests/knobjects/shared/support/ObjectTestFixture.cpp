@@ -1,6 +1,12 @@
 #include "knobjects/shared/support/ObjectTestFixture.h"
 
+#include <filesystem>
 #include <new>
+
+#include "core/AsciiDatabaseReader.h"
+#include "core/Resource.h"
+#include "knobjects/shared/GameObjectProperties.h"
+#include "knobjects/shared/ObjectClassNames.h"
 
 namespace objtest {
 
@@ -92,6 +98,30 @@ uint32_t ManualClock::Now() const {
     return GameClock::Instance()->now;
 }
 
+TestObjectDatabase::TestObjectDatabase() : mSavedLoose(AsciiDatabaseReader::IsLooseText()) {
+    AsciiDatabaseReader::SetLooseText(true);
+    std::filesystem::create_directories(mFolder.Join("game_objects"));
+    PropertiesManager::SetGameObjectsDatabase(
+        std::make_unique<Resource>(InternName("game_objects"), mFolder.Path()));
+}
+
+TestObjectDatabase::~TestObjectDatabase() {
+    PropertiesManager::DestroyGameObjectsDatabase();
+    AsciiDatabaseReader::SetLooseText(mSavedLoose);
+}
+
+void TestObjectDatabase::WriteEntry(const std::string& name, const Keys& keys,
+                                    const std::string& parent) {
+    std::string text = "add_resource " + name + "\n";
+    if (!parent.empty()) {
+        text += "set_resource_parent " + name + " parent " + parent + "\n";
+    }
+    for (const auto& [key, value] : keys) {
+        text += "add_property " + name + " " + key + " " + value + "\n";
+    }
+    mFolder.Write("game_objects/game_objects_" + name + ".lst", text);
+}
+
 TestObjectManager::TestObjectManager(std::vector<Heard>* journal)
     : mPool(5), mGuids(1, 50000), mJournal(journal) {
     SetLogDeletions(true);
@@ -103,8 +133,30 @@ TestObjectManager::~TestObjectManager() {
     }
 }
 
+void TestObjectManager::RefreshDatabase() {
+    if (GetDatabase() != nullptr) {
+        GetDatabase()->GetReader().BuildIndex();
+        BuildTypeList();
+    }
+}
+
 void TestObjectManager::AddType(const std::string& name, uint32_t typeId, float maxHealth) {
     mTypes[name] = TypeRecord{typeId, maxHealth};
+    WriteEntry(name, {{"type", "generic"}, {"maxhealth", std::to_string(maxHealth)}}, {});
+    RefreshDatabase();
+}
+
+void TestObjectManager::AddRecord(const std::string& name, const Keys& keys,
+                                  const std::string& parent) {
+    WriteEntry(name, keys, parent);
+    RefreshDatabase();
+}
+
+void TestObjectManager::AddRecords(const std::vector<std::pair<std::string, Keys>>& records) {
+    for (const auto& [name, keys] : records) {
+        WriteEntry(name, keys, {});
+    }
+    RefreshDatabase();
 }
 
 void TestObjectManager::SetCreateFunction(uint32_t typeId, CreateFunction function) {
@@ -146,39 +198,71 @@ void TestObjectManager::ReleaseObject(GameObject* object) {
 
 uint32_t TestObjectManager::ResolveTypeId(StringRef typeName) {
     auto found = mTypes.find(typeName.IsNull() ? std::string() : std::string(typeName.c_str()));
-    return found == mTypes.end() ? 0 : found->second.typeId;
+    return found == mTypes.end() ? GameObjectManager::ResolveTypeId(typeName)
+                                 : found->second.typeId;
 }
 
 GameObject* TestObjectManager::CallCreateFunction(uint32_t typeId, StringRef typeName,
                                                   uint16_t guid) {
-    if (typeId == 23 || typeId == 28 || typeId == 47 || typeId == 63 || typeId == 73 ||
-        typeId >= kTypeIdCount) {
-        LogDeviceManager::Instance()->GetDefaultDevice()->Log(
-            LogLevel::Error, "GameObjectManager", "CreateGameObject",
-            "Object %d of class '%s' could not be resolved to a known GameObjectTypeId",
-            static_cast<int>(guid), typeName.c_str());
-        return nullptr;
+    auto legacy = mTypes.find(typeName.IsNull() ? std::string() : std::string(typeName.c_str()));
+    if (legacy == mTypes.end() || GetCreateFunctionName(typeId) == nullptr) {
+        return GameObjectManager::CallCreateFunction(typeId, typeName, guid);
     }
     void* memory = GetNextObjectMemory();
     if (memory == nullptr) {
         return nullptr;
     }
-    TypeRecord record;
-    auto found = mTypes.find(typeName.c_str());
-    if (found != mTypes.end()) {
-        record = found->second;
-    }
+    const TypeRecord& record = legacy->second;
     GameObject* object = nullptr;
     auto function = mCreateFunctions.find(typeId);
     if (function != mCreateFunctions.end()) {
         object = function->second(memory, typeName, guid, record);
     } else {
-        object = new (memory) GameObject(nullptr, typeName, guid);
+        object = new (memory) GameObject(GetGenericProperties(typeName), guid);
     }
     if (object != nullptr) {
         object->SetInitialHealth(record.maxHealth);
     }
     return object;
+}
+
+GameObject* TestObjectManager::CreateGameObjectAt(StringRef typeName, const Vector3d& position,
+                                                  int32_t a, int32_t b, int32_t c) {
+    GameObject* object = CreateGameObject(typeName, mGuids.Allocate(), 0);
+    if (object != nullptr) {
+        object->SetOrientation(a, b, c);
+        object->SetPosition(position);
+    }
+    return object;
+}
+
+void TestObjectManager::SetPropertyOverride(StringRef typeName, const char* key,
+                                            const char* value) {
+    Properties* record = GetGameObjectProperties(typeName);
+    if (record == nullptr && GetClassId(typeName) == static_cast<uint32_t>(ObjectClassId::kGame)) {
+        record = LocateGameProperties(typeName);
+    }
+    if (record != nullptr) {
+        record->SetProperty(InternName(key), value);
+        mOverriddenTypes.push_back(typeName);
+    }
+}
+
+void TestObjectManager::ApplyPropertyOverrides() {
+    std::vector<StringRef> names;
+    names.swap(mOverriddenTypes);
+    for (StringRef name : names) {
+        RefreshPropertiesByName(name);
+    }
+}
+
+Armor* TestObjectManager::CreateArmorRecord(StringRef typeName) {
+    (void)typeName;
+    return nullptr;
+}
+
+void TestObjectManager::DestroyArmorRecord(Armor* record) {
+    (void)record;
 }
 
 void TestObjectManager::ReleaseClientObject(void* clientObject) {

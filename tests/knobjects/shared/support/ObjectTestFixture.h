@@ -1,7 +1,8 @@
 #pragma once
-// Shared test fixture of the game-object model: a manager over in-memory type
-// records with pooled storage and a recording client object per object, a
-// recording observer, a recording log and a hand-driven game clock.
+// Shared test fixture of the game-object model: a manager over a game_objects
+// database written into a temp folder, with pooled storage and a recording
+// client object per object, a recording observer, a recording log and a
+// hand-driven game clock.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CommandParser.h"
 #include "core/GameClock.h"
 #include "core/LocalGuidFactory.h"
 #include "core/Log.h"
@@ -19,6 +21,8 @@
 #include "knobjects/shared/GameObjectMessage.h"
 #include "knobjects/shared/GameObjectObserver.h"
 #include "knobjects/shared/GameObjectPool.h"
+#include "knobjects/shared/SharedPropertiesManager.h"
+#include "platform/TempFolder.h"
 
 namespace objtest {
 
@@ -81,7 +85,8 @@ private:
     std::shared_ptr<uint64_t> mTicks;
 };
 
-// A record of the in-memory type table: the class id its type resolves to.
+// A type whose class id the test sets directly (legacy types: plain objects
+// unless a create function is given for the id).
 struct TypeRecord {
     uint32_t typeId = 0;
     float maxHealth = 0.0f;
@@ -91,16 +96,40 @@ struct TypeRecord {
 using CreateFunction =
     std::function<GameObject*(void* memory, StringRef typeName, uint16_t guid, const TypeRecord&)>;
 
-// The manager as the client layer completes it: pooled chunks, a recording
-// client object in each chunk's second half as the first observer.
-class TestObjectManager : public GameObjectManager {
+// The console and the database folder of a test manager: made before the
+// manager and removed after it.
+class TestObjectDatabase {
+public:
+    using Keys = std::vector<std::pair<std::string, std::string>>;
+    TestObjectDatabase();
+    ~TestObjectDatabase();
+    // Writes the entry's file (keys in order).
+    void WriteEntry(const std::string& name, const Keys& keys, const std::string& parent);
+    const std::string& Root() const { return mFolder.Path(); }
+
+private:
+    CommandParser mParser;
+    TempFolder mFolder;
+    bool mSavedLoose;
+};
+
+// The manager as the client layer completes it: records over the temp
+// database, pooled chunks, a recording client object in each chunk's second
+// half as the first observer, and scripted answers for the rest.
+class TestObjectManager : private TestObjectDatabase,
+                          public SharedPropertiesManager<GameObjectManager> {
 public:
     explicit TestObjectManager(std::vector<Heard>* journal = nullptr);
     ~TestObjectManager() override;
 
-    // Adds a type; class ids without a create function (23, 28, 47, 63, 73,
-    // 87 and above) make creation fail.
+    // Adds a legacy type: a generic record with the maximum health, and the
+    // class id taken as given.  Ids without a create function (23, 28, 47,
+    // 63, 73, 87 and above) make creation fail.
     void AddType(const std::string& name, uint32_t typeId, float maxHealth = 100.0f);
+    // Adds a database entry; the type list is built again, so type numbers
+    // follow the names added so far.
+    void AddRecord(const std::string& name, const Keys& keys, const std::string& parent = {});
+    void AddRecords(const std::vector<std::pair<std::string, Keys>>& records);
     void SetCreateFunction(uint32_t typeId, CreateFunction function);
     // Makes the next creations fail to get a client object.
     void SetFailClientObjects(bool on) { mFailClientObjects = on; }
@@ -115,6 +144,47 @@ public:
     void ReleaseClientObject(void* clientObject) override;
     void Reset() override;
 
+    GameObject* CreateGameObjectAt(StringRef typeName, const Vector3d& position, int32_t a,
+                                   int32_t b, int32_t c) override;
+    void SetPropertyOverride(StringRef typeName, const char* key, const char* value) override;
+    void ApplyPropertyOverrides() override;
+    Armor* CreateArmorRecord(StringRef typeName) override;
+    void DestroyArmorRecord(Armor* record) override;
+    InventoryGrid* CreateInventoryGrid() override { return nullptr; }
+    void DestroyInventoryGrid(InventoryGrid*) override {}
+    int32_t GetCurrentZoneNumber() override { return zoneNumber; }
+    VehicleAvatarMountPoint* CreateVehicleAvatarMountPoint(
+        VehicleAvatarMountPointProperties*) override {
+        return nullptr;
+    }
+    VehicleWeaponMountPoint* CreateVehicleWeaponMountPoint(
+        VehicleWeaponMountPointProperties*) override {
+        return nullptr;
+    }
+    VehicleMountZone* CreateVehicleMountZone(VehicleMountZoneProperties*) override {
+        return nullptr;
+    }
+    VehicleCargoMountPoint* CreateVehicleCargoMountPoint(
+        VehicleCargoMountPointProperties*) override {
+        return nullptr;
+    }
+    VehicleCargoMountZone* CreateVehicleCargoMountZone(VehicleCargoMountZoneProperties*) override {
+        return nullptr;
+    }
+    VehicleEquipmentMountPoint* CreateVehicleEquipmentMountPoint(
+        VehicleEquipmentMountPointProperties*) override {
+        return nullptr;
+    }
+    VehicleEquipmentMountZone* CreateVehicleEquipmentMountZone(
+        VehicleEquipmentMountZoneProperties*) override {
+        return nullptr;
+    }
+    BuildingAvatarMountZone* CreateBuildingAvatarMountZone(
+        BuildingAvatarMountZoneProperties*) override {
+        return nullptr;
+    }
+    int32_t zoneNumber = 0;
+
     // The recording client object of an object (its first observer).
     RecordingObserver* ClientOf(GameObject* object) const;
     GameObjectPool& Pool() { return mPool; }
@@ -122,7 +192,10 @@ public:
     std::vector<uint16_t> releasedGuids;
 
 private:
+    void RefreshDatabase();
+
     std::map<std::string, TypeRecord> mTypes;
+    std::vector<StringRef> mOverriddenTypes;
     std::map<uint32_t, CreateFunction> mCreateFunctions;
     GameObjectPool mPool;
     LocalGuidFactory mGuids;

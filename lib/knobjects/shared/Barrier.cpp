@@ -1,0 +1,11 @@
+#include "knobjects/shared/Barrier.h"
+
+#include "knobjects/shared/GameObjectProperties.h"
+
+Barrier::Barrier(GameObjectProperties* properties, uint16_t guid) : MapObject(properties, guid) {}
+
+Barrier::~Barrier() = default;
+
+bool Barrier::IsKindOf(uint32_t typeId) const {
+    return typeId == kTypeId || MapObject::IsKindOf(typeId);
+}

@@ -1,0 +1,16 @@
+#pragma once
+#include <cstdint>
+
+#include "knobjects/shared/MapObject.h"
+
+class GameObjectProperties;
+
+// A map-placed barrier.
+class Barrier : public MapObject {
+public:
+    static constexpr uint32_t kTypeId = 11;
+
+    Barrier(GameObjectProperties* properties, uint16_t guid);
+    ~Barrier() override;
+    bool IsKindOf(uint32_t typeId) const override;
+};

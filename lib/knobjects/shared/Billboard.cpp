@@ -1,0 +1,12 @@
+#include "knobjects/shared/Billboard.h"
+
+#include "knobjects/shared/GameObjectProperties.h"
+
+Billboard::Billboard(GameObjectProperties* properties, uint16_t guid)
+    : MapObject(properties, guid) {}
+
+Billboard::~Billboard() = default;
+
+bool Billboard::IsKindOf(uint32_t typeId) const {
+    return typeId == kTypeId || MapObject::IsKindOf(typeId);
+}

@@ -1,0 +1,16 @@
+#pragma once
+#include <cstdint>
+
+#include "knobjects/shared/GameObject.h"
+
+class GameObjectProperties;
+
+// A placed explosive set off by its trigger.
+class Boomer : public GameObject {
+public:
+    static constexpr uint32_t kTypeId = 14;
+
+    Boomer(GameObjectProperties* properties, uint16_t guid);
+    ~Boomer() override;
+    bool IsKindOf(uint32_t typeId) const override;
+};

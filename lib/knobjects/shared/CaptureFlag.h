@@ -1,0 +1,16 @@
+#pragma once
+#include <cstdint>
+
+#include "knobjects/shared/Ball.h"
+
+class BallProperties;
+
+// The flag carried when a base is captured.
+class CaptureFlag : public Ball {
+public:
+    static constexpr uint32_t kTypeId = 18;
+
+    CaptureFlag(BallProperties* properties, uint16_t guid);
+    ~CaptureFlag() override;
+    bool IsKindOf(uint32_t typeId) const override;
+};

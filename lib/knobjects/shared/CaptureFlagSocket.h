@@ -1,0 +1,16 @@
+#pragma once
+#include <cstdint>
+
+#include "knobjects/shared/MapObject.h"
+
+class GameObjectProperties;
+
+// The socket a capture flag is delivered to.
+class CaptureFlagSocket : public MapObject {
+public:
+    static constexpr uint32_t kTypeId = 19;
+
+    CaptureFlagSocket(GameObjectProperties* properties, uint16_t guid);
+    ~CaptureFlagSocket() override;
+    bool IsKindOf(uint32_t typeId) const override;
+};

@@ -1,0 +1,12 @@
+#include "knobjects/shared/CertificationTerminal.h"
+
+#include "knobjects/shared/TerminalProperties.h"
+
+CertificationTerminal::CertificationTerminal(TerminalProperties* properties, uint16_t guid)
+    : Terminal(properties, guid) {}
+
+CertificationTerminal::~CertificationTerminal() = default;
+
+bool CertificationTerminal::IsKindOf(uint32_t typeId) const {
+    return typeId == kTypeId || Terminal::IsKindOf(typeId);
+}

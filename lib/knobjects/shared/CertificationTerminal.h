@@ -1,0 +1,16 @@
+#pragma once
+#include <cstdint>
+
+#include "knobjects/shared/Terminal.h"
+
+class TerminalProperties;
+
+// The terminal where certifications are learnt.
+class CertificationTerminal : public Terminal {
+public:
+    static constexpr uint32_t kTypeId = 21;
+
+    CertificationTerminal(TerminalProperties* properties, uint16_t guid);
+    ~CertificationTerminal() override;
+    bool IsKindOf(uint32_t typeId) const override;
+};

@@ -1,0 +1,16 @@
+#pragma once
+#include <cstdint>
+
+#include "knobjects/shared/MapObject.h"
+
+class GameObjectProperties;
+
+// The lock of a door.
+class DoorLock : public MapObject {
+public:
+    static constexpr uint32_t kTypeId = 26;
+
+    DoorLock(GameObjectProperties* properties, uint16_t guid);
+    ~DoorLock() override;
+    bool IsKindOf(uint32_t typeId) const override;
+};

@@ -1,0 +1,16 @@
+#pragma once
+#include <cstdint>
+
+#include "knobjects/shared/MapObject.h"
+
+class GameObjectProperties;
+
+// The dome that a force-dome generator raises.
+class ForceDome : public MapObject {
+public:
+    static constexpr uint32_t kTypeId = 30;
+
+    ForceDome(GameObjectProperties* properties, uint16_t guid);
+    ~ForceDome() override;
+    bool IsKindOf(uint32_t typeId) const override;
+};

@@ -1,0 +1,16 @@
+#pragma once
+#include <cstdint>
+
+#include "knobjects/shared/GameObject.h"
+
+class GameObjectProperties;
+
+// The generator of a force dome.
+class ForceDomeGenerator : public GameObject {
+public:
+    static constexpr uint32_t kTypeId = 31;
+
+    ForceDomeGenerator(GameObjectProperties* properties, uint16_t guid);
+    ~ForceDomeGenerator() override;
+    bool IsKindOf(uint32_t typeId) const override;
+};

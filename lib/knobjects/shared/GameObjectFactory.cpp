@@ -1,0 +1,433 @@
+// The class factory: one create function per class id, chosen by the
+// registry when it creates an object from its type name.
+#include <cstdarg>
+#include <cstdio>
+#include <new>
+
+#include "core/LogDeviceManager.h"
+#include "knobjects/shared/AmbientSoundSource.h"
+#include "knobjects/shared/Ammunition.h"
+#include "knobjects/shared/AmmunitionProperties.h"
+#include "knobjects/shared/AncientWeaponRechargeTerminal.h"
+#include "knobjects/shared/AnimatedBarrier.h"
+#include "knobjects/shared/Applicator.h"
+#include "knobjects/shared/ApplicatorProperties.h"
+#include "knobjects/shared/ArmorSiphon.h"
+#include "knobjects/shared/Avatar.h"
+#include "knobjects/shared/AvatarBot.h"
+#include "knobjects/shared/AvatarProperties.h"
+#include "knobjects/shared/BFMTerminal.h"
+#include "knobjects/shared/Ball.h"
+#include "knobjects/shared/BallProperties.h"
+#include "knobjects/shared/Bank.h"
+#include "knobjects/shared/Barrier.h"
+#include "knobjects/shared/Billboard.h"
+#include "knobjects/shared/Boomer.h"
+#include "knobjects/shared/BoomerTrigger.h"
+#include "knobjects/shared/Building.h"
+#include "knobjects/shared/BuildingProperties.h"
+#include "knobjects/shared/BuildingResourceSilo.h"
+#include "knobjects/shared/CaptureFlag.h"
+#include "knobjects/shared/CaptureFlagSocket.h"
+#include "knobjects/shared/CaptureTerminal.h"
+#include "knobjects/shared/CaptureTerminalProperties.h"
+#include "knobjects/shared/CertificationTerminal.h"
+#include "knobjects/shared/ChainLashDamager.h"
+#include "knobjects/shared/DispenserTerminal.h"
+#include "knobjects/shared/Door.h"
+#include "knobjects/shared/DoorLock.h"
+#include "knobjects/shared/EMPBlast.h"
+#include "knobjects/shared/FlightVehicle.h"
+#include "knobjects/shared/ForceDome.h"
+#include "knobjects/shared/ForceDomeGenerator.h"
+#include "knobjects/shared/FrameVehicle.h"
+#include "knobjects/shared/FrameVehicleProperties.h"
+#include "knobjects/shared/GameObjectManager.h"
+#include "knobjects/shared/GameObjectPool.h"
+#include "knobjects/shared/GameObjectProperties.h"
+#include "knobjects/shared/GeneratorBase.h"
+#include "knobjects/shared/GeneratorSub.h"
+#include "knobjects/shared/GeneratorTerminal.h"
+#include "knobjects/shared/GenericTeleportation.h"
+#include "knobjects/shared/HEMine.h"
+#include "knobjects/shared/HEMineProperties.h"
+#include "knobjects/shared/HandGrenade.h"
+#include "knobjects/shared/HeavyWeapon.h"
+#include "knobjects/shared/HoverVehicle.h"
+#include "knobjects/shared/ImplantTerminalInterface.h"
+#include "knobjects/shared/InventoryObject.h"
+#include "knobjects/shared/InventoryObjectProperties.h"
+#include "knobjects/shared/Lazer.h"
+#include "knobjects/shared/Locker.h"
+#include "knobjects/shared/LockerContainer.h"
+#include "knobjects/shared/MainTerminal.h"
+#include "knobjects/shared/MainTerminalProperties.h"
+#include "knobjects/shared/MapObject.h"
+#include "knobjects/shared/MedicalTerminal.h"
+#include "knobjects/shared/Medkit.h"
+#include "knobjects/shared/Monolith.h"
+#include "knobjects/shared/MonolithUnit.h"
+#include "knobjects/shared/MotionSensor.h"
+#include "knobjects/shared/MotionSensorProperties.h"
+#include "knobjects/shared/NTUSiphon.h"
+#include "knobjects/shared/NanoDispenser.h"
+#include "knobjects/shared/OrbitalShuttlePad.h"
+#include "knobjects/shared/OrbitalStrike.h"
+#include "knobjects/shared/OrderTerminal.h"
+#include "knobjects/shared/PainTerminal.h"
+#include "knobjects/shared/Projectile.h"
+#include "knobjects/shared/ProjectileProperties.h"
+#include "knobjects/shared/RadiationCloud.h"
+#include "knobjects/shared/RadiationCloudProperties.h"
+#include "knobjects/shared/RearmTerminal.h"
+#include "knobjects/shared/RemoteElectronicsKit.h"
+#include "knobjects/shared/RepairTerminal.h"
+#include "knobjects/shared/SensorShield.h"
+#include "knobjects/shared/SensorShieldProperties.h"
+#include "knobjects/shared/ShieldGenerator.h"
+#include "knobjects/shared/ShieldGeneratorProperties.h"
+#include "knobjects/shared/Shifter.h"
+#include "knobjects/shared/ShifterProperties.h"
+#include "knobjects/shared/SpawnPoint.h"
+#include "knobjects/shared/SpawnPointProperties.h"
+#include "knobjects/shared/SpawnTerminal.h"
+#include "knobjects/shared/SpawnTube.h"
+#include "knobjects/shared/SpawnTubeProperties.h"
+#include "knobjects/shared/TeleportPad.h"
+#include "knobjects/shared/Terminal.h"
+#include "knobjects/shared/TerminalProperties.h"
+#include "knobjects/shared/TradeContainer.h"
+#include "knobjects/shared/UplinkDevice.h"
+#include "knobjects/shared/Vehicle.h"
+#include "knobjects/shared/VehicleCreationPad.h"
+#include "knobjects/shared/VehicleLandingPad.h"
+#include "knobjects/shared/VehicleProperties.h"
+#include "knobjects/shared/VehiclePurchaseTerminal.h"
+#include "knobjects/shared/WarpZone.h"
+#include "knobjects/shared/Warpgate.h"
+#include "knobjects/shared/WarpgateProperties.h"
+#include "knobjects/shared/Weapon.h"
+#include "knobjects/shared/WeaponProperties.h"
+#include "knobjects/shared/ZureCradle.h"
+#include "knobjects/shared/ZureModule.h"
+#include "knobjects/shared/ZureModuleFactory.h"
+#include "knobjects/shared/ZureModuleProperties.h"
+#include "knobjects/shared/ZureReceptacle.h"
+#include "knobjects/shared/ZureReceptacleProperties.h"
+
+namespace gameobjectfactory_detail {
+
+void LogCreateError(const char* method, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
+
+void LogCreateError(const char* method, const char* format, ...) {
+    LogDeviceManager* devices = LogDeviceManager::Instance();
+    LogDevice* log = devices != nullptr ? devices->GetDefaultDevice() : nullptr;
+    if (log == nullptr) {
+        return;
+    }
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof(text), format, args);
+    va_end(args);
+    log->Log(LogLevel::Error, "GameObjectManager", method, "%s", text);
+}
+
+const char* NameOf(StringRef name) {
+    return name.IsNull() ? "" : name.c_str();
+}
+
+using CreateFunction = GameObject* (*)(GameObjectManager&, StringRef, uint16_t, const char*);
+
+// Record of the type from the class's lookup, storage from the manager, then
+// the class built in that storage.
+template <class T, class R, R* (PropertiesManager::*Lookup)(StringRef)>
+GameObject* CreateCommon(GameObjectManager& manager, StringRef typeName, uint16_t guid,
+                         const char* method) {
+    static_assert(GameObjectPool::Fits<T>(), "class outgrows its pooled storage");
+    R* record = (manager.*Lookup)(typeName);
+    if (record == nullptr) {
+        LogCreateError(method, "Could not locate properties for class '%s'", NameOf(typeName));
+        return nullptr;
+    }
+    void* memory = manager.GetNextObjectMemory();
+    if (memory == nullptr) {
+        LogCreateError(method, "Memory allocation failed for class '%s'", NameOf(typeName));
+        return nullptr;
+    }
+    return new (memory) T(record, guid);
+}
+
+// Vehicles: one message for a missing record or missing storage.  The seats,
+// mount points and zones of the record are the vehicle class's own work.
+template <class T, class R, R* (PropertiesManager::*Lookup)(StringRef)>
+GameObject* CreateVehicleKind(GameObjectManager& manager, StringRef typeName, uint16_t guid,
+                              const char* method) {
+    static_assert(GameObjectPool::Fits<T>(), "class outgrows its pooled storage");
+    R* record = (manager.*Lookup)(typeName);
+    void* memory = manager.GetNextObjectMemory();
+    if (record == nullptr || memory == nullptr) {
+        LogCreateError(method, "No vehicle properties found for class '%s'", NameOf(typeName));
+        return nullptr;
+    }
+    return new (memory) T(record, guid);
+}
+
+GameObject* CreateBuildingObject(GameObjectManager& manager, StringRef typeName, uint16_t guid,
+                                 const char* method) {
+    static_assert(GameObjectPool::Fits<Building>(), "class outgrows its pooled storage");
+    BuildingProperties* record = manager.GetBuildingProperties(typeName);
+    if (record == nullptr) {
+        LogCreateError(method, "No building properties found for class '%s'", NameOf(typeName));
+        return nullptr;
+    }
+    void* memory = manager.GetNextObjectMemory();
+    if (memory == nullptr) {
+        LogCreateError(method, "Failed to create building of class '%s'", NameOf(typeName));
+        return nullptr;
+    }
+    return new (memory) Building(record, guid);
+}
+
+struct CreateRow {
+    const char* method;
+    CreateFunction create;
+};
+
+using PM = PropertiesManager;
+
+const CreateRow kCreateRows[GameObjectManager::kTypeIdCount] = {
+    /* 0 */ {"CreateGameObject",
+             &CreateCommon<GameObject, GameObjectProperties, &PM::GetGenericProperties>},
+    /* 1 */
+    {"CreateAmbientSoundSource",
+     &CreateCommon<AmbientSoundSource, GameObjectProperties, &PM::GetGenericProperties>},
+    /* 2 */
+    {"CreateAmmunition",
+     &CreateCommon<Ammunition, AmmunitionProperties, &PM::GetAmmunitionProperties>},
+    /* 3 */
+    {"CreateAncientWeaponRechargeTerminal",
+     &CreateCommon<AncientWeaponRechargeTerminal, TerminalProperties, &PM::GetTerminalProperties>},
+    /* 4 */
+    {"CreateAnimatedBarrier",
+     &CreateCommon<AnimatedBarrier, GameObjectProperties, &PM::GetGenericProperties>},
+    /* 5 */
+    {"CreateApplicator",
+     &CreateCommon<Applicator, ApplicatorProperties, &PM::GetApplicatorProperties>},
+    /* 6 */
+    {"CreateArmorSiphon", &CreateCommon<ArmorSiphon, WeaponProperties, &PM::GetWeaponProperties>},
+    /* 7 */ {"CreateAvatar", &CreateCommon<Avatar, AvatarProperties, &PM::GetAvatarProperties>},
+    /* 8 */
+    {"CreateAvatarBot", &CreateCommon<AvatarBot, AvatarProperties, &PM::GetAvatarProperties>},
+    /* 9 */ {"CreateBall", &CreateCommon<Ball, BallProperties, &PM::GetBallProperties>},
+    /* 10 */ {"CreateBank", &CreateCommon<Bank, WeaponProperties, &PM::GetWeaponProperties>},
+    /* 11 */
+    {"CreateBarrier", &CreateCommon<Barrier, GameObjectProperties, &PM::GetGenericProperties>},
+    /* 12 */
+    {"CreateBFMTerminal",
+     &CreateCommon<BFMTerminal, TerminalProperties, &PM::GetTerminalProperties>},
+    /* 13 */
+    {"CreateBillboard", &CreateCommon<Billboard, GameObjectProperties, &PM::GetGenericProperties>},
+    /* 14 */
+    {"CreateBoomer", &CreateCommon<Boomer, GameObjectProperties, &PM::GetGenericProperties>},
+    /* 15 */
+    {"CreateBoomerTrigger",
+     &CreateCommon<BoomerTrigger, WeaponProperties, &PM::GetWeaponProperties>},
+    /* 16 */ {"CreateBuilding", &CreateBuildingObject},
+    /* 17 */
+    {"CreateBuildingResourceSilo",
+     &CreateCommon<BuildingResourceSilo, TerminalProperties, &PM::GetTerminalProperties>},
+    /* 18 */
+    {"CreateCaptureFlag", &CreateCommon<CaptureFlag, BallProperties, &PM::GetBallProperties>},
+    /* 19 */
+    {"CreateCaptureFlagSocket",
+     &CreateCommon<CaptureFlagSocket, GameObjectProperties, &PM::GetGenericProperties>},
+    /* 20 */
+    {"CreateCaptureTerminal",
+     &CreateCommon<CaptureTerminal, CaptureTerminalProperties, &PM::GetCaptureTerminalProperties>},
+    /* 21 */
+    {"CreateCertificationTerminal",
+     &CreateCommon<CertificationTerminal, TerminalProperties, &PM::GetTerminalProperties>},
+    /* 22 */
+    {"CreateChainLashDamager",
+     &CreateCommon<ChainLashDamager, GameObjectProperties, &PM::GetGenericProperties>},
+    /* 23 */ {nullptr, nullptr},
+    /* 24 */
+    {"CreateDispenserTerminal",
+     &CreateCommon<DispenserTerminal, TerminalProperties, &PM::GetTerminalProperties>},
+    /* 25 */ {"CreateDoor", &CreateCommon<Door, GameObjectProperties, &PM::GetGenericProperties>},
+    /* 26 */
+    {"CreateDoorLock", &CreateCommon<DoorLock, GameObjectProperties, &PM::GetGenericProperties>},
+    /* 27 */
+    {"CreateEMPBlast", &CreateCommon<EMPBlast, GameObjectProperties, &PM::GetGenericProperties>},
+    /* 28 */ {nullptr, nullptr},
+    /* 29 */
+    {"CreateFlightVehicle",
+     &CreateVehicleKind<FlightVehicle, VehicleProperties, &PM::GetVehicleProperties>},
+    /* 30 */
+    {"CreateForceDome", &CreateCommon<ForceDome, GameObjectProperties, &PM::GetGenericProperties>},
+    /* 31 */
+    {"CreateForceDomeGenerator",
+     &CreateCommon<ForceDomeGenerator, GameObjectProperties, &PM::GetGenericProperties>},
+    /* 32 */
+    {"CreateFrameVehicle",
+     &CreateVehicleKind<FrameVehicle, FrameVehicleProperties, &PM::GetFrameVehicleProperties>},
+    /* 33 */
+    {"CreateGeneratorBase",
+     &CreateCommon<GeneratorBase, GameObjectProperties, &PM::GetGenericProperties>},
+    /* 34 */
+    {"CreateGeneratorSub",
+     &CreateCommon<GeneratorSub, GameObjectProperties, &PM::GetGenericProperties>},
+    /* 35 */
+    {"CreateGeneratorTerminal",
+     &CreateCommon<GeneratorTerminal, TerminalProperties, &PM::GetTerminalProperties>},
+    /* 36 */
+    {"CreateGenericTeleportation",
+     &CreateCommon<GenericTeleportation, GameObjectProperties, &PM::GetGenericProperties>},
+    /* 37 */
+    {"CreateHandGrenade", &CreateCommon<HandGrenade, WeaponProperties, &PM::GetWeaponProperties>},
+    /* 38 */
+    {"CreateHeavyWeapon", &CreateCommon<HeavyWeapon, WeaponProperties, &PM::GetWeaponProperties>},
+    /* 39 */ {"CreateHEMine", &CreateCommon<HEMine, HEMineProperties, &PM::GetHEMineProperties>},
+    /* 40 */
+    {"CreateHoverVehicle",
+     &CreateVehicleKind<HoverVehicle, VehicleProperties, &PM::GetVehicleProperties>},
+    /* 41 */
+    {"CreateImplantTerminalInterface",
+     &CreateCommon<ImplantTerminalInterface, TerminalProperties, &PM::GetTerminalProperties>},
+    /* 42 */
+    {"CreateInventoryObject",
+     &CreateCommon<InventoryObject, InventoryObjectProperties, &PM::GetInventoryObjectProperties>},
+    /* 43 */ {"CreateLazer", &CreateCommon<Lazer, WeaponProperties, &PM::GetWeaponProperties>},
+    /* 44 */
+    {"CreateLocker", &CreateCommon<Locker, TerminalProperties, &PM::GetTerminalProperties>},
+    /* 45 */
+    {"CreateLockerContainer",
+     &CreateCommon<LockerContainer, InventoryObjectProperties, &PM::GetInventoryObjectProperties>},
+    /* 46 */
+    {"CreateMainTerminal",
+     &CreateCommon<MainTerminal, MainTerminalProperties, &PM::GetMainTerminalProperties>},
+    /* 47 */ {nullptr, nullptr},
+    /* 48 */
+    {"CreateMedicalTerminal",
+     &CreateCommon<MedicalTerminal, TerminalProperties, &PM::GetTerminalProperties>},
+    /* 49 */
+    {"CreateMedkit",
+     &CreateCommon<Medkit, InventoryObjectProperties, &PM::GetInventoryObjectProperties>},
+    /* 50 */
+    {"CreateMonolith", &CreateCommon<Monolith, GameObjectProperties, &PM::GetGenericProperties>},
+    /* 51 */
+    {"CreateMonolithUnit", &CreateCommon<MonolithUnit, BallProperties, &PM::GetBallProperties>},
+    /* 52 */
+    {"CreateMotionSensor",
+     &CreateCommon<MotionSensor, MotionSensorProperties, &PM::GetMotionSensorProperties>},
+    /* 53 */
+    {"CreateNanoDispenser",
+     &CreateCommon<NanoDispenser, WeaponProperties, &PM::GetWeaponProperties>},
+    /* 54 */
+    {"CreateNTUSiphon", &CreateCommon<NTUSiphon, WeaponProperties, &PM::GetWeaponProperties>},
+    /* 55 */
+    {"CreateOrbitalShuttlePad",
+     &CreateCommon<OrbitalShuttlePad, GameObjectProperties, &PM::GetGenericProperties>},
+    /* 56 */
+    {"CreateOrbitalStrike",
+     &CreateCommon<OrbitalStrike, GameObjectProperties, &PM::GetGenericProperties>},
+    /* 57 */
+    {"CreateOrderTerminal",
+     &CreateCommon<OrderTerminal, TerminalProperties, &PM::GetTerminalProperties>},
+    /* 58 */
+    {"CreatePainTerminal",
+     &CreateCommon<PainTerminal, TerminalProperties, &PM::GetTerminalProperties>},
+    /* 59 */
+    {"CreateProjectile",
+     &CreateCommon<Projectile, ProjectileProperties, &PM::GetProjectileProperties>},
+    /* 60 */
+    {"CreateRadiationCloud",
+     &CreateCommon<RadiationCloud, RadiationCloudProperties, &PM::GetRadiationCloudProperties>},
+    /* 61 */
+    {"CreateRearmTerminal",
+     &CreateCommon<RearmTerminal, TerminalProperties, &PM::GetTerminalProperties>},
+    /* 62 */
+    {"CreateRemoteElectronicsKit",
+     &CreateCommon<RemoteElectronicsKit, WeaponProperties, &PM::GetWeaponProperties>},
+    /* 63 */ {nullptr, nullptr},
+    /* 64 */
+    {"CreateRepairTerminal",
+     &CreateCommon<RepairTerminal, TerminalProperties, &PM::GetTerminalProperties>},
+    /* 65 */
+    {"CreateSensorShield",
+     &CreateCommon<SensorShield, SensorShieldProperties, &PM::GetSensorShieldProperties>},
+    /* 66 */
+    {"CreateShieldGenerator",
+     &CreateCommon<ShieldGenerator, ShieldGeneratorProperties, &PM::GetShieldGeneratorProperties>},
+    /* 67 */
+    {"CreateShifter", &CreateCommon<Shifter, ShifterProperties, &PM::GetShifterProperties>},
+    /* 68 */
+    {"CreateSpawnPoint",
+     &CreateCommon<SpawnPoint, SpawnPointProperties, &PM::GetSpawnPointProperties>},
+    /* 69 */
+    {"CreateSpawnPoint",
+     &CreateCommon<SpawnPoint, SpawnPointProperties, &PM::GetSpawnPointProperties>},
+    /* 70 */
+    {"CreateSpawnTerminal",
+     &CreateCommon<SpawnTerminal, TerminalProperties, &PM::GetTerminalProperties>},
+    /* 71 */
+    {"CreateSpawnTube", &CreateCommon<SpawnTube, SpawnTubeProperties, &PM::GetSpawnTubeProperties>},
+    /* 72 */
+    {"CreateTeleportPad",
+     &CreateCommon<TeleportPad, GameObjectProperties, &PM::GetGenericProperties>},
+    /* 73 */ {nullptr, nullptr},
+    /* 74 */
+    {"CreateTradeContainer",
+     &CreateCommon<TradeContainer, GameObjectProperties, &PM::GetGenericProperties>},
+    /* 75 */
+    {"CreateUplinkDevice", &CreateCommon<UplinkDevice, WeaponProperties, &PM::GetWeaponProperties>},
+    /* 76 */
+    {"CreateZureCradle",
+     &CreateCommon<ZureCradle, CaptureTerminalProperties, &PM::GetCaptureTerminalProperties>},
+    /* 77 */
+    {"CreateZureModule",
+     &CreateCommon<ZureModule, ZureModuleProperties, &PM::GetZureModuleProperties>},
+    /* 78 */
+    {"CreateZureModuleFactory",
+     &CreateCommon<ZureModuleFactory, TerminalProperties, &PM::GetTerminalProperties>},
+    /* 79 */
+    {"CreateZureReceptacle",
+     &CreateCommon<ZureReceptacle, ZureReceptacleProperties, &PM::GetZureReceptacleProperties>},
+    /* 80 */
+    {"CreateVehicle", &CreateVehicleKind<Vehicle, VehicleProperties, &PM::GetVehicleProperties>},
+    /* 81 */
+    {"CreateVehicleCreationPad",
+     &CreateCommon<VehicleCreationPad, GameObjectProperties, &PM::GetGenericProperties>},
+    /* 82 */
+    {"CreateVehicleLandingPad",
+     &CreateCommon<VehicleLandingPad, GameObjectProperties, &PM::GetGenericProperties>},
+    /* 83 */
+    {"CreateVehiclePurchaseTerminal",
+     &CreateCommon<VehiclePurchaseTerminal, TerminalProperties, &PM::GetTerminalProperties>},
+    /* 84 */
+    {"CreateWarpgate", &CreateCommon<Warpgate, WarpgateProperties, &PM::GetWarpgateProperties>},
+    /* 85 */
+    {"CreateWarpZone", &CreateCommon<WarpZone, GameObjectProperties, &PM::GetGenericProperties>},
+    /* 86 */ {"CreateWeapon", &CreateCommon<Weapon, WeaponProperties, &PM::GetWeaponProperties>},
+};
+
+}  // namespace gameobjectfactory_detail
+
+const char* GameObjectManager::GetCreateFunctionName(uint32_t typeId) {
+    return typeId < kTypeIdCount ? gameobjectfactory_detail::kCreateRows[typeId].method : nullptr;
+}
+
+GameObject* GameObjectManager::CallCreateFunction(uint32_t typeId, StringRef typeName,
+                                                  uint16_t guid) {
+    using gameobjectfactory_detail::kCreateRows;
+    if (typeId >= kTypeIdCount || kCreateRows[typeId].create == nullptr) {
+        gameobjectfactory_detail::LogCreateError(
+            "CreateGameObject",
+            "Object %d of class '%s' could not be resolved to a known GameObjectTypeId",
+            static_cast<int>(guid), gameobjectfactory_detail::NameOf(typeName));
+        return nullptr;
+    }
+    return kCreateRows[typeId].create(*this, typeName, guid, kCreateRows[typeId].method);
+}

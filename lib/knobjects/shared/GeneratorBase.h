@@ -1,0 +1,16 @@
+#pragma once
+#include <cstdint>
+
+#include "knobjects/shared/MapObject.h"
+
+class GameObjectProperties;
+
+// The base of a generator structure.
+class GeneratorBase : public MapObject {
+public:
+    static constexpr uint32_t kTypeId = 33;
+
+    GeneratorBase(GameObjectProperties* properties, uint16_t guid);
+    ~GeneratorBase() override;
+    bool IsKindOf(uint32_t typeId) const override;
+};

@@ -1,0 +1,16 @@
+#pragma once
+#include <cstdint>
+
+#include "knobjects/shared/Terminal.h"
+
+class TerminalProperties;
+
+// The terminal of a generator.
+class GeneratorTerminal : public Terminal {
+public:
+    static constexpr uint32_t kTypeId = 35;
+
+    GeneratorTerminal(TerminalProperties* properties, uint16_t guid);
+    ~GeneratorTerminal() override;
+    bool IsKindOf(uint32_t typeId) const override;
+};

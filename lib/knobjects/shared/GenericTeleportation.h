@@ -1,0 +1,16 @@
+#pragma once
+#include <cstdint>
+
+#include "knobjects/shared/MapObject.h"
+
+class GameObjectProperties;
+
+// A map-placed teleporter.
+class GenericTeleportation : public MapObject {
+public:
+    static constexpr uint32_t kTypeId = 36;
+
+    GenericTeleportation(GameObjectProperties* properties, uint16_t guid);
+    ~GenericTeleportation() override;
+    bool IsKindOf(uint32_t typeId) const override;
+};

@@ -1,0 +1,16 @@
+#pragma once
+#include <cstdint>
+
+#include "knobjects/shared/Weapon.h"
+
+class WeaponProperties;
+
+// The weapon of a heavy exosuit.
+class HeavyWeapon : public Weapon {
+public:
+    static constexpr uint32_t kTypeId = 38;
+
+    HeavyWeapon(WeaponProperties* properties, uint16_t guid);
+    ~HeavyWeapon() override;
+    bool IsKindOf(uint32_t typeId) const override;
+};

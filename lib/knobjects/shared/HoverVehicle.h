@@ -1,0 +1,16 @@
+#pragma once
+#include <cstdint>
+
+#include "knobjects/shared/Vehicle.h"
+
+class VehicleProperties;
+
+// A vehicle that hovers.
+class HoverVehicle : public Vehicle {
+public:
+    static constexpr uint32_t kTypeId = 40;
+
+    HoverVehicle(VehicleProperties* properties, uint16_t guid);
+    ~HoverVehicle() override;
+    bool IsKindOf(uint32_t typeId) const override;
+};

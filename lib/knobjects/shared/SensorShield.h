@@ -1,0 +1,16 @@
+#pragma once
+#include <cstdint>
+
+#include "knobjects/shared/GameObject.h"
+
+class SensorShieldProperties;
+
+// A shield against sensors.
+class SensorShield : public GameObject {
+public:
+    static constexpr uint32_t kTypeId = 65;
+
+    SensorShield(SensorShieldProperties* properties, uint16_t guid);
+    ~SensorShield() override;
+    bool IsKindOf(uint32_t typeId) const override;
+};

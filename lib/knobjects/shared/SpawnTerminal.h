@@ -1,0 +1,16 @@
+#pragma once
+#include <cstdint>
+
+#include "knobjects/shared/Terminal.h"
+
+class TerminalProperties;
+
+// A terminal that chooses the spawn point.
+class SpawnTerminal : public Terminal {
+public:
+    static constexpr uint32_t kTypeId = 70;
+
+    SpawnTerminal(TerminalProperties* properties, uint16_t guid);
+    ~SpawnTerminal() override;
+    bool IsKindOf(uint32_t typeId) const override;
+};

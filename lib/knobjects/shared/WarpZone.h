@@ -1,0 +1,16 @@
+#pragma once
+#include <cstdint>
+
+#include "knobjects/shared/MapObject.h"
+
+class GameObjectProperties;
+
+// A warp zone.
+class WarpZone : public MapObject {
+public:
+    static constexpr uint32_t kTypeId = 85;
+
+    WarpZone(GameObjectProperties* properties, uint16_t guid);
+    ~WarpZone() override;
+    bool IsKindOf(uint32_t typeId) const override;
+};
