@@ -13,4 +13,6 @@ public:
     AvatarBot(AvatarProperties* properties, uint16_t guid);
     ~AvatarBot() override;
     bool IsKindOf(uint32_t typeId) const override;
+    // Starts the bot logic over; the bot-logic state calls it every frame.
+    virtual void ResetAi() {}
 };

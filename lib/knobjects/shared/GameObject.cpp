@@ -125,6 +125,7 @@ void GameObject::NotifyObjectChanged(GameObjectMessage* message) {
     if (subject == mTarget) {
         SetTarget(nullptr, false);
     }
+    mStates.RemoveWatched(subject);
 }
 
 bool GameObject::PostCreate() {

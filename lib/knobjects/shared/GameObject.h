@@ -11,10 +11,14 @@
 #include "core/Vector3d.h"
 #include "knobjects/shared/GameObjectMessage.h"
 #include "knobjects/shared/GameObjectObserver.h"
+#include "knobjects/shared/GameObjectState.h"
 #include "knobjects/shared/ObserverSmartPtr.h"
 #include "knobjects/shared/ObserverTable.h"
 
+class BitStream;
 class FacilityBenefitShield;
+class GameObjectStateAutoTargeting;
+class GameObjectStateDetected;
 class GameObjectManager;
 class GameObjectProperties;
 class InventoryGrid;
@@ -223,6 +227,62 @@ public:
     }
     virtual void OnDestroyed() {}
 
+    // --- state stream -----------------------------------------------------------
+    // Each class writes or reads its base class's part first, then its own.
+    virtual void WriteStateToStream(BitStream& stream, bool detailed);
+    virtual void ReadStateFromStream(BitStream& stream, bool detailed, bool hasParent);
+    virtual void WriteStateAfterChildren(BitStream& stream, bool detailed) {
+        (void)stream;
+        (void)detailed;
+    }
+    virtual void ReadStateAfterChildren(BitStream& stream, bool detailed, bool hasParent) {
+        (void)stream;
+        (void)detailed;
+        (void)hasParent;
+    }
+    // The hack state of objects with flag 9, then that of their children.
+    virtual void WriteAuxState(BitStream& stream);
+    virtual void ReadAuxState(BitStream& stream);
+
+    // --- object block ---------------------------------------------------------
+    // Type number, identifier, slot (with a parent), state, children, tail.
+    // False (logged) when a slot cannot be sent.
+    bool WriteToStream(BitStream& stream, bool detailed);
+    // The state and the subtree, creating the children.  A child that fails
+    // is destroyed with what it made; false on the first failure.  Reads past
+    // the end throw the stream's underflow (children in reading are destroyed
+    // first).
+    bool ReadFromStream(BitStream& stream, bool detailed, bool hasParent);
+    // One byte with the top bit set below 128, else two bytes high first.
+    static void WriteSlotIndex(BitStream& stream, uint32_t slot);
+    static uint32_t ReadSlotIndex(BitStream& stream);
+    // The children a block carries: every occupied slot in the detailed
+    // form, those below GetSlotCount in the plain form.
+    std::vector<GameObject*> GetStreamedChildren(bool detailed) const;
+
+    // --- state records ---------------------------------------------------------
+    GameObjectStateSet& GetStates() { return mStates; }
+    const GameObjectStateSet& GetStates() const { return mStates; }
+    bool IsAutoTargeting() const;
+    bool IsHacked() const;
+    bool IsDetected() const;
+    bool IsTraining() const;
+    // Null (and no state) when no object has the identifier.
+    GameObjectStateAutoTargeting* StartAutoTargeting(uint16_t guid);
+    void StopAutoTargeting();
+    uint16_t GetAutoTargetGuid() const;
+    // Adds a Detected state when none is present; restarts the present one.
+    GameObjectStateDetected* SetDetected(uint16_t detectorGuid, float duration);
+    bool IsDetectedByHackedSensor() const;
+    GameObjectState* AddBotAiState();
+    void SetTraining(bool on);
+    // Vehicles and hackable objects other than capture terminals take a new
+    // Hacked state (duration -1: no limit) and announce it (code 83).
+    void SetHacked(int32_t empire, GameObject* hacker, float duration, int32_t a, uint8_t value);
+    int32_t GetHackingEmpire() const;
+    bool IsHackedWith(int32_t value) const;
+    GameObject* GetGuidedObject() const;
+
     // --- non-virtual operations ---------------------------------------------
     void SetDestroyedSubState(bool on);
     void SetMaxHealth(float maxHealth);
@@ -399,6 +459,7 @@ private:
     Vector3d mPreviousVelocity;
     Vector3d mVelocity;
     GameObject* mTarget = nullptr;
+    GameObjectStateSet mStates{this};
     std::array<int32_t, 3> mAimAngles{0, 0, 0};
     Vector3d mAimOrigin;
     float mShieldStrength = 0.0f;

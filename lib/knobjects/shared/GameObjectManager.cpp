@@ -245,14 +245,21 @@ void GameObjectManager::ProcessUpdateList() {
 
 void GameObjectManager::Reset() {
     BroadcastCode(Game_ObjectsReset);
-    std::vector<GameObject*> roots;
-    for (const auto& [guid, object] : mObjectsByGuid) {
-        if (object->mParent == nullptr) {
-            roots.push_back(object);
+    // Children that a parent does not destroy with itself (slots it hides)
+    // are only detached; they become roots of the next round.
+    for (;;) {
+        std::vector<GameObject*> roots;
+        for (const auto& [guid, object] : mObjectsByGuid) {
+            if (object->mParent == nullptr) {
+                roots.push_back(object);
+            }
         }
-    }
-    for (GameObject* object : roots) {
-        DestroyGameObject(object, true);
+        if (roots.empty()) {
+            break;
+        }
+        for (GameObject* object : roots) {
+            DestroyGameObject(object, true);
+        }
     }
     while (!mUnregisteredObjects.empty()) {
         GameObject* object = *mUnregisteredObjects.begin();

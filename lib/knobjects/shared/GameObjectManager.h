@@ -13,6 +13,7 @@
 #include "knobjects/shared/PropertiesManager.h"
 
 class Armor;
+class BitStream;
 class BuildingAvatarMountZone;
 class GameObject;
 class GameObjectMessage;
@@ -110,6 +111,13 @@ public:
     // record again (code 57); game-wide records announce code 22.
     void RefreshPropertiesByName(StringRef typeName);
     void RefreshObjectsOfRecord(GameObjectProperties* record);
+
+    // Reads an object block's head (type number, identifier), creates the
+    // object and reads its state and subtree; with a parent the object then
+    // takes the slot.  A failed or truncated read destroys everything it made
+    // and gives null after a logged error.
+    GameObject* CreateFromStream(BitStream& stream, bool detailed, GameObject* parent = nullptr,
+                                 uint32_t slot = 0);
     // The client object hears that its object moved or turned.
     virtual void OnObjectMoved(GameObject* object) { (void)object; }
     virtual void OnObjectTurned(GameObject* object) { (void)object; }

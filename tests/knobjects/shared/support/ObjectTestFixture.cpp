@@ -5,6 +5,8 @@
 
 #include "core/AsciiDatabaseReader.h"
 #include "core/Resource.h"
+#include "knobjects/shared/Armor.h"
+#include "knobjects/shared/ArmorProperties.h"
 #include "knobjects/shared/GameObjectProperties.h"
 #include "knobjects/shared/ObjectClassNames.h"
 
@@ -257,12 +259,12 @@ void TestObjectManager::ApplyPropertyOverrides() {
 }
 
 Armor* TestObjectManager::CreateArmorRecord(StringRef typeName) {
-    (void)typeName;
-    return nullptr;
+    ArmorProperties* record = GetArmorProperties(typeName);
+    return record != nullptr ? new Armor(record) : nullptr;
 }
 
 void TestObjectManager::DestroyArmorRecord(Armor* record) {
-    (void)record;
+    delete record;
 }
 
 void TestObjectManager::ReleaseClientObject(void* clientObject) {
