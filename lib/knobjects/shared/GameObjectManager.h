@@ -112,12 +112,12 @@ public:
     void RefreshPropertiesByName(StringRef typeName);
     void RefreshObjectsOfRecord(GameObjectProperties* record);
 
-    // Reads an object block's head (type number, identifier), creates the
-    // object and reads its state and subtree; with a parent the object then
-    // takes the slot.  A failed or truncated read destroys everything it made
-    // and gives null after a logged error.
-    GameObject* CreateFromStream(BitStream& stream, bool detailed, GameObject* parent = nullptr,
-                                 uint32_t slot = 0);
+    // Reads an object block's head (type number, identifier and, for a block
+    // read below a parent, the slot), creates the object and reads its state
+    // and subtree; with a parent the object then takes the slot.  A failed or
+    // truncated read destroys everything it made and gives null after a
+    // logged error.
+    GameObject* CreateFromStream(BitStream& stream, bool detailed, GameObject* parent = nullptr);
     // The client object hears that its object moved or turned.
     virtual void OnObjectMoved(GameObject* object) { (void)object; }
     virtual void OnObjectTurned(GameObject* object) { (void)object; }

@@ -6,12 +6,16 @@
 #include "knobjects/shared/GameObjectManager.h"
 
 GameObject* GameObjectManager::CreateFromStream(BitStream& stream, bool detailed,
-                                                GameObject* parent, uint32_t slot) {
+                                                GameObject* parent) {
     LogDevice* log = LogDeviceManager::Instance()->GetDefaultDevice();
     GameObject* object = nullptr;
+    uint32_t slot = 0;
     try {
         const uint32_t number = stream.ReadUInt32(11);
         const uint16_t guid = static_cast<uint16_t>(stream.ReadUInt32(16));
+        if (parent != nullptr) {
+            slot = GameObject::ReadSlotIndex(stream);
+        }
         StringRef typeName;
         if (!FindTypeName(number, typeName)) {
             if (log != nullptr) {

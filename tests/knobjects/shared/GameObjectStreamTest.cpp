@@ -182,6 +182,22 @@ TEST_F(GameObjectStreamTest, FailedReadsLeaveNoObjectBehind) {
     EXPECT_EQ(manager.GetObject(13)->GetParent(), manager.GetObject(11));
 }
 
+TEST_F(GameObjectStreamTest, ABlockReadBelowAParentTakesItsSlot) {
+    GameObject* holder = manager.Create("box", 40);
+    GameObject* item = manager.Create("crate", 41);
+    holder->AddChild(item, 200);
+    item->SetPosition(Vector3d(5.0f, 5.0f, 5.0f));
+    BitStream stream(64);
+    ASSERT_TRUE(item->WriteToStream(stream, false));
+    manager.DestroyGameObject(item, true);
+    manager.ProcessFrame();
+    GameObject* copy = manager.CreateFromStream(stream, false, holder);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(stream.GetReadPosition(), stream.GetWritePosition());
+    EXPECT_EQ(holder->GetChildAt(200), copy);
+    EXPECT_EQ(copy->GetPosition(), Vector3d());  // a child's block has no pose
+}
+
 TEST_F(GameObjectStreamTest, PlainFormShowsOnlyTheVisibleSlots) {
     struct OneSlot : GameObject {
         using GameObject::GameObject;
