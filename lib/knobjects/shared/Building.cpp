@@ -119,7 +119,8 @@ bool Building::CreateModuleTerminals() {
     bool failed = false;
     mWeaponModuleTerminal = CreateModuleTerminal("recharge_terminal_weapon_module", 3, failed);
     bool healingFailed = false;
-    mHealingModuleTerminal = CreateModuleTerminal("medical_terminal_healing_module", 48, healingFailed);
+    mHealingModuleTerminal =
+        CreateModuleTerminal("medical_terminal_healing_module", 48, healingFailed);
     if (healingFailed || failed) {
         return false;
     }
@@ -247,7 +248,7 @@ void Building::RemoveChild(GameObject* child) {
     } else if (child == static_cast<GameObject*>(mResourceSilo)) {
         mResourceSilo = nullptr;
         static_cast<BuildingResourceSilo*>(child)->SetParent(child->GetParent(),
-                                                            child->GetSlotIndex());
+                                                             child->GetSlotIndex());
     } else if (child == mMainTerminal) {
         mMainTerminal = nullptr;
     } else {

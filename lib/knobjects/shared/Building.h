@@ -159,8 +159,7 @@ private:
     bool HasBenefit(uint32_t bit, int32_t benefit, int32_t empire, bool checkHack,
                     bool* onlyEmpireWide) const;
     void SetStateValue(int32_t& member, int32_t value, uint32_t code);
-    void SendDensity(std::array<int32_t, 3>& levels, int32_t empire, int32_t level,
-                     uint32_t code);
+    void SendDensity(std::array<int32_t, 3>& levels, int32_t empire, int32_t level, uint32_t code);
     static bool DeployableOrder(const GameObject* a, const GameObject* b);
 
     uint32_t mBuildingFlags = kSpawnAllowedBit;

@@ -256,9 +256,11 @@ void BuildingManager::UpdateEmpireControl(Building* building, int32_t oldEmpire)
 // --- link groups -----------------------------------------------------------------------------
 
 void BuildingManager::RecomputeLinkGroups() {
+    // Every building starts outside any group: a tower that joined a group
+    // before would otherwise never join one again.
     const std::vector<Building*> working = *mFacilities;
-    for (Building* facility : working) {
-        facility->SetLinkGroup(0);
+    for (Building* building : *mBuildings) {
+        building->SetLinkGroup(0);
     }
     mNextLinkGroup = 1;
     for (Building* facility : working) {
@@ -325,8 +327,8 @@ void BuildingManager::WalkLinks(Building* building, std::vector<Building*>& grou
 
 // --- queries -----------------------------------------------------------------------------------
 
-Building* BuildingManager::FindNearestBuilding(const Vector3d& point, int32_t empire,
-                                               bool needSilo, bool exactEmpire) const {
+Building* BuildingManager::FindNearestBuilding(const Vector3d& point, int32_t empire, bool needSilo,
+                                               bool exactEmpire) const {
     Building* best = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
     for (Building* building : *mBuildings) {
@@ -336,7 +338,8 @@ Building* BuildingManager::FindNearestBuilding(const Vector3d& point, int32_t em
         if ((exactEmpire || empire != 3) && building->GetEmpire() != empire) {
             continue;
         }
-        const float distance = buildingmanager_detail::SquaredDistance(building->GetPosition(), point);
+        const float distance =
+            buildingmanager_detail::SquaredDistance(building->GetPosition(), point);
         if (best == nullptr || distance < bestDistance) {
             best = building;
             bestDistance = distance;
@@ -360,7 +363,8 @@ Building* BuildingManager::FindNearestSpawnBuilding(float x, float y, float z, i
         if (!((kind == 6 && towerLike) || (kind == 7 && !towerLike))) {
             continue;
         }
-        const float distance = buildingmanager_detail::SquaredDistance(building->GetPosition(), point);
+        const float distance =
+            buildingmanager_detail::SquaredDistance(building->GetPosition(), point);
         if (best == nullptr || distance < bestDistance) {
             best = building;
             bestDistance = distance;

@@ -58,8 +58,8 @@ public:
                                        int32_t kind) const;
     // The building whose benefit reaches the object, whether the object is
     // inside it and whether the benefit of the kind holds there.
-    Building* FindBenefitBuilding(GameObject* object, bool& inside, bool& hasBenefit,
-                                  int32_t kind, bool* onlyEmpireWide) const;
+    Building* FindBenefitBuilding(GameObject* object, bool& inside, bool& hasBenefit, int32_t kind,
+                                  bool* onlyEmpireWide) const;
     int32_t CountNeutralFacilities(bool includeNeutralCaptures) const;
     // Empties the registry and collects again; the counts and the
     // controlling empires start over too.

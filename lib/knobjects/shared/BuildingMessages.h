@@ -67,8 +67,8 @@ public:
 
 class BuildingEnemyDensityLevelChangedMessage : public BuildingDensityLevelMessage {
 public:
-    BuildingEnemyDensityLevelChangedMessage(GameObject* subject, int32_t empire,
-                                            int32_t oldLevel, int32_t newLevel)
+    BuildingEnemyDensityLevelChangedMessage(GameObject* subject, int32_t empire, int32_t oldLevel,
+                                            int32_t newLevel)
         : BuildingDensityLevelMessage(Building_EnemyDensityChanged, subject, empire, oldLevel,
                                       newLevel) {}
 };

@@ -141,7 +141,8 @@ void Building::SetSpawnAllowed(bool on, bool force) {
     if (!force && IsSpawnAllowed() == on) {
         return;
     }
-    mBuildingFlags = on ? (mBuildingFlags | kSpawnAllowedBit) : (mBuildingFlags & ~kSpawnAllowedBit);
+    mBuildingFlags =
+        on ? (mBuildingFlags | kSpawnAllowedBit) : (mBuildingFlags & ~kSpawnAllowedBit);
     SendMessage(Building_SpawnAllowedChanged);
 }
 

@@ -33,7 +33,9 @@ void MapObject::WriteAuxState(BitStream& stream) {
         uint32_t fraction = 0;
         if (maxHealth > 0.0f) {
             const float scaled = GetHealth() * 255.0f / maxHealth;
-            fraction = scaled <= 0.0f ? 0u : scaled >= 255.0f ? 255u : static_cast<uint32_t>(scaled);
+            fraction = scaled <= 0.0f     ? 0u
+                       : scaled >= 255.0f ? 255u
+                                          : static_cast<uint32_t>(scaled);
         }
         stream.WriteUInt32(fraction, 8);
         stream.WriteUInt32(TestFlag(kFlag16) ? 1u : 0u, 1);
