@@ -1,11 +1,260 @@
 #include "knobjects/shared/Building.h"
 
+#include <strings.h>
+
+#include <algorithm>
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/GameClock.h"
+#include "core/LocalGuidFactory.h"
+#include "knobjects/shared/BuildingMessages.h"
 #include "knobjects/shared/BuildingProperties.h"
+#include "knobjects/shared/BuildingResourceSilo.h"
+#include "knobjects/shared/BuildingZoneData.h"
+#include "knobjects/shared/CaptureTerminal.h"
+#include "knobjects/shared/GameObjectManager.h"
 
-Building::Building(BuildingProperties* properties, uint16_t guid) : MapObject(properties, guid) {}
+Building::Building(BuildingProperties* properties, uint16_t guid)
+    : MapObject(properties, guid), mBuildingProperties(properties) {}
 
-Building::~Building() = default;
+Building::~Building() {
+    mPathNumbers.clear();
+    mForceDome = nullptr;
+    mZureModules.clear();
+    mDeployables.clear();
+    mDeployableLimits.clear();
+}
 
 bool Building::IsKindOf(uint32_t typeId) const {
     return typeId == kTypeId || MapObject::IsKindOf(typeId);
+}
+
+StringRef Building::TranslateName(StringRef name) const {
+    return mBuildingProperties != nullptr ? mBuildingProperties->GetChildRemap(name) : name;
+}
+
+void Building::ResolveProperties() {
+    if (GetManager() != nullptr) {
+        mBuildingProperties = GetManager()->FindBuildingProperties(GetClassName());
+    }
+}
+
+// --- creation ------------------------------------------------------------------
+
+bool Building::PostCreate() {
+    const bool created = GameObject::PostCreate();
+    BuildDeployableLimits();
+    const char* name = GetClassName().c_str();
+    if (strncasecmp(name, "vt_building", std::strlen("vt_building")) == 0) {
+        mBuildingFlags |= kVtBuildingBit;
+    } else if (strncasecmp(name, "orbital_building", std::strlen("orbital_building")) == 0) {
+        mBuildingFlags |= kOrbitalBuildingBit;
+    }
+    if (created && IsFacility()) {
+        return CreateModuleTerminals();
+    }
+    return created;
+}
+
+void Building::BuildDeployableLimits() {
+    if (mBuildingProperties == nullptr || GetManager() == nullptr) {
+        return;
+    }
+    for (int32_t suffix = -1; suffix < 32; ++suffix) {
+        char typeKey[48];
+        char countKey[48];
+        if (suffix < 0) {
+            std::snprintf(typeKey, sizeof(typeKey), "%s", "max_deployable_type");
+            std::snprintf(countKey, sizeof(countKey), "%s", "max_deployable_count");
+        } else {
+            std::snprintf(typeKey, sizeof(typeKey), "%s%d", "max_deployable_type",
+                          static_cast<int>(suffix));
+            std::snprintf(countKey, sizeof(countKey), "%s%d", "max_deployable_count",
+                          static_cast<int>(suffix));
+        }
+        StringRef typeName;
+        if (!LookupProperty(InternName(typeKey), typeName)) {
+            continue;
+        }
+        int32_t count = 10;
+        StringRef countText;
+        if (LookupProperty(InternName(countKey), countText)) {
+            int64_t value = 0;
+            for (const char* c = countText.c_str(); *c >= '0' && *c <= '9'; ++c) {
+                value = value * 10 + (*c - '0');
+                if (value > INT32_MAX) {
+                    value = INT32_MAX;
+                    break;
+                }
+            }
+            count = value == 0 ? 10 : static_cast<int32_t>(value);
+        }
+        const auto typeNumber = static_cast<int32_t>(GetManager()->GetTypeIndex(typeName));
+        mDeployableLimits.emplace(typeNumber, count);
+        mDeployables.emplace(typeNumber, DeployableSet(&Building::DeployableOrder));
+    }
+}
+
+GameObject* Building::CreateModuleTerminal(const char* typeName, uint32_t kindId, bool& failed) {
+    LocalGuidFactoryInterface* guids = GetManager()->GetLocalGuidFactory();
+    uint16_t guid = 0;
+    if (guids == nullptr || !guids->TryAllocate(guid)) {
+        return nullptr;
+    }
+    GameObject* object = GetManager()->CreateGameObject(InternName(typeName), guid, 0);
+    if (object == nullptr || !object->IsKindOf(kindId)) {
+        failed = true;
+        return nullptr;
+    }
+    object->AssignFlag(kFlagAuxState, true);
+    return object;
+}
+
+bool Building::CreateModuleTerminals() {
+    if (GetManager() == nullptr) {
+        return false;
+    }
+    bool failed = false;
+    mWeaponModuleTerminal = CreateModuleTerminal("recharge_terminal_weapon_module", 3, failed);
+    bool healingFailed = false;
+    mHealingModuleTerminal =
+        CreateModuleTerminal("medical_terminal_healing_module", 48, healingFailed);
+    if (healingFailed || failed) {
+        return false;
+    }
+    mWatchingMapLoaded = GetManager()->AddCodeObserver(this, Game_MapLoaded);
+    return true;
+}
+
+void Building::OnMapLoaded() {
+    for (GameObject* terminal : {mWeaponModuleTerminal, mHealingModuleTerminal}) {
+        if (terminal != nullptr && terminal->GetParent() != this) {
+            AddChild(terminal, GetSlotCount());
+        }
+    }
+    if (GetManager() != nullptr) {
+        std::vector<GameObject*> domes;
+        GetManager()->GetObjectsOfType(30, domes);
+        mForceDome = FindNearestTo(domes, kForceDomeRadius);
+        GetManager()->RemoveCodeObserver(this, Game_MapLoaded);
+    }
+    mWatchingMapLoaded = false;
+}
+
+// --- notices ---------------------------------------------------------------------
+
+void Building::NotifyObjectChanged(GameObjectMessage* message) {
+    switch (message->mCode) {
+        case Game_MapLoaded:
+            if (mWatchingMapLoaded) {
+                OnMapLoaded();
+            }
+            break;
+        case GameObject_Destroyed:
+        case GameObject_Deleting:
+            if (message->mSubject != nullptr && message->mSubject != this) {
+                ReleaseDeployable(message->mSubject);
+            }
+            break;
+        case CaptureTerminal_CapturingEmpireChanged:
+            if (message->mSubject != nullptr &&
+                message->mSubject == static_cast<GameObject*>(mCaptureTerminal)) {
+                const auto* changed =
+                    static_cast<CaptureTerminalCapturingEmpireChangedMessage*>(message);
+                BuildingHackStateMessage relay(this, changed->mOldEmpire, changed->mNewEmpire);
+                Deliver(relay);
+            }
+            break;
+        default:
+            break;
+    }
+    MapObject::NotifyObjectChanged(message);
+}
+
+// --- overrides of the tree and place ---------------------------------------------
+
+void Building::SetPosition(const Vector3d& position) {
+    MapObject::SetPosition(position);
+    if (mWeaponModuleTerminal != nullptr) {
+        mWeaponModuleTerminal->SetPosition(position);
+    }
+    if (mHealingModuleTerminal != nullptr) {
+        mHealingModuleTerminal->SetPosition(position);
+    }
+}
+
+void Building::SetEmpire(int32_t empire) {
+    if (empire != GetEmpire()) {
+        ReleaseAllDeployables();
+    }
+    MapObject::SetEmpire(empire);
+    for (uint32_t slot = 0; slot < GetSlotCount(); ++slot) {
+        if (GameObject* child = GetChildAt(slot)) {
+            child->SetEmpire(empire);
+        }
+    }
+}
+
+void Building::AddChild(GameObject* child, uint32_t slot) {
+    MapObject::AddChild(child, slot);
+    if (child == nullptr || child->GetParent() != this) {
+        return;
+    }
+    if (child->IsKindOf(CaptureTerminal::kTypeId)) {
+        auto* terminal = static_cast<CaptureTerminal*>(child);
+        if (!IsFacility()) {
+            terminal->SetOutsideFacility(true);
+        }
+        if (mCaptureTerminal != terminal && GetManager() != nullptr) {
+            if (mCaptureTerminal != nullptr) {
+                GetManager()->RemoveObjectObserver(this, mCaptureTerminal,
+                                                   CaptureTerminal_CapturingEmpireChanged);
+            }
+            GetManager()->AddObjectObserver(this, terminal, CaptureTerminal_CapturingEmpireChanged);
+        }
+        mCaptureTerminal = terminal;
+        return;
+    }
+    child->SetEmpire(GetEmpire());
+    if (child->IsKindOf(33)) {
+        mGeneratorBase = child;
+    } else if (child->IsKindOf(71)) {
+        if (std::find(mSpawnTubes.begin(), mSpawnTubes.end(), child) == mSpawnTubes.end()) {
+            mSpawnTubes.push_back(child);
+        }
+    } else if (child->IsKindOf(BuildingResourceSilo::kTypeId)) {
+        mResourceSilo = static_cast<BuildingResourceSilo*>(child);
+        // The silo learns its building (and starts full) as a reparented silo does.
+        mResourceSilo->SetParent(this, child->GetSlotIndex());
+    } else if (child->IsKindOf(46)) {
+        mMainTerminal = child;
+    }
+}
+
+void Building::RemoveChild(GameObject* child) {
+    MapObject::RemoveChild(child);
+    if (child == nullptr || child->GetParent() == this) {
+        return;
+    }
+    if (child == static_cast<GameObject*>(mCaptureTerminal)) {
+        if (GetManager() != nullptr) {
+            GetManager()->RemoveObjectObserver(this, child, CaptureTerminal_CapturingEmpireChanged);
+        }
+        mCaptureTerminal = nullptr;
+    } else if (child == mGeneratorBase) {
+        mGeneratorBase = nullptr;
+    } else if (child == static_cast<GameObject*>(mResourceSilo)) {
+        mResourceSilo = nullptr;
+        static_cast<BuildingResourceSilo*>(child)->SetParent(child->GetParent(),
+                                                             child->GetSlotIndex());
+    } else if (child == mMainTerminal) {
+        mMainTerminal = nullptr;
+    } else {
+        auto it = std::find(mSpawnTubes.begin(), mSpawnTubes.end(), child);
+        if (it != mSpawnTubes.end()) {
+            mSpawnTubes.erase(it);
+        }
+    }
 }

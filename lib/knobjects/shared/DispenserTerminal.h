@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/StringRef.h"
 #include "knobjects/shared/Terminal.h"
 
 class TerminalProperties;
@@ -13,4 +14,10 @@ public:
     DispenserTerminal(TerminalProperties* properties, uint16_t guid);
     ~DispenserTerminal() override;
     bool IsKindOf(uint32_t typeId) const override;
+    // 0 for a mounted user or one out of reach; the base answer when it
+    // refuses, else 26.
+    uint32_t GetUseAction(GameObject* user) const override;
+    // The first item of the record's sale list in name order; empty when the
+    // list is empty.
+    StringRef GetItemName() const;
 };

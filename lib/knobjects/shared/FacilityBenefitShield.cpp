@@ -1,5 +1,6 @@
 #include "knobjects/shared/FacilityBenefitShield.h"
 
+#include "knobjects/shared/Building.h"
 #include "knobjects/shared/GameObject.h"
 
 void FacilityBenefitShield::SetStrength(float strength) {
@@ -14,4 +15,13 @@ void FacilityBenefitShield::SetStrength(float strength) {
     if (mPreviousStrength != strength && mOwner != nullptr) {
         mOwner->NotifyShieldChanged();
     }
+}
+
+bool FacilityBenefitShield::CanBeChargedBy(const Building* building) const {
+    if (mOwner == nullptr || building == nullptr) {
+        return false;
+    }
+    return mOwner->GetShieldMaximumFromHealth() > mStrength &&
+           building->GetEmpire() == mOwner->GetEmpire() && building->GetPowerState() != 1 &&
+           !building->IsBeingCaptured();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+class Building;
 class GameObject;
 
 // The benefit shield of an object whose record has
@@ -13,6 +14,10 @@ public:
     // A value at or below 0 stores 0 and lowers the shield; a rise from 0
     // raises it; every change tells the owner (code 81).
     void SetStrength(float strength);
+    // Whether the building may charge the shield: it is below the owner's
+    // maximum and the building is of the owner's empire, powered and not
+    // being captured.
+    bool CanBeChargedBy(const Building* building) const;
     float GetStrength() const { return mStrength; }
     float GetPreviousStrength() const { return mPreviousStrength; }
     bool IsActive() const { return mActive; }

@@ -5,7 +5,8 @@
 
 class GameObjectProperties;
 
-// An object placed by the map.
+// An object placed by the map.  Its damageable answer may be taken over by
+// another map object (a pad answers as its terminal does).
 class MapObject : public GameObject {
 public:
     static constexpr uint32_t kTypeId = 47;
@@ -13,4 +14,19 @@ public:
     MapObject(GameObjectProperties* properties, uint16_t guid);
     ~MapObject() override;
     bool IsKindOf(uint32_t typeId) const override;
+    // The base part, then, for a damageable object, 8 bits of health
+    // (fraction of the maximum times 255, truncated) and 1 bit of flag 16.
+    void WriteAuxState(BitStream& stream) override;
+    void ReadAuxState(BitStream& stream) override;
+    // The proxy's answer when there is one, else IsDamageableSelf.
+    bool IsDamageable() const override;
+    virtual bool IsDamageableSelf() const { return true; }
+
+    void SetDamageableProxy(MapObject* proxy) { mDamageableProxy = proxy; }
+    MapObject* GetDamageableProxy() const { return mDamageableProxy; }
+    // False only for a damageable object that is destroyed.
+    bool IsFunctional() const;
+
+private:
+    MapObject* mDamageableProxy = nullptr;
 };
