@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/AssetFile.h"
+#include "core/ByteReader.h"
 #include "core/Log.h"
 
 namespace droppod_detail {
@@ -14,21 +15,6 @@ float ClampCoordinate(float value) {
         return 0.0f;  // negative or NaN
     }
     return std::min(value, DroppodLandingGrid::kMaxCoordinate);
-}
-
-int32_t ReadI32(const uint8_t* bytes) {
-    uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) {
-        value = (value << 8) | bytes[i];
-    }
-    return static_cast<int32_t>(value);
-}
-
-float ReadF32(const uint8_t* bytes) {
-    const uint32_t raw = static_cast<uint32_t>(ReadI32(bytes));
-    float value = 0.0f;
-    std::memcpy(&value, &raw, sizeof value);
-    return value;
 }
 
 void LogRefused(const char* fileName, const char* why) {
@@ -60,14 +46,14 @@ bool DroppodLandingGrid::ReadFile(const char* fileName) {
         return false;
     }
     ++mFilesRead;
-    const uint8_t* bytes = file.GetData();
     const uint64_t size = file.GetSize();
-    if (size < 8) {
+    ByteReader reader(file.GetData(), file.GetSize());
+    int32_t mapSize = 0;
+    int32_t cellSize = 0;
+    if (!reader.ReadI32(mapSize) || !reader.ReadI32(cellSize)) {
         droppod_detail::LogRefused(fileName, "shorter than its header");
         return false;
     }
-    const int32_t mapSize = droppod_detail::ReadI32(bytes);
-    const int32_t cellSize = droppod_detail::ReadI32(bytes + 4);
     if (cellSize <= 0 || mapSize < cellSize || mapSize > kMaxMapSize) {
         droppod_detail::LogRefused(fileName, "map or cell size out of range");
         return false;
@@ -78,10 +64,11 @@ bool DroppodLandingGrid::ReadFile(const char* fileName) {
         droppod_detail::LogRefused(fileName, "length does not match its header");
         return false;
     }
+    // The length was checked against the header, so every read succeeds.
     mCells.resize(cellCount);
-    for (uint64_t i = 0; i < cellCount; ++i) {
-        mCells[i].x = droppod_detail::ReadF32(bytes + 8 + i * 8);
-        mCells[i].y = droppod_detail::ReadF32(bytes + 12 + i * 8);
+    for (Point& cell : mCells) {
+        reader.ReadFloat(cell.x);
+        reader.ReadFloat(cell.y);
     }
     mMapSize = mapSize;
     mCellSize = cellSize;
