@@ -1,0 +1,464 @@
+// The avatar's exosuit and armour, holsters, carried ball, held item,
+// controlled vehicle, squad-order checks and queued events.
+#include <cstdlib>
+#include <cstring>
+
+#include "knobjects/shared/Armor.h"
+#include "knobjects/shared/Avatar.h"
+#include "knobjects/shared/AvatarMessages.h"
+#include "knobjects/shared/GameObjectManager.h"
+#include "knobjects/shared/GameObjectMessageCode.h"
+#include "knobjects/shared/GameProperties.h"
+#include "knobjects/shared/Implants.h"
+#include "knobjects/shared/PropertiesManager.h"
+
+namespace avatar_equipment_detail {
+
+constexpr uint32_t kBallTypeId = 9;
+constexpr uint32_t kInventoryObjectTypeId = 42;
+
+// The ball's "ball_type" key: 1 logic unit, 2 monolith unit, 3 module.
+int32_t BallKind(const GameObject* ball) {
+    StringRef value;
+    if (ball == nullptr || !ball->LookupProperty(InternName("ball_type"), value) ||
+        value.c_str() == nullptr) {
+        return 0;
+    }
+    return static_cast<int32_t>(std::strtol(value.c_str(), nullptr, 10));
+}
+
+}  // namespace avatar_equipment_detail
+
+// --- exosuit and armour ----------------------------------------------------------------
+
+void Avatar::SetExosuit(int32_t type, int32_t loadout) {
+    if (type == mExosuitType && loadout == mWeaponLoadoutId) {
+        return;
+    }
+    if (TestAvatarFlag(kAnchored)) {
+        SetAnchored(false);
+    }
+    if (TestAvatarFlag(kAutorun)) {
+        SetAutorun(false);
+    }
+    mExosuitType = type;
+    mWeaponLoadoutId = loadout;
+    UpdateArmor();
+}
+
+int32_t Avatar::GetArmorType() const {
+    return mArmor != nullptr ? static_cast<int32_t>(mArmor->GetArmortype()) : mExosuitType;
+}
+
+int32_t Avatar::GetWeaponLoadoutId() const {
+    return mArmor != nullptr ? mArmor->GetWeaponloadoutid() : mWeaponLoadoutId;
+}
+
+void Avatar::UpdateArmor() {
+    std::string model;
+    if (!GetAvatarModelName(GetEmpire(), mExosuitType, mSex, model, mWeaponLoadoutId)) {
+        return;
+    }
+    if (TestAvatarFlag(kCapacitorEngaged)) {
+        AssignAvatarFlag(kCapacitorEngaged, false);
+        SendMessage(Avatar_CapacitorEngagedChanged);
+    }
+    GameObjectManager* manager = GetManager();
+    Armor* armor =
+        manager != nullptr ? manager->CreateArmorRecord(InternName(model.c_str())) : nullptr;
+    if (mArmor != nullptr && manager != nullptr) {
+        manager->DestroyArmorRecord(mArmor);
+    }
+    mArmor = armor;
+    InitInventoryGrid();
+    Uncloak();
+    AvatarArmorChangedMessage message(this, mArmor);
+    Deliver(message);
+}
+
+void Avatar::InitInventoryGrid() {
+    GameObjectManager* manager = GetManager();
+    if (mInventoryGrid == nullptr && manager != nullptr) {
+        mInventoryGrid = manager->CreateInventoryGrid();
+    }
+    if (mInventoryGrid == nullptr || mArmor == nullptr) {
+        return;
+    }
+    // The grid's cells are laid out by the client layer's grid; the avatar
+    // announces the rebuild.
+    SendMessage(Avatar_InventoryGridRebuilt);
+}
+
+void Avatar::SetArmorIntegrity(float value, bool force) {
+    if (TestAvatarFlag(kSpectator) || mArmor == nullptr) {
+        return;
+    }
+    const float previous = mArmor->GetIntegrity();
+    if (!force && std::abs(value - previous) <= 1e-7f) {
+        return;
+    }
+    mArmor->SetIntegrity(value);
+    TouchChangeTime();
+    ArmorIntegrityChangedMessage message(this, previous);
+    Deliver(message);
+}
+
+float Avatar::GetArmorIntegrity() const {
+    return mArmor != nullptr ? mArmor->GetIntegrity() : 0.0f;
+}
+
+float Avatar::GetMaxArmorIntegrity() const {
+    return mArmor != nullptr ? mArmor->GetMaxIntegrity() * (1.0f + mArmor->GetBonus()) : 0.0f;
+}
+
+void Avatar::SetMaxArmorIntegrity(float value) {
+    if (mArmor == nullptr || value == GetMaxArmorIntegrity()) {
+        return;
+    }
+    mArmor->SetMaxIntegrity(value);
+    SendMessage(Avatar_MaxArmorIntegrityChanged);
+}
+
+// --- holsters and children -------------------------------------------------------------------
+
+uint32_t Avatar::GetSlotIndexByName(StringRef name) const {
+    static const char* const kHolsters[5] = {"righthip", "lefthip", "rightback", "leftback",
+                                             "knife"};
+    const char* text = name.c_str();
+    for (uint32_t slot = 0; text != nullptr && slot < 5; ++slot) {
+        if (std::strcmp(text, kHolsters[slot]) == 0) {
+            return slot;
+        }
+    }
+    return kGridFirstSlot;
+}
+
+bool Avatar::HasHolster(uint32_t slot) const {
+    return mArmor != nullptr && mArmor->HasHolster(slot);
+}
+
+bool Avatar::CanAddChild(GameObject* child, uint32_t slot) const {
+    if (slot < 5 && !HasHolster(slot)) {
+        return false;
+    }
+    if (child != nullptr && child->IsKindOf(avatar_equipment_detail::kBallTypeId) &&
+        slot != kBallSlot) {
+        return false;
+    }
+    return GameObject::CanAddChild(child, slot);
+}
+
+void Avatar::AddChild(GameObject* child, uint32_t slot) {
+    GameObject::AddChild(child, slot);
+    if (child != nullptr && child->IsKindOf(avatar_equipment_detail::kBallTypeId)) {
+        const int32_t kind = avatar_equipment_detail::BallKind(child);
+        GameObjectBallCarrierStateMessage message(this, static_cast<uint32_t>(kind));
+        Deliver(message);
+        if (kind == 3) {
+            SendMessage(GameObject_ModuleCarrierChanged);
+            Uncloak();
+        }
+    }
+}
+
+void Avatar::RemoveChild(GameObject* child) {
+    if (child != nullptr && child == mHeldObject) {
+        ReleaseHeld(child, true);
+    }
+    const bool ball = child != nullptr && child->IsKindOf(avatar_equipment_detail::kBallTypeId);
+    const int32_t kind = ball ? avatar_equipment_detail::BallKind(child) : 0;
+    GameObject::RemoveChild(child);
+    if (ball) {
+        if (kind == 3) {
+            SendMessage(GameObject_ModuleCarrierChanged);
+        }
+        GameObjectBallCarrierStateMessage message(this, static_cast<uint32_t>(kind));
+        Deliver(message);
+    }
+}
+
+void Avatar::RemoveAllChildren() {
+    if (mHeldObject != nullptr) {
+        ReleaseHeld(mHeldObject, false);
+    }
+    GameObject::RemoveAllChildren();
+}
+
+void Avatar::ReleaseHeld(GameObject* object, bool recordPrevious) {
+    if (recordPrevious) {
+        mPreviousHeldObject = object;
+    }
+    mHeldObject = nullptr;
+    AvatarHeldObjectChangedMessage message(this, nullptr, object);
+    Deliver(message);
+}
+
+uint32_t Avatar::GetSlotCount() const {
+    if (TestAvatarFlag(kCorpseReleased)) {
+        return 0;
+    }
+    const uint32_t count = GameObject::GetSlotCount();
+    return count < 5 ? count : 5;
+}
+
+bool Avatar::IsValidSlot(uint32_t slot) const {
+    return slot == kBallSlot || slot < GetSlotCount();
+}
+
+GameObject* Avatar::GetSlotObject(uint32_t slot) const {
+    for (uint32_t i = 0; i < GetChildCount(); ++i) {
+        GameObject* child = GetChildAt(i);
+        if (child != nullptr && child->GetSlotIndex() == slot) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+StringRef Avatar::GetKnifeTypeName() const {
+    GameObject* knife = GetSlotObject(kKnifeSlot);
+    return knife != nullptr ? knife->GetClassName() : StringRef::NullName();
+}
+
+bool Avatar::IsItemAllowedForEmpire(const GameObject* item, bool skipWhenPrivileged) const {
+    if (item == nullptr) {
+        return false;
+    }
+    const bool privileged = TestFlag(kFlagPrivileged);
+    if (!skipWhenPrivileged || !privileged) {
+        const int32_t empire = GetEmpire();
+        // A neutral avatar belongs to none of the three purchase empires.
+        if (empire < 0 || empire > 2) {
+            return false;
+        }
+        if (!item->IsPurchasableByEmpire(empire)) {
+            bool exempt = false;
+            if (PropertiesManager* properties = PropertiesManager::Instance()) {
+                if (GameProperties* game = properties->GetGameProperties()) {
+                    for (StringRef name : game->GetPurchaseExemptItems(empire)) {
+                        exempt = exempt || name == item->GetClassName();
+                    }
+                }
+            }
+            if (!exempt) {
+                return false;
+            }
+        }
+    }
+    if (privileged) {
+        StringRef value;
+        if (item->LookupProperty(InternName("blackops_compatible"), value) &&
+            value.c_str() != nullptr) {
+            return std::strcmp(value.c_str(), "0") != 0 && std::strcmp(value.c_str(), "false") != 0;
+        }
+        return true;
+    }
+    return true;
+}
+
+// --- held object ------------------------------------------------------------------------------
+
+void Avatar::SetHeldObject(GameObject* object) {
+    if (object == mHeldObject) {
+        return;
+    }
+    GameObject* previous = mHeldObject;
+    mPreviousHeldObject = previous;
+    mHeldObject = object;
+    AvatarHeldObjectChangedMessage message(this, object, previous);
+    Deliver(message);
+}
+
+void Avatar::SetHeldObjectIfAllowed(GameObject* object) {
+    uint32_t slot = 0;
+    if (object != nullptr && object->IsKindOf(86) && FindWeaponBlockingImplant(slot)) {
+        return;
+    }
+    SetHeldObject(object);
+}
+
+bool Avatar::CheckHeldObjectUse(std::string& reason) const {
+    if (IsTraining() || GetParent() != nullptr || mHeldObject != nullptr) {
+        return true;
+    }
+    reason = "@nouse_noheldobject";
+    return false;
+}
+
+void Avatar::NotifyAdvancedAceHeld() {
+    if (mHeldObject != nullptr && mHeldObject->GetClassName().c_str() != nullptr &&
+        std::strcmp(mHeldObject->GetClassName().c_str(), "advanced_ace") == 0) {
+        SendMessage(Avatar_AdvancedAceChanged);
+    }
+}
+
+void Avatar::NotifyUsedObject(GameObject* object) {
+    AvatarUsedObjectMessage message(this, object);
+    Deliver(message);
+}
+
+// --- ball and module
+// ------------------------------------------------------------------------------
+
+GameObject* Avatar::GetCarriedBall() const {
+    GameObject* ball = GetSlotObject(kBallSlot);
+    return ball != nullptr && ball->IsKindOf(avatar_equipment_detail::kBallTypeId) ? ball : nullptr;
+}
+
+GameObject* Avatar::GetCarriedModule() const {
+    GameObject* ball = GetCarriedBall();
+    return avatar_equipment_detail::BallKind(ball) == 3 ? ball : nullptr;
+}
+
+int32_t Avatar::GetCarriedBallType() const {
+    return avatar_equipment_detail::BallKind(GetCarriedBall());
+}
+
+// --- vehicle
+// ----------------------------------------------------------------------------------------
+
+void Avatar::SetControlledVehicle(GameObject* vehicle) {
+    if (vehicle == mControlledVehicle) {
+        return;
+    }
+    GameObject* previous = mControlledVehicle;
+    if (previous != nullptr) {
+        previous->SetOwner(nullptr);
+        previous->RemoveObserver(this, GameObject_Destroyed);
+        previous->RemoveObserver(this, GameObject_Deleting);
+    }
+    mControlledVehicle = vehicle;
+    if (vehicle != nullptr) {
+        vehicle->AddObserver(this, GameObject_Destroyed);
+        vehicle->AddObserver(this, GameObject_Deleting);
+        vehicle->SetOwner(this);
+    }
+    AvatarControlledVehicleChanged message(this, previous);
+    Deliver(message);
+}
+
+// --- squad orders
+// -------------------------------------------------------------------------------------
+
+bool Avatar::CanReceiveSquadOrder() const {
+    if (IsDestroyed() && !TestAvatarFlag(kCorpseReleased)) {
+        return false;
+    }
+    return GetParent() == nullptr && GetCarriedBall() == nullptr &&
+           !TestAvatarFlag(kChargingModule) && !TestAvatarFlag(kImprinting);
+}
+
+bool Avatar::CanBeMovedBySquad(std::string& reason, bool rematrix) const {
+    const char* prefix = rematrix ? "@SquadOrder_RematrixBlocked_" : "@SquadOrder_RecallBlocked_";
+    if (IsDestroyed()) {
+        return TestAvatarFlag(kCorpseReleased);
+    }
+    if (GetParent() != nullptr) {
+        reason = std::string(prefix) + "Vehicle";
+        return false;
+    }
+    if (GetCarriedBall() != nullptr) {
+        switch (GetCarriedBallType()) {
+            case 1:
+                reason = std::string(prefix) + "LLU";
+                break;
+            case 2:
+                reason = std::string(prefix) + "MonolithUnit";
+                break;
+            case 3:
+                reason = std::string(prefix) + "Module";
+                break;
+            default:
+                reason = std::string(prefix) + "Generic";
+                break;
+        }
+        return false;
+    }
+    if (TestAvatarFlag(kChargingModule) || TestAvatarFlag(kImprinting)) {
+        reason = std::string(prefix) + "Generic";
+        return false;
+    }
+    return true;
+}
+
+bool Avatar::CanBeRecalled(std::string& reason) const {
+    return CanBeMovedBySquad(reason, false);
+}
+
+bool Avatar::CanBeRematrixed(std::string& reason) const {
+    return CanBeMovedBySquad(reason, true);
+}
+
+// --- events
+// ---------------------------------------------------------------------------------------------
+
+void Avatar::HandleEvent(int32_t kind, int32_t a, int32_t b) {
+    GameObjectManager* manager = GetManager();
+    switch (kind) {
+        case 4:
+            SendMessage(Avatar_EventKind4);
+            break;
+        case 5:
+            SendMessage(Avatar_ReloadRequested);
+            break;
+        case 6: {
+            const uint16_t guid = static_cast<uint16_t>(a & 0xFFFF);
+            GameObject* target = manager != nullptr ? manager->GetObject(guid) : nullptr;
+            if (GetParent() != nullptr && target == GetParent()) {
+                return;
+            }
+            if (target != nullptr) {
+                target->AddChild(this, static_cast<uint32_t>(b));
+            }
+            break;
+        }
+        case 7:
+        case 20: {
+            GameObject* parent = GetParent();
+            if (parent == nullptr) {
+                return;
+            }
+            // A vehicle in a cargo hold leaves with its driver only through
+            // the client's vehicle code; here the avatar leaves its parent.
+            parent->RemoveChild(this);
+            break;
+        }
+        case 8:
+            if (GetParent() != nullptr) {
+                return;
+            }
+            SetHeldObject(nullptr);
+            break;
+        case 9: {
+            if (GetParent() != nullptr) {
+                return;
+            }
+            GameObject* item =
+                manager != nullptr ? manager->GetObject(static_cast<uint16_t>(a)) : nullptr;
+            if (item != nullptr &&
+                (item->GetParent() != this ||
+                 !item->IsKindOf(avatar_equipment_detail::kInventoryObjectTypeId))) {
+                item = nullptr;
+            }
+            if (!TestAvatarFlag(kChargingModule) && !TestAvatarFlag(kImprinting)) {
+                SetHeldObject(item);
+            }
+            break;
+        }
+        case 10:
+            SendMessage(Avatar_EventKind10);
+            break;
+        case 15:
+            SendMessage(Avatar_AmmoChangeRequested);
+            break;
+        case 18:
+            mDamageTaken = static_cast<float>(a);
+            break;
+        case 21:
+            GetStates().RemoveState(12);
+            break;
+        default:
+            break;
+    }
+    GameObject::HandleEvent(kind, a, b);
+}
