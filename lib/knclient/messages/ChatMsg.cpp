@@ -60,33 +60,35 @@ CreateShortcutMessage::CreateShortcutMessage(const Shortcut& shortcut)
 
 void CreateShortcutMessage::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("guid", mGuid, 16);
-    fields.Unsigned("slot", mShortcut.slot, 16);
+    uint32_t position = mShortcut.position;
+    fields.Unsigned("slot", position, 16);
     if (fields.IsReading()) {
-        mShortcut.type = -1;
+        mShortcut.position = static_cast<uint16_t>(position);
+        mShortcut.kind = -1;
     }
-    uint8_t present = mShortcut.type != -1 ? 1 : 0;
+    uint8_t present = mShortcut.kind != -1 ? 1 : 0;
     fields.Flag("present", present);
     if (present != 1) {
         return;
     }
-    uint32_t type = static_cast<uint32_t>(mShortcut.type);
+    uint32_t type = static_cast<uint32_t>(mShortcut.kind);
     fields.Unsigned("type", type, 2);
     if (fields.IsReading()) {
-        mShortcut.type = static_cast<int32_t>(type);
+        mShortcut.kind = static_cast<int32_t>(type);
     }
     // The first text travels from a fixed buffer of 256 bytes.
     char text1[kText1Capacity] = {};
-    mShortcut.text1.copy(text1, kText1Capacity - 1);
+    mShortcut.name.copy(text1, kText1Capacity - 1);
     fields.CharString("text1", text1, kText1Capacity);
-    fields.WideString("text2", mShortcut.text2);
-    fields.WideString("text3", mShortcut.text3);
+    fields.WideString("text2", mShortcut.label);
+    fields.WideString("text3", mShortcut.text);
     if (fields.IsReading()) {
-        mShortcut.text1 = text1;
-        if (mShortcut.text2.size() > kText2Kept) {
-            mShortcut.text2.resize(kText2Kept);
+        mShortcut.name = text1;
+        if (mShortcut.label.size() > kLabelKept) {
+            mShortcut.label.resize(kLabelKept);
         }
-        if (mShortcut.text3.size() > kText3Kept) {
-            mShortcut.text3.resize(kText3Kept);
+        if (mShortcut.text.size() > kTextKept) {
+            mShortcut.text.resize(kTextKept);
         }
     }
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "knclient/net/NetMessage.h"
+#include "knobjects/shared/ShortcutTable.h"
 
 class ChatMsg : public NetMessage {
 public:
@@ -45,22 +46,12 @@ private:
     std::vector<uint8_t> mNarrowText;
 };
 
-// One shortcut-bar slot.
-struct Shortcut {
-    uint32_t slot = 0;
-    // -1: the slot is empty.
-    int32_t type = -1;
-    std::string text1;
-    std::u16string text2;
-    std::u16string text3;
-};
-
 class CreateShortcutMessage : public NetMessage {
 public:
     static constexpr int kOpcode = 40;
     static constexpr int kText1Capacity = 256;
-    static constexpr size_t kText2Kept = 3;
-    static constexpr size_t kText3Kept = 256;
+    static constexpr size_t kLabelKept = 3;
+    static constexpr size_t kTextKept = 256;
 
     CreateShortcutMessage() : NetMessage(kOpcode, true) {}
     explicit CreateShortcutMessage(const Shortcut& shortcut);

@@ -25,83 +25,80 @@ std::string Narrow(const std::u16string& text) {
     return out;
 }
 
-const Shortcut& EmptyShortcut() {
-    static const Shortcut empty;
-    return empty;
-}
-
 }  // namespace avatar_preferences_detail
 
 // --- shortcuts ----------------------------------------------------------------------------
 
 const Shortcut& Avatar::GetShortcut(uint32_t place) const {
-    if (mShortcuts == nullptr || place >= ShortcutTable::kPlaceCount ||
-        mShortcuts->GetBank() >= ShortcutTable::kBankCount) {
-        return avatar_preferences_detail::EmptyShortcut();
+    if (mShortcuts == nullptr || place >= static_cast<uint32_t>(ShortcutTable::kSlotCount)) {
+        return ShortcutTable::EmptyShortcut();
     }
-    return mShortcuts->Get(mShortcuts->GetBank() * ShortcutTable::kPlaceCount + place + 1);
+    return mShortcuts->GetShortcutInBank(static_cast<int32_t>(place));
 }
 
 const Shortcut& Avatar::GetShortcutAt(uint32_t position) const {
-    return mShortcuts != nullptr ? mShortcuts->Get(position + 1)
-                                 : avatar_preferences_detail::EmptyShortcut();
+    return mShortcuts != nullptr ? mShortcuts->GetShortcut(static_cast<int32_t>(position))
+                                 : ShortcutTable::EmptyShortcut();
 }
 
 const Shortcut& Avatar::GetSpecialShortcut() const {
-    return mShortcuts != nullptr ? mShortcuts->Get(0) : avatar_preferences_detail::EmptyShortcut();
+    return mShortcuts != nullptr ? mShortcuts->GetExtraShortcut() : ShortcutTable::EmptyShortcut();
 }
 
 void Avatar::SetShortcutAt(const Shortcut& shortcut, uint32_t position) {
     if (mShortcuts == nullptr) {
         return;
     }
-    AvatarShortcutChangedMessage message(this, mShortcuts->Set(position + 1, shortcut));
+    mShortcuts->SetShortcut(shortcut, static_cast<int32_t>(position));
+    AvatarShortcutChangedMessage message(this, GetShortcutAt(position));
     Deliver(message);
 }
 
 void Avatar::SetShortcut(const Shortcut& shortcut, uint32_t place) {
-    if (mShortcuts == nullptr || place >= ShortcutTable::kPlaceCount ||
+    if (mShortcuts == nullptr || place >= static_cast<uint32_t>(ShortcutTable::kSlotCount) ||
         mShortcuts->GetBank() >= ShortcutTable::kBankCount) {
         return;
     }
-    SetShortcutAt(shortcut, mShortcuts->GetBank() * ShortcutTable::kPlaceCount + place);
+    SetShortcutAt(shortcut,
+                  static_cast<uint32_t>(mShortcuts->GetBank() * ShortcutTable::kSlotCount) + place);
 }
 
 void Avatar::SetSpecialShortcut(const Shortcut& shortcut) {
     if (mShortcuts == nullptr) {
         return;
     }
-    AvatarShortcutChangedMessage message(this, mShortcuts->Set(0, shortcut));
+    mShortcuts->SetExtraShortcut(shortcut);
+    AvatarShortcutChangedMessage message(this, mShortcuts->GetExtraShortcut());
     Deliver(message);
 }
 
 void Avatar::SetShortcutRecord(const Shortcut& shortcut) {
-    if (shortcut.key > 0) {
-        SetShortcutAt(shortcut, shortcut.key - 1u);
+    if (shortcut.position > 0) {
+        SetShortcutAt(shortcut, shortcut.position - 1u);
     } else {
         SetSpecialShortcut(shortcut);
     }
 }
 
 void Avatar::SetShortcutBank(uint32_t bank) {
-    if (mShortcuts == nullptr || bank >= ShortcutTable::kBankCount ||
-        bank == mShortcuts->GetBank()) {
+    if (mShortcuts == nullptr || bank >= static_cast<uint32_t>(ShortcutTable::kBankCount) ||
+        static_cast<int32_t>(bank) == mShortcuts->GetBank()) {
         return;
     }
-    mShortcuts->SetBank(bank);
+    mShortcuts->SetBank(static_cast<int32_t>(bank));
     AvatarShortcutBankChangedMessage message(this, bank);
     Deliver(message);
 }
 
 uint32_t Avatar::GetShortcutBank() const {
-    return mShortcuts != nullptr ? mShortcuts->GetBank() : 0;
+    return mShortcuts != nullptr ? static_cast<uint32_t>(mShortcuts->GetBank()) : 0;
 }
 
 void Avatar::CycleShortcutBank(int32_t step) {
     if (mShortcuts == nullptr) {
         return;
     }
-    int32_t bank = static_cast<int32_t>(mShortcuts->GetBank()) + step;
+    int32_t bank = mShortcuts->GetBank() + step;
     if (bank < 0) {
         bank = 7;
     } else if (bank > 7) {

@@ -1,15 +1,49 @@
 #include "knobjects/shared/ShortcutTable.h"
 
-const Shortcut& ShortcutTable::Get(uint32_t key) const {
+const Shortcut& ShortcutTable::EmptyShortcut() {
     static const Shortcut empty;
-    auto found = mEntries.find(key);
-    return found != mEntries.end() ? found->second : empty;
+    return empty;
 }
 
-const Shortcut& ShortcutTable::Set(uint32_t key, const Shortcut& shortcut) {
+void ShortcutTable::Store(int32_t key, const Shortcut& shortcut) {
     mEntries.erase(key);
-    Shortcut& stored = mEntries[key];
-    stored = shortcut;
-    stored.key = static_cast<uint16_t>(key);
-    return stored;
+    mEntries.emplace(key, shortcut);
+}
+
+const Shortcut& ShortcutTable::Find(int32_t key) const {
+    auto found = mEntries.find(key);
+    return found != mEntries.end() ? found->second : EmptyShortcut();
+}
+
+bool ShortcutTable::SetShortcut(const Shortcut& shortcut, int32_t index) {
+    Store(index + 1, shortcut);
+    return true;
+}
+
+bool ShortcutTable::SetShortcutInBank(const Shortcut& shortcut, int32_t slot) {
+    if (slot < 0 || slot >= kSlotCount || mBank < 0 || mBank >= kBankCount) {
+        return false;
+    }
+    Store(mBank * kSlotCount + slot + 1, shortcut);
+    return true;
+}
+
+bool ShortcutTable::SetExtraShortcut(const Shortcut& shortcut) {
+    Store(0, shortcut);
+    return true;
+}
+
+const Shortcut& ShortcutTable::GetShortcut(int32_t index) const {
+    return Find(index + 1);
+}
+
+const Shortcut& ShortcutTable::GetShortcutInBank(int32_t slot) const {
+    if (slot < 0 || slot >= kSlotCount || mBank < 0 || mBank >= kBankCount) {
+        return EmptyShortcut();
+    }
+    return Find(mBank * kSlotCount + slot + 1);
+}
+
+const Shortcut& ShortcutTable::GetExtraShortcut() const {
+    return Find(0);
 }

@@ -3,33 +3,48 @@
 #include <map>
 #include <string>
 
-// One entry of the shortcut bar.
+// One entry of a character's shortcut bar, as the shortcut messages carry it.
 struct Shortcut {
-    uint16_t key = 0;
-    int32_t value = 0;
-    std::string text;
-    std::u16string name;
-    std::u16string extra;
+    // Bank * 8 + slot + 1, or 0 for the extra entry.
+    uint16_t position = 0;
+    // Shortcut kind (0..3); -1 marks an empty entry.
+    int32_t kind = -1;
+    // 8-bit text of up to 256 characters.
+    std::string name;
+    // Wide text of up to 3 characters.
+    std::u16string label;
+    // Wide text of up to 256 characters.
+    std::u16string text;
 };
 
-// The shortcut bar of a character: eight banks of eight places (keys 1..64,
-// key = bank * 8 + place + 1) and one separate entry under key 0.  Only
-// entries that hold something are kept; an absent key reads as an empty
-// entry.
+// The shortcut bar of a character: eight banks of eight slots (keys 1..64,
+// key = bank * 8 + slot + 1) and one extra entry under key 0.  Only entries
+// that hold something are kept; every other key reads as the empty entry.
 class ShortcutTable {
 public:
-    static constexpr uint32_t kBankCount = 8;
-    static constexpr uint32_t kPlaceCount = 8;
+    static constexpr int32_t kBankCount = 8;
+    static constexpr int32_t kSlotCount = 8;
 
-    const Shortcut& Get(uint32_t key) const;
-    // Replaces the entry under the key with a copy whose key field is set;
-    // answers the stored entry.
-    const Shortcut& Set(uint32_t key, const Shortcut& shortcut);
-    uint32_t GetBank() const { return mBank; }
-    void SetBank(uint32_t bank) { mBank = bank; }
+    // Stores a copy under key index + 1 (index = bank * 8 + slot).
+    bool SetShortcut(const Shortcut& shortcut, int32_t index);
+    // Stores into the current bank; false when the slot or bank is out of range.
+    bool SetShortcutInBank(const Shortcut& shortcut, int32_t slot);
+    bool SetExtraShortcut(const Shortcut& shortcut);
+
+    const Shortcut& GetShortcut(int32_t index) const;
+    const Shortcut& GetShortcutInBank(int32_t slot) const;
+    const Shortcut& GetExtraShortcut() const;
+    static const Shortcut& EmptyShortcut();
+
+    int32_t GetBank() const { return mBank; }
+    void SetBank(int32_t bank) { mBank = bank; }
     size_t Size() const { return mEntries.size(); }
+    void Clear() { mEntries.clear(); }
 
 private:
-    uint32_t mBank = 0;
-    std::map<uint32_t, Shortcut> mEntries;
+    void Store(int32_t key, const Shortcut& shortcut);
+    const Shortcut& Find(int32_t key) const;
+
+    int32_t mBank = 0;
+    std::map<int32_t, Shortcut> mEntries;
 };

@@ -351,16 +351,16 @@ TEST(GameplayMessageTest, TradeTypesAndTruncatedTexts) {
     EXPECT_EQ(packet.GetReadPosition(), report.GetStream().GetWritePosition());
 
     Shortcut shortcut;
-    shortcut.slot = 4;
-    shortcut.type = 2;
-    shortcut.text1 = "macro";
-    shortcut.text2 = u"abcdef";
+    shortcut.position = 4;
+    shortcut.kind = 2;
+    shortcut.name = "macro";
+    shortcut.label = u"abcdef";
     CreateShortcutMessage create(shortcut);
     CreateShortcutMessage createBack;
     ReadBack(create, createBack);
-    EXPECT_EQ(createBack.mShortcut.type, 2);
-    EXPECT_EQ(createBack.mShortcut.text1, "macro");
-    EXPECT_EQ(createBack.mShortcut.text2, u"abc");
+    EXPECT_EQ(createBack.mShortcut.kind, 2);
+    EXPECT_EQ(createBack.mShortcut.name, "macro");
+    EXPECT_EQ(createBack.mShortcut.label, u"abc");
 
     FavoritesRequest favourite;
     favourite.SetName(std::u16string(50, u'f'));

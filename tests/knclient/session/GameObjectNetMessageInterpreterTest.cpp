@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core/BitStream.h"
 #include "knclient/messages/ObjectCreateMessage.h"
 #include "knobjects/shared/support/ObjectTestFixture.h"
@@ -21,25 +23,46 @@ protected:
     // an object of that type writes (no children), plus `extraBits` zero bits.
     std::unique_ptr<ObjectCreateMessage> Received(const char* type, uint16_t guid,
                                                   uint16_t parent = 0, int extraBits = 0) {
-        // A child writes its state as one that has a parent.
-        GameObject* holder = parent != 0 ? manager.Create("box", 998) : nullptr;
+        // A child writes its state as one that has a parent (avatars sit only
+        // in vehicles).
+        const bool avatar = std::string(type) == "soldier";
+        GameObject* holder = parent != 0 ? manager.Create(avatar ? "buggy" : "box", 998) : nullptr;
         GameObject* model = manager.Create(type, 999);
         if (holder != nullptr) {
             holder->AddChild(model, 1);
+            EXPECT_EQ(model->GetParent(), holder);
         }
-        BitStream state(64);
-        model->WriteStateToStream(state, false);
-        state.WriteUInt32(0, 1);
+        ObjectCreateMessage sent;
+        ObjectCreateMessage header;
+        for (ObjectCreateMessage* message : {&sent, &header}) {
+            message->mClassId = manager.GetTypeIndex(InternName(type));
+            message->mObjectGuid = guid;
+            if (parent != 0) {
+                message->SetParent(parent, 1);
+            }
+        }
+        // Strings in the state are aligned to bytes of the whole message, so
+        // the state is written at the offset where the message will carry it.
+        header.Write();
+        const uint32_t lead = static_cast<uint32_t>(header.GetStream().GetWritePosition()) % 8;
+        BitStream shifted(1024);
+        if (lead > 0) {
+            shifted.WriteUInt32(0, lead);
+        }
+        model->WriteStateToStream(shifted, false);
+        shifted.WriteUInt32(0, 1);
+        model->WriteStateAfterChildren(shifted, false);
         manager.DestroyGameObject(holder != nullptr ? holder : model, true);
         manager.ProcessFrame();
         for (int i = 0; i < extraBits; ++i) {
-            state.WriteUInt32(0, 1);
+            shifted.WriteUInt32(0, 1);
         }
-        ObjectCreateMessage sent;
-        sent.mClassId = manager.GetTypeIndex(InternName(type));
-        sent.mObjectGuid = guid;
-        if (parent != 0) {
-            sent.SetParent(parent, 1);
+        BitStream state(1024);
+        if (lead > 0) {
+            shifted.ReadUInt32(lead);
+        }
+        while (shifted.GetReadPosition() < shifted.GetWritePosition()) {
+            state.WriteUInt32(shifted.ReadUInt32(1), 1);
         }
         sent.SetState(
             std::vector<uint8_t>(state.GetData(), state.GetData() + state.GetBytesWritten()),

@@ -147,13 +147,14 @@ TEST_F(AvatarTest, ShortcutBanksCycleWithoutWrappingFurther) {
     avatar->SetShortcutBank(0);
     EXPECT_TRUE(CodesOf(avatar).empty());
     Shortcut record;
-    record.key = 9;
-    record.value = 42;
+    record.position = 9;
+    record.kind = 2;
     avatar->SetShortcutRecord(record);
-    EXPECT_EQ(avatar->GetShortcutAt(8).value, 42);
+    EXPECT_EQ(avatar->GetShortcutAt(8).kind, 2);
     avatar->SetShortcutBank(1);
-    EXPECT_EQ(avatar->GetShortcut(0).value, 42);
-    EXPECT_EQ(avatar->GetShortcut(0).key, 9);
+    EXPECT_EQ(avatar->GetShortcut(0).kind, 2);
+    EXPECT_EQ(avatar->GetShortcut(0).position, 9);
+    EXPECT_EQ(avatar->GetShortcut(1).kind, -1);
 }
 
 TEST_F(AvatarTest, UnknownFirstTimeEventIsLoggedWithTheCharacterName) {
