@@ -19,6 +19,7 @@ class GameObject;
 class GameObjectMessage;
 class InventoryGrid;
 class LocalGuidFactoryInterface;
+class MyThunk;
 class TimedEventManager;
 class VehicleAvatarMountPoint;
 class VehicleCargoMountPoint;
@@ -120,6 +121,10 @@ public:
     // truncated read destroys everything it made and gives null after a
     // logged error.
     GameObject* CreateFromStream(BitStream& stream, bool detailed, GameObject* parent = nullptr);
+    // The engine facade the objects trace rays through; null until the client
+    // layer sets it (callers then act as if nothing was hit).
+    void SetEngine(MyThunk* engine) { mEngine = engine; }
+    MyThunk* GetEngine() const { return mEngine; }
     // The client object hears that its object moved or turned.
     virtual void OnObjectMoved(GameObject* object) { (void)object; }
     virtual void OnObjectTurned(GameObject* object) { (void)object; }
@@ -201,6 +206,7 @@ private:
     std::array<TypeList, kTypeIdCount> mTypeLists;
     std::array<int32_t, kTypeIdCount> mTypeCounts{};
     void* mNextObjectMemory = nullptr;
+    MyThunk* mEngine = nullptr;
     bool mInitialized = false;
     bool mLogDeletions = true;
     ObserverTable mCodeObservers;

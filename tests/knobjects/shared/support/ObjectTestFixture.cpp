@@ -1,5 +1,6 @@
 #include "knobjects/shared/support/ObjectTestFixture.h"
 
+#include <cmath>
 #include <filesystem>
 #include <new>
 
@@ -100,6 +101,92 @@ uint32_t ManualClock::Now() const {
     return GameClock::Instance()->now;
 }
 
+bool ScriptedEngine::QueueRayTrace(const Vector3d& start, const Vector3d& end,
+                                   E3D_RayTraceCallback* callback, void* userData,
+                                   uint32_t ignoreId, int32_t kind, uint32_t collisionMask) {
+    if (refuseQueue || callback == nullptr || kind < 1 || kind > 3) {
+        return false;
+    }
+    for (const TracedRay& ray : pending) {
+        if (ray.callback == callback && ray.kind != kind) {
+            return false;
+        }
+    }
+    TracedRay ray{start, end, callback, userData, ignoreId, kind, collisionMask};
+    pending.push_back(ray);
+    queued.push_back(ray);
+    return true;
+}
+
+bool ScriptedEngine::RayTrace(const Vector3d& start, const Vector3d& end, uint32_t ignoreId,
+                              uint32_t collisionMask, E3D_RayTraceCallback* filter,
+                              RayTraceHit& result) {
+    immediate.push_back(TracedRay{start, end, filter, nullptr, ignoreId, 0, collisionMask});
+    if (answers.empty()) {
+        return false;
+    }
+    std::vector<RayTraceHit> candidates = std::move(answers.front());
+    answers.pop_front();
+    for (const RayTraceHit& candidate : candidates) {
+        if (candidate.objectId != 0 && candidate.objectId == ignoreId) {
+            continue;
+        }
+        if (filter == nullptr || filter->FilterHit(candidate.objectId, candidate.hitPosition)) {
+            result = candidate;
+            result.hit = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ScriptedEngine::CancelRayTraces(E3D_RayTraceCallback* callback) {
+    ++cancelCalls;
+    std::erase_if(pending, [callback](const TracedRay& ray) { return ray.callback == callback; });
+    return true;
+}
+
+uint32_t ScriptedEngine::GetLocationId(const Vector3d& position) {
+    auto found = locationIds.find({static_cast<int32_t>(std::floor(position.x)),
+                                   static_cast<int32_t>(std::floor(position.y))});
+    return found == locationIds.end() ? defaultLocationId : found->second;
+}
+
+bool ScriptedEngine::Deliver(size_t index, bool hit, const RayTraceHit& record) {
+    if (index >= pending.size()) {
+        return false;
+    }
+    E3D_RayTraceCallback* callback = pending[index].callback;
+    pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(index));
+    callback->OnRayTraceResult(hit, record);
+    return true;
+}
+
+bool ScriptedEngine::DeliverHit(const RayTraceHit& record, size_t index) {
+    RayTraceHit copy = record;
+    copy.hit = true;
+    return Deliver(index, true, copy);
+}
+
+bool ScriptedEngine::DeliverMiss(size_t index) {
+    return Deliver(index, false, RayTraceHit{});
+}
+
+void ScriptedEngine::ScriptRayTrace(std::vector<RayTraceHit> candidates) {
+    answers.push_back(std::move(candidates));
+}
+
+RayTraceHit ScriptedEngine::MakeHit(const Vector3d& point, const Vector3d& normal,
+                                    uint32_t objectId) {
+    RayTraceHit hit;
+    hit.objectId = objectId;
+    hit.hitPosition = point;
+    hit.endPosition = point;
+    hit.normal = normal;
+    hit.hit = true;
+    return hit;
+}
+
 TestObjectDatabase::TestObjectDatabase() : mSavedLoose(AsciiDatabaseReader::IsLooseText()) {
     AsciiDatabaseReader::SetLooseText(true);
     std::filesystem::create_directories(mFolder.Join("game_objects"));
@@ -127,12 +214,14 @@ void TestObjectDatabase::WriteEntry(const std::string& name, const Keys& keys,
 TestObjectManager::TestObjectManager(std::vector<Heard>* journal)
     : mPool(5), mGuids(1, 50000), mJournal(journal) {
     SetLogDeletions(true);
+    SetEngine(&engine);
 }
 
 TestObjectManager::~TestObjectManager() {
     if (IsInitialized()) {
         Shutdown();
     }
+    SetEngine(nullptr);
 }
 
 void TestObjectManager::RefreshDatabase() {

@@ -2,8 +2,9 @@
 // Shared test fixture of the game-object model: a manager over a game_objects
 // database written into a temp folder, with pooled storage and a recording
 // client object per object, a recording observer, a recording log and a
-// hand-driven game clock.
+// hand-driven game clock, and a scripted engine facade.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "knobjects/shared/GameObjectMessage.h"
 #include "knobjects/shared/GameObjectObserver.h"
 #include "knobjects/shared/GameObjectPool.h"
+#include "knobjects/shared/MyThunk.h"
 #include "knobjects/shared/SharedPropertiesManager.h"
 #include "platform/TempFolder.h"
 
@@ -83,6 +85,60 @@ public:
 
 private:
     std::shared_ptr<uint64_t> mTicks;
+};
+
+// A ray trace handed to the scripted engine.
+struct TracedRay {
+    Vector3d start;
+    Vector3d end;
+    E3D_RayTraceCallback* callback;  // the result's receiver, or the filter
+    void* userData;
+    uint32_t ignoreId;
+    int32_t kind;  // 0 for an immediate trace
+    uint32_t collisionMask;
+};
+
+// The engine facade as a test drives it.  Queued traces wait until the test
+// answers them (DeliverHit, DeliverMiss); immediate traces take the next
+// scripted answer, a list of candidates nearest first, of which the first
+// one the filter accepts is the hit (no answer left: a miss).  The time scale
+// and the location ids are set by the test.
+class ScriptedEngine : public MyThunk {
+public:
+    bool QueueRayTrace(const Vector3d& start, const Vector3d& end, E3D_RayTraceCallback* callback,
+                       void* userData, uint32_t ignoreId, int32_t kind,
+                       uint32_t collisionMask) override;
+    bool RayTrace(const Vector3d& start, const Vector3d& end, uint32_t ignoreId,
+                  uint32_t collisionMask, E3D_RayTraceCallback* filter,
+                  RayTraceHit& result) override;
+    bool CancelRayTraces(E3D_RayTraceCallback* callback) override;
+    uint32_t GetLocationId(const Vector3d& position) override;
+    float GetTimeScale() override { return timeScale; }
+
+    // Answers the pending trace at `index` (oldest first): it leaves the
+    // pending list, then its callback hears the result.  False when there is
+    // no such trace.
+    bool DeliverHit(const RayTraceHit& record, size_t index = 0);
+    bool DeliverMiss(size_t index = 0);
+    // The next immediate trace answers with these candidates (nearest first).
+    void ScriptRayTrace(std::vector<RayTraceHit> candidates);
+    void ScriptRayTrace(const RayTraceHit& hit) { ScriptRayTrace(std::vector<RayTraceHit>{hit}); }
+    // A hit record: object 0 is world geometry.
+    static RayTraceHit MakeHit(const Vector3d& point, const Vector3d& normal,
+                               uint32_t objectId = 0);
+
+    std::vector<TracedRay> pending;    // queued and not yet answered
+    std::vector<TracedRay> queued;     // every accepted request, in order
+    std::vector<TracedRay> immediate;  // every immediate trace, in order
+    std::deque<std::vector<RayTraceHit>> answers;
+    bool refuseQueue = false;  // QueueRayTrace answers false while set
+    int cancelCalls = 0;
+    float timeScale = 1.0f;
+    std::map<std::pair<int32_t, int32_t>, uint32_t> locationIds;  // by whole x, y
+    uint32_t defaultLocationId = kNoLocation;
+
+private:
+    bool Deliver(size_t index, bool hit, const RayTraceHit& record);
 };
 
 // A type whose class id the test sets directly (legacy types: plain objects
@@ -184,6 +240,8 @@ public:
         return nullptr;
     }
     int32_t zoneNumber = 0;
+    // The engine facade this manager hands to its objects.
+    ScriptedEngine engine;
 
     // The recording client object of an object (its first observer).
     RecordingObserver* ClientOf(GameObject* object) const;
