@@ -143,49 +143,24 @@ bool UdpConnection::BuildEncoders() {
 
 int UdpConnection::EncodeStage(int method, int stage, uint8_t* dest, const uint8_t* source,
                                int length) {
-    const int prefix = UdpPacketFormat::UntouchedPrefix(source, length);
-    std::memcpy(dest, source, static_cast<size_t>(prefix));
-    const int rest = length - prefix;
-    switch (method) {
-        case UdpPacketFormat::EncodeNone:
-            std::memcpy(dest + prefix, source + prefix, static_cast<size_t>(rest));
-            return length;
-        case UdpPacketFormat::EncodeCustom1:
-        case UdpPacketFormat::EncodeCustom2: {
-            UdpManagerHandler* handler =
-                mManager != nullptr ? mManager->GetParams().handler : nullptr;
-            if (handler == nullptr) {
-                return -1;
-            }
-            const int n = method == UdpPacketFormat::EncodeCustom1
-                              ? handler->EncodeStage1(this, dest + prefix, source + prefix, rest)
-                              : handler->EncodeStage2(this, dest + prefix, source + prefix, rest);
-            return n < 0 ? -1 : n + prefix;
-        }
-        case UdpPacketFormat::EncodeKeyStream:
-            if (rest > static_cast<int>(mKeyStream.size())) {
-                return -1;
-            }
-            UdpPacketFormat::KeyStreamEncode(dest + prefix, source + prefix, rest, mChecksumSeed,
-                                             mKeyStream.data());
-            return length;
-        case UdpPacketFormat::EncodeXorChain:
-            UdpPacketFormat::XorChainEncode(dest + prefix, source + prefix, rest, mChecksumSeed);
-            return length;
-        default:
-            (void)stage;
-            return -1;
-    }
+    return RunStage(true, method, stage, dest, source, length);
 }
 
 int UdpConnection::DecodeStage(int method, int stage, uint8_t* dest, const uint8_t* source,
                                int length) {
+    return RunStage(false, method, stage, dest, source, length);
+}
+
+int UdpConnection::RunStage(bool encode, int method, int stage, uint8_t* dest,
+                            const uint8_t* source, int length) {
     const int prefix = UdpPacketFormat::UntouchedPrefix(source, length);
     std::memcpy(dest, source, static_cast<size_t>(prefix));
     const int rest = length - prefix;
+    uint8_t* out = dest + prefix;
+    const uint8_t* in = source + prefix;
     switch (method) {
         case UdpPacketFormat::EncodeNone:
-            std::memcpy(dest + prefix, source + prefix, static_cast<size_t>(rest));
+            std::memcpy(out, in, static_cast<size_t>(rest));
             return length;
         case UdpPacketFormat::EncodeCustom1:
         case UdpPacketFormat::EncodeCustom2: {
@@ -194,20 +169,29 @@ int UdpConnection::DecodeStage(int method, int stage, uint8_t* dest, const uint8
             if (handler == nullptr) {
                 return -1;
             }
-            const int n = method == UdpPacketFormat::EncodeCustom1
-                              ? handler->DecodeStage1(this, dest + prefix, source + prefix, rest)
-                              : handler->DecodeStage2(this, dest + prefix, source + prefix, rest);
+            const bool first = method == UdpPacketFormat::EncodeCustom1;
+            const int n = encode ? (first ? handler->EncodeStage1(this, out, in, rest)
+                                          : handler->EncodeStage2(this, out, in, rest))
+                                 : (first ? handler->DecodeStage1(this, out, in, rest)
+                                          : handler->DecodeStage2(this, out, in, rest));
             return n < 0 ? -1 : n + prefix;
         }
         case UdpPacketFormat::EncodeKeyStream:
             if (rest > static_cast<int>(mKeyStream.size())) {
                 return -1;
             }
-            UdpPacketFormat::KeyStreamDecode(dest + prefix, source + prefix, rest, mChecksumSeed,
-                                             mKeyStream.data());
+            if (encode) {
+                UdpPacketFormat::KeyStreamEncode(out, in, rest, mChecksumSeed, mKeyStream.data());
+            } else {
+                UdpPacketFormat::KeyStreamDecode(out, in, rest, mChecksumSeed, mKeyStream.data());
+            }
             return length;
         case UdpPacketFormat::EncodeXorChain:
-            UdpPacketFormat::XorChainDecode(dest + prefix, source + prefix, rest, mChecksumSeed);
+            if (encode) {
+                UdpPacketFormat::XorChainEncode(out, in, rest, mChecksumSeed);
+            } else {
+                UdpPacketFormat::XorChainDecode(out, in, rest, mChecksumSeed);
+            }
             return length;
         default:
             (void)stage;

@@ -165,6 +165,9 @@ private:
     bool BuildEncoders();
     int EncodeStage(int method, int stage, uint8_t* dest, const uint8_t* source, int length);
     int DecodeStage(int method, int stage, uint8_t* dest, const uint8_t* source, int length);
+    // One encode or decode stage; `encode` picks the direction.
+    int RunStage(bool encode, int method, int stage, uint8_t* dest, const uint8_t* source,
+                 int length);
     uint64_t ServiceConnected(uint64_t now);
     void SendClockSyncRequest(uint64_t now);
     void LogText(const char* format, ...) __attribute__((format(printf, 2, 3)));

@@ -679,68 +679,70 @@ WrappedLogicalPacket* UdpManager::CreateWrappedPacket(LogicalPacket* packet) {
     return wrapper;
 }
 
-void UdpManager::RegisterPooledPacket(PooledLogicalPacket* packet) {
+namespace udpmanager_pool_detail {
+
+// Every pooled and wrapped packet sits on a doubly linked list of all live
+// packets of its kind; returned ones also go on a singly linked free list.
+template <class Packet>
+void LinkLivePacket(Packet*& head, Packet* packet) {
     packet->mAllPrev = nullptr;
-    packet->mAllNext = mAllPooled;
-    if (mAllPooled != nullptr) {
-        mAllPooled->mAllPrev = packet;
+    packet->mAllNext = head;
+    if (head != nullptr) {
+        head->mAllPrev = packet;
     }
-    mAllPooled = packet;
+    head = packet;
+}
+
+template <class Packet>
+void UnlinkLivePacket(Packet*& head, Packet* packet) {
+    if (packet->mAllPrev != nullptr) {
+        packet->mAllPrev->mAllNext = packet->mAllNext;
+    } else if (head == packet) {
+        head = packet->mAllNext;
+    }
+    if (packet->mAllNext != nullptr) {
+        packet->mAllNext->mAllPrev = packet->mAllPrev;
+    }
+    packet->mAllPrev = packet->mAllNext = nullptr;
+}
+
+template <class Packet, class Count, class Limit>
+bool PushFreePacket(Packet*& head, Count& count, Limit limit, Packet* packet) {
+    if (count >= limit) {
+        return false;
+    }
+    packet->Reuse();
+    packet->mLink = nullptr;
+    packet->mFreeNext = head;
+    head = packet;
+    ++count;
+    return true;
+}
+
+}  // namespace udpmanager_pool_detail
+
+void UdpManager::RegisterPooledPacket(PooledLogicalPacket* packet) {
+    udpmanager_pool_detail::LinkLivePacket(mAllPooled, packet);
 }
 
 void UdpManager::UnregisterPooledPacket(PooledLogicalPacket* packet) {
-    if (packet->mAllPrev != nullptr) {
-        packet->mAllPrev->mAllNext = packet->mAllNext;
-    } else if (mAllPooled == packet) {
-        mAllPooled = packet->mAllNext;
-    }
-    if (packet->mAllNext != nullptr) {
-        packet->mAllNext->mAllPrev = packet->mAllPrev;
-    }
-    packet->mAllPrev = packet->mAllNext = nullptr;
+    udpmanager_pool_detail::UnlinkLivePacket(mAllPooled, packet);
 }
 
 bool UdpManager::ReturnPooledPacket(PooledLogicalPacket* packet) {
-    if (mFreePooledCount >= mParams.packetPoolLimit) {
-        return false;
-    }
-    packet->Reuse();
-    packet->mLink = nullptr;
-    packet->mFreeNext = mFreePooled;
-    mFreePooled = packet;
-    ++mFreePooledCount;
-    return true;
+    return udpmanager_pool_detail::PushFreePacket(mFreePooled, mFreePooledCount,
+                                                  mParams.packetPoolLimit, packet);
 }
 
 void UdpManager::RegisterWrappedPacket(WrappedLogicalPacket* packet) {
-    packet->mAllPrev = nullptr;
-    packet->mAllNext = mAllWrapped;
-    if (mAllWrapped != nullptr) {
-        mAllWrapped->mAllPrev = packet;
-    }
-    mAllWrapped = packet;
+    udpmanager_pool_detail::LinkLivePacket(mAllWrapped, packet);
 }
 
 void UdpManager::UnregisterWrappedPacket(WrappedLogicalPacket* packet) {
-    if (packet->mAllPrev != nullptr) {
-        packet->mAllPrev->mAllNext = packet->mAllNext;
-    } else if (mAllWrapped == packet) {
-        mAllWrapped = packet->mAllNext;
-    }
-    if (packet->mAllNext != nullptr) {
-        packet->mAllNext->mAllPrev = packet->mAllPrev;
-    }
-    packet->mAllPrev = packet->mAllNext = nullptr;
+    udpmanager_pool_detail::UnlinkLivePacket(mAllWrapped, packet);
 }
 
 bool UdpManager::ReturnWrappedPacket(WrappedLogicalPacket* packet) {
-    if (mFreeWrappedCount >= mParams.wrapperPoolLimit) {
-        return false;
-    }
-    packet->Reuse();
-    packet->mLink = nullptr;
-    packet->mFreeNext = mFreeWrapped;
-    mFreeWrapped = packet;
-    ++mFreeWrappedCount;
-    return true;
+    return udpmanager_pool_detail::PushFreePacket(mFreeWrapped, mFreeWrappedCount,
+                                                  mParams.wrapperPoolLimit, packet);
 }

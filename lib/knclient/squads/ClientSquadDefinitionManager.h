@@ -210,6 +210,11 @@ private:
     // Hides the HUD's prompt when it shows the character.
     void HidePromptFor(uint32_t characterId);
     bool IsOwnPositionValid(uint32_t position) const;
+    // Changes one field of an own position and sends the action when it
+    // changed; `fill` adds the new value to the message.
+    template <class Value, class Getter, class Setter, class Filler>
+    void EditOwnPosition(uint32_t position, const Value& value, Getter get, Setter set,
+                         uint32_t action, Filler fill);
     static uint32_t NowSeconds();
     static uint32_t NowMilliseconds();
 

@@ -171,51 +171,45 @@ void ClientSquadDefinitionManager::EditPositionClosed(uint32_t position, bool cl
     SendAction(message);
 }
 
-void ClientSquadDefinitionManager::EditPositionRole(uint32_t position, const std::u16string& role) {
+template <class Value, class Getter, class Setter, class Filler>
+void ClientSquadDefinitionManager::EditOwnPosition(uint32_t position, const Value& value,
+                                                   Getter get, Setter set, uint32_t action,
+                                                   Filler fill) {
     if (!IsOwnPositionValid(position)) {
         return;
     }
     SquadMemberDetailDefinition& member = mOwnDefinition.GetMembers().At(position);
-    if (member.GetRole() == role) {
+    if ((member.*get)() == value) {
         return;
     }
-    member.SetRole(role);
-    SquadDefinitionActionMessage message(23);
+    (member.*set)(value);
+    SquadDefinitionActionMessage message(action);
     message.SetMemberPosition(position);
-    message.SetText2(role);
+    fill(message);
     SendAction(message);
+}
+
+void ClientSquadDefinitionManager::EditPositionRole(uint32_t position, const std::u16string& role) {
+    EditOwnPosition(position, role, &SquadMemberDetailDefinition::GetRole,
+                    &SquadMemberDetailDefinition::SetRole, 23,
+                    [&](SquadDefinitionActionMessage& message) { message.SetText2(role); });
 }
 
 void ClientSquadDefinitionManager::EditPositionOrders(uint32_t position,
                                                       const std::u16string& orders) {
-    if (!IsOwnPositionValid(position)) {
-        return;
-    }
-    SquadMemberDetailDefinition& member = mOwnDefinition.GetMembers().At(position);
-    if (member.GetOrders() == orders) {
-        return;
-    }
-    member.SetOrders(orders);
-    SquadDefinitionActionMessage message(24);
-    message.SetMemberPosition(position);
-    message.SetText4(orders);
-    SendAction(message);
+    EditOwnPosition(position, orders, &SquadMemberDetailDefinition::GetOrders,
+                    &SquadMemberDetailDefinition::SetOrders, 24,
+                    [&](SquadDefinitionActionMessage& message) { message.SetText4(orders); });
 }
 
 void ClientSquadDefinitionManager::EditPositionCertifications(
     uint32_t position, const CertificationSet& certifications) {
-    if (!IsOwnPositionValid(position)) {
-        return;
-    }
-    SquadMemberDetailDefinition& member = mOwnDefinition.GetMembers().At(position);
-    if (member.GetRequiredCertifications() == certifications) {
-        return;
-    }
-    member.SetRequiredCertifications(certifications);
-    SquadDefinitionActionMessage message(25);
-    message.SetMemberPosition(position);
-    message.SetCertifications(certifications.to_ullong());
-    SendAction(message);
+    EditOwnPosition(position, certifications,
+                    &SquadMemberDetailDefinition::GetRequiredCertifications,
+                    &SquadMemberDetailDefinition::SetRequiredCertifications, 25,
+                    [&](SquadDefinitionActionMessage& message) {
+                        message.SetCertifications(certifications.to_ullong());
+                    });
 }
 
 void ClientSquadDefinitionManager::ResetAll() {
