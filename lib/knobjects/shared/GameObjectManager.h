@@ -141,6 +141,10 @@ public:
     void SetNextObjectMemory(void* memory) { mNextObjectMemory = memory; }
     void SetLogDeletions(bool on) { mLogDeletions = on; }
     bool GetLogDeletions() const { return mLogDeletions; }
+    // The combat flag: whether weapons may be used against others here (the
+    // game session clears it where fighting is off).  Starts on.
+    void SetCombatAllowed(bool on) { mCombatAllowed = on; }
+    bool IsCombatAllowed() const { return mCombatAllowed; }
 
     void QueueForEventProcessing(GameObject* object);
     void QueueForUpdate(GameObject* object);
@@ -203,6 +207,7 @@ private:
     void* mNextObjectMemory = nullptr;
     bool mInitialized = false;
     bool mLogDeletions = true;
+    bool mCombatAllowed = true;
     ObserverTable mCodeObservers;
     std::vector<DispatchCursor*> mDispatchCursors;
     std::vector<GameObject*> mDestroyedObjects;
