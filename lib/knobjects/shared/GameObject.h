@@ -196,6 +196,19 @@ public:
     virtual int32_t GetDamageType() const;
     virtual int32_t GetRadarStealthLevel() const;
     virtual bool IsAncientTechnology() const { return false; }
+    // Damaged components (weapons and battle frames keep a table of them);
+    // objects without components ignore both and accept none.
+    virtual void SetComponentDamage(int32_t component, uint16_t value, float modifier, bool flag) {
+        (void)component;
+        (void)value;
+        (void)modifier;
+        (void)flag;
+    }
+    virtual void ClearComponentDamage(int32_t component) { (void)component; }
+    virtual bool AcceptsComponentDamage(int32_t component) const {
+        (void)component;
+        return false;
+    }
     virtual int32_t GetCarriedBallType() const { return 0; }
     virtual int32_t GetCarriedModuleType() const { return 0; }
     virtual bool CanBePickedUp() const;

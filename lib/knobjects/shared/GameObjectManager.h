@@ -146,6 +146,10 @@ public:
     void SetNextObjectMemory(void* memory) { mNextObjectMemory = memory; }
     void SetLogDeletions(bool on) { mLogDeletions = on; }
     bool GetLogDeletions() const { return mLogDeletions; }
+    // The combat flag: whether weapons may be used against others here (the
+    // game session clears it where fighting is off).  Starts on.
+    void SetCombatAllowed(bool on) { mCombatAllowed = on; }
+    bool IsCombatAllowed() const { return mCombatAllowed; }
 
     void QueueForEventProcessing(GameObject* object);
     void QueueForUpdate(GameObject* object);
@@ -209,6 +213,7 @@ private:
     MyThunk* mEngine = nullptr;
     bool mInitialized = false;
     bool mLogDeletions = true;
+    bool mCombatAllowed = true;
     ObserverTable mCodeObservers;
     std::vector<DispatchCursor*> mDispatchCursors;
     std::vector<GameObject*> mDestroyedObjects;

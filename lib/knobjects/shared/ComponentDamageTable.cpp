@@ -1,0 +1,126 @@
+#include "knobjects/shared/ComponentDamageTable.h"
+
+#include <cstring>
+#include <vector>
+
+#include "core/BitStream.h"
+#include "core/Log.h"
+#include "core/LogDeviceManager.h"
+
+namespace componentdamage_detail {
+
+bool FitsComponentField(int32_t component) {
+    return component >= 0 && component <= 0xFFFF;
+}
+
+}  // namespace componentdamage_detail
+
+void ComponentDamageTable::Set(int32_t component, uint16_t value, float factor, bool flag) {
+    ComponentDamage& entry = mEntries[component];
+    entry.value = value;
+    entry.factor = factor;
+    entry.flag = flag;
+}
+
+void ComponentDamageTable::Remove(int32_t component) {
+    mEntries.erase(component);
+}
+
+bool ComponentDamageTable::AnyFlagged() const {
+    for (const auto& [component, entry] : mEntries) {
+        if (entry.flag) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ComponentDamageTable::Get(int32_t component, uint16_t& value, float& factor,
+                               bool& flag) const {
+    const auto it = mEntries.find(component);
+    if (it == mEntries.end()) {
+        value = 0;
+        factor = 1.0f;
+        flag = false;
+        return false;
+    }
+    value = it->second.value;
+    factor = it->second.factor;
+    flag = it->second.flag;
+    return true;
+}
+
+float ComponentDamageTable::GetFactor(int32_t component) const {
+    const auto it = mEntries.find(component);
+    return it != mEntries.end() ? it->second.factor : 1.0f;
+}
+
+uint32_t ComponentDamageTable::ScaleInteger(uint32_t n, int32_t component) const {
+    const float scaled = static_cast<float>(n) * GetFactor(component) + 0.01f;
+    return scaled <= 0.0f ? 0u : static_cast<uint32_t>(scaled);
+}
+
+int32_t ComponentDamageTable::ScaleInteger(int32_t n, int32_t component) const {
+    return static_cast<int32_t>(static_cast<float>(n) * GetFactor(component) + 0.01f);
+}
+
+void ComponentDamageTable::CollectComponents(std::set<int32_t>& components) const {
+    for (const auto& [component, entry] : mEntries) {
+        components.insert(component);
+    }
+}
+
+void ComponentDamageTable::Write(BitStream& stream) const {
+    uint32_t count = 0;
+    for (const auto& [component, entry] : mEntries) {
+        if (componentdamage_detail::FitsComponentField(component)) {
+            ++count;
+        } else if (LogDevice* device = LogDeviceManager::Instance()->GetDefaultDevice()) {
+            device->Log(LogLevel::Error, "ComponentDamageTable", "Write",
+                        "Component %d does not fit the stream and is left out", component);
+        }
+    }
+    if (count > 0xFFFF) {
+        count = 0xFFFF;
+    }
+    stream.WriteUInt32(count, kCountBits);
+    uint32_t written = 0;
+    for (const auto& [component, entry] : mEntries) {
+        if (written == count) {
+            break;
+        }
+        if (!componentdamage_detail::FitsComponentField(component)) {
+            continue;
+        }
+        uint32_t factorBits = 0;
+        static_assert(sizeof(factorBits) == sizeof(entry.factor));
+        std::memcpy(&factorBits, &entry.factor, sizeof(factorBits));
+        stream.WriteUInt32(static_cast<uint32_t>(component), kComponentBits);
+        stream.WriteUInt32(entry.value, kValueBits);
+        stream.WriteUInt32(factorBits, kFactorBits);
+        stream.WriteUInt32(entry.flag ? 1u : 0u, 1);
+        ++written;
+    }
+}
+
+void ComponentDamageTable::Read(BitStream& stream) {
+    struct ReadEntry {
+        int32_t component;
+        ComponentDamage damage;
+    };
+    const uint32_t count = stream.ReadUInt32(kCountBits);
+    std::vector<ReadEntry> read;
+    read.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        ReadEntry entry{};
+        entry.component = static_cast<int32_t>(stream.ReadUInt32(kComponentBits));
+        entry.damage.value = static_cast<uint16_t>(stream.ReadUInt32(kValueBits));
+        const uint32_t factorBits = stream.ReadUInt32(kFactorBits);
+        std::memcpy(&entry.damage.factor, &factorBits, sizeof(factorBits));
+        entry.damage.flag = stream.ReadUInt32(1) != 0;
+        read.push_back(entry);
+    }
+    for (const ReadEntry& entry : read) {
+        mEntries[entry.component] = entry.damage;
+    }
+}

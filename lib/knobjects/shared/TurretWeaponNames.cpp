@@ -1,0 +1,31 @@
+#include "knobjects/shared/TurretWeaponNames.h"
+
+namespace turretweaponnames_detail {
+
+struct TurretWeaponNameAtoms {
+    StringRef heavyGatling = InternName("phalanx_sgl_hevgatcan");
+    StringRef antiVehicleCombo = InternName("phalanx_avcombo");
+    StringRef flakCombo = InternName("phalanx_flakcombo");
+};
+
+const TurretWeaponNameAtoms& TurretWeaponAtoms() {
+    static const TurretWeaponNameAtoms atoms;
+    return atoms;
+}
+
+}  // namespace turretweaponnames_detail
+
+int32_t ClassifyPhalanxWeapon(StringRef className) {
+    const auto& atoms = turretweaponnames_detail::TurretWeaponAtoms();
+    if (className == atoms.antiVehicleCombo) {
+        return 1;
+    }
+    if (className == atoms.flakCombo) {
+        return 2;
+    }
+    return 0;
+}
+
+bool IsNamedTurretWeapon(StringRef className) {
+    return ClassifyPhalanxWeapon(className) != 0;
+}
