@@ -8,6 +8,7 @@
 #include "core/AssetFile.h"
 #include "core/ByteReader.h"
 #include "core/Log.h"
+#include "core/LogDeviceManager.h"
 
 namespace droppod_detail {
 float ClampCoordinate(float value) {

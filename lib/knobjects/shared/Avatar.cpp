@@ -19,6 +19,7 @@
 #include "knobjects/shared/GameProperties.h"
 #include "knobjects/shared/Implants.h"
 #include "knobjects/shared/PropertiesManager.h"
+#include "knobjects/shared/Vehicle.h"
 
 // --- free functions -----------------------------------------------------------------
 
@@ -340,6 +341,16 @@ void Avatar::NotifyObjectChanged(GameObjectMessage* message) {
     if (subject != nullptr && subject == mControlledVehicle &&
         (code == GameObject_Destroyed || code == GameObject_Deleting)) {
         SetControlledVehicle(nullptr);
+    }
+    if (subject == this && code == GameObject_ParentChanged) {
+        const auto* vehicle = dynamic_cast<const Vehicle*>(GetParent());
+        if (vehicle != nullptr && CanCloak() && vehicle->UsesAvatarCloaking()) {
+            if (vehicle->IsCloaked() && !IsCloaked()) {
+                SetCloakFlag();
+            } else if (!vehicle->IsCloaked() && IsCloaked()) {
+                Uncloak();
+            }
+        }
     }
     GameObject::NotifyObjectChanged(message);
 }

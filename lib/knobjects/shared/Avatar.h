@@ -9,6 +9,7 @@
 
 #include "core/StringRef.h"
 #include "core/TimedEvent.h"
+#include "knobjects/shared/CertificationTable.h"
 #include "knobjects/shared/GameObject.h"
 #include "knobjects/shared/ShortcutTable.h"
 
@@ -17,6 +18,8 @@ class AvatarProperties;
 class Certifications;
 class GameObjectProperties;
 class Implants;
+class ItemProperties;
+class InventoryObject;
 
 // The model name of an exosuit record ("trmlite", "ncfsi", "vshev_antiaircraft");
 // false for a neutral empire, a missing sex (other than for a MAX) or an
@@ -27,6 +30,34 @@ bool GetAvatarModelName(int32_t empire, int32_t exosuitType, int32_t sex, std::s
 const char* GetSexAbbreviation(int32_t sex);
 const char* GetSexName(int32_t sex);
 bool IsBattleRankAbove23(uint32_t rank);
+// The holster and equip times (seconds) of an inventory object for the
+// first-person view; 0 for null.
+float GetInventoryObjectHolsterTime(const InventoryObject* item);
+float GetInventoryObjectEquipTime(const InventoryObject* item);
+
+// The weapon operations an avatar drives on the weapons it holds and
+// carries.  Each entry may be null (the call is then skipped and a query
+// answers its neutral value).
+struct AvatarWeaponOps {
+    // The cone-of-fire values of the weapon's current fire mode.
+    struct ConeValues {
+        float maximum = 0.0f;
+        float standing = 0.0f;  // the default cone
+        float crouched = 0.0f;
+        float recovery = 0.0f;  // milliseconds per unit of cone
+        float turnPenalty = 0.0f;
+        float turnPenaltyMax = 0.0f;
+        float current = 0.0f;
+    };
+    void (*stopFiring)(GameObject* weapon) = nullptr;
+    void (*selectFireModeInGroup)(GameObject* weapon, bool anchored, bool capacitor) = nullptr;
+    // Rounds of the current fire mode; -1 for infinite ammunition.
+    int32_t (*getAmmoCount)(GameObject* weapon) = nullptr;
+    float (*getReloadTime)(GameObject* weapon) = nullptr;
+    void (*validateForOwner)(GameObject* weapon, int32_t value) = nullptr;
+    bool (*getConeValues)(GameObject* weapon, ConeValues& out) = nullptr;
+    void (*setConeOfFire)(GameObject* weapon, float cone) = nullptr;
+};
 
 // Name rules of the character and outfit screens.  A character is accepted
 // when it is a letter or digit by the C library's wide-character test under
@@ -128,12 +159,14 @@ public:
     uint32_t GetSlotIndexByName(StringRef name) const override;
     bool CanAddChild(GameObject* child, uint32_t slot) const override;
     void AddChild(GameObject* child, uint32_t slot) override;
+    void ChangeChildSlotIndex(GameObject* child, uint32_t slot) override;
     void RemoveChild(GameObject* child) override;
     void RemoveAllChildren() override;
     uint32_t GetSlotCount() const override;
     bool IsValidSlot(uint32_t slot) const override;
     void ToggleCloak() override;
     bool CanCloak() const override;
+    float GetMovementAcceleration() const override;
     bool IsDamageable() const override { return true; }
     bool HasProjectileImpact() const override { return true; }
     bool HasProjectileStick() const override { return false; }
@@ -239,12 +272,29 @@ public:
     bool HasBothBackHolsters() const { return HasHolster(2) && HasHolster(3); }
     GameObject* GetSlotObject(uint32_t slot) const;
     StringRef GetKnifeTypeName() const;
+    bool HasTwoHolsterBackItem() const;
+    // Quantities of the other children of the object's class that are not
+    // being destroyed, from slot 0 (with the holsters) or the backpack's
+    // first slot up to its last; 0 without a backpack grid.
+    int32_t CountItemsOfType(const GameObject* object, bool includeHolsters) const;
+    // A neutral avatar (or one of no empire) is refused unless privileged
+    // and skipping the empire test.
+    bool IsItemAllowedForEmpire(const ItemProperties* item, bool skipWhenPrivileged) const;
     bool IsItemAllowedForEmpire(const GameObject* item, bool skipWhenPrivileged) const;
     GameObject* GetHeldObject() const { return mHeldObject; }
     GameObject* GetPreviousHeldObject() const { return mPreviousHeldObject; }
     void SetHeldObject(GameObject* object);
     void SetHeldObjectIfAllowed(GameObject* object);
     bool CheckHeldObjectUse(std::string& reason) const;
+    bool IsHeldWeaponEmpty() const;
+    bool GetActiveWeapons(std::vector<GameObject*>& out) const;
+    float GetReloadTime(GameObject* weapon) const;
+    float GetReloadSpeed() const { return mReloadSpeed; }
+    void SetReloadSpeed(float value) { mReloadSpeed = value; }
+    void BeginAutoHolster();
+    void EndAutoHolster();
+    void SetGuidedObject(GameObject* object);
+    void ClearGuidedObject() { SetGuidedObject(nullptr); }
     void NotifyAdvancedAceHeld();
     void NotifyUsedObject(GameObject* object);
     GameObject* GetCarriedBall() const;
@@ -252,6 +302,7 @@ public:
     void PickUpBall(GameObject* ball) { AddChild(ball, kBallSlot); }
     GameObject* GetControlledVehicle() const { return mControlledVehicle; }
     void SetControlledVehicle(GameObject* vehicle);
+    bool IsInOrbitalShuttle() const;
     bool CanReceiveSquadOrder() const;
     bool CanBeRecalled(std::string& reason) const;
     bool CanBeRematrixed(std::string& reason) const;
@@ -273,6 +324,14 @@ public:
     Certifications* GetCertifications() const { return mCertifications.get(); }
     bool HasCertification(int32_t number, bool implied) const;
     bool HasCertificationByName(StringRef name, bool implied) const;
+    bool HasAllCertifications(const CertificationSet& set) const;
+    // Whether the avatar meets one of the numbered requirement entries of
+    // the type (all its certifications and awards).  When every entry fails
+    // only on awards, *awardsOnly is set true (false otherwise).
+    bool CanUseObject(const ItemProperties* properties, bool* awardsOnly = nullptr) const;
+    bool CanUseObject(const GameObject* object, bool* awardsOnly = nullptr) const;
+    // Hands the value to every weapon in the holsters and the backpack.
+    void ValidateWeapons(int32_t value);
     bool AddCertification(StringRef name);
     bool RemoveCertification(StringRef name);
     bool SetCertificationCooldown(uint32_t seconds);
@@ -306,6 +365,10 @@ public:
     uint32_t GetUplinkTimeRemaining(int32_t kind);
     bool IsUplinkReady(int32_t kind);
     bool CanUseUplink(int32_t kind) const;
+    // Whether a squad or platoon of the id is registered (the registry lives
+    // above the object model); without a check an id other than 0 counts.
+    using SquadCheck = bool (*)(int32_t id, bool platoon);
+    static void SetSquadCheck(SquadCheck check);
     uint32_t GetBfmImprintCaptureRequirement() const;
     bool NeedsCavernCaptures() const;
     bool NeedsCavernKills() const;
@@ -353,8 +416,35 @@ public:
 
     // --- movement, stance and aim ------------------------------------------------------
     float GetWalkSpeed() const;
+    float GetWalkBackwardSpeed() const;
     float GetRunSpeed() const;
+    float GetRunBackwardSpeed() const;
+    float GetCrouchSpeed() const;
+    float GetCrouchBackwardSpeed() const;
+    float GetStrafeWalkSpeed() const;
+    float GetStrafeRunSpeed() const;
+    float GetStrafeCrouchSpeed() const;
+    float GetWalkMeshSpeed() const;
+    float GetWalkBackwardMeshSpeed() const;
+    float GetRunMeshSpeed() const;
+    float GetRunBackwardMeshSpeed() const;
+    float GetCrouchMeshSpeed() const;
+    float GetCrouchBackwardMeshSpeed() const;
+    float GetStrafeWalkMeshSpeed() const;
+    float GetStrafeRunMeshSpeed() const;
+    float GetStrafeCrouchMeshSpeed() const;
+    float GetMinTurnRate() const;
+    float GetMaxTurnRate() const;
     float GetJumpSpeed() const;
+    int32_t GetMaxSlope() const;
+    float GetAirControl() const;
+    float GetCertNeutralizationMinutes() const;
+    // Turning and damage gathered for the held weapon's cone of fire; the
+    // next UpdateConeOfFire with armour worn consumes them.
+    void AddTurnAmount(float amount) { mTurnAmount += amount; }
+    float GetTurnAmount() const { return mTurnAmount; }
+    float GetDamageTaken() const { return mDamageTaken; }
+    void UpdateConeOfFire(float frameSeconds);
     bool CanRun() const;
     bool CanCrouch() const;
     void RaiseActionFlag();
@@ -394,8 +484,16 @@ public:
     bool FindImplant(int32_t type, uint32_t& slot) const;
     bool FindEnabledImplant(int32_t type, uint32_t& slot) const;
     bool FindActiveImplant(int32_t type, uint32_t& slot) const;
+    bool FindUsableImplant(int32_t type, uint32_t& slot) const;
     bool FindWeaponBlockingImplant(uint32_t& slot) const;
+    bool IsActivatingWeaponBlockingImplant() const;
+    bool IsActiveWeaponBlockingImplant() const;
+    bool IsDeactivatingWeaponBlockingImplant() const;
     void RefreshImplantProperties();
+
+    // --- weapons ---------------------------------------------------------------------------
+    static void SetWeaponOps(const AvatarWeaponOps& ops);
+    static const AvatarWeaponOps& GetWeaponOps();
 
     // --- stream encodings ----------------------------------------------------------------
     // A length of at most 127 is one byte 0x80 | n, a longer one two bytes
@@ -406,7 +504,13 @@ public:
     static bool ReadNarrowString(BitStream& stream, std::string& text);
 
 private:
+    enum class SurgeDirection { kForward, kBackward, kStrafe };
     static uint32_t ImplantSlotsForRank(uint32_t rank);
+    float ApplySurge(float value, SurgeDirection direction, bool eventOnly) const;
+    bool HasWeaponBlockingImplantIn(int32_t state) const;
+    void SelectHeldFireModeGroup(bool capacitor);
+    void StopFiringIfWeapon(GameObject* object);
+    bool IsInGrid(uint32_t slot) const;
     bool IsPrivilegedOrTraining() const;
     void RecomputeCertificationPoints();
     void SendImplantState(uint32_t slot, int32_t state);

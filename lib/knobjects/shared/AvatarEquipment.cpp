@@ -1,30 +1,38 @@
 // The avatar's exosuit and armour, holsters, carried ball, held item,
 // controlled vehicle, squad-order checks and queued events.
-#include <cstdlib>
 #include <cstring>
 
 #include "knobjects/shared/Armor.h"
 #include "knobjects/shared/Avatar.h"
 #include "knobjects/shared/AvatarMessages.h"
+#include "knobjects/shared/BallProperties.h"
 #include "knobjects/shared/GameObjectManager.h"
 #include "knobjects/shared/GameObjectMessageCode.h"
+#include "knobjects/shared/GameObjectStates.h"
 #include "knobjects/shared/GameProperties.h"
 #include "knobjects/shared/Implants.h"
+#include "knobjects/shared/InventoryGrid.h"
+#include "knobjects/shared/InventoryObject.h"
+#include "knobjects/shared/ItemProperties.h"
 #include "knobjects/shared/PropertiesManager.h"
+#include "knobjects/shared/Vehicle.h"
 
 namespace avatar_equipment_detail {
 
 constexpr uint32_t kBallTypeId = 9;
 constexpr uint32_t kInventoryObjectTypeId = 42;
+constexpr uint32_t kWeaponTypeId = 86;
+constexpr int32_t kOrbitalShuttleType = 12;
 
-// The ball's "ball_type" key: 1 logic unit, 2 monolith unit, 3 module.
+// The ball's kind from its record: 1 logic unit, 2 monolith unit, 3 module.
 int32_t BallKind(const GameObject* ball) {
-    StringRef value;
-    if (ball == nullptr || !ball->LookupProperty(InternName("ball_type"), value) ||
-        value.c_str() == nullptr) {
-        return 0;
-    }
-    return static_cast<int32_t>(std::strtol(value.c_str(), nullptr, 10));
+    const auto* record =
+        ball != nullptr ? dynamic_cast<const BallProperties*>(ball->GetProperties()) : nullptr;
+    return record != nullptr ? record->ballType : 0;
+}
+
+bool IsInventoryObject(const GameObject* object) {
+    return object != nullptr && object->IsKindOf(kInventoryObjectTypeId);
 }
 
 }  // namespace avatar_equipment_detail
@@ -61,6 +69,9 @@ void Avatar::UpdateArmor() {
     }
     if (TestAvatarFlag(kCapacitorEngaged)) {
         AssignAvatarFlag(kCapacitorEngaged, false);
+        if (mArmor != nullptr && mArmor->HasOverdrive()) {
+            SelectHeldFireModeGroup(false);
+        }
         SendMessage(Avatar_CapacitorEngagedChanged);
     }
     GameObjectManager* manager = GetManager();
@@ -84,9 +95,29 @@ void Avatar::InitInventoryGrid() {
     if (mInventoryGrid == nullptr || mArmor == nullptr) {
         return;
     }
-    // The grid's cells are laid out by the client layer's grid; the avatar
-    // announces the rebuild.
+    const int32_t width = mArmor->GetInventoryXDim();
+    const int32_t height = mArmor->GetInventoryYDim();
+    const bool laidOut = width >= 0 && height >= 0 &&
+                         mInventoryGrid->Init(kGridFirstSlot, static_cast<uint32_t>(width),
+                                              static_cast<uint32_t>(height));
+    if (laidOut) {
+        for (uint32_t slot = kGridFirstSlot; slot < GameObject::GetSlotCount() && IsInGrid(slot);
+             ++slot) {
+            if (GameObject* child = GetChildAt(slot)) {
+                mInventoryGrid->Place(child, slot);
+            }
+        }
+    }
     SendMessage(Avatar_InventoryGridRebuilt);
+}
+
+bool Avatar::IsInGrid(uint32_t slot) const {
+    if (mInventoryGrid == nullptr || slot < kGridFirstSlot) {
+        return false;
+    }
+    const uint64_t cells =
+        static_cast<uint64_t>(mInventoryGrid->GetWidth()) * mInventoryGrid->GetHeight();
+    return slot - kGridFirstSlot < cells;
 }
 
 void Avatar::SetArmorIntegrity(float value, bool force) {
@@ -150,6 +181,9 @@ bool Avatar::CanAddChild(GameObject* child, uint32_t slot) const {
 
 void Avatar::AddChild(GameObject* child, uint32_t slot) {
     GameObject::AddChild(child, slot);
+    if (avatar_equipment_detail::IsInventoryObject(child) && IsInGrid(slot)) {
+        mInventoryGrid->Place(child, slot);
+    }
     if (child != nullptr && child->IsKindOf(avatar_equipment_detail::kBallTypeId)) {
         const int32_t kind = avatar_equipment_detail::BallKind(child);
         GameObjectBallCarrierStateMessage message(this, static_cast<uint32_t>(kind));
@@ -161,9 +195,28 @@ void Avatar::AddChild(GameObject* child, uint32_t slot) {
     }
 }
 
+void Avatar::ChangeChildSlotIndex(GameObject* child, uint32_t slot) {
+    if (avatar_equipment_detail::IsInventoryObject(child) && child->GetParent() == this) {
+        const bool newInGrid = IsInGrid(slot);
+        const bool oldInGrid = IsInGrid(child->GetSlotIndex());
+        if (newInGrid && oldInGrid) {
+            mInventoryGrid->Move(child, slot);
+        } else if (newInGrid) {
+            mInventoryGrid->Place(child, slot);
+        } else if (oldInGrid) {
+            mInventoryGrid->Remove(child);
+        }
+    }
+    GameObject::ChangeChildSlotIndex(child, slot);
+}
+
 void Avatar::RemoveChild(GameObject* child) {
     if (child != nullptr && child == mHeldObject) {
         ReleaseHeld(child, true);
+    }
+    if (avatar_equipment_detail::IsInventoryObject(child) && child->GetParent() == this &&
+        IsInGrid(child->GetSlotIndex())) {
+        mInventoryGrid->Remove(child);
     }
     const bool ball = child != nullptr && child->IsKindOf(avatar_equipment_detail::kBallTypeId);
     const int32_t kind = ball ? avatar_equipment_detail::BallKind(child) : 0;
@@ -187,6 +240,7 @@ void Avatar::RemoveAllChildren() {
 void Avatar::ReleaseHeld(GameObject* object, bool recordPrevious) {
     if (recordPrevious) {
         mPreviousHeldObject = object;
+        StopFiringIfWeapon(object);
     }
     mHeldObject = nullptr;
     AvatarHeldObjectChangedMessage message(this, nullptr, object);
@@ -206,13 +260,7 @@ bool Avatar::IsValidSlot(uint32_t slot) const {
 }
 
 GameObject* Avatar::GetSlotObject(uint32_t slot) const {
-    for (uint32_t i = 0; i < GetChildCount(); ++i) {
-        GameObject* child = GetChildAt(i);
-        if (child != nullptr && child->GetSlotIndex() == slot) {
-            return child;
-        }
-    }
-    return nullptr;
+    return GetChildAt(slot);
 }
 
 StringRef Avatar::GetKnifeTypeName() const {
@@ -220,7 +268,30 @@ StringRef Avatar::GetKnifeTypeName() const {
     return knife != nullptr ? knife->GetClassName() : StringRef::NullName();
 }
 
-bool Avatar::IsItemAllowedForEmpire(const GameObject* item, bool skipWhenPrivileged) const {
+bool Avatar::HasTwoHolsterBackItem() const {
+    const auto* item = dynamic_cast<const InventoryObject*>(GetSlotObject(2));
+    return item != nullptr && item->UsesTwoBackHolsters();
+}
+
+int32_t Avatar::CountItemsOfType(const GameObject* object, bool includeHolsters) const {
+    if (object == nullptr || mInventoryGrid == nullptr) {
+        return 0;
+    }
+    const uint64_t last = kGridFirstSlot + static_cast<uint64_t>(mInventoryGrid->GetWidth()) *
+                                               mInventoryGrid->GetHeight();  // one past the grid
+    int32_t count = 0;
+    for (uint32_t slot = includeHolsters ? 0 : kGridFirstSlot;
+         slot < last && slot < GameObject::GetSlotCount(); ++slot) {
+        const GameObject* child = GetChildAt(slot);
+        if (child != nullptr && child != object &&
+            child->GetClassName() == object->GetClassName() && !child->IsBeingDestroyed()) {
+            count += child->GetShownQuantity();
+        }
+    }
+    return count;
+}
+
+bool Avatar::IsItemAllowedForEmpire(const ItemProperties* item, bool skipWhenPrivileged) const {
     if (item == nullptr) {
         return false;
     }
@@ -231,12 +302,12 @@ bool Avatar::IsItemAllowedForEmpire(const GameObject* item, bool skipWhenPrivile
         if (empire < 0 || empire > 2) {
             return false;
         }
-        if (!item->IsPurchasableByEmpire(empire)) {
+        if (((item->purchaseEmpires >> empire) & 1u) == 0) {
             bool exempt = false;
             if (PropertiesManager* properties = PropertiesManager::Instance()) {
                 if (GameProperties* game = properties->GetGameProperties()) {
                     for (StringRef name : game->GetPurchaseExemptItems(empire)) {
-                        exempt = exempt || name == item->GetClassName();
+                        exempt = exempt || name == item->GetName();
                     }
                 }
             }
@@ -245,15 +316,15 @@ bool Avatar::IsItemAllowedForEmpire(const GameObject* item, bool skipWhenPrivile
             }
         }
     }
-    if (privileged) {
-        StringRef value;
-        if (item->LookupProperty(InternName("blackops_compatible"), value) &&
-            value.c_str() != nullptr) {
-            return std::strcmp(value.c_str(), "0") != 0 && std::strcmp(value.c_str(), "false") != 0;
-        }
-        return true;
+    return !privileged || item->TestItemFlag(ItemProperties::kBlackopsCompatible);
+}
+
+bool Avatar::IsItemAllowedForEmpire(const GameObject* item, bool skipWhenPrivileged) const {
+    if (item == nullptr || item->GetProperties() == nullptr) {
+        return false;
     }
-    return true;
+    return IsItemAllowedForEmpire(static_cast<const ItemProperties*>(item->GetProperties()),
+                                  skipWhenPrivileged);
 }
 
 // --- held object ------------------------------------------------------------------------------
@@ -264,6 +335,7 @@ void Avatar::SetHeldObject(GameObject* object) {
     }
     GameObject* previous = mHeldObject;
     mPreviousHeldObject = previous;
+    StopFiringIfWeapon(previous);
     mHeldObject = object;
     AvatarHeldObjectChangedMessage message(this, object, previous);
     Deliver(message);
@@ -283,6 +355,24 @@ bool Avatar::CheckHeldObjectUse(std::string& reason) const {
     }
     reason = "@nouse_noheldobject";
     return false;
+}
+
+void Avatar::BeginAutoHolster() {
+    GetStates().RemoveState(GameObjectState::kAutoHolstering);
+    GetStates().AddState(new GameObjectStateAutoHolstering());
+    PostEvent(8, 0, 0);
+}
+
+void Avatar::EndAutoHolster() {
+    GetStates().RemoveState(GameObjectState::kAutoHolstering);
+}
+
+void Avatar::SetGuidedObject(GameObject* object) {
+    if (object != nullptr) {
+        GetStates().AddState(new GameObjectStateGuiding(object));
+    } else {
+        GetStates().RemoveState(GameObjectState::kGuiding);
+    }
 }
 
 void Avatar::NotifyAdvancedAceHeld() {
@@ -321,9 +411,16 @@ void Avatar::SetControlledVehicle(GameObject* vehicle) {
     if (vehicle == mControlledVehicle) {
         return;
     }
+    auto setOwner = [](GameObject* target, GameObject* owner) {
+        if (auto* asVehicle = dynamic_cast<Vehicle*>(target)) {
+            asVehicle->SetOwner(owner);
+        } else {
+            target->SetOwner(owner);
+        }
+    };
     GameObject* previous = mControlledVehicle;
     if (previous != nullptr) {
-        previous->SetOwner(nullptr);
+        setOwner(previous, nullptr);
         previous->RemoveObserver(this, GameObject_Destroyed);
         previous->RemoveObserver(this, GameObject_Deleting);
     }
@@ -331,10 +428,16 @@ void Avatar::SetControlledVehicle(GameObject* vehicle) {
     if (vehicle != nullptr) {
         vehicle->AddObserver(this, GameObject_Destroyed);
         vehicle->AddObserver(this, GameObject_Deleting);
-        vehicle->SetOwner(this);
+        setOwner(vehicle, this);
     }
     AvatarControlledVehicleChanged message(this, previous);
     Deliver(message);
+}
+
+bool Avatar::IsInOrbitalShuttle() const {
+    const auto* vehicle = dynamic_cast<const Vehicle*>(GetParent());
+    return vehicle != nullptr &&
+           vehicle->GetVehicleType() == avatar_equipment_detail::kOrbitalShuttleType;
 }
 
 // --- squad orders
@@ -418,9 +521,14 @@ void Avatar::HandleEvent(int32_t kind, int32_t a, int32_t b) {
             if (parent == nullptr) {
                 return;
             }
-            // A vehicle in a cargo hold leaves with its driver only through
-            // the client's vehicle code; here the avatar leaves its parent.
-            parent->RemoveChild(this);
+            GameObject* holder = parent->GetParent();
+            const auto* vehicle = dynamic_cast<const Vehicle*>(parent);
+            if (holder != nullptr && vehicle != nullptr && vehicle->GetDriver() == this) {
+                // The driver takes the whole vehicle out of the cargo hold.
+                holder->RemoveChild(parent);
+            } else {
+                parent->RemoveChild(this);
+            }
             break;
         }
         case 8:

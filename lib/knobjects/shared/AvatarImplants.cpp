@@ -40,7 +40,7 @@ bool Avatar::SetImplant(uint32_t slot, int32_t type) {
 }
 
 bool Avatar::RemoveImplant(uint32_t slot) {
-    if (mImplants == nullptr) {
+    if (mImplants == nullptr || slot >= mMaxImplants) {
         return false;
     }
     if (mImplants->IsBusy(slot)) {
@@ -214,6 +214,40 @@ bool Avatar::FindActiveImplant(int32_t type, uint32_t& slot) const {
     }
     slot = n;
     return true;
+}
+
+bool Avatar::FindUsableImplant(int32_t type, uint32_t& slot) const {
+    uint32_t n = 0;
+    if (!FindImplant(type, n)) {
+        return false;
+    }
+    const int32_t state = mImplants->GetState(n);
+    if (!((state > 0 && mImplants->IsAutomatic(n)) || state == Implants::kStateActive)) {
+        return false;
+    }
+    slot = n;
+    return true;
+}
+
+bool Avatar::HasWeaponBlockingImplantIn(int32_t state) const {
+    for (uint32_t n = 0; mImplants != nullptr && n < mMaxImplants; ++n) {
+        if (mImplants->GetState(n) == state && !mImplants->IsWeaponOk(n)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Avatar::IsActivatingWeaponBlockingImplant() const {
+    return HasWeaponBlockingImplantIn(Implants::kStateActivating);
+}
+
+bool Avatar::IsActiveWeaponBlockingImplant() const {
+    return HasWeaponBlockingImplantIn(Implants::kStateActive);
+}
+
+bool Avatar::IsDeactivatingWeaponBlockingImplant() const {
+    return HasWeaponBlockingImplantIn(Implants::kStateDeactivating);
 }
 
 bool Avatar::FindWeaponBlockingImplant(uint32_t& slot) const {

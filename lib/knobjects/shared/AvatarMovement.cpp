@@ -1,34 +1,171 @@
 // How the avatar moves and holds itself: speeds, running and crouching,
 // stamina, jumping and jump thrust, anchoring, the capacitor, cloaking, the
 // zip line and the view orientation.
+#include <cstdlib>
+#include <string>
+
 #include "knobjects/shared/Armor.h"
+#include "knobjects/shared/ArmorProperties.h"
 #include "knobjects/shared/Avatar.h"
 #include "knobjects/shared/AvatarProperties.h"
 #include "knobjects/shared/GameObjectMessageCode.h"
+#include "knobjects/shared/GameProperties.h"
+#include "knobjects/shared/ImplantNameTable.h"
+#include "knobjects/shared/ImplantProperties.h"
 #include "knobjects/shared/Implants.h"
+#include "knobjects/shared/PropertiesManager.h"
 
 // --- movement values ------------------------------------------------------------------------
 
+namespace avatar_movement_detail {
+
+constexpr int32_t kSurgeImplant = 9;
+
+// The worn armour's value, else the avatar's own, else 0.
+template <typename T>
+T SpeedValue(const Armor* armor, const AvatarProperties* own, T ArmorProperties::*armorField,
+             T AvatarProperties::*ownField) {
+    if (armor != nullptr && armor->GetArmorProperties() != nullptr) {
+        return armor->GetArmorProperties()->*armorField;
+    }
+    return own != nullptr ? own->*ownField : T{};
+}
+
+bool SurgeEventRuns() {
+    PropertiesManager* properties = PropertiesManager::Instance();
+    GameProperties* game = properties != nullptr ? properties->GetGameProperties() : nullptr;
+    return game != nullptr && game->TestGameFlag(GameProperties::kSurgeEvent);
+}
+
+}  // namespace avatar_movement_detail
+
+#define AVATAR_SPEED(field)                                                                \
+    avatar_movement_detail::SpeedValue(mArmor, mAvatarProperties, &ArmorProperties::field, \
+                                       &AvatarProperties::field)
+
+float Avatar::ApplySurge(float value, SurgeDirection direction, bool eventOnly) const {
+    const int32_t type = GetArmorType();
+    bool applies = false;
+    uint32_t slot = 0;
+    if (!eventOnly && FindImplant(avatar_movement_detail::kSurgeImplant, slot) &&
+        mImplants->GetState(slot) == Implants::kStateActive) {
+        applies = true;
+    }
+    if (!applies && (!avatar_movement_detail::SurgeEventRuns() || type == 2)) {
+        return value;
+    }
+    // Entries per direction: other suits, stealth, lite, medium.
+    uint32_t index = direction == SurgeDirection::kForward    ? 0
+                     : direction == SurgeDirection::kBackward ? 4
+                                                              : 8;
+    if (type == 3) {
+        index += 1;
+    } else if (type == 0) {
+        index += 2;
+    } else if (type == 1) {
+        index += 3;
+    }
+    PropertiesManager* properties = PropertiesManager::Instance();
+    const ImplantProperties* surge =
+        properties != nullptr ? properties->FindImplantProperties(
+                                    ImplantNameFromType(avatar_movement_detail::kSurgeImplant))
+                              : nullptr;
+    const float factor = surge != nullptr ? surge->GetEffectData(index) : 0.0f;
+    return factor > 1.0f ? value * factor : value;
+}
+
 float Avatar::GetWalkSpeed() const {
-    if (mArmor != nullptr) {
-        return mArmor->GetWalkForwardSpeed();
-    }
-    return mAvatarProperties != nullptr ? mAvatarProperties->walkForwardSpeed : 0.0f;
+    return AVATAR_SPEED(walkForwardSpeed);
 }
-
+float Avatar::GetWalkBackwardSpeed() const {
+    return AVATAR_SPEED(walkBackwardSpeed);
+}
 float Avatar::GetRunSpeed() const {
-    if (mArmor != nullptr) {
-        float speed = mArmor->GetRunForwardSpeed();
-        if (mHeldObject == nullptr) {
-            speed *= mArmor->GetNoHeldWeaponRunSpeedMultiplier();
-        }
-        return speed;
+    float speed = AVATAR_SPEED(runForwardSpeed);
+    if (mArmor != nullptr && mHeldObject == nullptr) {
+        speed *= mArmor->GetNoHeldWeaponRunSpeedMultiplier();
     }
-    return mAvatarProperties != nullptr ? mAvatarProperties->runForwardSpeed : 0.0f;
+    return ApplySurge(speed, SurgeDirection::kForward, false);
+}
+float Avatar::GetRunBackwardSpeed() const {
+    return ApplySurge(AVATAR_SPEED(runBackwardSpeed), SurgeDirection::kBackward, true);
+}
+float Avatar::GetCrouchSpeed() const {
+    return AVATAR_SPEED(crouchForwardSpeed);
+}
+float Avatar::GetCrouchBackwardSpeed() const {
+    return AVATAR_SPEED(crouchBackwardSpeed);
+}
+float Avatar::GetStrafeWalkSpeed() const {
+    return AVATAR_SPEED(strafeWalkSpeed);
+}
+float Avatar::GetStrafeRunSpeed() const {
+    return ApplySurge(AVATAR_SPEED(strafeRunSpeed), SurgeDirection::kStrafe, true);
+}
+float Avatar::GetStrafeCrouchSpeed() const {
+    return AVATAR_SPEED(strafeCrouchSpeed);
+}
+float Avatar::GetWalkMeshSpeed() const {
+    return AVATAR_SPEED(walkForwardMeshSpeed);
+}
+float Avatar::GetWalkBackwardMeshSpeed() const {
+    return AVATAR_SPEED(walkBackwardMeshSpeed);
+}
+float Avatar::GetRunMeshSpeed() const {
+    return ApplySurge(AVATAR_SPEED(runForwardMeshSpeed), SurgeDirection::kForward, false);
+}
+float Avatar::GetRunBackwardMeshSpeed() const {
+    return ApplySurge(AVATAR_SPEED(runBackwardMeshSpeed), SurgeDirection::kBackward, true);
+}
+float Avatar::GetCrouchMeshSpeed() const {
+    return AVATAR_SPEED(crouchForwardMeshSpeed);
+}
+float Avatar::GetCrouchBackwardMeshSpeed() const {
+    return AVATAR_SPEED(crouchBackwardMeshSpeed);
+}
+float Avatar::GetStrafeWalkMeshSpeed() const {
+    return AVATAR_SPEED(strafeWalkMeshSpeed);
+}
+float Avatar::GetStrafeRunMeshSpeed() const {
+    return ApplySurge(AVATAR_SPEED(strafeRunMeshSpeed), SurgeDirection::kStrafe, true);
+}
+float Avatar::GetStrafeCrouchMeshSpeed() const {
+    return AVATAR_SPEED(strafeCrouchMeshSpeed);
+}
+float Avatar::GetMinTurnRate() const {
+    return AVATAR_SPEED(minTurnRate);
+}
+float Avatar::GetMaxTurnRate() const {
+    return AVATAR_SPEED(maxTurnRate);
+}
+float Avatar::GetJumpSpeed() const {
+    return AVATAR_SPEED(jumpSpeed);
 }
 
-float Avatar::GetJumpSpeed() const {
-    return mAvatarProperties != nullptr ? mAvatarProperties->jumpSpeed : 0.0f;
+#undef AVATAR_SPEED
+
+float Avatar::GetMovementAcceleration() const {
+    if (mArmor != nullptr && mArmor->GetArmorProperties() != nullptr) {
+        return mArmor->GetArmorProperties()->movementAcceleration;
+    }
+    return GameObject::GetMovementAcceleration();
+}
+
+int32_t Avatar::GetMaxSlope() const {
+    return mAvatarProperties != nullptr ? mAvatarProperties->GetMaxSlope() : 0;
+}
+
+float Avatar::GetAirControl() const {
+    std::string text;
+    if (mAvatarProperties == nullptr ||
+        !mAvatarProperties->GetPropertyText(InternName("air_control"), text)) {
+        return 0.0f;
+    }
+    return std::strtof(text.c_str(), nullptr);
+}
+
+float Avatar::GetCertNeutralizationMinutes() const {
+    return mAvatarProperties != nullptr ? mAvatarProperties->GetCertNeutralizationMinutes() : 0.0f;
 }
 
 // --- running, crouching, stamina
@@ -107,6 +244,9 @@ void Avatar::SetAnchored(bool on) {
     if (was == on) {
         return;
     }
+    if (on) {
+        SelectHeldFireModeGroup(TestAvatarFlag(kCapacitorEngaged));
+    }
     SendMessage(Avatar_AnchoredChanged);
 }
 
@@ -114,6 +254,7 @@ void Avatar::BeginUnanchoring() {
     if (TestAvatarFlag(kAnchored) && !TestAvatarFlag(kLeavingAnchored)) {
         AssignAvatarFlag(kLeavingAnchored, true);
         SendMessage(Avatar_UnanchoringStarted);
+        SelectHeldFireModeGroup(TestAvatarFlag(kCapacitorEngaged));
     }
 }
 
@@ -125,12 +266,22 @@ void Avatar::SetCapacitor(float value) {
     SendMessage(Avatar_CapacitorChanged);
     if (TestAvatarFlag(kCapacitorEngaged) && value == 0.0f) {
         AssignAvatarFlag(kCapacitorEngaged, false);
+        if (mArmor != nullptr && mArmor->HasOverdrive()) {
+            SelectHeldFireModeGroup(false);
+        }
         SendMessage(Avatar_CapacitorEngagedChanged);
     }
 }
 
 void Avatar::SetCapacitorEngaged(bool on) {
-    SetFlagWithCode(kCapacitorEngaged, on, Avatar_CapacitorEngagedChanged);
+    if (TestAvatarFlag(kCapacitorEngaged) == on) {
+        return;
+    }
+    AssignAvatarFlag(kCapacitorEngaged, on);
+    if (mArmor != nullptr && mArmor->HasOverdrive()) {
+        SelectHeldFireModeGroup(on);
+    }
+    SendMessage(Avatar_CapacitorEngagedChanged);
 }
 
 bool Avatar::HasJumpThrust() const {

@@ -13,6 +13,7 @@
 #include "knobjects/shared/GameObjectProperties.h"
 #include "knobjects/shared/GameProperties.h"
 #include "knobjects/shared/Implants.h"
+#include "knobjects/shared/ItemProperties.h"
 #include "knobjects/shared/PropertiesManager.h"
 #include "knobjects/shared/RankTables.h"
 
@@ -206,6 +207,39 @@ bool Avatar::HasCertificationByName(StringRef name, bool implied) const {
     return mCertifications->HasCertificationInCategory(name.c_str());
 }
 
+bool Avatar::HasAllCertifications(const CertificationSet& set) const {
+    return mCertifications != nullptr ? mCertifications->HoldsAllOf(set) : set.none();
+}
+
+bool Avatar::CanUseObject(const ItemProperties* properties, bool* awardsOnly) const {
+    if (IsPrivilegedOrTraining() || properties == nullptr ||
+        properties->purchaseRequirements.empty()) {
+        return true;
+    }
+    bool certificationFailed = false;
+    for (const PurchaseRequirement& entry : properties->purchaseRequirements) {
+        if (!HasAllCertifications(entry.certifications)) {
+            certificationFailed = true;
+            continue;
+        }
+        const bool awardsHeld = std::all_of(entry.awards.begin(), entry.awards.end(),
+                                            [this](int32_t award) { return HasAward(award); });
+        if (awardsHeld) {
+            return true;
+        }
+    }
+    if (awardsOnly != nullptr) {
+        *awardsOnly = !certificationFailed;
+    }
+    return false;
+}
+
+bool Avatar::CanUseObject(const GameObject* object, bool* awardsOnly) const {
+    return CanUseObject(
+        object != nullptr ? static_cast<const ItemProperties*>(object->GetProperties()) : nullptr,
+        awardsOnly);
+}
+
 bool Avatar::AddCertification(StringRef name) {
     if (mCertifications == nullptr || name.IsNull() ||
         mCertifications->HasCertificationByName(name, false) || !mCertifications->Grant(name)) {
@@ -268,6 +302,7 @@ void Avatar::AddAward(int32_t id) {
 
 void Avatar::RemoveAward(int32_t id) {
     mAwards.erase(id);
+    ValidateWeapons(0);
 }
 
 void Avatar::SetDisplayedAward(uint32_t place, int32_t award) {
@@ -457,6 +492,24 @@ bool Avatar::IsUplinkReady(int32_t kind) {
     return left == 0;
 }
 
+namespace avatar_progression_detail {
+Avatar::SquadCheck& SquadCheckHook() {
+    static Avatar::SquadCheck check = nullptr;
+    return check;
+}
+bool SquadExists(int32_t id, bool platoon) {
+    if (id == 0) {
+        return false;
+    }
+    Avatar::SquadCheck check = SquadCheckHook();
+    return check == nullptr || check(id, platoon);
+}
+}  // namespace avatar_progression_detail
+
+void Avatar::SetSquadCheck(SquadCheck check) {
+    avatar_progression_detail::SquadCheckHook() = check;
+}
+
 bool Avatar::CanUseUplink(int32_t kind) const {
     static const int32_t kSeeEnemies[6] = {0, 0, 0, 0, 128, 1000};
     static const int32_t kEmpBlast[6] = {0, 0, 0, 50, 50, 50};
@@ -470,12 +523,11 @@ bool Avatar::CanUseUplink(int32_t kind) const {
             return rank <= 5 && kEmpBlast[rank] > 0;
         case 3:
             return rank == 4 || rank == 5;
-        // The squad manager lives above the object model; a squad id and the
-        // leader's position stand for an existing squad here.
         case 4:
-            return mSquadId != 0 && mSquadPosition == 0;
+            return avatar_progression_detail::SquadExists(mSquadId, false) && mSquadPosition == 0;
         case 5:
-            return mPlatoonId != 0 && mPlatoonPosition == 0 && mSquadPosition == 0;
+            return avatar_progression_detail::SquadExists(mPlatoonId, true) &&
+                   mPlatoonPosition == 0 && mSquadPosition == 0;
         default:
             return false;
     }

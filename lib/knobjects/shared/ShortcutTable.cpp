@@ -7,7 +7,8 @@ const Shortcut& ShortcutTable::EmptyShortcut() {
 
 void ShortcutTable::Store(int32_t key, const Shortcut& shortcut) {
     mEntries.erase(key);
-    mEntries.emplace(key, shortcut);
+    Shortcut& stored = mEntries.emplace(key, shortcut).first->second;
+    stored.position = static_cast<uint16_t>(key);
 }
 
 const Shortcut& ShortcutTable::Find(int32_t key) const {

@@ -25,6 +25,7 @@ public:
     static constexpr int32_t kBankCount = 8;
     static constexpr int32_t kSlotCount = 8;
 
+    // Each store keeps a copy whose position is set to its key.
     // Stores a copy under key index + 1 (index = bank * 8 + slot).
     bool SetShortcut(const Shortcut& shortcut, int32_t index);
     // Stores into the current bank; false when the slot or bank is out of range.

@@ -1,0 +1,44 @@
+#include "knshare/AvatarRegistryLinks.h"
+
+#include "knobjects/shared/Avatar.h"
+#include "knshare/EventManager.h"
+#include "knshare/SquadManager.h"
+
+namespace avatar_registry_detail {
+
+bool IsKnownEvent(StringRef name) {
+    return EventManager::Instance()->IsValidEvent(name);
+}
+
+bool SquadIsRegistered(int32_t id, bool platoon) {
+    SquadManager* squads = SquadManager::GetInstance();
+    if (squads == nullptr) {
+        return false;
+    }
+    return platoon ? squads->FindPlatoon(id) != nullptr : squads->FindSquad(id) != nullptr;
+}
+
+}  // namespace avatar_registry_detail
+
+void InstallAvatarRegistryLinks() {
+    Avatar::SetKnownEventCheck(&avatar_registry_detail::IsKnownEvent);
+    Avatar::SetSquadCheck(&avatar_registry_detail::SquadIsRegistered);
+}
+
+void RemoveAvatarRegistryLinks() {
+    Avatar::SetKnownEventCheck(nullptr);
+    Avatar::SetSquadCheck(nullptr);
+}
+
+Squad* GetAvatarSquad(const Avatar& avatar) {
+    SquadManager* squads = SquadManager::GetInstance();
+    return squads != nullptr && avatar.GetSquadId() != 0 ? squads->FindSquad(avatar.GetSquadId())
+                                                         : nullptr;
+}
+
+SquadPlatoon* GetAvatarPlatoon(const Avatar& avatar) {
+    SquadManager* squads = SquadManager::GetInstance();
+    return squads != nullptr && avatar.GetPlatoonId() != 0
+               ? squads->FindPlatoon(avatar.GetPlatoonId())
+               : nullptr;
+}

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "core/GameClock.h"
+#include "knobjects/shared/Avatar.h"
+#include "knobjects/shared/GameObjectManager.h"
+#include "knobjects/shared/GameProperties.h"
+#include "knobjects/shared/SharedPropertiesManager.h"
+#include "knshare/AvatarRegistryLinks.h"
+#include "knshare/EventManager.h"
+#include "knshare/Squad.h"
+#include "knshare/SquadManager.h"
+#include "knshare/SquadPlatoon.h"
+#include "knshare/UplinkZoneRules.h"
+#include "knshare/ZoneTable.h"
+
+namespace avatar_registry_links_test {
+
+// A property manager whose game-wide record the test fills by hand.
+class GameRecordManager : public SharedPropertiesManager<GameObjectManager> {
+public:
+    void ReleaseObject(GameObject*) override {}
+    LocalGuidFactoryInterface* GetLocalGuidFactory() override { return nullptr; }
+    TimedEventManager* GetTimedEventManager() override { return nullptr; }
+    uint32_t ResolveTypeId(StringRef) override { return 0; }
+    GameObject* CallCreateFunction(uint32_t, StringRef, uint16_t) override { return nullptr; }
+    GameProperties* LocateGameProperties(StringRef) override { return &game; }
+
+    GameProperties game;
+};
+
+class TestSquadManager : public SquadManager {
+public:
+    ~TestSquadManager() override = default;
+};
+
+constexpr int32_t kContinent = 1;
+constexpr int32_t kSanctuary = 11;
+constexpr int32_t kCavern = 23;
+
+TEST(UplinkZoneRulesTest, WithoutGamePropertiesEveryUplinkWorksEverywhere) {
+    ASSERT_EQ(PropertiesManager::Instance(), nullptr);
+    for (int32_t kind = 0; kind <= 5; ++kind) {
+        EXPECT_TRUE(IsUplinkAllowedInZone(kind, kCavern));
+        EXPECT_TRUE(IsUplinkAllowedInZone(kind, kSanctuary));
+    }
+    EXPECT_TRUE(AnyUplinkAllowedInZone(kCavern));
+}
+
+TEST(UplinkZoneRulesTest, CavernsAndSanctuariesFollowTheirFlags) {
+    ASSERT_TRUE(IsCavernZone(kCavern));
+    ASSERT_TRUE(IsSanctuaryZone(kSanctuary));
+    GameRecordManager manager;
+    manager.game.gameFlags = 0;
+    // Caverns: the four strike and sight kinds off, the recalls allowed.
+    for (int32_t kind = 0; kind <= 3; ++kind) {
+        EXPECT_FALSE(IsUplinkAllowedInZone(kind, kCavern)) << kind;
+    }
+    EXPECT_TRUE(IsUplinkAllowedInZone(4, kCavern));
+    EXPECT_TRUE(IsUplinkAllowedInZone(5, kCavern));
+    manager.game.gameFlags = 1u << GameProperties::kUplinkEmpBlastCavernsEnabled;
+    EXPECT_TRUE(IsUplinkAllowedInZone(2, kCavern));
+    EXPECT_FALSE(IsUplinkAllowedInZone(3, kCavern));
+    // Sanctuaries: only the recalls, each by its own flag.
+    EXPECT_FALSE(IsUplinkAllowedInZone(0, kSanctuary));
+    EXPECT_FALSE(IsUplinkAllowedInZone(4, kSanctuary));
+    manager.game.gameFlags = 1u << GameProperties::kUplinkPlatoonRecallSanctuaryEnabled;
+    EXPECT_FALSE(IsUplinkAllowedInZone(4, kSanctuary));
+    EXPECT_TRUE(IsUplinkAllowedInZone(5, kSanctuary));
+    // Anywhere else everything.
+    for (int32_t kind = 0; kind <= 5; ++kind) {
+        EXPECT_TRUE(IsUplinkAllowedInZone(kind, kContinent));
+    }
+    EXPECT_TRUE(AnyUplinkAllowedInZone(kSanctuary));
+    EXPECT_TRUE(AnyUplinkAllowedInZone(kCavern));  // the recalls
+}
+
+class AvatarRegistryLinksTest : public ::testing::Test {
+protected:
+    AvatarRegistryLinksTest() {
+        GameClock::Instance()->wallSeconds = 1000;
+        EventManager::Instance()->Clear();
+        InstallAvatarRegistryLinks();
+    }
+    ~AvatarRegistryLinksTest() override {
+        RemoveAvatarRegistryLinks();
+        EventManager::DestroyInstance();
+    }
+};
+
+TEST_F(AvatarRegistryLinksTest, FirstTimeEventsAreCheckedAgainstTheCatalogue) {
+    EventManager::PropertyMap record;
+    record[InternName("xp_event")] = {InternName("reached_base")};
+    record[InternName("xp_checklist_description")] = {InternName("@reached")};
+    record[InternName("xp_message")] = {InternName("@reached_msg")};
+    record[InternName("xp_active")] = {InternName("true")};
+    ASSERT_TRUE(EventManager::Instance()->AddRecord(record));
+    Avatar avatar(nullptr, 7);
+    ASSERT_TRUE(avatar.PostCreate());
+    avatar.AddFirstTimeEvent(InternName("unheard_of"));
+    EXPECT_FALSE(avatar.HasFirstTimeEvent(InternName("unheard_of")));
+    // The catalogue also admits the "xpe_" and map event names.
+    avatar.AddFirstTimeEvent(InternName("xpe_anything"));
+    EXPECT_TRUE(avatar.HasFirstTimeEvent(InternName("xpe_anything")));
+    avatar.AddFirstTimeEvent(InternName("reached_base"));
+    EXPECT_TRUE(avatar.HasFirstTimeEvent(InternName("reached_base")));
+}
+
+TEST_F(AvatarRegistryLinksTest, SquadUplinksNeedARegisteredSquad) {
+    Avatar avatar(nullptr, 8);
+    ASSERT_TRUE(avatar.PostCreate());
+    avatar.SetSquadId(4);
+    avatar.SetSquadPosition(0);
+    EXPECT_FALSE(avatar.CanUseUplink(4));  // no squad manager
+    EXPECT_EQ(GetAvatarSquad(avatar), nullptr);
+    TestSquadManager squads;
+    EXPECT_FALSE(avatar.CanUseUplink(4));
+    Squad* squad = new Squad();
+    ASSERT_TRUE(squads.AddSquad(squad, 4));
+    EXPECT_TRUE(avatar.CanUseUplink(4));
+    EXPECT_EQ(GetAvatarSquad(avatar), squad);
+    avatar.SetSquadPosition(1);
+    EXPECT_FALSE(avatar.CanUseUplink(4));
+}
+
+}  // namespace avatar_registry_links_test
