@@ -312,6 +312,10 @@ public:
     const std::array<int32_t, 3>& GetOrientation() const { return mOrientation; }
     void SetVelocity(const Vector3d& velocity);
     const Vector3d& GetVelocity() const { return mVelocity; }
+    // Turns the direction of motion by the fraction a + b (clamped to 0..1,
+    // not a number gives 0) towards the point, keeping the speed.
+    void SteerVelocityTowards(const Vector3d& point, float a, float b);
+    bool IsAutolockSteerTowardCentroid() const;
 
     const char* GetEmpireCode() const;
     StringRef GetEmpireAtom() const;
