@@ -6,25 +6,26 @@
 #include "knobjects/shared/Armor.h"
 #include "knobjects/shared/Avatar.h"
 #include "knobjects/shared/AvatarMessages.h"
+#include "knobjects/shared/Ball.h"
 #include "knobjects/shared/GameObjectManager.h"
 #include "knobjects/shared/GameObjectMessageCode.h"
 #include "knobjects/shared/GameProperties.h"
 #include "knobjects/shared/Implants.h"
 #include "knobjects/shared/PropertiesManager.h"
+#include "knobjects/shared/ZureModule.h"
 
 namespace avatar_equipment_detail {
 
 constexpr uint32_t kBallTypeId = 9;
 constexpr uint32_t kInventoryObjectTypeId = 42;
 
-// The ball's "ball_type" key: 1 logic unit, 2 monolith unit, 3 module.
+// The ball's kind from its record's "ball_type" word: 1 logic unit,
+// 2 monolith unit, 3 module.
 int32_t BallKind(const GameObject* ball) {
-    StringRef value;
-    if (ball == nullptr || !ball->LookupProperty(InternName("ball_type"), value) ||
-        value.c_str() == nullptr) {
+    if (ball == nullptr || !ball->IsKindOf(kBallTypeId)) {
         return 0;
     }
-    return static_cast<int32_t>(std::strtol(value.c_str(), nullptr, 10));
+    return static_cast<const Ball*>(ball)->GetBallType();
 }
 
 }  // namespace avatar_equipment_detail
@@ -206,13 +207,9 @@ bool Avatar::IsValidSlot(uint32_t slot) const {
 }
 
 GameObject* Avatar::GetSlotObject(uint32_t slot) const {
-    for (uint32_t i = 0; i < GetChildCount(); ++i) {
-        GameObject* child = GetChildAt(i);
-        if (child != nullptr && child->GetSlotIndex() == slot) {
-            return child;
-        }
-    }
-    return nullptr;
+    // Slots are indexes of the child table, not counted children: the
+    // carried ball sits in slot 252 however few children there are.
+    return GetChildAt(slot);
 }
 
 StringRef Avatar::GetKnifeTypeName() const {
@@ -312,6 +309,13 @@ GameObject* Avatar::GetCarriedModule() const {
 
 int32_t Avatar::GetCarriedBallType() const {
     return avatar_equipment_detail::BallKind(GetCarriedBall());
+}
+
+int32_t Avatar::GetCarriedModuleType() const {
+    GameObject* ball = GetCarriedBall();
+    return ball != nullptr && ball->IsKindOf(ZureModule::kTypeId)
+               ? static_cast<ZureModule*>(ball)->GetModuleType()
+               : 0;
 }
 
 // --- vehicle
