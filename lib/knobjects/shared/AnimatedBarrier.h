@@ -2,15 +2,33 @@
 #include <cstdint>
 
 #include "knobjects/shared/MapObject.h"
+#include "knobjects/shared/ObserverSmartPtr.h"
 
 class GameObjectProperties;
+class VehicleCreationPad;
 
-// A map-placed barrier that animates.
+// A map-placed barrier that animates; once the map is loaded it belongs to
+// the nearest vehicle creation pad.
 class AnimatedBarrier : public MapObject {
 public:
     static constexpr uint32_t kTypeId = 4;
+    static constexpr uint32_t kCreationPadTypeId = 81;
+    static constexpr float kCreationPadRadius = 100.0f;
 
     AnimatedBarrier(GameObjectProperties* properties, uint16_t guid);
     ~AnimatedBarrier() override;
     bool IsKindOf(uint32_t typeId) const override;
+    // Waits for the map (code 18).
+    bool PostCreate() override;
+    void NotifyObjectChanged(GameObjectMessage* message) override;
+    bool IsDamageableSelf() const override { return false; }
+
+    // Null until the map names one (and after the pad is deleted).
+    VehicleCreationPad* GetCreationPad() const;
+
+private:
+    void OnMapLoaded();
+
+    ObserverSmartPtr<GameObject> mCreationPad;
+    bool mWaitingForMap = false;
 };

@@ -178,6 +178,7 @@ public:
     uint32_t GetUseAction(GameObject* user) const override;
     bool HasCarriedBall() const override { return GetCarriedBall() != nullptr; }
     int32_t GetCarriedBallType() const override;
+    int32_t GetCarriedModuleType() const override;
     bool IsCarryingModule() const override { return GetCarriedBallType() == 3; }
     void WriteStateToStream(BitStream& stream, bool detailed) override;
     void ReadStateFromStream(BitStream& stream, bool detailed, bool hasParent) override;

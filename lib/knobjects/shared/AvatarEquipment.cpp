@@ -5,7 +5,7 @@
 #include "knobjects/shared/Armor.h"
 #include "knobjects/shared/Avatar.h"
 #include "knobjects/shared/AvatarMessages.h"
-#include "knobjects/shared/BallProperties.h"
+#include "knobjects/shared/Ball.h"
 #include "knobjects/shared/GameObjectManager.h"
 #include "knobjects/shared/GameObjectMessageCode.h"
 #include "knobjects/shared/GameObjectStates.h"
@@ -16,6 +16,7 @@
 #include "knobjects/shared/ItemProperties.h"
 #include "knobjects/shared/PropertiesManager.h"
 #include "knobjects/shared/Vehicle.h"
+#include "knobjects/shared/ZureModule.h"
 
 namespace avatar_equipment_detail {
 
@@ -24,11 +25,13 @@ constexpr uint32_t kInventoryObjectTypeId = 42;
 constexpr uint32_t kWeaponTypeId = 86;
 constexpr int32_t kOrbitalShuttleType = 12;
 
-// The ball's kind from its record: 1 logic unit, 2 monolith unit, 3 module.
+// The ball's kind from its record's "ball_type" word: 1 logic unit,
+// 2 monolith unit, 3 module.
 int32_t BallKind(const GameObject* ball) {
-    const auto* record =
-        ball != nullptr ? dynamic_cast<const BallProperties*>(ball->GetProperties()) : nullptr;
-    return record != nullptr ? record->ballType : 0;
+    if (ball == nullptr || !ball->IsKindOf(kBallTypeId)) {
+        return 0;
+    }
+    return static_cast<const Ball*>(ball)->GetBallType();
 }
 
 bool IsInventoryObject(const GameObject* object) {
@@ -260,6 +263,8 @@ bool Avatar::IsValidSlot(uint32_t slot) const {
 }
 
 GameObject* Avatar::GetSlotObject(uint32_t slot) const {
+    // Slots are indexes of the child table, not counted children: the
+    // carried ball sits in slot 252 however few children there are.
     return GetChildAt(slot);
 }
 
@@ -402,6 +407,13 @@ GameObject* Avatar::GetCarriedModule() const {
 
 int32_t Avatar::GetCarriedBallType() const {
     return avatar_equipment_detail::BallKind(GetCarriedBall());
+}
+
+int32_t Avatar::GetCarriedModuleType() const {
+    GameObject* ball = GetCarriedBall();
+    return ball != nullptr && ball->IsKindOf(ZureModule::kTypeId)
+               ? static_cast<ZureModule*>(ball)->GetModuleType()
+               : 0;
 }
 
 // --- vehicle

@@ -27,6 +27,7 @@ public:
     // Bits of the building flag word.
     enum BuildingFlag : uint32_t {
         kSpawnAllowedBit = 1u << 2,
+        kShuttleLandedBit = 1u << 3,
         kVtBuildingBit = 1u << 4,
         kOrbitalBuildingBit = 1u << 5,
         kStateBit6 = 1u << 6,
@@ -136,6 +137,12 @@ public:
     void SetBenefitFlags(uint32_t flags);
     void SetModuleMask(uint32_t mask);
     void SetLinkedModuleMask(uint32_t mask);
+    // Set and cleared by the orbital shuttle pad as a shuttle lands on it
+    // and leaves; no notice.
+    void SetShuttleLanded(bool on) {
+        mBuildingFlags =
+            on ? (mBuildingFlags | kShuttleLandedBit) : (mBuildingFlags & ~kShuttleLandedBit);
+    }
     void AddZureModule(int32_t type, uint32_t milliseconds);
     void RemoveZureModule(int32_t type);
     void AppendPathNumbers(const std::vector<int32_t>& numbers);

@@ -5,7 +5,7 @@
 
 class GameObjectProperties;
 
-// The lock of a door.
+// The lock beside a door: hacking it opens the door for everyone.
 class DoorLock : public MapObject {
 public:
     static constexpr uint32_t kTypeId = 26;
@@ -13,4 +13,6 @@ public:
     DoorLock(GameObjectProperties* properties, uint16_t guid);
     ~DoorLock() override;
     bool IsKindOf(uint32_t typeId) const override;
+    bool CanBeHacked() const override { return true; }
+    bool IsDamageableSelf() const override { return false; }
 };

@@ -59,7 +59,9 @@ void GameObject::AddChild(GameObject* child, uint32_t slot) {
     }
     bool alreadyThere = slot < mSlots.size() && mSlots[slot] == child;
     PlaceChild(child, slot, "AddChild");
-    child->SetParentUnchecked(this, slot);
+    // Through the child's own SetParent: carried objects and linked devices
+    // react to their new parent there.
+    child->SetParent(this, slot);
     child->SetController(this);
     if (!alreadyThere) {
         ++mChildCount;
@@ -82,7 +84,7 @@ void GameObject::ChangeChildSlotIndex(GameObject* child, uint32_t slot) {
     }
     PlaceChild(child, slot, "ChangeChildSlotIndex");
     ++mChildCount;
-    child->SetParentUnchecked(this, slot);
+    child->SetParent(this, slot);
     child->SetController(this);
     GameObjectChildSlotChangedMessage slotChanged(child, oldSlot, slot);
     child->Deliver(slotChanged);
@@ -114,7 +116,7 @@ void GameObject::RemoveChild(GameObject* child) {
         --mChildCount;
     }
     if (child->mParent == this) {
-        child->SetParentUnchecked(nullptr, 0);
+        child->SetParent(nullptr, 0);
     }
     child->AssignFlag(kFlagBeingRemoved, false);
 }

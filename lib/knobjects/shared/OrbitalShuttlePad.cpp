@@ -1,12 +1,50 @@
 #include "knobjects/shared/OrbitalShuttlePad.h"
 
+#include "knobjects/shared/Building.h"
+#include "knobjects/shared/GameObjectMessage.h"
 #include "knobjects/shared/GameObjectProperties.h"
 
 OrbitalShuttlePad::OrbitalShuttlePad(GameObjectProperties* properties, uint16_t guid)
     : MapObject(properties, guid) {}
 
-OrbitalShuttlePad::~OrbitalShuttlePad() = default;
+OrbitalShuttlePad::~OrbitalShuttlePad() {
+    RemoveObserver(this, GameObject_ChildAdded);
+    RemoveObserver(this, GameObject_ChildRemoved);
+}
 
 bool OrbitalShuttlePad::IsKindOf(uint32_t typeId) const {
     return typeId == kTypeId || MapObject::IsKindOf(typeId);
+}
+
+bool OrbitalShuttlePad::PostCreate() {
+    if (!MapObject::PostCreate()) {
+        return false;
+    }
+    AddObserver(this, GameObject_ChildAdded);
+    AddObserver(this, GameObject_ChildRemoved);
+    return true;
+}
+
+void OrbitalShuttlePad::NotifyObjectChanged(GameObjectMessage* message) {
+    MapObject::NotifyObjectChanged(message);
+    if (message->mSubject != this) {
+        return;
+    }
+    GameObject* parent = GetParent();
+    if (parent == nullptr || !parent->IsKindOf(Building::kTypeId)) {
+        return;
+    }
+    auto* building = static_cast<Building*>(parent);
+    if (message->mCode == GameObject_ChildAdded) {
+        auto* added = static_cast<GameObjectChildAddedMessage*>(message);
+        GameObject* child = GetChildAt(added->mSlot);
+        if (child != nullptr && child->IsKindOf(kFlightVehicleTypeId)) {
+            building->SetShuttleLanded(true);
+        }
+    } else if (message->mCode == GameObject_ChildRemoved) {
+        auto* removed = static_cast<GameObjectChildRemovedMessage*>(message);
+        if (removed->mChild != nullptr && removed->mChild->IsKindOf(kFlightVehicleTypeId)) {
+            building->SetShuttleLanded(false);
+        }
+    }
 }

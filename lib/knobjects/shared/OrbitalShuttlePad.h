@@ -5,12 +5,18 @@
 
 class GameObjectProperties;
 
-// The pad of the orbital shuttle.
+// The pad of an orbital building on which the shuttle lands: while a flight
+// vehicle sits in one of its slots, the building's shuttle bit is set.
 class OrbitalShuttlePad : public MapObject {
 public:
     static constexpr uint32_t kTypeId = 55;
+    static constexpr uint32_t kFlightVehicleTypeId = 29;
 
     OrbitalShuttlePad(GameObjectProperties* properties, uint16_t guid);
     ~OrbitalShuttlePad() override;
     bool IsKindOf(uint32_t typeId) const override;
+    // Watches its own codes 34 and 37.
+    bool PostCreate() override;
+    void NotifyObjectChanged(GameObjectMessage* message) override;
+    bool IsDamageableSelf() const override { return false; }
 };

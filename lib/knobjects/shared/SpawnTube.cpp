@@ -1,12 +1,64 @@
 #include "knobjects/shared/SpawnTube.h"
 
+#include <vector>
+
+#include "knobjects/shared/Door.h"
+#include "knobjects/shared/GameObjectManager.h"
+#include "knobjects/shared/GameObjectMessage.h"
+#include "knobjects/shared/GameObjectProperties.h"
 #include "knobjects/shared/SpawnTubeProperties.h"
 
 SpawnTube::SpawnTube(SpawnTubeProperties* properties, uint16_t guid)
-    : MapObject(properties, guid) {}
+    : MapObject(properties, guid), mSpawnTubeProperties(properties) {}
 
 SpawnTube::~SpawnTube() = default;
 
 bool SpawnTube::IsKindOf(uint32_t typeId) const {
     return typeId == kTypeId || MapObject::IsKindOf(typeId);
+}
+
+void SpawnTube::ResolveProperties() {
+    MapObject::ResolveProperties();
+    if (GetManager() != nullptr) {
+        mSpawnTubeProperties = GetManager()->FindSpawnTubeProperties(GetClassName());
+    }
+}
+
+bool SpawnTube::IsDamageableSelf() const {
+    return GetRecord().TestObjectFlag(GameObjectProperties::kDamageable);
+}
+
+bool SpawnTube::PostCreate() {
+    if (!MapObject::PostCreate()) {
+        return false;
+    }
+    if (GetManager() != nullptr) {
+        mWaitingForMap = GetManager()->AddCodeObserver(this, Game_MapLoaded);
+    }
+    return true;
+}
+
+void SpawnTube::NotifyObjectChanged(GameObjectMessage* message) {
+    MapObject::NotifyObjectChanged(message);
+    if (message->mCode == Game_MapLoaded && mWaitingForMap) {
+        OnMapLoaded();
+    }
+}
+
+void SpawnTube::OnMapLoaded() {
+    mWaitingForMap = false;
+    GameObjectManager* manager = GetManager();
+    if (manager == nullptr) {
+        return;
+    }
+    manager->RemoveCodeObserver(this, Game_MapLoaded);
+    if (!TestFlag(kFlagAuxState)) {
+        return;
+    }
+    std::vector<GameObject*> doors;
+    manager->GetObjectsOfType(Door::kTypeId, doors);
+    GameObject* door = FindNearestTo(doors, kDoorRadius);
+    if (door != nullptr) {
+        static_cast<Door*>(door)->SetDamageableProxy(this);
+    }
 }

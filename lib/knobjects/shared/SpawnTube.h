@@ -5,12 +5,28 @@
 
 class SpawnTubeProperties;
 
-// A tube soldiers spawn from.
+// A tube soldiers spawn from.  Once the map is loaded, a tube with flag 9
+// answers for the damage of the nearest door.
 class SpawnTube : public MapObject {
 public:
     static constexpr uint32_t kTypeId = 71;
+    static constexpr float kDoorRadius = 10.0f;
 
     SpawnTube(SpawnTubeProperties* properties, uint16_t guid);
     ~SpawnTube() override;
     bool IsKindOf(uint32_t typeId) const override;
+    void ResolveProperties() override;
+    // Waits for the map (code 18).
+    bool PostCreate() override;
+    void NotifyObjectChanged(GameObjectMessage* message) override;
+    // The record's "damageable".
+    bool IsDamageableSelf() const override;
+
+    SpawnTubeProperties* GetSpawnTubeProperties() const { return mSpawnTubeProperties; }
+
+private:
+    void OnMapLoaded();
+
+    SpawnTubeProperties* mSpawnTubeProperties;
+    bool mWaitingForMap = false;
 };

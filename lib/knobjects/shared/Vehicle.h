@@ -183,6 +183,15 @@ public:
     void SetResourceStep(int32_t step);
     void SetAuxValue(float value);
 
+    // --- teleport links (routers) ------------------------------------------------------
+    // Link 0 is the pad on the router, link 1 the pad deployed elsewhere.
+    // Setting a link tells the new pad its router; a deleted pad leaves its
+    // link.  Indexes other than 0 and 1 are ignored.
+    void SetTeleportLink(GameObject* pad, int32_t index);
+    GameObject* GetTeleportLink(int32_t index) const;
+    // The router's distances to its pads: interference (0) and range (1).
+    float GetTeleportDistance(int32_t index) const;
+
     // The byte of a plain health fraction in the state stream: never 0 for
     // a live vehicle.
     static uint8_t HealthFractionToByte(float fraction);
@@ -229,4 +238,5 @@ private:
     int32_t mResourceStep = 0;
     float mMaxHealthBonus = 0.0f;
     float mAuxValue = 0.0f;
+    std::array<ObserverSmartPtr<GameObject>, 2> mTeleportLinks;
 };
