@@ -13,4 +13,6 @@ public:
     Barrier(GameObjectProperties* properties, uint16_t guid);
     ~Barrier() override;
     bool IsKindOf(uint32_t typeId) const override;
+    bool HasProjectileStick() const override { return false; }
+    bool IsDamageableSelf() const override { return false; }
 };

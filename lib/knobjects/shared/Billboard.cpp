@@ -10,3 +10,10 @@ Billboard::~Billboard() = default;
 bool Billboard::IsKindOf(uint32_t typeId) const {
     return typeId == kTypeId || MapObject::IsKindOf(typeId);
 }
+
+void Billboard::SetText(const char* text) {
+    if (text == nullptr) {
+        return;
+    }
+    mText = text;
+}

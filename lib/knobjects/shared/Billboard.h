@@ -1,11 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "knobjects/shared/MapObject.h"
 
 class GameObjectProperties;
 
-// A map-placed billboard.
+// A map-placed billboard that shows a text.
 class Billboard : public MapObject {
 public:
     static constexpr uint32_t kTypeId = 13;
@@ -13,4 +14,12 @@ public:
     Billboard(GameObjectProperties* properties, uint16_t guid);
     ~Billboard() override;
     bool IsKindOf(uint32_t typeId) const override;
+    // Keeps a copy of the text; a null text leaves the shown one.
+    void SetText(const char* text) override;
+    bool IsDamageableSelf() const override { return false; }
+
+    const std::string& GetText() const { return mText; }
+
+private:
+    std::string mText;
 };

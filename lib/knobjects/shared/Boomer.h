@@ -13,4 +13,12 @@ public:
     Boomer(GameObjectProperties* properties, uint16_t guid);
     ~Boomer() override;
     bool IsKindOf(uint32_t typeId) const override;
+    bool IsDamageable() const override { return true; }
+
+    // Kept for the client's explosive logic; the shared model leaves it alone.
+    uint32_t GetBoomerValue() const { return mBoomerValue; }
+    void SetBoomerValue(uint32_t value) { mBoomerValue = value; }
+
+private:
+    uint32_t mBoomerValue = 0;
 };

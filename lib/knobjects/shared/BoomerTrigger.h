@@ -13,4 +13,13 @@ public:
     BoomerTrigger(WeaponProperties* properties, uint16_t guid);
     ~BoomerTrigger() override;
     bool IsKindOf(uint32_t typeId) const override;
+    // The plain object's completion: a trigger has no fire-mode set-up.
+    bool PostCreate() override { return GameObject::PostCreate(); }
+
+    // Kept for the client's trigger logic; the shared model leaves it alone.
+    uint32_t GetTriggerValue() const { return mTriggerValue; }
+    void SetTriggerValue(uint32_t value) { mTriggerValue = value; }
+
+private:
+    uint32_t mTriggerValue = 0;
 };

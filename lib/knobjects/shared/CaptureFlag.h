@@ -13,4 +13,6 @@ public:
     CaptureFlag(BallProperties* properties, uint16_t guid);
     ~CaptureFlag() override;
     bool IsKindOf(uint32_t typeId) const override;
+    // The plain object's completion, not the ball's.
+    bool PostCreate() override { return GameObject::PostCreate(); }
 };

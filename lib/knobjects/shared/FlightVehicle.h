@@ -3,9 +3,10 @@
 
 #include "knobjects/shared/Vehicle.h"
 
+class BitStream;
 class VehicleProperties;
 
-// A vehicle that flies.
+// A vehicle that flies; it adds its flight status to the vehicle's state.
 class FlightVehicle : public Vehicle {
 public:
     static constexpr uint32_t kTypeId = 29;
@@ -13,4 +14,14 @@ public:
     FlightVehicle(VehicleProperties* properties, uint16_t guid);
     ~FlightVehicle() override;
     bool IsKindOf(uint32_t typeId) const override;
+    // The vehicle's part, then 8 bits of flight status.
+    void WriteStateToStream(BitStream& stream, bool detailed) override;
+    void ReadStateFromStream(BitStream& stream, bool detailed, bool hasParent) override;
+
+    // Stores the status; a change is announced with code 188 (old, new).
+    virtual void SetFlightStatus(uint8_t status);
+    uint8_t GetFlightStatus() const { return mFlightStatus; }
+
+private:
+    uint8_t mFlightStatus = 0;
 };

@@ -13,4 +13,6 @@ public:
     ForceDome(GameObjectProperties* properties, uint16_t guid);
     ~ForceDome() override;
     bool IsKindOf(uint32_t typeId) const override;
+    bool IsDamageable() const override { return false; }
+    bool IsDamageableSelf() const override { return false; }
 };

@@ -13,4 +13,5 @@ public:
     ForceDomeGenerator(GameObjectProperties* properties, uint16_t guid);
     ~ForceDomeGenerator() override;
     bool IsKindOf(uint32_t typeId) const override;
+    bool IsDamageable() const override { return false; }
 };

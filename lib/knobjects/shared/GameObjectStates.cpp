@@ -93,10 +93,6 @@ float GameObjectStateHacked::GetRemaining() const {
     return left > 0.0f ? left : 0.0f;
 }
 
-GameObjectStateAutoTargeting::GameObjectStateAutoTargeting(uint16_t targetGuid)
-    : GameObjectState(kAutoTargeting, "GameObjectState::GOS_IsAutoTargeting"),
-      mTargetGuid(targetGuid) {}
-
 GameObjectStateDetected::GameObjectStateDetected(uint16_t detectorGuid, int32_t duration)
     : GameObjectState(kDetected, "GameObjectState::GOS_IsDetected"),
       mDetector(detectorGuid),

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "knobjects/shared/GameObjectState.h"
+#include "knobjects/shared/GameObjectStateAutoTargeting.h"
 
 // The object guides another (a missile); the guided object carries the
 // guided mark (kind 3) while this state lives.
@@ -56,16 +57,6 @@ private:
     int32_t mA;
     float mDuration;
     uint8_t mValue;
-};
-
-// A turret aims at a target by identifier; the targeting rules keep the rest.
-class GameObjectStateAutoTargeting : public GameObjectState {
-public:
-    explicit GameObjectStateAutoTargeting(uint16_t targetGuid);
-    uint16_t GetTargetGuid() const { return mTargetGuid; }
-
-private:
-    uint16_t mTargetGuid;
 };
 
 // Seen by a sensor; the sub-state is the progress 0..100 of the duration.

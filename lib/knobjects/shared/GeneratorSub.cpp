@@ -10,3 +10,9 @@ GeneratorSub::~GeneratorSub() = default;
 bool GeneratorSub::IsKindOf(uint32_t typeId) const {
     return typeId == kTypeId || MapObject::IsKindOf(typeId);
 }
+
+void GeneratorSub::HandleEvent(int32_t kind, int32_t a, int32_t b) {
+    (void)kind;
+    (void)a;
+    (void)b;
+}

@@ -13,4 +13,6 @@ public:
     GeneratorSub(GameObjectProperties* properties, uint16_t guid);
     ~GeneratorSub() override;
     bool IsKindOf(uint32_t typeId) const override;
+    // Events mean nothing to this part of the structure.
+    void HandleEvent(int32_t kind, int32_t a, int32_t b) override;
 };

@@ -13,4 +13,6 @@ public:
     GenericTeleportation(GameObjectProperties* properties, uint16_t guid);
     ~GenericTeleportation() override;
     bool IsKindOf(uint32_t typeId) const override;
+    bool HasProjectileStick() const override { return false; }
+    bool IsDamageableSelf() const override { return false; }
 };

@@ -1,12 +1,21 @@
 #include "knobjects/shared/SensorShield.h"
 
+#include "knobjects/shared/GameObjectManager.h"
 #include "knobjects/shared/SensorShieldProperties.h"
 
 SensorShield::SensorShield(SensorShieldProperties* properties, uint16_t guid)
-    : GameObject(properties, guid) {}
+    : GameObject(properties, guid), mShieldProperties(properties) {}
 
 SensorShield::~SensorShield() = default;
 
 bool SensorShield::IsKindOf(uint32_t typeId) const {
     return typeId == kTypeId || GameObject::IsKindOf(typeId);
+}
+
+void SensorShield::ResolveProperties() {
+    PropertiesManager* manager =
+        GetManager() != nullptr ? GetManager() : PropertiesManager::Instance();
+    if (manager != nullptr) {
+        mShieldProperties = manager->FindSensorShieldProperties(GetClassName());
+    }
 }

@@ -13,4 +13,11 @@ public:
     SensorShield(SensorShieldProperties* properties, uint16_t guid);
     ~SensorShield() override;
     bool IsKindOf(uint32_t typeId) const override;
+    // The typed record again by class name.
+    void ResolveProperties() override;
+
+    SensorShieldProperties* GetShieldProperties() const { return mShieldProperties; }
+
+private:
+    SensorShieldProperties* mShieldProperties;
 };

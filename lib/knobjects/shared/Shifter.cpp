@@ -1,11 +1,23 @@
 #include "knobjects/shared/Shifter.h"
 
+#include "knobjects/shared/GameObjectManager.h"
 #include "knobjects/shared/ShifterProperties.h"
 
-Shifter::Shifter(ShifterProperties* properties, uint16_t guid) : GameObject(properties, guid) {}
+Shifter::Shifter(ShifterProperties* properties, uint16_t guid)
+    : GameObject(properties, guid), mShifterProperties(properties) {
+    GameObject::ClearForcedStale();
+}
 
 Shifter::~Shifter() = default;
 
 bool Shifter::IsKindOf(uint32_t typeId) const {
     return typeId == kTypeId || GameObject::IsKindOf(typeId);
+}
+
+void Shifter::ResolveProperties() {
+    PropertiesManager* manager =
+        GetManager() != nullptr ? GetManager() : PropertiesManager::Instance();
+    if (manager != nullptr) {
+        mShifterProperties = manager->FindShifterProperties(GetClassName());
+    }
 }

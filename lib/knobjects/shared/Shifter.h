@@ -5,7 +5,8 @@
 
 class ShifterProperties;
 
-// A shifter.
+// A roaming shifter: damageable, struck by projectiles, which never stick
+// to it.
 class Shifter : public GameObject {
 public:
     static constexpr uint32_t kTypeId = 67;
@@ -13,4 +14,14 @@ public:
     Shifter(ShifterProperties* properties, uint16_t guid);
     ~Shifter() override;
     bool IsKindOf(uint32_t typeId) const override;
+    // The typed record again by class name.
+    void ResolveProperties() override;
+    bool IsDamageable() const override { return true; }
+    bool HasProjectileImpact() const override { return true; }
+    bool HasProjectileStick() const override { return false; }
+
+    ShifterProperties* GetShifterProperties() const { return mShifterProperties; }
+
+private:
+    ShifterProperties* mShifterProperties;
 };

@@ -13,4 +13,11 @@ public:
     ZureModuleFactory(TerminalProperties* properties, uint16_t guid);
     ~ZureModuleFactory() override;
     bool IsKindOf(uint32_t typeId) const override;
+
+    // Kept for the client's factory logic; false after construction.
+    bool GetFactoryFlag() const { return mFactoryFlag; }
+    void SetFactoryFlag(bool on) { mFactoryFlag = on; }
+
+private:
+    bool mFactoryFlag = false;
 };
