@@ -10,3 +10,11 @@ CertificationTerminal::~CertificationTerminal() = default;
 bool CertificationTerminal::IsKindOf(uint32_t typeId) const {
     return typeId == kTypeId || Terminal::IsKindOf(typeId);
 }
+
+uint32_t CertificationTerminal::GetUseAction(GameObject* user) const {
+    if (user == nullptr || !IsWithinUseRadius(user)) {
+        return 0;
+    }
+    const uint32_t base = Terminal::GetUseAction(user);
+    return base == 0 ? 24 : base;
+}

@@ -13,4 +13,6 @@ public:
     CertificationTerminal(TerminalProperties* properties, uint16_t guid);
     ~CertificationTerminal() override;
     bool IsKindOf(uint32_t typeId) const override;
+    // Within the use radius the base answer, where 0 becomes the info prompt.
+    uint32_t GetUseAction(GameObject* user) const override;
 };

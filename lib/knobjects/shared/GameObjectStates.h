@@ -1,9 +1,11 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
 
+#include "core/Vector3d.h"
 #include "knobjects/shared/GameObjectState.h"
 #include "knobjects/shared/GameObjectStateAutoTargeting.h"
 
@@ -33,10 +35,21 @@ private:
     void Retarget(GameObject* object);
 };
 
-// The object is hacking something; the hacking rules keep its details.
+// The object is hacking something: what, from where, and for how long.  The
+// hack goes on while the hacking rules still allow it and ends once its
+// progress passes 99.
 class GameObjectStateHacking : public GameObjectState {
 public:
     GameObjectStateHacking();
+    // False to end the hack (see the hacking rules).
+    bool Update(float seconds) override;
+
+    uint16_t mTargetGuid = 0;
+    Vector3d mStartPosition;
+    std::array<int32_t, 3> mStartOrientation{0, 0, 0};
+    // -1 while the server has not told the duration yet.
+    int32_t mDurationMs = 0;
+    bool mComplete = false;
 };
 
 // The object was hacked by an empire, for a time (-1: no limit).

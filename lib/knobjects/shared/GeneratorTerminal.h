@@ -13,4 +13,9 @@ public:
     GeneratorTerminal(TerminalProperties* properties, uint16_t guid);
     ~GeneratorTerminal() override;
     bool IsKindOf(uint32_t typeId) const override;
+    // No prompt in the shared model.
+    uint32_t GetUseAction(GameObject* user) const override {
+        (void)user;
+        return 0;
+    }
 };

@@ -1,6 +1,8 @@
 #include "knobjects/shared/Locker.h"
 
+#include "knobjects/shared/Avatar.h"
 #include "knobjects/shared/TerminalProperties.h"
+#include "knobjects/shared/WeaponProperties.h"
 
 Locker::Locker(TerminalProperties* properties, uint16_t guid) : Terminal(properties, guid) {}
 
@@ -8,4 +10,24 @@ Locker::~Locker() = default;
 
 bool Locker::IsKindOf(uint32_t typeId) const {
     return typeId == kTypeId || Terminal::IsKindOf(typeId);
+}
+
+uint32_t Locker::GetUseAction(GameObject* user) const {
+    if (user == nullptr || !IsWithinUseRadius(user)) {
+        return 0;
+    }
+    if (IsHacked()) {
+        return 23;
+    }
+    if (user->IsKindOf(Avatar::kTypeId)) {
+        const GameObject* held = static_cast<const Avatar*>(user)->GetHeldObject();
+        if (held != nullptr && held->IsKindOf(62)) {
+            const auto* record = dynamic_cast<const WeaponProperties*>(held->GetProperties());
+            if (record == nullptr ||
+                !record->TestWeaponFlag(WeaponProperties::kAlternateWeaponType)) {
+                return 0;
+            }
+        }
+    }
+    return user->GetEmpire() == GetEmpire() ? 23 : 86;
 }

@@ -5,7 +5,7 @@
 
 class TerminalProperties;
 
-// A storage locker.
+// A storage locker: its owner's empire opens it, an enemy hacks it.
 class Locker : public Terminal {
 public:
     static constexpr uint32_t kTypeId = 44;
@@ -13,4 +13,9 @@ public:
     Locker(TerminalProperties* properties, uint16_t guid);
     ~Locker() override;
     bool IsKindOf(uint32_t typeId) const override;
+    // Within the use radius: the locker prompt when hacked or of the user's
+    // empire; nothing for a soldier holding a plain hacking kit; else the
+    // not-captured prompt.  The base answer is not asked.
+    uint32_t GetUseAction(GameObject* user) const override;
+    bool IsDamageableSelf() const override { return false; }
 };

@@ -2,10 +2,13 @@
 #include <cstdint>
 
 #include "knobjects/shared/MedicalTerminal.h"
+#include "knobjects/shared/ObserverSmartPtr.h"
 
+class Door;
 class TerminalProperties;
 
-// A medical terminal that hurts enemies.
+// A medical terminal that hurts enemies in its area instead; it may depend
+// on the door nearest to it.
 class PainTerminal : public MedicalTerminal {
 public:
     static constexpr uint32_t kTypeId = 58;
@@ -13,4 +16,12 @@ public:
     PainTerminal(TerminalProperties* properties, uint16_t guid);
     ~PainTerminal() override;
     bool IsKindOf(uint32_t typeId) const override;
+    // With a door dependency, the nearest door becomes the one it depends on.
+    bool SetParent(GameObject* parent, uint32_t slot) override;
+    bool IsDamageableSelf() const override { return false; }
+
+    Door* GetNearestDoor() const { return mNearestDoor.Get(); }
+
+private:
+    ObserverSmartPtr<Door> mNearestDoor;
 };

@@ -10,3 +10,11 @@ SpawnTerminal::~SpawnTerminal() = default;
 bool SpawnTerminal::IsKindOf(uint32_t typeId) const {
     return typeId == kTypeId || Terminal::IsKindOf(typeId);
 }
+
+uint32_t SpawnTerminal::GetUseAction(GameObject* user) const {
+    if (user == nullptr || !IsWithinUseRadius(user)) {
+        return 0;
+    }
+    const uint32_t base = Terminal::GetUseAction(user);
+    return base == 0 ? 22 : base;
+}

@@ -13,4 +13,7 @@ public:
     SpawnTerminal(TerminalProperties* properties, uint16_t guid);
     ~SpawnTerminal() override;
     bool IsKindOf(uint32_t typeId) const override;
+    // Within the use radius the base answer, where 0 becomes the info prompt.
+    uint32_t GetUseAction(GameObject* user) const override;
+    bool IsDamageableSelf() const override { return false; }
 };

@@ -1,9 +1,13 @@
 #include "knobjects/shared/Terminal.h"
 
+#include "core/LogDeviceManager.h"
 #include "core/Matrix.h"
+#include "knobjects/shared/Avatar.h"
+#include "knobjects/shared/BallProperties.h"
 #include "knobjects/shared/Building.h"
 #include "knobjects/shared/GameObjectManager.h"
 #include "knobjects/shared/TerminalProperties.h"
+#include "knobjects/shared/VehicleCreationPad.h"
 
 Terminal::Terminal(TerminalProperties* properties, uint16_t guid)
     : MapObject(properties, guid), mTerminalProperties(properties) {}
@@ -74,9 +78,32 @@ uint32_t Terminal::GetUseAction(GameObject* user) const {
     } else if (parent != nullptr && parent->IsKindOf(80) && parent->IsDestroyed()) {
         return 83;
     }
-    // The certification and award requirements of the terminal record are
-    // the avatar's to check; until it answers them every avatar passes.
+    if (!user->IsKindOf(Avatar::kTypeId)) {
+        return 0;
+    }
+    return GetRequirementAction(user);
+}
+
+uint32_t Terminal::GetRequirementAction(const GameObject* user) const {
+    // The avatar answers the certification and award lists of the record;
+    // until it can, every avatar meets them.
+    (void)user;
     return 0;
+}
+
+void Terminal::StoreProximityUse(bool& mark, bool active) {
+    if (mark == active) {
+        return;
+    }
+    mark = active;
+    SendMessage(Terminal_ProximityUseChanged);
+}
+
+const Building* Terminal::GetParentBuilding() const {
+    GameObject* parent = GetParent();
+    return parent != nullptr && parent->IsKindOf(Building::kTypeId)
+               ? static_cast<const Building*>(parent)
+               : nullptr;
 }
 
 uint32_t Terminal::CheckUser(GameObject* user) const {
@@ -129,4 +156,68 @@ uint32_t Terminal::CheckUser(GameObject* user) const {
         return 8;
     }
     return 0;
+}
+
+void Terminal::WatchMapLoaded() {
+    if (!mWatchingMapLoaded && GetManager() != nullptr) {
+        mWatchingMapLoaded = GetManager()->AddCodeObserver(this, Game_MapLoaded);
+    }
+}
+
+void Terminal::StopWatchingMapLoaded() {
+    if (mWatchingMapLoaded && GetManager() != nullptr) {
+        GetManager()->RemoveCodeObserver(this, Game_MapLoaded);
+    }
+    mWatchingMapLoaded = false;
+}
+
+VehicleCreationPad* Terminal::FindCreationPad(float radius, int32_t logLevel,
+                                              const char* category) const {
+    GameObject* pad =
+        GetManager() != nullptr
+            ? GetManager()->FindNearestObject(GetPosition(), VehicleCreationPad::kTypeId, radius)
+            : nullptr;
+    if (pad == nullptr) {
+        if (LogDevice* log = LogDeviceManager::Instance()->GetDefaultDevice()) {
+            log->Log(logLevel, category, "NotifyObjectChanged", "%s",
+                     "Could not locate a nearby vehicle creation pad to control, this terminal "
+                     "will not function");
+        }
+        return nullptr;
+    }
+    return static_cast<VehicleCreationPad*>(pad);
+}
+
+uint32_t Terminal::CarriedBallAction(const GameObject* user, uint32_t noBallCode,
+                                     std::initializer_list<uint32_t> pilotFlags) {
+    if (!user->HasCarriedBall()) {
+        return noBallCode;
+    }
+    // The carried ball sits in the carrier's ball slot.
+    const GameObject* ball = nullptr;
+    for (GameObject* child : user->GetStreamedChildren(true)) {
+        if (child != nullptr && child->GetSlotIndex() == Avatar::kBallSlot) {
+            ball = child;
+        }
+    }
+    const auto* record =
+        ball != nullptr ? dynamic_cast<const BallProperties*>(ball->GetProperties()) : nullptr;
+    if (record == nullptr) {
+        return 0;
+    }
+    for (uint32_t flag : pilotFlags) {
+        if (record->TestBallFlag(flag)) {
+            return 0;
+        }
+    }
+    switch (user->GetCarriedBallType()) {
+        case 1:
+            return 3;
+        case 2:
+            return 5;
+        case 3:
+            return 4;
+        default:
+            return 6;
+    }
 }

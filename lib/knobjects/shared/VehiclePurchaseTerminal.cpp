@@ -1,12 +1,49 @@
 #include "knobjects/shared/VehiclePurchaseTerminal.h"
 
+#include "core/Log.h"
+#include "knobjects/shared/BallProperties.h"
+#include "knobjects/shared/GameObjectMessage.h"
 #include "knobjects/shared/TerminalProperties.h"
+#include "knobjects/shared/VehicleCreationPad.h"
 
 VehiclePurchaseTerminal::VehiclePurchaseTerminal(TerminalProperties* properties, uint16_t guid)
     : Terminal(properties, guid) {}
 
-VehiclePurchaseTerminal::~VehiclePurchaseTerminal() = default;
+VehiclePurchaseTerminal::~VehiclePurchaseTerminal() {
+    StopWatchingMapLoaded();
+    mCreationPad.Set(nullptr);
+}
 
 bool VehiclePurchaseTerminal::IsKindOf(uint32_t typeId) const {
     return typeId == kTypeId || Terminal::IsKindOf(typeId);
+}
+
+bool VehiclePurchaseTerminal::PostCreate() {
+    const bool created = Terminal::PostCreate();
+    WatchMapLoaded();
+    return created;
+}
+
+void VehiclePurchaseTerminal::NotifyObjectChanged(GameObjectMessage* message) {
+    if (message->mCode != Game_MapLoaded || !IsWatchingMapLoaded()) {
+        Terminal::NotifyObjectChanged(message);
+        return;
+    }
+    StopWatchingMapLoaded();
+    mCreationPad.Set(
+        FindCreationPad(kCreationPadRadius, LogLevel::Error, "VehiclePurchaseTerminal"));
+}
+
+uint32_t VehiclePurchaseTerminal::GetUseAction(GameObject* user) const {
+    if (user == nullptr || user->GetParent() != nullptr || !IsWithinUseRadius(user)) {
+        return 0;
+    }
+    const uint32_t base = Terminal::GetUseAction(user);
+    if (base != 0) {
+        return base;
+    }
+    return CarriedBallAction(
+        user, 2,
+        {BallProperties::kCarrierCanPilotBattleTanks, BallProperties::kCarrierCanPilotGround,
+         BallProperties::kCarrierCanPilotAir});
 }

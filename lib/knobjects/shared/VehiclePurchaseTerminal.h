@@ -1,16 +1,31 @@
 #pragma once
 #include <cstdint>
 
+#include "knobjects/shared/ObserverSmartPtr.h"
 #include "knobjects/shared/Terminal.h"
 
 class TerminalProperties;
+class VehicleCreationPad;
 
-// A terminal where vehicles are bought.
+// A terminal where vehicles are bought; they appear on the creation pad it
+// controls, the nearest one once the map has loaded.
 class VehiclePurchaseTerminal : public Terminal {
 public:
     static constexpr uint32_t kTypeId = 83;
+    static constexpr float kCreationPadRadius = 1000.0f;
 
     VehiclePurchaseTerminal(TerminalProperties* properties, uint16_t guid);
     ~VehiclePurchaseTerminal() override;
     bool IsKindOf(uint32_t typeId) const override;
+    void NotifyObjectChanged(GameObjectMessage* message) override;
+    bool PostCreate() override;
+    // Nothing for a mounted user or one out of reach; a refusal of the base
+    // passes; then the purchase prompt, or why the carried ball forbids
+    // driving.
+    uint32_t GetUseAction(GameObject* user) const override;
+
+    VehicleCreationPad* GetCreationPad() const { return mCreationPad.Get(); }
+
+private:
+    ObserverSmartPtr<VehicleCreationPad> mCreationPad;
 };

@@ -1,0 +1,352 @@
+#include "knobjects/shared/HackingRules.h"
+
+#include "core/GameClock.h"
+#include "knobjects/shared/Avatar.h"
+#include "knobjects/shared/Building.h"
+#include "knobjects/shared/CaptureTerminal.h"
+#include "knobjects/shared/GameObject.h"
+#include "knobjects/shared/GameObjectManager.h"
+#include "knobjects/shared/GameObjectStates.h"
+#include "knobjects/shared/MainTerminal.h"
+#include "knobjects/shared/Vehicle.h"
+#include "knobjects/shared/VehicleTypes.h"
+#include "knobjects/shared/WeaponProperties.h"
+
+namespace hackingrules_detail {
+
+constexpr uint32_t kAvatarId = 7;
+constexpr uint32_t kWeaponId = 86;
+constexpr uint32_t kRemoteElectronicsKitId = 62;
+constexpr uint32_t kNanoDispenserId = 53;
+constexpr uint32_t kCaptureTerminalId = 20;
+constexpr uint32_t kMainTerminalId = 46;
+constexpr uint32_t kMotionSensorId = 52;
+constexpr uint32_t kShieldGeneratorId = 66;
+constexpr uint32_t kDoorLockId = 26;
+
+struct HackActionKeys {
+    const char* text;
+    const char* verb;
+};
+
+constexpr HackActionKeys kInvalidKeys{"@HackInvalid", "@HackInvalidAction"};
+
+// Codes -5 .. 15.
+constexpr HackActionKeys kActionKeys[] = {
+    kInvalidKeys,
+    kInvalidKeys,
+    kInvalidKeys,
+    kInvalidKeys,
+    {"@HackCancel", "@HackCancelAction"},
+    {"@HackGeneric", "@HackGenericAction"},
+    {"@HackCaptureBase", "@HackCaptureBaseAction"},
+    {"@HackDisableIFF", "@HackDisableIFFAction"},
+    {"@HackAccessTerminal", "@HackAccessTerminalAction"},
+    {"@HackAccessMedicalTerminal", "@HackAccessMedicalTerminalAction"},
+    {"@HackInstallVirus", "@HackInstallVirusAction"},
+    {"@HackEnableIFF", "@HackEnableIFFAction"},
+    {"@HackPurgeVirus", "@HackPurgeVirusAction"},
+    {"@HackClientIFF", "@HackPurgeClientIFFAction"},
+    {"@HackClientPurge", "@HackPurgeClientPurgeAction"},
+    {"@HackJack", "@HackJacking"},
+    {"@HackLocker", "@HackLockering"},
+    {"@HackModule", "@HackModuleAction"},
+    {"@UpgradeTurret", "@UpgradeTurretAction"},
+    {"@HackUpgradeShieldGenerator", "@HackUpgradeShieldGeneratorAction"},
+    {"@HackBoostPain", "@HackBoostPainAction"},
+};
+
+const HackActionKeys& KeysOf(int32_t code) {
+    if (code < -5 || code > 15) {
+        return kInvalidKeys;
+    }
+    return kActionKeys[code + 5];
+}
+
+int32_t AtLevel(int32_t level, int32_t needed, int32_t action) {
+    return level >= needed ? action : kHackLevelTooLow;
+}
+
+int32_t VehicleTypeOf(const GameObject* object) {
+    return object->IsKindOf(Vehicle::kTypeId)
+               ? static_cast<const Vehicle*>(object)->GetVehicleType()
+               : -1;
+}
+
+// A neutral object counts only when it is privileged.
+bool IsNotNeutralUnlessPrivileged(const GameObject* object) {
+    return object->GetEmpire() != GameObject::kNeutralEmpire ||
+           object->TestFlag(GameObject::kFlagPrivileged);
+}
+
+bool HasAvatarAboard(const GameObject* vehicle, bool countRemoved) {
+    for (GameObject* child : vehicle->GetStreamedChildren(true)) {
+        if (child != nullptr && child->IsKindOf(kAvatarId) &&
+            (countRemoved || !child->TestFlag(GameObject::kFlagBeingRemoved))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+const Building* ParentBuilding(const GameObject* object) {
+    const GameObject* parent = object->GetParent();
+    return parent != nullptr && parent->IsKindOf(Building::kTypeId)
+               ? static_cast<const Building*>(parent)
+               : nullptr;
+}
+
+bool IsVirusTool(const GameObject* held) {
+    const auto* record = dynamic_cast<const WeaponProperties*>(held->GetProperties());
+    return record != nullptr && record->TestWeaponFlag(WeaponProperties::kAlternateWeaponType);
+}
+
+int32_t VirusAction(const Avatar& hacker, GameObject* object) {
+    const bool sameEmpire = object->GetEmpire() == hacker.GetEmpire();
+    const bool hacked = object->IsHacked();
+    if (object->IsKindOf(kMainTerminalId) && !sameEmpire && IsNotNeutralUnlessPrivileged(object)) {
+        const Building* building = ParentBuilding(object);
+        if (building != nullptr && building->GetPowerState() != 1) {
+            if (!hacked) {
+                return kHackInstallVirus;
+            }
+            if (object->GetHackingEmpire() == hacker.GetEmpire()) {
+                const auto* terminal = static_cast<const MainTerminal*>(object);
+                const auto now = static_cast<int64_t>(GameClock::Instance()->wallSeconds);
+                return now < terminal->GetVirusSwitchTime() ? -6 : kHackInstallVirus;
+            }
+        }
+    }
+    const int32_t type = VehicleTypeOf(object);
+    if ((type == kVehicleMannedTurret || type == kVehicleSpitfireTurret ||
+         type == kVehicleSpitfireAa || type == kVehicleSpitfireCloaked) &&
+        !sameEmpire && !hacked) {
+        return kHackInstallVirus;
+    }
+    if (object->IsKindOf(kMotionSensorId) && !hacked && !sameEmpire) {
+        return kHackInstallVirus;
+    }
+    if (object->IsKindOf(kShieldGeneratorId) && !sameEmpire && !object->IsHackedWith(8)) {
+        return kHackInstallVirus;
+    }
+    return kHackNoAction;
+}
+
+// The terminal kinds of a powered building that an enemy (or anyone while the
+// base is being captured) takes over; kHackGeneric when the object is none of
+// them or its condition fails.
+int32_t BuildingTerminalAction(const GameObject* object, bool sameEmpire, bool captured,
+                               int32_t level) {
+    const bool open = !sameEmpire || captured;
+    if (object->IsKindOf(83) || object->IsKindOf(57) || object->IsKindOf(12)) {
+        if (open) {
+            return AtLevel(level, 2, kHackAccessTerminal);
+        }
+    } else if (object->IsKindOf(21)) {
+        if (open) {
+            return AtLevel(level, 1, kHackAccessTerminal);
+        }
+    } else if (object->IsKindOf(44)) {
+        if (open) {
+            return AtLevel(level, 1, kHackLocker);
+        }
+    } else if (object->IsKindOf(48)) {
+        if (open) {
+            return AtLevel(level, 1, kHackAccessMedicalTerminal);
+        }
+    } else if (VehicleTypeOf(object) == kVehicleImplantTerminal) {
+        if (open) {
+            return AtLevel(level, 1, kHackAccessTerminal);
+        }
+    } else if (object->IsKindOf(70) || object->IsKindOf(35)) {
+        if (sameEmpire) {
+            return AtLevel(level, 3, kHackBoostPain);
+        }
+    }
+    return kHackGeneric;
+}
+
+int32_t KitAction(const Avatar& hacker, GameObject* object, int32_t level) {
+    const bool sameEmpire = object->GetEmpire() == hacker.GetEmpire();
+    const bool hacked = object->IsHacked();
+    const bool purgeable = object->IsHackedWith(8);
+    if (const Building* building = ParentBuilding(object)) {
+        const bool captured = building->IsBeingCaptured();
+        if (building->HasCaptureTerminal() && object->IsKindOf(kCaptureTerminalId)) {
+            const int32_t empire = captured ? building->GetCapturingEmpire() : object->GetEmpire();
+            if (empire != hacker.GetEmpire()) {
+                return kHackCaptureBase;
+            }
+        }
+        if (building->GetPowerState() != 1) {
+            if (!hacked) {
+                const int32_t action = BuildingTerminalAction(object, sameEmpire, captured, level);
+                if (action != kHackGeneric) {
+                    return action;
+                }
+            }
+            if (object->IsKindOf(kMainTerminalId) && purgeable && sameEmpire) {
+                return AtLevel(level, 3, kHackPurgeVirus);
+            }
+            if (object->IsKindOf(kDoorLockId) && !captured &&
+                object->GetEmpire() != GameObject::kNeutralEmpire) {
+                if (sameEmpire && hacked) {
+                    return kHackEnableIFF;
+                }
+                if (!sameEmpire && !hacked) {
+                    return kHackDisableIFF;
+                }
+            }
+        }
+    }
+    if (object->IsKindOf(Vehicle::kTypeId)) {
+        const int32_t type = VehicleTypeOf(object);
+        if (!sameEmpire) {
+            const bool turret = type == kVehicleMannedTurret || type == kVehicleSpitfireTurret ||
+                                type == kVehicleZureSentryTurret || type == kVehicleSpitfireAa ||
+                                type == kVehicleSpitfireCloaked;
+            if (turret || type == kVehicleImplantTerminal ||
+                !IsNotNeutralUnlessPrivileged(object)) {
+                return kHackNoAction;
+            }
+            if (level < 2) {
+                return kHackLevelTooLow;
+            }
+            if (HasAvatarAboard(object, true) && type != kVehiclePortableMannedTurret &&
+                level < 3) {
+                return kHackVehicleOccupied;
+            }
+            return kHackJack;
+        }
+        if (purgeable) {
+            return AtLevel(level, 3, kHackPurgeVirus);
+        }
+    }
+    if (object->IsKindOf(kMotionSensorId) && purgeable && sameEmpire) {
+        return AtLevel(level, 3, kHackPurgeVirus);
+    }
+    if (object->IsKindOf(kShieldGeneratorId) && sameEmpire) {
+        return AtLevel(level, 3, purgeable ? kHackPurgeVirus : kHackUpgradeShieldGenerator);
+    }
+    return kHackNoAction;
+}
+
+int32_t NanoAction(const Avatar& hacker, const GameObject* object) {
+    if (VehicleTypeOf(object) == kVehicleMannedTurret && !HasAvatarAboard(object, false) &&
+        IsNotNeutralUnlessPrivileged(object) && object->GetEmpire() == hacker.GetEmpire()) {
+        return kHackUpgradeTurret;
+    }
+    return kHackNoAction;
+}
+
+// A hack goes on only while the soldier keeps working a hacking tool or a
+// nano dispenser.  The weapon's firing bit is not modelled yet, so a held
+// tool counts as working.
+bool IsHackingToolFiring(const GameObject* held) {
+    return held->IsKindOf(kWeaponId) &&
+           (held->IsKindOf(kRemoteElectronicsKitId) || held->IsKindOf(kNanoDispenserId));
+}
+
+}  // namespace hackingrules_detail
+
+const char* HackActionText(int32_t code) {
+    return hackingrules_detail::KeysOf(code).text;
+}
+
+const char* HackActionVerb(int32_t code) {
+    return hackingrules_detail::KeysOf(code).verb;
+}
+
+bool CanReachHackTarget(GameObject* hacker, GameObject* object) {
+    if (hacker == nullptr || object == nullptr || !object->CanBeHacked() ||
+        object->TestFlag(GameObject::kFlagDeconstructing) ||
+        object->TestFlag(GameObject::kFlag21)) {
+        return false;
+    }
+    GameObject* root = hacker->GetRootParent();
+    if (root->IsDestroyed() || object->IsDestroyed()) {
+        return false;
+    }
+    if (root->IsKindOf(hackingrules_detail::kAvatarId) &&
+        static_cast<const Avatar*>(root)->TestAvatarFlag(Avatar::kKeptVisible)) {
+        return false;
+    }
+    if (root->TestFlag(GameObject::kFlagAuxState)) {
+        return false;
+    }
+    if (root->GetClientObject() != nullptr) {
+        float radius = object->GetUseRadius();
+        if (radius == 0.0f) {
+            radius = 3.0f;
+        }
+        const Vector3d d = object->GetPosition() - root->GetPosition();
+        if (d.x * d.x + d.y * d.y + d.z * d.z > radius * radius) {
+            return false;
+        }
+        const HackLineOfSight* lineOfSight = HackLineOfSight::Get();
+        if (lineOfSight != nullptr &&
+            lineOfSight->IsBlocked(root->GetPosition(), object->GetPosition())) {
+            return false;
+        }
+    }
+    if (object->IsKindOf(hackingrules_detail::kCaptureTerminalId)) {
+        const auto* terminal = static_cast<const CaptureTerminal*>(object);
+        if (terminal->IsCapturing() && terminal->GetCapturingEmpire() == root->GetEmpire()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int32_t GetHackAction(GameObject* hacker, GameObject* object) {
+    using namespace hackingrules_detail;
+    if (!CanReachHackTarget(hacker, object) || !hacker->IsKindOf(kAvatarId)) {
+        return kHackNoAction;
+    }
+    const auto& avatar = *static_cast<const Avatar*>(hacker);
+    const int32_t level = avatar.GetHackingLevel();
+    const GameObject* held = avatar.GetHeldObject();
+    if (held == nullptr || !held->IsKindOf(kWeaponId)) {
+        return kHackNoAction;
+    }
+    if (held->IsKindOf(kRemoteElectronicsKitId)) {
+        return IsVirusTool(held) ? VirusAction(avatar, object) : KitAction(avatar, object, level);
+    }
+    if (held->IsKindOf(kNanoDispenserId)) {
+        return NanoAction(avatar, object);
+    }
+    return kHackNoAction;
+}
+
+bool GameObjectStateHacking::Update(float seconds) {
+    (void)seconds;
+    GameObject* owner = GetOwner();
+    if (owner == nullptr) {
+        return false;
+    }
+    GameObjectManager* manager = owner->GetManager();
+    GameObject* hacked = manager != nullptr ? manager->GetObject(mTargetGuid) : nullptr;
+    GameObject* hacker = owner->GetRootParent();
+    if (GetHackAction(hacker, hacked) < kHackCancel) {
+        return false;
+    }
+    if (hacker->IsKindOf(hackingrules_detail::kAvatarId)) {
+        const GameObject* held = static_cast<const Avatar*>(hacker)->GetHeldObject();
+        if (held == nullptr || !hackingrules_detail::IsHackingToolFiring(held)) {
+            return false;
+        }
+    }
+    if (mDurationMs != -1) {
+        // A hack of no length is done at once.
+        int32_t progress = 100;
+        if (mDurationMs > 0) {
+            progress = static_cast<int32_t>(static_cast<double>(GetElapsed()) * 1000.0 * 100.0 /
+                                            static_cast<double>(mDurationMs));
+        }
+        if (progress > 99) {
+            mComplete = true;
+        }
+        SetSubState(progress);
+    }
+    return !mComplete;
+}

@@ -1,0 +1,597 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "core/BitStream.h"
+#include "core/GameClock.h"
+#include "core/Log.h"
+#include "knobjects/shared/AncientWeaponRechargeTerminal.h"
+#include "knobjects/shared/Avatar.h"
+#include "knobjects/shared/BFMTerminal.h"
+#include "knobjects/shared/BallProperties.h"
+#include "knobjects/shared/Building.h"
+#include "knobjects/shared/CaptureTerminal.h"
+#include "knobjects/shared/CertificationTable.h"
+#include "knobjects/shared/Door.h"
+#include "knobjects/shared/FlightVehicle.h"
+#include "knobjects/shared/FrameVehicle.h"
+#include "knobjects/shared/Locker.h"
+#include "knobjects/shared/MainTerminal.h"
+#include "knobjects/shared/MedicalTerminal.h"
+#include "knobjects/shared/OrderTerminal.h"
+#include "knobjects/shared/PainTerminal.h"
+#include "knobjects/shared/RearmTerminal.h"
+#include "knobjects/shared/RepairTerminal.h"
+#include "knobjects/shared/SpawnTerminal.h"
+#include "knobjects/shared/SquadLookup.h"
+#include "knobjects/shared/Terminal.h"
+#include "knobjects/shared/VehicleAvatarMountPoint.h"
+#include "knobjects/shared/VehicleCreationPad.h"
+#include "knobjects/shared/VehicleLandingPad.h"
+#include "knobjects/shared/VehiclePurchaseTerminal.h"
+#include "knobjects/shared/support/ObjectTestFixture.h"
+
+namespace objtest {
+
+// A manager whose vehicles get their seats, so that drivers can sit in them.
+class TerminalSeatingManager : public TestObjectManager {
+public:
+    using TestObjectManager::TestObjectManager;
+    VehicleAvatarMountPoint* CreateVehicleAvatarMountPoint(
+        VehicleAvatarMountPointProperties* record) override {
+        return new VehicleAvatarMountPoint(record);
+    }
+};
+
+// A carrier that is no soldier: it can act and carries what its ball slot
+// holds.
+class TestBallCarrier : public GameObject {
+public:
+    static constexpr uint32_t kTestTypeId = 1;  // built by the test's create function
+    TestBallCarrier(StringRef name, uint16_t guid) : GameObject(nullptr, name, guid) {}
+    bool CanAct() const override { return true; }
+    bool HasCarriedBall() const override { return Ball() != nullptr; }
+    int32_t GetCarriedBallType() const override {
+        const GameObject* ball = Ball();
+        const auto* record =
+            ball != nullptr ? dynamic_cast<const BallProperties*>(ball->GetProperties()) : nullptr;
+        return record != nullptr ? record->ballType : 0;
+    }
+
+private:
+    const GameObject* Ball() const {
+        for (GameObject* child : GetStreamedChildren(true)) {
+            if (child != nullptr && child->GetSlotIndex() == Avatar::kBallSlot) {
+                return child;
+            }
+        }
+        return nullptr;
+    }
+};
+
+// Squads known by id with their leader's name.
+class FakeTerminalSquads : public SquadLookup {
+public:
+    bool HasSquad(int32_t squadId) const override { return leaders.count(squadId) != 0; }
+    bool IsSquadLeaderName(int32_t squadId, const std::u16string& name) const override {
+        auto it = leaders.find(squadId);
+        return it != leaders.end() && it->second == name;
+    }
+    std::map<int32_t, std::u16string> leaders;
+};
+
+class TerminalRulesTest : public ::testing::Test {
+protected:
+    TerminalRulesTest() {
+        manager.Initialize();
+        manager.AddRecords({
+            {"soldier", {{"type", "avatar"}}},
+            {"tower", {{"type", "building"}, {"basetype", "tower_a"}}},
+            {"plain_order", {{"type", "order_terminal"}, {"useradius", "5"}, {"hackable", "true"}}},
+            {"front_order",
+             {{"type", "order_terminal"}, {"useradius", "5"}, {"user_must_face_front", "true"}}},
+            {"mounted_order",
+             {{"type", "order_terminal"}, {"useradius", "5"}, {"user_can_have_parent", "true"}}},
+            {"crystal_order",
+             {{"type", "order_terminal"}, {"useradius", "5"}, {"is_crystal", "true"}}},
+            {"cert", {{"type", "cert_terminal"}, {"useradius", "5"}}},
+            {"spawn", {{"type", "spawn_terminal"}, {"useradius", "5"}}},
+            {"capture", {{"type", "capture_terminal"}}},
+            {"main", {{"type", "main_terminal"}, {"useradius", "5"}, {"hackable", "true"}}},
+            {"locker", {{"type", "locker"}, {"useradius", "5"}, {"hackable", "true"}}},
+            {"medical", {{"type", "medical_terminal"}, {"useradius", "5"}}},
+            {"pain", {{"type", "pain_terminal"}}},
+            {"generator_terminal", {{"type", "generator_terminal"}}},
+            {"implant_interface", {{"type", "implant_terminal_interface"}}},
+            {"recharge", {{"type", "recharge_terminal"}, {"useradius", "5"}}},
+            {"repair",
+             {{"type", "repair_terminal"},
+              {"useradius", "5"},
+              {"can_repair_avatar_armor", "true"},
+              {"can_repair_ground_vehicles", "true"}}},
+            {"rearm", {{"type", "rearm_terminal"}, {"can_rearm_ground_vehicles", "true"}}},
+            {"bfm", {{"type", "bfm_terminal"}, {"useradius", "5"}}},
+            {"vterm", {{"type", "vehicle_terminal"}, {"useradius", "5"}}},
+            {"pad", {{"type", "vehicle_creation_pad"}}},
+            {"landing", {{"type", "vehicle_landing_pad"}}},
+            {"jeep",
+             {{"type", "vehicle"},
+              {"maxhealth", "100"},
+              {"mountpoint1_name", "driver"},
+              {"mountpoint1_isdriver", "true"}}},
+            {"frame",
+             {{"type", "framevehicle"},
+              {"maxhealth", "100"},
+              {"mountpoint1_name", "pilot"},
+              {"mountpoint1_isdriver", "true"},
+              {"purchase_empire", "NC"}}},
+            {"flag_ball", {{"type", "ball"}, {"ball_type", "capture_flag"}}},
+            {"pilot_ball",
+             {{"type", "ball"},
+              {"ball_type", "capture_flag"},
+              {"carrier_can_pilot_ground", "true"}}},
+        });
+    }
+
+    template <class T>
+    T* Make(const std::string& type, uint16_t guid, Vector3d position = {}) {
+        GameObject* object = manager.Create(type, guid);
+        EXPECT_NE(object, nullptr) << type;
+        if (object == nullptr) {
+            return nullptr;
+        }
+        object->SetPosition(position);
+        return static_cast<T*>(object);
+    }
+    Avatar* Soldier(uint16_t guid, int32_t empire, Vector3d position = {}) {
+        auto* avatar = Make<Avatar>("soldier", guid, position);
+        avatar->SetEmpire(empire);
+        return avatar;
+    }
+    Building* Tower(uint16_t guid, int32_t empire) {
+        auto* building = Make<Building>("tower", guid);
+        building->SetEmpire(empire);
+        return building;
+    }
+
+    LogCapture logs;
+    ManualClock clock;
+    TerminalSeatingManager manager;
+};
+
+TEST_F(TerminalRulesTest, EveryTerminalClassAnswersItsKinds) {
+    struct Row {
+        const char* type;
+        std::vector<uint32_t> kinds;
+    };
+    const Row rows[] = {
+        {"plain_order", {0, 47, 73, 57}},
+        {"cert", {0, 47, 73, 21}},
+        {"spawn", {0, 47, 73, 70}},
+        {"main", {0, 47, 73, 46}},
+        {"locker", {0, 47, 73, 44}},
+        {"medical", {0, 47, 73, 48}},
+        {"pain", {0, 47, 73, 48, 58}},
+        {"generator_terminal", {0, 47, 73, 35}},
+        {"implant_interface", {0, 47, 73, 41}},
+        {"recharge", {0, 47, 73, 3}},
+        {"repair", {0, 47, 73, 64}},
+        {"rearm", {0, 47, 73, 61}},
+        {"bfm", {0, 47, 73, 12}},
+        {"vterm", {0, 47, 73, 83}},
+        {"pad", {0, 47, 81}},
+    };
+    uint16_t guid = 100;
+    for (const Row& row : rows) {
+        GameObject* object = Make<GameObject>(row.type, guid++);
+        ASSERT_NE(object, nullptr);
+        for (uint32_t id = 0; id < 87; ++id) {
+            const bool expected =
+                std::find(row.kinds.begin(), row.kinds.end(), id) != row.kinds.end();
+            EXPECT_EQ(object->IsKindOf(id), expected) << row.type << " id " << id;
+        }
+    }
+}
+
+TEST_F(TerminalRulesTest, UserMustStandInFrontWhenTheRecordSaysSo) {
+    // The third angle turned a quarter back: the test direction is +x.
+    auto* terminal = Make<OrderTerminal>("front_order", 10);
+    terminal->SetOrientation(0, 0, -4096);
+    struct Case {
+        Vector3d where;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {{-2.0f, 0.0f, 0.0f}, 0},   // in front
+        {{0.0f, 2.0f, 0.0f}, 0},    // exactly beside
+        {{0.01f, 2.0f, 0.0f}, 11},  // slightly behind
+        {{2.0f, 0.0f, 0.0f}, 11},   // behind
+    };
+    uint16_t guid = 20;
+    for (const Case& c : cases) {
+        Avatar* user = Soldier(guid++, 0, c.where);
+        EXPECT_EQ(terminal->CheckUser(user), c.expected) << c.where.x << "," << c.where.y;
+    }
+    // Without the record flag the side does not matter.
+    auto* plain = Make<OrderTerminal>("plain_order", 11);
+    plain->SetOrientation(0, 0, -4096);
+    EXPECT_EQ(plain->CheckUser(Soldier(30, 0, {2.0f, 0.0f, 0.0f})), 0u);
+}
+
+TEST_F(TerminalRulesTest, CheckUserTakesTheFirstFailingRule) {
+    Building* tower = Tower(1, 0);
+    auto* terminal = Make<OrderTerminal>("plain_order", 10);
+    tower->AddChild(terminal, 0);
+    ASSERT_EQ(terminal->GetEmpire(), 0);
+    Avatar* friendly = Soldier(20, 0);
+    Avatar* enemy = Soldier(21, 1);
+
+    EXPECT_EQ(terminal->CheckUser(friendly), 0u);
+    EXPECT_EQ(terminal->CheckUser(enemy), 8u);
+    EXPECT_EQ(terminal->CheckUser(nullptr), 2u);
+
+    // Power comes before any empire rule.
+    tower->SetPowerState(1);
+    EXPECT_EQ(terminal->CheckUser(enemy), 7u);
+    EXPECT_EQ(terminal->CheckUser(friendly), 7u);
+    tower->SetPowerState(0);
+
+    // A dead user, then a mounted one.
+    Avatar* dead = Soldier(22, 0);
+    dead->AssignFlag(GameObject::kFlagDestroyed, true);
+    EXPECT_EQ(terminal->CheckUser(dead), 5u);
+    Vehicle* jeep = Make<Vehicle>("jeep", 30);
+    jeep->SetEmpire(0);
+    jeep->AddChild(friendly, 0);
+    ASSERT_EQ(friendly->GetParent(), jeep);
+    EXPECT_EQ(terminal->CheckUser(friendly), 6u);
+    auto* mountedOk = Make<OrderTerminal>("mounted_order", 11);
+    tower->AddChild(mountedOk, 1);
+    EXPECT_EQ(mountedOk->CheckUser(friendly), 0u);
+
+    // The terminal's own state comes first of all.
+    terminal->SetFlag16(true);
+    EXPECT_EQ(terminal->CheckUser(nullptr), 4u);
+    terminal->AssignFlag(GameObject::kFlagDestroyed, true);
+    EXPECT_EQ(terminal->CheckUser(nullptr), 3u);
+}
+
+TEST_F(TerminalRulesTest, CheckUserOfCaptureHackCrystalAndVehicleRoots) {
+    Building* tower = Tower(1, 0);
+    auto* capture = Make<CaptureTerminal>("capture", 2);
+    capture->SetEmpire(0);
+    tower->AddChild(capture, 0);
+    auto* terminal = Make<OrderTerminal>("plain_order", 10);
+    tower->AddChild(terminal, 1);
+    Avatar* friendly = Soldier(20, 0);
+    Avatar* enemy = Soldier(21, 1);
+
+    capture->SetCapturingEmpire(1, 60000, 0, false);
+    ASSERT_TRUE(tower->IsBeingCaptured());
+    EXPECT_EQ(terminal->CheckUser(friendly), 10u);
+    EXPECT_EQ(terminal->CheckUser(enemy), 8u);
+    terminal->SetHacked(1, enemy, -1.0f, 0, 0);
+    EXPECT_EQ(terminal->CheckUser(friendly), 0u);
+    EXPECT_EQ(terminal->CheckUser(enemy), 0u);
+
+    auto* crystal = Make<OrderTerminal>("crystal_order", 11);
+    tower->AddChild(crystal, 2);
+    tower->SetPowerState(1);
+    EXPECT_EQ(crystal->CheckUser(enemy), 0u);
+
+    // In a vehicle: the vehicle's empire against the user's.
+    Vehicle* jeep = Make<Vehicle>("jeep", 30);
+    jeep->SetEmpire(1);
+    auto* carried = Make<OrderTerminal>("plain_order", 12);
+    jeep->AddChild(carried, 300);
+    carried->SetEmpire(1);
+    EXPECT_EQ(carried->CheckUser(friendly), 9u);
+    EXPECT_EQ(carried->CheckUser(enemy), 0u);
+    // Standing alone: nothing refuses.
+    auto* alone = Make<OrderTerminal>("plain_order", 13);
+    alone->SetEmpire(2);
+    EXPECT_EQ(alone->CheckUser(friendly), 0u);
+}
+
+TEST_F(TerminalRulesTest, OrderTerminalOpensForEnemiesWhenTheMainTerminalCarriesTheOpeningHack) {
+    Building* tower = Tower(1, 0);
+    auto* main = Make<MainTerminal>("main", 2);
+    tower->AddChild(main, 0);
+    auto* terminal = Make<OrderTerminal>("plain_order", 10);
+    tower->AddChild(terminal, 1);
+    Avatar* enemy = Soldier(21, 1);
+    EXPECT_EQ(terminal->CheckUser(enemy), 8u);
+    main->SetHacked(1, enemy, -1.0f, 0, 3);
+    EXPECT_EQ(terminal->CheckUser(enemy), 8u);
+    main->SetHacked(1, enemy, -1.0f, 0, OrderTerminal::kOpenTerminalsHack);
+    EXPECT_EQ(terminal->CheckUser(enemy), 0u);
+    // Power still comes first.
+    tower->SetPowerState(1);
+    EXPECT_EQ(terminal->CheckUser(enemy), 7u);
+}
+
+TEST_F(TerminalRulesTest, UsePromptChecksPowerBeforeRepairCaptureAndEmpire) {
+    Building* tower = Tower(1, 0);
+    auto* capture = Make<CaptureTerminal>("capture", 2);
+    capture->SetEmpire(0);
+    tower->AddChild(capture, 0);
+    auto* terminal = Make<OrderTerminal>("plain_order", 10);
+    tower->AddChild(terminal, 1);
+    Avatar* friendly = Soldier(20, 0);
+    Avatar* enemy = Soldier(21, 1);
+
+    EXPECT_EQ(terminal->GetUseAction(friendly), 25u);
+    EXPECT_EQ(terminal->GetUseAction(enemy), 86u);
+    capture->SetCapturingEmpire(1, 60000, 0, false);
+    EXPECT_EQ(terminal->GetUseAction(friendly), 85u);
+    terminal->SetFlag16(true);
+    EXPECT_EQ(terminal->GetUseAction(enemy), 83u);
+    tower->SetPowerState(1);
+    EXPECT_EQ(terminal->GetUseAction(enemy), 84u);
+    tower->SetPowerState(0);
+    terminal->SetFlag16(false);
+    // A hacked terminal skips the capture and empire prompts.
+    terminal->SetHacked(1, enemy, -1.0f, 0, 0);
+    EXPECT_EQ(terminal->GetUseAction(enemy), 25u);
+    // A user that cannot act sees the empty prompt 1; one out of reach none;
+    // a mounted one none.
+    enemy->SetSpectator(true);
+    EXPECT_EQ(terminal->GetUseAction(enemy), 1u);
+    EXPECT_EQ(terminal->GetUseAction(Soldier(22, 0, {10.0f, 0.0f, 0.0f})), 0u);
+    EXPECT_EQ(terminal->GetUseAction(Soldier(23, 0, {0.0f, 0.0f, 1.5f})), 0u);
+}
+
+TEST_F(TerminalRulesTest, InfoPromptsReplaceOnlyAnAnswerOfNothing) {
+    Building* tower = Tower(1, 0);
+    auto* cert = Make<GameObject>("cert", 10);
+    auto* spawn = Make<GameObject>("spawn", 11);
+    tower->AddChild(cert, 0);
+    tower->AddChild(spawn, 1);
+    Avatar* friendly = Soldier(20, 0);
+    EXPECT_EQ(cert->GetUseAction(friendly), 24u);
+    EXPECT_EQ(spawn->GetUseAction(friendly), 22u);
+    tower->SetPowerState(1);
+    EXPECT_EQ(cert->GetUseAction(friendly), 84u);
+    EXPECT_EQ(spawn->GetUseAction(friendly), 84u);
+    EXPECT_EQ(cert->GetUseAction(Soldier(21, 0, {6.0f, 0.0f, 0.0f})), 0u);
+    EXPECT_EQ(Make<GameObject>("generator_terminal", 12)->GetUseAction(friendly), 0u);
+}
+
+TEST_F(TerminalRulesTest, CreationPadsAreFoundWithinEachTerminalsRadius) {
+    Make<VehicleCreationPad>("pad", 50, {30.0f, 0.0f, 0.0f});
+    auto* purchase = Make<VehiclePurchaseTerminal>("vterm", 10);
+    auto* frames = Make<BFMTerminal>("bfm", 11);
+    auto* far = Make<VehiclePurchaseTerminal>("vterm", 12, {2000.0f, 0.0f, 0.0f});
+    manager.OnMapLoaded();
+
+    EXPECT_EQ(purchase->GetCreationPad(), manager.GetObject(50));
+    EXPECT_EQ(frames->GetCreationPad(), nullptr);
+    EXPECT_EQ(far->GetCreationPad(), nullptr);
+    const std::string text =
+        "Could not locate a nearby vehicle creation pad to control, this terminal will not "
+        "function";
+    std::vector<std::pair<int32_t, std::string>> warnings;
+    for (const RecordingLog::Line& line : logs.log->lines) {
+        if (line.text == text) {
+            warnings.emplace_back(line.level, line.category);
+        }
+    }
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(warnings[0],
+              std::make_pair(int32_t{LogLevel::Debug}, std::string("BFMPurchaseTerminal")));
+    EXPECT_EQ(warnings[1],
+              std::make_pair(int32_t{LogLevel::Error}, std::string("VehiclePurchaseTerminal")));
+    // The search runs once: a second map load finds nothing new to do.
+    manager.OnMapLoaded();
+    EXPECT_EQ(logs.log->CountContaining("Could not locate"), 2);
+    // A pad that goes away leaves no dangling pointer.
+    manager.DestroyGameObject(manager.GetObject(50), true);
+    manager.ProcessFrame();
+    EXPECT_EQ(purchase->GetCreationPad(), nullptr);
+}
+
+TEST_F(TerminalRulesTest, PurchasePromptsFollowTheCarriedBall) {
+    manager.AddType("carrier", TestBallCarrier::kTestTypeId);
+    manager.SetCreateFunction(TestBallCarrier::kTestTypeId,
+                              [](void* memory, StringRef name, uint16_t guid, const TypeRecord&) {
+                                  return new (memory) TestBallCarrier(name, guid);
+                              });
+    auto* purchase = Make<VehiclePurchaseTerminal>("vterm", 10);
+    EXPECT_EQ(purchase->GetUseAction(Soldier(20, 0)), 2u);
+    GameObject* carrier = Make<GameObject>("carrier", 21);
+    ASSERT_NE(carrier, nullptr);
+    EXPECT_EQ(purchase->GetUseAction(carrier), 2u);
+    GameObject* flag = Make<GameObject>("flag_ball", 30);
+    carrier->AddChild(flag, Avatar::kBallSlot);
+    ASSERT_TRUE(carrier->HasCarriedBall());
+    EXPECT_EQ(purchase->GetUseAction(carrier), 3u);
+    carrier->RemoveChild(flag);
+    carrier->AddChild(Make<GameObject>("pilot_ball", 31), Avatar::kBallSlot);
+    EXPECT_EQ(purchase->GetUseAction(carrier), 0u);
+    // Mounted users see nothing.
+    Avatar* mounted = Soldier(22, 0);
+    Make<Vehicle>("jeep", 40)->AddChild(mounted, 0);
+    EXPECT_EQ(purchase->GetUseAction(mounted), 0u);
+
+    // The battle-frame terminal with a pad: users on foot only.
+    Make<VehicleCreationPad>("pad", 50, {3.0f, 0.0f, 0.0f});
+    auto* frames = Make<BFMTerminal>("bfm", 11);
+    manager.OnMapLoaded();
+    ASSERT_NE(frames->GetCreationPad(), nullptr);
+    EXPECT_EQ(frames->GetUseAction(Soldier(23, 0)), 28u);
+    EXPECT_EQ(frames->GetUseAction(mounted), 0u);
+    carrier->RemoveChild(manager.GetObject(31));
+    carrier->AddChild(flag, Avatar::kBallSlot);
+    EXPECT_EQ(frames->GetUseAction(carrier), 3u);
+}
+
+TEST_F(TerminalRulesTest, BattleFrameTerminalRefusesAFrameItsDriverMayNotUse) {
+    Building* tower = Tower(1, 0);
+    auto* frames = Make<BFMTerminal>("bfm", 10);
+    tower->AddChild(frames, 0);
+    auto* frame = Make<FrameVehicle>("frame", 30);
+    frame->SetEmpire(0);
+    // The record lets empire 1 buy the frame, not empire 0.
+    EXPECT_EQ(frames->CheckUser(frame), 12u);
+    Avatar* pilot = Soldier(20, 0);
+    frame->AddChild(pilot, 0);
+    ASSERT_EQ(frame->GetDriver(), pilot);
+    EXPECT_EQ(frames->CheckUser(frame), 12u);
+    pilot->SetPrivileged(true);
+    EXPECT_EQ(frames->CheckUser(frame), 0u);
+    pilot->SetPrivileged(false);
+    tower->SetEmpire(1);
+    EXPECT_EQ(frames->GetEmpire(), 1);
+    frame->SetEmpire(1);
+    EXPECT_EQ(frames->CheckUser(frame), 0u);
+}
+
+TEST_F(TerminalRulesTest, MainTerminalOffersSquadOrdersToLeadersOnly) {
+    FakeTerminalSquads squads;
+    SquadLookup::Install(&squads);
+    Building* tower = Tower(1, 0);
+    auto* main = Make<MainTerminal>("main", 10);
+    tower->AddChild(main, 0);
+    Avatar* user = Soldier(20, 0);
+    user->SetName(u"Lead");
+    EXPECT_EQ(main->GetUseAction(user), 0u);  // no squad
+    user->SetSquadId(7);
+    squads.leaders[7] = u"Other";
+    EXPECT_EQ(main->GetUseAction(user), 124u);
+    squads.leaders[7] = u"Lead";
+    EXPECT_EQ(main->GetUseAction(user), 125u);  // no usable spawn tube
+    Avatar* enemy = Soldier(21, 1);
+    enemy->SetSquadId(7);
+    tower->AddChild(Make<GameObject>("capture", 2), 1);
+    EXPECT_EQ(main->GetUseAction(enemy), 86u);
+    SquadLookup::Install(nullptr);
+    EXPECT_EQ(main->GetUseAction(user), 0u);
+}
+
+TEST_F(TerminalRulesTest, MainTerminalStreamsItsVirusWhileAVirusHackIsOn) {
+    GameClock::Instance()->wallSeconds = 1000;
+    auto* main = Make<MainTerminal>("main", 10);
+    main->AssignFlag(GameObject::kFlagAuxState, true);
+    main->StartVirusTimer();
+    EXPECT_EQ(main->GetVirusSwitchTime(), 1120);
+    main->SetVirusActive(true);
+    EXPECT_EQ(manager.ClientOf(main)->Count(MainTerminal_VirusActivated), 1);
+    main->SetVirusActive(true);
+    main->SetVirusActive(false);
+    EXPECT_EQ(manager.ClientOf(main)->Count(MainTerminal_VirusActivated), 1);
+    main->SetVirusActive(true);
+
+    // No virus hack: only the map-object part.
+    BitStream plain(64);
+    main->WriteAuxState(plain);
+    const int32_t plainBits = plain.GetWritePosition();
+
+    main->SetHacked(1, nullptr, -1.0f, 0, 2);
+    BitStream stream(64);
+    main->WriteAuxState(stream);
+    EXPECT_GT(stream.GetWritePosition(), plainBits + 16);
+
+    auto* copy = Make<MainTerminal>("main", 11);
+    copy->AssignFlag(GameObject::kFlagAuxState, true);
+    GameClock::Instance()->wallSeconds = 2000;
+    BitStream reader(stream.GetData(), stream.GetBytesWritten());
+    copy->ReadAuxState(reader);
+    EXPECT_TRUE(copy->IsHackedWith(2));
+    EXPECT_TRUE(copy->IsVirusActive());
+    EXPECT_EQ(manager.ClientOf(copy)->Count(MainTerminal_VirusActivated), 1);
+    EXPECT_EQ(copy->GetVirusSwitchTime(), 2120);
+}
+
+TEST_F(TerminalRulesTest, ProximityUseIsAnnouncedOnlyOnAChange) {
+    auto* medical = Make<MedicalTerminal>("medical", 10);
+    auto* repair = Make<RepairTerminal>("repair", 11);
+    auto* recharge = Make<AncientWeaponRechargeTerminal>("recharge", 12);
+    medical->SetProximityUseActive(true);
+    medical->SetProximityUseActive(true);
+    repair->SetProximityUseActive(true);
+    repair->SetProximityUseActive(false);
+    recharge->SetProximityUseActive(false);
+    EXPECT_EQ(manager.ClientOf(medical)->Count(Terminal_ProximityUseChanged), 1);
+    EXPECT_EQ(manager.ClientOf(repair)->Count(Terminal_ProximityUseChanged), 2);
+    EXPECT_EQ(manager.ClientOf(recharge)->Count(Terminal_ProximityUseChanged), 0);
+    EXPECT_TRUE(medical->IsProximityUseActive());
+    // The recharge terminal streams its auxiliary state from creation on.
+    EXPECT_TRUE(recharge->TestFlag(GameObject::kFlagAuxState));
+}
+
+TEST_F(TerminalRulesTest, RearmTerminalInABuildingServesOnlyAsAnAggregatePart) {
+    Building* tower = Tower(1, 0);
+    auto* rearm = Make<RearmTerminal>("rearm", 10);
+    rearm->SetParent(tower, 0);
+    tower->AddChild(rearm, 0);  // the tree holds it too
+    EXPECT_TRUE(rearm->TestFlag(GameObject::kFlagAuxState));
+    Vehicle* jeep = Make<Vehicle>("jeep", 30);
+    EXPECT_FALSE(rearm->CanServe(jeep));  // no trunk either
+    auto* repair = Make<RepairTerminal>("repair", 11);
+    rearm->SetAggregateOwner(repair);
+    EXPECT_EQ(rearm->GetAggregateOwner(), repair);
+    EXPECT_FALSE(rearm->CanServe(Soldier(20, 0)));
+    manager.DestroyGameObject(repair, true);
+    manager.ProcessFrame();
+    EXPECT_EQ(rearm->GetAggregateOwner(), nullptr);
+}
+
+TEST_F(TerminalRulesTest, RepairTerminalServesArmourAndTakesOverItsLandingPad) {
+    Building* tower = Tower(1, 0);
+    auto* repair = Make<RepairTerminal>("repair", 10);
+    tower->AddChild(repair, 0);
+    Avatar* user = Soldier(20, 0);
+    EXPECT_TRUE(repair->CanServe(user));
+    EXPECT_EQ(repair->GetUseAction(user), 0u);
+    // A ground vehicle by a tower's terminal.
+    Vehicle* jeep = Make<Vehicle>("jeep", 30);
+    EXPECT_TRUE(repair->CanServe(jeep));
+    jeep->AssignFlag(GameObject::kFlagDestroyed, false);
+    EXPECT_FALSE(Make<RepairTerminal>("repair", 12)->CanServe(jeep));  // no parent
+
+    // The pad answers for damage as the terminal does.
+    auto* pad = Make<MapObject>("landing", 50, {5.0f, 0.0f, 0.0f});
+    auto* proxied = Make<RepairTerminal>("repair", 11);
+    proxied->AssignFlag(GameObject::kFlagAuxState, true);
+    manager.OnMapLoaded();
+    EXPECT_EQ(pad->GetDamageableProxy(), proxied);
+    EXPECT_FALSE(pad->IsDamageable());
+    manager.DestroyGameObject(proxied, true);
+    manager.ProcessFrame();
+    EXPECT_EQ(pad->GetDamageableProxy(), nullptr);
+}
+
+TEST_F(TerminalRulesTest, LockerPromptDependsOnHackEmpireAndTheHeldKit) {
+    auto* locker = Make<Locker>("locker", 10);
+    locker->SetEmpire(0);
+    EXPECT_EQ(locker->GetUseAction(Soldier(20, 0)), 23u);
+    EXPECT_EQ(locker->GetUseAction(Soldier(21, 1)), 86u);
+    EXPECT_EQ(locker->GetUseAction(Soldier(22, 1, {6.0f, 0.0f, 0.0f})), 0u);
+    locker->SetHacked(1, nullptr, -1.0f, 0, 0);
+    EXPECT_EQ(locker->GetUseAction(Soldier(23, 1)), 23u);
+}
+
+TEST_F(TerminalRulesTest, PainTerminalTakesTheNearestDoorWhenItDependsOnOne) {
+    manager.AddRecords(
+        {{"door", {{"type", "door"}}},
+         {"door_pain", {{"type", "pain_terminal"}, {"has_nearest_door_dependency", "true"}}}});
+    Make<GameObject>("door", 40, {50.0f, 0.0f, 0.0f});
+    GameObject* near = Make<GameObject>("door", 41, {5.0f, 0.0f, 0.0f});
+    Building* tower = Tower(1, 0);
+    auto* pain = Make<PainTerminal>("door_pain", 10);
+    auto* plain = Make<PainTerminal>("pain", 11);
+    pain->SetParent(tower, 0);
+    plain->SetParent(tower, 1);
+    tower->AddChild(pain, 0);  // the tree holds them too
+    tower->AddChild(plain, 1);
+    EXPECT_EQ(static_cast<GameObject*>(pain->GetNearestDoor()), near);
+    EXPECT_EQ(plain->GetNearestDoor(), nullptr);
+    EXPECT_FALSE(pain->IsDamageable());
+}
+
+}  // namespace objtest
