@@ -11,6 +11,7 @@
 #include "core/Matrix.h"
 #include "core/RandomFraction.h"
 #include "knobjects/shared/Ammunition.h"
+#include "knobjects/shared/Avatar.h"
 #include "knobjects/shared/ComponentDamageTable.h"
 #include "knobjects/shared/InventoryGrid.h"
 #include "support/ObjectTestFixture.h"
@@ -76,6 +77,23 @@ protected:
               {"firemode4_ammo_types", "ammo_a"},
               {"firemode4_is_special", "true"},
               {"firemode5_ammo_types", "ammo_a"}}},
+        });
+        manager.AddRecords({
+            {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
+            {"swapper",
+             {{"type", "weapon"},
+              {"firemode0_ammo_types", "ammo_a ammo_b"},
+              {"firemode0_change_ammo_cert", "heavy_assault"}}},
+            {"certified",
+             {{"type", "weapon"},
+              {"usesfiremodestates", "true"},
+              {"firemode0_ammo_types", "ammo_a ammo_b"},
+              {"firemode0_change_ammo_cert", "heavy_assault"},
+              {"firemode1_ammo_types", "ammo_a"},
+              {"firemode1_requirement_certification1", "heavy_assault"},
+              {"firemode1_stamina_required", "10"},
+              {"firemode2_ammo_types", "ammo_a"},
+              {"firemode2_stamina_required", "10"}}},
         });
         manager.SetCreateFunction(
             1, [](void* memory, StringRef name, uint16_t guid, const TypeRecord&) {
@@ -490,6 +508,97 @@ TEST_F(WeaponTest, PutAwayStopsFiringAndSaysSo) {
     EXPECT_FALSE(weapon->IsFiring());
     EXPECT_EQ(Client(weapon)->Count(Weapon_FiringChanged), 2);
     EXPECT_EQ(Client(weapon)->Count(Weapon_PutAway), 1);
+}
+
+TEST_F(WeaponTest, AvatarOwnersSkipFireModesTheyAreNotCertifiedFor) {
+    Weapon* weapon = MakeWeapon("certified", 10);
+    auto* avatar = static_cast<Avatar*>(manager.Create("avatar", 30));
+    ASSERT_NE(avatar, nullptr);
+    avatar->AddChild(weapon, 0);
+    ASSERT_EQ(weapon->GetParent(), avatar);
+    EXPECT_FALSE(weapon->IsFireModeUsable(1));
+    EXPECT_TRUE(weapon->IsFireModeUsable(2));
+    EXPECT_TRUE(weapon->NextFireMode());
+    EXPECT_EQ(weapon->GetFireMode(), 2u);
+    weapon->SetFireMode(1);
+    EXPECT_TRUE(weapon->SelectUsableFireMode());
+    EXPECT_EQ(weapon->GetFireMode(), 2u);
+    // Stamina: the mode needs 10.
+    avatar->SetStamina(5.0f);
+    EXPECT_FALSE(weapon->HasStaminaToFire());
+    avatar->SetStamina(9.95f);
+    EXPECT_TRUE(weapon->HasStaminaToFire());
+}
+
+TEST_F(WeaponTest, OwnerValidationResetsDeployableSelections) {
+    Weapon* weapon = MakeWeapon("certified", 10);
+    weapon->AddChild(MakeBox("ammo_b", 11, 9), 0);
+    auto* avatar = static_cast<Avatar*>(manager.Create("avatar", 30));
+    avatar->AddChild(weapon, 0);
+    EXPECT_TRUE(weapon->RequiresCertification(InternName("heavy_assault")));
+    EXPECT_FALSE(weapon->RequiresCertification(InternName("ce_advanced")));
+    // With fire-mode states the boxes are left alone and the selections reset.
+    ASSERT_TRUE(weapon->SetDeployableSelection(0, 1));
+    weapon->ValidateForOwner(true);
+    EXPECT_EQ(weapon->GetDeployableSelection(0), 0u);
+    EXPECT_EQ(weapon->GetAmmoBox(0)->GetClassName(), InternName("ammo_b"));
+}
+
+TEST_F(WeaponTest, DeployableSelectionWalksTheAmmunitionList) {
+    Weapon* weapon = MakeWeapon("certified", 10);
+    EXPECT_EQ(weapon->GetCurrentAmmoType(0), InternName("ammo_a"));
+    weapon->NextDeployableType(0);
+    EXPECT_EQ(weapon->GetCurrentAmmoType(0), InternName("ammo_b"));
+    weapon->NextDeployableType(0);
+    EXPECT_EQ(weapon->GetCurrentAmmoType(0), InternName("ammo_a"));
+    // A single-type mode answers its deployed weapon; a missing mode nothing.
+    EXPECT_EQ(weapon->GetCurrentAmmoType(9), StringRef::EmptyName());
+    EXPECT_FALSE(weapon->SetDeployableSelection(9, 0));
+    Weapon* rifle = MakeWeapon("rifle", 20);
+    EXPECT_FALSE(rifle->SetDeployableSelection(0, 1));
+}
+
+TEST_F(WeaponTest, UseNeedsCombatOrANoPvpItem) {
+    Weapon* weapon = HeldWeapon("rifle", 10);
+    std::string reason;
+    EXPECT_TRUE(weapon->CanUse(nullptr, reason));
+    manager.SetCombatAllowed(false);
+    EXPECT_FALSE(weapon->CanUse(nullptr, reason));
+    EXPECT_EQ(reason, "@nouse_nopvp");
+    manager.SetCombatAllowed(true);
+    holder->AssignFlag(GameObject::kFlag12, true);
+    EXPECT_FALSE(weapon->CanUse(nullptr, reason));
+    weapon->SetEnabled(false, true);
+    EXPECT_EQ(Client(weapon)->Count(Weapon_EnabledChanged), 1);
+    reason.clear();
+    EXPECT_FALSE(weapon->CanUse(nullptr, reason));
+    EXPECT_TRUE(reason.empty());
+}
+
+TEST_F(WeaponTest, BlockedWeaponReportsCannotFireOncePerPress) {
+    Weapon* weapon = HeldWeapon("burster", 50);
+    weapon->AssignFlag(GameObject::kFlag11, true);
+    weapon->StartFiring();
+    RunFrames(weapon, 100, 10);
+    EXPECT_EQ(Client(weapon)->Count(Weapon_CannotFire), 1);
+    EXPECT_EQ(Client(weapon)->Count(Weapon_Fired), 0);
+}
+
+TEST_F(WeaponTest, OwnerWithoutTheCertificationGetsStandardAmmunitionBack) {
+    Weapon* weapon = MakeWeapon("swapper", 10);
+    Ammunition* special = MakeBox("ammo_b", 11, 9);
+    weapon->AddChild(special, 0);
+    auto* avatar = static_cast<Avatar*>(manager.Create("avatar", 30));
+    avatar->AddChild(weapon, 0);
+    weapon->ValidateForOwner(false);
+    EXPECT_EQ(weapon->GetAmmoBox(0), special);
+    weapon->ValidateForOwner(true);
+    Ammunition* box = weapon->GetAmmoBox(0);
+    ASSERT_NE(box, nullptr);
+    EXPECT_NE(box, special);
+    EXPECT_EQ(box->GetClassName(), InternName("ammo_a"));
+    EXPECT_EQ(box->GetQuantity(), 0);
+    EXPECT_TRUE(special->IsBeingDestroyed());
 }
 
 }  // namespace
