@@ -248,7 +248,11 @@ public:
     bool IsStandardAmmoLoaded() const;
     bool HasAmmoToFire() const;
     void ConsumeAmmo();
-    // The fullest-but-least box of the wanted type in the parent's grid.
+    // Among the non-empty boxes of the wanted type in the parent's inventory
+    // grid, the one with the fewest rounds below `rounds` (kind 1: the loaded
+    // type; kind 0: the next listed type that has one).  With infinite
+    // reserve ammunition `rounds` becomes 0xFFFFFFFF (unlimited) and the
+    // search succeeds.
     bool FindReloadAmmo(int32_t kind, Ammunition*& box, uint32_t& rounds) const;
     bool CanReload(int32_t kind) const;
     bool RequiresCertification(StringRef name) const;
