@@ -295,6 +295,66 @@ TEST_F(ProjectileTest, DudSetByAnObserverOfTheDetonation) {
     manager.RemoveObjectObserver(&session, shell, Projectile_Detonated);
 }
 
+TEST_F(ProjectileTest, DetonationsThatKeepTheProjectile) {
+    struct Case {
+        const char* name;
+        Keys keys;
+        bool localPlayer;
+        bool kept;
+    };
+    const std::vector<Case> cases = {
+        // The local player's splash shot waits for the server.
+        {"splashy", {{"damage_type", "splash"}}, true, true},
+        {"splashy_remote", {{"damage_type", "splash"}}, false, false},
+        {"direct_local", {{"damage_type", "direct"}}, true, false},
+        // A multi-stage projectile stays while its second stages are made.
+        {"staged", {{"multi_stage", "true"}}, false, true},
+    };
+    uint16_t guid = 70;
+    for (const Case& c : cases) {
+        AddProjectileType(c.name, c.keys);
+        Projectile* projectile = Make(c.name, guid, {5, 5, 5}, {1, 0, 0});
+        ASSERT_NE(projectile, nullptr);
+        projectile->AssignProjectileFlag(Projectile::kFlagLocalPlayer, c.localPlayer);
+        const int cancels = manager.engine.cancelCalls;
+        projectile->Detonate(nullptr, 0, nullptr, false, 0);
+        std::vector<uint32_t> expected{Projectile_Detonated};
+        if (!c.kept) {
+            expected.push_back(Projectile_Finished);
+        }
+        EXPECT_EQ(CodesOf(projectile), expected) << c.name;
+        EXPECT_EQ(manager.GetObject(guid) != nullptr, c.kept) << c.name;
+        EXPECT_TRUE(projectile->TestProjectileFlag(Projectile::kFlagFinished)) << c.name;
+        EXPECT_TRUE(projectile->TestProjectileFlag(Projectile::kFlagDetonated)) << c.name;
+        EXPECT_EQ(manager.engine.cancelCalls - cancels, projectile->IsMultiStage() ? 1 : 0);
+        ++guid;
+    }
+    // Removal ends a kept projectile at once.
+    auto* kept = static_cast<Projectile*>(manager.GetObject(70));
+    kept->Remove();
+    EXPECT_EQ(CodesOf(kept).back(), Projectile_Finished);
+    EXPECT_EQ(manager.GetObject(70), nullptr);
+}
+
+TEST_F(ProjectileTest, TheFirersDetonateCommand) {
+    const std::pair<const char*, std::vector<uint32_t>> cases[] = {
+        {"nothing", {}},
+        {"detonate", {Projectile_Detonated, Projectile_Finished}},
+        {"secondary_detonate", {Projectile_Detonated, Projectile_Finished}},
+    };
+    uint16_t guid = 80;
+    for (const auto& [action, codes] : cases) {
+        const std::string name = std::string("remote_") + action;
+        AddProjectileType(name, {{"on_user_input", action}});
+        Projectile* projectile = Make(name, guid++, {5, 5, 5}, {1, 0, 0});
+        projectile->OnUserInput();
+        EXPECT_EQ(CodesOf(projectile), codes) << action;
+    }
+    ASSERT_EQ(watcher.detonations.size(), 2u);
+    EXPECT_FALSE(watcher.detonations[0].IsSecondary());
+    EXPECT_TRUE(watcher.detonations[1].IsSecondary());
+}
+
 TEST_F(ProjectileTest, LifeRunningOutEndsByAuthority) {
     struct Case {
         const char* name;
