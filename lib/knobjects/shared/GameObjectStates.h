@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "knobjects/shared/GameObjectState.h"
-#include "knobjects/shared/GameObjectStateAutoTargeting.h"
 
 // The object guides another (a missile); the guided object carries the
 // guided mark (kind 3) while this state lives.
