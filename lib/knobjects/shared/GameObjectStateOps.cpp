@@ -5,6 +5,7 @@
 #include "knobjects/shared/GameObject.h"
 #include "knobjects/shared/GameObjectManager.h"
 #include "knobjects/shared/GameObjectMessage.h"
+#include "knobjects/shared/GameObjectStateAutoTargeting.h"
 #include "knobjects/shared/GameObjectStates.h"
 
 bool GameObject::IsAutoTargeting() const {
@@ -39,7 +40,7 @@ void GameObject::StopAutoTargeting() {
 uint16_t GameObject::GetAutoTargetGuid() const {
     const auto* state = static_cast<const GameObjectStateAutoTargeting*>(
         mStates.FindState(GameObjectState::kAutoTargeting));
-    return state != nullptr ? state->GetTargetGuid() : 0;
+    return state != nullptr && state->GetTarget() != nullptr ? state->GetTarget()->GetGuid() : 0;
 }
 
 GameObjectStateDetected* GameObject::SetDetected(uint16_t detectorGuid, float duration) {
