@@ -50,15 +50,6 @@ public:
     std::function<void(GameObjectMessage*)> onNotice;
 };
 
-// Stands for a building: firers are searched below it.
-class TowerObject : public GameObject {
-public:
-    using GameObject::GameObject;
-    bool IsKindOf(uint32_t typeId) const override {
-        return typeId == 16 || GameObject::IsKindOf(typeId);
-    }
-};
-
 class ProjectileTest : public objtest::ObjectModelTest {
 protected:
     ProjectileTest() {
@@ -509,13 +500,10 @@ TEST_F(ProjectileTest, NestedResultsPastTheLimitStopTheProgram) {
 TEST_F(ProjectileTest, TheFirerIsIgnoredUntilItGoesAway) {
     manager.AddRecord("rifle", {{"type", "weapon"}});
     manager.AddType("soldier", 0);
-    manager.AddType("tower", 16);
-    manager.SetCreateFunction(16,
-                              [this](void* memory, StringRef type, uint16_t guid,
-                                     const objtest::TypeRecord&) -> GameObject* {
-                                  return new (memory)
-                                      TowerObject(manager.GetGenericProperties(type), guid);
-                              });
+    manager.AddRecords(
+        {{"recharge_terminal_weapon_module", {{"type", "recharge_terminal"}}},
+         {"medical_terminal_healing_module", {{"type", "medical_terminal"}}},
+         {"tower", {{"type", "building"}, {"basetype", "tower_a"}, {"soi_radius", "50"}}}});
     AddProjectileType("bullet", {});
     GameObject* soldier = manager.Create("soldier", 60);
     GameObject* rifle = manager.Create("rifle", 61);
