@@ -189,8 +189,6 @@ public:
     // link.  Indexes other than 0 and 1 are ignored.
     void SetTeleportLink(GameObject* pad, int32_t index);
     GameObject* GetTeleportLink(int32_t index) const;
-    // The router's distances to its pads: interference (0) and range (1).
-    float GetTeleportDistance(int32_t index) const;
 
     // The byte of a plain health fraction in the state stream: never 0 for
     // a live vehicle.

@@ -1,6 +1,5 @@
 // The two teleport pads a router links.
 #include "knobjects/shared/Vehicle.h"
-#include "knobjects/shared/VehicleProperties.h"
 
 void Vehicle::SetTeleportLink(GameObject* pad, int32_t index) {
     if (index < 0 || index > 1) {
@@ -14,12 +13,4 @@ void Vehicle::SetTeleportLink(GameObject* pad, int32_t index) {
 
 GameObject* Vehicle::GetTeleportLink(int32_t index) const {
     return index == 0 || index == 1 ? mTeleportLinks[static_cast<size_t>(index)].Get() : nullptr;
-}
-
-float Vehicle::GetTeleportDistance(int32_t index) const {
-    if (mVehicleProperties == nullptr) {
-        return 0.0f;
-    }
-    return index == 0 ? mVehicleProperties->routerToTelepadInterference
-                      : mVehicleProperties->routerToTelepadMaxRange;
 }
