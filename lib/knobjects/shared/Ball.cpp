@@ -101,7 +101,7 @@ bool Ball::SetParent(GameObject* parent, uint32_t slot) {
         if (parent->IsKindOf(kAvatarTypeId)) {
             SendMessage(Ball_PickedUp);
         }
-    } else if (oldParent != nullptr && oldParent->IsKindOf(kAvatarTypeId)) {
+    } else if (oldParent != nullptr && oldParent->IsKindOf(kAvatarTypeId) && !IsChangingParent()) {
         BallDroppedMessage message(this, oldParent);
         Deliver(message);
     }

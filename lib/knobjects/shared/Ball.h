@@ -19,7 +19,8 @@ public:
 // flag, a monolith unit or a zure module.  Its record says who may carry it
 // and in which vehicles; it may come from a source object, be due at a
 // target object and expire at a game-clock time.  Picking up (277) and
-// dropping (278) by an avatar are announced.
+// dropping (278) by an avatar are announced; a ball that passes straight
+// from an avatar to another parent is neither.
 class Ball : public GameObject {
 public:
     static constexpr uint32_t kTypeId = 9;

@@ -1,6 +1,30 @@
 #include "knobjects/shared/Door.h"
 
+#include <cmath>
+#include <map>
+
+#include "core/BitStream.h"
+#include "core/LogDeviceManager.h"
+#include "core/Matrix.h"
+#include "knobjects/shared/Building.h"
+#include "knobjects/shared/DoorLock.h"
+#include "knobjects/shared/GameObjectManager.h"
+#include "knobjects/shared/GameObjectMessage.h"
 #include "knobjects/shared/GameObjectProperties.h"
+#include "knobjects/shared/MyThunk.h"
+#include "knobjects/shared/Properties.h"
+
+namespace door_detail {
+// A raw key of the door's record as a decimal number; false when absent or
+// not a number.
+bool ReadDoorNumber(const GameObject& door, const char* key, float& value) {
+    StringRef text;
+    if (!door.LookupProperty(InternName(key), text) || text.c_str() == nullptr) {
+        return false;
+    }
+    return Properties::ParseFloat(text.c_str(), value);
+}
+}  // namespace door_detail
 
 Door::Door(GameObjectProperties* properties, uint16_t guid) : MapObject(properties, guid) {}
 
@@ -8,4 +32,150 @@ Door::~Door() = default;
 
 bool Door::IsKindOf(uint32_t typeId) const {
     return typeId == kTypeId || MapObject::IsKindOf(typeId);
+}
+
+DoorLock* Door::GetLock() const {
+    return static_cast<DoorLock*>(mLock.Get());
+}
+
+bool Door::PostCreate() {
+    if (!MapObject::PostCreate()) {
+        return false;
+    }
+    float value = 0.0f;
+    if (door_detail::ReadDoorNumber(*this, "player_open_door_height", value)) {
+        mOpenHeight = std::fabs(value);
+    }
+    if (door_detail::ReadDoorNumber(*this, "player_open_door_radius", value)) {
+        mOpenRadius = std::fabs(value);
+    }
+    if (door_detail::ReadDoorNumber(*this, "vehicledeconstructiontime", value)) {
+        mVehicleDeconstructionTime = std::fabs(value);
+    }
+    if (door_detail::ReadDoorNumber(*this, "door_width", value)) {
+        mWidth = value;
+    }
+    if (door_detail::ReadDoorNumber(*this, "door_height", value)) {
+        mHeight = value;
+    }
+    if (GetManager() != nullptr) {
+        mWaitingForMap = GetManager()->AddCodeObserver(this, Game_MapLoaded);
+    }
+    return true;
+}
+
+void Door::NotifyObjectChanged(GameObjectMessage* message) {
+    if (message->mCode == Game_MapLoaded && mWaitingForMap) {
+        mWaitingForMap = false;
+        if (GetManager() != nullptr) {
+            GetManager()->RemoveCodeObserver(this, Game_MapLoaded);
+        }
+        ResolvePortal();
+    }
+    MapObject::NotifyObjectChanged(message);
+}
+
+uint32_t Door::ProbeLocation(int32_t quarterTurn) const {
+    const std::array<int32_t, 3>& angles = GetOrientation();
+    Matrix rotation;
+    rotation.SetRotationAngles(angles[0], angles[1], angles[2] + quarterTurn);
+    const Vector3d across(rotation.m[0][0], rotation.m[0][1], rotation.m[0][2]);
+    return GetLocationIdAt(GetPosition() + across);
+}
+
+void Door::ResolvePortal() {
+    GameObjectManager* manager = GetManager();
+    if (manager == nullptr) {
+        return;
+    }
+    std::map<float, GameObject*> locks;
+    manager->FindObjectsByDistance(GetPosition(), DoorLock::kTypeId, kLockRadius, locks, true,
+                                   true);
+    if (locks.empty()) {
+        return;
+    }
+    GameObject* lock = locks.begin()->second;
+    std::map<float, GameObject*> doors;
+    manager->FindObjectsByDistance(lock->GetPosition(), kTypeId, kLockRadius, doors, true, true);
+    if (doors.empty() || doors.begin()->second != this) {
+        return;
+    }
+    mLock.Set(lock);
+    mLockLocationId = GetLocationIdAt(lock->GetPosition());
+    mProtectedLocationId = ProbeLocation(4096);
+    if (mProtectedLocationId == mLockLocationId) {
+        mProtectedLocationId = ProbeLocation(-4096);
+    }
+    if (mProtectedLocationId == mLockLocationId) {
+        LogDeviceManager::Instance()->GetDefaultDevice()->Log(
+            LogLevel::Error, "Door", "NotifyObjectChanged( Game_MapLoaded )",
+            "Failed to resolve a valid protected portal ID!");
+    }
+}
+
+bool Door::CanOpenFor(GameObject* object) const {
+    const DoorLock* lock = GetLock();
+    if (lock == nullptr) {
+        return true;
+    }
+    if (object == nullptr) {
+        return false;
+    }
+    if (GetEmpire() == kNeutralEmpire || GetEmpire() == object->GetEmpire()) {
+        return true;
+    }
+    if (lock->IsHacked()) {
+        return true;
+    }
+    GameObject* root = const_cast<Door*>(this)->GetRootParent();
+    const Building* building =
+        root->IsKindOf(Building::kTypeId) ? static_cast<const Building*>(root) : nullptr;
+    if (building != nullptr && building->IsBeingCaptured()) {
+        return true;
+    }
+    if (building == nullptr || building->GetPowerState() == 1) {
+        return true;
+    }
+    if (GetLocationIdAt(object->GetPosition()) == mProtectedLocationId) {
+        return true;
+    }
+    return building->IsMainTerminalHackedWith(0);
+}
+
+void Door::SetOpen(bool open) {
+    if (open == mOpen) {
+        return;
+    }
+    mOpen = open;
+    SendMessage(open ? Door_Opened : Door_Closed);
+}
+
+void Door::HandleEvent(int32_t kind, int32_t a, int32_t b) {
+    MapObject::HandleEvent(kind, a, b);
+    if (kind == kOpenEvent) {
+        SetOpen(true);
+    } else if (kind == kCloseEvent) {
+        SetOpen(false);
+    }
+}
+
+void Door::WriteAuxState(BitStream& stream) {
+    if (!TestFlag(kFlagAuxState)) {
+        return;
+    }
+    MapObject::WriteAuxState(stream);
+    stream.WriteUInt32(mOpen ? 1u : 0u, 1);
+}
+
+void Door::ReadAuxState(BitStream& stream) {
+    if (!TestFlag(kFlagAuxState)) {
+        return;
+    }
+    MapObject::ReadAuxState(stream);
+    SetOpen(stream.ReadUInt32(1) != 0);
+}
+
+uint32_t Door::GetLocationIdAt(const Vector3d& position) const {
+    MyThunk* engine = GetManager() != nullptr ? GetManager()->GetEngine() : nullptr;
+    return engine != nullptr ? engine->GetLocationId(position) : MyThunk::kNoLocation;
 }

@@ -334,6 +334,9 @@ public:
     bool IsDestroyed() const { return TestFlag(kFlagDestroyed); }
 
     GameObject* GetParent() const { return mParent; }
+    // True while AddChild takes the object from its old parent on its way
+    // to the new one.
+    bool IsChangingParent() const { return mChangingParent; }
     uint32_t GetSlotIndex() const { return mSlotIndex; }
     uint32_t GetChildCount() const { return mChildCount; }
     GameObject* GetRootParent();
@@ -484,4 +487,5 @@ private:
     uint32_t mExtraStatus = 0;
     std::unique_ptr<FacilityBenefitShield> mShield;
     ObserverSmartPtr<GameObject> mLinked;
+    bool mChangingParent = false;
 };

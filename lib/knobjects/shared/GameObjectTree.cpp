@@ -55,7 +55,11 @@ void GameObject::AddChild(GameObject* child, uint32_t slot) {
         return;
     }
     if (child->mParent != nullptr && (child->mParent != this || child->mSlotIndex != slot)) {
+        // The child passes straight to this object: it is loose only for
+        // the moment between the two parents.
+        child->mChangingParent = true;
         child->mParent->RemoveChild(child);
+        child->mChangingParent = false;
     }
     bool alreadyThere = slot < mSlots.size() && mSlots[slot] == child;
     PlaceChild(child, slot, "AddChild");

@@ -48,7 +48,8 @@ public:
     void WriteStateToStream(BitStream& stream, bool detailed) override;
     void ReadStateFromStream(BitStream& stream, bool detailed, bool hasParent) override;
 
-    // Moves the object to the router's other pad; true when it moved.
+    // Moves the object to the router's other pad; true when it moved.  The
+    // client's prediction: the server's stream has the last word.
     bool Teleport(GameObject* object);
     // Code 265 on a change; the pad watches the deployer's codes 58, 112, 27
     // and 157.

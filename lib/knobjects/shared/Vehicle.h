@@ -300,11 +300,6 @@ public:
     void SetResourceStep(int32_t step);
     void SetAuxValue(float value);
 
-    // --- teleport links (routers) ------------------------------------------------------
-    // Link 0 is the pad on the router, link 1 the pad deployed elsewhere
-    // (SetTeleportLink/GetTeleportLink above).
-    // The router's distances to its pads: interference (0) and range (1).
-    float GetTeleportDistance(int32_t index) const;
 
     // The byte of a plain health fraction in the state stream: never 0 for
     // a live vehicle.

@@ -137,6 +137,14 @@ TEST_F(BallTest, PickUpAndDropByAnAvatarAreAnnouncedAndAVehicleIsSilent) {
     EXPECT_EQ(droppedBy, (std::vector<GameObject*>{soldier}));
     EXPECT_EQ(Client(flag)->Count(Ball_Dropped), 1);
     EXPECT_FALSE(soldier->HasCarriedBall());
+
+    // Straight from the avatar into the vehicle: neither notice.
+    soldier->PickUpBall(flag);
+    watcher.heard.clear();
+    jeep->AddChild(flag, 3);
+    EXPECT_TRUE(watcher.Codes().empty());
+    EXPECT_EQ(flag->GetParent(), jeep);
+    EXPECT_FALSE(soldier->HasCarriedBall());
 }
 
 TEST_F(BallTest, RecordFlagsAnswerTheCarrierRules) {

@@ -50,7 +50,7 @@ TEST_F(CatalogueClassesTest, SmallClassesFixTheirDamageAndStickAnswers) {
         {"forcedome", 0, 1},  {"forcedomegenerator", 0, 1},
         {"warp_zone", 0, 1}, {"boomer", 1, 1},
         {"he_mine", 1, 1},    {"motion_alarm_sensor_dest", 1, 1},
-        {"shifter", 1, 0},    {"door", 1, 1},
+        {"shifter", 1, 0},    {"door", 0, 0},
     };
     uint16_t guid = 40;
     for (const FixedAnswerRow& row : rows) {
