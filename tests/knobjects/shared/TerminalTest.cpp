@@ -34,6 +34,7 @@
 #include "knobjects/shared/VehicleCreationPad.h"
 #include "knobjects/shared/VehicleLandingPad.h"
 #include "knobjects/shared/VehiclePurchaseTerminal.h"
+#include "knobjects/shared/ZureCradle.h"
 #include "knobjects/shared/support/ObjectTestFixture.h"
 
 namespace objtest {
@@ -130,6 +131,11 @@ protected:
               {"mountpoint1_name", "pilot"},
               {"mountpoint1_isdriver", "true"},
               {"purchase_empire", "NC"}}},
+            {"cradle", {{"type", "zure_cradle_class"}, {"useradius", "5"}}},
+            {"ancient_gun", {{"type", "weapon"}, {"ancient_weapon", "true"}}},
+            {"gun", {{"type", "weapon"}}},
+            {"soldier_recharge",
+             {{"type", "recharge_terminal"}, {"can_recharge_ancient_avatar_weapons", "true"}}},
             {"flag_ball", {{"type", "ball"}, {"ball_type", "capture_flag"}}},
             {"pilot_ball",
              {{"type", "ball"},
@@ -592,6 +598,39 @@ TEST_F(TerminalRulesTest, PainTerminalTakesTheNearestDoorWhenItDependsOnOne) {
     EXPECT_EQ(static_cast<GameObject*>(pain->GetNearestDoor()), near);
     EXPECT_EQ(plain->GetNearestDoor(), nullptr);
     EXPECT_FALSE(pain->IsDamageable());
+}
+
+TEST_F(TerminalRulesTest, ZureCradleTellsSoldiersWhoseItIs) {
+    auto* cradle = Make<ZureCradle>("cradle", 10);
+    cradle->SetEmpire(0);
+    cradle->SetCapturingEmpire(0, 0, 0, false);
+    EXPECT_EQ(cradle->GetUseAction(Soldier(20, 0)), 121u);
+    EXPECT_EQ(cradle->GetUseAction(Soldier(21, 1)), 120u);
+    EXPECT_EQ(cradle->GetUseAction(Soldier(22, 1, {6.0f, 0.0f, 0.0f})), 0u);
+    // While it is captured the capture terminal answers.
+    cradle->SetCapturingEmpire(1, 60000, 0, false);
+    EXPECT_EQ(cradle->GetUseAction(Soldier(23, 1)), 82u);
+}
+
+TEST_F(TerminalRulesTest, RechargeTerminalAsksItsRecordForTheWeapon) {
+    auto* terminal = Make<AncientWeaponRechargeTerminal>("soldier_recharge", 10);
+    auto* without = Make<AncientWeaponRechargeTerminal>("recharge", 11);
+    Avatar* soldier = Soldier(20, 0);
+    GameObject* ancient = Make<GameObject>("ancient_gun", 30);
+    GameObject* plain = Make<GameObject>("gun", 31);
+    EXPECT_FALSE(terminal->CanRechargeWeapon(ancient));  // nobody holds it
+    ancient->SetParent(soldier, 6);
+    plain->SetParent(soldier, 7);
+    EXPECT_TRUE(terminal->CanRechargeWeapon(ancient));
+    EXPECT_FALSE(terminal->CanRechargeWeapon(plain));
+    EXPECT_FALSE(without->CanRechargeWeapon(ancient));
+    EXPECT_FALSE(terminal->CanRechargeWeapon(nullptr));
+    // Inside a tower (no facility) the building offers nothing.
+    Building* tower = Tower(1, 0);
+    tower->AddChild(terminal, 0);
+    EXPECT_FALSE(terminal->CanRechargeWeapon(ancient));
+    ancient->SetParent(nullptr, 0);
+    plain->SetParent(nullptr, 0);
 }
 
 }  // namespace objtest
