@@ -633,4 +633,18 @@ TEST_F(TerminalRulesTest, RechargeTerminalAsksItsRecordForTheWeapon) {
     plain->SetParent(nullptr, 0);
 }
 
+TEST_F(TerminalRulesTest, EmpireReachesTheChildrenAndFlagsReadTheRecord) {
+    auto* repair = Make<RepairTerminal>("repair", 10);
+    auto* rearm = Make<RearmTerminal>("rearm", 11);
+    repair->AddChild(rearm, 2);
+    repair->SetEmpire(2);
+    EXPECT_EQ(rearm->GetEmpire(), 2);
+    EXPECT_TRUE(repair->CanRepairAvatarArmor());
+    EXPECT_TRUE(repair->CanRepairGroundVehicles());
+    EXPECT_FALSE(repair->CanRepairFlightVehicles());
+    EXPECT_TRUE(rearm->CanRearmGroundVehicles());
+    EXPECT_FALSE(rearm->CanRearmFrameVehicles());
+    EXPECT_FLOAT_EQ(rearm->GetPainTerminalAvatarZOffset(), 1.0f);
+}
+
 }  // namespace objtest
