@@ -85,10 +85,11 @@ uint32_t Terminal::GetUseAction(GameObject* user) const {
 }
 
 uint32_t Terminal::GetRequirementAction(const GameObject* user) const {
-    // The avatar answers the certification and award lists of the record;
-    // until it can, every avatar meets them.
-    (void)user;
-    return 0;
+    bool awardsOnly = false;
+    if (static_cast<const Avatar*>(user)->CanUseObject(this, &awardsOnly)) {
+        return 0;
+    }
+    return awardsOnly ? 31 : 30;
 }
 
 void Terminal::StoreProximityUse(bool& mark, bool active) {

@@ -101,6 +101,10 @@ protected:
             {"crystal_order",
              {{"type", "order_terminal"}, {"useradius", "5"}, {"is_crystal", "true"}}},
             {"cert", {{"type", "cert_terminal"}, {"useradius", "5"}}},
+            {"locked_order",
+             {{"type", "order_terminal"},
+              {"useradius", "5"},
+              {"requirement_certification0", "Hacking"}}},
             {"spawn", {{"type", "spawn_terminal"}, {"useradius", "5"}}},
             {"capture", {{"type", "capture_terminal"}}},
             {"main", {{"type", "main_terminal"}, {"useradius", "5"}, {"hackable", "true"}}},
@@ -645,6 +649,28 @@ TEST_F(TerminalRulesTest, EmpireReachesTheChildrenAndFlagsReadTheRecord) {
     EXPECT_TRUE(rearm->CanRearmGroundVehicles());
     EXPECT_FALSE(rearm->CanRearmFrameVehicles());
     EXPECT_FLOAT_EQ(rearm->GetPainTerminalAvatarZOffset(), 1.0f);
+}
+
+TEST_F(TerminalRulesTest, UsePromptNamesTheMissingCertificationOrAward) {
+    auto* terminal = Make<OrderTerminal>("locked_order", 10);
+    Avatar* user = Soldier(20, 0);
+    EXPECT_EQ(terminal->GetUseAction(user), 30u);
+    ASSERT_TRUE(user->AddCertification(GetCertificationName(36)));
+    EXPECT_EQ(terminal->GetUseAction(user), 25u);
+    // An entry the avatar meets on certifications but not on awards.
+    TerminalProperties* record = terminal->GetTerminalProperties();
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(record->purchaseRequirements.size(), 1u);
+    record->purchaseRequirements[0].awards.push_back(5);
+    EXPECT_EQ(terminal->GetUseAction(user), 31u);
+    user->AddAward(5);
+    EXPECT_EQ(terminal->GetUseAction(user), 25u);
+    // Refusals of the building come first; users that are no soldiers pass.
+    user->RemoveAward(5);
+    Building* tower = Tower(1, 0);
+    tower->AddChild(terminal, 0);
+    tower->SetPowerState(1);
+    EXPECT_EQ(terminal->GetUseAction(user), 84u);
 }
 
 }  // namespace objtest
