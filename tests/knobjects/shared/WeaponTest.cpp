@@ -601,4 +601,28 @@ TEST_F(WeaponTest, OwnerWithoutTheCertificationGetsStandardAmmunitionBack) {
     EXPECT_TRUE(special->IsBeingDestroyed());
 }
 
+TEST_F(WeaponTest, AvatarDrivesItsWeaponsThroughTheWeaponOperations) {
+    Weapon* weapon = MakeWeapon("swapper", 10);
+    Ammunition* special = MakeBox("ammo_b", 11, 9);
+    weapon->AddChild(special, 0);
+    auto* avatar = static_cast<Avatar*>(manager.Create("avatar", 30));
+    avatar->AddChild(weapon, 0);
+    avatar->ValidateWeapons(1);
+    ASSERT_NE(weapon->GetAmmoBox(0), nullptr);
+    EXPECT_EQ(weapon->GetAmmoBox(0)->GetClassName(), InternName("ammo_a"));
+    EXPECT_FLOAT_EQ(avatar->GetReloadTime(weapon), weapon->GetReloadTime());
+}
+
+TEST_F(WeaponTest, DetonatingTheGuidedProjectileDropsTheLink) {
+    Weapon* weapon = HeldWeapon("rifle", 10);
+    GameObject* missile = manager.Create("a", 60);
+    weapon->LinkGuidedProjectile(missile);
+    weapon->DetonateGuidedProjectile();
+    EXPECT_FALSE(weapon->HasGuidedProjectile());
+    EXPECT_EQ(weapon->GetGuidedProjectile(), nullptr);
+    for (const GameObjectSubscription& subscription : weapon->GetSubscriptions()) {
+        EXPECT_NE(subscription.object, missile);
+    }
+}
+
 }  // namespace
