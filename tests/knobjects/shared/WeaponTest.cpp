@@ -14,6 +14,7 @@
 #include "knobjects/shared/Avatar.h"
 #include "knobjects/shared/ComponentDamageTable.h"
 #include "knobjects/shared/InventoryGrid.h"
+#include "knobjects/shared/Projectile.h"
 #include "support/ObjectTestFixture.h"
 
 namespace {
@@ -623,6 +624,18 @@ TEST_F(WeaponTest, DetonatingTheGuidedProjectileDropsTheLink) {
     for (const GameObjectSubscription& subscription : weapon->GetSubscriptions()) {
         EXPECT_NE(subscription.object, missile);
     }
+}
+
+TEST_F(WeaponTest, DetonationReachesALinkedProjectile) {
+    Weapon* weapon = HeldWeapon("rifle", 10);
+    GameObject* object = manager.Create("bullet", 61);
+    ASSERT_NE(object, nullptr);
+    ASSERT_TRUE(object->IsKindOf(Projectile::kTypeId));
+    auto* projectile = static_cast<Projectile*>(object);
+    weapon->LinkGuidedProjectile(projectile);
+    weapon->DetonateGuidedProjectile();
+    EXPECT_TRUE(projectile->TestProjectileFlag(Projectile::kFlagDetonated));
+    EXPECT_FALSE(weapon->HasGuidedProjectile());
 }
 
 }  // namespace
