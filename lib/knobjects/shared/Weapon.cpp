@@ -28,6 +28,43 @@ constexpr int32_t kFirstWeaponComponent = 26;
 constexpr int32_t kLastWeaponComponent = 35;
 constexpr int32_t kAutolockedTargetingValue = 3;
 
+// The weapon operations the avatar drives on the weapons it holds.
+AvatarWeaponOps MakeAvatarWeaponOps() {
+    AvatarWeaponOps ops;
+    ops.stopFiring = [](GameObject* weapon) { static_cast<Weapon*>(weapon)->StopFiring(); };
+    ops.selectFireModeInGroup = [](GameObject* weapon, bool anchored, bool capacitor) {
+        static_cast<Weapon*>(weapon)->SelectFireModeInGroup(anchored, capacitor);
+    };
+    ops.getAmmoCount = [](GameObject* weapon) {
+        return static_cast<Weapon*>(weapon)->GetAmmoCount(-1);
+    };
+    ops.getReloadTime = [](GameObject* weapon) {
+        return static_cast<Weapon*>(weapon)->GetReloadTime();
+    };
+    ops.validateForOwner = [](GameObject* weapon, int32_t checkAmmo) {
+        static_cast<Weapon*>(weapon)->ValidateForOwner(checkAmmo != 0);
+    };
+    ops.getConeValues = [](GameObject* object, AvatarWeaponOps::ConeValues& out) {
+        const Weapon* weapon = static_cast<Weapon*>(object);
+        out.maximum = weapon->GetMaxCof();
+        out.standing = weapon->GetDefaultCof();
+        out.crouched = weapon->GetCrouchCof();
+        out.recovery = weapon->GetCofRecovery();
+        out.turnPenalty = weapon->GetTurnCofPenalty();
+        out.turnPenaltyMax = weapon->GetTurnCofPenaltyMax();
+        out.current = weapon->GetConeOfFire();
+        return true;
+    };
+    ops.setConeOfFire = [](GameObject* weapon, float cone) {
+        static_cast<Weapon*>(weapon)->SetConeOfFire(cone);
+    };
+    return ops;
+}
+
+// Installed at start-up, so that every avatar drives real weapons.
+[[maybe_unused]] const bool kAvatarWeaponOpsInstalled =
+    (Avatar::SetWeaponOps(MakeAvatarWeaponOps()), true);
+
 }  // namespace weapon_detail
 
 Weapon::Weapon(WeaponProperties* properties, uint16_t guid)

@@ -6,7 +6,6 @@
 #include "knobjects/shared/Ammunition.h"
 #include "knobjects/shared/Avatar.h"
 #include "knobjects/shared/CertificationTable.h"
-#include "knobjects/shared/Certifications.h"
 #include "knobjects/shared/GameObjectManager.h"
 #include "knobjects/shared/ItemProperties.h"
 #include "knobjects/shared/Weapon.h"
@@ -17,18 +16,17 @@ namespace weaponfiremodes_detail {
 
 constexpr int32_t kCertificationCount = 46;
 
-// The avatar's use rule for a requirement list: met in training, when
-// privileged, for an empty list, or when one entry's certifications are all
-// held and its awards (if any) all earned.
+// The avatar's use rule (as for an item's record) applied to a fire mode's
+// requirement list: met in training, when privileged, for an empty list, or
+// when one entry's certifications are all held and its awards all earned.
 bool AvatarMeetsRequirements(const Avatar& avatar,
                              const std::vector<PurchaseRequirement>& requirements) {
     if (avatar.IsTraining() || avatar.TestFlag(GameObject::kFlagPrivileged) ||
         requirements.empty()) {
         return true;
     }
-    const Certifications* held = avatar.GetCertifications();
     for (const PurchaseRequirement& entry : requirements) {
-        if (held == nullptr || !held->HoldsAllOf(entry.certifications)) {
+        if (!avatar.HasAllCertifications(entry.certifications)) {
             continue;
         }
         bool awards = true;
@@ -139,9 +137,7 @@ bool Weapon::SelectUsableFireMode() {
 
 void Weapon::ValidateForOwner(bool checkAmmo) {
     Avatar* avatar = GetParentAvatar();
-    if (avatar != nullptr && avatar->GetHeldObject() == this &&
-        !weaponfiremodes_detail::AvatarMeetsRequirements(*avatar,
-                                                         GetRecord().purchaseRequirements)) {
+    if (avatar != nullptr && avatar->GetHeldObject() == this && !avatar->CanUseObject(this)) {
         avatar->SetHeldObject(nullptr);
     }
     const uint32_t count = GetFireModeCount();

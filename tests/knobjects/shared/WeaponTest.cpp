@@ -14,6 +14,7 @@
 #include "knobjects/shared/Avatar.h"
 #include "knobjects/shared/ComponentDamageTable.h"
 #include "knobjects/shared/InventoryGrid.h"
+#include "knobjects/shared/Projectile.h"
 #include "support/ObjectTestFixture.h"
 
 namespace {
@@ -599,6 +600,42 @@ TEST_F(WeaponTest, OwnerWithoutTheCertificationGetsStandardAmmunitionBack) {
     EXPECT_EQ(box->GetClassName(), InternName("ammo_a"));
     EXPECT_EQ(box->GetQuantity(), 0);
     EXPECT_TRUE(special->IsBeingDestroyed());
+}
+
+TEST_F(WeaponTest, AvatarDrivesItsWeaponsThroughTheWeaponOperations) {
+    Weapon* weapon = MakeWeapon("swapper", 10);
+    Ammunition* special = MakeBox("ammo_b", 11, 9);
+    weapon->AddChild(special, 0);
+    auto* avatar = static_cast<Avatar*>(manager.Create("avatar", 30));
+    avatar->AddChild(weapon, 0);
+    avatar->ValidateWeapons(1);
+    ASSERT_NE(weapon->GetAmmoBox(0), nullptr);
+    EXPECT_EQ(weapon->GetAmmoBox(0)->GetClassName(), InternName("ammo_a"));
+    EXPECT_FLOAT_EQ(avatar->GetReloadTime(weapon), weapon->GetReloadTime());
+}
+
+TEST_F(WeaponTest, DetonatingTheGuidedProjectileDropsTheLink) {
+    Weapon* weapon = HeldWeapon("rifle", 10);
+    GameObject* missile = manager.Create("a", 60);
+    weapon->LinkGuidedProjectile(missile);
+    weapon->DetonateGuidedProjectile();
+    EXPECT_FALSE(weapon->HasGuidedProjectile());
+    EXPECT_EQ(weapon->GetGuidedProjectile(), nullptr);
+    for (const GameObjectSubscription& subscription : weapon->GetSubscriptions()) {
+        EXPECT_NE(subscription.object, missile);
+    }
+}
+
+TEST_F(WeaponTest, DetonationReachesALinkedProjectile) {
+    Weapon* weapon = HeldWeapon("rifle", 10);
+    GameObject* object = manager.Create("bullet", 61);
+    ASSERT_NE(object, nullptr);
+    ASSERT_TRUE(object->IsKindOf(Projectile::kTypeId));
+    auto* projectile = static_cast<Projectile*>(object);
+    weapon->LinkGuidedProjectile(projectile);
+    weapon->DetonateGuidedProjectile();
+    EXPECT_TRUE(projectile->TestProjectileFlag(Projectile::kFlagDetonated));
+    EXPECT_FALSE(weapon->HasGuidedProjectile());
 }
 
 }  // namespace
