@@ -19,6 +19,7 @@ class Certifications;
 class GameObjectProperties;
 class Implants;
 class ItemProperties;
+struct PurchaseRequirement;
 class InventoryObject;
 
 // The model name of an exosuit record ("trmlite", "ncfsi", "vshev_antiaircraft");
@@ -60,9 +61,12 @@ struct AvatarWeaponOps {
 };
 
 // Name rules of the character and outfit screens.  A character is accepted
-// when it is a letter or digit by the C library's wide-character test under
-// a UTF-8 locale (iswalnum of the code unit, the same rule everywhere), or in
-// mode 2 a Chinese character (0x3100..0x312F, 0x4E00..0x9FA5).
+// when it is a letter or digit by glibc's iswalnum under the "C.UTF-8"
+// locale, applied to each 16-bit code unit (so the halves of a character
+// beyond the 16-bit plane never pass), or in mode 2 a Chinese character
+// (0x3100..0x312F, 0x4E00..0x9FA5).  That table already counts most Chinese
+// ideographs as letters.  Where the locale cannot be opened only ASCII
+// letters and digits pass.
 bool IsValidCharacterName(const std::u16string& name, int32_t mode);
 bool IsValidOutfitName(const std::u16string& name, int32_t mode);
 bool IsValidName(const std::u16string& name, int32_t mode, bool allowHyphen);
@@ -300,6 +304,10 @@ public:
     void NotifyUsedObject(GameObject* object);
     GameObject* GetCarriedBall() const;
     GameObject* GetCarriedModule() const;
+    // The object the carried ball came from (its home building).
+    GameObject* GetCarriedBallHome() const;
+    // The carried module's streamed state flag 4; false without a module.
+    bool IsCarriedModuleFlagSet() const;
     void PickUpBall(GameObject* ball) { AddChild(ball, kBallSlot); }
     GameObject* GetControlledVehicle() const { return mControlledVehicle; }
     void SetControlledVehicle(GameObject* vehicle);
@@ -330,6 +338,9 @@ public:
     // the type (all its certifications and awards).  When every entry fails
     // only on awards, *awardsOnly is set true (false otherwise).
     bool CanUseObject(const ItemProperties* properties, bool* awardsOnly = nullptr) const;
+    // The same rule over a requirement list (a type's or a fire mode's).
+    bool MeetsRequirements(const std::vector<PurchaseRequirement>& entries,
+                           bool* awardsOnly = nullptr) const;
     bool CanUseObject(const GameObject* object, bool* awardsOnly = nullptr) const;
     // Hands the value to every weapon in the holsters and the backpack.
     void ValidateWeapons(int32_t value);

@@ -4,15 +4,22 @@
 #include <utility>
 #include <vector>
 
+#include "core/BitStream.h"
 #include "knobjects/shared/Armor.h"
 #include "knobjects/shared/Avatar.h"
 #include "knobjects/shared/AvatarMessages.h"
+#include "knobjects/shared/Ball.h"
 #include "knobjects/shared/CertificationTable.h"
 #include "knobjects/shared/Certifications.h"
 #include "knobjects/shared/GameObjectProperties.h"
 #include "knobjects/shared/GameObjectState.h"
 #include "knobjects/shared/Implants.h"
 #include "knobjects/shared/InventoryGrid.h"
+#include "knobjects/shared/MountZone.h"
+#include "knobjects/shared/Vehicle.h"
+#include "knobjects/shared/VehicleAvatarMountPoint.h"
+#include "knobjects/shared/VehicleWeaponMountPoint.h"
+#include "knobjects/shared/ZureModule.h"
 #include "support/ObjectTestFixture.h"
 
 namespace avatar_equipment_test {
@@ -29,6 +36,17 @@ public:
     }
     InventoryGrid* CreateInventoryGrid() override { return new InventoryGrid(); }
     void DestroyInventoryGrid(InventoryGrid* grid) override { delete grid; }
+    VehicleAvatarMountPoint* CreateVehicleAvatarMountPoint(
+        VehicleAvatarMountPointProperties* record) override {
+        return new VehicleAvatarMountPoint(record);
+    }
+    VehicleWeaponMountPoint* CreateVehicleWeaponMountPoint(
+        VehicleWeaponMountPointProperties* record) override {
+        return new VehicleWeaponMountPoint(record);
+    }
+    VehicleMountZone* CreateVehicleMountZone(VehicleMountZoneProperties* record) override {
+        return new VehicleMountZone(record);
+    }
 };
 
 // Avatars over records of a suit ("trmlite": a 4 x 3 backpack, both hip
@@ -44,6 +62,7 @@ protected:
               {"armortype", "lite_armor"},
               {"inventory_x_dim", "4"},
               {"inventory_y_dim", "3"},
+              {"capacitor_max", "40"},
               {"hasrightbackholster", "false"},
               {"hasleftbackholster", "false"}}},
             {"trmmed",
@@ -55,7 +74,7 @@ protected:
             {"crate",
              {{"type", "inventoryobject"}, {"inventory_x_dim", "2"}, {"inventory_y_dim", "2"}}},
             {"rifle", {{"type", "weapon"}}},
-            {"module", {{"type", "ball"}, {"ball_type", "zure_module"}}},
+            {"module", {{"type", "zure_module_class"}, {"ball_type", "zure_module"}}},
             {"plain", {{"type", "generic"}}},
         });
     }
@@ -191,6 +210,12 @@ TEST_F(AvatarEquipmentTest, ModuleNoticesComeInThePartOrder) {
     EXPECT_EQ(avatar->GetCarriedBallType(), 3);
     EXPECT_TRUE(avatar->IsCarryingModule());
     EXPECT_EQ(avatar->GetCarriedModule(), module);
+    GameObject* home = Make("plain", 36);
+    static_cast<Ball*>(module)->SetBallSource(home);
+    EXPECT_EQ(avatar->GetCarriedBallHome(), home);
+    EXPECT_FALSE(avatar->IsCarriedModuleFlagSet());
+    static_cast<ZureModule*>(module)->SetFlag4(true);
+    EXPECT_TRUE(avatar->IsCarriedModuleFlagSet());
     std::string reason;
     EXPECT_FALSE(avatar->CanBeRecalled(reason));
     EXPECT_EQ(reason, "@SquadOrder_RecallBlocked_Module");
@@ -272,6 +297,157 @@ TEST_F(AvatarEquipmentTest, SpeedsComeFromTheSuitWithTheSurgeMultiplier) {
     max->GetImplants()->FinishActivation(0);
     EXPECT_FLOAT_EQ(max->GetRunSpeed(), 7.5f);
     EXPECT_FLOAT_EQ(max->GetStrafeRunSpeed(), 6.0f);  // event only
+}
+
+TEST_F(AvatarEquipmentTest, DetailedStateAtAnOddOffsetReproducesTheSuitAndImplants) {
+    manager.AddRecords({
+        {"game_properties", {{"type", "game"}}},  // every rank opens three implant slots
+        {"advanced_regen", {{"type", "implant"}}},
+        {"targeting", {{"type", "implant"}}},
+        {"buggy", {{"type", "vehicle"}}},
+    });
+    Avatar* source = MakeSuited(70);
+    GameObject* buggy = Make("buggy", 71);
+    source->SetBattleExperience(3000000);
+    ASSERT_EQ(source->GetMaxImplants(), 3u);
+    ASSERT_TRUE(source->SetImplant(1, 0));
+    ASSERT_TRUE(source->SetImplantEnabled(1, true));
+    source->GetImplants()->BeginActivation(1);
+    source->GetImplants()->FinishActivation(1);
+    ASSERT_TRUE(source->SetImplant(2, 1));  // installed, not enabled
+    source->SetMaxHealth(150.0f);
+    source->SetHealth(149.7f);
+    source->SetArmorIntegrity(33.0f, true);
+    source->SetCapacitorEngaged(true);
+    source->SetCapacitor(12.5f);
+    source->SetAnchored(true);
+    source->SetTraining(true);
+    source->AssignAvatarFlag(Avatar::kKeptVisible, true);
+    source->SetTeleporting(true);
+    ASSERT_TRUE(source->AddCertification(InternName("advanced_medical")));
+    source->SetControlledVehicle(buggy);
+    source->SetFlag33(true);
+
+    BitStream stream(4096);
+    stream.WriteUInt32(5, 3);  // the object block starts off a byte boundary
+    source->WriteStateToStream(stream, true);
+    stream.ReadUInt32(3);
+    Avatar* target = MakeAvatar(72);
+    target->ReadStateFromStream(stream, true, false);
+    EXPECT_EQ(stream.GetReadPosition(), stream.GetWritePosition());
+
+    ASSERT_NE(target->GetArmor(), nullptr);
+    EXPECT_EQ(target->GetEmpire(), 0);
+    EXPECT_EQ(target->GetSex(), 1);
+    EXPECT_EQ(target->GetArmorType(), 0);
+    EXPECT_EQ(target->GetInventoryGrid()->GetWidth(), 4u);
+    EXPECT_FLOAT_EQ(target->GetMaxHealth(), 150.0f);
+    EXPECT_FLOAT_EQ(target->GetHealth(), 149.0f);  // whole points travel
+    EXPECT_FLOAT_EQ(target->GetArmorIntegrity(), 33.0f);
+    EXPECT_FLOAT_EQ(target->GetCapacitor(), 12.5f);
+    EXPECT_TRUE(target->TestAvatarFlag(Avatar::kCapacitorEngaged));
+    EXPECT_TRUE(target->TestAvatarFlag(Avatar::kAnchored));
+    EXPECT_TRUE(target->IsTraining());
+    EXPECT_TRUE(target->TestAvatarFlag(Avatar::kKeptVisible));
+    EXPECT_TRUE(target->TestFlag(GameObject::kFlagTeleporting));
+    EXPECT_TRUE(target->TestAvatarFlag(Avatar::kAdvancedMedical));
+    EXPECT_EQ(target->GetControlledVehicle(), buggy);
+    EXPECT_TRUE(target->TestAvatarFlag(Avatar::kFlag33));
+    EXPECT_EQ(target->GetMaxImplants(), 3u);
+    Implants* implants = target->GetImplants();
+    EXPECT_EQ(implants->GetImplantType(0), -1);
+    EXPECT_EQ(implants->GetImplantType(1), 0);
+    EXPECT_EQ(implants->GetState(1), Implants::kStateActive);
+    EXPECT_EQ(implants->GetImplantType(2), 1);
+    EXPECT_EQ(implants->GetState(2), Implants::kStateInstalled);
+    EXPECT_EQ(target->GetStreamMode(), source->GetStreamMode());
+    EXPECT_FLOAT_EQ(target->GetStateFraction(), source->GetStateFraction());
+}
+
+TEST_F(AvatarEquipmentTest, AStealthSoldierTakesTheCloakOfAVehicleHeEnters) {
+    manager.AddRecords({
+        {"trmsth", {{"type", "armor"}, {"armortype", "stealth_armor"}}},
+        {"phantom",
+         {{"type", "vehicle"}, {"cloak_useavatarcloaking", "true"}, {"cloak_isactive", "true"}}},
+    });
+    Avatar* avatar = MakeAvatar(80);
+    avatar->SetSex(1);
+    avatar->SetExosuit(3, 0);
+    avatar->SetEmpire(0);
+    ASSERT_TRUE(avatar->CanCloak());
+    GameObject* cloaked = Make("phantom", 81);
+    cloaked->SetCloakFlag();
+    ASSERT_TRUE(cloaked->IsCloaked());
+    cloaked->AddChild(avatar, 0);
+    EXPECT_TRUE(avatar->IsCloaked());
+    cloaked->RemoveChild(avatar);
+    EXPECT_TRUE(avatar->IsCloaked());  // leaving changes nothing
+    GameObject* visible = Make("phantom", 82);
+    visible->AddChild(avatar, 0);
+    EXPECT_FALSE(avatar->IsCloaked());
+}
+
+TEST_F(AvatarEquipmentTest, PlainFormCarriesHealthOnlyWithoutAParent) {
+    Avatar* source = MakeAvatar(90);
+    source->SetMaxHealth(1000.0f);
+    source->SetHealth(1.5f);  // a fraction of 0.0015 is sent as 3 of 255
+    BitStream free(1024);
+    source->WriteStateToStream(free, false);
+    Avatar* target = MakeAvatar(91);
+    target->ReadStateFromStream(free, false, false);
+    EXPECT_EQ(free.GetReadPosition(), free.GetWritePosition());
+    EXPECT_FLOAT_EQ(target->GetHealth(), 100.0f * 3.0f / 255.0f);  // of its own maximum
+
+    GameObject* holder = Make("plain", 92);
+    holder->AddChild(source, 0);
+    BitStream carried(1024);
+    source->WriteStateToStream(carried, false);
+    // No position block and no health or armour fraction bytes: the reader
+    // that knows of the parent ends exactly at the end.
+    Avatar* seated = MakeAvatar(93);
+    holder->AddChild(seated, 1);
+    seated->ReadStateFromStream(carried, false, true);
+    EXPECT_EQ(carried.GetReadPosition(), carried.GetWritePosition());
+    EXPECT_FLOAT_EQ(seated->GetHealth(), 100.0f);
+}
+
+TEST_F(AvatarEquipmentTest, DismountingFromAVehicleInACargoHold) {
+    manager.AddRecords({{"jeep",
+                         {{"type", "vehicle"},
+                          {"mountpoint1_name", "driver"},
+                          {"mountpoint1_isdriver", "true"},
+                          {"mountpoint2_name", "gunner"},
+                          {"mountpoint2_isgunner", "true"},
+                          {"mountpoint2_weaponmountpointindexes", "1"},
+                          {"weaponpoint1_name", "turret"},
+                          {"mountzone1_mountpointindexes", "1 2"}}}});
+    GameObject* hold = Make("plain", 100);
+    GameObject* jeep = Make("jeep", 101);
+    ASSERT_TRUE(jeep->IsKindOf(Vehicle::kTypeId));
+    GameObject* cannon = Make("rifle", 102);
+    jeep->AddChild(cannon, 2);
+    hold->AddChild(jeep, 3);
+    Avatar* driver = MakeAvatar(103);
+    Avatar* gunner = MakeAvatar(104);
+    jeep->AddChild(driver, 0);
+    jeep->AddChild(gunner, 1);
+    std::vector<GameObject*> weapons;
+    EXPECT_TRUE(gunner->GetActiveWeapons(weapons));
+    EXPECT_EQ(weapons, std::vector<GameObject*>{cannon});
+    weapons.clear();
+    EXPECT_FALSE(driver->GetActiveWeapons(weapons));
+
+    // A passenger leaves the vehicle; the driver takes it out of the hold.
+    gunner->HandleEvent(7, 0, 0);
+    EXPECT_EQ(gunner->GetParent(), nullptr);
+    EXPECT_EQ(jeep->GetParent(), hold);
+    driver->HandleEvent(20, 0, 0);
+    EXPECT_EQ(driver->GetParent(), jeep);
+    EXPECT_EQ(jeep->GetParent(), nullptr);
+    // Now on the ground the driver leaves the vehicle itself.
+    driver->HandleEvent(7, 0, 0);
+    EXPECT_EQ(driver->GetParent(), nullptr);
+    driver->HandleEvent(7, 0, 0);  // no parent: nothing
 }
 
 TEST(AvatarWithoutManager, NoticesBeforeAnyObserverAreSafe) {
