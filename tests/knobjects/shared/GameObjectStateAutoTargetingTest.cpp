@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "knobjects/shared/AvatarBot.h"
 #include "knobjects/shared/GameObjectProperties.h"
 #include "knobjects/shared/GameObjectStateAutoTargeting.h"
 #include "knobjects/shared/GameObjectStates.h"
@@ -236,6 +237,34 @@ TEST_F(AutoTargetingTest, StartingPointsTheAimAlongTheBodyAndNeedsARegisteredTar
     EXPECT_EQ(plain->GetAimAngles(), (std::array<int32_t, 3>{4, 5, 6}));
     plain->StopAutoTargeting();
     EXPECT_FALSE(plain->IsAutoTargeting());
+}
+
+TEST_F(AutoTargetingTest, BotTurnsByTheFractionFromItsPreviousAim) {
+    manager.AddRecords({{"bot",
+                         {{"type", "avatar_bot"},
+                          {"maxhealth", "100"},
+                          {"autofire_turnrate", "180"},
+                          {"autofire_orientation_duration", "0"}}},
+                        {"mark", {{"type", "generic"}, {"radius", "0"}}}});
+    auto* bot = static_cast<AvatarBot*>(manager.Create("bot", 1));
+    GameObject* mark = manager.Create("mark", 2);
+    ASSERT_NE(bot, nullptr);
+    ASSERT_NE(mark, nullptr);
+    mark->SetPosition(Vector3d(0.0f, 10.0f, 0.0f));
+    auto* bots = bot->StartAutoTargeting(2);
+    ASSERT_NE(bots, nullptr);
+    bot->GetStates().Tick(0.01f);
+    EXPECT_NEAR(bots->GetTurnFraction(), 0.5f, 1e-5f);
+    // Half of the quarter turn to the target, the body turned with the aim.
+    EXPECT_NEAR(bot->GetAimAngles()[2], 2048, 2);
+    EXPECT_EQ(bot->GetOrientation()[2], bot->GetAimAngles()[2]);
+    EXPECT_EQ(bots->GetSubState(), 1);
+    // Still turning: not on target with an accuracy of 0.8 until it is close.
+    for (int i = 0; i < 20; ++i) {
+        bot->GetStates().Tick(0.01f);
+    }
+    EXPECT_NEAR(bot->GetAimAngles()[2], 4095, 8);
+    EXPECT_GE(bots->GetSubState(), 2);
 }
 
 }  // namespace objtest
