@@ -5,6 +5,7 @@
 #include "knobjects/shared/GameObject.h"
 #include "knobjects/shared/GameObjectManager.h"
 #include "knobjects/shared/GameObjectMessage.h"
+#include "knobjects/shared/GameObjectStateAutoTargeting.h"
 #include "knobjects/shared/GameObjectStates.h"
 
 bool GameObject::IsAutoTargeting() const {

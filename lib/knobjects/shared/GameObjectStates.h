@@ -7,7 +7,6 @@
 
 #include "core/Vector3d.h"
 #include "knobjects/shared/GameObjectState.h"
-#include "knobjects/shared/GameObjectStateAutoTargeting.h"
 
 // The object guides another (a missile); the guided object carries the
 // guided mark (kind 3) while this state lives.
