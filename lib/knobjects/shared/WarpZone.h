@@ -13,4 +13,5 @@ public:
     WarpZone(GameObjectProperties* properties, uint16_t guid);
     ~WarpZone() override;
     bool IsKindOf(uint32_t typeId) const override;
+    bool IsDamageableSelf() const override { return false; }
 };

@@ -48,7 +48,7 @@ TEST_F(CatalogueClassesTest, SmallClassesFixTheirDamageAndStickAnswers) {
     const std::vector<FixedAnswerRow> rows = {
         {"barrier", 0, 0},    {"generic_teleportation", 0, 0},
         {"forcedome", 0, 1},  {"forcedomegenerator", 0, 1},
-        {"warp_zone", -1, 1}, {"boomer", 1, 1},
+        {"warp_zone", 0, 1}, {"boomer", 1, 1},
         {"he_mine", 1, 1},    {"motion_alarm_sensor_dest", 1, 1},
         {"shifter", 1, 0},    {"door", 1, 1},
     };
