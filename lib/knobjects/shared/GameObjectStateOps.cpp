@@ -40,7 +40,7 @@ void GameObject::StopAutoTargeting() {
 uint16_t GameObject::GetAutoTargetGuid() const {
     const auto* state = static_cast<const GameObjectStateAutoTargeting*>(
         mStates.FindState(GameObjectState::kAutoTargeting));
-    return state != nullptr ? state->GetTargetGuid() : 0;
+    return state != nullptr && state->GetTarget() != nullptr ? state->GetTarget()->GetGuid() : 0;
 }
 
 GameObjectStateDetected* GameObject::SetDetected(uint16_t detectorGuid, float duration) {
