@@ -267,4 +267,17 @@ TEST_F(AutoTargetingTest, BotTurnsByTheFractionFromItsPreviousAim) {
     EXPECT_GE(bots->GetSubState(), 2);
 }
 
+TEST_F(AutoTargetingTest, MannedTurretsAreNoted) {
+    manager.AddRecords({{"manned_turret", {{"type", "vehicle"}, {"maxhealth", "100"}}},
+                        {"mark", {{"type", "generic"}}}});
+    GameObject* turret = manager.Create("manned_turret", 1);
+    GameObject* plainTarget = manager.Create("mark", 2);
+    ASSERT_NE(turret, nullptr);
+    ASSERT_NE(plainTarget, nullptr);
+    GameObjectStateAutoTargeting* manned = turret->StartAutoTargeting(2);
+    ASSERT_NE(manned, nullptr);
+    EXPECT_TRUE(manned->IsMannedTurret());
+    EXPECT_EQ(turret->GetAutoTargetGuid(), 2);
+}
+
 }  // namespace objtest
