@@ -9,18 +9,25 @@
 
 #include "core/GameClock.h"
 #include "core/LocalGuidFactory.h"
+#include "core/Log.h"
+#include "core/LogDeviceManager.h"
 #include "knobjects/shared/BuildingMessages.h"
 #include "knobjects/shared/BuildingProperties.h"
 #include "knobjects/shared/BuildingResourceSilo.h"
 #include "knobjects/shared/BuildingZoneData.h"
 #include "knobjects/shared/CaptureTerminal.h"
 #include "knobjects/shared/GameObjectManager.h"
+#include "knobjects/shared/MountZone.h"
 
 Building::Building(BuildingProperties* properties, uint16_t guid)
     : MapObject(properties, guid), mBuildingProperties(properties) {}
 
 Building::~Building() {
     mPathNumbers.clear();
+    for (BuildingAvatarMountZone* zone : mMountZones) {
+        delete zone;
+    }
+    mMountZones.clear();
     mForceDome = nullptr;
     mZureModules.clear();
     mDeployables.clear();
@@ -257,4 +264,34 @@ void Building::RemoveChild(GameObject* child) {
             mSpawnTubes.erase(it);
         }
     }
+}
+
+// --- mount zones ---------------------------------------------------------------------
+
+void Building::BuildMountZones(GameObjectManager& manager) {
+    if (mBuildingProperties == nullptr) {
+        return;
+    }
+    int32_t position = 0;
+    for (const auto& record : mBuildingProperties->mountZones) {
+        BuildingAvatarMountZone* zone =
+            record != nullptr ? manager.CreateBuildingAvatarMountZone(record.get()) : nullptr;
+        if (zone != nullptr && (!zone->Initialize() || !AddMountZone(zone))) {
+            delete zone;
+            LogDeviceManager::Instance()->GetDefaultDevice()->Log(
+                LogLevel::Error, "GameObjectManager", "CreateBuilding",
+                "Mount zone %d failed to initialize for Building of class '%s'", position,
+                GetClassName().c_str());
+        }
+        ++position;
+    }
+}
+
+bool Building::AddMountZone(BuildingAvatarMountZone* zone) {
+    if (zone == nullptr) {
+        return false;
+    }
+    zone->SetOwner(this);
+    mMountZones.push_back(zone);
+    return true;
 }

@@ -9,6 +9,7 @@
 #include "core/Vector3d.h"
 #include "knobjects/shared/MapObject.h"
 
+class BuildingAvatarMountZone;
 class BuildingProperties;
 class BuildingResourceSilo;
 class CaptureTerminal;
@@ -147,6 +148,16 @@ public:
     void RemoveZureModule(int32_t type);
     void AppendPathNumbers(const std::vector<int32_t>& numbers);
 
+    // --- mount zones --------------------------------------------------------------
+    // Makes the avatar mount zones of the record through the manager's
+    // factory, initialises and registers each; a zone that fails to
+    // initialise is deleted with a logged line.
+    void BuildMountZones(GameObjectManager& manager);
+    // Gives the zone its owner and keeps it (the building deletes it); false
+    // for a null zone.
+    bool AddMountZone(BuildingAvatarMountZone* zone);
+    const std::vector<BuildingAvatarMountZone*>& GetMountZones() const { return mMountZones; }
+
     // --- deployables -------------------------------------------------------------
     // Counts a deployed object against the building when its type has a
     // limit: the building watches it (codes 44 and 58) and announces it
@@ -182,6 +193,7 @@ private:
     int32_t mPowerState = 0;
     std::vector<int32_t> mPathNumbers;
     std::vector<GameObject*> mSpawnTubes;
+    std::vector<BuildingAvatarMountZone*> mMountZones;
     std::map<int32_t, DeployableSet> mDeployables;
     std::map<int32_t, int32_t> mDeployableLimits;
     int32_t mOwnerOutfitId = 0;

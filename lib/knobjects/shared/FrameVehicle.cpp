@@ -3,7 +3,9 @@
 #include <cstring>
 #include <string>
 
+#include "knobjects/shared/BallProperties.h"
 #include "knobjects/shared/FrameVehicleProperties.h"
+#include "knobjects/shared/GameObjectManager.h"
 #include "knobjects/shared/VehicleAvatarMountPoint.h"
 #include "knobjects/shared/VehicleMessages.h"
 #include "knobjects/shared/VehicleWeaponMountPoint.h"
@@ -23,6 +25,41 @@ bool FrameVehicle::PostCreate() {
     const bool answer = Vehicle::PostCreate();
     AssignFrameFlag(kFrameHasFlightPack, TestPropertyFlag(VehicleProperties::kHasFlightPack));
     return answer;
+}
+
+void FrameVehicle::ResolveProperties() {
+    Vehicle::ResolveProperties();
+    if (GameObjectManager* manager = GetManager()) {
+        if (FrameVehicleProperties* record = manager->FindFrameVehicleProperties(GetClassName())) {
+            mFrameProperties = record;
+        }
+    }
+}
+
+bool FrameVehicle::CanMount(GameObject* avatar, VehicleMountZone* zone, int32_t& reason) const {
+    if (!Vehicle::CanMount(avatar, zone, reason)) {
+        return false;
+    }
+    if (TestFrameFlag(kFrameFlightPackActive)) {
+        reason = kMountFlightPackActive;
+        return false;
+    }
+    if (!TestFrameFlag(kFrameReady)) {
+        reason = kMountFrameNotReady;
+        return false;
+    }
+    return true;
+}
+
+bool FrameVehicle::CanCarryInSeat(const GameObject* carried,
+                                  const VehicleAvatarMountPoint* seat) const {
+    if (carried == nullptr) {
+        return true;
+    }
+    const auto* record = dynamic_cast<const BallProperties*>(carried->GetProperties());
+    const bool driver = seat != nullptr && seat->IsDriverSeat();
+    return record != nullptr && record->TestBallFlag(driver ? BallProperties::kCarrierCanPilotBfm
+                                                            : BallProperties::kCarrierCanEnterBfm);
 }
 
 StringRef FrameVehicle::GetVariantName() const {

@@ -26,7 +26,15 @@ public:
     ~FrameVehicle() override;
     bool IsKindOf(uint32_t typeId) const override;
     bool PostCreate() override;
+    void ResolveProperties() override;
     StringRef GetVariantName() const override;
+    // The vehicle rules, then reason 21 while the flight pack is active and
+    // 22 while the frame is not ready.
+    bool CanMount(GameObject* avatar, VehicleMountZone* zone, int32_t& reason) const override;
+    bool IsMountReady() const override { return TestFrameFlag(kFrameReady); }
+    bool CanCarryInSeat(const GameObject* carried,
+                        const VehicleAvatarMountPoint* seat) const override;
+    FrameVehicleProperties* GetFrameProperties() const { return mFrameProperties; }
 
     bool TestFrameFlag(uint32_t bit) const { return ((mFrameFlags >> bit) & 1u) != 0; }
     uint32_t GetFrameFlags() const { return mFrameFlags; }

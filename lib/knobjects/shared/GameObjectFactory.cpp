@@ -191,7 +191,9 @@ GameObject* CreateBuildingObject(GameObjectManager& manager, StringRef typeName,
         LogCreateError(method, "Failed to create building of class '%s'", NameOf(typeName));
         return nullptr;
     }
-    return new (memory) Building(record, guid);
+    auto* building = new (memory) Building(record, guid);
+    building->BuildMountZones(manager);
+    return building;
 }
 
 struct CreateRow {

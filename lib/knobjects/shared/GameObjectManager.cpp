@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 
 #include "core/LogDeviceManager.h"
+#include "knobjects/shared/BuildingManager.h"
 #include "knobjects/shared/GameObject.h"
 #include "knobjects/shared/GameObjectMessage.h"
 
@@ -14,6 +16,9 @@ GameObjectManager::GameObjectManager() {
 }
 
 GameObjectManager::~GameObjectManager() {
+    // The building registry drops its code-wide subscriptions while the
+    // observer tables still exist.
+    mBuildingManager.reset();
     if (gGameObjectManager == this) {
         gGameObjectManager = nullptr;
     }
@@ -29,7 +34,12 @@ bool GameObjectManager::Initialize() {
         return false;
     }
     mGuidTable.assign(kGuidTableSize, nullptr);
-    return true;
+    mBuildingManager.reset(CreateBuildingManager());
+    return mBuildingManager != nullptr && mBuildingManager->Initialize();
+}
+
+BuildingManager* GameObjectManager::CreateBuildingManager() {
+    return new (std::nothrow) BuildingManager(this);
 }
 
 bool GameObjectManager::Shutdown() {
@@ -280,6 +290,9 @@ void GameObjectManager::Reset() {
     }
     std::fill(mGuidTable.begin(), mGuidTable.end(), nullptr);
     std::fill(mMapObjectTable.begin(), mMapObjectTable.end(), nullptr);
+    if (mBuildingManager != nullptr) {
+        mBuildingManager->Reset();
+    }
 }
 
 void GameObjectManager::AbortCleanUp() {

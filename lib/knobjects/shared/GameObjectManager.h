@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -15,6 +16,7 @@
 class Armor;
 class BitStream;
 class BuildingAvatarMountZone;
+class BuildingManager;
 class GameObject;
 class GameObjectMessage;
 class InventoryGrid;
@@ -67,6 +69,11 @@ public:
     virtual void ProcessFrame();
     virtual void ReleaseClientObject(void* clientObject) { (void)clientObject; }
     virtual void ReleaseClientAttachment(void* attachment) { (void)attachment; }
+    // Makes the registry of the zone's buildings; Initialize calls it once
+    // and owns the result.  Null when it cannot be made.
+    virtual BuildingManager* CreateBuildingManager();
+    // Null before Initialize.
+    BuildingManager* GetBuildingManager() const { return mBuildingManager.get(); }
 
     // --- supplied by the client layer -----------------------------------------
     // The defaults make nothing and keep nothing; the client manager supplies
@@ -223,6 +230,7 @@ private:
     uint32_t mCurrentUpdateList = 0;
     int32_t mLiveObjectCount = 0;
     uint32_t mTypeNamesChecksum = 0;
+    std::unique_ptr<BuildingManager> mBuildingManager;
 };
 
 // The one manager, from the end of its construction to the start of its

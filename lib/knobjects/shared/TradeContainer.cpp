@@ -1,7 +1,10 @@
 #include "knobjects/shared/TradeContainer.h"
 
+#include <new>
+
 #include "knobjects/shared/GameObjectManager.h"
 #include "knobjects/shared/GameObjectProperties.h"
+#include "knobjects/shared/InventoryGrid.h"
 
 TradeContainer::TradeContainer(GameObjectProperties* properties, uint16_t guid)
     : GameObject(properties, guid) {}
@@ -9,29 +12,36 @@ TradeContainer::TradeContainer(GameObjectProperties* properties, uint16_t guid)
 TradeContainer::~TradeContainer() {
     mFirstParty = nullptr;
     mSecondParty = nullptr;
-    if (GetManager() != nullptr) {
-        if (mFirstGrid != nullptr) {
-            GetManager()->DestroyInventoryGrid(mFirstGrid);
-        }
-        if (mSecondGrid != nullptr) {
-            GetManager()->DestroyInventoryGrid(mSecondGrid);
-        }
-    }
+    delete mFirstGrid;
+    delete mSecondGrid;
 }
 
 bool TradeContainer::IsKindOf(uint32_t typeId) const {
     return typeId == kTypeId || GameObject::IsKindOf(typeId);
 }
 
+InventoryGrid* TradeContainer::MakeOffer() {
+    InventoryGrid* grid = new (std::nothrow) InventoryGrid();
+    if (grid != nullptr && !grid->Init(0, kOfferWidth, kOfferHeight)) {
+        delete grid;
+        return nullptr;
+    }
+    return grid;
+}
+
 bool TradeContainer::PostCreate() {
     if (!GameObject::PostCreate()) {
         return false;
     }
-    // The two offers are grids of the inventory code (12 by 9 from slot 0),
-    // which the manager makes.
-    if (GetManager() != nullptr) {
-        mFirstGrid = GetManager()->CreateInventoryGrid();
-        mSecondGrid = GetManager()->CreateInventoryGrid();
+    // The two offers belong to the container itself; a grid already made
+    // when the other fails is freed by the destructor.
+    mFirstGrid = MakeOffer();
+    if (mFirstGrid == nullptr) {
+        return false;
+    }
+    mSecondGrid = MakeOffer();
+    if (mSecondGrid == nullptr) {
+        return false;
     }
     mTradeState = kTradeOpen;
     return true;

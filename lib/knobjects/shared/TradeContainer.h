@@ -12,6 +12,9 @@ public:
     static constexpr uint32_t kTypeId = 74;
     static constexpr int32_t kTradeOpen = 1;
     static constexpr int32_t kPartyGone = 10;
+    // Each side's offer: a grid of 12 by 9 from slot 0.
+    static constexpr uint32_t kOfferWidth = 12;
+    static constexpr uint32_t kOfferHeight = 9;
 
     TradeContainer(GameObjectProperties* properties, uint16_t guid);
     ~TradeContainer() override;
@@ -31,6 +34,7 @@ public:
 
 private:
     void WatchParty(GameObject*& member, GameObject* party);
+    static InventoryGrid* MakeOffer();
 
     int32_t mTradeState = 0;
     GameObject* mFirstParty = nullptr;

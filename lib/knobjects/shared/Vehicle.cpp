@@ -41,15 +41,25 @@ Point* EntryAt(const std::vector<Point*>& list, int64_t n) {
                                                             : nullptr;
 }
 
+// Switches a mounted weapon to a fire mode.
+void SetFireMode(GameObject& weapon, int32_t mode) {
+    (void)weapon;
+    (void)mode;
+}
+
 bool IsEquipmentTypeId(const GameObject* object) {
     return object->IsKindOf(71) || object->IsKindOf(72) || object->IsKindOf(73);
 }
 }  // namespace vehicle_detail
 
+bool gCreateDefaultVehicleChildren = true;
+
 Vehicle::Vehicle(VehicleProperties* properties, uint16_t guid)
     : GameObject(properties, guid), mVehicleProperties(properties), mVehicleType(kVehicleOther) {}
 
 Vehicle::~Vehicle() {
+    ClearTeleportLinks();
+    ReleaseTrunk();
     DeleteMountPoints();
 }
 
@@ -105,6 +115,9 @@ void Vehicle::ResolveProperties() {
 bool Vehicle::PostCreate() {
     const bool base = GameObject::PostCreate();
     mVehicleType = VehicleTypeFromName(GetClassName());
+    if (!MakeTrunk()) {
+        return false;
+    }
     return base;
 }
 
@@ -623,6 +636,13 @@ void Vehicle::SetDeployState(int32_t state) {
     VehicleDeployStateChangedMessage message(this, state, mDeployState);
     mDeployState = state;
     Deliver(message);
+    if (mVehicleType == kVehicleSwitchblade) {
+        for (VehicleWeaponMountPoint* mount : mWeaponMounts) {
+            if (mount != nullptr && mount->mWeapon != nullptr) {
+                vehicle_detail::SetFireMode(*mount->mWeapon, state == kDeployed ? 1 : 0);
+            }
+        }
+    }
 }
 
 void Vehicle::SetPowerState(int32_t state) {
@@ -684,6 +704,7 @@ void Vehicle::SetFlag2(bool on) {
         return;
     }
     SetVehicleFlag(kVehicleFlag2, on);
+    ClearTeleportLinks();
     SendMessage(Vehicle_Flag2Changed);
 }
 

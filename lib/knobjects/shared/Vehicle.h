@@ -8,6 +8,7 @@
 #include "core/Vector3d.h"
 #include "knobjects/shared/GameObject.h"
 
+class InventoryGrid;
 class VehicleProperties;
 class VehicleAvatarMountPoint;
 class VehicleWeaponMountPoint;
@@ -16,6 +17,10 @@ class VehicleEquipmentMountPoint;
 class VehicleMountZone;
 class VehicleCargoMountZone;
 class VehicleEquipmentMountZone;
+
+// Starts on; the game session turns it off so that only the server's object
+// streams make a vehicle's default guns and equipment.
+extern bool gCreateDefaultVehicleChildren;
 
 // A vehicle, aircraft, turret or mounted terminal: its seats, weapon, cargo
 // and equipment mount points with the zones they are reached from, access
@@ -52,6 +57,39 @@ public:
     static constexpr int32_t kPowerStateOff = 3;
     static constexpr uint32_t kEquipmentTypeId = 71;
     static constexpr uint32_t kInventoryItemTypeId = 42;
+    static constexpr uint32_t kAmmunitionTypeId = 2;
+    // First trunk slot of the orbital shuttle and of every other vehicle.
+    static constexpr uint32_t kShuttleTrunkFirstSlot = 300;
+    static constexpr uint32_t kTrunkFirstSlot = 30;
+    // Refusal reasons of the mount and trunk rules (0: allowed).
+    enum MountReason : int32_t {
+        kMountAllowed = 0,
+        kMountNoZone = 1,
+        kMountWrongEmpire = 2,
+        kMountBattleRank = 3,
+        kMountAnchored = 4,
+        kMountVehicleBlocked = 5,
+        kMountAvatarFlag14 = 6,
+        kMountSpectator = 7,
+        kMountUnpowered = 8,
+        kMountCaptured = 9,
+        kMountPermission = 10,
+        kMountNoFreeSeat = 11,
+        kMountNotUsable = 12,
+        kMountNotUsableAwards = 13,
+        kMountArmour = 14,
+        kMountCarriesKind1 = 15,
+        kMountCarriesKind3 = 16,
+        kMountCarriesKind2 = 17,
+        kMountCarriesOther = 18,
+        kMountDriverOnly = 19,
+        kMountFlightPackActive = 21,
+        kMountFrameNotReady = 22,
+        kMountNotAllowed = 28,
+    };
+    // Disabled causes that follow the building a vehicle stands in.
+    static constexpr int32_t kDisabledByCapture = 230;
+    static constexpr int32_t kDisabledByPower = 231;
 
     Vehicle(VehicleProperties* properties, uint16_t guid);
     ~Vehicle() override;
@@ -65,13 +103,32 @@ public:
     void SetPosition(const Vector3d& position) override;
     void SetOrientation(int32_t a, int32_t b, int32_t c) override;
     void SetEmpire(int32_t empire) override;
+    void NotifyObjectChanged(GameObjectMessage* message) override;
+    void Initialize() override;
     void SetHealth(float health) override;
     float GetMaxHealth() const override;
     bool CanBeHacked() const override;
     bool CanBeInFavorites() const override { return true; }
+    InventoryGrid* GetInventoryGrid() const override { return mTrunk; }
+    void HandleEvent(int32_t kind, int32_t a, int32_t b) override;
     uint32_t GetSlotIndexByName(StringRef name) const override;
     void AddChild(GameObject* child, uint32_t slot) override;
+    // Moves an item within, into or out of the trunk.
+    void ChangeChildSlotIndex(GameObject* child, uint32_t slot) override;
+    // The trunk's first slot (at most the number of child slots): the
+    // trunk's items are not walked with the mounted children.
+    uint32_t GetSlotCount() const override;
     void RemoveChild(GameObject* child) override;
+    // Starts or stops every mounted weapon.
+    void SetWeaponsFiring(bool on) override;
+    void SetWeaponsEnabled(bool on) { SetWeaponsFiring(on); }
+    Vector3d GetSphereCenterVirtual() const override;
+    int32_t GetRadarStealthLevel() const override;
+    bool HasCarriedBall() const override { return mCarriedObject != nullptr; }
+    int32_t GetCarriedBallType() const override;
+    bool IsCarryingModule() const override { return GetCarriedModuleType() != 0; }
+    int32_t GetCarriedModuleType() const override;
+    void OnDestroyed() override;
     bool HasProjectileImpact() const override { return true; }
     bool HasProjectileStick() const override { return false; }
     bool NeedsRepair() const override;
@@ -85,6 +142,17 @@ public:
 
     // --- operations new in vehicles -----------------------------------------------
     virtual void PlaceChild(uint32_t slot);
+    // The mount rules: reason 0 and true when the avatar may mount through
+    // the zone, else false with the first failing reason.
+    virtual bool CanMount(GameObject* avatar, VehicleMountZone* zone, int32_t& reason) const;
+    virtual bool CanMountZone(GameObject* avatar, int32_t zoneId, int32_t& reason,
+                              bool allow22) const;
+    virtual bool CanMountSeat(GameObject* avatar, VehicleMountZone* zone, int32_t& reason) const;
+    // Whether the vehicle is ready to be mounted (a battle frame's ready flag).
+    virtual bool IsMountReady() const { return false; }
+    // Whether an occupant carrying the object may sit in the seat.
+    virtual bool CanCarryInSeat(const GameObject* carried,
+                                const VehicleAvatarMountPoint* seat) const;
     // The second repair test; the vehicle's own repair test.
     virtual bool NeedsRepairToo() const { return Vehicle::NeedsRepair(); }
     // The class name (a battle frame shortens it).
@@ -110,6 +178,53 @@ public:
     // Relinks seats to weapon mount points and zones to their points by the
     // record numbers each record names.
     void LinkMountPoints();
+
+    // --- trunk, default children, carried objects and teleport links -------------------
+    // Whether the avatar may open the trunk; reason 1 when not.
+    bool CanAccessTrunk(GameObject* avatar, int32_t& reason) const;
+    // Rounds of the unflagged ammunition of the type lying in the trunk.
+    int32_t CountTrunkAmmo(StringRef typeName) const;
+    // Depth first over the children and those of child vehicles.
+    bool HasChildOfKind(uint32_t typeId, bool includeFlagged) const;
+    // A manned turret whose first mounted weapon is one of the named turret
+    // weapons.
+    bool IsPhalanxTurret() const;
+    // Whether the slot lies in the trunk grid (first slot up to first +
+    // width x height, the end excluded).
+    bool IsTrunkSlot(uint32_t slot) const;
+    GameObject* GetCarriedObject() const { return mCarriedObject; }
+    void SetCarriedObject(GameObject* object);
+    void ClearTeleportLinks();
+    // Router equipment: deploy state 0 removes it, 3 makes it.
+    void UpdateTeleportation(int32_t deployState);
+
+    // --- mount zones in the world --------------------------------------------------
+    // The nearest zone in reach of the point (any zone with ignoreRadius);
+    // null when none.  The distance and the zone's world position are given
+    // back.
+    VehicleMountZone* FindNearestMountZone(const Vector3d& point, bool freeOnly, float& distance,
+                                           Vector3d* position, bool ignoreRadius) const;
+    // The same over the zones that reach the seat of the id.
+    VehicleMountZone* FindNearestMountZoneFor(const Vector3d& point, bool freeOnly,
+                                              int32_t mountPointId, float& distance,
+                                              Vector3d* position, bool ignoreRadius) const;
+    // False when the zone is missing or has no frame to stand in.
+    bool GetMountZonePosition(int32_t n, Vector3d& out, bool mirrored) const;
+    VehicleCargoMountZone* FindNearestCargoMountZone(const Vector3d& point, bool freeOnly,
+                                                     float& distance, Vector3d* position,
+                                                     bool ignoreRadius) const;
+    // Horizontal distance; only zones that carry the flag bit.
+    VehicleEquipmentMountZone* FindNearestEquipmentMountZone(const Vector3d& point,
+                                                             uint32_t zoneFlag, float& distance,
+                                                             Vector3d* position,
+                                                             bool ignoreRadius) const;
+
+    // The reason a required skill mask gives when the avatar lacks it.
+    static int32_t SkillMaskReason(uint32_t mask);
+    // The kind of a carried ball (its record's ball type), 0 for anything else.
+    static int32_t CarriedKindOf(const GameObject* object);
+    // The reason a carried object of the kind gives.
+    static int32_t CarriedKindReason(int32_t kind);
 
     // --- queries ---------------------------------------------------------------------
     VehicleProperties* GetVehicleProperties() const { return mVehicleProperties; }
@@ -205,6 +320,13 @@ public:
 
 protected:
     void SetVehicleFlag(uint32_t bit, bool on);
+    // Whether the avatar meets a seat permission value.
+    bool MeetsSeatPermission(const GameObject* avatar, int32_t permission) const;
+    // The seat an avatar would take through the zone: its own seat when it
+    // sits in this vehicle, else the zone's first free seat.
+    VehicleAvatarMountPoint* SeatForMount(const GameObject* avatar, VehicleMountZone* zone) const;
+    // The mount zone's world frame: the vehicle's or its parent's.
+    bool ZoneFrame(const GameObject*& frame) const;
     // Recomputes the controllers of the weapons linked to a seat.
     void UpdateSeatWeaponControllers(VehicleAvatarMountPoint* seat, GameObject* previous);
     // The permissions of kinds 1..4 as streamed (2 bits each).
@@ -217,6 +339,11 @@ private:
     template <class Point>
     static bool AddToSlot(std::vector<Point*>& list, uint32_t slot, Point* point);
     void DeleteMountPoints();
+    void CreateDefaultChildren();
+    GameObject* CreateDefaultChild(StringRef typeName);
+    bool MakeTrunk();
+    void ReleaseTrunk();
+    void WatchCarrier(GameObject* avatar, bool on);
 
     uint32_t mVehicleFlags = 0;
     std::vector<VehicleAvatarMountPoint*> mSeats;
@@ -238,5 +365,9 @@ private:
     int32_t mResourceStep = 0;
     float mMaxHealthBonus = 0.0f;
     float mAuxValue = 0.0f;
+    InventoryGrid* mTrunk = nullptr;
+    // The trunk came from the vehicle itself, not from the manager.
+    bool mOwnsTrunk = false;
     std::array<ObserverSmartPtr<GameObject>, 2> mTeleportLinks;
+    GameObject* mCarriedObject = nullptr;
 };

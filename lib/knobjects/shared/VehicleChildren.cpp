@@ -7,6 +7,7 @@
 #include "core/Matrix.h"
 #include "knobjects/shared/Avatar.h"
 #include "knobjects/shared/Building.h"
+#include "knobjects/shared/InventoryGrid.h"
 #include "knobjects/shared/Vehicle.h"
 #include "knobjects/shared/VehicleAvatarMountPoint.h"
 #include "knobjects/shared/VehicleCargoMountPoint.h"
@@ -43,6 +44,13 @@ void Vehicle::AddChild(GameObject* child, uint32_t slot) {
     VehicleWeaponMountPoint* weaponMount = nullptr;
     if (child->IsKindOf(Avatar::kTypeId)) {
         seat = SlotEntry(mSeats, slot);
+        if (seat != nullptr && seat->IsDriverSeat() && GetOwner() != child) {
+            // The driver takes the vehicle over from its previous owner.
+            if (GetOwner() != nullptr && GetOwner()->IsKindOf(Avatar::kTypeId)) {
+                static_cast<Avatar*>(GetOwner())->SetControlledVehicle(nullptr);
+            }
+            static_cast<Avatar*>(child)->SetControlledVehicle(this);
+        }
         if (seat != nullptr) {
             previousOccupant = seat->mOccupant;
             seat->mOccupant = child;
@@ -68,7 +76,12 @@ void Vehicle::AddChild(GameObject* child, uint32_t slot) {
     }
     GameObject::AddChild(child, slot);
     PlaceChild(slot);
-    if (weaponMount != nullptr && weaponMount->mWeapon == child) {
+    if (child->GetParent() != this) {
+        return;  // the slot was refused
+    }
+    if (child->IsKindOf(kInventoryItemTypeId) && IsTrunkSlot(slot)) {
+        mTrunk->Place(child, slot);
+    } else if (weaponMount != nullptr && weaponMount->mWeapon == child) {
         if (GameObject* occupant = weaponMount->GetFirstOccupant()) {
             child->SetController(occupant);
         } else if (TestPropertyFlag(VehicleProperties::kCanHaveTurretAi)) {
@@ -80,6 +93,10 @@ void Vehicle::AddChild(GameObject* child, uint32_t slot) {
         if (child->GetController() != nullptr) {
             child->SetController(nullptr);
         }
+        WatchCarrier(child, true);
+        if (child->HasCarriedBall()) {
+            SetCarriedObject(static_cast<Avatar*>(child)->GetCarriedBall());
+        }
     }
 }
 
@@ -89,7 +106,17 @@ void Vehicle::RemoveChild(GameObject* child) {
         GameObject::RemoveChild(child);  // logs the stray removal
         return;
     }
+    if (mTrunk != nullptr && mTrunk->Contains(child)) {
+        mTrunk->Remove(child);
+    }
     GameObject::RemoveChild(child);
+    if (child->IsKindOf(Avatar::kTypeId)) {
+        WatchCarrier(child, false);
+        child->PostEvent(21, 0, 0);
+        if (child->HasCarriedBall()) {
+            SetCarriedObject(nullptr);
+        }
+    }
     size_t seatCount = 0;
     for (VehicleAvatarMountPoint* seat : mSeats) {
         seatCount += seat != nullptr ? 1 : 0;

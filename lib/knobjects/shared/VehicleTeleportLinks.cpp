@@ -6,7 +6,16 @@ void Vehicle::SetTeleportLink(GameObject* pad, int32_t index) {
     if (index < 0 || index > 1) {
         return;
     }
+    GameObject* old = mTeleportLinks[static_cast<size_t>(index)].Get();
+    if (old == pad) {
+        return;
+    }
     mTeleportLinks[static_cast<size_t>(index)].Set(pad);
+    if (old != nullptr && old->GetLinkedObject() == this) {
+        // The old pad stops serving this router.
+        old->SetLinkedObject(nullptr);
+        old->ProcessEvents();
+    }
     if (pad != nullptr) {
         pad->SetLinkedObject(this);
     }

@@ -335,7 +335,7 @@ TEST_F(BuildingTest, SiloWithoutMaximumNeverDivides) {
 
 class BuildingManagerTest : public BuildingTest {
 protected:
-    BuildingManager buildings{&manager};
+    BuildingManager& buildings = *manager.GetBuildingManager();
 };
 
 TEST_F(BuildingManagerTest, LinkedFacilitiesShareBenefitsThroughATowerUntilItLosesPower) {

@@ -35,10 +35,10 @@ TEST(TerminalProperties, FreshRecordDefaults) {
 
 TEST(TerminalProperties, SaleEntriesTakeTheirPrefixedWords) {
     TerminalProperties terminal;
-    SetTerminalKey(terminal, "forsale_X", "ordertype_A armorID_3 junk");
+    SetTerminalKey(terminal, "forsale_X", "ordertype_Akimbo armorID_3 junk");
     const TerminalSaleInfo* sale = terminal.FindSaleInfo(InternName("x"));
     ASSERT_NE(sale, nullptr);
-    EXPECT_EQ(sale->orderType, InternName("A"));
+    EXPECT_EQ(sale->orderType, InternName("Akimbo"));
     EXPECT_EQ(sale->armorId, 3);
     EXPECT_EQ(sale->thirdValue, 9999);
     EXPECT_EQ(sale->fourthValue, 0);

@@ -1,0 +1,442 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "knobjects/shared/Avatar.h"
+#include "knobjects/shared/Building.h"
+#include "knobjects/shared/FrameVehicle.h"
+#include "knobjects/shared/InventoryGrid.h"
+#include "knobjects/shared/MountZone.h"
+#include "knobjects/shared/Vehicle.h"
+#include "knobjects/shared/VehicleAvatarMountPoint.h"
+#include "knobjects/shared/VehicleCargoMountPoint.h"
+#include "knobjects/shared/VehicleEquipmentMountPoint.h"
+#include "knobjects/shared/VehicleMessages.h"
+#include "knobjects/shared/VehicleProperties.h"
+#include "knobjects/shared/VehicleWeaponMountPoint.h"
+#include "knobjects/shared/support/ObjectTestFixture.h"
+
+namespace vehiclerules_test {
+
+using objtest::LogCapture;
+using objtest::ManualClock;
+using objtest::RecordingObserver;
+using objtest::TestObjectDatabase;
+using objtest::TestObjectManager;
+
+// A manager whose factories make the shared mount classes; seats whose
+// record is named "broken" are not made.
+class RulesObjectManager : public TestObjectManager {
+public:
+    using TestObjectManager::TestObjectManager;
+    VehicleAvatarMountPoint* CreateVehicleAvatarMountPoint(
+        VehicleAvatarMountPointProperties* record) override {
+        if (record->name == InternName("broken")) {
+            return nullptr;
+        }
+        return new VehicleAvatarMountPoint(record);
+    }
+    VehicleWeaponMountPoint* CreateVehicleWeaponMountPoint(
+        VehicleWeaponMountPointProperties* record) override {
+        return new VehicleWeaponMountPoint(record);
+    }
+    VehicleMountZone* CreateVehicleMountZone(VehicleMountZoneProperties* record) override {
+        return new VehicleMountZone(record);
+    }
+    VehicleEquipmentMountPoint* CreateVehicleEquipmentMountPoint(
+        VehicleEquipmentMountPointProperties* record) override {
+        return new VehicleEquipmentMountPoint(record);
+    }
+    VehicleEquipmentMountZone* CreateVehicleEquipmentMountZone(
+        VehicleEquipmentMountZoneProperties* record) override {
+        return new VehicleEquipmentMountZone(record);
+    }
+    BuildingAvatarMountZone* CreateBuildingAvatarMountZone(
+        BuildingAvatarMountZoneProperties* record) override {
+        return new BuildingAvatarMountZone(record);
+    }
+};
+
+class VehicleRulesTest : public ::testing::Test {
+protected:
+    VehicleRulesTest() {
+        manager.Initialize();
+        const TestObjectDatabase::Keys buggy = {
+            {"type", "vehicle"},
+            {"maxhealth", "1000"},
+            {"hasattachedmountzones", "true"},
+            {"min_battle_rank", "3"},
+            {"inventory_x_dim", "2"},
+            {"inventory_y_dim", "3"},
+            {"mountpoint1_name", "driver"},
+            {"mountpoint1_isdriver", "true"},
+            {"mountpoint1_validarmortypes", "hev-"},
+            {"mountpoint2_name", "rear"},
+            {"mountpoint2_validarmortypes", "hev- med-"},
+            {"mountzone1_mountpointindexes", "1"},
+            {"mountzone1_location", "2 0 0"},
+            {"mountzone1_usableradius", "3"},
+            {"mountzone2_mountpointindexes", "2"},
+            {"mountzone2_location", "-4 0 0"},
+            {"mountzone2_usableradius", "3"},
+            {"weaponpoint1_name", "front"},
+            {"weapon1", "cannon"},
+            {"weaponorient1", "90"},
+            {"weapon3", "cannon"},
+            {"equipmentmountpoint1_name", "teleportation"},
+            {"equipmentmountpoint1_type", "pad"},
+        };
+        manager.AddRecords({
+            {"buggy", buggy},
+            {"orbital_shuttle", {{"type", "vehicle"}}},
+            {"wreck",
+             {{"type", "vehicle"},
+              {"weapon1", "no_gun"},
+              {"equipmentmountpoint1_name", "box"},
+              {"equipmentmountpoint1_type", "no_pad"}}},
+            {"quad",
+             {{"type", "vehicle"},
+              {"neutralwhennotoccupied", "true"},
+              {"mountpoint1_name", "rider"},
+              {"mountpoint1_isgunner", "true"}}},
+            {"tank",
+             {{"type", "vehicle"},
+              {"mountpoint1_name", "driver"},
+              {"mountpoint1_isdriver", "true"},
+              {"mountpoint2_name", "broken"},
+              {"mountpoint3_name", "passenger"},
+              {"weaponpoint1_name", "main"}}},
+            {"mech_frame",
+             {{"type", "framevehicle"},
+              {"mountpoint1_name", "pilot"},
+              {"mountpoint1_isdriver", "true"},
+              {"mountzone1_mountpointindexes", "1"},
+              {"hasattachedmountzones", "true"}}},
+            {"soldier", {{"type", "avatar"}}},
+            {"cannon", {{"type", "weapon"}}},
+            {"pad", {{"type", "generic"}}},
+            {"ammo_box", {{"type", "ammunition"}}},
+            {"flag", {{"type", "ball"}, {"ball_type", "capture_flag"}}},
+            {"bunker",
+             {{"type", "building"},
+              {"basetype", "tower_a"},
+              {"mountzone1_location", "1 2 3"},
+              {"mountzone2_location", "4 5 6"}}},
+        });
+    }
+    template <class T = Vehicle>
+    T* Make(const char* name, uint16_t guid) {
+        GameObject* object = manager.Create(name, guid);
+        EXPECT_NE(object, nullptr) << name;
+        return static_cast<T*>(object);
+    }
+    Avatar* Soldier(uint16_t guid, int32_t empire, uint32_t rank = 5) {
+        auto* soldier = Make<Avatar>("soldier", guid);
+        soldier->SetEmpire(empire);
+        soldier->SetBattleRank(rank);
+        soldier->SetExosuit(4, 0);
+        return soldier;
+    }
+    int32_t MountReason(Vehicle* vehicle, GameObject* avatar, int32_t zoneId = 1) {
+        int32_t reason = -1;
+        const bool allowed = vehicle->CanMountZone(avatar, zoneId, reason, false);
+        EXPECT_EQ(allowed, reason == 0);
+        return reason;
+    }
+
+    LogCapture logs;
+    ManualClock clock;
+    std::vector<objtest::Heard> journal;
+    RulesObjectManager manager{&journal};
+};
+
+TEST_F(VehicleRulesTest, FactoryRegistersSeatsAndMountsAtTheirRunningSlots) {
+    // The second of three seats is not made: its slot stays empty and the
+    // weapon mount point still follows all three.
+    Vehicle* tank = Make("tank", 10);
+    ASSERT_NE(tank, nullptr);
+    EXPECT_NE(tank->GetMountPoint(0), nullptr);
+    EXPECT_EQ(tank->GetMountPoint(1), nullptr);
+    ASSERT_NE(tank->GetMountPoint(2), nullptr);
+    EXPECT_EQ(tank->GetMountPoint(2)->mSlotIndex, 2);
+    EXPECT_EQ(tank->GetWeaponMountPoint(2), nullptr);
+    ASSERT_NE(tank->GetWeaponMountPoint(3), nullptr);
+    EXPECT_EQ(tank->GetWeaponMountPoint(3)->mSlotIndex, 3);
+}
+
+TEST_F(VehicleRulesTest, MountRulesGiveTheFirstFailingReason) {
+    Vehicle* buggy = Make("buggy", 10);
+    ASSERT_NE(buggy, nullptr);
+    buggy->SetEmpire(0);
+    Avatar* ours = Soldier(20, 0);
+    EXPECT_EQ(MountReason(buggy, ours), Vehicle::kMountAllowed);
+    EXPECT_EQ(MountReason(buggy, ours, 9), Vehicle::kMountNoZone);
+    EXPECT_EQ(MountReason(buggy, Soldier(21, 1)), Vehicle::kMountWrongEmpire);
+    EXPECT_EQ(MountReason(buggy, Soldier(22, 0, 2)), Vehicle::kMountBattleRank);
+
+    Avatar* anchored = Soldier(23, 0);
+    anchored->AssignAvatarFlag(Avatar::kAnchored, true);
+    EXPECT_EQ(MountReason(buggy, anchored), Vehicle::kMountAnchored);
+    Avatar* spectator = Soldier(24, 0);
+    spectator->AssignAvatarFlag(Avatar::kSpectator, true);
+    EXPECT_EQ(MountReason(buggy, spectator), Vehicle::kMountSpectator);
+    Avatar* heavy = Soldier(25, 0);
+    heavy->SetExosuit(2, 0);
+    EXPECT_EQ(MountReason(buggy, heavy), Vehicle::kMountArmour);
+    Avatar* medium = Soldier(26, 0);
+    medium->SetExosuit(1, 0);
+    EXPECT_EQ(MountReason(buggy, medium, 1), Vehicle::kMountAllowed);
+    EXPECT_EQ(MountReason(buggy, medium, 2), Vehicle::kMountArmour);  // not in the rear
+
+    buggy->SetFlag1(true);
+    EXPECT_EQ(MountReason(buggy, ours, 2), Vehicle::kMountDriverOnly);
+    buggy->SetFlag1(false);
+    buggy->AddChild(ours, 0);  // the driver now owns the buggy
+    EXPECT_EQ(MountReason(buggy, Soldier(27, 0), 1), Vehicle::kMountPermission);
+    ours->SetControlledVehicle(nullptr);
+    EXPECT_EQ(MountReason(buggy, Soldier(29, 0), 1), Vehicle::kMountNoFreeSeat);
+    buggy->SetFlag2(true);
+    EXPECT_EQ(MountReason(buggy, Soldier(28, 0), 2), Vehicle::kMountVehicleBlocked);
+}
+
+TEST_F(VehicleRulesTest, NeutralVehicleTakesAnyoneButPrivilegedMustMatch) {
+    Vehicle* buggy = Make("buggy", 10);
+    ASSERT_NE(buggy, nullptr);
+    EXPECT_EQ(MountReason(buggy, Soldier(20, 2)), Vehicle::kMountAllowed);
+    buggy->SetPrivileged(true);
+    EXPECT_EQ(MountReason(buggy, Soldier(21, 2)), Vehicle::kMountWrongEmpire);
+}
+
+TEST_F(VehicleRulesTest, OutfitPermissionLetsEveryoneSitButOnlyTheOwnerOpensTheTrunk) {
+    Vehicle* buggy = Make("buggy", 10);
+    ASSERT_NE(buggy, nullptr);
+    buggy->SetEmpire(0);
+    Avatar* owner = Soldier(20, 0);
+    Avatar* stranger = Soldier(21, 0);
+    owner->SetControlledVehicle(buggy);
+    ASSERT_EQ(buggy->GetOwner(), owner);
+    buggy->SetPermission(Vehicle::kOwnerOutfit, Vehicle::kPermissionAll);
+
+    EXPECT_EQ(MountReason(buggy, stranger, 2), Vehicle::kMountAllowed);
+    int32_t reason = 0;
+    EXPECT_FALSE(buggy->CanAccessTrunk(stranger, reason));
+    EXPECT_EQ(reason, 1);
+    EXPECT_TRUE(buggy->CanAccessTrunk(owner, reason));
+    EXPECT_EQ(reason, 0);
+
+    owner->SetOutfitId(7);
+    EXPECT_EQ(MountReason(buggy, stranger, 2), Vehicle::kMountPermission);
+    stranger->SetOutfitId(7);
+    EXPECT_EQ(MountReason(buggy, stranger, 2), Vehicle::kMountAllowed);
+    EXPECT_TRUE(buggy->CanAccessTrunk(stranger, reason));
+
+    buggy->SetPermission(Vehicle::kOwnerOnly, Vehicle::kPermissionPassenger);
+    EXPECT_EQ(MountReason(buggy, stranger, 2), Vehicle::kMountPermission);
+    EXPECT_EQ(MountReason(buggy, owner, 2), Vehicle::kMountAllowed);
+}
+
+TEST_F(VehicleRulesTest, DriverTakesTheVehicleOver) {
+    Vehicle* buggy = Make("buggy", 10);
+    Avatar* first = Soldier(20, 0);
+    Avatar* second = Soldier(21, 0);
+    ASSERT_NE(buggy, nullptr);
+    first->SetControlledVehicle(buggy);
+    buggy->AddChild(second, 0);
+    EXPECT_EQ(buggy->GetOwner(), second);
+    EXPECT_EQ(second->GetControlledVehicle(), buggy);
+    EXPECT_EQ(first->GetControlledVehicle(), nullptr);
+}
+
+TEST_F(VehicleRulesTest, CapturedOrUnpoweredBuildingKeepsItsVehiclesShut) {
+    Vehicle* buggy = Make("buggy", 10);
+    Building* bunker = Make<Building>("bunker", 11);
+    ASSERT_TRUE(buggy && bunker);
+    bunker->AddChild(buggy, 0);
+    Avatar* soldier = Soldier(20, 3);
+    EXPECT_EQ(MountReason(buggy, soldier), Vehicle::kMountAllowed);
+    bunker->SetPowerState(1);
+    EXPECT_EQ(MountReason(buggy, soldier), Vehicle::kMountUnpowered);
+    bunker->SetPowerState(0);
+
+    // Without a building parent the disabled causes that the building's
+    // notices set still refuse.
+    bunker->RemoveChild(buggy);
+    manager.AddObjectObserver(buggy, bunker, Building_PowerStateChanged);
+    bunker->SetPowerState(1);
+    EXPECT_EQ(MountReason(buggy, soldier), Vehicle::kMountUnpowered);
+    bunker->SetPowerState(0);
+    EXPECT_EQ(MountReason(buggy, soldier), Vehicle::kMountAllowed);
+    manager.RemoveObjectObserver(buggy, bunker, Building_PowerStateChanged);
+}
+
+TEST_F(VehicleRulesTest, FrameMountsOnlyWhenReadyUnlessTheZoneAllowsIt) {
+    auto* frame = Make<FrameVehicle>("mech_frame", 10);
+    ASSERT_NE(frame, nullptr);
+    Avatar* pilot = Soldier(20, 3);
+    int32_t reason = -1;
+    EXPECT_FALSE(frame->CanMountZone(pilot, 1, reason, false));
+    EXPECT_EQ(reason, Vehicle::kMountFrameNotReady);
+    EXPECT_TRUE(frame->CanMountZone(pilot, 1, reason, true));
+    EXPECT_EQ(reason, 0);
+    frame->SetFrameFlag(true);
+    EXPECT_TRUE(frame->CanMountZone(pilot, 1, reason, false));
+}
+
+TEST_F(VehicleRulesTest, SingleSeatVehicleTurnsNeutralWhenItsGunnerLeaves) {
+    Vehicle* quad = Make("quad", 10);
+    Avatar* rider = Soldier(20, 1);
+    ASSERT_NE(quad, nullptr);
+    quad->SetEmpire(1);
+    quad->AddChild(rider, 0);
+    quad->RemoveChild(rider);
+    EXPECT_EQ(quad->GetEmpire(), GameObject::kNeutralEmpire);
+}
+
+TEST_F(VehicleRulesTest, TrunkSlotsRunFromTheFirstSlotUpToButNotIncludingTheEnd) {
+    Vehicle* buggy = Make("buggy", 10);
+    Vehicle* shuttle = Make("orbital_shuttle", 11);
+    ASSERT_TRUE(buggy && shuttle);
+    ASSERT_NE(buggy->GetInventoryGrid(), nullptr);
+    EXPECT_EQ(buggy->GetInventoryGrid()->GetFirstSlot(), Vehicle::kTrunkFirstSlot);
+    EXPECT_EQ(shuttle->GetInventoryGrid()->GetFirstSlot(), Vehicle::kShuttleTrunkFirstSlot);
+    EXPECT_TRUE(buggy->HasTrunk());
+    EXPECT_FALSE(buggy->IsTrunkSlot(29));
+    EXPECT_TRUE(buggy->IsTrunkSlot(30));
+    EXPECT_TRUE(buggy->IsTrunkSlot(35));
+    EXPECT_FALSE(buggy->IsTrunkSlot(36));  // 30 + 2 x 3
+
+    GameObject* box = manager.Create("ammo_box", 40);
+    GameObject* outside = manager.Create("ammo_box", 41);
+    box->SetQuantity(25);
+    outside->SetQuantity(50);
+    buggy->AddChild(box, 35);
+    buggy->AddChild(outside, 36);
+    EXPECT_TRUE(buggy->GetInventoryGrid()->Contains(box));
+    EXPECT_FALSE(buggy->GetInventoryGrid()->Contains(outside));
+    EXPECT_EQ(buggy->CountTrunkAmmo(InternName("ammo_box")), 25);
+    EXPECT_EQ(buggy->GetSlotCount(), 30u);  // trunk items are not mounted children
+    EXPECT_TRUE(buggy->HasChildOfKind(Vehicle::kAmmunitionTypeId, false));
+
+    buggy->ChangeChildSlotIndex(box, 30);
+    EXPECT_EQ(buggy->GetInventoryGrid()->GetCell(0, 0), box);
+    EXPECT_EQ(buggy->GetInventoryGrid()->GetCell(1, 2), nullptr);
+    buggy->ChangeChildSlotIndex(box, 37);
+    EXPECT_FALSE(buggy->GetInventoryGrid()->Contains(box));
+    buggy->ChangeChildSlotIndex(box, 31);
+    buggy->RemoveChild(box);
+    EXPECT_FALSE(buggy->GetInventoryGrid()->Contains(box));
+}
+
+TEST_F(VehicleRulesTest, DefaultGunsGoToTheirMountPointsOrAfterTheSeats) {
+    Vehicle* buggy = Make("buggy", 10);
+    ASSERT_NE(buggy, nullptr);
+    gCreateDefaultVehicleChildren = false;
+    buggy->Initialize();
+    EXPECT_EQ(buggy->GetChildCount(), 0u);
+    gCreateDefaultVehicleChildren = true;
+    buggy->Initialize();
+    // Gun 1 sits at weapon point 1 (slot 2, after the two seats) turned a
+    // quarter; gun 3 has no point and takes slot 2 + 2 seats = 4.
+    GameObject* first = buggy->GetChildAt(2);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetClassName(), InternName("cannon"));
+    EXPECT_EQ(first->GetOrientation()[2], 4096);
+    EXPECT_EQ(buggy->GetWeaponMountPoint(2)->GetWeapon(), first);
+    ASSERT_NE(buggy->GetChildAt(4), nullptr);
+    EXPECT_EQ(buggy->GetChildAt(4)->GetClassName(), InternName("cannon"));
+    // The equipment point follows the weapon point.
+    ASSERT_NE(buggy->GetChildAt(3), nullptr);
+    EXPECT_EQ(buggy->GetChildAt(3)->GetClassName(), InternName("pad"));
+    // Guns and equipment that cannot be made are logged and skipped.
+    Vehicle* wreck = Make("wreck", 11);
+    ASSERT_NE(wreck, nullptr);
+    wreck->Initialize();
+    EXPECT_EQ(wreck->GetChildCount(), 0u);
+    EXPECT_EQ(logs.log->CountContaining("Tried to add gun object no_gun to wreck and failed!"), 1);
+    EXPECT_EQ(logs.log->CountContaining("Tried to add equip object no_pad to wreck and failed!"),
+              1);
+}
+
+TEST_F(VehicleRulesTest, NearestMountZoneInReach) {
+    Vehicle* buggy = Make("buggy", 10);
+    ASSERT_NE(buggy, nullptr);
+    buggy->SetPosition({100.0f, 0.0f, 0.0f});
+    buggy->SetOrientation(0, 0, 4096);  // a quarter turn about z
+    float distance = 0.0f;
+    Vector3d where;
+    Vector3d expected;
+    ASSERT_TRUE(buggy->GetMountZonePosition(0, expected, false));
+    VehicleMountZone* zone = buggy->FindNearestMountZone(expected + Vector3d(0.0f, 0.0f, 1.0f),
+                                                         true, distance, &where, false);
+    ASSERT_NE(zone, nullptr);
+    EXPECT_EQ(zone->GetId(), 1);
+    EXPECT_NEAR(distance, 1.0f, 1e-4f);
+    EXPECT_NEAR(where.x, expected.x, 1e-4f);
+    EXPECT_EQ(buggy->FindNearestMountZone({500.0f, 0.0f, 0.0f}, true, distance, nullptr, false),
+              nullptr);
+    EXPECT_NE(buggy->FindNearestMountZone({500.0f, 0.0f, 0.0f}, true, distance, nullptr, true),
+              nullptr);
+    EXPECT_EQ(buggy->FindNearestMountZoneFor(expected, true, 2, distance, nullptr, false), nullptr);
+    EXPECT_EQ(buggy->FindNearestMountZoneFor(expected, true, 2, distance, nullptr, true)->GetId(),
+              2);
+    buggy->AddChild(Soldier(20, 3), 0);
+    EXPECT_EQ(buggy->FindNearestMountZone(expected, true, distance, nullptr, false), nullptr);
+    EXPECT_EQ(buggy->FindNearestMountZone(expected, true, distance, nullptr, true)->GetId(), 2);
+    EXPECT_NEAR(distance, 6.0f, 1e-4f);
+}
+
+TEST_F(VehicleRulesTest, CarriedObjectChangesAreAnnounced) {
+    Vehicle* buggy = Make("buggy", 10);
+    GameObject* flag = manager.Create("flag", 30);
+    ASSERT_TRUE(buggy && flag);
+    RecordingObserver* client = manager.ClientOf(buggy);
+    buggy->SetCarriedObject(flag);
+    buggy->SetCarriedObject(flag);
+    EXPECT_TRUE(buggy->HasCarriedBall());
+    EXPECT_EQ(buggy->GetCarriedBallType(), 1);
+    EXPECT_EQ(client->Count(GameObject_BallCarrierChanged), 1);
+    EXPECT_EQ(client->Count(GameObject_ModuleCarrierChanged), 0);
+    buggy->SetCarriedObject(nullptr);
+    EXPECT_EQ(client->Count(GameObject_BallCarrierChanged), 2);
+    EXPECT_FALSE(buggy->HasCarriedBall());
+}
+
+TEST_F(VehicleRulesTest, EventsMountAndDismountAsCargo) {
+    Vehicle* carrier = Make("buggy", 10);
+    Vehicle* quad = Make("quad", 11);
+    ASSERT_TRUE(carrier && quad);
+    quad->HandleEvent(6, 10, 5);
+    EXPECT_EQ(quad->GetParent(), carrier);
+    EXPECT_EQ(quad->GetSlotIndex(), 5u);
+    quad->HandleEvent(7, 0, 0);
+    EXPECT_EQ(quad->GetParent(), nullptr);
+}
+
+TEST_F(VehicleRulesTest, TeleportLinksFollowTheirPads) {
+    Vehicle* router = Make("buggy", 10);
+    GameObject* pad = manager.Create("pad", 30);
+    ASSERT_TRUE(router && pad);
+    router->SetTeleportLink(pad, 1);
+    EXPECT_EQ(router->GetTeleportLink(1), pad);
+    EXPECT_EQ(pad->GetLinkedObject(), router);
+    router->SetFlag2(true);  // clears the links
+    EXPECT_EQ(router->GetTeleportLink(1), nullptr);
+    EXPECT_EQ(pad->GetLinkedObject(), nullptr);
+
+    router->SetTeleportLink(pad, 0);
+    manager.DestroyGameObject(pad, true);
+    manager.ProcessFrame();
+    EXPECT_EQ(router->GetTeleportLink(0), nullptr);
+}
+
+TEST_F(VehicleRulesTest, BuildingsMakeTheirMountZones) {
+    Building* bunker = Make<Building>("bunker", 11);
+    ASSERT_NE(bunker, nullptr);
+    ASSERT_EQ(bunker->GetMountZones().size(), 2u);
+    EXPECT_EQ(bunker->GetMountZones()[0]->GetOwner(), bunker);
+    EXPECT_FLOAT_EQ(bunker->GetMountZones()[1]->GetLocation()[2], 6.0f);
+    EXPECT_EQ(bunker->GetMountZones()[1]->GetId(), 2);
+}
+
+}  // namespace vehiclerules_test
