@@ -534,6 +534,21 @@ TEST_F(ProjectileTest, TheFirerIsIgnoredUntilItGoesAway) {
     EXPECT_EQ(second->GetFirer(), rifle);
 }
 
+TEST_F(ProjectileTest, TheFilterPassesWreckedObjectsUnlessFlyingToAGuidePoint) {
+    manager.AddType("dummy", 0);
+    AddProjectileType("bullet", {});
+    GameObject* wreck = manager.Create("dummy", 50);
+    ASSERT_NE(manager.Create("dummy", 51), nullptr);
+    wreck->SetDestroyedSubState(true);
+    Projectile* bullet = Make("bullet", 10, {}, {1, 0, 0});
+    EXPECT_FALSE(bullet->FilterHit(50, {}));
+    EXPECT_TRUE(bullet->FilterHit(51, {}));
+    EXPECT_TRUE(bullet->FilterHit(52, {}));  // no such object
+    bullet->AssignProjectileFlag(Projectile::kFlagGuidePoint, true);
+    EXPECT_TRUE(bullet->FilterHit(50, {}));
+    EXPECT_TRUE(bullet->FilterHit(10, {}));
+}
+
 TEST_F(ProjectileTest, SlavesFlyInMirroredPairsAndReportThroughTheMaster) {
     AddProjectileType("pellet", {});
     AddProjectileType("spread", {{"slave_count", "2"},
