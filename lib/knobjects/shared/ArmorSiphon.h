@@ -5,12 +5,22 @@
 
 class WeaponProperties;
 
-// The tool that drains the armour of vehicles.
+// The siphon that drains armour; bit 0 of its state is on while it works.
 class ArmorSiphon : public Weapon {
 public:
     static constexpr uint32_t kTypeId = 6;
+    static constexpr uint32_t kActive = 1u << 0;
 
     ArmorSiphon(WeaponProperties* properties, uint16_t guid);
     ~ArmorSiphon() override;
     bool IsKindOf(uint32_t typeId) const override;
+    // The weapon's components and components 0 and 1.
+    bool AcceptsComponentDamage(int32_t component) const override;
+    // Code 276 with notify when the bit changes.
+    void SetActive(bool on, bool notify);
+    bool IsSiphonActive() const { return (mSiphonState & kActive) != 0; }
+    uint32_t GetSiphonState() const { return mSiphonState; }
+
+private:
+    uint32_t mSiphonState = 0;
 };

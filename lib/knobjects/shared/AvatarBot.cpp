@@ -5,6 +5,7 @@
 
 #include "core/CRandom.h"
 #include "knobjects/shared/AvatarProperties.h"
+#include "knobjects/shared/Weapon.h"
 
 AvatarBot::AvatarBot(AvatarProperties* properties, uint16_t guid) : Avatar(properties, guid) {}
 
@@ -46,4 +47,17 @@ StringRef AvatarBot::PickBotWeapon() const {
 
 StringRef AvatarBot::PickBotArmor() const {
     return PickFromKeys("bot_armor");
+}
+
+void AvatarBot::SetWeaponsFiring(bool firing) {
+    GameObject* held = GetHeldObject();
+    if (held == nullptr || !held->IsKindOf(Weapon::kTypeId)) {
+        return;
+    }
+    auto* weapon = static_cast<Weapon*>(held);
+    if (firing) {
+        weapon->StartFiring();
+    } else {
+        weapon->StopFiring();
+    }
 }

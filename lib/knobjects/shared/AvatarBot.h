@@ -26,6 +26,9 @@ public:
     // the runtime generator; "null" when it offers none.
     virtual StringRef PickBotWeapon() const;
     virtual StringRef PickBotArmor() const;
+    // The held weapon starts or stops firing; nothing while the bot holds
+    // no weapon.
+    void SetWeaponsFiring(bool firing) override;
 
     int32_t GetAiCounter() const { return mAiCounter; }
     void SetAiCounter(int32_t counter) { mAiCounter = counter; }

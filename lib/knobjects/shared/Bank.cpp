@@ -1,5 +1,6 @@
 #include "knobjects/shared/Bank.h"
 
+#include "knobjects/shared/ToolWeaponRules.h"
 #include "knobjects/shared/WeaponProperties.h"
 
 Bank::Bank(WeaponProperties* properties, uint16_t guid) : Weapon(properties, guid) {}
@@ -8,4 +9,17 @@ Bank::~Bank() = default;
 
 bool Bank::IsKindOf(uint32_t typeId) const {
     return typeId == kTypeId || Weapon::IsKindOf(typeId);
+}
+
+bool Bank::CanUse(GameObject* target, std::string& reason) const {
+    if (!Weapon::CanUse(target, reason)) {
+        return false;
+    }
+    const GameObject* holder = GetParent();
+    if (GetFireMode() != 0) {
+        return holder != nullptr && holder->CanBeRepairedWithArmor(true);
+    }
+    return target != nullptr && holder != nullptr && target->CanBeRepairedWithArmor(false) &&
+           target->GetEmpire() == holder->GetEmpire() &&
+           ToolWeaponRules::WithinReach(target, holder, GetUseRadius());
 }

@@ -13,4 +13,5 @@ public:
     CaptureFlagSocket(GameObjectProperties* properties, uint16_t guid);
     ~CaptureFlagSocket() override;
     bool IsKindOf(uint32_t typeId) const override;
+    bool IsDamageableSelf() const override { return false; }
 };

@@ -1,6 +1,8 @@
 #include "knobjects/shared/FlightVehicle.h"
 
 #include "core/BitStream.h"
+#include "knobjects/shared/BallProperties.h"
+#include "knobjects/shared/VehicleAvatarMountPoint.h"
 #include "knobjects/shared/VehicleMessages.h"
 #include "knobjects/shared/VehicleProperties.h"
 
@@ -31,4 +33,15 @@ void FlightVehicle::SetFlightStatus(uint8_t status) {
     mFlightStatus = status;
     VehicleFlightStatusChangedMessage message(this, previous, status);
     Deliver(message);
+}
+
+bool FlightVehicle::CanCarryInSeat(const GameObject* carried,
+                                   const VehicleAvatarMountPoint* seat) const {
+    if (carried == nullptr) {
+        return true;
+    }
+    const auto* record = dynamic_cast<const BallProperties*>(carried->GetProperties());
+    const bool driver = seat != nullptr && seat->IsDriverSeat();
+    return record != nullptr && record->TestBallFlag(driver ? BallProperties::kCarrierCanPilotAir
+                                                            : BallProperties::kCarrierCanEnterAir);
 }

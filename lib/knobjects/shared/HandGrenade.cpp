@@ -9,3 +9,7 @@ HandGrenade::~HandGrenade() = default;
 bool HandGrenade::IsKindOf(uint32_t typeId) const {
     return typeId == kTypeId || Weapon::IsKindOf(typeId);
 }
+
+int32_t HandGrenade::GetShownQuantity() const {
+    return GetAmmoCount(0);
+}

@@ -5,7 +5,7 @@
 
 class WeaponProperties;
 
-// A thrown grenade.
+// A stack of hand grenades: the stack is the count of rounds in its box.
 class HandGrenade : public Weapon {
 public:
     static constexpr uint32_t kTypeId = 37;
@@ -13,4 +13,6 @@ public:
     HandGrenade(WeaponProperties* properties, uint16_t guid);
     ~HandGrenade() override;
     bool IsKindOf(uint32_t typeId) const override;
+    // The rounds of fire mode 0.
+    int32_t GetShownQuantity() const override;
 };

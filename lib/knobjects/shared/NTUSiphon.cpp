@@ -1,5 +1,7 @@
 #include "knobjects/shared/NTUSiphon.h"
 
+#include "knobjects/shared/GameObjectManager.h"
+#include "knobjects/shared/GameObjectMessageCode.h"
 #include "knobjects/shared/WeaponProperties.h"
 
 NTUSiphon::NTUSiphon(WeaponProperties* properties, uint16_t guid) : Weapon(properties, guid) {}
@@ -8,4 +10,58 @@ NTUSiphon::~NTUSiphon() = default;
 
 bool NTUSiphon::IsKindOf(uint32_t typeId) const {
     return typeId == kTypeId || Weapon::IsKindOf(typeId);
+}
+
+bool NTUSiphon::AcceptsComponentDamage(int32_t component) const {
+    return Weapon::AcceptsComponentDamage(component) || (component >= 14 && component <= 16);
+}
+
+bool NTUSiphon::CanUse(GameObject* target, std::string& reason) const {
+    if (!Weapon::CanUse(target, reason)) {
+        return false;
+    }
+    if (GetFireMode() != 1) {
+        return true;
+    }
+    const GameObject* holder = GetController();
+    if (holder != nullptr && !holder->TestFlag(GameObject::kFlag12) && GetManager() != nullptr &&
+        GetManager()->IsCombatAllowed()) {
+        return true;
+    }
+    reason = "@nouse_nopvp";
+    return false;
+}
+
+bool NTUSiphon::NextFireMode() {
+    if (!Weapon::NextFireMode()) {
+        return false;
+    }
+    SetDraining(false, true);
+    SetDischarging(false, true);
+    return true;
+}
+
+void NTUSiphon::SetBit(uint32_t bit, uint32_t other, bool on, bool notify) {
+    if (((mSiphonState & bit) != 0) == on) {
+        return;
+    }
+    mSiphonState ^= bit;
+    if (on) {
+        mSiphonState &= ~other;
+    }
+    if (notify) {
+        SendMessage(Siphon_StateChanged);
+    }
+}
+
+void NTUSiphon::SetDraining(bool on, bool notify) {
+    SetBit(kDraining, kDischarging, on, notify);
+}
+
+void NTUSiphon::SetDischarging(bool on, bool notify) {
+    SetBit(kDischarging, kDraining, on, notify);
+}
+
+int32_t NTUSiphon::GetCapacity() const {
+    return ScaleAndTruncateByComponent(static_cast<int32_t>(GetMaxAmmo(-1)), kCapacityComponent);
 }

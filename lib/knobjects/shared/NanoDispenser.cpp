@@ -1,5 +1,9 @@
 #include "knobjects/shared/NanoDispenser.h"
 
+#include "core/StringRef.h"
+#include "knobjects/shared/Ammunition.h"
+#include "knobjects/shared/ToolWeaponRules.h"
+#include "knobjects/shared/Vehicle.h"
 #include "knobjects/shared/WeaponProperties.h"
 
 NanoDispenser::NanoDispenser(WeaponProperties* properties, uint16_t guid)
@@ -9,4 +13,56 @@ NanoDispenser::~NanoDispenser() = default;
 
 bool NanoDispenser::IsKindOf(uint32_t typeId) const {
     return typeId == kTypeId || Weapon::IsKindOf(typeId);
+}
+
+bool NanoDispenser::IsSpecialMode() const {
+    const GameObject* box = GetAmmoBox(-1);
+    return box != nullptr && box->GetClassName() == InternName("upgrade_canister");
+}
+
+bool NanoDispenser::IsSpecialTarget(GameObject* object) const {
+    (void)object;
+    return true;
+}
+
+bool NanoDispenser::CanUse(GameObject* target, std::string& reason) const {
+    if (!Weapon::CanUse(target, reason)) {
+        return false;
+    }
+    const bool upgrading = IsSpecialMode();
+    bool answer = !upgrading;
+    const GameObject* holder = GetParent();
+    if (target == nullptr || holder == nullptr || !target->CanBeRepairedByNanoDispenser()) {
+        return false;
+    }
+    if (target->GetEmpire() != holder->GetEmpire() &&
+        target->GetEmpire() != GameObject::kNeutralEmpire) {
+        return false;
+    }
+    if (target->TestFlag(GameObject::kFlagPrivileged) &&
+        !holder->TestFlag(GameObject::kFlagPrivileged)) {
+        return false;
+    }
+    if (target->IsKindOf(Vehicle::kTypeId)) {
+        const auto* vehicle = static_cast<const Vehicle*>(target);
+        if (upgrading) {
+            if (vehicle->GetVehicleType() == static_cast<int32_t>(kTurretVehicleType)) {
+                if (vehicle->HasChildOfKind(7, false)) {
+                    reason = "@CannotUpgradeOccupiedTurret";
+                    return false;
+                }
+                if (vehicle->GetHealth() < kUpgradeHealthShare * vehicle->GetMaxHealth()) {
+                    reason = "@CannotUpgradeDamagedTurret";
+                    return false;
+                }
+                answer = true;
+            }
+        } else if (!vehicle->NeedsRepair()) {
+            return false;
+        }
+    }
+    if (!ToolWeaponRules::WithinReach(target, holder, GetUseRadius() + target->GetRadius())) {
+        return false;
+    }
+    return answer;
 }

@@ -1,5 +1,8 @@
 #include "knobjects/shared/RemoteElectronicsKit.h"
 
+#include "core/BitStream.h"
+#include "knobjects/shared/HackingRules.h"
+#include "knobjects/shared/ToolWeaponRules.h"
 #include "knobjects/shared/WeaponProperties.h"
 
 RemoteElectronicsKit::RemoteElectronicsKit(WeaponProperties* properties, uint16_t guid)
@@ -9,4 +12,53 @@ RemoteElectronicsKit::~RemoteElectronicsKit() = default;
 
 bool RemoteElectronicsKit::IsKindOf(uint32_t typeId) const {
     return typeId == kTypeId || Weapon::IsKindOf(typeId);
+}
+
+bool RemoteElectronicsKit::IsSpecialMode() const {
+    return IsContinuousUse(-1);
+}
+
+bool RemoteElectronicsKit::IsSpecialTarget(GameObject* object) const {
+    return object != nullptr && HasAlternateWeaponType() && object->IsKindOf(kMainTerminalTypeId);
+}
+
+bool RemoteElectronicsKit::CanUse(GameObject* target, std::string& reason) const {
+    if (!Weapon::CanUse(target, reason)) {
+        return false;
+    }
+    if (!IsSpecialMode()) {
+        return true;
+    }
+    if (target == nullptr) {
+        return false;
+    }
+    GameObject* holder = GetParent();
+    const bool terminal = target->IsKindOf(kTerminalTypeId);
+    const int32_t action = GetHackAction(holder, target);
+    if (action == -3) {
+        reason = terminal ? "@TerminalErrorCertification" : "@GenericErrorCertification";
+        return false;
+    }
+    if (action < -1) {
+        return false;
+    }
+    if (ToolWeaponRules::WithinReach(target, holder, GetUseRadius() + target->GetRadius())) {
+        return true;
+    }
+    reason = terminal ? "@TerminalErrorOutOfRange" : "@GenericErrorOutOfRange";
+    return false;
+}
+
+void RemoteElectronicsKit::WriteStateToStream(BitStream& stream, bool detailed) {
+    Weapon::WriteStateToStream(stream, detailed);
+    if (!HasAlternateWeaponType()) {
+        stream.WriteUInt32(mHackTargetGuid, 16);
+    }
+}
+
+void RemoteElectronicsKit::ReadStateFromStream(BitStream& stream, bool detailed, bool hasParent) {
+    Weapon::ReadStateFromStream(stream, detailed, hasParent);
+    if (!HasAlternateWeaponType()) {
+        mHackTargetGuid = static_cast<uint16_t>(stream.ReadUInt32(16));
+    }
 }
