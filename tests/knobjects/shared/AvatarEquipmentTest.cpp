@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/BitStream.h"
 #include "knobjects/shared/Armor.h"
 #include "knobjects/shared/Avatar.h"
 #include "knobjects/shared/AvatarMessages.h"
@@ -44,6 +45,7 @@ protected:
               {"armortype", "lite_armor"},
               {"inventory_x_dim", "4"},
               {"inventory_y_dim", "3"},
+              {"capacitor_max", "40"},
               {"hasrightbackholster", "false"},
               {"hasleftbackholster", "false"}}},
             {"trmmed",
@@ -272,6 +274,71 @@ TEST_F(AvatarEquipmentTest, SpeedsComeFromTheSuitWithTheSurgeMultiplier) {
     max->GetImplants()->FinishActivation(0);
     EXPECT_FLOAT_EQ(max->GetRunSpeed(), 7.5f);
     EXPECT_FLOAT_EQ(max->GetStrafeRunSpeed(), 6.0f);  // event only
+}
+
+TEST_F(AvatarEquipmentTest, DetailedStateAtAnOddOffsetReproducesTheSuitAndImplants) {
+    manager.AddRecords({
+        {"game_properties", {{"type", "game"}}},  // every rank opens three implant slots
+        {"advanced_regen", {{"type", "implant"}}},
+        {"targeting", {{"type", "implant"}}},
+        {"buggy", {{"type", "vehicle"}}},
+    });
+    Avatar* source = MakeSuited(70);
+    GameObject* buggy = Make("buggy", 71);
+    source->SetBattleExperience(3000000);
+    ASSERT_EQ(source->GetMaxImplants(), 3u);
+    ASSERT_TRUE(source->SetImplant(1, 0));
+    ASSERT_TRUE(source->SetImplantEnabled(1, true));
+    source->GetImplants()->BeginActivation(1);
+    source->GetImplants()->FinishActivation(1);
+    ASSERT_TRUE(source->SetImplant(2, 1));  // installed, not enabled
+    source->SetMaxHealth(150.0f);
+    source->SetHealth(149.7f);
+    source->SetArmorIntegrity(33.0f, true);
+    source->SetCapacitorEngaged(true);
+    source->SetCapacitor(12.5f);
+    source->SetAnchored(true);
+    source->SetTraining(true);
+    source->AssignAvatarFlag(Avatar::kKeptVisible, true);
+    source->SetTeleporting(true);
+    ASSERT_TRUE(source->AddCertification(InternName("advanced_medical")));
+    source->SetControlledVehicle(buggy);
+    source->SetFlag33(true);
+
+    BitStream stream(4096);
+    stream.WriteUInt32(5, 3);  // the object block starts off a byte boundary
+    source->WriteStateToStream(stream, true);
+    stream.ReadUInt32(3);
+    Avatar* target = MakeAvatar(72);
+    target->ReadStateFromStream(stream, true, false);
+    EXPECT_EQ(stream.GetReadPosition(), stream.GetWritePosition());
+
+    ASSERT_NE(target->GetArmor(), nullptr);
+    EXPECT_EQ(target->GetEmpire(), 0);
+    EXPECT_EQ(target->GetSex(), 1);
+    EXPECT_EQ(target->GetArmorType(), 0);
+    EXPECT_EQ(target->GetInventoryGrid()->GetWidth(), 4u);
+    EXPECT_FLOAT_EQ(target->GetMaxHealth(), 150.0f);
+    EXPECT_FLOAT_EQ(target->GetHealth(), 149.0f);  // whole points travel
+    EXPECT_FLOAT_EQ(target->GetArmorIntegrity(), 33.0f);
+    EXPECT_FLOAT_EQ(target->GetCapacitor(), 12.5f);
+    EXPECT_TRUE(target->TestAvatarFlag(Avatar::kCapacitorEngaged));
+    EXPECT_TRUE(target->TestAvatarFlag(Avatar::kAnchored));
+    EXPECT_TRUE(target->IsTraining());
+    EXPECT_TRUE(target->TestAvatarFlag(Avatar::kKeptVisible));
+    EXPECT_TRUE(target->TestFlag(GameObject::kFlagTeleporting));
+    EXPECT_TRUE(target->TestAvatarFlag(Avatar::kAdvancedMedical));
+    EXPECT_EQ(target->GetControlledVehicle(), buggy);
+    EXPECT_TRUE(target->TestAvatarFlag(Avatar::kFlag33));
+    EXPECT_EQ(target->GetMaxImplants(), 3u);
+    Implants* implants = target->GetImplants();
+    EXPECT_EQ(implants->GetImplantType(0), -1);
+    EXPECT_EQ(implants->GetImplantType(1), 0);
+    EXPECT_EQ(implants->GetState(1), Implants::kStateActive);
+    EXPECT_EQ(implants->GetImplantType(2), 1);
+    EXPECT_EQ(implants->GetState(2), Implants::kStateInstalled);
+    EXPECT_EQ(target->GetStreamMode(), source->GetStreamMode());
+    EXPECT_FLOAT_EQ(target->GetStateFraction(), source->GetStateFraction());
 }
 
 TEST(AvatarWithoutManager, NoticesBeforeAnyObserverAreSafe) {
