@@ -60,9 +60,12 @@ struct AvatarWeaponOps {
 };
 
 // Name rules of the character and outfit screens.  A character is accepted
-// when it is a letter or digit by the C library's wide-character test under
-// a UTF-8 locale (iswalnum of the code unit, the same rule everywhere), or in
-// mode 2 a Chinese character (0x3100..0x312F, 0x4E00..0x9FA5).
+// when it is a letter or digit by glibc's iswalnum under the "C.UTF-8"
+// locale, applied to each 16-bit code unit (so the halves of a character
+// beyond the 16-bit plane never pass), or in mode 2 a Chinese character
+// (0x3100..0x312F, 0x4E00..0x9FA5).  That table already counts most Chinese
+// ideographs as letters.  Where the locale cannot be opened only ASCII
+// letters and digits pass.
 bool IsValidCharacterName(const std::u16string& name, int32_t mode);
 bool IsValidOutfitName(const std::u16string& name, int32_t mode);
 bool IsValidName(const std::u16string& name, int32_t mode, bool allowHyphen);

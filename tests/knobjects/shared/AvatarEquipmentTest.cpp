@@ -341,6 +341,29 @@ TEST_F(AvatarEquipmentTest, DetailedStateAtAnOddOffsetReproducesTheSuitAndImplan
     EXPECT_FLOAT_EQ(target->GetStateFraction(), source->GetStateFraction());
 }
 
+TEST_F(AvatarEquipmentTest, AStealthSoldierTakesTheCloakOfAVehicleHeEnters) {
+    manager.AddRecords({
+        {"trmsth", {{"type", "armor"}, {"armortype", "stealth_armor"}}},
+        {"phantom",
+         {{"type", "vehicle"}, {"cloak_useavatarcloaking", "true"}, {"cloak_isactive", "true"}}},
+    });
+    Avatar* avatar = MakeAvatar(80);
+    avatar->SetSex(1);
+    avatar->SetExosuit(3, 0);
+    avatar->SetEmpire(0);
+    ASSERT_TRUE(avatar->CanCloak());
+    GameObject* cloaked = Make("phantom", 81);
+    cloaked->SetCloakFlag();
+    ASSERT_TRUE(cloaked->IsCloaked());
+    cloaked->AddChild(avatar, 0);
+    EXPECT_TRUE(avatar->IsCloaked());
+    cloaked->RemoveChild(avatar);
+    EXPECT_TRUE(avatar->IsCloaked());  // leaving changes nothing
+    GameObject* visible = Make("phantom", 82);
+    visible->AddChild(avatar, 0);
+    EXPECT_FALSE(avatar->IsCloaked());
+}
+
 TEST(AvatarWithoutManager, NoticesBeforeAnyObserverAreSafe) {
     objtest::LogCapture logs;
     objtest::ManualClock clock;
