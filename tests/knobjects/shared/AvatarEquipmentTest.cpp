@@ -364,6 +364,30 @@ TEST_F(AvatarEquipmentTest, AStealthSoldierTakesTheCloakOfAVehicleHeEnters) {
     EXPECT_FALSE(avatar->IsCloaked());
 }
 
+TEST_F(AvatarEquipmentTest, PlainFormCarriesHealthOnlyWithoutAParent) {
+    Avatar* source = MakeAvatar(90);
+    source->SetMaxHealth(1000.0f);
+    source->SetHealth(1.5f);  // a fraction of 0.0015 is sent as 3 of 255
+    BitStream free(1024);
+    source->WriteStateToStream(free, false);
+    Avatar* target = MakeAvatar(91);
+    target->ReadStateFromStream(free, false, false);
+    EXPECT_EQ(free.GetReadPosition(), free.GetWritePosition());
+    EXPECT_FLOAT_EQ(target->GetHealth(), 100.0f * 3.0f / 255.0f);  // of its own maximum
+
+    GameObject* holder = Make("plain", 92);
+    holder->AddChild(source, 0);
+    BitStream carried(1024);
+    source->WriteStateToStream(carried, false);
+    // No position block and no health or armour fraction bytes: the reader
+    // that knows of the parent ends exactly at the end.
+    Avatar* seated = MakeAvatar(93);
+    holder->AddChild(seated, 1);
+    seated->ReadStateFromStream(carried, false, true);
+    EXPECT_EQ(carried.GetReadPosition(), carried.GetWritePosition());
+    EXPECT_FLOAT_EQ(seated->GetHealth(), 100.0f);
+}
+
 TEST(AvatarWithoutManager, NoticesBeforeAnyObserverAreSafe) {
     objtest::LogCapture logs;
     objtest::ManualClock clock;
