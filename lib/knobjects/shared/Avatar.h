@@ -19,6 +19,7 @@ class Certifications;
 class GameObjectProperties;
 class Implants;
 class ItemProperties;
+struct PurchaseRequirement;
 class InventoryObject;
 
 // The model name of an exosuit record ("trmlite", "ncfsi", "vshev_antiaircraft");
@@ -333,6 +334,9 @@ public:
     // the type (all its certifications and awards).  When every entry fails
     // only on awards, *awardsOnly is set true (false otherwise).
     bool CanUseObject(const ItemProperties* properties, bool* awardsOnly = nullptr) const;
+    // The same rule over a requirement list (a type's or a fire mode's).
+    bool MeetsRequirements(const std::vector<PurchaseRequirement>& entries,
+                           bool* awardsOnly = nullptr) const;
     bool CanUseObject(const GameObject* object, bool* awardsOnly = nullptr) const;
     // Hands the value to every weapon in the holsters and the backpack.
     void ValidateWeapons(int32_t value);

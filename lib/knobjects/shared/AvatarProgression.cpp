@@ -212,12 +212,19 @@ bool Avatar::HasAllCertifications(const CertificationSet& set) const {
 }
 
 bool Avatar::CanUseObject(const ItemProperties* properties, bool* awardsOnly) const {
-    if (IsPrivilegedOrTraining() || properties == nullptr ||
-        properties->purchaseRequirements.empty()) {
+    if (properties == nullptr) {
+        return true;
+    }
+    return MeetsRequirements(properties->purchaseRequirements, awardsOnly);
+}
+
+bool Avatar::MeetsRequirements(const std::vector<PurchaseRequirement>& entries,
+                               bool* awardsOnly) const {
+    if (IsPrivilegedOrTraining() || entries.empty()) {
         return true;
     }
     bool certificationFailed = false;
-    for (const PurchaseRequirement& entry : properties->purchaseRequirements) {
+    for (const PurchaseRequirement& entry : entries) {
         if (!HasAllCertifications(entry.certifications)) {
             certificationFailed = true;
             continue;
