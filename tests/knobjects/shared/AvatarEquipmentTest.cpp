@@ -14,6 +14,10 @@
 #include "knobjects/shared/GameObjectState.h"
 #include "knobjects/shared/Implants.h"
 #include "knobjects/shared/InventoryGrid.h"
+#include "knobjects/shared/MountZone.h"
+#include "knobjects/shared/Vehicle.h"
+#include "knobjects/shared/VehicleAvatarMountPoint.h"
+#include "knobjects/shared/VehicleWeaponMountPoint.h"
 #include "support/ObjectTestFixture.h"
 
 namespace avatar_equipment_test {
@@ -30,6 +34,17 @@ public:
     }
     InventoryGrid* CreateInventoryGrid() override { return new InventoryGrid(); }
     void DestroyInventoryGrid(InventoryGrid* grid) override { delete grid; }
+    VehicleAvatarMountPoint* CreateVehicleAvatarMountPoint(
+        VehicleAvatarMountPointProperties* record) override {
+        return new VehicleAvatarMountPoint(record);
+    }
+    VehicleWeaponMountPoint* CreateVehicleWeaponMountPoint(
+        VehicleWeaponMountPointProperties* record) override {
+        return new VehicleWeaponMountPoint(record);
+    }
+    VehicleMountZone* CreateVehicleMountZone(VehicleMountZoneProperties* record) override {
+        return new VehicleMountZone(record);
+    }
 };
 
 // Avatars over records of a suit ("trmlite": a 4 x 3 backpack, both hip
@@ -386,6 +401,45 @@ TEST_F(AvatarEquipmentTest, PlainFormCarriesHealthOnlyWithoutAParent) {
     seated->ReadStateFromStream(carried, false, true);
     EXPECT_EQ(carried.GetReadPosition(), carried.GetWritePosition());
     EXPECT_FLOAT_EQ(seated->GetHealth(), 100.0f);
+}
+
+TEST_F(AvatarEquipmentTest, DismountingFromAVehicleInACargoHold) {
+    manager.AddRecords({{"jeep",
+                         {{"type", "vehicle"},
+                          {"mountpoint1_name", "driver"},
+                          {"mountpoint1_isdriver", "true"},
+                          {"mountpoint2_name", "gunner"},
+                          {"mountpoint2_isgunner", "true"},
+                          {"mountpoint2_weaponmountpointindexes", "1"},
+                          {"weaponpoint1_name", "turret"},
+                          {"mountzone1_mountpointindexes", "1 2"}}}});
+    GameObject* hold = Make("plain", 100);
+    GameObject* jeep = Make("jeep", 101);
+    ASSERT_TRUE(jeep->IsKindOf(Vehicle::kTypeId));
+    GameObject* cannon = Make("rifle", 102);
+    jeep->AddChild(cannon, 2);
+    hold->AddChild(jeep, 3);
+    Avatar* driver = MakeAvatar(103);
+    Avatar* gunner = MakeAvatar(104);
+    jeep->AddChild(driver, 0);
+    jeep->AddChild(gunner, 1);
+    std::vector<GameObject*> weapons;
+    EXPECT_TRUE(gunner->GetActiveWeapons(weapons));
+    EXPECT_EQ(weapons, std::vector<GameObject*>{cannon});
+    weapons.clear();
+    EXPECT_FALSE(driver->GetActiveWeapons(weapons));
+
+    // A passenger leaves the vehicle; the driver takes it out of the hold.
+    gunner->HandleEvent(7, 0, 0);
+    EXPECT_EQ(gunner->GetParent(), nullptr);
+    EXPECT_EQ(jeep->GetParent(), hold);
+    driver->HandleEvent(20, 0, 0);
+    EXPECT_EQ(driver->GetParent(), jeep);
+    EXPECT_EQ(jeep->GetParent(), nullptr);
+    // Now on the ground the driver leaves the vehicle itself.
+    driver->HandleEvent(7, 0, 0);
+    EXPECT_EQ(driver->GetParent(), nullptr);
+    driver->HandleEvent(7, 0, 0);  // no parent: nothing
 }
 
 TEST(AvatarWithoutManager, NoticesBeforeAnyObserverAreSafe) {
