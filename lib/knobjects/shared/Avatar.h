@@ -304,6 +304,10 @@ public:
     void NotifyUsedObject(GameObject* object);
     GameObject* GetCarriedBall() const;
     GameObject* GetCarriedModule() const;
+    // The object the carried ball came from (its home building).
+    GameObject* GetCarriedBallHome() const;
+    // The carried module's streamed state flag 4; false without a module.
+    bool IsCarriedModuleFlagSet() const;
     void PickUpBall(GameObject* ball) { AddChild(ball, kBallSlot); }
     GameObject* GetControlledVehicle() const { return mControlledVehicle; }
     void SetControlledVehicle(GameObject* vehicle);

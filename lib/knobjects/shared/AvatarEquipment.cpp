@@ -22,7 +22,6 @@ namespace avatar_equipment_detail {
 
 constexpr uint32_t kBallTypeId = 9;
 constexpr uint32_t kInventoryObjectTypeId = 42;
-constexpr uint32_t kWeaponTypeId = 86;
 constexpr int32_t kOrbitalShuttleType = 12;
 
 // The ball's kind from its record's "ball_type" word: 1 logic unit,
@@ -407,6 +406,17 @@ GameObject* Avatar::GetCarriedModule() const {
 
 int32_t Avatar::GetCarriedBallType() const {
     return avatar_equipment_detail::BallKind(GetCarriedBall());
+}
+
+GameObject* Avatar::GetCarriedBallHome() const {
+    const auto* ball = static_cast<const Ball*>(GetCarriedBall());
+    return ball != nullptr ? ball->GetBallSource() : nullptr;
+}
+
+bool Avatar::IsCarriedModuleFlagSet() const {
+    GameObject* ball = GetCarriedBall();
+    return ball != nullptr && ball->IsKindOf(ZureModule::kTypeId) &&
+           static_cast<const ZureModule*>(ball)->GetFlag4();
 }
 
 int32_t Avatar::GetCarriedModuleType() const {

@@ -8,6 +8,7 @@
 #include "knobjects/shared/Armor.h"
 #include "knobjects/shared/Avatar.h"
 #include "knobjects/shared/AvatarMessages.h"
+#include "knobjects/shared/Ball.h"
 #include "knobjects/shared/CertificationTable.h"
 #include "knobjects/shared/Certifications.h"
 #include "knobjects/shared/GameObjectProperties.h"
@@ -18,6 +19,7 @@
 #include "knobjects/shared/Vehicle.h"
 #include "knobjects/shared/VehicleAvatarMountPoint.h"
 #include "knobjects/shared/VehicleWeaponMountPoint.h"
+#include "knobjects/shared/ZureModule.h"
 #include "support/ObjectTestFixture.h"
 
 namespace avatar_equipment_test {
@@ -72,7 +74,7 @@ protected:
             {"crate",
              {{"type", "inventoryobject"}, {"inventory_x_dim", "2"}, {"inventory_y_dim", "2"}}},
             {"rifle", {{"type", "weapon"}}},
-            {"module", {{"type", "ball"}, {"ball_type", "zure_module"}}},
+            {"module", {{"type", "zure_module_class"}, {"ball_type", "zure_module"}}},
             {"plain", {{"type", "generic"}}},
         });
     }
@@ -208,6 +210,12 @@ TEST_F(AvatarEquipmentTest, ModuleNoticesComeInThePartOrder) {
     EXPECT_EQ(avatar->GetCarriedBallType(), 3);
     EXPECT_TRUE(avatar->IsCarryingModule());
     EXPECT_EQ(avatar->GetCarriedModule(), module);
+    GameObject* home = Make("plain", 36);
+    static_cast<Ball*>(module)->SetBallSource(home);
+    EXPECT_EQ(avatar->GetCarriedBallHome(), home);
+    EXPECT_FALSE(avatar->IsCarriedModuleFlagSet());
+    static_cast<ZureModule*>(module)->SetFlag4(true);
+    EXPECT_TRUE(avatar->IsCarriedModuleFlagSet());
     std::string reason;
     EXPECT_FALSE(avatar->CanBeRecalled(reason));
     EXPECT_EQ(reason, "@SquadOrder_RecallBlocked_Module");
