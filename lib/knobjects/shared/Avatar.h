@@ -37,8 +37,10 @@ float GetInventoryObjectHolsterTime(const InventoryObject* item);
 float GetInventoryObjectEquipTime(const InventoryObject* item);
 
 // The weapon operations an avatar drives on the weapons it holds and
-// carries.  Each entry may be null (the call is then skipped and a query
-// answers its neutral value).
+// carries: by default the Weapon's own (StopFiring, SelectFireModeInGroup,
+// GetAmmoCount, GetReloadTime, ValidateForOwner and the cone-of-fire values).
+// Each entry may be null (the call is then skipped and a query answers its
+// neutral value).
 struct AvatarWeaponOps {
     // The cone-of-fire values of the weapon's current fire mode.
     struct ConeValues {

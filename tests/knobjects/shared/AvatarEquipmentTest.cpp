@@ -19,6 +19,7 @@
 #include "knobjects/shared/Vehicle.h"
 #include "knobjects/shared/VehicleAvatarMountPoint.h"
 #include "knobjects/shared/VehicleWeaponMountPoint.h"
+#include "knobjects/shared/Weapon.h"
 #include "knobjects/shared/ZureModule.h"
 #include "support/ObjectTestFixture.h"
 
@@ -448,6 +449,20 @@ TEST_F(AvatarEquipmentTest, DismountingFromAVehicleInACargoHold) {
     driver->HandleEvent(7, 0, 0);
     EXPECT_EQ(driver->GetParent(), nullptr);
     driver->HandleEvent(7, 0, 0);  // no parent: nothing
+}
+
+TEST_F(AvatarEquipmentTest, TheWeaponsOwnOperationsAreTheDefault) {
+    Avatar* avatar = MakeSuited(110);
+    auto* rifle = dynamic_cast<Weapon*>(Make("rifle", 111));
+    ASSERT_NE(rifle, nullptr);
+    avatar->AddChild(rifle, 0);
+    avatar->SetHeldObject(rifle);
+    // A weapon without fire modes: no cone floor, fast recovery.
+    rifle->SetConeOfFire(5.0f);
+    avatar->UpdateConeOfFire(0.05f);
+    EXPECT_LT(rifle->GetConeOfFire(), 5.0f);
+    EXPECT_FLOAT_EQ(avatar->GetReloadTime(rifle), rifle->GetReloadTime());
+    EXPECT_EQ(avatar->IsHeldWeaponEmpty(), rifle->GetAmmoCount() == 0);
 }
 
 TEST(AvatarWithoutManager, NoticesBeforeAnyObserverAreSafe) {
