@@ -194,8 +194,6 @@ public:
     bool IsTrunkSlot(uint32_t slot) const;
     GameObject* GetCarriedObject() const { return mCarriedObject; }
     void SetCarriedObject(GameObject* object);
-    GameObject* GetTeleportLink(int32_t index) const;
-    void SetTeleportLink(GameObject* pad, int32_t index);
     void ClearTeleportLinks();
     // Router equipment: deploy state 0 removes it, 3 makes it.
     void UpdateTeleportation(int32_t deployState);
@@ -301,8 +299,11 @@ public:
     void SetAuxValue(float value);
 
     // --- teleport links (routers) ------------------------------------------------------
-    // Link 0 is the pad on the router, link 1 the pad deployed elsewhere
-    // (SetTeleportLink/GetTeleportLink above).
+    // Link 0 is the pad on the router, link 1 the pad deployed elsewhere.
+    // Setting a link tells the new pad its router; a deleted pad leaves its
+    // link.  Indexes other than 0 and 1 are ignored.
+    void SetTeleportLink(GameObject* pad, int32_t index);
+    GameObject* GetTeleportLink(int32_t index) const;
     // The router's distances to its pads: interference (0) and range (1).
     float GetTeleportDistance(int32_t index) const;
 
@@ -367,6 +368,6 @@ private:
     InventoryGrid* mTrunk = nullptr;
     // The trunk came from the vehicle itself, not from the manager.
     bool mOwnsTrunk = false;
-    std::array<GameObject*, 2> mTeleportLinks{nullptr, nullptr};
+    std::array<ObserverSmartPtr<GameObject>, 2> mTeleportLinks;
     GameObject* mCarriedObject = nullptr;
 };

@@ -274,35 +274,6 @@ void Vehicle::WatchCarrier(GameObject* avatar, bool on) {
 
 // --- teleport links ---------------------------------------------------------------------------
 
-GameObject* Vehicle::GetTeleportLink(int32_t index) const {
-    return (index == 0 || index == 1) ? mTeleportLinks[static_cast<size_t>(index)] : nullptr;
-}
-
-void Vehicle::SetTeleportLink(GameObject* pad, int32_t index) {
-    if (index != 0 && index != 1) {
-        return;
-    }
-    GameObject*& link = mTeleportLinks[static_cast<size_t>(index)];
-    if (link == pad) {
-        return;
-    }
-    GameObject* old = link;
-    if (old != nullptr) {
-        old->RemoveObserver(this, GameObject_Deleting);
-    }
-    if (pad != nullptr) {
-        pad->AddObserver(this, GameObject_Deleting);
-    }
-    link = pad;
-    if (old != nullptr) {
-        old->SetLinkedObject(nullptr);  // the old pad stops serving this router
-        old->ProcessEvents();
-    }
-    if (pad != nullptr) {
-        pad->SetLinkedObject(this);
-    }
-}
-
 void Vehicle::ClearTeleportLinks() {
     SetTeleportLink(nullptr, 0);
     SetTeleportLink(nullptr, 1);
@@ -375,12 +346,6 @@ void Vehicle::NotifyObjectChanged(GameObjectMessage* message) {
             }
             break;
         case GameObject_Deleting:
-            for (GameObject*& link : mTeleportLinks) {
-                if (link == subject) {
-                    subject->RemoveObserver(this, GameObject_Deleting);
-                    link = nullptr;
-                }
-            }
             if (subject == mCarriedObject) {
                 mCarriedObject = nullptr;
             }
