@@ -430,6 +430,36 @@ TEST_F(VehicleRulesTest, TeleportLinksFollowTheirPads) {
     EXPECT_EQ(router->GetTeleportLink(0), nullptr);
 }
 
+TEST_F(VehicleRulesTest, RouterEquipmentFollowsTheDeployState) {
+    Vehicle* router = Make("buggy", 10);
+    ASSERT_NE(router, nullptr);
+    router->SetPosition({5.0f, 6.0f, 7.0f});
+    router->UpdateTeleportation(Vehicle::kDeployed);
+    GameObject* pad = router->GetChildAt(3);
+    ASSERT_NE(pad, nullptr);
+    EXPECT_EQ(pad->GetClassName(), InternName("pad"));
+    router->UpdateTeleportation(Vehicle::kDeployed);  // the slot is taken: nothing new
+    EXPECT_EQ(router->GetChildAt(3), pad);
+    router->SetTeleportLink(pad, 0);
+    router->UpdateTeleportation(0);
+    EXPECT_EQ(router->GetChildAt(3), nullptr);
+    EXPECT_EQ(router->GetTeleportLink(0), nullptr);
+}
+
+TEST_F(VehicleRulesTest, FlaggedChildrenAndAmmunitionCanBeLeftOut) {
+    Vehicle* buggy = Make("buggy", 10);
+    GameObject* box = manager.Create("ammo_box", 40);
+    ASSERT_TRUE(buggy && box);
+    box->SetQuantity(10);
+    buggy->AddChild(box, 30);
+    box->AssignFlag(8, true);
+    EXPECT_EQ(buggy->CountTrunkAmmo(InternName("ammo_box")), 0);
+    box->AssignFlag(13, true);
+    EXPECT_FALSE(buggy->HasChildOfKind(Vehicle::kAmmunitionTypeId, false));
+    EXPECT_TRUE(buggy->HasChildOfKind(Vehicle::kAmmunitionTypeId, true));
+    box->AssignFlag(8, false);  // the flag also marks objects being destroyed
+}
+
 TEST_F(VehicleRulesTest, BuildingsMakeTheirMountZones) {
     Building* bunker = Make<Building>("bunker", 11);
     ASSERT_NE(bunker, nullptr);
