@@ -96,7 +96,11 @@ void BuildingManager::NotifyObjectChanged(GameObjectMessage* message) {
                 break;
             }
             if (subject->IsKindOf(Building::kTypeId)) {
-                AddBuilding(static_cast<Building*>(subject));
+                // Only real buildings: a stand-in that merely answers the kind
+                // is not registered.
+                if (auto* building = dynamic_cast<Building*>(subject)) {
+                    AddBuilding(building);
+                }
             } else if (subject->IsKindOf(buildingmanager_detail::kWarpgateTypeId)) {
                 mWarpgates->push_back(subject);
             }
@@ -104,17 +108,17 @@ void BuildingManager::NotifyObjectChanged(GameObjectMessage* message) {
         case GameObject_EmpireChanged:
             if (subject != nullptr && subject->GetClientAttachment() != nullptr) {
                 RecomputeLinkGroups();
-                if (subject->IsKindOf(Building::kTypeId)) {
+                if (auto* building = dynamic_cast<Building*>(subject)) {
                     UpdateEmpireControl(
-                        static_cast<Building*>(subject),
+                        building,
                         static_cast<GameObjectEmpireChangedMessage*>(message)->mPreviousEmpire);
                 }
                 OnLinkGroupsChanged();
             }
             break;
         case GameObject_Deleting:
-            if (subject != nullptr && subject->IsKindOf(Building::kTypeId)) {
-                RemoveBuilding(static_cast<Building*>(subject));
+            if (auto* building = dynamic_cast<Building*>(subject)) {
+                RemoveBuilding(building);
             }
             break;
         case Building_HackStateChanged:
@@ -312,7 +316,10 @@ void BuildingManager::WalkLinks(Building* building, std::vector<Building*>& grou
         if (object == nullptr || !object->IsKindOf(Building::kTypeId)) {
             continue;
         }
-        auto* other = static_cast<Building*>(object);
+        auto* other = dynamic_cast<Building*>(object);
+        if (other == nullptr) {
+            continue;
+        }
         if (other->GetEmpire() != building->GetEmpire() || other->IsBeingCaptured() ||
             other->GetPowerState() == 1 || other->GetLinkGroup() != 0) {
             continue;

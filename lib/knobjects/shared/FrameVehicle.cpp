@@ -1,9 +1,11 @@
 #include "knobjects/shared/FrameVehicle.h"
 
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "knobjects/shared/BallProperties.h"
+#include "knobjects/shared/ComponentDamageTable.h"
 #include "knobjects/shared/FrameVehicleProperties.h"
 #include "knobjects/shared/GameObjectManager.h"
 #include "knobjects/shared/VehicleAvatarMountPoint.h"
@@ -24,7 +26,8 @@ bool FrameVehicle::IsKindOf(uint32_t typeId) const {
 bool FrameVehicle::PostCreate() {
     const bool answer = Vehicle::PostCreate();
     AssignFrameFlag(kFrameHasFlightPack, TestPropertyFlag(VehicleProperties::kHasFlightPack));
-    return answer;
+    mComponentDamage.reset(new (std::nothrow) ComponentDamageTable());
+    return mComponentDamage != nullptr && answer;
 }
 
 void FrameVehicle::ResolveProperties() {

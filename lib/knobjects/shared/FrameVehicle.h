@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "knobjects/shared/Vehicle.h"
 
+class ComponentDamageTable;
 class FrameVehicleProperties;
 
 // A battle frame: a vehicle with a shield, frame flags (ready, flight pack
@@ -27,6 +29,21 @@ public:
     bool IsKindOf(uint32_t typeId) const override;
     bool PostCreate() override;
     void ResolveProperties() override;
+    bool NeedsRepair() const override;
+    bool NeedsRepairToo() const override { return FrameVehicle::NeedsRepair(); }
+    // Kinds 3 to 8 only with a flight pack.
+    bool AcceptsComponentDamage(int32_t component) const override;
+    void SetComponentDamage(int32_t component, uint16_t value, float modifier, bool flag) override;
+    void ClearComponentDamage(int32_t component) override;
+    // The frame's own section replaces the vehicle section.
+    void WriteStateToStream(BitStream& stream, bool detailed) override;
+    void ReadStateFromStream(BitStream& stream, bool detailed, bool hasParent) override;
+    bool IsComponentDamaged(int32_t component) const;
+    bool HasComponentDamage() const;
+    bool GetComponentDamage(int32_t component, uint16_t& value, float& modifier, bool& flag) const;
+    float GetModifier(int32_t component) const;
+    float ScaleByComponent(float value, int32_t component) const;
+    int32_t ScaleAndTruncateByComponent(int32_t value, int32_t component) const;
     StringRef GetVariantName() const override;
     // The vehicle rules, then reason 21 while the flight pack is active and
     // 22 while the frame is not ready.
@@ -61,4 +78,5 @@ private:
     FrameVehicleProperties* mFrameProperties;
     uint32_t mShield;
     int32_t mAutorunState = 0;
+    std::unique_ptr<ComponentDamageTable> mComponentDamage;
 };

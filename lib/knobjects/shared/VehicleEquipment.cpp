@@ -37,8 +37,7 @@ int32_t CarriedKind(const GameObject* object) {
 
 // The module type a carried zure module holds.
 int32_t ModuleTypeOf(const GameObject& module) {
-    (void)module;
-    return 0;
+    return static_cast<const ZureModule&>(module).GetModuleType();
 }
 
 bool IsNamedTurretWeapon(StringRef name) {

@@ -53,10 +53,8 @@ Vector3d ZoneWorldPosition(const GameObject& frame, const float* location, bool 
 // The certification check of a driver seat; awardsOnly tells that only
 // awards were missing.
 bool MayDrive(const Avatar& avatar, const Vehicle& vehicle, bool& awardsOnly) {
-    (void)avatar;
-    (void)vehicle;
     awardsOnly = false;
-    return true;
+    return avatar.CanUseObject(&vehicle, &awardsOnly);
 }
 
 float SquaredDistance(const Vector3d& a, const Vector3d& b, bool horizontal) {

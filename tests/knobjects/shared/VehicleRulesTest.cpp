@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/BitStream.h"
 #include "knobjects/shared/Avatar.h"
 #include "knobjects/shared/Building.h"
 #include "knobjects/shared/FrameVehicle.h"
@@ -281,6 +282,39 @@ TEST_F(VehicleRulesTest, FrameMountsOnlyWhenReadyUnlessTheZoneAllowsIt) {
     EXPECT_EQ(reason, 0);
     frame->SetFrameFlag(true);
     EXPECT_TRUE(frame->CanMountZone(pilot, 1, reason, false));
+}
+
+TEST_F(VehicleRulesTest, FrameStateCarriesShieldFlagsAndDamagedComponents) {
+    auto* source = Make<FrameVehicle>("mech_frame", 10);
+    auto* target = Make<FrameVehicle>("mech_frame", 11);
+    ASSERT_TRUE(source && target);
+    EXPECT_FALSE(source->AcceptsComponentDamage(5));  // no flight pack
+    EXPECT_TRUE(source->AcceptsComponentDamage(1));
+    EXPECT_TRUE(source->AcceptsComponentDamage(9));
+    source->SetComponentDamage(9, 40, 0.5f, true);
+    EXPECT_TRUE(source->NeedsRepair());
+    source->SetShield(750);
+    source->SetFrameFlag(true);
+    source->SetAutorunState(2);
+    source->SetFlag7(true);
+    source->SetPermission(Vehicle::kOwnerGroup, Vehicle::kPermissionTrunk);
+    target->SetComponentDamage(4, 1, 1.0f, false);  // gone after the read
+    BitStream stream(1024);
+    source->WriteStateToStream(stream, false);
+    target->ReadStateFromStream(stream, false, false);
+    EXPECT_EQ(stream.GetReadPosition(), stream.GetWritePosition());
+    EXPECT_EQ(target->GetShield(), 747u);  // byte 127 of 255, truncated
+    EXPECT_TRUE(target->TestFrameFlag(FrameVehicle::kFrameReady));
+    EXPECT_TRUE(target->TestFrameFlag(FrameVehicle::kFrameFlag7));
+    EXPECT_TRUE(target->TestFrameFlag(FrameVehicle::kFrameComponentFlagged));
+    EXPECT_EQ(target->GetAutorunState(), 2);
+    EXPECT_EQ(target->GetPermission(Vehicle::kPermissionTrunk), Vehicle::kOwnerGroup);
+    EXPECT_TRUE(target->IsComponentDamaged(9));
+    EXPECT_FALSE(target->IsComponentDamaged(4));
+    EXPECT_FLOAT_EQ(target->ScaleByComponent(10.0f, 9), 5.0f);
+    // Components 4 and 9 changed: one notice each besides the two of the setter.
+    EXPECT_EQ(manager.ClientOf(target)->Count(FrameVehicle_ComponentDamageChanged), 3);
+    EXPECT_EQ(FrameVehicle::FractionToByte(1.0f / 10000.0f), 3);
 }
 
 TEST_F(VehicleRulesTest, SingleSeatVehicleTurnsNeutralWhenItsGunnerLeaves) {

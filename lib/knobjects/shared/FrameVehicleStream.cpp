@@ -1,0 +1,183 @@
+// A battle frame's component damage and its own section of the object state
+// stream, which takes the place of the vehicle section.
+#include <cstdint>
+#include <memory>
+#include <set>
+
+#include "core/BitStream.h"
+#include "knobjects/shared/ComponentDamageTable.h"
+#include "knobjects/shared/FrameVehicle.h"
+#include "knobjects/shared/FrameVehicleProperties.h"
+#include "knobjects/shared/VehicleMessages.h"
+
+namespace framevehiclestream_detail {
+constexpr float kByteToFraction = 0.003921569f;
+
+// Truncated toward zero and kept within the field.
+uint32_t TruncateToField(float value, int bits) {
+    const double limit = bits >= 32 ? 4294967295.0 : static_cast<double>((1u << bits) - 1u);
+    if (!(value > 0.0f)) {
+        return 0;
+    }
+    return value >= limit ? static_cast<uint32_t>(limit) : static_cast<uint32_t>(value);
+}
+
+int32_t TruncateToSigned(float value) {
+    if (!(value == value)) {
+        return 0;
+    }
+    if (value >= 2147483647.0f) {
+        return INT32_MAX;
+    }
+    if (value <= -2147483648.0f) {
+        return INT32_MIN;
+    }
+    return static_cast<int32_t>(value);
+}
+}  // namespace framevehiclestream_detail
+
+// --- component damage ----------------------------------------------------------------------
+
+bool FrameVehicle::AcceptsComponentDamage(int32_t component) const {
+    return component < 3 || component > 8 || TestFrameFlag(kFrameHasFlightPack);
+}
+
+void FrameVehicle::SetComponentDamage(int32_t component, uint16_t value, float modifier,
+                                      bool flag) {
+    if (mComponentDamage == nullptr) {
+        return;
+    }
+    mComponentDamage->Set(component, value, modifier, flag);
+    AssignFrameFlag(kFrameComponentFlagged, mComponentDamage->AnyFlagged());
+    FrameComponentDamageStatusChangedMessage message(this, component);
+    Deliver(message);
+}
+
+void FrameVehicle::ClearComponentDamage(int32_t component) {
+    if (mComponentDamage == nullptr) {
+        return;
+    }
+    mComponentDamage->Remove(component);
+    AssignFrameFlag(kFrameComponentFlagged, mComponentDamage->AnyFlagged());
+    FrameComponentDamageStatusChangedMessage message(this, component);
+    Deliver(message);
+}
+
+bool FrameVehicle::IsComponentDamaged(int32_t component) const {
+    return mComponentDamage != nullptr && mComponentDamage->Contains(component);
+}
+
+bool FrameVehicle::HasComponentDamage() const {
+    return mComponentDamage != nullptr && mComponentDamage->HasEntries();
+}
+
+bool FrameVehicle::GetComponentDamage(int32_t component, uint16_t& value, float& modifier,
+                                      bool& flag) const {
+    if (mComponentDamage == nullptr) {
+        value = 0;
+        modifier = 1.0f;
+        flag = false;
+        return false;
+    }
+    return mComponentDamage->Get(component, value, modifier, flag);
+}
+
+float FrameVehicle::GetModifier(int32_t component) const {
+    return mComponentDamage != nullptr ? mComponentDamage->GetFactor(component) : 1.0f;
+}
+
+float FrameVehicle::ScaleByComponent(float value, int32_t component) const {
+    return mComponentDamage != nullptr ? mComponentDamage->Scale(value, component) : value;
+}
+
+int32_t FrameVehicle::ScaleAndTruncateByComponent(int32_t value, int32_t component) const {
+    return mComponentDamage != nullptr ? mComponentDamage->ScaleInteger(value, component) : value;
+}
+
+bool FrameVehicle::NeedsRepair() const {
+    return Vehicle::NeedsRepair() || TestFrameFlag(kFrameComponentFlagged);
+}
+
+// --- state stream ----------------------------------------------------------------------------
+
+void FrameVehicle::WriteStateToStream(BitStream& stream, bool detailed) {
+    using namespace framevehiclestream_detail;
+    GameObject::WriteStateToStream(stream, detailed);
+    const bool withDamage = detailed || GetParent() == nullptr;
+    if (detailed) {
+        stream.WriteUInt32(TruncateToField(GetHealth(), 16), 16);
+        stream.WriteUInt32(static_cast<uint32_t>(TruncateToSigned(GetAuxValue())), 32);
+        stream.WriteUInt32(mShield, 32);
+    } else if (withDamage) {
+        const float maxHealth = GetMaxHealth();
+        const float maxShield = static_cast<float>(GetMaxShield());
+        stream.WriteUInt32(FractionToByte(maxHealth > 0.0f ? GetHealth() / maxHealth : 0.0f), 8);
+        stream.WriteUInt32(
+            FractionToByte(maxShield > 0.0f ? static_cast<float>(mShield) / maxShield : 0.0f), 8);
+    }
+    if (withDamage) {
+        if (mComponentDamage != nullptr) {
+            mComponentDamage->Write(stream);
+        } else {
+            stream.WriteUInt32(0, 16);
+        }
+    }
+    stream.WriteUInt32(TestVehicleFlag(kVehicleFlag1) ? 1u : 0u, 1);
+    stream.WriteUInt32(TestVehicleFlag(kVehicleFlag2) ? 1u : 0u, 1);
+    for (int32_t kind = kPermissionDriver; kind <= kPermissionTrunk; ++kind) {
+        stream.WriteUInt32(static_cast<uint32_t>(GetPermission(kind)) & 3u, 2);
+    }
+    stream.WriteUInt32(TestFrameFlag(kFrameReady) ? 1u : 0u, 1);
+    stream.WriteUInt32(static_cast<uint32_t>(mAutorunState) & 3u, 2);
+    stream.WriteUInt32(TestFrameFlag(kFrameMarkTwo) ? 2u : (TestFrameFlag(kFrameMarkOne) ? 1u : 0u),
+                       2);
+    stream.WriteUInt32(TestFrameFlag(kFrameFlag7) ? 1u : 0u, 1);
+    if (TestFrameFlag(kFrameHasFlightPack)) {
+        stream.WriteUInt32(TestFrameFlag(kFrameFlightPackActive) ? 1u : 0u, 1);
+    }
+}
+
+void FrameVehicle::ReadStateFromStream(BitStream& stream, bool detailed, bool hasParent) {
+    using namespace framevehiclestream_detail;
+    GameObject::ReadStateFromStream(stream, detailed, hasParent);
+    std::set<int32_t> changed;
+    if (mComponentDamage != nullptr) {
+        mComponentDamage->CollectComponents(changed);
+    }
+    const bool withDamage = detailed || !hasParent;
+    if (detailed) {
+        SetHealth(static_cast<float>(stream.ReadUInt32(16)));
+        SetAuxValue(static_cast<float>(static_cast<int32_t>(stream.ReadUInt32(32))));
+        SetShield(stream.ReadUInt32(32));
+    } else if (withDamage) {
+        SetHealth(GetMaxHealth() * static_cast<float>(stream.ReadUInt32(8)) * kByteToFraction);
+        const float shield = static_cast<float>(stream.ReadUInt32(8)) * kByteToFraction *
+                             static_cast<float>(GetMaxShield());
+        SetShield(TruncateToField(shield, 32));
+    }
+    if (withDamage) {
+        // The stream lists every damaged component: read into an empty table.
+        mComponentDamage = std::make_unique<ComponentDamageTable>();
+        mComponentDamage->Read(stream);
+        AssignFrameFlag(kFrameComponentFlagged, mComponentDamage->AnyFlagged());
+        mComponentDamage->CollectComponents(changed);
+    }
+    for (int32_t component : changed) {
+        FrameComponentDamageStatusChangedMessage message(this, component);
+        Deliver(message);
+    }
+    SetFlag1(stream.ReadUInt32(1) != 0);
+    SetFlag2(stream.ReadUInt32(1) != 0);
+    for (int32_t kind = kPermissionDriver; kind <= kPermissionTrunk; ++kind) {
+        SetPermission(static_cast<int32_t>(stream.ReadUInt32(2)), kind);
+    }
+    SetFrameFlag(stream.ReadUInt32(1) != 0);
+    SetAutorunState(static_cast<int32_t>(stream.ReadUInt32(2)));
+    const uint32_t mark = stream.ReadUInt32(2);
+    AssignFrameFlag(kFrameMarkOne, mark == 1);
+    AssignFrameFlag(kFrameMarkTwo, mark == 2);
+    SetFlag7(stream.ReadUInt32(1) != 0);
+    if (TestFrameFlag(kFrameHasFlightPack)) {
+        SetFlightStatus(stream.ReadUInt32(1) != 0);
+    }
+}
