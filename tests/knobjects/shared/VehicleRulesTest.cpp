@@ -6,9 +6,11 @@
 #include "core/BitStream.h"
 #include "knobjects/shared/Avatar.h"
 #include "knobjects/shared/Building.h"
+#include "knobjects/shared/BuildingManager.h"
 #include "knobjects/shared/FrameVehicle.h"
 #include "knobjects/shared/InventoryGrid.h"
 #include "knobjects/shared/MountZone.h"
+#include "knobjects/shared/TradeContainer.h"
 #include "knobjects/shared/Vehicle.h"
 #include "knobjects/shared/VehicleAvatarMountPoint.h"
 #include "knobjects/shared/VehicleCargoMountPoint.h"
@@ -119,6 +121,10 @@ protected:
             {"pad", {{"type", "generic"}}},
             {"ammo_box", {{"type", "ammunition"}}},
             {"flag", {{"type", "ball"}, {"ball_type", "capture_flag"}}},
+            {"trade", {{"type", "trade_container"}}},
+            {"recharge_terminal_weapon_module", {{"type", "recharge_terminal"}}},
+            {"medical_terminal_healing_module", {{"type", "medical_terminal"}}},
+            {"amp", {{"type", "building"}, {"basetype", "amp_station"}, {"soi_radius", "50"}}},
             {"bunker",
              {{"type", "building"},
               {"basetype", "tower_a"},
@@ -501,6 +507,62 @@ TEST_F(VehicleRulesTest, BuildingsMakeTheirMountZones) {
     EXPECT_EQ(bunker->GetMountZones()[0]->GetOwner(), bunker);
     EXPECT_FLOAT_EQ(bunker->GetMountZones()[1]->GetLocation()[2], 6.0f);
     EXPECT_EQ(bunker->GetMountZones()[1]->GetId(), 2);
+}
+
+TEST_F(VehicleRulesTest, TradeOffersAreTwelveByNineGridsOfTheContainer) {
+    auto* trade = Make<TradeContainer>("trade", 50);
+    GameObject* first = Soldier(20, 0);
+    GameObject* second = Soldier(21, 0);
+    ASSERT_NE(trade, nullptr);
+    EXPECT_EQ(trade->GetTradeState(), TradeContainer::kTradeOpen);
+    for (InventoryGrid* grid : {trade->GetFirstGrid(), trade->GetSecondGrid()}) {
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->GetFirstSlot(), 0u);
+        EXPECT_EQ(grid->GetWidth(), 12u);
+        EXPECT_EQ(grid->GetHeight(), 9u);
+    }
+    EXPECT_NE(trade->GetFirstGrid(), trade->GetSecondGrid());
+    trade->SetParties(first, second);
+    manager.DestroyGameObject(first, true);
+    manager.ProcessFrame();
+    EXPECT_EQ(trade->GetFirstParty(), nullptr);
+    EXPECT_EQ(trade->GetSecondParty(), second);
+    EXPECT_EQ(trade->GetTradeState(), TradeContainer::kPartyGone);
+}
+
+TEST_F(VehicleRulesTest, TheObjectManagerKeepsTheBuildingRegistry) {
+    BuildingManager* buildings = manager.GetBuildingManager();
+    ASSERT_NE(buildings, nullptr);
+    Building* amp = Make<Building>("amp", 60);
+    ASSERT_NE(amp, nullptr);
+    EXPECT_EQ(buildings->GetBuildings(), std::vector<Building*>{amp});
+    EXPECT_EQ(buildings->GetFacilityCount(), 1);
+    manager.OnMapLoaded();
+    Make<Building>("bunker", 61);  // after the map has loaded: not collected
+    EXPECT_EQ(buildings->GetBuildings().size(), 1u);
+    manager.Reset();
+    EXPECT_TRUE(buildings->GetBuildings().empty());
+    EXPECT_EQ(buildings->GetFacilityCount(), 0);
+    Building* next = Make<Building>("bunker", 62);  // collecting again
+    EXPECT_EQ(buildings->GetBuildings(), std::vector<Building*>{next});
+}
+
+TEST_F(VehicleRulesTest, ABuildingWithoutARecordContainsNoPoint) {
+    BuildingManager* buildings = manager.GetBuildingManager();
+    Building bare(nullptr, 0);
+    bare.SetEmpire(0);
+    EXPECT_EQ(bare.GetBuildingType(), Building::kNoPropertiesType);
+    EXPECT_FALSE(bare.ContainsPoint2D(bare.GetPosition()));
+    buildings->AddBuilding(&bare);
+    GameObject* soldier = Soldier(20, 0);
+    bool inside = true;
+    bool hasBenefit = true;
+    EXPECT_EQ(buildings->FindBenefitBuilding(soldier, inside, hasBenefit,
+                                             BuildingManager::kAmpBenefit, nullptr),
+              &bare);
+    EXPECT_FALSE(inside);
+    EXPECT_FALSE(hasBenefit);
+    buildings->RemoveBuilding(&bare);
 }
 
 }  // namespace vehiclerules_test
