@@ -1,6 +1,7 @@
 // Path-check results, impact actions and the endings of a projectile.
 #include "core/CrashFilter.h"
 #include "knobjects/shared/Avatar.h"
+#include "knobjects/shared/Door.h"
 #include "knobjects/shared/FlightVehicle.h"
 #include "knobjects/shared/FrameVehicle.h"
 #include "knobjects/shared/GameObjectManager.h"
@@ -142,10 +143,8 @@ int32_t Projectile::ChooseImpactAction(GameObject* hitObject) const {
 }
 
 bool Projectile::IsOpenDoor(const GameObject* object) {
-    // Doors do not tell yet whether they stand open: until they do, every
-    // door stops a projectile.
-    (void)object;
-    return false;
+    return object != nullptr && object->IsKindOf(Door::kTypeId) &&
+           static_cast<const Door*>(object)->IsOpen();
 }
 
 bool Projectile::PassesThrough(GameObject* hitObject) const {

@@ -11,6 +11,7 @@
 #include "core/LogDeviceManager.h"
 #include "core/Matrix.h"
 #include "knobjects/shared/Avatar.h"
+#include "knobjects/shared/AvatarMessages.h"
 #include "knobjects/shared/BallProperties.h"
 #include "knobjects/shared/Building.h"
 #include "knobjects/shared/GameObjectManager.h"
@@ -253,7 +254,7 @@ void Vehicle::SetCarriedObject(GameObject* object) {
     GameObject* previous = mCarriedObject;
     mCarriedObject = object;
     const int32_t kind = CarriedKind(previous != nullptr ? previous : object);
-    GameObjectBallCarrierStateMessage message(this, kind);
+    GameObjectBallCarrierStateMessage message(this, static_cast<uint32_t>(kind));
     Deliver(message);
     if (CarriedKind(previous) == 3 || CarriedKind(object) == 3) {
         SendMessage(GameObject_ModuleCarrierChanged);

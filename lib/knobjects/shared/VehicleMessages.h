@@ -32,13 +32,6 @@ public:
     float mBonus;
 };
 
-class GameObjectBallCarrierStateMessage : public GameObjectMessage {
-public:
-    GameObjectBallCarrierStateMessage(GameObject* subject, int32_t kind)
-        : GameObjectMessage(GameObject_BallCarrierChanged, subject), mKind(kind) {}
-    int32_t mKind;
-};
-
 class VehicleFlightStatusChangedMessage : public GameObjectMessage {
 public:
     VehicleFlightStatusChangedMessage(GameObject* subject, int32_t from, int32_t to)

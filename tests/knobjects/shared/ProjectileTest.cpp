@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/BitStream.h"
+#include "knobjects/shared/Door.h"
 #include "knobjects/shared/GameObjectState.h"
 #include "knobjects/shared/ProjectileMessages.h"
 #include "knobjects/shared/ProjectileProperties.h"
@@ -640,6 +641,32 @@ TEST_F(ProjectileTest, StreamCarriesTheLifespanAndRecordQueries) {
     copy->ReadStateFromStream(stream, false, false);
     EXPECT_EQ(copy->GetLifespan(), 2.5f);
     EXPECT_EQ(stream.GetReadPosition(), stream.GetWritePosition());
+}
+
+TEST_F(ProjectileTest, OpenDoorsLetProjectilesThroughAndClosedOnesStopThem) {
+    manager.AddRecord("plain_door", {{"type", "door"}});
+    AddProjectileType("slug", {{"multi_stage_spawn_server_side", "true"},
+                               {"on_impact_object", "damage"},
+                               {"on_impact_terrain", "detonate"}});
+    GameObject* door = manager.Create("plain_door", 50);
+    ASSERT_NE(door, nullptr);
+    ASSERT_TRUE(door->IsKindOf(Door::kTypeId));
+    for (const bool open : {false, true}) {
+        door->HandleEvent(open ? 16 : 17, 0, 0);
+        ASSERT_EQ(static_cast<Door*>(door)->IsOpen(), open);
+        manager.engine.pending.clear();
+        manager.engine.immediate.clear();
+        Projectile* slug = Make("slug", open ? 11 : 10, {100, 100, 10}, {90, 0, 0});
+        slug->Launch(nullptr);
+        Frame(33);
+        ASSERT_EQ(manager.engine.pending.size(), 1u);
+        manager.engine.ScriptRayTrace(ScriptedEngine::MakeHit({101.5f, 100, 10}, {-1, 0, 0}));
+        ASSERT_TRUE(
+            manager.engine.DeliverHit(ScriptedEngine::MakeHit({101, 100, 10}, {-1, 0, 0}, 50)));
+        // Only a projectile that passes the door traces on behind it.
+        EXPECT_EQ(manager.engine.immediate.size(), open ? 1u : 0u) << open;
+        EXPECT_EQ(slug->GetIgnoreGuids().count(50), open ? 1u : 0u) << open;
+    }
 }
 
 }  // namespace projectile_test
