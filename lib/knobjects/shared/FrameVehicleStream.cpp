@@ -8,32 +8,11 @@
 #include "knobjects/shared/ComponentDamageTable.h"
 #include "knobjects/shared/FrameVehicle.h"
 #include "knobjects/shared/FrameVehicleProperties.h"
+#include "knobjects/shared/StreamTruncation.h"
 #include "knobjects/shared/VehicleMessages.h"
 
 namespace framevehiclestream_detail {
-constexpr float kByteToFraction = 0.003921569f;
-
-// Truncated toward zero and kept within the field.
-uint32_t TruncateToField(float value, int bits) {
-    const double limit = bits >= 32 ? 4294967295.0 : static_cast<double>((1u << bits) - 1u);
-    if (!(value > 0.0f)) {
-        return 0;
-    }
-    return value >= limit ? static_cast<uint32_t>(limit) : static_cast<uint32_t>(value);
-}
-
-int32_t TruncateToSigned(float value) {
-    if (!(value == value)) {
-        return 0;
-    }
-    if (value >= 2147483647.0f) {
-        return INT32_MAX;
-    }
-    if (value <= -2147483648.0f) {
-        return INT32_MIN;
-    }
-    return static_cast<int32_t>(value);
-}
+using namespace stream_truncation;
 }  // namespace framevehiclestream_detail
 
 // --- component damage ----------------------------------------------------------------------
@@ -105,8 +84,8 @@ void FrameVehicle::WriteStateToStream(BitStream& stream, bool detailed) {
     GameObject::WriteStateToStream(stream, detailed);
     const bool withDamage = detailed || GetParent() == nullptr;
     if (detailed) {
-        stream.WriteUInt32(TruncateToField(GetHealth(), 16), 16);
-        stream.WriteUInt32(static_cast<uint32_t>(TruncateToSigned(GetAuxValue())), 32);
+        stream.WriteUInt32(TruncateToBits(GetHealth(), 16), 16);
+        stream.WriteUInt32(static_cast<uint32_t>(TruncateToInt32(GetAuxValue())), 32);
         stream.WriteUInt32(mShield, 32);
     } else if (withDamage) {
         const float maxHealth = GetMaxHealth();
@@ -153,7 +132,7 @@ void FrameVehicle::ReadStateFromStream(BitStream& stream, bool detailed, bool ha
         SetHealth(GetMaxHealth() * static_cast<float>(stream.ReadUInt32(8)) * kByteToFraction);
         const float shield = static_cast<float>(stream.ReadUInt32(8)) * kByteToFraction *
                              static_cast<float>(GetMaxShield());
-        SetShield(TruncateToField(shield, 32));
+        SetShield(TruncateToBits(shield, 32));
     }
     if (withDamage) {
         // The stream lists every damaged component: read into an empty table.

@@ -2,34 +2,12 @@
 #include <cstdint>
 
 #include "core/BitStream.h"
+#include "knobjects/shared/StreamTruncation.h"
 #include "knobjects/shared/Vehicle.h"
 #include "knobjects/shared/VehicleProperties.h"
 
 namespace vehiclestream_detail {
-constexpr float kByteToFraction = 0.003921569f;
-
-// Truncated toward zero and kept within the field, so no out-of-range value
-// is converted.
-uint32_t TruncateToBits(float value, int bits) {
-    const double limit = bits >= 32 ? 4294967295.0 : static_cast<double>((1u << bits) - 1u);
-    if (!(value > 0.0f)) {
-        return 0;
-    }
-    return value >= limit ? static_cast<uint32_t>(limit) : static_cast<uint32_t>(value);
-}
-
-int32_t TruncateToInt32(float value) {
-    if (!(value == value)) {
-        return 0;
-    }
-    if (value >= 2147483647.0f) {
-        return INT32_MAX;
-    }
-    if (value <= -2147483648.0f) {
-        return INT32_MIN;
-    }
-    return static_cast<int32_t>(value);
-}
+using namespace stream_truncation;
 }  // namespace vehiclestream_detail
 
 float Vehicle::sStreamedHealthBonus = 0.0f;
