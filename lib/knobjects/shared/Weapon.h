@@ -272,6 +272,14 @@ public:
 
     // --- firing -----------------------------------------------------------------------
     void StartFiring();
+    // A holder that starts or stops its weapons starts or stops this one.
+    void SetWeaponsFiring(bool firing) override {
+        if (firing) {
+            StartFiring();
+        } else {
+            StopFiring();
+        }
+    }
     void StopFiring();
     // Once per frame while the weapon is in use; true when it fired or
     // advanced a charge.

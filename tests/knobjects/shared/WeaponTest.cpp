@@ -222,6 +222,15 @@ TEST_F(WeaponTest, FireModeChangeStopsFiringAndAnnouncesThePreviousMode) {
     EXPECT_EQ(logs.log->CountContaining("has no fire mode 3"), 1);
 }
 
+TEST_F(WeaponTest, AHolderStartingItsWeaponsStartsAndStopsThisOne) {
+    Weapon* weapon = HeldWeapon("rifle", 10);
+    GameObject* holder = weapon;
+    holder->SetWeaponsFiring(true);
+    EXPECT_TRUE(weapon->IsFiring());
+    holder->SetWeaponsFiring(false);
+    EXPECT_FALSE(weapon->IsFiring());
+}
+
 TEST_F(WeaponTest, AutomaticBurstFiresThreeShotsAndThenWaitsAFullRefire) {
     Weapon* weapon = HeldWeapon("burster", 50);
     RecordShots(weapon);
