@@ -12,16 +12,6 @@
 #include "knobjects/shared/VehicleProperties.h"
 
 namespace teleportpad_detail {
-// The router's distances to its pads from its record: interference (0) and
-// range (1).
-float RouterDistance(const Vehicle& router, int32_t index) {
-    const VehicleProperties* record = router.GetVehicleProperties();
-    if (record == nullptr) {
-        return 0.0f;
-    }
-    return index == 0 ? record->routerToTelepadInterference : record->routerToTelepadMaxRange;
-}
-
 constexpr std::array<uint32_t, 4> kDeployerCodes = {GameObject_Deleting, Avatar_KeptVisibleChanged,
                                                     GameObject_DeconstructChanged,
                                                     Avatar_CorpseReleased};
@@ -139,7 +129,7 @@ int32_t TeleportPad::GetTouchState(const GameObject* other) const {
     const Vehicle* router = GetRouter();
     if (other == nullptr) {
         if (router != nullptr) {
-            const float range = teleportpad_detail::RouterDistance(*router, 1);
+            const float range = router->GetTeleportDistance(1);
             const Vector3d offset = router->GetPosition() - GetPosition();
             if (offset.Dot(offset) > range * range) {
                 return 2;
@@ -153,7 +143,7 @@ int32_t TeleportPad::GetTouchState(const GameObject* other) const {
     const float distance = (other->GetPosition() - GetPosition()).Length();
     if (other->IsKindOf(Vehicle::kTypeId) &&
         static_cast<const Vehicle*>(other)->GetVehicleType() == kRouterVehicleType &&
-        distance < teleportpad_detail::RouterDistance(*static_cast<const Vehicle*>(other), 0)) {
+        distance < static_cast<const Vehicle*>(other)->GetTeleportDistance(0)) {
         return 1;
     }
     if (other->IsKindOf(kTypeId) && distance < kPadInterference) {

@@ -16,30 +16,6 @@ namespace weaponfiremodes_detail {
 
 constexpr int32_t kCertificationCount = 46;
 
-// The avatar's use rule (as for an item's record) applied to a fire mode's
-// requirement list: met in training, when privileged, for an empty list, or
-// when one entry's certifications are all held and its awards all earned.
-bool AvatarMeetsRequirements(const Avatar& avatar,
-                             const std::vector<PurchaseRequirement>& requirements) {
-    if (avatar.IsTraining() || avatar.TestFlag(GameObject::kFlagPrivileged) ||
-        requirements.empty()) {
-        return true;
-    }
-    for (const PurchaseRequirement& entry : requirements) {
-        if (!avatar.HasAllCertifications(entry.certifications)) {
-            continue;
-        }
-        bool awards = true;
-        for (int32_t award : entry.awards) {
-            awards = awards && avatar.HasAward(award);
-        }
-        if (awards) {
-            return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace weaponfiremodes_detail
 
 bool Weapon::OwnerMeetsRequirements(int32_t mode) const {
@@ -47,7 +23,7 @@ bool Weapon::OwnerMeetsRequirements(int32_t mode) const {
     if (avatar == nullptr) {
         return true;
     }
-    return weaponfiremodes_detail::AvatarMeetsRequirements(*avatar, GetRequirements(mode));
+    return avatar->MeetsRequirements(GetRequirements(mode));
 }
 
 bool Weapon::IsFireModeUsable(int32_t mode) const {
