@@ -10,6 +10,8 @@
 #include "knobjects/shared/FrameVehicleProperties.h"
 #include "knobjects/shared/StreamTruncation.h"
 #include "knobjects/shared/VehicleMessages.h"
+#include "knobjects/shared/VehicleWeaponMountPoint.h"
+#include "knobjects/shared/Weapon.h"
 
 namespace framevehiclestream_detail {
 using namespace stream_truncation;
@@ -74,7 +76,18 @@ int32_t FrameVehicle::ScaleAndTruncateByComponent(int32_t value, int32_t compone
 }
 
 bool FrameVehicle::NeedsRepair() const {
-    return Vehicle::NeedsRepair() || TestFrameFlag(kFrameComponentFlagged);
+    if (Vehicle::NeedsRepair() || TestFrameFlag(kFrameComponentFlagged)) {
+        return true;
+    }
+    for (size_t slot = 0; slot < GetWeaponMountSlotCount(); ++slot) {
+        const VehicleWeaponMountPoint* mount = GetWeaponMountPoint(static_cast<int32_t>(slot));
+        const GameObject* weapon = mount != nullptr ? mount->GetWeapon() : nullptr;
+        if (weapon != nullptr && weapon->IsKindOf(Weapon::kTypeId) &&
+            static_cast<const Weapon*>(weapon)->HasFlaggedComponentDamage()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // --- state stream ----------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "knobjects/shared/MainTerminal.h"
 #include "knobjects/shared/Vehicle.h"
 #include "knobjects/shared/VehicleTypes.h"
+#include "knobjects/shared/Weapon.h"
 #include "knobjects/shared/WeaponProperties.h"
 
 namespace hackingrules_detail {
@@ -240,10 +241,9 @@ int32_t NanoAction(const Avatar& hacker, const GameObject* object) {
 }
 
 // A hack goes on only while the soldier keeps working a hacking tool or a
-// nano dispenser.  The weapon's firing bit is not modelled yet, so a held
-// tool counts as working.
+// nano dispenser: the held weapon must be firing.
 bool IsHackingToolFiring(const GameObject* held) {
-    return held->IsKindOf(kWeaponId) &&
+    return held->IsKindOf(kWeaponId) && static_cast<const Weapon*>(held)->IsFiring() &&
            (held->IsKindOf(kRemoteElectronicsKitId) || held->IsKindOf(kNanoDispenserId));
 }
 

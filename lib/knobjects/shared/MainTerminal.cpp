@@ -3,6 +3,7 @@
 #include "core/BitStream.h"
 #include "core/GameClock.h"
 #include "knobjects/shared/Avatar.h"
+#include "knobjects/shared/Ball.h"
 #include "knobjects/shared/Building.h"
 #include "knobjects/shared/GameObjectManager.h"
 #include "knobjects/shared/MainTerminalProperties.h"
@@ -66,8 +67,18 @@ void MainTerminal::ReadAuxState(BitStream& stream) {
     mVirusSwitchTime = static_cast<int32_t>(GameClock::Instance()->wallSeconds + seconds);
 }
 
+// A unit's home is the building it was taken from: its source when that is a
+// building, else the building that holds its source.
 const GameObject* MainTerminal::GetUnitHomeBuilding(const GameObject* unit) {
-    (void)unit;
+    if (unit == nullptr || !unit->IsKindOf(Ball::kTypeId)) {
+        return nullptr;
+    }
+    for (const GameObject* at = static_cast<const Ball*>(unit)->GetBallSource(); at != nullptr;
+         at = at->GetParent()) {
+        if (at->IsKindOf(Building::kTypeId)) {
+            return at;
+        }
+    }
     return nullptr;
 }
 

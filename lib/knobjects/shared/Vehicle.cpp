@@ -42,9 +42,10 @@ Point* EntryAt(const std::vector<Point*>& list, int64_t n) {
 }
 
 // Switches a mounted weapon to a fire mode.
-void SetFireMode(GameObject& weapon, int32_t mode) {
-    (void)weapon;
-    (void)mode;
+void SetFireMode(GameObject& weapon, uint32_t mode) {
+    if (weapon.IsKindOf(Weapon::kTypeId)) {
+        static_cast<Weapon&>(weapon).SetFireMode(mode);
+    }
 }
 
 bool IsEquipmentTypeId(const GameObject* object) {
@@ -639,7 +640,7 @@ void Vehicle::SetDeployState(int32_t state) {
     if (mVehicleType == kVehicleSwitchblade) {
         for (VehicleWeaponMountPoint* mount : mWeaponMounts) {
             if (mount != nullptr && mount->mWeapon != nullptr) {
-                vehicle_detail::SetFireMode(*mount->mWeapon, state == kDeployed ? 1 : 0);
+                vehicle_detail::SetFireMode(*mount->mWeapon, state == kDeployed ? 1u : 0u);
             }
         }
     }

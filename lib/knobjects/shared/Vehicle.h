@@ -104,6 +104,9 @@ public:
     void SetOrientation(int32_t a, int32_t b, int32_t c) override;
     void SetEmpire(int32_t empire) override;
     void NotifyObjectChanged(GameObjectMessage* message) override;
+    // A vehicle standing in a building follows the building's capture and
+    // power notices (codes 230 and 231) while it stays there.
+    bool SetParent(GameObject* parent, uint32_t slot) override;
     void Initialize() override;
     void SetHealth(float health) override;
     float GetMaxHealth() const override;

@@ -24,6 +24,7 @@
 #include "knobjects/shared/VehicleProperties.h"
 #include "knobjects/shared/VehicleTypes.h"
 #include "knobjects/shared/VehicleWeaponMountPoint.h"
+#include "knobjects/shared/Weapon.h"
 #include "knobjects/shared/ZureModule.h"
 
 namespace vehicleequipment_detail {
@@ -207,6 +208,9 @@ void Vehicle::CreateDefaultChildren() {
             continue;
         }
         gun->SetOrientation(0, 0, record.GetWeaponOrientation(static_cast<int32_t>(i)));
+        if (gun->IsKindOf(Weapon::kTypeId)) {
+            static_cast<Weapon*>(gun)->CreateStandardAmmo(false);
+        }
     }
     for (VehicleEquipmentMountPoint* mount : mEquipmentMounts) {
         if (mount == nullptr || mount->mProperties == nullptr) {
@@ -320,6 +324,26 @@ void Vehicle::HandleEvent(int32_t kind, int32_t a, int32_t b) {
         }
     }
     GameObject::HandleEvent(kind, a, b);
+}
+
+bool Vehicle::SetParent(GameObject* parent, uint32_t slot) {
+    GameObject* oldParent = GetParent();
+    if (!GameObject::SetParent(parent, slot)) {
+        return false;
+    }
+    GameObjectManager* manager = GetManager();
+    if (manager == nullptr || oldParent == parent) {
+        return true;
+    }
+    if (oldParent != nullptr && oldParent->IsKindOf(Building::kTypeId)) {
+        manager->RemoveObjectObserver(this, oldParent, Building_HackStateChanged);
+        manager->RemoveObjectObserver(this, oldParent, Building_PowerStateChanged);
+    }
+    if (parent != nullptr && parent->IsKindOf(Building::kTypeId)) {
+        manager->AddObjectObserver(this, parent, Building_HackStateChanged);
+        manager->AddObjectObserver(this, parent, Building_PowerStateChanged);
+    }
+    return true;
 }
 
 void Vehicle::NotifyObjectChanged(GameObjectMessage* message) {

@@ -2,6 +2,7 @@
 
 #include "knobjects/shared/Avatar.h"
 #include "knobjects/shared/CaptureTerminalProperties.h"
+#include "knobjects/shared/RemoteElectronicsKit.h"
 
 ZureCradle::ZureCradle(CaptureTerminalProperties* properties, uint16_t guid)
     : CaptureTerminal(properties, guid) {}
@@ -12,11 +13,10 @@ bool ZureCradle::IsKindOf(uint32_t typeId) const {
     return typeId == kTypeId || CaptureTerminal::IsKindOf(typeId);
 }
 
+// The kit hacks in its continuous-use fire mode.
 bool ZureCradle::IsHackingWith(const GameObject* held) {
-    // The kit's hacking mode is its continuous-use fire mode; the weapon does
-    // not tell its mode yet, so no kit counts as hacking.
-    (void)held;
-    return false;
+    return held != nullptr && held->IsKindOf(RemoteElectronicsKit::kTypeId) &&
+           static_cast<const RemoteElectronicsKit*>(held)->IsSpecialMode();
 }
 
 uint32_t ZureCradle::GetUseAction(GameObject* user) const {

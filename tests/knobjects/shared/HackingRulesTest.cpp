@@ -13,6 +13,7 @@
 #include "knobjects/shared/MainTerminal.h"
 #include "knobjects/shared/Vehicle.h"
 #include "knobjects/shared/VehicleAvatarMountPoint.h"
+#include "knobjects/shared/Weapon.h"
 #include "knobjects/shared/support/ObjectTestFixture.h"
 
 namespace objtest {
@@ -86,6 +87,21 @@ protected:
         EXPECT_EQ(avatar->GetHackingLevel(), level);
         avatar->SetHeldObject(Make(tool, static_cast<uint16_t>(guid + 1000), 0));
         return avatar;
+    }
+    // The soldier pulls the trigger of the tool it holds and starts a hack
+    // of unknown length; null when the tool did not start working.
+    static GameObjectStateHacking* StartHack(Avatar* hacker, GameObject* target) {
+        auto* tool = static_cast<Weapon*>(hacker->GetHeldObject());
+        tool->SetController(hacker);
+        tool->StartFiring();
+        if (!tool->IsFiring()) {
+            return nullptr;
+        }
+        auto* state = new GameObjectStateHacking();
+        state->mTargetGuid = target->GetGuid();
+        state->mDurationMs = -1;
+        hacker->GetStates().AddState(state);
+        return state;
     }
     Building* Tower(uint16_t guid, int32_t empire) {
         return static_cast<Building*>(Make("tower", guid, empire));
@@ -257,10 +273,8 @@ TEST_F(HackingRulesTest, HackingStateRunsUntilItsProgressPassesNinetyNine) {
     Building* enemy = Tower(1, 1);
     GameObject* cert = In(enemy, "cert", 10, 0);
     Avatar* hacker = Hacker(100, 1);
-    auto* state = new GameObjectStateHacking();
-    state->mTargetGuid = cert->GetGuid();
-    state->mDurationMs = -1;
-    hacker->GetStates().AddState(state);
+    GameObjectStateHacking* state = StartHack(hacker, cert);
+    ASSERT_NE(state, nullptr);
     // An unknown duration never completes by itself.
     for (int i = 0; i < 5; ++i) {
         EXPECT_TRUE(hacker->GetStates().Tick(1.0f));
@@ -277,11 +291,22 @@ TEST_F(HackingRulesTest, HackingStateRunsUntilItsProgressPassesNinetyNine) {
     EXPECT_FALSE(hacker->GetStates().Has(GameObjectState::kHacking));
 
     // A hack whose target becomes invalid ends at once.
-    auto* lost = new GameObjectStateHacking();
-    lost->mTargetGuid = cert->GetGuid();
-    lost->mDurationMs = -1;
-    hacker->GetStates().AddState(lost);
+    ASSERT_NE(StartHack(hacker, cert), nullptr);
     enemy->SetPowerState(1);
+    hacker->GetStates().Tick(0.1f);
+    EXPECT_FALSE(hacker->GetStates().Has(GameObjectState::kHacking));
+}
+
+TEST_F(HackingRulesTest, HackingStateEndsWhenTheToolStopsWorking) {
+    Building* enemy = Tower(1, 1);
+    GameObject* cert = In(enemy, "cert", 10, 0);
+    Avatar* hacker = Hacker(100, 1);
+    GameObjectStateHacking* state = StartHack(hacker, cert);
+    ASSERT_NE(state, nullptr);
+    hacker->GetStates().Tick(0.1f);
+    EXPECT_TRUE(hacker->GetStates().Has(GameObjectState::kHacking));
+    // Holding the kit is not enough: the trigger must stay pulled.
+    static_cast<Weapon*>(hacker->GetHeldObject())->StopFiring();
     hacker->GetStates().Tick(0.1f);
     EXPECT_FALSE(hacker->GetStates().Has(GameObjectState::kHacking));
 }

@@ -13,6 +13,7 @@
 #include "knobjects/shared/AncientWeaponRechargeTerminal.h"
 #include "knobjects/shared/Avatar.h"
 #include "knobjects/shared/BFMTerminal.h"
+#include "knobjects/shared/Ball.h"
 #include "knobjects/shared/BallProperties.h"
 #include "knobjects/shared/Building.h"
 #include "knobjects/shared/CaptureTerminal.h"
@@ -141,6 +142,10 @@ protected:
             {"soldier_recharge",
              {{"type", "recharge_terminal"}, {"can_recharge_ancient_avatar_weapons", "true"}}},
             {"flag_ball", {{"type", "ball"}, {"ball_type", "capture_flag"}}},
+            {"unit",
+             {{"type", "monolith_unit"}, {"ball_type", "monolith_unit"}, {"has_source", "true"}}},
+            {"rek", {{"type", "rek"}}},
+            {"hacking_rek", {{"type", "rek"}, {"firemode0_continuous_use", "true"}}},
             {"pilot_ball",
              {{"type", "ball"},
               {"ball_type", "capture_flag"},
@@ -483,6 +488,32 @@ TEST_F(TerminalRulesTest, MainTerminalOffersSquadOrdersToLeadersOnly) {
     EXPECT_EQ(main->GetUseAction(user), 0u);
 }
 
+TEST_F(TerminalRulesTest, MonolithUnitsAreBroughtHomeToTheirOwnBuilding) {
+    Building* tower = Tower(1, 0);
+    Building* other = Tower(2, 0);
+    auto* main = Make<MainTerminal>("main", 10);
+    tower->AddChild(main, 0);
+    GameObject* pedestal = Make<GameObject>("spawn", 11);
+    tower->AddChild(pedestal, 1);
+    auto* unit = Make<Ball>("unit", 30);
+    ASSERT_NE(unit, nullptr);
+    Avatar* ours = Soldier(20, 0);
+    ours->AddChild(unit, Avatar::kBallSlot);
+    ASSERT_EQ(ours->GetCarriedBallType(), 2);
+    EXPECT_EQ(main->GetUseAction(ours), 45u);  // no source: no home
+    unit->SetBallSource(other);
+    EXPECT_EQ(main->GetUseAction(ours), 45u);
+    unit->SetBallSource(tower);
+    EXPECT_EQ(main->GetUseAction(ours), 44u);
+    // A unit taken from an object inside the building belongs to it too.
+    unit->SetBallSource(pedestal);
+    EXPECT_EQ(main->GetUseAction(ours), 44u);
+    ours->RemoveChild(unit);
+    Avatar* theirs = Soldier(21, 1);
+    theirs->AddChild(unit, Avatar::kBallSlot);
+    EXPECT_EQ(main->GetUseAction(theirs), 46u);
+}
+
 TEST_F(TerminalRulesTest, MainTerminalStreamsItsVirusWhileAVirusHackIsOn) {
     GameClock::Instance()->wallSeconds = 1000;
     auto* main = Make<MainTerminal>("main", 10);
@@ -612,6 +643,14 @@ TEST_F(TerminalRulesTest, ZureCradleTellsSoldiersWhoseItIs) {
     EXPECT_EQ(cradle->GetUseAction(Soldier(21, 1)), 120u);
     EXPECT_EQ(cradle->GetUseAction(Soldier(22, 1, {6.0f, 0.0f, 0.0f})), 0u);
     // While it is captured the capture terminal answers.
+    // A soldier of another empire is told off unless its kit is in its
+    // hacking mode; then the capture terminal's own prompt shows.
+    Avatar* intruder = Soldier(24, 1);
+    intruder->SetHeldObject(Make<GameObject>("rek", 40));
+    EXPECT_EQ(cradle->GetUseAction(intruder), 120u);
+    intruder->SetHeldObject(Make<GameObject>("hacking_rek", 41));
+    EXPECT_EQ(cradle->GetUseAction(intruder), cradle->CaptureTerminal::GetUseAction(intruder));
+    EXPECT_NE(cradle->GetUseAction(intruder), 120u);
     cradle->SetCapturingEmpire(1, 60000, 0, false);
     EXPECT_EQ(cradle->GetUseAction(Soldier(23, 1)), 82u);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/BitStream.h"
+#include "knobjects/shared/Ammunition.h"
 #include "knobjects/shared/Avatar.h"
 #include "knobjects/shared/Building.h"
 #include "knobjects/shared/BuildingManager.h"
@@ -18,6 +19,7 @@
 #include "knobjects/shared/VehicleMessages.h"
 #include "knobjects/shared/VehicleProperties.h"
 #include "knobjects/shared/VehicleWeaponMountPoint.h"
+#include "knobjects/shared/Weapon.h"
 #include "knobjects/shared/support/ObjectTestFixture.h"
 
 namespace vehiclerules_test {
@@ -118,6 +120,28 @@ protected:
               {"hasattachedmountzones", "true"}}},
             {"soldier", {{"type", "avatar"}}},
             {"cannon", {{"type", "weapon"}}},
+            {"loaded_cannon",
+             {{"type", "weapon"},
+              {"firemode0_ammo_types", "ammo_box"},
+              {"firemode0_ammo_max", "40"},
+              {"firemode1_ammo_types", "ammo_box"},
+              {"firemode1_ammo_max", "12"}}},
+            {"gunboat",
+             {{"type", "vehicle"},
+              {"mountpoint1_name", "driver"},
+              {"mountpoint1_isdriver", "true"},
+              {"weaponpoint1_name", "bow"},
+              {"weapon1", "loaded_cannon"}}},
+            {"switchblade",
+             {{"type", "vehicle"},
+              {"canvehiclebedeployed", "true"},
+              {"weaponpoint1_name", "launcher"},
+              {"weapon1", "loaded_cannon"}}},
+            {"gun_frame",
+             {{"type", "framevehicle"},
+              {"mountpoint1_name", "pilot"},
+              {"mountpoint1_isdriver", "true"},
+              {"weaponpoint1_name", "arm"}}},
             {"pad", {{"type", "generic"}}},
             {"ammo_box", {{"type", "ammunition"}}},
             {"flag", {{"type", "ball"}, {"ball_type", "capture_flag"}}},
@@ -275,6 +299,17 @@ TEST_F(VehicleRulesTest, CapturedOrUnpoweredBuildingKeepsItsVehiclesShut) {
     bunker->SetPowerState(0);
     EXPECT_EQ(MountReason(buggy, soldier), Vehicle::kMountAllowed);
     manager.RemoveObjectObserver(buggy, bunker, Building_PowerStateChanged);
+
+    // Standing in the building, the vehicle follows its notices by itself;
+    // once it has left, they no longer reach it.
+    bunker->AddChild(buggy, 0);
+    bunker->SetPowerState(1);
+    EXPECT_EQ(buggy->GetDisableReasons().count(Vehicle::kDisabledByPower), 1u);
+    bunker->SetPowerState(0);
+    EXPECT_EQ(buggy->GetDisableReasons().count(Vehicle::kDisabledByPower), 0u);
+    bunker->RemoveChild(buggy);
+    bunker->SetPowerState(1);
+    EXPECT_EQ(buggy->GetDisableReasons().count(Vehicle::kDisabledByPower), 0u);
 }
 
 TEST_F(VehicleRulesTest, FrameMountsOnlyWhenReadyUnlessTheZoneAllowsIt) {
@@ -396,6 +431,60 @@ TEST_F(VehicleRulesTest, DefaultGunsGoToTheirMountPointsOrAfterTheSeats) {
     EXPECT_EQ(logs.log->CountContaining("Tried to add gun object no_gun to wreck and failed!"), 1);
     EXPECT_EQ(logs.log->CountContaining("Tried to add equip object no_pad to wreck and failed!"),
               1);
+}
+
+TEST_F(VehicleRulesTest, DefaultGunsComeLoadedEvenWhenWeaponsMakeNoAmmunition) {
+    const bool standardAmmo = gCreateStandardAmmo;
+    for (const bool weaponsLoadThemselves : {false, true}) {
+        gCreateStandardAmmo = weaponsLoadThemselves;
+        Vehicle* gunboat = Make("gunboat", weaponsLoadThemselves ? 11 : 10);
+        ASSERT_NE(gunboat, nullptr);
+        gunboat->Initialize();
+        auto* gun = static_cast<Weapon*>(gunboat->GetChildAt(1));
+        ASSERT_NE(gun, nullptr);
+        ASSERT_TRUE(gun->IsKindOf(Weapon::kTypeId));
+        // One box per mode, full, and never a second one.
+        ASSERT_NE(gun->GetAmmoBox(0), nullptr);
+        ASSERT_NE(gun->GetAmmoBox(1), nullptr);
+        EXPECT_EQ(gun->GetAmmoBox(0)->GetQuantity(), 40);
+        EXPECT_EQ(gun->GetAmmoBox(1)->GetQuantity(), 12);
+        EXPECT_EQ(gun->GetChildCount(), 2u) << weaponsLoadThemselves;
+    }
+    gCreateStandardAmmo = standardAmmo;
+}
+
+TEST_F(VehicleRulesTest, SwitchbladeWeaponsFollowItsDeployState) {
+    Vehicle* switchblade = Make("switchblade", 10);
+    Vehicle* gunboat = Make("gunboat", 11);
+    ASSERT_TRUE(switchblade && gunboat);
+    switchblade->Initialize();
+    gunboat->Initialize();
+    auto* launcher = static_cast<Weapon*>(switchblade->GetChildAt(0));
+    auto* bow = static_cast<Weapon*>(gunboat->GetChildAt(1));
+    ASSERT_TRUE(launcher && bow);
+    switchblade->SetDeployState(Vehicle::kDeployed);
+    EXPECT_EQ(launcher->GetFireMode(), 1u);
+    switchblade->SetDeployState(0);
+    EXPECT_EQ(launcher->GetFireMode(), 0u);
+    // Other vehicles leave their weapons' modes alone.
+    gunboat->SetDeployState(Vehicle::kDeployed);
+    EXPECT_EQ(bow->GetFireMode(), 0u);
+}
+
+TEST_F(VehicleRulesTest, FrameNeedsRepairWhileAnArmWeaponHasFlaggedDamage) {
+    auto* frame = Make<FrameVehicle>("gun_frame", 10);
+    auto* arm = Make<Weapon>("cannon", 11);
+    ASSERT_TRUE(frame && arm);
+    frame->AddChild(arm, 1);
+    ASSERT_EQ(frame->GetWeaponMountPoint(1)->GetWeapon(), arm);
+    EXPECT_FALSE(frame->NeedsRepair());
+    arm->SetComponentDamage(3, 10, 0.5f, false);
+    EXPECT_FALSE(frame->NeedsRepair());
+    arm->SetComponentDamage(3, 10, 0.5f, true);
+    EXPECT_TRUE(frame->NeedsRepair());
+    EXPECT_TRUE(frame->NeedsRepairToo());
+    arm->ClearComponentDamage(3);
+    EXPECT_FALSE(frame->NeedsRepair());
 }
 
 TEST_F(VehicleRulesTest, NearestMountZoneInReach) {
