@@ -124,3 +124,29 @@ void ComponentDamageTable::Read(BitStream& stream) {
         mEntries[entry.component] = entry.damage;
     }
 }
+
+// --- a table that may not exist yet --------------------------------------------------------
+
+ComponentDamageTable& OptionalComponentDamage::Ensure() {
+    if (mTable == nullptr) {
+        mTable = std::make_unique<ComponentDamageTable>();
+    }
+    return *mTable;
+}
+
+bool OptionalComponentDamage::Get(int32_t component, uint16_t& value, float& factor,
+                                  bool& flag) const {
+    if (!Exists()) {
+        value = 0;
+        factor = 1.0f;
+        flag = false;
+        return false;
+    }
+    return mTable->Get(component, value, factor, flag);
+}
+
+void OptionalComponentDamage::CollectComponents(std::set<int32_t>& components) const {
+    if (Exists()) {
+        mTable->CollectComponents(components);
+    }
+}

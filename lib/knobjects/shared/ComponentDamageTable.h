@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 
 class BitStream;
@@ -56,6 +57,35 @@ public:
 
 private:
     Entries mEntries;
+};
+
+// A table that exists only from some moment on (a weapon's first damaged
+// component, a battle frame's completion).  Every read answers as an empty
+// table while there is none.
+class OptionalComponentDamage {
+public:
+    bool Exists() const { return mTable != nullptr; }
+    ComponentDamageTable* GetTable() const { return mTable.get(); }
+    // The table, made empty first when there is none.
+    ComponentDamageTable& Ensure();
+    void Replace(std::unique_ptr<ComponentDamageTable> table) { mTable = std::move(table); }
+    void Drop() { mTable.reset(); }
+
+    bool Contains(int32_t component) const { return Exists() && mTable->Contains(component); }
+    bool HasEntries() const { return Exists() && mTable->HasEntries(); }
+    bool AnyFlagged() const { return Exists() && mTable->AnyFlagged(); }
+    bool Get(int32_t component, uint16_t& value, float& factor, bool& flag) const;
+    float GetFactor(int32_t component) const {
+        return Exists() ? mTable->GetFactor(component) : 1.0f;
+    }
+    float Scale(float x, int32_t component) const { return x * GetFactor(component); }
+    int32_t ScaleInteger(int32_t n, int32_t component) const {
+        return Exists() ? mTable->ScaleInteger(n, component) : n;
+    }
+    void CollectComponents(std::set<int32_t>& components) const;
+
+private:
+    std::unique_ptr<ComponentDamageTable> mTable;
 };
 
 // The name the object model's services use for the same table.

@@ -1,7 +1,6 @@
 #include "knobjects/shared/FrameVehicle.h"
 
 #include <cstring>
-#include <new>
 #include <string>
 
 #include "knobjects/shared/BallProperties.h"
@@ -26,8 +25,8 @@ bool FrameVehicle::IsKindOf(uint32_t typeId) const {
 bool FrameVehicle::PostCreate() {
     const bool answer = Vehicle::PostCreate();
     AssignFrameFlag(kFrameHasFlightPack, TestPropertyFlag(VehicleProperties::kHasFlightPack));
-    mComponentDamage.reset(new (std::nothrow) ComponentDamageTable());
-    return mComponentDamage != nullptr && answer;
+    mComponentDamage.Ensure();
+    return answer;
 }
 
 void FrameVehicle::ResolveProperties() {

@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "knobjects/shared/ComponentDamageTable.h"
 #include "knobjects/shared/Vehicle.h"
 
-class ComponentDamageTable;
 class FrameVehicleProperties;
 
 // A battle frame: a vehicle with a shield, frame flags (ready, flight pack
@@ -78,5 +78,5 @@ private:
     FrameVehicleProperties* mFrameProperties;
     uint32_t mShield;
     int32_t mAutorunState = 0;
-    std::unique_ptr<ComponentDamageTable> mComponentDamage;
+    OptionalComponentDamage mComponentDamage;
 };

@@ -25,54 +25,50 @@ bool FrameVehicle::AcceptsComponentDamage(int32_t component) const {
 
 void FrameVehicle::SetComponentDamage(int32_t component, uint16_t value, float modifier,
                                       bool flag) {
-    if (mComponentDamage == nullptr) {
+    ComponentDamageTable* table = mComponentDamage.GetTable();
+    if (table == nullptr) {
         return;
     }
-    mComponentDamage->Set(component, value, modifier, flag);
-    AssignFrameFlag(kFrameComponentFlagged, mComponentDamage->AnyFlagged());
+    table->Set(component, value, modifier, flag);
+    AssignFrameFlag(kFrameComponentFlagged, table->AnyFlagged());
     FrameComponentDamageStatusChangedMessage message(this, component);
     Deliver(message);
 }
 
 void FrameVehicle::ClearComponentDamage(int32_t component) {
-    if (mComponentDamage == nullptr) {
+    ComponentDamageTable* table = mComponentDamage.GetTable();
+    if (table == nullptr) {
         return;
     }
-    mComponentDamage->Remove(component);
-    AssignFrameFlag(kFrameComponentFlagged, mComponentDamage->AnyFlagged());
+    table->Remove(component);
+    AssignFrameFlag(kFrameComponentFlagged, table->AnyFlagged());
     FrameComponentDamageStatusChangedMessage message(this, component);
     Deliver(message);
 }
 
 bool FrameVehicle::IsComponentDamaged(int32_t component) const {
-    return mComponentDamage != nullptr && mComponentDamage->Contains(component);
+    return mComponentDamage.Contains(component);
 }
 
 bool FrameVehicle::HasComponentDamage() const {
-    return mComponentDamage != nullptr && mComponentDamage->HasEntries();
+    return mComponentDamage.HasEntries();
 }
 
 bool FrameVehicle::GetComponentDamage(int32_t component, uint16_t& value, float& modifier,
                                       bool& flag) const {
-    if (mComponentDamage == nullptr) {
-        value = 0;
-        modifier = 1.0f;
-        flag = false;
-        return false;
-    }
-    return mComponentDamage->Get(component, value, modifier, flag);
+    return mComponentDamage.Get(component, value, modifier, flag);
 }
 
 float FrameVehicle::GetModifier(int32_t component) const {
-    return mComponentDamage != nullptr ? mComponentDamage->GetFactor(component) : 1.0f;
+    return mComponentDamage.GetFactor(component);
 }
 
 float FrameVehicle::ScaleByComponent(float value, int32_t component) const {
-    return mComponentDamage != nullptr ? mComponentDamage->Scale(value, component) : value;
+    return mComponentDamage.Scale(value, component);
 }
 
 int32_t FrameVehicle::ScaleAndTruncateByComponent(int32_t value, int32_t component) const {
-    return mComponentDamage != nullptr ? mComponentDamage->ScaleInteger(value, component) : value;
+    return mComponentDamage.ScaleInteger(value, component);
 }
 
 bool FrameVehicle::NeedsRepair() const {
@@ -108,8 +104,8 @@ void FrameVehicle::WriteStateToStream(BitStream& stream, bool detailed) {
             FractionToByte(maxShield > 0.0f ? static_cast<float>(mShield) / maxShield : 0.0f), 8);
     }
     if (withDamage) {
-        if (mComponentDamage != nullptr) {
-            mComponentDamage->Write(stream);
+        if (const ComponentDamageTable* table = mComponentDamage.GetTable()) {
+            table->Write(stream);
         } else {
             stream.WriteUInt32(0, 16);
         }
@@ -133,9 +129,7 @@ void FrameVehicle::ReadStateFromStream(BitStream& stream, bool detailed, bool ha
     using namespace framevehiclestream_detail;
     GameObject::ReadStateFromStream(stream, detailed, hasParent);
     std::set<int32_t> changed;
-    if (mComponentDamage != nullptr) {
-        mComponentDamage->CollectComponents(changed);
-    }
+    mComponentDamage.CollectComponents(changed);
     const bool withDamage = detailed || !hasParent;
     if (detailed) {
         SetHealth(static_cast<float>(stream.ReadUInt32(16)));
@@ -149,10 +143,12 @@ void FrameVehicle::ReadStateFromStream(BitStream& stream, bool detailed, bool ha
     }
     if (withDamage) {
         // The stream lists every damaged component: read into an empty table.
-        mComponentDamage = std::make_unique<ComponentDamageTable>();
-        mComponentDamage->Read(stream);
-        AssignFrameFlag(kFrameComponentFlagged, mComponentDamage->AnyFlagged());
-        mComponentDamage->CollectComponents(changed);
+        // A short stream throws before the table is swapped in.
+        auto table = std::make_unique<ComponentDamageTable>();
+        table->Read(stream);
+        table->CollectComponents(changed);
+        mComponentDamage.Replace(std::move(table));
+        AssignFrameFlag(kFrameComponentFlagged, mComponentDamage.AnyFlagged());
     }
     for (int32_t component : changed) {
         FrameComponentDamageStatusChangedMessage message(this, component);

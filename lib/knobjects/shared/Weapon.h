@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "core/StringRef.h"
+#include "knobjects/shared/ComponentDamageTable.h"
 #include "knobjects/shared/GameObjectMessage.h"
 #include "knobjects/shared/InventoryObject.h"
 
 class Ammunition;
 class Avatar;
-class ComponentDamageTable;
 class ProjectileProperties;
 class WeaponFireMode;
 class WeaponProperties;
@@ -165,7 +165,9 @@ public:
     uint32_t GetTriggerTime() const { return mTriggerTime; }
     uint32_t GetPreviousShotTime() const { return mPreviousShotTime; }
     GameObject* GetGuidedProjectile() const { return mGuidedProjectile; }
-    const ComponentDamageTable* GetComponentDamageTable() const { return mComponentDamage.get(); }
+    const ComponentDamageTable* GetComponentDamageTable() const {
+        return mComponentDamage.GetTable();
+    }
     bool IsFiring() const { return TestState(kStateFiring); }
     bool IsEnabled() const { return TestState(kStateEnabled); }
 
@@ -350,5 +352,5 @@ private:
     GameObject* mGuidedProjectile = nullptr;
     uint32_t mBurstShots = 0;
     uint32_t mPreviousShotTime = 0;
-    std::unique_ptr<ComponentDamageTable> mComponentDamage;
+    OptionalComponentDamage mComponentDamage;
 };

@@ -17,34 +17,28 @@ constexpr uint32_t kProjectileTypeId = 59;
 // --- damaged components --------------------------------------------------------------
 
 float Weapon::GetModifier(int32_t component) const {
-    return mComponentDamage != nullptr ? mComponentDamage->GetFactor(component) : 1.0f;
+    return mComponentDamage.GetFactor(component);
 }
 
 bool Weapon::IsComponentDamaged(int32_t component) const {
-    return mComponentDamage != nullptr && mComponentDamage->Contains(component);
+    return mComponentDamage.Contains(component);
 }
 
 bool Weapon::HasComponentDamage() const {
-    return mComponentDamage != nullptr && mComponentDamage->HasEntries();
+    return mComponentDamage.HasEntries();
 }
 
 bool Weapon::HasFlaggedComponentDamage() const {
-    return mComponentDamage != nullptr && mComponentDamage->AnyFlagged();
+    return mComponentDamage.AnyFlagged();
 }
 
 bool Weapon::GetComponentDamage(int32_t component, uint16_t& value, float& modifier,
                                 bool& flag) const {
-    if (mComponentDamage == nullptr) {
-        value = 0;
-        modifier = 1.0f;
-        flag = false;
-        return false;
-    }
-    return mComponentDamage->Get(component, value, modifier, flag);
+    return mComponentDamage.Get(component, value, modifier, flag);
 }
 
 int32_t Weapon::ScaleAndTruncateByComponent(int32_t value, int32_t component) const {
-    return mComponentDamage != nullptr ? mComponentDamage->ScaleInteger(value, component) : value;
+    return mComponentDamage.ScaleInteger(value, component);
 }
 
 void Weapon::OnComponentChanged(int32_t component) {
@@ -59,18 +53,15 @@ void Weapon::OnComponentChanged(int32_t component) {
 }
 
 void Weapon::SetComponentDamage(int32_t component, uint16_t value, float modifier, bool flag) {
-    if (mComponentDamage == nullptr) {
-        mComponentDamage = std::make_unique<ComponentDamageTable>();
-    }
-    mComponentDamage->Set(component, value, modifier, flag);
+    mComponentDamage.Ensure().Set(component, value, modifier, flag);
     OnComponentChanged(component);
 }
 
 void Weapon::ClearComponentDamage(int32_t component) {
-    if (mComponentDamage == nullptr) {
+    if (!mComponentDamage.Exists()) {
         return;
     }
-    mComponentDamage->Remove(component);
+    mComponentDamage.GetTable()->Remove(component);
     OnComponentChanged(component);
 }
 
@@ -86,7 +77,7 @@ void Weapon::WriteStateToStream(BitStream& stream, bool detailed) {
     if (HasComponentDamageTable()) {
         if (HasComponentDamage()) {
             stream.WriteUInt32(1, 1);
-            mComponentDamage->Write(stream);
+            mComponentDamage.GetTable()->Write(stream);
         } else {
             stream.WriteUInt32(0, 1);
         }
@@ -123,21 +114,17 @@ void Weapon::ReadStateFromStream(BitStream& stream, bool detailed, bool hasParen
         return;
     }
     std::set<int32_t> components;
-    if (mComponentDamage != nullptr) {
-        mComponentDamage->CollectComponents(components);
-    }
+    mComponentDamage.CollectComponents(components);
     if (stream.ReadUInt32(1) != 0) {
         // The stream carries the whole set: read it into a fresh table, so that
         // repaired components leave and a short stream changes nothing.
         auto table = std::make_unique<ComponentDamageTable>();
         table->Read(stream);
-        mComponentDamage = std::move(table);
+        mComponentDamage.Replace(std::move(table));
     } else {
-        mComponentDamage.reset();
+        mComponentDamage.Drop();
     }
-    if (mComponentDamage != nullptr) {
-        mComponentDamage->CollectComponents(components);
-    }
+    mComponentDamage.CollectComponents(components);
     for (int32_t component : components) {
         OnComponentChanged(component);
     }

@@ -231,6 +231,14 @@ TEST_F(VehicleRulesTest, MountRulesGiveTheFirstFailingReason) {
     EXPECT_EQ(MountReason(buggy, Soldier(28, 0), 2), Vehicle::kMountVehicleBlocked);
 }
 
+TEST(VehicleSkillMask, EachSingleSkillHasItsReasonAndMixesShareOne) {
+    const std::pair<uint32_t, int32_t> rows[] = {{1, 23}, {2, 24},  {4, 25},          {8, 26},
+                                                 {3, 27}, {16, 27}, {0xFFFFFFFFu, 27}};
+    for (const auto& [mask, reason] : rows) {
+        EXPECT_EQ(Vehicle::SkillMaskReason(mask), reason) << mask;
+    }
+}
+
 TEST_F(VehicleRulesTest, NeutralVehicleTakesAnyoneButPrivilegedMustMatch) {
     Vehicle* buggy = Make("buggy", 10);
     ASSERT_NE(buggy, nullptr);
@@ -356,6 +364,17 @@ TEST_F(VehicleRulesTest, FrameStateCarriesShieldFlagsAndDamagedComponents) {
     // Components 4 and 9 changed: one notice each besides the two of the setter.
     EXPECT_EQ(manager.ClientOf(target)->Count(FrameVehicle_ComponentDamageChanged), 3);
     EXPECT_EQ(FrameVehicle::FractionToByte(1.0f / 10000.0f), 3);
+
+    // A stream cut inside the damage list keeps the damage already known.
+    source->ClearComponentDamage(9);
+    source->SetComponentDamage(2, 7, 0.25f, false);
+    BitStream whole(1024);
+    source->WriteStateToStream(whole, false);
+    // The last 16 bits are the frame flags; cut 40 bits into the one entry.
+    BitStream cut(whole.GetData(), (whole.GetWritePosition() - 16 - 40) / 8);
+    EXPECT_THROW(target->ReadStateFromStream(cut, false, false), BitStream::EBufferUnderflow);
+    EXPECT_TRUE(target->IsComponentDamaged(9));
+    EXPECT_FALSE(target->IsComponentDamaged(2));
 }
 
 TEST_F(VehicleRulesTest, SingleSeatVehicleTurnsNeutralWhenItsGunnerLeaves) {
