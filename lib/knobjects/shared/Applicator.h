@@ -21,7 +21,7 @@ public:
     // holder is hurt.
     bool CanUse(GameObject* target, std::string& reason) const override;
     // heal_ammo_required in fire mode 0, else self_heal_ammo_required.
-    int32_t GetAmmoPerShot(int32_t mode) const override;
+    int32_t GetAmmoPerShot(int32_t mode = -1) const override;
 
     ApplicatorProperties* GetApplicatorProperties() const { return mApplicatorProperties; }
 

@@ -23,9 +23,12 @@ bool NTUSiphon::CanUse(GameObject* target, std::string& reason) const {
     if (GetFireMode() != 1) {
         return true;
     }
-    const GameObject* holder = GetController();
-    if (holder != nullptr && !holder->TestFlag(GameObject::kFlag12) && GetManager() != nullptr &&
-        GetManager()->IsCombatAllowed()) {
+    // The weapon's own rule without its works-anywhere exemption: the same
+    // controlling object and the same combat flag as the weapon consults.
+    const GameObject* holder = const_cast<NTUSiphon*>(this)->GetRootController();
+    GameObjectManager* manager = GetManager() != nullptr ? GetManager() : gGameObjectManager;
+    const bool combat = manager == nullptr || manager->IsCombatAllowed();
+    if (holder != nullptr && !holder->TestFlag(GameObject::kFlag12) && combat) {
         return true;
     }
     reason = "@nouse_nopvp";

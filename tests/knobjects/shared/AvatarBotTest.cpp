@@ -6,6 +6,7 @@
 #include "core/CRandom.h"
 #include "knobjects/shared/AvatarBot.h"
 #include "knobjects/shared/GameObjectStates.h"
+#include "knobjects/shared/Weapon.h"
 #include "knobjects/shared/support/ObjectTestFixture.h"
 
 namespace objtest {
@@ -72,6 +73,26 @@ TEST_F(AvatarBotTest, ResetKeepsOnlyTheLastScratchValue) {
     EXPECT_EQ(bot->GetAiRotation().w, 1.0f);
     EXPECT_EQ(bot->GetAiVector(), (std::array<float, 3>{0.0f, 0.0f, 0.0f}));
     EXPECT_EQ(bot->GetAiValue(), 77u);
+}
+
+TEST_F(AvatarBotTest, BotStartsAndStopsOnlyTheWeaponItHolds) {
+    AvatarBot* bot = MakeBot("bot", {}, 5);
+    ASSERT_NE(bot, nullptr);
+    manager.AddRecords({{"rifle", {{"type", "weapon"}}}, {"spare", {{"type", "weapon"}}}});
+    auto* rifle = static_cast<Weapon*>(manager.Create("rifle", 6));
+    auto* spare = static_cast<Weapon*>(manager.Create("spare", 7));
+    bot->AddChild(rifle, 0);
+    bot->AddChild(spare, 1);
+    bot->SetWeaponsFiring(true);  // holds nothing yet
+    EXPECT_FALSE(rifle->IsFiring());
+    EXPECT_FALSE(spare->IsFiring());
+
+    bot->SetHeldObject(rifle);
+    bot->SetWeaponsFiring(true);
+    EXPECT_TRUE(rifle->IsFiring());
+    EXPECT_FALSE(spare->IsFiring());
+    bot->SetWeaponsFiring(false);
+    EXPECT_FALSE(rifle->IsFiring());
 }
 
 }  // namespace objtest

@@ -9,6 +9,9 @@
 #include "knobjects/shared/Boomer.h"
 #include "knobjects/shared/BoomerTrigger.h"
 #include "knobjects/shared/FlightVehicle.h"
+#include "knobjects/shared/VehicleAvatarMountPoint.h"
+#include "knobjects/shared/VehicleAvatarMountPointProperties.h"
+#include "knobjects/shared/VehicleMessages.h"
 #include "knobjects/shared/ZureModuleFactory.h"
 #include "knobjects/shared/support/ObjectTestFixture.h"
 
@@ -46,11 +49,11 @@ struct FixedAnswerRow {
 
 TEST_F(CatalogueClassesTest, SmallClassesFixTheirDamageAndStickAnswers) {
     const std::vector<FixedAnswerRow> rows = {
-        {"barrier", 0, 0},    {"generic_teleportation", 0, 0},
-        {"forcedome", 0, 1},  {"forcedomegenerator", 0, 1},
+        {"barrier", 0, 0},   {"generic_teleportation", 0, 0},
+        {"forcedome", 0, 1}, {"forcedomegenerator", 0, 1},
         {"warp_zone", 0, 1}, {"boomer", 1, 1},
-        {"he_mine", 1, 1},    {"motion_alarm_sensor_dest", 1, 1},
-        {"shifter", 1, 0},    {"door", 0, 0},
+        {"he_mine", 1, 1},   {"motion_alarm_sensor_dest", 1, 1},
+        {"shifter", 1, 0},   {"door", 0, 0},
     };
     uint16_t guid = 40;
     for (const FixedAnswerRow& row : rows) {
@@ -127,6 +130,65 @@ TEST_F(CatalogueClassesTest, FlightStatusIsAnnouncedOnceAChangeAndTravelsInTheSt
     auto* copy = static_cast<FlightVehicle*>(manager.Create("glider", 6));
     copy->ReadStateFromStream(stream, false, false);
     EXPECT_EQ(copy->GetFlightStatus(), 7);
+}
+
+TEST_F(CatalogueClassesTest, FlightStatusNoticeCarriesThePreviousAndTheNewStatus) {
+    manager.AddRecord("glider", {{"type", "flightvehicle"}, {"maxhealth", "500"}});
+    auto* glider = static_cast<FlightVehicle*>(manager.Create("glider", 5));
+    ASSERT_NE(glider, nullptr);
+    std::vector<std::pair<int32_t, int32_t>> changes;
+    Client(glider)->onNotice = [&changes](GameObjectMessage* message) {
+        if (message->mCode == Vehicle_FlightStatusChanged) {
+            const auto* change = static_cast<VehicleFlightStatusChangedMessage*>(message);
+            changes.emplace_back(change->mFrom, change->mTo);
+        }
+    };
+    glider->SetFlightStatus(7);
+    glider->SetFlightStatus(0);
+    const std::vector<std::pair<int32_t, int32_t>> expected = {{0, 7}, {7, 0}};
+    EXPECT_EQ(changes, expected);
+}
+
+// A flying vehicle asks a carried ball for its air flags: piloting in a
+// driver seat, entering in any other.
+TEST_F(CatalogueClassesTest, FlyingSeatsFollowTheBallsAirFlags) {
+    manager.AddRecords({{"glider", {{"type", "flightvehicle"}, {"maxhealth", "500"}}},
+                        {"pilot_ball", {{"type", "ball"}, {"carrier_can_pilot_air", "true"}}},
+                        {"rider_ball", {{"type", "ball"}, {"carrier_can_enter_air", "true"}}},
+                        {"ground_ball",
+                         {{"type", "ball"},
+                          {"carrier_can_pilot_ground", "true"},
+                          {"carrier_can_enter_ground", "true"}}}});
+    auto* glider = static_cast<FlightVehicle*>(manager.Create("glider", 5));
+    ASSERT_NE(glider, nullptr);
+    VehicleAvatarMountPointProperties driverRecord;
+    driverRecord.seatFlags |= 1u << VehicleAvatarMountPointProperties::kIsDriver;
+    VehicleAvatarMountPointProperties passengerRecord;
+    const VehicleAvatarMountPoint driver(&driverRecord);
+    const VehicleAvatarMountPoint passenger(&passengerRecord);
+    GameObject* pilotBall = manager.Create("pilot_ball", 6);
+    GameObject* riderBall = manager.Create("rider_ball", 7);
+    GameObject* groundBall = manager.Create("ground_ball", 8);
+    GameObject* plain = manager.Create("a", 9);
+
+    struct Case {
+        const GameObject* carried;
+        const VehicleAvatarMountPoint* seat;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {nullptr, &driver, true},     {nullptr, &passenger, true},
+        {pilotBall, &driver, true},   {pilotBall, &passenger, false},
+        {riderBall, &driver, false},  {riderBall, &passenger, true},
+        {groundBall, &driver, false}, {groundBall, &passenger, false},
+        {plain, &passenger, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(
+            std::string(c.carried != nullptr ? c.carried->GetClassName().c_str() : "nothing") +
+            (c.seat == &driver ? " driving" : " riding"));
+        EXPECT_EQ(glider->CanCarryInSeat(c.carried, c.seat), c.allowed);
+    }
 }
 
 }  // namespace objtest

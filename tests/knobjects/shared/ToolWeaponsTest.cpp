@@ -1,17 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/BitStream.h"
 #include "knobjects/shared/Applicator.h"
+#include "knobjects/shared/ApplicatorProperties.h"
 #include "knobjects/shared/ArmorSiphon.h"
 #include "knobjects/shared/Avatar.h"
 #include "knobjects/shared/Bank.h"
+#include "knobjects/shared/Building.h"
+#include "knobjects/shared/CertificationTable.h"
 #include "knobjects/shared/HandGrenade.h"
 #include "knobjects/shared/InventoryObjectProperties.h"
 #include "knobjects/shared/NTUSiphon.h"
 #include "knobjects/shared/NanoDispenser.h"
 #include "knobjects/shared/RemoteElectronicsKit.h"
+#include "knobjects/shared/UplinkDevice.h"
 #include "knobjects/shared/Vehicle.h"
 #include "knobjects/shared/support/ObjectTestFixture.h"
 
@@ -49,10 +54,37 @@ protected:
               {"canberepairedbynanodispenser", "1"}}},
             {"siphon",
              {{"type", "ntu_siphon"}, {"firemode0_ammo_max", "10"}, {"firemode1_ammo_max", "10"}}},
+            {"one_mode_siphon", {{"type", "ntu_siphon"}, {"firemode0_ammo_max", "10"}}},
             {"armor_siphon", {{"type", "armor_siphon"}}},
             {"rek", {{"type", "rek"}, {"firemode0_ammo_max", "1"}}},
             {"grenade", {{"type", "hand_grenade"}, {"firemode0_ammo_max", "3"}}},
             {"grenade_box", {{"type", "ammunition"}}},
+            {"uplink", {{"type", "uplink_device"}}},
+            {"hack_kit",
+             {{"type", "rek"},
+              {"useradius", "2"},
+              {"firemode0_ammo_max", "1"},
+              {"firemode1_ammo_max", "1"},
+              {"firemode1_continuous_use", "true"}}},
+            {"virus_kit", {{"type", "rek"}, {"alternate_weapon_type", "true"}}},
+            {"tower", {{"type", "building"}, {"basetype", "tower_a"}}},
+            {"cert_term",
+             {{"type", "cert_terminal"},
+              {"hackable", "true"},
+              {"useradius", "20"},
+              {"radius", "1"}}},
+            {"main_term", {{"type", "main_terminal"}, {"hackable", "true"}}},
+            {"enemy_buggy",
+             {{"type", "vehicle"},
+              {"maxhealth", "100"},
+              {"hackable", "true"},
+              {"useradius", "20"},
+              {"radius", "1"}}},
+            {"ncmmed", {{"type", "armor"}, {"armortype", "med_armor"}}},
+            {"repairable",
+             {{"type", "generic"}, {"radius", "1"}, {"canberepairedbynanodispenser", "1"}}},
+            {"buggy",
+             {{"type", "vehicle"}, {"maxhealth", "100"}, {"canberepairedbynanodispenser", "1"}}},
         });
         holder = static_cast<Avatar*>(manager.Create("soldier", 1));
         holder->SetEmpire(1);
@@ -210,6 +242,206 @@ TEST_F(ToolWeaponsTest, GrenadeStackShowsTheRoundsOfItsBox) {
     grenade->AddChild(box, 0);
     box->SetQuantity(3);
     EXPECT_EQ(grenade->GetShownQuantity(), 3);
+}
+
+// Every tool asks the weapon first: a destroyed tool is refused whatever its
+// own rule would say, with the weapon's reason.
+TEST_F(ToolWeaponsTest, EveryToolTakesTheWeaponsRefusalAsFinal) {
+    struct Case {
+        const char* type;
+        uint32_t fireMode;
+    };
+    const Case cases[] = {
+        {"medapp", 0}, {"siphon", 0}, {"siphon", 1}, {"rek", 0}, {"uplink", 0},
+    };
+    uint16_t guid = 10;
+    uint32_t slot = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " mode " + std::to_string(c.fireMode));
+        auto* tool = Carry<Weapon>(c.type, guid++, slot++);
+        tool->SetFireMode(c.fireMode);
+        reason.clear();
+        ASSERT_TRUE(tool->CanUse(nullptr, reason));
+        tool->SetComponentDamage(Weapon::kComponentDestroyed, 1, 0.0f, false);
+        EXPECT_FALSE(tool->CanUse(nullptr, reason));
+        EXPECT_EQ(reason, "@nouse_weapondestroyed");
+    }
+    // Healing oneself is refused too, though the holder is hurt.
+    auto* applicator = Carry<Applicator>("medapp", guid++, slot++);
+    applicator->SetFireMode(1);
+    holder->SetHealth(50.0f);
+    ASSERT_TRUE(applicator->CanUse(nullptr, reason));
+    applicator->SetComponentDamage(Weapon::kComponentOffline, 1, 0.0f, false);
+    EXPECT_FALSE(applicator->CanUse(nullptr, reason));
+}
+
+TEST_F(ToolWeaponsTest, ApplicatorCostFollowsTheCurrentModeAndItsRecordIsFoundAgain) {
+    auto* applicator = Carry<Applicator>("medapp", 10);
+    EXPECT_EQ(applicator->GetAmmoPerShot(), 4);
+    applicator->SetFireMode(1);
+    EXPECT_EQ(applicator->GetAmmoPerShot(), 9);
+    ApplicatorProperties* record = applicator->GetApplicatorProperties();
+    ASSERT_NE(record, nullptr);
+    applicator->ResolveProperties();
+    EXPECT_EQ(applicator->GetApplicatorProperties(),
+              manager.FindApplicatorProperties(InternName("medapp")));
+    EXPECT_EQ(applicator->GetApplicatorProperties(), record);
+}
+
+TEST_F(ToolWeaponsTest, ArmorToolRepairsItsHolderOnlyWhileItsArmourIsDown) {
+    auto* tool = Carry<Bank>("armor_tool", 10);
+    tool->SetFireMode(1);
+    // No suit: nothing to repair.
+    EXPECT_FALSE(tool->CanUse(nullptr, reason));
+    holder->SetSex(1);
+    holder->SetExosuit(1, 0);
+    ASSERT_NE(holder->GetArmor(), nullptr);
+    holder->SetMaxArmorIntegrity(50.0f);
+    holder->SetArmorIntegrity(50.0f, true);
+    EXPECT_FALSE(tool->CanUse(nullptr, reason));
+    holder->SetArmorIntegrity(20.0f, true);
+    EXPECT_TRUE(tool->CanUse(nullptr, reason));
+    // Someone else's armour is not this mode's business.
+    auto* friendly = static_cast<Avatar*>(manager.Create("soldier", 20));
+    friendly->SetEmpire(1);
+    EXPECT_TRUE(tool->CanUse(friendly, reason));
+    holder->SetArmorIntegrity(50.0f, true);
+    EXPECT_FALSE(tool->CanUse(friendly, reason));
+}
+
+// Targets of the dispenser besides turrets: the record flag, the empire and
+// the privileged flag decide, and an upgrade canister serves only turrets.
+TEST_F(ToolWeaponsTest, NanoDispenserServesOnlyWhatItMayAndUpgradesOnlyTurrets) {
+    auto* nano = Carry<NanoDispenser>("nano", 10);
+    GameObject* plain = manager.Create("a", 20);
+    plain->SetEmpire(1);
+    GameObject* crate = manager.Create("repairable", 21);
+    crate->SetEmpire(1);
+    crate->SetPosition(Vector3d(6.0f, 0.0f, 0.0f));  // use radius + radius
+    EXPECT_FALSE(nano->CanUse(plain, reason));
+    EXPECT_FALSE(nano->CanUse(nullptr, reason));
+    EXPECT_TRUE(nano->CanUse(crate, reason));
+
+    crate->SetPrivileged(true);
+    EXPECT_FALSE(nano->CanUse(crate, reason));
+    holder->SetPrivileged(true);
+    EXPECT_TRUE(nano->CanUse(crate, reason));
+
+    // The same targets with an upgrade canister loaded: only a turret may be
+    // upgraded, so a damaged buggy in reach is refused without a reason.
+    auto* buggy = static_cast<Vehicle*>(manager.Create("buggy", 22));
+    buggy->SetEmpire(1);
+    buggy->SetHealth(50.0f);
+    EXPECT_TRUE(nano->CanUse(buggy, reason));
+    nano->AddChild(manager.Create("upgrade_canister", 11), 0);
+    ASSERT_TRUE(nano->IsSpecialMode());
+    reason = "previous";
+    EXPECT_FALSE(nano->CanUse(buggy, reason));
+    EXPECT_FALSE(nano->CanUse(crate, reason));
+    EXPECT_EQ(reason, "previous");
+}
+
+TEST_F(ToolWeaponsTest, NtuSiphonCapacityShrinksWithItsDamagedTank) {
+    auto* siphon = Carry<NTUSiphon>("siphon", 10);
+    EXPECT_EQ(siphon->GetCapacity(), 10);
+    siphon->SetComponentDamage(14, 1, 0.1f, false);
+    EXPECT_EQ(siphon->GetCapacity(), 10);
+    siphon->SetComponentDamage(NTUSiphon::kCapacityComponent, 1, 0.55f, false);
+    EXPECT_EQ(siphon->GetCapacity(), 5);
+}
+
+TEST_F(ToolWeaponsTest, SiphonNoticesFollowEachChangeAskedToBeTold) {
+    auto* siphon = Carry<NTUSiphon>("siphon", 10);
+    RecordingObserver* client = Client(siphon);
+    client->heard.clear();
+    siphon->SetDraining(true, true);
+    siphon->SetDraining(true, true);  // no change, no notice
+    EXPECT_EQ(client->Count(Siphon_StateChanged), 1);
+    siphon->SetDischarging(true, true);  // also ends draining: one notice
+    EXPECT_EQ(siphon->GetSiphonState(), NTUSiphon::kDischarging);
+    EXPECT_EQ(client->Count(Siphon_StateChanged), 2);
+    siphon->SetDischarging(false, false);
+    EXPECT_EQ(siphon->GetSiphonState(), 0u);
+    EXPECT_EQ(client->Count(Siphon_StateChanged), 2);
+
+    // A weapon of one fire mode does not change mode, so nothing stops.
+    auto* oneMode = Carry<NTUSiphon>("one_mode_siphon", 12, 1);
+    oneMode->SetDraining(true, false);
+    EXPECT_FALSE(oneMode->NextFireMode());
+    EXPECT_TRUE(oneMode->IsDraining());
+}
+
+// The kit in its continuous-use mode, held by the soldier: the hacking rules
+// decide, then the kit's reach (its use radius plus the target's radius).
+TEST_F(ToolWeaponsTest, KitInItsHackingModeAsksTheHackingRulesThenItsReach) {
+    auto* kit = Carry<RemoteElectronicsKit>("hack_kit", 10);
+    holder->SetHeldObject(kit);
+    kit->SetFireMode(1);
+    ASSERT_TRUE(kit->IsSpecialMode());
+    EXPECT_FALSE(kit->CanUse(nullptr, reason));
+
+    auto* tower = static_cast<Building*>(manager.Create("tower", 30));
+    tower->SetEmpire(2);
+    GameObject* terminal = manager.Create("cert_term", 31);
+    terminal->SetEmpire(2);
+    tower->AddChild(terminal, 0);
+    GameObject* buggy = manager.Create("enemy_buggy", 32);
+    buggy->SetEmpire(2);
+    GameObject* ownBuggy = manager.Create("enemy_buggy", 33);
+    ownBuggy->SetEmpire(1);
+
+    struct Case {
+        GameObject* target;
+        int32_t hackingLevel;  // certifications 36, 37, 38 in turn
+        float distance;
+        bool usable;
+        const char* reason;  // "previous": left as it was
+    };
+    const Case cases[] = {
+        {terminal, 0, 1.0f, false, "@TerminalErrorCertification"},
+        {buggy, 1, 1.0f, false, "@GenericErrorCertification"},
+        {ownBuggy, 1, 1.0f, false, "previous"},  // no hack to do
+        {terminal, 1, 3.0f, true, "previous"},   // exactly at the reach
+        {terminal, 1, 3.5f, false, "@TerminalErrorOutOfRange"},
+        {buggy, 2, 3.0f, true, "previous"},
+        {buggy, 2, 3.5f, false, "@GenericErrorOutOfRange"},
+    };
+    const int32_t certifications[] = {36, 37, 38};
+    int32_t level = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.target->GetClassName().c_str()) + " level " +
+                     std::to_string(c.hackingLevel) + " at " + std::to_string(c.distance));
+        while (level < c.hackingLevel) {
+            ASSERT_TRUE(holder->AddCertification(GetCertificationName(certifications[level++])));
+        }
+        c.target->SetPosition(Vector3d(c.distance, 0.0f, 0.0f));
+        reason = "previous";
+        EXPECT_EQ(kit->CanUse(c.target, reason), c.usable);
+        EXPECT_EQ(reason, c.reason);
+    }
+}
+
+TEST_F(ToolWeaponsTest, OnlyAVirusKitTargetsMainTerminalsAndOnlyAPlainKitStreamsItsTarget) {
+    auto* kit = Carry<RemoteElectronicsKit>("hack_kit", 10, 0);
+    auto* virus = Carry<RemoteElectronicsKit>("virus_kit", 11, 1);
+    GameObject* main = manager.Create("main_term", 20);
+    GameObject* cert = manager.Create("cert_term", 21);
+    EXPECT_TRUE(virus->IsSpecialTarget(main));
+    EXPECT_FALSE(virus->IsSpecialTarget(cert));
+    EXPECT_FALSE(virus->IsSpecialTarget(nullptr));
+    EXPECT_FALSE(kit->IsSpecialTarget(main));
+
+    kit->SetHackTargetGuid(0x1234);
+    virus->SetHackTargetGuid(0x1234);
+    BitStream plainStream(64);
+    kit->WriteStateToStream(plainStream, false);
+    BitStream virusStream(64);
+    virus->WriteStateToStream(virusStream, false);
+    EXPECT_EQ(plainStream.GetWritePosition(), virusStream.GetWritePosition() + 16);
+    auto* copy = static_cast<RemoteElectronicsKit*>(manager.Create("virus_kit", 12));
+    copy->ReadStateFromStream(virusStream, false, true);
+    EXPECT_EQ(virusStream.GetReadPosition(), virusStream.GetWritePosition());
+    EXPECT_EQ(copy->GetHackTargetGuid(), 0);
 }
 
 }  // namespace objtest
