@@ -384,6 +384,11 @@ GameObject* Vehicle::GetSeatOccupant(int32_t n) const {
     return seat != nullptr ? seat->mOccupant : nullptr;
 }
 
+VehicleCargoMountPointProperties* Vehicle::GetCargoMountProperties(int32_t n) const {
+    VehicleCargoMountPoint* mount = GetCargoMount(n);
+    return mount != nullptr ? mount->mProperties : nullptr;
+}
+
 VehicleAvatarMountPoint* Vehicle::FindMountPointByName(const char* text) const {
     for (VehicleAvatarMountPoint* seat : mSeats) {
         if (seat != nullptr && vehicle_detail::NameStartsWith(seat->GetName(), text)) {

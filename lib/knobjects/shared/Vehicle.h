@@ -13,6 +13,7 @@ class VehicleProperties;
 class VehicleAvatarMountPoint;
 class VehicleWeaponMountPoint;
 class VehicleCargoMountPoint;
+class VehicleCargoMountPointProperties;
 class VehicleEquipmentMountPoint;
 class VehicleMountZone;
 class VehicleCargoMountZone;
@@ -190,7 +191,7 @@ public:
     // Depth first over the children and those of child vehicles.
     bool HasChildOfKind(uint32_t typeId, bool includeFlagged) const;
     // A manned turret whose first mounted weapon is one of the named turret
-    // weapons.
+    // weapons (IsNamedTurretWeapon: the two combination guns).
     bool IsPhalanxTurret() const;
     // Whether the slot lies in the trunk grid (first slot up to first +
     // width x height, the end excluded).
@@ -204,7 +205,7 @@ public:
     // --- mount zones in the world --------------------------------------------------
     // The nearest zone in reach of the point (any zone with ignoreRadius);
     // null when none.  The distance and the zone's world position are given
-    // back.
+    // back; without a zone the position is the vehicle's own.
     VehicleMountZone* FindNearestMountZone(const Vector3d& point, bool freeOnly, float& distance,
                                            Vector3d* position, bool ignoreRadius) const;
     // The same over the zones that reach the seat of the id.
@@ -247,6 +248,8 @@ public:
     VehicleCargoMountPoint* GetCargoMountOfChild(const GameObject* child) const;
     VehicleEquipmentMountPoint* GetEquipmentMountOfChild(const GameObject* child) const;
     GameObject* GetSeatOccupant(int32_t n) const;
+    // The record of cargo mount point n; null when there is none.
+    VehicleCargoMountPointProperties* GetCargoMountProperties(int32_t n) const;
     VehicleAvatarMountPoint* FindMountPointByName(const char* text) const;
     VehicleCargoMountPoint* FindCargoMountByName(const char* text) const;
     VehicleEquipmentMountPoint* FindEquipmentMountByName(const char* text) const;
@@ -317,9 +320,9 @@ public:
     // quarter-turn setting of 4096 or -4096 (other values: unchanged).
     static std::array<int32_t, 3> TurnForCargo(const std::array<int32_t, 3>& angles,
                                                int32_t quarterTurn);
-    // The bonus a vehicle takes when its stream says a bonus applies and it
-    // knows none yet.
-    static float sStreamedHealthBonus;
+    // The maximum-health bonus a vehicle takes when its stream says that a
+    // bonus applies: the game properties' vehicle value, 0 without them.
+    static float GetStreamedHealthBonus();
 
 protected:
     void SetVehicleFlag(uint32_t bit, bool on);

@@ -17,6 +17,7 @@
 #include "knobjects/shared/GameObjectManager.h"
 #include "knobjects/shared/GameObjectMessage.h"
 #include "knobjects/shared/InventoryGrid.h"
+#include "knobjects/shared/TurretWeaponNames.h"
 #include "knobjects/shared/Vehicle.h"
 #include "knobjects/shared/VehicleAvatarMountPoint.h"
 #include "knobjects/shared/VehicleEquipmentMountPoint.h"
@@ -40,18 +41,6 @@ int32_t CarriedKind(const GameObject* object) {
 // The module type a carried zure module holds.
 int32_t ModuleTypeOf(const GameObject& module) {
     return static_cast<const ZureModule&>(module).GetModuleType();
-}
-
-bool IsNamedTurretWeapon(StringRef name) {
-    if (name.c_str() == nullptr) {
-        return false;
-    }
-    for (const char* turret : {"phalanx_sgl_hevgatcan", "phalanx_avcombo", "phalanx_flakcombo"}) {
-        if (strcasecmp(name.c_str(), turret) == 0) {
-            return true;
-        }
-    }
-    return false;
 }
 
 void LogDefaultChildFailure(const char* format, StringRef child, StringRef vehicle) {
@@ -430,7 +419,7 @@ bool Vehicle::IsPhalanxTurret() const {
     }
     for (VehicleWeaponMountPoint* mount : mWeaponMounts) {
         if (mount != nullptr && mount->mWeapon != nullptr) {
-            return vehicleequipment_detail::IsNamedTurretWeapon(mount->mWeapon->GetClassName());
+            return IsNamedTurretWeapon(mount->mWeapon->GetClassName());
         }
     }
     return false;

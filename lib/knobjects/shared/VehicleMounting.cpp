@@ -364,6 +364,9 @@ VehicleMountZone* Vehicle::FindNearestMountZoneFor(const Vector3d& point, bool f
                                                    int32_t mountPointId, float& distance,
                                                    Vector3d* position, bool ignoreRadius) const {
     distance = vehiclemounting_detail::kNoDistance;
+    if (position != nullptr) {
+        *position = GetPosition();  // what a search that finds nothing gives back
+    }
     const GameObject* frame = nullptr;
     if (!ZoneFrame(frame)) {
         return nullptr;
@@ -381,6 +384,9 @@ VehicleCargoMountZone* Vehicle::FindNearestCargoMountZone(const Vector3d& point,
                                                           float& distance, Vector3d* position,
                                                           bool ignoreRadius) const {
     distance = vehiclemounting_detail::kNoDistance;
+    if (position != nullptr) {
+        *position = GetPosition();  // what a search that finds nothing gives back
+    }
     const GameObject* frame = nullptr;
     if (!ZoneFrame(frame)) {
         return nullptr;
@@ -399,6 +405,9 @@ VehicleEquipmentMountZone* Vehicle::FindNearestEquipmentMountZone(const Vector3d
                                                                   Vector3d* position,
                                                                   bool ignoreRadius) const {
     distance = vehiclemounting_detail::kNoDistance;
+    if (position != nullptr) {
+        *position = GetPosition();  // what a search that finds nothing gives back
+    }
     const GameObject* frame = nullptr;
     if (!ZoneFrame(frame)) {
         return nullptr;

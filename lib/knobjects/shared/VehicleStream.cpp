@@ -2,6 +2,8 @@
 #include <cstdint>
 
 #include "core/BitStream.h"
+#include "knobjects/shared/GameProperties.h"
+#include "knobjects/shared/PropertiesManager.h"
 #include "knobjects/shared/StreamTruncation.h"
 #include "knobjects/shared/Vehicle.h"
 #include "knobjects/shared/VehicleProperties.h"
@@ -10,7 +12,11 @@ namespace vehiclestream_detail {
 using namespace stream_truncation;
 }  // namespace vehiclestream_detail
 
-float Vehicle::sStreamedHealthBonus = 0.0f;
+float Vehicle::GetStreamedHealthBonus() {
+    PropertiesManager* properties = PropertiesManager::Instance();
+    const GameProperties* game = properties != nullptr ? properties->GetGameProperties() : nullptr;
+    return game != nullptr ? game->armorBonusPctVehicles : 0.0f;
+}
 
 uint8_t Vehicle::HealthFractionToByte(float fraction) {
     if (!(fraction > 1e-7f)) {
@@ -111,12 +117,8 @@ void Vehicle::WriteStateToStream(BitStream& stream, bool detailed) {
 void Vehicle::ReadStateFromStream(BitStream& stream, bool detailed, bool hasParent) {
     using namespace vehiclestream_detail;
     GameObject::ReadStateFromStream(stream, detailed, hasParent);
-    if (stream.ReadUInt32(1) != 0) {
-        // The stream only tells that a bonus applies; keep a known one.
-        SetMaxHealthBonus(mMaxHealthBonus > 0.0f ? mMaxHealthBonus : sStreamedHealthBonus);
-    } else {
-        SetMaxHealthBonus(0.0f);
-    }
+    // The stream only tells whether a bonus applies; its size is game-wide.
+    SetMaxHealthBonus(stream.ReadUInt32(1) != 0 ? GetStreamedHealthBonus() : 0.0f);
     if (detailed) {
         SetHealth(static_cast<float>(stream.ReadUInt32(16)));
         SetAuxValue(static_cast<float>(static_cast<int32_t>(stream.ReadUInt32(32))));
