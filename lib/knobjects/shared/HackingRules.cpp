@@ -8,6 +8,7 @@
 #include "knobjects/shared/GameObjectManager.h"
 #include "knobjects/shared/GameObjectStates.h"
 #include "knobjects/shared/MainTerminal.h"
+#include "knobjects/shared/MyThunk.h"
 #include "knobjects/shared/Vehicle.h"
 #include "knobjects/shared/VehicleTypes.h"
 #include "knobjects/shared/Weapon.h"
@@ -24,6 +25,8 @@ constexpr uint32_t kMainTerminalId = 46;
 constexpr uint32_t kMotionSensorId = 52;
 constexpr uint32_t kShieldGeneratorId = 66;
 constexpr uint32_t kDoorLockId = 26;
+// The collision class that the line between hacker and object must not cross.
+constexpr uint32_t kHackSightCollisionMask = 1u << 21;
 
 struct HackActionKeys {
     const char* text;
@@ -247,6 +250,24 @@ bool IsHackingToolFiring(const GameObject* held) {
            (held->IsKindOf(kRemoteElectronicsKitId) || held->IsKindOf(kNanoDispenserId));
 }
 
+// Whether something stands between the hacker and the object: the installed
+// test, else the engine's immediate trace (no object ignored, only the
+// collision class that blocks a hack).
+bool IsSightBlocked(const GameObject& root, const GameObject& object) {
+    if (const HackLineOfSight* lineOfSight = HackLineOfSight::Get()) {
+        return lineOfSight->IsBlocked(root.GetPosition(), object.GetPosition());
+    }
+    GameObjectManager* manager = root.GetManager();
+    MyThunk* engine = manager != nullptr ? manager->GetEngine() : nullptr;
+    if (engine == nullptr) {
+        return false;
+    }
+    RayTraceHit hit;
+    return engine->RayTrace(root.GetPosition(), object.GetPosition(), 0, kHackSightCollisionMask,
+                            nullptr, hit) &&
+           hit.hit;
+}
+
 }  // namespace hackingrules_detail
 
 const char* HackActionText(int32_t code) {
@@ -283,9 +304,7 @@ bool CanReachHackTarget(GameObject* hacker, GameObject* object) {
         if (d.x * d.x + d.y * d.y + d.z * d.z > radius * radius) {
             return false;
         }
-        const HackLineOfSight* lineOfSight = HackLineOfSight::Get();
-        if (lineOfSight != nullptr &&
-            lineOfSight->IsBlocked(root->GetPosition(), object->GetPosition())) {
+        if (hackingrules_detail::IsSightBlocked(*root, *object)) {
             return false;
         }
     }

@@ -29,8 +29,9 @@ enum HackAction : int32_t {
     kHackBoostPain = 15,
 };
 
-// The line-of-sight test of the hacking rules, answered by the engine's ray
-// cast; the client installs it process-wide.  Without one nothing blocks.
+// A line-of-sight test that replaces the engine's ray cast in the hacking
+// rules while it is installed.  Without one the rules trace through the
+// manager's engine facade; without an engine either, nothing blocks.
 class HackLineOfSight {
 public:
     virtual ~HackLineOfSight() = default;

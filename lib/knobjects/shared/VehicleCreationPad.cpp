@@ -41,6 +41,10 @@ float VehicleCreationPad::LeadingNumber(const char* text) {
     if (!((*p >= '0' && *p <= '9') || (*p == '.' && p[1] >= '0' && p[1] <= '9'))) {
         return 0.0f;
     }
+    // "0x.." leads with the decimal number 0, not with a hexadecimal one.
+    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+        return 0.0f;
+    }
     char* end = nullptr;
     const float value = std::strtof(start, &end);
     return end == start || !std::isfinite(value) ? 0.0f : value;

@@ -57,6 +57,11 @@ protected:
              {{"type", "zure_module_class"},
               {"ball_type", "zure_module"},
               {"zure_module", "weapon"}}},
+            {"module_healing",
+             {{"type", "zure_module_class"},
+              {"ball_type", "zure_module"},
+              {"useradius", "3"},
+              {"zure_module", "healing"}}},
             {"receptacle", {{"type", "zure_receptacle_class"}, {"useradius", "5"}}},
             {"typed_receptacle",
              {{"type", "zure_receptacle_class"},
@@ -420,6 +425,138 @@ TEST_F(BallTest, ModuleOnTheGroundUseAnswers) {
     EXPECT_EQ(module->GetUseAction(soldier), 0u);
     module->SetVisible(false);
     EXPECT_EQ(module->GetUseAction(MakeSoldier(52, 1)), 0u);
+}
+
+TEST_F(BallTest, ModuleOnTheGroundAnswersOnlyAFreeSoldierWithinReach) {
+    ZureModule* module = MakeModule("module_healing", 60);
+    Avatar* soldier = MakeSoldier(50, 1);
+    soldier->SetPosition(Vector3d(3.0f, 0.0f, 0.0f));  // exactly at the use radius
+    EXPECT_EQ(module->GetUseAction(soldier), ZureModule::kUsePickup);
+    soldier->SetPosition(Vector3d(3.01f, 0.0f, 0.0f));
+    EXPECT_EQ(module->GetUseAction(soldier), 0u);
+    soldier->SetPosition(Vector3d());
+
+    // What the soldier already carries decides the refusal.
+    struct Carried {
+        const char* type;
+        uint32_t expected;
+    };
+    const Carried carried[] = {
+        {"unit", ZureModule::kUseHasMonolithUnit},
+        {"plain_ball", ZureModule::kUseHasBall},
+        {"module_weapon", ZureModule::kUseHasModule},
+    };
+    uint16_t guid = 70;
+    for (const Carried& c : carried) {
+        Ball* ball = Make<Ball>(c.type, guid++);
+        soldier->PickUpBall(ball);
+        EXPECT_EQ(module->GetUseAction(soldier), c.expected) << c.type;
+        ball->RemoveFromParent();
+    }
+
+    // Nobody but a soldier on foot, and only while the module lies loose.
+    auto* jeep = manager.Create("jeep", 52);
+    EXPECT_EQ(module->GetUseAction(jeep), 0u);
+    Avatar* passenger = MakeSoldier(51, 1);
+    jeep->AddChild(passenger, 0);
+    EXPECT_EQ(module->GetUseAction(passenger), 0u);
+    MakeSoldier(53, 1)->PickUpBall(module);
+    EXPECT_EQ(module->GetUseAction(soldier), 0u);
+    module->RemoveFromParent();
+    EXPECT_EQ(module->GetUseAction(soldier), ZureModule::kUsePickup);
+    module->AssignFlag(GameObject::kFlagDestroyed, true);
+    EXPECT_EQ(module->GetUseAction(soldier), 0u);
+}
+
+TEST_F(BallTest, UnpoweredBaseLetsEnemiesStealButNeedsItsGenerator) {
+    Building* base = MakeBase(40, 1);
+    auto* receptacle = Make<ZureReceptacle>("receptacle", 41);
+    base->AddChild(receptacle, 2);
+    receptacle->AddChild(MakeModule("module_weapon", 60), 0);
+    Avatar* friendly = MakeSoldier(50, 1);
+    Avatar* enemy = MakeSoldier(51, 2);
+    // Power state 1 counts only for a base with a generator.
+    base->SetPowerState(1);
+    EXPECT_EQ(receptacle->GetUseAction(enemy), ZureReceptacle::kUseInfo);
+    base->AddChild(manager.Create("generator", 42), 3);
+    ASSERT_NE(base->GetGeneratorBase(), nullptr);
+    base->SetPowerState(1);
+    EXPECT_EQ(receptacle->GetUseAction(enemy), ZureReceptacle::kUseSteal);
+    EXPECT_EQ(receptacle->GetUseAction(friendly), ZureReceptacle::kUseInfo);
+    base->SetPowerState(0);
+    EXPECT_EQ(receptacle->GetUseAction(enemy), ZureReceptacle::kUseInfo);
+}
+
+TEST_F(BallTest, TypedReceptacleRefusesASoldierCarryingABall) {
+    Building* base = MakeBase(40, 1);
+    auto* receptacle = Make<ZureReceptacle>("typed_receptacle", 41);
+    base->AddChild(receptacle, 2);
+    ScriptedReceptacleCallback callback;
+    receptacle->SetReceptacleCallback(&callback);
+    receptacle->AddChild(MakeModule("module_weapon", 60), 0);
+    Avatar* soldier = MakeSoldier(50, 1);
+    struct Carried {
+        const char* type;
+        uint32_t expected;
+    };
+    const Carried carried[] = {
+        {"llu", ZureReceptacle::kUseHasCaptureFlag},
+        {"unit", ZureReceptacle::kUseHasMonolithUnit},
+        {"module_bind_point", ZureReceptacle::kUseHasModule},
+        {"plain_ball", ZureReceptacle::kUseHasBall},
+    };
+    uint16_t guid = 70;
+    for (const Carried& c : carried) {
+        Ball* ball = Make<Ball>(c.type, guid++);
+        soldier->PickUpBall(ball);
+        EXPECT_EQ(receptacle->GetUseAction(soldier), c.expected) << c.type;
+        ball->RemoveFromParent();
+    }
+    EXPECT_EQ(receptacle->GetUseAction(soldier), ZureReceptacle::kUseTake);
+}
+
+TEST_F(BallTest, ActionsMoveModulesUnsettledAndIgnoreEverythingElse) {
+    Building* base = MakeBase(40, 1);
+    auto* receptacle = Make<ZureReceptacle>("receptacle", 41);
+    base->AddChild(receptacle, 2);
+    Avatar* soldier = MakeSoldier(50, 1);
+    ZureModule* module = MakeModule("module_weapon", 60);
+    soldier->PickUpBall(module);
+    // The module is unsettled for as long as it moves.
+    std::vector<bool> settledWhenMoved;
+    RecordingObserver mover;
+    mover.onNotice = [&settledWhenMoved, module](GameObjectMessage* message) {
+        if (message->mSubject == module) {
+            settledWhenMoved.push_back(module->IsSettled());
+        }
+    };
+    manager.AddCodeObserver(&mover, ZureModule_CarrierChanged);
+
+    // Things that do nothing: a code without an action, taking from an
+    // untyped receptacle, placing without a carried module, a user that is
+    // not a soldier.
+    receptacle->OnAction(soldier, ZureReceptacle::kUseInfo);
+    receptacle->OnAction(soldier, ZureReceptacle::kUseTake);
+    receptacle->OnAction(MakeSoldier(51, 1), ZureReceptacle::kUsePlace);
+    receptacle->OnAction(manager.Create("jeep", 52), ZureReceptacle::kUseRemove);
+    receptacle->OnAction(soldier, ZureReceptacle::kUseRemove);  // nothing installed
+    EXPECT_EQ(soldier->GetCarriedModule(), module);
+    EXPECT_FALSE(receptacle->HasModule());
+    EXPECT_TRUE(settledWhenMoved.empty());
+
+    // Replacing at an empty receptacle places the carried module.
+    receptacle->OnAction(soldier, ZureReceptacle::kUseReplace);
+    EXPECT_EQ(receptacle->GetModule(), module);
+    EXPECT_FALSE(soldier->HasCarriedBall());
+    EXPECT_EQ(base->GetZureModules().count(5), 1u);
+    // Removing hands it back.
+    receptacle->OnAction(soldier, ZureReceptacle::kUseRemove);
+    EXPECT_EQ(soldier->GetCarriedModule(), module);
+    EXPECT_FALSE(receptacle->HasModule());
+    EXPECT_EQ(base->GetZureModules().count(5), 0u);
+    EXPECT_TRUE(module->IsSettled());
+    EXPECT_EQ(settledWhenMoved, (std::vector<bool>{false, false}));
+    manager.RemoveCodeObserver(&mover, ZureModule_CarrierChanged);
 }
 
 }  // namespace objtest

@@ -54,6 +54,7 @@ TEST_F(CatalogueClassesTest, SmallClassesFixTheirDamageAndStickAnswers) {
         {"warp_zone", 0, 1}, {"boomer", 1, 1},
         {"he_mine", 1, 1},   {"motion_alarm_sensor_dest", 1, 1},
         {"shifter", 1, 0},   {"door", 0, 0},
+        {"billboard", 0, 1},
     };
     uint16_t guid = 40;
     for (const FixedAnswerRow& row : rows) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -143,6 +144,28 @@ TEST_F(AutoTargetingTest, TargetFlagTwelveEndsTheBurstAtOnce) {
     EXPECT_EQ(state->GetPhaseMs(), 0u);
 }
 
+TEST_F(AutoTargetingTest, RestingReturnsToAimingOnceTheRestIsOver) {
+    Build({{"autofire_damage_duration", "100"}, {"autofire_orientation_duration", "1000"}});
+    Step(10);
+    ASSERT_EQ(SubState(), 1);
+    state->SetSubState(GameObjectStateAutoTargeting::kResting);
+    Step(50);
+    EXPECT_EQ(SubState(), 4);
+    Step(50);  // exactly the rest
+    EXPECT_EQ(SubState(), 4);
+    Step(1);
+    EXPECT_EQ(SubState(), 1);
+    EXPECT_EQ(state->GetPhaseMs(), 0u);
+}
+
+TEST_F(AutoTargetingTest, RestingWithoutARestShootsAtOnce) {
+    BuildWithDefaults();
+    Step(10);
+    state->SetSubState(GameObjectStateAutoTargeting::kResting);
+    Step(1);
+    EXPECT_EQ(SubState(), 3);
+}
+
 TEST_F(AutoTargetingTest, DestroyedTargetEndsTheStateAndStopsTheWeapons) {
     BuildWithDefaults();
     Step(10);
@@ -258,6 +281,10 @@ TEST_F(AutoTargetingTest, BotTurnsByTheFractionFromItsPreviousAim) {
     // Half of the quarter turn to the target, the body turned with the aim.
     EXPECT_NEAR(bot->GetAimAngles()[2], 2048, 2);
     EXPECT_EQ(bot->GetOrientation()[2], bot->GetAimAngles()[2]);
+    // The view takes the pitch only (level here), the previous aim the
+    // angles the bot had before this turn.
+    EXPECT_EQ(bot->GetViewOrientation(), (std::array<int32_t, 3>{0, bot->GetAimAngles()[1], 0}));
+    EXPECT_EQ(bots->GetPreviousAim(), (std::array<int32_t, 3>{0, 0, 0}));
     EXPECT_EQ(bots->GetSubState(), 1);
     // Still turning: not on target with an accuracy of 0.8 until it is close.
     for (int i = 0; i < 20; ++i) {

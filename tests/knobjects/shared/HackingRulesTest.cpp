@@ -11,6 +11,7 @@
 #include "knobjects/shared/GameObjectStates.h"
 #include "knobjects/shared/HackingRules.h"
 #include "knobjects/shared/MainTerminal.h"
+#include "knobjects/shared/MyThunk.h"
 #include "knobjects/shared/Vehicle.h"
 #include "knobjects/shared/VehicleAvatarMountPoint.h"
 #include "knobjects/shared/Weapon.h"
@@ -57,8 +58,14 @@ protected:
             {"spawn", {{"type", "spawn_terminal"}, {"hackable", "true"}}},
             {"main", {{"type", "main_terminal"}, {"hackable", "true"}}},
             {"capture", {{"type", "capture_terminal"}}},
+            {"medical", {{"type", "medical_terminal"}, {"hackable", "true"}}},
+            {"lock", {{"type", "lock_external"}, {"hackable", "true"}}},
+            {"sensor", {{"type", "motion_alarm_sensor_dest"}, {"hackable", "true"}}},
+            {"shield", {{"type", "shield_generator"}, {"hackable", "true"}}},
             {"buggy", vehicle()},
             {"manned_turret", vehicle()},
+            {"spitfire_turret", vehicle()},
+            {"implant_terminal_mech", vehicle()},
             {"portable_manned_turret", vehicle()},
             {"rek", {{"type", "rek"}}},
             {"virus_rek", {{"type", "rek"}, {"alternate_weapon_type", "true"}}},
@@ -242,6 +249,211 @@ TEST_F(HackingRulesTest, ReachNeedsRangeAndASightLine) {
     EXPECT_EQ(GetHackAction(hacker, nullptr), kHackNoAction);
 }
 
+// One row: a hacker of empire 0 at a level with a tool, and what it may do
+// to an object.
+struct HackCase {
+    const char* what;
+    GameObject* object;
+    int32_t level;
+    int32_t expected;
+};
+
+TEST_F(HackingRulesTest, KitActionsFollowKindEmpireHackAndCapture) {
+    Building* enemy = Tower(1, 1);
+    Building* own = Tower(2, 0);
+    GameObject* medical = In(enemy, "medical", 10, 0);
+    GameObject* implant = In(enemy, "implant_terminal_mech", 11, 1);
+    GameObject* enemyLock = In(enemy, "lock", 12, 2);
+    GameObject* hackedEnemyLock = In(enemy, "lock", 13, 3);
+    hackedEnemyLock->SetHacked(0, nullptr, -1.0f, 0, 1);
+    GameObject* neutralLock = In(enemy, "lock", 14, 4);
+    neutralLock->SetEmpire(GameObject::kNeutralEmpire);
+    GameObject* hackedCert = In(enemy, "cert", 15, 5);
+    hackedCert->SetHacked(0, nullptr, -1.0f, 0, 1);
+    GameObject* ownLock = In(own, "lock", 20, 0);
+    GameObject* hackedOwnLock = In(own, "lock", 21, 1);
+    hackedOwnLock->SetHacked(1, nullptr, -1.0f, 0, 1);
+    GameObject* shield = Make("shield", 30, 0);
+    GameObject* purgeableShield = Make("shield", 31, 0);
+    purgeableShield->SetHacked(1, nullptr, -1.0f, 0, 1);
+    GameObject* lockedShield = Make("shield", 32, 0);
+    lockedShield->SetHacked(1, nullptr, -1.0f, 0, 8);  // hacked, not purgeable
+    GameObject* sensor = Make("sensor", 33, 0);
+    GameObject* purgeableSensor = Make("sensor", 34, 0);
+    purgeableSensor->SetHacked(1, nullptr, -1.0f, 0, 1);
+    GameObject* purgeableBuggy = Make("buggy", 35, 0);
+    purgeableBuggy->SetHacked(1, nullptr, -1.0f, 0, 1);
+    GameObject* enemyImplant = Make("implant_terminal_mech", 36, 1);
+    GameObject* enemySensor = Make("sensor", 37, 1);
+    const HackCase cases[] = {
+        {"enemy medical terminal", medical, 0, kHackLevelTooLow},
+        {"enemy medical terminal", medical, 1, kHackAccessMedicalTerminal},
+        {"enemy implant terminal in its base", implant, 0, kHackLevelTooLow},
+        {"enemy implant terminal in its base", implant, 1, kHackAccessTerminal},
+        {"enemy door lock", enemyLock, 0, kHackDisableIFF},
+        {"enemy door lock already switched", hackedEnemyLock, 3, kHackNoAction},
+        {"neutral door lock", neutralLock, 3, kHackNoAction},
+        {"terminal that is already hacked", hackedCert, 3, kHackNoAction},
+        {"own door lock", ownLock, 3, kHackNoAction},
+        {"own switched door lock", hackedOwnLock, 0, kHackEnableIFF},
+        {"own shield generator", shield, 2, kHackLevelTooLow},
+        {"own shield generator", shield, 3, kHackUpgradeShieldGenerator},
+        {"own purgeable shield generator", purgeableShield, 2, kHackLevelTooLow},
+        {"own purgeable shield generator", purgeableShield, 3, kHackPurgeVirus},
+        {"own shield generator hacked with 8", lockedShield, 3, kHackUpgradeShieldGenerator},
+        {"own clean motion sensor", sensor, 3, kHackNoAction},
+        {"own purgeable motion sensor", purgeableSensor, 2, kHackLevelTooLow},
+        {"own purgeable motion sensor", purgeableSensor, 3, kHackPurgeVirus},
+        {"own purgeable vehicle", purgeableBuggy, 2, kHackLevelTooLow},
+        {"own purgeable vehicle", purgeableBuggy, 3, kHackPurgeVirus},
+        {"enemy implant terminal outside a base", enemyImplant, 3, kHackNoAction},
+        {"enemy motion sensor", enemySensor, 3, kHackNoAction},
+    };
+    uint16_t guid = 100;
+    for (const HackCase& c : cases) {
+        Avatar* hacker = Hacker(guid, c.level);
+        guid += 2;
+        EXPECT_EQ(GetHackAction(hacker, c.object), c.expected) << c.what << " level " << c.level;
+    }
+}
+
+TEST_F(HackingRulesTest, ABaseBeingCapturedOpensItsTerminalsAndShutsItsLocks) {
+    Building* own = Tower(1, 0);
+    auto* capture = static_cast<CaptureTerminal*>(In(own, "capture", 10, 0));
+    GameObject* cert = In(own, "cert", 11, 1);
+    GameObject* switched = In(own, "lock", 12, 2);
+    switched->SetHacked(1, nullptr, -1.0f, 0, 1);
+    // Not captured: the own capture terminal and terminals offer nothing.
+    EXPECT_EQ(GetHackAction(Hacker(100, 1), capture), kHackNoAction);
+    EXPECT_EQ(GetHackAction(Hacker(102, 1), cert), kHackNoAction);
+    EXPECT_EQ(GetHackAction(Hacker(104, 1), switched), kHackEnableIFF);
+
+    capture->SetCapturingEmpire(1, 60000, 0, false);
+    ASSERT_TRUE(own->IsBeingCaptured());
+    // The capturing empire counts: the base is won back through its terminal.
+    EXPECT_EQ(GetHackAction(Hacker(106, 0), capture), kHackCaptureBase);
+    EXPECT_EQ(GetHackAction(Hacker(108, 0), cert), kHackLevelTooLow);
+    EXPECT_EQ(GetHackAction(Hacker(110, 1), cert), kHackAccessTerminal);
+    EXPECT_EQ(GetHackAction(Hacker(112, 3), switched), kHackNoAction);
+}
+
+TEST_F(HackingRulesTest, VirusToolTargetsEnemyTurretsSensorsGeneratorsAndMainTerminals) {
+    Building* enemy = Tower(1, 1);
+    Building* dark = Tower(2, 1);
+    dark->SetPowerState(1);
+    Building* neutralBase = Tower(3, GameObject::kNeutralEmpire);
+    GameObject* turret = Make("manned_turret", 10, 1);
+    GameObject* hackedTurret = Make("manned_turret", 11, 1);
+    hackedTurret->SetHacked(0, nullptr, -1.0f, 0, 1);
+    GameObject* spitfire = Make("spitfire_turret", 12, 1);
+    GameObject* ownTurret = Make("manned_turret", 13, 0);
+    GameObject* sensor = Make("sensor", 14, 1);
+    GameObject* shield = Make("shield", 15, 1);
+    GameObject* purgeableShield = Make("shield", 16, 1);
+    purgeableShield->SetHacked(0, nullptr, -1.0f, 0, 1);
+    GameObject* lockedShield = Make("shield", 17, 1);
+    lockedShield->SetHacked(0, nullptr, -1.0f, 0, 8);
+    GameObject* darkMain = In(dark, "main", 18, 0);
+    GameObject* foreignVirus = In(enemy, "main", 19, 0);
+    foreignVirus->SetHacked(2, nullptr, -1.0f, 0, 1);
+    GameObject* neutralMain = In(neutralBase, "main", 20, 0);
+    GameObject* privilegedMain = In(neutralBase, "main", 21, 1);
+    privilegedMain->SetPrivileged(true);
+    const HackCase cases[] = {
+        {"enemy manned turret", turret, 0, kHackInstallVirus},
+        {"enemy turret already hacked", hackedTurret, 0, kHackNoAction},
+        {"enemy spitfire", spitfire, 0, kHackInstallVirus},
+        {"own turret", ownTurret, 3, kHackNoAction},
+        {"enemy motion sensor", sensor, 0, kHackInstallVirus},
+        {"enemy shield generator", shield, 0, kHackInstallVirus},
+        {"enemy purgeable shield generator", purgeableShield, 0, kHackNoAction},
+        {"enemy shield generator hacked with 8", lockedShield, 0, kHackInstallVirus},
+        {"main terminal without power", darkMain, 0, kHackNoAction},
+        {"main terminal with another empire's virus", foreignVirus, 0, kHackNoAction},
+        {"neutral main terminal", neutralMain, 0, kHackNoAction},
+        {"privileged neutral main terminal", privilegedMain, 0, kHackInstallVirus},
+    };
+    uint16_t guid = 100;
+    for (const HackCase& c : cases) {
+        Avatar* hacker = Hacker(guid, c.level, "virus_rek");
+        guid += 2;
+        EXPECT_EQ(GetHackAction(hacker, c.object), c.expected) << c.what;
+    }
+}
+
+TEST_F(HackingRulesTest, CrewBeingRemovedCountsForJackingButNotForUpgrades) {
+    GameObject* buggy = Make("buggy", 10, 1);
+    GameObject* leaving = Make("soldier", 20, 1);
+    buggy->AddChild(leaving, 0);
+    leaving->AssignFlag(GameObject::kFlagBeingRemoved, true);
+    EXPECT_EQ(GetHackAction(Hacker(100, 2), buggy), kHackVehicleOccupied);
+
+    GameObject* turret = Make("manned_turret", 11, 0);
+    GameObject* gunner = Make("soldier", 21, 0);
+    turret->AddChild(gunner, 0);
+    gunner->AssignFlag(GameObject::kFlagBeingRemoved, true);
+    EXPECT_EQ(GetHackAction(Hacker(102, 0, "nano"), turret), kHackUpgradeTurret);
+    // A neutral turret is nobody's to upgrade.
+    EXPECT_EQ(GetHackAction(Hacker(104, 0, "nano"), Make("manned_turret", 12, 3)), kHackNoAction);
+}
+
+TEST_F(HackingRulesTest, ReachFailsOnTheFlagsOfObjectAndHacker) {
+    Building* enemy = Tower(1, 1);
+    GameObject* cert = In(enemy, "cert", 10, 0);
+    Avatar* hacker = Hacker(100, 1);
+    ASSERT_TRUE(CanReachHackTarget(hacker, cert));
+    struct Flag {
+        const char* what;
+        GameObject* object;
+        uint32_t bit;
+    };
+    const Flag flags[] = {
+        {"object flag 20", cert, GameObject::kFlagDeconstructing},
+        {"object flag 21", cert, GameObject::kFlag21},
+        {"object destroyed", cert, GameObject::kFlagDestroyed},
+        {"hacker destroyed", hacker, GameObject::kFlagDestroyed},
+        {"hacker flag 9", hacker, GameObject::kFlagAuxState},
+    };
+    for (const Flag& flag : flags) {
+        flag.object->AssignFlag(flag.bit, true);
+        EXPECT_FALSE(CanReachHackTarget(hacker, cert)) << flag.what;
+        flag.object->AssignFlag(flag.bit, false);
+        EXPECT_TRUE(CanReachHackTarget(hacker, cert)) << flag.what;
+    }
+    hacker->AssignAvatarFlag(Avatar::kKeptVisible, true);
+    EXPECT_FALSE(CanReachHackTarget(hacker, cert));
+    hacker->AssignAvatarFlag(Avatar::kKeptVisible, false);
+    // An object that can't be hacked at all.
+    EXPECT_FALSE(CanReachHackTarget(hacker, Make("pistol", 11, 1)));
+}
+
+TEST_F(HackingRulesTest, SightLineIsTracedThroughTheEngine) {
+    Building* enemy = Tower(1, 1);
+    GameObject* cert = In(enemy, "cert", 10, 0);
+    cert->SetPosition({1.0f, 2.0f, 0.0f});
+    Avatar* hacker = Hacker(100, 1);
+    hacker->SetPosition({0.0f, 0.0f, 1.0f});
+    manager.engine.ScriptRayTrace(ScriptedEngine::MakeHit({0.5f, 1.0f, 0.5f}, {0.0f, 0.0f, 1.0f}));
+    EXPECT_FALSE(CanReachHackTarget(hacker, cert));
+    ASSERT_EQ(manager.engine.immediate.size(), 1u);
+    const TracedRay& ray = manager.engine.immediate[0];
+    EXPECT_FLOAT_EQ(ray.start.z, 1.0f);
+    EXPECT_FLOAT_EQ(ray.end.x, 1.0f);
+    EXPECT_FLOAT_EQ(ray.end.y, 2.0f);
+    EXPECT_EQ(ray.ignoreId, 0u);
+    EXPECT_EQ(ray.collisionMask, 1u << 21);
+    // Nothing in the way.
+    EXPECT_TRUE(CanReachHackTarget(hacker, cert));
+    EXPECT_EQ(GetHackAction(hacker, cert), kHackAccessTerminal);
+    // An installed sight test stands in for the engine.
+    WallEverywhere wall;
+    HackLineOfSight::Install(&wall);
+    const size_t traced = manager.engine.immediate.size();
+    EXPECT_FALSE(CanReachHackTarget(hacker, cert));
+    EXPECT_EQ(manager.engine.immediate.size(), traced);
+    HackLineOfSight::Install(nullptr);
+}
+
 TEST_F(HackingRulesTest, ActionKeysCoverTheTableAndMapEverythingElseToInvalid) {
     struct Row {
         int32_t code;
@@ -295,6 +507,28 @@ TEST_F(HackingRulesTest, HackingStateRunsUntilItsProgressPassesNinetyNine) {
     enemy->SetPowerState(1);
     hacker->GetStates().Tick(0.1f);
     EXPECT_FALSE(hacker->GetStates().Has(GameObjectState::kHacking));
+}
+
+TEST_F(HackingRulesTest, HackingStateEndsWhenItsTargetIsGoneOrShowsOwnVirus) {
+    Building* enemy = Tower(1, 1);
+    GameObject* cert = In(enemy, "cert", 10, 0);
+    Avatar* hacker = Hacker(100, 1);
+    ASSERT_NE(StartHack(hacker, cert), nullptr);
+    cert->DestroySelf();
+    manager.ProcessFrame();
+    hacker->GetStates().Tick(0.1f);
+    EXPECT_FALSE(hacker->GetStates().Has(GameObjectState::kHacking));
+
+    // Code -6 (the own virus still running) is no action either.
+    auto* main = static_cast<MainTerminal*>(In(enemy, "main", 11, 1));
+    Avatar* installer = Hacker(102, 0, "virus_rek");
+    ASSERT_NE(StartHack(installer, main), nullptr);
+    installer->GetStates().Tick(0.1f);
+    ASSERT_TRUE(installer->GetStates().Has(GameObjectState::kHacking));
+    main->SetHacked(0, installer, -1.0f, 0, 2);
+    main->StartVirusTimer();
+    installer->GetStates().Tick(0.1f);
+    EXPECT_FALSE(installer->GetStates().Has(GameObjectState::kHacking));
 }
 
 TEST_F(HackingRulesTest, HackingStateEndsWhenTheToolStopsWorking) {

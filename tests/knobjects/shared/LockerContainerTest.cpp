@@ -92,4 +92,26 @@ TEST_F(LockerContainerTest, MovingAChildToAnotherSlotThroughAddChildKeepsItInThe
     EXPECT_EQ(kit->GetSlotIndex(), 40u);
 }
 
+// Placements the grid cannot take leave the child in its slot only: a
+// footprint that runs past the grid's edge, and a child that is no
+// inventory object.
+TEST_F(LockerContainerTest, ChildrenTheGridCannotHoldOnlyTakeTheirSlot) {
+    ASSERT_NE(grid, nullptr);
+    GameObject* crate = manager.Create("crate", 2);
+    locker->AddChild(crate, 599);  // a 2 x 2 footprint from the last cell
+    EXPECT_FALSE(grid->Contains(crate));
+    EXPECT_EQ(crate->GetParent(), locker);
+    EXPECT_EQ(crate->GetSlotIndex(), 599u);
+    EXPECT_EQ(grid->GetCell(29, 19), nullptr);
+
+    GameObject* plain = manager.Create("a", 3);
+    locker->AddChild(plain, 0);
+    EXPECT_FALSE(grid->Contains(plain));
+    EXPECT_EQ(grid->GetCell(0, 0), nullptr);
+    EXPECT_EQ(plain->GetParent(), locker);
+    locker->ChangeChildSlotIndex(plain, 40);
+    EXPECT_FALSE(grid->Contains(plain));
+    EXPECT_EQ(plain->GetSlotIndex(), 40u);
+}
+
 }  // namespace objtest

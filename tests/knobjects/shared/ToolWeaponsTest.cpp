@@ -126,6 +126,11 @@ TEST_F(ToolWeaponsTest, ArmorToolReachesTargetsOfItsEmpireUpToItsUseRadius) {
     friendly->SetEmpire(2);
     EXPECT_FALSE(tool->CanUse(friendly, reason));
     EXPECT_FALSE(tool->CanUse(nullptr, reason));
+    // Only what wears armour can have it repaired.
+    GameObject* crate = manager.Create("a", 21);
+    crate->SetEmpire(1);
+    crate->SetPosition(Vector3d(1.0f, 0.0f, 0.0f));
+    EXPECT_FALSE(tool->CanUse(crate, reason));
 }
 
 TEST_F(ToolWeaponsTest, NanoDispenserUpgradesOnlyTurretsInGoodRepair) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -28,7 +29,11 @@ protected:
               {"no_warp_type32", "buggy"}}},
             {"open_gate", {{"type", "warpgate"}}},
             {"soldier", {{"type", "avatar"}}},
+            {"llu", {{"type", "capture_flag"}, {"ball_type", "capture_flag"}}},
+            {"unit", {{"type", "monolith_unit"}, {"ball_type", "monolith_unit"}}},
+            {"module", {{"type", "zure_module_class"}, {"ball_type", "zure_module"}}},
             {"buggy", {{"type", "vehicle"}}},
+            {"big_buggy", {{"type", "vehicle"}, {"radius", "60"}}},
             {"tank", {{"type", "vehicle"}}},
             {"flag_carrier", {{"type", "vehicle"}}},
             {"pad",
@@ -40,6 +45,13 @@ protected:
               {"vehiclepadclearheight", "12.5 metres"},
               {"vehiclepadavatarqueuedistance", "none"}}},
             {"plain_pad", {{"type", "vehicle_creation_pad"}}},
+            {"half_pad", {{"type", "vehicle_creation_pad"}, {"kill_extents_x", "8"}}},
+            {"view_pad",
+             {{"type", "vehicle_creation_pad"},
+              {"vehiclecreationzorientoffset", "90"},
+              {"vehiclecreationviewpoint_zrot", "-45"},
+              {"vehiclecreationviewpointpos", "1.5 -2 3"},
+              {"vehiclepadcleanupradiusXY", "0x10"}}},
             {"warp_zone", {{"type", "warp_zone"}}},
         });
     }
@@ -179,6 +191,96 @@ TEST_F(WarpgateTest, KillBoxHoldsThePointsOverThePad) {
         EXPECT_EQ(corner.z, 0.0f);
     }
     EXPECT_FALSE(plain->IsPointInKillBox({0.0f, 0.0f, 0.0f}));
+}
+
+TEST_F(WarpgateTest, CarriedBallsAndARefusedVehicleStopTheWarp) {
+    Warpgate* gate = Gate("gate", 1, 0);
+    struct Carried {
+        const char* type;
+        int32_t expected;
+    };
+    const Carried carried[] = {
+        {"llu", Warpgate::kWarpCarryingFlag},
+        {"unit", Warpgate::kWarpCarryingMonolithUnit},
+        {"module", Warpgate::kWarpAllowed},
+    };
+    uint16_t guid = 20;
+    for (const Carried& c : carried) {
+        auto* soldier = static_cast<Avatar*>(Thing("soldier", guid++, 0));
+        soldier->PickUpBall(manager.Create(c.type, guid++));
+        ASSERT_TRUE(soldier->HasCarriedBall()) << c.type;
+        EXPECT_EQ(gate->CanWarp(soldier, 0.0f), c.expected) << c.type;
+    }
+    // The driver of a refused vehicle is refused for the vehicle.
+    GameObject* tank = Thing("tank", 40, 0);
+    GameObject* driver = Thing("soldier", 41, 0);
+    tank->AddChild(driver, 0);
+    tank->SetController(driver);
+    EXPECT_EQ(gate->CanWarp(driver, 0.0f), Warpgate::kWarpRefusedType);
+}
+
+TEST_F(WarpgateTest, AMountedObjectIsTestedByItsVehiclesSphere) {
+    Warpgate* gate = Gate("gate", 1, 3);
+    GameObject* buggy = Thing("big_buggy", 10, 0, {150.0f, 0.0f, 0.0f});
+    GameObject* soldier = Thing("soldier", 11, 0);
+    buggy->AddChild(soldier, 0);
+    soldier->SetPosition({});
+    // The vehicle's radius (60) reaches into the barrier (100).
+    EXPECT_TRUE(gate->IsObjectInBarrier(soldier, 0.0f, false));
+    buggy->SetPosition({170.0f, 0.0f, 0.0f});
+    soldier->SetPosition({});
+    EXPECT_FALSE(gate->IsObjectInBarrier(soldier, 50.0f, false));
+    // On foot the soldier's own position counts, with no margin below 0.
+    soldier->RemoveFromParent();
+    soldier->SetPosition({100.0f, 0.0f, 0.0f});
+    EXPECT_FALSE(gate->IsObjectInBarrier(soldier, -50.0f, false));
+    EXPECT_TRUE(gate->IsObjectInBarrier(soldier, 0.5f, false));
+    // A margin that swallows the whole radius leaves nothing inside.
+    EXPECT_FALSE(gate->IsInBarrier({}, -100.0f, true));
+    EXPECT_FALSE(gate->IsInBarrier({}, -250.0f, true));
+}
+
+TEST_F(WarpgateTest, RotatedPadTurnsItsKillBox) {
+    auto* pad = static_cast<VehicleCreationPad*>(Thing("pad", 1, 3));
+    pad->SetOrientation(0, 0, 4096);  // a quarter turn
+    pad->BuildKillBox();
+    const Vector3d& first = pad->GetKillBoxCorners()[0];
+    EXPECT_NEAR(std::fabs(first.x), 2.0f, 1e-4f);
+    EXPECT_NEAR(std::fabs(first.y), 4.0f, 1e-4f);
+    EXPECT_TRUE(pad->IsPointInKillBox({1.9f, 3.9f, 2.0f}));
+    EXPECT_FALSE(pad->IsPointInKillBox({3.9f, 1.9f, 2.0f}));
+    EXPECT_TRUE(pad->IsPointInKillBox({0.0f, 0.0f, 6.0f}));  // the top of the band
+    EXPECT_FALSE(pad->IsPointInKillBox({0.0f, 0.0f, 6.01f}));
+
+    // One extent is not enough to build a box.
+    auto* half = static_cast<VehicleCreationPad*>(Thing("half_pad", 2, 3));
+    half->BuildKillBox();
+    EXPECT_EQ(half->GetKillExtentX(), 0.0f);
+    EXPECT_EQ(half->GetKillBoxCorners()[1].x, 0.0f);
+    EXPECT_FALSE(half->IsPointInKillBox({}));
+}
+
+TEST_F(WarpgateTest, PadViewpointAndNumberTexts) {
+    auto* pad = static_cast<VehicleCreationPad*>(Thing("view_pad", 1, 3));
+    EXPECT_EQ(pad->GetCreationZOrientOffset(), 4096);
+    EXPECT_EQ(pad->GetViewpointZRotation(), -2048);
+    EXPECT_EQ(pad->GetViewpointRotation(), -2048);
+    EXPECT_FLOAT_EQ(pad->GetViewpointPosition().x, 1.5f);
+    EXPECT_FLOAT_EQ(pad->GetViewpointPosition().y, -2.0f);
+    EXPECT_FLOAT_EQ(pad->GetViewpointPosition().z, 3.0f);
+    EXPECT_FLOAT_EQ(pad->GetCleanupRadiusXY(), 0.0f);  // "0x10" leads with 0
+
+    struct Text {
+        const char* text;
+        float value;
+    };
+    const Text texts[] = {
+        {"0x10", 0.0f}, {"  7.5", 7.5f},  {"+3", 3.0f},  {".5", 0.5f},     {"-.", 0.0f},
+        {"abc", 0.0f},  {"12abc", 12.0f}, {"inf", 0.0f}, {"1e3", 1000.0f}, {"-0X1p4", 0.0f},
+    };
+    for (const Text& t : texts) {
+        EXPECT_FLOAT_EQ(VehicleCreationPad::LeadingNumber(t.text), t.value) << t.text;
+    }
 }
 
 }  // namespace objtest
