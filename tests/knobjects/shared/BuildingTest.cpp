@@ -799,4 +799,139 @@ TEST_F(BuildingManagerTest, NearestBuildingAndBenefitBuilding) {
     EXPECT_FALSE(hasBenefit);
 }
 
+TEST_F(BuildingManagerTest, OneEmpireLosesTheZoneAtTheFirstLossAndAnotherGainsItAtTheLast) {
+    Building* first = MakeBuilding("amp_station", 100, 3, 11);
+    Building* second = MakeBuilding("tech_plant", 101, 3, 12);
+    Building* tower = MakeBuilding("tower_a", 102, 3, 13);
+    ASSERT_TRUE(first && second && tower);
+    RecordingObserver game;
+    manager.AddCodeObserver(&game, Game_BuildingsChanged);
+    first->SetEmpire(0);
+    EXPECT_EQ(buildings.GetControllingEmpire(), 3);
+    tower->SetEmpire(0);  // towers are not counted
+    EXPECT_EQ(buildings.GetEmpireFacilityCount(0), 1);
+    second->SetEmpire(0);
+    EXPECT_EQ(buildings.GetControllingEmpire(), 0);
+    EXPECT_EQ(game.Count(Game_BuildingsChanged), 1);
+
+    first->SetEmpire(1);
+    EXPECT_EQ(buildings.GetControllingEmpire(), 3);
+    EXPECT_EQ(game.Count(Game_BuildingsChanged), 2);
+    second->SetEmpire(1);
+    EXPECT_EQ(buildings.GetControllingEmpire(), 1);
+    EXPECT_EQ(buildings.GetPreviousControllingEmpire(), 3);
+    EXPECT_EQ(buildings.GetEmpireFacilityCount(0), 0);
+    EXPECT_EQ(buildings.GetEmpireFacilityCount(1), 2);
+    EXPECT_EQ(game.Count(Game_BuildingsChanged), 3);
+    // A building without its client object is not counted.
+    second->SetClientAttachment(nullptr);
+    second->SetEmpire(2);
+    EXPECT_EQ(buildings.GetEmpireFacilityCount(1), 2);
+    manager.RemoveCodeObserver(&game, Game_BuildingsChanged);
+}
+
+TEST_F(BuildingManagerTest, NearestSpawnBuildingByKind) {
+    Building* tower = MakeBuilding("tower_a", 100, 0, 11);
+    Building* redoubt = MakeBuilding("redoubt", 101, 0, 12);
+    Building* amp = MakeBuilding("amp_station", 102, 0, 13);
+    Building* enemy = MakeBuilding("amp_station", 103, 1, 14);
+    ASSERT_TRUE(tower && redoubt && amp && enemy);
+    tower->SetPosition({100.0f, 0.0f, 0.0f});
+    redoubt->SetPosition({50.0f, 0.0f, 0.0f});
+    amp->SetPosition({300.0f, 0.0f, 0.0f});
+    enemy->SetPosition({1.0f, 0.0f, 0.0f});
+    uint16_t guid = 150;
+    for (Building* building : {tower, redoubt, amp, enemy}) {
+        building->AddChild(manager.Create("tube", guid++), 0);
+    }
+    EXPECT_EQ(buildings.FindNearestSpawnBuilding(0, 0, 0, 0, 6), redoubt);
+    EXPECT_EQ(buildings.FindNearestSpawnBuilding(0, 0, 0, 0, 7), amp);
+    EXPECT_EQ(buildings.FindNearestSpawnBuilding(0, 0, 0, 1, 7), enemy);
+    EXPECT_EQ(buildings.FindNearestSpawnBuilding(0, 0, 0, 0, 5), nullptr);
+    redoubt->SetSpawnAllowed(false, false);
+    EXPECT_EQ(buildings.FindNearestSpawnBuilding(0, 0, 0, 0, 6), tower);
+    tower->GetSpawnTubes()[0]->AssignFlag(GameObject::kFlag16, true);
+    EXPECT_EQ(buildings.FindNearestSpawnBuilding(0, 0, 0, 0, 6), nullptr);
+}
+
+TEST_F(BuildingManagerTest, NeutralFacilitiesAndNeutralCaptures) {
+    Building* neutral = MakeBuilding("amp_station", 100, 3, 11);
+    Building* held = MakeBuilding("tech_plant", 101, 0, 12);
+    Building* point = MakeBuilding("control_point", 102, 3, 13);
+    Building* tower = MakeBuilding("tower_a", 103, 3, 14);
+    ASSERT_TRUE(neutral && held && point && tower);
+    EXPECT_EQ(buildings.GetZureFacilityCount(), 1);
+    EXPECT_EQ(buildings.CountNeutralFacilities(false), 2);
+    auto* terminal = static_cast<CaptureTerminal*>(manager.Create("capture", 150));
+    held->AddChild(terminal, 0);
+    terminal->SetEmpire(0);
+    terminal->SetCapturingEmpire(3, 1000, 0, true);
+    EXPECT_EQ(buildings.CountNeutralFacilities(false), 2);
+    EXPECT_EQ(buildings.CountNeutralFacilities(true), 3);
+    terminal->SetCapturingEmpire(1, 1000, 0, false);
+    EXPECT_EQ(buildings.CountNeutralFacilities(true), 2);
+}
+
+TEST_F(BuildingManagerTest, AfterTheMapHasLoadedPowerAndCaptureRegroupTheFacilities) {
+    Building* amp = MakeBuilding("amp_station", 100, 0, 11);
+    Building* tech = MakeBuilding("tech_plant", 101, 0, 12);
+    ASSERT_TRUE(amp && tech);
+    zoneData.Link(11, 12, 4, 1);
+    amp->AddChild(manager.Create("genbase", 150), 0);
+    auto* terminal = static_cast<CaptureTerminal*>(manager.Create("capture", 151));
+    tech->AddChild(terminal, 1);
+    terminal->SetEmpire(0);
+    // Before the map has loaded, power is not watched.
+    amp->SetPowerState(1);
+    EXPECT_EQ(amp->GetBenefitFlags(), 0u);
+    amp->SetPowerState(0);
+    manager.OnMapLoaded();
+    buildings.RecomputeLinkGroups();
+    EXPECT_EQ(amp->GetBenefitFlags(), 17u);
+
+    amp->SetPowerState(1);
+    EXPECT_EQ(amp->GetBenefitFlags(), 0u);
+    EXPECT_EQ(tech->GetBenefitFlags(), 16u);
+    amp->SetPowerState(0);
+    EXPECT_EQ(tech->GetBenefitFlags(), 17u);
+
+    terminal->SetCapturingEmpire(1, 5000, 0, false);  // relayed as code 230
+    EXPECT_EQ(tech->GetBenefitFlags(), 0u);
+    EXPECT_EQ(amp->GetBenefitFlags(), 1u);
+
+    // A module added to a facility reaches its whole group.
+    terminal->SetCapturingEmpire(0, 0, 0, false);
+    tech->AddZureModule(4, 1000);
+    EXPECT_EQ(amp->GetModuleMask(), 1u << 4);
+    EXPECT_EQ(amp->GetLinkedModuleMask(), 1u << 4);
+    tech->RemoveZureModule(4);
+    EXPECT_EQ(amp->GetModuleMask(), 0u);
+}
+
+TEST_F(BuildingManagerTest, LinksIntoOtherZonesOfTheSameMapClearThoseRecords) {
+    Building* amp = MakeBuilding("amp_station", 100, 0, 11);
+    ASSERT_NE(amp, nullptr);
+    zoneData.links[11] = {{5, 40, 4}, {99, 41, 4}, {5, 42, 8}};
+    buildings.RecomputeLinkGroups();
+    // Zone 5 shares the current zone's map data; zone 99 does not; a
+    // warpgate record is skipped before anything else.
+    EXPECT_EQ(zoneData.cleared, (std::vector<std::pair<int32_t, int32_t>>{{5, 40}}));
+    EXPECT_EQ(amp->GetBenefitFlags(), 1u);
+    EXPECT_EQ(amp->GetLinkGroup(), 1);
+    EXPECT_EQ(buildings.GetNextLinkGroup(), 2);
+}
+
+TEST_F(BuildingManagerTest, WarpgatesAreListedUntilTheyAreDeleted) {
+    GameObject* first = manager.Create("gate", 100);
+    GameObject* second = manager.Create("gate", 101);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(buildings.GetWarpgates(), (std::vector<GameObject*>{first, second}));
+    EXPECT_TRUE(buildings.GetBuildings().empty());
+    manager.DestroyGameObject(first, true);
+    manager.ProcessFrame();
+    EXPECT_EQ(buildings.GetWarpgates(), (std::vector<GameObject*>{second}));
+    buildings.Reset();
+    EXPECT_TRUE(buildings.GetWarpgates().empty());
+}
+
 }  // namespace objtest
