@@ -11,12 +11,14 @@
 #include "core/LocalGuidFactory.h"
 #include "core/Log.h"
 #include "core/LogDeviceManager.h"
+#include "knobjects/shared/AncientWeaponRechargeTerminal.h"
 #include "knobjects/shared/BuildingMessages.h"
 #include "knobjects/shared/BuildingProperties.h"
 #include "knobjects/shared/BuildingResourceSilo.h"
 #include "knobjects/shared/BuildingZoneData.h"
 #include "knobjects/shared/CaptureTerminal.h"
 #include "knobjects/shared/GameObjectManager.h"
+#include "knobjects/shared/MedicalTerminal.h"
 #include "knobjects/shared/MountZone.h"
 
 Building::Building(BuildingProperties* properties, uint16_t guid)
@@ -28,7 +30,7 @@ Building::~Building() {
         delete zone;
     }
     mMountZones.clear();
-    mForceDome = nullptr;
+    mForceDome.Set(nullptr);
     mZureModules.clear();
     mDeployables.clear();
     mDeployableLimits.clear();
@@ -60,7 +62,9 @@ bool Building::PostCreate() {
         mBuildingFlags |= kOrbitalBuildingBit;
     }
     if (created && IsFacility()) {
-        return CreateModuleTerminals();
+        // A facility whose module terminals cannot be made still stands: it
+        // only goes without them and without the map-loaded step.
+        CreateModuleTerminals();
     }
     return created;
 }
@@ -116,6 +120,12 @@ GameObject* Building::CreateModuleTerminal(const char* typeName, uint32_t kindId
         return nullptr;
     }
     object->AssignFlag(kFlagAuxState, true);
+    // The terminal serves the base as a whole: the building is its owner.
+    if (auto* recharge = dynamic_cast<AncientWeaponRechargeTerminal*>(object)) {
+        recharge->SetAggregateOwner(this);
+    } else if (auto* medical = dynamic_cast<MedicalTerminal*>(object)) {
+        medical->SetAggregateOwner(this);
+    }
     return object;
 }
 
@@ -123,12 +133,15 @@ bool Building::CreateModuleTerminals() {
     if (GetManager() == nullptr) {
         return false;
     }
-    bool failed = false;
-    mWeaponModuleTerminal = CreateModuleTerminal("recharge_terminal_weapon_module", 3, failed);
+    // A wrong weapon module only marks the step failed; a wrong healing
+    // module ends it.  Either way the map-loaded step is left out.
+    bool weaponFailed = false;
+    mWeaponModuleTerminal.Set(
+        CreateModuleTerminal("recharge_terminal_weapon_module", 3, weaponFailed));
     bool healingFailed = false;
-    mHealingModuleTerminal =
-        CreateModuleTerminal("medical_terminal_healing_module", 48, healingFailed);
-    if (healingFailed || failed) {
+    mHealingModuleTerminal.Set(
+        CreateModuleTerminal("medical_terminal_healing_module", 48, healingFailed));
+    if (weaponFailed || healingFailed) {
         return false;
     }
     mWatchingMapLoaded = GetManager()->AddCodeObserver(this, Game_MapLoaded);
@@ -136,7 +149,7 @@ bool Building::CreateModuleTerminals() {
 }
 
 void Building::OnMapLoaded() {
-    for (GameObject* terminal : {mWeaponModuleTerminal, mHealingModuleTerminal}) {
+    for (GameObject* terminal : {mWeaponModuleTerminal.Get(), mHealingModuleTerminal.Get()}) {
         if (terminal != nullptr && terminal->GetParent() != this) {
             AddChild(terminal, GetSlotCount());
         }
@@ -144,7 +157,7 @@ void Building::OnMapLoaded() {
     if (GetManager() != nullptr) {
         std::vector<GameObject*> domes;
         GetManager()->GetObjectsOfType(30, domes);
-        mForceDome = FindNearestTo(domes, kForceDomeRadius);
+        mForceDome.Set(FindNearestTo(domes, kForceDomeRadius));
         GetManager()->RemoveCodeObserver(this, Game_MapLoaded);
     }
     mWatchingMapLoaded = false;
@@ -184,11 +197,10 @@ void Building::NotifyObjectChanged(GameObjectMessage* message) {
 
 void Building::SetPosition(const Vector3d& position) {
     MapObject::SetPosition(position);
-    if (mWeaponModuleTerminal != nullptr) {
-        mWeaponModuleTerminal->SetPosition(position);
-    }
-    if (mHealingModuleTerminal != nullptr) {
-        mHealingModuleTerminal->SetPosition(position);
+    for (GameObject* terminal : {mWeaponModuleTerminal.Get(), mHealingModuleTerminal.Get()}) {
+        if (terminal != nullptr) {
+            terminal->SetPosition(position);
+        }
     }
 }
 
@@ -232,9 +244,9 @@ void Building::AddChild(GameObject* child, uint32_t slot) {
             mSpawnTubes.push_back(child);
         }
     } else if (child->IsKindOf(BuildingResourceSilo::kTypeId)) {
+        // The silo has learnt its building (and filled up) in its own
+        // SetParent, which the base step called.
         mResourceSilo = static_cast<BuildingResourceSilo*>(child);
-        // The silo learns its building (and starts full) as a reparented silo does.
-        mResourceSilo->SetParent(this, child->GetSlotIndex());
     } else if (child->IsKindOf(46)) {
         mMainTerminal = child;
     }
@@ -254,8 +266,6 @@ void Building::RemoveChild(GameObject* child) {
         mGeneratorBase = nullptr;
     } else if (child == static_cast<GameObject*>(mResourceSilo)) {
         mResourceSilo = nullptr;
-        static_cast<BuildingResourceSilo*>(child)->SetParent(child->GetParent(),
-                                                             child->GetSlotIndex());
     } else if (child == mMainTerminal) {
         mMainTerminal = nullptr;
     } else {

@@ -8,6 +8,7 @@
 
 #include "core/Vector3d.h"
 #include "knobjects/shared/MapObject.h"
+#include "knobjects/shared/ObserverSmartPtr.h"
 
 class BuildingAvatarMountZone;
 class BuildingProperties;
@@ -119,9 +120,9 @@ public:
     uint32_t GetModuleMask() const { return mModuleMask; }
     uint32_t GetLinkedModuleMask() const { return mLinkedModuleMask; }
     const std::map<int32_t, uint32_t>& GetZureModules() const { return mZureModules; }
-    GameObject* GetWeaponModuleTerminal() const { return mWeaponModuleTerminal; }
-    GameObject* GetHealingModuleTerminal() const { return mHealingModuleTerminal; }
-    GameObject* GetForceDome() const { return mForceDome; }
+    GameObject* GetWeaponModuleTerminal() const { return mWeaponModuleTerminal.Get(); }
+    GameObject* GetHealingModuleTerminal() const { return mHealingModuleTerminal.Get(); }
+    GameObject* GetForceDome() const { return mForceDome.Get(); }
 
     // --- setters (each notice only on a change) ---------------------------------
     void SetSpawnAllowed(bool on, bool force);
@@ -205,8 +206,9 @@ private:
     uint32_t mModuleMask = 0;
     uint32_t mLinkedModuleMask = 0;
     std::map<int32_t, uint32_t> mZureModules;
-    GameObject* mWeaponModuleTerminal = nullptr;
-    GameObject* mHealingModuleTerminal = nullptr;
-    GameObject* mForceDome = nullptr;
+    // Links that let go of their object when it is deleted.
+    ObserverSmartPtr<GameObject> mWeaponModuleTerminal;
+    ObserverSmartPtr<GameObject> mHealingModuleTerminal;
+    ObserverSmartPtr<GameObject> mForceDome;
     bool mWatchingMapLoaded = false;
 };

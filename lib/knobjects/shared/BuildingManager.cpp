@@ -102,7 +102,9 @@ void BuildingManager::NotifyObjectChanged(GameObjectMessage* message) {
                     AddBuilding(building);
                 }
             } else if (subject->IsKindOf(buildingmanager_detail::kWarpgateTypeId)) {
+                // Watched for its deletion, which takes it off the list.
                 mWarpgates->push_back(subject);
+                Subscribe(subject, GameObject_Deleting);
             }
             break;
         case GameObject_EmpireChanged:
@@ -119,6 +121,8 @@ void BuildingManager::NotifyObjectChanged(GameObjectMessage* message) {
         case GameObject_Deleting:
             if (auto* building = dynamic_cast<Building*>(subject)) {
                 RemoveBuilding(building);
+            } else if (subject != nullptr) {
+                RemoveWarpgate(subject);
             }
             break;
         case Building_HackStateChanged:
@@ -204,14 +208,21 @@ void BuildingManager::RemoveBuilding(Building* building) {
     }
 }
 
+void BuildingManager::RemoveWarpgate(GameObject* warpgate) {
+    const auto end = std::remove(mWarpgates->begin(), mWarpgates->end(), warpgate);
+    if (end == mWarpgates->end()) {
+        return;
+    }
+    mWarpgates->erase(end, mWarpgates->end());
+    Unsubscribe(warpgate, GameObject_Deleting);
+}
+
 void BuildingManager::Reset() {
     while (!mBuildings->empty()) {
         RemoveBuilding(mBuildings->back());
     }
     while (!mWarpgates->empty()) {
-        GameObject* last = mWarpgates->back();
-        mWarpgates->erase(std::remove(mWarpgates->begin(), mWarpgates->end(), last),
-                          mWarpgates->end());
+        RemoveWarpgate(mWarpgates->back());
     }
     // A new zone starts from its own counts: nobody holds its facilities yet.
     mEmpireFacilityCounts = {0, 0, 0};

@@ -73,6 +73,8 @@ private:
                    uint32_t& modules);
     void OnMapLoaded();
     void Collect();
+    // Takes every entry of the warpgate off the list and stops watching it.
+    void RemoveWarpgate(GameObject* warpgate);
     void Subscribe(GameObject* object, uint32_t code);
     void Unsubscribe(GameObject* object, uint32_t code);
 

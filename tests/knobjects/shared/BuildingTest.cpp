@@ -5,12 +5,14 @@
 #include <utility>
 #include <vector>
 
+#include "knobjects/shared/AncientWeaponRechargeTerminal.h"
 #include "knobjects/shared/Building.h"
 #include "knobjects/shared/BuildingManager.h"
 #include "knobjects/shared/BuildingMessages.h"
 #include "knobjects/shared/BuildingResourceSilo.h"
 #include "knobjects/shared/BuildingZoneData.h"
 #include "knobjects/shared/CaptureTerminal.h"
+#include "knobjects/shared/MedicalTerminal.h"
 #include "knobjects/shared/support/ObjectTestFixture.h"
 
 namespace objtest {
@@ -77,6 +79,42 @@ protected:
             {"boomer", {{"type", "generic"}}},
             {"silo", {{"type", "resource_silo"}}},
             {"capture", {{"type", "capture_terminal"}}},
+            {"dsp_site",
+             {{"type", "building"},
+              {"basetype", "comm_station_dsp"},
+              {"soi_radius", "100"},
+              {"max_deployable_type0", "mine_zero"},
+              {"max_deployable_count0", "0"},
+              {"max_deployable_type1", "mine_one"},
+              {"max_deployable_type2", "mine_two"},
+              {"max_deployable_count2", "7abc"},
+              {"max_deployable_type3", "mine_three"},
+              {"max_deployable_count3", "x"},
+              {"max_deployable_type4", "mine_two"},
+              {"max_deployable_count4", "3"},
+              {"max_deployable_type31", "mine_last"},
+              {"max_deployable_count31", "2"},
+              {"max_deployable_type32", "mine_beyond"}}},
+            {"mine_zero", {{"type", "generic"}}},
+            {"mine_one", {{"type", "generic"}}},
+            {"mine_two", {{"type", "generic"}}},
+            {"mine_three", {{"type", "generic"}}},
+            {"mine_last", {{"type", "generic"}}},
+            {"mine_beyond", {{"type", "generic"}}},
+            {"VT_Building_west", {{"type", "building"}, {"basetype", "vt_building"}}},
+            {"orbital_building_east", {{"type", "building"}, {"basetype", "orbital_building"}}},
+            {"redoubt", {{"type", "building"}, {"basetype", "redoubt"}, {"soi_radius", "50"}}},
+            {"control_point",
+             {{"type", "building"}, {"basetype", "zure_control_point"}, {"soi_radius", "50"}}},
+            {"remapped",
+             {{"type", "building"},
+              {"basetype", "bunker_sm"},
+              {"child_remap", "old_door new_door"}}},
+            {"tube", {{"type", "respawn_tube"}}},
+            {"mainframe", {{"type", "main_terminal"}, {"hackable", "true"}}},
+            {"genbase", {{"type", "GS_genbase"}}},
+            {"dome", {{"type", "forcedome"}}},
+            {"gate", {{"type", "warpgate"}}},
         });
         BuildingZoneData::Install(&zoneData);
         watcher.onNotice = [this](GameObjectMessage* message) {
@@ -333,6 +371,326 @@ TEST_F(BuildingTest, SiloWithoutMaximumNeverDivides) {
     EXPECT_EQ(silo->GetResourceStep(), 0);
 }
 
+TEST_F(BuildingTest, ModuleTerminalsServeTheBuildingAndFollowIt) {
+    Building* building = MakeBuilding("amp_station", 100, 0, 1);
+    ASSERT_NE(building, nullptr);
+    auto* weapon =
+        dynamic_cast<AncientWeaponRechargeTerminal*>(building->GetWeaponModuleTerminal());
+    auto* healing = dynamic_cast<MedicalTerminal*>(building->GetHealingModuleTerminal());
+    ASSERT_TRUE(weapon && healing);
+    EXPECT_EQ(weapon->GetAggregateOwner(), building);
+    EXPECT_EQ(healing->GetAggregateOwner(), building);
+    EXPECT_TRUE(weapon->TestFlag(GameObject::kFlagAuxState));
+    EXPECT_TRUE(healing->TestFlag(GameObject::kFlagAuxState));
+    building->SetPosition({5.0f, 6.0f, 7.0f});
+    EXPECT_EQ(weapon->GetPosition(), (Vector3d{5.0f, 6.0f, 7.0f}));
+    EXPECT_EQ(healing->GetPosition(), (Vector3d{5.0f, 6.0f, 7.0f}));
+    // An unchanged position is still handed on.
+    healing->SetPosition({0.0f, 0.0f, 0.0f});
+    building->SetPosition({5.0f, 6.0f, 7.0f});
+    EXPECT_EQ(healing->GetPosition(), (Vector3d{5.0f, 6.0f, 7.0f}));
+
+    // Once the map has loaded both hang under the building and take its empire.
+    manager.OnMapLoaded();
+    EXPECT_EQ(weapon->GetParent(), building);
+    EXPECT_EQ(healing->GetParent(), building);
+    building->SetEmpire(2);
+    EXPECT_EQ(weapon->GetEmpire(), 2);
+    EXPECT_EQ(healing->GetEmpire(), 2);
+    // A deleted module terminal is let go.
+    manager.DestroyGameObject(weapon, true);
+    manager.ProcessFrame();
+    EXPECT_EQ(building->GetWeaponModuleTerminal(), nullptr);
+    building->SetPosition({1.0f, 1.0f, 1.0f});
+    EXPECT_EQ(healing->GetPosition(), (Vector3d{1.0f, 1.0f, 1.0f}));
+}
+
+TEST_F(BuildingTest, TheNearestForceDomeWithinReachIsFoundWhenTheMapHasLoaded) {
+    GameObject* far = manager.Create("dome", 150);
+    GameObject* near = manager.Create("dome", 151);
+    GameObject* nearer = manager.Create("dome", 152);
+    ASSERT_TRUE(far && near && nearer);
+    Building* building = MakeBuilding("amp_station", 100, 0, 1);
+    Building* tower = MakeBuilding("tower_a", 101, 0, 2);
+    ASSERT_TRUE(building && tower);
+    far->SetPosition({301.0f, 0.0f, 0.0f});
+    near->SetPosition({0.0f, 250.0f, 0.0f});
+    nearer->SetPosition({0.0f, 0.0f, 200.0f});
+    EXPECT_EQ(building->GetForceDome(), nullptr);
+    manager.OnMapLoaded();
+    EXPECT_EQ(building->GetForceDome(), nearer);
+    // Only facilities look for a dome, and only once.
+    EXPECT_EQ(tower->GetForceDome(), nullptr);
+    nearer->SetPosition({1000.0f, 0.0f, 0.0f});
+    manager.OnMapLoaded();
+    EXPECT_EQ(building->GetForceDome(), nearer);
+    manager.DestroyGameObject(nearer, true);
+    manager.ProcessFrame();
+    EXPECT_EQ(building->GetForceDome(), nullptr);
+}
+
+TEST_F(BuildingTest, DeployableLimitsReadEverySuffixUpTo31) {
+    Building* building = MakeBuilding("dsp_site", 100, 0, 1);
+    ASSERT_NE(building, nullptr);
+    auto number = [this](const char* name) {
+        return static_cast<int32_t>(manager.GetTypeIndex(InternName(name)));
+    };
+    const std::map<int32_t, int32_t> expected = {
+        {number("mine_zero"), 10},   // a count of 0 means 10
+        {number("mine_one"), 10},    // no count key
+        {number("mine_two"), 7},     // leading digits; the later entry of the type is ignored
+        {number("mine_three"), 10},  // no digits at all
+        {number("mine_last"), 2},
+    };
+    EXPECT_EQ(building->GetDeployableLimits(), expected);
+    EXPECT_EQ(building->GetDeployables().size(), expected.size());
+    for (const auto& [type, objects] : building->GetDeployables()) {
+        EXPECT_TRUE(objects.empty()) << type;
+    }
+    EXPECT_TRUE(MakeBuilding("tower_a", 101, 0, 2)->GetDeployableLimits().empty());
+}
+
+TEST_F(BuildingTest, KindsAndFlagsOfTheBuildingTypes) {
+    struct Row {
+        const char* name;
+        int32_t type;
+        bool facility;
+        bool zure;
+        bool tower;
+        uint32_t ownBenefit;
+        uint32_t nameBits;
+    };
+    const Row rows[] = {
+        {"amp_station", 1, true, false, false, Building::kAmpStationBenefit, 0},
+        {"tech_plant", 4, true, false, false, Building::kTechPlantBenefit, 0},
+        {"dsp_site", 5, true, false, false, Building::kDspBenefit, 0},
+        {"tower_a", 12, false, false, true, 0, 0},
+        {"redoubt", 50, false, true, false, 0, 0},
+        {"control_point", 47, false, true, false, 0, 0},
+        {"VT_Building_west", 17, false, false, false, 0, Building::kVtBuildingBit},
+        {"orbital_building_east", 6, false, false, false, 0, Building::kOrbitalBuildingBit},
+    };
+    uint16_t guid = 100;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ++guid;
+        Building* building = MakeBuilding(row.name, guid, 0, guid);
+        ASSERT_NE(building, nullptr);
+        EXPECT_EQ(building->GetBuildingType(), row.type);
+        EXPECT_EQ(building->IsFacility(), row.facility);
+        EXPECT_EQ(building->IsZureFacility(), row.zure);
+        EXPECT_EQ(building->IsTower(), row.tower);
+        EXPECT_EQ(building->GetOwnBenefitBit(), row.ownBenefit);
+        EXPECT_EQ(building->GetBuildingFlags(), Building::kSpawnAllowedBit | row.nameBits);
+        EXPECT_EQ(building->GetWeaponModuleTerminal() != nullptr, row.facility);
+    }
+    Building bare(nullptr, 0);
+    EXPECT_EQ(bare.GetOwnBenefitBit(), 0u);
+    EXPECT_FALSE(bare.IsFacility());
+}
+
+TEST_F(BuildingTest, ChildRemapNamesTheSubstitute) {
+    Building* building = MakeBuilding("remapped", 100, 0, 1);
+    ASSERT_NE(building, nullptr);
+    EXPECT_STREQ(building->TranslateName(InternName("old_door")).c_str(), "new_door");
+    EXPECT_STREQ(building->TranslateName(InternName("window")).c_str(), "window");
+}
+
+TEST_F(BuildingTest, ChildrenAreLinkedByKindAndTakeTheBuildingsEmpire) {
+    Building* building = MakeBuilding("amp_station", 100, 1, 1);
+    ASSERT_NE(building, nullptr);
+    GameObject* first = manager.Create("tube", 150);
+    GameObject* second = manager.Create("tube", 151);
+    GameObject* third = manager.Create("tube", 152);
+    GameObject* mainframe = manager.Create("mainframe", 153);
+    GameObject* generator = manager.Create("genbase", 154);
+    GameObject* plain = manager.Create("a", 155);
+    ASSERT_TRUE(first && second && third && mainframe && generator && plain);
+    uint32_t slot = 10;
+    for (GameObject* child : {first, second, third, mainframe, generator, plain}) {
+        child->SetEmpire(2);
+        building->AddChild(child, slot++);
+        EXPECT_EQ(child->GetEmpire(), 1);
+    }
+    EXPECT_EQ(building->GetSpawnTubes(), (std::vector<GameObject*>{first, second, third}));
+    EXPECT_EQ(building->GetMainTerminal(), mainframe);
+    EXPECT_EQ(building->GetGeneratorBase(), generator);
+
+    EXPECT_TRUE(building->HasUsableSpawnTube());
+    for (GameObject* tube : {first, second, third}) {
+        tube->AssignFlag(GameObject::kFlag16, true);
+    }
+    EXPECT_FALSE(building->HasUsableSpawnTube());
+    building->RemoveChild(second);
+    EXPECT_EQ(building->GetSpawnTubes(), (std::vector<GameObject*>{first, third}));
+
+    // The main terminal counts as hacked only while the building has power.
+    EXPECT_FALSE(building->IsMainTerminalHacked());
+    mainframe->SetHacked(0, nullptr, -1.0f, 0, 1);
+    EXPECT_TRUE(building->IsMainTerminalHackedWith(1));
+    EXPECT_TRUE(building->IsMainTerminalHacked());
+    building->SetPowerState(1);
+    EXPECT_FALSE(building->IsMainTerminalHacked());
+    building->SetPowerState(0);
+
+    building->RemoveChild(mainframe);
+    building->RemoveChild(generator);
+    EXPECT_EQ(building->GetMainTerminal(), nullptr);
+    EXPECT_EQ(building->GetGeneratorBase(), nullptr);
+    EXPECT_FALSE(building->IsMainTerminalHacked());
+}
+
+TEST_F(BuildingTest, DensitiesOutfitDomeAndOtherStateNotices) {
+    Building* building = MakeBuilding("amp_station", 100, 0, 1);
+    ASSERT_NE(building, nullptr);
+    std::vector<std::vector<int32_t>> densities;
+    RecordingObserver densityWatcher;
+    densityWatcher.onNotice = [&densities](GameObjectMessage* message) {
+        auto* m = static_cast<BuildingDensityLevelMessage*>(message);
+        densities.push_back(
+            {static_cast<int32_t>(m->mCode), m->mEmpire, m->mOldLevel, m->mNewLevel});
+    };
+    manager.AddObjectObserver(&densityWatcher, building, Building_FriendlyDensityChanged);
+    manager.AddObjectObserver(&densityWatcher, building, Building_EnemyDensityChanged);
+    building->SetFriendlyDensity(2, 4);
+    building->SetFriendlyDensity(2, 4);
+    building->SetFriendlyDensity(3, 4);  // no such empire
+    building->SetEnemyDensity(-1, 4);    // no such empire
+    building->SetEnemyDensity(0, 9);
+    EXPECT_EQ(densities, (std::vector<std::vector<int32_t>>{{245, 2, 0, 4}, {246, 0, 0, 9}}));
+    EXPECT_EQ(building->GetFriendlyDensity(2), 4);
+    EXPECT_EQ(building->GetEnemyDensity(0), 9);
+
+    std::vector<int32_t> domeBytes;
+    RecordingObserver domeWatcher;
+    domeWatcher.onNotice = [&domeBytes, building](GameObjectMessage* message) {
+        domeBytes.push_back(static_cast<BuildingForceDomeStateMessage*>(message)->mQuiet);
+        domeBytes.push_back(building->IsForceDomeUp() ? 1 : 0);
+    };
+    manager.AddObjectObserver(&domeWatcher, building, Building_ForceDomeChanged);
+    EXPECT_TRUE(building->SetForceDomeState(true, true));
+    EXPECT_FALSE(building->SetForceDomeState(true, false));
+    EXPECT_TRUE(building->SetForceDomeState(false, false));
+    EXPECT_EQ(domeBytes, (std::vector<int32_t>{1, 1, 0, 0}));
+
+    building->SetOwnerOutfitValue(77);
+    building->SetOwnerOutfitId(5);
+    EXPECT_EQ(building->GetOwnerOutfitValue(), 77);
+    building->SetOwnerOutfitId(5);
+    building->SetOwnerOutfitId(0);
+    EXPECT_EQ(building->GetOwnerOutfitValue(), 0);
+    building->SetStatusValue(3);
+    building->SetStatusValue(3);
+    building->SetStateBit6(true);
+    building->SetStateBit6(true);
+    EXPECT_NE(building->GetBuildingFlags() & Building::kStateBit6, 0u);
+    building->SetBuildingName(u"Hollow Gate");
+    building->SetBuildingName(u"Hollow Gate");
+    building->SetBenefitFlags(3);
+    building->SetBenefitFlags(3);
+    building->SetLinkedModuleMask(4);
+    building->SetLinkedModuleMask(4);
+    RecordingObserver* client = Client(building);
+    EXPECT_EQ(client->Count(Building_OwnerOutfitChanged), 2);
+    EXPECT_EQ(client->Count(Building_StatusValueChanged), 1);
+    EXPECT_EQ(client->Count(Building_Flag6Changed), 1);
+    EXPECT_EQ(client->Count(Building_NameChanged), 1);
+    EXPECT_EQ(client->Count(Building_BenefitFlagsChanged), 1);
+    EXPECT_EQ(client->Count(Building_LinkedModuleMaskChanged), 1);
+    manager.RemoveObjectObserver(&densityWatcher, building, Building_FriendlyDensityChanged);
+    manager.RemoveObjectObserver(&densityWatcher, building, Building_EnemyDensityChanged);
+    manager.RemoveObjectObserver(&domeWatcher, building, Building_ForceDomeChanged);
+}
+
+TEST_F(BuildingTest, BenefitTestsWeighTheLocalBitsTheHackAndTheEmpireList) {
+    Building* building = MakeBuilding("amp_station", 100, 0, 1);
+    GameObject* mainframe = manager.Create("mainframe", 150);
+    ASSERT_TRUE(building && mainframe);
+    building->AddChild(mainframe, 5);
+    struct Row {
+        uint32_t flags;
+        int32_t empire;
+        bool hacked;
+        bool checkHack;
+        bool empireWide;
+        bool result;
+        bool onlyEmpireWide;
+    };
+    const Row rows[] = {
+        {1, 0, false, true, false, true, false},   // the local bit
+        {1, 1, false, true, false, false, false},  // another empire never
+        {1, 1, false, true, true, false, false},   // not even with its empire-wide benefit
+        {0, 0, false, true, false, false, false},
+        {0, 0, false, true, true, true, true},    // the empire-wide list alone
+        {1, 0, true, true, false, false, false},  // a hacked main terminal blocks the local bit
+        {1, 0, true, false, false, true, false},  // unless the hack is not asked about
+        {1, 0, true, true, true, true, false},    // the list still holds; the bit is there
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message()
+                     << row.flags << row.empire << row.hacked << row.checkHack << row.empireWide);
+        building->SetBenefitFlags(row.flags);
+        zoneData.empireBenefits.clear();
+        if (row.empireWide) {
+            zoneData.empireBenefits.insert({row.empire, 1});
+        }
+        if (row.hacked) {
+            mainframe->SetHacked(1, nullptr, -1.0f, 0, 1);
+        } else {
+            mainframe->SetHacked(1, nullptr, -1.0f, 0, 0);
+        }
+        bool onlyEmpireWide = !row.onlyEmpireWide;
+        EXPECT_EQ(building->HasAmpBenefit(row.empire, row.checkHack, &onlyEmpireWide), row.result);
+        EXPECT_EQ(onlyEmpireWide, row.onlyEmpireWide);
+        EXPECT_EQ(building->HasAmpBenefit(row.empire, row.checkHack, nullptr), row.result);
+    }
+    // Each twin asks its own bit and its own empire-wide number.
+    zoneData.empireBenefits.clear();
+    mainframe->SetHacked(1, nullptr, -1.0f, 0, 0);
+    building->SetBenefitFlags(Building::kCommStationBenefit | Building::kCryoFacilityBenefit);
+    EXPECT_TRUE(building->HasCommBenefit(0, true, nullptr));
+    EXPECT_TRUE(building->HasCryoFacilityBenefit(0, true, nullptr));
+    EXPECT_FALSE(building->HasTechPlantBenefit(0, true, nullptr));
+    EXPECT_FALSE(building->HasDspBenefit(0, true, nullptr));
+    zoneData.empireBenefits.insert({0, 5});
+    EXPECT_TRUE(building->HasTechPlantBenefit(0, true, nullptr));
+    zoneData.empireBenefits.insert({0, 4});
+    EXPECT_TRUE(building->HasDspBenefit(0, true, nullptr));
+    EXPECT_TRUE(building->HasOwnDspBenefit(true));
+    zoneData.empireBenefits.clear();
+    EXPECT_FALSE(building->HasOwnDspBenefit(false));
+    building->SetBenefitFlags(Building::kDspBenefit);
+    EXPECT_TRUE(building->HasOwnDspBenefit(true));
+    mainframe->SetHacked(1, nullptr, -1.0f, 0, 1);
+    EXPECT_FALSE(building->HasOwnDspBenefit(true));
+    EXPECT_TRUE(building->HasOwnDspBenefit(false));
+}
+
+// A facility whose healing module terminal has no record.
+class BuildingWithoutHealingModuleTest : public ObjectModelTest {
+protected:
+    BuildingWithoutHealingModuleTest() {
+        manager.AddRecords({
+            {"recharge_terminal_weapon_module", {{"type", "recharge_terminal"}}},
+            {"amp_station", {{"type", "building"}, {"basetype", "amp_station"}}},
+            {"dome", {{"type", "forcedome"}}},
+        });
+    }
+};
+
+TEST_F(BuildingWithoutHealingModuleTest, TheFacilityStandsWithoutTheMapLoadedStep) {
+    GameObject* dome = manager.Create("dome", 150);
+    ASSERT_NE(dome, nullptr);
+    auto* building = static_cast<Building*>(manager.Create("amp_station", 100));
+    ASSERT_NE(building, nullptr);
+    EXPECT_EQ(building->GetHealingModuleTerminal(), nullptr);
+    GameObject* weapon = building->GetWeaponModuleTerminal();
+    ASSERT_NE(weapon, nullptr);
+    manager.OnMapLoaded();
+    EXPECT_EQ(building->GetForceDome(), nullptr);
+    EXPECT_EQ(weapon->GetParent(), nullptr);
+}
+
 class BuildingManagerTest : public BuildingTest {
 protected:
     BuildingManager& buildings = *manager.GetBuildingManager();
@@ -439,6 +797,141 @@ TEST_F(BuildingManagerTest, NearestBuildingAndBenefitBuilding) {
               ours);
     EXPECT_FALSE(inside);
     EXPECT_FALSE(hasBenefit);
+}
+
+TEST_F(BuildingManagerTest, OneEmpireLosesTheZoneAtTheFirstLossAndAnotherGainsItAtTheLast) {
+    Building* first = MakeBuilding("amp_station", 100, 3, 11);
+    Building* second = MakeBuilding("tech_plant", 101, 3, 12);
+    Building* tower = MakeBuilding("tower_a", 102, 3, 13);
+    ASSERT_TRUE(first && second && tower);
+    RecordingObserver game;
+    manager.AddCodeObserver(&game, Game_BuildingsChanged);
+    first->SetEmpire(0);
+    EXPECT_EQ(buildings.GetControllingEmpire(), 3);
+    tower->SetEmpire(0);  // towers are not counted
+    EXPECT_EQ(buildings.GetEmpireFacilityCount(0), 1);
+    second->SetEmpire(0);
+    EXPECT_EQ(buildings.GetControllingEmpire(), 0);
+    EXPECT_EQ(game.Count(Game_BuildingsChanged), 1);
+
+    first->SetEmpire(1);
+    EXPECT_EQ(buildings.GetControllingEmpire(), 3);
+    EXPECT_EQ(game.Count(Game_BuildingsChanged), 2);
+    second->SetEmpire(1);
+    EXPECT_EQ(buildings.GetControllingEmpire(), 1);
+    EXPECT_EQ(buildings.GetPreviousControllingEmpire(), 3);
+    EXPECT_EQ(buildings.GetEmpireFacilityCount(0), 0);
+    EXPECT_EQ(buildings.GetEmpireFacilityCount(1), 2);
+    EXPECT_EQ(game.Count(Game_BuildingsChanged), 3);
+    // A building without its client object is not counted.
+    second->SetClientAttachment(nullptr);
+    second->SetEmpire(2);
+    EXPECT_EQ(buildings.GetEmpireFacilityCount(1), 2);
+    manager.RemoveCodeObserver(&game, Game_BuildingsChanged);
+}
+
+TEST_F(BuildingManagerTest, NearestSpawnBuildingByKind) {
+    Building* tower = MakeBuilding("tower_a", 100, 0, 11);
+    Building* redoubt = MakeBuilding("redoubt", 101, 0, 12);
+    Building* amp = MakeBuilding("amp_station", 102, 0, 13);
+    Building* enemy = MakeBuilding("amp_station", 103, 1, 14);
+    ASSERT_TRUE(tower && redoubt && amp && enemy);
+    tower->SetPosition({100.0f, 0.0f, 0.0f});
+    redoubt->SetPosition({50.0f, 0.0f, 0.0f});
+    amp->SetPosition({300.0f, 0.0f, 0.0f});
+    enemy->SetPosition({1.0f, 0.0f, 0.0f});
+    uint16_t guid = 150;
+    for (Building* building : {tower, redoubt, amp, enemy}) {
+        building->AddChild(manager.Create("tube", guid++), 0);
+    }
+    EXPECT_EQ(buildings.FindNearestSpawnBuilding(0, 0, 0, 0, 6), redoubt);
+    EXPECT_EQ(buildings.FindNearestSpawnBuilding(0, 0, 0, 0, 7), amp);
+    EXPECT_EQ(buildings.FindNearestSpawnBuilding(0, 0, 0, 1, 7), enemy);
+    EXPECT_EQ(buildings.FindNearestSpawnBuilding(0, 0, 0, 0, 5), nullptr);
+    redoubt->SetSpawnAllowed(false, false);
+    EXPECT_EQ(buildings.FindNearestSpawnBuilding(0, 0, 0, 0, 6), tower);
+    tower->GetSpawnTubes()[0]->AssignFlag(GameObject::kFlag16, true);
+    EXPECT_EQ(buildings.FindNearestSpawnBuilding(0, 0, 0, 0, 6), nullptr);
+}
+
+TEST_F(BuildingManagerTest, NeutralFacilitiesAndNeutralCaptures) {
+    Building* neutral = MakeBuilding("amp_station", 100, 3, 11);
+    Building* held = MakeBuilding("tech_plant", 101, 0, 12);
+    Building* point = MakeBuilding("control_point", 102, 3, 13);
+    Building* tower = MakeBuilding("tower_a", 103, 3, 14);
+    ASSERT_TRUE(neutral && held && point && tower);
+    EXPECT_EQ(buildings.GetZureFacilityCount(), 1);
+    EXPECT_EQ(buildings.CountNeutralFacilities(false), 2);
+    auto* terminal = static_cast<CaptureTerminal*>(manager.Create("capture", 150));
+    held->AddChild(terminal, 0);
+    terminal->SetEmpire(0);
+    terminal->SetCapturingEmpire(3, 1000, 0, true);
+    EXPECT_EQ(buildings.CountNeutralFacilities(false), 2);
+    EXPECT_EQ(buildings.CountNeutralFacilities(true), 3);
+    terminal->SetCapturingEmpire(1, 1000, 0, false);
+    EXPECT_EQ(buildings.CountNeutralFacilities(true), 2);
+}
+
+TEST_F(BuildingManagerTest, AfterTheMapHasLoadedPowerAndCaptureRegroupTheFacilities) {
+    Building* amp = MakeBuilding("amp_station", 100, 0, 11);
+    Building* tech = MakeBuilding("tech_plant", 101, 0, 12);
+    ASSERT_TRUE(amp && tech);
+    zoneData.Link(11, 12, 4, 1);
+    amp->AddChild(manager.Create("genbase", 150), 0);
+    auto* terminal = static_cast<CaptureTerminal*>(manager.Create("capture", 151));
+    tech->AddChild(terminal, 1);
+    terminal->SetEmpire(0);
+    // Before the map has loaded, power is not watched.
+    amp->SetPowerState(1);
+    EXPECT_EQ(amp->GetBenefitFlags(), 0u);
+    amp->SetPowerState(0);
+    manager.OnMapLoaded();
+    buildings.RecomputeLinkGroups();
+    EXPECT_EQ(amp->GetBenefitFlags(), 17u);
+
+    amp->SetPowerState(1);
+    EXPECT_EQ(amp->GetBenefitFlags(), 0u);
+    EXPECT_EQ(tech->GetBenefitFlags(), 16u);
+    amp->SetPowerState(0);
+    EXPECT_EQ(tech->GetBenefitFlags(), 17u);
+
+    terminal->SetCapturingEmpire(1, 5000, 0, false);  // relayed as code 230
+    EXPECT_EQ(tech->GetBenefitFlags(), 0u);
+    EXPECT_EQ(amp->GetBenefitFlags(), 1u);
+
+    // A module added to a facility reaches its whole group.
+    terminal->SetCapturingEmpire(0, 0, 0, false);
+    tech->AddZureModule(4, 1000);
+    EXPECT_EQ(amp->GetModuleMask(), 1u << 4);
+    EXPECT_EQ(amp->GetLinkedModuleMask(), 1u << 4);
+    tech->RemoveZureModule(4);
+    EXPECT_EQ(amp->GetModuleMask(), 0u);
+}
+
+TEST_F(BuildingManagerTest, LinksIntoOtherZonesOfTheSameMapClearThoseRecords) {
+    Building* amp = MakeBuilding("amp_station", 100, 0, 11);
+    ASSERT_NE(amp, nullptr);
+    zoneData.links[11] = {{5, 40, 4}, {99, 41, 4}, {5, 42, 8}};
+    buildings.RecomputeLinkGroups();
+    // Zone 5 shares the current zone's map data; zone 99 does not; a
+    // warpgate record is skipped before anything else.
+    EXPECT_EQ(zoneData.cleared, (std::vector<std::pair<int32_t, int32_t>>{{5, 40}}));
+    EXPECT_EQ(amp->GetBenefitFlags(), 1u);
+    EXPECT_EQ(amp->GetLinkGroup(), 1);
+    EXPECT_EQ(buildings.GetNextLinkGroup(), 2);
+}
+
+TEST_F(BuildingManagerTest, WarpgatesAreListedUntilTheyAreDeleted) {
+    GameObject* first = manager.Create("gate", 100);
+    GameObject* second = manager.Create("gate", 101);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(buildings.GetWarpgates(), (std::vector<GameObject*>{first, second}));
+    EXPECT_TRUE(buildings.GetBuildings().empty());
+    manager.DestroyGameObject(first, true);
+    manager.ProcessFrame();
+    EXPECT_EQ(buildings.GetWarpgates(), (std::vector<GameObject*>{second}));
+    buildings.Reset();
+    EXPECT_TRUE(buildings.GetWarpgates().empty());
 }
 
 }  // namespace objtest
