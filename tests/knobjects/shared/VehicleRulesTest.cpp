@@ -6,6 +6,7 @@
 #include "core/BitStream.h"
 #include "knobjects/shared/Ammunition.h"
 #include "knobjects/shared/Avatar.h"
+#include "knobjects/shared/AvatarMessages.h"
 #include "knobjects/shared/Building.h"
 #include "knobjects/shared/BuildingManager.h"
 #include "knobjects/shared/FrameVehicle.h"
@@ -671,6 +672,47 @@ TEST_F(VehicleRulesTest, ABuildingWithoutARecordContainsNoPoint) {
     EXPECT_FALSE(inside);
     EXPECT_FALSE(hasBenefit);
     buildings->RemoveBuilding(&bare);
+}
+
+TEST_F(VehicleRulesTest, AnOccupantsModuleRidesWithTheVehicle) {
+    manager.AddRecords({{"module_weapon",
+                         {{"type", "zure_module_class"},
+                          {"ball_type", "zure_module"},
+                          {"zure_module", "weapon"}}}});
+    Vehicle* buggy = Make("buggy", 10);
+    Avatar* rider = Soldier(20, 0);
+    GameObject* module = manager.Create("module_weapon", 30);
+    ASSERT_TRUE(buggy && rider && module);
+    module->SetActive(true);  // takes its module type from the record
+    rider->PickUpBall(module);
+    ASSERT_EQ(rider->GetCarriedBall(), module);
+    RecordingObserver* client = manager.ClientOf(buggy);
+    std::vector<uint32_t> kinds;
+    client->onNotice = [&](GameObjectMessage* message) {
+        if (message->mCode == GameObject_BallCarrierChanged) {
+            kinds.push_back(static_cast<GameObjectBallCarrierStateMessage*>(message)->GetValue());
+        }
+    };
+
+    buggy->AddChild(rider, 1);
+    EXPECT_EQ(buggy->GetCarriedObject(), module);
+    EXPECT_EQ(buggy->GetCarriedBallType(), 3);
+    EXPECT_TRUE(buggy->IsCarryingModule());
+    EXPECT_EQ(buggy->GetCarriedModuleType(), 5);
+    EXPECT_EQ(client->Count(GameObject_ModuleCarrierChanged), 1);
+
+    // The occupant drops it while seated: the vehicle hears the avatar.
+    rider->RemoveChild(module);
+    EXPECT_EQ(buggy->GetCarriedObject(), nullptr);
+    EXPECT_EQ(client->Count(GameObject_ModuleCarrierChanged), 2);
+    EXPECT_EQ(kinds, (std::vector<uint32_t>{3, 3}));  // the previous object's kind on release
+
+    rider->PickUpBall(module);
+    EXPECT_EQ(buggy->GetCarriedObject(), module);
+    buggy->RemoveChild(rider);
+    EXPECT_EQ(buggy->GetCarriedObject(), nullptr);
+    rider->RemoveChild(module);
+    EXPECT_EQ(client->Count(GameObject_BallCarrierChanged), 4);  // no longer listening
 }
 
 }  // namespace vehiclerules_test
