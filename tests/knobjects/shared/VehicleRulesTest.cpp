@@ -817,4 +817,30 @@ TEST_F(VehicleRulesTest, SoldierStateDisabledCausesAndDriverRequirementsRefuse) 
     buggy->GetVehicleProperties()->purchaseRequirements.clear();
 }
 
+TEST_F(VehicleRulesTest, AnEmptyTurretInABuildingAimsItsOwnGuns) {
+    const TestObjectDatabase::Keys keys = {{"type", "vehicle"},
+                                           {"can_have_turret_ai", "true"},
+                                           {"mountpoint1_name", "gunner"},
+                                           {"mountpoint1_isgunner", "true"},
+                                           {"mountpoint1_weaponmountpointindexes", "1"},
+                                           {"weaponpoint1_name", "barrel"}};
+    manager.AddRecords({{"ai_turret", keys}});
+    Building* bunker = Make<Building>("bunker", 11);
+    Vehicle* inside = Make("ai_turret", 12);
+    Vehicle* outside = Make("ai_turret", 13);
+    ASSERT_TRUE(bunker && inside && outside);
+    bunker->AddChild(inside, 0);
+    for (Vehicle* turret : {inside, outside}) {
+        SCOPED_TRACE(turret == inside ? "in the building" : "in the open");
+        GameObject* gun = manager.Create("cannon", turret->GetGuid() + 20);
+        Avatar* gunner = Soldier(turret->GetGuid() + 40, 3);
+        turret->AddChild(gun, 1);
+        EXPECT_EQ(gun->GetController(), turret);  // nobody aims it yet
+        turret->AddChild(gunner, 0);
+        EXPECT_EQ(gun->GetController(), gunner);
+        turret->RemoveChild(gunner);
+        EXPECT_EQ(gun->GetController(), turret == inside ? turret : nullptr);
+    }
+}
+
 }  // namespace vehiclerules_test
