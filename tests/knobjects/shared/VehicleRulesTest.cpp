@@ -9,6 +9,7 @@
 #include "knobjects/shared/AvatarMessages.h"
 #include "knobjects/shared/Building.h"
 #include "knobjects/shared/BuildingManager.h"
+#include "knobjects/shared/CaptureTerminal.h"
 #include "knobjects/shared/CertificationTable.h"
 #include "knobjects/shared/FrameVehicle.h"
 #include "knobjects/shared/InventoryGrid.h"
@@ -841,6 +842,34 @@ TEST_F(VehicleRulesTest, AnEmptyTurretInABuildingAimsItsOwnGuns) {
         turret->RemoveChild(gunner);
         EXPECT_EQ(gun->GetController(), turret == inside ? turret : nullptr);
     }
+}
+
+TEST_F(VehicleRulesTest, MannedTurretsAndImplantTerminalsShutWhileTheirBuildingIsCaptured) {
+    const TestObjectDatabase::Keys seat = {{"type", "vehicle"},
+                                           {"mountpoint1_name", "seat"},
+                                           {"mountpoint1_isdriver", "true"},
+                                           {"mountzone1_mountpointindexes", "1"}};
+    manager.AddRecords({{"manned_turret", seat},
+                        {"implant_swap_terminal", seat},
+                        {"capture", {{"type", "capture_terminal"}}}});
+    Building* bunker = Make<Building>("bunker", 11);
+    Vehicle* turret = Make("manned_turret", 12);
+    Vehicle* implants = Make("implant_swap_terminal", 13);
+    auto* terminal = Make<CaptureTerminal>("capture", 14);
+    ASSERT_TRUE(bunker && turret && implants && terminal);
+    bunker->AddChild(turret, 0);
+    bunker->AddChild(implants, 2);
+    Avatar* soldier = Soldier(20, 3);
+    EXPECT_EQ(MountReason(turret, soldier), Vehicle::kMountAllowed);
+    bunker->AddChild(terminal, 1);
+    EXPECT_EQ(MountReason(turret, soldier), Vehicle::kMountAllowed);  // not yet capturing
+    terminal->SetCapturingEmpire(2, 60000, 0, false);
+    ASSERT_TRUE(bunker->IsBeingCaptured());
+    EXPECT_EQ(MountReason(turret, soldier), Vehicle::kMountCaptured);
+    EXPECT_EQ(MountReason(implants, soldier), Vehicle::kMountCaptured);
+    // An unpowered building gives its own reason first.
+    bunker->SetPowerState(1);
+    EXPECT_EQ(MountReason(turret, soldier), Vehicle::kMountUnpowered);
 }
 
 }  // namespace vehiclerules_test
