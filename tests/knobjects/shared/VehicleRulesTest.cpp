@@ -6,10 +6,14 @@
 #include "core/BitStream.h"
 #include "knobjects/shared/Ammunition.h"
 #include "knobjects/shared/Avatar.h"
+#include "knobjects/shared/AvatarMessages.h"
 #include "knobjects/shared/Building.h"
 #include "knobjects/shared/BuildingManager.h"
+#include "knobjects/shared/CaptureTerminal.h"
+#include "knobjects/shared/CertificationTable.h"
 #include "knobjects/shared/FrameVehicle.h"
 #include "knobjects/shared/InventoryGrid.h"
+#include "knobjects/shared/ItemProperties.h"
 #include "knobjects/shared/MountZone.h"
 #include "knobjects/shared/TradeContainer.h"
 #include "knobjects/shared/Vehicle.h"
@@ -671,6 +675,201 @@ TEST_F(VehicleRulesTest, ABuildingWithoutARecordContainsNoPoint) {
     EXPECT_FALSE(inside);
     EXPECT_FALSE(hasBenefit);
     buildings->RemoveBuilding(&bare);
+}
+
+TEST_F(VehicleRulesTest, AnOccupantsModuleRidesWithTheVehicle) {
+    manager.AddRecords({{"module_weapon",
+                         {{"type", "zure_module_class"},
+                          {"ball_type", "zure_module"},
+                          {"zure_module", "weapon"}}}});
+    Vehicle* buggy = Make("buggy", 10);
+    Avatar* rider = Soldier(20, 0);
+    GameObject* module = manager.Create("module_weapon", 30);
+    ASSERT_TRUE(buggy && rider && module);
+    module->SetActive(true);  // takes its module type from the record
+    rider->PickUpBall(module);
+    ASSERT_EQ(rider->GetCarriedBall(), module);
+    RecordingObserver* client = manager.ClientOf(buggy);
+    std::vector<uint32_t> kinds;
+    client->onNotice = [&](GameObjectMessage* message) {
+        if (message->mCode == GameObject_BallCarrierChanged) {
+            kinds.push_back(static_cast<GameObjectBallCarrierStateMessage*>(message)->GetValue());
+        }
+    };
+
+    buggy->AddChild(rider, 1);
+    EXPECT_EQ(buggy->GetCarriedObject(), module);
+    EXPECT_EQ(buggy->GetCarriedBallType(), 3);
+    EXPECT_TRUE(buggy->IsCarryingModule());
+    EXPECT_EQ(buggy->GetCarriedModuleType(), 5);
+    EXPECT_EQ(client->Count(GameObject_ModuleCarrierChanged), 1);
+
+    // The occupant drops it while seated: the vehicle hears the avatar.
+    rider->RemoveChild(module);
+    EXPECT_EQ(buggy->GetCarriedObject(), nullptr);
+    EXPECT_EQ(client->Count(GameObject_ModuleCarrierChanged), 2);
+    EXPECT_EQ(kinds, (std::vector<uint32_t>{3, 3}));  // the previous object's kind on release
+
+    rider->PickUpBall(module);
+    EXPECT_EQ(buggy->GetCarriedObject(), module);
+    buggy->RemoveChild(rider);
+    EXPECT_EQ(buggy->GetCarriedObject(), nullptr);
+    rider->RemoveChild(module);
+    EXPECT_EQ(client->Count(GameObject_BallCarrierChanged), 4);  // no longer listening
+}
+
+TEST_F(VehicleRulesTest, CarriedObjectsRefuseBySeatAndTurretsRefuseThemAll) {
+    manager.AddRecords({
+        {"manned_turret",
+         {{"type", "vehicle"},
+          {"mountpoint1_name", "gun"},
+          {"mountpoint1_isdriver", "true"},
+          {"mountzone1_mountpointindexes", "1"}}},
+        {"prowler",
+         {{"type", "vehicle"},
+          {"mountpoint1_name", "driver"},
+          {"mountpoint1_isdriver", "true"},
+          {"mountzone1_mountpointindexes", "1"}}},
+        {"ground_flag",
+         {{"type", "ball"}, {"ball_type", "capture_flag"}, {"carrier_can_pilot_ground", "true"}}},
+        {"tank_flag",
+         {{"type", "ball"},
+          {"ball_type", "capture_flag"},
+          {"carrier_can_pilot_battle_tanks", "true"}}},
+        {"unit",
+         {{"type", "monolith_unit"},
+          {"ball_type", "monolith_unit"},
+          {"carrier_can_enter_ground", "false"}}},
+        {"module_weapon",
+         {{"type", "zure_module_class"}, {"ball_type", "zure_module"}, {"zure_module", "weapon"}}},
+        {"bunny", {{"type", "ball"}, {"ball_type", "rabbit"}}},
+    });
+    Vehicle* buggy = Make("buggy", 10);
+    Vehicle* prowler = Make("prowler", 11);
+    Vehicle* turret = Make("manned_turret", 12);
+    ASSERT_TRUE(buggy && prowler && turret);
+    struct Case {
+        const char* carried;
+        Vehicle* vehicle;
+        int32_t zone;
+        int32_t reason;
+    };
+    // A plain flag lets its carrier ride but not drive; buggy zone 1 reaches
+    // the driver's seat and zone 2 the rear seat.
+    const Case cases[] = {
+        {"flag", buggy, 1, Vehicle::kMountCarriesKind1},
+        {"flag", buggy, 2, Vehicle::kMountAllowed},
+        {"ground_flag", buggy, 1, Vehicle::kMountAllowed},
+        {"ground_flag", prowler, 1, Vehicle::kMountCarriesKind1},
+        {"tank_flag", prowler, 1, Vehicle::kMountAllowed},
+        {"unit", buggy, 2, Vehicle::kMountCarriesKind2},
+        {"module_weapon", buggy, 1, Vehicle::kMountCarriesKind3},
+        {"bunny", buggy, 1, Vehicle::kMountCarriesOther},
+        {"ground_flag", turret, 1, Vehicle::kMountCarriesKind1},
+        {"unit", turret, 1, Vehicle::kMountCarriesKind2},
+        {"module_weapon", turret, 1, Vehicle::kMountCarriesKind3},
+        {"bunny", turret, 1, Vehicle::kMountCarriesOther},
+    };
+    uint16_t guid = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.carried) + " in " + c.vehicle->GetClassName().c_str() +
+                     " zone " + std::to_string(c.zone));
+        Avatar* carrier = Soldier(guid++, 0);
+        GameObject* ball = manager.Create(c.carried, guid++);
+        ASSERT_NE(ball, nullptr);
+        carrier->PickUpBall(ball);
+        ASSERT_EQ(carrier->GetCarriedBall(), ball);
+        EXPECT_EQ(MountReason(c.vehicle, carrier, c.zone), c.reason);
+        // The turret refuses before it looks at a seat.
+        int32_t reason = -1;
+        if (c.vehicle == turret) {
+            EXPECT_FALSE(turret->CanMount(carrier, turret->GetMountZone(0), reason));
+            EXPECT_EQ(reason, c.reason);
+        }
+    }
+}
+
+TEST_F(VehicleRulesTest, SoldierStateDisabledCausesAndDriverRequirementsRefuse) {
+    Vehicle* buggy = Make("buggy", 10);
+    ASSERT_NE(buggy, nullptr);
+    Avatar* hurt = Soldier(20, 0);
+    hurt->AssignAvatarFlag(Avatar::kIgnoreHealth14, true);
+    EXPECT_EQ(MountReason(buggy, hurt), Vehicle::kMountAvatarFlag14);
+
+    Avatar* soldier = Soldier(21, 0);
+    buggy->SetDisabled(true, Vehicle::kDisabledByCapture);
+    EXPECT_EQ(MountReason(buggy, soldier), Vehicle::kMountCaptured);
+    buggy->SetDisabled(false, Vehicle::kDisabledByCapture);
+    EXPECT_EQ(MountReason(buggy, soldier), Vehicle::kMountAllowed);
+
+    // The driver's seat asks for the buggy's requirements; the rear seat
+    // does not.
+    PurchaseRequirement awards;
+    awards.awards = {4};
+    buggy->GetVehicleProperties()->purchaseRequirements = {awards};
+    EXPECT_EQ(MountReason(buggy, soldier, 1), Vehicle::kMountNotUsableAwards);
+    EXPECT_EQ(MountReason(buggy, soldier, 2), Vehicle::kMountAllowed);
+    PurchaseRequirement certification;
+    SetCertificationBit(certification.certifications, 3);
+    buggy->GetVehicleProperties()->purchaseRequirements = {certification};
+    EXPECT_EQ(MountReason(buggy, soldier, 1), Vehicle::kMountNotUsable);
+    soldier->SetTraining(true);
+    EXPECT_EQ(MountReason(buggy, soldier, 1), Vehicle::kMountAllowed);
+    buggy->GetVehicleProperties()->purchaseRequirements.clear();
+}
+
+TEST_F(VehicleRulesTest, AnEmptyTurretInABuildingAimsItsOwnGuns) {
+    const TestObjectDatabase::Keys keys = {{"type", "vehicle"},
+                                           {"can_have_turret_ai", "true"},
+                                           {"mountpoint1_name", "gunner"},
+                                           {"mountpoint1_isgunner", "true"},
+                                           {"mountpoint1_weaponmountpointindexes", "1"},
+                                           {"weaponpoint1_name", "barrel"}};
+    manager.AddRecords({{"ai_turret", keys}});
+    Building* bunker = Make<Building>("bunker", 11);
+    Vehicle* inside = Make("ai_turret", 12);
+    Vehicle* outside = Make("ai_turret", 13);
+    ASSERT_TRUE(bunker && inside && outside);
+    bunker->AddChild(inside, 0);
+    for (Vehicle* turret : {inside, outside}) {
+        SCOPED_TRACE(turret == inside ? "in the building" : "in the open");
+        GameObject* gun = manager.Create("cannon", turret->GetGuid() + 20);
+        Avatar* gunner = Soldier(turret->GetGuid() + 40, 3);
+        turret->AddChild(gun, 1);
+        EXPECT_EQ(gun->GetController(), turret);  // nobody aims it yet
+        turret->AddChild(gunner, 0);
+        EXPECT_EQ(gun->GetController(), gunner);
+        turret->RemoveChild(gunner);
+        EXPECT_EQ(gun->GetController(), turret == inside ? turret : nullptr);
+    }
+}
+
+TEST_F(VehicleRulesTest, MannedTurretsAndImplantTerminalsShutWhileTheirBuildingIsCaptured) {
+    const TestObjectDatabase::Keys seat = {{"type", "vehicle"},
+                                           {"mountpoint1_name", "seat"},
+                                           {"mountpoint1_isdriver", "true"},
+                                           {"mountzone1_mountpointindexes", "1"}};
+    manager.AddRecords({{"manned_turret", seat},
+                        {"implant_swap_terminal", seat},
+                        {"capture", {{"type", "capture_terminal"}}}});
+    Building* bunker = Make<Building>("bunker", 11);
+    Vehicle* turret = Make("manned_turret", 12);
+    Vehicle* implants = Make("implant_swap_terminal", 13);
+    auto* terminal = Make<CaptureTerminal>("capture", 14);
+    ASSERT_TRUE(bunker && turret && implants && terminal);
+    bunker->AddChild(turret, 0);
+    bunker->AddChild(implants, 2);
+    Avatar* soldier = Soldier(20, 3);
+    EXPECT_EQ(MountReason(turret, soldier), Vehicle::kMountAllowed);
+    bunker->AddChild(terminal, 1);
+    EXPECT_EQ(MountReason(turret, soldier), Vehicle::kMountAllowed);  // not yet capturing
+    terminal->SetCapturingEmpire(2, 60000, 0, false);
+    ASSERT_TRUE(bunker->IsBeingCaptured());
+    EXPECT_EQ(MountReason(turret, soldier), Vehicle::kMountCaptured);
+    EXPECT_EQ(MountReason(implants, soldier), Vehicle::kMountCaptured);
+    // An unpowered building gives its own reason first.
+    bunker->SetPowerState(1);
+    EXPECT_EQ(MountReason(turret, soldier), Vehicle::kMountUnpowered);
 }
 
 }  // namespace vehiclerules_test

@@ -602,4 +602,52 @@ TEST_F(VehicleTest, AuxiliaryBlockCarriesFlag16AndTheEmpireOfANeutralWhenEmptyVe
     EXPECT_EQ(none.GetWritePosition(), 0u);
 }
 
+TEST_F(VehicleTest, ZonesStandInTheParentsFrameOrAreFoundByFlagAcrossTheGround) {
+    manager.AddRecords({
+        {"bunker", {{"type", "building"}, {"basetype", "tower_a"}}},
+        {"sentry",
+         {{"type", "vehicle"},
+          {"hasattachedmountzones", "false"},
+          {"mountpoint1_name", "seat"},
+          {"mountzone1_mountpointindexes", "1"},
+          {"mountzone1_location", "1 0 0"},
+          {"mountzone1_usableradius", "2"}}},
+        {"depot",
+         {{"type", "vehicle"},
+          {"equipmentmountpoint1_name", "pad"},
+          {"equipmentmountzone1_equipmentmountpointindexes", "1"},
+          {"equipmentmountzone1_location", "0 0 10"},
+          {"equipmentmountzone1_usableradius", "1"},
+          {"equipmentmountzone1_requiresdeployment", "true"}}},
+    });
+    GameObject* bunker = manager.Create("bunker", 12);
+    Vehicle* sentry = MakeVehicle("sentry", 13);
+    Vehicle* depot = MakeVehicle("depot", 14);
+    ASSERT_TRUE(bunker && sentry && depot);
+    bunker->SetPosition({100.0f, 0.0f, 0.0f});
+    bunker->AddChild(sentry, 0);
+    ASSERT_EQ(sentry->GetParent(), bunker);
+    Vector3d where;
+    ASSERT_TRUE(sentry->GetMountZonePosition(0, where, false));
+    EXPECT_NEAR(where.x, 101.0f, 1e-4f);
+    float distance = 0.0f;
+    EXPECT_NE(sentry->FindNearestMountZone({102.5f, 0.0f, 0.0f}, true, distance, &where, false),
+              nullptr);
+    EXPECT_NEAR(distance, 1.5f, 1e-4f);
+    // Exactly at the zone's range is out of reach.
+    EXPECT_EQ(sentry->FindNearestMountZone({103.0f, 0.0f, 0.0f}, true, distance, nullptr, false),
+              nullptr);
+
+    // Equipment zones measure across the ground and need the asked flag.
+    ASSERT_EQ(depot->GetEquipmentZoneCount(), 1u);
+    VehicleEquipmentMountZone* zone =
+        depot->FindNearestEquipmentMountZone({0.5f, 0.0f, 0.0f}, 0, distance, &where, false);
+    ASSERT_NE(zone, nullptr);
+    EXPECT_NEAR(distance, 0.5f, 1e-4f);
+    EXPECT_NEAR(where.z, 10.0f, 1e-4f);
+    EXPECT_EQ(zone->FindFreeMountPoint(), depot->GetEquipmentMount(0));
+    EXPECT_EQ(depot->FindNearestEquipmentMountZone({0.5f, 0.0f, 0.0f}, 1, distance, &where, false),
+              nullptr);
+}
+
 }  // namespace objtest
