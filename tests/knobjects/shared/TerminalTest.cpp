@@ -635,6 +635,12 @@ TEST_F(TerminalRulesTest, PainTerminalTakesTheNearestDoorWhenItDependsOnOne) {
     EXPECT_EQ(static_cast<GameObject*>(pain->GetNearestDoor()), near);
     EXPECT_EQ(plain->GetNearestDoor(), nullptr);
     EXPECT_FALSE(pain->IsDamageable());
+    // The door goes; taken out of the building, the terminal looks again.
+    manager.DestroyGameObject(near, true);
+    manager.ProcessFrame();
+    EXPECT_EQ(pain->GetNearestDoor(), nullptr);
+    pain->RemoveFromParent();
+    EXPECT_EQ(static_cast<GameObject*>(pain->GetNearestDoor()), manager.GetObject(40));
 }
 
 TEST_F(TerminalRulesTest, ZureCradleTellsSoldiersWhoseItIs) {
