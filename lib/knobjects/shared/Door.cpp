@@ -107,9 +107,10 @@ void Door::ResolvePortal() {
         mProtectedLocationId = ProbeLocation(-4096);
     }
     if (mProtectedLocationId == mLockLocationId) {
-        LogDeviceManager::Instance()->GetDefaultDevice()->Log(
-            LogLevel::Error, "Door", "NotifyObjectChanged( Game_MapLoaded )",
-            "Failed to resolve a valid protected portal ID!");
+        if (LogDevice* log = LogDeviceManager::Instance()->GetDefaultDevice()) {
+            log->Log(LogLevel::Error, "Door", "NotifyObjectChanged( Game_MapLoaded )", "%s",
+                     "Failed to resolve a valid protected portal ID!");
+        }
     }
 }
 

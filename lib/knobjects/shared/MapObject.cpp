@@ -6,15 +6,17 @@
 MapObject::MapObject(GameObjectProperties* properties, uint16_t guid)
     : GameObject(properties, guid) {}
 
-MapObject::~MapObject() = default;
+MapObject::~MapObject() {
+    mDamageableProxy.Set(nullptr);
+}
 
 bool MapObject::IsKindOf(uint32_t typeId) const {
     return typeId == kTypeId || GameObject::IsKindOf(typeId);
 }
 
 bool MapObject::IsDamageable() const {
-    if (mDamageableProxy != nullptr) {
-        return mDamageableProxy->IsDamageable();
+    if (const MapObject* proxy = mDamageableProxy.Get()) {
+        return proxy->IsDamageable();
     }
     return IsDamageableSelf();
 }

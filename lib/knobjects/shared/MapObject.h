@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "knobjects/shared/GameObject.h"
+#include "knobjects/shared/ObserverSmartPtr.h"
 
 class GameObjectProperties;
 
@@ -22,11 +23,13 @@ public:
     bool IsDamageable() const override;
     virtual bool IsDamageableSelf() const { return true; }
 
-    void SetDamageableProxy(MapObject* proxy) { mDamageableProxy = proxy; }
-    MapObject* GetDamageableProxy() const { return mDamageableProxy; }
+    // The proxy is dropped when it is deleted: the object then answers for
+    // itself again.
+    void SetDamageableProxy(MapObject* proxy) { mDamageableProxy.Set(proxy); }
+    MapObject* GetDamageableProxy() const { return mDamageableProxy.Get(); }
     // False only for a damageable object that is destroyed.
     bool IsFunctional() const;
 
 private:
-    MapObject* mDamageableProxy = nullptr;
+    ObserverSmartPtr<MapObject> mDamageableProxy;
 };

@@ -17,7 +17,7 @@ bool PainTerminal::IsKindOf(uint32_t typeId) const {
 
 bool PainTerminal::SetParent(GameObject* parent, uint32_t slot) {
     const bool placed = MedicalTerminal::SetParent(parent, slot);
-    if (placed && parent != nullptr && HasNearestDoorDependency() && GetManager() != nullptr) {
+    if (placed && HasNearestDoorDependency() && GetManager() != nullptr) {
         GameObject* door = GetManager()->FindNearestObject(GetPosition(), Door::kTypeId);
         if (door != nullptr) {
             mNearestDoor.Set(static_cast<Door*>(door));

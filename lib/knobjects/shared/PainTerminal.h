@@ -16,7 +16,8 @@ public:
     PainTerminal(TerminalProperties* properties, uint16_t guid);
     ~PainTerminal() override;
     bool IsKindOf(uint32_t typeId) const override;
-    // With a door dependency, the nearest door becomes the one it depends on.
+    // With a door dependency, the nearest door (at any distance) becomes the
+    // one it depends on, whenever the terminal is placed.
     bool SetParent(GameObject* parent, uint32_t slot) override;
     bool IsDamageableSelf() const override { return false; }
 

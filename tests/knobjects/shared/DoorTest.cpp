@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/BitStream.h"
+#include "core/Log.h"
 #include "knobjects/shared/Avatar.h"
 #include "knobjects/shared/Building.h"
 #include "knobjects/shared/CaptureTerminal.h"
@@ -102,7 +103,14 @@ TEST_F(DoorTest, ADoorWithoutAProtectedSideLogsAndKeepsItsLock) {
     manager.OnMapLoaded();
     EXPECT_EQ(door->GetLock(), lock);
     EXPECT_EQ(door->GetProtectedLocationId(), door->GetLockLocationId());
-    EXPECT_TRUE(logs.log->Has("Failed to resolve a valid protected portal ID!"));
+    ASSERT_TRUE(logs.log->Has("Failed to resolve a valid protected portal ID!"));
+    for (const RecordingLog::Line& line : logs.log->lines) {
+        if (line.text == "Failed to resolve a valid protected portal ID!") {
+            EXPECT_EQ(line.level, LogLevel::Error);
+            EXPECT_EQ(line.category, "Door");
+            EXPECT_EQ(line.source, "NotifyObjectChanged( Game_MapLoaded )");
+        }
+    }
 }
 
 TEST_F(DoorTest, TheDoorOpensForFriendsAndForEnemiesWhenTheBaseCannotHoldThem) {

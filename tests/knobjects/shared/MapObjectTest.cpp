@@ -135,6 +135,70 @@ TEST_F(MapObjectTest, DamageableAnswersOfTheMechanisms) {
     EXPECT_TRUE(lock->IsDamageable());
 }
 
+TEST_F(MapObjectTest, DamageableMapObjectsStreamTheirHealthAndRepairFlag) {
+    manager.AddRecords(
+        {{"hurt_tube", {{"type", "respawn_tube"}, {"damageable", "true"}, {"maxhealth", "200"}}}});
+    struct Case {
+        float health;
+        bool flag16;
+        uint32_t fraction;  // of 255
+    };
+    const Case cases[] = {
+        {200.0f, false, 255}, {130.0f, true, 165}, {0.5f, false, 0}, {0.0f, true, 0}};
+    uint16_t guid = 100;
+    for (const Case& c : cases) {
+        auto* tube = Make<SpawnTube>("hurt_tube", guid++);
+        tube->AssignFlag(GameObject::kFlagAuxState, true);
+        tube->SetHealth(c.health);
+        tube->SetFlag16(c.flag16);
+        BitStream state(64);
+        tube->WriteAuxState(state);
+        ASSERT_EQ(state.GetWritePosition(), 9) << c.health;  // 8 bits health, 1 bit flag 16
+        BitStream peek(state.GetData(), state.GetBytesWritten());
+        EXPECT_EQ(peek.ReadUInt32(8), c.fraction) << c.health;
+
+        auto* copy = Make<SpawnTube>("hurt_tube", guid++);
+        copy->AssignFlag(GameObject::kFlagAuxState, true);
+        BitStream reader(state.GetData(), state.GetBytesWritten());
+        copy->ReadAuxState(reader);
+        EXPECT_NEAR(copy->GetHealth(), 200.0f * static_cast<float>(c.fraction) / 255.0f, 0.01f);
+        EXPECT_EQ(copy->TestFlag(GameObject::kFlag16), c.flag16) << c.health;
+    }
+    // An object that takes no damage streams nothing of its own.
+    auto* point = Make<MapObject>("spawn_other", 200);
+    point->AssignFlag(GameObject::kFlagAuxState, true);
+    BitStream none(64);
+    point->WriteAuxState(none);
+    EXPECT_EQ(none.GetWritePosition(), 0);
+}
+
+TEST_F(MapObjectTest, OnlyADestroyedDamageableObjectStopsFunctioning) {
+    auto* tube = Make<SpawnTube>("tube", 10);
+    auto* point = Make<MapObject>("spawn_other", 11);
+    EXPECT_TRUE(tube->IsFunctional());
+    tube->AssignFlag(GameObject::kFlagDestroyed, true);
+    point->AssignFlag(GameObject::kFlagDestroyed, true);
+    EXPECT_FALSE(tube->IsFunctional());
+    EXPECT_TRUE(point->IsFunctional());
+    // A proxy answers for the damage, and so for the function.
+    point->SetDamageableProxy(tube);
+    EXPECT_FALSE(point->IsFunctional());
+}
+
+TEST_F(MapObjectTest, ADeletedProxyIsDropped) {
+    auto* tube = Make<SpawnTube>("tube", 10);
+    tube->AssignFlag(GameObject::kFlagAuxState, true);
+    auto* door = Make<MapObject>("door", 12);
+    door->SetPosition(Vector3d(10.0f, 0.0f, 0.0f));
+    manager.OnMapLoaded();
+    ASSERT_EQ(door->GetDamageableProxy(), tube);
+    EXPECT_TRUE(door->IsDamageable());
+    manager.DestroyGameObject(tube, true);
+    manager.ProcessFrame();
+    EXPECT_EQ(door->GetDamageableProxy(), nullptr);
+    EXPECT_FALSE(door->IsDamageable());
+}
+
 // --- landing pads ------------------------------------------------------------------------
 
 TEST_F(MapObjectTest, LandingRectangleHeightEdges) {
@@ -321,6 +385,39 @@ TEST_F(TeleportPadTest, TouchingTheRouterAndOtherPads) {
     EXPECT_EQ(deployed->GetTouchState(nullptr), 2);  // farther than the router's 300
 }
 
+TEST_F(TeleportPadTest, TheDeployerLeavesTheArrivalsWhenItIsDeconstructed) {
+    PlaceDeployed(200.0f);
+    ASSERT_TRUE(onRouter->Teleport(deployer));
+    ASSERT_TRUE(deployed->HasArrival(deployer));
+    deployer->Deconstruct(1);
+    EXPECT_FALSE(deployed->HasArrival(deployer));
+    EXPECT_TRUE(onRouter->HasArrival(deployer));  // the pad on the router does not watch it
+}
+
+TEST_F(TeleportPadTest, ANewDeployerTakesOverTheWatch) {
+    Avatar* other = Make<Avatar>("soldier", 20);
+    Avatar* next = Make<Avatar>("soldier", 21);
+    auto* pad = Make<TeleportPad>("telepad", 22);
+    pad->SetDeployer(other);
+    pad->SetDeployer(other);
+    EXPECT_EQ(Client(pad)->Count(TeleportPad_DeployerChanged), 1);
+    pad->SetDeployer(next);
+    EXPECT_EQ(Client(pad)->Count(TeleportPad_DeployerChanged), 2);
+    // The old deployer's end means nothing to the pad any more.
+    manager.DestroyGameObject(other, true);
+    manager.ProcessFrame();
+    EXPECT_EQ(manager.GetObject(22), pad);
+    EXPECT_EQ(pad->GetDeployer(), next);
+    manager.DestroyGameObject(next, true);
+    manager.ProcessFrame();
+    EXPECT_EQ(manager.GetObject(22), nullptr);
+}
+
+TEST_F(TeleportPadTest, TheDeployTimersAreFixed) {
+    EXPECT_EQ(TeleportPad::GetDeployTimeout(), 60000u);
+    EXPECT_EQ(TeleportPad::GetDeployWarning(), 10000u);
+}
+
 // --- spawn points, tubes, barriers, shuttle pads -----------------------------------------
 
 TEST_F(MapObjectTest, SpawnPointReadsItsRecord) {
@@ -401,11 +498,26 @@ TEST_F(MapObjectTest, MonolithAndUnitUseAnswers) {
 
     unit->RemoveFromParent();
     EXPECT_EQ(unit->GetUseAction(soldier), MonolithUnit::kUsePickup);
+    EXPECT_EQ(unit->GetUseAction(nullptr), 0u);
+    EXPECT_EQ(unit->GetUseAction(manager.Create("jeep", 16)), 0u);  // no soldier
+    soldier->SetExosuit(2, 0);
+    ASSERT_EQ(soldier->GetArmorType(), 2);
+    EXPECT_EQ(unit->GetUseAction(soldier), Monolith::kUseHeavyArmor);
+    monolith->AddChild(Make<MonolithUnit>("unit", 17), 0);
+    EXPECT_EQ(monolith->GetUseAction(soldier), Monolith::kUseHeavyArmor);
+    soldier->SetExosuit(0, 0);
     soldier->SetFlag12(true);
     EXPECT_EQ(unit->GetUseAction(soldier), 0u);
     soldier->SetFlag12(false);
     soldier->PickUpBall(Make<Ball>("llu", 13));
     EXPECT_EQ(unit->GetUseAction(soldier), Monolith::kUseHasBall);
+    EXPECT_EQ(monolith->GetUseAction(soldier), Monolith::kUseHasBall);
+    // A mounted soldier is offered nothing.
+    GameObject* jeep = manager.Create("jeep", 18);
+    jeep->AddChild(soldier, 0);
+    ASSERT_EQ(soldier->GetParent(), jeep);
+    EXPECT_EQ(unit->GetUseAction(soldier), 0u);
+    EXPECT_EQ(monolith->GetUseAction(soldier), 0u);
 
     BitStream state(64);
     monolith->WriteStateToStream(state, false);

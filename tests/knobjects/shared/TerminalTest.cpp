@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/BitStream.h"
@@ -633,6 +635,12 @@ TEST_F(TerminalRulesTest, PainTerminalTakesTheNearestDoorWhenItDependsOnOne) {
     EXPECT_EQ(static_cast<GameObject*>(pain->GetNearestDoor()), near);
     EXPECT_EQ(plain->GetNearestDoor(), nullptr);
     EXPECT_FALSE(pain->IsDamageable());
+    // The door goes; taken out of the building, the terminal looks again.
+    manager.DestroyGameObject(near, true);
+    manager.ProcessFrame();
+    EXPECT_EQ(pain->GetNearestDoor(), nullptr);
+    pain->RemoveFromParent();
+    EXPECT_EQ(static_cast<GameObject*>(pain->GetNearestDoor()), manager.GetObject(40));
 }
 
 TEST_F(TerminalRulesTest, ZureCradleTellsSoldiersWhoseItIs) {
@@ -710,6 +718,608 @@ TEST_F(TerminalRulesTest, UsePromptNamesTheMissingCertificationOrAward) {
     tower->AddChild(terminal, 0);
     tower->SetPowerState(1);
     EXPECT_EQ(terminal->GetUseAction(user), 84u);
+}
+
+// --- what repair, rearm and battle-frame terminals serve ------------------------------------
+
+class TerminalServiceTest : public TerminalRulesTest {
+protected:
+    TerminalServiceTest() {
+        manager.AddRecords({
+            // A facility makes its own recharge and medical parts.
+            {"recharge_terminal_weapon_module", {{"type", "recharge_terminal"}}},
+            {"medical_terminal_healing_module", {{"type", "medical_terminal"}}},
+            {"facility", {{"type", "building"}, {"basetype", "amp_station"}}},
+            {"dropship_shed", {{"type", "building"}, {"basetype", "vt_dropship"}}},
+            {"vehicle_shed", {{"type", "building"}, {"basetype", "vt_vehicle"}}},
+            {"bfm_shed", {{"type", "building"}, {"basetype", "vt_bfm_shed"}}},
+            {"repair_silo", {{"type", "building"}, {"basetype", "vt_repair_silo"}}},
+            {"bunker", {{"type", "building"}, {"basetype", "bunker_sm"}}},
+            {"repair_all",
+             {{"type", "repair_terminal"},
+              {"useradius", "5"},
+              {"can_repair_ground_vehicles", "true"},
+              {"can_repair_flight_vehicles", "true"},
+              {"can_repair_ancient_zure_ground_vehicles", "true"},
+              {"can_repair_ancient_zure_flight_vehicles", "true"},
+              {"can_repair_frame_vehicles", "true"}}},
+            {"rearm_all",
+             {{"type", "rearm_terminal"},
+              {"can_rearm_ground_vehicles", "true"},
+              {"can_rearm_flight_vehicles", "true"},
+              {"can_rearm_ancient_zure_ground_vehicles", "true"},
+              {"can_rearm_ancient_zure_flight_vehicles", "true"},
+              {"can_rearm_frame_vehicles", "true"}}},
+            {"bfm_rearm",
+             {{"type", "bfm_terminal"}, {"useradius", "5"}, {"can_rearm_frame_vehicles", "true"}}},
+            // Vehicles without a trunk, and ones with a trunk of 2 x 2.
+            {"ground", {{"type", "vehicle"}, {"inventory_x_dim", "0"}}},
+            {"old_ground", {{"type", "vehicle"}, {"ancient_vehicle", "true"}}},
+            {"air", {{"type", "flightvehicle"}, {"inventory_x_dim", "0"}}},
+            {"old_air", {{"type", "flightvehicle"}, {"ancient_vehicle", "true"}}},
+            {"walker", {{"type", "framevehicle"}, {"inventory_y_dim", "0"}}},
+            {"truck", {{"type", "vehicle"}, {"inventory_x_dim", "2"}, {"inventory_y_dim", "2"}}},
+            {"new_truck",
+             {{"type", "vehicle"},
+              {"inventory_x_dim", "2"},
+              {"inventory_y_dim", "2"},
+              {"expansion", "1"}}},
+            {"cargo_air",
+             {{"type", "flightvehicle"}, {"inventory_x_dim", "2"}, {"inventory_y_dim", "2"}}},
+            {"new_cargo_air",
+             {{"type", "flightvehicle"},
+              {"inventory_x_dim", "2"},
+              {"inventory_y_dim", "2"},
+              {"expansion", "1"}}},
+            {"cargo_walker",
+             {{"type", "framevehicle"},
+              {"inventory_x_dim", "2"},
+              {"inventory_y_dim", "2"},
+              {"mountpoint1_name", "pilot"},
+              {"mountpoint1_isdriver", "true"}}},
+        });
+        // One terminal per vehicle kind, each with only that kind's flag
+        // (crystals, so that no parent rule gets in the way).
+        for (const auto& [name, flag] : kRepairKinds) {
+            manager.AddRecords(
+                {{name, {{"type", "repair_terminal"}, {"is_crystal", "true"}, {flag, "true"}}}});
+        }
+        for (const auto& [name, flag] : kRearmKinds) {
+            manager.AddRecords({{name, {{"type", "rearm_terminal"}, {flag, "true"}}}});
+        }
+    }
+
+    static constexpr std::pair<const char*, const char*> kRepairKinds[] = {
+        {"repair_ground", "can_repair_ground_vehicles"},
+        {"repair_air", "can_repair_flight_vehicles"},
+        {"repair_old_ground", "can_repair_ancient_zure_ground_vehicles"},
+        {"repair_old_air", "can_repair_ancient_zure_flight_vehicles"},
+        {"repair_walker", "can_repair_frame_vehicles"},
+    };
+    static constexpr std::pair<const char*, const char*> kRearmKinds[] = {
+        {"rearm_ground", "can_rearm_ground_vehicles"},
+        {"rearm_air", "can_rearm_flight_vehicles"},
+        {"rearm_new_ground", "can_rearm_ancient_zure_ground_vehicles"},
+        {"rearm_new_air", "can_rearm_ancient_zure_flight_vehicles"},
+        {"rearm_walker", "can_rearm_frame_vehicles"},
+    };
+
+    Building* MakeBuilding(const char* type, uint16_t guid, int32_t empire = 0) {
+        auto* building = Make<Building>(type, guid);
+        building->SetEmpire(empire);
+        return building;
+    }
+};
+
+TEST_F(TerminalServiceTest, RepairTerminalsServeTheVehicleKindOfTheirFlag) {
+    const char* vehicles[] = {"ground", "air", "old_ground", "old_air", "walker"};
+    uint16_t guid = 100;
+    for (size_t t = 0; t < std::size(kRepairKinds); ++t) {
+        auto* terminal = Make<RepairTerminal>(kRepairKinds[t].first, guid++);
+        EXPECT_FALSE(terminal->CanServe(Soldier(guid++, 0))) << kRepairKinds[t].first;
+        for (size_t v = 0; v < std::size(vehicles); ++v) {
+            GameObject* vehicle = Make<GameObject>(vehicles[v], guid++);
+            EXPECT_EQ(terminal->CanServe(vehicle), t == v)
+                << kRepairKinds[t].first << " " << vehicles[v];
+        }
+    }
+}
+
+TEST_F(TerminalServiceTest, TheRepairTerminalsParentDecidesWhichVehiclesItServes) {
+    struct Row {
+        const char* building;
+        uint32_t benefits;
+        uint32_t modules;
+        bool mainHacked;
+        bool ground;
+        bool ancient;
+    };
+    const uint32_t dsp = Building::kDspBenefit;
+    const uint32_t module4 = 1u << 4;
+    const Row rows[] = {
+        {"facility", 0, 0, false, false, false},
+        {"facility", dsp, 0, false, true, false},
+        {"facility", dsp, 0, true, false, false},  // a hacked main terminal takes the benefit
+        {"facility", 0, module4, false, false, true},
+        {"facility", dsp, module4, true, false, false},
+        {"dropship_shed", 0, 0, false, true, true},
+        {"vehicle_shed", 0, 0, false, true, true},
+        {"bfm_shed", 0, 0, false, true, true},
+        {"repair_silo", 0, 0, false, true, true},
+        {"tower", 0, 0, false, true, false},
+        {"bunker", 0, 0, false, false, false},
+    };
+    uint16_t guid = 100;
+    for (const Row& row : rows) {
+        Building* building = MakeBuilding(row.building, guid++);
+        building->SetBenefitFlags(row.benefits);
+        building->SetModuleMask(row.modules);
+        if (row.mainHacked) {
+            GameObject* main = Make<GameObject>("main", guid++);
+            building->AddChild(main, 9);
+            main->SetHacked(1, nullptr, -1.0f, 0, 1);
+            ASSERT_TRUE(building->IsMainTerminalHacked());
+        }
+        auto* terminal = Make<RepairTerminal>("repair_all", guid++);
+        building->AddChild(terminal, 0);
+        GameObject* ground = Make<GameObject>("ground", guid++);
+        GameObject* ancient = Make<GameObject>("old_ground", guid++);
+        EXPECT_EQ(terminal->CanServe(ground), row.ground) << row.building << " " << row.benefits;
+        EXPECT_EQ(terminal->CanServe(ancient), row.ancient) << row.building << " " << row.modules;
+    }
+
+    // Carried by a vehicle: only while that vehicle lives.
+    auto* carrier = Make<Vehicle>("jeep", 200);
+    auto* carried = Make<RepairTerminal>("repair_all", 201);
+    carrier->AddChild(carried, 300);
+    GameObject* ground = Make<GameObject>("ground", 202);
+    EXPECT_TRUE(carried->CanServe(ground));
+    carrier->AssignFlag(GameObject::kFlagDestroyed, true);
+    EXPECT_FALSE(carried->CanServe(ground));
+    // A crystal asks no parent at all.
+    EXPECT_TRUE(Make<RepairTerminal>("repair_ground", 203)->CanServe(ground));
+    EXPECT_FALSE(carried->CanServe(nullptr));
+}
+
+TEST_F(TerminalServiceTest, RepairPromptNeedsAServedRootAndWarnsFramePilotsOfAForeignFrame) {
+    Building* shed = MakeBuilding("bfm_shed", 1);
+    auto* terminal = Make<RepairTerminal>("repair_all", 10);
+    shed->AddChild(terminal, 0);
+    // A soldier on foot: the record does not repair armour.
+    EXPECT_EQ(terminal->GetUseAction(Soldier(20, 0)), 0u);
+
+    // A soldier in a frame his empire may not use (only empire 1 buys it).
+    manager.AddRecords({{"foreign_walker",
+                         {{"type", "framevehicle"},
+                          {"purchase_empire", "NC"},
+                          {"mountpoint1_name", "pilot"},
+                          {"mountpoint1_isdriver", "true"}}}});
+    auto* frame = Make<FrameVehicle>("foreign_walker", 30);
+    frame->SetEmpire(0);
+    Avatar* pilot = Soldier(21, 0);
+    frame->AddChild(pilot, 0);
+    ASSERT_EQ(pilot->GetParent(), frame);
+    EXPECT_EQ(terminal->GetUseAction(pilot), 29u);
+    // Of his own empire's frames nothing is said.
+    auto* own = Make<FrameVehicle>("cargo_walker", 31);
+    own->SetEmpire(0);
+    Avatar* other = Soldier(22, 0);
+    own->AddChild(other, 0);
+    ASSERT_EQ(other->GetParent(), own);
+    EXPECT_EQ(terminal->GetUseAction(other), 0u);
+    // Out of reach nothing at all.
+    frame->SetPosition({6.0f, 0.0f, 0.0f});
+    pilot->SetPosition({6.0f, 0.0f, 0.0f});
+    EXPECT_EQ(terminal->GetUseAction(pilot), 0u);
+}
+
+TEST_F(TerminalServiceTest, RearmTerminalsServeTheVehicleKindOfTheirFlag) {
+    // The expansion's vehicles take the ancient flags.
+    const char* vehicles[] = {"truck", "cargo_air", "new_truck", "new_cargo_air", "cargo_walker"};
+    Building* tower = Tower(1, 0);
+    auto* owner = Make<RepairTerminal>("repair_all", 2);
+    uint16_t guid = 100;
+    for (size_t t = 0; t < std::size(kRearmKinds); ++t) {
+        auto* terminal = Make<RearmTerminal>(kRearmKinds[t].first, guid++);
+        tower->AddChild(terminal, static_cast<uint32_t>(t));
+        terminal->SetAggregateOwner(owner);
+        for (size_t v = 0; v < std::size(vehicles); ++v) {
+            GameObject* vehicle = Make<GameObject>(vehicles[v], guid++);
+            EXPECT_EQ(terminal->CanServe(vehicle), t == v)
+                << kRearmKinds[t].first << " " << vehicles[v];
+        }
+    }
+}
+
+TEST_F(TerminalServiceTest,
+       RearmTerminalsServeInsideBuildingsOnlyAsAggregatePartsAndElseOnAircraft) {
+    Building* facility = MakeBuilding("facility", 1);
+    auto* rearm = Make<RearmTerminal>("rearm_all", 10);
+    facility->AddChild(rearm, 0);
+    GameObject* truck = Make<GameObject>("truck", 30);
+    EXPECT_FALSE(rearm->CanServe(truck));  // no aggregate owner
+    rearm->SetAggregateOwner(Make<RepairTerminal>("repair_all", 11));
+    EXPECT_TRUE(rearm->CanServe(truck));                            // whatever the building's kind
+    EXPECT_FALSE(rearm->CanServe(Make<GameObject>("ground", 31)));  // no trunk
+    EXPECT_FALSE(rearm->CanServe(Soldier(32, 0)));
+
+    // On an aircraft: the same empire and the same privileged flag.
+    auto* aircraft = Make<Vehicle>("air", 40);
+    aircraft->SetEmpire(0);
+    auto* carried = Make<RearmTerminal>("rearm_all", 41);
+    aircraft->AddChild(carried, 300);
+    EXPECT_FALSE(carried->TestFlag(GameObject::kFlagAuxState));
+    truck->SetEmpire(0);
+    EXPECT_TRUE(carried->CanServe(truck));
+    truck->SetEmpire(1);
+    EXPECT_FALSE(carried->CanServe(truck));
+    truck->SetEmpire(0);
+    truck->AssignFlag(GameObject::kFlagPrivileged, true);
+    EXPECT_FALSE(carried->CanServe(truck));
+    aircraft->AssignFlag(GameObject::kFlagPrivileged, true);
+    EXPECT_TRUE(carried->CanServe(truck));
+
+    // On a ground vehicle, or loose: never.
+    auto* jeep = Make<Vehicle>("jeep", 50);
+    jeep->SetEmpire(0);
+    auto* onJeep = Make<RearmTerminal>("rearm_all", 51);
+    jeep->AddChild(onJeep, 300);
+    EXPECT_TRUE(onJeep->TestFlag(GameObject::kFlagAuxState));
+    EXPECT_FALSE(onJeep->CanServe(truck));
+    EXPECT_FALSE(Make<RearmTerminal>("rearm_all", 52)->CanServe(truck));
+
+    // The prompt: only for a served root, within reach.
+    facility->SetEmpire(1);
+    rearm->SetEmpire(1);
+    Avatar* driver = Soldier(60, 1);
+    EXPECT_EQ(rearm->GetUseAction(driver), 0u);  // a soldier is no vehicle
+}
+
+TEST_F(TerminalServiceTest, BattleFrameTerminalsRearmFramesInServiceBuildingsAndOnAircraft) {
+    GameObject* frame = Make<GameObject>("cargo_walker", 30);
+    frame->SetEmpire(0);
+    GameObject* plain = Make<GameObject>("walker", 31);  // no trunk
+    auto* owner = Make<RepairTerminal>("repair_all", 900);
+    struct Row {
+        const char* building;
+        bool owned;
+        bool served;
+    };
+    const Row rows[] = {
+        {"facility", true, true}, {"dropship_shed", true, true}, {"vehicle_shed", true, true},
+        {"bfm_shed", true, true}, {"repair_silo", true, true},   {"tower", true, false},
+        {"bunker", true, false},  {"bfm_shed", false, false},
+    };
+    uint16_t guid = 100;
+    for (const Row& row : rows) {
+        Building* building = MakeBuilding(row.building, guid++);
+        auto* terminal = Make<BFMTerminal>("bfm_rearm", guid++);
+        if (row.owned) {
+            terminal->SetAggregateOwner(owner);
+        }
+        building->AddChild(terminal, 0);
+        EXPECT_EQ(terminal->CanServe(frame), row.served) << row.building << " " << row.owned;
+        EXPECT_FALSE(terminal->CanServe(plain)) << row.building;
+        EXPECT_EQ(terminal->TestFlag(GameObject::kFlagAuxState), row.owned) << row.building;
+    }
+    // On an aircraft: frames of its own empire.
+    auto* aircraft = Make<Vehicle>("air", 40);
+    aircraft->SetEmpire(0);
+    auto* carried = Make<BFMTerminal>("bfm_rearm", 41);
+    aircraft->AddChild(carried, 300);
+    EXPECT_TRUE(carried->CanServe(frame));
+    frame->SetEmpire(2);
+    EXPECT_FALSE(carried->CanServe(frame));
+    EXPECT_FALSE(carried->CanServe(Make<GameObject>("truck", 42)));
+    // Loose: never.
+    frame->SetEmpire(0);
+    EXPECT_FALSE(Make<BFMTerminal>("bfm_rearm", 43)->CanServe(frame));
+}
+
+TEST_F(TerminalServiceTest, BattleFrameTerminalWithoutAPadServesOnlyTheFramesDriver) {
+    auto* terminal = Make<BFMTerminal>("bfm_rearm", 10);
+    terminal->SetAggregateOwner(Make<RepairTerminal>("repair_all", 11));
+    Building* shed = MakeBuilding("bfm_shed", 1);
+    shed->AddChild(terminal, 0);
+    Make<VehicleCreationPad>("pad", 50, {3.0f, 0.0f, 0.0f});
+    manager.OnMapLoaded();
+    // An aggregate part inside a building looks for no pad.
+    EXPECT_EQ(terminal->GetCreationPad(), nullptr);
+    EXPECT_EQ(logs.log->CountContaining("Could not locate"), 0);
+
+    auto* frame = Make<FrameVehicle>("cargo_walker", 30);
+    frame->SetEmpire(0);
+    Avatar* pilot = Soldier(20, 0);
+    frame->AddChild(pilot, 0);
+    ASSERT_TRUE(frame->IsChildInDriverSeat(pilot));
+    EXPECT_EQ(terminal->GetUseAction(pilot), 28u);
+    EXPECT_EQ(terminal->GetUseAction(Soldier(21, 0)), 0u);  // on foot
+    Avatar* passenger = Soldier(22, 0);
+    Make<Vehicle>("jeep", 31)->AddChild(passenger, 0);
+    EXPECT_EQ(terminal->GetUseAction(passenger), 0u);  // not in a frame
+
+    // Carried by an aircraft, an aggregate part takes the nearest pad.
+    auto* aircraft = Make<Vehicle>("air", 40);
+    auto* carried = Make<BFMTerminal>("bfm_rearm", 41);
+    carried->SetAggregateOwner(Make<RepairTerminal>("repair_all", 42));
+    aircraft->AddChild(carried, 300);
+    manager.OnMapLoaded();
+    EXPECT_EQ(carried->GetCreationPad(), manager.GetObject(50));
+    EXPECT_EQ(terminal->GetCreationPad(), nullptr);
+    EXPECT_EQ(logs.log->CountContaining("Could not locate"), 0);
+}
+
+TEST_F(TerminalServiceTest, APrivilegedFrameMayUseANeutralBattleFrameTerminal) {
+    manager.AddRecords({{"nc_walker", {{"type", "framevehicle"}, {"purchase_empire", "NC"}}}});
+    Building* tower = Tower(1, GameObject::kNeutralEmpire);
+    auto* terminal = Make<BFMTerminal>("bfm", 10);
+    tower->AddChild(terminal, 0);
+    auto* frame = Make<FrameVehicle>("nc_walker", 30);
+    frame->SetEmpire(GameObject::kNeutralEmpire);
+    EXPECT_EQ(terminal->CheckUser(frame), 12u);  // no driver
+    frame->AssignFlag(GameObject::kFlagPrivileged, true);
+    EXPECT_EQ(terminal->CheckUser(frame), 0u);
+    // In a base of an empire that may not buy the frame the privilege is no
+    // key by itself.
+    tower->SetEmpire(0);
+    frame->SetEmpire(0);
+    EXPECT_EQ(terminal->CheckUser(frame), 12u);
+    // A frame of an empire that may buy it passes.
+    tower->SetEmpire(1);
+    frame->SetEmpire(1);
+    EXPECT_EQ(terminal->CheckUser(frame), 0u);
+}
+
+TEST_F(TerminalServiceTest, OrderTerminalRemembersAVehicleParent) {
+    auto* inBase = Make<OrderTerminal>("plain_order", 10);
+    Tower(1, 0)->AddChild(inBase, 0);
+    EXPECT_EQ(inBase->GetVehicleFlags(), 0u);
+    auto* onVehicle = Make<OrderTerminal>("plain_order", 11);
+    Make<Vehicle>("jeep", 30)->AddChild(onVehicle, 300);
+    EXPECT_EQ(onVehicle->GetVehicleFlags(), OrderTerminal::kParentedToVehicleBit);
+    onVehicle->RemoveFromParent();
+    EXPECT_EQ(onVehicle->GetVehicleFlags(), OrderTerminal::kParentedToVehicleBit);
+}
+
+// --- prompts of the remaining terminal classes ------------------------------------------------
+
+TEST_F(TerminalRulesTest, DamageAndHackAnswersOfEachTerminalClass) {
+    manager.AddRecords({
+        {"d_order", {{"type", "order_terminal"}, {"damageable", "true"}}},
+        {"d_spawn", {{"type", "spawn_terminal"}, {"damageable", "true"}}},
+        {"d_medical", {{"type", "medical_terminal"}, {"damageable", "true"}}},
+        {"d_module_medical",
+         {{"type", "medical_terminal"},
+          {"damageable", "true"},
+          {"requires_module_for_activation", "true"}}},
+        {"d_crystal_medical",
+         {{"type", "medical_terminal"}, {"damageable", "true"}, {"is_crystal", "true"}}},
+        {"d_pain", {{"type", "pain_terminal"}, {"damageable", "true"}}},
+        {"d_locker", {{"type", "locker"}, {"damageable", "true"}}},
+        {"d_repair", {{"type", "repair_terminal"}, {"damageable", "true"}}},
+        {"d_rearm", {{"type", "rearm_terminal"}, {"damageable", "true"}}},
+        {"d_recharge", {{"type", "recharge_terminal"}, {"damageable", "true"}}},
+        {"d_bfm", {{"type", "bfm_terminal"}, {"damageable", "true"}}},
+        {"d_main", {{"type", "main_terminal"}, {"damageable", "true"}}},
+    });
+    struct Row {
+        const char* type;
+        bool damageable;
+        bool hackable;
+    };
+    const Row rows[] = {
+        {"d_order", true, true},
+        {"plain_order", false, true},
+        {"d_spawn", false, true},
+        {"d_medical", true, true},
+        {"d_module_medical", false, true},
+        {"d_crystal_medical", true, false},
+        {"d_pain", false, true},
+        {"d_locker", false, true},
+        {"d_repair", false, true},
+        {"d_rearm", false, true},
+        {"d_recharge", false, true},
+        {"d_bfm", true, true},
+        {"d_main", true, true},
+    };
+    uint16_t guid = 100;
+    for (const Row& row : rows) {
+        auto* terminal = Make<Terminal>(row.type, guid++);
+        EXPECT_EQ(terminal->IsDamageable(), row.damageable) << row.type;
+        EXPECT_EQ(terminal->CanBeHacked(), row.hackable) << row.type;
+    }
+    // A battle-frame terminal made as another terminal's part takes no damage.
+    auto* bfm = Make<BFMTerminal>("d_bfm", 200);
+    bfm->SetAggregateOwner(Make<RepairTerminal>("repair", 201));
+    EXPECT_FALSE(bfm->IsDamageable());
+}
+
+TEST_F(TerminalRulesTest, ATerminalOnADestroyedVehicleShowsItIsDestroyed) {
+    Vehicle* jeep = Make<Vehicle>("jeep", 30);
+    auto* medical = Make<MedicalTerminal>("medical", 10);
+    jeep->AddChild(medical, 300);
+    Avatar* user = Soldier(20, 0);
+    EXPECT_EQ(medical->GetUseAction(user), 0u);
+    jeep->AssignFlag(GameObject::kFlagDestroyed, true);
+    EXPECT_EQ(medical->GetUseAction(user), 83u);
+    // Out of reach the medical terminal says nothing.
+    EXPECT_EQ(medical->GetUseAction(Soldier(21, 0, {5.01f, 0.0f, 0.0f})), 0u);
+    // The generator terminal never prompts.
+    auto* generator = Make<Terminal>("generator_terminal", 11);
+    EXPECT_EQ(generator->GetUseAction(user), 0u);
+}
+
+TEST_F(TerminalRulesTest, OrderTerminalPromptsPurchaseInABaseOpenedByItsMainTerminal) {
+    Building* tower = Tower(1, 0);
+    auto* capture = Make<CaptureTerminal>("capture", 2);
+    capture->SetEmpire(0);
+    tower->AddChild(capture, 0);
+    auto* main = Make<MainTerminal>("main", 3);
+    tower->AddChild(main, 1);
+    auto* terminal = Make<OrderTerminal>("plain_order", 10);
+    tower->AddChild(terminal, 2);
+    Avatar* friendly = Soldier(20, 0);
+    Avatar* enemy = Soldier(21, 1);
+    EXPECT_EQ(terminal->GetUseAction(enemy), 86u);
+    main->SetHacked(1, enemy, -1.0f, 0, OrderTerminal::kOpenTerminalsHack);
+    EXPECT_EQ(terminal->GetUseAction(enemy), 25u);
+    capture->SetCapturingEmpire(1, 60000, 0, false);
+    EXPECT_EQ(terminal->GetUseAction(friendly), 25u);
+    EXPECT_EQ(terminal->CheckUser(friendly), 0u);  // 10 opened as well
+    main->SetHacked(1, enemy, -1.0f, 0, 3);
+    EXPECT_EQ(terminal->GetUseAction(friendly), 85u);
+    EXPECT_EQ(terminal->CheckUser(friendly), 10u);
+    // Exactly one unit above the terminal still reaches it.
+    EXPECT_EQ(terminal->GetUseAction(Soldier(22, 0, {0.0f, 0.0f, 1.0f})), 85u);
+}
+
+TEST_F(TerminalRulesTest, PurchasePromptsNameEveryKindOfBall) {
+    manager.AddRecords({
+        {"unit_ball", {{"type", "ball"}, {"ball_type", "monolith_unit"}}},
+        {"module_ball", {{"type", "ball"}, {"ball_type", "zure_module"}}},
+        {"other_ball", {{"type", "ball"}, {"ball_type", "rabbit"}}},
+        {"frame_ball",
+         {{"type", "ball"}, {"ball_type", "capture_flag"}, {"carrier_can_pilot_bfm", "true"}}},
+        {"air_ball",
+         {{"type", "ball"}, {"ball_type", "capture_flag"}, {"carrier_can_pilot_air", "true"}}},
+        {"tank_ball",
+         {{"type", "ball"},
+          {"ball_type", "capture_flag"},
+          {"carrier_can_pilot_battle_tanks", "true"}}},
+    });
+    manager.AddType("carrier", TestBallCarrier::kTestTypeId);
+    manager.SetCreateFunction(TestBallCarrier::kTestTypeId,
+                              [](void* memory, StringRef name, uint16_t guid, const TypeRecord&) {
+                                  return new (memory) TestBallCarrier(name, guid);
+                              });
+    Make<VehicleCreationPad>("pad", 50, {3.0f, 0.0f, 0.0f});
+    auto* purchase = Make<VehiclePurchaseTerminal>("vterm", 10);
+    auto* frames = Make<BFMTerminal>("bfm", 11);
+    manager.OnMapLoaded();
+    ASSERT_NE(frames->GetCreationPad(), nullptr);
+    struct Row {
+        const char* ball;
+        uint32_t vehicles;
+        uint32_t battleFrames;
+    };
+    const Row rows[] = {
+        {"flag_ball", 3, 3},  {"unit_ball", 5, 5}, {"module_ball", 4, 4}, {"other_ball", 6, 6},
+        {"frame_ball", 3, 0}, {"air_ball", 0, 3},  {"tank_ball", 0, 3},   {"pilot_ball", 0, 3},
+    };
+    uint16_t guid = 100;
+    for (const Row& row : rows) {
+        GameObject* carrier = Make<GameObject>("carrier", guid++);
+        carrier->AddChild(Make<GameObject>(row.ball, guid++), Avatar::kBallSlot);
+        ASSERT_TRUE(carrier->HasCarriedBall()) << row.ball;
+        EXPECT_EQ(purchase->GetUseAction(carrier), row.vehicles) << row.ball;
+        EXPECT_EQ(frames->GetUseAction(carrier), row.battleFrames) << row.ball;
+    }
+    // A refusal of the base passes through first.
+    Avatar* idle = Soldier(30, 0);
+    idle->SetSpectator(true);
+    EXPECT_EQ(purchase->GetUseAction(idle), 1u);
+    EXPECT_EQ(frames->GetUseAction(idle), 1u);
+}
+
+TEST_F(TerminalRulesTest, MainTerminalPromptsOfCapturedBasesEnemiesAndSquadLeaders) {
+    manager.AddRecords({{"tube", {{"type", "respawn_tube"}}}});
+    FakeTerminalSquads squads;
+    SquadLookup::Install(&squads);
+    squads.leaders[7] = u"Lead";
+    Building* tower = Tower(1, 0);
+    auto* main = Make<MainTerminal>("main", 10);
+    tower->AddChild(main, 0);
+
+    // A leader of a base with a usable spawn tube is offered his orders.
+    Avatar* leader = Soldier(20, 0);
+    leader->SetName(u"Lead");
+    leader->SetSquadId(7);
+    EXPECT_EQ(main->GetUseAction(leader), 125u);
+    GameObject* tube = Make<GameObject>("tube", 11);
+    tower->AddChild(tube, 1);
+    EXPECT_EQ(main->GetUseAction(leader), 7u);
+    tube->SetFlag16(true);
+    EXPECT_EQ(main->GetUseAction(leader), 125u);
+    // An enemy in a base without a capture terminal is told it isn't his.
+    Avatar* enemy = Soldier(21, 1);
+    enemy->SetSquadId(7);
+    EXPECT_EQ(main->GetUseAction(enemy), 14u);
+
+    // A unit brought home while the base is being captured (the main
+    // terminal is hacked, so the base's own capture prompt is skipped).
+    auto* capture = Make<CaptureTerminal>("capture", 2);
+    capture->SetEmpire(0);
+    tower->AddChild(capture, 2);
+    auto* unit = Make<Ball>("unit", 30);
+    unit->SetBallSource(tower);
+    leader->AddChild(unit, Avatar::kBallSlot);
+    EXPECT_EQ(main->GetUseAction(leader), 44u);
+    capture->SetCapturingEmpire(1, 60000, 0, false);
+    EXPECT_EQ(main->GetUseAction(leader), 85u);
+    main->SetHacked(1, enemy, -1.0f, 0, 0);
+    EXPECT_EQ(main->GetUseAction(leader), 47u);
+    SquadLookup::Install(nullptr);
+}
+
+TEST_F(TerminalRulesTest, MainTerminalVirusStreamSkipsTheFinishedVirusAndClampsTheTimeLeft) {
+    GameClock::Instance()->wallSeconds = 1000;
+    auto* main = Make<MainTerminal>("main", 10);
+    main->AssignFlag(GameObject::kFlagAuxState, true);
+    BitStream plain(64);
+    main->WriteAuxState(plain);
+    const int32_t noVirusBits = plain.GetWritePosition();
+
+    // A hack of value 8 carries no virus bits.
+    main->SetHacked(1, nullptr, -1.0f, 0, 8);
+    BitStream eight(64);
+    main->WriteAuxState(eight);
+    auto* reader8 = Make<MainTerminal>("main", 11);
+    reader8->AssignFlag(GameObject::kFlagAuxState, true);
+    BitStream in8(eight.GetData(), eight.GetBytesWritten());
+    reader8->ReadAuxState(in8);
+    EXPECT_EQ(in8.GetReadPosition(), eight.GetWritePosition());
+    EXPECT_FALSE(reader8->IsVirusActive());
+
+    // A switch time already passed is sent as 0 seconds left.
+    main->SetHacked(1, nullptr, -1.0f, 0, 2);
+    main->StartVirusTimer();  // 1120
+    GameClock::Instance()->wallSeconds = 5000;
+    BitStream late(64);
+    main->WriteAuxState(late);
+    EXPECT_GT(late.GetWritePosition(), noVirusBits);
+    auto* reader = Make<MainTerminal>("main", 12);
+    reader->AssignFlag(GameObject::kFlagAuxState, true);
+    BitStream in(late.GetData(), late.GetBytesWritten());
+    reader->ReadAuxState(in);
+    EXPECT_EQ(in.GetReadPosition(), late.GetWritePosition());
+    EXPECT_FALSE(reader->IsVirusActive());
+    EXPECT_EQ(reader->GetVirusSwitchTime(), 5000);
+    EXPECT_EQ(manager.ClientOf(reader)->Count(MainTerminal_VirusActivated), 0);
+}
+
+TEST_F(TerminalRulesTest, LockerSaysNothingToAnEnemyWithAPlainHackingKit) {
+    manager.AddRecords({{"alt_rek", {{"type", "rek"}, {"alternate_weapon_type", "true"}}}});
+    auto* locker = Make<Locker>("locker", 10);
+    locker->SetEmpire(0);
+    Avatar* enemy = Soldier(20, 1);
+    enemy->SetHeldObject(Make<GameObject>("rek", 40));
+    EXPECT_EQ(locker->GetUseAction(enemy), 0u);
+    enemy->SetHeldObject(Make<GameObject>("alt_rek", 41));
+    EXPECT_EQ(locker->GetUseAction(enemy), 86u);
+    enemy->SetHeldObject(Make<GameObject>("gun", 42));
+    EXPECT_EQ(locker->GetUseAction(enemy), 86u);
+    // A friend holding a kit is told off too: the kit rule comes first.
+    Avatar* friendly = Soldier(21, 0);
+    friendly->SetHeldObject(Make<GameObject>("rek", 43));
+    EXPECT_EQ(locker->GetUseAction(friendly), 0u);
+    // Exactly at the radius still counts.
+    EXPECT_EQ(locker->GetUseAction(Soldier(22, 0, {5.0f, 0.0f, 0.0f})), 23u);
+}
+
+TEST_F(TerminalRulesTest, PainTerminalHeightComesFromItsRecord) {
+    manager.AddRecords(
+        {{"tall_pain", {{"type", "pain_terminal"}, {"pain_terminal_avatar_zoffset", "2.5"}}}});
+    EXPECT_FLOAT_EQ(Make<Terminal>("tall_pain", 10)->GetPainTerminalAvatarZOffset(), 2.5f);
 }
 
 }  // namespace objtest
