@@ -212,7 +212,7 @@ void TestObjectDatabase::WriteEntry(const std::string& name, const Keys& keys,
 }
 
 TestObjectManager::TestObjectManager(std::vector<Heard>* journal)
-    : mPool(5), mGuids(1, 50000), mJournal(journal) {
+    : mPool(5), mGuids(kFirstLocalGuid, 5000), mJournal(journal) {
     SetLogDeletions(true);
     SetEngine(&engine);
 }

@@ -193,6 +193,9 @@ public:
     GameObject* Create(const std::string& typeName, uint16_t guid, uint32_t mapData = 0);
     GameObject* CreateGameObject(StringRef typeName, uint16_t guid, uint32_t mapData) override;
     void ReleaseObject(GameObject* object) override;
+    // Identifiers the objects make for themselves (ammunition boxes, module
+    // terminals) come from a range of their own, above the ones tests pick.
+    static constexpr uint16_t kFirstLocalGuid = 60000;
     LocalGuidFactoryInterface* GetLocalGuidFactory() override { return &mGuids; }
     TimedEventManager* GetTimedEventManager() override { return nullptr; }
     uint32_t ResolveTypeId(StringRef typeName) override;
