@@ -26,9 +26,9 @@
 namespace avatar_equipment_test {
 
 // The test manager with real backpack grids.
-class GridObjectManager : public objtest::TestObjectManager {
+class GridObjectManager : public objtest::MountingObjectManager {
 public:
-    using objtest::TestObjectManager::TestObjectManager;
+    using objtest::MountingObjectManager::MountingObjectManager;
     // Objects go while the grid functions are still this class's.
     ~GridObjectManager() override {
         if (IsInitialized()) {
@@ -37,17 +37,6 @@ public:
     }
     InventoryGrid* CreateInventoryGrid() override { return new InventoryGrid(); }
     void DestroyInventoryGrid(InventoryGrid* grid) override { delete grid; }
-    VehicleAvatarMountPoint* CreateVehicleAvatarMountPoint(
-        VehicleAvatarMountPointProperties* record) override {
-        return new VehicleAvatarMountPoint(record);
-    }
-    VehicleWeaponMountPoint* CreateVehicleWeaponMountPoint(
-        VehicleWeaponMountPointProperties* record) override {
-        return new VehicleWeaponMountPoint(record);
-    }
-    VehicleMountZone* CreateVehicleMountZone(VehicleMountZoneProperties* record) override {
-        return new VehicleMountZone(record);
-    }
 };
 
 // Avatars over records of a suit ("trmlite": a 4 x 3 backpack, both hip

@@ -26,23 +26,6 @@ TEST(FrameVehicleTest, FractionBytesKeepALiveFrameAtThreeOrMore) {
     }
 }
 
-// A manager that makes the seats, weapon mounts and mount zones of frames.
-class FrameObjectManager : public objtest::TestObjectManager {
-public:
-    using TestObjectManager::TestObjectManager;
-    VehicleAvatarMountPoint* CreateVehicleAvatarMountPoint(
-        VehicleAvatarMountPointProperties* record) override {
-        return new VehicleAvatarMountPoint(record);
-    }
-    VehicleWeaponMountPoint* CreateVehicleWeaponMountPoint(
-        VehicleWeaponMountPointProperties* record) override {
-        return new VehicleWeaponMountPoint(record);
-    }
-    VehicleMountZone* CreateVehicleMountZone(VehicleMountZoneProperties* record) override {
-        return new VehicleMountZone(record);
-    }
-};
-
 class FrameTest : public ::testing::Test {
 protected:
     FrameTest() {
@@ -88,7 +71,7 @@ protected:
     objtest::LogCapture logs;
     objtest::ManualClock clock;
     std::vector<objtest::Heard> journal;
-    FrameObjectManager manager{&journal};
+    objtest::MountingObjectManager manager{&journal};
 };
 
 TEST_F(FrameTest, KindsAndVariantNames) {

@@ -19,16 +19,6 @@
 
 namespace objtest {
 
-// Vehicles of this manager get their seats.
-class HackingSeatManager : public TestObjectManager {
-public:
-    using TestObjectManager::TestObjectManager;
-    VehicleAvatarMountPoint* CreateVehicleAvatarMountPoint(
-        VehicleAvatarMountPointProperties* record) override {
-        return new VehicleAvatarMountPoint(record);
-    }
-};
-
 // A wall between every two points.
 class WallEverywhere : public HackLineOfSight {
 public:
@@ -121,7 +111,7 @@ protected:
 
     LogCapture logs;
     ManualClock clock;
-    HackingSeatManager manager;
+    MountingObjectManager manager;
 };
 
 TEST_F(HackingRulesTest, TerminalAccessNeedsTheLevelOfItsKind) {

@@ -42,16 +42,6 @@
 
 namespace objtest {
 
-// A manager whose vehicles get their seats, so that drivers can sit in them.
-class TerminalSeatingManager : public TestObjectManager {
-public:
-    using TestObjectManager::TestObjectManager;
-    VehicleAvatarMountPoint* CreateVehicleAvatarMountPoint(
-        VehicleAvatarMountPointProperties* record) override {
-        return new VehicleAvatarMountPoint(record);
-    }
-};
-
 // A carrier that is no soldier: it can act and carries what its ball slot
 // holds.
 class TestBallCarrier : public GameObject {
@@ -178,7 +168,7 @@ protected:
 
     LogCapture logs;
     ManualClock clock;
-    TerminalSeatingManager manager;
+    MountingObjectManager manager;
 };
 
 TEST_F(TerminalRulesTest, EveryTerminalClassAnswersItsKinds) {

@@ -36,34 +36,15 @@ using objtest::TestObjectManager;
 
 // A manager whose factories make the shared mount classes; seats whose
 // record is named "broken" are not made.
-class RulesObjectManager : public TestObjectManager {
+class RulesObjectManager : public objtest::MountingObjectManager {
 public:
-    using TestObjectManager::TestObjectManager;
+    using MountingObjectManager::MountingObjectManager;
     VehicleAvatarMountPoint* CreateVehicleAvatarMountPoint(
         VehicleAvatarMountPointProperties* record) override {
         if (record->name == InternName("broken")) {
             return nullptr;
         }
-        return new VehicleAvatarMountPoint(record);
-    }
-    VehicleWeaponMountPoint* CreateVehicleWeaponMountPoint(
-        VehicleWeaponMountPointProperties* record) override {
-        return new VehicleWeaponMountPoint(record);
-    }
-    VehicleMountZone* CreateVehicleMountZone(VehicleMountZoneProperties* record) override {
-        return new VehicleMountZone(record);
-    }
-    VehicleEquipmentMountPoint* CreateVehicleEquipmentMountPoint(
-        VehicleEquipmentMountPointProperties* record) override {
-        return new VehicleEquipmentMountPoint(record);
-    }
-    VehicleEquipmentMountZone* CreateVehicleEquipmentMountZone(
-        VehicleEquipmentMountZoneProperties* record) override {
-        return new VehicleEquipmentMountZone(record);
-    }
-    BuildingAvatarMountZone* CreateBuildingAvatarMountZone(
-        BuildingAvatarMountZoneProperties* record) override {
-        return new BuildingAvatarMountZone(record);
+        return MountingObjectManager::CreateVehicleAvatarMountPoint(record);
     }
 };
 

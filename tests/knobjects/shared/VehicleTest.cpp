@@ -17,39 +17,6 @@
 
 namespace objtest {
 
-// A manager whose factories make the shared mount point and zone classes.
-class MountingObjectManager : public TestObjectManager {
-public:
-    using TestObjectManager::TestObjectManager;
-    VehicleAvatarMountPoint* CreateVehicleAvatarMountPoint(
-        VehicleAvatarMountPointProperties* record) override {
-        return new VehicleAvatarMountPoint(record);
-    }
-    VehicleWeaponMountPoint* CreateVehicleWeaponMountPoint(
-        VehicleWeaponMountPointProperties* record) override {
-        return new VehicleWeaponMountPoint(record);
-    }
-    VehicleMountZone* CreateVehicleMountZone(VehicleMountZoneProperties* record) override {
-        return new VehicleMountZone(record);
-    }
-    VehicleCargoMountPoint* CreateVehicleCargoMountPoint(
-        VehicleCargoMountPointProperties* record) override {
-        return new VehicleCargoMountPoint(record);
-    }
-    VehicleCargoMountZone* CreateVehicleCargoMountZone(
-        VehicleCargoMountZoneProperties* record) override {
-        return new VehicleCargoMountZone(record);
-    }
-    VehicleEquipmentMountPoint* CreateVehicleEquipmentMountPoint(
-        VehicleEquipmentMountPointProperties* record) override {
-        return new VehicleEquipmentMountPoint(record);
-    }
-    VehicleEquipmentMountZone* CreateVehicleEquipmentMountZone(
-        VehicleEquipmentMountZoneProperties* record) override {
-        return new VehicleEquipmentMountZone(record);
-    }
-};
-
 class VehicleTest : public ::testing::Test {
 protected:
     VehicleTest() {

@@ -9,7 +9,12 @@
 #include "knobjects/shared/Armor.h"
 #include "knobjects/shared/ArmorProperties.h"
 #include "knobjects/shared/GameObjectProperties.h"
+#include "knobjects/shared/MountZone.h"
 #include "knobjects/shared/ObjectClassNames.h"
+#include "knobjects/shared/VehicleAvatarMountPoint.h"
+#include "knobjects/shared/VehicleCargoMountPoint.h"
+#include "knobjects/shared/VehicleEquipmentMountPoint.h"
+#include "knobjects/shared/VehicleWeaponMountPoint.h"
 
 namespace objtest {
 
@@ -369,6 +374,48 @@ void TestObjectManager::Reset() {
 
 RecordingObserver* TestObjectManager::ClientOf(GameObject* object) const {
     return static_cast<RecordingObserver*>(object->GetClientObject());
+}
+
+// --- MountingObjectManager ------------------------------------------------------------------
+
+VehicleAvatarMountPoint* MountingObjectManager::CreateVehicleAvatarMountPoint(
+    VehicleAvatarMountPointProperties* record) {
+    return new VehicleAvatarMountPoint(record);
+}
+
+VehicleWeaponMountPoint* MountingObjectManager::CreateVehicleWeaponMountPoint(
+    VehicleWeaponMountPointProperties* record) {
+    return new VehicleWeaponMountPoint(record);
+}
+
+VehicleMountZone* MountingObjectManager::CreateVehicleMountZone(
+    VehicleMountZoneProperties* record) {
+    return new VehicleMountZone(record);
+}
+
+VehicleCargoMountPoint* MountingObjectManager::CreateVehicleCargoMountPoint(
+    VehicleCargoMountPointProperties* record) {
+    return new VehicleCargoMountPoint(record);
+}
+
+VehicleCargoMountZone* MountingObjectManager::CreateVehicleCargoMountZone(
+    VehicleCargoMountZoneProperties* record) {
+    return new VehicleCargoMountZone(record);
+}
+
+VehicleEquipmentMountPoint* MountingObjectManager::CreateVehicleEquipmentMountPoint(
+    VehicleEquipmentMountPointProperties* record) {
+    return new VehicleEquipmentMountPoint(record);
+}
+
+VehicleEquipmentMountZone* MountingObjectManager::CreateVehicleEquipmentMountZone(
+    VehicleEquipmentMountZoneProperties* record) {
+    return new VehicleEquipmentMountZone(record);
+}
+
+BuildingAvatarMountZone* MountingObjectManager::CreateBuildingAvatarMountZone(
+    BuildingAvatarMountZoneProperties* record) {
+    return new BuildingAvatarMountZone(record);
 }
 
 }  // namespace objtest

@@ -264,6 +264,28 @@ private:
     bool mFailClientObjects = false;
 };
 
+// A manager whose factories make the shared mount point and zone classes (the
+// plain one makes none, so its vehicles have no seats).
+class MountingObjectManager : public TestObjectManager {
+public:
+    using TestObjectManager::TestObjectManager;
+    VehicleAvatarMountPoint* CreateVehicleAvatarMountPoint(
+        VehicleAvatarMountPointProperties* record) override;
+    VehicleWeaponMountPoint* CreateVehicleWeaponMountPoint(
+        VehicleWeaponMountPointProperties* record) override;
+    VehicleMountZone* CreateVehicleMountZone(VehicleMountZoneProperties* record) override;
+    VehicleCargoMountPoint* CreateVehicleCargoMountPoint(
+        VehicleCargoMountPointProperties* record) override;
+    VehicleCargoMountZone* CreateVehicleCargoMountZone(
+        VehicleCargoMountZoneProperties* record) override;
+    VehicleEquipmentMountPoint* CreateVehicleEquipmentMountPoint(
+        VehicleEquipmentMountPointProperties* record) override;
+    VehicleEquipmentMountZone* CreateVehicleEquipmentMountZone(
+        VehicleEquipmentMountZoneProperties* record) override;
+    BuildingAvatarMountZone* CreateBuildingAvatarMountZone(
+        BuildingAvatarMountZoneProperties* record) override;
+};
+
 }  // namespace objtest
 
 #include <gtest/gtest.h>
