@@ -331,8 +331,9 @@ protected:
     // The seat an avatar would take through the zone: its own seat when it
     // sits in this vehicle, else the zone's first free seat.
     VehicleAvatarMountPoint* SeatForMount(const GameObject* avatar, VehicleMountZone* zone) const;
-    // The mount zone's world frame: the vehicle's or its parent's.
-    bool ZoneFrame(const GameObject*& frame) const;
+    // The mount zones' world frame: the vehicle's or its parent's; null when
+    // the zones stand in the parent's frame and there is no parent.
+    const GameObject* GetZoneFrame() const;
     // Recomputes the controllers of the weapons linked to a seat.
     void UpdateSeatWeaponControllers(VehicleAvatarMountPoint* seat, GameObject* previous);
     // The permissions of kinds 1..4 as streamed (2 bits each).

@@ -302,19 +302,14 @@ bool Vehicle::CanAccessTrunk(GameObject* avatar, int32_t& reason) const {
 
 // --- mount zones in the world -------------------------------------------------------------
 
-bool Vehicle::ZoneFrame(const GameObject*& frame) const {
-    if (TestPropertyFlag(VehicleProperties::kHasAttachedMountZones)) {
-        frame = this;
-        return true;
-    }
-    frame = GetParent();
-    return frame != nullptr;
+const GameObject* Vehicle::GetZoneFrame() const {
+    return TestPropertyFlag(VehicleProperties::kHasAttachedMountZones) ? this : GetParent();
 }
 
 bool Vehicle::GetMountZonePosition(int32_t n, Vector3d& out, bool mirrored) const {
     VehicleMountZone* zone = GetMountZone(n);
-    const GameObject* frame = nullptr;
-    if (zone == nullptr || !ZoneFrame(frame)) {
+    const GameObject* frame = GetZoneFrame();
+    if (zone == nullptr || frame == nullptr) {
         return false;
     }
     out = vehiclemounting_detail::ZoneWorldPosition(*frame, zone->GetLocation(), mirrored);
@@ -322,11 +317,20 @@ bool Vehicle::GetMountZonePosition(int32_t n, Vector3d& out, bool mirrored) cons
 }
 
 namespace vehiclemounting_detail {
-// The nearest zone of a list in reach of the point, in the frame given.
+// The nearest zone of a list in reach of the point, in the frame given (none
+// without a frame).  A search that finds nothing gives back the fallback
+// position.
 template <class Zone, class Accept>
-Zone* NearestZone(const std::list<Zone*>& zones, const GameObject& frame, const Vector3d& point,
-                  bool ignoreRadius, bool horizontal, Accept accept, float& distance,
-                  Vector3d* position) {
+Zone* NearestZone(const std::list<Zone*>& zones, const GameObject* frame, const Vector3d& fallback,
+                  const Vector3d& point, bool ignoreRadius, bool horizontal, Accept accept,
+                  float& distance, Vector3d* position) {
+    distance = kNoDistance;
+    if (position != nullptr) {
+        *position = fallback;
+    }
+    if (frame == nullptr) {
+        return nullptr;
+    }
     Zone* best = nullptr;
     float bestSquared = kNoDistance;
     Vector3d bestPosition;
@@ -334,7 +338,7 @@ Zone* NearestZone(const std::list<Zone*>& zones, const GameObject& frame, const 
         if (zone == nullptr || !accept(*zone)) {
             continue;
         }
-        const Vector3d world = ZoneWorldPosition(frame, zone->GetLocation(), false);
+        const Vector3d world = ZoneWorldPosition(*frame, zone->GetLocation(), false);
         const float squared = SquaredDistance(world, point, horizontal);
         const float range = zone->GetRange();
         if (!ignoreRadius && !(squared < range * range)) {
@@ -363,16 +367,8 @@ VehicleMountZone* Vehicle::FindNearestMountZone(const Vector3d& point, bool free
 VehicleMountZone* Vehicle::FindNearestMountZoneFor(const Vector3d& point, bool freeOnly,
                                                    int32_t mountPointId, float& distance,
                                                    Vector3d* position, bool ignoreRadius) const {
-    distance = vehiclemounting_detail::kNoDistance;
-    if (position != nullptr) {
-        *position = GetPosition();  // what a search that finds nothing gives back
-    }
-    const GameObject* frame = nullptr;
-    if (!ZoneFrame(frame)) {
-        return nullptr;
-    }
     return vehiclemounting_detail::NearestZone(
-        mMountZones, *frame, point, ignoreRadius, false,
+        mMountZones, GetZoneFrame(), GetPosition(), point, ignoreRadius, false,
         [&](const VehicleMountZone& zone) {
             return (!freeOnly || zone.FindFreeMountPoint() != nullptr) &&
                    (mountPointId < 0 || zone.HasMountPointId(mountPointId));
@@ -383,16 +379,8 @@ VehicleMountZone* Vehicle::FindNearestMountZoneFor(const Vector3d& point, bool f
 VehicleCargoMountZone* Vehicle::FindNearestCargoMountZone(const Vector3d& point, bool freeOnly,
                                                           float& distance, Vector3d* position,
                                                           bool ignoreRadius) const {
-    distance = vehiclemounting_detail::kNoDistance;
-    if (position != nullptr) {
-        *position = GetPosition();  // what a search that finds nothing gives back
-    }
-    const GameObject* frame = nullptr;
-    if (!ZoneFrame(frame)) {
-        return nullptr;
-    }
     return vehiclemounting_detail::NearestZone(
-        mCargoZones, *frame, point, ignoreRadius, false,
+        mCargoZones, GetZoneFrame(), GetPosition(), point, ignoreRadius, false,
         [&](const VehicleCargoMountZone& zone) {
             return !freeOnly || zone.FindFreeMountPoint() != nullptr;
         },
@@ -404,16 +392,8 @@ VehicleEquipmentMountZone* Vehicle::FindNearestEquipmentMountZone(const Vector3d
                                                                   float& distance,
                                                                   Vector3d* position,
                                                                   bool ignoreRadius) const {
-    distance = vehiclemounting_detail::kNoDistance;
-    if (position != nullptr) {
-        *position = GetPosition();  // what a search that finds nothing gives back
-    }
-    const GameObject* frame = nullptr;
-    if (!ZoneFrame(frame)) {
-        return nullptr;
-    }
     return vehiclemounting_detail::NearestZone(
-        mEquipmentZones, *frame, point, ignoreRadius, true,
+        mEquipmentZones, GetZoneFrame(), GetPosition(), point, ignoreRadius, true,
         [&](const VehicleEquipmentMountZone& zone) {
             return zoneFlag < 32 && ((zone.GetPropertyFlags() >> zoneFlag) & 1u) != 0;
         },
