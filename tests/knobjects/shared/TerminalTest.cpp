@@ -160,6 +160,13 @@ protected:
         avatar->SetEmpire(empire);
         return avatar;
     }
+    // The base's capture terminal (identifier 2, empire 0) in the slot.
+    CaptureTerminal* AddCaptureTerminal(Building* tower, uint32_t slot) {
+        auto* capture = Make<CaptureTerminal>("capture", 2);
+        capture->SetEmpire(0);
+        tower->AddChild(capture, slot);
+        return capture;
+    }
     Building* Tower(uint16_t guid, int32_t empire) {
         auto* building = Make<Building>("tower", guid);
         building->SetEmpire(empire);
@@ -270,9 +277,7 @@ TEST_F(TerminalRulesTest, CheckUserTakesTheFirstFailingRule) {
 
 TEST_F(TerminalRulesTest, CheckUserOfCaptureHackCrystalAndVehicleRoots) {
     Building* tower = Tower(1, 0);
-    auto* capture = Make<CaptureTerminal>("capture", 2);
-    capture->SetEmpire(0);
-    tower->AddChild(capture, 0);
+    CaptureTerminal* capture = AddCaptureTerminal(tower, 0);
     auto* terminal = Make<OrderTerminal>("plain_order", 10);
     tower->AddChild(terminal, 1);
     Avatar* friendly = Soldier(20, 0);
@@ -324,9 +329,7 @@ TEST_F(TerminalRulesTest, OrderTerminalOpensForEnemiesWhenTheMainTerminalCarries
 
 TEST_F(TerminalRulesTest, UsePromptChecksPowerBeforeRepairCaptureAndEmpire) {
     Building* tower = Tower(1, 0);
-    auto* capture = Make<CaptureTerminal>("capture", 2);
-    capture->SetEmpire(0);
-    tower->AddChild(capture, 0);
+    CaptureTerminal* capture = AddCaptureTerminal(tower, 0);
     auto* terminal = Make<OrderTerminal>("plain_order", 10);
     tower->AddChild(terminal, 1);
     Avatar* friendly = Soldier(20, 0);
@@ -1141,9 +1144,7 @@ TEST_F(TerminalRulesTest, ATerminalOnADestroyedVehicleShowsItIsDestroyed) {
 
 TEST_F(TerminalRulesTest, OrderTerminalPromptsPurchaseInABaseOpenedByItsMainTerminal) {
     Building* tower = Tower(1, 0);
-    auto* capture = Make<CaptureTerminal>("capture", 2);
-    capture->SetEmpire(0);
-    tower->AddChild(capture, 0);
+    CaptureTerminal* capture = AddCaptureTerminal(tower, 0);
     auto* main = Make<MainTerminal>("main", 3);
     tower->AddChild(main, 1);
     auto* terminal = Make<OrderTerminal>("plain_order", 10);
@@ -1237,9 +1238,7 @@ TEST_F(TerminalRulesTest, MainTerminalPromptsOfCapturedBasesEnemiesAndSquadLeade
 
     // A unit brought home while the base is being captured (the main
     // terminal is hacked, so the base's own capture prompt is skipped).
-    auto* capture = Make<CaptureTerminal>("capture", 2);
-    capture->SetEmpire(0);
-    tower->AddChild(capture, 2);
+    CaptureTerminal* capture = AddCaptureTerminal(tower, 2);
     auto* unit = Make<Ball>("unit", 30);
     unit->SetBallSource(tower);
     leader->AddChild(unit, Avatar::kBallSlot);
