@@ -65,7 +65,11 @@ TEST_F(LoginSessionTest, PasswordLoginTravelsEncipheredAndIsWipedAfterTheAnswer)
     ASSERT_TRUE(relay.Start(peer.GetLoginPort()));
     login.SetLoginServers({{"127.0.0.1", relay.GetPort()}});
     peer.script.sendWorldList = false;
-    ASSERT_TRUE(login.Login("user", "pw"));
+    // Long enough that enciphered bytes never contain it by chance (a
+    // two-letter password turned up in random ciphertext now and then).
+    const std::string password = "Quartz-Meadow-7391";
+    peer.expectedPassword = password;
+    ASSERT_TRUE(login.Login("user", password));
     EXPECT_TRUE(login.HoldsPassword());
     ASSERT_TRUE(Pump([&] { return game.Has("login succeeded"); }));
     ASSERT_EQ(peer.GetLogins().size(), 1u);
@@ -79,11 +83,11 @@ TEST_F(LoginSessionTest, PasswordLoginTravelsEncipheredAndIsWipedAfterTheAnswer)
     EXPECT_TRUE(seen.passwordMatches);
     EXPECT_FALSE(login.HoldsPassword());
     EXPECT_GT(relay.GetDatagrams().size(), 4u);
-    EXPECT_FALSE(relay.AnyDatagramContains("pw"));
+    EXPECT_FALSE(relay.AnyDatagramContains(password.c_str()));
     // The login's dump never shows the password either.
     for (auto* device : {logs.toServer, logs.toClient, logs.errors}) {
         for (const auto& line : device->lines) {
-            EXPECT_EQ(line.text.find("\"pw\""), std::string::npos) << line.text;
+            EXPECT_EQ(line.text.find(password), std::string::npos) << line.text;
         }
     }
     // The world session got the credentials.
