@@ -6,6 +6,7 @@
 #include "knobjects/shared/Avatar.h"
 #include "knobjects/shared/AvatarMessages.h"
 #include "knobjects/shared/Ball.h"
+#include "knobjects/shared/BallProperties.h"
 #include "knobjects/shared/GameObjectManager.h"
 #include "knobjects/shared/GameObjectMessageCode.h"
 #include "knobjects/shared/GameObjectStates.h"
@@ -483,20 +484,8 @@ bool Avatar::CanBeMovedBySquad(std::string& reason, bool rematrix) const {
         return false;
     }
     if (GetCarriedBall() != nullptr) {
-        switch (GetCarriedBallType()) {
-            case 1:
-                reason = std::string(prefix) + "LLU";
-                break;
-            case 2:
-                reason = std::string(prefix) + "MonolithUnit";
-                break;
-            case 3:
-                reason = std::string(prefix) + "Module";
-                break;
-            default:
-                reason = std::string(prefix) + "Generic";
-                break;
-        }
+        reason = std::string(prefix) +
+                 ByBallType(GetCarriedBallType(), "LLU", "MonolithUnit", "Module", "Generic");
         return false;
     }
     if (TestAvatarFlag(kChargingModule) || TestAvatarFlag(kImprinting)) {

@@ -62,3 +62,20 @@ public:
     uint32_t ballFlags = (1u << kAutoPickup) | (1u << kHasTarget) | (1u << kCreateOnAllClients) |
                          (1u << kCarrierCanEnterBattleTanks) | (1u << kCarrierCanEnterGround);
 };
+
+// Picks the answer that goes with a ball type (BallProperties::ballType):
+// the first for a capture flag, the second for a monolith unit, the third
+// for a zure module and the last for any other ball.
+template <typename T>
+constexpr T ByBallType(int32_t ballType, T captureFlag, T monolithUnit, T module, T other) {
+    switch (ballType) {
+        case 1:
+            return captureFlag;
+        case 2:
+            return monolithUnit;
+        case 3:
+            return module;
+        default:
+            return other;
+    }
+}

@@ -211,14 +211,5 @@ uint32_t Terminal::CarriedBallAction(const GameObject* user, uint32_t noBallCode
             return 0;
         }
     }
-    switch (user->GetCarriedBallType()) {
-        case 1:
-            return 3;
-        case 2:
-            return 5;
-        case 3:
-            return 4;
-        default:
-            return 6;
-    }
+    return ByBallType<uint32_t>(user->GetCarriedBallType(), 3, 5, 4, 6);
 }

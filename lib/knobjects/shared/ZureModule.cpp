@@ -5,6 +5,7 @@
 
 #include "core/BitStream.h"
 #include "knobjects/shared/Avatar.h"
+#include "knobjects/shared/BallProperties.h"
 #include "knobjects/shared/GameObjectManager.h"
 #include "knobjects/shared/ZureModuleProperties.h"
 
@@ -131,16 +132,12 @@ uint32_t ZureModule::GetUseAction(GameObject* user) const {
     if (!user->HasCarriedBall()) {
         return kUsePickup;
     }
-    switch (user->GetCarriedBallType()) {
-        case 1:
-            return kUseHasCaptureFlag;
-        case 2:
-            return kUseHasMonolithUnit;
-        case 3:
-            return kUseHasModule;
-        default:
-            return kUseHasBall;
-    }
+    return CarriedBallUse(user->GetCarriedBallType());
+}
+
+uint32_t ZureModule::CarriedBallUse(int32_t ballType) {
+    return ByBallType<uint32_t>(ballType, kUseHasCaptureFlag, kUseHasMonolithUnit, kUseHasModule,
+                                kUseHasBall);
 }
 
 void ZureModule::WriteStateToStream(BitStream& stream, bool detailed) {

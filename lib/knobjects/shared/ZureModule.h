@@ -40,6 +40,9 @@ public:
     // compared without case) sets the module type silently.
     void SetActive(bool active) override;
     uint32_t GetUseAction(GameObject* user) const override;
+    // The prompt for a user who already carries a ball of the given type:
+    // the module's own, and its receptacle's while the module can be taken.
+    static uint32_t CarriedBallUse(int32_t ballType);
     int32_t GetCarriedModuleType() const override { return mModuleType; }
     // The ball's step, then bit 0 (installed in a receptacle) and bit 3 (no
     // parent); code 258 when bit 0 changed.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "knobjects/shared/Avatar.h"
+#include "knobjects/shared/BallProperties.h"
 #include "knobjects/shared/Building.h"
 #include "knobjects/shared/GameObjectManager.h"
 #include "knobjects/shared/ZureModule.h"
@@ -109,16 +110,8 @@ uint32_t ZureReceptacle::GetTypedUseAction(const Avatar& user, bool sameEmpire,
         return kUseWrongEmpireTyped;
     }
     if (user.HasCarriedBall()) {
-        switch (user.GetCarriedBallType()) {
-            case 1:
-                return kUseHasCaptureFlag;
-            case 2:
-                return kUseHasMonolithUnit;
-            case 3:
-                return kUseHasModule;
-            default:
-                return kUseHasBall;
-        }
+        return ByBallType<uint32_t>(user.GetCarriedBallType(), kUseHasCaptureFlag,
+                                    kUseHasMonolithUnit, kUseHasModule, kUseHasBall);
     }
     if (user.GetExosuitType() == 2) {
         return kUseHeavyArmor;
@@ -148,16 +141,7 @@ uint32_t ZureReceptacle::GetUntypedUseAction(const Avatar& user, bool sameEmpire
             }
             return domeUp ? 39u : kUseSteal;
         }
-        switch (user.GetCarriedBallType()) {
-            case 1:
-                return ZureModule::kUseHasCaptureFlag;
-            case 2:
-                return ZureModule::kUseHasMonolithUnit;
-            case 3:
-                return ZureModule::kUseHasModule;
-            default:
-                return ZureModule::kUseHasBall;
-        }
+        return ZureModule::CarriedBallUse(user.GetCarriedBallType());
     }
     if (user.IsCarryingModule()) {
         if (!sameEmpire) {
