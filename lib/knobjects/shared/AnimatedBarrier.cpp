@@ -24,21 +24,11 @@ bool AnimatedBarrier::PostCreate() {
     if (!MapObject::PostCreate()) {
         return false;
     }
-    if (GetManager() != nullptr) {
-        mWaitingForMap = GetManager()->AddCodeObserver(this, Game_MapLoaded);
-    }
+    WatchMapLoaded();
     return true;
 }
 
-void AnimatedBarrier::NotifyObjectChanged(GameObjectMessage* message) {
-    MapObject::NotifyObjectChanged(message);
-    if (message->mCode == Game_MapLoaded && mWaitingForMap) {
-        OnMapLoaded();
-    }
-}
-
 void AnimatedBarrier::OnMapLoaded() {
-    mWaitingForMap = false;
     GameObjectManager* manager = GetManager();
     if (manager == nullptr) {
         return;
@@ -49,5 +39,4 @@ void AnimatedBarrier::OnMapLoaded() {
     if (pad != nullptr) {
         mCreationPad.Set(pad);
     }
-    manager->RemoveCodeObserver(this, Game_MapLoaded);
 }

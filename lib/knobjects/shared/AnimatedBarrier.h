@@ -20,15 +20,14 @@ public:
     bool IsKindOf(uint32_t typeId) const override;
     // Waits for the map (code 18).
     bool PostCreate() override;
-    void NotifyObjectChanged(GameObjectMessage* message) override;
     bool IsDamageableSelf() const override { return false; }
 
     // Null until the map names one (and after the pad is deleted).
     VehicleCreationPad* GetCreationPad() const;
 
-private:
-    void OnMapLoaded();
+protected:
+    void OnMapLoaded() override;
 
+private:
     ObserverSmartPtr<GameObject> mCreationPad;
-    bool mWaitingForMap = false;
 };

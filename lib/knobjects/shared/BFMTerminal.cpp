@@ -14,7 +14,6 @@ BFMTerminal::BFMTerminal(TerminalProperties* properties, uint16_t guid)
     : Terminal(properties, guid) {}
 
 BFMTerminal::~BFMTerminal() {
-    StopWatchingMapLoaded();
     mAggregateOwner.Set(nullptr);
     mCreationPad.Set(nullptr);
 }
@@ -29,12 +28,7 @@ bool BFMTerminal::PostCreate() {
     return created;
 }
 
-void BFMTerminal::NotifyObjectChanged(GameObjectMessage* message) {
-    if (message->mCode != Game_MapLoaded || !IsWatchingMapLoaded()) {
-        Terminal::NotifyObjectChanged(message);
-        return;
-    }
-    StopWatchingMapLoaded();
+void BFMTerminal::OnMapLoaded() {
     if (mAggregateOwner.Get() == nullptr || GetRootParent()->IsKindOf(FlightVehicle::kTypeId)) {
         mCreationPad.Set(
             FindCreationPad(kCreationPadRadius, LogLevel::Debug, "BFMPurchaseTerminal"));

@@ -17,9 +17,6 @@ public:
     BFMTerminal(TerminalProperties* properties, uint16_t guid);
     ~BFMTerminal() override;
     bool IsKindOf(uint32_t typeId) const override;
-    // Once the map has loaded, a terminal placed on the map or carried by an
-    // aircraft takes the nearest creation pad within 25.
-    void NotifyObjectChanged(GameObjectMessage* message) override;
     bool PostCreate() override;
     uint32_t GetUseAction(GameObject* user) const override;
     bool SetParent(GameObject* parent, uint32_t slot) override;
@@ -35,6 +32,11 @@ public:
     GameObject* GetAggregateOwner() const { return mAggregateOwner.Get(); }
 
     static constexpr float kCreationPadRadius = 25.0f;
+
+protected:
+    // Once the map has loaded, a terminal placed on the map or carried by an
+    // aircraft takes the nearest creation pad within 25.
+    void OnMapLoaded() override;
 
 private:
     ObserverSmartPtr<GameObject> mAggregateOwner;

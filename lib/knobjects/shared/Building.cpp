@@ -144,7 +144,7 @@ bool Building::CreateModuleTerminals() {
     if (weaponFailed || healingFailed) {
         return false;
     }
-    mWatchingMapLoaded = GetManager()->AddCodeObserver(this, Game_MapLoaded);
+    WatchMapLoaded();
     return true;
 }
 
@@ -158,20 +158,13 @@ void Building::OnMapLoaded() {
         std::vector<GameObject*> domes;
         GetManager()->GetObjectsOfType(30, domes);
         mForceDome.Set(FindNearestTo(domes, kForceDomeRadius));
-        GetManager()->RemoveCodeObserver(this, Game_MapLoaded);
     }
-    mWatchingMapLoaded = false;
 }
 
 // --- notices ---------------------------------------------------------------------
 
 void Building::NotifyObjectChanged(GameObjectMessage* message) {
     switch (message->mCode) {
-        case Game_MapLoaded:
-            if (mWatchingMapLoaded) {
-                OnMapLoaded();
-            }
-            break;
         case GameObject_Destroyed:
         case GameObject_Deleting:
             if (message->mSubject != nullptr && message->mSubject != this) {

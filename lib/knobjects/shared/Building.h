@@ -170,11 +170,15 @@ public:
     // Destroys every counted deployable; the type entries stay.
     void ReleaseAllDeployables();
 
+protected:
+    // Once the map has loaded, the module terminals join the building and
+    // the nearest force dome is found.
+    void OnMapLoaded() override;
+
 private:
     void BuildDeployableLimits();
     bool CreateModuleTerminals();
     GameObject* CreateModuleTerminal(const char* typeName, uint32_t kindId, bool& failed);
-    void OnMapLoaded();
     bool HasBenefit(uint32_t bit, int32_t benefit, int32_t empire, bool checkHack,
                     bool* onlyEmpireWide) const;
     void SetStateValue(int32_t& member, int32_t value, uint32_t code);
@@ -210,5 +214,4 @@ private:
     ObserverSmartPtr<GameObject> mWeaponModuleTerminal;
     ObserverSmartPtr<GameObject> mHealingModuleTerminal;
     ObserverSmartPtr<GameObject> mForceDome;
-    bool mWatchingMapLoaded = false;
 };

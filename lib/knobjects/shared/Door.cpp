@@ -58,21 +58,8 @@ bool Door::PostCreate() {
     if (door_detail::ReadDoorNumber(*this, "door_height", value)) {
         mHeight = value;
     }
-    if (GetManager() != nullptr) {
-        mWaitingForMap = GetManager()->AddCodeObserver(this, Game_MapLoaded);
-    }
+    WatchMapLoaded();
     return true;
-}
-
-void Door::NotifyObjectChanged(GameObjectMessage* message) {
-    if (message->mCode == Game_MapLoaded && mWaitingForMap) {
-        mWaitingForMap = false;
-        if (GetManager() != nullptr) {
-            GetManager()->RemoveCodeObserver(this, Game_MapLoaded);
-        }
-        ResolvePortal();
-    }
-    MapObject::NotifyObjectChanged(message);
 }
 
 uint32_t Door::ProbeLocation(int32_t quarterTurn) const {

@@ -23,7 +23,6 @@ public:
     bool IsKindOf(uint32_t typeId) const override;
     // Reads the door's raw keys and waits for the map (code 18).
     bool PostCreate() override;
-    void NotifyObjectChanged(GameObjectMessage* message) override;
     // Event 16 opens a closed door (code 219), 17 closes an open one (220).
     void HandleEvent(int32_t kind, int32_t a, int32_t b) override;
     bool IsDoor() const override { return true; }
@@ -53,6 +52,10 @@ public:
     // manager's engine facade (no location without one).
     uint32_t GetLocationIdAt(const Vector3d& position) const;
 
+protected:
+    // Once the map has loaded, the door finds its lock and portal.
+    void OnMapLoaded() override { ResolvePortal(); }
+
 private:
     void SetOpen(bool open);
     uint32_t ProbeLocation(int32_t quarterTurn) const;
@@ -66,5 +69,4 @@ private:
     float mVehicleDeconstructionTime = 10.0f;
     float mWidth = 3.0f;
     float mHeight = 3.0f;
-    bool mWaitingForMap = false;
 };

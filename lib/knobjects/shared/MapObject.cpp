@@ -1,13 +1,38 @@
 #include "knobjects/shared/MapObject.h"
 
 #include "core/BitStream.h"
+#include "knobjects/shared/GameObjectManager.h"
+#include "knobjects/shared/GameObjectMessage.h"
+#include "knobjects/shared/GameObjectMessageCode.h"
 #include "knobjects/shared/GameObjectProperties.h"
 
 MapObject::MapObject(GameObjectProperties* properties, uint16_t guid)
     : GameObject(properties, guid) {}
 
 MapObject::~MapObject() {
+    StopWatchingMapLoaded();
     mDamageableProxy.Set(nullptr);
+}
+
+void MapObject::NotifyObjectChanged(GameObjectMessage* message) {
+    GameObject::NotifyObjectChanged(message);
+    if (message->mCode == Game_MapLoaded && mWatchingMapLoaded) {
+        StopWatchingMapLoaded();
+        OnMapLoaded();
+    }
+}
+
+void MapObject::WatchMapLoaded() {
+    if (!mWatchingMapLoaded && GetManager() != nullptr) {
+        mWatchingMapLoaded = GetManager()->AddCodeObserver(this, Game_MapLoaded);
+    }
+}
+
+void MapObject::StopWatchingMapLoaded() {
+    if (mWatchingMapLoaded && GetManager() != nullptr) {
+        GetManager()->RemoveCodeObserver(this, Game_MapLoaded);
+    }
+    mWatchingMapLoaded = false;
 }
 
 bool MapObject::IsKindOf(uint32_t typeId) const {

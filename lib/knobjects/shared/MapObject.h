@@ -29,7 +29,18 @@ public:
     MapObject* GetDamageableProxy() const { return mDamageableProxy.Get(); }
     // False only for a damageable object that is destroyed.
     bool IsFunctional() const;
+    // The map-loaded notice (code 18) ends the watch and runs OnMapLoaded.
+    void NotifyObjectChanged(GameObjectMessage* message) override;
+
+protected:
+    // Listens for the map-loaded notice until it comes or until
+    // StopWatchingMapLoaded; without a manager there is nothing to hear.
+    void WatchMapLoaded();
+    void StopWatchingMapLoaded();
+    // What a watching object does once the map has loaded.
+    virtual void OnMapLoaded() {}
 
 private:
     ObserverSmartPtr<MapObject> mDamageableProxy;
+    bool mWatchingMapLoaded = false;
 };

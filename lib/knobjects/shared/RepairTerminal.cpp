@@ -13,7 +13,6 @@ RepairTerminal::RepairTerminal(TerminalProperties* properties, uint16_t guid)
     : Terminal(properties, guid) {}
 
 RepairTerminal::~RepairTerminal() {
-    StopWatchingMapLoaded();
     // The pad must not answer through a terminal that is gone.
     if (MapObject* pad = mLandingPad.Get()) {
         if (pad->GetDamageableProxy() == this) {
@@ -36,12 +35,7 @@ bool RepairTerminal::PostCreate() {
     return created;
 }
 
-void RepairTerminal::NotifyObjectChanged(GameObjectMessage* message) {
-    if (message->mCode != Game_MapLoaded || !IsWatchingMapLoaded()) {
-        Terminal::NotifyObjectChanged(message);
-        return;
-    }
-    StopWatchingMapLoaded();
+void RepairTerminal::OnMapLoaded() {
     if (!TestFlag(kFlagAuxState) || GetManager() == nullptr) {
         return;
     }

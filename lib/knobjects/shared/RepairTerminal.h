@@ -18,9 +18,6 @@ public:
     RepairTerminal(TerminalProperties* properties, uint16_t guid);
     ~RepairTerminal() override;
     bool IsKindOf(uint32_t typeId) const override;
-    // Once the map has loaded, a terminal that streams its auxiliary state
-    // answers for the damage of the nearest landing pad within 10.
-    void NotifyObjectChanged(GameObjectMessage* message) override;
     bool PostCreate() override;
     // 0 unless the terminal serves the user's root and the user is within
     // the use radius; then the base answer, where a soldier in a battle frame
@@ -42,6 +39,11 @@ public:
     }
     GameObject* GetAggregateRechargeTerminal() const { return mAggregateRechargeTerminal.Get(); }
     MapObject* GetProxiedLandingPad() const { return mLandingPad.Get(); }
+
+protected:
+    // Once the map has loaded, a terminal that streams its auxiliary state
+    // answers for the damage of the nearest landing pad within 10.
+    void OnMapLoaded() override;
 
 private:
     bool ParentAllowsVehicle(const GameObject* vehicle) const;

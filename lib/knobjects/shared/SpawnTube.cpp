@@ -32,26 +32,15 @@ bool SpawnTube::PostCreate() {
     if (!MapObject::PostCreate()) {
         return false;
     }
-    if (GetManager() != nullptr) {
-        mWaitingForMap = GetManager()->AddCodeObserver(this, Game_MapLoaded);
-    }
+    WatchMapLoaded();
     return true;
 }
 
-void SpawnTube::NotifyObjectChanged(GameObjectMessage* message) {
-    MapObject::NotifyObjectChanged(message);
-    if (message->mCode == Game_MapLoaded && mWaitingForMap) {
-        OnMapLoaded();
-    }
-}
-
 void SpawnTube::OnMapLoaded() {
-    mWaitingForMap = false;
     GameObjectManager* manager = GetManager();
     if (manager == nullptr) {
         return;
     }
-    manager->RemoveCodeObserver(this, Game_MapLoaded);
     if (!TestFlag(kFlagAuxState)) {
         return;
     }

@@ -18,15 +18,14 @@ public:
     void ResolveProperties() override;
     // Waits for the map (code 18).
     bool PostCreate() override;
-    void NotifyObjectChanged(GameObjectMessage* message) override;
     // The record's "damageable".
     bool IsDamageableSelf() const override;
 
     SpawnTubeProperties* GetSpawnTubeProperties() const { return mSpawnTubeProperties; }
 
-private:
-    void OnMapLoaded();
+protected:
+    void OnMapLoaded() override;
 
+private:
     SpawnTubeProperties* mSpawnTubeProperties;
-    bool mWaitingForMap = false;
 };

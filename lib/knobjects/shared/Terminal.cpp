@@ -159,19 +159,6 @@ uint32_t Terminal::CheckUser(GameObject* user) const {
     return 0;
 }
 
-void Terminal::WatchMapLoaded() {
-    if (!mWatchingMapLoaded && GetManager() != nullptr) {
-        mWatchingMapLoaded = GetManager()->AddCodeObserver(this, Game_MapLoaded);
-    }
-}
-
-void Terminal::StopWatchingMapLoaded() {
-    if (mWatchingMapLoaded && GetManager() != nullptr) {
-        GetManager()->RemoveCodeObserver(this, Game_MapLoaded);
-    }
-    mWatchingMapLoaded = false;
-}
-
 VehicleCreationPad* Terminal::FindCreationPad(float radius, int32_t logLevel,
                                               const char* category) const {
     GameObject* pad =

@@ -119,15 +119,10 @@ protected:
     }
     // The building a terminal stands in: its parent, when that is one.
     const Building* GetParentBuilding() const;
-    // Listens for the map-loaded notice (code 18) until StopWatchingMapLoaded.
-    void WatchMapLoaded();
-    void StopWatchingMapLoaded();
-    bool IsWatchingMapLoaded() const { return mWatchingMapLoaded; }
     // The nearest vehicle creation pad strictly within the radius; none
     // found writes the pad warning at the level under the class name.
     VehicleCreationPad* FindCreationPad(float radius, int32_t logLevel, const char* category) const;
 
 private:
     TerminalProperties* mTerminalProperties;
-    bool mWatchingMapLoaded = false;
 };

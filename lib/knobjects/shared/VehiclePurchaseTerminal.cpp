@@ -10,7 +10,6 @@ VehiclePurchaseTerminal::VehiclePurchaseTerminal(TerminalProperties* properties,
     : Terminal(properties, guid) {}
 
 VehiclePurchaseTerminal::~VehiclePurchaseTerminal() {
-    StopWatchingMapLoaded();
     mCreationPad.Set(nullptr);
 }
 
@@ -24,12 +23,7 @@ bool VehiclePurchaseTerminal::PostCreate() {
     return created;
 }
 
-void VehiclePurchaseTerminal::NotifyObjectChanged(GameObjectMessage* message) {
-    if (message->mCode != Game_MapLoaded || !IsWatchingMapLoaded()) {
-        Terminal::NotifyObjectChanged(message);
-        return;
-    }
-    StopWatchingMapLoaded();
+void VehiclePurchaseTerminal::OnMapLoaded() {
     mCreationPad.Set(
         FindCreationPad(kCreationPadRadius, LogLevel::Error, "VehiclePurchaseTerminal"));
 }

@@ -17,7 +17,6 @@ public:
     VehiclePurchaseTerminal(TerminalProperties* properties, uint16_t guid);
     ~VehiclePurchaseTerminal() override;
     bool IsKindOf(uint32_t typeId) const override;
-    void NotifyObjectChanged(GameObjectMessage* message) override;
     bool PostCreate() override;
     // Nothing for a mounted user or one out of reach; a refusal of the base
     // passes; then the purchase prompt, or why the carried ball forbids
@@ -25,6 +24,11 @@ public:
     uint32_t GetUseAction(GameObject* user) const override;
 
     VehicleCreationPad* GetCreationPad() const { return mCreationPad.Get(); }
+
+protected:
+    // Once the map has loaded, the terminal takes the nearest creation pad
+    // within 1000.
+    void OnMapLoaded() override;
 
 private:
     ObserverSmartPtr<VehicleCreationPad> mCreationPad;

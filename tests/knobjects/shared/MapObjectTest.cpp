@@ -461,6 +461,21 @@ TEST_F(MapObjectTest, MapLoadLinksTubesToDoorsAndBarriersToCreationPads) {
     EXPECT_EQ(barrier->GetCreationPad(), nullptr);
 }
 
+TEST_F(MapObjectTest, AWatcherDeletedBeforeTheMapLoadsIsNotReached) {
+    auto* tube = Make<SpawnTube>("tube", 10);
+    tube->AssignFlag(GameObject::kFlagAuxState, true);
+    auto* barrier = Make<AnimatedBarrier>("barrier", 14);
+    auto* door = Make<MapObject>("door", 12);
+    door->SetPosition(Vector3d(10.0f, 0.0f, 0.0f));
+    manager.DestroyGameObject(barrier, true);
+    manager.ProcessFrame();
+    ASSERT_EQ(manager.GetObject(14), nullptr);
+    // The tube still watches and links its door; the deleted barrier is
+    // never told (the sanitizer would see the call).
+    manager.OnMapLoaded();
+    EXPECT_EQ(door->GetDamageableProxy(), tube);
+}
+
 TEST_F(MapObjectTest, ShuttlePadMarksItsBuildingWhileAShuttleSitsOnIt) {
     auto* building = Make<Building>("orbital_building", 10);
     auto* pad = Make<OrbitalShuttlePad>("shuttle_pad", 11);
