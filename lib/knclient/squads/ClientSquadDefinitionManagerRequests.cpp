@@ -157,20 +157,6 @@ void ClientSquadDefinitionManager::EditLocation(uint32_t location, bool mark) {
     SendAction(message);
 }
 
-void ClientSquadDefinitionManager::EditPositionClosed(uint32_t position, bool closed) {
-    if (!IsOwnPositionValid(position)) {
-        return;
-    }
-    SquadMemberDetailDefinition& member = mOwnDefinition.GetMembers().At(position);
-    if (member.IsClosed() == closed) {
-        return;
-    }
-    member.SetClosed(closed);
-    SquadDefinitionActionMessage message(closed ? 21 : 22);
-    message.SetMemberPosition(position);
-    SendAction(message);
-}
-
 template <class Value, class Getter, class Setter, class Filler>
 void ClientSquadDefinitionManager::EditOwnPosition(uint32_t position, const Value& value,
                                                    Getter get, Setter set, uint32_t action,
@@ -187,6 +173,12 @@ void ClientSquadDefinitionManager::EditOwnPosition(uint32_t position, const Valu
     message.SetMemberPosition(position);
     fill(message);
     SendAction(message);
+}
+
+void ClientSquadDefinitionManager::EditPositionClosed(uint32_t position, bool closed) {
+    EditOwnPosition(position, closed, &SquadMemberDetailDefinition::IsClosed,
+                    &SquadMemberDetailDefinition::SetClosed, closed ? 21 : 22,
+                    [](SquadDefinitionActionMessage&) {});
 }
 
 void ClientSquadDefinitionManager::EditPositionRole(uint32_t position, const std::u16string& role) {

@@ -12,7 +12,6 @@
 #include "knobjects/shared/GameProperties.h"
 #include "knobjects/shared/ImplantNameTable.h"
 #include "knobjects/shared/ImplantProperties.h"
-#include "knobjects/shared/Implants.h"
 #include "knobjects/shared/PropertiesManager.h"
 
 // --- movement values ------------------------------------------------------------------------
@@ -45,12 +44,9 @@ bool SurgeEventRuns() {
 
 float Avatar::ApplySurge(float value, SurgeDirection direction, bool eventOnly) const {
     const int32_t type = GetArmorType();
-    bool applies = false;
     uint32_t slot = 0;
-    if (!eventOnly && FindImplant(avatar_movement_detail::kSurgeImplant, slot) &&
-        mImplants->GetState(slot) == Implants::kStateActive) {
-        applies = true;
-    }
+    const bool applies =
+        !eventOnly && FindActiveImplant(avatar_movement_detail::kSurgeImplant, slot);
     if (!applies && (!avatar_movement_detail::SurgeEventRuns() || type == 2)) {
         return value;
     }
@@ -293,7 +289,7 @@ bool Avatar::HasJumpThrust() const {
 
 void Avatar::ToggleCloak() {
     uint32_t slot = 0;
-    if (FindImplant(5, slot) && mImplants->GetState(slot) == Implants::kStateActive) {
+    if (FindActiveImplant(5, slot)) {
         return;
     }
     if (HasCarriedBall()) {

@@ -11,67 +11,14 @@
 
 namespace avatar_weapons_detail {
 
-constexpr uint32_t kWeaponTypeId = 86;
-
-Weapon* AsWeapon(GameObject* object) {
-    return dynamic_cast<Weapon*>(object);
-}
-
-// The weapon's own operations.
-AvatarWeaponOps WeaponDefaults() {
-    AvatarWeaponOps ops;
-    ops.stopFiring = [](GameObject* weapon) {
-        if (Weapon* w = AsWeapon(weapon)) {
-            w->StopFiring();
-        }
-    };
-    ops.selectFireModeInGroup = [](GameObject* weapon, bool anchored, bool capacitor) {
-        if (Weapon* w = AsWeapon(weapon)) {
-            w->SelectFireModeInGroup(anchored, capacitor);
-        }
-    };
-    ops.getAmmoCount = [](GameObject* weapon) {
-        Weapon* w = AsWeapon(weapon);
-        return w != nullptr ? w->GetAmmoCount() : -1;
-    };
-    ops.getReloadTime = [](GameObject* weapon) {
-        Weapon* w = AsWeapon(weapon);
-        return w != nullptr ? w->GetReloadTime() : 0.0f;
-    };
-    ops.validateForOwner = [](GameObject* weapon, int32_t value) {
-        if (Weapon* w = AsWeapon(weapon)) {
-            w->ValidateForOwner(value != 0);
-        }
-    };
-    ops.getConeValues = [](GameObject* weapon, AvatarWeaponOps::ConeValues& out) {
-        Weapon* w = AsWeapon(weapon);
-        if (w == nullptr) {
-            return false;
-        }
-        out.maximum = w->GetMaxCof();
-        out.standing = w->GetDefaultCof();
-        out.crouched = w->GetCrouchCof();
-        out.recovery = w->GetCofRecovery();
-        out.turnPenalty = w->GetTurnCofPenalty();
-        out.turnPenaltyMax = w->GetTurnCofPenaltyMax();
-        out.current = w->GetConeOfFire();
-        return true;
-    };
-    ops.setConeOfFire = [](GameObject* weapon, float cone) {
-        if (Weapon* w = AsWeapon(weapon)) {
-            w->SetConeOfFire(cone);
-        }
-    };
-    return ops;
-}
-
+// Empty until the weapon code installs its own operations at start-up.
 AvatarWeaponOps& Ops() {
-    static AvatarWeaponOps ops = WeaponDefaults();
+    static AvatarWeaponOps ops;
     return ops;
 }
 
 bool IsWeapon(const GameObject* object) {
-    return object != nullptr && object->IsKindOf(kWeaponTypeId);
+    return object != nullptr && object->IsKindOf(Weapon::kTypeId);
 }
 
 }  // namespace avatar_weapons_detail

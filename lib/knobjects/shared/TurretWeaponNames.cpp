@@ -3,7 +3,6 @@
 namespace turretweaponnames_detail {
 
 struct TurretWeaponNameAtoms {
-    StringRef heavyGatling = InternName("phalanx_sgl_hevgatcan");
     StringRef antiVehicleCombo = InternName("phalanx_avcombo");
     StringRef flakCombo = InternName("phalanx_flakcombo");
 };

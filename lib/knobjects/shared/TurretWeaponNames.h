@@ -4,8 +4,8 @@
 #include "core/StringRef.h"
 
 // The turret weapon types that the object model tells apart by name
-// ("phalanx_sgl_hevgatcan", "phalanx_avcombo", "phalanx_flakcombo", interned
-// on first use, so the comparison ignores case).
+// ("phalanx_avcombo", "phalanx_flakcombo", interned on first use, so the
+// comparison ignores case).
 
 // 1 for "phalanx_avcombo", 2 for "phalanx_flakcombo", 0 for any other name
 // (including "phalanx_sgl_hevgatcan").
