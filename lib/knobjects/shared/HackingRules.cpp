@@ -96,11 +96,6 @@ const Building* ParentBuilding(const GameObject* object) {
                : nullptr;
 }
 
-bool IsVirusTool(const GameObject* held) {
-    const auto* record = dynamic_cast<const WeaponProperties*>(held->GetProperties());
-    return record != nullptr && record->TestWeaponFlag(WeaponProperties::kAlternateWeaponType);
-}
-
 int32_t VirusAction(const Avatar& hacker, GameObject* object) {
     const bool sameEmpire = object->GetEmpire() == hacker.GetEmpire();
     const bool hacked = object->IsHacked();
@@ -274,6 +269,11 @@ const char* HackActionText(int32_t code) {
 
 const char* HackActionVerb(int32_t code) {
     return hackingrules_detail::KeysOf(code).verb;
+}
+
+bool IsVirusTool(const GameObject* held) {
+    const auto* record = dynamic_cast<const WeaponProperties*>(held->GetProperties());
+    return record != nullptr && record->TestWeaponFlag(WeaponProperties::kAlternateWeaponType);
 }
 
 bool CanReachHackTarget(GameObject* hacker, GameObject* object) {
