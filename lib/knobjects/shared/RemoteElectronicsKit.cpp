@@ -35,11 +35,11 @@ bool RemoteElectronicsKit::CanUse(GameObject* target, std::string& reason) const
     GameObject* holder = GetParent();
     const bool terminal = target->IsKindOf(kTerminalTypeId);
     const int32_t action = GetHackAction(holder, target);
-    if (action == -3) {
+    if (action == kHackLevelTooLow) {
         reason = terminal ? "@TerminalErrorCertification" : "@GenericErrorCertification";
         return false;
     }
-    if (action < -1) {
+    if (action < kHackCancel) {
         return false;
     }
     if (ToolWeaponRules::WithinReach(target, holder, GetUseRadius() + target->GetRadius())) {
