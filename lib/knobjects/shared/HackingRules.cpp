@@ -14,6 +14,7 @@
 #include "knobjects/shared/NanoDispenser.h"
 #include "knobjects/shared/RemoteElectronicsKit.h"
 #include "knobjects/shared/ShieldGenerator.h"
+#include "knobjects/shared/ToolWeaponRules.h"
 #include "knobjects/shared/Vehicle.h"
 #include "knobjects/shared/VehicleTypes.h"
 #include "knobjects/shared/Weapon.h"
@@ -298,8 +299,7 @@ bool CanReachHackTarget(GameObject* hacker, GameObject* object) {
         if (radius == 0.0f) {
             radius = 3.0f;
         }
-        const Vector3d d = object->GetPosition() - root->GetPosition();
-        if (d.x * d.x + d.y * d.y + d.z * d.z > radius * radius) {
+        if (!ToolWeaponRules::WithinReach(object, root, radius)) {
             return false;
         }
         if (hackingrules_detail::IsSightBlocked(*root, *object)) {
