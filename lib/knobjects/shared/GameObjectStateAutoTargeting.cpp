@@ -11,6 +11,7 @@
 #include "knobjects/shared/GameObjectManager.h"
 #include "knobjects/shared/GameObjectProperties.h"
 #include "knobjects/shared/Vehicle.h"
+#include "knobjects/shared/VehicleTypes.h"
 
 namespace autotargeting_detail {
 // Radians to angle units (16,384 a turn).
@@ -67,9 +68,8 @@ void GameObjectStateAutoTargeting::OnAdded() {
     mShotIntervalMs = ToWholeMs(record.autofireShootingRate);
     mOrientationMs = ToWholeMs(record.autofireOrientationDuration);
     owner->SetAimAngles(owner->GetOrientation());
-    mIsMannedTurret =
-        owner->IsKindOf(Vehicle::kTypeId) && static_cast<const Vehicle*>(owner)->GetVehicleType() ==
-                                                 static_cast<int32_t>(kMannedTurretVehicleType);
+    mIsMannedTurret = owner->IsKindOf(Vehicle::kTypeId) &&
+                      static_cast<const Vehicle*>(owner)->GetVehicleType() == kVehicleMannedTurret;
 }
 
 bool GameObjectStateAutoTargeting::Update(float seconds) {
