@@ -34,7 +34,7 @@ void AnimatedBarrier::OnMapLoaded() {
         return;
     }
     std::vector<GameObject*> pads;
-    manager->GetObjectsOfType(kCreationPadTypeId, pads);
+    manager->GetObjectsOfType(VehicleCreationPad::kTypeId, pads);
     GameObject* pad = FindNearestTo(pads, kCreationPadRadius);
     if (pad != nullptr) {
         mCreationPad.Set(pad);

@@ -12,7 +12,6 @@ class VehicleCreationPad;
 class AnimatedBarrier : public MapObject {
 public:
     static constexpr uint32_t kTypeId = 4;
-    static constexpr uint32_t kCreationPadTypeId = 81;
     static constexpr float kCreationPadRadius = 100.0f;
 
     AnimatedBarrier(GameObjectProperties* properties, uint16_t guid);

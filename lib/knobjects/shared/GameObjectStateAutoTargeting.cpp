@@ -2,26 +2,27 @@
 
 #include <cmath>
 
+#include "core/Angle.h"
 #include "core/Quaternion.h"
 #include "core/Vector3d.h"
 #include "knobjects/shared/Avatar.h"
+#include "knobjects/shared/AvatarBot.h"
 #include "knobjects/shared/GameObject.h"
 #include "knobjects/shared/GameObjectManager.h"
 #include "knobjects/shared/GameObjectProperties.h"
 #include "knobjects/shared/Vehicle.h"
+#include "knobjects/shared/VehicleTypes.h"
 
 namespace autotargeting_detail {
 // Radians to angle units (16,384 a turn).
 constexpr double kUnitsPerRadian = 2607.5945;
-constexpr int32_t kAngleBits = 0x3FFF;
 // Turn rates are given per hour of angle units scaled to a fraction a tick.
 constexpr float kTurnScale = 0.2777778f;
 constexpr float kAimHeightShare = 0.2f;
 constexpr float kLinearSlerpLimit = 0.0001f;
-constexpr uint32_t kBotTypeId = 8;
 
 int32_t ToAngleUnits(double radians) {
-    return static_cast<int32_t>(std::trunc(radians * kUnitsPerRadian)) & kAngleBits;
+    return static_cast<int32_t>(std::trunc(radians * kUnitsPerRadian)) & kAngleMask;
 }
 
 float Dot(const Quaternion& a, const Quaternion& b) {
@@ -67,9 +68,8 @@ void GameObjectStateAutoTargeting::OnAdded() {
     mShotIntervalMs = ToWholeMs(record.autofireShootingRate);
     mOrientationMs = ToWholeMs(record.autofireOrientationDuration);
     owner->SetAimAngles(owner->GetOrientation());
-    mIsMannedTurret =
-        owner->IsKindOf(Vehicle::kTypeId) && static_cast<const Vehicle*>(owner)->GetVehicleType() ==
-                                                 static_cast<int32_t>(kMannedTurretVehicleType);
+    mIsMannedTurret = owner->IsKindOf(Vehicle::kTypeId) &&
+                      static_cast<const Vehicle*>(owner)->GetVehicleType() == kVehicleMannedTurret;
 }
 
 bool GameObjectStateAutoTargeting::Update(float seconds) {
@@ -173,7 +173,7 @@ void GameObjectStateAutoTargeting::Aim() {
     EulerToQuaternionXYZ(0, pitch, yaw, targetRotation);
 
     Quaternion newRotation = targetRotation;
-    if (owner->IsKindOf(autotargeting_detail::kBotTypeId)) {
+    if (owner->IsKindOf(AvatarBot::kTypeId)) {
         Quaternion current;
         EulerToQuaternionXYZ(mPreviousAim[0], mPreviousAim[1], mPreviousAim[2], current);
         newRotation = Slerp(current, targetRotation, mTurnFraction);

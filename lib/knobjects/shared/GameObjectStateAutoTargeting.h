@@ -19,7 +19,6 @@ public:
         kShooting = 3,
         kResting = 4,
     };
-    static constexpr uint32_t kMannedTurretVehicleType = 9;
 
     // The target is the object registered under the identifier in the
     // owner's manager, looked up when the state joins its owner.

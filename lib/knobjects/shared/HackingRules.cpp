@@ -4,11 +4,17 @@
 #include "knobjects/shared/Avatar.h"
 #include "knobjects/shared/Building.h"
 #include "knobjects/shared/CaptureTerminal.h"
+#include "knobjects/shared/DoorLock.h"
 #include "knobjects/shared/GameObject.h"
 #include "knobjects/shared/GameObjectManager.h"
 #include "knobjects/shared/GameObjectStates.h"
 #include "knobjects/shared/MainTerminal.h"
+#include "knobjects/shared/MotionSensor.h"
 #include "knobjects/shared/MyThunk.h"
+#include "knobjects/shared/NanoDispenser.h"
+#include "knobjects/shared/RemoteElectronicsKit.h"
+#include "knobjects/shared/ShieldGenerator.h"
+#include "knobjects/shared/ToolWeaponRules.h"
 #include "knobjects/shared/Vehicle.h"
 #include "knobjects/shared/VehicleTypes.h"
 #include "knobjects/shared/Weapon.h"
@@ -16,15 +22,6 @@
 
 namespace hackingrules_detail {
 
-constexpr uint32_t kAvatarId = 7;
-constexpr uint32_t kWeaponId = 86;
-constexpr uint32_t kRemoteElectronicsKitId = 62;
-constexpr uint32_t kNanoDispenserId = 53;
-constexpr uint32_t kCaptureTerminalId = 20;
-constexpr uint32_t kMainTerminalId = 46;
-constexpr uint32_t kMotionSensorId = 52;
-constexpr uint32_t kShieldGeneratorId = 66;
-constexpr uint32_t kDoorLockId = 26;
 // The collision class that the line between hacker and object must not cross.
 constexpr uint32_t kHackSightCollisionMask = 1u << 21;
 
@@ -85,7 +82,7 @@ bool IsNotNeutralUnlessPrivileged(const GameObject* object) {
 
 bool HasAvatarAboard(const GameObject* vehicle, bool countRemoved) {
     for (GameObject* child : vehicle->GetStreamedChildren(true)) {
-        if (child != nullptr && child->IsKindOf(kAvatarId) &&
+        if (child != nullptr && child->IsKindOf(Avatar::kTypeId) &&
             (countRemoved || !child->TestFlag(GameObject::kFlagBeingRemoved))) {
             return true;
         }
@@ -100,15 +97,11 @@ const Building* ParentBuilding(const GameObject* object) {
                : nullptr;
 }
 
-bool IsVirusTool(const GameObject* held) {
-    const auto* record = dynamic_cast<const WeaponProperties*>(held->GetProperties());
-    return record != nullptr && record->TestWeaponFlag(WeaponProperties::kAlternateWeaponType);
-}
-
 int32_t VirusAction(const Avatar& hacker, GameObject* object) {
     const bool sameEmpire = object->GetEmpire() == hacker.GetEmpire();
     const bool hacked = object->IsHacked();
-    if (object->IsKindOf(kMainTerminalId) && !sameEmpire && IsNotNeutralUnlessPrivileged(object)) {
+    if (object->IsKindOf(MainTerminal::kTypeId) && !sameEmpire &&
+        IsNotNeutralUnlessPrivileged(object)) {
         const Building* building = ParentBuilding(object);
         if (building != nullptr && building->GetPowerState() != 1) {
             if (!hacked) {
@@ -127,10 +120,10 @@ int32_t VirusAction(const Avatar& hacker, GameObject* object) {
         !sameEmpire && !hacked) {
         return kHackInstallVirus;
     }
-    if (object->IsKindOf(kMotionSensorId) && !hacked && !sameEmpire) {
+    if (object->IsKindOf(MotionSensor::kTypeId) && !hacked && !sameEmpire) {
         return kHackInstallVirus;
     }
-    if (object->IsKindOf(kShieldGeneratorId) && !sameEmpire && !object->IsHackedWith(8)) {
+    if (object->IsKindOf(ShieldGenerator::kTypeId) && !sameEmpire && !object->IsHackedWith(8)) {
         return kHackInstallVirus;
     }
     return kHackNoAction;
@@ -176,7 +169,7 @@ int32_t KitAction(const Avatar& hacker, GameObject* object, int32_t level) {
     const bool purgeable = object->IsHackedWith(8);
     if (const Building* building = ParentBuilding(object)) {
         const bool captured = building->IsBeingCaptured();
-        if (building->HasCaptureTerminal() && object->IsKindOf(kCaptureTerminalId)) {
+        if (building->HasCaptureTerminal() && object->IsKindOf(CaptureTerminal::kTypeId)) {
             const int32_t empire = captured ? building->GetCapturingEmpire() : object->GetEmpire();
             if (empire != hacker.GetEmpire()) {
                 return kHackCaptureBase;
@@ -189,10 +182,10 @@ int32_t KitAction(const Avatar& hacker, GameObject* object, int32_t level) {
                     return action;
                 }
             }
-            if (object->IsKindOf(kMainTerminalId) && purgeable && sameEmpire) {
+            if (object->IsKindOf(MainTerminal::kTypeId) && purgeable && sameEmpire) {
                 return AtLevel(level, 3, kHackPurgeVirus);
             }
-            if (object->IsKindOf(kDoorLockId) && !captured &&
+            if (object->IsKindOf(DoorLock::kTypeId) && !captured &&
                 object->GetEmpire() != GameObject::kNeutralEmpire) {
                 if (sameEmpire && hacked) {
                     return kHackEnableIFF;
@@ -226,10 +219,10 @@ int32_t KitAction(const Avatar& hacker, GameObject* object, int32_t level) {
             return AtLevel(level, 3, kHackPurgeVirus);
         }
     }
-    if (object->IsKindOf(kMotionSensorId) && purgeable && sameEmpire) {
+    if (object->IsKindOf(MotionSensor::kTypeId) && purgeable && sameEmpire) {
         return AtLevel(level, 3, kHackPurgeVirus);
     }
-    if (object->IsKindOf(kShieldGeneratorId) && sameEmpire) {
+    if (object->IsKindOf(ShieldGenerator::kTypeId) && sameEmpire) {
         return AtLevel(level, 3, purgeable ? kHackPurgeVirus : kHackUpgradeShieldGenerator);
     }
     return kHackNoAction;
@@ -246,8 +239,9 @@ int32_t NanoAction(const Avatar& hacker, const GameObject* object) {
 // A hack goes on only while the soldier keeps working a hacking tool or a
 // nano dispenser: the held weapon must be firing.
 bool IsHackingToolFiring(const GameObject* held) {
-    return held->IsKindOf(kWeaponId) && static_cast<const Weapon*>(held)->IsFiring() &&
-           (held->IsKindOf(kRemoteElectronicsKitId) || held->IsKindOf(kNanoDispenserId));
+    return held->IsKindOf(Weapon::kTypeId) && static_cast<const Weapon*>(held)->IsFiring() &&
+           (held->IsKindOf(RemoteElectronicsKit::kTypeId) ||
+            held->IsKindOf(NanoDispenser::kTypeId));
 }
 
 // Whether something stands between the hacker and the object: the installed
@@ -278,6 +272,11 @@ const char* HackActionVerb(int32_t code) {
     return hackingrules_detail::KeysOf(code).verb;
 }
 
+bool IsVirusTool(const GameObject* held) {
+    const auto* record = dynamic_cast<const WeaponProperties*>(held->GetProperties());
+    return record != nullptr && record->TestWeaponFlag(WeaponProperties::kAlternateWeaponType);
+}
+
 bool CanReachHackTarget(GameObject* hacker, GameObject* object) {
     if (hacker == nullptr || object == nullptr || !object->CanBeHacked() ||
         object->TestFlag(GameObject::kFlagDeconstructing) ||
@@ -288,7 +287,7 @@ bool CanReachHackTarget(GameObject* hacker, GameObject* object) {
     if (root->IsDestroyed() || object->IsDestroyed()) {
         return false;
     }
-    if (root->IsKindOf(hackingrules_detail::kAvatarId) &&
+    if (root->IsKindOf(Avatar::kTypeId) &&
         static_cast<const Avatar*>(root)->TestAvatarFlag(Avatar::kKeptVisible)) {
         return false;
     }
@@ -300,15 +299,14 @@ bool CanReachHackTarget(GameObject* hacker, GameObject* object) {
         if (radius == 0.0f) {
             radius = 3.0f;
         }
-        const Vector3d d = object->GetPosition() - root->GetPosition();
-        if (d.x * d.x + d.y * d.y + d.z * d.z > radius * radius) {
+        if (!ToolWeaponRules::WithinReach(object, root, radius)) {
             return false;
         }
         if (hackingrules_detail::IsSightBlocked(*root, *object)) {
             return false;
         }
     }
-    if (object->IsKindOf(hackingrules_detail::kCaptureTerminalId)) {
+    if (object->IsKindOf(CaptureTerminal::kTypeId)) {
         const auto* terminal = static_cast<const CaptureTerminal*>(object);
         if (terminal->IsCapturing() && terminal->GetCapturingEmpire() == root->GetEmpire()) {
             return false;
@@ -319,19 +317,19 @@ bool CanReachHackTarget(GameObject* hacker, GameObject* object) {
 
 int32_t GetHackAction(GameObject* hacker, GameObject* object) {
     using namespace hackingrules_detail;
-    if (!CanReachHackTarget(hacker, object) || !hacker->IsKindOf(kAvatarId)) {
+    if (!CanReachHackTarget(hacker, object) || !hacker->IsKindOf(Avatar::kTypeId)) {
         return kHackNoAction;
     }
     const auto& avatar = *static_cast<const Avatar*>(hacker);
     const int32_t level = avatar.GetHackingLevel();
     const GameObject* held = avatar.GetHeldObject();
-    if (held == nullptr || !held->IsKindOf(kWeaponId)) {
+    if (held == nullptr || !held->IsKindOf(Weapon::kTypeId)) {
         return kHackNoAction;
     }
-    if (held->IsKindOf(kRemoteElectronicsKitId)) {
+    if (held->IsKindOf(RemoteElectronicsKit::kTypeId)) {
         return IsVirusTool(held) ? VirusAction(avatar, object) : KitAction(avatar, object, level);
     }
-    if (held->IsKindOf(kNanoDispenserId)) {
+    if (held->IsKindOf(NanoDispenser::kTypeId)) {
         return NanoAction(avatar, object);
     }
     return kHackNoAction;
@@ -349,7 +347,7 @@ bool GameObjectStateHacking::Update(float seconds) {
     if (GetHackAction(hacker, hacked) < kHackCancel) {
         return false;
     }
-    if (hacker->IsKindOf(hackingrules_detail::kAvatarId)) {
+    if (hacker->IsKindOf(Avatar::kTypeId)) {
         const GameObject* held = static_cast<const Avatar*>(hacker)->GetHeldObject();
         if (held == nullptr || !hackingrules_detail::IsHackingToolFiring(held)) {
             return false;

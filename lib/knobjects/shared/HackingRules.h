@@ -54,6 +54,9 @@ bool CanReachHackTarget(GameObject* hacker, GameObject* object);
 // for a virus of the hacker's own empire that has not switched yet).  The
 // server decides what a hack really does; this is the client's prompt.
 int32_t GetHackAction(GameObject* hacker, GameObject* object);
+// Whether a hacking kit's record makes it the virus-installing kind (its
+// alternate weapon type).
+bool IsVirusTool(const GameObject* held);
 // The text and verb keys of an action; codes outside -5..15 are invalid.
 const char* HackActionText(int32_t code);
 const char* HackActionVerb(int32_t code);

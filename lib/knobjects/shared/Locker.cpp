@@ -1,8 +1,9 @@
 #include "knobjects/shared/Locker.h"
 
 #include "knobjects/shared/Avatar.h"
+#include "knobjects/shared/HackingRules.h"
+#include "knobjects/shared/RemoteElectronicsKit.h"
 #include "knobjects/shared/TerminalProperties.h"
-#include "knobjects/shared/WeaponProperties.h"
 
 Locker::Locker(TerminalProperties* properties, uint16_t guid) : Terminal(properties, guid) {}
 
@@ -21,12 +22,9 @@ uint32_t Locker::GetUseAction(GameObject* user) const {
     }
     if (user->IsKindOf(Avatar::kTypeId)) {
         const GameObject* held = static_cast<const Avatar*>(user)->GetHeldObject();
-        if (held != nullptr && held->IsKindOf(62)) {
-            const auto* record = dynamic_cast<const WeaponProperties*>(held->GetProperties());
-            if (record == nullptr ||
-                !record->TestWeaponFlag(WeaponProperties::kAlternateWeaponType)) {
-                return 0;
-            }
+        if (held != nullptr && held->IsKindOf(RemoteElectronicsKit::kTypeId) &&
+            !IsVirusTool(held)) {
+            return 0;
         }
     }
     return user->GetEmpire() == GetEmpire() ? 23 : 86;

@@ -4,6 +4,7 @@
 #include "knobjects/shared/Ammunition.h"
 #include "knobjects/shared/ToolWeaponRules.h"
 #include "knobjects/shared/Vehicle.h"
+#include "knobjects/shared/VehicleTypes.h"
 #include "knobjects/shared/WeaponProperties.h"
 
 NanoDispenser::NanoDispenser(WeaponProperties* properties, uint16_t guid)
@@ -46,7 +47,7 @@ bool NanoDispenser::CanUse(GameObject* target, std::string& reason) const {
     if (target->IsKindOf(Vehicle::kTypeId)) {
         const auto* vehicle = static_cast<const Vehicle*>(target);
         if (upgrading) {
-            if (vehicle->GetVehicleType() == static_cast<int32_t>(kTurretVehicleType)) {
+            if (vehicle->GetVehicleType() == kVehicleMannedTurret) {
                 if (vehicle->HasChildOfKind(7, false)) {
                     reason = "@CannotUpgradeOccupiedTurret";
                     return false;

@@ -11,7 +11,6 @@ class WeaponProperties;
 class NanoDispenser : public Weapon {
 public:
     static constexpr uint32_t kTypeId = 53;
-    static constexpr uint32_t kTurretVehicleType = 9;
     static constexpr float kUpgradeHealthShare = 0.75f;
 
     NanoDispenser(WeaponProperties* properties, uint16_t guid);

@@ -1,6 +1,7 @@
 #include "knobjects/shared/OrbitalShuttlePad.h"
 
 #include "knobjects/shared/Building.h"
+#include "knobjects/shared/FlightVehicle.h"
 #include "knobjects/shared/GameObjectMessage.h"
 #include "knobjects/shared/GameObjectProperties.h"
 
@@ -38,12 +39,12 @@ void OrbitalShuttlePad::NotifyObjectChanged(GameObjectMessage* message) {
     if (message->mCode == GameObject_ChildAdded) {
         auto* added = static_cast<GameObjectChildAddedMessage*>(message);
         GameObject* child = GetChildAt(added->mSlot);
-        if (child != nullptr && child->IsKindOf(kFlightVehicleTypeId)) {
+        if (child != nullptr && child->IsKindOf(FlightVehicle::kTypeId)) {
             building->SetShuttleLanded(true);
         }
     } else if (message->mCode == GameObject_ChildRemoved) {
         auto* removed = static_cast<GameObjectChildRemovedMessage*>(message);
-        if (removed->mChild != nullptr && removed->mChild->IsKindOf(kFlightVehicleTypeId)) {
+        if (removed->mChild != nullptr && removed->mChild->IsKindOf(FlightVehicle::kTypeId)) {
             building->SetShuttleLanded(false);
         }
     }

@@ -10,7 +10,6 @@ class GameObjectProperties;
 class OrbitalShuttlePad : public MapObject {
 public:
     static constexpr uint32_t kTypeId = 55;
-    static constexpr uint32_t kFlightVehicleTypeId = 29;
 
     OrbitalShuttlePad(GameObjectProperties* properties, uint16_t guid);
     ~OrbitalShuttlePad() override;

@@ -2,6 +2,8 @@
 
 #include "core/BitStream.h"
 #include "knobjects/shared/HackingRules.h"
+#include "knobjects/shared/MainTerminal.h"
+#include "knobjects/shared/Terminal.h"
 #include "knobjects/shared/ToolWeaponRules.h"
 #include "knobjects/shared/WeaponProperties.h"
 
@@ -19,7 +21,7 @@ bool RemoteElectronicsKit::IsSpecialMode() const {
 }
 
 bool RemoteElectronicsKit::IsSpecialTarget(GameObject* object) const {
-    return object != nullptr && HasAlternateWeaponType() && object->IsKindOf(kMainTerminalTypeId);
+    return object != nullptr && HasAlternateWeaponType() && object->IsKindOf(MainTerminal::kTypeId);
 }
 
 bool RemoteElectronicsKit::CanUse(GameObject* target, std::string& reason) const {
@@ -33,13 +35,13 @@ bool RemoteElectronicsKit::CanUse(GameObject* target, std::string& reason) const
         return false;
     }
     GameObject* holder = GetParent();
-    const bool terminal = target->IsKindOf(kTerminalTypeId);
+    const bool terminal = target->IsKindOf(Terminal::kTypeId);
     const int32_t action = GetHackAction(holder, target);
-    if (action == -3) {
+    if (action == kHackLevelTooLow) {
         reason = terminal ? "@TerminalErrorCertification" : "@GenericErrorCertification";
         return false;
     }
-    if (action < -1) {
+    if (action < kHackCancel) {
         return false;
     }
     if (ToolWeaponRules::WithinReach(target, holder, GetUseRadius() + target->GetRadius())) {

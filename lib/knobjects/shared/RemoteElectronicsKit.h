@@ -12,8 +12,6 @@ class WeaponProperties;
 class RemoteElectronicsKit : public Weapon {
 public:
     static constexpr uint32_t kTypeId = 62;
-    static constexpr uint32_t kTerminalTypeId = 73;
-    static constexpr uint32_t kMainTerminalTypeId = 46;
 
     RemoteElectronicsKit(WeaponProperties* properties, uint16_t guid);
     ~RemoteElectronicsKit() override;

@@ -10,6 +10,7 @@
 #include "knobjects/shared/GameObjectProperties.h"
 #include "knobjects/shared/Vehicle.h"
 #include "knobjects/shared/VehicleProperties.h"
+#include "knobjects/shared/VehicleTypes.h"
 
 namespace teleportpad_detail {
 constexpr std::array<uint32_t, 4> kDeployerCodes = {GameObject_Deleting, Avatar_KeptVisibleChanged,
@@ -99,7 +100,7 @@ bool TeleportPad::SetParent(GameObject* parent, uint32_t slot) {
     if (parent != nullptr && parent->IsKindOf(Avatar::kTypeId)) {
         SetDeployer(parent);
     } else if (parent != nullptr && parent->IsKindOf(Vehicle::kTypeId) &&
-               static_cast<Vehicle*>(parent)->GetVehicleType() == kRouterVehicleType) {
+               static_cast<Vehicle*>(parent)->GetVehicleType() == kVehicleRouter) {
         SetLinkedObject(parent);
         mOnRouter = 1;
     }
@@ -142,7 +143,7 @@ int32_t TeleportPad::GetTouchState(const GameObject* other) const {
     }
     const float distance = (other->GetPosition() - GetPosition()).Length();
     if (other->IsKindOf(Vehicle::kTypeId) &&
-        static_cast<const Vehicle*>(other)->GetVehicleType() == kRouterVehicleType &&
+        static_cast<const Vehicle*>(other)->GetVehicleType() == kVehicleRouter &&
         distance < static_cast<const Vehicle*>(other)->GetTeleportDistance(0)) {
         return 1;
     }

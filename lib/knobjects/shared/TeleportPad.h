@@ -15,7 +15,6 @@ class Vehicle;
 class TeleportPad : public GameObject {
 public:
     static constexpr uint32_t kTypeId = 72;
-    static constexpr int32_t kRouterVehicleType = 25;
     static constexpr uint32_t kDeployTimeout = 60000;
     static constexpr uint32_t kDeployWarning = 10000;
     // Pads farther apart than this (300 units) do not teleport.

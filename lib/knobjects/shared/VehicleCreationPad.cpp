@@ -2,18 +2,16 @@
 
 #include <strings.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-#include "core/Matrix.h"
 #include "knobjects/shared/GameObjectProperties.h"
+#include "knobjects/shared/PadRectangle.h"
 
 namespace vehiclecreationpad_detail {
 // Degrees to 1/16384 turn, as the two keys convert them.
 constexpr double kOrientUnitsPerDegree = 45.51111111111111;
 constexpr float kViewpointUnitsPerDegree = 45.511112f;
-constexpr float kPi = 3.14159265358979f;
 }  // namespace vehiclecreationpad_detail
 
 VehicleCreationPad::VehicleCreationPad(GameObjectProperties* properties, uint16_t guid)
@@ -117,63 +115,12 @@ void VehicleCreationPad::BuildKillBox() {
     }
     mKillExtentX = x;
     mKillExtentY = y;
-    const Vector3d local[4] = {
-        {-x / 2.0f, -y / 2.0f, 0.0f},
-        {x / 2.0f, -y / 2.0f, 0.0f},
-        {x / 2.0f, y / 2.0f, 0.0f},
-        {-x / 2.0f, y / 2.0f, 0.0f},
-    };
-    Matrix rotation;
-    const auto& angles = GetOrientation();
-    rotation.SetRotationAngles(angles[0], angles[1], angles[2]);
-    for (size_t k = 0; k < 4; ++k) {
-        mKillBoxCorners[k] = rotation.RotateVector(local[k]) + GetPosition();
-        mKillBoxCorners[k].z = GetPosition().z + mCreationZOffset;
-    }
+    mKillBoxCorners =
+        PadRectangle::BuildCorners(GetPosition(), GetOrientation(), x, y, mCreationZOffset);
 }
 
 bool VehicleCreationPad::IsPointInKillBox(const Vector3d& point) const {
-    using vehiclecreationpad_detail::kPi;
-    const float x = mKillExtentX;
-    const float y = mKillExtentY;
-    // A box never built (or built from extents that span nothing) holds no
-    // point: its edges have no length to measure angles against.
-    if (!(x > 0.0f) || !(y > 0.0f)) {
-        return false;
-    }
-    const float dz = point.z - mKillBoxCorners[0].z;
-    if (dz < -4.0f || dz > 4.0f) {
-        return false;
-    }
     Vector3d centre = GetPosition();
     centre.z += mCreationZOffset;
-    const Vector3d fromCentre = point - centre;
-    const float reach = std::max(x, y);
-    if (fromCentre.x * fromCentre.x + fromCentre.y * fromCentre.y + fromCentre.z * fromCentre.z >
-        reach * reach) {
-        return false;
-    }
-    for (const Vector3d& corner : mKillBoxCorners) {
-        const Vector3d d = point - corner;
-        if (d.x * d.x + d.y * d.y + d.z * d.z <= 0.01f * 0.01f) {
-            return true;
-        }
-    }
-    const float lengths[4] = {x, y, x, y};
-    for (size_t k = 0; k < 4; ++k) {
-        const Vector3d& corner = mKillBoxCorners[k];
-        const Vector3d edge = mKillBoxCorners[(k + 1) % 4] - corner;
-        const Vector3d d = point - corner;
-        const float distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-        float cosine = (d.x * edge.x + d.y * edge.y + d.z * edge.z) / (distance * lengths[k]);
-        cosine = std::clamp(cosine, -1.0f, 1.0f);
-        auto angle = static_cast<int32_t>(std::trunc(std::acos(cosine) * 16384.0f / (2.0f * kPi)));
-        if (angle > 8192) {
-            angle -= 16384;
-        }
-        if (angle < 0 || angle > 4096) {
-            return false;
-        }
-    }
-    return true;
+    return PadRectangle::Contains(mKillBoxCorners, mKillExtentX, mKillExtentY, centre, point);
 }

@@ -14,10 +14,6 @@ class GameObjectProperties;
 class VehicleLandingPad : public MapObject {
 public:
     static constexpr uint32_t kTypeId = 82;
-    // A point may lie this far above or below the rectangle.
-    static constexpr float kHeightTolerance = 4.0f;
-    // A point this close to a corner is on the pad.
-    static constexpr float kCornerTolerance = 0.01f;
 
     VehicleLandingPad(GameObjectProperties* properties, uint16_t guid);
     ~VehicleLandingPad() override;
