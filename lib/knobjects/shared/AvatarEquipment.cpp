@@ -17,25 +17,22 @@
 #include "knobjects/shared/ItemProperties.h"
 #include "knobjects/shared/PropertiesManager.h"
 #include "knobjects/shared/Vehicle.h"
+#include "knobjects/shared/VehicleTypes.h"
 #include "knobjects/shared/ZureModule.h"
 
 namespace avatar_equipment_detail {
 
-constexpr uint32_t kBallTypeId = 9;
-constexpr uint32_t kInventoryObjectTypeId = 42;
-constexpr int32_t kOrbitalShuttleType = 12;
-
 // The ball's kind from its record's "ball_type" word: 1 logic unit,
 // 2 monolith unit, 3 module.
 int32_t BallKind(const GameObject* ball) {
-    if (ball == nullptr || !ball->IsKindOf(kBallTypeId)) {
+    if (ball == nullptr || !ball->IsKindOf(Ball::kTypeId)) {
         return 0;
     }
     return static_cast<const Ball*>(ball)->GetBallType();
 }
 
 bool IsInventoryObject(const GameObject* object) {
-    return object != nullptr && object->IsKindOf(kInventoryObjectTypeId);
+    return object != nullptr && object->IsKindOf(InventoryObject::kTypeId);
 }
 
 }  // namespace avatar_equipment_detail
@@ -175,8 +172,7 @@ bool Avatar::CanAddChild(GameObject* child, uint32_t slot) const {
     if (slot < 5 && !HasHolster(slot)) {
         return false;
     }
-    if (child != nullptr && child->IsKindOf(avatar_equipment_detail::kBallTypeId) &&
-        slot != kBallSlot) {
+    if (child != nullptr && child->IsKindOf(Ball::kTypeId) && slot != kBallSlot) {
         return false;
     }
     return GameObject::CanAddChild(child, slot);
@@ -187,7 +183,7 @@ void Avatar::AddChild(GameObject* child, uint32_t slot) {
     if (avatar_equipment_detail::IsInventoryObject(child) && IsInGrid(slot)) {
         mInventoryGrid->Place(child, slot);
     }
-    if (child != nullptr && child->IsKindOf(avatar_equipment_detail::kBallTypeId)) {
+    if (child != nullptr && child->IsKindOf(Ball::kTypeId)) {
         const int32_t kind = avatar_equipment_detail::BallKind(child);
         GameObjectBallCarrierStateMessage message(this, static_cast<uint32_t>(kind));
         Deliver(message);
@@ -221,7 +217,7 @@ void Avatar::RemoveChild(GameObject* child) {
         IsInGrid(child->GetSlotIndex())) {
         mInventoryGrid->Remove(child);
     }
-    const bool ball = child != nullptr && child->IsKindOf(avatar_equipment_detail::kBallTypeId);
+    const bool ball = child != nullptr && child->IsKindOf(Ball::kTypeId);
     const int32_t kind = ball ? avatar_equipment_detail::BallKind(child) : 0;
     GameObject::RemoveChild(child);
     if (ball) {
@@ -397,7 +393,7 @@ void Avatar::NotifyUsedObject(GameObject* object) {
 
 GameObject* Avatar::GetCarriedBall() const {
     GameObject* ball = GetSlotObject(kBallSlot);
-    return ball != nullptr && ball->IsKindOf(avatar_equipment_detail::kBallTypeId) ? ball : nullptr;
+    return ball != nullptr && ball->IsKindOf(Ball::kTypeId) ? ball : nullptr;
 }
 
 GameObject* Avatar::GetCarriedModule() const {
@@ -421,10 +417,7 @@ bool Avatar::IsCarriedModuleFlagSet() const {
 }
 
 int32_t Avatar::GetCarriedModuleType() const {
-    GameObject* ball = GetCarriedBall();
-    return ball != nullptr && ball->IsKindOf(ZureModule::kTypeId)
-               ? static_cast<ZureModule*>(ball)->GetModuleType()
-               : 0;
+    return ZureModule::TypeOf(GetCarriedBall());
 }
 
 // --- vehicle
@@ -459,8 +452,7 @@ void Avatar::SetControlledVehicle(GameObject* vehicle) {
 
 bool Avatar::IsInOrbitalShuttle() const {
     const auto* vehicle = dynamic_cast<const Vehicle*>(GetParent());
-    return vehicle != nullptr &&
-           vehicle->GetVehicleType() == avatar_equipment_detail::kOrbitalShuttleType;
+    return vehicle != nullptr && vehicle->GetVehicleType() == kVehicleOrbitalShuttle;
 }
 
 // --- squad orders
@@ -555,8 +547,7 @@ void Avatar::HandleEvent(int32_t kind, int32_t a, int32_t b) {
             GameObject* item =
                 manager != nullptr ? manager->GetObject(static_cast<uint16_t>(a)) : nullptr;
             if (item != nullptr &&
-                (item->GetParent() != this ||
-                 !item->IsKindOf(avatar_equipment_detail::kInventoryObjectTypeId))) {
+                (item->GetParent() != this || !item->IsKindOf(InventoryObject::kTypeId))) {
                 item = nullptr;
             }
             if (!TestAvatarFlag(kChargingModule) && !TestAvatarFlag(kImprinting)) {

@@ -39,10 +39,6 @@ int32_t CarriedKind(const GameObject* object) {
 }
 
 // The module type a carried zure module holds.
-int32_t ModuleTypeOf(const GameObject& module) {
-    return static_cast<const ZureModule&>(module).GetModuleType();
-}
-
 void LogDefaultChildFailure(const char* format, StringRef child, StringRef vehicle) {
     LogDeviceManager::Instance()->GetDefaultDevice()->Log(
         LogLevel::Debug, "Vehicle", "CreateAnyDefaultChildren", format,
@@ -233,10 +229,7 @@ int32_t Vehicle::GetCarriedBallType() const {
 }
 
 int32_t Vehicle::GetCarriedModuleType() const {
-    if (mCarriedObject == nullptr || !mCarriedObject->IsKindOf(ZureModule::kTypeId)) {
-        return 0;
-    }
-    return vehicleequipment_detail::ModuleTypeOf(*mCarriedObject);
+    return ZureModule::TypeOf(mCarriedObject);
 }
 
 void Vehicle::SetCarriedObject(GameObject* object) {

@@ -54,6 +54,13 @@ public:
 
     ZureModuleProperties* GetZureModuleProperties() const { return mZureModuleProperties; }
     int32_t GetModuleType() const { return mModuleType; }
+    // The module type of an object that is a zure module; 0 for anything
+    // else and for none.
+    static int32_t TypeOf(const GameObject* object) {
+        return object != nullptr && object->IsKindOf(kTypeId)
+                   ? static_cast<const ZureModule*>(object)->mModuleType
+                   : 0;
+    }
     // Code 69 when the type changes.
     void SetModuleType(int32_t type);
     int32_t GetModuleValue() const { return mModuleValue; }
