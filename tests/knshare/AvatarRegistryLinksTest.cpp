@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "EmptyObjectManager.h"
 #include "core/GameClock.h"
 #include "knobjects/shared/Avatar.h"
 #include "knobjects/shared/GameObjectManager.h"
 #include "knobjects/shared/GameProperties.h"
-#include "knobjects/shared/SharedPropertiesManager.h"
 #include "knshare/AvatarRegistryLinks.h"
 #include "knshare/EventManager.h"
 #include "knshare/Squad.h"
@@ -16,13 +16,8 @@
 namespace avatar_registry_links_test {
 
 // A property manager whose game-wide record the test fills by hand.
-class GameRecordManager : public SharedPropertiesManager<GameObjectManager> {
+class GameRecordManager : public knsharetest::EmptyObjectManager {
 public:
-    void ReleaseObject(GameObject*) override {}
-    LocalGuidFactoryInterface* GetLocalGuidFactory() override { return nullptr; }
-    TimedEventManager* GetTimedEventManager() override { return nullptr; }
-    uint32_t ResolveTypeId(StringRef) override { return 0; }
-    GameObject* CallCreateFunction(uint32_t, StringRef, uint16_t) override { return nullptr; }
     GameProperties* LocateGameProperties(StringRef) override { return &game; }
 
     GameProperties game;

@@ -3,22 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "EmptyObjectManager.h"
 #include "ZoneDataTestSupport.h"
 #include "knobjects/shared/GameObjectManager.h"
-#include "knobjects/shared/SharedPropertiesManager.h"
 #include "knshare/EmpireBenefits.h"
 #include "knshare/EmpireIncentives.h"
 
 namespace empirerecordstest {
 
-class EmptyObjectManager : public SharedPropertiesManager<GameObjectManager> {
-public:
-    void ReleaseObject(GameObject*) override {}
-    LocalGuidFactoryInterface* GetLocalGuidFactory() override { return nullptr; }
-    TimedEventManager* GetTimedEventManager() override { return nullptr; }
-    uint32_t ResolveTypeId(StringRef) override { return 0; }
-    GameObject* CallCreateFunction(uint32_t, StringRef, uint16_t) override { return nullptr; }
-};
+using knsharetest::EmptyObjectManager;
 
 class BenefitListener : public GameObjectObserver {
 public:

@@ -5,19 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "EmptyObjectManager.h"
 #include "knobjects/shared/GameObjectManager.h"
 #include "knobjects/shared/PropertiesManager.h"
-#include "knobjects/shared/SharedPropertiesManager.h"
 
 namespace {
 
-class EmptyObjectManager : public SharedPropertiesManager<GameObjectManager> {
+// Also makes no mount points or zones.
+class EmptyObjectManager : public knsharetest::EmptyObjectManager {
 public:
-    void ReleaseObject(GameObject*) override {}
-    LocalGuidFactoryInterface* GetLocalGuidFactory() override { return nullptr; }
-    TimedEventManager* GetTimedEventManager() override { return nullptr; }
-    uint32_t ResolveTypeId(StringRef) override { return 0; }
-    GameObject* CallCreateFunction(uint32_t, StringRef, uint16_t) override { return nullptr; }
     GameObject* CreateGameObjectAt(StringRef, const Vector3d&, int32_t, int32_t, int32_t) override {
         return nullptr;
     }
