@@ -85,13 +85,6 @@ protected:
         manager.RemoveCodeObserver(&watcher, Ball_Dropped);
     }
 
-    template <class T>
-    T* Make(const char* type, uint16_t guid) {
-        GameObject* object = manager.Create(type, guid);
-        EXPECT_NE(object, nullptr) << type;
-        EXPECT_TRUE(object == nullptr || object->IsKindOf(T::kTypeId)) << type;
-        return static_cast<T*>(object);
-    }
     Avatar* MakeSoldier(uint16_t guid, int32_t empire) {
         Avatar* soldier = Make<Avatar>("soldier", guid);
         soldier->SetEmpire(empire);

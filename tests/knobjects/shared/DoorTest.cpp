@@ -56,14 +56,6 @@ protected:
         enemy->SetPosition(Vector3d(10.5f, 9.5f, 0.0f));
     }
 
-    template <class T>
-    T* Make(const char* type, uint16_t guid) {
-        GameObject* object = manager.Create(type, guid);
-        EXPECT_NE(object, nullptr) << type;
-        EXPECT_TRUE(object == nullptr || object->IsKindOf(T::kTypeId)) << type;
-        return static_cast<T*>(object);
-    }
-
     Building* base = nullptr;
     Door* door = nullptr;
     DoorLock* lock = nullptr;

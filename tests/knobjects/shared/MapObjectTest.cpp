@@ -60,13 +60,6 @@ protected:
         });
     }
 
-    template <class T>
-    T* Make(const char* type, uint16_t guid) {
-        GameObject* object = manager.Create(type, guid);
-        EXPECT_NE(object, nullptr) << type;
-        EXPECT_TRUE(object == nullptr || object->IsKindOf(T::kTypeId)) << type;
-        return static_cast<T*>(object);
-    }
     VehicleLandingPad* MakeLandingPad(const char* type, uint16_t guid, int32_t turn = 0) {
         auto* pad = Make<VehicleLandingPad>(type, guid);
         pad->SetPosition(Vector3d(100.0f, 100.0f, 50.0f));

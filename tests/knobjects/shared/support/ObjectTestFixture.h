@@ -303,6 +303,14 @@ public:
         manager.AddType("b", 0);
     }
     RecordingObserver* Client(GameObject* object) { return manager.ClientOf(object); }
+    // Creates an object of a record that must exist and be of kind T.
+    template <class T>
+    T* Make(const char* type, uint16_t guid) {
+        GameObject* object = manager.Create(type, guid);
+        EXPECT_NE(object, nullptr) << type;
+        EXPECT_TRUE(object == nullptr || object->IsKindOf(T::kTypeId)) << type;
+        return static_cast<T*>(object);
+    }
 
     LogCapture logs;
     ManualClock clock;
