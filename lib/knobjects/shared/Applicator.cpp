@@ -14,8 +14,7 @@ bool Applicator::IsKindOf(uint32_t typeId) const {
 
 void Applicator::ResolveProperties() {
     Weapon::ResolveProperties();
-    PropertiesManager* manager =
-        GetManager() != nullptr ? GetManager() : PropertiesManager::Instance();
+    PropertiesManager* manager = GetPropertiesManager();
     if (manager != nullptr) {
         mApplicatorProperties = manager->FindApplicatorProperties(GetClassName());
     }

@@ -164,6 +164,6 @@ void Door::ReadAuxState(BitStream& stream) {
 }
 
 uint32_t Door::GetLocationIdAt(const Vector3d& position) const {
-    MyThunk* engine = GetManager() != nullptr ? GetManager()->GetEngine() : nullptr;
+    MyThunk* engine = GetEngine();
     return engine != nullptr ? engine->GetLocationId(position) : MyThunk::kNoLocation;
 }

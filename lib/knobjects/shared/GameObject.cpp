@@ -11,6 +11,7 @@
 #include "knobjects/shared/FacilityBenefitShield.h"
 #include "knobjects/shared/GameObjectManager.h"
 #include "knobjects/shared/GameObjectProperties.h"
+#include "knobjects/shared/MyThunk.h"
 
 GameObject::GameObject(GameObjectProperties* properties, uint16_t guid)
     : GameObject(properties, properties != nullptr ? properties->typeName : StringRef(), guid) {}
@@ -43,6 +44,14 @@ std::string GameObject::Describe() const {
     std::snprintf(text, sizeof(text), "%u (%s)", static_cast<unsigned>(mGuid),
                   mClassName.IsNull() ? "" : mClassName.c_str());
     return text;
+}
+
+PropertiesManager* GameObject::GetPropertiesManager() const {
+    return mManager != nullptr ? mManager : PropertiesManager::Instance();
+}
+
+MyThunk* GameObject::GetEngine() const {
+    return mManager != nullptr ? mManager->GetEngine() : nullptr;
 }
 
 void GameObject::SetProperties(GameObjectProperties* properties) {

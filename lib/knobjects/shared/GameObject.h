@@ -22,6 +22,8 @@ class GameObjectStateDetected;
 class GameObjectManager;
 class GameObjectProperties;
 class InventoryGrid;
+class MyThunk;
+class PropertiesManager;
 
 // One queued event of an object.
 struct GameObjectEvent {
@@ -91,6 +93,11 @@ public:
     void SetProperties(GameObjectProperties* properties);
     uint32_t GetTypeId() const { return mTypeId; }
     GameObjectManager* GetManager() const { return mManager; }
+    // The manager's records, or the process-wide property manager while the
+    // object is not registered.
+    PropertiesManager* GetPropertiesManager() const;
+    // The manager's engine facade; none without a manager or an engine.
+    MyThunk* GetEngine() const;
     uint32_t GetMapId() const { return mMapId; }
     uint32_t GetMapData() const { return mMapData; }
     int32_t GetHoldCount() const { return mHoldCount; }

@@ -251,8 +251,7 @@ bool IsSightBlocked(const GameObject& root, const GameObject& object) {
     if (const HackLineOfSight* lineOfSight = HackLineOfSight::Get()) {
         return lineOfSight->IsBlocked(root.GetPosition(), object.GetPosition());
     }
-    GameObjectManager* manager = root.GetManager();
-    MyThunk* engine = manager != nullptr ? manager->GetEngine() : nullptr;
+    MyThunk* engine = root.GetEngine();
     if (engine == nullptr) {
         return false;
     }

@@ -48,10 +48,6 @@ bool InventoryObject::IsKindOf(uint32_t typeId) const {
     return typeId == kTypeId || GameObject::IsKindOf(typeId);
 }
 
-PropertiesManager* InventoryObject::GetPropertiesManager() const {
-    return GetManager() != nullptr ? GetManager() : PropertiesManager::Instance();
-}
-
 void InventoryObject::ResolveProperties() {
     PropertiesManager* manager = GetPropertiesManager();
     if (manager == nullptr) {

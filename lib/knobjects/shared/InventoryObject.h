@@ -91,9 +91,6 @@ public:
     void SetStackCount(int32_t count) { SetQuantity(count); }
 
 private:
-    // The object's manager, or the process-wide property manager while the
-    // object is not registered.
-    PropertiesManager* GetPropertiesManager() const;
     // The item's record, or a record with the defaults while it has none.
     const InventoryObjectProperties& Record() const;
     bool TestRecordFlag(uint32_t bit) const;

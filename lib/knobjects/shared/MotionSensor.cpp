@@ -14,8 +14,7 @@ bool MotionSensor::IsKindOf(uint32_t typeId) const {
 }
 
 void MotionSensor::ResolveProperties() {
-    PropertiesManager* manager =
-        GetManager() != nullptr ? GetManager() : PropertiesManager::Instance();
+    PropertiesManager* manager = GetPropertiesManager();
     if (manager != nullptr) {
         mSensorProperties = manager->FindMotionSensorProperties(GetClassName());
     }

@@ -13,8 +13,7 @@ bool SensorShield::IsKindOf(uint32_t typeId) const {
 }
 
 void SensorShield::ResolveProperties() {
-    PropertiesManager* manager =
-        GetManager() != nullptr ? GetManager() : PropertiesManager::Instance();
+    PropertiesManager* manager = GetPropertiesManager();
     if (manager != nullptr) {
         mShieldProperties = manager->FindSensorShieldProperties(GetClassName());
     }

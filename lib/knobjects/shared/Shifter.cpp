@@ -15,8 +15,7 @@ bool Shifter::IsKindOf(uint32_t typeId) const {
 }
 
 void Shifter::ResolveProperties() {
-    PropertiesManager* manager =
-        GetManager() != nullptr ? GetManager() : PropertiesManager::Instance();
+    PropertiesManager* manager = GetPropertiesManager();
     if (manager != nullptr) {
         mShifterProperties = manager->FindShifterProperties(GetClassName());
     }
