@@ -116,16 +116,7 @@ void Weapon::ValidateForOwner(bool checkAmmo) {
     if (avatar != nullptr && avatar->GetHeldObject() == this && !avatar->CanUseObject(this)) {
         avatar->SetHeldObject(nullptr);
     }
-    const uint32_t count = GetFireModeCount();
-    if (count >= 2 && !OwnerMeetsRequirements(static_cast<int32_t>(mFireMode))) {
-        for (uint32_t step = 1; step < count; ++step) {
-            const uint32_t mode = (mFireMode + step) % count;
-            if (OwnerMeetsRequirements(static_cast<int32_t>(mode))) {
-                SetFireMode(mode);
-                break;
-            }
-        }
-    }
+    SelectUsableFireMode();
     if (UsesFireModeStates()) {
         std::fill(mDeployableSelection.begin(), mDeployableSelection.end(), 0u);
         return;
@@ -134,6 +125,7 @@ void Weapon::ValidateForOwner(bool checkAmmo) {
         return;
     }
     GameObjectManager* manager = GetManager() != nullptr ? GetManager() : gGameObjectManager;
+    const uint32_t count = GetFireModeCount();
     for (uint32_t mode = 0; mode < count; ++mode) {
         const int32_t m = static_cast<int32_t>(mode);
         const WeaponFireMode* fireMode = FireModeOf(m);
