@@ -209,15 +209,8 @@ void Weapon::ReleaseCharge() {
           weaponfiring_detail::Span(mLastShotTime, now))) {
         return;
     }
-    if (!HasInfiniteAmmo(-1) && !IsDeployableActive()) {
-        if (TestState(kStateCountsAmmo)) {
-            const Ammunition* box = GetAmmoBox(-1);
-            if (box == nullptr || box->GetQuantity() < GetAmmoPerShot(-1)) {
-                return;
-            }
-        } else if (TestState(kStateEmpty)) {
-            return;
-        }
+    if (!HasAmmoToFire()) {
+        return;
     }
     Fire(now);
 }
