@@ -103,13 +103,7 @@ void Weapon::ReadStateFromStream(BitStream& stream, bool detailed, bool hasParen
     }
     AssignState(kStateEmpty, stream.ReadUInt32(1) != 0);
     const bool enabled = detailed ? stream.ReadUInt32(1) != 0 : true;
-    if (enabled != TestState(kStateEnabled)) {
-        AssignState(kStateEnabled, enabled);
-        if (!enabled) {
-            StopFiringWithNotice();
-        }
-        SendMessage(Weapon_EnabledChanged);
-    }
+    SetEnabled(enabled, true);
     if (!HasComponentDamageTable()) {
         return;
     }
