@@ -335,7 +335,8 @@ private:
     bool OwnerMeetsRequirements(int32_t mode) const;
     Avatar* GetParentAvatar() const;
     void DropGuidedProjectile();
-    // Projectile's detonation, kept in one place.
+    // Detonates the object when it is a projectile; anything else (or null)
+    // is left alone.
     static void DetonateProjectile(GameObject* projectile);
 
     uint32_t mState;

@@ -8,12 +8,6 @@
 #include "knobjects/shared/ComponentDamageTable.h"
 #include "knobjects/shared/Weapon.h"
 
-namespace weaponstream_detail {
-
-constexpr uint32_t kProjectileTypeId = 59;
-
-}  // namespace weaponstream_detail
-
 // --- damaged components --------------------------------------------------------------
 
 float Weapon::GetModifier(int32_t component) const {
@@ -170,7 +164,5 @@ void Weapon::DetonateGuidedProjectile() {
     // The detonation notice drops the link; dropping it here as well keeps
     // no pointer or subscription behind when the projectile stays quiet.
     DropGuidedProjectile();
-    if (projectile != nullptr && projectile->IsKindOf(weaponstream_detail::kProjectileTypeId)) {
-        DetonateProjectile(projectile);
-    }
+    DetonateProjectile(projectile);
 }
