@@ -320,6 +320,10 @@ private:
     bool FireModeFlag(int32_t mode, uint32_t bit) const;
     uint32_t Now() const;
     void SendFireModeChanged(int32_t previous);
+    // Moves to the fire mode: firing stops and the previous mode is
+    // announced.  A mode past the list is logged under `function` and the
+    // mode stays.
+    void ChangeFireMode(uint32_t index, const char* function);
     void StopFiringWithNotice();
     // The position of the type in a mode's ammunition list, -1 when absent.
     int32_t FindAmmoTypeIndex(int32_t mode, StringRef type) const;

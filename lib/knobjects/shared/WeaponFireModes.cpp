@@ -35,13 +35,13 @@ void Weapon::SendFireModeChanged(int32_t previous) {
     Deliver(message);
 }
 
-void Weapon::SetFireMode(uint32_t index) {
+void Weapon::ChangeFireMode(uint32_t index, const char* function) {
     if (index == mFireMode) {
         return;
     }
     if (index >= GetFireModeCount()) {
         if (LogDevice* log = LogDeviceManager::Instance()->GetDefaultDevice()) {
-            log->Log(LogLevel::Error, "Weapon", "SetFireMode",
+            log->Log(LogLevel::Error, "Weapon", function,
                      "Weapon %s has no fire mode %u; the mode stays %u", GetClassName().c_str(),
                      index, mFireMode);
         }
@@ -51,6 +51,10 @@ void Weapon::SetFireMode(uint32_t index) {
     const int32_t previous = static_cast<int32_t>(mFireMode);
     mFireMode = index;
     SendFireModeChanged(previous);
+}
+
+void Weapon::SetFireMode(uint32_t index) {
+    ChangeFireMode(index, "SetFireMode");
 }
 
 bool Weapon::NextFireMode() {

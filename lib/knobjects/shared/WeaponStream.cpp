@@ -3,8 +3,6 @@
 #include <set>
 
 #include "core/BitStream.h"
-#include "core/Log.h"
-#include "core/LogDeviceManager.h"
 #include "knobjects/shared/ComponentDamageTable.h"
 #include "knobjects/shared/Weapon.h"
 
@@ -80,21 +78,7 @@ void Weapon::WriteStateToStream(BitStream& stream, bool detailed) {
 
 void Weapon::ReadStateFromStream(BitStream& stream, bool detailed, bool hasParent) {
     InventoryObject::ReadStateFromStream(stream, detailed, hasParent);
-    const uint32_t mode = stream.ReadUInt32(kFireModeBits);
-    if (mode != mFireMode) {
-        if (mode >= GetFireModeCount()) {
-            if (LogDevice* log = LogDeviceManager::Instance()->GetDefaultDevice()) {
-                log->Log(LogLevel::Error, "Weapon", "ReadStateFromStream",
-                         "Weapon %s has no fire mode %u; the mode stays %u", GetClassName().c_str(),
-                         mode, mFireMode);
-            }
-        } else {
-            StopFiringWithNotice();
-            const int32_t previous = static_cast<int32_t>(mFireMode);
-            mFireMode = mode;
-            SendFireModeChanged(previous);
-        }
-    }
+    ChangeFireMode(stream.ReadUInt32(kFireModeBits), "ReadStateFromStream");
     AssignState(kStateEmpty, stream.ReadUInt32(1) != 0);
     const bool enabled = detailed ? stream.ReadUInt32(1) != 0 : true;
     SetEnabled(enabled, true);
