@@ -327,6 +327,8 @@ private:
     void StopFiringWithNotice();
     // The position of the type in a mode's ammunition list, -1 when absent.
     int32_t FindAmmoTypeIndex(int32_t mode, StringRef type) const;
+    // The mode's standard ammunition type; a weapon without one is logged.
+    bool GetStandardAmmoTypeLogged(int32_t mode, StringRef& type) const;
     // Creates a box of the type (null when creation fails).
     GameObject* CreateAmmoBox(StringRef type);
     // The standard box of every fire mode (one for the common-ammunition

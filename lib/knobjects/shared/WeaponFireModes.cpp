@@ -155,12 +155,7 @@ void Weapon::ValidateForOwner(bool checkAmmo) {
             RemoveChild(box);
         }
         StringRef standard;
-        if (!GetStandardAmmoType(m, standard)) {
-            if (LogDevice* log = LogDeviceManager::Instance()->GetDefaultDevice()) {
-                log->Log(LogLevel::Error, "Weapon", "Initialize",
-                         "Weapon %s did not have a standard ammo type defined",
-                         GetClassName().c_str());
-            }
+        if (!GetStandardAmmoTypeLogged(m, standard)) {
             continue;
         }
         if (GameObject* replacement = CreateAmmoBox(standard)) {
