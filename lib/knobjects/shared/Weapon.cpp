@@ -485,11 +485,10 @@ StringRef Weapon::GetProjectileType() const {
 }
 
 ProjectileProperties* Weapon::GetProjectileProperties() const {
-    const Ammunition* box = GetAmmoBox(-1);
-    if (box == nullptr) {
-        return nullptr;
-    }
-    const StringRef type = box->GetProjectileType(GetProjectileIndex(-1));
+    return FindProjectileRecord(GetProjectileType());
+}
+
+ProjectileProperties* Weapon::FindProjectileRecord(StringRef type) const {
     static const StringRef none = InternName("none");
     if (type == none || type.IsNull() || type.IsEmpty()) {
         return nullptr;

@@ -334,6 +334,9 @@ private:
     // The standard box of every fire mode (one for the common-ammunition
     // modes); optionally only into empty slots, optionally full to 65535.
     void CreateStandardBoxes(bool skipOccupied, bool unlimited);
+    // The record of a projectile type; null for "none", an empty or null
+    // name and an unknown type.
+    ProjectileProperties* FindProjectileRecord(StringRef type) const;
     // Answers a component change: range, refire multiplier, code 38.
     void OnComponentChanged(int32_t component);
     // Whether the owner meets a fire mode's requirements (only avatars are

@@ -9,7 +9,6 @@
 #include "knobjects/shared/Avatar.h"
 #include "knobjects/shared/ComponentDamageTable.h"
 #include "knobjects/shared/ProjectileProperties.h"
-#include "knobjects/shared/PropertiesManager.h"
 #include "knobjects/shared/Weapon.h"
 #include "knobjects/shared/WeaponFireMode.h"
 
@@ -328,23 +327,14 @@ void Weapon::RecomputeRange() {
         mRange = fireMode.autolockRange;
         return;
     }
-    const Ammunition* box = GetAmmoBox(-1);
-    if (box == nullptr) {
-        return;
-    }
-    const StringRef type = box->GetProjectileType(fireMode.projectileIndex);
+    // Without a box the type is empty and the default reach stays.
+    const StringRef type = GetProjectileType();
     static const StringRef none = InternName("none");
     if (type == none) {
         mRange = GetUseRadius() * GetModifier(kComponentReach);
         return;
     }
-    PropertiesManager* manager = GetManager();
-    if (manager == nullptr) {
-        manager = PropertiesManager::Instance();
-    }
-    const ProjectileProperties* projectile = manager != nullptr && !type.IsNull() && !type.IsEmpty()
-                                                 ? manager->FindProjectileProperties(type)
-                                                 : nullptr;
+    const ProjectileProperties* projectile = FindProjectileRecord(type);
     if (projectile == nullptr) {
         return;
     }
