@@ -214,9 +214,7 @@ bool Projectile::OnImpact(GameObject* hitObject, const Vector3d& hitPoint,
         case PP::kImpactDud: {
             ProjectileDudMessage dud(this, surfaceNormal);
             Deliver(dud);
-            Finish();
-            AssignProjectileFlag(kFlagDetonated, true);
-            AssignProjectileFlag(kFlagFinished, true);
+            Remove();
             break;
         }
         case PP::kImpactDamage:
