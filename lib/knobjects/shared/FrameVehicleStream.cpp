@@ -109,7 +109,7 @@ void FrameVehicle::WriteStateToStream(BitStream& stream, bool detailed) {
         if (const ComponentDamageTable* table = mComponentDamage.GetTable()) {
             table->Write(stream);
         } else {
-            stream.WriteUInt32(0, 16);
+            stream.WriteUInt32(0, ComponentDamageTable::kCountBits);
         }
     }
     stream.WriteUInt32(TestVehicleFlag(kVehicleFlag1) ? 1u : 0u, 1);
