@@ -239,6 +239,8 @@ TEST_F(ProjectileTest, ImpactActionsThatGoOnDoNotCount) {
         // Fireball: detonates on flat ground, bounces on steep walls.
         {"fireball", {0, 0, 1}, 1, false, {Projectile_Detonated, Projectile_Finished}, false},
         {"fireball", {1, 0, 0}, 1, false, {Projectile_Impacted}, false},
+        // A dud says so and ends at once.
+        {"dud", {0, 0, 1}, 1, false, {Projectile_Dud, Projectile_Finished}, false},
     };
     uint16_t guid = 20;
     for (const Case& c : cases) {
