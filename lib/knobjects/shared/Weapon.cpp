@@ -113,6 +113,10 @@ bool Weapon::FireModeFlag(int32_t mode, uint32_t bit) const {
     return fireMode != nullptr && bit < WeaponFireMode::kFlagCount && fireMode->flags.test(bit);
 }
 
+GameObjectManager* Weapon::GetObjectManager() const {
+    return GetManager() != nullptr ? GetManager() : gGameObjectManager;
+}
+
 Avatar* Weapon::GetParentAvatar() const {
     GameObject* parent = GetParent();
     return parent != nullptr && parent->IsKindOf(Avatar::kTypeId) ? static_cast<Avatar*>(parent)
@@ -266,7 +270,7 @@ bool Weapon::CanUse(GameObject* user, std::string& reason) const {
     if (controller == nullptr) {
         return false;
     }
-    GameObjectManager* manager = GetManager() != nullptr ? GetManager() : gGameObjectManager;
+    GameObjectManager* manager = GetObjectManager();
     const bool combat = manager == nullptr || manager->IsCombatAllowed();
     if ((!controller->TestFlag(kFlag12) && combat) || WorksNoPvp()) {
         const ProjectileProperties* projectile = GetProjectileProperties();

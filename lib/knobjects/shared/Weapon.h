@@ -307,6 +307,11 @@ public:
     // --- other ------------------------------------------------------------------------
     bool IsStoredInVehicle() const;
 
+protected:
+    // The weapon's object manager, or the process-wide one while the weapon
+    // is not registered.
+    GameObjectManager* GetObjectManager() const;
+
 private:
     // The record's fire mode of an argument (negative: current); null outside
     // the list or for an empty entry.

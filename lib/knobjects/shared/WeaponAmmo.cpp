@@ -211,7 +211,7 @@ bool Weapon::GetStandardAmmoTypeLogged(int32_t mode, StringRef& type) const {
 }
 
 GameObject* Weapon::CreateAmmoBox(StringRef type) {
-    GameObjectManager* manager = GetManager() != nullptr ? GetManager() : gGameObjectManager;
+    GameObjectManager* manager = GetObjectManager();
     if (manager == nullptr) {
         return nullptr;
     }

@@ -128,7 +128,7 @@ void Weapon::ValidateForOwner(bool checkAmmo) {
     if (!checkAmmo || avatar == nullptr) {
         return;
     }
-    GameObjectManager* manager = GetManager() != nullptr ? GetManager() : gGameObjectManager;
+    GameObjectManager* manager = GetObjectManager();
     const uint32_t count = GetFireModeCount();
     for (uint32_t mode = 0; mode < count; ++mode) {
         const int32_t m = static_cast<int32_t>(mode);
