@@ -330,6 +330,9 @@ private:
     // mode stays.
     void ChangeFireMode(uint32_t index, const char* function);
     void StopFiringWithNotice();
+    // Moves the next shot out to the time (never earlier), the last shot a
+    // refire and a fire delay before it.
+    void HoldFireUntil(uint32_t time);
     // The position of the type in a mode's ammunition list, -1 when absent.
     int32_t FindAmmoTypeIndex(int32_t mode, StringRef type) const;
     // The mode's standard ammunition type; a weapon without one is logged.

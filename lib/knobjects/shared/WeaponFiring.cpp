@@ -97,22 +97,21 @@ void Weapon::FinishSpinUp() {
     mLastShotTime = now - GetRefireDelay(-1);
 }
 
-void Weapon::ResetRefire() {
-    const uint32_t now = Now();
-    if (weaponfiring_detail::IsBefore(mNextShotTime, now)) {
-        mNextShotTime = now;
-        mLastShotTime = now - GetRefireDelay(-1) - GetFireDelay();
+void Weapon::HoldFireUntil(uint32_t time) {
+    if (weaponfiring_detail::IsBefore(mNextShotTime, time)) {
+        mNextShotTime = time;
+        mLastShotTime = time - GetRefireDelay(-1) - GetFireDelay();
     }
+}
+
+void Weapon::ResetRefire() {
+    HoldFireUntil(Now());
 }
 
 void Weapon::DelayForReload() {
     const float seconds = GetReloadTime();
     const uint32_t reload = seconds > 0.0f ? static_cast<uint32_t>(seconds * 1000.0f) : 0u;
-    const uint32_t until = Now() + reload;
-    if (weaponfiring_detail::IsBefore(mNextShotTime, until)) {
-        mNextShotTime = until;
-        mLastShotTime = until - GetRefireDelay(-1) - GetFireDelay();
-    }
+    HoldFireUntil(Now() + reload);
 }
 
 bool Weapon::HasStaminaToFire() const {
