@@ -330,6 +330,20 @@ TEST_F(WeaponTest, ZeroIntervalCatchUpNeverDivides) {
     EXPECT_EQ(weapon->GetNextShotTime(), clock.Now());
 }
 
+TEST_F(WeaponTest, ReloadHoldsFireAndARefireResetNeverBringsTheShotForward) {
+    Weapon* weapon = MakeWeapon("rifle", 10);
+    const uint32_t t = clock.Now();
+    weapon->DelayForReload();  // 1.5 s, refire 500 ms
+    EXPECT_EQ(weapon->GetNextShotTime(), t + 1500);
+    EXPECT_EQ(weapon->GetLastShotTime(), t + 1000);
+    weapon->ResetRefire();
+    EXPECT_EQ(weapon->GetNextShotTime(), t + 1500);
+    clock.Advance(2000);
+    weapon->ResetRefire();
+    EXPECT_EQ(weapon->GetNextShotTime(), t + 2000);
+    EXPECT_EQ(weapon->GetLastShotTime(), t + 1500);
+}
+
 TEST_F(WeaponTest, SpecialGroupStepsSkipModesOfTheOtherKind) {
     Weapon* weapon = MakeWeapon("six_modes", 10);
     std::vector<uint32_t> visited{weapon->GetFireMode()};
