@@ -547,6 +547,10 @@ TEST_F(WeaponTest, AvatarOwnersSkipFireModesTheyAreNotCertifiedFor) {
     weapon->SetFireMode(1);
     EXPECT_TRUE(weapon->SelectUsableFireMode());
     EXPECT_EQ(weapon->GetFireMode(), 2u);
+    // The owner check after a lost award moves off the mode the same way.
+    weapon->SetFireMode(1);
+    weapon->ValidateForOwner(false);
+    EXPECT_EQ(weapon->GetFireMode(), 2u);
     // Stamina: the mode needs 10.
     avatar->SetStamina(5.0f);
     EXPECT_FALSE(weapon->HasStaminaToFire());
