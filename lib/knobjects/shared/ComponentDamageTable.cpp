@@ -1,6 +1,6 @@
 #include "knobjects/shared/ComponentDamageTable.h"
 
-#include <cstring>
+#include <bit>
 #include <vector>
 
 #include "core/BitStream.h"
@@ -92,12 +92,9 @@ void ComponentDamageTable::Write(BitStream& stream) const {
         if (!componentdamage_detail::FitsComponentField(component)) {
             continue;
         }
-        uint32_t factorBits = 0;
-        static_assert(sizeof(factorBits) == sizeof(entry.factor));
-        std::memcpy(&factorBits, &entry.factor, sizeof(factorBits));
         stream.WriteUInt32(static_cast<uint32_t>(component), kComponentBits);
         stream.WriteUInt32(entry.value, kValueBits);
-        stream.WriteUInt32(factorBits, kFactorBits);
+        stream.WriteUInt32(std::bit_cast<uint32_t>(entry.factor), kFactorBits);
         stream.WriteUInt32(entry.flag ? 1u : 0u, 1);
         ++written;
     }
@@ -115,8 +112,7 @@ void ComponentDamageTable::Read(BitStream& stream) {
         ReadEntry entry{};
         entry.component = static_cast<int32_t>(stream.ReadUInt32(kComponentBits));
         entry.damage.value = static_cast<uint16_t>(stream.ReadUInt32(kValueBits));
-        const uint32_t factorBits = stream.ReadUInt32(kFactorBits);
-        std::memcpy(&entry.damage.factor, &factorBits, sizeof(factorBits));
+        entry.damage.factor = std::bit_cast<float>(stream.ReadUInt32(kFactorBits));
         entry.damage.flag = stream.ReadUInt32(1) != 0;
         read.push_back(entry);
     }
