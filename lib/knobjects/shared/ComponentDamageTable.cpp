@@ -6,6 +6,7 @@
 #include "core/BitStream.h"
 #include "core/Log.h"
 #include "core/LogDeviceManager.h"
+#include "knobjects/shared/StreamTruncation.h"
 
 namespace componentdamage_detail {
 
@@ -56,12 +57,12 @@ float ComponentDamageTable::GetFactor(int32_t component) const {
 }
 
 uint32_t ComponentDamageTable::ScaleInteger(uint32_t n, int32_t component) const {
-    const float scaled = static_cast<float>(n) * GetFactor(component) + 0.01f;
-    return scaled <= 0.0f ? 0u : static_cast<uint32_t>(scaled);
+    return stream_truncation::TruncateToBits(static_cast<float>(n) * GetFactor(component) + 0.01f,
+                                             32);
 }
 
 int32_t ComponentDamageTable::ScaleInteger(int32_t n, int32_t component) const {
-    return static_cast<int32_t>(static_cast<float>(n) * GetFactor(component) + 0.01f);
+    return stream_truncation::TruncateToInt32(static_cast<float>(n) * GetFactor(component) + 0.01f);
 }
 
 void ComponentDamageTable::CollectComponents(std::set<int32_t>& components) const {
