@@ -12,6 +12,7 @@
 #include "knobjects/shared/InventoryGrid.h"
 #include "knobjects/shared/ProjectileProperties.h"
 #include "knobjects/shared/PropertiesManager.h"
+#include "knobjects/shared/StreamTruncation.h"
 #include "knobjects/shared/WeaponFireMode.h"
 #include "knobjects/shared/WeaponProperties.h"
 
@@ -384,10 +385,9 @@ float Weapon::GetRefireTime(int32_t mode) const {
 }
 
 uint32_t Weapon::GetRefireDelay(int32_t mode) const {
-    const float refire = GetRefireTime(mode);
-    const uint32_t whole = refire > 0.0f ? static_cast<uint32_t>(refire) : 0u;
-    const float scaled = static_cast<float>(whole) * mRefireMultiplier;
-    return scaled > 0.0f ? static_cast<uint32_t>(scaled) : 0u;
+    using stream_truncation::TruncateToBits;
+    const uint32_t whole = TruncateToBits(GetRefireTime(mode), 32);
+    return TruncateToBits(static_cast<float>(whole) * mRefireMultiplier, 32);
 }
 
 int32_t Weapon::GetAmmoPerShot(int32_t mode) const {

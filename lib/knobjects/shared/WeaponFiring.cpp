@@ -9,6 +9,7 @@
 #include "knobjects/shared/Avatar.h"
 #include "knobjects/shared/ComponentDamageTable.h"
 #include "knobjects/shared/ProjectileProperties.h"
+#include "knobjects/shared/StreamTruncation.h"
 #include "knobjects/shared/Weapon.h"
 #include "knobjects/shared/WeaponFireMode.h"
 
@@ -110,7 +111,7 @@ void Weapon::ResetRefire() {
 
 void Weapon::DelayForReload() {
     const float seconds = GetReloadTime();
-    const uint32_t reload = seconds > 0.0f ? static_cast<uint32_t>(seconds * 1000.0f) : 0u;
+    const uint32_t reload = stream_truncation::TruncateToBits(seconds * 1000.0f, 32);
     HoldFireUntil(Now() + reload);
 }
 
@@ -243,8 +244,8 @@ void Weapon::Fire(uint32_t time) {
 void Weapon::AddShotToConeOfFire() {
     const WeaponFireMode& fireMode = FireModeOrDefault(-1);
     const uint32_t now = Now();
-    const float scaled = fireMode.refireTime * mRefireMultiplier;
-    const uint32_t refire = scaled > 0.0f ? static_cast<uint32_t>(scaled) : 0u;
+    const uint32_t refire =
+        stream_truncation::TruncateToBits(fireMode.refireTime * mRefireMultiplier, 32);
     if (weaponfiring_detail::IsBefore(mPreviousShotTime, now - refire - fireMode.burstRefireSlop)) {
         mBurstShots = 1;
     } else {

@@ -381,6 +381,16 @@ TEST_F(WeaponTest, ComponentDamageScalesTheWeaponAndAnnouncesEachChange) {
     EXPECT_EQ(reason, "@nouse_weaponoffline");
 }
 
+TEST_F(WeaponTest, StreamedRefireFactorsOutOfRangeKeepTheDelayWithin32Bits) {
+    Weapon* weapon = MakeWeapon("rifle", 10);
+    weapon->SetComponentDamage(Weapon::kComponentRefire, 1, 1e30f, false);
+    EXPECT_EQ(weapon->GetRefireDelay(), UINT32_MAX);
+    weapon->SetComponentDamage(Weapon::kComponentRefire, 1, -1e30f, false);
+    EXPECT_EQ(weapon->GetRefireDelay(), 0u);
+    weapon->SetComponentDamage(Weapon::kComponentRefire, 1, std::nanf(""), false);
+    EXPECT_EQ(weapon->GetRefireDelay(), 0u);
+}
+
 TEST_F(WeaponTest, StateStreamRoundTripsAndAnnouncesDamagedComponentsInOrder) {
     Weapon* sent = MakeWeapon("rifle", 10);
     sent->SetFireMode(1);
