@@ -1,11 +1,12 @@
 #include "knobjects/shared/ComponentDamageTable.h"
 
-#include <cstring>
+#include <bit>
 #include <vector>
 
 #include "core/BitStream.h"
 #include "core/Log.h"
 #include "core/LogDeviceManager.h"
+#include "knobjects/shared/StreamTruncation.h"
 
 namespace componentdamage_detail {
 
@@ -56,12 +57,12 @@ float ComponentDamageTable::GetFactor(int32_t component) const {
 }
 
 uint32_t ComponentDamageTable::ScaleInteger(uint32_t n, int32_t component) const {
-    const float scaled = static_cast<float>(n) * GetFactor(component) + 0.01f;
-    return scaled <= 0.0f ? 0u : static_cast<uint32_t>(scaled);
+    return stream_truncation::TruncateToBits(static_cast<float>(n) * GetFactor(component) + 0.01f,
+                                             32);
 }
 
 int32_t ComponentDamageTable::ScaleInteger(int32_t n, int32_t component) const {
-    return static_cast<int32_t>(static_cast<float>(n) * GetFactor(component) + 0.01f);
+    return stream_truncation::TruncateToInt32(static_cast<float>(n) * GetFactor(component) + 0.01f);
 }
 
 void ComponentDamageTable::CollectComponents(std::set<int32_t>& components) const {
@@ -92,12 +93,9 @@ void ComponentDamageTable::Write(BitStream& stream) const {
         if (!componentdamage_detail::FitsComponentField(component)) {
             continue;
         }
-        uint32_t factorBits = 0;
-        static_assert(sizeof(factorBits) == sizeof(entry.factor));
-        std::memcpy(&factorBits, &entry.factor, sizeof(factorBits));
         stream.WriteUInt32(static_cast<uint32_t>(component), kComponentBits);
         stream.WriteUInt32(entry.value, kValueBits);
-        stream.WriteUInt32(factorBits, kFactorBits);
+        stream.WriteUInt32(std::bit_cast<uint32_t>(entry.factor), kFactorBits);
         stream.WriteUInt32(entry.flag ? 1u : 0u, 1);
         ++written;
     }
@@ -115,8 +113,7 @@ void ComponentDamageTable::Read(BitStream& stream) {
         ReadEntry entry{};
         entry.component = static_cast<int32_t>(stream.ReadUInt32(kComponentBits));
         entry.damage.value = static_cast<uint16_t>(stream.ReadUInt32(kValueBits));
-        const uint32_t factorBits = stream.ReadUInt32(kFactorBits);
-        std::memcpy(&entry.damage.factor, &factorBits, sizeof(factorBits));
+        entry.damage.factor = std::bit_cast<float>(stream.ReadUInt32(kFactorBits));
         entry.damage.flag = stream.ReadUInt32(1) != 0;
         read.push_back(entry);
     }

@@ -73,6 +73,9 @@ public:
 
 private:
     void AssignFrameFlag(uint32_t bit, bool on);
+    // After a component was set or cleared: the flagged bit follows the
+    // table and the change is announced.
+    void OnComponentChanged(int32_t component);
 
     uint32_t mFrameFlags = 0;
     FrameVehicleProperties* mFrameProperties;

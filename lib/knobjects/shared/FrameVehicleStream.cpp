@@ -30,9 +30,7 @@ void FrameVehicle::SetComponentDamage(int32_t component, uint16_t value, float m
         return;
     }
     table->Set(component, value, modifier, flag);
-    AssignFrameFlag(kFrameComponentFlagged, table->AnyFlagged());
-    FrameComponentDamageStatusChangedMessage message(this, component);
-    Deliver(message);
+    OnComponentChanged(component);
 }
 
 void FrameVehicle::ClearComponentDamage(int32_t component) {
@@ -41,7 +39,11 @@ void FrameVehicle::ClearComponentDamage(int32_t component) {
         return;
     }
     table->Remove(component);
-    AssignFrameFlag(kFrameComponentFlagged, table->AnyFlagged());
+    OnComponentChanged(component);
+}
+
+void FrameVehicle::OnComponentChanged(int32_t component) {
+    AssignFrameFlag(kFrameComponentFlagged, mComponentDamage.AnyFlagged());
     FrameComponentDamageStatusChangedMessage message(this, component);
     Deliver(message);
 }
@@ -107,7 +109,7 @@ void FrameVehicle::WriteStateToStream(BitStream& stream, bool detailed) {
         if (const ComponentDamageTable* table = mComponentDamage.GetTable()) {
             table->Write(stream);
         } else {
-            stream.WriteUInt32(0, 16);
+            stream.WriteUInt32(0, ComponentDamageTable::kCountBits);
         }
     }
     stream.WriteUInt32(TestVehicleFlag(kVehicleFlag1) ? 1u : 0u, 1);

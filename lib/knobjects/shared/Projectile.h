@@ -192,6 +192,9 @@ private:
     bool PassesThrough(GameObject* hitObject) const;
     static bool IsOpenDoor(const GameObject* object);
     void Bounce(GameObject* hitObject, const Vector3d& hitPoint, const Vector3d& surfaceNormal);
+    // Detonates for the detonating actions (secondarily for the secondary
+    // one); false for any other action.
+    bool DetonateForAction(int32_t action);
     // Code 218, then the object goes to the manager for destruction.
     void Finish();
     void ForgetFirer();

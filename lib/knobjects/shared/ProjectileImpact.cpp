@@ -214,9 +214,7 @@ bool Projectile::OnImpact(GameObject* hitObject, const Vector3d& hitPoint,
         case PP::kImpactDud: {
             ProjectileDudMessage dud(this, surfaceNormal);
             Deliver(dud);
-            Finish();
-            AssignProjectileFlag(kFlagDetonated, true);
-            AssignProjectileFlag(kFlagFinished, true);
+            Remove();
             break;
         }
         case PP::kImpactDamage:
@@ -308,12 +306,7 @@ void Projectile::Expire() {
         return;
     }
     if (TestProjectileFlag(kFlagAuthoritative)) {
-        const int32_t action = mProjectileProperties->onLifeExpired;
-        if (action == ProjectileProperties::kImpactDetonate) {
-            Detonate(nullptr, 0, nullptr, false, 0);
-        } else if (action == ProjectileProperties::kImpactSecondaryDetonate) {
-            Detonate(nullptr, 0, nullptr, true, 0);
-        } else {
+        if (!DetonateForAction(mProjectileProperties->onLifeExpired)) {
             Finish();
         }
     } else {
@@ -329,10 +322,14 @@ void Projectile::Remove() {
 }
 
 void Projectile::OnUserInput() {
-    const int32_t action = mProjectileProperties->onUserInput;
-    if (action == ProjectileProperties::kImpactDetonate) {
-        Detonate(nullptr, 0, nullptr, false, 0);
-    } else if (action == ProjectileProperties::kImpactSecondaryDetonate) {
-        Detonate(nullptr, 0, nullptr, true, 0);
+    DetonateForAction(mProjectileProperties->onUserInput);
+}
+
+bool Projectile::DetonateForAction(int32_t action) {
+    if (action != ProjectileProperties::kImpactDetonate &&
+        action != ProjectileProperties::kImpactSecondaryDetonate) {
+        return false;
     }
+    Detonate(nullptr, 0, nullptr, action == ProjectileProperties::kImpactSecondaryDetonate, 0);
+    return true;
 }

@@ -1,8 +1,7 @@
 // The record queries of a projectile: one per key of its record.
-#include <cmath>
-
 #include "knobjects/shared/Projectile.h"
 #include "knobjects/shared/ProjectileProperties.h"
+#include "knobjects/shared/StreamTruncation.h"
 
 bool Projectile::IsLasherProjectile() const {
     return mProjectileProperties->TestProjectileFlag(ProjectileProperties::kLasherProjectile);
@@ -139,22 +138,10 @@ int32_t Projectile::GetBounceCount() const {
     return static_cast<int32_t>(mProjectileProperties->bounceCount);
 }
 
-namespace projectile_detail {
-// Seconds to whole milliseconds, truncated towards zero; negative and
-// out-of-range values give 0.
-uint32_t SecondsToWholeMilliseconds(float seconds) {
-    const float milliseconds = std::trunc(seconds * 1000.0f);
-    if (!(milliseconds > 0.0f)) {
-        return 0;
-    }
-    return milliseconds >= 4294967296.0f ? 0xFFFFFFFFu : static_cast<uint32_t>(milliseconds);
-}
-}  // namespace projectile_detail
-
 uint32_t Projectile::GetLashInterval() const {
-    return projectile_detail::SecondsToWholeMilliseconds(mProjectileProperties->lashInterval);
+    return stream_truncation::TruncateToBits(mProjectileProperties->lashInterval * 1000.0f, 32);
 }
 
 uint32_t Projectile::GetLashDelay() const {
-    return projectile_detail::SecondsToWholeMilliseconds(mProjectileProperties->lashDelay);
+    return stream_truncation::TruncateToBits(mProjectileProperties->lashDelay * 1000.0f, 32);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Float-to-field conversions for object state streams: no value outside a
-// field's range (or NaN) is ever converted as is.
+// Float-to-integer conversions for object state streams and for the times
+// and counts scaled by streamed factors: no value outside the target's range
+// (or NaN) is ever converted as is.
 #include <cstdint>
 
 namespace stream_truncation {

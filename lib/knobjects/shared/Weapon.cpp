@@ -12,6 +12,7 @@
 #include "knobjects/shared/InventoryGrid.h"
 #include "knobjects/shared/ProjectileProperties.h"
 #include "knobjects/shared/PropertiesManager.h"
+#include "knobjects/shared/StreamTruncation.h"
 #include "knobjects/shared/WeaponFireMode.h"
 #include "knobjects/shared/WeaponProperties.h"
 
@@ -111,6 +112,10 @@ const WeaponFireMode& Weapon::FireModeOrDefault(int32_t mode) const {
 bool Weapon::FireModeFlag(int32_t mode, uint32_t bit) const {
     const WeaponFireMode* fireMode = FireModeOf(mode);
     return fireMode != nullptr && bit < WeaponFireMode::kFlagCount && fireMode->flags.test(bit);
+}
+
+GameObjectManager* Weapon::GetObjectManager() const {
+    return GetManager() != nullptr ? GetManager() : gGameObjectManager;
 }
 
 Avatar* Weapon::GetParentAvatar() const {
@@ -266,7 +271,7 @@ bool Weapon::CanUse(GameObject* user, std::string& reason) const {
     if (controller == nullptr) {
         return false;
     }
-    GameObjectManager* manager = GetManager() != nullptr ? GetManager() : gGameObjectManager;
+    GameObjectManager* manager = GetObjectManager();
     const bool combat = manager == nullptr || manager->IsCombatAllowed();
     if ((!controller->TestFlag(kFlag12) && combat) || WorksNoPvp()) {
         const ProjectileProperties* projectile = GetProjectileProperties();
@@ -380,10 +385,9 @@ float Weapon::GetRefireTime(int32_t mode) const {
 }
 
 uint32_t Weapon::GetRefireDelay(int32_t mode) const {
-    const float refire = GetRefireTime(mode);
-    const uint32_t whole = refire > 0.0f ? static_cast<uint32_t>(refire) : 0u;
-    const float scaled = static_cast<float>(whole) * mRefireMultiplier;
-    return scaled > 0.0f ? static_cast<uint32_t>(scaled) : 0u;
+    using stream_truncation::TruncateToBits;
+    const uint32_t whole = TruncateToBits(GetRefireTime(mode), 32);
+    return TruncateToBits(static_cast<float>(whole) * mRefireMultiplier, 32);
 }
 
 int32_t Weapon::GetAmmoPerShot(int32_t mode) const {
@@ -485,11 +489,10 @@ StringRef Weapon::GetProjectileType() const {
 }
 
 ProjectileProperties* Weapon::GetProjectileProperties() const {
-    const Ammunition* box = GetAmmoBox(-1);
-    if (box == nullptr) {
-        return nullptr;
-    }
-    const StringRef type = box->GetProjectileType(GetProjectileIndex(-1));
+    return FindProjectileRecord(GetProjectileType());
+}
+
+ProjectileProperties* Weapon::FindProjectileRecord(StringRef type) const {
     static const StringRef none = InternName("none");
     if (type == none || type.IsNull() || type.IsEmpty()) {
         return nullptr;

@@ -307,6 +307,11 @@ public:
     // --- other ------------------------------------------------------------------------
     bool IsStoredInVehicle() const;
 
+protected:
+    // The weapon's object manager, or the process-wide one while the weapon
+    // is not registered.
+    GameObjectManager* GetObjectManager() const;
+
 private:
     // The record's fire mode of an argument (negative: current); null outside
     // the list or for an empty entry.
@@ -320,14 +325,26 @@ private:
     bool FireModeFlag(int32_t mode, uint32_t bit) const;
     uint32_t Now() const;
     void SendFireModeChanged(int32_t previous);
+    // Moves to the fire mode: firing stops and the previous mode is
+    // announced.  A mode past the list is logged under `function` and the
+    // mode stays.
+    void ChangeFireMode(uint32_t index, const char* function);
     void StopFiringWithNotice();
+    // Moves the next shot out to the time (never earlier), the last shot a
+    // refire and a fire delay before it.
+    void HoldFireUntil(uint32_t time);
     // The position of the type in a mode's ammunition list, -1 when absent.
     int32_t FindAmmoTypeIndex(int32_t mode, StringRef type) const;
+    // The mode's standard ammunition type; a weapon without one is logged.
+    bool GetStandardAmmoTypeLogged(int32_t mode, StringRef& type) const;
     // Creates a box of the type (null when creation fails).
     GameObject* CreateAmmoBox(StringRef type);
     // The standard box of every fire mode (one for the common-ammunition
     // modes); optionally only into empty slots, optionally full to 65535.
     void CreateStandardBoxes(bool skipOccupied, bool unlimited);
+    // The record of a projectile type; null for "none", an empty or null
+    // name and an unknown type.
+    ProjectileProperties* FindProjectileRecord(StringRef type) const;
     // Answers a component change: range, refire multiplier, code 38.
     void OnComponentChanged(int32_t component);
     // Whether the owner meets a fire mode's requirements (only avatars are
@@ -335,7 +352,8 @@ private:
     bool OwnerMeetsRequirements(int32_t mode) const;
     Avatar* GetParentAvatar() const;
     void DropGuidedProjectile();
-    // Projectile's detonation, kept in one place.
+    // Detonates the object when it is a projectile; anything else (or null)
+    // is left alone.
     static void DetonateProjectile(GameObject* projectile);
 
     uint32_t mState;

@@ -199,8 +199,19 @@ void Weapon::RefillAmmunition(bool deep) {
     }
 }
 
+bool Weapon::GetStandardAmmoTypeLogged(int32_t mode, StringRef& type) const {
+    if (GetStandardAmmoType(mode, type)) {
+        return true;
+    }
+    if (LogDevice* log = LogDeviceManager::Instance()->GetDefaultDevice()) {
+        log->Log(LogLevel::Error, "Weapon", "Initialize",
+                 "Weapon %s did not have a standard ammo type defined", GetClassName().c_str());
+    }
+    return false;
+}
+
 GameObject* Weapon::CreateAmmoBox(StringRef type) {
-    GameObjectManager* manager = GetManager() != nullptr ? GetManager() : gGameObjectManager;
+    GameObjectManager* manager = GetObjectManager();
     if (manager == nullptr) {
         return nullptr;
     }
@@ -217,12 +228,7 @@ void Weapon::CreateStandardBoxes(bool skipOccupied, bool unlimited) {
     for (uint32_t mode = 0; mode < count; ++mode) {
         const int32_t m = static_cast<int32_t>(mode);
         StringRef type;
-        if (!GetStandardAmmoType(m, type)) {
-            if (LogDevice* log = LogDeviceManager::Instance()->GetDefaultDevice()) {
-                log->Log(LogLevel::Error, "Weapon", "Initialize",
-                         "Weapon %s did not have a standard ammo type defined",
-                         GetClassName().c_str());
-            }
+        if (!GetStandardAmmoTypeLogged(m, type)) {
             continue;
         }
         if (mode > 0 && UsesCommonAmmo(m)) {

@@ -35,13 +35,13 @@ void Weapon::SendFireModeChanged(int32_t previous) {
     Deliver(message);
 }
 
-void Weapon::SetFireMode(uint32_t index) {
+void Weapon::ChangeFireMode(uint32_t index, const char* function) {
     if (index == mFireMode) {
         return;
     }
     if (index >= GetFireModeCount()) {
         if (LogDevice* log = LogDeviceManager::Instance()->GetDefaultDevice()) {
-            log->Log(LogLevel::Error, "Weapon", "SetFireMode",
+            log->Log(LogLevel::Error, "Weapon", function,
                      "Weapon %s has no fire mode %u; the mode stays %u", GetClassName().c_str(),
                      index, mFireMode);
         }
@@ -51,6 +51,10 @@ void Weapon::SetFireMode(uint32_t index) {
     const int32_t previous = static_cast<int32_t>(mFireMode);
     mFireMode = index;
     SendFireModeChanged(previous);
+}
+
+void Weapon::SetFireMode(uint32_t index) {
+    ChangeFireMode(index, "SetFireMode");
 }
 
 bool Weapon::NextFireMode() {
@@ -116,16 +120,7 @@ void Weapon::ValidateForOwner(bool checkAmmo) {
     if (avatar != nullptr && avatar->GetHeldObject() == this && !avatar->CanUseObject(this)) {
         avatar->SetHeldObject(nullptr);
     }
-    const uint32_t count = GetFireModeCount();
-    if (count >= 2 && !OwnerMeetsRequirements(static_cast<int32_t>(mFireMode))) {
-        for (uint32_t step = 1; step < count; ++step) {
-            const uint32_t mode = (mFireMode + step) % count;
-            if (OwnerMeetsRequirements(static_cast<int32_t>(mode))) {
-                SetFireMode(mode);
-                break;
-            }
-        }
-    }
+    SelectUsableFireMode();
     if (UsesFireModeStates()) {
         std::fill(mDeployableSelection.begin(), mDeployableSelection.end(), 0u);
         return;
@@ -133,7 +128,8 @@ void Weapon::ValidateForOwner(bool checkAmmo) {
     if (!checkAmmo || avatar == nullptr) {
         return;
     }
-    GameObjectManager* manager = GetManager() != nullptr ? GetManager() : gGameObjectManager;
+    GameObjectManager* manager = GetObjectManager();
+    const uint32_t count = GetFireModeCount();
     for (uint32_t mode = 0; mode < count; ++mode) {
         const int32_t m = static_cast<int32_t>(mode);
         const WeaponFireMode* fireMode = FireModeOf(m);
@@ -159,12 +155,7 @@ void Weapon::ValidateForOwner(bool checkAmmo) {
             RemoveChild(box);
         }
         StringRef standard;
-        if (!GetStandardAmmoType(m, standard)) {
-            if (LogDevice* log = LogDeviceManager::Instance()->GetDefaultDevice()) {
-                log->Log(LogLevel::Error, "Weapon", "Initialize",
-                         "Weapon %s did not have a standard ammo type defined",
-                         GetClassName().c_str());
-            }
+        if (!GetStandardAmmoTypeLogged(m, standard)) {
             continue;
         }
         if (GameObject* replacement = CreateAmmoBox(standard)) {

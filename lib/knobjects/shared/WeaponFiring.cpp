@@ -9,7 +9,7 @@
 #include "knobjects/shared/Avatar.h"
 #include "knobjects/shared/ComponentDamageTable.h"
 #include "knobjects/shared/ProjectileProperties.h"
-#include "knobjects/shared/PropertiesManager.h"
+#include "knobjects/shared/StreamTruncation.h"
 #include "knobjects/shared/Weapon.h"
 #include "knobjects/shared/WeaponFireMode.h"
 
@@ -98,22 +98,21 @@ void Weapon::FinishSpinUp() {
     mLastShotTime = now - GetRefireDelay(-1);
 }
 
-void Weapon::ResetRefire() {
-    const uint32_t now = Now();
-    if (weaponfiring_detail::IsBefore(mNextShotTime, now)) {
-        mNextShotTime = now;
-        mLastShotTime = now - GetRefireDelay(-1) - GetFireDelay();
+void Weapon::HoldFireUntil(uint32_t time) {
+    if (weaponfiring_detail::IsBefore(mNextShotTime, time)) {
+        mNextShotTime = time;
+        mLastShotTime = time - GetRefireDelay(-1) - GetFireDelay();
     }
+}
+
+void Weapon::ResetRefire() {
+    HoldFireUntil(Now());
 }
 
 void Weapon::DelayForReload() {
     const float seconds = GetReloadTime();
-    const uint32_t reload = seconds > 0.0f ? static_cast<uint32_t>(seconds * 1000.0f) : 0u;
-    const uint32_t until = Now() + reload;
-    if (weaponfiring_detail::IsBefore(mNextShotTime, until)) {
-        mNextShotTime = until;
-        mLastShotTime = until - GetRefireDelay(-1) - GetFireDelay();
-    }
+    const uint32_t reload = stream_truncation::TruncateToBits(seconds * 1000.0f, 32);
+    HoldFireUntil(Now() + reload);
 }
 
 bool Weapon::HasStaminaToFire() const {
@@ -209,15 +208,8 @@ void Weapon::ReleaseCharge() {
           weaponfiring_detail::Span(mLastShotTime, now))) {
         return;
     }
-    if (!HasInfiniteAmmo(-1) && !IsDeployableActive()) {
-        if (TestState(kStateCountsAmmo)) {
-            const Ammunition* box = GetAmmoBox(-1);
-            if (box == nullptr || box->GetQuantity() < GetAmmoPerShot(-1)) {
-                return;
-            }
-        } else if (TestState(kStateEmpty)) {
-            return;
-        }
+    if (!HasAmmoToFire()) {
+        return;
     }
     Fire(now);
 }
@@ -252,8 +244,8 @@ void Weapon::Fire(uint32_t time) {
 void Weapon::AddShotToConeOfFire() {
     const WeaponFireMode& fireMode = FireModeOrDefault(-1);
     const uint32_t now = Now();
-    const float scaled = fireMode.refireTime * mRefireMultiplier;
-    const uint32_t refire = scaled > 0.0f ? static_cast<uint32_t>(scaled) : 0u;
+    const uint32_t refire =
+        stream_truncation::TruncateToBits(fireMode.refireTime * mRefireMultiplier, 32);
     if (weaponfiring_detail::IsBefore(mPreviousShotTime, now - refire - fireMode.burstRefireSlop)) {
         mBurstShots = 1;
     } else {
@@ -335,23 +327,14 @@ void Weapon::RecomputeRange() {
         mRange = fireMode.autolockRange;
         return;
     }
-    const Ammunition* box = GetAmmoBox(-1);
-    if (box == nullptr) {
-        return;
-    }
-    const StringRef type = box->GetProjectileType(fireMode.projectileIndex);
+    // Without a box the type is empty and the default reach stays.
+    const StringRef type = GetProjectileType();
     static const StringRef none = InternName("none");
     if (type == none) {
         mRange = GetUseRadius() * GetModifier(kComponentReach);
         return;
     }
-    PropertiesManager* manager = GetManager();
-    if (manager == nullptr) {
-        manager = PropertiesManager::Instance();
-    }
-    const ProjectileProperties* projectile = manager != nullptr && !type.IsNull() && !type.IsEmpty()
-                                                 ? manager->FindProjectileProperties(type)
-                                                 : nullptr;
+    const ProjectileProperties* projectile = FindProjectileRecord(type);
     if (projectile == nullptr) {
         return;
     }

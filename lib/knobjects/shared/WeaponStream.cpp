@@ -3,16 +3,8 @@
 #include <set>
 
 #include "core/BitStream.h"
-#include "core/Log.h"
-#include "core/LogDeviceManager.h"
 #include "knobjects/shared/ComponentDamageTable.h"
 #include "knobjects/shared/Weapon.h"
-
-namespace weaponstream_detail {
-
-constexpr uint32_t kProjectileTypeId = 59;
-
-}  // namespace weaponstream_detail
 
 // --- damaged components --------------------------------------------------------------
 
@@ -86,30 +78,10 @@ void Weapon::WriteStateToStream(BitStream& stream, bool detailed) {
 
 void Weapon::ReadStateFromStream(BitStream& stream, bool detailed, bool hasParent) {
     InventoryObject::ReadStateFromStream(stream, detailed, hasParent);
-    const uint32_t mode = stream.ReadUInt32(kFireModeBits);
-    if (mode != mFireMode) {
-        if (mode >= GetFireModeCount()) {
-            if (LogDevice* log = LogDeviceManager::Instance()->GetDefaultDevice()) {
-                log->Log(LogLevel::Error, "Weapon", "ReadStateFromStream",
-                         "Weapon %s has no fire mode %u; the mode stays %u", GetClassName().c_str(),
-                         mode, mFireMode);
-            }
-        } else {
-            StopFiringWithNotice();
-            const int32_t previous = static_cast<int32_t>(mFireMode);
-            mFireMode = mode;
-            SendFireModeChanged(previous);
-        }
-    }
+    ChangeFireMode(stream.ReadUInt32(kFireModeBits), "ReadStateFromStream");
     AssignState(kStateEmpty, stream.ReadUInt32(1) != 0);
     const bool enabled = detailed ? stream.ReadUInt32(1) != 0 : true;
-    if (enabled != TestState(kStateEnabled)) {
-        AssignState(kStateEnabled, enabled);
-        if (!enabled) {
-            StopFiringWithNotice();
-        }
-        SendMessage(Weapon_EnabledChanged);
-    }
+    SetEnabled(enabled, true);
     if (!HasComponentDamageTable()) {
         return;
     }
@@ -176,7 +148,5 @@ void Weapon::DetonateGuidedProjectile() {
     // The detonation notice drops the link; dropping it here as well keeps
     // no pointer or subscription behind when the projectile stays quiet.
     DropGuidedProjectile();
-    if (projectile != nullptr && projectile->IsKindOf(weaponstream_detail::kProjectileTypeId)) {
-        DetonateProjectile(projectile);
-    }
+    DetonateProjectile(projectile);
 }

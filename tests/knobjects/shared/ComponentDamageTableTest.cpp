@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 
 #include "core/BitStream.h"
@@ -99,6 +100,19 @@ TEST(ComponentDamageTableTest, ScaleIntegerKeepsExactProductsWhole) {
     // Truncation toward zero: -5.5 + 0.01 gives -5.
     EXPECT_EQ(table.ScaleInteger(10, 27), -5);
     EXPECT_EQ(table.ScaleInteger(10u, 27), 0u);
+}
+
+TEST(ComponentDamageTableTest, ScaleIntegerKeepsStreamedFactorsWithinRange) {
+    ComponentDamageTable table;
+    table.Set(1, 1, 1e30f, false);
+    table.Set(2, 1, -1e30f, false);
+    table.Set(3, 1, std::numeric_limits<float>::quiet_NaN(), false);
+    EXPECT_EQ(table.ScaleInteger(10u, 1), UINT32_MAX);
+    EXPECT_EQ(table.ScaleInteger(10, 1), INT32_MAX);
+    EXPECT_EQ(table.ScaleInteger(10u, 2), 0u);
+    EXPECT_EQ(table.ScaleInteger(10, 2), INT32_MIN);
+    EXPECT_EQ(table.ScaleInteger(10u, 3), 0u);
+    EXPECT_EQ(table.ScaleInteger(10, 3), 0);
 }
 
 TEST(ComponentDamageTableTest, SetOverwritesRemoveErasesAndCollectKeepsNumbersOnce) {

@@ -239,6 +239,8 @@ TEST_F(ProjectileTest, ImpactActionsThatGoOnDoNotCount) {
         // Fireball: detonates on flat ground, bounces on steep walls.
         {"fireball", {0, 0, 1}, 1, false, {Projectile_Detonated, Projectile_Finished}, false},
         {"fireball", {1, 0, 0}, 1, false, {Projectile_Impacted}, false},
+        // A dud says so and ends at once.
+        {"dud", {0, 0, 1}, 1, false, {Projectile_Dud, Projectile_Finished}, false},
     };
     uint16_t guid = 20;
     for (const Case& c : cases) {
@@ -628,6 +630,12 @@ TEST_F(ProjectileTest, StreamCarriesTheLifespanAndRecordQueries) {
     EXPECT_FLOAT_EQ(lasher->GetLifespan(), 2.5f);
     EXPECT_EQ(lasher->GetLashInterval(), 250u);
     EXPECT_EQ(lasher->GetLashDelay(), 1500u);
+    // Times outside the 32-bit millisecond range are kept within it.
+    AddProjectileType("odd_lasher", {{"lash_interval", "-1"}, {"lash_delay", "1e10"}});
+    Projectile* odd = Make("odd_lasher", 12, {}, {});
+    ASSERT_NE(odd, nullptr);
+    EXPECT_EQ(odd->GetLashInterval(), 0u);
+    EXPECT_EQ(odd->GetLashDelay(), UINT32_MAX);
     EXPECT_TRUE(lasher->IsLasherProjectile());
     EXPECT_FALSE(lasher->IsHasgravity());
     EXPECT_EQ(lasher->GetBounceCount(), 3);

@@ -330,6 +330,20 @@ TEST_F(WeaponTest, ZeroIntervalCatchUpNeverDivides) {
     EXPECT_EQ(weapon->GetNextShotTime(), clock.Now());
 }
 
+TEST_F(WeaponTest, ReloadHoldsFireAndARefireResetNeverBringsTheShotForward) {
+    Weapon* weapon = MakeWeapon("rifle", 10);
+    const uint32_t t = clock.Now();
+    weapon->DelayForReload();  // 1.5 s, refire 500 ms
+    EXPECT_EQ(weapon->GetNextShotTime(), t + 1500);
+    EXPECT_EQ(weapon->GetLastShotTime(), t + 1000);
+    weapon->ResetRefire();
+    EXPECT_EQ(weapon->GetNextShotTime(), t + 1500);
+    clock.Advance(2000);
+    weapon->ResetRefire();
+    EXPECT_EQ(weapon->GetNextShotTime(), t + 2000);
+    EXPECT_EQ(weapon->GetLastShotTime(), t + 1500);
+}
+
 TEST_F(WeaponTest, SpecialGroupStepsSkipModesOfTheOtherKind) {
     Weapon* weapon = MakeWeapon("six_modes", 10);
     std::vector<uint32_t> visited{weapon->GetFireMode()};
@@ -365,6 +379,16 @@ TEST_F(WeaponTest, ComponentDamageScalesTheWeaponAndAnnouncesEachChange) {
     weapon->SetComponentDamage(Weapon::kComponentOffline, 1, 1.0f, false);
     EXPECT_FALSE(weapon->CanUse(nullptr, reason));
     EXPECT_EQ(reason, "@nouse_weaponoffline");
+}
+
+TEST_F(WeaponTest, StreamedRefireFactorsOutOfRangeKeepTheDelayWithin32Bits) {
+    Weapon* weapon = MakeWeapon("rifle", 10);
+    weapon->SetComponentDamage(Weapon::kComponentRefire, 1, 1e30f, false);
+    EXPECT_EQ(weapon->GetRefireDelay(), UINT32_MAX);
+    weapon->SetComponentDamage(Weapon::kComponentRefire, 1, -1e30f, false);
+    EXPECT_EQ(weapon->GetRefireDelay(), 0u);
+    weapon->SetComponentDamage(Weapon::kComponentRefire, 1, std::nanf(""), false);
+    EXPECT_EQ(weapon->GetRefireDelay(), 0u);
 }
 
 TEST_F(WeaponTest, StateStreamRoundTripsAndAnnouncesDamagedComponentsInOrder) {
@@ -532,6 +556,10 @@ TEST_F(WeaponTest, AvatarOwnersSkipFireModesTheyAreNotCertifiedFor) {
     EXPECT_EQ(weapon->GetFireMode(), 2u);
     weapon->SetFireMode(1);
     EXPECT_TRUE(weapon->SelectUsableFireMode());
+    EXPECT_EQ(weapon->GetFireMode(), 2u);
+    // The owner check after a lost award moves off the mode the same way.
+    weapon->SetFireMode(1);
+    weapon->ValidateForOwner(false);
     EXPECT_EQ(weapon->GetFireMode(), 2u);
     // Stamina: the mode needs 10.
     avatar->SetStamina(5.0f);
