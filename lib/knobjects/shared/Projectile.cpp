@@ -24,14 +24,10 @@ Projectile::Projectile(ProjectileProperties* properties, uint16_t guid)
 
 Projectile::~Projectile() {
     if (TestProjectileFlag(kFlagTraceOutstanding)) {
-        if (MyThunk* engine = Engine()) {
+        if (MyThunk* engine = GetEngine()) {
             engine->CancelRayTraces(this);
         }
     }
-}
-
-MyThunk* Projectile::Engine() const {
-    return GetManager() != nullptr ? GetManager()->GetEngine() : nullptr;
 }
 
 bool Projectile::TestProjectileFlag(uint32_t bit) const {

@@ -178,7 +178,6 @@ public:
     static uint32_t GetResultNesting() { return sResultNesting; }
 
 private:
-    MyThunk* Engine() const;
     // Queues a path check of the segment; true when the engine took it.
     bool QueueTrace(const Vector3d& start, const Vector3d& end);
     void SpawnSlaves(Weapon* weapon);

@@ -101,7 +101,7 @@ void Projectile::Update() {
     if (TestProjectileFlag(kFlagFinished)) {
         return;
     }
-    MyThunk* engine = Engine();
+    MyThunk* engine = GetEngine();
     const float scale = engine != nullptr ? engine->GetTimeScale() : 1.0f;
     const float dt = GameClock::Instance()->frameSeconds * scale;
     mTimeAccumulator += dt;
@@ -246,7 +246,7 @@ float Projectile::Advance(float dt) {
 }
 
 bool Projectile::QueueTrace(const Vector3d& start, const Vector3d& end) {
-    MyThunk* engine = Engine();
+    MyThunk* engine = GetEngine();
     if (engine == nullptr) {
         return false;
     }

@@ -89,7 +89,7 @@ void Projectile::ApplyRayTraceResult(const RayTraceHit& record) {
         }
         start = hitPoint + projectile_detail::UnitOf(GetVelocity()) * 0.01f;
     }
-    MyThunk* engine = Engine();
+    MyThunk* engine = GetEngine();
     RayTraceHit next;
     if (engine != nullptr &&
         engine->RayTrace(start, mTraceStart, record.objectId, mCollisionFlags, this, next)) {
@@ -291,7 +291,7 @@ void Projectile::Detonate(GameObject* hitObject, uint32_t hitValue, const Vector
         // Kept until the server removes it.
     } else if (IsMultiStage()) {
         // Kept while the client layer spawns the second stages.
-        if (MyThunk* engine = Engine()) {
+        if (MyThunk* engine = GetEngine()) {
             engine->CancelRayTraces(this);
         }
     } else {

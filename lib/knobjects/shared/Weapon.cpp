@@ -132,10 +132,7 @@ bool Weapon::IsKindOf(uint32_t typeId) const {
 
 void Weapon::ResolveProperties() {
     InventoryObject::ResolveProperties();
-    PropertiesManager* manager = GetManager();
-    if (manager == nullptr) {
-        manager = PropertiesManager::Instance();
-    }
+    PropertiesManager* manager = GetPropertiesManager();
     if (manager != nullptr) {
         if (WeaponProperties* record = manager->FindWeaponProperties(GetClassName())) {
             mProperties = record;
@@ -497,10 +494,7 @@ ProjectileProperties* Weapon::FindProjectileRecord(StringRef type) const {
     if (type == none || type.IsNull() || type.IsEmpty()) {
         return nullptr;
     }
-    PropertiesManager* manager = GetManager();
-    if (manager == nullptr) {
-        manager = PropertiesManager::Instance();
-    }
+    PropertiesManager* manager = GetPropertiesManager();
     return manager != nullptr ? manager->FindProjectileProperties(type) : nullptr;
 }
 
