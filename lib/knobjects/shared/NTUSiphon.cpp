@@ -26,9 +26,7 @@ bool NTUSiphon::CanUse(GameObject* target, std::string& reason) const {
     // The weapon's own rule without its works-anywhere exemption: the same
     // controlling object and the same combat flag as the weapon consults.
     const GameObject* holder = const_cast<NTUSiphon*>(this)->GetRootController();
-    GameObjectManager* manager = GetObjectManager();
-    const bool combat = manager == nullptr || manager->IsCombatAllowed();
-    if (holder != nullptr && !holder->TestFlag(GameObject::kFlag12) && combat) {
+    if (holder != nullptr && ControllerMayFight(*holder)) {
         return true;
     }
     reason = "@nouse_nopvp";

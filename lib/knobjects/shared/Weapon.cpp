@@ -118,6 +118,11 @@ GameObjectManager* Weapon::GetObjectManager() const {
     return GetManager() != nullptr ? GetManager() : gGameObjectManager;
 }
 
+bool Weapon::ControllerMayFight(const GameObject& controller) const {
+    GameObjectManager* manager = GetObjectManager();
+    return !controller.TestFlag(kFlag12) && (manager == nullptr || manager->IsCombatAllowed());
+}
+
 Avatar* Weapon::GetParentAvatar() const {
     GameObject* parent = GetParent();
     return parent != nullptr && parent->IsKindOf(Avatar::kTypeId) ? static_cast<Avatar*>(parent)
@@ -268,9 +273,7 @@ bool Weapon::CanUse(GameObject* user, std::string& reason) const {
     if (controller == nullptr) {
         return false;
     }
-    GameObjectManager* manager = GetObjectManager();
-    const bool combat = manager == nullptr || manager->IsCombatAllowed();
-    if ((!controller->TestFlag(kFlag12) && combat) || WorksNoPvp()) {
+    if (ControllerMayFight(*controller) || WorksNoPvp()) {
         const ProjectileProperties* projectile = GetProjectileProperties();
         if (projectile != nullptr &&
             projectile->TestProjectileFlag(ProjectileProperties::kAutolock) &&

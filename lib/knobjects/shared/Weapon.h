@@ -311,6 +311,9 @@ protected:
     // The weapon's object manager, or the process-wide one while the weapon
     // is not registered.
     GameObjectManager* GetObjectManager() const;
+    // Whether the controlling object may fight here: it is not marked with
+    // flag 12 and the manager allows combat (no manager: it does).
+    bool ControllerMayFight(const GameObject& controller) const;
 
 private:
     // The record's fire mode of an argument (negative: current); null outside
