@@ -3,9 +3,9 @@
 
 #include "knobjects/shared/ObserverSmartPtr.h"
 #include "knobjects/shared/Terminal.h"
+#include "knobjects/shared/VehicleCreationPad.h"
 
 class TerminalProperties;
-class VehicleCreationPad;
 
 // The terminal of battle frames: one on the map buys frames onto its
 // creation pad; one made by a repair terminal or carried by an aircraft

@@ -2,20 +2,28 @@
 
 #include "core/GameClock.h"
 #include "knobjects/shared/Avatar.h"
+#include "knobjects/shared/BFMTerminal.h"
 #include "knobjects/shared/Building.h"
 #include "knobjects/shared/CaptureTerminal.h"
+#include "knobjects/shared/CertificationTerminal.h"
 #include "knobjects/shared/DoorLock.h"
 #include "knobjects/shared/GameObject.h"
 #include "knobjects/shared/GameObjectManager.h"
 #include "knobjects/shared/GameObjectStates.h"
+#include "knobjects/shared/GeneratorTerminal.h"
+#include "knobjects/shared/Locker.h"
 #include "knobjects/shared/MainTerminal.h"
+#include "knobjects/shared/MedicalTerminal.h"
 #include "knobjects/shared/MotionSensor.h"
 #include "knobjects/shared/MyThunk.h"
 #include "knobjects/shared/NanoDispenser.h"
+#include "knobjects/shared/OrderTerminal.h"
 #include "knobjects/shared/RemoteElectronicsKit.h"
 #include "knobjects/shared/ShieldGenerator.h"
+#include "knobjects/shared/SpawnTerminal.h"
 #include "knobjects/shared/ToolWeaponRules.h"
 #include "knobjects/shared/Vehicle.h"
+#include "knobjects/shared/VehiclePurchaseTerminal.h"
 #include "knobjects/shared/VehicleTypes.h"
 #include "knobjects/shared/Weapon.h"
 #include "knobjects/shared/WeaponProperties.h"
@@ -135,19 +143,20 @@ int32_t VirusAction(const Avatar& hacker, GameObject* object) {
 int32_t BuildingTerminalAction(const GameObject* object, bool sameEmpire, bool captured,
                                int32_t level) {
     const bool open = !sameEmpire || captured;
-    if (object->IsKindOf(83) || object->IsKindOf(57) || object->IsKindOf(12)) {
+    if (object->IsKindOf(VehiclePurchaseTerminal::kTypeId) ||
+        object->IsKindOf(OrderTerminal::kTypeId) || object->IsKindOf(BFMTerminal::kTypeId)) {
         if (open) {
             return AtLevel(level, 2, kHackAccessTerminal);
         }
-    } else if (object->IsKindOf(21)) {
+    } else if (object->IsKindOf(CertificationTerminal::kTypeId)) {
         if (open) {
             return AtLevel(level, 1, kHackAccessTerminal);
         }
-    } else if (object->IsKindOf(44)) {
+    } else if (object->IsKindOf(Locker::kTypeId)) {
         if (open) {
             return AtLevel(level, 1, kHackLocker);
         }
-    } else if (object->IsKindOf(48)) {
+    } else if (object->IsKindOf(MedicalTerminal::kTypeId)) {
         if (open) {
             return AtLevel(level, 1, kHackAccessMedicalTerminal);
         }
@@ -155,7 +164,8 @@ int32_t BuildingTerminalAction(const GameObject* object, bool sameEmpire, bool c
         if (open) {
             return AtLevel(level, 1, kHackAccessTerminal);
         }
-    } else if (object->IsKindOf(70) || object->IsKindOf(35)) {
+    } else if (object->IsKindOf(SpawnTerminal::kTypeId) ||
+               object->IsKindOf(GeneratorTerminal::kTypeId)) {
         if (sameEmpire) {
             return AtLevel(level, 3, kHackBoostPain);
         }

@@ -3,9 +3,9 @@
 
 #include "knobjects/shared/ObserverSmartPtr.h"
 #include "knobjects/shared/Terminal.h"
+#include "knobjects/shared/VehicleCreationPad.h"
 
 class TerminalProperties;
-class VehicleCreationPad;
 
 // A terminal where vehicles are bought; they appear on the creation pad it
 // controls, the nearest one once the map has loaded.
