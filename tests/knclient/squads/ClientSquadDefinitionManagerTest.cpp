@@ -46,7 +46,7 @@ public:
     }
 
     StillClock clock;
-    PlainObjectManager objects;
+    EmptyObjectManager objects;
     FakeHost host;
     NoticeRecorder notices{
         objects,

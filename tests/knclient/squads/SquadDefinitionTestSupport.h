@@ -14,20 +14,13 @@
 #include "knclient/squads/SquadDefinitionHost.h"
 #include "knobjects/shared/GameObject.h"
 #include "knobjects/shared/GameObjectManager.h"
-#include "knobjects/shared/SharedPropertiesManager.h"
 #include "knobjects/shared/GameObjectMessage.h"
+#include "knshare/EmptyObjectManager.h"
 #include "knshare/SquadDefinitionMessage.h"
 
 namespace squaddeftest {
 
-class PlainObjectManager : public SharedPropertiesManager<GameObjectManager> {
-public:
-    void ReleaseObject(GameObject*) override {}
-    LocalGuidFactoryInterface* GetLocalGuidFactory() override { return nullptr; }
-    TimedEventManager* GetTimedEventManager() override { return nullptr; }
-    uint32_t ResolveTypeId(StringRef) override { return 0; }
-    GameObject* CallCreateFunction(uint32_t, StringRef, uint16_t) override { return nullptr; }
-};
+using knsharetest::EmptyObjectManager;
 
 // An object that answers as an avatar.
 class FakeAvatar : public GameObject {

@@ -30,7 +30,7 @@ public:
         layer.HandleTacticsMessage(message, in);
     }
 
-    PlainObjectManager objects;
+    EmptyObjectManager objects;
     NoticeRecorder notices{objects, {8}};
     RecordingContainerObserver observer;
     TacticsLayer layer{objects};
