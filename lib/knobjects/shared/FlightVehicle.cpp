@@ -37,11 +37,6 @@ void FlightVehicle::SetFlightStatus(uint8_t status) {
 
 bool FlightVehicle::CanCarryInSeat(const GameObject* carried,
                                    const VehicleAvatarMountPoint* seat) const {
-    if (carried == nullptr) {
-        return true;
-    }
-    const auto* record = dynamic_cast<const BallProperties*>(carried->GetProperties());
-    const bool driver = seat != nullptr && seat->IsDriverSeat();
-    return record != nullptr && record->TestBallFlag(driver ? BallProperties::kCarrierCanPilotAir
-                                                            : BallProperties::kCarrierCanEnterAir);
+    return CarriedBallFitsSeat(carried, seat, BallProperties::kCarrierCanPilotAir,
+                               BallProperties::kCarrierCanEnterAir);
 }

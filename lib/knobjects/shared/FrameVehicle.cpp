@@ -55,13 +55,8 @@ bool FrameVehicle::CanMount(GameObject* avatar, VehicleMountZone* zone, int32_t&
 
 bool FrameVehicle::CanCarryInSeat(const GameObject* carried,
                                   const VehicleAvatarMountPoint* seat) const {
-    if (carried == nullptr) {
-        return true;
-    }
-    const auto* record = dynamic_cast<const BallProperties*>(carried->GetProperties());
-    const bool driver = seat != nullptr && seat->IsDriverSeat();
-    return record != nullptr && record->TestBallFlag(driver ? BallProperties::kCarrierCanPilotBfm
-                                                            : BallProperties::kCarrierCanEnterBfm);
+    return CarriedBallFitsSeat(carried, seat, BallProperties::kCarrierCanPilotBfm,
+                               BallProperties::kCarrierCanEnterBfm);
 }
 
 StringRef FrameVehicle::GetVariantName() const {

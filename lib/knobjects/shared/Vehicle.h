@@ -339,6 +339,11 @@ protected:
     // The permissions of kinds 1..4 as streamed (2 bits each).
     void WritePermissions(BitStream& stream, bool withTrunk) const;
     void ReadPermissions(BitStream& stream, bool withTrunk);
+    // The seat rule of a vehicle kind: nothing carried always fits; a ball
+    // needs its record's pilot flag for a driver seat and its enter flag
+    // for any other; anything else carried does not fit.
+    static bool CarriedBallFitsSeat(const GameObject* carried, const VehicleAvatarMountPoint* seat,
+                                    uint32_t pilotFlag, uint32_t enterFlag);
 
     VehicleProperties* mVehicleProperties;
 

@@ -32,15 +32,6 @@ bool InOutfitOf(const Avatar& avatar, const Avatar& owner) {
     return owner.GetOutfitId() != 0 && avatar.GetOutfitId() == owner.GetOutfitId();
 }
 
-// The record flag of a carried ball, false for anything else.
-bool BallAllows(const GameObject* carried, uint32_t bit) {
-    if (carried == nullptr) {
-        return true;
-    }
-    const auto* record = dynamic_cast<const BallProperties*>(carried->GetProperties());
-    return record != nullptr && record->TestBallFlag(bit);
-}
-
 // The zone location moved into the frame of the object.
 Vector3d ZoneWorldPosition(const GameObject& frame, const float* location, bool mirrored) {
     Matrix rotation;
@@ -257,17 +248,25 @@ bool Vehicle::CanMountZone(GameObject* avatar, int32_t zoneId, int32_t& reason,
     return false;
 }
 
-bool Vehicle::CanCarryInSeat(const GameObject* carried, const VehicleAvatarMountPoint* seat) const {
-    using vehiclemounting_detail::BallAllows;
+bool Vehicle::CarriedBallFitsSeat(const GameObject* carried, const VehicleAvatarMountPoint* seat,
+                                  uint32_t pilotFlag, uint32_t enterFlag) {
+    if (carried == nullptr) {
+        return true;
+    }
+    const auto* record = dynamic_cast<const BallProperties*>(carried->GetProperties());
     const bool driver = seat != nullptr && seat->IsDriverSeat();
+    return record != nullptr && record->TestBallFlag(driver ? pilotFlag : enterFlag);
+}
+
+bool Vehicle::CanCarryInSeat(const GameObject* carried, const VehicleAvatarMountPoint* seat) const {
     const bool tank = mVehicleType == kVehicleHoverRider || mVehicleType == kVehicleProwler ||
                       mVehicleType == kVehicleVanguard;
     if (tank) {
-        return BallAllows(carried, driver ? BallProperties::kCarrierCanPilotBattleTanks
-                                          : BallProperties::kCarrierCanEnterBattleTanks);
+        return CarriedBallFitsSeat(carried, seat, BallProperties::kCarrierCanPilotBattleTanks,
+                                   BallProperties::kCarrierCanEnterBattleTanks);
     }
-    return BallAllows(carried, driver ? BallProperties::kCarrierCanPilotGround
-                                      : BallProperties::kCarrierCanEnterGround);
+    return CarriedBallFitsSeat(carried, seat, BallProperties::kCarrierCanPilotGround,
+                               BallProperties::kCarrierCanEnterGround);
 }
 
 bool Vehicle::CanAccessTrunk(GameObject* avatar, int32_t& reason) const {
