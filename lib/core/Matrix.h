@@ -19,7 +19,10 @@ struct Matrix {
     // reduced to one turn.
     void GetAngles(int32_t& x, int32_t& y, int32_t& z) const;
     void SetTranslation(const Vector3d& position);
-    Vector3d GetTranslation() const { return {m[3][0], m[3][1], m[3][2]}; }
+    Vector3d GetTranslation() const { return GetRow(3); }
+    // The first three elements of a row: rows 0 to 2 are the rotated x, y
+    // and z axes, row 3 the translation.
+    Vector3d GetRow(int row) const { return {m[row][0], m[row][1], m[row][2]}; }
 
     // Rotated and translated point.
     Vector3d TransformPoint(const Vector3d& p) const;

@@ -66,7 +66,7 @@ uint32_t Door::ProbeLocation(int32_t quarterTurn) const {
     const std::array<int32_t, 3>& angles = GetOrientation();
     Matrix rotation;
     rotation.SetRotationAngles(angles[0], angles[1], angles[2] + quarterTurn);
-    const Vector3d across(rotation.m[0][0], rotation.m[0][1], rotation.m[0][2]);
+    const Vector3d across = rotation.GetRow(0);
     return GetLocationIdAt(GetPosition() + across);
 }
 

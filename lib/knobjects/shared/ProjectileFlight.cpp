@@ -65,8 +65,8 @@ void Projectile::SpawnSlaves(Weapon* weapon) {
     const std::array<int32_t, 3>& angles = GetOrientation();
     Matrix rotation;
     rotation.SetRotationAngles(angles[0], angles[1], angles[2]);
-    const Vector3d second(rotation.m[1][0], rotation.m[1][1], rotation.m[1][2]);
-    const Vector3d third(rotation.m[2][0], rotation.m[2][1], rotation.m[2][2]);
+    const Vector3d second = rotation.GetRow(1);
+    const Vector3d third = rotation.GetRow(2);
     const Vector3d offset = second * record.slaveX + third * record.slaveY;
     for (uint32_t i = 0; i < record.slaveCount; ++i) {
         for (float sign : {-1.0f, 1.0f}) {
@@ -160,7 +160,7 @@ bool Projectile::Steer(Vector3d& aimPoint) {
         const std::array<int32_t, 3>& angles = target->GetOrientation();
         Matrix rotation;
         rotation.SetRotationAngles(angles[0], angles[1], angles[2]);
-        offset = Vector3d(rotation.m[2][0], rotation.m[2][1], rotation.m[2][2]) * (0.25f * radius);
+        offset = rotation.GetRow(2) * (0.25f * radius);
     }
     const float turnRate = mProjectileProperties->autolockTurnRate;
     if (TestProjectileFlag(kFlagGuidePoint)) {
@@ -237,7 +237,7 @@ float Projectile::Advance(float dt) {
             const std::array<int32_t, 3>& angles = GetOrientation();
             Matrix rotation;
             rotation.SetRotationAngles(angles[0], angles[1], angles[2]);
-            const Vector3d forward(rotation.m[0][0], rotation.m[0][1], rotation.m[0][2]);
+            const Vector3d forward = rotation.GetRow(0);
             velocity += forward * (thrust * record.acceleration);
         }
     }

@@ -293,7 +293,7 @@ namespace weaponfiring_detail {
 void DeflectOrientation(float degrees, std::array<int32_t, 3>& orientation) {
     Matrix rotation;
     rotation.SetRotationAngles(orientation[0], orientation[1], orientation[2]);
-    Vector3d forward(rotation.m[0][0], rotation.m[0][1], rotation.m[0][2]);
+    Vector3d forward = rotation.GetRow(0);
     Weapon::DeflectInCone(degrees, forward);
     const double yaw = std::atan2(forward.y, forward.x);
     const double pitch =
