@@ -80,6 +80,9 @@ public:
     uint32_t GetFirstSlot() const { return firstSlot_; }
     uint32_t GetWidth() const { return width_; }
     uint32_t GetHeight() const { return height_; }
+    // The first slot after the grid's cells (in 64 bits, so that it never
+    // wraps).
+    uint64_t GetEndSlot() const { return uint64_t{firstSlot_} + uint64_t{width_} * height_; }
 
     // The inventory record of an item, or null.
     static const InventoryObjectProperties* GetItemProperties(const GameObject* item);

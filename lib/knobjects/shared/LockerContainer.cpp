@@ -24,10 +24,8 @@ InventoryGrid* LockerContainer::GetInventoryGrid() const {
 }
 
 bool LockerContainer::IsGridSlot(uint32_t slot) const {
-    const uint64_t first = mLockerGrid.GetFirstSlot();
-    const uint64_t last =
-        first + uint64_t{mLockerGrid.GetWidth()} * uint64_t{mLockerGrid.GetHeight()};
-    return slot >= first && slot <= last;
+    // The slot just past the cells still counts as the grid's.
+    return slot >= mLockerGrid.GetFirstSlot() && slot <= mLockerGrid.GetEndSlot();
 }
 
 void LockerContainer::AddChild(GameObject* child, uint32_t slot) {

@@ -87,9 +87,7 @@ bool Vehicle::IsTrunkSlot(uint32_t slot) const {
     if (mTrunk == nullptr) {
         return false;
     }
-    const uint64_t first = mTrunk->GetFirstSlot();
-    const uint64_t end = first + static_cast<uint64_t>(mTrunk->GetWidth()) * mTrunk->GetHeight();
-    return slot >= first && slot < end;
+    return slot >= mTrunk->GetFirstSlot() && slot < mTrunk->GetEndSlot();
 }
 
 uint32_t Vehicle::GetSlotCount() const {

@@ -247,9 +247,8 @@ bool Weapon::IsStoredInVehicle() const {
     if (grid == nullptr) {
         return false;
     }
-    const uint64_t first = grid->GetFirstSlot();
-    const uint64_t last = first + static_cast<uint64_t>(grid->GetWidth()) * grid->GetHeight();
-    return GetSlotIndex() >= first && GetSlotIndex() <= last;
+    // The slot just past the cells still counts as the grid's.
+    return GetSlotIndex() >= grid->GetFirstSlot() && GetSlotIndex() <= grid->GetEndSlot();
 }
 
 bool Weapon::CanUse(GameObject* user, std::string& reason) const {

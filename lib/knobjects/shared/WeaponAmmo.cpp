@@ -117,7 +117,7 @@ bool Weapon::FindReloadAmmo(int32_t kind, Ammunition*& box, uint32_t& rounds) co
         return false;
     }
     const uint64_t first = grid->GetFirstSlot();
-    const uint64_t last = first + static_cast<uint64_t>(grid->GetWidth()) * grid->GetHeight();
+    const uint64_t last = grid->GetEndSlot();
     const std::vector<StringRef>& types = GetAmmoTypes(-1);
     const StringRef loaded = loadedBox->GetClassName();
     int32_t position = FindAmmoTypeIndex(-1, loaded);
