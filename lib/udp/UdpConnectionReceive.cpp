@@ -394,7 +394,7 @@ void UdpConnection::ProcessConnectRequest(const uint8_t* data, int length) {
         InternalDisconnect(0, DisconnectConnectFailed);
         return;
     }
-    const int negotiated = static_cast<int>(
+    int negotiated = static_cast<int>(
         std::min<uint32_t>(static_cast<uint32_t>(params.maxDatagramBytes), requested));
     if (params.secureSession) {
         UdpSession* session = CreateUdpSession(false, params.rekeyExponent);
@@ -408,7 +408,13 @@ void UdpConnection::ProcessConnectRequest(const uint8_t* data, int length) {
         mKeptRequest.assign(data, data + length);
     }
     mPeerProtocol = UdpPacketFormat::Get32(data + 2);
-    mMaxDatagram = negotiated - (mSession ? mSession->Overhead() : 0);
+    // The confirm carries the final size, the session's overhead already
+    // taken off the smaller end's datagram, so that no record the requester
+    // sends outgrows either end's receive buffer.
+    if (mSession) {
+        negotiated -= mSession->Overhead();
+    }
+    mMaxDatagram = negotiated;
     uint8_t confirm[UdpPacketFormat::kConnectConfirmBytes];
     confirm[0] = 0x00;
     confirm[1] = UdpPacketFormat::kConnectConfirm;
@@ -436,8 +442,10 @@ void UdpConnection::ProcessConnectConfirm(const uint8_t* data, int length) {
     const int stage1 = data[11];
     const int stage2 = data[12];
     const uint32_t theirMax = UdpPacketFormat::Get32(data + 13);
+    const int overhead = mSession ? mSession->Overhead() : 0;
     if (checksumBytes > 4 || !ValidStage(stage1) || !ValidStage(stage2) ||
-        theirMax < static_cast<uint32_t>(udpconnection_receive_detail::kMinDatagramBytes)) {
+        theirMax <
+            static_cast<uint32_t>(udpconnection_receive_detail::kMinDatagramBytes - overhead)) {
         LogBadInput("ProcessConnectConfirm",
                     "unacceptable confirm (checksum bytes %d, encode stages %d and %d, maximum "
                     "datagram %u); connection ended",
@@ -449,9 +457,10 @@ void UdpConnection::ProcessConnectConfirm(const uint8_t* data, int length) {
     mChecksumBytes = checksumBytes;
     mEncodeStage1 = stage1;
     mEncodeStage2 = stage2;
-    const int negotiated = static_cast<int>(
-        std::min<uint32_t>(static_cast<uint32_t>(params.maxDatagramBytes), theirMax));
-    mMaxDatagram = negotiated - (mSession ? mSession->Overhead() : 0);
+    // The confirmed size already has the session's overhead taken off; only
+    // our own size still needs it.
+    mMaxDatagram = static_cast<int>(std::min<uint32_t>(
+        theirMax, static_cast<uint32_t>(std::max(params.maxDatagramBytes - overhead, 0))));
     mPeerProtocol =
         length >= UdpPacketFormat::kConnectConfirmBytes ? UdpPacketFormat::Get32(data + 17) : 0;
     mKeptConfirm.assign(data, data + length);
