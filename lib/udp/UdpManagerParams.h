@@ -20,6 +20,9 @@ struct ReliableChannelSettings {
     bool flushOnSend = false;
     bool coalesceSmall = true;
     bool replacePendingAck = true;
+    // Largest packet a fragment train may announce; a larger one is refused
+    // and the rest of its train dropped.
+    int32_t reassemblyLimitBytes = 16 * 1024 * 1024;
 };
 
 // Configuration of a UdpManager, copied whole at construction.

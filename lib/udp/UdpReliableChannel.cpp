@@ -482,34 +482,66 @@ void UdpReliableChannel::Deliver(const uint8_t* data, int length, int kind) {
         mConnection->ProcessCookedPacket(data, length);
         return;
     }
+    Reassemble(data, length);
+}
+
+void UdpReliableChannel::Reassemble(const uint8_t* data, int length) {
     if (!mReassembling) {
         if (length < 4) {
             mConnection->ReportCorrupt(data, length, 2);
             return;
         }
         const uint32_t total = UdpPacketFormat::Get32(data);
-        if (total == 0 || total > kMaxReassemblyBytes) {
-            mConnection->ReportCorrupt(data, length, 2);
-            return;
-        }
-        if (mReassembly.size() < total) {
-            mReassembly.resize(total);
-        }
+        const uint32_t limit = static_cast<uint32_t>(std::max(mSettings.reassemblyLimitBytes, 0));
         mReassemblyTotal = total;
         mReassemblyReceived = 0;
         mReassembling = true;
+        mReassemblyRefused = total == 0 || total > limit;
         data += 4;
         length -= 4;
+        if (mReassemblyRefused) {
+            // The sender goes on with the rest of this packet's fragments:
+            // they are counted off and dropped below, never read as the
+            // first fragment of a new packet.
+            mConnection->ReportCorrupt(data - 4, length + 4, 2);
+        }
     }
     const uint32_t take =
         std::min<uint32_t>(static_cast<uint32_t>(length), mReassemblyTotal - mReassemblyReceived);
-    std::memcpy(mReassembly.data() + mReassemblyReceived, data, take);
-    mReassemblyReceived += take;
-    if (mReassemblyReceived >= mReassemblyTotal) {
-        mReassembling = false;
-        mConnection->ProcessCookedPacket(mReassembly.data(), static_cast<int>(mReassemblyTotal));
-        if (mReassembly.size() > kKeptReassemblyBytes) {
-            std::vector<uint8_t>().swap(mReassembly);
+    if (!mReassemblyRefused && take > 0) {
+        // Grow with what arrives, never past the announced total, so a first
+        // fragment that announces much and sends little costs little.
+        const size_t needed = static_cast<size_t>(mReassemblyReceived) + take;
+        if (needed > mReassembly.capacity()) {
+            mReassembly.reserve(
+                std::max(needed, std::min<size_t>(2 * mReassembly.capacity(), mReassemblyTotal)));
         }
+        if (needed > mReassembly.size()) {
+            mReassembly.resize(needed);
+        }
+        std::memcpy(mReassembly.data() + mReassemblyReceived, data, take);
     }
+    mReassemblyReceived += take;
+    if (mReassemblyReceived < mReassemblyTotal) {
+        return;
+    }
+    mReassembling = false;
+    if (mReassemblyRefused) {
+        mReassemblyRefused = false;
+        return;
+    }
+    mConnection->ProcessCookedPacket(mReassembly.data(), static_cast<int>(mReassemblyTotal));
+    const size_t kept = std::min<size_t>(
+        kKeptReassemblyBytes, static_cast<size_t>(std::max(mSettings.reassemblyLimitBytes, 0)));
+    if (mReassembly.capacity() > kept) {
+        std::vector<uint8_t>().swap(mReassembly);
+    }
+}
+
+size_t UdpReliableChannel::HeldBytes() const {
+    size_t held = mReassembly.capacity();
+    for (const ReceiveSlot& slot : mReceiveWindow) {
+        held += slot.data.capacity();
+    }
+    return held;
 }

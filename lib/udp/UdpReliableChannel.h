@@ -39,8 +39,10 @@ public:
     uint64_t Duplicates() const { return mDuplicates; }
     uint64_t NextSequence() const { return mNextSequence; }
 
-    // Largest total a fragment train may announce.
-    static constexpr uint32_t kMaxReassemblyBytes = 16u * 1024u * 1024u;
+    // Bytes the receive side holds: the reassembly buffer and the packets
+    // stored ahead of the expected sequence.
+    size_t HeldBytes() const;
+
     // A reassembly buffer up to this size is kept for the next train.
     static constexpr size_t kKeptReassemblyBytes = 65536;
 
@@ -66,6 +68,7 @@ private:
     void SendSlotNow(uint64_t sequence, SendSlot& slot);
     void AcknowledgeOne(uint64_t sequence);
     void Deliver(const uint8_t* data, int length, int kind);
+    void Reassemble(const uint8_t* data, int length);
     void SendAck(bool through, uint64_t sequence);
     void CountDuplicate();
     uint64_t WidenSent(uint16_t value) const;
@@ -104,10 +107,14 @@ private:
     // Receive side.
     uint64_t mNextExpected = 0;
     std::vector<ReceiveSlot> mReceiveWindow;
+    // The train being reassembled: it grows with the fragments that arrive,
+    // never beyond the announced total. A refused train is counted off
+    // without being stored (mReassemblyRefused).
     std::vector<uint8_t> mReassembly;
     uint32_t mReassemblyTotal = 0;
     uint32_t mReassemblyReceived = 0;
     bool mReassembling = false;
+    bool mReassemblyRefused = false;
     bool mDelivering = false;
     int mPendingAckPosition = -1;
 

@@ -110,19 +110,72 @@ TEST_F(ReliableWireTest, ReceiveWindowEdgeIsAcknowledgedAndBeyondIsNot) {
     EXPECT_EQ(handler.packets.back(), udptest::Text("edge"));
 }
 
+Bytes ReliableFragment(uint16_t sequence, const Bytes& payload) {
+    Bytes b = ReliableData(sequence, payload);
+    b[1] = UdpPacketFormat::kReliableFragment0;
+    return b;
+}
+
+// Fragment data that would read as a first fragment of a 5-byte packet.
+Bytes LooksLikeAFirstFragment(size_t length) {
+    Bytes b = {0, 0, 0, 5, 'h', 'e', 'l', 'l', 'o'};
+    b.resize(length, 0x33);
+    return b;
+}
+
 TEST_F(ReliableWireTest, FragmentTotalsAreCappedBeforeUse) {
     Start(UdpManagerParams{});
-    Bytes fragment = {0x00, UdpPacketFormat::kReliableFragment0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1};
-    Deliver(fragment);
+    Deliver(ReliableFragment(0, Bytes{0, 0, 0, 0, 1}));
     EXPECT_EQ(handler.corruptReasons, (std::vector<int>{2}));
-    Bytes empty = {0x00, UdpPacketFormat::kReliableFragment0, 0, 1, 0, 0, 0, 0, 1};
-    Deliver(empty);
-    EXPECT_EQ(handler.corruptReasons, (std::vector<int>{2, 2}));
     // A sound train still arrives.
-    Deliver(Bytes{0x00, UdpPacketFormat::kReliableFragment0, 0, 2, 0, 0, 0, 3, 'a', 'b'});
-    Deliver(Bytes{0x00, UdpPacketFormat::kReliableFragment0, 0, 3, 'c'});
+    Deliver(ReliableFragment(1, Bytes{0, 0, 0, 3, 'a', 'b'}));
+    Deliver(ReliableFragment(2, udptest::Text("c")));
     EXPECT_EQ(handler.packets, (std::vector<Bytes>{udptest::Text("abc")}));
+    // A refused total: the next fragment belongs to the same packet and is
+    // dropped, not taken for the start of a new one.
+    Deliver(ReliableFragment(3, Bytes{0xFF, 0xFF, 0xFF, 0xFF, 1}));
+    EXPECT_EQ(handler.corruptReasons, (std::vector<int>{2, 2}));
+    Deliver(ReliableFragment(4, LooksLikeAFirstFragment(9)));
+    Deliver(ReliableData(5, udptest::Text("next")));
+    EXPECT_EQ(handler.packets, (std::vector<Bytes>{udptest::Text("abc"), udptest::Text("next")}));
+    EXPECT_EQ(handler.corruptReasons.size(), 2u);
 }
+
+// A first fragment announcing 16 MiB and then nothing of it: the receiver
+// holds only what arrived, whether the total is within its limit or refused,
+// and later packets still arrive.
+struct AnnouncedTotalCase {
+    int32_t limit;
+    bool refused;
+};
+
+class AnnouncedTotalTest : public ReliableWireTest,
+                           public ::testing::WithParamInterface<AnnouncedTotalCase> {};
+
+TEST_P(AnnouncedTotalTest, IsNotAllocatedUpFront) {
+    const AnnouncedTotalCase c = GetParam();
+    UdpManagerParams params;
+    params.reliable[0].reassemblyLimitBytes = c.limit;
+    Start(params);
+    Bytes first = {0x01, 0x00, 0x00, 0x00};  // 16 MiB
+    first.resize(404, 0x21);
+    Deliver(ReliableFragment(0, first));
+    EXPECT_EQ(handler.corruptReasons.size(), c.refused ? 1u : 0u);
+    Deliver(ReliableFragment(1, LooksLikeAFirstFragment(400)));
+    Deliver(ReliableFragment(2, LooksLikeAFirstFragment(400)));
+    Deliver(ReliableData(3, udptest::Text("after")));
+    EXPECT_EQ(handler.packets, (std::vector<Bytes>{udptest::Text("after")}));
+    EXPECT_EQ(handler.corruptReasons.size(), c.refused ? 1u : 0u);
+    const size_t held = connection->GetReliableChannel(0)->HeldBytes();
+    EXPECT_LT(held, 64u * 1024u);
+    if (!c.refused) {
+        EXPECT_GE(held, 1200u);  // what did arrive is kept
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WithinAndOverTheLimit, AnnouncedTotalTest,
+                         ::testing::Values(AnnouncedTotalCase{16 * 1024 * 1024, false},
+                                           AnnouncedTotalCase{1024 * 1024, true}));
 
 TEST_F(ReliableWireTest, UnacknowledgedDataEndsTheConnectionAtTheGiveUpTime) {
     UdpManagerParams params;
