@@ -528,10 +528,16 @@ void UdpConnection::GiveTime() {
                 InternalDisconnect(0, DisconnectConnectFailed);
                 break;
             }
-            if (mSilenceTimeoutMs > 0 &&
-                now - mLastReceive >= static_cast<uint64_t>(mSilenceTimeoutMs)) {
-                InternalDisconnect(0, DisconnectTimeout);
-                break;
+            const int silence = !mInitiating && params.negotiationTimeoutMs > 0
+                                    ? params.negotiationTimeoutMs
+                                    : mSilenceTimeoutMs;
+            if (silence > 0) {
+                const uint64_t since = now - mLastReceive;
+                if (since >= static_cast<uint64_t>(silence)) {
+                    InternalDisconnect(0, DisconnectTimeout);
+                    break;
+                }
+                wait = std::min<uint64_t>(wait, static_cast<uint64_t>(silence) - since);
             }
             break;
         }

@@ -41,6 +41,10 @@ struct UdpManagerParams {
     bool acceptRemapFromOtherHost = false;
     int32_t icmpGraceMs = 5000;
     int32_t silenceTimeoutMs = 0;
+    // An accepting connection whose session negotiation hears nothing for
+    // this long ends (a peer that sent a connect request and went away must
+    // not hold a connection slot); 0: the silence timeout applies.
+    int32_t negotiationTimeoutMs = 0;
     int32_t reliableGiveUpMs = 90000;
     int32_t reliableBacklogLimitBytes = 0;
     int32_t batchHoldMs = 50;

@@ -228,3 +228,40 @@ TEST(SecureConnectionTest, LostServerHelloIsResentAndTheConnectionCompletes) {
     }
     EXPECT_EQ(hellos, 2);
 }
+
+namespace {
+
+// A connect request and then silence: the accepting end lets the connection
+// go after the negotiation timeout, so half-open requests cannot hold the
+// connection limit; the silence timeout of live connections is untouched.
+TEST(SecureConnectionTest, HalfOpenConnectionExpiresAfterTheNegotiationTimeout) {
+    udptest::TestClock clock;
+    udptest::AcceptingHandler acceptor;
+    UdpManagerParams params = udptest::TestParams(clock);
+    params.handler = &acceptor;
+    params.secureSession = true;
+    params.connectionLimit = 1;
+    params.negotiationTimeoutMs = 500;
+    udptest::ManagerRef server(params);
+    auto step = [&] { server->GiveTime(1, true); };
+    udptest::RawPeer halfOpen;
+    halfOpen.SendTo(udptest::ConnectRequest(1), server->GetLocalPort());
+    ASSERT_TRUE(halfOpen.Receive(1000, step));  // its confirm
+    EXPECT_EQ(server->GetConnectionCount(), 1);
+    // The limit is reached: a second requester hears nothing.
+    udptest::RawPeer second;
+    second.SendTo(udptest::ConnectRequest(2), server->GetLocalPort());
+    EXPECT_FALSE(second.Receive(50, step));
+    clock.Advance(499);
+    step();
+    EXPECT_EQ(server->GetConnectionCount(), 1);
+    clock.Advance(1000);
+    ASSERT_TRUE(udptest::PumpUntil(step, [&] { return server->GetConnectionCount() == 0; }));
+    EXPECT_TRUE(acceptor.accepted.empty());
+    second.SendTo(udptest::ConnectRequest(2), server->GetLocalPort());
+    auto confirm = second.Receive(1000, step);
+    ASSERT_TRUE(confirm);
+    EXPECT_EQ((*confirm)[1], UdpPacketFormat::kConnectConfirm);
+}
+
+}  // namespace

@@ -14,11 +14,13 @@
 namespace testpeer {
 
 namespace testpeer_detail {
-UdpManagerParams ServerParams(UdpManagerHandler* handler, uint16_t port) {
+UdpManagerParams ServerParams(UdpManagerHandler* handler, uint16_t port,
+                              const PeerOptions& options) {
     UdpManagerParams params;
     params.handler = handler;
     params.localPort = port;
-    params.connectionLimit = 8;
+    params.connectionLimit = options.connectionLimit;
+    params.negotiationTimeoutMs = options.halfOpenExpiryMs;
     params.secureSession = true;
     params.keepAliveIntervalMs = 10000;
     params.closeLingerMs = 0;
@@ -48,8 +50,8 @@ TestPeer::~TestPeer() {
 }
 
 bool TestPeer::Start(uint16_t loginPort, uint16_t worldPort) {
-    mLoginManager = new UdpManager(testpeer_detail::ServerParams(this, loginPort));
-    mWorldManager = new UdpManager(testpeer_detail::ServerParams(this, worldPort));
+    mLoginManager = new UdpManager(testpeer_detail::ServerParams(this, loginPort, options));
+    mWorldManager = new UdpManager(testpeer_detail::ServerParams(this, worldPort, options));
     if (mLoginManager->GetSocketState() != UdpManager::SocketOpen ||
         mWorldManager->GetSocketState() != UdpManager::SocketOpen) {
         return false;

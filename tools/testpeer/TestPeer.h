@@ -50,6 +50,16 @@ struct PeerScript {
     std::vector<Bytes> afterWorldEntry;
 };
 
+// How the peer's two servers are set up; read by Start.
+struct PeerOptions {
+    // Connections each server takes at once.
+    int connectionLimit = 8;
+    // A connection that sent its connect request and then nothing more (a
+    // half-open one) is let go after this much silence, so that a few such
+    // requests cannot fill the connection limit for good.
+    int halfOpenExpiryMs = 5000;
+};
+
 // What the peer saw of one login message.
 struct SeenLogin {
     uint32_t versionMajor = 0;
@@ -89,6 +99,7 @@ public:
     uint16_t GetWorldPort() const;
     uint16_t GetPingPort() const { return mPingSocket.LocalPort(); }
 
+    PeerOptions options;
     PeerScript script;
     // The password the peer expects (to check what it decodes; never logged).
     std::string expectedPassword = "pw";

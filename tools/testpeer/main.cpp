@@ -4,6 +4,11 @@
 // see.  Stops after the given time or on Ctrl-C.
 //
 //   korvane-testpeer [--login-port N] [--world-port N] [--seconds N]
+//                    [--connection-limit N] [--half-open-ms N]
+//
+// --connection-limit: connections each server takes at once (default 8);
+// --half-open-ms: how long a connect request followed by silence holds its
+// slot (default 5000).
 
 #include <csignal>
 #include <cstdio>
@@ -22,6 +27,16 @@ void OnSignal(int) {
     gStop = 1;
 }
 
+bool ParseCount(const char* text, int low, int high, int& value) {
+    char* end = nullptr;
+    const long parsed = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || parsed < low || parsed > high) {
+        return false;
+    }
+    value = static_cast<int>(parsed);
+    return true;
+}
+
 bool ParsePort(const char* text, uint16_t& port) {
     char* end = nullptr;
     const long value = std::strtol(text, &end, 10);
@@ -37,6 +52,7 @@ int main(int argc, char** argv) {
     uint16_t loginPort = 0;
     uint16_t worldPort = 0;
     int seconds = 600;
+    testpeer::PeerOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -46,10 +62,16 @@ int main(int argc, char** argv) {
             ++i;
         } else if (arg == "--seconds" && hasValue) {
             seconds = std::atoi(argv[++i]);
+        } else if (arg == "--connection-limit" && hasValue &&
+                   ParseCount(argv[i + 1], 1, 100000, options.connectionLimit)) {
+            ++i;
+        } else if (arg == "--half-open-ms" && hasValue &&
+                   ParseCount(argv[i + 1], 1, 3600000, options.halfOpenExpiryMs)) {
+            ++i;
         } else {
             std::fprintf(stderr,
                          "usage: korvane-testpeer [--login-port N] [--world-port N] "
-                         "[--seconds N]\n");
+                         "[--seconds N] [--connection-limit N] [--half-open-ms N]\n");
             return 2;
         }
     }
@@ -57,6 +79,7 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
 
     testpeer::TestPeer peer;
+    peer.options = options;
     CharacterNoRecordMessage noCharacter;
     peer.script.afterWorldEntry.push_back(testpeer::TestPeer::Serialise(noCharacter));
     if (!peer.Start(loginPort, worldPort)) {

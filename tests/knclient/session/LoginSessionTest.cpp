@@ -5,6 +5,8 @@
 #include <arpa/inet.h>
 
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "SessionTestSupport.h"
 #include "knclient/messages/ActionResultMessage.h"
@@ -17,6 +19,7 @@
 #include "knclient/session/ServerConnection.h"
 #include "testpeer/TestPeer.h"
 #include "testpeer/UdpRelay.h"
+#include "udp/UdpPacketFormat.h"
 
 namespace {
 
@@ -308,6 +311,43 @@ TEST_F(LoginSessionTest, PingsOlderThan2500TicksShowAsUnknown) {
         ASSERT_TRUE(Pump([&] { return screen.rows.size() == 1; }));
         EXPECT_EQ(screen.Get(0, "ping") == "@PingUnknown", age > 2500) << age;
     }
+}
+
+// Connect requests followed by silence (half-open connections) expire, so
+// more of them than the login server's connection limit cannot lock out a
+// real login.
+TEST_F(LoginSessionTest, HalfOpenConnectionsDoNotLockOutALogin) {
+    TestPeer guarded;
+    guarded.options.connectionLimit = 8;
+    guarded.options.halfOpenExpiryMs = 300;
+    guarded.script.sendWorldList = false;
+    ASSERT_TRUE(guarded.Start());
+    std::vector<std::unique_ptr<platform::net::DatagramSocket>> halfOpen;
+    for (uint32_t i = 0; i < 9; ++i) {
+        auto socket = std::make_unique<platform::net::DatagramSocket>();
+        ASSERT_TRUE(socket->Open());
+        ASSERT_TRUE(socket->Bind(platform::net::LoopbackAddress(), 0));
+        uint8_t request[UdpPacketFormat::kConnectRequestBytes] = {0x00,
+                                                                  UdpPacketFormat::kConnectRequest};
+        UdpPacketFormat::Put32(request + 2, 2);
+        UdpPacketFormat::Put32(request + 6, 0x5000 + i);
+        UdpPacketFormat::Put32(request + 10, 496);
+        ASSERT_TRUE(socket->SendTo(request, sizeof request, platform::net::LoopbackAddress(),
+                                   guarded.GetLoginPort()));
+        halfOpen.push_back(std::move(socket));
+    }
+    for (int i = 0; i < 20; ++i) {
+        guarded.Pump();
+    }
+    login.SetLoginServers({{"127.0.0.1", guarded.GetLoginPort()}});
+    ASSERT_TRUE(login.Login("user", "pw"));
+    EXPECT_TRUE(sessiontest::PumpUntil(
+        [&] {
+            Step();
+            guarded.Pump();
+        },
+        [&] { return game.Has("login succeeded"); }, 10000));
+    EXPECT_EQ(guarded.GetLogins().size(), 1u);
 }
 
 }  // namespace
