@@ -27,6 +27,10 @@ KorvaneComm::KorvaneComm() = default;
 KorvaneComm::~KorvaneComm() {
     std::memset(mSessionToken, 0, sizeof mSessionToken);
     mTimestamp.reset();
+    if (mConnection) {
+        // A session going away is not told that its own connection closed.
+        mConnection->SetOwner(nullptr);
+    }
     mConnection.reset();
     mRetired.clear();
 }

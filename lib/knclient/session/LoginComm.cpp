@@ -60,6 +60,10 @@ LoginComm::~LoginComm() {
     if (mScreen != nullptr) {
         mScreen->DetachSession();
     }
+    if (mConnection) {
+        // A session going away is not told that its own connection closed.
+        mConnection->SetOwner(nullptr);
+    }
     mConnection.reset();
     mRetired.clear();
 }

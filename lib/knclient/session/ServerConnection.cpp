@@ -80,11 +80,18 @@ void CPConnectionCallback::OnTerminated(UdpConnection* connection) {
 
 ServerConnection::~ServerConnection() {
     mHeld.clear();
+    // An open connection ended by the wrapper's destruction is a close the
+    // owner hears about (unless it closed this wrapper on purpose before).
+    // One still connecting is dropped without a word: a failed-connect report
+    // would invite the owner to retry on a wrapper that is going away.
+    bool closedOpenConnection = false;
     if (mConnection != nullptr) {
         UdpConnection* connection = mConnection;
         mConnection = nullptr;
-        // The wrapper is going away: nothing may reach it through the
-        // connection any more, not even the termination event.
+        closedOpenConnection =
+            mOpened && connection->GetStatus() != UdpConnection::StatusDisconnected;
+        // The event is reported below, once the wrapper has let go of the
+        // transport, rather than from inside the transport's own call.
         connection->SetUserData(nullptr);
         connection->SetHandler(nullptr);
         connection->InternalDisconnect(0, DisconnectApplication);
@@ -98,6 +105,9 @@ ServerConnection::~ServerConnection() {
     if (mCallback && mCallback->GetWrapper() == this) {
         mCallback->SetWrapper(nullptr);
     }
+    if (closedOpenConnection) {
+        NotifyClosed();
+    }
 }
 
 bool ServerConnection::IsConnected() const {
@@ -109,13 +119,16 @@ void ServerConnection::EndConnection(bool quiet) {
         return;
     }
     UdpConnection* connection = mConnection;
-    if (quiet) {
+    // Cleared first: the owner hears of the close from inside the transport
+    // and may call back into this wrapper (even Connect again).
+    mConnection = nullptr;
+    if (quiet || !mOpened) {
+        // A connect attempt its owner replaces or gives up has not failed.
         connection->SetUserData(nullptr);
     }
     connection->InternalDisconnect(0, DisconnectApplication);
     // The termination event (if any) has been reported by now.
     connection->SetUserData(nullptr);
-    mConnection = nullptr;
     connection->Release();
 }
 

@@ -2,12 +2,16 @@
 // holding packets while delivery is off, quiet and reported closes.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
+
 #include "SessionTestSupport.h"
 #include "knclient/session/NetCommInterface.h"
 #include "knclient/session/ServerConnection.h"
 #include "testpeer/TestPeer.h"
 #include "udp/UdpConnection.h"
 #include "udp/UdpManager.h"
+#include "udp/UdpPacketFormat.h"
 
 namespace {
 
@@ -127,6 +131,108 @@ TEST_F(ServerConnectionTest, ConnectOnAConnectedWrapperReportsTheOldCloseUnlessM
     ASSERT_EQ(connection.Connect("127.0.0.1", peer.GetWorldPort(), true), 0);
     ASSERT_TRUE(Pump([&] { return owner.opened == 3; }));
     EXPECT_EQ(owner.closed, 1);
+}
+
+TEST_F(ServerConnectionTest, DestroyingAnOpenWrapperReportsTheCloseOnce) {
+    struct Case {
+        const char* name;
+        bool disconnectFirst;
+        bool serverClosesFirst;
+        int closed;
+    };
+    const Case cases[] = {
+        {"open", false, false, 1},
+        {"disconnected on purpose", true, false, 0},
+        {"already closed by the server", false, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingOwner caseOwner;
+        auto wrapper = std::make_unique<ServerConnection>();
+        wrapper->SetOwner(&caseOwner);
+        ASSERT_EQ(wrapper->Connect("127.0.0.1", peer.GetWorldPort(), true), 0);
+        auto pump = [&](const std::function<bool()>& done) {
+            return sessiontest::PumpUntil(
+                [&] {
+                    peer.Pump();
+                    wrapper->Update();
+                },
+                done);
+        };
+        ASSERT_TRUE(pump([&] { return caseOwner.opened == 1; }));
+        const uint8_t hello[] = {0x42};
+        ASSERT_TRUE(wrapper->Send(hello, 1, true));
+        ASSERT_TRUE(pump([&] { return peer.HasWorldClient(); }));
+        if (c.disconnectFirst) {
+            wrapper->Disconnect();
+        }
+        if (c.serverClosesFirst) {
+            peer.DisconnectWorldClient();
+            ASSERT_TRUE(pump([&] { return caseOwner.closed == 1; }));
+        }
+        wrapper.reset();
+        EXPECT_EQ(caseOwner.closed, c.closed);
+        EXPECT_EQ(caseOwner.failed, 0);
+        // The peer hears the end of the connection.
+        ASSERT_TRUE(
+            sessiontest::PumpUntil([&] { peer.Pump(); }, [&] { return !peer.HasWorldClient(); }));
+    }
+}
+
+TEST_F(ServerConnectionTest, DisconnectThenConnectNeverReportsTheOldClose) {
+    Open();
+    connection.Disconnect();
+    ASSERT_TRUE(Pump([&] { return !peer.HasWorldClient(); }));
+    ASSERT_EQ(connection.Connect("127.0.0.1", peer.GetWorldPort(), true), 0);
+    ASSERT_TRUE(Pump([&] { return owner.opened == 2; }));
+    const uint8_t hello[] = {0x42};
+    ASSERT_TRUE(connection.Send(hello, 1, true));
+    ASSERT_TRUE(Pump([&] { return peer.HasWorldClient(); }));
+    for (int i = 0; i < 20; ++i) {
+        peer.Pump();
+        connection.Update();
+    }
+    EXPECT_EQ(owner.closed, 0);
+    // A wrapper closed on purpose stays quiet about later closes as well:
+    // its owner replaces it rather than reuse it.
+    peer.DisconnectWorldClient();
+    ASSERT_TRUE(Pump([&] { return !connection.IsConnected(); }));
+    EXPECT_EQ(owner.closed, 0);
+    EXPECT_EQ(owner.failed, 0);
+}
+
+// A connection that ends before it opens is a failed connect, also when the
+// transport reports its end as a termination (as after the connect time-out):
+// here the server's confirm is unacceptable.
+TEST(ServerConnectionRawTest, ConnectionEndingBeforeItOpensReportsAFailedConnect) {
+    platform::net::DatagramSocket server;
+    ASSERT_TRUE(server.Open());
+    ASSERT_TRUE(server.Bind(platform::net::LoopbackAddress(), 0));
+    RecordingOwner owner;
+    ServerConnection connection;
+    connection.SetOwner(&owner);
+    ASSERT_EQ(connection.Connect("127.0.0.1", server.LocalPort(), false), 0);
+    uint8_t buffer[512];
+    platform::net::ReceiveResult request;
+    ASSERT_TRUE(sessiontest::PumpUntil([&] { connection.Update(); },
+                                       [&] {
+                                           request = server.ReceiveFrom(buffer, sizeof buffer);
+                                           return request.status ==
+                                                  platform::net::ReceiveStatus::Datagram;
+                                       }));
+    ASSERT_EQ(request.length, UdpPacketFormat::kConnectRequestBytes);
+    uint8_t confirm[UdpPacketFormat::kConnectConfirmBytes] = {0x00,
+                                                              UdpPacketFormat::kConnectConfirm};
+    std::memcpy(confirm + 2, buffer + 6, 4);  // the connect code
+    confirm[10] = 9;                          // checksum bytes: not a valid count
+    UdpPacketFormat::Put32(confirm + 13, 496);
+    UdpPacketFormat::Put32(confirm + 17, 2);
+    server.SendTo(confirm, sizeof confirm, request.address, request.port);
+    ASSERT_TRUE(sessiontest::PumpUntil([&] { connection.Update(); },
+                                       [&] { return owner.failed + owner.closed > 0; }));
+    EXPECT_EQ(owner.failed, 1);
+    EXPECT_EQ(owner.closed, 0);
+    EXPECT_EQ(owner.opened, 0);
 }
 
 TEST(ServerConnectionIdleTest, AnIdleWrapperSendsNothingAndReportsNoTraffic) {
