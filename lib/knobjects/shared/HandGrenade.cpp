@@ -13,3 +13,13 @@ bool HandGrenade::IsKindOf(uint32_t typeId) const {
 int32_t HandGrenade::GetShownQuantity() const {
     return GetAmmoCount(0);
 }
+
+float HandGrenade::GetMinimumVelocity() const {
+    const WeaponProperties* record = GetWeaponProperties();
+    return record != nullptr ? record->grenadeMinimumVelocity : 0.0f;
+}
+
+float HandGrenade::GetMaximumVelocity() const {
+    const WeaponProperties* record = GetWeaponProperties();
+    return record != nullptr ? record->grenadeMaximumVelocity : 0.0f;
+}

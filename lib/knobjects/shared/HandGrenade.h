@@ -15,4 +15,8 @@ public:
     bool IsKindOf(uint32_t typeId) const override;
     // The rounds of fire mode 0.
     int32_t GetShownQuantity() const override;
+    // The throw speeds of the weapon record, as stored (0 when the record
+    // sets none, or without a record); a throw's speed lies between them.
+    float GetMinimumVelocity() const;
+    float GetMaximumVelocity() const;
 };

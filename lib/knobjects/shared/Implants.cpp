@@ -306,6 +306,11 @@ float Implants::GetStaminaConsumptionInterval(uint32_t n, uint32_t level) const 
     return record != nullptr ? implants_detail::StaminaIntervalOf(*record, level) : 0.0f;
 }
 
+float Implants::GetImplantValue(uint32_t n, uint32_t index) const {
+    const ImplantProperties* record = FindRecord(n);
+    return record != nullptr ? record->GetEffectData(index) : 0.0f;
+}
+
 const std::vector<StringRef>& Implants::GetAllImplantNames() {
     static const std::vector<StringRef> names = [] {
         std::vector<StringRef> made;

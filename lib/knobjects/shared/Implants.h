@@ -92,6 +92,10 @@ public:
     bool IsWeaponOk(uint32_t n) const;
     bool IsCloakOk(uint32_t n) const;
     float GetStaminaConsumptionInterval(uint32_t n, uint32_t level) const;
+    // Entry `index` of the effect data of the slot's record (the implant's
+    // strength at a level: a zoom factor, a vision range); 0 for a slot above
+    // 2, an empty slot or an entry past the record's list.
+    float GetImplantValue(uint32_t n, uint32_t index) const;
 
     // The ten interned implant names in type order.
     static const std::vector<StringRef>& GetAllImplantNames();

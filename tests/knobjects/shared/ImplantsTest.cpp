@@ -28,7 +28,9 @@ protected:
                                               {"deactivation_delay", "250"},
                                               {"weapon_OK", "false"},
                                               {"stamina_consumption_interval", "4"},
-                                              {"stamina_consumption_interval2", "9"}}});
+                                              {"stamina_consumption_interval2", "9"},
+                                              {"effect_data", "1.5"},
+                                              {"effect_data2", "4.25"}}});
         database.Add("targeting", Entry{"", {{"type", "implant"}, {"autoactivate", "true"}}});
         database.Add(
             "shadowsight_vision",
@@ -188,6 +190,23 @@ TEST_P(ImplantsTest, RecordValuesThroughTheSlots) {
     // An automatic implant never activates by hand, even when enabled.
     ASSERT_TRUE(implants.SetEnabled(1, true));
     EXPECT_FALSE(implants.CanActivate(1));
+
+    // Values are the record's effect data by index; a slot past 2, an empty
+    // slot or an index past the list answers 0.
+    struct ValueCase {
+        uint32_t slot;
+        uint32_t index;
+        float value;
+    };
+    for (const ValueCase& c :
+         {ValueCase{0, 0, 1.5f}, ValueCase{0, 1, 0.0f}, ValueCase{0, 2, 4.25f},
+          ValueCase{0, 3, 0.0f}, ValueCase{1, 0, 0.0f}, ValueCase{3, 0, 0.0f}}) {
+        EXPECT_FLOAT_EQ(implants.GetImplantValue(c.slot, c.index), c.value)
+            << c.slot << "/" << c.index;
+    }
+    ImplantSet copy = implants;
+    ASSERT_TRUE(copy.ClearImplant(0));
+    EXPECT_FLOAT_EQ(copy.GetImplantValue(0, 0), 0.0f);
 
     ImplantProperties* before = implants.GetProperties(0);
     implants.RefreshProperties();

@@ -58,6 +58,10 @@ protected:
             {"armor_siphon", {{"type", "armor_siphon"}}},
             {"rek", {{"type", "rek"}, {"firemode0_ammo_max", "1"}}},
             {"grenade", {{"type", "hand_grenade"}, {"firemode0_ammo_max", "3"}}},
+            {"long_throw",
+             {{"type", "hand_grenade"},
+              {"grenade_minimum_velocity", "7.5"},
+              {"grenade_maximum_velocity", "22.25"}}},
             {"grenade_box", {{"type", "ammunition"}}},
             {"uplink", {{"type", "uplink_device"}}},
             {"hack_kit",
@@ -247,6 +251,16 @@ TEST_F(ToolWeaponsTest, GrenadeStackShowsTheRoundsOfItsBox) {
     grenade->AddChild(box, 0);
     box->SetQuantity(3);
     EXPECT_EQ(grenade->GetShownQuantity(), 3);
+}
+
+TEST_F(ToolWeaponsTest, GrenadeThrowSpeedsComeFromTheWeaponRecord) {
+    auto* thrown = Carry<HandGrenade>("long_throw", 10);
+    EXPECT_FLOAT_EQ(thrown->GetMinimumVelocity(), 7.5f);
+    EXPECT_FLOAT_EQ(thrown->GetMaximumVelocity(), 22.25f);
+    // A record that names neither speed answers 0 for both.
+    auto* plain = Carry<HandGrenade>("grenade", 11, 1);
+    EXPECT_FLOAT_EQ(plain->GetMinimumVelocity(), 0.0f);
+    EXPECT_FLOAT_EQ(plain->GetMaximumVelocity(), 0.0f);
 }
 
 // Every tool asks the weapon first: a destroyed tool is refused whatever its
