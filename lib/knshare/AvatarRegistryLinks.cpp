@@ -1,6 +1,7 @@
 #include "knshare/AvatarRegistryLinks.h"
 
 #include "knobjects/shared/Avatar.h"
+#include "knobjects/shared/GameObjectManager.h"
 #include "knshare/EventManager.h"
 #include "knshare/SquadManager.h"
 
@@ -8,6 +9,10 @@ namespace avatar_registry_detail {
 
 bool IsKnownEvent(StringRef name) {
     return EventManager::Instance()->IsValidEvent(name);
+}
+
+void LoadExperienceEvents() {
+    EventManager::Instance()->Build();
 }
 
 bool SquadIsRegistered(int32_t id, bool platoon) {
@@ -23,11 +28,13 @@ bool SquadIsRegistered(int32_t id, bool platoon) {
 void InstallAvatarRegistryLinks() {
     Avatar::SetKnownEventCheck(&avatar_registry_detail::IsKnownEvent);
     Avatar::SetSquadCheck(&avatar_registry_detail::SquadIsRegistered);
+    GameObjectManager::SetExperienceEventLoader(&avatar_registry_detail::LoadExperienceEvents);
 }
 
 void RemoveAvatarRegistryLinks() {
     Avatar::SetKnownEventCheck(nullptr);
     Avatar::SetSquadCheck(nullptr);
+    GameObjectManager::SetExperienceEventLoader(nullptr);
 }
 
 Squad* GetAvatarSquad(const Avatar& avatar) {

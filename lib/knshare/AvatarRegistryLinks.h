@@ -7,7 +7,9 @@ class SquadPlatoon;
 // Connects the avatar of the object model to the registries that live above
 // it: first-time events are checked against the experience-event catalogue
 // (EventManager, made on first use) and the squad uplinks against the squad
-// manager.  The client calls it once when it starts its world session.
+// manager; and GameObjectManager::Initialize has the catalogue load its
+// definitions from the game_objects records.  The client calls it once when
+// it starts its world session, before it initialises the object manager.
 void InstallAvatarRegistryLinks();
 // Undoes InstallAvatarRegistryLinks.
 void RemoveAvatarRegistryLinks();

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "EmptyObjectManager.h"
+#include "core/AsciiDatabaseReader.h"
+#include "core/CommandParser.h"
 #include "core/GameClock.h"
+#include "core/Resource.h"
 #include "knobjects/shared/Avatar.h"
 #include "knobjects/shared/GameObjectManager.h"
 #include "knobjects/shared/GameProperties.h"
@@ -12,6 +17,7 @@
 #include "knshare/SquadPlatoon.h"
 #include "knshare/UplinkZoneRules.h"
 #include "knshare/ZoneTable.h"
+#include "platform/TempFolder.h"
 
 namespace avatar_registry_links_test {
 
@@ -115,6 +121,37 @@ TEST_F(AvatarRegistryLinksTest, SquadUplinksNeedARegisteredSquad) {
     EXPECT_EQ(GetAvatarSquad(avatar), squad);
     avatar.SetSquadPosition(1);
     EXPECT_FALSE(avatar.CanUseUplink(4));
+}
+
+TEST_F(AvatarRegistryLinksTest, InitialisingTheObjectManagerLoadsTheExperienceEvents) {
+    TempFolder root;
+    root.Write("game_objects/game_objects_medic_event.lst",
+               "add_resource medic_event\nadd_property medic_event xp_active true\n"
+               "add_property medic_event xp_event evt_heal\n"
+               "add_property medic_event xp_checklist_description @Heal\n"
+               "add_property medic_event xp_message @HealMsg\n");
+    const bool savedLoose = AsciiDatabaseReader::IsLooseText();
+    AsciiDatabaseReader::SetLooseText(true);
+    {
+        CommandParser parser;
+        PropertiesManager::SetGameObjectsDatabase(
+            std::make_unique<Resource>(InternName("game_objects"), root.Path()));
+        knsharetest::EmptyObjectManager manager;
+        ASSERT_EQ(EventManager::Instance()->FindEvent(InternName("evt_heal")), nullptr);
+        ASSERT_TRUE(manager.Initialize());
+        const EventManager::Event* event =
+            EventManager::Instance()->FindEvent(InternName("evt_heal"));
+        ASSERT_NE(event, nullptr);
+        EXPECT_EQ(event->message, InternName("@HealMsg"));
+        manager.Shutdown();
+        // Without the links the catalogue is left as it is.
+        RemoveAvatarRegistryLinks();
+        EventManager::Instance()->Clear();
+        ASSERT_TRUE(manager.Initialize());
+        EXPECT_TRUE(EventManager::Instance()->GetEvents().empty());
+        manager.Shutdown();
+    }
+    AsciiDatabaseReader::SetLooseText(savedLoose);
 }
 
 }  // namespace avatar_registry_links_test

@@ -34,6 +34,9 @@ bool GameObjectManager::Initialize() {
         return false;
     }
     mGuidTable.assign(kGuidTableSize, nullptr);
+    if (sExperienceEventLoader != nullptr) {
+        sExperienceEventLoader();
+    }
     mBuildingManager.reset(CreateBuildingManager());
     return mBuildingManager != nullptr && mBuildingManager->Initialize();
 }

@@ -52,8 +52,17 @@ public:
     GameObjectManager& operator=(const GameObjectManager&) = delete;
     virtual ~GameObjectManager();
 
+    // Opens the records, sizes the identifier table, has the experience-event
+    // catalogue load its definitions and makes the building registry.
     virtual bool Initialize();
     bool Shutdown();
+    // The experience-event catalogue lives above the object model: the layer
+    // that owns it installs how Initialize makes it load its definitions from
+    // the game_objects records (null: nothing is loaded).
+    using ExperienceEventLoader = void (*)();
+    static void SetExperienceEventLoader(ExperienceEventLoader loader) {
+        sExperienceEventLoader = loader;
+    }
     bool IsInitialized() const { return mInitialized; }
     virtual void Reset();
 
@@ -119,6 +128,8 @@ public:
 
     // Type records reloaded after overrides: the objects of the type take the
     // record again (code 57); game-wide records announce code 22.
+    // An implant record reloaded reaches every avatar that is not being
+    // destroyed, then the speed implant's cached values.
     void RefreshPropertiesByName(StringRef typeName);
     void RefreshObjectsOfRecord(GameObjectProperties* record);
 
@@ -206,6 +217,7 @@ protected:
     [[noreturn]] virtual void AbortCleanUp();
 
 private:
+    void RefreshImplantHolders();
     void UnregisterGuid(GameObject* object);
     void Dispatch(ObserverTable::List& list, GameObject* subject, GameObjectMessage* message);
     static void RemoveFromList(std::vector<GameObject*>& list, GameObject* object);
@@ -231,6 +243,8 @@ private:
     int32_t mLiveObjectCount = 0;
     uint32_t mTypeNamesChecksum = 0;
     std::unique_ptr<BuildingManager> mBuildingManager;
+
+    static inline ExperienceEventLoader sExperienceEventLoader = nullptr;
 };
 
 // The one manager, from the end of its construction to the start of its

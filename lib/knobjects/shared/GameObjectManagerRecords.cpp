@@ -1,9 +1,11 @@
 // Reloading type records into the objects of the type.
 #include <vector>
 
+#include "knobjects/shared/Avatar.h"
 #include "knobjects/shared/GameObject.h"
 #include "knobjects/shared/GameObjectManager.h"
 #include "knobjects/shared/GameObjectProperties.h"
+#include "knobjects/shared/Implants.h"
 #include "knobjects/shared/ObjectClassNames.h"
 
 void GameObjectManager::RefreshPropertiesByName(StringRef typeName) {
@@ -11,9 +13,26 @@ void GameObjectManager::RefreshPropertiesByName(StringRef typeName) {
         RefreshObjectsOfRecord(record);
         return;
     }
-    if (GetClassId(typeName) == static_cast<uint32_t>(ObjectClassId::kGame)) {
+    const uint32_t classId = GetClassId(typeName);
+    if (classId == static_cast<uint32_t>(ObjectClassId::kGame)) {
         BroadcastCode(Game_PropertiesChanged);
+    } else if (classId == static_cast<uint32_t>(ObjectClassId::kImplant) &&
+               FindImplantProperties(typeName) != nullptr) {
+        RefreshImplantHolders();
     }
+}
+
+void GameObjectManager::RefreshImplantHolders() {
+    // Avatars keep their implants' records by pointer: each fetches its
+    // records again, then the speed implant's cached values follow.
+    std::vector<GameObject*> avatars(mTypeLists[Avatar::kTypeId].begin(),
+                                     mTypeLists[Avatar::kTypeId].end());
+    for (GameObject* object : avatars) {
+        if (!object->IsBeingDestroyed()) {
+            static_cast<Avatar*>(object)->RefreshImplantProperties();
+        }
+    }
+    Implants::RefreshSpeedImplantRecord();
 }
 
 void GameObjectManager::RefreshObjectsOfRecord(GameObjectProperties* record) {

@@ -6,6 +6,7 @@
 #include "core/BitStream.h"
 #include "knobjects/shared/Avatar.h"
 #include "knobjects/shared/AvatarMessages.h"
+#include "knobjects/shared/ImplantProperties.h"
 #include "knobjects/shared/Implants.h"
 #include "knobjects/shared/RankTables.h"
 #include "support/ObjectTestFixture.h"
@@ -25,7 +26,11 @@ protected:
             {{"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
              {"advanced_regen",
               {{"type", "implant"}, {"activation_delay", "1500"}, {"deactivation_delay", "250"}}},
-             {"targeting", {{"type", "implant"}}}});
+             {"targeting", {{"type", "implant"}}},
+             {"surge",
+              {{"type", "implant"},
+               {"stamina_consumption_interval0", "100"},
+               {"effect_data", "2"}}}});
         Avatar::ResetGriefLevels();
         Avatar::SetKnownEventCheck(&KnownTestEvent);
     }
@@ -309,6 +314,42 @@ TEST_F(AvatarTest, DetailedWriteThenReadReproducesTheFields) {
     EXPECT_TRUE(target->TestAvatarFlag(Avatar::kAppearanceOption31));
     EXPECT_FALSE(target->TestAvatarFlag(Avatar::kAppearanceOption30));
     EXPECT_FALSE(target->TestAvatarFlag(Avatar::kAppearanceOption32));
+}
+
+TEST_F(AvatarTest, AReloadedImplantRecordReachesEveryAvatarHoldingIt) {
+    constexpr int32_t kSurge = 9;
+    std::vector<Avatar*> holders;
+    for (uint16_t guid : {40, 41, 42}) {
+        Avatar* avatar = MakeAvatar(guid);
+        ASSERT_TRUE(avatar->SetMaxImplants(3));
+        // Each holds the implant in another slot.
+        ASSERT_TRUE(avatar->SetImplant(guid - 40u, kSurge));
+        holders.push_back(avatar);
+    }
+    Avatar* other = MakeAvatar(43);
+    ASSERT_TRUE(other->SetMaxImplants(1));
+    ASSERT_TRUE(other->SetImplant(0, 1));
+    Implants::RefreshSpeedImplantRecord();
+    ASSERT_FLOAT_EQ(Implants::GetSpeedImplantValue(0), 100.0f);
+
+    const StringRef surge = InternName("surge");
+    ImplantProperties* record = manager.FindImplantProperties(surge);
+    ASSERT_NE(record, nullptr);
+    record->SetProperty(InternName("stamina_consumption_interval0"), "150");
+    record->SetProperty(InternName("effect_data"), "3.5");
+    manager.RefreshPropertiesByName(surge);
+
+    for (Avatar* avatar : holders) {
+        uint32_t slot = 0;
+        ASSERT_TRUE(avatar->FindImplant(kSurge, slot));
+        EXPECT_EQ(avatar->GetImplants()->GetProperties(slot), record);
+        EXPECT_FLOAT_EQ(avatar->GetImplants()->GetStaminaConsumptionInterval(slot, 0), 150.0f);
+        EXPECT_FLOAT_EQ(avatar->GetImplants()->GetImplantValue(slot, 0), 3.5f);
+    }
+    // The speed implant's cached values follow the record.
+    EXPECT_FLOAT_EQ(Implants::GetSpeedImplantValue(0), 150.0f);
+    EXPECT_EQ(other->GetImplants()->GetImplantType(0), 1);
+    Implants::RefreshSpeedImplantRecord();
 }
 
 TEST_F(AvatarTest, ViewOrientationKeepsTheThirdAngleWithinATurn) {
