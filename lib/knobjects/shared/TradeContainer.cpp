@@ -5,6 +5,7 @@
 #include "knobjects/shared/GameObjectManager.h"
 #include "knobjects/shared/GameObjectProperties.h"
 #include "knobjects/shared/InventoryGrid.h"
+#include "knobjects/shared/InventoryObject.h"
 
 TradeContainer::TradeContainer(GameObjectProperties* properties, uint16_t guid)
     : GameObject(properties, guid) {}
@@ -62,9 +63,55 @@ void TradeContainer::WatchParty(GameObject*& member, GameObject* party) {
     member = party;
 }
 
-void TradeContainer::SetParties(GameObject* first, GameObject* second) {
+bool TradeContainer::SetTradeParties(GameObject* first, GameObject* second) {
     WatchParty(mFirstParty, first);
     WatchParty(mSecondParty, second);
+    return true;
+}
+
+void TradeContainer::MarkInTrade(GameObject* item, bool inTrade) {
+    if (item->IsKindOf(InventoryObject::kTypeId)) {
+        static_cast<InventoryObject*>(item)->SetInTrade(inTrade);
+    }
+}
+
+bool TradeContainer::PlaceItem(GameObject* item, bool first, uint32_t& outSlot) {
+    InventoryGrid* grid = GetGrid(first);
+    GameObject* party = first ? mFirstParty : mSecondParty;
+    // Without a party no item can be its own, not even one without a parent.
+    if (item == nullptr || grid == nullptr || party == nullptr || item->GetParent() != party ||
+        grid->Contains(item)) {
+        return false;
+    }
+    uint32_t slot = 0;
+    if (!grid->FindPlacement(item, -1, slot)) {
+        return false;
+    }
+    MarkInTrade(item, true);
+    if (!grid->Place(item, slot)) {
+        MarkInTrade(item, false);
+        return false;
+    }
+    outSlot = slot;
+    return true;
+}
+
+bool TradeContainer::RemoveItem(GameObject* item, bool first) {
+    InventoryGrid* grid = GetGrid(first);
+    if (item == nullptr || grid == nullptr) {
+        return false;
+    }
+    MarkInTrade(item, false);
+    grid->Remove(item);
+    return true;
+}
+
+bool TradeContainer::AdvanceState() {
+    if (mFirstGrid == nullptr || mSecondGrid == nullptr || mTradeState != kTradeCompleted) {
+        return false;
+    }
+    mTradeState = kTradeConfirmed;
+    return true;
 }
 
 void TradeContainer::NotifyObjectChanged(GameObjectMessage* message) {

@@ -615,7 +615,7 @@ TEST_F(VehicleRulesTest, TradeOffersAreTwelveByNineGridsOfTheContainer) {
         EXPECT_EQ(grid->GetHeight(), 9u);
     }
     EXPECT_NE(trade->GetFirstGrid(), trade->GetSecondGrid());
-    trade->SetParties(first, second);
+    EXPECT_TRUE(trade->SetTradeParties(first, second));
     manager.DestroyGameObject(first, true);
     manager.ProcessFrame();
     EXPECT_EQ(trade->GetFirstParty(), nullptr);
