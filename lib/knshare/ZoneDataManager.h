@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -154,8 +155,30 @@ public:
     bool GetZoneLock(uint32_t zone) const { return IsZoneLocked(zone); }
     bool GetZoneLockFlag(uint32_t zone) const { return IsZoneLockedWhileUnheld(zone); }
 
-    // Module limits: replaced from the server's module-limits message.
+    // Module limits: replaced from the server's module-limits message.  The
+    // second is the empire-wide limit, the third the zone limit; the first is
+    // not read here.
+    static constexpr size_t kEmpireModuleLimit = 1;
+    static constexpr size_t kZoneModuleLimit = 2;
     uint32_t moduleLimits[3] = {30, 10, 3};
+
+    // --- module limits -------------------------------------------------------
+    enum ModuleLimitCheck : int32_t {
+        kModuleAllowed = 0,
+        kEmpireModuleLimitReached = 1,
+        kZoneModuleLimitReached = 2,
+    };
+    // Whether the empire holds at least n empire-limited modules over all
+    // zones; outCount (when given) receives the number counted, which stops
+    // at n.  A count of 0 is never reached.
+    bool HasEmpireModuleCount(int32_t empire, uint32_t n, uint32_t* outCount = nullptr) const;
+    // Whether at least n zone-limited modules lie in the zone when it is a
+    // cavern, or in all zones together otherwise.  A count of 0 is never
+    // reached.
+    bool HasZoneModuleCount(uint32_t zone, uint32_t n) const;
+    // The limit a further module of the empire in the zone would pass: the
+    // zone limit first, then the empire limit.
+    ModuleLimitCheck CheckModuleLimits(int32_t empire, uint32_t zone) const;
 
 protected:
     // Formats into a 4096-byte buffer and logs under "ZoneDataManager".
@@ -170,6 +193,7 @@ private:
     bool ReadBuildingList(ZoneDataRecord& record, const ZoneMapSettings& settings,
                           const MapContents& contents, bool firstList, bool cavernMap,
                           uint32_t& counter);
+    std::vector<const ZoneDataRecord*> ZonesInNumberOrder() const;
     void RemoveWarpgateLinks(const std::function<bool(const ZoneWarpgateLink&)>& matches);
     bool LoadWarpgatePass(bool overrides);
     void LinkCaverns();

@@ -6,6 +6,8 @@
 #include "core/GameClock.h"
 #include "knshare/BuildingTypeNames.h"
 #include "knshare/ZoneCaptureFlagInfo.h"
+#include "knshare/ZoneDataManager.h"
+#include "knshare/ZoneTable.h"
 #include "knshare/ZoneZureModuleInfo.h"
 
 namespace {
@@ -48,6 +50,78 @@ TEST(ZureModuleInfo, FieldsAndMapIcon) {
     copy.SetZoneLimited(true);
     EXPECT_TRUE(copy.ShowsMapIcon());
     EXPECT_EQ(copy.GetModuleType(), 3u);
+}
+
+// Zones 1 and 2 are continents, 23 and 24 caverns.  Modules are added as the
+// server reports them.
+class ModuleLimitsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(IsCavernZone(kCavern) && IsCavernZone(kOtherCavern));
+        ASSERT_FALSE(IsCavernZone(kContinent));
+        ASSERT_TRUE(zones.Initialize(nullptr));
+    }
+    void AddModules(uint32_t zone, int32_t empire, int count, bool empireLimited,
+                    bool zoneLimited) {
+        for (int i = 0; i < count; ++i) {
+            ASSERT_TRUE(zones.AddZureModuleInformation(
+                zone, ZoneZureModuleInfo(zone, 3, empire, 0, empireLimited, zoneLimited, 0, 0)));
+        }
+    }
+
+    static constexpr uint32_t kContinent = 1;
+    static constexpr uint32_t kOtherContinent = 2;
+    static constexpr uint32_t kCavern = 23;
+    static constexpr uint32_t kOtherCavern = 24;
+    ZoneDataManager zones;
+};
+
+TEST_F(ModuleLimitsTest, AZoneAtItsLimitRefusesTheNextModule) {
+    ASSERT_EQ(zones.moduleLimits[ZoneDataManager::kZoneModuleLimit], 3u);
+    AddModules(kCavern, 0, 2, false, true);
+    EXPECT_EQ(zones.CheckModuleLimits(0, kCavern), ZoneDataManager::kModuleAllowed);
+    AddModules(kCavern, 1, 1, false, true);  // any empire's module counts
+    EXPECT_EQ(zones.CheckModuleLimits(0, kCavern), ZoneDataManager::kZoneModuleLimitReached);
+    // A cavern counts only its own modules; a continent counts every zone's.
+    EXPECT_EQ(zones.CheckModuleLimits(0, kOtherCavern), ZoneDataManager::kModuleAllowed);
+    EXPECT_EQ(zones.CheckModuleLimits(0, kContinent), ZoneDataManager::kZoneModuleLimitReached);
+    AddModules(kContinent, 2, 1, false, true);
+    AddModules(kOtherContinent, 2, 1, false, true);
+    EXPECT_TRUE(zones.HasZoneModuleCount(kContinent, 5));
+    EXPECT_FALSE(zones.HasZoneModuleCount(kContinent, 6));
+    // The server's limits hold: a higher one lets the next module in.
+    zones.moduleLimits[ZoneDataManager::kZoneModuleLimit] = 4;
+    EXPECT_EQ(zones.CheckModuleLimits(0, kCavern), ZoneDataManager::kModuleAllowed);
+}
+
+TEST_F(ModuleLimitsTest, TheEmpireLimitCountsOneEmpireOverAllZones) {
+    AddModules(kContinent, 2, 6, true, false);
+    AddModules(kCavern, 2, 3, true, false);
+    AddModules(kOtherContinent, 1, 5, true, false);
+    AddModules(kOtherContinent, 2, 4, false, false);  // not empire-limited
+    EXPECT_EQ(zones.CheckModuleLimits(2, kOtherCavern), ZoneDataManager::kModuleAllowed);
+    AddModules(kOtherCavern, 2, 1, true, false);  // the tenth
+    EXPECT_EQ(zones.CheckModuleLimits(2, kOtherCavern), ZoneDataManager::kEmpireModuleLimitReached);
+    EXPECT_EQ(zones.CheckModuleLimits(1, kOtherCavern), ZoneDataManager::kModuleAllowed);
+    // The zone limit is tested first.
+    AddModules(kOtherCavern, 1, 3, false, true);
+    EXPECT_EQ(zones.CheckModuleLimits(2, kOtherCavern), ZoneDataManager::kZoneModuleLimitReached);
+
+    struct Case {
+        uint32_t n;
+        bool reached;
+        uint32_t counted;
+    };
+    for (const Case& c :
+         {Case{4, true, 4}, Case{10, true, 10}, Case{11, false, 10}, Case{0, false, 10}}) {
+        uint32_t counted = 99;
+        EXPECT_EQ(zones.HasEmpireModuleCount(2, c.n, &counted), c.reached) << c.n;
+        EXPECT_EQ(counted, c.counted) << c.n;
+    }
+    // A limit of 0 is never reached.
+    zones.moduleLimits[ZoneDataManager::kEmpireModuleLimit] = 0;
+    zones.moduleLimits[ZoneDataManager::kZoneModuleLimit] = 0;
+    EXPECT_EQ(zones.CheckModuleLimits(2, kOtherCavern), ZoneDataManager::kModuleAllowed);
 }
 
 TEST(BuildingTypeNames, TableAndShuttleRename) {
