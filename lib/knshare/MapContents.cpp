@@ -207,6 +207,7 @@ bool MapContents::ReadObjects(ChunkedData& file) {
         }
         record.nameIndex = static_cast<uint16_t>(nameReference & 0xFFFF);
         record.properNameIndex = static_cast<uint16_t>(nameReference >> 16);
+        record.ordinal = i + 1;
         if (record.nameIndex >= names.size() || record.properNameIndex > names.size()) {
             ++skipped;
             continue;
@@ -225,6 +226,7 @@ bool MapContents::ReadObjects(ChunkedData& file) {
 }
 
 void MapContents::LoadGroundCover() {
+    groundCoverLines_ = 0;
     char fileName[512];
     std::snprintf(fileName, sizeof fileName, "groundcover_%s.lst", mapName.c_str());
     AssetFile file(InternName(fileName), false);
@@ -250,6 +252,7 @@ void MapContents::ParseLine(const char* line) {
     if (count < kMinObjectTokens || std::strcmp(tokens[0], "kne_exactobject") != 0) {
         return;
     }
+    ++groundCoverLines_;
     // Indexes travel in 16 bits (the proper name's as index + 1).
     if (names.size() + 2 > 0xFFFF) {
         mapcontents_detail::Log()->Log(LogLevel::Error, "MapContents", "ParseLine",
@@ -258,6 +261,7 @@ void MapContents::ParseLine(const char* line) {
         return;
     }
     MapObjectRecord record;
+    record.ordinal = groundCoverLines_;
     const StringRef typeName = InternName(tokens[1]);
     record.guid = static_cast<uint32_t>(std::strtol(tokens[2], nullptr, 10));
     for (int i = 0; i < 3; ++i) {

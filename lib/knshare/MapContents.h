@@ -17,6 +17,10 @@ struct MapObjectRecord {
     float position[3] = {0, 0, 0};
     float scale[3] = {1, 1, 1};
     int32_t orientation[3] = {0, 0, 0};
+    // The record's place in its list, from 1, counting the records before it
+    // that were skipped as unreadable (0: not known).  A map's running guids
+    // follow it, so a bad record never shifts the guids after it.
+    uint32_t ordinal = 0;
 };
 
 // What a map consists of, read from "contents_<map>.mpo" (a chunk file) and
@@ -68,5 +72,7 @@ private:
     // The declared count, or fewer when the chunk can't hold it (logged).
     uint32_t CapCount(ChunkedData& file, const char* chunk, uint32_t count, uint32_t entrySize);
     uint16_t IndexOfName(StringRef name);
+    // Object lines of the ground-cover list seen so far, skipped ones too.
+    uint32_t groundCoverLines_ = 0;
     bool HasSafeMapName() const;
 };

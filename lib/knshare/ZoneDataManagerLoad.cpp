@@ -2,6 +2,7 @@
 // of every zone from its map record and its map contents.
 #include <strings.h>
 
+#include <algorithm>
 #include <set>
 
 #include "core/Log.h"
@@ -78,8 +79,11 @@ bool ZoneDataManager::ReadBuildingList(ZoneDataRecord& record, const ZoneMapSett
     const char* mapName = contents.mapName.c_str();
     const std::vector<MapObjectRecord>& objects =
         firstList ? contents.objects : contents.groundCoverObjects;
+    const uint32_t listStart = counter;
     for (const MapObjectRecord& object : objects) {
-        ++counter;
+        // Records the reader skipped still count, so the guids after a bad
+        // record stay where the map puts them.
+        counter = std::max(counter + 1, listStart + object.ordinal);
         const uint32_t guid = firstList && !cavernMap ? counter : object.guid;
         const StringRef typeName = contents.GetName(object.nameIndex);
         StringRef objectName =

@@ -105,6 +105,9 @@ TEST_F(MapContentsTest, CountsThatLieAreCappedByTheChunkAndBadNamesSkipped) {
     ASSERT_EQ(contents.objects.size(), 2u);  // name index 5 and proper name 3 are out of range
     EXPECT_FLOAT_EQ(contents.objects[0].position[0], 1.0f);
     EXPECT_FLOAT_EQ(contents.objects[1].position[0], 4.0f);
+    // The records keep their places in the file.
+    EXPECT_EQ(contents.objects[0].ordinal, 1u);
+    EXPECT_EQ(contents.objects[1].ordinal, 4u);
     EXPECT_EQ(log.sink->Count("ends after 2 of 1000 strings"), 1);
     EXPECT_EQ(log.sink->Count("declares 4294967295 entries but holds at most 1"), 1);
     EXPECT_EQ(log.sink->Count("declares 200 entries but holds at most 4"), 1);
@@ -151,6 +154,8 @@ TEST_F(MapContentsTest, GroundCoverLines) {
     EXPECT_EQ(tower.nameIndex, 0);  // the name already read from the contents file
     ASSERT_NE(tower.properNameIndex, 0);
     EXPECT_TRUE(full.GetName(tower.properNameIndex - 1u).IsNull());
+    EXPECT_EQ(gate.ordinal, 1u);
+    EXPECT_EQ(tower.ordinal, 2u);
 
     MapContents coverOnly(InternName("map08"), 0, 0);
     ASSERT_TRUE(coverOnly.Load(1));

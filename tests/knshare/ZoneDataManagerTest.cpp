@@ -233,6 +233,30 @@ TEST_F(ZoneDataManagerTest, ANullCapitolNameMatchesNoUnnamedObject) {
     EXPECT_EQ(manager.GetCapitolBuildingGuid(4), 0u);
 }
 
+TEST_F(ZoneDataManagerTest, ASkippedRecordKeepsItsPlaceInTheGuidCount) {
+    // Records 2 and 4 name no entry of the name table and are skipped; the
+    // buildings after them keep the guids of their places in the file.
+    content.Write(
+        "contents_map04.mpo",
+        ContentsFile({"amp_station", "Ixal_Amp", "tech_plant", "Ixal_Tech"}, {{0, 2, {0, 0, 0}},
+                                                                              {40, 0, {1, 0, 0}},
+                                                                              {2, 4, {2, 0, 0}},
+                                                                              {0, 9, {3, 0, 0}},
+                                                                              {0, 0, {4, 0, 0}}}));
+    Load();
+    EXPECT_EQ(log.sink->Count("Skipped 2 objects of map 'map04'"), 1);
+    struct Case {
+        uint32_t guid;
+        const char* name;
+    };
+    for (const Case& c : {Case{1, "Ixal_Amp"}, Case{3, "Ixal_Tech"}, Case{5, "amp_station"}}) {
+        const ZoneBuildingInfo* building = manager.FindBuildingInfo(4, c.guid);
+        ASSERT_NE(building, nullptr) << c.guid;
+        EXPECT_STREQ(building->GetObjectName().c_str(), c.name);
+    }
+    EXPECT_EQ(manager.GetZoneBuildings(4)->size(), 3u);
+}
+
 TEST_F(ZoneDataManagerTest, AMissingRequiredZoneStopsTheLoad) {
     manager.settings.erase("map05");
     content.Open();
