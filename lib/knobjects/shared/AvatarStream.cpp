@@ -546,16 +546,31 @@ void Avatar::ReadStateAfterChildren(BitStream& stream, bool detailed, bool hasPa
         GetManager() == nullptr) {
         return;
     }
-    GameObject* ball = GetManager()->CreateGameObject(typeName, guid, 0);
-    if (ball == nullptr || !ball->IsKindOf(9)) {
+    GameObjectManager* manager = GetManager();
+    GameObject* ball = manager->CreateGameObject(typeName, guid, 0);
+    if (ball == nullptr) {
         return;
     }
-    if (ball->ReadFromStream(stream, detailed, true)) {
-        AddChild(ball, slot);
-    } else {
-        LogDeviceManager::Instance()->GetDefaultDevice()->Log(
-            LogLevel::Error, "Avatar", "ReadPropertiesFooterFromStream",
-            "Object %d of type %s, error in child's ReadFromStream", static_cast<int>(GetGuid()),
-            GetClassName().c_str() != nullptr ? GetClassName().c_str() : "");
+    // An object that does not end up carried goes again at once: nothing the
+    // tail made may keep an identifier without a place in the tree.
+    if (!ball->IsKindOf(9)) {
+        manager->DestroyGameObject(ball, true);
+        return;
     }
+    bool read = false;
+    try {
+        read = ball->ReadFromStream(stream, detailed, true);
+    } catch (...) {
+        manager->DestroyGameObject(ball, true);
+        throw;
+    }
+    if (read) {
+        AddChild(ball, slot);
+        return;
+    }
+    LogDeviceManager::Instance()->GetDefaultDevice()->Log(
+        LogLevel::Error, "Avatar", "ReadPropertiesFooterFromStream",
+        "Object %d of type %s, error in child's ReadFromStream", static_cast<int>(GetGuid()),
+        GetClassName().c_str() != nullptr ? GetClassName().c_str() : "");
+    manager->DestroyGameObject(ball, true);
 }
