@@ -13,6 +13,7 @@
 #include "knobjects/shared/GameObjectManager.h"
 #include "knobjects/shared/GameObjectProperties.h"
 #include "knobjects/shared/GameObjectStates.h"
+#include "knobjects/shared/StreamTruncation.h"
 
 namespace gameobjectstream_detail {
 
@@ -21,6 +22,8 @@ constexpr int kGuidBits = 16;
 constexpr int kChildCountBits = 10;
 constexpr uint32_t kMaxChildCount = (1u << kChildCountBits) - 1;
 constexpr uint32_t kMaxSlot = 0x7FFF;
+// The remaining time of a hack without a time limit.
+constexpr uint32_t kNoHackTimeLimit = 0xFFFFFFFFu;
 
 void LogStreamError(const char* method, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
@@ -180,12 +183,7 @@ void GameObject::WriteStateToStream(BitStream& stream, bool detailed) {
     stream.WriteUInt32(subState ? 1u : 0u, 1);
     if (mShield != nullptr) {
         if (detailed || IsMannedTurret(*this)) {
-            const float strength = mShield->GetStrength();
-            const uint32_t value =
-                strength <= 0.0f
-                    ? 0u
-                    : (strength >= 65535.0f ? 65535u : static_cast<uint32_t>(strength));
-            stream.WriteUInt32(value, 16);
+            stream.WriteUInt32(stream_truncation::TruncateToBits(mShield->GetStrength(), 16), 16);
         }
         stream.WriteUInt32(mShield->GetStrength() > 0.0f ? 1u : 0u, 1);
     }
@@ -259,9 +257,14 @@ void GameObject::WriteAuxState(BitStream& stream) {
         stream.WriteUInt32(hacked != nullptr ? 1u : 0u, 1);
         if (hacked != nullptr) {
             stream.WriteUInt32(static_cast<uint32_t>(hacked->GetEmpire()) & 3u, 2);
+            // All bits set means "no time limit", so a finite time stops one
+            // short of it.
             const float remaining = hacked->GetRemaining();
             const uint32_t milliseconds =
-                remaining < 0.0f ? 0xFFFFFFFFu : static_cast<uint32_t>(remaining * 1000.0f);
+                remaining < 0.0f
+                    ? gameobjectstream_detail::kNoHackTimeLimit
+                    : std::min(stream_truncation::TruncateToBits(remaining * 1000.0f, 32),
+                               gameobjectstream_detail::kNoHackTimeLimit - 1u);
             stream.WriteUInt32(milliseconds, 32);
             stream.WriteUInt32(hacked->GetValue(), 8);
         }
@@ -281,8 +284,9 @@ void GameObject::ReadAuxState(BitStream& stream) {
         if (stream.ReadUInt32(1) != 0) {
             const int32_t empire = static_cast<int32_t>(stream.ReadUInt32(2));
             const uint32_t milliseconds = stream.ReadUInt32(32);
-            const float seconds =
-                milliseconds == 0xFFFFFFFFu ? -1.0f : static_cast<float>(milliseconds) * 0.001f;
+            const float seconds = milliseconds == gameobjectstream_detail::kNoHackTimeLimit
+                                      ? -1.0f
+                                      : static_cast<float>(milliseconds) * 0.001f;
             const uint8_t value = static_cast<uint8_t>(stream.ReadUInt32(8));
             SetHacked(empire, nullptr, seconds, 0, value);
         } else {

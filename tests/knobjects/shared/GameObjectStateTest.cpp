@@ -175,4 +175,34 @@ TEST_F(GameObjectStateTest, HackStatesTravelInTheAuxiliaryBlock) {
     EXPECT_FALSE(copyInner->IsHacked());
 }
 
+// All bits set mean "no time limit": a hack too long for the field is sent
+// as the longest limited one instead of turning into an endless hack.
+TEST_F(GameObjectStateTest, AHackTooLongForTheFieldStaysLimited) {
+    manager.AddRecords({{"panel", {{"type", "generic"}, {"hackable", "true"}}}});
+    GameObject* panel = manager.Create("panel", 20);
+    panel->AssignFlag(GameObject::kFlagAuxState, true);
+    GameObject* copy = manager.Create("panel", 21);
+    copy->AssignFlag(GameObject::kFlagAuxState, true);
+    struct Case {
+        float seconds;
+        uint32_t milliseconds;
+    };
+    for (const Case& c :
+         {Case{5.0e6f, 0xFFFFFFFEu}, Case{4.0e6f, 4000000000u}, Case{-1.0f, 0xFFFFFFFFu}}) {
+        SCOPED_TRACE(c.seconds);
+        panel->SetHacked(1, nullptr, c.seconds, 0, 3);
+        BitStream stream(16);
+        panel->WriteAuxState(stream);
+        EXPECT_EQ(stream.ReadUInt32(1), 1u);
+        EXPECT_EQ(stream.ReadUInt32(2), 1u);
+        EXPECT_EQ(stream.ReadUInt32(32), c.milliseconds);
+        stream.SetReadPosition(0);
+        copy->ReadAuxState(stream);
+        const auto* hacked =
+            static_cast<const GameObjectStateHacked*>(copy->GetStates().FindState(9));
+        ASSERT_NE(hacked, nullptr);
+        EXPECT_EQ(hacked->GetDuration() < 0.0f, c.seconds < 0.0f);
+    }
+}
+
 }  // namespace objtest
