@@ -1,14 +1,11 @@
 #include "core/AsciiDatabaseReader.h"
 
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 
 #include "core/AdbPayload.h"
 #include "core/AssetFile.h"
 #include "core/CommandParser.h"
 #include "core/Log.h"
-#include "core/LogDeviceManager.h"
 #include "platform/os/File.h"
 
 namespace asciidb_detail {
@@ -106,17 +103,6 @@ bool AsciiDatabaseReader::DetectLooseText(const std::string& directory) {
     return asciidb_detail::g_looseText;
 }
 
-void AsciiDatabaseReader::LogError(const char* source, const char* format, ...) {
-    char text[1024];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof(text), format, args);
-    va_end(args);
-    if (LogDevice* device = LogDeviceManager::Instance()->GetDefaultDevice()) {
-        device->Log(LogLevel::Error, "AsciiDatabaseReader", source, "%s", text);
-    }
-}
-
 void AsciiDatabaseReader::Clear() {
     loaded_ = true;
     stringTableSize_ = 0;
@@ -131,14 +117,15 @@ std::string AsciiDatabaseReader::SectionFolder() const {
 
 bool AsciiDatabaseReader::BuildIndex() {
     if (replaying_ > 0) {
-        LogError("BuildIndex", "%s: not rebuilt while one of its records is replayed",
-                 section_.c_str());
+        klog::Error("AsciiDatabaseReader", "BuildIndex",
+                    "%s: not rebuilt while one of its records is replayed", section_.c_str());
         return loaded_;
     }
     Clear();
     const std::string section = section_.c_str();
     if (!platform::os::IsSafeContentName(section)) {
-        LogError("BuildIndex", "Refusing section name '%s'", section.c_str());
+        klog::Error("AsciiDatabaseReader", "BuildIndex", "Refusing section name '%s'",
+                    section.c_str());
         loaded_ = false;
         return loaded_;
     }
@@ -166,7 +153,7 @@ bool AsciiDatabaseReader::BuildLooseIndex() {
         const std::string path = *folder + "/" + entry.name;
         if (!platform::os::ReadWholeFile(path, bytes)) {
             if (platform::os::FileExists(path)) {
-                LogError("BuildIndex", "Unable to read %s", path.c_str());
+                klog::Error("AsciiDatabaseReader", "BuildIndex", "Unable to read %s", path.c_str());
                 loaded_ = false;
                 break;
             }
@@ -201,7 +188,8 @@ bool AsciiDatabaseReader::BuildCompiledIndex() {
 bool AsciiDatabaseReader::ReadCompiled(const uint8_t* payload, size_t size) {
     AdbPayload adb;
     if (!adb.Parse(payload, size)) {
-        LogError("BuildIndex", "%s.adb: %s", section_.c_str(), adb.error.c_str());
+        klog::Error("AsciiDatabaseReader", "BuildIndex", "%s.adb: %s", section_.c_str(),
+                    adb.error.c_str());
         loaded_ = false;
     }
     if (adb.hasBeginCommand) {
@@ -229,8 +217,9 @@ bool AsciiDatabaseReader::LoadRecord(StringRef name) {
         return false;
     }
     if (asciidb_detail::g_loadDepth >= kMaxNestedLoads) {
-        LogError("LoadRecord", "Records nested too deeply; %s of %s not loaded", name.c_str(),
-                 section_.c_str());
+        klog::Error("AsciiDatabaseReader", "LoadRecord",
+                    "Records nested too deeply; %s of %s not loaded", name.c_str(),
+                    section_.c_str());
         return false;
     }
     asciidb_detail::LoadDepthGuard depth;
@@ -267,8 +256,9 @@ void AsciiDatabaseReader::ReplayCompiled(StringRef name, const RecordEntry& entr
     size_t i = entry.firstWord;
     while (true) {
         if (i >= words.size()) {
-            LogError("LoadRecord", "%s of %s: the lines run past the word stream", name.c_str(),
-                     section_.c_str());
+            klog::Error("AsciiDatabaseReader", "LoadRecord",
+                        "%s of %s: the lines run past the word stream", name.c_str(),
+                        section_.c_str());
             return;
         }
         const int32_t count = words[i];
@@ -276,16 +266,17 @@ void AsciiDatabaseReader::ReplayCompiled(StringRef name, const RecordEntry& entr
             return;
         }
         if (count < 0 || static_cast<size_t>(count) > words.size() - i - 1) {
-            LogError("LoadRecord", "%s of %s: bad token count %d", name.c_str(), section_.c_str(),
-                     count);
+            klog::Error("AsciiDatabaseReader", "LoadRecord", "%s of %s: bad token count %d",
+                        name.c_str(), section_.c_str(), count);
             return;
         }
         strings.clear();
         for (int32_t k = 1; k <= count; ++k) {
             const uint32_t offset = static_cast<uint32_t>(words[i + k]);
             if (offset >= tableSize) {
-                LogError("LoadRecord", "%s of %s: token offset %u outside the string table",
-                         name.c_str(), section_.c_str(), offset);
+                klog::Error("AsciiDatabaseReader", "LoadRecord",
+                            "%s of %s: token offset %u outside the string table", name.c_str(),
+                            section_.c_str(), offset);
                 return;
             }
             strings.push_back(table.data() + offset);

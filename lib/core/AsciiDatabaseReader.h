@@ -80,8 +80,6 @@ private:
     void ReplayCompiled(StringRef name, const RecordEntry& entry);
     const char* StringAt(uint32_t offset) const;
     std::string SectionFolder() const;
-    static void LogError(const char* source, const char* format, ...)
-        __attribute__((format(printf, 2, 3)));
 
     bool loaded_ = false;
     int replaying_ = 0;

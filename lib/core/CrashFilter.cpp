@@ -12,7 +12,6 @@
 #include "core/CrashContext.h"
 #include "core/ExecutionTrace.h"
 #include "core/Log.h"
-#include "core/LogDeviceManager.h"
 #include "platform/crash/FaultHandler.h"
 #include "platform/crash/ProcessMaps.h"
 #include "platform/sysinfo/MemoryStatus.h"
@@ -506,10 +505,7 @@ void LogFatalMessage() {
     }
     logging = true;
     try {
-        LogDevice* device = LogDeviceManager::Instance()->GetDefaultDevice();
-        if (device != nullptr) {
-            device->Log(LogLevel::Fatal, "CrashFilter", "RaiseFatalError", "%s", gFatalMessage);
-        }
+        klog::Fatal("CrashFilter", "RaiseFatalError", "%s", gFatalMessage);
     } catch (...) {
         // Out of memory or similar: the crash log still gets the message.
     }

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/LogDeviceManager.h"
+
 std::string GetLogLevelName(int32_t level) {
     switch (level) {
         case LogLevel::Debug:
@@ -31,6 +33,14 @@ LogMessage::LogMessage(int32_t level_, const char* category_, const char* source
 
 void LogDevice::Log(int32_t level, const char* category, const char* source, const char* format,
                     ...) {
+    va_list args;
+    va_start(args, format);
+    LogV(level, category, source, format, args);
+    va_end(args);
+}
+
+void LogDevice::LogV(int32_t level, const char* category, const char* source, const char* format,
+                     va_list args) {
     if (level < threshold) {
         return;
     }
@@ -39,12 +49,44 @@ void LogDevice::Log(int32_t level, const char* category, const char* source, con
     thread_local std::vector<char> buffer(kMaxTextLength + 1);
     buffer[0] = '\0';
     if (format != nullptr) {
-        va_list args;
-        va_start(args, format);
         std::vsnprintf(buffer.data(), buffer.size(), format, args);
-        va_end(args);
     }
     buffer[kMaxTextLength] = '\0';
     const LogMessage message(level, category, source, buffer.data());
     Write(message);
 }
+
+namespace klog {
+
+void LogV(int32_t level, const char* category, const char* source, const char* format,
+          va_list args) {
+    LogDeviceManager* manager = LogDeviceManager::Instance();
+    LogDevice* device = manager != nullptr ? manager->GetDefaultDevice() : nullptr;
+    if (device != nullptr) {
+        device->LogV(level, category, source, format, args);
+    }
+}
+
+void Log(int32_t level, const char* category, const char* source, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    LogV(level, category, source, format, args);
+    va_end(args);
+}
+
+// One body per level; a macro keeps the five from being written out by hand.
+#define KLOG_LEVEL_CALL(Name)                                                      \
+    void Name(const char* category, const char* source, const char* format, ...) { \
+        va_list args;                                                              \
+        va_start(args, format);                                                    \
+        LogV(LogLevel::Name, category, source, format, args);                      \
+        va_end(args);                                                              \
+    }
+KLOG_LEVEL_CALL(Debug)
+KLOG_LEVEL_CALL(Info)
+KLOG_LEVEL_CALL(Error)
+KLOG_LEVEL_CALL(Security)
+KLOG_LEVEL_CALL(Fatal)
+#undef KLOG_LEVEL_CALL
+
+}  // namespace klog

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdarg>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -32,9 +33,8 @@ public:
     std::string text;
 };
 
-// Base of every log device.  Components log with
-//   LogDeviceManager::Instance()->GetDefaultDevice()->Log(LogLevel::Error,
-//       "MyClass", "MyOperation", "format %d", value);
+// Base of every log device.  Components log through the calls in klog below;
+// a named device (the message dumps) is logged on with its own Log.
 // The format always comes from our own code; outside text is an argument.
 class LogDevice {
 public:
@@ -52,6 +52,8 @@ public:
     // at most 65,536 characters and hands the message to Write.
     void Log(int32_t level, const char* category, const char* source, const char* format, ...)
         __attribute__((format(printf, 5, 6)));
+    void LogV(int32_t level, const char* category, const char* source, const char* format,
+              va_list args) __attribute__((format(printf, 5, 0)));
 
     static constexpr size_t kMaxTextLength = 65536;
 
@@ -59,3 +61,24 @@ public:
     bool showTime = true;
     bool showDate = false;
 };
+
+// The one logging call of every component: a line on the default device of
+// LogDeviceManager, nothing when there is none.  Category is as a rule the
+// class name and source the operation, e.g.
+//   klog::Error("ChunkFile", "Open", "Unable to open %s", name);
+namespace klog {
+void Log(int32_t level, const char* category, const char* source, const char* format, ...)
+    __attribute__((format(printf, 4, 5)));
+void LogV(int32_t level, const char* category, const char* source, const char* format, va_list args)
+    __attribute__((format(printf, 4, 0)));
+void Debug(const char* category, const char* source, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+void Info(const char* category, const char* source, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+void Error(const char* category, const char* source, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+void Security(const char* category, const char* source, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+void Fatal(const char* category, const char* source, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+}  // namespace klog

@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "core/Log.h"
-#include "core/LogDeviceManager.h"
 
 void ResourceRecord::Clear() {
     properties_.clear();
@@ -20,10 +19,9 @@ const std::vector<StringRef>* ResourceRecord::FindValues(StringRef key) const {
     const ResourceRecord* record = this;
     for (int depth = 0; record != nullptr; ++depth) {
         if (depth > kMaxParentDepth) {
-            LogDeviceManager::Instance()->GetDefaultDevice()->Log(
-                LogLevel::Error, "ResourceRecord", "GetProperty",
-                "Parent chain of %s is too long or loops; %s not found", name_.c_str(),
-                key.c_str());
+            klog::Error("ResourceRecord", "GetProperty",
+                        "Parent chain of %s is too long or loops; %s not found", name_.c_str(),
+                        key.c_str());
             return nullptr;
         }
         auto it = record->properties_.find(key);

@@ -10,7 +10,7 @@
 #include <unordered_map>
 
 #include "core/CrashContext.h"
-#include "core/LogDeviceManager.h"
+#include "core/Log.h"
 
 namespace timed_event_detail {
 
@@ -58,8 +58,8 @@ const TimedEvent* TimedEvent::GetCurrent() {
 void TimedEvent::Initialize(int type_, uint32_t due_, uint32_t interval_, int repeatCount_,
                             int userValue_, TimedEventCallbackInterface* callback_) {
     if (callback != nullptr) {
-        LogDeviceManager::Instance()->GetDefaultDevice()->Log(
-            LogLevel::Error, "TimedEvent", "Init",
+        klog::Error(
+            "TimedEvent", "Init",
             "Initializing TimedEvent that has a callback interface (%p, %s, Due=%d, Type=%d, "
             "RepeatCount=%d, RepeatInterval=%d",
             static_cast<void*>(callback), callback->GetName(), static_cast<int>(due), type,

@@ -83,6 +83,23 @@ TEST_F(LogTest, LongTextIsCutAt65536Characters) {
     EXPECT_EQ(device->lines[0].size(), std::string("Info|C|S|").size() + 65536);
 }
 
+TEST_F(LogTest, KlogCallsWriteOnTheDefaultDeviceByLevel) {
+    RecordingLogDevice* device = MakeRecorder("rec");
+    ASSERT_TRUE(manager->SetDefaultDevice("rec"));
+    device->threshold = LogLevel::Info;
+    klog::Debug("C", "S", "dropped %d", 0);
+    klog::Info("C", "S", "info %d", 1);
+    klog::Error("C", "S", "error %s", "two");
+    klog::Security("C", "S", "security %u", 3u);
+    klog::Fatal("C", "S", "fatal %.1f", 4.0);
+    klog::Log(16000, "C", "S", "level %d", 5);
+    device->Log(LogLevel::Error, "C", "S", "error %s", "two");
+    const std::vector<std::string> expected = {"Info|C|S|info 1",         "Error|C|S|error two",
+                                               "Security|C|S|security 3", "Fatal|C|S|fatal 4.0",
+                                               "16000|C|S|level 5",       "Error|C|S|error two"};
+    EXPECT_EQ(device->lines, expected);
+}
+
 TEST_F(LogTest, ManagerStartsWithNullDefaultAndReportsUnknownNames) {
     LogDevice* initial = manager->GetDefaultDevice();
     ASSERT_NE(initial, nullptr);
