@@ -25,7 +25,7 @@
 
 bool GetAvatarModelName(int32_t empire, int32_t exosuitType, int32_t sex, std::string& out,
                         int32_t loadout) {
-    static const char* const kPrefixes[3] = {"tr", "nc", "vs"};
+    static const char* const kPrefixes[3] = {"au", "ol", "zu"};
     if (empire < 0 || empire > 2) {
         return false;
     }
@@ -371,7 +371,7 @@ int32_t Avatar::GetEmpire() const {
 }
 
 const char* Avatar::GetFactionCode() const {
-    static const char* const kCodes[3] = {"tr", "nc", "vs"};
+    static const char* const kCodes[3] = {"au", "ol", "zu"};
     const int32_t empire = GetEmpire();
     return empire >= 0 && empire <= 2 ? kCodes[empire] : nullptr;
 }

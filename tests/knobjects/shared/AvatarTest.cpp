@@ -65,12 +65,12 @@ TEST(AvatarModelName, NamesAndFailures) {
         const char* name;  // null: fails
     };
     const Case cases[] = {
-        {1, 1, 2, 0, "ncfmed"},
-        {2, 2, 0, 0, "vshev"},
-        {0, 0, 1, 0, "trmlite"},
-        {1, 4, 2, 0, "ncfsi"},
-        {0, 2, 1, 1, "trhev_antipersonnel"},
-        {2, 2, 2, 3, "vshev_antiaircraft"},
+        {1, 1, 2, 0, "olfmed"},
+        {2, 2, 0, 0, "zuhev"},
+        {0, 0, 1, 0, "aumlite"},
+        {1, 4, 2, 0, "olfsi"},
+        {0, 2, 1, 1, "auhev_antipersonnel"},
+        {2, 2, 2, 3, "zuhev_antiaircraft"},
         {0, 0, 0, 0, nullptr},
         {3, 1, 1, 0, nullptr},
         {-1, 2, 1, 0, nullptr},
