@@ -392,8 +392,8 @@ TEST(AvatarNames, CharacterAndOutfitRules) {
     EXPECT_TRUE(IsValidCharacterName(u"\u4E2D\u6587", 2));
     EXPECT_FALSE(IsValidName(u"a", 1, false));
     EXPECT_TRUE(IsValidName(u"ab-c", 1, true));
-    // Letters beyond ASCII follow the C library's wide-character table
-    // under UTF-8; signs and characters outside the 16-bit plane do not pass.
+    // Letters beyond ASCII follow the Unicode classification of each unit;
+    // signs and characters outside the 16-bit plane do not pass.
     EXPECT_TRUE(IsValidCharacterName(u"Jos\u00E9", 1));
     EXPECT_TRUE(IsValidCharacterName(u"\u0416\u0443\u043A", 1));
     EXPECT_FALSE(IsValidCharacterName(u"a\u00D7b", 1));
