@@ -94,7 +94,8 @@ TEST(MapProperties, CtfBuildingsAndLinksAreStoredOnce) {
     SetMapKey(map, "building_ctf_1", "Vellan");
     SetMapKey(map, "building_ctf_2", "Quarn");
     SetMapKey(map, "building_ctf_3", "VELLAN");
-    EXPECT_EQ(map.ctfBuildings, (std::vector<StringRef>{InternName("vellan"), InternName("quarn")}));
+    EXPECT_EQ(map.ctfBuildings,
+              (std::vector<StringRef>{InternName("vellan"), InternName("quarn")}));
 
     SetMapKey(map, "building_link_1", "Vellan Quarn");
     SetMapKey(map, "building_link_2", "Quarn Vellan");
