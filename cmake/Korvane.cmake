@@ -44,6 +44,10 @@ function(korvane_add_subdirs dir)
   endforeach()
 endfunction()
 
+# The shared folder beside the source tree (test vectors and the like).
+set(KORVANE_SHARED_DIR "${CMAKE_SOURCE_DIR}/../shared" CACHE PATH
+    "Folder of the shared test vectors (testdata/), beside the source tree")
+
 # One test binary per library: korvane_tests(LIB DIR [EXCLUDE ...] [DEPS ...]).
 function(korvane_tests lib dir)
   cmake_parse_arguments(K "" "" "EXCLUDE;DEPS" ${ARGN})
@@ -58,6 +62,9 @@ function(korvane_tests lib dir)
   add_executable(${exe} ${srcs})
   target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tools)
   target_link_libraries(${exe} PRIVATE ${lib} ${K_DEPS} ZLIB::ZLIB GTest::gmock GTest::gtest_main)
+  # Shared test vectors are found from the configured tree, so a test binary
+  # run on its own from any folder finds them.
+  target_compile_definitions(${exe} PRIVATE KORVANE_TESTDATA_DIR="${KORVANE_SHARED_DIR}/testdata")
   target_precompile_headers(${exe} PRIVATE <gtest/gtest.h> ${KORVANE_PCH_HEADERS})
   korvane_target_defaults(${exe})
   gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60

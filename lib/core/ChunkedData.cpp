@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "core/LogDeviceManager.h"
+
 bool ChunkHeader::Read(ByteReader& reader) {
     if (reader.GetBytesLeft() < kSize) {
         reader.MarkExhausted();
@@ -70,7 +72,17 @@ bool ChunkedData::NextChunk() {
     if (chunksLeft_ == 0 || !chunked_) {
         return false;
     }
+    // A damaged container ends the walk with one line saying where; chunked_
+    // is cleared, so the walk reports it once.
+    LogDevice* log = LogDeviceManager::Instance()->GetDefaultDevice();
     if (walkLeft_ < ChunkHeader::kSize) {
+        if (log != nullptr) {
+            log->Log(LogLevel::Warning, "ChunkedData", "NextChunk",
+                     "%s: the file ends at offset %zu, where a 22-byte chunk header was expected "
+                     "(chunk %u of %u)",
+                     name_.c_str(), walkPosition_ + walkLeft_, chunkCount_ - chunksLeft_ + 1,
+                     chunkCount_);
+        }
         reader_.MarkExhausted();
         chunked_ = false;
         return false;
@@ -80,6 +92,13 @@ bool ChunkedData::NextChunk() {
     header.Read(headerReader);
     // The payload must fit in what is left of the file.
     if (header.size > walkLeft_ - ChunkHeader::kSize) {
+        if (log != nullptr) {
+            log->Log(LogLevel::Warning, "ChunkedData", "NextChunk",
+                     "%s: chunk \"%s\" at offset %zu claims %u payload bytes, but only %zu are "
+                     "left in the file",
+                     name_.c_str(), header.Name().c_str(), walkPosition_, header.size,
+                     walkLeft_ - ChunkHeader::kSize);
+        }
         reader_.MarkExhausted();
         chunked_ = false;
         return false;

@@ -28,9 +28,11 @@ public:
     // Decodes a block. False (out left empty) when the block is too short,
     // lacks "LZO1", fails its check, claims more than its payload can hold,
     // does not decode, or decodes to a length other than expectedLength (when
-    // one is given).
-    static bool Decode(const uint8_t* block, size_t length, std::vector<uint8_t>& out,
-                       uint32_t expectedLength = kAnyLength);
+    // one is given); each refusal logs one Warning line naming source (the
+    // file the block came from) and the block's offset in it.
+    [[nodiscard]] static bool Decode(const uint8_t* block, size_t length, std::vector<uint8_t>& out,
+                                     uint32_t expectedLength = kAnyLength,
+                                     const char* source = nullptr, uint64_t offset = 0);
 
     // Builds a block holding data; compressed with LZO1X-1 unless raw is set
     // or compression does not make it smaller. Data must be below 2 GiB.

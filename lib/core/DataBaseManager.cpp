@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/DirectoryScanner.h"
+#include "core/LogDeviceManager.h"
 #include "core/NamePool.h"
 #include "core/Output.h"
 #include "core/WildcardPattern.h"
@@ -38,6 +39,29 @@ public:
 private:
     WildcardPattern pattern_;
 };
+
+// A folder given to db_open_pack stays inside the content tree: each of its
+// "/"-separated parts passes the same check as a pack name (no "..", no
+// backslash, no control characters); empty parts ("a//b", a leading "/")
+// are allowed, so an absolute start-up folder still opens.
+bool IsSafeFolder(const std::string& folder) {
+    size_t start = 0;
+    while (start <= folder.size()) {
+        const size_t end = std::min(folder.find('/', start), folder.size());
+        const std::string part = folder.substr(start, end - start);
+        if (!part.empty() && !platform::os::IsSafeContentName(part)) {
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+void Warn(const char* operation, const char* format, const char* text) {
+    if (LogDevice* log = LogDeviceManager::Instance()->GetDefaultDevice()) {
+        log->Log(LogLevel::Warning, "DataBaseManager", operation, format, text);
+    }
+}
 
 }  // namespace databasemanager_detail
 
@@ -160,6 +184,8 @@ std::vector<uint8_t> DataBaseManager::GetFile(StringRef name) {
     }
     FILE* file = std::fopen(loose->fullPath.c_str(), "rb");
     if (!file) {
+        databasemanager_detail::Warn("GetFile", "%s: listed in a search path but cannot be opened",
+                                     loose->fullPath.c_str());
         return {};
     }
     Output::Trace(Output::Instance(), "WARNING!!!!! Loaded File: %s directly from disk!!!\n",
@@ -172,6 +198,8 @@ std::vector<uint8_t> DataBaseManager::GetFile(StringRef name) {
             std::rewind(file);
             if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
                 bytes.clear();
+                databasemanager_detail::Warn("GetFile", "%s: the file ended before its size",
+                                             loose->fullPath.c_str());
             }
         }
     }
@@ -316,17 +344,31 @@ void DataBaseManager::ScanDirectory(const std::string& directory, std::string_vi
 bool DataBaseManager::OpenPack(StringRef name, const char* directory) {
     // A pack name never leaves its folder, whoever gives it.
     if (!platform::os::IsSafeContentName(name.c_str())) {
-        Output::Trace(Output::Instance(), "Refused pack name %s.\n", name.c_str());
+        databasemanager_detail::Warn("OpenPack",
+                                     "Refused pack name \"%s\": a single name inside the content "
+                                     "folder was expected",
+                                     name.c_str());
         return false;
+    }
+    std::string dir;
+    if (directory && *directory) {
+        dir = databasemanager_detail::Slashes(directory);
+        // The same check as the name's: the fallback below must never put a
+        // refused folder back.
+        if (!databasemanager_detail::IsSafeFolder(dir)) {
+            databasemanager_detail::Warn("OpenPack",
+                                         "Refused pack folder \"%s\": a folder inside the content "
+                                         "tree was expected",
+                                         dir.c_str());
+            return false;
+        }
     }
     auto it = packs_.find(name);
     if (it != packs_.end()) {
         ++it->second.pack->referenceCount;
         return true;
     }
-    std::string dir;
-    if (directory && *directory) {
-        dir = databasemanager_detail::Slashes(directory);
+    if (!dir.empty()) {
         if (dir.front() != '/') {
             dir = platform::os::FindContentPath(startDirectory_, dir)
                       .value_or(startDirectory_ + "/" + dir);

@@ -56,7 +56,7 @@ public:
     bool GetLooseFullPath(StringRef name, std::string& path) const;
     bool GetPackedFileInfo(StringRef name, StringRef& packPath, uint32_t& size,
                            uint32_t& storedSize) const;
-    // The null name when the name is not known (as the Part's queries).
+    // Each gives the null name for a name the database does not know.
     StringRef GetLocation(StringRef name) const;
     StringRef GetDirectory(StringRef name) const;
     StringRef GetPrefix(StringRef name) const;

@@ -12,6 +12,8 @@ std::string GetLogLevelName(int32_t level) {
             return "Debug";
         case LogLevel::Info:
             return "Info";
+        case LogLevel::Warning:
+            return "Warning";
         case LogLevel::Error:
             return "Error";
         case LogLevel::Security:

@@ -9,6 +9,9 @@
 namespace LogLevel {
 constexpr int32_t Debug = 10000;
 constexpr int32_t Info = 15000;
+// Bad outside input that was refused (a damaged file, a malformed record):
+// the program goes on.  Between Info and Error, so an Error threshold drops it.
+constexpr int32_t Warning = 17500;
 constexpr int32_t Error = 20000;
 constexpr int32_t Security = 25000;
 constexpr int32_t Fatal = 30000;

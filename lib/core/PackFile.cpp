@@ -157,7 +157,8 @@ bool PackFile::ReadIndex(EntryMap& entries) {
         }
     }
     std::vector<uint8_t> index;
-    if (!CompressedBlock::Decode(stored.data(), stored.size(), index, indexSize_)) {
+    if (!CompressedBlock::Decode(stored.data(), stored.size(), index, indexSize_, pathText_.c_str(),
+                                 indexStart)) {
         Fail("Failed decompressing index table for pack file %s\n", packFileName_);
         return false;
     }
@@ -239,7 +240,9 @@ std::vector<uint8_t> PackEntry::Read(StringRef name) const {
         }
     }
     std::vector<uint8_t> decoded;
-    if (!CompressedBlock::Decode(stored.data(), stored.size(), decoded, size)) {
+    const std::string source = pack->GetPathText() + " (entry " + name.c_str() + ")";
+    if (!CompressedBlock::Decode(stored.data(), stored.size(), decoded, size, source.c_str(),
+                                 position)) {
         PackFile::Fail("Pack file decompression error %s\n", name.c_str());
         return {};
     }

@@ -10,7 +10,7 @@ public:
     // The null name ("null").
     StringRef();
     // Interns text (null pointer or "null" in any case: the null name).
-    StringRef(const char* text);  // NOLINT: implicit by design, like the original
+    StringRef(const char* text);  // NOLINT: implicit, so literal names pass where atoms go
 
     const char* c_str() const { return text_; }
     const char* GetText() const { return text_; }

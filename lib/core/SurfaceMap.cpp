@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/ChunkFile.h"
+#include "core/LogDeviceManager.h"
 #include "core/StringRef.h"
 
 namespace surfacemap_detail {
@@ -52,16 +53,39 @@ bool SurfaceMap::Load(const char* fileName) {
 
 bool SurfaceMap::LoadFromMemory(const uint8_t* data, size_t size) {
     Clear();
-    if (!data || size < 4 || surfacemap_detail::ReadU32(data) != kVersion) {
+    // A damaged file loads nothing and says once what was wrong and where.
+    LogDevice* log = LogDeviceManager::Instance()->GetDefaultDevice();
+    if (!data || size < 4) {
+        if (log != nullptr) {
+            log->Log(LogLevel::Warning, "SurfaceMap", "Load",
+                     "%s: %zu bytes, too short for the 4-byte version expected at offset 0",
+                     fileName_.c_str(), data ? size : size_t(0));
+        }
+        return false;
+    }
+    if (surfacemap_detail::ReadU32(data) != kVersion) {
+        if (log != nullptr) {
+            log->Log(LogLevel::Warning, "SurfaceMap", "Load",
+                     "%s: version %u at offset 0, version 2 expected", fileName_.c_str(),
+                     surfacemap_detail::ReadU32(data));
+        }
         return false;
     }
     size_t pos = 4;
-    // Tile records row by row; a record the data does not complete ends the
-    // reading, the tiles read before it stay.
+    // Tile records row by row; a record the data does not complete makes the
+    // whole file bad (a half-read map would answer wrong heights).
     for (int row = 0; row < kTilesPerSide; ++row) {
         for (int column = 0; column < kTilesPerSide; ++column) {
+            const int record = row * kTilesPerSide + column;
             if (size - pos < 4 * kStreamCount) {
-                return true;
+                if (log != nullptr) {
+                    log->Log(LogLevel::Warning, "SurfaceMap", "Load",
+                             "%s: the file ends at offset %zu inside tile record %d of 2304, "
+                             "where 20 bytes of stream lengths were expected",
+                             fileName_.c_str(), size, record + 1);
+                }
+                Clear();
+                return false;
             }
             uint32_t lengths[kStreamCount];
             uint64_t total = 0;
@@ -71,7 +95,15 @@ bool SurfaceMap::LoadFromMemory(const uint8_t* data, size_t size) {
             }
             pos += 4 * kStreamCount;
             if (total > size - pos) {
-                return true;
+                if (log != nullptr) {
+                    log->Log(LogLevel::Warning, "SurfaceMap", "Load",
+                             "%s: tile record %d of 2304 claims %llu stream bytes at offset %zu, "
+                             "but only %zu are left",
+                             fileName_.c_str(), record + 1, static_cast<unsigned long long>(total),
+                             pos, size - pos);
+                }
+                Clear();
+                return false;
             }
             Tile& tile = tiles_[size_t(row) * kTableSide + column];
             for (int k = 0; k < kStreamCount; ++k) {

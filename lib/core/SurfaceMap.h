@@ -31,11 +31,13 @@ public:
     SurfaceMap(const SurfaceMap&) = delete;
     SurfaceMap& operator=(const SurfaceMap&) = delete;
 
-    // Forgets every tile, then reads fileName; true when it was read and its
-    // version is 2. Tile records that the data does not hold stay empty.
-    bool Load(const char* fileName);
-    // The same over bytes already in memory.
-    bool LoadFromMemory(const uint8_t* data, size_t size);
+    // Forgets every tile, then reads fileName; true when it was read, its
+    // version is 2 and it holds all 2304 tile records. A wrong version or a
+    // file that ends inside a record loads nothing, logs one Warning line
+    // (file, offset, what was expected) and gives false.
+    [[nodiscard]] bool Load(const char* fileName);
+    // The same over bytes already in memory (named by the last Load's name).
+    [[nodiscard]] bool LoadFromMemory(const uint8_t* data, size_t size);
 
     // The flags of the point (0 outside the grid or without data); each
     // output may be null. An absent type gives a height of 0.

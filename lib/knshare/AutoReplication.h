@@ -244,6 +244,11 @@ struct ChangeLog {
 // changed list.  The element type's record operations come from Vector<>.
 class VectorBase : public Container {
 public:
+    // Element indexes travel in 16 bits and 0xFFFF ends a wide element
+    // section, so a list holds at most 65,535 elements (indexes 0..65,534);
+    // a command that would grow it further is refused as corrupt.
+    static constexpr uint32_t kMaxElements = 0xFFFF;
+
     ~VectorBase() override;
 
     void OnChildChanged(Record* child) override;
@@ -282,7 +287,8 @@ protected:
     virtual void RestampElement(Record& element, uint64_t stamp) const = 0;
 
     Record* ElementAt(uint32_t index) const;
-    // Appends an element made by the caller (owned from then on).
+    // Appends an element made by the caller (owned from then on); a list at
+    // kMaxElements deletes it and raises std::length_error.
     void AppendLocal(Record* element);
 
     // Replaces the elements with the given new ones (owned from then on)
@@ -296,6 +302,7 @@ private:
     void DropListEntry(Record& element);
     void ShiftIndexes(uint32_t from, int32_t delta);
     void InsertDefaults(uint32_t index, uint32_t count);
+    void InsertFromStream(uint32_t index, uint32_t count);
     void RemoveElements(uint32_t index, uint32_t count);
     void ClearSilently();
     void ApplyElements(BitStream& stream);

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <new>
+#include <stdexcept>
 
 #include "knshare/AutoReplication.h"
 
@@ -107,12 +109,50 @@ void VectorBase::ShiftIndexes(uint32_t from, int32_t delta) {
 }
 
 void VectorBase::InsertDefaults(uint32_t index, uint32_t count) {
+    // Everything that allocates happens before the vector changes, so a
+    // failed allocation leaves it as it was.
+    std::vector<Record*> fresh;
+    std::list<uint32_t> entries;
+    try {
+        fresh.reserve(count);
+        for (uint32_t i = 0; i < count; ++i) {
+            fresh.push_back(NewElement());
+        }
+        mElements.reserve(mElements.size() + count);
+        if (mIndexed) {
+            for (uint32_t i = 0; i < count; ++i) {
+                entries.push_front(index + i);
+            }
+        }
+    } catch (...) {
+        for (Record* element : fresh) {
+            DeleteElement(element);
+        }
+        throw;
+    }
     ShiftIndexes(index, static_cast<int32_t>(count));
-    for (uint32_t i = 0; i < count; ++i) {
-        Record* element = NewElement();
+    for (Record* element : fresh) {
         element->mParent = this;
-        mElements.insert(mElements.begin() + index + i, element);
-        AddListEntry(*element, index + i);
+    }
+    mElements.insert(mElements.begin() + index, fresh.begin(), fresh.end());
+    for (auto entry = entries.begin(); entry != entries.end(); ++entry) {
+        Record& element = *fresh[*entry - index];
+        element.mListEntry = entry;
+        element.mHasListEntry = true;
+    }
+    mChanged.splice(mChanged.begin(), entries);
+}
+
+// Inserts count default elements for a stream command: refused as corrupt
+// past the size limit, and as corrupt when memory runs out (nothing changed).
+void VectorBase::InsertFromStream(uint32_t index, uint32_t count) {
+    if (count > kMaxElements - GetCount()) {
+        throw EStreamCorrupt("insert beyond the 65,535 elements a list can address");
+    }
+    try {
+        InsertDefaults(index, count);
+    } catch (const std::bad_alloc&) {
+        throw EStreamCorrupt("no memory for the inserted elements");
     }
 }
 
@@ -131,6 +171,10 @@ void VectorBase::RemoveElements(uint32_t index, uint32_t count) {
 }
 
 void VectorBase::AppendLocal(Record* element) {
+    if (GetCount() >= kMaxElements) {
+        DeleteElement(element);
+        throw std::length_error("vector");
+    }
     const uint32_t index = GetCount();
     const uint64_t stamp = NewStamp();
     Log(stamp, Insert, static_cast<uint16_t>(index));
@@ -186,6 +230,7 @@ void VectorBase::ApplyElements(BitStream& stream) {
         if (index > GetCount()) {
             throw EStreamCorrupt("element index beyond the end of the vector");
         }
+        // An append here cannot pass kMaxElements: 0xFFFF is the end mark.
         if (index == GetCount()) {
             Record* element = NewElement();
             element->mParent = this;
@@ -211,9 +256,10 @@ void VectorBase::Unpack(BitStream& stream) {
                 if (index > GetCount()) {
                     throw EStreamCorrupt("insert index beyond the end of the vector");
                 }
-                mStamp = NewStamp();
+                const uint64_t stamp = NewStamp();
+                InsertFromStream(index, 1);
+                mStamp = stamp;
                 Log(mStamp, Insert, static_cast<uint16_t>(index));
-                InsertDefaults(index, 1);
                 TrimLog();
                 break;
             }
@@ -240,10 +286,11 @@ void VectorBase::Unpack(BitStream& stream) {
                 if (count == 0) {
                     break;
                 }
-                mStamp = NewStamp();
+                const uint64_t stamp = NewStamp();
+                InsertFromStream(index, count);
+                mStamp = stamp;
                 Log(mStamp, InsertRange, static_cast<uint16_t>(index));
                 Log(mStamp, InsertRange, static_cast<uint16_t>(count));
-                InsertDefaults(index, count);
                 TrimLog();
                 break;
             }

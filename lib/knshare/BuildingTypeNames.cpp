@@ -14,9 +14,9 @@ const BuildingTypeRow kBuildingTypes[] = {
     {"cryo_facility", 3},
     {"tech_plant", 4},
     {"comm_station_dsp", 5},
-    {"orbital_building_nc", 6},
-    {"orbital_building_tr", 6},
-    {"orbital_building_vs", 6},
+    {"orbital_building_ol", 6},
+    {"orbital_building_au", 6},
+    {"orbital_building_zu", 6},
     {"warpgate", 8},
     {"bridge_start", 9},
     {"bridge_mid", 10},
@@ -24,13 +24,13 @@ const BuildingTypeRow kBuildingTypes[] = {
     {"tower_a", 12},
     {"tower_b", 13},
     {"tower_c", 14},
-    {"meeting_center_nc", 15},
-    {"meeting_center_tr", 15},
-    {"meeting_center_vs", 15},
+    {"meeting_center_ol", 15},
+    {"meeting_center_au", 15},
+    {"meeting_center_zu", 15},
     {"vr_training", 16},
-    {"vt_building_nc", 17},
-    {"vt_building_tr", 17},
-    {"vt_building_vs", 17},
+    {"vt_building_ol", 17},
+    {"vt_building_au", 17},
+    {"vt_building_zu", 17},
     {"bunker_gauntlet", 18},
     {"bunker_lg", 19},
     {"bunker_sm", 20},
@@ -53,9 +53,9 @@ const BuildingTypeRow kBuildingTypes[] = {
 };
 
 struct ShuttleNames {
-    StringRef typeNc{"orbital_building_nc"};
-    StringRef typeTr{"orbital_building_tr"};
-    StringRef typeVs{"orbital_building_vs"};
+    StringRef typeOl{"orbital_building_ol"};
+    StringRef typeAu{"orbital_building_au"};
+    StringRef typeZu{"orbital_building_zu"};
     StringRef estravaShuttle{"Estrava_SHUTTLE"};
     StringRef amrelShuttle{"Amrel_SHUTTLE"};
     StringRef caddisShuttle{"Caddis_SHUTTLE"};
@@ -91,21 +91,21 @@ void MapShuttleBuildingName(int32_t zone, StringRef typeName, StringRef& objectN
     const auto& n = buildingtypenames_detail::Shuttles();
     switch (zone) {
         case 11:
-            if (typeName == n.typeNc) {
+            if (typeName == n.typeOl) {
                 objectName = objectName == n.estravaShuttle ? n.building1
                              : objectName == n.amrelShuttle ? n.building2
                                                             : n.building3;
             }
             break;
         case 12:
-            if (typeName == n.typeTr) {
+            if (typeName == n.typeAu) {
                 objectName = objectName == n.shuttleIthran   ? n.building2
                              : objectName == n.shuttleFennow ? n.building1
                                                              : n.building3;
             }
             break;
         case 13:
-            if (typeName == n.typeVs) {
+            if (typeName == n.typeZu) {
                 objectName = objectName == n.shuttleEstrava  ? n.building3
                              : objectName == n.shuttleIthran ? n.building2
                                                              : n.building1;

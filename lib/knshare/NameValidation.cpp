@@ -1,15 +1,20 @@
 #include "knshare/NameValidation.h"
 
-#include <cwctype>
+#include "core/LetterClass.h"
 
 namespace namevalidation_detail {
+// The blanks of the C library's default classification (space, tab, line
+// feed, vertical tab, form feed, carriage return), fixed so that the answer
+// never depends on the process locale.
 bool IsWideSpace(char16_t character) {
-    return std::iswspace(static_cast<wint_t>(character)) != 0;
+    return character == u' ' || (character >= u'\t' && character <= u'\r');
 }
 }  // namespace namevalidation_detail
 
 bool IsNameCharacter(char16_t character, int32_t mode) {
-    if (std::iswalnum(static_cast<wint_t>(character))) {
+    // The avatar's own name check uses the same classification, so a name
+    // that one accepts the other does not silently strip.
+    if (IsLetterOrDigit(character)) {
         return true;
     }
     for (const char16_t* p = kNamePunctuation; *p != 0; ++p) {

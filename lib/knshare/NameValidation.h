@@ -10,7 +10,8 @@
 // A character test of (character, mode).
 using NameCharacterTest = bool (*)(char16_t character, int32_t mode);
 
-// Letters and digits (iswalnum) and the 27 characters of kNamePunctuation.
+// Letters and digits (IsLetterOrDigit, whatever the process locale) and the
+// 27 characters of kNamePunctuation.
 bool IsNameCharacter(char16_t character, int32_t mode);
 
 // " !@#$%^&*()_-+=[]:;,./?<>'\"": space, punctuation, apostrophe, quote.

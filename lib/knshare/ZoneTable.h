@@ -12,7 +12,7 @@ struct ZoneTableEntry {
     const char* labelKey;     // key of the zone's name in the string table
     const char* displayName;  // English name
     int32_t mapDataId;        // 0: the zone has no map data
-    int32_t empire;           // 0 TR, 1 NC, 2 VS, 3 none
+    int32_t empire;           // 0 AU, 1 OL, 2 ZU, 3 none
     int32_t kind;             // see ZoneKind
     int32_t climate;          // 0 arid, 1 and 2 temperate, 3 arctic
     float worldRect[4];       // x0, y0, x1, y1 on the world layout plane

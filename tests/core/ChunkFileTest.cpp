@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AssetTestFolder.h"
+#include "RecordedWarnings.h"
 #include "chunkwriter/ChunkWriter.h"
 #include "core/AssetFile.h"
 #include "core/DataBaseManager.h"
@@ -87,6 +88,7 @@ TEST_F(ChunkFileTest, NameComparisonIgnoresBytesAfterTheTerminator) {
 }
 
 TEST_F(ChunkFileTest, HeaderOnlyContainerHasNoChunks) {
+    RecordedWarnings log;
     ChunkWriter writer;
     const std::vector<uint8_t> bytes = writer.Build();
     ASSERT_EQ(bytes.size(), 22u);
@@ -94,6 +96,7 @@ TEST_F(ChunkFileTest, HeaderOnlyContainerHasNoChunks) {
     AssetFile file("empty.bin", true);
     EXPECT_TRUE(file.IsChunked());
     EXPECT_FALSE(file.NextChunk());
+    EXPECT_TRUE(log.Warnings().empty());  // used up is not damaged
 }
 
 struct WalkCase {
@@ -127,6 +130,7 @@ std::vector<uint8_t> CutHeader() {
 class ChunkWalk : public ChunkFileTest, public ::testing::WithParamInterface<WalkCase> {};
 
 TEST_P(ChunkWalk, StopsSafelyAtTheFirstChunkThatDoesNotFit) {
+    RecordedWarnings log;
     Serve({{"walk.bin", GetParam().bytes}});
     ChunkFile file("walk.bin", true);
     std::vector<bool> walk;
@@ -136,6 +140,13 @@ TEST_P(ChunkWalk, StopsSafelyAtTheFirstChunkThatDoesNotFit) {
     EXPECT_EQ(walk, GetParam().walk);
     EXPECT_FALSE(file.IsChunked());
     EXPECT_TRUE(file.Reader().IsExhausted());
+    // One Warning line names the file and where the damage is; asking again
+    // adds nothing.
+    EXPECT_FALSE(file.NextChunk());
+    const std::vector<std::string> warnings = log.Warnings();
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].rfind("Warning|ChunkedData|NextChunk|walk.bin: ", 0), 0u) << warnings[0];
+    EXPECT_NE(warnings[0].find("offset"), std::string::npos) << warnings[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(Damage, ChunkWalk,

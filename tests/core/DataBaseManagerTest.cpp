@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AssetTestFolder.h"
+#include "RecordedWarnings.h"
 #include "core/AssetFile.h"
 #include "core/CommandParser.h"
 #include "packwriter/PackWriter.h"
@@ -202,6 +203,52 @@ TEST_F(DataBaseManagerTest, OpenPackWithDirectoryDuringStartUp) {
     Database();
     parser.Execute("db_open_pack elsewhere dir");
     EXPECT_EQ(Text(DataBaseManager::GetInstance().GetFile("far.txt")), "far");
+}
+
+// The content tree is folder/content; a pack beside it must stay out of reach
+// of start-up commands, whatever folder they name.
+TEST_F(DataBaseManagerTest, StartUpFoldersStayInsideTheContentTree) {
+    MakePack("outside/x.pak", {{"far.txt", "far"}});
+    MakePack("content/sub/y.pak", {{"near.txt", "near"}});
+    folder.Write("content/abs/one.fat", "1");
+    DataBaseManager& db = DataBaseManager::CreateInstance(folder / "content");
+    RecordedWarnings log;
+    for (const std::string& line :
+         {std::string("db_open_pack x ../outside"), std::string("db_open_pack x sub/../../outside"),
+          "db_open_pack x \"" + (folder / "content/../outside") + "\"",
+          std::string("db_open_pack x ..\\outside")}) {
+        SCOPED_TRACE(line);
+        log.Clear();
+        parser.Execute("%s", line.c_str());
+        EXPECT_FALSE(db.IsPackOpen("x"));
+        EXPECT_TRUE(db.GetFile("far.txt").empty());
+        const std::vector<std::string> warnings = log.Warnings();
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(warnings[0].rfind("Warning|DataBaseManager|OpenPack|Refused pack folder", 0), 0u)
+            << warnings[0];
+    }
+    EXPECT_TRUE(FatalMessages().empty());
+    // A folder inside the tree opens during start-up.
+    parser.Execute("db_open_pack y sub");
+    EXPECT_EQ(Text(db.GetFile("near.txt")), "near");
+
+    // After start-up every start-up-only command is refused.
+    db.EndStartup();
+    EXPECT_FALSE(db.IsStartupOpen());
+    const std::vector<std::string> refused = {
+        "db_addpath abs", "db_addabsfile \"" + (folder / "content/abs") + "\" *.fat",
+        "db_open_pack y2 sub"};
+    MakePack("content/sub/y2.pak", {{"later.txt", "later"}});
+    for (const std::string& line : refused) {
+        SCOPED_TRACE(line);
+        parser.Execute("%s", line.c_str());
+    }
+    EXPECT_TRUE(db.GetLocation("one.fat").IsNull());
+    EXPECT_FALSE(db.IsPackOpen("y2"));
+    EXPECT_TRUE(db.GetFile("later.txt").empty());
+    // Opening and closing packs by name alone stays possible.
+    parser.Execute("db_close_pack y");
+    EXPECT_FALSE(db.IsPackOpen("y"));
 }
 
 TEST_F(DataBaseManagerTest, FindFilesListsLooseAndPackedNamesSorted) {

@@ -65,7 +65,8 @@ TEST_F(LogTest, ThresholdFiltersByLevelAndNamesLevels) {
     device->Log(12345, "C", "S", "odd");
     const std::pair<int32_t, const char*> levels[] = {
         {LogLevel::Debug, "Debug"},       {LogLevel::Info, "Info"},   {LogLevel::Error, "Error"},
-        {LogLevel::Security, "Security"}, {LogLevel::Fatal, "Fatal"}, {-7, "-7"}};
+        {LogLevel::Security, "Security"}, {LogLevel::Fatal, "Fatal"}, {-7, "-7"},
+        {LogLevel::Warning, "Warning"}};
     for (const auto& [level, name] : levels) {
         EXPECT_EQ(GetLogLevelName(level), name);
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AssetTestFolder.h"
+#include "RecordedWarnings.h"
 #include "core/CompressedBlock.h"
 #include "core/DataBaseManager.h"
 #include "core/PackCipher.h"
@@ -274,15 +275,54 @@ TEST_F(PackFileTest, TruncatedDataAreaIsAReadFailure) {
 }
 
 TEST_F(PackFileTest, UndecodableEntryOfPlainPack) {
+    RecordedWarnings log;
     PackWriter writer(2);
     writer.AddFile("doc.txt", SampleText(30));
     std::vector<uint8_t> bytes = writer.Build("plain.pak");
-    bytes.back() ^= 0x40;
+    bytes.back() ^= 0x40;  // the block's own check no longer matches
     folder.Write("plain.pak", bytes);
     PackFile pack(folder.Path(), "plain", entries);
     EXPECT_TRUE(ReadEntry("doc.txt").empty());
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0], "Pack file decompression error doc.txt\n");
+    // One Warning line names the pack, the entry and the block's offset.
+    const std::vector<std::string> warnings = log.Warnings();
+    ASSERT_EQ(warnings.size(), 1u);
+    const std::string prefix = "Warning|CompressedBlock|Decode|" + (folder / "plain.pak") +
+                               " (entry doc.txt): block at "
+                               "offset " +
+                               std::to_string(entries[InternName("doc.txt")].position) +
+                               " fails its check";
+    EXPECT_EQ(warnings[0].rfind(prefix, 0), 0u) << warnings[0];
+}
+
+TEST_F(PackFileTest, EveryRefusedBlockLogsOneWarning) {
+    const std::vector<uint8_t> data = SampleText(40);
+    const std::vector<uint8_t> good = CompressedBlock::Encode(data.data(), data.size(), false);
+    std::vector<uint8_t> badMagic = good;
+    badMagic[9] = 'X';
+    std::vector<uint8_t> badCheck = good;
+    badCheck.back() ^= 0x01;
+    std::vector<uint8_t> wrongLength = good;
+    const uint32_t word = uint32_t(data.size() - 1);
+    std::memcpy(wrongLength.data(), &word, 4);
+    const std::vector<uint8_t> cut(good.begin(), good.begin() + 8);
+    for (const std::vector<uint8_t>* block :
+         std::vector<const std::vector<uint8_t>*>{&badMagic, &badCheck, &wrongLength, &cut}) {
+        RecordedWarnings log;
+        std::vector<uint8_t> out;
+        EXPECT_FALSE(
+            CompressedBlock::Decode(block->data(), block->size(), out, 0xFFFFFFFFu, "x.pak", 40));
+        const std::vector<std::string> warnings = log.Warnings();
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(warnings[0].rfind("Warning|CompressedBlock|Decode|x.pak: block at offset 40 ", 0),
+                  0u)
+            << warnings[0];
+    }
+    RecordedWarnings log;
+    std::vector<uint8_t> out;
+    EXPECT_TRUE(CompressedBlock::Decode(good.data(), good.size(), out));
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST_F(PackFileTest, EntryOfSizeZeroReadsNullWithoutTouchingTheFile) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordedWarnings.h"
 #include "core/DataBaseManager.h"
 #include "packwriter/PackWriter.h"
 #include "platform/TempFolder.h"
@@ -174,20 +175,16 @@ TEST(SurfaceMapTest, AtMost512TilesStayDecodedLeastRecentlyUsedGoesFirst) {
     EXPECT_FALSE(map.IsTileDecoded(2, 0));
 }
 
-TEST(SurfaceMapTest, BadFilesLoadNothingOrWhatIsThere) {
+// A damaged surface file loads nothing, gives false and logs one Warning
+// line naming the file and where it went wrong.
+TEST(SurfaceMapTest, BadFilesLoadNothingAndSaySo) {
     SurfaceMap map;
-    const std::vector<uint8_t> wrongVersion = BuildSurfaceFile(kSmallTile, {}, 3);
-    EXPECT_FALSE(map.LoadFromMemory(wrongVersion.data(), wrongVersion.size()));
-    EXPECT_FALSE(map.Load("/nonexistent/map.srf"));
-    EXPECT_EQ(map.Query(0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 0u);
+    const std::vector<uint8_t> good = BuildSurfaceFile(kSmallTile);
+    ASSERT_TRUE(map.LoadFromMemory(good.data(), good.size()));
 
-    // Cut inside the third tile record: the first two tiles are there.
-    std::vector<uint8_t> cut = BuildSurfaceFile(kSmallTile);
-    cut.resize(4 + 2 * 30 + 25);
-    ASSERT_TRUE(map.LoadFromMemory(cut.data(), cut.size()));
-    EXPECT_NE(map.Query(64, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 0u);
-    EXPECT_EQ(map.Query(128, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 0u);
-
+    // Cut inside the third tile record.
+    std::vector<uint8_t> cut = good;
+    cut.resize(4 + 2 * 30 + 10);
     // Stream lengths that claim more than the file holds.
     std::vector<uint8_t> lying;
     SurfacePutU32(lying, 2);
@@ -195,8 +192,37 @@ TEST(SurfaceMapTest, BadFilesLoadNothingOrWhatIsThere) {
         SurfacePutU32(lying, length);
     }
     lying.push_back(0x81);
-    ASSERT_TRUE(map.LoadFromMemory(lying.data(), lying.size()));
-    EXPECT_EQ(map.Query(0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 0u);
+    // One byte short of the last tile record.
+    std::vector<uint8_t> lastByte = good;
+    lastByte.pop_back();
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"wrong version", BuildSurfaceFile(kSmallTile, {}, 3), "version 3 at offset 0"},
+        {"too short for a version", {2, 0}, "too short"},
+        {"cut inside a record", cut, "ends at offset 74 inside tile record 3 of 2304"},
+        {"lengths past the end", lying, "tile record 1 of 2304 claims"},
+        {"last byte missing", lastByte, "tile record 2304 of 2304 claims"},
+    };
+    TempFolder folder;
+    SurfaceAssets assets(folder.Path(), true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::os::WriteWholeFile(folder.Join("damaged.srf"), c.bytes.data(), c.bytes.size());
+        assets.Database().ScanDirectory(folder.Path(), "", nullptr);
+        RecordedWarnings log;
+        EXPECT_FALSE(map.Load("damaged.srf"));
+        EXPECT_EQ(map.Query(0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 0u);
+        EXPECT_EQ(map.Query(64, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 0u);
+        const std::vector<std::string> warnings = log.Warnings();
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(warnings[0].rfind("Warning|SurfaceMap|Load|damaged.srf: ", 0), 0u) << warnings[0];
+        EXPECT_NE(warnings[0].find(c.says), std::string::npos) << warnings[0];
+    }
+    EXPECT_FALSE(map.Load("/nonexistent/map.srf"));
 }
 
 TEST(SurfaceMapTest, SurfaceFileIsReadFromAPack) {

@@ -462,6 +462,53 @@ TEST(AutoReplicationTest, LogKeepsAHundredEntriesThenServesFullLists) {
     EXPECT_EQ(recentIn.ReadUInt32(16), 2u);
 }
 
+// A stream that inserts count elements at index and ends with an empty
+// element section.
+BitStream InsertRangeStream(uint32_t index, uint32_t count,
+                            AutoReplication::ChangeCommand command) {
+    BitStream stream(16);
+    stream.WriteUInt32(command, 3);
+    if (command == AutoReplication::InsertRange) {
+        stream.WriteUInt32((index << 16) | count, 32);
+    } else {
+        stream.WriteUInt32(index, 16);
+    }
+    stream.WriteUInt32(AutoReplication::Elements, 3);
+    stream.WriteUInt32(1, 1);
+    stream.WriteUInt32(0xFFFF, 16);
+    return stream;
+}
+
+// Indexes travel in 16 bits and 0xFFFF ends a wide element section, so a
+// list stops at 65,535 elements; a command past that is corrupt and changes
+// nothing, however short it is.
+TEST(AutoReplicationTest, ListsStopAtTheSixteenBitIndexLimit) {
+    MemberList list;
+    list.Append(MakeMember(7, u"first"));
+    const uint64_t stamp = list.GetStamp();
+    const size_t logged = list.GetChangeLog().mEntries.size();
+    BitStream tooMany = ReadBack(InsertRangeStream(0, 0xFFFF, AutoReplication::InsertRange));
+    EXPECT_THROW(list.Unpack(tooMany), AutoReplication::EStreamCorrupt);
+    ASSERT_EQ(list.GetCount(), 1u);  // 1 + 65,535 = 65,536 elements refused
+    EXPECT_EQ(list.At(0).mCharacter.Get(), 7u);
+    EXPECT_EQ(list.GetStamp(), stamp);
+    EXPECT_EQ(list.GetChangeLog().mEntries.size(), logged);
+    EXPECT_EQ(list.GetChangedOrder(), (std::vector<uint32_t>{0}));
+
+    // Up to the limit the same command works, and then a single insert is refused.
+    MemberList full;
+    BitStream fill = ReadBack(InsertRangeStream(0, 0xFFFF, AutoReplication::InsertRange));
+    full.Unpack(fill);
+    ASSERT_EQ(full.GetCount(), AutoReplication::VectorBase::kMaxElements);
+    const uint64_t fullStamp = full.GetStamp();
+    BitStream one = ReadBack(InsertRangeStream(5, 1, AutoReplication::Insert));
+    EXPECT_THROW(full.Unpack(one), AutoReplication::EStreamCorrupt);
+    EXPECT_EQ(full.GetCount(), AutoReplication::VectorBase::kMaxElements);
+    EXPECT_EQ(full.GetStamp(), fullStamp);
+    EXPECT_THROW(full.Append(Member{}), std::length_error);
+    EXPECT_EQ(full.GetCount(), AutoReplication::VectorBase::kMaxElements);
+}
+
 // The replica's copy of a definition equals the source's.
 void ExpectSameDefinition(const Definition& source, const Definition& replica, int step) {
     ASSERT_EQ(replica.mId.Get(), source.mId.Get()) << step;

@@ -57,7 +57,7 @@ TEST(EventManagerTest, CataloguesCompleteActiveRecords) {
                                           {"xp_event", "evt_first_kill"},
                                           {"xp_checklist_description", "@FirstKill"},
                                           {"xp_message", "@FirstKillMsg"},
-                                          {"xp_empire", "vs"}})));
+                                          {"xp_empire", "zu"}})));
     const EventManager::Event* event = manager.FindEvent(InternName("evt_first_kill"));
     ASSERT_NE(event, nullptr);
     EXPECT_EQ(event->empire, 2);
@@ -116,7 +116,7 @@ TEST(EventManagerTest, BuildReadsTheRecordsOfTheDatabase) {
                "add_property medic_event xp_event evt_heal\n"
                "add_property medic_event xp_checklist_description @Heal\n"
                "add_property medic_event xp_message @HealMsg\n"
-               "add_property medic_event xp_empire NC\n");
+               "add_property medic_event xp_empire OL\n");
     root.Write("game_objects/game_objects_old_event.lst",
                "add_resource old_event\nadd_property old_event xp_active true\n"
                "add_property old_event xp_event evt_old\n"

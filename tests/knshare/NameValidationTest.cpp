@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <iterator>
+#include <string>
+
+#include "knobjects/shared/Avatar.h"
+
 namespace {
 
 TEST(NameValidationTest, NameCharacters) {
@@ -10,17 +16,57 @@ TEST(NameValidationTest, NameCharacters) {
         int32_t mode;
         bool expected;
     };
+    // Letters by the Unicode classification pass in any mode (an ideograph
+    // past the mode-2 range, an accented Latin letter); signs and surrogate
+    // halves do not.
     const Case cases[] = {
-        {u'a', 1, true},   {u'Z', 1, true},    {u'7', 1, true},   {u'_', 1, true},
-        {u' ', 1, true},   {u'\'', 1, true},   {u'"', 1, true},   {u'~', 1, false},
-        {u'\t', 1, false}, {u'\r', 1, false},  {u'\n', 1, false}, {u'|', 1, false},
-        {0x4E2D, 2, true}, {0x3105, 2, true},  {0x9FA5, 2, true}, {0x9FA6, 2, false},
-        {0x312F, 2, true}, {0x3130, 2, false},
+        {u'a', 1, true},   {u'Z', 1, true},    {u'7', 1, true},    {u'_', 1, true},
+        {u' ', 1, true},   {u'\'', 1, true},   {u'"', 1, true},    {u'~', 1, false},
+        {u'\t', 1, false}, {u'\r', 1, false},  {u'\n', 1, false},  {u'|', 1, false},
+        {0x4E2D, 2, true}, {0x3105, 2, true},  {0x9FA5, 2, true},  {0x9FA6, 2, true},
+        {0x312F, 2, true}, {0x3130, 2, false}, {0x3130, 1, false}, {0x9FA6, 1, true},
+        {0x00E9, 1, true}, {0x00D7, 1, false}, {0xD800, 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.character));
         EXPECT_EQ(IsNameCharacter(c.character, c.mode), c.expected);
     }
+}
+
+// Outfit names and the avatar's own names classify letters alike, whatever
+// locale the process runs under: accented letters stay, control characters
+// never pass.
+TEST(NameValidationTest, OutfitAndAvatarNamesAgreeOnLettersInEveryLocale) {
+    struct Case {
+        std::u16string name;
+        bool valid;
+    };
+    const Case cases[] = {
+        {u"\u00C7a\u011Fr\u0131", true},  // Çağrı
+        {u"Zo\u00EB", true},              // Zoë
+        {u"Zo\u0007e", false},            // a control character inside
+        {u"Zoe\u001B", false},
+    };
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    for (const char* locale : {"C", "C.UTF-8"}) {
+        if (std::setlocale(LC_ALL, locale) == nullptr) {
+            continue;
+        }
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const Case& c = cases[i];
+            SCOPED_TRACE(std::string(locale) + " case " + std::to_string(i));
+            std::u16string normalized;
+            EXPECT_EQ(NormalizeName(c.name, normalized, 1) && normalized == c.name, c.valid);
+            EXPECT_EQ(IsValidNameText(c.name, 1), c.valid);
+            EXPECT_EQ(IsValidOutfitName(c.name, 1), c.valid);
+            EXPECT_EQ(IsValidCharacterName(c.name, 1), c.valid);
+        }
+        // A title keeps its accented letters and loses the control character.
+        std::u16string title;
+        EXPECT_TRUE(FilterName(u"Zo\u00EB\u0007 \u00C7a\u011Fr\u0131", title, 1));
+        EXPECT_EQ(title, u"Zo\u00EB \u00C7a\u011Fr\u0131");
+    }
+    std::setlocale(LC_ALL, previous.c_str());
 }
 
 TEST(NameValidationTest, FilterTextDropsFoldsAndTrims) {

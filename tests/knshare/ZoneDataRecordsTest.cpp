@@ -34,7 +34,7 @@ TEST_P(ZoneDataRecordsTest, BuildingsAndLinksFromTheMapRecord) {
                                  {"mapOffsetX", "4096"},
                                  {"building_ctf_1", "Tarsen_Tech"},
                                  {"building_link_1", "Tarsen_Amp Gate1"},
-                                 {"warpgate1", "Gate1 z2 Gate2 NC"}}});
+                                 {"warpgate1", "Gate1 z2 Gate2 OL"}}});
     database.Add("map02", Entry{"", {{"type", "map"}}});
     database.Add("amp_station", Entry{"", {{"type", "building"}, {"soi_radius", "150.9"}}});
     database.Add("warpgate", Entry{"", {{"type", "warpgate"}, {"soi_radius", "60"}}});

@@ -141,13 +141,13 @@ TEST(BuildingTypeNames, TableAndShuttleRename) {
         const char* result;
     };
     const Case cases[] = {
-        {12, "orbital_building_tr", "Shuttle_Caddis", "osbldg3"},
-        {11, "orbital_building_tr", "Shuttle_Caddis", "Shuttle_Caddis"},
-        {11, "orbital_building_nc", "Estrava_SHUTTLE", "osbldg1"},
-        {12, "orbital_building_tr", "Shuttle_Fennow", "osbldg1"},
-        {13, "orbital_building_vs", "Shuttle_Ithran", "osbldg2"},
-        {13, "orbital_building_vs", "anything", "osbldg1"},
-        {4, "orbital_building_vs", "anything", "anything"},
+        {12, "orbital_building_au", "Shuttle_Caddis", "osbldg3"},
+        {11, "orbital_building_au", "Shuttle_Caddis", "Shuttle_Caddis"},
+        {11, "orbital_building_ol", "Estrava_SHUTTLE", "osbldg1"},
+        {12, "orbital_building_au", "Shuttle_Fennow", "osbldg1"},
+        {13, "orbital_building_zu", "Shuttle_Ithran", "osbldg2"},
+        {13, "orbital_building_zu", "anything", "osbldg1"},
+        {4, "orbital_building_zu", "anything", "anything"},
     };
     for (const Case& c : cases) {
         StringRef name = InternName(c.name);

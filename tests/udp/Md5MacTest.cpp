@@ -25,9 +25,7 @@ std::vector<std::uint8_t> FromHex(const std::string& hex) {
 
 // The shared reference file: key_hex "message" tag_hex per line.
 std::vector<Md5MacVector> LoadVectors() {
-    const char* root = std::getenv("KORVANE_SOURCE_DIR");
-    const std::string path =
-        std::string(root ? root : ".") + "/../shared/testdata/md5mac-vectors.txt";
+    const std::string path = std::string(KORVANE_TESTDATA_DIR) + "/md5mac-vectors.txt";
     std::ifstream in(path);
     EXPECT_TRUE(in.is_open()) << path;
     std::vector<Md5MacVector> vectors;

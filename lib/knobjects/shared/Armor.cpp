@@ -54,9 +54,9 @@ int32_t Armor::GetHeavyWeaponLoadout(const GameObject* weapon) {
         int32_t loadout;
     };
     static const Row kRows[] = {
-        {"hvytr_dualcycler", 1}, {"nchev_scattercannon", 1}, {"vshev_quasar", 1},
-        {"hvytr_pounder", 2},    {"nchev_falcon", 2},        {"vshev_comet", 2},
-        {"hvytr_burster", 3},    {"nchev_sparrow", 3},       {"vshev_starfire", 3},
+        {"hvytr_dualcycler", 1}, {"olhev_scattercannon", 1}, {"zuhev_quasar", 1},
+        {"hvytr_pounder", 2},    {"olhev_falcon", 2},        {"zuhev_comet", 2},
+        {"hvytr_burster", 3},    {"olhev_sparrow", 3},       {"zuhev_starfire", 3},
     };
     const StringRef name = weapon->GetClassName();
     if (name.IsNull()) {

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <cwctype>
 
 #include "core/GameClock.h"
+#include "core/LetterClass.h"
 #include "core/Log.h"
 #include "core/LogDeviceManager.h"
 #include "knobjects/shared/Armor.h"
@@ -25,7 +25,7 @@
 
 bool GetAvatarModelName(int32_t empire, int32_t exosuitType, int32_t sex, std::string& out,
                         int32_t loadout) {
-    static const char* const kPrefixes[3] = {"tr", "nc", "vs"};
+    static const char* const kPrefixes[3] = {"au", "ol", "zu"};
     if (empire < 0 || empire > 2) {
         return false;
     }
@@ -82,22 +82,12 @@ bool IsBattleRankAbove23(uint32_t rank) {
 
 namespace avatar_names_detail {
 
-// The C library's classification of a wide character under a UTF-8 locale;
-// the locale object is made once and used only for this test.
-bool IsAlphanumeric(char16_t c) {
-    static locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
-    if (utf8 == static_cast<locale_t>(0)) {
-        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-    }
-    return iswalnum_l(static_cast<wint_t>(c), utf8) != 0;
-}
-
 bool IsAllowed(const std::u16string& name, int32_t mode, bool hyphen) {
     if (name.size() >= 24) {
         return false;
     }
     for (char16_t c : name) {
-        if (IsAlphanumeric(c) || (hyphen && c == u'-')) {
+        if (IsLetterOrDigit(c) || (hyphen && c == u'-')) {
             continue;
         }
         if (mode == 2 && ((c >= 0x3100 && c <= 0x312F) || (c >= 0x4E00 && c <= 0x9FA5))) {
@@ -371,7 +361,7 @@ int32_t Avatar::GetEmpire() const {
 }
 
 const char* Avatar::GetFactionCode() const {
-    static const char* const kCodes[3] = {"tr", "nc", "vs"};
+    static const char* const kCodes[3] = {"au", "ol", "zu"};
     const int32_t empire = GetEmpire();
     return empire >= 0 && empire <= 2 ? kCodes[empire] : nullptr;
 }

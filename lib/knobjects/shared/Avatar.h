@@ -22,7 +22,7 @@ class ItemProperties;
 struct PurchaseRequirement;
 class InventoryObject;
 
-// The model name of an exosuit record ("trmlite", "ncfsi", "vshev_antiaircraft");
+// The model name of an exosuit record ("aumlite", "olfsi", "zuhev_antiaircraft");
 // false for a neutral empire, a missing sex (other than for a MAX) or an
 // unknown suit type.
 bool GetAvatarModelName(int32_t empire, int32_t exosuitType, int32_t sex, std::string& out,
@@ -63,12 +63,10 @@ struct AvatarWeaponOps {
 };
 
 // Name rules of the character and outfit screens.  A character is accepted
-// when it is a letter or digit by glibc's iswalnum under the "C.UTF-8"
-// locale, applied to each 16-bit code unit (so the halves of a character
-// beyond the 16-bit plane never pass), or in mode 2 a Chinese character
-// (0x3100..0x312F, 0x4E00..0x9FA5).  That table already counts most Chinese
-// ideographs as letters.  Where the locale cannot be opened only ASCII
-// letters and digits pass.
+// when it is a letter or digit (IsLetterOrDigit: the Unicode classification
+// of each 16-bit unit, the same as the outfit names' and whatever the process
+// locale), or in mode 2 a Chinese character (0x3100..0x312F,
+// 0x4E00..0x9FA5).
 bool IsValidCharacterName(const std::u16string& name, int32_t mode);
 bool IsValidOutfitName(const std::u16string& name, int32_t mode);
 bool IsValidName(const std::u16string& name, int32_t mode, bool allowHyphen);

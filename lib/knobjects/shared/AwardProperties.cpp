@@ -83,7 +83,7 @@ bool AwardProperties::SetProperty(StringRef key, const char* text) {
         return false;
     }
     if (strcasecmp(name, "empire") == 0) {
-        const char* const codes[] = {"tr", "nc", "vs"};
+        const char* const codes[] = {"au", "ol", "zu"};
         for (int32_t i = 0; i < 3; ++i) {
             if (strcasecmp(value, codes[i]) == 0) {
                 empire = i;

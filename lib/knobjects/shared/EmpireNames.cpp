@@ -10,7 +10,7 @@ const char* const kNameKeys[] = {"@TerranRepublic", "@NewConglomerate", "@ZureSo
 const char* const kAbbreviationKeys[] = {"@TerranRepublicAbbreviation",
                                          "@NewConglomerateAbbreviation",
                                          "@ZureSovereigncyAbbreviation", "@NeutralAbbreviation"};
-const char* const kCodes[] = {"TR", "NC", "VS", "NE"};
+const char* const kCodes[] = {"AU", "OL", "ZU", "NE"};
 const char* const kArmorTypes[] = {"lite", "med", "hev", "sth", "def"};
 const char* const kHeavySubtypes[] = {"non", "per", "veh", "air"};
 

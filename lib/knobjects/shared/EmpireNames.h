@@ -2,16 +2,16 @@
 #include <cstdint>
 
 // Translations between the game's empire, armor-type and heavy-armor numbers
-// and their words and text keys.  Empire numbers: 0 TR, 1 NC, 2 VS, 3 neutral;
+// and their words and text keys.  Empire numbers: 0 AU, 1 OL, 2 ZU, 3 neutral;
 // every other value counts as neutral.
 
 // "@TerranRepublic", "@NewConglomerate", "@ZureSovereigncy", else "@Neutral".
 const char* EmpireNameKey(int32_t empire);
 // The same keys followed by "Abbreviation".
 const char* EmpireAbbreviationKey(int32_t empire);
-// "TR", "NC", "VS", else "NE".
+// "AU", "OL", "ZU", else "NE".
 const char* EmpireCode(int32_t empire);
-// "TR" 0, "NC" 1, "VS" 2 ignoring case; null or any other text 3.
+// "AU" 0, "OL" 1, "ZU" 2 ignoring case; null or any other text 3.
 int32_t EmpireFromCode(const char* code);
 
 // Armor types 0..4: "lite", "med", "hev", "sth", "def"; null for 5 and above.

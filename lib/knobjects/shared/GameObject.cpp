@@ -1,6 +1,5 @@
 #include "knobjects/shared/GameObject.h"
 
-#include <strings.h>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -8,6 +7,7 @@
 
 #include "core/GameClock.h"
 #include "core/LogDeviceManager.h"
+#include "knobjects/shared/EmpireNames.h"
 #include "knobjects/shared/FacilityBenefitShield.h"
 #include "knobjects/shared/GameObjectManager.h"
 #include "knobjects/shared/GameObjectProperties.h"
@@ -435,32 +435,17 @@ void GameObject::DestroySelf() {
 
 // --- empires -----------------------------------------------------------------
 
-namespace gameobject_detail {
-constexpr const char* kEmpireCodes[3] = {"TR", "NC", "VS"};
-}
-
+// The codes come from the one empire table (EmpireNames).
 const char* GameObject::GetEmpireCode() const {
-    if (mEmpire >= 0 && mEmpire < 3) {
-        return gameobject_detail::kEmpireCodes[mEmpire];
-    }
-    return nullptr;
+    return mEmpire >= 0 && mEmpire < 3 ? EmpireCode(mEmpire) : nullptr;
 }
 
 StringRef GameObject::GetEmpireAtom() const {
-    const char* code = GetEmpireCode();
-    return InternName(code != nullptr ? code : "NE");
+    return InternName(EmpireCode(mEmpire));
 }
 
 int32_t GameObject::EmpireFromCode(const char* name) {
-    if (name == nullptr) {
-        return kNeutralEmpire;
-    }
-    for (int32_t i = 0; i < 3; ++i) {
-        if (strcasecmp(name, gameobject_detail::kEmpireCodes[i]) == 0) {
-            return i;
-        }
-    }
-    return kNeutralEmpire;
+    return ::EmpireFromCode(name);
 }
 
 void GameObject::SetEmpireByName(const char* name) {

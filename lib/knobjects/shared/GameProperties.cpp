@@ -184,15 +184,15 @@ const RecordKeyTable<GP>& GameKeys() {
         t.Add("vaxo_appeal_url", &GP::vaxoAppealUrl);
         t.Add("vaxo_appeal_url_rus", &GP::vaxoAppealUrlRus);
         // tactics_data_refresh_rates is a list (SetProperty).
-        t.Add("global_status_tr_mail_from", &GP::globalStatusTrMailFrom);
-        t.Add("global_status_tr_mail_subject", &GP::globalStatusTrMailSubject);
-        t.Add("global_status_tr_mail_text", &GP::globalStatusTrMailText);
-        t.Add("global_status_nc_mail_from", &GP::globalStatusNcMailFrom);
-        t.Add("global_status_nc_mail_subject", &GP::globalStatusNcMailSubject);
-        t.Add("global_status_nc_mail_text", &GP::globalStatusNcMailText);
-        t.Add("global_status_vs_mail_from", &GP::globalStatusVsMailFrom);
-        t.Add("global_status_vs_mail_subject", &GP::globalStatusVsMailSubject);
-        t.Add("global_status_vs_mail_text", &GP::globalStatusVsMailText);
+        t.Add("global_status_au_mail_from", &GP::globalStatusAuMailFrom);
+        t.Add("global_status_au_mail_subject", &GP::globalStatusAuMailSubject);
+        t.Add("global_status_au_mail_text", &GP::globalStatusAuMailText);
+        t.Add("global_status_ol_mail_from", &GP::globalStatusOlMailFrom);
+        t.Add("global_status_ol_mail_subject", &GP::globalStatusOlMailSubject);
+        t.Add("global_status_ol_mail_text", &GP::globalStatusOlMailText);
+        t.Add("global_status_zu_mail_from", &GP::globalStatusZuMailFrom);
+        t.Add("global_status_zu_mail_subject", &GP::globalStatusZuMailSubject);
+        t.Add("global_status_zu_mail_text", &GP::globalStatusZuMailText);
         t.Add("deployable_ownership_lost_seconds", &GP::deployableOwnershipLostSeconds);
         t.Add("fav_blackops", &GP::favBlackops);
         t.AddFlag("blackops_disabled", &GP::gameFlags, GP::kBlackopsDisabled);
@@ -254,12 +254,12 @@ struct ArmorWordModels {
 };
 
 constexpr ArmorWordModels kArmorWordModels[] = {
-    {"light", {"trflite", "trmlite", "ncflite", "ncmlite", "vsflite", "vsmlite"}},
-    {"medium", {"trfmed", "trmmed", "ncfmed", "ncmmed", "vsfmed", "vsmmed"}},
-    {"stealth", {"trfsth", "trmsth", "ncfsth", "ncmsth", "vsfsth", "vsmsth"}},
-    {"hev_aa", {"hvytr_antiaircraft", "nchev_antiaircraft", "vshev_antiaircraft"}},
-    {"hev_ai", {"hvytr_antipersonnel", "nchev_antipersonnel", "vshev_antipersonnel"}},
-    {"hev_av", {"hvytr_antivehicular", "nchev_antivehicular", "vshev_antivehicular"}},
+    {"light", {"auflite", "aumlite", "olflite", "olmlite", "zuflite", "zumlite"}},
+    {"medium", {"aufmed", "aummed", "olfmed", "olmmed", "zufmed", "zummed"}},
+    {"stealth", {"aufsth", "aumsth", "olfsth", "olmsth", "zufsth", "zumsth"}},
+    {"hev_aa", {"hvytr_antiaircraft", "olhev_antiaircraft", "zuhev_antiaircraft"}},
+    {"hev_ai", {"hvytr_antipersonnel", "olhev_antipersonnel", "zuhev_antipersonnel"}},
+    {"hev_av", {"hvytr_antivehicular", "olhev_antivehicular", "zuhev_antivehicular"}},
 };
 
 // A number after a prefix: leading white space and a sign allowed, no
@@ -308,15 +308,15 @@ const std::vector<StringRef>& NoGameItems() {
 GameProperties::GameProperties()
     : gameFlags(1u << kContinentLockFlipsTowers),
       firstTrainingMission(StringRef::EmptyName()),
-      globalStatusTrMailFrom(StringRef::EmptyName()),
-      globalStatusTrMailSubject(StringRef::EmptyName()),
-      globalStatusTrMailText(StringRef::EmptyName()),
-      globalStatusNcMailFrom(StringRef::EmptyName()),
-      globalStatusNcMailSubject(StringRef::EmptyName()),
-      globalStatusNcMailText(StringRef::EmptyName()),
-      globalStatusVsMailFrom(StringRef::EmptyName()),
-      globalStatusVsMailSubject(StringRef::EmptyName()),
-      globalStatusVsMailText(StringRef::EmptyName()),
+      globalStatusAuMailFrom(StringRef::EmptyName()),
+      globalStatusAuMailSubject(StringRef::EmptyName()),
+      globalStatusAuMailText(StringRef::EmptyName()),
+      globalStatusOlMailFrom(StringRef::EmptyName()),
+      globalStatusOlMailSubject(StringRef::EmptyName()),
+      globalStatusOlMailText(StringRef::EmptyName()),
+      globalStatusZuMailFrom(StringRef::EmptyName()),
+      globalStatusZuMailSubject(StringRef::EmptyName()),
+      globalStatusZuMailText(StringRef::EmptyName()),
       lavaDamage{0},
       implantSlotRanks{6, 12, 18} {
     gameproperties_detail::GameKeys();

@@ -201,15 +201,15 @@ public:
     std::string vaxoAppealUrl;
     std::string vaxoAppealUrlRus;
     std::vector<uint32_t> tacticsDataRefreshRates;
-    StringRef globalStatusTrMailFrom;
-    StringRef globalStatusTrMailSubject;
-    StringRef globalStatusTrMailText;
-    StringRef globalStatusNcMailFrom;
-    StringRef globalStatusNcMailSubject;
-    StringRef globalStatusNcMailText;
-    StringRef globalStatusVsMailFrom;
-    StringRef globalStatusVsMailSubject;
-    StringRef globalStatusVsMailText;
+    StringRef globalStatusAuMailFrom;
+    StringRef globalStatusAuMailSubject;
+    StringRef globalStatusAuMailText;
+    StringRef globalStatusOlMailFrom;
+    StringRef globalStatusOlMailSubject;
+    StringRef globalStatusOlMailText;
+    StringRef globalStatusZuMailFrom;
+    StringRef globalStatusZuMailSubject;
+    StringRef globalStatusZuMailText;
     uint32_t deployableOwnershipLostSeconds = 300;
     std::string favBlackops;
 

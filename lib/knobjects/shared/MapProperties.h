@@ -62,7 +62,7 @@ public:
     float vehiclePowerWarningDistance = 250.0f;
     float vehiclePowerCriticalDistance = 175.0f;
     float vehiclePowerLostDistance = 100.0f;
-    // By empire: 0 TR, 1 NC, 2 VS.
+    // By empire: 0 AU, 1 OL, 2 ZU.
     Vector3d spawnPositions[3];
 
 private:

@@ -66,9 +66,9 @@ const VehicleTypeName kTrailingNames[] = {
     {"peregrine", kVehiclePeregrine},
     {"peregrine_flight", kVehiclePeregrineFlight},
     {"peregrine_gunner", kVehiclePeregrineGunner},
-    {"apc_tr", kVehicleApcTr},
-    {"apc_vs", kVehicleApcVs},
-    {"apc_nc", kVehicleApcNc},
+    {"apc_au", kVehicleApcAu},
+    {"apc_zu", kVehicleApcZu},
+    {"apc_ol", kVehicleApcOl},
 };
 
 template <size_t N>

@@ -28,8 +28,8 @@ TEST_F(ClientMissionDataManagerTest, SharedLinesAndDefaults) {
                "mission_battle_xp 100\nmission_command_xp 5\nmission_award medal\n"
                "mission_empire\n"
                "mission_end\n");
-    root.Write("missions/missions_nc.lst",
-               "mission_begin nc\nmission_empire NC\nmission_battle_rank 12\n"
+    root.Write("missions/missions_ol.lst",
+               "mission_begin ol\nmission_empire OL\nmission_battle_rank 12\n"
                "mission_command_rank 2\nmission_version 3\nmission_zones qq\nmission_end\n");
     ClientMissionDataManager manager(root.Path());
     std::vector<StringRef> names;
@@ -48,13 +48,13 @@ TEST_F(ClientMissionDataManagerTest, SharedLinesAndDefaults) {
     ASSERT_EQ(basic->mPrerequisites.size(), 1u);
     EXPECT_TRUE(basic->mDescription.IsEmpty());
 
-    const ClientMissionData* nc = manager.GetMission(InternName("nc"));
-    ASSERT_NE(nc, nullptr);
-    EXPECT_EQ(nc->mEmpire, 1);
-    EXPECT_EQ(nc->mBattleRank, 12u);
-    EXPECT_EQ(nc->mCommandRank, 2u);
-    EXPECT_EQ(nc->mVersion, 3u);
-    EXPECT_TRUE(nc->mZones.empty());
+    const ClientMissionData* ol = manager.GetMission(InternName("ol"));
+    ASSERT_NE(ol, nullptr);
+    EXPECT_EQ(ol->mEmpire, 1);
+    EXPECT_EQ(ol->mBattleRank, 12u);
+    EXPECT_EQ(ol->mCommandRank, 2u);
+    EXPECT_EQ(ol->mVersion, 3u);
+    EXPECT_TRUE(ol->mZones.empty());
 
     EXPECT_EQ(manager.GetMission(InternName("missing")), nullptr);
     EXPECT_EQ(manager.GetLoadedCount(), 2u);
@@ -67,13 +67,13 @@ TEST_F(ClientMissionDataManagerTest, ScriptLinesAttachToTheNearestTriggerOrStep)
                "mission_action orphan\n"
                "mission_trigger timer 30\n"
                "mission_action fail_mission now\n"
-               "mission_action_empire VS\n"
+               "mission_action_empire ZU\n"
                "mission_step start\n"
                "mission_action show_text hello \"two words\"\n"
                "mission_trigger kill_type rifle\n"
                "mission_action goto_step done\n"
                "mission_step done\n"
-               "mission_action_empire TR\n"
+               "mission_action_empire AU\n"
                "mission_end\n");
     ClientMissionDataManager manager(root.Path());
     const ClientMissionData* mission = manager.GetMission(InternName("script"));

@@ -59,13 +59,13 @@ TEST_F(ArmorTest, HolstersAndCapacitor) {
 
 TEST_F(ArmorTest, HeavyWeaponLoadoutsByWholeClassName) {
     manager.AddRecords({{"hvytr_burster", {{"type", "heavy_weapon"}}},
-                        {"nchev_falcon", {{"type", "heavy_weapon"}}},
+                        {"olhev_falcon", {{"type", "heavy_weapon"}}},
                         {"hvytr_burster_mk2", {{"type", "heavy_weapon"}}},
-                        {"vshev_quasar", {{"type", "weapon"}}}});
+                        {"zuhev_quasar", {{"type", "weapon"}}}});
     EXPECT_EQ(Armor::GetHeavyWeaponLoadout(manager.Create("hvytr_burster", 1)), 3);
-    EXPECT_EQ(Armor::GetHeavyWeaponLoadout(manager.Create("nchev_falcon", 2)), 2);
+    EXPECT_EQ(Armor::GetHeavyWeaponLoadout(manager.Create("olhev_falcon", 2)), 2);
     EXPECT_EQ(Armor::GetHeavyWeaponLoadout(manager.Create("hvytr_burster_mk2", 3)), 0);
-    EXPECT_EQ(Armor::GetHeavyWeaponLoadout(manager.Create("vshev_quasar", 4)), 0);
+    EXPECT_EQ(Armor::GetHeavyWeaponLoadout(manager.Create("zuhev_quasar", 4)), 0);
     EXPECT_EQ(Armor::GetHeavyWeaponLoadout(nullptr), 0);
 }
 

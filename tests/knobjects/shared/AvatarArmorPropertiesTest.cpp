@@ -204,7 +204,7 @@ TEST(ArmorProperties, FlagsAnglesAndFallThrough) {
     SetKey(record, "inventory_x_dim", "9");
     EXPECT_EQ(record.inventoryXDim, 9);
     // Item keys reach the item part; unknown keys the raw store.
-    SetKey(record, "purchase_empire", "TR VS");
+    SetKey(record, "purchase_empire", "AU ZU");
     EXPECT_EQ(record.purchaseEmpires, 5u);
     SetKey(record, "soundkey_walk", "step");
     std::string text;
@@ -221,12 +221,12 @@ TEST_P(AvatarArmorRecordsTest, RecordsBuiltFromTheDatabase) {
                                      {"armortype", "med_armor"},
                                      {"weapon1", "pistol"},
                                      {"max_integrity", "100"}}});
-    database.Add("suit_tr", Entry{"suit_base", {{"weapon1", "cycler"}}});
+    database.Add("suit_au", Entry{"suit_base", {{"weapon1", "cycler"}}});
     database.Add("soldier", Entry{"", {{"type", "avatar"}, {"max_slope", "30"}}});
     Open();
-    ArmorProperties* suit = manager->FindArmorProperties(InternName("suit_tr"));
+    ArmorProperties* suit = manager->FindArmorProperties(InternName("suit_au"));
     ASSERT_NE(suit, nullptr);
-    EXPECT_EQ(suit->GetName(), InternName("suit_tr"));
+    EXPECT_EQ(suit->GetName(), InternName("suit_au"));
     EXPECT_EQ(suit->armorType, ArmorProperties::kMedArmor);
     EXPECT_EQ(suit->maxIntegrity, 100.0f);
     // Parent and child both give slot 1: one name, the child's, counted twice.

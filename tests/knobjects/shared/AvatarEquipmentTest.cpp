@@ -39,7 +39,7 @@ public:
     void DestroyInventoryGrid(InventoryGrid* grid) override { delete grid; }
 };
 
-// Avatars over records of a suit ("trmlite": a 4 x 3 backpack, both hip
+// Avatars over records of a suit ("aumlite": a 4 x 3 backpack, both hip
 // holsters), items, a weapon, a module ball and a plain object.
 class AvatarEquipmentTest : public ::testing::Test {
 protected:
@@ -47,7 +47,7 @@ protected:
         manager.Initialize();
         manager.AddRecords({
             {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
-            {"trmlite",
+            {"aumlite",
              {{"type", "armor"},
               {"armortype", "lite_armor"},
               {"inventory_x_dim", "4"},
@@ -55,7 +55,7 @@ protected:
               {"capacitor_max", "40"},
               {"hasrightbackholster", "false"},
               {"hasleftbackholster", "false"}}},
-            {"trmmed",
+            {"aummed",
              {{"type", "armor"},
               {"armortype", "med_armor"},
               {"inventory_x_dim", "2"},
@@ -186,7 +186,7 @@ TEST_F(AvatarEquipmentTest, CountsItemsOfTheSameClass) {
     EXPECT_EQ(MakeAvatar(27)->CountItemsOfType(first, true), 0);  // no grid
 }
 
-TEST_F(AvatarEquipmentTest, ModuleNoticesComeInThePartOrder) {
+TEST_F(AvatarEquipmentTest, ModuleNoticesOpenAndCloseInMirrorOrder) {
     Avatar* avatar = MakeSuited(30);
     GameObject* module = Make("module", 31);
     std::vector<uint32_t> heard;
@@ -256,7 +256,7 @@ TEST_F(AvatarEquipmentTest, SpeedsComeFromTheSuitWithTheSurgeMultiplier) {
     manager.AddRecords({
         {"game_properties", {{"type", "game"}, {"surge_event", "true"}}},
         {"surge", {{"type", "implant"}, {"effect_data0", "1.5"}, {"effect_data2", "2.0"}}},
-        {"trhev", {{"type", "armor"}, {"armortype", "heavy"}, {"min_turn_rate", "0.5"}}},
+        {"auhev", {{"type", "armor"}, {"armortype", "heavy"}, {"min_turn_rate", "0.5"}}},
     });
     Avatar* bare = MakeAvatar(40);
     EXPECT_FLOAT_EQ(bare->GetWalkSpeed(), 2.0f);  // the avatar's own record
@@ -356,7 +356,7 @@ TEST_F(AvatarEquipmentTest, DetailedStateAtAnOddOffsetReproducesTheSuitAndImplan
 
 TEST_F(AvatarEquipmentTest, AStealthSoldierTakesTheCloakOfAVehicleHeEnters) {
     manager.AddRecords({
-        {"trmsth", {{"type", "armor"}, {"armortype", "stealth_armor"}}},
+        {"aumsth", {{"type", "armor"}, {"armortype", "stealth_armor"}}},
         {"phantom",
          {{"type", "vehicle"}, {"cloak_useavatarcloaking", "true"}, {"cloak_isactive", "true"}}},
     });

@@ -70,12 +70,12 @@ TEST(AvatarModelName, NamesAndFailures) {
         const char* name;  // null: fails
     };
     const Case cases[] = {
-        {1, 1, 2, 0, "ncfmed"},
-        {2, 2, 0, 0, "vshev"},
-        {0, 0, 1, 0, "trmlite"},
-        {1, 4, 2, 0, "ncfsi"},
-        {0, 2, 1, 1, "trhev_antipersonnel"},
-        {2, 2, 2, 3, "vshev_antiaircraft"},
+        {1, 1, 2, 0, "olfmed"},
+        {2, 2, 0, 0, "zuhev"},
+        {0, 0, 1, 0, "aumlite"},
+        {1, 4, 2, 0, "olfsi"},
+        {0, 2, 1, 1, "auhev_antipersonnel"},
+        {2, 2, 2, 3, "zuhev_antiaircraft"},
         {0, 0, 0, 0, nullptr},
         {3, 1, 1, 0, nullptr},
         {-1, 2, 1, 0, nullptr},
@@ -433,8 +433,8 @@ TEST(AvatarNames, CharacterAndOutfitRules) {
     EXPECT_TRUE(IsValidCharacterName(u"\u4E2D\u6587", 2));
     EXPECT_FALSE(IsValidName(u"a", 1, false));
     EXPECT_TRUE(IsValidName(u"ab-c", 1, true));
-    // Letters beyond ASCII follow the C library's wide-character table
-    // under UTF-8; signs and characters outside the 16-bit plane do not pass.
+    // Letters beyond ASCII follow the Unicode classification of each unit;
+    // signs and characters outside the 16-bit plane do not pass.
     EXPECT_TRUE(IsValidCharacterName(u"Jos\u00E9", 1));
     EXPECT_TRUE(IsValidCharacterName(u"\u0416\u0443\u043A", 1));
     EXPECT_FALSE(IsValidCharacterName(u"a\u00D7b", 1));

@@ -30,7 +30,7 @@ TEST_P(AwardPropertyManagerTest, AwardsAreNumberedByNameIgnoringCase) {
 TEST_P(AwardPropertyManagerTest, PropertiesRequirementsAndColours) {
     database.AddAward("medal",
                       "award_property displayname Big Medal\n"
-                      "award_property empire VS\n"
+                      "award_property empire ZU\n"
                       "award_property level Expert\n"
                       "award_property bar_color9 77\n"
                       "award_property bar_color10 88\n"

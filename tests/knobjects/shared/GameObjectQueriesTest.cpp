@@ -68,7 +68,9 @@ TEST_F(GameObjectQueriesTest, TypeListsHoldExactClassIdsOnly) {
     EXPECT_EQ(manager.GetTypeCount(37), 1);
 }
 
-// zlib's checksum of the bytes the Part lays down for each map object.
+// zlib's Adler-32 over what the checksum covers for each map object, in list
+// order: the class name in lower case, the map id and guid (16 bits each)
+// and the type id (32 bits), little-endian.
 uint32_t ExpectedMapChecksum(const std::vector<GameObject*>& objects) {
     std::vector<uint8_t> bytes;
     for (GameObject* object : objects) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "knobjects/shared/EmpireNames.h"
 #include "knobjects/shared/support/ObjectTestFixture.h"
 
 namespace objtest {
@@ -175,7 +176,7 @@ TEST_F(GameObjectTest, SettersSendOnlyOnChange) {
     const std::vector<Case> cases = {
         {"active", [&] { a->SetActive(true); }, {GameObject_ActiveChanged}},
         {"active again", [&] { a->SetActive(true); }, {}},
-        {"empire", [&] { a->SetEmpireByName("vs"); }, {GameObject_EmpireChanged}},
+        {"empire", [&] { a->SetEmpireByName("zu"); }, {GameObject_EmpireChanged}},
         {"empire unknown", [&] { a->SetEmpireByName("xx"); }, {GameObject_EmpireChanged}},
         {"privileged", [&] { a->SetPrivileged(true); }, {GameObject_PrivilegedChanged}},
         {"scale", [&] { a->SetScale(1, 2, 1); }, {GameObject_ScaleChanged}},
@@ -206,8 +207,37 @@ TEST_F(GameObjectTest, SettersSendOnlyOnChange) {
     EXPECT_EQ(a->GetEmpire(), 3);
     EXPECT_EQ(a->GetPosition().x, 1.0f);
     EXPECT_EQ(a->GetPreviousPosition().x, 1.0f);
-    EXPECT_EQ(GameObject::EmpireFromCode("nc"), 1);
+    EXPECT_EQ(GameObject::EmpireFromCode("ol"), 1);
     EXPECT_THROW(a->TestFlag(29), std::out_of_range);
+}
+
+// The empire codes of the current naming: AU, OL and ZU for empires 0 to 2,
+// NE for the neutral empire; any other two letters name no empire.
+TEST_F(GameObjectTest, EmpireCodesAreTheCurrentOnes) {
+    const char* const codes[3] = {"AU", "OL", "ZU"};
+    const char* const lowerCase[3] = {"au", "ol", "zu"};
+    for (int32_t empire = 0; empire < 3; ++empire) {
+        SCOPED_TRACE(empire);
+        a->SetEmpire(empire);
+        EXPECT_STREQ(a->GetEmpireCode(), codes[empire]);
+        EXPECT_EQ(a->GetEmpireAtom(), InternName(codes[empire]));
+        EXPECT_STREQ(EmpireCode(empire), codes[empire]);
+        EXPECT_EQ(GameObject::EmpireFromCode(codes[empire]), empire);
+        a->SetEmpire(3);
+        a->SetEmpireByName(lowerCase[empire]);
+        EXPECT_EQ(a->GetEmpire(), empire);
+    }
+    a->SetEmpire(3);
+    EXPECT_EQ(a->GetEmpireCode(), nullptr);
+    EXPECT_EQ(a->GetEmpireAtom(), InternName("NE"));
+    EXPECT_STREQ(EmpireCode(3), "NE");
+    for (const char* other : {"NE", "XY", "QQ", "au ", "A", "AUX", ""}) {
+        SCOPED_TRACE(other);
+        a->SetEmpire(1);
+        a->SetEmpireByName(other);
+        EXPECT_EQ(a->GetEmpire(), 3);
+        EXPECT_EQ(EmpireFromCode(other), 3);
+    }
 }
 
 TEST_F(GameObjectTest, VelocityChangeIsAnnouncedTwice) {

@@ -39,7 +39,7 @@ TEST(GameProperties, FreshRecordDefaults) {
     EXPECT_EQ(record.deployableOwnershipLostSeconds, 300u);
     EXPECT_TRUE(record.awardCompletedSound.IsNull());
     EXPECT_TRUE(record.firstTrainingMission.IsEmpty());
-    EXPECT_TRUE(record.globalStatusVsMailText.IsEmpty());
+    EXPECT_TRUE(record.globalStatusZuMailText.IsEmpty());
     EXPECT_TRUE(record.startCerts.empty() && record.appealUrl.empty());
     // The module timer factors have no value of their own: they are neutral.
     EXPECT_EQ(record.zureModuleMaxTimerMultiplier, 1.0f);
@@ -122,21 +122,21 @@ TEST(GameProperties, LavaDamageLevels) {
 
 TEST(GameProperties, Favourites) {
     GameProperties record;
-    SetGameKey(record, "fav_start_VS2", "sniper Long range kit");
+    SetGameKey(record, "fav_start_ZU2", "sniper Long range kit");
     ASSERT_EQ(record.favStart[2].size(), 3u);
     EXPECT_EQ(record.favStart[2][0].name, "");
     EXPECT_EQ(record.favStart[2][1].text, "");
     EXPECT_EQ(record.favStart[2][2].name, "sniper");
     EXPECT_EQ(record.favStart[2][2].text, "Long range kit");
-    SetGameKey(record, "fav_start_tr0", "medic");
+    SetGameKey(record, "fav_start_au0", "medic");
     ASSERT_EQ(record.favStart[0].size(), 1u);
     EXPECT_EQ(record.favStart[0][0].name, "medic");
     EXPECT_EQ(record.favStart[0][0].text, "medic");
-    for (const char* key : {"fav_start_NE0", "fav_start_NC-1", "fav_start_NC4096", "fav_start_N"}) {
+    for (const char* key : {"fav_start_NE0", "fav_start_OL-1", "fav_start_OL4096", "fav_start_N"}) {
         SetGameKey(record, key, "x y");
     }
     EXPECT_TRUE(record.favStart[1].empty());
-    SetGameKey(record, "fav_default_NC", "heavy assault");
+    SetGameKey(record, "fav_default_OL", "heavy assault");
     SetGameKey(record, "fav_default_XX", "nothing");
     EXPECT_EQ(record.favDefault[1], "heavy assault");
     EXPECT_TRUE(record.favDefault[0].empty() && record.favDefault[2].empty());
@@ -189,13 +189,13 @@ TEST(GameProperties, NumberedListsGrowToTheirIndexWithinTheBound) {
 
 TEST(GameProperties, EventsAndTheirCertifications) {
     GameProperties record;
-    SetGameKey(record, "event_bash", "TR NC");
+    SetGameKey(record, "event_bash", "AU OL");
     ASSERT_EQ(record.events.count(InternName("bash")), 1u);
     EXPECT_EQ(record.events[InternName("bash")].first, 0);
     EXPECT_EQ(record.events[InternName("bash")].second, 1);
-    SetGameKey(record, "event_bash", "TR");
+    SetGameKey(record, "event_bash", "AU");
     EXPECT_EQ(record.events[InternName("bash")].second, 1);
-    SetGameKey(record, "event_bash", "VS zz");
+    SetGameKey(record, "event_bash", "ZU zz");
     EXPECT_EQ(record.events[InternName("bash")].first, 2);
     EXPECT_EQ(record.events[InternName("bash")].second, 3);
     SetGameKey(record, "event_bash", "NONE");
@@ -213,10 +213,10 @@ TEST(GameProperties, EventsAndTheirCertifications) {
 
 TEST(GameProperties, PurchaseExemptItemsPerEmpire) {
     GameProperties record;
-    SetGameKey(record, "purchase_exempt_tr", "rifle pistol");
-    SetGameKey(record, "purchase_exempt_NC", "knife");
-    SetGameKey(record, "purchase_exempt_VS", "blade");
-    SetGameKey(record, "purchase_exempt_tr", "grenade");
+    SetGameKey(record, "purchase_exempt_au", "rifle pistol");
+    SetGameKey(record, "purchase_exempt_OL", "knife");
+    SetGameKey(record, "purchase_exempt_ZU", "blade");
+    SetGameKey(record, "purchase_exempt_au", "grenade");
     SetGameKey(record, "purchase_exempt_xx", "cannon");
     EXPECT_EQ(record.GetPurchaseExemptItems(0), GameNames({"grenade"}));
     EXPECT_EQ(record.GetPurchaseExemptItems(1), GameNames({"knife"}));
@@ -227,15 +227,15 @@ TEST(GameProperties, PurchaseExemptItemsPerEmpire) {
 
 TEST(GameProperties, ArmourRestrictedPerZone) {
     GameProperties record;
-    SetGameKey(record, "armor_not_allowed_on_zone4", "light trmmed light");
+    SetGameKey(record, "armor_not_allowed_on_zone4", "light aummed light");
     ASSERT_EQ(record.armorNotAllowedOnZone.count(4), 1u);
     EXPECT_EQ(
         record.armorNotAllowedOnZone[4],
-        GameNames({"trflite", "trmlite", "ncflite", "ncmlite", "vsflite", "vsmlite", "trmmed"}));
-    SetGameKey(record, "armor_not_allowed_on_zone4", "hev_aa nobody vshev_antivehicular");
+        GameNames({"auflite", "aumlite", "olflite", "olmlite", "zuflite", "zumlite", "aummed"}));
+    SetGameKey(record, "armor_not_allowed_on_zone4", "hev_aa nobody zuhev_antivehicular");
     EXPECT_EQ(record.armorNotAllowedOnZone[4],
-              GameNames({"hvytr_antiaircraft", "nchev_antiaircraft", "vshev_antiaircraft",
-                         "vshev_antivehicular"}));
+              GameNames({"hvytr_antiaircraft", "olhev_antiaircraft", "zuhev_antiaircraft",
+                         "zuhev_antivehicular"}));
     for (const char* key : {"armor_not_allowed_on_zone0", "armor_not_allowed_on_zone100",
                             "armor_not_allowed_on_zone", "armor_not_allowed_on_zonex",
                             "armor_not_allowed_on_zone00000000000000000000000000000004"}) {

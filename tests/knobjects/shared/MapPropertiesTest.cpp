@@ -76,45 +76,46 @@ TEST(MapProperties, PlainKeysFillTheirFields) {
 
 TEST(MapProperties, BuildingOwnersAreSetReplacedAndRemoved) {
     MapProperties map;
-    SetMapKey(map, "building1", "Hanish TR");
-    SetMapKey(map, "building2", "Irkalla nc");
-    SetMapKey(map, "building3", "Lugh");  // one word: nothing
+    SetMapKey(map, "building1", "Vellan AU");
+    SetMapKey(map, "building2", "Dunmor ol");
+    SetMapKey(map, "building3", "Quarn");  // one word: nothing
     ASSERT_EQ(map.buildingOwners.size(), 2u);
-    EXPECT_EQ(map.buildingOwners[InternName("hanish")], 0);
-    EXPECT_EQ(map.buildingOwners[InternName("irkalla")], 1);
-    SetMapKey(map, "building4", "Irkalla VS");
-    EXPECT_EQ(map.buildingOwners[InternName("irkalla")], 2);
-    SetMapKey(map, "building5", "Hanish XX");
-    EXPECT_EQ(map.buildingOwners.count(InternName("hanish")), 0u);
+    EXPECT_EQ(map.buildingOwners[InternName("vellan")], 0);
+    EXPECT_EQ(map.buildingOwners[InternName("dunmor")], 1);
+    SetMapKey(map, "building4", "Dunmor ZU");
+    EXPECT_EQ(map.buildingOwners[InternName("dunmor")], 2);
+    SetMapKey(map, "building5", "Vellan XX");
+    EXPECT_EQ(map.buildingOwners.count(InternName("vellan")), 0u);
     EXPECT_EQ(map.buildingOwners.size(), 1u);
 }
 
 TEST(MapProperties, CtfBuildingsAndLinksAreStoredOnce) {
     MapProperties map;
-    SetMapKey(map, "building_ctf_1", "Hanish");
-    SetMapKey(map, "building_ctf_2", "Lugh");
-    SetMapKey(map, "building_ctf_3", "HANISH");
-    EXPECT_EQ(map.ctfBuildings, (std::vector<StringRef>{InternName("hanish"), InternName("lugh")}));
+    SetMapKey(map, "building_ctf_1", "Vellan");
+    SetMapKey(map, "building_ctf_2", "Quarn");
+    SetMapKey(map, "building_ctf_3", "VELLAN");
+    EXPECT_EQ(map.ctfBuildings,
+              (std::vector<StringRef>{InternName("vellan"), InternName("quarn")}));
 
-    SetMapKey(map, "building_link_1", "Hanish Lugh");
-    SetMapKey(map, "building_link_2", "Lugh Hanish");
-    SetMapKey(map, "building_link_3", "Hanish Lugh Irkalla");  // three words: nothing
-    SetMapKey(map, "building_link_4", "Hanish Irkalla");
+    SetMapKey(map, "building_link_1", "Vellan Quarn");
+    SetMapKey(map, "building_link_2", "Quarn Vellan");
+    SetMapKey(map, "building_link_3", "Vellan Quarn Dunmor");  // three words: nothing
+    SetMapKey(map, "building_link_4", "Vellan Dunmor");
     ASSERT_EQ(map.buildingLinks.size(), 2u);
-    EXPECT_EQ(map.buildingLinks[0], std::make_pair(InternName("hanish"), InternName("lugh")));
-    EXPECT_EQ(map.buildingLinks[1], std::make_pair(InternName("hanish"), InternName("irkalla")));
+    EXPECT_EQ(map.buildingLinks[0], std::make_pair(InternName("vellan"), InternName("quarn")));
+    EXPECT_EQ(map.buildingLinks[1], std::make_pair(InternName("vellan"), InternName("dunmor")));
     EXPECT_FALSE(HasRawText(map, "building_link_3"));
 }
 
 TEST(MapProperties, WarpgatesTakeThreeOrFourWords) {
     MapProperties map;
-    SetMapKey(map, "warpgate1", "WG_Ceryshen_to_Amerish z1 WG_Amerish_to_Ceryshen");
-    const StringRef gate = InternName("WG_Ceryshen_to_Amerish");
+    SetMapKey(map, "warpgate1", "WG_Tarsen_to_Morvek z1 WG_Morvek_to_Tarsen");
+    const StringRef gate = InternName("WG_Tarsen_to_Morvek");
     ASSERT_EQ(map.warpgates.count(gate), 1u);
     EXPECT_EQ(map.warpgates[gate].empire, 3);
     EXPECT_EQ(map.warpgates[gate].farZoneCode, InternName("z1"));
 
-    SetMapKey(map, "warpgate2", "WG_Ceryshen_to_Amerish home2 Gate_Home NC");
+    SetMapKey(map, "warpgate2", "WG_Tarsen_to_Morvek home2 Gate_Home OL");
     ASSERT_EQ(map.warpgates.size(), 1u);
     EXPECT_EQ(map.warpgates[gate].farZoneCode, InternName("home2"));
     EXPECT_EQ(map.warpgates[gate].farBuildingName, InternName("gate_home"));
@@ -124,7 +125,7 @@ TEST(MapProperties, WarpgatesTakeThreeOrFourWords) {
     SetMapKey(map, "warpgate4", "a b c d e");
     EXPECT_EQ(map.warpgates.size(), 1u);
 
-    SetMapKey(map, "warpgate_override1", "WG_Ceryshen_to_Amerish z4 Gate_Four vs");
+    SetMapKey(map, "warpgate_override1", "WG_Tarsen_to_Morvek z4 Gate_Four zu");
     ASSERT_EQ(map.warpgateOverrides.size(), 1u);
     EXPECT_EQ(map.warpgateOverrides[gate].empire, 2);
     EXPECT_EQ(map.warpgates[gate].farZoneCode, InternName("home2"));
@@ -132,8 +133,8 @@ TEST(MapProperties, WarpgatesTakeThreeOrFourWords) {
 
 TEST(MapProperties, SpawnKeysNameAnEmpire) {
     MapProperties map;
-    SetMapKey(map, "spawn_vs", "1 2 3");
-    SetMapKey(map, "spawn_TR", "4 5 6");
+    SetMapKey(map, "spawn_zu", "1 2 3");
+    SetMapKey(map, "spawn_AU", "4 5 6");
     SetMapKey(map, "spawn_xx", "7 8 9");
     EXPECT_EQ(map.spawnPositions[2].x, 1.0f);
     EXPECT_EQ(map.spawnPositions[2].z, 3.0f);
@@ -144,14 +145,14 @@ TEST(MapProperties, SpawnKeysNameAnEmpire) {
 
 TEST(MapProperties, PrefixesWithoutADigitAreOrdinaryKeys) {
     MapProperties map;
-    SetMapKey(map, "buildingx", "Hanish TR");
-    SetMapKey(map, "building_ctf_", "Hanish");
-    SetMapKey(map, "mapNameOffset_Hanish", "10 -4");
+    SetMapKey(map, "buildingx", "Vellan AU");
+    SetMapKey(map, "building_ctf_", "Vellan");
+    SetMapKey(map, "mapNameOffset_Vellan", "10 -4");
     EXPECT_TRUE(map.buildingOwners.empty());
     EXPECT_TRUE(map.ctfBuildings.empty());
     EXPECT_TRUE(HasRawText(map, "buildingx"));
     EXPECT_TRUE(HasRawText(map, "building_ctf_"));
-    EXPECT_TRUE(HasRawText(map, "mapNameOffset_Hanish"));
+    EXPECT_TRUE(HasRawText(map, "mapNameOffset_Vellan"));
 }
 
 using Entry = GameObjectsDatabase::Entry;
@@ -161,13 +162,13 @@ class MapRecordsTest : public PropertiesTestBase {};
 TEST_P(MapRecordsTest, AMapEntryAddsToItsParentsLists) {
     database.Add("map_base", Entry{"",
                                    {{"type", "map"},
-                                    {"building1", "Hanish TR"},
-                                    {"building_link_1", "Hanish Lugh"},
+                                    {"building1", "Vellan AU"},
+                                    {"building_link_1", "Vellan Quarn"},
                                     {"cellsX", "20"}}});
     database.Add("map07", Entry{"map_base",
-                                {{"building2", "Hanish XX"},
-                                 {"building_link_2", "Lugh Hanish"},
-                                 {"building_link_3", "Lugh Irkalla"},
+                                {{"building2", "Vellan XX"},
+                                 {"building_link_2", "Quarn Vellan"},
+                                 {"building_link_3", "Quarn Dunmor"},
                                  {"cellsX", "50"}}});
     database.Add("not_a_map", Entry{"", {{"type", "building"}}});
     Open();

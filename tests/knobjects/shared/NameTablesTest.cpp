@@ -18,9 +18,9 @@ namespace {
 TEST(EmpireNames, CodesKeysAndArmorWords) {
     EXPECT_STREQ(EmpireCode(7), "NE");
     EXPECT_STREQ(EmpireCode(-1), "NE");
-    EXPECT_STREQ(EmpireCode(2), "VS");
+    EXPECT_STREQ(EmpireCode(2), "ZU");
     EXPECT_EQ(EmpireFromCode("ne"), 3);
-    EXPECT_EQ(EmpireFromCode("vs"), 2);
+    EXPECT_EQ(EmpireFromCode("zu"), 2);
     EXPECT_EQ(EmpireFromCode(nullptr), 3);
     EXPECT_STREQ(EmpireNameKey(1), "@NewConglomerate");
     EXPECT_STREQ(EmpireAbbreviationKey(9), "@NeutralAbbreviation");

@@ -117,7 +117,7 @@ TEST(ItemProperties, PurchaseEmpiresAndModules) {
         const char* text;
         uint32_t empires;
     };
-    for (const Case& c : {Case{"TR VS", 5}, Case{"ALL", 7}, Case{"NE", 0}, Case{"nc", 2}}) {
+    for (const Case& c : {Case{"AU ZU", 5}, Case{"ALL", 7}, Case{"NE", 0}, Case{"ol", 2}}) {
         GameObjectProperties record;
         Set(record, "purchase_empire", c.text);
         EXPECT_EQ(record.purchaseEmpires, c.empires) << c.text;

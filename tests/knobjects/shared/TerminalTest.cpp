@@ -127,7 +127,7 @@ protected:
               {"maxhealth", "100"},
               {"mountpoint1_name", "pilot"},
               {"mountpoint1_isdriver", "true"},
-              {"purchase_empire", "NC"}}},
+              {"purchase_empire", "OL"}}},
             {"cradle", {{"type", "zure_cradle_class"}, {"useradius", "5"}}},
             {"ancient_gun", {{"type", "weapon"}, {"ancient_weapon", "true"}}},
             {"gun", {{"type", "weapon"}}},
@@ -884,7 +884,7 @@ TEST_F(TerminalServiceTest, RepairPromptNeedsAServedRootAndWarnsFramePilotsOfAFo
     // A soldier in a frame his empire may not use (only empire 1 buys it).
     manager.AddRecords({{"foreign_walker",
                          {{"type", "framevehicle"},
-                          {"purchase_empire", "NC"},
+                          {"purchase_empire", "OL"},
                           {"mountpoint1_name", "pilot"},
                           {"mountpoint1_isdriver", "true"}}}});
     auto* frame = Make<FrameVehicle>("foreign_walker", 30);
@@ -1043,11 +1043,11 @@ TEST_F(TerminalServiceTest, BattleFrameTerminalWithoutAPadServesOnlyTheFramesDri
 }
 
 TEST_F(TerminalServiceTest, APrivilegedFrameMayUseANeutralBattleFrameTerminal) {
-    manager.AddRecords({{"nc_walker", {{"type", "framevehicle"}, {"purchase_empire", "NC"}}}});
+    manager.AddRecords({{"ol_walker", {{"type", "framevehicle"}, {"purchase_empire", "OL"}}}});
     Building* tower = Tower(1, GameObject::kNeutralEmpire);
     auto* terminal = Make<BFMTerminal>("bfm", 10);
     tower->AddChild(terminal, 0);
-    auto* frame = Make<FrameVehicle>("nc_walker", 30);
+    auto* frame = Make<FrameVehicle>("ol_walker", 30);
     frame->SetEmpire(GameObject::kNeutralEmpire);
     EXPECT_EQ(terminal->CheckUser(frame), 12u);  // no driver
     frame->AssignFlag(GameObject::kFlagPrivileged, true);

@@ -84,7 +84,7 @@ protected:
               {"hackable", "true"},
               {"useradius", "20"},
               {"radius", "1"}}},
-            {"ncmmed", {{"type", "armor"}, {"armortype", "med_armor"}}},
+            {"olmmed", {{"type", "armor"}, {"armortype", "med_armor"}}},
             {"repairable",
              {{"type", "generic"}, {"radius", "1"}, {"canberepairedbynanodispenser", "1"}}},
             {"buggy",

@@ -141,9 +141,9 @@ TEST(SpawnPointProperties, NumberedSpawnTypes) {
     EXPECT_EQ(spawn.spawnTypes.size(), 4096u);
 
     SetObjectKey(spawn, "spawn_delay", "500");
-    SetObjectKey(spawn, "spawn_empire", "NC");
+    SetObjectKey(spawn, "spawn_empire", "OL");
     EXPECT_EQ(spawn.spawnDelay, 500);
-    EXPECT_EQ(spawn.spawnEmpire, InternName("nc"));
+    EXPECT_EQ(spawn.spawnEmpire, InternName("ol"));
 }
 
 TEST(SpawnPointProperties, CapitalKeyIsTheNumberedKeyZero) {
