@@ -189,7 +189,9 @@ void QRNWorldStatusMessage::TransferFields(NetMessageFields& fields) {
         mWorlds.clear();
     }
     uint32_t count = mWorlds.size() > 255 ? 255u : static_cast<uint32_t>(mWorlds.size());
-    fields.Unsigned("worldCount", count, 8);
+    // Name prefix, load, type, status, address count and empire need: 50 bits
+    // a world at least.
+    fields.Count("worldCount", count, 8, 50);
     for (uint32_t i = 0; i < count; ++i) {
         WorldInfo incoming;
         WorldInfo& world = reading ? incoming : mWorlds[i];

@@ -149,15 +149,12 @@ bool DeployableObjectsInfoMessage::GetNextEntry(uint16_t& guid, float position[3
 void DeployableObjectsInfoMessage::TransferFields(NetMessageFields& fields) {
     fields.Flag("add", mAdd);
     uint32_t count = static_cast<uint32_t>(mEntries.size());
-    // guid, kind, position and owner: 92 bits an entry at least.
-    fields.Count("count", count, 32, 92);
+    // Signed: 0 or less carries no entries.  guid, kind, position and owner:
+    // 92 bits an entry at least.
+    fields.SignedCount("count", count, 92);
     if (fields.IsReading()) {
         mEntries.clear();
         mCursor = 0;
-        // The count is signed: 0 or less carries no entries.
-        if (static_cast<int32_t>(count) <= 0) {
-            count = 0;
-        }
     }
     for (uint32_t i = 0; i < count; ++i) {
         Entry incoming;

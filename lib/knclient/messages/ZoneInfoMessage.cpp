@@ -338,6 +338,8 @@ void RespawnAMSInfoMessage::TransferFields(NetMessageFields& fields) {
             return;
         }
         mCount = countField;
+        // A position and a flag each.
+        fields.CheckEntries("count", countField, 57);
         mPoints.resize(countField);
     }
     for (RespawnPoint& point : mPoints) {

@@ -78,20 +78,32 @@ void NetMessageFieldReader::UnsignedField(const char*, uint32_t& value, int bits
 void NetMessageFieldReader::CountField(const char* name, uint32_t& value, int bits,
                                        int minEntryBits) {
     value = mStream.ReadUnsigned(bits);
-    // A 32-bit count with its top bit set is a negative count to the messages
-    // that read it as signed; they carry no entries then.
-    if (value == 0 || minEntryBits <= 0 || (bits >= 32 && (value & 0x80000000u) != 0)) {
+    CheckEntries(name, value, minEntryBits);
+}
+
+void NetMessageFieldReader::SignedCountField(const char* name, uint32_t& value, int minEntryBits) {
+    value = mStream.ReadUnsigned(32);
+    if (static_cast<int32_t>(value) <= 0) {
+        value = 0;
         return;
     }
+    CheckEntries(name, value, minEntryBits);
+}
+
+void NetMessageFieldReader::CheckEntries(const char* name, uint64_t count, int minEntryBits) {
+    // An entry is never free on the wire: at least one bit each, so a count
+    // can never size more than the bits left.
+    const int64_t entryBits = minEntryBits < 1 ? 1 : minEntryBits;
     const int64_t left =
         static_cast<int64_t>(mStream.GetWritePosition()) - mStream.GetReadPosition();
-    if (static_cast<int64_t>(value) * minEntryBits > left) {
-        LogDeviceManager::Instance()->GetDefaultDevice()->Log(
-            LogLevel::Error, "NetMessage", "Read",
-            "Count %s of %u entries exceeds the %u bits left in the packet", name, value,
-            static_cast<unsigned>(left < 0 ? 0 : left));
-        throw BitStream::EBufferUnderflow();
+    if (count == 0 || static_cast<int64_t>(count) <= left / entryBits) {
+        return;
     }
+    LogDeviceManager::Instance()->GetDefaultDevice()->Log(
+        LogLevel::Error, "NetMessage", "Read",
+        "Count %s of %llu entries exceeds the %lld bits left in the packet", name,
+        static_cast<unsigned long long>(count), static_cast<long long>(left < 0 ? 0 : left));
+    throw BitStream::EBufferUnderflow();
 }
 
 void NetMessageFieldReader::AngleBits(const char*, uint32_t& value, int shift, int bits) {

@@ -32,7 +32,8 @@ public:
     }
     // Count of the entries that follow, `bits` wide.  Each entry takes at least
     // `minEntryBits` bits, so a reader refuses (underflow) a count that the
-    // rest of the input cannot hold before any list is sized from it.
+    // rest of the input cannot hold before any list is sized from it, whatever
+    // the count's width.
     template <class T>
     void Count(const char* name, T& member, int bits, int minEntryBits) {
         uint32_t value = static_cast<uint32_t>(member);
@@ -40,6 +41,17 @@ public:
         if (IsReading()) {
             member = static_cast<T>(value);
         }
+    }
+    // A signed 32-bit count: 0 or less carries no entries, and the reader
+    // hands back 0 for it; a positive count is checked as Count checks it.
+    void SignedCount(const char* name, uint32_t& member, int minEntryBits) {
+        SignedCountField(name, member, minEntryBits);
+    }
+    // Refuses (underflow) `count` entries of at least `minEntryBits` bits each
+    // when the rest of the input cannot hold them.  For counts that are not a
+    // field of their own (a biased or derived value); only the reader checks.
+    virtual void CheckEntries(const char* name, uint64_t count, int minEntryBits) {
+        (void)name, (void)count, (void)minEntryBits;
     }
     // Flag: written as 1 only when the member equals 1; read as 0 or 1.
     virtual void Flag(const char* name, uint8_t& member) = 0;
@@ -74,6 +86,9 @@ protected:
     virtual void CountField(const char* name, uint32_t& value, int bits, int minEntryBits) {
         (void)minEntryBits;
         UnsignedField(name, value, bits);
+    }
+    virtual void SignedCountField(const char* name, uint32_t& value, int minEntryBits) {
+        CountField(name, value, 32, minEntryBits);
     }
     template <class T>
     void AngleField(const char* name, T& member, int shift, int bits) {
@@ -131,7 +146,11 @@ public:
 protected:
     void UnsignedField(const char* name, uint32_t& value, int bits) override;
     void CountField(const char* name, uint32_t& value, int bits, int minEntryBits) override;
+    void SignedCountField(const char* name, uint32_t& value, int minEntryBits) override;
     void AngleBits(const char* name, uint32_t& value, int shift, int bits) override;
+
+public:
+    void CheckEntries(const char* name, uint64_t count, int minEntryBits) override;
 
 private:
     KorvaneBitStream& mStream;
