@@ -31,10 +31,13 @@
 #include "knclient/messages/ZoneInfoMessage.h"
 #include "knclient/net/KorvaneBitStream.h"
 #include "knclient/net/NetMessage.h"
+#include "knclient/session/GameObjectNetMessageInterpreter.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/session/NetSessionSwitches.h"
 #include "knclient/session/ServerConnection.h"
 #include "knclient/session/SocialMessageRouter.h"
+#include "knobjects/shared/GameObject.h"
+#include "knobjects/shared/GameObjectManager.h"
 
 // The receive dispatcher of the world session: one packet holds messages back
 // to back, each starting on a byte boundary with its 8-bit opcode.  Every
@@ -86,6 +89,10 @@ struct KorvaneCommDispatch {
     static void OnCharacterNoRecord(KorvaneComm& comm, CharacterNoRecordMessage& message);
     static void OnCharacterInfo(KorvaneComm& comm, CharacterInfoMessage& message);
     static void OnActionResult(KorvaneComm& comm, ActionResultMessage& message);
+    // Bodies that belong to a receiver: read by it, or skipped whole, so that
+    // their bytes are never taken for further messages.
+    static void OnObjectCreate(KorvaneComm& comm, ObjectCreateMessage& message);
+    static void OnMapObjectStateBlock(KorvaneComm& comm, MapObjectStateBlockMessage& message);
     static void OnLoadMap(KorvaneComm& comm, LoadMapMessage& message);
     static void OnBeginZoning(KorvaneComm& comm, BeginZoningMessage& message);
     static void OnDisconnect(KorvaneComm& comm, DisconnectMessage& message);
@@ -120,6 +127,7 @@ void KorvaneCommDispatch::RouteSocial(KorvaneComm& comm, KorvaneBitStream& strea
     worlddispatch_detail::SessionSender sender(comm);
     SocialReceivers receivers = comm.mReceivers.social;
     receivers.sender = &sender;
+    receivers.chat = comm.mReceivers.hud;
     SocialMessageRouter(receivers).Handle(message);
 }
 
@@ -155,13 +163,13 @@ const KorvaneCommDispatch::Entry kWorldDispatch[] = {
     KN_DECODE(14, MountVehicleMsg, 0),
     KN_DECODE(15, DismountVehicleMsg, 0),
     KN_DECODE(16, UseItemMessage, 0),
-    KN_DECODE(18, ChatMsg, 0),
+    KN_SOCIAL(18, ChatMsg, 0),
     KN_ROUTE(19, CharacterNoRecordMessage, kAlways, OnCharacterNoRecord),
     KN_ROUTE(20, CharacterInfoMessage, kAlways, OnCharacterInfo),
     {21, kNoLog, &KorvaneCommDispatch::ServerDisconnect},
     KN_DECODE(22, BindPlayerMessage, 0),
-    KN_DECODE(23, ObjectCreateMessage, kAlways),
-    KN_DECODE(24, ObjectCreateMessage, kAlways),
+    KN_ROUTE(23, ObjectCreateMessage, kAlways, OnObjectCreate),
+    KN_ROUTE(24, ObjectCreateMessage, kAlways, OnObjectCreate),
     KN_DECODE(25, ObjectDeleteMessage, 0),
     KN_DECODE(27, VehicleStateMessage, kAlways),
     KN_DECODE(28, FrameVehicleStateMessage, kAlways),
@@ -275,7 +283,7 @@ const KorvaneCommDispatch::Entry kWorldDispatch[] = {
     KN_SOCIAL(184, ExperienceAddedMessage, 0),
     KN_SOCIAL(185, OrbitalStrikeWaypointMessage, kAlways),
     KN_DECODE(186, KeepAliveMessage, kNoLog),
-    KN_DECODE(187, MapObjectStateBlockMessage, kAlways),
+    KN_ROUTE(187, MapObjectStateBlockMessage, kAlways, OnMapObjectStateBlock),
     KN_SOCIAL(188, SnoopMsg, kAlways | kNoLog),
     KN_DECODE(190, PlayerStateShiftMessage, 0),
     KN_DECODE(191, ZipLineMessage, kAlways),
@@ -385,6 +393,37 @@ void KorvaneCommDispatch::OnActionResult(KorvaneComm& comm, ActionResultMessage&
     if (comm.mReceivers.game != nullptr) {
         comm.mReceivers.game->OnActionResultMsg(message.mSuccess == 1);
     }
+}
+
+void KorvaneCommDispatch::OnObjectCreate(KorvaneComm& comm, ObjectCreateMessage& message) {
+    if (comm.mReceivers.objects != nullptr) {
+        GameObjectNetMessageInterpreter interpreter(comm.mReceivers.objects);
+        interpreter.OnReceive(message);
+    }
+    // The header declares where the object's state ends; reading goes on there.
+    if (!message.IsFullyRead()) {
+        message.SkipToEnd();
+    }
+}
+
+void KorvaneCommDispatch::OnMapObjectStateBlock(KorvaneComm& comm,
+                                                MapObjectStateBlockMessage& message) {
+    KorvaneBitStream& stream = message.GetStream();
+    GameObjectManager* objects = comm.mReceivers.objects;
+    GameObject* object = objects != nullptr ? objects->GetObject(message.mObjectGuid) : nullptr;
+    if (object != nullptr) {
+        // The object knows its block (empty without the aux-state flag).
+        object->ReadAuxState(stream);
+        return;
+    }
+    if (objects != nullptr) {
+        LogDeviceManager::Instance()->GetDefaultDevice()->Log(
+            LogLevel::Error, "KorvaneComm", "OnReceive",
+            "Map object state block for unknown object %u; rest of packet skipped",
+            static_cast<unsigned>(message.mObjectGuid));
+    }
+    // Only the object knows where its block ends: the rest of the packet is its.
+    stream.SetReadPosition(stream.GetWritePosition());
 }
 
 void KorvaneCommDispatch::OnLoadMap(KorvaneComm& comm, LoadMapMessage& message) {

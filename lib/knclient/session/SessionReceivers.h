@@ -6,6 +6,7 @@
 
 class ChatMsg;
 class CommandParserInterface;
+class GameObjectManager;
 class LoadMapMessage;
 class PlayObjectInterface;
 class TradeMessage;
@@ -110,6 +111,9 @@ struct SessionReceivers {
     KorvaneGameInterface* game = nullptr;
     KorvaneUIInterface* ui = nullptr;
     HUDInterface* hud = nullptr;
+    // The shared object registry.  Object creates and map-object state blocks
+    // are read into it; without it their bodies are skipped.
+    GameObjectManager* objects = nullptr;
     // The receivers of the social, world-state and game-mode messages.
     SocialReceivers social;
 };

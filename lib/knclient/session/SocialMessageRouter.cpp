@@ -5,6 +5,7 @@
 #include "core/LogDeviceManager.h"
 #include "knclient/messages/AvatarAwardMessage.h"
 #include "knclient/messages/BattleplanMessage.h"
+#include "knclient/messages/ChatMsg.h"
 #include "knclient/messages/ClockCalibrationMessage.h"
 #include "knclient/messages/EmpireBenefitsMessage.h"
 #include "knclient/messages/OutfitEvent.h"
@@ -13,6 +14,7 @@
 #include "knclient/messages/TriggerEffectMessage.h"
 #include "knclient/messages/ZoneInfoMessage.h"
 #include "knclient/net/KorvaneBitStream.h"
+#include "knclient/session/SessionReceivers.h"
 #include "knshare/AutoReplication.h"
 
 // Calls `op` on a receiver when it is there.
@@ -22,6 +24,13 @@
             mReceivers.receiver->call; \
         }                              \
     } while (false)
+
+// ---------------------------------------------------------------- chat
+
+void SocialMessageRouter::Handle(ChatMsg& message) {
+    KN_TO(chat, DisplayIncomingChat(message));
+    KN_TO(game, OnChat(message));
+}
 
 // ---------------------------------------------------------------- session upkeep
 
@@ -114,18 +123,26 @@ void SocialMessageRouter::Handle(SquadInvitationRequestMessage& message) {
 
 template <class Apply>
 void SocialMessageRouter::ReadReplication(KorvaneBitStream& stream, Apply apply) {
+    bool read = false;
     try {
-        apply();
+        read = mReceivers.game != nullptr && apply(*mReceivers.game);
     } catch (const AutoReplication::EStreamCorrupt&) {
         LogDeviceManager::Instance()->GetDefaultDevice()->Log(
             LogLevel::Error, "KorvaneComm", "OnReceive", "Received corrupt autoreplication data");
+        read = false;
+    }
+    if (!read) {
+        // Only the replica knows where its stream ends: the rest of the packet
+        // is the stream's and is never read as further messages.
         stream.SetReadPosition(stream.GetWritePosition());
     }
 }
 
 void SocialMessageRouter::Handle(ReplicationStreamMessage& message) {
     KorvaneBitStream& stream = message.GetStream();
-    ReadReplication(stream, [&] { KN_TO(game, OnReplicationStream(message, stream)); });
+    ReadReplication(stream, [&](SocialGameInterface& game) {
+        return game.OnReplicationStream(message, stream);
+    });
 }
 
 void SocialMessageRouter::Handle(SquadDefinitionActionMessage& message) {
@@ -134,12 +151,15 @@ void SocialMessageRouter::Handle(SquadDefinitionActionMessage& message) {
 
 void SocialMessageRouter::Handle(SquadDetailDefinitionUpdateMessage& message) {
     KorvaneBitStream& stream = message.GetStream();
-    ReadReplication(stream, [&] { KN_TO(game, OnSquadDetailDefinitionUpdate(message, stream)); });
+    ReadReplication(stream, [&](SocialGameInterface& game) {
+        return game.OnSquadDetailDefinitionUpdate(message, stream);
+    });
 }
 
 void SocialMessageRouter::Handle(TacticsMessage& message) {
     KorvaneBitStream& stream = message.GetStream();
-    ReadReplication(stream, [&] { KN_TO(game, OnTactics(message, stream)); });
+    ReadReplication(stream,
+                    [&](SocialGameInterface& game) { return game.OnTactics(message, stream); });
 }
 
 // ---------------------------------------------------------------- outfits and friends
@@ -377,6 +397,9 @@ void SocialMessageRouter::Handle(GameVarUpdate& message) {
 
 bool SocialMessageRouter::Route(NetMessage& message) {
     switch (message.GetClassOpcode()) {
+        case ChatMsg::kOpcode:
+            Handle(static_cast<ChatMsg&>(message));
+            return true;
         case ClockCalibrationMessage::kOpcode:
             Handle(static_cast<ClockCalibrationMessage&>(message));
             return true;

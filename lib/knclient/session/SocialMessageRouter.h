@@ -29,6 +29,9 @@ public:
     // Hands a message of this share on by its class; false for any other class.
     bool Route(NetMessage& message);
 
+    // Chat lines: the HUD's chat display, then the game's chat sounds.
+    void Handle(ChatMsg& message);
+
     // Session upkeep and support.
     void Handle(ClockCalibrationMessage& message);
     void Handle(SyncMessage& message);
@@ -122,8 +125,9 @@ public:
     void Handle(GameVarUpdate& message);
 
 private:
-    // Runs a receiver that reads a replication stream; corrupt data is logged
-    // and the rest of the packet dropped, since nothing after it can be found.
+    // Runs the receiver that reads a replication stream.  A stream nobody
+    // reads, or corrupt data (logged), takes the rest of the packet, since
+    // nothing after it can be found.
     template <class Apply>
     void ReadReplication(KorvaneBitStream& stream, Apply apply);
 

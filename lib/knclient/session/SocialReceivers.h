@@ -17,6 +17,7 @@ class BroadcastWarpgateUpdateMessage;
 class BuildingInfoUpdateMessage;
 class CaptureFlagUpdateMessage;
 class CharacterKnowledgeMessage;
+class ChatMsg;
 class ContinentalLockUpdateMessage;
 class DensityLevelUpdateMessage;
 class EmpireBenefitsMessage;
@@ -28,6 +29,7 @@ class ForceEmpireMessage;
 class FriendsResponse;
 class GameScoreUpdateMessage;
 class GameVarUpdate;
+class HUDInterface;
 class HotSpotUpdateMessage;
 class LinkDeadAwarenessMsg;
 class MailMessage;
@@ -76,11 +78,14 @@ class ZureModuleUpdateMessage;
 
 // The game-state hub's share of these messages.  The replication messages
 // come with the stream that follows their own fields; the receiver reads it
-// and may raise AutoReplication::EStreamCorrupt.
+// (answering true) and may raise AutoReplication::EStreamCorrupt.  A stream
+// nobody reads is skipped to the end of its packet, where it ends.
 class SocialGameInterface {
 public:
     virtual ~SocialGameInterface() = default;
 
+    // Sounds and event music of a chat line the server sent.
+    virtual void OnChat(const ChatMsg&) {}
     virtual void OnTriggerEffect(const TriggerEffectMessage&) {}
     virtual void OnFavoritesResponse(const FavoritesResponse&) {}
     virtual void OnAvatarSearchResponse(const AvatarSearchResponse&) {}
@@ -100,11 +105,13 @@ public:
     virtual void OnForceEmpire(const ForceEmpireMessage&) {}
     virtual void OnAudioSequence(const AudioSequenceMessage&) {}
     virtual void OnMissionAction(const MissionActionMessage&) {}
-    virtual void OnReplicationStream(const ReplicationStreamMessage&, BitStream&) {}
+    virtual bool OnReplicationStream(const ReplicationStreamMessage&, BitStream&) { return false; }
     virtual void OnSquadDefinitionAction(const SquadDefinitionActionMessage&) {}
-    virtual void OnSquadDetailDefinitionUpdate(const SquadDetailDefinitionUpdateMessage&,
-                                               BitStream&) {}
-    virtual void OnTactics(const TacticsMessage&, BitStream&) {}
+    virtual bool OnSquadDetailDefinitionUpdate(const SquadDetailDefinitionUpdateMessage&,
+                                               BitStream&) {
+        return false;
+    }
+    virtual bool OnTactics(const TacticsMessage&, BitStream&) { return false; }
     virtual void OnRabbitUpdate(const RabbitUpdateMessage&) {}
     virtual void OnSquadInvitationRequest(const SquadInvitationRequestMessage&) {}
     virtual void OnCharacterKnowledge(const CharacterKnowledgeMessage&) {}
@@ -236,5 +243,7 @@ struct SocialReceivers {
     ProgressInterface* progress = nullptr;
     ZoneDataInterface* zones = nullptr;
     SocialDisplayInterface* display = nullptr;
+    // The HUD's chat display, the one local chat lines go to as well.
+    HUDInterface* chat = nullptr;
     NetMessageSender* sender = nullptr;
 };

@@ -176,3 +176,25 @@ TEST_F(KorvaneCommHandlersTest, TradeMessageWithoutAnOpenTradeIsAnsweredNoTrade)
 }
 
 }  // namespace
+
+namespace {
+
+// A chat line from the server reaches the same HUD chat display that local
+// chat lines use.
+TEST_F(KorvaneCommHandlersTest, IncomingChatReachesTheHudChatDisplay) {
+    ChatMsg chat;
+    chat.mChatType = 4;
+    chat.SetWideText(u"hello");
+    ChatMsg wide;
+    wide.mChatType = ChatMsg::kTypeWithThirdText;
+    wide.SetWideText(u"over there");
+    testpeer::Bytes packet = TestPeer::Serialise(chat);
+    const testpeer::Bytes second = TestPeer::Serialise(wide);
+    packet.insert(packet.end(), second.begin(), second.end());
+    comm.OnReceive(packet.data(), static_cast<uint32_t>(packet.size()));
+    comm.SendChat(0, u"local");
+    EXPECT_EQ(hud.events,
+              (std::vector<std::string>{"chat 4 hello", "chat 41 over there", "chat 0 local"}));
+}
+
+}  // namespace

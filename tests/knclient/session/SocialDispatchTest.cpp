@@ -87,7 +87,7 @@ TEST_F(SocialDispatchTest, EveryClassOfTheShareDecodesThroughTheSession) {
         ++routed;
         Receive(Bytes(*message));
     }
-    EXPECT_EQ(routed, 76);
+    EXPECT_EQ(routed, 77);
     EXPECT_EQ(logs.errors->Count("Received malformed packet, buffer underflowed"), 0);
     EXPECT_FALSE(logs.errors->AnyContains("corrupt"));
 }

@@ -68,17 +68,22 @@ public:
     void OnEmpireBenefits(const EmpireBenefitsMessage&) override { Add("empire benefits"); }
     void OnForceEmpire(const ForceEmpireMessage&) override { Add("force empire"); }
     void OnTrainingZoneKick() override { Add("training kick"); }
-    void OnReplicationStream(const ReplicationStreamMessage&, BitStream& stream) override {
+    bool OnReplicationStream(const ReplicationStreamMessage&, BitStream& stream) override {
         Add("replication");
         if (mReplica != nullptr) {
             mReplica->Unpack(stream);
         }
+        return mReplica != nullptr;
     }
-    void OnSquadDetailDefinitionUpdate(const SquadDetailDefinitionUpdateMessage&,
+    bool OnSquadDetailDefinitionUpdate(const SquadDetailDefinitionUpdateMessage&,
                                        BitStream&) override {
         Add("detail");
+        return false;
     }
-    void OnTactics(const TacticsMessage&, BitStream&) override { Add("tactics"); }
+    bool OnTactics(const TacticsMessage&, BitStream&) override {
+        Add("tactics");
+        return false;
+    }
 
     // Objects.
     void SetInTrainingZone(uint32_t guid, uint32_t zone) override {
