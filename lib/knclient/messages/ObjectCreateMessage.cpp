@@ -162,7 +162,7 @@ void DeployableObjectsInfoMessage::TransferFields(NetMessageFields& fields) {
         fields.Unsigned("guid", entry.guid, 16);
         fields.Unsigned("kind", entry.kind, 4);
         fields.Position("position", entry.position[0], entry.position[1], entry.position[2]);
-        fields.Unsigned("owner", entry.owner, 16);
+        fields.Unsigned("ownerGuid", entry.owner, 16);
         if (fields.IsReading()) {
             mEntries.push_back(incoming);
         }

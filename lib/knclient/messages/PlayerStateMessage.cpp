@@ -147,12 +147,12 @@ void OrbitalShuttleTimeMsg::TransferFields(NetMessageFields& fields) {
 
 void DroppodFreefallingMessage::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("objectGuid", mObjectGuid, 16);
-    fields.Raw32("startX", mStartPosition[0]);
-    fields.Raw32("startY", mStartPosition[1]);
-    fields.Raw32("startZ", mStartPosition[2]);
-    fields.Raw32("time1", mTimesMs[0]);
-    fields.Raw32("time2", mTimesMs[1]);
-    fields.Raw32("time3", mTimesMs[2]);
+    fields.Raw32("startPositionX", mStartPosition[0]);
+    fields.Raw32("startPositionY", mStartPosition[1]);
+    fields.Raw32("startPositionZ", mStartPosition[2]);
+    fields.Raw32("times1", mTimesMs[0]);
+    fields.Raw32("times2", mTimesMs[1]);
+    fields.Raw32("times3", mTimesMs[2]);
     fields.Raw32("vectorX", mVector[0]);
     fields.Raw32("vectorY", mVector[1]);
     fields.Raw32("vectorZ", mVector[2]);
