@@ -99,7 +99,7 @@ void DeployObjectMessage::TransferFields(NetMessageFields& fields) {
 }
 
 void FacilityBenefitShieldChargeRequestMessage::TransferFields(NetMessageFields& fields) {
-    fields.Unsigned("objectGuid", mObjectGuid, 16);
+    fields.Unsigned("shieldGuid", mObjectGuid, 16);
 }
 
 void ProximityTerminalUseMessage::TransferFields(NetMessageFields& fields) {

@@ -12,6 +12,8 @@
 #include "knclient/messages/ObjectCreateMessage.h"
 #include "knclient/messages/PlayerStateMessage.h"
 #include "knclient/messages/ReplicationStreamMessage.h"
+#include "knclient/messages/UseItemMessage.h"
+#include "knclient/messages/ZoneInfoMessage.h"
 #include "knclient/net/NetMessageCatalogue.h"
 #include "knclient/net/NetMessageLayoutRecorder.h"
 #include "knclient/net/NetMessageTestSupport.h"
@@ -136,6 +138,47 @@ const LayoutRow kRows[] = {
     {199, nullptr, "projectileGuid u16, position position, velocity velocity"},
     {206, nullptr, "kind u2, position position, zoneId u16, magnitude raw32, duration u32"},
     {211, nullptr, "objectGuid u16, componentId u32, damaged flag"},
+
+    // World, zone and facility state.
+    {72, nullptr, "time raw32, rate raw32"},
+    {149, nullptr, "cloudCount u32, stormCount u32"},
+    {159, nullptr, "zoneId u16, kind u4, spotCount u12"},
+    {160, nullptr,
+     "zoneId u16, buildingGuid u16, resourceLevel u4, isHacked flag, hackingEmpire u2, "
+     "hackTimeLeft u32, empire u2, outfitId u32, statusCode u2, statusFlagA flag, statusFlagB "
+     "flag, statusBits u5, benefits u10, timerCount u4, linkedBenefits u32, destroyed flag, "
+     "infectionType u4, statusFlagC flag, statusFlagD flag"},
+    {160, With<BuildingInfoUpdateMessage>([](auto& m) {
+         m.mOutfitId = 1;
+         m.mInfectionType = 0;
+     }),
+     "zoneId u16, buildingGuid u16, resourceLevel u4, isHacked flag, hackingEmpire u2, "
+     "hackTimeLeft u32, empire u2, outfitId u32, outfitName wstring, outfitValue u8, claimAge "
+     "u32, statusCode u2, statusFlagA flag, statusFlagB flag, statusBits u5, benefits u10, "
+     "timerCount u4, linkedBenefits u32, destroyed flag, infectionType u4, infectionDetailed "
+     "flag, infectionEmpire u2, statusFlagC flag, statusFlagD flag"},
+    {165, nullptr, "response u4, objectGuid u16, zoneId u16, value u32"},
+    {165, With<WarpgateResponse>([](auto& m) { m.SetResponse(4, 0, 0, 0); }),
+     "response u4, objectGuid u16, zoneId u16, value u32, queueValue1 u32, queueValue2 u32"},
+    {168, nullptr, "zoneId u16, empire u2"},
+    {182, nullptr,
+     "zoneId u16, capacity u32, empireLimit u32, empirePopulation u32, empireLimit u32, "
+     "empirePopulation u32, empireLimit u32, empirePopulation u32, empireLimit u32, "
+     "empirePopulation u32"},
+    {192, nullptr, "zoneId u16, flagCount u4"},
+    {193, nullptr, "zoneId u16, moduleCount u6"},
+    {194, nullptr, "shieldGuid u16"},
+    {198, nullptr, "zoneId u16, active flag, timeLeft u32"},
+    {201, nullptr, "limit1 u8, limit2 u6, limit3 u3"},
+    {205, nullptr,
+     "zoneId u16, buildingGuid u16, densityLevel u3, enemyDensityLevel u3, densityLevel u3, "
+     "enemyDensityLevel u3, densityLevel u3, enemyDensityLevel u3, densityLevel u3, "
+     "enemyDensityLevel u3"},
+    {210, nullptr, "vehicleGuid u16, flag flag, count u7"},
+    {214, nullptr, "linkCount u16"},
+    {217, nullptr, "zoneId u16, buildingGuid u16, broadcast flag, broadcast flag, broadcast flag"},
+    {223, nullptr, "zoneId u16, locked flag, conditionalLock flag"},
+    {227, nullptr, "zoneId u16, connections u2"},
 
     // Squad definitions and replication headers.
     {231, nullptr, "action u6, definitionId u16, index u4"},
