@@ -24,7 +24,7 @@ void SetChatFilterMessage::TransferFields(NetMessageFields& fields) {
     }
     fields.Flag("flag", mFlag);
     for (uint8_t& filter : mFilters) {
-        fields.Flag("filter", filter);
+        fields.Flag("filters", filter);
     }
 }
 
@@ -120,7 +120,7 @@ void DebugDrawMessage::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("object", mObject, 32);
     fields.Raw32("value1", mValue1);
     fields.Raw32("value2", mValue2);
-    fields.Count("pointCount", mPointCount, 2, 56);
+    fields.Count("count", mPointCount, 2, 56);
     for (uint32_t i = 0; i < mPointCount && i < kMaxPoints; ++i) {
         fields.Position("point", mPoints[i][0], mPoints[i][1], mPoints[i][2]);
     }

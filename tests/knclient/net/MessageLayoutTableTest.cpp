@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "knclient/messages/ChatMsg.h"
+#include "knclient/messages/ClockCalibrationMessage.h"
 #include "knclient/messages/ObjectCreateMessage.h"
 #include "knclient/messages/PlayerStateMessage.h"
 #include "knclient/messages/ReplicationStreamMessage.h"
@@ -180,6 +182,30 @@ const LayoutRow kRows[] = {
     {223, nullptr, "zoneId u16, locked flag, conditionalLock flag"},
     {227, nullptr, "zoneId u16, connections u2"},
 
+    // Chat, session upkeep and support.
+    {18, nullptr, "chatType u8, wide flag, name wstring, text bytevector"},
+    {18, With<ChatMsg>([](auto& m) {
+         m.mChatType = ChatMsg::kTypeWithThirdText;
+         m.SetWideText(u"x");
+     }),
+     "chatType u8, wide flag, name wstring, text wstring, thirdText wstring"},
+    {99, nullptr,
+     "channel u7, flag flag, filters flag, filters flag, filters flag, filters flag, filters "
+     "flag, filters flag, filters flag, filters flag, filters flag"},
+    {103, nullptr, "playerGuid u16, vehicleGuid u16, event u4"},
+    {155, nullptr, "kind u32"},
+    {156, nullptr, "kind u3, object u32, value1 raw32, value2 raw32, count u2"},
+    {174, nullptr, "kind u8, id u32, flag flag, text wstring"},
+    {175, nullptr, "id u32, value u32, flag flag, text1 wstring, text2 wstring"},
+    {178, nullptr, "host u16, address string, port u16, setting u8"},
+    // The relayed line is a chat line (its base class's layout) plus a text.
+    {188, nullptr, "chatType u8, wide flag, name wstring, text bytevector, extraText wstring"},
+    {204, nullptr, "timeScale u64"},
+    {236, nullptr,
+     "characterId u32, remove flag, name wstring, certifications u46, knowledgeA u6, knowledgeB "
+     "u3, knowledgeC u16"},
+    {241, nullptr, "from string, subject string, text string"},
+
     // Squad definitions and replication headers.
     {231, nullptr, "action u6, definitionId u16, index u4"},
     {232, nullptr, "definitionId u16"},
@@ -214,6 +240,9 @@ TEST(MessageLayoutTableTest, SquadDefinitionActionFieldsFollowTheActionCode) {
         {24, ", memberPosition u4, text4 wstring"},
         {28, ", flag flag"},
         {33, ", value3 u3"},
+        {25, ", memberPosition u4, certifications u46"},
+        // Its two 3-bit fields: no value3, extra3 comes last.
+        {34, ", text2 wstring, certifications u46, value16 u16, extra3 u3"},
     };
     for (const auto& entry : cases) {
         SquadDefinitionActionMessage message(entry.action);
