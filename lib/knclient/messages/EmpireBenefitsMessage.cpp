@@ -22,17 +22,17 @@ void EmpireIncentivesMessage::AddZone(const EmpireIncentivesZone& zone) {
     ClearPacked();
 }
 
-void EmpireIncentivesMessage::TransferBlock(NetMessageFields& fields,
+void EmpireIncentivesMessage::TransferBlock(NetMessageFields& fields, const char* name,
                                             uint32_t (&block)[kFigureCount][kEmpireCount]) {
     for (int empire = 0; empire < kEmpireCount; ++empire) {
         for (int figure = 0; figure < kFigureCount; ++figure) {
-            fields.Unsigned("figure", block[figure][empire], 32);
+            fields.Unsigned(name, block[figure][empire], 32);
         }
     }
 }
 
 void EmpireIncentivesMessage::TransferFields(NetMessageFields& fields) {
-    TransferBlock(fields, mFigures);
+    TransferBlock(fields, "figures", mFigures);
     const bool reading = fields.IsReading();
     if (reading) {
         mZones.clear();
@@ -45,7 +45,7 @@ void EmpireIncentivesMessage::TransferFields(NetMessageFields& fields) {
         fields.Unsigned("zoneId", zone.mZoneId, 32);
         fields.Flag("flag1", zone.mFlag1);
         fields.Flag("flag2", zone.mFlag2);
-        TransferBlock(fields, zone.mFigures);
+        TransferBlock(fields, "zoneFigures", zone.mFigures);
         if (reading) {
             mZones.push_back(incoming);
         }

@@ -37,7 +37,7 @@ public:
 
 private:
     // Each block goes empire by empire: figures 0..6 of column e.
-    static void TransferBlock(NetMessageFields& fields,
+    static void TransferBlock(NetMessageFields& fields, const char* name,
                               uint32_t (&block)[kFigureCount][kEmpireCount]);
 
     uint32_t mFigures[kFigureCount][kEmpireCount] = {};

@@ -13,14 +13,7 @@ namespace socialfields {
 // A value of up to 64 bits laid down from its little-endian storage: the low
 // 32 bits first, then the remaining bits (bits - 32 of them).
 inline void Unsigned64(NetMessageFields& fields, const char* name, uint64_t& member, int bits) {
-    uint32_t low = static_cast<uint32_t>(member);
-    uint32_t high = static_cast<uint32_t>(member >> 32);
-    fields.Unsigned(name, low, 32);
-    fields.Unsigned(name, high, bits - 32);
-    if (fields.IsReading()) {
-        const uint64_t mask = bits >= 64 ? ~0ull : ((1ull << bits) - 1);
-        member = ((static_cast<uint64_t>(high) << 32) | low) & mask;
-    }
+    fields.Unsigned64(name, member, bits);
 }
 
 // A double as its 64 raw bits, low byte first.

@@ -53,6 +53,18 @@ public:
     virtual void CheckEntries(const char* name, uint64_t count, int minEntryBits) {
         (void)name, (void)count, (void)minEntryBits;
     }
+    // A value of 33 to 64 bits laid down from its little-endian storage: the
+    // low 32 bits first, then the remaining bits.
+    virtual void Unsigned64(const char* name, uint64_t& member, int bits) {
+        uint32_t low = static_cast<uint32_t>(member);
+        uint32_t high = static_cast<uint32_t>(member >> 32);
+        UnsignedField(name, low, 32);
+        UnsignedField(name, high, bits - 32);
+        if (IsReading()) {
+            const uint64_t mask = bits >= 64 ? ~0ull : ((1ull << bits) - 1);
+            member = ((static_cast<uint64_t>(high) << 32) | low) & mask;
+        }
+    }
     // Flag: written as 1 only when the member equals 1; read as 0 or 1.
     virtual void Flag(const char* name, uint8_t& member) = 0;
     // A float as its 32 raw bits.

@@ -11,6 +11,7 @@
 
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/messages/ClockCalibrationMessage.h"
+#include "knclient/messages/EmpireBenefitsMessage.h"
 #include "knclient/messages/ObjectCreateMessage.h"
 #include "knclient/messages/PlayerStateMessage.h"
 #include "knclient/messages/ReplicationStreamMessage.h"
@@ -27,6 +28,7 @@ struct LayoutRow {
     // Sets the fields that decide which optional fields are present (null:
     // the class's constructor values).
     std::function<void(NetMessage&)> prepare;
+    // Null for the empire-incentive rows, built by Expected.
     const char* layout;
 };
 
@@ -206,11 +208,44 @@ const LayoutRow kRows[] = {
      "u3, knowledgeC u16"},
     {241, nullptr, "from string, subject string, text string"},
 
+    // Empires.
+    {153, nullptr, nullptr},
+    {153, With<EmpireIncentivesMessage>([](auto& m) { m.AddZone({}); }), nullptr},
+    {203, nullptr, "state u2, timeLeft u32, empire u2"},
+    {215, nullptr, "facilityCount u32, benefitCount u32"},
+    {216, nullptr, "empire u2"},
+
     // Squad definitions and replication headers.
     {231, nullptr, "action u6, definitionId u16, index u4"},
     {232, nullptr, "definitionId u16"},
     {233, nullptr, "value u16"},
 };
+
+}  // namespace messagelayout_detail
+
+namespace messagelayout_detail {
+
+// `count` copies of "name kind".
+std::string Repeated(const char* field, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        text += i == 0 ? "" : ", ";
+        text += field;
+    }
+    return text;
+}
+
+// Rows too long to spell out: seven figures for each of three empires.
+std::string Expected(const LayoutRow& row) {
+    if (row.layout != nullptr) {
+        return row.layout;
+    }
+    const std::string figures = Repeated("figures u32", 21) + ", zoneCount u32";
+    if (row.prepare == nullptr) {
+        return figures;
+    }
+    return figures + ", zoneId u32, flag1 flag, flag2 flag, " + Repeated("zoneFigures u32", 21);
+}
 
 }  // namespace messagelayout_detail
 
@@ -221,7 +256,7 @@ TEST(MessageLayoutTableTest, FieldListsFollowThePublishedLayouts) {
         if (row.prepare) {
             row.prepare(*message);
         }
-        EXPECT_EQ(NetMessageLayoutRecorder::Layout(*message), row.layout)
+        EXPECT_EQ(NetMessageLayoutRecorder::Layout(*message), messagelayout_detail::Expected(row))
             << NetMessageCatalogue::Find(row.opcode)->name << " (" << row.opcode << ")";
     }
 }

@@ -10,8 +10,7 @@
 // Walks a message's field list as the writer does and records each field as
 // "name kind": u<N> (unsigned or count of N bits), flag, raw32, q<N>(min,max),
 // position, velocity, angle8, angle10, bytes<N>, string, bytevector, wstring.
-// A short index below 128 is its one byte, u8.  A value wider than 32 bits
-// goes as its low 32 bits and then the rest under one name; it is recorded as
+// A short index below 128 is its one byte, u8; a value wider than 32 bits is
 // one field, u<N>.
 class NetMessageLayoutRecorder final : public NetMessageFields {
 public:
@@ -29,6 +28,9 @@ public:
         return text;
     }
 
+    void Unsigned64(const char* name, uint64_t&, int bits) override {
+        Add(name, "u" + std::to_string(bits));
+    }
     void Flag(const char* name, uint8_t&) override { Add(name, "flag"); }
     void Raw32(const char* name, float&) override { Add(name, "raw32"); }
     void Quantized(const char* name, float&, float min, float max, int bits) override {
@@ -46,14 +48,7 @@ public:
 
 protected:
     void UnsignedField(const char* name, uint32_t&, int bits) override {
-        if (mLastWidth == 32 && mLastName == name) {
-            mFields.back() = mLastName + " u" + std::to_string(32 + bits);
-            mLastWidth = 0;
-            return;
-        }
         Add(name, "u" + std::to_string(bits));
-        mLastName = name;
-        mLastWidth = bits;
     }
     void AngleBits(const char* name, uint32_t&, int, int bits) override {
         Add(name, "angle" + std::to_string(bits));
@@ -66,10 +61,7 @@ private:
     }
     void Add(const char* name, const std::string& kind) {
         mFields.push_back(std::string(name) + " " + kind);
-        mLastWidth = 0;
     }
 
     std::vector<std::string> mFields;
-    std::string mLastName;
-    int mLastWidth = 0;
 };
