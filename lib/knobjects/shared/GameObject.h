@@ -461,6 +461,13 @@ private:
     GameObject* mOwner = nullptr;
     uint32_t mTypeId = 0;
     bool mInTypeList = false;
+    // In the manager's list of destroyed objects awaiting deletion.
+    bool mInDestroyedList = false;
+    // Positions in the manager's current event and update lists, valid while
+    // the flags kFlagInEventList and kFlagInUpdateList are set; they let a
+    // deleted object leave those lists without a search.
+    uint32_t mEventListIndex = 0;
+    uint32_t mUpdateListIndex = 0;
     std::list<GameObject*>::iterator mTypeListLink;
     uint32_t mMapId = 0;
     uint32_t mMapData = 0;

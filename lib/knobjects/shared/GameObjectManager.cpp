@@ -129,8 +129,8 @@ void GameObjectManager::DestroyGameObject(GameObject* object, bool withChildren)
     }
     object->RemoveAllChildren();
     UnregisterGuid(object);
-    if (std::find(mDestroyedObjects.begin(), mDestroyedObjects.end(), object) ==
-        mDestroyedObjects.end()) {
+    if (!object->mInDestroyedList) {
+        object->mInDestroyedList = true;
         mDestroyedObjects.push_back(object);
     }
 }
@@ -169,33 +169,40 @@ void GameObjectManager::ProcessFrame() {
     ProcessUpdateList();
 }
 
-void GameObjectManager::RemoveFromList(std::vector<GameObject*>& list, GameObject* object) {
-    auto found = std::find(list.begin(), list.end(), object);
-    if (found != list.end()) {
-        list.erase(found);
+void GameObjectManager::RemoveFromList(std::vector<GameObject*>& list, uint32_t index,
+                                       GameObject* object) {
+    // The entry is emptied, not erased, so that the others keep their
+    // positions (and their order) and the removal costs nothing.
+    if (index < list.size() && list[index] == object) {
+        list[index] = nullptr;
     }
 }
 
 void GameObjectManager::CleanUpDestroyedObjects() {
+    if (mCleaningUp) {
+        // A handler inside the walk asked for another frame: the running walk
+        // already takes every object appended meanwhile.
+        return;
+    }
+    mCleaningUp = true;
     BroadcastCode(Game_CleanUpStarting);
     LogDevice* log = LogDeviceManager::Instance()->GetDefaultDevice();
-    size_t i = 0;
-    while (i < mDestroyedObjects.size()) {
+    // Deleted entries leave the list by compaction: held objects move down to
+    // `kept` in their order, so the walk costs constant time per object.
+    // Objects destroyed during the walk are appended and handled in it.
+    size_t kept = 0;
+    for (size_t i = 0; i < mDestroyedObjects.size(); ++i) {
         GameObject* object = mDestroyedObjects[i];
         if (object->mHoldCount != 0) {
-            ++i;
+            mDestroyedObjects[kept++] = object;
             continue;
         }
         if (object->TestFlag(GameObject::kFlagInEventList)) {
-            // The object may sit in either list: the one collecting requests
-            // or the one served last frame.
-            RemoveFromList(mEventLists[0], object);
-            RemoveFromList(mEventLists[1], object);
+            RemoveFromList(mEventLists[mCurrentEventList], object->mEventListIndex, object);
             object->AssignFlag(GameObject::kFlagInEventList, false);
         }
         if (object->TestFlag(GameObject::kFlagInUpdateList)) {
-            RemoveFromList(mUpdateLists[0], object);
-            RemoveFromList(mUpdateLists[1], object);
+            RemoveFromList(mUpdateLists[mCurrentUpdateList], object->mUpdateListIndex, object);
             object->AssignFlag(GameObject::kFlagInUpdateList, false);
         }
         if (object->mParent != nullptr) {
@@ -213,6 +220,16 @@ void GameObjectManager::CleanUpDestroyedObjects() {
             object->SetController(nullptr);
         }
         object->ReleaseControlledObjects();
+        // Handlers may have queued the object again; it is deleted now, so
+        // it leaves the lists for good.
+        if (object->TestFlag(GameObject::kFlagInEventList)) {
+            RemoveFromList(mEventLists[mCurrentEventList], object->mEventListIndex, object);
+            object->AssignFlag(GameObject::kFlagInEventList, false);
+        }
+        if (object->TestFlag(GameObject::kFlagInUpdateList)) {
+            RemoveFromList(mUpdateLists[mCurrentUpdateList], object->mUpdateListIndex, object);
+            object->AssignFlag(GameObject::kFlagInUpdateList, false);
+        }
         ReleaseClientObject(object->mClientObject);
         ReleaseClientAttachment(object->mClientAttachment);
         object->mFirstObserver = nullptr;
@@ -223,13 +240,11 @@ void GameObjectManager::CleanUpDestroyedObjects() {
                      "Generic object of type %s at address %p deleted",
                      object->GetClassName().c_str(), static_cast<void*>(object));
         }
-        // The entry may have moved if a handler destroyed more objects.
-        auto at = std::find(mDestroyedObjects.begin(), mDestroyedObjects.end(), object);
+        object->mInDestroyedList = false;
         ReleaseObject(object);
-        if (at != mDestroyedObjects.end()) {
-            mDestroyedObjects.erase(at);
-        }
     }
+    mDestroyedObjects.resize(kept);
+    mCleaningUp = false;
 }
 
 void GameObjectManager::ProcessDeferredEvents() {
@@ -237,10 +252,15 @@ void GameObjectManager::ProcessDeferredEvents() {
     mCurrentEventList ^= 1u;
     mEventLists[mCurrentEventList].clear();
     for (GameObject* object : mEventLists[served]) {
-        object->AssignFlag(GameObject::kFlagInEventList, false);
+        if (object != nullptr) {
+            object->AssignFlag(GameObject::kFlagInEventList, false);
+        }
     }
+    // Entries of deleted objects are empty.
     for (size_t i = 0; i < mEventLists[served].size(); ++i) {
-        mEventLists[served][i]->ProcessEvents();
+        if (GameObject* object = mEventLists[served][i]) {
+            object->ProcessEvents();
+        }
     }
 }
 
@@ -249,10 +269,14 @@ void GameObjectManager::ProcessUpdateList() {
     mCurrentUpdateList ^= 1u;
     mUpdateLists[mCurrentUpdateList].clear();
     for (GameObject* object : mUpdateLists[served]) {
-        object->AssignFlag(GameObject::kFlagInUpdateList, false);
+        if (object != nullptr) {
+            object->AssignFlag(GameObject::kFlagInUpdateList, false);
+        }
     }
     for (size_t i = 0; i < mUpdateLists[served].size(); ++i) {
-        mUpdateLists[served][i]->Update();
+        if (GameObject* object = mUpdateLists[served][i]) {
+            object->Update();
+        }
     }
 }
 
@@ -362,6 +386,7 @@ void GameObjectManager::QueueForEventProcessing(GameObject* object) {
     if (object->TestFlag(GameObject::kFlagInEventList)) {
         return;
     }
+    object->mEventListIndex = static_cast<uint32_t>(mEventLists[mCurrentEventList].size());
     mEventLists[mCurrentEventList].push_back(object);
     object->AssignFlag(GameObject::kFlagInEventList, true);
 }
@@ -370,6 +395,7 @@ void GameObjectManager::QueueForUpdate(GameObject* object) {
     if (object->TestFlag(GameObject::kFlagInUpdateList)) {
         return;
     }
+    object->mUpdateListIndex = static_cast<uint32_t>(mUpdateLists[mCurrentUpdateList].size());
     mUpdateLists[mCurrentUpdateList].push_back(object);
     object->AssignFlag(GameObject::kFlagInUpdateList, true);
 }

@@ -220,7 +220,7 @@ private:
     void RefreshImplantHolders();
     void UnregisterGuid(GameObject* object);
     void Dispatch(ObserverTable::List& list, GameObject* subject, GameObjectMessage* message);
-    static void RemoveFromList(std::vector<GameObject*>& list, GameObject* object);
+    static void RemoveFromList(std::vector<GameObject*>& list, uint32_t index, GameObject* object);
 
     std::map<uint16_t, GameObject*> mObjectsByGuid;
     std::set<GameObject*> mUnregisteredObjects;
@@ -236,6 +236,7 @@ private:
     ObserverTable mCodeObservers;
     std::vector<DispatchCursor*> mDispatchCursors;
     std::vector<GameObject*> mDestroyedObjects;
+    bool mCleaningUp = false;
     std::array<std::vector<GameObject*>, 2> mEventLists;
     uint32_t mCurrentEventList = 0;
     std::array<std::vector<GameObject*>, 2> mUpdateLists;

@@ -265,6 +265,40 @@ TEST_F(GameObjectManagerTest, UpdateListRunsOncePerRequest) {
     manager.ProcessFrame();
 }
 
+// A deleted object's entry in the update list is emptied in place: the others
+// keep their turn and order, and a deletion notice that queues the object
+// again cannot bring it back.
+TEST_F(GameObjectManagerTest, DeletedObjectsLeaveTheUpdateListInPlace) {
+    static std::vector<uint16_t> updated;
+    updated.clear();
+    struct Counting : GameObject {
+        using GameObject::GameObject;
+        void Update() override { updated.push_back(GetGuid()); }
+    };
+    manager.SetCreateFunction(4,
+                              [](void* memory, StringRef name, uint16_t guid, const TypeRecord&) {
+                                  return new (memory) Counting(nullptr, name, guid);
+                              });
+    manager.AddType("counting", 4);
+    GameObject* a = manager.Create("counting", 1);
+    GameObject* b = manager.Create("counting", 2);
+    GameObject* c = manager.Create("counting", 3);
+    for (GameObject* object : {a, b, c}) {
+        manager.QueueForUpdate(object);
+    }
+    Client(b)->onNotice = [&](GameObjectMessage* message) {
+        if (message->mCode == GameObject_Deleting) {
+            manager.QueueForUpdate(message->mSubject);
+            manager.QueueForEventProcessing(message->mSubject);
+        }
+    };
+    manager.DestroyGameObject(b, true);
+    manager.ProcessFrame();
+    EXPECT_EQ(updated, (std::vector<uint16_t>{1, 3}));
+    manager.ProcessFrame();
+    EXPECT_EQ(updated, (std::vector<uint16_t>{1, 3}));
+}
+
 TEST_F(GameObjectManagerTest, BusyObjectEventsWaitForALaterFrame) {
     GameObject* a = manager.Create("a", 1);
     a->AssignFlag(GameObject::kFlagBusy, true);

@@ -1,0 +1,109 @@
+// Teardown of the object registry: destroying N registered objects and the
+// deletion pass of the next frame, per object, beside a flat table that only
+// nulls an index and frees the object.  The cost per object should not grow
+// with N.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "core/StringRef.h"
+#include "knobjects/shared/GameObject.h"
+#include "knobjects/shared/GameObjectManager.h"
+#include "knobjects/shared/SharedPropertiesManager.h"
+#include "support/Ratios.h"
+
+namespace {
+
+// A manager that makes plain objects on the heap.
+class BenchObjectManager : public SharedPropertiesManager<GameObjectManager> {
+public:
+    BenchObjectManager() { SetLogDeletions(false); }
+    void ReleaseObject(GameObject* object) override { delete object; }
+    LocalGuidFactoryInterface* GetLocalGuidFactory() override { return nullptr; }
+    TimedEventManager* GetTimedEventManager() override { return nullptr; }
+    uint32_t ResolveTypeId(StringRef) override { return 0; }
+    GameObject* CallCreateFunction(uint32_t, StringRef name, uint16_t guid) override {
+        return new GameObject(nullptr, name, guid);
+    }
+};
+
+void BM_RegistryTeardown(benchmark::State& state) {
+    const auto count = static_cast<uint16_t>(state.range(0));
+    BenchObjectManager manager;
+    StringRef type("bench_object");
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<GameObject*> objects;
+        objects.reserve(count);
+        for (uint16_t guid = 1; guid <= count; ++guid) {
+            objects.push_back(manager.CreateGameObject(type, guid, 0));
+        }
+        state.ResumeTiming();
+        for (GameObject* object : objects) {
+            manager.DestroyGameObject(object, true);
+        }
+        manager.ProcessFrame();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * count);
+}
+BENCHMARK(BM_RegistryTeardown)->Arg(6000)->Arg(20000)->Arg(60000);
+
+// The floor: an index table and a deferred list, nothing else.
+struct FlatObject {
+    uint16_t guid = 0;
+    bool destroyed = false;
+    std::array<char, sizeof(GameObject)> body{};
+};
+
+void BM_FlatTableTeardown(benchmark::State& state) {
+    const auto count = static_cast<uint16_t>(state.range(0));
+    std::vector<FlatObject*> table(65536, nullptr);
+    std::vector<FlatObject*> deferred;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<FlatObject*> objects;
+        objects.reserve(count);
+        for (uint16_t guid = 1; guid <= count; ++guid) {
+            auto* object = new FlatObject;
+            object->guid = guid;
+            table[guid] = object;
+            objects.push_back(object);
+        }
+        state.ResumeTiming();
+        for (FlatObject* object : objects) {
+            if (!object->destroyed) {
+                object->destroyed = true;
+                table[object->guid] = nullptr;
+                deferred.push_back(object);
+            }
+        }
+        for (FlatObject* object : deferred) {
+            delete object;
+        }
+        deferred.clear();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * count);
+}
+BENCHMARK(BM_FlatTableTeardown)->Arg(6000)->Arg(20000)->Arg(60000);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string rate = "items_per_second";
+    return benchratio::RunAndCompare(
+        argc, argv,
+        {
+            {"teardown 6,000 vs flat table", "BM_RegistryTeardown/6000",
+             "BM_FlatTableTeardown/6000", rate},
+            {"teardown 20,000 vs flat table", "BM_RegistryTeardown/20000",
+             "BM_FlatTableTeardown/20000", rate},
+            {"teardown 60,000 vs flat table", "BM_RegistryTeardown/60000",
+             "BM_FlatTableTeardown/60000", rate},
+            {"flatness: per object 60,000 vs 6,000", "BM_RegistryTeardown/60000",
+             "BM_RegistryTeardown/6000", rate},
+            {"flatness: per object 20,000 vs 6,000", "BM_RegistryTeardown/20000",
+             "BM_RegistryTeardown/6000", rate},
+        });
+}
