@@ -1,6 +1,10 @@
 #include "core/PackCipher.h"
 
+#include <zlib.h>
+
 #include <array>
+#include <bit>
+#include <cstring>
 
 namespace packcipher_detail {
 
@@ -25,16 +29,63 @@ constexpr uint32_t RotateLeft(uint32_t v, int n) {
 }  // namespace packcipher_detail
 
 uint32_t PackCipher::Crc(uint32_t start, const uint8_t* data, size_t length) {
-    uint32_t crc = start;
-    for (size_t i = 0; i < length; ++i) {
-        crc = packcipher_detail::kCrcTable[(crc ^ data[i]) & 0xFFu] ^ (crc >> 8);
+    // zlib's crc32 is the same CRC with the register inverted on entry and on
+    // exit, so inverting both ways gives ours for every start value; it runs
+    // several bytes per step instead of one.
+    if (length == 0) {
+        return start;
     }
-    return crc;
+    return ~static_cast<uint32_t>(crc32_z(~start & 0xFFFFFFFFu, data, length));
 }
 
 void PackCipher::Scramble(uint32_t seed, uint8_t* data, size_t length) {
+    // Eight lanes, one per byte of a 64-bit word: lane k holds the state of
+    // byte i + k and jumps eight steps per word (state * A^8 + C * (A^7 +
+    // ... + 1)), so a word takes eight independent multiplies instead of a
+    // chain of eight.
+    constexpr uint32_t kA8 = [] {
+        uint32_t a = 1;
+        for (int k = 0; k < 8; ++k) {
+            a *= kMultiplier;
+        }
+        return a;
+    }();
+    constexpr uint32_t kC8 = [] {
+        uint32_t c = 0;
+        for (int k = 0; k < 8; ++k) {
+            c = c * kMultiplier + kIncrement;
+        }
+        return c;
+    }();
     uint32_t state = seed;
-    for (size_t i = 0; i < length; ++i) {
+    size_t i = 0;
+    if (length >= 16) {
+        std::array<uint32_t, 8> lanes{};
+        for (uint32_t& lane : lanes) {
+            state = state * kMultiplier + kIncrement;
+            lane = state;
+        }
+        for (; i + 8 <= length; i += 8) {
+            uint64_t key = 0;
+            for (int k = 0; k < 8; ++k) {
+                key |= uint64_t((lanes[k] >> 16) & 0xFFu) << (8 * k);
+                lanes[k] = lanes[k] * kA8 + kC8;
+            }
+            if constexpr (std::endian::native == std::endian::big) {
+                key = __builtin_bswap64(key);
+            }
+            uint64_t word;
+            std::memcpy(&word, data + i, 8);
+            word ^= key;
+            std::memcpy(data + i, &word, 8);
+        }
+        // Lane k now holds the state of byte i + k, and fewer than 8 remain.
+        for (size_t k = 0; i + k < length; ++k) {
+            data[i + k] ^= static_cast<uint8_t>(lanes[k] >> 16);
+        }
+        return;
+    }
+    for (; i < length; ++i) {
         state = state * kMultiplier + kIncrement;
         data[i] ^= static_cast<uint8_t>(state >> 16);
     }

@@ -386,6 +386,49 @@ TEST(PackFileDeathTest, DamagedHeaderEndsTheProcessWithCodeOne) {
                 "");
 }
 
+// Bit-at-a-time forms of the check and the keystream, independent of the
+// word-wise ones the reader uses.
+uint32_t BitwiseCrc(uint32_t crc, const uint8_t* data, size_t length) {
+    for (size_t i = 0; i < length; ++i) {
+        crc ^= data[i];
+        for (int k = 0; k < 8; ++k) {
+            crc = (crc & 1u) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+        }
+    }
+    return crc;
+}
+
+void BytewiseScramble(uint32_t state, uint8_t* data, size_t length) {
+    for (size_t i = 0; i < length; ++i) {
+        state = state * 1664525u + 1013904223u;
+        data[i] ^= static_cast<uint8_t>(state >> 16);
+    }
+}
+
+TEST(PackCipher, WordWiseFormsMatchTheBytewiseDefinitions) {
+    std::mt19937 random(7);
+    std::vector<uint8_t> buffer(4096 + 8);
+    for (uint8_t& b : buffer) {
+        b = static_cast<uint8_t>(random());
+    }
+    // Lengths around the word and lane boundaries, seeds with the high bits
+    // set and clear, and starts that are not word-aligned.
+    for (size_t length : {0u, 1u, 7u, 8u, 15u, 16u, 17u, 23u, 24u, 63u, 64u, 65u, 1000u, 4096u}) {
+        for (uint32_t seed : {0u, 1u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu, 0x12345678u}) {
+            for (size_t misalign : {0u, 3u}) {
+                SCOPED_TRACE(testing::Message() << length << " " << seed << " " << misalign);
+                const uint8_t* data = buffer.data() + misalign;
+                EXPECT_EQ(PackCipher::Crc(seed, data, length), BitwiseCrc(seed, data, length));
+                std::vector<uint8_t> ours(data, data + length);
+                std::vector<uint8_t> reference = ours;
+                PackCipher::Scramble(seed, ours.data(), ours.size());
+                BytewiseScramble(seed, reference.data(), reference.size());
+                EXPECT_EQ(ours, reference);
+            }
+        }
+    }
+}
+
 TEST(PackCipher, ScrambleIsItsOwnInverseAndSeedDependent) {
     std::vector<uint8_t> data = SampleText(3);
     const std::vector<uint8_t> original = data;
