@@ -1,11 +1,15 @@
 // Cost of the enciphered session: the MAC alone, one record each way, and a
 // whole handshake (dominated by making the per-connection group).
 #include <benchmark/benchmark.h>
+#include <cryptopp/aes.h>
+#include <cryptopp/gcm.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
+#include "support/Ratios.h"
 #include "udp/EncryptedSession.h"
 #include "udp/Md5Mac.h"
 
@@ -84,7 +88,34 @@ void BM_RecordRoundTrip(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
-BENCHMARK(BM_RecordRoundTrip)->Arg(8)->Arg(480);
+BENCHMARK(BM_RecordRoundTrip)->Arg(8)->Arg(480)->Arg(1400);
+
+// The peer: a record sealed and opened with AES-128-GCM (12-byte nonce from
+// the sequence, 16-byte tag), what a new protocol would pick.
+void BM_AesGcmRoundTrip(benchmark::State& state) {
+    const CryptoPP::byte key[16] = {7, 1, 2};
+    CryptoPP::GCM<CryptoPP::AES>::Encryption seal;
+    CryptoPP::GCM<CryptoPP::AES>::Decryption open;
+    CryptoPP::byte nonce[12] = {};
+    seal.SetKeyWithIV(key, sizeof(key), nonce, sizeof(nonce));
+    open.SetKeyWithIV(key, sizeof(key), nonce, sizeof(nonce));
+    const Bytes payload(static_cast<size_t>(state.range(0)), 0x42);
+    Bytes record(payload.size() + 16);
+    Bytes out(payload.size());
+    std::uint32_t sequence = 0;
+    for (auto _ : state) {
+        ++sequence;
+        std::memcpy(nonce, &sequence, sizeof(sequence));
+        seal.EncryptAndAuthenticate(record.data(), record.data() + payload.size(), 16, nonce,
+                                    sizeof(nonce), nullptr, 0, payload.data(), payload.size());
+        bool good = open.DecryptAndVerify(out.data(), record.data() + payload.size(), 16, nonce,
+                                          sizeof(nonce), nullptr, 0, record.data(), payload.size());
+        benchmark::DoNotOptimize(good);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_AesGcmRoundTrip)->Arg(1400);
 
 void BM_Handshake(benchmark::State& state) {
     for (auto _ : state) {
@@ -97,4 +128,11 @@ BENCHMARK(BM_Handshake)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return benchratio::RunAndCompare(
+        argc, argv,
+        {
+            {"record 1,400 B, ours vs AES-128-GCM", "BM_RecordRoundTrip/1400",
+             "BM_AesGcmRoundTrip/1400", "bytes_per_second"},
+        });
+}
