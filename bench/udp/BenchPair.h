@@ -1,23 +1,30 @@
 #pragma once
-// A connected pair of managers on loopback for the benchmarks.
+// A connected pair of managers on loopback for the benchmarks, optionally
+// through a relay that drops datagrams.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "DropRelay.h"
 #include "udp/UdpConnection.h"
 #include "udp/UdpManager.h"
 
 namespace udpbench {
 
 struct CountingHandler : UdpConnectionHandler {
-    void OnRoutePacket(UdpConnection*, const unsigned char*, int length) override {
+    void OnRoutePacket(UdpConnection* connection, const unsigned char* data, int length) override {
         ++packets;
         bytes += static_cast<uint64_t>(length);
+        if (echoChannel >= 0) {
+            connection->Send(echoChannel, data, length);
+        }
     }
     void OnConnectComplete(UdpConnection*) override { connected = true; }
     void OnTerminated(UdpConnection*) override {}
     uint64_t packets = 0;
     uint64_t bytes = 0;
     bool connected = false;
+    int echoChannel = -1;  // when set, every packet is sent back on it
 };
 
 struct AcceptAll : UdpManagerHandler {
@@ -30,23 +37,48 @@ struct AcceptAll : UdpManagerHandler {
     UdpConnection* accepted = nullptr;
 };
 
+struct PairOptions {
+    int maxDatagram = 1460;
+    int batchHoldMs = 1;
+    // Window in packets; the managers size their socket buffers from it.
+    int windowPackets = 1000;
+    int windowBytes = 4 * 1024 * 1024;
+    // Resend timing; the defaults are the protocol's, a benchmark against a
+    // peer with RTT-based timers may set the base lower.
+    int resendBaseMs = 300;
+    // Smallest congestion window, which is also the window a burst starts
+    // with after an idle spell; ENet's default window is 64 KiB.
+    int congestionFloorBytes = 64 * 1024;
+    int dropPercent = 0;  // through a relay when above 0
+    // Pooled packet size; messages up to it come from the pool instead of
+    // the heap (-1: the datagram size).
+    int poolBufferBytes = -1;
+};
+
 class BenchPair {
 public:
-    explicit BenchPair(int maxDatagram = 1460) {
+    explicit BenchPair(const PairOptions& options = PairOptions{}) {
         UdpManagerParams params;
-        params.maxDatagramBytes = maxDatagram;
-        params.socketReceiveBufferBytes = 4 * 1024 * 1024;
-        params.socketSendBufferBytes = 4 * 1024 * 1024;
+        params.maxDatagramBytes = options.maxDatagram;
         params.closeLingerMs = 0;
-        params.batchHoldMs = 1;
-        params.reliable[0].windowBytesLimit = 4 * 1024 * 1024;
-        params.reliable[0].sendWindowPackets = 4000;
-        params.reliable[0].receiveWindowPackets = 4000;
+        params.batchHoldMs = options.batchHoldMs;
+        params.reliable[0].windowBytesLimit = options.windowBytes;
+        params.reliable[0].sendWindowPackets = options.windowPackets;
+        params.reliable[0].receiveWindowPackets = options.windowPackets;
+        params.reliable[0].resendBaseMs = options.resendBaseMs;
+        params.reliable[0].congestionFloorBytes = options.congestionFloorBytes;
+        params.packetPoolLimit = 2 * options.windowPackets;
+        params.packetPoolBufferBytes = options.poolBufferBytes;
         UdpManagerParams serverParams = params;
         serverParams.handler = &accept;
         server = new UdpManager(serverParams);
         client = new UdpManager(params);
-        connection = client->EstablishConnection("127.0.0.1", server->GetLocalPort());
+        uint16_t port = server->GetLocalPort();
+        if (options.dropPercent > 0) {
+            relay = std::make_unique<DropRelay>(port, options.dropPercent, 1234);
+            port = relay->Port();
+        }
+        connection = client->EstablishConnection("127.0.0.1", port);
         connection->SetHandler(&clientHandler);
         while (!clientHandler.connected || accept.accepted == nullptr) {
             Pump();
@@ -60,12 +92,19 @@ public:
     }
     void Pump() {
         client->GiveTime(1, true);
+        if (relay) {
+            relay->Pump();
+        }
         server->GiveTime(1, true);
+        if (relay) {
+            relay->Pump();
+        }
     }
     uint64_t Received() const { return accept.handler.packets; }
 
     AcceptAll accept;
     CountingHandler clientHandler;
+    std::unique_ptr<DropRelay> relay;
     UdpManager* server;
     UdpManager* client;
     UdpConnection* connection;

@@ -1,18 +1,21 @@
-// The same reliable payloads over ENet, for comparison with the transport's
-// reliable channel in the same binary.
+// The same reliable traffic over ENet, for comparison with the transport's
+// reliable channel in the same binary: round trip, bursts, and bursts through
+// the dropping relay.
 #include <benchmark/benchmark.h>
 #include <enet/enet.h>
 
+#include <memory>
 #include <vector>
+
+#include "DropRelay.h"
 
 namespace {
 
 class EnetPair {
 public:
-    EnetPair() {
+    explicit EnetPair(int dropPercent = 0) {
         enet_initialize();
         ENetAddress address{};
-        address.host = ENET_HOST_ANY;
         enet_address_set_host(&address, "127.0.0.1");
         address.port = 0;
         server = enet_host_create(&address, 1, 1, 0, 0);
@@ -23,12 +26,14 @@ public:
             // Older ENet leaves the bound port in the socket only.
             enet_socket_get_address(server->socket, &bound);
         }
+        if (dropPercent > 0) {
+            relay = std::make_unique<udpbench::DropRelay>(bound.port, dropPercent, 1234);
+            bound.port = relay->Port();
+        }
         client = enet_host_create(nullptr, 1, 1, 0, 0);
         peer = enet_host_connect(client, &bound, 1, 0);
-        bool connected = false;
         while (!connected || serverPeer == nullptr) {
-            Service(client, &connected);
-            Service(server, nullptr);
+            Pump();
         }
     }
     ~EnetPair() {
@@ -36,35 +41,74 @@ public:
         enet_host_destroy(server);
         enet_deinitialize();
     }
-    void Service(ENetHost* host, bool* connected) {
+    void Service(ENetHost* host, bool isClient) {
         ENetEvent event;
         while (enet_host_service(host, &event, 0) > 0) {
             if (event.type == ENET_EVENT_TYPE_CONNECT) {
-                if (connected != nullptr) {
-                    *connected = true;
+                if (isClient) {
+                    connected = true;
                 } else {
                     serverPeer = event.peer;
                 }
             } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
-                ++received;
+                if (isClient) {
+                    ++echoes;
+                } else {
+                    ++received;
+                    if (echo) {
+                        enet_peer_send(
+                            serverPeer, 0,
+                            enet_packet_create(event.packet->data, event.packet->dataLength,
+                                               ENET_PACKET_FLAG_RELIABLE));
+                        enet_host_flush(server);
+                    }
+                }
                 enet_packet_destroy(event.packet);
             }
         }
     }
     void Pump() {
-        Service(client, nullptr);
-        Service(server, nullptr);
+        Service(client, true);
+        if (relay) {
+            relay->Pump();
+        }
+        Service(server, false);
+        if (relay) {
+            relay->Pump();
+        }
     }
 
+    std::unique_ptr<udpbench::DropRelay> relay;
     ENetHost* server = nullptr;
     ENetHost* client = nullptr;
     ENetPeer* peer = nullptr;
     ENetPeer* serverPeer = nullptr;
+    bool connected = false;
+    bool echo = false;
     uint64_t received = 0;
+    uint64_t echoes = 0;
 };
 
-void BM_EnetReliableMessages(benchmark::State& state) {
+void BM_EnetRoundTrip(benchmark::State& state) {
     EnetPair pair;
+    pair.echo = true;
+    std::vector<uint8_t> payload(static_cast<size_t>(state.range(0)), 0x44);
+    for (auto _ : state) {
+        const uint64_t before = pair.echoes;
+        enet_peer_send(
+            pair.peer, 0,
+            enet_packet_create(payload.data(), payload.size(), ENET_PACKET_FLAG_RELIABLE));
+        enet_host_flush(pair.client);
+        while (pair.echoes == before) {
+            pair.Pump();
+        }
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+BENCHMARK(BM_EnetRoundTrip)->Arg(64)->UseRealTime();
+
+void RunEnetBursts(benchmark::State& state, int dropPercent) {
+    EnetPair pair(dropPercent);
     const int size = static_cast<int>(state.range(0));
     std::vector<uint8_t> payload(static_cast<size_t>(size), 0x43);
     const int burst = size >= 4096 ? 16 : 256;
@@ -84,6 +128,15 @@ void BM_EnetReliableMessages(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(sent));
     state.SetBytesProcessed(static_cast<int64_t>(sent) * size);
 }
-BENCHMARK(BM_EnetReliableMessages)->Arg(100)->Arg(8192)->UseRealTime();
+
+void BM_EnetReliableMessages(benchmark::State& state) {
+    RunEnetBursts(state, 0);
+}
+BENCHMARK(BM_EnetReliableMessages)->Arg(64)->Arg(16384)->UseRealTime();
+
+void BM_EnetLossyReliable(benchmark::State& state) {
+    RunEnetBursts(state, 5);
+}
+BENCHMARK(BM_EnetLossyReliable)->Arg(1024)->UseRealTime();
 
 }  // namespace

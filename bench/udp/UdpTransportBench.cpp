@@ -1,10 +1,16 @@
-// Transport throughput on loopback: unreliable datagrams (alone and batched)
-// and the reliable channel.
+// Transport on loopback: unreliable datagrams (alone and batched), the
+// reliable channel's round trip and throughput, and throughput through a
+// relay that drops 5 % of the datagrams each way.  The ENet figures of the
+// same shapes run in the same binary (EnetBench.cpp); the run ends with the
+// ratios.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "BenchPair.h"
+#include "support/Ratios.h"
 
 namespace {
 
@@ -52,9 +58,30 @@ void BM_BatchedSmallSends(benchmark::State& state) {
 }
 BENCHMARK(BM_BatchedSmallSends);
 
-// Reliable channel 0 (channel 4): every message arrives; measures delivered throughput.
-void BM_ReliableMessages(benchmark::State& state) {
-    udpbench::BenchPair pair;
+// One reliable message to the server and its echo back, batching off (hold
+// 0): the time of one round trip.
+void BM_ReliableRoundTrip(benchmark::State& state) {
+    udpbench::PairOptions options;
+    options.batchHoldMs = 0;
+    udpbench::BenchPair pair(options);
+    pair.accept.handler.echoChannel = 4;
+    const int size = static_cast<int>(state.range(0));
+    std::vector<uint8_t> payload(static_cast<size_t>(size), 0x44);
+    for (auto _ : state) {
+        const uint64_t before = pair.clientHandler.packets;
+        pair.connection->Send(4, payload.data(), size);
+        while (pair.clientHandler.packets == before) {
+            pair.Pump();
+        }
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+BENCHMARK(BM_ReliableRoundTrip)->Arg(64)->UseRealTime();
+
+// Sends bursts of reliable messages (channel 4) and waits for all of them:
+// delivered throughput.
+void RunReliableBursts(benchmark::State& state, const udpbench::PairOptions& options) {
+    udpbench::BenchPair pair(options);
     const int size = static_cast<int>(state.range(0));
     std::vector<uint8_t> payload(static_cast<size_t>(size), 0x43);
     const int burst = size >= 4096 ? 16 : 256;
@@ -70,9 +97,54 @@ void BM_ReliableMessages(benchmark::State& state) {
     }
     state.SetItemsProcessed(static_cast<int64_t>(sent));
     state.SetBytesProcessed(static_cast<int64_t>(sent) * size);
+    UdpConnectionStatistics stats;
+    pair.connection->GetStats(&stats);
+    state.counters["fast_resends"] = static_cast<double>(stats.fastResends);
+    state.counters["timeout_resends"] = static_cast<double>(stats.timeoutResends);
 }
-BENCHMARK(BM_ReliableMessages)->Arg(100)->Arg(8192)->UseRealTime();
+
+// Arguments: message size, batch hold in ms.
+void BM_ReliableMessages(benchmark::State& state) {
+    udpbench::PairOptions options;
+    options.poolBufferBytes = std::max(static_cast<int>(state.range(0)), options.maxDatagram);
+    options.batchHoldMs = static_cast<int>(state.range(1));
+    RunReliableBursts(state, options);
+}
+BENCHMARK(BM_ReliableMessages)
+    ->Args({64, 0})
+    ->Args({64, 1})
+    ->Args({16384, 0})
+    ->Args({16384, 1})
+    ->UseRealTime();
+
+// Through a relay that drops 5 % each way.  The resend base is set as low
+// as ENet's RTT-based timer goes on loopback; the formula is unchanged.
+void BM_LossyReliable(benchmark::State& state) {
+    udpbench::PairOptions options;
+    options.dropPercent = 5;
+    options.resendBaseMs = 10;
+    RunReliableBursts(state, options);
+}
+BENCHMARK(BM_LossyReliable)->Arg(1024)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    const std::string bytes = "bytes_per_second";
+    return benchratio::RunAndCompare(
+        argc, argv,
+        {
+            {"round trip 64 B, batching off (time)", "BM_ReliableRoundTrip/64/real_time",
+             "BM_EnetRoundTrip/64/real_time", "", false},
+            {"reliable throughput 64 B, batching off", "BM_ReliableMessages/64/0/real_time",
+             "BM_EnetReliableMessages/64/real_time", bytes},
+            {"reliable throughput 64 B, hold 1 ms", "BM_ReliableMessages/64/1/real_time",
+             "BM_EnetReliableMessages/64/real_time", bytes},
+            {"reliable throughput 16 KiB, batching off", "BM_ReliableMessages/16384/0/real_time",
+             "BM_EnetReliableMessages/16384/real_time", bytes},
+            {"reliable throughput 16 KiB, hold 1 ms", "BM_ReliableMessages/16384/1/real_time",
+             "BM_EnetReliableMessages/16384/real_time", bytes},
+            {"reliable throughput 1 KiB, 5 % loss", "BM_LossyReliable/1024/real_time",
+             "BM_EnetLossyReliable/1024/real_time", bytes},
+        });
+}

@@ -208,11 +208,11 @@ bool UdpConnection::Send(int channel, const void* data, int length) {
     ++mStats.applicationPacketsSent;
     mManager->CountApplicationSent();
     const auto* bytes = static_cast<const uint8_t*>(data);
-    if (bytes[0] != 0x00) {
-        return SendOnChannel(channel, bytes, length, nullptr, 0);
-    }
     static const uint8_t kZero = 0x00;
-    return SendOnChannel(channel, &kZero, 1, bytes, length);
+    const bool sent = bytes[0] != 0x00 ? SendOnChannel(channel, bytes, length, nullptr, 0)
+                                       : SendOnChannel(channel, &kZero, 1, bytes, length);
+    FlushHeldSends();
+    return sent;
 }
 
 bool UdpConnection::Send(int channel, LogicalPacket* packet) {
@@ -224,16 +224,36 @@ bool UdpConnection::Send(int channel, LogicalPacket* packet) {
     const uint8_t* bytes = packet->DataConst();
     const int length = packet->Length();
     const bool plain = bytes[0] != 0x00 || packet->IsTransportPacket();
+    bool sent = true;
     if (plain && MappedChannel(channel, length) >= 4) {
         const int reliable = MappedChannel(channel, length) - 4;
         Channel(reliable)->Send(packet);
-        return true;
+    } else if (plain) {
+        sent = SendOnChannel(channel, bytes, length, nullptr, 0);
+    } else {
+        static const uint8_t kZero = 0x00;
+        sent = SendOnChannel(channel, &kZero, 1, bytes, length);
     }
-    if (plain) {
-        return SendOnChannel(channel, bytes, length, nullptr, 0);
+    FlushHeldSends();
+    return sent;
+}
+
+void UdpConnection::FlushHeldSends() {
+    if (mManager == nullptr || mManager->InGiveTime() || mStatus != StatusConnected) {
+        return;
     }
-    static const uint8_t kZero = 0x00;
-    return SendOnChannel(channel, &kZero, 1, bytes, length);
+    const int hold = mManager->GetParams().batchHoldMs;
+    if (hold <= 0) {
+        for (auto& channel : mChannels) {
+            if (channel && mManager != nullptr) {
+                channel->SendNewNow();
+            }
+        }
+    }
+    if (mManager != nullptr && mBatchLength >= 3 &&
+        (hold <= 0 || Now() - mBatchStart >= static_cast<uint64_t>(hold))) {
+        FlushBatch();
+    }
 }
 
 int UdpConnection::MappedChannel(int channel, int total) const {

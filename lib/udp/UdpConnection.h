@@ -124,6 +124,10 @@ public:
     void ProcessCookedPacket(const uint8_t* data, int length);
     void ReportCorrupt(const uint8_t* data, int length, int reason);
     void Reschedule();
+    // After an application send outside the manager's GiveTime: with no
+    // batch hold, new reliable data and the batch leave now; a batch whose
+    // hold has run out leaves too.
+    void FlushHeldSends();
     UdpConnectionStatistics& Stats() { return mStats; }
     uint64_t Now() const;
 

@@ -16,6 +16,14 @@ public:
     // The earliest connection when it is due at or before `now`, taken off the queue.
     UdpConnection* PopDue(uint64_t now);
     int Count() const { return static_cast<int>(mEntries.size()); }
+    // Due time of the earliest connection; false when the queue is empty.
+    bool EarliestDue(uint64_t* due) const {
+        if (mEntries.empty()) {
+            return false;
+        }
+        *due = mEntries.front().due;
+        return true;
+    }
     uint64_t DueTimeOf(const UdpConnection* connection) const;
 
 private:

@@ -132,8 +132,8 @@ void UdpManager::OpenSocket(uint16_t port) {
         mSocketState = SocketCreateFailed;
         return;
     }
-    mSocket.SetSendBufferBytes(mParams.socketSendBufferBytes);
-    mSocket.SetReceiveBufferBytes(mParams.socketReceiveBufferBytes);
+    mSocket.SetSendBufferBytes(SocketBufferBytes(mParams.socketSendBufferBytes, false));
+    mSocket.SetReceiveBufferBytes(SocketBufferBytes(mParams.socketReceiveBufferBytes, true));
     const int ttl = mSocket.GetTimeToLive();
     mDefaultTtl = ttl > 0 ? ttl : 32;
     uint32_t address = 0;
@@ -146,6 +146,20 @@ void UdpManager::OpenSocket(uint16_t port) {
         return;
     }
     mSocketState = SocketOpen;
+}
+
+int UdpManager::SocketBufferBytes(int configured, bool receive) const {
+    int64_t window = 0;
+    for (const ReliableChannelSettings& settings : mParams.reliable) {
+        const int64_t packets =
+            receive ? settings.receiveWindowPackets : settings.sendWindowPackets;
+        const int64_t bytes = std::min<int64_t>(packets * mParams.maxDatagramBytes,
+                                                std::max(settings.windowBytesLimit, 0));
+        window = std::max(window, bytes);
+    }
+    // The system caps the request at its own limit; 64 MiB bounds ours.
+    constexpr int64_t kMostBytes = 64 * 1024 * 1024;
+    return static_cast<int>(std::max<int64_t>(configured, std::min(window, kMostBytes)));
 }
 
 UdpManager::~UdpManager() {
@@ -211,8 +225,27 @@ uint64_t UdpManager::Now() {
     return (static_cast<uint64_t>(mWrapCount) << 32) | tick;
 }
 
+bool UdpManager::Wait(int maxWaitMs) {
+    if (mSocketState != SocketOpen) {
+        return false;
+    }
+    int64_t timeout = std::max(maxWaitMs, 0);
+    uint64_t due = 0;
+    if (mQueue && mQueue->EarliestDue(&due)) {
+        const uint64_t now = Now();
+        timeout = due <= now ? 0 : std::min<int64_t>(timeout, static_cast<int64_t>(due - now));
+    } else if (!mQueue && mFirstConnection != nullptr) {
+        timeout = 0;  // every connection is served on every call
+    }
+    if (!mSimQueue.empty() || mParams.simInBytesPerSec > 0) {
+        timeout = std::min<int64_t>(timeout, 1);
+    }
+    return mSocket.WaitReadable(static_cast<int>(timeout)) == platform::net::WaitResult::Ready;
+}
+
 bool UdpManager::GiveTime(int maxPollMs, bool serviceConnections) {
     AddRef();
+    ++mGiveTimeDepth;
     bool processed = false;
     if (maxPollMs > 0 && mSocketState == SocketOpen) {
         const uint64_t start = Now();
@@ -237,6 +270,7 @@ bool UdpManager::GiveTime(int maxPollMs, bool serviceConnections) {
         ServiceConnections();
     }
     SendSimulatedQueue();
+    --mGiveTimeDepth;
     Release();
     return processed;
 }
@@ -264,6 +298,10 @@ void UdpManager::ServiceConnections() {
             c->Release();
         }
     }
+    // Between passes a reschedule ("serve me in the next pass") is due at
+    // once, not a millisecond later: the next GiveTime serves it even within
+    // the same millisecond.
+    mServiceTime = now;
     for (size_t i = 0; i < mPending.size();) {
         UdpConnection* connection = mPending[i];
         if (connection->GetStatus() == UdpConnection::StatusDisconnected) {

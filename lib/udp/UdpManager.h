@@ -44,6 +44,13 @@ public:
     // Reads datagrams for at most maxPollMs and gives due connections time;
     // true when at least one datagram was processed.
     bool GiveTime(int maxPollMs = 50, bool serviceConnections = true);
+    // Sleeps until a datagram arrives or the next connection is due, at most
+    // maxWaitMs; an owner that calls Wait then GiveTime in its loop spends no
+    // processor time while idle and never polls an empty socket.  True when
+    // the socket has something to read.
+    bool Wait(int maxWaitMs);
+    // True while GiveTime runs: sends made then leave in its service pass.
+    bool InGiveTime() const { return mGiveTimeDepth > 0; }
 
     UdpConnection* EstablishConnection(const char* hostName, int port, int connectTimeoutMs = 0);
     UdpConnection* EstablishSecureConnection(const char* hostName, int port,
@@ -114,6 +121,10 @@ private:
 
     ~UdpManager();
     void OpenSocket(uint16_t port);
+    // Socket buffer sizes: the settings, raised to hold a full window of the
+    // widest reliable channel so the kernel does not drop what the window
+    // allows in flight.
+    int SocketBufferBytes(int configured, bool receive) const;
     // Reads one datagram into the ring; null when nothing is available.
     RingEntry* ReadDatagram();
     void RouteDatagram(const RingEntry& entry);
@@ -153,6 +164,7 @@ private:
 
     std::unique_ptr<UdpConnectionQueue> mQueue;
     uint64_t mServiceTime = 0;
+    int mGiveTimeDepth = 0;
 
     PooledLogicalPacket* mAllPooled = nullptr;
     PooledLogicalPacket* mFreePooled = nullptr;

@@ -237,9 +237,13 @@ int UdpReliableChannel::GiveTime() {
     } else {
         int64_t limit = std::min<int64_t>(mCongestionWindow, mSettings.windowBytesLimit);
         int64_t budget = limit;
-        const uint64_t dueMark = std::max<uint64_t>(
-            now >= static_cast<uint64_t>(timeout) ? now - static_cast<uint64_t>(timeout) : 0,
-            mLastAckedSendTime);
+        // Due: last sent before now - T, or before the send of the most
+        // recently acknowledged packet.  The second test compares sending
+        // order, so a packet sent in the same millisecond as a later one that
+        // was acknowledged counts as sent before it (a burst on a fast link
+        // goes out within one millisecond).
+        const uint64_t dueMark =
+            now >= static_cast<uint64_t>(timeout) ? now - static_cast<uint64_t>(timeout) : 0;
         mSendList.clear();
         int64_t outstanding = 0;
         for (uint64_t sequence = mOldestUnacked;; ++sequence) {
@@ -257,7 +261,7 @@ int UdpReliableChannel::GiveTime() {
                 break;
             }
             budget -= slot.length;
-            if (!slot.sent || slot.lastSend < dueMark) {
+            if (!slot.sent || slot.lastSend < dueMark || slot.lastOrder < mLastAckedSendOrder) {
                 if (mSendList.size() < 10000) {
                     mSendList.push_back(sequence);
                 }
@@ -276,16 +280,14 @@ int UdpReliableChannel::GiveTime() {
             if (slot.packet == nullptr) {
                 continue;
             }
-            if (!slot.sent) {
-                slot.firstSend = now;
-            } else {
+            if (slot.sent) {
                 const int giveUp = manager->GetParams().reliableGiveUpMs;
                 if (giveUp > 0 && now - slot.firstSend > static_cast<uint64_t>(giveUp)) {
                     mConnection->InternalDisconnect(0, DisconnectReliableTooLong);
                     return 0;
                 }
                 const int64_t p = mMaxPayload;
-                if (slot.lastSend >= mLastAckedSendTime) {
+                if (slot.lastOrder >= mLastAckedSendOrder) {
                     mSlowStartThreshold = std::max(outstanding / 2, 2 * p);
                     mCongestionWindow = mInitialWindow;
                     mAverageAckTime = std::min(mAverageAckTime + 100, mSettings.resendMaxMs);
@@ -297,9 +299,8 @@ int UdpReliableChannel::GiveTime() {
                 }
                 limit = std::min<int64_t>(mCongestionWindow, mSettings.windowBytesLimit);
             }
+            MarkSent(slot, now);
             SendSlotNow(sequence, slot);
-            slot.lastSend = now;
-            slot.sent = true;
             wait = std::min(wait, timeout);
             outstanding += slot.length;
             mLastSendTime = now;
@@ -325,6 +326,49 @@ int UdpReliableChannel::GiveTime() {
     result = std::max<int64_t>(result, 0);
     mNextServiceTime = now + static_cast<uint64_t>(result);
     return static_cast<int>(result);
+}
+
+void UdpReliableChannel::MarkSent(SendSlot& slot, uint64_t now) {
+    slot.lastSend = now;
+    slot.lastOrder = ++mSendOrder;
+    if (!slot.sent) {
+        slot.firstSend = now;
+        slot.firstOrder = slot.lastOrder;
+        slot.sent = true;
+    }
+}
+
+void UdpReliableChannel::SendNewNow() {
+    UdpManager* manager = mConnection->GetManager();
+    if (manager == nullptr || (mQueueTail == nullptr && mCoalesce == nullptr)) {
+        return;
+    }
+    const uint64_t now = manager->Now();
+    if (mSettings.minSendGapMs > 0 && mLastSendTime != 0 &&
+        now - mLastSendTime < static_cast<uint64_t>(mSettings.minSendGapMs)) {
+        return;
+    }
+    // What GiveTime would do for new data when nothing is due: fill the
+    // window while the budget (limit less every byte in the window) lasts,
+    // and send each new slot.  Bytes in the window bound what is outstanding.
+    const int64_t limit = std::min<int64_t>(mCongestionWindow, mSettings.windowBytesLimit);
+    while (mBytesInFlight < limit) {
+        int64_t budget = limit - mBytesInFlight;
+        const uint64_t sequence = mNextSequence;
+        if (!FillOne(&budget)) {
+            break;
+        }
+        SendSlot& slot = mWindow[sequence % mWindow.size()];
+        MarkSent(slot, now);
+        mLastSendTime = now;
+        SendSlotNow(sequence, slot);
+        if (mConnection->GetManager() == nullptr) {
+            return;
+        }
+    }
+    if (mBytesInFlight >= limit) {
+        mWindowFull = true;
+    }
 }
 
 uint64_t UdpReliableChannel::WidenSent(uint16_t value) const {
@@ -371,13 +415,14 @@ void UdpReliableChannel::AcknowledgeOne(uint64_t sequence) {
         }
         mLargestWindow = std::max(mLargestWindow, mCongestionWindow);
     }
-    if (slot.firstSend == slot.lastSend) {
+    if (slot.firstOrder == slot.lastOrder) {  // sent exactly once
         mAverageAckTime = std::min<int>(
             static_cast<int>((static_cast<int64_t>(now - slot.firstSend) + 3 * mAverageAckTime) /
                              4),
             mSettings.resendMaxMs);
     }
     mLastAckedSendTime = slot.firstSend;
+    mLastAckedSendOrder = slot.firstOrder;
     mBytesInFlight -= slot.length;
     slot.packet->Release();
     slot = SendSlot{};

@@ -26,6 +26,10 @@ public:
     void AckThrough(uint16_t sequence);
     // Service routine; returns the time until it wants service again.
     int GiveTime();
+    // Puts queued data that the windows leave room for on the wire at once
+    // (first transmissions only; resends stay with GiveTime).  For sends on a
+    // connection that holds nothing back.
+    void SendNewNow();
     int64_t BytesPending() const { return mBytesQueued + mBytesInFlight; }
     void ForgetPendingAck() { mPendingAckPosition = -1; }
 
@@ -50,6 +54,11 @@ private:
     struct SendSlot {
         uint64_t firstSend = 0;
         uint64_t lastSend = 0;
+        // Places of the first and the last transmission in the channel's
+        // sending order: the clock's milliseconds cannot tell apart packets
+        // sent in the same millisecond, the order can.
+        uint64_t firstOrder = 0;
+        uint64_t lastOrder = 0;
         LogicalPacket* packet = nullptr;
         int offset = 0;  // this slot's part of the packet's data
         int length = 0;
@@ -66,6 +75,8 @@ private:
     void FlushCoalescing();
     bool FillOne(int64_t* budget);
     void SendSlotNow(uint64_t sequence, SendSlot& slot);
+    // Stamps a transmission of the slot at `now`.
+    void MarkSent(SendSlot& slot, uint64_t now);
     void AcknowledgeOne(uint64_t sequence);
     void Deliver(const uint8_t* data, int length, int kind);
     void Reassemble(const uint8_t* data, int length);
@@ -100,6 +111,10 @@ private:
     int mAverageAckTime = 800;
     bool mWindowFull = false;
     uint64_t mLastAckedSendTime = 0;
+    // The most recently acknowledged packet's first transmission in the
+    // sending order, and the counter of that order.
+    uint64_t mLastAckedSendOrder = 0;
+    uint64_t mSendOrder = 0;
     uint64_t mLastSendTime = 0;
     uint64_t mNextServiceTime = 0;
     std::vector<uint64_t> mSendList;

@@ -251,4 +251,18 @@ TEST(UdpManagerTest, RandomWordsUseAllBits) {
     EXPECT_EQ(seen & 0x80008000u, 0x80008000u);
 }
 
+// Wait sleeps in the socket until something arrives; with nothing due and
+// nothing waiting it comes back empty-handed.
+TEST(UdpManagerWaitTest, WakesForADatagramAndNotOtherwise) {
+    udptest::TestClock clock;
+    UdpManagerParams params = udptest::TestParams(clock);
+    udptest::ManagerRef manager(params);
+    EXPECT_FALSE(manager->Wait(0));
+    udptest::RawPeer peer;
+    peer.SendTo({0x00, UdpPacketFormat::kNotConnected}, manager->GetLocalPort());
+    EXPECT_TRUE(manager->Wait(10000));
+    EXPECT_TRUE(manager->GiveTime(5, true));
+    EXPECT_FALSE(manager->Wait(0));
+}
+
 }  // namespace

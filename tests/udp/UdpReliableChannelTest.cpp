@@ -251,6 +251,60 @@ TEST_F(ReliableWireTest, CongestionWindowAfterTimeoutAndFastResends) {
     EXPECT_EQ(channel->SlowStartThreshold(), channel->CongestionWindow());
 }
 
+// A burst on a fast link leaves within one millisecond.  When a later packet
+// of it is acknowledged, the earlier unacknowledged ones were sent before it
+// and are resent fast at once, not after the resend timeout.
+TEST_F(ReliableWireTest, PacketsSentInTheSameMillisecondBeforeAnAckedOneAreResentFast) {
+    Start(UdpManagerParams{});
+    Bytes message(300, 0x44);  // sent alone, never batched
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(connection->Send(4, message.data(), 300));
+    }
+    for (uint16_t sequence = 0; sequence < 3; ++sequence) {
+        auto data = Next();
+        ASSERT_TRUE(data);
+        EXPECT_EQ(UdpPacketFormat::Get16(data->data() + 2), sequence);
+    }
+    // The clock stands still: only the acknowledgement of 2 can make 0 and 1 due.
+    Send(Ack(false, 2));
+    for (uint16_t sequence = 0; sequence < 2; ++sequence) {
+        auto resent = Next();
+        ASSERT_TRUE(resent);
+        EXPECT_EQ(UdpPacketFormat::Get16(resent->data() + 2), sequence);
+    }
+    UdpReliableChannel* channel = connection->GetReliableChannel(0);
+    EXPECT_EQ(channel->FastResends(), 2u);
+    EXPECT_EQ(channel->TimeoutResends(), 0u);
+}
+
+// Without a batch hold a send leaves inside the call: unreliable pieces and
+// new reliable data alike, with no GiveTime in between.
+TEST_F(ReliableWireTest, WithoutBatchHoldASendLeavesInTheSameCall) {
+    UdpManagerParams params;
+    params.batchHoldMs = 0;
+    Start(params);
+    ASSERT_TRUE(connection->Send(0, "ab", 2));
+    auto piece = peer.Receive(1000);
+    ASSERT_TRUE(piece);
+    EXPECT_EQ(*piece, udptest::Text("ab"));
+    ASSERT_TRUE(connection->Send(4, "xyz", 3));
+    auto data = peer.Receive(1000);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(*data, ReliableData(0, udptest::Text("xyz")));
+}
+
+// With a hold, new data waits for the service pass, which runs at the next
+// GiveTime even within the same millisecond.
+TEST_F(ReliableWireTest, AHeldSendLeavesAtTheNextPassWithinTheSameMillisecond) {
+    Start(UdpManagerParams{});
+    Bytes message(300, 0x45);  // sent alone, never batched
+    ASSERT_TRUE(connection->Send(4, message.data(), 300));
+    EXPECT_FALSE(peer.Receive(50));  // nothing without a GiveTime
+    auto data = Next();              // the clock stands still
+    ASSERT_TRUE(data);
+    EXPECT_EQ(*data, ReliableData(0, message));
+}
+
 TEST_F(ReliableWireTest, StaleAckThroughRaisesTheAverageAckTimeOnly) {
     Start(UdpManagerParams{});
     ASSERT_TRUE(connection->Send(4, "x", 1));

@@ -6,6 +6,7 @@
 #include <linux/errqueue.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -156,11 +157,10 @@ ReceiveResult DatagramSocket::ReceiveFrom(void* buffer, size_t capacity) {
     ssize_t n = recvmsg(mFd, &msg, MSG_TRUNC);
     if (n < 0) {
         if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            // An ICMP report may still wait in the error queue.
-            ReceiveResult err = ReadErrorQueue();
-            if (err.status == ReceiveStatus::Unreachable) {
-                return err;
-            }
+            // Nothing waiting.  A queued ICMP report would have failed this
+            // call with its own error instead (the socket's pending error is
+            // set while the error queue holds a report), so the error queue
+            // is not read on every empty poll.
             result.status = ReceiveStatus::Empty;
             return result;
         }
@@ -180,6 +180,22 @@ ReceiveResult DatagramSocket::ReceiveFrom(void* buffer, size_t capacity) {
     result.status = ReceiveStatus::Datagram;
     result.length = static_cast<int>(n);
     return result;
+}
+
+WaitResult DatagramSocket::WaitReadable(int timeoutMs) const {
+    if (mFd < 0) {
+        return WaitResult::Error;
+    }
+    pollfd entry{mFd, POLLIN, 0};
+    const int n = poll(&entry, 1, timeoutMs < 0 ? 0 : timeoutMs);
+    if (n < 0) {
+        return errno == EINTR ? WaitResult::Timeout : WaitResult::Error;
+    }
+    if (n == 0) {
+        return WaitResult::Timeout;
+    }
+    // POLLERR: an error report waits; reading the socket takes it.
+    return (entry.revents & (POLLIN | POLLERR)) != 0 ? WaitResult::Ready : WaitResult::Error;
 }
 
 ReceiveResult DatagramSocket::ReadErrorQueue() {

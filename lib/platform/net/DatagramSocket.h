@@ -35,6 +35,12 @@ struct ReceiveResult {
     uint16_t port = 0;
 };
 
+enum class WaitResult {
+    Ready,    // a datagram or an error report waits
+    Timeout,  // nothing within the time (or the wait was interrupted)
+    Error,
+};
+
 // A non-blocking IPv4 datagram socket.
 class DatagramSocket {
 public:
@@ -61,6 +67,9 @@ public:
 
     bool SendTo(const void* data, size_t length, uint32_t address, uint16_t port);
     ReceiveResult ReceiveFrom(void* buffer, size_t capacity);
+    // Sleeps until a datagram or an error report waits, at most timeoutMs
+    // (0: just looks).
+    WaitResult WaitReadable(int timeoutMs) const;
 
 private:
     ReceiveResult ReadErrorQueue();
