@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 #include "core/StringRef.h"
@@ -16,22 +17,29 @@
 
 namespace {
 
-// A manager that makes plain objects on the heap.
+// A manager that makes plain objects in a slab it owns, as the client's
+// pooled storage does, so the heap's own costs stay out of the figures.
 class BenchObjectManager : public SharedPropertiesManager<GameObjectManager> {
 public:
-    BenchObjectManager() { SetLogDeletions(false); }
-    void ReleaseObject(GameObject* object) override { delete object; }
+    explicit BenchObjectManager(size_t capacity) : mSlab(capacity) { SetLogDeletions(false); }
+    void ReleaseObject(GameObject* object) override { object->~GameObject(); }
     LocalGuidFactoryInterface* GetLocalGuidFactory() override { return nullptr; }
     TimedEventManager* GetTimedEventManager() override { return nullptr; }
     uint32_t ResolveTypeId(StringRef) override { return 0; }
     GameObject* CallCreateFunction(uint32_t, StringRef name, uint16_t guid) override {
-        return new GameObject(nullptr, name, guid);
+        return new (&mSlab[guid - 1u]) GameObject(nullptr, name, guid);
     }
+
+private:
+    struct alignas(GameObject) Slot {
+        unsigned char bytes[sizeof(GameObject)];
+    };
+    std::vector<Slot> mSlab;
 };
 
 void BM_RegistryTeardown(benchmark::State& state) {
     const auto count = static_cast<uint16_t>(state.range(0));
-    BenchObjectManager manager;
+    BenchObjectManager manager(count);
     StringRef type("bench_object");
     for (auto _ : state) {
         state.PauseTiming();
@@ -50,7 +58,8 @@ void BM_RegistryTeardown(benchmark::State& state) {
 }
 BENCHMARK(BM_RegistryTeardown)->Arg(6000)->Arg(20000)->Arg(60000);
 
-// The floor: an index table and a deferred list, nothing else.
+// The floor: an index table and a deferred list over the same kind of slab,
+// nothing else.
 struct FlatObject {
     uint16_t guid = 0;
     bool destroyed = false;
@@ -61,13 +70,15 @@ void BM_FlatTableTeardown(benchmark::State& state) {
     const auto count = static_cast<uint16_t>(state.range(0));
     std::vector<FlatObject*> table(65536, nullptr);
     std::vector<FlatObject*> deferred;
+    std::vector<FlatObject> slab(count);
     for (auto _ : state) {
         state.PauseTiming();
         std::vector<FlatObject*> objects;
         objects.reserve(count);
         for (uint16_t guid = 1; guid <= count; ++guid) {
-            auto* object = new FlatObject;
+            FlatObject* object = &slab[guid - 1u];
             object->guid = guid;
+            object->destroyed = false;
             table[guid] = object;
             objects.push_back(object);
         }
@@ -80,8 +91,9 @@ void BM_FlatTableTeardown(benchmark::State& state) {
             }
         }
         for (FlatObject* object : deferred) {
-            delete object;
+            object->body[0] = 0;  // "released"
         }
+        benchmark::DoNotOptimize(deferred.data());
         deferred.clear();
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * count);
