@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "udp/UdpManager.h"
 #include "udp/UdpPacketFormat.h"
@@ -26,18 +27,65 @@ PooledLogicalPacket::PooledLogicalPacket(UdpManager* manager, int capacity)
     }
 }
 
+PooledLogicalPacket::PooledLogicalPacket(UdpManager* manager, int capacity, uint8_t* buffer,
+                                         Block* block)
+    : mData(buffer), mCapacity(capacity), mManager(manager), mBlock(block) {
+    ++block->live;
+    if (mManager != nullptr) {
+        mManager->RegisterPooledPacket(this);
+    }
+}
+
+namespace logicalpacket_detail {
+
+constexpr size_t RoundUp(size_t n, size_t to) {
+    return (n + to - 1) / to * to;
+}
+
+}  // namespace logicalpacket_detail
+
+void PooledLogicalPacket::MakeBlock(UdpManager* manager, int capacity, int count,
+                                    PooledLogicalPacket** out) {
+    namespace d = logicalpacket_detail;
+    const size_t objects = d::RoundUp(sizeof(Block), alignof(PooledLogicalPacket));
+    const size_t buffers = objects + d::RoundUp(sizeof(PooledLogicalPacket) * count, 16);
+    const size_t each = d::RoundUp(static_cast<size_t>(capacity > 0 ? capacity : 1), 16);
+    auto* storage = static_cast<uint8_t*>(::operator new(buffers + each * count));
+    auto* block = new (storage) Block;
+    for (int i = 0; i < count; ++i) {
+        void* place = storage + objects + sizeof(PooledLogicalPacket) * i;
+        out[i] =
+            new (place) PooledLogicalPacket(manager, capacity, storage + buffers + each * i, block);
+    }
+}
+
 PooledLogicalPacket::~PooledLogicalPacket() {
     if (mManager != nullptr) {
         mManager->UnregisterPooledPacket(this);
     }
-    delete[] mData;
+    if (mBlock == nullptr) {
+        delete[] mData;
+    }
+}
+
+void PooledLogicalPacket::Destroy() {
+    Block* block = mBlock;
+    if (block == nullptr) {
+        delete this;
+        return;
+    }
+    this->~PooledLogicalPacket();
+    if (--block->live == 0) {
+        block->~Block();
+        ::operator delete(static_cast<void*>(block));
+    }
 }
 
 void PooledLogicalPacket::OnLastRelease() {
     if (mManager != nullptr && mManager->ReturnPooledPacket(this)) {
         return;
     }
-    delete this;
+    Destroy();
 }
 
 WrappedLogicalPacket::WrappedLogicalPacket(UdpManager* manager) : mManager(manager) {

@@ -68,6 +68,16 @@ private:
 // A buffer of the manager's pooled size, reused through the manager's free stack.
 class PooledLogicalPacket : public LogicalPacket {
 public:
+    // One allocation holding `count` pooled packets and their buffers; it is
+    // freed when the last of them is destroyed, which may be after the
+    // manager is gone.
+    struct Block {
+        int live = 0;
+    };
+    // Makes `count` packets of `capacity` bytes in one block; the manager
+    // registers them as it would single ones.
+    static void MakeBlock(UdpManager* manager, int capacity, int count, PooledLogicalPacket** out);
+
     PooledLogicalPacket(UdpManager* manager, int capacity);
     uint8_t* Data() override { return mData; }
     const uint8_t* DataConst() const override { return mData; }
@@ -78,7 +88,7 @@ public:
     // Pool bookkeeping, used by the manager.
     void Detach() { mManager = nullptr; }
     void Reuse() { mRefCount = 1; }
-    void Destroy() { delete this; }
+    void Destroy();
     PooledLogicalPacket* mFreeNext = nullptr;
     PooledLogicalPacket* mAllPrev = nullptr;
     PooledLogicalPacket* mAllNext = nullptr;
@@ -88,10 +98,13 @@ protected:
     void OnLastRelease() override;
 
 private:
+    PooledLogicalPacket(UdpManager* manager, int capacity, uint8_t* buffer, Block* block);
+
     uint8_t* mData;
     int mLength = 0;
     int mCapacity;
     UdpManager* mManager;
+    Block* mBlock = nullptr;  // null: made on its own, buffer on the heap
 };
 
 // Shares another packet's bytes (one reference held on it), so a packet may

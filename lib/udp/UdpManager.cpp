@@ -98,12 +98,9 @@ UdpManager::UdpManager(const UdpManagerParams& params) : mParams(params) {
     for (auto& entry : mRing) {
         entry.data.resize(static_cast<size_t>(std::max(mParams.maxDatagramBytes, 1)));
     }
-    const int prefill = std::min(mParams.packetPoolPrefill, mParams.packetPoolLimit);
-    for (int i = 0; i < prefill; ++i) {
-        auto* packet = new PooledLogicalPacket(this, mParams.packetPoolBufferBytes);
-        packet->mFreeNext = mFreePooled;
-        mFreePooled = packet;
-        ++mFreePooledCount;
+    for (int left = std::min(mParams.packetPoolPrefill, mParams.packetPoolLimit); left > 0;) {
+        const int made = GrowPool(left);
+        left -= made;
     }
     if (!mParams.serviceAllEachTick) {
         mQueue = std::make_unique<UdpConnectionQueue>(mParams.connectionLimit);
@@ -684,15 +681,14 @@ LogicalPacket* UdpManager::CreatePacket(const void* data, int length, const void
     if (mParams.packetPoolLimit <= 0 || total > mParams.packetPoolBufferBytes) {
         return CreateLogicalPacket(data, length, data2, length2);
     }
-    PooledLogicalPacket* packet = mFreePooled;
-    if (packet != nullptr) {
-        mFreePooled = packet->mFreeNext;
-        packet->mFreeNext = nullptr;
-        --mFreePooledCount;
-        packet->Reuse();
-    } else {
-        packet = new PooledLogicalPacket(this, mParams.packetPoolBufferBytes);
+    if (mFreePooled == nullptr) {
+        GrowPool(kPoolBlockPackets);
     }
+    PooledLogicalPacket* packet = mFreePooled;
+    mFreePooled = packet->mFreeNext;
+    packet->mFreeNext = nullptr;
+    --mFreePooledCount;
+    packet->Reuse();
     packet->SetLength(total);
     if (data != nullptr && length > 0) {
         std::memcpy(packet->Data(), data, static_cast<size_t>(length));
@@ -701,6 +697,21 @@ LogicalPacket* UdpManager::CreatePacket(const void* data, int length, const void
         std::memcpy(packet->Data() + length, data2, static_cast<size_t>(length2));
     }
     return packet;
+}
+
+int UdpManager::GrowPool(int wanted) {
+    // Never more free packets than the limit allows (at least one, for the
+    // caller that needs it now).
+    const int room = std::max(mParams.packetPoolLimit - mFreePooledCount, 1);
+    const int count = std::clamp(std::min(wanted, room), 1, kPoolBlockPackets);
+    PooledLogicalPacket* made[kPoolBlockPackets];
+    PooledLogicalPacket::MakeBlock(this, mParams.packetPoolBufferBytes, count, made);
+    for (int i = count - 1; i >= 0; --i) {
+        made[i]->mFreeNext = mFreePooled;
+        mFreePooled = made[i];
+        ++mFreePooledCount;
+    }
+    return count;
 }
 
 WrappedLogicalPacket* UdpManager::CreateWrappedPacket(LogicalPacket* packet) {

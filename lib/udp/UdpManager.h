@@ -120,6 +120,11 @@ private:
     };
 
     ~UdpManager();
+    // Pooled packets are made this many at a time, in one allocation.
+    static constexpr int kPoolBlockPackets = 32;
+    // Makes up to `wanted` free pooled packets in one block (no more than
+    // the pool's limit leaves room for, at least one); returns how many.
+    int GrowPool(int wanted);
     void OpenSocket(uint16_t port);
     // Socket buffer sizes: the settings, raised to hold a full window of the
     // widest reliable channel so the kernel does not drop what the window

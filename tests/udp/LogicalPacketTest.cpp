@@ -102,6 +102,34 @@ TEST(LogicalPacketTest, PooledPacketsReturnToTheFreeStackUpToTheLimit) {
     c->Release();
 }
 
+// The pool makes its packets a block at a time, never leaving more free ones
+// than its limit; packets of a block outlive one another in any order.
+TEST(LogicalPacketTest, ThePoolGrowsInBlocksWithinItsLimit) {
+    udptest::TestClock clock;
+    UdpManagerParams params = udptest::TestParams(clock);
+    params.packetPoolLimit = 40;
+    udptest::ManagerRef manager(params);
+    std::vector<LogicalPacket*> packets;
+    packets.push_back(manager->CreatePacket("a", 1));
+    EXPECT_EQ(manager->GetFreePooledCount(), 31);  // one block of 32, one taken
+    for (int i = 0; i < 40; ++i) {
+        packets.push_back(manager->CreatePacket("b", 1));
+    }
+    EXPECT_EQ(manager->GetFreePooledCount(), 64 - 41);
+    for (LogicalPacket* packet : packets) {
+        EXPECT_NE(dynamic_cast<PooledLogicalPacket*>(packet), nullptr);
+        EXPECT_EQ(packet->Length(), 1);
+    }
+    // Released from the middle out: the pool fills to its limit, the rest go.
+    for (size_t i = 0; i < packets.size(); i += 2) {
+        packets[i]->Release();
+    }
+    for (size_t i = 1; i < packets.size(); i += 2) {
+        packets[i]->Release();
+    }
+    EXPECT_EQ(manager->GetFreePooledCount(), 40);
+}
+
 TEST(LogicalPacketTest, PacketsOutliveTheirManager) {
     udptest::TestClock clock;
     auto* manager = new UdpManager(udptest::TestParams(clock));
