@@ -46,6 +46,7 @@ struct PairOptions {
     // Resend timing; the defaults are the protocol's, a benchmark against a
     // peer with RTT-based timers may set the base lower.
     int resendBaseMs = 300;
+    int resendMaxMs = 5000;  // also the cap of the average ack time
     // Smallest congestion window, which is also the window a burst starts
     // with after an idle spell; ENet's default window is 64 KiB.
     int congestionFloorBytes = 64 * 1024;
@@ -66,6 +67,7 @@ public:
         params.reliable[0].sendWindowPackets = options.windowPackets;
         params.reliable[0].receiveWindowPackets = options.windowPackets;
         params.reliable[0].resendBaseMs = options.resendBaseMs;
+        params.reliable[0].resendMaxMs = options.resendMaxMs;
         params.reliable[0].congestionFloorBytes = options.congestionFloorBytes;
         params.packetPoolLimit = 2 * options.windowPackets;
         params.packetPoolBufferBytes = options.poolBufferBytes;

@@ -101,6 +101,8 @@ void RunReliableBursts(benchmark::State& state, const udpbench::PairOptions& opt
     pair.connection->GetStats(&stats);
     state.counters["fast_resends"] = static_cast<double>(stats.fastResends);
     state.counters["timeout_resends"] = static_cast<double>(stats.timeoutResends);
+
+    state.counters["avg_ack_ms"] = stats.reliableAverageAckTime;
 }
 
 // Arguments: message size, batch hold in ms.
@@ -117,15 +119,18 @@ BENCHMARK(BM_ReliableMessages)
     ->Args({16384, 1})
     ->UseRealTime();
 
-// Through a relay that drops 5 % each way.  The resend base is set as low
-// as ENet's RTT-based timer goes on loopback; the formula is unchanged.
+// Through a relay that drops 5 % each way.  Resend timing set as close to
+// ENet's RTT-based timer on loopback as the settings go: a 10 ms base and a
+// 100 ms cap (the cap also bounds the average ack time that each timeout
+// resend raises by 100 ms); the formulas are unchanged.
 void BM_LossyReliable(benchmark::State& state) {
     udpbench::PairOptions options;
     options.dropPercent = 5;
     options.resendBaseMs = 10;
+    options.resendMaxMs = static_cast<int>(state.range(1));
     RunReliableBursts(state, options);
 }
-BENCHMARK(BM_LossyReliable)->Arg(1024)->UseRealTime();
+BENCHMARK(BM_LossyReliable)->Args({1024, 100})->Args({1024, 5000})->UseRealTime();
 
 }  // namespace
 
@@ -144,7 +149,9 @@ int main(int argc, char** argv) {
              "BM_EnetReliableMessages/16384/real_time", bytes},
             {"reliable throughput 16 KiB, hold 1 ms", "BM_ReliableMessages/16384/1/real_time",
              "BM_EnetReliableMessages/16384/real_time", bytes},
-            {"reliable throughput 1 KiB, 5 % loss", "BM_LossyReliable/1024/real_time",
+            {"reliable throughput 1 KiB, 5 % loss", "BM_LossyReliable/1024/100/real_time",
+             "BM_EnetLossyReliable/1024/real_time", bytes},
+            {"same, resend cap left at 5000 ms", "BM_LossyReliable/1024/5000/real_time",
              "BM_EnetLossyReliable/1024/real_time", bytes},
         });
 }

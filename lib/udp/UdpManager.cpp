@@ -267,6 +267,7 @@ bool UdpManager::GiveTime(int maxPollMs, bool serviceConnections) {
         ServiceConnections();
     }
     SendSimulatedQueue();
+    FlushOutgoing();
     --mGiveTimeDepth;
     Release();
     return processed;
@@ -500,9 +501,36 @@ void UdpManager::SendDatagram(UdpConnection* connection, const uint8_t* data, in
 }
 
 void UdpManager::SendNow(const uint8_t* data, int length, uint32_t address, uint16_t port) {
+    if (mGiveTimeDepth > 0 && mSocket.IsOpen()) {
+        const size_t offset = mOutgoingBytes.size();
+        mOutgoingBytes.insert(mOutgoingBytes.end(), data, data + length);
+        mOutgoing.push_back(Outgoing{offset, length, address, port});
+        if (mOutgoing.size() >= kOutgoingBatch) {
+            FlushOutgoing();
+        }
+        return;
+    }
     if (!mSocket.IsOpen() || !mSocket.SendTo(data, static_cast<size_t>(length), address, port)) {
         ++mStats.sendFailures;
     }
+}
+
+void UdpManager::FlushOutgoing() {
+    if (mOutgoing.empty()) {
+        return;
+    }
+    platform::net::OutgoingDatagram list[kOutgoingBatch];
+    const int count = static_cast<int>(mOutgoing.size());
+    for (int i = 0; i < count; ++i) {
+        const Outgoing& out = mOutgoing[static_cast<size_t>(i)];
+        list[i] =
+            platform::net::OutgoingDatagram{mOutgoingBytes.data() + out.offset,
+                                            static_cast<size_t>(out.length), out.address, out.port};
+    }
+    const int sent = mSocket.IsOpen() ? mSocket.SendBatch(list, count) : 0;
+    mStats.sendFailures += static_cast<uint64_t>(count - sent);
+    mOutgoing.clear();
+    mOutgoingBytes.clear();
 }
 
 void UdpManager::SendSimulatedQueue() {
@@ -526,8 +554,11 @@ void UdpManager::SendSimulatedQueue() {
 
 void UdpManager::SendPortProbe(uint32_t address, uint16_t port) {
     const uint8_t probe[2] = {0x00, UdpPacketFormat::kPortProbe};
+    FlushOutgoing();  // what was queued before leaves with the normal lifetime
     mSocket.SetTimeToLive(5);
-    SendNow(probe, 2, address, port);
+    if (!mSocket.IsOpen() || !mSocket.SendTo(probe, sizeof(probe), address, port)) {
+        ++mStats.sendFailures;
+    }
     mSocket.SetTimeToLive(mDefaultTtl);
 }
 

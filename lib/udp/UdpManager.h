@@ -136,6 +136,9 @@ private:
     void AcceptConnection(const RingEntry& entry);
     void HandleRemap(const RingEntry& entry);
     void SendNow(const uint8_t* data, int length, uint32_t address, uint16_t port);
+    // Datagrams sent inside GiveTime are collected and leave together, in
+    // order, at the end of the call (or every kOutgoingBatch datagrams).
+    void FlushOutgoing();
     void SendSimulatedQueue();
     bool SimulatedDrop(int percent);
     UdpConnection* FindByAddress(uint32_t address, uint16_t port) const;
@@ -170,6 +173,16 @@ private:
     std::unique_ptr<UdpConnectionQueue> mQueue;
     uint64_t mServiceTime = 0;
     int mGiveTimeDepth = 0;
+
+    struct Outgoing {
+        size_t offset;
+        int length;
+        uint32_t address;
+        uint16_t port;
+    };
+    static constexpr size_t kOutgoingBatch = 64;
+    std::vector<Outgoing> mOutgoing;
+    std::vector<uint8_t> mOutgoingBytes;
 
     PooledLogicalPacket* mAllPooled = nullptr;
     PooledLogicalPacket* mFreePooled = nullptr;

@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace platform::net {
@@ -84,6 +85,7 @@ void DatagramSocket::Close() {
         close(mFd);
         mFd = -1;
     }
+    mErrorQueued = false;
 }
 
 bool DatagramSocket::SetSendBufferBytes(int bytes) {
@@ -137,12 +139,52 @@ bool DatagramSocket::SendTo(const void* data, size_t length, uint32_t address, u
         }
         // A pending ICMP report of an earlier send is returned by the next
         // send instead of sending; it stays readable in the error queue, so
-        // the datagram is simply tried once more.
+        // the datagram is simply tried once more, and the next read that
+        // finds nothing looks there.
         if (n >= 0 || errno != ECONNREFUSED) {
             return false;
         }
+        mErrorQueued = true;
     }
     return false;
+}
+
+int DatagramSocket::SendBatch(const OutgoingDatagram* list, int count) {
+    constexpr int kMost = 64;
+    mmsghdr messages[kMost];
+    sockaddr_in addresses[kMost];
+    iovec pieces[kMost];
+    int sent = 0;
+    for (int start = 0; start < count;) {
+        const int n = std::min(count - start, kMost);
+        for (int i = 0; i < n; ++i) {
+            const OutgoingDatagram& d = list[start + i];
+            addresses[i] = sockaddr_in{};
+            addresses[i].sin_family = AF_INET;
+            addresses[i].sin_addr.s_addr = d.address;
+            addresses[i].sin_port = htons(d.port);
+            pieces[i] = iovec{const_cast<void*>(d.data), d.length};
+            messages[i] = mmsghdr{};
+            messages[i].msg_hdr.msg_name = &addresses[i];
+            messages[i].msg_hdr.msg_namelen = sizeof(addresses[i]);
+            messages[i].msg_hdr.msg_iov = &pieces[i];
+            messages[i].msg_hdr.msg_iovlen = 1;
+        }
+        const int r = sendmmsg(mFd, messages, static_cast<unsigned>(n), MSG_NOSIGNAL);
+        if (r > 0) {
+            sent += r;
+            start += r;
+            continue;
+        }
+        // The head datagram failed: send it on its own (which retries once
+        // after a pending ICMP report) and go on after it.
+        const OutgoingDatagram& head = list[start];
+        if (SendTo(head.data, head.length, head.address, head.port)) {
+            ++sent;
+        }
+        ++start;
+    }
+    return sent;
 }
 
 ReceiveResult DatagramSocket::ReceiveFrom(void* buffer, size_t capacity) {
@@ -157,10 +199,18 @@ ReceiveResult DatagramSocket::ReceiveFrom(void* buffer, size_t capacity) {
     ssize_t n = recvmsg(mFd, &msg, MSG_TRUNC);
     if (n < 0) {
         if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            // Nothing waiting.  A queued ICMP report would have failed this
-            // call with its own error instead (the socket's pending error is
-            // set while the error queue holds a report), so the error queue
-            // is not read on every empty poll.
+            // Nothing waiting.  A queued ICMP report fails this call with
+            // its own error instead (the socket's pending error is set while
+            // the error queue holds a report), unless a send took that error
+            // first; only then is the error queue read here, not on every
+            // empty poll.
+            if (mErrorQueued) {
+                mErrorQueued = false;
+                ReceiveResult err = ReadErrorQueue();
+                if (err.status == ReceiveStatus::Unreachable) {
+                    return err;
+                }
+            }
             result.status = ReceiveStatus::Empty;
             return result;
         }

@@ -41,6 +41,14 @@ enum class WaitResult {
     Error,
 };
 
+// One datagram of a batch send.
+struct OutgoingDatagram {
+    const void* data;
+    size_t length;
+    uint32_t address;
+    uint16_t port;
+};
+
 // A non-blocking IPv4 datagram socket.
 class DatagramSocket {
 public:
@@ -66,6 +74,9 @@ public:
     uint16_t LocalPort() const;
 
     bool SendTo(const void* data, size_t length, uint32_t address, uint16_t port);
+    // Sends the datagrams in order with as few system calls as the system
+    // allows; returns how many were sent.
+    int SendBatch(const OutgoingDatagram* list, int count);
     ReceiveResult ReceiveFrom(void* buffer, size_t capacity);
     // Sleeps until a datagram or an error report waits, at most timeoutMs
     // (0: just looks).
@@ -75,6 +86,9 @@ private:
     ReceiveResult ReadErrorQueue();
 
     int mFd = -1;
+    // A send met a pending ICMP report (taking the socket's error with it),
+    // so the report waits in the error queue unannounced.
+    bool mErrorQueued = false;
 };
 
 }  // namespace platform::net
