@@ -1,15 +1,16 @@
 #include "udp/SessionCipher.h"
 
 #include "udp/Md5Mac.h"
-#include "udp/Rc5.h"
 
 #include <cryptopp/misc.h>
+#include <cryptopp/rc5.h>
 #include <cryptopp/secblock.h>
 
 #include <cstring>
 
 struct SessionCipher::Keys {
-    Rc5 rc5;
+    CryptoPP::RC5::Encryption encryption;
+    CryptoPP::RC5::Decryption decryption;
     Md5Mac mac;
     CryptoPP::SecByteBlock scratch;
 };
@@ -19,7 +20,8 @@ SessionCipher::SessionCipher() : m_keys(std::make_unique<Keys>()) {}
 SessionCipher::~SessionCipher() = default;
 
 void SessionCipher::SetKeys(const std::uint8_t* keyBlock) {
-    m_keys->rc5.SetKey(keyBlock, kRc5KeyBytes, kRc5Rounds);
+    m_keys->encryption.SetKeyWithRounds(keyBlock, kRc5KeyBytes, kRc5Rounds);
+    m_keys->decryption.SetKeyWithRounds(keyBlock, kRc5KeyBytes, kRc5Rounds);
     m_keys->mac.SetKey(keyBlock + kRc5KeyBytes, kMacKeyBytes);
     m_keyed = true;
 }
@@ -42,8 +44,9 @@ int SessionCipher::Encipher(const std::uint8_t* payload, int n, std::uint8_t* ou
     m_keys->mac.CalculateDigest(out + n, out, static_cast<size_t>(n));
     std::memset(out + n + kMacSize, 0, static_cast<size_t>(pad));
     out[total - 1] = static_cast<std::uint8_t>(pad);
-    // The whole record in one call: the MAC above took the payload at once.
-    m_keys->rc5.EncryptBlocks(out, out, static_cast<size_t>(total));
+    // The whole record in one call (each block on its own, no chaining); the
+    // MAC above took the payload at once.
+    m_keys->encryption.AdvancedProcessBlocks(out, nullptr, out, static_cast<size_t>(total), 0);
     return total;
 }
 
@@ -56,7 +59,7 @@ int SessionCipher::Decipher(const std::uint8_t* in, int length, std::uint8_t* ou
     if (plain.size() < static_cast<size_t>(length)) {
         plain.CleanNew(static_cast<size_t>(length));
     }
-    m_keys->rc5.DecryptBlocks(in, plain, static_cast<size_t>(length));
+    m_keys->decryption.AdvancedProcessBlocks(in, nullptr, plain, static_cast<size_t>(length), 0);
     const int pad = plain[length - 1];
     if (pad > length - (kMacSize + 1)) {
         return kRejected;
