@@ -13,7 +13,7 @@ std::unique_ptr<NetMessage> MakeMessage() {
 }
 
 // One entry per row of the message table.
-#define KN_MESSAGE(opcode, cls, directions, delivery)                                      \
+#define KN_MESSAGE(opcode, cls, directions, delivery, receive)                             \
     NetMessageClass{opcode, #cls, static_cast<uint8_t>(directions), NetDelivery::delivery, \
                     &MakeMessage<cls>},
 
