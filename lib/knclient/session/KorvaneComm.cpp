@@ -9,6 +9,7 @@
 #include "knclient/messages/ConnectToWorldRequestMessage.h"
 #include "knclient/messages/LoginMessage.h"
 #include "knclient/net/NetMessage.h"
+#include "knclient/net/NetMessageCatalogue.h"
 #include "knclient/session/NetSessionSwitches.h"
 #include "knclient/session/NetworkTimestamp.h"
 #include "knclient/session/ServerConnection.h"
@@ -105,6 +106,12 @@ void KorvaneComm::Update(uint32_t nowMs) {
         mBytesUp = 0;
         mBytesDown = 0;
     }
+}
+
+bool KorvaneComm::Send(NetMessage& message) {
+    const NetMessageClass* entry = NetMessageCatalogue::Find(message.GetClassOpcode());
+    const bool unreliable = entry != nullptr && entry->delivery == NetDelivery::Unreliable;
+    return SendNetMessage(message, !unreliable);
 }
 
 bool KorvaneComm::SendNetMessage(NetMessage& message, bool reliable) {

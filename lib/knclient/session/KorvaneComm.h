@@ -6,13 +6,23 @@
 #include "core/CommandParser.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/messages/WeaponFireMessage.h"
-#include "knclient/session/KorvaneCommSendValues.h"
 #include "knclient/session/NetCommInterface.h"
 #include "knclient/session/PlayObjectInterface.h"
 #include "knclient/session/SessionReceivers.h"
 
+class BugReportMessage;
 class DisconnectMessage;
+class FrameVehicleStateMessage;
+class GenericCollisionMsg;
 class HackMessage;
+class HitMessage;
+class LashMessage;
+class PlayerStateMessageUpstream;
+class ProjectileStateMessage;
+class SplashHitMessage;
+class UseItemMessage;
+class VehicleStateMessage;
+class VehicleSubStateMessage;
 class KorvaneBitStream;
 class NetMessage;
 class NetworkTimestamp;
@@ -50,6 +60,10 @@ public:
     void Update(uint32_t nowMs);
 
     bool SendNetMessage(NetMessage& message, bool reliable);
+    // Sends with the delivery the catalogue gives the message's class:
+    // unreliably for an unreliable class, reliably otherwise (a class that goes
+    // unreliably only from a vehicle goes reliably here).
+    bool Send(NetMessage& message);
     bool SendMessage(NetMessage& message) { return SendNetMessage(message, true); }
     void SetDeliver(bool on);
     // A fresh idle connection in place of the current one.  The old one is
@@ -76,16 +90,20 @@ public:
 
     // ---- Upstream senders: one per kind of request.  Each builds its
     // message, sends it with the delivery its class always uses and drops it;
-    // a refused send is dropped as the send path says.
+    // a refused send is dropped as the send path says.  Senders of messages
+    // with many fields take the message the caller built and fill in only
+    // what the session knows (timestamps, the objects' guids, the fixed kind).
     void SendCharacterCreateRequest(const std::u16string& name, uint8_t head, uint8_t voice,
                                     uint8_t gender, uint8_t empire);
     void SendCharacterRequest(uint32_t characterId);
     void SendCharacterRequestAction(uint32_t characterId, bool flag);
-    void SendPlayerStateUpstream(const PlayerStateUpstreamValues& state);
+    // Stamps the message with the session's timestamp.
+    void SendPlayerStateUpstream(PlayerStateMessageUpstream& message);
     void SendKeepAlive();
     void SendChildObjectState(uint16_t guid, uint32_t angle1, uint32_t angle2);
-    void SendVehicleState(const VehicleStateValues& state);
-    void SendFrameVehicleState(const FrameVehicleStateValues& state);
+    // The caller's counter in mValue1 is sent one higher.
+    void SendVehicleState(VehicleStateMessage& message);
+    void SendFrameVehicleState(FrameVehicleStateMessage& message);
     void SendChangeFireMode(uint16_t weaponGuid, uint32_t fireMode);
     void SendAvatarGrenadeState(uint16_t guid, uint32_t state);
     void SendAvatarJump();
@@ -103,13 +121,14 @@ public:
     void SendDeployObject(uint16_t weaponGuid, uint32_t deployValue, const float position[3],
                           const uint32_t orientation[3], uint32_t value);
     // The hint goes first, unreliably, when the target is an avatar.
+    // The message carries the rest of the hit; the sender stamps it and sets
+    // the target and the projectile.
     void SendHit(PlayObjectInterface* shooter, PlayObjectInterface* target,
-                 PlayObjectInterface& projectile, const HitValues& values);
+                 PlayObjectInterface& projectile, HitMessage& message);
     void SendSplashHit(PlayObjectInterface* target, PlayObjectInterface& projectile,
-                       const SplashHitValues& values);
-    void SendLash(PlayObjectInterface* shooter, PlayObjectInterface* target,
-                  const LashValues& values);
-    void SendProjectileState(const ProjectileStateValues& state);
+                       SplashHitMessage& message);
+    void SendLash(PlayObjectInterface* shooter, PlayObjectInterface* target, LashMessage& message);
+    void SendProjectileState(ProjectileStateMessage& message);
     void SendLongRangeProjectileInfo(uint16_t guid, const float position[3],
                                      const float velocity[3]);
     void SendAIDamage(uint16_t guid1, uint16_t guid2, const PlayObjectInterface& source,
@@ -124,8 +143,9 @@ public:
                                   uint8_t flag3);
     void SendDismountVehicleCargoSimple(uint16_t guid1, uint16_t guid2, uint8_t flag2);
     void SendDismountBuilding(uint16_t guid1, uint16_t guid2);
-    void SendGenericCollision(const CollisionValues& values);
-    void SendGenericCollisionKind1(const CollisionValues& values);
+    // Kinds 0 and 1 carry whatever the caller filled in.
+    void SendGenericCollision(GenericCollisionMsg& message);
+    void SendGenericCollisionKind1(GenericCollisionMsg& message);
     // Kind 2 carries two positions and one vector (as the first velocity).
     void SendGenericCollisionKind2(const float position1[3], const float position2[3],
                                    const float vector[3]);
@@ -134,7 +154,7 @@ public:
     // Selector 1, 2, 4 give attributes 10, 11, 13; other non-zero selectors 12;
     // selector 0 sends 12, 10, 11 and 13 in that order.
     void SendKorvaneAttribute(uint16_t guid, uint32_t value, uint32_t selector);
-    void SendUseItem(const UseItemValues& values);
+    void SendUseItem(UseItemMessage& message);
     void SendUnuseItem(uint16_t avatarGuid, uint16_t objectGuid);
     void SendActionCancel(uint32_t actionKind, uint16_t guid1, uint16_t guid2);
     void SendRequestDestroy(uint16_t guid);
@@ -164,8 +184,8 @@ public:
     void SendDroppodLaunchRequest(uint16_t guid, uint32_t value1, uint32_t value2, uint32_t value3);
     void SendSquadOrderResponse(uint32_t order, uint8_t accepted);
     void SendAvatarSearchCriteria(uint16_t guid, const uint8_t criteria[6]);
-    void SendVehicleSubState(const VehicleSubStateValues& state);
-    void SendBugReport(const BugReportValues& report);
+    void SendVehicleSubState(VehicleSubStateMessage& message);
+    void SendBugReport(BugReportMessage& message);
     void SendVoiceHostRequest(uint16_t guid, uint32_t value);
     void SendVoiceHostRequest2(uint16_t guid, uint32_t value, const std::vector<uint8_t>& data);
     void SendVoiceHostKill();
@@ -250,7 +270,7 @@ private:
     // The HUD's training warning for a shot by a shooter in training at an
     // object of its own empire that is not exempt.
     void ShowTrainingWarningFor(PlayObjectInterface* shooter, PlayObjectInterface* target);
-    void SendCollision(uint32_t kind, const CollisionValues& values);
+    void SendCollision(uint32_t kind, GenericCollisionMsg& message);
 
     uint32_t mFlags = kOffline;
     int mBusyDepth = 0;

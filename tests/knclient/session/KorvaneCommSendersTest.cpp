@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "PlaySessionTestSupport.h"
+#include "knclient/messages/ConnectToWorldRequestMessage.h"
 #include "knclient/messages/DamageMessage.h"
 #include "knclient/messages/HitMessage.h"
+#include "knclient/messages/KeepAliveMessage.h"
 #include "knclient/messages/VehicleStateMessage.h"
 #include "knclient/net/NetMessageTestSupport.h"
 #include "knclient/session/KorvaneComm.h"
@@ -62,6 +64,16 @@ protected:
     uint64_t ReliableSends() const {
         return comm.GetConnection()->GetConnection()->GetReliableChannel(0)->NextSequence();
     }
+    // A hit with every field the caller fills left at its default.
+    void SendDefaultHit(PlayObjectInterface* shooter, PlayObjectInterface* target,
+                        PlayObjectInterface& projectile) {
+        HitMessage message;
+        comm.SendHit(shooter, target, projectile, message);
+    }
+    void SendDefaultSplashHit(PlayObjectInterface* target, PlayObjectInterface& projectile) {
+        SplashHitMessage message;
+        comm.SendSplashHit(target, projectile, message);
+    }
 
     sessiontest::ManualClock clock;
     sessiontest::RecordingLogs logs;
@@ -77,7 +89,7 @@ TEST_F(KorvaneCommSendersTest, HitOnAnAvatarSendsTheHintUnreliablyThenTheHitReli
     FakeObject avatar(0x0304, {PlayObjectInterface::kTypeAvatar});
     FakeObject projectile(0x0506);
     const uint64_t reliableBefore = ReliableSends();
-    comm.SendHit(&shooter, &avatar, projectile, HitValues{});
+    SendDefaultHit(&shooter, &avatar, projectile);
     ASSERT_TRUE(Pump([&] { return peer.GetWorldPackets().size() == 3; }));
     const std::vector<Bytes>& packets = peer.GetWorldPackets();
     EXPECT_EQ(packets[1], (Bytes{10, 0x02, 0x01, 0x04, 0x03}));
@@ -89,6 +101,20 @@ TEST_F(KorvaneCommSendersTest, HitOnAnAvatarSendsTheHintUnreliablyThenTheHitReli
     ReadFromBytes(hit, packets[2]);
     EXPECT_EQ(hit.GetTargetGuid(), 0x0304);
     EXPECT_EQ(hit.mProjectileGuid, 0x0506);
+}
+
+TEST_F(KorvaneCommSendersTest, SendTakesTheDeliveryOfTheClassesCatalogueRow) {
+    ConnectToPeer();
+    const uint64_t reliableBefore = ReliableSends();
+    KeepAliveMessage keepAlive(0);
+    EXPECT_TRUE(comm.Send(keepAlive));
+    BeginZoningMessage zoning;
+    EXPECT_TRUE(comm.Send(zoning));
+    ASSERT_TRUE(Pump([&] { return peer.GetWorldPackets().size() == 3; }));
+    EXPECT_EQ(peer.GetWorldPackets()[1][0], KeepAliveMessage::kOpcode);
+    EXPECT_EQ(peer.GetWorldPackets()[2][0], BeginZoningMessage::kOpcode);
+    // Only the zoning answer went through the reliable channel.
+    EXPECT_EQ(ReliableSends(), reliableBefore + 1);
 }
 
 TEST_F(KorvaneCommSendersTest, ReloadCarriesTheWeaponThenZeroAndAllOnes) {
@@ -104,8 +130,8 @@ TEST_F(KorvaneCommSendersTest, HitHintOnlyForAnAvatarWithAShooter) {
     FakeObject wall(2);
     FakeObject avatar(3, {PlayObjectInterface::kTypeAvatar});
     FakeObject projectile(4);
-    comm.SendHit(&shooter, &wall, projectile, HitValues{});
-    comm.SendHit(nullptr, &avatar, projectile, HitValues{});
+    SendDefaultHit(&shooter, &wall, projectile);
+    SendDefaultHit(nullptr, &avatar, projectile);
     const std::vector<std::string> sent = Sent();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].rfind("HitMessage(9):", 0), 0u) << sent[0];
@@ -122,18 +148,18 @@ TEST_F(KorvaneCommSendersTest, TrainingWarningForOwnEmpireTargetsOnly) {
     FakeObject exempt(4);
     exempt.exempt = true;
     FakeObject projectile(5);
-    comm.SendHit(&shooter, &enemy, projectile, HitValues{});
-    comm.SendHit(&shooter, &exempt, projectile, HitValues{});
-    comm.SendHit(&shooter, nullptr, projectile, HitValues{});
+    SendDefaultHit(&shooter, &enemy, projectile);
+    SendDefaultHit(&shooter, &exempt, projectile);
+    SendDefaultHit(&shooter, nullptr, projectile);
     EXPECT_TRUE(hud.events.empty());
-    comm.SendHit(&shooter, &friendly, projectile, HitValues{});
+    SendDefaultHit(&shooter, &friendly, projectile);
     EXPECT_EQ(hud.events, (std::vector<std::string>{"training warning"}));
     // The hit is sent all the same.
     EXPECT_EQ(Sent().back().rfind("HitMessage(9):", 0), 0u);
 
     // A splash hit takes the projectile's shooter.
     projectile.shooter = &shooter;
-    comm.SendSplashHit(&friendly, projectile, SplashHitValues{});
+    SendDefaultSplashHit(&friendly, projectile);
     EXPECT_EQ(hud.events.size(), 2u);
     const std::vector<std::string> sent = Sent();
     EXPECT_EQ(sent[sent.size() - 2].rfind("HitHint(10): shooterGuid=5 targetGuid=2", 0), 0u);
@@ -168,11 +194,12 @@ TEST_F(KorvaneCommSendersTest, FixedValuesOfTheSenders) {
     EXPECT_TRUE(Sent().empty());
     comm.SendGenericAction17Or18(false);
     comm.SendGenericAction36Or37(true);
-    VehicleStateValues vehicle;
-    vehicle.value1 = 6;
+    VehicleStateMessage vehicle;
+    vehicle.mValue1 = 6;
     comm.SendVehicleState(vehicle);
-    vehicle.value1 = 127;
-    comm.SendVehicleState(vehicle);
+    VehicleStateMessage wrapping;
+    wrapping.mValue1 = 127;
+    comm.SendVehicleState(wrapping);
     comm.SendDismountVehicleCargoSimple(1, 2, 1);
     comm.SendObjectHeld(3, -1);
     comm.SendAvatarImplantWithFlag(2);
