@@ -29,13 +29,9 @@
 #include "knclient/messages/WeaponFireMessage.h"
 #include "knclient/messages/ZoneInfoMessage.h"
 #include "knclient/net/NetMessage.h"
+#include "knclient/net/NetMessageFactory.h"
 
 namespace netcatalogue_detail {
-
-template <class T>
-std::unique_ptr<NetMessage> MakeMessage() {
-    return std::make_unique<T>();
-}
 
 // One line per class and opcode: opcode, class, directions, delivery of the
 // client's sends.
