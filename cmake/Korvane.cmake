@@ -48,9 +48,22 @@ endfunction()
 set(KORVANE_SHARED_DIR "${CMAKE_SOURCE_DIR}/../shared" CACHE PATH
     "Folder of the shared test vectors (testdata/), beside the source tree")
 
-# One test binary per library: korvane_tests(LIB DIR [EXCLUDE ...] [DEPS ...]).
+# One test binary per library:
+#   korvane_tests(LIB DIR [EXCLUDE subdir...] [DEPS targets...] [SHARDS n])
+#
+# CTest runs each binary as SHARDS in-process shards (GoogleTest's own
+# sharding: every n-th test of the binary goes to one shard), named
+# LIB_tests.shardI and labelled LIB, so `ctest -R udp_tests` or `ctest -L udp`
+# still selects a binary.  One launch per shard instead of one per test: a
+# sanitized binary costs about a second to start and to leak-check at exit,
+# far more than a typical test body.  Without SHARDS the count follows the
+# number of test sources (KORVANE_TEST_FILES_PER_SHARD per shard).  Each
+# shard writes its GoogleTest report to gtest-results/ in the build folder,
+# where scripts/test counts the tests that ran.
+set(KORVANE_TEST_FILES_PER_SHARD 10 CACHE STRING "Test sources per ctest shard when a binary sets no count")
+
 function(korvane_tests lib dir)
-  cmake_parse_arguments(K "" "" "EXCLUDE;DEPS" ${ARGN})
+  cmake_parse_arguments(K "" "SHARDS" "EXCLUDE;DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   foreach(ex IN LISTS K_EXCLUDE)
     list(FILTER srcs EXCLUDE REGEX "^${dir}/${ex}/")
@@ -61,13 +74,27 @@ function(korvane_tests lib dir)
   set(exe ${lib}_tests)
   add_executable(${exe} ${srcs})
   target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tools)
-  target_link_libraries(${exe} PRIVATE ${lib} ${K_DEPS} ZLIB::ZLIB GTest::gmock GTest::gtest_main)
+  target_link_libraries(${exe} PRIVATE ${lib} ${K_DEPS} ZLIB::ZLIB GTest::gmock
+                                       GTest::gtest_main)
+  target_link_options(${exe} PRIVATE ${KORVANE_TEST_LINK_OPTIONS})
   # Shared test vectors are found from the configured tree, so a test binary
   # run on its own from any folder finds them.
   target_compile_definitions(${exe} PRIVATE KORVANE_TESTDATA_DIR="${KORVANE_SHARED_DIR}/testdata")
   target_precompile_headers(${exe} PRIVATE <gtest/gtest.h> ${KORVANE_PCH_HEADERS})
   korvane_target_defaults(${exe})
-  gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "KORVANE_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
-                                  LABELS ${lib})
+
+  set(shards ${K_SHARDS})
+  if(NOT shards)
+    list(LENGTH srcs files)
+    math(EXPR shards "(${files} + ${KORVANE_TEST_FILES_PER_SHARD} - 1) / ${KORVANE_TEST_FILES_PER_SHARD}")
+  endif()
+  set(results ${CMAKE_BINARY_DIR}/gtest-results)
+  math(EXPR last "${shards} - 1")
+  foreach(i RANGE ${last})
+    set(name ${exe}.shard${i})
+    add_test(NAME ${name} COMMAND ${exe})
+    set_tests_properties(${name} PROPERTIES
+      LABELS ${lib}
+      ENVIRONMENT "KORVANE_SOURCE_DIR=${CMAKE_SOURCE_DIR};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i};GTEST_OUTPUT=json:${results}/${name}.json")
+  endforeach()
 endfunction()

@@ -10,7 +10,7 @@
 #include "core/DataBaseManager.h"
 #include "dbcompiler/DbCompiler.h"
 #include "packwriter/PackWriter.h"
-#include "platform/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace {
 

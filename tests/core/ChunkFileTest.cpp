@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "AssetTestFolder.h"
 #include "RecordedWarnings.h"
 #include "chunkwriter/ChunkWriter.h"
 #include "core/AssetFile.h"
 #include "core/DataBaseManager.h"
 #include "packwriter/PackWriter.h"
+#include "support/AssetTestFolder.h"
 
 namespace chunkfiletest {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "AssetTestFolder.h"
 #include "RecordedWarnings.h"
 #include "core/AssetFile.h"
 #include "core/CommandParser.h"
 #include "packwriter/PackWriter.h"
+#include "support/AssetTestFolder.h"
 
 namespace databasetest {
 

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <csignal>
 #include <string>
 
-#include "platform/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace {
 

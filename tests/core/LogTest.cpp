@@ -12,10 +12,10 @@
 #include "core/LogDeviceManager.h"
 #include "core/LogDevices.h"
 #include "core/MemoryLogDevice.h"
-#include "platform/TempFolder.h"
 #include "platform/os/Clock.h"
 #include "platform/os/File.h"
 #include "platform/os/MessageBox.h"
+#include "support/TempFolder.h"
 
 namespace log_test_detail {
 

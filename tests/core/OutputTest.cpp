@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/TempFolder.h"
 #include "platform/os/File.h"
 #include "platform/os/MessageBox.h"
+#include "support/TempFolder.h"
 
 TEST(ShowFatalError, TextHasTwoCrlfLines) {
     EXPECT_EQ(FormatFatalErrorText("Ran out of clock observers!", "ClockObserverManager.cpp", 203),

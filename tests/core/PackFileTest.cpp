@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "AssetTestFolder.h"
 #include "RecordedWarnings.h"
 #include "core/CompressedBlock.h"
 #include "core/DataBaseManager.h"
 #include "core/PackCipher.h"
 #include "packwriter/PackWriter.h"
+#include "support/AssetTestFolder.h"
 
 namespace packfiletest {
 

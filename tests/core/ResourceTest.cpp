@@ -8,7 +8,7 @@
 #include "core/CommandParser.h"
 #include "core/DataBaseManager.h"
 #include "dbcompiler/DbCompiler.h"
-#include "platform/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace {
 

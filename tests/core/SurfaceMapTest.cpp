@@ -9,7 +9,7 @@
 #include "RecordedWarnings.h"
 #include "core/DataBaseManager.h"
 #include "packwriter/PackWriter.h"
-#include "platform/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace {
 

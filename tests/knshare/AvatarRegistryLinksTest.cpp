@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "EmptyObjectManager.h"
 #include "core/AsciiDatabaseReader.h"
 #include "core/CommandParser.h"
 #include "core/GameClock.h"
@@ -17,12 +16,13 @@
 #include "knshare/SquadPlatoon.h"
 #include "knshare/UplinkZoneRules.h"
 #include "knshare/ZoneTable.h"
-#include "platform/TempFolder.h"
+#include "support/EmptyObjectManager.h"
+#include "support/TempFolder.h"
 
 namespace avatar_registry_links_test {
 
 // A property manager whose game-wide record the test fills by hand.
-class GameRecordManager : public knsharetest::EmptyObjectManager {
+class GameRecordManager : public testsupport::EmptyObjectManager {
 public:
     GameProperties* LocateGameProperties(StringRef) override { return &game; }
 
@@ -136,7 +136,7 @@ TEST_F(AvatarRegistryLinksTest, InitialisingTheObjectManagerLoadsTheExperienceEv
         CommandParser parser;
         PropertiesManager::SetGameObjectsDatabase(
             std::make_unique<Resource>(InternName("game_objects"), root.Path()));
-        knsharetest::EmptyObjectManager manager;
+        testsupport::EmptyObjectManager manager;
         ASSERT_EQ(EventManager::Instance()->FindEvent(InternName("evt_heal")), nullptr);
         ASSERT_TRUE(manager.Initialize());
         const EventManager::Event* event =

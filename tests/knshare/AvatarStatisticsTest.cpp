@@ -6,7 +6,7 @@
 
 #include "core/CommandParser.h"
 #include "core/Resource.h"
-#include "platform/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "core/CRandom.h"
 #include "core/DataBaseManager.h"
 #include "packwriter/PackWriter.h"
-#include "platform/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "core/DataBaseManager.h"
 #include "packwriter/PackWriter.h"
-#include "platform/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace {
 

@@ -3,15 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "EmptyObjectManager.h"
 #include "ZoneDataTestSupport.h"
 #include "knobjects/shared/GameObjectManager.h"
 #include "knshare/EmpireBenefits.h"
 #include "knshare/EmpireIncentives.h"
+#include "support/EmptyObjectManager.h"
 
 namespace empirerecordstest {
 
-using knsharetest::EmptyObjectManager;
+using testsupport::EmptyObjectManager;
 
 class BenefitListener : public GameObjectObserver {
 public:

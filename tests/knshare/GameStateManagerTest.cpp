@@ -5,56 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "EmptyObjectManager.h"
 #include "knobjects/shared/GameObjectManager.h"
 #include "knobjects/shared/PropertiesManager.h"
+#include "support/EmptyObjectManager.h"
 
 namespace {
 
-// Also makes no mount points or zones.
-class EmptyObjectManager : public knsharetest::EmptyObjectManager {
-public:
-    GameObject* CreateGameObjectAt(StringRef, const Vector3d&, int32_t, int32_t, int32_t) override {
-        return nullptr;
-    }
-    void SetPropertyOverride(StringRef, const char*, const char*) override {}
-    void ApplyPropertyOverrides() override {}
-    Armor* CreateArmorRecord(StringRef) override { return nullptr; }
-    void DestroyArmorRecord(Armor*) override {}
-    InventoryGrid* CreateInventoryGrid() override { return nullptr; }
-    void DestroyInventoryGrid(InventoryGrid*) override {}
-    int32_t GetCurrentZoneNumber() override { return 0; }
-    VehicleAvatarMountPoint* CreateVehicleAvatarMountPoint(
-        VehicleAvatarMountPointProperties*) override {
-        return nullptr;
-    }
-    VehicleWeaponMountPoint* CreateVehicleWeaponMountPoint(
-        VehicleWeaponMountPointProperties*) override {
-        return nullptr;
-    }
-    VehicleMountZone* CreateVehicleMountZone(VehicleMountZoneProperties*) override {
-        return nullptr;
-    }
-    VehicleCargoMountPoint* CreateVehicleCargoMountPoint(
-        VehicleCargoMountPointProperties*) override {
-        return nullptr;
-    }
-    VehicleCargoMountZone* CreateVehicleCargoMountZone(VehicleCargoMountZoneProperties*) override {
-        return nullptr;
-    }
-    VehicleEquipmentMountPoint* CreateVehicleEquipmentMountPoint(
-        VehicleEquipmentMountPointProperties*) override {
-        return nullptr;
-    }
-    VehicleEquipmentMountZone* CreateVehicleEquipmentMountZone(
-        VehicleEquipmentMountZoneProperties*) override {
-        return nullptr;
-    }
-    BuildingAvatarMountZone* CreateBuildingAvatarMountZone(
-        BuildingAvatarMountZoneProperties*) override {
-        return nullptr;
-    }
-};
+using testsupport::NullObjectManager;
 
 class RecordingGameStateManager : public GameStateManager {
 public:
@@ -74,7 +31,7 @@ TEST(GameStateManagerTest, NothingIsAppliedWithoutAManagerOrAKnownType) {
     EXPECT_EQ(state.GetManager(), nullptr);
     EXPECT_FALSE(state.ApplyTypeProperty(0, "MaxHealth", "100"));
 
-    EmptyObjectManager objects;
+    NullObjectManager objects;
     EXPECT_TRUE(state.Set(&objects));
     EXPECT_EQ(state.GetManager(), &objects);
     // No database opened: the type number can't be resolved.

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "ZoneDataTestSupport.h"
-#include "knobjects/shared/GameObjectsFixture.h"
 #include "knobjects/shared/MapProperties.h"
 #include "knshare/ZoneBuildingInfo.h"
 #include "knshare/ZoneBuildingLink.h"
 #include "knshare/ZoneDataManager.h"
 #include "knshare/ZoneWarpgateLink.h"
+#include "support/GameObjectsFixture.h"
 
 namespace zonedatarecordstest {
 

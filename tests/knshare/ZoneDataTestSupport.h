@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "chunkwriter/ChunkWriter.h"
-#include "core/AssetTestFolder.h"
 #include "core/DataBaseManager.h"
 #include "core/Log.h"
 #include "core/LogDeviceManager.h"
+#include "support/AssetTestFolder.h"
 
 namespace zonetest {
 

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "platform/TempFolder.h"
+#include "support/TempFolder.h"
 
 TEST(PlatformFile, ExistenceAttributesAndWholeRead) {
     TempFolder temp;

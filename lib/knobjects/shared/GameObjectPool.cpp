@@ -10,7 +10,9 @@ static_assert(GameObjectPool::Fits<GameObject>(), "GameObject outgrew its pool c
 static_assert(offsetof(GameObjectPool::Chunk, storage) == 0);
 static_assert(sizeof(GameObjectPool::Chunk) % 16 == 0);
 
-GameObjectPool::GameObjectPool(int32_t sizeClass) : mSizeClass(sizeClass) {
+GameObjectPool::GameObjectPool(int32_t sizeClass, int32_t chunksPerPool)
+    : mSizeClass(sizeClass),
+      mChunksPerPool(chunksPerPool > 0 ? chunksPerPool : ChunksForSizeClass(sizeClass)) {
     mPools.reserve(128);
     AddPool();
 }
@@ -44,7 +46,7 @@ void GameObjectPool::AddPool() {
         RaiseFatalError("Failed to allocate a new StaticPool");
     }
     pool->mId = mPoolCount++;
-    pool->mMaxChunks = ChunksForSizeClass(mSizeClass);
+    pool->mMaxChunks = mChunksPerPool;
     pool->mChunks = new (std::nothrow) Chunk[static_cast<size_t>(pool->mMaxChunks)];
     if (pool->mChunks == nullptr) {
         LogDeviceManager::Instance()->GetDefaultDevice()->Log(

@@ -39,7 +39,9 @@ public:
         Chunk* mFreeHead = nullptr;
     };
 
-    explicit GameObjectPool(int32_t sizeClass);
+    // Each static pool holds the size class's count of chunks, or
+    // `chunksPerPool` when that is above zero (small pools for tests).
+    explicit GameObjectPool(int32_t sizeClass, int32_t chunksPerPool = 0);
     GameObjectPool(const GameObjectPool&) = delete;
     GameObjectPool& operator=(const GameObjectPool&) = delete;
     ~GameObjectPool();
@@ -60,6 +62,7 @@ public:
     int32_t GetPoolCount() const { return mPoolCount; }
     const StaticPool* GetPool(int32_t id) const;
     int32_t GetSizeClass() const { return mSizeClass; }
+    int32_t GetChunksPerPool() const { return mChunksPerPool; }
 
 private:
     void FreeChunk(Chunk* chunk);
@@ -67,4 +70,5 @@ private:
     std::vector<StaticPool*> mPools;
     int32_t mPoolCount = 0;
     int32_t mSizeClass;
+    int32_t mChunksPerPool;
 };

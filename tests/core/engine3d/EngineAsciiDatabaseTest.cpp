@@ -11,7 +11,7 @@
 #include "core/memory/MyMem.h"
 #include "dbcompiler/DbCompiler.h"
 #include "packwriter/PackWriter.h"
-#include "platform/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace {
 

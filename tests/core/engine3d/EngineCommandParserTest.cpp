@@ -7,7 +7,7 @@
 #include "core/engine3d/CommandParser.h"
 #include "core/engine3d/TokenList.h"
 #include "packwriter/PackWriter.h"
-#include "platform/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "core/AsciiDatabaseReader.h"
 #include "core/CommandParser.h"
-#include "platform/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "core/BitStream.h"
 #include "knclient/messages/ObjectCreateMessage.h"
-#include "knobjects/shared/support/ObjectTestFixture.h"
+#include "support/ObjectTestFixture.h"
 
 namespace objtest {
 

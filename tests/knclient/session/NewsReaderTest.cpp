@@ -3,10 +3,10 @@
 
 #include <ctime>
 
-#include "../../platform/TempFolder.h"
 #include "SessionTestSupport.h"
 #include "core/Utf8.h"
 #include "knclient/session/NewsReader.h"
+#include "support/TempFolder.h"
 
 namespace {
 

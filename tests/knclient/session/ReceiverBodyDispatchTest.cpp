@@ -12,7 +12,7 @@
 #include "knclient/messages/ObjectCreateMessage.h"
 #include "knclient/net/KorvaneBitStream.h"
 #include "knclient/session/KorvaneComm.h"
-#include "knobjects/shared/support/ObjectTestFixture.h"
+#include "support/ObjectTestFixture.h"
 #include "testpeer/TestPeer.h"
 
 namespace objtest {

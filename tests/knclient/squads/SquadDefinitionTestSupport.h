@@ -15,12 +15,12 @@
 #include "knobjects/shared/GameObject.h"
 #include "knobjects/shared/GameObjectManager.h"
 #include "knobjects/shared/GameObjectMessage.h"
-#include "knshare/EmptyObjectManager.h"
 #include "knshare/SquadDefinitionMessage.h"
+#include "support/EmptyObjectManager.h"
 
 namespace squaddeftest {
 
-using knsharetest::EmptyObjectManager;
+using testsupport::EmptyObjectManager;
 
 // An object that answers as an avatar.
 class FakeAvatar : public GameObject {

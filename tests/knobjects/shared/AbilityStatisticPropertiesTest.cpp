@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "GameObjectsFixture.h"
 #include "knobjects/shared/AdvancedAbilityProperties.h"
 #include "knobjects/shared/AwardStatisticProperties.h"
+#include "support/GameObjectsFixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "knobjects/shared/Armor.h"
 #include "knobjects/shared/ObserverSmartPtr.h"
-#include "knobjects/shared/support/ObjectTestFixture.h"
+#include "support/ObjectTestFixture.h"
 
 namespace objtest {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "GameObjectsFixture.h"
 #include "knobjects/shared/ArmorProperties.h"
 #include "knobjects/shared/AvatarProperties.h"
+#include "support/GameObjectsFixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "knobjects/shared/AvatarBot.h"
 #include "knobjects/shared/GameObjectStates.h"
 #include "knobjects/shared/Weapon.h"
-#include "knobjects/shared/support/ObjectTestFixture.h"
+#include "support/ObjectTestFixture.h"
 
 namespace objtest {
 

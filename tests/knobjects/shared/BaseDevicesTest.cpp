@@ -11,7 +11,7 @@
 #include "knobjects/shared/DispenserTerminal.h"
 #include "knobjects/shared/FacilityBenefitShield.h"
 #include "knobjects/shared/ShieldGenerator.h"
-#include "knobjects/shared/support/ObjectTestFixture.h"
+#include "support/ObjectTestFixture.h"
 
 namespace basedevices_test {
 

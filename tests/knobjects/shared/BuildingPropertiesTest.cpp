@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "GameObjectsFixture.h"
 #include "knobjects/shared/BuildingProperties.h"
+#include "support/GameObjectsFixture.h"
 
 namespace {
 

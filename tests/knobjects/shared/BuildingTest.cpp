@@ -13,7 +13,7 @@
 #include "knobjects/shared/BuildingZoneData.h"
 #include "knobjects/shared/CaptureTerminal.h"
 #include "knobjects/shared/MedicalTerminal.h"
-#include "knobjects/shared/support/ObjectTestFixture.h"
+#include "support/ObjectTestFixture.h"
 
 namespace objtest {
 

@@ -13,7 +13,7 @@
 #include "knobjects/shared/VehicleAvatarMountPointProperties.h"
 #include "knobjects/shared/VehicleMessages.h"
 #include "knobjects/shared/ZureModuleFactory.h"
-#include "knobjects/shared/support/ObjectTestFixture.h"
+#include "support/ObjectTestFixture.h"
 
 namespace objtest {
 

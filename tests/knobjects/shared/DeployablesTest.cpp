@@ -7,7 +7,7 @@
 #include "knobjects/shared/SensorShield.h"
 #include "knobjects/shared/Shifter.h"
 #include "knobjects/shared/ShifterProperties.h"
-#include "knobjects/shared/support/ObjectTestFixture.h"
+#include "support/ObjectTestFixture.h"
 
 namespace objtest {
 

@@ -11,7 +11,7 @@
 #include "knobjects/shared/CaptureTerminal.h"
 #include "knobjects/shared/Door.h"
 #include "knobjects/shared/DoorLock.h"
-#include "knobjects/shared/support/ObjectTestFixture.h"
+#include "support/ObjectTestFixture.h"
 
 namespace objtest {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "knobjects/shared/MyThunk.h"
-#include "knobjects/shared/support/ObjectTestFixture.h"
+#include "support/ObjectTestFixture.h"
 
 namespace {
 

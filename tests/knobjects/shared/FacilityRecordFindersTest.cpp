@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "GameObjectsFixture.h"
+#include "support/GameObjectsFixture.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "knobjects/shared/VehicleAvatarMountPoint.h"
 #include "knobjects/shared/VehicleMessages.h"
 #include "knobjects/shared/VehicleWeaponMountPoint.h"
-#include "knobjects/shared/support/ObjectTestFixture.h"
+#include "support/ObjectTestFixture.h"
 
 namespace framevehicle_test {
 

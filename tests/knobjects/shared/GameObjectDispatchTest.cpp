@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "knobjects/shared/support/ObjectTestFixture.h"
+#include "support/ObjectTestFixture.h"
 
 namespace objtest {
 

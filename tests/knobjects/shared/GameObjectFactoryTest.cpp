@@ -7,7 +7,7 @@
 #include "knobjects/shared/Ammunition.h"
 #include "knobjects/shared/FacilityBenefitShield.h"
 #include "knobjects/shared/SpawnPoint.h"
-#include "knobjects/shared/support/ObjectTestFixture.h"
+#include "support/ObjectTestFixture.h"
 
 namespace objtest {
 

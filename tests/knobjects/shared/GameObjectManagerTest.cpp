@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "knobjects/shared/support/ObjectTestFixture.h"
+#include "support/ObjectTestFixture.h"
 
 namespace objtest {
 

@@ -10,6 +10,18 @@ TEST(GameObjectPoolTest, ChunksPerSizeClass) {
     for (const auto& [sizeClass, chunks] : table) {
         EXPECT_EQ(GameObjectPool::ChunksForSizeClass(sizeClass), chunks) << sizeClass;
     }
+    // A count of its own overrides the class's count for every static pool.
+    GameObjectPool small(5, 2);
+    EXPECT_EQ(small.GetSizeClass(), 5);
+    EXPECT_EQ(small.GetChunksPerPool(), 2);
+    EXPECT_EQ(small.GetPool(0)->mMaxChunks, 2);
+    small.Allocate();
+    small.Allocate();
+    GameObjectPool::Chunk* third = small.Allocate();
+    ASSERT_EQ(small.GetPoolCount(), 2);
+    EXPECT_EQ(third, &small.GetPool(1)->mChunks[0]);
+    EXPECT_EQ(small.GetPool(1)->mMaxChunks, 2);
+    EXPECT_EQ(GameObjectPool(5, 0).GetChunksPerPool(), 1543);
 }
 
 TEST(GameObjectPoolTest, SizeClassFiveFillsPoolZeroThenOpensPoolOne) {

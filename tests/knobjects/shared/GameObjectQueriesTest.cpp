@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "knobjects/shared/support/ObjectTestFixture.h"
+#include "support/ObjectTestFixture.h"
 
 namespace objtest {
 

@@ -2,7 +2,7 @@
 
 #include "knobjects/shared/FacilityBenefitShield.h"
 #include "knobjects/shared/GameObjectProperties.h"
-#include "knobjects/shared/support/ObjectTestFixture.h"
+#include "support/ObjectTestFixture.h"
 
 namespace objtest {
 

@@ -8,7 +8,7 @@
 #include "knobjects/shared/GameObjectProperties.h"
 #include "knobjects/shared/GameObjectStateAutoTargeting.h"
 #include "knobjects/shared/GameObjectStates.h"
-#include "knobjects/shared/support/ObjectTestFixture.h"
+#include "support/ObjectTestFixture.h"
 
 namespace objtest {
 

@@ -5,7 +5,7 @@
 
 #include "core/BitStream.h"
 #include "knobjects/shared/GameObjectStates.h"
-#include "knobjects/shared/support/ObjectTestFixture.h"
+#include "support/ObjectTestFixture.h"
 
 namespace objtest {
 

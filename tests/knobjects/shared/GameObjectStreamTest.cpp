@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/BitStream.h"
-#include "knobjects/shared/support/ObjectTestFixture.h"
+#include "support/ObjectTestFixture.h"
 
 namespace objtest {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "knobjects/shared/EmpireNames.h"
-#include "knobjects/shared/support/ObjectTestFixture.h"
+#include "support/ObjectTestFixture.h"
 
 namespace objtest {
 

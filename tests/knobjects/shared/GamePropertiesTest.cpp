@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "GameObjectsFixture.h"
 #include "knobjects/shared/GameProperties.h"
+#include "support/GameObjectsFixture.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "GameObjectsFixture.h"
 #include "knobjects/shared/ImplantNameTable.h"
 #include "knobjects/shared/ImplantProperties.h"
+#include "support/GameObjectsFixture.h"
 
 namespace implants_test {
 

@@ -7,7 +7,7 @@
 
 #include "knobjects/shared/InventoryGrid.h"
 #include "knobjects/shared/InventoryObjectProperties.h"
-#include "knobjects/shared/support/ObjectTestFixture.h"
+#include "support/ObjectTestFixture.h"
 
 namespace inventorygrid_test {
 

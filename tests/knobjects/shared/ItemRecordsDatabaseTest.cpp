@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "GameObjectsFixture.h"
+#include "support/GameObjectsFixture.h"
 
 namespace itemrecords_test {
 

@@ -2,7 +2,7 @@
 
 #include "knobjects/shared/InventoryGrid.h"
 #include "knobjects/shared/LockerContainer.h"
-#include "knobjects/shared/support/ObjectTestFixture.h"
+#include "support/ObjectTestFixture.h"
 
 namespace objtest {
 

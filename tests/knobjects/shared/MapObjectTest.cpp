@@ -20,7 +20,7 @@
 #include "knobjects/shared/Vehicle.h"
 #include "knobjects/shared/VehicleCreationPad.h"
 #include "knobjects/shared/VehicleLandingPad.h"
-#include "knobjects/shared/support/ObjectTestFixture.h"
+#include "support/ObjectTestFixture.h"
 
 namespace objtest {
 

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "GameObjectsFixture.h"
 #include "knobjects/shared/MapProperties.h"
+#include "support/GameObjectsFixture.h"
 
 namespace {
 

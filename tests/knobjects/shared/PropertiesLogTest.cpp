@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "GameObjectsFixture.h"
 #include "core/LogDeviceManager.h"
+#include "support/GameObjectsFixture.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "GameObjectsFixture.h"
 #include "core/ResourceRecord.h"
+#include "support/GameObjectsFixture.h"
 
 namespace {
 

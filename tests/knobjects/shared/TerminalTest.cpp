@@ -38,7 +38,7 @@
 #include "knobjects/shared/VehicleLandingPad.h"
 #include "knobjects/shared/VehiclePurchaseTerminal.h"
 #include "knobjects/shared/ZureCradle.h"
-#include "knobjects/shared/support/ObjectTestFixture.h"
+#include "support/ObjectTestFixture.h"
 
 namespace objtest {
 

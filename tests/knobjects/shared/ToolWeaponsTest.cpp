@@ -18,7 +18,7 @@
 #include "knobjects/shared/RemoteElectronicsKit.h"
 #include "knobjects/shared/UplinkDevice.h"
 #include "knobjects/shared/Vehicle.h"
-#include "knobjects/shared/support/ObjectTestFixture.h"
+#include "support/ObjectTestFixture.h"
 
 namespace objtest {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "GameObjectsFixture.h"
 #include "knobjects/shared/FrameVehicleProperties.h"
 #include "knobjects/shared/VehicleProperties.h"
+#include "support/GameObjectsFixture.h"
 
 namespace vehicle_database_test {
 

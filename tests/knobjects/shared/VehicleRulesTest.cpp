@@ -24,7 +24,7 @@
 #include "knobjects/shared/VehicleProperties.h"
 #include "knobjects/shared/VehicleWeaponMountPoint.h"
 #include "knobjects/shared/Weapon.h"
-#include "knobjects/shared/support/ObjectTestFixture.h"
+#include "support/ObjectTestFixture.h"
 
 namespace vehiclerules_test {
 

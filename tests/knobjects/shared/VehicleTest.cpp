@@ -13,7 +13,7 @@
 #include "knobjects/shared/VehicleProperties.h"
 #include "knobjects/shared/VehicleTypes.h"
 #include "knobjects/shared/VehicleWeaponMountPoint.h"
-#include "knobjects/shared/support/ObjectTestFixture.h"
+#include "support/ObjectTestFixture.h"
 
 namespace objtest {
 

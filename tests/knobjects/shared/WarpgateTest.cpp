@@ -9,7 +9,7 @@
 #include "knobjects/shared/Vehicle.h"
 #include "knobjects/shared/VehicleCreationPad.h"
 #include "knobjects/shared/Warpgate.h"
-#include "knobjects/shared/support/ObjectTestFixture.h"
+#include "support/ObjectTestFixture.h"
 
 namespace objtest {
 

@@ -8,7 +8,7 @@
 #include "core/Log.h"
 #include "knobjects/shared/CertificationTable.h"
 #include "knobjects/shared/WeaponProperties.h"
-#include "knobjects/shared/support/ObjectTestFixture.h"
+#include "support/ObjectTestFixture.h"
 
 namespace weaponprops_test {
 

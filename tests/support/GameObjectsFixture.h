@@ -17,7 +17,7 @@
 #include "knobjects/shared/PropertiesManager.h"
 #include "knobjects/shared/RankTables.h"
 #include "knobjects/shared/SharedPropertiesManager.h"
-#include "platform/TempFolder.h"
+#include "support/TempFolder.h"
 
 // A game_objects database (and an awards database) written as loose text
 // into a temp folder, read either loose or compiled by our database compiler.

@@ -1,4 +1,4 @@
-#include "knobjects/shared/support/ObjectTestFixture.h"
+#include "support/ObjectTestFixture.h"
 
 #include <cmath>
 #include <filesystem>
@@ -216,8 +216,8 @@ void TestObjectDatabase::WriteEntry(const std::string& name, const Keys& keys,
     mFolder.Write("game_objects/game_objects_" + name + ".lst", text);
 }
 
-TestObjectManager::TestObjectManager(std::vector<Heard>* journal)
-    : mPool(5), mGuids(kFirstLocalGuid, 5000), mJournal(journal) {
+TestObjectManager::TestObjectManager(std::vector<Heard>* journal, int32_t poolChunks)
+    : mPool(kPoolSizeClass, poolChunks), mGuids(kFirstLocalGuid, 5000), mJournal(journal) {
     SetLogDeletions(true);
     SetEngine(&engine);
 }

@@ -23,8 +23,8 @@
 #include "knobjects/shared/GameObjectObserver.h"
 #include "knobjects/shared/GameObjectPool.h"
 #include "knobjects/shared/MyThunk.h"
-#include "knobjects/shared/SharedPropertiesManager.h"
-#include "platform/TempFolder.h"
+#include "support/EmptyObjectManager.h"
+#include "support/TempFolder.h"
 
 namespace objtest {
 
@@ -172,10 +172,16 @@ private:
 // The manager as the client layer completes it: records over the temp
 // database, pooled chunks, a recording client object in each chunk's second
 // half as the first observer, and scripted answers for the rest.
-class TestObjectManager : private TestObjectDatabase,
-                          public SharedPropertiesManager<GameObjectManager> {
+class TestObjectManager : private TestObjectDatabase, public testsupport::NullObjectManager {
 public:
-    explicit TestObjectManager(std::vector<Heard>* journal = nullptr);
+    // The pool keeps the client's size class (5), but its static pools hold
+    // `poolChunks` chunks each: the class's 1,543 chunks (about 10 MB, built
+    // for every test) when 0, a small pool by default.  More objects than
+    // that open further pools as the real one does.
+    static constexpr int32_t kPoolSizeClass = 5;
+    static constexpr int32_t kTestPoolChunks = 64;
+    explicit TestObjectManager(std::vector<Heard>* journal = nullptr,
+                               int32_t poolChunks = kTestPoolChunks);
     ~TestObjectManager() override;
 
     // Adds a legacy type: a generic record with the maximum health, and the
@@ -209,39 +215,7 @@ public:
     void ApplyPropertyOverrides() override;
     Armor* CreateArmorRecord(StringRef typeName) override;
     void DestroyArmorRecord(Armor* record) override;
-    InventoryGrid* CreateInventoryGrid() override { return nullptr; }
-    void DestroyInventoryGrid(InventoryGrid*) override {}
     int32_t GetCurrentZoneNumber() override { return zoneNumber; }
-    VehicleAvatarMountPoint* CreateVehicleAvatarMountPoint(
-        VehicleAvatarMountPointProperties*) override {
-        return nullptr;
-    }
-    VehicleWeaponMountPoint* CreateVehicleWeaponMountPoint(
-        VehicleWeaponMountPointProperties*) override {
-        return nullptr;
-    }
-    VehicleMountZone* CreateVehicleMountZone(VehicleMountZoneProperties*) override {
-        return nullptr;
-    }
-    VehicleCargoMountPoint* CreateVehicleCargoMountPoint(
-        VehicleCargoMountPointProperties*) override {
-        return nullptr;
-    }
-    VehicleCargoMountZone* CreateVehicleCargoMountZone(VehicleCargoMountZoneProperties*) override {
-        return nullptr;
-    }
-    VehicleEquipmentMountPoint* CreateVehicleEquipmentMountPoint(
-        VehicleEquipmentMountPointProperties*) override {
-        return nullptr;
-    }
-    VehicleEquipmentMountZone* CreateVehicleEquipmentMountZone(
-        VehicleEquipmentMountZoneProperties*) override {
-        return nullptr;
-    }
-    BuildingAvatarMountZone* CreateBuildingAvatarMountZone(
-        BuildingAvatarMountZoneProperties*) override {
-        return nullptr;
-    }
     int32_t zoneNumber = 0;
     // The engine facade this manager hands to its objects.
     ScriptedEngine engine;

@@ -1,0 +1,68 @@
+#pragma once
+// Object managers that create nothing: for tests that need a manager to hold
+// records or observers but never make objects.
+#include <cstdint>
+
+#include "core/StringRef.h"
+#include "knobjects/shared/GameObjectManager.h"
+#include "knobjects/shared/SharedPropertiesManager.h"
+
+namespace testsupport {
+
+// Answers only what every manager must: no objects, no identifiers, no types.
+class EmptyObjectManager : public SharedPropertiesManager<GameObjectManager> {
+public:
+    void ReleaseObject(GameObject*) override {}
+    LocalGuidFactoryInterface* GetLocalGuidFactory() override { return nullptr; }
+    TimedEventManager* GetTimedEventManager() override { return nullptr; }
+    uint32_t ResolveTypeId(StringRef) override { return 0; }
+    GameObject* CallCreateFunction(uint32_t, StringRef, uint16_t) override { return nullptr; }
+};
+
+// Also makes no placed objects, armour, grids, mount points or zones, and
+// ignores property overrides.
+class NullObjectManager : public EmptyObjectManager {
+public:
+    GameObject* CreateGameObjectAt(StringRef, const Vector3d&, int32_t, int32_t, int32_t) override {
+        return nullptr;
+    }
+    void SetPropertyOverride(StringRef, const char*, const char*) override {}
+    void ApplyPropertyOverrides() override {}
+    Armor* CreateArmorRecord(StringRef) override { return nullptr; }
+    void DestroyArmorRecord(Armor*) override {}
+    InventoryGrid* CreateInventoryGrid() override { return nullptr; }
+    void DestroyInventoryGrid(InventoryGrid*) override {}
+    int32_t GetCurrentZoneNumber() override { return 0; }
+    VehicleAvatarMountPoint* CreateVehicleAvatarMountPoint(
+        VehicleAvatarMountPointProperties*) override {
+        return nullptr;
+    }
+    VehicleWeaponMountPoint* CreateVehicleWeaponMountPoint(
+        VehicleWeaponMountPointProperties*) override {
+        return nullptr;
+    }
+    VehicleMountZone* CreateVehicleMountZone(VehicleMountZoneProperties*) override {
+        return nullptr;
+    }
+    VehicleCargoMountPoint* CreateVehicleCargoMountPoint(
+        VehicleCargoMountPointProperties*) override {
+        return nullptr;
+    }
+    VehicleCargoMountZone* CreateVehicleCargoMountZone(VehicleCargoMountZoneProperties*) override {
+        return nullptr;
+    }
+    VehicleEquipmentMountPoint* CreateVehicleEquipmentMountPoint(
+        VehicleEquipmentMountPointProperties*) override {
+        return nullptr;
+    }
+    VehicleEquipmentMountZone* CreateVehicleEquipmentMountZone(
+        VehicleEquipmentMountZoneProperties*) override {
+        return nullptr;
+    }
+    BuildingAvatarMountZone* CreateBuildingAvatarMountZone(
+        BuildingAvatarMountZoneProperties*) override {
+        return nullptr;
+    }
+};
+
+}  // namespace testsupport
