@@ -10,9 +10,9 @@ ClientBattleplanManager::ClientBattleplanManager(ClientBattleplanFactory* factor
 }
 
 ClientBattleplanManager::~ClientBattleplanManager() {
-    for (ClientBattleplan* plan : mPlans) {
-        delete plan;
-    }
+    mPlansByOwner.clear();
+    mLastPlan = nullptr;
+    mPlans.clear();
     if (sInstance == this) {
         sInstance = nullptr;
     }
@@ -54,12 +54,13 @@ ClientBattleplan* ClientBattleplanManager::GetPlan(uint32_t characterId, bool cr
     if (!create || mFactory == nullptr) {
         return nullptr;
     }
-    ClientBattleplan* plan = mFactory->CreatePlan(characterId);
-    if (plan == nullptr) {
+    std::unique_ptr<ClientBattleplan> made = mFactory->CreatePlan(characterId);
+    if (made == nullptr) {
         return nullptr;
     }
+    ClientBattleplan* plan = made.get();
     mPlansByOwner[characterId] = plan;
-    mPlans.push_back(plan);
+    mPlans.push_back(std::move(made));
     mLastPlan = plan;
     return plan;
 }
@@ -72,21 +73,18 @@ void ClientBattleplanManager::RemovePlan(ClientBattleplan* plan) {
     if (it != mPlansByOwner.end() && it->second == plan) {
         mPlansByOwner.erase(it);
     }
-    mPlans.erase(std::remove(mPlans.begin(), mPlans.end(), plan), mPlans.end());
     if (mLastPlan == plan) {
         mLastPlan = nullptr;
     }
-    delete plan;
+    // Only a plan of this manager is destroyed.
+    mPlans.extract(plan);
 }
 
 void ClientBattleplanManager::Reset() {
-    std::vector<ClientBattleplan*> plans;
-    plans.swap(mPlans);
+    OwningVector<ClientBattleplan> plans = std::move(mPlans);
     mPlansByOwner.clear();
     mLastPlan = nullptr;
-    for (ClientBattleplan* plan : plans) {
-        delete plan;
-    }
+    plans.clear();
     Local() = LocalIdentity();
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/OwningVector.h"
 #include "knshare/ClientBattleplan.h"
 
 // The battle plans of every player the client knows, by owner character id,
@@ -32,7 +34,7 @@ public:
     // left neither published nor subscribed is removed.
     void HandleBattleplanMessage(uint32_t ownerId, const BattleplanMessage& message);
     size_t GetPlanCount() const { return mPlans.size(); }
-    const std::vector<ClientBattleplan*>& GetPlans() const { return mPlans; }
+    const OwningVector<ClientBattleplan>& GetPlans() const { return mPlans; }
 
     uint32_t GetLocalCharacterId();
     int32_t GetLocalCommandRank();
@@ -75,5 +77,5 @@ private:
     ClientBattleplanFactory* mFactory;
     ClientBattleplan* mLastPlan = nullptr;
     std::map<uint32_t, ClientBattleplan*> mPlansByOwner;
-    std::vector<ClientBattleplan*> mPlans;
+    OwningVector<ClientBattleplan> mPlans;
 };

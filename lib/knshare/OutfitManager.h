@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
 
 class Outfit;
 
@@ -20,10 +21,15 @@ public:
     bool AddOutfit(Outfit* outfit, int32_t id);
     bool RemoveOutfit(Outfit* outfit);
     Outfit* FindOutfit(int32_t id) const;
-    const std::map<int32_t, Outfit*>& GetOutfits() const { return mOutfits; }
+    const std::map<int32_t, std::unique_ptr<Outfit>>& GetOutfits() const { return mOutfits; }
 
 private:
     static inline OutfitManager* sInstance = nullptr;
 
-    std::map<int32_t, Outfit*> mOutfits;
+    // Takes the outfit out of the registry and gives it up; null when it is
+    // not registered here.
+    std::unique_ptr<Outfit> TakeOutfit(Outfit* outfit);
+
+    // Adding an outfit hands it to the manager; removing it hands it back.
+    std::map<int32_t, std::unique_ptr<Outfit>> mOutfits;
 };

@@ -32,12 +32,8 @@ ZoneDataManager::~ZoneDataManager() {
     buildingList_.clear();
     buildingLinkList_.clear();
     warpgateBuildings_.clear();
-    for (ZoneWarpgateLink* link : warpgateLinks_) {
-        delete link;
-    }
-    for (ZoneWarpgateLink* link : overrideLinks_) {
-        delete link;
-    }
+    warpgateLinks_.clear();
+    overrideLinks_.clear();
     if (zonedatamanager_detail::gInstance == this) {
         zonedatamanager_detail::gInstance = nullptr;
     }
@@ -76,25 +72,31 @@ void ZoneDataManager::AddFailedZone(uint32_t zone) {
 
 // --------------------------------------------------------------- factories
 
-ZoneBuildingInfo* ZoneDataManager::CreateBuildingInfo(const ZoneBuildingInfo& source) {
-    return new ZoneBuildingInfo(source);
+std::unique_ptr<ZoneBuildingInfo> ZoneDataManager::CreateBuildingInfo(
+    const ZoneBuildingInfo& source) {
+    return std::make_unique<ZoneBuildingInfo>(source);
 }
 
-ZoneBuildingLink* ZoneDataManager::CreateBuildingLink(const ZoneBuildingLink& source) {
-    return new ZoneBuildingLink(source);
+std::unique_ptr<ZoneBuildingLink> ZoneDataManager::CreateBuildingLink(
+    const ZoneBuildingLink& source) {
+    return std::make_unique<ZoneBuildingLink>(source);
 }
 
-ZoneCaptureFlagInfo* ZoneDataManager::CreateCaptureFlagInfo(const ZoneCaptureFlagInfo& source) {
-    return new ZoneCaptureFlagInfo(source);
+std::unique_ptr<ZoneCaptureFlagInfo> ZoneDataManager::CreateCaptureFlagInfo(
+    const ZoneCaptureFlagInfo& source) {
+    return std::make_unique<ZoneCaptureFlagInfo>(source);
 }
 
-ZoneZureModuleInfo* ZoneDataManager::CreateZureModuleInfo(const ZoneZureModuleInfo& source) {
-    return new ZoneZureModuleInfo(source);
+std::unique_ptr<ZoneZureModuleInfo> ZoneDataManager::CreateZureModuleInfo(
+    const ZoneZureModuleInfo& source) {
+    return std::make_unique<ZoneZureModuleInfo>(source);
 }
 
-ZoneWarpgateLink* ZoneDataManager::CreateWarpgateLink(uint32_t firstZone, uint32_t firstGuid,
-                                                      uint32_t secondZone, uint32_t secondGuid) {
-    return new ZoneWarpgateLink(firstZone, firstGuid, secondZone, secondGuid);
+std::unique_ptr<ZoneWarpgateLink> ZoneDataManager::CreateWarpgateLink(uint32_t firstZone,
+                                                                      uint32_t firstGuid,
+                                                                      uint32_t secondZone,
+                                                                      uint32_t secondGuid) {
+    return std::make_unique<ZoneWarpgateLink>(firstZone, firstGuid, secondZone, secondGuid);
 }
 
 // --------------------------------------------------------------- properties
@@ -170,7 +172,7 @@ ZoneDataRecord* ZoneDataManager::FindZone(uint32_t zone) const {
     return it != zones_.end() ? it->second.get() : nullptr;
 }
 
-const std::vector<ZoneBuildingInfo*>* ZoneDataManager::GetZoneBuildings(uint32_t zone) const {
+const OwningVector<ZoneBuildingInfo>* ZoneDataManager::GetZoneBuildings(uint32_t zone) const {
     const ZoneDataRecord* record = FindZone(zone);
     return record != nullptr ? &record->buildings : nullptr;
 }
@@ -198,17 +200,17 @@ ZoneBuildingInfo* ZoneDataManager::FindBuildingInfoByName(uint32_t zone,
     return nullptr;
 }
 
-const std::vector<ZoneBuildingLink*>* ZoneDataManager::GetZoneBuildingLinks(uint32_t zone) const {
+const OwningVector<ZoneBuildingLink>* ZoneDataManager::GetZoneBuildingLinks(uint32_t zone) const {
     const ZoneDataRecord* record = FindZone(zone);
     return record != nullptr ? &record->buildingLinks : nullptr;
 }
 
-const std::vector<ZoneCaptureFlagInfo*>* ZoneDataManager::GetZoneCaptureFlags(uint32_t zone) const {
+const OwningVector<ZoneCaptureFlagInfo>* ZoneDataManager::GetZoneCaptureFlags(uint32_t zone) const {
     const ZoneDataRecord* record = FindZone(zone);
     return record != nullptr ? &record->captureFlags : nullptr;
 }
 
-const std::vector<ZoneZureModuleInfo*>* ZoneDataManager::GetZoneZureModules(uint32_t zone) const {
+const OwningVector<ZoneZureModuleInfo>* ZoneDataManager::GetZoneZureModules(uint32_t zone) const {
     const ZoneDataRecord* record = FindZone(zone);
     return record != nullptr ? &record->zureModules : nullptr;
 }
@@ -370,11 +372,11 @@ bool ZoneDataManager::AddCaptureFlagInformation(uint32_t zone, const ZoneCapture
     if (record == nullptr) {
         return false;
     }
-    ZoneCaptureFlagInfo* copy = CreateCaptureFlagInfo(flag);
+    std::unique_ptr<ZoneCaptureFlagInfo> copy = CreateCaptureFlagInfo(flag);
     if (copy == nullptr) {
         return false;
     }
-    record->captureFlags.push_back(copy);
+    record->captureFlags.push_back(std::move(copy));
     return true;
 }
 
@@ -389,10 +391,10 @@ bool ZoneDataManager::AddZureModuleInformation(uint32_t zone, const ZoneZureModu
     if (record == nullptr) {
         return false;
     }
-    ZoneZureModuleInfo* copy = CreateZureModuleInfo(module);
+    std::unique_ptr<ZoneZureModuleInfo> copy = CreateZureModuleInfo(module);
     if (copy == nullptr) {
         return false;
     }
-    record->zureModules.push_back(copy);
+    record->zureModules.push_back(std::move(copy));
     return true;
 }

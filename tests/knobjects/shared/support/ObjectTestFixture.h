@@ -22,8 +22,13 @@
 #include "knobjects/shared/GameObjectMessage.h"
 #include "knobjects/shared/GameObjectObserver.h"
 #include "knobjects/shared/GameObjectPool.h"
+#include "knobjects/shared/MountZone.h"
 #include "knobjects/shared/MyThunk.h"
 #include "knobjects/shared/SharedPropertiesManager.h"
+#include "knobjects/shared/VehicleAvatarMountPoint.h"
+#include "knobjects/shared/VehicleCargoMountPoint.h"
+#include "knobjects/shared/VehicleEquipmentMountPoint.h"
+#include "knobjects/shared/VehicleWeaponMountPoint.h"
 #include "platform/TempFolder.h"
 
 namespace objtest {
@@ -212,33 +217,34 @@ public:
     InventoryGrid* CreateInventoryGrid() override { return nullptr; }
     void DestroyInventoryGrid(InventoryGrid*) override {}
     int32_t GetCurrentZoneNumber() override { return zoneNumber; }
-    VehicleAvatarMountPoint* CreateVehicleAvatarMountPoint(
+    std::unique_ptr<VehicleAvatarMountPoint> CreateVehicleAvatarMountPoint(
         VehicleAvatarMountPointProperties*) override {
         return nullptr;
     }
-    VehicleWeaponMountPoint* CreateVehicleWeaponMountPoint(
+    std::unique_ptr<VehicleWeaponMountPoint> CreateVehicleWeaponMountPoint(
         VehicleWeaponMountPointProperties*) override {
         return nullptr;
     }
-    VehicleMountZone* CreateVehicleMountZone(VehicleMountZoneProperties*) override {
+    std::unique_ptr<VehicleMountZone> CreateVehicleMountZone(VehicleMountZoneProperties*) override {
         return nullptr;
     }
-    VehicleCargoMountPoint* CreateVehicleCargoMountPoint(
+    std::unique_ptr<VehicleCargoMountPoint> CreateVehicleCargoMountPoint(
         VehicleCargoMountPointProperties*) override {
         return nullptr;
     }
-    VehicleCargoMountZone* CreateVehicleCargoMountZone(VehicleCargoMountZoneProperties*) override {
+    std::unique_ptr<VehicleCargoMountZone> CreateVehicleCargoMountZone(
+        VehicleCargoMountZoneProperties*) override {
         return nullptr;
     }
-    VehicleEquipmentMountPoint* CreateVehicleEquipmentMountPoint(
+    std::unique_ptr<VehicleEquipmentMountPoint> CreateVehicleEquipmentMountPoint(
         VehicleEquipmentMountPointProperties*) override {
         return nullptr;
     }
-    VehicleEquipmentMountZone* CreateVehicleEquipmentMountZone(
+    std::unique_ptr<VehicleEquipmentMountZone> CreateVehicleEquipmentMountZone(
         VehicleEquipmentMountZoneProperties*) override {
         return nullptr;
     }
-    BuildingAvatarMountZone* CreateBuildingAvatarMountZone(
+    std::unique_ptr<BuildingAvatarMountZone> CreateBuildingAvatarMountZone(
         BuildingAvatarMountZoneProperties*) override {
         return nullptr;
     }
@@ -269,20 +275,21 @@ private:
 class MountingObjectManager : public TestObjectManager {
 public:
     using TestObjectManager::TestObjectManager;
-    VehicleAvatarMountPoint* CreateVehicleAvatarMountPoint(
+    std::unique_ptr<VehicleAvatarMountPoint> CreateVehicleAvatarMountPoint(
         VehicleAvatarMountPointProperties* record) override;
-    VehicleWeaponMountPoint* CreateVehicleWeaponMountPoint(
+    std::unique_ptr<VehicleWeaponMountPoint> CreateVehicleWeaponMountPoint(
         VehicleWeaponMountPointProperties* record) override;
-    VehicleMountZone* CreateVehicleMountZone(VehicleMountZoneProperties* record) override;
-    VehicleCargoMountPoint* CreateVehicleCargoMountPoint(
+    std::unique_ptr<VehicleMountZone> CreateVehicleMountZone(
+        VehicleMountZoneProperties* record) override;
+    std::unique_ptr<VehicleCargoMountPoint> CreateVehicleCargoMountPoint(
         VehicleCargoMountPointProperties* record) override;
-    VehicleCargoMountZone* CreateVehicleCargoMountZone(
+    std::unique_ptr<VehicleCargoMountZone> CreateVehicleCargoMountZone(
         VehicleCargoMountZoneProperties* record) override;
-    VehicleEquipmentMountPoint* CreateVehicleEquipmentMountPoint(
+    std::unique_ptr<VehicleEquipmentMountPoint> CreateVehicleEquipmentMountPoint(
         VehicleEquipmentMountPointProperties* record) override;
-    VehicleEquipmentMountZone* CreateVehicleEquipmentMountZone(
+    std::unique_ptr<VehicleEquipmentMountZone> CreateVehicleEquipmentMountZone(
         VehicleEquipmentMountZoneProperties* record) override;
-    BuildingAvatarMountZone* CreateBuildingAvatarMountZone(
+    std::unique_ptr<BuildingAvatarMountZone> CreateBuildingAvatarMountZone(
         BuildingAvatarMountZoneProperties* record) override;
 };
 
