@@ -4,18 +4,14 @@
 
 ClientBattleplanManager::ClientBattleplanManager(ClientBattleplanFactory* factory)
     : mFactory(factory) {
-    if (sInstance == nullptr) {
-        sInstance = this;
-    }
+    Services::Register<ClientBattleplanManager>(this);
 }
 
 ClientBattleplanManager::~ClientBattleplanManager() {
     mPlansByOwner.clear();
     mLastPlan = nullptr;
     mPlans.clear();
-    if (sInstance == this) {
-        sInstance = nullptr;
-    }
+    Services::Unregister<ClientBattleplanManager>(this);
 }
 
 ClientBattleplanManager::LocalIdentity& ClientBattleplanManager::Local() {

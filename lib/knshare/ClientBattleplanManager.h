@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/OwningVector.h"
+#include "core/Services.h"
 #include "knshare/ClientBattleplan.h"
 
 // The battle plans of every player the client knows, by owner character id,
@@ -19,7 +20,9 @@ public:
     ClientBattleplanManager(const ClientBattleplanManager&) = delete;
     ClientBattleplanManager& operator=(const ClientBattleplanManager&) = delete;
 
-    static ClientBattleplanManager* GetInstance() { return sInstance; }
+    static ClientBattleplanManager* GetInstance() {
+        return Services::Get<ClientBattleplanManager>();
+    }
 
     // The local identity is shared by all managers; the game session names
     // where it comes from (null: none, the cached values stay).
@@ -70,7 +73,6 @@ private:
     // character id is 0.
     ClientBattleplan* LocalPlan();
 
-    static inline ClientBattleplanManager* sInstance = nullptr;
     static inline const BattleplanLocalPlayer* sLocalSource = nullptr;
     static LocalIdentity& Local();
 

@@ -3,9 +3,7 @@
 #include "knshare/Outfit.h"
 
 OutfitManager::OutfitManager() {
-    if (sInstance == nullptr) {
-        sInstance = this;
-    }
+    Services::Register<OutfitManager>(this);
 }
 
 OutfitManager::~OutfitManager() {
@@ -18,9 +16,7 @@ OutfitManager::~OutfitManager() {
         entry.second->mId = 0;
         entry.second.reset();
     }
-    if (sInstance == this) {
-        sInstance = nullptr;
-    }
+    Services::Unregister<OutfitManager>(this);
 }
 
 bool OutfitManager::AddOutfit(Outfit* outfit, int32_t id) {

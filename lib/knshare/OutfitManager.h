@@ -3,6 +3,8 @@
 #include <map>
 #include <memory>
 
+#include "core/Services.h"
+
 class Outfit;
 
 // The outfit records by id; owns them. The first manager constructed is the
@@ -16,7 +18,7 @@ public:
 
     virtual bool IsValid() const { return true; }
 
-    static OutfitManager* GetInstance() { return sInstance; }
+    static OutfitManager* GetInstance() { return Services::Get<OutfitManager>(); }
 
     bool AddOutfit(Outfit* outfit, int32_t id);
     bool RemoveOutfit(Outfit* outfit);
@@ -24,8 +26,6 @@ public:
     const std::map<int32_t, std::unique_ptr<Outfit>>& GetOutfits() const { return mOutfits; }
 
 private:
-    static inline OutfitManager* sInstance = nullptr;
-
     // Takes the outfit out of the registry and gives it up; null when it is
     // not registered here.
     std::unique_ptr<Outfit> TakeOutfit(Outfit* outfit);

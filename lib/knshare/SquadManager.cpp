@@ -4,9 +4,7 @@
 #include "knshare/SquadPlatoon.h"
 
 SquadManager::SquadManager() {
-    if (sInstance == nullptr) {
-        sInstance = this;
-    }
+    Services::Register<SquadManager>(this);
 }
 
 SquadManager::~SquadManager() {
@@ -26,9 +24,7 @@ SquadManager::~SquadManager() {
         entry.second->mId = 0;
         entry.second.reset();
     }
-    if (sInstance == this) {
-        sInstance = nullptr;
-    }
+    Services::Unregister<SquadManager>(this);
 }
 
 bool SquadManager::AddSquad(Squad* squad, int32_t id) {

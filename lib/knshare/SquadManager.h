@@ -4,6 +4,8 @@
 #include <map>
 #include <memory>
 
+#include "core/Services.h"
+
 class Squad;
 class SquadPlatoon;
 
@@ -24,7 +26,7 @@ public:
 
     virtual bool IsValid() const { return true; }
 
-    static SquadManager* GetInstance() { return sInstance; }
+    static SquadManager* GetInstance() { return Services::Get<SquadManager>(); }
 
     bool AddSquad(Squad* squad, int32_t id);
     bool RemoveSquad(Squad* squad);
@@ -39,8 +41,6 @@ public:
     }
 
 private:
-    static inline SquadManager* sInstance = nullptr;
-
     // Take the entry out of the registry and give it up; null when it is
     // not registered here.
     std::unique_ptr<Squad> TakeSquad(Squad* squad);

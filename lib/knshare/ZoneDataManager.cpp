@@ -6,6 +6,7 @@
 #include "core/GameClock.h"
 #include "core/Log.h"
 #include "core/LogDeviceManager.h"
+#include "core/Services.h"
 #include "knobjects/shared/PropertiesManager.h"
 #include "knshare/BuildingTypeNames.h"
 #include "knshare/ZoneBuildingInfo.h"
@@ -17,12 +18,9 @@
 #include "knshare/ZoneWarpgateLink.h"
 #include "knshare/ZoneZureModuleInfo.h"
 
-namespace zonedatamanager_detail {
-ZoneDataManager* gInstance = nullptr;
-}  // namespace zonedatamanager_detail
-
 ZoneDataManager::ZoneDataManager() {
-    zonedatamanager_detail::gInstance = this;
+    // The latest manager made is the process-wide one.
+    Services::Exchange<ZoneDataManager>(this);
 }
 
 ZoneDataManager::~ZoneDataManager() {
@@ -34,13 +32,11 @@ ZoneDataManager::~ZoneDataManager() {
     warpgateBuildings_.clear();
     warpgateLinks_.clear();
     overrideLinks_.clear();
-    if (zonedatamanager_detail::gInstance == this) {
-        zonedatamanager_detail::gInstance = nullptr;
-    }
+    Services::Unregister<ZoneDataManager>(this);
 }
 
 ZoneDataManager* ZoneDataManager::Instance() {
-    return zonedatamanager_detail::gInstance;
+    return Services::Get<ZoneDataManager>();
 }
 
 bool ZoneDataManager::IsWarpgateType(uint32_t buildingType) {

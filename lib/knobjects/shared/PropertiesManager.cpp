@@ -7,6 +7,7 @@
 #include "core/LogDeviceManager.h"
 #include "core/NamePool.h"
 #include "core/Resource.h"
+#include "core/Services.h"
 #include "knobjects/shared/AllPropertyRecords.h"
 #include "knobjects/shared/CertificationTable.h"
 #include "knobjects/shared/ObjectClassNames.h"
@@ -14,11 +15,6 @@
 #include "knobjects/shared/RankTables.h"
 
 namespace propertiesmanager_detail {
-PropertiesManager*& InstancePointer() {
-    static PropertiesManager* instance = nullptr;
-    return instance;
-}
-
 std::unique_ptr<Resource>& DatabaseSlot() {
     static std::unique_ptr<Resource> database;
     return database;
@@ -32,17 +28,16 @@ bool HeldBy(uint32_t classId) {
 }  // namespace propertiesmanager_detail
 
 PropertiesManager::PropertiesManager() : emptyName_(StringRef::EmptyName()) {
-    propertiesmanager_detail::InstancePointer() = this;
+    // The latest manager made is the process-wide one.
+    Services::Exchange<PropertiesManager>(this);
 }
 
 PropertiesManager::~PropertiesManager() {
-    if (propertiesmanager_detail::InstancePointer() == this) {
-        propertiesmanager_detail::InstancePointer() = nullptr;
-    }
+    Services::Unregister<PropertiesManager>(this);
 }
 
 PropertiesManager* PropertiesManager::Instance() {
-    return propertiesmanager_detail::InstancePointer();
+    return Services::Get<PropertiesManager>();
 }
 
 Resource* PropertiesManager::GetGameObjectsDatabase() {
