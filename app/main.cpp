@@ -14,6 +14,7 @@
 #include "core/GameClock.h"
 #include "core/Log.h"
 #include "core/LogDeviceManager.h"
+#include "core/Services.h"
 #include "knclient/messages/ConnectToWorldRequestMessage.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/session/LoginComm.h"
@@ -133,6 +134,7 @@ int main(int argc, char** argv) {
                           std::make_unique<NoPropsLogDeviceFactory<ConsoleLogDevice>>());
     logs->CreateLogDevice("NetToClientLog", kConsoleLogType, {});
     logs->CreateLogDevice("NetToServerLog", LogDeviceManager::kNullDeviceType, {});
+    GameClock::Instance();
 
     testpeer::TestPeer peer;
     peer.expectedPassword = password;
@@ -190,7 +192,7 @@ int main(int argc, char** argv) {
         login.Shutdown();
     }
     std::printf(status == 0 ? "Stopped cleanly.\n" : "Stopped with an error.\n");
-    GameClock::DestroyInstance();
-    LogDeviceManager::Destroy();
+    // The services go in the reverse of their making: the clock, then the logs.
+    Services::ShutDown();
     return status;
 }

@@ -3,11 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "core/Services.h"
 #include "platform/os/Clock.h"
-
-namespace game_clock_detail {
-GameClock* g_clock = nullptr;
-}  // namespace game_clock_detail
 
 GameClock::GameClock()
     : GameClock(GameClockCounter{platform::os::QueryCounter, platform::os::QueryCounterFrequency()},
@@ -36,23 +33,16 @@ GameClock::~GameClock() {
 }
 
 GameClock* GameClock::Instance() {
-    if (game_clock_detail::g_clock == nullptr) {
-        game_clock_detail::g_clock = new GameClock();
-    }
-    return game_clock_detail::g_clock;
+    return Services::Obtain<GameClock>();
 }
 
 void GameClock::DestroyInstance() {
-    if (game_clock_detail::g_clock != nullptr) {
-        game_clock_detail::g_clock->Stop();
-        delete game_clock_detail::g_clock;
-        game_clock_detail::g_clock = nullptr;
-    }
+    // The destructor stops the calibration thread.
+    Services::Destroy<GameClock>();
 }
 
 void GameClock::ReplaceInstance(std::unique_ptr<GameClock> clock) {
-    DestroyInstance();
-    game_clock_detail::g_clock = clock.release();
+    Services::Install(std::move(clock));
 }
 
 void GameClock::Update() {

@@ -2,27 +2,24 @@
 
 #include "core/LogDevices.h"
 #include "core/MemoryLogDevice.h"
-
-namespace log_device_manager_detail {
-LogDeviceManager* g_instance = nullptr;
-}  // namespace log_device_manager_detail
+#include "core/Services.h"
 
 LogDeviceManager* LogDeviceManager::Instance() {
-    if (log_device_manager_detail::g_instance == nullptr) {
-        log_device_manager_detail::g_instance = new LogDeviceManager();
+    if (LogDeviceManager* manager = Services::Get<LogDeviceManager>()) {
+        return manager;
     }
-    return log_device_manager_detail::g_instance;
+    return Services::Install(std::unique_ptr<LogDeviceManager>(new LogDeviceManager()));
 }
 
 bool LogDeviceManager::Destroy() {
-    delete log_device_manager_detail::g_instance;
-    log_device_manager_detail::g_instance = nullptr;
+    Services::Destroy<LogDeviceManager>();
     return true;
 }
 
 LogDeviceManager::LogDeviceManager() {
-    defaultDevice_ = new NullLogDevice();
-    devices_[kDefaultDeviceName] = defaultDevice_;
+    auto device = std::make_unique<NullLogDevice>();
+    defaultDevice_ = device.get();
+    devices_[kDefaultDeviceName] = std::move(device);
     factories_[kNullDeviceType] = std::make_unique<NoPropsLogDeviceFactory<NullLogDevice>>();
     factories_[kStdOutDeviceType] = std::make_unique<NoPropsLogDeviceFactory<StdOutLogDevice>>();
     factories_[kFileDeviceType] = std::make_unique<StandardLogDeviceFactory<FileLogDevice>>();
@@ -32,9 +29,6 @@ LogDeviceManager::LogDeviceManager() {
 }
 
 LogDeviceManager::~LogDeviceManager() {
-    for (auto& [name, device] : devices_) {
-        delete device;
-    }
     devices_.clear();
     defaultDevice_ = nullptr;
     factories_.clear();
@@ -48,7 +42,7 @@ void LogDeviceManager::RegisterFactory(int32_t type, std::unique_ptr<LogDeviceFa
 
 LogDevice* LogDeviceManager::FindLogDevice(const std::string& name) const {
     auto found = devices_.find(name);
-    return found != devices_.end() ? found->second : nullptr;
+    return found != devices_.end() ? found->second.get() : nullptr;
 }
 
 bool LogDeviceManager::CreateLogDevice(const std::string& name, int32_t type,
@@ -66,19 +60,22 @@ bool LogDeviceManager::CreateLogDevice(const std::string& name, int32_t type,
     if (device == nullptr) {
         return false;
     }
+    // The manager owns every device a factory makes.
+    std::unique_ptr<LogDevice> owned(device);
     auto existing = devices_.find(name);
     if (existing != devices_.end()) {
         static constexpr const char* kReplaced =
             "Log device with name: '%s' already existed.  It will be replaced with the new log "
             "device.";
-        LogDevice* old = existing->second;
+        std::unique_ptr<LogDevice> replaced = std::move(existing->second);
+        LogDevice* old = replaced.get();
         old->Log(LogLevel::Error, "Logging", "LogDeviceManager", kReplaced, name.c_str());
         // Whoever still points at the old device is pointed at its replacement.
         if (defaultDevice_ == old) {
             defaultDevice_ = device;
         }
         for (auto& [otherName, other] : devices_) {
-            if (auto* composite = dynamic_cast<CompositeLogDevice*>(other)) {
+            if (auto* composite = dynamic_cast<CompositeLogDevice*>(other.get())) {
                 composite->ReplaceMember(old, device);
             }
         }
@@ -86,18 +83,18 @@ bool LogDeviceManager::CreateLogDevice(const std::string& name, int32_t type,
             composite->ReplaceMember(old, device);
         }
         devices_.erase(existing);
-        delete old;
+        replaced.reset();
         device->Log(LogLevel::Error, "Logging", "LogDeviceManager", kReplaced, name.c_str());
     }
     device->SetName(name);
-    devices_[name] = device;
+    devices_[name] = std::move(owned);
     return true;
 }
 
 LogDevice* LogDeviceManager::GetLogDevice(const std::string& name) {
     auto found = devices_.find(name);
     if (found != devices_.end()) {
-        return found->second;
+        return found->second.get();
     }
     defaultDevice_->Log(LogLevel::Error, "Logging", "LogDeviceManager",
                         "Log device with name: '%s' not found.  Default device used instead.",
@@ -108,7 +105,7 @@ LogDevice* LogDeviceManager::GetLogDevice(const std::string& name) {
 bool LogDeviceManager::SetDefaultDevice(const std::string& name) {
     auto found = devices_.find(name);
     if (found != devices_.end()) {
-        defaultDevice_ = found->second;
+        defaultDevice_ = found->second.get();
         return true;
     }
     defaultDevice_->Log(LogLevel::Error, "Logging", "LogDeviceManager",

@@ -66,6 +66,6 @@ private:
     LogDeviceManager();
 
     std::map<int32_t, std::unique_ptr<LogDeviceFactory>> factories_;
-    std::map<std::string, LogDevice*> devices_;
+    std::map<std::string, std::unique_ptr<LogDevice>> devices_;
     LogDevice* defaultDevice_ = nullptr;
 };

@@ -11,9 +11,9 @@
 #include "core/ClientVersion.h"
 #include "core/FileAttributes.h"
 #include "core/IniFile.h"
+#include "core/Services.h"
 
 namespace platforminfo_detail {
-PlatformInfo* gInstance = nullptr;
 PlatformProbes* gProbes = nullptr;
 
 const char* YesNo(uint32_t flag) {
@@ -41,17 +41,16 @@ bool PowerSchemeOk(const std::string& governor) {
 
 PlatformInfo* PlatformInfo::Instance() {
     using namespace platforminfo_detail;
-    if (gInstance == nullptr) {
-        static PlatformProbes systemProbes;
-        gInstance =
-            new PlatformInfo(gProbes != nullptr ? *gProbes : systemProbes, CurrentDirectory());
+    if (PlatformInfo* info = Services::Get<PlatformInfo>()) {
+        return info;
     }
-    return gInstance;
+    static PlatformProbes systemProbes;
+    return Services::Install(std::make_unique<PlatformInfo>(
+        gProbes != nullptr ? *gProbes : systemProbes, CurrentDirectory()));
 }
 
 void PlatformInfo::DestroyInstance() {
-    delete platforminfo_detail::gInstance;
-    platforminfo_detail::gInstance = nullptr;
+    Services::Destroy<PlatformInfo>();
 }
 
 void PlatformInfo::SetProbes(PlatformProbes* probes) {

@@ -1,5 +1,7 @@
 #include "core/ProcessorSpeed.h"
 
+#include <optional>
+
 #include "platform/os/Clock.h"
 #include "platform/sysinfo/Processor.h"
 
@@ -13,16 +15,13 @@ public:
     uint64_t CounterFrequency() override { return platform::os::QueryCounterFrequency(); }
     void Sleep(uint32_t milliseconds) override { platform::os::SleepMilliseconds(milliseconds); }
     void BeginMeasurement() override {
-        priority_ = new platform::sysinfo::ScopedMeasurementPriority();
+        priority_.emplace();
         platform::sysinfo::SerializeInstructions();
     }
-    void EndMeasurement() override {
-        delete priority_;
-        priority_ = nullptr;
-    }
+    void EndMeasurement() override { priority_.reset(); }
 
 private:
-    platform::sysinfo::ScopedMeasurementPriority* priority_ = nullptr;
+    std::optional<platform::sysinfo::ScopedMeasurementPriority> priority_;
 };
 
 constexpr uint32_t kDefaultMeasurementMs = 10;

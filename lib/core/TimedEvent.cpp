@@ -119,10 +119,6 @@ TimedEventScheduler::~TimedEventScheduler() {
     // Callbacks that outlive the manager must not keep pointers to its events.
     for (const Entry& entry : heap) {
         Detach(entry.event);
-        delete entry.event;
-    }
-    for (TimedEvent* event : freeList) {
-        delete event;
     }
 }
 
@@ -158,7 +154,8 @@ TimedEvent* TimedEventScheduler::AddEvent(int type, uint32_t delay, uint32_t int
         event = freeList.back();
         freeList.pop_back();
     } else {
-        event = new TimedEvent();
+        allEvents.push_back(std::make_unique<TimedEvent>());
+        event = allEvents.back().get();
     }
     if (event->callback != nullptr) {
         // Refused: the event keeps its old contents and stays where it was.

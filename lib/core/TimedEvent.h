@@ -81,6 +81,9 @@ public:
     uint32_t sweepInterval = kSweepInterval;
     std::vector<Entry> heap;
     std::vector<TimedEvent*> freeList;
+    // Every event ever made; the heap and the free list borrow from here, so
+    // an event is reused, never destroyed, until the scheduler goes.
+    std::vector<std::unique_ptr<TimedEvent>> allEvents;
 
 private:
     void PushEntry(Entry entry);

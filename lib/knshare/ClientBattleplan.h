@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class BattleplanMessage;
@@ -59,7 +60,7 @@ public:
 class ClientBattleplanFactory {
 public:
     virtual ~ClientBattleplanFactory() = default;
-    virtual ClientBattleplan* CreatePlan(uint32_t ownerId) = 0;
+    virtual std::unique_ptr<ClientBattleplan> CreatePlan(uint32_t ownerId) = 0;
 };
 
 // Where the manager reads the local player's identity: false while there is

@@ -4,18 +4,14 @@
 
 ClientBattleplanManager::ClientBattleplanManager(ClientBattleplanFactory* factory)
     : mFactory(factory) {
-    if (sInstance == nullptr) {
-        sInstance = this;
-    }
+    Services::Register<ClientBattleplanManager>(this);
 }
 
 ClientBattleplanManager::~ClientBattleplanManager() {
-    for (ClientBattleplan* plan : mPlans) {
-        delete plan;
-    }
-    if (sInstance == this) {
-        sInstance = nullptr;
-    }
+    mPlansByOwner.clear();
+    mLastPlan = nullptr;
+    mPlans.clear();
+    Services::Unregister<ClientBattleplanManager>(this);
 }
 
 ClientBattleplanManager::LocalIdentity& ClientBattleplanManager::Local() {
@@ -54,12 +50,13 @@ ClientBattleplan* ClientBattleplanManager::GetPlan(uint32_t characterId, bool cr
     if (!create || mFactory == nullptr) {
         return nullptr;
     }
-    ClientBattleplan* plan = mFactory->CreatePlan(characterId);
-    if (plan == nullptr) {
+    std::unique_ptr<ClientBattleplan> made = mFactory->CreatePlan(characterId);
+    if (made == nullptr) {
         return nullptr;
     }
+    ClientBattleplan* plan = made.get();
     mPlansByOwner[characterId] = plan;
-    mPlans.push_back(plan);
+    mPlans.push_back(std::move(made));
     mLastPlan = plan;
     return plan;
 }
@@ -72,21 +69,18 @@ void ClientBattleplanManager::RemovePlan(ClientBattleplan* plan) {
     if (it != mPlansByOwner.end() && it->second == plan) {
         mPlansByOwner.erase(it);
     }
-    mPlans.erase(std::remove(mPlans.begin(), mPlans.end(), plan), mPlans.end());
     if (mLastPlan == plan) {
         mLastPlan = nullptr;
     }
-    delete plan;
+    // Only a plan of this manager is destroyed.
+    mPlans.extract(plan);
 }
 
 void ClientBattleplanManager::Reset() {
-    std::vector<ClientBattleplan*> plans;
-    plans.swap(mPlans);
+    OwningVector<ClientBattleplan> plans = std::move(mPlans);
     mPlansByOwner.clear();
     mLastPlan = nullptr;
-    for (ClientBattleplan* plan : plans) {
-        delete plan;
-    }
+    plans.clear();
     Local() = LocalIdentity();
 }
 

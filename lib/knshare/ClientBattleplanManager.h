@@ -1,9 +1,12 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/OwningVector.h"
+#include "core/Services.h"
 #include "knshare/ClientBattleplan.h"
 
 // The battle plans of every player the client knows, by owner character id,
@@ -17,7 +20,9 @@ public:
     ClientBattleplanManager(const ClientBattleplanManager&) = delete;
     ClientBattleplanManager& operator=(const ClientBattleplanManager&) = delete;
 
-    static ClientBattleplanManager* GetInstance() { return sInstance; }
+    static ClientBattleplanManager* GetInstance() {
+        return Services::Get<ClientBattleplanManager>();
+    }
 
     // The local identity is shared by all managers; the game session names
     // where it comes from (null: none, the cached values stay).
@@ -32,7 +37,7 @@ public:
     // left neither published nor subscribed is removed.
     void HandleBattleplanMessage(uint32_t ownerId, const BattleplanMessage& message);
     size_t GetPlanCount() const { return mPlans.size(); }
-    const std::vector<ClientBattleplan*>& GetPlans() const { return mPlans; }
+    const OwningVector<ClientBattleplan>& GetPlans() const { return mPlans; }
 
     uint32_t GetLocalCharacterId();
     int32_t GetLocalCommandRank();
@@ -68,12 +73,11 @@ private:
     // character id is 0.
     ClientBattleplan* LocalPlan();
 
-    static inline ClientBattleplanManager* sInstance = nullptr;
     static inline const BattleplanLocalPlayer* sLocalSource = nullptr;
     static LocalIdentity& Local();
 
     ClientBattleplanFactory* mFactory;
     ClientBattleplan* mLastPlan = nullptr;
     std::map<uint32_t, ClientBattleplan*> mPlansByOwner;
-    std::vector<ClientBattleplan*> mPlans;
+    OwningVector<ClientBattleplan> mPlans;
 };

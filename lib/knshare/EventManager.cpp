@@ -6,25 +6,19 @@
 #include <cstring>
 
 #include "core/Resource.h"
+#include "core/Services.h"
 #include "knobjects/shared/EmpireNames.h"
 #include "knobjects/shared/PropertiesManager.h"
 
 EventManager* EventManager::Instance() {
-    if (sInstance == nullptr) {
-        sInstance = new EventManager();
-    }
-    return sInstance;
+    return Services::Obtain<EventManager>();
 }
 
 void EventManager::DestroyInstance() {
-    delete sInstance;
+    Services::Destroy<EventManager>();
 }
 
-EventManager::~EventManager() {
-    if (sInstance == this) {
-        sInstance = nullptr;
-    }
-}
+EventManager::~EventManager() = default;
 
 void EventManager::Build() {
     Build(PropertiesManager::GetGameObjectsDatabase());

@@ -44,7 +44,5 @@ public:
     const std::map<StringRef, Event>& GetEvents() const { return mEvents; }
 
 private:
-    static inline EventManager* sInstance = nullptr;
-
     std::map<StringRef, Event> mEvents;
 };

@@ -1,24 +1,13 @@
 #include "knshare/GroundCoverToGameObject.h"
 
-#include <memory>
-
-namespace groundcover_detail {
-std::unique_ptr<GroundCoverToGameObject>& Instance() {
-    static std::unique_ptr<GroundCoverToGameObject> instance;
-    return instance;
-}
-}  // namespace groundcover_detail
+#include "core/Services.h"
 
 GroundCoverToGameObject* GroundCoverToGameObject::GetInstance() {
-    auto& instance = groundcover_detail::Instance();
-    if (!instance) {
-        instance = std::make_unique<GroundCoverToGameObject>();
-    }
-    return instance.get();
+    return Services::Obtain<GroundCoverToGameObject>();
 }
 
 void GroundCoverToGameObject::DeleteInstance() {
-    groundcover_detail::Instance().reset();
+    Services::Destroy<GroundCoverToGameObject>();
 }
 
 bool GroundCoverToGameObject::Add(int32_t guid, StringRef typeName) {

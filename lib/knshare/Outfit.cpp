@@ -12,17 +12,16 @@ uint32_t Outfit::Now() {
 Outfit::Outfit() : mFormationDeadline(Now() + kFormationPeriodMs) {}
 
 Outfit::~Outfit() {
-    std::vector<OutfitMember*> members;
-    members.swap(mMembers);
+    OwningVector<OutfitMember> members = std::move(mMembers);
     mLeader = nullptr;
     mMemberCount = 0;
     for (OutfitMember* member : members) {
         if (member != nullptr) {
             member->mOutfit = nullptr;
             member->mEntry = 0;
-            delete member;
         }
     }
+    members.clear();
     if (mManager != nullptr) {
         mManager->RemoveOutfit(this);
     }
@@ -116,9 +115,9 @@ bool Outfit::AddMember(OutfitMember* member) {
         ++entry;
     }
     if (entry == mMembers.size()) {
-        mMembers.push_back(member);
+        mMembers.push_back(std::unique_ptr<OutfitMember>(member));
     } else {
-        mMembers[entry] = member;
+        mMembers.reset(entry, std::unique_ptr<OutfitMember>(member));
     }
     ++mMemberCount;
     member->mOutfit = this;
@@ -127,19 +126,24 @@ bool Outfit::AddMember(OutfitMember* member) {
 }
 
 bool Outfit::RemoveMember(OutfitMember* member) {
+    // The caller owns the member again.
+    return TakeMember(member).release() != nullptr;
+}
+
+std::unique_ptr<OutfitMember> Outfit::TakeMember(OutfitMember* member) {
     if (member == nullptr || member->mOutfit != this || member->mEntry < 0 ||
         static_cast<size_t>(member->mEntry) >= mMembers.size() ||
         mMembers[static_cast<size_t>(member->mEntry)] != member) {
-        return false;
+        return nullptr;
     }
     if (mLeader == member) {
         mLeader = nullptr;
     }
-    mMembers[static_cast<size_t>(member->mEntry)] = nullptr;
+    std::unique_ptr<OutfitMember> taken = mMembers.release(static_cast<size_t>(member->mEntry));
     --mMemberCount;
     member->mOutfit = nullptr;
     member->mEntry = 0;
-    return true;
+    return taken;
 }
 
 OutfitMember* Outfit::GetMember(int32_t index) const {

@@ -1,8 +1,11 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "core/OwningVector.h"
 
 class OutfitManager;
 class OutfitMember;
@@ -77,6 +80,10 @@ public:
 private:
     friend class OutfitManager;
 
+    // Takes the member out of its entry and gives it up; null when it is
+    // not this outfit's.
+    std::unique_ptr<OutfitMember> TakeMember(OutfitMember* member);
+
     static uint32_t Now();
 
     int32_t mId = 0;
@@ -88,7 +95,9 @@ private:
     uint32_t mCredits = 0;
     uint32_t mFormationDate = 0;
     OutfitManager* mManager = nullptr;
-    std::vector<OutfitMember*> mMembers;
+    // The outfit owns its members: adding one hands it over, removing one
+    // hands it back, and one destroyed elsewhere takes itself out first.
+    OwningVector<OutfitMember> mMembers;
     int32_t mMemberCount = 0;
     OutfitMember* mLeader = nullptr;
     bool mFormed = false;

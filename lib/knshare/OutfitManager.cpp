@@ -3,22 +3,20 @@
 #include "knshare/Outfit.h"
 
 OutfitManager::OutfitManager() {
-    if (sInstance == nullptr) {
-        sInstance = this;
-    }
+    Services::Register<OutfitManager>(this);
 }
 
 OutfitManager::~OutfitManager() {
-    std::map<int32_t, Outfit*> outfits;
+    // Each outfit forgets the manager before it is destroyed, so that its
+    // destructor does not look back into the registry.
+    std::map<int32_t, std::unique_ptr<Outfit>> outfits;
     outfits.swap(mOutfits);
     for (auto& entry : outfits) {
         entry.second->mManager = nullptr;
         entry.second->mId = 0;
-        delete entry.second;
+        entry.second.reset();
     }
-    if (sInstance == this) {
-        sInstance = nullptr;
-    }
+    Services::Unregister<OutfitManager>(this);
 }
 
 bool OutfitManager::AddOutfit(Outfit* outfit, int32_t id) {
@@ -36,27 +34,33 @@ bool OutfitManager::AddOutfit(Outfit* outfit, int32_t id) {
     if (mOutfits.count(id) != 0) {
         return false;
     }
-    mOutfits[id] = outfit;
+    mOutfits[id] = std::unique_ptr<Outfit>(outfit);
     outfit->mManager = this;
     outfit->mId = id;
     return true;
 }
 
 bool OutfitManager::RemoveOutfit(Outfit* outfit) {
+    // The caller owns the outfit again.
+    return TakeOutfit(outfit).release() != nullptr;
+}
+
+std::unique_ptr<Outfit> OutfitManager::TakeOutfit(Outfit* outfit) {
     if (outfit == nullptr) {
-        return false;
+        return nullptr;
     }
     auto it = mOutfits.find(outfit->mId);
-    if (it == mOutfits.end() || it->second != outfit) {
-        return false;
+    if (it == mOutfits.end() || it->second.get() != outfit) {
+        return nullptr;
     }
+    std::unique_ptr<Outfit> taken = std::move(it->second);
     mOutfits.erase(it);
     outfit->mManager = nullptr;
     outfit->mId = 0;
-    return true;
+    return taken;
 }
 
 Outfit* OutfitManager::FindOutfit(int32_t id) const {
     auto it = mOutfits.find(id);
-    return it == mOutfits.end() ? nullptr : it->second;
+    return it == mOutfits.end() ? nullptr : it->second.get();
 }

@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
+
+#include "core/Services.h"
 
 class Outfit;
 
@@ -15,15 +18,18 @@ public:
 
     virtual bool IsValid() const { return true; }
 
-    static OutfitManager* GetInstance() { return sInstance; }
+    static OutfitManager* GetInstance() { return Services::Get<OutfitManager>(); }
 
     bool AddOutfit(Outfit* outfit, int32_t id);
     bool RemoveOutfit(Outfit* outfit);
     Outfit* FindOutfit(int32_t id) const;
-    const std::map<int32_t, Outfit*>& GetOutfits() const { return mOutfits; }
+    const std::map<int32_t, std::unique_ptr<Outfit>>& GetOutfits() const { return mOutfits; }
 
 private:
-    static inline OutfitManager* sInstance = nullptr;
+    // Takes the outfit out of the registry and gives it up; null when it is
+    // not registered here.
+    std::unique_ptr<Outfit> TakeOutfit(Outfit* outfit);
 
-    std::map<int32_t, Outfit*> mOutfits;
+    // Adding an outfit hands it to the manager; removing it hands it back.
+    std::map<int32_t, std::unique_ptr<Outfit>> mOutfits;
 };

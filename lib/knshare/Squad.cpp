@@ -6,20 +6,14 @@
 #include "knshare/SquadPlatoon.h"
 #include "knshare/Waypoint.h"
 
+Squad::Squad() : mMembers(kMemberSlots), mWaypoints(kWaypointSlots) {}
+
 Squad::~Squad() {
     for (int32_t slot = 0; slot < kWaypointSlots; ++slot) {
-        Waypoint* waypoint = mWaypoints[slot];
-        if (waypoint != nullptr) {
-            RemoveWaypoint(waypoint);
-            delete waypoint;
-        }
+        TakeWaypoint(mWaypoints[slot]);
     }
     for (int32_t slot = 0; slot < kMemberSlots; ++slot) {
-        SquadMember* member = mMembers[slot];
-        if (member != nullptr) {
-            RemoveMember(member);
-            delete member;
-        }
+        TakeMember(mMembers[slot]);
     }
     if (mPlatoon != nullptr) {
         mPlatoon->RemoveSquad(this);
@@ -63,7 +57,7 @@ bool Squad::AddMember(SquadMember* member) {
     }
     for (int32_t slot = 0; slot < kMemberSlots; ++slot) {
         if (mMembers[slot] == nullptr) {
-            mMembers[slot] = member;
+            mMembers.reset(slot, std::unique_ptr<SquadMember>(member));
             ++mMemberCount;
             member->mSquad = this;
             member->mSlot = slot;
@@ -74,15 +68,20 @@ bool Squad::AddMember(SquadMember* member) {
 }
 
 bool Squad::RemoveMember(SquadMember* member) {
+    // The caller owns the member again.
+    return TakeMember(member).release() != nullptr;
+}
+
+std::unique_ptr<SquadMember> Squad::TakeMember(SquadMember* member) {
     if (member == nullptr || member->mSquad != this || !IsValidMemberSlot(member->mSlot) ||
         mMembers[member->mSlot] != member) {
-        return false;
+        return nullptr;
     }
-    mMembers[member->mSlot] = nullptr;
+    std::unique_ptr<SquadMember> taken = mMembers.release(member->mSlot);
     --mMemberCount;
     member->mSquad = nullptr;
     member->mSlot = 0;
-    return true;
+    return taken;
 }
 
 bool Squad::MoveMember(SquadMember* member, int32_t slot) {
@@ -95,9 +94,8 @@ bool Squad::MoveMember(SquadMember* member, int32_t slot) {
         return true;
     }
     SquadMember* other = mMembers[slot];
-    mMembers[slot] = member;
+    mMembers.swap(slot, from);
     member->mSlot = slot;
-    mMembers[from] = other;
     if (other != nullptr) {
         other->mSlot = from;
     }
@@ -181,19 +179,24 @@ bool Squad::AddWaypoint(Waypoint* waypoint, int32_t slot) {
     } else {
         waypoint->mNumber = static_cast<uint32_t>(slot - kFirstMemberWaypoint);
     }
-    mWaypoints[slot] = waypoint;
+    mWaypoints.reset(slot, std::unique_ptr<Waypoint>(waypoint));
     waypoint->mSquad = this;
     waypoint->mSlot = slot;
     return true;
 }
 
 bool Squad::RemoveWaypoint(Waypoint* waypoint) {
+    // The caller owns the waypoint again.
+    return TakeWaypoint(waypoint).release() != nullptr;
+}
+
+std::unique_ptr<Waypoint> Squad::TakeWaypoint(Waypoint* waypoint) {
     if (waypoint == nullptr || waypoint->mSquad != this || waypoint->mSlot < 0 ||
         waypoint->mSlot >= kWaypointSlots || mWaypoints[waypoint->mSlot] != waypoint) {
-        return false;
+        return nullptr;
     }
     const int32_t slot = waypoint->mSlot;
-    mWaypoints[slot] = nullptr;
+    std::unique_ptr<Waypoint> taken = mWaypoints.release(slot);
     if (slot < kSquadWaypointSlots) {
         for (int32_t i = 0; i < kSquadWaypointSlots; ++i) {
             Waypoint* other = mWaypoints[i];
@@ -205,7 +208,7 @@ bool Squad::RemoveWaypoint(Waypoint* waypoint) {
     waypoint->mNumber = 0;
     waypoint->mSquad = nullptr;
     waypoint->mSlot = 0;
-    return true;
+    return taken;
 }
 
 bool Squad::MoveWaypoint(Waypoint* waypoint, int32_t slot) {
@@ -219,9 +222,8 @@ bool Squad::MoveWaypoint(Waypoint* waypoint, int32_t slot) {
         return true;
     }
     Waypoint* other = mWaypoints[slot];
-    mWaypoints[slot] = waypoint;
+    mWaypoints.swap(slot, from);
     waypoint->mSlot = slot;
-    mWaypoints[from] = other;
     if (other != nullptr) {
         other->mSlot = from;
     }

@@ -1,7 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "core/OwningVector.h"
 
 class SquadManager;
 class SquadMember;
@@ -10,7 +13,9 @@ class Waypoint;
 
 // One squad as the server reports it: ten member slots (slot 0 the leader),
 // sixteen waypoint slots, its platoon, home base and voice-chat host. Every
-// link is kept on both sides. The squad owns its members and waypoints.
+// link is kept on both sides. The squad owns its members and waypoints:
+// adding one hands it to the squad, removing one hands it back to the caller,
+// and a member or waypoint destroyed elsewhere takes itself out first.
 class Squad {
 public:
     static constexpr int32_t kMemberSlots = 10;
@@ -21,7 +26,7 @@ public:
     static constexpr int32_t kDefaultVoicePort = 37000;
     static constexpr int32_t kNoUplinkTimer = 6;
 
-    Squad() = default;
+    Squad();
     virtual ~Squad();
     Squad(const Squad&) = delete;
     Squad& operator=(const Squad&) = delete;
@@ -96,13 +101,18 @@ private:
     friend class SquadManager;
     friend class SquadPlatoon;
 
+    // Takes the member or waypoint out of its slot and gives it up; null
+    // when it is not this squad's.
+    std::unique_ptr<SquadMember> TakeMember(SquadMember* member);
+    std::unique_ptr<Waypoint> TakeWaypoint(Waypoint* waypoint);
+
     int32_t mId = 0;
     std::u16string mName;
     std::u16string mDescription;
     SquadManager* mManager = nullptr;
-    SquadMember* mMembers[kMemberSlots] = {};
+    OwningVector<SquadMember> mMembers;
     int32_t mMemberCount = 0;
-    Waypoint* mWaypoints[kWaypointSlots] = {};
+    OwningVector<Waypoint> mWaypoints;
     SquadPlatoon* mPlatoon = nullptr;
     int32_t mPlatoonPosition = 0;
     int32_t mVoiceHostSlot = -1;

@@ -4,29 +4,27 @@
 #include "knshare/SquadPlatoon.h"
 
 SquadManager::SquadManager() {
-    if (sInstance == nullptr) {
-        sInstance = this;
-    }
+    Services::Register<SquadManager>(this);
 }
 
 SquadManager::~SquadManager() {
-    std::map<int32_t, SquadPlatoon*> platoons;
+    // Each entry forgets the manager before it is destroyed, so that its
+    // destructor does not look back into the registry.
+    std::map<int32_t, std::unique_ptr<SquadPlatoon>> platoons;
     platoons.swap(mPlatoons);
     for (auto& entry : platoons) {
         entry.second->mManager = nullptr;
         entry.second->mId = 0;
-        delete entry.second;
+        entry.second.reset();
     }
-    std::map<int32_t, Squad*> squads;
+    std::map<int32_t, std::unique_ptr<Squad>> squads;
     squads.swap(mSquads);
     for (auto& entry : squads) {
         entry.second->mManager = nullptr;
         entry.second->mId = 0;
-        delete entry.second;
+        entry.second.reset();
     }
-    if (sInstance == this) {
-        sInstance = nullptr;
-    }
+    Services::Unregister<SquadManager>(this);
 }
 
 bool SquadManager::AddSquad(Squad* squad, int32_t id) {
@@ -47,29 +45,35 @@ bool SquadManager::AddSquad(Squad* squad, int32_t id) {
     if (mSquads.count(id) != 0) {
         return false;
     }
-    mSquads[id] = squad;
+    mSquads[id] = std::unique_ptr<Squad>(squad);
     squad->mManager = this;
     squad->mId = id;
     return true;
 }
 
 bool SquadManager::RemoveSquad(Squad* squad) {
+    // The caller owns the entry again.
+    return TakeSquad(squad).release() != nullptr;
+}
+
+std::unique_ptr<Squad> SquadManager::TakeSquad(Squad* squad) {
     if (squad == nullptr) {
-        return false;
+        return nullptr;
     }
     auto it = mSquads.find(squad->mId);
-    if (it == mSquads.end() || it->second != squad) {
-        return false;
+    if (it == mSquads.end() || it->second.get() != squad) {
+        return nullptr;
     }
+    std::unique_ptr<Squad> taken = std::move(it->second);
     mSquads.erase(it);
     squad->mManager = nullptr;
     squad->mId = 0;
-    return true;
+    return taken;
 }
 
 Squad* SquadManager::FindSquad(int32_t id) const {
     auto it = mSquads.find(id);
-    return it == mSquads.end() ? nullptr : it->second;
+    return it == mSquads.end() ? nullptr : it->second.get();
 }
 
 bool SquadManager::AddPlatoon(SquadPlatoon* platoon, int32_t id) {
@@ -90,27 +94,33 @@ bool SquadManager::AddPlatoon(SquadPlatoon* platoon, int32_t id) {
     if (mPlatoons.count(id) != 0) {
         return false;
     }
-    mPlatoons[id] = platoon;
+    mPlatoons[id] = std::unique_ptr<SquadPlatoon>(platoon);
     platoon->mManager = this;
     platoon->mId = id;
     return true;
 }
 
 bool SquadManager::RemovePlatoon(SquadPlatoon* platoon) {
+    // The caller owns the entry again.
+    return TakePlatoon(platoon).release() != nullptr;
+}
+
+std::unique_ptr<SquadPlatoon> SquadManager::TakePlatoon(SquadPlatoon* platoon) {
     if (platoon == nullptr) {
-        return false;
+        return nullptr;
     }
     auto it = mPlatoons.find(platoon->mId);
-    if (it == mPlatoons.end() || it->second != platoon) {
-        return false;
+    if (it == mPlatoons.end() || it->second.get() != platoon) {
+        return nullptr;
     }
+    std::unique_ptr<SquadPlatoon> taken = std::move(it->second);
     mPlatoons.erase(it);
     platoon->mManager = nullptr;
     platoon->mId = 0;
-    return true;
+    return taken;
 }
 
 SquadPlatoon* SquadManager::FindPlatoon(int32_t id) const {
     auto it = mPlatoons.find(id);
-    return it == mPlatoons.end() ? nullptr : it->second;
+    return it == mPlatoons.end() ? nullptr : it->second.get();
 }

@@ -2,12 +2,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
+
+#include "core/Services.h"
 
 class Squad;
 class SquadPlatoon;
 
 // The registry of the squads and platoons the server reports, by id. The
 // manager owns both: destroying it destroys every platoon, then every squad.
+// Adding a squad or platoon hands it to the manager; removing it hands it
+// back to the caller, and one destroyed elsewhere takes itself out first.
 // Only derived managers are made (the client's squad handler). The first
 // manager constructed is the process-wide one.
 class SquadManager {
@@ -21,7 +26,7 @@ public:
 
     virtual bool IsValid() const { return true; }
 
-    static SquadManager* GetInstance() { return sInstance; }
+    static SquadManager* GetInstance() { return Services::Get<SquadManager>(); }
 
     bool AddSquad(Squad* squad, int32_t id);
     bool RemoveSquad(Squad* squad);
@@ -30,12 +35,17 @@ public:
     bool RemovePlatoon(SquadPlatoon* platoon);
     SquadPlatoon* FindPlatoon(int32_t id) const;
 
-    const std::map<int32_t, Squad*>& GetSquads() const { return mSquads; }
-    const std::map<int32_t, SquadPlatoon*>& GetPlatoons() const { return mPlatoons; }
+    const std::map<int32_t, std::unique_ptr<Squad>>& GetSquads() const { return mSquads; }
+    const std::map<int32_t, std::unique_ptr<SquadPlatoon>>& GetPlatoons() const {
+        return mPlatoons;
+    }
 
 private:
-    static inline SquadManager* sInstance = nullptr;
+    // Take the entry out of the registry and give it up; null when it is
+    // not registered here.
+    std::unique_ptr<Squad> TakeSquad(Squad* squad);
+    std::unique_ptr<SquadPlatoon> TakePlatoon(SquadPlatoon* platoon);
 
-    std::map<int32_t, Squad*> mSquads;
-    std::map<int32_t, SquadPlatoon*> mPlatoons;
+    std::map<int32_t, std::unique_ptr<Squad>> mSquads;
+    std::map<int32_t, std::unique_ptr<SquadPlatoon>> mPlatoons;
 };

@@ -6,6 +6,7 @@
 #include "core/GameClock.h"
 #include "core/Log.h"
 #include "core/LogDeviceManager.h"
+#include "core/Services.h"
 #include "knobjects/shared/PropertiesManager.h"
 #include "knshare/BuildingTypeNames.h"
 #include "knshare/ZoneBuildingInfo.h"
@@ -17,12 +18,9 @@
 #include "knshare/ZoneWarpgateLink.h"
 #include "knshare/ZoneZureModuleInfo.h"
 
-namespace zonedatamanager_detail {
-ZoneDataManager* gInstance = nullptr;
-}  // namespace zonedatamanager_detail
-
 ZoneDataManager::ZoneDataManager() {
-    zonedatamanager_detail::gInstance = this;
+    // The latest manager made is the process-wide one.
+    Services::Exchange<ZoneDataManager>(this);
 }
 
 ZoneDataManager::~ZoneDataManager() {
@@ -32,19 +30,13 @@ ZoneDataManager::~ZoneDataManager() {
     buildingList_.clear();
     buildingLinkList_.clear();
     warpgateBuildings_.clear();
-    for (ZoneWarpgateLink* link : warpgateLinks_) {
-        delete link;
-    }
-    for (ZoneWarpgateLink* link : overrideLinks_) {
-        delete link;
-    }
-    if (zonedatamanager_detail::gInstance == this) {
-        zonedatamanager_detail::gInstance = nullptr;
-    }
+    warpgateLinks_.clear();
+    overrideLinks_.clear();
+    Services::Unregister<ZoneDataManager>(this);
 }
 
 ZoneDataManager* ZoneDataManager::Instance() {
-    return zonedatamanager_detail::gInstance;
+    return Services::Get<ZoneDataManager>();
 }
 
 bool ZoneDataManager::IsWarpgateType(uint32_t buildingType) {
@@ -76,25 +68,31 @@ void ZoneDataManager::AddFailedZone(uint32_t zone) {
 
 // --------------------------------------------------------------- factories
 
-ZoneBuildingInfo* ZoneDataManager::CreateBuildingInfo(const ZoneBuildingInfo& source) {
-    return new ZoneBuildingInfo(source);
+std::unique_ptr<ZoneBuildingInfo> ZoneDataManager::CreateBuildingInfo(
+    const ZoneBuildingInfo& source) {
+    return std::make_unique<ZoneBuildingInfo>(source);
 }
 
-ZoneBuildingLink* ZoneDataManager::CreateBuildingLink(const ZoneBuildingLink& source) {
-    return new ZoneBuildingLink(source);
+std::unique_ptr<ZoneBuildingLink> ZoneDataManager::CreateBuildingLink(
+    const ZoneBuildingLink& source) {
+    return std::make_unique<ZoneBuildingLink>(source);
 }
 
-ZoneCaptureFlagInfo* ZoneDataManager::CreateCaptureFlagInfo(const ZoneCaptureFlagInfo& source) {
-    return new ZoneCaptureFlagInfo(source);
+std::unique_ptr<ZoneCaptureFlagInfo> ZoneDataManager::CreateCaptureFlagInfo(
+    const ZoneCaptureFlagInfo& source) {
+    return std::make_unique<ZoneCaptureFlagInfo>(source);
 }
 
-ZoneZureModuleInfo* ZoneDataManager::CreateZureModuleInfo(const ZoneZureModuleInfo& source) {
-    return new ZoneZureModuleInfo(source);
+std::unique_ptr<ZoneZureModuleInfo> ZoneDataManager::CreateZureModuleInfo(
+    const ZoneZureModuleInfo& source) {
+    return std::make_unique<ZoneZureModuleInfo>(source);
 }
 
-ZoneWarpgateLink* ZoneDataManager::CreateWarpgateLink(uint32_t firstZone, uint32_t firstGuid,
-                                                      uint32_t secondZone, uint32_t secondGuid) {
-    return new ZoneWarpgateLink(firstZone, firstGuid, secondZone, secondGuid);
+std::unique_ptr<ZoneWarpgateLink> ZoneDataManager::CreateWarpgateLink(uint32_t firstZone,
+                                                                      uint32_t firstGuid,
+                                                                      uint32_t secondZone,
+                                                                      uint32_t secondGuid) {
+    return std::make_unique<ZoneWarpgateLink>(firstZone, firstGuid, secondZone, secondGuid);
 }
 
 // --------------------------------------------------------------- properties
@@ -170,7 +168,7 @@ ZoneDataRecord* ZoneDataManager::FindZone(uint32_t zone) const {
     return it != zones_.end() ? it->second.get() : nullptr;
 }
 
-const std::vector<ZoneBuildingInfo*>* ZoneDataManager::GetZoneBuildings(uint32_t zone) const {
+const OwningVector<ZoneBuildingInfo>* ZoneDataManager::GetZoneBuildings(uint32_t zone) const {
     const ZoneDataRecord* record = FindZone(zone);
     return record != nullptr ? &record->buildings : nullptr;
 }
@@ -198,17 +196,17 @@ ZoneBuildingInfo* ZoneDataManager::FindBuildingInfoByName(uint32_t zone,
     return nullptr;
 }
 
-const std::vector<ZoneBuildingLink*>* ZoneDataManager::GetZoneBuildingLinks(uint32_t zone) const {
+const OwningVector<ZoneBuildingLink>* ZoneDataManager::GetZoneBuildingLinks(uint32_t zone) const {
     const ZoneDataRecord* record = FindZone(zone);
     return record != nullptr ? &record->buildingLinks : nullptr;
 }
 
-const std::vector<ZoneCaptureFlagInfo*>* ZoneDataManager::GetZoneCaptureFlags(uint32_t zone) const {
+const OwningVector<ZoneCaptureFlagInfo>* ZoneDataManager::GetZoneCaptureFlags(uint32_t zone) const {
     const ZoneDataRecord* record = FindZone(zone);
     return record != nullptr ? &record->captureFlags : nullptr;
 }
 
-const std::vector<ZoneZureModuleInfo*>* ZoneDataManager::GetZoneZureModules(uint32_t zone) const {
+const OwningVector<ZoneZureModuleInfo>* ZoneDataManager::GetZoneZureModules(uint32_t zone) const {
     const ZoneDataRecord* record = FindZone(zone);
     return record != nullptr ? &record->zureModules : nullptr;
 }
@@ -370,11 +368,11 @@ bool ZoneDataManager::AddCaptureFlagInformation(uint32_t zone, const ZoneCapture
     if (record == nullptr) {
         return false;
     }
-    ZoneCaptureFlagInfo* copy = CreateCaptureFlagInfo(flag);
+    std::unique_ptr<ZoneCaptureFlagInfo> copy = CreateCaptureFlagInfo(flag);
     if (copy == nullptr) {
         return false;
     }
-    record->captureFlags.push_back(copy);
+    record->captureFlags.push_back(std::move(copy));
     return true;
 }
 
@@ -389,10 +387,10 @@ bool ZoneDataManager::AddZureModuleInformation(uint32_t zone, const ZoneZureModu
     if (record == nullptr) {
         return false;
     }
-    ZoneZureModuleInfo* copy = CreateZureModuleInfo(module);
+    std::unique_ptr<ZoneZureModuleInfo> copy = CreateZureModuleInfo(module);
     if (copy == nullptr) {
         return false;
     }
-    record->zureModules.push_back(copy);
+    record->zureModules.push_back(std::move(copy));
     return true;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/OwningVector.h"
 #include "core/StringRef.h"
 
 class BuildingProperties;
@@ -45,12 +46,16 @@ public:
     // True: an empire population limit of 0 means no limit.
     virtual bool ZeroLimitMeansUnlimited() const { return false; }
     virtual ~ZoneDataManager();
-    virtual ZoneBuildingInfo* CreateBuildingInfo(const ZoneBuildingInfo& source);
-    virtual ZoneBuildingLink* CreateBuildingLink(const ZoneBuildingLink& source);
-    virtual ZoneCaptureFlagInfo* CreateCaptureFlagInfo(const ZoneCaptureFlagInfo& source);
-    virtual ZoneZureModuleInfo* CreateZureModuleInfo(const ZoneZureModuleInfo& source);
-    virtual ZoneWarpgateLink* CreateWarpgateLink(uint32_t firstZone, uint32_t firstGuid,
-                                                 uint32_t secondZone, uint32_t secondGuid);
+    virtual std::unique_ptr<ZoneBuildingInfo> CreateBuildingInfo(const ZoneBuildingInfo& source);
+    virtual std::unique_ptr<ZoneBuildingLink> CreateBuildingLink(const ZoneBuildingLink& source);
+    virtual std::unique_ptr<ZoneCaptureFlagInfo> CreateCaptureFlagInfo(
+        const ZoneCaptureFlagInfo& source);
+    virtual std::unique_ptr<ZoneZureModuleInfo> CreateZureModuleInfo(
+        const ZoneZureModuleInfo& source);
+    virtual std::unique_ptr<ZoneWarpgateLink> CreateWarpgateLink(uint32_t firstZone,
+                                                                 uint32_t firstGuid,
+                                                                 uint32_t secondZone,
+                                                                 uint32_t secondGuid);
     // A building known only from the server; the existing record when the
     // guid is known already, null after a logged error.
     virtual ZoneBuildingInfo* AddGenericBuildingInformation(uint32_t zone, uint32_t guid,
@@ -84,12 +89,12 @@ public:
 
     // --- queries -------------------------------------------------------------
     ZoneDataRecord* FindZone(uint32_t zone) const;
-    const std::vector<ZoneBuildingInfo*>* GetZoneBuildings(uint32_t zone) const;
+    const OwningVector<ZoneBuildingInfo>* GetZoneBuildings(uint32_t zone) const;
     ZoneBuildingInfo* FindBuildingInfo(uint32_t zone, uint32_t guid) const;
     ZoneBuildingInfo* FindBuildingInfoByName(uint32_t zone, StringRef objectName) const;
-    const std::vector<ZoneBuildingLink*>* GetZoneBuildingLinks(uint32_t zone) const;
-    const std::vector<ZoneCaptureFlagInfo*>* GetZoneCaptureFlags(uint32_t zone) const;
-    const std::vector<ZoneZureModuleInfo*>* GetZoneZureModules(uint32_t zone) const;
+    const OwningVector<ZoneBuildingLink>* GetZoneBuildingLinks(uint32_t zone) const;
+    const OwningVector<ZoneCaptureFlagInfo>* GetZoneCaptureFlags(uint32_t zone) const;
+    const OwningVector<ZoneZureModuleInfo>* GetZoneZureModules(uint32_t zone) const;
     uint32_t GetCapitolBuildingGuid(uint32_t zone) const;
     int32_t GetCapitolEmpire(uint32_t zone) const;
     bool IsZoneActive(uint32_t zone) const;
@@ -128,8 +133,8 @@ public:
     const std::vector<ZoneDataRecord*>& GetZoneList() const { return zoneList_; }
     const std::vector<ZoneBuildingInfo*>& GetBuildingList() const { return buildingList_; }
     const std::vector<ZoneBuildingLink*>& GetBuildingLinkList() const { return buildingLinkList_; }
-    const std::vector<ZoneWarpgateLink*>& GetWarpgateLinks() const { return warpgateLinks_; }
-    const std::vector<ZoneWarpgateLink*>& GetOverrideLinks() const { return overrideLinks_; }
+    const OwningVector<ZoneWarpgateLink>& GetWarpgateLinks() const { return warpgateLinks_; }
+    const OwningVector<ZoneWarpgateLink>& GetOverrideLinks() const { return overrideLinks_; }
     const std::vector<ZoneBuildingInfo*>& GetWarpgateBuildings() const {
         return warpgateBuildings_;
     }
@@ -138,7 +143,7 @@ public:
     bool IsInitialized() const { return initialized_; }
 
     // Spellings other parts of the client use.
-    const std::vector<ZoneBuildingLink*>* GetZoneLinks(uint32_t zone) const {
+    const OwningVector<ZoneBuildingLink>* GetZoneLinks(uint32_t zone) const {
         return GetZoneBuildingLinks(zone);
     }
     ZoneWarpgateLink* FindActiveWarpgateLink(uint32_t zone, uint32_t guid) const {
@@ -187,7 +192,7 @@ protected:
     // Zones with a record: not an orbital station, with map data.
     static bool HasZoneData(int32_t zone);
     void AddFailedZone(uint32_t zone);
-    bool StoreBuilding(ZoneDataRecord& record, ZoneBuildingInfo* building);
+    bool StoreBuilding(ZoneDataRecord& record, std::unique_ptr<ZoneBuildingInfo> building);
 
 private:
     bool ReadBuildingList(ZoneDataRecord& record, const ZoneMapSettings& settings,
@@ -203,8 +208,8 @@ private:
     std::vector<ZoneDataRecord*> zoneList_;
     std::vector<ZoneBuildingInfo*> buildingList_;
     std::vector<ZoneBuildingLink*> buildingLinkList_;
-    std::vector<ZoneWarpgateLink*> warpgateLinks_;
-    std::vector<ZoneWarpgateLink*> overrideLinks_;
+    OwningVector<ZoneWarpgateLink> warpgateLinks_;
+    OwningVector<ZoneWarpgateLink> overrideLinks_;
     std::vector<ZoneBuildingInfo*> warpgateBuildings_;
     std::vector<uint32_t> failedZones_;
     std::map<StringRef, int32_t> buildingTypes_;

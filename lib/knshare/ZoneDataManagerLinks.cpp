@@ -57,7 +57,7 @@ bool ZoneDataManager::LoadBuildingLinks(uint32_t zone) {
         if (known) {
             continue;
         }
-        ZoneBuildingLink* copy = CreateBuildingLink(ZoneBuildingLink(zone, a, b));
+        std::unique_ptr<ZoneBuildingLink> copy = CreateBuildingLink(ZoneBuildingLink(zone, a, b));
         if (copy == nullptr) {
             LogLine(LogLevel::Error, "LoadBuildingLinks",
                     "Unable to create new building link between %s (guid '%d') and "
@@ -68,8 +68,8 @@ bool ZoneDataManager::LoadBuildingLinks(uint32_t zone) {
             result = false;
             continue;
         }
-        buildingLinkList_.push_back(copy);
-        record->buildingLinks.push_back(copy);
+        buildingLinkList_.push_back(copy.get());
+        record->buildingLinks.push_back(std::move(copy));
         LogLine(LogLevel::Debug, "LoadBuildingLinks",
                 "Link '%s'(guid '%d') to '%s' (guid '%d') in zone %d", firstName.c_str(),
                 static_cast<int32_t>(a), secondName.c_str(), static_cast<int32_t>(b),
@@ -108,7 +108,7 @@ bool ZoneDataManager::LoadWarpgateLinks() {
 }
 
 bool ZoneDataManager::LoadWarpgatePass(bool overrides) {
-    std::vector<ZoneWarpgateLink*>& target = overrides ? overrideLinks_ : warpgateLinks_;
+    OwningVector<ZoneWarpgateLink>& target = overrides ? overrideLinks_ : warpgateLinks_;
     bool result = true;
     for (int32_t zoneNumber : GetZoneNumberList()) {
         if (!HasZoneData(zoneNumber)) {
@@ -153,13 +153,14 @@ bool ZoneDataManager::LoadWarpgatePass(bool overrides) {
             if (known) {
                 continue;
             }
-            ZoneWarpgateLink* link = CreateWarpgateLink(zone, localGuid, farZone, farGuid);
+            std::unique_ptr<ZoneWarpgateLink> link =
+                CreateWarpgateLink(zone, localGuid, farZone, farGuid);
             if (link == nullptr) {
                 result = false;
                 continue;
             }
             link->empire = entry.empire;
-            target.push_back(link);
+            target.push_back(std::move(link));
             LogLine(LogLevel::Debug, "LoadWarpgateLinks",
                     "Link '%s'(zone '%u' guid '%d') to '%s' (zone '%u' guid '%d')",
                     entry.gateName.c_str(), zone, static_cast<int32_t>(localGuid),
@@ -171,15 +172,7 @@ bool ZoneDataManager::LoadWarpgatePass(bool overrides) {
 
 void ZoneDataManager::RemoveWarpgateLinks(
     const std::function<bool(const ZoneWarpgateLink&)>& matches) {
-    auto kept = warpgateLinks_.begin();
-    for (ZoneWarpgateLink* link : warpgateLinks_) {
-        if (matches(*link)) {
-            delete link;
-        } else {
-            *kept++ = link;
-        }
-    }
-    warpgateLinks_.erase(kept, warpgateLinks_.end());
+    warpgateLinks_.erase_if([&matches](const ZoneWarpgateLink* link) { return matches(*link); });
 }
 
 void ZoneDataManager::RecomputeWarpgateLinks() {
@@ -282,12 +275,12 @@ void ZoneDataManager::LinkCaverns() {
                 if (!link) {
                     continue;
                 }
-                ZoneWarpgateLink* created =
+                std::unique_ptr<ZoneWarpgateLink> created =
                     CreateWarpgateLink(cavern->zoneNumber, gate->GetGuid(), continent->zoneNumber,
                                        candidate->GetGuid());
                 if (created != nullptr) {
                     created->empire = 3;
-                    warpgateLinks_.push_back(created);
+                    warpgateLinks_.push_back(std::move(created));
                     LogLine(LogLevel::Debug, "RecomputeWarpgateLinks",
                             "Link '%s'(zone '%u' guid '%d') to '%s' (zone '%u' guid '%d')",
                             gate->GetObjectName().c_str(), cavern->zoneNumber,
@@ -372,12 +365,13 @@ void ZoneDataManager::OverrideWarpgateLink(uint32_t firstZone, uint32_t firstGui
     RemoveWarpgateLinks([&ends](const ZoneWarpgateLink& link) {
         return link.HasEnd(ends[0][0], ends[0][1]) || link.HasEnd(ends[1][0], ends[1][1]);
     });
-    ZoneWarpgateLink* link = CreateWarpgateLink(firstZone, firstGuid, secondZone, secondGuid);
+    std::unique_ptr<ZoneWarpgateLink> link =
+        CreateWarpgateLink(firstZone, firstGuid, secondZone, secondGuid);
     if (link == nullptr) {
         return;
     }
     link->empire = 3;
-    warpgateLinks_.push_back(link);
+    warpgateLinks_.push_back(std::move(link));
     LogLine(LogLevel::Debug, "OverrideWarpgateLink",
             "Link: Zone %u - Guid %d <=> Zone %u - Guid %d", firstZone,
             static_cast<int32_t>(firstGuid), secondZone, static_cast<int32_t>(secondGuid));

@@ -116,7 +116,7 @@ bool ZoneDataManager::ReadBuildingList(ZoneDataRecord& record, const ZoneMapSett
         const ZoneBuildingInfo source(static_cast<uint16_t>(zone), static_cast<uint16_t>(guid),
                                       typeName, objectName, object.position, object.orientation[2],
                                       buildingType, ctf, capitol, soiRadius);
-        ZoneBuildingInfo* copy = CreateBuildingInfo(source);
+        std::unique_ptr<ZoneBuildingInfo> copy = CreateBuildingInfo(source);
         if (copy == nullptr) {
             LogLine(LogLevel::Error, "LoadBuildingInformation",
                     "Couldn't create information structure for a building (guid = "
@@ -125,7 +125,7 @@ bool ZoneDataManager::ReadBuildingList(ZoneDataRecord& record, const ZoneMapSett
                     static_cast<int32_t>(guid), mapName);
             return false;
         }
-        if (!StoreBuilding(record, copy)) {
+        if (!StoreBuilding(record, std::move(copy))) {
             LogLine(LogLevel::Error, "LoadBuildingInformation",
                     "Couldn't add building information (guid = %d) for map '%s'",
                     static_cast<int32_t>(guid), mapName);
@@ -135,16 +135,16 @@ bool ZoneDataManager::ReadBuildingList(ZoneDataRecord& record, const ZoneMapSett
     return true;
 }
 
-bool ZoneDataManager::StoreBuilding(ZoneDataRecord& record, ZoneBuildingInfo* building) {
-    if (!record.buildingsByGuid.emplace(building->GetGuid(), building).second) {
-        delete building;
+bool ZoneDataManager::StoreBuilding(ZoneDataRecord& record,
+                                    std::unique_ptr<ZoneBuildingInfo> building) {
+    if (!record.buildingsByGuid.emplace(building->GetGuid(), building.get()).second) {
         return false;
     }
-    buildingList_.push_back(building);
+    buildingList_.push_back(building.get());
     if (IsWarpgateType(building->GetBuildingType())) {
-        warpgateBuildings_.push_back(building);
+        warpgateBuildings_.push_back(building.get());
     }
-    record.buildings.push_back(building);
+    record.buildings.push_back(std::move(building));
     return true;
 }
 
@@ -164,7 +164,7 @@ ZoneBuildingInfo* ZoneDataManager::AddGenericBuildingInformation(uint32_t zone, 
     const ZoneBuildingInfo source(static_cast<uint16_t>(zone), static_cast<uint16_t>(guid),
                                   StringRef::EmptyName(), StringRef::EmptyName(), position, 0,
                                   buildingType, false, false, ZoneBuildingInfo::kDefaultSoiRadius);
-    ZoneBuildingInfo* copy = CreateBuildingInfo(source);
+    std::unique_ptr<ZoneBuildingInfo> copy = CreateBuildingInfo(source);
     if (copy == nullptr) {
         LogLine(LogLevel::Error, "AddGenericBuildingInformation",
                 "Couldn't create information structure for a building zone ID "
@@ -173,10 +173,11 @@ ZoneBuildingInfo* ZoneDataManager::AddGenericBuildingInformation(uint32_t zone, 
                 zone, guid);
         return nullptr;
     }
-    if (!StoreBuilding(*record, copy)) {
+    ZoneBuildingInfo* stored = copy.get();
+    if (!StoreBuilding(*record, std::move(copy))) {
         LogLine(LogLevel::Error, "AddGenericBuildingInformation",
                 "Couldn't add building information to map (guid = %d)", static_cast<int32_t>(guid));
         return nullptr;
     }
-    return copy;
+    return stored;
 }

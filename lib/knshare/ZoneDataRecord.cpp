@@ -6,13 +6,14 @@
 #include "knshare/ZoneCaptureFlagInfo.h"
 #include "knshare/ZoneZureModuleInfo.h"
 
+// Out of line: the owned lists need their element classes complete.
+ZoneDataRecord::ZoneDataRecord(uint32_t zone, int32_t holdingEmpire)
+    : zoneNumber(zone), holdingEmpire(holdingEmpire) {}
+
 ZoneDataRecord::~ZoneDataRecord() {
-    for (ZoneBuildingInfo* building : buildings) {
-        delete building;
-    }
-    for (ZoneBuildingLink* link : buildingLinks) {
-        delete link;
-    }
+    buildingsByGuid.clear();
+    buildings.clear();
+    buildingLinks.clear();
     DestroyCaptureFlags();
     DestroyZureModules();
 }
@@ -23,15 +24,9 @@ uint32_t ZoneDataRecord::GetActiveTimeLeft() const {
 }
 
 void ZoneDataRecord::DestroyCaptureFlags() {
-    for (ZoneCaptureFlagInfo* flag : captureFlags) {
-        delete flag;
-    }
     captureFlags.clear();
 }
 
 void ZoneDataRecord::DestroyZureModules() {
-    for (ZoneZureModuleInfo* module : zureModules) {
-        delete module;
-    }
     zureModules.clear();
 }

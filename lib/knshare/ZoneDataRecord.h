@@ -1,7 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
+
+#include "core/OwningVector.h"
 
 class ZoneBuildingInfo;
 class ZoneBuildingLink;
@@ -13,8 +16,7 @@ class ZoneZureModuleInfo;
 // handlers write the population and holding fields directly.
 class ZoneDataRecord {
 public:
-    explicit ZoneDataRecord(uint32_t zone, int32_t holdingEmpire = 3)
-        : zoneNumber(zone), holdingEmpire(holdingEmpire) {}
+    explicit ZoneDataRecord(uint32_t zone, int32_t holdingEmpire = 3);
     ZoneDataRecord(const ZoneDataRecord&) = delete;
     ZoneDataRecord& operator=(const ZoneDataRecord&) = delete;
     ~ZoneDataRecord();
@@ -27,11 +29,12 @@ public:
     uint32_t zoneNumber;
     int32_t holdingEmpire;
     uint32_t capitolGuid = 0;
-    std::vector<ZoneBuildingInfo*> buildings;
+    OwningVector<ZoneBuildingInfo> buildings;
+    // The same buildings by guid.
     std::map<uint32_t, ZoneBuildingInfo*> buildingsByGuid;
-    std::vector<ZoneBuildingLink*> buildingLinks;
-    std::vector<ZoneCaptureFlagInfo*> captureFlags;
-    std::vector<ZoneZureModuleInfo*> zureModules;
+    OwningVector<ZoneBuildingLink> buildingLinks;
+    OwningVector<ZoneCaptureFlagInfo> captureFlags;
+    OwningVector<ZoneZureModuleInfo> zureModules;
     uint32_t activeUntil = 0;
     int32_t populationLimit = 0;
     int32_t empirePopulationLimits[4] = {0, 0, 0, 0};

@@ -72,9 +72,9 @@ private:
 
 class RecordingFactory : public ClientBattleplanFactory {
 public:
-    ClientBattleplan* CreatePlan(uint32_t ownerId) override {
+    std::unique_ptr<ClientBattleplan> CreatePlan(uint32_t ownerId) override {
         ++made;
-        return new RecordingPlan(ownerId, &log, &deaths);
+        return std::make_unique<RecordingPlan>(ownerId, &log, &deaths);
     }
     int made = 0;
     int deaths = 0;

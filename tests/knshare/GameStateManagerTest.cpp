@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "knobjects/shared/GameObjectManager.h"
+#include "knobjects/shared/MountZone.h"
 #include "knobjects/shared/PropertiesManager.h"
 #include "support/EmptyObjectManager.h"
 

@@ -43,7 +43,8 @@ public:
         radius = it->second;
         return true;
     }
-    ZoneWarpgateLink* CreateWarpgateLink(uint32_t a, uint32_t b, uint32_t c, uint32_t d) override {
+    std::unique_ptr<ZoneWarpgateLink> CreateWarpgateLink(uint32_t a, uint32_t b, uint32_t c,
+                                                         uint32_t d) override {
         ++linksMade;
         return ZoneDataManager::CreateWarpgateLink(a, b, c, d);
     }
@@ -185,7 +186,7 @@ TEST_F(ZoneDataManagerTest, RecordsForZonesWithMapDataOnly) {
 
 TEST_F(ZoneDataManagerTest, BuildingsOfAContinent) {
     Load();
-    const std::vector<ZoneBuildingInfo*>* buildings = manager.GetZoneBuildings(1);
+    const OwningVector<ZoneBuildingInfo>* buildings = manager.GetZoneBuildings(1);
     ASSERT_NE(buildings, nullptr);
     ASSERT_EQ(buildings->size(), 6u);  // the tree is no building
     const ZoneBuildingInfo* amp = manager.FindBuildingInfoByName(1, InternName("Tarsen_Amp"));

@@ -2,10 +2,15 @@
 // Object managers that create nothing: for tests that need a manager to hold
 // records or observers but never make objects.
 #include <cstdint>
+#include <memory>
 
 #include "core/StringRef.h"
 #include "knobjects/shared/GameObjectManager.h"
 #include "knobjects/shared/SharedPropertiesManager.h"
+#include "knobjects/shared/VehicleAvatarMountPoint.h"
+#include "knobjects/shared/VehicleCargoMountPoint.h"
+#include "knobjects/shared/VehicleEquipmentMountPoint.h"
+#include "knobjects/shared/VehicleWeaponMountPoint.h"
 
 namespace testsupport {
 
@@ -33,33 +38,34 @@ public:
     InventoryGrid* CreateInventoryGrid() override { return nullptr; }
     void DestroyInventoryGrid(InventoryGrid*) override {}
     int32_t GetCurrentZoneNumber() override { return 0; }
-    VehicleAvatarMountPoint* CreateVehicleAvatarMountPoint(
+    std::unique_ptr<VehicleAvatarMountPoint> CreateVehicleAvatarMountPoint(
         VehicleAvatarMountPointProperties*) override {
         return nullptr;
     }
-    VehicleWeaponMountPoint* CreateVehicleWeaponMountPoint(
+    std::unique_ptr<VehicleWeaponMountPoint> CreateVehicleWeaponMountPoint(
         VehicleWeaponMountPointProperties*) override {
         return nullptr;
     }
-    VehicleMountZone* CreateVehicleMountZone(VehicleMountZoneProperties*) override {
+    std::unique_ptr<VehicleMountZone> CreateVehicleMountZone(VehicleMountZoneProperties*) override {
         return nullptr;
     }
-    VehicleCargoMountPoint* CreateVehicleCargoMountPoint(
+    std::unique_ptr<VehicleCargoMountPoint> CreateVehicleCargoMountPoint(
         VehicleCargoMountPointProperties*) override {
         return nullptr;
     }
-    VehicleCargoMountZone* CreateVehicleCargoMountZone(VehicleCargoMountZoneProperties*) override {
+    std::unique_ptr<VehicleCargoMountZone> CreateVehicleCargoMountZone(
+        VehicleCargoMountZoneProperties*) override {
         return nullptr;
     }
-    VehicleEquipmentMountPoint* CreateVehicleEquipmentMountPoint(
+    std::unique_ptr<VehicleEquipmentMountPoint> CreateVehicleEquipmentMountPoint(
         VehicleEquipmentMountPointProperties*) override {
         return nullptr;
     }
-    VehicleEquipmentMountZone* CreateVehicleEquipmentMountZone(
+    std::unique_ptr<VehicleEquipmentMountZone> CreateVehicleEquipmentMountZone(
         VehicleEquipmentMountZoneProperties*) override {
         return nullptr;
     }
-    BuildingAvatarMountZone* CreateBuildingAvatarMountZone(
+    std::unique_ptr<BuildingAvatarMountZone> CreateBuildingAvatarMountZone(
         BuildingAvatarMountZoneProperties*) override {
         return nullptr;
     }

@@ -378,44 +378,44 @@ RecordingObserver* TestObjectManager::ClientOf(GameObject* object) const {
 
 // --- MountingObjectManager ------------------------------------------------------------------
 
-VehicleAvatarMountPoint* MountingObjectManager::CreateVehicleAvatarMountPoint(
+std::unique_ptr<VehicleAvatarMountPoint> MountingObjectManager::CreateVehicleAvatarMountPoint(
     VehicleAvatarMountPointProperties* record) {
-    return new VehicleAvatarMountPoint(record);
+    return std::make_unique<VehicleAvatarMountPoint>(record);
 }
 
-VehicleWeaponMountPoint* MountingObjectManager::CreateVehicleWeaponMountPoint(
+std::unique_ptr<VehicleWeaponMountPoint> MountingObjectManager::CreateVehicleWeaponMountPoint(
     VehicleWeaponMountPointProperties* record) {
-    return new VehicleWeaponMountPoint(record);
+    return std::make_unique<VehicleWeaponMountPoint>(record);
 }
 
-VehicleMountZone* MountingObjectManager::CreateVehicleMountZone(
+std::unique_ptr<VehicleMountZone> MountingObjectManager::CreateVehicleMountZone(
     VehicleMountZoneProperties* record) {
-    return new VehicleMountZone(record);
+    return std::make_unique<VehicleMountZone>(record);
 }
 
-VehicleCargoMountPoint* MountingObjectManager::CreateVehicleCargoMountPoint(
+std::unique_ptr<VehicleCargoMountPoint> MountingObjectManager::CreateVehicleCargoMountPoint(
     VehicleCargoMountPointProperties* record) {
-    return new VehicleCargoMountPoint(record);
+    return std::make_unique<VehicleCargoMountPoint>(record);
 }
 
-VehicleCargoMountZone* MountingObjectManager::CreateVehicleCargoMountZone(
+std::unique_ptr<VehicleCargoMountZone> MountingObjectManager::CreateVehicleCargoMountZone(
     VehicleCargoMountZoneProperties* record) {
-    return new VehicleCargoMountZone(record);
+    return std::make_unique<VehicleCargoMountZone>(record);
 }
 
-VehicleEquipmentMountPoint* MountingObjectManager::CreateVehicleEquipmentMountPoint(
+std::unique_ptr<VehicleEquipmentMountPoint> MountingObjectManager::CreateVehicleEquipmentMountPoint(
     VehicleEquipmentMountPointProperties* record) {
-    return new VehicleEquipmentMountPoint(record);
+    return std::make_unique<VehicleEquipmentMountPoint>(record);
 }
 
-VehicleEquipmentMountZone* MountingObjectManager::CreateVehicleEquipmentMountZone(
+std::unique_ptr<VehicleEquipmentMountZone> MountingObjectManager::CreateVehicleEquipmentMountZone(
     VehicleEquipmentMountZoneProperties* record) {
-    return new VehicleEquipmentMountZone(record);
+    return std::make_unique<VehicleEquipmentMountZone>(record);
 }
 
-BuildingAvatarMountZone* MountingObjectManager::CreateBuildingAvatarMountZone(
+std::unique_ptr<BuildingAvatarMountZone> MountingObjectManager::CreateBuildingAvatarMountZone(
     BuildingAvatarMountZoneProperties* record) {
-    return new BuildingAvatarMountZone(record);
+    return std::make_unique<BuildingAvatarMountZone>(record);
 }
 
 }  // namespace objtest

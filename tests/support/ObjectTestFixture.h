@@ -22,7 +22,12 @@
 #include "knobjects/shared/GameObjectMessage.h"
 #include "knobjects/shared/GameObjectObserver.h"
 #include "knobjects/shared/GameObjectPool.h"
+#include "knobjects/shared/MountZone.h"
 #include "knobjects/shared/MyThunk.h"
+#include "knobjects/shared/VehicleAvatarMountPoint.h"
+#include "knobjects/shared/VehicleCargoMountPoint.h"
+#include "knobjects/shared/VehicleEquipmentMountPoint.h"
+#include "knobjects/shared/VehicleWeaponMountPoint.h"
 #include "support/EmptyObjectManager.h"
 #include "support/TempFolder.h"
 
@@ -243,20 +248,21 @@ private:
 class MountingObjectManager : public TestObjectManager {
 public:
     using TestObjectManager::TestObjectManager;
-    VehicleAvatarMountPoint* CreateVehicleAvatarMountPoint(
+    std::unique_ptr<VehicleAvatarMountPoint> CreateVehicleAvatarMountPoint(
         VehicleAvatarMountPointProperties* record) override;
-    VehicleWeaponMountPoint* CreateVehicleWeaponMountPoint(
+    std::unique_ptr<VehicleWeaponMountPoint> CreateVehicleWeaponMountPoint(
         VehicleWeaponMountPointProperties* record) override;
-    VehicleMountZone* CreateVehicleMountZone(VehicleMountZoneProperties* record) override;
-    VehicleCargoMountPoint* CreateVehicleCargoMountPoint(
+    std::unique_ptr<VehicleMountZone> CreateVehicleMountZone(
+        VehicleMountZoneProperties* record) override;
+    std::unique_ptr<VehicleCargoMountPoint> CreateVehicleCargoMountPoint(
         VehicleCargoMountPointProperties* record) override;
-    VehicleCargoMountZone* CreateVehicleCargoMountZone(
+    std::unique_ptr<VehicleCargoMountZone> CreateVehicleCargoMountZone(
         VehicleCargoMountZoneProperties* record) override;
-    VehicleEquipmentMountPoint* CreateVehicleEquipmentMountPoint(
+    std::unique_ptr<VehicleEquipmentMountPoint> CreateVehicleEquipmentMountPoint(
         VehicleEquipmentMountPointProperties* record) override;
-    VehicleEquipmentMountZone* CreateVehicleEquipmentMountZone(
+    std::unique_ptr<VehicleEquipmentMountZone> CreateVehicleEquipmentMountZone(
         VehicleEquipmentMountZoneProperties* record) override;
-    BuildingAvatarMountZone* CreateBuildingAvatarMountZone(
+    std::unique_ptr<BuildingAvatarMountZone> CreateBuildingAvatarMountZone(
         BuildingAvatarMountZoneProperties* record) override;
 };
 

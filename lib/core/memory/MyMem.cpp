@@ -29,7 +29,7 @@ MyMem::MyMem(int32_t arenaSize, const MyPoolLimits& limits) : arenaSize_(arenaSi
     arena_.ArenaSetRegion(arenaBase_, regionSize_);
     arenaBase_ = nullptr;
     mymem_detail::g_myMemInstance = this;
-    pools = new (std::nothrow) MyPool();
+    pools.reset(new (std::nothrow) MyPool());
     if (pools != nullptr) {
         pools->SetUp(*this, limits);
     }
@@ -41,8 +41,7 @@ MyMem::~MyMem() {
     mymem_detail::g_myMemInstance = this;
     if (pools != nullptr) {
         pools->TearDown();
-        delete pools;
-        pools = nullptr;
+        pools.reset();
     }
     arena_.ArenaSetRegion(nullptr, 0);
     if (region_ != nullptr) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -99,7 +100,7 @@ public:
     // with "REF109901: Engine3d used up memory pool (<name>)".
     [[noreturn]] void PoolShutdown(const char* poolName);
 
-    MyPool* pools = nullptr;
+    std::unique_ptr<MyPool> pools;
 
     // Figures.
     const MemTrack& Track(MemCategory category) const {

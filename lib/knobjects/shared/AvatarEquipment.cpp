@@ -1,6 +1,7 @@
 // The avatar's exosuit and armour, holsters, carried ball, held item,
 // controlled vehicle, squad-order checks and queued events.
 #include <cstring>
+#include <memory>
 
 #include "knobjects/shared/Armor.h"
 #include "knobjects/shared/Avatar.h"
@@ -360,7 +361,7 @@ bool Avatar::CheckHeldObjectUse(std::string& reason) const {
 
 void Avatar::BeginAutoHolster() {
     GetStates().RemoveState(GameObjectState::kAutoHolstering);
-    GetStates().AddState(new GameObjectStateAutoHolstering());
+    GetStates().AddState(std::make_unique<GameObjectStateAutoHolstering>());
     PostEvent(8, 0, 0);
 }
 
@@ -370,7 +371,7 @@ void Avatar::EndAutoHolster() {
 
 void Avatar::SetGuidedObject(GameObject* object) {
     if (object != nullptr) {
-        GetStates().AddState(new GameObjectStateGuiding(object));
+        GetStates().AddState(std::make_unique<GameObjectStateGuiding>(object));
     } else {
         GetStates().RemoveState(GameObjectState::kGuiding);
     }

@@ -11,9 +11,10 @@
 
 namespace avatar_weapons_detail {
 
-// Empty until the weapon code installs its own operations at start-up.
+// The weapons' own operations, made on first use (no static initialiser
+// fills them); a test may set others.
 AvatarWeaponOps& Ops() {
-    static AvatarWeaponOps ops;
+    static AvatarWeaponOps ops = MakeAvatarWeaponOps();
     return ops;
 }
 

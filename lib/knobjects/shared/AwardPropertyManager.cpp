@@ -7,13 +7,9 @@
 #include <cstdlib>
 
 #include "core/AsciiDatabaseReader.h"
+#include "core/Services.h"
 
 namespace awardpropertymanager_detail {
-std::unique_ptr<AwardPropertyManager>& InstanceSlot() {
-    static std::unique_ptr<AwardPropertyManager> instance;
-    return instance;
-}
-
 // A decimal number with an optional sign; no digits gives 0.  Numbers beyond
 // the 32-bit range saturate.
 int64_t ReadLeadingNumber(const std::string& text) {
@@ -24,22 +20,17 @@ int64_t ReadLeadingNumber(const std::string& text) {
 }  // namespace awardpropertymanager_detail
 
 AwardPropertyManager* AwardPropertyManager::Instance() {
-    auto& slot = awardpropertymanager_detail::InstanceSlot();
-    if (!slot) {
-        slot = std::make_unique<AwardPropertyManager>();
-    }
-    return slot.get();
+    return Services::Obtain<AwardPropertyManager>();
 }
 
 AwardPropertyManager* AwardPropertyManager::CreateInstance(const std::string& rootDirectory) {
-    auto& slot = awardpropertymanager_detail::InstanceSlot();
-    slot.reset();
-    slot = std::make_unique<AwardPropertyManager>(rootDirectory);
-    return slot.get();
+    // The old one goes before the new one reads its files.
+    Services::Destroy<AwardPropertyManager>();
+    return Services::Install(std::make_unique<AwardPropertyManager>(rootDirectory));
 }
 
 void AwardPropertyManager::DestroyInstance() {
-    awardpropertymanager_detail::InstanceSlot().reset();
+    Services::Destroy<AwardPropertyManager>();
 }
 
 AwardPropertyManager::AwardPropertyManager(const std::string& rootDirectory)

@@ -26,9 +26,6 @@ Building::Building(BuildingProperties* properties, uint16_t guid)
 
 Building::~Building() {
     mPathNumbers.clear();
-    for (BuildingAvatarMountZone* zone : mMountZones) {
-        delete zone;
-    }
     mMountZones.clear();
     mForceDome.Set(nullptr);
     mZureModules.clear();
@@ -277,10 +274,9 @@ void Building::BuildMountZones(GameObjectManager& manager) {
     }
     int32_t position = 0;
     for (const auto& record : mBuildingProperties->mountZones) {
-        BuildingAvatarMountZone* zone =
+        auto zone =
             record != nullptr ? manager.CreateBuildingAvatarMountZone(record.get()) : nullptr;
-        if (zone != nullptr && (!zone->Initialize() || !AddMountZone(zone))) {
-            delete zone;
+        if (zone != nullptr && (!zone->Initialize() || !AddMountZone(std::move(zone)))) {
             LogDeviceManager::Instance()->GetDefaultDevice()->Log(
                 LogLevel::Error, "GameObjectManager", "CreateBuilding",
                 "Mount zone %d failed to initialize for Building of class '%s'", position,
@@ -290,11 +286,11 @@ void Building::BuildMountZones(GameObjectManager& manager) {
     }
 }
 
-bool Building::AddMountZone(BuildingAvatarMountZone* zone) {
+bool Building::AddMountZone(std::unique_ptr<BuildingAvatarMountZone> zone) {
     if (zone == nullptr) {
         return false;
     }
     zone->SetOwner(this);
-    mMountZones.push_back(zone);
+    mMountZones.push_back(std::move(zone));
     return true;
 }

@@ -2,10 +2,12 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "core/OwningVector.h"
 #include "core/Vector3d.h"
 #include "knobjects/shared/MapObject.h"
 #include "knobjects/shared/ObserverSmartPtr.h"
@@ -152,12 +154,11 @@ public:
     // --- mount zones --------------------------------------------------------------
     // Makes the avatar mount zones of the record through the manager's
     // factory, initialises and registers each; a zone that fails to
-    // initialise is deleted with a logged line.
+    // initialise is dropped with a logged line.
     void BuildMountZones(GameObjectManager& manager);
-    // Gives the zone its owner and keeps it (the building deletes it); false
-    // for a null zone.
-    bool AddMountZone(BuildingAvatarMountZone* zone);
-    const std::vector<BuildingAvatarMountZone*>& GetMountZones() const { return mMountZones; }
+    // Gives the zone its owner and keeps it; false for a null zone.
+    bool AddMountZone(std::unique_ptr<BuildingAvatarMountZone> zone);
+    const OwningVector<BuildingAvatarMountZone>& GetMountZones() const { return mMountZones; }
 
     // --- deployables -------------------------------------------------------------
     // Counts a deployed object against the building when its type has a
@@ -198,7 +199,7 @@ private:
     int32_t mPowerState = 0;
     std::vector<int32_t> mPathNumbers;
     std::vector<GameObject*> mSpawnTubes;
-    std::vector<BuildingAvatarMountZone*> mMountZones;
+    OwningVector<BuildingAvatarMountZone> mMountZones;
     std::map<int32_t, DeployableSet> mDeployables;
     std::map<int32_t, int32_t> mDeployableLimits;
     int32_t mOwnerOutfitId = 0;

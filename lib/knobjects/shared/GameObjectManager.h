@@ -99,20 +99,21 @@ public:
     virtual InventoryGrid* CreateInventoryGrid() { return nullptr; }
     virtual void DestroyInventoryGrid(InventoryGrid* grid) { (void)grid; }
     virtual int32_t GetCurrentZoneNumber() { return 0; }
-    virtual VehicleAvatarMountPoint* CreateVehicleAvatarMountPoint(
+    virtual std::unique_ptr<VehicleAvatarMountPoint> CreateVehicleAvatarMountPoint(
         VehicleAvatarMountPointProperties* record);
-    virtual VehicleWeaponMountPoint* CreateVehicleWeaponMountPoint(
+    virtual std::unique_ptr<VehicleWeaponMountPoint> CreateVehicleWeaponMountPoint(
         VehicleWeaponMountPointProperties* record);
-    virtual VehicleMountZone* CreateVehicleMountZone(VehicleMountZoneProperties* record);
-    virtual VehicleCargoMountPoint* CreateVehicleCargoMountPoint(
+    virtual std::unique_ptr<VehicleMountZone> CreateVehicleMountZone(
+        VehicleMountZoneProperties* record);
+    virtual std::unique_ptr<VehicleCargoMountPoint> CreateVehicleCargoMountPoint(
         VehicleCargoMountPointProperties* record);
-    virtual VehicleCargoMountZone* CreateVehicleCargoMountZone(
+    virtual std::unique_ptr<VehicleCargoMountZone> CreateVehicleCargoMountZone(
         VehicleCargoMountZoneProperties* record);
-    virtual VehicleEquipmentMountPoint* CreateVehicleEquipmentMountPoint(
+    virtual std::unique_ptr<VehicleEquipmentMountPoint> CreateVehicleEquipmentMountPoint(
         VehicleEquipmentMountPointProperties* record);
-    virtual VehicleEquipmentMountZone* CreateVehicleEquipmentMountZone(
+    virtual std::unique_ptr<VehicleEquipmentMountZone> CreateVehicleEquipmentMountZone(
         VehicleEquipmentMountZoneProperties* record);
-    virtual BuildingAvatarMountZone* CreateBuildingAvatarMountZone(
+    virtual std::unique_ptr<BuildingAvatarMountZone> CreateBuildingAvatarMountZone(
         BuildingAvatarMountZoneProperties* record);
 
     // The class id of a type name: the class its game_objects record names,

@@ -2,6 +2,12 @@
 // objects, no records, no mount points.
 #include "knobjects/shared/GameObjectManager.h"
 
+#include "knobjects/shared/MountZone.h"
+#include "knobjects/shared/VehicleAvatarMountPoint.h"
+#include "knobjects/shared/VehicleCargoMountPoint.h"
+#include "knobjects/shared/VehicleEquipmentMountPoint.h"
+#include "knobjects/shared/VehicleWeaponMountPoint.h"
+
 GameObject* GameObjectManager::CreateGameObjectAt(StringRef typeName, const Vector3d& position,
                                                   int32_t a, int32_t b, int32_t c) {
     (void)typeName;
@@ -28,48 +34,49 @@ void GameObjectManager::DestroyArmorRecord(Armor* record) {
     (void)record;
 }
 
-VehicleAvatarMountPoint* GameObjectManager::CreateVehicleAvatarMountPoint(
+std::unique_ptr<VehicleAvatarMountPoint> GameObjectManager::CreateVehicleAvatarMountPoint(
     VehicleAvatarMountPointProperties* record) {
     (void)record;
     return nullptr;
 }
 
-VehicleWeaponMountPoint* GameObjectManager::CreateVehicleWeaponMountPoint(
+std::unique_ptr<VehicleWeaponMountPoint> GameObjectManager::CreateVehicleWeaponMountPoint(
     VehicleWeaponMountPointProperties* record) {
     (void)record;
     return nullptr;
 }
 
-VehicleMountZone* GameObjectManager::CreateVehicleMountZone(VehicleMountZoneProperties* record) {
+std::unique_ptr<VehicleMountZone> GameObjectManager::CreateVehicleMountZone(
+    VehicleMountZoneProperties* record) {
     (void)record;
     return nullptr;
 }
 
-VehicleCargoMountPoint* GameObjectManager::CreateVehicleCargoMountPoint(
+std::unique_ptr<VehicleCargoMountPoint> GameObjectManager::CreateVehicleCargoMountPoint(
     VehicleCargoMountPointProperties* record) {
     (void)record;
     return nullptr;
 }
 
-VehicleCargoMountZone* GameObjectManager::CreateVehicleCargoMountZone(
+std::unique_ptr<VehicleCargoMountZone> GameObjectManager::CreateVehicleCargoMountZone(
     VehicleCargoMountZoneProperties* record) {
     (void)record;
     return nullptr;
 }
 
-VehicleEquipmentMountPoint* GameObjectManager::CreateVehicleEquipmentMountPoint(
+std::unique_ptr<VehicleEquipmentMountPoint> GameObjectManager::CreateVehicleEquipmentMountPoint(
     VehicleEquipmentMountPointProperties* record) {
     (void)record;
     return nullptr;
 }
 
-VehicleEquipmentMountZone* GameObjectManager::CreateVehicleEquipmentMountZone(
+std::unique_ptr<VehicleEquipmentMountZone> GameObjectManager::CreateVehicleEquipmentMountZone(
     VehicleEquipmentMountZoneProperties* record) {
     (void)record;
     return nullptr;
 }
 
-BuildingAvatarMountZone* GameObjectManager::CreateBuildingAvatarMountZone(
+std::unique_ptr<BuildingAvatarMountZone> GameObjectManager::CreateBuildingAvatarMountZone(
     BuildingAvatarMountZoneProperties* record) {
     (void)record;
     return nullptr;

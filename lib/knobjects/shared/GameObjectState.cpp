@@ -45,12 +45,10 @@ GameObjectStateSet::~GameObjectStateSet() {
 }
 
 void GameObjectStateSet::Clear() {
-    std::map<int32_t, GameObjectState*> states;
+    StateMap states;
     states.swap(mStates);
     mMask = 0;
-    for (auto& [kind, state] : states) {
-        delete state;
-    }
+    states.clear();
 }
 
 bool GameObjectStateSet::Has(int32_t kind) const {
@@ -62,24 +60,24 @@ GameObjectState* GameObjectStateSet::FindState(int32_t kind) const {
         return nullptr;
     }
     auto it = mStates.find(kind);
-    return it == mStates.end() ? nullptr : it->second;
+    return it == mStates.end() ? nullptr : it->second.get();
 }
 
-GameObjectState* GameObjectStateSet::AddState(GameObjectState* state) {
-    if (state == nullptr) {
+GameObjectState* GameObjectStateSet::AddState(std::unique_ptr<GameObjectState> owned) {
+    if (owned == nullptr) {
         return nullptr;
     }
-    const int32_t kind = state->mKind;
+    const int32_t kind = owned->mKind;
     if (kind < 0 || kind >= GameObjectState::kKindLimit) {
-        delete state;
         return nullptr;
     }
+    GameObjectState* state = owned.get();
     if (mOwner != nullptr) {
         mOwner->SendMessage(GameObject_StateUpdated);
     }
     RemoveState(kind);
     state->mOwner = mOwner;
-    mStates[kind] = state;
+    mStates[kind] = std::move(owned);
     state->OnAdded();
     if (mOwner != nullptr && state->mTarget != nullptr) {
         state->AddTarget(state->mTarget);
@@ -92,16 +90,16 @@ GameObjectState* GameObjectStateSet::AddState(GameObjectState* state) {
     return state;
 }
 
-void GameObjectStateSet::EndState(std::map<int32_t, GameObjectState*>::iterator it) {
+void GameObjectStateSet::EndState(StateMap::iterator it) {
     const int32_t kind = it->first;
-    GameObjectState* state = it->second;
+    // Destroyed after the notice, which may still look at it.
+    std::unique_ptr<GameObjectState> ended = std::move(it->second);
     mMask &= ~(1u << kind);
     mStates.erase(it);
     if (mOwner != nullptr) {
         GameObjectStateChangedMessage message(mOwner, kind, 0);
         mOwner->Deliver(message);
     }
-    delete state;
 }
 
 void GameObjectStateSet::RemoveState(int32_t kind) {
@@ -117,7 +115,7 @@ void GameObjectStateSet::RemoveState(int32_t kind) {
 }
 
 GameObjectState* GameObjectStateSet::AddDummyState(int32_t kind) {
-    return AddState(new GameObjectState(kind, "Dummy State"));
+    return AddState(std::make_unique<GameObjectState>(kind, "Dummy State"));
 }
 
 bool GameObjectStateSet::Tick(float seconds) {
@@ -137,10 +135,10 @@ bool GameObjectStateSet::Tick(float seconds) {
         if (it == mStates.end()) {
             continue;
         }
-        GameObjectState* state = it->second;
+        GameObjectState* state = it->second.get();
         const bool keep = state->Update(seconds);
         it = mStates.find(kind);
-        if (it == mStates.end() || it->second != state) {
+        if (it == mStates.end() || it->second.get() != state) {
             continue;
         }
         state->mElapsed += seconds;

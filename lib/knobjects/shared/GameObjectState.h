@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 
 class GameObject;
@@ -75,8 +76,9 @@ public:
     bool Has(int32_t kind) const;
     GameObjectState* FindState(int32_t kind) const;
     // Code 65, the older state of the kind ends, the state joins (its
-    // target watched), then code 62 (kind, 1).  The set owns the state.
-    GameObjectState* AddState(GameObjectState* state);
+    // target watched), then code 62 (kind, 1).  The set owns the state; one
+    // of a kind out of range is destroyed and null given back.
+    GameObjectState* AddState(std::unique_ptr<GameObjectState> state);
     // Code 62 (kind, 0), then the state is deleted; nothing for an absent kind.
     void RemoveState(int32_t kind);
     GameObjectState* AddDummyState(int32_t kind);
@@ -93,9 +95,10 @@ public:
     GameObject* GetOwner() const { return mOwner; }
 
 private:
-    void EndState(std::map<int32_t, GameObjectState*>::iterator it);
+    using StateMap = std::map<int32_t, std::unique_ptr<GameObjectState>>;
+    void EndState(StateMap::iterator it);
 
-    std::map<int32_t, GameObjectState*> mStates;
+    StateMap mStates;
     GameObject* mOwner;
     uint32_t mMask = 0;
     bool mIterating = false;

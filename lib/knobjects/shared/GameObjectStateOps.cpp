@@ -1,6 +1,7 @@
 // The state records an object carries: hack, detection, auto-targeting,
 // bot logic and training.
 #include <cmath>
+#include <memory>
 
 #include "knobjects/shared/GameObject.h"
 #include "knobjects/shared/GameObjectManager.h"
@@ -30,7 +31,7 @@ GameObjectStateAutoTargeting* GameObject::StartAutoTargeting(uint16_t guid) {
         return nullptr;
     }
     return static_cast<GameObjectStateAutoTargeting*>(
-        mStates.AddState(new GameObjectStateAutoTargeting(guid)));
+        mStates.AddState(std::make_unique<GameObjectStateAutoTargeting>(guid)));
 }
 
 void GameObject::StopAutoTargeting() {
@@ -47,8 +48,9 @@ GameObjectStateDetected* GameObject::SetDetected(uint16_t detectorGuid, float du
     auto* state =
         static_cast<GameObjectStateDetected*>(mStates.FindState(GameObjectState::kDetected));
     if (state == nullptr) {
-        state = static_cast<GameObjectStateDetected*>(mStates.AddState(
-            new GameObjectStateDetected(detectorGuid, static_cast<int32_t>(std::trunc(duration)))));
+        state = static_cast<GameObjectStateDetected*>(
+            mStates.AddState(std::make_unique<GameObjectStateDetected>(
+                detectorGuid, static_cast<int32_t>(std::trunc(duration)))));
     }
     if (state != nullptr) {
         state->SetElapsed(0.0f);
@@ -72,14 +74,14 @@ bool GameObject::IsDetectedByHackedSensor() const {
 }
 
 GameObjectState* GameObject::AddBotAiState() {
-    return mStates.AddState(new GameObjectStateBotAI());
+    return mStates.AddState(std::make_unique<GameObjectStateBotAI>());
 }
 
 void GameObject::SetTraining(bool on) {
     if (!on) {
         mStates.RemoveState(GameObjectState::kTraining);
     } else if (!mStates.Has(GameObjectState::kTraining)) {
-        mStates.AddState(new GameObjectStateTraining());
+        mStates.AddState(std::make_unique<GameObjectStateTraining>());
     }
 }
 
@@ -90,7 +92,7 @@ void GameObject::SetHacked(int32_t empire, GameObject* hacker, float duration, i
         return;
     }
     mStates.RemoveState(GameObjectState::kHacked);
-    mStates.AddState(new GameObjectStateHacked(this, empire, duration, a, value));
+    mStates.AddState(std::make_unique<GameObjectStateHacked>(this, empire, duration, a, value));
     GameObjectHackedMessage message(this, hacker);
     Deliver(message);
 }

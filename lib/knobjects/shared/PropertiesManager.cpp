@@ -7,129 +7,37 @@
 #include "core/LogDeviceManager.h"
 #include "core/NamePool.h"
 #include "core/Resource.h"
+#include "core/Services.h"
 #include "knobjects/shared/AllPropertyRecords.h"
 #include "knobjects/shared/CertificationTable.h"
 #include "knobjects/shared/ObjectClassNames.h"
+#include "knobjects/shared/PropertyRecordTypes.h"
 #include "knobjects/shared/RankTables.h"
 
 namespace propertiesmanager_detail {
-PropertiesManager*& InstancePointer() {
-    static PropertiesManager* instance = nullptr;
-    return instance;
-}
-
 std::unique_ptr<Resource>& DatabaseSlot() {
     static std::unique_ptr<Resource> database;
     return database;
 }
 
-using GameObjectGetter = GameObjectProperties* (*)(PropertiesManager&, StringRef);
-
-template <class R, R* (PropertiesManager::*Getter)(StringRef)>
-GameObjectProperties* GetAsGameObject(PropertiesManager& manager, StringRef name) {
-    return (manager.*Getter)(name);
-}
-
-struct GameObjectGetterTable {
-    GameObjectGetter getters[ObjectClassId::kLastGameObjectClass + 1] = {};
-
-    void Set(std::initializer_list<int> ids, GameObjectGetter getter) {
-        for (int id : ids) {
-            getters[id] = getter;
-        }
-    }
-
-    GameObjectGetterTable() {
-        using PM = PropertiesManager;
-        Set({0,  1,  4,  11, 13, 14, 19, 22, 25, 26, 27, 28, 30,
-             31, 33, 34, 36, 47, 50, 55, 56, 72, 81, 82, 85},
-            &GetAsGameObject<GameObjectProperties, &PM::GetGenericProperties>);
-        Set({2}, &GetAsGameObject<AmmunitionProperties, &PM::GetAmmunitionProperties>);
-        Set({3, 12, 17, 21, 24, 35, 41, 44, 48, 57, 58, 61, 64, 70, 73, 78, 83},
-            &GetAsGameObject<TerminalProperties, &PM::GetTerminalProperties>);
-        Set({5}, &GetAsGameObject<ApplicatorProperties, &PM::GetApplicatorProperties>);
-        Set({6, 10, 15, 37, 38, 43, 53, 54, 62, 75, 86},
-            &GetAsGameObject<WeaponProperties, &PM::GetWeaponProperties>);
-        Set({7, 8}, &GetAsGameObject<AvatarProperties, &PM::GetAvatarProperties>);
-        Set({9, 18, 51}, &GetAsGameObject<BallProperties, &PM::GetBallProperties>);
-        Set({16}, &GetAsGameObject<BuildingProperties, &PM::GetBuildingProperties>);
-        Set({20, 76},
-            &GetAsGameObject<CaptureTerminalProperties, &PM::GetCaptureTerminalProperties>);
-        Set({29, 40, 80}, &GetAsGameObject<VehicleProperties, &PM::GetVehicleProperties>);
-        Set({32}, &GetAsGameObject<FrameVehicleProperties, &PM::GetFrameVehicleProperties>);
-        Set({39}, &GetAsGameObject<HEMineProperties, &PM::GetHEMineProperties>);
-        Set({42, 49},
-            &GetAsGameObject<InventoryObjectProperties, &PM::GetInventoryObjectProperties>);
-        Set({46}, &GetAsGameObject<MainTerminalProperties, &PM::GetMainTerminalProperties>);
-        Set({52}, &GetAsGameObject<MotionSensorProperties, &PM::GetMotionSensorProperties>);
-        Set({60}, &GetAsGameObject<RadiationCloudProperties, &PM::GetRadiationCloudProperties>);
-        Set({65}, &GetAsGameObject<SensorShieldProperties, &PM::GetSensorShieldProperties>);
-        Set({66}, &GetAsGameObject<ShieldGeneratorProperties, &PM::GetShieldGeneratorProperties>);
-        Set({68, 69}, &GetAsGameObject<SpawnPointProperties, &PM::GetSpawnPointProperties>);
-        Set({71}, &GetAsGameObject<SpawnTubeProperties, &PM::GetSpawnTubeProperties>);
-        Set({77}, &GetAsGameObject<ZureModuleProperties, &PM::GetZureModuleProperties>);
-        Set({79}, &GetAsGameObject<ZureReceptacleProperties, &PM::GetZureReceptacleProperties>);
-        Set({84}, &GetAsGameObject<WarpgateProperties, &PM::GetWarpgateProperties>);
-    }
-};
-
-bool IsWeaponClass(uint32_t id) {
-    switch (id) {
-        case 6:
-        case 10:
-        case 15:
-        case 37:
-        case 38:
-        case 43:
-        case 53:
-        case 54:
-        case 62:
-        case 75:
-        case 86:
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool IsPlainTerminalClass(uint32_t id) {
-    switch (id) {
-        case 3:
-        case 12:
-        case 17:
-        case 21:
-        case 24:
-        case 35:
-        case 41:
-        case 44:
-        case 48:
-        case 57:
-        case 58:
-        case 61:
-        case 64:
-        case 70:
-        case 73:
-        case 78:
-        case 83:
-            return true;
-        default:
-            return false;
-    }
+// The record class that holds objects of the class.
+template <class Record>
+bool HeldBy(uint32_t classId) {
+    return property_record_types::TypeOfClass(classId) == typeid(Record);
 }
 }  // namespace propertiesmanager_detail
 
 PropertiesManager::PropertiesManager() : emptyName_(StringRef::EmptyName()) {
-    propertiesmanager_detail::InstancePointer() = this;
+    // The latest manager made is the process-wide one.
+    Services::Exchange<PropertiesManager>(this);
 }
 
 PropertiesManager::~PropertiesManager() {
-    if (propertiesmanager_detail::InstancePointer() == this) {
-        propertiesmanager_detail::InstancePointer() = nullptr;
-    }
+    Services::Unregister<PropertiesManager>(this);
 }
 
 PropertiesManager* PropertiesManager::Instance() {
-    return propertiesmanager_detail::InstancePointer();
+    return Services::Get<PropertiesManager>();
 }
 
 Resource* PropertiesManager::GetGameObjectsDatabase() {
@@ -337,14 +245,38 @@ void PropertiesManager::ApplyCertificationSettings() {
     }
 }
 
-GameObjectProperties* PropertiesManager::GetGameObjectProperties(StringRef name) {
-    static const propertiesmanager_detail::GameObjectGetterTable table;
-    const uint32_t id = GetClassId(name);
-    if (id > static_cast<uint32_t>(ObjectClassId::kLastGameObjectClass) ||
-        table.getters[id] == nullptr) {
-        return nullptr;
+void* PropertiesManager::GetRecord(std::type_index type, StringRef name,
+                                   PropertyStore::Factory fallback) {
+    if (void* kept = mStore.Find(type, name)) {
+        return kept;
     }
-    return table.getters[id](*this, name);
+    const PropertyStore::Factory factory = mStore.GetFactory(type, fallback);
+    void* typed = nullptr;
+    // Kept before the entry is applied, as BuildRecord asks of its caller.
+    BuildRecord(name, [&]() -> Properties* {
+        PropertyStore::Made* kept = mStore.Keep(type, name, factory());
+        if (kept == nullptr) {
+            return nullptr;
+        }
+        typed = kept->typed;
+        return kept->record.get();
+    });
+    return typed;
+}
+
+PropertyStore::Made PropertiesManager::CreateRecord(std::type_index type,
+                                                    PropertyStore::Factory fallback) {
+    return mStore.GetFactory(type, fallback)();
+}
+
+bool PropertiesManager::FindsClass(std::type_index type, uint32_t classId) {
+    return property_record_types::FindsClass(type, classId);
+}
+
+GameObjectProperties* PropertiesManager::GetGameObjectProperties(StringRef name) {
+    const property_record_types::GameObjectGetter get =
+        property_record_types::GetterOfClass(GetClassId(name));
+    return get != nullptr ? get(*this, name) : nullptr;
 }
 
 ItemProperties* PropertiesManager::FindItemProperties(StringRef name) {
@@ -357,40 +289,6 @@ ItemProperties* PropertiesManager::FindItemProperties(StringRef name) {
     return nullptr;
 }
 
-#define KORVANE_FIND_BY_CLASS(Record, Getter, condition)      \
-    Record* PropertiesManager::Find##Record(StringRef name) { \
-        const uint32_t id = GetClassId(name);                 \
-        return (condition) ? Getter(name) : nullptr;          \
-    }
-
-KORVANE_FIND_BY_CLASS(AmmunitionProperties, GetAmmunitionProperties, id == 2)
-KORVANE_FIND_BY_CLASS(ApplicatorProperties, GetApplicatorProperties, id == 5)
-KORVANE_FIND_BY_CLASS(AvatarProperties, GetAvatarProperties, id == 7 || id == 8)
-KORVANE_FIND_BY_CLASS(BallProperties, GetBallProperties, id == 9)
-KORVANE_FIND_BY_CLASS(BuildingProperties, GetBuildingProperties, id == 16)
-KORVANE_FIND_BY_CLASS(CaptureTerminalProperties, GetCaptureTerminalProperties, id == 20 || id == 76)
-KORVANE_FIND_BY_CLASS(FrameVehicleProperties, GetFrameVehicleProperties, id == 32)
-KORVANE_FIND_BY_CLASS(MainTerminalProperties, GetMainTerminalProperties, id == 46)
-KORVANE_FIND_BY_CLASS(MotionSensorProperties, GetMotionSensorProperties, id == 52)
-KORVANE_FIND_BY_CLASS(ProjectileProperties, GetProjectileProperties, id == 59)
-KORVANE_FIND_BY_CLASS(SensorShieldProperties, GetSensorShieldProperties, id == 65)
-KORVANE_FIND_BY_CLASS(ShieldGeneratorProperties, GetShieldGeneratorProperties, id == 66)
-KORVANE_FIND_BY_CLASS(ShifterProperties, GetShifterProperties, id == 67)
-KORVANE_FIND_BY_CLASS(SpawnPointProperties, GetSpawnPointProperties, id == 68 || id == 69)
-KORVANE_FIND_BY_CLASS(SpawnTubeProperties, GetSpawnTubeProperties, id == 71)
-KORVANE_FIND_BY_CLASS(ZureModuleProperties, GetZureModuleProperties, id == 77)
-KORVANE_FIND_BY_CLASS(ZureReceptacleProperties, GetZureReceptacleProperties, id == 79)
-KORVANE_FIND_BY_CLASS(WarpgateProperties, GetWarpgateProperties, id == 84)
-KORVANE_FIND_BY_CLASS(WeaponProperties, GetWeaponProperties,
-                      id == 5 || propertiesmanager_detail::IsWeaponClass(id))
-KORVANE_FIND_BY_CLASS(AdvancedAbilityProperties, GetAdvancedAbilityProperties, id == 91)
-KORVANE_FIND_BY_CLASS(ArmorProperties, GetArmorProperties, id == 88)
-KORVANE_FIND_BY_CLASS(AwardStatisticProperties, GetAwardStatisticProperties, id == 92)
-KORVANE_FIND_BY_CLASS(ImplantProperties, GetImplantProperties, id == 90)
-KORVANE_FIND_BY_CLASS(MapProperties, GetMapProperties, id == 93)
-
-#undef KORVANE_FIND_BY_CLASS
-
 InventoryObjectProperties* PropertiesManager::FindInventoryObjectProperties(StringRef name) {
     const uint32_t id = GetClassId(name);
     if (id == 2) {
@@ -399,7 +297,7 @@ InventoryObjectProperties* PropertiesManager::FindInventoryObjectProperties(Stri
     if (id == 5) {
         return GetApplicatorProperties(name);
     }
-    if (propertiesmanager_detail::IsWeaponClass(id)) {
+    if (propertiesmanager_detail::HeldBy<WeaponProperties>(id)) {
         return GetWeaponProperties(name);
     }
     if (id == 42 || id == 49) {
@@ -410,7 +308,7 @@ InventoryObjectProperties* PropertiesManager::FindInventoryObjectProperties(Stri
 
 TerminalProperties* PropertiesManager::FindTerminalProperties(StringRef name) {
     const uint32_t id = GetClassId(name);
-    if (propertiesmanager_detail::IsPlainTerminalClass(id)) {
+    if (propertiesmanager_detail::HeldBy<TerminalProperties>(id)) {
         return GetTerminalProperties(name);
     }
     if (id == 20 || id == 76) {

@@ -3,10 +3,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <type_traits>
+#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
 #include "core/StringRef.h"
+#include "knobjects/shared/PropertyStore.h"
 
 class Resource;
 class ResourceRecord;
@@ -54,10 +58,13 @@ class VehicleWeaponMountPointProperties;
 
 // Gives the property record of any object type by its name.  Owns the access
 // to the "game_objects" database, numbers the type names (the numbers object
-// messages carry), maps type names to class ids, and offers one lookup per
-// record class that checks the type's class first.  The records are built and
-// kept by the getters of the subclass, each with BuildRecord (a
-// PropertiesCache member makes a getter one line).
+// messages carry), maps type names to class ids, and keeps the records: one
+// typed look-up, Get<T>(name), builds a record of class T with BuildRecord on
+// the first request and keeps it; Find<T>(name) first checks the type's class
+// against the record class's row in PropertyRecordTypes.cpp.  The named
+// getters and finders are one-line spellings of those two.  A derived manager
+// that builds its own record class for a shared one says so with
+// UseRecordClass<Shared, Own>().
 class PropertiesManager {
 public:
     // Type numbers travel in 11 bits; a database with more entries can't be
@@ -68,50 +75,86 @@ public:
     PropertiesManager(const PropertiesManager&) = delete;
     PropertiesManager& operator=(const PropertiesManager&) = delete;
 
-    virtual GameProperties* LocateGameProperties(StringRef name) = 0;
     virtual ~PropertiesManager();
     // Opens (or creates) the game_objects database, loads every entry, builds
     // the type list and the class map.  False only when no database exists.
     virtual bool Initialize();
 
-    virtual GameObjectProperties* GetGenericProperties(StringRef name) = 0;
-    virtual AmmunitionProperties* GetAmmunitionProperties(StringRef name) = 0;
-    virtual ApplicatorProperties* GetApplicatorProperties(StringRef name) = 0;
-    virtual AvatarProperties* GetAvatarProperties(StringRef name) = 0;
-    virtual BallProperties* GetBallProperties(StringRef name) = 0;
-    virtual BuildingProperties* GetBuildingProperties(StringRef name) = 0;
-    virtual CaptureTerminalProperties* GetCaptureTerminalProperties(StringRef name) = 0;
-    virtual FrameVehicleProperties* GetFrameVehicleProperties(StringRef name) = 0;
-    virtual HEMineProperties* GetHEMineProperties(StringRef name) = 0;
-    virtual InventoryObjectProperties* GetInventoryObjectProperties(StringRef name) = 0;
-    virtual MainTerminalProperties* GetMainTerminalProperties(StringRef name) = 0;
-    virtual MotionSensorProperties* GetMotionSensorProperties(StringRef name) = 0;
-    virtual ProjectileProperties* GetProjectileProperties(StringRef name) = 0;
-    virtual RadiationCloudProperties* GetRadiationCloudProperties(StringRef name) = 0;
-    virtual SensorShieldProperties* GetSensorShieldProperties(StringRef name) = 0;
-    virtual ShieldGeneratorProperties* GetShieldGeneratorProperties(StringRef name) = 0;
-    virtual ShifterProperties* GetShifterProperties(StringRef name) = 0;
-    virtual SpawnPointProperties* GetSpawnPointProperties(StringRef name) = 0;
-    virtual SpawnTubeProperties* GetSpawnTubeProperties(StringRef name) = 0;
-    virtual TerminalProperties* GetTerminalProperties(StringRef name) = 0;
-    virtual ZureModuleProperties* GetZureModuleProperties(StringRef name) = 0;
-    virtual ZureReceptacleProperties* GetZureReceptacleProperties(StringRef name) = 0;
-    virtual VehicleProperties* GetVehicleProperties(StringRef name) = 0;
-    virtual WarpgateProperties* GetWarpgateProperties(StringRef name) = 0;
-    virtual WeaponProperties* GetWeaponProperties(StringRef name) = 0;
-    virtual AdvancedAbilityProperties* GetAdvancedAbilityProperties(StringRef name) = 0;
-    virtual ArmorProperties* GetArmorProperties(StringRef name) = 0;
-    virtual AwardStatisticProperties* GetAwardStatisticProperties(StringRef name) = 0;
-    virtual ImplantProperties* GetImplantProperties(StringRef name) = 0;
-    virtual MapProperties* GetMapProperties(StringRef name) = 0;
-    virtual BuildingAvatarMountZoneProperties* CreateBuildingAvatarMountZoneProperties() = 0;
-    virtual VehicleAvatarMountPointProperties* CreateVehicleAvatarMountPointProperties() = 0;
-    virtual VehicleCargoMountPointProperties* CreateVehicleCargoMountPointProperties() = 0;
-    virtual VehicleCargoMountZoneProperties* CreateVehicleCargoMountZoneProperties() = 0;
-    virtual VehicleEquipmentMountPointProperties* CreateVehicleEquipmentMountPointProperties() = 0;
-    virtual VehicleEquipmentMountZoneProperties* CreateVehicleEquipmentMountZoneProperties() = 0;
-    virtual VehicleMountZoneProperties* CreateVehicleMountZoneProperties() = 0;
-    virtual VehicleWeaponMountPointProperties* CreateVehicleWeaponMountPointProperties() = 0;
+    // --- typed look-up -------------------------------------------------------------
+    // The record of the type name as record class T: built with BuildRecord
+    // on the first request (null when the database has no such entry) and
+    // kept for the manager's life.
+    template <class T>
+    T* Get(StringRef name) {
+        return static_cast<T*>(GetRecord(typeid(T), name, &MakeRecord<T, T>));
+    }
+    // Get<T> when T's finder accepts the type's class, else null.
+    template <class T>
+    T* Find(StringRef name) {
+        return FindsClass(typeid(T), GetClassId(name)) ? Get<T>(name) : nullptr;
+    }
+    // A fresh record of class T (a sub-record), not kept.
+    template <class T>
+    std::unique_ptr<T> Create() {
+        PropertyStore::Made made = CreateRecord(typeid(T), &MakeRecord<T, T>);
+        static_cast<void>(made.record.release());  // owned through the typed pointer now
+        return std::unique_ptr<T>(static_cast<T*>(made.typed));
+    }
+    // Records of class Shared are built as Own from now on.
+    template <class Shared, class Own>
+    void UseRecordClass() {
+        static_assert(std::is_base_of_v<Shared, Own>);
+        mStore.SetFactory(typeid(Shared), &MakeRecord<Shared, Own>);
+    }
+    // Records of class T kept so far.
+    template <class T>
+    size_t GetRecordCount() const {
+        return mStore.Count(typeid(T));
+    }
+
+    // --- the same by name --------------------------------------------------------------
+    // Virtual: a test or tool may hand over a game-wide record of its own.
+    virtual GameProperties* LocateGameProperties(StringRef name);
+    GameObjectProperties* GetGenericProperties(StringRef name);
+    AmmunitionProperties* GetAmmunitionProperties(StringRef name);
+    ApplicatorProperties* GetApplicatorProperties(StringRef name);
+    AvatarProperties* GetAvatarProperties(StringRef name);
+    BallProperties* GetBallProperties(StringRef name);
+    BuildingProperties* GetBuildingProperties(StringRef name);
+    CaptureTerminalProperties* GetCaptureTerminalProperties(StringRef name);
+    FrameVehicleProperties* GetFrameVehicleProperties(StringRef name);
+    HEMineProperties* GetHEMineProperties(StringRef name);
+    InventoryObjectProperties* GetInventoryObjectProperties(StringRef name);
+    MainTerminalProperties* GetMainTerminalProperties(StringRef name);
+    MotionSensorProperties* GetMotionSensorProperties(StringRef name);
+    ProjectileProperties* GetProjectileProperties(StringRef name);
+    RadiationCloudProperties* GetRadiationCloudProperties(StringRef name);
+    SensorShieldProperties* GetSensorShieldProperties(StringRef name);
+    ShieldGeneratorProperties* GetShieldGeneratorProperties(StringRef name);
+    ShifterProperties* GetShifterProperties(StringRef name);
+    SpawnPointProperties* GetSpawnPointProperties(StringRef name);
+    SpawnTubeProperties* GetSpawnTubeProperties(StringRef name);
+    TerminalProperties* GetTerminalProperties(StringRef name);
+    ZureModuleProperties* GetZureModuleProperties(StringRef name);
+    ZureReceptacleProperties* GetZureReceptacleProperties(StringRef name);
+    VehicleProperties* GetVehicleProperties(StringRef name);
+    WarpgateProperties* GetWarpgateProperties(StringRef name);
+    WeaponProperties* GetWeaponProperties(StringRef name);
+    AdvancedAbilityProperties* GetAdvancedAbilityProperties(StringRef name);
+    ArmorProperties* GetArmorProperties(StringRef name);
+    AwardStatisticProperties* GetAwardStatisticProperties(StringRef name);
+    ImplantProperties* GetImplantProperties(StringRef name);
+    MapProperties* GetMapProperties(StringRef name);
+    std::unique_ptr<BuildingAvatarMountZoneProperties> CreateBuildingAvatarMountZoneProperties();
+    std::unique_ptr<VehicleAvatarMountPointProperties> CreateVehicleAvatarMountPointProperties();
+    std::unique_ptr<VehicleCargoMountPointProperties> CreateVehicleCargoMountPointProperties();
+    std::unique_ptr<VehicleCargoMountZoneProperties> CreateVehicleCargoMountZoneProperties();
+    std::unique_ptr<VehicleEquipmentMountPointProperties>
+    CreateVehicleEquipmentMountPointProperties();
+    std::unique_ptr<VehicleEquipmentMountZoneProperties>
+    CreateVehicleEquipmentMountZoneProperties();
+    std::unique_ptr<VehicleMountZoneProperties> CreateVehicleMountZoneProperties();
+    std::unique_ptr<VehicleWeaponMountPointProperties> CreateVehicleWeaponMountPointProperties();
 
     // The certification settings, then the rank tables of the game-wide record.
     void ApplyGameProperties();
@@ -131,6 +174,8 @@ public:
     // Sorts every entry name ignoring case; the position is the type number.
     void BuildTypeList();
 
+    // The record of the type as the record class its object class uses;
+    // null for a class no record class of the object family holds.
     GameObjectProperties* GetGameObjectProperties(StringRef name);
     ItemProperties* FindItemProperties(StringRef name);
     AmmunitionProperties* FindAmmunitionProperties(StringRef name);
@@ -182,6 +227,18 @@ public:
     static void DestroyGameObjectsDatabase();
 
 private:
+    // Makes a record of class Own, asked for as class T.
+    template <class T, class Own>
+    static PropertyStore::Made MakeRecord() {
+        auto record = std::make_unique<Own>();
+        T* typed = record.get();
+        return PropertyStore::Made{std::move(record), typed};
+    }
+    void* GetRecord(std::type_index type, StringRef name, PropertyStore::Factory fallback);
+    PropertyStore::Made CreateRecord(std::type_index type, PropertyStore::Factory fallback);
+    static bool FindsClass(std::type_index type, uint32_t classId);
+
+    PropertyStore mStore;
     Resource* database_ = nullptr;
     std::unordered_map<StringRef, uint32_t> typeNumbers_;
     std::vector<StringRef> typeList_;

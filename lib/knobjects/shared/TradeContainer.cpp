@@ -13,18 +13,15 @@ TradeContainer::TradeContainer(GameObjectProperties* properties, uint16_t guid)
 TradeContainer::~TradeContainer() {
     mFirstParty = nullptr;
     mSecondParty = nullptr;
-    delete mFirstGrid;
-    delete mSecondGrid;
 }
 
 bool TradeContainer::IsKindOf(uint32_t typeId) const {
     return typeId == kTypeId || GameObject::IsKindOf(typeId);
 }
 
-InventoryGrid* TradeContainer::MakeOffer() {
-    InventoryGrid* grid = new (std::nothrow) InventoryGrid();
+std::unique_ptr<InventoryGrid> TradeContainer::MakeOffer() {
+    std::unique_ptr<InventoryGrid> grid(new (std::nothrow) InventoryGrid());
     if (grid != nullptr && !grid->Init(0, kOfferWidth, kOfferHeight)) {
-        delete grid;
         return nullptr;
     }
     return grid;

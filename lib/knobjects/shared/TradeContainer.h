@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "knobjects/shared/GameObject.h"
 
@@ -37,9 +38,9 @@ public:
     // deletion (code 58), one subscription per party; always true.
     bool SetTradeParties(GameObject* first, GameObject* second);
     // The side's grid; none when it could not be made.
-    InventoryGrid* GetGrid(bool first) const { return first ? mFirstGrid : mSecondGrid; }
-    InventoryGrid* GetFirstGrid() const { return mFirstGrid; }
-    InventoryGrid* GetSecondGrid() const { return mSecondGrid; }
+    InventoryGrid* GetGrid(bool first) const { return first ? GetFirstGrid() : GetSecondGrid(); }
+    InventoryGrid* GetFirstGrid() const { return mFirstGrid.get(); }
+    InventoryGrid* GetSecondGrid() const { return mSecondGrid.get(); }
 
     // Puts up an item of the side's party at the first place that fits
     // (joining a stack of its class with room): refused, changing nothing,
@@ -57,12 +58,12 @@ public:
 
 private:
     void WatchParty(GameObject*& member, GameObject* party);
-    static InventoryGrid* MakeOffer();
+    static std::unique_ptr<InventoryGrid> MakeOffer();
     static void MarkInTrade(GameObject* item, bool inTrade);
 
     int32_t mTradeState = 0;
     GameObject* mFirstParty = nullptr;
-    InventoryGrid* mFirstGrid = nullptr;
+    std::unique_ptr<InventoryGrid> mFirstGrid;
     GameObject* mSecondParty = nullptr;
-    InventoryGrid* mSecondGrid = nullptr;
+    std::unique_ptr<InventoryGrid> mSecondGrid;
 };

@@ -36,9 +36,8 @@ bool NameStartsWith(StringRef name, const char* text) {
 }
 
 template <class Point>
-Point* EntryAt(const std::vector<Point*>& list, int64_t n) {
-    return (n >= 0 && static_cast<size_t>(n) < list.size()) ? list[static_cast<size_t>(n)]
-                                                            : nullptr;
+Point* EntryAt(const OwningVector<Point>& list, int64_t n) {
+    return n >= 0 ? list.at_or_null(static_cast<size_t>(n)) : nullptr;
 }
 
 // Switches a mounted weapon to a fire mode.
@@ -65,30 +64,10 @@ Vehicle::~Vehicle() {
 }
 
 void Vehicle::DeleteMountPoints() {
-    for (VehicleMountZone* zone : mMountZones) {
-        delete zone;
-    }
-    for (VehicleCargoMountZone* zone : mCargoZones) {
-        delete zone;
-    }
-    for (VehicleEquipmentMountZone* zone : mEquipmentZones) {
-        delete zone;
-    }
+    // The zones point at the mount points, so they go first.
     mMountZones.clear();
     mCargoZones.clear();
     mEquipmentZones.clear();
-    for (VehicleAvatarMountPoint* seat : mSeats) {
-        delete seat;
-    }
-    for (VehicleWeaponMountPoint* mount : mWeaponMounts) {
-        delete mount;
-    }
-    for (VehicleCargoMountPoint* mount : mCargoMounts) {
-        delete mount;
-    }
-    for (VehicleEquipmentMountPoint* mount : mEquipmentMounts) {
-        delete mount;
-    }
     mSeats.clear();
     mWeaponMounts.clear();
     mCargoMounts.clear();
@@ -124,103 +103,83 @@ bool Vehicle::PostCreate() {
 
 // --- building from the record ------------------------------------------------------
 
+// Which build option a kind of mount point or zone waits for.
+enum class MountBuildNeeds { kAlways, kCargo, kEquipment };
+
+struct Vehicle::MountBuildStep {
+    MountBuildNeeds needs;
+    // The zone kind's name in the failure line (unused for points).
+    const char* label;
+    void (*build)(Vehicle& vehicle, GameObjectManager& manager, uint32_t& index, const char* label);
+};
+
+// Each record's point is made and kept at the running index, which is also
+// its child slot; a missing record or a refused point still uses up its index.
+template <auto Records, auto Create, auto List>
+void Vehicle::BuildPoints(Vehicle& vehicle, GameObjectManager& manager, uint32_t& index,
+                          const char* /*label*/) {
+    for (const auto& record : vehicle.mVehicleProperties->*Records) {
+        if (auto point = record != nullptr ? (manager.*Create)(record.get()) : nullptr) {
+            point->mSlotIndex = static_cast<int32_t>(index);
+            AddToSlot(vehicle.*List, index, std::move(point));
+        }
+        ++index;
+    }
+}
+
+// Each record's zone is made, initialised and kept; a zone that fails to
+// initialise is dropped with a logged line naming its position.
+template <auto Records, auto Create, auto Add>
+void Vehicle::BuildZones(Vehicle& vehicle, GameObjectManager& manager, uint32_t& /*index*/,
+                         const char* label) {
+    int32_t position = 0;
+    for (const auto& record : vehicle.mVehicleProperties->*Records) {
+        auto zone = record != nullptr ? (manager.*Create)(record.get()) : nullptr;
+        if (zone != nullptr && (!zone->Initialize() || !(vehicle.*Add)(std::move(zone)))) {
+            LogDeviceManager::Instance()->GetDefaultDevice()->Log(
+                LogLevel::Error, "GameObjectManager", "CreateVehicle",
+                "%s %d failed to initialize for vehicle of class '%s'", label, position,
+                vehicle.GetClassName().c_str());
+        }
+        ++position;
+    }
+}
+
 void Vehicle::BuildMountPoints(GameObjectManager& manager, bool withCargo, bool withEquipment) {
     if (mVehicleProperties == nullptr) {
         return;
     }
-    VehicleProperties& record = *mVehicleProperties;
+    using M = GameObjectManager;
+    using P = VehicleProperties;
+    using N = MountBuildNeeds;
+    // Points before zones: the points' running index is their child slot.
+    static constexpr MountBuildStep kSteps[] = {
+        {N::kAlways, nullptr,
+         &BuildPoints<&P::seats, &M::CreateVehicleAvatarMountPoint, &Vehicle::mSeats>},
+        {N::kAlways, nullptr,
+         &BuildPoints<&P::weaponMountPoints, &M::CreateVehicleWeaponMountPoint,
+                      &Vehicle::mWeaponMounts>},
+        {N::kCargo, nullptr,
+         &BuildPoints<&P::cargoMountPoints, &M::CreateVehicleCargoMountPoint,
+                      &Vehicle::mCargoMounts>},
+        {N::kEquipment, nullptr,
+         &BuildPoints<&P::equipmentMountPoints, &M::CreateVehicleEquipmentMountPoint,
+                      &Vehicle::mEquipmentMounts>},
+        {N::kAlways, "Mount zone",
+         &BuildZones<&P::mountZones, &M::CreateVehicleMountZone, &Vehicle::AddMountZone>},
+        {N::kCargo, "Cargo Mount zone",
+         &BuildZones<&P::cargoMountZones, &M::CreateVehicleCargoMountZone, &Vehicle::AddCargoZone>},
+        {N::kEquipment, "Equipment Mount zone",
+         &BuildZones<&P::equipmentMountZones, &M::CreateVehicleEquipmentMountZone,
+                     &Vehicle::AddEquipmentZone>},
+    };
     uint32_t index = 0;
-    for (const auto& seatRecord : record.seats) {
-        if (VehicleAvatarMountPoint* seat =
-                seatRecord != nullptr ? manager.CreateVehicleAvatarMountPoint(seatRecord.get())
-                                      : nullptr) {
-            seat->mSlotIndex = static_cast<int32_t>(index);
-            if (!AddSeat(index, seat)) {
-                delete seat;
-            }
+    for (const MountBuildStep& step : kSteps) {
+        if ((step.needs == N::kCargo && !withCargo) ||
+            (step.needs == N::kEquipment && !withEquipment)) {
+            continue;
         }
-        ++index;
-    }
-    for (const auto& mountRecord : record.weaponMountPoints) {
-        if (VehicleWeaponMountPoint* mount =
-                mountRecord != nullptr ? manager.CreateVehicleWeaponMountPoint(mountRecord.get())
-                                       : nullptr) {
-            mount->mSlotIndex = static_cast<int32_t>(index);
-            if (!AddWeaponMount(index, mount)) {
-                delete mount;
-            }
-        }
-        ++index;
-    }
-    if (withCargo) {
-        for (const auto& mountRecord : record.cargoMountPoints) {
-            if (VehicleCargoMountPoint* mount =
-                    mountRecord != nullptr ? manager.CreateVehicleCargoMountPoint(mountRecord.get())
-                                           : nullptr) {
-                mount->mSlotIndex = static_cast<int32_t>(index);
-                if (!AddCargoMount(index, mount)) {
-                    delete mount;
-                }
-            }
-            ++index;
-        }
-    }
-    if (withEquipment) {
-        for (const auto& mountRecord : record.equipmentMountPoints) {
-            if (VehicleEquipmentMountPoint* mount =
-                    mountRecord != nullptr
-                        ? manager.CreateVehicleEquipmentMountPoint(mountRecord.get())
-                        : nullptr) {
-                mount->mSlotIndex = static_cast<int32_t>(index);
-                if (!AddEquipmentMount(index, mount)) {
-                    delete mount;
-                }
-            }
-            ++index;
-        }
-    }
-    LogDevice* log = LogDeviceManager::Instance()->GetDefaultDevice();
-    int32_t position = 0;
-    for (const auto& zoneRecord : record.mountZones) {
-        VehicleMountZone* zone =
-            zoneRecord != nullptr ? manager.CreateVehicleMountZone(zoneRecord.get()) : nullptr;
-        if (zone != nullptr && (!zone->Initialize() || !AddMountZone(zone))) {
-            delete zone;
-            log->Log(LogLevel::Error, "GameObjectManager", "CreateVehicle",
-                     "Mount zone %d failed to initialize for vehicle of class '%s'", position,
-                     GetClassName().c_str());
-        }
-        ++position;
-    }
-    if (withCargo) {
-        position = 0;
-        for (const auto& zoneRecord : record.cargoMountZones) {
-            VehicleCargoMountZone* zone =
-                zoneRecord != nullptr ? manager.CreateVehicleCargoMountZone(zoneRecord.get())
-                                      : nullptr;
-            if (zone != nullptr && (!zone->Initialize() || !AddCargoZone(zone))) {
-                delete zone;
-                log->Log(LogLevel::Error, "GameObjectManager", "CreateVehicle",
-                         "Cargo Mount zone %d failed to initialize for vehicle of class '%s'",
-                         position, GetClassName().c_str());
-            }
-            ++position;
-        }
-    }
-    if (withEquipment) {
-        position = 0;
-        for (const auto& zoneRecord : record.equipmentMountZones) {
-            VehicleEquipmentMountZone* zone =
-                zoneRecord != nullptr ? manager.CreateVehicleEquipmentMountZone(zoneRecord.get())
-                                      : nullptr;
-            if (zone != nullptr && (!zone->Initialize() || !AddEquipmentZone(zone))) {
-                delete zone;
-                log->Log(LogLevel::Error, "GameObjectManager", "CreateVehicle",
-                         "Equipment Mount zone %d failed to initialize for vehicle of class '%s'",
-                         position, GetClassName().c_str());
-            }
-            ++position;
-        }
+        step.build(*this, manager, index, step.label);
     }
     LinkMountPoints();
 }
@@ -228,61 +187,56 @@ void Vehicle::BuildMountPoints(GameObjectManager& manager, bool withCargo, bool 
 // --- registration ---------------------------------------------------------------------
 
 template <class Point>
-bool Vehicle::AddToSlot(std::vector<Point*>& list, uint32_t slot, Point* point) {
+bool Vehicle::AddToSlot(OwningVector<Point>& list, uint32_t slot, std::unique_ptr<Point> point) {
     if (point == nullptr || slot >= kMaxMountSlots) {
         return false;
     }
     if (list.size() <= slot) {
-        list.resize(slot + 1, nullptr);
+        list.resize(slot + 1);
     }
     if (list[slot] != nullptr) {
         return false;
     }
-    list[slot] = point;
+    list.reset(slot, std::move(point));
     return true;
 }
 
-bool Vehicle::AddSeat(uint32_t slot, VehicleAvatarMountPoint* seat) {
-    return AddToSlot(mSeats, slot, seat);
-}
-
-bool Vehicle::AddWeaponMount(uint32_t slot, VehicleWeaponMountPoint* mount) {
-    return AddToSlot(mWeaponMounts, slot, mount);
-}
-
-bool Vehicle::AddCargoMount(uint32_t slot, VehicleCargoMountPoint* mount) {
-    return AddToSlot(mCargoMounts, slot, mount);
-}
-
-bool Vehicle::AddEquipmentMount(uint32_t slot, VehicleEquipmentMountPoint* mount) {
-    return AddToSlot(mEquipmentMounts, slot, mount);
-}
-
-bool Vehicle::AddMountZone(VehicleMountZone* zone) {
+template <class Zone>
+bool Vehicle::AddToZones(OwningVector<Zone>& list, std::unique_ptr<Zone> zone) {
     if (zone == nullptr) {
         return false;
     }
     zone->SetOwner(this);
-    mMountZones.push_back(zone);
+    list.push_back(std::move(zone));
     return true;
 }
 
-bool Vehicle::AddCargoZone(VehicleCargoMountZone* zone) {
-    if (zone == nullptr) {
-        return false;
-    }
-    zone->SetOwner(this);
-    mCargoZones.push_back(zone);
-    return true;
+bool Vehicle::AddSeat(uint32_t slot, std::unique_ptr<VehicleAvatarMountPoint> seat) {
+    return AddToSlot(mSeats, slot, std::move(seat));
 }
 
-bool Vehicle::AddEquipmentZone(VehicleEquipmentMountZone* zone) {
-    if (zone == nullptr) {
-        return false;
-    }
-    zone->SetOwner(this);
-    mEquipmentZones.push_back(zone);
-    return true;
+bool Vehicle::AddWeaponMount(uint32_t slot, std::unique_ptr<VehicleWeaponMountPoint> mount) {
+    return AddToSlot(mWeaponMounts, slot, std::move(mount));
+}
+
+bool Vehicle::AddCargoMount(uint32_t slot, std::unique_ptr<VehicleCargoMountPoint> mount) {
+    return AddToSlot(mCargoMounts, slot, std::move(mount));
+}
+
+bool Vehicle::AddEquipmentMount(uint32_t slot, std::unique_ptr<VehicleEquipmentMountPoint> mount) {
+    return AddToSlot(mEquipmentMounts, slot, std::move(mount));
+}
+
+bool Vehicle::AddMountZone(std::unique_ptr<VehicleMountZone> zone) {
+    return AddToZones(mMountZones, std::move(zone));
+}
+
+bool Vehicle::AddCargoZone(std::unique_ptr<VehicleCargoMountZone> zone) {
+    return AddToZones(mCargoZones, std::move(zone));
+}
+
+bool Vehicle::AddEquipmentZone(std::unique_ptr<VehicleEquipmentMountZone> zone) {
+    return AddToZones(mEquipmentZones, std::move(zone));
 }
 
 void Vehicle::LinkMountPoints() {
@@ -486,12 +440,7 @@ bool Vehicle::IsChildInUsableSeat(const GameObject* child) const {
 }
 
 VehicleMountZone* Vehicle::GetMountZone(int32_t n) const {
-    if (n < 0 || static_cast<size_t>(n) >= mMountZones.size()) {
-        return nullptr;
-    }
-    auto it = mMountZones.begin();
-    std::advance(it, n);
-    return *it;
+    return vehicle_detail::EntryAt(mMountZones, n);
 }
 
 VehicleMountZone* Vehicle::FindMountZoneById(int32_t id) const {

@@ -1,9 +1,10 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <list>
+#include <memory>
 #include <vector>
 
+#include "core/OwningVector.h"
 #include "core/StringRef.h"
 #include "core/Vector3d.h"
 #include "knobjects/shared/GameObject.h"
@@ -170,15 +171,16 @@ public:
     void BuildMountPoints(GameObjectManager& manager, bool withCargo, bool withEquipment);
 
     // --- registration ---------------------------------------------------------------
-    // False for a slot of 256 or above or an occupied entry.
-    bool AddSeat(uint32_t slot, VehicleAvatarMountPoint* seat);
-    bool AddWeaponMount(uint32_t slot, VehicleWeaponMountPoint* mount);
-    bool AddCargoMount(uint32_t slot, VehicleCargoMountPoint* mount);
-    bool AddEquipmentMount(uint32_t slot, VehicleEquipmentMountPoint* mount);
+    // The vehicle takes the point; false (and the point destroyed) for a slot
+    // of 256 or above or an occupied entry.
+    bool AddSeat(uint32_t slot, std::unique_ptr<VehicleAvatarMountPoint> seat);
+    bool AddWeaponMount(uint32_t slot, std::unique_ptr<VehicleWeaponMountPoint> mount);
+    bool AddCargoMount(uint32_t slot, std::unique_ptr<VehicleCargoMountPoint> mount);
+    bool AddEquipmentMount(uint32_t slot, std::unique_ptr<VehicleEquipmentMountPoint> mount);
     // Tells the zone its owner and keeps it; false for a null zone.
-    bool AddMountZone(VehicleMountZone* zone);
-    bool AddCargoZone(VehicleCargoMountZone* zone);
-    bool AddEquipmentZone(VehicleEquipmentMountZone* zone);
+    bool AddMountZone(std::unique_ptr<VehicleMountZone> zone);
+    bool AddCargoZone(std::unique_ptr<VehicleCargoMountZone> zone);
+    bool AddEquipmentZone(std::unique_ptr<VehicleEquipmentMountZone> zone);
     // Relinks seats to weapon mount points and zones to their points by the
     // record numbers each record names.
     void LinkMountPoints();
@@ -349,7 +351,17 @@ protected:
 
 private:
     template <class Point>
-    static bool AddToSlot(std::vector<Point*>& list, uint32_t slot, Point* point);
+    static bool AddToSlot(OwningVector<Point>& list, uint32_t slot, std::unique_ptr<Point> point);
+    template <class Zone>
+    bool AddToZones(OwningVector<Zone>& list, std::unique_ptr<Zone> zone);
+    // One row of the build table per kind of mount point and zone.
+    struct MountBuildStep;
+    template <auto Records, auto Create, auto List>
+    static void BuildPoints(Vehicle& vehicle, GameObjectManager& manager, uint32_t& index,
+                            const char* label);
+    template <auto Records, auto Create, auto Add>
+    static void BuildZones(Vehicle& vehicle, GameObjectManager& manager, uint32_t& index,
+                           const char* label);
     void DeleteMountPoints();
     void CreateDefaultChildren();
     GameObject* CreateDefaultChild(StringRef typeName);
@@ -358,13 +370,15 @@ private:
     void WatchCarrier(GameObject* avatar, bool on);
 
     uint32_t mVehicleFlags = 0;
-    std::vector<VehicleAvatarMountPoint*> mSeats;
-    std::vector<VehicleWeaponMountPoint*> mWeaponMounts;
-    std::list<VehicleMountZone*> mMountZones;
-    std::vector<VehicleCargoMountPoint*> mCargoMounts;
-    std::list<VehicleCargoMountZone*> mCargoZones;
-    std::vector<VehicleEquipmentMountPoint*> mEquipmentMounts;
-    std::list<VehicleEquipmentMountZone*> mEquipmentZones;
+    // The mount points sit at their child slot (empty slots are null); the
+    // zones are kept in the order they were made.
+    OwningVector<VehicleAvatarMountPoint> mSeats;
+    OwningVector<VehicleWeaponMountPoint> mWeaponMounts;
+    OwningVector<VehicleMountZone> mMountZones;
+    OwningVector<VehicleCargoMountPoint> mCargoMounts;
+    OwningVector<VehicleCargoMountZone> mCargoZones;
+    OwningVector<VehicleEquipmentMountPoint> mEquipmentMounts;
+    OwningVector<VehicleEquipmentMountZone> mEquipmentZones;
     std::array<int32_t, 4> mPermissions{kOwnerOnly, kSameEmpire, kSameEmpire, kOwnerOnly};
     int32_t mDeployState = 0;
     int32_t mVehicleType;
@@ -377,9 +391,9 @@ private:
     int32_t mResourceStep = 0;
     float mMaxHealthBonus = 0.0f;
     float mAuxValue = 0.0f;
+    // The trunk: the manager's grid, or else the vehicle's own.
     InventoryGrid* mTrunk = nullptr;
-    // The trunk came from the vehicle itself, not from the manager.
-    bool mOwnsTrunk = false;
+    std::unique_ptr<InventoryGrid> mOwnTrunk;
     std::array<ObserverSmartPtr<GameObject>, 2> mTeleportLinks;
     GameObject* mCarriedObject = nullptr;
 };

@@ -18,8 +18,8 @@
 
 namespace vehiclechildren_detail {
 template <class Point>
-Point* SlotEntry(const std::vector<Point*>& list, uint32_t slot) {
-    return slot < list.size() ? list[slot] : nullptr;
+Point* SlotEntry(const OwningVector<Point>& list, uint32_t slot) {
+    return list.at_or_null(slot);
 }
 
 bool IsEquipmentObject(const GameObject* object) {

@@ -53,13 +53,12 @@ bool Vehicle::MakeTrunk() {
     ReleaseTrunk();
     GameObjectManager* manager = GetManager();
     InventoryGrid* grid = manager != nullptr ? manager->CreateInventoryGrid() : nullptr;
-    mOwnsTrunk = grid == nullptr;
     if (grid == nullptr) {
         // A manager that keeps no grids of its own: the vehicle makes one.
-        grid = new (std::nothrow) InventoryGrid();
+        mOwnTrunk.reset(new (std::nothrow) InventoryGrid());
+        grid = mOwnTrunk.get();
     }
     if (grid == nullptr) {
-        mOwnsTrunk = false;
         return false;
     }
     mTrunk = grid;
@@ -74,13 +73,12 @@ void Vehicle::ReleaseTrunk() {
     if (mTrunk == nullptr) {
         return;
     }
-    if (mOwnsTrunk) {
-        delete mTrunk;
+    if (mOwnTrunk != nullptr) {
+        mOwnTrunk.reset();
     } else if (GetManager() != nullptr) {
         GetManager()->DestroyInventoryGrid(mTrunk);
     }
     mTrunk = nullptr;
-    mOwnsTrunk = false;
 }
 
 bool Vehicle::IsTrunkSlot(uint32_t slot) const {

@@ -320,9 +320,9 @@ namespace vehiclemounting_detail {
 // without a frame).  A search that finds nothing gives back the fallback
 // position.
 template <class Zone, class Accept>
-Zone* NearestZone(const std::list<Zone*>& zones, const GameObject* frame, const Vector3d& fallback,
-                  const Vector3d& point, bool ignoreRadius, bool horizontal, Accept accept,
-                  float& distance, Vector3d* position) {
+Zone* NearestZone(const OwningVector<Zone>& zones, const GameObject* frame,
+                  const Vector3d& fallback, const Vector3d& point, bool ignoreRadius,
+                  bool horizontal, Accept accept, float& distance, Vector3d* position) {
     distance = kNoDistance;
     if (position != nullptr) {
         *position = fallback;

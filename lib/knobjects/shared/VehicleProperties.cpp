@@ -261,7 +261,7 @@ VehicleProperties::~VehicleProperties() = default;
 
 template <class Record>
 Record* VehicleProperties::FindOrCreate(std::vector<std::unique_ptr<Record>>& list, int32_t number,
-                                        Record* (PropertiesManager::*factory)()) {
+                                        std::unique_ptr<Record> (PropertiesManager::*factory)()) {
     if (number < 1 || number > kMaxSubRecordNumber) {
         return nullptr;
     }
@@ -272,7 +272,7 @@ Record* VehicleProperties::FindOrCreate(std::vector<std::unique_ptr<Record>>& li
     if (owner == nullptr) {
         return nullptr;
     }
-    Record* made = (owner->*factory)();
+    std::unique_ptr<Record> made = (owner->*factory)();
     if (made == nullptr) {
         return nullptr;
     }
@@ -280,8 +280,8 @@ Record* VehicleProperties::FindOrCreate(std::vector<std::unique_ptr<Record>>& li
     if (list.size() <= position) {
         list.resize(position + 1);
     }
-    list[position].reset(made);
-    return made;
+    list[position] = std::move(made);
+    return list[position].get();
 }
 
 VehicleAvatarMountPointProperties* VehicleProperties::FindOrCreateAvatarMountPoint(int32_t n) {

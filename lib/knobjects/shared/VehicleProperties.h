@@ -170,7 +170,7 @@ public:
 private:
     template <class Record>
     Record* FindOrCreate(std::vector<std::unique_ptr<Record>>& list, int32_t number,
-                         Record* (PropertiesManager::*factory)());
+                         std::unique_ptr<Record> (PropertiesManager::*factory)());
     // The sub-record rows; true when key is one of them (consumed).
     bool SetSubRecordProperty(StringRef key, const char* text);
     // The weapon, speed, wheel, collision and bailing rows.

@@ -29,7 +29,8 @@ constexpr int32_t kFirstWeaponComponent = 26;
 constexpr int32_t kLastWeaponComponent = 35;
 constexpr int32_t kAutolockedTargetingValue = 3;
 
-// The weapon operations the avatar drives on the weapons it holds.
+}  // namespace weapon_detail
+
 AvatarWeaponOps MakeAvatarWeaponOps() {
     AvatarWeaponOps ops;
     ops.stopFiring = [](GameObject* weapon) { static_cast<Weapon*>(weapon)->StopFiring(); };
@@ -61,12 +62,6 @@ AvatarWeaponOps MakeAvatarWeaponOps() {
     };
     return ops;
 }
-
-// Installed at start-up, so that every avatar drives real weapons.
-[[maybe_unused]] const bool kAvatarWeaponOpsInstalled =
-    (Avatar::SetWeaponOps(MakeAvatarWeaponOps()), true);
-
-}  // namespace weapon_detail
 
 Weapon::Weapon(WeaponProperties* properties, uint16_t guid)
     : InventoryObject(properties, guid),

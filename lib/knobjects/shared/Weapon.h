@@ -16,6 +16,11 @@ class ProjectileProperties;
 class WeaponFireMode;
 class WeaponProperties;
 struct PurchaseRequirement;
+struct AvatarWeaponOps;
+
+// The weapon operations an avatar drives on the weapons it holds (the
+// avatar's default ones; tests may set others with Avatar::SetWeaponOps).
+AvatarWeaponOps MakeAvatarWeaponOps();
 
 // While on (the start), weapons create their standard ammunition boxes when
 // they are initialised; the game session turns it off so that only the

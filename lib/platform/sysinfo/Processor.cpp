@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <fstream>
+#include <memory>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <cpuid.h>
@@ -130,7 +131,7 @@ struct ScopedMeasurementPriority::Saved {
     int nice = 0;
 };
 
-ScopedMeasurementPriority::ScopedMeasurementPriority() : saved_(new Saved) {
+ScopedMeasurementPriority::ScopedMeasurementPriority() : saved_(std::make_unique<Saved>()) {
     CPU_ZERO(&saved_->affinity);
     if (sched_getaffinity(0, sizeof(cpu_set_t), &saved_->affinity) == 0) {
         saved_->haveAffinity = true;
@@ -172,7 +173,6 @@ ScopedMeasurementPriority::~ScopedMeasurementPriority() {
     if (saved_->haveAffinity) {
         sched_setaffinity(0, sizeof(cpu_set_t), &saved_->affinity);
     }
-    delete saved_;
 }
 
 }  // namespace platform::sysinfo

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,7 @@ protected:
 TEST_F(GameObjectStateTest, AddingAPresentKindReplacesIt) {
     a->SetTraining(true);
     notices.clear();
-    a->GetStates().AddState(new GameObjectStateTraining());
+    a->GetStates().AddState(std::make_unique<GameObjectStateTraining>());
     EXPECT_EQ(notices, (std::vector<StateNotice>{{GameObject_StateUpdated, 0, 0},
                                                  {GameObject_StateChanged, 14, 0},
                                                  {GameObject_StateChanged, 14, 1}}));
@@ -88,8 +89,8 @@ TEST_F(GameObjectStateTest, DetectionProgressAndHackDurations) {
 }
 
 TEST_F(GameObjectStateTest, StatesEndWithTheObjectsTheyWatch) {
-    a->GetStates().AddState(new GameObjectStateTargeting(b));
-    a->GetStates().AddState(new GameObjectStateGuiding(c));
+    a->GetStates().AddState(std::make_unique<GameObjectStateTargeting>(b));
+    a->GetStates().AddState(std::make_unique<GameObjectStateGuiding>(c));
     auto* targeting = static_cast<GameObjectStateTargeting*>(a->GetStates().FindState(4));
     targeting->AddTarget(c);  // watched, while the target stays b
     EXPECT_TRUE(c->GetStates().Has(GameObjectState::kGuided));
@@ -121,7 +122,7 @@ TEST_F(GameObjectStateTest, ADestroyedOwnersStatesVanishSilently) {
 }
 
 TEST_F(GameObjectStateTest, TargetingLocksHoldsAndLoses) {
-    a->GetStates().AddState(new GameObjectStateTargeting(b));
+    a->GetStates().AddState(std::make_unique<GameObjectStateTargeting>(b));
     auto* t = static_cast<GameObjectStateTargeting*>(a->GetStates().FindState(4));
     EXPECT_EQ(t->GetSubState(), GameObjectStateTargeting::kAcquiring);
     a->GetStates().Tick(1.5f);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/GameClock.h"
@@ -94,10 +95,11 @@ protected:
         if (!tool->IsFiring()) {
             return nullptr;
         }
-        auto* state = new GameObjectStateHacking();
+        auto owned = std::make_unique<GameObjectStateHacking>();
+        GameObjectStateHacking* state = owned.get();
         state->mTargetGuid = target->GetGuid();
         state->mDurationMs = -1;
-        hacker->GetStates().AddState(state);
+        hacker->GetStates().AddState(std::move(owned));
         return state;
     }
     Building* Tower(uint16_t guid, int32_t empire) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <csignal>
 #include <functional>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -599,9 +600,10 @@ TEST_F(ProjectileTest, HomingTurnsTowardsTheTarget) {
     GameObject* target = manager.Create("dummy", 50);
     target->SetPosition({200, 200, 10});
     Projectile* seeker = Make("seeker", 10, {100, 200, 10}, {0, 40, 0});
-    auto* state = new GameObjectState(GameObjectState::kGuidanceTarget, "GuidanceTarget");
+    auto state =
+        std::make_unique<GameObjectState>(GameObjectState::kGuidanceTarget, "GuidanceTarget");
     state->SetTarget(target);
-    seeker->GetStates().AddState(state);
+    seeker->GetStates().AddState(std::move(state));
     seeker->Launch(nullptr);
     Frame(20);
     // Far away and young: a quarter of the way from +y towards +x.

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/ResourceRecord.h"
+#include "knobjects/shared/PropertiesCache.h"
 #include "support/GameObjectsFixture.h"
 
 namespace {
@@ -182,6 +184,51 @@ TEST_P(PropertiesManagerTest, PurchaseRequirementsNameAwards) {
     ASSERT_EQ(rifle->purchaseRequirements.size(), 1u);
     EXPECT_EQ(rifle->purchaseRequirements[0].number, 1);
     EXPECT_EQ(rifle->purchaseRequirements[0].awards, (std::vector<int32_t>{2, 0}));
+}
+
+// A client's own weapon record, built wherever the shared one is asked for.
+class OwnWeaponRecord : public WeaponProperties {
+public:
+    int marker = 42;
+};
+
+TEST_P(PropertiesManagerTest, TypedLookUpKeepsOneRecordPerClassAndName) {
+    database.Add("leaf_level", Entry{"", {{"type", "weapon"}, {"size", "3"}}});
+    Open();
+    const StringRef leaf = InternName("leaf_level");
+    // Any record class works without being listed anywhere.
+    TraceRecord* trace = manager->Get<TraceRecord>(leaf);
+    ASSERT_NE(trace, nullptr);
+    EXPECT_NE(trace->trace.find("size=3;"), std::string::npos);
+    EXPECT_EQ(manager->Get<TraceRecord>(leaf), trace);
+    EXPECT_EQ(manager->Get<TraceRecord>(InternName("missing_level")), nullptr);
+    EXPECT_EQ(manager->GetRecordCount<TraceRecord>(), 1u);
+    // The named getters are the same look-up; each class keeps its own record.
+    WeaponProperties* weapon = manager->GetWeaponProperties(leaf);
+    ASSERT_NE(weapon, nullptr);
+    EXPECT_EQ(manager->Get<WeaponProperties>(leaf), weapon);
+    EXPECT_EQ(manager->FindWeaponProperties(leaf), weapon);
+    EXPECT_EQ(manager->Find<WeaponProperties>(leaf), weapon);
+    EXPECT_EQ(manager->Find<ArmorProperties>(leaf), nullptr);
+    EXPECT_EQ(manager->GetRecordCount<WeaponProperties>(), 1u);
+}
+
+TEST_P(PropertiesManagerTest, ARecordClassCanStandInForASharedOne) {
+    database.Add("pistol", Entry{"", {{"type", "weapon"}}});
+    Open();
+    manager->UseRecordClass<WeaponProperties, OwnWeaponRecord>();
+    WeaponProperties* pistol = manager->GetWeaponProperties(InternName("pistol"));
+    ASSERT_NE(pistol, nullptr);
+    auto* own = dynamic_cast<OwnWeaponRecord*>(pistol);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->marker, 42);
+    EXPECT_EQ(pistol->typeName, InternName("pistol"));
+    EXPECT_EQ(static_cast<GameObjectProperties*>(pistol),
+              manager->GetGameObjectProperties(InternName("pistol")));
+    // Sub-records are made, not kept.
+    std::unique_ptr<VehicleMountZoneProperties> zone = manager->CreateVehicleMountZoneProperties();
+    EXPECT_NE(zone, nullptr);
+    EXPECT_NE(manager->CreateVehicleMountZoneProperties(), zone);
 }
 
 INSTANTIATE_TEST_SUITE_P(LooseAndCompiled, PropertiesManagerTest, ::testing::Values(true, false),

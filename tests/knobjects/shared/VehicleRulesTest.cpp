@@ -39,7 +39,7 @@ using objtest::TestObjectManager;
 class RulesObjectManager : public objtest::MountingObjectManager {
 public:
     using MountingObjectManager::MountingObjectManager;
-    VehicleAvatarMountPoint* CreateVehicleAvatarMountPoint(
+    std::unique_ptr<VehicleAvatarMountPoint> CreateVehicleAvatarMountPoint(
         VehicleAvatarMountPointProperties* record) override {
         if (record->name == InternName("broken")) {
             return nullptr;

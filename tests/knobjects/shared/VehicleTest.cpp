@@ -82,9 +82,10 @@ TEST_F(VehicleTest, RegistrationRefusesHighAndOccupiedSlots) {
     Vehicle* jeep = MakeVehicle("jeep", 10);
     ASSERT_NE(jeep, nullptr);
     VehicleAvatarMountPointProperties record;
-    VehicleAvatarMountPoint seat(&record);
-    EXPECT_FALSE(jeep->AddSeat(256, &seat));
-    EXPECT_FALSE(jeep->AddSeat(0, &seat));  // the driver's seat
+    const VehicleAvatarMountPoint* driver = jeep->GetMountPoint(0);
+    EXPECT_FALSE(jeep->AddSeat(256, std::make_unique<VehicleAvatarMountPoint>(&record)));
+    EXPECT_FALSE(jeep->AddSeat(0, std::make_unique<VehicleAvatarMountPoint>(&record)));
+    EXPECT_EQ(jeep->GetMountPoint(0), driver);  // the driver's seat stays
     EXPECT_FALSE(jeep->AddMountZone(nullptr));
 }
 
