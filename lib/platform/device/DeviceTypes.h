@@ -34,12 +34,11 @@ inline bool Succeeded(HResult hr) {
 namespace rs {  // render states
 constexpr uint32_t kZEnable = 7, kFillMode = 8, kShadeMode = 9, kZWriteEnable = 14,
                    kAlphaTestEnable = 15, kLastPixel = 16, kSrcBlend = 19, kDestBlend = 20,
-                   kCullMode = 22, kZFunc = 23, kAlphaRef = 24, kAlphaFunc = 25,
-                   kDitherEnable = 26, kAlphaBlendEnable = 27, kFogEnable = 28,
-                   kSpecularEnable = 29, kFogColor = 34, kFogTableMode = 35, kFogStart = 36,
-                   kFogEnd = 37, kFogDensity = 38, kZBias = 47, kRangeFogEnable = 48,
-                   kStencilEnable = 52, kStencilFail = 53, kStencilZFail = 54, kStencilPass = 55,
-                   kStencilFunc = 56, kStencilRef = 57, kStencilMask = 58,
+                   kCullMode = 22, kZFunc = 23, kAlphaRef = 24, kAlphaFunc = 25, kDitherEnable = 26,
+                   kAlphaBlendEnable = 27, kFogEnable = 28, kSpecularEnable = 29, kFogColor = 34,
+                   kFogTableMode = 35, kFogStart = 36, kFogEnd = 37, kFogDensity = 38, kZBias = 47,
+                   kRangeFogEnable = 48, kStencilEnable = 52, kStencilFail = 53, kStencilZFail = 54,
+                   kStencilPass = 55, kStencilFunc = 56, kStencilRef = 57, kStencilMask = 58,
                    kStencilWriteMask = 59, kTextureFactor = 60, kWrap0 = 128, kClipping = 136,
                    kLighting = 137, kAmbient = 139, kFogVertexMode = 140, kColorVertex = 141,
                    kLocalViewer = 142, kNormalizeNormals = 143, kDiffuseMaterialSource = 145,
@@ -83,12 +82,11 @@ enum class Pool : uint32_t { kDefault = 0, kManaged = 1, kSystemMem = 2, kScratc
 
 namespace usage {
 constexpr uint32_t kRenderTarget = 0x1, kDepthStencil = 0x2, kWriteOnly = 0x8,
-                   kSoftwareProcessing = 0x10, kDoNotClip = 0x20, kPoints = 0x40,
-                   kDynamic = 0x200;
+                   kSoftwareProcessing = 0x10, kDoNotClip = 0x20, kPoints = 0x40, kDynamic = 0x200;
 }
 namespace lock {
-constexpr uint32_t kReadOnly = 0x10, kNoSysLock = 0x800, kNoOverwrite = 0x1000,
-                   kDiscard = 0x2000, kNoDirtyUpdate = 0x8000;
+constexpr uint32_t kReadOnly = 0x10, kNoSysLock = 0x800, kNoOverwrite = 0x1000, kDiscard = 0x2000,
+                   kNoDirtyUpdate = 0x8000;
 }
 namespace fvf {
 constexpr uint32_t kXyz = 0x2, kXyzRhw = 0x4, kNormal = 0x10, kPSize = 0x20, kDiffuse = 0x40,
@@ -105,7 +103,7 @@ constexpr uint32_t kFpuPreserve = 0x2, kMultithreaded = 0x4, kPureDevice = 0x10,
 namespace caps {
 constexpr uint32_t kDevHwTransformAndLight = 0x10000;  // DevCaps
 constexpr uint32_t kCaps2CanRenderWindowed = 0x80000;  // Caps2
-}
+}  // namespace caps
 
 enum class PrimitiveType : uint32_t {
     kPointList = 1,

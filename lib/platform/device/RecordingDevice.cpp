@@ -43,8 +43,8 @@ RecordingDevice::RecordingDevice(const PresentParameters& params, const Caps& ca
         gamma_.red[i] = gamma_.green[i] = gamma_.blue[i] = static_cast<uint16_t>(i * 257);
     }
     MakeBackBuffer();
-    front_ = std::make_shared<RecordingSurface>(display_.width, display_.height, fmt::kA8R8G8B8,
-                                                0, Pool::kSystemMem);
+    front_ = std::make_shared<RecordingSurface>(display_.width, display_.height, fmt::kA8R8G8B8, 0,
+                                                Pool::kSystemMem);
 }
 
 RecordingDevice::~RecordingDevice() = default;
@@ -52,9 +52,9 @@ RecordingDevice::~RecordingDevice() = default;
 void RecordingDevice::MakeBackBuffer() {
     const uint32_t format =
         params_.backBufferFormat != fmt::kUnknown ? params_.backBufferFormat : display_.format;
-    backBuffer_ = std::make_shared<RecordingSurface>(params_.backBufferWidth,
-                                                     params_.backBufferHeight, format,
-                                                     usage::kRenderTarget, Pool::kDefault);
+    backBuffer_ =
+        std::make_shared<RecordingSurface>(params_.backBufferWidth, params_.backBufferHeight,
+                                           format, usage::kRenderTarget, Pool::kDefault);
     target_ = backBuffer_;
     depth_.reset();
     if (params_.enableAutoDepthStencil) {
@@ -237,9 +237,9 @@ HResult RecordingDevice::CopyRects(Surface& source, const Rect* srcRect, Surface
     if (bpp == 0 || sd.format != dd.format) {
         return result::kInvalidCall;
     }
-    Rect r = srcRect != nullptr ? *srcRect
-                                : Rect{0, 0, static_cast<int32_t>(sd.width),
-                                       static_cast<int32_t>(sd.height)};
+    Rect r = srcRect != nullptr
+                 ? *srcRect
+                 : Rect{0, 0, static_cast<int32_t>(sd.width), static_cast<int32_t>(sd.height)};
     if (r.left < 0 || r.top < 0 || r.right > int32_t(sd.width) || r.bottom > int32_t(sd.height) ||
         r.left >= r.right || r.top >= r.bottom || destX < 0 || destY < 0 ||
         destX + (r.right - r.left) > int32_t(dd.width) ||
@@ -377,8 +377,7 @@ HResult RecordingDevice::SetTextureStageState(uint32_t stage, uint32_t type, uin
     return result::kOk;
 }
 
-HResult RecordingDevice::GetTextureStageState(uint32_t stage, uint32_t type,
-                                              uint32_t& out) const {
+HResult RecordingDevice::GetTextureStageState(uint32_t stage, uint32_t type, uint32_t& out) const {
     if (stage >= tss::kStages || type >= tss::kCount) {
         return result::kInvalidCall;
     }

@@ -36,8 +36,8 @@ struct RecordedCall {
 
 class RecordingDevice final : public Device {
 public:
-    RecordingDevice(const PresentParameters& params, const Caps& caps,
-                    const DisplayMode& display, const RecordingSwitches& switches);
+    RecordingDevice(const PresentParameters& params, const Caps& caps, const DisplayMode& display,
+                    const RecordingSwitches& switches);
     ~RecordingDevice() override;
 
     RecordingSwitches switches;

@@ -7,7 +7,8 @@ namespace platform::device {
 
 ScriptedAdapter MakeTypicalAdapter() {
     ScriptedAdapter a;
-    std::strncpy(a.identifier.description, "Recording adapter", sizeof a.identifier.description - 1);
+    std::strncpy(a.identifier.description, "Recording adapter",
+                 sizeof a.identifier.description - 1);
     std::strncpy(a.identifier.driver, "recording", sizeof a.identifier.driver - 1);
     a.identifier.vendorId = 0x10DE;
     a.caps.devCaps = caps::kDevHwTransformAndLight;
@@ -77,7 +78,7 @@ HResult RecordingDirect3D::CheckDeviceType(uint32_t adapter, DeviceType type,
     }
     const auto& f = a->displayFormats;
     return std::find(f.begin(), f.end(), displayFormat) != f.end() ? result::kOk
-                                                                    : result::kNotAvailable;
+                                                                   : result::kNotAvailable;
 }
 
 HResult RecordingDirect3D::CheckDeviceFormat(uint32_t adapter, DeviceType type, uint32_t,

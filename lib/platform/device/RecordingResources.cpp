@@ -4,8 +4,8 @@
 
 namespace platform::device {
 
-RecordingSurface::RecordingSurface(uint32_t width, uint32_t height, uint32_t format,
-                                   uint32_t usage, Pool pool) {
+RecordingSurface::RecordingSurface(uint32_t width, uint32_t height, uint32_t format, uint32_t usage,
+                                   Pool pool) {
     desc_.format = format;
     desc_.type = ResourceType::kSurface;
     desc_.usage = usage;
@@ -58,8 +58,8 @@ HResult RecordingSurface::UnlockRect() {
     return result::kOk;
 }
 
-RecordingTexture::RecordingTexture(uint32_t width, uint32_t height, uint32_t levels,
-                                   uint32_t usage, uint32_t format, Pool pool) {
+RecordingTexture::RecordingTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
+                                   uint32_t format, Pool pool) {
     // Levels 0 means the whole chain down to 1 x 1.
     uint32_t w = std::max(1u, width);
     uint32_t h = std::max(1u, height);

@@ -37,8 +37,8 @@ public:
     virtual ~ShaderRuntime() = default;
     // Null with the reason in error when the text does not compile.
     virtual std::unique_ptr<ShaderProgram> Compile(const std::string& name,
-                                                   const std::string& source,
-                                                   ShaderProfile profile, std::string& error) = 0;
+                                                   const std::string& source, ShaderProfile profile,
+                                                   std::string& error) = 0;
     // Makes the program current for its profile; null unbinds the profile.
     [[nodiscard]] virtual bool Bind(ShaderProfile profile, ShaderProgram* program) = 0;
 };
