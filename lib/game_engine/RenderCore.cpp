@@ -34,7 +34,9 @@ dev::DeviceMatrix ToDevice(const Matrix& m) {
 RenderCore::RenderCore(const RenderCoreLinks& links)
     : links_(links),
       lightName_(InternName("global_light")),
-      frustum_(std::make_unique<ViewFrustum>()) {
+      frustum_(std::make_unique<ViewFrustum>()),
+      vertexBuffers_(std::make_unique<VertexBufferManager>(links.options)),
+      indexBuffers_(std::make_unique<IndexBufferFactory>()) {
     view_.SetIdentity();
     projection_.SetIdentity();
     camera_.SetIdentity();
@@ -68,7 +70,21 @@ void RenderCore::AddTriangles(uint32_t count) {
 
 void RenderCore::SetDevice(dev::Device* device) {
     device_ = device;
+    vertexBuffers_->SetDevice(device);
+    indexBuffers_->SetDevice(device);
     lastAppliedLight_ = nullptr;
+    vertexCursor_ = 0;
+    indexCursor_ = 0;
+    if (dynamicVertices_[0] == nullptr) {
+        for (auto& buffer : dynamicVertices_) {
+            buffer = vertexBuffers_->CreateDynamicVertexBuffer(2, kBatchVertices);
+        }
+    }
+    if (dynamicIndices_[0] == nullptr) {
+        for (auto& buffer : dynamicIndices_) {
+            buffer = indexBuffers_->CreateIndexBuffer(nullptr, kBatchIndices, nullptr, false);
+        }
+    }
     if (device_ != nullptr) {
         InvalidateBindCaches();
         links_.materials->InvalidateBindings();
@@ -103,7 +119,41 @@ int RenderCore::ReleaseDeviceObjects() {
     }
     InvalidateBindCaches();
     links_.materials->ClearBindings();
+    vertexBuffers_->ReleaseAll();
+    for (auto& buffer : dynamicIndices_) {
+        indexBuffers_->ReleaseIndexBuffer(buffer);
+        buffer = nullptr;
+    }
+    for (auto& buffer : dynamicVertices_) {
+        vertexBuffers_->ReleaseVertexBuffer(buffer);
+        buffer = nullptr;
+    }
     return 0;
+}
+
+void RenderCore::RestoreIndexBuffers() {
+    indexBuffers_->RestoreAll();
+}
+
+IndexBuffer* RenderCore::CreateIndexBuffer(const uint16_t* indices, int32_t count, void* owner,
+                                           bool restorable) {
+    return indexBuffers_->CreateIndexBuffer(indices, count, owner, restorable);
+}
+
+void RenderCore::ReleaseIndexBuffer(IndexBuffer* buffer) {
+    if (buffer != nullptr) {
+        indexBuffers_->ReleaseIndexBuffer(buffer);
+    }
+}
+
+VertexBuffer* RenderCore::CreateVertexBuffer(int format, uint32_t count) {
+    return vertexBuffers_->CreateDynamicVertexBuffer(format, count);
+}
+
+void RenderCore::ReleaseVertexBuffer(VertexBuffer* buffer) {
+    if (buffer != nullptr) {
+        vertexBuffers_->ReleaseVertexBuffer(buffer);
+    }
 }
 
 uint8_t RenderCore::BeginFrame() {
@@ -117,6 +167,7 @@ uint8_t RenderCore::BeginFrame() {
 }
 
 bool RenderCore::BeginScene() {
+    vertexBuffers_->BeginFrame();
     if (device_ != nullptr) {
         if (!interiorLookedUp_) {
             interiorLookedUp_ = true;

@@ -9,8 +9,10 @@
 #include "core/StringRef.h"
 #include "core/Vector3d.h"
 #include "game_engine/CustomMaterial.h"
+#include "game_engine/IndexBuffer.h"
 #include "game_engine/RenderSeams.h"
 #include "game_engine/RenderState.h"
+#include "game_engine/VertexBuffer.h"
 #include "game_engine/ViewFrustum.h"
 #include "platform/device/Device.h"
 
@@ -52,6 +54,11 @@ class RenderCore {
 public:
     static constexpr int kStackDepth = 32;
     static constexpr uint32_t kDefaultClearColour = 0xff6574d5;
+    // The triangle batches' device geometry.
+    static constexpr int kDynamicVertexBuffers = 2;
+    static constexpr int kDynamicIndexBuffers = 64;
+    static constexpr int kBatchIndices = 12288;
+    static constexpr uint32_t kBatchVertices = 4096;
 
     explicit RenderCore(const RenderCoreLinks& links = {});
     virtual ~RenderCore();
@@ -64,6 +71,16 @@ public:
     void SetDevice(platform::device::Device* device);
     platform::device::Device* GetDevice() const { return device_; }
     int ReleaseDeviceObjects();
+    void RestoreIndexBuffers();
+    VertexBufferManager& GetVertexBufferManager() { return *vertexBuffers_; }
+    IndexBufferFactory& GetIndexBufferFactory() { return *indexBuffers_; }
+    VertexBuffer* GetDynamicVertexBuffer(int i) const { return dynamicVertices_[size_t(i)]; }
+    IndexBuffer* GetDynamicIndexBuffer(int i) const { return dynamicIndices_[size_t(i)]; }
+    IndexBuffer* CreateIndexBuffer(const uint16_t* indices, int32_t count, void* owner,
+                                   bool restorable);
+    void ReleaseIndexBuffer(IndexBuffer* buffer);
+    VertexBuffer* CreateVertexBuffer(int format, uint32_t count);
+    void ReleaseVertexBuffer(VertexBuffer* buffer);
     uint8_t BeginFrame();
     bool BeginScene();
     bool EndScene();
@@ -161,6 +178,12 @@ public:
     // The materials a section or buffer draw binds, in order (one or two passes).
     int GetPasses(Material* material, CustomMaterial* custom, Material* passes[2]);
 
+    // Draws from buffers, one or two passes.
+    void DrawIndexedBuffer(Material* material, CustomMaterial* custom, bool strip,
+                           IndexBuffer& indices, VertexBuffer& vertices);
+    void RenderVertexBuffer(Material* material, CustomMaterial* custom, bool strip,
+                            VertexBuffer& vertices);
+
     // Draws from memory.
     void DrawIndexedUserPositions(Material* material, CustomMaterial* custom, bool strip,
                                   int indexCount, const uint16_t* indices, int vertexCount,
@@ -187,6 +210,8 @@ private:
     void DrawIndexedUser(Material* material, CustomMaterial* custom, bool strip, int indexCount,
                          const uint16_t* indices, int vertexCount, const void* vertices,
                          uint32_t fvfCode, uint32_t stride);
+    // Binds, sets the vertex format and stream 0; false when the buffer has no device copy.
+    bool PrepareBufferPass(Material* material, CustomMaterial* custom, VertexBuffer& vertices);
     float ProjectToScreen(const Vector3d& point, ScreenPoint& out, bool& ok) const;
 
     RenderCoreLinks links_;
@@ -234,6 +259,11 @@ private:
     bool debugTextureLookedUp_ = false;
 
     std::unique_ptr<ViewFrustum> frustum_;
+    std::unique_ptr<VertexBufferManager> vertexBuffers_;
+    std::unique_ptr<IndexBufferFactory> indexBuffers_;
+    std::array<VertexBuffer*, kDynamicVertexBuffers> dynamicVertices_{};
+    std::array<IndexBuffer*, kDynamicIndexBuffers> dynamicIndices_{};
+    int vertexCursor_ = 0, indexCursor_ = 0;
 
     struct RenderTargetSave {
         Vector3d eye, target, up;

@@ -462,6 +462,64 @@ int RenderCore::GetPasses(Material* material, CustomMaterial* custom, Material* 
     return 2;
 }
 
+bool RenderCore::PrepareBufferPass(Material* material, CustomMaterial* custom,
+                                   VertexBuffer& vertices) {
+    BindMaterial(material, custom);
+    if (device_ == nullptr) {
+        return false;
+    }
+    if (!links_.materials->ApplyVertexShader(material)) {
+        device_->SetVertexShader(vertices.GetFvf());
+    }
+    vertices.SetLastUsedFrame(vertexBuffers_->GetFrame());
+    if (vertices.GetDeviceBuffer() == nullptr && !vertices.MakeDeviceBuffer()) {
+        return false;  // no device copy: the draw is skipped
+    }
+    device_->SetStreamSource(0, vertices.GetDeviceBuffer(), vertices.GetStride());
+    return true;
+}
+
+void RenderCore::DrawIndexedBuffer(Material* material, CustomMaterial* custom, bool strip,
+                                   IndexBuffer& indices, VertexBuffer& vertices) {
+    Material* passes[2] = {};
+    const int count = GetPasses(material, custom, passes);
+    for (int pass = 0; pass < count; ++pass) {
+        if (!PrepareBufferPass(passes[pass], custom, vertices)) {
+            continue;
+        }
+        dev::IndexBuffer* deviceIndices = indices.GetForDraw();
+        if (deviceIndices == nullptr) {
+            continue;
+        }
+        device_->SetIndices(deviceIndices, 0);
+        const int primitives = strip ? indices.GetIndexCount() - 2 : indices.GetTriangleCount();
+        if (primitives <= 0) {
+            continue;
+        }
+        device_->DrawIndexedPrimitive(
+            strip ? dev::PrimitiveType::kTriangleStrip : dev::PrimitiveType::kTriangleList, 0,
+            vertices.GetVerticesUsed(), 0, static_cast<uint32_t>(primitives));
+        AddTriangles(static_cast<uint32_t>(primitives));
+    }
+}
+
+void RenderCore::RenderVertexBuffer(Material* material, CustomMaterial* custom, bool strip,
+                                    VertexBuffer& vertices) {
+    Material* passes[2] = {};
+    const int count = GetPasses(material, custom, passes);
+    const int used = static_cast<int>(vertices.GetVerticesUsed());
+    const int primitives = strip ? used - 2 : used / 3;
+    for (int pass = 0; pass < count && primitives > 0; ++pass) {
+        if (!PrepareBufferPass(passes[pass], custom, vertices)) {
+            continue;
+        }
+        device_->DrawPrimitive(
+            strip ? dev::PrimitiveType::kTriangleStrip : dev::PrimitiveType::kTriangleList, 0,
+            static_cast<uint32_t>(primitives));
+        AddTriangles(static_cast<uint32_t>(primitives));
+    }
+}
+
 void RenderCore::DrawIndexedUser(Material* material, CustomMaterial* custom, bool strip,
                                  int indexCount, const uint16_t* indices, int vertexCount,
                                  const void* vertices, uint32_t fvfCode, uint32_t stride) {

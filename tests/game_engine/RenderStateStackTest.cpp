@@ -7,6 +7,8 @@
 namespace engine3d {
 namespace {
 
+namespace dev = platform::device;
+
 using test::AsFloat;
 using test::RenderCoreFixture;
 

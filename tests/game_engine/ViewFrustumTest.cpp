@@ -5,6 +5,8 @@
 namespace engine3d {
 namespace {
 
+namespace dev = platform::device;
+
 using test::RenderCoreFixture;
 
 class ViewFrustumTest : public ::testing::Test, public RenderCoreFixture {
