@@ -71,8 +71,8 @@ void BM_BindAndDrawByDifference(benchmark::State& state) {
             scene.recorder->ClearLog();
         }
     }
-    state.counters["device_calls_per_draw"] = benchmark::Counter(
-        static_cast<double>(scene.recorder->Calls().size()) / ((i & 1023) + 1));
+    state.counters["device_calls_per_draw"] =
+        benchmark::Counter(static_cast<double>(scene.recorder->Calls().size()) / ((i & 1023) + 1));
 }
 BENCHMARK(BM_BindAndDrawByDifference);
 
@@ -88,8 +88,8 @@ void BM_BindAndDrawSendEverything(benchmark::State& state) {
             scene.recorder->ClearLog();
         }
     }
-    state.counters["device_calls_per_draw"] = benchmark::Counter(
-        static_cast<double>(scene.recorder->Calls().size()) / ((i & 1023) + 1));
+    state.counters["device_calls_per_draw"] =
+        benchmark::Counter(static_cast<double>(scene.recorder->Calls().size()) / ((i & 1023) + 1));
 }
 BENCHMARK(BM_BindAndDrawSendEverything);
 

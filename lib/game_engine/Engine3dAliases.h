@@ -32,6 +32,22 @@ inline int ReleaseDeviceResources(RenderCore& core) {
 inline void ResetStateCache(RenderCore& core) {
     core.ResetRenderStates();
 }
+inline void RestoreDeviceObjects(RenderCore& core) {
+    core.RestoreIndexBuffers();
+}
+inline void DrawVertexBuffer(RenderCore& core, VertexBuffer& buffer, Material* material) {
+    core.RenderVertexBuffer(material, nullptr, false, buffer);
+}
+inline bool SetCameraShake(RenderCore& core, const char* name) {
+    return core.LoadCameraShake(name);
+}
+inline bool ApplyCameraShake(RenderCore& core, float frameTime, Vector3d& offset,
+                             int32_t angles[3]) {
+    return core.GetCameraShake(frameTime, offset, angles);
+}
+inline void InvalidateIndexBuffer(IndexBuffer& buffer) {
+    buffer.SaveForReset();
+}
 inline void BeginMipBias(RenderCore& core) {
     core.SetSharpMipBias();
 }

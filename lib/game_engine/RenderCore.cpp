@@ -199,6 +199,14 @@ bool RenderCore::EndScene() {
     return true;
 }
 
+int RenderCore::ResumeScene() {
+    if (device_ != nullptr && inScene_ && !deviceNotReady_) {
+        device_->BeginScene();
+    }
+    vertexBuffers_->RestoreAll();
+    return 0;
+}
+
 int RenderCore::HandleKey(int key) {
     if (key == '|') {
         performanceFlags_ ^= 0x100;

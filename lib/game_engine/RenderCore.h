@@ -84,6 +84,15 @@ public:
     uint8_t BeginFrame();
     bool BeginScene();
     bool EndScene();
+    // After a device came back inside a frame: the scene reopens and the
+    // dynamic buffers are remade.
+    int ResumeScene();
+    void SetWindow(void* window) { window_ = window; }
+    void* GetWindow() const { return window_; }
+    // Camera shake arrives with the effect drawing; until then no shake runs.
+    bool LoadCameraShake(const char*) { return false; }
+    bool StartCameraShake(StringRef, const Vector3d&, float, float, float) { return false; }
+    bool GetCameraShake(float, Vector3d&, int32_t[3]) { return false; }
     int HandleKey(int key);
     void SetDebugFlags(uint32_t bits) { debugFlags_ |= bits; }
     void ClearDebugFlags(uint32_t bits);
@@ -217,6 +226,7 @@ private:
     RenderCoreLinks links_;
     platform::device::Device* device_ = nullptr;
     RenderApp* app_ = nullptr;
+    void* window_ = nullptr;
 
     float width_ = 1024.0f, height_ = 768.0f, halfWidth_ = 512.0f, halfHeight_ = 384.0f;
     Matrix view_{}, projection_{}, camera_{}, viewProjection_{}, worldView_{},

@@ -216,3 +216,29 @@ TEST_F(RenderCoreCameraTest, AliasesForwardToTheRealOperations) {
 
 }  // namespace
 }  // namespace engine3d
+
+namespace engine3d {
+namespace {
+
+class RenderCoreSceneTest : public ::testing::Test, public test::RenderCoreFixture {};
+
+TEST_F(RenderCoreSceneTest, ResumeSceneReopensAndRemakesDynamicBuffers) {
+    core->SetWindow(reinterpret_cast<void*>(0x1234));
+    EXPECT_EQ(core->GetWindow(), reinterpret_cast<void*>(0x1234));
+    core->BeginScene();
+    core->ReleaseDeviceObjects();  // ends the scene, drops the buffers
+    EXPECT_FALSE(recorder->InScene());
+    core->SetDevice(device.get());
+    core->BeginScene();
+    recorder->EndScene();  // the device lost its scene under us
+    EXPECT_EQ(core->ResumeScene(), 0);
+    EXPECT_TRUE(recorder->InScene());
+    EXPECT_NE(core->GetDynamicVertexBuffer(0)->GetDeviceBuffer(), nullptr);
+    Vector3d offset{1, 2, 3};
+    int32_t angles[3] = {};
+    EXPECT_FALSE(aliases::ApplyCameraShake(*core, 0.1f, offset, angles));
+    EXPECT_EQ(offset.x, 1.0f);
+}
+
+}  // namespace
+}  // namespace engine3d

@@ -69,8 +69,9 @@ public:
     TestOptions options;
     TestMeshList meshList;
     RenderCoreLinks links;
-    std::unique_ptr<RenderCore> core;
+    // The device outlives the core, which may end a scene on it when destroyed.
     std::unique_ptr<dev::Device> device;
+    std::unique_ptr<RenderCore> core;
     dev::RecordingDevice* recorder = nullptr;
 };
 
