@@ -1,0 +1,66 @@
+#pragma once
+// Other spellings callers use for engine operations.  The engine's own names
+// are the real ones; each row here forwards to the operation of the same
+// meaning and adds nothing.
+#include <cstdint>
+
+#include "game_engine/GammaFader.h"
+#include "game_engine/RenderCore.h"
+
+namespace engine3d::aliases {
+
+// RenderCore
+inline uint8_t RunFrame(RenderCore& core) {
+    return core.BeginFrame();
+}
+inline void SetApplication(RenderCore& core, RenderApp* app) {
+    core.SetRenderApp(app);
+}
+inline bool StartApplication(RenderCore& core, int value) {
+    return core.Startup(value) != 0;
+}
+inline bool IsZoomed(const RenderCore& core) {
+    return core.IsNarrowFieldOfView();
+}
+inline float WorldToScreenAny(const RenderCore& core, const Vector3d& point, ScreenPoint& out,
+                              bool& inFront) {
+    return core.WorldToScreenUnclipped(point, out, inFront);
+}
+inline int ReleaseDeviceResources(RenderCore& core) {
+    return core.ReleaseDeviceObjects();
+}
+inline void ResetStateCache(RenderCore& core) {
+    core.ResetRenderStates();
+}
+inline void RestoreDeviceObjects(RenderCore& core) {
+    core.RestoreIndexBuffers();
+}
+inline void DrawVertexBuffer(RenderCore& core, VertexBuffer& buffer, Material* material) {
+    core.RenderVertexBuffer(material, nullptr, false, buffer);
+}
+inline bool SetCameraShake(RenderCore& core, const char* name) {
+    return core.LoadCameraShake(name);
+}
+inline bool ApplyCameraShake(RenderCore& core, float frameTime, Vector3d& offset,
+                             int32_t angles[3]) {
+    return core.GetCameraShake(frameTime, offset, angles);
+}
+inline void InvalidateIndexBuffer(IndexBuffer& buffer) {
+    buffer.SaveForReset();
+}
+inline void BeginMipBias(RenderCore& core) {
+    core.SetSharpMipBias();
+}
+inline void EndMipBias(RenderCore& core) {
+    core.ResetMipBias();
+}
+
+// GammaControl: its brightness is the fader's offset, its gamma the fader's brightness.
+inline void GammaControlSetBrightness(GammaFader& fader, float value) {
+    fader.SetOffset(value);
+}
+inline void GammaControlSetGamma(GammaFader& fader, float value) {
+    fader.SetBrightness(value);
+}
+
+}  // namespace engine3d::aliases

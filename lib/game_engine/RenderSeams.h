@@ -1,0 +1,106 @@
+#pragma once
+#include <cstdint>
+
+#include "core/StringRef.h"
+#include "platform/device/DeviceTypes.h"
+
+namespace platform::device {
+class Texture;
+}
+
+// The render core's neighbours, each a small interface with a null form.  The
+// engine object wires the real ones; tests pass fakes.
+namespace engine3d {
+
+class Material;
+struct RenderState;
+
+// The application behind the engine (forwards to the game's render app).
+class RenderApp {
+public:
+    virtual ~RenderApp() = default;
+    virtual uint8_t Startup(int argument) = 0;
+    virtual uint8_t Frame() = 0;
+    virtual void DrawUserInterface() = 0;
+};
+
+// Engine options the renderer reads.
+class RenderOptions {
+public:
+    static constexpr uint32_t kSimpleVisibility = 0x800;
+    virtual ~RenderOptions() = default;
+    virtual uint32_t GetOptionFlags() const { return 0; }
+    virtual float GetAdaptiveLodFps() const { return 0.0f; }        // "adaptive_lod_fps"
+    virtual bool UseManagedVertexBuffers() const { return false; }  // "use_managed_vbs"
+};
+
+// The mesh render list: frame rate, frame start, render mode, flushes.
+class MeshRenderList {
+public:
+    virtual ~MeshRenderList() = default;
+    virtual float GetFrameRate() const { return 60.0f; }
+    virtual void BeginFrame() {}
+    virtual void ClearFrameCount() {}
+    virtual void FlushMeshQueues() {}
+    virtual void FlushLateMeshQueue() {}
+    virtual int GetRenderMode() const { return 0; }
+};
+
+// A light record of the light database: its device light and fog.
+class LightRecord {
+public:
+    virtual ~LightRecord() = default;
+    virtual void GetDeviceLight(platform::device::Light& out) const = 0;
+    // False when the record has no fog.
+    virtual bool GetFogSettings(uint32_t& colour, float& yon, float& start, float& end) const = 0;
+};
+
+class LightFactory {
+public:
+    virtual ~LightFactory() = default;
+    virtual LightRecord* LocateLight(StringRef) { return nullptr; }
+};
+
+// How materials bind: the material work answers for its records.
+class MaterialBinder {
+public:
+    static constexpr uint32_t kOwnLight = 0x40000, kGlobalLight = 0x20000;
+    virtual ~MaterialBinder() = default;
+    virtual Material* LocateMaterial(StringRef) { return nullptr; }
+    // Binds stages and textures; the material's render state or null.
+    virtual const RenderState* ApplyMaterial(Material*) { return nullptr; }
+    virtual void InvalidateBindings() {}
+    virtual void ClearBindings() {}
+    // Flags of the material (of its variant when it has one).
+    virtual uint32_t GetFlags(Material*) const { return 0; }
+    virtual LightRecord* GetLight(Material*) const { return nullptr; }
+    // True for the alpha-sorted pipeline; may switch an opaque material whose
+    // render state blends.
+    virtual bool IsAlphaSorted(Material*) { return false; }
+    // True when the material's vertex shader took over the vertex format.
+    virtual bool ApplyVertexShader(Material*) { return false; }
+};
+
+// The shadow system's pass after the scene.
+class AfterScenePass {
+public:
+    virtual ~AfterScenePass() = default;
+    virtual void Run() {}
+};
+
+// Makes a texture resident before it becomes a render target.
+class TextureResidency {
+public:
+    virtual ~TextureResidency() = default;
+    virtual void MakeResident(platform::device::Texture&) {}
+};
+
+// Null forms shared by every render core that has no real neighbour yet.
+RenderOptions& NullRenderOptions();
+MeshRenderList& NullMeshRenderList();
+LightFactory& NullLightFactory();
+MaterialBinder& NullMaterialBinder();
+AfterScenePass& NullAfterScenePass();
+TextureResidency& NullTextureResidency();
+
+}  // namespace engine3d

@@ -1,0 +1,41 @@
+#include "platform/device/DeviceTypes.h"
+
+namespace platform::device::fmt {
+
+uint32_t BytesPerPixel(uint32_t format) {
+    switch (format) {
+        case kA8R8G8B8:
+        case kX8R8G8B8:
+        case kD32:
+        case kD24S8:
+        case kD24X8:
+        case kD24X4S4:
+        case kIndex32:
+            return 4;
+        case kR8G8B8:
+            return 3;
+        case kR5G6B5:
+        case kX1R5G5B5:
+        case kA1R5G5B5:
+        case kA4R4G4B4:
+        case kX4R4G4B4:
+        case kA8L8:
+        case kD16:
+        case kD16Lockable:
+        case kD15S1:
+        case kIndex16:
+            return 2;
+        case kA8:
+        case kP8:
+        case kL8:
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+bool IsCompressed(uint32_t format) {
+    return format == kDxt1 || format == kDxt3 || format == kDxt5;
+}
+
+}  // namespace platform::device::fmt

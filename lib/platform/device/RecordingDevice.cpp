@@ -1,0 +1,495 @@
+#include "platform/device/RecordingDevice.h"
+
+#include <cstring>
+
+namespace platform::device {
+
+namespace {
+double AsArg(float f) {
+    return static_cast<double>(f);
+}
+}  // namespace
+
+RecordingDevice::RecordingDevice(const PresentParameters& params, const Caps& caps,
+                                 const DisplayMode& display, const RecordingSwitches& sw)
+    : switches(sw), params_(params), caps_(caps), display_(display) {
+    // Direct3D's documented initial states that the renderer relies on.
+    renderStates_[rs::kZEnable] = 1;
+    renderStates_[rs::kFillMode] = 3;
+    renderStates_[rs::kZWriteEnable] = 1;
+    renderStates_[rs::kSrcBlend] = 2;
+    renderStates_[rs::kDestBlend] = 1;
+    renderStates_[rs::kCullMode] = 3;
+    renderStates_[rs::kZFunc] = 4;
+    renderStates_[rs::kAlphaFunc] = 8;
+    renderStates_[rs::kLighting] = 1;
+    renderStates_[rs::kColorVertex] = 1;
+    renderStates_[rs::kLocalViewer] = 1;
+    renderStates_[rs::kTextureFactor] = 0xFFFFFFFF;
+    renderStates_[rs::kFogEnd] = 0x3F800000;  // 1.0f
+    for (auto& stage : stages_) {
+        stage[tss::kMagFilter] = 1;
+        stage[tss::kMinFilter] = 1;
+    }
+    DeviceMatrix identity;
+    for (int i = 0; i < 4; ++i) {
+        identity.m[i][i] = 1;
+    }
+    transforms_[ts::kView] = identity;
+    transforms_[ts::kProjection] = identity;
+    transforms_[ts::kWorld] = identity;
+    viewport_ = {0, 0, params.backBufferWidth, params.backBufferHeight, 0, 1};
+    for (uint32_t i = 0; i < 256; ++i) {
+        gamma_.red[i] = gamma_.green[i] = gamma_.blue[i] = static_cast<uint16_t>(i * 257);
+    }
+    MakeBackBuffer();
+    front_ = std::make_shared<RecordingSurface>(display_.width, display_.height, fmt::kA8R8G8B8, 0,
+                                                Pool::kSystemMem);
+}
+
+RecordingDevice::~RecordingDevice() = default;
+
+void RecordingDevice::MakeBackBuffer() {
+    const uint32_t format =
+        params_.backBufferFormat != fmt::kUnknown ? params_.backBufferFormat : display_.format;
+    backBuffer_ =
+        std::make_shared<RecordingSurface>(params_.backBufferWidth, params_.backBufferHeight,
+                                           format, usage::kRenderTarget, Pool::kDefault);
+    target_ = backBuffer_;
+    depth_.reset();
+    if (params_.enableAutoDepthStencil) {
+        depth_ = std::make_shared<RecordingSurface>(
+            params_.backBufferWidth, params_.backBufferHeight, params_.autoDepthStencilFormat,
+            usage::kDepthStencil, Pool::kDefault);
+    }
+}
+
+void RecordingDevice::Record(const char* op, std::vector<double> args) {
+    calls_.push_back({op, std::move(args), {}});
+}
+
+size_t RecordingDevice::Count(const std::string& op) const {
+    size_t n = 0;
+    for (const auto& call : calls_) {
+        n += call.op == op ? 1 : 0;
+    }
+    return n;
+}
+
+std::vector<RecordedCall> RecordingDevice::CallsOf(const std::string& op) const {
+    std::vector<RecordedCall> out;
+    for (const auto& call : calls_) {
+        if (call.op == op) {
+            out.push_back(call);
+        }
+    }
+    return out;
+}
+
+size_t RecordingDevice::CountRenderState(uint32_t state) const {
+    size_t n = 0;
+    for (const auto& call : calls_) {
+        n += (call.op == "SetRenderState" && call.args[0] == state) ? 1 : 0;
+    }
+    return n;
+}
+
+const DeviceMatrix& RecordingDevice::Transform(uint32_t state) const {
+    static const DeviceMatrix kZero;
+    auto it = transforms_.find(state);
+    return it == transforms_.end() ? kZero : it->second;
+}
+
+bool RecordingDevice::IsLightEnabled(uint32_t index) const {
+    auto it = lightEnabled_.find(index);
+    return it != lightEnabled_.end() && it->second;
+}
+
+HResult RecordingDevice::TestCooperativeLevel() {
+    Record("TestCooperativeLevel");
+    return cooperative_;
+}
+
+HResult RecordingDevice::Reset(PresentParameters& params) {
+    Record("Reset", {double(params.backBufferWidth), double(params.backBufferHeight),
+                     double(params.windowed)});
+    if (cooperative_ == result::kDeviceLost) {
+        return result::kDeviceLost;
+    }
+    params_ = params;
+    cooperative_ = result::kOk;
+    MakeBackBuffer();
+    viewport_ = {0, 0, params.backBufferWidth, params.backBufferHeight, 0, 1};
+    return result::kOk;
+}
+
+HResult RecordingDevice::Present() {
+    Record("Present");
+    return cooperative_ == result::kOk ? result::kOk : result::kDeviceLost;
+}
+
+HResult RecordingDevice::GetDeviceCaps(Caps& out) const {
+    out = caps_;
+    return result::kOk;
+}
+
+HResult RecordingDevice::GetDisplayMode(DisplayMode& out) const {
+    out = display_;
+    return result::kOk;
+}
+
+std::shared_ptr<Surface> RecordingDevice::GetBackBuffer(uint32_t index) {
+    return index == 0 ? backBuffer_ : nullptr;
+}
+
+void RecordingDevice::SetCursorPosition(int32_t x, int32_t y, uint32_t flags) {
+    Record("SetCursorPosition", {double(x), double(y), double(flags)});
+    cursorX_ = x;
+    cursorY_ = y;
+}
+
+bool RecordingDevice::ShowCursor(bool show) {
+    Record("ShowCursor", {double(show)});
+    const bool was = cursorShown_;
+    cursorShown_ = show;
+    return was;
+}
+
+void RecordingDevice::SetGammaRamp(uint32_t flags, const GammaRamp& ramp) {
+    Record("SetGammaRamp", {double(flags)});
+    gamma_ = ramp;
+}
+
+HResult RecordingDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t levels,
+                                       uint32_t usage, uint32_t format, Pool pool,
+                                       std::unique_ptr<Texture>& out) {
+    Record("CreateTexture", {double(width), double(height), double(levels), double(usage),
+                             double(format), double(pool)});
+    out.reset();
+    if (switches.failTextureCreation) {
+        return result::kOutOfVideoMemory;
+    }
+    if ((format == fmt::kDxt1 && switches.noDxt1) || (format == fmt::kDxt5 && switches.noDxt5)) {
+        return result::kInvalidCall;
+    }
+    if (width == 0 || height == 0 || width > caps_.maxTextureWidth ||
+        height > caps_.maxTextureHeight) {
+        return result::kInvalidCall;
+    }
+    out = std::make_unique<RecordingTexture>(width, height, levels, usage, format, pool);
+    return result::kOk;
+}
+
+HResult RecordingDevice::CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf,
+                                            Pool pool, std::unique_ptr<VertexBuffer>& out) {
+    Record("CreateVertexBuffer", {double(length), double(usage), double(fvf), double(pool)});
+    out.reset();
+    if (switches.failBufferCreation) {
+        return result::kOutOfVideoMemory;
+    }
+    if (length == 0) {
+        return result::kInvalidCall;
+    }
+    out = std::make_unique<RecordingVertexBuffer>(length, usage, fvf, pool);
+    return result::kOk;
+}
+
+HResult RecordingDevice::CreateIndexBuffer(uint32_t length, uint32_t usage, uint32_t format,
+                                           Pool pool, std::unique_ptr<IndexBuffer>& out) {
+    Record("CreateIndexBuffer", {double(length), double(usage), double(format), double(pool)});
+    out.reset();
+    if (switches.failBufferCreation) {
+        return result::kOutOfVideoMemory;
+    }
+    if (length == 0 || (format != fmt::kIndex16 && format != fmt::kIndex32)) {
+        return result::kInvalidCall;
+    }
+    out = std::make_unique<RecordingIndexBuffer>(length, usage, format, pool);
+    return result::kOk;
+}
+
+HResult RecordingDevice::CreateImageSurface(uint32_t width, uint32_t height, uint32_t format,
+                                            std::shared_ptr<Surface>& out) {
+    Record("CreateImageSurface", {double(width), double(height), double(format)});
+    out.reset();
+    if (switches.failSurfaceCreation) {
+        return result::kOutOfMemory;
+    }
+    if (width == 0 || height == 0) {
+        return result::kInvalidCall;
+    }
+    out = std::make_shared<RecordingSurface>(width, height, format, 0, Pool::kSystemMem);
+    return result::kOk;
+}
+
+HResult RecordingDevice::CopyRects(Surface& source, const Rect* srcRect, Surface& dest,
+                                   int32_t destX, int32_t destY) {
+    Record("CopyRects", {double(destX), double(destY)});
+    auto* src = dynamic_cast<RecordingSurface*>(&source);
+    auto* dst = dynamic_cast<RecordingSurface*>(&dest);
+    if (src == nullptr || dst == nullptr) {
+        return result::kInvalidCall;
+    }
+    SurfaceDesc sd, dd;
+    src->GetDesc(sd);
+    dst->GetDesc(dd);
+    const uint32_t bpp = fmt::BytesPerPixel(sd.format);
+    if (bpp == 0 || sd.format != dd.format) {
+        return result::kInvalidCall;
+    }
+    Rect r = srcRect != nullptr
+                 ? *srcRect
+                 : Rect{0, 0, static_cast<int32_t>(sd.width), static_cast<int32_t>(sd.height)};
+    if (r.left < 0 || r.top < 0 || r.right > int32_t(sd.width) || r.bottom > int32_t(sd.height) ||
+        r.left >= r.right || r.top >= r.bottom || destX < 0 || destY < 0 ||
+        destX + (r.right - r.left) > int32_t(dd.width) ||
+        destY + (r.bottom - r.top) > int32_t(dd.height)) {
+        return result::kInvalidCall;
+    }
+    for (int32_t y = r.top; y < r.bottom; ++y) {
+        std::memcpy(dst->Bits() + size_t(destY + y - r.top) * dst->Pitch() + size_t(destX) * bpp,
+                    src->Bits() + size_t(y) * src->Pitch() + size_t(r.left) * bpp,
+                    size_t(r.right - r.left) * bpp);
+    }
+    return result::kOk;
+}
+
+HResult RecordingDevice::GetFrontBuffer(Surface& dest) {
+    Record("GetFrontBuffer");
+    return CopyRects(*front_, nullptr, dest, 0, 0);
+}
+
+HResult RecordingDevice::SetRenderTarget(std::shared_ptr<Surface> colour,
+                                         std::shared_ptr<Surface> depth) {
+    Record("SetRenderTarget", {double(colour != nullptr), double(depth != nullptr)});
+    if (colour != nullptr) {
+        target_ = std::move(colour);
+    }
+    depth_ = std::move(depth);
+    return result::kOk;
+}
+
+HResult RecordingDevice::BeginScene() {
+    Record("BeginScene");
+    if (inScene_) {
+        return result::kInvalidCall;
+    }
+    inScene_ = true;
+    return result::kOk;
+}
+
+HResult RecordingDevice::EndScene() {
+    Record("EndScene");
+    if (!inScene_) {
+        return result::kInvalidCall;
+    }
+    inScene_ = false;
+    return result::kOk;
+}
+
+HResult RecordingDevice::Clear(uint32_t rectCount, const Rect*, uint32_t flags, uint32_t colour,
+                               float z, uint32_t stencil) {
+    Record("Clear", {double(rectCount), double(flags), double(colour), AsArg(z), double(stencil)});
+    return result::kOk;
+}
+
+HResult RecordingDevice::SetTransform(uint32_t state, const DeviceMatrix& matrix) {
+    calls_.push_back({"SetTransform", {double(state)}, matrix});
+    transforms_[state] = matrix;
+    return result::kOk;
+}
+
+HResult RecordingDevice::GetTransform(uint32_t state, DeviceMatrix& out) const {
+    out = Transform(state);
+    return result::kOk;
+}
+
+HResult RecordingDevice::SetViewport(const Viewport& v) {
+    Record("SetViewport", {double(v.x), double(v.y), double(v.width), double(v.height),
+                           AsArg(v.minZ), AsArg(v.maxZ)});
+    viewport_ = v;
+    return result::kOk;
+}
+
+HResult RecordingDevice::GetViewport(Viewport& out) const {
+    out = viewport_;
+    return result::kOk;
+}
+
+HResult RecordingDevice::SetMaterial(const MaterialRecord& material) {
+    Record("SetMaterial");
+    material_ = material;
+    return result::kOk;
+}
+
+HResult RecordingDevice::SetLight(uint32_t index, const Light& light) {
+    Record("SetLight", {double(index), double(light.type)});
+    lights_[index] = light;
+    return result::kOk;
+}
+
+HResult RecordingDevice::LightEnable(uint32_t index, bool enable) {
+    Record("LightEnable", {double(index), double(enable)});
+    lightEnabled_[index] = enable;
+    return result::kOk;
+}
+
+HResult RecordingDevice::SetRenderState(uint32_t state, uint32_t value) {
+    Record("SetRenderState", {double(state), double(value)});
+    if (state >= rs::kCount) {
+        return result::kInvalidCall;
+    }
+    if (recording_ != nullptr) {
+        recording_->renderStates[state] = value;
+        return result::kOk;
+    }
+    renderStates_[state] = value;
+    return result::kOk;
+}
+
+HResult RecordingDevice::GetRenderState(uint32_t state, uint32_t& out) const {
+    if (state >= rs::kCount) {
+        return result::kInvalidCall;
+    }
+    out = renderStates_[state];
+    return result::kOk;
+}
+
+HResult RecordingDevice::SetTexture(uint32_t stage, Texture* texture) {
+    Record("SetTexture", {double(stage), double(texture != nullptr)});
+    if (stage >= tss::kStages) {
+        return result::kInvalidCall;
+    }
+    textures_[stage] = texture;
+    return result::kOk;
+}
+
+HResult RecordingDevice::SetTextureStageState(uint32_t stage, uint32_t type, uint32_t value) {
+    Record("SetTextureStageState", {double(stage), double(type), double(value)});
+    if (stage >= tss::kStages || type >= tss::kCount) {
+        return result::kInvalidCall;
+    }
+    if (recording_ != nullptr) {
+        recording_->stageStates[{stage, type}] = value;
+        return result::kOk;
+    }
+    stages_[stage][type] = value;
+    return result::kOk;
+}
+
+HResult RecordingDevice::GetTextureStageState(uint32_t stage, uint32_t type, uint32_t& out) const {
+    if (stage >= tss::kStages || type >= tss::kCount) {
+        return result::kInvalidCall;
+    }
+    out = stages_[stage][type];
+    return result::kOk;
+}
+
+HResult RecordingDevice::SetVertexShader(uint32_t handle) {
+    Record("SetVertexShader", {double(handle)});
+    vertexShader_ = handle;
+    return result::kOk;
+}
+
+HResult RecordingDevice::SetStreamSource(uint32_t stream, VertexBuffer* buffer, uint32_t stride) {
+    Record("SetStreamSource", {double(stream), double(buffer != nullptr), double(stride)});
+    if (stream >= streams_.size()) {
+        return result::kInvalidCall;
+    }
+    streams_[stream] = {buffer, stride};
+    return result::kOk;
+}
+
+HResult RecordingDevice::SetIndices(IndexBuffer* buffer, uint32_t baseVertex) {
+    Record("SetIndices", {double(buffer != nullptr), double(baseVertex)});
+    indices_ = buffer;
+    baseVertex_ = baseVertex;
+    return result::kOk;
+}
+
+HResult RecordingDevice::BeginStateBlock() {
+    Record("BeginStateBlock");
+    if (recording_ != nullptr) {
+        return result::kInvalidCall;
+    }
+    pending_ = {};
+    recording_ = &pending_;
+    return result::kOk;
+}
+
+HResult RecordingDevice::EndStateBlock(uint32_t& token) {
+    Record("EndStateBlock");
+    if (recording_ == nullptr) {
+        return result::kInvalidCall;
+    }
+    recording_ = nullptr;
+    token = nextBlock_++;
+    blocks_[token] = std::move(pending_);
+    return result::kOk;
+}
+
+HResult RecordingDevice::ApplyStateBlock(uint32_t token) {
+    Record("ApplyStateBlock", {double(token)});
+    auto it = blocks_.find(token);
+    if (it == blocks_.end()) {
+        return result::kInvalidCall;
+    }
+    for (const auto& [state, value] : it->second.renderStates) {
+        renderStates_[state] = value;
+    }
+    for (const auto& [key, value] : it->second.stageStates) {
+        stages_[key.first][key.second] = value;
+    }
+    return result::kOk;
+}
+
+HResult RecordingDevice::CaptureStateBlock(uint32_t token) {
+    Record("CaptureStateBlock", {double(token)});
+    auto it = blocks_.find(token);
+    if (it == blocks_.end()) {
+        return result::kInvalidCall;
+    }
+    for (auto& [state, value] : it->second.renderStates) {
+        value = renderStates_[state];
+    }
+    for (auto& [key, value] : it->second.stageStates) {
+        value = stages_[key.first][key.second];
+    }
+    return result::kOk;
+}
+
+HResult RecordingDevice::DeleteStateBlock(uint32_t token) {
+    Record("DeleteStateBlock", {double(token)});
+    return blocks_.erase(token) != 0 ? result::kOk : result::kInvalidCall;
+}
+
+HResult RecordingDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex,
+                                       uint32_t primitiveCount) {
+    Record("DrawPrimitive", {double(type), double(startVertex), double(primitiveCount)});
+    return result::kOk;
+}
+
+HResult RecordingDevice::DrawIndexedPrimitive(PrimitiveType type, uint32_t minIndex,
+                                              uint32_t vertexCount, uint32_t startIndex,
+                                              uint32_t primitiveCount) {
+    Record("DrawIndexedPrimitive", {double(type), double(minIndex), double(vertexCount),
+                                    double(startIndex), double(primitiveCount)});
+    return result::kOk;
+}
+
+HResult RecordingDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount,
+                                         const void* vertices, uint32_t stride) {
+    Record("DrawPrimitiveUP", {double(type), double(primitiveCount), double(stride)});
+    return vertices != nullptr ? result::kOk : result::kInvalidCall;
+}
+
+HResult RecordingDevice::DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex,
+                                                uint32_t vertexCount, uint32_t primitiveCount,
+                                                const void* indices, uint32_t indexFormat,
+                                                const void* vertices, uint32_t stride) {
+    Record("DrawIndexedPrimitiveUP", {double(type), double(minIndex), double(vertexCount),
+                                      double(primitiveCount), double(indexFormat), double(stride)});
+    return indices != nullptr && vertices != nullptr ? result::kOk : result::kInvalidCall;
+}
+
+}  // namespace platform::device

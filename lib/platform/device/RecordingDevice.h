@@ -1,0 +1,192 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/device/Device.h"
+#include "platform/device/RecordingResources.h"
+
+// A headless device that draws nothing: it logs every call in order and keeps
+// a mirror of every state, so tests read back what the renderer sent.
+namespace platform::device {
+
+// What the scripted hardware lacks or refuses.
+struct RecordingSwitches {
+    bool noDxt1 = false;
+    bool noDxt5 = false;
+    bool noHardwareTnL = false;
+    bool noWindowed = false;
+    bool failTextureCreation = false;
+    bool failBufferCreation = false;
+    bool failSurfaceCreation = false;
+    bool failDeviceCreation = false;
+};
+
+// One call: the operation's name and its numeric arguments in order (enums
+// and integers as their values, floats as they are); a transform keeps its
+// matrix beside.
+struct RecordedCall {
+    std::string op;
+    std::vector<double> args;
+    DeviceMatrix matrix;
+};
+
+class RecordingDevice final : public Device {
+public:
+    RecordingDevice(const PresentParameters& params, const Caps& caps, const DisplayMode& display,
+                    const RecordingSwitches& switches);
+    ~RecordingDevice() override;
+
+    RecordingSwitches switches;
+
+    // The call log.
+    const std::vector<RecordedCall>& Calls() const { return calls_; }
+    size_t Count(const std::string& op) const;
+    // Calls of one operation, in order.
+    std::vector<RecordedCall> CallsOf(const std::string& op) const;
+    // A SetRenderState call count for one state.
+    size_t CountRenderState(uint32_t state) const;
+    void ClearLog() { calls_.clear(); }
+
+    // Device loss: Lose() makes TestCooperativeLevel and Present answer
+    // kDeviceLost; AllowReset() moves on to kDeviceNotReset; Reset restores.
+    void Lose() { cooperative_ = result::kDeviceLost; }
+    void AllowReset() { cooperative_ = result::kDeviceNotReset; }
+
+    // The mirror.
+    uint32_t RenderState(uint32_t state) const { return renderStates_.at(state); }
+    uint32_t StageState(uint32_t stage, uint32_t type) const { return stages_.at(stage).at(type); }
+    const DeviceMatrix& Transform(uint32_t state) const;
+    const Viewport& CurrentViewport() const { return viewport_; }
+    const MaterialRecord& CurrentMaterial() const { return material_; }
+    const std::map<uint32_t, Light>& Lights() const { return lights_; }
+    bool IsLightEnabled(uint32_t index) const;
+    Texture* StageTexture(uint32_t stage) const { return textures_.at(stage); }
+    VertexBuffer* Stream(uint32_t stream) const { return streams_.at(stream).buffer; }
+    uint32_t StreamStride(uint32_t stream) const { return streams_.at(stream).stride; }
+    IndexBuffer* Indices() const { return indices_; }
+    uint32_t BaseVertex() const { return baseVertex_; }
+    uint32_t VertexShader() const { return vertexShader_; }
+    const GammaRamp& Ramp() const { return gamma_; }
+    bool CursorShown() const { return cursorShown_; }
+    int32_t CursorX() const { return cursorX_; }
+    int32_t CursorY() const { return cursorY_; }
+    bool InScene() const { return inScene_; }
+    const PresentParameters& Parameters() const { return params_; }
+    // What GetFrontBuffer copies: a display-sized A8R8G8B8 image, filled by tests.
+    RecordingSurface& FrontBuffer() { return *front_; }
+
+    HResult TestCooperativeLevel() override;
+    HResult Reset(PresentParameters& params) override;
+    HResult Present() override;
+    HResult GetDeviceCaps(Caps& out) const override;
+    HResult GetDisplayMode(DisplayMode& out) const override;
+    std::shared_ptr<Surface> GetBackBuffer(uint32_t index) override;
+    void SetCursorPosition(int32_t x, int32_t y, uint32_t flags) override;
+    bool ShowCursor(bool show) override;
+    void SetGammaRamp(uint32_t flags, const GammaRamp& ramp) override;
+    void GetGammaRamp(GammaRamp& out) const override { out = gamma_; }
+
+    HResult CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
+                          uint32_t format, Pool pool, std::unique_ptr<Texture>& out) override;
+    HResult CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, Pool pool,
+                               std::unique_ptr<VertexBuffer>& out) override;
+    HResult CreateIndexBuffer(uint32_t length, uint32_t usage, uint32_t format, Pool pool,
+                              std::unique_ptr<IndexBuffer>& out) override;
+    HResult CreateImageSurface(uint32_t width, uint32_t height, uint32_t format,
+                               std::shared_ptr<Surface>& out) override;
+    HResult CopyRects(Surface& source, const Rect* srcRect, Surface& dest, int32_t destX,
+                      int32_t destY) override;
+    HResult GetFrontBuffer(Surface& dest) override;
+    HResult SetRenderTarget(std::shared_ptr<Surface> colour,
+                            std::shared_ptr<Surface> depth) override;
+    std::shared_ptr<Surface> GetRenderTarget() override { return target_; }
+    std::shared_ptr<Surface> GetDepthStencilSurface() override { return depth_; }
+
+    HResult BeginScene() override;
+    HResult EndScene() override;
+    HResult Clear(uint32_t rectCount, const Rect* rects, uint32_t flags, uint32_t colour, float z,
+                  uint32_t stencil) override;
+
+    HResult SetTransform(uint32_t state, const DeviceMatrix& matrix) override;
+    HResult GetTransform(uint32_t state, DeviceMatrix& out) const override;
+    HResult SetViewport(const Viewport& viewport) override;
+    HResult GetViewport(Viewport& out) const override;
+    HResult SetMaterial(const MaterialRecord& material) override;
+    HResult SetLight(uint32_t index, const Light& light) override;
+    HResult LightEnable(uint32_t index, bool enable) override;
+    HResult SetRenderState(uint32_t state, uint32_t value) override;
+    HResult GetRenderState(uint32_t state, uint32_t& out) const override;
+    HResult SetTexture(uint32_t stage, Texture* texture) override;
+    HResult SetTextureStageState(uint32_t stage, uint32_t type, uint32_t value) override;
+    HResult GetTextureStageState(uint32_t stage, uint32_t type, uint32_t& out) const override;
+    HResult SetVertexShader(uint32_t handle) override;
+    HResult SetStreamSource(uint32_t stream, VertexBuffer* buffer, uint32_t stride) override;
+    HResult SetIndices(IndexBuffer* buffer, uint32_t baseVertex) override;
+
+    HResult BeginStateBlock() override;
+    HResult EndStateBlock(uint32_t& token) override;
+    HResult ApplyStateBlock(uint32_t token) override;
+    HResult CaptureStateBlock(uint32_t token) override;
+    HResult DeleteStateBlock(uint32_t token) override;
+
+    HResult DrawPrimitive(PrimitiveType type, uint32_t startVertex,
+                          uint32_t primitiveCount) override;
+    HResult DrawIndexedPrimitive(PrimitiveType type, uint32_t minIndex, uint32_t vertexCount,
+                                 uint32_t startIndex, uint32_t primitiveCount) override;
+    HResult DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices,
+                            uint32_t stride) override;
+    HResult DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex, uint32_t vertexCount,
+                                   uint32_t primitiveCount, const void* indices,
+                                   uint32_t indexFormat, const void* vertices,
+                                   uint32_t stride) override;
+
+private:
+    struct StreamSlot {
+        VertexBuffer* buffer = nullptr;
+        uint32_t stride = 0;
+    };
+    // A state block remembers render and stage states set while recording.
+    struct StateBlock {
+        std::map<uint32_t, uint32_t> renderStates;
+        std::map<std::pair<uint32_t, uint32_t>, uint32_t> stageStates;
+    };
+
+    void Record(const char* op, std::vector<double> args = {});
+    void MakeBackBuffer();
+
+    std::vector<RecordedCall> calls_;
+    PresentParameters params_;
+    Caps caps_;
+    DisplayMode display_;
+    HResult cooperative_ = result::kOk;
+    std::array<uint32_t, rs::kCount> renderStates_{};
+    std::array<std::array<uint32_t, tss::kCount>, tss::kStages> stages_{};
+    std::map<uint32_t, DeviceMatrix> transforms_;
+    Viewport viewport_;
+    MaterialRecord material_;
+    std::map<uint32_t, Light> lights_;
+    std::map<uint32_t, bool> lightEnabled_;
+    std::array<Texture*, tss::kStages> textures_{};
+    std::array<StreamSlot, 16> streams_{};
+    IndexBuffer* indices_ = nullptr;
+    uint32_t baseVertex_ = 0;
+    uint32_t vertexShader_ = 0;
+    GammaRamp gamma_;
+    bool cursorShown_ = false;
+    int32_t cursorX_ = 0, cursorY_ = 0;
+    bool inScene_ = false;
+    std::shared_ptr<RecordingSurface> backBuffer_;
+    std::shared_ptr<RecordingSurface> front_;
+    std::shared_ptr<Surface> target_;
+    std::shared_ptr<Surface> depth_;
+    std::map<uint32_t, StateBlock> blocks_;
+    uint32_t nextBlock_ = 1;
+    StateBlock* recording_ = nullptr;
+    StateBlock pending_;
+};
+
+}  // namespace platform::device

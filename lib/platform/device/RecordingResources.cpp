@@ -1,0 +1,123 @@
+#include "platform/device/RecordingResources.h"
+
+#include <algorithm>
+
+namespace platform::device {
+
+RecordingSurface::RecordingSurface(uint32_t width, uint32_t height, uint32_t format, uint32_t usage,
+                                   Pool pool) {
+    desc_.format = format;
+    desc_.type = ResourceType::kSurface;
+    desc_.usage = usage;
+    desc_.pool = pool;
+    desc_.width = width;
+    desc_.height = height;
+    if (fmt::IsCompressed(format)) {
+        // 4x4 texel blocks: 8 bytes for DXT1, 16 for the others.
+        const uint32_t blockBytes = format == fmt::kDxt1 ? 8 : 16;
+        pitch_ = std::max(1u, (width + 3) / 4) * blockBytes;
+        blockRows_ = std::max(1u, (height + 3) / 4);
+    } else {
+        pitch_ = width * std::max(1u, fmt::BytesPerPixel(format));
+        blockRows_ = height;
+    }
+    bytes_.assign(static_cast<size_t>(pitch_) * blockRows_, 0);
+    desc_.size = static_cast<uint32_t>(bytes_.size());
+}
+
+HResult RecordingSurface::GetDesc(SurfaceDesc& out) const {
+    out = desc_;
+    return result::kOk;
+}
+
+HResult RecordingSurface::LockRect(LockedRect& out, const Rect* rect, uint32_t) {
+    if (locked_) {
+        return result::kInvalidCall;
+    }
+    size_t offset = 0;
+    if (rect != nullptr) {
+        if (rect->left < 0 || rect->top < 0 || rect->right > static_cast<int32_t>(desc_.width) ||
+            rect->bottom > static_cast<int32_t>(desc_.height) || rect->left >= rect->right ||
+            rect->top >= rect->bottom) {
+            return result::kInvalidCall;
+        }
+        const uint32_t bpp = fmt::BytesPerPixel(desc_.format);
+        offset = static_cast<size_t>(rect->top) * pitch_ + static_cast<size_t>(rect->left) * bpp;
+    }
+    locked_ = true;
+    out.pitch = static_cast<int32_t>(pitch_);
+    out.bits = bytes_.data() + offset;
+    return result::kOk;
+}
+
+HResult RecordingSurface::UnlockRect() {
+    if (!locked_) {
+        return result::kInvalidCall;
+    }
+    locked_ = false;
+    return result::kOk;
+}
+
+RecordingTexture::RecordingTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
+                                   uint32_t format, Pool pool) {
+    // Levels 0 means the whole chain down to 1 x 1.
+    uint32_t w = std::max(1u, width);
+    uint32_t h = std::max(1u, height);
+    for (uint32_t i = 0; levels == 0 || i < levels; ++i) {
+        levels_.push_back(std::make_shared<RecordingSurface>(w, h, format, usage, pool));
+        if (w == 1 && h == 1) {
+            break;
+        }
+        w = std::max(1u, w / 2);
+        h = std::max(1u, h / 2);
+    }
+}
+
+HResult RecordingTexture::GetLevelDesc(uint32_t level, SurfaceDesc& out) const {
+    if (level >= levels_.size()) {
+        return result::kInvalidCall;
+    }
+    HResult hr = levels_[level]->GetDesc(out);
+    out.type = ResourceType::kTexture;
+    return hr;
+}
+
+std::shared_ptr<Surface> RecordingTexture::GetSurfaceLevel(uint32_t level) {
+    return level < levels_.size() ? levels_[level] : nullptr;
+}
+
+HResult RecordingTexture::LockRect(uint32_t level, LockedRect& out, const Rect* rect,
+                                   uint32_t flags) {
+    if (level >= levels_.size()) {
+        return result::kInvalidCall;
+    }
+    return levels_[level]->LockRect(out, rect, flags);
+}
+
+HResult RecordingTexture::UnlockRect(uint32_t level) {
+    if (level >= levels_.size()) {
+        return result::kInvalidCall;
+    }
+    return levels_[level]->UnlockRect();
+}
+
+HResult RecordingBuffer::LockBytes(uint32_t offset, uint32_t size, uint8_t** data) {
+    if (data == nullptr || locked_ || offset > bytes_.size() ||
+        (size != 0 && size > bytes_.size() - offset)) {
+        return result::kInvalidCall;
+    }
+    locked_ = true;
+    ++lockCount_;
+    *data = bytes_.data() + offset;
+    return result::kOk;
+}
+
+HResult RecordingBuffer::UnlockBytes() {
+    if (!locked_) {
+        return result::kInvalidCall;
+    }
+    locked_ = false;
+    return result::kOk;
+}
+
+}  // namespace platform::device

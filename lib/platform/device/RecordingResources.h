@@ -1,0 +1,99 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/device/Device.h"
+
+// Resources of the recording device: plain memory, so what a test writes
+// through a lock reads back through the next one.
+namespace platform::device {
+
+class RecordingSurface final : public Surface {
+public:
+    RecordingSurface(uint32_t width, uint32_t height, uint32_t format, uint32_t usage, Pool pool);
+    HResult GetDesc(SurfaceDesc& out) const override;
+    HResult LockRect(LockedRect& out, const Rect* rect, uint32_t flags) override;
+    HResult UnlockRect() override;
+
+    uint32_t Width() const { return desc_.width; }
+    uint32_t Height() const { return desc_.height; }
+    uint32_t Pitch() const { return pitch_; }
+    uint8_t* Bits() { return bytes_.data(); }
+    const uint8_t* Bits() const { return bytes_.data(); }
+    bool IsLocked() const { return locked_; }
+
+private:
+    SurfaceDesc desc_;
+    uint32_t pitch_ = 0;
+    uint32_t blockRows_ = 0;
+    std::vector<uint8_t> bytes_;
+    bool locked_ = false;
+};
+
+class RecordingTexture final : public Texture {
+public:
+    RecordingTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
+                     uint32_t format, Pool pool);
+    uint32_t GetLevelCount() const override { return static_cast<uint32_t>(levels_.size()); }
+    HResult GetLevelDesc(uint32_t level, SurfaceDesc& out) const override;
+    std::shared_ptr<Surface> GetSurfaceLevel(uint32_t level) override;
+    HResult LockRect(uint32_t level, LockedRect& out, const Rect* rect, uint32_t flags) override;
+    HResult UnlockRect(uint32_t level) override;
+
+private:
+    std::vector<std::shared_ptr<RecordingSurface>> levels_;
+};
+
+class RecordingBuffer {
+public:
+    RecordingBuffer(uint32_t length, uint32_t usage, Pool pool)
+        : bytes_(length), usage_(usage), pool_(pool) {}
+    HResult LockBytes(uint32_t offset, uint32_t size, uint8_t** data);
+    HResult UnlockBytes();
+    uint32_t Length() const { return static_cast<uint32_t>(bytes_.size()); }
+    const uint8_t* Bytes() const { return bytes_.data(); }
+    bool IsLocked() const { return locked_; }
+    uint32_t Usage() const { return usage_; }
+    Pool GetPool() const { return pool_; }
+    uint32_t LockCount() const { return lockCount_; }
+
+private:
+    std::vector<uint8_t> bytes_;
+    uint32_t usage_;
+    Pool pool_;
+    bool locked_ = false;
+    uint32_t lockCount_ = 0;
+};
+
+class RecordingVertexBuffer final : public VertexBuffer, public RecordingBuffer {
+public:
+    RecordingVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, Pool pool)
+        : RecordingBuffer(length, usage, pool), fvf_(fvf) {}
+    HResult Lock(uint32_t offset, uint32_t size, uint8_t** data, uint32_t) override {
+        return LockBytes(offset, size, data);
+    }
+    HResult Unlock() override { return UnlockBytes(); }
+    uint32_t GetLength() const override { return Length(); }
+    uint32_t GetFvf() const override { return fvf_; }
+
+private:
+    uint32_t fvf_;
+};
+
+class RecordingIndexBuffer final : public IndexBuffer, public RecordingBuffer {
+public:
+    RecordingIndexBuffer(uint32_t length, uint32_t usage, uint32_t format, Pool pool)
+        : RecordingBuffer(length, usage, pool), format_(format) {}
+    HResult Lock(uint32_t offset, uint32_t size, uint8_t** data, uint32_t) override {
+        return LockBytes(offset, size, data);
+    }
+    HResult Unlock() override { return UnlockBytes(); }
+    uint32_t GetLength() const override { return Length(); }
+    uint32_t GetFormat() const override { return format_; }
+
+private:
+    uint32_t format_;
+};
+
+}  // namespace platform::device
