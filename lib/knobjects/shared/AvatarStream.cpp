@@ -4,7 +4,6 @@
 
 #include "core/BitStream.h"
 #include "core/Log.h"
-#include "core/LogDeviceManager.h"
 #include "knobjects/shared/Armor.h"
 #include "knobjects/shared/Avatar.h"
 #include "knobjects/shared/AvatarMessages.h"
@@ -568,9 +567,9 @@ void Avatar::ReadStateAfterChildren(BitStream& stream, bool detailed, bool hasPa
         AddChild(ball, slot);
         return;
     }
-    LogDeviceManager::Instance()->GetDefaultDevice()->Log(
-        LogLevel::Error, "Avatar", "ReadPropertiesFooterFromStream",
-        "Object %d of type %s, error in child's ReadFromStream", static_cast<int>(GetGuid()),
-        GetClassName().c_str() != nullptr ? GetClassName().c_str() : "");
+    klog::Error("Avatar", "ReadPropertiesFooterFromStream",
+                "Object %d of type %s, error in child's ReadFromStream",
+                static_cast<int>(GetGuid()),
+                GetClassName().c_str() != nullptr ? GetClassName().c_str() : "");
     manager->DestroyGameObject(ball, true);
 }

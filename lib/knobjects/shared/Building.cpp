@@ -10,7 +10,6 @@
 #include "core/GameClock.h"
 #include "core/LocalGuidFactory.h"
 #include "core/Log.h"
-#include "core/LogDeviceManager.h"
 #include "knobjects/shared/AncientWeaponRechargeTerminal.h"
 #include "knobjects/shared/BuildingMessages.h"
 #include "knobjects/shared/BuildingProperties.h"
@@ -281,10 +280,9 @@ void Building::BuildMountZones(GameObjectManager& manager) {
             record != nullptr ? manager.CreateBuildingAvatarMountZone(record.get()) : nullptr;
         if (zone != nullptr && (!zone->Initialize() || !AddMountZone(zone))) {
             delete zone;
-            LogDeviceManager::Instance()->GetDefaultDevice()->Log(
-                LogLevel::Error, "GameObjectManager", "CreateBuilding",
-                "Mount zone %d failed to initialize for Building of class '%s'", position,
-                GetClassName().c_str());
+            klog::Error("GameObjectManager", "CreateBuilding",
+                        "Mount zone %d failed to initialize for Building of class '%s'", position,
+                        GetClassName().c_str());
         }
         ++position;
     }

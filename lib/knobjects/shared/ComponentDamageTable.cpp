@@ -5,7 +5,6 @@
 
 #include "core/BitStream.h"
 #include "core/Log.h"
-#include "core/LogDeviceManager.h"
 #include "knobjects/shared/StreamTruncation.h"
 
 namespace componentdamage_detail {
@@ -76,8 +75,8 @@ void ComponentDamageTable::Write(BitStream& stream) const {
     for (const auto& [component, entry] : mEntries) {
         if (componentdamage_detail::FitsComponentField(component)) {
             ++count;
-        } else if (LogDevice* device = LogDeviceManager::Instance()->GetDefaultDevice()) {
-            device->Log(LogLevel::Error, "ComponentDamageTable", "Write",
+        } else {
+            klog::Error("ComponentDamageTable", "Write",
                         "Component %d does not fit the stream and is left out", component);
         }
     }

@@ -1,6 +1,6 @@
 #include "knobjects/shared/Terminal.h"
 
-#include "core/LogDeviceManager.h"
+#include "core/Log.h"
 #include "core/Matrix.h"
 #include "knobjects/shared/Avatar.h"
 #include "knobjects/shared/BallProperties.h"
@@ -166,11 +166,9 @@ VehicleCreationPad* Terminal::FindCreationPad(float radius, int32_t logLevel,
             ? GetManager()->FindNearestObject(GetPosition(), VehicleCreationPad::kTypeId, radius)
             : nullptr;
     if (pad == nullptr) {
-        if (LogDevice* log = LogDeviceManager::Instance()->GetDefaultDevice()) {
-            log->Log(logLevel, category, "NotifyObjectChanged", "%s",
-                     "Could not locate a nearby vehicle creation pad to control, this terminal "
-                     "will not function");
-        }
+        klog::Log(logLevel, category, "NotifyObjectChanged", "%s",
+                  "Could not locate a nearby vehicle creation pad to control, this terminal "
+                  "will not function");
         return nullptr;
     }
     return static_cast<VehicleCreationPad*>(pad);

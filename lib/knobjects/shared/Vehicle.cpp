@@ -9,7 +9,6 @@
 #include <string>
 
 #include "core/Log.h"
-#include "core/LogDeviceManager.h"
 #include "core/Matrix.h"
 #include "knobjects/shared/Avatar.h"
 #include "knobjects/shared/Building.h"
@@ -179,16 +178,15 @@ void Vehicle::BuildMountPoints(GameObjectManager& manager, bool withCargo, bool 
             ++index;
         }
     }
-    LogDevice* log = LogDeviceManager::Instance()->GetDefaultDevice();
     int32_t position = 0;
     for (const auto& zoneRecord : record.mountZones) {
         VehicleMountZone* zone =
             zoneRecord != nullptr ? manager.CreateVehicleMountZone(zoneRecord.get()) : nullptr;
         if (zone != nullptr && (!zone->Initialize() || !AddMountZone(zone))) {
             delete zone;
-            log->Log(LogLevel::Error, "GameObjectManager", "CreateVehicle",
-                     "Mount zone %d failed to initialize for vehicle of class '%s'", position,
-                     GetClassName().c_str());
+            klog::Error("GameObjectManager", "CreateVehicle",
+                        "Mount zone %d failed to initialize for vehicle of class '%s'", position,
+                        GetClassName().c_str());
         }
         ++position;
     }
@@ -200,9 +198,9 @@ void Vehicle::BuildMountPoints(GameObjectManager& manager, bool withCargo, bool 
                                       : nullptr;
             if (zone != nullptr && (!zone->Initialize() || !AddCargoZone(zone))) {
                 delete zone;
-                log->Log(LogLevel::Error, "GameObjectManager", "CreateVehicle",
-                         "Cargo Mount zone %d failed to initialize for vehicle of class '%s'",
-                         position, GetClassName().c_str());
+                klog::Error("GameObjectManager", "CreateVehicle",
+                            "Cargo Mount zone %d failed to initialize for vehicle of class '%s'",
+                            position, GetClassName().c_str());
             }
             ++position;
         }
@@ -215,9 +213,10 @@ void Vehicle::BuildMountPoints(GameObjectManager& manager, bool withCargo, bool 
                                       : nullptr;
             if (zone != nullptr && (!zone->Initialize() || !AddEquipmentZone(zone))) {
                 delete zone;
-                log->Log(LogLevel::Error, "GameObjectManager", "CreateVehicle",
-                         "Equipment Mount zone %d failed to initialize for vehicle of class '%s'",
-                         position, GetClassName().c_str());
+                klog::Error(
+                    "GameObjectManager", "CreateVehicle",
+                    "Equipment Mount zone %d failed to initialize for vehicle of class '%s'",
+                    position, GetClassName().c_str());
             }
             ++position;
         }
