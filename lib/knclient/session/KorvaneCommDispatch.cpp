@@ -489,9 +489,8 @@ void KorvaneComm::DispatchPacket(KorvaneBitStream& stream) {
         try {
             entry->run(*this, stream, entry->flags);
         } catch (const BitStream::EBufferUnderflow&) {
-            LogDeviceManager::Instance()->GetDefaultDevice()->Log(
-                LogLevel::Error, "KorvaneComm", "OnReceive",
-                "Received malformed packet, buffer underflowed");
+            klog::Error("KorvaneComm", "OnReceive",
+                        "Received malformed packet, buffer underflowed");
             return;
         }
         stream.AlignRead();
