@@ -14,7 +14,7 @@
 namespace squaddefinitionmanager_detail {
 // The avatar codes watched on the player object.
 constexpr uint32_t kPlayerCodes[] = {106, 93, 110, 149, 58};
-constexpr uint32_t kAvatarKind = 7;
+constexpr uint32_t kAvatarKind = ObjectClassId::Avatar;
 constexpr const char* kLogClass = "ClientSquadDefinitionManager";
 constexpr const char* kLogOperation = "HandleRemoveSquadDetails";
 }  // namespace squaddefinitionmanager_detail

@@ -74,7 +74,7 @@ bool IsValidName(const std::u16string& name, int32_t mode, bool allowHyphen);
 // A soldier of the world, the player's own or another's.
 class Avatar : public GameObject, public TimedEventCallbackInterface {
 public:
-    static constexpr uint32_t kTypeId = 7;
+    static constexpr uint32_t kTypeId = ObjectClassId::Avatar;
     static constexpr uint32_t kAvatarFlagCount = 34;
     static constexpr uint32_t kKnifeSlot = 4;
     static constexpr uint32_t kGridFirstSlot = 6;

@@ -435,7 +435,7 @@ void Avatar::ReadDetailedState(BitStream& stream) {
     const uint16_t vehicleGuid = static_cast<uint16_t>(stream.ReadUInt32(16));
     if (vehicleGuid != 0 && GetManager() != nullptr) {
         GameObject* vehicle = GetManager()->GetObject(vehicleGuid);
-        if (vehicle != nullptr && vehicle->IsKindOf(80)) {
+        if (vehicle != nullptr && vehicle->IsKindOf(ObjectClassId::Vehicle)) {
             SetControlledVehicle(vehicle);
         }
     }
@@ -529,7 +529,7 @@ void Avatar::ReadStateAfterChildren(BitStream& stream, bool detailed, bool hasPa
     const uint32_t held = stream.ReadUInt32(3);
     if (held != 7 && held < GameObject::GetSlotCount()) {
         GameObject* child = GetSlotObject(held);
-        if (child != nullptr && child->IsKindOf(42)) {
+        if (child != nullptr && child->IsKindOf(ObjectClassId::InventoryObject)) {
             SetHeldObject(child);
         }
     }
@@ -552,7 +552,7 @@ void Avatar::ReadStateAfterChildren(BitStream& stream, bool detailed, bool hasPa
     }
     // An object that does not end up carried goes again at once: nothing the
     // tail made may keep an identifier without a place in the tree.
-    if (!ball->IsKindOf(9)) {
+    if (!ball->IsKindOf(ObjectClassId::Ball)) {
         manager->DestroyGameObject(ball, true);
         return;
     }

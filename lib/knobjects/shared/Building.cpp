@@ -229,9 +229,9 @@ void Building::AddChild(GameObject* child, uint32_t slot) {
         return;
     }
     child->SetEmpire(GetEmpire());
-    if (child->IsKindOf(33)) {
+    if (child->IsKindOf(ObjectClassId::GeneratorBase)) {
         mGeneratorBase = child;
-    } else if (child->IsKindOf(71)) {
+    } else if (child->IsKindOf(ObjectClassId::SpawnTube)) {
         if (std::find(mSpawnTubes.begin(), mSpawnTubes.end(), child) == mSpawnTubes.end()) {
             mSpawnTubes.push_back(child);
         }
@@ -239,7 +239,7 @@ void Building::AddChild(GameObject* child, uint32_t slot) {
         // The silo has learnt its building (and filled up) in its own
         // SetParent, which the base step called.
         mResourceSilo = static_cast<BuildingResourceSilo*>(child);
-    } else if (child->IsKindOf(46)) {
+    } else if (child->IsKindOf(ObjectClassId::MainTerminal)) {
         mMainTerminal = child;
     }
 }

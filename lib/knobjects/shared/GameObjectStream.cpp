@@ -30,7 +30,7 @@ const char* NameOf(StringRef name) {
 bool IsMannedTurret(const GameObject& object) {
     static const char kPrefix[] = "portable_manned_turret";
     const StringRef name = object.GetClassName();
-    return object.IsKindOf(80) && !name.IsNull() &&
+    return object.IsKindOf(ObjectClassId::Vehicle) && !name.IsNull() &&
            std::strncmp(name.c_str(), kPrefix, sizeof(kPrefix) - 1) == 0;
 }
 

@@ -75,7 +75,8 @@ uint32_t Terminal::GetUseAction(GameObject* user) const {
                 return 86;
             }
         }
-    } else if (parent != nullptr && parent->IsKindOf(80) && parent->IsDestroyed()) {
+    } else if (parent != nullptr && parent->IsKindOf(ObjectClassId::Vehicle) &&
+               parent->IsDestroyed()) {
         return 83;
     }
     if (!user->IsKindOf(Avatar::kTypeId)) {
@@ -141,7 +142,7 @@ uint32_t Terminal::CheckUser(GameObject* user) const {
             return 0;
         }
         building = static_cast<const Building*>(root);
-    } else if (!root->IsKindOf(80)) {
+    } else if (!root->IsKindOf(ObjectClassId::Vehicle)) {
         return 0;
     } else if (root->GetEmpire() != userRoot->GetEmpire()) {
         return 9;

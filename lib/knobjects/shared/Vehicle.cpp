@@ -48,7 +48,9 @@ void SetFireMode(GameObject& weapon, uint32_t mode) {
 }
 
 bool IsEquipmentTypeId(const GameObject* object) {
-    return object->IsKindOf(71) || object->IsKindOf(72) || object->IsKindOf(73);
+    return object->IsKindOf(ObjectClassId::SpawnTube) ||
+           object->IsKindOf(ObjectClassId::TeleportPad) ||
+           object->IsKindOf(ObjectClassId::Terminal);
 }
 }  // namespace vehicle_detail
 

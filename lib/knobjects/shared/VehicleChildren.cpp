@@ -22,7 +22,9 @@ Point* SlotEntry(const std::vector<Point*>& list, uint32_t slot) {
 }
 
 bool IsEquipmentObject(const GameObject* object) {
-    return object->IsKindOf(71) || object->IsKindOf(72) || object->IsKindOf(73);
+    return object->IsKindOf(ObjectClassId::SpawnTube) ||
+           object->IsKindOf(ObjectClassId::TeleportPad) ||
+           object->IsKindOf(ObjectClassId::Terminal);
 }
 
 Vector3d OffsetFrom(const GameObject& vehicle, const float* offset) {

@@ -13,7 +13,7 @@
 
 namespace weaponammo_detail {
 
-constexpr uint32_t kAmmunitionTypeId = 2;
+constexpr uint32_t kAmmunitionTypeId = ObjectClassId::Ammunition;
 constexpr uint32_t kLastAmmoNoticeSlot = 1;
 
 StringRef NoneName() {
