@@ -535,9 +535,6 @@ private:
     void ReadImplantEntries(BitStream& stream);
     void WritePlainState(BitStream& stream);
     void ReadPlainState(BitStream& stream, bool hasParent);
-    static void WriteStringLength(BitStream& stream, uint32_t length);
-    static void WriteRawFloat(BitStream& stream, float value);
-    static float ReadRawFloat(BitStream& stream);
     static void WriteTruncated(BitStream& stream, float value);
     uint32_t NowSeconds() const;
     uint32_t NowMilliseconds() const;

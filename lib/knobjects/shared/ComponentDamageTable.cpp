@@ -1,6 +1,5 @@
 #include "knobjects/shared/ComponentDamageTable.h"
 
-#include <bit>
 #include <vector>
 
 #include "core/BitStream.h"
@@ -94,7 +93,7 @@ void ComponentDamageTable::Write(BitStream& stream) const {
         }
         stream.WriteUInt32(static_cast<uint32_t>(component), kComponentBits);
         stream.WriteUInt32(entry.value, kValueBits);
-        stream.WriteUInt32(std::bit_cast<uint32_t>(entry.factor), kFactorBits);
+        stream.WriteRawFloat(entry.factor);
         stream.WriteUInt32(entry.flag ? 1u : 0u, 1);
         ++written;
     }
@@ -112,7 +111,7 @@ void ComponentDamageTable::Read(BitStream& stream) {
         ReadEntry entry{};
         entry.component = static_cast<int32_t>(stream.ReadUInt32(kComponentBits));
         entry.damage.value = static_cast<uint16_t>(stream.ReadUInt32(kValueBits));
-        entry.damage.factor = std::bit_cast<float>(stream.ReadUInt32(kFactorBits));
+        entry.damage.factor = stream.ReadRawFloat();
         entry.damage.flag = stream.ReadUInt32(1) != 0;
         read.push_back(entry);
     }
