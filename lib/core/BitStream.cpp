@@ -277,13 +277,36 @@ uint32_t BitStream::ReadUInt32(int n) {
     return static_cast<uint32_t>(bitstream_detail::FieldToValue(TakeField(n), n));
 }
 
-void BitStream::ReadWideString(std::u16string& out) {
+void BitStream::WriteRawFloat(float value) {
+    WriteUInt32(std::bit_cast<uint32_t>(value), 32);
+}
+
+float BitStream::ReadRawFloat() {
+    return std::bit_cast<float>(ReadUInt32(32));
+}
+
+void BitStream::WriteLengthPrefix(uint32_t n) {
+    if (n < 128) {
+        WriteUInt32(0x80u | n, 8);
+    } else {
+        WriteUInt32((n >> 8) & 0x7Fu, 8);
+        WriteUInt32(n & 0xFFu, 8);
+    }
+    AlignWrite();
+}
+
+uint32_t BitStream::ReadLengthPrefix() {
     const uint32_t first = ReadUInt32(8);
-    uint32_t length = first & 0x7F;
-    if ((first & 0x80) == 0) {
+    uint32_t length = first & 0x7Fu;
+    if ((first & 0x80u) == 0) {
         length = (first << 8) | ReadUInt32(8);
     }
     AlignRead();
+    return length;
+}
+
+void BitStream::ReadWideString(std::u16string& out) {
+    const uint32_t length = ReadLengthPrefix();
     const int64_t remaining = (static_cast<int64_t>(m_writePos) - m_readPos) / 8;
     if (remaining < 2 * static_cast<int64_t>(length)) {
         out.clear();

@@ -62,6 +62,15 @@ public:
     uint32_t ReadUInt32(int n);
     // Moves the read position up to the next multiple of 8.
     void AlignRead();
+    // A float as its 32 IEEE bits, unchanged (no quantizing).
+    void WriteRawFloat(float value);
+    float ReadRawFloat();
+    // The length before a string or byte list: 0x80 | n in one byte below
+    // 128, else the 15 bits of n high byte first; then byte-aligned.
+    // Lengths are at most kMaxPrefixedLength (only the low 15 bits are sent).
+    static constexpr uint32_t kMaxPrefixedLength = 0x7FFF;
+    void WriteLengthPrefix(uint32_t n);
+    uint32_t ReadLengthPrefix();
     // Reads a length-prefixed string of 16-bit units. When fewer whole bytes
     // than it needs remain before the write position, `out` becomes empty.
     void ReadWideString(std::u16string& out);

@@ -1,8 +1,7 @@
 #include "core/ChunkFile.h"
 
-#include <cstdio>
-
 #include "core/DataBaseManager.h"
+#include "platform/os/File.h"
 
 ChunkFile::ChunkFile(StringRef name, bool wantChunks) {
     name_ = name;
@@ -21,18 +20,8 @@ const uint8_t* ChunkFile::ReadFromDisk() {
 
 const uint8_t* ChunkFile::ReadFromDisk(const char* path) {
     std::vector<uint8_t> bytes;
-    if (FILE* file = path != nullptr ? std::fopen(path, "rb") : nullptr) {
-        if (fseeko(file, 0, SEEK_END) == 0) {
-            const off_t size = ftello(file);
-            if (size > 0 && static_cast<uint64_t>(size) <= 0x7FFFFFFFu) {
-                bytes.resize(static_cast<size_t>(size));
-                std::rewind(file);
-                if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
-                    bytes.clear();
-                }
-            }
-        }
-        std::fclose(file);
+    if (path != nullptr) {
+        (void)platform::os::ReadWholeFile(path, bytes, kMaxFileBytes);
     }
     SetBytes(std::move(bytes), false);
     return GetData();

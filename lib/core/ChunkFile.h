@@ -9,6 +9,9 @@ class ChunkFile : public ChunkedData {
 public:
     ChunkFile(StringRef name, bool wantChunks);
 
+    // Data files are read whole; one larger than this is not read at all.
+    static constexpr uint64_t kMaxFileBytes = 0x7FFFFFFF;
+
     // (Re)reads the file by name; true when bytes were obtained.
     bool Load();
     // Reads the file named by the name's text from disk, without container

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/LogDeviceManager.h"
+#include "core/Log.h"
 
 bool ChunkHeader::Read(ByteReader& reader) {
     if (reader.GetBytesLeft() < kSize) {
@@ -74,15 +74,12 @@ bool ChunkedData::NextChunk() {
     }
     // A damaged container ends the walk with one line saying where; chunked_
     // is cleared, so the walk reports it once.
-    LogDevice* log = LogDeviceManager::Instance()->GetDefaultDevice();
     if (walkLeft_ < ChunkHeader::kSize) {
-        if (log != nullptr) {
-            log->Log(LogLevel::Warning, "ChunkedData", "NextChunk",
-                     "%s: the file ends at offset %zu, where a 22-byte chunk header was expected "
-                     "(chunk %u of %u)",
-                     name_.c_str(), walkPosition_ + walkLeft_, chunkCount_ - chunksLeft_ + 1,
-                     chunkCount_);
-        }
+        klog::Warning("ChunkedData", "NextChunk",
+                      "%s: the file ends at offset %zu, where a 22-byte chunk header was expected "
+                      "(chunk %u of %u)",
+                      name_.c_str(), walkPosition_ + walkLeft_, chunkCount_ - chunksLeft_ + 1,
+                      chunkCount_);
         reader_.MarkExhausted();
         chunked_ = false;
         return false;
@@ -92,13 +89,11 @@ bool ChunkedData::NextChunk() {
     header.Read(headerReader);
     // The payload must fit in what is left of the file.
     if (header.size > walkLeft_ - ChunkHeader::kSize) {
-        if (log != nullptr) {
-            log->Log(LogLevel::Warning, "ChunkedData", "NextChunk",
-                     "%s: chunk \"%s\" at offset %zu claims %u payload bytes, but only %zu are "
-                     "left in the file",
-                     name_.c_str(), header.Name().c_str(), walkPosition_, header.size,
-                     walkLeft_ - ChunkHeader::kSize);
-        }
+        klog::Warning("ChunkedData", "NextChunk",
+                      "%s: chunk \"%s\" at offset %zu claims %u payload bytes, but only %zu are "
+                      "left in the file",
+                      name_.c_str(), header.Name().c_str(), walkPosition_, header.size,
+                      walkLeft_ - ChunkHeader::kSize);
         reader_.MarkExhausted();
         chunked_ = false;
         return false;

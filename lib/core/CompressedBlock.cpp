@@ -5,7 +5,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "core/LogDeviceManager.h"
+#include "core/Log.h"
 #include "core/PackCipher.h"
 
 namespace compressedblock_detail {
@@ -42,23 +42,18 @@ bool CompressedBlock::Decode(const uint8_t* block, size_t length, std::vector<ui
     out.clear();
     // Every refusal below is one line naming the file, the block's offset
     // and what the block should have held.
-    LogDevice* log = LogDeviceManager::Instance()->GetDefaultDevice();
     const char* file = source != nullptr ? source : "(memory)";
     const unsigned long long at = offset;
     if (block == nullptr || length < kHeaderSize) {
-        if (log != nullptr) {
-            log->Log(LogLevel::Warning, "CompressedBlock", "Decode",
-                     "%s: block at offset %llu has %zu bytes, at least 12 expected", file, at,
-                     block == nullptr ? size_t(0) : length);
-        }
+        klog::Warning("CompressedBlock", "Decode",
+                      "%s: block at offset %llu has %zu bytes, at least 12 expected", file, at,
+                      block == nullptr ? size_t(0) : length);
         return false;
     }
     if (std::memcmp(block + 8, d::kMagic, 4) != 0) {
-        if (log != nullptr) {
-            log->Log(LogLevel::Warning, "CompressedBlock", "Decode",
-                     "%s: block at offset %llu lacks the mark \"LZO1\" expected at its byte 8",
-                     file, at);
-        }
+        klog::Warning("CompressedBlock", "Decode",
+                      "%s: block at offset %llu lacks the mark \"LZO1\" expected at its byte 8",
+                      file, at);
         return false;
     }
     const uint8_t* payload = block + kHeaderSize;
@@ -66,52 +61,42 @@ bool CompressedBlock::Decode(const uint8_t* block, size_t length, std::vector<ui
     const uint32_t check = Check(payload, payloadLength);
     const uint32_t stored = d::LoadU32(block + 4) & kCheckMask;
     if (check != stored) {
-        if (log != nullptr) {
-            log->Log(LogLevel::Warning, "CompressedBlock", "Decode",
-                     "%s: block at offset %llu fails its check: 0x%08x expected, its %zu payload "
-                     "bytes give 0x%08x",
-                     file, at, stored, payloadLength, check);
-        }
+        klog::Warning("CompressedBlock", "Decode",
+                      "%s: block at offset %llu fails its check: 0x%08x expected, its %zu payload "
+                      "bytes give 0x%08x",
+                      file, at, stored, payloadLength, check);
         return false;
     }
     const uint32_t word = d::LoadU32(block);
     const uint32_t decodedLength = word & ~kRawFlag;
     if (expectedLength != kAnyLength && decodedLength != expectedLength) {
-        if (log != nullptr) {
-            log->Log(LogLevel::Warning, "CompressedBlock", "Decode",
-                     "%s: block at offset %llu holds %u bytes, %u expected", file, at,
-                     decodedLength, expectedLength);
-        }
+        klog::Warning("CompressedBlock", "Decode",
+                      "%s: block at offset %llu holds %u bytes, %u expected", file, at,
+                      decodedLength, expectedLength);
         return false;
     }
     if (word & kRawFlag) {
         // A stored block can't give more than it holds.
         if (decodedLength > payloadLength) {
-            if (log != nullptr) {
-                log->Log(LogLevel::Warning, "CompressedBlock", "Decode",
-                         "%s: stored block at offset %llu claims %u bytes but holds %zu", file, at,
-                         decodedLength, payloadLength);
-            }
+            klog::Warning("CompressedBlock", "Decode",
+                          "%s: stored block at offset %llu claims %u bytes but holds %zu", file, at,
+                          decodedLength, payloadLength);
             return false;
         }
         out.assign(payload, payload + decodedLength);
         return true;
     }
     if (uint64_t(decodedLength) > uint64_t(payloadLength) * kMaxExpansion) {
-        if (log != nullptr) {
-            log->Log(LogLevel::Warning, "CompressedBlock", "Decode",
-                     "%s: block at offset %llu claims %u decoded bytes from %zu, more than LZO1X "
-                     "can expand to",
-                     file, at, decodedLength, payloadLength);
-        }
+        klog::Warning("CompressedBlock", "Decode",
+                      "%s: block at offset %llu claims %u decoded bytes from %zu, more than LZO1X "
+                      "can expand to",
+                      file, at, decodedLength, payloadLength);
         return false;
     }
     if (!d::InitLzoOnce()) {
-        if (log != nullptr) {
-            log->Log(LogLevel::Warning, "CompressedBlock", "Decode",
-                     "%s: block at offset %llu not decoded: the LZO library did not start", file,
-                     at);
-        }
+        klog::Warning("CompressedBlock", "Decode",
+                      "%s: block at offset %llu not decoded: the LZO library did not start", file,
+                      at);
         return false;
     }
     out.resize(decodedLength);
@@ -119,11 +104,9 @@ bool CompressedBlock::Decode(const uint8_t* block, size_t length, std::vector<ui
     int result = lzo1x_decompress_safe(payload, payloadLength, out.data(), &produced, nullptr);
     if (result != LZO_E_OK || produced != decodedLength) {
         out.clear();
-        if (log != nullptr) {
-            log->Log(LogLevel::Warning, "CompressedBlock", "Decode",
-                     "%s: block at offset %llu is not LZO1X data of %u bytes (error %d)", file, at,
-                     decodedLength, result);
-        }
+        klog::Warning("CompressedBlock", "Decode",
+                      "%s: block at offset %llu is not LZO1X data of %u bytes (error %d)", file, at,
+                      decodedLength, result);
         return false;
     }
     return true;

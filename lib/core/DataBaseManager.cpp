@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "core/DirectoryScanner.h"
-#include "core/LogDeviceManager.h"
+#include "core/Log.h"
 #include "core/NamePool.h"
 #include "core/Output.h"
 #include "core/WildcardPattern.h"
@@ -58,9 +58,7 @@ bool IsSafeFolder(const std::string& folder) {
 }
 
 void Warn(const char* operation, const char* format, const char* text) {
-    if (LogDevice* log = LogDeviceManager::Instance()->GetDefaultDevice()) {
-        log->Log(LogLevel::Warning, "DataBaseManager", operation, format, text);
-    }
+    klog::Log(LogLevel::Warning, "DataBaseManager", operation, format, text);
 }
 
 }  // namespace databasemanager_detail

@@ -86,6 +86,7 @@ void Log(int32_t level, const char* category, const char* source, const char* fo
     }
 KLOG_LEVEL_CALL(Debug)
 KLOG_LEVEL_CALL(Info)
+KLOG_LEVEL_CALL(Warning)
 KLOG_LEVEL_CALL(Error)
 KLOG_LEVEL_CALL(Security)
 KLOG_LEVEL_CALL(Fatal)

@@ -78,6 +78,8 @@ void Debug(const char* category, const char* source, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
 void Info(const char* category, const char* source, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
+void Warning(const char* category, const char* source, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
 void Error(const char* category, const char* source, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
 void Security(const char* category, const char* source, const char* format, ...)

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/ChunkFile.h"
-#include "core/LogDeviceManager.h"
+#include "core/Log.h"
 #include "core/StringRef.h"
 
 namespace surfacemap_detail {
@@ -54,21 +54,15 @@ bool SurfaceMap::Load(const char* fileName) {
 bool SurfaceMap::LoadFromMemory(const uint8_t* data, size_t size) {
     Clear();
     // A damaged file loads nothing and says once what was wrong and where.
-    LogDevice* log = LogDeviceManager::Instance()->GetDefaultDevice();
     if (!data || size < 4) {
-        if (log != nullptr) {
-            log->Log(LogLevel::Warning, "SurfaceMap", "Load",
-                     "%s: %zu bytes, too short for the 4-byte version expected at offset 0",
-                     fileName_.c_str(), data ? size : size_t(0));
-        }
+        klog::Warning("SurfaceMap", "Load",
+                      "%s: %zu bytes, too short for the 4-byte version expected at offset 0",
+                      fileName_.c_str(), data ? size : size_t(0));
         return false;
     }
     if (surfacemap_detail::ReadU32(data) != kVersion) {
-        if (log != nullptr) {
-            log->Log(LogLevel::Warning, "SurfaceMap", "Load",
-                     "%s: version %u at offset 0, version 2 expected", fileName_.c_str(),
-                     surfacemap_detail::ReadU32(data));
-        }
+        klog::Warning("SurfaceMap", "Load", "%s: version %u at offset 0, version 2 expected",
+                      fileName_.c_str(), surfacemap_detail::ReadU32(data));
         return false;
     }
     size_t pos = 4;
@@ -78,12 +72,10 @@ bool SurfaceMap::LoadFromMemory(const uint8_t* data, size_t size) {
         for (int column = 0; column < kTilesPerSide; ++column) {
             const int record = row * kTilesPerSide + column;
             if (size - pos < 4 * kStreamCount) {
-                if (log != nullptr) {
-                    log->Log(LogLevel::Warning, "SurfaceMap", "Load",
-                             "%s: the file ends at offset %zu inside tile record %d of 2304, "
-                             "where 20 bytes of stream lengths were expected",
-                             fileName_.c_str(), size, record + 1);
-                }
+                klog::Warning("SurfaceMap", "Load",
+                              "%s: the file ends at offset %zu inside tile record %d of 2304, "
+                              "where 20 bytes of stream lengths were expected",
+                              fileName_.c_str(), size, record + 1);
                 Clear();
                 return false;
             }
@@ -95,13 +87,11 @@ bool SurfaceMap::LoadFromMemory(const uint8_t* data, size_t size) {
             }
             pos += 4 * kStreamCount;
             if (total > size - pos) {
-                if (log != nullptr) {
-                    log->Log(LogLevel::Warning, "SurfaceMap", "Load",
-                             "%s: tile record %d of 2304 claims %llu stream bytes at offset %zu, "
-                             "but only %zu are left",
-                             fileName_.c_str(), record + 1, static_cast<unsigned long long>(total),
-                             pos, size - pos);
-                }
+                klog::Warning("SurfaceMap", "Load",
+                              "%s: tile record %d of 2304 claims %llu stream bytes at offset %zu, "
+                              "but only %zu are left",
+                              fileName_.c_str(), record + 1, static_cast<unsigned long long>(total),
+                              pos, size - pos);
                 Clear();
                 return false;
             }

@@ -1,6 +1,6 @@
 #include "knshare/ChatMessageInfo.h"
 
-#include "core/LogDeviceManager.h"
+#include "core/Log.h"
 
 namespace chatmessageinfo_detail {
 // clang-format off
@@ -325,11 +325,9 @@ const ChatMessageInfo kChatMessageTable[kChatMessageTypeCount] = {
 
 const ChatMessageInfo* CheckedRow(uint32_t type, const char* operation) {
     if (type >= kChatMessageTypeCount) {
-        if (LogDevice* device = LogDeviceManager::Instance()->GetDefaultDevice()) {
-            device->Log(LogLevel::Error, "ChatMessageInfo", operation,
-                        "ChatMessageType exceeds ChatMessageTable bounds (%d, max is %d)",
-                        static_cast<int>(type), static_cast<int>(kChatMessageTypeCount));
-        }
+        klog::Error("ChatMessageInfo", operation,
+                    "ChatMessageType exceeds ChatMessageTable bounds (%d, max is %d)",
+                    static_cast<int>(type), static_cast<int>(kChatMessageTypeCount));
         return nullptr;
     }
     return &kChatMessageTable[type];

@@ -8,7 +8,6 @@
 #include "core/AssetFile.h"
 #include "core/ByteReader.h"
 #include "core/Log.h"
-#include "core/LogDeviceManager.h"
 
 namespace droppod_detail {
 float ClampCoordinate(float value) {
@@ -19,10 +18,7 @@ float ClampCoordinate(float value) {
 }
 
 void LogRefused(const char* fileName, const char* why) {
-    if (LogDevice* device = LogDeviceManager::Instance()->GetDefaultDevice()) {
-        device->Log(LogLevel::Error, "DroppodLandingGrid", "Load", "Refused drop-pod file %s: %s",
-                    fileName, why);
-    }
+    klog::Error("DroppodLandingGrid", "Load", "Refused drop-pod file %s: %s", fileName, why);
 }
 }  // namespace droppod_detail
 

@@ -1,7 +1,6 @@
 #include "knshare/EmpireIncentives.h"
 
 #include "core/Log.h"
-#include "core/LogDeviceManager.h"
 #include "knshare/ZoneTable.h"
 
 EmpireIncentives& GetEmpireIncentives() {
@@ -42,9 +41,8 @@ void EmpireIncentives::ApplyMessage(const Update& update) {
             // A zone number from the server never sizes the table by itself.
             if (entry.zone != 0 && !IsZoneNumberInTable(static_cast<int32_t>(entry.zone))) {
                 if (empire == 0) {
-                    LogDeviceManager::Instance()->GetDefaultDevice()->Log(
-                        LogLevel::Error, "EmpireIncentives", "ApplyMessage",
-                        "Dropped the incentives of unknown zone %u", entry.zone);
+                    klog::Error("EmpireIncentives", "ApplyMessage",
+                                "Dropped the incentives of unknown zone %u", entry.zone);
                 }
                 continue;
             }

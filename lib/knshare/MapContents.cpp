@@ -7,13 +7,8 @@
 
 #include "core/AssetFile.h"
 #include "core/Log.h"
-#include "core/LogDeviceManager.h"
 
 namespace mapcontents_detail {
-
-LogDevice* Log() {
-    return LogDeviceManager::Instance()->GetDefaultDevice();
-}
 
 // The chunks after the header, in the order they are read.
 enum class ChunkKind { Names, Lakes, Sections, Water, Objects };
@@ -57,8 +52,8 @@ bool MapContents::HasSafeMapName() const {
 bool MapContents::Load(int32_t groundCoverOnlyArgument) {
     groundCoverOnly = groundCoverOnlyArgument;
     if (!HasSafeMapName()) {
-        mapcontents_detail::Log()->Log(LogLevel::Error, "MapContents", "Load",
-                                       "Map name '%s' can't name a contents file", mapName.c_str());
+        klog::Error("MapContents", "Load", "Map name '%s' can't name a contents file",
+                    mapName.c_str());
         return false;
     }
     bool result = true;
@@ -71,24 +66,21 @@ bool MapContents::Load(int32_t groundCoverOnlyArgument) {
 }
 
 bool MapContents::LoadContentsFile() {
-    using mapcontents_detail::Log;
     char fileName[512];
     std::snprintf(fileName, sizeof fileName, "contents_%s.mpo", mapName.c_str());
     AssetFile file(InternName(fileName), true);
     if (!file.IsLoaded()) {
-        Log()->Log(LogLevel::Error, "MapContents", "Load", "Couldn't read '%s'", fileName);
+        klog::Error("MapContents", "Load", "Couldn't read '%s'", fileName);
         return false;
     }
     uint8_t major = 0;
     uint8_t minor = 0;
     if (!file.FindChunk("map_header", major, minor) || major != 1 || minor != 0) {
-        Log()->Log(LogLevel::Error, "MapContents", "Load", "'%s' has no map header of version 1.0",
-                   fileName);
+        klog::Error("MapContents", "Load", "'%s' has no map header of version 1.0", fileName);
         return false;
     }
     if (!file.Reader().ReadFloat(waterLevel) || !file.Reader().ReadU32(headerValue)) {
-        Log()->Log(LogLevel::Error, "MapContents", "Load", "The map header of '%s' is cut short",
-                   fileName);
+        klog::Error("MapContents", "Load", "The map header of '%s' is cut short", fileName);
         return false;
     }
     bool result = true;
@@ -96,8 +88,8 @@ bool MapContents::LoadContentsFile() {
         if (!file.FindChunk(chunk.name, major, minor)) {
             // A chunk that does not fit in the file ends the walk early.
             if (file.GetChunksLeft() > 0) {
-                Log()->Log(LogLevel::Error, "MapContents", "Load",
-                           "'%s' is truncated before its '%s' chunk", fileName, chunk.name);
+                klog::Error("MapContents", "Load", "'%s' is truncated before its '%s' chunk",
+                            fileName, chunk.name);
                 result = false;
             }
             break;
@@ -132,8 +124,8 @@ bool MapContents::ReadCount(ChunkedData& file, const char* chunk, uint32_t& coun
     if (file.Reader().ReadU32(count)) {
         return true;
     }
-    mapcontents_detail::Log()->Log(LogLevel::Error, "MapContents", "Load",
-                                   "Chunk '%s' of map '%s' has no count", chunk, mapName.c_str());
+    klog::Error("MapContents", "Load", "Chunk '%s' of map '%s' has no count", chunk,
+                mapName.c_str());
     return false;
 }
 
@@ -143,10 +135,9 @@ uint32_t MapContents::CapCount(ChunkedData& file, const char* chunk, uint32_t co
     if (count <= room) {
         return count;
     }
-    mapcontents_detail::Log()->Log(
-        LogLevel::Error, "MapContents", "Load",
-        "Chunk '%s' of map '%s' declares %u entries but holds at most %u", chunk, mapName.c_str(),
-        count, static_cast<uint32_t>(room));
+    klog::Error("MapContents", "Load",
+                "Chunk '%s' of map '%s' declares %u entries but holds at most %u", chunk,
+                mapName.c_str(), count, static_cast<uint32_t>(room));
     return static_cast<uint32_t>(room);
 }
 
@@ -160,9 +151,8 @@ bool MapContents::ReadStrings(ChunkedData& file, const char* chunk, std::vector<
     std::string text;
     for (uint32_t i = 0; i < count; ++i) {
         if (!file.ReadString(text)) {
-            mapcontents_detail::Log()->Log(LogLevel::Error, "MapContents", "Load",
-                                           "Chunk '%s' of map '%s' ends after %u of %u strings",
-                                           chunk, mapName.c_str(), i, declared);
+            klog::Error("MapContents", "Load", "Chunk '%s' of map '%s' ends after %u of %u strings",
+                        chunk, mapName.c_str(), i, declared);
             return false;
         }
         out.push_back(InternName(text.c_str()));
@@ -217,10 +207,9 @@ bool MapContents::ReadObjects(ChunkedData& file) {
         objects.push_back(record);
     }
     if (skipped > 0) {
-        mapcontents_detail::Log()->Log(
-            LogLevel::Error, "MapContents", "Load",
-            "Skipped %u objects of map '%s' whose names lie outside its %u names", skipped,
-            mapName.c_str(), static_cast<uint32_t>(names.size()));
+        klog::Error("MapContents", "Load",
+                    "Skipped %u objects of map '%s' whose names lie outside its %u names", skipped,
+                    mapName.c_str(), static_cast<uint32_t>(names.size()));
     }
     return count == declared;
 }
@@ -255,9 +244,8 @@ void MapContents::ParseLine(const char* line) {
     ++groundCoverLines_;
     // Indexes travel in 16 bits (the proper name's as index + 1).
     if (names.size() + 2 > 0xFFFF) {
-        mapcontents_detail::Log()->Log(LogLevel::Error, "MapContents", "ParseLine",
-                                       "Map '%s' has too many names for its ground cover",
-                                       mapName.c_str());
+        klog::Error("MapContents", "ParseLine", "Map '%s' has too many names for its ground cover",
+                    mapName.c_str());
         return;
     }
     MapObjectRecord record;

@@ -1,11 +1,7 @@
 #include "knshare/ZoneDataManager.h"
 
-#include <cstdarg>
-#include <cstdio>
-
 #include "core/GameClock.h"
 #include "core/Log.h"
-#include "core/LogDeviceManager.h"
 #include "core/Services.h"
 #include "knobjects/shared/PropertiesManager.h"
 #include "knshare/BuildingTypeNames.h"
@@ -41,16 +37,6 @@ ZoneDataManager* ZoneDataManager::Instance() {
 
 bool ZoneDataManager::IsWarpgateType(uint32_t buildingType) {
     return buildingType == 8 || buildingType == 49 || buildingType == 51 || buildingType == 52;
-}
-
-void ZoneDataManager::LogLine(int32_t level, const char* method, const char* format, ...) {
-    char buffer[4096];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    LogDeviceManager::Instance()->GetDefaultDevice()->Log(level, "ZoneDataManager", method, "%s",
-                                                          buffer);
 }
 
 bool ZoneDataManager::HasZoneData(int32_t zone) {
@@ -150,8 +136,8 @@ bool ZoneDataManager::Initialize(PropertiesManager* properties) {
         }
         const uint32_t number = static_cast<uint32_t>(zone);
         if (zones_.count(number) != 0) {
-            LogLine(LogLevel::Error, "Initialize",
-                    "Couldn't add zone information structure to map for zone '%u'", number);
+            klog::Error("ZoneDataManager", "Initialize",
+                        "Couldn't add zone information structure to map for zone '%u'", number);
             result = false;
             break;
         }

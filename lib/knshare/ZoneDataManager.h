@@ -186,9 +186,6 @@ public:
     ModuleLimitCheck CheckModuleLimits(int32_t empire, uint32_t zone) const;
 
 protected:
-    // Formats into a 4096-byte buffer and logs under "ZoneDataManager".
-    static void LogLine(int32_t level, const char* method, const char* format, ...)
-        __attribute__((format(printf, 3, 4)));
     // Zones with a record: not an orbital station, with map data.
     static bool HasZoneData(int32_t zone);
     void AddFailedZone(uint32_t zone);

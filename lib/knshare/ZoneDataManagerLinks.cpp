@@ -17,14 +17,14 @@
 bool ZoneDataManager::LoadBuildingLinks(uint32_t zone) {
     ZoneMapSettings settings;
     if (!GetMapSettings(InternName(GetZoneMapName(static_cast<int32_t>(zone))), settings)) {
-        LogLine(LogLevel::Error, "LoadBuildingLinks",
-                "Failed to locate map properties for zone %u.", zone);
+        klog::Error("ZoneDataManager", "LoadBuildingLinks",
+                    "Failed to locate map properties for zone %u.", zone);
         return false;
     }
     ZoneDataRecord* record = FindZone(zone);
     if (record == nullptr) {
-        LogLine(LogLevel::Error, "LoadBuildingLinks",
-                "Couldn't find information structure for zone '%u'", zone);
+        klog::Error("ZoneDataManager", "LoadBuildingLinks",
+                    "Couldn't find information structure for zone '%u'", zone);
         return true;
     }
     for (ZoneBuildingInfo* building : record->buildings) {
@@ -38,8 +38,8 @@ bool ZoneDataManager::LoadBuildingLinks(uint32_t zone) {
         const StringRef names[2] = {firstName, secondName};
         for (int i = 0; i < 2; ++i) {
             if (ends[i] == nullptr) {
-                LogLine(LogLevel::Error, "LoadBuildingLinks",
-                        "Unable to find building '%s' for zone '%u'", names[i].c_str(), zone);
+                klog::Error("ZoneDataManager", "LoadBuildingLinks",
+                            "Unable to find building '%s' for zone '%u'", names[i].c_str(), zone);
                 result = false;
             }
         }
@@ -59,21 +59,21 @@ bool ZoneDataManager::LoadBuildingLinks(uint32_t zone) {
         }
         std::unique_ptr<ZoneBuildingLink> copy = CreateBuildingLink(ZoneBuildingLink(zone, a, b));
         if (copy == nullptr) {
-            LogLine(LogLevel::Error, "LoadBuildingLinks",
-                    "Unable to create new building link between %s (guid '%d') and "
-                    "building %s "
-                    "(mapguid '%d') in zone %d",
-                    firstName.c_str(), static_cast<int32_t>(a), secondName.c_str(),
-                    static_cast<int32_t>(b), static_cast<int32_t>(zone));
+            klog::Error("ZoneDataManager", "LoadBuildingLinks",
+                        "Unable to create new building link between %s (guid '%d') and "
+                        "building %s "
+                        "(mapguid '%d') in zone %d",
+                        firstName.c_str(), static_cast<int32_t>(a), secondName.c_str(),
+                        static_cast<int32_t>(b), static_cast<int32_t>(zone));
             result = false;
             continue;
         }
         buildingLinkList_.push_back(copy.get());
         record->buildingLinks.push_back(std::move(copy));
-        LogLine(LogLevel::Debug, "LoadBuildingLinks",
-                "Link '%s'(guid '%d') to '%s' (guid '%d') in zone %d", firstName.c_str(),
-                static_cast<int32_t>(a), secondName.c_str(), static_cast<int32_t>(b),
-                static_cast<int32_t>(zone));
+        klog::Debug("ZoneDataManager", "LoadBuildingLinks",
+                    "Link '%s'(guid '%d') to '%s' (guid '%d') in zone %d", firstName.c_str(),
+                    static_cast<int32_t>(a), secondName.c_str(), static_cast<int32_t>(b),
+                    static_cast<int32_t>(zone));
     }
     return result;
 }
@@ -88,8 +88,8 @@ bool ZoneDataManager::LoadAllBuildingLinks() {
         if (LoadBuildingLinks(number)) {
             continue;
         }
-        LogLine(LogLevel::Error, "LoadAllBuildingLinks",
-                "Couldn't load building links for zone '%u'", number);
+        klog::Error("ZoneDataManager", "LoadAllBuildingLinks",
+                    "Couldn't load building links for zone '%u'", number);
         if (IsOptionalZone(zone)) {
             AddFailedZone(number);
             continue;
@@ -117,16 +117,17 @@ bool ZoneDataManager::LoadWarpgatePass(bool overrides) {
         const uint32_t zone = static_cast<uint32_t>(zoneNumber);
         ZoneMapSettings settings;
         if (!GetMapSettings(InternName(GetZoneMapName(zoneNumber)), settings)) {
-            LogLine(LogLevel::Debug, "LoadWarpgateLinks", "Unable to find properties for zone '%u'",
-                    zone);
+            klog::Debug("ZoneDataManager", "LoadWarpgateLinks",
+                        "Unable to find properties for zone '%u'", zone);
             continue;
         }
         for (const ZoneWarpgateEntry& entry :
              overrides ? settings.warpgateOverrides : settings.warpgates) {
             const ZoneBuildingInfo* local = FindBuildingInfoByName(zone, entry.gateName);
             if (local == nullptr) {
-                LogLine(LogLevel::Error, "LoadWarpgateLinks",
-                        "Unable to find warpgate '%s' for zone '%u'", entry.gateName.c_str(), zone);
+                klog::Error("ZoneDataManager", "LoadWarpgateLinks",
+                            "Unable to find warpgate '%s' for zone '%u'", entry.gateName.c_str(),
+                            zone);
                 result = false;
                 continue;
             }
@@ -134,9 +135,9 @@ bool ZoneDataManager::LoadWarpgatePass(bool overrides) {
                 static_cast<uint32_t>(GetZoneNumberByCode(entry.farZoneCode.c_str()));
             const ZoneBuildingInfo* far = FindBuildingInfoByName(farZone, entry.farGateName);
             if (far == nullptr) {
-                LogLine(LogLevel::Error, "LoadWarpgateLinks",
-                        "Unable to find warpgate '%s' for zone '%u'", entry.farGateName.c_str(),
-                        farZone);
+                klog::Error("ZoneDataManager", "LoadWarpgateLinks",
+                            "Unable to find warpgate '%s' for zone '%u'", entry.farGateName.c_str(),
+                            farZone);
                 result = false;
                 continue;
             }
@@ -161,10 +162,10 @@ bool ZoneDataManager::LoadWarpgatePass(bool overrides) {
             }
             link->empire = entry.empire;
             target.push_back(std::move(link));
-            LogLine(LogLevel::Debug, "LoadWarpgateLinks",
-                    "Link '%s'(zone '%u' guid '%d') to '%s' (zone '%u' guid '%d')",
-                    entry.gateName.c_str(), zone, static_cast<int32_t>(localGuid),
-                    entry.farGateName.c_str(), farZone, static_cast<int32_t>(farGuid));
+            klog::Debug("ZoneDataManager", "LoadWarpgateLinks",
+                        "Link '%s'(zone '%u' guid '%d') to '%s' (zone '%u' guid '%d')",
+                        entry.gateName.c_str(), zone, static_cast<int32_t>(localGuid),
+                        entry.farGateName.c_str(), farZone, static_cast<int32_t>(farGuid));
         }
     }
     return result;
@@ -281,12 +282,12 @@ void ZoneDataManager::LinkCaverns() {
                 if (created != nullptr) {
                     created->empire = 3;
                     warpgateLinks_.push_back(std::move(created));
-                    LogLine(LogLevel::Debug, "RecomputeWarpgateLinks",
-                            "Link '%s'(zone '%u' guid '%d') to '%s' (zone '%u' guid '%d')",
-                            gate->GetObjectName().c_str(), cavern->zoneNumber,
-                            static_cast<int32_t>(gate->GetGuid()),
-                            candidate->GetObjectName().c_str(), continent->zoneNumber,
-                            static_cast<int32_t>(candidate->GetGuid()));
+                    klog::Debug("ZoneDataManager", "RecomputeWarpgateLinks",
+                                "Link '%s'(zone '%u' guid '%d') to '%s' (zone '%u' guid '%d')",
+                                gate->GetObjectName().c_str(), cavern->zoneNumber,
+                                static_cast<int32_t>(gate->GetGuid()),
+                                candidate->GetObjectName().c_str(), continent->zoneNumber,
+                                static_cast<int32_t>(candidate->GetGuid()));
                 }
                 lastLinked[continent->zoneNumber] = candidate;
                 break;
@@ -350,15 +351,15 @@ void ZoneDataManager::OverrideWarpgateLink(uint32_t firstZone, uint32_t firstGui
     for (const auto& end : ends) {
         const ZoneBuildingInfo* building = FindBuildingInfo(end[0], end[1]);
         if (building == nullptr) {
-            LogLine(LogLevel::Error, "OverrideWarpgateLink",
-                    "Unable to find building info for guid %d on zone %u.",
-                    static_cast<int32_t>(end[1]), end[0]);
+            klog::Error("ZoneDataManager", "OverrideWarpgateLink",
+                        "Unable to find building info for guid %d on zone %u.",
+                        static_cast<int32_t>(end[1]), end[0]);
             return;
         }
         if (!IsWarpgateType(building->GetBuildingType())) {
-            LogLine(LogLevel::Error, "OverrideWarpgateLink",
-                    "Building %d on zone %u is not a warpgate.", static_cast<int32_t>(end[1]),
-                    end[0]);
+            klog::Error("ZoneDataManager", "OverrideWarpgateLink",
+                        "Building %d on zone %u is not a warpgate.", static_cast<int32_t>(end[1]),
+                        end[0]);
             return;
         }
     }
@@ -372,9 +373,9 @@ void ZoneDataManager::OverrideWarpgateLink(uint32_t firstZone, uint32_t firstGui
     }
     link->empire = 3;
     warpgateLinks_.push_back(std::move(link));
-    LogLine(LogLevel::Debug, "OverrideWarpgateLink",
-            "Link: Zone %u - Guid %d <=> Zone %u - Guid %d", firstZone,
-            static_cast<int32_t>(firstGuid), secondZone, static_cast<int32_t>(secondGuid));
+    klog::Debug("ZoneDataManager", "OverrideWarpgateLink",
+                "Link: Zone %u - Guid %d <=> Zone %u - Guid %d", firstZone,
+                static_cast<int32_t>(firstGuid), secondZone, static_cast<int32_t>(secondGuid));
 }
 
 ZoneWarpgateLink* ZoneDataManager::FindWarpgateLink(uint32_t zone, uint32_t guid) const {

@@ -24,12 +24,12 @@ bool ZoneDataManager::LoadBuildingInfo() {
         }
         AddFailedZone(number);
         if (IsOptionalZone(zone)) {
-            LogLine(LogLevel::Error, "LoadBuildingInfo",
-                    "Couldn't load building information for OPTIONAL zone '%u'", number);
+            klog::Error("ZoneDataManager", "LoadBuildingInfo",
+                        "Couldn't load building information for OPTIONAL zone '%u'", number);
             continue;
         }
-        LogLine(LogLevel::Error, "LoadBuildingInfo",
-                "Couldn't load building information for REQUIRED zone '%u'", number);
+        klog::Error("ZoneDataManager", "LoadBuildingInfo",
+                    "Couldn't load building information for REQUIRED zone '%u'", number);
         return false;
     }
     return true;
@@ -40,30 +40,30 @@ bool ZoneDataManager::LoadBuildingInformation(uint32_t zone) {
     const StringRef mapAtom = InternName(mapName);
     ZoneMapSettings settings;
     if (!GetMapSettings(mapAtom, settings)) {
-        LogLine(LogLevel::Error, "LoadBuildingInformation",
-                "Failed to locate map properties for map '%s' - zone %u", mapName, zone);
+        klog::Error("ZoneDataManager", "LoadBuildingInformation",
+                    "Failed to locate map properties for map '%s' - zone %u", mapName, zone);
         return false;
     }
     ZoneDataRecord* record = FindZone(zone);
     if (record == nullptr) {
-        LogLine(LogLevel::Error, "LoadBuildingInformation",
-                "Couldn't find information structure for zone '%u'", zone);
+        klog::Error("ZoneDataManager", "LoadBuildingInformation",
+                    "Couldn't find information structure for zone '%u'", zone);
         return false;
     }
     std::set<StringRef> ctfNames;
     for (StringRef name : settings.ctfBuildings) {
         if (!ctfNames.insert(name).second) {
-            LogLine(LogLevel::Error, "LoadBuildingInformation",
-                    "Duplicate building CTF property for building '%s' on map '%s'", name.c_str(),
-                    mapName);
+            klog::Error("ZoneDataManager", "LoadBuildingInformation",
+                        "Duplicate building CTF property for building '%s' on map '%s'",
+                        name.c_str(), mapName);
         }
     }
     settings.ctfBuildings.assign(ctfNames.begin(), ctfNames.end());
     const bool cavernMap = strncasecmp(mapName, "ugd", 3) == 0;
     MapContents contents(mapAtom, settings.mapOffsetX, settings.mapOffsetY);
     if (!contents.Load(cavernMap ? 1 : 0)) {
-        LogLine(LogLevel::Error, "LoadBuildingInformation",
-                "Couldn't load the contents of map '%s'", mapName);
+        klog::Error("ZoneDataManager", "LoadBuildingInformation",
+                    "Couldn't load the contents of map '%s'", mapName);
         return false;
     }
     uint32_t counter = 0;
@@ -99,9 +99,9 @@ bool ZoneDataManager::ReadBuildingList(ZoneDataRecord& record, const ZoneMapSett
             settings.capitolBuildingName == objectName) {
             capitol = true;
             if (record.capitolGuid != 0) {
-                LogLine(LogLevel::Error, "LoadBuildingInformation",
-                        "Multiple capitol buildings found with name '%s' for map '%s'",
-                        objectName.c_str(), mapName);
+                klog::Error("ZoneDataManager", "LoadBuildingInformation",
+                            "Multiple capitol buildings found with name '%s' for map '%s'",
+                            objectName.c_str(), mapName);
             }
             record.capitolGuid = guid;
         }
@@ -118,17 +118,17 @@ bool ZoneDataManager::ReadBuildingList(ZoneDataRecord& record, const ZoneMapSett
                                       buildingType, ctf, capitol, soiRadius);
         std::unique_ptr<ZoneBuildingInfo> copy = CreateBuildingInfo(source);
         if (copy == nullptr) {
-            LogLine(LogLevel::Error, "LoadBuildingInformation",
-                    "Couldn't create information structure for a building (guid = "
-                    "%d) for map "
-                    "'%s'",
-                    static_cast<int32_t>(guid), mapName);
+            klog::Error("ZoneDataManager", "LoadBuildingInformation",
+                        "Couldn't create information structure for a building (guid = "
+                        "%d) for map "
+                        "'%s'",
+                        static_cast<int32_t>(guid), mapName);
             return false;
         }
         if (!StoreBuilding(record, std::move(copy))) {
-            LogLine(LogLevel::Error, "LoadBuildingInformation",
-                    "Couldn't add building information (guid = %d) for map '%s'",
-                    static_cast<int32_t>(guid), mapName);
+            klog::Error("ZoneDataManager", "LoadBuildingInformation",
+                        "Couldn't add building information (guid = %d) for map '%s'",
+                        static_cast<int32_t>(guid), mapName);
             return false;
         }
     }
@@ -156,8 +156,8 @@ ZoneBuildingInfo* ZoneDataManager::AddGenericBuildingInformation(uint32_t zone, 
     }
     ZoneDataRecord* record = FindZone(zone);
     if (record == nullptr) {
-        LogLine(LogLevel::Error, "AddGenericBuildingInformation",
-                "Couldn't find information structure for zone '%u'", zone);
+        klog::Error("ZoneDataManager", "AddGenericBuildingInformation",
+                    "Couldn't find information structure for zone '%u'", zone);
         return nullptr;
     }
     const float position[3] = {x, y, z};
@@ -166,17 +166,18 @@ ZoneBuildingInfo* ZoneDataManager::AddGenericBuildingInformation(uint32_t zone, 
                                   buildingType, false, false, ZoneBuildingInfo::kDefaultSoiRadius);
     std::unique_ptr<ZoneBuildingInfo> copy = CreateBuildingInfo(source);
     if (copy == nullptr) {
-        LogLine(LogLevel::Error, "AddGenericBuildingInformation",
-                "Couldn't create information structure for a building zone ID "
-                "(%u), map GUID "
-                "('%u')",
-                zone, guid);
+        klog::Error("ZoneDataManager", "AddGenericBuildingInformation",
+                    "Couldn't create information structure for a building zone ID "
+                    "(%u), map GUID "
+                    "('%u')",
+                    zone, guid);
         return nullptr;
     }
     ZoneBuildingInfo* stored = copy.get();
     if (!StoreBuilding(*record, std::move(copy))) {
-        LogLine(LogLevel::Error, "AddGenericBuildingInformation",
-                "Couldn't add building information to map (guid = %d)", static_cast<int32_t>(guid));
+        klog::Error("ZoneDataManager", "AddGenericBuildingInformation",
+                    "Couldn't add building information to map (guid = %d)",
+                    static_cast<int32_t>(guid));
         return nullptr;
     }
     return stored;

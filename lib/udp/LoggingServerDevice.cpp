@@ -93,21 +93,18 @@ bool LoggingServerDevice::Update() {
 }
 
 void LoggingServerDevice::LshOnLoginConfirm(bool authenticated) {
-    LogDeviceManager::Instance()->GetDefaultDevice()->Log(LogLevel::Info, "LoggingServerDevice",
-                                                          "LshOnLoginConfirm", "Authenticated: %d",
-                                                          authenticated ? 1 : 0);
+    klog::Info("LoggingServerDevice", "LshOnLoginConfirm", "Authenticated: %d",
+               authenticated ? 1 : 0);
     mAuthenticated = authenticated;
 }
 
 void LoggingServerDevice::LshOnConnectComplete() {
-    LogDeviceManager::Instance()->GetDefaultDevice()->Log(
-        LogLevel::Info, "LoggingServerDevice", "LshOnConnectComplete",
-        "LoggingServerDevice connection complete");
+    klog::Info("LoggingServerDevice", "LshOnConnectComplete",
+               "LoggingServerDevice connection complete");
 }
 
 void LoggingServerDevice::LshOnTerminated(uint32_t reason) {
-    LogDeviceManager::Instance()->GetDefaultDevice()->Log(
-        LogLevel::Error, "LoggingServerDevice", "LshOnTerminated",
-        "LoggingServerDevice connection terminated (reason=%u)", reason);
+    klog::Error("LoggingServerDevice", "LshOnTerminated",
+                "LoggingServerDevice connection terminated (reason=%u)", reason);
     mAuthenticated = false;
 }

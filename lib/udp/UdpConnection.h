@@ -175,9 +175,6 @@ private:
     uint64_t ServiceConnected(uint64_t now);
     void SendClockSyncRequest(uint64_t now);
     void LogText(const char* format, ...) __attribute__((format(printf, 2, 3)));
-    // One line on the default log device about bad input from the peer.
-    void LogBadInput(const char* source, const char* format, ...)
-        __attribute__((format(printf, 3, 4)));
     void CountChecksumReject(const uint8_t* data, int length);
     int Room() const { return mMaxDatagram - mEncodeOverhead - mChecksumBytes; }
     UdpReliableChannel* Channel(int index);

@@ -3,11 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include <cstdarg>
-#include <cstdio>
-
 #include "core/Log.h"
-#include "core/LogDeviceManager.h"
 #include "platform/net/DatagramSocket.h"
 #include "udp/UdpConnection.h"
 #include "udp/UdpManager.h"
@@ -23,27 +19,15 @@ constexpr int kMinDatagramBytes = 128;
 constexpr int kMaxNesting = 8;
 }  // namespace udpconnection_receive_detail
 
-void UdpConnection::LogBadInput(const char* source, const char* format, ...) {
-    LogDevice* device = LogDeviceManager::Instance()->GetDefaultDevice();
-    if (device == nullptr) {
-        return;
-    }
-    char text[256];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof(text), format, args);
-    va_end(args);
-    const std::string peer = platform::net::FormatAddress(mRemoteAddress);
-    device->Log(LogLevel::Info, "UdpConnection", source, "%s:%u: %s", peer.c_str(),
-                static_cast<unsigned>(mRemotePort), text);
-}
-
 void UdpConnection::CountChecksumReject(const uint8_t* data, int length) {
     ++mStats.checksumRejects;
     if (mManager != nullptr) {
         mManager->CountChecksumReject();
     }
-    LogBadInput("ProcessRawPacket", "datagram of %d bytes failed its check; dropped", length);
+    klog::Info("UdpConnection", "ProcessRawPacket",
+               "%s:%u: datagram of %d bytes failed its check; dropped",
+               platform::net::FormatAddress(mRemoteAddress).c_str(),
+               static_cast<unsigned>(mRemotePort), length);
     if (mHandler != nullptr) {
         AddRef();
         mHandler->OnCrcReject(this, data, length);
@@ -55,8 +39,10 @@ void UdpConnection::ReportCorrupt(const uint8_t* data, int length, int reason) {
     if (mStatus != StatusConnected) {
         return;
     }
-    LogBadInput("ProcessCookedPacket", "corrupt packet (reason %d, %d bytes); dropped", reason,
-                length);
+    klog::Info("UdpConnection", "ProcessCookedPacket",
+               "%s:%u: corrupt packet (reason %d, %d bytes); dropped",
+               platform::net::FormatAddress(mRemoteAddress).c_str(),
+               static_cast<unsigned>(mRemotePort), reason, length);
     ++mStats.corruptPackets;
     if (mManager != nullptr) {
         mManager->CountCorrupt();
@@ -389,8 +375,10 @@ void UdpConnection::ProcessConnectRequest(const uint8_t* data, int length) {
     const UdpManagerParams& params = mManager->GetParams();
     const uint32_t requested = UdpPacketFormat::Get32(data + 10);
     if (requested < static_cast<uint32_t>(udpconnection_receive_detail::kMinDatagramBytes)) {
-        LogBadInput("ProcessConnectRequest", "maximum datagram %u is too small; refused",
-                    requested);
+        klog::Info("UdpConnection", "ProcessConnectRequest",
+                   "%s:%u: maximum datagram %u is too small; refused",
+                   platform::net::FormatAddress(mRemoteAddress).c_str(),
+                   static_cast<unsigned>(mRemotePort), requested);
         InternalDisconnect(0, DisconnectConnectFailed);
         return;
     }
@@ -446,10 +434,12 @@ void UdpConnection::ProcessConnectConfirm(const uint8_t* data, int length) {
     if (checksumBytes > 4 || !ValidStage(stage1) || !ValidStage(stage2) ||
         theirMax <
             static_cast<uint32_t>(udpconnection_receive_detail::kMinDatagramBytes - overhead)) {
-        LogBadInput("ProcessConnectConfirm",
-                    "unacceptable confirm (checksum bytes %d, encode stages %d and %d, maximum "
-                    "datagram %u); connection ended",
-                    checksumBytes, stage1, stage2, theirMax);
+        klog::Info(
+            "UdpConnection", "ProcessConnectConfirm",
+            "%s:%u: unacceptable confirm (checksum bytes %d, encode stages %d and %d, maximum "
+            "datagram %u); connection ended",
+            platform::net::FormatAddress(mRemoteAddress).c_str(),
+            static_cast<unsigned>(mRemotePort), checksumBytes, stage1, stage2, theirMax);
         InternalDisconnect(0, DisconnectConnectFailed);
         return;
     }

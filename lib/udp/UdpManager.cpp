@@ -3,12 +3,9 @@
 #include <sys/random.h>
 
 #include <algorithm>
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 
 #include "core/Log.h"
-#include "core/LogDeviceManager.h"
 #include "platform/os/Clock.h"
 #include "udp/UdpConnection.h"
 #include "udp/UdpPacketFormat.h"
@@ -330,8 +327,10 @@ UdpManager::RingEntry* UdpManager::ReadDatagram() {
         if (result.status == platform::net::ReceiveStatus::Truncated) {
             // Larger than any datagram we agreed to: dropped, read on.
             ++mStats.oversizedDropped;
-            LogBadInput(result.address, result.port, "datagram of %d bytes is over %d; dropped",
-                        result.length, static_cast<int>(entry.data.size()));
+            klog::Info("UdpManager", "GiveTime", "%s:%u: datagram of %d bytes is over %d; dropped",
+                       platform::net::FormatAddress(result.address).c_str(),
+                       static_cast<unsigned>(result.port), result.length,
+                       static_cast<int>(entry.data.size()));
             continue;
         }
         if (result.status == platform::net::ReceiveStatus::Unreachable) {
@@ -399,8 +398,10 @@ void UdpManager::AcceptConnection(const RingEntry& entry) {
         return;
     }
     if (entry.length < UdpPacketFormat::kConnectRequestBytes) {
-        LogBadInput(entry.address, entry.port, "connect request of %d bytes is too short; dropped",
-                    entry.length);
+        klog::Info("UdpManager", "GiveTime",
+                   "%s:%u: connect request of %d bytes is too short; dropped",
+                   platform::net::FormatAddress(entry.address).c_str(),
+                   static_cast<unsigned>(entry.port), entry.length);
         return;
     }
     const uint32_t code = UdpPacketFormat::Get32(entry.data.data() + 6);
@@ -425,25 +426,12 @@ void UdpManager::AcceptConnection(const RingEntry& entry) {
     connection->Release();
 }
 
-void UdpManager::LogBadInput(uint32_t address, uint16_t port, const char* format, ...) {
-    LogDevice* device = LogDeviceManager::Instance()->GetDefaultDevice();
-    if (device == nullptr) {
-        return;
-    }
-    char text[256];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof(text), format, args);
-    va_end(args);
-    const std::string peer = platform::net::FormatAddress(address);
-    device->Log(LogLevel::Info, "UdpManager", "GiveTime", "%s:%u: %s", peer.c_str(),
-                static_cast<unsigned>(port), text);
-}
-
 void UdpManager::HandleRemap(const RingEntry& entry) {
     if (entry.length < UdpPacketFormat::kAddressRemapBytes) {
-        LogBadInput(entry.address, entry.port, "address remap of %d bytes is too short; dropped",
-                    entry.length);
+        klog::Info("UdpManager", "GiveTime",
+                   "%s:%u: address remap of %d bytes is too short; dropped",
+                   platform::net::FormatAddress(entry.address).c_str(),
+                   static_cast<unsigned>(entry.port), entry.length);
         return;
     }
     const uint8_t* data = entry.data.data();

@@ -147,8 +147,6 @@ private:
     void ServiceConnections();
     size_t AddressSlot(uint32_t address, uint16_t port) const;
     size_t CodeSlot(uint32_t code) const;
-    void LogBadInput(uint32_t address, uint16_t port, const char* format, ...)
-        __attribute__((format(printf, 4, 5)));
 
     UdpManagerParams mParams;
     int mRefCount = 1;

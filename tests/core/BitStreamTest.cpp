@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -266,6 +267,45 @@ TEST(BitStream, WideStringPrefixes) {
     BitStream cyrillic(longForm.data(), static_cast<uint32_t>(longForm.size()));
     cyrillic.ReadWideString(out);
     EXPECT_EQ(out[1], u'\u0401');
+}
+
+TEST(BitStream, LengthPrefixShortAndLongFormsAreByteAligned) {
+    const struct {
+        uint32_t length;
+        std::vector<uint8_t> bytes;
+    } cases[] = {{0, {0x80}},
+                 {127, {0xFF}},
+                 {128, {0x00, 0x80}},
+                 {0x1234, {0x12, 0x34}},
+                 {BitStream::kMaxPrefixedLength, {0x7F, 0xFF}}};
+    for (const auto& c : cases) {
+        BitStream s(4);
+        s.WriteLengthPrefix(c.length);
+        EXPECT_EQ(WrittenBytes(s), c.bytes) << c.length;
+        EXPECT_EQ(s.ReadLengthPrefix(), c.length);
+    }
+    BitStream odd(4);
+    odd.WriteUInt8(1, 3);
+    odd.WriteLengthPrefix(5);
+    EXPECT_EQ(odd.GetWritePosition(), 16);
+    odd.ReadUInt32(3);
+    EXPECT_EQ(odd.ReadLengthPrefix(), 5u);
+    EXPECT_EQ(odd.GetReadPosition(), 16);
+}
+
+TEST(BitStream, RawFloatTravelsAsItsThirtyTwoBits) {
+    const float values[] = {0.0f, -0.0f, 1.5f, -3.25e-7f, 3.4e38f};
+    for (float value : values) {
+        BitStream s(4);
+        s.WriteRawFloat(value);
+        s.WriteUInt8(1, 1);
+        ASSERT_EQ(s.GetWritePosition(), 33);
+        const float back = s.ReadRawFloat();
+        EXPECT_EQ(std::memcmp(&back, &value, sizeof value), 0) << value;
+    }
+    BitStream one(4);
+    one.WriteRawFloat(1.0f);
+    EXPECT_EQ(one.ReadUInt32(32), 0x3F800000u);
 }
 
 TEST(BitStream, WideStringAfterAnOddFieldIsAligned) {

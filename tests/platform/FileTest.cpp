@@ -27,6 +27,10 @@ TEST(PlatformFile, ExistenceAttributesAndWholeRead) {
     EXPECT_FALSE(platform::os::ReadWholeFile(temp.Join("missing"), bytes));
     EXPECT_TRUE(bytes.empty());
     EXPECT_FALSE(platform::os::ReadWholeFile(temp.Join("data"), bytes));
+    ASSERT_TRUE(platform::os::ReadWholeFile(path, bytes, 5));
+    EXPECT_EQ(bytes.size(), 5u);
+    EXPECT_FALSE(platform::os::ReadWholeFile(path, bytes, 4));
+    EXPECT_TRUE(bytes.empty());
 }
 
 TEST(PlatformFile, MappedReadOfFileAndEmptyFile) {

@@ -4,7 +4,6 @@
 
 #include "core/CRandom.h"
 #include "core/Log.h"
-#include "core/LogDeviceManager.h"
 
 namespace loginmessage_detail {
 // Copies at most capacity - 1 bytes and always terminates.
@@ -206,10 +205,9 @@ void QRNWorldStatusMessage::TransferFields(NetMessageFields& fields) {
         fields.Unsigned("addressCount", addressCount, 8);
         if (addressCount > WorldInfo::kMaxAddresses) {
             // Only a received list gets here: the rest of it cannot be trusted.
-            LogDeviceManager::Instance()->GetDefaultDevice()->Log(
-                LogLevel::Error, "QRNWorldStatusMessage", "Read",
-                "World list rejected: world %u has %u addresses, at most %d allowed", i,
-                addressCount, WorldInfo::kMaxAddresses);
+            klog::Error("QRNWorldStatusMessage", "Read",
+                        "World list rejected: world %u has %u addresses, at most %d allowed", i,
+                        addressCount, WorldInfo::kMaxAddresses);
             MarkMalformed();
             return;
         }

@@ -59,19 +59,6 @@ uint32_t KorvaneBitStream::ReadUInt2() {
     return ReadUnsigned(2);
 }
 
-void KorvaneBitStream::WriteRawFloat(float value) {
-    uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    WriteUnsigned(bits, 32);
-}
-
-float KorvaneBitStream::ReadRawFloat() {
-    const uint32_t bits = ReadUnsigned(32);
-    float value = 0.0f;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
 void KorvaneBitStream::WriteQuantized(float value, float min, float max, int n) {
     WriteUnsigned(QuantizeFloat(value, min, max, n), n);
 }
@@ -119,28 +106,6 @@ void KorvaneBitStream::ReadVelocity(float& x, float& y, float& z) {
     }
 }
 
-void KorvaneBitStream::WriteLengthPrefix(int n) {
-    if (n < 128) {
-        WriteUInt8(static_cast<uint8_t>(0x80 | n), 8);
-    } else {
-        WriteUInt8(static_cast<uint8_t>(n >> 8), 8);
-        WriteUInt8(static_cast<uint8_t>(n & 0xFF), 8);
-    }
-    AlignWrite();
-}
-
-int KorvaneBitStream::ReadLengthPrefix() {
-    const uint32_t first = ReadUnsigned(8);
-    int n = 0;
-    if (first & 0x80) {
-        n = static_cast<int>(first & 0x7F);
-    } else {
-        n = static_cast<int>((first << 8) | ReadUnsigned(8));
-    }
-    AlignRead();
-    return n;
-}
-
 void KorvaneBitStream::SkipBytes(int n) {
     SetReadPosition(GetReadPosition() + 8 * n);
 }
@@ -157,14 +122,14 @@ void KorvaneBitStream::WriteString(const char* text, int n) {
         n = kMaxPrefixedLength;
     }
     ReserveBits(8 * n + 16);
-    WriteLengthPrefix(n);
+    WriteLengthPrefix(static_cast<uint32_t>(n));
     if (n > 0) {
         WriteBits(text, 8 * n);
     }
 }
 
 int KorvaneBitStream::ReadString(char* buffer, int k) {
-    const int n = ReadLengthPrefix();
+    const int n = static_cast<int>(ReadLengthPrefix());
     if (RemainingWholeBytes() < n) {
         return 0;
     }
@@ -188,7 +153,7 @@ int KorvaneBitStream::ReadString(char* buffer, int k) {
 }
 
 void KorvaneBitStream::ReadString(std::string& out) {
-    const int n = ReadLengthPrefix();
+    const int n = static_cast<int>(ReadLengthPrefix());
     if (RemainingWholeBytes() < n) {
         out.clear();
         return;
@@ -205,7 +170,7 @@ void KorvaneBitStream::WriteByteVector(const uint8_t* bytes, size_t count) {
         n = 0;
     }
     ReserveBits(8 * n + 16);
-    WriteLengthPrefix(n);
+    WriteLengthPrefix(static_cast<uint32_t>(n));
     for (int i = 0; i < n; ++i) {
         WriteUInt8(bytes[i], 8);
     }
@@ -216,7 +181,7 @@ void KorvaneBitStream::WriteByteVector(const std::vector<uint8_t>& bytes) {
 }
 
 void KorvaneBitStream::ReadByteVector(std::vector<uint8_t>& out) {
-    const int n = ReadLengthPrefix();
+    const int n = static_cast<int>(ReadLengthPrefix());
     if (RemainingWholeBytes() < n) {
         out.clear();
         return;
@@ -232,7 +197,7 @@ void KorvaneBitStream::WriteWideString(const std::u16string& text) {
                       ? kMaxPrefixedLength
                       : static_cast<int>(text.size());
     ReserveBits((n + 1) * 16);
-    WriteLengthPrefix(n);
+    WriteLengthPrefix(static_cast<uint32_t>(n));
     for (int i = 0; i < n; ++i) {
         WriteUInt16(static_cast<uint32_t>(text[static_cast<size_t>(i)]), 16);
     }

@@ -13,7 +13,7 @@ class KorvaneBitStream : public BitStream {
 public:
     static constexpr int kInitialCapacity = 64;
     // The largest count a length prefix can carry; writers cut longer input.
-    static constexpr int kMaxPrefixedLength = 32767;
+    static constexpr int kMaxPrefixedLength = static_cast<int>(BitStream::kMaxPrefixedLength);
 
     KorvaneBitStream();
     // A stream over a copy of received bytes, read position 0.
@@ -39,9 +39,6 @@ public:
     uint8_t ReadFlag();
     uint32_t ReadUInt2();
 
-    void WriteRawFloat(float value);
-    float ReadRawFloat();
-
     void WriteQuantized(float value, float min, float max, int n);
     float ReadQuantized(float min, float max, int n);
 
@@ -66,8 +63,6 @@ public:
     void WriteWideString(const std::u16string& text);
 
 private:
-    void WriteLengthPrefix(int n);
-    int ReadLengthPrefix();
     void SkipBytes(int n);
     // Whole bytes between the read and the write position.
     int RemainingWholeBytes() const;

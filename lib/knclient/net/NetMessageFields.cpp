@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "core/Log.h"
-#include "core/LogDeviceManager.h"
 #include "knclient/net/KorvaneBitStream.h"
 
 // ---------------------------------------------------------------- writer
@@ -99,10 +98,9 @@ void NetMessageFieldReader::CheckEntries(const char* name, uint64_t count, int m
     if (count == 0 || static_cast<int64_t>(count) <= left / entryBits) {
         return;
     }
-    LogDeviceManager::Instance()->GetDefaultDevice()->Log(
-        LogLevel::Error, "NetMessage", "Read",
-        "Count %s of %llu entries exceeds the %lld bits left in the packet", name,
-        static_cast<unsigned long long>(count), static_cast<long long>(left < 0 ? 0 : left));
+    klog::Error(
+        "NetMessage", "Read", "Count %s of %llu entries exceeds the %lld bits left in the packet",
+        name, static_cast<unsigned long long>(count), static_cast<long long>(left < 0 ? 0 : left));
     throw BitStream::EBufferUnderflow();
 }
 

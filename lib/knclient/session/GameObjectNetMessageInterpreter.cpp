@@ -15,21 +15,17 @@ constexpr const char* kSource = "OnReceive( ObjectCreateMessage & )";
 GameObject* GameObjectNetMessageInterpreter::OnReceive(ObjectCreateMessage& message) {
     using interpreter_detail::kCategory;
     using interpreter_detail::kSource;
-    LogDevice* log = LogDeviceManager::Instance()->GetDefaultDevice();
     GameObject* object = nullptr;
     StringRef typeName;
     if (mManager == nullptr) {
         // Without a registry nothing is made; the stream is still consumed.
     } else if (!mManager->FindTypeName(message.mClassId, typeName)) {
-        if (log != nullptr) {
-            log->Log(LogLevel::Error, kCategory, kSource,
-                     "Unable to get game object class name from ID %u", message.mClassId);
-        }
+        klog::Error(kCategory, kSource, "Unable to get game object class name from ID %u",
+                    message.mClassId);
     } else {
         object = mManager->CreateGameObject(typeName, message.mObjectGuid, 0);
-        if (object == nullptr && log != nullptr) {
-            log->Log(LogLevel::Error, kCategory, kSource, "Unable to create object of type %s",
-                     typeName.c_str());
+        if (object == nullptr) {
+            klog::Error(kCategory, kSource, "Unable to create object of type %s", typeName.c_str());
         }
     }
     if (object != nullptr) {
@@ -40,9 +36,9 @@ GameObject* GameObjectNetMessageInterpreter::OnReceive(ObjectCreateMessage& mess
                 const bool isAvatar = object->IsKindOf(Avatar::kTypeId);
                 if (!isAvatar || parent->IsKindOf(Vehicle::kTypeId)) {
                     parent->AddChild(object, message.mParentSlot);
-                } else if (log != nullptr) {
-                    log->Log(
-                        LogLevel::Error, kCategory, kSource,
+                } else {
+                    klog::Error(
+                        kCategory, kSource,
                         "Attempted to add avatar with Guid %d to non-vehicle object with Guid %d",
                         static_cast<int>(message.mObjectGuid),
                         static_cast<int>(message.mParentGuid));
@@ -52,15 +48,13 @@ GameObject* GameObjectNetMessageInterpreter::OnReceive(ObjectCreateMessage& mess
     }
     if (!message.IsFullyRead()) {
         message.SkipToEnd();
-        if (log != nullptr) {
-            log->Log(
-                LogLevel::Error, kCategory, kSource,
-                "The entire stream was not read during object creation.  Class Name ID (%u), GUID "
-                "(%u), Parent GUID (%u), Parent Slot Index (%u), Is Detailed (%s)",
-                message.mClassId, static_cast<unsigned>(message.mObjectGuid),
-                static_cast<unsigned>(message.mParentGuid), message.mParentSlot,
-                message.IsDetailed() ? "true" : "false");
-        }
+        klog::Error(
+            kCategory, kSource,
+            "The entire stream was not read during object creation.  Class Name ID (%u), GUID "
+            "(%u), Parent GUID (%u), Parent Slot Index (%u), Is Detailed (%s)",
+            message.mClassId, static_cast<unsigned>(message.mObjectGuid),
+            static_cast<unsigned>(message.mParentGuid), message.mParentSlot,
+            message.IsDetailed() ? "true" : "false");
     }
     return object;
 }

@@ -236,10 +236,9 @@ void KorvaneCommDispatch::OnMapObjectStateBlock(KorvaneComm& comm,
         return;
     }
     if (objects != nullptr) {
-        LogDeviceManager::Instance()->GetDefaultDevice()->Log(
-            LogLevel::Error, "KorvaneComm", "OnReceive",
-            "Map object state block for unknown object %u; rest of packet skipped",
-            static_cast<unsigned>(message.mObjectGuid));
+        klog::Error("KorvaneComm", "OnReceive",
+                    "Map object state block for unknown object %u; rest of packet skipped",
+                    static_cast<unsigned>(message.mObjectGuid));
     }
     // Only the object knows where its block ends: the rest of the packet is its.
     stream.SetReadPosition(stream.GetWritePosition());
@@ -308,9 +307,8 @@ void KorvaneComm::DispatchPacket(KorvaneBitStream& stream) {
         try {
             entry->run(*this, stream, entry->flags);
         } catch (const BitStream::EBufferUnderflow&) {
-            LogDeviceManager::Instance()->GetDefaultDevice()->Log(
-                LogLevel::Error, "KorvaneComm", "OnReceive",
-                "Received malformed packet, buffer underflowed");
+            klog::Error("KorvaneComm", "OnReceive",
+                        "Received malformed packet, buffer underflowed");
             return;
         }
         stream.AlignRead();

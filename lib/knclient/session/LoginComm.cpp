@@ -77,8 +77,7 @@ bool LoginComm::Initialize() {
     mConnection = std::make_unique<ServerConnection>();
     mConnection->SetOwner(this);
     if (!mPingSocket.Open() || !mPingSocket.Bind(0, 0)) {
-        LogDeviceManager::Instance()->GetDefaultDevice()->Log(
-            LogLevel::Error, "LoginComm", "Initialize", "Could not open the ping socket");
+        klog::Error("LoginComm", "Initialize", "Could not open the ping socket");
         mPingSocket.Close();
     }
     return true;
@@ -130,8 +129,7 @@ bool LoginComm::ConnectToLoginServer() {
         Initialize();
     }
     if (mLoginServers.empty()) {
-        LogDeviceManager::Instance()->GetDefaultDevice()->Log(
-            LogLevel::Error, "LoginComm", "Connect", "No login servers are configured");
+        klog::Error("LoginComm", "Connect", "No login servers are configured");
         ReportLoginFailed();
         return false;
     }
@@ -322,9 +320,7 @@ void LoginComm::OnReceive(const uint8_t* data, uint32_t length) {
             stream.AlignRead();
         }
     } catch (const BitStream::EBufferUnderflow&) {
-        LogDeviceManager::Instance()->GetDefaultDevice()->Log(
-            LogLevel::Error, "LoginComm", "OnReceive",
-            "Received malformed packet, buffer underflowed");
+        klog::Error("LoginComm", "OnReceive", "Received malformed packet, buffer underflowed");
         if (mReceivers.ui != nullptr) {
             mReceivers.ui->ShowMessageDialog("@BadVersion", "quit");
         }

@@ -4,7 +4,6 @@
 #include <ctime>
 
 #include "core/Log.h"
-#include "core/LogDeviceManager.h"
 #include "core/Utf8.h"
 #include "platform/os/File.h"
 
@@ -82,9 +81,9 @@ void NewsReader::Load() {
         if (IsValidLanguageCode(mLanguage)) {
             read = ReadFile(PathOf("news_unicode_" + mLanguage + ".txt"), text);
         } else {
-            LogDeviceManager::Instance()->GetDefaultDevice()->Log(
-                LogLevel::Error, "NewsReader", "Load",
-                "Language code refused for the news file name (%zu characters)", mLanguage.size());
+            klog::Error("NewsReader", "Load",
+                        "Language code refused for the news file name (%zu characters)",
+                        mLanguage.size());
         }
     }
     if (!read && !ReadFile(PathOf("news_unicode.txt"), text)) {

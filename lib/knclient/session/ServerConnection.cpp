@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "core/Log.h"
-#include "core/LogDeviceManager.h"
 #include "knclient/session/NetCommInterface.h"
 #include "udp/UdpConnection.h"
 #include "udp/UdpManager.h"
@@ -39,9 +38,7 @@ void ConnectionCallbackInterface::onReceive(const uint8_t* data, uint32_t length
         return;
     }
     if (length == 0) {
-        LogDeviceManager::Instance()->GetDefaultDevice()->Log(
-            LogLevel::Error, "ConnectionCallbackInterface", "onReceive",
-            "Received a packet of 0 length");
+        klog::Error("ConnectionCallbackInterface", "onReceive", "Received a packet of 0 length");
         return;
     }
     mWrapper->OnPacket(data, length);

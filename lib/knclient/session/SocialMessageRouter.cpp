@@ -2,7 +2,6 @@
 
 #include "core/GameClock.h"
 #include "core/Log.h"
-#include "core/LogDeviceManager.h"
 #include "knclient/messages/AvatarAwardMessage.h"
 #include "knclient/messages/BattleplanMessage.h"
 #include "knclient/messages/ChatMsg.h"
@@ -39,9 +38,8 @@ void SocialMessageRouter::Handle(ClockCalibrationMessage& message) {
     if (message.IsUsableTimeScale()) {
         GameClock::Instance()->SetTimeScale(message.GetTimeScale());
     } else {
-        LogDeviceManager::Instance()->GetDefaultDevice()->Log(
-            LogLevel::Error, "KorvaneComm", "OnReceive",
-            "Ignored a clock time scale that is not a finite number above zero");
+        klog::Error("KorvaneComm", "OnReceive",
+                    "Ignored a clock time scale that is not a finite number above zero");
     }
     ClockCalibrationMessage echo(message.GetTimeScale());
     KN_TO(sender, SendMessage(echo));
@@ -127,8 +125,7 @@ void SocialMessageRouter::ReadReplication(KorvaneBitStream& stream, Apply apply)
     try {
         read = mReceivers.game != nullptr && apply(*mReceivers.game);
     } catch (const AutoReplication::EStreamCorrupt&) {
-        LogDeviceManager::Instance()->GetDefaultDevice()->Log(
-            LogLevel::Error, "KorvaneComm", "OnReceive", "Received corrupt autoreplication data");
+        klog::Error("KorvaneComm", "OnReceive", "Received corrupt autoreplication data");
         read = false;
     }
     if (!read) {

@@ -1,7 +1,6 @@
 #include "knclient/session/ZoneDataMessageApplier.h"
 
 #include "core/Log.h"
-#include "core/LogDeviceManager.h"
 #include "knclient/messages/ZoneInfoMessage.h"
 #include "knshare/ZoneBuildingInfo.h"
 #include "knshare/ZoneCaptureFlagInfo.h"
@@ -14,8 +13,7 @@ bool ZoneDataMessageApplier::AcceptZone(uint32_t zone, const char* message) cons
     if (IsZoneNumberInTable(static_cast<int32_t>(zone)) && zones_.FindZone(zone) != nullptr) {
         return true;
     }
-    LogDeviceManager::Instance()->GetDefaultDevice()->Log(
-        LogLevel::Error, "ZoneDataMessageApplier", message, "Dropped a message for zone %u", zone);
+    klog::Error("ZoneDataMessageApplier", message, "Dropped a message for zone %u", zone);
     return false;
 }
 
@@ -26,9 +24,8 @@ void ZoneDataMessageApplier::HandleMessage(const BuildingInfoUpdateMessage& m, b
     }
     ZoneBuildingInfo* info = zones_.FindBuildingInfo(m.mZoneId, m.mBuildingGuid);
     if (info == nullptr) {
-        LogDeviceManager::Instance()->GetDefaultDevice()->Log(
-            LogLevel::Error, "ZoneDataMessageApplier", "BuildingInfoUpdate",
-            "No building %u in zone %u", m.mBuildingGuid, m.mZoneId);
+        klog::Error("ZoneDataMessageApplier", "BuildingInfoUpdate", "No building %u in zone %u",
+                    m.mBuildingGuid, m.mZoneId);
         return;
     }
     info->SetLevel(static_cast<int32_t>(m.mResourceLevel));

@@ -4,7 +4,6 @@
 
 #include "core/GameClock.h"
 #include "core/Log.h"
-#include "core/LogDeviceManager.h"
 #include "knclient/messages/ClockCalibrationMessage.h"
 #include "knclient/messages/ReplicationStreamMessage.h"
 #include "knclient/messages/SquadMemberEvent.h"
@@ -15,7 +14,7 @@
 namespace squaddefinitionmanager_detail {
 // The avatar codes watched on the player object.
 constexpr uint32_t kPlayerCodes[] = {106, 93, 110, 149, 58};
-constexpr uint32_t kAvatarKind = 7;
+constexpr uint32_t kAvatarKind = ObjectClassId::Avatar;
 constexpr const char* kLogClass = "ClientSquadDefinitionManager";
 constexpr const char* kLogOperation = "HandleRemoveSquadDetails";
 }  // namespace squaddefinitionmanager_detail
@@ -254,9 +253,8 @@ void ClientSquadDefinitionManager::HandleDetailUpdate(
     if (id == mCurrentSquadId || id == mJoinedSquadId) {
         return;
     }
-    LogDeviceManager::Instance()->GetDefaultDevice()->Log(
-        LogLevel::Debug, kLogClass, kLogOperation,
-        "Erasing squad definition detail SquadDefinitionId=%u", static_cast<unsigned>(id));
+    klog::Debug(kLogClass, kLogOperation, "Erasing squad definition detail SquadDefinitionId=%u",
+                static_cast<unsigned>(id));
     SquadDefinitionActionMessage stop(1);
     stop.SetDefinitionId(id);
     SendAction(stop);
@@ -304,17 +302,16 @@ void ClientSquadDefinitionManager::ApplyAction(uint32_t action,
                                                const SquadDefinitionActionMessage& message) {
     using namespace squaddefinitionmanager_detail;
     const uint16_t id = static_cast<uint16_t>(message.GetDefinitionId());
-    LogDevice* log = LogDeviceManager::Instance()->GetDefaultDevice();
     switch (action) {
         case 2:
-            log->Log(LogLevel::Debug, kLogClass, kLogOperation,
-                     "Removing squad detail request SquadDefinitionId=%u",
-                     static_cast<unsigned>(id));
+            klog::Debug(kLogClass, kLogOperation,
+                        "Removing squad detail request SquadDefinitionId=%u",
+                        static_cast<unsigned>(id));
             mDetailRequests.erase(id);
             if (id != mCurrentSquadId && id != mJoinedSquadId) {
-                log->Log(LogLevel::Debug, kLogClass, kLogOperation,
-                         "Erasing squad definition detail SquadDefinitionId=%u",
-                         static_cast<unsigned>(id));
+                klog::Debug(kLogClass, kLogOperation,
+                            "Erasing squad definition detail SquadDefinitionId=%u",
+                            static_cast<unsigned>(id));
                 mDetails.erase(id);
                 Post(kDetailsChanged, id);
             }

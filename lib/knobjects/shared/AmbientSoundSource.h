@@ -8,7 +8,7 @@ class GameObjectProperties;
 // A map-placed source of ambient sound.
 class AmbientSoundSource : public MapObject {
 public:
-    static constexpr uint32_t kTypeId = 1;
+    static constexpr uint32_t kTypeId = ObjectClassId::AmbientSoundSource;
 
     AmbientSoundSource(GameObjectProperties* properties, uint16_t guid);
     ~AmbientSoundSource() override;

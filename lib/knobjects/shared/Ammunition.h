@@ -10,7 +10,7 @@ class AmmunitionProperties;
 // from which the weapon takes the projectile type of each fire mode.
 class Ammunition : public InventoryObject {
 public:
-    static constexpr uint32_t kTypeId = 2;
+    static constexpr uint32_t kTypeId = ObjectClassId::Ammunition;
 
     Ammunition(AmmunitionProperties* properties, uint16_t guid);
     ~Ammunition() override;

@@ -35,14 +35,14 @@ bool AncientWeaponRechargeTerminal::CanRechargeWeapon(GameObject* weapon) const 
         return false;
     }
     AncientWeaponRechargeCheck check;
-    check.isWeapon = weapon->IsKindOf(86);
+    check.isWeapon = weapon->IsKindOf(ObjectClassId::Weapon);
     const auto* weaponRecord = dynamic_cast<const WeaponProperties*>(weapon->GetProperties());
     check.isAncientWeapon =
         weaponRecord != nullptr && weaponRecord->TestWeaponFlag(WeaponProperties::kAncientWeapon);
     GameObject* parent = weapon->GetParent();
     check.weaponHasParent = parent != nullptr;
-    check.weaponParentIsSoldier = parent != nullptr && parent->IsKindOf(7);
-    check.weaponRootIsVehicle = weapon->GetRootParent()->IsKindOf(80);
+    check.weaponParentIsSoldier = parent != nullptr && parent->IsKindOf(ObjectClassId::Avatar);
+    check.weaponRootIsVehicle = weapon->GetRootParent()->IsKindOf(ObjectClassId::Vehicle);
     GameObject* root = const_cast<AncientWeaponRechargeTerminal*>(this)->GetRootParent();
     if (root->IsKindOf(Building::kTypeId)) {
         const auto* building = static_cast<const Building*>(root);

@@ -10,7 +10,7 @@ class TerminalProperties;
 // it.  A building or a repair terminal may make one as its proximity part.
 class AncientWeaponRechargeTerminal : public Terminal {
 public:
-    static constexpr uint32_t kTypeId = 3;
+    static constexpr uint32_t kTypeId = ObjectClassId::AncientWeaponRechargeTerminal;
 
     AncientWeaponRechargeTerminal(TerminalProperties* properties, uint16_t guid);
     ~AncientWeaponRechargeTerminal() override;

@@ -11,7 +11,7 @@ class VehicleCreationPad;
 // the nearest vehicle creation pad.
 class AnimatedBarrier : public MapObject {
 public:
-    static constexpr uint32_t kTypeId = 4;
+    static constexpr uint32_t kTypeId = ObjectClassId::AnimatedBarrier;
     static constexpr float kCreationPadRadius = 100.0f;
 
     AnimatedBarrier(GameObjectProperties* properties, uint16_t guid);

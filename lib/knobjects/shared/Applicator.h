@@ -10,7 +10,7 @@ class ApplicatorProperties;
 // other mode, each at its own ammunition cost.
 class Applicator : public Weapon {
 public:
-    static constexpr uint32_t kTypeId = 5;
+    static constexpr uint32_t kTypeId = ObjectClassId::Applicator;
 
     Applicator(ApplicatorProperties* properties, uint16_t guid);
     ~Applicator() override;

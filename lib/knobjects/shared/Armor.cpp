@@ -46,7 +46,7 @@ bool Armor::HasHolster(uint32_t slot) const {
 }
 
 int32_t Armor::GetHeavyWeaponLoadout(const GameObject* weapon) {
-    if (weapon == nullptr || !weapon->IsKindOf(38)) {
+    if (weapon == nullptr || !weapon->IsKindOf(ObjectClassId::HeavyWeapon)) {
         return 0;
     }
     struct Row {

@@ -8,7 +8,7 @@ class WeaponProperties;
 // The siphon that drains armour; bit 0 of its state is on while it works.
 class ArmorSiphon : public Weapon {
 public:
-    static constexpr uint32_t kTypeId = 6;
+    static constexpr uint32_t kTypeId = ObjectClassId::ArmorSiphon;
     static constexpr uint32_t kActive = 1u << 0;
 
     ArmorSiphon(WeaponProperties* properties, uint16_t guid);

@@ -8,7 +8,6 @@
 #include "core/GameClock.h"
 #include "core/LetterClass.h"
 #include "core/Log.h"
-#include "core/LogDeviceManager.h"
 #include "knobjects/shared/Armor.h"
 #include "knobjects/shared/AvatarMessages.h"
 #include "knobjects/shared/AvatarProperties.h"
@@ -181,8 +180,7 @@ const char* Avatar::GetName() const {
 
 bool Avatar::TestAvatarFlag(uint32_t bit) const {
     if (bit >= kAvatarFlagCount) {
-        LogDeviceManager::Instance()->GetDefaultDevice()->Log(
-            LogLevel::Error, "Avatar", "TestAvatarFlag", "bitset position %u out of range", bit);
+        klog::Error("Avatar", "TestAvatarFlag", "bitset position %u out of range", bit);
         return false;
     }
     return ((mAvatarFlags >> bit) & 1u) != 0;
@@ -190,8 +188,7 @@ bool Avatar::TestAvatarFlag(uint32_t bit) const {
 
 void Avatar::AssignAvatarFlag(uint32_t bit, bool on) {
     if (bit >= kAvatarFlagCount) {
-        LogDeviceManager::Instance()->GetDefaultDevice()->Log(
-            LogLevel::Error, "Avatar", "AssignAvatarFlag", "bitset position %u out of range", bit);
+        klog::Error("Avatar", "AssignAvatarFlag", "bitset position %u out of range", bit);
         return;
     }
     const uint64_t mask = uint64_t{1} << bit;

@@ -74,7 +74,7 @@ bool IsValidName(const std::u16string& name, int32_t mode, bool allowHyphen);
 // A soldier of the world, the player's own or another's.
 class Avatar : public GameObject, public TimedEventCallbackInterface {
 public:
-    static constexpr uint32_t kTypeId = 7;
+    static constexpr uint32_t kTypeId = ObjectClassId::Avatar;
     static constexpr uint32_t kAvatarFlagCount = 34;
     static constexpr uint32_t kKnifeSlot = 4;
     static constexpr uint32_t kGridFirstSlot = 6;
@@ -535,9 +535,6 @@ private:
     void ReadImplantEntries(BitStream& stream);
     void WritePlainState(BitStream& stream);
     void ReadPlainState(BitStream& stream, bool hasParent);
-    static void WriteStringLength(BitStream& stream, uint32_t length);
-    static void WriteRawFloat(BitStream& stream, float value);
-    static float ReadRawFloat(BitStream& stream);
     static void WriteTruncated(BitStream& stream, float value);
     uint32_t NowSeconds() const;
     uint32_t NowMilliseconds() const;

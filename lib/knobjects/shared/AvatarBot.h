@@ -12,7 +12,7 @@ class AvatarProperties;
 // values of the client's bot logic, which start over on every reset.
 class AvatarBot : public Avatar {
 public:
-    static constexpr uint32_t kTypeId = 8;
+    static constexpr uint32_t kTypeId = ObjectClassId::AvatarBot;
     // Numbered keys "bot_weapon0" ... "bot_weapon31" follow the plain key.
     static constexpr int32_t kNumberedPickKeys = 32;
 

@@ -345,7 +345,8 @@ void Avatar::SetHeldObject(GameObject* object) {
 
 void Avatar::SetHeldObjectIfAllowed(GameObject* object) {
     uint32_t slot = 0;
-    if (object != nullptr && object->IsKindOf(86) && FindWeaponBlockingImplant(slot)) {
+    if (object != nullptr && object->IsKindOf(ObjectClassId::Weapon) &&
+        FindWeaponBlockingImplant(slot)) {
         return;
     }
     SetHeldObject(object);

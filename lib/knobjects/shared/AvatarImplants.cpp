@@ -94,7 +94,8 @@ void Avatar::ActivateImplant(uint32_t slot) {
     if (GetArmorType() == 2 && !mImplants->IsHeavyArmorOk(slot)) {
         return;
     }
-    if (GetParent() != nullptr && GetParent()->IsKindOf(80) && !mImplants->IsVehicleOk(slot)) {
+    if (GetParent() != nullptr && GetParent()->IsKindOf(ObjectClassId::Vehicle) &&
+        !mImplants->IsVehicleOk(slot)) {
         return;
     }
     if (HasEvent(9) && !mImplants->IsWeaponOk(slot)) {

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "core/Log.h"
-#include "core/LogDeviceManager.h"
 #include "knobjects/shared/Avatar.h"
 #include "knobjects/shared/AvatarMessages.h"
 
@@ -237,10 +236,9 @@ void Avatar::AddFirstTimeEvent(StringRef name) {
         return;
     }
     const std::string character = avatar_preferences_detail::Narrow(mName);
-    LogDeviceManager::Instance()->GetDefaultDevice()->Log(
-        LogLevel::Error, "Avatar", "AddFirstTimeEvent",
-        "Character (%s) attempted to add an invalid first time event (%s) to their record.",
-        character.c_str(), name.c_str() != nullptr ? name.c_str() : "");
+    klog::Error("Avatar", "AddFirstTimeEvent",
+                "Character (%s) attempted to add an invalid first time event (%s) to their record.",
+                character.c_str(), name.c_str() != nullptr ? name.c_str() : "");
 }
 
 void Avatar::AddFirstTimeEventNotify(StringRef name, int32_t value) {

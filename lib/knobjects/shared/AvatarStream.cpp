@@ -4,7 +4,6 @@
 
 #include "core/BitStream.h"
 #include "core/Log.h"
-#include "core/LogDeviceManager.h"
 #include "knobjects/shared/Armor.h"
 #include "knobjects/shared/Avatar.h"
 #include "knobjects/shared/AvatarMessages.h"
@@ -25,39 +24,26 @@ constexpr int kTypeNumberBits = 11;
 
 // --- field encodings ------------------------------------------------------------------------
 
-void Avatar::WriteStringLength(BitStream& stream, uint32_t length) {
-    if (length <= 127) {
-        stream.WriteUInt32(0x80u | length, 8);
-    } else {
-        stream.WriteUInt32((length >> 8) & 0x7Fu, 8);
-        stream.WriteUInt32(length & 0xFFu, 8);
-    }
-    stream.AlignWrite();
-}
-
 void Avatar::WriteWideString(BitStream& stream, const std::u16string& text) {
-    const uint32_t length = static_cast<uint32_t>(std::min<size_t>(text.size(), 0x7FFF));
-    WriteStringLength(stream, length);
+    const uint32_t length =
+        static_cast<uint32_t>(std::min<size_t>(text.size(), BitStream::kMaxPrefixedLength));
+    stream.WriteLengthPrefix(length);
     for (uint32_t i = 0; i < length; ++i) {
         stream.WriteUInt32(text[i], 16);
     }
 }
 
 void Avatar::WriteNarrowString(BitStream& stream, const std::string& text) {
-    const uint32_t length = static_cast<uint32_t>(std::min<size_t>(text.size(), 0x7FFF));
-    WriteStringLength(stream, length);
+    const uint32_t length =
+        static_cast<uint32_t>(std::min<size_t>(text.size(), BitStream::kMaxPrefixedLength));
+    stream.WriteLengthPrefix(length);
     for (uint32_t i = 0; i < length; ++i) {
         stream.WriteUInt32(static_cast<uint8_t>(text[i]), 8);
     }
 }
 
 bool Avatar::ReadNarrowString(BitStream& stream, std::string& text) {
-    const uint32_t first = stream.ReadUInt32(8);
-    uint32_t length = first & 0x7Fu;
-    if ((first & 0x80u) == 0) {
-        length = (first << 8) | stream.ReadUInt32(8);
-    }
-    stream.AlignRead();
+    const uint32_t length = stream.ReadLengthPrefix();
     text.clear();
     if (stream.UnreadBytes() < static_cast<int>(length)) {
         return false;
@@ -66,19 +52,6 @@ bool Avatar::ReadNarrowString(BitStream& stream, std::string& text) {
         text.push_back(static_cast<char>(stream.ReadUInt32(8)));
     }
     return true;
-}
-
-void Avatar::WriteRawFloat(BitStream& stream, float value) {
-    uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    stream.WriteUInt32(bits, 32);
-}
-
-float Avatar::ReadRawFloat(BitStream& stream) {
-    const uint32_t bits = stream.ReadUInt32(32);
-    float value = 0.0f;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
 }
 
 void Avatar::WriteTruncated(BitStream& stream, float value) {
@@ -168,18 +141,18 @@ void Avatar::WriteDetailedState(BitStream& stream) {
     const uint32_t now = NowSeconds();
     stream.WriteUInt32(mBattleExperience, 32);
     stream.WriteUInt32(mCommandExperience, 32);
-    WriteRawFloat(stream, mGriefPoints);
-    WriteRawFloat(stream, GetGriefTimeRemaining());
+    stream.WriteRawFloat(mGriefPoints);
+    stream.WriteRawFloat(GetGriefTimeRemaining());
     stream.WriteUInt32(mSilencedUntil > now ? mSilencedUntil - now : 0, 32);
     WriteTruncated(stream, GetMaxHealth());
     WriteTruncated(stream, GetHealth());
     stream.WriteUInt32(mArmorBonus > 0.0f ? 1 : 0, 1);
     WriteTruncated(stream, GetArmorIntegrity());
-    WriteRawFloat(stream, mStateFraction);
+    stream.WriteRawFloat(mStateFraction);
     WriteTruncated(stream, mMaxStamina);
     WriteTruncated(stream, mStamina);
     if (mArmor != nullptr && mArmor->HasCapacitor()) {
-        WriteRawFloat(stream, mCapacitor);
+        stream.WriteRawFloat(mCapacitor);
     }
     stream.WriteUInt32(mControlledVehicle != nullptr ? mControlledVehicle->GetGuid() : 0, 16);
     stream.WriteUInt32(static_cast<uint32_t>(mAttribute40), 3);
@@ -402,8 +375,8 @@ void Avatar::ReadDetailedState(BitStream& stream) {
     const uint32_t now = NowSeconds();
     SetBattleExperience(stream.ReadUInt32(32));
     SetCommandExperience(stream.ReadUInt32(32));
-    SetGriefPoints(ReadRawFloat(stream));
-    SetEquipmentLockTime(ReadRawFloat(stream));
+    SetGriefPoints(stream.ReadRawFloat());
+    SetEquipmentLockTime(stream.ReadRawFloat());
     mSilencedUntil = now + stream.ReadUInt32(32);
     SetMaxHealth(static_cast<float>(stream.ReadUInt32(16)));
     SetHealth(static_cast<float>(stream.ReadUInt32(16)));
@@ -424,19 +397,19 @@ void Avatar::ReadDetailedState(BitStream& stream) {
         std::abs(integrity - mArmor->GetIntegrity()) > 1e-7f) {
         SetArmorIntegrity(integrity, true);
     }
-    mStateFraction = std::min(std::max(ReadRawFloat(stream), 0.0f), 1.0f);
+    mStateFraction = std::min(std::max(stream.ReadRawFloat(), 0.0f), 1.0f);
     if (std::isnan(mStateFraction)) {
         mStateFraction = 0.0f;
     }
     SetMaxStamina(static_cast<float>(stream.ReadUInt32(16)));
     SetStamina(static_cast<float>(stream.ReadUInt32(16)));
     if (mArmor != nullptr && mArmor->HasCapacitor()) {
-        SetCapacitor(ReadRawFloat(stream));
+        SetCapacitor(stream.ReadRawFloat());
     }
     const uint16_t vehicleGuid = static_cast<uint16_t>(stream.ReadUInt32(16));
     if (vehicleGuid != 0 && GetManager() != nullptr) {
         GameObject* vehicle = GetManager()->GetObject(vehicleGuid);
-        if (vehicle != nullptr && vehicle->IsKindOf(80)) {
+        if (vehicle != nullptr && vehicle->IsKindOf(ObjectClassId::Vehicle)) {
             SetControlledVehicle(vehicle);
         }
     }
@@ -530,7 +503,7 @@ void Avatar::ReadStateAfterChildren(BitStream& stream, bool detailed, bool hasPa
     const uint32_t held = stream.ReadUInt32(3);
     if (held != 7 && held < GameObject::GetSlotCount()) {
         GameObject* child = GetSlotObject(held);
-        if (child != nullptr && child->IsKindOf(42)) {
+        if (child != nullptr && child->IsKindOf(ObjectClassId::InventoryObject)) {
             SetHeldObject(child);
         }
     }
@@ -553,7 +526,7 @@ void Avatar::ReadStateAfterChildren(BitStream& stream, bool detailed, bool hasPa
     }
     // An object that does not end up carried goes again at once: nothing the
     // tail made may keep an identifier without a place in the tree.
-    if (!ball->IsKindOf(9)) {
+    if (!ball->IsKindOf(ObjectClassId::Ball)) {
         manager->DestroyGameObject(ball, true);
         return;
     }
@@ -568,9 +541,9 @@ void Avatar::ReadStateAfterChildren(BitStream& stream, bool detailed, bool hasPa
         AddChild(ball, slot);
         return;
     }
-    LogDeviceManager::Instance()->GetDefaultDevice()->Log(
-        LogLevel::Error, "Avatar", "ReadPropertiesFooterFromStream",
-        "Object %d of type %s, error in child's ReadFromStream", static_cast<int>(GetGuid()),
-        GetClassName().c_str() != nullptr ? GetClassName().c_str() : "");
+    klog::Error("Avatar", "ReadPropertiesFooterFromStream",
+                "Object %d of type %s, error in child's ReadFromStream",
+                static_cast<int>(GetGuid()),
+                GetClassName().c_str() != nullptr ? GetClassName().c_str() : "");
     manager->DestroyGameObject(ball, true);
 }

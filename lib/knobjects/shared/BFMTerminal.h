@@ -12,7 +12,7 @@ class TerminalProperties;
 // rearms a frame that stands near it.
 class BFMTerminal : public Terminal {
 public:
-    static constexpr uint32_t kTypeId = 12;
+    static constexpr uint32_t kTypeId = ObjectClassId::BFMTerminal;
 
     BFMTerminal(TerminalProperties* properties, uint16_t guid);
     ~BFMTerminal() override;

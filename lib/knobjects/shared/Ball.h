@@ -23,8 +23,8 @@ public:
 // from an avatar to another parent is neither.
 class Ball : public GameObject {
 public:
-    static constexpr uint32_t kTypeId = 9;
-    static constexpr uint32_t kAvatarTypeId = 7;
+    static constexpr uint32_t kTypeId = ObjectClassId::Ball;
+    static constexpr uint32_t kAvatarTypeId = ObjectClassId::Avatar;
 
     Ball(BallProperties* properties, uint16_t guid);
     ~Ball() override;

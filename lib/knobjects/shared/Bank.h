@@ -10,7 +10,7 @@ class WeaponProperties;
 // holder's in any other mode.
 class Bank : public Weapon {
 public:
-    static constexpr uint32_t kTypeId = 10;
+    static constexpr uint32_t kTypeId = ObjectClassId::Bank;
 
     Bank(WeaponProperties* properties, uint16_t guid);
     ~Bank() override;

@@ -8,7 +8,7 @@ class GameObjectProperties;
 // A map-placed barrier.
 class Barrier : public MapObject {
 public:
-    static constexpr uint32_t kTypeId = 11;
+    static constexpr uint32_t kTypeId = ObjectClassId::Barrier;
 
     Barrier(GameObjectProperties* properties, uint16_t guid);
     ~Barrier() override;

@@ -9,7 +9,7 @@ class GameObjectProperties;
 // A map-placed billboard that shows a text.
 class Billboard : public MapObject {
 public:
-    static constexpr uint32_t kTypeId = 13;
+    static constexpr uint32_t kTypeId = ObjectClassId::Billboard;
 
     Billboard(GameObjectProperties* properties, uint16_t guid);
     ~Billboard() override;

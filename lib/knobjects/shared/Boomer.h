@@ -8,7 +8,7 @@ class GameObjectProperties;
 // A placed explosive set off by its trigger.
 class Boomer : public GameObject {
 public:
-    static constexpr uint32_t kTypeId = 14;
+    static constexpr uint32_t kTypeId = ObjectClassId::Boomer;
 
     Boomer(GameObjectProperties* properties, uint16_t guid);
     ~Boomer() override;

@@ -8,7 +8,7 @@ class WeaponProperties;
 // The trigger that sets off placed explosives.
 class BoomerTrigger : public Weapon {
 public:
-    static constexpr uint32_t kTypeId = 15;
+    static constexpr uint32_t kTypeId = ObjectClassId::BoomerTrigger;
 
     BoomerTrigger(WeaponProperties* properties, uint16_t guid);
     ~BoomerTrigger() override;

@@ -10,7 +10,6 @@
 #include "core/GameClock.h"
 #include "core/LocalGuidFactory.h"
 #include "core/Log.h"
-#include "core/LogDeviceManager.h"
 #include "knobjects/shared/AncientWeaponRechargeTerminal.h"
 #include "knobjects/shared/BuildingMessages.h"
 #include "knobjects/shared/BuildingProperties.h"
@@ -227,9 +226,9 @@ void Building::AddChild(GameObject* child, uint32_t slot) {
         return;
     }
     child->SetEmpire(GetEmpire());
-    if (child->IsKindOf(33)) {
+    if (child->IsKindOf(ObjectClassId::GeneratorBase)) {
         mGeneratorBase = child;
-    } else if (child->IsKindOf(71)) {
+    } else if (child->IsKindOf(ObjectClassId::SpawnTube)) {
         if (std::find(mSpawnTubes.begin(), mSpawnTubes.end(), child) == mSpawnTubes.end()) {
             mSpawnTubes.push_back(child);
         }
@@ -237,7 +236,7 @@ void Building::AddChild(GameObject* child, uint32_t slot) {
         // The silo has learnt its building (and filled up) in its own
         // SetParent, which the base step called.
         mResourceSilo = static_cast<BuildingResourceSilo*>(child);
-    } else if (child->IsKindOf(46)) {
+    } else if (child->IsKindOf(ObjectClassId::MainTerminal)) {
         mMainTerminal = child;
     }
 }
@@ -277,10 +276,9 @@ void Building::BuildMountZones(GameObjectManager& manager) {
         auto zone =
             record != nullptr ? manager.CreateBuildingAvatarMountZone(record.get()) : nullptr;
         if (zone != nullptr && (!zone->Initialize() || !AddMountZone(std::move(zone)))) {
-            LogDeviceManager::Instance()->GetDefaultDevice()->Log(
-                LogLevel::Error, "GameObjectManager", "CreateBuilding",
-                "Mount zone %d failed to initialize for Building of class '%s'", position,
-                GetClassName().c_str());
+            klog::Error("GameObjectManager", "CreateBuilding",
+                        "Mount zone %d failed to initialize for Building of class '%s'", position,
+                        GetClassName().c_str());
         }
         ++position;
     }

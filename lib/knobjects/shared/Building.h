@@ -23,7 +23,7 @@ class CaptureTerminal;
 // announces every change of it.
 class Building : public MapObject {
 public:
-    static constexpr uint32_t kTypeId = 16;
+    static constexpr uint32_t kTypeId = ObjectClassId::Building;
     static constexpr int32_t kNoPropertiesType = 55;
     static constexpr uint32_t kAllModuleTypesMask = 252;
     static constexpr float kForceDomeRadius = 300.0f;

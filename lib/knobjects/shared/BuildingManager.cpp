@@ -11,7 +11,7 @@
 #include "knobjects/shared/GameObjectMessage.h"
 
 namespace buildingmanager_detail {
-constexpr uint32_t kWarpgateTypeId = 84;
+constexpr uint32_t kWarpgateTypeId = ObjectClassId::Warpgate;
 
 float SquaredDistance(const Vector3d& a, const Vector3d& b) {
     const Vector3d d = a - b;

@@ -10,7 +10,7 @@ class TerminalProperties;
 // displays show.
 class BuildingResourceSilo : public Terminal {
 public:
-    static constexpr uint32_t kTypeId = 17;
+    static constexpr uint32_t kTypeId = ObjectClassId::BuildingResourceSilo;
 
     BuildingResourceSilo(TerminalProperties* properties, uint16_t guid);
     ~BuildingResourceSilo() override;

@@ -8,7 +8,7 @@ class BallProperties;
 // The flag carried when a base is captured.
 class CaptureFlag : public Ball {
 public:
-    static constexpr uint32_t kTypeId = 18;
+    static constexpr uint32_t kTypeId = ObjectClassId::CaptureFlag;
 
     CaptureFlag(BallProperties* properties, uint16_t guid);
     ~CaptureFlag() override;

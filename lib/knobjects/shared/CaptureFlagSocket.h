@@ -8,7 +8,7 @@ class GameObjectProperties;
 // The socket a capture flag is delivered to.
 class CaptureFlagSocket : public MapObject {
 public:
-    static constexpr uint32_t kTypeId = 19;
+    static constexpr uint32_t kTypeId = ObjectClassId::CaptureFlagSocket;
 
     CaptureFlagSocket(GameObjectProperties* properties, uint16_t guid);
     ~CaptureFlagSocket() override;

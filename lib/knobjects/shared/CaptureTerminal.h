@@ -9,7 +9,7 @@ class CaptureTerminalProperties;
 // it and until when.  Its building relays each change.
 class CaptureTerminal : public Terminal {
 public:
-    static constexpr uint32_t kTypeId = 20;
+    static constexpr uint32_t kTypeId = ObjectClassId::CaptureTerminal;
 
     // Bits of the capture flags.
     enum CaptureFlag : uint32_t {

@@ -8,7 +8,7 @@ class TerminalProperties;
 // The terminal where certifications are learnt.
 class CertificationTerminal : public Terminal {
 public:
-    static constexpr uint32_t kTypeId = 21;
+    static constexpr uint32_t kTypeId = ObjectClassId::CertificationTerminal;
 
     CertificationTerminal(TerminalProperties* properties, uint16_t guid);
     ~CertificationTerminal() override;

@@ -8,7 +8,7 @@ class GameObjectProperties;
 // The damage carrier of a chain-lash shot.
 class ChainLashDamager : public GameObject {
 public:
-    static constexpr uint32_t kTypeId = 22;
+    static constexpr uint32_t kTypeId = ObjectClassId::ChainLashDamager;
 
     ChainLashDamager(GameObjectProperties* properties, uint16_t guid);
     ~ChainLashDamager() override;

@@ -1,11 +1,9 @@
 #include "knobjects/shared/ComponentDamageTable.h"
 
-#include <bit>
 #include <vector>
 
 #include "core/BitStream.h"
 #include "core/Log.h"
-#include "core/LogDeviceManager.h"
 #include "knobjects/shared/StreamTruncation.h"
 
 namespace componentdamage_detail {
@@ -76,8 +74,8 @@ void ComponentDamageTable::Write(BitStream& stream) const {
     for (const auto& [component, entry] : mEntries) {
         if (componentdamage_detail::FitsComponentField(component)) {
             ++count;
-        } else if (LogDevice* device = LogDeviceManager::Instance()->GetDefaultDevice()) {
-            device->Log(LogLevel::Error, "ComponentDamageTable", "Write",
+        } else {
+            klog::Error("ComponentDamageTable", "Write",
                         "Component %d does not fit the stream and is left out", component);
         }
     }
@@ -95,7 +93,7 @@ void ComponentDamageTable::Write(BitStream& stream) const {
         }
         stream.WriteUInt32(static_cast<uint32_t>(component), kComponentBits);
         stream.WriteUInt32(entry.value, kValueBits);
-        stream.WriteUInt32(std::bit_cast<uint32_t>(entry.factor), kFactorBits);
+        stream.WriteRawFloat(entry.factor);
         stream.WriteUInt32(entry.flag ? 1u : 0u, 1);
         ++written;
     }
@@ -113,7 +111,7 @@ void ComponentDamageTable::Read(BitStream& stream) {
         ReadEntry entry{};
         entry.component = static_cast<int32_t>(stream.ReadUInt32(kComponentBits));
         entry.damage.value = static_cast<uint16_t>(stream.ReadUInt32(kValueBits));
-        entry.damage.factor = std::bit_cast<float>(stream.ReadUInt32(kFactorBits));
+        entry.damage.factor = stream.ReadRawFloat();
         entry.damage.flag = stream.ReadUInt32(1) != 0;
         read.push_back(entry);
     }

@@ -9,7 +9,7 @@ class TerminalProperties;
 // A terminal that hands out one item.
 class DispenserTerminal : public Terminal {
 public:
-    static constexpr uint32_t kTypeId = 24;
+    static constexpr uint32_t kTypeId = ObjectClassId::DispenserTerminal;
 
     DispenserTerminal(TerminalProperties* properties, uint16_t guid);
     ~DispenserTerminal() override;

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "core/BitStream.h"
-#include "core/LogDeviceManager.h"
+#include "core/Log.h"
 #include "core/Matrix.h"
 #include "knobjects/shared/Building.h"
 #include "knobjects/shared/DoorLock.h"
@@ -94,10 +94,8 @@ void Door::ResolvePortal() {
         mProtectedLocationId = ProbeLocation(-4096);
     }
     if (mProtectedLocationId == mLockLocationId) {
-        if (LogDevice* log = LogDeviceManager::Instance()->GetDefaultDevice()) {
-            log->Log(LogLevel::Error, "Door", "NotifyObjectChanged( Game_MapLoaded )", "%s",
-                     "Failed to resolve a valid protected portal ID!");
-        }
+        klog::Error("Door", "NotifyObjectChanged( Game_MapLoaded )", "%s",
+                    "Failed to resolve a valid protected portal ID!");
     }
 }
 

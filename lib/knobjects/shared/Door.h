@@ -13,7 +13,7 @@ class GameObjectProperties;
 // client's prediction for its proximity logic; the server decides.
 class Door : public MapObject {
 public:
-    static constexpr uint32_t kTypeId = 25;
+    static constexpr uint32_t kTypeId = ObjectClassId::Door;
     static constexpr float kLockRadius = 10.0f;
     static constexpr int32_t kOpenEvent = 16;
     static constexpr int32_t kCloseEvent = 17;

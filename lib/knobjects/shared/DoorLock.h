@@ -8,7 +8,7 @@ class GameObjectProperties;
 // The lock beside a door: hacking it opens the door for everyone.
 class DoorLock : public MapObject {
 public:
-    static constexpr uint32_t kTypeId = 26;
+    static constexpr uint32_t kTypeId = ObjectClassId::DoorLock;
 
     DoorLock(GameObjectProperties* properties, uint16_t guid);
     ~DoorLock() override;

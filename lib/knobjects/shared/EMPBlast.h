@@ -8,7 +8,7 @@ class GameObjectProperties;
 // The effect object of an electromagnetic blast.
 class EMPBlast : public GameObject {
 public:
-    static constexpr uint32_t kTypeId = 27;
+    static constexpr uint32_t kTypeId = ObjectClassId::EMPBlast;
 
     EMPBlast(GameObjectProperties* properties, uint16_t guid);
     ~EMPBlast() override;

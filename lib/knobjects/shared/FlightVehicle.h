@@ -10,7 +10,7 @@ class VehicleProperties;
 // A vehicle that flies; it adds its flight status to the vehicle's state.
 class FlightVehicle : public Vehicle {
 public:
-    static constexpr uint32_t kTypeId = 29;
+    static constexpr uint32_t kTypeId = ObjectClassId::FlightVehicle;
 
     FlightVehicle(VehicleProperties* properties, uint16_t guid);
     ~FlightVehicle() override;

@@ -8,7 +8,7 @@ class GameObjectProperties;
 // The dome that a force-dome generator raises.
 class ForceDome : public MapObject {
 public:
-    static constexpr uint32_t kTypeId = 30;
+    static constexpr uint32_t kTypeId = ObjectClassId::ForceDome;
 
     ForceDome(GameObjectProperties* properties, uint16_t guid);
     ~ForceDome() override;

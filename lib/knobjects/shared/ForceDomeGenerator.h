@@ -8,7 +8,7 @@ class GameObjectProperties;
 // The generator of a force dome.
 class ForceDomeGenerator : public GameObject {
 public:
-    static constexpr uint32_t kTypeId = 31;
+    static constexpr uint32_t kTypeId = ObjectClassId::ForceDomeGenerator;
 
     ForceDomeGenerator(GameObjectProperties* properties, uint16_t guid);
     ~ForceDomeGenerator() override;

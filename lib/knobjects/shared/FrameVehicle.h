@@ -12,7 +12,7 @@ class FrameVehicleProperties;
 // name.
 class FrameVehicle : public Vehicle {
 public:
-    static constexpr uint32_t kTypeId = 32;
+    static constexpr uint32_t kTypeId = ObjectClassId::FrameVehicle;
     // Frame flag bits.
     enum FrameFlagBit : uint32_t {
         kFrameReady = 0,

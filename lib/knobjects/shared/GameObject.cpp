@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "core/GameClock.h"
-#include "core/LogDeviceManager.h"
+#include "core/Log.h"
 #include "knobjects/shared/EmpireNames.h"
 #include "knobjects/shared/FacilityBenefitShield.h"
 #include "knobjects/shared/GameObjectManager.h"
@@ -261,23 +261,21 @@ void GameObject::SetHealth(float health) {
     }
     mHealth = health < 0.0f ? 0.0f : health;
     mLastChangeTime = GameClock::Instance()->now;
-    LogDevice* log = LogDeviceManager::Instance()->GetDefaultDevice();
     if (mHealth <= 1e-7f) {
         AssignFlag(kFlagDestroyed, true);
         GameObjectHealthChangedMessage changed(this, oldHealth);
         Deliver(changed);
         if (!TestFlag(kFlagDestructionAnnounced)) {
-            log->Log(LogLevel::Debug, "GameObject", "SetHealth", "Object %d was destroyed",
-                     static_cast<int>(mGuid));
+            klog::Debug("GameObject", "SetHealth", "Object %d was destroyed",
+                        static_cast<int>(mGuid));
             OnDestroyed();
             SendMessage(GameObject_Destroyed);
             AssignFlag(kFlagDestructionAnnounced, true);
         }
     } else {
         if (TestFlag(kFlagDestroyed)) {
-            log->Log(LogLevel::Debug, "GameObject", "SetHealth",
-                     "Object %d was revived to %.1f health", static_cast<int>(mGuid),
-                     static_cast<double>(mHealth));
+            klog::Debug("GameObject", "SetHealth", "Object %d was revived to %.1f health",
+                        static_cast<int>(mGuid), static_cast<double>(mHealth));
             AssignFlag(kFlagDestroyed, false);
             AssignFlag(kFlag24, false);
             SetDestroyedBy(nullptr);

@@ -12,6 +12,7 @@
 #include "knobjects/shared/GameObjectMessage.h"
 #include "knobjects/shared/GameObjectObserver.h"
 #include "knobjects/shared/GameObjectState.h"
+#include "knobjects/shared/ObjectClassId.h"
 #include "knobjects/shared/ObserverSmartPtr.h"
 #include "knobjects/shared/ObserverTable.h"
 

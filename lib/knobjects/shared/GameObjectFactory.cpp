@@ -1,11 +1,9 @@
 // The class factory: one create function per class id, chosen by the
 // registry when it creates an object from its type name.
-#include <cstdarg>
-#include <cstdio>
 #include <new>
 #include <type_traits>
 
-#include "core/LogDeviceManager.h"
+#include "core/Log.h"
 #include "knobjects/shared/AmbientSoundSource.h"
 #include "knobjects/shared/Ammunition.h"
 #include "knobjects/shared/AmmunitionProperties.h"
@@ -118,23 +116,6 @@
 
 namespace gameobjectfactory_detail {
 
-void LogCreateError(const char* method, const char* format, ...)
-    __attribute__((format(printf, 2, 3)));
-
-void LogCreateError(const char* method, const char* format, ...) {
-    LogDeviceManager* devices = LogDeviceManager::Instance();
-    LogDevice* log = devices != nullptr ? devices->GetDefaultDevice() : nullptr;
-    if (log == nullptr) {
-        return;
-    }
-    char text[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof(text), format, args);
-    va_end(args);
-    log->Log(LogLevel::Error, "GameObjectManager", method, "%s", text);
-}
-
 const char* NameOf(StringRef name) {
     return name.IsNull() ? "" : name.c_str();
 }
@@ -149,12 +130,14 @@ GameObject* CreateCommon(GameObjectManager& manager, StringRef typeName, uint16_
     static_assert(GameObjectPool::Fits<T>(), "class outgrows its pooled storage");
     R* record = (manager.*Lookup)(typeName);
     if (record == nullptr) {
-        LogCreateError(method, "Could not locate properties for class '%s'", NameOf(typeName));
+        klog::Error("GameObjectManager", method, "Could not locate properties for class '%s'",
+                    NameOf(typeName));
         return nullptr;
     }
     void* memory = manager.GetNextObjectMemory();
     if (memory == nullptr) {
-        LogCreateError(method, "Memory allocation failed for class '%s'", NameOf(typeName));
+        klog::Error("GameObjectManager", method, "Memory allocation failed for class '%s'",
+                    NameOf(typeName));
         return nullptr;
     }
     return new (memory) T(record, guid);
@@ -169,7 +152,8 @@ GameObject* CreateVehicleKind(GameObjectManager& manager, StringRef typeName, ui
     R* record = (manager.*Lookup)(typeName);
     void* memory = manager.GetNextObjectMemory();
     if (record == nullptr || memory == nullptr) {
-        LogCreateError(method, "No vehicle properties found for class '%s'", NameOf(typeName));
+        klog::Error("GameObjectManager", method, "No vehicle properties found for class '%s'",
+                    NameOf(typeName));
         return nullptr;
     }
     T* vehicle = new (memory) T(record, guid);
@@ -183,12 +167,14 @@ GameObject* CreateBuildingObject(GameObjectManager& manager, StringRef typeName,
     static_assert(GameObjectPool::Fits<Building>(), "class outgrows its pooled storage");
     BuildingProperties* record = manager.GetBuildingProperties(typeName);
     if (record == nullptr) {
-        LogCreateError(method, "No building properties found for class '%s'", NameOf(typeName));
+        klog::Error("GameObjectManager", method, "No building properties found for class '%s'",
+                    NameOf(typeName));
         return nullptr;
     }
     void* memory = manager.GetNextObjectMemory();
     if (memory == nullptr) {
-        LogCreateError(method, "Failed to create building of class '%s'", NameOf(typeName));
+        klog::Error("GameObjectManager", method, "Failed to create building of class '%s'",
+                    NameOf(typeName));
         return nullptr;
     }
     auto* building = new (memory) Building(record, guid);
@@ -429,10 +415,9 @@ GameObject* GameObjectManager::CallCreateFunction(uint32_t typeId, StringRef typ
                                                   uint16_t guid) {
     using gameobjectfactory_detail::kCreateRows;
     if (typeId >= kTypeIdCount || kCreateRows[typeId].create == nullptr) {
-        gameobjectfactory_detail::LogCreateError(
-            "CreateGameObject",
-            "Object %d of class '%s' could not be resolved to a known GameObjectTypeId",
-            static_cast<int>(guid), gameobjectfactory_detail::NameOf(typeName));
+        klog::Error("GameObjectManager", "CreateGameObject",
+                    "Object %d of class '%s' could not be resolved to a known GameObjectTypeId",
+                    static_cast<int>(guid), gameobjectfactory_detail::NameOf(typeName));
         return nullptr;
     }
     return kCreateRows[typeId].create(*this, typeName, guid, kCreateRows[typeId].method);

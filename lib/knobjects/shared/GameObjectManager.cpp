@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "core/LogDeviceManager.h"
+#include "core/Log.h"
 #include "knobjects/shared/BuildingManager.h"
 #include "knobjects/shared/GameObject.h"
 #include "knobjects/shared/GameObjectMessage.h"
@@ -59,31 +59,30 @@ bool GameObjectManager::Shutdown() {
 
 GameObject* GameObjectManager::CreateGameObject(StringRef typeName, uint16_t guid,
                                                 uint32_t mapData) {
-    LogDevice* log = LogDeviceManager::Instance()->GetDefaultDevice();
     const char* name = typeName.IsNull() ? "" : typeName.c_str();
     if (guid != 0 && guid < mGuidTable.size() && mGuidTable[guid] != nullptr) {
         DuplicateGuidMessage duplicate(guid);
         NotifyCodeObservers(&duplicate);
         GameObject* existing = mGuidTable[guid];
         if (existing != nullptr) {
-            log->Log(LogLevel::Error, "GameObjectManager", "CreateGameObject",
-                     "Object %d of class '%s' already exists, existing object is of class '%s'",
-                     static_cast<int>(guid), name, existing->GetClassName().c_str());
+            klog::Error("GameObjectManager", "CreateGameObject",
+                        "Object %d of class '%s' already exists, existing object is of class '%s'",
+                        static_cast<int>(guid), name, existing->GetClassName().c_str());
             return nullptr;
         }
     }
     uint32_t typeId = ResolveTypeId(typeName);
     GameObject* object = CallCreateFunction(typeId, typeName, guid);
     if (object == nullptr) {
-        log->Log(LogLevel::Error, "GameObjectManager", "CreateGameObject",
-                 "Object %d of class '%s' could not be created", static_cast<int>(guid), name);
+        klog::Error("GameObjectManager", "CreateGameObject",
+                    "Object %d of class '%s' could not be created", static_cast<int>(guid), name);
         return nullptr;
     }
     object->mManager = this;
     object->mTypeId = typeId;
     if (!object->PostCreate()) {
-        log->Log(LogLevel::Error, "GameObjectManager", "CreateGameObject",
-                 "Object %d of class '%s' failed to initialize", static_cast<int>(guid), name);
+        klog::Error("GameObjectManager", "CreateGameObject",
+                    "Object %d of class '%s' failed to initialize", static_cast<int>(guid), name);
         ReleaseObject(object);
         return nullptr;
     }
@@ -186,7 +185,6 @@ void GameObjectManager::CleanUpDestroyedObjects() {
     }
     mCleaningUp = true;
     BroadcastCode(Game_CleanUpStarting);
-    LogDevice* log = LogDeviceManager::Instance()->GetDefaultDevice();
     // Deleted entries leave the list by compaction: held objects move down to
     // `kept` in their order, so the walk costs constant time per object.
     // Objects destroyed during the walk are appended and handled in it.
@@ -236,9 +234,9 @@ void GameObjectManager::CleanUpDestroyedObjects() {
         object->ClearObservers();
         object->UnsubscribeAll();
         if (mLogDeletions) {
-            log->Log(LogLevel::Debug, "GameObjectManager", "CleanUpDestroyedObjects",
-                     "Generic object of type %s at address %p deleted",
-                     object->GetClassName().c_str(), static_cast<void*>(object));
+            klog::Debug("GameObjectManager", "CleanUpDestroyedObjects",
+                        "Generic object of type %s at address %p deleted",
+                        object->GetClassName().c_str(), static_cast<void*>(object));
         }
         object->mInDestroyedList = false;
         ReleaseObject(object);
@@ -308,10 +306,8 @@ void GameObjectManager::Reset() {
         ProcessFrame();
         if (!mDestroyedObjects.empty() && mDestroyedObjects.size() == before) {
             GameObject* first = mDestroyedObjects.front();
-            LogDeviceManager::Instance()->GetDefaultDevice()->Log(
-                LogLevel::Fatal, "GameObjectManager", "Reset",
-                "Could not clean up object %d of type %s", static_cast<int>(first->mGuid),
-                first->GetClassName().c_str());
+            klog::Fatal("GameObjectManager", "Reset", "Could not clean up object %d of type %s",
+                        static_cast<int>(first->mGuid), first->GetClassName().c_str());
             AbortCleanUp();
         }
     }

@@ -10,6 +10,7 @@
 #include "core/StringRef.h"
 #include "core/Vector3d.h"
 #include "knobjects/shared/GameObjectObserver.h"
+#include "knobjects/shared/ObjectClassId.h"
 #include "knobjects/shared/ObserverTable.h"
 #include "knobjects/shared/PropertiesManager.h"
 
@@ -40,7 +41,7 @@ class VehicleWeaponMountPoint;
 // factories of mount points and zones.
 class GameObjectManager : public PropertiesManager {
 public:
-    static constexpr uint32_t kTypeIdCount = 87;
+    static constexpr uint32_t kTypeIdCount = ObjectClassId::Count;
     static constexpr size_t kGuidTableSize = 65536;
     using TypeList = std::list<GameObject*>;
 

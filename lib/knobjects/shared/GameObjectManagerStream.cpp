@@ -1,13 +1,12 @@
 // Objects made from an object block: the head names the type and the
 // identifier, the object reads its state and its subtree.
 #include "core/BitStream.h"
-#include "core/LogDeviceManager.h"
+#include "core/Log.h"
 #include "knobjects/shared/GameObject.h"
 #include "knobjects/shared/GameObjectManager.h"
 
 GameObject* GameObjectManager::CreateFromStream(BitStream& stream, bool detailed,
                                                 GameObject* parent) {
-    LogDevice* log = LogDeviceManager::Instance()->GetDefaultDevice();
     GameObject* object = nullptr;
     uint32_t slot = 0;
     try {
@@ -18,11 +17,8 @@ GameObject* GameObjectManager::CreateFromStream(BitStream& stream, bool detailed
         }
         StringRef typeName;
         if (!FindTypeName(number, typeName)) {
-            if (log != nullptr) {
-                log->Log(LogLevel::Error, "GameObjectManager", "CreateFromStream",
-                         "Object %d has the unknown type number %u", static_cast<int>(guid),
-                         number);
-            }
+            klog::Error("GameObjectManager", "CreateFromStream",
+                        "Object %d has the unknown type number %u", static_cast<int>(guid), number);
             return nullptr;
         }
         object = CreateGameObject(typeName, guid, 0);
@@ -30,19 +26,15 @@ GameObject* GameObjectManager::CreateFromStream(BitStream& stream, bool detailed
             return nullptr;
         }
         if (!object->ReadFromStream(stream, detailed, parent != nullptr)) {
-            if (log != nullptr) {
-                log->Log(LogLevel::Error, "GameObjectManager", "CreateFromStream",
-                         "Object %d of type %s could not be read", static_cast<int>(guid),
-                         typeName.c_str());
-            }
+            klog::Error("GameObjectManager", "CreateFromStream",
+                        "Object %d of type %s could not be read", static_cast<int>(guid),
+                        typeName.c_str());
             DestroyGameObject(object, true);
             return nullptr;
         }
     } catch (const BitStream::EBufferUnderflow&) {
-        if (log != nullptr) {
-            log->Log(LogLevel::Error, "GameObjectManager", "CreateFromStream",
-                     "Object block ends before its last field");
-        }
+        klog::Error("GameObjectManager", "CreateFromStream",
+                    "Object block ends before its last field");
         if (object != nullptr) {
             DestroyGameObject(object, true);
         }

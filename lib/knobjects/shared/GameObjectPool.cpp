@@ -3,7 +3,7 @@
 #include <new>
 
 #include "core/CrashFilter.h"
-#include "core/LogDeviceManager.h"
+#include "core/Log.h"
 #include "knobjects/shared/GameObject.h"
 
 static_assert(GameObjectPool::Fits<GameObject>(), "GameObject outgrew its pool chunk");
@@ -40,18 +40,16 @@ int32_t GameObjectPool::ChunksForSizeClass(int32_t sizeClass) {
 void GameObjectPool::AddPool() {
     auto* pool = new (std::nothrow) StaticPool;
     if (pool == nullptr) {
-        LogDeviceManager::Instance()->GetDefaultDevice()->Log(
-            LogLevel::Error, "GameObjectPool", "Exit", "%d Static Pools, %d Pool Count",
-            static_cast<int>(mPools.size()), static_cast<int>(mPoolCount));
+        klog::Error("GameObjectPool", "Exit", "%d Static Pools, %d Pool Count",
+                    static_cast<int>(mPools.size()), static_cast<int>(mPoolCount));
         RaiseFatalError("Failed to allocate a new StaticPool");
     }
     pool->mId = mPoolCount++;
     pool->mMaxChunks = mChunksPerPool;
     pool->mChunks = new (std::nothrow) Chunk[static_cast<size_t>(pool->mMaxChunks)];
     if (pool->mChunks == nullptr) {
-        LogDeviceManager::Instance()->GetDefaultDevice()->Log(
-            LogLevel::Error, "StaticPool", "Exit", "%d Chunks, %d Max Chunks",
-            static_cast<int>(pool->mCount), static_cast<int>(pool->mMaxChunks));
+        klog::Error("StaticPool", "Exit", "%d Chunks, %d Max Chunks",
+                    static_cast<int>(pool->mCount), static_cast<int>(pool->mMaxChunks));
         RaiseFatalError("StaticPool exceeded maximum chunks.");
     }
     for (int32_t i = 0; i < pool->mMaxChunks; ++i) {
@@ -68,9 +66,8 @@ GameObjectPool::Chunk* GameObjectPool::Allocate() {
         for (size_t n = mPools.size(); n > 0; --n) {
             StaticPool* pool = mPools[n - 1];
             if (pool->mCount > pool->mMaxChunks) {
-                LogDeviceManager::Instance()->GetDefaultDevice()->Log(
-                    LogLevel::Error, "StaticPool", "Exit", "%d Chunks, %d Max Chunks",
-                    static_cast<int>(pool->mCount), static_cast<int>(pool->mMaxChunks));
+                klog::Error("StaticPool", "Exit", "%d Chunks, %d Max Chunks",
+                            static_cast<int>(pool->mCount), static_cast<int>(pool->mMaxChunks));
                 RaiseFatalError("StaticPool exceeded maximum chunks.");
             }
             if (pool->mCount == pool->mMaxChunks) {
@@ -108,16 +105,14 @@ void GameObjectPool::FreeChunk(Chunk* chunk) {
     if (chunk->poolId < 0 || static_cast<size_t>(chunk->poolId) >= mPools.size()) {
         // A chunk that is already free (or not ours) is left alone: freeing it
         // twice would hand it out twice.
-        LogDeviceManager::Instance()->GetDefaultDevice()->Log(
-            LogLevel::Error, "GameObjectPool", "Release", "Chunk is not in use (pool id %d)",
-            static_cast<int>(chunk->poolId));
+        klog::Error("GameObjectPool", "Release", "Chunk is not in use (pool id %d)",
+                    static_cast<int>(chunk->poolId));
         return;
     }
     StaticPool* pool = mPools[static_cast<size_t>(chunk->poolId)];
     if (pool->mCount <= 0) {
-        LogDeviceManager::Instance()->GetDefaultDevice()->Log(
-            LogLevel::Error, "StaticPool", "Exit", "%d Chunks, %d Max Chunks",
-            static_cast<int>(pool->mCount), static_cast<int>(pool->mMaxChunks));
+        klog::Error("StaticPool", "Exit", "%d Chunks, %d Max Chunks",
+                    static_cast<int>(pool->mCount), static_cast<int>(pool->mMaxChunks));
         RaiseFatalError("StaticPool exceeded maximum chunks.");
     }
     chunk->inUse = 0;

@@ -65,7 +65,7 @@ bool GameObject::IsDetectedByHackedSensor() const {
         return false;
     }
     GameObject* detector = mManager->GetObject(static_cast<uint16_t>(state->GetDetector()));
-    if (detector == nullptr || !detector->IsKindOf(52)) {
+    if (detector == nullptr || !detector->IsKindOf(ObjectClassId::MotionSensor)) {
         return false;
     }
     const auto* hacked = static_cast<const GameObjectStateHacked*>(
@@ -87,7 +87,8 @@ void GameObject::SetTraining(bool on) {
 
 void GameObject::SetHacked(int32_t empire, GameObject* hacker, float duration, int32_t a,
                            uint8_t value) {
-    const bool canCarryHack = !IsKindOf(20) && (IsKindOf(80) || IsHackable());
+    const bool canCarryHack = !IsKindOf(ObjectClassId::CaptureTerminal) &&
+                              (IsKindOf(ObjectClassId::Vehicle) || IsHackable());
     if (!canCarryHack) {
         return;
     }

@@ -1,13 +1,11 @@
 // The object state stream: an object, its state and its subtree as one
 // bit-packed block, and the auxiliary block of hack states.
 #include <algorithm>
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "core/BitStream.h"
-#include "core/LogDeviceManager.h"
+#include "core/Log.h"
 #include "knobjects/shared/FacilityBenefitShield.h"
 #include "knobjects/shared/GameObject.h"
 #include "knobjects/shared/GameObjectManager.h"
@@ -25,23 +23,6 @@ constexpr uint32_t kMaxSlot = 0x7FFF;
 // The remaining time of a hack without a time limit.
 constexpr uint32_t kNoHackTimeLimit = 0xFFFFFFFFu;
 
-void LogStreamError(const char* method, const char* format, ...)
-    __attribute__((format(printf, 2, 3)));
-
-void LogStreamError(const char* method, const char* format, ...) {
-    LogDeviceManager* devices = LogDeviceManager::Instance();
-    LogDevice* log = devices != nullptr ? devices->GetDefaultDevice() : nullptr;
-    if (log == nullptr) {
-        return;
-    }
-    char text[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof(text), format, args);
-    va_end(args);
-    log->Log(LogLevel::Error, "GameObject", method, "%s", text);
-}
-
 const char* NameOf(StringRef name) {
     return name.IsNull() ? "" : name.c_str();
 }
@@ -49,7 +30,7 @@ const char* NameOf(StringRef name) {
 bool IsMannedTurret(const GameObject& object) {
     static const char kPrefix[] = "portable_manned_turret";
     const StringRef name = object.GetClassName();
-    return object.IsKindOf(80) && !name.IsNull() &&
+    return object.IsKindOf(ObjectClassId::Vehicle) && !name.IsNull() &&
            std::strncmp(name.c_str(), kPrefix, sizeof(kPrefix) - 1) == 0;
 }
 
@@ -87,8 +68,9 @@ std::vector<GameObject*> GameObject::GetStreamedChildren(bool detailed) const {
 bool GameObject::WriteToStream(BitStream& stream, bool detailed) {
     using namespace gameobjectstream_detail;
     if (mParent != nullptr && mSlotIndex > kMaxSlot) {
-        LogStreamError("WriteToStream", "Object %d of type %s sits in slot %u, which can't be sent",
-                       static_cast<int>(mGuid), NameOf(mClassName), mSlotIndex);
+        klog::Error("GameObject", "WriteToStream",
+                    "Object %d of type %s sits in slot %u, which can't be sent",
+                    static_cast<int>(mGuid), NameOf(mClassName), mSlotIndex);
         return false;
     }
     stream.WriteUInt32(GetObjectClassId() & ((1u << kTypeNumberBits) - 1), kTypeNumberBits);
@@ -99,9 +81,9 @@ bool GameObject::WriteToStream(BitStream& stream, bool detailed) {
     WriteStateToStream(stream, detailed);
     std::vector<GameObject*> children = GetStreamedChildren(detailed);
     if (children.size() > kMaxChildCount) {
-        LogStreamError("WriteToStream", "Object %d of type %s has %zu children; %u are sent",
-                       static_cast<int>(mGuid), NameOf(mClassName), children.size(),
-                       kMaxChildCount);
+        klog::Error("GameObject", "WriteToStream",
+                    "Object %d of type %s has %zu children; %u are sent", static_cast<int>(mGuid),
+                    NameOf(mClassName), children.size(), kMaxChildCount);
         children.resize(kMaxChildCount);
     }
     stream.WriteUInt32(children.empty() ? 0u : 1u, 1);
@@ -145,9 +127,9 @@ bool GameObject::ReadFromStream(BitStream& stream, bool detailed, bool hasParent
             throw;
         }
         if (!read) {
-            LogStreamError("ReadFromStream",
-                           "Object %d of type %s, error in child's ReadFromStream",
-                           static_cast<int>(mGuid), NameOf(mClassName));
+            klog::Error("GameObject", "ReadFromStream",
+                        "Object %d of type %s, error in child's ReadFromStream",
+                        static_cast<int>(mGuid), NameOf(mClassName));
             mManager->DestroyGameObject(child, true);
             return false;
         }

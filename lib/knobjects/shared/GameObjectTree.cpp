@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "core/GameClock.h"
-#include "core/LogDeviceManager.h"
+#include "core/Log.h"
 #include "knobjects/shared/GameObject.h"
 #include "knobjects/shared/GameObjectManager.h"
 
@@ -25,8 +25,8 @@ void GameObject::PlaceChild(GameObject* child, uint32_t slot, const char* method
         Deliver(message);
         existing = slot < mSlots.size() ? mSlots[slot] : nullptr;
         if (existing != nullptr && existing != child) {
-            LogDeviceManager::Instance()->GetDefaultDevice()->Log(
-                LogLevel::Error, "GameObject", method,
+            klog::Error(
+                "GameObject", method,
                 "Trying to add object %d of class '%s' in slot index %d, existing object %d of "
                 "class '%s'",
                 static_cast<int>(child->mGuid), child->mClassName.c_str(), static_cast<int>(slot),
@@ -47,8 +47,8 @@ void GameObject::AddChild(GameObject* child, uint32_t slot) {
         return;
     }
     if (IsDescendantOf(child)) {
-        LogDeviceManager::Instance()->GetDefaultDevice()->Log(
-            LogLevel::Error, "GameObject", "AddChild",
+        klog::Error(
+            "GameObject", "AddChild",
             "Refusing to add object %d of class '%s' to its own descendant %d of class '%s'",
             static_cast<int>(child->mGuid), child->mClassName.c_str(), static_cast<int>(mGuid),
             mClassName.c_str());
@@ -102,11 +102,10 @@ void GameObject::RemoveChild(GameObject* child) {
     }
     uint32_t slot = child->mSlotIndex;
     if (slot >= mSlots.size() || mSlots[slot] != child) {
-        LogDeviceManager::Instance()->GetDefaultDevice()->Log(
-            LogLevel::Debug, "GameObject", "RemoveChild",
-            "GameObject::RemoveChild() --> ChildToRemove GameObjectClassName = \"%s\", "
-            "ParentSlotIndex = %d",
-            child->mClassName.c_str(), static_cast<int>(slot));
+        klog::Debug("GameObject", "RemoveChild",
+                    "GameObject::RemoveChild() --> ChildToRemove GameObjectClassName = \"%s\", "
+                    "ParentSlotIndex = %d",
+                    child->mClassName.c_str(), static_cast<int>(slot));
         return;
     }
     child->AssignFlag(kFlagBeingRemoved, true);
@@ -137,8 +136,8 @@ void GameObject::RemoveAllChildren() {
 
 bool GameObject::SetParent(GameObject* parent, uint32_t slot) {
     if (parent != nullptr && parent->IsDescendantOf(this)) {
-        LogDeviceManager::Instance()->GetDefaultDevice()->Log(
-            LogLevel::Error, "GameObject", "SetParent",
+        klog::Error(
+            "GameObject", "SetParent",
             "Refusing parent %d of class '%s' for object %d of class '%s': it would form a loop",
             static_cast<int>(parent->mGuid), parent->mClassName.c_str(), static_cast<int>(mGuid),
             mClassName.c_str());
@@ -217,11 +216,9 @@ bool GameObject::IsControlledBy(const GameObject* object) const {
 }
 
 void GameObject::SetController(GameObject* controller) {
-    LogDevice* log = LogDeviceManager::Instance()->GetDefaultDevice();
     if (controller == this) {
-        log->Log(LogLevel::Error, "GameObject", "SetController",
-                 "Controller set to self.  Object is %d (%s)", static_cast<int>(mGuid),
-                 mClassName.c_str());
+        klog::Error("GameObject", "SetController", "Controller set to self.  Object is %d (%s)",
+                    static_cast<int>(mGuid), mClassName.c_str());
     }
     GameObject* old = mController;
     if (old != nullptr) {
@@ -238,13 +235,13 @@ void GameObject::SetController(GameObject* controller) {
     for (GameObject* step = mController; step != nullptr && chain.size() <= 64;
          step = step->mController) {
         if (step == this) {
-            log->Log(LogLevel::Error, "GameObject", "SetController",
-                     "Loop formed in controller relationship.  Object is %d (%s)",
-                     static_cast<int>(mGuid), mClassName.c_str());
+            klog::Error("GameObject", "SetController",
+                        "Loop formed in controller relationship.  Object is %d (%s)",
+                        static_cast<int>(mGuid), mClassName.c_str());
             for (size_t i = 0; i < chain.size(); ++i) {
-                log->Log(LogLevel::Error, "GameObject", "SetController", "\t%d. Object is %d (%s)",
-                         static_cast<int>(i + 1), static_cast<int>(chain[i]->mGuid),
-                         chain[i]->mClassName.c_str());
+                klog::Error("GameObject", "SetController", "\t%d. Object is %d (%s)",
+                            static_cast<int>(i + 1), static_cast<int>(chain[i]->mGuid),
+                            chain[i]->mClassName.c_str());
             }
             break;
         }

@@ -8,7 +8,7 @@ class GameObjectProperties;
 // The base of a generator structure.
 class GeneratorBase : public MapObject {
 public:
-    static constexpr uint32_t kTypeId = 33;
+    static constexpr uint32_t kTypeId = ObjectClassId::GeneratorBase;
 
     GeneratorBase(GameObjectProperties* properties, uint16_t guid);
     ~GeneratorBase() override;

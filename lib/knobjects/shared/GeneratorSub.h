@@ -8,7 +8,7 @@ class GameObjectProperties;
 // A part of a generator structure (battery or computer).
 class GeneratorSub : public MapObject {
 public:
-    static constexpr uint32_t kTypeId = 34;
+    static constexpr uint32_t kTypeId = ObjectClassId::GeneratorSub;
 
     GeneratorSub(GameObjectProperties* properties, uint16_t guid);
     ~GeneratorSub() override;

@@ -8,7 +8,7 @@ class TerminalProperties;
 // The terminal of a generator.
 class GeneratorTerminal : public Terminal {
 public:
-    static constexpr uint32_t kTypeId = 35;
+    static constexpr uint32_t kTypeId = ObjectClassId::GeneratorTerminal;
 
     GeneratorTerminal(TerminalProperties* properties, uint16_t guid);
     ~GeneratorTerminal() override;

@@ -8,7 +8,7 @@ class GameObjectProperties;
 // A map-placed teleporter.
 class GenericTeleportation : public MapObject {
 public:
-    static constexpr uint32_t kTypeId = 36;
+    static constexpr uint32_t kTypeId = ObjectClassId::GenericTeleportation;
 
     GenericTeleportation(GameObjectProperties* properties, uint16_t guid);
     ~GenericTeleportation() override;

@@ -9,7 +9,7 @@ class HEMineProperties;
 // time that depends on what it catches.
 class HEMine : public GameObject {
 public:
-    static constexpr uint32_t kTypeId = 39;
+    static constexpr uint32_t kTypeId = ObjectClassId::HEMine;
 
     HEMine(HEMineProperties* properties, uint16_t guid);
     ~HEMine() override;

@@ -8,7 +8,7 @@ class WeaponProperties;
 // A stack of hand grenades: the stack is the count of rounds in its box.
 class HandGrenade : public Weapon {
 public:
-    static constexpr uint32_t kTypeId = 37;
+    static constexpr uint32_t kTypeId = ObjectClassId::HandGrenade;
 
     HandGrenade(WeaponProperties* properties, uint16_t guid);
     ~HandGrenade() override;

@@ -8,7 +8,7 @@ class WeaponProperties;
 // The weapon of a heavy exosuit.
 class HeavyWeapon : public Weapon {
 public:
-    static constexpr uint32_t kTypeId = 38;
+    static constexpr uint32_t kTypeId = ObjectClassId::HeavyWeapon;
 
     HeavyWeapon(WeaponProperties* properties, uint16_t guid);
     ~HeavyWeapon() override;

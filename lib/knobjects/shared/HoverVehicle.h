@@ -8,7 +8,7 @@ class VehicleProperties;
 // A vehicle that hovers.
 class HoverVehicle : public Vehicle {
 public:
-    static constexpr uint32_t kTypeId = 40;
+    static constexpr uint32_t kTypeId = ObjectClassId::HoverVehicle;
 
     HoverVehicle(VehicleProperties* properties, uint16_t guid);
     ~HoverVehicle() override;

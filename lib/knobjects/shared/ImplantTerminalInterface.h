@@ -8,7 +8,7 @@ class TerminalProperties;
 // The terminal where implants are fitted.
 class ImplantTerminalInterface : public Terminal {
 public:
-    static constexpr uint32_t kTypeId = 41;
+    static constexpr uint32_t kTypeId = ObjectClassId::ImplantTerminalInterface;
 
     ImplantTerminalInterface(TerminalProperties* properties, uint16_t guid);
     ~ImplantTerminalInterface() override;

@@ -25,7 +25,7 @@ public:
 // the answers derived from it, and the in-trade mark.
 class InventoryObject : public GameObject {
 public:
-    static constexpr uint32_t kTypeId = 42;
+    static constexpr uint32_t kTypeId = ObjectClassId::InventoryObject;
     // Use action offered for an item on the ground within reach.
     static constexpr uint32_t kUseActionPickUp = 55;
     // Holster kinds 0 and 1 are hip holsters, 2 and 3 back holsters; mount

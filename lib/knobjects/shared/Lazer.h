@@ -8,7 +8,7 @@ class WeaponProperties;
 // A targeting laser.
 class Lazer : public Weapon {
 public:
-    static constexpr uint32_t kTypeId = 43;
+    static constexpr uint32_t kTypeId = ObjectClassId::Lazer;
 
     Lazer(WeaponProperties* properties, uint16_t guid);
     ~Lazer() override;

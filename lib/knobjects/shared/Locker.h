@@ -8,7 +8,7 @@ class TerminalProperties;
 // A storage locker: its owner's empire opens it, an enemy hacks it.
 class Locker : public Terminal {
 public:
-    static constexpr uint32_t kTypeId = 44;
+    static constexpr uint32_t kTypeId = ObjectClassId::Locker;
 
     Locker(TerminalProperties* properties, uint16_t guid);
     ~Locker() override;

@@ -10,7 +10,7 @@ class InventoryObjectProperties;
 // 30 x 20 grid of cells from child slot 0 onwards.
 class LockerContainer : public InventoryObject {
 public:
-    static constexpr uint32_t kTypeId = 45;
+    static constexpr uint32_t kTypeId = ObjectClassId::LockerContainer;
     static constexpr uint32_t kGridFirstSlot = 0;
     static constexpr uint32_t kGridWidth = 30;
     static constexpr uint32_t kGridHeight = 20;

@@ -11,7 +11,7 @@ class MainTerminalProperties;
 // virus into it, which switches after the record's delay.
 class MainTerminal : public Terminal {
 public:
-    static constexpr uint32_t kTypeId = 46;
+    static constexpr uint32_t kTypeId = ObjectClassId::MainTerminal;
     // The longest time left that the auxiliary state can carry.
     static constexpr uint32_t kMaxStreamedSeconds = 0xFFFF;
 

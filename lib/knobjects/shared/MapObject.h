@@ -10,7 +10,7 @@ class GameObjectProperties;
 // another map object (a pad answers as its terminal does).
 class MapObject : public GameObject {
 public:
-    static constexpr uint32_t kTypeId = 47;
+    static constexpr uint32_t kTypeId = ObjectClassId::MapObject;
 
     MapObject(GameObjectProperties* properties, uint16_t guid);
     ~MapObject() override;

@@ -10,7 +10,7 @@ class TerminalProperties;
 // proximity part.
 class MedicalTerminal : public Terminal {
 public:
-    static constexpr uint32_t kTypeId = 48;
+    static constexpr uint32_t kTypeId = ObjectClassId::MedicalTerminal;
 
     MedicalTerminal(TerminalProperties* properties, uint16_t guid);
     ~MedicalTerminal() override;

@@ -8,7 +8,7 @@ class InventoryObjectProperties;
 // A medical kit.
 class Medkit : public InventoryObject {
 public:
-    static constexpr uint32_t kTypeId = 49;
+    static constexpr uint32_t kTypeId = ObjectClassId::Medkit;
 
     Medkit(InventoryObjectProperties* properties, uint16_t guid);
     ~Medkit() override;

@@ -9,7 +9,7 @@ class GameObjectProperties;
 // another object by identifier.
 class Monolith : public MapObject {
 public:
-    static constexpr uint32_t kTypeId = 50;
+    static constexpr uint32_t kTypeId = ObjectClassId::Monolith;
     // Use answers.
     enum UseAction : uint32_t {
         kUseSpawnUnit = 40,

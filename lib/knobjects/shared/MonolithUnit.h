@@ -8,7 +8,7 @@ class BallProperties;
 // A unit carried from a monolith to a facility's main terminal.
 class MonolithUnit : public CaptureFlag {
 public:
-    static constexpr uint32_t kTypeId = 51;
+    static constexpr uint32_t kTypeId = ObjectClassId::MonolithUnit;
     static constexpr uint32_t kUsePickup = 55;
 
     MonolithUnit(BallProperties* properties, uint16_t guid);

@@ -9,7 +9,7 @@ class MotionSensorProperties;
 // record's detection time.
 class MotionSensor : public GameObject {
 public:
-    static constexpr uint32_t kTypeId = 52;
+    static constexpr uint32_t kTypeId = ObjectClassId::MotionSensor;
 
     MotionSensor(MotionSensorProperties* properties, uint16_t guid);
     ~MotionSensor() override;

@@ -10,7 +10,7 @@ class WeaponProperties;
 // discharges it into others (bit 1); at most one of the two at a time.
 class NTUSiphon : public Weapon {
 public:
-    static constexpr uint32_t kTypeId = 54;
+    static constexpr uint32_t kTypeId = ObjectClassId::NTUSiphon;
     static constexpr uint32_t kDraining = 1u << 0;
     static constexpr uint32_t kDischarging = 1u << 1;
     // The component whose damage scales the capacity.

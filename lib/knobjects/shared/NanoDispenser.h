@@ -10,7 +10,7 @@ class WeaponProperties;
 // an upgrade canister loaded, upgrades turrets.
 class NanoDispenser : public Weapon {
 public:
-    static constexpr uint32_t kTypeId = 53;
+    static constexpr uint32_t kTypeId = ObjectClassId::NanoDispenser;
     static constexpr float kUpgradeHealthShare = 0.75f;
 
     NanoDispenser(WeaponProperties* properties, uint16_t guid);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/StringRef.h"
+#include "knobjects/shared/ObjectClassId.h"
 
 // One row of the class-name table: the object class named in an entry's
 // `type` value and the class id it selects.

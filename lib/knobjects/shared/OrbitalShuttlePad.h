@@ -9,7 +9,7 @@ class GameObjectProperties;
 // vehicle sits in one of its slots, the building's shuttle bit is set.
 class OrbitalShuttlePad : public MapObject {
 public:
-    static constexpr uint32_t kTypeId = 55;
+    static constexpr uint32_t kTypeId = ObjectClassId::OrbitalShuttlePad;
 
     OrbitalShuttlePad(GameObjectProperties* properties, uint16_t guid);
     ~OrbitalShuttlePad() override;

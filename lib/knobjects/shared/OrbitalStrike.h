@@ -8,7 +8,7 @@ class GameObjectProperties;
 // The effect object of an orbital strike.
 class OrbitalStrike : public GameObject {
 public:
-    static constexpr uint32_t kTypeId = 56;
+    static constexpr uint32_t kTypeId = ObjectClassId::OrbitalStrike;
 
     OrbitalStrike(GameObjectProperties* properties, uint16_t guid);
     ~OrbitalStrike() override;

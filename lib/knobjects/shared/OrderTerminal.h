@@ -9,7 +9,7 @@ class TerminalProperties;
 // whose main terminal carries the hack that opens the base's terminals.
 class OrderTerminal : public Terminal {
 public:
-    static constexpr uint32_t kTypeId = 57;
+    static constexpr uint32_t kTypeId = ObjectClassId::OrderTerminal;
     // Bit of mVehicleFlags: the terminal was parented to a vehicle.
     static constexpr uint32_t kParentedToVehicleBit = 1u;
     // The main terminal's hack value that opens the base's order terminals.

@@ -11,7 +11,7 @@ class TerminalProperties;
 // on the door nearest to it.
 class PainTerminal : public MedicalTerminal {
 public:
-    static constexpr uint32_t kTypeId = 58;
+    static constexpr uint32_t kTypeId = ObjectClassId::PainTerminal;
 
     PainTerminal(TerminalProperties* properties, uint16_t guid);
     ~PainTerminal() override;

@@ -29,7 +29,7 @@ struct ProjectilePassRecord {
 // launch fly beside it and report their detonations through it.
 class Projectile : public GameObject, public E3D_RayTraceCallback {
 public:
-    static constexpr uint32_t kTypeId = 59;
+    static constexpr uint32_t kTypeId = ObjectClassId::Projectile;
 
     // Bits of mProjectileFlags.
     enum ProjectileFlag : uint32_t {

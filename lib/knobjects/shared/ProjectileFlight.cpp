@@ -3,7 +3,6 @@
 
 #include "core/GameClock.h"
 #include "core/Log.h"
-#include "core/LogDeviceManager.h"
 #include "core/Matrix.h"
 #include "knobjects/shared/Avatar.h"
 #include "knobjects/shared/Building.h"
@@ -47,10 +46,9 @@ void Projectile::Launch(Weapon* weapon) {
     }
     if (mProjectileProperties->slaveCount > 0 && manager != nullptr) {
         if (projectile_detail::gSlaveDepth >= projectile_detail::kMaxSlaveDepth) {
-            LogDeviceManager::Instance()->GetDefaultDevice()->Log(
-                LogLevel::Error, "Projectile", "Launch",
-                "Slaves of %s not spawned: slave types nest deeper than %u", Describe().c_str(),
-                static_cast<unsigned>(projectile_detail::kMaxSlaveDepth));
+            klog::Error(
+                "Projectile", "Launch", "Slaves of %s not spawned: slave types nest deeper than %u",
+                Describe().c_str(), static_cast<unsigned>(projectile_detail::kMaxSlaveDepth));
             return;
         }
         ++projectile_detail::gSlaveDepth;

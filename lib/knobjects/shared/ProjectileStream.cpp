@@ -1,16 +1,15 @@
 // The projectile's section of the object state stream: the base state, then
 // the lifespan as the raw bits of a float.
-#include <bit>
 
 #include "core/BitStream.h"
 #include "knobjects/shared/Projectile.h"
 
 void Projectile::WriteStateToStream(BitStream& stream, bool detailed) {
     GameObject::WriteStateToStream(stream, detailed);
-    stream.WriteUInt32(std::bit_cast<uint32_t>(mLifespan), 32);
+    stream.WriteRawFloat(mLifespan);
 }
 
 void Projectile::ReadStateFromStream(BitStream& stream, bool detailed, bool hasParent) {
     GameObject::ReadStateFromStream(stream, detailed, hasParent);
-    mLifespan = std::bit_cast<float>(stream.ReadUInt32(32));
+    mLifespan = stream.ReadRawFloat();
 }

@@ -9,7 +9,6 @@
 #include <limits>
 
 #include "core/Log.h"
-#include "core/LogDeviceManager.h"
 #include "knobjects/shared/EmpireNames.h"
 
 namespace properties_detail {
@@ -120,13 +119,9 @@ bool Properties::GetStringRefVector(StringRef key, std::vector<StringRef>& value
 
 void Properties::LogNotEmpty(int32_t level, const char* parser, const char* text,
                              const char* source) {
-    LogDevice* device = LogDeviceManager::Instance()->GetDefaultDevice();
-    if (device == nullptr) {
-        return;
-    }
-    device->Log(level, "Properties", parser,
-                "Vector not empty before parse.  Parsing string '%s' from source code file '%s'",
-                properties_detail::Safe(text), source != nullptr ? source : "<unknown>");
+    klog::Log(level, "Properties", parser,
+              "Vector not empty before parse.  Parsing string '%s' from source code file '%s'",
+              properties_detail::Safe(text), source != nullptr ? source : "<unknown>");
 }
 
 bool Properties::ParseInteger(const char* text, int32_t& value) {

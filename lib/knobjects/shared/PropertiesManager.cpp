@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "core/LogDeviceManager.h"
+#include "core/Log.h"
 #include "core/NamePool.h"
 #include "core/Resource.h"
 #include "core/Services.h"
@@ -92,11 +92,9 @@ void PropertiesManager::BuildTypeList() {
     }
     typeNumberWidth_ = std::max<uint32_t>(width, 1);
     if (typeList_.size() > kMaxWireTypeCount) {
-        if (LogDevice* device = LogDeviceManager::Instance()->GetDefaultDevice()) {
-            device->Log(LogLevel::Error, "Properties", "BuildTypeList",
-                        "game_objects holds %zu entries; type numbers from %u on can't be sent",
-                        typeList_.size(), kMaxWireTypeCount);
-        }
+        klog::Error("Properties", "BuildTypeList",
+                    "game_objects holds %zu entries; type numbers from %u on can't be sent",
+                    typeList_.size(), kMaxWireTypeCount);
     }
 }
 

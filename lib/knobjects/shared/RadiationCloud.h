@@ -8,7 +8,7 @@ class RadiationCloudProperties;
 // A cloud of radiation.
 class RadiationCloud : public GameObject {
 public:
-    static constexpr uint32_t kTypeId = 60;
+    static constexpr uint32_t kTypeId = ObjectClassId::RadiationCloud;
 
     RadiationCloud(RadiationCloudProperties* properties, uint16_t guid);
     ~RadiationCloud() override;

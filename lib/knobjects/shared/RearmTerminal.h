@@ -10,7 +10,7 @@ class TerminalProperties;
 // terminal, or one carried by an aircraft.
 class RearmTerminal : public Terminal {
 public:
-    static constexpr uint32_t kTypeId = 61;
+    static constexpr uint32_t kTypeId = ObjectClassId::RearmTerminal;
 
     RearmTerminal(TerminalProperties* properties, uint16_t guid);
     ~RearmTerminal() override;

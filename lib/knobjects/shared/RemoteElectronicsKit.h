@@ -11,7 +11,7 @@ class WeaponProperties;
 // hacking rules allow within reach; otherwise it is a plain weapon.
 class RemoteElectronicsKit : public Weapon {
 public:
-    static constexpr uint32_t kTypeId = 62;
+    static constexpr uint32_t kTypeId = ObjectClassId::RemoteElectronicsKit;
 
     RemoteElectronicsKit(WeaponProperties* properties, uint16_t guid);
     ~RemoteElectronicsKit() override;

@@ -12,7 +12,7 @@ class TerminalProperties;
 // record asks for as its proximity partners.
 class RepairTerminal : public Terminal {
 public:
-    static constexpr uint32_t kTypeId = 64;
+    static constexpr uint32_t kTypeId = ObjectClassId::RepairTerminal;
     static constexpr float kLandingPadRadius = 10.0f;
 
     RepairTerminal(TerminalProperties* properties, uint16_t guid);

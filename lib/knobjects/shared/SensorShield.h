@@ -8,7 +8,7 @@ class SensorShieldProperties;
 // A shield against sensors.
 class SensorShield : public GameObject {
 public:
-    static constexpr uint32_t kTypeId = 65;
+    static constexpr uint32_t kTypeId = ObjectClassId::SensorShield;
 
     SensorShield(SensorShieldProperties* properties, uint16_t guid);
     ~SensorShield() override;

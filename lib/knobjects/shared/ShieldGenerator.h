@@ -9,7 +9,7 @@ class ShieldGeneratorProperties;
 // ammunition charge and its radar charge.
 class ShieldGenerator : public Terminal {
 public:
-    static constexpr uint32_t kTypeId = 66;
+    static constexpr uint32_t kTypeId = ObjectClassId::ShieldGenerator;
 
     // Bits of the charge flags.
     enum ChargeFlag : uint32_t {

@@ -9,7 +9,7 @@ class ShifterProperties;
 // to it.
 class Shifter : public GameObject {
 public:
-    static constexpr uint32_t kTypeId = 67;
+    static constexpr uint32_t kTypeId = ObjectClassId::Shifter;
 
     Shifter(ShifterProperties* properties, uint16_t guid);
     ~Shifter() override;

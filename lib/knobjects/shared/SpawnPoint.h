@@ -12,8 +12,8 @@ class SpawnPointProperties;
 // was created with.  Its record lists the types spawned there and how.
 class SpawnPoint : public MapObject {
 public:
-    static constexpr uint32_t kPlayerTypeId = 68;
-    static constexpr uint32_t kTypeId = 69;
+    static constexpr uint32_t kPlayerTypeId = ObjectClassId::PlayerSpawnPoint;
+    static constexpr uint32_t kTypeId = ObjectClassId::SpawnPoint;
 
     SpawnPoint(SpawnPointProperties* properties, uint16_t guid);
     ~SpawnPoint() override;

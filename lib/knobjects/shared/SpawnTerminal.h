@@ -8,7 +8,7 @@ class TerminalProperties;
 // A terminal that chooses the spawn point.
 class SpawnTerminal : public Terminal {
 public:
-    static constexpr uint32_t kTypeId = 70;
+    static constexpr uint32_t kTypeId = ObjectClassId::SpawnTerminal;
 
     SpawnTerminal(TerminalProperties* properties, uint16_t guid);
     ~SpawnTerminal() override;

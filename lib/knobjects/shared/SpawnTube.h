@@ -9,7 +9,7 @@ class SpawnTubeProperties;
 // answers for the damage of the nearest door.
 class SpawnTube : public MapObject {
 public:
-    static constexpr uint32_t kTypeId = 71;
+    static constexpr uint32_t kTypeId = ObjectClassId::SpawnTube;
     static constexpr float kDoorRadius = 10.0f;
 
     SpawnTube(SpawnTubeProperties* properties, uint16_t guid);

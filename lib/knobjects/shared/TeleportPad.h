@@ -14,7 +14,7 @@ class Vehicle;
 // while it is active (flag 19).  Flag 18 marks it deployed.
 class TeleportPad : public GameObject {
 public:
-    static constexpr uint32_t kTypeId = 72;
+    static constexpr uint32_t kTypeId = ObjectClassId::TeleportPad;
     static constexpr uint32_t kDeployTimeout = 60000;
     static constexpr uint32_t kDeployWarning = 10000;
     // Pads farther apart than this (300 units) do not teleport.

@@ -1,6 +1,6 @@
 #include "knobjects/shared/Terminal.h"
 
-#include "core/LogDeviceManager.h"
+#include "core/Log.h"
 #include "core/Matrix.h"
 #include "knobjects/shared/Avatar.h"
 #include "knobjects/shared/BallProperties.h"
@@ -75,7 +75,8 @@ uint32_t Terminal::GetUseAction(GameObject* user) const {
                 return 86;
             }
         }
-    } else if (parent != nullptr && parent->IsKindOf(80) && parent->IsDestroyed()) {
+    } else if (parent != nullptr && parent->IsKindOf(ObjectClassId::Vehicle) &&
+               parent->IsDestroyed()) {
         return 83;
     }
     if (!user->IsKindOf(Avatar::kTypeId)) {
@@ -141,7 +142,7 @@ uint32_t Terminal::CheckUser(GameObject* user) const {
             return 0;
         }
         building = static_cast<const Building*>(root);
-    } else if (!root->IsKindOf(80)) {
+    } else if (!root->IsKindOf(ObjectClassId::Vehicle)) {
         return 0;
     } else if (root->GetEmpire() != userRoot->GetEmpire()) {
         return 9;
@@ -166,11 +167,9 @@ VehicleCreationPad* Terminal::FindCreationPad(float radius, int32_t logLevel,
             ? GetManager()->FindNearestObject(GetPosition(), VehicleCreationPad::kTypeId, radius)
             : nullptr;
     if (pad == nullptr) {
-        if (LogDevice* log = LogDeviceManager::Instance()->GetDefaultDevice()) {
-            log->Log(logLevel, category, "NotifyObjectChanged", "%s",
-                     "Could not locate a nearby vehicle creation pad to control, this terminal "
-                     "will not function");
-        }
+        klog::Log(logLevel, category, "NotifyObjectChanged", "%s",
+                  "Could not locate a nearby vehicle creation pad to control, this terminal "
+                  "will not function");
         return nullptr;
     }
     return static_cast<VehicleCreationPad*>(pad);

@@ -12,7 +12,7 @@ class VehicleCreationPad;
 // the check whether that user may use the terminal now.
 class Terminal : public MapObject {
 public:
-    static constexpr uint32_t kTypeId = 73;
+    static constexpr uint32_t kTypeId = ObjectClassId::Terminal;
 
     Terminal(TerminalProperties* properties, uint16_t guid);
     ~Terminal() override;

@@ -13,7 +13,7 @@ class InventoryGrid;
 // completes.  A flag `first` chooses the side: true for the first party.
 class TradeContainer : public GameObject {
 public:
-    static constexpr uint32_t kTypeId = 74;
+    static constexpr uint32_t kTypeId = ObjectClassId::TradeContainer;
     static constexpr int32_t kTradeOpen = 1;
     static constexpr int32_t kTradeCompleted = 6;
     static constexpr int32_t kTradeConfirmed = 7;

@@ -8,7 +8,7 @@ class WeaponProperties;
 // The device that calls in uplink abilities.
 class UplinkDevice : public Weapon {
 public:
-    static constexpr uint32_t kTypeId = 75;
+    static constexpr uint32_t kTypeId = ObjectClassId::UplinkDevice;
 
     UplinkDevice(WeaponProperties* properties, uint16_t guid);
     ~UplinkDevice() override;

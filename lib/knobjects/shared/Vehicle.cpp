@@ -9,7 +9,6 @@
 #include <string>
 
 #include "core/Log.h"
-#include "core/LogDeviceManager.h"
 #include "core/Matrix.h"
 #include "knobjects/shared/Avatar.h"
 #include "knobjects/shared/Building.h"
@@ -48,7 +47,9 @@ void SetFireMode(GameObject& weapon, uint32_t mode) {
 }
 
 bool IsEquipmentTypeId(const GameObject* object) {
-    return object->IsKindOf(71) || object->IsKindOf(72) || object->IsKindOf(73);
+    return object->IsKindOf(ObjectClassId::SpawnTube) ||
+           object->IsKindOf(ObjectClassId::TeleportPad) ||
+           object->IsKindOf(ObjectClassId::Terminal);
 }
 }  // namespace vehicle_detail
 
@@ -136,10 +137,9 @@ void Vehicle::BuildZones(Vehicle& vehicle, GameObjectManager& manager, uint32_t&
     for (const auto& record : vehicle.mVehicleProperties->*Records) {
         auto zone = record != nullptr ? (manager.*Create)(record.get()) : nullptr;
         if (zone != nullptr && (!zone->Initialize() || !(vehicle.*Add)(std::move(zone)))) {
-            LogDeviceManager::Instance()->GetDefaultDevice()->Log(
-                LogLevel::Error, "GameObjectManager", "CreateVehicle",
-                "%s %d failed to initialize for vehicle of class '%s'", label, position,
-                vehicle.GetClassName().c_str());
+            klog::Error("GameObjectManager", "CreateVehicle",
+                        "%s %d failed to initialize for vehicle of class '%s'", label, position,
+                        vehicle.GetClassName().c_str());
         }
         ++position;
     }

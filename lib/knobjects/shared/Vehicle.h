@@ -30,7 +30,7 @@ extern bool gCreateDefaultVehicleChildren;
 // object state stream.  The vehicle owns its mount points and zones.
 class Vehicle : public GameObject {
 public:
-    static constexpr uint32_t kTypeId = 80;
+    static constexpr uint32_t kTypeId = ObjectClassId::Vehicle;
     // Mount points live in child slots below this.
     static constexpr uint32_t kMaxMountSlots = 256;
     // Vehicle flag bits.
@@ -57,9 +57,9 @@ public:
     };
     static constexpr int32_t kDeployed = 3;
     static constexpr int32_t kPowerStateOff = 3;
-    static constexpr uint32_t kEquipmentTypeId = 71;
-    static constexpr uint32_t kInventoryItemTypeId = 42;
-    static constexpr uint32_t kAmmunitionTypeId = 2;
+    static constexpr uint32_t kEquipmentTypeId = ObjectClassId::SpawnTube;
+    static constexpr uint32_t kInventoryItemTypeId = ObjectClassId::InventoryObject;
+    static constexpr uint32_t kAmmunitionTypeId = ObjectClassId::Ammunition;
     // First trunk slot of the orbital shuttle and of every other vehicle.
     static constexpr uint32_t kShuttleTrunkFirstSlot = 300;
     static constexpr uint32_t kTrunkFirstSlot = 30;

@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "core/Log.h"
-#include "core/LogDeviceManager.h"
 #include "core/Matrix.h"
 #include "knobjects/shared/Avatar.h"
 #include "knobjects/shared/Building.h"
@@ -23,7 +22,9 @@ Point* SlotEntry(const OwningVector<Point>& list, uint32_t slot) {
 }
 
 bool IsEquipmentObject(const GameObject* object) {
-    return object->IsKindOf(71) || object->IsKindOf(72) || object->IsKindOf(73);
+    return object->IsKindOf(ObjectClassId::SpawnTube) ||
+           object->IsKindOf(ObjectClassId::TeleportPad) ||
+           object->IsKindOf(ObjectClassId::Terminal);
 }
 
 Vector3d OffsetFrom(const GameObject& vehicle, const float* offset) {
@@ -139,11 +140,10 @@ void Vehicle::RemoveChild(GameObject* child) {
             continue;
         }
         if (mount->mWeapon == child) {
-            LogDeviceManager::Instance()->GetDefaultDevice()->Log(
-                LogLevel::Debug, "Vehicle", "RemoveChild",
-                "Child weapon at address 0x%08X removed from weapon mount point %d",
-                static_cast<unsigned>(reinterpret_cast<uintptr_t>(child) & 0xFFFFFFFFu),
-                static_cast<int>(mount->mSlotIndex));
+            klog::Debug("Vehicle", "RemoveChild",
+                        "Child weapon at address 0x%08X removed from weapon mount point %d",
+                        static_cast<unsigned>(reinterpret_cast<uintptr_t>(child) & 0xFFFFFFFFu),
+                        static_cast<int>(mount->mSlotIndex));
             mount->mWeapon = nullptr;
         } else if (mount->mWeapon != nullptr && mount->mWeapon->GetController() == child) {
             mount->mWeapon->SetController(nullptr);

@@ -12,7 +12,7 @@ class GameObjectProperties;
 // volumes and the kill box, a rectangle over the pad.
 class VehicleCreationPad : public MapObject {
 public:
-    static constexpr uint32_t kTypeId = 81;
+    static constexpr uint32_t kTypeId = ObjectClassId::VehicleCreationPad;
     // A viewpoint rotation that was never set.
     static constexpr int32_t kUnsetRotation = 17000;
 

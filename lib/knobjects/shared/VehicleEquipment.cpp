@@ -8,7 +8,6 @@
 #include <new>
 
 #include "core/Log.h"
-#include "core/LogDeviceManager.h"
 #include "core/Matrix.h"
 #include "knobjects/shared/Avatar.h"
 #include "knobjects/shared/AvatarMessages.h"
@@ -40,10 +39,9 @@ int32_t CarriedKind(const GameObject* object) {
 
 // The module type a carried zure module holds.
 void LogDefaultChildFailure(const char* format, StringRef child, StringRef vehicle) {
-    LogDeviceManager::Instance()->GetDefaultDevice()->Log(
-        LogLevel::Debug, "Vehicle", "CreateAnyDefaultChildren", format,
-        child.c_str() != nullptr ? child.c_str() : "",
-        vehicle.c_str() != nullptr ? vehicle.c_str() : "");
+    klog::Debug("Vehicle", "CreateAnyDefaultChildren", format,
+                child.c_str() != nullptr ? child.c_str() : "",
+                vehicle.c_str() != nullptr ? vehicle.c_str() : "");
 }
 }  // namespace vehicleequipment_detail
 

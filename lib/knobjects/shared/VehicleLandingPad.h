@@ -13,7 +13,7 @@ class GameObjectProperties;
 // the server decides.
 class VehicleLandingPad : public MapObject {
 public:
-    static constexpr uint32_t kTypeId = 82;
+    static constexpr uint32_t kTypeId = ObjectClassId::VehicleLandingPad;
 
     VehicleLandingPad(GameObjectProperties* properties, uint16_t guid);
     ~VehicleLandingPad() override;

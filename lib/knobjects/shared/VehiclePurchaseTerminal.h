@@ -11,7 +11,7 @@ class TerminalProperties;
 // controls, the nearest one once the map has loaded.
 class VehiclePurchaseTerminal : public Terminal {
 public:
-    static constexpr uint32_t kTypeId = 83;
+    static constexpr uint32_t kTypeId = ObjectClassId::VehiclePurchaseTerminal;
     static constexpr float kCreationPadRadius = 1000.0f;
 
     VehiclePurchaseTerminal(TerminalProperties* properties, uint16_t guid);

@@ -8,7 +8,7 @@ class GameObjectProperties;
 // A warp zone.
 class WarpZone : public MapObject {
 public:
-    static constexpr uint32_t kTypeId = 85;
+    static constexpr uint32_t kTypeId = ObjectClassId::WarpZone;
 
     WarpZone(GameObjectProperties* properties, uint16_t guid);
     ~WarpZone() override;

@@ -13,7 +13,7 @@ class WarpgateProperties;
 // whether a point lies inside its barrier sphere.
 class Warpgate : public MapObject {
 public:
-    static constexpr uint32_t kTypeId = 84;
+    static constexpr uint32_t kTypeId = ObjectClassId::Warpgate;
     // The highest number of the numbered "no_warp_type" keys.
     static constexpr int32_t kLastNoWarpKey = 31;
 

@@ -165,7 +165,7 @@ void Weapon::NotifyObjectChanged(GameObjectMessage* message) {
         } else if (subject == mGuidedProjectile) {
             if (code == GameObject_Deleting ||
                 ((code == GameObject_Destroyed || code == Projectile_Detonated) &&
-                 TestState(kStateGuidedLinked) && subject->IsKindOf(59))) {
+                 TestState(kStateGuidedLinked) && subject->IsKindOf(ObjectClassId::Projectile))) {
                 DropGuidedProjectile();
             }
         }
@@ -235,7 +235,7 @@ bool Weapon::AcceptsComponentDamage(int32_t component) const {
 
 bool Weapon::IsStoredInVehicle() const {
     GameObject* parent = GetParent();
-    if (parent == nullptr || !parent->IsKindOf(80)) {
+    if (parent == nullptr || !parent->IsKindOf(ObjectClassId::Vehicle)) {
         return false;
     }
     const InventoryGrid* grid = parent->GetInventoryGrid();

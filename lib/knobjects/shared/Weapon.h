@@ -46,7 +46,7 @@ public:
 // an empty entry) answers the defaults of a new fire mode.
 class Weapon : public InventoryObject {
 public:
-    static constexpr uint32_t kTypeId = 86;
+    static constexpr uint32_t kTypeId = ObjectClassId::Weapon;
 
     // Bits of mState.
     enum StateBit : uint32_t {

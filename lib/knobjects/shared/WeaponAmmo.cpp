@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "core/Log.h"
-#include "core/LogDeviceManager.h"
 #include "knobjects/shared/Ammunition.h"
 #include "knobjects/shared/GameObjectManager.h"
 #include "knobjects/shared/InventoryGrid.h"
@@ -14,7 +13,7 @@
 
 namespace weaponammo_detail {
 
-constexpr uint32_t kAmmunitionTypeId = 2;
+constexpr uint32_t kAmmunitionTypeId = ObjectClassId::Ammunition;
 constexpr uint32_t kLastAmmoNoticeSlot = 1;
 
 StringRef NoneName() {
@@ -203,10 +202,8 @@ bool Weapon::GetStandardAmmoTypeLogged(int32_t mode, StringRef& type) const {
     if (GetStandardAmmoType(mode, type)) {
         return true;
     }
-    if (LogDevice* log = LogDeviceManager::Instance()->GetDefaultDevice()) {
-        log->Log(LogLevel::Error, "Weapon", "Initialize",
-                 "Weapon %s did not have a standard ammo type defined", GetClassName().c_str());
-    }
+    klog::Error("Weapon", "Initialize", "Weapon %s did not have a standard ammo type defined",
+                GetClassName().c_str());
     return false;
 }
 

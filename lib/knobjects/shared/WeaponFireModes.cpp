@@ -2,7 +2,6 @@
 #include <algorithm>
 
 #include "core/Log.h"
-#include "core/LogDeviceManager.h"
 #include "knobjects/shared/Ammunition.h"
 #include "knobjects/shared/Avatar.h"
 #include "knobjects/shared/CertificationTable.h"
@@ -40,11 +39,8 @@ void Weapon::ChangeFireMode(uint32_t index, const char* function) {
         return;
     }
     if (index >= GetFireModeCount()) {
-        if (LogDevice* log = LogDeviceManager::Instance()->GetDefaultDevice()) {
-            log->Log(LogLevel::Error, "Weapon", function,
-                     "Weapon %s has no fire mode %u; the mode stays %u", GetClassName().c_str(),
-                     index, mFireMode);
-        }
+        klog::Error("Weapon", function, "Weapon %s has no fire mode %u; the mode stays %u",
+                    GetClassName().c_str(), index, mFireMode);
         return;
     }
     StopFiringWithNotice();
@@ -192,11 +188,8 @@ void Weapon::NextDeployableType(int32_t mode) {
     const WeaponFireMode* fireMode = FireModeOf(mode);
     const size_t types = fireMode != nullptr ? fireMode->ammoTypes.size() : 0;
     if (types == 0) {
-        if (LogDevice* log = LogDeviceManager::Instance()->GetDefaultDevice()) {
-            log->Log(LogLevel::Error, "Weapon", "NextDeployableType",
-                     "Weapon %s has no ammo types for firemode %d", GetClassName().c_str(),
-                     static_cast<int32_t>(resolved));
-        }
+        klog::Error("Weapon", "NextDeployableType", "Weapon %s has no ammo types for firemode %d",
+                    GetClassName().c_str(), static_cast<int32_t>(resolved));
         return;
     }
     if (resolved >= mDeployableSelection.size()) {

@@ -7,7 +7,6 @@
 #include <map>
 
 #include "core/Log.h"
-#include "core/LogDeviceManager.h"
 #include "knobjects/shared/NumberedKey.h"
 
 namespace weaponproperties_detail {
@@ -199,10 +198,8 @@ bool WeaponProperties::SetAnimationType(const char* text) {
             return true;
         }
     }
-    if (LogDevice* device = LogDeviceManager::Instance()->GetDefaultDevice()) {
-        device->Log(LogLevel::Error, "WeaponProperties", "SetProperty()",
-                    "Unrecognized weapon type definition: \"%s\"", word);
-    }
+    klog::Error("WeaponProperties", "SetProperty()", "Unrecognized weapon type definition: \"%s\"",
+                word);
     return false;
 }
 

@@ -26,7 +26,8 @@ uint32_t ZureCradle::GetUseAction(GameObject* user) const {
             return 121;
         }
         const GameObject* held = static_cast<const Avatar*>(user)->GetHeldObject();
-        if (held == nullptr || !held->IsKindOf(62) || !IsHackingWith(held)) {
+        if (held == nullptr || !held->IsKindOf(ObjectClassId::RemoteElectronicsKit) ||
+            !IsHackingWith(held)) {
             return 120;
         }
     }

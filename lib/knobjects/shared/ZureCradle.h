@@ -8,7 +8,7 @@ class CaptureTerminalProperties;
 // The cradle of a zure module.
 class ZureCradle : public CaptureTerminal {
 public:
-    static constexpr uint32_t kTypeId = 76;
+    static constexpr uint32_t kTypeId = ObjectClassId::ZureCradle;
 
     ZureCradle(CaptureTerminalProperties* properties, uint16_t guid);
     ~ZureCradle() override;

@@ -11,8 +11,8 @@ class ZureModuleProperties;
 // the end of its respawn timer.
 class ZureModule : public Ball {
 public:
-    static constexpr uint32_t kTypeId = 77;
-    static constexpr uint32_t kReceptacleTypeId = 79;
+    static constexpr uint32_t kTypeId = ObjectClassId::ZureModule;
+    static constexpr uint32_t kReceptacleTypeId = ObjectClassId::ZureReceptacle;
 
     // Bits of mModuleFlags.
     enum ModuleFlag : uint32_t {

@@ -8,7 +8,7 @@ class TerminalProperties;
 // The terminal that makes zure modules.
 class ZureModuleFactory : public Terminal {
 public:
-    static constexpr uint32_t kTypeId = 78;
+    static constexpr uint32_t kTypeId = ObjectClassId::ZureModuleFactory;
 
     ZureModuleFactory(TerminalProperties* properties, uint16_t guid);
     ~ZureModuleFactory() override;

@@ -25,7 +25,7 @@ public:
 // module that soldiers bring.
 class ZureReceptacle : public MapObject {
 public:
-    static constexpr uint32_t kTypeId = 79;
+    static constexpr uint32_t kTypeId = ObjectClassId::ZureReceptacle;
     static constexpr uint32_t kModuleSlot = 0;
 
     // Use answers and actions.

@@ -25,8 +25,10 @@ bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
 std::optional<FileAttributes> GetFileAttributes(const std::string& path);
 
-// Reads the whole file into out; false (and out empty) when it can't be read.
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out);
+// Reads the whole file into out; false (and out empty) when it can't be read
+// or holds more than maxBytes.
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out,
+                   uint64_t maxBytes = UINT64_MAX);
 bool WriteWholeFile(const std::string& path, const void* data, size_t size);
 
 // The entries of a folder ("." and ".." left out), sorted by name; empty when
