@@ -19,7 +19,7 @@ void ActionResultMessage::TransferFields(NetMessageFields& fields) {
 
 void ActionProgressMessage::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("actionKind", mActionKind, 4);
-    fields.Unsigned("progress", mProgress, 32);
+    fields.Unsigned("progressValue", mProgress, 32);
 }
 
 void ActionCancelMessage::TransferFields(NetMessageFields& fields) {
@@ -56,7 +56,7 @@ GenericObjectActionMessage::GenericObjectActionMessage(uint16_t objectGuid, uint
 
 void GenericObjectActionMessage::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("objectGuid", mObjectGuid, 16);
-    fields.Unsigned("code", mCode, actionmessage_detail::kGenericObjectActionWidth);
+    fields.Unsigned("actionCode", mCode, actionmessage_detail::kGenericObjectActionWidth);
 }
 
 void ObjectDetectedMessage::AddDetected(uint16_t guid) {
@@ -76,13 +76,13 @@ void ObjectDetectedMessage::TransferFields(NetMessageFields& fields) {
     for (uint32_t i = 0; i < count; ++i) {
         if (fields.IsReading()) {
             uint16_t guid = 0;
-            fields.Unsigned("detected", guid, 16);
+            fields.Unsigned("detectedGuid", guid, 16);
             // The list keeps its cap; the rest of the entries are consumed.
             if (mDetected.size() < kMaxDetected) {
                 mDetected.push_back(guid);
             }
         } else {
-            fields.Unsigned("detected", mDetected[i], 16);
+            fields.Unsigned("detectedGuid", mDetected[i], 16);
         }
     }
 }
@@ -100,7 +100,7 @@ GenericObjectAction2Message::GenericObjectAction2Message(uint32_t code, uint16_t
 }
 
 void GenericObjectAction2Message::TransferFields(NetMessageFields& fields) {
-    fields.Unsigned("code", mCode, actionmessage_detail::kGenericObjectAction2Width);
+    fields.Unsigned("actionCode", mCode, actionmessage_detail::kGenericObjectAction2Width);
     fields.Unsigned("guid1", mGuid1, 16);
     fields.Unsigned("guid2", mGuid2, 16);
 }
@@ -120,7 +120,7 @@ GenericActionMessage::GenericActionMessage(uint32_t code) : NetMessage(kOpcode, 
 }
 
 void GenericActionMessage::TransferFields(NetMessageFields& fields) {
-    fields.Unsigned("code", mCode, actionmessage_detail::kGenericActionWidth);
+    fields.Unsigned("actionCode", mCode, actionmessage_detail::kGenericActionWidth);
 }
 
 GenericObjectActionAtPositionMessage::GenericObjectActionAtPositionMessage(uint16_t objectGuid,
@@ -140,6 +140,6 @@ GenericObjectActionAtPositionMessage::GenericObjectActionAtPositionMessage(uint1
 
 void GenericObjectActionAtPositionMessage::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("objectGuid", mObjectGuid, 16);
-    fields.Unsigned("code", mCode, actionmessage_detail::kActionAtPositionWidth);
+    fields.Unsigned("actionCode", mCode, actionmessage_detail::kActionAtPositionWidth);
     fields.Position("position", mPosition[0], mPosition[1], mPosition[2]);
 }

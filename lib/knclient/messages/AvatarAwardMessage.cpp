@@ -36,8 +36,8 @@ void AvatarStatisticsMessage::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("category", mCategory, 5);
     fields.Unsigned("statId", mStatId, 11);
     for (auto& pair : mValues) {
-        fields.Unsigned("first", pair[0], 32);
-        fields.Unsigned("second", pair[1], 32);
+        fields.Unsigned("values", pair[0], 32);
+        fields.Unsigned("values", pair[1], 32);
     }
 }
 
@@ -83,7 +83,7 @@ void SoulMarkMessage::TransferFields(NetMessageFields& fields) {
         mMarks.clear();
     }
     uint32_t count = static_cast<uint32_t>(mMarks.size());
-    fields.Count("markCount", count, 32, 88);
+    fields.Count("count", count, 32, 88);
     // Marks are added as they arrive, never reserved by the sent count.
     for (uint32_t i = 0; i < count; ++i) {
         SoulMark incoming;

@@ -155,7 +155,7 @@ void BattleplanMessage::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("drawingId", mDrawingId, 16);
     const bool reading = fields.IsReading();
     uint32_t count = static_cast<uint32_t>(mActions.size());
-    fields.Count("actionCount", count, 8, 4);
+    fields.Count("count", count, 8, 4);
     if (reading) {
         mActions.clear();
     }

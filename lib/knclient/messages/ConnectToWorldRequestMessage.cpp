@@ -35,8 +35,8 @@ void ConnectToWorldRequestMessage::SetBuildDate(const std::string& text) {
 }
 
 void ConnectToWorldRequestMessage::TransferFields(NetMessageFields& fields) {
-    fields.CharString("worldName", mWorldName, kNameCapacity);
-    fields.RawBytes("token", mToken, kTokenSize, NetMessageFields::kSecret);
+    fields.CharString("worldServerName", mWorldName, kNameCapacity);
+    fields.RawBytes("sessionToken", mToken, kTokenSize, NetMessageFields::kSecret);
     fields.Unsigned("versionMajor", mVersionMajor, 32);
     fields.Unsigned("versionMinor", mVersionMinor, 32);
     fields.Unsigned("versionBuild", mVersionBuild, 32);
@@ -68,7 +68,7 @@ void BindPlayerMessage::TransferFields(NetMessageFields& fields) {
 }
 
 void CharacterCreateRequestMessage::TransferFields(NetMessageFields& fields) {
-    fields.WideString("name", mName);
+    fields.WideString("characterName", mName);
     fields.Unsigned("head", mHead, 8);
     fields.Unsigned("voice", mVoice, 8);
     fields.Unsigned("gender", mGender, 2);
@@ -105,7 +105,7 @@ void SpawnRequestMessage::SetValue4(uint32_t value) {
 }
 
 void SpawnRequestMessage::TransferFields(NetMessageFields& fields) {
-    fields.Unsigned("guid", mGuid, 16);
+    fields.Unsigned("objectGuid", mGuid, 16);
     fields.Unsigned("value1", mValue1, 32);
     fields.Unsigned("value2", mValue2, 16);
     fields.Unsigned("value3", mValue3, 16);

@@ -44,7 +44,7 @@ void HitMessage::SetPositionsWanted(bool wanted) {
 }
 
 void HitMessage::TransferFields(NetMessageFields& fields) {
-    fields.Unsigned("timestamp", mTimestamp, 10);
+    fields.Unsigned("timeStamp", mTimestamp, 10);
     fields.Unsigned("projectileGuid", mProjectileGuid, 16);
     fields.Unsigned("hitKind", mHitKind, 3);
     fields.Flag("positionsPresent", mPositionsPresent);
@@ -76,9 +76,9 @@ void HitHint::TransferFields(NetMessageFields& fields) {
 }
 
 void DestroyMessage::TransferFields(NetMessageFields& fields) {
-    fields.Unsigned("destroyedGuid", mDestroyedGuid, 16);
-    fields.Unsigned("secondGuid", mSecondGuid, 16);
-    fields.Unsigned("thirdGuid", mThirdGuid, 16);
+    fields.Unsigned("destroyedObjectGuid", mDestroyedGuid, 16);
+    fields.Unsigned("secondObjectGuid", mSecondGuid, 16);
+    fields.Unsigned("thirdObjectGuid", mThirdGuid, 16);
     fields.Position("position", mPosition[0], mPosition[1], mPosition[2]);
 }
 
@@ -137,7 +137,7 @@ void LashMessage::Read() {
 }
 
 void LashMessage::TransferFields(NetMessageFields& fields) {
-    fields.Unsigned("timestamp", mTimestamp, 10);
+    fields.Unsigned("timeStamp", mTimestamp, 10);
     fields.Unsigned("guid1", mGuid1, 16);
     fields.Unsigned("guid2", mGuid2, 16);
     fields.Unsigned("guid3", mGuid3, 16);
@@ -167,7 +167,7 @@ void SplashHitMessage::AddTarget(const Target& target) {
 }
 
 void SplashHitMessage::TransferFields(NetMessageFields& fields) {
-    fields.Unsigned("timestamp", mTimestamp, 10);
+    fields.Unsigned("timeStamp", mTimestamp, 10);
     fields.Unsigned("projectileGuid", mProjectileGuid, 16);
     fields.Position("position", mPosition[0], mPosition[1], mPosition[2]);
     fields.Unsigned("value1", mValue1, 16);

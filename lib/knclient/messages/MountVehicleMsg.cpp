@@ -7,7 +7,7 @@ void MountVehicleMsg::TransferFields(NetMessageFields& fields) {
 }
 
 void DismountVehicleMsg::TransferFields(NetMessageFields& fields) {
-    fields.Unsigned("guid", mGuid, 16);
+    fields.Unsigned("dismountingGuid", mGuid, 16);
     fields.Flag("flag1", mFlag1);
     fields.Flag("flag2", mFlag2);
 }

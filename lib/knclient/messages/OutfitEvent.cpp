@@ -36,7 +36,7 @@ void FriendsResponse::TransferFields(NetMessageFields& fields) {
     fields.Flag("flag", mFlag);
     const bool reading = fields.IsReading();
     uint32_t count = static_cast<uint32_t>(mEntries.size());
-    fields.Count("entryCount", count, 4, 9);
+    fields.Count("count", count, 4, 9);
     if (reading) {
         mSentCount = count;
         mEntries.clear();
@@ -145,7 +145,7 @@ void OutfitEvent::TransferFields(NetMessageFields& fields) {
         fields.Unsigned("points2", mRecord.mPoints2, 32);
         fields.Unsigned("value", mRecord.mValue, 32);
         for (std::u16string& title : mRecord.mRankTitles) {
-            fields.WideString("rankTitle", title);
+            fields.WideString("rankTitles", title);
         }
         fields.WideString("motd", mRecord.mMotd);
         fields.Unsigned("byte", mRecord.mByte, 8);

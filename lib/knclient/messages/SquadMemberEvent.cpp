@@ -16,10 +16,10 @@ void AvatarSearchResponse::SetResults(uint32_t searchId, const std::vector<uint3
 void AvatarSearchResponse::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("searchId", mSearchId, 32);
     uint32_t count = static_cast<uint32_t>(mResults.size());
-    fields.Count("resultCount", count, 8, 32);
+    fields.Count("count", count, 8, 32);
     mResults.resize(count);
     for (uint32_t& result : mResults) {
-        fields.Unsigned("result", result, 32);
+        fields.Unsigned("results", result, 32);
     }
 }
 
@@ -167,7 +167,7 @@ bool SquadState::AddMember(const SquadMemberState& member) {
 void SquadState::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("squadId", mSquadId, 16);
     uint32_t count = static_cast<uint32_t>(mMembers.size());
-    fields.Count("memberCount", count, 4, 124);
+    fields.Count("count", count, 4, 124);
     mMembers.resize(count);
     for (SquadMemberState& member : mMembers) {
         fields.Unsigned("characterId", member.mCharacterId, 32);
@@ -333,16 +333,16 @@ void SquadBindInfoMessage::TransferFields(NetMessageFields& fields) {
         mFlags.clear();
     }
     uint32_t count = static_cast<uint32_t>(mSlots.size());
-    fields.Count("entryCount", count, 32, 81);
+    fields.Count("count", count, 32, 81);
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t slot = reading ? 0 : mSlots[i];
         uint32_t zone = reading ? 0 : mZones[i];
         uint32_t building = reading ? 0 : mBuildings[i];
         uint8_t flag = reading ? 0 : static_cast<uint8_t>(mFlags[i] ? 1 : 0);
-        fields.Unsigned("slot", slot, 32);
+        fields.Unsigned("memberSlot", slot, 32);
         fields.Unsigned("zoneId", zone, 32);
         fields.Unsigned("buildingId", building, 16);
-        fields.Flag("bound", flag);
+        fields.Flag("bindFlag", flag);
         if (reading) {
             mSlots.push_back(slot);
             mZones.push_back(zone);

@@ -113,7 +113,7 @@ void AvatarFirstTimeEventMessage::TransferFields(NetMessageFields& fields) {
     for (uint32_t i = 0; i < count; ++i) {
         std::string incoming;
         std::string& name = reading ? incoming : mEvents[i];
-        fields.Text("event", name);
+        fields.Text("name", name);
         if (reading) {
             if (incoming.size() > kMaxNameLength) {
                 incoming.resize(kMaxNameLength);
@@ -247,9 +247,10 @@ void MissionActionMessage::TransferFields(NetMessageFields& fields) {
 void RabbitUpdateMessage::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("mask", mMask, 9);
     const bool roundEnd = IsRoundEnd();
+    static const char* const kValueNames[4] = {"value1", "value2", "value3", "value4"};
     for (int i = 0; i < 4; ++i) {
         if (!roundEnd && Has(i)) {
-            fields.Unsigned("value", mValues[i], 14);
+            fields.Unsigned(kValueNames[i], mValues[i], 14);
         }
     }
     if (Has(4)) {
@@ -306,7 +307,7 @@ void QueueTimedHelpMessage::TransferFields(NetMessageFields& fields) {
     fields.Count("helpCount", count, 4, 8);
     mHelps.resize(count);
     for (std::string& help : mHelps) {
-        fields.Text("help", help);
+        fields.Text("name", help);
     }
     fields.Flag("atFront", mAtFront);
 }

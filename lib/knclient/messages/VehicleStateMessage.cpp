@@ -77,7 +77,7 @@ void FrameVehicleStateMessage::TransferFields(NetMessageFields& fields) {
     fields.Flag("flag2", mFlag2);
     fields.Flag("flag3", mFlag3);
     fields.Flag("flag4", mFlag4);
-    fields.Unsigned("tenths", mTenthsCode, 4);
+    fields.Unsigned("tenthsValue", mTenthsCode, 4);
     fields.Raw32("float1", mFloat1);
     fields.Raw32("float2", mFloat2);
 }
@@ -86,7 +86,7 @@ void FrameVehicleStateMessage::TransferFields(NetMessageFields& fields) {
 
 void GenericObjectStateMsg::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("objectGuid", mObjectGuid, 16);
-    fields.Unsigned("state", mState, 32);
+    fields.Unsigned("stateWord", mState, 32);
 }
 
 void ChildObjectStateMessage::TransferFields(NetMessageFields& fields) {
@@ -147,7 +147,7 @@ void VehicleSubStateMessage::TransferFields(NetMessageFields& fields) {
 
 void AvatarGrenadeStateMessage::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("objectGuid", mObjectGuid, 16);
-    fields.Unsigned("state", mState, 8);
+    fields.Unsigned("grenadeState", mState, 8);
 }
 
 void MapObjectStateBlockMessage::TransferFields(NetMessageFields& fields) {
@@ -190,7 +190,7 @@ void PlayerStateMessageUpstream::TransferFields(NetMessageFields& fields) {
     fields.Angle8("angle1", mAngles[0]);
     fields.Angle8("angle2", mAngles[1]);
     fields.Angle8("angle3", mAngles[2]);
-    fields.Unsigned("timestamp", mTimestamp, 10);
+    fields.Unsigned("timeStamp", mTimestamp, 10);
     fields.Unsigned("stateValue", mStateValue, 3);
     static const char* const kFlagNames[4] = {"stateFlag1", "stateFlag2", "stateFlag3",
                                               "stateFlag4"};

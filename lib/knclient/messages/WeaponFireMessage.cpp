@@ -53,7 +53,7 @@ void WeaponFireMessage::SetFraction(float value) {
 }
 
 void WeaponFireMessage::TransferFields(NetMessageFields& fields) {
-    fields.Unsigned("timestamp", mTimestamp, 10);
+    fields.Unsigned("timeStamp", mTimestamp, 10);
     fields.Unsigned("weaponGuid", mWeaponGuid, 16);
     fields.Unsigned("projectileGuid", mProjectileGuid, 16);
     fields.Position("position", mPosition[0], mPosition[1], mPosition[2]);
@@ -62,7 +62,7 @@ void WeaponFireMessage::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("angle3", mAngles[2], 16);
     fields.Unsigned("rangeValue", mRangeValue, 16);
     fields.Unsigned("fraction", mFractionCode, 8);
-    fields.Unsigned("kind", mKind, 3);
+    fields.Unsigned("projectileKind", mKind, 3);
     // The kind travels as 3 bits, so the writer tests what the reader will see.
     if ((mKind & 7u) == kKindWithVelocity) {
         fields.Velocity("velocity", mVelocity[0], mVelocity[1], mVelocity[2]);
@@ -82,12 +82,12 @@ void ChangeFireStateMessage::TransferFields(NetMessageFields& fields) {
 
 void ChangeFireModeMessage::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("weaponGuid", mWeaponGuid, 16);
-    fields.Unsigned("fireMode", mFireMode, 3);
+    fields.Unsigned("fireModeIndex", mFireMode, 3);
 }
 
 void ChangeAmmoMessage::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("weaponGuid", mWeaponGuid, 16);
-    fields.Unsigned("value", mValue, 32);
+    fields.Unsigned("ammunitionValue", mValue, 32);
 }
 
 void WeaponDryFireMessage::TransferFields(NetMessageFields& fields) {
@@ -99,7 +99,7 @@ void WeaponJammedMessage::TransferFields(NetMessageFields& fields) {
 }
 
 void WeaponDelayFireMessage::TransferFields(NetMessageFields& fields) {
-    fields.Unsigned("timestamp", mTimestamp, 10);
+    fields.Unsigned("timeStamp", mTimestamp, 10);
     fields.Unsigned("weaponGuid", mWeaponGuid, 16);
 }
 
