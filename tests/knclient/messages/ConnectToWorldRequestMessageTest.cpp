@@ -41,7 +41,7 @@ TEST(ConnectToWorldRequestMessageTest, RoundTripAndRedactedToken) {
     std::string dump;
     request.Describe(dump);
     EXPECT_NE(dump.find("ConnectToWorldRequestMessage(3):"), std::string::npos) << dump;
-    EXPECT_NE(dump.find("token=<redacted>"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("sessionToken=<redacted>"), std::string::npos) << dump;
     EXPECT_EQ(dump.find("A0A1"), std::string::npos) << dump;
 }
 

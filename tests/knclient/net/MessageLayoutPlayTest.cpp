@@ -3,9 +3,13 @@
 // in wire order, including the variants that switch optional fields on.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/ChatMsg.h"
+#include "knclient/messages/ConnectToWorldRequestMessage.h"
 #include "knclient/messages/HitMessage.h"
+#include "knclient/messages/UseItemMessage.h"
 #include "knclient/messages/VehicleStateMessage.h"
 #include "knclient/messages/WeaponFireMessage.h"
 #include "knclient/net/MessageLayoutRows.h"
@@ -204,4 +208,46 @@ const Row kRows[] = {
 
 TEST(MessageLayoutPlayTest, FieldListsFollowThePublishedLayouts) {
     layoutrows::ExpectLayouts(playlayout_detail::kRows);
+}
+
+// The published byte examples of these messages.
+TEST(MessageLayoutPlayTest, PublishedByteExamples) {
+    // An empty build date is the prefix 0x80 alone; the token is 32 raw bytes
+    // even when all are zero.
+    ConnectToWorldRequestMessage connect;
+    std::vector<uint8_t> expected{3, 0x80};
+    expected.resize(2 + 32 + 12, 0);
+    expected.push_back(0x80);
+    EXPECT_EQ(WrittenBytes(connect), expected);
+
+    // Success is one bit; a failure is 0 then the code in 32 bits.
+    ActionResultMessage result;
+    result.SetResult(true, 0);
+    EXPECT_EQ(WrittenBytes(result), (std::vector<uint8_t>{31, 0x80}));
+    result.SetResult(false, 7);
+    result.ClearPacked();
+    EXPECT_EQ(WrittenBytes(result), (std::vector<uint8_t>{31, 0x03, 0x80, 0, 0, 0}));
+
+    // A trade type of 12 is its four type bits alone.
+    TradeMessage trade(12);
+    EXPECT_EQ(WrittenBytes(trade), (std::vector<uint8_t>{121, 0xC0}));
+}
+
+// Published message lengths: bits after the opcode, rounded up to bytes.
+TEST(MessageLayoutPlayTest, PublishedMessageLengths) {
+    // 8 + 16 + 16 + 16 + 32 + 1 + 56 + 56 + 24 + 32 = 257 bits.
+    UseItemMessage use;
+    EXPECT_EQ(WrittenBytes(use).size(), 33u);
+    // An empty shortcut slot: 8 + 16 + 16 + 1 bits.
+    CreateShortcutMessage shortcut;
+    EXPECT_EQ(WrittenBytes(shortcut).size(), 6u);
+    // Three splash targets of which one has value 0: two entries of
+    // 16 + 56 + 32 + 1 bits after the 143 bits of the head.
+    SplashHitMessage splash;
+    for (uint32_t value : {1u, 0u, 2u}) {
+        SplashHitMessage::Target target;
+        target.value = value;
+        splash.AddTarget(target);
+    }
+    EXPECT_EQ(WrittenBytes(splash).size(), (143u + 2u * 105u + 7u) / 8u);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "knclient/messages/AvatarAwardMessage.h"
 #include "knclient/messages/BattleplanMessage.h"
@@ -12,6 +13,7 @@
 #include "knclient/messages/SquadMemberEvent.h"
 #include "knclient/messages/TriggerEffectMessage.h"
 #include "knclient/net/MessageLayoutRows.h"
+#include "knclient/net/NetMessageTestSupport.h"
 
 namespace sociallayout_detail {
 
@@ -269,4 +271,52 @@ const Row kRows[] = {
 
 TEST(MessageLayoutSocialTest, FieldListsFollowThePublishedLayouts) {
     layoutrows::ExpectLayouts(sociallayout_detail::kRows);
+}
+
+// The published byte examples of these messages.
+TEST(MessageLayoutSocialTest, PublishedByteExamples) {
+    // Mask 0x90 carries only the 2-bit empire (3 by default).
+    RabbitUpdateMessage rabbit;
+    rabbit.mMask = 0x90;
+    EXPECT_EQ(WrittenBytes(rabbit), (std::vector<uint8_t>{234, 0x90, 0x60}));
+    // Mask 0x80 ends the round with nothing more.
+    rabbit.mMask = 0x80;
+    rabbit.ClearPacked();
+    EXPECT_EQ(WrittenBytes(rabbit), (std::vector<uint8_t>{234, 0x80, 0x00}));
+    // A mission action of kind 2 is the opcode and 3 bits.
+    MissionActionMessage mission(2);
+    EXPECT_EQ(WrittenBytes(mission), (std::vector<uint8_t>{228, 0x40}));
+}
+
+// Published message lengths: bits after the opcode, rounded up to bytes.
+TEST(MessageLayoutSocialTest, PublishedMessageLengths) {
+    const auto bytes = [](unsigned bits) { return (8u + bits + 7u) / 8u; };
+    // A waypoint deletion: 2 + 16 + 32 + 8 bits.
+    SquadWaypointEvent waypoint;
+    waypoint.SetEvent(2, 1, 2, 3);
+    EXPECT_EQ(WrittenBytes(waypoint).size(), bytes(2 + 16 + 32 + 8));
+    // An outfit event 3: 3 + 32 bits.
+    OutfitEvent outfit;
+    outfit.SetEvent(3, 1);
+    EXPECT_EQ(WrittenBytes(outfit).size(), bytes(3 + 32));
+    // A battle-plan action of type 3 or 4 is exactly 4 bits.
+    BattleplanMessage plan;
+    plan.AddAction(sociallayout_detail::Action(3));
+    plan.AddAction(sociallayout_detail::Action(4));
+    EXPECT_EQ(WrittenBytes(plan).size(), bytes(32 + 8 + 16 + 8 + 4 + 4));
+    // Uplink requests: kind 4 is 4 + 20 + 20 + 1 bits, any other 4 + 1.
+    UplinkRequest target(4, 0.0f, 0.0f, 1);
+    EXPECT_EQ(WrittenBytes(target).size(), bytes(4 + 20 + 20 + 1));
+    UplinkRequest other(2, 0.0f, 0.0f, 1);
+    EXPECT_EQ(WrittenBytes(other).size(), bytes(4 + 1));
+    // A cleared orbital-strike waypoint: 17 bits.
+    OrbitalStrikeWaypointMessage strike;
+    EXPECT_EQ(WrittenBytes(strike).size(), bytes(17));
+    // A game variable with mask 0 ends after the 5-bit mask.
+    GameVarUpdate variable;
+    EXPECT_EQ(WrittenBytes(variable).size(), bytes(32 + 32 + 2 + 5));
+    // A terminal response carrying an error: one 32-bit value after the bit.
+    SquadMainTerminalResponseMessage response(0);
+    response.SetError(1);
+    EXPECT_EQ(WrittenBytes(response).size(), bytes(32 + 1 + 32));
 }

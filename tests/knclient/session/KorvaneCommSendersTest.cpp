@@ -207,8 +207,8 @@ TEST_F(KorvaneCommSendersTest, FixedValuesOfTheSenders) {
     comm.SendMoveItem(1, 2, 3, 4, 5);
     const std::vector<std::string> sent = Sent();
     ASSERT_EQ(sent.size(), 9u);
-    EXPECT_EQ(sent[0], "GenericActionMessage(167): code=18");
-    EXPECT_EQ(sent[1], "GenericActionMessage(167): code=36");
+    EXPECT_EQ(sent[0], "GenericActionMessage(167): actionCode=18");
+    EXPECT_EQ(sent[1], "GenericActionMessage(167): actionCode=36");
     EXPECT_NE(sent[2].find(" value1=7 "), std::string::npos) << sent[2];
     EXPECT_NE(sent[3].find(" value1=128 "), std::string::npos) << sent[3];
     EXPECT_EQ(sent[4], "DismountVehicleCargoMsg(65): guid1=1 guid2=2 flag1=1 flag2=1 flag3=0");
