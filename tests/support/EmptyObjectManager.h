@@ -6,6 +6,7 @@
 
 #include "core/StringRef.h"
 #include "knobjects/shared/GameObjectManager.h"
+#include "knobjects/shared/MountZone.h"
 #include "knobjects/shared/SharedPropertiesManager.h"
 #include "knobjects/shared/VehicleAvatarMountPoint.h"
 #include "knobjects/shared/VehicleCargoMountPoint.h"
