@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "game_engine/RenderDevice.h"
-#include "platform/TempFolder.h"
+#include "support/TempFolder.h"
 #include "platform/device/RecordingDirect3D.h"
 #include "platform/os/MessageBox.h"
 
