@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/Angle.h"
-#include "core/Quaternion.h"
+#include "core/Rotation.h"
 
 void Matrix::SetIdentity() {
     for (int r = 0; r < 4; ++r) {
@@ -32,18 +32,9 @@ void Matrix::SetRotationAngles(int32_t a, int32_t b, int32_t c) {
 }
 
 void Matrix::GetAngles(int32_t& x, int32_t& y, int32_t& z) const {
-    // The column-vector form of the rotation is its transpose.
-    double t[3][3];
-    for (int r = 0; r < 3; ++r) {
-        for (int c = 0; c < 3; ++c) {
-            t[r][c] = m[c][r];
-        }
-    }
-    double radians[3];
-    EulerAnglesFromColumnMatrix(t, radians);
-    x = RadiansToAngle(radians[0]);
-    y = RadiansToAngle(radians[1]);
-    z = RadiansToAngle(radians[2]);
+    int32_t angles[3];
+    MatrixToEuler(*this, angles);
+    x = angles[0], y = angles[1], z = angles[2];
 }
 
 void Matrix::SetTranslation(const Vector3d& position) {

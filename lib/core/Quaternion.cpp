@@ -1,9 +1,9 @@
 #include "core/Quaternion.h"
 
-#include <cfloat>
 #include <cmath>
 
 #include "core/Angle.h"
+#include "core/Rotation.h"
 
 void Quaternion::Normalize() {
     const float length = std::sqrt(x * x + y * y + z * z + w * w);
@@ -44,34 +44,32 @@ void EulerToQuaternion(const int32_t angles[3], Quaternion& out) {
     EulerToQuaternionXYZ(angles[0], angles[1], angles[2], out);
 }
 
-void EulerAnglesFromColumnMatrix(const double m[3][3], double radians[3]) {
-    const double cy = std::sqrt(m[0][0] * m[0][0] + m[1][0] * m[1][0]);
-    if (cy > 16 * FLT_EPSILON) {
-        radians[0] = std::atan2(m[2][1], m[2][2]);
-        radians[1] = std::atan2(-m[2][0], cy);
-        radians[2] = std::atan2(m[1][0], m[0][0]);
-    } else {  // looking straight up or down: the first and third angles share one axis
-        radians[0] = std::atan2(-m[1][2], m[1][1]);
-        radians[1] = std::atan2(-m[2][0], cy);
-        radians[2] = 0.0;
-    }
+void QuaternionToEuler(const Quaternion& q, int32_t angles[3]) {
+    const EulerAngles radians = EulerAnglesFromQuaternion(q, kEulerOrderXYZStatic);
+    angles[0] = RadiansToAngle(radians.x);
+    angles[1] = RadiansToAngle(radians.y);
+    angles[2] = RadiansToAngle(radians.z);
 }
 
-void QuaternionToEuler(const Quaternion& q, int32_t angles[3]) {
-    const double n = double{q.x} * q.x + double{q.y} * q.y + double{q.z} * q.z + double{q.w} * q.w;
-    const double s = n > 0.0 ? 2.0 / n : 0.0;
-    const double xs = q.x * s, ys = q.y * s, zs = q.z * s;
-    const double wx = q.w * xs, wy = q.w * ys, wz = q.w * zs;
-    const double xx = q.x * xs, xy = q.x * ys, xz = q.x * zs;
-    const double yy = q.y * ys, yz = q.y * zs, zz = q.z * zs;
-    const double m[3][3] = {
-        {1.0 - (yy + zz), xy - wz, xz + wy},
-        {xy + wz, 1.0 - (xx + zz), yz - wx},
-        {xz - wy, yz + wx, 1.0 - (xx + yy)},
-    };
-    double radians[3];
-    EulerAnglesFromColumnMatrix(m, radians);
-    for (int i = 0; i < 3; ++i) {
-        angles[i] = RadiansToAngle(radians[i]);
+Quaternion Quaternion::Slerp(const Quaternion& from, const Quaternion& to, float t) {
+    Quaternion end = to;
+    float cosine = from.x * to.x + from.y * to.y + from.z * to.z + from.w * to.w;
+    if (cosine < 0.0f) {  // the shorter way round
+        cosine = -cosine;
+        end.x = -end.x, end.y = -end.y, end.z = -end.z, end.w = -end.w;
     }
+    float wa = 1.0f - t;
+    float wb = t;
+    if (1.0f - cosine > 1e-6f) {
+        const float angle = std::acos(cosine);
+        const float sine = std::sin(angle);
+        wa = std::sin((1.0f - t) * angle) / sine;
+        wb = std::sin(t * angle) / sine;
+    }
+    Quaternion out;
+    out.x = wa * from.x + wb * end.x;
+    out.y = wa * from.y + wb * end.y;
+    out.z = wa * from.z + wb * end.z;
+    out.w = wa * from.w + wb * end.w;
+    return out;
 }

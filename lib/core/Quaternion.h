@@ -13,6 +13,9 @@ struct Quaternion {
     void Normalize();
     // Replaces this by the product this * other (this on the left), normalised.
     void Multiply(const Quaternion& other);
+    // Spherical interpolation along the shorter arc, t from 0 (from) to 1
+    // (to); nearly equal ends blend linearly. Not normalised.
+    static Quaternion Slerp(const Quaternion& from, const Quaternion& to, float t);
 };
 
 // Euler angles follow the static x-y-z convention: the first angle turns
@@ -22,9 +25,6 @@ struct Quaternion {
 // turn through the start-up angle table).
 void EulerToQuaternion(const int32_t angles[3], Quaternion& out);
 void EulerToQuaternionXYZ(int32_t a, int32_t b, int32_t c, Quaternion& out);
-// The three integer angles of a quaternion's rotation, truncated toward zero.
+// The three integer angles of a quaternion's rotation, truncated toward zero
+// (order 0 of the Euler-angle conversions in core/Rotation.h).
 void QuaternionToEuler(const Quaternion& q, int32_t angles[3]);
-
-// Euler angles (radians, static x-y-z) of a rotation in column-vector form
-// (v' = M v).
-void EulerAnglesFromColumnMatrix(const double m[3][3], double radians[3]);

@@ -69,6 +69,8 @@ TEST(DamageTypes, Words) {
     EXPECT_EQ(DamageTypeFromName(InternName("Siphon")), 5);
     EXPECT_EQ(DamageTypeFromName(InternName("direct")), 0);
     EXPECT_EQ(DamageTypeFromName(InternName("tickle")), -1);
+    EXPECT_EQ(GetDamageTypeIndex(InternName("Splash")), 1);
+    EXPECT_EQ(GetDamageTypeIndex(InternName("blunt")), -1);
 }
 
 TEST(ObjectClassNames, TableShape) {
