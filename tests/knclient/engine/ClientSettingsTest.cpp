@@ -1,0 +1,298 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "knclient/engine/ClientSettings.h"
+#include "knclient/engine/ClientSettingsEngine.h"
+
+namespace {
+
+// An engine that keeps its layers and records the levels it is handed.
+class RecordingEngine : public ClientSettingsEngine {
+public:
+    std::map<uint32_t, bool> layers;
+    std::vector<std::string> calls;
+
+    void EnableLayer(uint32_t layer, bool on) override { layers[layer] = on; }
+    bool IsLayerEnabled(uint32_t layer) const override {
+        const auto it = layers.find(layer);
+        return it != layers.end() && it->second;
+    }
+    void SetShadowLevel(int32_t level) override {
+        calls.push_back("shadow " + std::to_string(level));
+    }
+    void SetDecalLevel(int32_t level) override {
+        calls.push_back("decal " + std::to_string(level));
+    }
+    void SetEffectLimits(int32_t a, int32_t b, int32_t c) override {
+        calls.push_back("limits " + std::to_string(a) + " " + std::to_string(b) + " " +
+                        std::to_string(c));
+    }
+    void SetMeshDetail(int32_t level, bool high) override {
+        calls.push_back("mesh " + std::to_string(level) + (high ? " high" : " medium"));
+    }
+};
+
+}  // namespace
+
+class ClientSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("clientsettings-" + std::to_string(getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        settings_.SetFilePaths((dir_ / "machine.ini").string(), (dir_ / "client.ini").string());
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    void WriteFile(const char* name, const std::string& text) {
+        std::ofstream(dir_ / name, std::ios::binary) << text;
+    }
+    std::string ReadFile(const char* name) const {
+        std::ifstream in(dir_ / name, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    std::vector<ClientSettings::LoginServer> Logins(const std::string& network) {
+        WriteFile("client.ini", "[network]\n" + network);
+        settings_.LoadLoginServers();
+        return settings_.loginServers;
+    }
+
+    std::filesystem::path dir_;
+    ClientSettings settings_;
+};
+
+TEST_F(ClientSettingsTest, WithoutMachineIniEveryKeyTakesTheReadingDefault) {
+    // The record starts from its initial values, which differ from the
+    // reading table's defaults.
+    EXPECT_EQ(settings_.preset, ClientSettings::kMedium);
+    EXPECT_EQ(settings_.displayFlags, 0x15FFu);
+    settings_.Load();
+    EXPECT_EQ(settings_.preset, ClientSettings::kRecommended);
+    EXPECT_EQ(settings_.detailFloraCount, 500);
+    EXPECT_EQ(settings_.detailFloraDensity, 128);
+    EXPECT_NE(settings_.displayFlags & ClientSettings::kDisplayDetailFlora, 0u);
+    EXPECT_EQ(settings_.prefetch, 4);
+    EXPECT_EQ(settings_.filePrefetch, 4);
+    EXPECT_EQ(settings_.textureQuality, 2);
+    EXPECT_EQ(settings_.maxYon, 1024);
+    EXPECT_EQ(settings_.fullResBuffer, 64000000);
+    EXPECT_EQ(settings_.textureMemoryPerFrame, 32000000);
+    EXPECT_EQ(settings_.shadowLevel, 2);
+    EXPECT_EQ(settings_.decalLevel, 2);
+    EXPECT_EQ(settings_.effectsLevel, 1);
+    EXPECT_EQ(settings_.effectLimits[2], 200);
+    EXPECT_TRUE(settings_.meshDetailHigh);
+    EXPECT_TRUE(settings_.shorelines);
+    EXPECT_FALSE(settings_.windowed);
+    EXPECT_EQ(settings_.colorDepth, 32);
+    EXPECT_NE(settings_.optionFlags & ClientSettings::kOptionDdsVehicles, 0u);
+    EXPECT_NE(settings_.stateFlags & ClientSettings::kStateMusic, 0u);
+    EXPECT_NE(settings_.displayFlags & ClientSettings::kDisplayDxt1, 0u);
+    EXPECT_EQ(settings_.displayFlags & ClientSettings::kDisplayDxt5, 0u);
+    EXPECT_EQ(settings_.weatherFlags, 3u);
+    EXPECT_EQ(settings_.max3dSamples, 16);
+    EXPECT_EQ(settings_.language, "en");
+}
+
+TEST_F(ClientSettingsTest, ReadValuesAreClampedAndMapped) {
+    struct Case {
+        const char* line;
+        std::function<bool(const ClientSettings&)> holds;
+    };
+    const Case cases[] = {
+        {"max_yon=100", [](const ClientSettings& s) { return s.maxYon == 200; }},
+        {"max_yon=5000", [](const ClientSettings& s) { return s.maxYon == 1024; }},
+        {"detailflora=49",
+         [](const ClientSettings& s) {
+             return (s.displayFlags & 0x80) == 0 && s.detailFloraDensity == 256;
+         }},
+        {"detailflora=50",
+         [](const ClientSettings& s) {
+             return (s.displayFlags & 0x80) && s.detailFloraDensity == 12;
+         }},
+        {"detailflora=1000", [](const ClientSettings& s) { return s.detailFloraDensity == 256; }},
+        {"mesh_detail=LOW", [](const ClientSettings& s) { return s.meshDetail == 1; }},
+        {"performance=Custom", [](const ClientSettings& s) { return s.preset == 4; }},
+        {"performance=fast", [](const ClientSettings& s) { return s.preset == 0; }},
+        {"prefetch=sometimes", [](const ClientSettings& s) { return s.prefetch == 4; }},
+        {"prefetch=low", [](const ClientSettings& s) { return s.prefetch == 1; }},
+        {"texture_quality=low", [](const ClientSettings& s) { return s.textureQuality == 0; }},
+        {"color_depth=24", [](const ClientSettings& s) { return s.colorDepth == 32; }},
+        {"color_depth=16",
+         [](const ClientSettings& s) { return s.colorDepth == 16 && s.fileColorDepth == 16; }},
+        {"texture_type=DXT5",
+         [](const ClientSettings& s) { return (s.displayFlags & 0x18000) == 0x10000; }},
+        {"fullres_max_buffer=1000",
+         [](const ClientSettings& s) { return s.fullResBuffer == 256000000; }},
+        {"fullres_flora=true",
+         [](const ClientSettings& s) {
+             return s.fullResClasses == 0x100 && s.fileFullResClasses == 0x100;
+         }},
+        {"shadows=none", [](const ClientSettings& s) { return s.shadowLevel == 0; }},
+        {"decals=insane", [](const ClientSettings& s) { return s.decalLevel == 2; }},
+        {"fullscreen=false", [](const ClientSettings& s) { return s.windowed; }},
+    };
+    for (const Case& c : cases) {
+        ClientSettings fresh;
+        fresh.SetFilePaths((dir_ / "machine.ini").string(), (dir_ / "client.ini").string());
+        WriteFile("machine.ini", std::string("[Video]\n") + c.line + "\n");
+        fresh.Load();
+        EXPECT_TRUE(c.holds(fresh)) << c.line;
+    }
+}
+
+TEST_F(ClientSettingsTest, OtherSectionsAndLanguage) {
+    WriteFile("machine.ini",
+              "[weather]\ncloud_effects=false\n[audio]\nmax3dsamples=100\nplay_music=false\n"
+              "[anims]\nuse_vehicle_anims=false\n[user]\nlanguage=Chinese\n[game]\nvideo2=true\n");
+    settings_.Load();
+    EXPECT_EQ(settings_.weatherFlags, 1u);
+    EXPECT_EQ(settings_.displayFlags & ClientSettings::kDisplaySky, 0u);
+    EXPECT_EQ(settings_.max3dSamples, 32);
+    EXPECT_EQ(settings_.stateFlags & ClientSettings::kStateMusic, 0u);
+    EXPECT_NE(settings_.systemFlags & ClientSettings::kSystemVehicleAnimsOff, 0u);
+    EXPECT_EQ(settings_.language, "cn");
+    EXPECT_EQ(
+        settings_.optionFlags & (ClientSettings::kOptionVideo1 | ClientSettings::kOptionVideo2),
+        ClientSettings::kOptionVideo2);
+
+    ClientSettings forced;
+    forced.SetFilePaths((dir_ / "machine.ini").string(), "");
+    forced.SetLanguage("ru");
+    forced.Load();
+    EXPECT_EQ(forced.language, "ru");
+}
+
+TEST_F(ClientSettingsTest, LoginServers) {
+    using L = ClientSettings::LoginServer;
+    EXPECT_EQ(Logins("login0=host\n"), (std::vector<L>{{"host", 45000}}));
+    EXPECT_EQ(Logins("login0=host:80\n"), (std::vector<L>{{"host", 45000}}));
+    EXPECT_EQ(Logins("login0=host:7000\nlogin1=other:7001\n"),
+              (std::vector<L>{{"host", 7000}, {"other", 7001}}));
+    EXPECT_EQ(Logins("login0=\nlogin1=host:7000\n"), (std::vector<L>{{"127.0.0.1", 45000}}));
+    EXPECT_EQ(Logins(""), (std::vector<L>{{"127.0.0.1", 45000}}));
+    EXPECT_EQ(Logins("login0=host:99999\n"), (std::vector<L>{{"host", 45000}}));
+    EXPECT_EQ(Logins("login0=host:x\n"), (std::vector<L>{{"host", 45000}}));
+    EXPECT_EQ(Logins("login0=:7000\nlogin1=b:7002\n"), (std::vector<L>{{"b", 7002}}));
+
+    Logins("login0=a:7000\nlogin1=b:7000\nlogin2=c:7000\n");
+    settings_.PickLoginServer(1);  // 7 mod 3
+    EXPECT_EQ(settings_.loginServerIndex, 1);
+    settings_.PickLoginServer(0xFFFFFFFFu);  // wraps unsigned: 0xFFFFFFF9 mod 3
+    EXPECT_EQ(settings_.loginServerIndex, static_cast<int32_t>(0xFFFFFFF9u % 3));
+}
+
+TEST_F(ClientSettingsTest, ASetterWithSaveWritesItsKeyAndKeepsTheOtherLines) {
+    WriteFile("machine.ini", "; tuned by hand\n[video]\nwidth=800\nmax_yon=512\n[other]\nkeep=1\n");
+    settings_.SetMaxYon(300, true);
+    const std::string text = ReadFile("machine.ini");
+    EXPECT_NE(text.find("max_yon=300"), std::string::npos) << text;
+    EXPECT_NE(text.find("; tuned by hand"), std::string::npos) << text;
+    EXPECT_NE(text.find("width=800"), std::string::npos) << text;
+    EXPECT_NE(text.find("keep=1"), std::string::npos) << text;
+    EXPECT_EQ(text.find("max_yon=512"), std::string::npos) << text;
+
+    settings_.SetMaxYon(400, false);
+    EXPECT_EQ(settings_.maxYon, 400);
+    EXPECT_NE(ReadFile("machine.ini").find("max_yon=300"), std::string::npos);
+}
+
+TEST_F(ClientSettingsTest, SettersWriteTheirTexts) {
+    settings_.SetMeshDetail(2, true);
+    settings_.SetShadows(0, true);
+    settings_.SetPerformance(9, true);
+    settings_.SetTextureQuality(7, true);
+    settings_.SetPrefetch(0, true);
+    settings_.SetCloudEffects(false, true);
+    settings_.SetUseVehicleAnims(false, true);
+    settings_.SetVideo1(true);
+    settings_.SetWindowed(true, true);
+    const IniFile& f = settings_.machineFile;
+    EXPECT_EQ(f.ReadString("video", "mesh_detail", ""), "medium");
+    EXPECT_EQ(f.ReadString("video", "shadows", ""), "none");
+    EXPECT_EQ(f.ReadString("video", "performance", ""), "recommended");
+    EXPECT_EQ(f.ReadString("video", "texture_quality", ""), "high");
+    EXPECT_EQ(f.ReadString("video", "prefetch", ""), "none");
+    EXPECT_EQ(f.ReadString("Weather", "cloud_effects", ""), "false");
+    EXPECT_EQ(f.ReadString("anims", "use_vehicle_anims", ""), "false");
+    EXPECT_EQ(f.ReadString("game", "video1", ""), "true");
+    EXPECT_EQ(f.ReadString("video", "fullscreen", ""), "false");
+    // A read-back gives what was written.
+    ClientSettings again;
+    again.SetFilePaths(f.GetPath(), "");
+    again.Load();
+    EXPECT_EQ(again.meshDetail, 1);
+    EXPECT_EQ(again.shadowLevel, 0);
+    EXPECT_EQ(again.prefetch, 0);
+    EXPECT_TRUE(again.windowed);
+}
+
+TEST_F(ClientSettingsTest, RestartBoundSettersKeepTheActiveValueWhenSavedOrDeferred) {
+    settings_.Load();
+    settings_.SetEffectsQuality(2, true);
+    EXPECT_EQ(settings_.fileEffectsLevel, 2);
+    EXPECT_EQ(settings_.effectsLevel, 1);
+    EXPECT_EQ(settings_.effectLimits[0], 100);
+    settings_.SetTextureQuality(0, false, true);
+    EXPECT_EQ(settings_.fileTextureQuality, 0);
+    EXPECT_EQ(settings_.textureQuality, 2);
+    settings_.SetSync(true, false, false);
+    EXPECT_NE(settings_.displayFlags & ClientSettings::kDisplaySync, 0u);
+    settings_.SetEffectsQuality(0, false);
+    EXPECT_EQ(settings_.effectsLevel, 0);
+    EXPECT_EQ(settings_.effectLimits[0], 50);
+    settings_.SetColorDepth(24, false);
+    EXPECT_EQ(settings_.colorDepth, 32);
+}
+
+TEST_F(ClientSettingsTest, LayerBitsFollowTheEngine) {
+    RecordingEngine engine;
+    settings_.SetEngine(&engine);
+    settings_.SetLayerFlags(ClientSettings::kInitialDisplayFlags);
+    EXPECT_TRUE(engine.layers[0x80]);
+    EXPECT_TRUE(engine.layers[1024]);
+    // A console command switches the layer behind the settings' back.
+    engine.layers[0x80] = false;
+    EXPECT_FALSE(settings_.IsFlagSet(ClientSettings::kDisplayDetailFlora));
+    settings_.SetDetailFlora(60, false);
+    EXPECT_TRUE(engine.layers[0x80]);
+    EXPECT_TRUE(settings_.IsFlagSet(0x80));
+    settings_.ClearFlags(0x100);
+    EXPECT_FALSE(engine.layers[1024]);
+    EXPECT_EQ(settings_.SetFlags(0x800, true) & 0x800, 0x800u);
+
+    settings_.SetMeshDetail(0, false);
+    settings_.SetEffectsQuality(0, false);
+    settings_.ApplyToEngine();
+    EXPECT_EQ(engine.calls,
+              (std::vector<std::string>{"shadow 0", "decal 0", "limits 100 50 50", "mesh 0 high"}));
+}
+
+TEST_F(ClientSettingsTest, RenderClassAddsItsTierBit) {
+    settings_.SetRenderClass(4);  // at3
+    EXPECT_EQ(settings_.systemFlags & 0x700, 0x200u);
+    settings_.SetRenderClass(8);  // ot4: earlier bits stay
+    EXPECT_EQ(settings_.systemFlags & 0x700, 0x600u);
+    settings_.SetRenderClass(9);
+    EXPECT_EQ(settings_.renderClass, 8);
+}
+
+TEST_F(ClientSettingsTest, CombinedMeshFile) {
+    EXPECT_EQ(settings_.CheckCombinedMeshFile(dir_.string()), "");
+    EXPECT_FALSE(settings_.IsFlagSet(ClientSettings::kDisplayCombinedMesh));
+    WriteFile("uber.ubr", "x");
+    EXPECT_EQ(settings_.CheckCombinedMeshFile(dir_.string()), "uber");
+    EXPECT_TRUE(settings_.IsFlagSet(ClientSettings::kDisplayCombinedMesh));
+}
