@@ -1,0 +1,255 @@
+#include "knclient/shell/SystemRequirements.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "core/PlatformInfo.h"
+#include "knclient/engine/ClientSettings.h"
+#include "platform/os/MessageBox.h"
+
+namespace {
+
+constexpr double kMillion = 0.000001;
+constexpr double kMinimumMemory = 256.0;
+constexpr double kNamedVideoMemory = 32.0;
+// Cards a little below the named minimum still pass.
+constexpr double kMinimumVideoMemory = kNamedVideoMemory - 10.0;
+constexpr int32_t kMinimumGraphicsVersion = 81;  // 8.1 as major * 10 + minor
+
+// ATI device ids of the third card level.
+constexpr uint32_t kAtiLevel3Devices[] = {0x4144, 0x4145, 0x4146, 0x4150, 0x4152, 0x4164,
+                                          0x4170, 0x4172, 0x4E44, 0x4E45, 0x4E46, 0x4E48,
+                                          0x4E49, 0x4E64, 0x4E65, 0x4E66, 0x4E68, 0x4E69};
+
+// Graphics paths by family: at card levels 1, 2, 3, then for a requested
+// level 1, 2, 3 below the card level.
+struct FamilyPaths {
+    int32_t atCardLevel[3];
+    int32_t belowCardLevel[3];
+};
+constexpr FamilyPaths kPaths[3] = {
+    {{3, 4, 5}, {3, 4, 5}},  // ATI
+    {{0, 1, 2}, {0, 1, 2}},  // NVIDIA
+    {{6, 7, 8}, {6, 7, 8}},  // other
+};
+
+struct PresetRow {
+    int32_t shadows, effects, meshDetail, decals;
+    bool detailWeb, warpgate, shorelines;
+    int32_t detailFlora, fullResBuffer, textureMemory, maxYon, textureQuality;
+};
+constexpr PresetRow kPresets[3] = {
+    {0, 0, 1, 0, false, false, false, 0, 32, 16, 200, 0},
+    {2, 1, 1, 2, true, true, true, 500, 32, 32, 512, 1},
+    {2, 1, 0, 2, true, true, true, 1000, 64, 32, 1024, 1},
+};
+
+}  // namespace
+
+SystemRequirements& SystemRequirements::GetInstance() {
+    static SystemRequirements instance(*PlatformInfo::Instance(), ClientSettings::Instance());
+    return instance;
+}
+
+SystemRequirements::SystemRequirements(PlatformInfo& platform, ClientSettings& settings)
+    : platform_(platform), settings_(settings) {}
+
+uint32_t SystemRequirements::ShowRefusal(uint32_t code, int32_t exitFlag, double measured,
+                                         int32_t major, int32_t minor) {
+    char text[512];
+    switch (code) {
+        case kMemory:
+            std::snprintf(text, sizeof text,
+                          "Korvane requires a %1.1fMB of system memory or greater\n"
+                          "Your machine appears to have %1.1fMB.\n",
+                          kMinimumMemory, measured);
+            break;
+        case kVideoMemory:
+            std::snprintf(text, sizeof text,
+                          "Korvane requires a video card with %1.1fMB of memory or greater\n"
+                          "Your machine appears to have %1.1fMB.\n",
+                          kNamedVideoMemory, measured);
+            break;
+        case kGraphicsVersion:
+            std::snprintf(text, sizeof text,
+                          "Korvane requires Direct X version %i.%i or greater\n"
+                          "You appear to have %i.%i installed, please see\n"
+                          "your graphics driver vendor's download page\n"
+                          "for the latest version.\n",
+                          8, 1, major, minor);
+            break;
+        case kPowerScheme:
+            std::snprintf(text, sizeof text, "%s",
+                          "Your machine is set to allow processor speed changing in its Power "
+                          "scheme.\nPlease go into your Control Panel Power Management and set it "
+                          "to\nstay 'Always On' while running Korvane.");
+            break;
+        case kDisplayDriver:
+            std::snprintf(text, sizeof text, "%s",
+                          "Korvane has had problems reported with the video driver currently "
+                          "installed on your system.\nIt is recommended that you upgrade to the "
+                          "latest version.\n\nPlease note that Korvane may not operate correctly "
+                          "until the driver is updated.");
+            break;
+        default:
+            std::snprintf(text, sizeof text, "%s",
+                          "This machine does not meet minimum requirements\nto run Korvane "
+                          "correctly. Please see the manual.");
+            break;
+    }
+    std::string message = text;
+    if (exitFlag == 1) {
+        message += "\nKorvane will now exit.";
+    }
+    platform::os::ShowMessageBox("Korvane", message, platform::os::MessageBoxIcon::kError);
+    return code;
+}
+
+int32_t SystemRequirements::Check() {
+    if (!platform_.IsDisplayDriverOk()) {
+        ShowRefusal(kDisplayDriver, 0, 0.0, 0, 0);
+    }
+    if (platform_.HasSpeedRegulation() &&
+        !(platform_.IsAcPowerSchemeOk() && platform_.IsDcPowerSchemeOk())) {
+        ShowRefusal(kPowerScheme, 1, 0.0, 0, 0);
+        return 0;
+    }
+    platform::sysinfo::MemoryStatus memory{};
+    platform_.GetMemoryStatus(memory);
+    // Memory the system can't report counts as enough.
+    const double memoryMB = static_cast<double>(memory.totalPhysical) * kMillion;
+    if (memory.totalPhysical != 0 && memoryMB < kMinimumMemory) {
+        ShowRefusal(kMemory, 1, memoryMB, 0, 0);
+        return 0;
+    }
+    const double videoMB = static_cast<double>(platform_.GetVideoMemory()) * kMillion;
+    if (platform_.GetVideoMemory() != 0 && videoMB < kMinimumVideoMemory) {
+        ShowRefusal(kVideoMemory, 1, videoMB, 0, 0);
+        return 0;
+    }
+    uint32_t version = 0, revision = 0;
+    if (platform_.GetDirectXVersion(version, revision)) {
+        const int32_t major = static_cast<int32_t>(version & 0xFFFFu);
+        const int32_t minor = static_cast<int32_t>(revision >> 16);
+        if (major * 10 + minor < kMinimumGraphicsVersion) {
+            ShowRefusal(kGraphicsVersion, 1, 0.0, major, minor);
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int32_t SystemRequirements::ComputeMachineClass() {
+    platform::sysinfo::MemoryStatus memory{};
+    platform_.GetMemoryStatus(memory);
+    const double m = static_cast<double>(memory.totalPhysical) * kMillion;
+    const double v = static_cast<double>(platform_.GetVideoMemory()) * kMillion;
+    const double s = platform_.GetCpuMHz(false);
+    // Processors that do more per clock need less of it.
+    const double f = platform_.Has3DNow() ? 0.8 : 1.0;
+    DisplayDeviceCaps caps;
+    platform_.GetDisplayCaps(caps);
+    const bool shaders = caps.vertexShaderMajor != 0 && caps.pixelShaderMajor != 0;
+    if (shaders && s >= f * 1700 && m >= 512 && v >= 60) {
+        return 3;
+    }
+    if (s >= f * 1400 && m >= 256 && v >= 32) {
+        return 2;
+    }
+    return 1;
+}
+
+int32_t SystemRequirements::GetMachineClass() {
+    if (mMachineClass == 0) {
+        mMachineClass = ComputeMachineClass();
+    }
+    return mMachineClass;
+}
+
+int32_t SystemRequirements::GetGraphicsPath(int32_t level) {
+    DisplayAdapterIdentifier id;
+    platform_.GetDisplayIdentifier(id);
+    DisplayDeviceCaps caps;
+    platform_.GetDisplayCaps(caps);
+    const bool noShaders = caps.pixelShaderMajor == 0;
+    if (id.vendorId == 0x1002) {
+        mCardFamily = kAti;
+        const bool top = std::find(std::begin(kAtiLevel3Devices), std::end(kAtiLevel3Devices),
+                                   id.deviceId) != std::end(kAtiLevel3Devices);
+        mCardLevel = noShaders ? 1 : top ? 3 : 2;
+    } else if (id.vendorId == 0x10DE || id.vendorId == 0x12D2) {
+        mCardFamily = kNvidia;
+        mCardLevel = noShaders ? 1 : caps.pixelShaderMinor > 1 ? 3 : 2;
+    } else {
+        mCardFamily = kOtherVendor;
+        mCardLevel = noShaders ? 1 : 2;
+    }
+    const FamilyPaths& paths = kPaths[mCardFamily - 1];
+    if (level >= mCardLevel) {
+        return paths.atCardLevel[mCardLevel - 1];
+    }
+    return paths.belowCardLevel[std::clamp(level, 1, 3) - 1];
+}
+
+void SystemRequirements::ApplyPreset(int32_t level, bool save) {
+    if (level < 1 || level > 3) {
+        return;
+    }
+    settings_.SetRenderClass(GetGraphicsPath(level));
+    const PresetRow& row = kPresets[level - 1];
+    const bool lowSave = save && level == 1;
+    settings_.SetShadows(row.shadows, lowSave);
+    settings_.SetEffectsQuality(row.effects, save);
+    settings_.SetMeshDetail(row.meshDetail, lowSave);
+    settings_.SetDecals(row.decals, false);
+    settings_.SetDetailWeb(row.detailWeb, false);
+    settings_.SetPrefetch(4, save);
+    settings_.SetWarpgateEffect(row.warpgate, false);
+    settings_.SetDetailFlora(row.detailFlora, false);
+    settings_.SetFullResMaxBuffer(row.fullResBuffer, false);
+    settings_.SetMaxTextureMemoryPerFrame(row.textureMemory, false);
+    settings_.SetFullResFlags(0, save);
+    settings_.SetTextureType(false, save);
+    settings_.SetColorDepth(32, save);
+    settings_.SetUseVehicleAnims(true, false);
+    settings_.SetMaxYon(row.maxYon, false);
+    settings_.SetTextureQuality(row.textureQuality, save);
+    settings_.SetShorelines(row.shorelines, false);
+    settings_.ApplyToEngine();
+}
+
+void SystemRequirements::ApplyStartupSettings(int32_t level) {
+    if (level == 0) {
+        switch (settings_.preset) {
+            case ClientSettings::kRecommended:
+                GetGraphicsPath(1);  // learns the card level
+                level = std::min(GetMachineClass(), mCardLevel);
+                ApplyPreset(level, false);
+                break;
+            case ClientSettings::kMedium:
+                level = 2;
+                break;
+            case ClientSettings::kHigh:
+            case ClientSettings::kCustom:
+                level = 3;
+                break;
+            default:
+                level = 1;
+                break;
+        }
+    }
+    std::string osName;
+    GetOsShortName(osName);
+    const bool oldSystem = osName == "Windows2000";  // never on this system
+    if (oldSystem) {
+        settings_.systemFlags &= ~ClientSettings::kSystemTextureRelease;
+    } else {
+        settings_.systemFlags |= ClientSettings::kSystemTextureRelease;
+    }
+    settings_.SetRenderClass(GetGraphicsPath(level));
+    if (level == 1) {
+        settings_.SetShadows(0, true);
+    }
+    settings_.ApplyToEngine();
+}
