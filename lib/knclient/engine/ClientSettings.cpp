@@ -232,8 +232,8 @@ void ClientSettings::LoadLoginServers() {
             server.port = kDefaultLoginPort;
         }
         if (server.host.empty()) {
-            klog::Log(LogLevel::Warning, "ClientSettings", "LoadLoginServers",
-                      "Entry %s of client.ini names no host; skipped", key.c_str());
+            klog::Warning("ClientSettings", "LoadLoginServers",
+                          "Entry %s of client.ini names no host; skipped", key.c_str());
             continue;
         }
         loginServers.push_back(std::move(server));
@@ -357,8 +357,8 @@ void ClientSettings::SetPerformance(int32_t value, bool save, bool) {
 
 void ClientSettings::SetRenderClass(int32_t value) {
     if (value < 0 || value > 8) {
-        klog::Log(LogLevel::Warning, "ClientSettings", "SetRenderClass",
-                  "Render class %d is not one of 0..8; ignored", value);
+        klog::Warning("ClientSettings", "SetRenderClass",
+                      "Render class %d is not one of 0..8; ignored", value);
         return;
     }
     renderClass = value;

@@ -20,9 +20,9 @@ bool ReadCredentialsFile(const std::string& path, std::string& user, std::string
     struct stat info {};
     if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != getuid() ||
         (info.st_mode & 077) != 0) {
-        klog::Log(LogLevel::Warning, "CrashMailConfig", "Load",
-                  "Mail credentials file %s is missing or readable by others; not used",
-                  path.c_str());
+        klog::Warning("CrashMailConfig", "Load",
+                      "Mail credentials file %s is missing or readable by others; not used",
+                      path.c_str());
         return false;
     }
     std::ifstream in(path);
@@ -39,8 +39,7 @@ CrashMailConfig CrashMailConfig::Load(const std::string& clientIniPath) {
     config.address = ini.ReadString("crashreport", "address", "");
     config.port = ini.ReadInt("crashreport", "port", 2525);
     if (config.port < 1 || config.port > 65535) {
-        klog::Log(LogLevel::Warning, "CrashMailConfig", "Load", "Port %d is no port; 2525 used",
-                  config.port);
+        klog::Warning("CrashMailConfig", "Load", "Port %d is no port; 2525 used", config.port);
         config.port = 2525;
     }
     const char* user = std::getenv("KORVANE_CRASHREPORT_USER");
@@ -107,8 +106,8 @@ bool CrashMailer::Send(const CrashMailConfig& config, const std::string& subject
 
     const CURLcode result = curl_easy_perform(curl);
     if (result != CURLE_OK) {
-        klog::Log(LogLevel::Warning, "CrashMailer", "Send", "Crash log mail to %s failed: %s",
-                  config.host.c_str(), curl_easy_strerror(result));
+        klog::Warning("CrashMailer", "Send", "Crash log mail to %s failed: %s", config.host.c_str(),
+                      curl_easy_strerror(result));
     }
     curl_mime_free(mime);
     curl_slist_free_all(headers);
