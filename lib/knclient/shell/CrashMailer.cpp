@@ -32,6 +32,13 @@ bool ReadCredentialsFile(const std::string& path, std::string& user, std::string
 
 }  // namespace
 
+CrashMailConfig::~CrashMailConfig() {
+    volatile char* bytes = password.data();
+    for (size_t i = 0; i < password.size(); ++i) {
+        bytes[i] = 0;
+    }
+}
+
 CrashMailConfig CrashMailConfig::Load(const std::string& clientIniPath) {
     const IniFile ini(clientIniPath);
     CrashMailConfig config;

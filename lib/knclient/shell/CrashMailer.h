@@ -15,6 +15,12 @@ struct CrashMailConfig {
     std::string user;
     std::string password;
 
+    CrashMailConfig() = default;
+    CrashMailConfig(const CrashMailConfig&) = default;
+    CrashMailConfig& operator=(const CrashMailConfig&) = default;
+    // The password never outlives the record that held it.
+    ~CrashMailConfig();
+
     bool Enabled() const { return !host.empty() && !address.empty(); }
     static CrashMailConfig Load(const std::string& clientIniPath);
 };

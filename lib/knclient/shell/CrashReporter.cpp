@@ -102,10 +102,12 @@ CrashReporter::Outcome CrashReporter::ProcessPreviousCrash(const std::string& cr
             return Outcome::kSilenced;
         }
     }
+    // Without a display the player can neither see nor stop a report, so
+    // nothing leaves, whatever was chosen before; the log stays for later.
+    if (dialog_ == nullptr || !dialog_->CanShow()) {
+        return Outcome::kNoDisplay;
+    }
     if (option != kAlways) {
-        if (dialog_ == nullptr || !dialog_->CanShow()) {
-            return Outcome::kNoDisplay;
-        }
         const int32_t checked = (option < 0 || option > kNeverThisVersion) ? kAlways : option;
         int32_t choice = dialog_->Ask(checked);
         if (choice < kAlways || choice > kNeverThisVersion) {

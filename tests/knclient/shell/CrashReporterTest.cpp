@@ -157,6 +157,11 @@ TEST_F(CrashReporterTest, NoHostOrNoDisplayMakesNoConnection) {
         EXPECT_EQ(noDialog.ProcessPreviousCrash(logPath_, settingsPath_),
                   CrashReporter::Outcome::kNoDisplay);
         EXPECT_TRUE(LogExists());
+        // "Always submit" chosen earlier doesn't send without a display.
+        StoreOption(0, "3.15.80");
+        EXPECT_EQ(reporter.ProcessPreviousCrash(logPath_, settingsPath_),
+                  CrashReporter::Outcome::kNoDisplay);
+        EXPECT_TRUE(LogExists());
     }
     EXPECT_EQ(sink.Connections(), 0);
 }
