@@ -446,7 +446,11 @@ bool RenderCore::IsOnScreen(const Vector3d& point) const {
     ScreenPoint s;
     bool ok = false;
     ProjectToScreen(point, s, ok);
-    return ok && s.x >= -40.0f && s.x <= width_ + 40.0f && s.y >= -40.0f && s.y <= height_ + 40.0f;
+    return ok && WithinScreenMargin(s);
+}
+
+bool RenderCore::WithinScreenMargin(const ScreenPoint& s) const {
+    return s.x >= -40.0f && s.x <= width_ + 40.0f && s.y >= -40.0f && s.y <= height_ + 40.0f;
 }
 
 float RenderCore::WorldToScreen(const Vector3d& point, ScreenPoint& out, bool& onScreen) const {
@@ -474,7 +478,7 @@ float RenderCore::WorldToScreenWithMargin(const Vector3d& point, ScreenPoint& ou
         return r;
     }
     out = s;
-    onScreen = s.x >= -40.0f && s.x <= width_ + 40.0f && s.y >= -40.0f && s.y <= height_ + 40.0f;
+    onScreen = WithinScreenMargin(s);
     return r;
 }
 

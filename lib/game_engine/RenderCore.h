@@ -222,6 +222,8 @@ private:
     // Binds, sets the vertex format and stream 0; false when the buffer has no device copy.
     bool PrepareBufferPass(Material* material, CustomMaterial* custom, VertexBuffer& vertices);
     float ProjectToScreen(const Vector3d& point, ScreenPoint& out, bool& ok) const;
+    // Inside the screen widened by 40 pixels on every side.
+    bool WithinScreenMargin(const ScreenPoint& s) const;
 
     RenderCoreLinks links_;
     platform::device::Device* device_ = nullptr;
