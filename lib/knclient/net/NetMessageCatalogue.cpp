@@ -3,19 +3,19 @@
 #include <array>
 
 #include "knclient/net/NetMessage.h"
+#include "knclient/net/NetMessageFactories.h"
 #include "knclient/net/NetMessageTable.h"
 
-namespace netcatalogue_detail {
+namespace netcatalogue_factories {
+KORVANE_NET_MESSAGES(KN_DECLARE_MESSAGE_FACTORY)
+}  // namespace netcatalogue_factories
 
-template <class T>
-std::unique_ptr<NetMessage> MakeMessage() {
-    return std::make_unique<T>();
-}
+namespace netcatalogue_detail {
 
 // One entry per row of the message table.
 #define KN_MESSAGE(opcode, cls, directions, delivery, receive)                             \
     NetMessageClass{opcode, #cls, static_cast<uint8_t>(directions), NetDelivery::delivery, \
-                    &MakeMessage<cls>},
+                    &netcatalogue_factories::MakeMessage##opcode},
 
 const NetMessageClass kEntries[] = {KORVANE_NET_MESSAGES(KN_MESSAGE)};
 
