@@ -69,6 +69,7 @@ public:
 
     // Engine facade (not owned; null until the engine exists).
     void SetEngine(ClientSettingsEngine* engine) { engine_ = engine; }
+    ClientSettingsEngine* GetEngine() const { return engine_; }
     void SetFilePaths(const std::string& machineIni, const std::string& clientIni);
 
     void Load();

@@ -16,4 +16,7 @@ public:
     // The effect limits in the order the effect system takes them.
     virtual void SetEffectLimits(int32_t third, int32_t second, int32_t first) = 0;
     virtual void SetMeshDetail(int32_t level, bool high) = 0;
+    // The shares of memory the engine may give its two caches, set at start
+    // from the machine's physical memory.
+    virtual void SetMemoryFractions(float first, float second) = 0;
 };

@@ -1,5 +1,7 @@
 #include "knclient/shell/SystemRequirements.h"
 
+#include "knclient/engine/ClientSettingsEngine.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -246,6 +248,18 @@ void SystemRequirements::ApplyStartupSettings(int32_t level) {
         settings_.systemFlags &= ~ClientSettings::kSystemTextureRelease;
     } else {
         settings_.systemFlags |= ClientSettings::kSystemTextureRelease;
+    }
+    platform::sysinfo::MemoryStatus memory{};
+    platform_.GetMemoryStatus(memory);
+    const uint64_t memoryMB = memory.totalPhysical >> 20;
+    if (ClientSettingsEngine* engine = settings_.GetEngine()) {
+        if (memoryMB > 512) {
+            engine->SetMemoryFractions(0.1f, 0.4f);
+        } else if (memoryMB > 256) {
+            engine->SetMemoryFractions(0.1f, 0.2f);
+        } else {
+            engine->SetMemoryFractions(0.05f, 0.1f);
+        }
     }
     settings_.SetRenderClass(GetGraphicsPath(level));
     if (level == 1) {

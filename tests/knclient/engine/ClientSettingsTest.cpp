@@ -38,6 +38,7 @@ public:
     void SetMeshDetail(int32_t level, bool high) override {
         calls.push_back("mesh " + std::to_string(level) + (high ? " high" : " medium"));
     }
+    void SetMemoryFractions(float, float) override { calls.push_back("memory"); }
 };
 
 }  // namespace

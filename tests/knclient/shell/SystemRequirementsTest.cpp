@@ -10,6 +10,7 @@
 
 #include "core/PlatformInfo.h"
 #include "knclient/engine/ClientSettings.h"
+#include "knclient/engine/ClientSettingsEngine.h"
 #include "platform/os/MessageBox.h"
 
 namespace sysreqtest_detail {
@@ -229,4 +230,50 @@ TEST_F(SystemRequirementsTest, StartupAllowsTextureReleaseHere) {
     requirements.ApplyStartupSettings(0);  // recommended: min(machine class, card level)
     EXPECT_NE(settings_.systemFlags & ClientSettings::kSystemTextureRelease, 0u);
     EXPECT_EQ(settings_.maxYon, 512);  // 2 GHz, 400 MB, 64 MB: class 2, below the card's 3
+}
+
+namespace sysreqtest_detail {
+
+// Keeps the memory shares it is handed.
+class FractionEngine : public ClientSettingsEngine {
+public:
+    float first = -1.0f, second = -1.0f;
+    void EnableLayer(uint32_t, bool) override {}
+    bool IsLayerEnabled(uint32_t) const override { return false; }
+    void SetShadowLevel(int32_t) override {}
+    void SetDecalLevel(int32_t) override {}
+    void SetEffectLimits(int32_t, int32_t, int32_t) override {}
+    void SetMeshDetail(int32_t, bool) override {}
+    void SetMemoryFractions(float a, float b) override {
+        first = a;
+        second = b;
+    }
+};
+
+}  // namespace sysreqtest_detail
+
+TEST_F(SystemRequirementsTest, StartupGivesTheEngineMemorySharesByPhysicalMemory) {
+    struct Case {
+        uint64_t bytes;
+        float first, second;
+    };
+    // Megabytes are bytes shifted right by 20; the steps are "above" 512 and 256.
+    const Case cases[] = {
+        {(513ull << 20), 0.1f, 0.4f},  {(512ull << 20) + 1, 0.1f, 0.2f},  // still 512 MB
+        {(257ull << 20), 0.1f, 0.2f},  {(256ull << 20) + 1048575, 0.05f, 0.1f},
+        {(200ull << 20), 0.05f, 0.1f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        machine_.memory = c.bytes;
+        settings_.Load();
+        FractionEngine engine;
+        settings_.SetEngine(&engine);
+        PlatformInfo info(machine_, dir_.string());
+        SystemRequirements requirements(info, settings_);
+        requirements.ApplyStartupSettings(1);
+        EXPECT_FLOAT_EQ(engine.first, c.first);
+        EXPECT_FLOAT_EQ(engine.second, c.second);
+        settings_.SetEngine(nullptr);
+    }
 }
