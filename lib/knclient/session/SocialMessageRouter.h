@@ -26,9 +26,6 @@ public:
     void SetReceivers(const SocialReceivers& receivers) { mReceivers = receivers; }
     const SocialReceivers& GetReceivers() const { return mReceivers; }
 
-    // Hands a message of this share on by its class; false for any other class.
-    bool Route(NetMessage& message);
-
     // Chat lines: the HUD's chat display, then the game's chat sounds.
     void Handle(ChatMsg& message);
 

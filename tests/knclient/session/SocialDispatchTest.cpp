@@ -2,15 +2,16 @@
 // receive dispatcher.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "SessionTestSupport.h"
+#include "SocialRowsTestSupport.h"
 #include "knclient/messages/AvatarAwardMessage.h"
 #include "knclient/messages/ZoneInfoMessage.h"
 #include "knclient/net/NetMessageCatalogue.h"
 #include "knclient/session/KorvaneComm.h"
-#include "knclient/session/SocialMessageRouter.h"
 #include "knclient/session/SocialReceivers.h"
 
 namespace socialdispatchtest_detail {
@@ -76,14 +77,15 @@ TEST_F(SocialDispatchTest, MessagesOfOnePacketReachTheirReceiversInOrder) {
 }
 
 TEST_F(SocialDispatchTest, EveryClassOfTheShareDecodesThroughTheSession) {
-    // Default messages of every class the router takes, one packet each:
-    // none may end the session's reading early or be taken as corrupt.
+    // Default messages of every class the table hands to the social router,
+    // one packet each: none may end the session's reading early or be taken
+    // as corrupt.
     int routed = 0;
     for (const NetMessageClass& entry : NetMessageCatalogue::All()) {
-        std::unique_ptr<NetMessage> message = entry.create();
-        if (!SocialMessageRouter().Route(*message)) {
+        if (sessiontest::SocialOpcodes().count(entry.opcode) == 0) {
             continue;
         }
+        std::unique_ptr<NetMessage> message = entry.create();
         ++routed;
         Receive(Bytes(*message));
     }

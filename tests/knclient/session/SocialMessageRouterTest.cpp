@@ -1,14 +1,16 @@
-#include "knclient/session/SocialMessageRouter.h"
-
+// The social router's handlers as the world session reaches them: every
+// message arrives as bytes through the session's receive dispatcher.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "SessionTestSupport.h"
+#include "SocialRowsTestSupport.h"
 #include "core/GameClock.h"
 #include "knclient/messages/AvatarAwardMessage.h"
 #include "knclient/messages/ClockCalibrationMessage.h"
@@ -18,7 +20,13 @@
 #include "knclient/messages/ZoneInfoMessage.h"
 #include "knclient/net/KorvaneBitStream.h"
 #include "knclient/net/NetMessageCatalogue.h"
+#include "knclient/session/KorvaneComm.h"
+#include "knclient/session/ServerConnection.h"
+#include "knclient/session/SocialReceivers.h"
 #include "knshare/AutoReplication.h"
+#include "testpeer/TestPeer.h"
+#include "udp/UdpConnection.h"
+#include "udp/UdpReliableChannel.h"
 
 namespace socialroutertest_detail {
 
@@ -29,8 +37,7 @@ class Recorder : public SocialGameInterface,
                  public OutfitManagerInterface,
                  public ProgressInterface,
                  public ZoneDataInterface,
-                 public SocialDisplayInterface,
-                 public NetMessageSender {
+                 public SocialDisplayInterface {
 public:
     SocialReceivers Receivers() {
         SocialReceivers r;
@@ -41,7 +48,6 @@ public:
         r.progress = this;
         r.zones = this;
         r.display = this;
-        r.sender = this;
         return r;
     }
 
@@ -105,27 +111,38 @@ public:
     void PlayHelp(const char* name, int context) override {
         Add(std::string("help ") + name + " " + std::to_string(context));
     }
-    bool SendMessage(NetMessage& message) override {
-        message.Write();
-        mSent.emplace_back(message.GetData(), message.GetData() + message.GetSize());
-        return true;
-    }
 
     void Add(const std::string& call) { mCalls.push_back(call); }
 
     std::vector<std::string> mCalls;
-    std::vector<std::vector<uint8_t>> mSent;
     uint32_t mCurrentZone = 0;
     AutoReplication::VectorBase* mReplica = nullptr;
 };
 
-// A received message of the opcode's class, read from `bytes`.
-std::unique_ptr<NetMessage> Received(KorvaneBitStream& packet) {
-    const int opcode = packet.Data()[0];
-    std::unique_ptr<NetMessage> message = NetMessageCatalogue::Create(opcode);
-    message->ReadFrom(packet);
-    return message;
+std::vector<uint8_t> Bytes(NetMessage& message) {
+    message.Write();
+    return std::vector<uint8_t>(message.GetData(), message.GetData() + message.GetSize());
 }
+
+// A world session whose social receivers are `recorder` (when given).
+class Session {
+public:
+    explicit Session(Recorder* recorder) {
+        SessionReceivers receivers;
+        if (recorder != nullptr) {
+            receivers.social = recorder->Receivers();
+        }
+        comm.SetReceivers(receivers);
+        initialized = comm.Initialize(false);
+    }
+    void Receive(const std::vector<uint8_t>& packet) {
+        comm.OnReceive(packet.data(), static_cast<uint32_t>(packet.size()));
+    }
+    void Receive(NetMessage& message) { Receive(Bytes(message)); }
+
+    KorvaneComm comm;
+    bool initialized = false;
+};
 
 struct Cell : AutoReplication::Record {
     AutoReplication::Field<bool> mActive;
@@ -138,102 +155,136 @@ struct Cell : AutoReplication::Record {
 };
 
 TEST(SocialMessageRouterTest, ZoneFacilityAndWarpgateOpcodesReachTheZoneData) {
+    sessiontest::ManualClock clock;
     Recorder recorder;
-    SocialMessageRouter router(recorder.Receivers());
+    Session session(&recorder);
+    ASSERT_TRUE(session.initialized);
     recorder.mCurrentZone = 999;
     for (int opcode : {159, 160, 168, 182, 192, 193, 198, 201, 205, 214, 217, 223, 227}) {
+        EXPECT_EQ(sessiontest::SocialOpcodes().count(opcode), 1u) << opcode;
         std::unique_ptr<NetMessage> message = NetMessageCatalogue::Create(opcode);
         recorder.mCalls.clear();
-        EXPECT_TRUE(router.Route(*message)) << opcode;
+        session.Receive(*message);
         EXPECT_EQ(recorder.mCalls, (std::vector<std::string>{"zone"})) << opcode;
     }
     BuildingInfoUpdateMessage building(7, 1, 2);
     recorder.mCurrentZone = 7;
     recorder.mCalls.clear();
-    router.Route(building);
+    session.Receive(building);
     EXPECT_EQ(recorder.mCalls, (std::vector<std::string>{"zone current"}));
 }
 
 TEST(SocialMessageRouterTest, EmpireMessagesReachTheirReceivers) {
+    sessiontest::ManualClock clock;
     Recorder recorder;
-    SocialMessageRouter router(recorder.Receivers());
+    Session session(&recorder);
+    ASSERT_TRUE(session.initialized);
     EmpireChangeTimeMessage change;
     change.SetChange(3, 900, 2);
     for (int opcode : {153, 215, 216}) {
-        router.Route(*NetMessageCatalogue::Create(opcode));
+        session.Receive(*NetMessageCatalogue::Create(opcode));
     }
-    router.Route(change);
+    session.Receive(change);
     EXPECT_EQ(recorder.mCalls, (std::vector<std::string>{"empire incentives", "empire benefits",
                                                          "force empire", "empire change 3 900 2"}));
 }
 
 TEST(SocialMessageRouterTest, ExperiencePrintsTheKeyOfItsKindWithTheAmount) {
+    sessiontest::ManualClock clock;
     Recorder recorder;
-    SocialMessageRouter router(recorder.Receivers());
+    Session session(&recorder);
+    ASSERT_TRUE(session.initialized);
     ExperienceAddedMessage command;
     command.SetExperience(250, true);
     ExperienceAddedMessage battle;
     battle.SetExperience(40, false);
-    router.Route(command);
-    router.Route(battle);
+    session.Receive(command);
+    session.Receive(battle);
     EXPECT_EQ(recorder.mCalls, (std::vector<std::string>{"@Award_IncreasedCommandExperience 250",
                                                          "@Award_IncreasedBattleExperience 40"}));
 }
 
+// The echo goes back through the session's own send path, reliably, to the
+// server that asked.
 TEST(SocialMessageRouterTest, ClockScaleIsAppliedOnlyWhenUsableAndAlwaysEchoed) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     for (double scale : {0.5, 0.0, -2.0, nan, std::numeric_limits<double>::infinity()}) {
         sessiontest::ManualClock clock;
         sessiontest::RecordingLogs logs;
+        testpeer::TestPeer peer;
         Recorder recorder;
-        SocialMessageRouter router(recorder.Receivers());
+        Session session(&recorder);
+        ASSERT_TRUE(session.initialized);
+        KorvaneComm& comm = session.comm;
+        const auto pump = [&](const std::function<bool()>& done) {
+            return sessiontest::PumpUntil(
+                [&] {
+                    clock.Advance(1);
+                    peer.Pump();
+                    comm.Update(clock.Now());
+                },
+                done);
+        };
+        ASSERT_TRUE(peer.Start());
+        ASSERT_EQ(comm.GetConnection()->Connect("127.0.0.1", peer.GetWorldPort(), true), 0);
+        ASSERT_TRUE(pump([&] { return comm.IsConnected() && peer.GetWorldPackets().size() == 1; }));
+        const auto reliableSends = [&] {
+            return comm.GetConnection()->GetConnection()->GetReliableChannel(0)->NextSequence();
+        };
+        const uint64_t reliableBefore = reliableSends();
         ClockCalibrationMessage sent(scale);
-        sent.Write();
-        KorvaneBitStream packet(sent.GetData(), sent.GetSize());
-        std::unique_ptr<NetMessage> received = Received(packet);
-        router.Route(*received);
+        const std::vector<uint8_t> bytes = Bytes(sent);
+        session.Receive(bytes);
         const bool usable = std::isfinite(scale) && scale > 0.0;
         EXPECT_EQ(GameClock::Instance()->GetTimeScale(),
                   usable ? GameClock::kUnitTimeScale / 2 : GameClock::kUnitTimeScale)
             << scale;
         EXPECT_EQ(logs.errors->lines.size(), usable ? 0u : 1u) << scale;
-        ASSERT_EQ(recorder.mSent.size(), 1u);
-        EXPECT_EQ(recorder.mSent[0],
-                  std::vector<uint8_t>(sent.GetData(), sent.GetData() + sent.GetSize()));
+        // One echo, reliable, and it is the message as received.
+        ASSERT_TRUE(pump([&] { return peer.GetWorldPackets().size() >= 2; })) << scale;
+        ASSERT_EQ(peer.GetWorldPackets().size(), 2u) << scale;
+        EXPECT_EQ(peer.GetWorldPackets()[1], bytes) << scale;
+        EXPECT_EQ(reliableSends(), reliableBefore + 1) << scale;
     }
 }
 
 TEST(SocialMessageRouterTest, TimedHelpAtTheFrontPlaysLastFirst) {
+    sessiontest::ManualClock clock;
     Recorder recorder;
-    SocialMessageRouter router(recorder.Receivers());
+    Session session(&recorder);
+    ASSERT_TRUE(session.initialized);
     QueueTimedHelpMessage help;
     help.AddHelp("a");
     help.AddHelp("b");
     help.AddHelp("c");
-    router.Route(help);
+    session.Receive(help);
     help.SetAtFront(false);
-    router.Route(help);
+    session.Receive(help);
     EXPECT_EQ(recorder.mCalls, (std::vector<std::string>{"help c 1", "help b 1", "help a 1",
                                                          "help a 0", "help b 0", "help c 0"}));
 }
 
 TEST(SocialMessageRouterTest, ObjectMessagesCarryTheirGuids) {
+    sessiontest::ManualClock clock;
     Recorder recorder;
-    SocialMessageRouter router(recorder.Receivers());
-    router.Route(*std::make_unique<TrainingZoneMessage>(12, 0));
-    router.Route(*std::make_unique<TrainingZoneMessage>(12, 90));
-    router.Route(*std::make_unique<DisplayedAwardMessage>(12, 5, 2));
+    Session session(&recorder);
+    ASSERT_TRUE(session.initialized);
+    session.Receive(*std::make_unique<TrainingZoneMessage>(12, 0));
+    session.Receive(*std::make_unique<TrainingZoneMessage>(12, 90));
+    session.Receive(*std::make_unique<DisplayedAwardMessage>(12, 5, 2));
     EXPECT_EQ(recorder.mCalls,
               (std::vector<std::string>{"training kick", "training 12 90", "award 12 2 5"}));
 }
 
 TEST(SocialMessageRouterTest, CorruptReplicationIsLoggedAndEndsThePacket) {
+    sessiontest::ManualClock clock;
     sessiontest::RecordingLogs logs;
 
     Recorder recorder;
     AutoReplication::Vector<Cell> replica;
     recorder.mReplica = &replica;
-    SocialMessageRouter router(recorder.Receivers());
+    Session session(&recorder);
+    ASSERT_TRUE(session.initialized);
 
     KorvaneBitStream stream;
     stream.WriteUnsigned(ReplicationStreamMessage::kOpcode, 8);
@@ -241,13 +292,13 @@ TEST(SocialMessageRouterTest, CorruptReplicationIsLoggedAndEndsThePacket) {
     stream.WriteUnsigned(0, 1);
     stream.WriteUnsigned(5, 8);  // beyond the empty list
     stream.AlignWrite();
-    stream.WriteUnsigned(186, 8);  // a further message in the packet
-    stream.WriteUnsigned(0, 16);
-    KorvaneBitStream packet(stream.Data(), stream.WrittenBytes());
-    std::unique_ptr<NetMessage> message = Received(packet);
-    router.Route(*message);
+    std::vector<uint8_t> packet(stream.Data(), stream.Data() + stream.WrittenBytes());
+    // A further message in the packet, which would reach the zone data.
+    ZoneInfoMessage after;
+    const std::vector<uint8_t> afterBytes = Bytes(after);
+    packet.insert(packet.end(), afterBytes.begin(), afterBytes.end());
+    session.Receive(packet);
     EXPECT_EQ(recorder.mCalls, (std::vector<std::string>{"replication"}));
-    EXPECT_EQ(packet.UnreadBytes(), 0);
     ASSERT_EQ(logs.errors->lines.size(), 1u);
     EXPECT_EQ(logs.errors->lines[0].level, LogLevel::Error);
     EXPECT_EQ(logs.errors->lines[0].category, "KorvaneComm");
@@ -256,14 +307,23 @@ TEST(SocialMessageRouterTest, CorruptReplicationIsLoggedAndEndsThePacket) {
 }
 
 TEST(SocialMessageRouterTest, OtherClassesAreNotRouted) {
+    sessiontest::ManualClock clock;
     Recorder recorder;
-    SocialMessageRouter router(recorder.Receivers());
-    EXPECT_FALSE(router.Route(*NetMessageCatalogue::Create(186)));
+    {
+        Session session(&recorder);
+        ASSERT_TRUE(session.initialized);
+        EXPECT_EQ(sessiontest::SocialOpcodes().count(186), 0u);
+        session.Receive(*NetMessageCatalogue::Create(186));
+    }
     // Absent receivers are skipped.
-    SocialMessageRouter empty;
+    Session empty(nullptr);
+    ASSERT_TRUE(empty.initialized);
     for (const NetMessageClass& entry : NetMessageCatalogue::All()) {
+        if (sessiontest::SocialOpcodes().count(entry.opcode) == 0) {
+            continue;
+        }
         std::unique_ptr<NetMessage> message = entry.create();
-        empty.Route(*message);
+        empty.Receive(*message);
     }
     EXPECT_TRUE(recorder.mCalls.empty());
 }
