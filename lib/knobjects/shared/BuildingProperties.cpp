@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "knobjects/shared/BuildingTypeTable.h"
 #include "knobjects/shared/PropertiesManager.h"
 #include "knobjects/shared/RecordKeyTable.h"
 
@@ -53,78 +54,6 @@ const BuildingKeys& Keys() {
     static const BuildingKeys keys;
     return keys;
 }
-
-struct BaseTypeWord {
-    const char* word;
-    int32_t baseType;
-};
-
-// The "basetype" words in table order; the cavern words follow from a rule.
-constexpr BaseTypeWord kBaseTypeWords[] = {
-    {"amp_station", 1},
-    {"comm_station", 2},
-    {"cryo_facility", 3},
-    {"tech_plant", 4},
-    {"comm_station_dsp", 5},
-    {"orbital_building", 6},
-    {"orbital_station", 7},
-    {"warpgate", 8},
-    {"bridge_start", 9},
-    {"bridge_mid", 10},
-    {"bridge_end", 11},
-    {"tower_a", 12},
-    {"tower_b", 13},
-    {"tower_c", 14},
-    {"meeting_center", 15},
-    {"vr_training", 16},
-    {"virtual_training", 17},
-    {"vt_building", 17},
-    {"bunker_gauntlet", 18},
-    {"bunker_lg", 19},
-    {"bunker_sm", 20},
-    {"vt_dropship", 21},
-    {"vt_spawn", 22},
-    {"vt_vehicle", 23},
-    {"zure_core", 46},
-    {"zure_control_point", 47},
-    {"zure_vehicle_station", 48},
-    {"warpgate_cavern", 49},
-    {"hst", 49},
-    {"redoubt", 50},
-    {"warpgate_small", 51},
-    {"warpgate_temp", 52},
-    {"vt_bfm_shed", 53},
-    {"vt_repair_silo", 54},
-};
-
-// "cavern_bldg_<letter>_ceiling" and "_ground": letters a to j give 24 + 2k
-// and 25 + 2k for the k-th letter after a, z gives 44 and 45.
-int32_t CavernBaseType(const char* word) {
-    static constexpr char kPrefix[] = "cavern_bldg_";
-    constexpr size_t kPrefixLength = sizeof(kPrefix) - 1;
-    if (strncasecmp(word, kPrefix, kPrefixLength) != 0) {
-        return 0;
-    }
-    const char letter =
-        static_cast<char>(std::tolower(static_cast<unsigned char>(word[kPrefixLength])));
-    int32_t base = 0;
-    if (letter >= 'a' && letter <= 'j') {
-        base = 24 + 2 * (letter - 'a');
-    } else if (letter == 'z') {
-        base = 44;
-    } else {
-        return 0;
-    }
-    const char* rest = word + kPrefixLength + 1;
-    if (strcasecmp(rest, "_ceiling") == 0) {
-        return base;
-    }
-    if (strcasecmp(rest, "_ground") == 0) {
-        return base + 1;
-    }
-    return 0;
-}
-
 }  // namespace buildingproperties_detail
 
 BuildingProperties::BuildingProperties()
@@ -135,15 +64,7 @@ BuildingProperties::BuildingProperties()
 BuildingProperties::~BuildingProperties() = default;
 
 int32_t BuildingProperties::BaseTypeFromWord(const char* word) {
-    if (word == nullptr) {
-        return 0;
-    }
-    for (const auto& entry : buildingproperties_detail::kBaseTypeWords) {
-        if (strcasecmp(word, entry.word) == 0) {
-            return entry.baseType;
-        }
-    }
-    return buildingproperties_detail::CavernBaseType(word);
+    return BuildingTypeFromBaseTypeWord(word);
 }
 
 bool BuildingProperties::SetProperty(StringRef key, const char* text) {
