@@ -9,7 +9,7 @@
 #include "core/StringRef.h"
 #include "knobjects/shared/GameObjectMessage.h"
 
-// Code 4, no subject: the holder of a facility's benefit changed.
+// Game_EmpireBenefitChanged, no subject: the holder of a facility's benefit changed.
 class EmpireBenefitChangedMessage : public GameObjectMessage {
 public:
     EmpireBenefitChangedMessage(int32_t empire, StringRef facility)

@@ -17,7 +17,7 @@ public:
     AnimatedBarrier(GameObjectProperties* properties, uint16_t guid);
     ~AnimatedBarrier() override;
     bool IsKindOf(uint32_t typeId) const override;
-    // Waits for the map (code 18).
+    // Waits for the map (Game_MapLoaded).
     bool PostCreate() override;
     bool IsDamageableSelf() const override { return false; }
 

@@ -16,7 +16,7 @@ public:
     bool IsKindOf(uint32_t typeId) const override;
     // The weapon's components and components 0 and 1.
     bool AcceptsComponentDamage(int32_t component) const override;
-    // Code 276 with notify when the bit changes.
+    // Siphon_StateChanged with notify when the bit changes.
     void SetActive(bool on, bool notify);
     bool IsSiphonActive() const { return (mSiphonState & kActive) != 0; }
     uint32_t GetSiphonState() const { return mSiphonState; }

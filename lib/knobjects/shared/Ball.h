@@ -6,7 +6,7 @@
 
 class BallProperties;
 
-// Told (code 278) when the avatar that carried a ball lets it go to the
+// Told (Ball_Dropped) when the avatar that carried a ball lets it go to the
 // ground; the payload is that avatar.
 class BallDroppedMessage : public GameObjectMessage {
 public:

@@ -162,8 +162,8 @@ public:
 
     // --- deployables -------------------------------------------------------------
     // Counts a deployed object against the building when its type has a
-    // limit: the building watches it (codes 44 and 58) and announces it
-    // (code 247).  False when its type has no entry or is already counted.
+    // limit: the building watches it (GameObject_Destroyed and GameObject_Deleting) and announces
+    // it (Building_DeployablesChanged).  False when its type has no entry or is already counted.
     bool AddDeployable(GameObject* object);
     int32_t GetDeployableCount(int32_t typeNumber) const;
     // Takes a destroyed or deleted object out of its set and destroys it.

@@ -23,8 +23,9 @@ public:
     // and fills it to the building kind's maximum.
     bool SetParent(GameObject* parent, uint32_t slot) override;
 
-    // Clamped to 0 .. the building kind's maximum; codes 78 or 77, then 76
-    // on a change, and 75 when the step moves.  Nothing without a building.
+    // Clamped to 0 .. the building kind's maximum; Vehicle_ResourceEmpty or Vehicle_ResourceFull,
+    // then Vehicle_ResourceLevelChanged on a change, and Vehicle_ResourceStepChanged when the step
+    // moves.  Nothing without a building.
     void SetResourceLevel(float level);
     void SetResourceStep(int32_t step);
     float GetResourceLevel() const { return mResourceLevel; }

@@ -27,7 +27,7 @@ public:
     uint32_t GetUseAction(GameObject* user) const override;
 
     // Stores the three values on every call; a change of the empire or of the
-    // neutral flag is announced (code 223).
+    // neutral flag is announced (CaptureTerminal_CapturingEmpireChanged).
     void SetCapturingEmpire(int32_t empire, uint32_t durationMs, uint8_t value, bool neutralFlag);
     // Server attribute 20: empire in bits 16..23 (plus one), duration in
     // tenths of a second in bits 0..15, value in bits 24..27, neutral flag in

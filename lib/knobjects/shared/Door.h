@@ -21,9 +21,9 @@ public:
     Door(GameObjectProperties* properties, uint16_t guid);
     ~Door() override;
     bool IsKindOf(uint32_t typeId) const override;
-    // Reads the door's raw keys and waits for the map (code 18).
+    // Reads the door's raw keys and waits for the map (Game_MapLoaded).
     bool PostCreate() override;
-    // Event 16 opens a closed door (code 219), 17 closes an open one (220).
+    // Event 16 opens a closed door (Door_Opened), 17 closes an open one (Door_Closed).
     void HandleEvent(int32_t kind, int32_t a, int32_t b) override;
     bool IsDoor() const override { return true; }
     bool HasProjectileStick() const override { return false; }

@@ -12,7 +12,7 @@ public:
     virtual ~FacilityBenefitShield() = default;
 
     // A value at or below 0 stores 0 and lowers the shield; a rise from 0
-    // raises it; every change tells the owner (code 81).
+    // raises it; every change tells the owner (GameObject_ShieldChanged).
     void SetStrength(float strength);
     // Whether the building may charge the shield: it is below the owner's
     // maximum and the building is of the owner's empire, powered and not

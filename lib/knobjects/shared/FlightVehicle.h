@@ -23,7 +23,7 @@ public:
     bool CanCarryInSeat(const GameObject* carried,
                         const VehicleAvatarMountPoint* seat) const override;
 
-    // Stores the status; a change is announced with code 188 (old, new).
+    // Stores the status; a change is announced with Vehicle_FlightStatusChanged (old, new).
     virtual void SetFlightStatus(uint8_t status);
     uint8_t GetFlightStatus() const { return mFlightStatus; }
 

@@ -298,7 +298,7 @@ public:
     GameObjectState* AddBotAiState();
     void SetTraining(bool on);
     // Vehicles and hackable objects other than capture terminals take a new
-    // Hacked state (duration -1: no limit) and announce it (code 83).
+    // Hacked state (duration -1: no limit) and announce it (GameObject_Hacked).
     void SetHacked(int32_t empire, GameObject* hacker, float duration, int32_t a, uint8_t value);
     int32_t GetHackingEmpire() const;
     bool IsHackedWith(int32_t value) const;
@@ -396,7 +396,8 @@ public:
     void LocalToWorld(const Vector3d& local, Vector3d& out) const;
 
     // --- shields and links ------------------------------------------------------
-    // Clamped to 0 .. the record's max_shield_strength; code 60 on a change.
+    // Clamped to 0 .. the record's max_shield_strength; GameObject_ShieldStrengthChanged on a
+    // change.
     void SetShieldStrength(float strength);
     float GetShieldStrength() const { return mShieldStrength; }
     float GetShieldMaximumFromHealth() const;
@@ -434,7 +435,7 @@ public:
     GameObject* FindNearestTo(const std::vector<GameObject*>& list, const Vector3d& point,
                               float radius) const;
 
-    // The client layer answers code 39 with SetCentroid; valid until it
+    // The client layer answers GameObject_CentroidRequested with SetCentroid; valid until it
     // clears the flag again (once a frame).
     const Vector3d& GetCentroid();
     void SetCentroid(const Vector3d& centroid);

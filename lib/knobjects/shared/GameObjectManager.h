@@ -129,8 +129,8 @@ public:
     static const char* GetCreateFunctionName(uint32_t typeId);
 
     // Type records reloaded after overrides: the objects of the type take the
-    // record again (code 57); game-wide records announce code 22.
-    // An implant record reloaded reaches every avatar that is not being
+    // record again (GameObject_PropertiesChanged); game-wide records announce
+    // Game_PropertiesChanged. An implant record reloaded reaches every avatar that is not being
     // destroyed, then the speed implant's cached values.
     void RefreshPropertiesByName(StringRef typeName);
     void RefreshObjectsOfRecord(GameObjectProperties* record);

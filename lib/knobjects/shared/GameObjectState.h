@@ -37,9 +37,9 @@ public:
     virtual bool Update(float seconds);
     virtual void OnAdded() {}
 
-    // Stores the sub-state and announces it (code 64), changed or not.
+    // Stores the sub-state and announces it (GameObject_SubStateChanged), changed or not.
     void SetSubState(int32_t subState);
-    // The owner watches the object's codes 44 and 58 for this state.
+    // The owner watches the object's GameObject_Destroyed and GameObject_Deleting for this state.
     void AddTarget(GameObject* object);
     bool Watches(GameObject* object) const { return mWatched.count(object) != 0; }
 
@@ -75,11 +75,11 @@ public:
 
     bool Has(int32_t kind) const;
     GameObjectState* FindState(int32_t kind) const;
-    // Code 65, the older state of the kind ends, the state joins (its
-    // target watched), then code 62 (kind, 1).  The set owns the state; one
+    // GameObject_StateUpdated, the older state of the kind ends, the state joins (its
+    // target watched), then GameObject_StateChanged (kind, 1).  The set owns the state; one
     // of a kind out of range is destroyed and null given back.
     GameObjectState* AddState(std::unique_ptr<GameObjectState> state);
-    // Code 62 (kind, 0), then the state is deleted; nothing for an absent kind.
+    // GameObject_StateChanged (kind, 0), then the state is deleted; nothing for an absent kind.
     void RemoveState(int32_t kind);
     GameObjectState* AddDummyState(int32_t kind);
     // Updates every state with the frame time; false when none wants more

@@ -9,7 +9,7 @@ class BitStream;
 class InventoryObjectProperties;
 class PropertiesManager;
 
-// Code 194: the quantity of an inventory object changed; carries the
+// InventoryObject_QuantityChanged: the quantity of an inventory object changed; carries the
 // quantity it had before.
 class InventoryObjectQuantityChangedMessage : public GameObjectMessage {
 public:
@@ -42,7 +42,7 @@ public:
     bool IsKindOf(uint32_t typeId) const override;
     void ResolveProperties() override;
     int32_t GetQuantity() const override { return mQuantity; }
-    // Stores a different quantity and announces it with code 194.
+    // Stores a different quantity and announces it with InventoryObject_QuantityChanged.
     void SetQuantity(int32_t quantity) override;
     bool CanBeInFavorites() const override;
     // 55 (pick up) for an intact item on the ground within the game's pick-up
@@ -60,7 +60,7 @@ public:
     virtual void RefillAmmunition(bool deep);
     virtual bool IsNoDrop() const;
     virtual bool IsInTrade() const { return mInTrade != 0; }
-    // Stores the mark; a change is announced with code 195.
+    // Stores the mark; a change is announced with InventoryObject_InTradeChanged.
     virtual void SetInTrade(bool inTrade);
     virtual bool IsReadyToFire() const { return true; }
 

@@ -25,7 +25,7 @@ public:
     void ReadAuxState(BitStream& stream) override;
     uint32_t GetUseAction(GameObject* user) const override;
 
-    // Stores a change; a virus that becomes active is announced (code 252).
+    // Stores a change; a virus that becomes active is announced (MainTerminal_VirusActivated).
     void SetVirusActive(bool active);
     bool IsVirusActive() const { return mVirusActive; }
     // The switch time: the clock's seconds plus the record's delay.

@@ -29,7 +29,7 @@ public:
     MapObject* GetDamageableProxy() const { return mDamageableProxy.Get(); }
     // False only for a damageable object that is destroyed.
     bool IsFunctional() const;
-    // The map-loaded notice (code 18) ends the watch and runs OnMapLoaded.
+    // The map-loaded notice (Game_MapLoaded) ends the watch and runs OnMapLoaded.
     void NotifyObjectChanged(GameObjectMessage* message) override;
 
 protected:

@@ -20,7 +20,7 @@ public:
     bool IsDamageable() const override { return true; }
 
     // Notes the object (null: none), marks it detected by this sensor and
-    // announces code 45 on the sensor.
+    // announces MotionSensor_Detected on the sensor.
     virtual void SetDetected(GameObject* object);
 
     uint16_t GetDetectedGuid() const { return mDetectedGuid; }

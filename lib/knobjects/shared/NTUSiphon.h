@@ -27,7 +27,7 @@ public:
     // A change of fire mode stops draining and discharging.
     bool NextFireMode() override;
 
-    // Code 276 with notify when the bit changes; turning one on turns the
+    // Siphon_StateChanged with notify when the bit changes; turning one on turns the
     // other off.
     void SetDraining(bool on, bool notify);
     void SetDischarging(bool on, bool notify);

@@ -4,7 +4,7 @@
 class GameObject;
 
 // The weak object pointer of the object model: holds one object and watches
-// its deletion notice (code 58), after which it answers null.
+// its deletion notice (GameObject_Deleting), after which it answers null.
 class ObserverPtrBase : public GameObjectObserver {
 public:
     ObserverPtrBase() = default;
@@ -16,7 +16,7 @@ public:
     // nothing when the object is already held.
     void SetObject(GameObject* object);
     GameObject* GetObject() const { return mObject; }
-    // Whatever the notice: the holder listens to code 58 only.
+    // Whatever the notice: the holder listens to GameObject_Deleting only.
     void NotifyObjectChanged(GameObjectMessage* message) override;
 
 private:

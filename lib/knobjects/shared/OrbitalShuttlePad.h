@@ -14,7 +14,7 @@ public:
     OrbitalShuttlePad(GameObjectProperties* properties, uint16_t guid);
     ~OrbitalShuttlePad() override;
     bool IsKindOf(uint32_t typeId) const override;
-    // Watches its own codes 34 and 37.
+    // Watches its own GameObject_ChildAdded and GameObject_ChildRemoved.
     bool PostCreate() override;
     void NotifyObjectChanged(GameObjectMessage* message) override;
     bool IsDamageableSelf() const override { return false; }

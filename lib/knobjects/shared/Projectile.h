@@ -80,7 +80,7 @@ public:
     bool FilterHit(uint32_t objectId, const Vector3d& position) override;
 
     // --- flight ---------------------------------------------------------------
-    // Starts the flight: code 209, the firer from the weapon upwards, slaves.
+    // Starts the flight: Projectile_Fired, the firer from the weapon upwards, slaves.
     void Launch(Weapon* weapon);
     // Ages the projectile and updates its velocity; the seconds advanced.
     float Advance(float dt);
@@ -194,7 +194,7 @@ private:
     // Detonates for the detonating actions (secondarily for the secondary
     // one); false for any other action.
     bool DetonateForAction(int32_t action);
-    // Code 218, then the object goes to the manager for destruction.
+    // Projectile_Finished, then the object goes to the manager for destruction.
     void Finish();
     void ForgetFirer();
 

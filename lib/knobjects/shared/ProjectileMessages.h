@@ -6,7 +6,7 @@
 
 class Projectile;
 
-// Code 212: a bounce.
+// Projectile_Impacted: a bounce.
 class ProjectileImpactedMessage : public GameObjectMessage {
 public:
     ProjectileImpactedMessage(GameObject* subject, GameObject* hitObject, const Vector3d& hitPoint,
@@ -20,7 +20,7 @@ public:
     Vector3d mSurfaceNormal;
 };
 
-// Code 213: a detonation (bit 0 of the bits) or damage passed on (bit 0
+// Projectile_Detonated: a detonation (bit 0 of the bits) or damage passed on (bit 0
 // clear); bit 1 marks a secondary detonation.
 class ProjectileDetonatedMessage : public GameObjectMessage {
 public:
@@ -45,7 +45,7 @@ public:
     uint32_t mImpactFlags;
 };
 
-// Code 216: the projectile fell dud; the surface normal, zero when none.
+// Projectile_Dud: the projectile fell dud; the surface normal, zero when none.
 class ProjectileDudMessage : public GameObjectMessage {
 public:
     ProjectileDudMessage(GameObject* subject, const Vector3d& normal)
@@ -53,7 +53,7 @@ public:
     Vector3d mNormal;
 };
 
-// Code 217: a slave projectile was spawned beside this one.
+// Projectile_SlaveSpawned: a slave projectile was spawned beside this one.
 class ProjectileSlaveSpawnedMessage : public GameObjectMessage {
 public:
     ProjectileSlaveSpawnedMessage(GameObject* subject, Projectile* slave)

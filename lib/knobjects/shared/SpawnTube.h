@@ -16,7 +16,7 @@ public:
     ~SpawnTube() override;
     bool IsKindOf(uint32_t typeId) const override;
     void ResolveProperties() override;
-    // Waits for the map (code 18).
+    // Waits for the map (Game_MapLoaded).
     bool PostCreate() override;
     // The record's "damageable".
     bool IsDamageableSelf() const override;

@@ -43,18 +43,19 @@ public:
     bool IsTeleportTarget() const override { return true; }
     bool IsTouching(const GameObject* other) const override;
     // After the base part: on-router bit, deployer identifier (16 bits),
-    // flag 18, flag 19 (code 25 when it changes).
+    // flag 18, flag 19 (TeleportPad_ActiveChanged when it changes).
     void WriteStateToStream(BitStream& stream, bool detailed) override;
     void ReadStateFromStream(BitStream& stream, bool detailed, bool hasParent) override;
 
     // Moves the object to the router's other pad; true when it moved.  The
     // client's prediction: the server's stream has the last word.
     bool Teleport(GameObject* object);
-    // Code 265 on a change; the pad watches the deployer's codes 58, 112, 27
-    // and 157.
+    // TeleportPad_DeployerChanged on a change; the pad watches the deployer's GameObject_Deleting,
+    // Avatar_KeptVisibleChanged, GameObject_DeconstructChanged and Avatar_CorpseReleased.
     void SetDeployer(GameObject* deployer);
     GameObject* GetDeployer() const { return mDeployer; }
-    // Adds the object to the arrivals and watches its codes 58 and 71.
+    // Adds the object to the arrivals and watches its GameObject_Deleting and
+    // GameObject_VelocityChanged.
     void AddArrival(GameObject* object);
     bool HasArrival(const GameObject* object) const {
         return mArrivals.count(const_cast<GameObject*>(object)) != 0;

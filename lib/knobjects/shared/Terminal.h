@@ -105,7 +105,7 @@ protected:
     // The avatar's certification and award requirements of this terminal:
     // 0 when met, 31 when only an award is missing, else 30.
     uint32_t GetRequirementAction(const GameObject* user) const;
-    // Stores a proximity-use mark and announces a change (code 250).
+    // Stores a proximity-use mark and announces a change (Terminal_ProximityUseChanged).
     void StoreProximityUse(bool& mark, bool active);
     // The prompt of the purchase terminals for what the user carries: the
     // code for no ball; 0 for a ball without a record or whose record lets

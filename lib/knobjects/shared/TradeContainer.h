@@ -35,7 +35,7 @@ public:
     GameObject* GetFirstParty() const { return mFirstParty; }
     GameObject* GetSecondParty() const { return mSecondParty; }
     // Stores the two parties (either may be none) and watches each for its
-    // deletion (code 58), one subscription per party; always true.
+    // deletion (GameObject_Deleting), one subscription per party; always true.
     bool SetTradeParties(GameObject* first, GameObject* second);
     // The side's grid; none when it could not be made.
     InventoryGrid* GetGrid(bool first) const { return first ? GetFirstGrid() : GetSecondGrid(); }

@@ -107,7 +107,8 @@ public:
     void SetEmpire(int32_t empire) override;
     void NotifyObjectChanged(GameObjectMessage* message) override;
     // A vehicle standing in a building follows the building's capture and
-    // power notices (codes 230 and 231) while it stays there.
+    // power notices (Building_HackStateChanged and Building_PowerStateChanged) while it stays
+    // there.
     bool SetParent(GameObject* parent, uint32_t slot) override;
     void Initialize() override;
     void SetHealth(float health) override;

@@ -46,7 +46,7 @@ public:
     bool IsObjectInBarrier(GameObject* object, float margin, bool force) const;
 
     bool IsWarpActive() const { return mWarpActive; }
-    // A change is announced (code 222).
+    // A change is announced (Warpgate_WarpActiveChanged).
     void SetWarpActive(bool active);
     bool IsNoWarpType(StringRef className) const { return mNoWarpTypes.count(className) != 0; }
     const std::set<StringRef>& GetNoWarpTypes() const { return mNoWarpTypes; }

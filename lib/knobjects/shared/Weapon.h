@@ -27,7 +27,7 @@ AvatarWeaponOps MakeAvatarWeaponOps();
 // server's object streams supply boxes.
 extern bool gCreateStandardAmmo;
 
-// Code 38: a component of a weapon was damaged or repaired.
+// Weapon_ComponentDamageChanged: a component of a weapon was damaged or repaired.
 class ComponentDamageStatusChangedMessage : public GameObjectMessage {
 public:
     ComponentDamageStatusChangedMessage(GameObject* subject, int32_t component)
@@ -97,7 +97,7 @@ public:
     static constexpr uint32_t kUnlimitedRounds = 65535;
     static constexpr int32_t kInfiniteAmmo = -1;
 
-    // Code 201: carries the fire mode before the change.
+    // Weapon_FireModeChanged: carries the fire mode before the change.
     class FireModeChangedMessage : public GameObjectMessage {
     public:
         FireModeChangedMessage(GameObject* subject, int32_t previous)
@@ -105,7 +105,7 @@ public:
         int32_t mPreviousFireMode;
     };
 
-    // Code 198: a shot, with its charge fraction (0 to 1).
+    // Weapon_Fired: a shot, with its charge fraction (0 to 1).
     class FireMessage : public GameObjectMessage {
     public:
         FireMessage(GameObject* subject, float charge)
@@ -353,7 +353,7 @@ private:
     // The record of a projectile type; null for "none", an empty or null
     // name and an unknown type.
     ProjectileProperties* FindProjectileRecord(StringRef type) const;
-    // Answers a component change: range, refire multiplier, code 38.
+    // Answers a component change: range, refire multiplier, Weapon_ComponentDamageChanged.
     void OnComponentChanged(int32_t component);
     // Whether the owner meets a fire mode's requirements (only avatars are
     // checked).

@@ -45,7 +45,7 @@ public:
     static uint32_t CarriedBallUse(int32_t ballType);
     int32_t GetCarriedModuleType() const override { return mModuleType; }
     // The ball's step, then bit 0 (installed in a receptacle) and bit 3 (no
-    // parent); code 258 when bit 0 changed.
+    // parent); ZureModule_CarrierChanged when bit 0 changed.
     bool SetParent(GameObject* parent, uint32_t slot) override;
     // After the ball part: type (4 bits), value (32), bits 1, 2 and 4, and
     // the timer and respawn ends as signed milliseconds from now (32 each).
@@ -61,7 +61,7 @@ public:
                    ? static_cast<const ZureModule*>(object)->mModuleType
                    : 0;
     }
-    // Code 69 when the type changes.
+    // GameObject_ModuleCarrierChanged when the type changes.
     void SetModuleType(int32_t type);
     int32_t GetModuleValue() const { return mModuleValue; }
     uint8_t GetModuleFlags() const { return mModuleFlags; }
@@ -71,13 +71,13 @@ public:
     // Set silently while a receptacle moves the module.
     void SetSettled(bool on) { AssignModuleFlag(kSettledBit, on); }
     bool GetFlag4() const { return TestModuleFlag(kStreamedBit4); }
-    // Code 260 when bit 4 changes.
+    // ZureModule_StateChanged when bit 4 changes.
     void SetFlag4(bool on);
     uint32_t GetTimerEnd() const { return mTimerEnd; }
     uint32_t GetRespawnEnd() const { return mRespawnEnd; }
     // Signed milliseconds to the timer's end; negative once passed.
     int32_t GetTimerRemaining() const;
-    // The respawn end moves to now + the record's minimum timer (code 259).
+    // The respawn end moves to now + the record's minimum timer (ZureModule_RespawnTimerStarted).
     void StartRespawnTimer();
     int32_t GetRespawnRemaining() const;
 

@@ -54,10 +54,10 @@ public:
     ~ZureReceptacle() override;
     bool IsKindOf(uint32_t typeId) const override;
     void ResolveProperties() override;
-    // Code 262 when a module arrives; the building gets the module's type
+    // ZureReceptacle_ModuleChanged when a module arrives; the building gets the module's type
     // and remaining time.
     void AddChild(GameObject* child, uint32_t slot) override;
-    // The building loses the module's type; code 262 when a module left.
+    // The building loses the module's type; ZureReceptacle_ModuleChanged when a module left.
     void RemoveChild(GameObject* child) override;
     uint32_t GetUseAction(GameObject* user) const override;
     // Place (99), replace (101), remove (102), steal (103) or take (107).

@@ -895,7 +895,7 @@ TEST_F(BuildingManagerTest, AfterTheMapHasLoadedPowerAndCaptureRegroupTheFacilit
     amp->SetPowerState(0);
     EXPECT_EQ(tech->GetBenefitFlags(), 17u);
 
-    terminal->SetCapturingEmpire(1, 5000, 0, false);  // relayed as code 230
+    terminal->SetCapturingEmpire(1, 5000, 0, false);  // relayed as Building_HackStateChanged
     EXPECT_EQ(tech->GetBenefitFlags(), 0u);
     EXPECT_EQ(amp->GetBenefitFlags(), 1u);
 

@@ -46,7 +46,7 @@ protected:
     }
 };
 
-// Hears code 194 with its payload.
+// Hears InventoryObject_QuantityChanged with its payload.
 class QuantityObserver : public GameObjectObserver {
 public:
     void NotifyObjectChanged(GameObjectMessage* message) override {
