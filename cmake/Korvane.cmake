@@ -95,6 +95,6 @@ function(korvane_tests lib dir)
     add_test(NAME ${name} COMMAND ${exe})
     set_tests_properties(${name} PROPERTIES
       LABELS ${lib}
-      ENVIRONMENT "KORVANE_SOURCE_DIR=${CMAKE_SOURCE_DIR};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i};GTEST_OUTPUT=json:${results}/${name}.json")
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i};GTEST_OUTPUT=json:${results}/${name}.json")
   endforeach()
 endfunction()
