@@ -12,8 +12,6 @@ namespace engine3d {
 
 namespace dev = platform::device;
 
-namespace {
-
 const Matrix& IdentityMatrix() {
     static const Matrix identity = [] {
         Matrix m;
@@ -22,6 +20,8 @@ const Matrix& IdentityMatrix() {
     }();
     return identity;
 }
+
+namespace {
 
 dev::DeviceMatrix ToDevice(const Matrix& m) {
     dev::DeviceMatrix out;
@@ -37,6 +37,10 @@ RenderCore::RenderCore(const RenderCoreLinks& links)
       frustum_(std::make_unique<ViewFrustum>()),
       vertexBuffers_(std::make_unique<VertexBufferManager>(links.options)),
       indexBuffers_(std::make_unique<IndexBufferFactory>()) {
+    if (links_.monitor == nullptr) {
+        ownMonitor_ = std::make_unique<PerformanceMonitorLink>();
+    }
+    monitor_ = links_.monitor != nullptr ? links_.monitor : ownMonitor_.get();
     view_.SetIdentity();
     projection_.SetIdentity();
     camera_.SetIdentity();
@@ -157,16 +161,29 @@ void RenderCore::ReleaseVertexBuffer(VertexBuffer* buffer) {
 }
 
 uint8_t RenderCore::BeginFrame() {
+    visibility_ = {};
     links_.meshList->ClearFrameCount();
     lastAppliedLight_ = nullptr;
     gRenderTriangleCount[1] = gRenderTriangleCount[0];
     gRenderTriangleCount[0] = 0;
+    monitor_->FrameHousekeeping();
     links_.meshList->BeginFrame();
     ++gRenderFrameCount;
+    if ((monitor_->GetStateBits() & PerformanceMonitorLink::kLoggingOn) != 0 &&
+        gRenderFrameCount % kMemoryReportFrames == 0) {
+        monitor_->WriteMemoryReport();
+    }
     return app_ != nullptr ? app_->Frame() : 0;
 }
 
+void RenderCore::RegisterMaterial(Material* material, int value) {
+    if (material != nullptr) {
+        links_.residency->QueueMaterial(material, value);
+    }
+}
+
 bool RenderCore::BeginScene() {
+    batchCounters_ = {};
     vertexBuffers_->BeginFrame();
     if (device_ != nullptr) {
         if (!interiorLookedUp_) {
@@ -209,10 +226,7 @@ int RenderCore::ResumeScene() {
 
 int RenderCore::HandleKey(int key) {
     if (key == '|') {
-        performanceFlags_ ^= 0x100;
-        klog::Info("PerformanceMonitor", "HandleKey", "%s",
-                   (performanceFlags_ & 0x100) != 0 ? "PerformanceMonitor: ON"
-                                                    : "PerformanceMonitor: OFF");
+        monitor_->ToggleLogging();
     }
     return key;
 }
@@ -502,12 +516,22 @@ int RenderCore::TestPortal(const Vector3d& eye, const Vector3d& c1, const Vector
                            const Vector3d& c3, const Vector3d& c4, int level, uint32_t value,
                            int32_t region, int32_t leaf) {
     const bool simple = (links_.options->GetOptionFlags() & RenderOptions::kSimpleVisibility) != 0;
-    return frustum_->TestPortal(eye, c1, c2, c3, c4, level, value, region, leaf, simple);
+    const int result =
+        frustum_->TestPortal(eye, c1, c2, c3, c4, level, value, region, leaf, simple);
+    ++visibility_.portalsTested;
+    if (result == kVisible || result == kPartial) {
+        ++visibility_.portalsVisible;
+    }
+    return result;
 }
 
 bool RenderCore::AddOccluder(const Vector3d& eye, const Vector3d& c1, const Vector3d& c2,
                              const Vector3d& c3, const Vector3d& c4) {
-    return frustum_->AddOccluder(eye, c1, c2, c3, c4);
+    const bool added = frustum_->AddOccluder(eye, c1, c2, c3, c4);
+    if (added) {
+        ++visibility_.occludersAdded;
+    }
+    return added;
 }
 
 LightRecord* RenderCore::SetCurrentLight(StringRef name) {
@@ -562,6 +586,12 @@ int RenderCore::SetPointLight(int index, const LightRecord* record, const Matrix
         frame.RotateVector({light.direction.x, light.direction.y, light.direction.z});
     light.position = {position.x, position.y, position.z};
     light.direction = {direction.x, direction.y, direction.z};
+    const float intensity = record->GetIntensity();
+    for (dev::ColorValue* c : {&light.diffuse, &light.specular, &light.ambient}) {
+        c->r *= intensity;
+        c->g *= intensity;
+        c->b *= intensity;
+    }
     if (device_ != nullptr) {
         device_->SetLight(static_cast<uint32_t>(index), light);
         device_->LightEnable(static_cast<uint32_t>(index), true);

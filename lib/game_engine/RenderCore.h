@@ -18,6 +18,9 @@
 
 namespace engine3d {
 
+// The shared identity a null world matrix stands for.
+const Matrix& IdentityMatrix();
+
 // Result of the world-to-screen projections.
 struct ScreenPoint {
     float x = 0, y = 0, z = 0, depth = 0;
@@ -44,6 +47,34 @@ struct RenderCoreLinks {
     MaterialBinder* materials = &NullMaterialBinder();
     AfterScenePass* afterScene = &NullAfterScenePass();
     TextureResidency* residency = &NullTextureResidency();
+    // Null: the core keeps a plain monitor link of its own.
+    PerformanceMonitorLink* monitor = nullptr;
+};
+
+// What the portal walk met this frame; the frame start clears them.
+struct VisibilityTotals {
+    uint32_t portalsTested = 0, portalsVisible = 0, occludersAdded = 0;
+};
+
+// The triangle batches' per-scene counters: entries taken, draws, and 12,288
+// indices per draw.  The scene start zeroes them.
+struct TriangleBatchCounters {
+    uint32_t entries = 0, draws = 0, indices = 0;
+};
+
+// One mesh section as the mesh queues hand it to the renderer.
+struct MeshSectionDraw {
+    // Kinds that never draw here.
+    static constexpr int32_t kSkippedKindA = 5, kSkippedKindB = 14;
+    int32_t kind = 0;
+    VertexBuffer* vertices = nullptr;
+    IndexBuffer* indices = nullptr;
+    bool strip = false;
+    int32_t vertexCount = 0;
+    int32_t triangleCount = 0;
+    uint32_t baseVertex = 0;
+    // The frame the section last drew in.
+    uint32_t frameStamp = 0;
 };
 
 // The engine's single renderer and the only owner of the drawing device:
@@ -53,6 +84,8 @@ struct RenderCoreLinks {
 class RenderCore {
 public:
     static constexpr int kStackDepth = 32;
+    // While the monitor is on, the memory report is written every this many frames.
+    static constexpr uint32_t kMemoryReportFrames = 16384;
     static constexpr uint32_t kDefaultClearColour = 0xff6574d5;
     // The triangle batches' device geometry.
     static constexpr int kDynamicVertexBuffers = 2;
@@ -102,7 +135,12 @@ public:
     void ClearRenderContextFlags(uint32_t bits) { contextFlags_ &= ~bits; }
     bool IsInScene() const { return inScene_; }
     bool IsDeviceNotReady() const { return deviceNotReady_; }
-    uint32_t GetPerformanceFlags() const { return performanceFlags_; }
+    uint32_t GetPerformanceFlags() const { return monitor_->GetStateBits(); }
+    PerformanceMonitorLink& GetMonitor() { return *monitor_; }
+    const VisibilityTotals& GetVisibilityTotals() const { return visibility_; }
+    TriangleBatchCounters& GetBatchCounters() { return batchCounters_; }
+    // Makes a material known to the renderer: its textures join the priming queue.
+    void RegisterMaterial(Material* material, int value);
     void SetClearColour(uint32_t argb) { clearColour_ = argb; }
     void SetAdaptiveLod(bool on) { adaptiveLod_ = on; }
     void SetFrameTime(float seconds);
@@ -206,6 +244,9 @@ public:
     void DrawIndexedUserLit(Material* material, CustomMaterial* custom, bool strip, int indexCount,
                             const uint16_t* indices, int vertexCount, const void* vertices);
     void DrawLineStrip(int count, const void* vertices);
+    // One indexed mesh section in one or two passes, under the light record.
+    void DrawMeshSection(const Matrix* world, LightRecord* light, Material* material,
+                         CustomMaterial* custom, MeshSectionDraw& section);
     void AddTriangles(uint32_t count);
 
 private:
@@ -243,7 +284,11 @@ private:
     int guard_[4] = {-512, -384, 1535, 1151};
     float frameTime_ = 0, accumulatedTime_ = 0;
     uint32_t accumulatedMs_ = 0;
-    uint32_t debugFlags_ = 0, contextFlags_ = 0, performanceFlags_ = 0;
+    uint32_t debugFlags_ = 0, contextFlags_ = 0;
+    std::unique_ptr<PerformanceMonitorLink> ownMonitor_;
+    PerformanceMonitorLink* monitor_ = nullptr;
+    VisibilityTotals visibility_;
+    TriangleBatchCounters batchCounters_;
     bool inScene_ = false, deviceNotReady_ = true, screenDrawOff_ = false;
     uint32_t clearColour_ = kDefaultClearColour;
 

@@ -503,6 +503,42 @@ void RenderCore::DrawIndexedBuffer(Material* material, CustomMaterial* custom, b
     }
 }
 
+void RenderCore::DrawMeshSection(const Matrix* world, LightRecord* light, Material* material,
+                                 CustomMaterial* custom, MeshSectionDraw& section) {
+    if (section.kind == MeshSectionDraw::kSkippedKindA ||
+        section.kind == MeshSectionDraw::kSkippedKindB) {
+        return;
+    }
+    if (world == nullptr) {
+        world = &IdentityMatrix();
+    }
+    if (world != world_) {
+        SetWorldTransform(world, false);
+    }
+    if (section.vertices == nullptr || section.indices == nullptr) {
+        return;
+    }
+    section.frameStamp = gRenderFrameCount;
+    interiorLight_ = light;
+    Material* passes[2] = {};
+    const int count = GetPasses(material, custom, passes);
+    for (int pass = 0; pass < count && section.triangleCount > 0; ++pass) {
+        if (!PrepareBufferPass(passes[pass], custom, *section.vertices)) {
+            continue;
+        }
+        dev::IndexBuffer* deviceIndices = section.indices->GetForDraw();
+        if (deviceIndices == nullptr) {
+            continue;
+        }
+        device_->SetIndices(deviceIndices, section.baseVertex);
+        const auto primitives = static_cast<uint32_t>(section.triangleCount);
+        device_->DrawIndexedPrimitive(
+            section.strip ? dev::PrimitiveType::kTriangleStrip : dev::PrimitiveType::kTriangleList,
+            0, static_cast<uint32_t>(section.vertexCount), 0, primitives);
+        AddTriangles(primitives);
+    }
+}
+
 void RenderCore::RenderVertexBuffer(Material* material, CustomMaterial* custom, bool strip,
                                     VertexBuffer& vertices) {
     Material* passes[2] = {};

@@ -359,6 +359,20 @@ bool RenderDevice::SaveScreenshot(const std::string& prefix, bool numbered, int 
         klog::Error("RenderDevice", "SaveScreenshot", "Unable to read the front buffer");
         return false;
     }
+    // In a window the front buffer is the whole display: the window's client
+    // area moves to the top-left corner of a second display-sized image.
+    dev::Rect client;
+    if (windowed_ && clientRect_ && clientRect_(client)) {
+        std::shared_ptr<dev::Surface> cropped;
+        if (dev::Failed(device_->CreateImageSurface(display.width, display.height,
+                                                    dev::fmt::kA8R8G8B8, cropped)) ||
+            cropped == nullptr ||
+            dev::Failed(device_->CopyRects(*surface, &client, *cropped, 0, 0))) {
+            klog::Error("RenderDevice", "SaveScreenshot", "Unable to copy the window's area");
+            return false;
+        }
+        surface = std::move(cropped);
+    }
     dev::LockedRect rect;
     if (dev::Failed(surface->LockRect(rect, nullptr, dev::lock::kReadOnly))) {
         return false;

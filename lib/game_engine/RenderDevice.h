@@ -73,6 +73,11 @@ public:
     void SetScreenshotFolder(const std::string& folder) { screenshotFolder_ = folder; }
     // What closing the window means (the window layer sets it).
     void SetCloseWindow(std::function<void()> close) { closeWindow_ = std::move(close); }
+    // The window's client rectangle in display coordinates (the window layer
+    // sets it); false when there is none.
+    void SetClientRectSource(std::function<bool(platform::device::Rect&)> source) {
+        clientRect_ = std::move(source);
+    }
     void SetMinimumDepthBits(int bits) { minDepthBits_ = bits; }
     void SetMinimumStencilBits(int bits) { minStencilBits_ = bits; }
 
@@ -97,6 +102,7 @@ private:
     uint32_t windowedDepthFormat_ = 0;
     std::string screenshotFolder_ = ".";
     std::function<void()> closeWindow_;
+    std::function<bool(platform::device::Rect&)> clientRect_;
 };
 
 }  // namespace engine3d

@@ -1,5 +1,8 @@
 #include "game_engine/RenderSeams.h"
 
+#include "core/Log.h"
+#include "core/memory/MyMem.h"
+
 namespace engine3d {
 
 RenderOptions& NullRenderOptions() {
@@ -25,6 +28,18 @@ AfterScenePass& NullAfterScenePass() {
 TextureResidency& NullTextureResidency() {
     static TextureResidency residency;
     return residency;
+}
+
+void PerformanceMonitorLink::ToggleLogging() {
+    state_ ^= kLoggingOn;
+    klog::Info("PerformanceMonitor", "HandleKey", "%s",
+               (state_ & kLoggingOn) != 0 ? "PerformanceMonitor: ON" : "PerformanceMonitor: OFF");
+}
+
+void PerformanceMonitorLink::WriteMemoryReport() {
+    if (MyMem* mem = MyMem::Instance(); mem != nullptr) {
+        mem->Report();
+    }
 }
 
 }  // namespace engine3d

@@ -20,8 +20,10 @@ class RenderApp {
 public:
     virtual ~RenderApp() = default;
     virtual uint8_t Startup(int argument) = 0;
+    virtual void Shutdown() = 0;
     virtual uint8_t Frame() = 0;
-    virtual void DrawUserInterface() = 0;
+    // After a device reset, once the device objects are back.
+    virtual void OnDeviceRestored() = 0;
 };
 
 // Engine options the renderer reads.
@@ -44,6 +46,7 @@ public:
     virtual void FlushMeshQueues() {}
     virtual void FlushLateMeshQueue() {}
     virtual int GetRenderMode() const { return 0; }
+    virtual void SetRenderMode(int) {}
 };
 
 // A light record of the light database: its device light and fog.
@@ -51,6 +54,8 @@ class LightRecord {
 public:
     virtual ~LightRecord() = default;
     virtual void GetDeviceLight(platform::device::Light& out) const = 0;
+    // Scales the colours of a point light made from the record.
+    virtual float GetIntensity() const { return 1.0f; }
     // False when the record has no fog.
     virtual bool GetFogSettings(uint32_t& colour, float& yon, float& start, float& end) const = 0;
 };
@@ -88,11 +93,32 @@ public:
     virtual void Run() {}
 };
 
-// Makes a texture resident before it becomes a render target.
+// The texture side of the renderer: makes a texture resident before it
+// becomes a render target, and queues a registered material's textures for
+// loading (the priming queue).
 class TextureResidency {
 public:
     virtual ~TextureResidency() = default;
     virtual void MakeResident(platform::device::Texture&) {}
+    virtual void QueueMaterial(Material*, int) {}
+};
+
+// The performance monitor as the render core sees it.  This base keeps the
+// on bit and posts to the log; the engine's monitor takes its place.
+class PerformanceMonitorLink {
+public:
+    static constexpr uint32_t kLoggingOn = 0x100;
+    virtual ~PerformanceMonitorLink() = default;
+    // Once per frame before the application runs.
+    virtual void FrameHousekeeping() {}
+    virtual uint32_t GetStateBits() const { return state_; }
+    // Flips the on bit and posts "PerformanceMonitor: ON" or "...: OFF".
+    virtual void ToggleLogging();
+    // The memory manager's report, written every 16,384th frame while on.
+    virtual void WriteMemoryReport();
+
+protected:
+    uint32_t state_ = 0;
 };
 
 // Null forms shared by every render core that has no real neighbour yet.

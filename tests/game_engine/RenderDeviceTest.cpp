@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "game_engine/RenderDevice.h"
-#include "support/TempFolder.h"
+#include "platform/device/RecordingDevice.h"
 #include "platform/device/RecordingDirect3D.h"
 #include "platform/os/MessageBox.h"
+#include "support/TempFolder.h"
 
 namespace engine3d {
 namespace {
@@ -197,6 +199,42 @@ TEST_F(RenderDeviceTest, AllScreenshotNamesTakenWritesNothing) {
     }
     EXPECT_FALSE(device->SaveScreenshot("S", false, 0));
     EXPECT_EQ(std::filesystem::file_size(folder.Path() + "/S9999.bmp"), 1u);
+}
+
+}  // namespace
+}  // namespace engine3d
+
+namespace engine3d {
+namespace {
+
+TEST_F(RenderDeviceTest, WindowedScreenshotMovesTheClientAreaToTheCorner) {
+    TempFolder folder;
+    dev::ScriptedAdapter adapter = dev::MakeTypicalAdapter();
+    adapter.desktop = {64, 48, 60, dev::fmt::kX8R8G8B8};
+    auto device = Make({adapter});
+    ASSERT_EQ(device->Init(true, 32, 24, 32, true), 0u);
+    ASSERT_EQ(device->CreateDevice(nullptr, 32, 24, 32, true, 1, 1, 1), dev::result::kOk);
+    device->SetScreenshotFolder(folder.Path());
+    auto* rec = last->LastDevice();
+    dev::RecordingSurface& front = rec->FrontBuffer();
+    // The client area's top-left pixel sits at (10, 20) of the display.
+    std::memcpy(front.Bits() + 20 * front.Pitch() + 10 * 4, "\x11\x22\x33\x44", 4);
+    device->SetClientRectSource([](dev::Rect& r) {
+        r = {10, 20, 42, 44};
+        return true;
+    });
+    ASSERT_TRUE(device->SaveScreenshot("win", true, 1));
+    std::ifstream in(folder.Path() + "/win_1.bmp", std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_EQ(bytes.size(), 54u + 64u * 48u * 4u);    // still display-sized
+    const size_t topLeft = 54 + size_t(47) * 64 * 4;  // bottom row first
+    EXPECT_EQ(std::string(&bytes[topLeft], 4), "\x11\x22\x33\x44");
+
+    device->SetClientRectSource([](dev::Rect& r) {
+        r = {60, 40, 100, 100};  // beyond the display: the copy fails
+        return true;
+    });
+    EXPECT_FALSE(device->SaveScreenshot("win", true, 2));
 }
 
 }  // namespace
