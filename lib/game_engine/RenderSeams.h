@@ -47,6 +47,9 @@ public:
     virtual void FlushLateMeshQueue() {}
     virtual int GetRenderMode() const { return 0; }
     virtual void SetRenderMode(int) {}
+    // Kinds of drawing the performance monitor's layers switch off.
+    static constexpr uint32_t kSkipDeformation = 0x8, kSkipAlpha = 0x10, kSkipRigid = 0x20;
+    virtual void SetSkipFlags(uint32_t, bool) {}
 };
 
 // A light record of the light database: its device light and fog.

@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+
+class Matrix;
+class Vector3d;
+
+namespace engine3d {
+
+class Material;
+struct MeshSectionDraw;
+
+// The visitor that mesh systems, quad trees and the universe call while they
+// walk geometry.  Subclasses override what they need; the defaults do nothing
+// except OnTriangle, which counts.
+class E3D_MeshCallback {
+public:
+    // Most triangles a walk hands to one callback.
+    static constexpr int32_t kDefaultWalkLimit = 2048;
+
+    virtual ~E3D_MeshCallback() = default;
+    // Never overridden; kept for the slot order of the walkers.
+    virtual void OnBegin(uint32_t, uint32_t) {}
+    virtual void OnCylinder(const Vector3d& /*centre*/, float /*height*/, float /*radius*/,
+                            uint32_t /*owner*/, uint32_t /*owner2*/) {}
+    virtual void OnOrientedBox(const Matrix& /*frame*/, const Vector3d& /*min*/,
+                               const Vector3d& /*max*/, uint32_t /*owner*/, uint32_t /*owner2*/) {}
+    virtual void OnSphere(const Vector3d& /*centre*/, float /*radius*/, uint32_t /*owner*/,
+                          uint32_t /*owner2*/) {}
+    virtual void OnMeshSection(MeshSectionDraw* /*section*/, Material* /*material*/,
+                               const Matrix* /*transform*/, uint32_t, uint32_t, uint32_t) {}
+    virtual void OnPackedTriangle(const int16_t* /*corners*/, const Matrix* /*frame*/,
+                                  uint32_t /*material*/, uint32_t, uint32_t) {}
+    virtual void OnInstance(int32_t /*kind*/, const void* /*section*/, const void* /*section2*/,
+                            const Vector3d& /*a*/, const Vector3d& /*b*/, const Vector3d& /*c*/) {}
+    virtual void OnTriangle(Material* /*material*/, const Vector3d& /*a*/, const Vector3d& /*b*/,
+                            const Vector3d& /*c*/) {
+        ++calls;
+    }
+    virtual void OnTriangleWeb(const void* /*web*/, int32_t /*count*/, const Vector3d* /*corners*/,
+                               const uint16_t* /*indices*/, int32_t /*indexCount*/,
+                               Material* /*material*/, uint32_t /*owner*/) {}
+
+    int32_t walkLimit = kDefaultWalkLimit;
+    int32_t calls = 0;
+};
+
+}  // namespace engine3d
