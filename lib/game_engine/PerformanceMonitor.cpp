@@ -547,7 +547,8 @@ void PerformanceMonitor::HandleToken(int id, int count, const char* const* token
                 const float value = std::strtof(tokens[1], nullptr);
                 if (value >= 1.0f) {
                     threshold_ = value;
-                    LogEvent(true, "LogThreshold Changed To: %0.2f", static_cast<double>(value));
+                    // Ends with a line feed so the data file's next line starts on its own.
+                    LogEvent(true, "LogThreshold Changed To: %0.2f\n", static_cast<double>(value));
                 }
             }
             break;

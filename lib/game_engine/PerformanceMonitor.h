@@ -50,6 +50,8 @@ public:
     void WriteMemoryReport() override;
 
     void Enable() { state_ |= kProfiling; }
+    // Sets the logging bit without posting (start-up settings).
+    void EnableLogging() { state_ |= kLoggingOn; }
     void SetLogThreshold(int fps);
     void SetLogDelay(int frame);
     void Update();
