@@ -4,7 +4,10 @@
 // meaning and adds nothing.
 #include <cstdint>
 
+#include "game_engine/Engine3d.h"
 #include "game_engine/GammaFader.h"
+#include "game_engine/MyThunk.h"
+#include "game_engine/RenderAppWrapper.h"
 #include "game_engine/RenderCore.h"
 
 namespace engine3d::aliases {
@@ -61,6 +64,17 @@ inline void GammaControlSetBrightness(GammaFader& fader, float value) {
 }
 inline void GammaControlSetGamma(GammaFader& fader, float value) {
     fader.SetBrightness(value);
+}
+
+// MyThunk spellings of engine object operations (the engine object's are real).
+inline bool EndScene(MyThunk& thunk) {
+    return thunk.GetEngine().EndScene();
+}
+
+// E3D_RenderApp: the fourth slot, which some callers call DrawUserInterface,
+// is OnDeviceRestored.
+inline void DrawUserInterface(E3D_RenderApp& app) {
+    app.OnDeviceRestored();
 }
 
 }  // namespace engine3d::aliases

@@ -65,7 +65,14 @@ uint8_t RenderCore::Startup(int argument) {
 void RenderCore::SetFrameTime(float seconds) {
     frameTime_ = seconds;
     accumulatedTime_ += seconds;
-    accumulatedMs_ = static_cast<uint32_t>(accumulatedTime_ * 1000.0f);
+    accumulatedMs_ = static_cast<uint32_t>(std::lround(accumulatedTime_ * 1000.0f));
+}
+
+void RenderCore::SetMonitor(PerformanceMonitorLink* monitor) {
+    if (monitor == nullptr && ownMonitor_ == nullptr) {
+        ownMonitor_ = std::make_unique<PerformanceMonitorLink>();
+    }
+    monitor_ = monitor != nullptr ? monitor : ownMonitor_.get();
 }
 
 void RenderCore::AddTriangles(uint32_t count) {

@@ -137,6 +137,8 @@ public:
     bool IsDeviceNotReady() const { return deviceNotReady_; }
     uint32_t GetPerformanceFlags() const { return monitor_->GetStateBits(); }
     PerformanceMonitorLink& GetMonitor() { return *monitor_; }
+    // The engine's monitor once it exists (null: the core's own link again).
+    void SetMonitor(PerformanceMonitorLink* monitor);
     const VisibilityTotals& GetVisibilityTotals() const { return visibility_; }
     TriangleBatchCounters& GetBatchCounters() { return batchCounters_; }
     // Makes a material known to the renderer: its textures join the priming queue.
@@ -145,6 +147,8 @@ public:
     void SetAdaptiveLod(bool on) { adaptiveLod_ = on; }
     void SetFrameTime(float seconds);
     float GetFrameTime() const { return frameTime_; }
+    float GetAccumulatedTime() const { return accumulatedTime_; }
+    uint32_t GetAccumulatedMs() const { return accumulatedMs_; }
     bool IsScreenDrawOff() const { return screenDrawOff_; }
     void SetScreenDrawOff(bool off) { screenDrawOff_ = off; }
 

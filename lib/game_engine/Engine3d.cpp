@@ -1,0 +1,229 @@
+#include "game_engine/Engine3d.h"
+
+#include <cmath>
+
+#include "core/Output.h"
+#include "core/Services.h"
+#include "core/engine3d/CommandParser.h"
+#include "core/memory/MyMem.h"
+#include "game_engine/E3D_FileServices.h"
+#include "game_engine/Engine3dGlobals.h"
+#include "game_engine/Engine3dLog.h"
+#include "game_engine/GammaFader.h"
+#include "game_engine/MyThunk.h"
+#include "game_engine/PerformanceMonitor.h"
+#include "game_engine/RenderCore.h"
+#include "game_engine/UberMesh.h"
+
+namespace engine3d {
+
+namespace {
+
+constexpr const char* kPatchNames[Engine3d::kPatchMeshes] = {
+    "./patch1/patch1", "./patch2/patch2", "./patch3/patch3", "./patch4/patch4", "./patch5/patch5"};
+constexpr const char* kLowDetailVehicles = "./patch1/vehicles_low";
+
+// The mesh render list's frame rate and render mode until the mesh render
+// work takes its place.
+class StoredMeshRender final : public MeshRenderList {
+public:
+    float GetFrameRate() const override { return rate_; }
+    void SetFrameRate(float fps) { rate_ = fps; }
+    int GetRenderMode() const override { return mode_; }
+    void SetRenderMode(int mode) override { mode_ = mode; }
+
+private:
+    float rate_ = 60.0f;
+    int mode_ = 0;
+};
+
+}  // namespace
+
+Engine3d* Engine3d::Instance() {
+    return Services::Get<Engine3d>();
+}
+
+Engine3d::Engine3d(E3D_FileServices& files, const std::array<int32_t, kSizingValues>& sizing,
+                   const char* uberName, EngineFolders folders)
+    : files_(files), sizing_(sizing), folders_(std::move(folders)) {
+    Services::Register<Engine3d>(this);
+
+    parser_ = std::make_unique<CommandParser>();
+    Step("CommandParser");
+    options_ = std::make_unique<Engine3dGlobals>(folders_.writable, folders_.content);
+    options_->ReadOptionFiles();
+    Step("Engine3dGlobals");
+
+    const int32_t arena = uberName == nullptr ? kArenaWithoutUber : options_->arenaSize;
+    memory_ = std::make_unique<MyMem>(arena, options_->limits);
+    Step("MyMem");
+
+    if (EngineLogFile* open = EngineLogFile::Current(); open != nullptr) {
+        open->Close();
+    }
+    log_ = std::make_unique<EngineLogFile>();
+    (void)log_->Open(folders_.writable + "/engine3d.txt");
+    Engine3dLog("Engine3d::Engine3d: MyMem(%d MB)\n", arena / 1000000);
+    Step("EngineLog");
+
+    thunk_ = std::make_unique<MyThunk>(*this);
+    Step("MyThunk");
+    // The threaded file loader (flag new_texture), the mesh-system demand
+    // registry, the device object list and the prefetch queue take their
+    // places here as their families land.
+    meshRender_ = std::make_unique<StoredMeshRender>();
+    Step("MeshRender");
+    // The screen and sprite pipelines follow the mesh render list.
+
+    angles_.resize(kAngleUnits);
+    cosines_.resize(kAngleUnits);
+    sines_.resize(kAngleUnits);
+    for (int i = 0; i < kAngleUnits; ++i) {
+        const float radians = static_cast<float>(i) * (2.0f * 3.14159265358979f / kAngleUnits);
+        angles_[size_t(i)] = radians;
+        cosines_[size_t(i)] = std::cos(radians);
+        sines_[size_t(i)] = std::sin(radians);
+    }
+    Step("AngleTables");
+
+    RenderCoreLinks links;
+    links.options = options_.get();
+    links.meshList = meshRender_.get();
+    // The render core owns the vertex-buffer manager and the index buffers.
+    core_ = std::make_unique<RenderCore>(links);
+    core_->SetRenderApp(&wrapper_);
+    Step("RenderCore");
+    // Material, effect, light, attachment, universe, bone-template and
+    // ray-trace factories take their places here.
+    gamma_ = std::make_unique<GammaFader>(*core_);
+    Step("GammaControl");
+    // Shadow, decal, mesh-sequence, wave-package and animation factories and
+    // fast physics follow the gamma control.
+
+    if (uberName != nullptr) {
+        mainUber_ =
+            uberMeshes_.emplace_back(std::make_unique<UberMesh>(InternName(uberName))).get();
+        Step("UberMesh");
+        for (const char* patch : kPatchNames) {
+            uberMeshes_.push_back(std::make_unique<UberMesh>(InternName(patch)));
+            Step("UberMesh");
+        }
+    }
+
+    PerformanceMonitor::Links monitorLinks;
+    monitorLinks.core = core_.get();
+    monitorLinks.meshList = meshRender_.get();
+    monitorLinks.options = options_.get();
+    monitor_ = std::make_unique<PerformanceMonitor>(folders_.writable, monitorLinks);
+    core_->SetMonitor(monitor_.get());
+    Step("PerformanceMonitor");
+}
+
+Engine3d::~Engine3d() {
+    core_->SetMonitor(nullptr);
+    monitor_.reset();
+    uberMeshes_.clear();
+    gamma_.reset();
+    core_.reset();
+    meshRender_.reset();
+    thunk_.reset();
+    log_.reset();
+    memory_.reset();
+    options_.reset();
+    parser_.reset();
+    Services::Unregister<Engine3d>(this);
+}
+
+bool Engine3d::Initialize() {
+    // The addendum, effect-package, mesh, LOD-curve and animation-package
+    // factories, the material factory's start and the shadow, effect and
+    // decal lists ("addendum.lst", "shadows.lst", "decals.lst") run here, in
+    // that order, as their families land.
+    Step("Startup");
+    return core_->Startup(0) != 0;
+}
+
+void Engine3d::SetRenderApp(E3D_RenderApp* app) {
+    wrapper_.SetApplication(app);
+    core_->SetRenderApp(&wrapper_);
+}
+
+bool Engine3d::RunFrame() {
+    return core_->BeginFrame() != 0;
+}
+
+void Engine3d::SetFrameRate(float fps) {
+    static_cast<StoredMeshRender&>(*meshRender_).SetFrameRate(fps);
+}
+
+float Engine3d::GetFrameRate() const {
+    return meshRender_->GetFrameRate();
+}
+
+void Engine3d::AdvanceTime(float seconds) {
+    core_->SetFrameTime(seconds);
+}
+
+float Engine3d::GetFrameDelta() const {
+    return core_->GetFrameTime();
+}
+
+float Engine3d::GetTotalTime() const {
+    return core_->GetAccumulatedTime();
+}
+
+uint32_t Engine3d::GetTotalMilliseconds() const {
+    return core_->GetAccumulatedMs();
+}
+
+bool Engine3d::EndScene() {
+    meshRender_->FlushMeshQueues();
+    meshRender_->FlushLateMeshQueue();
+    const bool ended = core_->EndScene();
+    // The mesh-sequence factory's and texture factory's end of frame and the
+    // prefetch queue follow here as their families land.
+    return ended;
+}
+
+E3DHandle Engine3d::CreateUberMesh(StringRef name) {
+    UberMesh* mesh = uberMeshes_.emplace_back(std::make_unique<UberMesh>(name)).get();
+    return E3DHandle::Of(mesh->GetHandle());
+}
+
+bool Engine3d::LoadUberMeshes(bool lowDetailVehicles) {
+    if (mainUber_ == nullptr) {
+        return false;
+    }
+    const bool loaded = mainUber_->Load(0);
+    for (size_t i = 1; i <= kPatchMeshes && i < uberMeshes_.size(); ++i) {
+        (void)uberMeshes_[i]->Load(0);
+    }
+    if (lowDetailVehicles) {
+        const E3DHandle low = CreateUberMesh(InternName(kLowDetailVehicles));
+        (void)static_cast<UberMesh*>(low.record->object)->Load(0);
+    }
+    return loaded;
+}
+
+void Engine3d::Shutdown() {
+    wrapper_.Shutdown();
+}
+
+// MyThunk operations of this family.
+float MyThunk::GetFrameTime() {
+    return engine_.GetTotalTime();
+}
+
+uint32_t MyThunk::GetHandleWord(E3DHandle handle) {
+    return handle.record != nullptr ? static_cast<uint32_t>(handle.record->tag) : 0;
+}
+
+void* MyThunk::GetHandleRecord(E3DHandle handle) {
+    return handle.record != nullptr ? handle.record->object : nullptr;
+}
+
+uint32_t MyThunk::GetHandleWord2(E3DHandle handle) {
+    return handle.record != nullptr ? handle.record->generation : 0;
+}
+
+}  // namespace engine3d

@@ -1,0 +1,130 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/StringRef.h"
+#include "game_engine/EngineHandle.h"
+#include "game_engine/RenderAppWrapper.h"
+#include "game_engine/RenderSeams.h"
+
+class MyMem;
+class EngineLogFile;
+
+namespace engine3d {
+
+class CommandParser;
+class E3D_FileServices;
+class Engine3dGlobals;
+class MyThunk;
+class PerformanceMonitor;
+class RenderCore;
+class GammaFader;
+class UberMesh;
+
+// Sounds requested by animations and effects.
+class E3D_AudioServices {
+public:
+    virtual ~E3D_AudioServices() = default;
+    virtual int32_t PlaySound2D(const char* name, int loops) = 0;
+    virtual int32_t PlaySound3D(const char* name, int loops, const float position[3],
+                                const float velocity[3], float range, int volume,
+                                uint32_t flags) = 0;
+};
+
+// Where the engine reads and writes its own files.
+struct EngineFolders {
+    // engine3d_options.ini, engine3d.txt, kn_performance_data.txt
+    std::string writable = ".";
+    // Where startup.pak or game_objects.adb decide text mode.
+    std::string content = ".";
+};
+
+// The engine object: builds every engine-wide service in a fixed order, runs
+// the frame through the application, and is the one facade of
+// handle-checked operations (later families add theirs).
+class Engine3d {
+public:
+    static constexpr int32_t kArenaWithoutUber = 209715200;
+    static constexpr int kSizingValues = 6;
+    static constexpr int kPatchMeshes = 5;
+    static constexpr int kAngleUnits = 16384;
+
+    // sizing: the ray-trace factory's six values, in the order received.
+    // uberName: the combined-mesh base name, or null without "uber.ubr".
+    Engine3d(E3D_FileServices& files, const std::array<int32_t, kSizingValues>& sizing,
+             const char* uberName, EngineFolders folders = {});
+    ~Engine3d();
+    Engine3d(const Engine3d&) = delete;
+    Engine3d& operator=(const Engine3d&) = delete;
+
+    // The process's engine, null while none exists.
+    static Engine3d* Instance();
+
+    bool Initialize();
+    void SetRenderApp(E3D_RenderApp* app);
+    void SetAudioServices(E3D_AudioServices* audio) { audio_ = audio; }
+    E3D_AudioServices* GetAudioServices() const { return audio_; }
+    bool RunFrame();
+    void SetFrameRate(float fps);
+    float GetFrameRate() const;
+    void AdvanceTime(float seconds);
+    float GetFrameDelta() const;
+    float GetTotalTime() const;
+    uint32_t GetTotalMilliseconds() const;
+    bool EndScene();
+    E3DHandle CreateUberMesh(StringRef name);
+    bool LoadUberMeshes(bool lowDetailVehicles);
+    void Shutdown();
+    MyThunk* GetThunk() const { return thunk_.get(); }
+
+    // The services, for the families that build on them.
+    E3D_FileServices& GetFileServices() const { return files_; }
+    Engine3dGlobals& GetOptions() const { return *options_; }
+    RenderCore& GetRenderCore() const { return *core_; }
+    PerformanceMonitor& GetPerformanceMonitor() const { return *monitor_; }
+    MeshRenderList& GetMeshRender() const { return *meshRender_; }
+    GammaFader& GetGammaControl() const { return *gamma_; }
+    MyMem& GetMemory() const { return *memory_; }
+    const std::vector<std::unique_ptr<UberMesh>>& GetUberMeshes() const { return uberMeshes_; }
+    const std::array<int32_t, kSizingValues>& GetSizingValues() const { return sizing_; }
+
+    // The construction, initialisation and end-of-frame steps in the order
+    // they ran; a service of a later family takes its step's place.
+    const std::vector<std::string>& GetStepLog() const { return steps_; }
+
+    // The angle tables: 16,384 units a turn.
+    static constexpr float kRadiansPerUnit = 0.00038349521f;
+    static constexpr float kUnitsPerRadian = 2607.5945f;
+    static constexpr float kUnitsPerDegree = 45.511112f;
+    float AngleRadians(int unit) const { return angles_[size_t(unit & (kAngleUnits - 1))]; }
+    float AngleCos(int unit) const { return cosines_[size_t(unit & (kAngleUnits - 1))]; }
+    float AngleSin(int unit) const { return sines_[size_t(unit & (kAngleUnits - 1))]; }
+
+private:
+    void Step(const char* name) { steps_.emplace_back(name); }
+
+    E3D_FileServices& files_;
+    std::array<int32_t, kSizingValues> sizing_;
+    EngineFolders folders_;
+    E3D_AudioServices* audio_ = nullptr;
+    std::vector<std::string> steps_;
+
+    std::unique_ptr<CommandParser> parser_;
+    std::unique_ptr<Engine3dGlobals> options_;
+    std::unique_ptr<MyMem> memory_;
+    std::unique_ptr<EngineLogFile> log_;
+    std::unique_ptr<MyThunk> thunk_;
+    std::unique_ptr<MeshRenderList> meshRender_;
+    std::vector<float> angles_, cosines_, sines_;
+    std::unique_ptr<RenderCore> core_;
+    std::unique_ptr<GammaFader> gamma_;
+    std::vector<std::unique_ptr<UberMesh>> uberMeshes_;
+    UberMesh* mainUber_ = nullptr;
+    std::unique_ptr<PerformanceMonitor> monitor_;
+    RenderAppWrapper wrapper_;
+};
+
+}  // namespace engine3d

@@ -1,0 +1,68 @@
+#pragma once
+#include <cstdint>
+
+namespace engine3d {
+
+// Type tags of the engine objects that carry a handle.
+enum class HandleTag : uint32_t {
+    MeshSequence = 0,
+    MeshSystem = 1,
+    CollisionRepresentation = 6,
+    Animation = 7,
+    Effector = 3,
+    MeshState = 4,
+    EffectPackage = 5,
+    LeafNode = 8,
+    QuadTree = 9,
+    Material = 10,
+    SpherePack = 11,
+    SpherePackFactory = 12,
+    VertexBuffer = 13,
+    Mesh = 14,
+    Effect = 15,
+    AnimationSystem = 16,
+    PortalRegion = 17,
+    PortalSystem = 18,
+    Texture = 19,
+    DynamicLight = 20,
+    LightSetup = 21,
+    BoneTemplate = 22,
+    CollisionZone = 23,
+    PortalMembership = 24,
+    FastPhysicsObject = 25,
+    FlatFile = 27,
+    UberMesh = 28,
+    BoundingVolumeSystem = 29,
+    Video = 30
+};
+
+// The handle record every handle-carrying object embeds: its object (null
+// once released), its tag and the generation of this life of the record.
+// The generation is what tells a handle kept across a release and a reuse of
+// the same memory from a handle of the object that lives there now.
+struct EngineHandle {
+    void* object = nullptr;
+    HandleTag tag = HandleTag::MeshSequence;
+    uint32_t generation = 0;
+
+    // A fresh life: object and tag set, a generation never used before.
+    void Install(void* owner, HandleTag type);
+    // The object goes; handles given out read as empty from now on.
+    void Release() { object = nullptr; }
+};
+
+// What the facade hands out and takes back: the record's address and the
+// generation it had when handed out.
+struct E3DHandle {
+    EngineHandle* record = nullptr;
+    uint32_t generation = 0;
+
+    bool IsNull() const { return record == nullptr; }
+    static E3DHandle Of(EngineHandle& h) { return {&h, h.generation}; }
+    static E3DHandle Of(EngineHandle* h) { return h != nullptr ? Of(*h) : E3DHandle{}; }
+};
+
+// The type name the validation lines use for a tag.
+const char* HandleTypeName(HandleTag tag);
+
+}  // namespace engine3d

@@ -1,0 +1,93 @@
+#pragma once
+#include <cstdint>
+
+#include "core/Quaternion.h"
+#include "core/StringRef.h"
+#include "core/Vector3d.h"
+#include "game_engine/EngineHandle.h"
+#include "game_engine/RenderCore.h"
+
+namespace engine3d {
+
+class Engine3d;
+
+// The engine's fast interface: operations that skip handle validation, for
+// hot paths (bone positions every frame, the interface's screen quads).
+// Passing a handle of another type or a released one is the caller's error.
+class Engine3dThunk {
+public:
+    virtual ~Engine3dThunk() = default;
+    virtual float GetFrameTime() = 0;
+    virtual void ScreenDrawWorld(E3DHandle material, const Vector3d& position, float width,
+                                 float height, uint32_t colour) = 0;
+    // The sprite forms: five sprite values; with an axis; a band between two points.
+    virtual void Facing(E3DHandle material, const Vector3d& position, const uint32_t values[5]) = 0;
+    virtual void Facing(E3DHandle material, const Vector3d& position, const Vector3d& axis,
+                        const uint32_t values[5]) = 0;
+    virtual void Facing(E3DHandle material, const Vector3d& from, const Vector3d& to, float width,
+                        uint32_t value) = 0;
+    virtual void DrawQuad(E3DHandle material, const ScreenPoint corners[4], bool clip) = 0;
+    virtual bool IsOnScreen(const Vector3d& position) = 0;
+    virtual void DrawQuadOrdered(E3DHandle material, const ScreenPoint corners[4], bool clip) = 0;
+    virtual void DrawLineStrip(int count, const void* vertices) = 0;
+    virtual float FastWorldToScreen(const Vector3d& position, ScreenPoint& out, bool& onScreen) = 0;
+    virtual void FlushRenderQueues() = 0;
+    virtual E3DHandle LocateMaterial(StringRef name) = 0;
+    virtual bool GetMaterialTextureSize(E3DHandle material, int stage, int& width, int& height) = 0;
+    virtual bool MaterialExists(StringRef name) = 0;
+    virtual int GetTextureSizeClass(const char* name) = 0;
+    virtual uint32_t GetHandleWord(E3DHandle handle) = 0;
+    virtual void* GetHandleRecord(E3DHandle handle) = 0;
+    virtual void GetCameraPosition(Vector3d& out) = 0;
+    virtual bool FastSetRot(E3DHandle sequence, int bone, float x, float y, float z) = 0;
+    virtual bool FastSetPos(E3DHandle sequence, int bone, const Vector3d& position) = 0;
+    virtual void FastSetSpherePackPos(E3DHandle pack, const Vector3d& position) = 0;
+    virtual bool FastGetBonePos(E3DHandle sequence, int bone, Vector3d& out) = 0;
+    virtual bool FastGetBoneRot(E3DHandle sequence, int bone, Vector3d& out) = 0;
+    virtual bool FastGetBoneQuat(E3DHandle sequence, int bone, Quaternion& out) = 0;
+    virtual uint32_t GetHandleWord2(E3DHandle handle) = 0;
+};
+
+// The engine's one fast interface object.  Each operation is answered by the
+// family that specifies it; until that family lands it answers false, zero
+// or null and does nothing.
+class MyThunk final : public Engine3dThunk {
+public:
+    explicit MyThunk(Engine3d& engine) : engine_(engine) {}
+    Engine3d& GetEngine() const { return engine_; }
+
+    float GetFrameTime() override;
+    void ScreenDrawWorld(E3DHandle, const Vector3d&, float, float, uint32_t) override {}
+    void Facing(E3DHandle, const Vector3d&, const uint32_t[5]) override {}
+    void Facing(E3DHandle, const Vector3d&, const Vector3d&, const uint32_t[5]) override {}
+    void Facing(E3DHandle, const Vector3d&, const Vector3d&, float, uint32_t) override {}
+    void DrawQuad(E3DHandle, const ScreenPoint[4], bool) override {}
+    bool IsOnScreen(const Vector3d&) override { return false; }
+    void DrawQuadOrdered(E3DHandle, const ScreenPoint[4], bool) override {}
+    void DrawLineStrip(int, const void*) override {}
+    float FastWorldToScreen(const Vector3d&, ScreenPoint&, bool& onScreen) override {
+        onScreen = false;
+        return 0.0f;
+    }
+    void FlushRenderQueues() override {}
+    E3DHandle LocateMaterial(StringRef) override { return {}; }
+    bool GetMaterialTextureSize(E3DHandle, int, int&, int&) override { return false; }
+    bool MaterialExists(StringRef) override { return false; }
+    int GetTextureSizeClass(const char*) override { return 0; }
+    // The record's tag and generation and its object, read without validation.
+    uint32_t GetHandleWord(E3DHandle handle) override;
+    void* GetHandleRecord(E3DHandle handle) override;
+    void GetCameraPosition(Vector3d&) override {}
+    bool FastSetRot(E3DHandle, int, float, float, float) override { return false; }
+    bool FastSetPos(E3DHandle, int, const Vector3d&) override { return false; }
+    void FastSetSpherePackPos(E3DHandle, const Vector3d&) override {}
+    bool FastGetBonePos(E3DHandle, int, Vector3d&) override { return false; }
+    bool FastGetBoneRot(E3DHandle, int, Vector3d&) override { return false; }
+    bool FastGetBoneQuat(E3DHandle, int, Quaternion&) override { return false; }
+    uint32_t GetHandleWord2(E3DHandle handle) override;
+
+private:
+    Engine3d& engine_;
+};
+
+}  // namespace engine3d

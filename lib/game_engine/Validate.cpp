@@ -1,0 +1,108 @@
+#include "game_engine/Validate.h"
+
+#include <atomic>
+
+#include "game_engine/Engine3dLog.h"
+
+namespace engine3d {
+
+namespace {
+
+bool g_animationWarningPending = true;
+std::atomic<uint32_t> g_nextGeneration{1};
+
+struct TagName {
+    HandleTag tag;
+    const char* name;
+};
+constexpr TagName kTagNames[] = {
+    {HandleTag::MeshSequence, "MeshSequence"},
+    {HandleTag::MeshSystem, "MeshSystem"},
+    {HandleTag::Effector, "Effector"},
+    {HandleTag::MeshState, "MeshState"},
+    {HandleTag::EffectPackage, "EffectPackage"},
+    {HandleTag::CollisionRepresentation, "CollisionRepresentation"},
+    {HandleTag::Animation, "Animation"},
+    {HandleTag::LeafNode, "LeafNode"},
+    {HandleTag::QuadTree, "QuadTree"},
+    {HandleTag::Material, "Material"},
+    {HandleTag::SpherePack, "SpherePack"},
+    {HandleTag::SpherePackFactory, "SpherePackFactory"},
+    {HandleTag::VertexBuffer, "VertexBuffer"},
+    {HandleTag::Mesh, "Mesh"},
+    {HandleTag::Effect, "Effect"},
+    {HandleTag::AnimationSystem, "AnimationSystem"},
+    {HandleTag::PortalRegion, "PortalRegion"},
+    {HandleTag::PortalSystem, "PortalSystem"},
+    {HandleTag::Texture, "Texture"},
+    {HandleTag::DynamicLight, "DynamicLight"},
+    {HandleTag::LightSetup, "LightSetup"},
+    {HandleTag::BoneTemplate, "BoneTemplate"},
+    {HandleTag::CollisionZone, "CollisionZone"},
+    {HandleTag::PortalMembership, "PortalMembership"},
+    {HandleTag::FastPhysicsObject, "FastPhysicsObject"},
+    {HandleTag::FlatFile, "FlatFile"},
+    {HandleTag::UberMesh, "UberMesh"},
+    {HandleTag::BoundingVolumeSystem, "BoundingVolumeSystem"},
+    {HandleTag::Video, "Video"},
+};
+
+}  // namespace
+
+void EngineHandle::Install(void* owner, HandleTag type) {
+    object = owner;
+    tag = type;
+    generation = g_nextGeneration.fetch_add(1);
+}
+
+const char* HandleTypeName(HandleTag tag) {
+    for (const TagName& t : kTagNames) {
+        if (t.tag == tag) {
+            return t.name;
+        }
+    }
+    return "Unknown";
+}
+
+void* Validate::Get(E3DHandle handle, HandleTag tag, const char* operation) {
+    const char* type = HandleTypeName(tag);
+    if (handle.record == nullptr) {
+        Engine3dLog("Validate::Get: Null %s Pointer Passed to %s\n", type, operation);
+        return nullptr;
+    }
+    const EngineHandle& record = *handle.record;
+    const bool live = record.object != nullptr && record.generation == handle.generation;
+    if (record.tag == tag && live) {
+        return record.object;
+    }
+    if (record.tag != tag) {
+        Engine3dLog("Validate::Get: %s Pointer Invalid, bogus type field. %s\n", type, operation);
+    }
+    if (!live) {
+        if (tag != HandleTag::AnimationSystem) {
+            Engine3dLog("Validate::Get: %s Pointer Has Empty Contents. %s.\n", type, operation);
+        } else if (g_animationWarningPending) {
+            g_animationWarningPending = false;
+            Engine3dLog(
+                "Validate::Get: AnimationSystem Pointer Has Empty Contents. %s.  SUPRESSING "
+                "WARNING, ONLY REPORTED ONCE!\n",
+                operation);
+        }
+    }
+    return nullptr;
+}
+
+bool Validate::GetOptional(E3DHandle handle, HandleTag tag, const char* operation, void*& out) {
+    out = nullptr;
+    if (handle.record == nullptr) {
+        return true;
+    }
+    out = Get(handle, tag, operation);
+    return out != nullptr;
+}
+
+void Validate::ResetOnceOnlyWarning() {
+    g_animationWarningPending = true;
+}
+
+}  // namespace engine3d

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "core/DataBaseManager.h"
+#include "core/memory/MyMem.h"
+#include "core/memory/MyPool.h"
+#include "game_engine/E3D_FileServices.h"
+#include "game_engine/E3D_MeshCallback.h"
+#include "game_engine/Engine3d.h"
+#include "game_engine/Engine3dAliases.h"
+#include "game_engine/Engine3dGlobals.h"
+#include "game_engine/MyThunk.h"
+#include "game_engine/PerformanceMonitor.h"
+#include "game_engine/RenderCore.h"
+#include "game_engine/UberMesh.h"
+#include "support/AssetTestFolder.h"
+#include "support/TempFolder.h"
+
+namespace engine3d {
+namespace {
+
+std::string FirstLine(const std::string& path) {
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+class CountingApp : public E3D_RenderApp {
+public:
+    int startups = 0, frames = 0, shutdowns = 0;
+    bool Startup(int) override { return ++startups > 0; }
+    void Shutdown() override { ++shutdowns; }
+    bool Frame() override { return ++frames > 0; }
+    void OnDeviceRestored() override {}
+};
+
+class Engine3dTest : public ::testing::Test {
+protected:
+    Engine3dTest() { DataBaseManager::CreateInstance(content.Path()).allowLooseReads = true; }
+    ~Engine3dTest() override { DataBaseManager::DestroyInstance(); }
+
+    std::unique_ptr<Engine3d> Make(const char* uber) {
+        // The content as it stands now.
+        DataBaseManager::CreateInstance(content.Path()).allowLooseReads = true;
+        return std::make_unique<Engine3d>(files, std::array<int32_t, 6>{64, 256, 256, 32, 32, 8},
+                                          uber, EngineFolders{writable.Path(), content.Path()});
+    }
+    std::string LogPath() const { return writable.Join("engine3d.txt"); }
+
+    AssetTestFolder content;
+    TempFolder writable;
+    AssetFileServices files;
+};
+
+TEST_F(Engine3dTest, WithoutCombinedMeshesTheArenaIs209Megabytes) {
+    auto engine = Make(nullptr);
+    EXPECT_EQ(FirstLine(LogPath()), "Engine3d::Engine3d: MyMem(209 MB)");
+    EXPECT_EQ(engine->GetMemory().ArenaSize(), Engine3d::kArenaWithoutUber);
+    EXPECT_TRUE(engine->GetUberMeshes().empty());
+    EXPECT_FALSE(engine->LoadUberMeshes(false));
+    EXPECT_FALSE(engine->LoadUberMeshes(true));
+    EXPECT_TRUE(engine->GetUberMeshes().empty());
+    EXPECT_EQ(Engine3d::Instance(), engine.get());
+    engine.reset();
+    EXPECT_EQ(Engine3d::Instance(), nullptr);
+}
+
+TEST_F(Engine3dTest, CombinedMeshesMakeSixRecordsAndTheOptionsArena) {
+    auto engine = Make("uber");
+    EXPECT_EQ(FirstLine(LogPath()), "Engine3d::Engine3d: MyMem(70 MB)");
+    const auto& meshes = engine->GetUberMeshes();
+    ASSERT_EQ(meshes.size(), 6u);
+    EXPECT_STREQ(meshes[0]->GetName().c_str(), "uber");
+    EXPECT_STREQ(meshes[1]->GetName().c_str(), "./patch1/patch1");
+    EXPECT_STREQ(meshes[5]->GetName().c_str(), "./patch5/patch5");
+    (void)engine->LoadUberMeshes(true);
+    ASSERT_EQ(engine->GetUberMeshes().size(), 7u);
+    EXPECT_STREQ(engine->GetUberMeshes()[6]->GetName().c_str(), "./patch1/vehicles_low");
+    EXPECT_EQ(engine->GetUberMeshes()[3]->GetLoadCalls(), 1);
+    (void)engine->LoadUberMeshes(true);
+    EXPECT_EQ(engine->GetUberMeshes().size(), 8u);  // a second call makes another
+}
+
+TEST_F(Engine3dTest, ConstructionOrder) {
+    auto engine = Make("uber");
+    const std::vector<std::string> expected = {
+        "CommandParser", "Engine3dGlobals", "MyMem",       "EngineLog",
+        "MyThunk",       "MeshRender",      "AngleTables", "RenderCore",
+        "GammaControl",  "UberMesh",        "UberMesh",    "UberMesh",
+        "UberMesh",      "UberMesh",        "UberMesh",    "PerformanceMonitor"};
+    EXPECT_EQ(engine->GetStepLog(), expected);
+}
+
+TEST_F(Engine3dTest, AdvanceTimeAccumulates) {
+    auto engine = Make(nullptr);
+    engine->AdvanceTime(0.5f);
+    engine->AdvanceTime(0.5f);
+    EXPECT_FLOAT_EQ(engine->GetFrameDelta(), 0.5f);
+    EXPECT_FLOAT_EQ(engine->GetTotalTime(), 1.0f);
+    EXPECT_EQ(engine->GetTotalMilliseconds(), 1000u);
+    EXPECT_FLOAT_EQ(engine->GetThunk()->GetFrameTime(), 1.0f);
+}
+
+TEST_F(Engine3dTest, FrameAndStartNeedAnApplication) {
+    auto engine = Make(nullptr);
+    EXPECT_FALSE(engine->Initialize());
+    EXPECT_FALSE(engine->RunFrame());
+    engine->Shutdown();
+    CountingApp app;
+    engine->SetRenderApp(&app);
+    EXPECT_TRUE(engine->Initialize());
+    EXPECT_TRUE(engine->RunFrame());
+    engine->Shutdown();
+    EXPECT_EQ(app.startups, 1);
+    EXPECT_EQ(app.frames, 1);
+    EXPECT_EQ(app.shutdowns, 1);
+    EXPECT_EQ(engine->GetStepLog().back(), "Startup");
+}
+
+TEST_F(Engine3dTest, FrameRateFeedsTheLevelOfDetail) {
+    auto engine = Make(nullptr);
+    engine->SetFrameRate(12.5f);
+    EXPECT_FLOAT_EQ(engine->GetFrameRate(), 12.5f);
+    EXPECT_FLOAT_EQ(engine->GetMeshRender().GetFrameRate(), 12.5f);
+}
+
+TEST_F(Engine3dTest, PoolLimitsOfTheIniReachTheMemoryManager) {
+    content.Write("engine3d.ini", "max_point_trail 10\n");
+    auto engine = Make(nullptr);
+    EXPECT_EQ(engine->GetOptions().limits.max_point_trail, 10);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_NE(engine->GetMemory().pools->AllocPointTrail(), nullptr) << i;
+    }
+    EXPECT_EQ(engine->GetMemory().pools->AllocPointTrail(), nullptr);
+}
+
+TEST_F(Engine3dTest, EndSceneThroughTheThunkAliasIsTheSame) {
+    auto engine = Make(nullptr);
+    engine->GetRenderCore().BeginScene();
+    const bool direct = engine->EndScene();
+    engine->GetRenderCore().BeginScene();
+    const bool alias = aliases::EndScene(*engine->GetThunk());
+    EXPECT_EQ(direct, alias);
+    EXPECT_TRUE(alias);
+}
+
+TEST_F(Engine3dTest, MonitorRunsInTheFrameAndTakesTheBarKey) {
+    auto engine = Make(nullptr);
+    engine->RunFrame();
+    EXPECT_FLOAT_EQ(engine->GetPerformanceMonitor().GetThreshold(), 60.0f);
+    engine->GetRenderCore().HandleKey('|');
+    EXPECT_NE(engine->GetPerformanceMonitor().GetState() & PerformanceMonitorLink::kLoggingOn, 0u);
+    EXPECT_TRUE(std::ifstream(writable.Join("kn_performance_data.txt")).good());
+}
+
+TEST_F(Engine3dTest, AngleTables) {
+    auto engine = Make(nullptr);
+    EXPECT_FLOAT_EQ(engine->AngleRadians(1), Engine3d::kRadiansPerUnit);
+    EXPECT_NEAR(engine->AngleCos(4096), 0.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(engine->AngleSin(4096), 1.0f);
+}
+
+TEST(E3DMeshCallbackTest, PlainCallbackCountsTriangles) {
+    E3D_MeshCallback callback;
+    EXPECT_EQ(callback.walkLimit, 2048);
+    const Vector3d a(0, 0, 0), b(1, 0, 0), c(0, 1, 0);
+    for (int i = 0; i < 3; ++i) {
+        callback.OnTriangle(nullptr, a, b, c);
+    }
+    callback.OnSphere(a, 1.0f, 0, 0);
+    EXPECT_EQ(callback.calls, 3);
+}
+
+TEST(AssetFileServicesTest, ForwardsToTheAssetDatabase) {
+    AssetTestFolder content;
+    content.Write("Models/thing.txt", "abc");
+    DataBaseManager::CreateInstance(content.Path()).allowLooseReads = true;
+    DataBaseManager::GetInstance().AddPath("Models");
+    AssetFileServices files;
+    const auto bytes = files.LoadFile(InternName("thing.txt"));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "abc");
+    EXPECT_TRUE(files.FileExists(InternName("THING.TXT")));
+    EXPECT_FALSE(files.FileExists(InternName("other.txt")));
+    EXPECT_TRUE(files.LoadFile(InternName("other.txt")).empty());
+    EXPECT_EQ(files.ResolveFileName(InternName("other.txt")), "other.txt");
+    StringRef pack;
+    uint32_t size = 0;
+    EXPECT_FALSE(files.LocatePackedFile(InternName("thing.txt"), pack, size));
+    DataBaseManager::DestroyInstance();
+}
+
+TEST(AssetFileServicesDeathTest, RaiseErrorEndsWithCodeOne) {
+    AssetFileServices files;
+    EXPECT_EXIT(files.RaiseError("x", "f.cpp", 7), ::testing::ExitedWithCode(1), "FATAL ERROR: x");
+    EXPECT_EXIT(files.RaiseError("x", "f.cpp", 7), ::testing::ExitedWithCode(1),
+                "FILE: f.cpp Line 7");
+}
+
+}  // namespace
+}  // namespace engine3d
