@@ -36,30 +36,46 @@ enum class HandleTag : uint32_t {
     Video = 30
 };
 
-// The handle record every handle-carrying object embeds: its object (null
-// once released), its tag and the generation of this life of the record.
-// The generation is what tells a handle kept across a release and a reuse of
-// the same memory from a handle of the object that lives there now.
-struct EngineHandle {
+// The words validation reads: the object (null once released), its tag and
+// the generation of this life of the record.
+struct HandleRecord {
     void* object = nullptr;
     HandleTag tag = HandleTag::MeshSequence;
     uint32_t generation = 0;
+};
 
-    // A fresh life: object and tag set, a generation never used before.
+// The handle a handle-carrying object embeds.  Its record lives in the
+// process's handle table, never in the object: a handle kept after the
+// object went (its memory freed or reused by another object) still reads
+// a valid record, whose generation tells it from the record's current life.
+class EngineHandle {
+public:
+    EngineHandle() = default;
+    ~EngineHandle() { Release(); }
+    EngineHandle(const EngineHandle&) = delete;
+    EngineHandle& operator=(const EngineHandle&) = delete;
+
+    // A fresh life: a record of the table with the object, the tag and a
+    // generation never used before.
     void Install(void* owner, HandleTag type);
     // The object goes; handles given out read as empty from now on.
-    void Release() { object = nullptr; }
+    void Release();
+    HandleRecord* Record() const { return record_; }
+
+private:
+    HandleRecord* record_ = nullptr;
 };
 
 // What the facade hands out and takes back: the record's address and the
 // generation it had when handed out.
 struct E3DHandle {
-    EngineHandle* record = nullptr;
+    HandleRecord* record = nullptr;
     uint32_t generation = 0;
 
     bool IsNull() const { return record == nullptr; }
-    static E3DHandle Of(EngineHandle& h) { return {&h, h.generation}; }
-    static E3DHandle Of(EngineHandle* h) { return h != nullptr ? Of(*h) : E3DHandle{}; }
+    static E3DHandle Of(const EngineHandle& h) {
+        return h.Record() != nullptr ? E3DHandle{h.Record(), h.Record()->generation} : E3DHandle{};
+    }
 };
 
 // The type name the validation lines use for a tag.

@@ -1,5 +1,10 @@
 #include "game_engine/IndexBuffer.h"
 
+#include <new>
+
+#include "core/memory/MyMem.h"
+#include "core/memory/MyPool.h"
+
 #include <cstring>
 
 #include "core/Log.h"
@@ -23,11 +28,11 @@ void IndexBuffer::SaveForReset() {
     if ((flags_ & kRestorable) == 0 || device_ == nullptr) {
         return;
     }
-    if (saved_.empty()) {
+    if (saved_ == nullptr) {
         uint8_t* data = nullptr;
         if (dev::Succeeded(device_->Lock(0, 0, &data, dev::lock::kReadOnly)) && data != nullptr) {
-            saved_.resize(static_cast<size_t>(count_));
-            std::memcpy(saved_.data(), data, saved_.size() * 2);
+            saved_ = std::make_unique<uint16_t[]>(static_cast<size_t>(count_));
+            std::memcpy(saved_.get(), data, static_cast<size_t>(count_) * 2);
             device_->Unlock();
         } else {
             klog::Error("IndexBuffer", "SaveForReset", "Buffer %u could not be read", id_);
@@ -38,7 +43,8 @@ void IndexBuffer::SaveForReset() {
 }
 
 void IndexBuffer::Restore(dev::Device* device) {
-    if ((flags_ & kRestorable) == 0 || device_ != nullptr || saved_.empty() || device == nullptr) {
+    if ((flags_ & kRestorable) == 0 || device_ != nullptr || saved_ == nullptr ||
+        device == nullptr) {
         return;
     }
     std::unique_ptr<dev::IndexBuffer> buffer;
@@ -52,10 +58,9 @@ void IndexBuffer::Restore(dev::Device* device) {
     if (dev::Failed(buffer->Lock(0, 0, &data, 0)) || data == nullptr) {
         return;
     }
-    std::memcpy(data, saved_.data(), bytes);
+    std::memcpy(data, saved_.get(), bytes);
     buffer->Unlock();
-    saved_.clear();
-    saved_.shrink_to_fit();
+    saved_.reset();
     device_ = std::move(buffer);
 }
 
@@ -132,9 +137,25 @@ IndexBuffer* IndexBufferFactory::CreateIndexBuffer(const uint16_t* indices, int3
         std::memcpy(data, indices, bytes);
         buffer->Unlock();
     }
-    buffers_.push_back(
-        std::make_unique<IndexBuffer>(std::move(buffer), nextId_++, count, owner, restorable));
-    return buffers_.back().get();
+    // Records come from the memory manager's "IndexBuffer" pool when the
+    // engine has one (running it dry is fatal there); else from the heap.
+    MyPool* pool = MyMem::Instance() != nullptr ? MyMem::Instance()->pools.get() : nullptr;
+    void* memory = pool != nullptr ? pool->AllocIndexBuffer() : ::operator new(sizeof(IndexBuffer));
+    auto* record = new (memory) IndexBuffer(std::move(buffer), nextId_++, count, owner, restorable);
+    buffers_.push_back(IndexBufferPtr(record, IndexBufferDeleter{pool}));
+    return record;
+}
+
+void IndexBufferDeleter::operator()(IndexBuffer* buffer) const {
+    if (buffer == nullptr) {
+        return;
+    }
+    buffer->~IndexBuffer();
+    if (pool != nullptr) {
+        pool->FreeIndexBuffer(buffer);
+    } else {
+        ::operator delete(buffer);
+    }
 }
 
 void IndexBufferFactory::ReleaseIndexBuffer(IndexBuffer* buffer) {

@@ -6,6 +6,8 @@
 
 #include "platform/device/Device.h"
 
+class MyPool;
+
 namespace engine3d {
 
 // 16-bit indices on the device.  Restorable buffers keep a copy across a
@@ -32,7 +34,7 @@ public:
     int32_t GetIndexCount() const { return count_; }
     int32_t GetTriangleCount() const { return triangles_; }
     void* GetOwner() const { return owner_; }
-    bool HasSavedCopy() const { return !saved_.empty(); }
+    bool HasSavedCopy() const { return saved_ != nullptr; }
     platform::device::IndexBuffer* GetDeviceBuffer() const { return device_.get(); }
 
 private:
@@ -40,13 +42,24 @@ private:
 
     uint32_t id_;
     uint32_t flags_ = 0;
-    std::vector<uint16_t> saved_;
+    // Held across a device reset; count_ indices.
+    std::unique_ptr<uint16_t[]> saved_;
     std::unique_ptr<platform::device::IndexBuffer> device_;
     uint16_t* locked_ = nullptr;
     int32_t count_;
     int32_t triangles_;
     void* owner_;
 };
+
+// The records fit the memory manager's 48-byte "IndexBuffer" pool elements.
+static_assert(sizeof(IndexBuffer) <= 48);
+
+// Gives a record back to the pool it came from (the heap without one).
+struct IndexBufferDeleter {
+    MyPool* pool = nullptr;
+    void operator()(IndexBuffer* buffer) const;
+};
+using IndexBufferPtr = std::unique_ptr<IndexBuffer, IndexBufferDeleter>;
 
 class IndexBufferFactory {
 public:
@@ -61,7 +74,7 @@ public:
 
 private:
     platform::device::Device* device_ = nullptr;
-    std::list<std::unique_ptr<IndexBuffer>> buffers_;
+    std::list<IndexBufferPtr> buffers_;
     uint32_t nextId_ = 0;
 };
 

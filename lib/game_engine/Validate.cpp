@@ -1,6 +1,8 @@
 #include "game_engine/Validate.h"
 
-#include <atomic>
+#include <deque>
+#include <mutex>
+#include <vector>
 
 #include "game_engine/Engine3dLog.h"
 
@@ -9,7 +11,43 @@ namespace engine3d {
 namespace {
 
 bool g_animationWarningPending = true;
-std::atomic<uint32_t> g_nextGeneration{1};
+
+// The handle records.  Records are never freed, only handed to a new object
+// with a new generation, so a kept handle always points at readable words.
+class HandleTable {
+public:
+    HandleRecord* Take(void* owner, HandleTag tag) {
+        std::lock_guard lock(mutex_);
+        HandleRecord* record = nullptr;
+        if (!free_.empty()) {
+            record = free_.back();
+            free_.pop_back();
+        } else {
+            record = &records_.emplace_back();
+        }
+        record->object = owner;
+        record->tag = tag;
+        record->generation = ++generation_;
+        return record;
+    }
+    void Give(HandleRecord* record) {
+        std::lock_guard lock(mutex_);
+        record->object = nullptr;
+        free_.push_back(record);
+    }
+
+private:
+    std::mutex mutex_;
+    std::deque<HandleRecord> records_;
+    std::vector<HandleRecord*> free_;
+    uint32_t generation_ = 0;
+};
+
+HandleTable& Table() {
+    // Lives to the end of the process: handles may be checked during exit.
+    static HandleTable* table = new HandleTable();
+    return *table;
+}
 
 struct TagName {
     HandleTag tag;
@@ -50,9 +88,15 @@ constexpr TagName kTagNames[] = {
 }  // namespace
 
 void EngineHandle::Install(void* owner, HandleTag type) {
-    object = owner;
-    tag = type;
-    generation = g_nextGeneration.fetch_add(1);
+    Release();
+    record_ = Table().Take(owner, type);
+}
+
+void EngineHandle::Release() {
+    if (record_ != nullptr) {
+        Table().Give(record_);
+        record_ = nullptr;
+    }
 }
 
 const char* HandleTypeName(HandleTag tag) {
@@ -70,7 +114,7 @@ void* Validate::Get(E3DHandle handle, HandleTag tag, const char* operation) {
         Engine3dLog("Validate::Get: Null %s Pointer Passed to %s\n", type, operation);
         return nullptr;
     }
-    const EngineHandle& record = *handle.record;
+    const HandleRecord& record = *handle.record;
     const bool live = record.object != nullptr && record.generation == handle.generation;
     if (record.tag == tag && live) {
         return record.object;

@@ -5,6 +5,7 @@
 #include "core/CrashFilter.h"
 #include "core/ExecutionTrace.h"
 #include "core/Log.h"
+#include "core/memory/MyMem.h"
 #include "game_engine/RenderSeams.h"
 
 namespace engine3d {
@@ -51,9 +52,12 @@ VertexBuffer::VertexBuffer(VertexBufferManager& manager, int32_t id, int format,
       stride_(VertexFormatStride(format)),
       system_(static_cast<size_t>(VertexFormatStride(format)) * count),
       fvf_(VertexFormatFvf(format)),
-      format_(format) {}
+      format_(format) {
+    handle_.Install(this, HandleTag::VertexBuffer);
+}
 
 VertexBuffer::~VertexBuffer() {
+    handle_.Release();
     ReleaseDeviceBuffer();
     flags_ = static_cast<uint16_t>((flags_ & ~kLivenessMask) | kDestroyed);
 }
@@ -176,10 +180,20 @@ uint32_t VertexBufferManager::RoundedSize(int format, uint32_t count) {
 
 VertexBuffer* VertexBufferManager::CreateVertexBuffer(int format, uint32_t count) {
     const int32_t id = ++nextId_;
-    auto buffer = std::make_unique<VertexBuffer>(*this, id, format, count);
-    VertexBuffer* raw = buffer.get();
-    buffers_[id] = std::move(buffer);
+    MyMem* memory = MyMem::Instance();
+    VertexBuffer* raw = memory != nullptr ? memory->New<VertexBuffer>(memkind::Vertexbuffer, *this,
+                                                                      id, format, count)
+                                          : new VertexBuffer(*this, id, format, count);
+    buffers_.emplace(id, std::unique_ptr<VertexBuffer, RecordDeleter>(raw, RecordDeleter{memory}));
     return raw;
+}
+
+void VertexBufferManager::RecordDeleter::operator()(VertexBuffer* buffer) const {
+    if (memory != nullptr) {
+        memory->Delete(buffer);
+    } else {
+        delete buffer;
+    }
 }
 
 VertexBuffer* VertexBufferManager::CreateDynamicVertexBuffer(int format, uint32_t count) {

@@ -5,7 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "game_engine/EngineHandle.h"
 #include "platform/device/Device.h"
+
+class MyMem;
 
 namespace engine3d {
 
@@ -44,6 +47,7 @@ public:
     void Unlock();
 
     int32_t GetId() const { return id_; }
+    EngineHandle& GetHandle() { return handle_; }
     uint16_t GetFlags() const { return flags_; }
     int GetFormat() const { return format_; }
     uint32_t GetStride() const { return stride_; }
@@ -64,6 +68,7 @@ private:
     friend class VertexBufferManager;
     bool IsAlive() const { return (flags_ & kLivenessMask) == kAlive; }
 
+    EngineHandle handle_;
     VertexBufferManager& manager_;
     uint16_t flags_ = kAlive;
     int32_t id_;
@@ -121,7 +126,13 @@ private:
     platform::device::Device* device_ = nullptr;
     RenderOptions* options_;
     int32_t nextId_ = 0;
-    std::map<int32_t, std::unique_ptr<VertexBuffer>> buffers_;
+    // Records from the memory manager when the engine has one (its
+    // "VertexBuffer" category), else from the heap.
+    struct RecordDeleter {
+        MyMem* memory = nullptr;
+        void operator()(VertexBuffer* buffer) const;
+    };
+    std::map<int32_t, std::unique_ptr<VertexBuffer, RecordDeleter>> buffers_;
     BlockMap free_;
     BlockMap used_;
     int32_t deviceBytes_ = 0;

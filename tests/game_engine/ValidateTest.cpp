@@ -92,7 +92,7 @@ TEST_F(ValidateTest, TableOfNullMistaggedAndReleasedHandles) {
 }
 
 TEST_F(ValidateTest, AllZeroRecordIsAnEmptyMeshSequence) {
-    EngineHandle zero{};
+    HandleRecord zero{};
     EXPECT_EQ(Validate::Get({&zero, 0}, HandleTag::MeshSequence, "GetBonePos"), nullptr);
     EXPECT_EQ(LogLines(),
               std::vector<std::string>{
@@ -115,9 +115,9 @@ TEST_F(ValidateTest, HandleKeptAcrossReleaseAndReuseIsRefused) {
 
 TEST_F(ValidateTest, EmptyAnimationSystemIsReportedOncePerRun) {
     Thing thing(HandleTag::AnimationSystem);
+    Thing wrong(HandleTag::Material);
     const E3DHandle kept = E3DHandle::Of(thing.handle);
     thing.handle.Release();
-    Thing wrong(HandleTag::Material);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(Validate::Get(kept, HandleTag::AnimationSystem, "Animate"), nullptr);
         EXPECT_EQ(Validate::Get({}, HandleTag::AnimationSystem, "Animate"), nullptr);
