@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "core/DataBaseManager.h"
+#include "core/Output.h"
 #include "core/memory/MyMem.h"
 #include "core/memory/MyPool.h"
 #include "game_engine/E3D_FileServices.h"
@@ -10,6 +11,7 @@
 #include "game_engine/Engine3d.h"
 #include "game_engine/Engine3dAliases.h"
 #include "game_engine/Engine3dGlobals.h"
+#include "game_engine/Engine3dLog.h"
 #include "game_engine/MyThunk.h"
 #include "game_engine/PerformanceMonitor.h"
 #include "game_engine/RenderCore.h"
@@ -196,6 +198,27 @@ TEST(AssetFileServicesDeathTest, RaiseErrorEndsWithCodeOne) {
     EXPECT_EXIT(files.RaiseError("x", "f.cpp", 7), ::testing::ExitedWithCode(1), "FATAL ERROR: x");
     EXPECT_EXIT(files.RaiseError("x", "f.cpp", 7), ::testing::ExitedWithCode(1),
                 "FILE: f.cpp Line 7");
+}
+
+}  // namespace
+}  // namespace engine3d
+
+namespace engine3d {
+namespace {
+
+TEST(Engine3dLogTest, TextIsCutAt8191Characters) {
+    TempFolder folder;
+    EngineLogFile log;
+    ASSERT_TRUE(log.Open(folder.Join("engine3d.txt")));
+    const std::string big(9000, 'a');
+    EXPECT_EQ(Engine3dLog("%s", big.c_str()), 8191);
+    EXPECT_EQ(Engine3dLog("x %d\n", 5), 4);
+    log.Close();
+    std::ifstream in(folder.Join("engine3d.txt"));
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line.size(), 8191u + 3u);  // the cut text runs into the next line
+    EXPECT_EQ(line.substr(8191), "x 5");
 }
 
 }  // namespace
