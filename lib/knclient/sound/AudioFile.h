@@ -16,7 +16,10 @@ public:
     AudioFile(StringRef path, float now);
 
     void Load(float now);
-    void Release() { bytes_.clear(); bytes_.shrink_to_fit(); }
+    void Release() {
+        bytes_.clear();
+        bytes_.shrink_to_fit();
+    }
     // The bytes turned out not to be a sound: never read them again.
     void MarkUnloadable();
     void AddUser() { ++users_; }

@@ -74,11 +74,9 @@ bool SampleBank::OpenBank(const std::string& path, bool lowQuality) {
         return false;
     }
     BankIndex index;
-    index.Read(reinterpret_cast<const char*>(indexText.data()), indexText.size(),
-               mapping->Size());
+    index.Read(reinterpret_cast<const char*>(indexText.data()), indexText.size(), mapping->Size());
     for (const std::string& problem : index.problems) {
-        klog::Warning("SampleBank", "OpenBank", "%s: skipped %s", idxPath.c_str(),
-                      problem.c_str());
+        klog::Warning("SampleBank", "OpenBank", "%s: skipped %s", idxPath.c_str(), problem.c_str());
     }
     if (index.lines.empty()) {
         return false;

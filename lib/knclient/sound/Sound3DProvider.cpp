@@ -103,8 +103,7 @@ bool Sound3DProvider::MoveVoice(int32_t playId, const Vector3d& position) {
     }
     // From the base priority: adjusting the current value would add 500 on
     // every move near the listener, without bound.
-    voice->SetPriority(
-        AdjustPriorityForDistance(voice->GetBasePriority(), position.Dot(position)));
+    voice->SetPriority(AdjustPriorityForDistance(voice->GetBasePriority(), position.Dot(position)));
     voice->SetPosition(position);
     return true;
 }

@@ -49,8 +49,8 @@ public:
     void Bind(platform::sound::AudioDevice* device, int index);
     // Takes sample (one reference already added for this voice) and starts
     // it; the play id, or 0 when the device refused it.
-    int32_t Start(SampleData* sample, const VoiceRequest& request, int32_t priority,
-                  float volume3D, float now);
+    int32_t Start(SampleData* sample, const VoiceRequest& request, int32_t priority, float volume3D,
+                  float now);
     void SetPosition(const Vector3d& position);
     void End();
     bool IsDone() const;

@@ -16,7 +16,6 @@
 class AudioFile;
 class MyThunk;
 
-
 // A loaded 2D sample: a whole sound file handed to the device.
 struct Sample2D {
     StringRef name;
@@ -106,7 +105,8 @@ public:
     // The handle of a loaded sample of that name, without loading; 0 when none.
     platform::sound::SampleHandle FindSample(StringRef name) const;
     uint32_t GetSampleLengthMs(StringRef name);
-    bool GetPanAndAttenuation(const Vector3d& position, float range, float& volume, float& pan) const;
+    bool GetPanAndAttenuation(const Vector3d& position, float range, float& volume,
+                              float& pan) const;
     bool GetVolumeAndPan(const Vector3d& position, float range, float& volume, float& pan) const {
         return GetPanAndAttenuation(position, range, volume, pan);
     }

@@ -83,8 +83,7 @@ SampleHandle SoundSystem::PlaySound(StringRef name, int32_t loopCount) {
     if (sample == nullptr || sample->handle == 0) {
         return 0;
     }
-    device_->SetSampleVolumePan(sample->handle, SampleVolume(*sample, sample->volume),
-                                sample->pan);
+    device_->SetSampleVolumePan(sample->handle, SampleVolume(*sample, sample->volume), sample->pan);
     if (!device_->PlaySample(sample->handle, loopCount)) {
         return 0;
     }
@@ -169,8 +168,7 @@ bool SoundSystem::GetPanAndAttenuation(const Vector3d& position, float range, fl
         pan = 0.0f;
         return true;
     }
-    const auto angle =
-        static_cast<int32_t>(std::atan2(d.y, d.x) * 2607.5945f) & 0x3FFF;
+    const auto angle = static_cast<int32_t>(std::atan2(d.y, d.x) * 2607.5945f) & 0x3FFF;
     int32_t diff = (listenerAngles_[2] - angle) & 0x3FFF;
     if (diff >= 8192) {
         diff -= 16384;

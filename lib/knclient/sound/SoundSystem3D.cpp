@@ -18,8 +18,8 @@ bool SoundSystem::Playable3D() const {
 }
 
 int32_t SoundSystem::PlaySound3D(StringRef name, int32_t loopCount, const Vector3d& position,
-                                 const Vector3d& /*velocity*/, float minDistance,
-                                 float maxDistance, float volume, uint32_t playFlags) {
+                                 const Vector3d& /*velocity*/, float minDistance, float maxDistance,
+                                 float volume, uint32_t playFlags) {
     if (!Playable3D() || name.IsNull()) {
         return 0;
     }
@@ -47,8 +47,8 @@ int32_t SoundSystem::PlaySound3D(StringRef name, int32_t loopCount, const Vector
 }
 
 void SoundSystem::ApplyRoomOcclusion(int32_t playId, const Vector3d& world) {
-    const auto location = engine_ != nullptr ? static_cast<int32_t>(engine_->GetLocationId(world))
-                                             : kOutsideLocation;
+    const auto location =
+        engine_ != nullptr ? static_cast<int32_t>(engine_->GetLocationId(world)) : kOutsideLocation;
     provider_->SetVoiceRoomOcclusion(playId, location == listenerLocation_ ? 0.0f : 0.5f);
 }
 
@@ -140,6 +140,6 @@ int32_t SoundSystem::GetBankSampleLengthMs(StringRef name) {
     }
     data->Release(now);
     const SampleBankEntry& entry = data->GetEntry();
-    return static_cast<int32_t>(platform::sound::PcmLengthMs(
-        static_cast<uint64_t>(entry.size), entry.rate, entry.bits));
+    return static_cast<int32_t>(
+        platform::sound::PcmLengthMs(static_cast<uint64_t>(entry.size), entry.rate, entry.bits));
 }

@@ -263,8 +263,7 @@ void OpenALAudioDevice::SetVoiceGain(int voice, float gain) {
 
 void OpenALAudioDevice::SetVoiceRate(int voice, int32_t rate) {
     if (Voice* v = ValidVoice(voice); v != nullptr && v->baseRate > 0) {
-        alSourcef(v->source, AL_PITCH,
-                  static_cast<float>(rate) / static_cast<float>(v->baseRate));
+        alSourcef(v->source, AL_PITCH, static_cast<float>(rate) / static_cast<float>(v->baseRate));
     }
 }
 

@@ -10,8 +10,8 @@ uint32_t PcmLengthMs(uint64_t size, int32_t rate, int32_t bits, int32_t channels
         return 0;
     }
     // size x 8000 / (rate x bits x channels), in 64 bits so large banks can't wrap.
-    const uint64_t divisor = static_cast<uint64_t>(rate) * static_cast<uint64_t>(bits) *
-                             static_cast<uint64_t>(channels);
+    const uint64_t divisor =
+        static_cast<uint64_t>(rate) * static_cast<uint64_t>(bits) * static_cast<uint64_t>(channels);
     return static_cast<uint32_t>(size * 8000u / divisor);
 }
 
