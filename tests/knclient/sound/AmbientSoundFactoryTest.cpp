@@ -2,6 +2,9 @@
 
 #include "SoundTestFixture.h"
 #include "knclient/sound/AmbientSoundFactory.h"
+#include "knobjects/shared/AmbientSoundSource.h"
+#include "knobjects/shared/GameObjectMessage.h"
+#include "knobjects/shared/GameObjectMessageCode.h"
 
 namespace ambienttest {
 
@@ -133,4 +136,34 @@ TEST_F(AmbientTest, ARangeOfTenReachesBelowASquaredDistanceOf125) {
 TEST_F(AmbientTest, MapLoadLooksUpTheMapsSoundRecord) {
     factory->OnMapLoaded();
     EXPECT_STREQ(world.loaded.c_str(), "map07_sounds");
+}
+
+// With the object model's own source objects: the factory observes them, and
+// a source going away stops its sound at once.
+TEST_F(AmbientTest, SourceObjectGoingAwayStopsItsSound) {
+    objtest::TestObjectManager objects;
+    objects.Initialize();
+    objects.SetCreateFunction(
+        ObjectClassId::AmbientSoundSource,
+        [](void* memory, StringRef, uint16_t guid, const objtest::TypeRecord&) -> GameObject* {
+            return new (memory) AmbientSoundSource(nullptr, guid);
+        });
+    objects.AddType("ambient_hum", ObjectClassId::AmbientSoundSource);
+    GameObject* hum = objects.Create("ambient_hum", 100);
+    ASSERT_NE(hum, nullptr);
+    ASSERT_TRUE(hum->IsKindOf(AmbientSoundSource::kTypeId));
+    sound->SetEngine(hum->GetEngine());
+    factory = std::make_unique<AmbientSoundFactory>(world, &objects, *sound);
+    AmbientSourceCandidate source = Source(100, 5.0f);
+    source.object = hum;
+    world.sources.push_back(source);
+    Frame(0.9f, Vector3d());
+    ASSERT_EQ(Playing(), (std::vector<uint16_t>{100}));
+    EXPECT_EQ(factory->GetSubscriptions().size(), 3u);
+
+    GameObjectMessage deleting(GameObject_Deleting, hum);
+    objects.NotifyObjectObservers(&deleting);
+    EXPECT_TRUE(Playing().empty());
+    EXPECT_TRUE(factory->GetSubscriptions().empty());
+    factory.reset();
 }
