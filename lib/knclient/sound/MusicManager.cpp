@@ -106,32 +106,7 @@ void MusicManager::PlayEventMusic(int32_t cue) {
         }
         return;
     }
-    int32_t track = kNoTrack;
-    switch (cue) {
-        case kCueTitleIntro:
-            track = 0;
-            break;
-        case kCueVictory:
-            track = playerEmpire_ == 0   ? 26
-                    : playerEmpire_ == 1 ? 25
-                    : playerEmpire_ == 2 ? 27
-                                         : kNoTrack;
-            break;
-        case kCueLoss:
-            track = playerEmpire_ == 0   ? 29
-                    : playerEmpire_ == 1 ? 28
-                    : playerEmpire_ == 2 ? 30
-                                         : kNoTrack;
-            break;
-        case kCuePromotion:
-            track = playerEmpire_ == 0   ? 32
-                    : playerEmpire_ == 1 ? 31
-                    : playerEmpire_ == 2 ? 33
-                                         : kNoTrack;
-            break;
-        default:
-            break;
-    }
+    const int32_t track = CueTrack(cue, playerEmpire_);
     if (track == kNoTrack || !enabled_.test(static_cast<size_t>(track))) {
         return;
     }

@@ -67,6 +67,8 @@ public:
     void SetTrackEnabled(int32_t track, bool enabled);
     void SetPlayerEmpire(int32_t empire) { playerEmpire_ = empire; }
 
+    // The track of a cue for the player's empire, kNoTrack when none.
+    static int32_t CueTrack(int32_t cue, int32_t empire);
     // The track for the situation, and whether the change is fast.
     int32_t ChooseTrack(bool& fast) const;
 

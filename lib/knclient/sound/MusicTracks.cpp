@@ -92,6 +92,21 @@ StringRef MusicManager::GetTrackName(int32_t track) {
     return track >= 0 && track < kTrackCount ? names[track] : StringRef();
 }
 
+int32_t MusicManager::CueTrack(int32_t cue, int32_t empire) {
+    switch (cue) {
+        case kCueTitleIntro:
+            return 0;
+        case kCueVictory:
+            return ByEmpire(empire, 26, 25, 27);
+        case kCueLoss:
+            return ByEmpire(empire, 29, 28, 30);
+        case kCuePromotion:
+            return ByEmpire(empire, 32, 31, 33);
+        default:
+            return kNone;
+    }
+}
+
 int32_t MusicManager::ChooseTrack(bool& fast) const {
     fast = false;
     int32_t track = kNone;
