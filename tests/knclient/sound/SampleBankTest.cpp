@@ -91,6 +91,13 @@ TEST_F(SoundTest, BadIndexEntriesAreSkippedAndLoggedOnce) {
     EXPECT_EQ(capture.log->CountContaining("name longer than 255"), 1);
     EXPECT_EQ(capture.log->CountContaining("rate not positive"), 1);
     EXPECT_EQ(capture.log->CountContaining("bits not 8 or 16"), 1);
+
+    // Through the sound system: the samples around the bad lines play.
+    MakeOpenSound();
+    EXPECT_NE(sound->PlaySound3DAttenuated("before", 1, Vector3d(1, 0, 0), 50, 1, 0), 0);
+    EXPECT_NE(sound->PlaySound3DAttenuated("after", 1, Vector3d(1, 0, 0), 50, 1, 0), 0);
+    EXPECT_EQ(sound->PlaySound3DAttenuated("pastend", 1, Vector3d(1, 0, 0), 50, 1, 0), 0);
+    EXPECT_EQ(capture.log->CountContaining("name longer than 255"), 2) << "once per bank read";
 }
 
 TEST(BankIndex, ReadsFieldsAcrossWhiteSpace) {
