@@ -65,7 +65,7 @@ public:
     static SoundSystem& GetInstance();
     static SoundSystem& Instance() { return GetInstance(); }
 
-    // What stands behind the SoundLib-shaped calls: the engine time of the
+    // What the sound system reads from the engine: the engine time of the
     // last-use stamps (accumulated listener time when unset) and the
     // location ids of points (every point outside when unset).
     void SetFrameTimeSource(std::function<float()> source);
