@@ -9,6 +9,7 @@
 #include "chunkwriter/ChunkWriter.h"
 #include "core/CompressedBlock.h"
 #include "packwriter/PackWriter.h"
+#include "soundwriter/SoundWriter.h"
 
 namespace makecorpus {
 
@@ -53,6 +54,22 @@ int main(int argc, char** argv) {
     const std::vector<uint8_t> text = m::Text(20);
     m::Save(blocks, "lzo.bin", CompressedBlock::Encode(text.data(), text.size(), false));
     m::Save(blocks, "stored.bin", CompressedBlock::Encode(text.data(), 40, true));
+
+    const std::filesystem::path wav = root / "WavReader";
+    const auto tone = soundwriter::MakeTone(8000, 16, 1, 20);
+    m::Save(wav, "mono16.wav", soundwriter::BuildWav(tone, 8000, 16, 1));
+    m::Save(wav, "stereo8.wav",
+            soundwriter::BuildWav(soundwriter::MakeTone(8000, 8, 2, 20), 8000, 8, 2));
+    auto truncated = soundwriter::BuildWav(tone, 8000, 16, 1);
+    truncated.resize(truncated.size() / 2);
+    m::Save(wav, "truncated.wav", truncated);
+    m::Save(wav, "silence.mp3", soundwriter::BuildSilentMp3(3));
+
+    const std::filesystem::path bank = root / "BankIndex";
+    m::Save(bank, "index.idx",
+            m::Bytes(std::string("\x00\x01\x00\x00", 4) +
+                     "a 0 100 22050 16\nb 100 50 11025 8\nc 150 1000 22050 16\n"
+                     "d 10 10 0 16\ne -5 10 22050 16\nshort 1 2\n"));
 
     const std::filesystem::path packs = root / "PackFile";
     for (uint32_t version : {0u, 1u, 2u}) {
