@@ -1,0 +1,96 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform::input {
+
+// Outcome of one read from a device.
+enum class ReadResult {
+    kOk,
+    kOverflow,  // more events arrived than the buffer holds; some were lost
+    kLost,      // the device was taken away (focus) and must be acquired again
+    kUnplugged,
+    kFailed,
+};
+
+// One buffered keyboard transition; codes are the set-1 scan codes of the
+// key names (right-hand keys 0x80 + their left code, e.g. right ctrl 157).
+struct KeyData {
+    uint8_t scanCode;
+    bool down;
+};
+
+// The mouse since the last read: movement in device units and the button
+// bytes (bit 0x80 = down) of buttons 1 to 8 in the device's order: primary,
+// secondary, middle, then the extra buttons.
+struct MouseState {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t wheel = 0;
+    uint8_t buttons[8] = {};
+};
+
+// Axis slots of a game controller: X, Y, Z, the three rotations, two sliders.
+inline constexpr int kJoystickAxes = 8;
+inline constexpr int kJoystickHats = 4;
+inline constexpr int kJoystickButtons = 32;
+// A hat at rest; pushed hats read hundredths of a degree clockwise from up.
+inline constexpr uint32_t kHatCentred = 0xFFFF;
+
+struct JoystickCaps {
+    std::string productName;
+    bool axisPresent[kJoystickAxes] = {};
+    std::string axisNames[kJoystickAxes];
+    int32_t buttonCount = 0;
+    int32_t hatCount = 0;
+    int32_t sliderCount = 0;
+    bool forceFeedback = false;
+    // Names by button index; a device without names leaves them empty.
+    std::vector<std::string> buttonNames;
+};
+
+// One controller's state: axes scaled to -10000..10000, hats as above, button
+// bytes with bit 0x80 set while down.
+struct JoystickState {
+    int32_t axes[kJoystickAxes] = {};
+    uint32_t hats[kJoystickHats] = {kHatCentred, kHatCentred, kHatCentred, kHatCentred};
+    uint8_t buttons[kJoystickButtons] = {};
+};
+
+// The keyboard, mouse, game controllers and typed text as the client reads
+// them.  The device rules (repeat timing, button mapping, response curves)
+// sit above this layer; it only reports what the hardware did.
+class InputDevices {
+public:
+    static constexpr size_t kKeyboardBufferSize = 16;
+
+    virtual ~InputDevices() = default;
+
+    // Keyboard: buffered transitions since the last read (at most
+    // kKeyboardBufferSize), the whole key state (bit 0x80 per down key) and
+    // the desktop's auto-repeat timing (false: none known).
+    virtual bool HasKeyboard() const = 0;
+    virtual ReadResult ReadKeyboard(std::vector<KeyData>& events) = 0;
+    virtual bool AcquireKeyboard() = 0;
+    virtual void GetKeyboardState(uint8_t state[256]) = 0;
+    virtual bool GetRepeatTiming(uint32_t& delayMs, uint32_t& intervalMs) = 0;
+
+    // Typed text since the last read, as UTF-16 units.
+    virtual void ReadText(std::u16string& units) = 0;
+
+    // Mouse: exclusive means relative motion with the pointer hidden and held.
+    virtual bool SetUpMouse(bool exclusive) = 0;
+    virtual bool HasMouse() const = 0;
+    virtual bool AcquireMouse() = 0;
+    virtual ReadResult ReadMouse(MouseState& state) = 0;
+    virtual void ReleaseMouse() = 0;
+
+    // Game controllers, by index 0..count-1.
+    virtual int32_t GetJoystickCount() = 0;
+    virtual bool GetJoystickCaps(int32_t index, JoystickCaps& caps) = 0;
+    virtual ReadResult ReadJoystick(int32_t index, JoystickState& state) = 0;
+    virtual bool AcquireJoystick(int32_t index) = 0;
+};
+
+}  // namespace platform::input

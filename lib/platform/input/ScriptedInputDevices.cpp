@@ -1,0 +1,121 @@
+#include "platform/input/ScriptedInputDevices.h"
+
+namespace platform::input {
+
+void ScriptedInputDevices::PressKey(uint8_t code) {
+    keys_.push_back({code, true});
+    keyState_[code] = 0x80;
+}
+
+void ScriptedInputDevices::ReleaseKey(uint8_t code) {
+    keys_.push_back({code, false});
+    keyState_[code] = 0;
+}
+
+void ScriptedInputDevices::MoveMouse(int32_t x, int32_t y, int32_t wheel) {
+    mouse_.x += x;
+    mouse_.y += y;
+    mouse_.wheel += wheel;
+}
+
+void ScriptedInputDevices::SetMouseButton(int32_t index, bool down) {
+    if (index >= 0 && index < 8) {
+        mouse_.buttons[index] = down ? 0x80 : 0;
+    }
+}
+
+void ScriptedInputDevices::SetRepeatTiming(uint32_t delayMs, uint32_t intervalMs) {
+    hasRepeatTiming_ = true;
+    repeatDelay_ = delayMs;
+    repeatInterval_ = intervalMs;
+}
+
+int32_t ScriptedInputDevices::AddJoystick(const JoystickCaps& caps) {
+    Joystick stick;
+    stick.caps = caps;
+    joysticks_.push_back(stick);
+    return static_cast<int32_t>(joysticks_.size()) - 1;
+}
+
+ReadResult ScriptedInputDevices::ReadKeyboard(std::vector<KeyData>& events) {
+    events.clear();
+    if (nextKeyboardResult_ != ReadResult::kOk) {
+        const ReadResult result = nextKeyboardResult_;
+        nextKeyboardResult_ = ReadResult::kOk;
+        keys_.clear();
+        return result;
+    }
+    while (!keys_.empty() && events.size() < kKeyboardBufferSize) {
+        events.push_back(keys_.front());
+        keys_.pop_front();
+    }
+    if (!keys_.empty()) {
+        keys_.clear();
+        return ReadResult::kOverflow;
+    }
+    return ReadResult::kOk;
+}
+
+void ScriptedInputDevices::GetKeyboardState(uint8_t state[256]) {
+    for (int i = 0; i < 256; ++i) {
+        state[i] = keyState_[i];
+    }
+}
+
+bool ScriptedInputDevices::GetRepeatTiming(uint32_t& delayMs, uint32_t& intervalMs) {
+    if (!hasRepeatTiming_) {
+        return false;
+    }
+    delayMs = repeatDelay_;
+    intervalMs = repeatInterval_;
+    return true;
+}
+
+void ScriptedInputDevices::ReadText(std::u16string& units) {
+    units = std::move(text_);
+    text_.clear();
+}
+
+bool ScriptedInputDevices::SetUpMouse(bool exclusive) {
+    mouseSetUp_ = true;
+    mouseExclusive_ = exclusive;
+    return true;
+}
+
+ReadResult ScriptedInputDevices::ReadMouse(MouseState& state) {
+    if (!mouseSetUp_) {
+        return ReadResult::kFailed;
+    }
+    state = mouse_;
+    mouse_.x = 0;
+    mouse_.y = 0;
+    mouse_.wheel = 0;
+    return ReadResult::kOk;
+}
+
+bool ScriptedInputDevices::GetJoystickCaps(int32_t index, JoystickCaps& caps) {
+    if (index < 0 || index >= GetJoystickCount()) {
+        return false;
+    }
+    caps = joysticks_[static_cast<size_t>(index)].caps;
+    return true;
+}
+
+ReadResult ScriptedInputDevices::ReadJoystick(int32_t index, JoystickState& state) {
+    if (index < 0 || index >= GetJoystickCount()) {
+        return ReadResult::kFailed;
+    }
+    const Joystick& stick = joysticks_[static_cast<size_t>(index)];
+    if (stick.unplugged) {
+        return ReadResult::kUnplugged;
+    }
+    state = stick.state;
+    return ReadResult::kOk;
+}
+
+bool ScriptedInputDevices::AcquireJoystick(int32_t index) {
+    return index >= 0 && index < GetJoystickCount() &&
+           !joysticks_[static_cast<size_t>(index)].unplugged;
+}
+
+}  // namespace platform::input
