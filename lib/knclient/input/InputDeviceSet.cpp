@@ -1,0 +1,107 @@
+#include "knclient/input/InputDeviceSet.h"
+
+#include "core/Output.h"
+#include "core/Services.h"
+#include "knclient/engine/ClientSettings.h"
+#include "knclient/input/InputEvents.h"
+#include "knclient/input/Joystick.h"
+#include "knclient/input/Keyboard.h"
+#include "platform/input/InputDevices.h"
+#include "platform/os/MessageBox.h"
+
+using platform::input::ReadResult;
+
+InputDeviceSet& InputDeviceSet::Instance() {
+    return *Services::Obtain<InputDeviceSet>();
+}
+
+int32_t SetUpMouse() {
+    InputDeviceSet& set = InputDeviceSet::Instance();
+    if (set.mDevices == nullptr) {
+        platform::os::ShowMessageBox("", "DirectInput8Create failed",
+                                     platform::os::MessageBoxIcon::kError);
+        return InputDeviceSet::kFailed;
+    }
+    ClientSettings& settings = ClientSettings::Instance();
+    bool exclusive = (settings.stateFlags & ClientSettings::kStateExclusiveMouse) != 0;
+    if (!set.mDevices->SetUpMouse(exclusive)) {
+        if (exclusive) {
+            platform::os::ShowMessageBox(
+                "",
+                "DirectInputDevice8->SetCooperativeLevel( DISCL_EXCLUSIVE | DISCL_FOREGROUND ) "
+                "failed",
+                platform::os::MessageBoxIcon::kError);
+            return InputDeviceSet::kFailed;
+        }
+        // Shared use refused: ask for the mouse to ourselves instead.
+        settings.stateFlags |= ClientSettings::kStateExclusiveMouse;
+        if (!set.mDevices->SetUpMouse(true)) {
+            platform::os::ShowMessageBox(
+                "",
+                "DirectInputDevice8->SetCooperativeLevel( DISCL_EXCLUSIVE | DISCL_FOREGROUND ) "
+                "failed",
+                platform::os::MessageBoxIcon::kError);
+            return InputDeviceSet::kFailed;
+        }
+    }
+    set.mMouseSetUp = true;
+    return InputDeviceSet::kOk;
+}
+
+int32_t AcquireMouse() {
+    InputDeviceSet& set = InputDeviceSet::Instance();
+    if (set.GetDevices() == nullptr || !set.GetDevices()->HasMouse()) {
+        return 1;
+    }
+    set.GetDevices()->AcquireMouse();
+    return 0;
+}
+
+int32_t PollMouse() {
+    InputDeviceSet& set = InputDeviceSet::Instance();
+    if ((ClientSettings::Instance().stateFlags & ClientSettings::kStateFocusLost) != 0 ||
+        set.mDevices == nullptr || !set.mMouseSetUp) {
+        return 0;
+    }
+    platform::input::MouseState state;
+    ReadResult result = set.mDevices->ReadMouse(state);
+    while (result == ReadResult::kLost) {
+        if (!set.mDevices->AcquireMouse()) {
+            return InputDeviceSet::kFailed;
+        }
+        Output::Trace(Output::Instance(), "UpdateInputState: Mouse input reacquired\n");
+        result = set.mDevices->ReadMouse(state);
+    }
+    if (result != ReadResult::kOk) {
+        Output::Trace(Output::Instance(), "UpdateInputState: unexpected error: 0x%08X\n",
+                      static_cast<uint32_t>(InputDeviceSet::kFailed));
+        return InputDeviceSet::kFailed;
+    }
+    // The device layer reports buttons by function (primary first), so the
+    // desktop's swapped-buttons setting is already applied.
+    uint32_t buttons = 0;
+    for (int i = 0; i < 8; ++i) {
+        if ((state.buttons[i] & 0x80) != 0) {
+            buttons |= 1u << i;
+        }
+    }
+    if (buttons == set.mLastButtons && state.x == 0 && state.y == 0 && state.wheel == 0 &&
+        set.mLastWheel == 0) {
+        return 0;
+    }
+    set.mLastButtons = buttons;
+    set.mLastWheel = state.wheel;
+    InputQueues::Instance().mice.push_back({buttons, state.x, state.y, state.wheel});
+    return 0;
+}
+
+int32_t ReleaseInputDevices() {
+    InputDeviceSet& set = InputDeviceSet::Instance();
+    if (set.mDevices != nullptr && set.mMouseSetUp) {
+        set.mDevices->ReleaseMouse();
+    }
+    set.mMouseSetUp = false;
+    Win32Keyboard::DestroyInstance();
+    DirectInputJoystick::DestroyInstance();
+    return 0;
+}

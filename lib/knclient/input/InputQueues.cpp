@@ -1,0 +1,13 @@
+#include "core/Services.h"
+#include "knclient/input/InputEvents.h"
+
+InputQueues& InputQueues::Instance() {
+    return *Services::Obtain<InputQueues>();
+}
+
+void InputQueues::Clear() {
+    keys.clear();
+    mice.clear();
+    joystickValues.clear();
+    inputMethodEvents.clear();
+}

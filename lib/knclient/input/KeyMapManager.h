@@ -1,0 +1,149 @@
+#pragma once
+#include <bitset>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "knclient/input/KeyMap.h"
+#include "knobjects/shared/GameObjectObserver.h"
+
+class CommandParserInterface;
+class KeyMapPlayer;
+
+// The nine key-map sets.
+enum KeyMapSet : int32_t {
+    kKeyMapGlobal = 0,
+    kKeyMapOverhead = 1,
+    kKeyMapGeneral = 2,
+    kKeyMapSoldier = 3,
+    kKeyMapSoldierMax = 4,
+    kKeyMapVehicle = 5,
+    kKeyMapGround = 6,
+    kKeyMapAir = 7,
+    kKeyMapFrame = 8,
+    kKeyMapSetCount = 9,
+};
+
+// The owner of the client's key bindings: one key map per set, loaded from
+// the key-map files; answers what a key means in the player's situation
+// (the avatar's list of active sets, searched from its last entry).
+class KeyMapManager : public GameObjectObserver {
+public:
+    KeyMapManager();
+    ~KeyMapManager() override;
+
+    static KeyMapManager& GetInstance();
+    static void DestroyInstance();
+
+    // Sets and texts.
+    KeyMap* GetKeyMap(int32_t set) const;
+    static int32_t GetSetId(const std::string& word);
+    static bool GetSetDisplayName(int32_t set, std::string& key);
+    void SetLoadTarget(KeyMap* map) {
+        if (map != nullptr) {
+            mLoadTarget = map;
+        }
+    }
+    KeyMap* GetLoadTarget() const { return mLoadTarget; }
+    static void GetActionName(int32_t action, std::string& out) {
+        KeyMap::GetActionName(action, out);
+    }
+    static void GetKeyName(uint32_t code, std::string& out) { KeyMap::GetKeyName(code, out); }
+    uint32_t KeyCodeFromName(const std::string& chordText) const;
+
+    // Input and frame.
+    void OnKeyDown(uint32_t code);
+    void OnKeyUp(uint32_t code);
+    bool IsKeyDown(uint32_t code) const { return code <= keycode::kHighest && mKeysDown[code]; }
+    void SetModifiers(uint16_t bits);
+    uint16_t GetModifiers() const { return mModifiers; }
+    void Update();
+    void EndFrame();
+    void ResetAll();
+
+    // Queries (false without a player).
+    bool IsActionActive(int32_t action) const;
+    bool WasActionActive(int32_t action) const;
+    bool GetKeysForAction(int32_t action, std::vector<std::u16string>& out) const;
+    bool FindEventAction(uint32_t code, int32_t& action, int32_t& setFound, int32_t set) const;
+    bool FindAction(uint32_t code, int32_t& action, int32_t& setFound, int32_t set) const;
+
+    // The player whose active sets are searched; a new player resets every
+    // set, none makes every query answer false.
+    void SetPlayer(const KeyMapPlayer* player);
+    const KeyMapPlayer* GetPlayer() const { return mPlayer; }
+    // The player died (code 44) or respawned (55): the key state is reset,
+    // the player kept.
+    void ResetForPlayerState();
+    void Subscribe();
+    void NotifyObjectChanged(GameObjectMessage* message) override;
+
+    // The configuration name the user files are named after; a name that
+    // is not a valid configuration name is refused, logged and the previous
+    // one kept.
+    bool SetUserName(const std::string& name);
+    const std::string& GetUserName() const { return mUserName; }
+    // Where user files are written and found (default: the asset database's
+    // working folder).
+    void SetWorkingFolder(const std::string& folder) { mWorkingFolder = folder; }
+    std::string GetWorkingFolder() const;
+    // The options object, whose commands key-map files may also carry.
+    void SetOptionsOwner(CommandParserInterface* owner) { mOptionsOwner = owner; }
+    CommandParserInterface* GetOptionsOwner() const { return mOptionsOwner; }
+
+    // Files (KeyMapFiles.cpp).
+    bool InitializeMerging();
+    bool InitializeAll();
+    bool Initialize(int32_t set);
+    bool Reload();
+    bool MergeDefaults(int32_t set, const std::string& defaultFile, const std::string& userFile,
+                       KeyMap& target);
+    static void MergeAction(const KeyMap& defaults, KeyMap& user, int32_t action);
+    static void AppendChangeLine(const KeyMap& user, int32_t action, int32_t kind,
+                                 std::u16string& report);
+    // Writes the map's lines to the file in the working folder: a new file
+    // renamed over the old one, so a failed save leaves the old file whole.
+    bool SaveKeyMap(const std::string& fileName, const KeyMap& map) const;
+    void GetUserFileName(int32_t set, std::string& out) const;
+    static std::string GetDefaultFileName(int32_t set);
+
+    enum ChangeKind { kChangeBound = 0, kChangeUnbound = 1, kChangeRemoved = 2 };
+
+    // Other spellings callers use.
+    void PressKey(uint32_t code) { OnKeyDown(code); }
+    void ReleaseKey(uint32_t code) { OnKeyUp(code); }
+    bool FindActionForKey(uint32_t code, int32_t& action, int32_t& setFound,
+                          int32_t set = -1) const {
+        return FindAction(code, action, setFound, set);
+    }
+    bool LoadStartupMaps() { return InitializeMerging(); }
+    void SubscribePlayerChanges() { Subscribe(); }
+    KeyMap* FindKeyMap(int32_t set) const { return GetKeyMap(set); }
+    void ClearActionStates() { ResetAll(); }
+
+private:
+    template <class F>
+    bool WalkActiveSets(F&& visit) const;
+    void RegisterUserFile(const std::string& fileName) const;
+
+    std::map<int32_t, std::unique_ptr<KeyMap>> mSets;
+    KeyMap* mLoadTarget = nullptr;
+    uint16_t mModifiers = 0;
+    std::bitset<keycode::kCount> mKeysDown;
+    const KeyMapPlayer* mPlayer = nullptr;
+    GameObject* mPlayerObject = nullptr;
+    std::string mUserName = "user";
+    bool mMerging = false;
+    std::string mWorkingFolder;
+    CommandParserInterface* mOptionsOwner = nullptr;
+};
+
+// The set of a word ("global", "hud", "max" ...), -1 for any other.
+inline int32_t KeyMapSetFromName(const std::string& word) {
+    return KeyMapManager::GetSetId(word);
+}
+inline bool FindActionByName(std::string_view text, int32_t& action) {
+    return KeyMap::FindActionByName(text, action);
+}
