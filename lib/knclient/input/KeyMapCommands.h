@@ -11,8 +11,7 @@ class KeyMapCommands : public CommandParserInterface {
 public:
     static KeyMapCommands& Instance();
 
-    // Registers the commands with the global parser (again, when the parser
-    // was replaced since).
+    // Registers the commands with the global parser unless it has them.
     void EnsureRegistered();
     bool HandleCommand(int id, const ArgList& args) override;
 
@@ -20,6 +19,5 @@ public:
     void SetCurrentFile(std::string name) { mCurrentFile = std::move(name); }
 
 private:
-    CommandParser* mRegisteredWith = nullptr;
     std::string mCurrentFile;
 };

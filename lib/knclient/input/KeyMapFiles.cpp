@@ -54,14 +54,14 @@ KeyMapCommands& KeyMapCommands::Instance() {
 
 void KeyMapCommands::EnsureRegistered() {
     CommandParser* parser = CommandParser::GetGlobal();
-    if (parser == nullptr || parser == mRegisteredWith) {
+    // A parser made since (tests, a restarted console) lacks them.
+    if (parser == nullptr || parser->IsRegistered("km_addbinding")) {
         return;
     }
     parser->AddCommand("km_addbinding", KeyMap::kAddBinding, this);
     parser->AddCommand("km_addstickybinding", KeyMap::kAddStickyBinding, this);
     parser->AddCommand("km_removebinding", KeyMap::kRemoveBinding, this);
     parser->AddCommand("km_unbound", KeyMap::kUnbound, this);
-    mRegisteredWith = parser;
 }
 
 bool KeyMapCommands::HandleCommand(int id, const ArgList& args) {

@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "knclient/input/ConfigurationName.h"
+#include "knclient/input/KeyMapTestSupport.h"
+
+namespace {
+
+class KeyMapManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fixture_.host.strings = {{"@KeymapModified", "Key map %s changed:"},
+                                 {"@KeyMapSoldier", "Soldier"},
+                                 {"@AddedBoundAction", " +%s"},
+                                 {"@AddedUnboundAction", " ~%s"},
+                                 {"@RemovedAction", " -%s"},
+                                 {"@GA_Forward", "Forward"}};
+    }
+    KeyMapManager& manager() { return fixture_.manager(); }
+
+    KeyMapFixture fixture_;
+    FakePlayer player_;
+};
+
+TEST_F(KeyMapManagerTest, AMoreSpecificSetTakesAnActionAwayFromAGeneralKey) {
+    fixture_.WriteFile("user_global_keymap.lst", "km_addbinding \"K\" \"@GA_UseItem\"\n");
+    fixture_.WriteFile("user_soldier_keymap.lst", "km_addbinding \"L\" \"@GA_UseItem\"\n");
+    fixture_.WriteFile("user_vehicle_keymap.lst", "km_addbinding \"V\" \"@GA_VehicleHorn\"\n");
+    EXPECT_FALSE(manager().InitializeAll());  // the other sets have no files
+    ASSERT_NE(manager().GetKeyMap(kKeyMapSoldier), nullptr);
+    EXPECT_EQ(manager().GetKeyMap(kKeyMapAir), nullptr);
+
+    int32_t action = -1;
+    int32_t set = -1;
+    EXPECT_FALSE(manager().FindAction(37, action, set, -1));  // no player yet
+    player_.sets = {kKeyMapSoldier, kKeyMapGeneral, kKeyMapGlobal};
+    manager().SetPlayer(&player_);
+    EXPECT_FALSE(manager().FindAction(37, action, set, -1));  // K on foot
+    ASSERT_TRUE(manager().FindAction(38, action, set, -1));   // L on foot
+    EXPECT_EQ(action, 33);
+    EXPECT_EQ(set, kKeyMapSoldier);
+    player_.sets = {kKeyMapGround, kKeyMapVehicle, kKeyMapGeneral, kKeyMapGlobal};
+    ASSERT_TRUE(manager().FindAction(37, action, set, -1));  // K in a vehicle
+    EXPECT_EQ(action, 33);
+    EXPECT_EQ(set, kKeyMapGlobal);
+
+    manager().OnKeyDown(54);  // right shift
+    EXPECT_TRUE(manager().IsKeyDown(42));
+    EXPECT_FALSE(manager().IsKeyDown(54));
+    manager().OnKeyUp(54);
+    EXPECT_FALSE(manager().IsKeyDown(42));
+}
+
+TEST_F(KeyMapManagerTest, StateActionsAnswerFromTheFirstSetThatBindsThem) {
+    fixture_.WriteFile("user_keymap.lst", "km_addbinding \"W\" \"@GA_Forward\"\n");
+    fixture_.WriteFile("user_overhead_keymap.lst", "km_addbinding \"UpArrow\" \"@GA_PanMapUp\"\n");
+    (void)manager().InitializeAll();
+    player_.sets = {kKeyMapSoldier, kKeyMapGeneral, kKeyMapGlobal};
+    manager().SetPlayer(&player_);
+    manager().OnKeyDown(17);
+    manager().Update();
+    EXPECT_TRUE(manager().IsActionActive(0));
+    player_.sets = {kKeyMapOverhead, kKeyMapGlobal};  // overhead map open
+    EXPECT_FALSE(manager().IsActionActive(0));
+    manager().SetPlayer(nullptr);
+    EXPECT_FALSE(manager().IsActionActive(0));
+}
+
+TEST_F(KeyMapManagerTest, SavedFilesHoldExactlyTheBindingLinesWithCrLf) {
+    KeyMap map;
+    map.AddBinding(33, {18, 0});                 // E -> UseItem
+    map.AddBinding(0, {17, 0});                  // W -> Forward
+    map.AddBinding(8, {57, 0});                  // Space -> Jump
+    map.AddBinding(71, {17, KeyChord::kShift});  // Shift+W -> Reload
+    map.MarkUnbound(74);                         // Zoom
+    ASSERT_TRUE(manager().SaveKeyMap("user_keymap.lst", map));
+    EXPECT_EQ(fixture_.ReadFile("user_keymap.lst"),
+              "km_addbinding \"E\" \"@GA_UseItem\"\r\n"
+              "km_addbinding \"Shift+W\" \"@GA_Reload\"\r\n"
+              "km_addbinding \"W\" \"@GA_Forward\"\r\n"
+              "km_addbinding \"Space\" \"@GA_Jump\"\r\n"
+              "km_unbound \"@GA_Zoom\"\r\n");
+    // And it reads back the same.
+    (void)manager().InitializeAll();
+    ASSERT_NE(manager().GetKeyMap(kKeyMapGeneral), nullptr);
+    std::vector<std::pair<std::string, std::string>> before;
+    std::vector<std::pair<std::string, std::string>> after;
+    map.ListBindings(before);
+    manager().GetKeyMap(kKeyMapGeneral)->ListBindings(after);
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(KeyMapManagerTest, ASaveIntoAReadOnlyFolderLeavesTheOldFileWhole) {
+    if (::geteuid() == 0) {
+        // Root writes anywhere; a file in the way of the temporary name
+        // stands in for the refusal.
+        fixture_.WriteFile("user_keymap.lst", "old\r\n");
+        ::chmod(fixture_.folder.Path().c_str(), 0500);
+        KeyMap map;
+        map.AddBinding(0, {17, 0});
+        const bool saved = manager().SaveKeyMap("missing_folder/user_keymap.lst", map);
+        ::chmod(fixture_.folder.Path().c_str(), 0700);
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(fixture_.ReadFile("user_keymap.lst"), "old\r\n");
+        return;
+    }
+    fixture_.WriteFile("user_keymap.lst", "old\r\n");
+    ::chmod(fixture_.folder.Path().c_str(), 0500);
+    KeyMap map;
+    map.AddBinding(0, {17, 0});
+    EXPECT_FALSE(manager().SaveKeyMap("user_keymap.lst", map));
+    ::chmod(fixture_.folder.Path().c_str(), 0700);
+    EXPECT_EQ(fixture_.ReadFile("user_keymap.lst"), "old\r\n");
+}
+
+TEST_F(KeyMapManagerTest, FirstStartAddsEveryDefaultActionAndWritesTheUserFile) {
+    const std::string defaults =
+        "km_addbinding \"W\" \"@GA_Forward\"\nkm_addbinding \"E\" \"@GA_UseItem\"\n"
+        "km_unbound \"@GA_Zoom\"\n";
+    fixture_.WriteFile("default_soldier_keymap.lst", defaults);
+    EXPECT_FALSE(manager().InitializeMerging());  // other sets have no files
+    const KeyMap* soldier = manager().GetKeyMap(kKeyMapSoldier);
+    ASSERT_NE(soldier, nullptr);
+    EXPECT_TRUE(soldier->IsEnabled());
+    EXPECT_EQ(fixture_.ReadFile("user_soldier_keymap.lst"),
+              "km_addbinding \"E\" \"@GA_UseItem\"\r\nkm_addbinding \"W\" \"@GA_Forward\"\r\n"
+              "km_unbound \"@GA_Zoom\"\r\n");
+    ASSERT_EQ(fixture_.host.hudTexts.size(), 1u);
+    EXPECT_EQ(fixture_.host.hudTexts[0],
+              "Key map Soldier changed: +Forward +@GA_UseItem ~@GA_Zoom");
+    EXPECT_TRUE(fixture_.host.editorChanged);
+
+    // The next start finds every action mentioned: no report, no rewrite.
+    fixture_.host.hudTexts.clear();
+    fixture_.WriteFile("user_soldier_keymap.lst",
+                       "km_addbinding \"Q\" \"@GA_Forward\"\nkm_addbinding \"R\" \"@GA_UseItem\"\n"
+                       "km_unbound \"@GA_Zoom\"\n");
+    (void)manager().InitializeMerging();
+    EXPECT_TRUE(fixture_.host.hudTexts.empty());
+    EXPECT_EQ(fixture_.ReadFile("user_soldier_keymap.lst"),
+              "km_addbinding \"Q\" \"@GA_Forward\"\nkm_addbinding \"R\" \"@GA_UseItem\"\n"
+              "km_unbound \"@GA_Zoom\"\n");
+    int32_t action = -1;
+    ASSERT_TRUE(manager().GetKeyMap(kKeyMapSoldier)->FindActionForChord({16, 0}, action));
+    EXPECT_EQ(action, 0);
+}
+
+TEST_F(KeyMapManagerTest, ANewDefaultActionWhoseKeyIsTakenComesInUnbound) {
+    fixture_.WriteFile(
+        "default_soldier_keymap.lst",
+        "km_addbinding \"W\" \"@GA_Forward\"\nkm_addbinding \"E\" \"@GA_UseItem\"\n");
+    fixture_.WriteFile("user_soldier_keymap.lst",
+                       "km_addbinding \"E\" \"@GA_Forward\"\nkm_addbinding \"J\" \"@GA_Jump\"\n");
+    (void)manager().InitializeMerging();
+    const KeyMap* soldier = manager().GetKeyMap(kKeyMapSoldier);
+    ASSERT_NE(soldier, nullptr);
+    EXPECT_TRUE(soldier->IsUnbound(33));
+    EXPECT_FALSE(soldier->HasBinding(8));  // Jump is gone from the defaults
+    ASSERT_EQ(fixture_.host.hudTexts.size(), 1u);
+    EXPECT_EQ(fixture_.host.hudTexts[0], "Key map Soldier changed: ~@GA_UseItem -@GA_Jump");
+}
+
+TEST_F(KeyMapManagerTest, KeyMapCommandsOutliveTheFirstKeyMap) {
+    {
+        KeyMap first;
+        fixture_.WriteFile("a.lst", "km_addbinding \"W\" \"@GA_Forward\"\n");
+        manager().SetLoadTarget(&first);
+        KeyMap::RunScript("a.lst");
+        EXPECT_TRUE(first.HasBinding(0));
+    }
+    KeyMap second;
+    manager().SetLoadTarget(&second);
+    KeyMap::RunScript("a.lst");
+    EXPECT_TRUE(second.HasBinding(0));
+}
+
+TEST_F(KeyMapManagerTest, OnlyValidConfigurationNamesNameUserFiles) {
+    RecordedLog log;
+    struct Case {
+        const char* name;
+        bool valid;
+    };
+    for (const Case& c :
+         {Case{"../x", false}, Case{"", false}, Case{"a b", false}, Case{"a/b", false},
+          Case{"Player_1-x", true}, Case{"abcdefghijklmnopqrstuvwxyz012345", true},
+          Case{"abcdefghijklmnopqrstuvwxyz0123456", false}}) {
+        EXPECT_EQ(IsValidConfigurationName(c.name), c.valid) << c.name;
+    }
+    ASSERT_TRUE(manager().SetUserName("alice"));
+    EXPECT_FALSE(manager().SetUserName("../x"));
+    std::string file;
+    manager().GetUserFileName(kKeyMapGlobal, file);
+    EXPECT_EQ(file, "alice_global_keymap.lst");
+    EXPECT_EQ(log.Errors().size(), 1u);
+    manager().GetUserFileName(12, file);
+    EXPECT_EQ(file, "default_keymap.lst");
+    EXPECT_EQ(KeyMapManager::GetDefaultFileName(8), "default_bfm_keymap.lst");
+}
+
+TEST_F(KeyMapManagerTest, SetWordsAreExact) {
+    EXPECT_EQ(KeyMapSetFromName("max"), 4);
+    EXPECT_EQ(KeyMapSetFromName("bfm"), 8);
+    EXPECT_EQ(KeyMapSetFromName("hud"), 2);
+    EXPECT_EQ(KeyMapSetFromName("Global"), -1);
+    std::string key;
+    EXPECT_TRUE(KeyMapManager::GetSetDisplayName(3, key));
+    EXPECT_EQ(key, "@KeyMapSoldier");
+    EXPECT_FALSE(KeyMapManager::GetSetDisplayName(9, key));
+}
+
+}  // namespace
