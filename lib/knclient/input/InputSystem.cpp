@@ -62,13 +62,22 @@ bool InputSystem::StartRecording(const std::string& path) {
 }
 
 bool InputSystem::StartReplay(const std::string& path) {
-    Stop();
-    mFile = std::fopen(path.c_str(), "rb");
-    if (mFile == nullptr) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        Stop();
         klog::Error("InputSystem", "StartReplay", "Unable to open the input recording %s",
                     path.c_str());
         return false;
     }
+    return StartReplay(file);
+}
+
+bool InputSystem::StartReplay(std::FILE* stream) {
+    Stop();
+    if (stream == nullptr) {
+        return false;
+    }
+    mFile = stream;
     mReplay = true;
     mEndAfterFrame = false;
     NetSessionSwitches::SetPlayback(true);

@@ -34,6 +34,8 @@ public:
     // Creates the recording (mode 0600; an existing file is replaced).
     [[nodiscard]] bool StartRecording(const std::string& path);
     [[nodiscard]] bool StartReplay(const std::string& path);
+    // Replays an open stream (owned from now on; closed at the end).
+    [[nodiscard]] bool StartReplay(std::FILE* stream);
     // Starts a replay or a recording when the environment names one.
     void StartFromEnvironment();
     void Stop();

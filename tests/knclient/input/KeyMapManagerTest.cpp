@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
+#include <filesystem>
 
 #include "knclient/input/ConfigurationName.h"
 #include "knclient/input/KeyMapTestSupport.h"
@@ -90,27 +94,37 @@ TEST_F(KeyMapManagerTest, SavedFilesHoldExactlyTheBindingLinesWithCrLf) {
     EXPECT_EQ(after, before);
 }
 
-TEST_F(KeyMapManagerTest, ASaveIntoAReadOnlyFolderLeavesTheOldFileWhole) {
-    if (::geteuid() == 0) {
-        // Root writes anywhere; a file in the way of the temporary name
-        // stands in for the refusal.
-        fixture_.WriteFile("user_keymap.lst", "old\r\n");
-        ::chmod(fixture_.folder.Path().c_str(), 0500);
-        KeyMap map;
-        map.AddBinding(0, {17, 0});
-        const bool saved = manager().SaveKeyMap("missing_folder/user_keymap.lst", map);
-        ::chmod(fixture_.folder.Path().c_str(), 0700);
-        EXPECT_FALSE(saved);
-        EXPECT_EQ(fixture_.ReadFile("user_keymap.lst"), "old\r\n");
-        return;
-    }
+TEST_F(KeyMapManagerTest, AFailedSaveLeavesTheOldFileWhole) {
     fixture_.WriteFile("user_keymap.lst", "old\r\n");
-    ::chmod(fixture_.folder.Path().c_str(), 0500);
     KeyMap map;
     map.AddBinding(0, {17, 0});
-    EXPECT_FALSE(manager().SaveKeyMap("user_keymap.lst", map));
-    ::chmod(fixture_.folder.Path().c_str(), 0700);
+    bool saved = true;
+    if (::geteuid() != 0) {
+        ::chmod(fixture_.folder.Path().c_str(), 0500);
+        saved = manager().SaveKeyMap("user_keymap.lst", map);
+        ::chmod(fixture_.folder.Path().c_str(), 0700);
+    } else {
+        // Root writes into read-only folders; a file-size limit of one byte
+        // makes the write itself fail instead.
+        struct rlimit before {};
+        ::getrlimit(RLIMIT_FSIZE, &before);
+        struct rlimit tiny = before;
+        tiny.rlim_cur = 1;
+        void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+        ::setrlimit(RLIMIT_FSIZE, &tiny);
+        saved = manager().SaveKeyMap("user_keymap.lst", map);
+        ::setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, previous);
+    }
+    EXPECT_FALSE(saved);
     EXPECT_EQ(fixture_.ReadFile("user_keymap.lst"), "old\r\n");
+    // No temporary file is left behind.
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator(fixture_.folder.Path())) {
+        ++files;
+    }
+    EXPECT_EQ(files, 1u);
 }
 
 TEST_F(KeyMapManagerTest, FirstStartAddsEveryDefaultActionAndWritesTheUserFile) {
