@@ -2,14 +2,22 @@
 
 #include <vector>
 
+#include <cstdint>
 #include "core/BitStream.h"
 #include "core/Log.h"
-#include "knobjects/shared/StreamTruncation.h"
 
 namespace componentdamage_detail {
 
 bool FitsComponentField(int32_t component) {
     return component >= 0 && component <= 0xFFFF;
+}
+
+// n x factor nudged by 0.01 away from zero, in double: a float product
+// loses whole numbers above 2^24, and a nudge toward +inf would drop an
+// exact negative product such as -10 x 0.3 to -2.
+double NudgedProduct(double n, float factor) {
+    const double product = n * static_cast<double>(factor);
+    return product < 0.0 ? product - 0.01 : product + 0.01;
 }
 
 }  // namespace componentdamage_detail
@@ -55,12 +63,25 @@ float ComponentDamageTable::GetFactor(int32_t component) const {
 }
 
 uint32_t ComponentDamageTable::ScaleInteger(uint32_t n, int32_t component) const {
-    return stream_truncation::TruncateToBits(static_cast<float>(n) * GetFactor(component) + 0.01f,
-                                             32);
+    const double value = componentdamage_detail::NudgedProduct(n, GetFactor(component));
+    if (!(value > 0.0)) {
+        return 0;  // negative products and NaN
+    }
+    return value >= 4294967295.0 ? UINT32_MAX : static_cast<uint32_t>(value);
 }
 
 int32_t ComponentDamageTable::ScaleInteger(int32_t n, int32_t component) const {
-    return stream_truncation::TruncateToInt32(static_cast<float>(n) * GetFactor(component) + 0.01f);
+    const double value = componentdamage_detail::NudgedProduct(n, GetFactor(component));
+    if (!(value == value)) {
+        return 0;
+    }
+    if (value >= 2147483647.0) {
+        return INT32_MAX;
+    }
+    if (value <= -2147483648.0) {
+        return INT32_MIN;
+    }
+    return static_cast<int32_t>(value);  // toward zero
 }
 
 void ComponentDamageTable::CollectComponents(std::set<int32_t>& components) const {

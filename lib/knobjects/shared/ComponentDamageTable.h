@@ -40,9 +40,10 @@ public:
     float GetFactor(int32_t component) const;
     float Scale(float x, int32_t component) const { return x * GetFactor(component); }
     // The integer part of n x factor + 0.01 (the 0.01 keeps exact products
-    // such as 10 x 0.3 on the whole number); truncated toward zero and kept
+    // such as 10 x 0.3 on the whole number; a negative product takes 0.01
+    // off instead, so -10 x 0.3 stays -3); truncated toward zero and kept
     // within the result's range (a streamed factor may be anything; NaN
-    // gives 0).
+    // gives 0).  Computed in double, so every 32-bit n times 1.0 is n.
     uint32_t ScaleInteger(uint32_t n, int32_t component) const;
     int32_t ScaleInteger(int32_t n, int32_t component) const;
     // Adds every component number of the table to the set.

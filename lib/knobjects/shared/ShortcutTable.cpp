@@ -1,5 +1,15 @@
 #include "knobjects/shared/ShortcutTable.h"
 
+namespace shortcuttable_detail {
+
+// index + 1 with the 32-bit wrap of the stored key, so no index (however
+// large) overflows a signed addition.
+int32_t KeyOfIndex(int32_t index) {
+    return static_cast<int32_t>(static_cast<uint32_t>(index) + 1u);
+}
+
+}  // namespace shortcuttable_detail
+
 const Shortcut& ShortcutTable::EmptyShortcut() {
     static const Shortcut empty;
     return empty;
@@ -17,7 +27,7 @@ const Shortcut& ShortcutTable::Find(int32_t key) const {
 }
 
 bool ShortcutTable::SetShortcut(const Shortcut& shortcut, int32_t index) {
-    Store(index + 1, shortcut);
+    Store(shortcuttable_detail::KeyOfIndex(index), shortcut);
     return true;
 }
 
@@ -35,7 +45,7 @@ bool ShortcutTable::SetExtraShortcut(const Shortcut& shortcut) {
 }
 
 const Shortcut& ShortcutTable::GetShortcut(int32_t index) const {
-    return Find(index + 1);
+    return Find(shortcuttable_detail::KeyOfIndex(index));
 }
 
 const Shortcut& ShortcutTable::GetShortcutInBank(int32_t slot) const {

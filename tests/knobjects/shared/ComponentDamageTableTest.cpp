@@ -115,6 +115,24 @@ TEST(ComponentDamageTableTest, ScaleIntegerKeepsStreamedFactorsWithinRange) {
     EXPECT_EQ(table.ScaleInteger(10, 3), 0);
 }
 
+TEST(ComponentDamageTableTest, ScaleIntegerKeepsLargeAndNegativeProductsWhole) {
+    ComponentDamageTable table;
+    table.Set(35, 1, 0.3f, false);
+    struct Case {
+        int32_t n;
+        int32_t component;
+        int32_t expected;
+    };
+    // A float product would give 16777216 for 2^24 + 1, and a plain + 0.01
+    // would give -2 for -10 x 0.3.
+    for (const Case& c : {Case{16777217, 1, 16777217}, Case{INT32_MAX, 1, INT32_MAX},
+                          Case{INT32_MIN, 1, INT32_MIN}, Case{-10, 35, -3}, Case{-10, 1, -10}}) {
+        EXPECT_EQ(table.ScaleInteger(c.n, c.component), c.expected) << c.n;
+    }
+    EXPECT_EQ(table.ScaleInteger(16777217u, 1), 16777217u);
+    EXPECT_EQ(table.ScaleInteger(UINT32_MAX, 1), UINT32_MAX);
+}
+
 TEST(ComponentDamageTableTest, SetOverwritesRemoveErasesAndCollectKeepsNumbersOnce) {
     ComponentDamageTable table;
     table.Set(31, 1, 0.5f, true);

@@ -71,6 +71,10 @@ TEST(DamageTypes, Words) {
     EXPECT_EQ(DamageTypeFromName(InternName("tickle")), -1);
     EXPECT_EQ(GetDamageTypeIndex(InternName("Splash")), 1);
     EXPECT_EQ(GetDamageTypeIndex(InternName("blunt")), -1);
+    // The null name and a prefix of a table word are no damage type.
+    EXPECT_EQ(GetDamageTypeIndex(StringRef()), -1);
+    EXPECT_EQ(GetDamageTypeIndex(InternName("splas")), -1);
+    EXPECT_EQ(GetDamageTypeIndex(InternName("RADIATION")), 3);
 }
 
 TEST(ObjectClassNames, TableShape) {

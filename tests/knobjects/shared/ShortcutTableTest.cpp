@@ -46,4 +46,18 @@ TEST(ShortcutTableTest, ReplacingKeepsOneEntryPerKey) {
     EXPECT_EQ(table.GetShortcut(0).kind, -1);
 }
 
+TEST(ShortcutTableTest, ExtremeIndexesWrapTheKeyInsteadOfOverflowing) {
+    ShortcutTable table;
+    EXPECT_TRUE(table.SetShortcut(Made(1, "last"), INT32_MAX));
+    EXPECT_EQ(table.GetShortcut(INT32_MAX).name, "last");
+    EXPECT_EQ(table.GetExtraShortcut().kind, -1);
+    // Index -1 is key 0: the extra entry.
+    EXPECT_TRUE(table.SetShortcut(Made(2, "extra"), -1));
+    EXPECT_EQ(table.GetExtraShortcut().name, "extra");
+    EXPECT_EQ(table.GetExtraShortcut().position, 0);
+    table.SetBank(-1);
+    EXPECT_FALSE(table.SetShortcutInBank(Made(3, "x"), 0));
+    EXPECT_EQ(table.GetShortcutInBank(-1).kind, -1);
+}
+
 }  // namespace
