@@ -1,15 +1,11 @@
 #include "knclient/input/KeyMapHost.h"
 
-namespace {
-KeyMapHost*& Slot() {
-    static KeyMapHost* host = nullptr;
-    return host;
-}
-}  // namespace
+#include "core/Services.h"
 
 KeyMapHost* KeyMapHost::Get() {
-    return Slot();
+    return Services::Get<KeyMapHost>();
 }
+
 void KeyMapHost::Set(KeyMapHost* host) {
-    Slot() = host;
+    Services::Exchange<KeyMapHost>(host);
 }

@@ -72,3 +72,24 @@ TEST(SdlMessageBox, TheDummyDriverHasNoDisplayAndSdlRefusesTheBox) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SdlMessageBox, TheInstalledSinkShowsMessageBoxesWithOneOkButton) {
+    SeamGuard guard;
+    std::vector<std::string> seen;
+    SetShowMessageBoxFunction([&](const void* raw, int& id) {
+        const auto& data = *static_cast<const SDL_MessageBoxData*>(raw);
+        seen.push_back(std::string(data.title) + "|" + data.message + "|" +
+                       std::to_string(data.numbuttons) + "|" + data.buttons[0].text);
+        id = 0;
+        return 0;
+    });
+    platform::input::InstallMessageBoxSink();
+    platform::os::ShowMessageBox("Korvane", "Too little memory",
+                                 platform::os::MessageBoxIcon::kError);
+    platform::os::SetMessageBoxSink(nullptr);
+    EXPECT_EQ(seen, std::vector<std::string>{"Korvane|Too little memory|1|OK"});
+}
+
+}  // namespace
