@@ -204,6 +204,23 @@ TEST_F(InputSystemTest, WritingNeedsAnOpenFileAndNoReplay) {
     EXPECT_FALSE(system_.OnValue(3));
 }
 
+TEST_F(InputSystemTest, TheEnvironmentNamesTheRecordingOrTheReplay) {
+    const std::string path = folder_.Join("env.rec");
+    ::setenv(InputSystem::kRecordVariable, path.c_str(), 1);
+    system_.StartFromEnvironment();
+    EXPECT_TRUE(system_.IsRecording());
+    LiveFrame(7);
+    system_.Stop();
+    // A replay wins over a recording when both are named.
+    ::setenv(InputSystem::kReplayVariable, path.c_str(), 1);
+    system_.StartFromEnvironment();
+    EXPECT_TRUE(system_.IsReplaying());
+    ::unsetenv(InputSystem::kRecordVariable);
+    ::unsetenv(InputSystem::kReplayVariable);
+    EXPECT_TRUE(system_.LoadReplayFrame());
+    EXPECT_EQ(clock_->now, 7u);
+}
+
 TEST_F(InputSystemTest, LiveFramesCarryTheModifierKeysInTheFrameRecord) {
     devices_.PressKey(54);   // right shift
     devices_.PressKey(157);  // right ctrl
