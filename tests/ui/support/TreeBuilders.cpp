@@ -1,7 +1,6 @@
-#include "ui/support/UITestKit.h"
+#include "ui/support/TreeBuilders.h"
 
-#include <fstream>
-#include <sstream>
+#include <gtest/gtest.h>
 
 namespace uitest {
 
@@ -43,22 +42,6 @@ std::vector<std::string> ChildNames(const UIBaseObject& container) {
         names.push_back(child->GetName());
     }
     return names;
-}
-
-UITest::UITest() : mLog(mFolder.Join("ui.log")), mLogSlot(&mLog) {}
-
-UITest::~UITest() {
-    UIManager::DestroyInstance();
-}
-
-std::vector<std::string> UITest::LogLines() {
-    mLog.Flush();
-    std::ifstream file(mLog.GetPath());
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(file, line);) {
-        lines.push_back(line);
-    }
-    return lines;
 }
 
 }  // namespace uitest
