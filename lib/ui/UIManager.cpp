@@ -4,10 +4,12 @@
 
 #include "core/Services.h"
 #include "ui/UIBaseObject.h"
+#include "ui/UICanvas.h"
 #include "ui/UIClock.h"
 #include "ui/UIEffector.h"
 #include "ui/UILocalizedStringFactory.h"
 #include "ui/UIUtils.h"
+#include "ui/UIWidget.h"
 
 UIManager::UIManager() {
     mStringKeyCache.reserve(100);
@@ -15,11 +17,73 @@ UIManager::UIManager() {
 
 UIManager::~UIManager() {
     mDestroying = true;
+    SetRootPage(nullptr);
+    auto canvases = std::move(mCanvasCache);
+    mCanvasCache.clear();
+    canvases.clear();
     RunningList running = std::move(mRunningEffectors);
     mRunningEffectors.clear();
     running.clear();
     mGlobalClock.reset();
     mClocks.clear();
+}
+
+void UIManager::SetRootPage(UIWidget* page) {
+    mRootPage.Reset(page);
+}
+
+void UIManager::PlaySound(std::string_view name) {
+    if (mSoundCanvas != nullptr && !name.empty()) {
+        mSoundCanvas->PlaySound(name);
+    }
+}
+
+void UIManager::ExecuteScript(const std::u16string& script, UIWidget* widget) {
+    if (mScriptEngine == nullptr) {
+        return;
+    }
+    std::string error;
+    (void)mScriptEngine->Execute(UIUtils::WideToNarrow(script), widget, error);
+}
+
+void UIManager::AddCanvasFactory(UICanvasFactory* factory) {
+    if (factory != nullptr) {
+        mCanvasFactories.push_back(factory);
+    }
+}
+
+void UIManager::RemoveCanvasFactory(UICanvasFactory* factory) {
+    std::erase(mCanvasFactories, factory);
+}
+
+UICanvas* UIManager::GetCanvas(const std::u16string& name) {
+    const std::string narrow = UIUtils::WideToNarrow(name);
+    const size_t colon = narrow.find(':');
+    if (colon == std::string::npos) {
+        return GetCanvas(std::string_view(), narrow);
+    }
+    return GetCanvas(std::string_view(narrow).substr(0, colon),
+                     std::string_view(narrow).substr(colon + 1));
+}
+
+UICanvas* UIManager::GetCanvas(std::string_view group, std::string_view name) {
+    auto& byName = mCanvasCache[std::string(group)];
+    auto cached = byName.find(std::string(name));
+    if (cached != byName.end() && cached->second) {
+        return cached->second.Get();
+    }
+    for (UICanvasFactory* factory : mCanvasFactories) {
+        UIRef<UICanvas> made = factory->CreateCanvas(group, name);
+        if (!made) {
+            continue;
+        }
+        made->SetName(group.empty() ? std::string(name)
+                                    : std::string(group) + ":" + std::string(name));
+        UIRef<UICanvas>& slot = byName[std::string(name)];
+        slot = made;
+        return slot.Get();
+    }
+    return nullptr;
 }
 
 UIManager* UIManager::GetInstance() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -8,12 +9,16 @@
 #include <vector>
 
 #include "ui/UINotification.h"
+#include "ui/UIPackRecords.h"
 #include "ui/UIRef.h"
+#include "ui/UIServices.h"
 
 class UIBaseObject;
+class UICanvas;
 class UIClock;
 class UIEffector;
 class UILocalizedStringFactory;
+class UIWidget;
 
 // The one process-wide owner of the UI's run-time state, kept in the
 // services hub: the clocks it advances, the string factories that resolve
@@ -80,6 +85,30 @@ public:
 
     bool IsDestroying() const { return mDestroying; }
 
+    // The page drawn and fed with input (held).  The frame update and input
+    // dispatch that use it come with the pages.
+    void SetRootPage(UIWidget* page);
+    UIWidget* GetRootPage() const { return mRootPage.Get(); }
+
+    void SetSoundCanvas(UISoundCanvas* canvas) { mSoundCanvas = canvas; }
+    UISoundCanvas* GetSoundCanvas() const { return mSoundCanvas; }
+    void SetScriptEngine(UIScriptEngine* engine) { mScriptEngine = engine; }
+    UIScriptEngine* GetScriptEngine() const { return mScriptEngine; }
+    // Nothing without a sound canvas (or for an empty name).
+    void PlaySound(std::string_view name);
+    // The script narrowed and run for the widget; the error text is dropped.
+    void ExecuteScript(const std::u16string& script, UIWidget* widget);
+
+    // Factories are asked in registration order.
+    void AddCanvasFactory(UICanvasFactory* factory);
+    void RemoveCanvasFactory(UICanvasFactory* factory);
+    // "group:name" or "name" (empty group): the cached canvas, else the first
+    // canvas a factory makes, named with the whole text and kept.
+    UICanvas* GetCanvas(const std::u16string& name);
+    UICanvas* GetCanvas(std::string_view group, std::string_view name);
+
+    const UIPackModeTable& GetPackModeTable() const { return mPackModes; }
+
 private:
     struct RunningEffector {
         UIRef<UIEffector> effector;
@@ -94,6 +123,12 @@ private:
     RunningList TakePairs(Predicate selects, bool firstOnly);
 
     bool mDestroying = false;
+    UIRef<UIWidget> mRootPage;
+    UISoundCanvas* mSoundCanvas = nullptr;
+    UIScriptEngine* mScriptEngine = nullptr;
+    std::map<std::string, std::map<std::string, UIRef<UICanvas>>> mCanvasCache;
+    std::vector<UICanvasFactory*> mCanvasFactories;
+    UIPackModeTable mPackModes;
     std::set<UIClock*> mClocks;
     std::vector<UILocalizedStringFactory*> mStringFactories;
     std::unordered_map<std::u16string, std::string> mStringKeyCache;

@@ -45,7 +45,7 @@ bool WideEqualsNoCase(std::u16string_view text, std::u16string_view word) {
 // The standard integer conversion: leading blanks, an optional sign, then the
 // longest run of digits; 0 when there is none.  Saturates at the 32-bit
 // limits where the digits run past them.
-int32_t IntegerPrefix(std::u16string_view text) {
+int32_t IntegerPrefixImpl(std::u16string_view text) {
     size_t pos = SkipSpace(text, 0);
     bool negative = false;
     if (pos < text.size() && (text[pos] == u'-' || text[pos] == u'+')) {
@@ -70,7 +70,7 @@ int32_t IntegerPrefix(std::u16string_view text) {
 // number (sign, digits, point, exponent); 0 when there is none.  Values past
 // the float range give the largest float of that sign and values below it 0,
 // so no property ever holds an infinity.
-float FloatPrefix(std::u16string_view text) {
+float FloatPrefixImpl(std::u16string_view text) {
     size_t pos = SkipSpace(text, 0);
     bool negative = false;
     if (pos < text.size() && (text[pos] == u'-' || text[pos] == u'+')) {
@@ -173,6 +173,14 @@ void AppendFloat(float value, std::string& out) {
 }  // namespace
 
 namespace UIUtils {
+
+int32_t IntegerPrefix(std::u16string_view text) {
+    return IntegerPrefixImpl(text);
+}
+
+float FloatPrefix(std::u16string_view text) {
+    return FloatPrefixImpl(text);
+}
 
 bool ParseBoolean(std::u16string_view text, bool& out) {
     if (WideEqualsNoCase(text, u"true")) {

@@ -55,6 +55,12 @@ bool FormatColor(const UIColor& value, std::u16string& out);
 // "Vertical" for 1, "Horizontal" for anything else.
 bool FormatOrientation(int32_t value, std::u16string& out);
 
+// The standard conversions the point and pair parsers use on each part:
+// leading blanks, then the longest number at the start (0 when there is
+// none), integers saturated at the 32-bit limits and floats kept finite.
+int32_t IntegerPrefix(std::u16string_view text);
+float FloatPrefix(std::u16string_view text);
+
 // Byte-wise comparison with only A-Z folded to a-z, whatever the process
 // locale: 0 when equal, negative when a sorts first; a prefix sorts first.
 int CompareNoCase(std::string_view a, std::string_view b);
