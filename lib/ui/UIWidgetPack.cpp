@@ -116,8 +116,11 @@ void UIWidget::SetPackSizeText(const std::u16string& text) {
     for (int axis = 0; axis < 2; ++axis) {
         std::unique_ptr<Size>& record = mPackSize[axis];
         if (const Size* named = table.FindSize(parts[axis])) {
+            // A record made here is a change too: it records at once, so a
+            // later pack never reads the unrecorded initial values.
             if (!record) {
                 record = std::make_unique<Size>();
+                copied = true;
             }
             if (record->mode != named->mode) {
                 *record = *named;
@@ -148,6 +151,7 @@ void UIWidget::SetPackLocationText(const std::u16string& text) {
         if (const Loc* named = table.FindLocation(parts[axis])) {
             if (!record) {
                 record = std::make_unique<Loc>();
+                copied = true;
             }
             if (record->mode != named->mode || record->ownAnchor != named->ownAnchor ||
                 record->parentAnchor != named->parentAnchor) {
@@ -172,14 +176,15 @@ void UIWidget::SetPackLocationText(const std::u16string& text) {
 std::u16string UIWidget::FormatPackProp(const int32_t* x, const int32_t* y) {
     std::string text;
     char buffer[40];
-    for (const int32_t* axis : {x, y}) {
-        if (axis == nullptr) {
+    const int32_t* axes[2] = {x, y};
+    for (int i = 0; i < 2; ++i) {
+        if (axes[i] == nullptr) {
             text += "xxxx/xxxx";
         } else {
-            std::snprintf(buffer, sizeof buffer, "%04d/%04d", axis[0], axis[1]);
+            std::snprintf(buffer, sizeof buffer, "%04d/%04d", axes[i][0], axes[i][1]);
             text += buffer;
         }
-        if (axis == x) {
+        if (i == 0) {
             text += ",";
         }
     }
