@@ -116,6 +116,12 @@ public:
     void SetColor(const UIColor& color) { mState.color = color; }
 
     const UIFloatPoint& GetInverseSize() const { return mInverseSize; }
+    // Source to destination pixels of image fragments (x, y).
+    void SetFragmentScale(float x, float y) {
+        mScale[0] = x;
+        mScale[1] = y;
+    }
+    UIFloatPoint GetFragmentScale() const { return UIFloatPoint(mScale[0], mScale[1]); }
     // Destination to source pixels of DrawImage.
     void SetImageScale(float x, float y) {
         mScale[2] = x;

@@ -15,6 +15,7 @@ class UIClock;
 class UICursor;
 class UICursorSet;
 class UIEventCallback;
+class UIImageFragment;
 
 // The base of everything visible: a rectangle inside the parent, a
 // scrollable content area, opacity and tint, a background, the state flag
@@ -287,6 +288,19 @@ public:
     // Shared drawing.
     void RenderBackground(UICanvas& canvas, const RectangleStyleSet* fallback = nullptr);
     void RenderChildren(UICanvas& canvas, const UIObjectList& children);
+    // A track of image fragments along the length: the start cap, middle
+    // tiles, the end cap; the caps only when the length leaves room between
+    // them.  Tinted with the colour when one is given.
+    void RenderHorizontalStrip(UICanvas& canvas, int32_t length, UIImageFragment* start,
+                               UIImageFragment* middle, UIImageFragment* end,
+                               const UIColor* color = nullptr);
+    void RenderVerticalStrip(UICanvas& canvas, int32_t length, UIImageFragment* start,
+                             UIImageFragment* middle, UIImageFragment* end,
+                             const UIColor* color = nullptr);
+    // Middle tiles from the far end up, and the caps without the room test.
+    void RenderVerticalStripFromEnd(UICanvas& canvas, int32_t length, UIImageFragment* start,
+                                    UIImageFragment* middle, UIImageFragment* end,
+                                    const UIColor* color = nullptr);
     // The rectangle style for the widget's state from a set, or null.
     UIBaseObject* PickRectangleStyle(const RectangleStyleSet& set) const;
 
@@ -321,6 +335,9 @@ private:
     void SendEvent(int32_t slot, const char* eventName, const char* cancelEventName);
     void ExecuteEventScript(const char* eventName);
     void PlayEventSound(const char* soundName);
+    enum class StripKind { kHorizontal, kVertical, kVerticalFromEnd };
+    void RenderStrip(StripKind kind, UICanvas& canvas, int32_t length, UIImageFragment* start,
+                     UIImageFragment* middle, UIImageFragment* end, const UIColor* color);
     // Wheel scrolling of ProcessMessage.
     bool ScrollByWheel(const UIMessage& message);
 
