@@ -202,7 +202,9 @@ public:
     UICursor* GetDragGoodCursor() const;
     UICursor* GetDragBadCursor() const;
     UICursorSet* GetCursorSet() const;
-    UIClock* GetClock() const { return mClock; }
+    // The shared clock; looked up each time, so a widget never holds a clock
+    // that went with an earlier manager.
+    UIClock* GetClock() const;
     const RectangleStyleSet& GetRectangleStyles() const { return mRectangleStyles; }
     const UIHitArea* GetHitArea() const { return mHitArea.get(); }
     int32_t GetDragZone() const { return mDragZone; }
@@ -354,7 +356,6 @@ private:
     std::u16string mTooltip;
     std::u16string mLocalTooltip;
     UIRef<UIBaseObject> mTooltipStyle;
-    UIClock* mClock = nullptr;
     std::unique_ptr<std::vector<UIEventCallback*>> mCallbacks;
     uint32_t mFlags = kDefaultFlags;
     std::unique_ptr<UIPackSizeRecord> mPackSize[2];

@@ -146,6 +146,40 @@ TEST_F(UIWidgetInputTest, ChildrenGetMessagesInTheirOwnCoordinates) {
     EXPECT_TRUE(front->HasFlag(UIWidget::kFocused));
 }
 
+TEST_F(UIWidgetInputTest, AChildUnlinkedDuringADispatchIsSteppedOver) {
+    struct Remover : UIEventCallback {
+        bool OnMessage(UIWidget*, const UIMessage&) override {
+            (void)container->RemoveChild(victim);
+            return true;
+        }
+        TestContainer* container = nullptr;
+        UIWidget* victim = nullptr;
+    };
+    struct Counter : UIEventCallback {
+        bool OnMessage(UIWidget*, const UIMessage&) override {
+            ++count;
+            return true;
+        }
+        int count = 0;
+    };
+    UIRef<TestWidget> behind = MakeUIRef<TestWidget>();
+    behind->SetSize(UIPoint(100, 100));
+    ASSERT_TRUE(mParent->AddChild(behind.Get()));
+    mWidget->SetAbsorbsInput(false);
+    Remover remover;
+    remover.container = mParent.Get();
+    remover.victim = behind.Get();
+    Counter counter;
+    mWidget->AddCallback(&remover);
+    behind->AddCallback(&counter);
+    EXPECT_FALSE(mParent->ProcessMessage(Mouse(UIMessage::LeftButtonDown, 10, 10)));
+    EXPECT_EQ(counter.count, 0);
+    EXPECT_EQ(behind->GetParent(), nullptr);
+    EXPECT_EQ(behind->GetRefCount(), 1);
+    mWidget->RemoveCallback(&remover);
+    behind->RemoveCallback(&counter);
+}
+
 TEST_F(UIWidgetInputTest, ACursorComesFromTheWidgetOrTheZone) {
     EXPECT_EQ(mWidget->GetMouseCursor(), nullptr);
     EXPECT_TRUE(mWidget->SetProperty("UserResizable", u"true"));

@@ -17,6 +17,9 @@ public:
         UIFloatPoint texCoords[4];
         UIColor color;
         std::string image;
+        // The state's translation and rotation when the quad was drawn.
+        UIPoint translation;
+        bool rotated = false;
     };
 
     explicit RecordingCanvas(UIPoint size = UIPoint(800, 600)) : UICanvas(size) {}
@@ -31,6 +34,8 @@ public:
         }
         quad.color = GetState().color;
         quad.image = image != nullptr ? image->GetName() : "";
+        quad.translation = GetState().translation;
+        quad.rotated = GetState().rotated != 0;
         quads.push_back(quad);
         return true;
     }
