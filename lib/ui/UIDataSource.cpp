@@ -185,7 +185,7 @@ void UIDataSource::UpdateChild(UIData* record, const UIBaseObject& source) {
     if (record == nullptr) {
         return;
     }
-    UIRef<UIData> held(record);
+    const UIRef<UIData> held = KeepAlive(record);
     record->CopyPropertiesFrom(source);
     Sort();
     SendNotification(kUINotifyChildChanged, record);

@@ -68,3 +68,12 @@ template <class T, class... Args>
 UIRef<T> MakeUIRef(Args&&... args) {
     return UIRef<T>(new T(std::forward<Args>(args)...));
 }
+
+// A reference for the length of a call, so the object outlives what the
+// call sets off (a listener that lets it go).  An object nobody holds yet
+// (count 0: just made, not yet added anywhere) is not taken: giving that
+// reference back would destroy it.
+template <class T>
+UIRef<T> KeepAlive(T* object) {
+    return object != nullptr && object->GetRefCount() > 0 ? UIRef<T>(object) : UIRef<T>();
+}

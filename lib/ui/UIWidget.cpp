@@ -161,9 +161,13 @@ const PropertyEntry* FindProperty(std::string_view name) {
 using namespace uiwidget_properties;
 
 // The first widget makes the shared clock (and with it the manager).
-UIWidget::UIWidget() { (void)UIClock::GetGlobal(); }
+UIWidget::UIWidget() {
+    (void)UIClock::GetGlobal();
+}
 
-UIClock* UIWidget::GetClock() const { return UIClock::GetGlobal(); }
+UIClock* UIWidget::GetClock() const {
+    return UIClock::GetGlobal();
+}
 
 UIWidget::~UIWidget() {
     // References go in the order they were described; the base part then

@@ -375,5 +375,5 @@ private:
     std::unique_ptr<UIHitArea> mHitArea;
     UIPoint mLineStep{1, 1};
     // The copy of the child list a DispatchToChildren walks, while it walks.
-    std::vector<UIRef<UIBaseObject>>* mDispatchWalk = nullptr;
+    UIObjectList* mDispatchWalk = nullptr;
 };

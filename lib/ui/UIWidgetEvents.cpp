@@ -158,7 +158,7 @@ bool UIWidget::HasCallback(const UIEventCallback* callback) const {
 
 void UIWidget::SendCallback(int32_t slot, UIWidget* widget, const char* eventName) {
     // Held for the event: a listener or script may let this widget go.
-    UIRef<UIWidget> self(this);
+    const UIRef<UIWidget> self = KeepAlive(this);
     if (mCallbacks) {
         const std::vector<UIEventCallback*> callbacks = *mCallbacks;
         for (UIEventCallback* callback : callbacks) {
@@ -257,7 +257,7 @@ void UIWidget::SetVisible(bool visible) {
         return;
     }
     SetFlag(kHoverSuspended, false);
-    UIRef<UIWidget> self(this);
+    const UIRef<UIWidget> self = KeepAlive(this);
     if (visible) {
         PlayEventSound("ShowSound");
         SendEvent(kOnShow, "OnShow", "OnHide");
@@ -273,7 +273,7 @@ void UIWidget::SetEnabled(bool enabled) {
         return;
     }
     SetFlag(kHoverSuspended, false);
-    UIRef<UIWidget> self(this);
+    const UIRef<UIWidget> self = KeepAlive(this);
     if (enabled) {
         SendEvent(kOnEnable, "OnEnable", "OnDisable");
     } else {

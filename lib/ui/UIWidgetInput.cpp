@@ -79,9 +79,9 @@ void UIWidget::SkipDispatchOf(const UIBaseObject* child) {
     if (mDispatchWalk == nullptr) {
         return;
     }
-    for (UIRef<UIBaseObject>& entry : *mDispatchWalk) {
-        if (entry.Get() == child) {
-            entry.Reset();
+    for (UIBaseObject*& entry : *mDispatchWalk) {
+        if (entry == child) {
+            entry = nullptr;
         }
     }
 }
@@ -91,9 +91,14 @@ bool UIWidget::DispatchToChildren(const UIMessage& message, const UIObjectList& 
                                   UIWidget* focused, bool& handled) {
     // A held copy: handlers may add and remove children meanwhile, and a page
     // that unlinks a child steps the walk over it.
-    std::vector<UIRef<UIBaseObject>> walk(children.begin(), children.end());
-    std::vector<UIRef<UIBaseObject>>* outerWalk = std::exchange(mDispatchWalk, &walk);
-    UIRef<UIWidget> self(this);
+    UIObjectList walk = children;
+    std::vector<UIRef<UIBaseObject>> kept;
+    kept.reserve(walk.size());
+    for (UIBaseObject* child : walk) {
+        kept.push_back(KeepAlive(child));
+    }
+    UIObjectList* outerWalk = std::exchange(mDispatchWalk, &walk);
+    const UIRef<UIWidget> self = KeepAlive(this);
     const UIPoint p = message.location;
     auto localTo = [&](const UIWidget& child) {
         return UIPoint(p.x + mScrollLocation.x - child.mLocation.x,
@@ -106,7 +111,7 @@ bool UIWidget::DispatchToChildren(const UIMessage& message, const UIObjectList& 
         (void)to.ProcessMessage(plain);
     };
     for (size_t i = 0; i < walk.size(); ++i) {
-        UIBaseObject* object = walk[i].Get();
+        UIBaseObject* object = walk[i];
         if (object == nullptr || !object->IsA(UITypeId::Widget)) {
             continue;
         }

@@ -76,11 +76,9 @@ void UIWidget::RenderBackground(UICanvas& canvas, const RectangleStyleSet* fallb
 }
 
 void UIWidget::RenderChildren(UICanvas& canvas, const UIObjectList& children) {
-    // Held: a child's drawing may not let its siblings go under the walk.
-    std::vector<UIRef<UIBaseObject>> held(children.begin(), children.end());
     canvas.PushState();
-    for (auto it = held.rbegin(); it != held.rend(); ++it) {
-        UIBaseObject* object = it->Get();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        UIBaseObject* object = *it;
         if (object == nullptr || !object->IsA(UITypeId::Widget)) {
             continue;
         }

@@ -32,6 +32,15 @@ private:
     std::string mTag;
 };
 
+class CountingWidget : public TestWidget {
+public:
+    explicit CountingWidget(Lifetimes* lifetimes) : mLifetimes(lifetimes) { ++mLifetimes->made; }
+    ~CountingWidget() override { ++mLifetimes->destroyed; }
+
+private:
+    Lifetimes* mLifetimes;
+};
+
 class UIWidgetEventsTest : public UITest {
 protected:
     UIWidgetEventsTest() : mWidget(MakeUIRef<TestWidget>()), mCallback(&mLog) {
@@ -59,6 +68,18 @@ TEST_F(UIWidgetEventsTest, HidingOrDisablingAHoveredWidgetEndsTheHover) {
     EXPECT_EQ(mLog, (std::vector<std::string>{"HoverIn", "Hide", "HoverOut", "Show", "HoverIn",
                                               "Disable", "HoverOut"}));
     EXPECT_EQ(mSound.played, (std::vector<std::string>{"close.wav"}));
+}
+
+TEST_F(UIWidgetEventsTest, AWidgetNobodyHoldsYetSurvivesItsEvents) {
+    // As the loader makes them: count 0 while the markup's properties apply.
+    Lifetimes lifetimes;
+    auto* fresh = new CountingWidget(&lifetimes);
+    EXPECT_TRUE(fresh->SetProperty("Visible", u"false"));
+    EXPECT_TRUE(fresh->SetProperty("Enabled", u"false"));
+    EXPECT_EQ(lifetimes.Alive(), 1);
+    fresh->Attach();
+    fresh->Detach();
+    EXPECT_EQ(lifetimes.Alive(), 0);
 }
 
 TEST_F(UIWidgetEventsTest, SettingTheCurrentValueSendsNothing) {
