@@ -185,6 +185,18 @@ TEST_F(UIBaseObjectTest, AttachAndDetachCountHolders) {
     twice->Detach();
     EXPECT_EQ(lifetimes.Alive(), 0);
 
+    // More holders than a 16-bit count could take never wrap the count.
+    auto* shared = new CountingObject(&lifetimes);
+    for (int i = 0; i < 40000; ++i) {
+        shared->Attach();
+    }
+    for (int i = 0; i < 39999; ++i) {
+        shared->Detach();
+    }
+    EXPECT_EQ(shared->GetRefCount(), 1);
+    shared->Detach();
+    EXPECT_EQ(lifetimes.Alive(), 0);
+
     // A container holds its children; letting it go lets them go.
     {
         UIRef<UINamespace> root = MakeNamespace("Root");
