@@ -10,17 +10,17 @@
 
 UIColor UIWidget::DefaultColor{255, 255, 255, 255};
 
-namespace uiwidget_properties {
+namespace {
 
 // What a widget property is, and so how it is set and read.
-enum class Kind {
+enum class WidgetPropertyKind {
     FlagBool,   // a bit of the flag word
     Stored,     // kept as text by the base
     ObjectRef,  // a path to an object of a type
     Special,    // handled one by one
 };
 
-enum class Id {
+enum class WidgetPropertyId {
     None,
     Activated,
     BackgroundColor,
@@ -57,10 +57,10 @@ enum class Id {
     RStyle,
 };
 
-struct PropertyEntry {
+struct WidgetPropertyEntry {
     const char* name;
-    Kind kind;
-    Id id;
+    WidgetPropertyKind kind;
+    WidgetPropertyId id;
     // The flag mask, the reference's type id, or the rectangle-style slot.
     uint32_t detail;
 };
@@ -69,85 +69,93 @@ using W = UIWidget;
 
 // Every built-in property of a widget: one row drives the names, setting and
 // reading.
-constexpr PropertyEntry kProperties[] = {
-    {"AbsorbsInput", Kind::FlagBool, Id::None, W::kAbsorbsInput},
-    {"Activated", Kind::Special, Id::Activated, 0},
-    {"BackgroundColor", Kind::Special, Id::BackgroundColor, 0},
-    {"BackgroundTint", Kind::Special, Id::BackgroundTint, 0},
-    {"BackgroundOpacity", Kind::Special, Id::BackgroundOpacity, 0},
-    {"BoundaryPolygon", Kind::Special, Id::BoundaryPolygon, 0},
-    {"Color", Kind::Special, Id::Color, 0},
-    {"Cursor", Kind::ObjectRef, Id::Cursor, UITypeId::Cursor},
-    {"CursorSet", Kind::ObjectRef, Id::CursorSet, UITypeId::CursorSet},
-    {"DragAccepts", Kind::Stored, Id::None, 0},
-    {"DragBadCursor", Kind::ObjectRef, Id::DragBadCursor, UITypeId::Cursor},
-    {"DragGoodCursor", Kind::ObjectRef, Id::DragGoodCursor, UITypeId::Cursor},
-    {"DragType", Kind::Stored, Id::None, 0},
-    {"Dragable", Kind::FlagBool, Id::None, W::kDragable},
-    {"DropToParent", Kind::FlagBool, Id::None, W::kDropToParent},
-    {"ContextToParent", Kind::FlagBool, Id::None, W::kContextToParent},
-    {"ContextCapable", Kind::FlagBool, Id::None, W::kContextCapable},
-    {"Enabled", Kind::Special, Id::Enabled, 0},
-    {"Focus", Kind::Special, Id::Focus, 0},
-    {"GetsInput", Kind::Special, Id::GetsInput, 0},
-    {"HideSound", Kind::Stored, Id::None, 0},
-    {"LocalTooltip", Kind::Special, Id::LocalTooltip, 0},
-    {"Location", Kind::Special, Id::Location, 0},
-    {"MaximumSize", Kind::Special, Id::MaximumSize, 0},
-    {"MinimumScrollExtent", Kind::Special, Id::MinimumScrollExtent, 0},
-    {"MinimumSize", Kind::Special, Id::MinimumSize, 0},
-    {"OnActivate", Kind::Stored, Id::None, 0},
-    {"OnDeactivate", Kind::Stored, Id::None, 0},
-    {"OnDisable", Kind::Stored, Id::None, 0},
-    {"OnEnable", Kind::Stored, Id::None, 0},
-    {"OnHide", Kind::Stored, Id::None, 0},
-    {"OnHoverIn", Kind::Stored, Id::None, 0},
-    {"OnHoverOut", Kind::Stored, Id::None, 0},
-    {"OnShow", Kind::Stored, Id::None, 0},
-    {"OnActivateEffector", Kind::Stored, Id::None, 0},
-    {"OnDeactivateEffector", Kind::Stored, Id::None, 0},
-    {"OnDisableEffector", Kind::Stored, Id::None, 0},
-    {"OnEnableEffector", Kind::Stored, Id::None, 0},
-    {"OnHideEffector", Kind::Stored, Id::None, 0},
-    {"OnHoverInEffector", Kind::Stored, Id::None, 0},
-    {"OnHoverOutEffector", Kind::Stored, Id::None, 0},
-    {"OnShowEffector", Kind::Stored, Id::None, 0},
-    {"Opacity", Kind::Special, Id::Opacity, 0},
-    {"PackLocation", Kind::Special, Id::PackLocation, 0},
-    {"PackLocationProp", Kind::Special, Id::PackLocationProp, 0},
-    {"PackSize", Kind::Special, Id::PackSize, 0},
-    {"PackSizeProp", Kind::Special, Id::PackSizeProp, 0},
-    {"Rotation", Kind::Special, Id::Rotation, 0},
-    {"ScrollExtent", Kind::Special, Id::ScrollExtent, 0},
-    {"ScrollLocation", Kind::Special, Id::ScrollLocation, 0},
-    {"Shear", Kind::Special, Id::Shear, 0},
-    {"ShowSound", Kind::Stored, Id::None, 0},
-    {"Size", Kind::Special, Id::Size, 0},
-    {"SizeIncrement", Kind::Special, Id::SizeIncrement, 0},
-    {"Tooltip", Kind::Special, Id::Tooltip, 0},
-    {"TooltipStyle", Kind::ObjectRef, Id::TooltipStyle, UITypeId::TooltipStyle},
-    {"Visible", Kind::Special, Id::Visible, 0},
-    {"UserMovable", Kind::FlagBool, Id::None, W::kUserMovable},
-    {"UserResizable", Kind::FlagBool, Id::None, W::kUserResizable},
-    {"UserScrollable", Kind::FlagBool, Id::None, W::kUserScrollable},
-    {"RStyleDefault", Kind::ObjectRef, Id::RStyle, W::kRStyleDefault},
-    {"RStyleDisabled", Kind::ObjectRef, Id::RStyle, W::kRStyleDisabled},
-    {"RStyleSelected", Kind::ObjectRef, Id::RStyle, W::kRStyleSelected},
-    {"RStyleMouseOver", Kind::ObjectRef, Id::RStyle, W::kRStyleMouseOver},
-    {"RStyleMouseOverSelected", Kind::ObjectRef, Id::RStyle, W::kRStyleMouseOverSelected},
-    {"RStyleActivated", Kind::ObjectRef, Id::RStyle, W::kRStyleActivated},
-    {"RStyleMouseOverActivated", Kind::ObjectRef, Id::RStyle, W::kRStyleMouseOverActivated},
-    {"RStyleDisabledActivated", Kind::ObjectRef, Id::RStyle, W::kRStyleDisabledActivated},
+constexpr WidgetPropertyEntry kWidgetProperties[] = {
+    {"AbsorbsInput", WidgetPropertyKind::FlagBool, WidgetPropertyId::None, W::kAbsorbsInput},
+    {"Activated", WidgetPropertyKind::Special, WidgetPropertyId::Activated, 0},
+    {"BackgroundColor", WidgetPropertyKind::Special, WidgetPropertyId::BackgroundColor, 0},
+    {"BackgroundTint", WidgetPropertyKind::Special, WidgetPropertyId::BackgroundTint, 0},
+    {"BackgroundOpacity", WidgetPropertyKind::Special, WidgetPropertyId::BackgroundOpacity, 0},
+    {"BoundaryPolygon", WidgetPropertyKind::Special, WidgetPropertyId::BoundaryPolygon, 0},
+    {"Color", WidgetPropertyKind::Special, WidgetPropertyId::Color, 0},
+    {"Cursor", WidgetPropertyKind::ObjectRef, WidgetPropertyId::Cursor, UITypeId::Cursor},
+    {"CursorSet", WidgetPropertyKind::ObjectRef, WidgetPropertyId::CursorSet, UITypeId::CursorSet},
+    {"DragAccepts", WidgetPropertyKind::Stored, WidgetPropertyId::None, 0},
+    {"DragBadCursor", WidgetPropertyKind::ObjectRef, WidgetPropertyId::DragBadCursor,
+     UITypeId::Cursor},
+    {"DragGoodCursor", WidgetPropertyKind::ObjectRef, WidgetPropertyId::DragGoodCursor,
+     UITypeId::Cursor},
+    {"DragType", WidgetPropertyKind::Stored, WidgetPropertyId::None, 0},
+    {"Dragable", WidgetPropertyKind::FlagBool, WidgetPropertyId::None, W::kDragable},
+    {"DropToParent", WidgetPropertyKind::FlagBool, WidgetPropertyId::None, W::kDropToParent},
+    {"ContextToParent", WidgetPropertyKind::FlagBool, WidgetPropertyId::None, W::kContextToParent},
+    {"ContextCapable", WidgetPropertyKind::FlagBool, WidgetPropertyId::None, W::kContextCapable},
+    {"Enabled", WidgetPropertyKind::Special, WidgetPropertyId::Enabled, 0},
+    {"Focus", WidgetPropertyKind::Special, WidgetPropertyId::Focus, 0},
+    {"GetsInput", WidgetPropertyKind::Special, WidgetPropertyId::GetsInput, 0},
+    {"HideSound", WidgetPropertyKind::Stored, WidgetPropertyId::None, 0},
+    {"LocalTooltip", WidgetPropertyKind::Special, WidgetPropertyId::LocalTooltip, 0},
+    {"Location", WidgetPropertyKind::Special, WidgetPropertyId::Location, 0},
+    {"MaximumSize", WidgetPropertyKind::Special, WidgetPropertyId::MaximumSize, 0},
+    {"MinimumScrollExtent", WidgetPropertyKind::Special, WidgetPropertyId::MinimumScrollExtent, 0},
+    {"MinimumSize", WidgetPropertyKind::Special, WidgetPropertyId::MinimumSize, 0},
+    {"OnActivate", WidgetPropertyKind::Stored, WidgetPropertyId::None, 0},
+    {"OnDeactivate", WidgetPropertyKind::Stored, WidgetPropertyId::None, 0},
+    {"OnDisable", WidgetPropertyKind::Stored, WidgetPropertyId::None, 0},
+    {"OnEnable", WidgetPropertyKind::Stored, WidgetPropertyId::None, 0},
+    {"OnHide", WidgetPropertyKind::Stored, WidgetPropertyId::None, 0},
+    {"OnHoverIn", WidgetPropertyKind::Stored, WidgetPropertyId::None, 0},
+    {"OnHoverOut", WidgetPropertyKind::Stored, WidgetPropertyId::None, 0},
+    {"OnShow", WidgetPropertyKind::Stored, WidgetPropertyId::None, 0},
+    {"OnActivateEffector", WidgetPropertyKind::Stored, WidgetPropertyId::None, 0},
+    {"OnDeactivateEffector", WidgetPropertyKind::Stored, WidgetPropertyId::None, 0},
+    {"OnDisableEffector", WidgetPropertyKind::Stored, WidgetPropertyId::None, 0},
+    {"OnEnableEffector", WidgetPropertyKind::Stored, WidgetPropertyId::None, 0},
+    {"OnHideEffector", WidgetPropertyKind::Stored, WidgetPropertyId::None, 0},
+    {"OnHoverInEffector", WidgetPropertyKind::Stored, WidgetPropertyId::None, 0},
+    {"OnHoverOutEffector", WidgetPropertyKind::Stored, WidgetPropertyId::None, 0},
+    {"OnShowEffector", WidgetPropertyKind::Stored, WidgetPropertyId::None, 0},
+    {"Opacity", WidgetPropertyKind::Special, WidgetPropertyId::Opacity, 0},
+    {"PackLocation", WidgetPropertyKind::Special, WidgetPropertyId::PackLocation, 0},
+    {"PackLocationProp", WidgetPropertyKind::Special, WidgetPropertyId::PackLocationProp, 0},
+    {"PackSize", WidgetPropertyKind::Special, WidgetPropertyId::PackSize, 0},
+    {"PackSizeProp", WidgetPropertyKind::Special, WidgetPropertyId::PackSizeProp, 0},
+    {"Rotation", WidgetPropertyKind::Special, WidgetPropertyId::Rotation, 0},
+    {"ScrollExtent", WidgetPropertyKind::Special, WidgetPropertyId::ScrollExtent, 0},
+    {"ScrollLocation", WidgetPropertyKind::Special, WidgetPropertyId::ScrollLocation, 0},
+    {"Shear", WidgetPropertyKind::Special, WidgetPropertyId::Shear, 0},
+    {"ShowSound", WidgetPropertyKind::Stored, WidgetPropertyId::None, 0},
+    {"Size", WidgetPropertyKind::Special, WidgetPropertyId::Size, 0},
+    {"SizeIncrement", WidgetPropertyKind::Special, WidgetPropertyId::SizeIncrement, 0},
+    {"Tooltip", WidgetPropertyKind::Special, WidgetPropertyId::Tooltip, 0},
+    {"TooltipStyle", WidgetPropertyKind::ObjectRef, WidgetPropertyId::TooltipStyle,
+     UITypeId::TooltipStyle},
+    {"Visible", WidgetPropertyKind::Special, WidgetPropertyId::Visible, 0},
+    {"UserMovable", WidgetPropertyKind::FlagBool, WidgetPropertyId::None, W::kUserMovable},
+    {"UserResizable", WidgetPropertyKind::FlagBool, WidgetPropertyId::None, W::kUserResizable},
+    {"UserScrollable", WidgetPropertyKind::FlagBool, WidgetPropertyId::None, W::kUserScrollable},
+    {"RStyleDefault", WidgetPropertyKind::ObjectRef, WidgetPropertyId::RStyle, W::kRStyleDefault},
+    {"RStyleDisabled", WidgetPropertyKind::ObjectRef, WidgetPropertyId::RStyle, W::kRStyleDisabled},
+    {"RStyleSelected", WidgetPropertyKind::ObjectRef, WidgetPropertyId::RStyle, W::kRStyleSelected},
+    {"RStyleMouseOver", WidgetPropertyKind::ObjectRef, WidgetPropertyId::RStyle,
+     W::kRStyleMouseOver},
+    {"RStyleMouseOverSelected", WidgetPropertyKind::ObjectRef, WidgetPropertyId::RStyle,
+     W::kRStyleMouseOverSelected},
+    {"RStyleActivated", WidgetPropertyKind::ObjectRef, WidgetPropertyId::RStyle,
+     W::kRStyleActivated},
+    {"RStyleMouseOverActivated", WidgetPropertyKind::ObjectRef, WidgetPropertyId::RStyle,
+     W::kRStyleMouseOverActivated},
+    {"RStyleDisabledActivated", WidgetPropertyKind::ObjectRef, WidgetPropertyId::RStyle,
+     W::kRStyleDisabledActivated},
 };
 
-bool SetPoint(const std::u16string& value, UIPoint& out) {
+bool ParseWidgetPoint(const std::u16string& value, UIPoint& out) {
     return UIUtils::ParsePoint(value, out);
 }
 
-const PropertyEntry* FindProperty(std::string_view name) {
-    static const std::map<std::string_view, const PropertyEntry*, UINameLess> index = [] {
-        std::map<std::string_view, const PropertyEntry*, UINameLess> built;
-        for (const PropertyEntry& entry : kProperties) {
+const WidgetPropertyEntry* FindWidgetProperty(std::string_view name) {
+    static const std::map<std::string_view, const WidgetPropertyEntry*, UINameLess> index = [] {
+        std::map<std::string_view, const WidgetPropertyEntry*, UINameLess> built;
+        for (const WidgetPropertyEntry& entry : kWidgetProperties) {
             built.emplace(entry.name, &entry);
         }
         return built;
@@ -156,9 +164,7 @@ const PropertyEntry* FindProperty(std::string_view name) {
     return found != index.end() ? found->second : nullptr;
 }
 
-}  // namespace uiwidget_properties
-
-using namespace uiwidget_properties;
+}  // namespace
 
 // The first widget makes the shared clock (and with it the manager).
 UIWidget::UIWidget() {
@@ -185,7 +191,7 @@ UIWidget::~UIWidget() {
 }
 
 void UIWidget::GetPropertyNames(UIPropertyNameSet& names) const {
-    for (const PropertyEntry& entry : kProperties) {
+    for (const WidgetPropertyEntry& entry : kWidgetProperties) {
         names.emplace(entry.name);
     }
     UIBaseObject::GetPropertyNames(names);
@@ -220,7 +226,7 @@ bool UIWidget::GetObjectReference(std::string_view name, const UIBaseObject* obj
 }
 
 bool UIWidget::SetProperty(std::string_view name, const std::u16string& value) {
-    const PropertyEntry* entry = FindProperty(name);
+    const WidgetPropertyEntry* entry = FindWidgetProperty(name);
     if (entry == nullptr) {
         return UIBaseObject::SetProperty(name, value);
     }
@@ -229,92 +235,92 @@ bool UIWidget::SetProperty(std::string_view name, const std::u16string& value) {
     float number = 0.0f;
     UIColor color;
     switch (entry->kind) {
-        case Kind::Stored:
+        case WidgetPropertyKind::Stored:
             return UIBaseObject::SetProperty(name, value);
-        case Kind::FlagBool:
+        case WidgetPropertyKind::FlagBool:
             if (!UIUtils::ParseBoolean(value, flag)) {
                 return false;
             }
             SetFlag(entry->detail, flag);
             return true;
-        case Kind::ObjectRef:
+        case WidgetPropertyKind::ObjectRef:
             switch (entry->id) {
-                case Id::Cursor:
+                case WidgetPropertyId::Cursor:
                     return SetObjectReference(name, value, UITypeId::Cursor, mCursor);
-                case Id::CursorSet:
+                case WidgetPropertyId::CursorSet:
                     return SetObjectReference(name, value, UITypeId::CursorSet, mCursorSet);
-                case Id::DragBadCursor:
+                case WidgetPropertyId::DragBadCursor:
                     return SetObjectReference(name, value, UITypeId::Cursor, mDragBadCursor);
-                case Id::DragGoodCursor:
+                case WidgetPropertyId::DragGoodCursor:
                     return SetObjectReference(name, value, UITypeId::Cursor, mDragGoodCursor);
-                case Id::TooltipStyle:
+                case WidgetPropertyId::TooltipStyle:
                     return SetObjectReference(name, value, UITypeId::TooltipStyle, mTooltipStyle);
                 default:
                     return SetObjectReference(name, value, UITypeId::RectangleStyle,
                                               mRectangleStyles[entry->detail]);
             }
-        case Kind::Special:
+        case WidgetPropertyKind::Special:
             break;
     }
     switch (entry->id) {
-        case Id::Activated:
-        case Id::Enabled:
-        case Id::Visible:
-        case Id::GetsInput:
-        case Id::Focus:
+        case WidgetPropertyId::Activated:
+        case WidgetPropertyId::Enabled:
+        case WidgetPropertyId::Visible:
+        case WidgetPropertyId::GetsInput:
+        case WidgetPropertyId::Focus:
             if (!UIUtils::ParseBoolean(value, flag)) {
                 return false;
             }
-            if (entry->id == Id::Activated) {
+            if (entry->id == WidgetPropertyId::Activated) {
                 SetActivated(flag);
-            } else if (entry->id == Id::Enabled) {
+            } else if (entry->id == WidgetPropertyId::Enabled) {
                 SetEnabled(flag);
-            } else if (entry->id == Id::Visible) {
+            } else if (entry->id == WidgetPropertyId::Visible) {
                 SetVisible(flag);
-            } else if (entry->id == Id::GetsInput) {
+            } else if (entry->id == WidgetPropertyId::GetsInput) {
                 SetGetsInput(flag);
             } else {
                 // Either value focuses.
                 SetFocus();
             }
             return true;
-        case Id::BackgroundColor:
+        case WidgetPropertyId::BackgroundColor:
             if (!UIUtils::ParseColor(value, color)) {
                 return false;
             }
             mBackgroundColor = UIColor(color.r, color.g, color.b, mBackgroundColor.a);
             return true;
-        case Id::BackgroundTint:
+        case WidgetPropertyId::BackgroundTint:
             if (!UIUtils::ParseColor(value, color)) {
                 return false;
             }
             mBackgroundTint = color;
             return true;
-        case Id::Color:
+        case WidgetPropertyId::Color:
             if (!UIUtils::ParseColor(value, color)) {
                 return false;
             }
             SetColor(color);
             return true;
-        case Id::BackgroundOpacity:
+        case WidgetPropertyId::BackgroundOpacity:
             if (!UIUtils::ParseFloat(value, number)) {
                 return false;
             }
             SetBackgroundOpacity(number);
             return true;
-        case Id::Opacity:
+        case WidgetPropertyId::Opacity:
             if (!UIUtils::ParseFloat(value, number)) {
                 return false;
             }
             SetOpacity(number);
             return true;
-        case Id::Rotation:
+        case WidgetPropertyId::Rotation:
             if (!UIUtils::ParseFloat(value, number)) {
                 return false;
             }
             mRotation = number;
             return true;
-        case Id::BoundaryPolygon: {
+        case WidgetPropertyId::BoundaryPolygon: {
             UIFloatPointList points;
             if (!UIUtils::ParseFloatPointList(value, points)) {
                 mHitArea.reset();
@@ -330,61 +336,61 @@ bool UIWidget::SetProperty(std::string_view name, const std::u16string& value) {
             mHitArea->AddBoundary(std::move(polygon));
             return true;
         }
-        case Id::LocalTooltip:
+        case WidgetPropertyId::LocalTooltip:
             mLocalTooltip = value;
             return true;
-        case Id::Tooltip:
+        case WidgetPropertyId::Tooltip:
             SetTooltip(value);
             return true;
-        case Id::Location:
-            if (!SetPoint(value, point)) {
+        case WidgetPropertyId::Location:
+            if (!ParseWidgetPoint(value, point)) {
                 return false;
             }
             mLocation = point;
             return true;
-        case Id::MaximumSize:
-            if (!SetPoint(value, point)) {
+        case WidgetPropertyId::MaximumSize:
+            if (!ParseWidgetPoint(value, point)) {
                 return false;
             }
             SetMaximumSize(point);
             return true;
-        case Id::MinimumSize:
-            if (!SetPoint(value, point)) {
+        case WidgetPropertyId::MinimumSize:
+            if (!ParseWidgetPoint(value, point)) {
                 return false;
             }
             SetMinimumSize(point);
             return true;
-        case Id::MinimumScrollExtent:
-            if (!SetPoint(value, point)) {
+        case WidgetPropertyId::MinimumScrollExtent:
+            if (!ParseWidgetPoint(value, point)) {
                 return false;
             }
             SetMinimumScrollExtent(point);
             return true;
-        case Id::ScrollExtent:
-            if (!SetPoint(value, point)) {
+        case WidgetPropertyId::ScrollExtent:
+            if (!ParseWidgetPoint(value, point)) {
                 return false;
             }
             SetScrollExtent(point);
             return true;
-        case Id::ScrollLocation:
-            if (!SetPoint(value, point)) {
+        case WidgetPropertyId::ScrollLocation:
+            if (!ParseWidgetPoint(value, point)) {
                 return false;
             }
             mScrollLocation = point;
             return true;
-        case Id::Size:
-            if (!SetPoint(value, point)) {
+        case WidgetPropertyId::Size:
+            if (!ParseWidgetPoint(value, point)) {
                 return false;
             }
             SetSize(point);
             return true;
-        case Id::SizeIncrement:
-            if (!SetPoint(value, point)) {
+        case WidgetPropertyId::SizeIncrement:
+            if (!ParseWidgetPoint(value, point)) {
                 return false;
             }
             mSizeIncrement = point;
             return true;
-        case Id::Shear: {
+        case WidgetPropertyId::Shear: {
             UIFloatPoint shear;
             if (!UIUtils::ParseFloatPair(value, shear)) {
                 return false;
@@ -392,14 +398,14 @@ bool UIWidget::SetProperty(std::string_view name, const std::u16string& value) {
             mShear = shear;
             return true;
         }
-        case Id::PackSize:
+        case WidgetPropertyId::PackSize:
             SetPackSizeText(value);
             return UIBaseObject::SetProperty(name, value);
-        case Id::PackLocation:
+        case WidgetPropertyId::PackLocation:
             SetPackLocationText(value);
             return UIBaseObject::SetProperty(name, value);
-        case Id::PackSizeProp:
-        case Id::PackLocationProp:
+        case WidgetPropertyId::PackSizeProp:
+        case WidgetPropertyId::PackLocationProp:
             return true;
         default:
             return UIBaseObject::SetProperty(name, value);
@@ -407,62 +413,62 @@ bool UIWidget::SetProperty(std::string_view name, const std::u16string& value) {
 }
 
 bool UIWidget::GetProperty(std::string_view name, std::u16string& out) const {
-    const PropertyEntry* entry = FindProperty(name);
+    const WidgetPropertyEntry* entry = FindWidgetProperty(name);
     if (entry == nullptr) {
         return UIBaseObject::GetProperty(name, out);
     }
     switch (entry->kind) {
-        case Kind::Stored:
+        case WidgetPropertyKind::Stored:
             return UIBaseObject::GetProperty(name, out);
-        case Kind::FlagBool:
+        case WidgetPropertyKind::FlagBool:
             return UIUtils::FormatBoolean(HasFlag(entry->detail), out);
-        case Kind::ObjectRef:
+        case WidgetPropertyKind::ObjectRef:
             switch (entry->id) {
-                case Id::Cursor:
+                case WidgetPropertyId::Cursor:
                     return GetObjectReference(name, mCursor.Get(), out);
-                case Id::CursorSet:
+                case WidgetPropertyId::CursorSet:
                     return GetObjectReference(name, mCursorSet.Get(), out);
-                case Id::DragBadCursor:
+                case WidgetPropertyId::DragBadCursor:
                     return GetObjectReference(name, mDragBadCursor.Get(), out);
-                case Id::DragGoodCursor:
+                case WidgetPropertyId::DragGoodCursor:
                     return GetObjectReference(name, mDragGoodCursor.Get(), out);
-                case Id::TooltipStyle:
+                case WidgetPropertyId::TooltipStyle:
                     return GetObjectReference(name, mTooltipStyle.Get(), out);
                 default:
                     return GetObjectReference(name, mRectangleStyles[entry->detail].Get(), out);
             }
-        case Kind::Special:
+        case WidgetPropertyKind::Special:
             break;
     }
     UIColor opaque;
     switch (entry->id) {
-        case Id::Activated:
+        case WidgetPropertyId::Activated:
             return UIUtils::FormatBoolean(HasFlag(kActivated), out);
-        case Id::Enabled:
+        case WidgetPropertyId::Enabled:
             return UIUtils::FormatBoolean(HasFlag(kEnabled), out);
-        case Id::Visible:
+        case WidgetPropertyId::Visible:
             return UIUtils::FormatBoolean(HasFlag(kVisible), out);
-        case Id::GetsInput:
+        case WidgetPropertyId::GetsInput:
             return UIUtils::FormatBoolean(HasFlag(kGetsInput), out);
-        case Id::Focus:
+        case WidgetPropertyId::Focus:
             return false;
-        case Id::BackgroundColor:
+        case WidgetPropertyId::BackgroundColor:
             return UIUtils::FormatColor(mBackgroundColor, out);
-        case Id::BackgroundTint:
+        case WidgetPropertyId::BackgroundTint:
             return UIUtils::FormatColor(mBackgroundTint, out);
-        case Id::Color:
+        case WidgetPropertyId::Color:
             return UIUtils::FormatColor(mColor, out);
-        case Id::BackgroundOpacity:
+        case WidgetPropertyId::BackgroundOpacity:
             return UIUtils::FormatFloat(static_cast<float>(mBackgroundColor.a) / 255.0f, out);
-        case Id::Opacity:
+        case WidgetPropertyId::Opacity:
             return UIUtils::FormatFloat(mOpacity, out);
-        case Id::Rotation:
+        case WidgetPropertyId::Rotation:
             if (mRotation == 0.0f) {
                 out.clear();
                 return true;
             }
             return UIUtils::FormatFloat(mRotation, out);
-        case Id::BoundaryPolygon: {
+        case WidgetPropertyId::BoundaryPolygon: {
             const UIBoundaryPolygon* polygon = mHitArea ? mHitArea->GetFirstPolygon() : nullptr;
             if (polygon == nullptr) {
                 out.clear();
@@ -470,31 +476,31 @@ bool UIWidget::GetProperty(std::string_view name, std::u16string& out) const {
             }
             return UIUtils::FormatFloatPointList(polygon->GetPoints(), out);
         }
-        case Id::LocalTooltip:
+        case WidgetPropertyId::LocalTooltip:
             out = mLocalTooltip;
             return true;
-        case Id::Tooltip:
+        case WidgetPropertyId::Tooltip:
             out = mTooltip;
             return true;
-        case Id::Location:
+        case WidgetPropertyId::Location:
             return UIUtils::FormatPoint(mLocation, out);
-        case Id::MaximumSize:
+        case WidgetPropertyId::MaximumSize:
             return UIUtils::FormatPoint(mMaximumSize, out);
-        case Id::MinimumSize:
+        case WidgetPropertyId::MinimumSize:
             return UIUtils::FormatPoint(mMinimumSize, out);
-        case Id::MinimumScrollExtent:
+        case WidgetPropertyId::MinimumScrollExtent:
             return UIUtils::FormatPoint(mMinimumScrollExtent, out);
-        case Id::ScrollExtent:
+        case WidgetPropertyId::ScrollExtent:
             return UIUtils::FormatPoint(GetScrollExtent(), out);
-        case Id::ScrollLocation:
+        case WidgetPropertyId::ScrollLocation:
             return UIUtils::FormatPoint(mScrollLocation, out);
-        case Id::Size:
+        case WidgetPropertyId::Size:
             return UIUtils::FormatPoint(mSize, out);
-        case Id::SizeIncrement:
+        case WidgetPropertyId::SizeIncrement:
             return UIUtils::FormatPoint(mSizeIncrement, out);
-        case Id::Shear:
+        case WidgetPropertyId::Shear:
             return UIUtils::FormatFloatPair(mShear, out);
-        case Id::PackSizeProp: {
+        case WidgetPropertyId::PackSizeProp: {
             const int32_t x[2] = {mPackSize[0] ? mPackSize[0]->a : 0,
                                   mPackSize[0] ? mPackSize[0]->b : 0};
             const int32_t y[2] = {mPackSize[1] ? mPackSize[1]->a : 0,
@@ -502,7 +508,7 @@ bool UIWidget::GetProperty(std::string_view name, std::u16string& out) const {
             out = FormatPackProp(mPackSize[0] ? x : nullptr, mPackSize[1] ? y : nullptr);
             return true;
         }
-        case Id::PackLocationProp: {
+        case WidgetPropertyId::PackLocationProp: {
             const int32_t x[2] = {mPackLocation[0] ? mPackLocation[0]->num : 0,
                                   mPackLocation[0] ? mPackLocation[0]->den : 0};
             const int32_t y[2] = {mPackLocation[1] ? mPackLocation[1]->num : 0,
