@@ -1,0 +1,387 @@
+#include "ui/UIBaseObject.h"
+
+#include "ui/UILog.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+constexpr std::string_view kRootPrefix = "/";
+constexpr std::string_view kParentPrefix = "../";
+constexpr std::string_view kParentWordPrefix = "parent.";
+
+}  // namespace
+
+UIBaseObject::~UIBaseObject() {
+    mProperties.reset();
+    if (UIManager* manager = UIManager::Find()) {
+        manager->ForgetObject(this);
+    }
+    mParent = nullptr;
+}
+
+void UIBaseObject::Destroy() {
+    delete this;
+}
+
+void UIBaseObject::Attach(const void* holder) {
+    (void)holder;
+    ++mRefCount;
+}
+
+void UIBaseObject::Detach(const void* holder) {
+    (void)holder;
+    if (--mRefCount == 0) {
+        Destroy();
+    }
+}
+
+void UIBaseObject::GetPropertyNames(UIPropertyNameSet& names) const {
+    names.insert("Name");
+    if (mProperties) {
+        for (const auto& entry : *mProperties) {
+            names.insert(entry.first);
+        }
+    }
+}
+
+void UIBaseObject::RemoveProperty(std::string_view name) {
+    EraseStoredProperty(name);
+}
+
+bool UIBaseObject::ResolvePrefix(std::string_view name, const UIBaseObject*& target,
+                                 std::string_view& rest) const {
+    if (UIUtils::StartsWithNoCase(name, kRootPrefix)) {
+        target = GetRoot();
+        rest = name.substr(kRootPrefix.size());
+        return true;
+    }
+    for (std::string_view prefix : {kParentPrefix, kParentWordPrefix}) {
+        if (UIUtils::StartsWithNoCase(name, prefix)) {
+            target = mParent;
+            rest = name.substr(prefix.size());
+            return true;
+        }
+    }
+    return false;
+}
+
+bool UIBaseObject::SetProperty(std::string_view name, const std::u16string& value) {
+    const UIBaseObject* target = nullptr;
+    std::string_view rest;
+    if (ResolvePrefix(name, target, rest)) {
+        // The object addressed is one of this object's own tree.
+        return target != nullptr && const_cast<UIBaseObject*>(target)->SetProperty(rest, value);
+    }
+    return SetOwnProperty(name, value);
+}
+
+bool UIBaseObject::GetProperty(std::string_view name, std::u16string& out) const {
+    const UIBaseObject* target = nullptr;
+    std::string_view rest;
+    if (ResolvePrefix(name, target, rest)) {
+        return target != nullptr && target->GetProperty(rest, out);
+    }
+    return GetOwnProperty(name, out);
+}
+
+bool UIBaseObject::SetOwnProperty(std::string_view name, const std::u16string& value) {
+    if (UIUtils::EqualsNoCase(name, "Name")) {
+        mName = UIUtils::WideToNarrow(value);
+        return true;
+    }
+    if (value.empty()) {
+        RemoveProperty(name);
+        return true;
+    }
+    StoreProperty(name, value);
+    return true;
+}
+
+bool UIBaseObject::GetOwnProperty(std::string_view name, std::u16string& out) const {
+    if (UIUtils::EqualsNoCase(name, "Name")) {
+        out = UIUtils::NarrowToWide(mName);
+        return true;
+    }
+    return FindStoredProperty(name, out);
+}
+
+void UIBaseObject::StoreProperty(std::string_view name, const std::u16string& value) {
+    if (!mProperties) {
+        mProperties = std::make_unique<PropertyMap>();
+    }
+    // An entry found without regard to case keeps the name as first stored.
+    auto entry = mProperties->find(name);
+    if (entry == mProperties->end()) {
+        mProperties->emplace(std::string(name), value);
+    } else {
+        entry->second = value;
+    }
+}
+
+void UIBaseObject::EraseStoredProperty(std::string_view name) {
+    if (!mProperties) {
+        return;
+    }
+    auto entry = mProperties->find(name);
+    if (entry != mProperties->end()) {
+        mProperties->erase(entry);
+    }
+}
+
+bool UIBaseObject::FindStoredProperty(std::string_view name, std::u16string& out) const {
+    if (!mProperties) {
+        return false;
+    }
+    auto entry = mProperties->find(name);
+    if (entry == mProperties->end()) {
+        return false;
+    }
+    out = entry->second;
+    return true;
+}
+
+void UIBaseObject::CopyPropertiesFrom(const UIBaseObject& source) {
+    UIPropertyNameSet names;
+    source.GetPropertyNames(names);
+    for (const std::string& name : names) {
+        std::u16string value;
+        if (!source.GetProperty(name, value)) {
+            value.clear();
+        }
+        (void)SetProperty(name, value);
+    }
+}
+
+bool UIBaseObject::AddChild(UIBaseObject* child) {
+    (void)child;
+    return false;
+}
+
+bool UIBaseObject::RemoveChild(UIBaseObject* child) {
+    (void)child;
+    return false;
+}
+
+UIBaseObject* UIBaseObject::GetChild(std::string_view name) const {
+    (void)name;
+    return nullptr;
+}
+
+bool UIBaseObject::CanMoveChild(const UIBaseObject* child, int32_t code) const {
+    (void)child;
+    (void)code;
+    return false;
+}
+
+bool UIBaseObject::MoveChild(UIBaseObject* child, int32_t code) {
+    (void)child;
+    (void)code;
+    return false;
+}
+
+void UIBaseObject::Link() {
+    // Only the built-in names: the stored ones are set aside meanwhile.
+    UIPropertyNameSet names;
+    std::unique_ptr<PropertyMap> stored = std::move(mProperties);
+    GetPropertyNames(names);
+    mProperties = std::move(stored);
+    for (const std::string& name : names) {
+        std::u16string value;
+        if (GetProperty(name, value)) {
+            EraseStoredProperty(name);
+            (void)SetProperty(name, value);
+        }
+    }
+    if (mProperties && mProperties->empty()) {
+        mProperties.reset();
+    }
+}
+
+UIRef<UIBaseObject> UIBaseObject::Duplicate() const {
+    UIRef<UIBaseObject> clone = Clone();
+    if (!clone) {
+        return clone;
+    }
+    clone->CopyPropertiesFrom(*this);
+    UIObjectList children;
+    GetChildren(children);
+    for (UIBaseObject* child : children) {
+        UIRef<UIBaseObject> copy = child->Duplicate();
+        if (copy) {
+            (void)clone->AddChild(copy.Get());
+        }
+    }
+    return clone;
+}
+
+UIRef<UIBaseObject> UIBaseObject::DuplicateObject() const {
+    UIRef<UIBaseObject> clone = Clone();
+    if (!clone) {
+        return clone;
+    }
+    // Relative paths among the properties resolve from where the source sits.
+    clone->mParent = mParent;
+    clone->CopyPropertiesFrom(*this);
+    UIObjectList children;
+    GetChildren(children);
+    for (UIBaseObject* child : children) {
+        UIRef<UIBaseObject> copy = child->DuplicateObject();
+        if (copy) {
+            (void)clone->AddChild(copy.Get());
+        }
+    }
+    clone->mParent = nullptr;
+    return clone;
+}
+
+bool UIBaseObject::GetPropertyNarrow(std::string_view name, std::string& out) const {
+    std::u16string value;
+    if (!GetProperty(name, value)) {
+        return false;
+    }
+    out = UIUtils::WideToNarrow(value);
+    return true;
+}
+
+namespace {
+
+template <class T, class Parser>
+bool ReadTyped(const UIBaseObject& object, std::string_view name, T& out, Parser parse) {
+    std::u16string value;
+    return object.GetProperty(name, value) && parse(value, out);
+}
+
+}  // namespace
+
+bool UIBaseObject::GetPropertyBoolean(std::string_view name, bool& out) const {
+    return ReadTyped(*this, name, out, UIUtils::ParseBoolean);
+}
+
+bool UIBaseObject::GetPropertyLong(std::string_view name, int32_t& out) const {
+    return ReadTyped(*this, name, out, UIUtils::ParseLong);
+}
+
+bool UIBaseObject::GetPropertyInteger(std::string_view name, int32_t& out) const {
+    return ReadTyped(*this, name, out, UIUtils::ParseInteger);
+}
+
+bool UIBaseObject::GetPropertyFloat(std::string_view name, float& out) const {
+    return ReadTyped(*this, name, out, UIUtils::ParseFloat);
+}
+
+bool UIBaseObject::GetPropertyPoint(std::string_view name, UIPoint& out) const {
+    return ReadTyped(*this, name, out, UIUtils::ParsePoint);
+}
+
+bool UIBaseObject::GetPropertyColor(std::string_view name, UIColor& out) const {
+    return ReadTyped(*this, name, out, UIUtils::ParseColor);
+}
+
+bool UIBaseObject::HasProperty(std::string_view name) const {
+    std::u16string value;
+    return GetProperty(name, value);
+}
+
+UIBaseObject* UIBaseObject::GetRoot() const {
+    const UIBaseObject* object = this;
+    while (object->mParent != nullptr) {
+        object = object->mParent;
+    }
+    return const_cast<UIBaseObject*>(object);
+}
+
+UIBaseObject* UIBaseObject::GetParentOfType(int32_t typeId) const {
+    for (UIBaseObject* object = mParent; object != nullptr; object = object->mParent) {
+        if (object->IsA(typeId)) {
+            return object;
+        }
+    }
+    return nullptr;
+}
+
+UIBaseObject* UIBaseObject::GetObjectFromPath(std::string_view path) const {
+    if (path.empty()) {
+        return nullptr;
+    }
+    const UIBaseObject* current = this;
+    while (!path.empty() && path[0] == '/') {
+        current = current->GetRoot();
+        path.remove_prefix(1);
+    }
+    for (; current != nullptr; current = current->mParent) {
+        if (UIUtils::EqualsNoCase(path, "this") || current->NameEquals(path)) {
+            return const_cast<UIBaseObject*>(current);
+        }
+        if (UIBaseObject* found = current->GetChild(path)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+UIBaseObject* UIBaseObject::GetObjectFromPathTyped(std::string_view path, int32_t typeId) const {
+    UIBaseObject* found = GetObjectFromPath(path);
+    return found != nullptr && found->IsA(typeId) ? found : nullptr;
+}
+
+void UIBaseObject::GetPathTo(const UIBaseObject* target, std::string& out) const {
+    out.clear();
+    if (target == nullptr) {
+        return;
+    }
+    out = target->mName;
+    auto isProperAncestorOfTarget = [target](const UIBaseObject* object) {
+        for (const UIBaseObject* up = target->mParent; up != nullptr; up = up->mParent) {
+            if (up == object) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const UIBaseObject* common = this;
+    while (common != nullptr && !isProperAncestorOfTarget(common)) {
+        common = common->mParent;
+    }
+    if (common == nullptr) {
+        return;
+    }
+    for (const UIBaseObject* up = target->mParent; up != common; up = up->mParent) {
+        out = up->mName + "." + out;
+    }
+    if (common->mParent == nullptr) {
+        out = "/" + out;
+    }
+}
+
+bool UIBaseObject::NameEquals(std::string_view name) const {
+    return UIUtils::EqualsNoCase(mName, name);
+}
+
+bool UIBaseObject::NameEqualsPrefix(std::string_view text, size_t n) const {
+    return mName.size() == n && n <= text.size() && UIUtils::EqualsNoCase(mName, text.substr(0, n));
+}
+
+void UIBaseObject::LogObjectError(const UIBaseObject& object, std::string_view message,
+                                  const UIBaseObject* item) {
+    std::string path;
+    object.GetRoot()->GetPathTo(&object, path);
+    UILog& log = UILog::Get();
+    log << "Error: '" << path << "':" << message << "\n";
+    if (item == nullptr) {
+        return;
+    }
+    log << "Debug dump of the item:\n";
+    UIPropertyNameSet names;
+    item->GetPropertyNames(names);
+    for (const std::string& name : names) {
+        std::u16string value;
+        (void)item->GetProperty(name, value);
+        log << "\t" << name << " = ";
+        if (item->IsSecretProperty(name)) {
+            log << "<redacted>";
+        } else {
+            log << value;
+        }
+        log << "\n";
+    }
+}

@@ -1,0 +1,34 @@
+#include "ui/UIClock.h"
+
+#include "ui/UIManager.h"
+
+UIClock::UIClock() {
+    UIManager::GetInstance()->AddClock(this);
+}
+
+UIClock::~UIClock() {
+    // The manager may be the one destroying this clock (the global clock),
+    // so it is looked up, never made again here.
+    if (UIManager* manager = UIManager::Find()) {
+        manager->RemoveClock(this);
+    }
+}
+
+UIRef<UIBaseObject> UIClock::Clone() const {
+    return MakeUIRef<UIClock>();
+}
+
+void UIClock::Advance(uint32_t ticks) {
+    if (ticks == 0) {
+        return;
+    }
+    mTickCount += ticks;
+    SendNotification(kUINotifyChanged, this, false);
+    for (uint32_t i = 1; i < ticks; ++i) {
+        SendNotification(kUINotifyChanged, this, true);
+    }
+}
+
+UIClock* UIClock::GetGlobal() {
+    return UIManager::GetInstance()->GetGlobalClock();
+}

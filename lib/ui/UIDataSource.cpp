@@ -1,0 +1,289 @@
+#include "ui/UIDataSource.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// A position in a list of `count`, or the end when there is no element at
+// that position (negative or past the end).
+size_t PositionOrEnd(int32_t index, size_t count) {
+    return index >= 0 && static_cast<size_t>(index) < count ? static_cast<size_t>(index) : count;
+}
+
+}  // namespace
+
+UIDataSource::~UIDataSource() {
+    std::vector<UIRef<UIData>> children = std::move(mChildren);
+    mChildren.clear();
+    for (UIRef<UIData>& child : children) {
+        child->RemoveObserver(this);
+        child->SetParent(nullptr);
+        child.Reset();
+    }
+}
+
+UIRef<UIBaseObject> UIDataSource::Clone() const {
+    return MakeUIRef<UIDataSource>();
+}
+
+bool UIDataSource::SetProperty(std::string_view name, const std::u16string& value) {
+    if (!UIBaseObject::SetProperty(name, value)) {
+        return false;
+    }
+    SendNotification(kUINotifyChanged, this);
+    return true;
+}
+
+void UIDataSource::ResetLocalizedStrings() {
+    const std::vector<UIRef<UIData>> children = mChildren;
+    for (const UIRef<UIData>& child : children) {
+        child->ResetLocalizedStrings();
+    }
+}
+
+void UIDataSource::Adopt(UIData* record, size_t position) {
+    UIRef<UIData> held(record);
+    record->SetParent(this);
+    record->AddObserver(this);
+    mChildren.insert(mChildren.begin() + static_cast<ptrdiff_t>(position), std::move(held));
+}
+
+void UIDataSource::Release(UIRef<UIData> record) {
+    record->SetParent(nullptr);
+    record.Reset();
+}
+
+bool UIDataSource::AddChild(UIBaseObject* object) {
+    if (object == nullptr || !object->IsA(UITypeId::Data)) {
+        return false;
+    }
+    auto* record = static_cast<UIData*>(object);
+    // Held through the announcement: an observer may take it out again.
+    UIRef<UIData> held(record);
+    Adopt(record, mChildren.size());
+    Sort();
+    SendNotification(kUINotifyChildAdded, record);
+    return true;
+}
+
+bool UIDataSource::InsertChildAt(UIData* record, int32_t index) {
+    if (record == nullptr || !record->IsA(UITypeId::Data)) {
+        return false;
+    }
+    mPrimary.order = kSortNone;
+    mSecondary.order = kSortNone;
+    UIRef<UIData> held(record);
+    Adopt(record, PositionOrEnd(index, mChildren.size()));
+    SendNotification(kUINotifyChildAdded, record);
+    return true;
+}
+
+bool UIDataSource::RemoveChild(UIBaseObject* object) {
+    const int32_t index = IndexOf(object);
+    if (index < 0) {
+        return false;
+    }
+    UIRef<UIData> record = std::move(mChildren[static_cast<size_t>(index)]);
+    mChildren.erase(mChildren.begin() + index);
+    record->RemoveObserver(this);
+    SendNotification(kUINotifyChildRemoved, record.Get());
+    Release(std::move(record));
+    return true;
+}
+
+bool UIDataSource::RemoveChildById(int32_t id) {
+    UIData* record = GetChildById(id);
+    return record != nullptr && RemoveChild(record);
+}
+
+void UIDataSource::Clear() {
+    while (!mChildren.empty()) {
+        UIRef<UIData> record = std::move(mChildren.front());
+        mChildren.erase(mChildren.begin());
+        record->RemoveObserver(this);
+        SendNotification(kUINotifyChildRemoved, record.Get());
+        Release(std::move(record));
+    }
+}
+
+UIBaseObject* UIDataSource::GetChild(std::string_view name) const {
+    for (const UIRef<UIData>& child : mChildren) {
+        if (child->NameEquals(name)) {
+            return child.Get();
+        }
+    }
+    return nullptr;
+}
+
+void UIDataSource::GetChildren(UIObjectList& out) const {
+    out.reserve(out.size() + mChildren.size());
+    for (const UIRef<UIData>& child : mChildren) {
+        out.push_back(child.Get());
+    }
+}
+
+bool UIDataSource::CanMoveChild(const UIBaseObject* child, int32_t code) const {
+    return UICanMoveChildAt(IndexOf(child), GetChildCount(), code);
+}
+
+bool UIDataSource::MoveChild(UIBaseObject* child, int32_t code) {
+    mPrimary.order = kSortNone;
+    mSecondary.order = kSortNone;
+    const int32_t index = IndexOf(child);
+    if (index < 0) {
+        return false;
+    }
+    const int32_t last = GetChildCount() - 1;
+    int32_t to = index;
+    switch (code) {
+        case kMoveUp:
+            if (index == 0) {
+                return false;
+            }
+            to = index - 1;
+            break;
+        case kMoveToFront:
+            if (index == 0) {
+                return false;
+            }
+            to = 0;
+            break;
+        case kMoveDown:
+            // After its successor; the last record stays where it is.
+            to = std::min(index + 1, last);
+            break;
+        case kMoveToBack:
+            to = last;
+            break;
+        default:
+            return false;
+    }
+    UIRef<UIData> record = std::move(mChildren[static_cast<size_t>(index)]);
+    mChildren.erase(mChildren.begin() + index);
+    mChildren.insert(mChildren.begin() + to, std::move(record));
+    return true;
+}
+
+UIData* UIDataSource::GetChildByIndex(int32_t index) const {
+    if (index < 0 || index >= GetChildCount()) {
+        return nullptr;
+    }
+    return mChildren[static_cast<size_t>(index)].Get();
+}
+
+UIData* UIDataSource::GetChildById(int32_t id) const {
+    for (const UIRef<UIData>& child : mChildren) {
+        if (child->GetId() == id) {
+            return child.Get();
+        }
+    }
+    return nullptr;
+}
+
+void UIDataSource::UpdateChild(UIData* record, const UIBaseObject& source) {
+    if (record == nullptr) {
+        return;
+    }
+    const UIRef<UIData> held = KeepAlive(record);
+    record->CopyPropertiesFrom(source);
+    Sort();
+    SendNotification(kUINotifyChildChanged, record);
+}
+
+void UIDataSource::SetSortKey(int32_t order, int32_t kind, std::string_view property) {
+    mPrimary = {order, kind, std::string(property)};
+    mSecondary.order = kSortNone;
+    Sort();
+}
+
+void UIDataSource::SetSortKeys(int32_t order, int32_t kind, std::string_view property,
+                               int32_t order2, int32_t kind2, std::string_view property2) {
+    mPrimary = {order, kind, std::string(property)};
+    mSecondary = {order2, kind2, std::string(property2)};
+    Sort();
+}
+
+void UIDataSource::Sort() {
+    if ((mPrimary.order == kSortNone && mSecondary.order == kSortNone) || mChildren.size() < 2) {
+        return;
+    }
+    if (mSecondary.order != kSortNone) {
+        SortBy(mSecondary, false);
+    }
+    if (mPrimary.order != kSortNone) {
+        SortBy(mPrimary, true);
+    }
+    SendNotification(kUINotifySorted, this);
+}
+
+void UIDataSource::SortBy(const SortKey& key, bool stable) {
+    if (key.kind < kSortText || key.kind > kSortFloat) {
+        return;
+    }
+    if (key.order != kSortAscending && key.order != kSortDescending) {
+        return;
+    }
+    // A missing or malformed number sorts as 0.
+    struct Entry {
+        std::u16string text;
+        double number = 0.0;
+        UIData* record = nullptr;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(mChildren.size());
+    for (const UIRef<UIData>& child : mChildren) {
+        Entry entry;
+        entry.record = child.Get();
+        if (key.kind == kSortText) {
+            (void)child->GetProperty(key.property, entry.text);
+        } else if (key.kind == kSortInteger) {
+            int32_t value = 0;
+            entry.number = child->GetPropertyLong(key.property, value) ? value : 0;
+        } else {
+            float value = 0.0f;
+            entry.number = child->GetPropertyFloat(key.property, value) ? value : 0.0f;
+        }
+        entries.push_back(std::move(entry));
+    }
+    const bool ascending = key.order == kSortAscending;
+    const bool text = key.kind == kSortText;
+    auto less = [ascending, text](const Entry& a, const Entry& b) {
+        const Entry& first = ascending ? a : b;
+        const Entry& second = ascending ? b : a;
+        return text ? first.text < second.text : first.number < second.number;
+    };
+    if (stable) {
+        std::stable_sort(entries.begin(), entries.end(), less);
+    } else {
+        std::sort(entries.begin(), entries.end(), less);
+    }
+    for (size_t i = 0; i < entries.size(); ++i) {
+        (void)MoveChildToIndex(entries[i].record, static_cast<int32_t>(i));
+    }
+}
+
+bool UIDataSource::MoveChildToIndex(UIData* record, int32_t index) {
+    const int32_t from = IndexOf(record);
+    if (from < 0) {
+        return false;
+    }
+    UIRef<UIData> held = std::move(mChildren[static_cast<size_t>(from)]);
+    mChildren.erase(mChildren.begin() + from);
+    mChildren.insert(
+        mChildren.begin() + static_cast<ptrdiff_t>(PositionOrEnd(index, mChildren.size())),
+        std::move(held));
+    return true;
+}
+
+int32_t UIDataSource::IndexOf(const UIBaseObject* child) const {
+    if (child == nullptr) {
+        return -1;
+    }
+    for (size_t i = 0; i < mChildren.size(); ++i) {
+        if (mChildren[i].Get() == child) {
+            return static_cast<int32_t>(i);
+        }
+    }
+    return -1;
+}

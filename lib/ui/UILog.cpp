@@ -1,0 +1,50 @@
+#include "ui/UILog.h"
+
+#include "core/Services.h"
+#include "ui/UIUtils.h"
+
+UILog::UILog() : UILog("ui.log") {}
+
+UILog::UILog(std::string path) : mPath(std::move(path)) {}
+
+UILog& UILog::Get() {
+    return *Services::Obtain<UILog>();
+}
+
+std::ofstream& UILog::Stream() {
+    if (!mOpened) {
+        mOpened = true;
+        mFile.open(mPath, std::ios::out | std::ios::trunc | std::ios::binary);
+    }
+    return mFile;
+}
+
+UILog& UILog::operator<<(const char* text) {
+    return *this << std::string_view(text != nullptr ? text : "");
+}
+
+UILog& UILog::operator<<(std::string_view text) {
+    std::ofstream& file = Stream();
+    if (file.is_open()) {
+        file.write(text.data(), static_cast<std::streamsize>(text.size()));
+    }
+    return *this;
+}
+
+UILog& UILog::operator<<(std::u16string_view text) {
+    return *this << std::string_view(UIUtils::WideToNarrow(text));
+}
+
+UILog& UILog::operator<<(char c) {
+    return *this << std::string_view(&c, 1);
+}
+
+UILog& UILog::operator<<(int value) {
+    return *this << std::string_view(std::to_string(value));
+}
+
+void UILog::Flush() {
+    if (mFile.is_open()) {
+        mFile.flush();
+    }
+}

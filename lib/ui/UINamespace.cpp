@@ -1,0 +1,135 @@
+#include "ui/UINamespace.h"
+
+#include <algorithm>
+
+UINamespace::~UINamespace() {
+    // Each child loses its parent before its reference goes.
+    std::vector<UIRef<UIBaseObject>> children = std::move(mChildren);
+    mChildren.clear();
+    for (UIRef<UIBaseObject>& child : children) {
+        child->SetParent(nullptr);
+        child.Reset();
+    }
+}
+
+UIRef<UIBaseObject> UINamespace::Clone() const {
+    return MakeUIRef<UINamespace>();
+}
+
+void UINamespace::ResetLocalizedStrings() {
+    const std::vector<UIRef<UIBaseObject>> children = mChildren;
+    for (const UIRef<UIBaseObject>& child : children) {
+        child->ResetLocalizedStrings();
+    }
+}
+
+bool UINamespace::AddChild(UIBaseObject* child) {
+    if (child == nullptr || child->IsA(UITypeId::Widget)) {
+        return false;
+    }
+    mChildren.emplace_back(child);
+    child->SetParent(this);
+    return true;
+}
+
+bool UINamespace::RemoveChild(UIBaseObject* child) {
+    const int32_t index = IndexOf(child);
+    if (index < 0) {
+        return false;
+    }
+    UIRef<UIBaseObject> held = std::move(mChildren[static_cast<size_t>(index)]);
+    mChildren.erase(mChildren.begin() + index);
+    held->SetParent(nullptr);
+    return true;
+}
+
+UIBaseObject* UINamespace::GetChild(std::string_view path) const {
+    UIObjectList children;
+    GetChildren(children);
+    return UIFindDottedChild(children, path);
+}
+
+void UINamespace::GetChildren(UIObjectList& out) const {
+    out.clear();
+    out.reserve(mChildren.size());
+    for (const UIRef<UIBaseObject>& child : mChildren) {
+        out.push_back(child.Get());
+    }
+}
+
+void UINamespace::ClearCache() {
+    const std::vector<UIRef<UIBaseObject>> children = mChildren;
+    for (const UIRef<UIBaseObject>& child : children) {
+        child->ClearCache();
+    }
+}
+
+bool UINamespace::CanMoveChild(const UIBaseObject* child, int32_t code) const {
+    return UICanMoveChildAt(IndexOf(child), GetChildCount(), code);
+}
+
+bool UINamespace::MoveChild(UIBaseObject* child, int32_t code) {
+    const int32_t index = IndexOf(child);
+    const int32_t count = GetChildCount();
+    if (index < 0) {
+        return false;
+    }
+    int32_t to = index;
+    switch (code) {
+        case kMoveUp:
+            if (index == 0) {
+                return false;
+            }
+            to = index - 1;
+            break;
+        case kMoveDown:
+            // The last child stays where it is.
+            to = std::min(index + 1, count - 1);
+            break;
+        case kMoveToFront:
+            if (index == 0) {
+                return false;
+            }
+            to = 0;
+            break;
+        case kMoveToBack:
+            if (index == count - 1) {
+                return false;
+            }
+            to = count - 1;
+            break;
+        default:
+            return false;
+    }
+    UIRef<UIBaseObject> held = std::move(mChildren[static_cast<size_t>(index)]);
+    mChildren.erase(mChildren.begin() + index);
+    mChildren.insert(mChildren.begin() + to, std::move(held));
+    return true;
+}
+
+void UINamespace::Link() {
+    UIBaseObject::Link();
+    const std::vector<UIRef<UIBaseObject>> children = mChildren;
+    for (const UIRef<UIBaseObject>& child : children) {
+        child->Link();
+    }
+}
+
+UIBaseObject* UINamespace::GetChildAt(int32_t index) const {
+    if (index < 0 || index >= GetChildCount()) {
+        return nullptr;
+    }
+    return mChildren[static_cast<size_t>(index)].Get();
+}
+
+int32_t UINamespace::IndexOf(const UIBaseObject* child) const {
+    if (child == nullptr) {
+        return -1;
+    }
+    for (size_t i = 0; i < mChildren.size(); ++i) {
+        if (mChildren[i].Get() == child) {
+            return static_cast<int32_t>(i);
+        }
+    }
+    return -1;
+}

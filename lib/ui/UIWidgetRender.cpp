@@ -1,0 +1,185 @@
+// UIWidget: the drawing every widget class shares.
+#include "ui/UICanvas.h"
+#include "ui/UIWidget.h"
+#include "ui/widgets/UIImageFragment.h"
+
+namespace {
+
+// Draws a whole fragment with its placed rectangle's corner at (x, y).
+void DrawFragmentAt(UICanvas& canvas, UIImageFragment* fragment, int32_t x, int32_t y) {
+    if (fragment == nullptr) {
+        return;
+    }
+    canvas.PushState();
+    canvas.Translate(x, y);
+    fragment->Draw(canvas, fragment->GetPlacedRect());
+    canvas.PopState();
+}
+
+int32_t Along(const UIImageFragment* fragment, bool vertical) {
+    if (fragment == nullptr) {
+        return 0;
+    }
+    return vertical ? fragment->GetHeight() : fragment->GetWidth();
+}
+
+}  // namespace
+
+UIBaseObject* UIWidget::PickRectangleStyle(const RectangleStyleSet& set) const {
+    const bool activated = HasFlag(kActivated);
+    const bool focused = HasFlag(kFocused);
+    auto slot = [&set](int32_t index) { return set[static_cast<size_t>(index)].Get(); };
+    UIBaseObject* style = nullptr;
+    auto take = [&style, &slot](bool when, int32_t index) {
+        if (style == nullptr && when) {
+            style = slot(index);
+        }
+    };
+    if (!HasFlag(kEnabled)) {
+        take(activated, kRStyleDisabledActivated);
+        take(true, kRStyleDisabled);
+    }
+    if (HasFlag(kUnderMouse)) {
+        take(activated, kRStyleMouseOverActivated);
+        take(activated, kRStyleActivated);
+        take(focused, kRStyleMouseOverSelected);
+        take(true, kRStyleMouseOver);
+    }
+    take(activated, kRStyleActivated);
+    take(focused, kRStyleSelected);
+    take(true, kRStyleDefault);
+    return style;
+}
+
+void UIWidget::RenderBackground(UICanvas& canvas, const RectangleStyleSet* fallback) {
+    if (mBackgroundColor.a == 0) {
+        return;
+    }
+    UIBaseObject* style = PickRectangleStyle(mRectangleStyles);
+    if (style == nullptr && fallback != nullptr) {
+        style = PickRectangleStyle(*fallback);
+    }
+    UICanvasState& state = canvas.GetState();
+    const UIColor savedColor = state.color;
+    const float savedOpacity = state.opacity;
+    canvas.MultiplyColor(mBackgroundTint);
+    canvas.MultiplyOpacity(static_cast<float>(mBackgroundColor.a) / 255.0f);
+    // The rectangle style's own drawing (and whether it has a centre element
+    // that replaces the fill) comes with the styles; until then the visible
+    // area is filled in the background colour.
+    canvas.MultiplyColor(mBackgroundColor);
+    canvas.FillRect(state.color, UIRect(mScrollLocation.x, mScrollLocation.y,
+                                        mScrollLocation.x + mSize.x, mScrollLocation.y + mSize.y));
+    (void)style;
+    state.color = savedColor;
+    state.opacity = savedOpacity;
+}
+
+void UIWidget::RenderChildren(UICanvas& canvas, const UIObjectList& children) {
+    canvas.PushState();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        UIBaseObject* object = *it;
+        if (object == nullptr || !object->IsA(UITypeId::Widget)) {
+            continue;
+        }
+        auto* child = static_cast<UIWidget*>(object);
+        if (!child->IsVisibleOrShown()) {
+            continue;
+        }
+        // Each child starts from the state pushed above.
+        canvas.PopState();
+        canvas.PushState();
+        canvas.MultiplyOpacity(child->mOpacity);
+        if (canvas.GetState().color.a == 0) {
+            continue;
+        }
+        const UIPoint at = child->mLocation;
+        if (!canvas.Clip(at.x, at.y, at.x + child->mSize.x, at.y + child->mSize.y)) {
+            continue;
+        }
+        canvas.Translate(at.x - child->mScrollLocation.x, at.y - child->mScrollLocation.y);
+        if (child->mRotation != 0.0f) {
+            const int32_t cx = child->mSize.x / 2;
+            const int32_t cy = child->mSize.y / 2;
+            canvas.Translate(cx, cy);
+            canvas.Rotate(child->mRotation);
+            canvas.Translate(-cx, -cy);
+        }
+        canvas.MultiplyColor(child->mColor);
+        canvas.CountDrawnWidget();
+        child->Render(canvas);
+    }
+    canvas.PopState();
+}
+
+void UIWidget::RenderHorizontalStrip(UICanvas& canvas, int32_t length, UIImageFragment* start,
+                                     UIImageFragment* middle, UIImageFragment* end,
+                                     const UIColor* color) {
+    RenderStrip(StripKind::kHorizontal, canvas, length, start, middle, end, color);
+}
+
+void UIWidget::RenderVerticalStrip(UICanvas& canvas, int32_t length, UIImageFragment* start,
+                                   UIImageFragment* middle, UIImageFragment* end,
+                                   const UIColor* color) {
+    RenderStrip(StripKind::kVertical, canvas, length, start, middle, end, color);
+}
+
+void UIWidget::RenderVerticalStripFromEnd(UICanvas& canvas, int32_t length, UIImageFragment* start,
+                                          UIImageFragment* middle, UIImageFragment* end,
+                                          const UIColor* color) {
+    RenderStrip(StripKind::kVerticalFromEnd, canvas, length, start, middle, end, color);
+}
+
+void UIWidget::RenderStrip(StripKind kind, UICanvas& canvas, int32_t length, UIImageFragment* start,
+                           UIImageFragment* middle, UIImageFragment* end, const UIColor* color) {
+    const bool vertical = kind != StripKind::kHorizontal;
+    // Positions along the strip, as (x, y) for its direction.
+    auto at = [vertical](int32_t along) {
+        return vertical ? UIPoint(0, along) : UIPoint(along, 0);
+    };
+    const int32_t across = vertical ? mSize.x : mSize.y;
+    const int32_t startLength = Along(start, vertical);
+    const int32_t middleLength = Along(middle, vertical);
+    const int32_t endLength = Along(end, vertical);
+    canvas.PushState();
+    const UIPoint whole = at(length);
+    const bool visible =
+        vertical ? canvas.Clip(0, 0, across, whole.y) : canvas.Clip(0, 0, whole.x, across);
+    if (!visible) {
+        canvas.PopState();
+        return;
+    }
+    if (color != nullptr) {
+        UIColor& state = canvas.GetState().color;
+        state = UIColor(color->r, color->g, color->b, state.a);
+    }
+    canvas.PushState();
+    // The middle tiles stop where the end cap begins.
+    const UIPoint tileEnd = at(length - endLength);
+    const bool room =
+        vertical ? canvas.Clip(0, 0, across, tileEnd.y) : canvas.Clip(0, 0, tileEnd.x, across);
+    const UIPoint shift = at(startLength);
+    canvas.Translate(shift.x, shift.y);
+    if (room && middleLength > 0) {
+        if (kind == StripKind::kVerticalFromEnd) {
+            for (int32_t y = length - middleLength;; y -= middleLength) {
+                DrawFragmentAt(canvas, middle, 0, y);
+                if (y <= 0) {
+                    break;
+                }
+            }
+        } else {
+            for (int32_t along = 0; along < length; along += middleLength) {
+                const UIPoint p = at(along);
+                DrawFragmentAt(canvas, middle, p.x, p.y);
+            }
+        }
+    }
+    canvas.PopState();
+    if (kind == StripKind::kVerticalFromEnd || length - startLength - endLength > 0) {
+        DrawFragmentAt(canvas, start, 0, 0);
+        const UIPoint endAt = at(length - endLength);
+        DrawFragmentAt(canvas, end, endAt.x, endAt.y);
+    }
+    canvas.PopState();
+}
