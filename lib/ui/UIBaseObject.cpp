@@ -324,6 +324,12 @@ UIBaseObject* UIBaseObject::GetObjectFromPathTyped(std::string_view path, int32_
     return found != nullptr && found->IsA(typeId) ? found : nullptr;
 }
 
+void UIBaseObject::GetPathToWide(const UIBaseObject* target, std::u16string& out) const {
+    std::string path;
+    GetPathTo(target, path);
+    out = UIUtils::NarrowToWide(path);
+}
+
 void UIBaseObject::GetPathTo(const UIBaseObject* target, std::string& out) const {
     out.clear();
     if (target == nullptr) {

@@ -119,6 +119,8 @@ public:
     UIBaseObject* GetObjectFromPathTyped(std::string_view path, int32_t typeId) const;
     // The path by which GetObjectFromPath called on this object finds target.
     void GetPathTo(const UIBaseObject* target, std::string& out) const;
+    // The same path, widened as property texts are.
+    void GetPathToWide(const UIBaseObject* target, std::u16string& out) const;
     bool NameEquals(std::string_view name) const;
     // The name is exactly n characters long and equals text's first n.
     bool NameEqualsPrefix(std::string_view text, size_t n) const;

@@ -1,6 +1,7 @@
 #include "ui/UICursor.h"
 
 #include "ui/UICanvas.h"
+#include "ui/styles/UIImageStyle.h"
 
 namespace {
 
@@ -55,16 +56,15 @@ void UICursor::Draw(UICanvas& canvas, UIPoint position) {
     if (!mImageStyle) {
         return;
     }
-    // The image style draws with clipping enabled and the canvas's own
-    // setting restored afterwards; drawing the image belongs to the style.
     const bool clipping = canvas.IsClipEnabled();
     canvas.SetClipEnabled(true);
-    (void)position;
+    // Tick 0: an animated cursor shows its first frame.
+    static_cast<const UIImageStyle*>(mImageStyle.Get())->Draw(0, canvas, position);
     canvas.SetClipEnabled(clipping);
 }
 
 int32_t UICursor::GetHeight() const {
-    return 0;
+    return mImageStyle ? static_cast<const UIImageStyle*>(mImageStyle.Get())->GetHeight() : 0;
 }
 
 void UICursorSet::GetPropertyNames(UIPropertyNameSet& names) const {

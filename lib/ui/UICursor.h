@@ -18,8 +18,8 @@ public:
     [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
 
     // Draws the image with its top-left corner at the position; the manager
-    // passes the mouse position minus the hot spot.  The image itself is
-    // drawn by the image style, which comes with the styles.
+    // passes the mouse position minus the hot spot.  Clipping is on for the
+    // call and restored after it.
     void Draw(UICanvas& canvas, UIPoint position);
     // The image's height, 0 without one.
     int32_t GetHeight() const;

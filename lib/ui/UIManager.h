@@ -16,6 +16,7 @@
 class UIBaseObject;
 class UICanvas;
 class UIClock;
+class UICachedFontManager;
 class UIEffector;
 class UILocalizedStringFactory;
 class UIWidget;
@@ -109,6 +110,10 @@ public:
 
     const UIPackModeTable& GetPackModeTable() const { return mPackModes; }
 
+    // The glyph cache that text styles with UseCachedFont ask (not owned).
+    void SetFontManager(UICachedFontManager* manager) { mFontManager = manager; }
+    UICachedFontManager* GetFontManager() const { return mFontManager; }
+
 private:
     struct RunningEffector {
         UIRef<UIEffector> effector;
@@ -126,6 +131,7 @@ private:
     UIRef<UIWidget> mRootPage;
     UISoundCanvas* mSoundCanvas = nullptr;
     UIScriptEngine* mScriptEngine = nullptr;
+    UICachedFontManager* mFontManager = nullptr;
     std::map<std::string, std::map<std::string, UIRef<UICanvas>>> mCanvasCache;
     std::vector<UICanvasFactory*> mCanvasFactories;
     UIPackModeTable mPackModes;

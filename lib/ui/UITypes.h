@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -12,6 +13,19 @@ struct UIPoint {
     constexpr UIPoint() = default;
     constexpr UIPoint(int32_t px, int32_t py) : x(px), y(py) {}
     constexpr bool operator==(const UIPoint&) const = default;
+
+    // Distances in floating point; the products are taken in double, so no
+    // 32-bit coordinate overflows when squared.
+    float Length() const {
+        return static_cast<float>(
+            std::sqrt(static_cast<double>(x) * x + static_cast<double>(y) * y));
+    }
+    float DistanceTo(const UIPoint& other) const {
+        const double dx = static_cast<double>(other.x) - x;
+        const double dy = static_cast<double>(other.y) - y;
+        return static_cast<float>(std::sqrt(dx * dx + dy * dy));
+    }
+    constexpr bool IsOrigin() const { return x == 0 && y == 0; }
 };
 
 // Four integers in text order; as a rectangle left, top, right, bottom.
@@ -35,6 +49,8 @@ struct UIFloatPoint {
     constexpr UIFloatPoint() = default;
     constexpr UIFloatPoint(float px, float py) : x(px), y(py) {}
     constexpr bool operator==(const UIFloatPoint&) const = default;
+
+    float Length() const { return std::sqrt(x * x + y * y); }
 };
 
 using UIFloatPointList = std::vector<UIFloatPoint>;

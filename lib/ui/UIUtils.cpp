@@ -441,6 +441,21 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
            CompareNoCase(text.substr(0, prefix.size()), prefix) == 0;
 }
 
+bool CompareNoCaseRange(std::u16string_view text, std::string_view narrow, size_t position,
+                        size_t count) {
+    if (position >= text.size() || position >= narrow.size() || count > text.size() - position ||
+        count > narrow.size() - position) {
+        return false;
+    }
+    auto fold = [](uint32_t c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
+    for (size_t i = position; i < position + count; ++i) {
+        if (fold(text[i]) != fold(static_cast<unsigned char>(narrow[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::u16string NarrowToWide(std::string_view text) {
     std::u16string out(text.size(), u'\0');
     for (size_t i = 0; i < text.size(); ++i) {

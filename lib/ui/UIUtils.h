@@ -67,6 +67,10 @@ int CompareNoCase(std::string_view a, std::string_view b);
 // CompareNoCase(a, b) == 0, and the same test of text's first bytes.
 bool EqualsNoCase(std::string_view a, std::string_view b);
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);
+// True when position and position + count lie inside both texts and the
+// count characters from position are equal with only A-Z folded.
+bool CompareNoCaseRange(std::u16string_view text, std::string_view narrow, size_t position,
+                        size_t count);
 
 // Each byte becomes one 16-bit unit taken as a signed byte, so 0x80..0xFF
 // become 0xFF80..0xFFFF; WideToNarrow keeps the low byte of each unit, so a

@@ -1,6 +1,8 @@
 // UIWidget: the drawing every widget class shares.
 #include "ui/UICanvas.h"
+#include "ui/UIClock.h"
 #include "ui/UIWidget.h"
+#include "ui/styles/UIRectangleStyle.h"
 #include "ui/widgets/UIImageFragment.h"
 
 namespace {
@@ -64,13 +66,18 @@ void UIWidget::RenderBackground(UICanvas& canvas, const RectangleStyleSet* fallb
     const float savedOpacity = state.opacity;
     canvas.MultiplyColor(mBackgroundTint);
     canvas.MultiplyOpacity(static_cast<float>(mBackgroundColor.a) / 255.0f);
-    // The rectangle style's own drawing (and whether it has a centre element
-    // that replaces the fill) comes with the styles; until then the visible
-    // area is filled in the background colour.
-    canvas.MultiplyColor(mBackgroundColor);
-    canvas.FillRect(state.color, UIRect(mScrollLocation.x, mScrollLocation.y,
-                                        mScrollLocation.x + mSize.x, mScrollLocation.y + mSize.y));
-    (void)style;
+    // A style with a centre part covers the area itself.
+    auto* rectangle = static_cast<UIRectangleStyle*>(style);
+    if (rectangle == nullptr || rectangle->GetPart(UIRectangleStyle::kCenter) == nullptr) {
+        canvas.MultiplyColor(mBackgroundColor);
+        canvas.FillRect(state.color,
+                        UIRect(mScrollLocation.x, mScrollLocation.y, mScrollLocation.x + mSize.x,
+                               mScrollLocation.y + mSize.y));
+    }
+    if (rectangle != nullptr) {
+        UIClock* clock = GetClock();
+        rectangle->Render(clock != nullptr ? clock->GetTickCount() : 0, canvas, GetScrollExtent());
+    }
     state.color = savedColor;
     state.opacity = savedOpacity;
 }

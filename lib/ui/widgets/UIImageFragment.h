@@ -36,8 +36,14 @@ public:
         mSourceRect = rect;
         mSourceRectSet = true;
     }
+    bool IsSourceRectSet() const { return mSourceRectSet; }
     const UIPoint& GetOffset() const { return mOffset; }
     void SetOffset(UIPoint offset) { mOffset = offset; }
+
+protected:
+    // The rectangle a frame derives from its children; it stays unset, so
+    // later children widen it again.
+    void AssignSourceRect(const UIRect& rect) { mSourceRect = rect; }
 
 private:
     void DrawPart(UICanvas& canvas, const UIRect& rect, const UIPoint* clipSize);

@@ -1,0 +1,220 @@
+#include "ui/styles/UIImageStyle.h"
+
+#include <cmath>
+
+#include "ui/UICanvas.h"
+#include "ui/widgets/UIImageFrame.h"
+
+namespace {
+
+constexpr std::string_view kImageStyleLoop = "Loop";
+constexpr std::string_view kImageStylePlaytime = "Playtime";
+
+}  // namespace
+
+UIImageStyle::UIImageStyle() = default;
+
+UIImageStyle::~UIImageStyle() {
+    for (auto& frame : mFrames) {
+        if (frame->GetParent() == this) {
+            frame->SetParent(nullptr);
+        }
+    }
+}
+
+void UIImageStyle::GetPropertyNames(UIPropertyNameSet& names) const {
+    names.emplace(kImageStyleLoop);
+    names.emplace(kImageStylePlaytime);
+    UIStyle::GetPropertyNames(names);
+}
+
+bool UIImageStyle::SetProperty(std::string_view name, const std::u16string& value) {
+    if (UIUtils::EqualsNoCase(name, kImageStyleLoop)) {
+        return UIUtils::ParseBoolean(value, mLoop);
+    }
+    if (UIUtils::EqualsNoCase(name, kImageStylePlaytime)) {
+        return UIUtils::ParseFloat(value, mPlaytime);
+    }
+    return UIStyle::SetProperty(name, value);
+}
+
+bool UIImageStyle::GetProperty(std::string_view name, std::u16string& out) const {
+    if (UIUtils::EqualsNoCase(name, kImageStyleLoop)) {
+        return UIUtils::FormatBoolean(mLoop, out);
+    }
+    if (UIUtils::EqualsNoCase(name, kImageStylePlaytime)) {
+        return UIUtils::FormatFloat(mPlaytime, out);
+    }
+    return UIStyle::GetProperty(name, out);
+}
+
+bool UIImageStyle::AddChild(UIBaseObject* child) {
+    if (child == nullptr || !child->IsA(UITypeId::ImageFrame)) {
+        return false;
+    }
+    mFrames.emplace_back(static_cast<UIImageFrame*>(child));
+    child->SetParent(this);
+    return true;
+}
+
+int32_t UIImageStyle::IndexOf(const UIBaseObject* child) const {
+    for (size_t i = 0; i < mFrames.size(); ++i) {
+        if (mFrames[i].Get() == child) {
+            return static_cast<int32_t>(i);
+        }
+    }
+    return -1;
+}
+
+bool UIImageStyle::RemoveChild(UIBaseObject* child) {
+    const int32_t index = IndexOf(child);
+    if (index < 0) {
+        return false;
+    }
+    UIRef<UIImageFrame> removed = std::move(mFrames[static_cast<size_t>(index)]);
+    mFrames.erase(mFrames.begin() + index);
+    if (removed->GetParent() == this) {
+        removed->SetParent(nullptr);
+    }
+    return true;
+}
+
+UIBaseObject* UIImageStyle::GetChild(std::string_view name) const {
+    for (const auto& frame : mFrames) {
+        if (frame->GetName() == name) {
+            return frame.Get();
+        }
+    }
+    return nullptr;
+}
+
+void UIImageStyle::GetChildren(UIObjectList& out) const {
+    for (const auto& frame : mFrames) {
+        out.push_back(frame.Get());
+    }
+}
+
+bool UIImageStyle::CanMoveChild(const UIBaseObject* child, int32_t code) const {
+    const int32_t index = IndexOf(child);
+    if (index < 0) {
+        return false;
+    }
+    const bool first = index == 0;
+    const bool last = index == static_cast<int32_t>(mFrames.size()) - 1;
+    switch (code) {
+        case kMoveUp:
+        case kMoveToFront:
+            return !first;
+        case kMoveDown:
+        case kMoveToBack:
+            return !last;
+        default:
+            return false;
+    }
+}
+
+bool UIImageStyle::MoveChild(UIBaseObject* child, int32_t code) {
+    const int32_t index = IndexOf(child);
+    if (index < 0 || code < kMoveUp || code > kMoveToBack) {
+        return false;
+    }
+    const auto at = static_cast<size_t>(index);
+    const size_t last = mFrames.size() - 1;
+    if (index == 0 && (code == kMoveUp || code == kMoveToFront)) {
+        return false;
+    }
+    UIRef<UIImageFrame> moving = std::move(mFrames[at]);
+    mFrames.erase(mFrames.begin() + index);
+    size_t to = at;
+    switch (code) {
+        case kMoveUp:
+            to = at - 1;
+            break;
+        case kMoveToFront:
+            to = 0;
+            break;
+        case kMoveDown:
+            to = at < last ? at + 1 : at;
+            break;
+        default:
+            to = last;
+            break;
+    }
+    mFrames.insert(mFrames.begin() + static_cast<std::ptrdiff_t>(to), std::move(moving));
+    return true;
+}
+
+bool UIImageStyle::GetFrameAt(uint32_t ticks, UIImageFrame*& out) const {
+    if (mFrames.empty()) {
+        return false;
+    }
+    if (mFrames.size() == 1 || !(mPlaytime > 0.0f)) {
+        // Several frames with no play time to share have no frame choice;
+        // they show the first.
+        out = mFrames.front().Get();
+        return true;
+    }
+    float t = static_cast<float>(ticks) * (1.0f / 60.0f);
+    if (t >= mPlaytime) {
+        if (!mLoop) {
+            out = mFrames.back().Get();
+            return true;
+        }
+        t = std::fmod(t, mPlaytime);
+    }
+    int64_t total = 0;
+    for (const auto& frame : mFrames) {
+        total += frame->GetDuration();
+    }
+    // Truncated toward zero, so the index stays below the total.
+    const auto index = static_cast<int64_t>(t / mPlaytime * static_cast<float>(total));
+    int64_t sum = 0;
+    for (const auto& frame : mFrames) {
+        sum += frame->GetDuration();
+        if (index < sum) {
+            out = frame.Get();
+            return true;
+        }
+    }
+    return false;
+}
+
+void UIImageStyle::Draw(uint32_t ticks, UICanvas& canvas, UIPoint offset) const {
+    DrawFrame(ticks, canvas, offset, nullptr);
+}
+
+void UIImageStyle::DrawSized(uint32_t ticks, UICanvas& canvas, UIPoint offset,
+                             UIPoint clipSize) const {
+    DrawFrame(ticks, canvas, offset, &clipSize);
+}
+
+void UIImageStyle::DrawFrame(uint32_t ticks, UICanvas& canvas, UIPoint offset,
+                             const UIPoint* clipSize) const {
+    UIImageFrame* frame = nullptr;
+    if (!GetFrameAt(ticks, frame)) {
+        return;
+    }
+    auto draw = [&] {
+        if (clipSize != nullptr) {
+            frame->DrawClipped(canvas, *clipSize);
+        } else {
+            frame->Draw(canvas);
+        }
+    };
+    if (offset.IsOrigin()) {
+        draw();
+        return;
+    }
+    canvas.PushState();
+    canvas.Translate(offset.x, offset.y);
+    draw();
+    canvas.PopState();
+}
+
+UIPoint UIImageStyle::GetSize() const {
+    if (mFrames.empty()) {
+        return UIPoint();
+    }
+    const UIRect& rect = mFrames.front()->GetSourceRect();
+    return UIPoint(rect.right - rect.left, rect.bottom - rect.top);
+}

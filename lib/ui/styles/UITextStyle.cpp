@@ -1,0 +1,238 @@
+#include "ui/styles/UITextStyle.h"
+
+#include "ui/UIManager.h"
+#include "ui/styles/UICachedFont.h"
+#include "ui/styles/UIFontCharacter.h"
+#include "ui/styles/UIShadowStyle.h"
+
+namespace {
+
+constexpr std::string_view kTextStyleLeading = "Leading";
+constexpr std::string_view kTextStyleShadowStyle = "ShadowStyle";
+constexpr std::string_view kTextStyleUseCachedFont = "UseCachedFont";
+constexpr std::string_view kTextStyleCachedStyle = "CachedStyle";
+constexpr std::string_view kTextStyleUnderlineAllowed = "UnderlineAllowed";
+constexpr std::string_view kTextStyleTagsAllowed = "TagsAllowed";
+
+// Codes above this also have a name entry (picture characters of the chat).
+constexpr uint32_t kTextStyleNamedCodes = 0xDFFF;
+
+std::string TextStyleLowerName(std::string_view name) {
+    std::string lower(name);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return lower;
+}
+
+}  // namespace
+
+UITextStyle::UITextStyle() = default;
+
+UITextStyle::~UITextStyle() {
+    // Characters no longer point back at a style that is going away.
+    auto release = [this](UIFontCharacter* character) {
+        if (character != nullptr && character->GetParent() == this) {
+            character->SetParent(nullptr);
+        }
+    };
+    for (auto& glyph : mGlyphs) {
+        release(glyph.Get());
+    }
+    for (auto& entry : mCodeMap) {
+        release(entry.second.Get());
+    }
+}
+
+void UITextStyle::GetPropertyNames(UIPropertyNameSet& names) const {
+    names.emplace(kTextStyleLeading);
+    names.emplace(kTextStyleShadowStyle);
+    names.emplace(kTextStyleUseCachedFont);
+    names.emplace(kTextStyleCachedStyle);
+    UIStyle::GetPropertyNames(names);
+}
+
+bool UITextStyle::SetProperty(std::string_view name, const std::u16string& value) {
+    if (UIUtils::EqualsNoCase(name, kTextStyleLeading)) {
+        return UIUtils::ParseLong(value, mLeading);
+    }
+    if (UIUtils::EqualsNoCase(name, kTextStyleShadowStyle)) {
+        return UIStyleReference::Set(*this, name, value, UITypeId::ShadowStyle, mShadowStyle);
+    }
+    if (UIUtils::EqualsNoCase(name, kTextStyleUseCachedFont)) {
+        return UIUtils::ParseBoolean(value, mUseCachedFont);
+    }
+    if (UIUtils::EqualsNoCase(name, kTextStyleCachedStyle)) {
+        return UIUtils::ParseInteger(value, mCachedStyle);
+    }
+    if (UIUtils::EqualsNoCase(name, kTextStyleUnderlineAllowed)) {
+        return UIUtils::ParseBoolean(value, mUnderlineAllowed);
+    }
+    if (UIUtils::EqualsNoCase(name, kTextStyleTagsAllowed)) {
+        return UIUtils::ParseBoolean(value, mTagsAllowed);
+    }
+    return UIStyle::SetProperty(name, value);
+}
+
+bool UITextStyle::GetProperty(std::string_view name, std::u16string& out) const {
+    if (UIUtils::EqualsNoCase(name, kTextStyleLeading)) {
+        return UIUtils::FormatLong(mLeading, out);
+    }
+    if (UIUtils::EqualsNoCase(name, kTextStyleShadowStyle)) {
+        if (UIStyleReference::Get(*this, mShadowStyle.Get(), out)) {
+            return true;
+        }
+        return UIStyle::GetProperty(name, out);
+    }
+    if (UIUtils::EqualsNoCase(name, kTextStyleUseCachedFont)) {
+        return UIUtils::FormatBoolean(mUseCachedFont, out);
+    }
+    if (UIUtils::EqualsNoCase(name, kTextStyleCachedStyle)) {
+        return UIUtils::FormatInteger(mCachedStyle, out);
+    }
+    if (UIUtils::EqualsNoCase(name, kTextStyleUnderlineAllowed)) {
+        return UIUtils::FormatBoolean(mUnderlineAllowed, out);
+    }
+    if (UIUtils::EqualsNoCase(name, kTextStyleTagsAllowed)) {
+        return UIUtils::FormatBoolean(mTagsAllowed, out);
+    }
+    return UIStyle::GetProperty(name, out);
+}
+
+bool UITextStyle::AddChild(UIBaseObject* child) {
+    if (child == nullptr || !child->IsA(UITypeId::FontCharacter)) {
+        return false;
+    }
+    auto* character = static_cast<UIFontCharacter*>(child);
+    const uint32_t code = character->GetCode();
+    if (code < mGlyphs.size()) {
+        mGlyphs[code].Reset(character);
+    } else {
+        mCodeMap[code].Reset(character);
+        if (code > kTextStyleNamedCodes) {
+            mNameMap[TextStyleLowerName(character->GetName())].Reset(character);
+        }
+    }
+    character->SetParent(this);
+    return true;
+}
+
+bool UITextStyle::RemoveChild(UIBaseObject* child) {
+    if (child == nullptr || !child->IsA(UITypeId::FontCharacter)) {
+        return false;
+    }
+    auto* character = static_cast<UIFontCharacter*>(child);
+    // Held until the tables are consistent again.
+    UIRef<UIFontCharacter> keep = KeepAlive(character);
+    const uint32_t code = character->GetCode();
+    if (code < mGlyphs.size()) {
+        if (mGlyphs[code] != character) {
+            return false;
+        }
+        mGlyphs[code].Reset();
+    } else {
+        auto it = mCodeMap.find(code);
+        if (it == mCodeMap.end()) {
+            return false;
+        }
+        mCodeMap.erase(it);
+        if (code > kTextStyleNamedCodes) {
+            mNameMap.erase(TextStyleLowerName(character->GetName()));
+        }
+    }
+    if (character->GetParent() == this) {
+        character->SetParent(nullptr);
+    }
+    return true;
+}
+
+UIBaseObject* UITextStyle::GetChild(std::string_view name) const {
+    for (const auto& glyph : mGlyphs) {
+        if (glyph && glyph->GetName() == name) {
+            return glyph.Get();
+        }
+    }
+    for (const auto& entry : mCodeMap) {
+        if (entry.second->GetName() == name) {
+            return entry.second.Get();
+        }
+    }
+    return nullptr;
+}
+
+void UITextStyle::GetChildren(UIObjectList& out) const {
+    for (const auto& glyph : mGlyphs) {
+        if (glyph) {
+            out.push_back(glyph.Get());
+        }
+    }
+    for (const auto& entry : mCodeMap) {
+        out.push_back(entry.second.Get());
+    }
+}
+
+int32_t UITextStyle::GetChildCount() const {
+    int32_t count = 0;
+    for (const auto& glyph : mGlyphs) {
+        count += glyph ? 1 : 0;
+    }
+    return count + static_cast<int32_t>(mCodeMap.size());
+}
+
+UIFontCharacter* UITextStyle::OwnGlyph(uint32_t code) const {
+    // Codes below 256 are a direct index: this is on the path of every
+    // measured and drawn character.
+    if (code < mGlyphs.size()) {
+        return mGlyphs[code].Get();
+    }
+    if (mCodeMap.empty()) {
+        return nullptr;
+    }
+    auto it = mCodeMap.find(code);
+    return it != mCodeMap.end() ? it->second.Get() : nullptr;
+}
+
+UIFontCharacter* UITextStyle::GetCharacter(uint32_t code) const {
+    UIFontCharacter* own = OwnGlyph(code);
+    return own != nullptr ? own : mGlyphs[0].Get();
+}
+
+UIFontCharacter* UITextStyle::GetCharacterByName(std::string_view name) const {
+    auto it = mNameMap.find(TextStyleLowerName(name));
+    return it != mNameMap.end() ? it->second.Get() : mGlyphs[0].Get();
+}
+
+UIShadowStyle* UITextStyle::GetShadowStyle() const {
+    return static_cast<UIShadowStyle*>(mShadowStyle.Get());
+}
+
+void UITextStyle::SetShadowStyle(UIShadowStyle* shadow) {
+    mShadowStyle.Reset(shadow);
+}
+
+UICachedFont* UITextStyle::FetchCachedFont() const {
+    if (!mUseCachedFont) {
+        return nullptr;
+    }
+    UIManager* manager = UIManager::Find();
+    UICachedFontManager* fonts = manager != nullptr ? manager->GetFontManager() : nullptr;
+    return fonts != nullptr ? fonts->GetFont(mCachedStyle) : nullptr;
+}
+
+bool UITextStyle::Advance(char16_t c, UICachedFont* font, int32_t& advance) const {
+    if (const UIFontCharacter* glyph = GetCharacter(c)) {
+        advance = glyph->GetAdvance();
+        return true;
+    }
+    if (font != nullptr) {
+        // The cache answers -1 for a character it has no entry for; that
+        // takes no room rather than pulling the pen back.
+        const int32_t width = font->GetCharWidth(c);
+        advance = width > 0 ? width : 0;
+        return true;
+    }
+    advance = 0;
+    return false;
+}

@@ -1,0 +1,41 @@
+#pragma once
+#include "ui/UIWidget.h"
+
+class UICanvas;
+class UIImageStyle;
+
+// The widget that shows a picture: the current frame of an image style, or
+// a rectangle of a texture it names itself, stretched to the widget's size
+// unless Stretch is off.  A new image takes no input.
+class UIImage : public UIWidget {
+public:
+    UIImage();
+    ~UIImage() override;
+
+    int32_t TypeId() const override { return UITypeId::Image; }
+    UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UIImage>(); }
+    void GetPropertyNames(UIPropertyNameSet& names) const override;
+    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
+    [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
+    // The widget handling, then every message counts as consumed.
+    bool ProcessMessage(const UIMessage& message) override;
+    UIBaseObject* GetStyle() const override;
+    void Render(UICanvas& canvas) override;
+
+    void SetStyle(UIImageStyle* style);
+    // With no SourceRect given, the source becomes the whole texture.
+    void SetTexture(UICanvas* texture);
+    UICanvas* GetTexture() const;
+    bool GetStretch() const { return mStretch; }
+    void SetStretch(bool on) { mStretch = on; }
+    // Left, top, width, height.
+    const UIRect& GetSourceRect() const { return mSourceRect; }
+
+private:
+    UIRef<UIImageStyle> mStyle;
+    bool mStretch = true;
+    bool mSourceRectSet = false;
+    UIRef<UICanvas> mTexture;
+    // Held as left, top, width, height.
+    UIRect mSourceRect;
+};
