@@ -5,6 +5,7 @@
 #include "ui/UIDataSource.h"
 #include "ui/UIManager.h"
 #include "ui/support/CountingObject.h"
+#include "ui/support/FixedFont.h"
 #include "ui/support/RecordingCanvas.h"
 #include "ui/support/RecordingEffector.h"
 #include "ui/support/RecordingObserver.h"
