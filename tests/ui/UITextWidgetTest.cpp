@@ -161,3 +161,37 @@ TEST_F(UITextWidgetTest, PropertiesRoundTripAndRefuseBadText) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UITextHelpersTest, CompareNoCaseRangeStaysInsideBothTexts) {
+    struct Case {
+        std::u16string text;
+        std::string narrow;
+        size_t position;
+        size_t count;
+        bool equal;
+    };
+    const Case cases[] = {
+        {u"CENTER", "Center", 0, 6, true},   {u"cent", "Center", 0, 4, true},
+        {u"xEnt", "Center", 1, 3, true},     {u"Cx", "Center", 0, 2, false},
+        {u"Centers", "Center", 0, 7, false}, {u"C", "Center", 1, 0, false},
+        {u"", "Center", 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(UIUtils::CompareNoCaseRange(c.text, c.narrow, c.position, c.count), c.equal)
+            << UIUtils::WideToNarrow(c.text) << " " << c.position << " " << c.count;
+    }
+}
+
+TEST(UITextHelpersTest, PointLengths) {
+    EXPECT_EQ(UIPoint(3, 4).Length(), 5.0f);
+    EXPECT_EQ(UIPoint(1, 1).DistanceTo(UIPoint(4, 5)), 5.0f);
+    EXPECT_TRUE(UIPoint().IsOrigin());
+    EXPECT_FALSE(UIPoint(0, 1).IsOrigin());
+    EXPECT_EQ(UIFloatPoint(0.6f, 0.8f).Length(), 1.0f);
+    // Far corners do not overflow when squared.
+    EXPECT_GT(UIPoint(INT32_MIN, INT32_MIN).Length(), 3.0e9f);
+}
+
+}  // namespace
