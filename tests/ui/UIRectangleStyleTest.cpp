@@ -64,6 +64,30 @@ TEST_F(UIRectangleStyleTest, TheWidgetsOwnDefaultWinsOverItsStylesHover) {
     EXPECT_EQ(path, u"/hover");
 }
 
+TEST_F(UIRectangleStyleTest, BackgroundFillsUnderAStyleWithoutCentre) {
+    UIRef<TestContainer> root = MakeUIRef<TestContainer>();
+    UIRef<UIRectangleStyle> frame = MakeUIRef<UIRectangleStyle>();
+    frame->SetName("frame");
+    frame->SetPart(UIRectangleStyle::kNorth, MakeImageStyle("north", 8, 4).Get());
+    ASSERT_TRUE(root->AddChild(frame.Get()));
+    UIRef<TestWidget> widget = MakeUIRef<TestWidget>();
+    ASSERT_TRUE(root->AddChild(widget.Get()));
+    ASSERT_TRUE(widget->SetProperty("RStyleDefault", u"frame"));
+    widget->SetBackgroundColor(UIColor(10, 20, 30, 255));
+    widget->SetSize(UIPoint(16, 10));
+    widget->RenderBackground(canvas);
+    // The colour fill first, then the style over the scroll extent.
+    EXPECT_EQ(Images(), (std::vector<std::string>{"", "north", "north"}));
+    EXPECT_EQ(canvas.quads[0].color, UIColor(10, 20, 30, 255));
+    EXPECT_EQ(canvas.GetState().color, UIColor(255, 255, 255, 255));
+
+    // Without a background alpha nothing is drawn at all.
+    canvas.quads.clear();
+    widget->SetBackgroundColor(UIColor(10, 20, 30, 0));
+    widget->RenderBackground(canvas);
+    EXPECT_TRUE(canvas.quads.empty());
+}
+
 TEST_F(UIRectangleStyleTest, SelectOrdersTheStates) {
     UIRef<TestWidget> widget = MakeUIRef<TestWidget>();
     UIStateStyleSet set;

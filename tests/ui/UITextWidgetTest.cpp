@@ -50,6 +50,9 @@ TEST_F(UITextWidgetTest, RemoveFirstLinesKeepsTheRestAndPullsTheScrollBack) {
     text->RemoveFirstLines(3);
     EXPECT_EQ(text->GetLocalText(), u"");
     EXPECT_EQ(text->GetLineCount(), 0);
+    text->SetLocalText(u"a\nbb\nccc\ndddd\neeeee");
+    text->RemoveFirstLines(5);
+    EXPECT_EQ(text->GetLocalText(), u"");
     text->SetLocalText(u"a\nb");
     text->RemoveFirstLines(0);
     EXPECT_EQ(text->GetLineCount(), 2);
