@@ -134,10 +134,9 @@ void UITextStyle::MeasureText(std::u16string_view text, int32_t& width, int32_t&
             i = after - 1;
             continue;
         }
-        const UIFontCharacter* glyph = GetCharacter(c);
-        if (glyph != nullptr && i + 1 == n && !lastAdvance) {
-            width += glyph->GetSourceWidth();
-        } else {
+        if (const UIFontCharacter* glyph = GetCharacter(c)) {
+            width += i + 1 == n && !lastAdvance ? glyph->GetSourceWidth() : glyph->GetAdvance();
+        } else if (font != nullptr) {
             int32_t advance = 0;
             (void)Advance(c, font, advance);
             width += advance;
