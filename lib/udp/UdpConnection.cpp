@@ -243,6 +243,11 @@ void UdpConnection::FlushHeldSends() {
         return;
     }
     const int hold = mManager->GetParams().batchHoldMs;
+    // What leaves now goes out in one batch of datagrams.  The manager is
+    // kept for the batch's end even if the connection lets go of it.
+    UdpManager* manager = mManager;
+    manager->AddRef();
+    manager->HoldSends();
     if (hold <= 0) {
         for (auto& channel : mChannels) {
             if (channel && mManager != nullptr) {
@@ -254,6 +259,8 @@ void UdpConnection::FlushHeldSends() {
         (hold <= 0 || Now() - mBatchStart >= static_cast<uint64_t>(hold))) {
         FlushBatch();
     }
+    manager->ReleaseSends();
+    manager->Release();
 }
 
 int UdpConnection::MappedChannel(int channel, int total) const {

@@ -316,14 +316,39 @@ bool UdpManager::SimulatedDrop(int percent) {
     return static_cast<int>((mSimRandom >> 8) % 100) < percent;
 }
 
+bool UdpManager::ReadBatch() {
+    const int ringSize = static_cast<int>(mRing.size());
+    int count = std::min(kReceiveBatch, ringSize - mRingNext);
+    if (mParams.simInBytesPerSec > 0) {
+        count = 1;  // the simulated line paces every read
+    }
+    platform::net::IncomingDatagram list[kReceiveBatch];
+    for (int i = 0; i < count; ++i) {
+        std::vector<uint8_t>& buffer = mRing[static_cast<size_t>(mRingNext + i)].data;
+        list[i] = platform::net::IncomingDatagram{buffer.data(), buffer.size(), {}};
+    }
+    const int got = mSocket.ReceiveBatch(list, count);
+    for (int i = 0; i < got; ++i) {
+        mBatch[i] = list[i].result;
+    }
+    mBatchSlot = mRingNext;
+    mBatchNext = 0;
+    mBatchCount = got;
+    return got > 0;
+}
+
 UdpManager::RingEntry* UdpManager::ReadDatagram() {
     if (mParams.simInBytesPerSec > 0 && Now() < mSimNextRead) {
         return nullptr;
     }
     for (;;) {
-        RingEntry& entry = mRing[static_cast<size_t>(mRingNext)];
-        platform::net::ReceiveResult result =
-            mSocket.ReceiveFrom(entry.data.data(), entry.data.size());
+        if (mBatchNext >= mBatchCount && !ReadBatch()) {
+            return nullptr;
+        }
+        const int slot = mBatchSlot + mBatchNext;
+        const platform::net::ReceiveResult result = mBatch[mBatchNext++];
+        RingEntry& entry = mRing[static_cast<size_t>(slot)];
+        mRingNext = (slot + 1) % static_cast<int>(mRing.size());
         if (result.status == platform::net::ReceiveStatus::Truncated) {
             // Larger than any datagram we agreed to: dropped, read on.
             ++mStats.oversizedDropped;
@@ -358,7 +383,6 @@ UdpManager::RingEntry* UdpManager::ReadDatagram() {
         entry.port = result.port;
         mStats.bytesReceived += static_cast<uint64_t>(result.length);
         ++mStats.datagramsReceived;
-        mRingNext = (mRingNext + 1) % static_cast<int>(mRing.size());
         return &entry;
     }
 }
@@ -488,8 +512,14 @@ void UdpManager::SendDatagram(UdpConnection* connection, const uint8_t* data, in
     SendNow(data, length, address, port);
 }
 
+void UdpManager::ReleaseSends() {
+    if (--mHoldSendsDepth == 0 && mGiveTimeDepth == 0) {
+        FlushOutgoing();
+    }
+}
+
 void UdpManager::SendNow(const uint8_t* data, int length, uint32_t address, uint16_t port) {
-    if (mGiveTimeDepth > 0 && mSocket.IsOpen()) {
+    if ((mGiveTimeDepth > 0 || mHoldSendsDepth > 0) && mSocket.IsOpen()) {
         const size_t offset = mOutgoingBytes.size();
         mOutgoingBytes.insert(mOutgoingBytes.end(), data, data + length);
         mOutgoing.push_back(Outgoing{offset, length, address, port});

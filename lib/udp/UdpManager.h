@@ -51,6 +51,11 @@ public:
     bool Wait(int maxWaitMs);
     // True while GiveTime runs: sends made then leave in its service pass.
     bool InGiveTime() const { return mGiveTimeDepth > 0; }
+    // Datagrams sent between HoldSends and the matching ReleaseSends leave
+    // together, in order, when the last hold ends (one system call for the
+    // fragments of one large send).
+    void HoldSends() { ++mHoldSendsDepth; }
+    void ReleaseSends();
 
     UdpConnection* EstablishConnection(const char* hostName, int port, int connectTimeoutMs = 0);
     UdpConnection* EstablishSecureConnection(const char* hostName, int port,
@@ -130,8 +135,12 @@ private:
     // widest reliable channel so the kernel does not drop what the window
     // allows in flight.
     int SocketBufferBytes(int configured, bool receive) const;
-    // Reads one datagram into the ring; null when nothing is available.
+    // Takes the next datagram read into the ring; null when nothing is
+    // available.
     RingEntry* ReadDatagram();
+    // Reads the waiting datagrams (as many as fit in the ring's next slots,
+    // up to kReceiveBatch) with one system call; false when none came.
+    bool ReadBatch();
     void RouteDatagram(const RingEntry& entry);
     void AcceptConnection(const RingEntry& entry);
     void HandleRemap(const RingEntry& entry);
@@ -161,6 +170,14 @@ private:
 
     std::vector<RingEntry> mRing;
     int mRingNext = 0;
+    // The batch read last: results for the ring slots from mBatchSlot on,
+    // handed out one by one from mBatchNext.  Reads wait until it is used up,
+    // so a nested GiveTime goes on with it and the order of arrival holds.
+    static constexpr int kReceiveBatch = 32;
+    platform::net::ReceiveResult mBatch[kReceiveBatch];
+    int mBatchSlot = 0;
+    int mBatchNext = 0;
+    int mBatchCount = 0;
 
     std::vector<UdpConnection*> mAddressTable;
     std::vector<UdpConnection*> mCodeTable;
@@ -171,6 +188,7 @@ private:
     std::unique_ptr<UdpConnectionQueue> mQueue;
     uint64_t mServiceTime = 0;
     int mGiveTimeDepth = 0;
+    int mHoldSendsDepth = 0;
 
     struct Outgoing {
         size_t offset;

@@ -271,6 +271,13 @@ int UdpReliableChannel::GiveTime() {
             }
         }
         int64_t burst = 0;
+        // The average ack time backs off once per pass that resends on
+        // timeout: one expiry of the timer is one sign of a slower path,
+        // however many slots it finds due.  (Counted per slot, the slots of
+        // one pass whose acknowledgements shared a lost datagram would push
+        // the timer to its cap at once, and every later loss would wait that
+        // long.)
+        bool backedOff = false;
         for (uint64_t sequence : mSendList) {
             if (outstanding >= limit) {
                 mWindowFull = true;
@@ -290,7 +297,10 @@ int UdpReliableChannel::GiveTime() {
                 if (slot.lastOrder >= mLastAckedSendOrder) {
                     mSlowStartThreshold = std::max(outstanding / 2, 2 * p);
                     mCongestionWindow = mInitialWindow;
-                    mAverageAckTime = std::min(mAverageAckTime + 100, mSettings.resendMaxMs);
+                    if (!backedOff) {
+                        mAverageAckTime = std::min(mAverageAckTime + 100, mSettings.resendMaxMs);
+                        backedOff = true;
+                    }
                     ++mTimeoutResends;
                 } else {
                     mCongestionWindow = std::max(mCongestionWindow * 2 / 3, mCongestionFloor);

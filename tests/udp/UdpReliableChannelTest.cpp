@@ -251,6 +251,37 @@ TEST_F(ReliableWireTest, CongestionWindowAfterTimeoutAndFastResends) {
     EXPECT_EQ(channel->SlowStartThreshold(), channel->CongestionWindow());
 }
 
+// Three slots of one pass time out together (their acknowledgements would
+// have shared one lost datagram): each is a timeout resend, but the timer
+// backs off once for the pass, 800 + 100 ms, not 800 + 300 ms.
+TEST_F(ReliableWireTest, SlotsTimingOutInOnePassBackOffTheTimerOnce) {
+    Start(UdpManagerParams{});
+    Bytes message(300, 0x44);  // sent alone, never batched
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(connection->Send(4, message.data(), 300));
+    }
+    clock.Advance(1);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(Next());
+    }
+    clock.Advance(1306);  // past 300 + 125 % of 800 ms
+    for (uint16_t sequence = 0; sequence < 3; ++sequence) {
+        auto resent = Next();
+        ASSERT_TRUE(resent);
+        EXPECT_EQ(UdpPacketFormat::Get16(resent->data() + 2), sequence);
+    }
+    UdpReliableChannel* channel = connection->GetReliableChannel(0);
+    EXPECT_EQ(channel->TimeoutResends(), 3u);
+    EXPECT_EQ(channel->AverageAckTime(), 900);
+    // The next expiry is another pass and backs off again.
+    clock.Advance(1500);  // past 300 + 125 % of 900 ms
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(Next());
+    }
+    EXPECT_EQ(channel->TimeoutResends(), 6u);
+    EXPECT_EQ(channel->AverageAckTime(), 1000);
+}
+
 // A burst on a fast link leaves within one millisecond.  When a later packet
 // of it is acknowledged, the earlier unacknowledged ones were sent before it
 // and are resent fast at once, not after the resend timeout.

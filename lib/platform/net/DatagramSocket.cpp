@@ -198,27 +198,7 @@ ReceiveResult DatagramSocket::ReceiveFrom(void* buffer, size_t capacity) {
     msg.msg_iovlen = 1;
     ssize_t n = recvmsg(mFd, &msg, MSG_TRUNC);
     if (n < 0) {
-        if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            // Nothing waiting.  A queued ICMP report fails this call with
-            // its own error instead (the socket's pending error is set while
-            // the error queue holds a report), unless a send took that error
-            // first; only then is the error queue read here, not on every
-            // empty poll.
-            if (mErrorQueued) {
-                mErrorQueued = false;
-                ReceiveResult err = ReadErrorQueue();
-                if (err.status == ReceiveStatus::Unreachable) {
-                    return err;
-                }
-            }
-            result.status = ReceiveStatus::Empty;
-            return result;
-        }
-        if (errno == EINTR) {
-            result.status = ReceiveStatus::Empty;
-            return result;
-        }
-        return ReadErrorQueue();
+        return FailedReceive(errno);
     }
     result.address = sa.sin_addr.s_addr;
     result.port = ntohs(sa.sin_port);
@@ -230,6 +210,68 @@ ReceiveResult DatagramSocket::ReceiveFrom(void* buffer, size_t capacity) {
     result.status = ReceiveStatus::Datagram;
     result.length = static_cast<int>(n);
     return result;
+}
+
+ReceiveResult DatagramSocket::FailedReceive(int error) {
+    ReceiveResult result;
+    if (error == EAGAIN || error == EWOULDBLOCK) {
+        // Nothing waiting.  A queued ICMP report fails the read with its own
+        // error instead (the socket's pending error is set while the error
+        // queue holds a report), unless a send took that error first; only
+        // then is the error queue read here, not on every empty poll.
+        if (mErrorQueued) {
+            mErrorQueued = false;
+            ReceiveResult err = ReadErrorQueue();
+            if (err.status == ReceiveStatus::Unreachable) {
+                return err;
+            }
+        }
+        result.status = ReceiveStatus::Empty;
+        return result;
+    }
+    if (error == EINTR) {
+        result.status = ReceiveStatus::Empty;
+        return result;
+    }
+    return ReadErrorQueue();
+}
+
+int DatagramSocket::ReceiveBatch(IncomingDatagram* list, int count) {
+    constexpr int kMost = 64;
+    count = std::min(count, kMost);
+    if (count <= 0) {
+        return 0;
+    }
+    mmsghdr messages[kMost];
+    sockaddr_in addresses[kMost];
+    iovec pieces[kMost];
+    for (int i = 0; i < count; ++i) {
+        addresses[i] = sockaddr_in{};
+        pieces[i] = iovec{list[i].buffer, list[i].capacity};
+        messages[i] = mmsghdr{};
+        messages[i].msg_hdr.msg_name = &addresses[i];
+        messages[i].msg_hdr.msg_namelen = sizeof(addresses[i]);
+        messages[i].msg_hdr.msg_iov = &pieces[i];
+        messages[i].msg_hdr.msg_iovlen = 1;
+    }
+    // MSG_TRUNC: each length is the datagram's own, so an oversized one is
+    // told apart from one that just fills the buffer.
+    const int n = recvmmsg(mFd, messages, static_cast<unsigned>(count), MSG_TRUNC, nullptr);
+    if (n <= 0) {
+        list[0].result = FailedReceive(n < 0 ? errno : EAGAIN);
+        return list[0].result.status == ReceiveStatus::Empty ? 0 : 1;
+    }
+    for (int i = 0; i < n; ++i) {
+        ReceiveResult& result = list[i].result;
+        result.address = addresses[i].sin_addr.s_addr;
+        result.port = ntohs(addresses[i].sin_port);
+        result.length = static_cast<int>(messages[i].msg_len);
+        result.status = (messages[i].msg_hdr.msg_flags & MSG_TRUNC) != 0 ||
+                                messages[i].msg_len > list[i].capacity
+                            ? ReceiveStatus::Truncated
+                            : ReceiveStatus::Datagram;
+    }
+    return n;
 }
 
 WaitResult DatagramSocket::WaitReadable(int timeoutMs) const {

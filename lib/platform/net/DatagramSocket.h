@@ -49,6 +49,13 @@ struct OutgoingDatagram {
     uint16_t port;
 };
 
+// One datagram of a batch read: the caller's buffer and what was read into it.
+struct IncomingDatagram {
+    void* buffer;
+    size_t capacity;
+    ReceiveResult result;
+};
+
 // A non-blocking IPv4 datagram socket.
 class DatagramSocket {
 public:
@@ -78,12 +85,20 @@ public:
     // allows; returns how many were sent.
     int SendBatch(const OutgoingDatagram* list, int count);
     ReceiveResult ReceiveFrom(void* buffer, size_t capacity);
+    // Reads up to `count` waiting datagrams with one system call and returns
+    // how many entries it filled, in arrival order (each a Datagram or a
+    // Truncated result).  When nothing was read, the one entry filled (if
+    // any) reports what ReceiveFrom would: an Unreachable report or an Error;
+    // 0 means nothing waits.
+    int ReceiveBatch(IncomingDatagram* list, int count);
     // Sleeps until a datagram or an error report waits, at most timeoutMs
     // (0: just looks).
     WaitResult WaitReadable(int timeoutMs) const;
 
 private:
     ReceiveResult ReadErrorQueue();
+    // The result of a read that failed with `error`.
+    ReceiveResult FailedReceive(int error);
 
     int mFd = -1;
     // A send met a pending ICMP report (taking the socket's error with it),
