@@ -117,5 +117,9 @@ int main(int argc, char** argv) {
              "BM_RegistryTeardown/6000", rate},
             {"flatness: per object 20,000 vs 6,000", "BM_RegistryTeardown/20000",
              "BM_RegistryTeardown/6000", rate},
+            // The same growth of the floor: what the memory of 60,000 objects
+            // (some 39 MB) costs beside 6,000 whatever the code does.
+            {"floor's flatness: 60,000 vs 6,000", "BM_FlatTableTeardown/60000",
+             "BM_FlatTableTeardown/6000", rate},
         });
 }

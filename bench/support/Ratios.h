@@ -5,7 +5,9 @@
 //
 // A figure is the run's counter of that name (rates such as
 // items_per_second, or a counter the benchmark sets); without such a counter
-// it is the real time per iteration in ns.
+// it is the real time per iteration in ns.  Run with --benchmark_repetitions
+// (and --benchmark_enable_random_interleaving, so ours and the peer's
+// alternate) to compare medians.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -33,9 +35,13 @@ public:
             }
         }
     }
-    // False when the benchmark did not run (filtered out or failed).
+    // False when the benchmark did not run (filtered out or failed).  With
+    // repetitions the figure is the median of the runs.
     bool Figure(const std::string& name, const std::string& counter, double* value) const {
-        auto found = mRuns.find(name);
+        auto found = mRuns.find(name + "_median");
+        if (found == mRuns.end()) {
+            found = mRuns.find(name);
+        }
         if (found == mRuns.end()) {
             return false;
         }

@@ -33,7 +33,8 @@ bool GameObjectManager::Initialize() {
     if (!PropertiesManager::Initialize()) {
         return false;
     }
-    mGuidTable.assign(kGuidTableSize, nullptr);
+    mObjectsByGuid.Allocate();
+    mObjectsByGuid.Clear();
     if (sExperienceEventLoader != nullptr) {
         sExperienceEventLoader();
     }
@@ -51,8 +52,7 @@ bool GameObjectManager::Shutdown() {
     }
     mInitialized = false;
     Reset();
-    mObjectsByGuid.clear();
-    std::fill(mGuidTable.begin(), mGuidTable.end(), nullptr);
+    mObjectsByGuid.Clear();
     std::fill(mMapObjectTable.begin(), mMapObjectTable.end(), nullptr);
     return true;
 }
@@ -60,10 +60,10 @@ bool GameObjectManager::Shutdown() {
 GameObject* GameObjectManager::CreateGameObject(StringRef typeName, uint16_t guid,
                                                 uint32_t mapData) {
     const char* name = typeName.IsNull() ? "" : typeName.c_str();
-    if (guid != 0 && guid < mGuidTable.size() && mGuidTable[guid] != nullptr) {
+    if (guid != 0 && mObjectsByGuid.Find(guid) != nullptr) {
         DuplicateGuidMessage duplicate(guid);
         NotifyCodeObservers(&duplicate);
-        GameObject* existing = mGuidTable[guid];
+        GameObject* existing = mObjectsByGuid.Find(guid);
         if (existing != nullptr) {
             klog::Error("GameObjectManager", "CreateGameObject",
                         "Object %d of class '%s' already exists, existing object is of class '%s'",
@@ -88,11 +88,7 @@ GameObject* GameObjectManager::CreateGameObject(StringRef typeName, uint16_t gui
     }
     object->mMapData = mapData;
     if (guid != 0) {
-        if (mGuidTable.size() < kGuidTableSize) {
-            mGuidTable.resize(kGuidTableSize, nullptr);
-        }
-        mObjectsByGuid[guid] = object;
-        mGuidTable[guid] = object;
+        mObjectsByGuid.Set(guid, object);
         if (typeId < kTypeIdCount) {
             TypeList& list = mTypeLists[typeId];
             list.push_front(object);
@@ -137,13 +133,7 @@ void GameObjectManager::DestroyGameObject(GameObject* object, bool withChildren)
 void GameObjectManager::UnregisterGuid(GameObject* object) {
     uint16_t guid = object->mGuid;
     if (guid != 0) {
-        auto found = mObjectsByGuid.find(guid);
-        if (found != mObjectsByGuid.end() && found->second == object) {
-            mObjectsByGuid.erase(found);
-        }
-        if (guid < mGuidTable.size() && mGuidTable[guid] == object) {
-            mGuidTable[guid] = nullptr;
-        }
+        mObjectsByGuid.Remove(guid, object);
         uint32_t mapId = object->mMapId;
         if (mapId >= 1 && mapId < mMapObjectTable.size() && mMapObjectTable[mapId] == object) {
             mMapObjectTable[mapId] = nullptr;
@@ -311,7 +301,7 @@ void GameObjectManager::Reset() {
             AbortCleanUp();
         }
     }
-    std::fill(mGuidTable.begin(), mGuidTable.end(), nullptr);
+    mObjectsByGuid.Clear();
     std::fill(mMapObjectTable.begin(), mMapObjectTable.end(), nullptr);
     if (mBuildingManager != nullptr) {
         mBuildingManager->Reset();
@@ -323,7 +313,7 @@ void GameObjectManager::AbortCleanUp() {
 }
 
 GameObject* GameObjectManager::GetObject(uint16_t guid) const {
-    return guid < mGuidTable.size() ? mGuidTable[guid] : nullptr;
+    return mObjectsByGuid.Find(guid);
 }
 
 GameObject* GameObjectManager::GetObjectOfType(uint16_t guid, uint32_t typeId) const {

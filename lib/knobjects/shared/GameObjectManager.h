@@ -10,6 +10,7 @@
 #include "core/StringRef.h"
 #include "core/Vector3d.h"
 #include "knobjects/shared/GameObjectObserver.h"
+#include "knobjects/shared/GuidIndex.h"
 #include "knobjects/shared/ObjectClassId.h"
 #include "knobjects/shared/ObserverTable.h"
 #include "knobjects/shared/PropertiesManager.h"
@@ -156,11 +157,11 @@ public:
     GameObject* GetMapObject(int32_t mapId) const;
     int32_t GetTypeCount(uint32_t typeId) const;
     const TypeList* GetTypeList(uint32_t typeId) const;
-    const std::map<uint16_t, GameObject*>& GetObjectsByGuid() const { return mObjectsByGuid; }
+    const GuidIndex& GetObjectsByGuid() const { return mObjectsByGuid; }
     size_t GetUnregisteredCount() const { return mUnregisteredObjects.size(); }
     int32_t GetLiveObjectCount() const { return mLiveObjectCount; }
     const std::vector<GameObject*>& GetDestroyedObjects() const { return mDestroyedObjects; }
-    size_t GetGuidTableSize() const { return mGuidTable.size(); }
+    size_t GetGuidTableSize() const { return mObjectsByGuid.TableSize(); }
     size_t GetMapObjectTableSize() const { return mMapObjectTable.size(); }
     void* GetNextObjectMemory() const { return mNextObjectMemory; }
     void SetNextObjectMemory(void* memory) { mNextObjectMemory = memory; }
@@ -224,9 +225,8 @@ private:
     void Dispatch(ObserverTable::List& list, GameObject* subject, GameObjectMessage* message);
     static void RemoveFromList(std::vector<GameObject*>& list, uint32_t index, GameObject* object);
 
-    std::map<uint16_t, GameObject*> mObjectsByGuid;
+    GuidIndex mObjectsByGuid;
     std::set<GameObject*> mUnregisteredObjects;
-    std::vector<GameObject*> mGuidTable;
     std::vector<GameObject*> mMapObjectTable;
     std::array<TypeList, kTypeIdCount> mTypeLists;
     std::array<int32_t, kTypeIdCount> mTypeCounts{};
