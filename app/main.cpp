@@ -9,7 +9,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "core/GameClock.h"
 #include "core/Log.h"
@@ -183,7 +182,9 @@ int main(int argc, char** argv) {
                 status = 0;
                 break;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            // Asleep in poll on the loopback servers' sockets (a datagram
+            // from the client wakes it), at most one frame step.
+            peer.Wait(1);
         }
         if (status != 0 && !frontEnd.failed) {
             std::printf("Timed out before entering the world.\n");

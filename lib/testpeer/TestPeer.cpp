@@ -78,6 +78,12 @@ void TestPeer::Pump() {
     AnswerPings();
 }
 
+void TestPeer::Wait(int maxWaitMs) {
+    UdpManager* managers[] = {mLoginManager, mWorldManager};
+    const platform::net::DatagramSocket* others[] = {&mPingSocket};
+    UdpManager::WaitAny(managers, 2, maxWaitMs, others, mPingSocket.IsOpen() ? 1 : 0);
+}
+
 Bytes TestPeer::Serialise(NetMessage& message) {
     message.Write();
     return Bytes(message.GetData(), message.GetData() + message.GetSize());

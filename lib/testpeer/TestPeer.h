@@ -94,6 +94,10 @@ public:
     bool Start(uint16_t loginPort = 0, uint16_t worldPort = 0);
     // Services both servers and the ping responder once.
     void Pump();
+    // Sleeps until either server or the ping responder has something to
+    // read or a connection is due, at most maxWaitMs; a loop of Wait and Pump
+    // costs no processor time while idle.
+    void Wait(int maxWaitMs);
 
     uint16_t GetLoginPort() const;
     uint16_t GetWorldPort() const;

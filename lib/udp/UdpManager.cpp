@@ -219,11 +219,7 @@ uint64_t UdpManager::Now() {
     return (static_cast<uint64_t>(mWrapCount) << 32) | tick;
 }
 
-bool UdpManager::Wait(int maxWaitMs) {
-    if (mSocketState != SocketOpen) {
-        return false;
-    }
-    int64_t timeout = std::max(maxWaitMs, 0);
+int64_t UdpManager::WaitLimit(int64_t timeout) {
     uint64_t due = 0;
     if (mQueue && mQueue->EarliestDue(&due)) {
         const uint64_t now = Now();
@@ -234,7 +230,42 @@ bool UdpManager::Wait(int maxWaitMs) {
     if (!mSimQueue.empty() || mParams.simInBytesPerSec > 0) {
         timeout = std::min<int64_t>(timeout, 1);
     }
-    return mSocket.WaitReadable(static_cast<int>(timeout)) == platform::net::WaitResult::Ready;
+    if (mBatchNext < mBatchCount) {
+        timeout = 0;  // datagrams already read wait for the next GiveTime
+    }
+    return timeout;
+}
+
+bool UdpManager::Wait(int maxWaitMs) {
+    if (mSocketState != SocketOpen) {
+        return false;
+    }
+    UdpManager* self = this;
+    return WaitAny(&self, 1, maxWaitMs);
+}
+
+bool UdpManager::WaitAny(UdpManager* const* managers, int count, int maxWaitMs,
+                         const platform::net::DatagramSocket* const* others, int otherCount) {
+    constexpr int kMost = 16;
+    const platform::net::DatagramSocket* sockets[kMost];
+    int n = 0;
+    int64_t timeout = std::max(maxWaitMs, 0);
+    for (int i = 0; i < count && n < kMost; ++i) {
+        UdpManager* manager = managers[i];
+        if (manager == nullptr || manager->mSocketState != SocketOpen) {
+            continue;
+        }
+        timeout = manager->WaitLimit(timeout);
+        sockets[n++] = &manager->mSocket;
+    }
+    for (int i = 0; i < otherCount && n < kMost; ++i) {
+        sockets[n++] = others[i];
+    }
+    if (n == 0) {
+        return false;
+    }
+    return platform::net::DatagramSocket::WaitAnyReadable(sockets, n, static_cast<int>(timeout)) ==
+           platform::net::WaitResult::Ready;
 }
 
 bool UdpManager::GiveTime(int maxPollMs, bool serviceConnections) {

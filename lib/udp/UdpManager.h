@@ -49,6 +49,12 @@ public:
     // processor time while idle and never polls an empty socket.  True when
     // the socket has something to read.
     bool Wait(int maxWaitMs);
+    // Wait over several managers and other sockets their owner reads (a test
+    // server's ping socket): sleeps until any socket has something to read
+    // or the first connection of any manager is due, at most maxWaitMs.
+    static bool WaitAny(UdpManager* const* managers, int count, int maxWaitMs,
+                        const platform::net::DatagramSocket* const* others = nullptr,
+                        int otherCount = 0);
     // True while GiveTime runs: sends made then leave in its service pass.
     bool InGiveTime() const { return mGiveTimeDepth > 0; }
     // Datagrams sent between HoldSends and the matching ReleaseSends leave
@@ -125,6 +131,9 @@ private:
     };
 
     ~UdpManager();
+    // The longest this manager may sleep, at most `timeout` ms: 0 when a
+    // connection is already due.
+    int64_t WaitLimit(int64_t timeout);
     // Pooled packets are made this many at a time, in one allocation.
     static constexpr int kPoolBlockPackets = 32;
     // Makes up to `wanted` free pooled packets in one block (no more than

@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 
 #include "core/GameClock.h"
 #include "knclient/messages/ConnectToWorldRequestMessage.h"
@@ -107,7 +106,9 @@ int main(int argc, char** argv) {
                         peer.GetWorldRequests()[entries].worldName.c_str());
         }
         std::fflush(stdout);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // Asleep until a datagram comes or a connection is due; a short cap
+        // keeps the end of the run and a stop signal prompt.
+        peer.Wait(100);
     }
     GameClock::DestroyInstance();
     return 0;

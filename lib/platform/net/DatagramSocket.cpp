@@ -290,6 +290,34 @@ WaitResult DatagramSocket::WaitReadable(int timeoutMs) const {
     return (entry.revents & (POLLIN | POLLERR)) != 0 ? WaitResult::Ready : WaitResult::Error;
 }
 
+WaitResult DatagramSocket::WaitAnyReadable(const DatagramSocket* const* sockets, int count,
+                                           int timeoutMs) {
+    constexpr int kMost = 16;
+    pollfd entries[kMost];
+    int n = 0;
+    for (int i = 0; i < count && n < kMost; ++i) {
+        if (sockets[i] != nullptr && sockets[i]->mFd >= 0) {
+            entries[n++] = pollfd{sockets[i]->mFd, POLLIN, 0};
+        }
+    }
+    if (n == 0) {
+        return WaitResult::Error;
+    }
+    const int r = poll(entries, static_cast<nfds_t>(n), timeoutMs < 0 ? 0 : timeoutMs);
+    if (r < 0) {
+        return errno == EINTR ? WaitResult::Timeout : WaitResult::Error;
+    }
+    if (r == 0) {
+        return WaitResult::Timeout;
+    }
+    for (int i = 0; i < n; ++i) {
+        if ((entries[i].revents & (POLLIN | POLLERR)) != 0) {
+            return WaitResult::Ready;
+        }
+    }
+    return WaitResult::Error;
+}
+
 ReceiveResult DatagramSocket::ReadErrorQueue() {
     ReceiveResult result;
     result.status = ReceiveStatus::Error;

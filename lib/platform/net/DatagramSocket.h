@@ -94,6 +94,9 @@ public:
     // Sleeps until a datagram or an error report waits, at most timeoutMs
     // (0: just looks).
     WaitResult WaitReadable(int timeoutMs) const;
+    // The same over several sockets: Ready when any of them has something.
+    static WaitResult WaitAnyReadable(const DatagramSocket* const* sockets, int count,
+                                      int timeoutMs);
 
 private:
     ReceiveResult ReadErrorQueue();
