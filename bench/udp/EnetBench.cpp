@@ -107,7 +107,7 @@ void BM_EnetRoundTrip(benchmark::State& state) {
 }
 BENCHMARK(BM_EnetRoundTrip)->Arg(64)->UseRealTime();
 
-void RunEnetBursts(benchmark::State& state, int dropPercent) {
+void RunEnetBursts(benchmark::State& state, int dropPercent, bool flushEach = false) {
     EnetPair pair(dropPercent);
     const int size = static_cast<int>(state.range(0));
     std::vector<uint8_t> payload(static_cast<size_t>(size), 0x43);
@@ -118,6 +118,9 @@ void RunEnetBursts(benchmark::State& state, int dropPercent) {
             ENetPacket* packet =
                 enet_packet_create(payload.data(), payload.size(), ENET_PACKET_FLAG_RELIABLE);
             enet_peer_send(pair.peer, 0, packet);
+            if (flushEach) {
+                enet_host_flush(pair.client);
+            }
         }
         enet_host_flush(pair.client);
         sent += static_cast<uint64_t>(burst);
@@ -133,6 +136,13 @@ void BM_EnetReliableMessages(benchmark::State& state) {
     RunEnetBursts(state, 0);
 }
 BENCHMARK(BM_EnetReliableMessages)->Arg(64)->Arg(16384)->UseRealTime();
+
+// Every send leaves at once, as ours do with batching off; the burst above
+// lets ENet pack a whole burst into a few datagrams at its one flush.
+void BM_EnetReliableMessagesFlushEach(benchmark::State& state) {
+    RunEnetBursts(state, 0, true);
+}
+BENCHMARK(BM_EnetReliableMessagesFlushEach)->Arg(64)->UseRealTime();
 
 void BM_EnetLossyReliable(benchmark::State& state) {
     RunEnetBursts(state, 5);

@@ -143,6 +143,8 @@ int main(int argc, char** argv) {
              "BM_EnetRoundTrip/64/real_time", "", false},
             {"reliable throughput 64 B, batching off", "BM_ReliableMessages/64/0/real_time",
              "BM_EnetReliableMessages/64/real_time", bytes},
+            {"same, ENet flushing every send", "BM_ReliableMessages/64/0/real_time",
+             "BM_EnetReliableMessagesFlushEach/64/real_time", bytes},
             {"reliable throughput 64 B, hold 1 ms", "BM_ReliableMessages/64/1/real_time",
              "BM_EnetReliableMessages/64/real_time", bytes},
             {"reliable throughput 16 KiB, batching off", "BM_ReliableMessages/16384/0/real_time",
