@@ -17,6 +17,7 @@
 #include "knclient/messages/ConnectToWorldRequestMessage.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/session/LoginComm.h"
+#include "knclient/session/ServerConnection.h"
 #include "testpeer/TestPeer.h"
 
 namespace {
@@ -182,9 +183,12 @@ int main(int argc, char** argv) {
                 status = 0;
                 break;
             }
-            // Asleep in poll on the loopback servers' sockets (a datagram
-            // from the client wakes it), at most one frame step.
-            peer.Wait(1);
+            // Asleep in poll until a datagram reaches the servers or the
+            // client, or a connection of either is due.
+            UdpManager* client[] = {
+                login.GetConnection() != nullptr ? login.GetConnection()->GetManager() : nullptr,
+                world.GetConnection() != nullptr ? world.GetConnection()->GetManager() : nullptr};
+            peer.Wait(16, client, 2);
         }
         if (status != 0 && !frontEnd.failed) {
             std::printf("Timed out before entering the world.\n");

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 
 #include <cstring>
+#include <vector>
 
 #include "core/BitStream.h"
 #include "knclient/messages/ConnectToWorldRequestMessage.h"
@@ -78,10 +79,14 @@ void TestPeer::Pump() {
     AnswerPings();
 }
 
-void TestPeer::Wait(int maxWaitMs) {
-    UdpManager* managers[] = {mLoginManager, mWorldManager};
+void TestPeer::Wait(int maxWaitMs, UdpManager* const* clientManagers, int clientCount) {
+    std::vector<UdpManager*> managers = {mLoginManager, mWorldManager};
+    for (int i = 0; i < clientCount; ++i) {
+        managers.push_back(clientManagers[i]);
+    }
     const platform::net::DatagramSocket* others[] = {&mPingSocket};
-    UdpManager::WaitAny(managers, 2, maxWaitMs, others, mPingSocket.IsOpen() ? 1 : 0);
+    UdpManager::WaitAny(managers.data(), static_cast<int>(managers.size()), maxWaitMs, others,
+                        mPingSocket.IsOpen() ? 1 : 0);
 }
 
 Bytes TestPeer::Serialise(NetMessage& message) {

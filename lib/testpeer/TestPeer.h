@@ -96,8 +96,9 @@ public:
     void Pump();
     // Sleeps until either server or the ping responder has something to
     // read or a connection is due, at most maxWaitMs; a loop of Wait and Pump
-    // costs no processor time while idle.
-    void Wait(int maxWaitMs);
+    // costs no processor time while idle.  An in-process client passes its
+    // own managers, so its datagrams and due times wake the loop as well.
+    void Wait(int maxWaitMs, UdpManager* const* clientManagers = nullptr, int clientCount = 0);
 
     uint16_t GetLoginPort() const;
     uint16_t GetWorldPort() const;

@@ -89,6 +89,9 @@ public:
     bool IsUpdating() const { return mUpdateDepth > 0; }
     size_t GetHeldCount() const { return mHeld.size(); }
     UdpConnection* GetConnection() const { return mConnection; }
+    // The transport manager, for a frame loop that sleeps in its Wait; null
+    // before the first Connect.
+    UdpManager* GetManager() const { return mManager; }
     ConnectionCallbackInterface* GetCallback() const { return mCallback.get(); }
     // Takes over the callback object of `other` in place of its own; the
     // object lives as long as one wrapper holds it.
