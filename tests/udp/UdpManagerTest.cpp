@@ -265,4 +265,27 @@ TEST(UdpManagerWaitTest, WakesForADatagramAndNotOtherwise) {
     EXPECT_FALSE(manager->Wait(0));
 }
 
+// WaitAny wakes for a datagram at any of the managers or the other sockets,
+// and only for one.
+TEST(UdpManagerWaitTest, WaitAnyWakesForAnyOfItsSockets) {
+    udptest::TestClock clock;
+    UdpManagerParams params = udptest::TestParams(clock);
+    udptest::ManagerRef first(params);
+    udptest::ManagerRef second(params);
+    platform::net::DatagramSocket other;
+    ASSERT_TRUE(other.Open());
+    ASSERT_TRUE(other.Bind(platform::net::LoopbackAddress(), 0));
+    UdpManager* managers[] = {first.get(), second.get()};
+    const platform::net::DatagramSocket* others[] = {&other};
+    EXPECT_FALSE(UdpManager::WaitAny(managers, 2, 0, others, 1));
+    udptest::RawPeer peer;
+    peer.SendTo({0x00, UdpPacketFormat::kNotConnected}, second->GetLocalPort());
+    EXPECT_TRUE(UdpManager::WaitAny(managers, 2, 10000, others, 1));
+    EXPECT_FALSE(first->Wait(0));
+    EXPECT_TRUE(second->GiveTime(5, true));
+    EXPECT_FALSE(UdpManager::WaitAny(managers, 2, 0, others, 1));
+    peer.SendTo({0x01}, other.LocalPort());
+    EXPECT_TRUE(UdpManager::WaitAny(managers, 2, 10000, others, 1));
+}
+
 }  // namespace
