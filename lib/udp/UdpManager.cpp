@@ -230,9 +230,6 @@ int64_t UdpManager::WaitLimit(int64_t timeout) {
     if (!mSimQueue.empty() || mParams.simInBytesPerSec > 0) {
         timeout = std::min<int64_t>(timeout, 1);
     }
-    if (mBatchNext < mBatchCount) {
-        timeout = 0;  // datagrams already read wait for the next GiveTime
-    }
     return timeout;
 }
 
@@ -254,6 +251,9 @@ bool UdpManager::WaitAny(UdpManager* const* managers, int count, int maxWaitMs,
         UdpManager* manager = managers[i];
         if (manager == nullptr || manager->mSocketState != SocketOpen) {
             continue;
+        }
+        if (manager->mBatchNext < manager->mBatchCount) {
+            return true;  // datagrams already read wait for the next GiveTime
         }
         timeout = manager->WaitLimit(timeout);
         sockets[n++] = &manager->mSocket;

@@ -47,7 +47,7 @@ public:
     // Sleeps until a datagram arrives or the next connection is due, at most
     // maxWaitMs; an owner that calls Wait then GiveTime in its loop spends no
     // processor time while idle and never polls an empty socket.  True when
-    // the socket has something to read.
+    // the socket has something to read or datagrams already read wait.
     bool Wait(int maxWaitMs);
     // Wait over several managers and other sockets their owner reads (a test
     // server's ping socket): sleeps until any socket has something to read

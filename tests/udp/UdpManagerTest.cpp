@@ -265,6 +265,32 @@ TEST(UdpManagerWaitTest, WakesForADatagramAndNotOtherwise) {
     EXPECT_FALSE(manager->Wait(0));
 }
 
+// Datagrams are read in batches.  When GiveTime's time runs out inside a
+// batch, the rest waits in the manager, not in the socket: Wait still says
+// there is something to read, and the next GiveTime takes it in order.
+TEST(UdpManagerWaitTest, DatagramsLeftInABatchCountAsWaiting) {
+    auto tick = std::make_shared<uint32_t>(100000);
+    UdpManagerParams params;
+    params.tickSource = [tick] { return ++*tick; };  // every reading a millisecond later
+    params.closeLingerMs = 0;
+    std::snprintf(params.bindAddress, sizeof(params.bindAddress), "127.0.0.1");
+    udptest::ManagerRef manager(params);
+    udptest::RawPeer peer;
+    for (int i = 0; i < 3; ++i) {
+        peer.SendTo({0x00, UdpPacketFormat::kNotConnected}, manager->GetLocalPort());
+    }
+    ASSERT_TRUE(manager->Wait(10000));
+    for (int i = 0; i < 100 && manager->GetStats().datagramsReceived < 3; ++i) {
+        manager->Wait(10);
+        ASSERT_TRUE(manager->GiveTime(1, false));  // one datagram per call
+        if (manager->GetStats().datagramsReceived < 3) {
+            EXPECT_TRUE(manager->Wait(0));
+        }
+    }
+    EXPECT_EQ(manager->GetStats().datagramsReceived, 3u);
+    EXPECT_FALSE(manager->Wait(0));
+}
+
 // WaitAny wakes for a datagram at any of the managers or the other sockets,
 // and only for one.
 TEST(UdpManagerWaitTest, WaitAnyWakesForAnyOfItsSockets) {

@@ -150,6 +150,10 @@ bool DatagramSocket::SendTo(const void* data, size_t length, uint32_t address, u
 }
 
 int DatagramSocket::SendBatch(const OutgoingDatagram* list, int count) {
+    if (count == 1) {
+        // One datagram: the plain call does less work in the kernel.
+        return SendTo(list[0].data, list[0].length, list[0].address, list[0].port) ? 1 : 0;
+    }
     constexpr int kMost = 64;
     mmsghdr messages[kMost];
     sockaddr_in addresses[kMost];
