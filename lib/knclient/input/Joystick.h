@@ -111,6 +111,10 @@ public:
     float GetSlider(int32_t index) const;
 
     void MakeValueRecords(std::deque<JoystickValueRecord>& out) override;
+    // The UI module tells the device of each value record before acting on
+    // it. The records are made from this device's own last poll, so it has
+    // nothing left to take from them.
+    void OnEvent(const JoystickValueRecord& /*event*/) {}
 
 private:
     struct AxisValue {
