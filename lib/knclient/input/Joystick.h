@@ -54,6 +54,8 @@ public:
     // The process-wide joystick, made on first use over the installed devices;
     // every focus change deletes it.
     static DirectInputJoystick* GetInstance();
+    // The joystick if one exists now (null: none), without making one.
+    static DirectInputJoystick* PeekInstance();
     static void DestroyInstance();
 
     int32_t GetDeviceCount() const override { return mDeviceCount; }

@@ -230,8 +230,7 @@ bool KeyMapManager::FindEventAction(uint32_t code, int32_t& action, int32_t& set
     return true;
 }
 
-bool KeyMapManager::FindCommandForKey(uint32_t code, KeyEventLookup& press,
-                                      int32_t& action) const {
+bool KeyMapManager::FindCommandForKey(uint32_t code, KeyEventLookup& press, int32_t& action) const {
     press.code = code;
     if (!FindEventAction(press) || press.action < kFirstCommandAction ||
         press.action > kLastCommandAction) {

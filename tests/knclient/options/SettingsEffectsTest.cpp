@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "knclient/options/OptionsTestSupport.h"
+
+namespace {
+
+class SettingsEffectsTest : public ::testing::Test {
+protected:
+    OptionsFixture fixture_;
+    RecordingOptionsHost& host() { return fixture_.host; }
+};
+
+TEST_F(SettingsEffectsTest, VolumesReachTheSoundSystemOnlyWhenTheyChange) {
+    Settings& settings = fixture_.Make();
+    host().Clear();
+    settings.SetInt("sound volume2d", 100);
+    EXPECT_TRUE(host().calls.empty());
+    settings.SetInt("sound volume2d", 50);
+    settings.SetInt("sound music", 25);
+    settings.SetInt("sound music", 80);
+    settings.SetBool("sound sanctuary", false);
+    settings.SetBool("sound play music", false);
+    EXPECT_EQ(host().calls, (std::vector<std::string>{"SetMasterVolume 0.5", "SetMusicVolume 0.8",
+                                                      "SetTrackEnabled 2 0", "SetTrackEnabled 3 0",
+                                                      "SetTrackEnabled 4 0", "StopMusic"}));
+}
+
+TEST_F(SettingsEffectsTest, VoiceOptionsWaitForTheSessionThenFollowEachChange) {
+    fixture_.WriteOptions("user_options.lst",
+                          "setoption \"voice micvolume\" \"50\"\r\n"
+                          "setoption \"voice device\" \"Desk mic\"\r\n");
+    Settings& settings = Settings::GetInstance();
+    EXPECT_TRUE(host().Calls("SetMic").empty());
+    EXPECT_TRUE(host().Calls("SelectVoice").empty());
+
+    host().Clear();
+    settings.ApplyVoiceSettings();
+    EXPECT_EQ(host().calls, (std::vector<std::string>{
+                                "SelectVoiceDevice 1", "SetMicVolume 32750", "SetMicBoost 1",
+                                "SetVoiceActivation 0", "SetActivationLevel 100", "SetLoopback 0",
+                                "SetInputLevel 100 0", "SetOutputLevel 100"}));
+
+    // A configuration loaded later sends what changes.
+    fixture_.WriteOptions("second_options.lst",
+                          "setoption \"voice micvolume\" \"100\"\r\n"
+                          "setoption \"voice device\" \"Desk mic\"\r\n"
+                          "setoption \"voice loopback\" \"true\"\r\n");
+    ASSERT_TRUE(settings.SetConfigurationName("second"));
+    host().Clear();
+    settings.LoadOptions();
+    EXPECT_EQ(host().Calls("SetMic"), (std::vector<std::string>{"SetMicVolume 65500"}));
+    EXPECT_EQ(host().Calls("SetLoopback"), (std::vector<std::string>{"SetLoopback 1"}));
+    EXPECT_TRUE(host().Calls("SelectVoice").empty());
+}
+
+TEST_F(SettingsEffectsTest, RevertingKeepsTheVoiceHostAddress) {
+    Settings& settings = fixture_.Make();
+    settings.TakeSnapshot();
+    ASSERT_TRUE(settings.SetVoiceIp("10.0.0.9"));
+    settings.SetInt("sound volume3d", 30);
+    settings.SetBool("mouse invert", true);
+    settings.RevertChanges(false);
+    EXPECT_EQ(settings.GetText("voice ip"), "10.0.0.9");
+    EXPECT_EQ(settings.GetInt("sound volume3d"), 100);
+    EXPECT_FALSE(settings.GetBool("mouse invert"));
+}
+
+TEST_F(SettingsEffectsTest, AFullResolutionFlagToggledBackClearsTheVideoChange) {
+    Settings& settings = fixture_.Make();
+    settings.TakeSnapshot();
+    settings.SetFullResFlag(3, true);
+    EXPECT_NE(settings.GetFlags() & Settings::kVideoChanged, 0u);
+    settings.SetFullResFlag(3, false);
+    EXPECT_EQ(settings.GetFlags() & Settings::kVideoChanged, 0u);
+}
+
+TEST_F(SettingsEffectsTest, AnUnknownProviderFallsBackToThePreviousThenTheFallback) {
+    Settings& settings = fixture_.Make();
+    EXPECT_FALSE(settings.SetSoundProvider("Nobody"));
+    ASSERT_TRUE(settings.SetSoundProvider("Beta"));
+    ASSERT_TRUE(settings.SetSoundProvider("Alpha"));  // known but cannot open
+    host().Clear();
+    settings.SelectSoundProvider();
+    EXPECT_EQ(settings.GetText("sound provider"), "Beta");
+    EXPECT_EQ(host().calls, (std::vector<std::string>{"SelectProvider Alpha 3dsounds",
+                                                      "SelectProvider Beta 3dsounds"}));
+    host().openable = {"SoundLib Fast 2D Positional Audio"};
+    ASSERT_TRUE(settings.SetSoundProvider("Alpha"));
+    settings.SelectSoundProvider();
+    EXPECT_EQ(settings.GetText("sound provider"), "SoundLib Fast 2D Positional Audio");
+}
+
+TEST_F(SettingsEffectsTest, DefaultsComeBackByGroup) {
+    fixture_.WriteOptions("default_options.lst", "setoption \"mouse sensitivity\" \"2\"\r\n");
+    Settings& settings = fixture_.Make();
+    EXPECT_FLOAT_EQ(settings.GetDefaults().mouseSensitivity, 2.0f);
+    settings.SetFloat("mouse sensitivity", 0.5f);
+    settings.SetBool("game head bob", false);
+    settings.SetInt("sound volume2d", 10);
+    host().Clear();
+    settings.RestoreDefaults(7, false);
+    EXPECT_FLOAT_EQ(settings.GetMouseSensitivity(), 2.0f);
+    EXPECT_FALSE(settings.GetBool("game head bob"));
+    settings.RestoreDefaults(6, false);
+    // The stored volume returns, the sound system's stays where it was.
+    EXPECT_EQ(settings.GetInt("sound volume2d"), 100);
+    EXPECT_TRUE(host().Calls("SetMasterVolume").empty());
+    settings.RestoreDefaults(0, false);
+    EXPECT_TRUE(settings.GetBool("game head bob"));
+}
+
+}  // namespace
