@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "knclient/engine/ClientSettings.h"
 #include "knclient/input/Joystick.h"
 #include "knclient/sound/MusicManager.h"
 #include "knclient/sound/SoundSystem.h"
@@ -59,6 +60,10 @@ void LiveOptionsHost::SetColor(int32_t slot, uint32_t argb) {
     if (slot >= 0 && slot < 36) {
         mColors[slot] = argb;
     }
+}
+
+ClientSettings& LiveOptionsHost::GetClientSettings() {
+    return ClientSettings::Instance();
 }
 
 void LiveOptionsHost::UseJoystickProfile(int32_t device, ResponseSet* profile) {

@@ -6,7 +6,8 @@
 // ("not available": no devices, nothing to send). The HUD colour table, the
 // name display, the help watcher and the UI module have not joined yet:
 // colours are kept here with the table's built-in white, the rest does
-// nothing, and the joystick mode is the UI module's first, ground vehicle.
+// nothing (the engine's gamma and the window shell's display mode too),
+// and the joystick mode is the UI module's first, ground vehicle.
 class LiveOptionsHost : public OptionsHost {
 public:
     LiveOptionsHost();
@@ -42,6 +43,11 @@ public:
     void SetHelpWatcher(bool) override {}
     void RefreshDisplay() override {}
     int32_t GetJoystickMode() const override { return 0; }
+
+    ClientSettings& GetClientSettings() override;
+    void ApplyGamma() override {}
+    void SetDisplayMode(int32_t, int32_t, bool, int32_t) override {}
+    void RelayoutPages() override {}
 
     void UseJoystickProfile(int32_t device, ResponseSet* profile) override;
     void ForgetJoystickProfile(const ResponseSet* profile) override;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+class ClientSettings;
 struct ResponseSet;
 
 // Everything an option change reaches outside the options object: the sound
@@ -51,6 +52,14 @@ public:
     virtual void SetHelpWatcher(bool on) = 0;
     virtual void RefreshDisplay() = 0;
     virtual int32_t GetJoystickMode() const = 0;
+
+    // The engine front's video settings, the window shell's display mode
+    // and the UI module's layout after a size change.
+    virtual ClientSettings& GetClientSettings() = 0;
+    virtual void ApplyGamma() = 0;
+    virtual void SetDisplayMode(int32_t width, int32_t height, bool fullScreen,
+                                int32_t backBuffers) = 0;
+    virtual void RelayoutPages() = 0;
 
     // Joystick device: which response set a device uses, and the one being
     // destroyed (devices using it go back to their own).

@@ -106,8 +106,24 @@ public:
     void TakeSnapshot() { mSnapshot = mCurrent; }
     void RevertChanges(bool useSafeMode);
     void RestoreDefaults(int32_t group, bool setResolution);
-    void ReadVideoSettings() {}
-    void ApplyVideoSettings() { mSnapshot = mCurrent; }
+
+    // Video mirror (SettingsVideo.cpp): to and from the engine front's
+    // settings, and the video setters of the options screen (none saves).
+    void ReadVideoSettings();
+    void ApplyVideoSettings();
+    void SetGammaBrightness(float value);
+    void SetGammaContrast(float value);
+    void SetResolution(int32_t width, int32_t height);
+    void SetWindowed(bool windowed, bool apply, bool safeMode);
+    void SetShadows(bool on);
+    void SetDetailFlora(int32_t value);
+    void SetMeshDetail(bool on);
+    void SetMaxYon(int32_t value);
+    void SetDetailWeb(bool on);
+    void SetDecals(bool on);
+    void SetParticleEffects(bool on);
+    void SetCloudEffects(bool on);
+    void SetWarpgateEffect(bool on);
 
     // Joystick tables (SettingsJoystick.cpp).
     float GetJoystickSensitivity(int32_t device, int32_t mode, int32_t axis) const;
@@ -134,6 +150,9 @@ public:
 
     // Other spellings callers use.
     static void Destroy() { DestroyInstance(); }
+    void SetBrightness(float value) { SetGammaBrightness(value); }
+    void SetContrast(float value) { SetGammaContrast(value); }
+    void SetFullScreen(bool on, bool apply, bool safeMode) { SetWindowed(!on, apply, safeMode); }
     void ApplyPreset(int32_t group, bool setResolution) { RestoreDefaults(group, setResolution); }
     void RestoreSnapshot(bool useSafeMode) { RevertChanges(useSafeMode); }
     bool LoadOptionsFile() { return LoadOptions(); }
@@ -155,6 +174,7 @@ private:
     void SetMusicTracks(int32_t bit, bool on);
     int32_t FindVoiceDevice(const std::string& name) const;
     void CopyGroup(int32_t group, bool setResolution);
+    int32_t BackBuffers() const;
 
     // Joystick.
     bool HandleJoystickLine(std::string_view name, std::string_view value, bool flag, float number);

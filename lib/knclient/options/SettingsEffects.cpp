@@ -53,7 +53,7 @@ void Settings::UpdateVideoChangedFlag() {
     }
 }
 
-void Settings::RevertChanges(bool /*useSafeMode*/) {
+void Settings::RevertChanges(bool useSafeMode) {
     (void)KeyMapManager::GetInstance().SetUserName(mConfiguration);
     mFlags &= ~kVideoChanged;
     const OptionValues& old = mSnapshot;
@@ -75,6 +75,19 @@ void Settings::RevertChanges(bool /*useSafeMode*/) {
             mCurrent.bits.set(static_cast<size_t>(bit), on);
         }
     }
+    SetGammaContrast(old.gammaContrast);
+    SetGammaBrightness(old.gammaBrightness);
+    SetWindowed(old.bits.test(kBitWindowed), true, useSafeMode);
+    SetResolution(old.width, old.height);
+    SetDetailWeb(old.bits.test(4));
+    SetShadows(old.bits.test(kBitShadows));
+    SetDetailFlora(old.detailFlora);
+    SetMeshDetail(old.bits.test(kBitMeshDetail));
+    SetDecals(old.bits.test(7));
+    SetMaxYon(old.maxYon);
+    SetParticleEffects(old.bits.test(8));
+    SetCloudEffects(old.bits.test(9));
+    SetWarpgateEffect(old.bits.test(10));
     (void)SetText("voice device", old.voiceDevice);
     (void)SetInt("voice micvolume", old.voiceMicVolume);
     (void)SetBool("voice micboost", old.bits.test(kBitVoiceMicBoost));

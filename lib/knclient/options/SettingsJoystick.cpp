@@ -48,7 +48,7 @@ bool InRange(int32_t device, int32_t mode, int32_t axis) {
            axis >= 0 && axis < kJoystickAxisCount;
 }
 
-float Clamp(float value, float low, float high) {
+float ClampTable(float value, float low, float high) {
     if (std::isnan(value)) {
         return low;
     }
@@ -120,19 +120,19 @@ void Settings::SetJoystickValue(Table table, float value, int32_t d, int32_t m, 
     }
     switch (table) {
         case Table::kSensitivity:
-            mCurrent.joySensitivity[d][m][a] = Clamp(value, 0.0f, 1.0f);
+            mCurrent.joySensitivity[d][m][a] = ClampTable(value, 0.0f, 1.0f);
             break;
         case Table::kCurvature:
-            mCurrent.joyCurvature[d][m][a] = Clamp(value, 0.0f, 1.0f);
+            mCurrent.joyCurvature[d][m][a] = ClampTable(value, 0.0f, 1.0f);
             break;
         case Table::kDeadZone:
-            mCurrent.joyDeadZone[d][m][a] = Clamp(value, 0.0f, 1.0f);
+            mCurrent.joyDeadZone[d][m][a] = ClampTable(value, 0.0f, 1.0f);
             break;
         case Table::kSaturation:
-            mCurrent.joySaturation[d][m][a] = Clamp(value, 0.0f, 1.0f);
+            mCurrent.joySaturation[d][m][a] = ClampTable(value, 0.0f, 1.0f);
             break;
         case Table::kCenterPoint:
-            mCurrent.joyCenterPoint[d][m][a] = Clamp(value, -1.0f, 1.0f);
+            mCurrent.joyCenterPoint[d][m][a] = ClampTable(value, -1.0f, 1.0f);
             break;
     }
     FillProfileAxis(d, m, a);

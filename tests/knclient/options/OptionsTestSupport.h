@@ -14,6 +14,8 @@ class OptionsFixture {
 public:
     OptionsFixture() : scoped(&host) {
         host.folder = keys.folder.Path();
+        host.clientSettings.SetFilePaths(keys.folder.Join("machine.ini"),
+                                         keys.folder.Join("client.ini"));
         Settings::DestroyInstance();
     }
     ~OptionsFixture() { Settings::DestroyInstance(); }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "knclient/engine/ClientSettings.h"
 #include "knclient/options/OptionsHost.h"
 
 // Every call the options make outside, as text lines, over a temp folder.
@@ -16,6 +17,7 @@ public:
     uint32_t colors[36] = {};
     int32_t mode = 0;
     std::map<int32_t, ResponseSet*> used;
+    ClientSettings clientSettings;
 
     void Clear() { calls.clear(); }
     std::string GetWorkingFolder() const override { return folder; }
@@ -59,6 +61,14 @@ public:
     void SetHelpWatcher(bool on) override { Add("SetHelpWatcher", on); }
     void RefreshDisplay() override { calls.push_back("RefreshDisplay"); }
     int32_t GetJoystickMode() const override { return mode; }
+    ClientSettings& GetClientSettings() override { return clientSettings; }
+    void ApplyGamma() override { calls.push_back("ApplyGamma"); }
+    void SetDisplayMode(int32_t width, int32_t height, bool fullScreen,
+                        int32_t backBuffers) override {
+        calls.push_back("SetDisplayMode " + std::to_string(width) + "x" + std::to_string(height) +
+                        (fullScreen ? " full " : " window ") + std::to_string(backBuffers));
+    }
+    void RelayoutPages() override { calls.push_back("RelayoutPages"); }
     void UseJoystickProfile(int32_t device, ResponseSet* profile) override {
         used[device] = profile;
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/IniFile.h"
 #include "knclient/options/OptionsTestSupport.h"
 
 namespace {
@@ -107,6 +108,50 @@ TEST_F(SettingsEffectsTest, DefaultsComeBackByGroup) {
     EXPECT_TRUE(host().Calls("SetMasterVolume").empty());
     settings.RestoreDefaults(0, false);
     EXPECT_TRUE(settings.GetBool("game head bob"));
+}
+
+}  // namespace
+
+namespace {
+
+class SettingsVideoTest : public ::testing::Test {
+protected:
+    OptionsFixture fixture_;
+    RecordingOptionsHost& host() { return fixture_.host; }
+};
+
+TEST_F(SettingsVideoTest, ASaveWritesTheVideoMirrorAndAResizeWaitsForSetResolution) {
+    Settings& settings = fixture_.Make();
+    settings.SetPendingWidth(1280);
+    settings.SetPendingHeight(1024);
+    settings.SetFullResFlag(12, true);  // map, mask bit 15
+    host().Clear();
+    ASSERT_TRUE(settings.SaveOptions());
+    EXPECT_TRUE(host().Calls("SetDisplayMode").empty());
+    const IniFile machine(fixture_.keys.folder.Join("machine.ini"));
+    EXPECT_EQ(machine.ReadInt("video", "width", 0), 1280);
+    EXPECT_EQ(machine.ReadInt("video", "height", 0), 1024);
+    EXPECT_EQ(host().clientSettings.fileFullResClasses, 0x8000u);
+    EXPECT_EQ(settings.GetSnapshot().width, 1280);
+
+    host().Clear();
+    settings.SetResolution(800, 600);
+    EXPECT_EQ(host().calls,
+              (std::vector<std::string>{"SetDisplayMode 800x600 full 1", "RelayoutPages"}));
+    host().Clear();
+    settings.SetResolution(800, 600);
+    EXPECT_TRUE(host().calls.empty());
+}
+
+TEST_F(SettingsVideoTest, GammaAndYonAreClampedOnTheirWayToTheEngineFront) {
+    Settings& settings = fixture_.Make();
+    settings.SetGammaBrightness(2.0f);
+    settings.SetGammaContrast(-1.0f);
+    settings.SetMaxYon(5000);
+    EXPECT_FLOAT_EQ(host().clientSettings.gammaBrightness, 1.25f);
+    EXPECT_FLOAT_EQ(host().clientSettings.gammaContrast, 0.0f);
+    EXPECT_EQ(host().clientSettings.maxYon, 1024);
+    EXPECT_EQ(host().Calls("ApplyGamma").size(), 2u);
 }
 
 }  // namespace
