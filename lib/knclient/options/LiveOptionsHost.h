@@ -48,6 +48,10 @@ public:
     void ApplyGamma() override {}
     void SetDisplayMode(int32_t, int32_t, bool, int32_t) override {}
     void RelayoutPages() override {}
+    // The requirement checks have not joined: a medium machine whose presets
+    // leave the engine front's values as they are.
+    int32_t GetMachineClass() override { return 2; }
+    void ApplyEnginePreset(int32_t) override {}
 
     void UseJoystickProfile(int32_t device, ResponseSet* profile) override;
     void ForgetJoystickProfile(const ResponseSet* profile) override;

@@ -60,6 +60,10 @@ public:
     virtual void SetDisplayMode(int32_t width, int32_t height, bool fullScreen,
                                 int32_t backBuffers) = 0;
     virtual void RelayoutPages() = 0;
+    // The system requirement checks: the machine class (1 low, 2 medium,
+    // 3 high) and the engine's graphics preset of a level.
+    virtual int32_t GetMachineClass() = 0;
+    virtual void ApplyEnginePreset(int32_t level) = 0;
 
     // Joystick device: which response set a device uses, and the one being
     // destroyed (devices using it go back to their own).

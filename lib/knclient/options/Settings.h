@@ -93,6 +93,12 @@ public:
     bool SetConfigurationName(const std::string& name);
     const std::string& GetConfigurationName() const { return mConfiguration; }
     std::string GetOptionsFileName() const { return mConfiguration + "_options.lst"; }
+    // The configurations the options screen offers: every valid name with
+    // an options file, "default" left out, sorted.
+    std::vector<std::string> ListConfigurations() const;
+    // Deletes "<name>_options.lst" and nothing else; false for a name that
+    // is not a valid configuration name, for "default", or a failed delete.
+    bool DeleteConfiguration(const std::string& name) const;
     std::string GetLastServer() const;
     void SetLastServer(const std::string& name);
     // The text form of a value the console's tokenizer reads back unchanged

@@ -116,7 +116,7 @@ void Settings::RestoreDefaults(int32_t group, bool setResolution) {
     CopyGroup(group, setResolution);
 }
 
-void Settings::CopyGroup(int32_t group, bool /*setResolution*/) {
+void Settings::CopyGroup(int32_t group, bool setResolution) {
     const OptionValues& d = mDefaults;
     auto copyBits = [&](int32_t first, int32_t last) {
         for (int32_t bit = first; bit <= last; ++bit) {
@@ -124,13 +124,30 @@ void Settings::CopyGroup(int32_t group, bool /*setResolution*/) {
         }
     };
     switch (group) {
-        case 1:
+        case 1: {
+            const int32_t machineClass = mHost.GetMachineClass();
+            CopyGroup(machineClass == 1 ? 2 : (machineClass == 3 ? 4 : 3), true);
+            mCurrent.videoPreset = 0;
+            break;
+        }
         case 2:
         case 3:
-        case 4:
+        case 4: {
+            const int32_t level = group - 1;
+            mHost.ApplyEnginePreset(level);
+            ReadVideoSettings();
+            mCurrent.videoPreset = level;
+            if (setResolution) {
+                SetResolution(level == 1 ? 800 : 1024, level == 1 ? 600 : 768);
+            }
+            SetGammaBrightness(d.gammaBrightness);
+            SetGammaContrast(d.gammaContrast);
+            SetParticleEffects(level != 1);
+            SetCloudEffects(level != 1);
+            break;
+        }
         case 5:
-            // The video presets go through the engine front's settings.
-            mCurrent.videoPreset = group == 1 ? 0 : group - 1;
+            mCurrent.videoPreset = 4;
             break;
         case 6: {
             mCurrent.soundProvider = d.soundProvider;

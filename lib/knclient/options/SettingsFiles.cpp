@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -242,6 +243,40 @@ bool Settings::SetConfigurationName(const std::string& name) {
     IniFile machine(mHost.GetMachineIniPath());
     (void)machine.WriteString("user", "configuration", name.c_str());
     (void)KeyMapManager::GetInstance().SetUserName(name);
+    return true;
+}
+
+std::vector<std::string> Settings::ListConfigurations() const {
+    static constexpr std::string_view kSuffix = "_options.lst";
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(mHost.GetWorkingFolder(), ec)) {
+        const std::string file = entry.path().filename().string();
+        if (file.size() <= kSuffix.size() ||
+            file.compare(file.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0) {
+            continue;
+        }
+        const std::string name = file.substr(0, file.size() - kSuffix.size());
+        if (name != "default" && IsValidConfigurationName(name)) {
+            names.push_back(name);
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool Settings::DeleteConfiguration(const std::string& name) const {
+    if (!IsValidConfigurationName(name) || name == "default") {
+        klog::Error("Settings", "DeleteConfiguration", "Refused the configuration name %s",
+                    name.c_str());
+        return false;
+    }
+    const std::string path = mHost.GetWorkingFolder() + "/" + name + "_options.lst";
+    if (::unlink(path.c_str()) != 0) {
+        klog::Error("Settings", "DeleteConfiguration", "Unable to delete %s: %s", path.c_str(),
+                    std::strerror(errno));
+        return false;
+    }
     return true;
 }
 

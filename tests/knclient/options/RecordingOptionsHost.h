@@ -69,6 +69,9 @@ public:
                         (fullScreen ? " full " : " window ") + std::to_string(backBuffers));
     }
     void RelayoutPages() override { calls.push_back("RelayoutPages"); }
+    int32_t machineClass = 2;
+    int32_t GetMachineClass() override { return machineClass; }
+    void ApplyEnginePreset(int32_t level) override { Add("ApplyEnginePreset", level); }
     void UseJoystickProfile(int32_t device, ResponseSet* profile) override {
         used[device] = profile;
     }

@@ -155,3 +155,33 @@ TEST_F(SettingsVideoTest, GammaAndYonAreClampedOnTheirWayToTheEngineFront) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SettingsVideoPresets, TheRecommendedPresetFollowsTheMachineClass) {
+    struct Case {
+        int32_t machineClass;
+        int32_t level;
+        const char* mode;
+        bool effects;
+    };
+    const Case cases[] = {{1, 1, "SetDisplayMode 800x600 full 1", false},
+                          {2, 2, "SetDisplayMode 1024x768 full 1", true},
+                          {3, 3, "SetDisplayMode 1024x768 full 1", true}};
+    for (const Case& c : cases) {
+        OptionsFixture fixture;
+        Settings& settings = fixture.Make();
+        fixture.host.clientSettings.width = 640;
+        fixture.host.machineClass = c.machineClass;
+        fixture.host.Clear();
+        settings.ApplyPreset(1, false);
+        EXPECT_EQ(settings.GetCurrent().videoPreset, 0);
+        EXPECT_EQ(fixture.host.Calls("ApplyEnginePreset"),
+                  (std::vector<std::string>{"ApplyEnginePreset " + std::to_string(c.level)}));
+        EXPECT_EQ(fixture.host.Calls("SetDisplayMode"), (std::vector<std::string>{c.mode}));
+        EXPECT_EQ(settings.GetCurrent().bits.test(8), c.effects);
+        EXPECT_EQ((fixture.host.clientSettings.weatherFlags & 3u) == 3u, c.effects);
+    }
+}
+
+}  // namespace

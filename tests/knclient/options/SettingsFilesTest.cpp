@@ -221,3 +221,23 @@ TEST_F(SettingsFilesTest, AFailedSaveIsReportedAndLeavesTheOldFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SettingsConfigurations, TheScreenListsAndDeletesOnlyValidOptionsFiles) {
+    OptionsFixture fixture;
+    Settings& settings = fixture.Make();
+    for (const char* file : {"default_options.lst", "zeta_options.lst", "alpha_options.lst",
+                             "two words_options.lst", "alpha_ui.lst", "alpha_keymap.lst"}) {
+        fixture.WriteOptions(file, "\r\n");
+    }
+    EXPECT_EQ(settings.ListConfigurations(), (std::vector<std::string>{"alpha", "zeta"}));
+    EXPECT_FALSE(settings.DeleteConfiguration("../alpha"));
+    EXPECT_FALSE(settings.DeleteConfiguration("default"));
+    EXPECT_TRUE(settings.DeleteConfiguration("alpha"));
+    EXPECT_EQ(settings.ListConfigurations(), (std::vector<std::string>{"zeta"}));
+    EXPECT_NE(fixture.Read("alpha_ui.lst"), "<missing>");
+    EXPECT_NE(fixture.Read("alpha_keymap.lst"), "<missing>");
+}
+
+}  // namespace
