@@ -25,6 +25,16 @@ std::vector<std::string> Lines(const std::string& text) {
     return out;
 }
 
+// A console command of another owner, counting its runs.
+class ProbeCommand : public CommandParserInterface {
+public:
+    int runs = 0;
+    bool HandleCommand(int, const ArgList&) override {
+        ++runs;
+        return true;
+    }
+};
+
 class SettingsFilesTest : public ::testing::Test {
 protected:
     OptionsFixture fixture_;
@@ -114,6 +124,8 @@ TEST_F(SettingsFilesTest, OnlyTrueInAnyCaseSetsABoolean) {
 
 TEST_F(SettingsFilesTest, AnOptionsFileSetsOptionsOnlyAndLogsTheLinesItSkips) {
     Settings& settings = fixture_.Make();
+    ProbeCommand quit;
+    ASSERT_TRUE(fixture_.keys.parser.AddCommand("quit", 0, &quit));
     ASSERT_TRUE(settings.SetConfigurationName("tester"));
     fixture_.WriteOptions("tester_options.lst",
                           "setoption \"sound volume3d\" \"40\"\r\n"
@@ -129,6 +141,7 @@ TEST_F(SettingsFilesTest, AnOptionsFileSetsOptionsOnlyAndLogsTheLinesItSkips) {
     EXPECT_TRUE(settings.GetBool("mouse invert"));
     EXPECT_EQ(settings.GetInt("game radar indoor"), 5);
     EXPECT_EQ(settings.GetInt("sound volume2d"), 100);
+    EXPECT_EQ(quit.runs, 0);
     // The colour line reaches the colour table's slot 0; the setter refuses it.
     EXPECT_EQ(fixture_.host.colors[0] & 0xFFFFFFu, 0xA0B0C0u);
     settings.SetColorSlot(0, 0xFF010203u);

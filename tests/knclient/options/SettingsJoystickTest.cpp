@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "knclient/input/AxisResponse.h"
+#include "knclient/input/Joystick.h"
 #include "knclient/options/OptionsTestSupport.h"
 
 namespace {
@@ -75,6 +76,51 @@ TEST_F(SettingsJoystickTest, ProfilesOutliveTheDeviceAndHoldEveryCurve) {
     EXPECT_EQ(fixture_.host.used[0], profile);
     EXPECT_EQ(fixture_.host.used[2], settings.GetJoystickProfile(2, 2));
     EXPECT_FLOAT_EQ(profile->axes[5].deadZone, 0.3f);
+}
+
+}  // namespace
+
+namespace {
+
+// The recording host with the joystick calls going to the real device.
+class JoystickHost : public RecordingOptionsHost {
+public:
+    void UseJoystickProfile(int32_t device, ResponseSet* profile) override {
+        DirectInputJoystick::GetInstance()->UseResponseSet(device, profile);
+    }
+    void ForgetJoystickProfile(const ResponseSet* profile) override {
+        if (DirectInputJoystick* joystick = DirectInputJoystick::PeekInstance()) {
+            joystick->DestroyResponseSet(profile);
+        }
+    }
+};
+
+TEST(SettingsJoystickDevice, ARecreatedDeviceGetsTheStoredCurvesBack) {
+    OptionsFixture fixture;
+    JoystickHost host;
+    host.folder = fixture.host.folder;
+    host.clientSettings.SetFilePaths(fixture.keys.folder.Join("machine.ini"),
+                                     fixture.keys.folder.Join("client.ini"));
+    DirectInputJoystick::DestroyInstance();
+    {
+        Settings settings(host);
+        settings.SetJoystickDeadZone(0.35f, 1, 0, 2);
+        settings.ApplyJoystickProfiles();
+        DirectInputJoystick* first = DirectInputJoystick::PeekInstance();
+        ASSERT_NE(first, nullptr);
+        EXPECT_FLOAT_EQ(first->GetAxisDeadZone(1, nullptr, 2), 0.35f);
+
+        DirectInputJoystick::DestroyInstance();  // a focus change
+        settings.ApplyJoystickProfiles();
+        DirectInputJoystick* second = DirectInputJoystick::PeekInstance();
+        ASSERT_NE(second, nullptr);
+        EXPECT_FLOAT_EQ(second->GetAxisDeadZone(1, nullptr, 2), 0.35f);
+        EXPECT_FLOAT_EQ(second->GetAxisDeadZone(0, nullptr, 2), 0.1f);
+    }
+    // The options are gone: the device went back to its own curves.
+    ASSERT_NE(DirectInputJoystick::PeekInstance(), nullptr);
+    EXPECT_FLOAT_EQ(DirectInputJoystick::PeekInstance()->GetAxisDeadZone(1, nullptr, 2), 0.1f);
+    DirectInputJoystick::DestroyInstance();
 }
 
 }  // namespace
