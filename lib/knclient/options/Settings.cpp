@@ -6,6 +6,7 @@
 #include "core/Log.h"
 #include "core/Services.h"
 #include "knclient/input/AxisResponse.h"
+#include "knclient/input/KeyMapManager.h"
 #include "knclient/options/LiveOptionsHost.h"
 #include "knclient/options/OptionsHost.h"
 
@@ -55,6 +56,8 @@ Settings::Settings(OptionsHost& host) : mHost(host) {
     }
     mConfiguration = "default";
     RegisterCommand("setoption", 0);
+    // Key-map files may carry option lines too.
+    KeyMapManager::GetInstance().SetOptionsOwner(this);
     if (mHost.HasLowQualitySounds()) {
         mFlags |= kLowQualitySounds;
     }
@@ -64,6 +67,10 @@ Settings::Settings(OptionsHost& host) : mHost(host) {
 }
 
 Settings::~Settings() {
+    KeyMapManager& keys = KeyMapManager::GetInstance();
+    if (keys.GetOptionsOwner() == this) {
+        keys.SetOptionsOwner(nullptr);
+    }
     for (auto& device : mProfiles) {
         for (auto& profile : device) {
             mHost.ForgetJoystickProfile(profile.get());
@@ -87,7 +94,7 @@ Settings& Settings::GetInstance() {
             (void)settings.SetConfigurationName("user");
         }
         settings.LoadOptions();
-        settings.SelectSoundProvider();
+        (void)settings.SelectSoundProvider();
     }
     return *slot->settings;
 }

@@ -106,7 +106,9 @@ public:
     static std::string QuoteValue(const std::string& value);
 
     // Effects (SettingsEffects.cpp).
-    void SelectSoundProvider();
+    // Opens the stored provider; when it cannot be opened, the previous one
+    // and then the fallback, and the answer is false.
+    bool SelectSoundProvider();
     void ApplyVoiceSettings();
     void UpdateVideoChangedFlag();
     void TakeSnapshot() { mSnapshot = mCurrent; }
@@ -166,7 +168,7 @@ public:
     bool Save() { return SaveOptions(); }
     void ApplyJoystickMode() { ApplyJoystickProfiles(); }
     void UpdateRestartWarning() { UpdateVideoChangedFlag(); }
-    void ApplySoundProvider() { SelectSoundProvider(); }
+    bool ApplySoundProvider() { return SelectSoundProvider(); }
 
 private:
     friend class SettingsJoystickLines;

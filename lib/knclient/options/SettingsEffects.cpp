@@ -5,16 +5,16 @@
 #include "knclient/options/OptionsHost.h"
 #include "knclient/options/Settings.h"
 
-void Settings::SelectSoundProvider() {
+bool Settings::SelectSoundProvider() {
     const bool lowQuality = mCurrent.bits.test(kBitSoundLowQuality);
     if (mHost.SelectProvider(mCurrent.soundProvider, kSampleSet, lowQuality)) {
-        return;
+        return true;
     }
     if (!mPreviousProvider.empty() &&
         mHost.SelectProvider(mPreviousProvider, kSampleSet, lowQuality)) {
         mCurrent.soundProvider = mPreviousProvider;
         mPreviousProvider.clear();
-        return;
+        return false;
     }
     klog::Warning("Settings", "SelectSoundProvider", "Falling back to the sound provider %s",
                   kFallbackProvider);
@@ -22,6 +22,7 @@ void Settings::SelectSoundProvider() {
     if (!mHost.SelectProvider(mCurrent.soundProvider, kSampleSet, lowQuality)) {
         klog::Error("Settings", "SelectSoundProvider", "No sound provider could be opened");
     }
+    return false;
 }
 
 void Settings::ApplyVoiceSettings() {

@@ -81,13 +81,15 @@ TEST_F(SettingsEffectsTest, AnUnknownProviderFallsBackToThePreviousThenTheFallba
     ASSERT_TRUE(settings.SetSoundProvider("Beta"));
     ASSERT_TRUE(settings.SetSoundProvider("Alpha"));  // known but cannot open
     host().Clear();
-    settings.SelectSoundProvider();
+    EXPECT_FALSE(settings.SelectSoundProvider());
     EXPECT_EQ(settings.GetText("sound provider"), "Beta");
+    EXPECT_TRUE(settings.SelectSoundProvider());
     EXPECT_EQ(host().calls, (std::vector<std::string>{"SelectProvider Alpha 3dsounds",
+                                                      "SelectProvider Beta 3dsounds",
                                                       "SelectProvider Beta 3dsounds"}));
     host().openable = {"SoundLib Fast 2D Positional Audio"};
     ASSERT_TRUE(settings.SetSoundProvider("Alpha"));
-    settings.SelectSoundProvider();
+    EXPECT_FALSE(settings.SelectSoundProvider());
     EXPECT_EQ(settings.GetText("sound provider"), "SoundLib Fast 2D Positional Audio");
 }
 

@@ -254,3 +254,19 @@ TEST(SettingsConfigurations, TheScreenListsAndDeletesOnlyValidOptionsFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SettingsConfigurations, AKeyMapFileMayCarryOptionLines) {
+    OptionsFixture fixture;
+    Settings& settings = fixture.Make();
+    fixture.keys.WriteFile("user_global_keymap.lst",
+                           "km_addbinding \"K\" \"@GA_UseItem\"\r\n"
+                           "setoption \"game head bob\" \"false\"\r\n");
+    (void)KeyMapManager::GetInstance().InitializeAll();
+    EXPECT_FALSE(settings.GetBool("game head bob"));
+    fixture.settings.reset();
+    EXPECT_EQ(KeyMapManager::GetInstance().GetOptionsOwner(), nullptr);
+}
+
+}  // namespace
