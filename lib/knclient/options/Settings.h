@@ -100,6 +100,7 @@ public:
     // is not a valid configuration name, for "default", or a failed delete.
     bool DeleteConfiguration(const std::string& name) const;
     std::string GetLastServer() const;
+    void GetLastServer(std::string& out) const { out = GetLastServer(); }
     void SetLastServer(const std::string& name);
     // The text form of a value the console's tokenizer reads back unchanged
     // between the quotes of a line.

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <filesystem>
 
+#include "core/IniFile.h"
 #include "knclient/options/OptionsTestSupport.h"
 
 namespace {
@@ -199,7 +200,15 @@ TEST_F(SettingsFilesTest, BadConfigurationNamesNameNoFile) {
 
 TEST_F(SettingsFilesTest, ABadNameInMachineIniFallsBackToUser) {
     fixture_.keys.folder.Write("machine.ini", "[user]\r\nconfiguration=../../etc\r\n");
-    EXPECT_EQ(Settings::GetInstance().GetConfigurationName(), "user");
+    Settings& settings = Settings::GetInstance();
+    EXPECT_EQ(settings.GetConfigurationName(), "user");
+    EXPECT_EQ(settings.GetLastServer(), "");
+    settings.SetLastServer("server-two");
+    std::string last;
+    settings.GetLastServer(last);
+    EXPECT_EQ(last, "server-two");
+    const IniFile machine(fixture_.keys.folder.Join("machine.ini"));
+    EXPECT_EQ(machine.ReadString("user", "configuration", ""), "user");
 }
 
 TEST_F(SettingsFilesTest, AFailedSaveIsReportedAndLeavesTheOldFile) {
