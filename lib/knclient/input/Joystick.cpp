@@ -83,6 +83,11 @@ DirectInputJoystick* DirectInputJoystick::GetInstance() {
     return slot->joystick.get();
 }
 
+DirectInputJoystick* DirectInputJoystick::PeekInstance() {
+    JoystickSlot* slot = Services::Get<JoystickSlot>();
+    return slot != nullptr ? slot->joystick.get() : nullptr;
+}
+
 void DirectInputJoystick::DestroyInstance() {
     if (JoystickSlot* slot = Services::Get<JoystickSlot>()) {
         slot->joystick.reset();

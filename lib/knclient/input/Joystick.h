@@ -54,6 +54,8 @@ public:
     // The process-wide joystick, made on first use over the installed devices;
     // every focus change deletes it.
     static DirectInputJoystick* GetInstance();
+    // The joystick if one exists now (null: none), without making one.
+    static DirectInputJoystick* PeekInstance();
     static void DestroyInstance();
 
     int32_t GetDeviceCount() const override { return mDeviceCount; }
@@ -111,6 +113,10 @@ public:
     float GetSlider(int32_t index) const;
 
     void MakeValueRecords(std::deque<JoystickValueRecord>& out) override;
+    // The UI module tells the device of each value record before acting on
+    // it. The records are made from this device's own last poll, so it has
+    // nothing left to take from them.
+    void OnEvent(const JoystickValueRecord& /*event*/) {}
 
 private:
     struct AxisValue {

@@ -230,6 +230,16 @@ bool KeyMapManager::FindEventAction(uint32_t code, int32_t& action, int32_t& set
     return true;
 }
 
+bool KeyMapManager::FindCommandForKey(uint32_t code, KeyEventLookup& press, int32_t& action) const {
+    press.code = code;
+    if (!FindEventAction(press) || press.action < kFirstCommandAction ||
+        press.action > kLastCommandAction) {
+        return false;
+    }
+    action = press.action;
+    return true;
+}
+
 bool KeyMapManager::FindAction(uint32_t code, int32_t& action, int32_t& setFound,
                                int32_t set) const {
     if (mPlayer == nullptr) {

@@ -12,6 +12,15 @@
 class CommandParserInterface;
 class KeyMapPlayer;
 
+// The arguments and answers of one event lookup in a record: the key code,
+// the set to search (-1: the active sets), and the action and set found.
+struct KeyEventLookup {
+    uint32_t code = 0;
+    int32_t set = -1;
+    int32_t action = -1;
+    int32_t setFound = -1;
+};
+
 // The nine key-map sets.
 enum KeyMapSet : int32_t {
     kKeyMapGlobal = 0,
@@ -69,6 +78,12 @@ public:
     bool GetKeysForAction(int32_t action, std::vector<std::u16string>& out) const;
     bool FindEventAction(uint32_t code, int32_t& action, int32_t& setFound, int32_t set) const;
     bool FindAction(uint32_t code, int32_t& action, int32_t& setFound, int32_t set) const;
+    bool FindEventAction(KeyEventLookup& lookup) const {
+        return FindEventAction(lookup.code, lookup.action, lookup.setFound, lookup.set);
+    }
+    // Whether the press (its code and set in the record) raises a command
+    // action (39..170); the action is stored only then.
+    bool FindCommandForKey(uint32_t code, KeyEventLookup& press, int32_t& action) const;
 
     // The player whose active sets are searched; a new player resets every
     // set, none makes every query answer false.
@@ -112,6 +127,7 @@ public:
     enum ChangeKind { kChangeBound = 0, kChangeUnbound = 1, kChangeRemoved = 2 };
 
     // Other spellings callers use.
+    void BeginFrame() { Update(); }
     void PressKey(uint32_t code) { OnKeyDown(code); }
     void ReleaseKey(uint32_t code) { OnKeyUp(code); }
     bool FindActionForKey(uint32_t code, int32_t& action, int32_t& setFound,

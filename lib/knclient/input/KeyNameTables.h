@@ -6,6 +6,9 @@
 inline constexpr int32_t kGameActionCount = 171;
 // Actions below this are held (state) actions, the rest are raised once.
 inline constexpr int32_t kFirstEventAction = 30;
+// The event actions the game session handles as key commands.
+inline constexpr int32_t kFirstCommandAction = 39;
+inline constexpr int32_t kLastCommandAction = 170;
 extern const char* const kGameActionNames[kGameActionCount];
 
 struct KeyNameRow {

@@ -55,6 +55,39 @@ TEST_F(KeyMapManagerTest, AMoreSpecificSetTakesAnActionAwayFromAGeneralKey) {
     EXPECT_FALSE(manager().IsKeyDown(42));
 }
 
+TEST_F(KeyMapManagerTest, TheRecordFormAndTheCommandLookupAnswerLikeFindEventAction) {
+    fixture_.WriteFile("user_global_keymap.lst",
+                       "km_addbinding \"K\" \"@GA_UseItem\"\n"
+                       "km_addbinding \"J\" \"@GA_UseQuickslot1\"\n"
+                       "km_addbinding \"W\" \"@GA_Forward\"\n");
+    (void)manager().InitializeAll();
+    player_.sets = {kKeyMapGeneral, kKeyMapGlobal};
+    manager().SetPlayer(&player_);
+
+    KeyEventLookup lookup;
+    lookup.code = 37;  // K
+    ASSERT_TRUE(manager().FindEventAction(lookup));
+    EXPECT_EQ(lookup.action, 33);
+    EXPECT_EQ(lookup.setFound, kKeyMapGlobal);
+    lookup.set = kKeyMapGeneral;
+    EXPECT_FALSE(manager().FindEventAction(lookup));
+
+    int32_t action = -1;
+    KeyEventLookup press;
+    ASSERT_TRUE(manager().FindCommandForKey(36, press, action));  // J
+    EXPECT_EQ(action, 39);
+    action = -1;
+    EXPECT_FALSE(manager().FindCommandForKey(37, press, action));  // an event, no command
+    EXPECT_FALSE(manager().FindCommandForKey(17, press, action));  // W is a held action
+    EXPECT_FALSE(manager().FindCommandForKey(38, press, action));  // L is unbound
+    EXPECT_EQ(action, -1);
+
+    manager().PressKey(17);
+    manager().BeginFrame();
+    EXPECT_TRUE(manager().IsActionActive(0));
+    manager().ReleaseKey(17);
+}
+
 TEST_F(KeyMapManagerTest, StateActionsAnswerFromTheFirstSetThatBindsThem) {
     fixture_.WriteFile("user_keymap.lst", "km_addbinding \"W\" \"@GA_Forward\"\n");
     fixture_.WriteFile("user_overhead_keymap.lst", "km_addbinding \"UpArrow\" \"@GA_PanMapUp\"\n");

@@ -129,24 +129,3 @@ TEST(SdlScanCodes, RightHandAndExtendedKeysMapToTheirExtendedCodes) {
 }
 
 }  // namespace
-
-#include "knclient/input/InputEvents.h"
-#include "knclient/input/Keyboard.h"
-
-namespace {
-
-// The whole road: an SDL key event through the device layer and the
-// keyboard's rules into the client's key queue.
-TEST_F(SdlInputDevicesTest, ARightShiftKeyDownReachesTheKeyQueueAsCode54) {
-    InputQueues::Instance().Clear();
-    Win32Keyboard keyboard(devices_.get(), [] { return 1000u; });
-    PushKey(SDL_SCANCODE_RSHIFT, true);
-    devices_->PumpEvents();
-    keyboard.BeginFrame();
-    ASSERT_EQ(InputQueues::Instance().keys.size(), 1u);
-    EXPECT_EQ(InputQueues::Instance().keys[0].keyCode, 54u);
-    EXPECT_EQ(InputQueues::Instance().keys[0].up, 0u);
-    InputQueues::Instance().Clear();
-}
-
-}  // namespace

@@ -1,0 +1,76 @@
+#include "knclient/options/LiveOptionsHost.h"
+
+#include <unistd.h>
+
+#include "knclient/engine/ClientSettings.h"
+#include "knclient/input/Joystick.h"
+#include "knclient/sound/MusicManager.h"
+#include "knclient/sound/SoundSystem.h"
+
+LiveOptionsHost::LiveOptionsHost() {
+    for (uint32_t& color : mColors) {
+        color = 0xFFFFFFFFu;
+    }
+}
+
+std::string LiveOptionsHost::GetMachineIniPath() const {
+    return "machine.ini";
+}
+
+bool LiveOptionsHost::HasLowQualitySounds() const {
+    return ::access("./audio_low/3dsounds_lo.wav", R_OK) == 0;
+}
+
+void LiveOptionsHost::SetMasterVolume(float volume) {
+    SoundSystem::GetInstance().SetMasterVolume(volume);
+}
+void LiveOptionsHost::Set3DVolume(float volume) {
+    SoundSystem::GetInstance().Set3DVolume(volume);
+}
+void LiveOptionsHost::SetEnvironmentEnabled(bool enabled) {
+    SoundSystem::GetInstance().SetEnvironmentEnabled(enabled);
+}
+void LiveOptionsHost::SetReverbLevel(float level) {
+    SoundSystem::GetInstance().SetReverbLevel(level);
+}
+bool LiveOptionsHost::HasProvider(const std::string& name) const {
+    return SoundSystem::GetInstance().HasProvider(name);
+}
+bool LiveOptionsHost::SelectProvider(const std::string& name, const std::string& bank,
+                                     bool lowQuality) {
+    return SoundSystem::GetInstance().SelectProvider(name, bank, lowQuality);
+}
+void LiveOptionsHost::SetMusicVolume(float volume) {
+    MusicManager::GetInstance().SetVolume(volume);
+}
+void LiveOptionsHost::ResumeMusic() {
+    MusicManager::GetInstance().Resume();
+}
+void LiveOptionsHost::StopMusic() {
+    MusicManager::GetInstance().Stop();
+}
+void LiveOptionsHost::SetTrackEnabled(int32_t track, bool enabled) {
+    MusicManager::GetInstance().SetTrackEnabled(track, enabled);
+}
+
+uint32_t LiveOptionsHost::GetColor(int32_t slot) const {
+    return slot >= 0 && slot < 36 ? mColors[slot] : 0;
+}
+void LiveOptionsHost::SetColor(int32_t slot, uint32_t argb) {
+    if (slot >= 0 && slot < 36) {
+        mColors[slot] = argb;
+    }
+}
+
+ClientSettings& LiveOptionsHost::GetClientSettings() {
+    return ClientSettings::Instance();
+}
+
+void LiveOptionsHost::UseJoystickProfile(int32_t device, ResponseSet* profile) {
+    DirectInputJoystick::GetInstance()->UseResponseSet(device, profile);
+}
+void LiveOptionsHost::ForgetJoystickProfile(const ResponseSet* profile) {
+    if (DirectInputJoystick* joystick = DirectInputJoystick::PeekInstance()) {
+        joystick->DestroyResponseSet(profile);
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+#include "knclient/options/OptionsHost.h"
+
+// The options' reach into the running client: the sound system, the music
+// manager and the joystick device. The voice client is the offline one
+// ("not available": no devices, nothing to send). The HUD colour table, the
+// name display, the help watcher and the UI module have not joined yet:
+// colours are kept here with the table's built-in white, the rest does
+// nothing (the engine's gamma and the window shell's display mode too),
+// and the joystick mode is the UI module's first, ground vehicle.
+class LiveOptionsHost : public OptionsHost {
+public:
+    LiveOptionsHost();
+
+    std::string GetWorkingFolder() const override { return "."; }
+    std::string GetMachineIniPath() const override;
+    bool HasLowQualitySounds() const override;
+
+    void SetMasterVolume(float volume) override;
+    void Set3DVolume(float volume) override;
+    void SetEnvironmentEnabled(bool enabled) override;
+    void SetReverbLevel(float level) override;
+    bool HasProvider(const std::string& name) const override;
+    bool SelectProvider(const std::string& name, const std::string& bank, bool lowQuality) override;
+    void SetMusicVolume(float volume) override;
+    void ResumeMusic() override;
+    void StopMusic() override;
+    void SetTrackEnabled(int32_t track, bool enabled) override;
+
+    std::vector<std::string> GetVoiceDevices() const override { return {}; }
+    void SelectVoiceDevice(int32_t) override {}
+    void SetMicVolume(int32_t) override {}
+    void SetMicBoost(bool) override {}
+    void SetVoiceActivation(bool) override {}
+    void SetActivationLevel(int32_t) override {}
+    void SetLoopback(bool) override {}
+    void SetInputLevel(int32_t, int32_t) override {}
+    void SetOutputLevel(int32_t) override {}
+
+    uint32_t GetColor(int32_t slot) const override;
+    void SetColor(int32_t slot, uint32_t argb) override;
+    void SetNameDisplayType(int32_t) override {}
+    void SetHelpWatcher(bool) override {}
+    void RefreshDisplay() override {}
+    int32_t GetJoystickMode() const override { return 0; }
+
+    ClientSettings& GetClientSettings() override;
+    void ApplyGamma() override {}
+    void SetDisplayMode(int32_t, int32_t, bool, int32_t) override {}
+    void RelayoutPages() override {}
+    // The requirement checks have not joined: a medium machine whose presets
+    // leave the engine front's values as they are.
+    int32_t GetMachineClass() override { return 2; }
+    void ApplyEnginePreset(int32_t) override {}
+
+    void UseJoystickProfile(int32_t device, ResponseSet* profile) override;
+    void ForgetJoystickProfile(const ResponseSet* profile) override;
+
+private:
+    uint32_t mColors[36];
+};

@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "core/IniFile.h"
+#include "knclient/options/OptionsTestSupport.h"
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> out;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t end = text.find("\r\n", at);
+        if (end == std::string::npos) {
+            out.push_back(text.substr(at));
+            break;
+        }
+        out.push_back(text.substr(at, end - at));
+        at = end + 2;
+    }
+    return out;
+}
+
+// A console command of another owner, counting its runs.
+class ProbeCommand : public CommandParserInterface {
+public:
+    int runs = 0;
+    bool HandleCommand(int, const ArgList&) override {
+        ++runs;
+        return true;
+    }
+};
+
+class SettingsFilesTest : public ::testing::Test {
+protected:
+    OptionsFixture fixture_;
+};
+
+TEST_F(SettingsFilesTest, AFreshInstallBecomesUserAndSavesEveryOptionWithCrLf) {
+    Settings& settings = Settings::GetInstance();
+    EXPECT_EQ(settings.GetConfigurationName(), "user");
+    EXPECT_EQ(KeyMapManager::GetInstance().GetUserName(), "user");
+    ASSERT_TRUE(settings.SaveOptions());
+    const std::string text = fixture_.Read("user_options.lst");
+    const std::vector<std::string> lines = Lines(text);
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "setoption \"voice device\" \"\"");
+    EXPECT_EQ(lines[1], "setoption \"voice micvolume\" \"100\"");
+    EXPECT_EQ(lines[2], "setoption \"voice micboost\" \"true\"");
+    EXPECT_NE(text.find("setoption \"mouse sensitivity\" \"1.000000\"\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("game humbug"), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+    EXPECT_EQ(lines.back(), "setoption \"nice level\" \"0.000000\"");
+    size_t lineEnds = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ASSERT_GT(i, 0u);
+            EXPECT_EQ(text[i - 1], '\r');
+            ++lineEnds;
+        }
+    }
+    EXPECT_EQ(lineEnds, lines.size());
+
+    // Loading it back changes nothing.
+    const OptionValues before = settings.GetCurrent();
+    Settings::OptionList collectedBefore;
+    settings.CollectOptions(collectedBefore);
+    fixture_.host.Clear();
+    settings.LoadOptions();
+    Settings::OptionList collectedAfter;
+    settings.CollectOptions(collectedAfter);
+    EXPECT_EQ(collectedBefore, collectedAfter);
+    // Only the colour table (which takes every colour line) and the name
+    // display (handed its type on every line) hear of it.
+    EXPECT_EQ(fixture_.host.calls.size(), fixture_.host.Calls("SetColor").size() +
+                                              fixture_.host.Calls("SetNameDisplayType").size());
+    EXPECT_EQ(before.bits, settings.GetCurrent().bits);
+    EXPECT_TRUE(fixture_.log.Errors().empty());
+}
+
+TEST_F(SettingsFilesTest, LinesStoreClampedValues) {
+    struct Case {
+        const char* line;
+        const char* option;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {"setoption \"sound volume2d\" \"250\"", "sound volume2d", 100},
+        {"setoption \"voice inlevel\" \"99\"", "voice inlevel", 100},
+        {"setoption \"voice inlevel\" \"95\"", "voice inlevel", 95},
+        {"setoption \"voice inlevel\" \"400\"", "voice inlevel", 300},
+        {"setoption \"voice inlevel\" \"-5\"", "voice inlevel", 0},
+        {"setoption \"SOUND MUSIC\" \"abc\"", "sound music", 0},
+        {"setoption \"game cullwatermark\" \"7\"", "game cullwatermark", 2},
+    };
+    Settings& settings = fixture_.Make();
+    for (const Case& c : cases) {
+        (void)fixture_.keys.parser.ExecuteText(c.line);
+        EXPECT_EQ(settings.GetInt(c.option), c.expected) << c.line;
+    }
+    (void)fixture_.keys.parser.ExecuteText("setoption \"nice level\" \"-2\"");
+    EXPECT_EQ(settings.GetFloat("nice level"), 0.0f);
+    Settings::OptionList options;
+    settings.CollectOptions(options);
+    EXPECT_EQ(options.back(), std::make_pair(std::string("nice level"), std::string("0.000000")));
+    (void)fixture_.keys.parser.ExecuteText("setoption \"mouse sensitivity\" \"9\"");
+    EXPECT_FLOAT_EQ(settings.GetMouseSensitivity(), 3.0f);
+}
+
+TEST_F(SettingsFilesTest, OnlyTrueInAnyCaseSetsABoolean) {
+    Settings& settings = fixture_.Make();
+    const std::pair<const char*, bool> cases[] = {{"TRUE", true}, {"yes", false}, {"True", true},
+                                                  {"1", false},   {"true", true}, {"", false}};
+    for (const auto& [value, expected] : cases) {
+        const std::string line = std::string("setoption \"mouse invert\" \"") + value + "\"";
+        (void)fixture_.keys.parser.ExecuteText(line);
+        EXPECT_EQ(settings.GetBool("mouse invert"), expected) << value;
+    }
+}
+
+TEST_F(SettingsFilesTest, AnOptionsFileSetsOptionsOnlyAndLogsTheLinesItSkips) {
+    Settings& settings = fixture_.Make();
+    ProbeCommand quit;
+    ASSERT_TRUE(fixture_.keys.parser.AddCommand("quit", 0, &quit));
+    ASSERT_TRUE(settings.SetConfigurationName("tester"));
+    fixture_.WriteOptions("tester_options.lst",
+                          "setoption \"sound volume3d\" \"40\"\r\n"
+                          "setoption \"mouse invert\" \"true\"\r\n"
+                          "setoption \"no such option\" \"1\"\r\n"
+                          "setoption \"game radar indoor\" \"5\"\r\n"
+                          "setoption \"sound volume2d\"\r\n"
+                          "quit\r\n"
+                          "color chat default \"#102030\"\r\n"
+                          "setoption \"color chat default\" \"#A0B0C0\"\r\n");
+    settings.LoadOptions();
+    EXPECT_EQ(settings.GetInt("sound volume3d"), 40);
+    EXPECT_TRUE(settings.GetBool("mouse invert"));
+    EXPECT_EQ(settings.GetInt("game radar indoor"), 5);
+    EXPECT_EQ(settings.GetInt("sound volume2d"), 100);
+    EXPECT_EQ(quit.runs, 0);
+    // The colour line reaches the colour table's slot 0; the setter refuses it.
+    EXPECT_EQ(fixture_.host.colors[0] & 0xFFFFFFu, 0xA0B0C0u);
+    settings.SetColorSlot(0, 0xFF010203u);
+    EXPECT_EQ(fixture_.host.colors[0] & 0xFFFFFFu, 0xA0B0C0u);
+    settings.SetColorSlot(1, 0xFF010203u);
+    EXPECT_EQ(fixture_.host.colors[1], 0xFF010203u);
+
+    size_t skipped = 0;
+    for (const std::string& error : fixture_.log.Errors()) {
+        if (error.find("tester_options.lst") != std::string::npos) {
+            ++skipped;
+        }
+    }
+    EXPECT_EQ(skipped, 2u);
+    ASSERT_TRUE(settings.SaveOptions());
+    const std::string text = fixture_.Read("tester_options.lst");
+    EXPECT_NE(text.find("setoption \"sound volume2d\" \"100\"\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("no such option"), std::string::npos);
+    EXPECT_EQ(text.find("quit"), std::string::npos);
+}
+
+TEST_F(SettingsFilesTest, TextValuesRoundTripAndControlCharactersAreRefused) {
+    Settings& settings = fixture_.Make();
+    const std::string device = "Mic \"Pro\" \\ 2";
+    ASSERT_TRUE(settings.SetVoiceDevice(device));
+    EXPECT_FALSE(settings.SetVoiceDevice("evil\r\nquit"));
+    EXPECT_FALSE(settings.SetVoiceIp("1.2.3.4\n"));
+    EXPECT_EQ(settings.GetText("voice device"), device);
+    ASSERT_TRUE(settings.SetConfigurationName("quotes"));
+    ASSERT_TRUE(settings.SaveOptions());
+    ASSERT_TRUE(settings.SetVoiceDevice("other"));
+    settings.LoadOptions();
+    EXPECT_EQ(settings.GetText("voice device"), device);
+}
+
+TEST_F(SettingsFilesTest, BadConfigurationNamesNameNoFile) {
+    Settings& settings = fixture_.Make();
+    ASSERT_TRUE(settings.SetConfigurationName("good_one"));
+    for (const std::string& name : {std::string("a/b"), std::string(".."), std::string("two words"),
+                                    std::string(33, 'x'), std::string("")}) {
+        EXPECT_FALSE(settings.SetConfigurationName(name)) << name;
+        EXPECT_EQ(settings.GetConfigurationName(), "good_one");
+    }
+    ASSERT_TRUE(settings.SaveOptions());
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(fixture_.keys.folder.Path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.find("_options.lst") != std::string::npos) {
+            EXPECT_EQ(name, "good_one_options.lst");
+            ++files;
+        }
+    }
+    EXPECT_EQ(files, 1u);
+}
+
+TEST_F(SettingsFilesTest, ABadNameInMachineIniFallsBackToUser) {
+    fixture_.keys.folder.Write("machine.ini", "[user]\r\nconfiguration=../../etc\r\n");
+    Settings& settings = Settings::GetInstance();
+    EXPECT_EQ(settings.GetConfigurationName(), "user");
+    EXPECT_EQ(settings.GetLastServer(), "");
+    settings.SetLastServer("server-two");
+    std::string last;
+    settings.GetLastServer(last);
+    EXPECT_EQ(last, "server-two");
+    const IniFile machine(fixture_.keys.folder.Join("machine.ini"));
+    EXPECT_EQ(machine.ReadString("user", "configuration", ""), "user");
+}
+
+TEST_F(SettingsFilesTest, AFailedSaveIsReportedAndLeavesTheOldFile) {
+    Settings& settings = fixture_.Make();
+    ASSERT_TRUE(settings.SetConfigurationName("kept"));
+    const std::string old = "setoption \"sound music\" \"7\"\r\n";
+    fixture_.WriteOptions("kept_options.lst", old);
+    bool saved = true;
+    if (::geteuid() != 0) {
+        ::chmod(fixture_.keys.folder.Path().c_str(), 0555);
+        saved = settings.SaveOptions();
+        ::chmod(fixture_.keys.folder.Path().c_str(), 0755);
+    } else {
+        // Root writes into read-only folders; a file-size limit of one byte
+        // makes the write itself fail instead.
+        struct rlimit before {};
+        ::getrlimit(RLIMIT_FSIZE, &before);
+        struct rlimit tiny = before;
+        tiny.rlim_cur = 1;
+        void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+        ::setrlimit(RLIMIT_FSIZE, &tiny);
+        saved = settings.SaveOptions();
+        ::setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, previous);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(fixture_.Read("kept_options.lst"), old);
+    EXPECT_FALSE(fixture_.log.Errors().empty());
+    for (const auto& entry : std::filesystem::directory_iterator(fixture_.keys.folder.Path())) {
+        EXPECT_EQ(entry.path().filename().string().find(".lst."), std::string::npos);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SettingsConfigurations, TheScreenListsAndDeletesOnlyValidOptionsFiles) {
+    OptionsFixture fixture;
+    Settings& settings = fixture.Make();
+    for (const char* file : {"default_options.lst", "zeta_options.lst", "alpha_options.lst",
+                             "two words_options.lst", "alpha_ui.lst", "alpha_keymap.lst"}) {
+        fixture.WriteOptions(file, "\r\n");
+    }
+    EXPECT_EQ(settings.ListConfigurations(), (std::vector<std::string>{"alpha", "zeta"}));
+    EXPECT_FALSE(settings.DeleteConfiguration("../alpha"));
+    EXPECT_FALSE(settings.DeleteConfiguration("default"));
+    EXPECT_TRUE(settings.DeleteConfiguration("alpha"));
+    EXPECT_EQ(settings.ListConfigurations(), (std::vector<std::string>{"zeta"}));
+    EXPECT_NE(fixture.Read("alpha_ui.lst"), "<missing>");
+    EXPECT_NE(fixture.Read("alpha_keymap.lst"), "<missing>");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SettingsConfigurations, AKeyMapFileMayCarryOptionLines) {
+    OptionsFixture fixture;
+    Settings& settings = fixture.Make();
+    fixture.keys.WriteFile("user_global_keymap.lst",
+                           "km_addbinding \"K\" \"@GA_UseItem\"\r\n"
+                           "setoption \"game head bob\" \"false\"\r\n");
+    (void)KeyMapManager::GetInstance().InitializeAll();
+    EXPECT_FALSE(settings.GetBool("game head bob"));
+    fixture.settings.reset();
+    EXPECT_EQ(KeyMapManager::GetInstance().GetOptionsOwner(), nullptr);
+}
+
+}  // namespace
