@@ -43,7 +43,7 @@ constexpr uint32_t kWireFrame = 0x2, kNoTexture0 = 0x4, kNoTexture1 = 0x8, kPort
 struct RenderCoreLinks {
     RenderOptions* options = &NullRenderOptions();
     MeshRenderList* meshList = &NullMeshRenderList();
-    LightFactory* lights = &NullLightFactory();
+    LightLocator* lights = &NullLightLocator();
     MaterialBinder* materials = &NullMaterialBinder();
     AfterScenePass* afterScene = &NullAfterScenePass();
     TextureResidency* residency = &NullTextureResidency();
