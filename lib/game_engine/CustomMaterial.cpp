@@ -37,6 +37,7 @@ void FreeCustomMaterial(CustomMaterial* record) {
     if (record == nullptr) {
         return;
     }
+    record->Release();
     record->~CustomMaterial();
     if (MyPool* pool = Pools()) {
         pool->FreeCustomMaterial(record);
@@ -63,8 +64,12 @@ void FreeCustomColor(CustomColor* colour) {
     }
 }
 
-CustomMaterial::~CustomMaterial() {
+CustomMaterial::~CustomMaterial() = default;
+
+void CustomMaterial::Release() {
     ReleaseColorAndUV();
+    swapList.reset();
+    listed.reset();
 }
 
 const std::vector<MaterialSwap>& CustomMaterial::Swaps() const {

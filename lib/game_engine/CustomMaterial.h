@@ -65,6 +65,8 @@ struct CustomMaterial {
     CustomUV* uv = nullptr;
 
     CustomMaterial() = default;
+    // The colour and UV records are the holder's to give back (Release); a
+    // record on the stack may point at a colour of its own.
     ~CustomMaterial();
     CustomMaterial(const CustomMaterial&) = delete;
     CustomMaterial& operator=(const CustomMaterial&) = delete;
@@ -73,6 +75,9 @@ struct CustomMaterial {
     const std::vector<Material*>& Listed() const;
 
     void Clear();
+    // Gives the colour and UV records back and drops the lists (the pool's
+    // give-back, run by FreeCustomMaterial).
+    void Release();
     void CopyFrom(const CustomMaterial& other);
     void ReleaseColorAndUV();
     CustomColor* GetColor();
