@@ -176,8 +176,15 @@ bool MaterialFactory::RemoveMaterial(StringRef name) {
     if (it == materials_.end()) {
         return false;
     }
-    if (current_ == it->second.get()) {
+    Material* removed = it->second.get();
+    if (current_ == removed) {
         current_ = nullptr;
+    }
+    // No material keeps drawing a variant that is gone.
+    for (auto& [other, m] : materials_) {
+        if (m->variant == removed) {
+            m->variant = nullptr;
+        }
     }
     materials_.erase(it);
     return true;
@@ -287,6 +294,35 @@ void MaterialFactory::RefreshCombinedMaterials(Material* material) {
             m->ResetFromName();
         }
     }
+}
+
+bool MaterialFactory::StopVideo(StringRef materialName) {
+    return Lookup(materialName) != nullptr;
+}
+
+bool MaterialFactory::IsVideoFinished(StringRef materialName) {
+    const Material* m = Lookup(materialName);
+    if (m == nullptr) {
+        return false;
+    }
+    for (const MaterialStage& s : m->stages) {
+        if (s.kind == StageSourceKind::Video && s.source == nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
+StringRef MaterialFactory::GetVideoName(StringRef) {
+    return StringRef();
+}
+
+Texture* MaterialFactory::CreateTexture(const char* prefix, int width, int height) {
+    return links_.textures->CreateTexture(prefix, width, height);
+}
+
+bool MaterialFactory::ReleaseTexture(StringRef name) {
+    return links_.textures->DeleteTexture(name);
 }
 
 Material* MaterialFactory::Begin(StringRef name) {

@@ -68,6 +68,13 @@ public:
     void ClearLightRules() { lightRules_.clear(); }
     LightSetup* FindLightRule(StringRef name, bool& found);
     void RefreshCombinedMaterials(Material* material);
+    // Video services: no video factory exists yet, so a video stage never has
+    // a video (finished, nameless).
+    bool StopVideo(StringRef materialName);
+    bool IsVideoFinished(StringRef materialName);
+    StringRef GetVideoName(StringRef materialName);
+    Texture* CreateTexture(const char* prefix, int width, int height);
+    bool ReleaseTexture(StringRef name);
     // A record of this name in the database (loaded into the map when so).
     bool LoadFromDatabase(StringRef name);
     // The map entry or null; nothing is loaded or made.

@@ -193,7 +193,6 @@ void TextureStageFactory::SetNamed(int id, const char* word, const char* command
     using namespace sc;
     TextureStage& s = *current_;
     int32_t value = 0;
-    const words::Named* table = nullptr;
     bool found = false;
     const char* what = nullptr;
     switch (id) {
@@ -235,7 +234,6 @@ void TextureStageFactory::SetNamed(int id, const char* word, const char* command
         default:
             return;
     }
-    (void)table;
     if (!found) {
         Engine3dLog("%s: Unable to parse arg %s for %s\n", what, word, command);
         return;

@@ -71,6 +71,18 @@ TEST_F(MaterialRulesTest, DetailStagesBindOnTheTerrainPass) {
     EXPECT_EQ(textures.applied.back(), (std::pair<std::string, int>{"grit", 1}));
 }
 
+TEST_F(MaterialRulesTest, RemovingAVariantLeavesNoMaterialPointingAtIt) {
+    Record("materials", "crate_gf3", "mat_begin crate_gf3\nmat_end\n");
+    Make();
+    modes.mode = 1;
+    Material* crate = materials->LocateMaterial("crate");
+    ASSERT_NE(crate->variant, nullptr);
+    EXPECT_TRUE(materials->RemoveMaterial("crate_gf3"));
+    EXPECT_EQ(crate->variant, nullptr);
+    EXPECT_FALSE(materials->RemoveMaterial("crate_gf3"));
+    EXPECT_FALSE(materials->IsVideoFinished("absent"));
+}
+
 TEST_F(MaterialRulesTest, OverrideRecordsComeFromTheEnginePools) {
     MyMem mem(32000000);
     Make();
