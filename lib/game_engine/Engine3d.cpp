@@ -6,10 +6,13 @@
 #include "core/Services.h"
 #include "core/engine3d/CommandParser.h"
 #include "core/memory/MyMem.h"
+#include "game_engine/DynamicLightFactory.h"
 #include "game_engine/E3D_FileServices.h"
 #include "game_engine/Engine3dGlobals.h"
 #include "game_engine/Engine3dLog.h"
 #include "game_engine/GammaFader.h"
+#include "game_engine/LightSetup.h"
+#include "game_engine/MaterialFactory.h"
 #include "game_engine/MyThunk.h"
 #include "game_engine/PerformanceMonitor.h"
 #include "game_engine/RenderCore.h"
@@ -95,6 +98,18 @@ Engine3d::Engine3d(E3D_FileServices& files, const std::array<int32_t, kSizingVal
     Step("RenderCore");
     // Material, effect, light, attachment, universe, bone-template and
     // ray-trace factories take their places here.
+    lights_ = std::make_unique<LightFactory>(core_.get());
+    core_->SetLightLocator(lights_.get());
+    MaterialLinks materialLinks;
+    materialLinks.core = core_.get();
+    materialLinks.meshList = meshRender_.get();
+    materialLinks.lights = lights_.get();
+    materialLinks.files = &files_;
+    materials_ = std::make_unique<MaterialFactory>(materialLinks);
+    core_->SetMaterialBinder(materials_.get());
+    dynamicLights_ = std::make_unique<DynamicLightFactory>(*core_, *lights_);
+    materials_->InitSubFactories();
+
     gamma_ = std::make_unique<GammaFader>(*core_);
     Step("GammaControl");
     // Shadow, decal, mesh-sequence, wave-package and animation factories and
@@ -124,6 +139,11 @@ Engine3d::~Engine3d() {
     monitor_.reset();
     uberMeshes_.clear();
     gamma_.reset();
+    dynamicLights_.reset();
+    core_->SetMaterialBinder(nullptr);
+    materials_.reset();
+    core_->SetLightLocator(nullptr);
+    lights_.reset();
     core_.reset();
     meshRender_.reset();
     thunk_.reset();

@@ -22,6 +22,9 @@ class MyThunk;
 class PerformanceMonitor;
 class RenderCore;
 class GammaFader;
+class DynamicLightFactory;
+class LightFactory;
+class MaterialFactory;
 class UberMesh;
 
 // Sounds requested by animations and effects.
@@ -84,6 +87,9 @@ public:
     E3D_FileServices& GetFileServices() const { return files_; }
     Engine3dGlobals& GetOptions() const { return *options_; }
     RenderCore& GetRenderCore() const { return *core_; }
+    LightFactory& GetLightFactory() const { return *lights_; }
+    MaterialFactory& GetMaterialFactory() const { return *materials_; }
+    DynamicLightFactory& GetDynamicLightFactory() const { return *dynamicLights_; }
     PerformanceMonitor& GetPerformanceMonitor() const { return *monitor_; }
     MeshRenderList& GetMeshRender() const { return *meshRender_; }
     GammaFader& GetGammaControl() const { return *gamma_; }
@@ -120,6 +126,9 @@ private:
     std::unique_ptr<MeshRenderList> meshRender_;
     std::vector<float> angles_, cosines_, sines_;
     std::unique_ptr<RenderCore> core_;
+    std::unique_ptr<LightFactory> lights_;
+    std::unique_ptr<MaterialFactory> materials_;
+    std::unique_ptr<DynamicLightFactory> dynamicLights_;
     std::unique_ptr<GammaFader> gamma_;
     std::vector<std::unique_ptr<UberMesh>> uberMeshes_;
     UberMesh* mainUber_ = nullptr;

@@ -43,7 +43,7 @@ constexpr uint32_t kWireFrame = 0x2, kNoTexture0 = 0x4, kNoTexture1 = 0x8, kPort
 struct RenderCoreLinks {
     RenderOptions* options = &NullRenderOptions();
     MeshRenderList* meshList = &NullMeshRenderList();
-    LightFactory* lights = &NullLightFactory();
+    LightLocator* lights = &NullLightLocator();
     MaterialBinder* materials = &NullMaterialBinder();
     AfterScenePass* afterScene = &NullAfterScenePass();
     TextureResidency* residency = &NullTextureResidency();
@@ -139,6 +139,14 @@ public:
     PerformanceMonitorLink& GetMonitor() { return *monitor_; }
     // The engine's monitor once it exists (null: the core's own link again).
     void SetMonitor(PerformanceMonitorLink* monitor);
+    // The material binder and the light records, wired once their owners
+    // exist (null: the null forms).
+    void SetMaterialBinder(MaterialBinder* binder) {
+        links_.materials = binder != nullptr ? binder : &NullMaterialBinder();
+    }
+    void SetLightLocator(LightLocator* lights) {
+        links_.lights = lights != nullptr ? lights : &NullLightLocator();
+    }
     const VisibilityTotals& GetVisibilityTotals() const { return visibility_; }
     TriangleBatchCounters& GetBatchCounters() { return batchCounters_; }
     // Makes a material known to the renderer: its textures join the priming queue.

@@ -365,14 +365,15 @@ void RenderCore::BindMaterial(Material* material, CustomMaterial* custom) {
     lastMaterial_ = material;
     materialKnown_ = true;
     if (custom != nullptr && (custom->flags & CustomMaterial::kHasSwaps) != 0) {
-        for (const auto& [from, to] : custom->swaps) {
-            if (from == material) {
-                material = to;
+        for (const MaterialSwap& swap : custom->Swaps()) {
+            if (swap.from == material) {
+                material = swap.to;
                 break;
             }
         }
     }
-    const RenderState* record = material != nullptr ? binder.ApplyMaterial(material) : nullptr;
+    const RenderState* record =
+        material != nullptr ? binder.ApplyInstanceMaterial(material, custom) : nullptr;
     if (recordKnown_ && customKnown_ && record == lastRecord_ && custom == lastCustom_) {
         return;
     }

@@ -13,8 +13,8 @@ MeshRenderList& NullMeshRenderList() {
     static MeshRenderList list;
     return list;
 }
-LightFactory& NullLightFactory() {
-    static LightFactory factory;
+LightLocator& NullLightLocator() {
+    static LightLocator factory;
     return factory;
 }
 MaterialBinder& NullMaterialBinder() {

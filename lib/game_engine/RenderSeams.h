@@ -13,6 +13,7 @@ class Texture;
 namespace engine3d {
 
 class Material;
+struct CustomMaterial;
 struct RenderState;
 
 // The application behind the engine (forwards to the game's render app).
@@ -47,6 +48,8 @@ public:
     virtual void FlushLateMeshQueue() {}
     virtual int GetRenderMode() const { return 0; }
     virtual void SetRenderMode(int) {}
+    // On while the engine front draws the terrain (enables detail stages).
+    virtual bool GetTerrainPass() const { return false; }
     // Kinds of drawing the performance monitor's layers switch off.
     static constexpr uint32_t kSkipDeformation = 0x8, kSkipAlpha = 0x10, kSkipRigid = 0x20;
     virtual void SetSkipFlags(uint32_t, bool) {}
@@ -63,9 +66,9 @@ public:
     virtual bool GetFogSettings(uint32_t& colour, float& yon, float& start, float& end) const = 0;
 };
 
-class LightFactory {
+class LightLocator {
 public:
-    virtual ~LightFactory() = default;
+    virtual ~LightLocator() = default;
     virtual LightRecord* LocateLight(StringRef) { return nullptr; }
 };
 
@@ -77,6 +80,11 @@ public:
     virtual Material* LocateMaterial(StringRef) { return nullptr; }
     // Binds stages and textures; the material's render state or null.
     virtual const RenderState* ApplyMaterial(Material*) { return nullptr; }
+    // The same for a drawn object with its per-instance overrides (null when
+    // it has none).
+    virtual const RenderState* ApplyInstanceMaterial(Material* material, CustomMaterial*) {
+        return ApplyMaterial(material);
+    }
     virtual void InvalidateBindings() {}
     virtual void ClearBindings() {}
     // Flags of the material (of its variant when it has one).
@@ -127,7 +135,7 @@ protected:
 // Null forms shared by every render core that has no real neighbour yet.
 RenderOptions& NullRenderOptions();
 MeshRenderList& NullMeshRenderList();
-LightFactory& NullLightFactory();
+LightLocator& NullLightLocator();
 MaterialBinder& NullMaterialBinder();
 AfterScenePass& NullAfterScenePass();
 TextureResidency& NullTextureResidency();

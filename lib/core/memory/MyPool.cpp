@@ -19,7 +19,7 @@ MyPool::MyPool()
       uberAnimSpline(MemCategory::UberAnimSpline, 20, 20),
       pointTrail(MemCategory::PointTrail, 5220, 5220),
       indexBuffer(MemCategory::Indexbuffer, 48, 48),
-      customColor(MemCategory::CustomColor, 68, 68),
+      customColor(MemCategory::CustomColor, 72, 72),  // the 64-bit record (68 bytes on 32-bit)
       meshAction(MemCategory::Meshaction, 88, 88),
       effectControl(MemCategory::EffectControl, 92, 92),
       spherePack(MemCategory::SpherePack, 124, 124),

@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/engine3d/AsciiDatabase.h"
+
+// What the material, light and time-of-day databases share: how they open
+// their engine database and how their commands read words.
+namespace engine3d {
+
+// Text mode follows the engine flag word; loose scripts are found below the
+// root folder (the current folder when empty).
+std::unique_ptr<AsciiDatabase> OpenEngineDatabase(const char* name);
+void SetEngineDatabaseRoot(std::string root);
+
+namespace words {
+// Hexadecimal digits from the start of the word up to the first other
+// character; 0 for none.
+uint32_t Hex(const char* word);
+// The leading decimal number (0 when there is none).
+int32_t Int(const char* word);
+float Real(const char* word);
+bool Same(const char* a, const char* b);  // without regard to case
+// The value of the first name of the table that matches, or false.
+struct Named {
+    const char* name;
+    int32_t value;
+};
+template <size_t N>
+bool Lookup(const Named (&table)[N], const char* word, int32_t& value) {
+    for (const Named& n : table) {
+        if (Same(n.name, word)) {
+            value = n.value;
+            return true;
+        }
+    }
+    return false;
+}
+}  // namespace words
+
+}  // namespace engine3d

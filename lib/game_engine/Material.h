@@ -1,0 +1,110 @@
+#pragma once
+#include <cstdint>
+
+#include "core/StringRef.h"
+
+namespace engine3d {
+
+class LightSetup;
+class MaterialFactory;
+class PixelShader;
+class Texture;
+class VertexShader;
+struct CustomMaterial;
+struct LightingProperties;
+struct RenderState;
+struct TextureStage;
+
+enum class MaterialPipeline : int32_t { Opaque = 0, AlphaSort = 1, AlphaBlend = 2, Dynamesh = 3 };
+enum class StageSourceKind : int32_t { Texture = 0, Animated = 1, Video = 2, None = 3 };
+
+// One texture stage of a material.  The setup and the source kind are two
+// fields here (one packed word in the record the data was made for).
+struct MaterialStage {
+    StringRef textureName;
+    Texture* texture = nullptr;  // source of a Texture stage
+    void* source = nullptr;      // animation or video; none until those factories exist
+    TextureStage* setup = nullptr;
+    StageSourceKind kind = StageSourceKind::None;
+
+    Texture* GetCurrentTexture(int stage, CustomMaterial* instance, int32_t offset) const;
+    int32_t GetFrameCount() const { return 1; }
+};
+
+namespace matflag {
+constexpr uint32_t kAnim1 = 0x2, kDatabase = 0x20, kVideo1 = 0x40, kUnbound = 0x400,
+                   kDetailTiling = 0x800, kNoDownsample = 0x1000, kCombined = 0x2000,
+                   kAnimOffset = 0x4000, kUIndex = 0x8000, kVIndex = 0x10000,
+                   kGlobalLight = 0x20000, kExplicitLight = 0x40000, kShaded = 0x100000,
+                   kNoShadows = 0x400000, kExplicitSort = 0x800000, kQueued = 0x1000000,
+                   kRuleLight = 0x2000000, kListed = 0x4000000;
+}
+
+// How one kind of surface looks.  Owned by the material factory's map (or by
+// the holder of a clone).
+class Material {
+public:
+    static constexpr int kStages = 4;
+
+    Material(MaterialFactory& factory, StringRef materialName);
+    // A frame material of an animated texture: a copy of source whose stage 1
+    // is the texture of the name.
+    Material(MaterialFactory& factory, StringRef materialName, const Material& source);
+    Material(const Material&) = delete;
+    Material& operator=(const Material&) = delete;
+
+    void ResetFromName();
+    void InheritFromBase(const Material& base);
+    void Finalize();
+    void CopyFrom(const Material& source);
+    LightSetup* GetLight();
+    // Combined materials: the text before / after the first '+'.
+    const char* GetBaseName() const;
+    const char* GetDetailName() const;
+    TextureStage* SetStageSetup(int stage, StringRef setupName);
+    void SetStageSetupPointer(int stage, TextureStage* setup) { stages[stage].setup = setup; }
+    void SetStageTexture(int stage, StringRef textureName);
+    void SelectVariant();
+    void TryVariant(const char* suffix);
+    void PrimeTextures();
+    void GetStageTextureSize(int stage, int& width, int& height) const;
+    Material* ResolveAnimatedFrame(int stage, int frame, float rectangle[4]);
+    void SetStageTextureTransform(int stage, const float matrix[16]);
+    // The material drawn instead of this one (end of the variant chain).
+    Material* Drawn();
+
+    MaterialFactory& factory;
+    StringRef name;
+    uint32_t flags = 0;
+    MaterialPipeline pipeline = MaterialPipeline::Opaque;
+    int32_t surfaceType = 0;
+    RenderState* renderState = nullptr;
+    LightingProperties* lighting = nullptr;
+    MaterialStage stages[kStages];
+    int32_t lastActiveStage = 0;
+    int32_t sortKey = 0;
+    int32_t animationOffset = 0;
+    float tileRate = 0;
+    VertexShader* vertexShader = nullptr;
+    PixelShader* pixelShader = nullptr;
+    StringRef detailName;
+    Texture* detailTexture = nullptr;
+    Material* variant = nullptr;
+    StringRef explicitLightName;
+    LightSetup* lightSetup = nullptr;
+    int32_t vertexFormat = 2;
+    void* userData = nullptr;
+    TextureStage* detailStage = nullptr;
+
+private:
+    void MatchLightRules();
+};
+
+// The next automatic sort key (16..255, repeating), shared by all materials.
+int32_t TakeAutomaticSortKey();
+
+// Surface types by name (without case); 0 for a name not in the table.
+int32_t SurfaceTypeFromName(const char* text);
+const char* SurfaceTypeName(int32_t value);
+
+}  // namespace engine3d
