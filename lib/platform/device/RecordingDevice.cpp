@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/device/DeviceStateMirror.h"
+
 namespace platform::device {
 
 namespace {
@@ -13,24 +15,10 @@ double AsArg(float f) {
 RecordingDevice::RecordingDevice(const PresentParameters& params, const Caps& caps,
                                  const DisplayMode& display, const RecordingSwitches& sw)
     : switches(sw), params_(params), caps_(caps), display_(display) {
-    // Direct3D's documented initial states that the renderer relies on.
-    renderStates_[rs::kZEnable] = 1;
-    renderStates_[rs::kFillMode] = 3;
-    renderStates_[rs::kZWriteEnable] = 1;
-    renderStates_[rs::kSrcBlend] = 2;
-    renderStates_[rs::kDestBlend] = 1;
-    renderStates_[rs::kCullMode] = 3;
-    renderStates_[rs::kZFunc] = 4;
-    renderStates_[rs::kAlphaFunc] = 8;
-    renderStates_[rs::kLighting] = 1;
-    renderStates_[rs::kColorVertex] = 1;
-    renderStates_[rs::kLocalViewer] = 1;
-    renderStates_[rs::kTextureFactor] = 0xFFFFFFFF;
-    renderStates_[rs::kFogEnd] = 0x3F800000;  // 1.0f
-    for (auto& stage : stages_) {
-        stage[tss::kMagFilter] = 1;
-        stage[tss::kMinFilter] = 1;
-    }
+    // Direct3D's documented initial states, kept in one place for both backends.
+    const DeviceStateMirror initial(Viewport{});
+    renderStates_ = initial.renderStates;
+    stages_ = initial.stages;
     DeviceMatrix identity;
     for (int i = 0; i < 4; ++i) {
         identity.m[i][i] = 1;
