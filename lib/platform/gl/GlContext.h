@@ -35,6 +35,10 @@ std::unique_ptr<GlContext> MakeSurfacelessContext(std::string& error);
 
 // A GL context for an SDL window (an SDL_Window*); when window is null a
 // window of the given size is opened and owned.  Null with SDL's error.
+// Releases one hold on SDL's video subsystem (taken with SDL_InitSubSystem),
+// shutting SDL down when nothing else holds any part of it.
+void ReleaseSdlVideo();
+
 std::unique_ptr<GlContext> MakeWindowContext(void* window, uint32_t width, uint32_t height,
                                              std::string& error);
 

@@ -90,7 +90,7 @@ GlDirect3D::GlDirect3D(GlOutput output) : output_(output) {
 
 GlDirect3D::~GlDirect3D() {
     if (sdlVideo_) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        ReleaseSdlVideo();
     }
 }
 

@@ -4,6 +4,15 @@
 
 namespace platform::device {
 
+void ReleaseSdlVideo() {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // With no subsystem left, SDL_Quit also closes the D-Bus connection that
+    // video start-up opened; without it that connection outlives every window.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
+        SDL_Quit();
+    }
+}
+
 namespace {
 
 class SdlWindowContext final : public GlContext {
@@ -15,7 +24,7 @@ public:
         if (owned_) {
             SDL_DestroyWindow(window_);
         }
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        ReleaseSdlVideo();
     }
     void MakeCurrent() override { SDL_GL_MakeCurrent(window_, context_); }
     void Swap() override { SDL_GL_SwapWindow(window_); }
@@ -62,7 +71,7 @@ std::unique_ptr<GlContext> MakeWindowContext(void* window, uint32_t width, uint3
                              static_cast<int>(width), static_cast<int>(height), SDL_WINDOW_OPENGL);
         if (sdlWindow == nullptr) {
             error = std::string("SDL_CreateWindow failed: ") + SDL_GetError();
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            ReleaseSdlVideo();
             return nullptr;
         }
     }
@@ -72,7 +81,7 @@ std::unique_ptr<GlContext> MakeWindowContext(void* window, uint32_t width, uint3
         if (owned) {
             SDL_DestroyWindow(sdlWindow);
         }
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        ReleaseSdlVideo();
         return nullptr;
     }
     return std::make_unique<SdlWindowContext>(sdlWindow, context, owned);
