@@ -11,8 +11,6 @@ namespace platform::device {
 
 namespace {
 
-DxtDecoder gDxtDecoder = nullptr;
-
 // The last gamma pass draws the presented image through a 256-entry table
 // per channel where the display refuses hardware ramps.
 const char* kGammaVertex =
@@ -52,10 +50,6 @@ bool IdentityRamp(const GammaRamp& ramp) {
 
 }  // namespace
 
-void GlDevice::SetDxtDecoder(DxtDecoder decoder) {
-    gDxtDecoder = decoder;
-}
-
 GlDevice::GlDevice(std::unique_ptr<GlContext> context, const PresentParameters& params,
                    const DisplayMode& display)
     : context_(std::move(context)),
@@ -66,6 +60,7 @@ GlDevice::GlDevice(std::unique_ptr<GlContext> context, const PresentParameters& 
     context_->MakeCurrent();
     programs_ = std::make_unique<GlProgramCache>(life_);
     s3tc_ = epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc");
+    decodeDxt_ = !s3tc_;
     // Direct3D's depth range and its top-left window origin.
     glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
     glGenFramebuffers(1, &fbo_);
@@ -296,18 +291,15 @@ HResult GlDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t levels
     if (!depth && g.internalFormat == 0) {
         return result::kInvalidCall;
     }
-    if (g.compressed && ((usage & usage::kRenderTarget) != 0 || (!s3tc_ && !gDxtDecoder))) {
+    if (g.compressed &&
+        ((usage & usage::kRenderTarget) != 0 || (decodeDxt_ && InstalledDxtDecoder() == nullptr))) {
         // Without S3TC and without a decoder the render core learns at its
         // probe that this format is missing and loads 32-bit copies.
         return result::kInvalidCall;
     }
-    if (g.compressed && !s3tc_) {
-        // A decoder exists but the seam that feeds decoded levels to GL waits
-        // for the texture loader; refuse until then rather than draw black.
-        return result::kInvalidCall;
-    }
     context_->MakeCurrent();
-    out = std::make_unique<GlTexture>(life_, width, height, levels, usage, format, pool);
+    out = std::make_unique<GlTexture>(life_, width, height, levels, usage, format, pool,
+                                      g.compressed && decodeDxt_);
     return result::kOk;
 }
 

@@ -33,7 +33,10 @@ public:
     GlDevice(const GlDevice&) = delete;
     GlDevice& operator=(const GlDevice&) = delete;
 
-    static void SetDxtDecoder(DxtDecoder decoder);
+    static void SetDxtDecoder(DxtDecoder decoder) { InstallDxtDecoder(decoder); }
+    // Keeps DXT textures as blocks in memory and decoded texels in GL, as on
+    // drivers without S3TC (which take this path by themselves).
+    void DecodeDxtInMemory(bool on) { decodeDxt_ = on || !s3tc_; }
     // What the driver is ("llvmpipe (LLVM 15.0.6, 256 bits)").
     std::string Renderer() const;
     bool HasS3tc() const { return s3tc_; }
@@ -132,6 +135,7 @@ private:
     DeviceStateMirror state_;
     std::unique_ptr<GlProgramCache> programs_;
     bool s3tc_ = false;
+    bool decodeDxt_ = false;
     bool inScene_ = false;
     bool cursorShown_ = false;
     bool gammaByPass_ = false;

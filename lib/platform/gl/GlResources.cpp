@@ -9,6 +9,18 @@
 
 namespace platform::device {
 
+namespace {
+DxtDecoder gDxtDecoder = nullptr;
+}
+
+void InstallDxtDecoder(DxtDecoder decoder) {
+    gDxtDecoder = decoder;
+}
+
+DxtDecoder InstalledDxtDecoder() {
+    return gDxtDecoder;
+}
+
 GlName::GlName(GlNameKind kind, GlLife life) : kind_(kind), life_(std::move(life)) {
     GLuint n = 0;
     switch (kind_) {
@@ -44,8 +56,9 @@ GlName::~GlName() {
 }
 
 GlSurface::GlSurface(uint32_t width, uint32_t height, uint32_t format, uint32_t usage, Pool pool,
-                     std::shared_ptr<GlName> texture, uint32_t level, ResourceType owner)
-    : owner_(owner), texture_(std::move(texture)), level_(level) {
+                     std::shared_ptr<GlName> texture, uint32_t level, ResourceType owner,
+                     bool decoded)
+    : owner_(owner), texture_(std::move(texture)), level_(level), decoded_(decoded) {
     desc_.format = format;
     desc_.type = ResourceType::kSurface;
     desc_.usage = usage;
@@ -136,7 +149,15 @@ void GlSurface::Upload() {
     glBindTexture(GL_TEXTURE_2D, texture_->Get());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    if (g.compressed) {
+    if (decoded_) {
+        std::vector<uint8_t> argb(size_t(desc_.width) * desc_.height * 4);
+        if (gDxtDecoder == nullptr ||
+            !gDxtDecoder(desc_.format, desc_.width, desc_.height, bytes_.data(), argb.data())) {
+            return;  // the level keeps its last good texels
+        }
+        glTexSubImage2D(GL_TEXTURE_2D, GLint(level_), 0, 0, GLsizei(desc_.width),
+                        GLsizei(desc_.height), GL_BGRA, GL_UNSIGNED_BYTE, argb.data());
+    } else if (g.compressed) {
         glCompressedTexSubImage2D(GL_TEXTURE_2D, GLint(level_), 0, 0, GLsizei(desc_.width),
                                   GLsizei(desc_.height), g.internalFormat, GLsizei(bytes_.size()),
                                   bytes_.data());
@@ -147,7 +168,7 @@ void GlSurface::Upload() {
 }
 
 GlTexture::GlTexture(GlLife life, uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
-                     uint32_t format, Pool pool)
+                     uint32_t format, Pool pool, bool decodeDxt)
     : name_(std::make_shared<GlName>(GlNameKind::kTexture, std::move(life))), format_(format) {
     const bool depth = (usage & usage::kDepthStencil) != 0;
     const GlFormat g = GlFormatOf(format);
@@ -159,6 +180,9 @@ GlTexture::GlTexture(GlLife life, uint32_t width, uint32_t height, uint32_t leve
         if (depth) {
             glTexImage2D(GL_TEXTURE_2D, GLint(i), GL_DEPTH24_STENCIL8, GLsizei(w), GLsizei(h), 0,
                          GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, nullptr);
+        } else if (decodeDxt) {
+            glTexImage2D(GL_TEXTURE_2D, GLint(i), GL_RGBA8, GLsizei(w), GLsizei(h), 0, GL_BGRA,
+                         GL_UNSIGNED_BYTE, nullptr);
         } else if (g.compressed) {
             std::vector<uint8_t> zero(size_t(LevelPitch(format, w)) * LevelRows(format, h));
             glCompressedTexImage2D(GL_TEXTURE_2D, GLint(i), g.internalFormat, GLsizei(w),
@@ -168,7 +192,7 @@ GlTexture::GlTexture(GlLife life, uint32_t width, uint32_t height, uint32_t leve
                          0, g.format, g.type, nullptr);
         }
         levels_.push_back(std::make_shared<GlSurface>(w, h, format, usage, pool, name_, i,
-                                                      ResourceType::kTexture));
+                                                      ResourceType::kTexture, decodeDxt));
         if (w == 1 && h == 1) {
             break;
         }
@@ -178,7 +202,7 @@ GlTexture::GlTexture(GlLife life, uint32_t width, uint32_t height, uint32_t leve
     if (!depth) {
         // Uncompressed levels start as zero texels, as their memory copies do.
         for (auto& level : levels_) {
-            if (!g.compressed) {
+            if (!g.compressed || decodeDxt) {
                 level->Upload();
             }
         }

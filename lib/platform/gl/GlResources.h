@@ -11,6 +11,14 @@
 // their last holder, but only while the context that made them lives.
 namespace platform::device {
 
+// Decodes DXT blocks into A8R8G8B8 texels (top row first) for drivers
+// without S3TC; false when the data cannot be decoded.  Installed by whoever
+// owns a decoder; null: compressed formats need S3TC.
+using DxtDecoder = bool (*)(uint32_t format, uint32_t width, uint32_t height, const uint8_t* blocks,
+                            uint8_t* argb);
+void InstallDxtDecoder(DxtDecoder decoder);
+DxtDecoder InstalledDxtDecoder();
+
 // Shared by the device and every resource: false once the context is gone.
 using GlLife = std::shared_ptr<bool>;
 
@@ -33,8 +41,10 @@ private:
 class GlSurface final : public Surface {
 public:
     // texture null: a system-memory surface; depth: a depth-stencil renderbuffer.
+    // decoded: a DXT level kept as blocks in memory and as texels in GL.
     GlSurface(uint32_t width, uint32_t height, uint32_t format, uint32_t usage, Pool pool,
-              std::shared_ptr<GlName> texture, uint32_t level, ResourceType type);
+              std::shared_ptr<GlName> texture, uint32_t level, ResourceType type,
+              bool decoded = false);
     HResult GetDesc(SurfaceDesc& out) const override;
     HResult LockRect(LockedRect& out, const Rect* rect, uint32_t flags) override;
     HResult UnlockRect() override;
@@ -61,6 +71,7 @@ private:
     uint32_t level_;
     uint32_t pitch_ = 0;
     std::vector<uint8_t> bytes_;
+    bool decoded_ = false;
     bool locked_ = false;
     bool lockedReadOnly_ = false;
 };
@@ -68,7 +79,7 @@ private:
 class GlTexture final : public Texture {
 public:
     GlTexture(GlLife life, uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
-              uint32_t format, Pool pool);
+              uint32_t format, Pool pool, bool decodeDxt = false);
     uint32_t GetLevelCount() const override { return static_cast<uint32_t>(levels_.size()); }
     HResult GetLevelDesc(uint32_t level, SurfaceDesc& out) const override;
     std::shared_ptr<Surface> GetSurfaceLevel(uint32_t level) override;

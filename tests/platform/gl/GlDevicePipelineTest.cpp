@@ -103,6 +103,70 @@ TEST_F(GlPipelineTest, Dxt1BlocksDecodeToTheirColours) {
     EXPECT_NEAR(double(Red(pixels[3 * 8 + 7])), 85.0, 1.0);
 }
 
+// Stands in for the texture loader's decoder: solid blocks only (colour 0).
+bool DecodeSolidDxt1(uint32_t format, uint32_t width, uint32_t height, const uint8_t* blocks,
+                     uint8_t* argb) {
+    if (format != fmt::kDxt1) {
+        return false;
+    }
+    for (uint32_t y = 0; y < height; ++y) {
+        for (uint32_t x = 0; x < width; ++x) {
+            const uint8_t* block = blocks + ((y / 4) * ((width + 3) / 4) + x / 4) * 8;
+            const uint32_t c = uint32_t(block[0]) | uint32_t(block[1]) << 8;
+            const uint32_t r = (c >> 11) * 255 / 31, g = ((c >> 5) & 63) * 255 / 63,
+                           b = (c & 31) * 255 / 31;
+            const uint32_t word = 0xFF000000u | r << 16 | g << 8 | b;
+            std::memcpy(argb + (size_t(y) * width + x) * 4, &word, 4);
+        }
+    }
+    return true;
+}
+
+TEST_F(GlPipelineTest, DxtLevelsGoThroughTheInstalledDecoderWithoutS3tc) {
+    device->DecodeDxtInMemory(true);
+    GlDevice::SetDxtDecoder(nullptr);
+    std::unique_ptr<Texture> texture;
+    // No decoder: the format is missing, as the render core's probe must learn.
+    EXPECT_EQ(device->CreateTexture(8, 4, 1, 0, fmt::kDxt1, Pool::kManaged, texture),
+              result::kInvalidCall);
+    GlDevice::SetDxtDecoder(&DecodeSolidDxt1);
+    ASSERT_EQ(device->CreateTexture(8, 4, 1, 0, fmt::kDxt1, Pool::kManaged, texture), result::kOk);
+    LockedRect locked;
+    ASSERT_EQ(texture->LockRect(0, locked, nullptr, 0), result::kOk);
+    const uint8_t blocks[16] = {0x00, 0xF8, 0, 0, 0, 0, 0, 0, 0x1F, 0x00, 0, 0, 0, 0, 0, 0};
+    std::memcpy(locked.bits, blocks, sizeof blocks);
+    ASSERT_EQ(texture->UnlockRect(0), result::kOk);
+    ASSERT_EQ(device->SetTexture(0, texture.get()), result::kOk);
+    DrawScreenQuad(*device, 0, 0, 8, 4);
+    EXPECT_EQ(Pixel(1, 1) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(Pixel(6, 2) & 0xFFFFFF, 0x0000FFu);
+    GlDevice::SetDxtDecoder(nullptr);
+}
+
+// A count-2 texture transform takes its translation from the third row.
+TEST_F(GlPipelineTest, TextureTransformCountTwoScrollsByTheThirdRow) {
+    std::vector<uint32_t> texels(8 * 8);
+    for (uint32_t y = 0; y < 8; ++y) {
+        for (uint32_t x = 0; x < 8; ++x) {
+            texels[y * 8 + x] = 0xFF000000u | (x * 32) << 16 | (y * 32);
+        }
+    }
+    auto texture = MakeTexture(*device, 8, 8, texels);
+    ASSERT_NE(texture, nullptr);
+    ASSERT_EQ(device->SetTexture(0, texture.get()), result::kOk);
+    DeviceMatrix scroll;
+    for (int i = 0; i < 4; ++i) {
+        scroll.m[i][i] = 1;
+    }
+    scroll.m[2][0] = 0.25f;  // two texels right
+    scroll.m[2][1] = 0.5f;   // four texels down
+    ASSERT_EQ(device->SetTransform(ts::kTexture0, scroll), result::kOk);
+    ASSERT_EQ(device->SetTextureStageState(0, tss::kTextureTransformFlags, 2), result::kOk);
+    DrawScreenQuad(*device, 0, 0, 8, 8);
+    EXPECT_EQ(Pixel(0, 0) & 0xFFFFFF, texels[4 * 8 + 2] & 0xFFFFFF);
+    EXPECT_EQ(Pixel(7, 7) & 0xFFFFFF, texels[3 * 8 + 1] & 0xFFFFFF);  // wrapped
+}
+
 TEST_F(GlPipelineTest, AlphaTestGreaterThan128CutsTheRampAtColumn129) {
     ASSERT_EQ(device->Reset(*std::make_unique<PresentParameters>(OffscreenParameters(256, 4))),
               result::kOk);
