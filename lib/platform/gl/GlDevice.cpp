@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <tuple>
 
 #include "platform/gl/GlFormats.h"
 
@@ -65,12 +66,22 @@ GlDevice::GlDevice(std::unique_ptr<GlContext> context, const PresentParameters& 
     glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
     glGenFramebuffers(1, &fbo_);
     glGenFramebuffers(1, &frontFbo_);
+    glGenFramebuffers(1, &backFbo_);
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     glGenProgramPipelines(1, &pipeline_);
     glBindProgramPipeline(pipeline_);
     glGenBuffers(1, &streamVertices_);
     glGenBuffers(1, &streamIndices_);
+    const GLbitfield persistent = GL_MAP_WRITE_BIT | GL_MAP_PERSISTENT_BIT | GL_MAP_COHERENT_BIT;
+    for (auto [target, name, ring, size] :
+         {std::tuple{GL_ARRAY_BUFFER, streamVertices_, &vertexRing_, size_t(8) << 20},
+          std::tuple{GL_ELEMENT_ARRAY_BUFFER, streamIndices_, &indexRing_, size_t(2) << 20}}) {
+        glBindBuffer(target, name);
+        glBufferStorage(target, GLsizeiptr(size), nullptr, persistent);
+        ring->memory = glMapBufferRange(target, 0, GLsizeiptr(size), persistent);
+        ring->capacity = ring->memory != nullptr ? size : 0;
+    }
     glGenSamplers(GLsizei(tss::kStages), samplers_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -92,6 +103,7 @@ GlDevice::~GlDevice() {
     programs_.reset();
     glDeleteFramebuffers(1, &fbo_);
     glDeleteFramebuffers(1, &frontFbo_);
+    glDeleteFramebuffers(1, &backFbo_);
     glDeleteVertexArrays(1, &vao_);
     glDeleteProgramPipelines(1, &pipeline_);
     glDeleteBuffers(1, &streamVertices_);
@@ -135,6 +147,7 @@ void GlDevice::MakeBackBuffer() {
                                                 fmt::kA8R8G8B8, Pool::kDefault);
     frontWidth_ = width;
     frontHeight_ = height;
+    boundColour_ = boundLevel_ = boundDepth_ = ~0u;
     // A new frame starts black, like a fresh swap chain.
     glBindFramebuffer(GL_FRAMEBUFFER, frontFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
@@ -203,12 +216,12 @@ HResult GlDevice::Present() {
     // The presented image is kept apart, so the front-buffer copy reads what
     // was shown whatever is drawn into the back buffer afterwards.
     auto* colour = dynamic_cast<GlSurface*>(backBuffer_.get());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, backFbo_);
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
                            colour->TextureName(), 0);
-    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, 0, 0);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frontFbo_);
     glDisable(GL_SCISSOR_TEST);
+    fixedValid_ = false;
     glBlitFramebuffer(0, 0, GLint(frontWidth_), GLint(frontHeight_), 0, 0, GLint(frontWidth_),
                       GLint(frontHeight_), GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -229,6 +242,8 @@ void GlDevice::ShowFront() {
         gammaSet_ = true;
     }
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    fixedValid_ = false;
+    samplerValid_[0] = false;
     if (!gammaByPass_) {
         // Surfaces keep the top row first; the window's first row is its bottom.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, frontFbo_);
@@ -421,16 +436,26 @@ HResult GlDevice::EndScene() {
 void GlDevice::BindTarget() {
     auto* c = static_cast<GlSurface*>(target_.get());
     auto* d = static_cast<GlSurface*>(depth_.get());
+    const uint32_t colour = c->TextureName(), level = c->Level();
+    const uint32_t depth = d != nullptr ? d->TextureName() : 0;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, c->TextureName(),
-                           GLint(c->Level()));
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D,
-                           d != nullptr ? d->TextureName() : 0, 0);
+    // Re-attaching makes the driver validate the framebuffer again; only a
+    // change of target pays for that.
+    if (colour != boundColour_ || level != boundLevel_ || depth != boundDepth_) {
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour,
+                               GLint(level));
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, depth,
+                               0);
+        boundColour_ = colour;
+        boundLevel_ = level;
+        boundDepth_ = depth;
+    }
 }
 
 HResult GlDevice::Clear(uint32_t rectCount, const Rect* rects, uint32_t flags, uint32_t colour,
                         float z, uint32_t stencil) {
     context_->MakeCurrent();
+    fixedValid_ = false;
     BindTarget();
     GLbitfield mask = 0;
     if ((flags & clear::kTarget) != 0) {

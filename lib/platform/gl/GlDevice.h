@@ -24,6 +24,13 @@ namespace platform::device {
 using DxtDecoder = bool (*)(uint32_t format, uint32_t width, uint32_t height, const uint8_t* blocks,
                             uint8_t* argb);
 
+// A persistently mapped buffer that draws from memory copy into.
+struct StreamRing {
+    void* memory = nullptr;
+    size_t capacity = 0;
+    size_t cursor = 0;
+};
+
 class GlDevice final : public Device {
 public:
     // The context must be current; the device keeps it.
@@ -127,6 +134,8 @@ private:
     void ApplyFixedStates();
     void BindVertices(uint32_t buffer, size_t offset, uint32_t stride, uint32_t fvf);
     void ShowFront();
+    size_t StreamVertices(const void* data, size_t size);
+    size_t StreamIndices(const void* data, size_t size);
 
     std::unique_ptr<GlContext> context_;
     GlLife life_;
@@ -146,7 +155,26 @@ private:
     std::shared_ptr<Surface> depth_;
     std::unique_ptr<GlTexture> backTexture_, depthTexture_, frontTexture_;
     uint32_t frontWidth_ = 0, frontHeight_ = 0;
-    uint32_t fbo_ = 0, frontFbo_ = 0, vao_ = 0, pipeline_ = 0;
+    uint32_t fbo_ = 0, frontFbo_ = 0, backFbo_ = 0, vao_ = 0, pipeline_ = 0;
+    uint32_t boundColour_ = ~0u, boundLevel_ = ~0u, boundDepth_ = ~0u;
+    StreamRing vertexRing_, indexRing_;
+    // What was last sent of the fixed states and of each stage's sampler;
+    // clears and the gamma pass change GL state behind them and drop them.
+    struct FixedSnapshot {
+        std::array<uint32_t, rs::kCount> renderStates;
+        Viewport viewport;
+        bool depth;
+        bool operator==(const FixedSnapshot&) const = default;
+    };
+    struct SamplerSnapshot {
+        std::array<uint32_t, tss::kCount> stage;
+        uint32_t levels;
+        bool operator==(const SamplerSnapshot&) const = default;
+    };
+    FixedSnapshot fixedSent_{};
+    bool fixedValid_ = false;
+    std::array<SamplerSnapshot, tss::kStages> samplerSent_{};
+    std::array<bool, tss::kStages> samplerValid_{};
     uint32_t streamVertices_ = 0, streamIndices_ = 0;
     uint32_t samplers_[tss::kStages] = {};
     uint32_t userVertex_ = 0, userPixel_ = 0;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/gl/GlDevice.h"
 
@@ -352,6 +354,15 @@ void GlDevice::ApplySamplers(uint32_t stageCount) {
         if (texture == nullptr) {
             continue;
         }
+        // Sampler changes make the driver build new sampling code; only a
+        // change of the stage's states (or of the texture's level count,
+        // which decides mip filtering) is sent.
+        SamplerSnapshot snapshot{state_.stages[i], texture->GetLevelCount()};
+        if (samplerValid_[i] && snapshot == samplerSent_[i]) {
+            continue;
+        }
+        samplerSent_[i] = snapshot;
+        samplerValid_[i] = true;
         const auto& st = state_.stages[i];
         const GLuint s = samplers_[i];
         glSamplerParameteri(s, GL_TEXTURE_WRAP_S, GLint(Address(st[tss::kAddressU])));
@@ -381,6 +392,13 @@ void GlDevice::ApplySamplers(uint32_t stageCount) {
 void GlDevice::ApplyFixedStates() {
     const auto& r = state_.renderStates;
     const Viewport& v = state_.viewport;
+    // Only a change of render states, viewport or depth surface is sent.
+    FixedSnapshot snapshot{r, v, depth_ != nullptr};
+    if (fixedValid_ && snapshot == fixedSent_) {
+        return;
+    }
+    fixedSent_ = snapshot;
+    fixedValid_ = true;
     glViewport(GLint(v.x), GLint(v.y), GLsizei(v.width), GLsizei(v.height));
     glDepthRange(v.minZ, v.maxZ);
     if (r[rs::kZEnable] != 0 && depth_ != nullptr) {
@@ -531,6 +549,38 @@ void GlDevice::BindVertices(uint32_t buffer, size_t offset, uint32_t stride, uin
     }
 }
 
+namespace {
+// Copies bytes into a persistently mapped ring; when the ring is full the
+// device waits for the GL to finish reading it and starts again at the front.
+// No GL call per draw touches the buffer, so a software rasteriser that still
+// bins earlier draws never has to finish them first.
+size_t Stream(StreamRing& ring, const void* data, size_t size) {
+    size = std::max<size_t>(size, 1);
+    if (size > ring.capacity) {
+        return SIZE_MAX;
+    }
+    if (ring.cursor + size > ring.capacity) {
+        glFinish();
+        ring.cursor = 0;
+    }
+    const size_t offset = ring.cursor;
+    std::memcpy(static_cast<uint8_t*>(ring.memory) + offset, data, size);
+    // Offsets stay 16-byte aligned for every attribute type.
+    ring.cursor = (offset + size + 15) & ~size_t(15);
+    return offset;
+}
+}  // namespace
+
+size_t GlDevice::StreamVertices(const void* data, size_t size) {
+    return Stream(vertexRing_, data, size);
+}
+
+size_t GlDevice::StreamIndices(const void* data, size_t size) {
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIndices_);
+    return Stream(indexRing_, data, size);
+}
+
 HResult GlDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount) {
     auto* buffer = static_cast<GlVertexBuffer*>(state_.streams[0].buffer);
     if (!ValidType(type) || buffer == nullptr) {
@@ -594,9 +644,11 @@ HResult GlDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, c
     if (!PrepareDraw(fvf)) {
         return result::kInvalidCall;
     }
-    glBindBuffer(GL_ARRAY_BUFFER, streamVertices_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(size_t(count) * stride), vertices, GL_STREAM_DRAW);
-    BindVertices(streamVertices_, 0, stride, fvf);
+    const size_t offset = StreamVertices(vertices, size_t(count) * stride);
+    if (offset == SIZE_MAX) {
+        return result::kInvalidCall;
+    }
+    BindVertices(streamVertices_, offset, stride, fvf);
     glDrawArrays(Mode(type), 0, GLsizei(count));
     return result::kOk;
 }
@@ -621,14 +673,18 @@ HResult GlDevice::DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex,
     if (!PrepareDraw(fvf)) {
         return result::kInvalidCall;
     }
-    glBindBuffer(GL_ARRAY_BUFFER, streamVertices_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexBytes), vertices, GL_STREAM_DRAW);
-    BindVertices(streamVertices_, 0, stride, fvf);
+    const size_t offset = StreamVertices(vertices, vertexBytes);
+    const size_t indexOffset =
+        offset == SIZE_MAX ? SIZE_MAX : StreamIndices(indices, size_t(count) * indexSize);
+    if (indexOffset == SIZE_MAX) {
+        return result::kInvalidCall;
+    }
+    // The vertices sit at their own offset; indices count from it.
+    BindVertices(streamVertices_, offset, stride, fvf);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIndices_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(size_t(count) * indexSize), indices,
-                 GL_STREAM_DRAW);
     glDrawRangeElements(Mode(type), minIndex, minIndex + vertexCount - 1, GLsizei(count),
-                        indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, nullptr);
+                        indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+                        reinterpret_cast<const void*>(indexOffset));
     return result::kOk;
 }
 

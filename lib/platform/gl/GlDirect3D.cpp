@@ -193,8 +193,11 @@ HResult GlDirect3D::CreateDevice(uint32_t adapter, DeviceType type, void* window
     context->MakeCurrent();
     const int version = epoxy_gl_version();
     if ((version < 45 && !epoxy_has_gl_extension("GL_ARB_clip_control")) ||
-        (version < 41 && !epoxy_has_gl_extension("GL_ARB_separate_shader_objects"))) {
-        error_ = "the GL driver lacks ARB_clip_control or ARB_separate_shader_objects";
+        (version < 41 && !epoxy_has_gl_extension("GL_ARB_separate_shader_objects")) ||
+        (version < 44 && !epoxy_has_gl_extension("GL_ARB_buffer_storage"))) {
+        error_ =
+            "the GL driver lacks ARB_clip_control, ARB_separate_shader_objects or "
+            "ARB_buffer_storage";
         std::fprintf(stderr, "GlDirect3D::CreateDevice: %s\n", error_.c_str());
         return result::kNotAvailable;
     }
