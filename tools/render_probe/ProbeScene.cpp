@@ -84,6 +84,10 @@ ProbeScene::~ProbeScene() {
     parts_->core.SetDevice(nullptr);
 }
 
+void ProbeScene::SetGamma(float k) {
+    parts_->core.SetGammaRamp(k, 0, 255, 255, 255);
+}
+
 bool ProbeScene::Frame(uint32_t frame) {
     auto& p = *parts_;
     dev::Device& d = p.device;

@@ -19,6 +19,8 @@ public:
     ProbeScene(const ProbeScene&) = delete;
     ProbeScene& operator=(const ProbeScene&) = delete;
 
+    // The render core's gamma ramp (brightness k, factors 255: the identity at 1).
+    void SetGamma(float k);
     // Draws frame number `frame` and presents it; false when a device call failed.
     [[nodiscard]] bool Frame(uint32_t frame);
 

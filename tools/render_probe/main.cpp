@@ -4,7 +4,7 @@
 // device's state as text.
 //
 //   render_probe [--device gl|recording] [--window] [--frames N]
-//                [--size WxH] [--png out.png] [--state out.txt]
+//                [--size WxH] [--gamma K] [--png out.png] [--state out.txt]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/device/RecordingDirect3D.h"
+#include "platform/gl/GlDevice.h"
 #include "platform/gl/GlDirect3D.h"
 #include "render_probe/PngWriter.h"
 #include "render_probe/ProbeScene.h"
@@ -22,9 +23,10 @@ namespace dev = platform::device;
 namespace {
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: render_probe [--device gl|recording] [--window] [--frames N]\n"
-                 "                    [--size WxH] [--png out.png] [--state out.txt]\n");
+    std::fprintf(
+        stderr,
+        "usage: render_probe [--device gl|recording] [--window] [--frames N]\n"
+        "                    [--size WxH] [--gamma K] [--png out.png] [--state out.txt]\n");
     return 2;
 }
 
@@ -35,6 +37,7 @@ int main(int argc, char** argv) {
     bool window = false;
     unsigned long frames = 1;
     unsigned width = 640, height = 480;
+    float gamma = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool more = i + 1 < argc;
@@ -51,6 +54,12 @@ int main(int argc, char** argv) {
         } else if (a == "--size" && more) {
             if (std::sscanf(argv[++i], "%ux%u", &width, &height) != 2 || width < 16 ||
                 height < 16 || width > 8192 || height > 8192) {
+                return Usage();
+            }
+        } else if (a == "--gamma" && more) {
+            char* end = nullptr;
+            gamma = std::strtof(argv[++i], &end);
+            if (*end != '\0' || !(gamma > 0 && gamma <= 16)) {
                 return Usage();
             }
         } else if (a == "--png" && more) {
@@ -87,6 +96,9 @@ int main(int argc, char** argv) {
     }
     {
         render_probe::ProbeScene scene(*device, width, height);
+        if (gamma > 0) {
+            scene.SetGamma(gamma);
+        }
         for (unsigned long f = 0; f < frames; ++f) {
             if (!scene.Frame(uint32_t(f))) {
                 std::fprintf(stderr, "render_probe: frame %lu failed\n", f);
@@ -111,7 +123,9 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    std::printf("render_probe: %lu frame(s) on the %s device%s\n", frames, deviceKind.c_str(),
-                window ? " in a window" : "");
+    auto* gl = dynamic_cast<dev::GlDevice*>(device.get());
+    std::printf("render_probe: %lu frame(s) on the %s device%s%s\n", frames, deviceKind.c_str(),
+                window ? " in a window" : "",
+                gl != nullptr && gl->GammaByPass() ? ", gamma by the final pass" : "");
     return 0;
 }
