@@ -27,9 +27,10 @@ struct NormalVertex {  // format 0x112
     float x, y, z, nx, ny, nz, u, v;
 };
 
-// A quad at depth z, wide enough to cover a 90 degree view, facing the eye.
-void DrawFacingQuad(Device& device, float z) {
-    const float s = z * 2;
+// A quad at depth z facing the eye, by default wide enough to cover a 90
+// degree view.
+void DrawFacingQuad(Device& device, float z, float half = 0) {
+    const float s = half > 0 ? half : z * 2;
     const NormalVertex quad[4] = {{-s, s, z, 0, 0, -1, 0, 0},
                                   {s, s, z, 0, 0, -1, 1, 0},
                                   {-s, -s, z, 0, 0, -1, 0, 1},
@@ -227,6 +228,48 @@ TEST_F(GlPipelineTest, WhiteMaterialFacingADirectionalLightOf0x80Reads128) {
     EXPECT_NEAR(double(Red(p)), 128, 1.0);
     EXPECT_NEAR(double(Green(p)), 128, 1.0);
     EXPECT_NEAR(double(Blue(p)), 128, 1.0);
+}
+
+// Point and spot lights at the eye, 10 units before a small quad facing it.
+// Lighting is per vertex, as Direct3D's is: every corner lies at distance r
+// with N.L = 10 / r, so the centre shows the corners' value.
+TEST_F(GlPipelineTest, PointAndSpotLightsFollowRangeAttenuationAndCone) {
+    const float z = 10, half = 1;
+    const double r = std::sqrt(2.0 * half * half + double(z) * z);
+    struct Case {
+        LightType type;
+        float attenuation1, range;
+        DeviceVector direction;
+        double expected;
+    };
+    const Case cases[] = {
+        {LightType::kPoint, 0.2f, 100, {0, 0, 1}, 255 * (z / r) / (0.2 * r)},
+        {LightType::kPoint, 0.2f, 5, {0, 0, 1}, 0},                           // out of range
+        {LightType::kSpot, 0.1f, 100, {0, 0, 1}, 255 * (z / r) / (0.1 * r)},  // inner cone
+        {LightType::kSpot, 0.1f, 100, {0, 1, 0}, 0},  // outside the outer cone
+    };
+    ASSERT_EQ(device->SetTransform(ts::kProjection, Perspective(1.5707964f, 1, 1, 2000)),
+              result::kOk);
+    MaterialRecord material;
+    material.diffuse = {1, 1, 1, 1};
+    ASSERT_EQ(device->SetMaterial(material), result::kOk);
+    for (const Case& c : cases) {
+        Light light;
+        light.type = c.type;
+        light.diffuse = {1, 1, 1, 1};
+        light.direction = c.direction;
+        light.range = c.range;
+        light.attenuation1 = c.attenuation1;
+        light.theta = 0.4f;  // cos(0.2) = 0.980 < 10 / r = 0.990
+        light.phi = 0.8f;
+        light.falloff = 1;
+        ASSERT_EQ(device->SetLight(1, light), result::kOk);
+        ASSERT_EQ(device->LightEnable(1, true), result::kOk);
+        ASSERT_EQ(device->Clear(0, nullptr, clear::kTarget | clear::kZBuffer, 0xff000000, 1.0f, 0),
+                  result::kOk);
+        DrawFacingQuad(*device, z, half);
+        EXPECT_NEAR(double(Green(Pixel(32, 32))), c.expected, 1.0) << "light type " << int(c.type);
+    }
 }
 
 TEST_F(GlPipelineTest, AlphaFactorStageWithFactorAlpha0x80BlendsHalf) {
