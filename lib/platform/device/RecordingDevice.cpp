@@ -168,6 +168,22 @@ HResult RecordingDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t
     return result::kOk;
 }
 
+HResult RecordingDevice::CreateCubeTexture(uint32_t edge, uint32_t levels, uint32_t usage,
+                                           uint32_t format, Pool pool,
+                                           std::unique_ptr<CubeTexture>& out) {
+    Record("CreateCubeTexture",
+           {double(edge), double(levels), double(usage), double(format), double(pool)});
+    out.reset();
+    if (switches.failTextureCreation) {
+        return result::kOutOfVideoMemory;
+    }
+    if (edge == 0 || edge > caps_.maxTextureWidth) {
+        return result::kInvalidCall;
+    }
+    out = std::make_unique<RecordingCubeTexture>(edge, levels, usage, format, pool);
+    return result::kOk;
+}
+
 HResult RecordingDevice::CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf,
                                             Pool pool, std::unique_ptr<VertexBuffer>& out) {
     Record("CreateVertexBuffer", {double(length), double(usage), double(fvf), double(pool)});

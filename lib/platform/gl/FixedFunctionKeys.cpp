@@ -118,7 +118,8 @@ VertexKey MakeVertexKey(const DeviceStateMirror& s, uint32_t fvf, uint8_t stageC
     return k;
 }
 
-PixelKey MakePixelKey(const DeviceStateMirror& s, const std::array<bool, tss::kStages>& textured) {
+PixelKey MakePixelKey(const DeviceStateMirror& s, const std::array<bool, tss::kStages>& textured,
+                      const std::array<bool, tss::kStages>& cube) {
     PixelKey k;
     uint32_t count = 0;
     while (count < tss::kStages && s.stages[count][tss::kColorOp] > 1) {
@@ -138,6 +139,7 @@ PixelKey MakePixelKey(const DeviceStateMirror& s, const std::array<bool, tss::kS
         sk.alphaArg2 = uint8_t(st[tss::kAlphaArg2]);
         sk.resultArg = uint8_t(st[tss::kResultArg]);
         sk.texture = textured[i];
+        sk.cube = cube[i];
         const uint32_t flags = st[tss::kTextureTransformFlags];
         if ((flags & 256) != 0) {
             const uint32_t n = flags & 0xFF;

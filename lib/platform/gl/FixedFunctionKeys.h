@@ -42,10 +42,11 @@ struct StageKey {
     uint8_t alphaOp = 1, alphaArg0 = 1, alphaArg1 = 2, alphaArg2 = 1;
     uint8_t resultArg = 1;
     bool texture = false;
+    bool cube = false;          // sampled by direction (x, y, z)
     uint8_t projectDivide = 0;  // 0: none, else the count whose last component divides
     auto Tie() const {
         return std::tie(colorOp, colorArg0, colorArg1, colorArg2, alphaOp, alphaArg0, alphaArg1,
-                        alphaArg2, resultArg, texture, projectDivide);
+                        alphaArg2, resultArg, texture, cube, projectDivide);
     }
 };
 
@@ -72,7 +73,8 @@ FvfLayout LayoutOf(uint32_t fvf);
 
 // The keys of the current state; textured says which stages have a texture.
 VertexKey MakeVertexKey(const DeviceStateMirror& s, uint32_t fvf, uint8_t stageCount);
-PixelKey MakePixelKey(const DeviceStateMirror& s, const std::array<bool, tss::kStages>& textured);
+PixelKey MakePixelKey(const DeviceStateMirror& s, const std::array<bool, tss::kStages>& textured,
+                      const std::array<bool, tss::kStages>& cube);
 
 std::string VertexProgramText(const VertexKey& key);
 std::string PixelProgramText(const PixelKey& key);

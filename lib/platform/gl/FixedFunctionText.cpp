@@ -282,7 +282,8 @@ std::string PixelProgramText(const PixelKey& key) {
          "layout(location = 2) in float vEyeDepth;\n";
     for (uint32_t i = 0; i < key.stageCount; ++i) {
         s += "layout(location = " + N(varying::kTexCoord0 + i) + ") in vec4 vTex" + N(i) + ";\n";
-        s += "uniform sampler2D uTex" + N(i) + ";\n";
+        s += std::string("uniform ") + (key.stages[i].cube ? "samplerCube" : "sampler2D") +
+             " uTex" + N(i) + ";\n";
     }
     s += "layout(location = 0) out vec4 oColor;\n"
          "uniform vec4 uTFactor;\nuniform float uAlphaRef;\nuniform vec3 uFogColor;\n"
@@ -300,7 +301,10 @@ std::string PixelProgramText(const PixelKey& key) {
             static const char* kComp[4] = {"x", "y", "z", "w"};
             uv = "(vTex" + I + ".xy / vTex" + I + "." + kComp[st.projectDivide - 1] + ")";
         }
-        if (st.texture) {
+        if (st.texture && st.cube) {
+            s += "  vec4 t" + I + " = texture(uTex" + I + ", vTex" + I +
+                 ".xyz) * vec4(vec3(lum), 1.0);\n";
+        } else if (st.texture) {
             s += "  vec4 t" + I + " = texture(uTex" + I + ", " + uv +
                  " + bump) * vec4(vec3(lum), 1.0);\n";
         } else {

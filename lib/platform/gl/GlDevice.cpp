@@ -318,6 +318,22 @@ HResult GlDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t levels
     return result::kOk;
 }
 
+HResult GlDevice::CreateCubeTexture(uint32_t edge, uint32_t levels, uint32_t usage, uint32_t format,
+                                    Pool pool, std::unique_ptr<CubeTexture>& out) {
+    out.reset();
+    Caps caps;
+    GetDeviceCaps(caps);
+    const GlFormat g = GlFormatOf(format);
+    if (edge == 0 || edge > caps.maxTextureWidth || g.internalFormat == 0 ||
+        (usage & (usage::kRenderTarget | usage::kDepthStencil)) != 0 ||
+        (g.compressed && decodeDxt_)) {
+        return result::kInvalidCall;
+    }
+    context_->MakeCurrent();
+    out = std::make_unique<GlCubeTexture>(life_, edge, levels, usage, format, pool);
+    return result::kOk;
+}
+
 HResult GlDevice::CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, Pool,
                                      std::unique_ptr<VertexBuffer>& out) {
     out.reset();

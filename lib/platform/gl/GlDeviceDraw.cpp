@@ -211,7 +211,8 @@ HResult GlDevice::GetRenderState(uint32_t state, uint32_t& out) const {
 
 HResult GlDevice::SetTexture(uint32_t stage, Texture* texture) {
     if (stage >= tss::kStages ||
-        (texture != nullptr && dynamic_cast<GlTexture*>(texture) == nullptr)) {
+        (texture != nullptr && dynamic_cast<GlTexture*>(texture) == nullptr &&
+         dynamic_cast<GlCubeTexture*>(texture) == nullptr)) {
         return result::kInvalidCall;
     }
     state_.textures[stage] = texture;
@@ -347,9 +348,12 @@ void GlDevice::SetPixelUniforms(const FixedUniforms& u, uint32_t p) {
 
 void GlDevice::ApplySamplers(uint32_t stageCount) {
     for (uint32_t i = 0; i < stageCount; ++i) {
-        auto* texture = static_cast<GlTexture*>(state_.textures[i]);
+        Texture* texture = state_.textures[i];
+        auto* cube = dynamic_cast<GlCubeTexture*>(texture);
+        auto* plain = cube == nullptr ? static_cast<GlTexture*>(texture) : nullptr;
         glActiveTexture(GL_TEXTURE0 + i);
-        glBindTexture(GL_TEXTURE_2D, texture != nullptr ? texture->Name() : 0);
+        glBindTexture(GL_TEXTURE_2D, plain != nullptr ? plain->Name() : 0);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, cube != nullptr ? cube->Name() : 0);
         glBindSampler(i, samplers_[i]);
         if (texture == nullptr) {
             continue;
@@ -467,11 +471,12 @@ void GlDevice::ApplyFixedStates() {
 bool GlDevice::PrepareDraw(uint32_t fvf) {
     context_->MakeCurrent();
     BindTarget();
-    std::array<bool, tss::kStages> textured{};
+    std::array<bool, tss::kStages> textured{}, cube{};
     for (uint32_t i = 0; i < tss::kStages; ++i) {
         textured[i] = state_.textures[i] != nullptr;
+        cube[i] = textured[i] && dynamic_cast<GlCubeTexture*>(state_.textures[i]) != nullptr;
     }
-    const PixelKey pixelKey = MakePixelKey(state_, textured);
+    const PixelKey pixelKey = MakePixelKey(state_, textured, cube);
     GLuint vertexProgram = userVertex_;
     if (vertexProgram == 0) {
         const CachedProgram& vp =

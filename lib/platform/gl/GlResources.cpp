@@ -129,12 +129,13 @@ void GlSurface::Download() {
     if (g.internalFormat == 0) {
         return;
     }
-    glBindTexture(GL_TEXTURE_2D, texture_->Get());
+    const GLenum image = face_ < 0 ? GL_TEXTURE_2D : GLenum(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face_);
+    glBindTexture(face_ < 0 ? GL_TEXTURE_2D : GL_TEXTURE_CUBE_MAP, texture_->Get());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     if (g.compressed) {
-        glGetCompressedTexImage(GL_TEXTURE_2D, GLint(level_), bytes_.data());
+        glGetCompressedTexImage(image, GLint(level_), bytes_.data());
     } else {
-        glGetTexImage(GL_TEXTURE_2D, GLint(level_), g.format, g.type, bytes_.data());
+        glGetTexImage(image, GLint(level_), g.format, g.type, bytes_.data());
     }
 }
 
@@ -146,7 +147,8 @@ void GlSurface::Upload() {
     if (g.internalFormat == 0) {
         return;
     }
-    glBindTexture(GL_TEXTURE_2D, texture_->Get());
+    const GLenum image = face_ < 0 ? GL_TEXTURE_2D : GLenum(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face_);
+    glBindTexture(face_ < 0 ? GL_TEXTURE_2D : GL_TEXTURE_CUBE_MAP, texture_->Get());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     if (decoded_) {
@@ -155,15 +157,15 @@ void GlSurface::Upload() {
             !gDxtDecoder(desc_.format, desc_.width, desc_.height, bytes_.data(), argb.data())) {
             return;  // the level keeps its last good texels
         }
-        glTexSubImage2D(GL_TEXTURE_2D, GLint(level_), 0, 0, GLsizei(desc_.width),
-                        GLsizei(desc_.height), GL_BGRA, GL_UNSIGNED_BYTE, argb.data());
+        glTexSubImage2D(image, GLint(level_), 0, 0, GLsizei(desc_.width), GLsizei(desc_.height),
+                        GL_BGRA, GL_UNSIGNED_BYTE, argb.data());
     } else if (g.compressed) {
-        glCompressedTexSubImage2D(GL_TEXTURE_2D, GLint(level_), 0, 0, GLsizei(desc_.width),
+        glCompressedTexSubImage2D(image, GLint(level_), 0, 0, GLsizei(desc_.width),
                                   GLsizei(desc_.height), g.internalFormat, GLsizei(bytes_.size()),
                                   bytes_.data());
     } else {
-        glTexSubImage2D(GL_TEXTURE_2D, GLint(level_), 0, 0, GLsizei(desc_.width),
-                        GLsizei(desc_.height), g.format, g.type, bytes_.data());
+        glTexSubImage2D(image, GLint(level_), 0, 0, GLsizei(desc_.width), GLsizei(desc_.height),
+                        g.format, g.type, bytes_.data());
     }
 }
 
@@ -211,6 +213,74 @@ GlTexture::GlTexture(GlLife life, uint32_t width, uint32_t height, uint32_t leve
     if (g.swizzle[0] != 0) {
         glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, g.swizzle);
     }
+}
+
+GlCubeTexture::GlCubeTexture(GlLife life, uint32_t edge, uint32_t levels, uint32_t usage,
+                             uint32_t format, Pool pool)
+    : name_(std::make_shared<GlName>(GlNameKind::kTexture, std::move(life))) {
+    const GlFormat g = GlFormatOf(format);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, name_->Get());
+    for (int face = 0; face < 6; ++face) {
+        const GLenum image = GLenum(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face);
+        uint32_t e = std::max(1u, edge);
+        for (uint32_t i = 0; levels == 0 || i < levels; ++i) {
+            if (g.compressed) {
+                std::vector<uint8_t> zero(size_t(LevelPitch(format, e)) * LevelRows(format, e));
+                glCompressedTexImage2D(image, GLint(i), g.internalFormat, GLsizei(e), GLsizei(e), 0,
+                                       GLsizei(zero.size()), zero.data());
+            } else {
+                glTexImage2D(image, GLint(i), GLint(g.internalFormat), GLsizei(e), GLsizei(e), 0,
+                             g.format, g.type, nullptr);
+            }
+            auto surface = std::make_shared<GlSurface>(e, e, format, usage, pool, name_, i,
+                                                       ResourceType::kCubeTexture);
+            surface->SetCubeFace(face);
+            if (!g.compressed) {
+                surface->Upload();
+            }
+            faces_[face].push_back(std::move(surface));
+            if (e == 1) {
+                break;
+            }
+            e = std::max(1u, e / 2);
+        }
+    }
+    glBindTexture(GL_TEXTURE_CUBE_MAP, name_->Get());
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAX_LEVEL, GLint(faces_[0].size() - 1));
+    if (g.swizzle[0] != 0) {
+        glTexParameteriv(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_SWIZZLE_RGBA, g.swizzle);
+    }
+}
+
+GlSurface* GlCubeTexture::Face(CubeFace face, uint32_t level) const {
+    const auto f = uint32_t(face);
+    return f < 6 && level < faces_[f].size() ? faces_[f][level].get() : nullptr;
+}
+
+HResult GlCubeTexture::GetLevelDesc(uint32_t level, SurfaceDesc& out) const {
+    GlSurface* surface = Face(CubeFace::kPositiveX, level);
+    if (surface == nullptr) {
+        return result::kInvalidCall;
+    }
+    const HResult hr = surface->GetDesc(out);
+    out.type = ResourceType::kCubeTexture;
+    return hr;
+}
+
+std::shared_ptr<Surface> GlCubeTexture::GetCubeMapSurface(CubeFace face, uint32_t level) {
+    const auto f = uint32_t(face);
+    return f < 6 && level < faces_[f].size() ? faces_[f][level] : nullptr;
+}
+
+HResult GlCubeTexture::LockFace(CubeFace face, uint32_t level, LockedRect& out, const Rect* rect,
+                                uint32_t flags) {
+    GlSurface* surface = Face(face, level);
+    return surface != nullptr ? surface->LockRect(out, rect, flags) : result::kInvalidCall;
+}
+
+HResult GlCubeTexture::UnlockFace(CubeFace face, uint32_t level) {
+    GlSurface* surface = Face(face, level);
+    return surface != nullptr ? surface->UnlockRect() : result::kInvalidCall;
 }
 
 HResult GlTexture::GetLevelDesc(uint32_t level, SurfaceDesc& out) const {

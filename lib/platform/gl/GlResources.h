@@ -60,6 +60,8 @@ public:
     uint32_t Level() const { return level_; }
     bool IsDepth() const { return (desc_.usage & usage::kDepthStencil) != 0; }
     const std::shared_ptr<GlName>& Name() const { return texture_; }
+    // A face of a cube texture (0..5, Direct3D's and GL's common order).
+    void SetCubeFace(int face) { face_ = face; }
     // Reads the GL level into memory (render targets) / writes memory to it.
     void Download();
     void Upload();
@@ -72,6 +74,7 @@ private:
     uint32_t pitch_ = 0;
     std::vector<uint8_t> bytes_;
     bool decoded_ = false;
+    int face_ = -1;
     bool locked_ = false;
     bool lockedReadOnly_ = false;
 };
@@ -95,6 +98,33 @@ private:
     std::shared_ptr<GlName> name_;
     uint32_t format_;
     std::vector<std::shared_ptr<GlSurface>> levels_;
+};
+
+class GlCubeTexture final : public CubeTexture {
+public:
+    GlCubeTexture(GlLife life, uint32_t edge, uint32_t levels, uint32_t usage, uint32_t format,
+                  Pool pool);
+    uint32_t GetLevelCount() const override { return static_cast<uint32_t>(faces_[0].size()); }
+    HResult GetLevelDesc(uint32_t level, SurfaceDesc& out) const override;
+    std::shared_ptr<Surface> GetSurfaceLevel(uint32_t level) override {
+        return GetCubeMapSurface(CubeFace::kPositiveX, level);
+    }
+    HResult LockRect(uint32_t level, LockedRect& out, const Rect* rect, uint32_t flags) override {
+        return LockFace(CubeFace::kPositiveX, level, out, rect, flags);
+    }
+    HResult UnlockRect(uint32_t level) override { return UnlockFace(CubeFace::kPositiveX, level); }
+    std::shared_ptr<Surface> GetCubeMapSurface(CubeFace face, uint32_t level) override;
+    HResult LockFace(CubeFace face, uint32_t level, LockedRect& out, const Rect* rect,
+                     uint32_t flags) override;
+    HResult UnlockFace(CubeFace face, uint32_t level) override;
+
+    uint32_t Name() const { return name_->Get(); }
+
+private:
+    GlSurface* Face(CubeFace face, uint32_t level) const;
+
+    std::shared_ptr<GlName> name_;
+    std::vector<std::shared_ptr<GlSurface>> faces_[6];
 };
 
 class GlBuffer {

@@ -152,6 +152,49 @@ TEST(GlDeviceMirrorTest, SixteenAndThirtyTwoBitFormatsReadAsTheirColours) {
     }
 }
 
+// A cube texture samples the face its direction points at: camera-space
+// position generation on a quad ahead of the eye looks along +Z.
+TEST(GlDeviceMirrorTest, CubeTextureSamplesTheFaceAlongTheDirection) {
+    auto device = MakeOffscreenDevice(8, 8);
+    ASSERT_NE(device, nullptr);
+    std::unique_ptr<CubeTexture> cube;
+    ASSERT_EQ(device->CreateCubeTexture(4, 1, 0, fmt::kA8R8G8B8, Pool::kManaged, cube),
+              result::kOk);
+    SurfaceDesc desc;
+    ASSERT_EQ(cube->GetLevelDesc(0, desc), result::kOk);
+    EXPECT_EQ(desc.type, ResourceType::kCubeTexture);
+    for (uint32_t face = 0; face < 6; ++face) {
+        LockedRect locked;
+        ASSERT_EQ(cube->LockFace(CubeFace(face), 0, locked, nullptr, 0), result::kOk);
+        for (uint32_t y = 0; y < 4; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.bits) +
+                                                    y * uint32_t(locked.pitch));
+            for (uint32_t x = 0; x < 4; ++x) {
+                row[x] = 0xFF000000u | (face * 40u) << 16;
+            }
+        }
+        ASSERT_EQ(cube->UnlockFace(CubeFace(face), 0), result::kOk);
+    }
+    EXPECT_EQ(cube->LockFace(CubeFace(6), 0, *std::make_unique<LockedRect>(), nullptr, 0),
+              result::kInvalidCall);
+    ASSERT_EQ(device->SetTexture(0, cube.get()), result::kOk);
+    ASSERT_EQ(device->SetTextureStageState(0, tss::kTexCoordIndex, 0x20000), result::kOk);
+    ASSERT_EQ(device->SetRenderState(rs::kLighting, 0), result::kOk);
+    ASSERT_EQ(device->SetRenderState(rs::kCullMode, 1), result::kOk);
+    ASSERT_EQ(device->Clear(0, nullptr, clear::kTarget | clear::kZBuffer, 0, 1.0f, 0), result::kOk);
+    DeviceMatrix projection;  // orthographic onto z in 0..1 of depth 0..100
+    projection.m[0][0] = 0.1f;
+    projection.m[1][1] = 0.1f;
+    projection.m[2][2] = 0.01f;
+    projection.m[3][3] = 1;
+    ASSERT_EQ(device->SetTransform(ts::kProjection, projection), result::kOk);
+    const float quad[4][3] = {{-10, 10, 50}, {10, 10, 50}, {-10, -10, 50}, {10, -10, 50}};
+    ASSERT_EQ(device->SetVertexShader(fvf::kXyz), result::kOk);
+    ASSERT_EQ(device->DrawPrimitiveUP(PrimitiveType::kTriangleStrip, 2, quad, 12), result::kOk);
+    uint32_t w = 0, h = 0;
+    EXPECT_EQ(ReadBackBuffer(*device, w, h)[4 * 8 + 4] & 0xFFFFFF, (4u * 40u) << 16);  // +Z
+}
+
 TEST(GlDeviceMirrorTest, BadCallsAnswerInvalidCall) {
     auto device = MakeOffscreenDevice(8, 8);
     ASSERT_NE(device, nullptr);
