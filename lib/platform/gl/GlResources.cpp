@@ -122,7 +122,7 @@ HResult GlSurface::UnlockRect() {
 }
 
 void GlSurface::Download() {
-    if (!texture_ || bytes_.empty()) {
+    if (!texture_ || !texture_->Alive() || bytes_.empty()) {
         return;
     }
     const GlFormat g = GlFormatOf(desc_.format);
@@ -140,7 +140,7 @@ void GlSurface::Download() {
 }
 
 void GlSurface::Upload() {
-    if (!texture_ || bytes_.empty()) {
+    if (!texture_ || !texture_->Alive() || bytes_.empty()) {
         return;
     }
     const GlFormat g = GlFormatOf(desc_.format);
@@ -335,7 +335,7 @@ HResult GlBuffer::UnlockBytes() {
         return result::kInvalidCall;
     }
     locked_ = false;
-    if (!readOnly_ && lockSize_ != 0) {
+    if (!readOnly_ && lockSize_ != 0 && name_.Alive()) {
         glBindBuffer(target_, name_.Get());
         glBufferSubData(target_, GLintptr(lockOffset_), GLsizeiptr(lockSize_),
                         bytes_.data() + lockOffset_);

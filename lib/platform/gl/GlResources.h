@@ -31,6 +31,9 @@ public:
     GlName(const GlName&) = delete;
     GlName& operator=(const GlName&) = delete;
     uint32_t Get() const { return name_; }
+    // False once the device and its context are gone: memory copies stay
+    // usable, GL is never called.
+    bool Alive() const { return life_ && *life_; }
 
 private:
     GlNameKind kind_;

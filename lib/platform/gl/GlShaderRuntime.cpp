@@ -52,7 +52,7 @@ public:
             }
             const GLint at = locations_[i];
             const uint32_t n = parameters_[i].floatCount;
-            if (values == nullptr || count < n || at < 0) {
+            if (values == nullptr || count < n || at < 0 || !life_ || !*life_) {
                 return false;
             }
             switch (types_[i]) {

@@ -14,6 +14,8 @@
 // replaces the emulated combiner.
 namespace platform::device {
 
+// The runtime lives no longer than its device; programs may (they then set
+// nothing).
 class GlShaderRuntime final : public ShaderRuntime {
 public:
     explicit GlShaderRuntime(GlDevice& device) : device_(device) {}

@@ -195,6 +195,27 @@ TEST(GlDeviceMirrorTest, CubeTextureSamplesTheFaceAlongTheDirection) {
     EXPECT_EQ(ReadBackBuffer(*device, w, h)[4 * 8 + 4] & 0xFFFFFF, (4u * 40u) << 16);  // +Z
 }
 
+// Resources may outlive their device: locks keep working on the memory
+// copies and nothing reaches the GL of a context that is gone.
+TEST(GlDeviceMirrorTest, ResourcesOutlivingTheDeviceStayUsableInMemory) {
+    auto device = MakeOffscreenDevice(8, 8);
+    ASSERT_NE(device, nullptr);
+    std::unique_ptr<Texture> texture;
+    std::unique_ptr<VertexBuffer> vertices;
+    ASSERT_EQ(device->CreateTexture(4, 4, 1, 0, fmt::kA8R8G8B8, Pool::kManaged, texture),
+              result::kOk);
+    ASSERT_EQ(device->CreateVertexBuffer(64, 0, kScreenFvf, Pool::kManaged, vertices), result::kOk);
+    device.reset();
+    LockedRect locked;
+    ASSERT_EQ(texture->LockRect(0, locked, nullptr, 0), result::kOk);
+    static_cast<uint32_t*>(locked.bits)[0] = 0xFF123456;
+    EXPECT_EQ(texture->UnlockRect(0), result::kOk);
+    uint8_t* bytes = nullptr;
+    ASSERT_EQ(vertices->Lock(0, 0, &bytes, 0), result::kOk);
+    bytes[0] = 1;
+    EXPECT_EQ(vertices->Unlock(), result::kOk);
+}
+
 TEST(GlDeviceMirrorTest, BadCallsAnswerInvalidCall) {
     auto device = MakeOffscreenDevice(8, 8);
     ASSERT_NE(device, nullptr);
