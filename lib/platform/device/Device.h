@@ -29,6 +29,25 @@ public:
     virtual HResult UnlockRect(uint32_t level) = 0;
 };
 
+enum class CubeFace : uint32_t {
+    kPositiveX = 0,
+    kNegativeX = 1,
+    kPositiveY = 2,
+    kNegativeY = 3,
+    kPositiveZ = 4,
+    kNegativeZ = 5,
+};
+
+// Six square faces sampled by direction.  As a Texture it answers for the
+// +X face; the face-taking calls reach every face.
+class CubeTexture : public Texture {
+public:
+    virtual std::shared_ptr<Surface> GetCubeMapSurface(CubeFace face, uint32_t level) = 0;
+    virtual HResult LockFace(CubeFace face, uint32_t level, LockedRect& out, const Rect* rect,
+                             uint32_t flags) = 0;
+    virtual HResult UnlockFace(CubeFace face, uint32_t level) = 0;
+};
+
 class VertexBuffer {
 public:
     virtual ~VertexBuffer() = default;
@@ -68,6 +87,9 @@ public:
     // Resources.
     virtual HResult CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
                                   uint32_t format, Pool pool, std::unique_ptr<Texture>& out) = 0;
+    virtual HResult CreateCubeTexture(uint32_t edge, uint32_t levels, uint32_t usage,
+                                      uint32_t format, Pool pool,
+                                      std::unique_ptr<CubeTexture>& out) = 0;
     virtual HResult CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, Pool pool,
                                        std::unique_ptr<VertexBuffer>& out) = 0;
     virtual HResult CreateIndexBuffer(uint32_t length, uint32_t usage, uint32_t format, Pool pool,

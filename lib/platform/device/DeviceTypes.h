@@ -51,11 +51,12 @@ constexpr uint32_t kCount = 176;  // one past the highest state
 
 namespace tss {  // texture stage states
 constexpr uint32_t kColorOp = 1, kColorArg1 = 2, kColorArg2 = 3, kAlphaOp = 4, kAlphaArg1 = 5,
-                   kAlphaArg2 = 6, kTexCoordIndex = 11, kAddressU = 13, kAddressV = 14,
+                   kAlphaArg2 = 6, kBumpEnvMat00 = 7, kBumpEnvMat01 = 8, kBumpEnvMat10 = 9,
+                   kBumpEnvMat11 = 10, kTexCoordIndex = 11, kAddressU = 13, kAddressV = 14,
                    kBorderColor = 15, kMagFilter = 16, kMinFilter = 17, kMipFilter = 18,
-                   kMipMapLodBias = 19, kMaxMipLevel = 20, kMaxAnisotropy = 21,
-                   kTextureTransformFlags = 24, kAddressW = 25, kColorArg0 = 26, kAlphaArg0 = 27,
-                   kResultArg = 28;
+                   kMipMapLodBias = 19, kMaxMipLevel = 20, kMaxAnisotropy = 21, kBumpEnvLScale = 22,
+                   kBumpEnvLOffset = 23, kTextureTransformFlags = 24, kAddressW = 25,
+                   kColorArg0 = 26, kAlphaArg0 = 27, kResultArg = 28;
 constexpr uint32_t kCount = 29;
 constexpr uint32_t kStages = 8;
 }  // namespace tss

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/device/DeviceStateMirror.h"
+
 namespace platform::device {
 
 namespace {
@@ -13,24 +15,10 @@ double AsArg(float f) {
 RecordingDevice::RecordingDevice(const PresentParameters& params, const Caps& caps,
                                  const DisplayMode& display, const RecordingSwitches& sw)
     : switches(sw), params_(params), caps_(caps), display_(display) {
-    // Direct3D's documented initial states that the renderer relies on.
-    renderStates_[rs::kZEnable] = 1;
-    renderStates_[rs::kFillMode] = 3;
-    renderStates_[rs::kZWriteEnable] = 1;
-    renderStates_[rs::kSrcBlend] = 2;
-    renderStates_[rs::kDestBlend] = 1;
-    renderStates_[rs::kCullMode] = 3;
-    renderStates_[rs::kZFunc] = 4;
-    renderStates_[rs::kAlphaFunc] = 8;
-    renderStates_[rs::kLighting] = 1;
-    renderStates_[rs::kColorVertex] = 1;
-    renderStates_[rs::kLocalViewer] = 1;
-    renderStates_[rs::kTextureFactor] = 0xFFFFFFFF;
-    renderStates_[rs::kFogEnd] = 0x3F800000;  // 1.0f
-    for (auto& stage : stages_) {
-        stage[tss::kMagFilter] = 1;
-        stage[tss::kMinFilter] = 1;
-    }
+    // Direct3D's documented initial states, kept in one place for both backends.
+    const DeviceStateMirror initial(Viewport{});
+    renderStates_ = initial.renderStates;
+    stages_ = initial.stages;
     DeviceMatrix identity;
     for (int i = 0; i < 4; ++i) {
         identity.m[i][i] = 1;
@@ -177,6 +165,22 @@ HResult RecordingDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t
         return result::kInvalidCall;
     }
     out = std::make_unique<RecordingTexture>(width, height, levels, usage, format, pool);
+    return result::kOk;
+}
+
+HResult RecordingDevice::CreateCubeTexture(uint32_t edge, uint32_t levels, uint32_t usage,
+                                           uint32_t format, Pool pool,
+                                           std::unique_ptr<CubeTexture>& out) {
+    Record("CreateCubeTexture",
+           {double(edge), double(levels), double(usage), double(format), double(pool)});
+    out.reset();
+    if (switches.failTextureCreation) {
+        return result::kOutOfVideoMemory;
+    }
+    if (edge == 0 || edge > caps_.maxTextureWidth) {
+        return result::kInvalidCall;
+    }
+    out = std::make_unique<RecordingCubeTexture>(edge, levels, usage, format, pool);
     return result::kOk;
 }
 

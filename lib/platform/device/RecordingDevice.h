@@ -92,6 +92,8 @@ public:
 
     HResult CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
                           uint32_t format, Pool pool, std::unique_ptr<Texture>& out) override;
+    HResult CreateCubeTexture(uint32_t edge, uint32_t levels, uint32_t usage, uint32_t format,
+                              Pool pool, std::unique_ptr<CubeTexture>& out) override;
     HResult CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, Pool pool,
                                std::unique_ptr<VertexBuffer>& out) override;
     HResult CreateIndexBuffer(uint32_t length, uint32_t usage, uint32_t format, Pool pool,

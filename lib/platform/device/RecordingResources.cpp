@@ -101,6 +101,35 @@ HResult RecordingTexture::UnlockRect(uint32_t level) {
     return levels_[level]->UnlockRect();
 }
 
+RecordingCubeTexture::RecordingCubeTexture(uint32_t edge, uint32_t levels, uint32_t usage,
+                                           uint32_t format, Pool pool) {
+    for (auto& face : faces_) {
+        face = std::make_unique<RecordingTexture>(edge, edge, levels, usage, format, pool);
+    }
+}
+
+HResult RecordingCubeTexture::GetLevelDesc(uint32_t level, SurfaceDesc& out) const {
+    const HResult hr = faces_[0]->GetLevelDesc(level, out);
+    out.type = ResourceType::kCubeTexture;
+    return hr;
+}
+
+std::shared_ptr<Surface> RecordingCubeTexture::GetCubeMapSurface(CubeFace face, uint32_t level) {
+    const auto f = uint32_t(face);
+    return f < 6 ? faces_[f]->GetSurfaceLevel(level) : nullptr;
+}
+
+HResult RecordingCubeTexture::LockFace(CubeFace face, uint32_t level, LockedRect& out,
+                                       const Rect* rect, uint32_t flags) {
+    const auto f = uint32_t(face);
+    return f < 6 ? faces_[f]->LockRect(level, out, rect, flags) : result::kInvalidCall;
+}
+
+HResult RecordingCubeTexture::UnlockFace(CubeFace face, uint32_t level) {
+    const auto f = uint32_t(face);
+    return f < 6 ? faces_[f]->UnlockRect(level) : result::kInvalidCall;
+}
+
 HResult RecordingBuffer::LockBytes(uint32_t offset, uint32_t size, uint8_t** data) {
     if (data == nullptr || locked_ || offset > bytes_.size() ||
         (size != 0 && size > bytes_.size() - offset)) {

@@ -45,6 +45,28 @@ private:
     std::vector<std::shared_ptr<RecordingSurface>> levels_;
 };
 
+class RecordingCubeTexture final : public CubeTexture {
+public:
+    RecordingCubeTexture(uint32_t edge, uint32_t levels, uint32_t usage, uint32_t format,
+                         Pool pool);
+    uint32_t GetLevelCount() const override { return faces_[0]->GetLevelCount(); }
+    HResult GetLevelDesc(uint32_t level, SurfaceDesc& out) const override;
+    std::shared_ptr<Surface> GetSurfaceLevel(uint32_t level) override {
+        return faces_[0]->GetSurfaceLevel(level);
+    }
+    HResult LockRect(uint32_t level, LockedRect& out, const Rect* rect, uint32_t flags) override {
+        return faces_[0]->LockRect(level, out, rect, flags);
+    }
+    HResult UnlockRect(uint32_t level) override { return faces_[0]->UnlockRect(level); }
+    std::shared_ptr<Surface> GetCubeMapSurface(CubeFace face, uint32_t level) override;
+    HResult LockFace(CubeFace face, uint32_t level, LockedRect& out, const Rect* rect,
+                     uint32_t flags) override;
+    HResult UnlockFace(CubeFace face, uint32_t level) override;
+
+private:
+    std::unique_ptr<RecordingTexture> faces_[6];
+};
+
 class RecordingBuffer {
 public:
     RecordingBuffer(uint32_t length, uint32_t usage, Pool pool)

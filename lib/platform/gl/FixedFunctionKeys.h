@@ -1,0 +1,82 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <tuple>
+
+#include "platform/device/DeviceStateMirror.h"
+
+// The state that shapes the emulated fixed-function programs.  Everything
+// else (matrices, colours, fog distances, the alpha reference) is a uniform,
+// so a program is generated once per distinct key and cached.
+namespace platform::device {
+
+// Vertex attribute locations are Direct3D's input registers, so a vertex
+// program written for the device reads the same slots the emulation does.
+namespace attrib {
+constexpr uint32_t kPosition = 0, kNormal = 3, kDiffuse = 5, kSpecular = 6, kTexCoord0 = 7;
+}
+// Outputs of every vertex stage, read by every pixel stage.
+namespace varying {
+constexpr uint32_t kDiffuse = 0, kSpecular = 1, kEyeDepth = 2, kTexCoord0 = 3;
+}
+
+constexpr uint32_t kMaxLights = 8;
+
+struct VertexKey {
+    uint32_t fvf = 0;
+    bool lighting = false;
+    bool specular = false;
+    bool localViewer = false;
+    bool normalize = false;
+    uint8_t diffuseSource = 0, ambientSource = 0, specularSource = 0, emissiveSource = 0;
+    std::array<uint8_t, kMaxLights> lightTypes{};  // 0 off, else LightType
+    uint8_t stageCount = 0;
+    std::array<uint32_t, tss::kStages> texCoordIndex{};
+    std::array<uint32_t, tss::kStages> transformFlags{};
+    bool operator<(const VertexKey& o) const;
+};
+
+struct StageKey {
+    uint8_t colorOp = 1, colorArg0 = 1, colorArg1 = 2, colorArg2 = 1;
+    uint8_t alphaOp = 1, alphaArg0 = 1, alphaArg1 = 2, alphaArg2 = 1;
+    uint8_t resultArg = 1;
+    bool texture = false;
+    bool cube = false;          // sampled by direction (x, y, z)
+    uint8_t projectDivide = 0;  // 0: none, else the count whose last component divides
+    auto Tie() const {
+        return std::tie(colorOp, colorArg0, colorArg1, colorArg2, alphaOp, alphaArg0, alphaArg1,
+                        alphaArg2, resultArg, texture, cube, projectDivide);
+    }
+};
+
+struct PixelKey {
+    uint8_t stageCount = 0;
+    std::array<StageKey, tss::kStages> stages{};
+    uint8_t alphaFunc = 8;  // 8 always: no test
+    uint8_t fogMode = 0;    // 0 none, 1 exp, 2 exp2, 3 linear
+    bool specular = false;
+    bool operator<(const PixelKey& o) const;
+};
+
+// Number of texture-coordinate sets and their float counts from an FVF code.
+struct FvfLayout {
+    bool pretransformed = false;
+    uint32_t positionFloats = 3;
+    uint32_t normalOffset = 0, diffuseOffset = 0, specularOffset = 0;
+    bool normal = false, diffuse = false, specularColour = false;
+    uint32_t texCount = 0;
+    std::array<uint32_t, 8> texOffset{}, texFloats{};
+    uint32_t stride = 0;
+};
+FvfLayout LayoutOf(uint32_t fvf);
+
+// The keys of the current state; textured says which stages have a texture.
+VertexKey MakeVertexKey(const DeviceStateMirror& s, uint32_t fvf, uint8_t stageCount);
+PixelKey MakePixelKey(const DeviceStateMirror& s, const std::array<bool, tss::kStages>& textured,
+                      const std::array<bool, tss::kStages>& cube);
+
+std::string VertexProgramText(const VertexKey& key);
+std::string PixelProgramText(const PixelKey& key);
+
+}  // namespace platform::device

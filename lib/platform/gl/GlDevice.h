@@ -1,0 +1,186 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/device/Device.h"
+#include "platform/device/DeviceStateMirror.h"
+#include "platform/gl/GlContext.h"
+#include "platform/gl/GlProgramCache.h"
+#include "platform/gl/GlResources.h"
+
+// The device interface drawn with OpenGL 3.3 core (through libepoxy, with
+// ARB_clip_control and ARB_separate_shader_objects).  Direct3D's conventions
+// are kept: row-vector matrices, depth 0..1, clockwise front faces, the top
+// row first in every surface, ARGB colours, pre-transformed vertices on
+// Direct3D's pixel centres.  The fixed-function pipeline is emulated by
+// generated programs; the back buffer is a framebuffer object, shown in the
+// window (if any) by Present.
+namespace platform::device {
+
+// Decodes DXT blocks into A8R8G8B8 texels for drivers without S3TC; false
+// when the data cannot be decoded.  Installed by whoever owns a decoder.
+using DxtDecoder = bool (*)(uint32_t format, uint32_t width, uint32_t height, const uint8_t* blocks,
+                            uint8_t* argb);
+
+// A persistently mapped buffer that draws from memory copy into.
+struct StreamRing {
+    void* memory = nullptr;
+    size_t capacity = 0;
+    size_t cursor = 0;
+};
+
+class GlDevice final : public Device {
+public:
+    // The context must be current; the device keeps it.
+    GlDevice(std::unique_ptr<GlContext> context, const PresentParameters& params,
+             const DisplayMode& display);
+    ~GlDevice() override;
+    GlDevice(const GlDevice&) = delete;
+    GlDevice& operator=(const GlDevice&) = delete;
+
+    static void SetDxtDecoder(DxtDecoder decoder) { InstallDxtDecoder(decoder); }
+    // Keeps DXT textures as blocks in memory and decoded texels in GL, as on
+    // drivers without S3TC (which take this path by themselves).
+    void DecodeDxtInMemory(bool on) { decodeDxt_ = on || !s3tc_; }
+    // What the driver is ("llvmpipe (LLVM 15.0.6, 256 bits)").
+    std::string Renderer() const;
+    bool HasS3tc() const { return s3tc_; }
+    const DeviceStateMirror& Mirror() const { return state_; }
+    size_t ProgramCount() const { return programs_->Size(); }
+    void MakeCurrent() { context_->MakeCurrent(); }
+    const GlLife& Life() const { return life_; }
+    // The caller's programs (0: the emulated stage), set by the shader runtime.
+    void BindVertexProgram(uint32_t program) { userVertex_ = program; }
+    void BindPixelProgram(uint32_t program) { userPixel_ = program; }
+    // Whether the last present fell back to the full-screen gamma pass.
+    bool GammaByPass() const { return gammaByPass_; }
+
+    HResult TestCooperativeLevel() override { return result::kOk; }
+    HResult Reset(PresentParameters& params) override;
+    HResult Present() override;
+    HResult GetDeviceCaps(Caps& out) const override;
+    HResult GetDisplayMode(DisplayMode& out) const override;
+    std::shared_ptr<Surface> GetBackBuffer(uint32_t index) override;
+    void SetCursorPosition(int32_t x, int32_t y, uint32_t flags) override;
+    bool ShowCursor(bool show) override;
+    void SetGammaRamp(uint32_t flags, const GammaRamp& ramp) override;
+    void GetGammaRamp(GammaRamp& out) const override { out = state_.gamma; }
+
+    HResult CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
+                          uint32_t format, Pool pool, std::unique_ptr<Texture>& out) override;
+    HResult CreateCubeTexture(uint32_t edge, uint32_t levels, uint32_t usage, uint32_t format,
+                              Pool pool, std::unique_ptr<CubeTexture>& out) override;
+    HResult CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, Pool pool,
+                               std::unique_ptr<VertexBuffer>& out) override;
+    HResult CreateIndexBuffer(uint32_t length, uint32_t usage, uint32_t format, Pool pool,
+                              std::unique_ptr<IndexBuffer>& out) override;
+    HResult CreateImageSurface(uint32_t width, uint32_t height, uint32_t format,
+                               std::shared_ptr<Surface>& out) override;
+    HResult CopyRects(Surface& source, const Rect* srcRect, Surface& dest, int32_t destX,
+                      int32_t destY) override;
+    HResult GetFrontBuffer(Surface& dest) override;
+    HResult SetRenderTarget(std::shared_ptr<Surface> colour,
+                            std::shared_ptr<Surface> depth) override;
+    std::shared_ptr<Surface> GetRenderTarget() override { return target_; }
+    std::shared_ptr<Surface> GetDepthStencilSurface() override { return depth_; }
+
+    HResult BeginScene() override;
+    HResult EndScene() override;
+    HResult Clear(uint32_t rectCount, const Rect* rects, uint32_t flags, uint32_t colour, float z,
+                  uint32_t stencil) override;
+
+    HResult SetTransform(uint32_t state, const DeviceMatrix& matrix) override;
+    HResult GetTransform(uint32_t state, DeviceMatrix& out) const override;
+    HResult SetViewport(const Viewport& viewport) override;
+    HResult GetViewport(Viewport& out) const override;
+    HResult SetMaterial(const MaterialRecord& material) override;
+    HResult SetLight(uint32_t index, const Light& light) override;
+    HResult LightEnable(uint32_t index, bool enable) override;
+    HResult SetRenderState(uint32_t state, uint32_t value) override;
+    HResult GetRenderState(uint32_t state, uint32_t& out) const override;
+    HResult SetTexture(uint32_t stage, Texture* texture) override;
+    HResult SetTextureStageState(uint32_t stage, uint32_t type, uint32_t value) override;
+    HResult GetTextureStageState(uint32_t stage, uint32_t type, uint32_t& out) const override;
+    HResult SetVertexShader(uint32_t handle) override;
+    HResult SetStreamSource(uint32_t stream, VertexBuffer* buffer, uint32_t stride) override;
+    HResult SetIndices(IndexBuffer* buffer, uint32_t baseVertex) override;
+
+    HResult BeginStateBlock() override { return state_.BeginStateBlock(); }
+    HResult EndStateBlock(uint32_t& token) override { return state_.EndStateBlock(token); }
+    HResult ApplyStateBlock(uint32_t token) override { return state_.ApplyStateBlock(token); }
+    HResult CaptureStateBlock(uint32_t token) override { return state_.CaptureStateBlock(token); }
+    HResult DeleteStateBlock(uint32_t token) override { return state_.DeleteStateBlock(token); }
+
+    HResult DrawPrimitive(PrimitiveType type, uint32_t startVertex,
+                          uint32_t primitiveCount) override;
+    HResult DrawIndexedPrimitive(PrimitiveType type, uint32_t minIndex, uint32_t vertexCount,
+                                 uint32_t startIndex, uint32_t primitiveCount) override;
+    HResult DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices,
+                            uint32_t stride) override;
+    HResult DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex, uint32_t vertexCount,
+                                   uint32_t primitiveCount, const void* indices,
+                                   uint32_t indexFormat, const void* vertices,
+                                   uint32_t stride) override;
+
+private:
+    void MakeBackBuffer();
+    void BindTarget();
+    // Everything a draw needs but the vertex source: programs, uniforms,
+    // textures, samplers and the fixed states.  False when nothing can be drawn.
+    bool PrepareDraw(uint32_t fvf);
+    void SetVertexUniforms(const FixedUniforms& u, uint32_t program);
+    void SetPixelUniforms(const FixedUniforms& u, uint32_t program);
+    void ApplySamplers(uint32_t stageCount);
+    void ApplyFixedStates();
+    void BindVertices(uint32_t buffer, size_t offset, uint32_t stride, uint32_t fvf);
+    void ShowFront();
+    size_t StreamVertices(const void* data, size_t size);
+    size_t StreamIndices(const void* data, size_t size);
+
+    std::unique_ptr<GlContext> context_;
+    GlLife life_;
+    PresentParameters params_;
+    DisplayMode display_;
+    DeviceStateMirror state_;
+    std::unique_ptr<GlProgramCache> programs_;
+    bool s3tc_ = false;
+    bool decodeDxt_ = false;
+    bool inScene_ = false;
+    bool cursorShown_ = false;
+    bool gammaByPass_ = false;
+    bool gammaSet_ = false;
+    std::shared_ptr<GlSurface> backBuffer_;
+    std::shared_ptr<GlSurface> autoDepth_;
+    std::shared_ptr<Surface> target_;
+    std::shared_ptr<Surface> depth_;
+    std::unique_ptr<GlTexture> backTexture_, depthTexture_, frontTexture_;
+    uint32_t frontWidth_ = 0, frontHeight_ = 0;
+    uint32_t fbo_ = 0, frontFbo_ = 0, backFbo_ = 0, vao_ = 0, pipeline_ = 0;
+    uint32_t boundColour_ = ~0u, boundLevel_ = ~0u, boundDepth_ = ~0u;
+    StreamRing vertexRing_, indexRing_;
+    // What was last sent of the fixed states and of each stage's sampler;
+    // clears and the gamma pass change GL state behind them and drop them.
+    struct FixedSnapshot {
+        std::array<uint32_t, rs::kCount> renderStates;
+        Viewport viewport;
+        bool depth;
+        bool operator==(const FixedSnapshot&) const = default;
+    };
+    struct SamplerSnapshot {
+        std::array<uint32_t, tss::kCount> stage;
+        uint32_t levels;
+        bool operator==(const SamplerSnapshot&) const = default;
+    };
+    FixedSnapshot fixedSent_{};
+    bool fixedValid_ = false;
+    std::array<SamplerSnapshot, tss::kStages> samplerSent_{};
+    std::array<bool, tss::kStages> samplerValid_{};
+    uint32_t streamVertices_ = 0, streamIndices_ = 0;
+    uint32_t samplers_[tss::kStages] = {};
+    uint32_t userVertex_ = 0, userPixel_ = 0;
+    uint32_t gammaProgram_ = 0, gammaVertex_ = 0, gammaLut_ = 0;
+};
+
+}  // namespace platform::device

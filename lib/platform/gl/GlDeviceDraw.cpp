@@ -1,0 +1,696 @@
+// The GL device's state calls and draws: each draw turns the mirrored
+// Direct3D state into programs, uniforms, samplers and GL's fixed states.
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/gl/GlDevice.h"
+
+namespace platform::device {
+
+namespace {
+
+void ToVec4(uint32_t argb, float out[4]) {
+    out[0] = float((argb >> 16) & 0xFF) / 255.0f;
+    out[1] = float((argb >> 8) & 0xFF) / 255.0f;
+    out[2] = float(argb & 0xFF) / 255.0f;
+    out[3] = float(argb >> 24) / 255.0f;
+}
+
+DeviceMatrix Multiply(const DeviceMatrix& a, const DeviceMatrix& b) {
+    DeviceMatrix r;
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            float sum = 0;
+            for (int k = 0; k < 4; ++k) {
+                sum += a.m[i][k] * b.m[k][j];
+            }
+            r.m[i][j] = sum;
+        }
+    }
+    return r;
+}
+
+// Row-vector point and direction transforms.
+void TransformPoint(const DeviceMatrix& m, const DeviceVector& v, float out[3]) {
+    for (int j = 0; j < 3; ++j) {
+        out[j] = v.x * m.m[0][j] + v.y * m.m[1][j] + v.z * m.m[2][j] + m.m[3][j];
+    }
+}
+void TransformDirection(const DeviceMatrix& m, const DeviceVector& v, float out[3]) {
+    for (int j = 0; j < 3; ++j) {
+        out[j] = v.x * m.m[0][j] + v.y * m.m[1][j] + v.z * m.m[2][j];
+    }
+}
+
+// The matrix that carries normals: for row vectors n * inverse(M)^T, which as
+// a column-vector matrix is inverse(M) of the upper 3x3, stored column-major.
+void NormalMatrix(const DeviceMatrix& m, float out[9]) {
+    const float a = m.m[0][0], b = m.m[0][1], c = m.m[0][2];
+    const float d = m.m[1][0], e = m.m[1][1], f = m.m[1][2];
+    const float g = m.m[2][0], h = m.m[2][1], i = m.m[2][2];
+    const float det = a * (e * i - f * h) - b * (d * i - f * g) + c * (d * h - e * g);
+    const float s = std::fabs(det) > 1e-12f ? 1.0f / det : 0.0f;
+    const float inv[3][3] = {{(e * i - f * h) * s, (c * h - b * i) * s, (b * f - c * e) * s},
+                             {(f * g - d * i) * s, (a * i - c * g) * s, (c * d - a * f) * s},
+                             {(d * h - e * g) * s, (b * g - a * h) * s, (a * e - b * d) * s}};
+    for (int col = 0; col < 3; ++col) {
+        for (int row = 0; row < 3; ++row) {
+            out[col * 3 + row] = inv[row][col];
+        }
+    }
+}
+
+GLenum Compare(uint32_t code) {
+    static constexpr GLenum kFuncs[8] = {GL_NEVER,   GL_LESS,     GL_EQUAL,  GL_LEQUAL,
+                                         GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+    return code >= 1 && code <= 8 ? kFuncs[code - 1] : GL_ALWAYS;
+}
+
+GLenum BlendFactor(uint32_t code) {
+    switch (code) {
+        case 1:
+            return GL_ZERO;
+        case 2:
+            return GL_ONE;
+        case 3:
+            return GL_SRC_COLOR;
+        case 4:
+            return GL_ONE_MINUS_SRC_COLOR;
+        case 5:
+            return GL_SRC_ALPHA;
+        case 6:
+            return GL_ONE_MINUS_SRC_ALPHA;
+        case 7:
+            return GL_DST_ALPHA;
+        case 8:
+            return GL_ONE_MINUS_DST_ALPHA;
+        case 9:
+            return GL_DST_COLOR;
+        case 10:
+            return GL_ONE_MINUS_DST_COLOR;
+        case 11:
+            return GL_SRC_ALPHA_SATURATE;
+        default:
+            return GL_ONE;
+    }
+}
+
+GLenum StencilOp(uint32_t code) {
+    static constexpr GLenum kOps[8] = {GL_KEEP, GL_ZERO,   GL_REPLACE,   GL_INCR,
+                                       GL_DECR, GL_INVERT, GL_INCR_WRAP, GL_DECR_WRAP};
+    return code >= 1 && code <= 8 ? kOps[code - 1] : GL_KEEP;
+}
+
+GLenum Address(uint32_t code) {
+    switch (code) {
+        case 2:
+            return GL_MIRRORED_REPEAT;
+        case 3:
+            return GL_CLAMP_TO_EDGE;
+        case 4:
+            return GL_CLAMP_TO_BORDER;
+        case 5:
+            return GL_MIRROR_CLAMP_TO_EDGE;
+        default:
+            return GL_REPEAT;
+    }
+}
+
+GLenum Mode(PrimitiveType type) {
+    switch (type) {
+        case PrimitiveType::kPointList:
+            return GL_POINTS;
+        case PrimitiveType::kLineList:
+            return GL_LINES;
+        case PrimitiveType::kLineStrip:
+            return GL_LINE_STRIP;
+        case PrimitiveType::kTriangleStrip:
+            return GL_TRIANGLE_STRIP;
+        case PrimitiveType::kTriangleFan:
+            return GL_TRIANGLE_FAN;
+        default:
+            return GL_TRIANGLES;
+    }
+}
+
+uint32_t VertexCount(PrimitiveType type, uint32_t primitives) {
+    switch (type) {
+        case PrimitiveType::kPointList:
+            return primitives;
+        case PrimitiveType::kLineList:
+            return primitives * 2;
+        case PrimitiveType::kLineStrip:
+            return primitives + 1;
+        case PrimitiveType::kTriangleList:
+            return primitives * 3;
+        case PrimitiveType::kTriangleStrip:
+        case PrimitiveType::kTriangleFan:
+            return primitives + 2;
+    }
+    return 0;
+}
+
+bool ValidType(PrimitiveType type) {
+    const auto v = uint32_t(type);
+    return v >= 1 && v <= 6;
+}
+
+}  // namespace
+
+HResult GlDevice::SetTransform(uint32_t state, const DeviceMatrix& matrix) {
+    state_.transforms[state] = matrix;
+    return result::kOk;
+}
+
+HResult GlDevice::GetTransform(uint32_t state, DeviceMatrix& out) const {
+    out = state_.Transform(state);
+    return result::kOk;
+}
+
+HResult GlDevice::SetViewport(const Viewport& viewport) {
+    state_.viewport = viewport;
+    return result::kOk;
+}
+
+HResult GlDevice::GetViewport(Viewport& out) const {
+    out = state_.viewport;
+    return result::kOk;
+}
+
+HResult GlDevice::SetMaterial(const MaterialRecord& material) {
+    state_.material = material;
+    return result::kOk;
+}
+
+HResult GlDevice::SetLight(uint32_t index, const Light& light) {
+    state_.lights[index] = light;
+    return result::kOk;
+}
+
+HResult GlDevice::LightEnable(uint32_t index, bool enable) {
+    state_.lightEnabled[index] = enable;
+    return result::kOk;
+}
+
+HResult GlDevice::SetRenderState(uint32_t state, uint32_t value) {
+    return state_.SetRenderState(state, value) ? result::kOk : result::kInvalidCall;
+}
+
+HResult GlDevice::GetRenderState(uint32_t state, uint32_t& out) const {
+    if (state >= rs::kCount) {
+        return result::kInvalidCall;
+    }
+    out = state_.renderStates[state];
+    return result::kOk;
+}
+
+HResult GlDevice::SetTexture(uint32_t stage, Texture* texture) {
+    if (stage >= tss::kStages ||
+        (texture != nullptr && dynamic_cast<GlTexture*>(texture) == nullptr &&
+         dynamic_cast<GlCubeTexture*>(texture) == nullptr)) {
+        return result::kInvalidCall;
+    }
+    state_.textures[stage] = texture;
+    return result::kOk;
+}
+
+HResult GlDevice::SetTextureStageState(uint32_t stage, uint32_t type, uint32_t value) {
+    return state_.SetStageState(stage, type, value) ? result::kOk : result::kInvalidCall;
+}
+
+HResult GlDevice::GetTextureStageState(uint32_t stage, uint32_t type, uint32_t& out) const {
+    if (stage >= tss::kStages || type >= tss::kCount) {
+        return result::kInvalidCall;
+    }
+    out = state_.stages[stage][type];
+    return result::kOk;
+}
+
+HResult GlDevice::SetVertexShader(uint32_t handle) {
+    state_.vertexShader = handle;
+    return result::kOk;
+}
+
+HResult GlDevice::SetStreamSource(uint32_t stream, VertexBuffer* buffer, uint32_t stride) {
+    if (stream >= state_.streams.size() ||
+        (buffer != nullptr && dynamic_cast<GlVertexBuffer*>(buffer) == nullptr)) {
+        return result::kInvalidCall;
+    }
+    state_.streams[stream] = {buffer, stride};
+    return result::kOk;
+}
+
+HResult GlDevice::SetIndices(IndexBuffer* buffer, uint32_t baseVertex) {
+    if (buffer != nullptr && dynamic_cast<GlIndexBuffer*>(buffer) == nullptr) {
+        return result::kInvalidCall;
+    }
+    state_.indices = buffer;
+    state_.baseVertex = baseVertex;
+    return result::kOk;
+}
+
+void GlDevice::SetVertexUniforms(const FixedUniforms& u, uint32_t p) {
+    const DeviceMatrix worldView =
+        Multiply(state_.Transform(ts::kWorld), state_.Transform(ts::kView));
+    // A row-vector matrix stored row by row is, to GLSL, the column-major
+    // matrix that acts on column vectors: no transposition needed.
+    glProgramUniformMatrix4fv(p, u.worldView, 1, GL_FALSE, &worldView.m[0][0]);
+    glProgramUniformMatrix4fv(p, u.projection, 1, GL_FALSE,
+                              &state_.Transform(ts::kProjection).m[0][0]);
+    float normal[9];
+    NormalMatrix(worldView, normal);
+    glProgramUniformMatrix3fv(p, u.normalMatrix, 1, GL_FALSE, normal);
+    const Viewport& v = state_.viewport;
+    glProgramUniform4f(p, u.viewport, float(v.x), float(v.y), float(std::max(1u, v.width)),
+                       float(std::max(1u, v.height)));
+    const MaterialRecord& m = state_.material;
+    glProgramUniform4fv(p, u.matDiffuse, 1, &m.diffuse.r);
+    glProgramUniform4fv(p, u.matAmbient, 1, &m.ambient.r);
+    glProgramUniform4fv(p, u.matSpecular, 1, &m.specular.r);
+    glProgramUniform4fv(p, u.matEmissive, 1, &m.emissive.r);
+    glProgramUniform1f(p, u.matPower, m.power);
+    float ambient[4];
+    ToVec4(state_.renderStates[rs::kAmbient], ambient);
+    glProgramUniform4fv(p, u.globalAmbient, 1, ambient);
+    if (u.lightDiffuse >= 0 || u.lightAmbient >= 0) {
+        // Lights are given in world space; the emulation lights in eye space.
+        float diffuse[kMaxLights][4] = {}, specular[kMaxLights][4] = {}, amb[kMaxLights][4] = {};
+        float position[kMaxLights][3] = {}, direction[kMaxLights][3] = {};
+        float atten[kMaxLights][3] = {}, spot[kMaxLights][3] = {}, range[kMaxLights] = {};
+        const DeviceMatrix& view = state_.Transform(ts::kView);
+        uint32_t slot = 0;
+        for (const auto& [index, light] : state_.lights) {
+            if (slot >= kMaxLights || !state_.IsLightEnabled(index)) {
+                continue;
+            }
+            std::copy(&light.diffuse.r, &light.diffuse.r + 4, diffuse[slot]);
+            std::copy(&light.specular.r, &light.specular.r + 4, specular[slot]);
+            std::copy(&light.ambient.r, &light.ambient.r + 4, amb[slot]);
+            TransformPoint(view, light.position, position[slot]);
+            TransformDirection(view, light.direction, direction[slot]);
+            atten[slot][0] = light.attenuation0;
+            atten[slot][1] = light.attenuation1;
+            atten[slot][2] = light.attenuation2;
+            spot[slot][0] = std::cos(light.theta / 2);
+            spot[slot][1] = std::cos(light.phi / 2);
+            spot[slot][2] = light.falloff;
+            range[slot] = light.range;
+            ++slot;
+        }
+        glProgramUniform4fv(p, u.lightDiffuse, kMaxLights, &diffuse[0][0]);
+        glProgramUniform4fv(p, u.lightSpecular, kMaxLights, &specular[0][0]);
+        glProgramUniform4fv(p, u.lightAmbient, kMaxLights, &amb[0][0]);
+        glProgramUniform3fv(p, u.lightPosition, kMaxLights, &position[0][0]);
+        glProgramUniform3fv(p, u.lightDirection, kMaxLights, &direction[0][0]);
+        glProgramUniform3fv(p, u.lightAtten, kMaxLights, &atten[0][0]);
+        glProgramUniform3fv(p, u.lightSpot, kMaxLights, &spot[0][0]);
+        glProgramUniform1fv(p, u.lightRange, kMaxLights, range);
+    }
+    if (u.texMatrix >= 0) {
+        float matrices[tss::kStages][16];
+        for (uint32_t i = 0; i < tss::kStages; ++i) {
+            const DeviceMatrix& t = state_.Transform(ts::kTexture0 + i);
+            std::copy(&t.m[0][0], &t.m[0][0] + 16, matrices[i]);
+        }
+        glProgramUniformMatrix4fv(p, u.texMatrix, tss::kStages, GL_FALSE, &matrices[0][0]);
+    }
+}
+
+void GlDevice::SetPixelUniforms(const FixedUniforms& u, uint32_t p) {
+    float factor[4];
+    ToVec4(state_.renderStates[rs::kTextureFactor], factor);
+    glProgramUniform4fv(p, u.tfactor, 1, factor);
+    glProgramUniform1f(p, u.alphaRef, float(state_.renderStates[rs::kAlphaRef] & 0xFF));
+    float fog[4];
+    ToVec4(state_.renderStates[rs::kFogColor], fog);
+    glProgramUniform3fv(p, u.fogColor, 1, fog);
+    glProgramUniform3f(p, u.fog, state_.RenderStateFloat(rs::kFogStart),
+                       state_.RenderStateFloat(rs::kFogEnd),
+                       state_.RenderStateFloat(rs::kFogDensity));
+    if (u.bumpMat >= 0) {
+        float bump[tss::kStages][4], lum[tss::kStages][2];
+        for (uint32_t i = 0; i < tss::kStages; ++i) {
+            for (uint32_t k = 0; k < 4; ++k) {
+                bump[i][k] = state_.StageStateFloat(i, tss::kBumpEnvMat00 + k);
+            }
+            lum[i][0] = state_.StageStateFloat(i, tss::kBumpEnvLScale);
+            lum[i][1] = state_.StageStateFloat(i, tss::kBumpEnvLOffset);
+        }
+        glProgramUniform4fv(p, u.bumpMat, tss::kStages, &bump[0][0]);
+        glProgramUniform2fv(p, u.bumpLum, tss::kStages, &lum[0][0]);
+    }
+}
+
+void GlDevice::ApplySamplers(uint32_t stageCount) {
+    for (uint32_t i = 0; i < stageCount; ++i) {
+        Texture* texture = state_.textures[i];
+        auto* cube = dynamic_cast<GlCubeTexture*>(texture);
+        auto* plain = cube == nullptr ? static_cast<GlTexture*>(texture) : nullptr;
+        glActiveTexture(GL_TEXTURE0 + i);
+        glBindTexture(GL_TEXTURE_2D, plain != nullptr ? plain->Name() : 0);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, cube != nullptr ? cube->Name() : 0);
+        glBindSampler(i, samplers_[i]);
+        if (texture == nullptr) {
+            continue;
+        }
+        // Sampler changes make the driver build new sampling code; only a
+        // change of the stage's states (or of the texture's level count,
+        // which decides mip filtering) is sent.
+        SamplerSnapshot snapshot{state_.stages[i], texture->GetLevelCount()};
+        if (samplerValid_[i] && snapshot == samplerSent_[i]) {
+            continue;
+        }
+        samplerSent_[i] = snapshot;
+        samplerValid_[i] = true;
+        const auto& st = state_.stages[i];
+        const GLuint s = samplers_[i];
+        glSamplerParameteri(s, GL_TEXTURE_WRAP_S, GLint(Address(st[tss::kAddressU])));
+        glSamplerParameteri(s, GL_TEXTURE_WRAP_T, GLint(Address(st[tss::kAddressV])));
+        glSamplerParameteri(s, GL_TEXTURE_WRAP_R, GLint(Address(st[tss::kAddressW])));
+        float border[4];
+        ToVec4(st[tss::kBorderColor], border);
+        glSamplerParameterfv(s, GL_TEXTURE_BORDER_COLOR, border);
+        const bool linearMag = st[tss::kMagFilter] >= 2;
+        const bool linearMin = st[tss::kMinFilter] >= 2;
+        const uint32_t mip = texture->GetLevelCount() > 1 ? st[tss::kMipFilter] : 0;
+        GLenum min = linearMin ? GL_LINEAR : GL_NEAREST;
+        if (mip == 1) {
+            min = linearMin ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+        } else if (mip >= 2) {
+            min = linearMin ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+        }
+        glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, linearMag ? GL_LINEAR : GL_NEAREST);
+        glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, GLint(min));
+        glSamplerParameterf(s, GL_TEXTURE_LOD_BIAS, state_.StageStateFloat(i, tss::kMipMapLodBias));
+        // The largest level Direct3D may use is the smallest level of detail.
+        glSamplerParameterf(s, GL_TEXTURE_MIN_LOD, float(st[tss::kMaxMipLevel]));
+    }
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void GlDevice::ApplyFixedStates() {
+    const auto& r = state_.renderStates;
+    const Viewport& v = state_.viewport;
+    // Only a change of render states, viewport or depth surface is sent.
+    FixedSnapshot snapshot{r, v, depth_ != nullptr};
+    if (fixedValid_ && snapshot == fixedSent_) {
+        return;
+    }
+    fixedSent_ = snapshot;
+    fixedValid_ = true;
+    glViewport(GLint(v.x), GLint(v.y), GLsizei(v.width), GLsizei(v.height));
+    glDepthRange(v.minZ, v.maxZ);
+    if (r[rs::kZEnable] != 0 && depth_ != nullptr) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(Compare(r[rs::kZFunc]));
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    glDepthMask(r[rs::kZWriteEnable] != 0 ? GL_TRUE : GL_FALSE);
+    if (r[rs::kAlphaBlendEnable] != 0) {
+        glEnable(GL_BLEND);
+        GLenum src = BlendFactor(r[rs::kSrcBlend]);
+        GLenum dst = BlendFactor(r[rs::kDestBlend]);
+        if (r[rs::kSrcBlend] == 12) {  // both source alpha
+            src = GL_SRC_ALPHA;
+            dst = GL_ONE_MINUS_SRC_ALPHA;
+        } else if (r[rs::kSrcBlend] == 13) {  // both inverse source alpha
+            src = GL_ONE_MINUS_SRC_ALPHA;
+            dst = GL_SRC_ALPHA;
+        }
+        glBlendFunc(src, dst);
+        static constexpr GLenum kOps[5] = {GL_FUNC_ADD, GL_FUNC_SUBTRACT, GL_FUNC_REVERSE_SUBTRACT,
+                                           GL_MIN, GL_MAX};
+        const uint32_t op = r[rs::kBlendOp];
+        glBlendEquation(op >= 1 && op <= 5 ? kOps[op - 1] : GL_FUNC_ADD);
+    } else {
+        glDisable(GL_BLEND);
+    }
+    // Front faces are clockwise on screen; cull mode 2 drops clockwise
+    // faces, 3 counter-clockwise ones.
+    glFrontFace(GL_CW);
+    if (r[rs::kCullMode] == 2) {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_FRONT);
+    } else if (r[rs::kCullMode] == 3) {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+    } else {
+        glDisable(GL_CULL_FACE);
+    }
+    const uint32_t fill = r[rs::kFillMode];
+    glPolygonMode(GL_FRONT_AND_BACK, fill == 1 ? GL_POINT : fill == 2 ? GL_LINE : GL_FILL);
+    if (r[rs::kZBias] != 0) {
+        // Z bias 0..16 pulls coplanar geometry towards the viewer.
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glEnable(GL_POLYGON_OFFSET_LINE);
+        glPolygonOffset(-1.0f, -float(r[rs::kZBias]));
+    } else {
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glDisable(GL_POLYGON_OFFSET_LINE);
+    }
+    if (r[rs::kStencilEnable] != 0 && depth_ != nullptr) {
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(Compare(r[rs::kStencilFunc]), GLint(r[rs::kStencilRef]), r[rs::kStencilMask]);
+        glStencilOp(StencilOp(r[rs::kStencilFail]), StencilOp(r[rs::kStencilZFail]),
+                    StencilOp(r[rs::kStencilPass]));
+        glStencilMask(r[rs::kStencilWriteMask]);
+    } else {
+        glDisable(GL_STENCIL_TEST);
+    }
+    const uint32_t mask = r[rs::kColorWriteEnable];
+    glColorMask((mask & 1) != 0, (mask & 2) != 0, (mask & 4) != 0, (mask & 8) != 0);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+bool GlDevice::PrepareDraw(uint32_t fvf) {
+    context_->MakeCurrent();
+    BindTarget();
+    std::array<bool, tss::kStages> textured{}, cube{};
+    for (uint32_t i = 0; i < tss::kStages; ++i) {
+        textured[i] = state_.textures[i] != nullptr;
+        cube[i] = textured[i] && dynamic_cast<GlCubeTexture*>(state_.textures[i]) != nullptr;
+    }
+    const PixelKey pixelKey = MakePixelKey(state_, textured, cube);
+    GLuint vertexProgram = userVertex_;
+    if (vertexProgram == 0) {
+        const CachedProgram& vp =
+            programs_->Vertex(MakeVertexKey(state_, fvf, pixelKey.stageCount));
+        if (vp.program == 0) {
+            return false;
+        }
+        SetVertexUniforms(vp.uniforms, vp.program);
+        vertexProgram = vp.program;
+    }
+    GLuint pixelProgram = userPixel_;
+    if (pixelProgram == 0) {
+        const CachedProgram& pp = programs_->Pixel(pixelKey);
+        if (pp.program == 0) {
+            return false;
+        }
+        SetPixelUniforms(pp.uniforms, pp.program);
+        pixelProgram = pp.program;
+    }
+    glBindProgramPipeline(pipeline_);
+    glUseProgramStages(pipeline_, GL_VERTEX_SHADER_BIT, vertexProgram);
+    glUseProgramStages(pipeline_, GL_FRAGMENT_SHADER_BIT, pixelProgram);
+    ApplySamplers(userPixel_ != 0 ? tss::kStages : pixelKey.stageCount);
+    ApplyFixedStates();
+    return true;
+}
+
+void GlDevice::BindVertices(uint32_t buffer, size_t offset, uint32_t stride, uint32_t fvf) {
+    const FvfLayout l = LayoutOf(fvf);
+    if (stride == 0) {
+        stride = l.stride;
+    }
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    auto at = [offset](uint32_t o) { return reinterpret_cast<const void*>(offset + o); };
+    for (uint32_t i = 0; i < 16; ++i) {
+        glDisableVertexAttribArray(i);
+    }
+    glEnableVertexAttribArray(attrib::kPosition);
+    glVertexAttribPointer(attrib::kPosition, GLint(l.positionFloats), GL_FLOAT, GL_FALSE,
+                          GLsizei(stride), at(0));
+    // Absent inputs read as Direct3D's defaults: no normal, white diffuse,
+    // black specular, zero coordinates.
+    if (l.normal) {
+        glEnableVertexAttribArray(attrib::kNormal);
+        glVertexAttribPointer(attrib::kNormal, 3, GL_FLOAT, GL_FALSE, GLsizei(stride),
+                              at(l.normalOffset));
+    } else {
+        glVertexAttrib3f(attrib::kNormal, 0, 0, 0);
+    }
+    // ARGB words are B, G, R, A bytes: GL's BGRA vertex size reads them as RGBA.
+    if (l.diffuse) {
+        glEnableVertexAttribArray(attrib::kDiffuse);
+        glVertexAttribPointer(attrib::kDiffuse, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, GLsizei(stride),
+                              at(l.diffuseOffset));
+    } else {
+        glVertexAttrib4f(attrib::kDiffuse, 1, 1, 1, 1);
+    }
+    if (l.specularColour) {
+        glEnableVertexAttribArray(attrib::kSpecular);
+        glVertexAttribPointer(attrib::kSpecular, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE,
+                              GLsizei(stride), at(l.specularOffset));
+    } else {
+        glVertexAttrib4f(attrib::kSpecular, 0, 0, 0, 0);
+    }
+    for (uint32_t i = 0; i < 8; ++i) {
+        const GLuint location = attrib::kTexCoord0 + i;
+        if (i < l.texCount) {
+            glEnableVertexAttribArray(location);
+            glVertexAttribPointer(location, GLint(l.texFloats[i]), GL_FLOAT, GL_FALSE,
+                                  GLsizei(stride), at(l.texOffset[i]));
+        } else {
+            glVertexAttrib4f(location, 0, 0, 0, 1);
+        }
+    }
+}
+
+namespace {
+// Copies bytes into a persistently mapped ring; when the ring is full the
+// device waits for the GL to finish reading it and starts again at the front.
+// No GL call per draw touches the buffer, so a software rasteriser that still
+// bins earlier draws never has to finish them first.
+size_t Stream(StreamRing& ring, const void* data, size_t size) {
+    size = std::max<size_t>(size, 1);
+    if (size > ring.capacity) {
+        return SIZE_MAX;
+    }
+    if (ring.cursor + size > ring.capacity) {
+        glFinish();
+        ring.cursor = 0;
+    }
+    const size_t offset = ring.cursor;
+    std::memcpy(static_cast<uint8_t*>(ring.memory) + offset, data, size);
+    // Offsets stay 16-byte aligned for every attribute type.
+    ring.cursor = (offset + size + 15) & ~size_t(15);
+    return offset;
+}
+}  // namespace
+
+size_t GlDevice::StreamVertices(const void* data, size_t size) {
+    return Stream(vertexRing_, data, size);
+}
+
+size_t GlDevice::StreamIndices(const void* data, size_t size) {
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIndices_);
+    return Stream(indexRing_, data, size);
+}
+
+HResult GlDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount) {
+    auto* buffer = static_cast<GlVertexBuffer*>(state_.streams[0].buffer);
+    if (!ValidType(type) || buffer == nullptr) {
+        return result::kInvalidCall;
+    }
+    const uint32_t fvf = state_.vertexShader;
+    const uint32_t stride =
+        state_.streams[0].stride != 0 ? state_.streams[0].stride : LayoutOf(fvf).stride;
+    const uint32_t count = VertexCount(type, primitiveCount);
+    if (count == 0) {
+        return result::kOk;
+    }
+    if (size_t(startVertex + count - 1) * stride + LayoutOf(fvf).stride > buffer->GetLength()) {
+        return result::kInvalidCall;
+    }
+    if (!PrepareDraw(fvf)) {
+        return result::kInvalidCall;
+    }
+    BindVertices(buffer->BufferName(), 0, stride, fvf);
+    glDrawArrays(Mode(type), GLint(startVertex), GLsizei(count));
+    return result::kOk;
+}
+
+HResult GlDevice::DrawIndexedPrimitive(PrimitiveType type, uint32_t, uint32_t, uint32_t startIndex,
+                                       uint32_t primitiveCount) {
+    auto* buffer = static_cast<GlVertexBuffer*>(state_.streams[0].buffer);
+    auto* indices = static_cast<GlIndexBuffer*>(state_.indices);
+    if (!ValidType(type) || buffer == nullptr || indices == nullptr) {
+        return result::kInvalidCall;
+    }
+    const uint32_t count = VertexCount(type, primitiveCount);
+    const uint32_t indexSize = indices->GetFormat() == fmt::kIndex32 ? 4 : 2;
+    if (count == 0) {
+        return result::kOk;
+    }
+    if (size_t(startIndex + count) * indexSize > indices->GetLength()) {
+        return result::kInvalidCall;
+    }
+    const uint32_t fvf = state_.vertexShader;
+    if (!PrepareDraw(fvf)) {
+        return result::kInvalidCall;
+    }
+    BindVertices(buffer->BufferName(), 0, state_.streams[0].stride, fvf);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices->BufferName());
+    glDrawElementsBaseVertex(
+        Mode(type), GLsizei(count), indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+        reinterpret_cast<const void*>(size_t(startIndex) * indexSize), GLint(state_.baseVertex));
+    return result::kOk;
+}
+
+HResult GlDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices,
+                                  uint32_t stride) {
+    if (!ValidType(type) || vertices == nullptr || stride == 0) {
+        return result::kInvalidCall;
+    }
+    const uint32_t count = VertexCount(type, primitiveCount);
+    if (count == 0) {
+        return result::kOk;
+    }
+    const uint32_t fvf = state_.vertexShader;
+    if (!PrepareDraw(fvf)) {
+        return result::kInvalidCall;
+    }
+    const size_t offset = StreamVertices(vertices, size_t(count) * stride);
+    if (offset == SIZE_MAX) {
+        return result::kInvalidCall;
+    }
+    BindVertices(streamVertices_, offset, stride, fvf);
+    glDrawArrays(Mode(type), 0, GLsizei(count));
+    return result::kOk;
+}
+
+HResult GlDevice::DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex,
+                                         uint32_t vertexCount, uint32_t primitiveCount,
+                                         const void* indices, uint32_t indexFormat,
+                                         const void* vertices, uint32_t stride) {
+    if (!ValidType(type) || indices == nullptr || vertices == nullptr || stride == 0 ||
+        (indexFormat != fmt::kIndex16 && indexFormat != fmt::kIndex32)) {
+        return result::kInvalidCall;
+    }
+    const uint32_t count = VertexCount(type, primitiveCount);
+    if (count == 0) {
+        return result::kOk;
+    }
+    const uint32_t indexSize = indexFormat == fmt::kIndex32 ? 4 : 2;
+    // Only the vertices the indices may reach are uploaded; an index past
+    // them reads nothing the caller did not hand over.
+    const size_t vertexBytes = size_t(minIndex + vertexCount) * stride;
+    const uint32_t fvf = state_.vertexShader;
+    if (!PrepareDraw(fvf)) {
+        return result::kInvalidCall;
+    }
+    const size_t offset = StreamVertices(vertices, vertexBytes);
+    const size_t indexOffset =
+        offset == SIZE_MAX ? SIZE_MAX : StreamIndices(indices, size_t(count) * indexSize);
+    if (indexOffset == SIZE_MAX) {
+        return result::kInvalidCall;
+    }
+    // The vertices sit at their own offset; indices count from it.
+    BindVertices(streamVertices_, offset, stride, fvf);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIndices_);
+    glDrawRangeElements(Mode(type), minIndex, minIndex + vertexCount - 1, GLsizei(count),
+                        indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+                        reinterpret_cast<const void*>(indexOffset));
+    return result::kOk;
+}
+
+}  // namespace platform::device

@@ -1,0 +1,352 @@
+#include "platform/gl/GlResources.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/gl/GlFormats.h"
+
+namespace platform::device {
+
+namespace {
+DxtDecoder gDxtDecoder = nullptr;
+}
+
+void InstallDxtDecoder(DxtDecoder decoder) {
+    gDxtDecoder = decoder;
+}
+
+DxtDecoder InstalledDxtDecoder() {
+    return gDxtDecoder;
+}
+
+GlName::GlName(GlNameKind kind, GlLife life) : kind_(kind), life_(std::move(life)) {
+    GLuint n = 0;
+    switch (kind_) {
+        case GlNameKind::kTexture:
+            glGenTextures(1, &n);
+            break;
+        case GlNameKind::kRenderbuffer:
+            glGenRenderbuffers(1, &n);
+            break;
+        case GlNameKind::kBuffer:
+            glGenBuffers(1, &n);
+            break;
+    }
+    name_ = n;
+}
+
+GlName::~GlName() {
+    if (!life_ || !*life_) {
+        return;  // the context went first and took its objects with it
+    }
+    GLuint n = name_;
+    switch (kind_) {
+        case GlNameKind::kTexture:
+            glDeleteTextures(1, &n);
+            break;
+        case GlNameKind::kRenderbuffer:
+            glDeleteRenderbuffers(1, &n);
+            break;
+        case GlNameKind::kBuffer:
+            glDeleteBuffers(1, &n);
+            break;
+    }
+}
+
+GlSurface::GlSurface(uint32_t width, uint32_t height, uint32_t format, uint32_t usage, Pool pool,
+                     std::shared_ptr<GlName> texture, uint32_t level, ResourceType owner,
+                     bool decoded)
+    : owner_(owner), texture_(std::move(texture)), level_(level), decoded_(decoded) {
+    desc_.format = format;
+    desc_.type = ResourceType::kSurface;
+    desc_.usage = usage;
+    desc_.pool = pool;
+    desc_.width = width;
+    desc_.height = height;
+    pitch_ = LevelPitch(format, width);
+    if ((usage & usage::kDepthStencil) == 0) {
+        bytes_.assign(size_t(pitch_) * LevelRows(format, height), 0);
+    }
+    desc_.size = static_cast<uint32_t>(size_t(pitch_) * LevelRows(format, height));
+}
+
+HResult GlSurface::GetDesc(SurfaceDesc& out) const {
+    out = desc_;
+    return result::kOk;
+}
+
+HResult GlSurface::LockRect(LockedRect& out, const Rect* rect, uint32_t flags) {
+    if (locked_ || IsDepth()) {
+        return result::kInvalidCall;
+    }
+    size_t offset = 0;
+    if (rect != nullptr) {
+        if (rect->left < 0 || rect->top < 0 || rect->right > int32_t(desc_.width) ||
+            rect->bottom > int32_t(desc_.height) || rect->left >= rect->right ||
+            rect->top >= rect->bottom) {
+            return result::kInvalidCall;
+        }
+        if (fmt::IsCompressed(desc_.format)) {
+            // Compressed levels lock whole blocks: the rectangle must start on one.
+            if ((rect->left & 3) != 0 || (rect->top & 3) != 0) {
+                return result::kInvalidCall;
+            }
+            offset = size_t(rect->top / 4) * pitch_ +
+                     size_t(rect->left / 4) * (desc_.format == fmt::kDxt1 ? 8 : 16);
+        } else {
+            offset =
+                size_t(rect->top) * pitch_ + size_t(rect->left) * fmt::BytesPerPixel(desc_.format);
+        }
+    }
+    if ((desc_.usage & usage::kRenderTarget) != 0) {
+        Download();
+    }
+    locked_ = true;
+    lockedReadOnly_ = (flags & lock::kReadOnly) != 0;
+    out.pitch = static_cast<int32_t>(pitch_);
+    out.bits = bytes_.data() + offset;
+    return result::kOk;
+}
+
+HResult GlSurface::UnlockRect() {
+    if (!locked_) {
+        return result::kInvalidCall;
+    }
+    locked_ = false;
+    if (!lockedReadOnly_) {
+        Upload();
+    }
+    return result::kOk;
+}
+
+void GlSurface::Download() {
+    if (!texture_ || !texture_->Alive() || bytes_.empty()) {
+        return;
+    }
+    const GlFormat g = GlFormatOf(desc_.format);
+    if (g.internalFormat == 0) {
+        return;
+    }
+    const GLenum image = face_ < 0 ? GL_TEXTURE_2D : GLenum(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face_);
+    glBindTexture(face_ < 0 ? GL_TEXTURE_2D : GL_TEXTURE_CUBE_MAP, texture_->Get());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    if (g.compressed) {
+        glGetCompressedTexImage(image, GLint(level_), bytes_.data());
+    } else {
+        glGetTexImage(image, GLint(level_), g.format, g.type, bytes_.data());
+    }
+}
+
+void GlSurface::Upload() {
+    if (!texture_ || !texture_->Alive() || bytes_.empty()) {
+        return;
+    }
+    const GlFormat g = GlFormatOf(desc_.format);
+    if (g.internalFormat == 0) {
+        return;
+    }
+    const GLenum image = face_ < 0 ? GL_TEXTURE_2D : GLenum(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face_);
+    glBindTexture(face_ < 0 ? GL_TEXTURE_2D : GL_TEXTURE_CUBE_MAP, texture_->Get());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    if (decoded_) {
+        std::vector<uint8_t> argb(size_t(desc_.width) * desc_.height * 4);
+        if (gDxtDecoder == nullptr ||
+            !gDxtDecoder(desc_.format, desc_.width, desc_.height, bytes_.data(), argb.data())) {
+            return;  // the level keeps its last good texels
+        }
+        glTexSubImage2D(image, GLint(level_), 0, 0, GLsizei(desc_.width), GLsizei(desc_.height),
+                        GL_BGRA, GL_UNSIGNED_BYTE, argb.data());
+    } else if (g.compressed) {
+        glCompressedTexSubImage2D(image, GLint(level_), 0, 0, GLsizei(desc_.width),
+                                  GLsizei(desc_.height), g.internalFormat, GLsizei(bytes_.size()),
+                                  bytes_.data());
+    } else {
+        glTexSubImage2D(image, GLint(level_), 0, 0, GLsizei(desc_.width), GLsizei(desc_.height),
+                        g.format, g.type, bytes_.data());
+    }
+}
+
+GlTexture::GlTexture(GlLife life, uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
+                     uint32_t format, Pool pool, bool decodeDxt)
+    : name_(std::make_shared<GlName>(GlNameKind::kTexture, std::move(life))), format_(format) {
+    const bool depth = (usage & usage::kDepthStencil) != 0;
+    const GlFormat g = GlFormatOf(format);
+    glBindTexture(GL_TEXTURE_2D, name_->Get());
+    uint32_t w = std::max(1u, width);
+    uint32_t h = std::max(1u, height);
+    // Levels 0 means the whole chain down to 1 x 1.
+    for (uint32_t i = 0; levels == 0 || i < levels; ++i) {
+        if (depth) {
+            glTexImage2D(GL_TEXTURE_2D, GLint(i), GL_DEPTH24_STENCIL8, GLsizei(w), GLsizei(h), 0,
+                         GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, nullptr);
+        } else if (decodeDxt) {
+            glTexImage2D(GL_TEXTURE_2D, GLint(i), GL_RGBA8, GLsizei(w), GLsizei(h), 0, GL_BGRA,
+                         GL_UNSIGNED_BYTE, nullptr);
+        } else if (g.compressed) {
+            std::vector<uint8_t> zero(size_t(LevelPitch(format, w)) * LevelRows(format, h));
+            glCompressedTexImage2D(GL_TEXTURE_2D, GLint(i), g.internalFormat, GLsizei(w),
+                                   GLsizei(h), 0, GLsizei(zero.size()), zero.data());
+        } else {
+            glTexImage2D(GL_TEXTURE_2D, GLint(i), GLint(g.internalFormat), GLsizei(w), GLsizei(h),
+                         0, g.format, g.type, nullptr);
+        }
+        levels_.push_back(std::make_shared<GlSurface>(w, h, format, usage, pool, name_, i,
+                                                      ResourceType::kTexture, decodeDxt));
+        if (w == 1 && h == 1) {
+            break;
+        }
+        w = std::max(1u, w / 2);
+        h = std::max(1u, h / 2);
+    }
+    if (!depth) {
+        // Uncompressed levels start as zero texels, as their memory copies do.
+        for (auto& level : levels_) {
+            if (!g.compressed || decodeDxt) {
+                level->Upload();
+            }
+        }
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(levels_.size() - 1));
+    if (g.swizzle[0] != 0) {
+        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, g.swizzle);
+    }
+}
+
+GlCubeTexture::GlCubeTexture(GlLife life, uint32_t edge, uint32_t levels, uint32_t usage,
+                             uint32_t format, Pool pool)
+    : name_(std::make_shared<GlName>(GlNameKind::kTexture, std::move(life))) {
+    const GlFormat g = GlFormatOf(format);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, name_->Get());
+    for (int face = 0; face < 6; ++face) {
+        const GLenum image = GLenum(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face);
+        uint32_t e = std::max(1u, edge);
+        for (uint32_t i = 0; levels == 0 || i < levels; ++i) {
+            if (g.compressed) {
+                std::vector<uint8_t> zero(size_t(LevelPitch(format, e)) * LevelRows(format, e));
+                glCompressedTexImage2D(image, GLint(i), g.internalFormat, GLsizei(e), GLsizei(e), 0,
+                                       GLsizei(zero.size()), zero.data());
+            } else {
+                glTexImage2D(image, GLint(i), GLint(g.internalFormat), GLsizei(e), GLsizei(e), 0,
+                             g.format, g.type, nullptr);
+            }
+            auto surface = std::make_shared<GlSurface>(e, e, format, usage, pool, name_, i,
+                                                       ResourceType::kCubeTexture);
+            surface->SetCubeFace(face);
+            if (!g.compressed) {
+                surface->Upload();
+            }
+            faces_[face].push_back(std::move(surface));
+            if (e == 1) {
+                break;
+            }
+            e = std::max(1u, e / 2);
+        }
+    }
+    glBindTexture(GL_TEXTURE_CUBE_MAP, name_->Get());
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAX_LEVEL, GLint(faces_[0].size() - 1));
+    if (g.swizzle[0] != 0) {
+        glTexParameteriv(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_SWIZZLE_RGBA, g.swizzle);
+    }
+}
+
+GlSurface* GlCubeTexture::Face(CubeFace face, uint32_t level) const {
+    const auto f = uint32_t(face);
+    return f < 6 && level < faces_[f].size() ? faces_[f][level].get() : nullptr;
+}
+
+HResult GlCubeTexture::GetLevelDesc(uint32_t level, SurfaceDesc& out) const {
+    GlSurface* surface = Face(CubeFace::kPositiveX, level);
+    if (surface == nullptr) {
+        return result::kInvalidCall;
+    }
+    const HResult hr = surface->GetDesc(out);
+    out.type = ResourceType::kCubeTexture;
+    return hr;
+}
+
+std::shared_ptr<Surface> GlCubeTexture::GetCubeMapSurface(CubeFace face, uint32_t level) {
+    const auto f = uint32_t(face);
+    return f < 6 && level < faces_[f].size() ? faces_[f][level] : nullptr;
+}
+
+HResult GlCubeTexture::LockFace(CubeFace face, uint32_t level, LockedRect& out, const Rect* rect,
+                                uint32_t flags) {
+    GlSurface* surface = Face(face, level);
+    return surface != nullptr ? surface->LockRect(out, rect, flags) : result::kInvalidCall;
+}
+
+HResult GlCubeTexture::UnlockFace(CubeFace face, uint32_t level) {
+    GlSurface* surface = Face(face, level);
+    return surface != nullptr ? surface->UnlockRect() : result::kInvalidCall;
+}
+
+HResult GlTexture::GetLevelDesc(uint32_t level, SurfaceDesc& out) const {
+    if (level >= levels_.size()) {
+        return result::kInvalidCall;
+    }
+    HResult hr = levels_[level]->GetDesc(out);
+    out.type = ResourceType::kTexture;
+    return hr;
+}
+
+std::shared_ptr<Surface> GlTexture::GetSurfaceLevel(uint32_t level) {
+    return level < levels_.size() ? levels_[level] : nullptr;
+}
+
+HResult GlTexture::LockRect(uint32_t level, LockedRect& out, const Rect* rect, uint32_t flags) {
+    if (level >= levels_.size()) {
+        return result::kInvalidCall;
+    }
+    return levels_[level]->LockRect(out, rect, flags);
+}
+
+HResult GlTexture::UnlockRect(uint32_t level) {
+    if (level >= levels_.size()) {
+        return result::kInvalidCall;
+    }
+    return levels_[level]->UnlockRect();
+}
+
+GlBuffer::GlBuffer(GlLife life, uint32_t target, uint32_t length, uint32_t usage)
+    : name_(GlNameKind::kBuffer, std::move(life)), target_(target), bytes_(length) {
+    glBindBuffer(target_, name_.Get());
+    glBufferData(target_, GLsizeiptr(length), bytes_.data(),
+                 (usage & usage::kDynamic) != 0 ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+}
+
+HResult GlBuffer::LockBytes(uint32_t offset, uint32_t size, uint8_t** data, uint32_t flags) {
+    if (data == nullptr || locked_ || offset > bytes_.size() ||
+        (size != 0 && size > bytes_.size() - offset)) {
+        return result::kInvalidCall;
+    }
+    locked_ = true;
+    readOnly_ = (flags & lock::kReadOnly) != 0;
+    lockOffset_ = offset;
+    lockSize_ = size != 0 ? size : uint32_t(bytes_.size()) - offset;
+    *data = bytes_.data() + offset;
+    return result::kOk;
+}
+
+HResult GlBuffer::UnlockBytes() {
+    if (!locked_) {
+        return result::kInvalidCall;
+    }
+    locked_ = false;
+    if (!readOnly_ && lockSize_ != 0 && name_.Alive()) {
+        glBindBuffer(target_, name_.Get());
+        glBufferSubData(target_, GLintptr(lockOffset_), GLsizeiptr(lockSize_),
+                        bytes_.data() + lockOffset_);
+    }
+    return result::kOk;
+}
+
+GlVertexBuffer::GlVertexBuffer(GlLife life, uint32_t length, uint32_t usage, uint32_t fvf)
+    : GlBuffer(std::move(life), GL_ARRAY_BUFFER, length, usage), fvf_(fvf) {}
+
+GlIndexBuffer::GlIndexBuffer(GlLife life, uint32_t length, uint32_t usage, uint32_t format)
+    : GlBuffer(std::move(life), GL_COPY_WRITE_BUFFER, length, usage), format_(format) {}
+
+}  // namespace platform::device

@@ -1,0 +1,131 @@
+// render_probe: runs the scripted probe scene through the render core on the
+// GL device (off screen, or in an SDL window with --window) or on the
+// recording device, then writes the presented image as a PNG and the
+// device's state as text.
+//
+//   render_probe [--device gl|recording] [--window] [--frames N]
+//                [--size WxH] [--gamma K] [--png out.png] [--state out.txt]
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "platform/device/RecordingDirect3D.h"
+#include "platform/gl/GlDevice.h"
+#include "platform/gl/GlDirect3D.h"
+#include "render_probe/PngWriter.h"
+#include "render_probe/ProbeScene.h"
+
+namespace dev = platform::device;
+
+namespace {
+
+int Usage() {
+    std::fprintf(
+        stderr,
+        "usage: render_probe [--device gl|recording] [--window] [--frames N]\n"
+        "                    [--size WxH] [--gamma K] [--png out.png] [--state out.txt]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string deviceKind = "gl", png, state;
+    bool window = false;
+    unsigned long frames = 1;
+    unsigned width = 640, height = 480;
+    float gamma = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool more = i + 1 < argc;
+        if (a == "--window") {
+            window = true;
+        } else if (a == "--device" && more) {
+            deviceKind = argv[++i];
+        } else if (a == "--frames" && more) {
+            char* end = nullptr;
+            frames = std::strtoul(argv[++i], &end, 10);
+            if (*end != '\0' || frames == 0 || frames > 100000) {
+                return Usage();
+            }
+        } else if (a == "--size" && more) {
+            if (std::sscanf(argv[++i], "%ux%u", &width, &height) != 2 || width < 16 ||
+                height < 16 || width > 8192 || height > 8192) {
+                return Usage();
+            }
+        } else if (a == "--gamma" && more) {
+            char* end = nullptr;
+            gamma = std::strtof(argv[++i], &end);
+            if (*end != '\0' || !(gamma > 0 && gamma <= 16)) {
+                return Usage();
+            }
+        } else if (a == "--png" && more) {
+            png = argv[++i];
+        } else if (a == "--state" && more) {
+            state = argv[++i];
+        } else {
+            return Usage();
+        }
+    }
+    if (deviceKind != "gl" && deviceKind != "recording") {
+        return Usage();
+    }
+    std::unique_ptr<dev::Direct3D> d3d;
+    if (deviceKind == "gl") {
+        d3d = std::make_unique<dev::GlDirect3D>(window ? dev::GlOutput::kWindow
+                                                       : dev::GlOutput::kOffscreen);
+    } else {
+        d3d = std::make_unique<dev::RecordingDirect3D>();
+    }
+    dev::PresentParameters params;
+    params.backBufferWidth = width;
+    params.backBufferHeight = height;
+    params.backBufferFormat = dev::fmt::kX8R8G8B8;
+    params.windowed = true;
+    params.enableAutoDepthStencil = true;
+    params.autoDepthStencilFormat = dev::fmt::kD24S8;
+    params.fullScreenPresentationInterval = dev::kPresentIntervalImmediate;
+    std::unique_ptr<dev::Device> device;
+    if (dev::Failed(d3d->CreateDevice(0, dev::DeviceType::kHal, nullptr,
+                                      dev::create::kHardwareVertexProcessing, params, device))) {
+        std::fprintf(stderr, "render_probe: no %s device could be made\n", deviceKind.c_str());
+        return 1;
+    }
+    {
+        render_probe::ProbeScene scene(*device, width, height);
+        if (gamma > 0) {
+            scene.SetGamma(gamma);
+        }
+        for (unsigned long f = 0; f < frames; ++f) {
+            if (!scene.Frame(uint32_t(f))) {
+                std::fprintf(stderr, "render_probe: frame %lu failed\n", f);
+                return 1;
+            }
+        }
+    }
+    if (!png.empty()) {
+        std::vector<uint32_t> argb;
+        uint32_t w = 0, h = 0;
+        if (!render_probe::ReadFront(*device, argb, w, h) ||
+            !render_probe::WritePng(png, w, h, argb)) {
+            std::fprintf(stderr, "render_probe: cannot write %s\n", png.c_str());
+            return 1;
+        }
+    }
+    if (!state.empty()) {
+        std::ofstream out(state);
+        out << render_probe::DumpState(*device);
+        if (!out) {
+            std::fprintf(stderr, "render_probe: cannot write %s\n", state.c_str());
+            return 1;
+        }
+    }
+    auto* gl = dynamic_cast<dev::GlDevice*>(device.get());
+    std::printf("render_probe: %lu frame(s) on the %s device%s%s\n", frames, deviceKind.c_str(),
+                window ? " in a window" : "",
+                gl != nullptr && gl->GammaByPass() ? ", gamma by the final pass" : "");
+    return 0;
+}
