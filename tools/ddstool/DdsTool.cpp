@@ -1,0 +1,158 @@
+#include "ddstool/DdsTool.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "core/ByteReader.h"
+#include "game_engine/DdsHeader.h"
+#include "platform/device/DeviceTypes.h"
+
+namespace ddstool {
+
+namespace {
+
+namespace fmt = platform::device::fmt;
+
+void Put32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) {
+        out[at + size_t(i)] = uint8_t(v >> (8 * i));
+    }
+}
+
+const char* FormatName(uint32_t format) {
+    switch (format) {
+        case fmt::kDxt1: return "DXT1";
+        case 0x32545844: return "DXT2";
+        case fmt::kDxt3: return "DXT3";
+        case 0x34545844: return "DXT4";
+        case fmt::kDxt5: return "DXT5";
+        case fmt::kA8R8G8B8: return "A8R8G8B8";
+        case fmt::kR8G8B8: return "R8G8B8";
+        case fmt::kR5G6B5: return "R5G6B5";
+        case fmt::kA1R5G5B5: return "A1R5G5B5";
+        case fmt::kA4R4G4B4: return "A4R4G4B4";
+        default: return "unknown";
+    }
+}
+
+}  // namespace
+
+std::vector<uint8_t> BuildDds(uint32_t format, uint32_t width, uint32_t height, uint32_t levels,
+                              const std::vector<uint8_t>& body, bool cubeMap) {
+    std::vector<uint8_t> out(128, 0);
+    Put32(out, 0, engine3d::kDdsMagic);
+    const size_t base = 4;
+    Put32(out, base + 0, 124);
+    Put32(out, base + 4, 0x1 | 0x2 | 0x4 | 0x1000 | (levels > 1 ? 0x20000 : 0));
+    Put32(out, base + 8, height);
+    Put32(out, base + 12, width);
+    Put32(out, base + 24, levels > 0 ? levels - 1 : 0);
+    Put32(out, base + 72, 32);  // pixel-format size
+    uint32_t flags = 0, fourCc = 0, bits = 0, r = 0, g = 0, b = 0, a = 0;
+    switch (format) {
+        case fmt::kA8R8G8B8: flags = 0x41, bits = 32, r = 0xFF0000, g = 0xFF00, b = 0xFF, a = 0xFF000000u; break;
+        case fmt::kR8G8B8: flags = 0x40, bits = 24, r = 0xFF0000, g = 0xFF00, b = 0xFF; break;
+        case fmt::kR5G6B5: flags = 0x40, bits = 16, r = 0xF800, g = 0x7E0, b = 0x1F; break;
+        case fmt::kA1R5G5B5: flags = 0x41, bits = 16, r = 0x7C00, g = 0x3E0, b = 0x1F, a = 0x8000; break;
+        case fmt::kA4R4G4B4: flags = 0x41, bits = 16, r = 0xF00, g = 0xF0, b = 0xF, a = 0xF000; break;
+        default: flags = 0x4, fourCc = format; break;
+    }
+    Put32(out, base + 76, flags);
+    Put32(out, base + 80, fourCc);
+    Put32(out, base + 84, bits);
+    Put32(out, base + 88, r);
+    Put32(out, base + 92, g);
+    Put32(out, base + 96, b);
+    Put32(out, base + 100, a);
+    Put32(out, base + 104, 0x1000 | (levels > 1 ? 0x400008 : 0) | (cubeMap ? 0x8 : 0));
+    Put32(out, base + 108, cubeMap ? engine3d::kDdsCaps2CubeMap | engine3d::kDdsCaps2AllFaces : 0);
+    out.insert(out.end(), body.begin(), body.end());
+    return out;
+}
+
+std::vector<uint8_t> BuildArgbDds(uint32_t width, uint32_t height,
+                                  const std::vector<uint8_t>& rgba) {
+    std::vector<uint8_t> body(size_t(width) * height * 4);
+    for (size_t i = 0; i + 3 < body.size() && i + 3 < rgba.size(); i += 4) {
+        body[i] = rgba[i + 2];
+        body[i + 1] = rgba[i + 1];
+        body[i + 2] = rgba[i];
+        body[i + 3] = rgba[i + 3];
+    }
+    return BuildDds(fmt::kA8R8G8B8, width, height, 1, body);
+}
+
+bool ReadPng(const std::string& path, uint32_t& width, uint32_t& height,
+             std::vector<uint8_t>& rgba) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        return false;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    rgba.assign(PNG_IMAGE_SIZE(image), 0);
+    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return false;
+    }
+    width = image.width;
+    height = image.height;
+    return true;
+}
+
+bool WritePng(const std::string& path, uint32_t width, uint32_t height,
+              const std::vector<uint8_t>& rgba) {
+    if (rgba.size() < size_t(width) * height * 4) {
+        return false;
+    }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = width;
+    image.height = height;
+    image.format = PNG_FORMAT_RGBA;
+    return png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr) != 0;
+}
+
+std::string DescribeDds(const std::vector<uint8_t>& file) {
+    ByteReader reader(file.data(), file.size());
+    const engine3d::DdsInfo info = engine3d::ReadDdsInfo(reader);
+    if (info.format == 0) {
+        return "not a DDS file we read";
+    }
+    ByteReader again(file.data(), file.size());
+    const engine3d::TextureKind kind = engine3d::GetDdsTextureKind(again);
+    char line[160];
+    std::snprintf(line, sizeof line, "format %s size %u x %u levels %u kind %d%s",
+                  FormatName(info.format), info.width, info.height, info.levels, kind,
+                  info.cubeMap ? " cube" : "");
+    return line;
+}
+
+bool DecodeDdsToPng(const std::vector<uint8_t>& file, const std::string& pngPath) {
+    engine3d::DdsInfo info;
+    std::vector<uint8_t> rgba;
+    if (!engine3d::DecodeDdsFile(file.data(), file.size(), info, rgba)) {
+        return false;
+    }
+    return WritePng(pngPath, info.width, info.height, rgba);
+}
+
+bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return bool(out);
+}
+
+}  // namespace ddstool
