@@ -1,0 +1,69 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/StringRef.h"
+#include "game_engine/EngineHandle.h"
+
+class FileMemory;
+
+// A texture archive (".fat"): DDS files one after another under their entry
+// names, with an optional index beside it (".fdx").  Entries are kept sorted
+// by name atom (pointer, high to low) for binary search.
+//   archive: "FLAT", u32 1, u32 0, u32 count, u32 (unused), entries
+//            {u32 n, n name bytes + 0 (none when n is 0), u32 size, data}
+//   index:   u32 count, entries {u32 n, n + 1 name bytes, u32 offset, u32 size}
+namespace engine3d {
+
+class FlatFile {
+public:
+    static constexpr uint32_t kHeaderSize = 20;
+    // A streamed entry head is read as 128 bytes: names of up to 119 characters.
+    static constexpr uint32_t kMaxNameLength = 119;
+
+    struct Entry {
+        StringRef name = StringRef::NullName();
+        uint32_t offset = 0;
+        uint32_t size = 0;
+    };
+
+    // name: the name the file was registered under; path: where it lies
+    // (empty when it could not be found in the content folder).
+    FlatFile(StringRef name, std::string path);
+    ~FlatFile();
+    FlatFile(const FlatFile&) = delete;
+    FlatFile& operator=(const FlatFile&) = delete;
+
+    // Reads the entries, from the index when there is one; the count.
+    // Entries that lie outside the archive, or a table or index that ends
+    // early, end or skip with one log line; the valid entries stay.
+    uint32_t Open(int mode);
+    void Close();
+    // The entry's bytes (streamed: through the shared buffer, valid until
+    // the next read); null outside the archive or without a file.
+    const uint8_t* ReadAt(uint32_t offset, uint32_t size);
+    std::string GetIndexFileName() const;
+    const Entry* Find(StringRef name) const;
+
+    StringRef GetName() const { return name_; }
+    const std::string& GetPath() const { return path_; }
+    const std::vector<Entry>& GetEntries() const { return entries_; }
+    bool IsOpen() const { return memory_ != nullptr; }
+    uint32_t classBits = 0;
+    const EngineHandle& GetHandle() const { return handle_; }
+
+private:
+    bool ReadIndex();
+    void ReadTable();
+    void Sort();
+
+    StringRef name_;
+    std::string path_;
+    std::vector<Entry> entries_;
+    std::unique_ptr<FileMemory> memory_;
+    EngineHandle handle_;
+};
+
+}  // namespace engine3d
