@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/FileLoader.h"
 #include "core/Output.h"
 #include "core/Services.h"
 #include "core/engine3d/CommandParser.h"
@@ -15,7 +16,9 @@
 #include "game_engine/MaterialFactory.h"
 #include "game_engine/MyThunk.h"
 #include "game_engine/PerformanceMonitor.h"
+#include "game_engine/PrefetchQueue.h"
 #include "game_engine/RenderCore.h"
+#include "game_engine/TextureFactory.h"
 #include "game_engine/UberMesh.h"
 
 namespace engine3d {
@@ -71,9 +74,14 @@ Engine3d::Engine3d(E3D_FileServices& files, const std::array<int32_t, kSizingVal
 
     thunk_ = std::make_unique<MyThunk>(*this);
     Step("MyThunk");
-    // The threaded file loader (flag new_texture), the mesh-system demand
-    // registry, the device object list and the prefetch queue take their
+    if ((options_->GetOptionFlags() & e3dflag::kNewTexture) != 0) {
+        loader_ = std::make_unique<FileLoader>();
+        Step("FileLoader");
+    }
+    // The mesh-system demand registry and the device object list take their
     // places here as their families land.
+    prefetch_ = std::make_unique<PrefetchQueue>();
+    Step("PrefetchQueue");
     meshRender_ = std::make_unique<StoredMeshRender>();
     Step("MeshRender");
     // The screen and sprite pipelines follow the mesh render list.
@@ -92,10 +100,16 @@ Engine3d::Engine3d(E3D_FileServices& files, const std::array<int32_t, kSizingVal
     RenderCoreLinks links;
     links.options = options_.get();
     links.meshList = meshRender_.get();
+    links.residency = prefetch_.get();
     // The render core owns the vertex-buffer manager and the index buffers.
     core_ = std::make_unique<RenderCore>(links);
     core_->SetRenderApp(&wrapper_);
     Step("RenderCore");
+    // The texture factory comes first: the materials find their textures
+    // through it.
+    textures_ = std::make_unique<TextureFactory>(*core_, folders_.content, loader_.get());
+    prefetch_->SetTextureFactory(textures_.get());
+    Step("TextureFactory");
     // Material, effect, light, attachment, universe, bone-template and
     // ray-trace factories take their places here.
     lights_ = std::make_unique<LightFactory>(core_.get());
@@ -105,6 +119,7 @@ Engine3d::Engine3d(E3D_FileServices& files, const std::array<int32_t, kSizingVal
     materialLinks.meshList = meshRender_.get();
     materialLinks.lights = lights_.get();
     materialLinks.files = &files_;
+    materialLinks.textures = textures_.get();
     materials_ = std::make_unique<MaterialFactory>(materialLinks);
     core_->SetMaterialBinder(materials_.get());
     dynamicLights_ = std::make_unique<DynamicLightFactory>(*core_, *lights_);
@@ -144,8 +159,12 @@ Engine3d::~Engine3d() {
     materials_.reset();
     core_->SetLightLocator(nullptr);
     lights_.reset();
+    prefetch_->SetTextureFactory(nullptr);
+    textures_.reset();
     core_.reset();
     meshRender_.reset();
+    prefetch_.reset();
+    loader_.reset();
     thunk_.reset();
     log_.reset();
     memory_.reset();
@@ -200,8 +219,11 @@ bool Engine3d::EndScene() {
     meshRender_->FlushMeshQueues();
     meshRender_->FlushLateMeshQueue();
     const bool ended = core_->EndScene();
-    // The mesh-sequence factory's and texture factory's end of frame and the
-    // prefetch queue follow here as their families land.
+    // The mesh-sequence factory's end of frame takes its place here.
+    textures_->EndFrame();
+    prefetch_->ServicePending();
+    prefetch_->Flush();
+    Step("TextureEndFrame");
     return ended;
 }
 

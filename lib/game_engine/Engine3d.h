@@ -10,6 +10,7 @@
 #include "game_engine/RenderAppWrapper.h"
 #include "game_engine/RenderSeams.h"
 
+class FileLoader;
 class MyMem;
 class EngineLogFile;
 
@@ -20,6 +21,8 @@ class E3D_FileServices;
 class Engine3dGlobals;
 class MyThunk;
 class PerformanceMonitor;
+class PrefetchQueue;
+class TextureFactory;
 class RenderCore;
 class GammaFader;
 class DynamicLightFactory;
@@ -94,6 +97,10 @@ public:
     MeshRenderList& GetMeshRender() const { return *meshRender_; }
     GammaFader& GetGammaControl() const { return *gamma_; }
     MyMem& GetMemory() const { return *memory_; }
+    // The file loader thread: only with option flag new_texture, else null.
+    FileLoader* GetFileLoader() const { return loader_.get(); }
+    PrefetchQueue& GetPrefetchQueue() const { return *prefetch_; }
+    TextureFactory& GetTextureFactory() const { return *textures_; }
     const std::vector<std::unique_ptr<UberMesh>>& GetUberMeshes() const { return uberMeshes_; }
     const std::array<int32_t, kSizingValues>& GetSizingValues() const { return sizing_; }
 
@@ -123,9 +130,12 @@ private:
     std::unique_ptr<MyMem> memory_;
     std::unique_ptr<EngineLogFile> log_;
     std::unique_ptr<MyThunk> thunk_;
+    std::unique_ptr<FileLoader> loader_;
+    std::unique_ptr<PrefetchQueue> prefetch_;
     std::unique_ptr<MeshRenderList> meshRender_;
     std::vector<float> angles_, cosines_, sines_;
     std::unique_ptr<RenderCore> core_;
+    std::unique_ptr<TextureFactory> textures_;
     std::unique_ptr<LightFactory> lights_;
     std::unique_ptr<MaterialFactory> materials_;
     std::unique_ptr<DynamicLightFactory> dynamicLights_;

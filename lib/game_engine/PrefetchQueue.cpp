@@ -31,7 +31,9 @@ void PrefetchQueue::Flush() {
             materials_->PrimeTextures((*queued_)[i]);
         }
     }
-    textures_.FlushLowResBatch();
+    if (textures_ != nullptr) {
+        textures_->FlushLowResBatch();
+    }
 }
 
 void PrefetchQueue::ServicePending() {

@@ -38,7 +38,9 @@ public:
     static constexpr uint32_t kCapacity = 8000;
     static constexpr uint32_t kSectionsPerService = 10;
 
-    explicit PrefetchQueue(TextureFactory& textures) : textures_(textures) {}
+    // The engine builds the queue before the texture factory exists.
+    explicit PrefetchQueue(TextureFactory* textures = nullptr) : textures_(textures) {}
+    void SetTextureFactory(TextureFactory* textures) { textures_ = textures; }
 
     void SetMaterialPriming(MaterialPriming* priming) { materials_ = priming; }
     void SetGeometryPriming(GeometryPriming* priming) { geometry_ = priming; }
@@ -60,7 +62,7 @@ public:
     uint32_t GetSectionCount() const { return sectionCount_; }
 
 private:
-    TextureFactory& textures_;
+    TextureFactory* textures_;
     MaterialPriming* materials_ = nullptr;
     GeometryPriming* geometry_ = nullptr;
     uint32_t materialCount_ = 0;

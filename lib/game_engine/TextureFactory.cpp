@@ -133,6 +133,31 @@ void TextureFactory::ReleaseDeviceTextures() {
     }
 }
 
+void TextureFactory::ApplyTexture(Texture* texture, platform::device::Device*, int stage) {
+    if (texture != nullptr) {
+        texture->Apply(uint32_t(stage));
+    } else {
+        dx_.SetDeviceTexture(uint32_t(stage), nullptr);
+    }
+}
+
+void TextureFactory::PrefetchTexture(Texture* texture) {
+    if (texture != nullptr) {
+        texture->Prefetch();
+    }
+}
+
+void TextureFactory::GetTextureSize(Texture* texture, int& width, int& height) {
+    if (texture == nullptr) {
+        width = height = 0;
+        return;
+    }
+    int32_t w = 0, h = 0;
+    texture->GetSize(w, h);
+    width = w;
+    height = h;
+}
+
 void TextureFactory::MoveToFrontFull(Texture& texture) {
     if (texture.inFull) {
         fullList_.erase(texture.fullNode);

@@ -15,6 +15,7 @@
 #include "game_engine/RenderSeams.h"
 #include "game_engine/Texture.h"
 #include "game_engine/TextureLoader.h"
+#include "game_engine/TextureSource.h"
 
 namespace engine3d {
 
@@ -27,7 +28,8 @@ class RenderCore;
 // policies.  Frame numbers are the render core's.
 class TextureFactory final : public FileLoaderThreadResult,
                              public QuickSortPointers,
-                             public TextureFileSource {
+                             public TextureFileSource,
+                             public TextureSource {
 public:
     static constexpr int32_t kDefaultFrameBudget = 0x2000000;
     static constexpr int32_t kDefaultMemoryBudget = 0x4000000;
@@ -45,12 +47,15 @@ public:
     TextureFactory& operator=(const TextureFactory&) = delete;
 
     // Registry.
-    Texture* LocateTexture(StringRef name);
+    Texture* LocateTexture(StringRef name) override;
     bool LoadTexture(StringRef name);
     bool UnloadTexture(StringRef name, bool free);
-    bool DeleteTexture(StringRef name);
+    bool DeleteTexture(StringRef name) override;
     Texture* FindTexture(StringRef name) const;
     Texture* CreateTexture(const char* prefix, int32_t width, int32_t height, bool renderTarget);
+    Texture* CreateTexture(const char* prefix, int width, int height) override {
+        return CreateTexture(prefix, width, height, false);
+    }
     Texture* CreateDynamicTexture(TextureKind kind, bool renderTarget);
     TextureKind GetTextureKind(StringRef name) { return dx_.GetTextureFileKind(name); }
     void SetTextureMemoryBudget(int32_t bytes);
@@ -58,7 +63,11 @@ public:
     void SetReducedDetail(bool on);
     void SetLoadingMode(bool on) { loadingMode_ = on; }
     void SetTrimRecycledTextures(bool on) { trimRecycled_ = on; }
-    void ReleaseDeviceTextures();
+    void ReleaseDeviceTextures() override;
+    // The materials' side: binding (on the render core's device), priming, sizes.
+    void ApplyTexture(Texture* texture, platform::device::Device*, int stage) override;
+    void PrefetchTexture(Texture* texture) override;
+    void GetTextureSize(Texture* texture, int& width, int& height) override;
     void EndFrame();
 
     // Flat files.

@@ -14,7 +14,9 @@
 #include "game_engine/Engine3dLog.h"
 #include "game_engine/MyThunk.h"
 #include "game_engine/PerformanceMonitor.h"
+#include "game_engine/PrefetchQueue.h"
 #include "game_engine/RenderCore.h"
+#include "game_engine/TextureFactory.h"
 #include "game_engine/UberMesh.h"
 #include "support/AssetTestFolder.h"
 #include "support/TempFolder.h"
@@ -88,11 +90,32 @@ TEST_F(Engine3dTest, CombinedMeshesMakeSixRecordsAndTheOptionsArena) {
 TEST_F(Engine3dTest, ConstructionOrder) {
     auto engine = Make("uber");
     const std::vector<std::string> expected = {
-        "CommandParser", "Engine3dGlobals", "MyMem",       "EngineLog",
-        "MyThunk",       "MeshRender",      "AngleTables", "RenderCore",
-        "GammaControl",  "UberMesh",        "UberMesh",    "UberMesh",
-        "UberMesh",      "UberMesh",        "UberMesh",    "PerformanceMonitor"};
+        "CommandParser",  "Engine3dGlobals", "MyMem",        "EngineLog",
+        "MyThunk",        "PrefetchQueue",   "MeshRender",   "AngleTables",
+        "RenderCore",     "TextureFactory",  "GammaControl", "UberMesh",
+        "UberMesh",       "UberMesh",        "UberMesh",     "UberMesh",
+        "UberMesh",       "PerformanceMonitor"};
     EXPECT_EQ(engine->GetStepLog(), expected);
+    EXPECT_EQ(engine->GetFileLoader(), nullptr) << "new_texture is off by default";
+}
+
+TEST_F(Engine3dTest, NewTextureOptionMakesTheFileLoader) {
+    std::ofstream(writable.Join("engine3d_options.ini")) << "e3d_version 113\nnew_texture 1\n";
+    auto engine = Make(nullptr);
+    ASSERT_NE(engine->GetFileLoader(), nullptr);
+    const auto& steps = engine->GetStepLog();
+    EXPECT_EQ(steps[5], "FileLoader");
+    EXPECT_EQ(steps[6], "PrefetchQueue");
+}
+
+TEST_F(Engine3dTest, EndSceneRunsTheTextureFrameAndThePrefetchQueue) {
+    auto engine = Make(nullptr);
+    TextureFactory& textures = engine->GetTextureFactory();
+    textures.thisFrame.fullCount = 3;
+    (void)engine->EndScene();
+    EXPECT_EQ(textures.lastFrame.fullCount, 3);
+    EXPECT_EQ(engine->GetStepLog().back(), "TextureEndFrame");
+    EXPECT_EQ(engine->GetPrefetchQueue().GetMaterialCount(), 0u);
 }
 
 TEST_F(Engine3dTest, AdvanceTimeAccumulates) {

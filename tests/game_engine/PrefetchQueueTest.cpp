@@ -41,7 +41,7 @@ protected:
     }
     TextureFactoryFixture fx;
     RecordingPriming priming;
-    PrefetchQueue queue{*fx.factory};
+    PrefetchQueue queue{fx.factory.get()};
 };
 
 TEST_F(PrefetchQueueTest, HoldsEightThousandMaterials) {
