@@ -8,6 +8,8 @@
 
 #include "chunkwriter/ChunkWriter.h"
 #include "core/CompressedBlock.h"
+#include "ddstool/DdsTool.h"
+#include "fatwriter/FatWriter.h"
 #include "packwriter/PackWriter.h"
 #include "soundwriter/SoundWriter.h"
 
@@ -86,5 +88,29 @@ int main(int argc, char** argv) {
     writer.AddChunk("exactly16chars!!", 2, 0, m::Bytes("x\r\ny\n"));
     m::Save(chunks, "chunks.bin", writer.Build());
     m::Save(chunks, "lines.txt", m::Bytes("first \"quoted words\" x\r\n#skip\r\n\r\nlast"));
+
+    // Texture archives: a u32 index length, the index, then the archive.
+    const std::filesystem::path flats = root / "FlatFile";
+    const std::vector<uint8_t> dds = ddstool::BuildDds(0x31545844, 4, 4, 1, std::vector<uint8_t>(8, 7));
+    const std::vector<fatwriter::FatEntry> entries{{"a.dds", dds}, {"", m::Bytes("xy")},
+                                                   {"b.dds", m::Bytes("bee")}};
+    std::vector<uint32_t> offsets;
+    const std::vector<uint8_t> archive = fatwriter::BuildFlatFile(entries, &offsets);
+    const std::vector<uint8_t> index = fatwriter::BuildIndex(entries, offsets);
+    std::vector<uint8_t> plain{0, 0, 0, 0};
+    plain.insert(plain.end(), archive.begin(), archive.end());
+    m::Save(flats, "table.bin", plain);
+    std::vector<uint8_t> indexed{uint8_t(index.size()), uint8_t(index.size() >> 8), 0, 0};
+    indexed.insert(indexed.end(), index.begin(), index.end());
+    indexed.insert(indexed.end(), archive.begin(), archive.end());
+    m::Save(flats, "indexed.bin", indexed);
+
+    const std::filesystem::path ddsFiles = root / "DdsHeader";
+    m::Save(ddsFiles, "dxt1.dds", dds);
+    m::Save(ddsFiles, "dxt5.dds",
+            ddstool::BuildDds(0x35545844, 8, 4, 2, std::vector<uint8_t>(48, 0x5A)));
+    m::Save(ddsFiles, "argb.dds", ddstool::BuildArgbDds(2, 2, std::vector<uint8_t>(16, 0x80)));
+    m::Save(ddsFiles, "cube.dds",
+            ddstool::BuildDds(0x31545844, 4, 4, 1, std::vector<uint8_t>(48, 3), true));
     return 0;
 }
