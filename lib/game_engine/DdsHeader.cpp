@@ -26,8 +26,10 @@ uint32_t DdsFormatOf(const uint8_t* d) {
         case 0x32545844:  // DXT2
         case fmt::kDxt3:
         case 0x34545844:  // DXT4
-        case fmt::kDxt5: return fourCc;
-        default: break;
+        case fmt::kDxt5:
+            return fourCc;
+        default:
+            break;
     }
     if (flags == kFlagsRgbAlpha) {
         if (bits == 32 && alpha == 0xFF000000u) {
@@ -73,8 +75,7 @@ DdsInfo ReadDdsInfo(ByteReader& reader) {
     return info;
 }
 
-uint32_t ParseDdsHeader(ByteReader& reader, uint32_t& width, uint32_t& height,
-                        uint32_t& levels) {
+uint32_t ParseDdsHeader(ByteReader& reader, uint32_t& width, uint32_t& height, uint32_t& levels) {
     const DdsInfo info = ReadDdsInfo(reader);
     width = info.width;
     height = info.height;
@@ -93,7 +94,8 @@ TextureKind GetDdsTextureKind(ByteReader& reader) {
                 return 0;
             }
             return FindTextureKind(info.format, int32_t(info.width), int32_t(info.height));
-        default: return 0;
+        default:
+            return 0;
     }
 }
 

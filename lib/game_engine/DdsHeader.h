@@ -30,8 +30,7 @@ struct DdsInfo {
 // RGB with alpha: 32-bit A8R8G8B8, 16-bit A1R5G5B5 or A4R4G4B4 by the alpha
 // mask; RGB: 24-bit R8G8B8, 16-bit R5G6B5.
 DdsInfo ReadDdsInfo(ByteReader& reader);
-uint32_t ParseDdsHeader(ByteReader& reader, uint32_t& width, uint32_t& height,
-                        uint32_t& levels);
+uint32_t ParseDdsHeader(ByteReader& reader, uint32_t& width, uint32_t& height, uint32_t& levels);
 // The kind of the file (DXT1, DXT5, DXT3 and A8R8G8B8 of the kinds' sizes),
 // 0 for every other format or size.
 TextureKind GetDdsTextureKind(ByteReader& reader);

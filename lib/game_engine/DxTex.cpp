@@ -111,7 +111,8 @@ DeviceTexturePtr DxTex::CreateDeviceTexture(TextureKind kind, bool withMips, boo
         where = dev::Pool::kDefault;
     }
     DeviceTexturePtr texture;
-    if (dev::Failed(Device()->CreateTexture(width, height, levels, usage, format, where, texture))) {
+    if (dev::Failed(
+            Device()->CreateTexture(width, height, levels, usage, format, where, texture))) {
         return nullptr;
     }
     return texture;
@@ -204,9 +205,10 @@ DeviceTexturePtr DxTex::DirectXCreateTextureFromMemory(StringRef name, ByteReade
     const size_t size = reader.GetBytesLeft();
     kind = GetDdsTextureKind(reader);
     if (kind == 0) {
-        Engine3dLog("(dxtex.cpp)::DirectXGetTextureHandle: Unknown texture type for %s (.fdx may "
-                    "be corrupt)\n",
-                    name.c_str());
+        Engine3dLog(
+            "(dxtex.cpp)::DirectXGetTextureHandle: Unknown texture type for %s (.fdx may "
+            "be corrupt)\n",
+            name.c_str());
     }
     if (skipTopLevel && kind != 0) {
         // A format without a texture of half the size loads whole.
@@ -240,8 +242,8 @@ DeviceTexturePtr DxTex::DirectXCreateTextureFromMemory(StringRef name, ByteReade
 }
 
 DeviceTexturePtr DxTex::DirectXGetTextureHandle(StringRef fileName, TextureKind& kind,
-                                                int32_t& width, int32_t& height,
-                                                uint32_t classBits, bool lowResolution) {
+                                                int32_t& width, int32_t& height, uint32_t classBits,
+                                                bool lowResolution) {
     ByteReader reader;
     if (!files_.GetTextureFile(fileName, reader, classBits, lowResolution)) {
         Engine3dLog("(dxtex.cpp)::DirectXGetTextureHandle: TEXTURE FILE: No data for %s\n",
@@ -297,12 +299,12 @@ DeviceTexturePtr DxTex::CreateCubeTextureFromFileInMemory(const uint8_t* data, s
     const bool asIs = IsDxt(info.format);
     std::unique_ptr<dev::CubeTexture> cube;
     const uint32_t format = asIs ? info.format : dev::fmt::kA8R8G8B8;
-    if (dev::Failed(Device()->CreateCubeTexture(info.width, levels, 0, format,
-                                                dev::Pool::kManaged, cube)) ||
+    if (dev::Failed(Device()->CreateCubeTexture(info.width, levels, 0, format, dev::Pool::kManaged,
+                                                cube)) ||
         cube == nullptr) {
-        if (!asIs || dev::Failed(Device()->CreateCubeTexture(info.width, levels, 0,
-                                                             dev::fmt::kA8R8G8B8,
-                                                             dev::Pool::kManaged, cube)) ||
+        if (!asIs ||
+            dev::Failed(Device()->CreateCubeTexture(info.width, levels, 0, dev::fmt::kA8R8G8B8,
+                                                    dev::Pool::kManaged, cube)) ||
             cube == nullptr) {
             return nullptr;
         }

@@ -44,10 +44,10 @@ public:
     // Copies the file's levels (reader after the header) into texture; with
     // skip the file's top level is passed over.  Levels the reader cannot
     // fill stay as made.  0, or the failing device result.
-    platform::device::HResult CopyDdsLevels(platform::device::Texture& texture,
-                                            ByteReader& reader, bool skipTopLevel);
-    DeviceTexturePtr DirectXGetTextureHandle(StringRef fileName, TextureKind& kind,
-                                             int32_t& width, int32_t& height, uint32_t classBits,
+    platform::device::HResult CopyDdsLevels(platform::device::Texture& texture, ByteReader& reader,
+                                            bool skipTopLevel);
+    DeviceTexturePtr DirectXGetTextureHandle(StringRef fileName, TextureKind& kind, int32_t& width,
+                                             int32_t& height, uint32_t classBits,
                                              bool lowResolution);
     DeviceTexturePtr DirectXCreateTextureFromMemory(StringRef name, ByteReader& reader,
                                                     TextureKind& kind, int32_t& width,

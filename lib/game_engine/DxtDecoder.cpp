@@ -15,10 +15,13 @@ using Block = std::array<uint8_t, 64>;  // 16 texels × RGBA
 
 uint32_t BlockBytes(uint32_t format) {
     switch (format) {
-        case fmt::kDxt1: return 8;
+        case fmt::kDxt1:
+            return 8;
         case fmt::kDxt3:
-        case fmt::kDxt5: return 16;
-        default: return 0;
+        case fmt::kDxt5:
+            return 16;
+        default:
+            return 0;
     }
 }
 

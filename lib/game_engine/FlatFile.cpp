@@ -166,10 +166,10 @@ void FlatFile::Sort() {
 }
 
 const FlatFile::Entry* FlatFile::Find(StringRef name) const {
-    auto it = std::lower_bound(entries_.begin(), entries_.end(), name,
-                               [](const Entry& e, StringRef n) {
-                                   return std::greater<const char*>()(e.name.c_str(), n.c_str());
-                               });
+    auto it =
+        std::lower_bound(entries_.begin(), entries_.end(), name, [](const Entry& e, StringRef n) {
+            return std::greater<const char*>()(e.name.c_str(), n.c_str());
+        });
     return it != entries_.end() && it->name == name ? &*it : nullptr;
 }
 

@@ -31,7 +31,8 @@ VideoStream TestPatternVideoServices::Open(const char* fileName) {
         return nullptr;
     }
     auto stream = std::make_unique<Stream>();
-    const int read = std::fscanf(file, "%d %d %d", &stream->width, &stream->height, &stream->frames);
+    const int read =
+        std::fscanf(file, "%d %d %d", &stream->width, &stream->height, &stream->frames);
     std::fclose(file);
     if (read != 3 || stream->width <= 0 || stream->height <= 0 || stream->frames <= 0 ||
         stream->width > 4096 || stream->height > 4096) {
@@ -86,8 +87,8 @@ void TestPatternVideoServices::CopyFrame(VideoStream stream, uint8_t* destinatio
     for (int32_t row = 0; row < s->height && y + row < height; ++row) {
         for (int32_t col = 0; col < s->width && (x + col + 1) * 4 <= pitch; ++col) {
             const uint32_t pixel = PatternPixel(s->decoded, col, row);
-            std::memcpy(destination + size_t(y + row) * size_t(pitch) + size_t(x + col) * 4,
-                        &pixel, 4);
+            std::memcpy(destination + size_t(y + row) * size_t(pitch) + size_t(x + col) * 4, &pixel,
+                        4);
         }
     }
 }

@@ -124,7 +124,8 @@ void Texture::Apply(uint32_t stage) {
     RenderCore& core = factory_.GetCore();
     DxTex& dx = factory_.GetDxTex();
     const uint32_t debug = core.GetDebugFlags();
-    const uint32_t off = dbgflag::kWireFrame | (stage == 0 ? dbgflag::kNoTexture0 : dbgflag::kNoTexture1);
+    const uint32_t off =
+        dbgflag::kWireFrame | (stage == 0 ? dbgflag::kNoTexture0 : dbgflag::kNoTexture1);
     if ((debug & off) != 0) {
         dx.SetDeviceTexture(stage, nullptr);
         return;
@@ -250,9 +251,9 @@ void Texture::Prefetch() {
         lastBoundFrame = factory_.Now();
         if (entry != nullptr && !file->GetPath().empty()) {
             flags |= texflag::kReadInFlight;
-            readId = loader->QueueRequest(&factory_, file->GetPath().c_str(),
-                                       lowResEntryName.c_str(), entry->offset, entry->size, this,
-                                       2);
+            readId =
+                loader->QueueRequest(&factory_, file->GetPath().c_str(), lowResEntryName.c_str(),
+                                     entry->offset, entry->size, this, 2);
         } else {
             flags |= texflag::kNoLowResEntry;
         }
@@ -266,9 +267,10 @@ void Texture::Prefetch() {
 
 void Texture::NotifyAvailable(const uint8_t* data, uint32_t size, bool lowResolution) {
     if ((flags & texflag::kReadInFlight) == 0) {
-        Engine3dLog("Texture::NotifyAvailable: FRAME: %4d Warning, got prefetch result for %s but "
-                    "prefetch flag wasn't set!?\n",
-                    factory_.Now(), fileName.c_str());
+        Engine3dLog(
+            "Texture::NotifyAvailable: FRAME: %4d Warning, got prefetch result for %s but "
+            "prefetch flag wasn't set!?\n",
+            factory_.Now(), fileName.c_str());
         return;
     }
     flags &= ~texflag::kReadInFlight;
@@ -325,8 +327,8 @@ void Texture::LoadPending() {
     flags &= ~texflag::kReadInFlight;
     const bool reduced = (flags & texflag::kReducedDetail) != 0;
     const StringRef file = reduced ? lowResEntryName : fileName;
-    fullCopy = factory_.GetDxTex().DirectXGetTextureHandle(file, fullKind, width, height,
-                                                           classBits, reduced);
+    fullCopy = factory_.GetDxTex().DirectXGetTextureHandle(file, fullKind, width, height, classBits,
+                                                           reduced);
     if (fullCopy == nullptr) {
         flags &= ~texflag::kMayLoadFull;
         flags |= texflag::kFailed;

@@ -22,9 +22,9 @@ int ClassSlot(uint32_t classBits) {
         uint32_t bits;
         int slot;
     };
-    static constexpr Row kSlots[] = {{0x1, 0},     {0x4, 2},     {0x8, 3},      {0x10, 4},
-                                     {0x20, 5},    {0x40, 6},    {0x80, 7},     {0x100, 8},
-                                     {0x200, 9},   {0x400, 10},  {0x800, 11},   {0x1000, 12},
+    static constexpr Row kSlots[] = {{0x1, 0},     {0x4, 2},      {0x8, 3},     {0x10, 4},
+                                     {0x20, 5},    {0x40, 6},     {0x80, 7},    {0x100, 8},
+                                     {0x200, 9},   {0x400, 10},   {0x800, 11},  {0x1000, 12},
                                      {0x4000, 14}, {0x10000, 15}, {0x8000, 16}, {0x40000, 18}};
     for (const Row& row : kSlots) {
         if (row.bits == classBits) {
@@ -76,8 +76,7 @@ constexpr int kMaxOverlays = 4096;
 std::unique_ptr<FlatFile> TextureFactory::OpenFlatFile(StringRef name, uint32_t classBits) {
     const auto path = ContentFile(contentRoot_, name.c_str());
     if (!path) {
-        Engine3dLog("TextureFactory: flat file %s not found in the content folder\n",
-                    name.c_str());
+        Engine3dLog("TextureFactory: flat file %s not found in the content folder\n", name.c_str());
     }
     auto file = std::make_unique<FlatFile>(name, path.value_or(std::string()));
     (void)file->Open(FileMemory::kStreamed);
@@ -111,9 +110,10 @@ bool TextureFactory::SetTextureFlatFile(StringRef name, uint32_t classBits, uint
         }
         Texture& texture = *slot;
         if (texture.lowCopy != nullptr) {
-            Engine3dLog("TextureFactory::SetTextureFlatFile: WARNING*** Texture(%s) is duplicated "
-                        "in FlatFile: %s\n",
-                        entry.name.c_str(), name.c_str());
+            Engine3dLog(
+                "TextureFactory::SetTextureFlatFile: WARNING*** Texture(%s) is duplicated "
+                "in FlatFile: %s\n",
+                entry.name.c_str(), name.c_str());
             continue;
         }
         TextureLoader* policy = PolicyOf(textureName);

@@ -22,9 +22,9 @@ int32_t KindNumerator(int32_t width, int32_t height) {
         int32_t w, h, n;
     };
     static constexpr Size kSizes[] = {
-        {4, 4, 87},           {8, 8, 349},          {16, 16, 1397},        {32, 32, 5588},
-        {64, 64, 21972},      {128, 128, 87508},    {256, 256, 349652},    {512, 512, 1398228},
-        {1024, 512, 2796332}, {1024, 1024, 5592532}, {128, 64, 43944},      {256, 128, 175016},
+        {4, 4, 87},           {8, 8, 349},           {16, 16, 1397},     {32, 32, 5588},
+        {64, 64, 21972},      {128, 128, 87508},     {256, 256, 349652}, {512, 512, 1398228},
+        {1024, 512, 2796332}, {1024, 1024, 5592532}, {128, 64, 43944},   {256, 128, 175016},
         {512, 256, 699304}};
     for (const Size& s : kSizes) {
         if (s.w == width && s.h == height) {
@@ -46,8 +46,8 @@ int32_t KindLog2(int32_t v) {
 const std::array<KindRow, kMaxTextureKind + 1>& KindTable() {
     static const std::array<KindRow, kMaxTextureKind + 1> table = [] {
         std::array<KindRow, kMaxTextureKind + 1> t{};
-        static constexpr int32_t kTen[10][2] = {{4, 4},     {8, 8},     {16, 16},  {32, 32},
-                                                {64, 64},   {128, 128}, {256, 256}, {512, 512},
+        static constexpr int32_t kTen[10][2] = {{4, 4},      {8, 8},      {16, 16},   {32, 32},
+                                                {64, 64},    {128, 128},  {256, 256}, {512, 512},
                                                 {1024, 512}, {1024, 1024}};
         auto set = [&t](int kind, uint32_t format, int32_t w, int32_t h, int32_t divisor) {
             KindRow& row = t[size_t(kind)];

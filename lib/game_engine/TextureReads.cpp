@@ -36,14 +36,22 @@ TextureLoader* TextureFactory::PolicyOf(StringRef name) const {
 void TextureFactory::SetTextureLoader(int kind, const std::vector<StringRef>& names) {
     TextureLoader* policy = nullptr;
     switch (kind) {
-        case TextureLoader::kOnDemand: policy = &onDemand_; break;
-        case TextureLoader::kUnloadOnZone: policy = &unloadOnZone_; break;
-        case TextureLoader::kMutuallyExclusive:
-            policy = groups_.emplace_back(std::make_unique<MutuallyExclusiveTextureLoader>(*this, names))
-                         .get();
+        case TextureLoader::kOnDemand:
+            policy = &onDemand_;
             break;
-        case TextureLoader::kDoNotLoad: policy = &doNotLoad_; break;
-        default: return;
+        case TextureLoader::kUnloadOnZone:
+            policy = &unloadOnZone_;
+            break;
+        case TextureLoader::kMutuallyExclusive:
+            policy =
+                groups_.emplace_back(std::make_unique<MutuallyExclusiveTextureLoader>(*this, names))
+                    .get();
+            break;
+        case TextureLoader::kDoNotLoad:
+            policy = &doNotLoad_;
+            break;
+        default:
+            return;
     }
     for (StringRef name : names) {
         policies_[name] = policy;
@@ -64,8 +72,9 @@ void TextureFactory::RequestFullLoad(Texture& texture) {
         FlatFile* file = FindFlatFile(texture.fileName, texture.classBits, false);
         const FlatFile::Entry* entry = file != nullptr ? file->Find(texture.fileName) : nullptr;
         if (entry != nullptr && !file->GetPath().empty()) {
-            texture.readId = loader_->QueueRequest(this, file->GetPath().c_str(), texture.fileName.c_str(),
-                                        entry->offset, entry->size, &texture, 1);
+            texture.readId =
+                loader_->QueueRequest(this, file->GetPath().c_str(), texture.fileName.c_str(),
+                                      entry->offset, entry->size, &texture, 1);
             return;
         }
     }
@@ -75,8 +84,7 @@ void TextureFactory::RequestFullLoad(Texture& texture) {
     texture.inPending = true;
 }
 
-void TextureFactory::AddToBatch(Texture& texture, FlatFile* file, uint32_t offset,
-                                uint32_t size) {
+void TextureFactory::AddToBatch(Texture& texture, FlatFile* file, uint32_t offset, uint32_t size) {
     if (batchCount_ == kBatchEntries) {
         FlushLowResBatch();
     }

@@ -84,10 +84,9 @@ bool Video::Open() {
     const int32_t textureHeight = NextPowerOfTwo(height_);
     xOffset_ = (textureWidth - width_) / 2;
     yOffset_ = (textureHeight - height_) / 2;
-    texture_ = context_.textures != nullptr
-                   ? context_.textures->CreateTexture(name_.c_str(), textureWidth, textureHeight,
-                                                      false)
-                   : nullptr;
+    texture_ = context_.textures != nullptr ? context_.textures->CreateTexture(
+                                                  name_.c_str(), textureWidth, textureHeight, false)
+                                            : nullptr;
     if (texture_ == nullptr) {
         services.Close(stream_);
         stream_ = nullptr;

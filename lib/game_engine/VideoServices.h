@@ -19,8 +19,8 @@ public:
     virtual void SetFrameNumber(VideoStream stream, int32_t number) = 0;
     // The decoded frame as 32-bit pixels with alpha 0xFF, at (x, y) of a
     // destination of pitch bytes a row and height rows.
-    virtual void CopyFrame(VideoStream stream, uint8_t* destination, int32_t pitch,
-                           int32_t height, int32_t x, int32_t y) = 0;
+    virtual void CopyFrame(VideoStream stream, uint8_t* destination, int32_t pitch, int32_t height,
+                           int32_t x, int32_t y) = 0;
     // To the next frame unless at the last.
     virtual void NextFrame(VideoStream stream) = 0;
     virtual void GotoFrame(VideoStream stream, int32_t number) = 0;

@@ -91,9 +91,10 @@ int main(int argc, char** argv) {
 
     // Texture archives: a u32 index length, the index, then the archive.
     const std::filesystem::path flats = root / "FlatFile";
-    const std::vector<uint8_t> dds = ddstool::BuildDds(0x31545844, 4, 4, 1, std::vector<uint8_t>(8, 7));
-    const std::vector<fatwriter::FatEntry> entries{{"a.dds", dds}, {"", m::Bytes("xy")},
-                                                   {"b.dds", m::Bytes("bee")}};
+    const std::vector<uint8_t> dds =
+        ddstool::BuildDds(0x31545844, 4, 4, 1, std::vector<uint8_t>(8, 7));
+    const std::vector<fatwriter::FatEntry> entries{
+        {"a.dds", dds}, {"", m::Bytes("xy")}, {"b.dds", m::Bytes("bee")}};
     std::vector<uint32_t> offsets;
     const std::vector<uint8_t> archive = fatwriter::BuildFlatFile(entries, &offsets);
     const std::vector<uint8_t> index = fatwriter::BuildIndex(entries, offsets);

@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "RenderTestSupport.h"
 #include "core/ByteReader.h"
 #include "ddstool/DdsTool.h"
 #include "game_engine/DdsHeader.h"
@@ -10,7 +11,6 @@
 #include "game_engine/DxtDecoder.h"
 #include "game_engine/TextureKind.h"
 #include "platform/device/RecordingDevice.h"
-#include "RenderTestSupport.h"
 
 namespace engine3d {
 namespace {
@@ -67,9 +67,12 @@ TEST_F(DxTexTest, KindsOfFilesAndTheirTables) {
         uint32_t format, w, h;
         TextureKind kind;
     };
-    const Case cases[] = {{dev::fmt::kDxt5, 256, 128, 32}, {dev::fmt::kDxt1, 256, 128, 0},
-                          {dev::fmt::kDxt1, 1024, 1024, 10}, {dev::fmt::kDxt3, 4, 4, 54},
-                          {dev::fmt::kA8R8G8B8, 512, 256, 35}, {dev::fmt::kR5G6B5, 64, 64, 0},
+    const Case cases[] = {{dev::fmt::kDxt5, 256, 128, 32},
+                          {dev::fmt::kDxt1, 256, 128, 0},
+                          {dev::fmt::kDxt1, 1024, 1024, 10},
+                          {dev::fmt::kDxt3, 4, 4, 54},
+                          {dev::fmt::kA8R8G8B8, 512, 256, 35},
+                          {dev::fmt::kR5G6B5, 64, 64, 0},
                           {0x32545844, 64, 64, 0}};
     for (const Case& c : cases) {
         const Bytes file = File(c.format, c.w, c.h, 1);

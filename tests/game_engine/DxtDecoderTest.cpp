@@ -139,8 +139,8 @@ TEST_P(DxtAgainstSquish, DecodesByteEqual) {
                               c.flags | squish::kColourRangeFit | squish::kWeightColourByAlpha);
         Bytes expected(image.size()), ours(image.size());
         squish::DecompressImage(expected.data(), int(size), int(size), blocks.data(), c.flags);
-        ASSERT_TRUE(DecodeDxtSurface(c.format, blocks.data(), blocks.size(), size, size,
-                                     ours.data()));
+        ASSERT_TRUE(
+            DecodeDxtSurface(c.format, blocks.data(), blocks.size(), size, size, ours.data()));
         EXPECT_EQ(ours, expected) << size;
     }
 }
@@ -185,8 +185,8 @@ TEST_P(DxtAgainstTools, DecodesByteEqualToSquish) {
     ASSERT_EQ(info.height, 32u);
     Bytes expected(64 * 32 * 4), ours(64 * 32 * 4);
     squish::DecompressImage(expected.data(), 64, 32, reader.GetCursor(), c.flags);
-    ASSERT_TRUE(DecodeDxtSurface(c.format, reader.GetCursor(), reader.GetBytesLeft(), 64, 32,
-                                 ours.data()));
+    ASSERT_TRUE(
+        DecodeDxtSurface(c.format, reader.GetCursor(), reader.GetBytesLeft(), 64, 32, ours.data()));
     EXPECT_EQ(ours, expected);
     // ImageMagick writes opaque DXT1; nvcompress's -bc1a keeps one-bit alpha.
     if (c.format == fmt::kDxt1 && std::string(c.name).starts_with("nvcompress")) {

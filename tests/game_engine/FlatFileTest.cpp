@@ -47,8 +47,8 @@ protected:
 };
 
 TEST_F(FlatFileTest, TableAndIndexGiveTheSameEntries) {
-    const std::vector<FatEntry> entries{{"a.dds", Tagged(1)}, {"b.dds", Tagged(2, 7)},
-                                        {"c.dds", Tagged(3, 0)}};
+    const std::vector<FatEntry> entries{
+        {"a.dds", Tagged(1)}, {"b.dds", Tagged(2, 7)}, {"c.dds", Tagged(3, 0)}};
     for (bool index : {false, true}) {
         fx.WriteArchive("t.fat", entries, index);
         auto file = Open("t.fat");
@@ -168,10 +168,10 @@ TEST_F(FlatFileTest, MapClassRegistrationReplacesTheOldFile) {
 }
 
 TEST_F(FlatFileTest, LowResolutionRegistrationAndRelease) {
-    fx.WriteArchive("low.fat",
-                    {{"r1.dds", DdsChain(fmt::kDxt1, 64, 64)},
-                     {"r2.dds", DdsChain(fmt::kDxt5, 128, 64)}},
-                    true);
+    fx.WriteArchive(
+        "low.fat",
+        {{"r1.dds", DdsChain(fmt::kDxt1, 64, 64)}, {"r2.dds", DdsChain(fmt::kDxt5, 128, 64)}},
+        true);
     EXPECT_FALSE(tf.SetTextureFlatFile(InternName("low.fat"), 0x4, 0x4, true));
     Texture* r1 = tf.FindTexture(InternName("r1"));
     ASSERT_NE(r1, nullptr);

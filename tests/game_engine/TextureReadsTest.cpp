@@ -123,10 +123,10 @@ TEST_F(TextureReadsTest, ThreadReadBringsTheLowResolutionCopy) {
 }
 
 TEST_F(TextureReadsTest, PolicyNamedTextureSkipsLoadNow) {
-    fx.WriteArchive("pol.fat",
-                    {{"named.dds", DdsChain(fmt::kDxt1, 32, 32)},
-                     {"plain.dds", DdsChain(fmt::kDxt1, 32, 32)}},
-                    false);
+    fx.WriteArchive(
+        "pol.fat",
+        {{"named.dds", DdsChain(fmt::kDxt1, 32, 32)}, {"plain.dds", DdsChain(fmt::kDxt1, 32, 32)}},
+        false);
     tf.SetTextureLoader(TextureLoader::kOnDemand, {InternName("named")});
     tf.SetTextureFlatFile(InternName("pol.fat"), 0x1, 0, true);
     Texture* named = tf.FindTexture(InternName("named"));
@@ -170,8 +170,9 @@ TEST_F(TextureReadsTest, ZoneChangeMakesAndUnloadsNamedTextures) {
 }
 
 TEST_F(TextureReadsTest, FullReadThroughTheLoaderAndThePendingList) {
-    fx.WriteArchive("lo.fat", {{"f.dds", DdsChain(fmt::kDxt1, 32, 32)},
-                               {"q.dds", DdsChain(fmt::kDxt1, 32, 32)}}, false);
+    fx.WriteArchive(
+        "lo.fat",
+        {{"f.dds", DdsChain(fmt::kDxt1, 32, 32)}, {"q.dds", DdsChain(fmt::kDxt1, 32, 32)}}, false);
     fx.WriteArchive("hi.fat", {{"f.dds", DdsChain(fmt::kDxt1, 64, 64)}}, true);
     fx.WriteFile("q.dds", DdsChain(fmt::kDxt1, 64, 64));
     ASSERT_TRUE(tf.RegisterFlatFile(0x1, InternName("hi.fat"), 0));

@@ -70,7 +70,8 @@ TEST_F(VideoTest, FrameIsCentredInThePowerOfTwoTexture) {
     EXPECT_EQ(video->GetFrameCount(), 3);
     video->Update(false);
     EXPECT_EQ(TexelAt(*video, 96, 8), TestPatternVideoServices::PatternPixel(1, 0, 0));
-    EXPECT_EQ(TexelAt(*video, 96 + 319, 8 + 239), TestPatternVideoServices::PatternPixel(1, 319, 239));
+    EXPECT_EQ(TexelAt(*video, 96 + 319, 8 + 239),
+              TestPatternVideoServices::PatternPixel(1, 319, 239));
     EXPECT_EQ(TexelAt(*video, 95, 8), 0u);
     EXPECT_EQ(videos->OpenVideo(InternName("intro")), video);
     EXPECT_EQ(video->GetTextureHandle().record->object, texture);

@@ -24,17 +24,28 @@ void Put32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
 
 const char* FormatName(uint32_t format) {
     switch (format) {
-        case fmt::kDxt1: return "DXT1";
-        case 0x32545844: return "DXT2";
-        case fmt::kDxt3: return "DXT3";
-        case 0x34545844: return "DXT4";
-        case fmt::kDxt5: return "DXT5";
-        case fmt::kA8R8G8B8: return "A8R8G8B8";
-        case fmt::kR8G8B8: return "R8G8B8";
-        case fmt::kR5G6B5: return "R5G6B5";
-        case fmt::kA1R5G5B5: return "A1R5G5B5";
-        case fmt::kA4R4G4B4: return "A4R4G4B4";
-        default: return "unknown";
+        case fmt::kDxt1:
+            return "DXT1";
+        case 0x32545844:
+            return "DXT2";
+        case fmt::kDxt3:
+            return "DXT3";
+        case 0x34545844:
+            return "DXT4";
+        case fmt::kDxt5:
+            return "DXT5";
+        case fmt::kA8R8G8B8:
+            return "A8R8G8B8";
+        case fmt::kR8G8B8:
+            return "R8G8B8";
+        case fmt::kR5G6B5:
+            return "R5G6B5";
+        case fmt::kA1R5G5B5:
+            return "A1R5G5B5";
+        case fmt::kA4R4G4B4:
+            return "A4R4G4B4";
+        default:
+            return "unknown";
     }
 }
 
@@ -53,12 +64,24 @@ std::vector<uint8_t> BuildDds(uint32_t format, uint32_t width, uint32_t height, 
     Put32(out, base + 72, 32);  // pixel-format size
     uint32_t flags = 0, fourCc = 0, bits = 0, r = 0, g = 0, b = 0, a = 0;
     switch (format) {
-        case fmt::kA8R8G8B8: flags = 0x41, bits = 32, r = 0xFF0000, g = 0xFF00, b = 0xFF, a = 0xFF000000u; break;
-        case fmt::kR8G8B8: flags = 0x40, bits = 24, r = 0xFF0000, g = 0xFF00, b = 0xFF; break;
-        case fmt::kR5G6B5: flags = 0x40, bits = 16, r = 0xF800, g = 0x7E0, b = 0x1F; break;
-        case fmt::kA1R5G5B5: flags = 0x41, bits = 16, r = 0x7C00, g = 0x3E0, b = 0x1F, a = 0x8000; break;
-        case fmt::kA4R4G4B4: flags = 0x41, bits = 16, r = 0xF00, g = 0xF0, b = 0xF, a = 0xF000; break;
-        default: flags = 0x4, fourCc = format; break;
+        case fmt::kA8R8G8B8:
+            flags = 0x41, bits = 32, r = 0xFF0000, g = 0xFF00, b = 0xFF, a = 0xFF000000u;
+            break;
+        case fmt::kR8G8B8:
+            flags = 0x40, bits = 24, r = 0xFF0000, g = 0xFF00, b = 0xFF;
+            break;
+        case fmt::kR5G6B5:
+            flags = 0x40, bits = 16, r = 0xF800, g = 0x7E0, b = 0x1F;
+            break;
+        case fmt::kA1R5G5B5:
+            flags = 0x41, bits = 16, r = 0x7C00, g = 0x3E0, b = 0x1F, a = 0x8000;
+            break;
+        case fmt::kA4R4G4B4:
+            flags = 0x41, bits = 16, r = 0xF00, g = 0xF0, b = 0xF, a = 0xF000;
+            break;
+        default:
+            flags = 0x4, fourCc = format;
+            break;
     }
     Put32(out, base + 76, flags);
     Put32(out, base + 80, fourCc);
