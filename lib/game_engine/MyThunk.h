@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "core/Quaternion.h"
 #include "core/StringRef.h"
@@ -85,6 +86,38 @@ public:
     bool FastGetBoneRot(E3DHandle, int, Vector3d&) override { return false; }
     bool FastGetBoneQuat(E3DHandle, int, Quaternion&) override { return false; }
     uint32_t GetHandleWord2(E3DHandle handle) override;
+
+    // Textures (the texture factory).
+    E3DHandle LocateTexture(StringRef name);
+    bool LoadTexture(StringRef name);
+    bool UnloadTexture(StringRef name);
+    bool ForgetTexture(StringRef name);
+    E3DHandle CreateDynamicTexture(int32_t kind);
+    int32_t GetTextureKind(StringRef name);
+    void SetTextureMemoryBudget(int32_t bytes);
+    void ResetFrameTextureBudget(int32_t bytes);
+    void SetReducedDetail(bool on);
+    void SetTextureLoadingMode(bool on);
+    void SetTextureLoader(int kind, const std::vector<StringRef>& names);
+    void OnZoneChange();
+    uint8_t* LockTexture(E3DHandle texture, int32_t& pitch);
+    void UnlockTexture(E3DHandle texture);
+    bool SetTextureFlatFile(StringRef name, uint32_t classBits, uint32_t loadMask, bool loadNow);
+    bool LoadTextureFromFlatFile(uint32_t classBits, StringRef name, int index);
+    bool ReleaseFlatFile(uint32_t classBits, StringRef name, int index);
+    bool ReleaseTextureFlatFile(StringRef name);
+
+    // Videos (handles of the video factory's videos).
+    bool ReleaseVideo(E3DHandle video);
+    bool VideoIsDone(E3DHandle video);
+    E3DHandle GetVideoTexture(E3DHandle video);
+    int32_t GetVideoFrameCount(E3DHandle video);
+    void ProcessVideo(E3DHandle video, bool loop);
+    void SetVideoFrame(E3DHandle video, int32_t index);
+    void PauseVideo(E3DHandle video);
+    bool ResumeVideo(E3DHandle video);
+    void SetVideoSoundVolume(E3DHandle video, float volume);
+    void SetVideoSoundPan(E3DHandle video, float pan);
 
 private:
     Engine3d& engine_;

@@ -108,6 +108,24 @@ TEST_F(Engine3dTest, NewTextureOptionMakesTheFileLoader) {
     EXPECT_EQ(steps[6], "PrefetchQueue");
 }
 
+TEST_F(Engine3dTest, FacadeReachesTexturesByNameAndHandle) {
+    auto engine = Make(nullptr);
+    MyThunk& thunk = *engine->GetThunk();
+    const E3DHandle made = thunk.CreateDynamicTexture(27);
+    ASSERT_FALSE(made.IsNull());
+    EXPECT_EQ(made.record->tag, HandleTag::Texture);
+    int32_t pitch = 0;
+    EXPECT_EQ(thunk.LockTexture(made, pitch), nullptr) << "no device, no copy to lock";
+    thunk.UnlockTexture(made);
+    const E3DHandle located = thunk.LocateTexture(InternName("facade"));
+    EXPECT_EQ(engine->GetTextureFactory().FindTexture(InternName("facade"))->referenceCount, 1);
+    EXPECT_TRUE(thunk.ForgetTexture(InternName("facade")));
+    EXPECT_EQ(thunk.LockTexture(located, pitch), nullptr) << "a stale handle is refused";
+    EXPECT_EQ(thunk.GetVideoFrameCount(made), 0) << "a texture is no video";
+    thunk.SetTextureMemoryBudget(0);
+    EXPECT_EQ(engine->GetTextureFactory().GetMemoryBudget(), 64 << 20);
+}
+
 TEST_F(Engine3dTest, EndSceneRunsTheTextureFrameAndThePrefetchQueue) {
     auto engine = Make(nullptr);
     TextureFactory& textures = engine->GetTextureFactory();
