@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "ddstool/DdsTool.h"
+#include "game_engine/DxtDecoder.h"
+#include "platform/device/DeviceTypes.h"
+#include "support/TempFolder.h"
+
+namespace engine3d {
+namespace {
+
+namespace fmt = platform::device::fmt;
+
+TEST(DdsTool, PngToDdsAndBack) {
+    TempFolder folder;
+    std::vector<uint8_t> rgba(8 * 4 * 4);
+    for (size_t i = 0; i < rgba.size(); ++i) {
+        rgba[i] = uint8_t(i * 7);
+    }
+    ASSERT_TRUE(ddstool::WritePng(folder.Join("in.png"), 8, 4, rgba));
+    uint32_t w = 0, h = 0;
+    std::vector<uint8_t> read;
+    ASSERT_TRUE(ddstool::ReadPng(folder.Join("in.png"), w, h, read));
+    const std::vector<uint8_t> dds = ddstool::BuildArgbDds(w, h, read);
+    EXPECT_EQ(ddstool::DescribeDds(dds), "format A8R8G8B8 size 8 x 4 levels 1 kind 0");
+    ASSERT_TRUE(ddstool::DecodeDdsToPng(dds, folder.Join("out.png")));
+    std::vector<uint8_t> back;
+    ASSERT_TRUE(ddstool::ReadPng(folder.Join("out.png"), w, h, back));
+    EXPECT_EQ(back, rgba);
+}
+
+TEST(DdsTool, DescribesAndDecodesCompressedFiles) {
+    TempFolder folder;
+    // One DXT1 block: red over blue, rows of index 0, 1, 2, 3.
+    const std::vector<uint8_t> block{0x00, 0xF8, 0x1F, 0x00, 0x00, 0x55, 0xAA, 0xFF};
+    const std::vector<uint8_t> dds = ddstool::BuildDds(fmt::kDxt1, 4, 4, 1, block);
+    EXPECT_EQ(ddstool::DescribeDds(dds), "format DXT1 size 4 x 4 levels 1 kind 1");
+    ASSERT_TRUE(ddstool::DecodeDdsToPng(dds, folder.Join("d.png")));
+    uint32_t w = 0, h = 0;
+    std::vector<uint8_t> png, ours(64);
+    ASSERT_TRUE(ddstool::ReadPng(folder.Join("d.png"), w, h, png));
+    ASSERT_TRUE(DecodeDxtSurface(fmt::kDxt1, block.data(), block.size(), 4, 4, ours.data()));
+    EXPECT_EQ(png, ours);
+    EXPECT_EQ(ddstool::DescribeDds({1, 2, 3}), "not a DDS file we read");
+    EXPECT_FALSE(ddstool::DecodeDdsToPng({1, 2, 3}, folder.Join("x.png")));
+}
+
+}  // namespace
+}  // namespace engine3d
