@@ -152,9 +152,11 @@ bool DecodeDdsLevel(uint32_t format, const uint8_t* bytes, size_t size, uint32_t
 bool DecodeDdsFile(const uint8_t* data, size_t size, DdsInfo& info, std::vector<uint8_t>& rgba) {
     ByteReader reader(data, size);
     info = ReadDdsInfo(reader);
-    // Sizes are bounded so that a lying header cannot ask for a huge buffer.
+    // The header is held against the bytes present before anything is
+    // allocated, so a lying header cannot ask for a huge buffer.
     if (info.format == 0 || info.width == 0 || info.height == 0 || info.width > 16384 ||
-        info.height > 16384) {
+        info.height > 16384 ||
+        DdsLevelBytes(info.format, info.width, info.height) > reader.GetBytesLeft()) {
         return false;
     }
     rgba.assign(size_t(info.width) * info.height * 4, 0);

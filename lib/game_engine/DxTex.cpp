@@ -257,7 +257,11 @@ DeviceTexturePtr DxTex::CreateTextureFromFileInMemory(const uint8_t* data, size_
                                                       bool skipTopLevel) {
     ByteReader reader(data, size);
     const DdsInfo info = ReadDdsInfo(reader);
-    if (info.format == 0 || Device() == nullptr || info.width == 0 || info.height == 0) {
+    // The header is held against the bytes present: the top level must be
+    // there, and sizes stay within what a device makes.
+    if (info.format == 0 || Device() == nullptr || info.width == 0 || info.height == 0 ||
+        info.width > kMaxFileSide || info.height > kMaxFileSide ||
+        DdsLevelBytes(info.format, info.width, info.height) > reader.GetBytesLeft()) {
         return nullptr;
     }
     uint32_t width = info.width, height = info.height, levels = info.levels;
@@ -292,7 +296,8 @@ DeviceTexturePtr DxTex::CreateCubeTextureFromFileInMemory(const uint8_t* data, s
     ByteReader reader(data, size);
     const DdsInfo info = ReadDdsInfo(reader);
     if (info.format == 0 || !info.cubeMap || info.width == 0 || info.width != info.height ||
-        info.width > 4096 || Device() == nullptr) {
+        info.width > kMaxFileSide || Device() == nullptr ||
+        uint64_t(DdsLevelBytes(info.format, info.width, info.height)) * 6 > reader.GetBytesLeft()) {
         return nullptr;
     }
     const uint32_t levels = std::min(info.levels, LevelLog2(info.width) + 1);

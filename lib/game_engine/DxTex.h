@@ -34,6 +34,8 @@ public:
     // and an entry waited more than kTrimAge trims.
     static constexpr int32_t kTrimPoolBytes = 0xA00000;
     static constexpr int32_t kTrimAge = 20;
+    // The largest side of a file the extension-library stand-in reads.
+    static constexpr uint32_t kMaxFileSide = 4096;
 
     DxTex(RenderCore& core, TextureFileSource& files);
     ~DxTex();

@@ -235,6 +235,15 @@ TEST_F(DxTexTest, MissingAndUnknownFilesAnswerNull) {
     files.files["k.dds"] = File(dev::fmt::kDxt3, 16, 16, 1);
     EXPECT_EQ(dx.GetTextureFileKind(InternName("k")), 56);
     EXPECT_EQ(dx.GetTextureFileKind(InternName("none")), 0);
+    // A header that promises more than the file holds makes no texture.
+    files.files["liar.dds"] = ddstool::BuildDds(dev::fmt::kA8R8G8B8, 4096, 4096, 1, Bytes(16, 1));
+    fx.recorder->ClearLog();
+    EXPECT_EQ(dx.DirectXLoadCubeTexture(InternName("liar.dds")), nullptr);
+    EXPECT_EQ(fx.recorder->Count("CreateTexture"), 0u);
+    files.files["cubemap_liar.dds"] =
+        ddstool::BuildDds(dev::fmt::kDxt1, 1024, 1024, 1, Bytes(64, 1), true);
+    EXPECT_EQ(dx.DirectXLoadCubeTexture(InternName("cubemap_liar.dds")), nullptr);
+    EXPECT_EQ(fx.recorder->Count("CreateCubeTexture"), 0u);
 }
 
 TEST_F(DxTexTest, CubeMapFileGivesSixFaces) {
