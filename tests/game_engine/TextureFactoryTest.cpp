@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TextureTestSupport.h"
+#include "core/ExecutionTrace.h"
 #include "game_engine/DxtDecoder.h"
 #include "game_engine/FlatFile.h"
 #include "game_engine/Texture.h"
@@ -178,6 +179,7 @@ TEST_F(TextureFactoryTest, DeleteAndUnloadWithFree) {
     ASSERT_TRUE(tf.LoadTexture(InternName("d")));
     const E3DHandle handle = E3DHandle::Of(tf.FindTexture(InternName("d"))->handle);
     EXPECT_TRUE(tf.UnloadTexture(InternName("d"), true));
+    EXPECT_EQ(ExecutionTrace::codes[ExecutionTrace::index], 0xE100u) << "the unload trace point";
     EXPECT_EQ(tf.FindTexture(InternName("d")), nullptr);
     EXPECT_EQ(tf.memoryInUse, 0);
     EXPECT_EQ(handle.record->object, nullptr) << "stale handles fail validation";
