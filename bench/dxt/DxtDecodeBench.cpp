@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "game_engine/DxtDecoder.h"
 #include "platform/device/DeviceTypes.h"
+#include "platform/device/DxtDecoder.h"
 #include "support/Ratios.h"
 
 namespace {
@@ -30,8 +30,8 @@ void Ours(benchmark::State& state, uint32_t format, int flags) {
     const std::vector<uint8_t> blocks = Blocks(flags);
     std::vector<uint8_t> out(size_t(kSide) * kSide * 4);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(engine3d::DecodeDxtSurface(format, blocks.data(), blocks.size(),
-                                                            kSide, kSide, out.data()));
+        benchmark::DoNotOptimize(platform::device::DecodeDxtSurface(
+            format, blocks.data(), blocks.size(), kSide, kSide, out.data()));
     }
     state.SetItemsProcessed(state.iterations() * kSide * kSide);
 }

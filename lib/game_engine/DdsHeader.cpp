@@ -3,10 +3,13 @@
 #include <cstring>
 
 #include "core/ByteReader.h"
-#include "game_engine/DxtDecoder.h"
 #include "platform/device/DeviceTypes.h"
+#include "platform/device/DxtDecoder.h"
 
 namespace engine3d {
+
+using platform::device::DecodeDxtSurface;
+using platform::device::DxtSurfaceBytes;
 
 namespace {
 

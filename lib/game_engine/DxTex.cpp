@@ -6,11 +6,14 @@
 
 #include "core/ByteReader.h"
 #include "game_engine/DdsHeader.h"
-#include "game_engine/DxtDecoder.h"
 #include "game_engine/Engine3dLog.h"
 #include "game_engine/RenderCore.h"
+#include "platform/device/DxtDecoder.h"
 
 namespace engine3d {
+
+using platform::device::DecodeDxtSurface;
+using platform::device::DxtSurfaceBytes;
 
 namespace dev = platform::device;
 

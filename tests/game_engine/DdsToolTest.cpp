@@ -3,14 +3,17 @@
 #include <vector>
 
 #include "ddstool/DdsTool.h"
-#include "game_engine/DxtDecoder.h"
 #include "platform/device/DeviceTypes.h"
+#include "platform/device/DxtDecoder.h"
 #include "support/TempFolder.h"
 
 namespace engine3d {
 namespace {
 
 namespace fmt = platform::device::fmt;
+
+using platform::device::DecodeDxtSurface;
+using platform::device::DxtSurfaceBytes;
 
 TEST(DdsTool, PngToDdsAndBack) {
     TempFolder folder;

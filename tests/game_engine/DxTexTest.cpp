@@ -8,8 +8,8 @@
 #include "ddstool/DdsTool.h"
 #include "game_engine/DdsHeader.h"
 #include "game_engine/DxTex.h"
-#include "game_engine/DxtDecoder.h"
 #include "game_engine/TextureKind.h"
+#include "platform/device/DxtDecoder.h"
 #include "platform/device/RecordingDevice.h"
 
 namespace engine3d {
@@ -17,6 +17,9 @@ namespace {
 
 namespace dev = platform::device;
 using Bytes = std::vector<uint8_t>;
+
+using platform::device::DecodeDxtSurface;
+using platform::device::DxtSurfaceBytes;
 
 // Texture files by name, as the factory would find them.
 class MapFiles final : public TextureFileSource {

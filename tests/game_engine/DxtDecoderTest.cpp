@@ -10,14 +10,17 @@
 #include "core/ByteReader.h"
 #include "ddstool/DdsTool.h"
 #include "game_engine/DdsHeader.h"
-#include "game_engine/DxtDecoder.h"
 #include "platform/device/DeviceTypes.h"
+#include "platform/device/DxtDecoder.h"
 #include "support/TempFolder.h"
 
 namespace engine3d {
 namespace {
 
 namespace fmt = platform::device::fmt;
+
+using platform::device::DecodeDxtSurface;
+using platform::device::DxtSurfaceBytes;
 using Bytes = std::vector<uint8_t>;
 
 // A 4 × 4 surface decoded; texel i as {R, G, B, A}.

@@ -2,7 +2,6 @@
 
 #include "TextureTestSupport.h"
 #include "core/ExecutionTrace.h"
-#include "game_engine/DxtDecoder.h"
 #include "game_engine/FlatFile.h"
 #include "game_engine/Texture.h"
 #include "game_engine/TextureKind.h"

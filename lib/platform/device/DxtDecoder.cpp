@@ -1,15 +1,13 @@
-#include "game_engine/DxtDecoder.h"
+#include "platform/device/DxtDecoder.h"
 
 #include <array>
 #include <cstring>
 
 #include "platform/device/DeviceTypes.h"
 
-namespace engine3d {
+namespace platform::device {
 
 namespace {
-
-namespace fmt = platform::device::fmt;
 
 using Block = std::array<uint8_t, 64>;  // 16 texels × RGBA
 
@@ -129,4 +127,4 @@ bool DecodeDxtSurface(uint32_t format, const uint8_t* blocks, size_t size, uint3
     return true;
 }
 
-}  // namespace engine3d
+}  // namespace platform::device
