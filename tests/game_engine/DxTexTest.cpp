@@ -262,9 +262,9 @@ TEST_F(DxTexTest, CubeMapFileGivesSixFaces) {
     ASSERT_NE(faces, nullptr);
     for (uint32_t face = 0; face < 6; ++face) {
         dev::LockedRect locked;
-        ASSERT_EQ(faces->LockFace(face, 1, locked), 0u);
+        ASSERT_EQ(faces->LockFace(dev::CubeFace(face), 1, locked, nullptr, 0), 0u);
         EXPECT_EQ(static_cast<uint8_t*>(locked.bits)[0], 0x10 + face);
-        (void)faces->UnlockFace(face, 1);
+        (void)faces->UnlockFace(dev::CubeFace(face), 1);
     }
     // Another name loads a plain texture, 24-bit data as A8R8G8B8.
     DeviceTexturePtr plain = dx.DirectXLoadCubeTexture(InternName("plain.dds"));
