@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ui/UIManager.h"
+#include "ui/UIPage.h"
 #include "ui/UIWidget.h"
 
 UIEventCallback::~UIEventCallback() {

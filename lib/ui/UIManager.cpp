@@ -8,8 +8,8 @@
 #include "ui/UIClock.h"
 #include "ui/UIEffector.h"
 #include "ui/UILocalizedStringFactory.h"
+#include "ui/UIPage.h"
 #include "ui/UIUtils.h"
-#include "ui/UIWidget.h"
 
 UIManager::UIManager() {
     mStringKeyCache.reserve(100);
@@ -18,6 +18,7 @@ UIManager::UIManager() {
 UIManager::~UIManager() {
     mDestroying = true;
     SetRootPage(nullptr);
+    mContextPage.Reset();
     auto canvases = std::move(mCanvasCache);
     mCanvasCache.clear();
     canvases.clear();
@@ -26,10 +27,6 @@ UIManager::~UIManager() {
     running.clear();
     mGlobalClock.reset();
     mClocks.clear();
-}
-
-void UIManager::SetRootPage(UIWidget* page) {
-    mRootPage.Reset(page);
 }
 
 void UIManager::PlaySound(std::string_view name) {
@@ -238,11 +235,4 @@ void UIManager::StepEffectors() {
             },
             true);
     }
-}
-
-void UIManager::Notify(UINotificationServer* server, UIBaseObject* context, int32_t code) {
-    (void)server;
-    (void)context;
-    (void)code;
-    StepEffectors();
 }

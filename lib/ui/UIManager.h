@@ -8,7 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "ui/UIMessage.h"
 #include "ui/UINotification.h"
+#include "ui/UINotificationServer.h"
 #include "ui/UIPackRecords.h"
 #include "ui/UIRef.h"
 #include "ui/UIServices.h"
@@ -19,7 +21,15 @@ class UIClock;
 class UICachedFontManager;
 class UIEffector;
 class UILocalizedStringFactory;
+class UIPage;
 class UIWidget;
+
+// Told when the UI takes or gives up the mouse.
+class UIMouseCursorObserver {
+public:
+    virtual ~UIMouseCursorObserver() = default;
+    virtual void OnMouseCursorShown(bool active) = 0;
+};
 
 // The one process-wide owner of the UI's run-time state, kept in the
 // services hub: the clocks it advances, the string factories that resolve
@@ -86,10 +96,53 @@ public:
 
     bool IsDestroying() const { return mDestroying; }
 
-    // The page drawn and fed with input (held).  The frame update and input
-    // dispatch that use it come with the pages.
-    void SetRootPage(UIWidget* page);
-    UIWidget* GetRootPage() const { return mRootPage.Get(); }
+    // The page drawn and fed with input (held).  Lets go of the pressed
+    // widget and any drag, and starts counting ticks from now.
+    void SetRootPage(UIPage* page);
+    UIPage* GetRootPage() const { return mRootPage.Get(); }
+    // Packs the root page and gives it the size (it packs again before the
+    // next draw); nothing when it has that size already.
+    void SetScreenSize(int32_t width, int32_t height);
+    void SetLastMouseCoord(UIPoint point) { mMousePosition = point; }
+    UIPoint GetLastMouseCoord() const { return mMousePosition; }
+
+    // The UI owns the mouse: cursor, drag image, tooltip and hover are live.
+    void SetMouseCursorActive(bool active);
+    void SetCursorVisible(bool active) { SetMouseCursorActive(active); }
+    bool IsMouseCursorActive() const { return mMouseCursorActive; }
+    void AddMouseCursorObserver(UIMouseCursorObserver* observer);
+    void RemoveMouseCursorObserver(UIMouseCursorObserver* observer);
+
+    // Once per frame, in this order: time to whole ticks (clocks,
+    // effectors, hover), the context hold, the tooltip countdown, the drop
+    // state; then the frame notification.
+    void Update();
+    // The root page, then (while the UI owns the mouse) the drag image and
+    // the cursor.
+    void Render(UICanvas& canvas);
+    // Input dispatch; true when the message was consumed.
+    bool ProcessEvent(const UIMessage& message);
+    // Starts (or, with two nulls, ends) a drag.
+    void StartDrag(UIWidget* source, UIWidget* object);
+    // The widget under the point that accepts the dragged object's type,
+    // climbing through DropToParent; dropOk tells whether it takes it here.
+    UIWidget* FindDropTarget(UIPoint point, bool& dropOk);
+    UIWidget* FindDropTarget(UIPoint point);
+    // Shows the widget above everything on the context page; null closes it.
+    void PushContextWidget(UIWidget* widget, int32_t placement, bool keepOnScreen);
+    UIPage* GetContextPage() const { return mContextPage.Get(); }
+
+    UIWidget* GetPressedWidget() const { return mPressedWidget.Get(); }
+    UIWidget* GetDragObject() const { return mDragObject.Get(); }
+    UIWidget* GetDragSource() const { return mDragSource.Get(); }
+    bool IsDropOk() const { return mDropOk; }
+    int32_t GetDragCount() const { return mDragCount; }
+    uint32_t GetLastTickTime() const { return mLastTickTime; }
+    void SetShowDragImage(bool show) { mShowDragImage = show; }
+    void SetTooltipDelay(int32_t ticks) { mTooltipDelay = ticks; }
+    int32_t GetTooltipCountdown() const { return mTooltipCountdown; }
+    // Sends code 0 once per frame that sees the update.
+    UINotificationServer& GetNotificationServer() { return mNotificationServer; }
 
     void SetSoundCanvas(UISoundCanvas* canvas) { mSoundCanvas = canvas; }
     UISoundCanvas* GetSoundCanvas() const { return mSoundCanvas; }
@@ -127,8 +180,69 @@ private:
     template <class Predicate>
     RunningList TakePairs(Predicate selects, bool firstOnly);
 
+    // Steps of ProcessEvent.
+    bool ProcessMouseMove(const UIMessage& message);
+    bool ProcessMouseButton(const UIMessage& message);
+    bool ProcessKey(const UIMessage& message);
+    bool FinishEvent(const UIMessage& message);
+    void ReleasePressed() { mPressedWidget.Reset(); }
+    bool DragUnderWay() const { return mDragObject && mDragSource; }
+    // Cancels the drag with DragCancel to the target, the source and its
+    // parent.
+    void CancelDrag(UIPoint at);
+    void RenderDragImage(UICanvas& canvas);
+    void RenderCursor(UICanvas& canvas);
+    // Whole ticks since the root page was set that were not counted yet.
+    uint32_t TakeElapsedTicks(uint32_t now);
+
     bool mDestroying = false;
-    UIRef<UIWidget> mRootPage;
+    UIRef<UIPage> mRootPage;
+    int32_t mTooltipCountdown = 0;
+    int32_t mTooltipDelay = 0;
+    UIPoint mMousePosition;
+    UIPoint mPressPosition;
+    UIRef<UIWidget> mPressedWidget;
+    UIRef<UIWidget> mDragObject;
+    UIRef<UIWidget> mDragSource;
+    float mDragThreshold = 5.0f;
+    UIPoint mDragOffset;
+    bool mShowDragImage = true;
+    bool mDropOk = false;
+    bool mDragArmed = false;
+    // Ticks are counted exactly from the time the root page was set: the
+    // elapsed milliseconds (64 bits, so the 32-bit clock may wrap) times 60
+    // over 1000, less the ticks already counted.  lastTickTime is the time
+    // of the last whole tick.
+    uint32_t mLastTickTime = 0;
+    uint32_t mTickBaseTime = 0;
+    uint32_t mLastSeenTime = 0;
+    uint64_t mElapsedMs = 0;
+    uint64_t mTicksCounted = 0;
+    bool mMouseCursorActive = true;
+    bool mHoverRefresh = true;
+    bool mClockObserved = false;
+    UINotificationServer mNotificationServer;
+    int32_t mHoldKind = UIMessage::LeftButtonDown;
+    int32_t mHoldDelay = 15;
+    int32_t mHoldCountdown = 0;
+    bool mHoldArmed = false;
+    UIPoint mHoldPosition;
+    int32_t mDragArmKind = UIMessage::LeftButtonDown;
+    int32_t mDropKind = UIMessage::LeftButtonUp;
+    // Left shift, right shift, left control, right control, left alt, right
+    // alt, left, middle and right button: what must be held for drag
+    // handling on mouse moves.
+    bool mDragButtonFilter[9] = {false, false, false, false, false, false, true, false, false};
+    int32_t mDragCount = 0;
+    UIRef<UIPage> mContextPage;
+    uint32_t mLastUpdateTime = 0;
+    bool mHoverTimeSeen = false;
+    uint32_t mHoverSeenTime = 0;
+    int32_t mLastPressKind = 0;
+    uint32_t mLastPressTick = 0;
+    int32_t mDoubleClickTicks = 24;
+    std::vector<UIMouseCursorObserver*> mCursorObservers;
+    std::vector<UIMouseCursorObserver*> mPendingCursorObservers;
     UISoundCanvas* mSoundCanvas = nullptr;
     UIScriptEngine* mScriptEngine = nullptr;
     UICachedFontManager* mFontManager = nullptr;

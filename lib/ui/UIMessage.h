@@ -91,6 +91,13 @@ struct UIMessage {
     uint32_t scanCode = 0;
 
     void Clear() { *this = UIMessage(); }
+    // A cleared message of the kind at the location.
+    static UIMessage Make(int32_t kind, UIPoint at) {
+        UIMessage message;
+        message.kind = kind;
+        message.location = at;
+        return message;
+    }
     uint8_t GetKeyFlag() const { return keyFlag; }
     bool IsCopy() const { return IsControlKey(UIKey::Copy, 'c'); }
     bool IsPaste() const { return IsControlKey(UIKey::Paste, 'v'); }

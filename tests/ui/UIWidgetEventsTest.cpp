@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/UIEventCallback.h"
+#include "ui/UIPage.h"
 #include "ui/UIWidget.h"
 #include "ui/support/UITestKit.h"
 
@@ -154,16 +155,20 @@ TEST_F(UIWidgetEventsTest, CallbacksAreListedOnceAndMayRefuseMessages) {
 }
 
 TEST_F(UIWidgetEventsTest, ACallbackLeavesTheRootTreeWhenItDies) {
-    UIRef<TestContainer> root = MakeUIRef<TestContainer>();
+    UIRef<UIPage> root = MakeUIRef<UIPage>();
+    UIRef<UIPage> middle = MakeUIRef<UIPage>();
     UIRef<TestWidget> inner = MakeUIRef<TestWidget>();
-    ASSERT_TRUE(root->AddChild(inner.Get()));
+    ASSERT_TRUE(root->AddChild(middle.Get()));
+    ASSERT_TRUE(middle->AddChild(inner.Get()));
     UIManager::GetInstance()->SetRootPage(root.Get());
     {
         EventLog temporary(&mLog);
         inner->AddCallback(&temporary);
+        middle->AddCallback(&temporary);
         root->AddCallback(&temporary);
     }
     EXPECT_EQ(inner->GetCallbackCount(), 0u);
+    EXPECT_EQ(middle->GetCallbackCount(), 0u);
     EXPECT_EQ(root->GetCallbackCount(), 0u);
     UIManager::GetInstance()->SetRootPage(nullptr);
 }
