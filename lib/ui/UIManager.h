@@ -56,6 +56,8 @@ public:
     const std::set<UIClock*>& GetClocks() const { return mClocks; }
     // The global clock, made on first use; it lives as long as the manager.
     UIClock* GetGlobalClock();
+    // The global clock when it exists (never made here).
+    UIClock* FindGlobalClock() const { return mGlobalClock.get(); }
 
     // Factories are asked in registration order.
     void AddLocalizedStringFactory(UILocalizedStringFactory* factory);

@@ -1,0 +1,26 @@
+#pragma once
+#include "ui/UIEffector.h"
+
+// Moves a widget's colour (or its background colour or tint) towards a
+// target, red, green and blue only, at a speed in full colour ranges per
+// second.
+class UIColorEffector : public UIEffector {
+public:
+    int32_t TypeId() const override { return UITypeId::ColorEffector; }
+    UIRef<UIBaseObject> Clone() const override;
+    void GetPropertyNames(UIPropertyNameSet& names) const override;
+    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
+    [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
+    bool Operate(UIBaseObject* target) override;
+
+    uint8_t GetStep() const { return mStep; }
+    bool GetBackground() const { return mBackground; }
+    bool GetBackgroundTint() const { return mBackgroundTint; }
+
+private:
+    bool mBackground = false;
+    bool mBackgroundTint = false;
+    UIColor mTargetColor{255, 255, 255, 255};
+    float mSpeed = 0.0f;
+    uint8_t mStep = 0;
+};
