@@ -52,7 +52,11 @@ public:
             }
         }
     }
-    void SetClipRect(const UIRect& rect) override { clipRects.push_back(rect); }
+    void SetClipRect(const UIRect& rect) override {
+        clipRects.push_back(rect);
+        mClipRect = rect;
+    }
+    UIRect GetClipRect() const override { return mClipRect; }
     void SetClipEnabled(bool enabled) override { mClipEnabled = enabled; }
     bool IsClipEnabled() const override { return mClipEnabled; }
     void SetRotatedDrawing(bool flag) override {
@@ -68,6 +72,7 @@ public:
 
 private:
     bool mClipEnabled = false;
+    UIRect mClipRect{-100000, -100000, 100000, 100000};
 };
 
 }  // namespace uitest
