@@ -41,14 +41,6 @@ UIPage* AddPage(UIPage& page, std::string_view name, UIRect rect) {
     return child.Get();
 }
 
-UIMessage Key(uint16_t key, bool shift = false) {
-    UIMessage message;
-    message.kind = UIMessage::KeyDown;
-    message.key = key;
-    message.leftShift = shift ? 1 : 0;
-    return message;
-}
-
 class UIPageTest : public UITest {
 protected:
     UIPageTest() : mRoot(MakeUIRef<UIPage>()) {
@@ -167,25 +159,25 @@ TEST_F(UIPageTest, TabMovesThroughNestedPagesAndWraps) {
     TestWidget* d = AddNamed<TestWidget>(*mRoot, "d", UIRect(200, 0, 10, 10));
     auto leaf = [&] { return mRoot->GetFocusedLeaf(); };
 
-    EXPECT_TRUE(mRoot->ProcessMessage(Key(UIKey::Tab)));
+    EXPECT_TRUE(mRoot->ProcessMessage(KeyMessage(UIKey::Tab)));
     EXPECT_EQ(leaf(), b) << "a was focused first, Tab moved into the page";
     EXPECT_TRUE(a->HasFlag(UIWidget::kFocused) == false);
-    EXPECT_TRUE(mRoot->ProcessMessage(Key(UIKey::Tab)));
+    EXPECT_TRUE(mRoot->ProcessMessage(KeyMessage(UIKey::Tab)));
     EXPECT_EQ(leaf(), c);
     // The last child of the nested page: on in the parent.
-    EXPECT_TRUE(mRoot->ProcessMessage(Key(UIKey::Tab)));
+    EXPECT_TRUE(mRoot->ProcessMessage(KeyMessage(UIKey::Tab)));
     EXPECT_EQ(leaf(), d);
     EXPECT_FALSE(c->HasFlag(UIWidget::kFocused));
     EXPECT_EQ(inner->GetFocusedChild(), nullptr);
     // The last child of the root: wraps to the first.
-    EXPECT_TRUE(mRoot->ProcessMessage(Key(UIKey::Tab)));
+    EXPECT_TRUE(mRoot->ProcessMessage(KeyMessage(UIKey::Tab)));
     EXPECT_EQ(leaf(), a);
     // Backwards from the first wraps to the last.
-    EXPECT_TRUE(mRoot->ProcessMessage(Key(UIKey::Tab, true)));
+    EXPECT_TRUE(mRoot->ProcessMessage(KeyMessage(UIKey::Tab, true)));
     EXPECT_EQ(leaf(), d);
-    EXPECT_TRUE(mRoot->ProcessMessage(Key(UIKey::Tab, true)));
+    EXPECT_TRUE(mRoot->ProcessMessage(KeyMessage(UIKey::Tab, true)));
     EXPECT_EQ(leaf(), c);
-    UIMessage up = Key(UIKey::Tab);
+    UIMessage up = KeyMessage(UIKey::Tab);
     up.kind = UIMessage::KeyUp;
     EXPECT_TRUE(mRoot->ProcessMessage(up));
     EXPECT_EQ(leaf(), c);
@@ -197,7 +189,7 @@ TEST_F(UIPageTest, ShiftTabWithNothingFocusedFocusesTheLastChild) {
     EXPECT_EQ(mRoot->FindPreviousFocusable(nullptr), b);
     EXPECT_EQ(mRoot->FindPreviousFocusable(b), a);
     EXPECT_EQ(mRoot->FindNextFocusable(b), nullptr);
-    EXPECT_TRUE(mRoot->ProcessMessage(Key(UIKey::Tab, true)));
+    EXPECT_TRUE(mRoot->ProcessMessage(KeyMessage(UIKey::Tab, true)));
     EXPECT_EQ(mRoot->GetFocusedLeaf(), b);
     EXPECT_FALSE(a->HasFlag(UIWidget::kFocused));
 }

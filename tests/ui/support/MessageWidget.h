@@ -9,6 +9,22 @@
 
 namespace uitest {
 
+// A key press, with shift held when asked.
+inline UIMessage KeyMessage(uint16_t key, bool shift = false) {
+    UIMessage message;
+    message.kind = UIMessage::KeyDown;
+    message.key = key;
+    message.leftShift = shift ? 1 : 0;
+    return message;
+}
+
+// A mouse message at (x, y), with the left button held when asked.
+inline UIMessage MouseMessage(int32_t kind, int32_t x, int32_t y, bool leftHeld = false) {
+    UIMessage message = UIMessage::Make(kind, UIPoint(x, y));
+    message.leftButton = leftHeld ? 1 : 0;
+    return message;
+}
+
 // One message as a widget received it.
 struct Received {
     std::string widget;

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include "ui/UIClock.h"
+#include "ui/UICursor.h"
+#include "ui/UIManager.h"
+#include "ui/UIPage.h"
+#include "ui/support/UITestKit.h"
+
+namespace {
+
+using namespace uitest;
+
+class CursorObserver : public UIMouseCursorObserver {
+public:
+    void OnMouseCursorShown(bool active) override { told.push_back(active); }
+    std::vector<bool> told;
+};
+
+class UIManagerFrameTest : public UITest {
+protected:
+    UIManagerFrameTest() : mRoot(MakeUIRef<UIPage>()) {
+        mRoot->SetRect(UIRect(0, 0, 400, 300));
+        Manager().SetRootPage(mRoot.Get());
+    }
+    ~UIManagerFrameTest() override { Manager().SetRootPage(nullptr); }
+    static UIManager& Manager() { return *UIManager::GetInstance(); }
+    static uint32_t Ticks() { return UIClock::GetGlobal()->GetTickCount(); }
+
+    FakeTimer mTimer;
+    UIRef<UIPage> mRoot;
+};
+
+TEST_F(UIManagerFrameTest, FramesAdvanceWholeTicksAndKeepTheFraction) {
+    struct Case {
+        uint32_t ms;
+        uint32_t ticks;
+    };
+    for (const Case& c : {Case{10, 0}, Case{30, 1}, Case{50, 3}, Case{100, 6}, Case{16, 0}}) {
+        Manager().SetRootPage(mRoot.Get());
+        const uint32_t start = mTimer.Get();
+        const uint32_t before = Ticks();
+        mTimer.Advance(c.ms);
+        Manager().Update();
+        EXPECT_EQ(Ticks() - before, c.ticks) << c.ms << " ms";
+        if (c.ticks == 0) {
+            EXPECT_EQ(Manager().GetLastTickTime(), start) << c.ms << " ms";
+        }
+    }
+    // The time of the last whole tick: the third falls at 50 ms.
+    Manager().SetRootPage(mRoot.Get());
+    const uint32_t start = mTimer.Get();
+    mTimer.Advance(55);
+    Manager().Update();
+    EXPECT_EQ(Manager().GetLastTickTime(), start + 50);
+}
+
+TEST_F(UIManagerFrameTest, SixteenMillisecondFramesKeepExactTime) {
+    const uint32_t before = Ticks();
+    for (int frame = 0; frame < 375; ++frame) {
+        mTimer.Advance(16);
+        Manager().Update();
+    }
+    EXPECT_EQ(Ticks() - before, 360u);
+}
+
+TEST_F(UIManagerFrameTest, TheMillisecondClockMayWrap) {
+    mTimer.Set(0xFFFFFFF0u);
+    Manager().SetRootPage(mRoot.Get());
+    const uint32_t before = Ticks();
+    mTimer.Advance(100);
+    Manager().Update();
+    EXPECT_EQ(Ticks() - before, 6u);
+}
+
+TEST_F(UIManagerFrameTest, AFrameOfSixTicksStepsEveryEffectorSixTimes) {
+    UIRef<RecordingEffector> effector = MakeUIRef<RecordingEffector>();
+    UIRef<TestWidget> a = MakeUIRef<TestWidget>();
+    UIRef<TestWidget> b = MakeUIRef<TestWidget>();
+    Manager().ExecuteEffector(effector.Get(), a.Get());
+    Manager().ExecuteEffector(effector.Get(), b.Get());
+    RecordingObserver frames;
+    Manager().GetNotificationServer().AddObserver(&frames);
+    mTimer.Advance(100);
+    Manager().Update();
+    EXPECT_EQ(effector->steps.size(), 12u);
+    EXPECT_EQ(frames.heard.size(), 1u);
+    // A frame shorter than a tick does nothing but the frame notification.
+    mTimer.Advance(5);
+    Manager().Update();
+    EXPECT_EQ(effector->steps.size(), 12u);
+    EXPECT_EQ(frames.heard.size(), 1u);
+    Manager().GetNotificationServer().RemoveObserver(&frames);
+    Manager().CancelEffector(effector.Get(), nullptr);
+    Manager().CancelEffector(effector.Get(), nullptr);
+}
+
+TEST_F(UIManagerFrameTest, HoverIsRefreshedOnTicksWhileTheMouseRests) {
+    UIRef<TestWidget> child = MakeUIRef<TestWidget>();
+    child->SetRect(UIRect(10, 10, 50, 50));
+    ASSERT_TRUE(mRoot->AddChild(child.Get()));
+    Manager().SetLastMouseCoord(UIPoint(20, 20));
+    mTimer.Advance(20);
+    Manager().Update();  // the first tick only records the frame
+    mTimer.Advance(20);
+    Manager().Update();
+    EXPECT_TRUE(child->HasFlag(UIWidget::kUnderMouse));
+    // The child moves away under the resting mouse.
+    child->SetLocation(UIPoint(100, 100));
+    mTimer.Advance(20);
+    Manager().Update();
+    EXPECT_FALSE(child->HasFlag(UIWidget::kUnderMouse));
+}
+
+TEST_F(UIManagerFrameTest, GivingUpTheMouseHidesCursorAndDragImageAndHover) {
+    CursorObserver observer;
+    Manager().AddMouseCursorObserver(&observer);
+    Manager().AddMouseCursorObserver(&observer);
+    UIRef<UICursor> cursor = MakeUIRef<UICursor>();
+    UIRef<TestWidget> child = MakeUIRef<TestWidget>();
+    child->SetRect(UIRect(10, 10, 50, 50));
+    child->SetCursor(cursor.Get());
+    ASSERT_TRUE(mRoot->AddChild(child.Get()));
+    Manager().SetLastMouseCoord(UIPoint(20, 20));
+    mRoot->UpdateHoverAt(UIPoint(20, 20));
+    Manager().StartDrag(child.Get(), child.Get());
+
+    RecordingCanvas canvas;
+    Manager().Render(canvas);
+    // The child, the drag image and the cursor.
+    EXPECT_EQ(canvas.GetDrawCount(), 3);
+
+    Manager().SetCursorVisible(false);
+    RecordingCanvas hidden;
+    Manager().Render(hidden);
+    EXPECT_EQ(hidden.GetDrawCount(), 1);
+    EXPECT_FALSE(mRoot->HasFlag(UIWidget::kUnderMouse));
+    EXPECT_FALSE(child->HasFlag(UIWidget::kUnderMouse));
+    Manager().SetMouseCursorActive(false);
+    Manager().SetMouseCursorActive(true);
+    EXPECT_EQ(observer.told, (std::vector<bool>{false, true}));
+    Manager().RemoveMouseCursorObserver(&observer);
+    Manager().SetMouseCursorActive(false);
+    EXPECT_EQ(observer.told.size(), 2u);
+    Manager().StartDrag(nullptr, nullptr);
+}
+
+TEST_F(UIManagerFrameTest, TheScreenSizeRepacksTheRoot) {
+    UIRef<TestWidget> child = MakeUIRef<TestWidget>();
+    child->SetRect(UIRect(0, 0, 200, 150));
+    ASSERT_TRUE(mRoot->AddChild(child.Get()));
+    ASSERT_TRUE(child->SetProperty("PackSize", u"P,P"));
+    Manager().SetScreenSize(800, 600);
+    EXPECT_EQ(mRoot->GetSize(), UIPoint(800, 600));
+    RecordingCanvas canvas;
+    Manager().Render(canvas);
+    EXPECT_EQ(child->GetSize(), UIPoint(400, 300));
+}
+
+TEST_F(UIManagerFrameTest, DestroyingTheManagerLetsTheRootTreeGo) {
+    Lifetimes lifetimes;
+    {
+        UIRef<UIPage> root = MakeUIRef<UIPage>();
+        ASSERT_TRUE(root->AddChild(new CountingObject(&lifetimes)));
+        Manager().SetRootPage(root.Get());
+        mRoot = nullptr;
+    }
+    EXPECT_EQ(lifetimes.Alive(), 1);
+    UIManager::DestroyInstance();
+    EXPECT_EQ(lifetimes.Alive(), 0);
+}
+
+}  // namespace
