@@ -187,7 +187,7 @@ private:
     bool ProcessMouseButton(const UIMessage& message);
     bool ProcessKey(const UIMessage& message);
     bool FinishEvent(const UIMessage& message);
-    void ReleasePressed() { mPressedWidget.Reset(); }
+    void ReleasePressed();
     bool DragUnderWay() const { return mDragObject && mDragSource; }
     // Cancels the drag with DragCancel to the target, the source and its
     // parent.

@@ -182,6 +182,10 @@ bool UIManager::ProcessMouseButton(const UIMessage& message) {
     return consumed;
 }
 
+void UIManager::ReleasePressed() {
+    mPressedWidget.Reset();
+}
+
 void UIManager::CancelDrag(UIPoint at) {
     UIRef<UIWidget> target = KeepAlive(FindDropTarget(at));
     UIRef<UIWidget> source = mDragSource;
