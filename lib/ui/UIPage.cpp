@@ -22,7 +22,8 @@ UIPage::ButtonPresser UIPage::GetButtonPresser() {
     return gButtonPresser;
 }
 
-UIPage::ChildWalk::ChildWalk(UIPage& page) : mPage(page), mNext(page.mChildren.begin()) {
+UIPage::ChildWalk::ChildWalk(UIPage& page)
+    : mHold(KeepAlive(static_cast<UIWidget*>(&page))), mPage(page), mNext(page.mChildren.begin()) {
     ActiveWalks().push_back(this);
 }
 

@@ -35,6 +35,8 @@ public:
 
     private:
         friend class UIPage;
+        // The page is held for the walk: a callback may let it go.
+        UIRef<UIWidget> mHold;
         UIPage& mPage;
         ChildList::iterator mNext;
     };
