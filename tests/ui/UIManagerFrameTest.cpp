@@ -4,6 +4,7 @@
 #include "ui/UICursor.h"
 #include "ui/UIManager.h"
 #include "ui/UIPage.h"
+#include "ui/effectors/UIOpacityEffector.h"
 #include "ui/support/UITestKit.h"
 
 namespace {
@@ -167,6 +168,56 @@ TEST_F(UIManagerFrameTest, DestroyingTheManagerLetsTheRootTreeGo) {
     EXPECT_EQ(lifetimes.Alive(), 1);
     UIManager::DestroyInstance();
     EXPECT_EQ(lifetimes.Alive(), 0);
+}
+
+TEST_F(UIManagerFrameTest, AScriptedSessionRunsFrameByFrame) {
+    std::vector<Received> log;
+    UIRef<MessageWidget> button = MakeUIRef<MessageWidget>(&log);
+    button->SetName("button");
+    button->SetRect(UIRect(100, 100, 200, 140));
+    button->consumes = {UIMessage::LeftButtonDown, UIMessage::LeftButtonUp};
+    ASSERT_TRUE(mRoot->AddChild(button.Get()));
+    UIRef<UIOpacityEffector> fade = MakeUIRef<UIOpacityEffector>(0.0f, 6.0f);
+    button->onMessage = [&](const UIMessage& message) {
+        if (message.kind == UIMessage::MouseEnter) {
+            Manager().ExecuteEffector(fade.Get(), button.Get());
+        }
+    };
+    struct Step {
+        uint32_t ms;
+        UIMessage message;
+    };
+    const Step script[] = {
+        {16, MouseMessage(UIMessage::MouseMove, 150, 120)},
+        {16, MouseMessage(UIMessage::LeftButtonDown, 150, 120, true)},
+        {16, MouseMessage(UIMessage::LeftButtonUp, 150, 120)},
+        {16, KeyMessage(UIKey::Tab)},
+    };
+    RecordingCanvas canvas;
+    for (const Step& step : script) {
+        mTimer.Advance(step.ms);
+        (void)Manager().ProcessEvent(step.message);
+        Manager().Update();
+        Manager().Render(canvas);
+    }
+    std::vector<int32_t> kinds;
+    for (const Received& r : log) {
+        kinds.push_back(r.kind);
+    }
+    EXPECT_EQ(kinds, (std::vector<int32_t>{UIMessage::MouseMove, UIMessage::MouseEnter,
+                                           UIMessage::LeftButtonDown, UIMessage::LeftButtonUp}));
+    EXPECT_EQ(log[0].location, UIPoint(50, 20));
+    EXPECT_EQ(mRoot->GetFocusedLeaf(), button.Get());
+    // Three frames after the enter: 64 - 16 ms, two ticks of 0.1 and change.
+    EXPECT_LT(button->GetOpacity(), 1.0f);
+    EXPECT_GT(button->GetOpacity(), 0.0f);
+    for (int frame = 0; frame < 60; ++frame) {
+        mTimer.Advance(16);
+        Manager().Update();
+        Manager().Render(canvas);
+    }
+    EXPECT_EQ(button->GetOpacity(), 0.0f);
+    EXPECT_EQ(Manager().GetRunningEffectorCount(), 0u);
 }
 
 }  // namespace
