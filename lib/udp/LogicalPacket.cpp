@@ -71,7 +71,7 @@ PooledLogicalPacket::~PooledLogicalPacket() {
 void PooledLogicalPacket::Destroy() {
     Block* block = mBlock;
     if (block == nullptr) {
-        delete this;
+        RefPtr<LogicalPacket>::DestroyLast(this);
         return;
     }
     this->~PooledLogicalPacket();
@@ -102,13 +102,7 @@ WrappedLogicalPacket::~WrappedLogicalPacket() {
 }
 
 void WrappedLogicalPacket::SetLogicalPacket(LogicalPacket* packet) {
-    if (packet != nullptr) {
-        packet->AddRef();
-    }
-    if (mPacket != nullptr) {
-        mPacket->Release();
-    }
-    mPacket = packet;
+    mPacket = RefPtr<LogicalPacket>(packet);
 }
 
 void WrappedLogicalPacket::OnLastRelease() {
@@ -116,7 +110,7 @@ void WrappedLogicalPacket::OnLastRelease() {
     if (mManager != nullptr && mManager->ReturnWrappedPacket(this)) {
         return;
     }
-    delete this;
+    Destroy();
 }
 
 LogicalPacket* CreateLogicalPacket(const void* data, int length, const void* data2, int length2) {

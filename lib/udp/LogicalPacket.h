@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/RefPtr.h"
+
 class UdpManager;
 
 // A reference-counted byte buffer the transport can queue, share between
@@ -26,9 +28,10 @@ public:
     LogicalPacket* mLink = nullptr;
 
 protected:
+    friend class RefPtr<LogicalPacket>;
     virtual ~LogicalPacket() = default;
     // Called when the last reference goes; the default destroys the packet.
-    virtual void OnLastRelease() { delete this; }
+    virtual void OnLastRelease() { RefPtr<LogicalPacket>::DestroyLast(this); }
 
     int mRefCount = 1;
 };
@@ -120,11 +123,11 @@ public:
     void SetLength(int) override {}
 
     void SetLogicalPacket(LogicalPacket* packet);
-    LogicalPacket* Wrapped() const { return mPacket; }
+    LogicalPacket* Wrapped() const { return mPacket.Get(); }
 
     void Detach() { mManager = nullptr; }
     void Reuse() { mRefCount = 1; }
-    void Destroy() { delete this; }
+    void Destroy() { RefPtr<LogicalPacket>::DestroyLast(this); }
     WrappedLogicalPacket* mFreeNext = nullptr;
     WrappedLogicalPacket* mAllPrev = nullptr;
     WrappedLogicalPacket* mAllNext = nullptr;
@@ -134,7 +137,7 @@ protected:
     void OnLastRelease() override;
 
 private:
-    LogicalPacket* mPacket = nullptr;
+    RefPtr<LogicalPacket> mPacket;
     UdpManager* mManager;
 };
 

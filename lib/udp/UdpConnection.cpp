@@ -74,7 +74,7 @@ UdpConnection::~UdpConnection() {
 
 void UdpConnection::Release() {
     if (--mRefCount == 0) {
-        delete this;
+        RefPtr<UdpConnection>::DestroyLast(this);
     }
 }
 
@@ -100,9 +100,8 @@ void UdpConnection::LogText(const char* format, ...) {
     std::vsnprintf(text, sizeof(text), format, args);
     va_end(args);
     if (mHandler != nullptr) {
-        AddRef();
+        const RefPtr<UdpConnection> self(this);
         mHandler->OnLogText(this, text);
-        Release();
     }
 }
 
@@ -702,12 +701,11 @@ void UdpConnection::InternalDisconnect(int lingerMs, DisconnectReason reason) {
     mStatus = StatusDisconnected;
     // The handler may drop the last outside reference while it is told; this
     // reference keeps the connection alive until it is done with itself.
-    AddRef();
+    const RefPtr<UdpConnection> self(this);
     if (previous != StatusDisconnected && attached && mHandler != nullptr) {
         mHandler->OnTerminated(this);
     }
     ReleaseCreationReference();
-    Release();
 }
 
 void UdpConnection::GetStats(UdpConnectionStatistics* stats) {

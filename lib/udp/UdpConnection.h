@@ -145,6 +145,7 @@ public:
     void HoldCreationReference();
 
 private:
+    friend class RefPtr<UdpConnection>;
     ~UdpConnection();
 
     void SendDirect(const uint8_t* data, int length);

@@ -29,9 +29,8 @@ void UdpConnection::CountChecksumReject(const uint8_t* data, int length) {
                platform::net::FormatAddress(mRemoteAddress).c_str(),
                static_cast<unsigned>(mRemotePort), length);
     if (mHandler != nullptr) {
-        AddRef();
+        const RefPtr<UdpConnection> self(this);
         mHandler->OnCrcReject(this, data, length);
-        Release();
     }
 }
 
@@ -48,9 +47,8 @@ void UdpConnection::ReportCorrupt(const uint8_t* data, int length, int reason) {
         mManager->CountCorrupt();
     }
     if (mHandler != nullptr) {
-        AddRef();
+        const RefPtr<UdpConnection> self(this);
         mHandler->OnPacketCorrupt(this, data, length, reason);
-        Release();
     }
 }
 
@@ -178,9 +176,8 @@ void UdpConnection::ProcessSessionDatagram(const uint8_t* data, int length) {
         case UdpSession::ResultInitiatorDone:
             mStatus = StatusConnected;
             if (mHandler != nullptr) {
-                AddRef();
+                const RefPtr<UdpConnection> self(this);
                 mHandler->OnConnectComplete(this);
-                Release();
             }
             break;
         case UdpSession::ResultAcceptorDone:
@@ -346,9 +343,8 @@ void UdpConnection::DeliverApplication(const uint8_t* data, int length) {
         mManager->CountApplicationReceived();
     }
     if (mHandler != nullptr) {
-        AddRef();
+        const RefPtr<UdpConnection> self(this);
         mHandler->OnRoutePacket(this, data, length);
-        Release();
     }
 }
 
@@ -458,9 +454,8 @@ void UdpConnection::ProcessConnectConfirm(const uint8_t* data, int length) {
     if (!mSession) {
         mStatus = StatusConnected;
         if (mHandler != nullptr) {
-            AddRef();
+            const RefPtr<UdpConnection> self(this);
             mHandler->OnConnectComplete(this);
-            Release();
         }
         return;
     }
