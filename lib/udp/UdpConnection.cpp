@@ -16,7 +16,7 @@ constexpr int kScratchBytes = 16384 + 64;
 
 UdpConnection::UdpConnection(UdpManager* manager, uint32_t address, uint16_t port,
                              uint32_t connectCode, int connectTimeoutMs, bool initiating,
-                             UdpSession* session)
+                             std::unique_ptr<UdpSession> session)
     : mManager(manager),
       mRemoteAddress(address),
       mRemotePort(port),
@@ -24,7 +24,7 @@ UdpConnection::UdpConnection(UdpManager* manager, uint32_t address, uint16_t por
       mStatus(initiating ? StatusNegotiating : StatusConnected),
       mConnectCode(connectCode),
       mConnectTimeoutMs(initiating ? connectTimeoutMs : 0),
-      mSession(session) {
+      mSession(std::move(session)) {
     const UdpManagerParams& params = manager->GetParams();
     const uint64_t now = manager->Now();
     mCreationTime = now;
@@ -435,7 +435,8 @@ bool UdpConnection::SendTransportPacket(const uint8_t* data, int length) {
     }
     if (mSession) {
         int outLength = static_cast<int>(mSendScratch[2].size());
-        if (mSession->WriteData(current, length, mSendScratch[2].data(), &outLength) != 0) {
+        if (mSession->WriteData(current, length, mSendScratch[2].data(), &outLength) !=
+            SessionResult::Ok) {
             return false;
         }
         SendDirect(mSendScratch[2].data(), outLength);
@@ -540,11 +541,12 @@ void UdpConnection::GiveTime() {
             wait = 1000;
             if (mSession) {
                 int outLength = static_cast<int>(mSendScratch[2].size());
-                const int result = mSession->GiveTime(now, mSendScratch[2].data(), &outLength);
+                const SessionResult result =
+                    mSession->GiveTime(now, mSendScratch[2].data(), &outLength);
                 if (outLength > 0) {
                     SendDirect(mSendScratch[2].data(), outLength);
                 }
-                if (result == UdpSession::ResultFailed) {
+                if (result == SessionResult::HandshakeFailure) {
                     InternalDisconnect(0, DisconnectConnectFailed);
                     break;
                 }
@@ -581,11 +583,11 @@ uint64_t UdpConnection::ServiceConnected(uint64_t now) {
     uint64_t wait = 600000;
     if (mSession) {
         int outLength = static_cast<int>(mSendScratch[2].size());
-        const int result = mSession->GiveTime(now, mSendScratch[2].data(), &outLength);
+        const SessionResult result = mSession->GiveTime(now, mSendScratch[2].data(), &outLength);
         if (outLength > 0) {
             SendDirect(mSendScratch[2].data(), outLength);
         }
-        if (result != UdpSession::ResultOk) {
+        if (result != SessionResult::Ok) {
             InternalDisconnect(0, DisconnectConnectFailed);
             return wait;
         }

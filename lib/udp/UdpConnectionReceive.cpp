@@ -83,7 +83,7 @@ void UdpConnection::ProcessRawPacket(const uint8_t* data, int length) {
     if (mSession) {
         uint8_t* out = mReceiveScratch[2].data();
         int outLength = static_cast<int>(mReceiveScratch[2].size());
-        if (mSession->ProcessRecord(now, data, length, out, &outLength) != UdpSession::ResultOk) {
+        if (mSession->ProcessRecord(now, data, length, out, &outLength) != SessionResult::Ok) {
             CountChecksumReject(data, length);
             return;
         }
@@ -171,23 +171,24 @@ void UdpConnection::ProcessSessionDatagram(const uint8_t* data, int length) {
     }
     uint8_t* out = mReceiveScratch[2].data();
     int outLength = static_cast<int>(mReceiveScratch[2].size());
-    const int result = mSession->ProcessRecord(mManager->Now(), data, length, out, &outLength);
+    const SessionResult result =
+        mSession->ProcessRecord(mManager->Now(), data, length, out, &outLength);
     switch (result) {
-        case UdpSession::ResultInitiatorDone:
+        case SessionResult::InitiatorEstablished:
             mStatus = StatusConnected;
             if (mHandler != nullptr) {
                 const RefPtr<UdpConnection> self(this);
                 mHandler->OnConnectComplete(this);
             }
             break;
-        case UdpSession::ResultAcceptorDone:
+        case SessionResult::AcceptorEstablished:
             mStatus = StatusConnected;
             CompleteAccept();
             if (mStatus == StatusConnected && outLength > 0) {
                 ProcessDeciphered(out, outLength);
             }
             break;
-        case UdpSession::ResultOk:
+        case SessionResult::Ok:
             if (outLength > 0) {
                 SendDirect(out, outLength);
             }
@@ -381,13 +382,13 @@ void UdpConnection::ProcessConnectRequest(const uint8_t* data, int length) {
     int negotiated = static_cast<int>(
         std::min<uint32_t>(static_cast<uint32_t>(params.maxDatagramBytes), requested));
     if (params.secureSession) {
-        UdpSession* session = CreateUdpSession(false, params.rekeyExponent);
+        std::unique_ptr<UdpSession> session = CreateUdpSession(false, params.rekeyExponent);
         if (session == nullptr) {
             LogText("Connect request refused: no session available");
             InternalDisconnect(0, DisconnectConnectFailed);
             return;
         }
-        mSession.reset(session);
+        mSession = std::move(session);
         mStatus = StatusNegotiatingSession;
         mKeptRequest.assign(data, data + length);
     }
@@ -461,7 +462,7 @@ void UdpConnection::ProcessConnectConfirm(const uint8_t* data, int length) {
     }
     mStatus = StatusNegotiatingSession;
     int outLength = static_cast<int>(mSendScratch[2].size());
-    if (mSession->Start(mSendScratch[2].data(), &outLength) != UdpSession::ResultOk) {
+    if (mSession->Start(mSendScratch[2].data(), &outLength) != SessionResult::Ok) {
         // The session could not start: ended without telling the handler.
         if (mDisconnectReason == DisconnectNone) {
             mDisconnectReason = DisconnectConnectFailed;

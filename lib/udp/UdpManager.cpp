@@ -717,12 +717,12 @@ UdpConnection* UdpManager::EstablishSecureConnection(const char* hostName, int p
     if (FindByAddress(address, static_cast<uint16_t>(port)) != nullptr) {
         return nullptr;
     }
-    UdpSession* session = CreateUdpSession(true, 0);
+    std::unique_ptr<UdpSession> session = CreateUdpSession(true, 0);
     if (session == nullptr) {
         return nullptr;
     }
     auto* connection = new UdpConnection(this, address, static_cast<uint16_t>(port), RandomWord(),
-                                         connectTimeoutMs, true, session);
+                                         connectTimeoutMs, true, std::move(session));
     AddConnection(connection);
     RefPtr<UdpConnection>(connection)->GiveTime();
     return connection;
