@@ -3,6 +3,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "core/Services.h"
 #include "core/StringRef.h"
 #include "platform/os/PageMemory.h"
 #include "platform/os/Process.h"
@@ -144,9 +145,9 @@ void NameStore::Compact() {
 NamePool::NamePool() : store_(std::make_unique<NameStore>()) {}
 
 NamePool* NamePool::Instance() {
-    // Created on first use (often from static initialisers) and never freed.
-    static NamePool* pool = new NamePool();
-    return pool;
+    // Made on first use (often while a static StringRef is built), so that it
+    // is in the hub before anything else that holds names.
+    return Services::Obtain<NamePool>();
 }
 
 StringRef::StringRef() : text_(name_pool_detail::kNullText) {}

@@ -2,11 +2,11 @@
 
 #include <cstdarg>
 
+#include "core/Services.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/Process.h"
 
 namespace output_detail {
-Output* g_output = nullptr;
 EngineLogFile* g_engineLog = nullptr;
 }  // namespace output_detail
 
@@ -19,9 +19,7 @@ Output::~Output() {
             stream = nullptr;
         }
     }
-    if (output_detail::g_output == this) {
-        output_detail::g_output = nullptr;
-    }
+    Services::Unregister(this);
 }
 
 void Output::Flush() {
@@ -58,11 +56,11 @@ void Output::GetMemoryFigures(int& first, int& second) const {
 void Output::Trace(const Output*, const char*, ...) {}
 
 Output* Output::Instance() {
-    return output_detail::g_output;
+    return Services::Get<Output>();
 }
 
 void Output::SetInstance(Output* log) {
-    output_detail::g_output = log;
+    Services::Exchange<Output>(log);
 }
 
 std::string FormatFatalErrorText(const char* message, const char* file, int line) {

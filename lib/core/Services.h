@@ -8,16 +8,30 @@
 //
 // - Created in start-up order.  The program installs its services once, each
 //   after the ones it uses:
-//      1. LogDeviceManager         everything logs
-//      2. PlatformInfo             read by the crash and start-up reports
-//      3. GameClock                read by timers, outfits and zone data
-//      4. PropertiesManager        the object manager (records, then objects)
-//      5. AwardPropertyManager     the award records
-//      6. ZoneDataManager          zone data, which reads property records
-//      7. GroundCoverToGameObject  the ground cover's objects of each zone
-//      8. EventManager             the game's events, read from the records
-//      9. SquadManager, OutfitManager, ClientBattleplanManager
+//      1. NamePool                 every name points into it; made by the
+//                                  first interning (often a static name)
+//      2. MyMem                    the engine's memory; registered by its
+//                                  owner, the newest one wins
+//      3. LogDeviceManager         everything logs
+//      4. Output                   the developer trace log; registered by its
+//                                  owner (SetInstance)
+//      5. PlatformInfo             read by the crash and start-up reports
+//      6. GameClock                read by timers, outfits and zone data
+//      7. DataBaseManager          the asset database every loader reads
+//      8. PropertiesManager        the object manager (records, then objects)
+//      9. AwardPropertyManager     the award records
+//     10. ZoneDataManager          zone data, which reads property records
+//     11. GroundCoverToGameObject  the ground cover's objects of each zone
+//     12. EventManager             the game's events, read from the records
+//     13. Avatar::RegistryChecks, GameObjectManager::ExperienceEventLink
+//                                  the links InstallAvatarRegistryLinks sets
+//     14. SquadManager, OutfitManager, ClientBattleplanManager
 //                                  the client's registries of server data
+//     15. ChatFilter, DroppodLandingGrid, ClientMissionDataManager
+//                                  the chat, drop pod and mission tables,
+//                                  read through the database
+//     16. CPConnectionCallback     the transport handler of every server
+//                                  connection
 //   A service a test or tool reads before anybody installed it is made on
 //   first use (Obtain), and is then destroyed with the rest.
 // - Destroyed in reverse.  ShutDown destroys the services the hub owns, the

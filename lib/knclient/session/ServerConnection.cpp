@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/Log.h"
+#include "core/Services.h"
 #include "knclient/session/NetCommInterface.h"
 #include "udp/UdpConnection.h"
 #include "udp/UdpManager.h"
@@ -47,8 +48,7 @@ void ConnectionCallbackInterface::onReceive(const uint8_t* data, uint32_t length
 // ---------------------------------------------------------------- CPConnectionCallback
 
 CPConnectionCallback& CPConnectionCallback::Instance() {
-    static CPConnectionCallback instance;
-    return instance;
+    return *Services::Obtain<CPConnectionCallback>();
 }
 
 void CPConnectionCallback::OnRoutePacket(UdpConnection* connection, const unsigned char* data,

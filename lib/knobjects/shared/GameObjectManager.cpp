@@ -5,6 +5,7 @@
 #include <new>
 
 #include "core/Log.h"
+#include "core/Services.h"
 #include "knobjects/shared/BuildingManager.h"
 #include "knobjects/shared/GameObject.h"
 #include "knobjects/shared/GameObjectMessage.h"
@@ -35,11 +36,16 @@ bool GameObjectManager::Initialize() {
     }
     mObjectsByGuid.Allocate();
     mObjectsByGuid.Clear();
-    if (sExperienceEventLoader != nullptr) {
-        sExperienceEventLoader();
+    if (const ExperienceEventLink* link = Services::Get<ExperienceEventLink>();
+        link != nullptr && link->load != nullptr) {
+        link->load();
     }
     mBuildingManager.reset(CreateBuildingManager());
     return mBuildingManager != nullptr && mBuildingManager->Initialize();
+}
+
+void GameObjectManager::SetExperienceEventLoader(ExperienceEventLoader loader) {
+    Services::Obtain<ExperienceEventLink>()->load = loader;
 }
 
 BuildingManager* GameObjectManager::CreateBuildingManager() {
