@@ -145,9 +145,15 @@ void NameStore::Compact() {
 NamePool::NamePool() : store_(std::make_unique<NameStore>()) {}
 
 NamePool* NamePool::Instance() {
-    // Made on first use (often while a static StringRef is built), so that it
-    // is in the hub before anything else that holds names.
-    return Services::Obtain<NamePool>();
+    if (NamePool* pool = Services::Get<NamePool>()) {
+        return pool;
+    }
+    // Names are raw pointers into the pool, held by static objects too, which
+    // outlive every service: the hub keeps the pool in its slot but never
+    // destroys it, ShutDown included.
+    auto* pool = std::make_unique<NamePool>().release();
+    Services::Register(pool);
+    return pool;
 }
 
 StringRef::StringRef() : text_(name_pool_detail::kNullText) {}

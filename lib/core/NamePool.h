@@ -51,8 +51,8 @@ private:
     std::unique_ptr<AddedSet> added_;
 };
 
-// The process-wide name pool, created by the first interning and destroyed
-// with the other services.
+// The process-wide name pool, created by the first interning (its slot in
+// the services hub is filled then) and never destroyed.
 class NamePool {
 public:
     NamePool();

@@ -9,7 +9,8 @@
 // - Created in start-up order.  The program installs its services once, each
 //   after the ones it uses:
 //      1. NamePool                 every name points into it; made by the
-//                                  first interning (often a static name)
+//                                  first interning (often a static name) and,
+//                                  alone of the services, never destroyed
 //      2. MyMem                    the engine's memory; registered by its
 //                                  owner, the newest one wins
 //      3. LogDeviceManager         everything logs
