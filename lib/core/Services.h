@@ -16,22 +16,26 @@
 //      3. LogDeviceManager         everything logs
 //      4. Output                   the developer trace log; registered by its
 //                                  owner (SetInstance)
-//      5. PlatformInfo             read by the crash and start-up reports
-//      6. GameClock                read by timers, outfits and zone data
-//      7. DataBaseManager          the asset database every loader reads
-//      8. PropertiesManager        the object manager (records, then objects)
-//      9. AwardPropertyManager     the award records
-//     10. ZoneDataManager          zone data, which reads property records
-//     11. GroundCoverToGameObject  the ground cover's objects of each zone
-//     12. EventManager             the game's events, read from the records
-//     13. Avatar::RegistryChecks, GameObjectManager::ExperienceEventLink
+//      5. CRandom                  the process's generator (CRandom::Global)
+//      6. PlatformInfo             read by the crash and start-up reports
+//      7. GameClock                read by timers, outfits and zone data
+//      8. DataBaseManager          the asset database every loader reads
+//      9. ClientSettings           the client's ini settings
+//     10. SystemRequirements       the start-up gate, on 6 and 9
+//     11. PropertiesManager        the object manager (records, then objects)
+//     12. AwardPropertyManager     the award records
+//     13. ZoneDataManager          zone data, which reads property records
+//     14. EmpireIncentives         the empires' incentives over the zones
+//     15. GroundCoverToGameObject  the ground cover's objects of each zone
+//     16. EventManager             the game's events, read from the records
+//     17. Avatar::RegistryChecks, GameObjectManager::ExperienceEventLink
 //                                  the links InstallAvatarRegistryLinks sets
-//     14. SquadManager, OutfitManager, ClientBattleplanManager
+//     18. SquadManager, OutfitManager, ClientBattleplanManager
 //                                  the client's registries of server data
-//     15. ChatFilter, DroppodLandingGrid, ClientMissionDataManager
+//     19. ChatFilter, DroppodLandingGrid, ClientMissionDataManager
 //                                  the chat, drop pod and mission tables,
 //                                  read through the database
-//     16. CPConnectionCallback     the transport handler of every server
+//     20. CPConnectionCallback     the transport handler of every server
 //                                  connection
 //   A service a test or tool reads before anybody installed it is made on
 //   first use (Obtain), and is then destroyed with the rest.
