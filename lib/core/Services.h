@@ -37,6 +37,8 @@
 //                                  read through the database
 //     20. CPConnectionCallback     the transport handler of every server
 //                                  connection
+//     21. SoundSystem, MusicManager, VehicleSoundManager
+//                                  the sound, then what plays through it
 //   A service a test or tool reads before anybody installed it is made on
 //   first use (Obtain), and is then destroyed with the rest.
 // - Destroyed in reverse.  ShutDown destroys the services the hub owns, the
