@@ -14,14 +14,17 @@ void LogicalPacket::Release() {
 }
 
 SimpleLogicalPacket::SimpleLogicalPacket(int size)
-    : mData(new uint8_t[size > 0 ? size : 1]), mLength(size) {}
+    : mData(std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(size > 0 ? size : 1))),
+      mLength(size) {}
 
-SimpleLogicalPacket::~SimpleLogicalPacket() {
-    delete[] mData;
-}
+SimpleLogicalPacket::~SimpleLogicalPacket() = default;
 
 PooledLogicalPacket::PooledLogicalPacket(UdpManager* manager, int capacity)
-    : mData(new uint8_t[capacity > 0 ? capacity : 1]), mCapacity(capacity), mManager(manager) {
+    : mOwnBuffer(std::make_unique_for_overwrite<uint8_t[]>(
+          static_cast<size_t>(capacity > 0 ? capacity : 1))),
+      mData(mOwnBuffer.get()),
+      mCapacity(capacity),
+      mManager(manager) {
     if (mManager != nullptr) {
         mManager->RegisterPooledPacket(this);
     }
@@ -62,9 +65,6 @@ void PooledLogicalPacket::MakeBlock(UdpManager* manager, int capacity, int count
 PooledLogicalPacket::~PooledLogicalPacket() {
     if (mManager != nullptr) {
         mManager->UnregisterPooledPacket(this);
-    }
-    if (mBlock == nullptr) {
-        delete[] mData;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "core/RefPtr.h"
 
@@ -40,8 +41,8 @@ protected:
 class SimpleLogicalPacket : public LogicalPacket {
 public:
     explicit SimpleLogicalPacket(int size);
-    uint8_t* Data() override { return mData; }
-    const uint8_t* DataConst() const override { return mData; }
+    uint8_t* Data() override { return mData.get(); }
+    const uint8_t* DataConst() const override { return mData.get(); }
     int Length() const override { return mLength; }
     void SetLength(int length) override { mLength = length; }
 
@@ -49,7 +50,7 @@ protected:
     ~SimpleLogicalPacket() override;
 
 private:
-    uint8_t* mData;
+    std::unique_ptr<uint8_t[]> mData;
     int mLength;
 };
 
@@ -103,6 +104,7 @@ protected:
 private:
     PooledLogicalPacket(UdpManager* manager, int capacity, uint8_t* buffer, Block* block);
 
+    std::unique_ptr<uint8_t[]> mOwnBuffer;  // set when made on its own
     uint8_t* mData;
     int mLength = 0;
     int mCapacity;
