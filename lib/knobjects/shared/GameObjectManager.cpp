@@ -40,7 +40,7 @@ bool GameObjectManager::Initialize() {
         link != nullptr && link->load != nullptr) {
         link->load();
     }
-    mBuildingManager.reset(CreateBuildingManager());
+    mBuildingManager = CreateBuildingManager();
     return mBuildingManager != nullptr && mBuildingManager->Initialize();
 }
 
@@ -48,8 +48,8 @@ void GameObjectManager::SetExperienceEventLoader(ExperienceEventLoader loader) {
     Services::Obtain<ExperienceEventLink>()->load = loader;
 }
 
-BuildingManager* GameObjectManager::CreateBuildingManager() {
-    return new (std::nothrow) BuildingManager(this);
+std::unique_ptr<BuildingManager> GameObjectManager::CreateBuildingManager() {
+    return std::unique_ptr<BuildingManager>(new (std::nothrow) BuildingManager(this));
 }
 
 bool GameObjectManager::Shutdown() {

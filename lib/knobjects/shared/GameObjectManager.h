@@ -84,8 +84,8 @@ public:
     virtual void ReleaseClientObject(void* clientObject) { (void)clientObject; }
     virtual void ReleaseClientAttachment(void* attachment) { (void)attachment; }
     // Makes the registry of the zone's buildings; Initialize calls it once
-    // and owns the result.  Null when it cannot be made.
-    virtual BuildingManager* CreateBuildingManager();
+    // and keeps the result.  Null when it cannot be made.
+    virtual std::unique_ptr<BuildingManager> CreateBuildingManager();
     // Null before Initialize.
     BuildingManager* GetBuildingManager() const { return mBuildingManager.get(); }
 
