@@ -6,10 +6,6 @@
 #include "platform/os/MessageBox.h"
 #include "platform/os/Process.h"
 
-namespace output_detail {
-EngineLogFile* g_engineLog = nullptr;
-}  // namespace output_detail
-
 Output::Output(const char* name_) : name(name_ != nullptr ? name_ : "output.txt") {}
 
 Output::~Output() {
@@ -84,7 +80,7 @@ EngineLogFile::~EngineLogFile() {
 bool EngineLogFile::Open(const std::string& path) {
     Close();
     file_ = std::fopen(path.c_str(), "w");
-    output_detail::g_engineLog = this;
+    Services::Exchange<EngineLogFile>(this);  // the latest opened is the current one
     return file_ != nullptr;
 }
 
@@ -93,13 +89,11 @@ void EngineLogFile::Close() {
         std::fclose(file_);
         file_ = nullptr;
     }
-    if (output_detail::g_engineLog == this) {
-        output_detail::g_engineLog = nullptr;
-    }
+    Services::Unregister(this);
 }
 
 EngineLogFile* EngineLogFile::Current() {
-    return output_detail::g_engineLog;
+    return Services::Get<EngineLogFile>();
 }
 
 void EngineLogFile::Printf(const char* format, ...) {
@@ -109,7 +103,7 @@ void EngineLogFile::Printf(const char* format, ...) {
     va_copy(copy, args);
     std::vprintf(format, args);
     std::fflush(stdout);
-    EngineLogFile* log = output_detail::g_engineLog;
+    EngineLogFile* log = Current();
     if (log != nullptr && log->file_ != nullptr) {
         std::vfprintf(log->file_, format, copy);
         std::fflush(log->file_);

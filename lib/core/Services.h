@@ -14,8 +14,9 @@
 //      2. MyMem                    the engine's memory; registered by its
 //                                  owner, the newest one wins
 //      3. LogDeviceManager         everything logs
-//      4. Output                   the developer trace log; registered by its
-//                                  owner (SetInstance)
+//      4. Output, EngineLogFile    the developer trace log and the engine's
+//                                  log file; registered by their owners
+//                                  (SetInstance, Open)
 //      5. CRandom                  the process's generator (CRandom::Global)
 //      6. PlatformInfo             read by the crash and start-up reports
 //      7. GameClock                read by timers, outfits and zone data
@@ -30,8 +31,8 @@
 //     16. EventManager             the game's events, read from the records
 //     17. Avatar::RegistryChecks, GameObjectManager::ExperienceEventLink
 //                                  the links InstallAvatarRegistryLinks sets
-//     18. SquadManager, OutfitManager, ClientBattleplanManager
-//                                  the client's registries of server data
+//     18. SquadManager, OutfitManager, ClientBattleplanManager (and its
+//         LocalPlayer)             the client's registries of server data
 //     19. ChatFilter, DroppodLandingGrid, ClientMissionDataManager
 //                                  the chat, drop pod and mission tables,
 //                                  read through the database
