@@ -244,8 +244,7 @@ void UdpConnection::FlushHeldSends() {
     const int hold = mManager->GetParams().batchHoldMs;
     // What leaves now goes out in one batch of datagrams.  The manager is
     // kept for the batch's end even if the connection lets go of it.
-    UdpManager* manager = mManager;
-    manager->AddRef();
+    const RefPtr<UdpManager> manager(mManager);
     manager->HoldSends();
     if (hold <= 0) {
         for (auto& channel : mChannels) {
@@ -259,7 +258,6 @@ void UdpConnection::FlushHeldSends() {
         FlushBatch();
     }
     manager->ReleaseSends();
-    manager->Release();
 }
 
 int UdpConnection::MappedChannel(int channel, int total) const {
