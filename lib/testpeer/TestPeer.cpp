@@ -77,7 +77,7 @@ void TestPeer::Pump() {
 }
 
 void TestPeer::Wait(int maxWaitMs, UdpManager* const* clientManagers, int clientCount) {
-    std::vector<UdpManager*> managers = {mLoginManager, mWorldManager};
+    std::vector<UdpManager*> managers = {mLoginManager.Get(), mWorldManager.Get()};
     for (int i = 0; i < clientCount; ++i) {
         managers.push_back(clientManagers[i]);
     }
