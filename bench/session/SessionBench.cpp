@@ -17,7 +17,8 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes Call(EncryptedSession& s, std::uint64_t now, const Bytes& in, int* result) {
+Bytes Call(EncryptedSession& s, std::uint64_t now, const Bytes& in,
+           EncryptedSession::Result* result) {
     Bytes out(4096);
     int length = static_cast<int>(out.size());
     *result = s.ProcessRecord(now, in.data(), static_cast<int>(in.size()), out.data(), length);
@@ -32,7 +33,7 @@ bool Handshake(EncryptedSession& client, EncryptedSession& server) {
         return false;
     }
     out.resize(static_cast<size_t>(length));
-    int result = 0;
+    EncryptedSession::Result result = EncryptedSession::ResultOk;
     Bytes serverHello = Call(server, 0, out, &result);
     Bytes keyExchange = Call(client, 0, serverHello, &result);
     Bytes finished = Call(server, 0, keyExchange, &result);
@@ -75,10 +76,15 @@ void BM_RecordRoundTrip(benchmark::State& state) {
     Bytes out(4096);
     for (auto _ : state) {
         int length = static_cast<int>(record.size());
-        pair->client.WriteData(payload.data(), static_cast<int>(payload.size()), record.data(),
-                               length);
+        const EncryptedSession::Result written = pair->client.WriteData(
+            payload.data(), static_cast<int>(payload.size()), record.data(), length);
         int outLength = static_cast<int>(out.size());
-        pair->server.ProcessRecord(0, record.data(), length, out.data(), outLength);
+        const EncryptedSession::Result read =
+            pair->server.ProcessRecord(0, record.data(), length, out.data(), outLength);
+        if (written != EncryptedSession::ResultOk || read != EncryptedSession::ResultOk) {
+            state.SkipWithError("record refused");
+            break;
+        }
         benchmark::DoNotOptimize(out.data());
         if (pair->client.GetSendSequence() > 0x7000) {
             state.PauseTiming();

@@ -8,12 +8,12 @@
 #include "core/Log.h"
 #include "core/NamePool.h"
 #include "core/Output.h"
+#include "core/Services.h"
 #include "core/WildcardPattern.h"
 #include "platform/os/File.h"
 
 namespace databasemanager_detail {
 
-std::unique_ptr<DataBaseManager> g_instance;
 DataBaseManager* g_commandOwner = nullptr;
 
 StringRef Atom(std::string_view text) {
@@ -64,21 +64,18 @@ void Warn(const char* operation, const char* format, const char* text) {
 }  // namespace databasemanager_detail
 
 DataBaseManager& DataBaseManager::GetInstance() {
-    if (!databasemanager_detail::g_instance) {
-        databasemanager_detail::g_instance = std::make_unique<DataBaseManager>();
-    }
-    return *databasemanager_detail::g_instance;
+    return *Services::Obtain<DataBaseManager>();
 }
 
 DataBaseManager& DataBaseManager::CreateInstance(std::string startDirectory) {
-    databasemanager_detail::g_instance.reset();
-    databasemanager_detail::g_instance =
-        std::make_unique<DataBaseManager>(std::move(startDirectory));
-    return *databasemanager_detail::g_instance;
+    // The old database goes first, so that the new one takes over the
+    // console commands.
+    Services::Destroy<DataBaseManager>();
+    return *Services::Install(std::make_unique<DataBaseManager>(std::move(startDirectory)));
 }
 
 void DataBaseManager::DestroyInstance() {
-    databasemanager_detail::g_instance.reset();
+    Services::Destroy<DataBaseManager>();
 }
 
 DataBaseManager::DataBaseManager(std::string startDirectory)

@@ -47,21 +47,21 @@ LogDevice* LogDeviceManager::FindLogDevice(const std::string& name) const {
 
 bool LogDeviceManager::CreateLogDevice(const std::string& name, int32_t type,
                                        const LogDeviceProperties& properties) {
-    LogDevice* device = nullptr;
+    // The manager owns every device a factory makes.
+    std::unique_ptr<LogDevice> owned;
     auto factory = factories_.find(type);
     if (factory == factories_.end()) {
         defaultDevice_->Log(LogLevel::Error, "Logging", "LogDeviceManager",
                             "Invalid log device type for device named: '%s' was requested.",
                             name.c_str());
-        device = new (std::nothrow) NullLogDevice();
+        owned.reset(new (std::nothrow) NullLogDevice());
     } else {
-        device = factory->second->Create(properties);
+        owned = factory->second->Create(properties);
     }
-    if (device == nullptr) {
+    if (owned == nullptr) {
         return false;
     }
-    // The manager owns every device a factory makes.
-    std::unique_ptr<LogDevice> owned(device);
+    LogDevice* device = owned.get();
     auto existing = devices_.find(name);
     if (existing != devices_.end()) {
         static constexpr const char* kReplaced =

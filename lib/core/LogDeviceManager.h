@@ -11,20 +11,22 @@ class LogDeviceFactory {
 public:
     virtual ~LogDeviceFactory() = default;
     // A new device, or null when it can't be made.
-    virtual LogDevice* Create(const LogDeviceProperties& properties) = 0;
+    virtual std::unique_ptr<LogDevice> Create(const LogDeviceProperties& properties) = 0;
 };
 
 template <typename T>
 class NoPropsLogDeviceFactory : public LogDeviceFactory {
 public:
-    LogDevice* Create(const LogDeviceProperties&) override { return new (std::nothrow) T(); }
+    std::unique_ptr<LogDevice> Create(const LogDeviceProperties&) override {
+        return std::unique_ptr<LogDevice>(new (std::nothrow) T());
+    }
 };
 
 template <typename T>
 class StandardLogDeviceFactory : public LogDeviceFactory {
 public:
-    LogDevice* Create(const LogDeviceProperties& properties) override {
-        return new (std::nothrow) T(properties);
+    std::unique_ptr<LogDevice> Create(const LogDeviceProperties& properties) override {
+        return std::unique_ptr<LogDevice>(new (std::nothrow) T(properties));
     }
 };
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "core/Services.h"
 #include "core/StringRef.h"
 #include "platform/os/PageMemory.h"
 #include "platform/os/Process.h"
@@ -144,8 +145,14 @@ void NameStore::Compact() {
 NamePool::NamePool() : store_(std::make_unique<NameStore>()) {}
 
 NamePool* NamePool::Instance() {
-    // Created on first use (often from static initialisers) and never freed.
-    static NamePool* pool = new NamePool();
+    if (NamePool* pool = Services::Get<NamePool>()) {
+        return pool;
+    }
+    // Names are raw pointers into the pool, held by static objects too, which
+    // outlive every service: the hub keeps the pool in its slot but never
+    // destroys it, ShutDown included.
+    auto* pool = std::make_unique<NamePool>().release();
+    Services::Register(pool);
     return pool;
 }
 

@@ -51,10 +51,11 @@ private:
     std::unique_ptr<AddedSet> added_;
 };
 
-// The process-wide name pool, created by the first interning and never
-// destroyed.
+// The process-wide name pool, created by the first interning (its slot in
+// the services hub is filled then) and never destroyed.
 class NamePool {
 public:
+    NamePool();
     static NamePool* Instance();
 
     const char* Intern(const char* text) { return store_->Intern(text); }
@@ -66,6 +67,5 @@ public:
     uint8_t flag = 0;
 
 private:
-    NamePool();
     std::unique_ptr<NameStore> store_;
 };

@@ -2,13 +2,9 @@
 
 #include <cstdarg>
 
+#include "core/Services.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/Process.h"
-
-namespace output_detail {
-Output* g_output = nullptr;
-EngineLogFile* g_engineLog = nullptr;
-}  // namespace output_detail
 
 Output::Output(const char* name_) : name(name_ != nullptr ? name_ : "output.txt") {}
 
@@ -19,9 +15,7 @@ Output::~Output() {
             stream = nullptr;
         }
     }
-    if (output_detail::g_output == this) {
-        output_detail::g_output = nullptr;
-    }
+    Services::Unregister(this);
 }
 
 void Output::Flush() {
@@ -58,11 +52,11 @@ void Output::GetMemoryFigures(int& first, int& second) const {
 void Output::Trace(const Output*, const char*, ...) {}
 
 Output* Output::Instance() {
-    return output_detail::g_output;
+    return Services::Get<Output>();
 }
 
 void Output::SetInstance(Output* log) {
-    output_detail::g_output = log;
+    Services::Exchange<Output>(log);
 }
 
 std::string FormatFatalErrorText(const char* message, const char* file, int line) {
@@ -86,7 +80,7 @@ EngineLogFile::~EngineLogFile() {
 bool EngineLogFile::Open(const std::string& path) {
     Close();
     file_ = std::fopen(path.c_str(), "w");
-    output_detail::g_engineLog = this;
+    Services::Exchange<EngineLogFile>(this);  // the latest opened is the current one
     return file_ != nullptr;
 }
 
@@ -95,13 +89,11 @@ void EngineLogFile::Close() {
         std::fclose(file_);
         file_ = nullptr;
     }
-    if (output_detail::g_engineLog == this) {
-        output_detail::g_engineLog = nullptr;
-    }
+    Services::Unregister(this);
 }
 
 EngineLogFile* EngineLogFile::Current() {
-    return output_detail::g_engineLog;
+    return Services::Get<EngineLogFile>();
 }
 
 void EngineLogFile::Printf(const char* format, ...) {
@@ -111,7 +103,7 @@ void EngineLogFile::Printf(const char* format, ...) {
     va_copy(copy, args);
     std::vprintf(format, args);
     std::fflush(stdout);
-    EngineLogFile* log = output_detail::g_engineLog;
+    EngineLogFile* log = Current();
     if (log != nullptr && log->file_ != nullptr) {
         std::vfprintf(log->file_, format, copy);
         std::fflush(log->file_);

@@ -8,16 +8,38 @@
 //
 // - Created in start-up order.  The program installs its services once, each
 //   after the ones it uses:
-//      1. LogDeviceManager         everything logs
-//      2. PlatformInfo             read by the crash and start-up reports
-//      3. GameClock                read by timers, outfits and zone data
-//      4. PropertiesManager        the object manager (records, then objects)
-//      5. AwardPropertyManager     the award records
-//      6. ZoneDataManager          zone data, which reads property records
-//      7. GroundCoverToGameObject  the ground cover's objects of each zone
-//      8. EventManager             the game's events, read from the records
-//      9. SquadManager, OutfitManager, ClientBattleplanManager
-//                                  the client's registries of server data
+//      1. NamePool                 every name points into it; made by the
+//                                  first interning (often a static name) and,
+//                                  alone of the services, never destroyed
+//      2. MyMem                    the engine's memory; registered by its
+//                                  owner, the newest one wins
+//      3. LogDeviceManager         everything logs
+//      4. Output, EngineLogFile    the developer trace log and the engine's
+//                                  log file; registered by their owners
+//                                  (SetInstance, Open)
+//      5. CRandom                  the process's generator (CRandom::Global)
+//      6. PlatformInfo             read by the crash and start-up reports
+//      7. GameClock                read by timers, outfits and zone data
+//      8. DataBaseManager          the asset database every loader reads
+//      9. ClientSettings           the client's ini settings
+//     10. SystemRequirements       the start-up gate, on 6 and 9
+//     11. PropertiesManager        the object manager (records, then objects)
+//     12. AwardPropertyManager     the award records
+//     13. ZoneDataManager          zone data, which reads property records
+//     14. EmpireIncentives         the empires' incentives over the zones
+//     15. GroundCoverToGameObject  the ground cover's objects of each zone
+//     16. EventManager             the game's events, read from the records
+//     17. Avatar::RegistryChecks, GameObjectManager::ExperienceEventLink
+//                                  the links InstallAvatarRegistryLinks sets
+//     18. SquadManager, OutfitManager, ClientBattleplanManager (and its
+//         LocalPlayer)             the client's registries of server data
+//     19. ChatFilter, DroppodLandingGrid, ClientMissionDataManager
+//                                  the chat, drop pod and mission tables,
+//                                  read through the database
+//     20. CPConnectionCallback     the transport handler of every server
+//                                  connection
+//     21. SoundSystem, MusicManager, VehicleSoundManager
+//                                  the sound, then what plays through it
 //   A service a test or tool reads before anybody installed it is made on
 //   first use (Obtain), and is then destroyed with the rest.
 // - Destroyed in reverse.  ShutDown destroys the services the hub owns, the

@@ -4,12 +4,12 @@
 
 #include "core/AssetFile.h"
 #include "core/CRandom.h"
+#include "core/Services.h"
 #include "core/StringRef.h"
 #include "core/WideText.h"
 
 ChatFilter& ChatFilter::Instance() {
-    static ChatFilter filter;
-    return filter;
+    return *Services::Obtain<ChatFilter>();
 }
 
 void ChatFilter::Load() {

@@ -15,22 +15,22 @@ ClientBattleplanManager::~ClientBattleplanManager() {
 }
 
 ClientBattleplanManager::LocalIdentity& ClientBattleplanManager::Local() {
-    static LocalIdentity identity;
-    return identity;
+    return Services::Obtain<LocalPlayer>()->identity;
 }
 
 void ClientBattleplanManager::SetLocalPlayerSource(const BattleplanLocalPlayer* source) {
-    sLocalSource = source;
+    Services::Obtain<LocalPlayer>()->source = source;
 }
 
 void ClientBattleplanManager::RefreshLocalIdentity() {
-    if (sLocalSource == nullptr) {
+    const BattleplanLocalPlayer* source = Services::Obtain<LocalPlayer>()->source;
+    if (source == nullptr) {
         return;
     }
     uint32_t id = 0;
     int32_t rank = 0;
     std::u16string name;
-    if (sLocalSource->GetLocalPlayer(id, rank, name)) {
+    if (source->GetLocalPlayer(id, rank, name)) {
         LocalIdentity& local = Local();
         local.characterId = id;
         local.commandRank = rank;

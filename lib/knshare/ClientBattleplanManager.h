@@ -27,6 +27,17 @@ public:
     // The local identity is shared by all managers; the game session names
     // where it comes from (null: none, the cached values stay).
     static void SetLocalPlayerSource(const BattleplanLocalPlayer* source);
+    // The source and the identity last read from it: a process-wide service
+    // (made on first use) that a test may swap with ScopedService.
+    struct LocalPlayer {
+        struct Identity {
+            uint32_t characterId = 0;
+            int32_t commandRank = 0;
+            std::u16string name;
+        };
+        const BattleplanLocalPlayer* source = nullptr;
+        Identity identity;
+    };
 
     ClientBattleplan* GetPlan(uint32_t characterId, bool create);
     void RemovePlan(ClientBattleplan* plan);
@@ -62,18 +73,13 @@ public:
     int32_t FindMarkerAt(int32_t zone, const BattleplanPoint& point);
 
 private:
-    struct LocalIdentity {
-        uint32_t characterId = 0;
-        int32_t commandRank = 0;
-        std::u16string name;
-    };
+    using LocalIdentity = LocalPlayer::Identity;
 
     static void RefreshLocalIdentity();
     // The local player's own plan (made when needed), or null while the local
     // character id is 0.
     ClientBattleplan* LocalPlan();
 
-    static inline const BattleplanLocalPlayer* sLocalSource = nullptr;
     static LocalIdentity& Local();
 
     ClientBattleplanFactory* mFactory;

@@ -8,6 +8,7 @@
 #include "core/AssetFile.h"
 #include "core/ByteReader.h"
 #include "core/Log.h"
+#include "core/Services.h"
 
 namespace droppod_detail {
 float ClampCoordinate(float value) {
@@ -23,8 +24,7 @@ void LogRefused(const char* fileName, const char* why) {
 }  // namespace droppod_detail
 
 DroppodLandingGrid& DroppodLandingGrid::Instance() {
-    static DroppodLandingGrid grid;
-    return grid;
+    return *Services::Obtain<DroppodLandingGrid>();
 }
 
 void DroppodLandingGrid::Clear() {

@@ -1,11 +1,11 @@
 #include "knshare/EmpireIncentives.h"
 
 #include "core/Log.h"
+#include "core/Services.h"
 #include "knshare/ZoneTable.h"
 
 EmpireIncentives& GetEmpireIncentives() {
-    static EmpireIncentives incentives;
-    return incentives;
+    return *Services::Obtain<EmpireIncentives>();
 }
 
 void EmpireIncentives::Reset() {

@@ -33,26 +33,23 @@ UdpManagerParams ServerParams(UdpManagerHandler* handler, uint16_t port,
 TestPeer::TestPeer() = default;
 
 TestPeer::~TestPeer() {
-    for (UdpConnection** client : {&mLoginClient, &mWorldClient}) {
-        if (*client != nullptr) {
+    for (RefPtr<UdpConnection>* client : {&mLoginClient, &mWorldClient}) {
+        if (*client) {
             (*client)->SetHandler(nullptr);
             (*client)->InternalDisconnect(0, DisconnectApplication);
-            (*client)->Release();
-            *client = nullptr;
+            client->Reset();
         }
     }
     ReleaseEnded();
-    if (mLoginManager != nullptr) {
-        mLoginManager->Release();
-    }
-    if (mWorldManager != nullptr) {
-        mWorldManager->Release();
-    }
+    mLoginManager.Reset();
+    mWorldManager.Reset();
 }
 
 bool TestPeer::Start(uint16_t loginPort, uint16_t worldPort) {
-    mLoginManager = new UdpManager(testpeer_detail::ServerParams(this, loginPort, options));
-    mWorldManager = new UdpManager(testpeer_detail::ServerParams(this, worldPort, options));
+    mLoginManager = RefPtr<UdpManager>::Adopt(
+        new UdpManager(testpeer_detail::ServerParams(this, loginPort, options)));
+    mWorldManager = RefPtr<UdpManager>::Adopt(
+        new UdpManager(testpeer_detail::ServerParams(this, worldPort, options)));
     if (mLoginManager->GetSocketState() != UdpManager::SocketOpen ||
         mWorldManager->GetSocketState() != UdpManager::SocketOpen) {
         return false;
@@ -80,7 +77,7 @@ void TestPeer::Pump() {
 }
 
 void TestPeer::Wait(int maxWaitMs, UdpManager* const* clientManagers, int clientCount) {
-    std::vector<UdpManager*> managers = {mLoginManager, mWorldManager};
+    std::vector<UdpManager*> managers = {mLoginManager.Get(), mWorldManager.Get()};
     for (int i = 0; i < clientCount; ++i) {
         managers.push_back(clientManagers[i]);
     }
@@ -95,33 +92,29 @@ Bytes TestPeer::Serialise(NetMessage& message) {
 }
 
 void TestPeer::OnConnectRequest(UdpConnection* connection) {
-    UdpConnection** slot =
-        connection->GetManager() == mLoginManager ? &mLoginClient : &mWorldClient;
-    if (*slot != nullptr) {
+    RefPtr<UdpConnection>* slot =
+        connection->GetManager() == mLoginManager.Get() ? &mLoginClient : &mWorldClient;
+    if (*slot) {
         (*slot)->SetHandler(nullptr);
-        mEnded.push_back(*slot);
+        mEnded.push_back(std::move(*slot));
     }
-    connection->AddRef();
     connection->SetHandler(this);
-    *slot = connection;
+    *slot = RefPtr<UdpConnection>(connection);
 }
 
 void TestPeer::OnTerminated(UdpConnection* connection) {
-    for (UdpConnection** client : {&mLoginClient, &mWorldClient}) {
+    for (RefPtr<UdpConnection>* client : {&mLoginClient, &mWorldClient}) {
         if (*client == connection) {
             // The connection still runs its own termination: let go of it later.
             connection->SetHandler(nullptr);
-            mEnded.push_back(connection);
-            *client = nullptr;
+            mEnded.push_back(std::move(*client));
         }
     }
 }
 
 void TestPeer::ReleaseEnded() {
-    for (UdpConnection* connection : mEnded) {
-        connection->Release();
-    }
-    mEnded.clear();
+    std::vector<RefPtr<UdpConnection>> ended;
+    ended.swap(mEnded);
 }
 
 void TestPeer::OnRoutePacket(UdpConnection* connection, const unsigned char* data, int length) {
@@ -145,10 +138,9 @@ bool TestPeer::SendToWorldClient(const Bytes& packet, bool reliable) {
 
 void TestPeer::DisconnectWorldClient() {
     if (mWorldClient != nullptr) {
-        UdpConnection* connection = mWorldClient;
-        connection->AddRef();
+        // Its termination clears mWorldClient.
+        const RefPtr<UdpConnection> connection = mWorldClient;
         connection->Disconnect(0);
-        connection->Release();
     }
 }
 

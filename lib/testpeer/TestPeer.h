@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/RefPtr.h"
 #include "knclient/messages/LoginMessage.h"
 #include "platform/net/DatagramSocket.h"
 #include "udp/UdpConnectionHandler.h"
@@ -143,12 +144,12 @@ private:
     void AnswerPings();
     void ReleaseEnded();
 
-    UdpManager* mLoginManager = nullptr;
-    UdpManager* mWorldManager = nullptr;
-    UdpConnection* mLoginClient = nullptr;
-    UdpConnection* mWorldClient = nullptr;
+    RefPtr<UdpManager> mLoginManager;
+    RefPtr<UdpManager> mWorldManager;
+    RefPtr<UdpConnection> mLoginClient;
+    RefPtr<UdpConnection> mWorldClient;
     // Connections that ended, released at the next pump.
-    std::vector<UdpConnection*> mEnded;
+    std::vector<RefPtr<UdpConnection>> mEnded;
     platform::net::DatagramSocket mPingSocket;
     std::vector<SeenLogin> mLogins;
     std::vector<SeenWorldRequest> mWorldRequests;

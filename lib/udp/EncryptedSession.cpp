@@ -205,8 +205,9 @@ void EncryptedSession::ResetSequenceState() {
 
 // ---------------------------------------------------------------- writing
 
-int EncryptedSession::WriteRecord(RecordType type, const std::uint8_t* payload, int length,
-                                  std::uint8_t* out, int& outLength) {
+EncryptedSession::Result EncryptedSession::WriteRecord(RecordType type, const std::uint8_t* payload,
+                                                       int length, std::uint8_t* out,
+                                                       int& outLength) {
     const int room = outLength;
     outLength = 0;
     SessionCipher& cipher = *m_crypto->send;
@@ -243,7 +244,8 @@ int EncryptedSession::WriteRecord(RecordType type, const std::uint8_t* payload, 
     return ResultOk;
 }
 
-int EncryptedSession::ResendLastRecord(std::uint8_t* out, int& outLength) const {
+EncryptedSession::Result EncryptedSession::ResendLastRecord(std::uint8_t* out,
+                                                            int& outLength) const {
     const int room = outLength;
     outLength = 0;
     if (m_lastSentLength > room) {
@@ -254,8 +256,8 @@ int EncryptedSession::ResendLastRecord(std::uint8_t* out, int& outLength) const 
     return ResultOk;
 }
 
-int EncryptedSession::WriteData(const std::uint8_t* data, int length, std::uint8_t* out,
-                                int& outLength) {
+EncryptedSession::Result EncryptedSession::WriteData(const std::uint8_t* data, int length,
+                                                     std::uint8_t* out, int& outLength) {
     if (m_state != kStateEstablished || !m_crypto->send->IsKeyed()) {
         outLength = 0;
         return ResultRejected;
@@ -265,7 +267,7 @@ int EncryptedSession::WriteData(const std::uint8_t* data, int length, std::uint8
 
 // -------------------------------------------------------------- handshake
 
-int EncryptedSession::Start(std::uint8_t* out, int& outLength) {
+EncryptedSession::Result EncryptedSession::Start(std::uint8_t* out, int& outLength) {
     const int room = outLength;
     outLength = 0;
     if (!m_initiatingEnd || m_state != kStateNew) {
@@ -316,7 +318,7 @@ int EncryptedSession::Start(std::uint8_t* out, int& outLength) {
         m_transcriptLength = 0;
         AppendTranscript(m, n);
         outLength = room;
-        const int result = WriteRecord(RecordHandshake, m, n, out, outLength);
+        const Result result = WriteRecord(RecordHandshake, m, n, out, outLength);
         if (result != ResultOk) {
             return result;
         }
@@ -328,8 +330,8 @@ int EncryptedSession::Start(std::uint8_t* out, int& outLength) {
     }
 }
 
-int EncryptedSession::OnClientHello(const std::uint8_t* message, int length, std::uint8_t* out,
-                                    int& outLength) {
+EncryptedSession::Result EncryptedSession::OnClientHello(const std::uint8_t* message, int length,
+                                                         std::uint8_t* out, int& outLength) {
     using CryptoPP::Integer;
     encsession_detail::MessageReader r(message, length);
     const std::uint8_t* random = nullptr;
@@ -416,7 +418,7 @@ int EncryptedSession::OnClientHello(const std::uint8_t* message, int length, std
     if (!AppendTranscript(message, length) || !AppendTranscript(hello, n)) {
         return ResultHandshakeFailure;
     }
-    const int result = WriteRecord(RecordHandshake, hello, n, out, outLength);
+    const Result result = WriteRecord(RecordHandshake, hello, n, out, outLength);
     if (result != ResultOk) {
         return result;
     }
@@ -424,8 +426,8 @@ int EncryptedSession::OnClientHello(const std::uint8_t* message, int length, std
     return ResultOk;
 }
 
-int EncryptedSession::OnServerHello(const std::uint8_t* message, int length, std::uint8_t* out,
-                                    int& outLength) {
+EncryptedSession::Result EncryptedSession::OnServerHello(const std::uint8_t* message, int length,
+                                                         std::uint8_t* out, int& outLength) {
     encsession_detail::MessageReader r(message, length);
     const std::uint8_t* random = nullptr;
     std::uint8_t sessionIdLength = 0;
@@ -468,7 +470,7 @@ int EncryptedSession::OnServerHello(const std::uint8_t* message, int length, std
     if (!AppendTranscript(reply + verifyAt, n - verifyAt)) {
         return ResultHandshakeFailure;
     }
-    const int result = WriteRecord(RecordHandshake, reply, n, out, outLength);
+    const Result result = WriteRecord(RecordHandshake, reply, n, out, outLength);
     if (result != ResultOk) {
         return result;
     }
@@ -476,8 +478,9 @@ int EncryptedSession::OnServerHello(const std::uint8_t* message, int length, std
     return ResultOk;
 }
 
-int EncryptedSession::OnClientKeyExchange(const std::uint8_t* message, int length,
-                                          std::uint8_t* out, int& outLength) {
+EncryptedSession::Result EncryptedSession::OnClientKeyExchange(const std::uint8_t* message,
+                                                               int length, std::uint8_t* out,
+                                                               int& outLength) {
     encsession_detail::MessageReader r(message, length);
     std::uint16_t keyLength = 0;
     const std::uint8_t* clientKey = nullptr;
@@ -504,7 +507,7 @@ int EncryptedSession::OnClientKeyExchange(const std::uint8_t* message, int lengt
         !AppendTranscript(&kMarker, 1) || !ComputeVerifyData(kServerFinishedLabel, finished + 2)) {
         return ResultHandshakeFailure;
     }
-    const int result = WriteRecord(RecordHandshake, finished, sizeof(finished), out, outLength);
+    const Result result = WriteRecord(RecordHandshake, finished, sizeof(finished), out, outLength);
     if (result != ResultOk) {
         return result;
     }
@@ -515,7 +518,8 @@ int EncryptedSession::OnClientKeyExchange(const std::uint8_t* message, int lengt
     return ResultOk;
 }
 
-int EncryptedSession::OnServerFinished(const std::uint8_t* message, int length) {
+EncryptedSession::Result EncryptedSession::OnServerFinished(const std::uint8_t* message,
+                                                            int length) {
     encsession_detail::MessageReader r(message, length);
     const std::uint8_t* verify = nullptr;
     if (!r.Expect(1) || !r.Expect(20) || !r.Bytes(verify, kVerifyBytes)) {
@@ -596,7 +600,8 @@ std::uint16_t EncryptedSession::ReceiveBaseFor(std::uint16_t sequence,
     return static_cast<std::uint16_t>(((sequence - 1u) / m_rekeyInterval) * m_rekeyInterval);
 }
 
-int EncryptedSession::ReceiveEnciphered(const RecordView& view, std::uint8_t* out, int& outLength) {
+EncryptedSession::Result EncryptedSession::ReceiveEnciphered(const RecordView& view,
+                                                             std::uint8_t* out, int& outLength) {
     const int room = outLength;
     outLength = 0;
     Crypto& c = *m_crypto;
@@ -662,8 +667,9 @@ int EncryptedSession::ReceiveEnciphered(const RecordView& view, std::uint8_t* ou
     return ResultOk;
 }
 
-int EncryptedSession::DispatchEstablished(const RecordView& view, std::uint8_t* /*out*/,
-                                          int& outLength) {
+EncryptedSession::Result EncryptedSession::DispatchEstablished(const RecordView& view,
+                                                               std::uint8_t* /*out*/,
+                                                               int& outLength) {
     if (view.type == RecordSequenceReset) {
         m_sendSequence = 0;
         m_highestReceived = 0;
@@ -675,9 +681,11 @@ int EncryptedSession::DispatchEstablished(const RecordView& view, std::uint8_t* 
     return ResultOk;
 }
 
-int EncryptedSession::DispatchHandshake(std::uint64_t now, const RecordView& view,
-                                        const std::uint8_t* payload, int payloadLength,
-                                        std::uint8_t* out, int& outLength) {
+EncryptedSession::Result EncryptedSession::DispatchHandshake(std::uint64_t now,
+                                                             const RecordView& view,
+                                                             const std::uint8_t* payload,
+                                                             int payloadLength, std::uint8_t* out,
+                                                             int& outLength) {
     const int room = outLength;
     outLength = 0;
     if (m_initiatingEnd) {
@@ -687,7 +695,7 @@ int EncryptedSession::DispatchHandshake(std::uint64_t now, const RecordView& vie
         if (IsLastProcessedPayload(payload, payloadLength)) {
             return ResultOk;  // a repeat of what we already answered
         }
-        int result = ResultRejected;
+        Result result = ResultRejected;
         if (m_state == kStateHelloSent) {
             outLength = room;
             result = OnServerHello(payload, payloadLength, out, outLength);
@@ -712,7 +720,7 @@ int EncryptedSession::DispatchHandshake(std::uint64_t now, const RecordView& vie
     if (view.type != RecordHandshake || view.enciphered) {
         return ResultRejected;
     }
-    int result = ResultRejected;
+    Result result = ResultRejected;
     outLength = room;
     if (m_state == kStateNew) {
         result = OnClientHello(payload, payloadLength, out, outLength);
@@ -727,8 +735,9 @@ int EncryptedSession::DispatchHandshake(std::uint64_t now, const RecordView& vie
     return result;
 }
 
-int EncryptedSession::ProcessRecord(std::uint64_t now, const std::uint8_t* record, int length,
-                                    std::uint8_t* out, int& outLength) {
+EncryptedSession::Result EncryptedSession::ProcessRecord(std::uint64_t now,
+                                                         const std::uint8_t* record, int length,
+                                                         std::uint8_t* out, int& outLength) {
     const int room = outLength;
     outLength = 0;
     RecordView view;
@@ -738,13 +747,13 @@ int EncryptedSession::ProcessRecord(std::uint64_t now, const std::uint8_t* recor
     try {
         if (view.enciphered) {
             int n = room;
-            const int result = ReceiveEnciphered(view, out, n);
+            const Result result = ReceiveEnciphered(view, out, n);
             if (result != ResultOk) {
                 return result;
             }
             if (m_state == kStateEstablished) {
                 outLength = n;
-                const int dispatched = DispatchEstablished(view, out, outLength);
+                const Result dispatched = DispatchEstablished(view, out, outLength);
                 return dispatched;
             }
             // Deciphered bytes now sit in out; keep a copy to compare and store.
@@ -775,7 +784,8 @@ int EncryptedSession::ProcessRecord(std::uint64_t now, const std::uint8_t* recor
     }
 }
 
-int EncryptedSession::GiveTime(std::uint64_t now, std::uint8_t* out, int& outLength) {
+EncryptedSession::Result EncryptedSession::GiveTime(std::uint64_t now, std::uint8_t* out,
+                                                    int& outLength) {
     const int room = outLength;
     outLength = 0;
     if (m_state != kStateNew && m_state != kStateEstablished) {
@@ -802,7 +812,7 @@ int EncryptedSession::GiveTime(std::uint64_t now, std::uint8_t* out, int& outLen
         (!m_resetRequestSent || now - m_lastResetRequest >= kSequenceResetIntervalMs)) {
         static const std::uint8_t kResetPayload = 1;
         outLength = room;
-        const int result = WriteRecord(RecordSequenceReset, &kResetPayload, 1, out, outLength);
+        const Result result = WriteRecord(RecordSequenceReset, &kResetPayload, 1, out, outLength);
         if (result != ResultOk) {
             return result;
         }

@@ -11,18 +11,19 @@
 #include <memory>
 #include <string_view>
 
+#include "udp/UdpSession.h"
+
 class SessionCipher;
 
 class EncryptedSession {
 public:
-    enum Result : int {
-        ResultOk = 0,
-        ResultInitiatorEstablished = 2,
-        ResultAcceptorEstablished = 3,
-        ResultRejected = 4,
-        ResultHandshakeFailure = 5,
-        ResultBufferTooSmall = 6,
-    };
+    using Result = SessionResult;
+    static constexpr Result ResultOk = Result::Ok;
+    static constexpr Result ResultInitiatorEstablished = Result::InitiatorEstablished;
+    static constexpr Result ResultAcceptorEstablished = Result::AcceptorEstablished;
+    static constexpr Result ResultRejected = Result::Rejected;
+    static constexpr Result ResultHandshakeFailure = Result::HandshakeFailure;
+    static constexpr Result ResultBufferTooSmall = Result::BufferTooSmall;
 
     enum RecordType : std::uint8_t {
         RecordSequenceReset = 1,
@@ -80,15 +81,16 @@ public:
     // gives the room on entry and the bytes written on return).
 
     // Initiating end: writes the client hello record.
-    int Start(std::uint8_t* out, int& outLength);
+    [[nodiscard]] Result Start(std::uint8_t* out, int& outLength);
     // Handles one received datagram; application bytes, or a record to send
     // during the handshake, are written to out.
-    int ProcessRecord(std::uint64_t now, const std::uint8_t* record, int length, std::uint8_t* out,
-                      int& outLength);
+    [[nodiscard]] Result ProcessRecord(std::uint64_t now, const std::uint8_t* record, int length,
+                                       std::uint8_t* out, int& outLength);
     // Wraps application bytes as a data record; only once established.
-    int WriteData(const std::uint8_t* data, int length, std::uint8_t* out, int& outLength);
+    [[nodiscard]] Result WriteData(const std::uint8_t* data, int length, std::uint8_t* out,
+                                   int& outLength);
     // Handshake resends (initiating end) and sequence-reset requests.
-    int GiveTime(std::uint64_t now, std::uint8_t* out, int& outLength);
+    [[nodiscard]] Result GiveTime(std::uint64_t now, std::uint8_t* out, int& outLength);
 
     static int Overhead() { return kOverhead; }
 
@@ -120,20 +122,25 @@ private:
     };
 
     static bool ParseRecordHeader(const std::uint8_t* record, int length, RecordView& view);
-    int ReceiveEnciphered(const RecordView& view, std::uint8_t* out, int& outLength);
-    int DispatchHandshake(std::uint64_t now, const RecordView& view, const std::uint8_t* payload,
-                          int payloadLength, std::uint8_t* out, int& outLength);
-    int DispatchEstablished(const RecordView& view, std::uint8_t* out, int& outLength);
+    [[nodiscard]] Result ReceiveEnciphered(const RecordView& view, std::uint8_t* out,
+                                           int& outLength);
+    [[nodiscard]] Result DispatchHandshake(std::uint64_t now, const RecordView& view,
+                                           const std::uint8_t* payload, int payloadLength,
+                                           std::uint8_t* out, int& outLength);
+    [[nodiscard]] Result DispatchEstablished(const RecordView& view, std::uint8_t* out,
+                                             int& outLength);
 
-    int WriteRecord(RecordType type, const std::uint8_t* payload, int length, std::uint8_t* out,
-                    int& outLength);
-    int ResendLastRecord(std::uint8_t* out, int& outLength) const;
+    [[nodiscard]] Result WriteRecord(RecordType type, const std::uint8_t* payload, int length,
+                                     std::uint8_t* out, int& outLength);
+    [[nodiscard]] Result ResendLastRecord(std::uint8_t* out, int& outLength) const;
 
-    int OnClientHello(const std::uint8_t* message, int length, std::uint8_t* out, int& outLength);
-    int OnServerHello(const std::uint8_t* message, int length, std::uint8_t* out, int& outLength);
-    int OnClientKeyExchange(const std::uint8_t* message, int length, std::uint8_t* out,
-                            int& outLength);
-    int OnServerFinished(const std::uint8_t* message, int length);
+    [[nodiscard]] Result OnClientHello(const std::uint8_t* message, int length, std::uint8_t* out,
+                                       int& outLength);
+    [[nodiscard]] Result OnServerHello(const std::uint8_t* message, int length, std::uint8_t* out,
+                                       int& outLength);
+    [[nodiscard]] Result OnClientKeyExchange(const std::uint8_t* message, int length,
+                                             std::uint8_t* out, int& outLength);
+    [[nodiscard]] Result OnServerFinished(const std::uint8_t* message, int length);
 
     void MakeRandom(std::array<std::uint8_t, kRandomBytes + 4>& random);
     bool DeriveMasterSecret(const std::uint8_t* peerPublicKey);

@@ -94,13 +94,9 @@ void LoggingServerApi::Disconnect() {
         // going away.
         mConnection->SetHandler(nullptr);
         mConnection->InternalDisconnect(0, DisconnectApplication);
-        mConnection->Release();
-        mConnection = nullptr;
+        mConnection.Reset();
     }
-    if (mManager != nullptr) {
-        mManager->Release();
-        mManager = nullptr;
-    }
+    mManager.Reset();
 }
 
 UdpManagerParams LoggingServerApi::MakeManagerParams() {
@@ -134,13 +130,9 @@ UdpConnection* LoggingServerApi::Connect(const char* hostName, int32_t port, con
     logserver_detail::CopyField(mDirectory, kTextFieldBytes, nullptr);
     if (mConnection != nullptr) {
         mConnection->InternalDisconnect(0, DisconnectApplication);
-        mConnection->Release();
-        mConnection = nullptr;
+        mConnection.Reset();
     }
-    if (mManager != nullptr) {
-        mManager->Release();
-        mManager = nullptr;
-    }
+    mManager.Reset();
     logserver_detail::CopyField(mUserName, kTextFieldBytes, userName);
     logserver_detail::CopyField(mPassword, kTextFieldBytes, password);
     logserver_detail::CopyField(mDirectory, kTextFieldBytes, directory);
@@ -149,18 +141,18 @@ UdpConnection* LoggingServerApi::Connect(const char* hostName, int32_t port, con
     if (mParamsHook) {
         mParamsHook(params);
     }
-    mManager = new (std::nothrow) UdpManager(params);
+    mManager = RefPtr<UdpManager>::Adopt(new (std::nothrow) UdpManager(params));
     if (mManager != nullptr) {
         // The login carries the password: it only ever goes over an enciphered
         // session.
-        mConnection = mManager->EstablishSecureConnection(hostName != nullptr ? hostName : "", port,
-                                                          kConnectTimeoutMs);
+        mConnection = RefPtr<UdpConnection>::Adopt(mManager->EstablishSecureConnection(
+            hostName != nullptr ? hostName : "", port, kConnectTimeoutMs));
         if (mConnection != nullptr) {
             mConnection->SetHandler(this);
         }
     }
     mLoginSent = false;
-    return mConnection;
+    return mConnection.Get();
 }
 
 int LoggingServerApi::BuildLoginPacket(const char* userName, const char* password,
@@ -224,12 +216,10 @@ void LoggingServerApi::LogText(const char* logName, uint32_t flags, const char* 
                                           packet, sizeof(packet));
             if (n > 0) {
                 mNextSequence++;
-                LogicalPacket* lp = mManager != nullptr ? mManager->CreatePacket(packet, n)
-                                                        : CreateLogicalPacket(packet, n);
-                if (lp != nullptr) {
-                    QueuePacket(lp);
-                    lp->Release();
-                }
+                QueuePacket(RefPtr<LogicalPacket>::Adopt(mManager != nullptr
+                                                             ? mManager->CreatePacket(packet, n)
+                                                             : CreateLogicalPacket(packet, n))
+                                .Get());
             }
         }
         start = end + 1;
@@ -242,15 +232,11 @@ bool LoggingServerApi::IsConnected() const {
 
 void LoggingServerApi::SendEntry(Entry& entry) {
     entry.lastSent = Now();
-    mConnection->Send(kChannel, entry.packet);
+    mConnection->Send(kChannel, entry.packet.Get());
 }
 
 void LoggingServerApi::PopOldest() {
-    Entry& oldest = mQueue[static_cast<size_t>(mOldest)];
-    if (oldest.packet != nullptr) {
-        oldest.packet->Release();
-    }
-    oldest = Entry{};
+    mQueue[static_cast<size_t>(mOldest)] = Entry{};
     mOldest = (mOldest + 1) % mCapacity;
     mCount--;
 }
@@ -264,8 +250,7 @@ void LoggingServerApi::QueuePacket(LogicalPacket* packet) {
     }
     Entry& entry = At(mCount);
     mCount++;
-    packet->AddRef();
-    entry.packet = packet;
+    entry.packet = RefPtr<LogicalPacket>(packet);
     entry.lastSent = 0;
     if (IsConnected() && mAuthenticated) {
         SendEntry(entry);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/RefPtr.h"
 #include "udp/UdpConnectionHandler.h"
 #include "udp/UdpManagerParams.h"
 
@@ -79,12 +80,12 @@ public:
     uint32_t GetStartTime() const { return mStartTime; }
     int GetQueuedCount() const { return mCount; }
     bool IsAuthenticated() const { return mAuthenticated; }
-    UdpConnection* GetConnection() const { return mConnection; }
-    UdpManager* GetManager() const { return mManager; }
+    UdpConnection* GetConnection() const { return mConnection.Get(); }
+    UdpManager* GetManager() const { return mManager.Get(); }
 
 private:
     struct Entry {
-        LogicalPacket* packet = nullptr;
+        RefPtr<LogicalPacket> packet;
         uint64_t lastSent = 0;
     };
 
@@ -98,8 +99,8 @@ private:
     void PopOldest();
 
     LoggingServerHandler* mHandler;
-    UdpManager* mManager = nullptr;
-    UdpConnection* mConnection = nullptr;
+    RefPtr<UdpManager> mManager;
+    RefPtr<UdpConnection> mConnection;
     bool mAuthenticated = false;
     bool mLoginSent = false;
     char mUserName[kTextFieldBytes] = {};

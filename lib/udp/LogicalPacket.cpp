@@ -14,14 +14,17 @@ void LogicalPacket::Release() {
 }
 
 SimpleLogicalPacket::SimpleLogicalPacket(int size)
-    : mData(new uint8_t[size > 0 ? size : 1]), mLength(size) {}
+    : mData(std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(size > 0 ? size : 1))),
+      mLength(size) {}
 
-SimpleLogicalPacket::~SimpleLogicalPacket() {
-    delete[] mData;
-}
+SimpleLogicalPacket::~SimpleLogicalPacket() = default;
 
 PooledLogicalPacket::PooledLogicalPacket(UdpManager* manager, int capacity)
-    : mData(new uint8_t[capacity > 0 ? capacity : 1]), mCapacity(capacity), mManager(manager) {
+    : mOwnBuffer(std::make_unique_for_overwrite<uint8_t[]>(
+          static_cast<size_t>(capacity > 0 ? capacity : 1))),
+      mData(mOwnBuffer.get()),
+      mCapacity(capacity),
+      mManager(manager) {
     if (mManager != nullptr) {
         mManager->RegisterPooledPacket(this);
     }
@@ -63,15 +66,12 @@ PooledLogicalPacket::~PooledLogicalPacket() {
     if (mManager != nullptr) {
         mManager->UnregisterPooledPacket(this);
     }
-    if (mBlock == nullptr) {
-        delete[] mData;
-    }
 }
 
 void PooledLogicalPacket::Destroy() {
     Block* block = mBlock;
     if (block == nullptr) {
-        delete this;
+        RefPtr<LogicalPacket>::DestroyLast(this);
         return;
     }
     this->~PooledLogicalPacket();
@@ -102,13 +102,7 @@ WrappedLogicalPacket::~WrappedLogicalPacket() {
 }
 
 void WrappedLogicalPacket::SetLogicalPacket(LogicalPacket* packet) {
-    if (packet != nullptr) {
-        packet->AddRef();
-    }
-    if (mPacket != nullptr) {
-        mPacket->Release();
-    }
-    mPacket = packet;
+    mPacket = RefPtr<LogicalPacket>(packet);
 }
 
 void WrappedLogicalPacket::OnLastRelease() {
@@ -116,7 +110,7 @@ void WrappedLogicalPacket::OnLastRelease() {
     if (mManager != nullptr && mManager->ReturnWrappedPacket(this)) {
         return;
     }
-    delete this;
+    Destroy();
 }
 
 LogicalPacket* CreateLogicalPacket(const void* data, int length, const void* data2, int length2) {

@@ -1,6 +1,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+
+#include "core/RefPtr.h"
 
 class UdpManager;
 
@@ -26,9 +29,10 @@ public:
     LogicalPacket* mLink = nullptr;
 
 protected:
+    friend class RefPtr<LogicalPacket>;
     virtual ~LogicalPacket() = default;
     // Called when the last reference goes; the default destroys the packet.
-    virtual void OnLastRelease() { delete this; }
+    virtual void OnLastRelease() { RefPtr<LogicalPacket>::DestroyLast(this); }
 
     int mRefCount = 1;
 };
@@ -37,8 +41,8 @@ protected:
 class SimpleLogicalPacket : public LogicalPacket {
 public:
     explicit SimpleLogicalPacket(int size);
-    uint8_t* Data() override { return mData; }
-    const uint8_t* DataConst() const override { return mData; }
+    uint8_t* Data() override { return mData.get(); }
+    const uint8_t* DataConst() const override { return mData.get(); }
     int Length() const override { return mLength; }
     void SetLength(int length) override { mLength = length; }
 
@@ -46,7 +50,7 @@ protected:
     ~SimpleLogicalPacket() override;
 
 private:
-    uint8_t* mData;
+    std::unique_ptr<uint8_t[]> mData;
     int mLength;
 };
 
@@ -100,6 +104,7 @@ protected:
 private:
     PooledLogicalPacket(UdpManager* manager, int capacity, uint8_t* buffer, Block* block);
 
+    std::unique_ptr<uint8_t[]> mOwnBuffer;  // set when made on its own
     uint8_t* mData;
     int mLength = 0;
     int mCapacity;
@@ -120,11 +125,11 @@ public:
     void SetLength(int) override {}
 
     void SetLogicalPacket(LogicalPacket* packet);
-    LogicalPacket* Wrapped() const { return mPacket; }
+    LogicalPacket* Wrapped() const { return mPacket.Get(); }
 
     void Detach() { mManager = nullptr; }
     void Reuse() { mRefCount = 1; }
-    void Destroy() { delete this; }
+    void Destroy() { RefPtr<LogicalPacket>::DestroyLast(this); }
     WrappedLogicalPacket* mFreeNext = nullptr;
     WrappedLogicalPacket* mAllPrev = nullptr;
     WrappedLogicalPacket* mAllNext = nullptr;
@@ -134,7 +139,7 @@ protected:
     void OnLastRelease() override;
 
 private:
-    LogicalPacket* mPacket = nullptr;
+    RefPtr<LogicalPacket> mPacket;
     UdpManager* mManager;
 };
 

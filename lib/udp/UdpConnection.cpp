@@ -16,7 +16,7 @@ constexpr int kScratchBytes = 16384 + 64;
 
 UdpConnection::UdpConnection(UdpManager* manager, uint32_t address, uint16_t port,
                              uint32_t connectCode, int connectTimeoutMs, bool initiating,
-                             UdpSession* session)
+                             std::unique_ptr<UdpSession> session)
     : mManager(manager),
       mRemoteAddress(address),
       mRemotePort(port),
@@ -24,7 +24,7 @@ UdpConnection::UdpConnection(UdpManager* manager, uint32_t address, uint16_t por
       mStatus(initiating ? StatusNegotiating : StatusConnected),
       mConnectCode(connectCode),
       mConnectTimeoutMs(initiating ? connectTimeoutMs : 0),
-      mSession(session) {
+      mSession(std::move(session)) {
     const UdpManagerParams& params = manager->GetParams();
     const uint64_t now = manager->Now();
     mCreationTime = now;
@@ -74,7 +74,7 @@ UdpConnection::~UdpConnection() {
 
 void UdpConnection::Release() {
     if (--mRefCount == 0) {
-        delete this;
+        RefPtr<UdpConnection>::DestroyLast(this);
     }
 }
 
@@ -100,9 +100,8 @@ void UdpConnection::LogText(const char* format, ...) {
     std::vsnprintf(text, sizeof(text), format, args);
     va_end(args);
     if (mHandler != nullptr) {
-        AddRef();
+        const RefPtr<UdpConnection> self(this);
         mHandler->OnLogText(this, text);
-        Release();
     }
 }
 
@@ -245,8 +244,7 @@ void UdpConnection::FlushHeldSends() {
     const int hold = mManager->GetParams().batchHoldMs;
     // What leaves now goes out in one batch of datagrams.  The manager is
     // kept for the batch's end even if the connection lets go of it.
-    UdpManager* manager = mManager;
-    manager->AddRef();
+    const RefPtr<UdpManager> manager(mManager);
     manager->HoldSends();
     if (hold <= 0) {
         for (auto& channel : mChannels) {
@@ -260,7 +258,6 @@ void UdpConnection::FlushHeldSends() {
         FlushBatch();
     }
     manager->ReleaseSends();
-    manager->Release();
 }
 
 int UdpConnection::MappedChannel(int channel, int total) const {
@@ -436,7 +433,8 @@ bool UdpConnection::SendTransportPacket(const uint8_t* data, int length) {
     }
     if (mSession) {
         int outLength = static_cast<int>(mSendScratch[2].size());
-        if (mSession->WriteData(current, length, mSendScratch[2].data(), &outLength) != 0) {
+        if (mSession->WriteData(current, length, mSendScratch[2].data(), &outLength) !=
+            SessionResult::Ok) {
             return false;
         }
         SendDirect(mSendScratch[2].data(), outLength);
@@ -541,11 +539,12 @@ void UdpConnection::GiveTime() {
             wait = 1000;
             if (mSession) {
                 int outLength = static_cast<int>(mSendScratch[2].size());
-                const int result = mSession->GiveTime(now, mSendScratch[2].data(), &outLength);
+                const SessionResult result =
+                    mSession->GiveTime(now, mSendScratch[2].data(), &outLength);
                 if (outLength > 0) {
                     SendDirect(mSendScratch[2].data(), outLength);
                 }
-                if (result == UdpSession::ResultFailed) {
+                if (result == SessionResult::HandshakeFailure) {
                     InternalDisconnect(0, DisconnectConnectFailed);
                     break;
                 }
@@ -582,11 +581,11 @@ uint64_t UdpConnection::ServiceConnected(uint64_t now) {
     uint64_t wait = 600000;
     if (mSession) {
         int outLength = static_cast<int>(mSendScratch[2].size());
-        const int result = mSession->GiveTime(now, mSendScratch[2].data(), &outLength);
+        const SessionResult result = mSession->GiveTime(now, mSendScratch[2].data(), &outLength);
         if (outLength > 0) {
             SendDirect(mSendScratch[2].data(), outLength);
         }
-        if (result != UdpSession::ResultOk) {
+        if (result != SessionResult::Ok) {
             InternalDisconnect(0, DisconnectConnectFailed);
             return wait;
         }
@@ -702,12 +701,11 @@ void UdpConnection::InternalDisconnect(int lingerMs, DisconnectReason reason) {
     mStatus = StatusDisconnected;
     // The handler may drop the last outside reference while it is told; this
     // reference keeps the connection alive until it is done with itself.
-    AddRef();
+    const RefPtr<UdpConnection> self(this);
     if (previous != StatusDisconnected && attached && mHandler != nullptr) {
         mHandler->OnTerminated(this);
     }
     ReleaseCreationReference();
-    Release();
 }
 
 void UdpConnection::GetStats(UdpConnectionStatistics* stats) {

@@ -71,7 +71,7 @@ public:
     // Made by the manager: an initiating connection (connectCode drawn by the
     // manager) or an accepting one (code taken from the request).
     UdpConnection(UdpManager* manager, uint32_t address, uint16_t port, uint32_t connectCode,
-                  int connectTimeoutMs, bool initiating, UdpSession* session);
+                  int connectTimeoutMs, bool initiating, std::unique_ptr<UdpSession> session);
     UdpConnection(const UdpConnection&) = delete;
     UdpConnection& operator=(const UdpConnection&) = delete;
 
@@ -145,6 +145,7 @@ public:
     void HoldCreationReference();
 
 private:
+    friend class RefPtr<UdpConnection>;
     ~UdpConnection();
 
     void SendDirect(const uint8_t* data, int length);

@@ -29,9 +29,8 @@ void UdpConnection::CountChecksumReject(const uint8_t* data, int length) {
                platform::net::FormatAddress(mRemoteAddress).c_str(),
                static_cast<unsigned>(mRemotePort), length);
     if (mHandler != nullptr) {
-        AddRef();
+        const RefPtr<UdpConnection> self(this);
         mHandler->OnCrcReject(this, data, length);
-        Release();
     }
 }
 
@@ -48,9 +47,8 @@ void UdpConnection::ReportCorrupt(const uint8_t* data, int length, int reason) {
         mManager->CountCorrupt();
     }
     if (mHandler != nullptr) {
-        AddRef();
+        const RefPtr<UdpConnection> self(this);
         mHandler->OnPacketCorrupt(this, data, length, reason);
-        Release();
     }
 }
 
@@ -85,7 +83,7 @@ void UdpConnection::ProcessRawPacket(const uint8_t* data, int length) {
     if (mSession) {
         uint8_t* out = mReceiveScratch[2].data();
         int outLength = static_cast<int>(mReceiveScratch[2].size());
-        if (mSession->ProcessRecord(now, data, length, out, &outLength) != UdpSession::ResultOk) {
+        if (mSession->ProcessRecord(now, data, length, out, &outLength) != SessionResult::Ok) {
             CountChecksumReject(data, length);
             return;
         }
@@ -173,24 +171,24 @@ void UdpConnection::ProcessSessionDatagram(const uint8_t* data, int length) {
     }
     uint8_t* out = mReceiveScratch[2].data();
     int outLength = static_cast<int>(mReceiveScratch[2].size());
-    const int result = mSession->ProcessRecord(mManager->Now(), data, length, out, &outLength);
+    const SessionResult result =
+        mSession->ProcessRecord(mManager->Now(), data, length, out, &outLength);
     switch (result) {
-        case UdpSession::ResultInitiatorDone:
+        case SessionResult::InitiatorEstablished:
             mStatus = StatusConnected;
             if (mHandler != nullptr) {
-                AddRef();
+                const RefPtr<UdpConnection> self(this);
                 mHandler->OnConnectComplete(this);
-                Release();
             }
             break;
-        case UdpSession::ResultAcceptorDone:
+        case SessionResult::AcceptorEstablished:
             mStatus = StatusConnected;
             CompleteAccept();
             if (mStatus == StatusConnected && outLength > 0) {
                 ProcessDeciphered(out, outLength);
             }
             break;
-        case UdpSession::ResultOk:
+        case SessionResult::Ok:
             if (outLength > 0) {
                 SendDirect(out, outLength);
             }
@@ -346,9 +344,8 @@ void UdpConnection::DeliverApplication(const uint8_t* data, int length) {
         mManager->CountApplicationReceived();
     }
     if (mHandler != nullptr) {
-        AddRef();
+        const RefPtr<UdpConnection> self(this);
         mHandler->OnRoutePacket(this, data, length);
-        Release();
     }
 }
 
@@ -385,13 +382,13 @@ void UdpConnection::ProcessConnectRequest(const uint8_t* data, int length) {
     int negotiated = static_cast<int>(
         std::min<uint32_t>(static_cast<uint32_t>(params.maxDatagramBytes), requested));
     if (params.secureSession) {
-        UdpSession* session = CreateUdpSession(false, params.rekeyExponent);
+        std::unique_ptr<UdpSession> session = CreateUdpSession(false, params.rekeyExponent);
         if (session == nullptr) {
             LogText("Connect request refused: no session available");
             InternalDisconnect(0, DisconnectConnectFailed);
             return;
         }
-        mSession.reset(session);
+        mSession = std::move(session);
         mStatus = StatusNegotiatingSession;
         mKeptRequest.assign(data, data + length);
     }
@@ -458,15 +455,14 @@ void UdpConnection::ProcessConnectConfirm(const uint8_t* data, int length) {
     if (!mSession) {
         mStatus = StatusConnected;
         if (mHandler != nullptr) {
-            AddRef();
+            const RefPtr<UdpConnection> self(this);
             mHandler->OnConnectComplete(this);
-            Release();
         }
         return;
     }
     mStatus = StatusNegotiatingSession;
     int outLength = static_cast<int>(mSendScratch[2].size());
-    if (mSession->Start(mSendScratch[2].data(), &outLength) != UdpSession::ResultOk) {
+    if (mSession->Start(mSendScratch[2].data(), &outLength) != SessionResult::Ok) {
         // The session could not start: ended without telling the handler.
         if (mDisconnectReason == DisconnectNone) {
             mDisconnectReason = DisconnectConnectFailed;

@@ -182,20 +182,14 @@ UdpManager::~UdpManager() {
         mFreeWrapped = next;
     }
     while (mFirstConnection != nullptr) {
-        UdpConnection* connection = mFirstConnection;
-        connection->AddRef();
+        const RefPtr<UdpConnection> connection(mFirstConnection);
         connection->InternalDisconnect(0, DisconnectManagerDeleted);
-        if (mFirstConnection == connection) {
-            RemoveConnection(connection);
+        if (mFirstConnection == connection.Get()) {
+            RemoveConnection(connection.Get());
             connection->Detach();
         }
-        connection->Release();
     }
-    std::vector<UdpConnection*> pending;
-    pending.swap(mPending);
-    for (UdpConnection* connection : pending) {
-        connection->Release();
-    }
+    mPending.clear();
     if (mParams.closeLingerMs > 0) {
         platform::os::SleepMilliseconds(static_cast<uint32_t>(mParams.closeLingerMs));
     }
@@ -204,7 +198,7 @@ UdpManager::~UdpManager() {
 
 void UdpManager::Release() {
     if (--mRefCount == 0) {
-        delete this;
+        RefPtr<UdpManager>::DestroyLast(this);
     }
 }
 
@@ -269,7 +263,8 @@ bool UdpManager::WaitAny(UdpManager* const* managers, int count, int maxWaitMs,
 }
 
 bool UdpManager::GiveTime(int maxPollMs, bool serviceConnections) {
-    AddRef();
+    // A handler may drop the application's last reference from inside.
+    const RefPtr<UdpManager> self(this);
     ++mGiveTimeDepth;
     bool processed = false;
     if (maxPollMs > 0 && mSocketState == SocketOpen) {
@@ -297,7 +292,6 @@ bool UdpManager::GiveTime(int maxPollMs, bool serviceConnections) {
     SendSimulatedQueue();
     FlushOutgoing();
     --mGiveTimeDepth;
-    Release();
     return processed;
 }
 
@@ -305,38 +299,28 @@ void UdpManager::ServiceConnections() {
     const uint64_t now = Now();
     if (mQueue) {
         mServiceTime = now + 1;
-        while (UdpConnection* connection = mQueue->PopDue(now)) {
-            connection->AddRef();
-            connection->GiveTime();
-            connection->Release();
+        while (UdpConnection* due = mQueue->PopDue(now)) {
+            RefPtr<UdpConnection>(due)->GiveTime();
         }
     } else {
         mServiceTime = now + 1;
-        std::vector<UdpConnection*> all;
+        std::vector<RefPtr<UdpConnection>> all;
         for (UdpConnection* c = mFirstConnection; c != nullptr; c = c->mListNext) {
-            c->AddRef();
-            all.push_back(c);
+            all.emplace_back(c);
         }
-        for (UdpConnection* c : all) {
+        for (const RefPtr<UdpConnection>& c : all) {
             if (c->GetManager() == this) {
                 c->GiveTime();
             }
-            c->Release();
         }
     }
     // Between passes a reschedule ("serve me in the next pass") is due at
     // once, not a millisecond later: the next GiveTime serves it even within
     // the same millisecond.
     mServiceTime = now;
-    for (size_t i = 0; i < mPending.size();) {
-        UdpConnection* connection = mPending[i];
-        if (connection->GetStatus() == UdpConnection::StatusDisconnected) {
-            mPending.erase(mPending.begin() + static_cast<ptrdiff_t>(i));
-            connection->Release();
-        } else {
-            ++i;
-        }
-    }
+    std::erase_if(mPending, [](const RefPtr<UdpConnection>& connection) {
+        return connection->GetStatus() == UdpConnection::StatusDisconnected;
+    });
 }
 
 bool UdpManager::SimulatedDrop(int percent) {
@@ -391,9 +375,7 @@ UdpManager::RingEntry* UdpManager::ReadDatagram() {
         }
         if (result.status == platform::net::ReceiveStatus::Unreachable) {
             if (UdpConnection* connection = FindByAddress(result.address, result.port)) {
-                connection->AddRef();
-                connection->OnIcmpError();
-                connection->Release();
+                RefPtr<UdpConnection>(connection)->OnIcmpError();
             }
             entry.length = 0;
             return &entry;
@@ -426,9 +408,7 @@ void UdpManager::RouteDatagram(const RingEntry& entry) {
         return;
     }
     if (UdpConnection* connection = FindByAddress(entry.address, entry.port)) {
-        connection->AddRef();
-        connection->ProcessRawPacket(data, length);
-        connection->Release();
+        RefPtr<UdpConnection>(connection)->ProcessRawPacket(data, length);
         return;
     }
     if (transport && data[1] == UdpPacketFormat::kConnectRequest) {
@@ -460,25 +440,23 @@ void UdpManager::AcceptConnection(const RingEntry& entry) {
         return;
     }
     const uint32_t code = UdpPacketFormat::Get32(entry.data.data() + 6);
-    auto* connection = new UdpConnection(this, entry.address, entry.port, code, 0, false, nullptr);
-    AddConnection(connection);
+    auto* created = new UdpConnection(this, entry.address, entry.port, code, 0, false, nullptr);
+    AddConnection(created);
     if (mParams.secureSession) {
         // The handler is told once the session completes; the connection keeps
         // its creation reference until then.
-        connection->HoldCreationReference();
-        connection->AddRef();
-        connection->ProcessRawPacket(entry.data.data(), entry.length);
-        connection->Release();
+        created->HoldCreationReference();
+        RefPtr<UdpConnection>(created)->ProcessRawPacket(entry.data.data(), entry.length);
         return;
     }
+    const auto connection = RefPtr<UdpConnection>::Adopt(created);
     connection->ProcessRawPacket(entry.data.data(), entry.length);
     if (connection->GetStatus() == UdpConnection::StatusConnected) {
-        mParams.handler->OnConnectRequest(connection);
+        mParams.handler->OnConnectRequest(created);
         if (connection->RefCount() == 1) {
             connection->InternalDisconnect(0, DisconnectRefused);
         }
     }
-    connection->Release();
 }
 
 void UdpManager::HandleRemap(const RingEntry& entry) {
@@ -705,8 +683,7 @@ void UdpManager::Schedule(UdpConnection* connection, uint64_t dueTime) {
 }
 
 void UdpManager::AddPending(UdpConnection* connection) {
-    connection->AddRef();
-    mPending.push_back(connection);
+    mPending.emplace_back(connection);
 }
 
 UdpConnection* UdpManager::EstablishConnection(const char* hostName, int port,
@@ -724,9 +701,7 @@ UdpConnection* UdpManager::EstablishConnection(const char* hostName, int port,
     auto* connection = new UdpConnection(this, address, static_cast<uint16_t>(port), RandomWord(),
                                          connectTimeoutMs, true, nullptr);
     AddConnection(connection);
-    connection->AddRef();
-    connection->GiveTime();
-    connection->Release();
+    RefPtr<UdpConnection>(connection)->GiveTime();
     return connection;
 }
 
@@ -742,16 +717,14 @@ UdpConnection* UdpManager::EstablishSecureConnection(const char* hostName, int p
     if (FindByAddress(address, static_cast<uint16_t>(port)) != nullptr) {
         return nullptr;
     }
-    UdpSession* session = CreateUdpSession(true, 0);
+    std::unique_ptr<UdpSession> session = CreateUdpSession(true, 0);
     if (session == nullptr) {
         return nullptr;
     }
     auto* connection = new UdpConnection(this, address, static_cast<uint16_t>(port), RandomWord(),
-                                         connectTimeoutMs, true, session);
+                                         connectTimeoutMs, true, std::move(session));
     AddConnection(connection);
-    connection->AddRef();
-    connection->GiveTime();
-    connection->Release();
+    RefPtr<UdpConnection>(connection)->GiveTime();
     return connection;
 }
 

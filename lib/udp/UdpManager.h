@@ -130,6 +130,7 @@ private:
         UdpConnection* connection;
     };
 
+    friend class RefPtr<UdpManager>;
     ~UdpManager();
     // The longest this manager may sleep, at most `timeout` ms: 0 when a
     // connection is already due.
@@ -192,7 +193,7 @@ private:
     std::vector<UdpConnection*> mCodeTable;
     UdpConnection* mFirstConnection = nullptr;
     int mConnectionCount = 0;
-    std::vector<UdpConnection*> mPending;
+    std::vector<RefPtr<UdpConnection>> mPending;
 
     std::unique_ptr<UdpConnectionQueue> mQueue;
     uint64_t mServiceTime = 0;

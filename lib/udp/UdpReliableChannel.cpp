@@ -36,11 +36,6 @@ UdpReliableChannel::UdpReliableChannel(UdpConnection* connection, int channel,
 }
 
 UdpReliableChannel::~UdpReliableChannel() {
-    for (SendSlot& slot : mWindow) {
-        if (slot.packet != nullptr) {
-            slot.packet->Release();
-        }
-    }
     while (mQueueTail != nullptr) {
         LogicalPacket* head = mQueueTail->mLink;
         if (head == mQueueTail) {
@@ -49,10 +44,7 @@ UdpReliableChannel::~UdpReliableChannel() {
             mQueueTail->mLink = head->mLink;
         }
         head->mLink = nullptr;
-        head->Release();
-    }
-    if (mCoalesce != nullptr) {
-        mCoalesce->Release();
+        RefPtr<LogicalPacket>::Adopt(head).Reset();  // the queue's reference
     }
 }
 
@@ -68,15 +60,14 @@ void UdpReliableChannel::Send(const uint8_t* data, int length, const uint8_t* da
     }
     if (total > mCoalesceThreshold) {
         FlushCoalescing();
-        LogicalPacket* packet = manager->CreatePacket(data, length, data2, length2);
-        Enqueue(packet);
-        packet->Release();
+        Enqueue(RefPtr<LogicalPacket>::Adopt(manager->CreatePacket(data, length, data2, length2))
+                    .Get());
     } else {
         if (mCoalesce != nullptr && mMaxPayload - mCoalesce->Length() < total + 3) {
             FlushCoalescing();
         }
         if (mCoalesce == nullptr) {
-            mCoalesce = manager->CreatePacket(nullptr, mMaxPayload);
+            mCoalesce = RefPtr<LogicalPacket>::Adopt(manager->CreatePacket(nullptr, mMaxPayload));
             mCoalesce->Data()[0] = 0x00;
             mCoalesce->Data()[1] = UdpPacketFormat::kGroup;
             mCoalesce->SetLength(2);
@@ -115,31 +106,27 @@ void UdpReliableChannel::FlushCoalescing() {
     if (mCoalesce == nullptr) {
         return;
     }
-    LogicalPacket* group = mCoalesce;
-    mCoalesce = nullptr;
+    const RefPtr<LogicalPacket> group = std::move(mCoalesce);
     if (mCoalesceItems == 1) {
         uint32_t itemLength = 0;
         const int read = UdpPacketFormat::ReadCompactNumber(group->DataConst() + 2,
                                                             group->Length() - 2, &itemLength);
-        LogicalPacket* single = mConnection->GetManager()->CreatePacket(
-            group->DataConst() + 2 + read, static_cast<int>(itemLength));
-        Enqueue(single);
-        single->Release();
+        const auto single = RefPtr<LogicalPacket>::Adopt(mConnection->GetManager()->CreatePacket(
+            group->DataConst() + 2 + read, static_cast<int>(itemLength)));
+        Enqueue(single.Get());
     } else {
-        Enqueue(group);
+        Enqueue(group.Get());
     }
-    group->Release();
     mCoalesceItems = 0;
 }
 
 void UdpReliableChannel::Enqueue(LogicalPacket* packet) {
-    LogicalPacket* queued = packet;
-    if (packet->mLink != nullptr) {
-        // Already waiting in some queue: share its bytes through a wrapper.
-        queued = mConnection->GetManager()->CreateWrappedPacket(packet);
-    } else {
-        packet->AddRef();
-    }
+    // The queue holds one reference on each packet in it, given back when the
+    // packet leaves the queue.  A packet already waiting in some queue is
+    // shared through a wrapper.
+    LogicalPacket* queued = packet->mLink != nullptr
+                                ? mConnection->GetManager()->CreateWrappedPacket(packet)
+                                : RefPtr<LogicalPacket>(packet).Disown();
     if (mQueueTail == nullptr) {
         queued->mLink = queued;
     } else {
@@ -169,8 +156,7 @@ bool UdpReliableChannel::FillOne(int64_t* budget) {
     slot.whole = mFragmentOffset == 0 && length <= mMaxPayload;
     slot.first = mFragmentOffset == 0 && !slot.whole;
     const int part = std::min(remaining, slot.first ? mMaxPayload - 4 : mMaxPayload);
-    slot.packet = head;
-    head->AddRef();
+    slot.packet = RefPtr<LogicalPacket>(head);
     slot.offset = mFragmentOffset;
     slot.length = part;
     if (mFragmentOffset + part >= length) {
@@ -182,7 +168,7 @@ bool UdpReliableChannel::FillOne(int64_t* budget) {
         }
         head->mLink = nullptr;
         --mCountQueued;
-        head->Release();
+        RefPtr<LogicalPacket>::Adopt(head).Reset();  // the queue's reference
     } else {
         mFragmentOffset += part;
     }
@@ -434,7 +420,6 @@ void UdpReliableChannel::AcknowledgeOne(uint64_t sequence) {
     mLastAckedSendTime = slot.firstSend;
     mLastAckedSendOrder = slot.firstOrder;
     mBytesInFlight -= slot.length;
-    slot.packet->Release();
     slot = SendSlot{};
     while (mOldestUnacked < mNextSequence &&
            mWindow[mOldestUnacked % mWindow.size()].packet == nullptr) {

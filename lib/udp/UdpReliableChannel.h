@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/RefPtr.h"
 #include "udp/UdpManagerParams.h"
 
 class LogicalPacket;
@@ -59,7 +60,7 @@ private:
         // sent in the same millisecond, the order can.
         uint64_t firstOrder = 0;
         uint64_t lastOrder = 0;
-        LogicalPacket* packet = nullptr;
+        RefPtr<LogicalPacket> packet;
         int offset = 0;  // this slot's part of the packet's data
         int length = 0;
         bool first = false;  // first part of a fragmented packet
@@ -98,7 +99,7 @@ private:
     int64_t mBytesQueued = 0;
     int64_t mBytesInFlight = 0;
     int mFragmentOffset = 0;
-    LogicalPacket* mCoalesce = nullptr;
+    RefPtr<LogicalPacket> mCoalesce;
     int mCoalesceItems = 0;
     int mCoalesceThreshold;
 

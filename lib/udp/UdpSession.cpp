@@ -12,15 +12,18 @@ public:
     explicit EncryptedUdpSession(bool initiatingEnd) : mSession(initiatingEnd) {}
     bool SetRekeyExponent(uint16_t exponent) { return mSession.SetRekeyExponent(exponent); }
 
-    int Start(uint8_t* out, int* outLength) override { return mSession.Start(out, *outLength); }
-    int ProcessRecord(uint64_t now, const uint8_t* record, int length, uint8_t* out,
-                      int* outLength) override {
+    SessionResult Start(uint8_t* out, int* outLength) override {
+        return mSession.Start(out, *outLength);
+    }
+    SessionResult ProcessRecord(uint64_t now, const uint8_t* record, int length, uint8_t* out,
+                                int* outLength) override {
         return mSession.ProcessRecord(now, record, length, out, *outLength);
     }
-    int WriteData(const uint8_t* data, int length, uint8_t* out, int* outLength) override {
+    SessionResult WriteData(const uint8_t* data, int length, uint8_t* out,
+                            int* outLength) override {
         return mSession.WriteData(data, length, out, *outLength);
     }
-    int GiveTime(uint64_t now, uint8_t* out, int* outLength) override {
+    SessionResult GiveTime(uint64_t now, uint8_t* out, int* outLength) override {
         return mSession.GiveTime(now, out, *outLength);
     }
     int Overhead() const override { return EncryptedSession::Overhead(); }
@@ -31,10 +34,10 @@ private:
 
 }  // namespace udpsession_detail
 
-UdpSession* CreateUdpSession(bool initiatingEnd, uint16_t rekeyExponent) {
+std::unique_ptr<UdpSession> CreateUdpSession(bool initiatingEnd, uint16_t rekeyExponent) {
     auto session = std::make_unique<udpsession_detail::EncryptedUdpSession>(initiatingEnd);
     if (!initiatingEnd && rekeyExponent != 0 && !session->SetRekeyExponent(rekeyExponent)) {
         return nullptr;
     }
-    return session.release();
+    return session;
 }

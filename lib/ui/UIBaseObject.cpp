@@ -1,5 +1,6 @@
 #include "ui/UIBaseObject.h"
 
+#include "core/RefPtr.h"
 #include "ui/UILog.h"
 #include "ui/UIManager.h"
 
@@ -20,7 +21,9 @@ UIBaseObject::~UIBaseObject() {
 }
 
 void UIBaseObject::Destroy() {
-    delete this;
+    // Counted through Attach/Detach like the transport's objects, and
+    // destroyed the same way when the last holder lets go.
+    RefPtr<UIBaseObject>::DestroyLast(this);
 }
 
 void UIBaseObject::Attach(const void* holder) {

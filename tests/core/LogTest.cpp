@@ -31,7 +31,9 @@ public:
 
 class RecordingFactory : public LogDeviceFactory {
 public:
-    LogDevice* Create(const LogDeviceProperties&) override { return new RecordingLogDevice(); }
+    std::unique_ptr<LogDevice> Create(const LogDeviceProperties&) override {
+        return std::make_unique<RecordingLogDevice>();
+    }
 };
 
 class LogTest : public testing::Test {

@@ -47,7 +47,9 @@ private:
     };
     class Factory : public LogDeviceFactory {
     public:
-        LogDevice* Create(const LogDeviceProperties&) override { return new Device(); }
+        std::unique_ptr<LogDevice> Create(const LogDeviceProperties&) override {
+            return std::make_unique<Device>();
+        }
     };
     Device* device_ = nullptr;
 };

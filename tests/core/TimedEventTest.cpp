@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -200,7 +201,9 @@ TEST(TimedEvents, ReinitialisingAnAttachedEventIsRefusedWithAnError) {
     LogDeviceManager::Destroy();
     class SinkFactory : public LogDeviceFactory {
     public:
-        LogDevice* Create(const LogDeviceProperties&) override { return new Sink(); }
+        std::unique_ptr<LogDevice> Create(const LogDeviceProperties&) override {
+            return std::make_unique<Sink>();
+        }
     };
     LogDeviceManager::Instance()->RegisterFactory(9100, std::make_unique<SinkFactory>());
     LogDeviceManager::Instance()->CreateLogDevice("sink", 9100, {});

@@ -6,6 +6,7 @@
 #include "core/CommandParser.h"
 #include "core/GameClock.h"
 #include "core/Resource.h"
+#include "core/Services.h"
 #include "knobjects/shared/Avatar.h"
 #include "knobjects/shared/GameObjectManager.h"
 #include "knobjects/shared/GameProperties.h"
@@ -152,6 +153,27 @@ TEST_F(AvatarRegistryLinksTest, InitialisingTheObjectManagerLoadsTheExperienceEv
         manager.Shutdown();
     }
     AsciiDatabaseReader::SetLooseText(savedLoose);
+}
+
+// The links are services of the hub: installing fills whichever object is in
+// the slots, so a test's own stands in for the process's.
+TEST(AvatarRegistryLinksHubTest, InstallFillsTheObjectsInTheHubsSlots) {
+    Avatar::RegistryChecks checks;
+    GameObjectManager::ExperienceEventLink link;
+    {
+        ScopedService<Avatar::RegistryChecks> checksScope(&checks);
+        ScopedService<GameObjectManager::ExperienceEventLink> linkScope(&link);
+        InstallAvatarRegistryLinks();
+        EXPECT_NE(checks.knownEvent, nullptr);
+        EXPECT_NE(checks.squad, nullptr);
+        EXPECT_NE(link.load, nullptr);
+        RemoveAvatarRegistryLinks();
+        EXPECT_EQ(checks.knownEvent, nullptr);
+        EXPECT_EQ(checks.squad, nullptr);
+        EXPECT_EQ(link.load, nullptr);
+    }
+    EXPECT_NE(Services::Get<Avatar::RegistryChecks>(), &checks);
+    EXPECT_NE(Services::Get<GameObjectManager::ExperienceEventLink>(), &link);
 }
 
 }  // namespace avatar_registry_links_test

@@ -24,7 +24,9 @@ protected:
     void SetUp() override {
         class Factory : public LogDeviceFactory {
         public:
-            LogDevice* Create(const LogDeviceProperties&) override { return new ChatTableSink(); }
+            std::unique_ptr<LogDevice> Create(const LogDeviceProperties&) override {
+                return std::make_unique<ChatTableSink>();
+            }
         };
         LogDeviceManager::Destroy();
         LogDeviceManager::Instance()->RegisterFactory(9105, std::make_unique<Factory>());

@@ -36,7 +36,9 @@ class CapturedLog {
 public:
     CapturedLog() {
         struct Factory : LogDeviceFactory {
-            LogDevice* Create(const LogDeviceProperties&) override { return new LineSink(); }
+            std::unique_ptr<LogDevice> Create(const LogDeviceProperties&) override {
+                return std::make_unique<LineSink>();
+            }
         };
         LogDeviceManager::Destroy();
         LogDeviceManager::Instance()->RegisterFactory(9261, std::make_unique<Factory>());

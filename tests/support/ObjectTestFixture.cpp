@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <new>
 
 #include "core/AsciiDatabaseReader.h"
@@ -70,7 +71,9 @@ int RecordingLog::CountContaining(const std::string& part) const {
 namespace {
 constexpr int32_t kRecordingLogType = 18018;
 struct RecordingLogFactory : LogDeviceFactory {
-    LogDevice* Create(const LogDeviceProperties&) override { return new RecordingLog(); }
+    std::unique_ptr<LogDevice> Create(const LogDeviceProperties&) override {
+        return std::make_unique<RecordingLog>();
+    }
 };
 }  // namespace
 

@@ -16,7 +16,7 @@ using ES = EncryptedSession;
 constexpr int kRoom = 2048;
 
 struct Output {
-    int result = -1;
+    ES::Result result = static_cast<ES::Result>(-1);  // none yet
     Bytes bytes;
 };
 

@@ -5,16 +5,13 @@
 #include <new>
 
 #include "core/CrashFilter.h"
+#include "core/Services.h"
 #include "core/memory/MemoryLog.h"
 #include "core/memory/MyPool.h"
 #include "platform/os/PageMemory.h"
 
 namespace memcategory_detail {
 extern const char* const kMemCategoryNames[kMemCategoryCount];
-}
-
-namespace mymem_detail {
-MyMem* g_myMemInstance = nullptr;
 }
 
 MyMem::MyMem(int32_t arenaSize, const MyPoolLimits& limits) : arenaSize_(arenaSize) {
@@ -28,7 +25,8 @@ MyMem::MyMem(int32_t arenaSize, const MyPoolLimits& limits) : arenaSize_(arenaSi
     arenaBase_ = region_;
     arena_.ArenaSetRegion(arenaBase_, regionSize_);
     arenaBase_ = nullptr;
-    mymem_detail::g_myMemInstance = this;
+    // The newest manager is the process-wide one (its owner keeps it).
+    Services::Exchange<MyMem>(this);
     pools.reset(new (std::nothrow) MyPool());
     if (pools != nullptr) {
         pools->SetUp(*this, limits);
@@ -36,9 +34,8 @@ MyMem::MyMem(int32_t arenaSize, const MyPoolLimits& limits) : arenaSize_(arenaSi
 }
 
 MyMem::~MyMem() {
-    // The pools reach their manager through the process-wide pointer.
-    MyMem* current = mymem_detail::g_myMemInstance;
-    mymem_detail::g_myMemInstance = this;
+    // The pools reach their manager through the process-wide slot.
+    MyMem* current = Services::Exchange<MyMem>(this);
     if (pools != nullptr) {
         pools->TearDown();
         pools.reset();
@@ -48,11 +45,11 @@ MyMem::~MyMem() {
         platform::os::DecommitPages(region_, regionSize_);
         platform::os::ReleasePages(region_, regionSize_);
     }
-    mymem_detail::g_myMemInstance = current == this ? nullptr : current;
+    Services::Exchange<MyMem>(current == this ? nullptr : current);
 }
 
 MyMem* MyMem::Instance() {
-    return mymem_detail::g_myMemInstance;
+    return Services::Get<MyMem>();
 }
 
 const char* MyMem::CategoryName(int32_t category) {

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "core/Log.h"
+#include "core/Services.h"
 #include "knclient/engine/ClientSettingsEngine.h"
 
 namespace {
@@ -92,8 +93,7 @@ int32_t DetailFloraDensity(int32_t count) {
 }  // namespace
 
 ClientSettings& ClientSettings::Instance() {
-    static ClientSettings settings;
-    return settings;
+    return *Services::Obtain<ClientSettings>();
 }
 
 void ClientSettings::SetFilePaths(const std::string& machineIni, const std::string& clientIni) {

@@ -1,6 +1,7 @@
 #include "knclient/missions/ClientMissionDataManager.h"
 
 #include "core/AsciiDatabaseReader.h"
+#include "core/Services.h"
 #include "knobjects/shared/EmpireNames.h"
 
 ClientMissionDataManager::ClientMissionDataManager(std::string rootDirectory)
@@ -9,8 +10,7 @@ ClientMissionDataManager::ClientMissionDataManager(std::string rootDirectory)
 ClientMissionDataManager::~ClientMissionDataManager() = default;
 
 ClientMissionDataManager& ClientMissionDataManager::Instance() {
-    static ClientMissionDataManager manager;
-    return manager;
+    return *Services::Obtain<ClientMissionDataManager>();
 }
 
 ClientMissionData* ClientMissionDataManager::Find(StringRef name) const {

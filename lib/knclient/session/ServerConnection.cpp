@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/Log.h"
+#include "core/Services.h"
 #include "knclient/session/NetCommInterface.h"
 #include "udp/UdpConnection.h"
 #include "udp/UdpManager.h"
@@ -47,8 +48,7 @@ void ConnectionCallbackInterface::onReceive(const uint8_t* data, uint32_t length
 // ---------------------------------------------------------------- CPConnectionCallback
 
 CPConnectionCallback& CPConnectionCallback::Instance() {
-    static CPConnectionCallback instance;
-    return instance;
+    return *Services::Obtain<CPConnectionCallback>();
 }
 
 void CPConnectionCallback::OnRoutePacket(UdpConnection* connection, const unsigned char* data,
@@ -75,6 +75,8 @@ void CPConnectionCallback::OnTerminated(UdpConnection* connection) {
 
 // ---------------------------------------------------------------- ServerConnection
 
+ServerConnection::ServerConnection() = default;
+
 ServerConnection::~ServerConnection() {
     mHeld.clear();
     // An open connection ended by the wrapper's destruction is a close the
@@ -83,8 +85,7 @@ ServerConnection::~ServerConnection() {
     // would invite the owner to retry on a wrapper that is going away.
     bool closedOpenConnection = false;
     if (mConnection != nullptr) {
-        UdpConnection* connection = mConnection;
-        mConnection = nullptr;
+        const RefPtr<UdpConnection> connection = std::move(mConnection);
         closedOpenConnection =
             mOpened && connection->GetStatus() != UdpConnection::StatusDisconnected;
         // The event is reported below, once the wrapper has let go of the
@@ -92,12 +93,8 @@ ServerConnection::~ServerConnection() {
         connection->SetUserData(nullptr);
         connection->SetHandler(nullptr);
         connection->InternalDisconnect(0, DisconnectApplication);
-        connection->Release();
     }
-    if (mManager != nullptr) {
-        mManager->Release();
-        mManager = nullptr;
-    }
+    mManager.Reset();
     ReleaseRetired();
     if (mCallback && mCallback->GetWrapper() == this) {
         mCallback->SetWrapper(nullptr);
@@ -115,10 +112,9 @@ void ServerConnection::EndConnection(bool quiet) {
     if (mConnection == nullptr) {
         return;
     }
-    UdpConnection* connection = mConnection;
     // Cleared first: the owner hears of the close from inside the transport
     // and may call back into this wrapper (even Connect again).
-    mConnection = nullptr;
+    const RefPtr<UdpConnection> connection = std::move(mConnection);
     if (quiet || !mOpened) {
         // A connect attempt its owner replaces or gives up has not failed.
         connection->SetUserData(nullptr);
@@ -126,7 +122,6 @@ void ServerConnection::EndConnection(bool quiet) {
     connection->InternalDisconnect(0, DisconnectApplication);
     // The termination event (if any) has been reported by now.
     connection->SetUserData(nullptr);
-    connection->Release();
 }
 
 void ServerConnection::RetireManager() {
@@ -135,19 +130,15 @@ void ServerConnection::RetireManager() {
     }
     if (mUpdateDepth > 0) {
         // Its GiveTime is still on the stack: release it when Update returns.
-        mRetiredManagers.push_back(mManager);
-    } else {
-        mManager->Release();
+        mRetiredManagers.push_back(std::move(mManager));
     }
-    mManager = nullptr;
+    mManager.Reset();
 }
 
 void ServerConnection::ReleaseRetired() {
-    std::vector<UdpManager*> retired;
+    // Moved out first: a manager's destruction may call back into here.
+    std::vector<RefPtr<UdpManager>> retired;
     retired.swap(mRetiredManagers);
-    for (UdpManager* manager : retired) {
-        manager->Release();
-    }
 }
 
 int32_t ServerConnection::Connect(const char* address, uint16_t port, bool encrypted) {
@@ -194,15 +185,11 @@ int32_t ServerConnection::Connect(const char* address, uint16_t port, bool encry
         params.customStage1ExtraBytes = 16;
         params.checksumBytes = 2;
         params.secureSession = encrypted;
-        auto* manager = new (std::nothrow) UdpManager(params);
-        if (manager == nullptr) {
+        auto manager = RefPtr<UdpManager>::Adopt(new (std::nothrow) UdpManager(params));
+        if (manager == nullptr || manager->GetSocketState() != UdpManager::SocketOpen) {
             return -1;
         }
-        if (manager->GetSocketState() != UdpManager::SocketOpen) {
-            manager->Release();
-            return -1;
-        }
-        mManager = manager;
+        mManager = std::move(manager);
     }
 
     UdpConnection* connection = encrypted
@@ -213,7 +200,7 @@ int32_t ServerConnection::Connect(const char* address, uint16_t port, bool encry
     }
     connection->SetHandler(&CPConnectionCallback::Instance());
     connection->SetUserData(this);
-    mConnection = connection;
+    mConnection = RefPtr<UdpConnection>::Adopt(connection);
     mOpened = false;
     return 0;
 }
@@ -248,10 +235,7 @@ void ServerConnection::Update() {
     if (mManager != nullptr) {
         ++mUpdateDepth;
         // The manager may be retired by what its own packets cause.
-        UdpManager* manager = mManager;
-        manager->AddRef();
-        manager->GiveTime(50, true);
-        manager->Release();
+        RefPtr<UdpManager>(mManager)->GiveTime(50, true);
         --mUpdateDepth;
     }
     if (mUpdateDepth == 0) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/RefPtr.h"
 #include "udp/UdpConnectionHandler.h"
 
 class NetCommInterface;
@@ -49,7 +50,7 @@ public:
 // over later in arrival order.
 class ServerConnection {
 public:
-    ServerConnection() = default;
+    ServerConnection();
     ~ServerConnection();
     ServerConnection(const ServerConnection&) = delete;
     ServerConnection& operator=(const ServerConnection&) = delete;
@@ -88,10 +89,10 @@ public:
     bool IsConnected() const;
     bool IsUpdating() const { return mUpdateDepth > 0; }
     size_t GetHeldCount() const { return mHeld.size(); }
-    UdpConnection* GetConnection() const { return mConnection; }
+    UdpConnection* GetConnection() const { return mConnection.Get(); }
     // The transport manager, for a frame loop that sleeps in its Wait; null
     // before the first Connect.
-    UdpManager* GetManager() const { return mManager; }
+    UdpManager* GetManager() const { return mManager.Get(); }
     ConnectionCallbackInterface* GetCallback() const { return mCallback.get(); }
     // Takes over the callback object of `other` in place of its own; the
     // object lives as long as one wrapper holds it.
@@ -109,8 +110,8 @@ private:
 
     NetCommInterface* mOwner = nullptr;
     std::shared_ptr<ConnectionCallbackInterface> mCallback;
-    UdpManager* mManager = nullptr;
-    UdpConnection* mConnection = nullptr;
+    RefPtr<UdpManager> mManager;
+    RefPtr<UdpConnection> mConnection;
     bool mOpened = false;
     bool mReleasePending = false;
     bool mClosing = false;
@@ -118,5 +119,5 @@ private:
     int mUpdateDepth = 0;
     std::deque<std::vector<uint8_t>> mHeld;
     // Managers given up while their own time slice was running.
-    std::vector<UdpManager*> mRetiredManagers;
+    std::vector<RefPtr<UdpManager>> mRetiredManagers;
 };

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "core/PlatformInfo.h"
+#include "core/Services.h"
 #include "knclient/engine/ClientSettings.h"
 #include "platform/os/MessageBox.h"
 
@@ -50,8 +52,11 @@ constexpr PresetRow kPresets[3] = {
 }  // namespace
 
 SystemRequirements& SystemRequirements::GetInstance() {
-    static SystemRequirements instance(*PlatformInfo::Instance(), ClientSettings::Instance());
-    return instance;
+    if (SystemRequirements* requirements = Services::Get<SystemRequirements>()) {
+        return *requirements;
+    }
+    return *Services::Install(std::make_unique<SystemRequirements>(*PlatformInfo::Instance(),
+                                                                   ClientSettings::Instance()));
 }
 
 SystemRequirements::SystemRequirements(PlatformInfo& platform, ClientSettings& settings)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/Services.h"
 #include "knclient/sound/SoundSystem.h"
 #include "knclient/sound/VehicleEngineSound.h"
 #include "knobjects/shared/GameObjectManager.h"
@@ -13,11 +14,6 @@ namespace {
 
 const uint32_t kWatchedCodes[] = {GameObject_Deleting, GameObject_Destroyed};
 
-std::unique_ptr<VehicleSoundManager>& InstanceSlot() {
-    static std::unique_ptr<VehicleSoundManager> instance;
-    return instance;
-}
-
 }  // namespace
 
 VehicleSoundManager::VehicleSoundManager(EngineSoundWorld& world, GameObjectManager* objects,
@@ -27,18 +23,17 @@ VehicleSoundManager::VehicleSoundManager(EngineSoundWorld& world, GameObjectMana
 VehicleSoundManager::~VehicleSoundManager() = default;
 
 VehicleSoundManager* VehicleSoundManager::GetInstance() {
-    return InstanceSlot().get();
+    return Services::Get<VehicleSoundManager>();
 }
 
 VehicleSoundManager& VehicleSoundManager::CreateInstance(EngineSoundWorld& world,
                                                          GameObjectManager* objects,
                                                          SoundSystem& sound) {
-    InstanceSlot() = std::make_unique<VehicleSoundManager>(world, objects, sound);
-    return *InstanceSlot();
+    return *Services::Install(std::make_unique<VehicleSoundManager>(world, objects, sound));
 }
 
 void VehicleSoundManager::DestroyInstance() {
-    InstanceSlot().reset();
+    Services::Destroy<VehicleSoundManager>();
 }
 
 void VehicleSoundManager::Untrack(size_t index) {

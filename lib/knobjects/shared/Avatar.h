@@ -421,6 +421,12 @@ public:
     // one every name is unknown.
     using EventNameCheck = bool (*)(StringRef name);
     static void SetKnownEventCheck(EventNameCheck check);
+    // The checks above, a process-wide service (made by the first Set…) that
+    // a test may swap with ScopedService.
+    struct RegistryChecks {
+        EventNameCheck knownEvent = nullptr;
+        SquadCheck squad = nullptr;
+    };
     void SetSearchState(int32_t state, bool force);
     int32_t GetSearchState() const { return mSearchState; }
     void SetSearchCriteria(const SearchCriteria& criteria);

@@ -4,15 +4,11 @@
 #include <string>
 
 #include "core/Log.h"
+#include "core/Services.h"
 #include "knobjects/shared/Avatar.h"
 #include "knobjects/shared/AvatarMessages.h"
 
 namespace avatar_preferences_detail {
-
-Avatar::EventNameCheck& KnownEventCheck() {
-    static Avatar::EventNameCheck check = nullptr;
-    return check;
-}
 
 // Characters outside 8-bit text become '?'.
 std::string Narrow(const std::u16string& text) {
@@ -226,11 +222,12 @@ bool Avatar::HasBfmFavoriteOfType(StringRef frameType) const {
 // --- first-time events -------------------------------------------------------------------------
 
 void Avatar::SetKnownEventCheck(EventNameCheck check) {
-    avatar_preferences_detail::KnownEventCheck() = check;
+    Services::Obtain<RegistryChecks>()->knownEvent = check;
 }
 
 void Avatar::AddFirstTimeEvent(StringRef name) {
-    EventNameCheck check = avatar_preferences_detail::KnownEventCheck();
+    const RegistryChecks* checks = Services::Get<RegistryChecks>();
+    EventNameCheck check = checks != nullptr ? checks->knownEvent : nullptr;
     if (check != nullptr && !name.IsNull() && check(name)) {
         mFirstTimeEvents.insert(name);
         return;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/Services.h"
 #include "knobjects/shared/Avatar.h"
 #include "knobjects/shared/AvatarMessages.h"
 #include "knobjects/shared/CertificationTable.h"
@@ -500,21 +501,18 @@ bool Avatar::IsUplinkReady(int32_t kind) {
 }
 
 namespace avatar_progression_detail {
-Avatar::SquadCheck& SquadCheckHook() {
-    static Avatar::SquadCheck check = nullptr;
-    return check;
-}
 bool SquadExists(int32_t id, bool platoon) {
     if (id == 0) {
         return false;
     }
-    Avatar::SquadCheck check = SquadCheckHook();
+    const Avatar::RegistryChecks* checks = Services::Get<Avatar::RegistryChecks>();
+    Avatar::SquadCheck check = checks != nullptr ? checks->squad : nullptr;
     return check == nullptr || check(id, platoon);
 }
 }  // namespace avatar_progression_detail
 
 void Avatar::SetSquadCheck(SquadCheck check) {
-    avatar_progression_detail::SquadCheckHook() = check;
+    Services::Obtain<RegistryChecks>()->squad = check;
 }
 
 bool Avatar::CanUseUplink(int32_t kind) const {

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "core/Log.h"
+#include "core/Services.h"
 #include "knobjects/shared/BuildingManager.h"
 #include "knobjects/shared/GameObject.h"
 #include "knobjects/shared/GameObjectMessage.h"
@@ -35,15 +36,20 @@ bool GameObjectManager::Initialize() {
     }
     mObjectsByGuid.Allocate();
     mObjectsByGuid.Clear();
-    if (sExperienceEventLoader != nullptr) {
-        sExperienceEventLoader();
+    if (const ExperienceEventLink* link = Services::Get<ExperienceEventLink>();
+        link != nullptr && link->load != nullptr) {
+        link->load();
     }
-    mBuildingManager.reset(CreateBuildingManager());
+    mBuildingManager = CreateBuildingManager();
     return mBuildingManager != nullptr && mBuildingManager->Initialize();
 }
 
-BuildingManager* GameObjectManager::CreateBuildingManager() {
-    return new (std::nothrow) BuildingManager(this);
+void GameObjectManager::SetExperienceEventLoader(ExperienceEventLoader loader) {
+    Services::Obtain<ExperienceEventLink>()->load = loader;
+}
+
+std::unique_ptr<BuildingManager> GameObjectManager::CreateBuildingManager() {
+    return std::unique_ptr<BuildingManager>(new (std::nothrow) BuildingManager(this));
 }
 
 bool GameObjectManager::Shutdown() {

@@ -62,9 +62,12 @@ public:
     // that owns it installs how Initialize makes it load its definitions from
     // the game_objects records (null: nothing is loaded).
     using ExperienceEventLoader = void (*)();
-    static void SetExperienceEventLoader(ExperienceEventLoader loader) {
-        sExperienceEventLoader = loader;
-    }
+    // The installed loader, a process-wide service (made by the first Set)
+    // that a test may swap with ScopedService.
+    struct ExperienceEventLink {
+        ExperienceEventLoader load = nullptr;
+    };
+    static void SetExperienceEventLoader(ExperienceEventLoader loader);
     bool IsInitialized() const { return mInitialized; }
     virtual void Reset();
 
@@ -81,8 +84,8 @@ public:
     virtual void ReleaseClientObject(void* clientObject) { (void)clientObject; }
     virtual void ReleaseClientAttachment(void* attachment) { (void)attachment; }
     // Makes the registry of the zone's buildings; Initialize calls it once
-    // and owns the result.  Null when it cannot be made.
-    virtual BuildingManager* CreateBuildingManager();
+    // and keeps the result.  Null when it cannot be made.
+    virtual std::unique_ptr<BuildingManager> CreateBuildingManager();
     // Null before Initialize.
     BuildingManager* GetBuildingManager() const { return mBuildingManager.get(); }
 
@@ -246,8 +249,6 @@ private:
     int32_t mLiveObjectCount = 0;
     uint32_t mTypeNamesChecksum = 0;
     std::unique_ptr<BuildingManager> mBuildingManager;
-
-    static inline ExperienceEventLoader sExperienceEventLoader = nullptr;
 };
 
 // The one manager, from the end of its construction to the start of its

@@ -19,12 +19,6 @@ std::unique_ptr<Resource>& DatabaseSlot() {
     static std::unique_ptr<Resource> database;
     return database;
 }
-
-// The record class that holds objects of the class.
-template <class Record>
-bool HeldBy(uint32_t classId) {
-    return property_record_types::TypeOfClass(classId) == typeid(Record);
-}
 }  // namespace propertiesmanager_detail
 
 PropertiesManager::PropertiesManager() : emptyName_(StringRef::EmptyName()) {
@@ -271,6 +265,10 @@ bool PropertiesManager::FindsClass(std::type_index type, uint32_t classId) {
     return property_record_types::FindsClass(type, classId);
 }
 
+std::type_index PropertiesManager::HolderOfClass(uint32_t classId) {
+    return property_record_types::TypeOfClass(classId);
+}
+
 GameObjectProperties* PropertiesManager::GetGameObjectProperties(StringRef name) {
     const property_record_types::GameObjectGetter get =
         property_record_types::GetterOfClass(GetClassId(name));
@@ -288,43 +286,16 @@ ItemProperties* PropertiesManager::FindItemProperties(StringRef name) {
 }
 
 InventoryObjectProperties* PropertiesManager::FindInventoryObjectProperties(StringRef name) {
-    const uint32_t id = GetClassId(name);
-    if (id == 2) {
-        return GetAmmunitionProperties(name);
-    }
-    if (id == 5) {
-        return GetApplicatorProperties(name);
-    }
-    if (propertiesmanager_detail::HeldBy<WeaponProperties>(id)) {
-        return GetWeaponProperties(name);
-    }
-    if (id == 42 || id == 49) {
-        return GetInventoryObjectProperties(name);
-    }
-    return nullptr;
+    return FindInFamily<InventoryObjectProperties, AmmunitionProperties, ApplicatorProperties,
+                        WeaponProperties, InventoryObjectProperties>(name);
 }
 
+// Shield generators' records derive from terminals' but are not found here.
 TerminalProperties* PropertiesManager::FindTerminalProperties(StringRef name) {
-    const uint32_t id = GetClassId(name);
-    if (propertiesmanager_detail::HeldBy<TerminalProperties>(id)) {
-        return GetTerminalProperties(name);
-    }
-    if (id == 20 || id == 76) {
-        return GetCaptureTerminalProperties(name);
-    }
-    if (id == 46) {
-        return GetMainTerminalProperties(name);
-    }
-    return nullptr;
+    return FindInFamily<TerminalProperties, TerminalProperties, CaptureTerminalProperties,
+                        MainTerminalProperties>(name);
 }
 
 VehicleProperties* PropertiesManager::FindVehicleProperties(StringRef name) {
-    const uint32_t id = GetClassId(name);
-    if (id == 29 || id == 40 || id == 80) {
-        return GetVehicleProperties(name);
-    }
-    if (id == 32) {
-        return GetFrameVehicleProperties(name);
-    }
-    return nullptr;
+    return FindInFamily<VehicleProperties, VehicleProperties, FrameVehicleProperties>(name);
 }

@@ -93,6 +93,17 @@ public:
     T* Find(StringRef name) {
         return FindsClass(typeid(T), GetClassId(name)) ? Get<T>(name) : nullptr;
     }
+    // A family finder: the record of the type as Family when the record class
+    // that holds the type's class is one of Records, else null (no record of
+    // another class is built).
+    template <class Family, class... Records>
+    Family* FindInFamily(StringRef name) {
+        const std::type_index holder = HolderOfClass(GetClassId(name));
+        Family* found = nullptr;
+        static_cast<void>(
+            ((holder == typeid(Records) && (found = Get<Records>(name), true)) || ...));
+        return found;
+    }
     // A fresh record of class T (a sub-record), not kept.
     template <class T>
     std::unique_ptr<T> Create() {
@@ -237,6 +248,8 @@ private:
     void* GetRecord(std::type_index type, StringRef name, PropertyStore::Factory fallback);
     PropertyStore::Made CreateRecord(std::type_index type, PropertyStore::Factory fallback);
     static bool FindsClass(std::type_index type, uint32_t classId);
+    // The record class that holds objects of the class; typeid(void) for none.
+    static std::type_index HolderOfClass(uint32_t classId);
 
     PropertyStore mStore;
     Resource* database_ = nullptr;

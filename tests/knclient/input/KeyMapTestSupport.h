@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -131,7 +132,9 @@ private:
     };
     class Factory : public LogDeviceFactory {
     public:
-        LogDevice* Create(const LogDeviceProperties&) override { return new Device(); }
+        std::unique_ptr<LogDevice> Create(const LogDeviceProperties&) override {
+            return std::make_unique<Device>();
+        }
     };
     Device* device_;
 };

@@ -72,7 +72,9 @@ public:
 
 private:
     struct Factory : LogDeviceFactory {
-        LogDevice* Create(const LogDeviceProperties&) override { return new RecordingLogDevice(); }
+        std::unique_ptr<LogDevice> Create(const LogDeviceProperties&) override {
+            return std::make_unique<RecordingLogDevice>();
+        }
     };
 };
 

@@ -1,0 +1,29 @@
+#include <gtest/gtest.h>
+
+#include "core/Services.h"
+#include "knshare/ChatFilter.h"
+#include "knshare/DroppodLandingGrid.h"
+
+namespace knshare_services_test {
+
+// Each table's Instance reads the services hub: made on first use, and
+// replaced by a test's own object for a scope.
+template <class T>
+void ExpectInstanceReadsTheHub() {
+    T& shared = T::Instance();
+    EXPECT_EQ(Services::Get<T>(), &shared);
+    EXPECT_EQ(&T::Instance(), &shared);
+    {
+        T own;
+        ScopedService<T> scope(&own);
+        EXPECT_EQ(&T::Instance(), &own);
+    }
+    EXPECT_EQ(&T::Instance(), &shared);
+}
+
+TEST(KnshareServicesTest, InstanceNamesForwardToTheHub) {
+    ExpectInstanceReadsTheHub<ChatFilter>();
+    ExpectInstanceReadsTheHub<DroppodLandingGrid>();
+}
+
+}  // namespace knshare_services_test
