@@ -204,6 +204,12 @@ void DxTex::DecodeLevelsInto(dev::Texture& texture, const uint8_t* data, size_t 
 DeviceTexturePtr DxTex::DirectXCreateTextureFromMemory(StringRef name, ByteReader& reader,
                                                        TextureKind& kind, int32_t& width,
                                                        int32_t& height, bool skipTopLevel) {
+    const CounterScope timer(core_.GetMonitor(), perfcounter::kTextureLoad);
+    return CreateFromMemory(name, reader, kind, width, height, skipTopLevel);
+}
+
+DeviceTexturePtr DxTex::CreateFromMemory(StringRef name, ByteReader& reader, TextureKind& kind,
+                                         int32_t& width, int32_t& height, bool skipTopLevel) {
     const uint8_t* data = reader.GetCursor();
     const size_t size = reader.GetBytesLeft();
     kind = GetDdsTextureKind(reader);
@@ -247,13 +253,15 @@ DeviceTexturePtr DxTex::DirectXCreateTextureFromMemory(StringRef name, ByteReade
 DeviceTexturePtr DxTex::DirectXGetTextureHandle(StringRef fileName, TextureKind& kind,
                                                 int32_t& width, int32_t& height, uint32_t classBits,
                                                 bool lowResolution) {
+    // One sample for the read and the creation together.
+    const CounterScope timer(core_.GetMonitor(), perfcounter::kTextureLoad);
     ByteReader reader;
     if (!files_.GetTextureFile(fileName, reader, classBits, lowResolution)) {
         Engine3dLog("(dxtex.cpp)::DirectXGetTextureHandle: TEXTURE FILE: No data for %s\n",
                     fileName.c_str());
         return nullptr;
     }
-    return DirectXCreateTextureFromMemory(fileName, reader, kind, width, height, false);
+    return CreateFromMemory(fileName, reader, kind, width, height, false);
 }
 
 DeviceTexturePtr DxTex::CreateTextureFromFileInMemory(const uint8_t* data, size_t size,
@@ -369,6 +377,7 @@ void DxTex::ReleaseTextureHandle(DeviceTexturePtr texture, TextureKind kind, boo
     if (texture == nullptr) {
         return;
     }
+    const CounterScope timer(core_.GetMonitor(), perfcounter::kTextureRelease);
     if (!destroy && HasDxt5()) {
         pool_.push_back({std::move(texture), kind, trimCounter_});
         poolMemory_ += TextureKindMemorySize(kind);

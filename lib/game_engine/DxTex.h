@@ -78,6 +78,9 @@ public:
     bool HasDxt1() const;
 
 private:
+    // DirectXCreateTextureFromMemory without its timer.
+    DeviceTexturePtr CreateFromMemory(StringRef name, ByteReader& reader, TextureKind& kind,
+                                      int32_t& width, int32_t& height, bool skipTopLevel);
     struct Pooled {
         DeviceTexturePtr texture;
         TextureKind kind;

@@ -20,6 +20,7 @@
 #include "game_engine/RenderCore.h"
 #include "game_engine/TextureFactory.h"
 #include "game_engine/UberMesh.h"
+#include "game_engine/Video.h"
 
 namespace engine3d {
 
@@ -120,8 +121,10 @@ Engine3d::Engine3d(E3D_FileServices& files, const std::array<int32_t, kSizingVal
     materialLinks.lights = lights_.get();
     materialLinks.files = &files_;
     materialLinks.textures = textures_.get();
+    materialLinks.contentRoot = folders_.content;
     materials_ = std::make_unique<MaterialFactory>(materialLinks);
     core_->SetMaterialBinder(materials_.get());
+    prefetch_->SetMaterialPriming(materials_.get());
     dynamicLights_ = std::make_unique<DynamicLightFactory>(*core_, *lights_);
     materials_->InitSubFactories();
 
@@ -156,6 +159,7 @@ Engine3d::~Engine3d() {
     gamma_.reset();
     dynamicLights_.reset();
     core_->SetMaterialBinder(nullptr);
+    prefetch_->SetMaterialPriming(nullptr);
     materials_.reset();
     core_->SetLightLocator(nullptr);
     lights_.reset();
@@ -180,6 +184,10 @@ bool Engine3d::Initialize() {
     // that order, as their families land.
     Step("Startup");
     return core_->Startup(0) != 0;
+}
+
+void Engine3d::SetVideoServices(VideoServices* video) {
+    materials_->GetVideoFactory().GetContext().services = video;
 }
 
 void Engine3d::SetRenderApp(E3D_RenderApp* app) {

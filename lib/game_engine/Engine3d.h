@@ -29,6 +29,7 @@ class DynamicLightFactory;
 class LightFactory;
 class MaterialFactory;
 class UberMesh;
+class VideoServices;
 
 // Sounds requested by animations and effects.
 class E3D_AudioServices {
@@ -73,6 +74,8 @@ public:
     void SetRenderApp(E3D_RenderApp* app);
     void SetAudioServices(E3D_AudioServices* audio) { audio_ = audio; }
     E3D_AudioServices* GetAudioServices() const { return audio_; }
+    // The application's video decoder for the material factory's videos.
+    void SetVideoServices(VideoServices* video);
     bool RunFrame();
     void SetFrameRate(float fps);
     float GetFrameRate() const;

@@ -12,6 +12,7 @@
 #include "game_engine/RenderStateFactory.h"
 #include "game_engine/TextureSource.h"
 #include "game_engine/TextureStageFactory.h"
+#include "game_engine/Video.h"
 
 namespace engine3d {
 
@@ -155,9 +156,21 @@ const char* SurfaceTypeName(int32_t value) {
     return value >= 0 && value < kSurfaceTypeCount ? kSurfaceTypes[value] : "default";
 }
 
-Texture* MaterialStage::GetCurrentTexture(int, CustomMaterial*, int32_t) const {
-    // Animated and video stages have no source until their factories exist.
+Texture* MaterialStage::GetCurrentTexture(int, CustomMaterial* instance, int32_t) const {
+    // Animated stages have no source until the animated-texture factory exists.
+    if (Video* video = GetVideo(); video != nullptr) {
+        return video->GetTexture(instance);
+    }
     return kind == StageSourceKind::Texture ? texture : nullptr;
+}
+
+Video* MaterialStage::GetVideo() const {
+    return kind == StageSourceKind::Video ? static_cast<Video*>(source) : nullptr;
+}
+
+int32_t MaterialStage::GetFrameCount() const {
+    const Video* video = GetVideo();
+    return video != nullptr ? video->GetFrameCount() : 1;
 }
 
 Material::Material(MaterialFactory& owner, StringRef materialName)
@@ -454,6 +467,8 @@ void Material::TryVariant(const char* suffix) {
 
 void Material::PrimeTextures() {
     Material* m = Drawn();
+    // The queue marked this material, which may not be the one drawn: both
+    // marks go, or a material with a variant could never be queued again.
     m->flags &= ~matflag::kQueued;
     flags &= ~matflag::kQueued;
     TextureSource& textures = factory.GetTextures();
@@ -472,6 +487,9 @@ void Material::GetStageTextureSize(int stage, int& width, int& height) const {
     const MaterialStage& s = stages[stage];
     if (s.kind == StageSourceKind::Texture && s.texture != nullptr) {
         factory.GetTextures().GetTextureSize(s.texture, width, height);
+    } else if (const Video* video = s.GetVideo(); video != nullptr) {
+        width = video->GetWidth();
+        height = video->GetHeight();
     }
 }
 

@@ -10,6 +10,7 @@ class MaterialFactory;
 class PixelShader;
 class Texture;
 class VertexShader;
+class Video;
 struct CustomMaterial;
 struct LightingProperties;
 struct RenderState;
@@ -23,12 +24,14 @@ enum class StageSourceKind : int32_t { Texture = 0, Animated = 1, Video = 2, Non
 struct MaterialStage {
     StringRef textureName;
     Texture* texture = nullptr;  // source of a Texture stage
-    void* source = nullptr;      // animation or video; none until those factories exist
+    void* source = nullptr;      // the Video of a video stage; animations have none yet
     TextureStage* setup = nullptr;
     StageSourceKind kind = StageSourceKind::None;
 
     Texture* GetCurrentTexture(int stage, CustomMaterial* instance, int32_t offset) const;
-    int32_t GetFrameCount() const { return 1; }
+    int32_t GetFrameCount() const;
+    // The video of a video stage, else null.
+    Video* GetVideo() const;
 };
 
 namespace matflag {

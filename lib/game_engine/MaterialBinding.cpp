@@ -154,6 +154,18 @@ void MaterialFactory::ApplyRenderMode() {
     }
 }
 
+bool MaterialFactory::IsQueued(Material* material) const {
+    return (material->flags & matflag::kQueued) != 0;
+}
+
+void MaterialFactory::MarkQueued(Material* material) {
+    material->flags |= matflag::kQueued;
+}
+
+void MaterialFactory::PrimeTextures(Material* material) {
+    material->PrimeTextures();
+}
+
 uint32_t MaterialFactory::GetFlags(Material* material) const {
     return material != nullptr ? material->Drawn()->flags : 0;
 }

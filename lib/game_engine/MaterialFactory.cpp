@@ -14,6 +14,7 @@
 #include "game_engine/ShaderFactory.h"
 #include "game_engine/TextureSource.h"
 #include "game_engine/TextureStageFactory.h"
+#include "game_engine/Video.h"
 
 namespace engine3d {
 
@@ -97,6 +98,12 @@ MaterialFactory::MaterialFactory(const MaterialLinks& links) : links_(links) {
     if (links_.textures == nullptr) {
         links_.textures = &NullTextureSource();
     }
+    VideoContext videoContext;
+    videoContext.services = links_.video;
+    videoContext.files = links_.files;
+    videoContext.contentRoot = links_.contentRoot;
+    videoContext.materials = this;
+    videos_ = std::make_unique<VideoFactory>(std::move(videoContext));
     shaders_ = std::make_unique<ShaderFactory>(
         ShaderLinks{links_.core, links_.meshList, links_.shaders, links_.files});
     stages_ = std::make_unique<TextureStageFactory>();
@@ -113,6 +120,8 @@ MaterialFactory::~MaterialFactory() {
         gInstance = nullptr;
     }
     materials_.clear();
+    // The videos release their textures through this factory.
+    videos_.reset();
 }
 
 MaterialFactory* MaterialFactory::Instance() {
@@ -296,8 +305,32 @@ void MaterialFactory::RefreshCombinedMaterials(Material* material) {
     }
 }
 
+Video* MaterialFactory::FindVideo(StringRef name) {
+    return videos_->OpenVideo(name);
+}
+
 bool MaterialFactory::StopVideo(StringRef materialName) {
-    return Lookup(materialName) != nullptr;
+    Material* m = Lookup(materialName);
+    if (m != nullptr) {
+        for (MaterialStage& s : m->stages) {
+            if (Video* video = s.GetVideo(); video != nullptr) {
+                (void)video->Release();
+            }
+        }
+    }
+    Video* closing = videos_->FindVideo(materialName);
+    if (closing != nullptr) {
+        // No stage keeps pointing at the video that goes.
+        for (auto& [name, other] : materials_) {
+            for (MaterialStage& s : other->stages) {
+                if (s.kind == StageSourceKind::Video && s.source == closing) {
+                    s.source = nullptr;
+                }
+            }
+        }
+    }
+    const bool closed = videos_->CloseVideo(materialName);
+    return m != nullptr || closed;
 }
 
 bool MaterialFactory::IsVideoFinished(StringRef materialName) {
@@ -306,15 +339,28 @@ bool MaterialFactory::IsVideoFinished(StringRef materialName) {
         return false;
     }
     for (const MaterialStage& s : m->stages) {
-        if (s.kind == StageSourceKind::Video && s.source == nullptr) {
+        if (s.kind != StageSourceKind::Video) {
+            continue;
+        }
+        Video* video = s.GetVideo();
+        if (video == nullptr || video->IsDone()) {
             return true;
         }
     }
     return false;
 }
 
-StringRef MaterialFactory::GetVideoName(StringRef) {
-    return StringRef();
+StringRef MaterialFactory::GetVideoName(StringRef materialName) {
+    const Material* m = Lookup(materialName);
+    StringRef name;
+    if (m != nullptr) {
+        for (const MaterialStage& s : m->stages) {
+            if (Video* video = s.GetVideo(); video != nullptr) {
+                name = video->GetName();
+            }
+        }
+    }
+    return name;
 }
 
 Texture* MaterialFactory::CreateTexture(const char* prefix, int width, int height) {
@@ -445,7 +491,7 @@ void MaterialFactory::HandleToken(int id, int count, const char* const* tokens) 
     if (id >= kVideo1 && id <= kVideo4) {
         const int n = id - kVideo1;
         m.flags |= matflag::kVideo1 << n;
-        m.stages[n].source = nullptr;
+        m.stages[n].source = videos_->OpenVideo(InternName(v));  // may be null
         m.stages[n].texture = nullptr;
         m.stages[n].kind = StageSourceKind::Video;
         return;

@@ -8,6 +8,7 @@
 #include "core/StringRef.h"
 #include "core/engine3d/CommandParser.h"
 #include "game_engine/Material.h"
+#include "game_engine/PrefetchQueue.h"
 #include "game_engine/RenderSeams.h"
 
 namespace platform::device {
@@ -26,6 +27,9 @@ class RenderStateFactory;
 class ShaderFactory;
 class TextureSource;
 class TextureStageFactory;
+class Video;
+class VideoFactory;
+class VideoServices;
 
 // What the material factory reaches outside itself; every link may be null.
 struct MaterialLinks {
@@ -35,12 +39,16 @@ struct MaterialLinks {
     LightFactory* lights = nullptr;
     platform::device::ShaderRuntime* shaders = nullptr;
     E3D_FileServices* files = nullptr;
+    VideoServices* video = nullptr;  // the application's decoder
+    std::string contentRoot = ".";   // where video files are found
 };
 
 // Owns every material by name ("materials" database, mat_begin ... mat_end,
 // else defaults derived from the name), the stage, render-state, lighting and
 // shader factories, and binds materials to the device.
-class MaterialFactory : public CommandParserInterface, public MaterialBinder {
+class MaterialFactory : public CommandParserInterface,
+                        public MaterialBinder,
+                        public MaterialPriming {
 public:
     explicit MaterialFactory(const MaterialLinks& links);
     ~MaterialFactory() override;
@@ -68,8 +76,8 @@ public:
     void ClearLightRules() { lightRules_.clear(); }
     LightSetup* FindLightRule(StringRef name, bool& found);
     void RefreshCombinedMaterials(Material* material);
-    // Video services: no video factory exists yet, so a video stage never has
-    // a video (finished, nameless).
+    // Video services of the material factory's video factory.
+    Video* FindVideo(StringRef name);
     bool StopVideo(StringRef materialName);
     bool IsVideoFinished(StringRef materialName);
     StringRef GetVideoName(StringRef materialName);
@@ -92,6 +100,12 @@ public:
     bool IsAlphaSorted(Material* material) override;
     bool ApplyVertexShader(Material* material) override;
     void ApplyRenderMode();
+
+    // Priming (the prefetch queue's side of materials): the queued mark is
+    // material flag 0x1000000, cleared again by Material::PrimeTextures.
+    bool IsQueued(Material* material) const override;
+    void MarkQueued(Material* material) override;
+    void PrimeTextures(Material* material) override;
     int GetRenderMode() const;
     int GetActiveStageCount() const { return activeStages_; }
 
@@ -99,6 +113,7 @@ public:
     RenderStateFactory& GetRenderStateFactory() { return *renderStates_; }
     LightingPropertiesFactory& GetLightingPropertiesFactory() { return *lighting_; }
     ShaderFactory& GetShaderFactory() { return *shaders_; }
+    VideoFactory& GetVideoFactory() { return *videos_; }
     TextureSource& GetTextures() { return *links_.textures; }
     LightFactory* GetLightFactory() const { return links_.lights; }
     const MaterialLinks& GetLinks() const { return links_; }
@@ -115,6 +130,7 @@ private:
     Material* current_ = nullptr;
     std::map<StringRef, std::unique_ptr<Material>> materials_;
     double version_ = 0;
+    std::unique_ptr<VideoFactory> videos_;
     std::unique_ptr<ShaderFactory> shaders_;
     std::unique_ptr<TextureStageFactory> stages_;
     std::unique_ptr<RenderStateFactory> renderStates_;

@@ -521,6 +521,14 @@ void PerformanceMonitor::StopCounter(int id) {
     }
 }
 
+int32_t PerformanceMonitor::GetCounterCount(int id) const {
+    return id >= 0 && id < kCounters ? counters_[size_t(id)].count : 0;
+}
+
+float PerformanceMonitor::GetCounterTotal(int id) const {
+    return id >= 0 && id < kCounters ? counters_[size_t(id)].total : 0.0f;
+}
+
 void PerformanceMonitor::HandleToken(int id, int count, const char* const* tokens) {
     switch (id) {
         case kMemToken:

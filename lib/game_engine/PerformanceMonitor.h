@@ -68,8 +68,11 @@ public:
     void SetCpuClock(float cyclesPerSecond);
     // One console line through the engine parser, this monitor its owner.
     bool ExecuteLine(const char* text);
-    void StartCounter(int id);
-    void StopCounter(int id);
+    void StartCounter(int id) override;
+    void StopCounter(int id) override;
+    // Samples and cycle total of a timer since the last update.
+    int32_t GetCounterCount(int id) const;
+    float GetCounterTotal(int id) const;
 
     void HandleToken(int id, int count, const char* const* tokens) override;
 

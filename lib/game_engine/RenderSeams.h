@@ -127,9 +127,35 @@ public:
     virtual void ToggleLogging();
     // The memory manager's report, written every 16,384th frame while on.
     virtual void WriteMemoryReport();
+    // Numbered timers around work; only the engine's monitor keeps them.
+    virtual void StartCounter(int) {}
+    virtual void StopCounter(int) {}
 
 protected:
     uint32_t state_ = 0;
+};
+
+// Timer ids that code outside the monitor starts and stops.
+namespace perfcounter {
+// Texture loads and DDS handle creation ("TextureLoadCPU" / "TextureLoadCount").
+constexpr int kTextureLoad = 10;
+// Device-texture releases: timed, never written as a column.
+constexpr int kTextureRelease = 11;
+}  // namespace perfcounter
+
+// Starts a timer of the monitor and stops it when the scope ends.
+class CounterScope {
+public:
+    CounterScope(PerformanceMonitorLink& monitor, int id) : monitor_(monitor), id_(id) {
+        monitor_.StartCounter(id_);
+    }
+    ~CounterScope() { monitor_.StopCounter(id_); }
+    CounterScope(const CounterScope&) = delete;
+    CounterScope& operator=(const CounterScope&) = delete;
+
+private:
+    PerformanceMonitorLink& monitor_;
+    int id_;
 };
 
 // Null forms shared by every render core that has no real neighbour yet.

@@ -6,8 +6,8 @@
 #include "game_engine/CustomMaterial.h"
 #include "game_engine/E3D_FileServices.h"
 #include "game_engine/Engine3dLog.h"
+#include "game_engine/MaterialFactory.h"
 #include "game_engine/Texture.h"
-#include "game_engine/TextureFactory.h"
 #include "platform/os/File.h"
 
 namespace engine3d {
@@ -84,9 +84,9 @@ bool Video::Open() {
     const int32_t textureHeight = NextPowerOfTwo(height_);
     xOffset_ = (textureWidth - width_) / 2;
     yOffset_ = (textureHeight - height_) / 2;
-    texture_ = context_.textures != nullptr ? context_.textures->CreateTexture(
-                                                  name_.c_str(), textureWidth, textureHeight, false)
-                                            : nullptr;
+    texture_ = context_.materials != nullptr
+                   ? context_.materials->CreateTexture(name_.c_str(), textureWidth, textureHeight)
+                   : nullptr;
     if (texture_ == nullptr) {
         services.Close(stream_);
         stream_ = nullptr;
@@ -163,9 +163,8 @@ bool Video::Release() {
     if (texture_ == nullptr) {
         return false;
     }
-    // The material factory's release of a created texture, until it forwards here.
     const bool released =
-        context_.textures != nullptr && context_.textures->DeleteTexture(texture_->name);
+        context_.materials != nullptr && context_.materials->ReleaseTexture(texture_->name);
     texture_ = nullptr;
     return released;
 }

@@ -11,17 +11,17 @@
 namespace engine3d {
 
 class E3D_FileServices;
+class MaterialFactory;
 class Texture;
-class TextureFactory;
 struct CustomMaterial;
 
 // What a video needs around it: the decoder, the file-name services, where
-// content lies and the factory of its texture.
+// content lies and the material factory, which makes and releases its texture.
 struct VideoContext {
     VideoServices* services = nullptr;
     E3D_FileServices* files = nullptr;
     std::string contentRoot = ".";
-    TextureFactory* textures = nullptr;
+    MaterialFactory* materials = nullptr;
 };
 
 // One video by name: its stream and a created 32-bit texture of the next

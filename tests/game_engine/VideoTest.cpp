@@ -5,6 +5,7 @@
 #include "TextureTestSupport.h"
 #include "game_engine/CustomMaterial.h"
 #include "game_engine/E3D_FileServices.h"
+#include "game_engine/MaterialFactory.h"
 #include "game_engine/TestPatternVideoServices.h"
 #include "game_engine/Texture.h"
 #include "game_engine/Video.h"
@@ -30,16 +31,19 @@ public:
 
 class VideoTest : public ::testing::Test {
 protected:
+    // The videos of a material factory whose textures are a real texture
+    // factory's on the recording device.
     VideoTest() {
-        VideoContext context;
-        context.services = &services;
-        context.files = &files;
-        context.contentRoot = fx.folder.Path();
-        context.textures = fx.factory.get();
-        videos = std::make_unique<VideoFactory>(context);
+        MaterialLinks links;
+        links.textures = fx.factory.get();
+        links.files = &files;
+        links.video = &services;
+        links.contentRoot = fx.folder.Path();
+        materials = std::make_unique<MaterialFactory>(links);
+        videos = &materials->GetVideoFactory();
         fx.folder.Write("intro.kmv", "320 240 3");
     }
-    ~VideoTest() override { videos.reset(); }
+    ~VideoTest() override { materials.reset(); }
 
     uint32_t TexelAt(Video& video, int x, int y) {
         int32_t pitch = 0;
@@ -54,7 +58,8 @@ protected:
     TextureFactoryFixture fx;
     TestPatternVideoServices services;
     AliasFiles files;
-    std::unique_ptr<VideoFactory> videos;
+    std::unique_ptr<MaterialFactory> materials;
+    VideoFactory* videos = nullptr;
 };
 
 TEST_F(VideoTest, FrameIsCentredInThePowerOfTwoTexture) {
