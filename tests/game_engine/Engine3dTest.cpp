@@ -12,12 +12,15 @@
 #include "game_engine/Engine3dAliases.h"
 #include "game_engine/Engine3dGlobals.h"
 #include "game_engine/Engine3dLog.h"
+#include "game_engine/MaterialFactory.h"
 #include "game_engine/MyThunk.h"
 #include "game_engine/PerformanceMonitor.h"
 #include "game_engine/PrefetchQueue.h"
 #include "game_engine/RenderCore.h"
+#include "game_engine/TestPatternVideoServices.h"
 #include "game_engine/TextureFactory.h"
 #include "game_engine/UberMesh.h"
+#include "game_engine/Video.h"
 #include "support/AssetTestFolder.h"
 #include "support/TempFolder.h"
 
@@ -134,6 +137,22 @@ TEST_F(Engine3dTest, EndSceneRunsTheTextureFrameAndThePrefetchQueue) {
     EXPECT_EQ(textures.lastFrame.fullCount, 3);
     EXPECT_EQ(engine->GetStepLog().back(), "TextureEndFrame");
     EXPECT_EQ(engine->GetPrefetchQueue().GetMaterialCount(), 0u);
+}
+
+TEST_F(Engine3dTest, RegisteredMaterialsArePrimedAtTheEndOfTheScene) {
+    auto engine = Make(nullptr);
+    Material* crate = engine->GetMaterialFactory().LocateMaterial(InternName("crate"));
+    engine->GetRenderCore().RegisterMaterial(crate, 0);
+    engine->GetRenderCore().RegisterMaterial(crate, 0);
+    EXPECT_EQ(engine->GetPrefetchQueue().GetMaterialCount(), 1u);
+    EXPECT_NE(crate->flags & matflag::kQueued, 0u);
+    (void)engine->EndScene();
+    EXPECT_EQ(engine->GetPrefetchQueue().GetMaterialCount(), 0u);
+    EXPECT_EQ(crate->flags & matflag::kQueued, 0u);
+    // The application's video decoder reaches the material factory's videos.
+    TestPatternVideoServices video;
+    engine->SetVideoServices(&video);
+    EXPECT_EQ(engine->GetMaterialFactory().GetVideoFactory().GetContext().services, &video);
 }
 
 TEST_F(Engine3dTest, AdvanceTimeAccumulates) {

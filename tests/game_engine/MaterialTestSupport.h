@@ -110,8 +110,10 @@ public:
         MaterialLinks l;
         l.core = core.get();
         l.meshList = &modes;
-        l.textures = &textures;
+        l.textures = source != nullptr ? source : &textures;
         l.lights = lights.get();
+        l.video = videoServices;
+        l.contentRoot = folder.Path();
         l.shaders = &shaders;
         l.files = &files;
         materials = std::make_unique<MaterialFactory>(l);
@@ -128,6 +130,9 @@ public:
     TempFolder folder;
     CommandParser parser;
     TestTextures textures;
+    // Set before Make: a real texture source instead of the fake, a decoder.
+    TextureSource* source = nullptr;
+    VideoServices* videoServices = nullptr;
     ModeMeshList modes;
     TestFiles files;
     platform::device::RecordingShaderRuntime shaders;

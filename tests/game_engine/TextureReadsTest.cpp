@@ -194,5 +194,53 @@ TEST_F(TextureReadsTest, FullReadThroughTheLoaderAndThePendingList) {
     EXPECT_EQ(tf.GetPendingCount(), 0u);
 }
 
+// Reduced detail: every copy one level smaller.  A 128 x 128 texture whose
+// low-resolution entry is 64 x 64 gets a 64 x 64 full copy and reported size
+// (half) and a 32 x 32 low-resolution copy (a quarter), whether the full copy
+// comes from a flat file through the loader or from a loose file through the
+// pending list.
+TEST(TextureReducedDetailTest, ReducedDetailHalvesTheFullCopy) {
+    struct Case {
+        bool reduced;
+        TextureKind full, low;
+        int32_t side;
+    };
+    const Case cases[] = {{false, 6, 5, 128}, {true, 5, 4, 64}};
+    for (const Case& c : cases) {
+        TextureFactoryFixture fx{true};
+        TextureFactory& tf = *fx.factory;
+        fx.WriteArchive(
+            "lo.fat",
+            {{"f.dds", DdsChain(fmt::kDxt1, 64, 64)}, {"q.dds", DdsChain(fmt::kDxt1, 64, 64)}},
+            false);
+        fx.WriteArchive("hi.fat", {{"f.dds", DdsChain(fmt::kDxt1, 128, 128)}}, true);
+        fx.WriteFile("q.dds", DdsChain(fmt::kDxt1, 128, 128));
+        tf.SetReducedDetail(c.reduced);
+        ASSERT_TRUE(tf.RegisterFlatFile(0x1, InternName("hi.fat"), 0));
+        // Listed, not loaded: the low-resolution file stays open for the
+        // reduced synchronous load, which reads the low-resolution entry.
+        tf.SetTextureFlatFile(InternName("lo.fat"), 0x1, 0x1, false);
+        for (const char* name : {"f", "q"}) {
+            ASSERT_TRUE(tf.FindTexture(InternName(name))->EnsureLoaded()) << name;
+        }
+        fx.loader->StartWorker();
+        while (fx.loader->GetPendingCount() > 0 || fx.loader->GetFinishedCount() == 0) {
+            std::this_thread::yield();
+        }
+        fx.Frames(5);
+        for (const char* name : {"f", "q"}) {
+            SCOPED_TRACE(std::string(name) + (c.reduced ? " reduced" : " full detail"));
+            Texture* t = tf.FindTexture(InternName(name));
+            ASSERT_NE(t->fullCopy, nullptr);
+            EXPECT_EQ(t->fullKind, c.full);
+            EXPECT_EQ(t->lowKind, c.low);
+            int32_t width = 0, height = 0;
+            t->GetSize(width, height);
+            EXPECT_EQ(width, c.side);
+            EXPECT_EQ(height, c.side);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace engine3d::test
