@@ -8,6 +8,7 @@
 #include "game_engine/PrefetchQueue.h"
 #include "game_engine/TestPatternVideoServices.h"
 #include "game_engine/Texture.h"
+#include "game_engine/TextureStageFactory.h"
 #include "game_engine/Video.h"
 
 namespace engine3d::test {
@@ -53,6 +54,9 @@ TEST_F(MaterialTexturesTest, MaterialsFindAndBindTheTextureFactorysTextures) {
     ASSERT_NE(texture->fullCopy, nullptr);
     EXPECT_EQ(recorder->StageTexture(0), texture->fullCopy.get());
     EXPECT_EQ(factory->thisFrame.fullCount, 1);
+    recorder->ClearLog();
+    materials->ApplyMaterial(crate, device.get(), nullptr);
+    EXPECT_TRUE(recorder->Calls().empty()) << "bound twice, recorded once";
     int width = 0, height = 0;
     crate->GetStageTextureSize(0, width, height);
     EXPECT_EQ(width, 64);
@@ -172,6 +176,39 @@ TEST_F(MaterialTexturesTest, TextureLoadsAndReleasesAreTimedWhileProfiling) {
     ASSERT_TRUE(factory->UnloadTexture(InternName("barrel"), false));
     EXPECT_EQ(monitor.GetCounterCount(perfcounter::kTextureRelease), 1);
     core->SetMonitor(nullptr);
+}
+
+TEST_F(MaterialTexturesTest, ATextureTransformIsSharedByMaterialsOfOneTexture) {
+    WriteDds("crate.dds", 64);
+    Record("materials", "crate_lit", "mat_begin crate_lit\nmat_texture1 crate\nmat_end\n");
+    Make();
+    Material* crate = materials->LocateMaterial("crate");
+    Material* lit = materials->LocateMaterial("crate_lit");
+    ASSERT_EQ(lit->stages[0].texture, crate->stages[0].texture);
+    const float matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0.5f, 0.25f, 1, 0, 0, 0, 0, 1};
+    crate->SetStageTextureTransform(0, matrix);
+    lit->SetStageTextureTransform(0, matrix);
+    ASSERT_NE(crate->stages[0].setup, nullptr);
+    EXPECT_EQ(crate->stages[0].setup->name, InternName("cs0_crate"));
+    EXPECT_EQ(lit->stages[0].setup, crate->stages[0].setup);
+}
+
+TEST_F(MaterialTexturesTest, The8001stMaterialIsNotQueuedAndCarriesNoMark) {
+    Make();
+    PrefetchQueue queue(factory.get());
+    queue.SetMaterialPriming(materials.get());
+    // Held here rather than in the factory's map: only the marks matter.
+    std::vector<std::unique_ptr<Material>> made;
+    for (int i = 0; i < 8001; ++i) {
+        made.push_back(std::make_unique<Material>(*materials, InternName("queued")));
+        queue.AddMaterial(made.back().get());
+    }
+    EXPECT_EQ(queue.GetMaterialCount(), 8000u);
+    EXPECT_NE(made[7999]->flags & matflag::kQueued, 0u);
+    EXPECT_EQ(made[8000]->flags & matflag::kQueued, 0u);
+    queue.Flush();
+    EXPECT_EQ(queue.GetMaterialCount(), 0u);
+    EXPECT_EQ(made[0]->flags & matflag::kQueued, 0u);
 }
 
 }  // namespace
