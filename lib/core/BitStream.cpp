@@ -1,12 +1,15 @@
 #include "core/BitStream.h"
 
+#include "core/FileLocal.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
 
-namespace bitstream_detail {
+namespace {
+namespace FILE_LOCAL {
 
 // Zero bytes kept after the buffer so that a field is always moved through
 // one unaligned 64-bit word.
@@ -91,13 +94,14 @@ inline uint64_t GetField(const uint8_t* data, uint32_t position, int n) {
     return (w << (position & 7)) >> (64 - n);
 }
 
-}  // namespace bitstream_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 BitStream::BitStream(uint32_t capacity) {
     if (capacity > kMaxCapacity) {
         throw std::length_error("bit stream capacity too large");
     }
-    m_buffer.assign(capacity + bitstream_detail::kPadding, 0);
+    m_buffer.assign(capacity + FILE_LOCAL::kPadding, 0);
     m_size = capacity;
 }
 
@@ -111,7 +115,7 @@ void BitStream::BitStreamFromBytes(const void* bytes, uint32_t length) {
     if (length > kMaxCapacity) {
         throw std::length_error("bit stream capacity too large");
     }
-    m_buffer.assign(length + bitstream_detail::kPadding, 0);
+    m_buffer.assign(length + FILE_LOCAL::kPadding, 0);
     if (length > 0) {
         std::memcpy(m_buffer.data(), bytes, length);
     }
@@ -133,7 +137,7 @@ void BitStream::GrowFor(int64_t position, int64_t n) {
         size *= 2;
     }
     size = std::min<int64_t>(size, kMaxCapacity);
-    m_buffer.resize(static_cast<size_t>(size) + bitstream_detail::kPadding);
+    m_buffer.resize(static_cast<size_t>(size) + FILE_LOCAL::kPadding);
     std::fill(m_buffer.begin() + m_size, m_buffer.end(), uint8_t{0});
     m_size = static_cast<uint32_t>(size);
 }
@@ -145,12 +149,12 @@ void BitStream::ReserveBits(int n) {
 }
 
 void BitStream::AppendField(uint64_t field, int n) {
-    bitstream_detail::PutField(m_buffer.data(), static_cast<uint32_t>(m_writePos), field, n, true);
+    FILE_LOCAL::PutField(m_buffer.data(), static_cast<uint32_t>(m_writePos), field, n, true);
     m_writePos += n;
 }
 
 void BitStream::AppendValue(uint64_t value, int n) {
-    AppendField(bitstream_detail::ValueToField(value & bitstream_detail::LowMask(n), n), n);
+    AppendField(FILE_LOCAL::ValueToField(value & FILE_LOCAL::LowMask(n), n), n);
 }
 
 void BitStream::WriteBits(const void* source, int n) {
@@ -165,18 +169,18 @@ void BitStream::WriteBits(const void* source, int n) {
         std::memcpy(m_buffer.data() + (m_writePos >> 3), s, static_cast<size_t>(whole));
         m_writePos += whole * 8;
         if (rest != 0) {
-            AppendField(s[whole] & bitstream_detail::LowMask(rest), rest);
+            AppendField(s[whole] & FILE_LOCAL::LowMask(rest), rest);
         }
         return;
     }
     while (whole >= 7) {
-        AppendField(bitstream_detail::PackBytes(s, 7), 56);
+        AppendField(FILE_LOCAL::PackBytes(s, 7), 56);
         s += 7;
         whole -= 7;
     }
-    uint64_t field = bitstream_detail::PackBytes(s, whole);
+    uint64_t field = FILE_LOCAL::PackBytes(s, whole);
     if (rest != 0) {
-        field = (field << rest) | (s[whole] & bitstream_detail::LowMask(rest));
+        field = (field << rest) | (s[whole] & FILE_LOCAL::LowMask(rest));
     }
     if (whole * 8 + rest > 0) {
         AppendField(field, whole * 8 + rest);
@@ -192,8 +196,8 @@ void BitStream::WriteBitsAt(int position, uint32_t value, int n) {
     }
     n = std::min(n, 32);
     GrowFor(position, n);
-    const uint64_t field = bitstream_detail::ValueToField(value & bitstream_detail::LowMask(n), n);
-    bitstream_detail::PutField(m_buffer.data(), static_cast<uint32_t>(position), field, n, false);
+    const uint64_t field = FILE_LOCAL::ValueToField(value & FILE_LOCAL::LowMask(n), n);
+    FILE_LOCAL::PutField(m_buffer.data(), static_cast<uint32_t>(position), field, n, false);
 }
 
 void BitStream::WriteUInt8(uint8_t value, int n) {
@@ -235,7 +239,7 @@ void BitStream::ThrowIfUnreadable(int64_t n) const {
 
 uint64_t BitStream::TakeField(int n) {
     const uint64_t field =
-        bitstream_detail::GetField(m_buffer.data(), static_cast<uint32_t>(m_readPos), n);
+        FILE_LOCAL::GetField(m_buffer.data(), static_cast<uint32_t>(m_readPos), n);
     m_readPos += n;
     return field;
 }
@@ -253,12 +257,12 @@ void BitStream::ReadBits(void* destination, int n) {
         m_readPos += whole * 8;
     } else {
         while (whole >= 7) {
-            bitstream_detail::UnpackBytes(d, TakeField(56), 7);
+            FILE_LOCAL::UnpackBytes(d, TakeField(56), 7);
             d += 7;
             whole -= 7;
         }
         if (whole > 0) {
-            bitstream_detail::UnpackBytes(d, TakeField(whole * 8), whole);
+            FILE_LOCAL::UnpackBytes(d, TakeField(whole * 8), whole);
         }
     }
     if (rest != 0) {
@@ -274,7 +278,7 @@ uint32_t BitStream::ReadUInt32(int n) {
         throw std::invalid_argument("ReadUInt32 takes at most 32 bits");
     }
     ThrowIfUnreadable(n);
-    return static_cast<uint32_t>(bitstream_detail::FieldToValue(TakeField(n), n));
+    return static_cast<uint32_t>(FILE_LOCAL::FieldToValue(TakeField(n), n));
 }
 
 void BitStream::WriteRawFloat(float value) {
@@ -305,20 +309,63 @@ uint32_t BitStream::ReadLengthPrefix() {
     return length;
 }
 
-void BitStream::ReadWideString(std::u16string& out) {
-    const uint32_t length = ReadLengthPrefix();
-    const int64_t remaining = (static_cast<int64_t>(m_writePos) - m_readPos) / 8;
-    if (remaining < 2 * static_cast<int64_t>(length)) {
-        out.clear();
-        return;
+void BitStream::WriteNarrowString(std::string_view text) {
+    WriteByteList(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
+void BitStream::WriteByteList(const uint8_t* bytes, size_t count) {
+    const uint32_t n =
+        bytes == nullptr ? 0u : static_cast<uint32_t>(std::min<size_t>(count, kMaxPrefixedLength));
+    ReserveBits(8 * static_cast<int>(n) + 16);
+    WriteLengthPrefix(n);
+    WriteBits(bytes, 8 * static_cast<int>(n));
+}
+
+void BitStream::WriteWideString(std::u16string_view text) {
+    const uint32_t n = static_cast<uint32_t>(std::min<size_t>(text.size(), kMaxPrefixedLength));
+    ReserveBits(16 * static_cast<int>(n + 1));
+    WriteLengthPrefix(n);
+    for (uint32_t i = 0; i < n; ++i) {
+        WriteUInt16(static_cast<uint16_t>(text[i]), 16);
     }
-    ThrowIfUnreadable(16 * static_cast<int64_t>(length));
+}
+
+bool BitStream::ReadNarrowString(std::string& out) {
+    const uint32_t length = ReadLengthPrefix();
+    if (UnreadBytes() < static_cast<int64_t>(length)) {
+        out.clear();
+        return false;
+    }
+    out.assign(reinterpret_cast<const char*>(ReadPointer()), length);
+    m_readPos += static_cast<int32_t>(8 * length);
+    return true;
+}
+
+bool BitStream::ReadByteList(std::vector<uint8_t>& out) {
+    const uint32_t length = ReadLengthPrefix();
+    if (UnreadBytes() < static_cast<int64_t>(length)) {
+        out.clear();
+        return false;
+    }
+    const uint8_t* p = ReadPointer();
+    out.assign(p, p + length);
+    m_readPos += static_cast<int32_t>(8 * length);
+    return true;
+}
+
+bool BitStream::ReadWideString(std::u16string& out) {
+    const uint32_t length = ReadLengthPrefix();
+    if (UnreadBytes() < 2 * static_cast<int64_t>(length)) {
+        out.clear();
+        return false;
+    }
     out.resize(length);
     const uint8_t* p = ReadPointer();
     for (uint32_t i = 0; i < length; ++i) {
         out[i] = static_cast<char16_t>(p[2 * i] | (p[2 * i + 1] << 8));
     }
     m_readPos += static_cast<int32_t>(16 * length);
+    return true;
 }
 
 int BitStream::UnreadBytes() const {
@@ -343,7 +390,8 @@ void BitStream::SetReadPosition(int32_t bits) {
     m_readPos = bits;
 }
 
-namespace bitstream_detail {
+namespace {
+namespace FILE_LOCAL {
 
 uint32_t QuantizeWithScale(float v, float lo, float hi, double scale, double limit) {
     const double range = static_cast<double>(hi) - static_cast<double>(lo);
@@ -358,14 +406,15 @@ uint32_t QuantizeWithScale(float v, float lo, float hi, double scale, double lim
     return static_cast<uint32_t>(std::min(q, limit));
 }
 
-}  // namespace bitstream_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 uint32_t QuantizeFloat(float v, float lo, float hi, int n) {
     if (n <= 0 || n > 32) {
         return 0;
     }
     const double scale = static_cast<double>(1ull << n);
-    return bitstream_detail::QuantizeWithScale(v, lo, hi, scale, scale - 1.0);
+    return FILE_LOCAL::QuantizeWithScale(v, lo, hi, scale, scale - 1.0);
 }
 
 uint32_t QuantizeSignedFloat(float v, float lo, float hi, int n, bool halfRange) {
@@ -374,7 +423,7 @@ uint32_t QuantizeSignedFloat(float v, float lo, float hi, int n, bool halfRange)
     }
     const double scale =
         halfRange ? static_cast<double>(1ull << (n - 1)) : static_cast<double>((1ull << n) - 1);
-    return bitstream_detail::QuantizeWithScale(v, lo, hi, scale, scale);
+    return FILE_LOCAL::QuantizeWithScale(v, lo, hi, scale, scale);
 }
 
 float DequantizeFloat(uint32_t q, float lo, float hi, int n) {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Bit-granular buffer that carries every network message.
@@ -71,9 +72,18 @@ public:
     static constexpr uint32_t kMaxPrefixedLength = 0x7FFF;
     void WriteLengthPrefix(uint32_t n);
     uint32_t ReadLengthPrefix();
-    // Reads a length-prefixed string of 16-bit units. When fewer whole bytes
-    // than it needs remain before the write position, `out` becomes empty.
-    void ReadWideString(std::u16string& out);
+    // Length-prefixed texts and byte lists, the one encoding every stream
+    // shares. Writers cut the text to kMaxPrefixedLength units; a narrow text
+    // or byte list is its bytes, a wide text its 16-bit units low byte first.
+    void WriteNarrowString(std::string_view text);
+    void WriteWideString(std::u16string_view text);
+    void WriteByteList(const uint8_t* bytes, size_t count);
+    // Readers return false, with `out` empty and the read position just after
+    // the prefix, when fewer whole bytes than the prefix names remain before
+    // the write position.
+    bool ReadNarrowString(std::string& out);
+    bool ReadWideString(std::u16string& out);
+    bool ReadByteList(std::vector<uint8_t>& out);
 
     // (write position - read position) / 8.
     int UnreadBytes() const;

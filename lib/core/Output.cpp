@@ -2,13 +2,16 @@
 
 #include <cstdarg>
 
+#include "core/FileLocal.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/Process.h"
 
-namespace output_detail {
+namespace {
+namespace FILE_LOCAL {
 Output* g_output = nullptr;
 EngineLogFile* g_engineLog = nullptr;
-}  // namespace output_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 Output::Output(const char* name_) : name(name_ != nullptr ? name_ : "output.txt") {}
 
@@ -19,8 +22,8 @@ Output::~Output() {
             stream = nullptr;
         }
     }
-    if (output_detail::g_output == this) {
-        output_detail::g_output = nullptr;
+    if (FILE_LOCAL::g_output == this) {
+        FILE_LOCAL::g_output = nullptr;
     }
 }
 
@@ -58,11 +61,11 @@ void Output::GetMemoryFigures(int& first, int& second) const {
 void Output::Trace(const Output*, const char*, ...) {}
 
 Output* Output::Instance() {
-    return output_detail::g_output;
+    return FILE_LOCAL::g_output;
 }
 
 void Output::SetInstance(Output* log) {
-    output_detail::g_output = log;
+    FILE_LOCAL::g_output = log;
 }
 
 std::string FormatFatalErrorText(const char* message, const char* file, int line) {
@@ -86,7 +89,7 @@ EngineLogFile::~EngineLogFile() {
 bool EngineLogFile::Open(const std::string& path) {
     Close();
     file_ = std::fopen(path.c_str(), "w");
-    output_detail::g_engineLog = this;
+    FILE_LOCAL::g_engineLog = this;
     return file_ != nullptr;
 }
 
@@ -95,13 +98,13 @@ void EngineLogFile::Close() {
         std::fclose(file_);
         file_ = nullptr;
     }
-    if (output_detail::g_engineLog == this) {
-        output_detail::g_engineLog = nullptr;
+    if (FILE_LOCAL::g_engineLog == this) {
+        FILE_LOCAL::g_engineLog = nullptr;
     }
 }
 
 EngineLogFile* EngineLogFile::Current() {
-    return output_detail::g_engineLog;
+    return FILE_LOCAL::g_engineLog;
 }
 
 void EngineLogFile::Printf(const char* format, ...) {
@@ -111,7 +114,7 @@ void EngineLogFile::Printf(const char* format, ...) {
     va_copy(copy, args);
     std::vprintf(format, args);
     std::fflush(stdout);
-    EngineLogFile* log = output_detail::g_engineLog;
+    EngineLogFile* log = FILE_LOCAL::g_engineLog;
     if (log != nullptr && log->file_ != nullptr) {
         std::vfprintf(log->file_, format, copy);
         std::fflush(log->file_);

@@ -2,9 +2,11 @@
 
 #include <cstring>
 
+#include "core/FileLocal.h"
 #include "core/Output.h"
 
-namespace regex_detail {
+namespace {
+namespace FILE_LOCAL {
 
 enum Op : uint8_t {
     kEnd = 0,
@@ -513,10 +515,11 @@ private:
     int m_depth = 0;
 };
 
-}  // namespace regex_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 std::unique_ptr<RegexProgram> RegexCompile(const char* pattern) {
-    using namespace regex_detail;
+    using namespace FILE_LOCAL;
     t_lastError = "";
     if (pattern == nullptr) {
         ReportError("NULL argument");
@@ -568,7 +571,7 @@ std::unique_ptr<RegexProgram> RegexCompile(const char* pattern) {
 }
 
 bool RegexMatch(RegexProgram* program, const char* text) {
-    using namespace regex_detail;
+    using namespace FILE_LOCAL;
     t_lastError = "";
     if (program == nullptr || text == nullptr) {
         ReportError("NULL parameter");
@@ -607,5 +610,5 @@ bool RegexMatch(RegexProgram* program, const char* text) {
 }
 
 const char* RegexLastError() {
-    return regex_detail::t_lastError;
+    return FILE_LOCAL::t_lastError;
 }

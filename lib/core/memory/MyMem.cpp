@@ -5,17 +5,16 @@
 #include <new>
 
 #include "core/CrashFilter.h"
+#include "core/FileLocal.h"
 #include "core/memory/MemoryLog.h"
 #include "core/memory/MyPool.h"
 #include "platform/os/PageMemory.h"
 
-namespace memcategory_detail {
-extern const char* const kMemCategoryNames[kMemCategoryCount];
-}
-
-namespace mymem_detail {
+namespace {
+namespace FILE_LOCAL {
 MyMem* g_myMemInstance = nullptr;
-}
+}  // namespace FILE_LOCAL
+}  // namespace
 
 MyMem::MyMem(int32_t arenaSize, const MyPoolLimits& limits) : arenaSize_(arenaSize) {
     if (arenaSize > 0) {
@@ -28,7 +27,7 @@ MyMem::MyMem(int32_t arenaSize, const MyPoolLimits& limits) : arenaSize_(arenaSi
     arenaBase_ = region_;
     arena_.ArenaSetRegion(arenaBase_, regionSize_);
     arenaBase_ = nullptr;
-    mymem_detail::g_myMemInstance = this;
+    FILE_LOCAL::g_myMemInstance = this;
     pools.reset(new (std::nothrow) MyPool());
     if (pools != nullptr) {
         pools->SetUp(*this, limits);
@@ -37,8 +36,8 @@ MyMem::MyMem(int32_t arenaSize, const MyPoolLimits& limits) : arenaSize_(arenaSi
 
 MyMem::~MyMem() {
     // The pools reach their manager through the process-wide pointer.
-    MyMem* current = mymem_detail::g_myMemInstance;
-    mymem_detail::g_myMemInstance = this;
+    MyMem* current = FILE_LOCAL::g_myMemInstance;
+    FILE_LOCAL::g_myMemInstance = this;
     if (pools != nullptr) {
         pools->TearDown();
         pools.reset();
@@ -48,18 +47,18 @@ MyMem::~MyMem() {
         platform::os::DecommitPages(region_, regionSize_);
         platform::os::ReleasePages(region_, regionSize_);
     }
-    mymem_detail::g_myMemInstance = current == this ? nullptr : current;
+    FILE_LOCAL::g_myMemInstance = current == this ? nullptr : current;
 }
 
 MyMem* MyMem::Instance() {
-    return mymem_detail::g_myMemInstance;
+    return FILE_LOCAL::g_myMemInstance;
 }
 
 const char* MyMem::CategoryName(int32_t category) {
     if (static_cast<uint32_t>(category) >= static_cast<uint32_t>(kMemCategoryCount)) {
         return "unknown";
     }
-    return memcategory_detail::kMemCategoryNames[category];
+    return kMemCategoryNames[category];
 }
 
 void* MyMem::Alloc(MemCategory category, int32_t elementSize, int32_t count) {

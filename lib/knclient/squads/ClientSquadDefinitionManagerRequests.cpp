@@ -1,18 +1,21 @@
 // The requests of the squad-definition screens: each changes the manager's
 // own state where it needs to and sends one squad-definition action.
 
+#include "core/FileLocal.h"
 #include "core/GameClock.h"
 #include "knclient/messages/ReplicationStreamMessage.h"
 #include "knclient/squads/ClientSquadDefinitionManager.h"
 #include "knobjects/shared/Certifications.h"
 
-namespace squaddefinitionrequests_detail {
+namespace {
+namespace FILE_LOCAL {
 // What a new character holds by default.
 const CertificationSet& DefaultCertifications() {
     static const CertificationSet defaults = Certifications().GetSet();
     return defaults;
 }
-}  // namespace squaddefinitionrequests_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 void ClientSquadDefinitionManager::KeepDetails(uint16_t id) {
     mDetailRequests[id] = NowSeconds() + kDetailRequestSeconds;
@@ -240,8 +243,7 @@ void ClientSquadDefinitionManager::EditFollowSquadLeader(bool follow) {
 void ClientSquadDefinitionManager::Search(const std::u16string& role, uint32_t location,
                                           uint32_t mode, const CertificationSet& certifications) {
     mSearchCriteria = SearchCriteria{role, location, mode, certifications};
-    const bool onlyDefaults =
-        (certifications & ~squaddefinitionrequests_detail::DefaultCertifications()).none();
+    const bool onlyDefaults = (certifications & ~FILE_LOCAL::DefaultCertifications()).none();
     const bool empty =
         role.empty() && location == 0 && (mode == 1 || ((mode == 2 || mode == 3) && onlyDefaults));
     if (empty) {

@@ -7,9 +7,11 @@
 #include <cstring>
 #include <string>
 
+#include "core/FileLocal.h"
 #include "knobjects/shared/RecordKeyTable.h"
 
-namespace armorproperties_detail {
+namespace {
+namespace FILE_LOCAL {
 using AR = ArmorProperties;
 
 constexpr const char* kWeaponPrefix = "weapon";
@@ -141,15 +143,16 @@ int64_t ReadArmorDigits(const char* text, int64_t limit, const char*& end) {
     }
     return n;
 }
-}  // namespace armorproperties_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 ArmorProperties::ArmorProperties()
     : armorFlags((1u << kCanRun) | (1u << kCanJump) | (1u << kCanCrouch) | (1u << kCanUnequip) |
                  (1u << kHasLeftHipHolster) | (1u << kHasRightHipHolster) |
                  (1u << kHasLeftBackHolster) | (1u << kHasRightBackHolster) |
                  (1u << kCanDeactivateCapacitor)) {
-    armorproperties_detail::SpecialKeys();
-    armorproperties_detail::ArmorKeys();
+    FILE_LOCAL::SpecialKeys();
+    FILE_LOCAL::ArmorKeys();
 }
 
 ArmorProperties::~ArmorProperties() = default;
@@ -164,8 +167,7 @@ StringRef ArmorProperties::GetWeaponName(uint32_t slot) const {
 
 void ArmorProperties::SetWeaponSlot(const char* number, const char* text) {
     const char* end = nullptr;
-    const int64_t n =
-        armorproperties_detail::ReadArmorDigits(number, Properties::kMaxIndexedEntries, end);
+    const int64_t n = FILE_LOCAL::ReadArmorDigits(number, Properties::kMaxIndexedEntries, end);
     // Slots are numbered from 1; a number beyond the bound of numbered keys
     // would grow the list without limit and is ignored as well.
     if (n < 1 || n > Properties::kMaxIndexedEntries) {
@@ -182,7 +184,7 @@ void ArmorProperties::SetWeaponSlot(const char* number, const char* text) {
 void ArmorProperties::AddFireRateMultipliers(const char* rest, const char* text) {
     const char* separator = nullptr;
     // The number before the separator is read and not used.
-    armorproperties_detail::ReadArmorDigits(rest, 0, separator);
+    FILE_LOCAL::ReadArmorDigits(rest, 0, separator);
     if (*separator == '\0' || separator[1] == '\0') {
         return;
     }
@@ -199,7 +201,7 @@ void ArmorProperties::AddFireRateMultipliers(const char* rest, const char* text)
 }
 
 bool ArmorProperties::SetProperty(StringRef key, const char* text) {
-    namespace d = armorproperties_detail;
+    namespace d = FILE_LOCAL;
     const d::ArmorSpecialKeys& keys = d::SpecialKeys();
     const char* value = text != nullptr ? text : "";
     if (key == keys.armorType) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/FileLocal.h"
 #include "knobjects/shared/Armor.h"
 #include "knobjects/shared/ArmorProperties.h"
 #include "knobjects/shared/Avatar.h"
@@ -16,7 +17,8 @@
 
 // --- movement values ------------------------------------------------------------------------
 
-namespace avatar_movement_detail {
+namespace {
+namespace FILE_LOCAL {
 
 constexpr int32_t kSurgeImplant = 9;
 
@@ -36,18 +38,18 @@ bool SurgeEventRuns() {
     return game != nullptr && game->TestGameFlag(GameProperties::kSurgeEvent);
 }
 
-}  // namespace avatar_movement_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
-#define AVATAR_SPEED(field)                                                                \
-    avatar_movement_detail::SpeedValue(mArmor, mAvatarProperties, &ArmorProperties::field, \
-                                       &AvatarProperties::field)
+#define AVATAR_SPEED(field)                                                    \
+    FILE_LOCAL::SpeedValue(mArmor, mAvatarProperties, &ArmorProperties::field, \
+                           &AvatarProperties::field)
 
 float Avatar::ApplySurge(float value, SurgeDirection direction, bool eventOnly) const {
     const int32_t type = GetArmorType();
     uint32_t slot = 0;
-    const bool applies =
-        !eventOnly && FindActiveImplant(avatar_movement_detail::kSurgeImplant, slot);
-    if (!applies && (!avatar_movement_detail::SurgeEventRuns() || type == 2)) {
+    const bool applies = !eventOnly && FindActiveImplant(FILE_LOCAL::kSurgeImplant, slot);
+    if (!applies && (!FILE_LOCAL::SurgeEventRuns() || type == 2)) {
         return value;
     }
     // Entries per direction: other suits, stealth, lite, medium.
@@ -63,9 +65,9 @@ float Avatar::ApplySurge(float value, SurgeDirection direction, bool eventOnly) 
     }
     PropertiesManager* properties = PropertiesManager::Instance();
     const ImplantProperties* surge =
-        properties != nullptr ? properties->FindImplantProperties(
-                                    ImplantNameFromType(avatar_movement_detail::kSurgeImplant))
-                              : nullptr;
+        properties != nullptr
+            ? properties->FindImplantProperties(ImplantNameFromType(FILE_LOCAL::kSurgeImplant))
+            : nullptr;
     const float factor = surge != nullptr ? surge->GetEffectData(index) : 0.0f;
     return factor > 1.0f ? value * factor : value;
 }

@@ -3,11 +3,13 @@
 #include <cstring>
 #include <string>
 
+#include "core/FileLocal.h"
 #include "core/Log.h"
 #include "knobjects/shared/Avatar.h"
 #include "knobjects/shared/AvatarMessages.h"
 
-namespace avatar_preferences_detail {
+namespace {
+namespace FILE_LOCAL {
 
 Avatar::EventNameCheck& KnownEventCheck() {
     static Avatar::EventNameCheck check = nullptr;
@@ -24,7 +26,8 @@ std::string Narrow(const std::u16string& text) {
     return out;
 }
 
-}  // namespace avatar_preferences_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 // --- shortcuts ----------------------------------------------------------------------------
 
@@ -226,16 +229,16 @@ bool Avatar::HasBfmFavoriteOfType(StringRef frameType) const {
 // --- first-time events -------------------------------------------------------------------------
 
 void Avatar::SetKnownEventCheck(EventNameCheck check) {
-    avatar_preferences_detail::KnownEventCheck() = check;
+    FILE_LOCAL::KnownEventCheck() = check;
 }
 
 void Avatar::AddFirstTimeEvent(StringRef name) {
-    EventNameCheck check = avatar_preferences_detail::KnownEventCheck();
+    EventNameCheck check = FILE_LOCAL::KnownEventCheck();
     if (check != nullptr && !name.IsNull() && check(name)) {
         mFirstTimeEvents.insert(name);
         return;
     }
-    const std::string character = avatar_preferences_detail::Narrow(mName);
+    const std::string character = FILE_LOCAL::Narrow(mName);
     klog::Error("Avatar", "AddFirstTimeEvent",
                 "Character (%s) attempted to add an invalid first time event (%s) to their record.",
                 character.c_str(), name.c_str() != nullptr ? name.c_str() : "");

@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/FileLocal.h"
 #include "knobjects/shared/RecordKeyTable.h"
 
-namespace avatarproperties_detail {
+namespace {
+namespace FILE_LOCAL {
 using AP = AvatarProperties;
 
 constexpr const char* kCollisionHeightPrefix = "collision_z_height";
@@ -78,18 +80,19 @@ void SetCollisionBand(std::vector<float>& table, const char* number, const char*
     }
     table[band - 1] = std::strtof(text != nullptr ? text : "", nullptr);
 }
-}  // namespace avatarproperties_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 AvatarProperties::AvatarProperties()
     : collisionZHeight{5.0f, 10.0f, 15.0f, 20.0f, 25.0f},
       collisionZHitPoints{1.0f, 2.0f, 4.0f, 8.0f, 16.0f} {
-    avatarproperties_detail::AvatarKeys();
+    FILE_LOCAL::AvatarKeys();
 }
 
 AvatarProperties::~AvatarProperties() = default;
 
 bool AvatarProperties::SetProperty(StringRef key, const char* text) {
-    namespace d = avatarproperties_detail;
+    namespace d = FILE_LOCAL;
     const char* name = key.c_str();
     const size_t heightLength = std::strlen(d::kCollisionHeightPrefix);
     if (strncasecmp(name, d::kCollisionHeightPrefix, heightLength) == 0) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/FileLocal.h"
 #include "knobjects/shared/Building.h"
 #include "knobjects/shared/BuildingResourceSilo.h"
 #include "knobjects/shared/BuildingZoneData.h"
@@ -10,14 +11,16 @@
 #include "knobjects/shared/GameObjectManager.h"
 #include "knobjects/shared/GameObjectMessage.h"
 
-namespace buildingmanager_detail {
+namespace {
+namespace FILE_LOCAL {
 constexpr uint32_t kWarpgateTypeId = ObjectClassId::Warpgate;
 
 float SquaredDistance(const Vector3d& a, const Vector3d& b) {
     const Vector3d d = a - b;
     return d.x * d.x + d.y * d.y + d.z * d.z;
 }
-}  // namespace buildingmanager_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 BuildingManager::BuildingManager(GameObjectManager* manager)
     : mManager(manager),
@@ -101,7 +104,7 @@ void BuildingManager::NotifyObjectChanged(GameObjectMessage* message) {
                 if (auto* building = dynamic_cast<Building*>(subject)) {
                     AddBuilding(building);
                 }
-            } else if (subject->IsKindOf(buildingmanager_detail::kWarpgateTypeId)) {
+            } else if (subject->IsKindOf(FILE_LOCAL::kWarpgateTypeId)) {
                 // Watched for its deletion, which takes it off the list.
                 mWarpgates->push_back(subject);
                 Subscribe(subject, GameObject_Deleting);
@@ -356,8 +359,7 @@ Building* BuildingManager::FindNearestBuilding(const Vector3d& point, int32_t em
         if ((exactEmpire || empire != 3) && building->GetEmpire() != empire) {
             continue;
         }
-        const float distance =
-            buildingmanager_detail::SquaredDistance(building->GetPosition(), point);
+        const float distance = FILE_LOCAL::SquaredDistance(building->GetPosition(), point);
         if (best == nullptr || distance < bestDistance) {
             best = building;
             bestDistance = distance;
@@ -381,8 +383,7 @@ Building* BuildingManager::FindNearestSpawnBuilding(float x, float y, float z, i
         if (!((kind == 6 && towerLike) || (kind == 7 && !towerLike))) {
             continue;
         }
-        const float distance =
-            buildingmanager_detail::SquaredDistance(building->GetPosition(), point);
+        const float distance = FILE_LOCAL::SquaredDistance(building->GetPosition(), point);
         if (best == nullptr || distance < bestDistance) {
             best = building;
             bestDistance = distance;

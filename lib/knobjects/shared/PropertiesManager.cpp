@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "core/FileLocal.h"
 #include "core/Log.h"
 #include "core/NamePool.h"
 #include "core/Resource.h"
@@ -14,7 +15,8 @@
 #include "knobjects/shared/PropertyRecordTypes.h"
 #include "knobjects/shared/RankTables.h"
 
-namespace propertiesmanager_detail {
+namespace {
+namespace FILE_LOCAL {
 std::unique_ptr<Resource>& DatabaseSlot() {
     static std::unique_ptr<Resource> database;
     return database;
@@ -25,7 +27,8 @@ template <class Record>
 bool HeldBy(uint32_t classId) {
     return property_record_types::TypeOfClass(classId) == typeid(Record);
 }
-}  // namespace propertiesmanager_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 PropertiesManager::PropertiesManager() : emptyName_(StringRef::EmptyName()) {
     // The latest manager made is the process-wide one.
@@ -41,19 +44,19 @@ PropertiesManager* PropertiesManager::Instance() {
 }
 
 Resource* PropertiesManager::GetGameObjectsDatabase() {
-    return propertiesmanager_detail::DatabaseSlot().get();
+    return FILE_LOCAL::DatabaseSlot().get();
 }
 
 void PropertiesManager::SetGameObjectsDatabase(std::unique_ptr<Resource> database) {
-    propertiesmanager_detail::DatabaseSlot() = std::move(database);
+    FILE_LOCAL::DatabaseSlot() = std::move(database);
 }
 
 void PropertiesManager::DestroyGameObjectsDatabase() {
-    propertiesmanager_detail::DatabaseSlot().reset();
+    FILE_LOCAL::DatabaseSlot().reset();
 }
 
 bool PropertiesManager::Initialize() {
-    auto& slot = propertiesmanager_detail::DatabaseSlot();
+    auto& slot = FILE_LOCAL::DatabaseSlot();
     if (!slot) {
         slot = std::make_unique<Resource>(InternName("game_objects"));
     }
@@ -295,7 +298,7 @@ InventoryObjectProperties* PropertiesManager::FindInventoryObjectProperties(Stri
     if (id == 5) {
         return GetApplicatorProperties(name);
     }
-    if (propertiesmanager_detail::HeldBy<WeaponProperties>(id)) {
+    if (FILE_LOCAL::HeldBy<WeaponProperties>(id)) {
         return GetWeaponProperties(name);
     }
     if (id == 42 || id == 49) {
@@ -306,7 +309,7 @@ InventoryObjectProperties* PropertiesManager::FindInventoryObjectProperties(Stri
 
 TerminalProperties* PropertiesManager::FindTerminalProperties(StringRef name) {
     const uint32_t id = GetClassId(name);
-    if (propertiesmanager_detail::HeldBy<TerminalProperties>(id)) {
+    if (FILE_LOCAL::HeldBy<TerminalProperties>(id)) {
         return GetTerminalProperties(name);
     }
     if (id == 20 || id == 76) {
