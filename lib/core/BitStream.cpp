@@ -101,8 +101,8 @@ BitStream::BitStream(uint32_t capacity) {
     if (capacity > kMaxCapacity) {
         throw std::length_error("bit stream capacity too large");
     }
-    m_buffer.assign(capacity + FILE_LOCAL::kPadding, 0);
-    m_size = capacity;
+    mBuffer.assign(capacity + FILE_LOCAL::kPadding, 0);
+    mSize = capacity;
 }
 
 BitStream::BitStream(const void* bytes, uint32_t length) : BitStream(0u) {
@@ -115,42 +115,42 @@ void BitStream::BitStreamFromBytes(const void* bytes, uint32_t length) {
     if (length > kMaxCapacity) {
         throw std::length_error("bit stream capacity too large");
     }
-    m_buffer.assign(length + FILE_LOCAL::kPadding, 0);
+    mBuffer.assign(length + FILE_LOCAL::kPadding, 0);
     if (length > 0) {
-        std::memcpy(m_buffer.data(), bytes, length);
+        std::memcpy(mBuffer.data(), bytes, length);
     }
-    m_size = length;
-    m_writePos = static_cast<int32_t>(length * 8);
-    m_readPos = 0;
+    mSize = length;
+    mWritePos = static_cast<int32_t>(length * 8);
+    mReadPos = 0;
 }
 
 void BitStream::GrowFor(int64_t position, int64_t n) {
     const int64_t needed = (position + n - 1) / 8 + 1;
-    if (needed < static_cast<int64_t>(m_size)) {
+    if (needed < static_cast<int64_t>(mSize)) {
         return;
     }
     if (needed > static_cast<int64_t>(kMaxCapacity)) {
         throw std::length_error("bit stream too large");
     }
-    int64_t size = m_size == 0 ? 1 : 2 * static_cast<int64_t>(m_size);
+    int64_t size = mSize == 0 ? 1 : 2 * static_cast<int64_t>(mSize);
     while (size < needed) {
         size *= 2;
     }
     size = std::min<int64_t>(size, kMaxCapacity);
-    m_buffer.resize(static_cast<size_t>(size) + FILE_LOCAL::kPadding);
-    std::fill(m_buffer.begin() + m_size, m_buffer.end(), uint8_t{0});
-    m_size = static_cast<uint32_t>(size);
+    mBuffer.resize(static_cast<size_t>(size) + FILE_LOCAL::kPadding);
+    std::fill(mBuffer.begin() + mSize, mBuffer.end(), uint8_t{0});
+    mSize = static_cast<uint32_t>(size);
 }
 
 void BitStream::ReserveBits(int n) {
     if (n > 0) {
-        GrowFor(m_writePos, n);
+        GrowFor(mWritePos, n);
     }
 }
 
 void BitStream::AppendField(uint64_t field, int n) {
-    FILE_LOCAL::PutField(m_buffer.data(), static_cast<uint32_t>(m_writePos), field, n, true);
-    m_writePos += n;
+    FILE_LOCAL::PutField(mBuffer.data(), static_cast<uint32_t>(mWritePos), field, n, true);
+    mWritePos += n;
 }
 
 void BitStream::AppendValue(uint64_t value, int n) {
@@ -161,13 +161,13 @@ void BitStream::WriteBits(const void* source, int n) {
     if (n <= 0) {
         return;
     }
-    GrowFor(m_writePos, n);
+    GrowFor(mWritePos, n);
     const auto* s = static_cast<const uint8_t*>(source);
     int whole = n >> 3;
     const int rest = n & 7;
-    if ((m_writePos & 7) == 0) {
-        std::memcpy(m_buffer.data() + (m_writePos >> 3), s, static_cast<size_t>(whole));
-        m_writePos += whole * 8;
+    if ((mWritePos & 7) == 0) {
+        std::memcpy(mBuffer.data() + (mWritePos >> 3), s, static_cast<size_t>(whole));
+        mWritePos += whole * 8;
         if (rest != 0) {
             AppendField(s[whole] & FILE_LOCAL::LowMask(rest), rest);
         }
@@ -197,7 +197,7 @@ void BitStream::WriteBitsAt(int position, uint32_t value, int n) {
     n = std::min(n, 32);
     GrowFor(position, n);
     const uint64_t field = FILE_LOCAL::ValueToField(value & FILE_LOCAL::LowMask(n), n);
-    FILE_LOCAL::PutField(m_buffer.data(), static_cast<uint32_t>(position), field, n, false);
+    FILE_LOCAL::PutField(mBuffer.data(), static_cast<uint32_t>(position), field, n, false);
 }
 
 void BitStream::WriteUInt8(uint8_t value, int n) {
@@ -212,7 +212,7 @@ void BitStream::WriteUInt32(uint32_t value, int n) {
     if (n <= 0) {
         return;
     }
-    GrowFor(m_writePos, n);
+    GrowFor(mWritePos, n);
     if (n <= 32) {
         AppendValue(value, n);
         return;
@@ -224,23 +224,22 @@ void BitStream::WriteUInt32(uint32_t value, int n) {
 }
 
 void BitStream::AlignWrite() {
-    m_writePos = (m_writePos + 7) & ~7;
+    mWritePos = (mWritePos + 7) & ~7;
 }
 
 void BitStream::AlignRead() {
-    m_readPos = (m_readPos + 7) & ~7;
+    mReadPos = (mReadPos + 7) & ~7;
 }
 
 void BitStream::ThrowIfUnreadable(int64_t n) const {
-    if (m_readPos < 0 || m_readPos + n > static_cast<int64_t>(m_size) * 8) {
+    if (mReadPos < 0 || mReadPos + n > static_cast<int64_t>(mSize) * 8) {
         throw EBufferUnderflow();
     }
 }
 
 uint64_t BitStream::TakeField(int n) {
-    const uint64_t field =
-        FILE_LOCAL::GetField(m_buffer.data(), static_cast<uint32_t>(m_readPos), n);
-    m_readPos += n;
+    const uint64_t field = FILE_LOCAL::GetField(mBuffer.data(), static_cast<uint32_t>(mReadPos), n);
+    mReadPos += n;
     return field;
 }
 
@@ -252,9 +251,9 @@ void BitStream::ReadBits(void* destination, int n) {
     auto* d = static_cast<uint8_t*>(destination);
     int whole = n >> 3;
     const int rest = n & 7;
-    if ((m_readPos & 7) == 0) {
-        std::memcpy(d, m_buffer.data() + (m_readPos >> 3), static_cast<size_t>(whole));
-        m_readPos += whole * 8;
+    if ((mReadPos & 7) == 0) {
+        std::memcpy(d, mBuffer.data() + (mReadPos >> 3), static_cast<size_t>(whole));
+        mReadPos += whole * 8;
     } else {
         while (whole >= 7) {
             FILE_LOCAL::UnpackBytes(d, TakeField(56), 7);
@@ -337,7 +336,7 @@ bool BitStream::ReadNarrowString(std::string& out) {
         return false;
     }
     out.assign(reinterpret_cast<const char*>(ReadPointer()), length);
-    m_readPos += static_cast<int32_t>(8 * length);
+    mReadPos += static_cast<int32_t>(8 * length);
     return true;
 }
 
@@ -349,7 +348,7 @@ bool BitStream::ReadByteList(std::vector<uint8_t>& out) {
     }
     const uint8_t* p = ReadPointer();
     out.assign(p, p + length);
-    m_readPos += static_cast<int32_t>(8 * length);
+    mReadPos += static_cast<int32_t>(8 * length);
     return true;
 }
 
@@ -364,30 +363,30 @@ bool BitStream::ReadWideString(std::u16string& out) {
     for (uint32_t i = 0; i < length; ++i) {
         out[i] = static_cast<char16_t>(p[2 * i] | (p[2 * i + 1] << 8));
     }
-    m_readPos += static_cast<int32_t>(16 * length);
+    mReadPos += static_cast<int32_t>(16 * length);
     return true;
 }
 
 int BitStream::UnreadBytes() const {
-    return (m_writePos - m_readPos) / 8;
+    return (mWritePos - mReadPos) / 8;
 }
 
 const uint8_t* BitStream::ReadPointer() const {
-    return m_buffer.data() + m_readPos / 8;
+    return mBuffer.data() + mReadPos / 8;
 }
 
 void BitStream::SetWritePosition(int32_t bits) {
-    if (bits < 0 || static_cast<int64_t>(bits) > static_cast<int64_t>(m_size) * 8) {
+    if (bits < 0 || static_cast<int64_t>(bits) > static_cast<int64_t>(mSize) * 8) {
         throw std::out_of_range("bit stream write position outside the buffer");
     }
-    m_writePos = bits;
+    mWritePos = bits;
 }
 
 void BitStream::SetReadPosition(int32_t bits) {
-    if (bits < 0 || static_cast<int64_t>(bits) > static_cast<int64_t>(m_size) * 8) {
+    if (bits < 0 || static_cast<int64_t>(bits) > static_cast<int64_t>(mSize) * 8) {
         throw std::out_of_range("bit stream read position outside the buffer");
     }
-    m_readPos = bits;
+    mReadPos = bits;
 }
 
 namespace {

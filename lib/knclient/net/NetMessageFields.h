@@ -82,6 +82,19 @@ public:
     void Angle10(const char* name, T& member) {
         AngleField(name, member, 4, 10);
     }
+    // The three orientation angles most state messages carry, named angle1 to angle3.
+    template <class T>
+    void Angles8(T (&angles)[3]) {
+        Angle8("angle1", angles[0]);
+        Angle8("angle2", angles[1]);
+        Angle8("angle3", angles[2]);
+    }
+    template <class T>
+    void Angles10(T (&angles)[3]) {
+        Angle10("angle1", angles[0]);
+        Angle10("angle2", angles[1]);
+        Angle10("angle3", angles[2]);
+    }
     // N raw bytes of a fixed array, no prefix.
     virtual void RawBytes(const char* name, uint8_t* bytes, int count,
                           Secrecy secrecy = kPlain) = 0;

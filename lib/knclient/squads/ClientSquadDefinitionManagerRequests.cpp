@@ -85,18 +85,22 @@ void ClientSquadDefinitionManager::InviteCharacter(uint32_t characterId, uint32_
     Post(kInvitationsChanged, 0);
 }
 
+void ClientSquadDefinitionManager::CloseApplication(uint32_t characterId) {
+    for (auto it = mApplications.begin(); it != mApplications.end(); ++it) {
+        if (it->characterId == characterId) {
+            mApplications.erase(it);
+            break;
+        }
+    }
+    Post(kApplicationsChanged, 0);
+    HidePromptFor(characterId);
+    ShowNextApplication();
+}
+
 void ClientSquadDefinitionManager::ApproveApplication(uint32_t characterId) {
     while (HasApplicationOf(characterId)) {
         mHost.RequestInvitation(characterId);
-        for (auto it = mApplications.begin(); it != mApplications.end(); ++it) {
-            if (it->characterId == characterId) {
-                mApplications.erase(it);
-                break;
-            }
-        }
-        Post(kApplicationsChanged, 0);
-        HidePromptFor(characterId);
-        ShowNextApplication();
+        CloseApplication(characterId);
     }
 }
 
@@ -105,15 +109,7 @@ void ClientSquadDefinitionManager::DenyApplication(uint32_t characterId) {
         SquadDefinitionActionMessage message(14);
         message.SetValue32(characterId);
         SendAction(message);
-        for (auto it = mApplications.begin(); it != mApplications.end(); ++it) {
-            if (it->characterId == characterId) {
-                mApplications.erase(it);
-                break;
-            }
-        }
-        Post(kApplicationsChanged, 0);
-        HidePromptFor(characterId);
-        ShowNextApplication();
+        CloseApplication(characterId);
     }
 }
 

@@ -47,24 +47,9 @@ const RecordKeyTable<AR>& ArmorKeys() {
         t.AddFlag("has_alternate_radar_stealth_level", &AR::armorFlags,
                   AR::kHasAlternateRadarStealthLevel);
         t.Add("alternate_radar_stealth_level", &AR::alternateRadarStealthLevel);
-        t.Add("walk_forward_speed", &AR::walkForwardSpeed);
-        t.Add("walk_backward_speed", &AR::walkBackwardSpeed);
-        t.Add("run_forward_speed", &AR::runForwardSpeed);
-        t.Add("run_backward_speed", &AR::runBackwardSpeed);
-        t.Add("crouch_forward_speed", &AR::crouchForwardSpeed);
-        t.Add("crouch_backward_speed", &AR::crouchBackwardSpeed);
-        t.Add("strafe_walk_speed", &AR::strafeWalkSpeed);
-        t.Add("strafe_run_speed", &AR::strafeRunSpeed);
-        t.Add("strafe_crouch_speed", &AR::strafeCrouchSpeed);
-        t.Add("walk_forward_mesh_speed", &AR::walkForwardMeshSpeed);
-        t.Add("walk_backward_mesh_speed", &AR::walkBackwardMeshSpeed);
-        t.Add("run_forward_mesh_speed", &AR::runForwardMeshSpeed);
-        t.Add("run_backward_mesh_speed", &AR::runBackwardMeshSpeed);
-        t.Add("crouch_forward_mesh_speed", &AR::crouchForwardMeshSpeed);
-        t.Add("crouch_backward_mesh_speed", &AR::crouchBackwardMeshSpeed);
-        t.Add("strafe_walk_mesh_speed", &AR::strafeWalkMeshSpeed);
-        t.Add("strafe_run_mesh_speed", &AR::strafeRunMeshSpeed);
-        t.Add("strafe_crouch_mesh_speed", &AR::strafeCrouchMeshSpeed);
+        for (const MovementSpeedKey& speed : kMovementSpeedKeys) {
+            t.Add(speed.key, static_cast<float AR::*>(speed.field));
+        }
         t.Add("autorun_init_delay_ms", &AR::autorunInitDelayMs);
         t.Add("autorun_acceltime_ms", &AR::autorunAccelTimeMs);
         t.Add("autorun_deceltime_ms", &AR::autorunDecelTimeMs);

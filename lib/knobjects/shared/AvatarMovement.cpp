@@ -3,6 +3,7 @@
 // zip line and the view orientation.
 #include <cstdlib>
 #include <string>
+#include <type_traits>
 
 #include "core/FileLocal.h"
 #include "knobjects/shared/Armor.h"
@@ -23,13 +24,15 @@ namespace FILE_LOCAL {
 constexpr int32_t kSurgeImplant = 9;
 
 // The worn armour's value, else the avatar's own, else 0.
-template <typename T>
-T SpeedValue(const Armor* armor, const AvatarProperties* own, T ArmorProperties::*armorField,
-             T AvatarProperties::*ownField) {
+// The fields are members of the records or of their shared MovementSpeeds.
+template <typename ArmorField, typename OwnField>
+auto SpeedValue(const Armor* armor, const AvatarProperties* own, ArmorField armorField,
+                OwnField ownField) {
+    using T = std::remove_cvref_t<decltype(own->*ownField)>;
     if (armor != nullptr && armor->GetArmorProperties() != nullptr) {
-        return armor->GetArmorProperties()->*armorField;
+        return static_cast<T>(armor->GetArmorProperties()->*armorField);
     }
-    return own != nullptr ? own->*ownField : T{};
+    return own != nullptr ? static_cast<T>(own->*ownField) : T{};
 }
 
 bool SurgeEventRuns() {

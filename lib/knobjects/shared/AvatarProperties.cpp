@@ -19,24 +19,9 @@ constexpr const char* kCollisionHitPointsPrefix = "collision_z_hp";
 const RecordKeyTable<AP>& AvatarKeys() {
     static const RecordKeyTable<AP> table = [] {
         RecordKeyTable<AP> t;
-        t.Add("walk_forward_speed", &AP::walkForwardSpeed);
-        t.Add("walk_backward_speed", &AP::walkBackwardSpeed);
-        t.Add("run_forward_speed", &AP::runForwardSpeed);
-        t.Add("run_backward_speed", &AP::runBackwardSpeed);
-        t.Add("crouch_forward_speed", &AP::crouchForwardSpeed);
-        t.Add("crouch_backward_speed", &AP::crouchBackwardSpeed);
-        t.Add("strafe_walk_speed", &AP::strafeWalkSpeed);
-        t.Add("strafe_run_speed", &AP::strafeRunSpeed);
-        t.Add("strafe_crouch_speed", &AP::strafeCrouchSpeed);
-        t.Add("walk_forward_mesh_speed", &AP::walkForwardMeshSpeed);
-        t.Add("walk_backward_mesh_speed", &AP::walkBackwardMeshSpeed);
-        t.Add("run_forward_mesh_speed", &AP::runForwardMeshSpeed);
-        t.Add("run_backward_mesh_speed", &AP::runBackwardMeshSpeed);
-        t.Add("crouch_forward_mesh_speed", &AP::crouchForwardMeshSpeed);
-        t.Add("crouch_backward_mesh_speed", &AP::crouchBackwardMeshSpeed);
-        t.Add("strafe_walk_mesh_speed", &AP::strafeWalkMeshSpeed);
-        t.Add("strafe_run_mesh_speed", &AP::strafeRunMeshSpeed);
-        t.Add("strafe_crouch_mesh_speed", &AP::strafeCrouchMeshSpeed);
+        for (const MovementSpeedKey& speed : kMovementSpeedKeys) {
+            t.Add(speed.key, static_cast<float AP::*>(speed.field));
+        }
         t.Add("min_turn_rate", &AP::minTurnRate);
         t.Add("max_turn_rate", &AP::maxTurnRate);
         t.Add("jump_speed", &AP::jumpSpeed);
