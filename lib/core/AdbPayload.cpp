@@ -1,8 +1,11 @@
 #include "core/AdbPayload.h"
 
+#include "core/FileLocal.h"
+
 #include <cstring>
 
-namespace adbpayload_detail {
+namespace {
+namespace FILE_LOCAL {
 
 // Bounds-checked little-endian cursor.
 class Cursor {
@@ -52,10 +55,11 @@ uint32_t LoadU32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-}  // namespace adbpayload_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 bool AdbPayload::Parse(const uint8_t* data, size_t size) {
-    adbpayload_detail::Cursor in(data, size);
+    FILE_LOCAL::Cursor in(data, size);
     auto fail = [this](const char* what) {
         error = what;
         return false;
@@ -112,7 +116,7 @@ bool AdbPayload::Parse(const uint8_t* data, size_t size) {
     const uint8_t* wordBytes = in.Take(size_t(wordCount) * 4);
     words.resize(wordCount);
     for (uint32_t i = 0; i < wordCount; ++i) {
-        words[i] = static_cast<int32_t>(adbpayload_detail::LoadU32(wordBytes + size_t(i) * 4));
+        words[i] = static_cast<int32_t>(FILE_LOCAL::LoadU32(wordBytes + size_t(i) * 4));
     }
     return true;
 }
@@ -126,10 +130,10 @@ bool AdbPayload::FindDatabaseChunk(const std::vector<uint8_t>& file,
     if (file.size() < kHeader || !nameIs(0, "chunky")) {
         return false;
     }
-    uint32_t chunks = adbpayload_detail::LoadU32(file.data() + 18);
+    uint32_t chunks = FILE_LOCAL::LoadU32(file.data() + 18);
     size_t pos = kHeader;
     while (chunks-- > 0 && file.size() - pos >= kHeader) {
-        const size_t length = adbpayload_detail::LoadU32(file.data() + pos + 18);
+        const size_t length = FILE_LOCAL::LoadU32(file.data() + pos + 18);
         if (length > file.size() - pos - kHeader) {
             return false;
         }

@@ -1,5 +1,7 @@
 #include "core/Angle.h"
 
+#include "core/FileLocal.h"
+
 #include <cmath>
 
 float gAngleTable[kAngleUnitsPerTurn];
@@ -15,9 +17,11 @@ void InitAngleTables() {
     }
 }
 
-namespace angle_detail {
+namespace {
+namespace FILE_LOCAL {
 const bool kTablesFilled = (InitAngleTables(), true);
-}
+}  // namespace FILE_LOCAL
+}  // namespace
 
 int32_t RadiansToAngle(double radians) {
     const float units = static_cast<float>(radians) * kAngleUnitsPerRadian;

@@ -5,10 +5,12 @@
 #include "core/AdbPayload.h"
 #include "core/AssetFile.h"
 #include "core/CommandParser.h"
+#include "core/FileLocal.h"
 #include "core/Log.h"
 #include "platform/os/File.h"
 
-namespace asciidb_detail {
+namespace {
+namespace FILE_LOCAL {
 
 bool g_looseText = true;
 int g_loadDepth = 0;
@@ -67,7 +69,8 @@ public:
     LoadDepthGuard& operator=(const LoadDepthGuard&) = delete;
 };
 
-}  // namespace asciidb_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 AsciiDatabaseReader::AsciiDatabaseReader(StringRef section, std::string rootDirectory)
     : section_(section),
@@ -79,7 +82,7 @@ AsciiDatabaseReader::AsciiDatabaseReader(StringRef section, std::string rootDire
 AsciiDatabaseReader::~AsciiDatabaseReader() = default;
 
 StringRef AsciiDatabaseReader::BeginCommandForSection(StringRef section) {
-    for (const auto& row : asciidb_detail::kSectionTable) {
+    for (const auto& row : FILE_LOCAL::kSectionTable) {
         if (InternName(row.section) == section) {
             return InternName(row.begin);
         }
@@ -88,19 +91,19 @@ StringRef AsciiDatabaseReader::BeginCommandForSection(StringRef section) {
 }
 
 bool AsciiDatabaseReader::IsLooseText() {
-    return asciidb_detail::g_looseText;
+    return FILE_LOCAL::g_looseText;
 }
 
 void AsciiDatabaseReader::SetLooseText(bool loose) {
-    asciidb_detail::g_looseText = loose;
+    FILE_LOCAL::g_looseText = loose;
 }
 
 bool AsciiDatabaseReader::DetectLooseText(const std::string& directory) {
     const std::string root = directory.empty() ? std::string(".") : directory;
     const bool compiled = platform::os::FindContentPath(root, "startup.pak").has_value() ||
                           platform::os::FindContentPath(root, "game_objects.adb").has_value();
-    asciidb_detail::g_looseText = !compiled;
-    return asciidb_detail::g_looseText;
+    FILE_LOCAL::g_looseText = !compiled;
+    return FILE_LOCAL::g_looseText;
 }
 
 void AsciiDatabaseReader::Clear() {
@@ -129,7 +132,7 @@ bool AsciiDatabaseReader::BuildIndex() {
         loaded_ = false;
         return loaded_;
     }
-    return asciidb_detail::g_looseText ? BuildLooseIndex() : BuildCompiledIndex();
+    return FILE_LOCAL::g_looseText ? BuildLooseIndex() : BuildCompiledIndex();
 }
 
 bool AsciiDatabaseReader::BuildLooseIndex() {
@@ -140,10 +143,10 @@ bool AsciiDatabaseReader::BuildLooseIndex() {
         return loaded_;
     }
     // The records are the files "<section>_*.lst", names folded to lower case.
-    const std::string prefix = asciidb_detail::FoldLower(section) + "_";
+    const std::string prefix = FILE_LOCAL::FoldLower(section) + "_";
     const std::string suffix = ".lst";
     for (const platform::os::DirectoryEntry& entry : platform::os::ListDirectory(*folder)) {
-        const std::string name = asciidb_detail::FoldLower(entry.name);
+        const std::string name = FILE_LOCAL::FoldLower(entry.name);
         if (entry.isDirectory || name.empty() || name[0] == '.' ||
             name.size() < prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) ||
             name.compare(name.size() - suffix.size(), suffix.size(), suffix)) {
@@ -216,13 +219,13 @@ bool AsciiDatabaseReader::LoadRecord(StringRef name) {
     if (it == index_.end()) {
         return false;
     }
-    if (asciidb_detail::g_loadDepth >= kMaxNestedLoads) {
+    if (FILE_LOCAL::g_loadDepth >= kMaxNestedLoads) {
         klog::Error("AsciiDatabaseReader", "LoadRecord",
                     "Records nested too deeply; %s of %s not loaded", name.c_str(),
                     section_.c_str());
         return false;
     }
-    asciidb_detail::LoadDepthGuard depth;
+    FILE_LOCAL::LoadDepthGuard depth;
     if (it->second.text) {
         // The record's text runs as it stands: no formatting, no size cap.
         if (CommandParser* parser = CommandParser::GetGlobal()) {

@@ -52,25 +52,15 @@ bool CommandParser::ExecuteBatchData(std::string_view data) {
         return false;
     }
     ++batchDepth_;
-    size_t pos = 0;
-    while (pos < data.size()) {
-        size_t end = data.find_first_of(std::string_view("\n\0", 2), pos);
-        if (end == std::string_view::npos) {
-            end = data.size();
-        }
-        std::string_view line = data.substr(pos, end - pos);
-        pos = end + 1;
-        if (line.empty() || line.front() == '#') {
-            continue;
-        }
-        if (line.size() > kBatchLineSize - 1) {
-            Output::Trace(Output::Instance(), "Batch line longer than %zu characters cut.\n",
-                          kBatchLineSize - 1);
-            line = line.substr(0, kBatchLineSize - 1);
-        }
-        // The line is text, never a format.
-        ExecuteText(line);
-    }
+    commandtext::ForEachScriptLine(
+        data, kBatchLineSize - 1, [this](std::string_view line, bool cut) {
+            if (cut) {
+                Output::Trace(Output::Instance(), "Batch line longer than %zu characters cut.\n",
+                              kBatchLineSize - 1);
+            }
+            // The line is text, never a format.
+            ExecuteText(line);
+        });
     --batchDepth_;
     return true;
 }

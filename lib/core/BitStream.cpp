@@ -1,12 +1,15 @@
 #include "core/BitStream.h"
 
+#include "core/FileLocal.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
 
-namespace bitstream_detail {
+namespace {
+namespace FILE_LOCAL {
 
 // Zero bytes kept after the buffer so that a field is always moved through
 // one unaligned 64-bit word.
@@ -91,14 +94,15 @@ inline uint64_t GetField(const uint8_t* data, uint32_t position, int n) {
     return (w << (position & 7)) >> (64 - n);
 }
 
-}  // namespace bitstream_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 BitStream::BitStream(uint32_t capacity) {
     if (capacity > kMaxCapacity) {
         throw std::length_error("bit stream capacity too large");
     }
-    m_buffer.assign(capacity + bitstream_detail::kPadding, 0);
-    m_size = capacity;
+    mBuffer.assign(capacity + FILE_LOCAL::kPadding, 0);
+    mSize = capacity;
 }
 
 BitStream::BitStream(const void* bytes, uint32_t length) : BitStream(0u) {
@@ -111,72 +115,72 @@ void BitStream::BitStreamFromBytes(const void* bytes, uint32_t length) {
     if (length > kMaxCapacity) {
         throw std::length_error("bit stream capacity too large");
     }
-    m_buffer.assign(length + bitstream_detail::kPadding, 0);
+    mBuffer.assign(length + FILE_LOCAL::kPadding, 0);
     if (length > 0) {
-        std::memcpy(m_buffer.data(), bytes, length);
+        std::memcpy(mBuffer.data(), bytes, length);
     }
-    m_size = length;
-    m_writePos = static_cast<int32_t>(length * 8);
-    m_readPos = 0;
+    mSize = length;
+    mWritePos = static_cast<int32_t>(length * 8);
+    mReadPos = 0;
 }
 
 void BitStream::GrowFor(int64_t position, int64_t n) {
     const int64_t needed = (position + n - 1) / 8 + 1;
-    if (needed < static_cast<int64_t>(m_size)) {
+    if (needed < static_cast<int64_t>(mSize)) {
         return;
     }
     if (needed > static_cast<int64_t>(kMaxCapacity)) {
         throw std::length_error("bit stream too large");
     }
-    int64_t size = m_size == 0 ? 1 : 2 * static_cast<int64_t>(m_size);
+    int64_t size = mSize == 0 ? 1 : 2 * static_cast<int64_t>(mSize);
     while (size < needed) {
         size *= 2;
     }
     size = std::min<int64_t>(size, kMaxCapacity);
-    m_buffer.resize(static_cast<size_t>(size) + bitstream_detail::kPadding);
-    std::fill(m_buffer.begin() + m_size, m_buffer.end(), uint8_t{0});
-    m_size = static_cast<uint32_t>(size);
+    mBuffer.resize(static_cast<size_t>(size) + FILE_LOCAL::kPadding);
+    std::fill(mBuffer.begin() + mSize, mBuffer.end(), uint8_t{0});
+    mSize = static_cast<uint32_t>(size);
 }
 
 void BitStream::ReserveBits(int n) {
     if (n > 0) {
-        GrowFor(m_writePos, n);
+        GrowFor(mWritePos, n);
     }
 }
 
 void BitStream::AppendField(uint64_t field, int n) {
-    bitstream_detail::PutField(m_buffer.data(), static_cast<uint32_t>(m_writePos), field, n, true);
-    m_writePos += n;
+    FILE_LOCAL::PutField(mBuffer.data(), static_cast<uint32_t>(mWritePos), field, n, true);
+    mWritePos += n;
 }
 
 void BitStream::AppendValue(uint64_t value, int n) {
-    AppendField(bitstream_detail::ValueToField(value & bitstream_detail::LowMask(n), n), n);
+    AppendField(FILE_LOCAL::ValueToField(value & FILE_LOCAL::LowMask(n), n), n);
 }
 
 void BitStream::WriteBits(const void* source, int n) {
     if (n <= 0) {
         return;
     }
-    GrowFor(m_writePos, n);
+    GrowFor(mWritePos, n);
     const auto* s = static_cast<const uint8_t*>(source);
     int whole = n >> 3;
     const int rest = n & 7;
-    if ((m_writePos & 7) == 0) {
-        std::memcpy(m_buffer.data() + (m_writePos >> 3), s, static_cast<size_t>(whole));
-        m_writePos += whole * 8;
+    if ((mWritePos & 7) == 0) {
+        std::memcpy(mBuffer.data() + (mWritePos >> 3), s, static_cast<size_t>(whole));
+        mWritePos += whole * 8;
         if (rest != 0) {
-            AppendField(s[whole] & bitstream_detail::LowMask(rest), rest);
+            AppendField(s[whole] & FILE_LOCAL::LowMask(rest), rest);
         }
         return;
     }
     while (whole >= 7) {
-        AppendField(bitstream_detail::PackBytes(s, 7), 56);
+        AppendField(FILE_LOCAL::PackBytes(s, 7), 56);
         s += 7;
         whole -= 7;
     }
-    uint64_t field = bitstream_detail::PackBytes(s, whole);
+    uint64_t field = FILE_LOCAL::PackBytes(s, whole);
     if (rest != 0) {
-        field = (field << rest) | (s[whole] & bitstream_detail::LowMask(rest));
+        field = (field << rest) | (s[whole] & FILE_LOCAL::LowMask(rest));
     }
     if (whole * 8 + rest > 0) {
         AppendField(field, whole * 8 + rest);
@@ -192,8 +196,8 @@ void BitStream::WriteBitsAt(int position, uint32_t value, int n) {
     }
     n = std::min(n, 32);
     GrowFor(position, n);
-    const uint64_t field = bitstream_detail::ValueToField(value & bitstream_detail::LowMask(n), n);
-    bitstream_detail::PutField(m_buffer.data(), static_cast<uint32_t>(position), field, n, false);
+    const uint64_t field = FILE_LOCAL::ValueToField(value & FILE_LOCAL::LowMask(n), n);
+    FILE_LOCAL::PutField(mBuffer.data(), static_cast<uint32_t>(position), field, n, false);
 }
 
 void BitStream::WriteUInt8(uint8_t value, int n) {
@@ -208,7 +212,7 @@ void BitStream::WriteUInt32(uint32_t value, int n) {
     if (n <= 0) {
         return;
     }
-    GrowFor(m_writePos, n);
+    GrowFor(mWritePos, n);
     if (n <= 32) {
         AppendValue(value, n);
         return;
@@ -220,23 +224,22 @@ void BitStream::WriteUInt32(uint32_t value, int n) {
 }
 
 void BitStream::AlignWrite() {
-    m_writePos = (m_writePos + 7) & ~7;
+    mWritePos = (mWritePos + 7) & ~7;
 }
 
 void BitStream::AlignRead() {
-    m_readPos = (m_readPos + 7) & ~7;
+    mReadPos = (mReadPos + 7) & ~7;
 }
 
 void BitStream::ThrowIfUnreadable(int64_t n) const {
-    if (m_readPos < 0 || m_readPos + n > static_cast<int64_t>(m_size) * 8) {
+    if (mReadPos < 0 || mReadPos + n > static_cast<int64_t>(mSize) * 8) {
         throw EBufferUnderflow();
     }
 }
 
 uint64_t BitStream::TakeField(int n) {
-    const uint64_t field =
-        bitstream_detail::GetField(m_buffer.data(), static_cast<uint32_t>(m_readPos), n);
-    m_readPos += n;
+    const uint64_t field = FILE_LOCAL::GetField(mBuffer.data(), static_cast<uint32_t>(mReadPos), n);
+    mReadPos += n;
     return field;
 }
 
@@ -248,17 +251,17 @@ void BitStream::ReadBits(void* destination, int n) {
     auto* d = static_cast<uint8_t*>(destination);
     int whole = n >> 3;
     const int rest = n & 7;
-    if ((m_readPos & 7) == 0) {
-        std::memcpy(d, m_buffer.data() + (m_readPos >> 3), static_cast<size_t>(whole));
-        m_readPos += whole * 8;
+    if ((mReadPos & 7) == 0) {
+        std::memcpy(d, mBuffer.data() + (mReadPos >> 3), static_cast<size_t>(whole));
+        mReadPos += whole * 8;
     } else {
         while (whole >= 7) {
-            bitstream_detail::UnpackBytes(d, TakeField(56), 7);
+            FILE_LOCAL::UnpackBytes(d, TakeField(56), 7);
             d += 7;
             whole -= 7;
         }
         if (whole > 0) {
-            bitstream_detail::UnpackBytes(d, TakeField(whole * 8), whole);
+            FILE_LOCAL::UnpackBytes(d, TakeField(whole * 8), whole);
         }
     }
     if (rest != 0) {
@@ -274,7 +277,7 @@ uint32_t BitStream::ReadUInt32(int n) {
         throw std::invalid_argument("ReadUInt32 takes at most 32 bits");
     }
     ThrowIfUnreadable(n);
-    return static_cast<uint32_t>(bitstream_detail::FieldToValue(TakeField(n), n));
+    return static_cast<uint32_t>(FILE_LOCAL::FieldToValue(TakeField(n), n));
 }
 
 void BitStream::WriteRawFloat(float value) {
@@ -305,45 +308,89 @@ uint32_t BitStream::ReadLengthPrefix() {
     return length;
 }
 
-void BitStream::ReadWideString(std::u16string& out) {
-    const uint32_t length = ReadLengthPrefix();
-    const int64_t remaining = (static_cast<int64_t>(m_writePos) - m_readPos) / 8;
-    if (remaining < 2 * static_cast<int64_t>(length)) {
-        out.clear();
-        return;
+void BitStream::WriteNarrowString(std::string_view text) {
+    WriteByteList(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
+void BitStream::WriteByteList(const uint8_t* bytes, size_t count) {
+    const uint32_t n =
+        bytes == nullptr ? 0u : static_cast<uint32_t>(std::min<size_t>(count, kMaxPrefixedLength));
+    ReserveBits(8 * static_cast<int>(n) + 16);
+    WriteLengthPrefix(n);
+    WriteBits(bytes, 8 * static_cast<int>(n));
+}
+
+void BitStream::WriteWideString(std::u16string_view text) {
+    const uint32_t n = static_cast<uint32_t>(std::min<size_t>(text.size(), kMaxPrefixedLength));
+    ReserveBits(16 * static_cast<int>(n + 1));
+    WriteLengthPrefix(n);
+    for (uint32_t i = 0; i < n; ++i) {
+        WriteUInt16(static_cast<uint16_t>(text[i]), 16);
     }
-    ThrowIfUnreadable(16 * static_cast<int64_t>(length));
+}
+
+bool BitStream::ReadNarrowString(std::string& out) {
+    const uint32_t length = ReadLengthPrefix();
+    if (UnreadBytes() < static_cast<int64_t>(length)) {
+        out.clear();
+        return false;
+    }
+    out.assign(reinterpret_cast<const char*>(ReadPointer()), length);
+    mReadPos += static_cast<int32_t>(8 * length);
+    return true;
+}
+
+bool BitStream::ReadByteList(std::vector<uint8_t>& out) {
+    const uint32_t length = ReadLengthPrefix();
+    if (UnreadBytes() < static_cast<int64_t>(length)) {
+        out.clear();
+        return false;
+    }
+    const uint8_t* p = ReadPointer();
+    out.assign(p, p + length);
+    mReadPos += static_cast<int32_t>(8 * length);
+    return true;
+}
+
+bool BitStream::ReadWideString(std::u16string& out) {
+    const uint32_t length = ReadLengthPrefix();
+    if (UnreadBytes() < 2 * static_cast<int64_t>(length)) {
+        out.clear();
+        return false;
+    }
     out.resize(length);
     const uint8_t* p = ReadPointer();
     for (uint32_t i = 0; i < length; ++i) {
         out[i] = static_cast<char16_t>(p[2 * i] | (p[2 * i + 1] << 8));
     }
-    m_readPos += static_cast<int32_t>(16 * length);
+    mReadPos += static_cast<int32_t>(16 * length);
+    return true;
 }
 
 int BitStream::UnreadBytes() const {
-    return (m_writePos - m_readPos) / 8;
+    return (mWritePos - mReadPos) / 8;
 }
 
 const uint8_t* BitStream::ReadPointer() const {
-    return m_buffer.data() + m_readPos / 8;
+    return mBuffer.data() + mReadPos / 8;
 }
 
 void BitStream::SetWritePosition(int32_t bits) {
-    if (bits < 0 || static_cast<int64_t>(bits) > static_cast<int64_t>(m_size) * 8) {
+    if (bits < 0 || static_cast<int64_t>(bits) > static_cast<int64_t>(mSize) * 8) {
         throw std::out_of_range("bit stream write position outside the buffer");
     }
-    m_writePos = bits;
+    mWritePos = bits;
 }
 
 void BitStream::SetReadPosition(int32_t bits) {
-    if (bits < 0 || static_cast<int64_t>(bits) > static_cast<int64_t>(m_size) * 8) {
+    if (bits < 0 || static_cast<int64_t>(bits) > static_cast<int64_t>(mSize) * 8) {
         throw std::out_of_range("bit stream read position outside the buffer");
     }
-    m_readPos = bits;
+    mReadPos = bits;
 }
 
-namespace bitstream_detail {
+namespace {
+namespace FILE_LOCAL {
 
 uint32_t QuantizeWithScale(float v, float lo, float hi, double scale, double limit) {
     const double range = static_cast<double>(hi) - static_cast<double>(lo);
@@ -358,14 +405,15 @@ uint32_t QuantizeWithScale(float v, float lo, float hi, double scale, double lim
     return static_cast<uint32_t>(std::min(q, limit));
 }
 
-}  // namespace bitstream_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 uint32_t QuantizeFloat(float v, float lo, float hi, int n) {
     if (n <= 0 || n > 32) {
         return 0;
     }
     const double scale = static_cast<double>(1ull << n);
-    return bitstream_detail::QuantizeWithScale(v, lo, hi, scale, scale - 1.0);
+    return FILE_LOCAL::QuantizeWithScale(v, lo, hi, scale, scale - 1.0);
 }
 
 uint32_t QuantizeSignedFloat(float v, float lo, float hi, int n, bool halfRange) {
@@ -374,7 +422,7 @@ uint32_t QuantizeSignedFloat(float v, float lo, float hi, int n, bool halfRange)
     }
     const double scale =
         halfRange ? static_cast<double>(1ull << (n - 1)) : static_cast<double>((1ull << n) - 1);
-    return bitstream_detail::QuantizeWithScale(v, lo, hi, scale, scale);
+    return FILE_LOCAL::QuantizeWithScale(v, lo, hi, scale, scale);
 }
 
 float DequantizeFloat(uint32_t q, float lo, float hi, int n) {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Bit-granular buffer that carries every network message.
@@ -71,29 +72,38 @@ public:
     static constexpr uint32_t kMaxPrefixedLength = 0x7FFF;
     void WriteLengthPrefix(uint32_t n);
     uint32_t ReadLengthPrefix();
-    // Reads a length-prefixed string of 16-bit units. When fewer whole bytes
-    // than it needs remain before the write position, `out` becomes empty.
-    void ReadWideString(std::u16string& out);
+    // Length-prefixed texts and byte lists, the one encoding every stream
+    // shares. Writers cut the text to kMaxPrefixedLength units; a narrow text
+    // or byte list is its bytes, a wide text its 16-bit units low byte first.
+    void WriteNarrowString(std::string_view text);
+    void WriteWideString(std::u16string_view text);
+    void WriteByteList(const uint8_t* bytes, size_t count);
+    // Readers return false, with `out` empty and the read position just after
+    // the prefix, when fewer whole bytes than the prefix names remain before
+    // the write position.
+    bool ReadNarrowString(std::string& out);
+    bool ReadWideString(std::u16string& out);
+    bool ReadByteList(std::vector<uint8_t>& out);
 
     // (write position - read position) / 8.
     int UnreadBytes() const;
     // Data pointer + read position / 8.
     const uint8_t* ReadPointer() const;
 
-    uint8_t* GetData() { return m_buffer.data(); }
-    const uint8_t* GetData() const { return m_buffer.data(); }
+    uint8_t* GetData() { return mBuffer.data(); }
+    const uint8_t* GetData() const { return mBuffer.data(); }
     // Size of the buffer in bytes.
-    uint32_t GetCapacity() const { return m_size; }
+    uint32_t GetCapacity() const { return mSize; }
     // Bytes covering every written bit: (write position + 7) / 8.
-    uint32_t GetBytesWritten() const { return static_cast<uint32_t>(m_writePos + 7) / 8; }
+    uint32_t GetBytesWritten() const { return static_cast<uint32_t>(mWritePos + 7) / 8; }
 
-    int32_t GetWritePosition() const { return m_writePos; }
-    int32_t GetReadPosition() const { return m_readPos; }
+    int32_t GetWritePosition() const { return mWritePos; }
+    int32_t GetReadPosition() const { return mReadPos; }
     // Positions outside 0 .. capacity * 8 throw std::out_of_range.
     void SetWritePosition(int32_t bits);
     void SetReadPosition(int32_t bits);
     // Sets both positions to 0; the buffer is kept for reuse.
-    void Reset() { m_writePos = m_readPos = 0; }
+    void Reset() { mWritePos = mReadPos = 0; }
 
     // Largest buffer a stream holds: positions are signed 32-bit bit counts.
     static constexpr uint32_t kMaxCapacity = 1u << 28;
@@ -108,12 +118,12 @@ private:
     uint64_t TakeField(int n);
     void AppendValue(uint64_t value, int n);
 
-    // Storage holds m_size bytes plus zero padding, so that fields can be
+    // Storage holds mSize bytes plus zero padding, so that fields can be
     // moved through 64-bit words without reading past the allocation.
-    std::vector<uint8_t> m_buffer;
-    uint32_t m_size = 0;
-    int32_t m_writePos = 0;
-    int32_t m_readPos = 0;
+    std::vector<uint8_t> mBuffer;
+    uint32_t mSize = 0;
+    int32_t mWritePos = 0;
+    int32_t mReadPos = 0;
 };
 
 // Unsigned n-bit code (n from 1 to 32, else 0) of v over [lo, hi) with the scale 2^n:

@@ -2,9 +2,11 @@
 
 #include <cstdio>
 
+#include "core/FileLocal.h"
 #include "core/Output.h"
 
-namespace clock_observer_detail {
+namespace {
+namespace FILE_LOCAL {
 
 using Category = ClockObserverManager::Category;
 
@@ -28,7 +30,8 @@ const Category kCategories[ClockObserverManager::kCategoryCount] = {
 
 const int kSecondPass[ClockObserverManager::kSecondPassCount] = {10, 11, 12, 26, 14, 15};
 
-}  // namespace clock_observer_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 ClockObserver::~ClockObserver() {
     if (registration != nullptr && registration->manager != nullptr) {
@@ -38,7 +41,7 @@ ClockObserver::~ClockObserver() {
 }
 
 const ClockObserverManager::Category* ClockObserverManager::FindCategory(int categoryId) {
-    for (const Category& category : clock_observer_detail::kCategories) {
+    for (const Category& category : FILE_LOCAL::kCategories) {
         if (category.id == categoryId) {
             return &category;
         }
@@ -47,7 +50,7 @@ const ClockObserverManager::Category* ClockObserverManager::FindCategory(int cat
 }
 
 ClockObserverManager::ClockObserverManager() {
-    for (const Category& category : clock_observer_detail::kCategories) {
+    for (const Category& category : FILE_LOCAL::kCategories) {
         ClockObserverPool& pool = pools_[category.id];
         pool.capacity = category.capacity;
         pool.nodes = std::make_unique<ClockObserverNode[]>(category.capacity);
@@ -92,7 +95,7 @@ void ClockObserverManager::ResetPool(ClockObserverPool& pool) {
 }
 
 void ClockObserverManager::Initialize() {
-    for (const Category& category : clock_observer_detail::kCategories) {
+    for (const Category& category : FILE_LOCAL::kCategories) {
         ResetPool(pools_[category.id]);
     }
 }
@@ -188,7 +191,7 @@ void ClockObserverManager::Update(GameClock* clock) {
         frameCounter_ = static_cast<int>(static_cast<uint32_t>(frameCounter_) + 1u);
     }
     for (int i = 0; i < kFirstPassCount; ++i) {
-        const Category& category = clock_observer_detail::kCategories[i];
+        const Category& category = FILE_LOCAL::kCategories[i];
         ClockObserverPool& pool = pools_[category.id];
         if (countLineDue) {
             char line[160];
@@ -207,7 +210,7 @@ void ClockObserverManager::Update(GameClock* clock) {
 }
 
 void ClockObserverManager::UpdateLate(int value) {
-    for (int id : clock_observer_detail::kSecondPass) {
+    for (int id : FILE_LOCAL::kSecondPass) {
         VisitPool(pools_[id], [value](ClockObserver* observer) { observer->OnLateClock(value); });
     }
 }

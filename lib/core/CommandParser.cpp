@@ -1,15 +1,16 @@
 #include "core/CommandParser.h"
 
 #include <cstdarg>
-#include <cstdio>
-#include <vector>
 
 #include "core/BatchProcessor.h"
+#include "core/FileLocal.h"
 #include "core/Output.h"
 
-namespace commandparser_detail {
+namespace {
+namespace FILE_LOCAL {
 CommandParser* g_globalParser = nullptr;
-}
+}  // namespace FILE_LOCAL
+}  // namespace
 
 CommandParserInterface::~CommandParserInterface() {
     if (CommandParser* parser = CommandParser::GetGlobal()) {
@@ -24,8 +25,8 @@ void CommandParserInterface::RegisterCommand(StringRef name, int id) {
 }
 
 CommandParser::CommandParser() {
-    if (!commandparser_detail::g_globalParser) {
-        commandparser_detail::g_globalParser = this;
+    if (!FILE_LOCAL::g_globalParser) {
+        FILE_LOCAL::g_globalParser = this;
     }
 }
 
@@ -33,77 +34,45 @@ CommandParser::~CommandParser() {
     // The batch processor's destructor removes its commands through the
     // global parser, so it goes while this parser is still reachable.
     batchProcessor_.reset();
-    commands_.clear();
-    if (commandparser_detail::g_globalParser == this) {
-        commandparser_detail::g_globalParser = nullptr;
+    commands_.Clear();
+    if (FILE_LOCAL::g_globalParser == this) {
+        FILE_LOCAL::g_globalParser = nullptr;
     }
 }
 
 CommandParser* CommandParser::GetGlobal() {
-    return commandparser_detail::g_globalParser;
+    return FILE_LOCAL::g_globalParser;
 }
 
 bool CommandParser::AddCommand(StringRef name, int id, CommandParserInterface* owner) {
-    if (commands_.count(name) != 0) {
+    if (!commands_.Add(name, id, owner)) {
         Output::Trace(Output::Instance(), "Attempted to add the same token (%s) twice!!\n",
                       name.c_str());
         return false;
     }
-    commands_.emplace(name, Entry{id, owner});
     return true;
 }
 
 void CommandParser::RemoveCommands(CommandParserInterface* owner) {
-    for (auto it = commands_.begin(); it != commands_.end();) {
-        if (it->second.owner == owner) {
-            it = commands_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    commands_.RemoveOwner(owner);
 }
 
 bool CommandParser::IsRegistered(StringRef name) const {
-    return commands_.count(name) != 0;
+    return commands_.Contains(name);
 }
 
 bool CommandParser::Execute(const char* format, ...) {
-    std::vector<char> buffer(kFormatBufferSize);
     va_list args;
     va_start(args, format);
-    int written = std::vsnprintf(buffer.data(), buffer.size(), format, args);
+    const std::optional<std::string> text = commandtext::Format(kFormatBufferSize, format, args);
     va_end(args);
-    if (written < 0) {
-        return false;
-    }
-    size_t length = std::min(static_cast<size_t>(written), buffer.size() - 1);
-    return ExecuteText(std::string_view(buffer.data(), length));
+    return text && ExecuteText(*text);
 }
 
 bool CommandParser::ExecuteText(std::string_view text) {
     EnsureBatchProcessor();
-    auto isLineEnd = [](char c) { return c == '\r' || c == '\n'; };
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = pos;
-        while (end < text.size() && !isLineEnd(text[end])) {
-            ++end;
-        }
-        if (end == text.size()) {
-            // The rest after the last line end gives the result.
-            ArgList tokens(text.substr(pos));
-            return Dispatch(tokens);
-        }
-        if (end > pos) {
-            ArgList tokens(text.substr(pos, end - pos));
-            Dispatch(tokens);
-        }
-        pos = end;
-        while (pos < text.size() && isLineEnd(text[pos])) {
-            ++pos;
-        }
-    }
-    return false;
+    return commandtext::RunLines(text,
+                                 [this](std::string_view line) { return Dispatch(ArgList(line)); });
 }
 
 bool CommandParser::IsAllowed(const CommandParserInterface* owner) const {
@@ -129,15 +98,14 @@ bool CommandParser::Dispatch(const ArgList& tokens) {
     if (tokens.empty()) {
         return false;
     }
-    auto it = commands_.find(InternName(tokens[0].c_str()));
-    if (it == commands_.end()) {
+    const auto entry = commands_.Find(InternName(tokens[0].c_str()));
+    if (!entry) {
         if (warnings_) {
             Output::Trace(Output::Instance(), "Command not found: %s\n", tokens[0].c_str());
         }
         return false;
     }
-    const Entry entry = it->second;
-    if (!IsAllowed(entry.owner)) {
+    if (!IsAllowed(entry->owner)) {
         TraceTokens("Security Violation for Command:\n", tokens);
         return true;
     }
@@ -146,27 +114,26 @@ bool CommandParser::Dispatch(const ArgList& tokens) {
     }
     // The handler gets its own copy: it may run console text itself.
     const ArgList copy(tokens);
-    entry.owner->HandleCommand(entry.id, copy);
+    entry->owner->HandleCommand(entry->id, copy);
     return true;
 }
 
 bool CommandParser::ExecuteTokens(StringRef name, int count, const char* const* tokens) {
-    auto it = commands_.find(name);
-    if (it == commands_.end()) {
+    const auto entry = commands_.Find(name);
+    if (!entry) {
         return false;
     }
-    const Entry entry = it->second;
     ArgList args;
     for (int i = 0; i < count; ++i) {
         args.Add(tokens[i] ? std::string(tokens[i]) : std::string());
     }
     // Pre-tokenised commands may come from replays of outside text, so the
     // allowed-owner restriction holds here as well.
-    if (!IsAllowed(entry.owner)) {
+    if (!IsAllowed(entry->owner)) {
         TraceTokens("Security Violation for Command:\n", args);
         return true;
     }
-    entry.owner->HandleCommand(entry.id, args);
+    entry->owner->HandleCommand(entry->id, args);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/ArgList.h"
+#include "core/CommandText.h"
 #include "core/StringRef.h"
 
 class BatchProcessor;
@@ -101,19 +102,13 @@ public:
     BatchProcessor* GetBatchProcessor() const { return batchProcessor_.get(); }
 
 private:
-    struct Entry {
-        int id;
-        CommandParserInterface* owner;
-    };
-
     bool IsAllowed(const CommandParserInterface* owner) const;
     void EnsureBatchProcessor();
     static void TraceTokens(const char* heading, const ArgList& tokens);
     static std::vector<uint8_t> ReadBatchFile(const std::string& name);
 
     std::unique_ptr<BatchProcessor> batchProcessor_;
-    // Keyed by name atom, so names match in any case.
-    std::map<StringRef, Entry> commands_;
+    CommandTable<CommandParserInterface> commands_;
     bool warnings_ = false;
     CommandParserInterface* firstAllowedOwner_ = nullptr;
     CommandParserInterface* secondAllowedOwner_ = nullptr;

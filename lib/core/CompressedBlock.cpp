@@ -5,10 +5,12 @@
 #include <cstring>
 #include <mutex>
 
+#include "core/FileLocal.h"
 #include "core/Log.h"
 #include "core/PackCipher.h"
 
-namespace compressedblock_detail {
+namespace {
+namespace FILE_LOCAL {
 
 uint32_t LoadU32(const uint8_t* p) {
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
@@ -30,7 +32,8 @@ bool InitLzoOnce() {
 
 constexpr char kMagic[4] = {'L', 'Z', 'O', '1'};
 
-}  // namespace compressedblock_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 uint32_t CompressedBlock::Check(const uint8_t* payload, size_t length) {
     return PackCipher::Crc(static_cast<uint32_t>(length), payload, length) & kCheckMask;
@@ -38,7 +41,7 @@ uint32_t CompressedBlock::Check(const uint8_t* payload, size_t length) {
 
 bool CompressedBlock::Decode(const uint8_t* block, size_t length, std::vector<uint8_t>& out,
                              uint32_t expectedLength, const char* source, uint64_t offset) {
-    namespace d = compressedblock_detail;
+    namespace d = FILE_LOCAL;
     out.clear();
     // Every refusal below is one line naming the file, the block's offset
     // and what the block should have held.
@@ -113,7 +116,7 @@ bool CompressedBlock::Decode(const uint8_t* block, size_t length, std::vector<ui
 }
 
 std::vector<uint8_t> CompressedBlock::Encode(const uint8_t* data, size_t length, bool raw) {
-    namespace d = compressedblock_detail;
+    namespace d = FILE_LOCAL;
     std::vector<uint8_t> block(kHeaderSize);
     bool stored = raw || length == 0 || !d::InitLzoOnce();
     if (!stored) {

@@ -11,12 +11,14 @@
 #include "core/ClientVersion.h"
 #include "core/CrashContext.h"
 #include "core/ExecutionTrace.h"
+#include "core/FileLocal.h"
 #include "core/Log.h"
 #include "platform/crash/FaultHandler.h"
 #include "platform/crash/ProcessMaps.h"
 #include "platform/sysinfo/MemoryStatus.h"
 
-namespace crashfilter_detail {
+namespace {
+namespace FILE_LOCAL {
 
 char gLogPath[kCrashLogPathCapacity] = "";
 uint32_t gPrimaryThreadId = 0;
@@ -512,10 +514,11 @@ void LogFatalMessage() {
     logging = false;
 }
 
-}  // namespace crashfilter_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 bool InstallCrashFilter(const char* crashLogPath) {
-    using namespace crashfilter_detail;
+    using namespace FILE_LOCAL;
     gPrimaryThreadId = platform::crash::CurrentThreadId();
     CopyCut(gLogPath, sizeof(gLogPath), crashLogPath);
     gStartTime = static_cast<int64_t>(time(nullptr));
@@ -532,7 +535,7 @@ bool IsCrashFilterInstalled() {
 }
 
 void RaiseFatalError(const char* message) {
-    using namespace crashfilter_detail;
+    using namespace FILE_LOCAL;
     CopyCut(gFatalMessage, sizeof(gFatalMessage), message);
     platform::crash::WriteStandardError("Fatal error: ");
     platform::crash::WriteStandardError(gFatalMessage);
@@ -554,7 +557,7 @@ void RaiseFatalErrorFormatted(const char* format, ...) {
 }
 
 void RaiseUnexpectedExit() {
-    using namespace crashfilter_detail;
+    using namespace FILE_LOCAL;
     gFatal = true;
     platform::crash::RaiseBreakpoint();
     gFatal = false;
@@ -562,7 +565,7 @@ void RaiseUnexpectedExit() {
 }
 
 const char* GetFatalMessage() {
-    return crashfilter_detail::gFatalMessage;
+    return FILE_LOCAL::gFatalMessage;
 }
 
 const char* ExceptionCodeName(uint32_t code) {
@@ -612,36 +615,36 @@ const char* ExceptionCodeName(uint32_t code) {
         case 0xC00000FDu:
             return "EXCEPTION_STACK_OVERFLOW";
         default:
-            snprintf(crashfilter_detail::gUnknownName, sizeof(crashfilter_detail::gUnknownName),
+            snprintf(FILE_LOCAL::gUnknownName, sizeof(FILE_LOCAL::gUnknownName),
                      "Unknown exception: 0x%08X", code);
-            return crashfilter_detail::gUnknownName;
+            return FILE_LOCAL::gUnknownName;
     }
 }
 
 void CrashLogWrite(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    crashfilter_detail::FormatLine(format, args);
+    FILE_LOCAL::FormatLine(format, args);
     va_end(args);
     // Every write reaches the file at once: nothing is buffered in the process.
-    crashfilter_detail::WriteLineBuffer();
+    FILE_LOCAL::WriteLineBuffer();
 }
 
 void CrashLogWriteNoFlush(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    crashfilter_detail::FormatLine(format, args);
+    FILE_LOCAL::FormatLine(format, args);
     va_end(args);
-    crashfilter_detail::WriteLineBuffer();
+    FILE_LOCAL::WriteLineBuffer();
 }
 
 void CrashLogWriteText(const char* text) {
-    crashfilter_detail::CopyCut(crashfilter_detail::gLine, sizeof(crashfilter_detail::gLine), text);
-    crashfilter_detail::WriteLineBuffer();
+    FILE_LOCAL::CopyCut(FILE_LOCAL::gLine, sizeof(FILE_LOCAL::gLine), text);
+    FILE_LOCAL::WriteLineBuffer();
 }
 
 int CrashFilter(const platform::crash::FaultRecord& fault) {
-    using namespace crashfilter_detail;
+    using namespace FILE_LOCAL;
     if (gInFilter) {
         platform::crash::WriteStandardError("Korvane Fatal Error: Exception Handler Reentered\n");
         platform::crash::ExitImmediately(kCrashHandlerReenteredExitCode);

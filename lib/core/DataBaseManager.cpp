@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/DirectoryScanner.h"
+#include "core/FileLocal.h"
 #include "core/Log.h"
 #include "core/NamePool.h"
 #include "core/Output.h"
@@ -12,7 +13,8 @@
 #include "core/WildcardPattern.h"
 #include "platform/os/File.h"
 
-namespace databasemanager_detail {
+namespace {
+namespace FILE_LOCAL {
 
 DataBaseManager* g_commandOwner = nullptr;
 
@@ -61,7 +63,8 @@ void Warn(const char* operation, const char* format, const char* text) {
     klog::Log(LogLevel::Warning, "DataBaseManager", operation, format, text);
 }
 
-}  // namespace databasemanager_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 DataBaseManager& DataBaseManager::GetInstance() {
     return *Services::Obtain<DataBaseManager>();
@@ -79,11 +82,11 @@ void DataBaseManager::DestroyInstance() {
 }
 
 DataBaseManager::DataBaseManager(std::string startDirectory)
-    : startDirectory_(databasemanager_detail::Slashes(
+    : startDirectory_(FILE_LOCAL::Slashes(
           startDirectory.empty() ? platform::os::GetCurrentDirectory() : startDirectory)) {
     ScanDirectory(startDirectory_, "", nullptr);
-    if (!databasemanager_detail::g_commandOwner) {
-        databasemanager_detail::g_commandOwner = this;
+    if (!FILE_LOCAL::g_commandOwner) {
+        FILE_LOCAL::g_commandOwner = this;
         ownsCommands_ = true;
         RegisterCommand("db_addpath", kAddPath);
         RegisterCommand("db_addabsfile", kAddAbsFile);
@@ -94,14 +97,14 @@ DataBaseManager::DataBaseManager(std::string startDirectory)
 
 DataBaseManager::~DataBaseManager() {
     if (ownsCommands_) {
-        databasemanager_detail::g_commandOwner = nullptr;
+        FILE_LOCAL::g_commandOwner = nullptr;
     }
     packEntries_.clear();
     packs_.clear();
 }
 
 bool DataBaseManager::HandleCommand(int id, const ArgList& args) {
-    DataBaseManager* owner = databasemanager_detail::g_commandOwner;
+    DataBaseManager* owner = FILE_LOCAL::g_commandOwner;
     if (owner && owner != this) {
         return owner->HandleCommand(id, args);
     }
@@ -138,12 +141,12 @@ bool DataBaseManager::HandleCommand(int id, const ArgList& args) {
                                   "start-up.\n");
                     return false;
                 }
-                return OpenPack(databasemanager_detail::Atom(args[1]), args[2].c_str());
+                return OpenPack(FILE_LOCAL::Atom(args[1]), args[2].c_str());
             }
-            return OpenPack(databasemanager_detail::Atom(args[1]));
+            return OpenPack(FILE_LOCAL::Atom(args[1]));
         case kClosePack:
             if (args.size() == 2) {
-                ClosePack(databasemanager_detail::Atom(args[1]));
+                ClosePack(FILE_LOCAL::Atom(args[1]));
                 return true;
             }
             return false;
@@ -177,28 +180,15 @@ std::vector<uint8_t> DataBaseManager::GetFile(StringRef name) {
         Output::Trace(Output::Instance(), "Failed To Locate File: %s\n", name.c_str());
         return {};
     }
-    FILE* file = std::fopen(loose->fullPath.c_str(), "rb");
-    if (!file) {
-        databasemanager_detail::Warn("GetFile", "%s: listed in a search path but cannot be opened",
-                                     loose->fullPath.c_str());
+    // Entries are addressed with 32-bit sizes, so a larger loose file is refused.
+    std::vector<uint8_t> bytes;
+    if (!platform::os::ReadWholeFile(loose->fullPath.c_str(), bytes, 0x7FFFFFFFu)) {
+        FILE_LOCAL::Warn("GetFile", "%s: listed in a search path but cannot be read",
+                         loose->fullPath.c_str());
         return {};
     }
     Output::Trace(Output::Instance(), "WARNING!!!!! Loaded File: %s directly from disk!!!\n",
                   name.c_str());
-    std::vector<uint8_t> bytes;
-    if (fseeko(file, 0, SEEK_END) == 0) {
-        const off_t size = ftello(file);
-        if (size > 0 && static_cast<uint64_t>(size) <= 0x7FFFFFFFu) {
-            bytes.resize(static_cast<size_t>(size));
-            std::rewind(file);
-            if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
-                bytes.clear();
-                databasemanager_detail::Warn("GetFile", "%s: the file ended before its size",
-                                             loose->fullPath.c_str());
-            }
-        }
-    }
-    std::fclose(file);
     return bytes;
 }
 
@@ -260,11 +250,11 @@ StringRef DataBaseManager::GetRelativePath(StringRef name) const {
     if (loose->prefix.IsEmpty()) {
         return loose->name;
     }
-    return databasemanager_detail::Atom(std::string(loose->prefix.c_str()) + loose->name.c_str());
+    return FILE_LOCAL::Atom(std::string(loose->prefix.c_str()) + loose->name.c_str());
 }
 
 int DataBaseManager::FindFiles(const char* pattern, std::vector<StringRef>& names) const {
-    const databasemanager_detail::FoldedPattern filter(pattern);
+    const FILE_LOCAL::FoldedPattern filter(pattern);
     if (filter.HasWildcards()) {
         for (const auto& [name, loose] : looseFiles_) {
             if (filter.Matches(name)) {
@@ -284,7 +274,7 @@ int DataBaseManager::FindFiles(const char* pattern, std::vector<StringRef>& name
 }
 
 bool DataBaseManager::AddPath(std::string_view relative) {
-    const std::string rel = databasemanager_detail::Slashes(relative);
+    const std::string rel = FILE_LOCAL::Slashes(relative);
     // The folder may be spelled in another case on disk.
     const std::optional<std::string> full = platform::os::FindContentPath(startDirectory_, rel);
     if (!full || !platform::os::DirectoryExists(*full)) {
@@ -295,7 +285,7 @@ bool DataBaseManager::AddPath(std::string_view relative) {
 }
 
 bool DataBaseManager::AddAbsolutePath(std::string_view directory, std::string_view pattern) {
-    const std::string dir = databasemanager_detail::Slashes(directory);
+    const std::string dir = FILE_LOCAL::Slashes(directory);
     if (!platform::os::DirectoryExists(dir)) {
         return false;
     }
@@ -339,22 +329,22 @@ void DataBaseManager::ScanDirectory(const std::string& directory, std::string_vi
 bool DataBaseManager::OpenPack(StringRef name, const char* directory) {
     // A pack name never leaves its folder, whoever gives it.
     if (!platform::os::IsSafeContentName(name.c_str())) {
-        databasemanager_detail::Warn("OpenPack",
-                                     "Refused pack name \"%s\": a single name inside the content "
-                                     "folder was expected",
-                                     name.c_str());
+        FILE_LOCAL::Warn("OpenPack",
+                         "Refused pack name \"%s\": a single name inside the content "
+                         "folder was expected",
+                         name.c_str());
         return false;
     }
     std::string dir;
     if (directory && *directory) {
-        dir = databasemanager_detail::Slashes(directory);
+        dir = FILE_LOCAL::Slashes(directory);
         // The same check as the name's: the fallback below must never put a
         // refused folder back.
-        if (!databasemanager_detail::IsSafeFolder(dir)) {
-            databasemanager_detail::Warn("OpenPack",
-                                         "Refused pack folder \"%s\": a folder inside the content "
-                                         "tree was expected",
-                                         dir.c_str());
+        if (!FILE_LOCAL::IsSafeFolder(dir)) {
+            FILE_LOCAL::Warn("OpenPack",
+                             "Refused pack folder \"%s\": a folder inside the content "
+                             "tree was expected",
+                             dir.c_str());
             return false;
         }
     }
@@ -369,7 +359,7 @@ bool DataBaseManager::OpenPack(StringRef name, const char* directory) {
                       .value_or(startDirectory_ + "/" + dir);
         }
     } else {
-        const StringRef packFile = databasemanager_detail::Atom(std::string(name.c_str()) + ".pak");
+        const StringRef packFile = FILE_LOCAL::Atom(std::string(name.c_str()) + ".pak");
         const LooseFile* loose = FindLoose(packFile);
         dir = loose && !loose->prefix.IsNull() ? loose->directory.c_str() : startDirectory_;
     }
@@ -432,7 +422,7 @@ int DataBaseManager::GetPackReferenceCount(StringRef name) const {
 void DataBaseManager::WriteAssetList() const {
     // Each source gives its own line: a name both loose and packed is listed
     // once with its disk path and once with its pack's path.
-    const databasemanager_detail::FoldedPattern all("*.*");
+    const FILE_LOCAL::FoldedPattern all("*.*");
     std::vector<std::string> lines;
     for (const auto& [name, loose] : looseFiles_) {
         if (all.Matches(name)) {

@@ -5,11 +5,13 @@
 #include <cstdint>
 
 #include "core/CrashFilter.h"
+#include "core/FileLocal.h"
 #include "core/Output.h"
 #include "core/memory/MyMem.h"
 #include "platform/os/PageMemory.h"
 
-namespace filememory_detail {
+namespace {
+namespace FILE_LOCAL {
 // Taken with the first streamed file and kept for the rest of the process.
 uint8_t* g_streamBuffer = nullptr;
 
@@ -29,13 +31,14 @@ void GiveFilePagesBack(uint8_t* pages, size_t size) {
         platform::os::ReleasePages(pages, size);
     }
 }
-}  // namespace filememory_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 uint8_t* FileMemory::SharedStreamBuffer() {
-    if (!filememory_detail::g_streamBuffer) {
-        filememory_detail::g_streamBuffer = filememory_detail::TakeFilePages(kStreamBufferSize);
+    if (!FILE_LOCAL::g_streamBuffer) {
+        FILE_LOCAL::g_streamBuffer = FILE_LOCAL::TakeFilePages(kStreamBufferSize);
     }
-    return filememory_detail::g_streamBuffer;
+    return FILE_LOCAL::g_streamBuffer;
 }
 
 FileMemory::FileMemory(const char* name, int mode) : mode_(mode) {
@@ -81,14 +84,14 @@ FileMemory::FileMemory(const char* name, int mode) : mode_(mode) {
     }
     if (end > 0 && static_cast<uint64_t>(end) <= UINT32_MAX && fseeko(file, 0, SEEK_SET) == 0) {
         pageBytes_ = static_cast<size_t>(end);
-        pages_ = filememory_detail::TakeFilePages(pageBytes_);
+        pages_ = FILE_LOCAL::TakeFilePages(pageBytes_);
         if (pages_ && std::fread(pages_, 1, pageBytes_, file) == pageBytes_) {
             size_ = static_cast<uint32_t>(end);
             data_ = pages_;
             EngineLogFile::Printf("FileMemory::FileMemory: FileMemory(%s) %d bytes.\n", name,
                                   static_cast<int>(size_));
         } else {
-            filememory_detail::GiveFilePagesBack(pages_, pageBytes_);
+            FILE_LOCAL::GiveFilePagesBack(pages_, pageBytes_);
             pages_ = nullptr;
             pageBytes_ = 0;
         }
@@ -97,7 +100,7 @@ FileMemory::FileMemory(const char* name, int mode) : mode_(mode) {
 }
 
 FileMemory::~FileMemory() {
-    filememory_detail::GiveFilePagesBack(pages_, pageBytes_);
+    FILE_LOCAL::GiveFilePagesBack(pages_, pageBytes_);
     if (stream_) {
         std::fclose(stream_);
     }
@@ -119,7 +122,7 @@ const uint8_t* FileMemory::ReadAt(const uint8_t* address, uint32_t length) {
             "REF109910 Unable to seek to flat file location.  File name=%s, Offset %d",
             name_.c_str(), static_cast<int>(offset));
     }
-    uint8_t* buffer = filememory_detail::g_streamBuffer;
+    uint8_t* buffer = FILE_LOCAL::g_streamBuffer;
     if (std::fread(buffer, 1, length, stream_) != length) {
         RaiseFatalErrorFormatted(
             "REF109911 Unable to read flat file data.  File name=%s, Offset %d, Length %d",
@@ -132,7 +135,7 @@ const uint8_t* FileMemory::ReadRange(uint32_t offset, uint32_t length) {
     if (!stream_ || length >= kStreamBufferSize) {
         return nullptr;
     }
-    uint8_t* buffer = filememory_detail::g_streamBuffer;
+    uint8_t* buffer = FILE_LOCAL::g_streamBuffer;
     if (fseeko(stream_, static_cast<off_t>(offset), SEEK_SET) != 0 ||
         std::fread(buffer, 1, length, stream_) != length) {
         return nullptr;

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "core/FileAttributes.h"
+#include "core/FileLocal.h"
 
-namespace inifile_detail {
+namespace {
+namespace FILE_LOCAL {
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r';
@@ -194,10 +196,11 @@ bool Empty(const char* text) {
     return text == nullptr || *text == '\0';
 }
 
-}  // namespace inifile_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 bool IniFile::NamesUsable(const char* section, const char* key) const {
-    if (path_.empty() || inifile_detail::Empty(section) || inifile_detail::Empty(key)) {
+    if (path_.empty() || FILE_LOCAL::Empty(section) || FILE_LOCAL::Empty(key)) {
         errno = EINVAL;
         return false;
     }
@@ -216,7 +219,7 @@ std::string IniFile::FormatFloat(double value) {
 }
 
 bool IniFile::WriteString(const char* section, const char* key, const char* value) const {
-    if (!NamesUsable(section, key) || inifile_detail::Empty(value)) {
+    if (!NamesUsable(section, key) || FILE_LOCAL::Empty(value)) {
         errno = EINVAL;
         return false;
     }
@@ -224,7 +227,7 @@ bool IniFile::WriteString(const char* section, const char* key, const char* valu
         SetFileReadOnly(path_.c_str(), false);
     }
     errno = 0;
-    return inifile_detail::StoreValue(path_, section, key, value);
+    return FILE_LOCAL::StoreValue(path_, section, key, value);
 }
 
 bool IniFile::WriteBool(const char* section, const char* key, bool value) const {
@@ -249,7 +252,7 @@ std::string IniFile::ReadString(const char* section, const char* key,
         return std::string();
     }
     std::string value;
-    if (!inifile_detail::FindValue(path_, section, key, value)) {
+    if (!FILE_LOCAL::FindValue(path_, section, key, value)) {
         return defaultText;
     }
     return value;
@@ -261,7 +264,7 @@ bool IniFile::ReadBool(const char* section, const char* key, bool defaultValue) 
     }
     std::string text = ReadString(section, key, defaultValue ? "true" : "false");
     for (char& c : text) {
-        c = inifile_detail::LowerAscii(c);
+        c = FILE_LOCAL::LowerAscii(c);
     }
     if (text == "false" || text == "0" || text == "no") {
         return false;

@@ -1,6 +1,9 @@
 #include "core/KorvaneSearch.h"
 
-namespace korvanesearch_detail {
+#include "core/FileLocal.h"
+
+namespace {
+namespace FILE_LOCAL {
 
 KorvaneSearch::SetSpherePackListenerFunction g_setListener = nullptr;
 
@@ -108,31 +111,31 @@ uint32_t EmpireBit(int32_t empire) {
     }
 }
 
-}  // namespace korvanesearch_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 void KorvaneSearch::SetSpherePackListenerHook(SetSpherePackListenerFunction function) {
-    korvanesearch_detail::g_setListener = function;
+    FILE_LOCAL::g_setListener = function;
 }
 
 uint32_t KorvaneSearch::ComputeCategoryMask(int32_t typeId, int32_t empire, StringRef typeName,
                                             uint32_t callerFlags) {
     uint32_t mask = callerFlags & kCallerFlagMask;
-    mask |= typeId == korvanesearch_detail::kVehicleType
-                ? korvanesearch_detail::VehicleBits(typeName)
-                : korvanesearch_detail::TypeBits(typeId);
+    mask |= typeId == FILE_LOCAL::kVehicleType ? FILE_LOCAL::VehicleBits(typeName)
+                                               : FILE_LOCAL::TypeBits(typeId);
     if (mask == 0) {
         return 0;
     }
-    return mask | korvanesearch_detail::EmpireBit(empire);
+    return mask | FILE_LOCAL::EmpireBit(empire);
 }
 
 int KorvaneSearch::RegisterListener(void* spherePack, int32_t typeId, int32_t empire,
                                     StringRef typeName, uint32_t callerFlags) {
     const uint32_t mask = ComputeCategoryMask(typeId, empire, typeName, callerFlags);
-    if (mask == 0 || korvanesearch_detail::g_setListener == nullptr) {
+    if (mask == 0 || FILE_LOCAL::g_setListener == nullptr) {
         return 0;
     }
-    return korvanesearch_detail::g_setListener(spherePack, this, 0, 0, mask);
+    return FILE_LOCAL::g_setListener(spherePack, this, 0, 0, mask);
 }
 
 int KorvaneSearch::Match(void*) {

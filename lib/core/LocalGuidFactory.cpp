@@ -3,39 +3,39 @@
 #include <algorithm>
 
 LocalGuidFactory::LocalGuidFactory(uint16_t first, uint16_t count, bool fill)
-    : m_first(first),
-      m_next(first),
-      m_end(std::min<uint32_t>(uint32_t{first} + count, 0xFFFF)),
-      m_isFree(65536 / 64, 0) {
+    : mFirst(first),
+      mNext(first),
+      mEnd(std::min<uint32_t>(uint32_t{first} + count, 0xFFFF)),
+      mIsFree(65536 / 64, 0) {
     if (fill) {
-        for (uint32_t guid = m_next; guid < m_end; ++guid) {
-            m_freeList.push_back(static_cast<uint16_t>(guid));
+        for (uint32_t guid = mNext; guid < mEnd; ++guid) {
+            mFreeList.push_back(static_cast<uint16_t>(guid));
             SetFree(static_cast<uint16_t>(guid), true);
         }
-        m_next = m_end;
+        mNext = mEnd;
     }
 }
 
 void LocalGuidFactory::SetFree(uint16_t guid, bool free) {
     const uint64_t bit = uint64_t{1} << (guid & 63);
     if (free) {
-        m_isFree[guid >> 6] |= bit;
+        mIsFree[guid >> 6] |= bit;
     } else {
-        m_isFree[guid >> 6] &= ~bit;
+        mIsFree[guid >> 6] &= ~bit;
     }
 }
 
 bool LocalGuidFactory::TryAllocate(uint16_t& guid) {
-    if (!m_freeList.empty()) {
-        guid = m_freeList.front();
-        m_freeList.pop_front();
+    if (!mFreeList.empty()) {
+        guid = mFreeList.front();
+        mFreeList.pop_front();
         SetFree(guid, false);
         return true;
     }
-    if (m_next >= m_end) {
+    if (mNext >= mEnd) {
         return false;
     }
-    guid = static_cast<uint16_t>(m_next++);
+    guid = static_cast<uint16_t>(mNext++);
     return true;
 }
 
@@ -48,23 +48,23 @@ bool LocalGuidFactory::Reserve(uint16_t guid) {
     if (!IsFree(guid)) {
         return false;
     }
-    m_freeList.erase(std::find(m_freeList.begin(), m_freeList.end(), guid));
+    mFreeList.erase(std::find(mFreeList.begin(), mFreeList.end(), guid));
     SetFree(guid, false);
     return true;
 }
 
 void LocalGuidFactory::Release(uint16_t guid) {
-    if (guid < m_first || guid >= m_next || IsFree(guid)) {
+    if (guid < mFirst || guid >= mNext || IsFree(guid)) {
         return;
     }
-    m_freeList.push_back(guid);
+    mFreeList.push_back(guid);
     SetFree(guid, true);
 }
 
 bool LocalGuidFactory::HasFree() const {
-    return !m_freeList.empty() || m_next < m_end;
+    return !mFreeList.empty() || mNext < mEnd;
 }
 
 int LocalGuidFactory::CountFree() const {
-    return static_cast<int>(m_freeList.size()) + static_cast<int>(m_end - m_next);
+    return static_cast<int>(mFreeList.size()) + static_cast<int>(mEnd - mNext);
 }

@@ -38,17 +38,17 @@ public:
     bool HasFree() const override;
     int CountFree() const override;
 
-    uint16_t GetFirst() const { return m_first; }
+    uint16_t GetFirst() const { return mFirst; }
     // One past the last identifier of the range.
-    uint32_t GetEnd() const { return m_end; }
+    uint32_t GetEnd() const { return mEnd; }
 
 private:
-    bool IsFree(uint16_t guid) const { return (m_isFree[guid >> 6] >> (guid & 63)) & 1; }
+    bool IsFree(uint16_t guid) const { return (mIsFree[guid >> 6] >> (guid & 63)) & 1; }
     void SetFree(uint16_t guid, bool free);
 
-    uint16_t m_first;
-    uint32_t m_next;
-    uint32_t m_end;
-    std::deque<uint16_t> m_freeList;
-    std::vector<uint64_t> m_isFree;  // one bit per identifier in the free list
+    uint16_t mFirst;
+    uint32_t mNext;
+    uint32_t mEnd;
+    std::deque<uint16_t> mFreeList;
+    std::vector<uint64_t> mIsFree;  // one bit per identifier in the free list
 };

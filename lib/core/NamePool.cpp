@@ -3,26 +3,29 @@
 #include <cstring>
 #include <iterator>
 
+#include "core/FileLocal.h"
 #include "core/Services.h"
 #include "core/StringRef.h"
 #include "platform/os/PageMemory.h"
 #include "platform/os/Process.h"
 
-namespace name_pool_detail {
+namespace {
+namespace FILE_LOCAL {
 const char kNullText[] = "null";
 const char kEmptyText[] = "";
 
 inline unsigned char FoldName(unsigned char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
 }
-}  // namespace name_pool_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 int NameLess::Compare(const char* a, const char* b) {
     const auto* x = reinterpret_cast<const unsigned char*>(a);
     const auto* y = reinterpret_cast<const unsigned char*>(b);
     for (;; ++x, ++y) {
-        const unsigned char cx = name_pool_detail::FoldName(*x);
-        const unsigned char cy = name_pool_detail::FoldName(*y);
+        const unsigned char cx = FILE_LOCAL::FoldName(*x);
+        const unsigned char cy = FILE_LOCAL::FoldName(*y);
         if (cx != cy) {
             return cx < cy ? -1 : 1;
         }
@@ -156,16 +159,16 @@ NamePool* NamePool::Instance() {
     return pool;
 }
 
-StringRef::StringRef() : text_(name_pool_detail::kNullText) {}
+StringRef::StringRef() : text_(FILE_LOCAL::kNullText) {}
 
 StringRef::StringRef(const char* text) : text_(InternName(text).text_) {}
 
 bool StringRef::IsNull() const {
-    return text_ == name_pool_detail::kNullText;
+    return text_ == FILE_LOCAL::kNullText;
 }
 
 bool StringRef::IsEmpty() const {
-    return text_ == name_pool_detail::kEmptyText;
+    return text_ == FILE_LOCAL::kEmptyText;
 }
 
 StringRef StringRef::FromPooled(const char* pooled) {
@@ -173,11 +176,11 @@ StringRef StringRef::FromPooled(const char* pooled) {
 }
 
 StringRef StringRef::NullName() {
-    return StringRef(name_pool_detail::kNullText, PooledTag{});
+    return StringRef(FILE_LOCAL::kNullText, PooledTag{});
 }
 
 StringRef StringRef::EmptyName() {
-    return StringRef(name_pool_detail::kEmptyText, PooledTag{});
+    return StringRef(FILE_LOCAL::kEmptyText, PooledTag{});
 }
 
 StringRef InternName(const char* text) {

@@ -1,12 +1,15 @@
 #include "core/PackCipher.h"
 
+#include "core/FileLocal.h"
+
 #include <zlib.h>
 
 #include <array>
 #include <bit>
 #include <cstring>
 
-namespace packcipher_detail {
+namespace {
+namespace FILE_LOCAL {
 
 constexpr std::array<uint32_t, 256> MakeCrcTable() {
     std::array<uint32_t, 256> table{};
@@ -26,7 +29,8 @@ constexpr uint32_t RotateLeft(uint32_t v, int n) {
     return (v << n) | (v >> (32 - n));
 }
 
-}  // namespace packcipher_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 uint32_t PackCipher::Crc(uint32_t start, const uint8_t* data, size_t length) {
     // zlib's crc32 is the same CRC with the register inverted on entry and on
@@ -98,7 +102,7 @@ uint32_t PackCipher::FoldedCrc(uint32_t start, std::string_view name) {
         if (c >= 'A' && c <= 'Z') {
             c = static_cast<uint8_t>(c - 'A' + 'a');
         }
-        crc = packcipher_detail::kCrcTable[(crc ^ c) & 0xFFu] ^ (crc >> 8);
+        crc = FILE_LOCAL::kCrcTable[(crc ^ c) & 0xFFu] ^ (crc >> 8);
     }
     return crc;
 }
@@ -108,16 +112,16 @@ uint32_t PackCipher::HeaderCrcStart(std::string_view packFileName) {
 }
 
 uint32_t PackCipher::HeaderSeed(std::string_view packFileName, uint32_t headerCheck) {
-    return packcipher_detail::RotateLeft(FoldedCrc(0x5EEDu, packFileName), 7) ^ headerCheck;
+    return FILE_LOCAL::RotateLeft(FoldedCrc(0x5EEDu, packFileName), 7) ^ headerCheck;
 }
 
 uint32_t PackCipher::IndexCrcStart(uint32_t storedIndexSize, uint32_t indexSize,
                                    uint32_t entryCount) {
-    return storedIndexSize ^ packcipher_detail::RotateLeft(indexSize, 11) ^
-           packcipher_detail::RotateLeft(entryCount, 22) ^ 0x1D3A5C7Eu;
+    return storedIndexSize ^ FILE_LOCAL::RotateLeft(indexSize, 11) ^
+           FILE_LOCAL::RotateLeft(entryCount, 22) ^ 0x1D3A5C7Eu;
 }
 
 uint32_t PackCipher::EntryCrcStart(std::string_view entryName, uint32_t offset,
                                    uint32_t storedSize) {
-    return FoldedCrc(offset ^ packcipher_detail::RotateLeft(storedSize, 16), entryName);
+    return FoldedCrc(offset ^ FILE_LOCAL::RotateLeft(storedSize, 16), entryName);
 }

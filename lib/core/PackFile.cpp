@@ -4,10 +4,12 @@
 #include <cstring>
 
 #include "core/CompressedBlock.h"
+#include "core/FileLocal.h"
 #include "core/Output.h"
 #include "core/PackCipher.h"
 
-namespace packfile_detail {
+namespace {
+namespace FILE_LOCAL {
 
 uint32_t ReadU32(const uint8_t* p) {
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
@@ -28,10 +30,11 @@ bool IsScrambled(uint32_t version) {
     return version <= 1;
 }
 
-}  // namespace packfile_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 void PackFile::SetFatalHandler(FatalHandler handler) {
-    packfile_detail::g_fatalHandler = handler ? handler : &packfile_detail::DefaultFatal;
+    FILE_LOCAL::g_fatalHandler = handler ? handler : &FILE_LOCAL::DefaultFatal;
 }
 
 void PackFile::Fail(const char* format, std::string_view name) {
@@ -42,7 +45,7 @@ void PackFile::Fail(const char* format, std::string_view name) {
     if (length > 0) {
         std::snprintf(message.data(), message.size() + 1, format, text.c_str());
     }
-    packfile_detail::g_fatalHandler(message);
+    FILE_LOCAL::g_fatalHandler(message);
 }
 
 PackFile::PackFile(std::string_view directory, StringRef name, EntryMap& entries) {
@@ -103,7 +106,7 @@ void PackFile::Open(EntryMap& entries) {
 }
 
 bool PackFile::ReadHeader(const std::string& packFileName, FILE* file) {
-    namespace d = packfile_detail;
+    namespace d = FILE_LOCAL;
     uint8_t signature[8];
     const long start = std::ftell(file);
     size_t got = std::fread(signature, 1, sizeof signature, file);
@@ -147,7 +150,7 @@ bool PackFile::ReadIndex(EntryMap& entries) {
         Fail("Failed reading index table for pack file %s", packFileName_);
         return false;
     }
-    if (packfile_detail::IsScrambled(version_)) {
+    if (FILE_LOCAL::IsScrambled(version_)) {
         PackCipher::Scramble(indexCheck_, stored.data(), stored.size());
         uint32_t start = PackCipher::IndexCrcStart(storedIndexSize_, indexSize_, entryCount_);
         if (PackCipher::Check(start, stored.data(), stored.size()) !=
@@ -195,7 +198,7 @@ void PackFile::ParseIndex(const std::vector<uint8_t>& index, uint64_t dataStart,
                 truncated = true;
                 break;
             }
-            field = packfile_detail::ReadU32(index.data() + pos);
+            field = FILE_LOCAL::ReadU32(index.data() + pos);
             pos += 4;
         }
         PackEntry entry;

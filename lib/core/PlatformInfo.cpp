@@ -10,10 +10,12 @@
 
 #include "core/ClientVersion.h"
 #include "core/FileAttributes.h"
+#include "core/FileLocal.h"
 #include "core/IniFile.h"
 #include "core/Services.h"
 
-namespace platforminfo_detail {
+namespace {
+namespace FILE_LOCAL {
 PlatformProbes* gProbes = nullptr;
 
 const char* YesNo(uint32_t flag) {
@@ -37,10 +39,11 @@ std::string CurrentDirectory() {
 bool PowerSchemeOk(const std::string& governor) {
     return governor.empty() || governor == "performance";
 }
-}  // namespace platforminfo_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 PlatformInfo* PlatformInfo::Instance() {
-    using namespace platforminfo_detail;
+    using namespace FILE_LOCAL;
     if (PlatformInfo* info = Services::Get<PlatformInfo>()) {
         return info;
     }
@@ -54,7 +57,7 @@ void PlatformInfo::DestroyInstance() {
 }
 
 void PlatformInfo::SetProbes(PlatformProbes* probes) {
-    platforminfo_detail::gProbes = probes;
+    FILE_LOCAL::gProbes = probes;
 }
 
 PlatformInfo::PlatformInfo(PlatformProbes& probes, std::string workingDirectory)
@@ -63,7 +66,7 @@ PlatformInfo::PlatformInfo(PlatformProbes& probes, std::string workingDirectory)
     features_ = probes_.GetProcessorFeatures();
     features_.mmxPlus = 0;
     processorCount_ = probes_.GetProcessorCount();
-    const bool powerOk = platforminfo_detail::PowerSchemeOk(probes_.GetFrequencyGovernor());
+    const bool powerOk = FILE_LOCAL::PowerSchemeOk(probes_.GetFrequencyGovernor());
     acPowerSchemeOk_ = powerOk;
     dcPowerSchemeOk_ = powerOk;
     videoMemory_ = probes_.GetVideoMemory();
@@ -90,7 +93,7 @@ bool PlatformInfo::IsDisplayDriverOk() const {
     GetOsShortName(shortName);
     char section[16];
     snprintf(section, sizeof(section), "%x", adapterIdentifier_.vendorId);
-    const std::string key = platforminfo_detail::VersionText(adapterIdentifier_.driverVersion);
+    const std::string key = FILE_LOCAL::VersionText(adapterIdentifier_.driverVersion);
     const IniFile issues(workingDirectory_ + "/" + kDeviceIssuesFileName);
     const std::string value = issues.ReadString(section, key.c_str(), "");
     std::istringstream words(value);
@@ -115,7 +118,7 @@ bool PlatformInfo::WriteReportFile() {
 }
 
 void PlatformInfo::WriteReport(std::ostream& out) {
-    using platforminfo_detail::YesNo;
+    using FILE_LOCAL::YesNo;
     out.imbue(std::locale::classic());
     const time_t now = time(nullptr);
     tm local{};
@@ -193,7 +196,7 @@ void PlatformInfo::WriteReport(std::ostream& out) {
             const DisplayAdapterInfo& adapter = adapters[i];
             out << "Device : " << adapter.identifier.description
                 << " : Driver: " << adapter.identifier.driver << " : Version "
-                << platforminfo_detail::VersionText(adapter.identifier.driverVersion) << " :"
+                << FILE_LOCAL::VersionText(adapter.identifier.driverVersion) << " :"
                 << " VertexShader " << adapter.caps.vertexShaderMajor << "."
                 << adapter.caps.vertexShaderMinor << " PixelShader "
                 << adapter.caps.pixelShaderMajor << "." << adapter.caps.pixelShaderMinor << "\n";

@@ -2,10 +2,12 @@
 
 #include <optional>
 
+#include "core/FileLocal.h"
 #include "platform/os/Clock.h"
 #include "platform/sysinfo/Processor.h"
 
-namespace processorspeed_detail {
+namespace {
+namespace FILE_LOCAL {
 
 class SystemTimestampSource : public TimestampSource {
 public:
@@ -26,10 +28,11 @@ private:
 
 constexpr uint32_t kDefaultMeasurementMs = 10;
 
-}  // namespace processorspeed_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 TimestampSource& TimestampSource::System() {
-    static processorspeed_detail::SystemTimestampSource source;
+    static FILE_LOCAL::SystemTimestampSource source;
     return source;
 }
 
@@ -67,7 +70,7 @@ uint64_t TimestampFrequencyMeter::MeasureTimestampFrequency(uint32_t durationMs)
 
 double TimestampFrequencyMeter::GetProcessorMHz() {
     if (frequency_ == 0) {
-        MeasureTimestampFrequency(processorspeed_detail::kDefaultMeasurementMs);
+        MeasureTimestampFrequency(FILE_LOCAL::kDefaultMeasurementMs);
     }
     return static_cast<double>(frequency_) * 0.000001;
 }

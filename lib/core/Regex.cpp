@@ -2,9 +2,11 @@
 
 #include <cstring>
 
+#include "core/FileLocal.h"
 #include "core/Output.h"
 
-namespace regex_detail {
+namespace {
+namespace FILE_LOCAL {
 
 enum Op : uint8_t {
     kEnd = 0,
@@ -50,19 +52,19 @@ inline bool IsRepeat(char c) {
 class Compiler {
 public:
     Compiler(const char* pattern, std::vector<RegexProgram::Node>& nodes)
-        : m_p(pattern), m_nodes(nodes) {}
+        : mP(pattern), mNodes(nodes) {}
 
-    const char* Error() const { return m_error; }
+    const char* Error() const { return mError; }
 
     int Reg(bool paren, int& flags) {
         int ret = -1;
         int group = 0;
         flags = kHasWidth;
         if (paren) {
-            if (m_groups >= RegexProgram::kGroupSlots) {
+            if (mGroups >= RegexProgram::kGroupSlots) {
                 return Fail("too many ()");
             }
-            group = m_groups++;
+            group = mGroups++;
             ret = NewNode(static_cast<uint8_t>(kOpen + group));
         }
         int branchFlags = 0;
@@ -76,8 +78,8 @@ public:
             ret = br;
         }
         MergeBranchFlags(flags, branchFlags);
-        while (*m_p == '|') {
-            ++m_p;
+        while (*mP == '|') {
+            ++mP;
             br = Branch(branchFlags);
             if (br < 0) {
                 return -1;
@@ -87,16 +89,16 @@ public:
         }
         const int ender = NewNode(static_cast<uint8_t>(paren ? kClose + group : kEnd));
         Tail(ret, ender);
-        for (int scan = ret; scan >= 0; scan = m_nodes[scan].next) {
+        for (int scan = ret; scan >= 0; scan = mNodes[scan].next) {
             OpTail(scan, ender);
         }
         if (paren) {
-            if (*m_p != ')') {
+            if (*mP != ')') {
                 return Fail("unmatched ()");
             }
-            ++m_p;
-        } else if (*m_p != '\0') {
-            return Fail(*m_p == ')' ? "unmatched ()" : "junk on end");
+            ++mP;
+        } else if (*mP != '\0') {
+            return Fail(*mP == ')' ? "unmatched ()" : "junk on end");
         }
         return ret;
     }
@@ -110,30 +112,30 @@ private:
     }
 
     int Fail(const char* error) {
-        if (m_error == nullptr) {
-            m_error = error;
+        if (mError == nullptr) {
+            mError = error;
         }
         return -1;
     }
 
     int NewNode(uint8_t op) {
-        m_nodes.push_back(RegexProgram::Node{op, -1, -1, {}});
-        return static_cast<int>(m_nodes.size()) - 1;
+        mNodes.push_back(RegexProgram::Node{op, -1, -1, {}});
+        return static_cast<int>(mNodes.size()) - 1;
     }
 
     // Links the last node of the chain that starts at `p` to `val`.
     void Tail(int p, int val) {
         int scan = p;
-        while (m_nodes[scan].next >= 0) {
-            scan = m_nodes[scan].next;
+        while (mNodes[scan].next >= 0) {
+            scan = mNodes[scan].next;
         }
-        m_nodes[scan].next = val;
+        mNodes[scan].next = val;
     }
 
     // Tail on the alternative of a branch node; nothing for other nodes.
     void OpTail(int p, int val) {
-        if (p >= 0 && m_nodes[p].op == kBranch) {
-            Tail(m_nodes[p].body, val);
+        if (p >= 0 && mNodes[p].op == kBranch) {
+            Tail(mNodes[p].body, val);
         }
     }
 
@@ -142,7 +144,7 @@ private:
         const int ret = NewNode(kBranch);
         int chain = -1;
         int first = -1;
-        while (*m_p != '\0' && *m_p != '|' && *m_p != ')') {
+        while (*mP != '\0' && *mP != '|' && *mP != ')') {
             int pieceFlags = 0;
             const int latest = Piece(pieceFlags);
             if (latest < 0) {
@@ -160,7 +162,7 @@ private:
         if (chain < 0) {
             first = NewNode(kNothing);
         }
-        m_nodes[ret].body = first;
+        mNodes[ret].body = first;
         return ret;
     }
 
@@ -170,7 +172,7 @@ private:
         if (ret < 0) {
             return -1;
         }
-        const char op = *m_p;
+        const char op = *mP;
         if (!IsRepeat(op)) {
             flags = atomFlags;
             return ret;
@@ -182,47 +184,47 @@ private:
 
         if (op != '?' && (atomFlags & kSimple)) {
             const int rep = NewNode(op == '*' ? kStar : kPlus);
-            m_nodes[rep].body = ret;
+            mNodes[rep].body = ret;
             ret = rep;
         } else if (op == '*') {
             // (x&|): loop back over x, or go on.
             const int loop = NewNode(kBranch);
-            m_nodes[loop].body = ret;
+            mNodes[loop].body = ret;
             const int back = NewNode(kBack);
             Tail(ret, back);
-            m_nodes[back].next = loop;
+            mNodes[back].next = loop;
             const int skip = NewNode(kBranch);
-            m_nodes[loop].next = skip;
+            mNodes[loop].next = skip;
             const int nothing = NewNode(kNothing);
-            m_nodes[skip].body = nothing;
-            m_nodes[skip].next = nothing;
+            mNodes[skip].body = nothing;
+            mNodes[skip].next = nothing;
             ret = loop;
         } else if (op == '+') {
             // x(&|): after x, loop back to it or go on.
             const int loop = NewNode(kBranch);
             Tail(ret, loop);
             const int back = NewNode(kBack);
-            m_nodes[back].next = ret;
-            m_nodes[loop].body = back;
+            mNodes[back].next = ret;
+            mNodes[loop].body = back;
             const int skip = NewNode(kBranch);
-            m_nodes[loop].next = skip;
+            mNodes[loop].next = skip;
             const int nothing = NewNode(kNothing);
-            m_nodes[skip].body = nothing;
+            mNodes[skip].body = nothing;
             Tail(ret, nothing);
         } else {
             // (x|): x, or nothing.
             const int take = NewNode(kBranch);
-            m_nodes[take].body = ret;
+            mNodes[take].body = ret;
             const int skip = NewNode(kBranch);
-            m_nodes[take].next = skip;
+            mNodes[take].next = skip;
             const int nothing = NewNode(kNothing);
-            m_nodes[skip].body = nothing;
-            m_nodes[skip].next = nothing;
+            mNodes[skip].body = nothing;
+            mNodes[skip].next = nothing;
             Tail(ret, nothing);
             ret = take;
         }
-        ++m_p;
-        if (IsRepeat(*m_p)) {
+        ++mP;
+        if (IsRepeat(*mP)) {
             return Fail("nested *?+");
         }
         return ret;
@@ -230,7 +232,7 @@ private:
 
     int Atom(int& flags) {
         flags = kWorst;
-        const char c = *m_p++;
+        const char c = *mP++;
         switch (c) {
             case '^':
                 return NewNode(kBol);
@@ -260,22 +262,22 @@ private:
             case '*':
                 return Fail("?+* follows nothing");
             case '\\': {
-                if (*m_p == '\0') {
+                if (*mP == '\0') {
                     return Fail("trailing \\");
                 }
                 const int ret = NewNode(kExactly);
-                m_nodes[ret].text.assign(1, *m_p++);
+                mNodes[ret].text.assign(1, *mP++);
                 flags |= kHasWidth | kSimple;
                 return ret;
             }
             default: {
-                --m_p;
-                size_t len = std::strcspn(m_p, kMeta);
+                --mP;
+                size_t len = std::strcspn(mP, kMeta);
                 if (len == 0) {
                     return Fail("internal disaster");
                 }
                 // A repetition applies to the last character of a run alone.
-                if (len > 1 && IsRepeat(m_p[len])) {
+                if (len > 1 && IsRepeat(mP[len])) {
                     --len;
                 }
                 flags |= kHasWidth;
@@ -283,8 +285,8 @@ private:
                     flags |= kSimple;
                 }
                 const int ret = NewNode(kExactly);
-                m_nodes[ret].text.assign(m_p, len);
-                m_p += len;
+                mNodes[ret].text.assign(mP, len);
+                mP += len;
                 return ret;
             }
         }
@@ -293,66 +295,66 @@ private:
     int Class() {
         const int ret = NewNode(kAnyOf);
         std::string members;
-        if (*m_p == '^') {
-            m_nodes[ret].op = kAnyBut;
-            ++m_p;
+        if (*mP == '^') {
+            mNodes[ret].op = kAnyBut;
+            ++mP;
         }
-        if (*m_p == ']' || *m_p == '-') {
-            members += *m_p++;
+        if (*mP == ']' || *mP == '-') {
+            members += *mP++;
         }
-        while (*m_p != '\0' && *m_p != ']') {
-            if (*m_p != '-') {
-                members += *m_p++;
+        while (*mP != '\0' && *mP != ']') {
+            if (*mP != '-') {
+                members += *mP++;
                 continue;
             }
-            ++m_p;
-            if (*m_p == ']' || *m_p == '\0') {
+            ++mP;
+            if (*mP == ']' || *mP == '\0') {
                 members += '-';
                 continue;
             }
-            unsigned from = static_cast<unsigned char>(m_p[-2]) + 1;
-            const unsigned to = static_cast<unsigned char>(*m_p);
+            unsigned from = static_cast<unsigned char>(mP[-2]) + 1;
+            const unsigned to = static_cast<unsigned char>(*mP);
             if (from > to + 1) {
                 return Fail("invalid [] range");
             }
             for (; from <= to; ++from) {
                 members += static_cast<char>(from);
             }
-            ++m_p;
+            ++mP;
         }
-        if (*m_p != ']') {
+        if (*mP != ']') {
             return Fail("unmatched []");
         }
-        ++m_p;
-        m_nodes[ret].text = std::move(members);
+        ++mP;
+        mNodes[ret].text = std::move(members);
         return ret;
     }
 
-    const char* m_p;
-    std::vector<RegexProgram::Node>& m_nodes;
-    int m_groups = 1;
-    const char* m_error = nullptr;
+    const char* mP;
+    std::vector<RegexProgram::Node>& mNodes;
+    int mGroups = 1;
+    const char* mError = nullptr;
 };
 
 class Matcher {
 public:
     Matcher(const std::vector<RegexProgram::Node>& nodes, const char* bol)
-        : m_nodes(nodes), m_bol(bol) {}
+        : mNodes(nodes), mBol(bol) {}
 
     // Runs the program at `at`; fills the slots on success.
     bool Try(const char* at, const char** start, const char** end) {
         for (int i = 0; i < RegexProgram::kGroupSlots; ++i) {
-            m_start[i] = m_end[i] = nullptr;
+            mStart[i] = mEnd[i] = nullptr;
         }
-        m_input = at;
+        mInput = at;
         if (!Match(0)) {
             return false;
         }
-        m_start[0] = at;
-        m_end[0] = m_input;
+        mStart[0] = at;
+        mEnd[0] = mInput;
         for (int i = 0; i < RegexProgram::kGroupSlots; ++i) {
-            start[i] = m_start[i];
-            end[i] = m_end[i];
+            start[i] = mStart[i];
+            end[i] = mEnd[i];
         }
         return true;
     }
@@ -365,90 +367,90 @@ private:
     };
 
     bool Match(int scan) {
-        DepthGuard guard(m_depth);
-        if (m_depth > kMaxMatchDepth) {
+        DepthGuard guard(mDepth);
+        if (mDepth > kMaxMatchDepth) {
             ReportError("internal foulup");
             return false;
         }
-        while (scan >= 0 && scan < static_cast<int>(m_nodes.size())) {
-            const RegexProgram::Node& node = m_nodes[scan];
+        while (scan >= 0 && scan < static_cast<int>(mNodes.size())) {
+            const RegexProgram::Node& node = mNodes[scan];
             int next = node.next;
             switch (node.op) {
                 case kBol:
-                    if (m_input != m_bol) {
+                    if (mInput != mBol) {
                         return false;
                     }
                     break;
                 case kEol:
-                    if (*m_input != '\0') {
+                    if (*mInput != '\0') {
                         return false;
                     }
                     break;
                 case kAny:
-                    if (*m_input == '\0') {
+                    if (*mInput == '\0') {
                         return false;
                     }
-                    ++m_input;
+                    ++mInput;
                     break;
                 case kExactly:
-                    if (*m_input != node.text[0] ||
-                        std::strncmp(m_input, node.text.c_str(), node.text.size()) != 0) {
+                    if (*mInput != node.text[0] ||
+                        std::strncmp(mInput, node.text.c_str(), node.text.size()) != 0) {
                         return false;
                     }
-                    m_input += node.text.size();
+                    mInput += node.text.size();
                     break;
                 case kAnyOf:
-                    if (*m_input == '\0' || node.text.find(*m_input) == std::string::npos) {
+                    if (*mInput == '\0' || node.text.find(*mInput) == std::string::npos) {
                         return false;
                     }
-                    ++m_input;
+                    ++mInput;
                     break;
                 case kAnyBut:
-                    if (*m_input == '\0' || node.text.find(*m_input) != std::string::npos) {
+                    if (*mInput == '\0' || node.text.find(*mInput) != std::string::npos) {
                         return false;
                     }
-                    ++m_input;
+                    ++mInput;
                     break;
                 case kNothing:
                 case kBack:
                     break;
                 case kBranch:
-                    if (next < 0 || m_nodes[next].op != kBranch) {
+                    if (next < 0 || mNodes[next].op != kBranch) {
                         next = node.body;  // one alternative: no choice to make
                         break;
                     }
-                    for (int alt = scan; alt >= 0 && m_nodes[alt].op == kBranch;
-                         alt = m_nodes[alt].next) {
-                        const char* save = m_input;
-                        if (Match(m_nodes[alt].body)) {
+                    for (int alt = scan; alt >= 0 && mNodes[alt].op == kBranch;
+                         alt = mNodes[alt].next) {
+                        const char* save = mInput;
+                        if (Match(mNodes[alt].body)) {
                             return true;
                         }
-                        m_input = save;
+                        mInput = save;
                     }
                     return false;
                 case kStar:
                 case kPlus: {
                     const char nextChar =
-                        next >= 0 && m_nodes[next].op == kExactly ? m_nodes[next].text[0] : '\0';
+                        next >= 0 && mNodes[next].op == kExactly ? mNodes[next].text[0] : '\0';
                     const int min = node.op == kStar ? 0 : 1;
-                    const char* save = m_input;
+                    const char* save = mInput;
                     for (int count = Repeat(node.body); count >= min; --count) {
-                        m_input = save + count;
-                        if ((nextChar == '\0' || *m_input == nextChar) && Match(next)) {
+                        mInput = save + count;
+                        if ((nextChar == '\0' || *mInput == nextChar) && Match(next)) {
                             return true;
                         }
                     }
-                    m_input = save;
+                    mInput = save;
                     return false;
                 }
                 case kEnd:
                     return true;
                 default:
                     if (node.op > kOpen && node.op < kOpen + RegexProgram::kGroupSlots) {
-                        return Record(m_start[node.op - kOpen], next);
+                        return Record(mStart[node.op - kOpen], next);
                     }
                     if (node.op > kClose && node.op < kClose + RegexProgram::kGroupSlots) {
-                        return Record(m_end[node.op - kClose], next);
+                        return Record(mEnd[node.op - kClose], next);
                     }
                     ReportError("memory corruption");
                     return false;
@@ -462,7 +464,7 @@ private:
     // A group position is kept only when the rest of the expression matched,
     // and the innermost (last) record of it wins.
     bool Record(const char*& slot, int next) {
-        const char* save = m_input;
+        const char* save = mInput;
         if (!Match(next)) {
             return false;
         }
@@ -475,8 +477,8 @@ private:
     // How often the one-character operand matches from the input on; the
     // input moves past all of them.
     int Repeat(int operand) {
-        const RegexProgram::Node& node = m_nodes[operand];
-        const char* s = m_input;
+        const RegexProgram::Node& node = mNodes[operand];
+        const char* s = mInput;
         size_t count = 0;
         switch (node.op) {
             case kAny:
@@ -501,29 +503,30 @@ private:
                 ReportError("internal foulup");
                 break;
         }
-        m_input = s + count;
+        mInput = s + count;
         return static_cast<int>(count);
     }
 
-    const std::vector<RegexProgram::Node>& m_nodes;
-    const char* m_bol;
-    const char* m_input = nullptr;
-    const char* m_start[RegexProgram::kGroupSlots] = {};
-    const char* m_end[RegexProgram::kGroupSlots] = {};
-    int m_depth = 0;
+    const std::vector<RegexProgram::Node>& mNodes;
+    const char* mBol;
+    const char* mInput = nullptr;
+    const char* mStart[RegexProgram::kGroupSlots] = {};
+    const char* mEnd[RegexProgram::kGroupSlots] = {};
+    int mDepth = 0;
 };
 
-}  // namespace regex_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 std::unique_ptr<RegexProgram> RegexCompile(const char* pattern) {
-    using namespace regex_detail;
+    using namespace FILE_LOCAL;
     t_lastError = "";
     if (pattern == nullptr) {
         ReportError("NULL argument");
         return nullptr;
     }
     auto program = std::make_unique<RegexProgram>();
-    Compiler compiler(pattern, program->m_nodes);
+    Compiler compiler(pattern, program->mNodes);
     int flags = 0;
     const int start = compiler.Reg(false, flags);
     if (start < 0) {
@@ -531,7 +534,7 @@ std::unique_ptr<RegexProgram> RegexCompile(const char* pattern) {
         return nullptr;
     }
     size_t size = 1;  // marker byte
-    for (const auto& node : program->m_nodes) {
+    for (const auto& node : program->mNodes) {
         size += 3;
         if (node.op == kExactly || node.op == kAnyOf || node.op == kAnyBut) {
             size += node.text.size() + 1;
@@ -541,15 +544,15 @@ std::unique_ptr<RegexProgram> RegexCompile(const char* pattern) {
         ReportError("regexp too big");
         return nullptr;
     }
-    program->m_programSize = size;
+    program->mProgramSize = size;
 
-    const auto& nodes = program->m_nodes;
+    const auto& nodes = program->mNodes;
     if (nodes[nodes[start].next].op == kEnd) {  // a single top-level branch
         int scan = nodes[start].body;
         if (nodes[scan].op == kExactly) {
-            program->m_firstCharacter = nodes[scan].text[0];
+            program->mFirstCharacter = nodes[scan].text[0];
         } else if (nodes[scan].op == kBol) {
-            program->m_anchored = true;
+            program->mAnchored = true;
         }
         if (flags & kSpStart) {
             const std::string* longest = nullptr;
@@ -560,7 +563,7 @@ std::unique_ptr<RegexProgram> RegexCompile(const char* pattern) {
                 }
             }
             if (longest != nullptr) {
-                program->m_mustText = *longest;
+                program->mMustText = *longest;
             }
         }
     }
@@ -568,30 +571,29 @@ std::unique_ptr<RegexProgram> RegexCompile(const char* pattern) {
 }
 
 bool RegexMatch(RegexProgram* program, const char* text) {
-    using namespace regex_detail;
+    using namespace FILE_LOCAL;
     t_lastError = "";
     if (program == nullptr || text == nullptr) {
         ReportError("NULL parameter");
         return false;
     }
-    if (program->m_marker != RegexProgram::kMarker || program->m_nodes.empty()) {
+    if (program->mMarker != RegexProgram::kMarker || program->mNodes.empty()) {
         ReportError("corrupted program");
         return false;
     }
     for (int i = 0; i < RegexProgram::kGroupSlots; ++i) {
-        program->m_start[i] = program->m_end[i] = nullptr;
+        program->mStart[i] = program->mEnd[i] = nullptr;
     }
-    if (!program->m_mustText.empty() && std::strstr(text, program->m_mustText.c_str()) == nullptr) {
+    if (!program->mMustText.empty() && std::strstr(text, program->mMustText.c_str()) == nullptr) {
         return false;
     }
-    Matcher matcher(program->m_nodes, text);
-    if (program->m_anchored) {
-        return matcher.Try(text, program->m_start, program->m_end);
+    Matcher matcher(program->mNodes, text);
+    if (program->mAnchored) {
+        return matcher.Try(text, program->mStart, program->mEnd);
     }
-    if (program->m_firstCharacter != '\0') {
-        for (const char* s = text; (s = std::strchr(s, program->m_firstCharacter)) != nullptr;
-             ++s) {
-            if (matcher.Try(s, program->m_start, program->m_end)) {
+    if (program->mFirstCharacter != '\0') {
+        for (const char* s = text; (s = std::strchr(s, program->mFirstCharacter)) != nullptr; ++s) {
+            if (matcher.Try(s, program->mStart, program->mEnd)) {
                 return true;
             }
         }
@@ -599,7 +601,7 @@ bool RegexMatch(RegexProgram* program, const char* text) {
     }
     const char* s = text;
     do {
-        if (matcher.Try(s, program->m_start, program->m_end)) {
+        if (matcher.Try(s, program->mStart, program->mEnd)) {
             return true;
         }
     } while (*s++ != '\0');
@@ -607,5 +609,5 @@ bool RegexMatch(RegexProgram* program, const char* text) {
 }
 
 const char* RegexLastError() {
-    return regex_detail::t_lastError;
+    return FILE_LOCAL::t_lastError;
 }

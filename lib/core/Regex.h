@@ -22,31 +22,31 @@ public:
     };
 
     // Slot 0 spans the whole match, slots 1 to 9 the groups; null when unset.
-    const char* GroupStart(int slot) const { return m_start[slot]; }
-    const char* GroupEnd(int slot) const { return m_end[slot]; }
+    const char* GroupStart(int slot) const { return mStart[slot]; }
+    const char* GroupEnd(int slot) const { return mEnd[slot]; }
 
     // Every match begins with this character (0 when there is none).
-    char FirstCharacter() const { return m_firstCharacter; }
+    char FirstCharacter() const { return mFirstCharacter; }
     // The expression begins with "^".
-    bool IsAnchored() const { return m_anchored; }
+    bool IsAnchored() const { return mAnchored; }
     // The longest literal run every match must contain (may be empty).
-    const std::string& MustText() const { return m_mustText; }
+    const std::string& MustText() const { return mMustText; }
     // Size of the program in the classic node layout, marker included.
-    size_t ProgramSize() const { return m_programSize; }
+    size_t ProgramSize() const { return mProgramSize; }
 
 private:
     friend std::unique_ptr<RegexProgram> RegexCompile(const char* pattern);
     friend bool RegexMatch(RegexProgram* program, const char* text);
     friend class RegexProgramTestAccess;
 
-    uint8_t m_marker = kMarker;
-    const char* m_start[kGroupSlots] = {};
-    const char* m_end[kGroupSlots] = {};
-    char m_firstCharacter = 0;
-    bool m_anchored = false;
-    std::string m_mustText;
-    size_t m_programSize = 0;
-    std::vector<Node> m_nodes;
+    uint8_t mMarker = kMarker;
+    const char* mStart[kGroupSlots] = {};
+    const char* mEnd[kGroupSlots] = {};
+    char mFirstCharacter = 0;
+    bool mAnchored = false;
+    std::string mMustText;
+    size_t mProgramSize = 0;
+    std::vector<Node> mNodes;
 };
 
 // Compiles a pattern; null (with RegexLastError set) when it is malformed:

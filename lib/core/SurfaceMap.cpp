@@ -4,17 +4,20 @@
 #include <cstring>
 
 #include "core/ChunkFile.h"
+#include "core/FileLocal.h"
 #include "core/Log.h"
 #include "core/StringRef.h"
 
-namespace surfacemap_detail {
+namespace {
+namespace FILE_LOCAL {
 // Stamps tiles on each query, process-wide.
 uint32_t g_useCounter = 0;
 
 uint32_t ReadU32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
-}  // namespace surfacemap_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 SurfaceMap::SurfaceMap() : tiles_(size_t(kTableSide) * kTableSide) {}
 
@@ -60,9 +63,9 @@ bool SurfaceMap::LoadFromMemory(const uint8_t* data, size_t size) {
                       fileName_.c_str(), data ? size : size_t(0));
         return false;
     }
-    if (surfacemap_detail::ReadU32(data) != kVersion) {
+    if (FILE_LOCAL::ReadU32(data) != kVersion) {
         klog::Warning("SurfaceMap", "Load", "%s: version %u at offset 0, version 2 expected",
-                      fileName_.c_str(), surfacemap_detail::ReadU32(data));
+                      fileName_.c_str(), FILE_LOCAL::ReadU32(data));
         return false;
     }
     size_t pos = 4;
@@ -82,7 +85,7 @@ bool SurfaceMap::LoadFromMemory(const uint8_t* data, size_t size) {
             uint32_t lengths[kStreamCount];
             uint64_t total = 0;
             for (int k = 0; k < kStreamCount; ++k) {
-                lengths[k] = surfacemap_detail::ReadU32(data + pos + 4 * k);
+                lengths[k] = FILE_LOCAL::ReadU32(data + pos + 4 * k);
                 total += lengths[k];
             }
             pos += 4 * kStreamCount;
@@ -167,11 +170,11 @@ uint32_t SurfaceMap::Query(int x, int y, int* firstType, int* secondType, float*
             return 0;
         }
     }
-    tile.stamp = surfacemap_detail::g_useCounter++;
+    tile.stamp = FILE_LOCAL::g_useCounter++;
 
     const uint8_t* cell =
         tile.cells.get() + (size_t(y % kTileSize) * kTileSize + x % kTileSize) * kStreamCount;
-    const uint32_t bits = surfacemap_detail::ReadU32(cell + 1);
+    const uint32_t bits = FILE_LOCAL::ReadU32(cell + 1);
     const int water = cell[0] & 0x7F;
     const bool mark = (cell[0] & 0x80) != 0;
     const int first = static_cast<int>(bits & 0x3F);

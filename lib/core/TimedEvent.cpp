@@ -10,9 +10,11 @@
 #include <unordered_map>
 
 #include "core/CrashContext.h"
+#include "core/FileLocal.h"
 #include "core/Log.h"
 
-namespace timed_event_detail {
+namespace {
+namespace FILE_LOCAL {
 
 // Readable class names, made once per class so that scheduling doesn't
 // allocate on the steady path.
@@ -43,7 +45,8 @@ struct LaterDue {
         return a.due > b.due;
     }
 };
-}  // namespace timed_event_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 TimedEvent::~TimedEvent() {
     if (CrashContext::lastTimedEvent == this) {
@@ -73,11 +76,11 @@ void TimedEvent::Initialize(int type_, uint32_t due_, uint32_t interval_, int re
     userValue = userValue_;
     callback = callback_;
     callbackClassName =
-        callback_ != nullptr ? timed_event_detail::ReadableClassName(typeid(*callback_)) : nullptr;
+        callback_ != nullptr ? FILE_LOCAL::ReadableClassName(typeid(*callback_)) : nullptr;
 }
 
 bool TimedEvent::Fire(uint32_t now) {
-    CrashContext::describeTimedEvent = timed_event_detail::DescribeTimedEvent;
+    CrashContext::describeTimedEvent = FILE_LOCAL::DescribeTimedEvent;
     CrashContext::lastTimedEvent = this;
     if (callback == nullptr) {
         return true;
@@ -136,11 +139,11 @@ void TimedEventScheduler::Detach(TimedEvent* event) {
 
 void TimedEventScheduler::PushEntry(Entry entry) {
     heap.push_back(entry);
-    std::push_heap(heap.begin(), heap.end(), timed_event_detail::LaterDue());
+    std::push_heap(heap.begin(), heap.end(), FILE_LOCAL::LaterDue());
 }
 
 TimedEventScheduler::Entry TimedEventScheduler::PopEntry() {
-    std::pop_heap(heap.begin(), heap.end(), timed_event_detail::LaterDue());
+    std::pop_heap(heap.begin(), heap.end(), FILE_LOCAL::LaterDue());
     const Entry top = heap.back();
     heap.pop_back();
     return top;
@@ -185,7 +188,7 @@ void TimedEventScheduler::Sweep() {
         }
     }
     heap.swap(kept);
-    std::make_heap(heap.begin(), heap.end(), timed_event_detail::LaterDue());
+    std::make_heap(heap.begin(), heap.end(), FILE_LOCAL::LaterDue());
 }
 
 void TimedEventScheduler::Update(uint32_t time) {

@@ -1,6 +1,9 @@
 #include "core/Utf8.h"
 
-namespace utf8_detail {
+#include "core/FileLocal.h"
+
+namespace {
+namespace FILE_LOCAL {
 
 constexpr char16_t kReplacement = 0xFFFD;
 
@@ -29,7 +32,8 @@ void AppendCodePoint(uint32_t cp, std::string& out) {
     }
 }
 
-}  // namespace utf8_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 int EncodeUtf8(char16_t unit, uint8_t* out, int room) {
     if (unit < 0x80) {
@@ -60,14 +64,14 @@ int WideToUtf8(std::u16string_view text, std::string& out) {
     out.clear();
     for (size_t i = 0; i < text.size() && text[i] != 0; ++i) {
         uint32_t cp = text[i];
-        if (utf8_detail::IsHighSurrogate(cp) && i + 1 < text.size() &&
-            utf8_detail::IsLowSurrogate(text[i + 1])) {
+        if (FILE_LOCAL::IsHighSurrogate(cp) && i + 1 < text.size() &&
+            FILE_LOCAL::IsLowSurrogate(text[i + 1])) {
             cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00u);
             ++i;
-        } else if (utf8_detail::IsHighSurrogate(cp) || utf8_detail::IsLowSurrogate(cp)) {
-            cp = utf8_detail::kReplacement;
+        } else if (FILE_LOCAL::IsHighSurrogate(cp) || FILE_LOCAL::IsLowSurrogate(cp)) {
+            cp = FILE_LOCAL::kReplacement;
         }
-        utf8_detail::AppendCodePoint(cp, out);
+        FILE_LOCAL::AppendCodePoint(cp, out);
     }
     return static_cast<int>(out.size());
 }
@@ -102,7 +106,7 @@ std::u16string Utf8ToWide(std::string_view text) {
         } else if (lead >= 0xF0 && lead <= 0xF4) {
             extra = 3, cp = lead & 0x07, min = 0x10000;
         } else {
-            out += utf8_detail::kReplacement;
+            out += FILE_LOCAL::kReplacement;
             ++i;
             continue;
         }
@@ -115,7 +119,7 @@ std::u16string Utf8ToWide(std::string_view text) {
             cp = (cp << 6) | (c & 0x3F);
         }
         if (j != i + 1 + extra || cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            out += utf8_detail::kReplacement;
+            out += FILE_LOCAL::kReplacement;
             i = j > i + 1 ? j : i + 1;
             continue;
         }

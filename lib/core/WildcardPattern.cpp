@@ -2,29 +2,29 @@
 
 #include "core/Regex.h"
 
-WildcardPattern::WildcardPattern(const std::string& pattern) : m_pattern(pattern) {
-    m_expression = "^";
+WildcardPattern::WildcardPattern(const std::string& pattern) : mPattern(pattern) {
+    mExpression = "^";
     for (char c : pattern) {
         if (c == '*') {
-            m_expression += ".*";
-            m_hasWildcards = true;
+            mExpression += ".*";
+            mHasWildcards = true;
         } else if (c == '?') {
-            m_expression += '.';
-            m_hasWildcards = true;
+            mExpression += '.';
+            mHasWildcards = true;
         } else if (c == '.') {
-            m_expression += "\\.";
+            mExpression += "\\.";
         } else {
-            m_expression += c;
+            mExpression += c;
         }
     }
-    if (m_hasWildcards) {
-        m_expression += '$';
-        m_program = RegexCompile(m_expression.c_str());
+    if (mHasWildcards) {
+        mExpression += '$';
+        mProgram = RegexCompile(mExpression.c_str());
     }
 }
 
 WildcardPattern::~WildcardPattern() = default;
 
 bool WildcardPattern::Matches(const char* name) const {
-    return m_program != nullptr && name != nullptr && RegexMatch(m_program.get(), name);
+    return mProgram != nullptr && name != nullptr && RegexMatch(mProgram.get(), name);
 }

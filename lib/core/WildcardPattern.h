@@ -19,14 +19,14 @@ public:
     bool Matches(const char* name) const;
     bool Matches(const std::string& name) const { return Matches(name.c_str()); }
 
-    bool HasWildcards() const { return m_hasWildcards; }
-    const std::string& GetPattern() const { return m_pattern; }
+    bool HasWildcards() const { return mHasWildcards; }
+    const std::string& GetPattern() const { return mPattern; }
     // The expression text the pattern translates to.
-    const std::string& GetExpression() const { return m_expression; }
+    const std::string& GetExpression() const { return mExpression; }
 
 private:
-    bool m_hasWildcards = false;
-    std::string m_pattern;
-    std::string m_expression;
-    std::unique_ptr<RegexProgram> m_program;
+    bool mHasWildcards = false;
+    std::string mPattern;
+    std::string mExpression;
+    std::unique_ptr<RegexProgram> mProgram;
 };

@@ -33,18 +33,7 @@ void ThrowVectorOutOfRange() {
 }
 
 void WriteText(BitStream& stream, const std::u16string& text) {
-    // Lengths from 32768 on cannot be told apart from the short form.
-    const uint32_t length = text.size() > 0x7FFF ? 0x7FFF : static_cast<uint32_t>(text.size());
-    if (length <= 0x7F) {
-        stream.WriteUInt32(0x80 | length, 8);
-    } else {
-        stream.WriteUInt32(length >> 8, 8);
-        stream.WriteUInt32(length & 0xFF, 8);
-    }
-    stream.AlignWrite();
-    for (uint32_t i = 0; i < length; ++i) {
-        stream.WriteUInt32(text[i], 16);
-    }
+    stream.WriteWideString(text);
 }
 
 void ReadText(BitStream& stream, std::u16string& text) {

@@ -1,11 +1,13 @@
 #include "knshare/AvatarRegistryLinks.h"
 
+#include "core/FileLocal.h"
 #include "knobjects/shared/Avatar.h"
 #include "knobjects/shared/GameObjectManager.h"
 #include "knshare/EventManager.h"
 #include "knshare/SquadManager.h"
 
-namespace avatar_registry_detail {
+namespace {
+namespace FILE_LOCAL {
 
 bool IsKnownEvent(StringRef name) {
     return EventManager::Instance()->IsValidEvent(name);
@@ -23,12 +25,13 @@ bool SquadIsRegistered(int32_t id, bool platoon) {
     return platoon ? squads->FindPlatoon(id) != nullptr : squads->FindSquad(id) != nullptr;
 }
 
-}  // namespace avatar_registry_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 void InstallAvatarRegistryLinks() {
-    Avatar::SetKnownEventCheck(&avatar_registry_detail::IsKnownEvent);
-    Avatar::SetSquadCheck(&avatar_registry_detail::SquadIsRegistered);
-    GameObjectManager::SetExperienceEventLoader(&avatar_registry_detail::LoadExperienceEvents);
+    Avatar::SetKnownEventCheck(&FILE_LOCAL::IsKnownEvent);
+    Avatar::SetSquadCheck(&FILE_LOCAL::SquadIsRegistered);
+    GameObjectManager::SetExperienceEventLoader(&FILE_LOCAL::LoadExperienceEvents);
 }
 
 void RemoveAvatarRegistryLinks() {

@@ -1,9 +1,12 @@
 #include "knshare/BugReportInfo.h"
 
+#include "core/FileLocal.h"
+
 #include <utility>
 #include <vector>
 
-namespace bugreport_detail {
+namespace {
+namespace FILE_LOCAL {
 struct WordPair {
     int32_t number;
     const char* word;
@@ -35,25 +38,23 @@ int32_t Lookup(const InternedTable& table, StringRef name) {
     }
     return -1;
 }
-}  // namespace bugreport_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 int32_t BugTypeFromName(StringRef name) {
     // Interned on first use, in table order.
-    static const bugreport_detail::InternedTable table =
-        bugreport_detail::Intern(bugreport_detail::kBugTypes);
-    return bugreport_detail::Lookup(table, name);
+    static const FILE_LOCAL::InternedTable table = FILE_LOCAL::Intern(FILE_LOCAL::kBugTypes);
+    return FILE_LOCAL::Lookup(table, name);
 }
 
 int32_t BugRepeatFromName(StringRef name) {
     // Interned on first use, in table order.
-    static const bugreport_detail::InternedTable table =
-        bugreport_detail::Intern(bugreport_detail::kRepeat);
-    return bugreport_detail::Lookup(table, name);
+    static const FILE_LOCAL::InternedTable table = FILE_LOCAL::Intern(FILE_LOCAL::kRepeat);
+    return FILE_LOCAL::Lookup(table, name);
 }
 
 int32_t BugLocationFromName(StringRef name) {
     // Interned on first use, in table order.
-    static const bugreport_detail::InternedTable table =
-        bugreport_detail::Intern(bugreport_detail::kLocations);
-    return bugreport_detail::Lookup(table, name);
+    static const FILE_LOCAL::InternedTable table = FILE_LOCAL::Intern(FILE_LOCAL::kLocations);
+    return FILE_LOCAL::Lookup(table, name);
 }

@@ -1,8 +1,10 @@
 #include "knshare/BuildingTypeNames.h"
 
+#include "core/FileLocal.h"
 #include "knobjects/shared/BuildingTypeTable.h"
 
-namespace buildingtypenames_detail {
+namespace {
+namespace FILE_LOCAL {
 struct ShuttleNames {
     StringRef typeOl{"orbital_building_ol"};
     StringRef typeAu{"orbital_building_au"};
@@ -24,7 +26,8 @@ const ShuttleNames& Shuttles() {
     static const ShuttleNames names;
     return names;
 }
-}  // namespace buildingtypenames_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 void FillBuildingTypeNames(std::map<StringRef, int32_t>& map) {
     ForEachMapObjectBuildingType(
@@ -32,7 +35,7 @@ void FillBuildingTypeNames(std::map<StringRef, int32_t>& map) {
 }
 
 void MapShuttleBuildingName(int32_t zone, StringRef typeName, StringRef& objectName) {
-    const auto& n = buildingtypenames_detail::Shuttles();
+    const auto& n = FILE_LOCAL::Shuttles();
     switch (zone) {
         case 11:
             if (typeName == n.typeOl) {

@@ -1,8 +1,10 @@
 #include "knshare/ChatMessageInfo.h"
 
+#include "core/FileLocal.h"
 #include "core/Log.h"
 
-namespace chatmessageinfo_detail {
+namespace {
+namespace FILE_LOCAL {
 // clang-format off
 const ChatMessageInfo kChatMessageTable[kChatMessageTypeCount] = {
     {0, "", "@CMT_INVALID", 0},
@@ -332,27 +334,24 @@ const ChatMessageInfo* CheckedRow(uint32_t type, const char* operation) {
     }
     return &kChatMessageTable[type];
 }
-}  // namespace chatmessageinfo_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 const ChatMessageInfo* GetChatMessageInfo(uint32_t type) {
-    return type < kChatMessageTypeCount ? &chatmessageinfo_detail::kChatMessageTable[type]
-                                        : nullptr;
+    return type < kChatMessageTypeCount ? &FILE_LOCAL::kChatMessageTable[type] : nullptr;
 }
 
 const char* GetChatNameFromChatType(uint32_t type) {
-    const ChatMessageInfo* row =
-        chatmessageinfo_detail::CheckedRow(type, "GetChatNameFromChatType");
+    const ChatMessageInfo* row = FILE_LOCAL::CheckedRow(type, "GetChatNameFromChatType");
     return row ? row->displayName : nullptr;
 }
 
 const char* GetChatTokenFromChatType(uint32_t type) {
-    const ChatMessageInfo* row =
-        chatmessageinfo_detail::CheckedRow(type, "GetChatTokenFromChatType");
+    const ChatMessageInfo* row = FILE_LOCAL::CheckedRow(type, "GetChatTokenFromChatType");
     return row ? row->token : nullptr;
 }
 
 int32_t GetSecurityFlagFromChatType(uint32_t type) {
-    const ChatMessageInfo* row =
-        chatmessageinfo_detail::CheckedRow(type, "GetSecurityFlagFromChatType");
+    const ChatMessageInfo* row = FILE_LOCAL::CheckedRow(type, "GetSecurityFlagFromChatType");
     return row ? row->securityFlag : 0;
 }

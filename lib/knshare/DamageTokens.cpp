@@ -1,10 +1,13 @@
 #include "knshare/DamageTokens.h"
 
+#include "core/FileLocal.h"
+
 #include <strings.h>
 
 #include <map>
 
-namespace damagetokens_detail {
+namespace {
+namespace FILE_LOCAL {
 
 struct TokenRow {
     int32_t id;
@@ -88,22 +91,23 @@ const BenefitRow kBenefits[] = {
     {"TRVehicles", 7},        {"NCVehicles", 8},   {"VSVehicles", 9},
 };
 
-}  // namespace damagetokens_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 StringRef DamageTokenName(int32_t token) {
-    const auto& map = damagetokens_detail::NameMap();
+    const auto& map = FILE_LOCAL::NameMap();
     const auto it = map.find(token);
     return it != map.end() ? it->second : StringRef::NullName();
 }
 
 int32_t DamageTokenHitLocation(int32_t token) {
-    const auto& map = damagetokens_detail::RowMap();
+    const auto& map = FILE_LOCAL::RowMap();
     const auto it = map.find(token);
     return it != map.end() ? it->second->location : -7;
 }
 
 const char* DamageTokenTextKey(int32_t token) {
-    const auto& map = damagetokens_detail::RowMap();
+    const auto& map = FILE_LOCAL::RowMap();
     const auto it = map.find(token);
     return it != map.end() ? it->second->key : "@DamageToken_Undefined";
 }
@@ -129,7 +133,7 @@ int32_t FacilityBenefitFromName(const char* name) {
     if (name == nullptr) {
         return 0;
     }
-    for (const auto& row : damagetokens_detail::kBenefits) {
+    for (const auto& row : FILE_LOCAL::kBenefits) {
         if (strcasecmp(row.name, name) == 0) {
             return row.id;
         }

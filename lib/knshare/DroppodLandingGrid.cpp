@@ -7,10 +7,12 @@
 
 #include "core/AssetFile.h"
 #include "core/ByteReader.h"
+#include "core/FileLocal.h"
 #include "core/Log.h"
 #include "core/Services.h"
 
-namespace droppod_detail {
+namespace {
+namespace FILE_LOCAL {
 float ClampCoordinate(float value) {
     if (!(value >= 0.0f)) {
         return 0.0f;  // negative or NaN
@@ -21,7 +23,8 @@ float ClampCoordinate(float value) {
 void LogRefused(const char* fileName, const char* why) {
     klog::Error("DroppodLandingGrid", "Load", "Refused drop-pod file %s: %s", fileName, why);
 }
-}  // namespace droppod_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 DroppodLandingGrid& DroppodLandingGrid::Instance() {
     return *Services::Obtain<DroppodLandingGrid>();
@@ -48,17 +51,17 @@ bool DroppodLandingGrid::ReadFile(const char* fileName) {
     int32_t mapSize = 0;
     int32_t cellSize = 0;
     if (!reader.ReadI32(mapSize) || !reader.ReadI32(cellSize)) {
-        droppod_detail::LogRefused(fileName, "shorter than its header");
+        FILE_LOCAL::LogRefused(fileName, "shorter than its header");
         return false;
     }
     if (cellSize <= 0 || mapSize < cellSize || mapSize > kMaxMapSize) {
-        droppod_detail::LogRefused(fileName, "map or cell size out of range");
+        FILE_LOCAL::LogRefused(fileName, "map or cell size out of range");
         return false;
     }
     const int32_t perSide = mapSize / cellSize;
     const uint64_t cellCount = static_cast<uint64_t>(perSide) * static_cast<uint64_t>(perSide);
     if (size != 8 + cellCount * 8) {
-        droppod_detail::LogRefused(fileName, "length does not match its header");
+        FILE_LOCAL::LogRefused(fileName, "length does not match its header");
         return false;
     }
     // The length was checked against the header, so every read succeeds.
@@ -102,8 +105,8 @@ bool DroppodLandingGrid::GetLandingPoint(float x, float y, Point& out) const {
     if (!IsLoaded()) {
         return false;
     }
-    const int32_t column = static_cast<int32_t>(droppod_detail::ClampCoordinate(x)) / mCellSize;
-    const int32_t row = static_cast<int32_t>(droppod_detail::ClampCoordinate(y)) / mCellSize;
+    const int32_t column = static_cast<int32_t>(FILE_LOCAL::ClampCoordinate(x)) / mCellSize;
+    const int32_t row = static_cast<int32_t>(FILE_LOCAL::ClampCoordinate(y)) / mCellSize;
     if (column < 0 || row < 0 || column >= mCellsPerSide || row >= mCellsPerSide) {
         return false;
     }
@@ -117,8 +120,8 @@ int32_t DroppodLandingGrid::GatherLandingPoints(int32_t radius, float x, float y
     if (!IsLoaded()) {
         return 0;
     }
-    const float cx = droppod_detail::ClampCoordinate(x);
-    const float cy = droppod_detail::ClampCoordinate(y);
+    const float cx = FILE_LOCAL::ClampCoordinate(x);
+    const float cy = FILE_LOCAL::ClampCoordinate(y);
     const auto cell = [this](float value) {
         return static_cast<int32_t>(value) / mCellSize;  // truncation, as the grid's files assume
     };

@@ -1,8 +1,10 @@
 #include "knshare/EmpireBenefits.h"
 
+#include "core/FileLocal.h"
 #include "knobjects/shared/GameObjectManager.h"
 
-namespace empirebenefits_detail {
+namespace {
+namespace FILE_LOCAL {
 void Post(int32_t empire, StringRef facility) {
     if (gGameObjectManager == nullptr) {
         return;
@@ -11,7 +13,8 @@ void Post(int32_t empire, StringRef facility) {
     gGameObjectManager->NotifyObjectObservers(&message);
     gGameObjectManager->NotifyCodeObservers(&message);
 }
-}  // namespace empirebenefits_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 std::array<EmpireBenefits, EmpireBenefits::kEmpireCount>& GetEmpireBenefits() {
     static std::array<EmpireBenefits, EmpireBenefits::kEmpireCount> benefits;
@@ -64,14 +67,14 @@ void EmpireBenefits::ApplyMessage(const Update& update) {
     for (int e = 0; e < kEmpireCount; ++e) {
         for (StringRef facility : old[e]) {
             if (now[e].count(facility) == 0) {
-                empirebenefits_detail::Post(e, facility);
+                FILE_LOCAL::Post(e, facility);
             }
         }
     }
     for (int e = 0; e < kEmpireCount; ++e) {
         for (StringRef facility : now[e]) {
             if (old[e].count(facility) == 0) {
-                empirebenefits_detail::Post(e, facility);
+                FILE_LOCAL::Post(e, facility);
             }
         }
     }

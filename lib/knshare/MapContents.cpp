@@ -6,9 +6,11 @@
 #include <string>
 
 #include "core/AssetFile.h"
+#include "core/FileLocal.h"
 #include "core/Log.h"
 
-namespace mapcontents_detail {
+namespace {
+namespace FILE_LOCAL {
 
 // The chunks after the header, in the order they are read.
 enum class ChunkKind { Names, Lakes, Sections, Water, Objects };
@@ -24,7 +26,8 @@ const ChunkEntry kChunks[] = {
     {"map_objects", ChunkKind::Objects},
 };
 
-}  // namespace mapcontents_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 MapContents::MapContents(StringRef name, float offsetX, float offsetY) : mapName(name) {
     mapOffset[0] = offsetX;
@@ -84,7 +87,7 @@ bool MapContents::LoadContentsFile() {
         return false;
     }
     bool result = true;
-    for (const auto& chunk : mapcontents_detail::kChunks) {
+    for (const auto& chunk : FILE_LOCAL::kChunks) {
         if (!file.FindChunk(chunk.name, major, minor)) {
             // A chunk that does not fit in the file ends the walk early.
             if (file.GetChunksLeft() > 0) {
@@ -96,19 +99,19 @@ bool MapContents::LoadContentsFile() {
         }
         bool read = true;
         switch (chunk.kind) {
-            case mapcontents_detail::ChunkKind::Names:
+            case FILE_LOCAL::ChunkKind::Names:
                 read = ReadStrings(file, chunk.name, names);
                 break;
-            case mapcontents_detail::ChunkKind::Lakes:
+            case FILE_LOCAL::ChunkKind::Lakes:
                 read = ReadStrings(file, chunk.name, lakes);
                 break;
-            case mapcontents_detail::ChunkKind::Sections:
+            case FILE_LOCAL::ChunkKind::Sections:
                 read = ReadNumbers(file, chunk.name, sections);
                 break;
-            case mapcontents_detail::ChunkKind::Water:
+            case FILE_LOCAL::ChunkKind::Water:
                 read = ReadNumbers(file, chunk.name, water);
                 break;
-            case mapcontents_detail::ChunkKind::Objects:
+            case FILE_LOCAL::ChunkKind::Objects:
                 read = ReadObjects(file);
                 break;
         }

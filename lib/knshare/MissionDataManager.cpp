@@ -3,13 +3,15 @@
 #include <cstdio>
 
 #include "core/AsciiDatabaseReader.h"
+#include "core/FileLocal.h"
 #include "knobjects/shared/AwardPropertyManager.h"
 #include "knobjects/shared/CertificationTable.h"
 #include "knobjects/shared/EmpireNames.h"
 #include "knshare/MissionData.h"
 #include "knshare/ZoneTable.h"
 
-namespace missiondata_detail {
+namespace {
+namespace FILE_LOCAL {
 constexpr const char* kCommandNames[MissionDataManager::kCommandCount] = {
     "mission_begin",       "mission_end",           "mission_version",     "mission_empire",
     "mission_battle_rank", "mission_command_rank",  "mission_certs",       "mission_prerequisites",
@@ -23,13 +25,14 @@ void ReadUnsigned(const std::string& text, uint32_t& field) {
         field = value;
     }
 }
-}  // namespace missiondata_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 MissionDataManager::MissionDataManager(std::string rootDirectory)
     : mReader(
           std::make_unique<AsciiDatabaseReader>(InternName("missions"), std::move(rootDirectory))) {
     for (int id = 0; id < kCommandCount; ++id) {
-        RegisterCommand(InternName(missiondata_detail::kCommandNames[id]), id);
+        RegisterCommand(InternName(FILE_LOCAL::kCommandNames[id]), id);
     }
 }
 
@@ -44,17 +47,17 @@ bool MissionDataManager::HandleCommand(int id, const ArgList& args) {
     switch (id) {
         case kMissionVersion:
             if (single) {
-                missiondata_detail::ReadUnsigned(args[1], mCurrent->mVersion);
+                FILE_LOCAL::ReadUnsigned(args[1], mCurrent->mVersion);
             }
             break;
         case kMissionBattleRank:
             if (single) {
-                missiondata_detail::ReadUnsigned(args[1], mCurrent->mBattleRank);
+                FILE_LOCAL::ReadUnsigned(args[1], mCurrent->mBattleRank);
             }
             break;
         case kMissionCommandRank:
             if (single) {
-                missiondata_detail::ReadUnsigned(args[1], mCurrent->mCommandRank);
+                FILE_LOCAL::ReadUnsigned(args[1], mCurrent->mCommandRank);
             }
             break;
         case kMissionEmpire:

@@ -1,15 +1,18 @@
 #include "knshare/NameValidation.h"
 
+#include "core/FileLocal.h"
 #include "core/LetterClass.h"
 
-namespace namevalidation_detail {
+namespace {
+namespace FILE_LOCAL {
 // The blanks of the C library's default classification (space, tab, line
 // feed, vertical tab, form feed, carriage return), fixed so that the answer
 // never depends on the process locale.
 bool IsWideSpace(char16_t character) {
     return character == u' ' || (character >= u'\t' && character <= u'\r');
 }
-}  // namespace namevalidation_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 bool IsNameCharacter(char16_t character, int32_t mode) {
     // The avatar's own name check uses the same classification, so a name
@@ -39,13 +42,13 @@ bool FilterText(const std::u16string& input, std::u16string& output, NameCharact
         if (!test(character, mode)) {
             continue;
         }
-        if (namevalidation_detail::IsWideSpace(character) &&
-            (result.empty() || namevalidation_detail::IsWideSpace(result.back()))) {
+        if (FILE_LOCAL::IsWideSpace(character) &&
+            (result.empty() || FILE_LOCAL::IsWideSpace(result.back()))) {
             continue;
         }
         result.push_back(character);
     }
-    if (!result.empty() && namevalidation_detail::IsWideSpace(result.back())) {
+    if (!result.empty() && FILE_LOCAL::IsWideSpace(result.back())) {
         result.pop_back();
     }
     output = result;
@@ -61,7 +64,7 @@ bool CheckText(const std::u16string& text, NameCharacterTest test, int32_t mode,
         if (!test(text[i], mode)) {
             return false;
         }
-        const bool space = namevalidation_detail::IsWideSpace(text[i]);
+        const bool space = FILE_LOCAL::IsWideSpace(text[i]);
         if (space && (i == 0 || previousSpace)) {
             return false;
         }
@@ -94,7 +97,7 @@ bool NormalizeName(const std::u16string& text, std::u16string& output, int32_t m
     }
     return !IsHyphenNextToLast(output) &&
            CheckText(output, IsNameCharacter, mode, kMaxNameLength) && !output.empty() &&
-           !namevalidation_detail::IsWideSpace(output.back());
+           !FILE_LOCAL::IsWideSpace(output.back());
 }
 
 bool IsValidName(const std::u16string& text, int32_t mode) {

@@ -1,5 +1,6 @@
 #include "knshare/OutfitMember.h"
 
+#include "core/FileLocal.h"
 #include "core/GameClock.h"
 #include "core/WideText.h"
 #include "knshare/Outfit.h"
@@ -55,17 +56,19 @@ void OutfitMember::SetOnline(bool online) {
     }
 }
 
-namespace outfitrules_detail {
+namespace {
+namespace FILE_LOCAL {
 bool IsOfficerTitle(int32_t title) {
     return title >= 4 && title <= 6;
 }
 bool IsRankedTitle(int32_t title) {
     return title >= 4 && title <= 7;
 }
-}  // namespace outfitrules_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 bool CanInviteToOutfit(uint32_t, int32_t ownTitle) {
-    return outfitrules_detail::IsRankedTitle(ownTitle);
+    return FILE_LOCAL::IsRankedTitle(ownTitle);
 }
 
 bool CanRemoveFromOutfit(uint32_t ownId, int32_t ownTitle, uint32_t targetId, int32_t targetTitle) {
@@ -76,10 +79,10 @@ bool CanRemoveFromOutfit(uint32_t ownId, int32_t ownTitle, uint32_t targetId, in
     if (ownTitle == Outfit::kLeaderTitle) {
         return !self;
     }
-    if (!outfitrules_detail::IsRankedTitle(ownTitle)) {
+    if (!FILE_LOCAL::IsRankedTitle(ownTitle)) {
         return self;
     }
-    return self || !outfitrules_detail::IsRankedTitle(targetTitle);
+    return self || !FILE_LOCAL::IsRankedTitle(targetTitle);
 }
 
 bool CanLeaveOutfit(uint32_t ownId, int32_t ownTitle) {
@@ -93,7 +96,7 @@ bool CanChangeOutfitTitle(uint32_t ownId, int32_t ownTitle, uint32_t targetId, i
     }
     if (newTitle > targetTitle) {
         return ownTitle == Outfit::kLeaderTitle ||
-               (outfitrules_detail::IsOfficerTitle(ownTitle) && newTitle < ownTitle);
+               (FILE_LOCAL::IsOfficerTitle(ownTitle) && newTitle < ownTitle);
     }
     return ownTitle == Outfit::kLeaderTitle;
 }

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/FileLocal.h"
 #include "knshare/Squad.h"
 #include "knshare/SquadMember.h"
 
-namespace squadcentre_detail {
+namespace {
+namespace FILE_LOCAL {
 struct Entry {
     float x = 0.0f;
     float y = 0.0f;
@@ -39,14 +41,15 @@ void WeighDistances(std::vector<Entry>& entries, const float centre[2]) {
         entry.weightedDistance = entry.weight * entry.weight * (dx * dx + dy * dy);
     }
 }
-}  // namespace squadcentre_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 void SquadExperienceManager::GetSquadCenter(const Squad& squad, float center[2]) {
     const SquadMember* leader = squad.GetMember(0);
     if (leader == nullptr) {
         return;
     }
-    std::vector<squadcentre_detail::Entry> entries;
+    std::vector<FILE_LOCAL::Entry> entries;
     for (int32_t slot = 0; slot < Squad::kMemberSlots; ++slot) {
         const SquadMember* member = squad.GetMember(slot);
         if (member == nullptr || member->GetZone() != leader->GetZone()) {
@@ -58,16 +61,16 @@ void SquadExperienceManager::GetSquadCenter(const Squad& squad, float center[2])
     }
     float result[2];
     // Weights of zero everywhere give no centre rather than a division by 0.
-    if (entries.empty() || !squadcentre_detail::Centre(entries, entries.size(), result)) {
+    if (entries.empty() || !FILE_LOCAL::Centre(entries, entries.size(), result)) {
         return;
     }
-    squadcentre_detail::WeighDistances(entries, result);
+    FILE_LOCAL::WeighDistances(entries, result);
     if (entries.size() > 2) {
         std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
             return a.weightedDistance < b.weightedDistance;
         });
-        if (squadcentre_detail::Centre(entries, entries.size() - 1, result)) {
-            squadcentre_detail::WeighDistances(entries, result);
+        if (FILE_LOCAL::Centre(entries, entries.size() - 1, result)) {
+            FILE_LOCAL::WeighDistances(entries, result);
         }
     }
     center[0] = result[0];

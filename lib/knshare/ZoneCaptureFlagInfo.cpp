@@ -1,12 +1,15 @@
 #include "knshare/ZoneCaptureFlagInfo.h"
 
+#include "core/FileLocal.h"
 #include "core/GameClock.h"
 
-namespace zonecaptureflaginfo_detail {
+namespace {
+namespace FILE_LOCAL {
 uint32_t Now() {
     return GameClock::Instance()->now;
 }
-}  // namespace zonecaptureflaginfo_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 ZoneCaptureFlagInfo::ZoneCaptureFlagInfo(uint32_t zone, int32_t empire, uint32_t firstGuid,
                                          uint32_t secondGuid, float x, float y, uint32_t timeLeft,
@@ -18,7 +21,7 @@ ZoneCaptureFlagInfo::ZoneCaptureFlagInfo(uint32_t zone, int32_t empire, uint32_t
       x_(x),
       y_(y),
       marker_(marker) {
-    endTime_ = zonecaptureflaginfo_detail::Now() + timeLeft;
+    endTime_ = FILE_LOCAL::Now() + timeLeft;
 }
 
 ZoneCaptureFlagInfo::ZoneCaptureFlagInfo(const ZoneCaptureFlagInfo& other)
@@ -29,18 +32,18 @@ ZoneCaptureFlagInfo::ZoneCaptureFlagInfo(const ZoneCaptureFlagInfo& other)
       x_(other.x_),
       y_(other.y_),
       marker_(other.marker_) {
-    endTime_ = zonecaptureflaginfo_detail::Now() + other.GetTimeLeft();
+    endTime_ = FILE_LOCAL::Now() + other.GetTimeLeft();
 }
 
 ZoneCaptureFlagInfo::~ZoneCaptureFlagInfo() = default;
 
 uint32_t ZoneCaptureFlagInfo::SetTimeLeft(uint32_t timeLeft) {
-    endTime_ = zonecaptureflaginfo_detail::Now() + timeLeft;
+    endTime_ = FILE_LOCAL::Now() + timeLeft;
     return endTime_;
 }
 
 uint32_t ZoneCaptureFlagInfo::GetTimeLeft() const {
-    const uint32_t now = zonecaptureflaginfo_detail::Now();
+    const uint32_t now = FILE_LOCAL::Now();
     // Signed distance on the wrapping millisecond clock.
     const int32_t left = static_cast<int32_t>(endTime_ - now);
     return left > 0 ? static_cast<uint32_t>(left) : 0;

@@ -2,12 +2,14 @@
 #include <functional>
 #include <vector>
 
+#include "core/FileLocal.h"
 #include "knshare/ZoneDataManager.h"
 #include "knshare/ZoneDataRecord.h"
 #include "knshare/ZoneTable.h"
 #include "knshare/ZoneZureModuleInfo.h"
 
-namespace zonedatamodules_detail {
+namespace {
+namespace FILE_LOCAL {
 
 // Counts the modules that match over the records, in zone-number order and
 // list order, until n is reached; the count is compared only after it has
@@ -29,7 +31,8 @@ bool CountModulesUpTo(const std::vector<const ZoneDataRecord*>& records, uint32_
     return false;
 }
 
-}  // namespace zonedatamodules_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 std::vector<const ZoneDataRecord*> ZoneDataManager::ZonesInNumberOrder() const {
     std::vector<const ZoneDataRecord*> records;
@@ -43,7 +46,7 @@ std::vector<const ZoneDataRecord*> ZoneDataManager::ZonesInNumberOrder() const {
 bool ZoneDataManager::HasEmpireModuleCount(int32_t empire, uint32_t n, uint32_t* outCount) const {
     const std::vector<const ZoneDataRecord*> records = ZonesInNumberOrder();
     uint32_t counted = 0;
-    const bool reached = zonedatamodules_detail::CountModulesUpTo(
+    const bool reached = FILE_LOCAL::CountModulesUpTo(
         records, n,
         [empire](const ZoneZureModuleInfo& module) {
             return module.IsEmpireLimited() && module.GetEmpire() == empire;
@@ -65,7 +68,7 @@ bool ZoneDataManager::HasZoneModuleCount(uint32_t zone, uint32_t n) const {
         records = ZonesInNumberOrder();
     }
     uint32_t counted = 0;
-    return zonedatamodules_detail::CountModulesUpTo(
+    return FILE_LOCAL::CountModulesUpTo(
         records, n, [](const ZoneZureModuleInfo& module) { return module.IsZoneLimited(); },
         counted);
 }

@@ -1,11 +1,13 @@
 #include "knshare/ZoneMapSettings.h"
 
+#include "core/FileLocal.h"
 #include "knobjects/shared/BuildingProperties.h"
 #include "knobjects/shared/MapProperties.h"
 #include "knobjects/shared/WarpgateProperties.h"
 #include "knshare/ZoneDataManager.h"
 
-namespace zonemapsettings_detail {
+namespace {
+namespace FILE_LOCAL {
 
 // A map record of this build parses the zone keys into fields; records that
 // don't leave the settings at their defaults.
@@ -54,18 +56,19 @@ bool ReadSoiRadius(const Record& properties, float& radius) {
     }
 }
 
-}  // namespace zonemapsettings_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 void ReadZoneMapSettings(const MapProperties& properties, ZoneMapSettings& settings) {
-    zonemapsettings_detail::Read(properties, settings);
+    FILE_LOCAL::Read(properties, settings);
 }
 
 bool ZoneDataManager::GetSoiRadius(StringRef typeName, float& radius) {
     if (const BuildingProperties* building = FindBuildingProperties(typeName)) {
-        return zonemapsettings_detail::ReadSoiRadius(*building, radius);
+        return FILE_LOCAL::ReadSoiRadius(*building, radius);
     }
     if (const WarpgateProperties* gate = FindWarpgateProperties(typeName)) {
-        return zonemapsettings_detail::ReadSoiRadius(*gate, radius);
+        return FILE_LOCAL::ReadSoiRadius(*gate, radius);
     }
     return false;
 }

@@ -1,10 +1,13 @@
 #include "knshare/ZoneTable.h"
 
+#include "core/FileLocal.h"
+
 #include <strings.h>
 
 #include <array>
 
-namespace zonetable_detail {
+namespace {
+namespace FILE_LOCAL {
 
 // One row as written down: the world rectangle follows from the origin.
 struct ZoneRowSource {
@@ -148,19 +151,20 @@ const ZoneLists& Lists() {
     return lists;
 }
 
-}  // namespace zonetable_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 int32_t GetZoneCount() {
-    return zonetable_detail::kZoneCount;
+    return FILE_LOCAL::kZoneCount;
 }
 
 const ZoneTableEntry& FindZoneTableEntry(int32_t zone) {
-    for (const ZoneTableEntry& e : zonetable_detail::Rows()) {
+    for (const ZoneTableEntry& e : FILE_LOCAL::Rows()) {
         if (e.zoneNumber == zone) {
             return e;
         }
     }
-    return zonetable_detail::kDefaultRow;
+    return FILE_LOCAL::kDefaultRow;
 }
 
 bool IsValidZoneNumber(int32_t zone) {
@@ -235,31 +239,31 @@ bool IsSurfaceZone(int32_t zone) {
 }
 
 int32_t GetSanctuaryZone(int32_t empire) {
-    return zonetable_detail::FirstOfKind(ZoneKind::Sanctuary, empire);
+    return FILE_LOCAL::FirstOfKind(ZoneKind::Sanctuary, empire);
 }
 int32_t GetOrbitalStationZone(int32_t empire) {
-    return zonetable_detail::FirstOfKind(ZoneKind::OrbitalStation, empire);
+    return FILE_LOCAL::FirstOfKind(ZoneKind::OrbitalStation, empire);
 }
 int32_t GetVRShootingZone(int32_t empire) {
-    return zonetable_detail::FirstOfKind(ZoneKind::VRShooting, empire);
+    return FILE_LOCAL::FirstOfKind(ZoneKind::VRShooting, empire);
 }
 int32_t GetVRDrivingZone(int32_t empire) {
-    return zonetable_detail::FirstOfKind(ZoneKind::VRDriving, empire);
+    return FILE_LOCAL::FirstOfKind(ZoneKind::VRDriving, empire);
 }
 
 int32_t GetZoneNumberByCode(const char* code) {
-    const ZoneTableEntry* e = zonetable_detail::FindByCode(code);
+    const ZoneTableEntry* e = FILE_LOCAL::FindByCode(code);
     return e != nullptr ? e->zoneNumber : 0;
 }
 
 const char* GetZoneLabelKeyByCode(const char* code) {
-    const ZoneTableEntry* e = zonetable_detail::FindByCode(code);
-    return e != nullptr ? e->labelKey : zonetable_detail::kDefaultRow.labelKey;
+    const ZoneTableEntry* e = FILE_LOCAL::FindByCode(code);
+    return e != nullptr ? e->labelKey : FILE_LOCAL::kDefaultRow.labelKey;
 }
 
 const char* GetZoneCodeByMapName(const char* mapName) {
-    for (const ZoneTableEntry& e : zonetable_detail::Rows()) {
-        if (zonetable_detail::TextEquals(e.mapName, mapName)) {
+    for (const ZoneTableEntry& e : FILE_LOCAL::Rows()) {
+        if (FILE_LOCAL::TextEquals(e.mapName, mapName)) {
             return e.code;
         }
     }
@@ -267,8 +271,8 @@ const char* GetZoneCodeByMapName(const char* mapName) {
 }
 
 int32_t GetZoneNumberByDisplayName(const char* displayName) {
-    for (const ZoneTableEntry& e : zonetable_detail::Rows()) {
-        if (zonetable_detail::TextEquals(e.displayName, displayName)) {
+    for (const ZoneTableEntry& e : FILE_LOCAL::Rows()) {
+        if (FILE_LOCAL::TextEquals(e.displayName, displayName)) {
             return e.zoneNumber;
         }
     }
@@ -276,8 +280,8 @@ int32_t GetZoneNumberByDisplayName(const char* displayName) {
 }
 
 bool IsZoneName(const char* text) {
-    using zonetable_detail::TextEquals;
-    for (const ZoneTableEntry& e : zonetable_detail::Rows()) {
+    using FILE_LOCAL::TextEquals;
+    for (const ZoneTableEntry& e : FILE_LOCAL::Rows()) {
         if (TextEquals(e.code, text) || TextEquals(e.displayName, text) ||
             TextEquals(e.mapName, text)) {
             return true;
@@ -287,7 +291,7 @@ bool IsZoneName(const char* text) {
 }
 
 bool IsSharedMapDataId(int32_t mapDataId) {
-    return zonetable_detail::CountMapDataId(mapDataId) > 1;
+    return FILE_LOCAL::CountMapDataId(mapDataId) > 1;
 }
 
 bool ZoneSharesMapData(int32_t zone) {
@@ -297,7 +301,7 @@ bool ZoneSharesMapData(int32_t zone) {
 
 void GetCavernZoneNumbers(std::vector<int32_t>& zones) {
     zones.clear();
-    for (const ZoneTableEntry& e : zonetable_detail::Rows()) {
+    for (const ZoneTableEntry& e : FILE_LOCAL::Rows()) {
         if (e.kind == ZoneKind::Cavern) {
             zones.push_back(e.zoneNumber);
         }
@@ -309,7 +313,7 @@ void GetZonesByMapDataId(int32_t mapDataId, std::vector<int32_t>& zones) {
     if (mapDataId == 0) {
         return;
     }
-    for (const ZoneTableEntry& e : zonetable_detail::Rows()) {
+    for (const ZoneTableEntry& e : FILE_LOCAL::Rows()) {
         if (e.mapDataId == mapDataId) {
             zones.push_back(e.zoneNumber);
         }
@@ -317,9 +321,9 @@ void GetZonesByMapDataId(int32_t mapDataId, std::vector<int32_t>& zones) {
 }
 
 const std::vector<int32_t>& GetZoneNumberList() {
-    return zonetable_detail::Lists().zoneNumbers;
+    return FILE_LOCAL::Lists().zoneNumbers;
 }
 
 const std::vector<int32_t>& GetZoneMapDataIdList() {
-    return zonetable_detail::Lists().mapDataIds;
+    return FILE_LOCAL::Lists().mapDataIds;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/BitStream.h"
+#include "core/FileLocal.h"
 #include "knclient/messages/ConnectToWorldRequestMessage.h"
 #include "knclient/messages/PingMsg.h"
 #include "knclient/net/KorvaneBitStream.h"
@@ -14,7 +15,8 @@
 
 namespace testpeer {
 
-namespace testpeer_detail {
+namespace {
+namespace FILE_LOCAL {
 UdpManagerParams ServerParams(UdpManagerHandler* handler, uint16_t port,
                               const PeerOptions& options) {
     UdpManagerParams params;
@@ -28,7 +30,8 @@ UdpManagerParams ServerParams(UdpManagerHandler* handler, uint16_t port,
     std::snprintf(params.bindAddress, sizeof params.bindAddress, "127.0.0.1");
     return params;
 }
-}  // namespace testpeer_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 TestPeer::TestPeer() = default;
 
@@ -47,9 +50,9 @@ TestPeer::~TestPeer() {
 
 bool TestPeer::Start(uint16_t loginPort, uint16_t worldPort) {
     mLoginManager = RefPtr<UdpManager>::Adopt(
-        new UdpManager(testpeer_detail::ServerParams(this, loginPort, options)));
+        new UdpManager(FILE_LOCAL::ServerParams(this, loginPort, options)));
     mWorldManager = RefPtr<UdpManager>::Adopt(
-        new UdpManager(testpeer_detail::ServerParams(this, worldPort, options)));
+        new UdpManager(FILE_LOCAL::ServerParams(this, worldPort, options)));
     if (mLoginManager->GetSocketState() != UdpManager::SocketOpen ||
         mWorldManager->GetSocketState() != UdpManager::SocketOpen) {
         return false;

@@ -1,5 +1,6 @@
 #include "udp/EncryptedSession.h"
 
+#include "core/FileLocal.h"
 #include "udp/Md5Mac.h"
 #include "udp/SessionCipher.h"
 
@@ -14,7 +15,8 @@
 #include <chrono>
 #include <cstring>
 
-namespace encsession_detail {
+namespace {
+namespace FILE_LOCAL {
 
 void PutLe16(std::uint8_t* p, std::uint16_t v) {
     p[0] = static_cast<std::uint8_t>(v & 0xFF);
@@ -74,7 +76,8 @@ bool EncodeFixed(const CryptoPP::Integer& v, std::uint8_t* out, int size) {
     return true;
 }
 
-}  // namespace encsession_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 struct EncryptedSession::Crypto {
     CryptoPP::AutoSeededRandomPool rng;
@@ -186,7 +189,7 @@ bool EncryptedSession::DeriveMasterSecret(const std::uint8_t* peerPublicKey) {
 void EncryptedSession::KeyDirection(SessionCipher& cipher, std::string_view label,
                                     std::uint16_t base) const {
     std::uint8_t seed[2 + 2 * (kRandomBytes + 4)];
-    encsession_detail::PutLe16(seed, base);
+    FILE_LOCAL::PutLe16(seed, base);
     std::memcpy(seed + 2, m_serverRandom.data(), m_serverRandom.size());
     std::memcpy(seed + 2 + m_serverRandom.size(), m_clientRandom.data(), m_clientRandom.size());
     CryptoPP::FixedSizeSecBlock<std::uint8_t, kKeyBlockBytes> keyBlock;
@@ -226,7 +229,7 @@ EncryptedSession::Result EncryptedSession::WriteRecord(RecordType type, const st
         m_sendRekeyBase = base;
     }
     out[0] = static_cast<std::uint8_t>((type << 4) | kFlagSequence | (keyed ? kFlagEnciphered : 0));
-    encsession_detail::PutLe16(out + 1, sequence);
+    FILE_LOCAL::PutLe16(out + 1, sequence);
     if (keyed) {
         out[3] = 0;
         if (cipher.Encipher(payload, length, out + header, room - header) != body) {
@@ -291,23 +294,23 @@ EncryptedSession::Result EncryptedSession::Start(std::uint8_t* out, int& outLeng
         m[n++] = 1;  // version
         std::memcpy(m + n, m_clientRandom.data(), kRandomBytes);
         n += kRandomBytes;
-        m[n++] = 0;                            // session id length
-        encsession_detail::PutLe16(m + n, 1);  // one offer
+        m[n++] = 0;                     // session id length
+        FILE_LOCAL::PutLe16(m + n, 1);  // one offer
         n += 2;
         m[n++] = 2;
         m[n++] = 255;
-        encsession_detail::PutLe16(m + n, kIntegerBytes + kIntegerBytes + 4);
+        FILE_LOCAL::PutLe16(m + n, kIntegerBytes + kIntegerBytes + 4);
         n += 2;
         m[n++] = 0;
-        encsession_detail::PutLe16(m + n, kIntegerBytes);
+        FILE_LOCAL::PutLe16(m + n, kIntegerBytes);
         n += 2;
-        if (!encsession_detail::EncodeFixed(group.GetModulus(), m + n, kIntegerBytes)) {
+        if (!FILE_LOCAL::EncodeFixed(group.GetModulus(), m + n, kIntegerBytes)) {
             return ResultHandshakeFailure;
         }
         n += kIntegerBytes;
-        encsession_detail::PutLe16(m + n, kIntegerBytes);
+        FILE_LOCAL::PutLe16(m + n, kIntegerBytes);
         n += 2;
-        if (!encsession_detail::EncodeFixed(group.GetGenerator(), m + n, kIntegerBytes)) {
+        if (!FILE_LOCAL::EncodeFixed(group.GetGenerator(), m + n, kIntegerBytes)) {
             return ResultHandshakeFailure;
         }
         n += kIntegerBytes;
@@ -333,7 +336,7 @@ EncryptedSession::Result EncryptedSession::Start(std::uint8_t* out, int& outLeng
 EncryptedSession::Result EncryptedSession::OnClientHello(const std::uint8_t* message, int length,
                                                          std::uint8_t* out, int& outLength) {
     using CryptoPP::Integer;
-    encsession_detail::MessageReader r(message, length);
+    FILE_LOCAL::MessageReader r(message, length);
     const std::uint8_t* random = nullptr;
     std::uint8_t sessionIdLength = 0;
     const std::uint8_t* skipped = nullptr;
@@ -408,7 +411,7 @@ EncryptedSession::Result EncryptedSession::OnClientHello(const std::uint8_t* mes
     hello[n++] = exponent;
     hello[n++] = 12;  // key exchange
     hello[n++] = 0;
-    encsession_detail::PutLe16(hello + n, kIntegerBytes);
+    FILE_LOCAL::PutLe16(hello + n, kIntegerBytes);
     n += 2;
     std::memcpy(hello + n, c.publicKey, kIntegerBytes);
     n += kIntegerBytes;
@@ -428,7 +431,7 @@ EncryptedSession::Result EncryptedSession::OnClientHello(const std::uint8_t* mes
 
 EncryptedSession::Result EncryptedSession::OnServerHello(const std::uint8_t* message, int length,
                                                          std::uint8_t* out, int& outLength) {
-    encsession_detail::MessageReader r(message, length);
+    FILE_LOCAL::MessageReader r(message, length);
     const std::uint8_t* random = nullptr;
     std::uint8_t sessionIdLength = 0;
     const std::uint8_t* skipped = nullptr;
@@ -453,7 +456,7 @@ EncryptedSession::Result EncryptedSession::OnServerHello(const std::uint8_t* mes
     std::uint8_t reply[1 + 2 + kIntegerBytes + 1 + 1 + kVerifyBytes];
     int n = 0;
     reply[n++] = 16;  // client key exchange
-    encsession_detail::PutLe16(reply + n, kIntegerBytes);
+    FILE_LOCAL::PutLe16(reply + n, kIntegerBytes);
     n += 2;
     std::memcpy(reply + n, m_crypto->publicKey, kIntegerBytes);
     n += kIntegerBytes;
@@ -481,7 +484,7 @@ EncryptedSession::Result EncryptedSession::OnServerHello(const std::uint8_t* mes
 EncryptedSession::Result EncryptedSession::OnClientKeyExchange(const std::uint8_t* message,
                                                                int length, std::uint8_t* out,
                                                                int& outLength) {
-    encsession_detail::MessageReader r(message, length);
+    FILE_LOCAL::MessageReader r(message, length);
     std::uint16_t keyLength = 0;
     const std::uint8_t* clientKey = nullptr;
     const std::uint8_t* verify = nullptr;
@@ -520,7 +523,7 @@ EncryptedSession::Result EncryptedSession::OnClientKeyExchange(const std::uint8_
 
 EncryptedSession::Result EncryptedSession::OnServerFinished(const std::uint8_t* message,
                                                             int length) {
-    encsession_detail::MessageReader r(message, length);
+    FILE_LOCAL::MessageReader r(message, length);
     const std::uint8_t* verify = nullptr;
     if (!r.Expect(1) || !r.Expect(20) || !r.Bytes(verify, kVerifyBytes)) {
         return ResultHandshakeFailure;
@@ -564,14 +567,14 @@ bool EncryptedSession::ParseRecordHeader(const std::uint8_t* record, int length,
         (flags & kFlagSequence) == 0) {
         return false;
     }
-    view.sequence = encsession_detail::GetLe16(record + 1);
+    view.sequence = FILE_LOCAL::GetLe16(record + 1);
     int cursor = 3;
     int payloadLength = -1;
     if (flags & kFlagLength) {
         if (length < cursor + 2) {
             return false;
         }
-        payloadLength = encsession_detail::GetLe16(record + cursor);
+        payloadLength = FILE_LOCAL::GetLe16(record + cursor);
         cursor += 2;
     }
     if (view.enciphered) {

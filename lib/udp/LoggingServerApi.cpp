@@ -1,5 +1,6 @@
 #include "udp/LoggingServerApi.h"
 
+#include "core/FileLocal.h"
 #include "platform/os/Clock.h"
 #include "udp/LoggingServerHandler.h"
 #include "udp/LogicalPacket.h"
@@ -14,7 +15,8 @@
 #include <cstdio>
 #include <cstring>
 
-namespace logserver_detail {
+namespace {
+namespace FILE_LOCAL {
 
 void PutBe32(uint8_t* p, uint32_t v) {
     p[0] = static_cast<uint8_t>(v >> 24);
@@ -65,7 +67,8 @@ const char* TakeText(const uint8_t* data, int length, int& at) {
     return text;
 }
 
-}  // namespace logserver_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 LoggingServerApi::LoggingServerApi(LoggingServerHandler* handler, int queueCapacity)
     : mHandler(handler),
@@ -125,17 +128,17 @@ UdpManagerParams LoggingServerApi::MakeManagerParams() {
 UdpConnection* LoggingServerApi::Connect(const char* hostName, int32_t port, const char* userName,
                                          const char* password, const char* directory) {
     mAuthenticated = false;
-    logserver_detail::CopyField(mUserName, kTextFieldBytes, nullptr);
-    logserver_detail::CopyField(mPassword, kTextFieldBytes, nullptr);
-    logserver_detail::CopyField(mDirectory, kTextFieldBytes, nullptr);
+    FILE_LOCAL::CopyField(mUserName, kTextFieldBytes, nullptr);
+    FILE_LOCAL::CopyField(mPassword, kTextFieldBytes, nullptr);
+    FILE_LOCAL::CopyField(mDirectory, kTextFieldBytes, nullptr);
     if (mConnection != nullptr) {
         mConnection->InternalDisconnect(0, DisconnectApplication);
         mConnection.Reset();
     }
     mManager.Reset();
-    logserver_detail::CopyField(mUserName, kTextFieldBytes, userName);
-    logserver_detail::CopyField(mPassword, kTextFieldBytes, password);
-    logserver_detail::CopyField(mDirectory, kTextFieldBytes, directory);
+    FILE_LOCAL::CopyField(mUserName, kTextFieldBytes, userName);
+    FILE_LOCAL::CopyField(mPassword, kTextFieldBytes, password);
+    FILE_LOCAL::CopyField(mDirectory, kTextFieldBytes, directory);
 
     UdpManagerParams params = MakeManagerParams();
     if (mParamsHook) {
@@ -165,14 +168,14 @@ int LoggingServerApi::BuildLoginPacket(const char* userName, const char* passwor
     out[at++] = PacketLogin;
     for (const char* text : {userName, password, directory}) {
         const char* t = text != nullptr ? text : "";
-        if (!logserver_detail::PutText(out, capacity, at, t, std::strlen(t))) {
+        if (!FILE_LOCAL::PutText(out, capacity, at, t, std::strlen(t))) {
             return -1;
         }
     }
     if (at + 4 > capacity) {
         return -1;
     }
-    logserver_detail::PutBe32(out + at, startTime);
+    FILE_LOCAL::PutBe32(out + at, startTime);
     return at + 4;
 }
 
@@ -187,11 +190,11 @@ int LoggingServerApi::BuildLinePacket(uint32_t flags, const char* logName, const
     const int kept = std::min(lineLength, capacity - fixed);
     int at = 0;
     out[at++] = PacketLine;
-    logserver_detail::PutBe32(out + at, flags);
+    FILE_LOCAL::PutBe32(out + at, flags);
     at += 4;
-    logserver_detail::PutText(out, capacity, at, logName != nullptr ? logName : "", nameLength);
-    logserver_detail::PutText(out, capacity, at, line, static_cast<size_t>(kept));
-    logserver_detail::PutBe32(out + at, sequence);
+    FILE_LOCAL::PutText(out, capacity, at, logName != nullptr ? logName : "", nameLength);
+    FILE_LOCAL::PutText(out, capacity, at, line, static_cast<size_t>(kept));
+    FILE_LOCAL::PutBe32(out + at, sequence);
     return at + 4;
 }
 
@@ -354,20 +357,20 @@ void LoggingServerApi::OnRoutePacket(UdpConnection* connection, const unsigned c
                 return;
             }
             int at = 13;
-            const char* first = logserver_detail::TakeText(data, length, at);
+            const char* first = FILE_LOCAL::TakeText(data, length, at);
             const char* second =
-                first != nullptr ? logserver_detail::TakeText(data, length, at) : nullptr;
+                first != nullptr ? FILE_LOCAL::TakeText(data, length, at) : nullptr;
             if (second == nullptr) {
                 return;
             }
-            mHandler->LshOnNotice(
-                logserver_detail::GetBe32(data + 1), logserver_detail::GetBe32(data + 5),
-                logserver_detail::GetBe32(data + 9), first, second, data + at, length - at);
+            mHandler->LshOnNotice(FILE_LOCAL::GetBe32(data + 1), FILE_LOCAL::GetBe32(data + 5),
+                                  FILE_LOCAL::GetBe32(data + 9), first, second, data + at,
+                                  length - at);
             break;
         }
         case ReplyNoticeText: {
             int at = 1;
-            if (const char* text = logserver_detail::TakeText(data, length, at)) {
+            if (const char* text = FILE_LOCAL::TakeText(data, length, at)) {
                 mHandler->LshOnNoticeText(text);
             }
             break;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/FileLocal.h"
 #include "udp/UdpManager.h"
 #include "udp/UdpPacketFormat.h"
 
@@ -39,17 +40,19 @@ PooledLogicalPacket::PooledLogicalPacket(UdpManager* manager, int capacity, uint
     }
 }
 
-namespace logicalpacket_detail {
+namespace {
+namespace FILE_LOCAL {
 
 constexpr size_t RoundUp(size_t n, size_t to) {
     return (n + to - 1) / to * to;
 }
 
-}  // namespace logicalpacket_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 void PooledLogicalPacket::MakeBlock(UdpManager* manager, int capacity, int count,
                                     PooledLogicalPacket** out) {
-    namespace d = logicalpacket_detail;
+    namespace d = FILE_LOCAL;
     const size_t objects = d::RoundUp(sizeof(Block), alignof(PooledLogicalPacket));
     const size_t buffers = objects + d::RoundUp(sizeof(PooledLogicalPacket) * count, 16);
     const size_t each = d::RoundUp(static_cast<size_t>(capacity > 0 ? capacity : 1), 16);

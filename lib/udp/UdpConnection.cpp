@@ -5,14 +5,17 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/FileLocal.h"
 #include "udp/UdpManager.h"
 #include "udp/UdpPacketFormat.h"
 #include "udp/UdpReliableChannel.h"
 #include "udp/UdpSession.h"
 
-namespace udpconnection_detail {
+namespace {
+namespace FILE_LOCAL {
 constexpr int kScratchBytes = 16384 + 64;
-}  // namespace udpconnection_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 UdpConnection::UdpConnection(UdpManager* manager, uint32_t address, uint16_t port,
                              uint32_t connectCode, int connectTimeoutMs, bool initiating,
@@ -37,9 +40,9 @@ UdpConnection::UdpConnection(UdpManager* manager, uint32_t address, uint16_t por
         mMaxDatagram -= mSession->Overhead();
     }
     mBatch.resize(static_cast<size_t>(std::max(params.maxDatagramBytes, 16)));
-    const size_t scratch = static_cast<size_t>(udpconnection_detail::kScratchBytes +
-                                               std::max(params.customStage1ExtraBytes, 0) +
-                                               std::max(params.customStage2ExtraBytes, 0));
+    const size_t scratch =
+        static_cast<size_t>(FILE_LOCAL::kScratchBytes + std::max(params.customStage1ExtraBytes, 0) +
+                            std::max(params.customStage2ExtraBytes, 0));
     for (auto& buffer : mSendScratch) {
         buffer.resize(scratch);
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/FileLocal.h"
 #include "core/Log.h"
 #include "platform/net/DatagramSocket.h"
 #include "udp/UdpConnection.h"
@@ -11,13 +12,15 @@
 #include "udp/UdpReliableChannel.h"
 #include "udp/UdpSession.h"
 
-namespace udpconnection_receive_detail {
+namespace {
+namespace FILE_LOCAL {
 // Smallest maximum datagram a peer may announce: room for the largest
 // transport packet (clock sync) with a footer and a session record around it.
 constexpr int kMinDatagramBytes = 128;
 // Groups and batches nested deeper than this are refused.
 constexpr int kMaxNesting = 8;
-}  // namespace udpconnection_receive_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 void UdpConnection::CountChecksumReject(const uint8_t* data, int length) {
     ++mStats.checksumRejects;
@@ -306,7 +309,7 @@ void UdpConnection::ProcessCookedPacket(const uint8_t* data, int length) {
 }
 
 void UdpConnection::ProcessItems(const uint8_t* data, int length, bool compact) {
-    if (mNestingDepth >= udpconnection_receive_detail::kMaxNesting) {
+    if (mNestingDepth >= FILE_LOCAL::kMaxNesting) {
         ReportCorrupt(data, length, 1);
         return;
     }
@@ -371,7 +374,7 @@ void UdpConnection::ProcessConnectRequest(const uint8_t* data, int length) {
     }
     const UdpManagerParams& params = mManager->GetParams();
     const uint32_t requested = UdpPacketFormat::Get32(data + 10);
-    if (requested < static_cast<uint32_t>(udpconnection_receive_detail::kMinDatagramBytes)) {
+    if (requested < static_cast<uint32_t>(FILE_LOCAL::kMinDatagramBytes)) {
         klog::Info("UdpConnection", "ProcessConnectRequest",
                    "%s:%u: maximum datagram %u is too small; refused",
                    platform::net::FormatAddress(mRemoteAddress).c_str(),
@@ -429,8 +432,7 @@ void UdpConnection::ProcessConnectConfirm(const uint8_t* data, int length) {
     const uint32_t theirMax = UdpPacketFormat::Get32(data + 13);
     const int overhead = mSession ? mSession->Overhead() : 0;
     if (checksumBytes > 4 || !ValidStage(stage1) || !ValidStage(stage2) ||
-        theirMax <
-            static_cast<uint32_t>(udpconnection_receive_detail::kMinDatagramBytes - overhead)) {
+        theirMax < static_cast<uint32_t>(FILE_LOCAL::kMinDatagramBytes - overhead)) {
         klog::Info(
             "UdpConnection", "ProcessConnectConfirm",
             "%s:%u: unacceptable confirm (checksum bytes %d, encode stages %d and %d, maximum "

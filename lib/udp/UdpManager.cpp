@@ -5,13 +5,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/FileLocal.h"
 #include "core/Log.h"
 #include "platform/os/Clock.h"
 #include "udp/UdpConnection.h"
 #include "udp/UdpPacketFormat.h"
 #include "udp/UdpSession.h"
 
-namespace udpmanager_detail {
+namespace {
+namespace FILE_LOCAL {
 
 // The first 1000 primes, made once.
 const std::vector<int>& SmallPrimes() {
@@ -37,7 +39,8 @@ const std::vector<int>& SmallPrimes() {
     return primes;
 }
 
-}  // namespace udpmanager_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 int UdpManager::TableSizeFor(int requested) {
     int size = requested < 1 ? 1 : requested;
@@ -46,7 +49,7 @@ int UdpManager::TableSizeFor(int requested) {
     }
     for (;;) {
         bool divisible = false;
-        for (int p : udpmanager_detail::SmallPrimes()) {
+        for (int p : FILE_LOCAL::SmallPrimes()) {
             if (static_cast<int64_t>(p) * p >= size) {
                 break;
             }
@@ -781,7 +784,8 @@ WrappedLogicalPacket* UdpManager::CreateWrappedPacket(LogicalPacket* packet) {
     return wrapper;
 }
 
-namespace udpmanager_pool_detail {
+namespace {
+namespace FILE_LOCAL {
 
 // Every pooled and wrapped packet sits on a doubly linked list of all live
 // packets of its kind; returned ones also go on a singly linked free list.
@@ -821,30 +825,31 @@ bool PushFreePacket(Packet*& head, Count& count, Limit limit, Packet* packet) {
     return true;
 }
 
-}  // namespace udpmanager_pool_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 void UdpManager::RegisterPooledPacket(PooledLogicalPacket* packet) {
-    udpmanager_pool_detail::LinkLivePacket(mAllPooled, packet);
+    FILE_LOCAL::LinkLivePacket(mAllPooled, packet);
 }
 
 void UdpManager::UnregisterPooledPacket(PooledLogicalPacket* packet) {
-    udpmanager_pool_detail::UnlinkLivePacket(mAllPooled, packet);
+    FILE_LOCAL::UnlinkLivePacket(mAllPooled, packet);
 }
 
 bool UdpManager::ReturnPooledPacket(PooledLogicalPacket* packet) {
-    return udpmanager_pool_detail::PushFreePacket(mFreePooled, mFreePooledCount,
-                                                  mParams.packetPoolLimit, packet);
+    return FILE_LOCAL::PushFreePacket(mFreePooled, mFreePooledCount, mParams.packetPoolLimit,
+                                      packet);
 }
 
 void UdpManager::RegisterWrappedPacket(WrappedLogicalPacket* packet) {
-    udpmanager_pool_detail::LinkLivePacket(mAllWrapped, packet);
+    FILE_LOCAL::LinkLivePacket(mAllWrapped, packet);
 }
 
 void UdpManager::UnregisterWrappedPacket(WrappedLogicalPacket* packet) {
-    udpmanager_pool_detail::UnlinkLivePacket(mAllWrapped, packet);
+    FILE_LOCAL::UnlinkLivePacket(mAllWrapped, packet);
 }
 
 bool UdpManager::ReturnWrappedPacket(WrappedLogicalPacket* packet) {
-    return udpmanager_pool_detail::PushFreePacket(mFreeWrapped, mFreeWrappedCount,
-                                                  mParams.wrapperPoolLimit, packet);
+    return FILE_LOCAL::PushFreePacket(mFreeWrapped, mFreeWrappedCount, mParams.wrapperPoolLimit,
+                                      packet);
 }

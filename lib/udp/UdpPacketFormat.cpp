@@ -1,5 +1,7 @@
 #include "udp/UdpPacketFormat.h"
 
+#include "core/FileLocal.h"
+
 #include <array>
 #include <cstring>
 
@@ -44,7 +46,8 @@ int ReadCompactNumber(const uint8_t* buffer, int available, uint32_t* value) {
     return 3;
 }
 
-namespace packetformat_detail {
+namespace {
+namespace FILE_LOCAL {
 
 std::array<uint32_t, 256> MakeCrcTable() {
     std::array<uint32_t, 256> table{};
@@ -75,10 +78,11 @@ inline void StoreWord(uint8_t* p, uint32_t v) {
     p[3] = static_cast<uint8_t>(v >> 24);
 }
 
-}  // namespace packetformat_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 uint32_t ChecksumOf(const uint8_t* data, int length, uint32_t seed) {
-    const auto& table = packetformat_detail::CrcTable();
+    const auto& table = FILE_LOCAL::CrcTable();
     uint32_t crc = 0xFFFFFFFFu;
     for (int i = 0; i < 4; ++i) {
         crc = table[(crc ^ (seed >> (8 * i))) & 0xFF] ^ (crc >> 8);
@@ -93,8 +97,8 @@ void XorChainEncode(uint8_t* dest, const uint8_t* source, int length, uint32_t s
     uint32_t r = seed;
     const int words = length / 4;
     for (int i = 0; i < words; ++i) {
-        r ^= packetformat_detail::LoadWord(source + 4 * i);
-        packetformat_detail::StoreWord(dest + 4 * i, r);
+        r ^= FILE_LOCAL::LoadWord(source + 4 * i);
+        FILE_LOCAL::StoreWord(dest + 4 * i, r);
     }
     for (int i = words * 4; i < length; ++i) {
         dest[i] = static_cast<uint8_t>(source[i] ^ (r & 0xFF));
@@ -105,8 +109,8 @@ void XorChainDecode(uint8_t* dest, const uint8_t* source, int length, uint32_t s
     uint32_t previous = seed;
     const int words = length / 4;
     for (int i = 0; i < words; ++i) {
-        const uint32_t w = packetformat_detail::LoadWord(source + 4 * i);
-        packetformat_detail::StoreWord(dest + 4 * i, w ^ previous);
+        const uint32_t w = FILE_LOCAL::LoadWord(source + 4 * i);
+        FILE_LOCAL::StoreWord(dest + 4 * i, w ^ previous);
         previous = w;
     }
     for (int i = words * 4; i < length; ++i) {
@@ -129,9 +133,8 @@ void KeyStreamEncode(uint8_t* dest, const uint8_t* source, int length, uint32_t 
     uint32_t r = seed;
     const int words = length / 4;
     for (int i = 0; i < words; ++i) {
-        r ^= packetformat_detail::LoadWord(source + 4 * i) ^
-             packetformat_detail::LoadWord(key + 4 * i);
-        packetformat_detail::StoreWord(dest + 4 * i, r);
+        r ^= FILE_LOCAL::LoadWord(source + 4 * i) ^ FILE_LOCAL::LoadWord(key + 4 * i);
+        FILE_LOCAL::StoreWord(dest + 4 * i, r);
     }
     for (int i = words * 4; i < length; ++i) {
         dest[i] = static_cast<uint8_t>(source[i] ^ key[i]);
@@ -143,9 +146,8 @@ void KeyStreamDecode(uint8_t* dest, const uint8_t* source, int length, uint32_t 
     uint32_t previous = seed;
     const int words = length / 4;
     for (int i = 0; i < words; ++i) {
-        const uint32_t w = packetformat_detail::LoadWord(source + 4 * i);
-        packetformat_detail::StoreWord(dest + 4 * i,
-                                       w ^ packetformat_detail::LoadWord(key + 4 * i) ^ previous);
+        const uint32_t w = FILE_LOCAL::LoadWord(source + 4 * i);
+        FILE_LOCAL::StoreWord(dest + 4 * i, w ^ FILE_LOCAL::LoadWord(key + 4 * i) ^ previous);
         previous = w;
     }
     for (int i = words * 4; i < length; ++i) {

@@ -2,9 +2,11 @@
 
 #include <memory>
 
+#include "core/FileLocal.h"
 #include "udp/EncryptedSession.h"
 
-namespace udpsession_detail {
+namespace {
+namespace FILE_LOCAL {
 
 // Drives an EncryptedSession for a connection.
 class EncryptedUdpSession : public UdpSession {
@@ -32,10 +34,11 @@ private:
     EncryptedSession mSession;
 };
 
-}  // namespace udpsession_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 std::unique_ptr<UdpSession> CreateUdpSession(bool initiatingEnd, uint16_t rekeyExponent) {
-    auto session = std::make_unique<udpsession_detail::EncryptedUdpSession>(initiatingEnd);
+    auto session = std::make_unique<FILE_LOCAL::EncryptedUdpSession>(initiatingEnd);
     if (!initiatingEnd && rekeyExponent != 0 && !session->SetRekeyExponent(rekeyExponent)) {
         return nullptr;
     }

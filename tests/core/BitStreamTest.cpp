@@ -331,6 +331,52 @@ TEST(BitStream, ShortWideStringIsEmptyAndReadsOnAfterThePrefix) {
     EXPECT_EQ(s.ReadUInt32(8), static_cast<uint32_t>('a'));
 }
 
+TEST(BitStream, PrefixedTextsAndByteListsRoundTripAfterAnOddField) {
+    BitStream s(4);
+    s.WriteUInt8(1, 3);
+    s.WriteNarrowString("abc");
+    s.WriteWideString(u"\u20ACz");
+    const uint8_t bytes[] = {0, 0xFF, 7};
+    s.WriteByteList(bytes, sizeof bytes);
+    s.WriteNarrowString(std::string(300, 'q'));
+    // The prefix follows the odd field at once; the padding comes after it.
+    const std::vector<uint8_t> written = WrittenBytes(s);
+    EXPECT_EQ(std::vector<uint8_t>(written.begin(), written.begin() + 10),
+              (std::vector<uint8_t>{0x30, 0x60, 'a', 'b', 'c', 0x82, 0xAC, 0x20, 'z', 0}));
+    s.ReadUInt32(3);
+    std::string narrow;
+    std::u16string wide;
+    std::vector<uint8_t> list;
+    EXPECT_TRUE(s.ReadNarrowString(narrow));
+    EXPECT_EQ(narrow, "abc");
+    EXPECT_TRUE(s.ReadWideString(wide));
+    EXPECT_EQ(wide, u"\u20ACz");
+    EXPECT_TRUE(s.ReadByteList(list));
+    EXPECT_EQ(list, (std::vector<uint8_t>{0, 0xFF, 7}));
+    EXPECT_TRUE(s.ReadNarrowString(narrow));
+    EXPECT_EQ(narrow, std::string(300, 'q'));
+    EXPECT_EQ(s.GetReadPosition(), s.GetWritePosition());
+}
+
+TEST(BitStream, WritersCutAtThePrefixLimitAndShortReadsFail) {
+    BitStream s(4);
+    s.WriteNarrowString(std::string(BitStream::kMaxPrefixedLength + 5, 'x'));
+    EXPECT_EQ(s.GetWritePosition(), 8 * (2 + static_cast<int>(BitStream::kMaxPrefixedLength)));
+    s.WriteByteList(nullptr, 9);
+    EXPECT_EQ(s.GetData()[s.GetBytesWritten() - 1], 0x80);
+
+    const uint8_t shortText[] = {0x84, 'a', 'b'};
+    BitStream narrowStream(shortText, sizeof shortText);
+    std::string narrow = "stale";
+    EXPECT_FALSE(narrowStream.ReadNarrowString(narrow));
+    EXPECT_TRUE(narrow.empty());
+    EXPECT_EQ(narrowStream.GetReadPosition(), 8);
+    BitStream listStream(shortText, sizeof shortText);
+    std::vector<uint8_t> list = {1};
+    EXPECT_FALSE(listStream.ReadByteList(list));
+    EXPECT_TRUE(list.empty());
+}
+
 TEST(BitStream, RandomInputNeverReadsOutsideTheBuffer) {
     std::mt19937 rng(99);
     for (int round = 0; round < 300; ++round) {

@@ -12,8 +12,10 @@
 
 #include "core/CrashContext.h"
 #include "core/ExecutionTrace.h"
+#include "core/FileLocal.h"
 
-namespace crashfiltertest_detail {
+namespace {
+namespace FILE_LOCAL {
 
 // Faults on purpose; the sanitizers must not catch it first.
 __attribute__((noinline, no_sanitize("address", "undefined"))) void WriteThroughNull() {
@@ -207,4 +209,5 @@ TEST(ExecutionTraceRing, IndexWrapsAndNewestIsAtIndex) {
     ExecutionTrace::Reset();
 }
 
-}  // namespace crashfiltertest_detail
+}  // namespace FILE_LOCAL
+}  // namespace

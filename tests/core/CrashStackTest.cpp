@@ -9,7 +9,10 @@
 
 #include "core/CrashFilter.h"
 
-namespace crashstacktest_detail {
+#include "core/FileLocal.h"
+
+namespace {
+namespace FILE_LOCAL {
 
 constexpr int kChainFrames = 300;
 uint64_t gFrames[2 * kChainFrames + 2];
@@ -152,4 +155,5 @@ TEST_F(CrashStackTest, AbortIsLogged) {
               std::string::npos);
 }
 
-}  // namespace crashstacktest_detail
+}  // namespace FILE_LOCAL
+}  // namespace

@@ -9,8 +9,10 @@
 #include <sstream>
 
 #include "core/FileAttributes.h"
+#include "core/FileLocal.h"
 
-namespace inifiletest_detail {
+namespace {
+namespace FILE_LOCAL {
 
 class IniFileTest : public ::testing::Test {
 protected:
@@ -154,4 +156,5 @@ TEST_F(IniFileTest, FileAttributes) {
     EXPECT_FALSE(IsFileReadOnly(path_.c_str()));
 }
 
-}  // namespace inifiletest_detail
+}  // namespace FILE_LOCAL
+}  // namespace

@@ -8,8 +8,10 @@
 #include <sstream>
 
 #include "core/FileAttributes.h"
+#include "core/FileLocal.h"
 
-namespace platforminfotest_detail {
+namespace {
+namespace FILE_LOCAL {
 
 class ScriptedProbes : public PlatformProbes {
 public:
@@ -236,4 +238,5 @@ TEST(PlatformSystemProbes, AnswerOnThisMachine) {
     EXPECT_FALSE(description.empty());
 }
 
-}  // namespace platforminfotest_detail
+}  // namespace FILE_LOCAL
+}  // namespace

@@ -1,8 +1,11 @@
 #include "core/ProcessorSpeed.h"
 
+#include "core/FileLocal.h"
+
 #include <gtest/gtest.h>
 
-namespace processorspeedtest_detail {
+namespace {
+namespace FILE_LOCAL {
 
 // Counters that advance by fixed steps on every sleep.
 class ScriptedSource : public TimestampSource {
@@ -60,4 +63,5 @@ TEST(ProcessorSpeed, RealCounterRuns) {
     EXPECT_GT(meter.Measure(2), 1000000u);
 }
 
-}  // namespace processorspeedtest_detail
+}  // namespace FILE_LOCAL
+}  // namespace

@@ -161,7 +161,7 @@ namespace {
 
 class PatternMaker {
 public:
-    explicit PatternMaker(uint32_t seed) : m_rng(seed) {}
+    explicit PatternMaker(uint32_t seed) : mRng(seed) {}
 
     std::string Expression(int depth) {
         std::string out = Branch(depth);
@@ -172,7 +172,7 @@ public:
     }
 
 private:
-    int Pick(int n) { return static_cast<int>(m_rng() % static_cast<uint32_t>(n)); }
+    int Pick(int n) { return static_cast<int>(mRng() % static_cast<uint32_t>(n)); }
 
     std::string Branch(int depth) {
         std::string out;
@@ -231,7 +231,7 @@ private:
         return atom;
     }
 
-    std::mt19937 m_rng;
+    std::mt19937 mRng;
 };
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "knshare/AutoReplication.h"
 
+#include "core/FileLocal.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -7,7 +9,8 @@
 #include <string>
 #include <vector>
 
-namespace autoreplicationtest_detail {
+namespace {
+namespace FILE_LOCAL {
 
 using AutoReplication::Field;
 using AutoReplication::FieldTable;
@@ -605,4 +608,5 @@ TEST(AutoReplicationTest, RandomChangesReachTheReplicaAgainstItsBaseline) {
     EXPECT_GT(fullLists, 0);
 }
 
-}  // namespace autoreplicationtest_detail
+}  // namespace FILE_LOCAL
+}  // namespace

@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "core/FileLocal.h"
 #include "knshare/ClientSquadSummaryDefinition.h"
 #include "knshare/SquadDetailDefinition.h"
 #include "knshare/TacticsCell.h"
 
-namespace squadrecordstest_detail {
+namespace {
+namespace FILE_LOCAL {
 
 BitStream ReadBackStream(const BitStream& written) {
     return BitStream(written.GetData(), written.GetBytesWritten());
@@ -226,4 +228,5 @@ TEST(SquadDefinitionRecordsTest, SummaryRowsCarryTheirIdStampedBeforeReading) {
     EXPECT_LT(replica.mId.mStamp, replica.mMemberCount.mStamp);
 }
 
-}  // namespace squadrecordstest_detail
+}  // namespace FILE_LOCAL
+}  // namespace

@@ -4,11 +4,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/FileLocal.h"
 #include "platform/sysinfo/DisplayAdapters.h"
 #include "platform/sysinfo/MemoryStatus.h"
 #include "platform/sysinfo/Processor.h"
 
-namespace sysinfotest_detail {
+namespace {
+namespace FILE_LOCAL {
 
 class SysinfoTest : public ::testing::Test {
 protected:
@@ -103,4 +105,5 @@ TEST(SysinfoProcessor, IdentificationAndCounter) {
     EXPECT_EQ(sched_getscheduler(0), SCHED_OTHER);
 }
 
-}  // namespace sysinfotest_detail
+}  // namespace FILE_LOCAL
+}  // namespace

@@ -3,19 +3,15 @@
 #include <cstdio>
 
 #include "core/CompressedBlock.h"
+#include "core/FileLocal.h"
 #include "core/PackCipher.h"
 
-namespace packwriter_detail {
+namespace {
+namespace FILE_LOCAL {
 
 void PutU32(std::vector<uint8_t>& out, uint32_t v) {
     for (int i = 0; i < 4; ++i) {
         out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-    }
-}
-
-void SetU32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) {
-        p[i] = static_cast<uint8_t>(v >> (8 * i));
     }
 }
 
@@ -29,7 +25,8 @@ std::string FoldLower(std::string_view text) {
     return out;
 }
 
-}  // namespace packwriter_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 bool PackWriter::AddFile(std::string_view name, std::vector<uint8_t> data) {
     if (name.empty() || name.size() > 255 ||
@@ -41,7 +38,7 @@ bool PackWriter::AddFile(std::string_view name, std::vector<uint8_t> data) {
 }
 
 std::vector<uint8_t> PackWriter::Build(std::string_view packFileName) const {
-    namespace d = packwriter_detail;
+    namespace d = FILE_LOCAL;
     const bool scrambled = version_ <= 1;
 
     // Entries first: their offsets and checks go into the index.

@@ -7,6 +7,7 @@
 
 #include "core/AdbPayload.h"
 #include "core/ChunkFile.h"
+#include "core/FileLocal.h"
 #include "core/Output.h"
 #include "core/engine3d/CommandParser.h"
 #include "core/engine3d/TokenList.h"
@@ -14,7 +15,8 @@
 
 namespace engine3d {
 
-namespace asciidatabase_detail {
+namespace {
+namespace FILE_LOCAL {
 uint32_t g_engineFlags = 0;
 
 std::string FoldLower(std::string text) {
@@ -25,18 +27,19 @@ std::string FoldLower(std::string text) {
     }
     return text;
 }
-}  // namespace asciidatabase_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 void AsciiDatabase::SetEngineFlags(uint32_t flags) {
-    asciidatabase_detail::g_engineFlags = flags;
+    FILE_LOCAL::g_engineFlags = flags;
 }
 
 uint32_t AsciiDatabase::GetEngineFlags() {
-    return asciidatabase_detail::g_engineFlags;
+    return FILE_LOCAL::g_engineFlags;
 }
 
 AsciiDatabase::AsciiDatabase(const char* name)
-    : AsciiDatabase(name, (asciidatabase_detail::g_engineFlags & kTextModeFlag) != 0, {}) {}
+    : AsciiDatabase(name, (FILE_LOCAL::g_engineFlags & kTextModeFlag) != 0, {}) {}
 
 AsciiDatabase::AsciiDatabase(const char* name, bool textMode, std::string rootDirectory)
     : textMode_(textMode),
@@ -187,7 +190,7 @@ std::vector<std::string> AsciiDatabase::ListScripts() const {
         return names;
     }
     for (const platform::os::DirectoryEntry& entry : platform::os::ListDirectory(*folder)) {
-        const std::string lower = asciidatabase_detail::FoldLower(entry.name);
+        const std::string lower = FILE_LOCAL::FoldLower(entry.name);
         if (!entry.isDirectory && lower.size() > 4 && lower[0] != '.' &&
             lower.compare(lower.size() - 4, 4, ".lst") == 0) {
             names.push_back(entry.name);
@@ -231,7 +234,7 @@ void AsciiDatabase::ListRecords(const char* prefix, std::vector<StringRef>& name
     const std::string head = std::string(name_.c_str()) + "_";
     const std::string full = head + wanted;
     for (const std::string& script : ListScripts()) {
-        const std::string lower = asciidatabase_detail::FoldLower(script);
+        const std::string lower = FILE_LOCAL::FoldLower(script);
         if (lower.size() >= full.size() + 4 &&
             strncasecmp(lower.c_str(), full.c_str(), full.size()) == 0) {
             names.push_back(

@@ -7,13 +7,16 @@
 #include <vector>
 
 #include "core/ChunkFile.h"
+#include "core/FileLocal.h"
 #include "core/engine3d/TokenList.h"
 
 namespace engine3d {
 
-namespace engineparser_detail {
+namespace {
+namespace FILE_LOCAL {
 CommandParser* g_global = nullptr;
-}
+}  // namespace FILE_LOCAL
+}  // namespace
 
 CommandParserInterface::~CommandParserInterface() {
     if (CommandParser* parser = CommandParser::GetGlobal()) {
@@ -28,73 +31,43 @@ void CommandParserInterface::AddToken(const char* text, int id) {
 }
 
 CommandParser::CommandParser() {
-    if (!engineparser_detail::g_global) {
-        engineparser_detail::g_global = this;
+    if (!FILE_LOCAL::g_global) {
+        FILE_LOCAL::g_global = this;
     }
 }
 
 CommandParser::~CommandParser() {
-    if (engineparser_detail::g_global == this) {
-        engineparser_detail::g_global = nullptr;
+    if (FILE_LOCAL::g_global == this) {
+        FILE_LOCAL::g_global = nullptr;
     }
 }
 
 CommandParser* CommandParser::GetGlobal() {
-    return engineparser_detail::g_global;
+    return FILE_LOCAL::g_global;
 }
 
 bool CommandParser::AddToken(StringRef token, int id, CommandParserInterface* owner) {
-    if (tokens_.count(token) != 0) {
+    if (!tokens_.Add(token, id, owner)) {
         std::printf("Attempted to add the same token (%s) twice!!\n", token.c_str());
         return false;
     }
-    tokens_.emplace(token, Entry{id, owner});
     return true;
 }
 
 void CommandParser::RemoveTokens(CommandParserInterface* owner) {
-    for (auto it = tokens_.begin(); it != tokens_.end();) {
-        if (it->second.owner == owner) {
-            it = tokens_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    tokens_.RemoveOwner(owner);
 }
 
 bool CommandParser::Execute(const char* format, ...) {
-    std::vector<char> buffer(kFormatBufferSize);
     va_list args;
     va_start(args, format);
-    const int written = std::vsnprintf(buffer.data(), buffer.size(), format, args);
+    const std::optional<std::string> text = commandtext::Format(kFormatBufferSize, format, args);
     va_end(args);
-    if (written < 0) {
-        return false;
-    }
-    const size_t length = std::min(static_cast<size_t>(written), buffer.size() - 1);
-    return ExecuteText(std::string_view(buffer.data(), length));
+    return text && ExecuteText(*text);
 }
 
 bool CommandParser::ExecuteText(std::string_view text) {
-    auto isLineEnd = [](char c) { return c == '\r' || c == '\n'; };
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = pos;
-        while (end < text.size() && !isLineEnd(text[end])) {
-            ++end;
-        }
-        if (end == text.size()) {
-            return RunLine(text.substr(pos));
-        }
-        if (end > pos) {
-            RunLine(text.substr(pos, end - pos));
-        }
-        pos = end;
-        while (pos < text.size() && isLineEnd(text[pos])) {
-            ++pos;
-        }
-    }
-    return false;
+    return commandtext::RunLines(text, [this](std::string_view line) { return RunLine(line); });
 }
 
 bool CommandParser::RunLine(std::string_view line) {
@@ -114,26 +87,24 @@ bool CommandParser::RunLine(std::string_view line) {
     if (words.Count() == 0) {
         return false;
     }
-    auto it = tokens_.find(InternName(words.At(0)));
-    if (it == tokens_.end() || words.Count() >= kMaxTokens) {
+    const auto entry = tokens_.Find(InternName(words.At(0)));
+    if (!entry || words.Count() >= kMaxTokens) {
         return false;
     }
     const char* argv[kMaxTokens];
     for (int i = 0; i < words.Count(); ++i) {
         argv[i] = words.At(i);
     }
-    const Entry entry = it->second;
-    entry.owner->HandleToken(entry.id, words.Count(), argv);
+    entry->owner->HandleToken(entry->id, words.Count(), argv);
     return true;
 }
 
 bool CommandParser::ExecuteTokens(StringRef token, int count, const char* const* tokens) {
-    auto it = tokens_.find(token);
-    if (it == tokens_.end()) {
+    const auto entry = tokens_.Find(token);
+    if (!entry) {
         return false;
     }
-    const Entry entry = it->second;
-    entry.owner->HandleToken(entry.id, count, tokens);
+    entry->owner->HandleToken(entry->id, count, tokens);
     return true;
 }
 
@@ -151,19 +122,9 @@ bool CommandParser::ExecuteFile(const char* name, bool allowDisk) {
         return false;
     }
     const std::vector<uint8_t> data = file.TakeBytes();
-    size_t pos = 0;
-    while (pos < data.size()) {
-        size_t end = pos;
-        while (end < data.size() && data[end] != '\n' && data[end] != 0) {
-            ++end;
-        }
-        const char* start = reinterpret_cast<const char*>(data.data() + pos);
-        const size_t length = std::min(end - pos, kScriptLineSize - 1);
-        if (length > 0 && start[0] != '#') {
-            ExecuteText(std::string_view(start, length));
-        }
-        pos = end + 1;
-    }
+    commandtext::ForEachScriptLine(
+        std::string_view(reinterpret_cast<const char*>(data.data()), data.size()),
+        kScriptLineSize - 1, [this](std::string_view line, bool) { ExecuteText(line); });
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <map>
 #include <string_view>
 
+#include "core/CommandText.h"
 #include "core/StringRef.h"
 
 namespace engine3d {
@@ -47,7 +48,7 @@ public:
     // the token is registered already.
     bool AddToken(StringRef token, int id, CommandParserInterface* owner);
     void RemoveTokens(CommandParserInterface* owner);
-    bool IsRegistered(StringRef token) const { return tokens_.count(token) != 0; }
+    bool IsRegistered(StringRef token) const { return tokens_.Contains(token); }
 
     // Formats (our own formats only) and runs the text; see ExecuteText.
     bool Execute(const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -63,14 +64,9 @@ public:
     bool ExecuteFile(const char* name, bool allowDisk);
 
 private:
-    struct Entry {
-        int id;
-        CommandParserInterface* owner;
-    };
-
     bool RunLine(std::string_view line);
 
-    std::map<StringRef, Entry> tokens_;
+    CommandTable<CommandParserInterface> tokens_;
     bool foldCase_ = true;
 };
 

@@ -1,12 +1,15 @@
 #include "core/memory/Arena.h"
 
+#include "core/FileLocal.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
 #endif
 
 // Under AddressSanitizer the whole region starts poisoned; the block heap
 // unpoisons what it hands out.
-namespace arena_detail {
+namespace {
+namespace FILE_LOCAL {
 void Poison(uint8_t* base, size_t size, bool poisoned) {
 #if defined(__SANITIZE_ADDRESS__)
     if (base != nullptr) {
@@ -22,18 +25,19 @@ void Poison(uint8_t* base, size_t size, bool poisoned) {
     (void)poisoned;
 #endif
 }
-}  // namespace arena_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 Arena::~Arena() {
-    arena_detail::Poison(base_, size_, false);
+    FILE_LOCAL::Poison(base_, size_, false);
 }
 
 void Arena::ArenaSetRegion(void* base, size_t size) {
-    arena_detail::Poison(base_, size_, false);
+    FILE_LOCAL::Poison(base_, size_, false);
     base_ = static_cast<uint8_t*>(base);
     size_ = base == nullptr ? 0 : size;
     used_ = 0;
-    arena_detail::Poison(base_, size_, true);
+    FILE_LOCAL::Poison(base_, size_, true);
 }
 
 void* Arena::ArenaExtend(ptrdiff_t delta) {

@@ -1,5 +1,7 @@
 #include "core/memory/BlockHeap.h"
 
+#include "core/FileLocal.h"
+
 #include <cstring>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -15,7 +17,8 @@
 // caller's bytes of every block handed out and the link words of free
 // fragments, so overruns and uses after release inside the arena are reported.
 
-namespace blockheap_detail {
+namespace {
+namespace FILE_LOCAL {
 // Word names of a free-run entry, a busy entry and a fragmented entry.
 constexpr int kFreeSize = 0;
 constexpr int kFreeNext = 1;
@@ -24,7 +27,8 @@ constexpr int kType = 0;
 constexpr int kBusySize = 1;
 constexpr int kFragFree = 1;
 constexpr int kFragFirst = 2;
-}  // namespace blockheap_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 uint32_t BlockHeap::NextOf(const uint8_t* fragment) const {
     uint32_t v;
@@ -127,7 +131,7 @@ void* BlockHeap::Take(size_t size) {
 }
 
 void* BlockHeap::AllocFragment(int log) {
-    using namespace blockheap_detail;
+    using namespace FILE_LOCAL;
     if (fragmentLists_[log] != 0) {
         uint8_t* f = Address(fragmentLists_[log]);
         const uint32_t next = NextOf(f);
@@ -168,7 +172,7 @@ void* BlockHeap::AllocFragment(int log) {
 }
 
 void* BlockHeap::AllocBlocks(size_t wanted) {
-    using namespace blockheap_detail;
+    using namespace FILE_LOCAL;
     const auto blocks = static_cast<uint32_t>(wanted);
     uint32_t start = heapIndex_;
     uint32_t block = start;
@@ -221,7 +225,7 @@ void* BlockHeap::AllocBlocks(size_t wanted) {
 }
 
 void BlockHeap::Free(void* address) {
-    using namespace blockheap_detail;
+    using namespace FILE_LOCAL;
     if (address == nullptr) {
         return;
     }
@@ -236,7 +240,7 @@ void BlockHeap::Free(void* address) {
 }
 
 void BlockHeap::FreeBlocks(uint32_t block) {
-    using namespace blockheap_detail;
+    using namespace FILE_LOCAL;
     BLOCKHEAP_POISON(BlockAddress(block),
                      static_cast<size_t>(info_[block].word[kBusySize]) * kBlockSize);
     // Find the free run in front of the block (0 when there is none).
@@ -282,7 +286,7 @@ void BlockHeap::FreeBlocks(uint32_t block) {
 }
 
 void BlockHeap::FreeFragment(uint8_t* address, uint32_t block, int log) {
-    using namespace blockheap_detail;
+    using namespace FILE_LOCAL;
     BlockInfo& entry = info_[block];
     const uint32_t perBlock = static_cast<uint32_t>(kBlockSize >> log);
     uint8_t* first = BlockAddress(block) + (static_cast<size_t>(entry.word[kFragFirst]) << log);
@@ -330,7 +334,7 @@ void BlockHeap::FreeFragment(uint8_t* address, uint32_t block, int log) {
 }
 
 void* BlockHeap::MoreCore(size_t size) {
-    using namespace blockheap_detail;
+    using namespace FILE_LOCAL;
     uint8_t* r = AlignedTake(size);
     if (r == nullptr) {
         return nullptr;
@@ -371,7 +375,7 @@ size_t BlockHeap::FreeFragments(int log) const {
 }
 
 std::vector<std::pair<uint32_t, uint32_t>> BlockHeap::FreeRuns() const {
-    using namespace blockheap_detail;
+    using namespace FILE_LOCAL;
     std::vector<std::pair<uint32_t, uint32_t>> runs;
     if (!initialised_) {
         return runs;

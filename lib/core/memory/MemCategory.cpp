@@ -1,8 +1,5 @@
 #include "core/memory/MemCategory.h"
 
-namespace memcategory_detail {
-// Category names in number order, as the reports print them.
-extern const char* const kMemCategoryNames[kMemCategoryCount];
 const char* const kMemCategoryNames[kMemCategoryCount] = {
     "CustomUV",
     "CustomColor",
@@ -157,4 +154,3 @@ const char* const kMemCategoryNames[kMemCategoryCount] = {
     "EffectSpool",
     "AnimTransform",
 };
-}  // namespace memcategory_detail

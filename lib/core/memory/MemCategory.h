@@ -159,3 +159,6 @@ enum class MemCategory : int32_t {
 };
 
 constexpr int32_t kMemCategoryCount = 152;
+
+// Category names in number order, as the reports print them.
+extern const char* const kMemCategoryNames[kMemCategoryCount];

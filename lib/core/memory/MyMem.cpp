@@ -10,10 +10,6 @@
 #include "core/memory/MyPool.h"
 #include "platform/os/PageMemory.h"
 
-namespace memcategory_detail {
-extern const char* const kMemCategoryNames[kMemCategoryCount];
-}
-
 MyMem::MyMem(int32_t arenaSize, const MyPoolLimits& limits) : arenaSize_(arenaSize) {
     if (arenaSize > 0) {
         regionSize_ = static_cast<size_t>(arenaSize);
@@ -56,7 +52,7 @@ const char* MyMem::CategoryName(int32_t category) {
     if (static_cast<uint32_t>(category) >= static_cast<uint32_t>(kMemCategoryCount)) {
         return "unknown";
     }
-    return memcategory_detail::kMemCategoryNames[category];
+    return kMemCategoryNames[category];
 }
 
 void* MyMem::Alloc(MemCategory category, int32_t elementSize, int32_t count) {

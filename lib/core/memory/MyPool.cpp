@@ -1,11 +1,14 @@
 #include "core/memory/MyPool.h"
 
+#include "core/FileLocal.h"
 #include "core/memory/MemoryLog.h"
 #include "core/memory/MyMem.h"
 
-namespace mypool_detail {
+namespace {
+namespace FILE_LOCAL {
 constexpr int32_t kUnbounded = 2147483647;
-}
+}  // namespace FILE_LOCAL
+}  // namespace
 
 MyPool::MyPool()
     : customMaterial(MemCategory::Custommaterial, 56, 0, 4),
@@ -27,7 +30,7 @@ MyPool::MyPool()
       float4(MemCategory::Float, 16, 4) {}
 
 void MyPool::SetUp(MyMem& mem, const MyPoolLimits& limits) {
-    using mypool_detail::kUnbounded;
+    using FILE_LOCAL::kUnbounded;
     mem_ = &mem;
     customMaterial.Reset(limits.max_custom_allocations);
     meshSection.Init(limits.max_mesh_sections, 0);

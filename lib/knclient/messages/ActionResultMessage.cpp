@@ -1,12 +1,16 @@
 #include "knclient/messages/ActionResultMessage.h"
 
-namespace actionmessage_detail {
+#include "core/FileLocal.h"
+
+namespace {
+namespace FILE_LOCAL {
 constexpr int kGenericObjectActionWidth = ActionCodeWidth(GenericObjectActionMessage::kCodeCount);
 constexpr int kGenericObjectAction2Width = ActionCodeWidth(GenericObjectAction2Message::kCodeCount);
 constexpr int kGenericActionWidth = ActionCodeWidth(GenericActionMessage::kCodeCount);
 constexpr int kActionAtPositionWidth =
     ActionCodeWidth(GenericObjectActionAtPositionMessage::kCodeCount);
-}  // namespace actionmessage_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 void ActionResultMessage::TransferFields(NetMessageFields& fields) {
     fields.Flag("success", mSuccess);
@@ -56,7 +60,7 @@ GenericObjectActionMessage::GenericObjectActionMessage(uint16_t objectGuid, uint
 
 void GenericObjectActionMessage::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("objectGuid", mObjectGuid, 16);
-    fields.Unsigned("actionCode", mCode, actionmessage_detail::kGenericObjectActionWidth);
+    fields.Unsigned("actionCode", mCode, FILE_LOCAL::kGenericObjectActionWidth);
 }
 
 void ObjectDetectedMessage::AddDetected(uint16_t guid) {
@@ -100,7 +104,7 @@ GenericObjectAction2Message::GenericObjectAction2Message(uint32_t code, uint16_t
 }
 
 void GenericObjectAction2Message::TransferFields(NetMessageFields& fields) {
-    fields.Unsigned("actionCode", mCode, actionmessage_detail::kGenericObjectAction2Width);
+    fields.Unsigned("actionCode", mCode, FILE_LOCAL::kGenericObjectAction2Width);
     fields.Unsigned("guid1", mGuid1, 16);
     fields.Unsigned("guid2", mGuid2, 16);
 }
@@ -120,7 +124,7 @@ GenericActionMessage::GenericActionMessage(uint32_t code) : NetMessage(kOpcode, 
 }
 
 void GenericActionMessage::TransferFields(NetMessageFields& fields) {
-    fields.Unsigned("actionCode", mCode, actionmessage_detail::kGenericActionWidth);
+    fields.Unsigned("actionCode", mCode, FILE_LOCAL::kGenericActionWidth);
 }
 
 GenericObjectActionAtPositionMessage::GenericObjectActionAtPositionMessage(uint16_t objectGuid,
@@ -140,6 +144,6 @@ GenericObjectActionAtPositionMessage::GenericObjectActionAtPositionMessage(uint1
 
 void GenericObjectActionAtPositionMessage::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("objectGuid", mObjectGuid, 16);
-    fields.Unsigned("actionCode", mCode, actionmessage_detail::kActionAtPositionWidth);
+    fields.Unsigned("actionCode", mCode, FILE_LOCAL::kActionAtPositionWidth);
     fields.Position("position", mPosition[0], mPosition[1], mPosition[2]);
 }

@@ -3,9 +3,11 @@
 #include <cstring>
 
 #include "core/CRandom.h"
+#include "core/FileLocal.h"
 #include "core/Log.h"
 
-namespace loginmessage_detail {
+namespace {
+namespace FILE_LOCAL {
 // Copies at most capacity - 1 bytes and always terminates.
 void CopyCapped(char* target, int capacity, const char* text) {
     std::memset(target, 0, static_cast<size_t>(capacity));
@@ -13,7 +15,8 @@ void CopyCapped(char* target, int capacity, const char* text) {
         std::strncpy(target, text, static_cast<size_t>(capacity - 1));
     }
 }
-}  // namespace loginmessage_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 // ---------------------------------------------------------------- LoginMessage
 
@@ -26,7 +29,7 @@ LoginMessage::~LoginMessage() {
 }
 
 void LoginMessage::SetUserName(const char* text) {
-    loginmessage_detail::CopyCapped(mUserName, kUserNameCapacity, text);
+    FILE_LOCAL::CopyCapped(mUserName, kUserNameCapacity, text);
     ClearPacked();
 }
 
@@ -94,7 +97,7 @@ void LoginRespMessage::SetResult(uint32_t errorCode, uint32_t accountStatus,
 }
 
 void LoginRespMessage::SetUserName(const char* text) {
-    loginmessage_detail::CopyCapped(mUserName, kUserNameCapacity, text);
+    FILE_LOCAL::CopyCapped(mUserName, kUserNameCapacity, text);
     ClearPacked();
 }
 
@@ -118,8 +121,8 @@ void LoginRespMessage::TransferFields(NetMessageFields& fields) {
 // ---------------------------------------------------------------- ConnectToWorldMessage
 
 void ConnectToWorldMessage::SetWorld(const char* worldName, const char* address, uint16_t port) {
-    loginmessage_detail::CopyCapped(mWorldName, kWorldNameCapacity, worldName);
-    loginmessage_detail::CopyCapped(mAddress, kAddressCapacity, address);
+    FILE_LOCAL::CopyCapped(mWorldName, kWorldNameCapacity, worldName);
+    FILE_LOCAL::CopyCapped(mAddress, kAddressCapacity, address);
     mPort = port;
     ClearPacked();
 }

@@ -1,10 +1,12 @@
 #include "knclient/messages/MissionKillTriggerMessage.h"
 
+#include "core/FileLocal.h"
 #include "knobjects/shared/EmpireNames.h"
 #include "knobjects/shared/ObjectClassNames.h"
 #include "knobjects/shared/PropertiesManager.h"
 
-namespace killtrigger_detail {
+namespace {
+namespace FILE_LOCAL {
 uint32_t TypeNumberOf(StringRef name) {
     PropertiesManager* manager = PropertiesManager::Instance();
     return manager == nullptr ? 0 : manager->GetTypeIndex(name);
@@ -18,7 +20,8 @@ uint32_t ClassIdOf(StringRef name) {
     }
     return 0;
 }
-}  // namespace killtrigger_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 MissionKillTriggerMessage::MissionKillTriggerMessage(uint32_t triggerId, int32_t empireFilter,
                                                      const std::vector<StringRef>& targets,
@@ -30,8 +33,8 @@ MissionKillTriggerMessage::MissionKillTriggerMessage(uint32_t triggerId, int32_t
       mEmpireFilter(empireFilter) {
     for (StringRef name : targets) {
         if (classTargets) {
-            mTargets.push_back(killtrigger_detail::ClassIdOf(name));
-        } else if (uint32_t type = killtrigger_detail::TypeNumberOf(name); type != 0) {
+            mTargets.push_back(FILE_LOCAL::ClassIdOf(name));
+        } else if (uint32_t type = FILE_LOCAL::TypeNumberOf(name); type != 0) {
             mTargets.push_back(type);
         }
     }
@@ -51,7 +54,7 @@ MissionKillTriggerMessage::MissionKillTriggerMessage(uint32_t triggerId, int32_t
 
 void MissionKillTriggerMessage::AddWeapons(const std::vector<StringRef>& weapons) {
     for (StringRef name : weapons) {
-        if (uint32_t type = killtrigger_detail::TypeNumberOf(name); type != 0) {
+        if (uint32_t type = FILE_LOCAL::TypeNumberOf(name); type != 0) {
             mWeapons.push_back(type);
         }
     }

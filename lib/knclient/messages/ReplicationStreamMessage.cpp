@@ -2,9 +2,11 @@
 
 #include <initializer_list>
 
+#include "core/FileLocal.h"
 #include "knclient/messages/SocialFieldHelpers.h"
 
-namespace squaddefinitionaction_detail {
+namespace {
+namespace FILE_LOCAL {
 bool ActionIn(uint32_t action, std::initializer_list<uint32_t> actions) {
     for (uint32_t candidate : actions) {
         if (candidate == action) {
@@ -13,7 +15,8 @@ bool ActionIn(uint32_t action, std::initializer_list<uint32_t> actions) {
     }
     return false;
 }
-}  // namespace squaddefinitionaction_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 // ---------------------------------------------------------------- SquadDefinitionActionMessage
 
@@ -83,7 +86,7 @@ void SquadDefinitionActionMessage::SetExtra3(uint32_t value) {
 }
 
 void SquadDefinitionActionMessage::TransferFields(NetMessageFields& fields) {
-    using squaddefinitionaction_detail::ActionIn;
+    using FILE_LOCAL::ActionIn;
     fields.Unsigned("action", mAction, 6);
     fields.Unsigned("definitionId", mDefinitionId, 16);
     fields.Unsigned("index", mIndex, 4);

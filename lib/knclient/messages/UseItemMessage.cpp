@@ -10,9 +10,7 @@ void UseItemMessage::TransferFields(NetMessageFields& fields) {
     fields.Flag("flag", mFlag);
     fields.Position("firstPosition", mFirstPosition[0], mFirstPosition[1], mFirstPosition[2]);
     fields.Position("secondPosition", mSecondPosition[0], mSecondPosition[1], mSecondPosition[2]);
-    fields.Angle8("angle1", mAngles[0]);
-    fields.Angle8("angle2", mAngles[1]);
-    fields.Angle8("angle3", mAngles[2]);
+    fields.Angles8(mAngles);
     fields.Unsigned("value2", mValue2, 32);
 }
 
@@ -92,9 +90,7 @@ void DeployObjectMessage::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("weaponGuid", mWeaponGuid, 16);
     fields.Unsigned("value1", mValue1, 32);
     fields.Position("position", mPosition[0], mPosition[1], mPosition[2]);
-    fields.Angle8("angle1", mAngles[0]);
-    fields.Angle8("angle2", mAngles[1]);
-    fields.Angle8("angle3", mAngles[2]);
+    fields.Angles8(mAngles);
     fields.Unsigned("value2", mValue2, 32);
 }
 

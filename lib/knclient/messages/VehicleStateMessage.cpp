@@ -2,7 +2,24 @@
 
 #include <cmath>
 
+#include "core/FileLocal.h"
 #include "knclient/messages/MessageFieldCodecs.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+// The guid-to-velocity head both vehicle state messages start with.
+template <class Message>
+void TransferMotion(NetMessageFields& fields, Message& message) {
+    fields.Unsigned("objectGuid", message.mObjectGuid, 16);
+    fields.Unsigned("stateValue", message.mStateValue, 3);
+    fields.Position("position", message.mPosition[0], message.mPosition[1], message.mPosition[2]);
+    fields.Angles10(message.mAngles);
+    fields.Velocity("velocity", message.mVelocity[0], message.mVelocity[1], message.mVelocity[2]);
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
 
 // ---------------------------------------------------------------- VehicleStateMessage
 
@@ -34,13 +51,7 @@ void VehicleStateMessage::SetValue2(uint32_t value) {
 }
 
 void VehicleStateMessage::TransferFields(NetMessageFields& fields) {
-    fields.Unsigned("objectGuid", mObjectGuid, 16);
-    fields.Unsigned("stateValue", mStateValue, 3);
-    fields.Position("position", mPosition[0], mPosition[1], mPosition[2]);
-    fields.Angle10("angle1", mAngles[0]);
-    fields.Angle10("angle2", mAngles[1]);
-    fields.Angle10("angle3", mAngles[2]);
-    fields.Velocity("velocity", mVelocity[0], mVelocity[1], mVelocity[2]);
+    FILE_LOCAL::TransferMotion(fields, *this);
     fields.Flag("extraPresent", mExtraPresent);
     if (mExtraPresent == 1) {
         fields.Unsigned("extraValue", mExtraValue, 5);
@@ -64,13 +75,7 @@ void FrameVehicleStateMessage::SetTenths(float value) {
 }
 
 void FrameVehicleStateMessage::TransferFields(NetMessageFields& fields) {
-    fields.Unsigned("objectGuid", mObjectGuid, 16);
-    fields.Unsigned("stateValue", mStateValue, 3);
-    fields.Position("position", mPosition[0], mPosition[1], mPosition[2]);
-    fields.Angle10("angle1", mAngles[0]);
-    fields.Angle10("angle2", mAngles[1]);
-    fields.Angle10("angle3", mAngles[2]);
-    fields.Velocity("velocity", mVelocity[0], mVelocity[1], mVelocity[2]);
+    FILE_LOCAL::TransferMotion(fields, *this);
     fields.Flag("flag1", mFlag1);
     fields.Unsigned("value1", mValue1, 2);
     fields.Unsigned("value2", mValue2, 2);
@@ -101,9 +106,7 @@ void ProjectileStateMessage::TransferFields(NetMessageFields& fields) {
     fields.Raw32("velocityX", mVelocity[0]);
     fields.Raw32("velocityY", mVelocity[1]);
     fields.Raw32("velocityZ", mVelocity[2]);
-    fields.Angle8("angle1", mAngles[0]);
-    fields.Angle8("angle2", mAngles[1]);
-    fields.Angle8("angle3", mAngles[2]);
+    fields.Angles8(mAngles);
     fields.Unsigned("value1", mValue1, 8);
     fields.Flag("flag", mFlag);
     fields.Unsigned("value2", mValue2, 16);
@@ -131,9 +134,7 @@ void VehicleSubStateMessage::TransferFields(NetMessageFields& fields) {
     fields.Raw32("float1", mFloats[0]);
     fields.Raw32("float2", mFloats[1]);
     fields.Raw32("float3", mFloats[2]);
-    fields.Angle10("angle1", mAngles[0]);
-    fields.Angle10("angle2", mAngles[1]);
-    fields.Angle10("angle3", mAngles[2]);
+    fields.Angles10(mAngles);
     fields.Velocity("velocity", mVelocity[0], mVelocity[1], mVelocity[2]);
     fields.Flag("flag1", mFlag1);
     fields.Flag("subFlagsPresent", mSubFlagsPresent);
@@ -187,9 +188,7 @@ void PlayerStateMessageUpstream::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("objectGuid", mObjectGuid, 16);
     fields.Position("position", mPosition[0], mPosition[1], mPosition[2]);
     fields.Velocity("velocity", mVelocity[0], mVelocity[1], mVelocity[2]);
-    fields.Angle8("angle1", mAngles[0]);
-    fields.Angle8("angle2", mAngles[1]);
-    fields.Angle8("angle3", mAngles[2]);
+    fields.Angles8(mAngles);
     fields.Unsigned("timeStamp", mTimestamp, 10);
     fields.Unsigned("stateValue", mStateValue, 3);
     static const char* const kFlagNames[4] = {"stateFlag1", "stateFlag2", "stateFlag3",

@@ -115,17 +115,8 @@ int KorvaneBitStream::RemainingWholeBytes() const {
 }
 
 void KorvaneBitStream::WriteString(const char* text, int n) {
-    if (text == nullptr || n < 0) {
-        n = 0;
-    }
-    if (n > kMaxPrefixedLength) {
-        n = kMaxPrefixedLength;
-    }
-    ReserveBits(8 * n + 16);
-    WriteLengthPrefix(static_cast<uint32_t>(n));
-    if (n > 0) {
-        WriteBits(text, 8 * n);
-    }
+    WriteNarrowString(text == nullptr || n < 0 ? std::string_view()
+                                               : std::string_view(text, static_cast<size_t>(n)));
 }
 
 int KorvaneBitStream::ReadString(char* buffer, int k) {
@@ -153,52 +144,17 @@ int KorvaneBitStream::ReadString(char* buffer, int k) {
 }
 
 void KorvaneBitStream::ReadString(std::string& out) {
-    const int n = static_cast<int>(ReadLengthPrefix());
-    if (RemainingWholeBytes() < n) {
-        out.clear();
-        return;
-    }
-    const char* source = reinterpret_cast<const char*>(GetData()) + GetReadPosition() / 8;
-    out.assign(source, static_cast<size_t>(n));
-    SkipBytes(n);
+    ReadNarrowString(out);
 }
 
 void KorvaneBitStream::WriteByteVector(const uint8_t* bytes, size_t count) {
-    int n = count > static_cast<size_t>(kMaxPrefixedLength) ? kMaxPrefixedLength
-                                                            : static_cast<int>(count);
-    if (bytes == nullptr) {
-        n = 0;
-    }
-    ReserveBits(8 * n + 16);
-    WriteLengthPrefix(static_cast<uint32_t>(n));
-    for (int i = 0; i < n; ++i) {
-        WriteUInt8(bytes[i], 8);
-    }
+    WriteByteList(bytes, count);
 }
 
 void KorvaneBitStream::WriteByteVector(const std::vector<uint8_t>& bytes) {
-    WriteByteVector(bytes.data(), bytes.size());
+    WriteByteList(bytes.data(), bytes.size());
 }
 
 void KorvaneBitStream::ReadByteVector(std::vector<uint8_t>& out) {
-    const int n = static_cast<int>(ReadLengthPrefix());
-    if (RemainingWholeBytes() < n) {
-        out.clear();
-        return;
-    }
-    out.resize(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        out[static_cast<size_t>(i)] = static_cast<uint8_t>(ReadUnsigned(8));
-    }
-}
-
-void KorvaneBitStream::WriteWideString(const std::u16string& text) {
-    const int n = text.size() > static_cast<size_t>(kMaxPrefixedLength)
-                      ? kMaxPrefixedLength
-                      : static_cast<int>(text.size());
-    ReserveBits((n + 1) * 16);
-    WriteLengthPrefix(static_cast<uint32_t>(n));
-    for (int i = 0; i < n; ++i) {
-        WriteUInt16(static_cast<uint32_t>(text[static_cast<size_t>(i)]), 16);
-    }
+    ReadByteList(out);
 }

@@ -60,8 +60,6 @@ public:
     void WriteByteVector(const std::vector<uint8_t>& bytes);
     void ReadByteVector(std::vector<uint8_t>& out);
 
-    void WriteWideString(const std::u16string& text);
-
 private:
     void SkipBytes(int n);
     // Whole bytes between the read and the write position.

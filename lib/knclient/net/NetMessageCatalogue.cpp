@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/FileLocal.h"
 #include "knclient/net/NetMessage.h"
 #include "knclient/net/NetMessageFactories.h"
 #include "knclient/net/NetMessageTable.h"
@@ -10,7 +11,8 @@ namespace netcatalogue_factories {
 KORVANE_NET_MESSAGES(KN_DECLARE_MESSAGE_FACTORY)
 }  // namespace netcatalogue_factories
 
-namespace netcatalogue_detail {
+namespace {
+namespace FILE_LOCAL {
 
 // One entry per row of the message table.
 #define KN_MESSAGE(opcode, cls, directions, delivery, receive)                             \
@@ -31,15 +33,16 @@ std::array<int16_t, 256> BuildIndex() {
     return index;
 }
 
-}  // namespace netcatalogue_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 const NetMessageClass* NetMessageCatalogue::Find(int opcode) {
-    static const std::array<int16_t, 256> index = netcatalogue_detail::BuildIndex();
+    static const std::array<int16_t, 256> index = FILE_LOCAL::BuildIndex();
     if (opcode < 0 || opcode > 255) {
         return nullptr;
     }
     const int16_t at = index[static_cast<size_t>(opcode)];
-    return at < 0 ? nullptr : &netcatalogue_detail::kEntries[at];
+    return at < 0 ? nullptr : &FILE_LOCAL::kEntries[at];
 }
 
 std::unique_ptr<NetMessage> NetMessageCatalogue::Create(int opcode) {
@@ -48,5 +51,5 @@ std::unique_ptr<NetMessage> NetMessageCatalogue::Create(int opcode) {
 }
 
 std::span<const NetMessageClass> NetMessageCatalogue::All() {
-    return std::span<const NetMessageClass>(netcatalogue_detail::kEntries);
+    return std::span<const NetMessageClass>(FILE_LOCAL::kEntries);
 }

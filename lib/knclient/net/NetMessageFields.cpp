@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/FileLocal.h"
 #include "core/Log.h"
 #include "knclient/net/KorvaneBitStream.h"
 
@@ -152,9 +153,11 @@ void NetMessageFieldReader::WideString(const char*, std::u16string& text) {
 
 // ---------------------------------------------------------------- describer
 
-namespace netfields_detail {
+namespace {
+namespace FILE_LOCAL {
 constexpr const char* kRedacted = "<redacted>";
-}  // namespace netfields_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 NetMessageFieldDescriber::NetMessageFieldDescriber(std::string& text)
     : NetMessageFields(Mode::Describe), mText(text) {}
@@ -233,7 +236,7 @@ void NetMessageFieldDescriber::RawBytes(const char* name, uint8_t* bytes, int co
                                         Secrecy secrecy) {
     BeginField(name);
     if (secrecy == kSecret) {
-        mText += netfields_detail::kRedacted;
+        mText += FILE_LOCAL::kRedacted;
         return;
     }
     char hex[4];
@@ -252,7 +255,7 @@ void NetMessageFieldDescriber::CharString(const char* name, char* buffer, int ca
 void NetMessageFieldDescriber::Text(const char* name, std::string& text, Secrecy secrecy) {
     BeginField(name);
     if (secrecy == kSecret) {
-        mText += netfields_detail::kRedacted;
+        mText += FILE_LOCAL::kRedacted;
         return;
     }
     AppendQuoted(text.data(), text.size());

@@ -82,6 +82,19 @@ public:
     void Angle10(const char* name, T& member) {
         AngleField(name, member, 4, 10);
     }
+    // The three orientation angles most state messages carry, named angle1 to angle3.
+    template <class T>
+    void Angles8(T (&angles)[3]) {
+        Angle8("angle1", angles[0]);
+        Angle8("angle2", angles[1]);
+        Angle8("angle3", angles[2]);
+    }
+    template <class T>
+    void Angles10(T (&angles)[3]) {
+        Angle10("angle1", angles[0]);
+        Angle10("angle2", angles[1]);
+        Angle10("angle3", angles[2]);
+    }
     // N raw bytes of a fixed array, no prefix.
     virtual void RawBytes(const char* name, uint8_t* bytes, int count,
                           Secrecy secrecy = kPlain) = 0;
@@ -116,20 +129,24 @@ private:
     Mode mMode;
 };
 
+// The field kinds each visitor below implements, listed once.
+#define KN_NET_MESSAGE_FIELD_KINDS                                                            \
+    void Flag(const char* name, uint8_t& member) override;                                    \
+    void Raw32(const char* name, float& member) override;                                     \
+    void Quantized(const char* name, float& member, float min, float max, int bits) override; \
+    void Position(const char* name, float& x, float& y, float& z) override;                   \
+    void Velocity(const char* name, float& x, float& y, float& z) override;                   \
+    void RawBytes(const char* name, uint8_t* bytes, int count, Secrecy secrecy) override;     \
+    void CharString(const char* name, char* buffer, int capacity) override;                   \
+    void Text(const char* name, std::string& text, Secrecy secrecy) override;                 \
+    void ByteVector(const char* name, std::vector<uint8_t>& bytes) override;                  \
+    void WideString(const char* name, std::u16string& text) override;
+
 // Writes every field to a stream.
 class NetMessageFieldWriter final : public NetMessageFields {
 public:
     explicit NetMessageFieldWriter(KorvaneBitStream& stream);
-    void Flag(const char* name, uint8_t& member) override;
-    void Raw32(const char* name, float& member) override;
-    void Quantized(const char* name, float& member, float min, float max, int bits) override;
-    void Position(const char* name, float& x, float& y, float& z) override;
-    void Velocity(const char* name, float& x, float& y, float& z) override;
-    void RawBytes(const char* name, uint8_t* bytes, int count, Secrecy secrecy) override;
-    void CharString(const char* name, char* buffer, int capacity) override;
-    void Text(const char* name, std::string& text, Secrecy secrecy) override;
-    void ByteVector(const char* name, std::vector<uint8_t>& bytes) override;
-    void WideString(const char* name, std::u16string& text) override;
+    KN_NET_MESSAGE_FIELD_KINDS
 
 protected:
     void UnsignedField(const char* name, uint32_t& value, int bits) override;
@@ -144,16 +161,7 @@ private:
 class NetMessageFieldReader final : public NetMessageFields {
 public:
     explicit NetMessageFieldReader(KorvaneBitStream& stream);
-    void Flag(const char* name, uint8_t& member) override;
-    void Raw32(const char* name, float& member) override;
-    void Quantized(const char* name, float& member, float min, float max, int bits) override;
-    void Position(const char* name, float& x, float& y, float& z) override;
-    void Velocity(const char* name, float& x, float& y, float& z) override;
-    void RawBytes(const char* name, uint8_t* bytes, int count, Secrecy secrecy) override;
-    void CharString(const char* name, char* buffer, int capacity) override;
-    void Text(const char* name, std::string& text, Secrecy secrecy) override;
-    void ByteVector(const char* name, std::vector<uint8_t>& bytes) override;
-    void WideString(const char* name, std::u16string& text) override;
+    KN_NET_MESSAGE_FIELD_KINDS
 
 protected:
     void UnsignedField(const char* name, uint32_t& value, int bits) override;
@@ -173,16 +181,7 @@ private:
 class NetMessageFieldDescriber final : public NetMessageFields {
 public:
     explicit NetMessageFieldDescriber(std::string& text);
-    void Flag(const char* name, uint8_t& member) override;
-    void Raw32(const char* name, float& member) override;
-    void Quantized(const char* name, float& member, float min, float max, int bits) override;
-    void Position(const char* name, float& x, float& y, float& z) override;
-    void Velocity(const char* name, float& x, float& y, float& z) override;
-    void RawBytes(const char* name, uint8_t* bytes, int count, Secrecy secrecy) override;
-    void CharString(const char* name, char* buffer, int capacity) override;
-    void Text(const char* name, std::string& text, Secrecy secrecy) override;
-    void ByteVector(const char* name, std::vector<uint8_t>& bytes) override;
-    void WideString(const char* name, std::u16string& text) override;
+    KN_NET_MESSAGE_FIELD_KINDS
 
 protected:
     void UnsignedField(const char* name, uint32_t& value, int bits) override;

@@ -2,19 +2,22 @@
 
 #include <cstring>
 
+#include "core/FileLocal.h"
 #include "knclient/messages/EmpireBenefitsMessage.h"
 
-namespace empirerecordsupdate_detail {
+namespace {
+namespace FILE_LOCAL {
 // The figures travel as the bits of 32-bit floats.
 float FigureValue(uint32_t bits) {
     float value = 0.0f;
     std::memcpy(&value, &bits, sizeof value);
     return value;
 }
-}  // namespace empirerecordsupdate_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 EmpireIncentives::Update MakeEmpireIncentivesUpdate(const EmpireIncentivesMessage& message) {
-    using empirerecordsupdate_detail::FigureValue;
+    using FILE_LOCAL::FigureValue;
     EmpireIncentives::Update update;
     for (int k = 0; k < EmpireIncentives::kValueCount; ++k) {
         for (int e = 0; e < EmpireIncentives::kEmpireCount; ++e) {

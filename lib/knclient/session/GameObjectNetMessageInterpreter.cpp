@@ -1,5 +1,6 @@
 #include "knclient/session/GameObjectNetMessageInterpreter.h"
 
+#include "core/FileLocal.h"
 #include "core/Log.h"
 #include "knclient/messages/ObjectCreateMessage.h"
 #include "knobjects/shared/Avatar.h"
@@ -7,14 +8,16 @@
 #include "knobjects/shared/GameObjectManager.h"
 #include "knobjects/shared/Vehicle.h"
 
-namespace interpreter_detail {
+namespace {
+namespace FILE_LOCAL {
 constexpr const char* kCategory = "GameObjectNetMessageInterpreter";
 constexpr const char* kSource = "OnReceive( ObjectCreateMessage & )";
-}  // namespace interpreter_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 GameObject* GameObjectNetMessageInterpreter::OnReceive(ObjectCreateMessage& message) {
-    using interpreter_detail::kCategory;
-    using interpreter_detail::kSource;
+    using FILE_LOCAL::kCategory;
+    using FILE_LOCAL::kSource;
     GameObject* object = nullptr;
     StringRef typeName;
     if (mManager == nullptr) {

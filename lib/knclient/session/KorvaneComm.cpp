@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/ClientVersion.h"
+#include "core/FileLocal.h"
 #include "core/GameClock.h"
 #include "core/Log.h"
 #include "core/LogDeviceManager.h"
@@ -14,14 +15,16 @@
 #include "knclient/session/NetworkTimestamp.h"
 #include "knclient/session/ServerConnection.h"
 
-namespace korvanecomm_detail {
+namespace {
+namespace FILE_LOCAL {
 void LogOn(const char* deviceName, const char* category, const char* text) {
     LogDevice* device = LogDeviceManager::Instance()->FindLogDevice(deviceName);
     if (device != nullptr) {
         device->Log(LogLevel::Debug, category, "KorvaneComm", "%s", text);
     }
 }
-}  // namespace korvanecomm_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 KorvaneComm::KorvaneComm() = default;
 
@@ -120,8 +123,8 @@ bool KorvaneComm::SendNetMessage(NetMessage& message, bool reliable) {
     }
     const bool traffic = NetSessionSwitches::IsTrafficLogOn();
     if ((mFlags & kChangingZoneServers) != 0) {
-        korvanecomm_detail::LogOn("NetToServerLog", "Upstream Message",
-                                  "Message not sent because connection is changing Zone servers");
+        FILE_LOCAL::LogOn("NetToServerLog", "Upstream Message",
+                          "Message not sent because connection is changing Zone servers");
         if (traffic) {
             message.LogTraffic(true);
         }

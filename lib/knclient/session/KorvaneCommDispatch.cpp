@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/BitStream.h"
+#include "core/FileLocal.h"
 #include "core/GameClock.h"
 #include "core/Log.h"
 #include "core/LogDeviceManager.h"
@@ -79,7 +80,8 @@ struct KorvaneCommDispatch {
     static void OnTrade(KorvaneComm& comm, TradeMessage& message);
 };
 
-namespace worlddispatch_detail {
+namespace {
+namespace FILE_LOCAL {
 
 // Sends the router's answers (the clock echo) through the session, reliably.
 class SessionSender final : public NetMessageSender {
@@ -91,7 +93,8 @@ private:
     KorvaneComm& mComm;
 };
 
-}  // namespace worlddispatch_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 template <class M>
 void KorvaneCommDispatch::RouteSocial(KorvaneComm& comm, KorvaneBitStream& stream, uint8_t flags) {
@@ -103,14 +106,15 @@ void KorvaneCommDispatch::RouteSocial(KorvaneComm& comm, KorvaneBitStream& strea
     if (!message.IsValid() && (flags & kAlways) == 0) {
         return;
     }
-    worlddispatch_detail::SessionSender sender(comm);
+    FILE_LOCAL::SessionSender sender(comm);
     SocialReceivers receivers = comm.mReceivers.social;
     receivers.sender = &sender;
     receivers.chat = comm.mReceivers.hud;
     SocialMessageRouter(receivers).Handle(message);
 }
 
-namespace worlddispatch_detail {
+namespace {
+namespace FILE_LOCAL {
 
 constexpr uint8_t kAlways = KorvaneCommDispatch::kAlways;
 constexpr uint8_t kNoLog = KorvaneCommDispatch::kNoLog;
@@ -160,12 +164,13 @@ void LogStatus(const char* text) {
     }
 }
 
-}  // namespace worlddispatch_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 const KorvaneCommDispatch::Entry* KorvaneCommDispatch::Find(int opcode) {
     static const std::array<const Entry*, 256> byOpcode = [] {
         std::array<const Entry*, 256> table{};
-        for (const Entry& entry : worlddispatch_detail::kWorldDispatch) {
+        for (const Entry& entry : FILE_LOCAL::kWorldDispatch) {
             table[entry.opcode] = &entry;
         }
         return table;
@@ -249,7 +254,7 @@ void KorvaneCommDispatch::OnLoadMap(KorvaneComm& comm, LoadMapMessage& message) 
         comm.mReceivers.game->RequestLoadMap(message);
     }
     comm.mFlags &= ~KorvaneComm::kChangingZoneServers;
-    worlddispatch_detail::LogStatus("Completed Zone Transfer.  Upstream resumed.");
+    FILE_LOCAL::LogStatus("Completed Zone Transfer.  Upstream resumed.");
     if (comm.mReceivers.hud != nullptr) {
         comm.mReceivers.hud->DisplayEmptyChat(66);
     }
@@ -264,7 +269,7 @@ void KorvaneCommDispatch::OnBeginZoning(KorvaneComm& comm, BeginZoningMessage&) 
         comm.mReceivers.game->OnBeginZoning();
     }
     comm.mFlags |= KorvaneComm::kChangingZoneServers;
-    worlddispatch_detail::LogStatus("Beginning Zone Transfer.  Upstream suspended.");
+    FILE_LOCAL::LogStatus("Beginning Zone Transfer.  Upstream suspended.");
 }
 
 void KorvaneCommDispatch::OnDisconnect(KorvaneComm& comm, DisconnectMessage& message) {

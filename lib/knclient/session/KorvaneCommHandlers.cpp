@@ -1,17 +1,20 @@
 // The received messages the world session handles itself: hacking notices and
 // the trade handshake.
 
+#include "core/FileLocal.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/messages/DamageMessage.h"
 #include "knclient/session/KorvaneComm.h"
 
-namespace kncommhandlers_detail {
+namespace {
+namespace FILE_LOCAL {
 
 // Progress-bar types of the HUD's action progress bar.
 constexpr int kProgressHack = 1;
 constexpr int kProgressSpecialTool = 14;
 
-}  // namespace kncommhandlers_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 void KorvaneComm::OnHack(const HackMessage& message) {
     KorvaneGameInterface* game = mReceivers.game;
@@ -65,7 +68,7 @@ void KorvaneComm::OnHack(const HackMessage& message) {
                 hacker->RemoveState(PlayObjectInterface::kStateHacking);
             }
             if (hud != nullptr) {
-                hud->ShowActionProgressBar(false, kncommhandlers_detail::kProgressHack);
+                hud->ShowActionProgressBar(false, FILE_LOCAL::kProgressHack);
             }
             break;
         case HackMessage::kProgress:
@@ -73,10 +76,9 @@ void KorvaneComm::OnHack(const HackMessage& message) {
                 break;
             }
             if (specialTool) {
-                hud->SetActionProgress(kncommhandlers_detail::kProgressSpecialTool,
-                                       message.mProgress + 2);
+                hud->SetActionProgress(FILE_LOCAL::kProgressSpecialTool, message.mProgress + 2);
             } else if (show) {
-                hud->SetActionProgress(kncommhandlers_detail::kProgressHack, message.mProgress + 2);
+                hud->SetActionProgress(FILE_LOCAL::kProgressHack, message.mProgress + 2);
             }
             break;
         case HackMessage::kHacked:

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "core/FileLocal.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/messages/ConnectToWorldRequestMessage.h"
@@ -23,7 +24,8 @@
 #include "knclient/session/NetSessionSwitches.h"
 #include "knclient/session/NetworkTimestamp.h"
 
-namespace kncommsenders_detail {
+namespace {
+namespace FILE_LOCAL {
 
 void CopyThree(float (&to)[3], const float* from) {
     for (int i = 0; i < 3; ++i) {
@@ -31,13 +33,8 @@ void CopyThree(float (&to)[3], const float* from) {
     }
 }
 
-void CopyThree(uint32_t (&to)[3], const uint32_t* from) {
-    for (int i = 0; i < 3; ++i) {
-        to[i] = from != nullptr ? from[i] : 0u;
-    }
-}
-
-}  // namespace kncommsenders_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 uint32_t KorvaneComm::CurrentTimestamp() const {
     return mTimestamp ? mTimestamp->Now() : 0u;
@@ -251,9 +248,9 @@ void KorvaneComm::SendGenericCollisionKind1(GenericCollisionMsg& message) {
 void KorvaneComm::SendGenericCollisionKind2(const float position1[3], const float position2[3],
                                             const float vector[3]) {
     GenericCollisionMsg message;
-    kncommsenders_detail::CopyThree(message.mObject1Position, position1);
-    kncommsenders_detail::CopyThree(message.mObject2Position, position2);
-    kncommsenders_detail::CopyThree(message.mObject1Velocity, vector);
+    FILE_LOCAL::CopyThree(message.mObject1Position, position1);
+    FILE_LOCAL::CopyThree(message.mObject2Position, position2);
+    FILE_LOCAL::CopyThree(message.mObject1Velocity, vector);
     SendCollision(2, message);
 }
 
@@ -309,7 +306,7 @@ void KorvaneComm::SendDeployRequest(uint16_t guid1, uint16_t guid2, uint32_t dep
     message.mDeployState = deployState;
     message.mValue = value;
     message.mFlag = flag;
-    kncommsenders_detail::CopyThree(message.mPosition, position);
+    FILE_LOCAL::CopyThree(message.mPosition, position);
     Send(message);
 }
 
@@ -335,7 +332,7 @@ void KorvaneComm::SendZipLine(uint16_t avatarGuid, uint32_t action, int32_t path
     message.mAvatarGuid = avatarGuid;
     message.mAction = action;
     message.mPathIndex = pathIndex;
-    kncommsenders_detail::CopyThree(message.mPosition, position);
+    FILE_LOCAL::CopyThree(message.mPosition, position);
     message.mFlag = flag;
     Send(message);
 }

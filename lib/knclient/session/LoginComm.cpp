@@ -7,6 +7,7 @@
 #include "core/BitStream.h"
 #include "core/CRandom.h"
 #include "core/ClientVersion.h"
+#include "core/FileLocal.h"
 #include "core/GameClock.h"
 #include "core/Log.h"
 #include "core/LogDeviceManager.h"
@@ -18,7 +19,8 @@
 #include "knclient/session/NetSessionSwitches.h"
 #include "knclient/session/ServerConnection.h"
 
-namespace logincomm_detail {
+namespace {
+namespace FILE_LOCAL {
 void LogConnection(const char* category, const char* text) {
     LogDevice* device = LogDeviceManager::Instance()->FindLogDevice("NetToClientLog");
     if (device != nullptr) {
@@ -49,7 +51,8 @@ const char* TransferFailedKey(uint32_t errorCode) {
             return "@TransferToWorldFailed";
     }
 }
-}  // namespace logincomm_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 LoginComm::LoginComm(KorvaneComm* world)
     : mWorld(world), mWorldList(std::make_unique<QRNWorldStatusMessage>()) {}
@@ -84,7 +87,7 @@ bool LoginComm::Initialize() {
 }
 
 void LoginComm::WipePassword() {
-    logincomm_detail::WipeString(mPassword);
+    FILE_LOCAL::WipeString(mPassword);
 }
 
 void LoginComm::ReportLoginFailed() {
@@ -147,8 +150,7 @@ void LoginComm::Logout() {
     if (mConnection) {
         mConnection->Disconnect();
     }
-    logincomm_detail::LogConnection("Connection Closed",
-                                    ">>>>>>>> Closing connection to login server");
+    FILE_LOCAL::LogConnection("Connection Closed", ">>>>>>>> Closing connection to login server");
 }
 
 void LoginComm::Shutdown() {
@@ -215,8 +217,7 @@ void LoginComm::AdoptCallback(ServerConnection& other) {
 }
 
 void LoginComm::OnConnectionOpened() {
-    logincomm_detail::LogConnection("Connection Opened",
-                                    ">>>>>>>> Connection to login server opened");
+    FILE_LOCAL::LogConnection("Connection Opened", ">>>>>>>> Connection to login server opened");
     if (mReceivers.game != nullptr) {
         mReceivers.game->OnLoginConnectionOpened();
     }
@@ -252,8 +253,8 @@ void LoginComm::OnConnectFailed() {
 }
 
 void LoginComm::OnConnectionClosed() {
-    logincomm_detail::LogConnection("Connection Closed",
-                                    ">>>>>>>> Connection to login server closed by remote host");
+    FILE_LOCAL::LogConnection("Connection Closed",
+                              ">>>>>>>> Connection to login server closed by remote host");
     mConnected = false;
     if (mAwaitingResponse) {
         mAwaitingResponse = false;
@@ -311,7 +312,7 @@ void LoginComm::OnReceive(const uint8_t* data, uint32_t length) {
                 result.LogTraffic(false, "LoginComm");
                 if (result.mSuccess != 1 && mReceivers.game != nullptr) {
                     mReceivers.game->ShowTransferFailed(
-                        logincomm_detail::TransferFailedKey(result.mErrorCode));
+                        FILE_LOCAL::TransferFailedKey(result.mErrorCode));
                 }
             } else {
                 // A message of unknown length: the rest of the packet is lost.

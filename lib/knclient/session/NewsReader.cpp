@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <ctime>
 
+#include "core/FileLocal.h"
 #include "core/Log.h"
 #include "core/Utf8.h"
 #include "platform/os/File.h"
 
-namespace newsreader_detail {
+namespace {
+namespace FILE_LOCAL {
 // Text between the first `open` and the first `close` after it; false when
 // either is missing.
 bool Between(const std::u16string& text, std::u16string_view open, std::u16string_view close,
@@ -24,7 +26,8 @@ bool Between(const std::u16string& text, std::u16string_view open, std::u16strin
     out = text.substr(begin, end - begin);
     return true;
 }
-}  // namespace newsreader_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 NewsReader::NewsReader() : mFormatter(&NewsReader::DefaultDateText) {}
 
@@ -110,7 +113,7 @@ void NewsReader::Load() {
 
 void NewsReader::ParseItem(const std::u16string& item) {
     std::u16string title;
-    if (!newsreader_detail::Between(item, u"<title>", u"</title>", title)) {
+    if (!FILE_LOCAL::Between(item, u"<title>", u"</title>", title)) {
         return;
     }
     int day = 0;
@@ -121,7 +124,7 @@ void NewsReader::ParseItem(const std::u16string& item) {
         return;
     }
     std::u16string body;
-    if (!newsreader_detail::Between(item, u"<body>", u"</body>", body)) {
+    if (!FILE_LOCAL::Between(item, u"<body>", u"</body>", body)) {
         return;
     }
     if (mDataSource == nullptr) {
@@ -138,7 +141,7 @@ void NewsReader::ParseItem(const std::u16string& item) {
 bool NewsReader::ParseDate(const std::u16string& item, int& day, int& month, int& year,
                            int64_t& numeric) const {
     std::u16string wide;
-    if (!newsreader_detail::Between(item, u"<mm-dd-yy>", u"</mm-dd-yy>", wide)) {
+    if (!FILE_LOCAL::Between(item, u"<mm-dd-yy>", u"</mm-dd-yy>", wide)) {
         return false;
     }
     // The date is ASCII digits and dashes; anything else fails the scan.

@@ -60,7 +60,7 @@ SystemRequirements& SystemRequirements::GetInstance() {
 }
 
 SystemRequirements::SystemRequirements(PlatformInfo& platform, ClientSettings& settings)
-    : platform_(platform), settings_(settings) {}
+    : mPlatform(platform), mSettings(settings) {}
 
 uint32_t SystemRequirements::ShowRefusal(uint32_t code, int32_t exitFlag, double measured,
                                          int32_t major, int32_t minor) {
@@ -114,29 +114,29 @@ uint32_t SystemRequirements::ShowRefusal(uint32_t code, int32_t exitFlag, double
 }
 
 int32_t SystemRequirements::Check() {
-    if (!platform_.IsDisplayDriverOk()) {
+    if (!mPlatform.IsDisplayDriverOk()) {
         ShowRefusal(kDisplayDriver, 0, 0.0, 0, 0);
     }
-    if (platform_.HasSpeedRegulation() &&
-        !(platform_.IsAcPowerSchemeOk() && platform_.IsDcPowerSchemeOk())) {
+    if (mPlatform.HasSpeedRegulation() &&
+        !(mPlatform.IsAcPowerSchemeOk() && mPlatform.IsDcPowerSchemeOk())) {
         ShowRefusal(kPowerScheme, 1, 0.0, 0, 0);
         return 0;
     }
     platform::sysinfo::MemoryStatus memory{};
-    platform_.GetMemoryStatus(memory);
+    mPlatform.GetMemoryStatus(memory);
     // Memory the system can't report counts as enough.
     const double memoryMB = static_cast<double>(memory.totalPhysical) * kMillion;
     if (memory.totalPhysical != 0 && memoryMB < kMinimumMemory) {
         ShowRefusal(kMemory, 1, memoryMB, 0, 0);
         return 0;
     }
-    const double videoMB = static_cast<double>(platform_.GetVideoMemory()) * kMillion;
-    if (platform_.GetVideoMemory() != 0 && videoMB < kMinimumVideoMemory) {
+    const double videoMB = static_cast<double>(mPlatform.GetVideoMemory()) * kMillion;
+    if (mPlatform.GetVideoMemory() != 0 && videoMB < kMinimumVideoMemory) {
         ShowRefusal(kVideoMemory, 1, videoMB, 0, 0);
         return 0;
     }
     uint32_t version = 0, revision = 0;
-    if (platform_.GetDirectXVersion(version, revision)) {
+    if (mPlatform.GetDirectXVersion(version, revision)) {
         const int32_t major = static_cast<int32_t>(version & 0xFFFFu);
         const int32_t minor = static_cast<int32_t>(revision >> 16);
         if (major * 10 + minor < kMinimumGraphicsVersion) {
@@ -149,14 +149,14 @@ int32_t SystemRequirements::Check() {
 
 int32_t SystemRequirements::ComputeMachineClass() {
     platform::sysinfo::MemoryStatus memory{};
-    platform_.GetMemoryStatus(memory);
+    mPlatform.GetMemoryStatus(memory);
     const double m = static_cast<double>(memory.totalPhysical) * kMillion;
-    const double v = static_cast<double>(platform_.GetVideoMemory()) * kMillion;
-    const double s = platform_.GetCpuMHz(false);
+    const double v = static_cast<double>(mPlatform.GetVideoMemory()) * kMillion;
+    const double s = mPlatform.GetCpuMHz(false);
     // Processors that do more per clock need less of it.
-    const double f = platform_.Has3DNow() ? 0.8 : 1.0;
+    const double f = mPlatform.Has3DNow() ? 0.8 : 1.0;
     DisplayDeviceCaps caps;
-    platform_.GetDisplayCaps(caps);
+    mPlatform.GetDisplayCaps(caps);
     const bool shaders = caps.vertexShaderMajor != 0 && caps.pixelShaderMajor != 0;
     if (shaders && s >= f * 1700 && m >= 512 && v >= 60) {
         return 3;
@@ -176,9 +176,9 @@ int32_t SystemRequirements::GetMachineClass() {
 
 int32_t SystemRequirements::GetGraphicsPath(int32_t level) {
     DisplayAdapterIdentifier id;
-    platform_.GetDisplayIdentifier(id);
+    mPlatform.GetDisplayIdentifier(id);
     DisplayDeviceCaps caps;
-    platform_.GetDisplayCaps(caps);
+    mPlatform.GetDisplayCaps(caps);
     const bool noShaders = caps.pixelShaderMajor == 0;
     if (id.vendorId == 0x1002) {
         mCardFamily = kAti;
@@ -203,32 +203,32 @@ void SystemRequirements::ApplyPreset(int32_t level, bool save) {
     if (level < 1 || level > 3) {
         return;
     }
-    settings_.SetRenderClass(GetGraphicsPath(level));
+    mSettings.SetRenderClass(GetGraphicsPath(level));
     const PresetRow& row = kPresets[level - 1];
     const bool lowSave = save && level == 1;
-    settings_.SetShadows(row.shadows, lowSave);
-    settings_.SetEffectsQuality(row.effects, save);
-    settings_.SetMeshDetail(row.meshDetail, lowSave);
-    settings_.SetDecals(row.decals, false);
-    settings_.SetDetailWeb(row.detailWeb, false);
-    settings_.SetPrefetch(4, save);
-    settings_.SetWarpgateEffect(row.warpgate, false);
-    settings_.SetDetailFlora(row.detailFlora, false);
-    settings_.SetFullResMaxBuffer(row.fullResBuffer, false);
-    settings_.SetMaxTextureMemoryPerFrame(row.textureMemory, false);
-    settings_.SetFullResFlags(0, save);
-    settings_.SetTextureType(false, save);
-    settings_.SetColorDepth(32, save);
-    settings_.SetUseVehicleAnims(true, false);
-    settings_.SetMaxYon(row.maxYon, false);
-    settings_.SetTextureQuality(row.textureQuality, save);
-    settings_.SetShorelines(row.shorelines, false);
-    settings_.ApplyToEngine();
+    mSettings.SetShadows(row.shadows, lowSave);
+    mSettings.SetEffectsQuality(row.effects, save);
+    mSettings.SetMeshDetail(row.meshDetail, lowSave);
+    mSettings.SetDecals(row.decals, false);
+    mSettings.SetDetailWeb(row.detailWeb, false);
+    mSettings.SetPrefetch(4, save);
+    mSettings.SetWarpgateEffect(row.warpgate, false);
+    mSettings.SetDetailFlora(row.detailFlora, false);
+    mSettings.SetFullResMaxBuffer(row.fullResBuffer, false);
+    mSettings.SetMaxTextureMemoryPerFrame(row.textureMemory, false);
+    mSettings.SetFullResFlags(0, save);
+    mSettings.SetTextureType(false, save);
+    mSettings.SetColorDepth(32, save);
+    mSettings.SetUseVehicleAnims(true, false);
+    mSettings.SetMaxYon(row.maxYon, false);
+    mSettings.SetTextureQuality(row.textureQuality, save);
+    mSettings.SetShorelines(row.shorelines, false);
+    mSettings.ApplyToEngine();
 }
 
 void SystemRequirements::ApplyStartupSettings(int32_t level) {
     if (level == 0) {
-        switch (settings_.preset) {
+        switch (mSettings.preset) {
             case ClientSettings::kRecommended:
                 GetGraphicsPath(1);  // learns the card level
                 level = std::min(GetMachineClass(), mCardLevel);
@@ -250,14 +250,14 @@ void SystemRequirements::ApplyStartupSettings(int32_t level) {
     GetOsShortName(osName);
     const bool oldSystem = osName == "Windows2000";  // never on this system
     if (oldSystem) {
-        settings_.systemFlags &= ~ClientSettings::kSystemTextureRelease;
+        mSettings.systemFlags &= ~ClientSettings::kSystemTextureRelease;
     } else {
-        settings_.systemFlags |= ClientSettings::kSystemTextureRelease;
+        mSettings.systemFlags |= ClientSettings::kSystemTextureRelease;
     }
     platform::sysinfo::MemoryStatus memory{};
-    platform_.GetMemoryStatus(memory);
+    mPlatform.GetMemoryStatus(memory);
     const uint64_t memoryMB = memory.totalPhysical >> 20;
-    if (ClientSettingsEngine* engine = settings_.GetEngine()) {
+    if (ClientSettingsEngine* engine = mSettings.GetEngine()) {
         if (memoryMB > 512) {
             engine->SetMemoryFractions(0.1f, 0.4f);
         } else if (memoryMB > 256) {
@@ -266,9 +266,9 @@ void SystemRequirements::ApplyStartupSettings(int32_t level) {
             engine->SetMemoryFractions(0.05f, 0.1f);
         }
     }
-    settings_.SetRenderClass(GetGraphicsPath(level));
+    mSettings.SetRenderClass(GetGraphicsPath(level));
     if (level == 1) {
-        settings_.SetShadows(0, true);
+        mSettings.SetShadows(0, true);
     }
-    settings_.ApplyToEngine();
+    mSettings.ApplyToEngine();
 }

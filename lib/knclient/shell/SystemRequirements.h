@@ -43,6 +43,6 @@ public:
     int32_t mCardFamily = 0;
 
 private:
-    PlatformInfo& platform_;
-    ClientSettings& settings_;
+    PlatformInfo& mPlatform;
+    ClientSettings& mSettings;
 };

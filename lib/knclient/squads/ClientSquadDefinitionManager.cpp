@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/FileLocal.h"
 #include "core/GameClock.h"
 #include "core/Log.h"
 #include "knclient/messages/ClockCalibrationMessage.h"
@@ -11,13 +12,15 @@
 #include "knobjects/shared/GameObjectManager.h"
 #include "knshare/SquadDefinitionMessage.h"
 
-namespace squaddefinitionmanager_detail {
+namespace {
+namespace FILE_LOCAL {
 // The avatar codes watched on the player object.
 constexpr uint32_t kPlayerCodes[] = {106, 93, 110, 149, 58};
 constexpr uint32_t kAvatarKind = ObjectClassId::Avatar;
 constexpr const char* kLogClass = "ClientSquadDefinitionManager";
 constexpr const char* kLogOperation = "HandleRemoveSquadDetails";
-}  // namespace squaddefinitionmanager_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 ClientSquadDefinitionManager::ClientSquadDefinitionManager(GameObjectManager& objects,
                                                            SquadDefinitionHost& host)
@@ -220,7 +223,7 @@ void ClientSquadDefinitionManager::HandleReplicationStream(const ReplicationStre
 
 void ClientSquadDefinitionManager::HandleDetailUpdate(
     const SquadDetailDefinitionUpdateMessage& message, BitStream& stream) {
-    using namespace squaddefinitionmanager_detail;
+    using namespace FILE_LOCAL;
     const uint16_t id = static_cast<uint16_t>(message.GetDefinitionId());
     if (id == 0) {
         AutoReplication::UnpackRecord(stream, mOwnDefinition,
@@ -300,7 +303,7 @@ void ClientSquadDefinitionManager::ApplyRoleNotice(uint32_t& lastTime, const cha
 
 void ClientSquadDefinitionManager::ApplyAction(uint32_t action,
                                                const SquadDefinitionActionMessage& message) {
-    using namespace squaddefinitionmanager_detail;
+    using namespace FILE_LOCAL;
     const uint16_t id = static_cast<uint16_t>(message.GetDefinitionId());
     switch (action) {
         case 2:
@@ -501,7 +504,7 @@ void ClientSquadDefinitionManager::UnbindPlayer() {
     if (mPlayerObject == nullptr) {
         return;
     }
-    for (uint32_t code : squaddefinitionmanager_detail::kPlayerCodes) {
+    for (uint32_t code : FILE_LOCAL::kPlayerCodes) {
         mObjects.RemoveObjectObserver(this, mPlayerObject, code);
     }
     mPlayerObject = nullptr;
@@ -509,11 +512,11 @@ void ClientSquadDefinitionManager::UnbindPlayer() {
 
 void ClientSquadDefinitionManager::BindPlayer(GameObject* subject) {
     UnbindPlayer();
-    if (subject == nullptr || !subject->IsKindOf(squaddefinitionmanager_detail::kAvatarKind)) {
+    if (subject == nullptr || !subject->IsKindOf(FILE_LOCAL::kAvatarKind)) {
         return;
     }
     mPlayerObject = subject;
-    for (uint32_t code : squaddefinitionmanager_detail::kPlayerCodes) {
+    for (uint32_t code : FILE_LOCAL::kPlayerCodes) {
         mObjects.AddObjectObserver(this, mPlayerObject, code);
     }
     RefreshOwnKnowledge();

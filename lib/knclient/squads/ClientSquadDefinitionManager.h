@@ -189,6 +189,9 @@ public:
     // Shows the next application on the HUD's prompt, approving every one
     // first when the own definition approves automatically.
     void ShowNextApplication();
+    // Drops the first application of the character, announces it and moves
+    // the prompt on to the next one.
+    void CloseApplication(uint32_t characterId);
 
 private:
     void ApplyAction(uint32_t action, const SquadDefinitionActionMessage& message);

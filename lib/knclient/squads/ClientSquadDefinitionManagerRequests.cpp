@@ -1,18 +1,21 @@
 // The requests of the squad-definition screens: each changes the manager's
 // own state where it needs to and sends one squad-definition action.
 
+#include "core/FileLocal.h"
 #include "core/GameClock.h"
 #include "knclient/messages/ReplicationStreamMessage.h"
 #include "knclient/squads/ClientSquadDefinitionManager.h"
 #include "knobjects/shared/Certifications.h"
 
-namespace squaddefinitionrequests_detail {
+namespace {
+namespace FILE_LOCAL {
 // What a new character holds by default.
 const CertificationSet& DefaultCertifications() {
     static const CertificationSet defaults = Certifications().GetSet();
     return defaults;
 }
-}  // namespace squaddefinitionrequests_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 void ClientSquadDefinitionManager::KeepDetails(uint16_t id) {
     mDetailRequests[id] = NowSeconds() + kDetailRequestSeconds;
@@ -82,18 +85,22 @@ void ClientSquadDefinitionManager::InviteCharacter(uint32_t characterId, uint32_
     Post(kInvitationsChanged, 0);
 }
 
+void ClientSquadDefinitionManager::CloseApplication(uint32_t characterId) {
+    for (auto it = mApplications.begin(); it != mApplications.end(); ++it) {
+        if (it->characterId == characterId) {
+            mApplications.erase(it);
+            break;
+        }
+    }
+    Post(kApplicationsChanged, 0);
+    HidePromptFor(characterId);
+    ShowNextApplication();
+}
+
 void ClientSquadDefinitionManager::ApproveApplication(uint32_t characterId) {
     while (HasApplicationOf(characterId)) {
         mHost.RequestInvitation(characterId);
-        for (auto it = mApplications.begin(); it != mApplications.end(); ++it) {
-            if (it->characterId == characterId) {
-                mApplications.erase(it);
-                break;
-            }
-        }
-        Post(kApplicationsChanged, 0);
-        HidePromptFor(characterId);
-        ShowNextApplication();
+        CloseApplication(characterId);
     }
 }
 
@@ -102,15 +109,7 @@ void ClientSquadDefinitionManager::DenyApplication(uint32_t characterId) {
         SquadDefinitionActionMessage message(14);
         message.SetValue32(characterId);
         SendAction(message);
-        for (auto it = mApplications.begin(); it != mApplications.end(); ++it) {
-            if (it->characterId == characterId) {
-                mApplications.erase(it);
-                break;
-            }
-        }
-        Post(kApplicationsChanged, 0);
-        HidePromptFor(characterId);
-        ShowNextApplication();
+        CloseApplication(characterId);
     }
 }
 
@@ -240,8 +239,7 @@ void ClientSquadDefinitionManager::EditFollowSquadLeader(bool follow) {
 void ClientSquadDefinitionManager::Search(const std::u16string& role, uint32_t location,
                                           uint32_t mode, const CertificationSet& certifications) {
     mSearchCriteria = SearchCriteria{role, location, mode, certifications};
-    const bool onlyDefaults =
-        (certifications & ~squaddefinitionrequests_detail::DefaultCertifications()).none();
+    const bool onlyDefaults = (certifications & ~FILE_LOCAL::DefaultCertifications()).none();
     const bool empty =
         role.empty() && location == 0 && (mode == 1 || ((mode == 2 || mode == 3) && onlyDefaults));
     if (empty) {

@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/FileLocal.h"
 #include "knobjects/shared/RecordKeyTable.h"
 
-namespace advancedabilityproperties_detail {
+namespace {
+namespace FILE_LOCAL {
 using AA = AdvancedAbilityProperties;
 
 constexpr const char* kEffectDataPrefix = "effect_data";
@@ -26,7 +28,8 @@ const RecordKeyTable<AA>& AbilityKeys() {
     }();
     return table;
 }
-}  // namespace advancedabilityproperties_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 AdvancedAbilityProperties::AdvancedAbilityProperties()
     : abilityFlags(1u << kIsPassive),
@@ -34,7 +37,7 @@ AdvancedAbilityProperties::AdvancedAbilityProperties()
       activateSound{StringRef::EmptyName(), 0.6f, 20.0f},
       deactivateSound{StringRef::EmptyName(), 0.6f, 20.0f},
       loopingActiveSound{StringRef::EmptyName(), 0.6f, 15.0f} {
-    advancedabilityproperties_detail::AbilityKeys();
+    FILE_LOCAL::AbilityKeys();
 }
 
 AdvancedAbilityProperties::~AdvancedAbilityProperties() = default;
@@ -63,7 +66,7 @@ void AdvancedAbilityProperties::SetEffectData(const char* rest, const char* text
 }
 
 bool AdvancedAbilityProperties::SetProperty(StringRef key, const char* text) {
-    namespace d = advancedabilityproperties_detail;
+    namespace d = FILE_LOCAL;
     const char* value = text != nullptr ? text : "";
     const char* name = key.c_str();
     const size_t prefixLength = std::strlen(d::kEffectDataPrefix);

@@ -1,8 +1,10 @@
 #include "knobjects/shared/AmmunitionProperties.h"
 
+#include "core/FileLocal.h"
 #include "knobjects/shared/NumberedKey.h"
 
-namespace ammunitionproperties_detail {
+namespace {
+namespace FILE_LOCAL {
 using AMP = AmmunitionProperties;
 
 struct AmmunitionKeys {
@@ -21,10 +23,11 @@ const AmmunitionKeys& Keys() {
 }
 
 constexpr size_t kProjectilePrefixLength = 10;
-}  // namespace ammunitionproperties_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 AmmunitionProperties::AmmunitionProperties() : projectileTypes{StringRef::NullName()} {
-    ammunitionproperties_detail::Keys();
+    FILE_LOCAL::Keys();
 }
 
 AmmunitionProperties::~AmmunitionProperties() = default;
@@ -34,7 +37,7 @@ StringRef AmmunitionProperties::GetProjectileType(uint32_t number) const {
 }
 
 bool AmmunitionProperties::SetProperty(StringRef key, const char* text) {
-    namespace d = ammunitionproperties_detail;
+    namespace d = FILE_LOCAL;
     const d::AmmunitionKeys& keys = d::Keys();
     if (key == keys.projectile) {
         projectileTypes[0] = InternName(text != nullptr ? text : "");

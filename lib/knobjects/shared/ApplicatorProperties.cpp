@@ -1,8 +1,11 @@
 #include "knobjects/shared/ApplicatorProperties.h"
 
+#include "core/FileLocal.h"
+
 #include <utility>
 
-namespace applicatorproperties_detail {
+namespace {
+namespace FILE_LOCAL {
 using AP = ApplicatorProperties;
 
 struct ApplicatorKeys {
@@ -20,16 +23,17 @@ const ApplicatorKeys& Keys() {
     static const ApplicatorKeys keys;
     return keys;
 }
-}  // namespace applicatorproperties_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 ApplicatorProperties::ApplicatorProperties() {
-    applicatorproperties_detail::Keys();
+    FILE_LOCAL::Keys();
 }
 
 ApplicatorProperties::~ApplicatorProperties() = default;
 
 bool ApplicatorProperties::SetProperty(StringRef key, const char* text) {
-    for (const auto& [name, field] : applicatorproperties_detail::Keys().keys) {
+    for (const auto& [name, field] : FILE_LOCAL::Keys().keys) {
         if (key == name) {
             return ParseInteger(text, this->*field);
         }

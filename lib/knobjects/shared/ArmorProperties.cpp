@@ -7,9 +7,11 @@
 #include <cstring>
 #include <string>
 
+#include "core/FileLocal.h"
 #include "knobjects/shared/RecordKeyTable.h"
 
-namespace armorproperties_detail {
+namespace {
+namespace FILE_LOCAL {
 using AR = ArmorProperties;
 
 constexpr const char* kWeaponPrefix = "weapon";
@@ -45,24 +47,9 @@ const RecordKeyTable<AR>& ArmorKeys() {
         t.AddFlag("has_alternate_radar_stealth_level", &AR::armorFlags,
                   AR::kHasAlternateRadarStealthLevel);
         t.Add("alternate_radar_stealth_level", &AR::alternateRadarStealthLevel);
-        t.Add("walk_forward_speed", &AR::walkForwardSpeed);
-        t.Add("walk_backward_speed", &AR::walkBackwardSpeed);
-        t.Add("run_forward_speed", &AR::runForwardSpeed);
-        t.Add("run_backward_speed", &AR::runBackwardSpeed);
-        t.Add("crouch_forward_speed", &AR::crouchForwardSpeed);
-        t.Add("crouch_backward_speed", &AR::crouchBackwardSpeed);
-        t.Add("strafe_walk_speed", &AR::strafeWalkSpeed);
-        t.Add("strafe_run_speed", &AR::strafeRunSpeed);
-        t.Add("strafe_crouch_speed", &AR::strafeCrouchSpeed);
-        t.Add("walk_forward_mesh_speed", &AR::walkForwardMeshSpeed);
-        t.Add("walk_backward_mesh_speed", &AR::walkBackwardMeshSpeed);
-        t.Add("run_forward_mesh_speed", &AR::runForwardMeshSpeed);
-        t.Add("run_backward_mesh_speed", &AR::runBackwardMeshSpeed);
-        t.Add("crouch_forward_mesh_speed", &AR::crouchForwardMeshSpeed);
-        t.Add("crouch_backward_mesh_speed", &AR::crouchBackwardMeshSpeed);
-        t.Add("strafe_walk_mesh_speed", &AR::strafeWalkMeshSpeed);
-        t.Add("strafe_run_mesh_speed", &AR::strafeRunMeshSpeed);
-        t.Add("strafe_crouch_mesh_speed", &AR::strafeCrouchMeshSpeed);
+        for (const MovementSpeedKey& speed : kMovementSpeedKeys) {
+            t.Add(speed.key, static_cast<float AR::*>(speed.field));
+        }
         t.Add("autorun_init_delay_ms", &AR::autorunInitDelayMs);
         t.Add("autorun_acceltime_ms", &AR::autorunAccelTimeMs);
         t.Add("autorun_deceltime_ms", &AR::autorunDecelTimeMs);
@@ -141,15 +128,16 @@ int64_t ReadArmorDigits(const char* text, int64_t limit, const char*& end) {
     }
     return n;
 }
-}  // namespace armorproperties_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 ArmorProperties::ArmorProperties()
     : armorFlags((1u << kCanRun) | (1u << kCanJump) | (1u << kCanCrouch) | (1u << kCanUnequip) |
                  (1u << kHasLeftHipHolster) | (1u << kHasRightHipHolster) |
                  (1u << kHasLeftBackHolster) | (1u << kHasRightBackHolster) |
                  (1u << kCanDeactivateCapacitor)) {
-    armorproperties_detail::SpecialKeys();
-    armorproperties_detail::ArmorKeys();
+    FILE_LOCAL::SpecialKeys();
+    FILE_LOCAL::ArmorKeys();
 }
 
 ArmorProperties::~ArmorProperties() = default;
@@ -164,8 +152,7 @@ StringRef ArmorProperties::GetWeaponName(uint32_t slot) const {
 
 void ArmorProperties::SetWeaponSlot(const char* number, const char* text) {
     const char* end = nullptr;
-    const int64_t n =
-        armorproperties_detail::ReadArmorDigits(number, Properties::kMaxIndexedEntries, end);
+    const int64_t n = FILE_LOCAL::ReadArmorDigits(number, Properties::kMaxIndexedEntries, end);
     // Slots are numbered from 1; a number beyond the bound of numbered keys
     // would grow the list without limit and is ignored as well.
     if (n < 1 || n > Properties::kMaxIndexedEntries) {
@@ -182,7 +169,7 @@ void ArmorProperties::SetWeaponSlot(const char* number, const char* text) {
 void ArmorProperties::AddFireRateMultipliers(const char* rest, const char* text) {
     const char* separator = nullptr;
     // The number before the separator is read and not used.
-    armorproperties_detail::ReadArmorDigits(rest, 0, separator);
+    FILE_LOCAL::ReadArmorDigits(rest, 0, separator);
     if (*separator == '\0' || separator[1] == '\0') {
         return;
     }
@@ -199,7 +186,7 @@ void ArmorProperties::AddFireRateMultipliers(const char* rest, const char* text)
 }
 
 bool ArmorProperties::SetProperty(StringRef key, const char* text) {
-    namespace d = armorproperties_detail;
+    namespace d = FILE_LOCAL;
     const d::ArmorSpecialKeys& keys = d::SpecialKeys();
     const char* value = text != nullptr ? text : "";
     if (key == keys.armorType) {

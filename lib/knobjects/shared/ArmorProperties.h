@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "knobjects/shared/ItemProperties.h"
+#include "knobjects/shared/MovementSpeeds.h"
 
 // Per-fire-mode rate multipliers that an exo-suit gives one weapon.
 struct FireRateMultiplierSet {
@@ -15,7 +16,7 @@ struct FireRateMultiplierSet {
 // and pitch rates, jumping, the capacitor and what it feeds, the holsters,
 // the inventory grid, cone-of-fire penalties, integrity, falling damage,
 // radar stealth, water and collision factors.
-class ArmorProperties : public ItemProperties {
+class ArmorProperties : public ItemProperties, public MovementSpeeds {
 public:
     // Armor flag bits.
     enum ArmorFlag : uint32_t {
@@ -67,24 +68,6 @@ public:
     std::vector<FireRateMultiplierSet> fireRateMultipliers;
     int32_t radarStealthLevel = 2;
     int32_t alternateRadarStealthLevel = 1;
-    float walkForwardSpeed = 2.0f;
-    float walkBackwardSpeed = 1.0f;
-    float runForwardSpeed = 5.0f;
-    float runBackwardSpeed = 3.0f;
-    float crouchForwardSpeed = 2.0f;
-    float crouchBackwardSpeed = 1.0f;
-    float strafeWalkSpeed = 3.0f;
-    float strafeRunSpeed = 6.0f;
-    float strafeCrouchSpeed = 2.0f;
-    float walkForwardMeshSpeed = 2.0f;
-    float walkBackwardMeshSpeed = 1.0f;
-    float runForwardMeshSpeed = 5.0f;
-    float runBackwardMeshSpeed = 3.0f;
-    float crouchForwardMeshSpeed = 2.0f;
-    float crouchBackwardMeshSpeed = 1.0f;
-    float strafeWalkMeshSpeed = 3.0f;
-    float strafeRunMeshSpeed = 6.0f;
-    float strafeCrouchMeshSpeed = 2.0f;
     uint32_t autorunInitDelayMs = 1000;
     uint32_t autorunAccelTimeMs = 5000;
     uint32_t autorunDecelTimeMs = 3000;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/FileLocal.h"
 #include "core/GameClock.h"
 #include "core/LetterClass.h"
 #include "core/Log.h"
@@ -79,7 +80,8 @@ bool IsBattleRankAbove23(uint32_t rank) {
     return rank > 23;
 }
 
-namespace avatar_names_detail {
+namespace {
+namespace FILE_LOCAL {
 
 bool IsAllowed(const std::u16string& name, int32_t mode, bool hyphen) {
     if (name.size() >= 24) {
@@ -97,14 +99,15 @@ bool IsAllowed(const std::u16string& name, int32_t mode, bool hyphen) {
     return true;
 }
 
-}  // namespace avatar_names_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 bool IsValidCharacterName(const std::u16string& name, int32_t mode) {
-    return avatar_names_detail::IsAllowed(name, mode, false);
+    return FILE_LOCAL::IsAllowed(name, mode, false);
 }
 
 bool IsValidOutfitName(const std::u16string& name, int32_t mode) {
-    return avatar_names_detail::IsAllowed(name, mode, true);
+    return FILE_LOCAL::IsAllowed(name, mode, true);
 }
 
 bool IsValidName(const std::u16string& name, int32_t mode, bool allowHyphen) {
@@ -438,7 +441,8 @@ uint32_t Avatar::GetUseAction(GameObject* user) const {
 
 // --- small setters ----------------------------------------------------------------------------
 
-namespace avatar_setters_detail {
+namespace {
+namespace FILE_LOCAL {
 template <typename T>
 bool Replace(T& field, T value) {
     if (field == value) {
@@ -447,36 +451,37 @@ bool Replace(T& field, T value) {
     field = value;
     return true;
 }
-}  // namespace avatar_setters_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 void Avatar::SetSquadId(int32_t id) {
-    if (avatar_setters_detail::Replace(mSquadId, id))
+    if (FILE_LOCAL::Replace(mSquadId, id))
         SendMessage(Avatar_SquadChanged);
 }
 void Avatar::SetSquadPosition(int32_t position) {
-    if (avatar_setters_detail::Replace(mSquadPosition, position)) {
+    if (FILE_LOCAL::Replace(mSquadPosition, position)) {
         SendMessage(Avatar_SquadPositionChanged);
     }
 }
 void Avatar::SetPlatoonId(int32_t id) {
-    if (avatar_setters_detail::Replace(mPlatoonId, id))
+    if (FILE_LOCAL::Replace(mPlatoonId, id))
         SendMessage(Avatar_PlatoonChanged);
 }
 void Avatar::SetPlatoonPosition(int32_t position) {
-    if (avatar_setters_detail::Replace(mPlatoonPosition, position)) {
+    if (FILE_LOCAL::Replace(mPlatoonPosition, position)) {
         SendMessage(Avatar_PlatoonPositionChanged);
     }
 }
 void Avatar::SetOutfitId(uint32_t id) {
-    if (avatar_setters_detail::Replace(mOutfitId, id))
+    if (FILE_LOCAL::Replace(mOutfitId, id))
         SendMessage(Avatar_OutfitChanged);
 }
 void Avatar::SetOutfitName(const std::u16string& name) {
-    if (avatar_setters_detail::Replace(mOutfitName, name))
+    if (FILE_LOCAL::Replace(mOutfitName, name))
         SendMessage(Avatar_OutfitNameChanged);
 }
 void Avatar::SetName(const std::u16string& name) {
-    if (avatar_setters_detail::Replace(mName, name))
+    if (FILE_LOCAL::Replace(mName, name))
         SendMessage(Avatar_NameChanged);
 }
 void Avatar::SetAttribute41(int32_t value) {
@@ -487,17 +492,17 @@ void Avatar::SetAttribute41(int32_t value) {
     SendMessage(Avatar_Attribute41Changed);
 }
 void Avatar::SetAttribute40(int32_t value) {
-    if (avatar_setters_detail::Replace(mAttribute40, value)) {
+    if (FILE_LOCAL::Replace(mAttribute40, value)) {
         SendMessage(Avatar_Attribute40Changed);
     }
 }
 void Avatar::SetAttribute42(int32_t value) {
-    if (avatar_setters_detail::Replace(mAttribute42, value)) {
+    if (FILE_LOCAL::Replace(mAttribute42, value)) {
         SendMessage(Avatar_Attribute42Changed);
     }
 }
 void Avatar::SetAppearance(int32_t value) {
-    if (avatar_setters_detail::Replace(mAppearance, value)) {
+    if (FILE_LOCAL::Replace(mAppearance, value)) {
         SendMessage(Avatar_AppearanceChanged);
     }
 }
@@ -508,27 +513,27 @@ void Avatar::SetVoice(int32_t voice) {
     SetAppearance((mAppearance & ~0xF0) | ((voice & 0xF) << 4));
 }
 void Avatar::SetSex(int32_t sex) {
-    if (avatar_setters_detail::Replace(mSex, sex)) {
+    if (FILE_LOCAL::Replace(mSex, sex)) {
         SendMessage(Avatar_SexChanged);
         UpdateArmor();
     }
 }
 void Avatar::SetStance(int32_t stance) {
-    if (avatar_setters_detail::Replace(mStance, stance))
+    if (FILE_LOCAL::Replace(mStance, stance))
         SendMessage(Avatar_StanceChanged);
 }
 void Avatar::SetMaxStamina(float value) {
-    if (avatar_setters_detail::Replace(mMaxStamina, value)) {
+    if (FILE_LOCAL::Replace(mMaxStamina, value)) {
         SendMessage(Avatar_MaxStaminaChanged);
     }
 }
 void Avatar::SetCavernCaptures(uint32_t value) {
-    if (avatar_setters_detail::Replace(mCavernCaptures, value)) {
+    if (FILE_LOCAL::Replace(mCavernCaptures, value)) {
         SendMessage(Avatar_CavernCapturesChanged);
     }
 }
 void Avatar::SetCavernKills(uint32_t value) {
-    if (avatar_setters_detail::Replace(mCavernKills, value)) {
+    if (FILE_LOCAL::Replace(mCavernKills, value)) {
         SendMessage(Avatar_CavernKillsChanged);
     }
 }

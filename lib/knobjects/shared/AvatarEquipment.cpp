@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "core/FileLocal.h"
 #include "knobjects/shared/Armor.h"
 #include "knobjects/shared/Avatar.h"
 #include "knobjects/shared/AvatarMessages.h"
@@ -21,7 +22,8 @@
 #include "knobjects/shared/VehicleTypes.h"
 #include "knobjects/shared/ZureModule.h"
 
-namespace avatar_equipment_detail {
+namespace {
+namespace FILE_LOCAL {
 
 // The ball's kind from its record's "ball_type" word: 1 logic unit,
 // 2 monolith unit, 3 module.
@@ -36,7 +38,8 @@ bool IsInventoryObject(const GameObject* object) {
     return object != nullptr && object->IsKindOf(InventoryObject::kTypeId);
 }
 
-}  // namespace avatar_equipment_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 // --- exosuit and armour ----------------------------------------------------------------
 
@@ -181,11 +184,11 @@ bool Avatar::CanAddChild(GameObject* child, uint32_t slot) const {
 
 void Avatar::AddChild(GameObject* child, uint32_t slot) {
     GameObject::AddChild(child, slot);
-    if (avatar_equipment_detail::IsInventoryObject(child) && IsInGrid(slot)) {
+    if (FILE_LOCAL::IsInventoryObject(child) && IsInGrid(slot)) {
         mInventoryGrid->Place(child, slot);
     }
     if (child != nullptr && child->IsKindOf(Ball::kTypeId)) {
-        const int32_t kind = avatar_equipment_detail::BallKind(child);
+        const int32_t kind = FILE_LOCAL::BallKind(child);
         GameObjectBallCarrierStateMessage message(this, static_cast<uint32_t>(kind));
         Deliver(message);
         if (kind == 3) {
@@ -196,7 +199,7 @@ void Avatar::AddChild(GameObject* child, uint32_t slot) {
 }
 
 void Avatar::ChangeChildSlotIndex(GameObject* child, uint32_t slot) {
-    if (avatar_equipment_detail::IsInventoryObject(child) && child->GetParent() == this) {
+    if (FILE_LOCAL::IsInventoryObject(child) && child->GetParent() == this) {
         const bool newInGrid = IsInGrid(slot);
         const bool oldInGrid = IsInGrid(child->GetSlotIndex());
         if (newInGrid && oldInGrid) {
@@ -214,12 +217,12 @@ void Avatar::RemoveChild(GameObject* child) {
     if (child != nullptr && child == mHeldObject) {
         ReleaseHeld(child, true);
     }
-    if (avatar_equipment_detail::IsInventoryObject(child) && child->GetParent() == this &&
+    if (FILE_LOCAL::IsInventoryObject(child) && child->GetParent() == this &&
         IsInGrid(child->GetSlotIndex())) {
         mInventoryGrid->Remove(child);
     }
     const bool ball = child != nullptr && child->IsKindOf(Ball::kTypeId);
-    const int32_t kind = ball ? avatar_equipment_detail::BallKind(child) : 0;
+    const int32_t kind = ball ? FILE_LOCAL::BallKind(child) : 0;
     GameObject::RemoveChild(child);
     if (ball) {
         if (kind == 3) {
@@ -400,11 +403,11 @@ GameObject* Avatar::GetCarriedBall() const {
 
 GameObject* Avatar::GetCarriedModule() const {
     GameObject* ball = GetCarriedBall();
-    return avatar_equipment_detail::BallKind(ball) == 3 ? ball : nullptr;
+    return FILE_LOCAL::BallKind(ball) == 3 ? ball : nullptr;
 }
 
 int32_t Avatar::GetCarriedBallType() const {
-    return avatar_equipment_detail::BallKind(GetCarriedBall());
+    return FILE_LOCAL::BallKind(GetCarriedBall());
 }
 
 GameObject* Avatar::GetCarriedBallHome() const {

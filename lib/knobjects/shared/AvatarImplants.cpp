@@ -1,15 +1,18 @@
 // The avatar's side of its implant slots: usable slots, installing,
 // enabling, activation and deactivation with their timers, and the queries.
+#include "core/FileLocal.h"
 #include "core/TimedEvent.h"
 #include "knobjects/shared/Avatar.h"
 #include "knobjects/shared/AvatarMessages.h"
 #include "knobjects/shared/GameObjectManager.h"
 #include "knobjects/shared/Implants.h"
 
-namespace avatar_implants_detail {
+namespace {
+namespace FILE_LOCAL {
 constexpr int kActivationTimer = 0;
 constexpr int kDeactivationTimer = 1;
-}  // namespace avatar_implants_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 void Avatar::SendImplantState(uint32_t slot, int32_t state) {
     AvatarImplantStateChangedMessage message(this, static_cast<int32_t>(slot),
@@ -115,9 +118,9 @@ void Avatar::ActivateImplant(uint32_t slot) {
         GetManager() != nullptr ? GetManager()->GetTimedEventManager() : nullptr;
     if (timers != nullptr) {
         mImplants->SetActivationTimer(
-            slot, timers->AddTimedEvent(avatar_implants_detail::kActivationTimer,
-                                        mImplants->GetActivationDelay(slot), 0, 0,
-                                        static_cast<int>(slot), this));
+            slot,
+            timers->AddTimedEvent(FILE_LOCAL::kActivationTimer, mImplants->GetActivationDelay(slot),
+                                  0, 0, static_cast<int>(slot), this));
     }
     SendImplantState(slot, Implants::kStateActivating);
 }
@@ -144,7 +147,7 @@ bool Avatar::DeactivateImplant(uint32_t slot, bool immediate) {
         dropTimer(true);
         if (timers != nullptr) {
             mImplants->SetDeactivationTimer(
-                slot, timers->AddTimedEvent(avatar_implants_detail::kDeactivationTimer,
+                slot, timers->AddTimedEvent(FILE_LOCAL::kDeactivationTimer,
                                             mImplants->GetDeactivationDelay(slot), 0, 0,
                                             static_cast<int>(slot), this));
         }
@@ -175,12 +178,12 @@ bool Avatar::OnTimedEvent(uint32_t now, TimedEvent* event) {
         return true;
     }
     const uint32_t slot = static_cast<uint32_t>(event->userValue);
-    if (event->type == avatar_implants_detail::kActivationTimer) {
+    if (event->type == FILE_LOCAL::kActivationTimer) {
         mImplants->SetActivationTimer(slot, nullptr);
         if (mImplants->FinishActivation(slot)) {
             SendImplantState(slot, Implants::kStateActive);
         }
-    } else if (event->type == avatar_implants_detail::kDeactivationTimer) {
+    } else if (event->type == FILE_LOCAL::kDeactivationTimer) {
         mImplants->SetDeactivationTimer(slot, nullptr);
         if (mImplants->FinishDeactivation(slot)) {
             SendImplantState(slot, Implants::kStateReady);

@@ -3,7 +3,9 @@
 // zip line and the view orientation.
 #include <cstdlib>
 #include <string>
+#include <type_traits>
 
+#include "core/FileLocal.h"
 #include "knobjects/shared/Armor.h"
 #include "knobjects/shared/ArmorProperties.h"
 #include "knobjects/shared/Avatar.h"
@@ -16,18 +18,21 @@
 
 // --- movement values ------------------------------------------------------------------------
 
-namespace avatar_movement_detail {
+namespace {
+namespace FILE_LOCAL {
 
 constexpr int32_t kSurgeImplant = 9;
 
 // The worn armour's value, else the avatar's own, else 0.
-template <typename T>
-T SpeedValue(const Armor* armor, const AvatarProperties* own, T ArmorProperties::*armorField,
-             T AvatarProperties::*ownField) {
+// The fields are members of the records or of their shared MovementSpeeds.
+template <typename ArmorField, typename OwnField>
+auto SpeedValue(const Armor* armor, const AvatarProperties* own, ArmorField armorField,
+                OwnField ownField) {
+    using T = std::remove_cvref_t<decltype(own->*ownField)>;
     if (armor != nullptr && armor->GetArmorProperties() != nullptr) {
-        return armor->GetArmorProperties()->*armorField;
+        return static_cast<T>(armor->GetArmorProperties()->*armorField);
     }
-    return own != nullptr ? own->*ownField : T{};
+    return own != nullptr ? static_cast<T>(own->*ownField) : T{};
 }
 
 bool SurgeEventRuns() {
@@ -36,18 +41,18 @@ bool SurgeEventRuns() {
     return game != nullptr && game->TestGameFlag(GameProperties::kSurgeEvent);
 }
 
-}  // namespace avatar_movement_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
-#define AVATAR_SPEED(field)                                                                \
-    avatar_movement_detail::SpeedValue(mArmor, mAvatarProperties, &ArmorProperties::field, \
-                                       &AvatarProperties::field)
+#define AVATAR_SPEED(field)                                                    \
+    FILE_LOCAL::SpeedValue(mArmor, mAvatarProperties, &ArmorProperties::field, \
+                           &AvatarProperties::field)
 
 float Avatar::ApplySurge(float value, SurgeDirection direction, bool eventOnly) const {
     const int32_t type = GetArmorType();
     uint32_t slot = 0;
-    const bool applies =
-        !eventOnly && FindActiveImplant(avatar_movement_detail::kSurgeImplant, slot);
-    if (!applies && (!avatar_movement_detail::SurgeEventRuns() || type == 2)) {
+    const bool applies = !eventOnly && FindActiveImplant(FILE_LOCAL::kSurgeImplant, slot);
+    if (!applies && (!FILE_LOCAL::SurgeEventRuns() || type == 2)) {
         return value;
     }
     // Entries per direction: other suits, stealth, lite, medium.
@@ -63,9 +68,9 @@ float Avatar::ApplySurge(float value, SurgeDirection direction, bool eventOnly) 
     }
     PropertiesManager* properties = PropertiesManager::Instance();
     const ImplantProperties* surge =
-        properties != nullptr ? properties->FindImplantProperties(
-                                    ImplantNameFromType(avatar_movement_detail::kSurgeImplant))
-                              : nullptr;
+        properties != nullptr
+            ? properties->FindImplantProperties(ImplantNameFromType(FILE_LOCAL::kSurgeImplant))
+            : nullptr;
     const float factor = surge != nullptr ? surge->GetEffectData(index) : 0.0f;
     return factor > 1.0f ? value * factor : value;
 }

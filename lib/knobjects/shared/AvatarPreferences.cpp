@@ -3,12 +3,14 @@
 #include <cstring>
 #include <string>
 
+#include "core/FileLocal.h"
 #include "core/Log.h"
 #include "core/Services.h"
 #include "knobjects/shared/Avatar.h"
 #include "knobjects/shared/AvatarMessages.h"
 
-namespace avatar_preferences_detail {
+namespace {
+namespace FILE_LOCAL {
 
 // Characters outside 8-bit text become '?'.
 std::string Narrow(const std::u16string& text) {
@@ -20,7 +22,8 @@ std::string Narrow(const std::u16string& text) {
     return out;
 }
 
-}  // namespace avatar_preferences_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 // --- shortcuts ----------------------------------------------------------------------------
 
@@ -232,7 +235,7 @@ void Avatar::AddFirstTimeEvent(StringRef name) {
         mFirstTimeEvents.insert(name);
         return;
     }
-    const std::string character = avatar_preferences_detail::Narrow(mName);
+    const std::string character = FILE_LOCAL::Narrow(mName);
     klog::Error("Avatar", "AddFirstTimeEvent",
                 "Character (%s) attempted to add an invalid first time event (%s) to their record.",
                 character.c_str(), name.c_str() != nullptr ? name.c_str() : "");

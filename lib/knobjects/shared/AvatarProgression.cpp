@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/FileLocal.h"
 #include "core/Services.h"
 #include "knobjects/shared/Avatar.h"
 #include "knobjects/shared/AvatarMessages.h"
@@ -18,7 +19,8 @@
 #include "knobjects/shared/PropertiesManager.h"
 #include "knobjects/shared/RankTables.h"
 
-namespace avatar_progression_detail {
+namespace {
+namespace FILE_LOCAL {
 
 GameProperties* FindGameProperties() {
     PropertiesManager* properties = PropertiesManager::Instance();
@@ -60,7 +62,8 @@ void LoadGriefLevels() {
     }
 }
 
-}  // namespace avatar_progression_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 // --- experience and ranks --------------------------------------------------------------------
 
@@ -124,25 +127,27 @@ void Avatar::SetCommandRank(uint32_t rank) {
     }
 }
 
-namespace avatar_progression_detail {
+namespace {
+namespace FILE_LOCAL {
 float Progress(uint32_t experience, uint32_t t0, uint32_t t1) {
     if (t0 >= t1) {
         return 0.0f;
     }
     return static_cast<float>(experience - t0) / static_cast<float>(t1 - t0);
 }
-}  // namespace avatar_progression_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 float Avatar::GetBattleRankProgress() const {
     const uint32_t rank = GetBattleRank();
-    return avatar_progression_detail::Progress(mBattleExperience, GetBattleRankExperience(rank),
-                                               GetBattleRankExperience(rank + 1));
+    return FILE_LOCAL::Progress(mBattleExperience, GetBattleRankExperience(rank),
+                                GetBattleRankExperience(rank + 1));
 }
 
 float Avatar::GetCommandRankProgress() const {
     const uint32_t rank = GetCommandRank();
-    return avatar_progression_detail::Progress(mCommandExperience, GetCommandRankExperience(rank),
-                                               GetCommandRankExperience(rank + 1));
+    return FILE_LOCAL::Progress(mCommandExperience, GetCommandRankExperience(rank),
+                                GetCommandRankExperience(rank + 1));
 }
 
 int32_t Avatar::GetCertificationAllowance(uint32_t battleRank) {
@@ -346,8 +351,8 @@ void Avatar::AddCompletedMission(StringRef name) {
 // --------------------------------------------------------------------
 
 int32_t Avatar::GetGriefLevel(float points) {
-    avatar_progression_detail::LoadGriefLevels();
-    const auto& thresholds = avatar_progression_detail::Levels().thresholds;
+    FILE_LOCAL::LoadGriefLevels();
+    const auto& thresholds = FILE_LOCAL::Levels().thresholds;
     const int64_t value = static_cast<int64_t>(points);
     int32_t level = 0;
     for (uint32_t i = 0; i < thresholds.size(); ++i) {
@@ -359,7 +364,7 @@ int32_t Avatar::GetGriefLevel(float points) {
 }
 
 void Avatar::ResetGriefLevels() {
-    avatar_progression_detail::Levels() = avatar_progression_detail::GriefLevels{};
+    FILE_LOCAL::Levels() = FILE_LOCAL::GriefLevels{};
 }
 
 float Avatar::GetGriefTimeRemaining() const {
@@ -393,7 +398,7 @@ void Avatar::SetGriefPoints(float value) {
 void Avatar::SetEquipmentLockTime(float seconds) {
     const float previous = mEquipmentLockTime;
     float limit = 1800.0f;
-    if (GameProperties* game = avatar_progression_detail::FindGameProperties()) {
+    if (GameProperties* game = FILE_LOCAL::FindGameProperties()) {
         limit = static_cast<float>(game->griefLockMaxSeconds);
     }
     mEquipmentLockTime = std::max(0.0f, std::min(seconds, limit));
@@ -405,7 +410,8 @@ void Avatar::SetEquipmentLockTime(float seconds) {
 // --- timers
 // ------------------------------------------------------------------------------------------------
 
-namespace avatar_progression_detail {
+namespace {
+namespace FILE_LOCAL {
 StringRef PurchaseKey(StringRef name) {
     PropertiesManager* properties = PropertiesManager::Instance();
     GameObjectProperties* record = properties != nullptr && !name.IsNull()
@@ -420,10 +426,11 @@ StringRef PurchaseKey(StringRef name) {
     }
     return name;
 }
-}  // namespace avatar_progression_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 void Avatar::SetPurchaseTimer(StringRef name, uint32_t endWallSeconds) {
-    const StringRef key = avatar_progression_detail::PurchaseKey(name);
+    const StringRef key = FILE_LOCAL::PurchaseKey(name);
     auto found = mPurchaseTimers.find(key);
     if (found != mPurchaseTimers.end() && found->second == endWallSeconds) {
         return;
@@ -434,7 +441,7 @@ void Avatar::SetPurchaseTimer(StringRef name, uint32_t endWallSeconds) {
 }
 
 uint32_t Avatar::GetPurchaseTimer(StringRef name) const {
-    auto found = mPurchaseTimers.find(avatar_progression_detail::PurchaseKey(name));
+    auto found = mPurchaseTimers.find(FILE_LOCAL::PurchaseKey(name));
     return found != mPurchaseTimers.end() ? found->second : 0;
 }
 
@@ -500,7 +507,8 @@ bool Avatar::IsUplinkReady(int32_t kind) {
     return left == 0;
 }
 
-namespace avatar_progression_detail {
+namespace {
+namespace FILE_LOCAL {
 bool SquadExists(int32_t id, bool platoon) {
     if (id == 0) {
         return false;
@@ -509,7 +517,8 @@ bool SquadExists(int32_t id, bool platoon) {
     Avatar::SquadCheck check = checks != nullptr ? checks->squad : nullptr;
     return check == nullptr || check(id, platoon);
 }
-}  // namespace avatar_progression_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 void Avatar::SetSquadCheck(SquadCheck check) {
     Services::Obtain<RegistryChecks>()->squad = check;
@@ -529,17 +538,17 @@ bool Avatar::CanUseUplink(int32_t kind) const {
         case 3:
             return rank == 4 || rank == 5;
         case 4:
-            return avatar_progression_detail::SquadExists(mSquadId, false) && mSquadPosition == 0;
+            return FILE_LOCAL::SquadExists(mSquadId, false) && mSquadPosition == 0;
         case 5:
-            return avatar_progression_detail::SquadExists(mPlatoonId, true) &&
-                   mPlatoonPosition == 0 && mSquadPosition == 0;
+            return FILE_LOCAL::SquadExists(mPlatoonId, true) && mPlatoonPosition == 0 &&
+                   mSquadPosition == 0;
         default:
             return false;
     }
 }
 
 uint32_t Avatar::GetBfmImprintCaptureRequirement() const {
-    GameProperties* game = avatar_progression_detail::FindGameProperties();
+    GameProperties* game = FILE_LOCAL::FindGameProperties();
     if (game == nullptr) {
         return 99;
     }
@@ -552,7 +561,7 @@ bool Avatar::NeedsCavernCaptures() const {
 }
 
 bool Avatar::NeedsCavernKills() const {
-    GameProperties* game = avatar_progression_detail::FindGameProperties();
+    GameProperties* game = FILE_LOCAL::FindGameProperties();
     return game != nullptr && !TestAvatarFlag(kImprinted) &&
            mCavernKills < game->bfmNumKillsToImprint;
 }

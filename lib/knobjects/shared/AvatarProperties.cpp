@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/FileLocal.h"
 #include "knobjects/shared/RecordKeyTable.h"
 
-namespace avatarproperties_detail {
+namespace {
+namespace FILE_LOCAL {
 using AP = AvatarProperties;
 
 constexpr const char* kCollisionHeightPrefix = "collision_z_height";
@@ -17,24 +19,9 @@ constexpr const char* kCollisionHitPointsPrefix = "collision_z_hp";
 const RecordKeyTable<AP>& AvatarKeys() {
     static const RecordKeyTable<AP> table = [] {
         RecordKeyTable<AP> t;
-        t.Add("walk_forward_speed", &AP::walkForwardSpeed);
-        t.Add("walk_backward_speed", &AP::walkBackwardSpeed);
-        t.Add("run_forward_speed", &AP::runForwardSpeed);
-        t.Add("run_backward_speed", &AP::runBackwardSpeed);
-        t.Add("crouch_forward_speed", &AP::crouchForwardSpeed);
-        t.Add("crouch_backward_speed", &AP::crouchBackwardSpeed);
-        t.Add("strafe_walk_speed", &AP::strafeWalkSpeed);
-        t.Add("strafe_run_speed", &AP::strafeRunSpeed);
-        t.Add("strafe_crouch_speed", &AP::strafeCrouchSpeed);
-        t.Add("walk_forward_mesh_speed", &AP::walkForwardMeshSpeed);
-        t.Add("walk_backward_mesh_speed", &AP::walkBackwardMeshSpeed);
-        t.Add("run_forward_mesh_speed", &AP::runForwardMeshSpeed);
-        t.Add("run_backward_mesh_speed", &AP::runBackwardMeshSpeed);
-        t.Add("crouch_forward_mesh_speed", &AP::crouchForwardMeshSpeed);
-        t.Add("crouch_backward_mesh_speed", &AP::crouchBackwardMeshSpeed);
-        t.Add("strafe_walk_mesh_speed", &AP::strafeWalkMeshSpeed);
-        t.Add("strafe_run_mesh_speed", &AP::strafeRunMeshSpeed);
-        t.Add("strafe_crouch_mesh_speed", &AP::strafeCrouchMeshSpeed);
+        for (const MovementSpeedKey& speed : kMovementSpeedKeys) {
+            t.Add(speed.key, static_cast<float AP::*>(speed.field));
+        }
         t.Add("min_turn_rate", &AP::minTurnRate);
         t.Add("max_turn_rate", &AP::maxTurnRate);
         t.Add("jump_speed", &AP::jumpSpeed);
@@ -78,18 +65,19 @@ void SetCollisionBand(std::vector<float>& table, const char* number, const char*
     }
     table[band - 1] = std::strtof(text != nullptr ? text : "", nullptr);
 }
-}  // namespace avatarproperties_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 AvatarProperties::AvatarProperties()
     : collisionZHeight{5.0f, 10.0f, 15.0f, 20.0f, 25.0f},
       collisionZHitPoints{1.0f, 2.0f, 4.0f, 8.0f, 16.0f} {
-    avatarproperties_detail::AvatarKeys();
+    FILE_LOCAL::AvatarKeys();
 }
 
 AvatarProperties::~AvatarProperties() = default;
 
 bool AvatarProperties::SetProperty(StringRef key, const char* text) {
-    namespace d = avatarproperties_detail;
+    namespace d = FILE_LOCAL;
     const char* name = key.c_str();
     const size_t heightLength = std::strlen(d::kCollisionHeightPrefix);
     if (strncasecmp(name, d::kCollisionHeightPrefix, heightLength) == 0) {

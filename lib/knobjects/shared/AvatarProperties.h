@@ -3,13 +3,14 @@
 #include <vector>
 
 #include "knobjects/shared/GameObjectProperties.h"
+#include "knobjects/shared/MovementSpeeds.h"
 
 // The property record of avatars and avatar bots: movement speeds (with the
 // matching mesh speeds), jumping and the stance switches, the experience and
 // training settings, voice macros, the collision damage bands by height and
 // the black-ops values.  The avatar takes each speed from the worn armour's
 // record first and falls back to this one.
-class AvatarProperties : public virtual GameObjectProperties {
+class AvatarProperties : public virtual GameObjectProperties, public MovementSpeeds {
 public:
     // Entries of the two collision band tables (keys numbered 1..5).
     static constexpr size_t kCollisionBandCount = 5;
@@ -32,24 +33,6 @@ public:
     float voiceMacroRange = 50.0f;
     float voiceMacroVolume = 0.8f;
     float fatigueThreshold = 20.0f;
-    float walkForwardSpeed = 2.0f;
-    float walkBackwardSpeed = 1.0f;
-    float runForwardSpeed = 5.0f;
-    float runBackwardSpeed = 3.0f;
-    float crouchForwardSpeed = 2.0f;
-    float crouchBackwardSpeed = 1.0f;
-    float strafeWalkSpeed = 3.0f;
-    float strafeRunSpeed = 6.0f;
-    float strafeCrouchSpeed = 2.0f;
-    float walkForwardMeshSpeed = 2.0f;
-    float walkBackwardMeshSpeed = 1.0f;
-    float runForwardMeshSpeed = 5.0f;
-    float runBackwardMeshSpeed = 3.0f;
-    float crouchForwardMeshSpeed = 2.0f;
-    float crouchBackwardMeshSpeed = 1.0f;
-    float strafeWalkMeshSpeed = 3.0f;
-    float strafeRunMeshSpeed = 6.0f;
-    float strafeCrouchMeshSpeed = 2.0f;
     float minTurnRate = 1.0f;
     float maxTurnRate = 1.0f;
     float jumpSpeed = 8.0f;

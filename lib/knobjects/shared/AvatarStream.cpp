@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/BitStream.h"
+#include "core/FileLocal.h"
 #include "core/Log.h"
 #include "knobjects/shared/Armor.h"
 #include "knobjects/shared/Avatar.h"
@@ -17,41 +18,25 @@
 #include "knobjects/shared/PropertiesManager.h"
 #include "knobjects/shared/RankTables.h"
 
-namespace avatar_stream_detail {
+namespace {
+namespace FILE_LOCAL {
 constexpr uint32_t kMaxStoredName = 127;
 constexpr int kTypeNumberBits = 11;
-}  // namespace avatar_stream_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 // --- field encodings ------------------------------------------------------------------------
 
 void Avatar::WriteWideString(BitStream& stream, const std::u16string& text) {
-    const uint32_t length =
-        static_cast<uint32_t>(std::min<size_t>(text.size(), BitStream::kMaxPrefixedLength));
-    stream.WriteLengthPrefix(length);
-    for (uint32_t i = 0; i < length; ++i) {
-        stream.WriteUInt32(text[i], 16);
-    }
+    stream.WriteWideString(text);
 }
 
 void Avatar::WriteNarrowString(BitStream& stream, const std::string& text) {
-    const uint32_t length =
-        static_cast<uint32_t>(std::min<size_t>(text.size(), BitStream::kMaxPrefixedLength));
-    stream.WriteLengthPrefix(length);
-    for (uint32_t i = 0; i < length; ++i) {
-        stream.WriteUInt32(static_cast<uint8_t>(text[i]), 8);
-    }
+    stream.WriteNarrowString(text);
 }
 
 bool Avatar::ReadNarrowString(BitStream& stream, std::string& text) {
-    const uint32_t length = stream.ReadLengthPrefix();
-    text.clear();
-    if (stream.UnreadBytes() < static_cast<int>(length)) {
-        return false;
-    }
-    for (uint32_t i = 0; i < length; ++i) {
-        text.push_back(static_cast<char>(stream.ReadUInt32(8)));
-    }
-    return true;
+    return stream.ReadNarrowString(text);
 }
 
 void Avatar::WriteTruncated(BitStream& stream, float value) {
@@ -433,8 +418,8 @@ void Avatar::ReadDetailedState(BitStream& stream) {
         for (uint32_t i = 0; i < count; ++i) {
             std::string name;
             ReadNarrowString(stream, name);
-            if (name.size() > avatar_stream_detail::kMaxStoredName) {
-                name.resize(avatar_stream_detail::kMaxStoredName);
+            if (name.size() > FILE_LOCAL::kMaxStoredName) {
+                name.resize(FILE_LOCAL::kMaxStoredName);
             }
             const uint32_t seconds = stream.ReadUInt32(16);
             if (pass == 0) {
@@ -449,8 +434,8 @@ void Avatar::ReadDetailedState(BitStream& stream) {
         for (uint32_t i = 0; i < count; ++i) {
             std::string name;
             ReadNarrowString(stream, name);
-            if (name.size() > avatar_stream_detail::kMaxStoredName) {
-                name.resize(avatar_stream_detail::kMaxStoredName);
+            if (name.size() > FILE_LOCAL::kMaxStoredName) {
+                name.resize(FILE_LOCAL::kMaxStoredName);
             }
             if (pass == 0) {
                 AddFirstTimeEvent(InternName(name.c_str()));
@@ -510,7 +495,7 @@ void Avatar::ReadStateAfterChildren(BitStream& stream, bool detailed, bool hasPa
     if (stream.ReadUInt32(1) == 0) {
         return;
     }
-    const uint32_t typeNumber = stream.ReadUInt32(avatar_stream_detail::kTypeNumberBits);
+    const uint32_t typeNumber = stream.ReadUInt32(FILE_LOCAL::kTypeNumberBits);
     const uint16_t guid = static_cast<uint16_t>(stream.ReadUInt32(16));
     const uint32_t slot = ReadSlotIndex(stream);
     PropertiesManager* properties = PropertiesManager::Instance();

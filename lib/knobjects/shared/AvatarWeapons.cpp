@@ -3,13 +3,15 @@
 // reload time, the owner check after an award is lost and the cone of fire.
 #include <algorithm>
 
+#include "core/FileLocal.h"
 #include "knobjects/shared/Armor.h"
 #include "knobjects/shared/Avatar.h"
 #include "knobjects/shared/InventoryObject.h"
 #include "knobjects/shared/Vehicle.h"
 #include "knobjects/shared/Weapon.h"
 
-namespace avatar_weapons_detail {
+namespace {
+namespace FILE_LOCAL {
 
 // The weapons' own operations, made on first use (no static initialiser
 // fills them); a test may set others.
@@ -22,7 +24,8 @@ bool IsWeapon(const GameObject* object) {
     return object != nullptr && object->IsKindOf(Weapon::kTypeId);
 }
 
-}  // namespace avatar_weapons_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 float GetInventoryObjectHolsterTime(const InventoryObject* item) {
     return item != nullptr ? item->GetHolsterTime() : 0.0f;
@@ -33,38 +36,38 @@ float GetInventoryObjectEquipTime(const InventoryObject* item) {
 }
 
 void Avatar::SetWeaponOps(const AvatarWeaponOps& ops) {
-    avatar_weapons_detail::Ops() = ops;
+    FILE_LOCAL::Ops() = ops;
 }
 
 const AvatarWeaponOps& Avatar::GetWeaponOps() {
-    return avatar_weapons_detail::Ops();
+    return FILE_LOCAL::Ops();
 }
 
 void Avatar::StopFiringIfWeapon(GameObject* object) {
-    const AvatarWeaponOps& ops = avatar_weapons_detail::Ops();
-    if (avatar_weapons_detail::IsWeapon(object) && ops.stopFiring != nullptr) {
+    const AvatarWeaponOps& ops = FILE_LOCAL::Ops();
+    if (FILE_LOCAL::IsWeapon(object) && ops.stopFiring != nullptr) {
         ops.stopFiring(object);
     }
 }
 
 void Avatar::SelectHeldFireModeGroup(bool capacitor) {
-    const AvatarWeaponOps& ops = avatar_weapons_detail::Ops();
-    if (avatar_weapons_detail::IsWeapon(mHeldObject) && ops.selectFireModeInGroup != nullptr) {
+    const AvatarWeaponOps& ops = FILE_LOCAL::Ops();
+    if (FILE_LOCAL::IsWeapon(mHeldObject) && ops.selectFireModeInGroup != nullptr) {
         const bool anchored = TestAvatarFlag(kAnchored) && !TestAvatarFlag(kLeavingAnchored);
         ops.selectFireModeInGroup(mHeldObject, anchored, capacitor);
     }
 }
 
 bool Avatar::IsHeldWeaponEmpty() const {
-    const AvatarWeaponOps& ops = avatar_weapons_detail::Ops();
-    return avatar_weapons_detail::IsWeapon(mHeldObject) && ops.getAmmoCount != nullptr &&
+    const AvatarWeaponOps& ops = FILE_LOCAL::Ops();
+    return FILE_LOCAL::IsWeapon(mHeldObject) && ops.getAmmoCount != nullptr &&
            ops.getAmmoCount(mHeldObject) == 0;
 }
 
 bool Avatar::GetActiveWeapons(std::vector<GameObject*>& out) const {
     GameObject* parent = GetParent();
     if (parent == nullptr) {
-        if (avatar_weapons_detail::IsWeapon(mHeldObject)) {
+        if (FILE_LOCAL::IsWeapon(mHeldObject)) {
             out.push_back(mHeldObject);
         }
     } else if (const auto* vehicle = dynamic_cast<const Vehicle*>(parent)) {
@@ -74,14 +77,14 @@ bool Avatar::GetActiveWeapons(std::vector<GameObject*>& out) const {
 }
 
 float Avatar::GetReloadTime(GameObject* weapon) const {
-    const AvatarWeaponOps& ops = avatar_weapons_detail::Ops();
+    const AvatarWeaponOps& ops = FILE_LOCAL::Ops();
     const float time =
         weapon != nullptr && ops.getReloadTime != nullptr ? ops.getReloadTime(weapon) : 0.0f;
     return time / mReloadSpeed;
 }
 
 void Avatar::ValidateWeapons(int32_t value) {
-    const AvatarWeaponOps& ops = avatar_weapons_detail::Ops();
+    const AvatarWeaponOps& ops = FILE_LOCAL::Ops();
     if (ops.validateForOwner == nullptr) {
         return;
     }
@@ -90,16 +93,16 @@ void Avatar::ValidateWeapons(int32_t value) {
     const uint32_t slots = GameObject::GetSlotCount();
     for (uint32_t slot = 0; slot < slots; ++slot) {
         GameObject* child = GetChildAt(slot);
-        if (slot != 5 && slot != kBallSlot && avatar_weapons_detail::IsWeapon(child)) {
+        if (slot != 5 && slot != kBallSlot && FILE_LOCAL::IsWeapon(child)) {
             ops.validateForOwner(child, value);
         }
     }
 }
 
 void Avatar::UpdateConeOfFire(float frameSeconds) {
-    const AvatarWeaponOps& ops = avatar_weapons_detail::Ops();
+    const AvatarWeaponOps& ops = FILE_LOCAL::Ops();
     AvatarWeaponOps::ConeValues values;
-    if (!avatar_weapons_detail::IsWeapon(mHeldObject) || ops.getConeValues == nullptr ||
+    if (!FILE_LOCAL::IsWeapon(mHeldObject) || ops.getConeValues == nullptr ||
         ops.setConeOfFire == nullptr || !ops.getConeValues(mHeldObject, values)) {
         return;
     }

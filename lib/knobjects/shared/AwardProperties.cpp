@@ -5,9 +5,11 @@
 #include <cctype>
 #include <cstring>
 
+#include "core/FileLocal.h"
 #include "knobjects/shared/AwardTables.h"
 
-namespace awardproperties_detail {
+namespace {
+namespace FILE_LOCAL {
 struct AwardKeys {
     StringRef requirements{"requirements"};
     StringRef displayName{"displayname"};
@@ -45,10 +47,11 @@ int32_t LeadingInt32(const char* text) {
     const int64_t n = LeadingNumber(text);
     return n > 2147483647 ? 2147483647 : static_cast<int32_t>(n);
 }
-}  // namespace awardproperties_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 AwardProperties::AwardProperties(StringRef name) : awardName(name) {
-    awardproperties_detail::Keys();
+    FILE_LOCAL::Keys();
 }
 
 AwardProperties::~AwardProperties() = default;
@@ -72,11 +75,11 @@ void AwardProperties::ResetFields() {
 }
 
 bool AwardProperties::SetProperty(StringRef key, const char* text) {
-    const auto& k = awardproperties_detail::Keys();
+    const auto& k = FILE_LOCAL::Keys();
     const char* name = key.c_str();
     const char* value = text != nullptr ? text : "";
     if (strncasecmp(name, "bar_color", 9) == 0) {
-        const int64_t n = awardproperties_detail::LeadingNumber(name + 9);
+        const int64_t n = FILE_LOCAL::LeadingNumber(name + 9);
         if (n < static_cast<int64_t>(kBarColorCount)) {
             return ParseUnsigned(value, barColors[n]);
         }
@@ -140,7 +143,7 @@ bool AwardProperties::SetProperty(StringRef key, const char* text) {
 }
 
 void AwardProperties::SetRequirement(const char* key, const char* value) {
-    namespace d = awardproperties_detail;
+    namespace d = FILE_LOCAL;
     const char* rest = nullptr;
     const int64_t n = d::LeadingNumber(key + 11, &rest);
     // Requirement numbers are bounded like every numbered key.

@@ -7,9 +7,11 @@
 #include <cstdlib>
 
 #include "core/AsciiDatabaseReader.h"
+#include "core/FileLocal.h"
 #include "core/Services.h"
 
-namespace awardpropertymanager_detail {
+namespace {
+namespace FILE_LOCAL {
 // A decimal number with an optional sign; no digits gives 0.  Numbers beyond
 // the 32-bit range saturate.
 int64_t ReadLeadingNumber(const std::string& text) {
@@ -17,7 +19,8 @@ int64_t ReadLeadingNumber(const std::string& text) {
     const long long n = std::strtoll(text.c_str(), nullptr, 10);
     return std::clamp<long long>(n, INT32_MIN, INT32_MAX);
 }
-}  // namespace awardpropertymanager_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 AwardPropertyManager* AwardPropertyManager::Instance() {
     return Services::Obtain<AwardPropertyManager>();
@@ -110,11 +113,11 @@ void AwardPropertyManager::SetAwardColor(const ArgList& args) {
     if (args.size() != 3) {
         return;
     }
-    const int64_t index = awardpropertymanager_detail::ReadLeadingNumber(args[1]);
+    const int64_t index = FILE_LOCAL::ReadLeadingNumber(args[1]);
     if (index < 0 || index >= static_cast<int64_t>(kColorCount)) {
         return;
     }
-    const int64_t value = awardpropertymanager_detail::ReadLeadingNumber(args[2]);
+    const int64_t value = FILE_LOCAL::ReadLeadingNumber(args[2]);
     colors_[index] = static_cast<int32_t>(value);
 }
 

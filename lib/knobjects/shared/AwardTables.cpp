@@ -1,8 +1,11 @@
 #include "knobjects/shared/AwardTables.h"
 
+#include "core/FileLocal.h"
+
 #include <strings.h>
 
-namespace awardtables_detail {
+namespace {
+namespace FILE_LOCAL {
 const char* const kTypes[] = {"general",  "weapons", "weapons_light", "weapons_heavy", "support",
                               "operator", "gunner",  "infiltration",  "command"};
 const char* const kStatistics[] = {
@@ -34,32 +37,33 @@ int32_t FindWord(const char* const* words, int32_t first, int32_t count, const c
     }
     return none;
 }
-}  // namespace awardtables_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 int32_t AwardTypeFromName(const char* name) {
-    return awardtables_detail::FindWord(awardtables_detail::kTypes, 0, 9, name, 9);
+    return FILE_LOCAL::FindWord(FILE_LOCAL::kTypes, 0, 9, name, 9);
 }
 
 int32_t AwardStatisticFromName(const char* name) {
-    return awardtables_detail::FindWord(awardtables_detail::kStatistics, 1, 30, name, 0);
+    return FILE_LOCAL::FindWord(FILE_LOCAL::kStatistics, 1, 30, name, 0);
 }
 
 const char* AwardStatisticName(int32_t statistic) {
-    return statistic >= 0 && statistic < 30 ? awardtables_detail::kStatistics[statistic] : "";
+    return statistic >= 0 && statistic < 30 ? FILE_LOCAL::kStatistics[statistic] : "";
 }
 
 int32_t AwardLevelFromName(const char* name) {
-    return awardtables_detail::FindWord(awardtables_detail::kLevels, 0, 6, name, 6);
+    return FILE_LOCAL::FindWord(FILE_LOCAL::kLevels, 0, 6, name, 6);
 }
 
 const char* AwardTypeText(int32_t type) {
-    return awardtables_detail::kTypeTexts[type >= 1 && type <= 8 ? type : 0];
+    return FILE_LOCAL::kTypeTexts[type >= 1 && type <= 8 ? type : 0];
 }
 
 const char* AwardLevelText(int32_t level) {
-    return awardtables_detail::kLevelTexts[level >= 2 && level <= 5 ? level : 0];
+    return FILE_LOCAL::kLevelTexts[level >= 2 && level <= 5 ? level : 0];
 }
 
 const char* AwardProgressText(int32_t progress) {
-    return awardtables_detail::kProgressTexts[progress >= 1 && progress <= 3 ? progress : 0];
+    return FILE_LOCAL::kProgressTexts[progress >= 1 && progress <= 3 ? progress : 0];
 }

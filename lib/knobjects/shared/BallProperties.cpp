@@ -1,9 +1,11 @@
 #include "knobjects/shared/BallProperties.h"
 
+#include "core/FileLocal.h"
 #include "knobjects/shared/BallTypeNames.h"
 #include "knobjects/shared/RecordKeyTable.h"
 
-namespace ballproperties_detail {
+namespace {
+namespace FILE_LOCAL {
 struct BallKeys {
     StringRef ballType{"ball_type"};
     StringRef warningTimes{"warning_times"};
@@ -58,16 +60,17 @@ const BallKeys& Keys() {
     static const BallKeys keys;
     return keys;
 }
-}  // namespace ballproperties_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 BallProperties::BallProperties() {
-    ballproperties_detail::Keys();
+    FILE_LOCAL::Keys();
 }
 
 BallProperties::~BallProperties() = default;
 
 bool BallProperties::SetProperty(StringRef key, const char* text) {
-    const ballproperties_detail::BallKeys& keys = ballproperties_detail::Keys();
+    const FILE_LOCAL::BallKeys& keys = FILE_LOCAL::Keys();
     if (key == keys.ballType) {
         ballType = BallTypeFromName(text);
         return true;

@@ -1,8 +1,11 @@
 #include "knobjects/shared/BallTypeNames.h"
 
+#include "core/FileLocal.h"
+
 #include <cstring>
 
-namespace balltypenames_detail {
+namespace {
+namespace FILE_LOCAL {
 constexpr const char* kBallTypeWords[kBallTypeCount] = {
     "", "capture_flag", "monolith_unit", "zure_module", "rabbit",
 };
@@ -19,14 +22,15 @@ constexpr const char* kVirusKeys[] = {
     "@virus_control", "@virus_pain",      "",
 };
 constexpr uint32_t kVirusCount = sizeof(kVirusKeys) / sizeof(kVirusKeys[0]);
-}  // namespace balltypenames_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 int32_t BallTypeFromName(const char* text) {
     if (text == nullptr) {
         return 0;
     }
     for (int32_t type = 1; type < kBallTypeCount; ++type) {
-        if (std::strcmp(text, balltypenames_detail::kBallTypeWords[type]) == 0) {
+        if (std::strcmp(text, FILE_LOCAL::kBallTypeWords[type]) == 0) {
             return type;
         }
     }
@@ -35,27 +39,27 @@ int32_t BallTypeFromName(const char* text) {
 
 const char* BallTypeName(int32_t ballType) {
     if (ballType < 0 || ballType >= kBallTypeCount) {
-        return balltypenames_detail::kBallTypeWords[0];
+        return FILE_LOCAL::kBallTypeWords[0];
     }
-    return balltypenames_detail::kBallTypeWords[ballType];
+    return FILE_LOCAL::kBallTypeWords[ballType];
 }
 
 const char* BfmHardPointName(int32_t hardPoint) {
-    constexpr int32_t count = sizeof(balltypenames_detail::kHardPointKeys) /
-                              sizeof(balltypenames_detail::kHardPointKeys[0]);
+    constexpr int32_t count =
+        sizeof(FILE_LOCAL::kHardPointKeys) / sizeof(FILE_LOCAL::kHardPointKeys[0]);
     if (hardPoint < 0 || hardPoint >= count) {
         return "invalid";
     }
-    return balltypenames_detail::kHardPointKeys[hardPoint];
+    return FILE_LOCAL::kHardPointKeys[hardPoint];
 }
 
 const StringRef& VirusName(uint32_t virus) {
-    using balltypenames_detail::kVirusCount;
+    using FILE_LOCAL::kVirusCount;
     static const struct VirusAtoms {
         StringRef names[kVirusCount];
         VirusAtoms() {
             for (uint32_t i = 0; i < kVirusCount; ++i) {
-                names[i] = InternName(balltypenames_detail::kVirusKeys[i]);
+                names[i] = InternName(FILE_LOCAL::kVirusKeys[i]);
             }
         }
     } atoms;

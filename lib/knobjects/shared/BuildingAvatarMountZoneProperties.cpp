@@ -1,6 +1,9 @@
 #include "knobjects/shared/BuildingAvatarMountZoneProperties.h"
 
-namespace buildingavatarmountzone_detail {
+#include "core/FileLocal.h"
+
+namespace {
+namespace FILE_LOCAL {
 struct BuildingZoneKeys {
     StringRef location{"location"};
     StringRef zOrient{"zorient"};
@@ -10,16 +13,17 @@ const BuildingZoneKeys& Keys() {
     static const BuildingZoneKeys keys;
     return keys;
 }
-}  // namespace buildingavatarmountzone_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 BuildingAvatarMountZoneProperties::BuildingAvatarMountZoneProperties() {
-    buildingavatarmountzone_detail::Keys();
+    FILE_LOCAL::Keys();
 }
 
 BuildingAvatarMountZoneProperties::~BuildingAvatarMountZoneProperties() = default;
 
 bool BuildingAvatarMountZoneProperties::SetProperty(StringRef key, const char* text) {
-    const auto& keys = buildingavatarmountzone_detail::Keys();
+    const auto& keys = FILE_LOCAL::Keys();
     if (key == keys.location) {
         return ParseVector3(text, location[0], location[1], location[2]);
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/FileLocal.h"
 #include "knobjects/shared/Building.h"
 #include "knobjects/shared/BuildingResourceSilo.h"
 #include "knobjects/shared/BuildingZoneData.h"
@@ -10,14 +11,34 @@
 #include "knobjects/shared/GameObjectManager.h"
 #include "knobjects/shared/GameObjectMessage.h"
 
-namespace buildingmanager_detail {
+namespace {
+namespace FILE_LOCAL {
 constexpr uint32_t kWarpgateTypeId = ObjectClassId::Warpgate;
 
 float SquaredDistance(const Vector3d& a, const Vector3d& b) {
     const Vector3d d = a - b;
     return d.x * d.x + d.y * d.y + d.z * d.z;
 }
-}  // namespace buildingmanager_detail
+
+// The accepted building nearest to the point; the first of equally near ones.
+template <class Buildings, class Accept>
+Building* Nearest(const Buildings& buildings, const Vector3d& point, Accept accept) {
+    Building* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (Building* building : buildings) {
+        if (!accept(*building)) {
+            continue;
+        }
+        const float distance = SquaredDistance(building->GetPosition(), point);
+        if (best == nullptr || distance < bestDistance) {
+            best = building;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+}  // namespace FILE_LOCAL
+}  // namespace
 
 BuildingManager::BuildingManager(GameObjectManager* manager)
     : mManager(manager),
@@ -101,7 +122,7 @@ void BuildingManager::NotifyObjectChanged(GameObjectMessage* message) {
                 if (auto* building = dynamic_cast<Building*>(subject)) {
                     AddBuilding(building);
                 }
-            } else if (subject->IsKindOf(buildingmanager_detail::kWarpgateTypeId)) {
+            } else if (subject->IsKindOf(FILE_LOCAL::kWarpgateTypeId)) {
                 // Watched for its deletion, which takes it off the list.
                 mWarpgates->push_back(subject);
                 Subscribe(subject, GameObject_Deleting);
@@ -347,48 +368,23 @@ void BuildingManager::WalkLinks(Building* building, std::vector<Building*>& grou
 
 Building* BuildingManager::FindNearestBuilding(const Vector3d& point, int32_t empire, bool needSilo,
                                                bool exactEmpire) const {
-    Building* best = nullptr;
-    float bestDistance = std::numeric_limits<float>::max();
-    for (Building* building : *mBuildings) {
-        if (needSilo && building->GetResourceSilo() == nullptr) {
-            continue;
-        }
-        if ((exactEmpire || empire != 3) && building->GetEmpire() != empire) {
-            continue;
-        }
-        const float distance =
-            buildingmanager_detail::SquaredDistance(building->GetPosition(), point);
-        if (best == nullptr || distance < bestDistance) {
-            best = building;
-            bestDistance = distance;
-        }
-    }
-    return best;
+    return FILE_LOCAL::Nearest(*mBuildings, point, [&](const Building& building) {
+        return (!needSilo || building.GetResourceSilo() != nullptr) &&
+               ((!exactEmpire && empire == 3) || building.GetEmpire() == empire);
+    });
 }
 
 Building* BuildingManager::FindNearestSpawnBuilding(float x, float y, float z, int32_t empire,
                                                     int32_t kind) const {
-    const Vector3d point{x, y, z};
-    Building* best = nullptr;
-    float bestDistance = std::numeric_limits<float>::max();
-    for (Building* building : *mBuildings) {
-        if (building->GetEmpire() != empire || !building->IsSpawnAllowed() ||
-            !building->HasUsableSpawnTube()) {
-            continue;
+    return FILE_LOCAL::Nearest(*mBuildings, Vector3d{x, y, z}, [&](const Building& building) {
+        if (building.GetEmpire() != empire || !building.IsSpawnAllowed() ||
+            !building.HasUsableSpawnTube()) {
+            return false;
         }
-        const int32_t type = building->GetBuildingType();
+        const int32_t type = building.GetBuildingType();
         const bool towerLike = Building::IsTowerType(type) || type == 50;
-        if (!((kind == 6 && towerLike) || (kind == 7 && !towerLike))) {
-            continue;
-        }
-        const float distance =
-            buildingmanager_detail::SquaredDistance(building->GetPosition(), point);
-        if (best == nullptr || distance < bestDistance) {
-            best = building;
-            bestDistance = distance;
-        }
-    }
-    return best;
+        return (kind == 6 && towerLike) || (kind == 7 && !towerLike);
+    });
 }
 
 Building* BuildingManager::FindBenefitBuilding(GameObject* object, bool& inside, bool& hasBenefit,

@@ -7,11 +7,13 @@
 #include <string>
 #include <utility>
 
+#include "core/FileLocal.h"
 #include "knobjects/shared/BuildingTypeTable.h"
 #include "knobjects/shared/PropertiesManager.h"
 #include "knobjects/shared/RecordKeyTable.h"
 
-namespace buildingproperties_detail {
+namespace {
+namespace FILE_LOCAL {
 struct BuildingKeys {
     StringRef baseType{"basetype"};
     StringRef childRemap{"child_remap"};
@@ -54,11 +56,12 @@ const BuildingKeys& Keys() {
     static const BuildingKeys keys;
     return keys;
 }
-}  // namespace buildingproperties_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 BuildingProperties::BuildingProperties()
     : pathSubstring(StringRef::EmptyName()), forceDomeName(StringRef::NullName()) {
-    buildingproperties_detail::Keys();
+    FILE_LOCAL::Keys();
 }
 
 BuildingProperties::~BuildingProperties() = default;
@@ -68,7 +71,7 @@ int32_t BuildingProperties::BaseTypeFromWord(const char* word) {
 }
 
 bool BuildingProperties::SetProperty(StringRef key, const char* text) {
-    const buildingproperties_detail::BuildingKeys& keys = buildingproperties_detail::Keys();
+    const FILE_LOCAL::BuildingKeys& keys = FILE_LOCAL::Keys();
     static constexpr char kMountZonePrefix[] = "mountzone";
     if (key.c_str() != nullptr &&
         strncasecmp(key.c_str(), kMountZonePrefix, sizeof(kMountZonePrefix) - 1) == 0) {

@@ -1,12 +1,15 @@
 #include "knobjects/shared/BuildingTypeTable.h"
 
+#include "core/FileLocal.h"
+
 #include <strings.h>
 
 #include <cctype>
 #include <cstring>
 #include <string>
 
-namespace buildingtypetable_detail {
+namespace {
+namespace FILE_LOCAL {
 // Which spelling a row gives: the "basetype" word, the map object type name,
 // or both.
 enum Spelling : uint8_t {
@@ -99,10 +102,11 @@ int32_t CavernTypeFromBaseTypeWord(const char* word) {
     }
     return 0;
 }
-}  // namespace buildingtypetable_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 int32_t BuildingTypeFromBaseTypeWord(const char* word) {
-    using namespace buildingtypetable_detail;
+    using namespace FILE_LOCAL;
     if (word == nullptr) {
         return 0;
     }
@@ -116,7 +120,7 @@ int32_t BuildingTypeFromBaseTypeWord(const char* word) {
 
 void ForEachMapObjectBuildingType(
     const std::function<void(const char* name, int32_t type)>& visit) {
-    using namespace buildingtypetable_detail;
+    using namespace FILE_LOCAL;
     for (const auto& row : kBuildingTypes) {
         if ((row.spelling & kMapObjectName) != 0) {
             visit(row.name, row.type);

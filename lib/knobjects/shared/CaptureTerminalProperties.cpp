@@ -1,8 +1,10 @@
 #include "knobjects/shared/CaptureTerminalProperties.h"
 
+#include "core/FileLocal.h"
 #include "knobjects/shared/RecordKeyTable.h"
 
-namespace captureterminalproperties_detail {
+namespace {
+namespace FILE_LOCAL {
 const RecordKeyTable<CaptureTerminalProperties>& CaptureKeys() {
     static const RecordKeyTable<CaptureTerminalProperties> table = [] {
         RecordKeyTable<CaptureTerminalProperties> t;
@@ -13,16 +15,17 @@ const RecordKeyTable<CaptureTerminalProperties>& CaptureKeys() {
     }();
     return table;
 }
-}  // namespace captureterminalproperties_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 CaptureTerminalProperties::CaptureTerminalProperties() {
-    captureterminalproperties_detail::CaptureKeys();
+    FILE_LOCAL::CaptureKeys();
 }
 
 CaptureTerminalProperties::~CaptureTerminalProperties() = default;
 
 bool CaptureTerminalProperties::SetProperty(StringRef key, const char* text) {
-    if (captureterminalproperties_detail::CaptureKeys().Apply(*this, key, text)) {
+    if (FILE_LOCAL::CaptureKeys().Apply(*this, key, text)) {
         return true;
     }
     return TerminalProperties::SetProperty(key, text);

@@ -4,8 +4,10 @@
 #include <memory>
 
 #include "core/BitStream.h"
+#include "core/FileLocal.h"
 
-namespace certificationtable_detail {
+namespace {
+namespace FILE_LOCAL {
 struct CertificationRow {
     const char* name;
     int32_t number;
@@ -101,10 +103,11 @@ CertificationInfo& MutableInfo(StringRef name) {
     auto it = tables.info.find(name);
     return it == tables.info.end() ? tables.blank : it->second;
 }
-}  // namespace certificationtable_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 int32_t GetCertificationId(StringRef name) {
-    const auto& numbers = certificationtable_detail::Tables().numbers;
+    const auto& numbers = FILE_LOCAL::Tables().numbers;
     auto it = numbers.find(name);
     return it == numbers.end() ? kCertificationCount : it->second;
 }
@@ -113,17 +116,17 @@ StringRef GetCertificationName(int32_t number) {
     if (number < 0 || number >= kCertificationCount) {
         return StringRef::NullName();
     }
-    return certificationtable_detail::Tables().names[number];
+    return FILE_LOCAL::Tables().names[number];
 }
 
 void GetCertificationNames(std::vector<StringRef>& names) {
-    for (const auto& entry : certificationtable_detail::Tables().info) {
+    for (const auto& entry : FILE_LOCAL::Tables().info) {
         names.push_back(entry.first);
     }
 }
 
 const CertificationInfo& GetCertificationInfo(StringRef name) {
-    return certificationtable_detail::MutableInfo(name);
+    return FILE_LOCAL::MutableInfo(name);
 }
 
 bool IsDefaultCertification(StringRef name) {
@@ -151,43 +154,43 @@ const CertificationSet& GetCertificationPrerequisites(StringRef name) {
 }
 
 void SetCertificationCost(StringRef name, int32_t cost) {
-    certificationtable_detail::MutableInfo(name).cost = cost < 1 ? 0 : cost;
+    FILE_LOCAL::MutableInfo(name).cost = cost < 1 ? 0 : cost;
 }
 
 void SetDefaultCertification(StringRef name, bool isDefault) {
-    uint32_t& flags = certificationtable_detail::MutableInfo(name).flags;
+    uint32_t& flags = FILE_LOCAL::MutableInfo(name).flags;
     flags = isDefault ? (flags | 1u) : (flags & ~1u);
 }
 
 void SetNeedsImprint(StringRef name, bool needsImprint) {
-    uint32_t& flags = certificationtable_detail::MutableInfo(name).flags;
+    uint32_t& flags = FILE_LOCAL::MutableInfo(name).flags;
     flags = needsImprint ? (flags | 4u) : (flags & ~4u);
 }
 
 void ClearCertificationPrerequisites(StringRef name) {
-    certificationtable_detail::MutableInfo(name).prerequisites.reset();
+    FILE_LOCAL::MutableInfo(name).prerequisites.reset();
 }
 
 void AddCertificationPrerequisite(StringRef name, StringRef other) {
     const int32_t number = GetCertificationId(other);
     if (number < kCertificationCount) {
-        certificationtable_detail::MutableInfo(name).prerequisites.set(number);
+        FILE_LOCAL::MutableInfo(name).prerequisites.set(number);
     }
 }
 
 void ClearCertificationConflicts(StringRef name) {
-    certificationtable_detail::MutableInfo(name).conflicts.reset();
+    FILE_LOCAL::MutableInfo(name).conflicts.reset();
 }
 
 void AddCertificationConflict(StringRef name, StringRef other) {
     const int32_t number = GetCertificationId(other);
     if (number < kCertificationCount) {
-        certificationtable_detail::MutableInfo(name).conflicts.set(number);
+        FILE_LOCAL::MutableInfo(name).conflicts.set(number);
     }
 }
 
 void ClearCertificationImplications(StringRef name) {
-    CertificationInfo& info = certificationtable_detail::MutableInfo(name);
+    CertificationInfo& info = FILE_LOCAL::MutableInfo(name);
     info.implies.reset();
     info.impliedBy.reset();
 }
@@ -197,15 +200,15 @@ void AddCertificationImplication(StringRef name, StringRef other) {
     if (otherNumber >= kCertificationCount) {
         return;
     }
-    certificationtable_detail::MutableInfo(name).implies.set(otherNumber);
+    FILE_LOCAL::MutableInfo(name).implies.set(otherNumber);
     const int32_t number = GetCertificationId(name);
     if (number < kCertificationCount) {
-        certificationtable_detail::MutableInfo(other).impliedBy.set(number);
+        FILE_LOCAL::MutableInfo(other).impliedBy.set(number);
     }
 }
 
 void ResetCertificationTables() {
-    certificationtable_detail::TablesSlot().reset();
+    FILE_LOCAL::TablesSlot().reset();
 }
 
 void WriteCertificationSet(BitStream& stream, const CertificationSet& set) {

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include "core/BitStream.h"
+#include "core/FileLocal.h"
 #include "core/Log.h"
 
-namespace componentdamage_detail {
+namespace {
+namespace FILE_LOCAL {
 
 bool FitsComponentField(int32_t component) {
     return component >= 0 && component <= 0xFFFF;
@@ -20,7 +22,8 @@ double NudgedProduct(double n, float factor) {
     return product < 0.0 ? product - 0.01 : product + 0.01;
 }
 
-}  // namespace componentdamage_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 void ComponentDamageTable::Set(int32_t component, uint16_t value, float factor, bool flag) {
     ComponentDamage& entry = mEntries[component];
@@ -63,7 +66,7 @@ float ComponentDamageTable::GetFactor(int32_t component) const {
 }
 
 uint32_t ComponentDamageTable::ScaleInteger(uint32_t n, int32_t component) const {
-    const double value = componentdamage_detail::NudgedProduct(n, GetFactor(component));
+    const double value = FILE_LOCAL::NudgedProduct(n, GetFactor(component));
     if (!(value > 0.0)) {
         return 0;  // negative products and NaN
     }
@@ -71,7 +74,7 @@ uint32_t ComponentDamageTable::ScaleInteger(uint32_t n, int32_t component) const
 }
 
 int32_t ComponentDamageTable::ScaleInteger(int32_t n, int32_t component) const {
-    const double value = componentdamage_detail::NudgedProduct(n, GetFactor(component));
+    const double value = FILE_LOCAL::NudgedProduct(n, GetFactor(component));
     if (!(value == value)) {
         return 0;
     }
@@ -93,7 +96,7 @@ void ComponentDamageTable::CollectComponents(std::set<int32_t>& components) cons
 void ComponentDamageTable::Write(BitStream& stream) const {
     uint32_t count = 0;
     for (const auto& [component, entry] : mEntries) {
-        if (componentdamage_detail::FitsComponentField(component)) {
+        if (FILE_LOCAL::FitsComponentField(component)) {
             ++count;
         } else {
             klog::Error("ComponentDamageTable", "Write",
@@ -109,7 +112,7 @@ void ComponentDamageTable::Write(BitStream& stream) const {
         if (written == count) {
             break;
         }
-        if (!componentdamage_detail::FitsComponentField(component)) {
+        if (!FILE_LOCAL::FitsComponentField(component)) {
             continue;
         }
         stream.WriteUInt32(static_cast<uint32_t>(component), kComponentBits);

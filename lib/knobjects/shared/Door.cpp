@@ -4,6 +4,7 @@
 #include <map>
 
 #include "core/BitStream.h"
+#include "core/FileLocal.h"
 #include "core/Log.h"
 #include "core/Matrix.h"
 #include "knobjects/shared/Building.h"
@@ -14,7 +15,8 @@
 #include "knobjects/shared/MyThunk.h"
 #include "knobjects/shared/Properties.h"
 
-namespace door_detail {
+namespace {
+namespace FILE_LOCAL {
 // A raw key of the door's record as a decimal number; false when absent or
 // not a number.
 bool ReadDoorNumber(const GameObject& door, const char* key, float& value) {
@@ -24,7 +26,8 @@ bool ReadDoorNumber(const GameObject& door, const char* key, float& value) {
     }
     return Properties::ParseFloat(text.c_str(), value);
 }
-}  // namespace door_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 Door::Door(GameObjectProperties* properties, uint16_t guid) : MapObject(properties, guid) {}
 
@@ -43,19 +46,19 @@ bool Door::PostCreate() {
         return false;
     }
     float value = 0.0f;
-    if (door_detail::ReadDoorNumber(*this, "player_open_door_height", value)) {
+    if (FILE_LOCAL::ReadDoorNumber(*this, "player_open_door_height", value)) {
         mOpenHeight = std::fabs(value);
     }
-    if (door_detail::ReadDoorNumber(*this, "player_open_door_radius", value)) {
+    if (FILE_LOCAL::ReadDoorNumber(*this, "player_open_door_radius", value)) {
         mOpenRadius = std::fabs(value);
     }
-    if (door_detail::ReadDoorNumber(*this, "vehicledeconstructiontime", value)) {
+    if (FILE_LOCAL::ReadDoorNumber(*this, "vehicledeconstructiontime", value)) {
         mVehicleDeconstructionTime = std::fabs(value);
     }
-    if (door_detail::ReadDoorNumber(*this, "door_width", value)) {
+    if (FILE_LOCAL::ReadDoorNumber(*this, "door_width", value)) {
         mWidth = value;
     }
-    if (door_detail::ReadDoorNumber(*this, "door_height", value)) {
+    if (FILE_LOCAL::ReadDoorNumber(*this, "door_height", value)) {
         mHeight = value;
     }
     WatchMapLoaded();

@@ -1,10 +1,13 @@
 #include "knobjects/shared/EmpireNames.h"
 
+#include "core/FileLocal.h"
+
 #include <strings.h>
 
 #include <cstring>
 
-namespace empirenames_detail {
+namespace {
+namespace FILE_LOCAL {
 const char* const kNameKeys[] = {"@TerranRepublic", "@NewConglomerate", "@ZureSovereigncy",
                                  "@Neutral"};
 const char* const kAbbreviationKeys[] = {"@TerranRepublicAbbreviation",
@@ -17,18 +20,19 @@ const char* const kHeavySubtypes[] = {"non", "per", "veh", "air"};
 int32_t EmpireIndex(int32_t empire) {
     return empire >= 0 && empire <= 2 ? empire : 3;
 }
-}  // namespace empirenames_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 const char* EmpireNameKey(int32_t empire) {
-    return empirenames_detail::kNameKeys[empirenames_detail::EmpireIndex(empire)];
+    return FILE_LOCAL::kNameKeys[FILE_LOCAL::EmpireIndex(empire)];
 }
 
 const char* EmpireAbbreviationKey(int32_t empire) {
-    return empirenames_detail::kAbbreviationKeys[empirenames_detail::EmpireIndex(empire)];
+    return FILE_LOCAL::kAbbreviationKeys[FILE_LOCAL::EmpireIndex(empire)];
 }
 
 const char* EmpireCode(int32_t empire) {
-    return empirenames_detail::kCodes[empirenames_detail::EmpireIndex(empire)];
+    return FILE_LOCAL::kCodes[FILE_LOCAL::EmpireIndex(empire)];
 }
 
 int32_t EmpireFromCode(const char* code) {
@@ -36,7 +40,7 @@ int32_t EmpireFromCode(const char* code) {
         return 3;
     }
     for (int32_t i = 0; i < 3; ++i) {
-        if (strcasecmp(code, empirenames_detail::kCodes[i]) == 0) {
+        if (strcasecmp(code, FILE_LOCAL::kCodes[i]) == 0) {
             return i;
         }
     }
@@ -44,7 +48,7 @@ int32_t EmpireFromCode(const char* code) {
 }
 
 const char* ArmorTypeName(uint32_t armorType) {
-    return armorType < 5 ? empirenames_detail::kArmorTypes[armorType] : nullptr;
+    return armorType < 5 ? FILE_LOCAL::kArmorTypes[armorType] : nullptr;
 }
 
 uint32_t ArmorTypeFromName(const char* name) {
@@ -52,7 +56,7 @@ uint32_t ArmorTypeFromName(const char* name) {
         return 5;
     }
     for (uint32_t i = 0; i < 5; ++i) {
-        if (strcasecmp(name, empirenames_detail::kArmorTypes[i]) == 0) {
+        if (strcasecmp(name, FILE_LOCAL::kArmorTypes[i]) == 0) {
             return i;
         }
     }
@@ -60,7 +64,7 @@ uint32_t ArmorTypeFromName(const char* name) {
 }
 
 const char* HeavyArmorSubtypeName(uint32_t subtype) {
-    return subtype < 4 ? empirenames_detail::kHeavySubtypes[subtype] : nullptr;
+    return subtype < 4 ? FILE_LOCAL::kHeavySubtypes[subtype] : nullptr;
 }
 
 uint32_t HeavyArmorSubtypeFromName(const char* name) {
@@ -68,7 +72,7 @@ uint32_t HeavyArmorSubtypeFromName(const char* name) {
         return 4;
     }
     for (uint32_t i = 0; i < 4; ++i) {
-        if (strcasecmp(name, empirenames_detail::kHeavySubtypes[i]) == 0) {
+        if (strcasecmp(name, FILE_LOCAL::kHeavySubtypes[i]) == 0) {
             return i;
         }
     }

@@ -1,6 +1,9 @@
 #include "knobjects/shared/FrameVehicleProperties.h"
 
-namespace framevehicleproperties_detail {
+#include "core/FileLocal.h"
+
+namespace {
+namespace FILE_LOCAL {
 struct FrameKeys {
     StringRef bfmShieldMaxValue{"bfm_shield_max_value"};
     StringRef deathLargeExplosionInterval{"death_large_explosion_interval"};
@@ -12,16 +15,17 @@ const FrameKeys& Keys() {
     static const FrameKeys keys;
     return keys;
 }
-}  // namespace framevehicleproperties_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 FrameVehicleProperties::FrameVehicleProperties() {
-    framevehicleproperties_detail::Keys();
+    FILE_LOCAL::Keys();
 }
 
 FrameVehicleProperties::~FrameVehicleProperties() = default;
 
 bool FrameVehicleProperties::SetProperty(StringRef key, const char* text) {
-    const auto& keys = framevehicleproperties_detail::Keys();
+    const auto& keys = FILE_LOCAL::Keys();
     if (key == keys.bfmShieldMaxValue) {
         return ParseUnsigned(text, bfmShieldMaxValue);
     }

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/BitStream.h"
+#include "core/FileLocal.h"
 #include "knobjects/shared/ComponentDamageTable.h"
 #include "knobjects/shared/FrameVehicle.h"
 #include "knobjects/shared/FrameVehicleProperties.h"
@@ -13,9 +14,11 @@
 #include "knobjects/shared/VehicleWeaponMountPoint.h"
 #include "knobjects/shared/Weapon.h"
 
-namespace framevehiclestream_detail {
+namespace {
+namespace FILE_LOCAL {
 using namespace stream_truncation;
-}  // namespace framevehiclestream_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 // --- component damage ----------------------------------------------------------------------
 
@@ -91,7 +94,7 @@ bool FrameVehicle::NeedsRepair() const {
 // --- state stream ----------------------------------------------------------------------------
 
 void FrameVehicle::WriteStateToStream(BitStream& stream, bool detailed) {
-    using namespace framevehiclestream_detail;
+    using namespace FILE_LOCAL;
     GameObject::WriteStateToStream(stream, detailed);
     const bool withDamage = detailed || GetParent() == nullptr;
     if (detailed) {
@@ -128,7 +131,7 @@ void FrameVehicle::WriteStateToStream(BitStream& stream, bool detailed) {
 }
 
 void FrameVehicle::ReadStateFromStream(BitStream& stream, bool detailed, bool hasParent) {
-    using namespace framevehiclestream_detail;
+    using namespace FILE_LOCAL;
     GameObject::ReadStateFromStream(stream, detailed, hasParent);
     std::set<int32_t> changed;
     mComponentDamage.CollectComponents(changed);

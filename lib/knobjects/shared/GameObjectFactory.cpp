@@ -3,6 +3,7 @@
 #include <new>
 #include <type_traits>
 
+#include "core/FileLocal.h"
 #include "core/Log.h"
 #include "knobjects/shared/AmbientSoundSource.h"
 #include "knobjects/shared/Ammunition.h"
@@ -114,7 +115,8 @@
 #include "knobjects/shared/ZureReceptacle.h"
 #include "knobjects/shared/ZureReceptacleProperties.h"
 
-namespace gameobjectfactory_detail {
+namespace {
+namespace FILE_LOCAL {
 
 const char* NameOf(StringRef name) {
     return name.IsNull() ? "" : name.c_str();
@@ -405,19 +407,20 @@ const CreateRow kCreateRows[GameObjectManager::kTypeIdCount] = {
     /* 86 */ {"CreateWeapon", &CreateCommon<Weapon, WeaponProperties, &PM::GetWeaponProperties>},
 };
 
-}  // namespace gameobjectfactory_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 const char* GameObjectManager::GetCreateFunctionName(uint32_t typeId) {
-    return typeId < kTypeIdCount ? gameobjectfactory_detail::kCreateRows[typeId].method : nullptr;
+    return typeId < kTypeIdCount ? FILE_LOCAL::kCreateRows[typeId].method : nullptr;
 }
 
 GameObject* GameObjectManager::CallCreateFunction(uint32_t typeId, StringRef typeName,
                                                   uint16_t guid) {
-    using gameobjectfactory_detail::kCreateRows;
+    using FILE_LOCAL::kCreateRows;
     if (typeId >= kTypeIdCount || kCreateRows[typeId].create == nullptr) {
         klog::Error("GameObjectManager", "CreateGameObject",
                     "Object %d of class '%s' could not be resolved to a known GameObjectTypeId",
-                    static_cast<int>(guid), gameobjectfactory_detail::NameOf(typeName));
+                    static_cast<int>(guid), FILE_LOCAL::NameOf(typeName));
         return nullptr;
     }
     return kCreateRows[typeId].create(*this, typeName, guid, kCreateRows[typeId].method);

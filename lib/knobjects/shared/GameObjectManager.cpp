@@ -13,6 +13,10 @@
 GameObjectManager* gGameObjectManager = nullptr;
 
 GameObjectManager::GameObjectManager() {
+    mEventWork.flag = GameObject::kFlagInEventList;
+    mEventWork.slot = &GameObject::mEventListIndex;
+    mUpdateWork.flag = GameObject::kFlagInUpdateList;
+    mUpdateWork.slot = &GameObject::mUpdateListIndex;
     gGameObjectManager = this;
 }
 
@@ -164,12 +168,42 @@ void GameObjectManager::ProcessFrame() {
     ProcessUpdateList();
 }
 
-void GameObjectManager::RemoveFromList(std::vector<GameObject*>& list, uint32_t index,
-                                       GameObject* object) {
-    // The entry is emptied, not erased, so that the others keep their
-    // positions (and their order) and the removal costs nothing.
+void GameObjectManager::Queue(WorkLists& work, GameObject* object) {
+    if (object->TestFlag(work.flag)) {
+        return;
+    }
+    std::vector<GameObject*>& list = work.lists[work.current];
+    object->*work.slot = static_cast<uint32_t>(list.size());
+    list.push_back(object);
+    object->AssignFlag(work.flag, true);
+}
+
+void GameObjectManager::Leave(WorkLists& work, GameObject* object) {
+    if (!object->TestFlag(work.flag)) {
+        return;
+    }
+    std::vector<GameObject*>& list = work.lists[work.current];
+    const uint32_t index = object->*work.slot;
     if (index < list.size() && list[index] == object) {
         list[index] = nullptr;
+    }
+    object->AssignFlag(work.flag, false);
+}
+
+void GameObjectManager::Serve(WorkLists& work, void (GameObject::*task)()) {
+    const uint32_t served = work.current;
+    work.current ^= 1u;
+    work.lists[work.current].clear();
+    for (GameObject* object : work.lists[served]) {
+        if (object != nullptr) {
+            object->AssignFlag(work.flag, false);
+        }
+    }
+    // Entries of deleted objects are empty.
+    for (size_t i = 0; i < work.lists[served].size(); ++i) {
+        if (GameObject* object = work.lists[served][i]) {
+            (object->*task)();
+        }
     }
 }
 
@@ -191,14 +225,8 @@ void GameObjectManager::CleanUpDestroyedObjects() {
             mDestroyedObjects[kept++] = object;
             continue;
         }
-        if (object->TestFlag(GameObject::kFlagInEventList)) {
-            RemoveFromList(mEventLists[mCurrentEventList], object->mEventListIndex, object);
-            object->AssignFlag(GameObject::kFlagInEventList, false);
-        }
-        if (object->TestFlag(GameObject::kFlagInUpdateList)) {
-            RemoveFromList(mUpdateLists[mCurrentUpdateList], object->mUpdateListIndex, object);
-            object->AssignFlag(GameObject::kFlagInUpdateList, false);
-        }
+        Leave(mEventWork, object);
+        Leave(mUpdateWork, object);
         if (object->mParent != nullptr) {
             object->mParent->RemoveChild(object);
         }
@@ -216,14 +244,8 @@ void GameObjectManager::CleanUpDestroyedObjects() {
         object->ReleaseControlledObjects();
         // Handlers may have queued the object again; it is deleted now, so
         // it leaves the lists for good.
-        if (object->TestFlag(GameObject::kFlagInEventList)) {
-            RemoveFromList(mEventLists[mCurrentEventList], object->mEventListIndex, object);
-            object->AssignFlag(GameObject::kFlagInEventList, false);
-        }
-        if (object->TestFlag(GameObject::kFlagInUpdateList)) {
-            RemoveFromList(mUpdateLists[mCurrentUpdateList], object->mUpdateListIndex, object);
-            object->AssignFlag(GameObject::kFlagInUpdateList, false);
-        }
+        Leave(mEventWork, object);
+        Leave(mUpdateWork, object);
         ReleaseClientObject(object->mClientObject);
         ReleaseClientAttachment(object->mClientAttachment);
         object->mFirstObserver = nullptr;
@@ -242,36 +264,11 @@ void GameObjectManager::CleanUpDestroyedObjects() {
 }
 
 void GameObjectManager::ProcessDeferredEvents() {
-    uint32_t served = mCurrentEventList;
-    mCurrentEventList ^= 1u;
-    mEventLists[mCurrentEventList].clear();
-    for (GameObject* object : mEventLists[served]) {
-        if (object != nullptr) {
-            object->AssignFlag(GameObject::kFlagInEventList, false);
-        }
-    }
-    // Entries of deleted objects are empty.
-    for (size_t i = 0; i < mEventLists[served].size(); ++i) {
-        if (GameObject* object = mEventLists[served][i]) {
-            object->ProcessEvents();
-        }
-    }
+    Serve(mEventWork, &GameObject::ProcessEvents);
 }
 
 void GameObjectManager::ProcessUpdateList() {
-    uint32_t served = mCurrentUpdateList;
-    mCurrentUpdateList ^= 1u;
-    mUpdateLists[mCurrentUpdateList].clear();
-    for (GameObject* object : mUpdateLists[served]) {
-        if (object != nullptr) {
-            object->AssignFlag(GameObject::kFlagInUpdateList, false);
-        }
-    }
-    for (size_t i = 0; i < mUpdateLists[served].size(); ++i) {
-        if (GameObject* object = mUpdateLists[served][i]) {
-            object->Update();
-        }
-    }
+    Serve(mUpdateWork, &GameObject::Update);
 }
 
 void GameObjectManager::Reset() {
@@ -375,19 +372,9 @@ const GameObjectManager::TypeList* GameObjectManager::GetTypeList(uint32_t typeI
 }
 
 void GameObjectManager::QueueForEventProcessing(GameObject* object) {
-    if (object->TestFlag(GameObject::kFlagInEventList)) {
-        return;
-    }
-    object->mEventListIndex = static_cast<uint32_t>(mEventLists[mCurrentEventList].size());
-    mEventLists[mCurrentEventList].push_back(object);
-    object->AssignFlag(GameObject::kFlagInEventList, true);
+    Queue(mEventWork, object);
 }
 
 void GameObjectManager::QueueForUpdate(GameObject* object) {
-    if (object->TestFlag(GameObject::kFlagInUpdateList)) {
-        return;
-    }
-    object->mUpdateListIndex = static_cast<uint32_t>(mUpdateLists[mCurrentUpdateList].size());
-    mUpdateLists[mCurrentUpdateList].push_back(object);
-    object->AssignFlag(GameObject::kFlagInUpdateList, true);
+    Queue(mUpdateWork, object);
 }

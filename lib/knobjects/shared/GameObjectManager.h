@@ -226,7 +226,19 @@ private:
     void RefreshImplantHolders();
     void UnregisterGuid(GameObject* object);
     void Dispatch(ObserverTable::List& list, GameObject* subject, GameObjectMessage* message);
-    static void RemoveFromList(std::vector<GameObject*>& list, uint32_t index, GameObject* object);
+    // Objects waiting for one kind of work, in two alternating lists: objects
+    // queued while one list is served go to the other. An object that leaves
+    // has its entry emptied, not erased, so that the others keep their
+    // positions (and their order) and the removal costs nothing.
+    struct WorkLists {
+        uint32_t flag = 0;                     // the object flag that says it is queued
+        uint32_t GameObject::*slot = nullptr;  // the object's position in the current list
+        std::array<std::vector<GameObject*>, 2> lists{};
+        uint32_t current = 0;
+    };
+    static void Queue(WorkLists& work, GameObject* object);
+    static void Leave(WorkLists& work, GameObject* object);
+    static void Serve(WorkLists& work, void (GameObject::*task)());
 
     GuidIndex mObjectsByGuid;
     std::set<GameObject*> mUnregisteredObjects;
@@ -242,10 +254,8 @@ private:
     std::vector<DispatchCursor*> mDispatchCursors;
     std::vector<GameObject*> mDestroyedObjects;
     bool mCleaningUp = false;
-    std::array<std::vector<GameObject*>, 2> mEventLists;
-    uint32_t mCurrentEventList = 0;
-    std::array<std::vector<GameObject*>, 2> mUpdateLists;
-    uint32_t mCurrentUpdateList = 0;
+    WorkLists mEventWork;
+    WorkLists mUpdateWork;
     int32_t mLiveObjectCount = 0;
     uint32_t mTypeNamesChecksum = 0;
     std::unique_ptr<BuildingManager> mBuildingManager;

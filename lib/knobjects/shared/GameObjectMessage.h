@@ -52,21 +52,17 @@ public:
     GameObject* mPreviousController;
 };
 
-class GameObjectChildAddedMessage : public GameObjectMessage {
+// A child that came into or left one of the subject's slots.
+template <uint32_t Code>
+class GameObjectChildSlotMessage : public GameObjectMessage {
 public:
-    GameObjectChildAddedMessage(GameObject* subject, GameObject* child, uint32_t slot)
-        : GameObjectMessage(GameObject_ChildAdded, subject), mChild(child), mSlot(slot) {}
+    GameObjectChildSlotMessage(GameObject* subject, GameObject* child, uint32_t slot)
+        : GameObjectMessage(Code, subject), mChild(child), mSlot(slot) {}
     GameObject* mChild;
     uint32_t mSlot;
 };
-
-class GameObjectChildRemovedMessage : public GameObjectMessage {
-public:
-    GameObjectChildRemovedMessage(GameObject* subject, GameObject* child, uint32_t slot)
-        : GameObjectMessage(GameObject_ChildRemoved, subject), mChild(child), mSlot(slot) {}
-    GameObject* mChild;
-    uint32_t mSlot;
-};
+using GameObjectChildAddedMessage = GameObjectChildSlotMessage<GameObject_ChildAdded>;
+using GameObjectChildRemovedMessage = GameObjectChildSlotMessage<GameObject_ChildRemoved>;
 
 class GameObjectChildMovedMessage : public GameObjectMessage {
 public:

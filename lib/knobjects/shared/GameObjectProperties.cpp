@@ -7,9 +7,11 @@
 #include <map>
 #include <string>
 
+#include "core/FileLocal.h"
 #include "knobjects/shared/DamageTypes.h"
 
-namespace gameobjectproperties_detail {
+namespace {
+namespace FILE_LOCAL {
 using GOP = GameObjectProperties;
 
 enum class FieldKind { kFloat, kInt, kUnsigned, kName, kVector3 };
@@ -185,7 +187,8 @@ const GameObjectKeys& Keys() {
 }
 
 const char* const kAggravatedDamageTypes[] = {"plasma", "comet", "napalm", "fire"};
-}  // namespace gameobjectproperties_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 GameObjectProperties::GameObjectProperties()
     : xpMessage(InternName("no_message_defined")),
@@ -196,7 +199,7 @@ GameObjectProperties::GameObjectProperties()
     for (uint32_t bit : {5u, 7u, 13u, 21u, 24u, 33u}) {
         objectFlags.set(bit);
     }
-    gameobjectproperties_detail::Keys();
+    FILE_LOCAL::Keys();
 }
 
 GameObjectProperties::~GameObjectProperties() = default;
@@ -225,7 +228,7 @@ bool GameObjectProperties::ParseDamageType(const char* text, int32_t& damageType
 }
 
 bool GameObjectProperties::SetProperty(StringRef key, const char* text) {
-    namespace d = gameobjectproperties_detail;
+    namespace d = FILE_LOCAL;
     const d::GameObjectKeys& keys = d::Keys();
     if (strcasecmp(key.c_str(), "mass") == 0) {
         ParseFloat(text, mass);

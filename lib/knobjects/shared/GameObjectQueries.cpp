@@ -7,10 +7,12 @@
 #include <limits>
 #include <string>
 
+#include "core/FileLocal.h"
 #include "knobjects/shared/GameObject.h"
 #include "knobjects/shared/GameObjectManager.h"
 
-namespace gameobjectqueries_detail {
+namespace {
+namespace FILE_LOCAL {
 
 float SquaredDistance(const Vector3d& a, const Vector3d& b) {
     const Vector3d d = a - b;
@@ -39,7 +41,8 @@ struct Adler32 {
     uint32_t Value() const { return (b << 16) | a; }
 };
 
-}  // namespace gameobjectqueries_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 GameObject* GameObjectManager::FindNearestObject(const Vector3d& point, uint32_t typeId) const {
     return FindNearestObject(point, typeId, StringRef(), std::numeric_limits<float>::infinity());
@@ -66,11 +69,10 @@ GameObject* GameObjectManager::FindNearestObject(const Vector3d& point, uint32_t
         if (!object->IsKindOf(typeId)) {
             continue;
         }
-        if (!className.IsNull() &&
-            !gameobjectqueries_detail::SameClassName(object->GetClassName(), className)) {
+        if (!className.IsNull() && !FILE_LOCAL::SameClassName(object->GetClassName(), className)) {
             continue;
         }
-        const float d = gameobjectqueries_detail::SquaredDistance(point, object->GetPosition());
+        const float d = FILE_LOCAL::SquaredDistance(point, object->GetPosition());
         if (d < best && d < limit) {
             result = object;
             best = d;
@@ -89,7 +91,7 @@ int32_t GameObjectManager::FindObjectsInRadius(const Vector3d& point, uint32_t t
         if (!object->IsKindOf(typeId)) {
             continue;
         }
-        const float d = gameobjectqueries_detail::SquaredDistance(point, object->GetPosition());
+        const float d = FILE_LOCAL::SquaredDistance(point, object->GetPosition());
         if (d < limit) {
             objects.push_back(object);
             squaredDistances.push_back(d);
@@ -111,7 +113,7 @@ int32_t GameObjectManager::FindObjectsByDistance(const Vector3d& point, uint32_t
         if (!matches) {
             continue;
         }
-        const float d = gameobjectqueries_detail::SquaredDistance(point, object->GetPosition());
+        const float d = FILE_LOCAL::SquaredDistance(point, object->GetPosition());
         if (d < limit) {
             out.emplace(std::sqrt(d), object);
             ++count;
@@ -131,7 +133,7 @@ uint32_t GameObjectManager::ComputeMapObjectChecksum() const {
     if (mObjectsByGuid.empty()) {
         return 0;
     }
-    gameobjectqueries_detail::Adler32 sum;
+    FILE_LOCAL::Adler32 sum;
     for (const auto& [guid, object] : mObjectsByGuid) {
         if (object->GetMapId() == 0) {
             continue;
@@ -158,7 +160,7 @@ uint32_t GameObjectManager::GetTypeNamesChecksum() {
     if (mTypeNamesChecksum != 0) {
         return mTypeNamesChecksum;
     }
-    gameobjectqueries_detail::Adler32 sum;
+    FILE_LOCAL::Adler32 sum;
     for (uint32_t i = 0; i < PropertiesManager::GetTypeCount(); ++i) {
         const StringRef& name = GetTypeNameAt(i);
         if (name.IsNull()) {

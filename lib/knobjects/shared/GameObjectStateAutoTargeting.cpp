@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/Angle.h"
+#include "core/FileLocal.h"
 #include "core/Quaternion.h"
 #include "core/Vector3d.h"
 #include "knobjects/shared/Avatar.h"
@@ -13,7 +14,8 @@
 #include "knobjects/shared/Vehicle.h"
 #include "knobjects/shared/VehicleTypes.h"
 
-namespace autotargeting_detail {
+namespace {
+namespace FILE_LOCAL {
 // Radians to angle units (16,384 a turn).
 constexpr double kUnitsPerRadian = 2607.5945;
 // Turn rates are given per hour of angle units scaled to a fraction a tick.
@@ -28,7 +30,8 @@ int32_t ToAngleUnits(double radians) {
 float Dot(const Quaternion& a, const Quaternion& b) {
     return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
 }
-}  // namespace autotargeting_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 GameObjectStateAutoTargeting::GameObjectStateAutoTargeting(uint16_t targetGuid)
     : GameObjectState(kAutoTargeting, "GameObjectState::GOS_IsAutoTargeting"),
@@ -82,7 +85,7 @@ bool GameObjectStateAutoTargeting::Update(float seconds) {
     mPhaseMs += elapsedMs;
     mShotMs += elapsedMs;
     const float rate = GetSubState() == kShooting ? mTurnRateShooting : mTurnRate;
-    mTurnFraction = std::fmin(seconds * rate * autotargeting_detail::kTurnScale, 1.0f);
+    mTurnFraction = std::fmin(seconds * rate * FILE_LOCAL::kTurnScale, 1.0f);
     Aim();
     owner->SetAimOrigin(owner->GetPosition());
 
@@ -130,7 +133,7 @@ bool GameObjectStateAutoTargeting::Update(float seconds) {
 Quaternion GameObjectStateAutoTargeting::Slerp(const Quaternion& from, const Quaternion& to,
                                                float fraction) {
     Quaternion end = to;
-    float cosine = autotargeting_detail::Dot(from, to);
+    float cosine = FILE_LOCAL::Dot(from, to);
     if (cosine < 0.0f) {
         end.x = -end.x;
         end.y = -end.y;
@@ -140,7 +143,7 @@ Quaternion GameObjectStateAutoTargeting::Slerp(const Quaternion& from, const Qua
     }
     float fromWeight = 1.0f - fraction;
     float toWeight = fraction;
-    if (1.0f - cosine > autotargeting_detail::kLinearSlerpLimit) {
+    if (1.0f - cosine > FILE_LOCAL::kLinearSlerpLimit) {
         const float angle = std::acos(std::fmin(cosine, 1.0f));
         const float sine = std::sin(angle);
         fromWeight = std::sin((1.0f - fraction) * angle) / sine;
@@ -160,15 +163,14 @@ void GameObjectStateAutoTargeting::Aim() {
     const Vector3d origin = owner->GetSphereCenterVirtual();
     Vector3d aim = target->GetPosition();
     const float radius = target->GetRadius();
-    const float lift = autotargeting_detail::kAimHeightShare * radius;
+    const float lift = FILE_LOCAL::kAimHeightShare * radius;
     aim.z += target->GetVelocity().Length() > 2.0f * radius ? lift : -lift;
 
     const double dx = static_cast<double>(aim.x) - origin.x;
     const double dy = static_cast<double>(aim.y) - origin.y;
     const double dz = static_cast<double>(aim.z) - origin.z;
-    const int32_t yaw = autotargeting_detail::ToAngleUnits(std::atan2(dy, dx));
-    const int32_t pitch =
-        autotargeting_detail::ToAngleUnits(std::atan2(dz, std::sqrt(dx * dx + dy * dy)));
+    const int32_t yaw = FILE_LOCAL::ToAngleUnits(std::atan2(dy, dx));
+    const int32_t pitch = FILE_LOCAL::ToAngleUnits(std::atan2(dz, std::sqrt(dx * dx + dy * dy)));
     Quaternion targetRotation;
     EulerToQuaternionXYZ(0, pitch, yaw, targetRotation);
 
@@ -193,7 +195,7 @@ void GameObjectStateAutoTargeting::Aim() {
     Quaternion b = targetRotation;
     a.Normalize();
     b.Normalize();
-    const float g = autotargeting_detail::Dot(a, b);
+    const float g = FILE_LOCAL::Dot(a, b);
     if (std::fabs(g) > mAccuracy && mPhaseMs > mOrientationMs && GetSubState() == kAiming) {
         mPhaseMs = 0;
         SetSubState(kCharging);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/BitStream.h"
+#include "core/FileLocal.h"
 #include "core/Log.h"
 #include "knobjects/shared/FacilityBenefitShield.h"
 #include "knobjects/shared/GameObject.h"
@@ -13,7 +14,8 @@
 #include "knobjects/shared/GameObjectStates.h"
 #include "knobjects/shared/StreamTruncation.h"
 
-namespace gameobjectstream_detail {
+namespace {
+namespace FILE_LOCAL {
 
 constexpr int kTypeNumberBits = 11;
 constexpr int kGuidBits = 16;
@@ -34,7 +36,8 @@ bool IsMannedTurret(const GameObject& object) {
            std::strncmp(name.c_str(), kPrefix, sizeof(kPrefix) - 1) == 0;
 }
 
-}  // namespace gameobjectstream_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 void GameObject::WriteSlotIndex(BitStream& stream, uint32_t slot) {
     if (slot < 0x80) {
@@ -66,7 +69,7 @@ std::vector<GameObject*> GameObject::GetStreamedChildren(bool detailed) const {
 }
 
 bool GameObject::WriteToStream(BitStream& stream, bool detailed) {
-    using namespace gameobjectstream_detail;
+    using namespace FILE_LOCAL;
     if (mParent != nullptr && mSlotIndex > kMaxSlot) {
         klog::Error("GameObject", "WriteToStream",
                     "Object %d of type %s sits in slot %u, which can't be sent",
@@ -99,7 +102,7 @@ bool GameObject::WriteToStream(BitStream& stream, bool detailed) {
 }
 
 bool GameObject::ReadFromStream(BitStream& stream, bool detailed, bool hasParent) {
-    using namespace gameobjectstream_detail;
+    using namespace FILE_LOCAL;
     ReadStateFromStream(stream, detailed, hasParent);
     uint32_t count = 0;
     if (stream.ReadUInt32(1) != 0) {
@@ -141,7 +144,7 @@ bool GameObject::ReadFromStream(BitStream& stream, bool detailed, bool hasParent
 }
 
 void GameObject::WriteStateToStream(BitStream& stream, bool detailed) {
-    using namespace gameobjectstream_detail;
+    using namespace FILE_LOCAL;
     if (mParent == nullptr) {
         stream.WriteUInt32(QuantizeFloat(mPosition.x, 0.0f, 8192.0f, 20), 20);
         stream.WriteUInt32(QuantizeFloat(mPosition.y, 0.0f, 8192.0f, 20), 20);
@@ -179,7 +182,7 @@ void GameObject::WriteStateToStream(BitStream& stream, bool detailed) {
 }
 
 void GameObject::ReadStateFromStream(BitStream& stream, bool detailed, bool hasParent) {
-    using namespace gameobjectstream_detail;
+    using namespace FILE_LOCAL;
     if (!hasParent) {
         Vector3d position;
         position.x = DequantizeFloat(stream.ReadUInt32(20), 0.0f, 8192.0f, 20);
@@ -244,9 +247,9 @@ void GameObject::WriteAuxState(BitStream& stream) {
             const float remaining = hacked->GetRemaining();
             const uint32_t milliseconds =
                 remaining < 0.0f
-                    ? gameobjectstream_detail::kNoHackTimeLimit
+                    ? FILE_LOCAL::kNoHackTimeLimit
                     : std::min(stream_truncation::TruncateToBits(remaining * 1000.0f, 32),
-                               gameobjectstream_detail::kNoHackTimeLimit - 1u);
+                               FILE_LOCAL::kNoHackTimeLimit - 1u);
             stream.WriteUInt32(milliseconds, 32);
             stream.WriteUInt32(hacked->GetValue(), 8);
         }
@@ -266,7 +269,7 @@ void GameObject::ReadAuxState(BitStream& stream) {
         if (stream.ReadUInt32(1) != 0) {
             const int32_t empire = static_cast<int32_t>(stream.ReadUInt32(2));
             const uint32_t milliseconds = stream.ReadUInt32(32);
-            const float seconds = milliseconds == gameobjectstream_detail::kNoHackTimeLimit
+            const float seconds = milliseconds == FILE_LOCAL::kNoHackTimeLimit
                                       ? -1.0f
                                       : static_cast<float>(milliseconds) * 0.001f;
             const uint8_t value = static_cast<uint8_t>(stream.ReadUInt32(8));

@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/FileLocal.h"
 #include "knobjects/shared/EmpireNames.h"
 #include "knobjects/shared/RecordKeyTable.h"
 
-namespace gameproperties_detail {
+namespace {
+namespace FILE_LOCAL {
 using GP = GameProperties;
 
 constexpr const char* kSourceFile = "lib/knobjects/shared/GameProperties";
@@ -303,7 +305,8 @@ const std::vector<StringRef>& NoGameItems() {
     static const std::vector<StringRef> empty;
     return empty;
 }
-}  // namespace gameproperties_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 GameProperties::GameProperties()
     : gameFlags(1u << kContinentLockFlipsTowers),
@@ -319,8 +322,8 @@ GameProperties::GameProperties()
       globalStatusZuMailText(StringRef::EmptyName()),
       lavaDamage{0},
       implantSlotRanks{6, 12, 18} {
-    gameproperties_detail::GameKeys();
-    gameproperties_detail::ListKeys();
+    FILE_LOCAL::GameKeys();
+    FILE_LOCAL::ListKeys();
 }
 
 GameProperties::~GameProperties() = default;
@@ -343,11 +346,11 @@ const std::vector<StringRef>& GameProperties::GetPurchaseExemptItems(int32_t emp
     if (empire >= 0 && empire <= 2) {
         return purchaseExempt[static_cast<size_t>(empire)];
     }
-    return gameproperties_detail::NoGameItems();
+    return FILE_LOCAL::NoGameItems();
 }
 
 bool GameProperties::ParseArmorNotAllowedOnZone(const char* keyText, const char* value) {
-    namespace d = gameproperties_detail;
+    namespace d = FILE_LOCAL;
     const char* key = keyText != nullptr ? keyText : "";
     const size_t prefixLength = std::strlen("armor_not_allowed_on_zone");
     if (std::strlen(key) < prefixLength) {
@@ -405,7 +408,7 @@ bool GameProperties::ParseArmorNotAllowedOnZone(const char* keyText, const char*
 
 void GameProperties::SetBfmCapsToImprint(const char* text) {
     std::vector<uint32_t> counts;
-    ParseUnsignedVector(text, counts, gameproperties_detail::kSourceFile);
+    ParseUnsignedVector(text, counts, FILE_LOCAL::kSourceFile);
     if (counts.size() == 3) {
         std::copy(counts.begin(), counts.end(), bfmNumCapsToImprint.begin());
     } else if (!counts.empty()) {
@@ -414,7 +417,7 @@ void GameProperties::SetBfmCapsToImprint(const char* text) {
 }
 
 bool GameProperties::SetPrefixedProperty(const char* key, const char* text) {
-    namespace d = gameproperties_detail;
+    namespace d = FILE_LOCAL;
     const d::GamePrefixRow* match = nullptr;
     for (const d::GamePrefixRow& row : d::kGamePrefixes) {
         if (strncasecmp(key, row.prefix, std::strlen(row.prefix)) == 0) {
@@ -531,7 +534,7 @@ bool GameProperties::SetPrefixedProperty(const char* key, const char* text) {
 }
 
 bool GameProperties::SetProperty(StringRef key, const char* text) {
-    namespace d = gameproperties_detail;
+    namespace d = FILE_LOCAL;
     const char* value = text != nullptr ? text : "";
     if (SetPrefixedProperty(key.c_str(), value)) {
         return true;

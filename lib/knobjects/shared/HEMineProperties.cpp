@@ -1,8 +1,10 @@
 #include "knobjects/shared/HEMineProperties.h"
 
+#include "core/FileLocal.h"
 #include "knobjects/shared/RecordKeyTable.h"
 
-namespace hemineproperties_detail {
+namespace {
+namespace FILE_LOCAL {
 const RecordKeyTable<HEMineProperties>& MineKeys() {
     static const RecordKeyTable<HEMineProperties> table = [] {
         using H = HEMineProperties;
@@ -18,16 +20,17 @@ const RecordKeyTable<HEMineProperties>& MineKeys() {
     }();
     return table;
 }
-}  // namespace hemineproperties_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 HEMineProperties::HEMineProperties() {
-    hemineproperties_detail::MineKeys();
+    FILE_LOCAL::MineKeys();
 }
 
 HEMineProperties::~HEMineProperties() = default;
 
 bool HEMineProperties::SetProperty(StringRef key, const char* text) {
-    if (hemineproperties_detail::MineKeys().Apply(*this, key, text)) {
+    if (FILE_LOCAL::MineKeys().Apply(*this, key, text)) {
         return true;
     }
     return GameObjectProperties::SetProperty(key, text);

@@ -1,5 +1,6 @@
 #include "knobjects/shared/HackingRules.h"
 
+#include "core/FileLocal.h"
 #include "core/GameClock.h"
 #include "knobjects/shared/Avatar.h"
 #include "knobjects/shared/BFMTerminal.h"
@@ -28,7 +29,8 @@
 #include "knobjects/shared/Weapon.h"
 #include "knobjects/shared/WeaponProperties.h"
 
-namespace hackingrules_detail {
+namespace {
+namespace FILE_LOCAL {
 
 // The collision class that the line between hacker and object must not cross.
 constexpr uint32_t kHackSightCollisionMask = 1u << 21;
@@ -271,14 +273,15 @@ bool IsSightBlocked(const GameObject& root, const GameObject& object) {
            hit.hit;
 }
 
-}  // namespace hackingrules_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 const char* HackActionText(int32_t code) {
-    return hackingrules_detail::KeysOf(code).text;
+    return FILE_LOCAL::KeysOf(code).text;
 }
 
 const char* HackActionVerb(int32_t code) {
-    return hackingrules_detail::KeysOf(code).verb;
+    return FILE_LOCAL::KeysOf(code).verb;
 }
 
 bool IsVirusTool(const GameObject* held) {
@@ -311,7 +314,7 @@ bool CanReachHackTarget(GameObject* hacker, GameObject* object) {
         if (!ToolWeaponRules::WithinReach(object, root, radius)) {
             return false;
         }
-        if (hackingrules_detail::IsSightBlocked(*root, *object)) {
+        if (FILE_LOCAL::IsSightBlocked(*root, *object)) {
             return false;
         }
     }
@@ -325,7 +328,7 @@ bool CanReachHackTarget(GameObject* hacker, GameObject* object) {
 }
 
 int32_t GetHackAction(GameObject* hacker, GameObject* object) {
-    using namespace hackingrules_detail;
+    using namespace FILE_LOCAL;
     if (!CanReachHackTarget(hacker, object) || !hacker->IsKindOf(Avatar::kTypeId)) {
         return kHackNoAction;
     }
@@ -358,7 +361,7 @@ bool GameObjectStateHacking::Update(float seconds) {
     }
     if (hacker->IsKindOf(Avatar::kTypeId)) {
         const GameObject* held = static_cast<const Avatar*>(hacker)->GetHeldObject();
-        if (held == nullptr || !hackingrules_detail::IsHackingToolFiring(held)) {
+        if (held == nullptr || !FILE_LOCAL::IsHackingToolFiring(held)) {
             return false;
         }
     }

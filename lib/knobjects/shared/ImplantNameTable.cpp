@@ -1,9 +1,12 @@
 #include "knobjects/shared/ImplantNameTable.h"
 
+#include "core/FileLocal.h"
+
 #include <array>
 #include <map>
 
-namespace implantnames_detail {
+namespace {
+namespace FILE_LOCAL {
 
 constexpr std::array<const char*, 10> kImplantNames = {
     "advanced_regen",  "targeting",       "audio_amplifier", "shadowsight_vision", "melee_booster",
@@ -26,10 +29,11 @@ const std::array<StringRef, N>& Interned(const std::array<const char*, N>& texts
     return names;
 }
 
-}  // namespace implantnames_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 StringRef ImplantNameFromType(int type) {
-    const auto& names = implantnames_detail::Interned(implantnames_detail::kImplantNames);
+    const auto& names = FILE_LOCAL::Interned(FILE_LOCAL::kImplantNames);
     if (type < 0 || type >= static_cast<int>(names.size())) {
         return StringRef::NullName();
     }
@@ -39,7 +43,7 @@ StringRef ImplantNameFromType(int type) {
 int ImplantTypeFromName(StringRef name) {
     static const std::map<StringRef, int> types = [] {
         std::map<StringRef, int> made;
-        const auto& names = implantnames_detail::Interned(implantnames_detail::kImplantNames);
+        const auto& names = FILE_LOCAL::Interned(FILE_LOCAL::kImplantNames);
         for (size_t i = 0; i < names.size(); ++i) {
             made.emplace(names[i], static_cast<int>(i));
         }
@@ -50,7 +54,7 @@ int ImplantTypeFromName(StringRef name) {
 }
 
 StringRef BattleFrameNameFromType(int type) {
-    const auto& names = implantnames_detail::Interned(implantnames_detail::kBattleFrameNames);
+    const auto& names = FILE_LOCAL::Interned(FILE_LOCAL::kBattleFrameNames);
     if (type < 0 || type >= static_cast<int>(names.size())) {
         return StringRef::NullName();
     }

@@ -5,10 +5,12 @@
 #include <cstring>
 #include <string>
 
+#include "core/FileLocal.h"
 #include "knobjects/shared/ImplantNameTable.h"
 #include "knobjects/shared/NumberedKey.h"
 
-namespace implantproperties_detail {
+namespace {
+namespace FILE_LOCAL {
 struct ImplantKeys {
     StringRef initDelay{"init_delay"};
     StringRef activationDelay{"activation_delay"};
@@ -34,7 +36,8 @@ const ImplantKeys& Keys() {
 
 constexpr const char* kStaminaInterval = "stamina_consumption_interval";
 constexpr const char* kEffectData = "effect_data";
-}  // namespace implantproperties_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 ImplantProperties::ImplantProperties() : effect(StringRef::EmptyName()) {
     for (uint32_t bit : {kHeavyArmorOk, kVehicleOk, kWeaponOk, kCloakOk}) {
@@ -43,7 +46,7 @@ ImplantProperties::ImplantProperties() : effect(StringRef::EmptyName()) {
     activateSound = {StringRef::EmptyName(), 0.6f, 20.0f};
     deactivateSound = {StringRef::EmptyName(), 0.6f, 20.0f};
     loopingActiveSound = {StringRef::EmptyName(), 0.6f, 15.0f};
-    implantproperties_detail::Keys();
+    FILE_LOCAL::Keys();
 }
 
 ImplantProperties::~ImplantProperties() = default;
@@ -53,7 +56,7 @@ float ImplantProperties::GetEffectData(uint32_t n) const {
 }
 
 bool ImplantProperties::SetProperty(StringRef key, const char* text) {
-    namespace d = implantproperties_detail;
+    namespace d = FILE_LOCAL;
     const d::ImplantKeys& keys = d::Keys();
     if (key == keys.initDelay) {
         return ParseUnsigned(text, initDelay);

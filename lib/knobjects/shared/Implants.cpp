@@ -2,19 +2,21 @@
 
 #include <string>
 
+#include "core/FileLocal.h"
 #include "knobjects/shared/GameProperties.h"
 #include "knobjects/shared/ImplantNameTable.h"
 #include "knobjects/shared/ImplantProperties.h"
 #include "knobjects/shared/PropertiesManager.h"
 
-namespace implants_detail {
+namespace {
+namespace FILE_LOCAL {
 
 // Levels of the stamina interval list.
 constexpr uint32_t kStaminaLevels = 5;
 
 // The values of an implant record that the slots answer with.  Until the
 // record parses its keys, they are read from its table of unparsed values.
-bool RawUnsigned(const ImplantProperties& record, const char* key, uint32_t& value) {
+[[maybe_unused]] bool RawUnsigned(const ImplantProperties& record, const char* key, uint32_t& value) {
     std::string text;
     return record.GetPropertyText(InternName(key), text) &&
            Properties::ParseUnsigned(text.c_str(), value);
@@ -104,7 +106,8 @@ uint32_t SlotRankAt(const std::vector<uint32_t>& ranks, uint32_t index) {
     return index < ranks.size() ? ranks[index] : ranks.back();
 }
 
-}  // namespace implants_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 Implants::~Implants() = default;
 
@@ -259,22 +262,22 @@ const ImplantProperties* Implants::FindRecord(uint32_t n) const {
 
 bool Implants::TestRecordFlag(uint32_t n, uint32_t bit, bool absent) const {
     const ImplantProperties* record = FindRecord(n);
-    return record != nullptr ? implants_detail::FlagOf(*record, bit) : absent;
+    return record != nullptr ? FILE_LOCAL::FlagOf(*record, bit) : absent;
 }
 
 uint32_t Implants::GetInitDelay(uint32_t n) const {
     const ImplantProperties* record = FindRecord(n);
-    return record != nullptr ? implants_detail::InitDelayOf(*record) : 0;
+    return record != nullptr ? FILE_LOCAL::InitDelayOf(*record) : 0;
 }
 
 uint32_t Implants::GetActivationDelay(uint32_t n) const {
     const ImplantProperties* record = FindRecord(n);
-    return record != nullptr ? implants_detail::ActivationDelayOf(*record) : 0;
+    return record != nullptr ? FILE_LOCAL::ActivationDelayOf(*record) : 0;
 }
 
 uint32_t Implants::GetDeactivationDelay(uint32_t n) const {
     const ImplantProperties* record = FindRecord(n);
-    return record != nullptr ? implants_detail::DeactivationDelayOf(*record) : 0;
+    return record != nullptr ? FILE_LOCAL::DeactivationDelayOf(*record) : 0;
 }
 
 bool Implants::IsAutomatic(uint32_t n) const {
@@ -303,7 +306,7 @@ bool Implants::IsCloakOk(uint32_t n) const {
 
 float Implants::GetStaminaConsumptionInterval(uint32_t n, uint32_t level) const {
     const ImplantProperties* record = FindRecord(n);
-    return record != nullptr ? implants_detail::StaminaIntervalOf(*record, level) : 0.0f;
+    return record != nullptr ? FILE_LOCAL::StaminaIntervalOf(*record, level) : 0.0f;
 }
 
 float Implants::GetImplantValue(uint32_t n, uint32_t index) const {
@@ -324,7 +327,7 @@ const std::vector<StringRef>& Implants::GetAllImplantNames() {
 
 int32_t Implants::CountImplantSlots(uint32_t battleRank, const std::vector<uint32_t>& slotRanks) {
     for (uint32_t slots = kSlotCount; slots >= 1; --slots) {
-        if (battleRank >= implants_detail::SlotRankAt(slotRanks, slots - 1)) {
+        if (battleRank >= FILE_LOCAL::SlotRankAt(slotRanks, slots - 1)) {
             return static_cast<int32_t>(slots);
         }
     }
@@ -345,20 +348,20 @@ int32_t Implants::GetImplantSlotsForRank(uint32_t battleRank) {
 }
 
 void Implants::RefreshSpeedImplantRecord() {
-    implants_detail::SpeedImplantCache& cache = implants_detail::SpeedCache();
+    FILE_LOCAL::SpeedImplantCache& cache = FILE_LOCAL::SpeedCache();
     cache.filled = true;
     cache.intervals.clear();
     const ImplantProperties* record = LookupRecord(kSpeedImplantType);
     if (record == nullptr) {
         return;
     }
-    for (uint32_t level = 0; level < implants_detail::kStaminaLevels; ++level) {
-        cache.intervals.push_back(implants_detail::StaminaIntervalOf(*record, level));
+    for (uint32_t level = 0; level < FILE_LOCAL::kStaminaLevels; ++level) {
+        cache.intervals.push_back(FILE_LOCAL::StaminaIntervalOf(*record, level));
     }
 }
 
 float Implants::GetSpeedImplantValue(uint32_t level) {
-    implants_detail::SpeedImplantCache& cache = implants_detail::SpeedCache();
+    FILE_LOCAL::SpeedImplantCache& cache = FILE_LOCAL::SpeedCache();
     if (!cache.filled) {
         RefreshSpeedImplantRecord();
     }

@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <new>
 
+#include "core/FileLocal.h"
 #include "knobjects/shared/GameObject.h"
 #include "knobjects/shared/GameObjectManager.h"
 #include "knobjects/shared/InventoryObjectProperties.h"
 
-namespace inventorygrid_detail {
+namespace {
+namespace FILE_LOCAL {
 struct ItemShape {
     int32_t width = 1;
     int32_t height = 1;
@@ -25,7 +27,8 @@ ItemShape ShapeOf(const GameObject* item) {
     }
     return shape;
 }
-}  // namespace inventorygrid_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 const InventoryObjectProperties* InventoryGrid::GetItemProperties(const GameObject* item) {
     if (item == nullptr) {
@@ -91,7 +94,7 @@ bool InventoryGrid::FitsInside(uint32_t slot, int32_t width, int32_t height) con
 }
 
 bool InventoryGrid::RectAt(const GameObject* item, uint32_t slot, Rect& rect) const {
-    const inventorygrid_detail::ItemShape shape = inventorygrid_detail::ShapeOf(item);
+    const FILE_LOCAL::ItemShape shape = FILE_LOCAL::ShapeOf(item);
     if (!FitsInside(slot, shape.width, shape.height)) {
         return false;
     }
@@ -205,7 +208,7 @@ bool InventoryGrid::RemoveCount(GameObject* item, uint32_t count) {
     }
     const int32_t units = item->GetQuantity();
     if (units < 0 || static_cast<uint32_t>(units) <= count) {
-        const inventorygrid_detail::ItemShape shape = inventorygrid_detail::ShapeOf(item);
+        const FILE_LOCAL::ItemShape shape = FILE_LOCAL::ShapeOf(item);
         const uint32_t lastColumn =
             static_cast<uint32_t>(std::min<int64_t>(int64_t{column} + shape.width, width_));
         const uint32_t lastRow =
@@ -239,7 +242,7 @@ bool InventoryGrid::FindPlacement(GameObject* item, int32_t slot, uint32_t& outS
         startColumn = static_cast<int32_t>(column);
         startRow = static_cast<int32_t>(row);
     }
-    const inventorygrid_detail::ItemShape shape = inventorygrid_detail::ShapeOf(item);
+    const FILE_LOCAL::ItemShape shape = FILE_LOCAL::ShapeOf(item);
     int32_t column = 0;
     int32_t row = 0;
     if (!FindFit(item->GetClassName(), item->GetQuantity(), shape.stackMax, shape.width,

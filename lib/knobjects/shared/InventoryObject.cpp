@@ -3,13 +3,15 @@
 #include <algorithm>
 
 #include "core/BitStream.h"
+#include "core/FileLocal.h"
 #include "knobjects/shared/GameObjectManager.h"
 #include "knobjects/shared/GameObjectPool.h"
 #include "knobjects/shared/GameProperties.h"
 #include "knobjects/shared/InventoryObjectProperties.h"
 #include "knobjects/shared/PropertiesManager.h"
 
-namespace inventoryobject_detail {
+namespace {
+namespace FILE_LOCAL {
 
 constexpr float kDefaultPickupRange = 2.0f;
 
@@ -19,7 +21,8 @@ float PickupRange(PropertiesManager* manager) {
     return game != nullptr ? game->pickupRange : kDefaultPickupRange;
 }
 
-}  // namespace inventoryobject_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 InventoryObject::InventoryObject(InventoryObjectProperties* properties, StringRef className,
                                  uint16_t guid)
@@ -75,7 +78,7 @@ uint32_t InventoryObject::GetUseAction(GameObject* user) const {
         return 0;
     }
     const Vector3d delta = GetPosition() - user->GetPosition();
-    const float range = inventoryobject_detail::PickupRange(GetPropertiesManager());
+    const float range = FILE_LOCAL::PickupRange(GetPropertiesManager());
     if (delta.Dot(delta) <= range * range && CanBePickedUp()) {
         return kUseActionPickUp;
     }

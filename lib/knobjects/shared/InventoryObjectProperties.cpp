@@ -4,9 +4,11 @@
 
 #include <map>
 
+#include "core/FileLocal.h"
 #include "knobjects/shared/NumberedKey.h"
 
-namespace inventoryobjectproperties_detail {
+namespace {
+namespace FILE_LOCAL {
 using IOP = InventoryObjectProperties;
 
 struct InventoryKeys {
@@ -53,13 +55,14 @@ const InventoryKeys& Keys() {
 
 constexpr const char* kZoomLevel = "zoomlevel";
 constexpr size_t kZoomLevelLength = 9;
-}  // namespace inventoryobjectproperties_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 InventoryObjectProperties::InventoryObjectProperties()
     : inventoryFlags((1u << kCanBeCarried) | (1u << kDeployableDeleteAfterDeployed) |
                      (1u << kDeployableUsePlayerOrientation) | (1u << kAllowedInTrunk)),
       zoomLevels{1.0f} {
-    inventoryobjectproperties_detail::Keys();
+    FILE_LOCAL::Keys();
 }
 
 InventoryObjectProperties::~InventoryObjectProperties() = default;
@@ -69,7 +72,7 @@ float InventoryObjectProperties::GetZoomLevel(uint32_t index) const {
 }
 
 bool InventoryObjectProperties::SetProperty(StringRef key, const char* text) {
-    namespace d = inventoryobjectproperties_detail;
+    namespace d = FILE_LOCAL;
     const d::InventoryKeys& keys = d::Keys();
     if (NumberedKey::HasPrefix(key.c_str(), d::kZoomLevel)) {
         // Every key with this prefix is a zoom key: one without a usable

@@ -7,11 +7,13 @@
 #include <cstring>
 #include <string>
 
+#include "core/FileLocal.h"
 #include "knobjects/shared/AwardPropertyManager.h"
 #include "knobjects/shared/EmpireNames.h"
 #include "knobjects/shared/ZureModuleTypes.h"
 
-namespace itemproperties_detail {
+namespace {
+namespace FILE_LOCAL {
 struct ItemKeys {
     StringRef purchaseInterval{"purchase_interval"};
     StringRef purchaseTimerName{"purchase_timer_name"};
@@ -33,7 +35,8 @@ const ItemKeys& Keys() {
 
 constexpr const char* kRequirementCertification = "requirement_certification";
 constexpr const char* kRequirementAward = "requirement_award";
-}  // namespace itemproperties_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 ItemProperties::ItemProperties()
     : itemFlags((1u << kAllowed) | (1u << kCanBuy) | (1u << kPurchaseAms) |
@@ -44,7 +47,7 @@ ItemProperties::ItemProperties()
       requiredCommandRank(0),
       purchaseModule(0),
       primaryCertification(StringRef::EmptyName()) {
-    itemproperties_detail::Keys();
+    FILE_LOCAL::Keys();
 }
 
 ItemProperties::~ItemProperties() = default;
@@ -79,7 +82,7 @@ bool ItemProperties::ReadRequirementNumber(const char* key, const char* prefix, 
 }
 
 bool ItemProperties::SetProperty(StringRef key, const char* text) {
-    const auto& k = itemproperties_detail::Keys();
+    const auto& k = FILE_LOCAL::Keys();
     if (key == k.purchaseInterval) {
         return ParseUnsigned(text, purchaseInterval);
     }
@@ -131,8 +134,7 @@ bool ItemProperties::SetProperty(StringRef key, const char* text) {
         return false;
     }
     int32_t number = 0;
-    if (ReadRequirementNumber(key.c_str(), itemproperties_detail::kRequirementCertification,
-                              number)) {
+    if (ReadRequirementNumber(key.c_str(), FILE_LOCAL::kRequirementCertification, number)) {
         PurchaseRequirement& requirement = FindOrAddRequirement(number);
         requirement.certifications.reset();
         std::vector<StringRef> names;
@@ -148,7 +150,7 @@ bool ItemProperties::SetProperty(StringRef key, const char* text) {
         }
         return true;
     }
-    if (ReadRequirementNumber(key.c_str(), itemproperties_detail::kRequirementAward, number)) {
+    if (ReadRequirementNumber(key.c_str(), FILE_LOCAL::kRequirementAward, number)) {
         PurchaseRequirement& requirement = FindOrAddRequirement(number);
         requirement.awards.clear();
         std::vector<StringRef> names;

@@ -1,8 +1,10 @@
 #include "knobjects/shared/MainTerminalProperties.h"
 
+#include "core/FileLocal.h"
 #include "knobjects/shared/RecordKeyTable.h"
 
-namespace mainterminalproperties_detail {
+namespace {
+namespace FILE_LOCAL {
 const RecordKeyTable<MainTerminalProperties>& MainTerminalKeys() {
     static const RecordKeyTable<MainTerminalProperties> table = [] {
         RecordKeyTable<MainTerminalProperties> t;
@@ -11,16 +13,17 @@ const RecordKeyTable<MainTerminalProperties>& MainTerminalKeys() {
     }();
     return table;
 }
-}  // namespace mainterminalproperties_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 MainTerminalProperties::MainTerminalProperties() {
-    mainterminalproperties_detail::MainTerminalKeys();
+    FILE_LOCAL::MainTerminalKeys();
 }
 
 MainTerminalProperties::~MainTerminalProperties() = default;
 
 bool MainTerminalProperties::SetProperty(StringRef key, const char* text) {
-    if (mainterminalproperties_detail::MainTerminalKeys().Apply(*this, key, text)) {
+    if (FILE_LOCAL::MainTerminalKeys().Apply(*this, key, text)) {
         return true;
     }
     return TerminalProperties::SetProperty(key, text);

@@ -6,10 +6,12 @@
 #include <cstring>
 #include <string>
 
+#include "core/FileLocal.h"
 #include "knobjects/shared/EmpireNames.h"
 #include "knobjects/shared/RecordKeyTable.h"
 
-namespace mapproperties_detail {
+namespace {
+namespace FILE_LOCAL {
 const RecordKeyTable<MapProperties>& MapKeys() {
     static const RecordKeyTable<MapProperties> table = [] {
         using M = MapProperties;
@@ -56,16 +58,17 @@ std::vector<StringRef> MapWords(const char* text) {
     Properties::ParseStringRefVector(text, words);
     return words;
 }
-}  // namespace mapproperties_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 MapProperties::MapProperties() : capitolBuildingName(StringRef::EmptyName()) {
-    mapproperties_detail::MapKeys();
+    FILE_LOCAL::MapKeys();
 }
 
 MapProperties::~MapProperties() = default;
 
 bool MapProperties::SetProperty(StringRef key, const char* text) {
-    if (mapproperties_detail::MapKeys().Apply(*this, key, text)) {
+    if (FILE_LOCAL::MapKeys().Apply(*this, key, text)) {
         return true;
     }
     if (SetNumberedProperty(key.c_str(), text)) {
@@ -75,7 +78,7 @@ bool MapProperties::SetProperty(StringRef key, const char* text) {
 }
 
 bool MapProperties::SetNumberedProperty(const char* keyText, const char* text) {
-    using mapproperties_detail::IsNumberedMapKey;
+    using FILE_LOCAL::IsNumberedMapKey;
     if (keyText == nullptr) {
         return false;
     }
@@ -112,7 +115,7 @@ bool MapProperties::SetNumberedProperty(const char* keyText, const char* text) {
 }
 
 void MapProperties::SetBuildingOwner(const char* text) {
-    const std::vector<StringRef> words = mapproperties_detail::MapWords(text);
+    const std::vector<StringRef> words = FILE_LOCAL::MapWords(text);
     if (words.size() != 2) {
         return;
     }
@@ -136,7 +139,7 @@ void MapProperties::AddCtfBuilding(const char* text) {
 }
 
 void MapProperties::AddBuildingLink(const char* text) {
-    const std::vector<StringRef> words = mapproperties_detail::MapWords(text);
+    const std::vector<StringRef> words = FILE_LOCAL::MapWords(text);
     if (words.size() != 2) {
         return;
     }
@@ -149,7 +152,7 @@ void MapProperties::AddBuildingLink(const char* text) {
 }
 
 void MapProperties::SetWarpgate(std::map<StringRef, MapWarpgateEntry>& gates, const char* text) {
-    const std::vector<StringRef> words = mapproperties_detail::MapWords(text);
+    const std::vector<StringRef> words = FILE_LOCAL::MapWords(text);
     if (words.size() != 3 && words.size() != 4) {
         return;
     }

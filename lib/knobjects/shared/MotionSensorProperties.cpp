@@ -1,8 +1,10 @@
 #include "knobjects/shared/MotionSensorProperties.h"
 
+#include "core/FileLocal.h"
 #include "knobjects/shared/RecordKeyTable.h"
 
-namespace motionsensorproperties_detail {
+namespace {
+namespace FILE_LOCAL {
 const RecordKeyTable<MotionSensorProperties>& MotionSensorKeys() {
     static const RecordKeyTable<MotionSensorProperties> table = [] {
         RecordKeyTable<MotionSensorProperties> t;
@@ -12,16 +14,17 @@ const RecordKeyTable<MotionSensorProperties>& MotionSensorKeys() {
     }();
     return table;
 }
-}  // namespace motionsensorproperties_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 MotionSensorProperties::MotionSensorProperties() {
-    motionsensorproperties_detail::MotionSensorKeys();
+    FILE_LOCAL::MotionSensorKeys();
 }
 
 MotionSensorProperties::~MotionSensorProperties() = default;
 
 bool MotionSensorProperties::SetProperty(StringRef key, const char* text) {
-    if (motionsensorproperties_detail::MotionSensorKeys().Apply(*this, key, text)) {
+    if (FILE_LOCAL::MotionSensorKeys().Apply(*this, key, text)) {
         return true;
     }
     return GameObjectProperties::SetProperty(key, text);

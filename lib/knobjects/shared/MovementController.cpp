@@ -1,9 +1,12 @@
 #include "knobjects/shared/MovementController.h"
 
+#include "core/FileLocal.h"
+
 #include <algorithm>
 #include <cmath>
 
-namespace movement_detail {
+namespace {
+namespace FILE_LOCAL {
 constexpr float kVectorFloor = 1e-30f;
 constexpr float kNormalFloor = 1e-15f;
 constexpr float kArrivalFloor = 1e-8f;
@@ -14,7 +17,8 @@ constexpr float kStandstill = 0.01f;
 float NonNegative(float value) {
     return value < 0.0f ? 0.0f : value;
 }
-}  // namespace movement_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 void MovementController::Stop() {
     mMode = kModeNone;
@@ -54,28 +58,28 @@ void MovementController::MoveToPoint(const Vector3d& point, float arrivalDistanc
 void MovementController::ApplyOrderChecks() {
     // A vanishing vector is no order to move (in point mode this includes a
     // target at the world origin).
-    if (mVector.Dot(mVector) < movement_detail::kVectorFloor) {
+    if (mVector.Dot(mVector) < FILE_LOCAL::kVectorFloor) {
         mVector = Vector3d();
         mMaxSpeed = 0.0f;
     }
-    mArrivalDistance = movement_detail::NonNegative(mArrivalDistance);
-    mMaxSpeed = movement_detail::NonNegative(mMaxSpeed);
-    mArrivalSpeed = movement_detail::NonNegative(mArrivalSpeed);
+    mArrivalDistance = FILE_LOCAL::NonNegative(mArrivalDistance);
+    mMaxSpeed = FILE_LOCAL::NonNegative(mMaxSpeed);
+    mArrivalSpeed = FILE_LOCAL::NonNegative(mArrivalSpeed);
     if (mArrivalSpeed > mMaxSpeed) {
         mArrivalSpeed = mMaxSpeed;
     }
 }
 
 void MovementController::SetSpeedScale(float scale) {
-    mSpeedScale = movement_detail::NonNegative(scale);
+    mSpeedScale = FILE_LOCAL::NonNegative(scale);
 }
 
 void MovementController::SetAcceleration(float acceleration) {
-    mAcceleration = movement_detail::NonNegative(acceleration);
+    mAcceleration = FILE_LOCAL::NonNegative(acceleration);
 }
 
 void MovementController::SetMinDeceleration(float deceleration) {
-    mMinDeceleration = movement_detail::NonNegative(deceleration);
+    mMinDeceleration = FILE_LOCAL::NonNegative(deceleration);
 }
 
 bool MovementController::ComputeMotion(float dt, int32_t support, const Vector3d& gravity,
@@ -103,7 +107,7 @@ bool MovementController::ComputeMotion(float dt, int32_t support, const Vector3d
             direction -= gravity * (surfaceNormal.Dot(direction) / along);
         }
         const float normalSquared = surfaceNormal.Dot(surfaceNormal);
-        if (normalSquared > movement_detail::kNormalFloor) {
+        if (normalSquared > FILE_LOCAL::kNormalFloor) {
             current = velocity - surfaceNormal * (surfaceNormal.Dot(velocity) / normalSquared);
         }
     }
@@ -116,10 +120,10 @@ bool MovementController::ComputeMotion(float dt, int32_t support, const Vector3d
     if (mMode == kModePoint) {
         const float remaining = length - (mArrivalDistance + arrivalMargin);
         const float arrivalSpeed = mArrivalSpeed * mSpeedScale;
-        if (remaining <= movement_detail::kArrivalFloor) {
+        if (remaining <= FILE_LOCAL::kArrivalFloor) {
             speed = arrivalSpeed;
             settled = true;
-        } else if (acceleration > movement_detail::kArrivalFloor) {
+        } else if (acceleration > FILE_LOCAL::kArrivalFloor) {
             // Half the difference of the squared speeds, and the distance
             // needed to reach the arrival speed at the ordinary acceleration.
             const float now = current.Length();
@@ -128,7 +132,7 @@ bool MovementController::ComputeMotion(float dt, int32_t support, const Vector3d
             if (remaining * remaining <= brakingDistance * brakingDistance) {
                 speed = arrivalSpeed;
                 const float cap =
-                    movement_detail::kBrakeCapFactor * std::max(acceleration, mMinDeceleration);
+                    FILE_LOCAL::kBrakeCapFactor * std::max(acceleration, mMinDeceleration);
                 acceleration = std::min(std::max(-energy / remaining, acceleration), cap);
             }
         }
@@ -141,13 +145,13 @@ bool MovementController::ComputeMotion(float dt, int32_t support, const Vector3d
     const float limit = acceleration * dt;
     const float changeLength = change.Length();
     if (limit < changeLength) {
-        change = changeLength > movement_detail::kSmallestChange ? change * (limit / changeLength)
-                                                                 : Vector3d();
+        change = changeLength > FILE_LOCAL::kSmallestChange ? change * (limit / changeLength)
+                                                            : Vector3d();
     }
 
     if (mMode == kModeDirection && settled) {
         const Vector3d after = current + change;
-        const float tolerance = speed + movement_detail::kStandstill;
+        const float tolerance = speed + FILE_LOCAL::kStandstill;
         if (after.Dot(after) > tolerance * tolerance) {
             settled = false;
         }

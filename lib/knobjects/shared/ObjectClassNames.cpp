@@ -1,6 +1,9 @@
 #include "knobjects/shared/ObjectClassNames.h"
 
-namespace objectclassnames_detail {
+#include "core/FileLocal.h"
+
+namespace {
+namespace FILE_LOCAL {
 struct ClassRow {
     const char* name;
     int32_t classId;
@@ -104,13 +107,14 @@ const ClassRow kClassRows[] = {
     {"skydome", 0},
 };
 static_assert(sizeof(kClassRows) / sizeof(kClassRows[0]) == 95, "the table has 95 rows");
-}  // namespace objectclassnames_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 const std::vector<ObjectClassEntry>& GetObjectClassTable() {
     static const std::vector<ObjectClassEntry> table = [] {
         std::vector<ObjectClassEntry> rows;
         rows.reserve(95);
-        for (const auto& row : objectclassnames_detail::kClassRows) {
+        for (const auto& row : FILE_LOCAL::kClassRows) {
             rows.push_back({InternName(row.name), row.classId});
         }
         return rows;

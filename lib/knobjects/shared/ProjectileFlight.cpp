@@ -1,6 +1,7 @@
 // Launch, slaves, homing and the fixed-step flight of a projectile.
 #include <cmath>
 
+#include "core/FileLocal.h"
 #include "core/GameClock.h"
 #include "core/Log.h"
 #include "core/Matrix.h"
@@ -14,12 +15,14 @@
 #include "knobjects/shared/Vehicle.h"
 #include "knobjects/shared/Weapon.h"
 
-namespace projectile_detail {
+namespace {
+namespace FILE_LOCAL {
 // Slaves launch slaves of their own; a record chain that leads back to
 // itself would never end.
 constexpr uint32_t kMaxSlaveDepth = 8;
 uint32_t gSlaveDepth = 0;
-}  // namespace projectile_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 void Projectile::Launch(Weapon* weapon) {
     mTimeAccumulator = 0.0f;
@@ -45,15 +48,15 @@ void Projectile::Launch(Weapon* weapon) {
         manager->AddObjectObserver(this, GetController(), Projectile_Finished);
     }
     if (mProjectileProperties->slaveCount > 0 && manager != nullptr) {
-        if (projectile_detail::gSlaveDepth >= projectile_detail::kMaxSlaveDepth) {
-            klog::Error(
-                "Projectile", "Launch", "Slaves of %s not spawned: slave types nest deeper than %u",
-                Describe().c_str(), static_cast<unsigned>(projectile_detail::kMaxSlaveDepth));
+        if (FILE_LOCAL::gSlaveDepth >= FILE_LOCAL::kMaxSlaveDepth) {
+            klog::Error("Projectile", "Launch",
+                        "Slaves of %s not spawned: slave types nest deeper than %u",
+                        Describe().c_str(), static_cast<unsigned>(FILE_LOCAL::kMaxSlaveDepth));
             return;
         }
-        ++projectile_detail::gSlaveDepth;
+        ++FILE_LOCAL::gSlaveDepth;
         SpawnSlaves(weapon);
-        --projectile_detail::gSlaveDepth;
+        --FILE_LOCAL::gSlaveDepth;
     }
 }
 

@@ -1,5 +1,6 @@
 // Path-check results, impact actions and the endings of a projectile.
 #include "core/CrashFilter.h"
+#include "core/FileLocal.h"
 #include "knobjects/shared/Avatar.h"
 #include "knobjects/shared/Door.h"
 #include "knobjects/shared/FlightVehicle.h"
@@ -11,7 +12,8 @@
 #include "knobjects/shared/RadiationCloud.h"
 #include "knobjects/shared/Vehicle.h"
 
-namespace projectile_detail {
+namespace {
+namespace FILE_LOCAL {
 // Holds one level of the process-wide nesting of path-check results.
 class ResultNestingLevel {
 public:
@@ -29,10 +31,11 @@ Vector3d UnitOf(const Vector3d& v) {
     unit.Normalize();
     return unit;
 }
-}  // namespace projectile_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 void Projectile::OnRayTraceResult(bool hit, const RayTraceHit& record) {
-    projectile_detail::ResultNestingLevel level(sResultNesting);
+    FILE_LOCAL::ResultNestingLevel level(sResultNesting);
     if (sResultNesting > kMaxNestedResults) {
         const Vector3d& position = GetPosition();
         RaiseFatalErrorFormatted(
@@ -87,7 +90,7 @@ void Projectile::ApplyRayTraceResult(const RayTraceHit& record) {
             mTraceStart = GetPosition();
             return;
         }
-        start = hitPoint + projectile_detail::UnitOf(GetVelocity()) * 0.01f;
+        start = hitPoint + FILE_LOCAL::UnitOf(GetVelocity()) * 0.01f;
     }
     MyThunk* engine = GetEngine();
     RayTraceHit next;
@@ -207,8 +210,7 @@ bool Projectile::OnImpact(GameObject* hitObject, const Vector3d& hitPoint,
             break;
         case PP::kImpactSplash:
             SendMessage(Projectile_Splashed);
-            SetPosition(hitPoint +
-                        projectile_detail::UnitOf(GetVelocity()) * record.detonationBackoff);
+            SetPosition(hitPoint + FILE_LOCAL::UnitOf(GetVelocity()) * record.detonationBackoff);
             --mHitCount;
             break;
         case PP::kImpactDud: {
@@ -258,11 +260,11 @@ void Projectile::Bounce(GameObject* hitObject, const Vector3d& hitPoint,
     }
     const Vector3d bounced = tangential * (1.0f - record.bounceFriction) + surfaceNormal * rebound;
     SetVelocity(bounced);
-    SetPosition(hitPoint + projectile_detail::UnitOf(bounced) * 0.01f);
+    SetPosition(hitPoint + FILE_LOCAL::UnitOf(bounced) * 0.01f);
 }
 
 void Projectile::BackOffFromHit(const Vector3d& hitPoint, const Vector3d& surfaceNormal) {
-    const Vector3d unit = projectile_detail::UnitOf(GetVelocity());
+    const Vector3d unit = FILE_LOCAL::UnitOf(GetVelocity());
     const float backoff = mProjectileProperties->detonationBackoff;
     if (GetVelocity().Dot(surfaceNormal) < 0.0f) {
         SetPosition(hitPoint - unit * backoff);

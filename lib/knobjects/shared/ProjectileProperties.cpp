@@ -7,9 +7,11 @@
 #include <map>
 
 #include "core/CRandom.h"
+#include "core/FileLocal.h"
 #include "knobjects/shared/NumberedKey.h"
 
-namespace projectileproperties_detail {
+namespace {
+namespace FILE_LOCAL {
 using PP = ProjectileProperties;
 
 enum class ProjectileKeyKind { kFloat, kUnsigned, kName, kImpact };
@@ -185,7 +187,8 @@ int32_t SecondaryOrientationAngle(int64_t degrees) {
     const double angle = std::trunc(static_cast<double>(degrees) * static_cast<double>(45.511112f));
     return static_cast<int32_t>(std::clamp(angle, -2147483648.0, 2147483647.0));
 }
-}  // namespace projectileproperties_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 ProjectileProperties::ProjectileProperties()
     : slaveType(StringRef::NullName()),
@@ -195,13 +198,13 @@ ProjectileProperties::ProjectileProperties()
     for (uint32_t bit : {kHasGravity, kAutolockFireAfterLock, kAutolockUseMuzzle, kAuthoritative}) {
         projectileFlags.set(bit);
     }
-    projectileproperties_detail::Keys();
+    FILE_LOCAL::Keys();
 }
 
 ProjectileProperties::~ProjectileProperties() = default;
 
 bool ProjectileProperties::SetProperty(StringRef key, const char* text) {
-    namespace d = projectileproperties_detail;
+    namespace d = FILE_LOCAL;
     const d::ProjectileKeys& keys = d::Keys();
     if (NumberedKey::HasPrefix(key.c_str(), d::kSecondaryPrefix)) {
         // No atom of the tables below begins with the prefix: these keys go
@@ -285,7 +288,7 @@ void ProjectileProperties::GetSecondaryProjectileOrientation(uint32_t n,
     }
     const int32_t orientation = secondaryProjectiles[n]->orientation;
     if (orientation >= 0) {
-        angles[2] = projectileproperties_detail::SecondaryOrientationAngle(orientation);
+        angles[2] = FILE_LOCAL::SecondaryOrientationAngle(orientation);
         return;
     }
     // A random direction between the orientations of entries 0 and 1.  When
@@ -300,7 +303,7 @@ void ProjectileProperties::GetSecondaryProjectileOrientation(uint32_t n,
         const int64_t range = static_cast<int64_t>(second->orientation) - first->orientation;
         degrees = first->orientation + CRandom::Global().Next() % range;
     }
-    angles[2] = projectileproperties_detail::SecondaryOrientationAngle(degrees);
+    angles[2] = FILE_LOCAL::SecondaryOrientationAngle(degrees);
 }
 
 float ProjectileProperties::GetSecondaryProjectileDistance(uint32_t n) const {

@@ -8,10 +8,12 @@
 #include <cstring>
 #include <limits>
 
+#include "core/FileLocal.h"
 #include "core/Log.h"
 #include "knobjects/shared/EmpireNames.h"
 
-namespace properties_detail {
+namespace {
+namespace FILE_LOCAL {
 const char* Safe(const char* text) {
     return text != nullptr ? text : "";
 }
@@ -77,12 +79,13 @@ bool DegreesToAngle(float degrees, int32_t& angle) {
 bool IsSpaceChar(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
-}  // namespace properties_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 Properties::~Properties() = default;
 
 bool Properties::SetProperty(StringRef key, const char* text) {
-    texts_[key] = properties_detail::Safe(text);
+    texts_[key] = FILE_LOCAL::Safe(text);
     return true;
 }
 
@@ -121,29 +124,29 @@ void Properties::LogNotEmpty(int32_t level, const char* parser, const char* text
                              const char* source) {
     klog::Log(level, "Properties", parser,
               "Vector not empty before parse.  Parsing string '%s' from source code file '%s'",
-              properties_detail::Safe(text), source != nullptr ? source : "<unknown>");
+              FILE_LOCAL::Safe(text), source != nullptr ? source : "<unknown>");
 }
 
 bool Properties::ParseInteger(const char* text, int32_t& value) {
     int64_t read = 0;
-    if (!properties_detail::ReadInteger64(text, read)) {
+    if (!FILE_LOCAL::ReadInteger64(text, read)) {
         return false;
     }
-    value = properties_detail::ClampToInt32(read);
+    value = FILE_LOCAL::ClampToInt32(read);
     return true;
 }
 
 bool Properties::ParseUnsigned(const char* text, uint32_t& value) {
     int64_t read = 0;
-    if (!properties_detail::ReadInteger64(text, read)) {
+    if (!FILE_LOCAL::ReadInteger64(text, read)) {
         return false;
     }
-    value = properties_detail::ToUnsigned32(read);
+    value = FILE_LOCAL::ToUnsigned32(read);
     return true;
 }
 
 bool Properties::ParseFloat(const char* text, float& value) {
-    return properties_detail::ReadFloat(text, value);
+    return FILE_LOCAL::ReadFloat(text, value);
 }
 
 bool Properties::ParseMilliseconds(const char* text, float& seconds) {
@@ -156,7 +159,7 @@ bool Properties::ParseMilliseconds(const char* text, float& seconds) {
 }
 
 bool Properties::ParseBoolean(const char* text, bool& value) {
-    const char* t = properties_detail::Safe(text);
+    const char* t = FILE_LOCAL::Safe(text);
     if (strcasecmp(t, "true") == 0 || std::strcmp(t, "1") == 0) {
         value = true;
         return true;
@@ -178,12 +181,12 @@ bool Properties::ParseFlag(const char* text, uint32_t& word, uint32_t mask) {
 }
 
 bool Properties::ParseString(const char* text, std::string& value) {
-    value = properties_detail::Safe(text);
+    value = FILE_LOCAL::Safe(text);
     return true;
 }
 
 bool Properties::ParseStringRef(const char* text, StringRef& value) {
-    value = InternName(properties_detail::Safe(text));
+    value = InternName(FILE_LOCAL::Safe(text));
     return true;
 }
 
@@ -194,10 +197,10 @@ bool Properties::ParseEmpire(const char* text, int32_t& empire) {
 
 bool Properties::ParseAngle(const char* text, int32_t& angle) {
     float degrees = 0.0f;
-    if (!properties_detail::ReadFloat(text, degrees)) {
+    if (!FILE_LOCAL::ReadFloat(text, degrees)) {
         return false;
     }
-    return properties_detail::DegreesToAngle(degrees, angle);
+    return FILE_LOCAL::DegreesToAngle(degrees, angle);
 }
 
 bool Properties::ParseVector3(const char* text, float& x, float& y, float& z) {
@@ -208,7 +211,7 @@ bool Properties::ParseVector3(const char* text, float& x, float& y, float& z) {
     }
     float* const out[3] = {&x, &y, &z};
     for (size_t i = 0; i < 3; ++i) {
-        if (!properties_detail::ReadFloat(words[i].c_str(), *out[i])) {
+        if (!FILE_LOCAL::ReadFloat(words[i].c_str(), *out[i])) {
             return false;
         }
     }
@@ -239,23 +242,23 @@ bool Properties::ParseSoundEntry(const char* text, SoundEntry& entry) {
     }
     entry.name = InternName(words[0].c_str());
     if (words.size() > 1) {
-        properties_detail::ReadFloat(words[1].c_str(), entry.first);
+        FILE_LOCAL::ReadFloat(words[1].c_str(), entry.first);
     }
     if (words.size() > 2) {
-        properties_detail::ReadFloat(words[2].c_str(), entry.second);
+        FILE_LOCAL::ReadFloat(words[2].c_str(), entry.second);
     }
     return true;
 }
 
 bool Properties::ParseIndexedStringRef(const char* keyText, std::vector<StringRef>& list,
                                        StringRef value, const char* prefix) {
-    const char* key = properties_detail::Safe(keyText);
-    const size_t skip = std::strlen(properties_detail::Safe(prefix));
+    const char* key = FILE_LOCAL::Safe(keyText);
+    const size_t skip = std::strlen(FILE_LOCAL::Safe(prefix));
     if (std::strlen(key) < skip) {
         return false;
     }
     int64_t n = 0;
-    if (!properties_detail::ReadInteger64(key + skip, n) || n < 0 || n >= kMaxIndexedEntries) {
+    if (!FILE_LOCAL::ReadInteger64(key + skip, n) || n < 0 || n >= kMaxIndexedEntries) {
         return false;
     }
     const size_t index = static_cast<size_t>(n);
@@ -273,7 +276,7 @@ bool Properties::ParseStringVector(const char* text, std::vector<std::string>& w
     }
     std::string word;
     char quote = 0;
-    for (const char* p = properties_detail::Safe(text); *p != 0; ++p) {
+    for (const char* p = FILE_LOCAL::Safe(text); *p != 0; ++p) {
         const char c = *p;
         if (quote != 0) {
             if (c == quote) {
@@ -285,7 +288,7 @@ bool Properties::ParseStringVector(const char* text, std::vector<std::string>& w
             }
         } else if (c == '\'' || c == '"') {
             quote = c;
-        } else if (properties_detail::IsSpaceChar(c)) {
+        } else if (FILE_LOCAL::IsSpaceChar(c)) {
             if (!word.empty()) {
                 words.push_back(word);
                 word.clear();
@@ -333,10 +336,10 @@ bool Properties::ParseIntegerVector(const char* text, std::vector<int32_t>& valu
         LogNotEmpty(LogLevel::Error, "ParseIntegerVector", text, source);
     }
     const size_t before = values.size();
-    const char* p = properties_detail::Safe(text);
+    const char* p = FILE_LOCAL::Safe(text);
     int64_t read = 0;
-    while (properties_detail::ReadInteger64(p, read, &p)) {
-        values.push_back(properties_detail::ClampToInt32(read));
+    while (FILE_LOCAL::ReadInteger64(p, read, &p)) {
+        values.push_back(FILE_LOCAL::ClampToInt32(read));
     }
     return values.size() != before;
 }
@@ -347,10 +350,10 @@ bool Properties::ParseUnsignedVector(const char* text, std::vector<uint32_t>& va
         LogNotEmpty(LogLevel::Error, "ParseUnsignedVector", text, source);
     }
     const size_t before = values.size();
-    const char* p = properties_detail::Safe(text);
+    const char* p = FILE_LOCAL::Safe(text);
     int64_t read = 0;
-    while (properties_detail::ReadInteger64(p, read, &p)) {
-        values.push_back(properties_detail::ToUnsigned32(read));
+    while (FILE_LOCAL::ReadInteger64(p, read, &p)) {
+        values.push_back(FILE_LOCAL::ToUnsigned32(read));
     }
     return values.size() != before;
 }
@@ -362,9 +365,9 @@ bool Properties::ParseFloatVector(const char* text, std::vector<float>& values,
         LogNotEmpty(LogLevel::Debug, "ParseFloatVector", text, source);
         values.clear();
     }
-    const char* p = properties_detail::Safe(text);
+    const char* p = FILE_LOCAL::Safe(text);
     float read = 0.0f;
-    while (properties_detail::ReadFloat(p, read, &p)) {
+    while (FILE_LOCAL::ReadFloat(p, read, &p)) {
         values.push_back(read);
     }
     return values.size() != before;
@@ -376,7 +379,7 @@ bool Properties::ParseBooleanVector(const char* text, std::vector<bool>& values,
         LogNotEmpty(LogLevel::Error, "ParseBooleanVector", text, source);
     }
     const size_t before = values.size();
-    const char* t = properties_detail::Safe(text);
+    const char* t = FILE_LOCAL::Safe(text);
     const size_t length = std::min(std::strlen(t), kBooleanVectorLimit);
     size_t i = 0;
     while (i < length) {

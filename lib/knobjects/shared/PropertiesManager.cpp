@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "core/FileLocal.h"
 #include "core/Log.h"
 #include "core/NamePool.h"
 #include "core/Resource.h"
@@ -14,14 +15,16 @@
 #include "knobjects/shared/PropertyRecordTypes.h"
 #include "knobjects/shared/RankTables.h"
 
-namespace propertiesmanager_detail {
+namespace {
+namespace FILE_LOCAL {
 std::unique_ptr<Resource>& DatabaseSlot() {
     static std::unique_ptr<Resource> database;
     return database;
 }
-}  // namespace propertiesmanager_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
-PropertiesManager::PropertiesManager() : emptyName_(StringRef::EmptyName()) {
+PropertiesManager::PropertiesManager() : mEmptyName(StringRef::EmptyName()) {
     // The latest manager made is the process-wide one.
     Services::Exchange<PropertiesManager>(this);
 }
@@ -35,99 +38,99 @@ PropertiesManager* PropertiesManager::Instance() {
 }
 
 Resource* PropertiesManager::GetGameObjectsDatabase() {
-    return propertiesmanager_detail::DatabaseSlot().get();
+    return FILE_LOCAL::DatabaseSlot().get();
 }
 
 void PropertiesManager::SetGameObjectsDatabase(std::unique_ptr<Resource> database) {
-    propertiesmanager_detail::DatabaseSlot() = std::move(database);
+    FILE_LOCAL::DatabaseSlot() = std::move(database);
 }
 
 void PropertiesManager::DestroyGameObjectsDatabase() {
-    propertiesmanager_detail::DatabaseSlot().reset();
+    FILE_LOCAL::DatabaseSlot().reset();
 }
 
 bool PropertiesManager::Initialize() {
-    auto& slot = propertiesmanager_detail::DatabaseSlot();
+    auto& slot = FILE_LOCAL::DatabaseSlot();
     if (!slot) {
         slot = std::make_unique<Resource>(InternName("game_objects"));
     }
-    database_ = slot.get();
-    database_->LoadAllRecords();
+    mDatabase = slot.get();
+    mDatabase->LoadAllRecords();
     BuildTypeList();
-    classMap_.clear();
+    mClassMap.clear();
     for (const ObjectClassEntry& row : GetObjectClassTable()) {
-        classMap_.emplace(row.name, row.classId);
+        mClassMap.emplace(row.name, row.classId);
     }
     return true;
 }
 
 void PropertiesManager::BuildTypeList() {
-    typeList_.clear();
-    typeNumbers_.clear();
-    if (database_ != nullptr) {
+    mTypeList.clear();
+    mTypeNumbers.clear();
+    if (mDatabase != nullptr) {
         std::vector<StringRef> names;
-        database_->GetReader().ListRecordNames(names);
+        mDatabase->GetReader().ListRecordNames(names);
         std::set<StringRef> seen;
         for (StringRef name : names) {
-            if (seen.insert(name).second && database_->FindRecord(name) != nullptr) {
-                typeList_.push_back(name);
+            if (seen.insert(name).second && mDatabase->FindRecord(name) != nullptr) {
+                mTypeList.push_back(name);
             }
         }
     }
-    std::stable_sort(typeList_.begin(), typeList_.end(), [](StringRef a, StringRef b) {
+    std::stable_sort(mTypeList.begin(), mTypeList.end(), [](StringRef a, StringRef b) {
         return NameLess::Compare(a.c_str(), b.c_str()) < 0;
     });
-    for (size_t i = 0; i < typeList_.size(); ++i) {
-        typeNumbers_.emplace(typeList_[i], static_cast<uint32_t>(i));
+    for (size_t i = 0; i < mTypeList.size(); ++i) {
+        mTypeNumbers.emplace(mTypeList[i], static_cast<uint32_t>(i));
     }
     uint32_t width = 0;
-    for (size_t count = typeList_.size(); count != 0; count >>= 1) {
+    for (size_t count = mTypeList.size(); count != 0; count >>= 1) {
         ++width;
     }
-    typeNumberWidth_ = std::max<uint32_t>(width, 1);
-    if (typeList_.size() > kMaxWireTypeCount) {
+    mTypeNumberWidth = std::max<uint32_t>(width, 1);
+    if (mTypeList.size() > kMaxWireTypeCount) {
         klog::Error("Properties", "BuildTypeList",
                     "game_objects holds %zu entries; type numbers from %u on can't be sent",
-                    typeList_.size(), kMaxWireTypeCount);
+                    mTypeList.size(), kMaxWireTypeCount);
     }
 }
 
 bool PropertiesManager::HasType(StringRef name) const {
-    if (database_ == nullptr) {
+    if (mDatabase == nullptr) {
         return false;
     }
-    const ResourceRecord* entry = database_->FindRecord(name);
+    const ResourceRecord* entry = mDatabase->FindRecord(name);
     StringRef type;
     return entry != nullptr && entry->GetProperty(TypeKeyName(), type);
 }
 
 uint32_t PropertiesManager::GetClassId(StringRef name) const {
-    if (database_ == nullptr) {
+    if (mDatabase == nullptr) {
         return 0;
     }
-    const ResourceRecord* entry = database_->FindRecord(name);
+    const ResourceRecord* entry = mDatabase->FindRecord(name);
     StringRef type;
     if (entry == nullptr || !entry->GetProperty(TypeKeyName(), type)) {
         return 0;
     }
-    auto it = classMap_.find(type);
-    return it == classMap_.end() ? 0 : static_cast<uint32_t>(it->second);
+    auto it = mClassMap.find(type);
+    return it == mClassMap.end() ? 0 : static_cast<uint32_t>(it->second);
 }
 
 uint32_t PropertiesManager::GetTypeIndex(StringRef name) const {
-    auto it = typeNumbers_.find(name);
-    return it == typeNumbers_.end() ? 0 : it->second;
+    auto it = mTypeNumbers.find(name);
+    return it == mTypeNumbers.end() ? 0 : it->second;
 }
 
 const StringRef& PropertiesManager::GetTypeNameAt(uint32_t number) const {
-    return number < typeList_.size() ? typeList_[number] : emptyName_;
+    return number < mTypeList.size() ? mTypeList[number] : mEmptyName;
 }
 
 bool PropertiesManager::FindTypeName(uint32_t number, StringRef& name) const {
-    if (number >= typeList_.size()) {
+    if (number >= mTypeList.size()) {
         return false;
     }
-    name = typeList_[number];
+    name = mTypeList[number];
     return true;
 }
 
@@ -141,10 +144,10 @@ GameProperties* PropertiesManager::GetGameProperties() {
 
 Properties* PropertiesManager::BuildRecord(StringRef name,
                                            const std::function<Properties*()>& construct) {
-    if (database_ == nullptr) {
+    if (mDatabase == nullptr) {
         return nullptr;
     }
-    const ResourceRecord* entry = database_->FindRecord(name);
+    const ResourceRecord* entry = mDatabase->FindRecord(name);
     if (entry == nullptr) {
         return nullptr;
     }

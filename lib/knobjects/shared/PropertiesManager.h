@@ -176,8 +176,8 @@ public:
     uint32_t GetTypeIndex(StringRef name) const;
     const StringRef& GetTypeNameAt(uint32_t number) const;
     bool FindTypeName(uint32_t number, StringRef& name) const;
-    uint32_t GetTypeCount() const { return static_cast<uint32_t>(typeList_.size()); }
-    uint32_t GetTypeNumberWidth() const { return typeNumberWidth_; }
+    uint32_t GetTypeCount() const { return static_cast<uint32_t>(mTypeList.size()); }
+    uint32_t GetTypeNumberWidth() const { return mTypeNumberWidth; }
     static StringRef GetGamePropertiesName();
     GameProperties* GetGameProperties();
     static PropertiesManager* Instance();
@@ -229,7 +229,7 @@ public:
     // then the record's OnRecordApplied.
     static void ApplyRecordEntry(Properties& record, const ResourceRecord& entry);
 
-    Resource* GetDatabase() const { return database_; }
+    Resource* GetDatabase() const { return mDatabase; }
 
     // The process-wide game_objects database: start-up creates it, Initialize
     // makes one when there is none, the object manager destroys it.
@@ -252,10 +252,10 @@ private:
     static std::type_index HolderOfClass(uint32_t classId);
 
     PropertyStore mStore;
-    Resource* database_ = nullptr;
-    std::unordered_map<StringRef, uint32_t> typeNumbers_;
-    std::vector<StringRef> typeList_;
-    std::map<StringRef, int32_t> classMap_;
-    uint32_t typeNumberWidth_ = 1;
-    StringRef emptyName_;
+    Resource* mDatabase = nullptr;
+    std::unordered_map<StringRef, uint32_t> mTypeNumbers;
+    std::vector<StringRef> mTypeList;
+    std::map<StringRef, int32_t> mClassMap;
+    uint32_t mTypeNumberWidth = 1;
+    StringRef mEmptyName;
 };

@@ -1,6 +1,9 @@
 #include "knobjects/shared/RadiationCloudProperties.h"
 
-namespace radiationcloudproperties_detail {
+#include "core/FileLocal.h"
+
+namespace {
+namespace FILE_LOCAL {
 struct RadiationCloudKeys {
     StringRef lifespan{"lifespan"};
     StringRef griefInterval{"grief_interval"};
@@ -10,17 +13,17 @@ const RadiationCloudKeys& Keys() {
     static const RadiationCloudKeys keys;
     return keys;
 }
-}  // namespace radiationcloudproperties_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 RadiationCloudProperties::RadiationCloudProperties() {
-    radiationcloudproperties_detail::Keys();
+    FILE_LOCAL::Keys();
 }
 
 RadiationCloudProperties::~RadiationCloudProperties() = default;
 
 bool RadiationCloudProperties::SetProperty(StringRef key, const char* text) {
-    const radiationcloudproperties_detail::RadiationCloudKeys& keys =
-        radiationcloudproperties_detail::Keys();
+    const FILE_LOCAL::RadiationCloudKeys& keys = FILE_LOCAL::Keys();
     if (key == keys.lifespan) {
         ParseUnsigned(text, lifespan);
     } else if (key == keys.griefInterval) {

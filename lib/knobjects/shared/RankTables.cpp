@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <string>
 
+#include "core/FileLocal.h"
 #include "knobjects/shared/Properties.h"
 
-namespace ranktables_detail {
+namespace {
+namespace FILE_LOCAL {
 struct RankRow {
     uint32_t rank;
     uint32_t threshold;
@@ -84,37 +86,38 @@ void LoadRows(RankRow (&rows)[N], const Properties& record, const char* format) 
         highest = row.threshold;
     }
 }
-}  // namespace ranktables_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 uint32_t GetBattleRank(uint32_t experience) {
-    return ranktables_detail::RankOf(ranktables_detail::Tables().battle, experience);
+    return FILE_LOCAL::RankOf(FILE_LOCAL::Tables().battle, experience);
 }
 
 uint32_t GetCommandRank(uint32_t experience) {
-    return ranktables_detail::RankOf(ranktables_detail::Tables().command, experience);
+    return FILE_LOCAL::RankOf(FILE_LOCAL::Tables().command, experience);
 }
 
 uint32_t GetBattleRankExperience(uint32_t rank) {
-    return ranktables_detail::ExperienceOf(ranktables_detail::Tables().battle, rank);
+    return FILE_LOCAL::ExperienceOf(FILE_LOCAL::Tables().battle, rank);
 }
 
 uint32_t GetCommandRankExperience(uint32_t rank) {
-    return ranktables_detail::ExperienceOf(ranktables_detail::Tables().command, rank);
+    return FILE_LOCAL::ExperienceOf(FILE_LOCAL::Tables().command, rank);
 }
 
 uint32_t GetMaxBattleRank() {
-    return ranktables_detail::Tables().battle[39].rank;
+    return FILE_LOCAL::Tables().battle[39].rank;
 }
 
 uint32_t GetMaxCommandRank() {
-    return ranktables_detail::Tables().command[5].rank;
+    return FILE_LOCAL::Tables().command[5].rank;
 }
 
 void LoadRankTables(const Properties& record) {
-    ranktables_detail::LoadRows(ranktables_detail::Tables().battle, record, "battle_rank_%02u");
-    ranktables_detail::LoadRows(ranktables_detail::Tables().command, record, "command_rank_%u");
+    FILE_LOCAL::LoadRows(FILE_LOCAL::Tables().battle, record, "battle_rank_%02u");
+    FILE_LOCAL::LoadRows(FILE_LOCAL::Tables().command, record, "command_rank_%u");
 }
 
 void ResetRankTables() {
-    ranktables_detail::Tables().Reset();
+    FILE_LOCAL::Tables().Reset();
 }

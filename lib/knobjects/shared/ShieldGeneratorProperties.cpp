@@ -1,8 +1,10 @@
 #include "knobjects/shared/ShieldGeneratorProperties.h"
 
+#include "core/FileLocal.h"
 #include "knobjects/shared/RecordKeyTable.h"
 
-namespace shieldgeneratorproperties_detail {
+namespace {
+namespace FILE_LOCAL {
 const RecordKeyTable<ShieldGeneratorProperties>& ShieldGeneratorKeys() {
     static const RecordKeyTable<ShieldGeneratorProperties> table = [] {
         using S = ShieldGeneratorProperties;
@@ -15,16 +17,17 @@ const RecordKeyTable<ShieldGeneratorProperties>& ShieldGeneratorKeys() {
     }();
     return table;
 }
-}  // namespace shieldgeneratorproperties_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 ShieldGeneratorProperties::ShieldGeneratorProperties() {
-    shieldgeneratorproperties_detail::ShieldGeneratorKeys();
+    FILE_LOCAL::ShieldGeneratorKeys();
 }
 
 ShieldGeneratorProperties::~ShieldGeneratorProperties() = default;
 
 bool ShieldGeneratorProperties::SetProperty(StringRef key, const char* text) {
-    if (shieldgeneratorproperties_detail::ShieldGeneratorKeys().Apply(*this, key, text)) {
+    if (FILE_LOCAL::ShieldGeneratorKeys().Apply(*this, key, text)) {
         return true;
     }
     return TerminalProperties::SetProperty(key, text);

@@ -1,8 +1,10 @@
 #include "knobjects/shared/ShifterProperties.h"
 
+#include "core/FileLocal.h"
 #include "knobjects/shared/RecordKeyTable.h"
 
-namespace shifterproperties_detail {
+namespace {
+namespace FILE_LOCAL {
 const RecordKeyTable<ShifterProperties>& ShifterKeys() {
     static const RecordKeyTable<ShifterProperties> table = [] {
         using S = ShifterProperties;
@@ -20,16 +22,17 @@ const RecordKeyTable<ShifterProperties>& ShifterKeys() {
     }();
     return table;
 }
-}  // namespace shifterproperties_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 ShifterProperties::ShifterProperties() : maturity(InternName("Infant")) {
-    shifterproperties_detail::ShifterKeys();
+    FILE_LOCAL::ShifterKeys();
 }
 
 ShifterProperties::~ShifterProperties() = default;
 
 bool ShifterProperties::SetProperty(StringRef key, const char* text) {
-    if (shifterproperties_detail::ShifterKeys().Apply(*this, key, text)) {
+    if (FILE_LOCAL::ShifterKeys().Apply(*this, key, text)) {
         return true;
     }
     return GameObjectProperties::SetProperty(key, text);

@@ -1,6 +1,9 @@
 #include "knobjects/shared/ShortcutTable.h"
 
-namespace shortcuttable_detail {
+#include "core/FileLocal.h"
+
+namespace {
+namespace FILE_LOCAL {
 
 // index + 1 with the 32-bit wrap of the stored key, so no index (however
 // large) overflows a signed addition.
@@ -8,7 +11,8 @@ int32_t KeyOfIndex(int32_t index) {
     return static_cast<int32_t>(static_cast<uint32_t>(index) + 1u);
 }
 
-}  // namespace shortcuttable_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 const Shortcut& ShortcutTable::EmptyShortcut() {
     static const Shortcut empty;
@@ -27,7 +31,7 @@ const Shortcut& ShortcutTable::Find(int32_t key) const {
 }
 
 bool ShortcutTable::SetShortcut(const Shortcut& shortcut, int32_t index) {
-    Store(shortcuttable_detail::KeyOfIndex(index), shortcut);
+    Store(FILE_LOCAL::KeyOfIndex(index), shortcut);
     return true;
 }
 
@@ -45,7 +49,7 @@ bool ShortcutTable::SetExtraShortcut(const Shortcut& shortcut) {
 }
 
 const Shortcut& ShortcutTable::GetShortcut(int32_t index) const {
-    return Find(shortcuttable_detail::KeyOfIndex(index));
+    return Find(FILE_LOCAL::KeyOfIndex(index));
 }
 
 const Shortcut& ShortcutTable::GetShortcutInBank(int32_t slot) const {

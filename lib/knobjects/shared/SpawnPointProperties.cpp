@@ -5,9 +5,11 @@
 #include <cctype>
 #include <cstring>
 
+#include "core/FileLocal.h"
 #include "knobjects/shared/RecordKeyTable.h"
 
-namespace spawnpointproperties_detail {
+namespace {
+namespace FILE_LOCAL {
 const RecordKeyTable<SpawnPointProperties>& SpawnKeys() {
     static const RecordKeyTable<SpawnPointProperties> table = [] {
         using S = SpawnPointProperties;
@@ -26,17 +28,18 @@ const RecordKeyTable<SpawnPointProperties>& SpawnKeys() {
 
 constexpr char kSpawnType[] = "spawn_type";
 constexpr size_t kSpawnTypeLength = sizeof(kSpawnType) - 1;
-}  // namespace spawnpointproperties_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 SpawnPointProperties::SpawnPointProperties() : spawnEmpire(InternName("rand")) {
-    spawnpointproperties_detail::SpawnKeys();
+    FILE_LOCAL::SpawnKeys();
 }
 
 SpawnPointProperties::~SpawnPointProperties() = default;
 
 bool SpawnPointProperties::SetProperty(StringRef key, const char* text) {
-    using spawnpointproperties_detail::kSpawnType;
-    using spawnpointproperties_detail::kSpawnTypeLength;
+    using FILE_LOCAL::kSpawnType;
+    using FILE_LOCAL::kSpawnTypeLength;
     const char* keyText = key.c_str();
     if (keyText != nullptr && strncasecmp(keyText, kSpawnType, kSpawnTypeLength) == 0) {
         // The plain key and the numbered key 0 both name entry 0.
@@ -60,7 +63,7 @@ bool SpawnPointProperties::SetProperty(StringRef key, const char* text) {
         spawnTypes[index] = InternName(text);
         return true;
     }
-    if (spawnpointproperties_detail::SpawnKeys().Apply(*this, key, text)) {
+    if (FILE_LOCAL::SpawnKeys().Apply(*this, key, text)) {
         return true;
     }
     return GameObjectProperties::SetProperty(key, text);

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/BitStream.h"
+#include "core/FileLocal.h"
 #include "core/Matrix.h"
 #include "knobjects/shared/Avatar.h"
 #include "knobjects/shared/GameObjectManager.h"
@@ -12,11 +13,13 @@
 #include "knobjects/shared/VehicleProperties.h"
 #include "knobjects/shared/VehicleTypes.h"
 
-namespace teleportpad_detail {
+namespace {
+namespace FILE_LOCAL {
 constexpr std::array<uint32_t, 4> kDeployerCodes = {GameObject_Deleting, Avatar_KeptVisibleChanged,
                                                     GameObject_DeconstructChanged,
                                                     Avatar_CorpseReleased};
-}  // namespace teleportpad_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 TeleportPad::TeleportPad(GameObjectProperties* properties, uint16_t guid)
     : GameObject(properties, guid) {}
@@ -59,14 +62,14 @@ void TeleportPad::SetDeployer(GameObject* deployer) {
     }
     GameObjectManager* manager = GetManager();
     if (mDeployer != nullptr && manager != nullptr) {
-        for (uint32_t code : teleportpad_detail::kDeployerCodes) {
+        for (uint32_t code : FILE_LOCAL::kDeployerCodes) {
             manager->RemoveObjectObserver(this, mDeployer, code);
         }
     }
     mDeployer = deployer;
     if (mDeployer != nullptr) {
         if (manager != nullptr) {
-            for (uint32_t code : teleportpad_detail::kDeployerCodes) {
+            for (uint32_t code : FILE_LOCAL::kDeployerCodes) {
                 manager->AddObjectObserver(this, mDeployer, code);
             }
         }

@@ -5,9 +5,11 @@
 #include <cstring>
 #include <vector>
 
+#include "core/FileLocal.h"
 #include "knobjects/shared/RecordKeyTable.h"
 
-namespace terminalproperties_detail {
+namespace {
+namespace FILE_LOCAL {
 struct TerminalKeys {
     StringRef noSale{"nosale"};
     RecordKeyTable<TerminalProperties> values;
@@ -70,20 +72,21 @@ constexpr char kArmorIdPrefix[] = "armorID_";
 bool HasPrefixIgnoringCase(const char* text, const char* prefix, size_t length) {
     return text != nullptr && strncasecmp(text, prefix, length) == 0;
 }
-}  // namespace terminalproperties_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 TerminalProperties::TerminalProperties() {
-    terminalproperties_detail::Keys();
+    FILE_LOCAL::Keys();
     objectFlags.set(kTreatAllExplosivesAsOmnidirectional);
 }
 
 TerminalProperties::~TerminalProperties() = default;
 
 bool TerminalProperties::SetProperty(StringRef key, const char* text) {
-    using terminalproperties_detail::kForSalePrefix;
-    const terminalproperties_detail::TerminalKeys& keys = terminalproperties_detail::Keys();
-    if (terminalproperties_detail::HasPrefixIgnoringCase(key.c_str(), kForSalePrefix,
-                                                         sizeof(kForSalePrefix) - 1)) {
+    using FILE_LOCAL::kForSalePrefix;
+    const FILE_LOCAL::TerminalKeys& keys = FILE_LOCAL::Keys();
+    if (FILE_LOCAL::HasPrefixIgnoringCase(key.c_str(), kForSalePrefix,
+                                          sizeof(kForSalePrefix) - 1)) {
         SetSaleEntry(key.c_str() + sizeof(kForSalePrefix) - 1, text);
     } else if (key == keys.noSale) {
         RemoveSaleEntries(text);
@@ -94,9 +97,9 @@ bool TerminalProperties::SetProperty(StringRef key, const char* text) {
 }
 
 void TerminalProperties::SetSaleEntry(const char* item, const char* text) {
-    using terminalproperties_detail::HasPrefixIgnoringCase;
-    using terminalproperties_detail::kArmorIdPrefix;
-    using terminalproperties_detail::kOrderTypePrefix;
+    using FILE_LOCAL::HasPrefixIgnoringCase;
+    using FILE_LOCAL::kArmorIdPrefix;
+    using FILE_LOCAL::kOrderTypePrefix;
     StringRef name;
     ParseStringRef(item, name);
     TerminalSaleInfo& entry = saleList[name];

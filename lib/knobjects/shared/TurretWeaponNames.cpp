@@ -1,6 +1,9 @@
 #include "knobjects/shared/TurretWeaponNames.h"
 
-namespace turretweaponnames_detail {
+#include "core/FileLocal.h"
+
+namespace {
+namespace FILE_LOCAL {
 
 struct TurretWeaponNameAtoms {
     StringRef antiVehicleCombo = InternName("phalanx_avcombo");
@@ -12,10 +15,11 @@ const TurretWeaponNameAtoms& TurretWeaponAtoms() {
     return atoms;
 }
 
-}  // namespace turretweaponnames_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 int32_t ClassifyPhalanxWeapon(StringRef className) {
-    const auto& atoms = turretweaponnames_detail::TurretWeaponAtoms();
+    const auto& atoms = FILE_LOCAL::TurretWeaponAtoms();
     if (className == atoms.antiVehicleCombo) {
         return 1;
     }

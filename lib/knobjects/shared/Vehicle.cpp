@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/FileLocal.h"
 #include "core/Log.h"
 #include "core/Matrix.h"
 #include "knobjects/shared/Avatar.h"
@@ -24,7 +25,8 @@
 #include "knobjects/shared/VehicleWeaponMountPoint.h"
 #include "knobjects/shared/Weapon.h"
 
-namespace vehicle_detail {
+namespace {
+namespace FILE_LOCAL {
 // Names compared by prefix: both lower-cased, the text cut to 20 characters.
 bool NameStartsWith(StringRef name, const char* text) {
     if (text == nullptr || name.c_str() == nullptr) {
@@ -45,13 +47,8 @@ void SetFireMode(GameObject& weapon, uint32_t mode) {
         static_cast<Weapon&>(weapon).SetFireMode(mode);
     }
 }
-
-bool IsEquipmentTypeId(const GameObject* object) {
-    return object->IsKindOf(ObjectClassId::SpawnTube) ||
-           object->IsKindOf(ObjectClassId::TeleportPad) ||
-           object->IsKindOf(ObjectClassId::Terminal);
-}
-}  // namespace vehicle_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 bool gCreateDefaultVehicleChildren = true;
 
@@ -300,36 +297,36 @@ void Vehicle::LinkMountPoints() {
 // --- queries -----------------------------------------------------------------------------
 
 VehicleAvatarMountPoint* Vehicle::GetMountPoint(int32_t n) const {
-    return vehicle_detail::EntryAt(mSeats, n);
+    return FILE_LOCAL::EntryAt(mSeats, n);
 }
 
 VehicleWeaponMountPoint* Vehicle::GetWeaponMountPoint(int32_t n) const {
-    return vehicle_detail::EntryAt(mWeaponMounts, n);
+    return FILE_LOCAL::EntryAt(mWeaponMounts, n);
 }
 
 VehicleCargoMountPoint* Vehicle::GetCargoMount(int32_t n) const {
-    return vehicle_detail::EntryAt(mCargoMounts, n);
+    return FILE_LOCAL::EntryAt(mCargoMounts, n);
 }
 
 VehicleEquipmentMountPoint* Vehicle::GetEquipmentMount(int32_t n) const {
-    return vehicle_detail::EntryAt(mEquipmentMounts, n);
+    return FILE_LOCAL::EntryAt(mEquipmentMounts, n);
 }
 
 VehicleAvatarMountPoint* Vehicle::GetMountPointOfChild(const GameObject* child) const {
     return (child != nullptr && child->GetParent() == this)
-               ? vehicle_detail::EntryAt(mSeats, child->GetSlotIndex())
+               ? FILE_LOCAL::EntryAt(mSeats, child->GetSlotIndex())
                : nullptr;
 }
 
 VehicleCargoMountPoint* Vehicle::GetCargoMountOfChild(const GameObject* child) const {
     return (child != nullptr && child->GetParent() == this)
-               ? vehicle_detail::EntryAt(mCargoMounts, child->GetSlotIndex())
+               ? FILE_LOCAL::EntryAt(mCargoMounts, child->GetSlotIndex())
                : nullptr;
 }
 
 VehicleEquipmentMountPoint* Vehicle::GetEquipmentMountOfChild(const GameObject* child) const {
     return (child != nullptr && child->GetParent() == this)
-               ? vehicle_detail::EntryAt(mEquipmentMounts, child->GetSlotIndex())
+               ? FILE_LOCAL::EntryAt(mEquipmentMounts, child->GetSlotIndex())
                : nullptr;
 }
 
@@ -345,7 +342,7 @@ VehicleCargoMountPointProperties* Vehicle::GetCargoMountProperties(int32_t n) co
 
 VehicleAvatarMountPoint* Vehicle::FindMountPointByName(const char* text) const {
     for (VehicleAvatarMountPoint* seat : mSeats) {
-        if (seat != nullptr && vehicle_detail::NameStartsWith(seat->GetName(), text)) {
+        if (seat != nullptr && FILE_LOCAL::NameStartsWith(seat->GetName(), text)) {
             return seat;
         }
     }
@@ -354,7 +351,7 @@ VehicleAvatarMountPoint* Vehicle::FindMountPointByName(const char* text) const {
 
 VehicleCargoMountPoint* Vehicle::FindCargoMountByName(const char* text) const {
     for (VehicleCargoMountPoint* mount : mCargoMounts) {
-        if (mount != nullptr && vehicle_detail::NameStartsWith(mount->GetName(), text)) {
+        if (mount != nullptr && FILE_LOCAL::NameStartsWith(mount->GetName(), text)) {
             return mount;
         }
     }
@@ -364,7 +361,7 @@ VehicleCargoMountPoint* Vehicle::FindCargoMountByName(const char* text) const {
 VehicleEquipmentMountPoint* Vehicle::FindEquipmentMountByName(const char* text) const {
     for (VehicleEquipmentMountPoint* mount : mEquipmentMounts) {
         if (mount != nullptr && mount->mProperties != nullptr &&
-            vehicle_detail::NameStartsWith(mount->mProperties->name, text)) {
+            FILE_LOCAL::NameStartsWith(mount->mProperties->name, text)) {
             return mount;
         }
     }
@@ -440,7 +437,7 @@ bool Vehicle::IsChildInUsableSeat(const GameObject* child) const {
 }
 
 VehicleMountZone* Vehicle::GetMountZone(int32_t n) const {
-    return vehicle_detail::EntryAt(mMountZones, n);
+    return FILE_LOCAL::EntryAt(mMountZones, n);
 }
 
 VehicleMountZone* Vehicle::FindMountZoneById(int32_t id) const {
@@ -594,7 +591,7 @@ void Vehicle::SetDeployState(int32_t state) {
     if (mVehicleType == kVehicleSwitchblade) {
         for (VehicleWeaponMountPoint* mount : mWeaponMounts) {
             if (mount != nullptr && mount->mWeapon != nullptr) {
-                vehicle_detail::SetFireMode(*mount->mWeapon, state == kDeployed ? 1u : 0u);
+                FILE_LOCAL::SetFireMode(*mount->mWeapon, state == kDeployed ? 1u : 0u);
             }
         }
     }

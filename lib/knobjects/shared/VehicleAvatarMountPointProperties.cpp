@@ -1,11 +1,14 @@
 #include "knobjects/shared/VehicleAvatarMountPointProperties.h"
 
+#include "core/FileLocal.h"
+
 #include <strings.h>
 
 #include <cstring>
 #include <map>
 
-namespace vehicleavatarmountpoint_detail {
+namespace {
+namespace FILE_LOCAL {
 struct SeatKeys {
     StringRef validArmorTypes{"validarmortypes"};
     StringRef duplicateIndexes{"duplicateindexes"};
@@ -42,16 +45,17 @@ struct ArmorWord {
 };
 constexpr ArmorWord kArmorWords[] = {{"std", 4}, {"stl", 3}, {"lit", 0}, {"med", 1}, {"hev", 2}};
 constexpr size_t kWeaponLinkPrefixLength = 11;
-}  // namespace vehicleavatarmountpoint_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 VehicleAvatarMountPointProperties::VehicleAvatarMountPointProperties() {
-    vehicleavatarmountpoint_detail::Keys();
+    FILE_LOCAL::Keys();
 }
 
 VehicleAvatarMountPointProperties::~VehicleAvatarMountPointProperties() = default;
 
 bool VehicleAvatarMountPointProperties::SetProperty(StringRef key, const char* text) {
-    namespace d = vehicleavatarmountpoint_detail;
+    namespace d = FILE_LOCAL;
     const d::SeatKeys& keys = d::Keys();
     if (key == keys.validArmorTypes) {
         ParseArmorTypes(text);
@@ -103,7 +107,7 @@ bool VehicleAvatarMountPointProperties::SetProperty(StringRef key, const char* t
 }
 
 void VehicleAvatarMountPointProperties::ParseArmorTypes(const char* text) {
-    namespace d = vehicleavatarmountpoint_detail;
+    namespace d = FILE_LOCAL;
     std::vector<StringRef> words;
     ParseStringRefVector(text, words);
     bool allow = true;

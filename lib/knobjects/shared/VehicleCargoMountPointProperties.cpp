@@ -1,6 +1,9 @@
 #include "knobjects/shared/VehicleCargoMountPointProperties.h"
 
-namespace vehiclecargomountpoint_detail {
+#include "core/FileLocal.h"
+
+namespace {
+namespace FILE_LOCAL {
 struct CargoPointKeys {
     StringRef mountRadius{"mountradius"};
     StringRef mountRejectAngle{"mountrejectangle"};
@@ -23,16 +26,17 @@ bool ParseWithSquare(const char* text, float& value, float& square) {
     square = value * value;
     return true;
 }
-}  // namespace vehiclecargomountpoint_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 VehicleCargoMountPointProperties::VehicleCargoMountPointProperties() {
-    vehiclecargomountpoint_detail::Keys();
+    FILE_LOCAL::Keys();
 }
 
 VehicleCargoMountPointProperties::~VehicleCargoMountPointProperties() = default;
 
 bool VehicleCargoMountPointProperties::SetProperty(StringRef key, const char* text) {
-    namespace d = vehiclecargomountpoint_detail;
+    namespace d = FILE_LOCAL;
     const d::CargoPointKeys& keys = d::Keys();
     if (key == keys.mountRadius) {
         return d::ParseWithSquare(text, mountRadius, mountRadiusSquared);

@@ -1,6 +1,9 @@
 #include "knobjects/shared/VehicleCargoMountZoneProperties.h"
 
-namespace vehiclecargomountzone_detail {
+#include "core/FileLocal.h"
+
+namespace {
+namespace FILE_LOCAL {
 struct CargoZoneKeys {
     StringRef cargoMountPointIndexes{"cargomountpointindexes"};
     StringRef location{"location"};
@@ -11,16 +14,17 @@ const CargoZoneKeys& Keys() {
     static const CargoZoneKeys keys;
     return keys;
 }
-}  // namespace vehiclecargomountzone_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 VehicleCargoMountZoneProperties::VehicleCargoMountZoneProperties() {
-    vehiclecargomountzone_detail::Keys();
+    FILE_LOCAL::Keys();
 }
 
 VehicleCargoMountZoneProperties::~VehicleCargoMountZoneProperties() = default;
 
 bool VehicleCargoMountZoneProperties::SetProperty(StringRef key, const char* text) {
-    const auto& keys = vehiclecargomountzone_detail::Keys();
+    const auto& keys = FILE_LOCAL::Keys();
     if (key == keys.cargoMountPointIndexes) {
         // Parsed into the existing list: a repeated key adds its numbers.
         return ParseIntegerVector(text, cargoMountPointIndexes,

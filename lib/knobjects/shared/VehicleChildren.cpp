@@ -2,6 +2,7 @@
 // equipment, and their placement when the vehicle moves or turns.
 #include <cstdint>
 
+#include "core/FileLocal.h"
 #include "core/Log.h"
 #include "core/Matrix.h"
 #include "knobjects/shared/Avatar.h"
@@ -15,7 +16,8 @@
 #include "knobjects/shared/VehicleWeaponMountPoint.h"
 #include "knobjects/shared/Weapon.h"
 
-namespace vehiclechildren_detail {
+namespace {
+namespace FILE_LOCAL {
 template <class Point>
 Point* SlotEntry(const OwningVector<Point>& list, uint32_t slot) {
     return list.at_or_null(slot);
@@ -33,10 +35,11 @@ Vector3d OffsetFrom(const GameObject& vehicle, const float* offset) {
     rotation.SetRotationAngles(angles[0], angles[1], angles[2]);
     return rotation.RotateVector(Vector3d(offset[0], offset[1], offset[2])) + vehicle.GetPosition();
 }
-}  // namespace vehiclechildren_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 void Vehicle::AddChild(GameObject* child, uint32_t slot) {
-    using vehiclechildren_detail::SlotEntry;
+    using FILE_LOCAL::SlotEntry;
     if (child == nullptr) {
         return;
     }
@@ -67,7 +70,7 @@ void Vehicle::AddChild(GameObject* child, uint32_t slot) {
         if (VehicleCargoMountPoint* cargo = SlotEntry(mCargoMounts, slot)) {
             cargo->mCargo = static_cast<Vehicle*>(child);
         }
-    } else if (vehiclechildren_detail::IsEquipmentObject(child)) {
+    } else if (FILE_LOCAL::IsEquipmentObject(child)) {
         if (VehicleEquipmentMountPoint* mount = SlotEntry(mEquipmentMounts, slot)) {
             mount->mOccupant = child->GetGuid();
         }
@@ -157,7 +160,7 @@ void Vehicle::RemoveChild(GameObject* child) {
     }
     for (VehicleEquipmentMountPoint* mount : mEquipmentMounts) {
         if (mount != nullptr && mount->mOccupant == child->GetGuid() &&
-            vehiclechildren_detail::IsEquipmentObject(child)) {
+            FILE_LOCAL::IsEquipmentObject(child)) {
             mount->mOccupant = 0;
         }
     }
@@ -207,7 +210,7 @@ std::array<int32_t, 3> Vehicle::TurnForCargo(const std::array<int32_t, 3>& angle
 }
 
 void Vehicle::PlaceChild(uint32_t slot) {
-    using vehiclechildren_detail::SlotEntry;
+    using FILE_LOCAL::SlotEntry;
     GameObject* child = GetChildAt(slot);
     if (child == nullptr) {
         return;
@@ -218,14 +221,12 @@ void Vehicle::PlaceChild(uint32_t slot) {
         VehicleCargoMountPoint* cargo = SlotEntry(mCargoMounts, slot);
         if (cargo != nullptr && cargo->mMountState == VehicleCargoMountPoint::kMounted &&
             cargo->mProperties != nullptr) {
-            child->SetPosition(
-                vehiclechildren_detail::OffsetFrom(*this, cargo->mProperties->stopPointOffset));
+            child->SetPosition(FILE_LOCAL::OffsetFrom(*this, cargo->mProperties->stopPointOffset));
         }
-    } else if (vehiclechildren_detail::IsEquipmentObject(child)) {
+    } else if (FILE_LOCAL::IsEquipmentObject(child)) {
         VehicleEquipmentMountPoint* mount = SlotEntry(mEquipmentMounts, slot);
         if (mount != nullptr && mount->mProperties != nullptr) {
-            child->SetPosition(
-                vehiclechildren_detail::OffsetFrom(*this, mount->mProperties->location));
+            child->SetPosition(FILE_LOCAL::OffsetFrom(*this, mount->mProperties->location));
         }
     }
 }
@@ -243,7 +244,7 @@ void Vehicle::SetPosition(const Vector3d& position) {
 }
 
 void Vehicle::SetOrientation(int32_t a, int32_t b, int32_t c) {
-    using vehiclechildren_detail::SlotEntry;
+    using FILE_LOCAL::SlotEntry;
     GameObject::SetOrientation(a, b, c);
     const uint32_t count = GetSlotCount();
     for (uint32_t slot = 0; slot < count; ++slot) {
@@ -260,7 +261,7 @@ void Vehicle::SetOrientation(int32_t a, int32_t b, int32_t c) {
                 child->SetOrientation(turned[0], turned[1], turned[2]);
                 PlaceChild(slot);
             }
-        } else if (vehiclechildren_detail::IsEquipmentObject(child)) {
+        } else if (FILE_LOCAL::IsEquipmentObject(child)) {
             child->SetOrientation(a, b, c);
             PlaceChild(slot);
         }

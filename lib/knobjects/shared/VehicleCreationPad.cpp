@@ -5,14 +5,17 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/FileLocal.h"
 #include "knobjects/shared/GameObjectProperties.h"
 #include "knobjects/shared/PadRectangle.h"
 
-namespace vehiclecreationpad_detail {
+namespace {
+namespace FILE_LOCAL {
 // Degrees to 1/16384 turn, as the two keys convert them.
 constexpr double kOrientUnitsPerDegree = 45.51111111111111;
 constexpr float kViewpointUnitsPerDegree = 45.511112f;
-}  // namespace vehiclecreationpad_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 VehicleCreationPad::VehicleCreationPad(GameObjectProperties* properties, uint16_t guid)
     : MapObject(properties, guid) {}
@@ -58,8 +61,8 @@ bool VehicleCreationPad::ReadNumber(const char* key, float& out) const {
 }
 
 bool VehicleCreationPad::PostCreate() {
-    using vehiclecreationpad_detail::kOrientUnitsPerDegree;
-    using vehiclecreationpad_detail::kViewpointUnitsPerDegree;
+    using FILE_LOCAL::kOrientUnitsPerDegree;
+    using FILE_LOCAL::kViewpointUnitsPerDegree;
     const bool created = MapObject::PostCreate();
     ReadNumber("desired_anim_open_duration", mOpenDuration);
     ReadNumber("desired_anim_close_duration", mCloseDuration);

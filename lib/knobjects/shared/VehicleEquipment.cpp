@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <new>
 
+#include "core/FileLocal.h"
 #include "core/Log.h"
 #include "core/Matrix.h"
 #include "knobjects/shared/Avatar.h"
@@ -27,7 +28,8 @@
 #include "knobjects/shared/Weapon.h"
 #include "knobjects/shared/ZureModule.h"
 
-namespace vehicleequipment_detail {
+namespace {
+namespace FILE_LOCAL {
 // The kind of a carried ball: its record's ball type, 0 for anything else.
 int32_t CarriedKind(const GameObject* object) {
     if (object == nullptr) {
@@ -43,7 +45,8 @@ void LogDefaultChildFailure(const char* format, StringRef child, StringRef vehic
                 child.c_str() != nullptr ? child.c_str() : "",
                 vehicle.c_str() != nullptr ? vehicle.c_str() : "");
 }
-}  // namespace vehicleequipment_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 // --- trunk ----------------------------------------------------------------------------------
 
@@ -163,7 +166,7 @@ GameObject* Vehicle::CreateDefaultChild(StringRef typeName) {
 }
 
 void Vehicle::CreateDefaultChildren() {
-    using vehicleequipment_detail::LogDefaultChildFailure;
+    using FILE_LOCAL::LogDefaultChildFailure;
     if (mVehicleProperties == nullptr) {
         return;
     }
@@ -213,13 +216,13 @@ void Vehicle::CreateDefaultChildren() {
 }
 
 int32_t Vehicle::CarriedKindOf(const GameObject* object) {
-    return vehicleequipment_detail::CarriedKind(object);
+    return FILE_LOCAL::CarriedKind(object);
 }
 
 // --- carried object --------------------------------------------------------------------------
 
 int32_t Vehicle::GetCarriedBallType() const {
-    return vehicleequipment_detail::CarriedKind(mCarriedObject);
+    return FILE_LOCAL::CarriedKind(mCarriedObject);
 }
 
 int32_t Vehicle::GetCarriedModuleType() const {
@@ -227,7 +230,7 @@ int32_t Vehicle::GetCarriedModuleType() const {
 }
 
 void Vehicle::SetCarriedObject(GameObject* object) {
-    using vehicleequipment_detail::CarriedKind;
+    using FILE_LOCAL::CarriedKind;
     if (object == mCarriedObject) {
         return;
     }

@@ -1,8 +1,11 @@
 #include "knobjects/shared/VehicleEquipmentMountPointProperties.h"
 
+#include "core/FileLocal.h"
+
 #include <map>
 
-namespace vehicleequipmentmountpoint_detail {
+namespace {
+namespace FILE_LOCAL {
 struct EquipmentPointKeys {
     StringRef name{"name"};
     StringRef type{"type"};
@@ -24,16 +27,17 @@ const EquipmentPointKeys& Keys() {
     static const EquipmentPointKeys keys;
     return keys;
 }
-}  // namespace vehicleequipmentmountpoint_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 VehicleEquipmentMountPointProperties::VehicleEquipmentMountPointProperties() {
-    vehicleequipmentmountpoint_detail::Keys();
+    FILE_LOCAL::Keys();
 }
 
 VehicleEquipmentMountPointProperties::~VehicleEquipmentMountPointProperties() = default;
 
 bool VehicleEquipmentMountPointProperties::SetProperty(StringRef key, const char* text) {
-    const auto& keys = vehicleequipmentmountpoint_detail::Keys();
+    const auto& keys = FILE_LOCAL::Keys();
     if (key == keys.name) {
         return ParseStringRef(text, name);
     }

@@ -1,8 +1,11 @@
 #include "knobjects/shared/VehicleEquipmentMountZoneProperties.h"
 
+#include "core/FileLocal.h"
+
 #include <map>
 
-namespace vehicleequipmentmountzone_detail {
+namespace {
+namespace FILE_LOCAL {
 struct EquipmentZoneKeys {
     StringRef equipmentMountPointIndexes{"equipmentmountpointindexes"};
     StringRef location{"location"};
@@ -22,16 +25,17 @@ const EquipmentZoneKeys& Keys() {
     static const EquipmentZoneKeys keys;
     return keys;
 }
-}  // namespace vehicleequipmentmountzone_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 VehicleEquipmentMountZoneProperties::VehicleEquipmentMountZoneProperties() {
-    vehicleequipmentmountzone_detail::Keys();
+    FILE_LOCAL::Keys();
 }
 
 VehicleEquipmentMountZoneProperties::~VehicleEquipmentMountZoneProperties() = default;
 
 bool VehicleEquipmentMountZoneProperties::SetProperty(StringRef key, const char* text) {
-    const auto& keys = vehicleequipmentmountzone_detail::Keys();
+    const auto& keys = FILE_LOCAL::Keys();
     if (key == keys.equipmentMountPointIndexes) {
         // Parsed into the existing list: a repeated key adds its numbers.
         return ParseIntegerVector(text, equipmentMountPointIndexes,

@@ -1,9 +1,12 @@
 #include "knobjects/shared/VehicleMountZoneProperties.h"
 
+#include "core/FileLocal.h"
+
 #include <algorithm>
 #include <cstring>
 
-namespace vehiclemountzoneproperties_detail {
+namespace {
+namespace FILE_LOCAL {
 struct MountZoneKeys {
     StringRef mountPointIndexes{"mountpointindexes"};
     StringRef name{"name"};
@@ -16,10 +19,11 @@ const MountZoneKeys& Keys() {
     static const MountZoneKeys keys;
     return keys;
 }
-}  // namespace vehiclemountzoneproperties_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 VehicleMountZoneProperties::VehicleMountZoneProperties() {
-    vehiclemountzoneproperties_detail::Keys();
+    FILE_LOCAL::Keys();
 }
 
 VehicleMountZoneProperties::~VehicleMountZoneProperties() = default;
@@ -47,7 +51,7 @@ void VehicleMountZoneProperties::ParseMountPointIndexes(const char* text) {
 }
 
 bool VehicleMountZoneProperties::SetProperty(StringRef key, const char* text) {
-    const auto& keys = vehiclemountzoneproperties_detail::Keys();
+    const auto& keys = FILE_LOCAL::Keys();
     if (key == keys.mountPointIndexes) {
         ParseMountPointIndexes(text);
         return true;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/FileLocal.h"
 #include "core/Matrix.h"
 #include "knobjects/shared/Avatar.h"
 #include "knobjects/shared/BallProperties.h"
@@ -14,7 +15,8 @@
 #include "knobjects/shared/VehicleProperties.h"
 #include "knobjects/shared/VehicleTypes.h"
 
-namespace vehiclemounting_detail {
+namespace {
+namespace FILE_LOCAL {
 constexpr float kNoDistance = 3.4028235e38f;
 
 const Avatar* AsAvatar(const GameObject* object) {
@@ -52,7 +54,8 @@ float SquaredDistance(const Vector3d& a, const Vector3d& b, bool horizontal) {
     const Vector3d d = a - b;
     return d.x * d.x + d.y * d.y + (horizontal ? 0.0f : d.z * d.z);
 }
-}  // namespace vehiclemounting_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 // --- mount rules -----------------------------------------------------------------------
 
@@ -85,7 +88,7 @@ int32_t Vehicle::CarriedKindReason(int32_t kind) {
 }
 
 bool Vehicle::MeetsSeatPermission(const GameObject* avatar, int32_t permission) const {
-    using namespace vehiclemounting_detail;
+    using namespace FILE_LOCAL;
     const Avatar* owner = AsAvatar(GetOwner());
     const Avatar* rider = AsAvatar(avatar);
     if (owner == nullptr || rider == nullptr || owner == rider) {
@@ -115,7 +118,7 @@ VehicleAvatarMountPoint* Vehicle::SeatForMount(const GameObject* avatar,
 }
 
 bool Vehicle::CanMount(GameObject* avatar, VehicleMountZone* zone, int32_t& reason) const {
-    using namespace vehiclemounting_detail;
+    using namespace FILE_LOCAL;
     reason = kMountAllowed;
     const Avatar* rider = AsAvatar(avatar);
     if (avatar == nullptr) {
@@ -205,10 +208,10 @@ bool Vehicle::CanMountSeat(GameObject* avatar, VehicleMountZone* zone, int32_t& 
         reason = kMountNoFreeSeat;
         return false;
     }
-    const auto* rider = vehiclemounting_detail::AsAvatar(avatar);
+    const auto* rider = FILE_LOCAL::AsAvatar(avatar);
     if (seat->IsDriverSeat() && rider != nullptr) {
         bool awardsOnly = false;
-        if (!vehiclemounting_detail::MayDrive(*rider, *this, awardsOnly)) {
+        if (!FILE_LOCAL::MayDrive(*rider, *this, awardsOnly)) {
             reason = awardsOnly ? kMountNotUsableAwards : kMountNotUsable;
             return false;
         }
@@ -270,7 +273,7 @@ bool Vehicle::CanCarryInSeat(const GameObject* carried, const VehicleAvatarMount
 }
 
 bool Vehicle::CanAccessTrunk(GameObject* avatar, int32_t& reason) const {
-    using namespace vehiclemounting_detail;
+    using namespace FILE_LOCAL;
     reason = 0;
     const Avatar* owner = AsAvatar(GetOwner());
     const Avatar* user = AsAvatar(avatar);
@@ -311,11 +314,12 @@ bool Vehicle::GetMountZonePosition(int32_t n, Vector3d& out, bool mirrored) cons
     if (zone == nullptr || frame == nullptr) {
         return false;
     }
-    out = vehiclemounting_detail::ZoneWorldPosition(*frame, zone->GetLocation(), mirrored);
+    out = FILE_LOCAL::ZoneWorldPosition(*frame, zone->GetLocation(), mirrored);
     return true;
 }
 
-namespace vehiclemounting_detail {
+namespace {
+namespace FILE_LOCAL {
 // The nearest zone of a list in reach of the point, in the frame given (none
 // without a frame).  A search that finds nothing gives back the fallback
 // position.
@@ -355,7 +359,8 @@ Zone* NearestZone(const OwningVector<Zone>& zones, const GameObject* frame,
     }
     return best;
 }
-}  // namespace vehiclemounting_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 VehicleMountZone* Vehicle::FindNearestMountZone(const Vector3d& point, bool freeOnly,
                                                 float& distance, Vector3d* position,
@@ -366,7 +371,7 @@ VehicleMountZone* Vehicle::FindNearestMountZone(const Vector3d& point, bool free
 VehicleMountZone* Vehicle::FindNearestMountZoneFor(const Vector3d& point, bool freeOnly,
                                                    int32_t mountPointId, float& distance,
                                                    Vector3d* position, bool ignoreRadius) const {
-    return vehiclemounting_detail::NearestZone(
+    return FILE_LOCAL::NearestZone(
         mMountZones, GetZoneFrame(), GetPosition(), point, ignoreRadius, false,
         [&](const VehicleMountZone& zone) {
             return (!freeOnly || zone.FindFreeMountPoint() != nullptr) &&
@@ -378,7 +383,7 @@ VehicleMountZone* Vehicle::FindNearestMountZoneFor(const Vector3d& point, bool f
 VehicleCargoMountZone* Vehicle::FindNearestCargoMountZone(const Vector3d& point, bool freeOnly,
                                                           float& distance, Vector3d* position,
                                                           bool ignoreRadius) const {
-    return vehiclemounting_detail::NearestZone(
+    return FILE_LOCAL::NearestZone(
         mCargoZones, GetZoneFrame(), GetPosition(), point, ignoreRadius, false,
         [&](const VehicleCargoMountZone& zone) {
             return !freeOnly || zone.FindFreeMountPoint() != nullptr;
@@ -391,7 +396,7 @@ VehicleEquipmentMountZone* Vehicle::FindNearestEquipmentMountZone(const Vector3d
                                                                   float& distance,
                                                                   Vector3d* position,
                                                                   bool ignoreRadius) const {
-    return vehiclemounting_detail::NearestZone(
+    return FILE_LOCAL::NearestZone(
         mEquipmentZones, GetZoneFrame(), GetPosition(), point, ignoreRadius, true,
         [&](const VehicleEquipmentMountZone& zone) {
             return zoneFlag < 32 && ((zone.GetPropertyFlags() >> zoneFlag) & 1u) != 0;

@@ -8,10 +8,12 @@
 #include <cstring>
 #include <map>
 
+#include "core/FileLocal.h"
 #include "knobjects/shared/PropertiesManager.h"
 #include "knobjects/shared/VehicleMountAngles.h"
 
-namespace vehicleproperties_detail {
+namespace {
+namespace FILE_LOCAL {
 using VP = VehicleProperties;
 
 constexpr const char* kSourceFile = "lib/knobjects/shared/VehicleProperties";
@@ -243,7 +245,8 @@ void ParseAutofireDigits(const char* text, uint32_t& set) {
         }
     }
 }
-}  // namespace vehicleproperties_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 VehicleProperties::VehicleProperties()
     : vehicleFlags((1u << kIsEnclosedVehicle) | (1u << kHasAttachedMountZones) |
@@ -254,7 +257,7 @@ VehicleProperties::VehicleProperties()
     weaponOrientations.reserve(kWeaponSlots);
     objectFlags.set(kHackable);
     objectFlags.set(kDamageable);
-    vehicleproperties_detail::Keys();
+    FILE_LOCAL::Keys();
 }
 
 VehicleProperties::~VehicleProperties() = default;
@@ -367,7 +370,7 @@ void VehicleProperties::ExpandDuplicateSeats() {
 }
 
 bool VehicleProperties::SetSubRecordProperty(StringRef key, const char* text) {
-    namespace d = vehicleproperties_detail;
+    namespace d = FILE_LOCAL;
     for (const d::SubRecordPrefix& row : d::kSubRecordPrefixes) {
         if (!d::HasPrefix(key, row.prefix, row.length)) {
             continue;
@@ -413,7 +416,7 @@ bool VehicleProperties::SetSubRecordProperty(StringRef key, const char* text) {
 }
 
 void VehicleProperties::SetWheelAngles() {
-    namespace d = vehicleproperties_detail;
+    namespace d = FILE_LOCAL;
     VehicleMountDegreesToAngle(maxWheelWhenStopped, maxWheelWhenStoppedAngle);
     maxWheelWhenStoppedRadians = maxWheelWhenStopped * d::kDegreesToRadians;
     VehicleMountDegreesToAngle(maxWheelAtFullSpeed, maxWheelAtFullSpeedAngle);
@@ -424,7 +427,7 @@ void VehicleProperties::SetWheelAngles() {
 
 bool VehicleProperties::SetNumberedOrConvertedProperty(StringRef key, const char* text,
                                                        bool& handled) {
-    namespace d = vehicleproperties_detail;
+    namespace d = FILE_LOCAL;
     const d::VehicleKeys& keys = d::Keys();
     handled = true;
     int64_t number = 0;
@@ -494,7 +497,7 @@ bool VehicleProperties::SetNumberedOrConvertedProperty(StringRef key, const char
 }
 
 bool VehicleProperties::SetProperty(StringRef key, const char* text) {
-    namespace d = vehicleproperties_detail;
+    namespace d = FILE_LOCAL;
     const d::VehicleKeys& keys = d::Keys();
     if (SetSubRecordProperty(key, text)) {
         return true;

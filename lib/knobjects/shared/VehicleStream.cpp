@@ -2,15 +2,18 @@
 #include <cstdint>
 
 #include "core/BitStream.h"
+#include "core/FileLocal.h"
 #include "knobjects/shared/GameProperties.h"
 #include "knobjects/shared/PropertiesManager.h"
 #include "knobjects/shared/StreamTruncation.h"
 #include "knobjects/shared/Vehicle.h"
 #include "knobjects/shared/VehicleProperties.h"
 
-namespace vehiclestream_detail {
+namespace {
+namespace FILE_LOCAL {
 using namespace stream_truncation;
-}  // namespace vehiclestream_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 float Vehicle::GetStreamedHealthBonus() {
     PropertiesManager* properties = PropertiesManager::Instance();
@@ -22,7 +25,7 @@ uint8_t Vehicle::HealthFractionToByte(float fraction) {
     if (!(fraction > 1e-7f)) {
         return 0;
     }
-    if (fraction <= vehiclestream_detail::kByteToFraction) {
+    if (fraction <= FILE_LOCAL::kByteToFraction) {
         return 1;
     }
     if (fraction >= 1.0f) {
@@ -76,7 +79,7 @@ void Vehicle::ReadAuxState(BitStream& stream) {
 }
 
 void Vehicle::WriteStateToStream(BitStream& stream, bool detailed) {
-    using namespace vehiclestream_detail;
+    using namespace FILE_LOCAL;
     GameObject::WriteStateToStream(stream, detailed);
     stream.WriteUInt32(mMaxHealthBonus > 0.0f ? 1u : 0u, 1);
     if (detailed) {
@@ -115,7 +118,7 @@ void Vehicle::WriteStateToStream(BitStream& stream, bool detailed) {
 }
 
 void Vehicle::ReadStateFromStream(BitStream& stream, bool detailed, bool hasParent) {
-    using namespace vehiclestream_detail;
+    using namespace FILE_LOCAL;
     GameObject::ReadStateFromStream(stream, detailed, hasParent);
     // The stream only tells whether a bonus applies; its size is game-wide.
     SetMaxHealthBonus(stream.ReadUInt32(1) != 0 ? GetStreamedHealthBonus() : 0.0f);

@@ -1,10 +1,13 @@
 #include "knobjects/shared/VehicleTypes.h"
 
+#include "core/FileLocal.h"
+
 #include <strings.h>
 
 #include <cstring>
 
-namespace vehicletypes_detail {
+namespace {
+namespace FILE_LOCAL {
 struct VehicleTypeName {
     const char* name;
     int32_t type;
@@ -81,22 +84,21 @@ bool FindVehicleTypeName(const VehicleTypeName (&names)[N], const char* classNam
     }
     return false;
 }
-}  // namespace vehicletypes_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 int32_t VehicleTypeFromName(const char* className) {
     if (className == nullptr) {
         return kVehicleOther;
     }
     int32_t type = kVehicleOther;
-    if (vehicletypes_detail::FindVehicleTypeName(vehicletypes_detail::kLeadingNames, className,
-                                                 type)) {
+    if (FILE_LOCAL::FindVehicleTypeName(FILE_LOCAL::kLeadingNames, className, type)) {
         return type;
     }
     if (std::strstr(className, "portable_manned_turret") != nullptr) {
         return kVehiclePortableMannedTurret;
     }
-    if (vehicletypes_detail::FindVehicleTypeName(vehicletypes_detail::kTrailingNames, className,
-                                                 type)) {
+    if (FILE_LOCAL::FindVehicleTypeName(FILE_LOCAL::kTrailingNames, className, type)) {
         return type;
     }
     return kVehicleOther;

@@ -2,9 +2,11 @@
 
 #include <map>
 
+#include "core/FileLocal.h"
 #include "knobjects/shared/VehicleMountAngles.h"
 
-namespace vehicleweaponmountpoint_detail {
+namespace {
+namespace FILE_LOCAL {
 using WMP = VehicleWeaponMountPointProperties;
 
 struct WeaponMountKeys {
@@ -46,10 +48,11 @@ const WeaponMountKeys& Keys() {
     static const WeaponMountKeys keys;
     return keys;
 }
-}  // namespace vehicleweaponmountpoint_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 VehicleWeaponMountPointProperties::VehicleWeaponMountPointProperties() {
-    vehicleweaponmountpoint_detail::Keys();
+    FILE_LOCAL::Keys();
 }
 
 VehicleWeaponMountPointProperties::~VehicleWeaponMountPointProperties() = default;
@@ -71,7 +74,7 @@ bool VehicleWeaponMountPointProperties::ParseArcsOfFire(const char* text,
 }
 
 bool VehicleWeaponMountPointProperties::SetProperty(StringRef key, const char* text) {
-    namespace d = vehicleweaponmountpoint_detail;
+    namespace d = FILE_LOCAL;
     const d::WeaponMountKeys& keys = d::Keys();
     if (auto it = keys.arcs.find(key); it != keys.arcs.end()) {
         return ParseArcsOfFire(text, this->*(it->second));

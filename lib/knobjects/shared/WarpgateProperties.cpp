@@ -1,8 +1,10 @@
 #include "knobjects/shared/WarpgateProperties.h"
 
+#include "core/FileLocal.h"
 #include "knobjects/shared/RecordKeyTable.h"
 
-namespace warpgateproperties_detail {
+namespace {
+namespace FILE_LOCAL {
 struct WarpgateKeys {
     StringRef barrierOffset{"wrp_barrier_offset"};
     RecordKeyTable<WarpgateProperties> values;
@@ -26,17 +28,18 @@ const WarpgateKeys& Keys() {
     static const WarpgateKeys keys;
     return keys;
 }
-}  // namespace warpgateproperties_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 WarpgateProperties::WarpgateProperties()
     : barrierPhysics(InternName("warpgate_barrier")), squareBarrierPhysics(StringRef::EmptyName()) {
-    warpgateproperties_detail::Keys();
+    FILE_LOCAL::Keys();
 }
 
 WarpgateProperties::~WarpgateProperties() = default;
 
 bool WarpgateProperties::SetProperty(StringRef key, const char* text) {
-    const warpgateproperties_detail::WarpgateKeys& keys = warpgateproperties_detail::Keys();
+    const FILE_LOCAL::WarpgateKeys& keys = FILE_LOCAL::Keys();
     if (keys.values.Apply(*this, key, text)) {
         return true;
     }

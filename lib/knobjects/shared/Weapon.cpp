@@ -2,6 +2,7 @@
 // the use check.
 #include "knobjects/shared/Weapon.h"
 
+#include "core/FileLocal.h"
 #include "core/GameClock.h"
 #include "knobjects/shared/Ammunition.h"
 #include "knobjects/shared/Avatar.h"
@@ -20,7 +21,8 @@ bool gCreateStandardAmmo = true;
 
 static_assert(GameObjectPool::Fits<Weapon>(), "weapons outgrow their storage");
 
-namespace weapon_detail {
+namespace {
+namespace FILE_LOCAL {
 
 constexpr uint32_t kInitialState = (1u << Weapon::kStateCountsAmmo) | (1u << Weapon::kStateEnabled);
 constexpr uint32_t kHandGrenadeTypeId = 37;
@@ -29,7 +31,8 @@ constexpr int32_t kFirstWeaponComponent = 26;
 constexpr int32_t kLastWeaponComponent = 35;
 constexpr int32_t kAutolockedTargetingValue = 3;
 
-}  // namespace weapon_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 AvatarWeaponOps MakeAvatarWeaponOps() {
     AvatarWeaponOps ops;
@@ -65,7 +68,7 @@ AvatarWeaponOps MakeAvatarWeaponOps() {
 
 Weapon::Weapon(WeaponProperties* properties, uint16_t guid)
     : InventoryObject(properties, guid),
-      mState(weapon_detail::kInitialState),
+      mState(FILE_LOCAL::kInitialState),
       mProperties(properties) {}
 
 Weapon::~Weapon() = default;
@@ -219,18 +222,18 @@ bool Weapon::CanBePickedUp() const {
 }
 
 bool Weapon::FitsHolster(uint32_t holsterKind) const {
-    if (holsterKind == weapon_detail::kMeleeHolster) {
+    if (holsterKind == FILE_LOCAL::kMeleeHolster) {
         return IsMelee();
     }
-    if (IsKindOf(weapon_detail::kHandGrenadeTypeId)) {
+    if (IsKindOf(FILE_LOCAL::kHandGrenadeTypeId)) {
         return holsterKind <= 1;
     }
     return InventoryObject::FitsHolster(holsterKind);
 }
 
 bool Weapon::AcceptsComponentDamage(int32_t component) const {
-    return component >= weapon_detail::kFirstWeaponComponent &&
-           component <= weapon_detail::kLastWeaponComponent;
+    return component >= FILE_LOCAL::kFirstWeaponComponent &&
+           component <= FILE_LOCAL::kLastWeaponComponent;
 }
 
 bool Weapon::IsStoredInVehicle() const {
@@ -274,7 +277,7 @@ bool Weapon::CanUse(GameObject* user, std::string& reason) const {
             projectile->TestProjectileFlag(ProjectileProperties::kAutolockFireAfterLock)) {
             const GameObjectState* targeting = GetStates().FindState(GameObjectState::kTargeting);
             return targeting != nullptr &&
-                   targeting->GetSubState() == weapon_detail::kAutolockedTargetingValue;
+                   targeting->GetSubState() == FILE_LOCAL::kAutolockedTargetingValue;
         }
         return true;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/FileLocal.h"
 #include "core/Log.h"
 #include "knobjects/shared/Ammunition.h"
 #include "knobjects/shared/GameObjectManager.h"
@@ -11,7 +12,8 @@
 #include "knobjects/shared/WeaponFireMode.h"
 #include "knobjects/shared/WeaponProperties.h"
 
-namespace weaponammo_detail {
+namespace {
+namespace FILE_LOCAL {
 
 constexpr uint32_t kAmmunitionTypeId = ObjectClassId::Ammunition;
 constexpr uint32_t kLastAmmoNoticeSlot = 1;
@@ -21,7 +23,8 @@ StringRef NoneName() {
     return none;
 }
 
-}  // namespace weaponammo_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 uint32_t Weapon::GetAmmoSlot(int32_t mode) const {
     return UsesCommonAmmo(mode) ? 0u : ResolveMode(mode);
@@ -29,7 +32,7 @@ uint32_t Weapon::GetAmmoSlot(int32_t mode) const {
 
 Ammunition* Weapon::GetAmmoBox(int32_t mode) const {
     GameObject* child = GetChildAt(GetAmmoSlot(mode));
-    if (child == nullptr || !child->IsKindOf(weaponammo_detail::kAmmunitionTypeId)) {
+    if (child == nullptr || !child->IsKindOf(FILE_LOCAL::kAmmunitionTypeId)) {
         return nullptr;
     }
     return static_cast<Ammunition*>(child);
@@ -93,8 +96,7 @@ void Weapon::ConsumeAmmo() {
     }
     Ammunition* box = GetAmmoBox(-1);
     const int32_t perShot = GetAmmoPerShot(-1);
-    if (box == nullptr || perShot == 0 ||
-        box->GetProjectileType(0) == weaponammo_detail::NoneName()) {
+    if (box == nullptr || perShot == 0 || box->GetProjectileType(0) == FILE_LOCAL::NoneName()) {
         return;
     }
     // A box never goes below empty.
@@ -129,7 +131,7 @@ bool Weapon::FindReloadAmmo(int32_t kind, Ammunition*& box, uint32_t& rounds) co
         const uint64_t end = std::min<uint64_t>(last, parent->GetSlotCount());
         for (uint64_t slot = first; slot <= end; ++slot) {
             GameObject* child = parent->GetChildAt(static_cast<uint32_t>(slot));
-            if (child == nullptr || !child->IsKindOf(weaponammo_detail::kAmmunitionTypeId) ||
+            if (child == nullptr || !child->IsKindOf(FILE_LOCAL::kAmmunitionTypeId) ||
                 child->GetClassName() != wanted) {
                 continue;
             }
@@ -260,7 +262,7 @@ void Weapon::CreateStandardAmmo(bool unlimited) {
 }
 
 void Weapon::AddChild(GameObject* child, uint32_t slot) {
-    if (child != nullptr && slot <= weaponammo_detail::kLastAmmoNoticeSlot) {
+    if (child != nullptr && slot <= FILE_LOCAL::kLastAmmoNoticeSlot) {
         child->AddObserver(this, InventoryObject_QuantityChanged);
         SendMessage(Weapon_AmmunitionChanged);
     }
@@ -270,7 +272,7 @@ void Weapon::AddChild(GameObject* child, uint32_t slot) {
 
 void Weapon::RemoveChild(GameObject* child) {
     if (child != nullptr && child->GetParent() == this &&
-        child->GetSlotIndex() <= weaponammo_detail::kLastAmmoNoticeSlot) {
+        child->GetSlotIndex() <= FILE_LOCAL::kLastAmmoNoticeSlot) {
         child->RemoveObserver(this, InventoryObject_QuantityChanged);
         SendMessage(Weapon_AmmunitionChanged);
     }

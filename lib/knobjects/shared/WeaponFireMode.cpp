@@ -7,12 +7,14 @@
 #include <map>
 #include <string>
 
+#include "core/FileLocal.h"
 #include "knobjects/shared/AwardPropertyManager.h"
 #include "knobjects/shared/CertificationTable.h"
 #include "knobjects/shared/NumberedKey.h"
 #include "knobjects/shared/Properties.h"
 
-namespace weaponfiremode_detail {
+namespace {
+namespace FILE_LOCAL {
 using WFM = WeaponFireMode;
 
 enum class SubKeyKind { kUnsigned, kInteger, kFloat, kFlag, kName, kAmmoTypes };
@@ -126,19 +128,20 @@ constexpr const char* kRequirementAward = "requirement_award";
 constexpr const char* kAddDamage = "add_damage";
 constexpr const char* kZoomLevel = "zoomlevel";
 constexpr const char* kSource = "lib/knobjects/shared/WeaponFireMode";
-}  // namespace weaponfiremode_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 WeaponFireMode::WeaponFireMode()
     : deployedWeapon(StringRef::EmptyName()),
       changeAmmoCert(StringRef::EmptyName()),
       zoomLevels{1.0f} {
-    weaponfiremode_detail::Keys();
+    FILE_LOCAL::Keys();
 }
 
 WeaponFireMode::~WeaponFireMode() = default;
 
 bool WeaponFireMode::SetProperty(const char* subKey, const char* text) {
-    namespace d = weaponfiremode_detail;
+    namespace d = FILE_LOCAL;
     if (subKey == nullptr || *subKey == 0) {
         return false;
     }
@@ -173,7 +176,7 @@ bool WeaponFireMode::SetProperty(const char* subKey, const char* text) {
 }
 
 bool WeaponFireMode::SetNumbered(const char* subKey, const char* text) {
-    namespace d = weaponfiremode_detail;
+    namespace d = FILE_LOCAL;
     uint32_t index = 0;
     const char* rest = nullptr;
     if (NumberedKey::HasPrefix(subKey, d::kRequirementCertification)) {
@@ -229,7 +232,7 @@ bool WeaponFireMode::SetRequirementCertifications(int32_t number, const char* te
     PurchaseRequirement& requirement = FindOrAddRequirement(number);
     requirement.certifications.reset();
     std::vector<StringRef> names;
-    Properties::ParseStringRefVector(text, names, weaponfiremode_detail::kSource);
+    Properties::ParseStringRefVector(text, names, FILE_LOCAL::kSource);
     for (StringRef name : names) {
         const int32_t certification = GetCertificationId(name);
         if (certification >= 0 && certification < kCertificationCount) {
@@ -243,7 +246,7 @@ bool WeaponFireMode::SetRequirementAwards(int32_t number, const char* text) {
     PurchaseRequirement& requirement = FindOrAddRequirement(number);
     requirement.awards.clear();
     std::vector<StringRef> names;
-    Properties::ParseStringRefVector(text, names, weaponfiremode_detail::kSource);
+    Properties::ParseStringRefVector(text, names, FILE_LOCAL::kSource);
     AwardPropertyManager* awards = AwardPropertyManager::Instance();
     for (StringRef name : names) {
         const int32_t award = awards != nullptr ? awards->GetAwardNumber(name) : -1;

@@ -1,6 +1,7 @@
 // Fire-mode selection, the owner's requirements and the deployable selection.
 #include <algorithm>
 
+#include "core/FileLocal.h"
 #include "core/Log.h"
 #include "knobjects/shared/Ammunition.h"
 #include "knobjects/shared/Avatar.h"
@@ -11,11 +12,13 @@
 #include "knobjects/shared/WeaponFireMode.h"
 #include "knobjects/shared/WeaponProperties.h"
 
-namespace weaponfiremodes_detail {
+namespace {
+namespace FILE_LOCAL {
 
 constexpr int32_t kCertificationCount = 46;
 
-}  // namespace weaponfiremodes_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 bool Weapon::OwnerMeetsRequirements(int32_t mode) const {
     const Avatar* avatar = GetParentAvatar();
@@ -137,7 +140,7 @@ void Weapon::ValidateForOwner(bool checkAmmo) {
             continue;
         }
         const int32_t number = GetCertificationId(cert);
-        if (number < 0 || number >= weaponfiremodes_detail::kCertificationCount ||
+        if (number < 0 || number >= FILE_LOCAL::kCertificationCount ||
             avatar->HasCertification(number, true)) {
             continue;
         }

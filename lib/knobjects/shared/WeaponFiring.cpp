@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/Angle.h"
+#include "core/FileLocal.h"
 #include "core/Matrix.h"
 #include "core/RandomFraction.h"
 #include "knobjects/shared/Ammunition.h"
@@ -13,7 +14,8 @@
 #include "knobjects/shared/Weapon.h"
 #include "knobjects/shared/WeaponFireMode.h"
 
-namespace weaponfiring_detail {
+namespace {
+namespace FILE_LOCAL {
 
 constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kFullTurn = 6.2831855f;
@@ -37,18 +39,19 @@ constexpr uint32_t kStopMask = (1u << Weapon::kStateFiring) |
                                (1u << Weapon::kStateCannotFireReported) |
                                (1u << Weapon::kStateCharged) | (1u << Weapon::kStateSpinUpPending);
 
-}  // namespace weaponfiring_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 bool Weapon::IsReadyToFire() const {
-    return mBurstRemaining == 0 && static_cast<int64_t>(GetRefireDelay(-1)) <
-                                       weaponfiring_detail::Span(mLastShotTime, Now());
+    return mBurstRemaining == 0 &&
+           static_cast<int64_t>(GetRefireDelay(-1)) < FILE_LOCAL::Span(mLastShotTime, Now());
 }
 
 void Weapon::StopFiringWithNotice() {
     if (!TestState(kStateFiring)) {
         return;
     }
-    mState &= ~weaponfiring_detail::kStopMask;
+    mState &= ~FILE_LOCAL::kStopMask;
     SendMessage(Weapon_FiringChanged);
 }
 
@@ -61,11 +64,10 @@ void Weapon::StartFiring() {
     }
     const uint32_t now = Now();
     if (mBurstRemaining == 0) {
-        if (controller->TestFlag(kFlagPlayerObject) &&
-            weaponfiring_detail::IsBefore(now, mNextShotTime)) {
+        if (controller->TestFlag(kFlagPlayerObject) && FILE_LOCAL::IsBefore(now, mNextShotTime)) {
             return;
         }
-        if (weaponfiring_detail::IsBefore(mNextShotTime, now)) {
+        if (FILE_LOCAL::IsBefore(mNextShotTime, now)) {
             mNextShotTime = now;
         }
         mTriggerTime = now;
@@ -99,7 +101,7 @@ void Weapon::FinishSpinUp() {
 }
 
 void Weapon::HoldFireUntil(uint32_t time) {
-    if (weaponfiring_detail::IsBefore(mNextShotTime, time)) {
+    if (FILE_LOCAL::IsBefore(mNextShotTime, time)) {
         mNextShotTime = time;
         mLastShotTime = time - GetRefireDelay(-1) - GetFireDelay();
     }
@@ -121,15 +123,15 @@ bool Weapon::HasStaminaToFire() const {
         return true;
     }
     const Avatar* avatar = GetParentAvatar();
-    return avatar == nullptr || !(avatar->GetStamina() + weaponfiring_detail::kStaminaSlack <
-                                  static_cast<float>(required));
+    return avatar == nullptr ||
+           !(avatar->GetStamina() + FILE_LOCAL::kStaminaSlack < static_cast<float>(required));
 }
 
 bool Weapon::UpdateFiring() {
     const uint32_t now = Now();
     if (TestState(kStateGuidedLinked) || !TestState(kStateEnabled) ||
         (!TestState(kStateFiring) && mBurstRemaining == 0) || TestFlag(kFlagBusy) ||
-        weaponfiring_detail::IsBefore(now, mNextShotTime)) {
+        FILE_LOCAL::IsBefore(now, mNextShotTime)) {
         return false;
     }
     if (TestFlag(kFlag11)) {
@@ -165,7 +167,7 @@ bool Weapon::UpdateFiring() {
     }
     if (fireMode.chargeTime > 0) {
         if (!TestState(kStateCharged)) {
-            if (weaponfiring_detail::Span(mTriggerTime, now) >= fireMode.chargeTime) {
+            if (FILE_LOCAL::Span(mTriggerTime, now) >= fireMode.chargeTime) {
                 mPreviousShotTime = mTriggerTime + fireMode.chargeTime;
                 AssignState(kStateCharged, true);
                 SendMessage(Weapon_ChargeComplete);
@@ -174,8 +176,7 @@ bool Weapon::UpdateFiring() {
             // Without a box, or with nothing taken per tick, the drain stops.
             Ammunition* box = GetAmmoBox(-1);
             while (box != nullptr &&
-                   weaponfiring_detail::IsBefore(mPreviousShotTime + fireMode.chargeDrainInterval,
-                                                 now) &&
+                   FILE_LOCAL::IsBefore(mPreviousShotTime + fireMode.chargeDrainInterval, now) &&
                    box->GetQuantity() >= fireMode.ammoPerShot) {
                 mPreviousShotTime += fireMode.chargeDrainInterval;
                 box->SetQuantity(box->GetQuantity() - fireMode.ammoPerShot);
@@ -186,7 +187,7 @@ bool Weapon::UpdateFiring() {
     } else {
         Fire(mLastShotTime + interval);
     }
-    if (weaponfiring_detail::IsBefore(mNextShotTime, now) && !TestState(kStateCountsAmmo)) {
+    if (FILE_LOCAL::IsBefore(mNextShotTime, now) && !TestState(kStateCountsAmmo)) {
         if (interval == 0) {
             // No interval to step by: the next shot is due now.
             mNextShotTime = now;
@@ -204,8 +205,7 @@ void Weapon::ReleaseCharge() {
         return;
     }
     const uint32_t now = Now();
-    if (!(static_cast<int64_t>(GetRefireDelay(-1)) <
-          weaponfiring_detail::Span(mLastShotTime, now))) {
+    if (!(static_cast<int64_t>(GetRefireDelay(-1)) < FILE_LOCAL::Span(mLastShotTime, now))) {
         return;
     }
     if (!HasAmmoToFire()) {
@@ -224,7 +224,7 @@ void Weapon::Fire(uint32_t time) {
             ConsumeAmmo();
         }
     }
-    const int64_t held = weaponfiring_detail::Span(mTriggerTime, Now());
+    const int64_t held = FILE_LOCAL::Span(mTriggerTime, Now());
     PostEvent(kEventFired, static_cast<int32_t>(held < 0 ? 0 : held), 0);
     mLastShotTime = mNextShotTime = time;
     if (mBurstRemaining != 0) {
@@ -246,7 +246,7 @@ void Weapon::AddShotToConeOfFire() {
     const uint32_t now = Now();
     const uint32_t refire =
         stream_truncation::TruncateToBits(fireMode.refireTime * mRefireMultiplier, 32);
-    if (weaponfiring_detail::IsBefore(mPreviousShotTime, now - refire - fireMode.burstRefireSlop)) {
+    if (FILE_LOCAL::IsBefore(mPreviousShotTime, now - refire - fireMode.burstRefireSlop)) {
         mBurstShots = 1;
     } else {
         ++mBurstShots;
@@ -268,7 +268,7 @@ void Weapon::SetConeOfFire(float value) {
 }
 
 void Weapon::DeflectInCone(float degrees, Vector3d& v) {
-    namespace d = weaponfiring_detail;
+    namespace d = FILE_LOCAL;
     const float length = v.Length();
     if (length <= d::kTinyLength) {
         return;
@@ -286,7 +286,8 @@ void Weapon::DeflectInCone(float degrees, Vector3d& v) {
     v = v + p * (radius * std::cos(theta)) + q * (radius * std::sin(theta));
 }
 
-namespace weaponfiring_detail {
+namespace {
+namespace FILE_LOCAL {
 
 // Deflects the forward axis of the orientation and points the orientation
 // along the result (yaw, then pitch; the roll is dropped).
@@ -306,10 +307,11 @@ void DeflectOrientation(float degrees, std::array<int32_t, 3>& orientation) {
     aimed.GetAngles(orientation[0], orientation[1], orientation[2]);
 }
 
-}  // namespace weaponfiring_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 void Weapon::ApplyConeOfFire(std::array<int32_t, 3>& orientation) const {
-    weaponfiring_detail::DeflectOrientation(mConeOfFire, orientation);
+    FILE_LOCAL::DeflectOrientation(mConeOfFire, orientation);
 }
 
 void Weapon::ApplyShotSpread(std::array<int32_t, 3>& orientation) const {
@@ -317,12 +319,12 @@ void Weapon::ApplyShotSpread(std::array<int32_t, 3>& orientation) const {
     if (spread == 0.0f) {
         return;
     }
-    weaponfiring_detail::DeflectOrientation(spread, orientation);
+    FILE_LOCAL::DeflectOrientation(spread, orientation);
 }
 
 void Weapon::RecomputeRange() {
     const WeaponFireMode& fireMode = FireModeOrDefault(-1);
-    mRange = weaponfiring_detail::kDefaultReach;
+    mRange = FILE_LOCAL::kDefaultReach;
     if (fireMode.flags.test(WeaponFireMode::kAutolock)) {
         mRange = fireMode.autolockRange;
         return;

@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <map>
 
+#include "core/FileLocal.h"
 #include "core/Log.h"
 #include "knobjects/shared/NumberedKey.h"
 
-namespace weaponproperties_detail {
+namespace {
+namespace FILE_LOCAL {
 using WP = WeaponProperties;
 
 enum class WeaponKeyKind { kFlag, kInteger, kFloat, kUnsigned };
@@ -119,16 +121,17 @@ int32_t LeadingNumber(const char* text) {
     }
     return static_cast<int32_t>(n);
 }
-}  // namespace weaponproperties_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 WeaponProperties::WeaponProperties() {
-    weaponproperties_detail::Keys();
+    FILE_LOCAL::Keys();
 }
 
 WeaponProperties::~WeaponProperties() = default;
 
 bool WeaponProperties::SetProperty(StringRef key, const char* text) {
-    namespace d = weaponproperties_detail;
+    namespace d = FILE_LOCAL;
     if (NumberedKey::HasPrefix(key.c_str(), d::kFireModePrefix)) {
         return SetFireModeProperty(key.c_str() + d::kFireModePrefixLength, text);
     }
@@ -189,7 +192,7 @@ bool WeaponProperties::SetFireModeProperty(const char* afterPrefix, const char* 
 
 bool WeaponProperties::SetAnimationType(const char* text) {
     const char* word = text != nullptr ? text : "";
-    for (const auto& entry : weaponproperties_detail::kAnimationWords) {
+    for (const auto& entry : FILE_LOCAL::kAnimationWords) {
         if (strcasecmp(word, entry.word) == 0) {
             animationType = entry.type;
             if (entry.holsterBit >= 0) {

@@ -1,8 +1,10 @@
 #include "knobjects/shared/ZureModuleProperties.h"
 
+#include "core/FileLocal.h"
 #include "knobjects/shared/RecordKeyTable.h"
 
-namespace zuremoduleproperties_detail {
+namespace {
+namespace FILE_LOCAL {
 const RecordKeyTable<ZureModuleProperties>& ModuleKeys() {
     static const RecordKeyTable<ZureModuleProperties> table = [] {
         using Z = ZureModuleProperties;
@@ -27,16 +29,17 @@ const RecordKeyTable<ZureModuleProperties>& ModuleKeys() {
     }();
     return table;
 }
-}  // namespace zuremoduleproperties_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 ZureModuleProperties::ZureModuleProperties() : moduleType(InternName("invalid")) {
-    zuremoduleproperties_detail::ModuleKeys();
+    FILE_LOCAL::ModuleKeys();
 }
 
 ZureModuleProperties::~ZureModuleProperties() = default;
 
 bool ZureModuleProperties::SetProperty(StringRef key, const char* text) {
-    if (zuremoduleproperties_detail::ModuleKeys().Apply(*this, key, text)) {
+    if (FILE_LOCAL::ModuleKeys().Apply(*this, key, text)) {
         return true;
     }
     return BallProperties::SetProperty(key, text);

@@ -1,6 +1,9 @@
 #include "knobjects/shared/ZureModuleTypes.h"
 
-namespace zuremoduletypes_detail {
+#include "core/FileLocal.h"
+
+namespace {
+namespace FILE_LOCAL {
 struct ModuleTypeRow {
     const char* name;
     const char* chargedKey;
@@ -26,21 +29,22 @@ const ModuleTypeRow kRows[] = {
 const ModuleTypeRow& Row(uint32_t moduleType) {
     return kRows[moduleType >= 1 && moduleType <= 9 ? moduleType : 0];
 }
-}  // namespace zuremoduletypes_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 const char* ZureModuleTypeName(uint32_t moduleType) {
-    return zuremoduletypes_detail::Row(moduleType).name;
+    return FILE_LOCAL::Row(moduleType).name;
 }
 
 const char* ZureModuleTypeTextKey(uint32_t moduleType, bool charged) {
-    const auto& row = zuremoduletypes_detail::Row(moduleType);
+    const auto& row = FILE_LOCAL::Row(moduleType);
     return charged ? row.chargedKey : row.unchargedKey;
 }
 
 uint32_t ZureModuleTypeColor(uint32_t moduleType) {
-    return zuremoduletypes_detail::Row(moduleType).color;
+    return FILE_LOCAL::Row(moduleType).color;
 }
 
 uint32_t ZureModuleTypeBit(uint32_t moduleType) {
-    return zuremoduletypes_detail::Row(moduleType).bit;
+    return FILE_LOCAL::Row(moduleType).bit;
 }

@@ -1,8 +1,10 @@
 #include "knobjects/shared/ZureReceptacleProperties.h"
 
+#include "core/FileLocal.h"
 #include "knobjects/shared/RecordKeyTable.h"
 
-namespace zurereceptacleproperties_detail {
+namespace {
+namespace FILE_LOCAL {
 const RecordKeyTable<ZureReceptacleProperties>& ReceptacleKeys() {
     static const RecordKeyTable<ZureReceptacleProperties> table = [] {
         using Z = ZureReceptacleProperties;
@@ -15,16 +17,17 @@ const RecordKeyTable<ZureReceptacleProperties>& ReceptacleKeys() {
     }();
     return table;
 }
-}  // namespace zurereceptacleproperties_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 ZureReceptacleProperties::ZureReceptacleProperties() {
-    zurereceptacleproperties_detail::ReceptacleKeys();
+    FILE_LOCAL::ReceptacleKeys();
 }
 
 ZureReceptacleProperties::~ZureReceptacleProperties() = default;
 
 bool ZureReceptacleProperties::SetProperty(StringRef key, const char* text) {
-    if (zurereceptacleproperties_detail::ReceptacleKeys().Apply(*this, key, text)) {
+    if (FILE_LOCAL::ReceptacleKeys().Apply(*this, key, text)) {
         return true;
     }
     return GameObjectProperties::SetProperty(key, text);

@@ -1,5 +1,7 @@
 #include "platform/crash/FaultHandler.h"
 
+#include "core/FileLocal.h"
+
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -11,7 +13,8 @@
 
 namespace platform::crash {
 
-namespace faulthandler_detail {
+namespace {
+namespace FILE_LOCAL {
 
 constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT};
 constexpr int kSignalCount = sizeof(kSignals) / sizeof(kSignals[0]);
@@ -112,7 +115,8 @@ void OnFatalSignal(int signal, siginfo_t* info, void* context) {
     // now ends the process with the default action.
 }
 
-}  // namespace faulthandler_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 uint32_t ExceptionCodeForSignal(int signal, int signalCode) {
     switch (signal) {
@@ -154,7 +158,7 @@ uint32_t ExceptionCodeForSignal(int signal, int signalCode) {
 }
 
 bool InstallFaultHandler(FaultHandler handler) {
-    using namespace faulthandler_detail;
+    using namespace FILE_LOCAL;
     if (gInstalled) {
         gHandler = handler;
         return true;
@@ -192,7 +196,7 @@ bool InstallFaultHandler(FaultHandler handler) {
 }
 
 void RemoveFaultHandler() {
-    using namespace faulthandler_detail;
+    using namespace FILE_LOCAL;
     if (!gInstalled) {
         return;
     }
@@ -207,7 +211,7 @@ void RemoveFaultHandler() {
 }
 
 bool IsFaultHandlerInstalled() {
-    return faulthandler_detail::gInstalled;
+    return FILE_LOCAL::gInstalled;
 }
 
 void RaiseBreakpoint() {

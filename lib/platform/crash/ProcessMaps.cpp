@@ -1,5 +1,7 @@
 #include "platform/crash/ProcessMaps.h"
 
+#include "core/FileLocal.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -7,7 +9,8 @@
 
 namespace platform::crash {
 
-namespace processmaps_detail {
+namespace {
+namespace FILE_LOCAL {
 constexpr size_t kSnapshotCapacity = 1024 * 1024;
 char gSnapshot[kSnapshotCapacity];
 size_t gSnapshotLength = 0;
@@ -55,10 +58,11 @@ void SkipBlanks(const char*& cursor, const char* end) {
         ++cursor;
     }
 }
-}  // namespace processmaps_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 bool ProcessMaps::Snapshot() {
-    using namespace processmaps_detail;
+    using namespace FILE_LOCAL;
     gSnapshotLength = 0;
     const int fd = open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -77,7 +81,7 @@ bool ProcessMaps::Snapshot() {
 }
 
 bool ProcessMaps::ParseLine(const char*& cursor, const char* end, Line& line) {
-    using namespace processmaps_detail;
+    using namespace FILE_LOCAL;
     const char* lineEnd = static_cast<const char*>(memchr(cursor, '\n', end - cursor));
     if (lineEnd == nullptr) {
         return false;  // a cut last line is dropped
@@ -111,7 +115,7 @@ bool ProcessMaps::ParseLine(const char*& cursor, const char* end, Line& line) {
 }
 
 bool ProcessMaps::FindLine(uint64_t address, Line& line, Line* previous, Line* next) {
-    using namespace processmaps_detail;
+    using namespace FILE_LOCAL;
     const char* cursor = gSnapshot;
     const char* end = gSnapshot + gSnapshotLength;
     Line current{};
@@ -148,7 +152,7 @@ bool ProcessMaps::SamePath(const Line& a, const Line& b) {
 }
 
 bool ProcessMaps::Query(uint64_t address, MemoryRegion& region) {
-    using namespace processmaps_detail;
+    using namespace FILE_LOCAL;
     if (gSnapshotLength == 0) {
         return false;
     }
@@ -220,7 +224,7 @@ bool ProcessMaps::IsReadable(uint64_t address, uint64_t length) {
 }
 
 bool ProcessMaps::FindModule(uint64_t address, char* path, size_t capacity, uint64_t& base) {
-    using namespace processmaps_detail;
+    using namespace FILE_LOCAL;
     Line line{};
     if (!FindLine(address, line, nullptr, nullptr) || line.inode == 0 || line.pathLength == 0) {
         return false;

@@ -1,5 +1,7 @@
 #include "platform/os/File.h"
 
+#include "core/FileLocal.h"
+
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -12,7 +14,8 @@
 
 namespace platform::os {
 
-namespace file_detail {
+namespace {
+namespace FILE_LOCAL {
 
 bool EqualsNoCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) {
@@ -80,7 +83,8 @@ std::optional<std::string> ResolveComponent(const std::string& folder, const std
     return std::nullopt;
 }
 
-}  // namespace file_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 bool FileExists(const std::string& path) {
     struct stat st {};
@@ -228,7 +232,8 @@ void MappedFile::Close() {
     open_ = false;
 }
 
-namespace file_detail {
+namespace {
+namespace FILE_LOCAL {
 
 std::optional<std::string> ResolvePath(const std::string& root, const std::string& relative,
                                        bool allowParent) {
@@ -260,18 +265,19 @@ std::optional<std::string> ResolvePath(const std::string& root, const std::strin
     return current;
 }
 
-}  // namespace file_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 std::optional<std::string> FindPathNoCase(const std::string& path) {
     if (path.empty()) {
         return std::nullopt;
     }
     const bool absolute = path[0] == '/';
-    return file_detail::ResolvePath(absolute ? "/" : "", path, true);
+    return FILE_LOCAL::ResolvePath(absolute ? "/" : "", path, true);
 }
 
 std::optional<std::string> FindContentPath(const std::string& root, const std::string& relative) {
-    return file_detail::ResolvePath(root, relative, false);
+    return FILE_LOCAL::ResolvePath(root, relative, false);
 }
 
 bool IsSafeContentName(const std::string& name) {

@@ -1,10 +1,13 @@
 #include "platform/os/MessageBox.h"
 
+#include "core/FileLocal.h"
+
 #include <cstdio>
 
 namespace platform::os {
 
-namespace message_box_detail {
+namespace {
+namespace FILE_LOCAL {
 MessageBoxSink& Sink() {
     static MessageBoxSink sink;
     return sink;
@@ -13,11 +16,12 @@ std::function<void(const char*)>& DebugSink() {
     static std::function<void(const char*)> sink;
     return sink;
 }
-}  // namespace message_box_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 void ShowMessageBox(const std::string& title, const std::string& text, MessageBoxIcon icon) {
-    if (message_box_detail::Sink()) {
-        message_box_detail::Sink()(title, text);
+    if (FILE_LOCAL::Sink()) {
+        FILE_LOCAL::Sink()(title, text);
         return;
     }
     const char* kind = icon == MessageBoxIcon::kError     ? "error"
@@ -32,17 +36,17 @@ void ShowMessageBox(const std::string& title, const std::string& text, MessageBo
 }
 
 void SetMessageBoxSink(MessageBoxSink sink) {
-    message_box_detail::Sink() = std::move(sink);
+    FILE_LOCAL::Sink() = std::move(sink);
 }
 
 void OutputDebugText(const char* text) {
-    if (message_box_detail::DebugSink() && text != nullptr) {
-        message_box_detail::DebugSink()(text);
+    if (FILE_LOCAL::DebugSink() && text != nullptr) {
+        FILE_LOCAL::DebugSink()(text);
     }
 }
 
 void SetDebugOutputSink(std::function<void(const char*)> sink) {
-    message_box_detail::DebugSink() = std::move(sink);
+    FILE_LOCAL::DebugSink() = std::move(sink);
 }
 
 }  // namespace platform::os

@@ -1,12 +1,15 @@
 #include "platform/os/PageMemory.h"
 
+#include "core/FileLocal.h"
+
 #include <sys/mman.h>
 
 #include <atomic>
 
 namespace platform::os {
 
-namespace page_memory_detail {
+namespace {
+namespace FILE_LOCAL {
 std::atomic<int> g_skipBeforeFailure{0};
 std::atomic<int> g_failuresLeft{0};
 
@@ -21,14 +24,15 @@ bool RequestRefused() {
     --g_failuresLeft;
     return true;
 }
-}  // namespace page_memory_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 size_t RoundUpToPages(size_t bytes) {
     return (bytes + kPageSize - 1) / kPageSize * kPageSize;
 }
 
 void* ReservePages(size_t bytes) {
-    if (bytes == 0 || page_memory_detail::RequestRefused()) {
+    if (bytes == 0 || FILE_LOCAL::RequestRefused()) {
         return nullptr;
     }
     void* address = mmap(nullptr, RoundUpToPages(bytes), PROT_NONE,
@@ -62,7 +66,7 @@ bool ReleasePages(void* address, size_t bytes) {
 }
 
 void* AllocatePages(size_t bytes) {
-    if (bytes == 0 || page_memory_detail::RequestRefused()) {
+    if (bytes == 0 || FILE_LOCAL::RequestRefused()) {
         return nullptr;
     }
     void* address = mmap(nullptr, RoundUpToPages(bytes), PROT_READ | PROT_WRITE,
@@ -71,8 +75,8 @@ void* AllocatePages(size_t bytes) {
 }
 
 void FailPageRequestsForTesting(int skip, int count) {
-    page_memory_detail::g_skipBeforeFailure = skip;
-    page_memory_detail::g_failuresLeft = count;
+    FILE_LOCAL::g_skipBeforeFailure = skip;
+    FILE_LOCAL::g_failuresLeft = count;
 }
 
 }  // namespace platform::os

@@ -1,5 +1,7 @@
 #include "platform/sysinfo/DisplayAdapters.h"
 
+#include "core/FileLocal.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -7,7 +9,8 @@
 
 namespace platform::sysinfo {
 
-namespace displayadapters_detail {
+namespace {
+namespace FILE_LOCAL {
 
 std::string ReadFirstLine(const std::filesystem::path& path) {
     std::ifstream in(path);
@@ -53,11 +56,12 @@ bool IsCardName(const std::string& name) {
     return std::all_of(name.begin() + 4, name.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-}  // namespace displayadapters_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 std::vector<DisplayAdapter> ListDisplayAdapters(const std::string& sysRoot) {
     namespace fs = std::filesystem;
-    using namespace displayadapters_detail;
+    using namespace FILE_LOCAL;
     std::vector<std::pair<int, fs::path>> cards;
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(fs::path(sysRoot) / "class" / "drm", error)) {

@@ -1,5 +1,7 @@
 #include "platform/sysinfo/MemoryStatus.h"
 
+#include "core/FileLocal.h"
+
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -8,9 +10,11 @@
 
 namespace platform::sysinfo {
 
-namespace memorystatus_detail {
+namespace {
+namespace FILE_LOCAL {
 constexpr uint64_t kDefaultAddressSpace = 1ull << 47;
-}
+}  // namespace FILE_LOCAL
+}  // namespace
 
 int64_t ReadSmallFile(const char* path, char* buffer, uint64_t capacity) {
     if (capacity == 0) {
@@ -61,7 +65,7 @@ bool FindNumberAfterKey(const char* text, const char* key, uint64_t& value) {
 }
 
 bool GetMemoryStatus(MemoryStatus& status) {
-    using namespace memorystatus_detail;
+    using namespace FILE_LOCAL;
     status = MemoryStatus{};
     char text[8192];
     if (ReadSmallFile("/proc/meminfo", text, sizeof(text)) <= 0) {

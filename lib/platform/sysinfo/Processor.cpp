@@ -1,5 +1,7 @@
 #include "platform/sysinfo/Processor.h"
 
+#include "core/FileLocal.h"
+
 #include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -56,7 +58,8 @@ uint32_t GetProcessorCount() {
     return count > 0 ? static_cast<uint32_t>(count) : 1u;
 }
 
-namespace processor_detail {
+namespace {
+namespace FILE_LOCAL {
 std::string ValueOf(const std::string& line) {
     const size_t colon = line.find(':');
     if (colon == std::string::npos) {
@@ -84,11 +87,12 @@ bool KeyIs(const std::string& line, const char* key) {
     }
     return false;
 }
-}  // namespace processor_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 std::string ReadProcessorName(const char* cpuinfoPath) {
-    using processor_detail::KeyIs;
-    using processor_detail::ValueOf;
+    using FILE_LOCAL::KeyIs;
+    using FILE_LOCAL::ValueOf;
     std::ifstream in(cpuinfoPath);
     if (!in) {
         return std::string();

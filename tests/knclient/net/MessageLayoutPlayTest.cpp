@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "core/FileLocal.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/messages/ConnectToWorldRequestMessage.h"
@@ -15,7 +16,8 @@
 #include "knclient/net/MessageLayoutRows.h"
 #include "knclient/net/NetMessageTestSupport.h"
 
-namespace playlayout_detail {
+namespace {
+namespace FILE_LOCAL {
 
 using layoutrows::Built;
 using layoutrows::Row;
@@ -204,10 +206,11 @@ const Row kRows[] = {
     {177, nullptr, ""},
 };
 
-}  // namespace playlayout_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 TEST(MessageLayoutPlayTest, FieldListsFollowThePublishedLayouts) {
-    layoutrows::ExpectLayouts(playlayout_detail::kRows);
+    layoutrows::ExpectLayouts(FILE_LOCAL::kRows);
 }
 
 // The published byte examples of these messages.

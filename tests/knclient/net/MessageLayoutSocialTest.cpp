@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/FileLocal.h"
 #include "knclient/messages/AvatarAwardMessage.h"
 #include "knclient/messages/BattleplanMessage.h"
 #include "knclient/messages/LoginMessage.h"
@@ -15,7 +16,8 @@
 #include "knclient/net/MessageLayoutRows.h"
 #include "knclient/net/NetMessageTestSupport.h"
 
-namespace sociallayout_detail {
+namespace {
+namespace FILE_LOCAL {
 
 using layoutrows::Built;
 using layoutrows::Row;
@@ -267,10 +269,11 @@ const Row kRows[] = {
      "string, wideText wstring, position position"},
 };
 
-}  // namespace sociallayout_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 TEST(MessageLayoutSocialTest, FieldListsFollowThePublishedLayouts) {
-    layoutrows::ExpectLayouts(sociallayout_detail::kRows);
+    layoutrows::ExpectLayouts(FILE_LOCAL::kRows);
 }
 
 // The published byte examples of these messages.
@@ -301,8 +304,8 @@ TEST(MessageLayoutSocialTest, PublishedMessageLengths) {
     EXPECT_EQ(WrittenBytes(outfit).size(), bytes(3 + 32));
     // A battle-plan action of type 3 or 4 is exactly 4 bits.
     BattleplanMessage plan;
-    plan.AddAction(sociallayout_detail::Action(3));
-    plan.AddAction(sociallayout_detail::Action(4));
+    plan.AddAction(FILE_LOCAL::Action(3));
+    plan.AddAction(FILE_LOCAL::Action(4));
     EXPECT_EQ(WrittenBytes(plan).size(), bytes(32 + 8 + 16 + 8 + 4 + 4));
     // Uplink requests: kind 4 is 4 + 20 + 20 + 1 bits, any other 4 + 1.
     UplinkRequest target(4, 0.0f, 0.0f, 1);

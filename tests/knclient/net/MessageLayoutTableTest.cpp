@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "core/FileLocal.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/messages/ClockCalibrationMessage.h"
 #include "knclient/messages/EmpireBenefitsMessage.h"
@@ -21,7 +22,8 @@
 #include "knclient/net/NetMessageLayoutRecorder.h"
 #include "knclient/net/NetMessageTestSupport.h"
 
-namespace messagelayout_detail {
+namespace {
+namespace FILE_LOCAL {
 
 struct LayoutRow {
     int opcode;
@@ -221,9 +223,11 @@ const LayoutRow kRows[] = {
     {233, nullptr, "value u16"},
 };
 
-}  // namespace messagelayout_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
-namespace messagelayout_detail {
+namespace {
+namespace FILE_LOCAL {
 
 // `count` copies of "name kind".
 std::string Repeated(const char* field, int count) {
@@ -247,16 +251,17 @@ std::string Expected(const LayoutRow& row) {
     return figures + ", zoneId u32, flag1 flag, flag2 flag, " + Repeated("zoneFigures u32", 21);
 }
 
-}  // namespace messagelayout_detail
+}  // namespace FILE_LOCAL
+}  // namespace
 
 TEST(MessageLayoutTableTest, FieldListsFollowThePublishedLayouts) {
-    for (const messagelayout_detail::LayoutRow& row : messagelayout_detail::kRows) {
+    for (const FILE_LOCAL::LayoutRow& row : FILE_LOCAL::kRows) {
         std::unique_ptr<NetMessage> message = NetMessageCatalogue::Create(row.opcode);
         ASSERT_NE(message, nullptr) << row.opcode;
         if (row.prepare) {
             row.prepare(*message);
         }
-        EXPECT_EQ(NetMessageLayoutRecorder::Layout(*message), messagelayout_detail::Expected(row))
+        EXPECT_EQ(NetMessageLayoutRecorder::Layout(*message), FILE_LOCAL::Expected(row))
             << NetMessageCatalogue::Find(row.opcode)->name << " (" << row.opcode << ")";
     }
 }

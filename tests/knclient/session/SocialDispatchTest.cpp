@@ -8,13 +8,15 @@
 
 #include "SessionTestSupport.h"
 #include "SocialRowsTestSupport.h"
+#include "core/FileLocal.h"
 #include "knclient/messages/AvatarAwardMessage.h"
 #include "knclient/messages/ZoneInfoMessage.h"
 #include "knclient/net/NetMessageCatalogue.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/session/SocialReceivers.h"
 
-namespace socialdispatchtest_detail {
+namespace {
+namespace FILE_LOCAL {
 
 struct RecordingZones : ZoneDataInterface {
     void HandleMessage(const ZoneInfoMessage&) override { events.push_back("zone info"); }
@@ -94,4 +96,5 @@ TEST_F(SocialDispatchTest, EveryClassOfTheShareDecodesThroughTheSession) {
     EXPECT_FALSE(logs.errors->AnyContains("corrupt"));
 }
 
-}  // namespace socialdispatchtest_detail
+}  // namespace FILE_LOCAL
+}  // namespace

@@ -11,6 +11,7 @@
 
 #include "SessionTestSupport.h"
 #include "SocialRowsTestSupport.h"
+#include "core/FileLocal.h"
 #include "core/GameClock.h"
 #include "knclient/messages/AvatarAwardMessage.h"
 #include "knclient/messages/ClockCalibrationMessage.h"
@@ -28,7 +29,8 @@
 #include "udp/UdpConnection.h"
 #include "udp/UdpReliableChannel.h"
 
-namespace socialroutertest_detail {
+namespace {
+namespace FILE_LOCAL {
 
 // Every receiver at once, recording the names of the calls it gets.
 class Recorder : public SocialGameInterface,
@@ -328,4 +330,5 @@ TEST(SocialMessageRouterTest, OtherClassesAreNotRouted) {
     EXPECT_TRUE(recorder.mCalls.empty());
 }
 
-}  // namespace socialroutertest_detail
+}  // namespace FILE_LOCAL
+}  // namespace
