@@ -19,11 +19,6 @@
 // window (if any) by Present.
 namespace platform::device {
 
-// Decodes DXT blocks into A8R8G8B8 texels for drivers without S3TC; false
-// when the data cannot be decoded.  Installed by whoever owns a decoder.
-using DxtDecoder = bool (*)(uint32_t format, uint32_t width, uint32_t height, const uint8_t* blocks,
-                            uint8_t* argb);
-
 // A persistently mapped buffer that draws from memory copy into.
 struct StreamRing {
     void* memory = nullptr;
@@ -40,6 +35,8 @@ public:
     GlDevice(const GlDevice&) = delete;
     GlDevice& operator=(const GlDevice&) = delete;
 
+    // The decoder for DXT levels on drivers without S3TC (and after
+    // DecodeDxtInMemory); the program installs DecodeDxtSurface.
     static void SetDxtDecoder(DxtDecoder decoder) { InstallDxtDecoder(decoder); }
     // Keeps DXT textures as blocks in memory and decoded texels in GL, as on
     // drivers without S3TC (which take this path by themselves).
