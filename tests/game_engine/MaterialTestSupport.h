@@ -104,15 +104,15 @@ public:
     }
 
     // Builds the factory (after the records are written, as databases open on
-    // first need).
-    MaterialFactory& Make() {
+    // first need), its shaders compiled by runtime (by default the recording one).
+    MaterialFactory& Make(platform::device::ShaderRuntime* runtime = nullptr) {
         lights = std::make_unique<LightFactory>(core.get());
         MaterialLinks l;
         l.core = core.get();
         l.meshList = &modes;
         l.textures = &textures;
         l.lights = lights.get();
-        l.shaders = &shaders;
+        l.shaders = runtime != nullptr ? runtime : &shaders;
         l.files = &files;
         materials = std::make_unique<MaterialFactory>(l);
         return *materials;
