@@ -62,6 +62,11 @@ GlDevice::GlDevice(std::unique_ptr<GlContext> context, const PresentParameters& 
     programs_ = std::make_unique<GlProgramCache>(life_);
     s3tc_ = epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc");
     decodeDxt_ = !s3tc_;
+    if (epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic") ||
+        epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) {
+        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy_);
+        maxAnisotropy_ = std::max(maxAnisotropy_, 1.0f);
+    }
     // Direct3D's depth range and its top-left window origin.
     glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
     glGenFramebuffers(1, &fbo_);

@@ -44,6 +44,8 @@ public:
     // What the driver is ("llvmpipe (LLVM 15.0.6, 256 bits)").
     std::string Renderer() const;
     bool HasS3tc() const { return s3tc_; }
+    // The driver's largest anisotropy degree (1: no anisotropic filtering).
+    float MaxAnisotropy() const { return maxAnisotropy_; }
     const DeviceStateMirror& Mirror() const { return state_; }
     size_t ProgramCount() const { return programs_->Size(); }
     void MakeCurrent() { context_->MakeCurrent(); }
@@ -143,6 +145,7 @@ private:
     DeviceStateMirror state_;
     std::unique_ptr<GlProgramCache> programs_;
     bool s3tc_ = false;
+    float maxAnisotropy_ = 1;
     bool decodeDxt_ = false;
     bool inScene_ = false;
     bool cursorShown_ = false;

@@ -386,6 +386,15 @@ void GlDevice::ApplySamplers(uint32_t stageCount) {
         }
         glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, linearMag ? GL_LINEAR : GL_NEAREST);
         glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, GLint(min));
+        if (maxAnisotropy_ > 1) {
+            // Filter 3 is anisotropic: linear, with the stage's degree (at
+            // least 1, at most what the driver has); any other filter is isotropic.
+            const bool anisotropic = st[tss::kMinFilter] == 3 || st[tss::kMagFilter] == 3;
+            const float degree =
+                anisotropic ? std::clamp(float(st[tss::kMaxAnisotropy]), 1.0f, maxAnisotropy_)
+                            : 1.0f;
+            glSamplerParameterf(s, GL_TEXTURE_MAX_ANISOTROPY_EXT, degree);
+        }
         glSamplerParameterf(s, GL_TEXTURE_LOD_BIAS, state_.StageStateFloat(i, tss::kMipMapLodBias));
         // The largest level Direct3D may use is the smallest level of detail.
         glSamplerParameterf(s, GL_TEXTURE_MIN_LOD, float(st[tss::kMaxMipLevel]));
