@@ -7,10 +7,12 @@ namespace platform::device {
 
 namespace {
 
+constexpr uint32_t kShadeFlat = 1;
+
 auto TieVertex(const VertexKey& k) {
     return std::tie(k.fvf, k.lighting, k.specular, k.localViewer, k.normalize, k.diffuseSource,
                     k.ambientSource, k.specularSource, k.emissiveSource, k.lightTypes, k.stageCount,
-                    k.texCoordIndex, k.transformFlags);
+                    k.texCoordIndex, k.transformFlags, k.flat);
 }
 
 }  // namespace
@@ -28,7 +30,8 @@ bool PixelKey::operator<(const PixelKey& o) const {
             return stages[i].Tie() < o.stages[i].Tie();
         }
     }
-    return std::tie(alphaFunc, fogMode, specular) < std::tie(o.alphaFunc, o.fogMode, o.specular);
+    return std::tie(alphaFunc, fogMode, specular, flat) <
+           std::tie(o.alphaFunc, o.fogMode, o.specular, o.flat);
 }
 
 FvfLayout LayoutOf(uint32_t fvf) {
@@ -110,6 +113,7 @@ VertexKey MakeVertexKey(const DeviceStateMirror& s, uint32_t fvf, uint8_t stageC
             }
         }
     }
+    k.flat = s.renderStates[rs::kShadeMode] == kShadeFlat;
     k.stageCount = stageCount;
     for (uint32_t i = 0; i < stageCount; ++i) {
         k.texCoordIndex[i] = s.stages[i][tss::kTexCoordIndex];
@@ -125,6 +129,7 @@ PixelKey MakePixelKey(const DeviceStateMirror& s, const std::array<bool, tss::kS
     while (count < tss::kStages && s.stages[count][tss::kColorOp] > 1) {
         ++count;
     }
+    k.flat = s.renderStates[rs::kShadeMode] == kShadeFlat;
     k.stageCount = uint8_t(count);
     for (uint32_t i = 0; i < count; ++i) {
         const auto& st = s.stages[i];

@@ -34,6 +34,7 @@ struct VertexKey {
     uint8_t stageCount = 0;
     std::array<uint32_t, tss::kStages> texCoordIndex{};
     std::array<uint32_t, tss::kStages> transformFlags{};
+    bool flat = false;  // shade mode 1: each triangle in its first vertex's colours
     bool operator<(const VertexKey& o) const;
 };
 
@@ -56,6 +57,7 @@ struct PixelKey {
     uint8_t alphaFunc = 8;  // 8 always: no test
     uint8_t fogMode = 0;    // 0 none, 1 exp, 2 exp2, 3 linear
     bool specular = false;
+    bool flat = false;  // the colours arrive unblended (the vertex stage's flat)
     bool operator<(const PixelKey& o) const;
 };
 

@@ -132,9 +132,10 @@ std::string VertexProgramText(const VertexKey& key) {
     for (uint32_t i = 0; i < 8; ++i) {
         s += "layout(location = " + N(attrib::kTexCoord0 + i) + ") in vec4 aTex" + N(i) + ";\n";
     }
-    s += "layout(location = 0) out vec4 vDiffuse;\n"
-         "layout(location = 1) out vec4 vSpecular;\n"
-         "layout(location = 2) out float vEyeDepth;\n";
+    const std::string colour = key.flat ? "flat out vec4 " : "out vec4 ";
+    s += "layout(location = 0) " + colour + "vDiffuse;\n";
+    s += "layout(location = 1) " + colour + "vSpecular;\n";
+    s += "layout(location = 2) out float vEyeDepth;\n";
     for (uint32_t i = 0; i < key.stageCount; ++i) {
         s += "layout(location = " + N(varying::kTexCoord0 + i) + ") out vec4 vTex" + N(i) + ";\n";
     }
@@ -277,9 +278,10 @@ std::string VertexProgramText(const VertexKey& key) {
 
 std::string PixelProgramText(const PixelKey& key) {
     std::string s = kHeader;
-    s += "layout(location = 0) in vec4 vDiffuse;\n"
-         "layout(location = 1) in vec4 vSpecular;\n"
-         "layout(location = 2) in float vEyeDepth;\n";
+    const std::string colour = key.flat ? "flat in vec4 " : "in vec4 ";
+    s += "layout(location = 0) " + colour + "vDiffuse;\n";
+    s += "layout(location = 1) " + colour + "vSpecular;\n";
+    s += "layout(location = 2) in float vEyeDepth;\n";
     for (uint32_t i = 0; i < key.stageCount; ++i) {
         s += "layout(location = " + N(varying::kTexCoord0 + i) + ") in vec4 vTex" + N(i) + ";\n";
         s += std::string("uniform ") + (key.stages[i].cube ? "samplerCube" : "sampler2D") +

@@ -69,6 +69,8 @@ GlDevice::GlDevice(std::unique_ptr<GlContext> context, const PresentParameters& 
     }
     // Direct3D's depth range and its top-left window origin.
     glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
+    // Flat shading takes a triangle's first vertex, as Direct3D does.
+    glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
     glGenFramebuffers(1, &fbo_);
     glGenFramebuffers(1, &frontFbo_);
     glGenFramebuffers(1, &backFbo_);

@@ -485,7 +485,10 @@ bool GlDevice::PrepareDraw(uint32_t fvf) {
         textured[i] = state_.textures[i] != nullptr;
         cube[i] = textured[i] && dynamic_cast<GlCubeTexture*>(state_.textures[i]) != nullptr;
     }
-    const PixelKey pixelKey = MakePixelKey(state_, textured, cube);
+    PixelKey pixelKey = MakePixelKey(state_, textured, cube);
+    // A caller's vertex program writes blended colours; the pixel stage must
+    // read them as written.
+    pixelKey.flat = pixelKey.flat && userVertex_ == 0;
     GLuint vertexProgram = userVertex_;
     if (vertexProgram == 0) {
         const CachedProgram& vp =

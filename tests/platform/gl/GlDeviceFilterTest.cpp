@@ -1,5 +1,6 @@
-// Texture filtering on the GL device: anisotropic filtering keeps detail
-// that isotropic mip filtering blurs away on a surface seen edge-on.
+// Texture filtering and shading on the GL device: anisotropic filtering keeps
+// detail that isotropic mip filtering blurs away on a surface seen edge-on;
+// flat shading fills a triangle with its first vertex's colour.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -107,6 +108,48 @@ TEST(GlDeviceFilterTest, AnisotropicFilterKeepsStripesOnAFloorSeenEdgeOn) {
             EXPECT_GT(high - low, 128u) << "filter " << c.minFilter << " degree " << c.degree;
         } else {
             EXPECT_LT(high - low, 64u) << "filter " << c.minFilter << " degree " << c.degree;
+        }
+    }
+}
+
+// Two triangles of a list, each with a red, green and blue corner in a
+// different order: flat, each shows its first corner's colour everywhere;
+// Gouraud, the middle is a blend.
+TEST(GlDeviceShadeTest, FlatShadingTakesEachTrianglesFirstVertex) {
+    auto device = MakeOffscreenDevice(64, 64);
+    ASSERT_NE(device, nullptr);
+    ASSERT_EQ(device->SetRenderState(rs::kCullMode, 1), result::kOk);
+    ASSERT_EQ(device->SetTextureStageState(0, tss::kColorOp, 2), result::kOk);    // arg1
+    ASSERT_EQ(device->SetTextureStageState(0, tss::kColorArg1, 0), result::kOk);  // diffuse
+    const uint32_t red = 0xFFFF0000, green = 0xFF00FF00, blue = 0xFF0000FF;
+    // Left half (x 0..32) starts red, right half (32..64) starts blue.
+    const ScreenVertex list[6] = {{0, 0, 0.5f, 1, red, 0, 0},   {32, 0, 0.5f, 1, green, 0, 0},
+                                  {0, 64, 0.5f, 1, blue, 0, 0}, {32, 0, 0.5f, 1, blue, 0, 0},
+                                  {64, 0, 0.5f, 1, red, 0, 0},  {64, 64, 0.5f, 1, green, 0, 0}};
+    struct Case {
+        uint32_t shadeMode;
+        bool flat;
+    };
+    for (const Case c : {Case{1, true}, Case{2, false}}) {
+        ASSERT_EQ(device->Clear(0, nullptr, clear::kTarget | clear::kZBuffer, 0, 1, 0),
+                  result::kOk);
+        ASSERT_EQ(device->SetRenderState(rs::kShadeMode, c.shadeMode), result::kOk);
+        ASSERT_EQ(device->SetVertexShader(kScreenFvf), result::kOk);
+        ASSERT_EQ(
+            device->DrawPrimitiveUP(PrimitiveType::kTriangleList, 2, list, sizeof(ScreenVertex)),
+            result::kOk);
+        uint32_t w = 0, h = 0;
+        const auto pixels = ReadBackBuffer(*device, w, h);
+        const uint32_t left = pixels[16 * w + 10] & 0xFFFFFF;
+        const uint32_t right = pixels[20 * w + 56] & 0xFFFFFF;
+        if (c.flat) {
+            EXPECT_EQ(left, 0xFF0000u);
+            EXPECT_EQ(right, 0x0000FFu);
+        } else {
+            EXPECT_GT(Green(left), 40u);
+            EXPECT_GT(Blue(left), 40u);
+            EXPECT_GT(Red(right), 40u);
+            EXPECT_GT(Green(right), 40u);
         }
     }
 }
