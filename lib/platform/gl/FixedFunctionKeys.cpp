@@ -12,7 +12,7 @@ constexpr uint32_t kShadeFlat = 1;
 auto TieVertex(const VertexKey& k) {
     return std::tie(k.fvf, k.lighting, k.specular, k.localViewer, k.normalize, k.diffuseSource,
                     k.ambientSource, k.specularSource, k.emissiveSource, k.lightTypes, k.stageCount,
-                    k.texCoordIndex, k.transformFlags, k.flat);
+                    k.texCoordIndex, k.transformFlags, k.flat, k.pointScale);
 }
 
 }  // namespace
@@ -30,8 +30,8 @@ bool PixelKey::operator<(const PixelKey& o) const {
             return stages[i].Tie() < o.stages[i].Tie();
         }
     }
-    return std::tie(alphaFunc, fogMode, specular, flat) <
-           std::tie(o.alphaFunc, o.fogMode, o.specular, o.flat);
+    return std::tie(alphaFunc, fogMode, specular, flat, pointSprite) <
+           std::tie(o.alphaFunc, o.fogMode, o.specular, o.flat, o.pointSprite);
 }
 
 FvfLayout LayoutOf(uint32_t fvf) {
@@ -91,7 +91,7 @@ FvfLayout LayoutOf(uint32_t fvf) {
     return l;
 }
 
-VertexKey MakeVertexKey(const DeviceStateMirror& s, uint32_t fvf, uint8_t stageCount) {
+VertexKey MakeVertexKey(const DeviceStateMirror& s, uint32_t fvf, uint8_t stageCount, bool points) {
     VertexKey k;
     k.fvf = fvf;
     const bool pretransformed = LayoutOf(fvf).pretransformed;
@@ -113,6 +113,8 @@ VertexKey MakeVertexKey(const DeviceStateMirror& s, uint32_t fvf, uint8_t stageC
             }
         }
     }
+    k.pointScale =
+        points && !LayoutOf(fvf).pretransformed && s.renderStates[rs::kPointScaleEnable] != 0;
     k.flat = s.renderStates[rs::kShadeMode] == kShadeFlat;
     k.stageCount = stageCount;
     for (uint32_t i = 0; i < stageCount; ++i) {
@@ -123,12 +125,13 @@ VertexKey MakeVertexKey(const DeviceStateMirror& s, uint32_t fvf, uint8_t stageC
 }
 
 PixelKey MakePixelKey(const DeviceStateMirror& s, const std::array<bool, tss::kStages>& textured,
-                      const std::array<bool, tss::kStages>& cube) {
+                      const std::array<bool, tss::kStages>& cube, bool points) {
     PixelKey k;
     uint32_t count = 0;
     while (count < tss::kStages && s.stages[count][tss::kColorOp] > 1) {
         ++count;
     }
+    k.pointSprite = points && s.renderStates[rs::kPointSpriteEnable] != 0;
     k.flat = s.renderStates[rs::kShadeMode] == kShadeFlat;
     k.stageCount = uint8_t(count);
     for (uint32_t i = 0; i < count; ++i) {

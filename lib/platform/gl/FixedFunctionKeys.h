@@ -34,7 +34,8 @@ struct VertexKey {
     uint8_t stageCount = 0;
     std::array<uint32_t, tss::kStages> texCoordIndex{};
     std::array<uint32_t, tss::kStages> transformFlags{};
-    bool flat = false;  // shade mode 1: each triangle in its first vertex's colours
+    bool flat = false;        // shade mode 1: each triangle in its first vertex's colours
+    bool pointScale = false;  // point sizes in camera space, scaled by distance
     bool operator<(const VertexKey& o) const;
 };
 
@@ -57,7 +58,8 @@ struct PixelKey {
     uint8_t alphaFunc = 8;  // 8 always: no test
     uint8_t fogMode = 0;    // 0 none, 1 exp, 2 exp2, 3 linear
     bool specular = false;
-    bool flat = false;  // the colours arrive unblended (the vertex stage's flat)
+    bool flat = false;         // the colours arrive unblended (the vertex stage's flat)
+    bool pointSprite = false;  // points drawn as sprites: every stage maps the whole texture
     bool operator<(const PixelKey& o) const;
 };
 
@@ -74,9 +76,11 @@ struct FvfLayout {
 FvfLayout LayoutOf(uint32_t fvf);
 
 // The keys of the current state; textured says which stages have a texture.
-VertexKey MakeVertexKey(const DeviceStateMirror& s, uint32_t fvf, uint8_t stageCount);
+// points: the draw is a point list.
+VertexKey MakeVertexKey(const DeviceStateMirror& s, uint32_t fvf, uint8_t stageCount,
+                        bool points = false);
 PixelKey MakePixelKey(const DeviceStateMirror& s, const std::array<bool, tss::kStages>& textured,
-                      const std::array<bool, tss::kStages>& cube);
+                      const std::array<bool, tss::kStages>& cube, bool points = false);
 
 std::string VertexProgramText(const VertexKey& key);
 std::string PixelProgramText(const PixelKey& key);

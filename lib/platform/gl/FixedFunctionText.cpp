@@ -147,6 +147,7 @@ std::string VertexProgramText(const VertexKey& key) {
          "uniform vec3 uLightPosition[8], uLightDirection[8], uLightAtten[8], uLightSpot[8];\n"
          "uniform float uLightRange[8];\n"
          "uniform mat4 uTexMatrix[8];\n"
+         "uniform vec4 uPoint;\nuniform vec3 uPointScale;\n"
          "void main() {\n"
          "  vec3 eye = vec3(0.0);\n"
          "  vec3 n = vec3(0.0);\n";
@@ -168,7 +169,18 @@ std::string VertexProgramText(const VertexKey& key) {
                                : "  n = uNormalMatrix * aNormal;\n";
         }
     }
-    s += "  gl_PointSize = 1.0;\n";
+    // Point size: in pixels, or with scaling in camera-space units seen at
+    // the eye distance (viewport height x size / sqrt(A + B d + C d^2));
+    // either way held between the smallest and largest size.
+    if (key.pointScale) {
+        s += "  float d = length(eye);\n"
+             "  float q = uPointScale.x + uPointScale.y * d + uPointScale.z * d * d;\n"
+             "  float size = uPoint.w * uPoint.x * inversesqrt(max(q, 1e-20));\n";
+    } else {
+        s += "  float size = uPoint.x;\n";
+    }
+    s += "  float smallest = max(uPoint.y, 1.0);\n"
+         "  gl_PointSize = clamp(size, smallest, max(uPoint.z, smallest));\n";
     if (key.lighting) {
         s += "  vec4 md = " + Source(key.diffuseSource, "uMatDiffuse", l) + ";\n";
         s += "  vec4 ma = " + Source(key.ambientSource, "uMatAmbient", l) + ";\n";
@@ -299,7 +311,11 @@ std::string PixelProgramText(const PixelKey& key) {
         const std::string I = N(i);
         s += "  // stage " + I + "\n";
         std::string uv = "vTex" + I + ".xy";
-        if (st.projectDivide != 0) {
+        if (key.pointSprite) {
+            // The whole texture across the sprite, its top row first; the
+            // window's top-left origin turns GL's point coordinates upside down.
+            uv = "vec2(gl_PointCoord.x, 1.0 - gl_PointCoord.y)";
+        } else if (st.projectDivide != 0) {
             static const char* kComp[4] = {"x", "y", "z", "w"};
             uv = "(vTex" + I + ".xy / vTex" + I + "." + kComp[st.projectDivide - 1] + ")";
         }

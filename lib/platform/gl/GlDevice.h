@@ -128,7 +128,7 @@ private:
     void BindTarget();
     // Everything a draw needs but the vertex source: programs, uniforms,
     // textures, samplers and the fixed states.  False when nothing can be drawn.
-    bool PrepareDraw(uint32_t fvf);
+    bool PrepareDraw(uint32_t fvf, PrimitiveType type);
     void SetVertexUniforms(const FixedUniforms& u, uint32_t program);
     void SetPixelUniforms(const FixedUniforms& u, uint32_t program);
     void ApplySamplers(uint32_t stageCount);

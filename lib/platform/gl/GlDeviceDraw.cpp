@@ -319,6 +319,18 @@ void GlDevice::SetVertexUniforms(const FixedUniforms& u, uint32_t p) {
         }
         glProgramUniformMatrix4fv(p, u.texMatrix, tss::kStages, GL_FALSE, &matrices[0][0]);
     }
+    if (u.point >= 0) {
+        // Size, smallest, largest; the viewport's height for scaled sizes.
+        glProgramUniform4f(p, u.point, state_.RenderStateFloat(rs::kPointSize),
+                           state_.RenderStateFloat(rs::kPointSizeMin),
+                           state_.RenderStateFloat(rs::kPointSizeMax),
+                           float(std::max(1u, state_.viewport.height)));
+    }
+    if (u.pointScale >= 0) {
+        glProgramUniform3f(p, u.pointScale, state_.RenderStateFloat(rs::kPointScaleA),
+                           state_.RenderStateFloat(rs::kPointScaleB),
+                           state_.RenderStateFloat(rs::kPointScaleC));
+    }
 }
 
 void GlDevice::SetPixelUniforms(const FixedUniforms& u, uint32_t p) {
@@ -477,7 +489,8 @@ void GlDevice::ApplyFixedStates() {
     glDisable(GL_SCISSOR_TEST);
 }
 
-bool GlDevice::PrepareDraw(uint32_t fvf) {
+bool GlDevice::PrepareDraw(uint32_t fvf, PrimitiveType type) {
+    const bool points = type == PrimitiveType::kPointList;
     context_->MakeCurrent();
     BindTarget();
     std::array<bool, tss::kStages> textured{}, cube{};
@@ -485,14 +498,14 @@ bool GlDevice::PrepareDraw(uint32_t fvf) {
         textured[i] = state_.textures[i] != nullptr;
         cube[i] = textured[i] && dynamic_cast<GlCubeTexture*>(state_.textures[i]) != nullptr;
     }
-    PixelKey pixelKey = MakePixelKey(state_, textured, cube);
+    PixelKey pixelKey = MakePixelKey(state_, textured, cube, points);
     // A caller's vertex program writes blended colours; the pixel stage must
     // read them as written.
     pixelKey.flat = pixelKey.flat && userVertex_ == 0;
     GLuint vertexProgram = userVertex_;
     if (vertexProgram == 0) {
         const CachedProgram& vp =
-            programs_->Vertex(MakeVertexKey(state_, fvf, pixelKey.stageCount));
+            programs_->Vertex(MakeVertexKey(state_, fvf, pixelKey.stageCount, points));
         if (vp.program == 0) {
             return false;
         }
@@ -613,7 +626,7 @@ HResult GlDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32
     if (size_t(startVertex + count - 1) * stride + LayoutOf(fvf).stride > buffer->GetLength()) {
         return result::kInvalidCall;
     }
-    if (!PrepareDraw(fvf)) {
+    if (!PrepareDraw(fvf, type)) {
         return result::kInvalidCall;
     }
     BindVertices(buffer->BufferName(), 0, stride, fvf);
@@ -637,7 +650,7 @@ HResult GlDevice::DrawIndexedPrimitive(PrimitiveType type, uint32_t, uint32_t, u
         return result::kInvalidCall;
     }
     const uint32_t fvf = state_.vertexShader;
-    if (!PrepareDraw(fvf)) {
+    if (!PrepareDraw(fvf, type)) {
         return result::kInvalidCall;
     }
     BindVertices(buffer->BufferName(), 0, state_.streams[0].stride, fvf);
@@ -658,7 +671,7 @@ HResult GlDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, c
         return result::kOk;
     }
     const uint32_t fvf = state_.vertexShader;
-    if (!PrepareDraw(fvf)) {
+    if (!PrepareDraw(fvf, type)) {
         return result::kInvalidCall;
     }
     const size_t offset = StreamVertices(vertices, size_t(count) * stride);
@@ -687,7 +700,7 @@ HResult GlDevice::DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex,
     // them reads nothing the caller did not hand over.
     const size_t vertexBytes = size_t(minIndex + vertexCount) * stride;
     const uint32_t fvf = state_.vertexShader;
-    if (!PrepareDraw(fvf)) {
+    if (!PrepareDraw(fvf, type)) {
         return result::kInvalidCall;
     }
     const size_t offset = StreamVertices(vertices, vertexBytes);
