@@ -2,6 +2,7 @@
 // GL device and drawn full screen, against dds_tool's own decode.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 
 #include "ddstool/DdsTool.h"
@@ -98,6 +99,63 @@ TEST_P(GlDdsTextureTest, FullScreenDxt1QuadEqualsTheToolsDecode) {
 INSTANTIATE_TEST_SUITE_P(Paths, GlDdsTextureTest,
                          ::testing::Values(DecodePath{"S3tc", false}, DecodePath{"Decoder", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A cube DDS of six solid DXT1 faces goes through the engine's cube loader
+// onto the device's cube texture, blocks as they are and faces in file order;
+// drawn with camera-space positions as directions, ahead is the +Z face.
+TEST(GlCubeTextureTest, CubeFileLoadsFaceByFaceAndSamplesAlongTheDirection) {
+    const uint16_t faces[6] = {0xF800, 0x07E0, 0x001F, 0xFFE0, 0xF81F, 0x07FF};
+    std::vector<uint8_t> body;
+    for (uint16_t colour : faces) {
+        const uint8_t block[8] = {uint8_t(colour),
+                                  uint8_t(colour >> 8),
+                                  uint8_t(colour),
+                                  uint8_t(colour >> 8),
+                                  0,
+                                  0,
+                                  0,
+                                  0};
+        body.insert(body.end(), block, block + 8);
+    }
+    const std::vector<uint8_t> file = ddstool::BuildDds(dev::fmt::kDxt1, 4, 4, 1, body, true);
+    GlRenderCore render(8, 8);
+    ASSERT_NE(render.gl, nullptr);
+    dev::GlDevice& device = *render.gl;
+    NoTextureFiles files;
+    DxTex dxtex(*render.core, files);
+    DeviceTexturePtr texture = dxtex.CreateCubeTextureFromFileInMemory(file.data(), file.size());
+    ASSERT_NE(texture, nullptr);
+    auto* cube = dynamic_cast<dev::CubeTexture*>(texture.get());
+    ASSERT_NE(cube, nullptr);
+    dev::SurfaceDesc desc;
+    ASSERT_EQ(cube->GetLevelDesc(0, desc), dev::result::kOk);
+    EXPECT_EQ(desc.format, dev::fmt::kDxt1);
+    for (uint32_t face = 0; face < 6; ++face) {
+        dev::LockedRect locked;
+        ASSERT_EQ(cube->LockFace(dev::CubeFace(face), 0, locked, nullptr, dev::lock::kReadOnly),
+                  dev::result::kOk);
+        EXPECT_EQ(std::memcmp(locked.bits, body.data() + face * 8, 8), 0) << "face " << face;
+        ASSERT_EQ(cube->UnlockFace(dev::CubeFace(face), 0), dev::result::kOk);
+    }
+    ASSERT_EQ(device.SetTexture(0, cube), dev::result::kOk);
+    ASSERT_EQ(device.SetTextureStageState(0, dev::tss::kTexCoordIndex, 0x20000), dev::result::kOk);
+    ASSERT_EQ(device.SetRenderState(dev::rs::kLighting, 0), dev::result::kOk);
+    ASSERT_EQ(device.SetRenderState(dev::rs::kCullMode, 1), dev::result::kOk);
+    ASSERT_EQ(device.Clear(0, nullptr, dev::clear::kTarget | dev::clear::kZBuffer, 0, 1.0f, 0),
+              dev::result::kOk);
+    dev::DeviceMatrix projection;  // orthographic onto z in 0..1 of depth 0..100
+    projection.m[0][0] = 0.1f;
+    projection.m[1][1] = 0.1f;
+    projection.m[2][2] = 0.01f;
+    projection.m[3][3] = 1;
+    ASSERT_EQ(device.SetTransform(dev::ts::kProjection, projection), dev::result::kOk);
+    const float quad[4][3] = {{-10, 10, 50}, {10, 10, 50}, {-10, -10, 50}, {10, -10, 50}};
+    ASSERT_EQ(device.SetVertexShader(dev::fvf::kXyz), dev::result::kOk);
+    ASSERT_EQ(device.DrawPrimitiveUP(dev::PrimitiveType::kTriangleStrip, 2, quad, 12),
+              dev::result::kOk);
+    uint32_t w = 0, h = 0;
+    EXPECT_EQ(dev::test::ReadBackBuffer(device, w, h)[4 * 8 + 4] & 0xFFFFFF, 0xFF00FFu);  // +Z
+}
 
 }  // namespace
 }  // namespace engine3d::test
