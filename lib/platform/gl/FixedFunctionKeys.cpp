@@ -12,7 +12,7 @@ constexpr uint32_t kShadeFlat = 1;
 auto TieVertex(const VertexKey& k) {
     return std::tie(k.fvf, k.lighting, k.specular, k.localViewer, k.normalize, k.diffuseSource,
                     k.ambientSource, k.specularSource, k.emissiveSource, k.lightTypes, k.stageCount,
-                    k.texCoordIndex, k.transformFlags, k.flat, k.pointScale);
+                    k.texCoordIndex, k.transformFlags, k.flat, k.pointScale, k.blendWeights);
 }
 
 }  // namespace
@@ -61,6 +61,9 @@ FvfLayout LayoutOf(uint32_t fvf) {
         default:
             offset = 12;
             break;
+    }
+    if (!l.pretransformed && offset > 12) {
+        l.blendWeights = (offset - 12) / 4;
     }
     if ((fvf & fvf::kNormal) != 0) {
         l.normal = true;
@@ -112,6 +115,13 @@ VertexKey MakeVertexKey(const DeviceStateMirror& s, uint32_t fvf, uint8_t stageC
                 k.lightTypes[slot++] = uint8_t(light.type);
             }
         }
+    }
+    // Vertex blend 1-3 uses that many weights of the vertex (and one more
+    // world matrix, whose weight is what the others leave); 0 and tweening
+    // (255) draw with the first world matrix alone.
+    const uint32_t blend = s.renderStates[rs::kVertexBlend];
+    if (!LayoutOf(fvf).pretransformed && blend >= 1 && blend <= 3) {
+        k.blendWeights = uint8_t(std::min(blend, LayoutOf(fvf).blendWeights));
     }
     k.pointScale =
         points && !LayoutOf(fvf).pretransformed && s.renderStates[rs::kPointScaleEnable] != 0;

@@ -14,7 +14,8 @@ namespace platform::device {
 // Vertex attribute locations are Direct3D's input registers, so a vertex
 // program written for the device reads the same slots the emulation does.
 namespace attrib {
-constexpr uint32_t kPosition = 0, kNormal = 3, kDiffuse = 5, kSpecular = 6, kTexCoord0 = 7;
+constexpr uint32_t kPosition = 0, kBlendWeights = 1, kNormal = 3, kDiffuse = 5, kSpecular = 6,
+                   kTexCoord0 = 7;
 }
 // Outputs of every vertex stage, read by every pixel stage.
 namespace varying {
@@ -34,8 +35,9 @@ struct VertexKey {
     uint8_t stageCount = 0;
     std::array<uint32_t, tss::kStages> texCoordIndex{};
     std::array<uint32_t, tss::kStages> transformFlags{};
-    bool flat = false;        // shade mode 1: each triangle in its first vertex's colours
-    bool pointScale = false;  // point sizes in camera space, scaled by distance
+    bool flat = false;         // shade mode 1: each triangle in its first vertex's colours
+    bool pointScale = false;   // point sizes in camera space, scaled by distance
+    uint8_t blendWeights = 0;  // vertex blending: weights used (1-3), over one more matrix
     bool operator<(const VertexKey& o) const;
 };
 
@@ -68,6 +70,7 @@ struct FvfLayout {
     bool pretransformed = false;
     uint32_t positionFloats = 3;
     uint32_t normalOffset = 0, diffuseOffset = 0, specularOffset = 0;
+    uint32_t blendWeights = 0;  // floats between the position and the normal (at most 4 read)
     bool normal = false, diffuse = false, specularColour = false;
     uint32_t texCount = 0;
     std::array<uint32_t, 8> texOffset{}, texFloats{};

@@ -126,6 +126,7 @@ std::string VertexProgramText(const VertexKey& key) {
     std::string s = kHeader;
     s += "out gl_PerVertex { vec4 gl_Position; float gl_PointSize; };\n";
     s += "layout(location = 0) in vec4 aPosition;\n";
+    s += "layout(location = 1) in vec4 aWeights;\n";
     s += "layout(location = 3) in vec3 aNormal;\n";
     s += "layout(location = 5) in vec4 aDiffuse;\n";
     s += "layout(location = 6) in vec4 aSpecular;\n";
@@ -148,6 +149,7 @@ std::string VertexProgramText(const VertexKey& key) {
          "uniform float uLightRange[8];\n"
          "uniform mat4 uTexMatrix[8];\n"
          "uniform vec4 uPoint;\nuniform vec3 uPointScale;\n"
+         "uniform mat4 uBlendWorldView[4];\nuniform mat3 uBlendNormal[4];\n"
          "void main() {\n"
          "  vec3 eye = vec3(0.0);\n"
          "  vec3 n = vec3(0.0);\n";
@@ -159,6 +161,30 @@ std::string VertexProgramText(const VertexKey& key) {
              "                  1.0 - (aPosition.y + 0.5 - uViewport.y) / uViewport.w * 2.0);\n"
              "  gl_Position = vec4(ndc * w, aPosition.z * w, w);\n"
              "  vEyeDepth = w;\n";
+    } else if (key.blendWeights > 0) {
+        // Weights w0..w(k-1) of the vertex and 1 - their sum for world matrix k.
+        const std::string k = N(key.blendWeights);
+        s += "  float weights[4] = float[4](aWeights.x, aWeights.y, aWeights.z, 0.0);\n"
+             "  float rest = 1.0;\n"
+             "  for (int i = 0; i < " +
+             k +
+             "; ++i) rest -= weights[i];\n"
+             "  weights[" +
+             k +
+             "] = rest;\n"
+             "  vec4 eye4 = vec4(0.0);\n  vec3 blendN = vec3(0.0);\n"
+             "  for (int i = 0; i <= " +
+             k +
+             "; ++i) {\n"
+             "    eye4 += weights[i] * (uBlendWorldView[i] * vec4(aPosition.xyz, 1.0));\n"
+             "    blendN += weights[i] * (uBlendNormal[i] * aNormal);\n"
+             "  }\n"
+             "  eye = eye4.xyz;\n"
+             "  gl_Position = uProjection * eye4;\n"
+             "  vEyeDepth = eye.z;\n";
+        if (l.normal) {
+            s += key.normalize ? "  n = normalize(blendN);\n" : "  n = blendN;\n";
+        }
     } else {
         s += "  vec4 eye4 = uWorldView * vec4(aPosition.xyz, 1.0);\n"
              "  eye = eye4.xyz;\n"

@@ -319,6 +319,18 @@ void GlDevice::SetVertexUniforms(const FixedUniforms& u, uint32_t p) {
         }
         glProgramUniformMatrix4fv(p, u.texMatrix, tss::kStages, GL_FALSE, &matrices[0][0]);
     }
+    if (u.blendWorldView >= 0) {
+        // World matrices 0-3 with the view, and their normal matrices.
+        float matrices[4][16], normals[4][9];
+        for (uint32_t i = 0; i < 4; ++i) {
+            const DeviceMatrix m =
+                Multiply(state_.Transform(ts::kWorld + i), state_.Transform(ts::kView));
+            std::copy(&m.m[0][0], &m.m[0][0] + 16, matrices[i]);
+            NormalMatrix(m, normals[i]);
+        }
+        glProgramUniformMatrix4fv(p, u.blendWorldView, 4, GL_FALSE, &matrices[0][0]);
+        glProgramUniformMatrix3fv(p, u.blendNormal, 4, GL_FALSE, &normals[0][0]);
+    }
     if (u.point >= 0) {
         // Size, smallest, largest; the viewport's height for scaled sizes.
         glProgramUniform4f(p, u.point, state_.RenderStateFloat(rs::kPointSize),
@@ -543,6 +555,13 @@ void GlDevice::BindVertices(uint32_t buffer, size_t offset, uint32_t stride, uin
     glEnableVertexAttribArray(attrib::kPosition);
     glVertexAttribPointer(attrib::kPosition, GLint(l.positionFloats), GL_FLOAT, GL_FALSE,
                           GLsizei(stride), at(0));
+    if (l.blendWeights > 0) {
+        glEnableVertexAttribArray(attrib::kBlendWeights);
+        glVertexAttribPointer(attrib::kBlendWeights, GLint(std::min(4u, l.blendWeights)), GL_FLOAT,
+                              GL_FALSE, GLsizei(stride), at(12));
+    } else {
+        glVertexAttrib4f(attrib::kBlendWeights, 0, 0, 0, 0);
+    }
     // Absent inputs read as Direct3D's defaults: no normal, white diffuse,
     // black specular, zero coordinates.
     if (l.normal) {

@@ -34,6 +34,8 @@ void FixedUniforms::Find(uint32_t p) {
     auto at = [p](const char* name) { return glGetUniformLocation(p, name); };
     worldView = at("uWorldView");
     point = at("uPoint");
+    blendWorldView = at("uBlendWorldView");
+    blendNormal = at("uBlendNormal");
     pointScale = at("uPointScale");
     projection = at("uProjection");
     normalMatrix = at("uNormalMatrix");
