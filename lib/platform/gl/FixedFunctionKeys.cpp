@@ -12,7 +12,8 @@ constexpr uint32_t kShadeFlat = 1;
 auto TieVertex(const VertexKey& k) {
     return std::tie(k.fvf, k.lighting, k.specular, k.localViewer, k.normalize, k.diffuseSource,
                     k.ambientSource, k.specularSource, k.emissiveSource, k.lightTypes, k.stageCount,
-                    k.texCoordIndex, k.transformFlags, k.flat, k.pointScale, k.blendWeights);
+                    k.texCoordIndex, k.transformFlags, k.flat, k.pointScale, k.blendWeights,
+                    k.clipPlanes);
 }
 
 }  // namespace
@@ -115,6 +116,10 @@ VertexKey MakeVertexKey(const DeviceStateMirror& s, uint32_t fvf, uint8_t stageC
                 k.lightTypes[slot++] = uint8_t(light.type);
             }
         }
+    }
+    // Pre-transformed vertices are past clipping.
+    if (!LayoutOf(fvf).pretransformed) {
+        k.clipPlanes = uint8_t(s.renderStates[rs::kClipPlaneEnable] & 0x3F);
     }
     // Vertex blend 1-3 uses that many weights of the vertex (and one more
     // world matrix, whose weight is what the others leave); 0 and tweening

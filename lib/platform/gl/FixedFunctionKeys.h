@@ -38,6 +38,7 @@ struct VertexKey {
     bool flat = false;         // shade mode 1: each triangle in its first vertex's colours
     bool pointScale = false;   // point sizes in camera space, scaled by distance
     uint8_t blendWeights = 0;  // vertex blending: weights used (1-3), over one more matrix
+    uint8_t clipPlanes = 0;    // user clip planes in use, one bit each
     bool operator<(const VertexKey& o) const;
 };
 

@@ -124,7 +124,9 @@ std::string Op(uint8_t op, uint32_t stage, const std::string& sw) {
 std::string VertexProgramText(const VertexKey& key) {
     const FvfLayout l = LayoutOf(key.fvf);
     std::string s = kHeader;
-    s += "out gl_PerVertex { vec4 gl_Position; float gl_PointSize; };\n";
+    s += key.clipPlanes != 0 ? "out gl_PerVertex { vec4 gl_Position; float gl_PointSize; "
+                               "float gl_ClipDistance[6]; };\nuniform vec4 uClipPlane[6];\n"
+                             : "out gl_PerVertex { vec4 gl_Position; float gl_PointSize; };\n";
     s += "layout(location = 0) in vec4 aPosition;\n";
     s += "layout(location = 1) in vec4 aWeights;\n";
     s += "layout(location = 3) in vec3 aNormal;\n";
@@ -193,6 +195,13 @@ std::string VertexProgramText(const VertexKey& key) {
         if (l.normal) {
             s += key.normalize ? "  n = normalize(uNormalMatrix * aNormal);\n"
                                : "  n = uNormalMatrix * aNormal;\n";
+        }
+    }
+    // User clip planes, given in eye space.
+    for (uint32_t i = 0; i < 6; ++i) {
+        if ((key.clipPlanes & (1u << i)) != 0) {
+            s += "  gl_ClipDistance[" + N(i) + "] = dot(uClipPlane[" + N(i) +
+                 "], vec4(eye, 1.0));\n";
         }
     }
     // Point size: in pixels, or with scaling in camera-space units seen at

@@ -288,6 +288,10 @@ void GlDevice::ShowFront() {
     glViewport(0, 0, GLsizei(width), GLsizei(height));
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
+    for (uint32_t i = 0; i < kMaxClipPlanes; ++i) {
+        glDisable(GL_CLIP_DISTANCE0 + i);
+    }
+    clipEnabled_ = 0;
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_CULL_FACE);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);

@@ -92,6 +92,8 @@ public:
 
     HResult SetTransform(uint32_t state, const DeviceMatrix& matrix) override;
     HResult GetTransform(uint32_t state, DeviceMatrix& out) const override;
+    HResult SetClipPlane(uint32_t index, const float plane[4]) override;
+    HResult GetClipPlane(uint32_t index, float out[4]) const override;
     HResult SetViewport(const Viewport& viewport) override;
     HResult GetViewport(Viewport& out) const override;
     HResult SetMaterial(const MaterialRecord& material) override;
@@ -180,6 +182,7 @@ private:
     uint32_t streamVertices_ = 0, streamIndices_ = 0;
     uint32_t samplers_[tss::kStages] = {};
     uint32_t userVertex_ = 0, userPixel_ = 0;
+    uint32_t clipEnabled_ = 0;  // GL_CLIP_DISTANCE bits now enabled
     uint32_t gammaProgram_ = 0, gammaVertex_ = 0, gammaLut_ = 0;
 };
 

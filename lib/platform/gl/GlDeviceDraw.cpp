@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "platform/gl/GlDevice.h"
 
@@ -49,6 +50,47 @@ void TransformDirection(const DeviceMatrix& m, const DeviceVector& v, float out[
 
 // The matrix that carries normals: for row vectors n * inverse(M)^T, which as
 // a column-vector matrix is inverse(M) of the upper 3x3, stored column-major.
+// The inverse of m (Gauss-Jordan with partial pivoting); false when singular.
+bool Invert(const DeviceMatrix& m, DeviceMatrix& out) {
+    double a[4][8];
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            a[r][c] = m.m[r][c];
+            a[r][c + 4] = r == c ? 1 : 0;
+        }
+    }
+    for (int c = 0; c < 4; ++c) {
+        int pivot = c;
+        for (int r = c + 1; r < 4; ++r) {
+            if (std::abs(a[r][c]) > std::abs(a[pivot][c])) {
+                pivot = r;
+            }
+        }
+        if (std::abs(a[pivot][c]) < 1e-12) {
+            return false;
+        }
+        std::swap(a[c], a[pivot]);
+        const double scale = 1 / a[c][c];
+        for (double& v : a[c]) {
+            v *= scale;
+        }
+        for (int r = 0; r < 4; ++r) {
+            if (r != c) {
+                const double f = a[r][c];
+                for (int k = 0; k < 8; ++k) {
+                    a[r][k] -= f * a[c][k];
+                }
+            }
+        }
+    }
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            out.m[r][c] = float(a[r][c + 4]);
+        }
+    }
+    return true;
+}
+
 void NormalMatrix(const DeviceMatrix& m, float out[9]) {
     const float a = m.m[0][0], b = m.m[0][1], c = m.m[0][2];
     const float d = m.m[1][0], e = m.m[1][1], f = m.m[1][2];
@@ -164,6 +206,22 @@ bool ValidType(PrimitiveType type) {
 
 HResult GlDevice::SetTransform(uint32_t state, const DeviceMatrix& matrix) {
     state_.transforms[state] = matrix;
+    return result::kOk;
+}
+
+HResult GlDevice::SetClipPlane(uint32_t index, const float plane[4]) {
+    if (index >= kMaxClipPlanes) {
+        return result::kInvalidCall;
+    }
+    std::copy(plane, plane + 4, state_.clipPlanes[index].begin());
+    return result::kOk;
+}
+
+HResult GlDevice::GetClipPlane(uint32_t index, float out[4]) const {
+    if (index >= kMaxClipPlanes) {
+        return result::kInvalidCall;
+    }
+    std::copy(state_.clipPlanes[index].begin(), state_.clipPlanes[index].end(), out);
     return result::kOk;
 }
 
@@ -330,6 +388,22 @@ void GlDevice::SetVertexUniforms(const FixedUniforms& u, uint32_t p) {
         }
         glProgramUniformMatrix4fv(p, u.blendWorldView, 4, GL_FALSE, &matrices[0][0]);
         glProgramUniformMatrix3fv(p, u.blendNormal, 4, GL_FALSE, &normals[0][0]);
+    }
+    if (u.clipPlane >= 0) {
+        // World-space planes to eye space: a world point is the eye point
+        // times the inverse view, so the eye plane is that inverse times the plane.
+        DeviceMatrix inverse;
+        float planes[6][4] = {};
+        if (Invert(state_.Transform(ts::kView), inverse)) {
+            for (uint32_t i = 0; i < 6; ++i) {
+                for (int r = 0; r < 4; ++r) {
+                    for (int k = 0; k < 4; ++k) {
+                        planes[i][r] += inverse.m[r][k] * state_.clipPlanes[i][size_t(k)];
+                    }
+                }
+            }
+        }
+        glProgramUniform4fv(p, u.clipPlane, 6, &planes[0][0]);
     }
     if (u.point >= 0) {
         // Size, smallest, largest; the viewport's height for scaled sizes.
@@ -515,9 +589,19 @@ bool GlDevice::PrepareDraw(uint32_t fvf, PrimitiveType type) {
     // read them as written.
     pixelKey.flat = pixelKey.flat && userVertex_ == 0;
     GLuint vertexProgram = userVertex_;
+    const VertexKey vertexKey = MakeVertexKey(state_, fvf, pixelKey.stageCount, points);
+    // Clip distances only where the emulated vertex stage writes them.
+    const uint32_t clip = vertexProgram == 0 ? vertexKey.clipPlanes : 0;
+    for (uint32_t i = 0; i < kMaxClipPlanes && clip != clipEnabled_; ++i) {
+        if ((clip & (1u << i)) != 0) {
+            glEnable(GL_CLIP_DISTANCE0 + i);
+        } else {
+            glDisable(GL_CLIP_DISTANCE0 + i);
+        }
+    }
+    clipEnabled_ = clip;
     if (vertexProgram == 0) {
-        const CachedProgram& vp =
-            programs_->Vertex(MakeVertexKey(state_, fvf, pixelKey.stageCount, points));
+        const CachedProgram& vp = programs_->Vertex(vertexKey);
         if (vp.program == 0) {
             return false;
         }

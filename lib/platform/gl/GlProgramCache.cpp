@@ -34,6 +34,7 @@ void FixedUniforms::Find(uint32_t p) {
     auto at = [p](const char* name) { return glGetUniformLocation(p, name); };
     worldView = at("uWorldView");
     point = at("uPoint");
+    clipPlane = at("uClipPlane");
     blendWorldView = at("uBlendWorldView");
     blendNormal = at("uBlendNormal");
     pointScale = at("uPointScale");
