@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/device/DxtDecoder.h"
 #include "platform/gl/GlDevice.h"
 #include "platform/gl/GlDirect3D.h"
 #include "platform/gl/GlProgramCache.h"
@@ -31,6 +32,7 @@ const NormalVertex kQuad[4] = {{-1, 1, 0, 0, 0, -1, 0, 0},
                                {1, -1, 0, 0, 0, -1, 1, 1}};
 
 std::unique_ptr<dev::GlDevice> MakeDevice() {
+    dev::GlDevice::SetDxtDecoder(&dev::DecodeDxtSurface);
     dev::GlDirect3D d3d(dev::GlOutput::kOffscreen);
     dev::PresentParameters params;
     params.backBufferWidth = kWidth;

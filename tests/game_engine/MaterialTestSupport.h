@@ -104,8 +104,8 @@ public:
     }
 
     // Builds the factory (after the records are written, as databases open on
-    // first need).
-    MaterialFactory& Make() {
+    // first need), its shaders compiled by runtime (by default the recording one).
+    MaterialFactory& Make(platform::device::ShaderRuntime* runtime = nullptr) {
         lights = std::make_unique<LightFactory>(core.get());
         MaterialLinks l;
         l.core = core.get();
@@ -114,7 +114,7 @@ public:
         l.lights = lights.get();
         l.video = videoServices;
         l.contentRoot = folder.Path();
-        l.shaders = &shaders;
+        l.shaders = runtime != nullptr ? runtime : &shaders;
         l.files = &files;
         materials = std::make_unique<MaterialFactory>(l);
         return *materials;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/device/DxtDecoder.h"
 #include "platform/device/RecordingDirect3D.h"
 #include "platform/gl/GlDevice.h"
 #include "platform/gl/GlDirect3D.h"
@@ -75,6 +76,8 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<dev::Direct3D> d3d;
     if (deviceKind == "gl") {
+        // DXT levels are decoded by our own decoder where the driver has no S3TC.
+        dev::GlDevice::SetDxtDecoder(&dev::DecodeDxtSurface);
         d3d = std::make_unique<dev::GlDirect3D>(window ? dev::GlOutput::kWindow
                                                        : dev::GlOutput::kOffscreen);
     } else {

@@ -115,6 +115,12 @@ public:
     // State.
     virtual HResult SetTransform(uint32_t state, const DeviceMatrix& matrix) = 0;
     virtual HResult GetTransform(uint32_t state, DeviceMatrix& out) const = 0;
+    // User clip plane index (below kMaxClipPlanes) as a, b, c, d in world
+    // space: points with a x + b y + c z + d < 0 are cut away while bit index
+    // of CLIPPLANEENABLE is set.  Planes start as all zero.
+    static constexpr uint32_t kMaxClipPlanes = 6;
+    virtual HResult SetClipPlane(uint32_t index, const float plane[4]) = 0;
+    virtual HResult GetClipPlane(uint32_t index, float out[4]) const = 0;
     virtual HResult SetViewport(const Viewport& viewport) = 0;
     virtual HResult GetViewport(Viewport& out) const = 0;
     virtual HResult SetMaterial(const MaterialRecord& material) = 0;

@@ -29,7 +29,9 @@ DeviceStateMirror::DeviceStateMirror(const Viewport& vp) : viewport(vp) {
     renderStates[rs::kLocalViewer] = 1;
     renderStates[rs::kDiffuseMaterialSource] = 1;   // colour 1
     renderStates[rs::kSpecularMaterialSource] = 2;  // colour 2
-    renderStates[rs::kPointSize] = 0x3F800000;
+    renderStates[rs::kPointSize] = 0x3F800000;      // 1.0f
+    renderStates[rs::kPointScaleA] = 0x3F800000;    // 1.0f
+    renderStates[rs::kPointSizeMax] = 0x42800000;   // 64.0f
     renderStates[rs::kMultisampleAntialias] = 1;
     renderStates[rs::kColorWriteEnable] = 0xF;
     renderStates[rs::kBlendOp] = 1;

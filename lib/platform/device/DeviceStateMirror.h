@@ -24,6 +24,7 @@ public:
     std::array<uint32_t, rs::kCount> renderStates{};
     std::array<std::array<uint32_t, tss::kCount>, tss::kStages> stages{};
     std::map<uint32_t, DeviceMatrix> transforms;
+    std::array<std::array<float, 4>, 6> clipPlanes{};
     Viewport viewport;
     MaterialRecord material;
     std::map<uint32_t, Light> lights;

@@ -44,8 +44,10 @@ constexpr uint32_t kZEnable = 7, kFillMode = 8, kShadeMode = 9, kZWriteEnable = 
                    kLocalViewer = 142, kNormalizeNormals = 143, kDiffuseMaterialSource = 145,
                    kSpecularMaterialSource = 146, kAmbientMaterialSource = 147,
                    kEmissiveMaterialSource = 148, kVertexBlend = 151, kClipPlaneEnable = 152,
-                   kPointSize = 154, kPointSpriteEnable = 156, kPointScaleEnable = 157,
-                   kMultisampleAntialias = 161, kColorWriteEnable = 168, kBlendOp = 171;
+                   kPointSize = 154, kPointSizeMin = 155, kPointSpriteEnable = 156,
+                   kPointScaleEnable = 157, kPointScaleA = 158, kPointScaleB = 159,
+                   kPointScaleC = 160, kMultisampleAntialias = 161, kPointSizeMax = 166,
+                   kColorWriteEnable = 168, kBlendOp = 171;
 constexpr uint32_t kCount = 176;  // one past the highest state
 }  // namespace rs
 

@@ -1,5 +1,6 @@
 #include "platform/device/RecordingDevice.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/device/DeviceStateMirror.h"
@@ -300,6 +301,24 @@ HResult RecordingDevice::Clear(uint32_t rectCount, const Rect*, uint32_t flags, 
 HResult RecordingDevice::SetTransform(uint32_t state, const DeviceMatrix& matrix) {
     calls_.push_back({"SetTransform", {double(state)}, matrix});
     transforms_[state] = matrix;
+    return result::kOk;
+}
+
+HResult RecordingDevice::SetClipPlane(uint32_t index, const float plane[4]) {
+    calls_.push_back(
+        {"SetClipPlane", {double(index), plane[0], plane[1], plane[2], plane[3]}, DeviceMatrix{}});
+    if (index >= kMaxClipPlanes) {
+        return result::kInvalidCall;
+    }
+    std::copy(plane, plane + 4, clipPlanes_[index].begin());
+    return result::kOk;
+}
+
+HResult RecordingDevice::GetClipPlane(uint32_t index, float out[4]) const {
+    if (index >= kMaxClipPlanes) {
+        return result::kInvalidCall;
+    }
+    std::copy(clipPlanes_[index].begin(), clipPlanes_[index].end(), out);
     return result::kOk;
 }
 

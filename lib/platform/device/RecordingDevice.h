@@ -115,6 +115,8 @@ public:
 
     HResult SetTransform(uint32_t state, const DeviceMatrix& matrix) override;
     HResult GetTransform(uint32_t state, DeviceMatrix& out) const override;
+    HResult SetClipPlane(uint32_t index, const float plane[4]) override;
+    HResult GetClipPlane(uint32_t index, float out[4]) const override;
     HResult SetViewport(const Viewport& viewport) override;
     HResult GetViewport(Viewport& out) const override;
     HResult SetMaterial(const MaterialRecord& material) override;
@@ -168,6 +170,7 @@ private:
     std::array<uint32_t, rs::kCount> renderStates_{};
     std::array<std::array<uint32_t, tss::kCount>, tss::kStages> stages_{};
     std::map<uint32_t, DeviceMatrix> transforms_;
+    std::array<std::array<float, 4>, kMaxClipPlanes> clipPlanes_{};
     Viewport viewport_;
     MaterialRecord material_;
     std::map<uint32_t, Light> lights_;

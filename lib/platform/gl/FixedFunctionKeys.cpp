@@ -7,10 +7,13 @@ namespace platform::device {
 
 namespace {
 
+constexpr uint32_t kShadeFlat = 1;
+
 auto TieVertex(const VertexKey& k) {
     return std::tie(k.fvf, k.lighting, k.specular, k.localViewer, k.normalize, k.diffuseSource,
                     k.ambientSource, k.specularSource, k.emissiveSource, k.lightTypes, k.stageCount,
-                    k.texCoordIndex, k.transformFlags);
+                    k.texCoordIndex, k.transformFlags, k.flat, k.pointScale, k.blendWeights,
+                    k.clipPlanes);
 }
 
 }  // namespace
@@ -28,7 +31,8 @@ bool PixelKey::operator<(const PixelKey& o) const {
             return stages[i].Tie() < o.stages[i].Tie();
         }
     }
-    return std::tie(alphaFunc, fogMode, specular) < std::tie(o.alphaFunc, o.fogMode, o.specular);
+    return std::tie(alphaFunc, fogMode, specular, flat, pointSprite) <
+           std::tie(o.alphaFunc, o.fogMode, o.specular, o.flat, o.pointSprite);
 }
 
 FvfLayout LayoutOf(uint32_t fvf) {
@@ -59,6 +63,9 @@ FvfLayout LayoutOf(uint32_t fvf) {
             offset = 12;
             break;
     }
+    if (!l.pretransformed && offset > 12) {
+        l.blendWeights = (offset - 12) / 4;
+    }
     if ((fvf & fvf::kNormal) != 0) {
         l.normal = true;
         l.normalOffset = offset;
@@ -88,7 +95,7 @@ FvfLayout LayoutOf(uint32_t fvf) {
     return l;
 }
 
-VertexKey MakeVertexKey(const DeviceStateMirror& s, uint32_t fvf, uint8_t stageCount) {
+VertexKey MakeVertexKey(const DeviceStateMirror& s, uint32_t fvf, uint8_t stageCount, bool points) {
     VertexKey k;
     k.fvf = fvf;
     const bool pretransformed = LayoutOf(fvf).pretransformed;
@@ -110,6 +117,20 @@ VertexKey MakeVertexKey(const DeviceStateMirror& s, uint32_t fvf, uint8_t stageC
             }
         }
     }
+    // Pre-transformed vertices are past clipping.
+    if (!LayoutOf(fvf).pretransformed) {
+        k.clipPlanes = uint8_t(s.renderStates[rs::kClipPlaneEnable] & 0x3F);
+    }
+    // Vertex blend 1-3 uses that many weights of the vertex (and one more
+    // world matrix, whose weight is what the others leave); 0 and tweening
+    // (255) draw with the first world matrix alone.
+    const uint32_t blend = s.renderStates[rs::kVertexBlend];
+    if (!LayoutOf(fvf).pretransformed && blend >= 1 && blend <= 3) {
+        k.blendWeights = uint8_t(std::min(blend, LayoutOf(fvf).blendWeights));
+    }
+    k.pointScale =
+        points && !LayoutOf(fvf).pretransformed && s.renderStates[rs::kPointScaleEnable] != 0;
+    k.flat = s.renderStates[rs::kShadeMode] == kShadeFlat;
     k.stageCount = stageCount;
     for (uint32_t i = 0; i < stageCount; ++i) {
         k.texCoordIndex[i] = s.stages[i][tss::kTexCoordIndex];
@@ -119,12 +140,14 @@ VertexKey MakeVertexKey(const DeviceStateMirror& s, uint32_t fvf, uint8_t stageC
 }
 
 PixelKey MakePixelKey(const DeviceStateMirror& s, const std::array<bool, tss::kStages>& textured,
-                      const std::array<bool, tss::kStages>& cube) {
+                      const std::array<bool, tss::kStages>& cube, bool points) {
     PixelKey k;
     uint32_t count = 0;
     while (count < tss::kStages && s.stages[count][tss::kColorOp] > 1) {
         ++count;
     }
+    k.pointSprite = points && s.renderStates[rs::kPointSpriteEnable] != 0;
+    k.flat = s.renderStates[rs::kShadeMode] == kShadeFlat;
     k.stageCount = uint8_t(count);
     for (uint32_t i = 0; i < count; ++i) {
         const auto& st = s.stages[i];

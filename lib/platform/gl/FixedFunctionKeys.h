@@ -14,7 +14,8 @@ namespace platform::device {
 // Vertex attribute locations are Direct3D's input registers, so a vertex
 // program written for the device reads the same slots the emulation does.
 namespace attrib {
-constexpr uint32_t kPosition = 0, kNormal = 3, kDiffuse = 5, kSpecular = 6, kTexCoord0 = 7;
+constexpr uint32_t kPosition = 0, kBlendWeights = 1, kNormal = 3, kDiffuse = 5, kSpecular = 6,
+                   kTexCoord0 = 7;
 }
 // Outputs of every vertex stage, read by every pixel stage.
 namespace varying {
@@ -34,6 +35,10 @@ struct VertexKey {
     uint8_t stageCount = 0;
     std::array<uint32_t, tss::kStages> texCoordIndex{};
     std::array<uint32_t, tss::kStages> transformFlags{};
+    bool flat = false;         // shade mode 1: each triangle in its first vertex's colours
+    bool pointScale = false;   // point sizes in camera space, scaled by distance
+    uint8_t blendWeights = 0;  // vertex blending: weights used (1-3), over one more matrix
+    uint8_t clipPlanes = 0;    // user clip planes in use, one bit each
     bool operator<(const VertexKey& o) const;
 };
 
@@ -56,6 +61,8 @@ struct PixelKey {
     uint8_t alphaFunc = 8;  // 8 always: no test
     uint8_t fogMode = 0;    // 0 none, 1 exp, 2 exp2, 3 linear
     bool specular = false;
+    bool flat = false;         // the colours arrive unblended (the vertex stage's flat)
+    bool pointSprite = false;  // points drawn as sprites: every stage maps the whole texture
     bool operator<(const PixelKey& o) const;
 };
 
@@ -64,6 +71,7 @@ struct FvfLayout {
     bool pretransformed = false;
     uint32_t positionFloats = 3;
     uint32_t normalOffset = 0, diffuseOffset = 0, specularOffset = 0;
+    uint32_t blendWeights = 0;  // floats between the position and the normal (at most 4 read)
     bool normal = false, diffuse = false, specularColour = false;
     uint32_t texCount = 0;
     std::array<uint32_t, 8> texOffset{}, texFloats{};
@@ -72,9 +80,11 @@ struct FvfLayout {
 FvfLayout LayoutOf(uint32_t fvf);
 
 // The keys of the current state; textured says which stages have a texture.
-VertexKey MakeVertexKey(const DeviceStateMirror& s, uint32_t fvf, uint8_t stageCount);
+// points: the draw is a point list.
+VertexKey MakeVertexKey(const DeviceStateMirror& s, uint32_t fvf, uint8_t stageCount,
+                        bool points = false);
 PixelKey MakePixelKey(const DeviceStateMirror& s, const std::array<bool, tss::kStages>& textured,
-                      const std::array<bool, tss::kStages>& cube);
+                      const std::array<bool, tss::kStages>& cube, bool points = false);
 
 std::string VertexProgramText(const VertexKey& key);
 std::string PixelProgramText(const PixelKey& key);

@@ -124,17 +124,21 @@ std::string Op(uint8_t op, uint32_t stage, const std::string& sw) {
 std::string VertexProgramText(const VertexKey& key) {
     const FvfLayout l = LayoutOf(key.fvf);
     std::string s = kHeader;
-    s += "out gl_PerVertex { vec4 gl_Position; float gl_PointSize; };\n";
+    s += key.clipPlanes != 0 ? "out gl_PerVertex { vec4 gl_Position; float gl_PointSize; "
+                               "float gl_ClipDistance[6]; };\nuniform vec4 uClipPlane[6];\n"
+                             : "out gl_PerVertex { vec4 gl_Position; float gl_PointSize; };\n";
     s += "layout(location = 0) in vec4 aPosition;\n";
+    s += "layout(location = 1) in vec4 aWeights;\n";
     s += "layout(location = 3) in vec3 aNormal;\n";
     s += "layout(location = 5) in vec4 aDiffuse;\n";
     s += "layout(location = 6) in vec4 aSpecular;\n";
     for (uint32_t i = 0; i < 8; ++i) {
         s += "layout(location = " + N(attrib::kTexCoord0 + i) + ") in vec4 aTex" + N(i) + ";\n";
     }
-    s += "layout(location = 0) out vec4 vDiffuse;\n"
-         "layout(location = 1) out vec4 vSpecular;\n"
-         "layout(location = 2) out float vEyeDepth;\n";
+    const std::string colour = key.flat ? "flat out vec4 " : "out vec4 ";
+    s += "layout(location = 0) " + colour + "vDiffuse;\n";
+    s += "layout(location = 1) " + colour + "vSpecular;\n";
+    s += "layout(location = 2) out float vEyeDepth;\n";
     for (uint32_t i = 0; i < key.stageCount; ++i) {
         s += "layout(location = " + N(varying::kTexCoord0 + i) + ") out vec4 vTex" + N(i) + ";\n";
     }
@@ -146,6 +150,8 @@ std::string VertexProgramText(const VertexKey& key) {
          "uniform vec3 uLightPosition[8], uLightDirection[8], uLightAtten[8], uLightSpot[8];\n"
          "uniform float uLightRange[8];\n"
          "uniform mat4 uTexMatrix[8];\n"
+         "uniform vec4 uPoint;\nuniform vec3 uPointScale;\n"
+         "uniform mat4 uBlendWorldView[4];\nuniform mat3 uBlendNormal[4];\n"
          "void main() {\n"
          "  vec3 eye = vec3(0.0);\n"
          "  vec3 n = vec3(0.0);\n";
@@ -157,6 +163,30 @@ std::string VertexProgramText(const VertexKey& key) {
              "                  1.0 - (aPosition.y + 0.5 - uViewport.y) / uViewport.w * 2.0);\n"
              "  gl_Position = vec4(ndc * w, aPosition.z * w, w);\n"
              "  vEyeDepth = w;\n";
+    } else if (key.blendWeights > 0) {
+        // Weights w0..w(k-1) of the vertex and 1 - their sum for world matrix k.
+        const std::string k = N(key.blendWeights);
+        s += "  float weights[4] = float[4](aWeights.x, aWeights.y, aWeights.z, 0.0);\n"
+             "  float rest = 1.0;\n"
+             "  for (int i = 0; i < " +
+             k +
+             "; ++i) rest -= weights[i];\n"
+             "  weights[" +
+             k +
+             "] = rest;\n"
+             "  vec4 eye4 = vec4(0.0);\n  vec3 blendN = vec3(0.0);\n"
+             "  for (int i = 0; i <= " +
+             k +
+             "; ++i) {\n"
+             "    eye4 += weights[i] * (uBlendWorldView[i] * vec4(aPosition.xyz, 1.0));\n"
+             "    blendN += weights[i] * (uBlendNormal[i] * aNormal);\n"
+             "  }\n"
+             "  eye = eye4.xyz;\n"
+             "  gl_Position = uProjection * eye4;\n"
+             "  vEyeDepth = eye.z;\n";
+        if (l.normal) {
+            s += key.normalize ? "  n = normalize(blendN);\n" : "  n = blendN;\n";
+        }
     } else {
         s += "  vec4 eye4 = uWorldView * vec4(aPosition.xyz, 1.0);\n"
              "  eye = eye4.xyz;\n"
@@ -167,7 +197,25 @@ std::string VertexProgramText(const VertexKey& key) {
                                : "  n = uNormalMatrix * aNormal;\n";
         }
     }
-    s += "  gl_PointSize = 1.0;\n";
+    // User clip planes, given in eye space.
+    for (uint32_t i = 0; i < 6; ++i) {
+        if ((key.clipPlanes & (1u << i)) != 0) {
+            s += "  gl_ClipDistance[" + N(i) + "] = dot(uClipPlane[" + N(i) +
+                 "], vec4(eye, 1.0));\n";
+        }
+    }
+    // Point size: in pixels, or with scaling in camera-space units seen at
+    // the eye distance (viewport height x size / sqrt(A + B d + C d^2));
+    // either way held between the smallest and largest size.
+    if (key.pointScale) {
+        s += "  float d = length(eye);\n"
+             "  float q = uPointScale.x + uPointScale.y * d + uPointScale.z * d * d;\n"
+             "  float size = uPoint.w * uPoint.x * inversesqrt(max(q, 1e-20));\n";
+    } else {
+        s += "  float size = uPoint.x;\n";
+    }
+    s += "  float smallest = max(uPoint.y, 1.0);\n"
+         "  gl_PointSize = clamp(size, smallest, max(uPoint.z, smallest));\n";
     if (key.lighting) {
         s += "  vec4 md = " + Source(key.diffuseSource, "uMatDiffuse", l) + ";\n";
         s += "  vec4 ma = " + Source(key.ambientSource, "uMatAmbient", l) + ";\n";
@@ -277,9 +325,10 @@ std::string VertexProgramText(const VertexKey& key) {
 
 std::string PixelProgramText(const PixelKey& key) {
     std::string s = kHeader;
-    s += "layout(location = 0) in vec4 vDiffuse;\n"
-         "layout(location = 1) in vec4 vSpecular;\n"
-         "layout(location = 2) in float vEyeDepth;\n";
+    const std::string colour = key.flat ? "flat in vec4 " : "in vec4 ";
+    s += "layout(location = 0) " + colour + "vDiffuse;\n";
+    s += "layout(location = 1) " + colour + "vSpecular;\n";
+    s += "layout(location = 2) in float vEyeDepth;\n";
     for (uint32_t i = 0; i < key.stageCount; ++i) {
         s += "layout(location = " + N(varying::kTexCoord0 + i) + ") in vec4 vTex" + N(i) + ";\n";
         s += std::string("uniform ") + (key.stages[i].cube ? "samplerCube" : "sampler2D") +
@@ -297,7 +346,11 @@ std::string PixelProgramText(const PixelKey& key) {
         const std::string I = N(i);
         s += "  // stage " + I + "\n";
         std::string uv = "vTex" + I + ".xy";
-        if (st.projectDivide != 0) {
+        if (key.pointSprite) {
+            // The whole texture across the sprite, its top row first; the
+            // window's top-left origin turns GL's point coordinates upside down.
+            uv = "vec2(gl_PointCoord.x, 1.0 - gl_PointCoord.y)";
+        } else if (st.projectDivide != 0) {
             static const char* kComp[4] = {"x", "y", "z", "w"};
             uv = "(vTex" + I + ".xy / vTex" + I + "." + kComp[st.projectDivide - 1] + ")";
         }

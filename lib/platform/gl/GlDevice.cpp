@@ -62,8 +62,15 @@ GlDevice::GlDevice(std::unique_ptr<GlContext> context, const PresentParameters& 
     programs_ = std::make_unique<GlProgramCache>(life_);
     s3tc_ = epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc");
     decodeDxt_ = !s3tc_;
+    if (epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic") ||
+        epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) {
+        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy_);
+        maxAnisotropy_ = std::max(maxAnisotropy_, 1.0f);
+    }
     // Direct3D's depth range and its top-left window origin.
     glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
+    // Flat shading takes a triangle's first vertex, as Direct3D does.
+    glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
     glGenFramebuffers(1, &fbo_);
     glGenFramebuffers(1, &frontFbo_);
     glGenFramebuffers(1, &backFbo_);
@@ -281,6 +288,10 @@ void GlDevice::ShowFront() {
     glViewport(0, 0, GLsizei(width), GLsizei(height));
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
+    for (uint32_t i = 0; i < kMaxClipPlanes; ++i) {
+        glDisable(GL_CLIP_DISTANCE0 + i);
+    }
+    clipEnabled_ = 0;
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_CULL_FACE);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);

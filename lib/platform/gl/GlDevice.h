@@ -19,11 +19,6 @@
 // window (if any) by Present.
 namespace platform::device {
 
-// Decodes DXT blocks into A8R8G8B8 texels for drivers without S3TC; false
-// when the data cannot be decoded.  Installed by whoever owns a decoder.
-using DxtDecoder = bool (*)(uint32_t format, uint32_t width, uint32_t height, const uint8_t* blocks,
-                            uint8_t* argb);
-
 // A persistently mapped buffer that draws from memory copy into.
 struct StreamRing {
     void* memory = nullptr;
@@ -40,6 +35,8 @@ public:
     GlDevice(const GlDevice&) = delete;
     GlDevice& operator=(const GlDevice&) = delete;
 
+    // The decoder for DXT levels on drivers without S3TC (and after
+    // DecodeDxtInMemory); the program installs DecodeDxtSurface.
     static void SetDxtDecoder(DxtDecoder decoder) { InstallDxtDecoder(decoder); }
     // Keeps DXT textures as blocks in memory and decoded texels in GL, as on
     // drivers without S3TC (which take this path by themselves).
@@ -47,6 +44,8 @@ public:
     // What the driver is ("llvmpipe (LLVM 15.0.6, 256 bits)").
     std::string Renderer() const;
     bool HasS3tc() const { return s3tc_; }
+    // The driver's largest anisotropy degree (1: no anisotropic filtering).
+    float MaxAnisotropy() const { return maxAnisotropy_; }
     const DeviceStateMirror& Mirror() const { return state_; }
     size_t ProgramCount() const { return programs_->Size(); }
     void MakeCurrent() { context_->MakeCurrent(); }
@@ -93,6 +92,8 @@ public:
 
     HResult SetTransform(uint32_t state, const DeviceMatrix& matrix) override;
     HResult GetTransform(uint32_t state, DeviceMatrix& out) const override;
+    HResult SetClipPlane(uint32_t index, const float plane[4]) override;
+    HResult GetClipPlane(uint32_t index, float out[4]) const override;
     HResult SetViewport(const Viewport& viewport) override;
     HResult GetViewport(Viewport& out) const override;
     HResult SetMaterial(const MaterialRecord& material) override;
@@ -129,7 +130,7 @@ private:
     void BindTarget();
     // Everything a draw needs but the vertex source: programs, uniforms,
     // textures, samplers and the fixed states.  False when nothing can be drawn.
-    bool PrepareDraw(uint32_t fvf);
+    bool PrepareDraw(uint32_t fvf, PrimitiveType type);
     void SetVertexUniforms(const FixedUniforms& u, uint32_t program);
     void SetPixelUniforms(const FixedUniforms& u, uint32_t program);
     void ApplySamplers(uint32_t stageCount);
@@ -146,6 +147,7 @@ private:
     DeviceStateMirror state_;
     std::unique_ptr<GlProgramCache> programs_;
     bool s3tc_ = false;
+    float maxAnisotropy_ = 1;
     bool decodeDxt_ = false;
     bool inScene_ = false;
     bool cursorShown_ = false;
@@ -180,6 +182,7 @@ private:
     uint32_t streamVertices_ = 0, streamIndices_ = 0;
     uint32_t samplers_[tss::kStages] = {};
     uint32_t userVertex_ = 0, userPixel_ = 0;
+    uint32_t clipEnabled_ = 0;  // GL_CLIP_DISTANCE bits now enabled
     uint32_t gammaProgram_ = 0, gammaVertex_ = 0, gammaLut_ = 0;
 };
 

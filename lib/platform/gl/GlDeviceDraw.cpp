@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "platform/gl/GlDevice.h"
 
@@ -49,6 +50,47 @@ void TransformDirection(const DeviceMatrix& m, const DeviceVector& v, float out[
 
 // The matrix that carries normals: for row vectors n * inverse(M)^T, which as
 // a column-vector matrix is inverse(M) of the upper 3x3, stored column-major.
+// The inverse of m (Gauss-Jordan with partial pivoting); false when singular.
+bool Invert(const DeviceMatrix& m, DeviceMatrix& out) {
+    double a[4][8];
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            a[r][c] = m.m[r][c];
+            a[r][c + 4] = r == c ? 1 : 0;
+        }
+    }
+    for (int c = 0; c < 4; ++c) {
+        int pivot = c;
+        for (int r = c + 1; r < 4; ++r) {
+            if (std::abs(a[r][c]) > std::abs(a[pivot][c])) {
+                pivot = r;
+            }
+        }
+        if (std::abs(a[pivot][c]) < 1e-12) {
+            return false;
+        }
+        std::swap(a[c], a[pivot]);
+        const double scale = 1 / a[c][c];
+        for (double& v : a[c]) {
+            v *= scale;
+        }
+        for (int r = 0; r < 4; ++r) {
+            if (r != c) {
+                const double f = a[r][c];
+                for (int k = 0; k < 8; ++k) {
+                    a[r][k] -= f * a[c][k];
+                }
+            }
+        }
+    }
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            out.m[r][c] = float(a[r][c + 4]);
+        }
+    }
+    return true;
+}
+
 void NormalMatrix(const DeviceMatrix& m, float out[9]) {
     const float a = m.m[0][0], b = m.m[0][1], c = m.m[0][2];
     const float d = m.m[1][0], e = m.m[1][1], f = m.m[1][2];
@@ -164,6 +206,22 @@ bool ValidType(PrimitiveType type) {
 
 HResult GlDevice::SetTransform(uint32_t state, const DeviceMatrix& matrix) {
     state_.transforms[state] = matrix;
+    return result::kOk;
+}
+
+HResult GlDevice::SetClipPlane(uint32_t index, const float plane[4]) {
+    if (index >= kMaxClipPlanes) {
+        return result::kInvalidCall;
+    }
+    std::copy(plane, plane + 4, state_.clipPlanes[index].begin());
+    return result::kOk;
+}
+
+HResult GlDevice::GetClipPlane(uint32_t index, float out[4]) const {
+    if (index >= kMaxClipPlanes) {
+        return result::kInvalidCall;
+    }
+    std::copy(state_.clipPlanes[index].begin(), state_.clipPlanes[index].end(), out);
     return result::kOk;
 }
 
@@ -319,6 +377,46 @@ void GlDevice::SetVertexUniforms(const FixedUniforms& u, uint32_t p) {
         }
         glProgramUniformMatrix4fv(p, u.texMatrix, tss::kStages, GL_FALSE, &matrices[0][0]);
     }
+    if (u.blendWorldView >= 0) {
+        // World matrices 0-3 with the view, and their normal matrices.
+        float matrices[4][16], normals[4][9];
+        for (uint32_t i = 0; i < 4; ++i) {
+            const DeviceMatrix m =
+                Multiply(state_.Transform(ts::kWorld + i), state_.Transform(ts::kView));
+            std::copy(&m.m[0][0], &m.m[0][0] + 16, matrices[i]);
+            NormalMatrix(m, normals[i]);
+        }
+        glProgramUniformMatrix4fv(p, u.blendWorldView, 4, GL_FALSE, &matrices[0][0]);
+        glProgramUniformMatrix3fv(p, u.blendNormal, 4, GL_FALSE, &normals[0][0]);
+    }
+    if (u.clipPlane >= 0) {
+        // World-space planes to eye space: a world point is the eye point
+        // times the inverse view, so the eye plane is that inverse times the plane.
+        DeviceMatrix inverse;
+        float planes[6][4] = {};
+        if (Invert(state_.Transform(ts::kView), inverse)) {
+            for (uint32_t i = 0; i < 6; ++i) {
+                for (int r = 0; r < 4; ++r) {
+                    for (int k = 0; k < 4; ++k) {
+                        planes[i][r] += inverse.m[r][k] * state_.clipPlanes[i][size_t(k)];
+                    }
+                }
+            }
+        }
+        glProgramUniform4fv(p, u.clipPlane, 6, &planes[0][0]);
+    }
+    if (u.point >= 0) {
+        // Size, smallest, largest; the viewport's height for scaled sizes.
+        glProgramUniform4f(p, u.point, state_.RenderStateFloat(rs::kPointSize),
+                           state_.RenderStateFloat(rs::kPointSizeMin),
+                           state_.RenderStateFloat(rs::kPointSizeMax),
+                           float(std::max(1u, state_.viewport.height)));
+    }
+    if (u.pointScale >= 0) {
+        glProgramUniform3f(p, u.pointScale, state_.RenderStateFloat(rs::kPointScaleA),
+                           state_.RenderStateFloat(rs::kPointScaleB),
+                           state_.RenderStateFloat(rs::kPointScaleC));
+    }
 }
 
 void GlDevice::SetPixelUniforms(const FixedUniforms& u, uint32_t p) {
@@ -386,6 +484,15 @@ void GlDevice::ApplySamplers(uint32_t stageCount) {
         }
         glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, linearMag ? GL_LINEAR : GL_NEAREST);
         glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, GLint(min));
+        if (maxAnisotropy_ > 1) {
+            // Filter 3 is anisotropic: linear, with the stage's degree (at
+            // least 1, at most what the driver has); any other filter is isotropic.
+            const bool anisotropic = st[tss::kMinFilter] == 3 || st[tss::kMagFilter] == 3;
+            const float degree =
+                anisotropic ? std::clamp(float(st[tss::kMaxAnisotropy]), 1.0f, maxAnisotropy_)
+                            : 1.0f;
+            glSamplerParameterf(s, GL_TEXTURE_MAX_ANISOTROPY_EXT, degree);
+        }
         glSamplerParameterf(s, GL_TEXTURE_LOD_BIAS, state_.StageStateFloat(i, tss::kMipMapLodBias));
         // The largest level Direct3D may use is the smallest level of detail.
         glSamplerParameterf(s, GL_TEXTURE_MIN_LOD, float(st[tss::kMaxMipLevel]));
@@ -468,7 +575,8 @@ void GlDevice::ApplyFixedStates() {
     glDisable(GL_SCISSOR_TEST);
 }
 
-bool GlDevice::PrepareDraw(uint32_t fvf) {
+bool GlDevice::PrepareDraw(uint32_t fvf, PrimitiveType type) {
+    const bool points = type == PrimitiveType::kPointList;
     context_->MakeCurrent();
     BindTarget();
     std::array<bool, tss::kStages> textured{}, cube{};
@@ -476,11 +584,24 @@ bool GlDevice::PrepareDraw(uint32_t fvf) {
         textured[i] = state_.textures[i] != nullptr;
         cube[i] = textured[i] && dynamic_cast<GlCubeTexture*>(state_.textures[i]) != nullptr;
     }
-    const PixelKey pixelKey = MakePixelKey(state_, textured, cube);
+    PixelKey pixelKey = MakePixelKey(state_, textured, cube, points);
+    // A caller's vertex program writes blended colours; the pixel stage must
+    // read them as written.
+    pixelKey.flat = pixelKey.flat && userVertex_ == 0;
     GLuint vertexProgram = userVertex_;
+    const VertexKey vertexKey = MakeVertexKey(state_, fvf, pixelKey.stageCount, points);
+    // Clip distances only where the emulated vertex stage writes them.
+    const uint32_t clip = vertexProgram == 0 ? vertexKey.clipPlanes : 0;
+    for (uint32_t i = 0; i < kMaxClipPlanes && clip != clipEnabled_; ++i) {
+        if ((clip & (1u << i)) != 0) {
+            glEnable(GL_CLIP_DISTANCE0 + i);
+        } else {
+            glDisable(GL_CLIP_DISTANCE0 + i);
+        }
+    }
+    clipEnabled_ = clip;
     if (vertexProgram == 0) {
-        const CachedProgram& vp =
-            programs_->Vertex(MakeVertexKey(state_, fvf, pixelKey.stageCount));
+        const CachedProgram& vp = programs_->Vertex(vertexKey);
         if (vp.program == 0) {
             return false;
         }
@@ -518,6 +639,13 @@ void GlDevice::BindVertices(uint32_t buffer, size_t offset, uint32_t stride, uin
     glEnableVertexAttribArray(attrib::kPosition);
     glVertexAttribPointer(attrib::kPosition, GLint(l.positionFloats), GL_FLOAT, GL_FALSE,
                           GLsizei(stride), at(0));
+    if (l.blendWeights > 0) {
+        glEnableVertexAttribArray(attrib::kBlendWeights);
+        glVertexAttribPointer(attrib::kBlendWeights, GLint(std::min(4u, l.blendWeights)), GL_FLOAT,
+                              GL_FALSE, GLsizei(stride), at(12));
+    } else {
+        glVertexAttrib4f(attrib::kBlendWeights, 0, 0, 0, 0);
+    }
     // Absent inputs read as Direct3D's defaults: no normal, white diffuse,
     // black specular, zero coordinates.
     if (l.normal) {
@@ -601,7 +729,7 @@ HResult GlDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32
     if (size_t(startVertex + count - 1) * stride + LayoutOf(fvf).stride > buffer->GetLength()) {
         return result::kInvalidCall;
     }
-    if (!PrepareDraw(fvf)) {
+    if (!PrepareDraw(fvf, type)) {
         return result::kInvalidCall;
     }
     BindVertices(buffer->BufferName(), 0, stride, fvf);
@@ -625,7 +753,7 @@ HResult GlDevice::DrawIndexedPrimitive(PrimitiveType type, uint32_t, uint32_t, u
         return result::kInvalidCall;
     }
     const uint32_t fvf = state_.vertexShader;
-    if (!PrepareDraw(fvf)) {
+    if (!PrepareDraw(fvf, type)) {
         return result::kInvalidCall;
     }
     BindVertices(buffer->BufferName(), 0, state_.streams[0].stride, fvf);
@@ -646,7 +774,7 @@ HResult GlDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, c
         return result::kOk;
     }
     const uint32_t fvf = state_.vertexShader;
-    if (!PrepareDraw(fvf)) {
+    if (!PrepareDraw(fvf, type)) {
         return result::kInvalidCall;
     }
     const size_t offset = StreamVertices(vertices, size_t(count) * stride);
@@ -675,7 +803,7 @@ HResult GlDevice::DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex,
     // them reads nothing the caller did not hand over.
     const size_t vertexBytes = size_t(minIndex + vertexCount) * stride;
     const uint32_t fvf = state_.vertexShader;
-    if (!PrepareDraw(fvf)) {
+    if (!PrepareDraw(fvf, type)) {
         return result::kInvalidCall;
     }
     const size_t offset = StreamVertices(vertices, vertexBytes);

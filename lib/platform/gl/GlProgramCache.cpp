@@ -33,6 +33,11 @@ uint32_t CompileSeparable(uint32_t stage, const std::string& text, std::string& 
 void FixedUniforms::Find(uint32_t p) {
     auto at = [p](const char* name) { return glGetUniformLocation(p, name); };
     worldView = at("uWorldView");
+    point = at("uPoint");
+    clipPlane = at("uClipPlane");
+    blendWorldView = at("uBlendWorldView");
+    blendNormal = at("uBlendNormal");
+    pointScale = at("uPointScale");
     projection = at("uProjection");
     normalMatrix = at("uNormalMatrix");
     viewport = at("uViewport");

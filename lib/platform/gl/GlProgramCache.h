@@ -23,6 +23,8 @@ struct FixedUniforms {
     int lightDiffuse = -1, lightSpecular = -1, lightAmbient = -1, lightPosition = -1;
     int lightDirection = -1, lightAtten = -1, lightSpot = -1, lightRange = -1;
     int texMatrix = -1;
+    int point = -1, pointScale = -1, blendWorldView = -1, blendNormal = -1;
+    int clipPlane = -1;
     int tfactor = -1, alphaRef = -1, fogColor = -1, fog = -1, bumpMat = -1, bumpLum = -1;
     void Find(uint32_t program);
 };

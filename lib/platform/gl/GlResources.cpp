@@ -152,13 +152,13 @@ void GlSurface::Upload() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     if (decoded_) {
-        std::vector<uint8_t> argb(size_t(desc_.width) * desc_.height * 4);
-        if (gDxtDecoder == nullptr ||
-            !gDxtDecoder(desc_.format, desc_.width, desc_.height, bytes_.data(), argb.data())) {
+        std::vector<uint8_t> rgba(size_t(desc_.width) * desc_.height * 4);
+        if (gDxtDecoder == nullptr || !gDxtDecoder(desc_.format, bytes_.data(), bytes_.size(),
+                                                   desc_.width, desc_.height, rgba.data())) {
             return;  // the level keeps its last good texels
         }
         glTexSubImage2D(image, GLint(level_), 0, 0, GLsizei(desc_.width), GLsizei(desc_.height),
-                        GL_BGRA, GL_UNSIGNED_BYTE, argb.data());
+                        GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     } else if (g.compressed) {
         glCompressedTexSubImage2D(image, GLint(level_), 0, 0, GLsizei(desc_.width),
                                   GLsizei(desc_.height), g.internalFormat, GLsizei(bytes_.size()),

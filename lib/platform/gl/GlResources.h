@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -11,11 +12,12 @@
 // their last holder, but only while the context that made them lives.
 namespace platform::device {
 
-// Decodes DXT blocks into A8R8G8B8 texels (top row first) for drivers
-// without S3TC; false when the data cannot be decoded.  Installed by whoever
-// owns a decoder; null: compressed formats need S3TC.
-using DxtDecoder = bool (*)(uint32_t format, uint32_t width, uint32_t height, const uint8_t* blocks,
-                            uint8_t* argb);
+// Decodes a DXT surface (size bytes of blocks) into RGBA8 texels, top row
+// first, for drivers without S3TC; false when the data cannot be decoded.
+// platform::device::DecodeDxtSurface has this shape.  Installed by whoever
+// creates the device; null: compressed formats need S3TC.
+using DxtDecoder = bool (*)(uint32_t format, const uint8_t* blocks, size_t size, uint32_t width,
+                            uint32_t height, uint8_t* rgba);
 void InstallDxtDecoder(DxtDecoder decoder);
 DxtDecoder InstalledDxtDecoder();
 

@@ -105,9 +105,9 @@ TEST_F(GlPipelineTest, Dxt1BlocksDecodeToTheirColours) {
 }
 
 // Stands in for the texture loader's decoder: solid blocks only (colour 0).
-bool DecodeSolidDxt1(uint32_t format, uint32_t width, uint32_t height, const uint8_t* blocks,
-                     uint8_t* argb) {
-    if (format != fmt::kDxt1) {
+bool DecodeSolidDxt1(uint32_t format, const uint8_t* blocks, size_t size, uint32_t width,
+                     uint32_t height, uint8_t* rgba) {
+    if (format != fmt::kDxt1 || size < size_t((width + 3) / 4) * ((height + 3) / 4) * 8) {
         return false;
     }
     for (uint32_t y = 0; y < height; ++y) {
@@ -116,8 +116,11 @@ bool DecodeSolidDxt1(uint32_t format, uint32_t width, uint32_t height, const uin
             const uint32_t c = uint32_t(block[0]) | uint32_t(block[1]) << 8;
             const uint32_t r = (c >> 11) * 255 / 31, g = ((c >> 5) & 63) * 255 / 63,
                            b = (c & 31) * 255 / 31;
-            const uint32_t word = 0xFF000000u | r << 16 | g << 8 | b;
-            std::memcpy(argb + (size_t(y) * width + x) * 4, &word, 4);
+            uint8_t* texel = rgba + (size_t(y) * width + x) * 4;
+            texel[0] = uint8_t(r);
+            texel[1] = uint8_t(g);
+            texel[2] = uint8_t(b);
+            texel[3] = 0xFF;
         }
     }
     return true;
@@ -141,7 +144,7 @@ TEST_F(GlPipelineTest, DxtLevelsGoThroughTheInstalledDecoderWithoutS3tc) {
     DrawScreenQuad(*device, 0, 0, 8, 4);
     EXPECT_EQ(Pixel(1, 1) & 0xFFFFFF, 0xFF0000u);
     EXPECT_EQ(Pixel(6, 2) & 0xFFFFFF, 0x0000FFu);
-    GlDevice::SetDxtDecoder(nullptr);
+    GlDevice::SetDxtDecoder(&DecodeDxtSurface);
 }
 
 // A count-2 texture transform takes its translation from the third row.

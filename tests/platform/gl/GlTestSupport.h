@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/device/DxtDecoder.h"
 #include "platform/gl/GlDevice.h"
 #include "platform/gl/GlDirect3D.h"
 
@@ -27,7 +28,9 @@ inline PresentParameters OffscreenParameters(uint32_t width, uint32_t height) {
     return params;
 }
 
+// With our own DXT decoder installed, as the program installs it.
 inline std::unique_ptr<GlDevice> MakeOffscreenDevice(uint32_t width, uint32_t height) {
+    GlDevice::SetDxtDecoder(&DecodeDxtSurface);
     GlDirect3D d3d(GlOutput::kOffscreen);
     PresentParameters params = OffscreenParameters(width, height);
     std::unique_ptr<Device> device;

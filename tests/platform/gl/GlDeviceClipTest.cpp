@@ -1,0 +1,63 @@
+// User clip planes on the GL device: world-space planes cut what lies on
+// their negative side, only while their bit is enabled.
+#include <gtest/gtest.h>
+
+#include "platform/gl/GlTestSupport.h"
+
+namespace platform::device::test {
+namespace {
+
+struct ClipCase {
+    uint32_t enable;
+    float viewShift;       // the view moves the world this far right (one unit: 3.2 pixels)
+    uint32_t firstColumn;  // the first lit column of row 32
+};
+
+TEST(GlDeviceClipTest, PlaneInWorldSpaceCutsTheNegativeSide) {
+    auto device = MakeOffscreenDevice(64, 64);
+    ASSERT_NE(device, nullptr);
+    DeviceMatrix projection;  // orthographic: x and y in -10..10, depth 0..100
+    projection.m[0][0] = projection.m[1][1] = 0.1f;
+    projection.m[2][2] = 0.01f;
+    projection.m[3][3] = 1;
+    ASSERT_EQ(device->SetTransform(ts::kProjection, projection), result::kOk);
+    ASSERT_EQ(device->SetRenderState(rs::kLighting, 0), result::kOk);
+    ASSERT_EQ(device->SetRenderState(rs::kCullMode, 1), result::kOk);
+    const float keepRight[4] = {1, 0, 0, 0};  // x >= 0
+    ASSERT_EQ(device->SetClipPlane(0, keepRight), result::kOk);
+    float back[4] = {};
+    ASSERT_EQ(device->GetClipPlane(0, back), result::kOk);
+    EXPECT_EQ(back[0], 1.0f);
+    EXPECT_EQ(device->SetClipPlane(6, keepRight), result::kInvalidCall);
+    const ClipCase cases[] = {{0, 0, 0}, {1, 0, 32}, {1, 5, 48}, {2, 0, 0}};
+    for (const ClipCase& c : cases) {
+        DeviceMatrix view;
+        for (int i = 0; i < 4; ++i) {
+            view.m[i][i] = 1;
+        }
+        view.m[3][0] = c.viewShift;
+        ASSERT_EQ(device->SetTransform(ts::kView, view), result::kOk);
+        ASSERT_EQ(device->SetRenderState(rs::kClipPlaneEnable, c.enable), result::kOk);
+        ASSERT_EQ(device->Clear(0, nullptr, clear::kTarget | clear::kZBuffer, 0, 1, 0),
+                  result::kOk);
+        const float quad[4][3] = {{-40, 10, 50}, {40, 10, 50}, {-40, -10, 50}, {40, -10, 50}};
+        ASSERT_EQ(device->SetVertexShader(fvf::kXyz), result::kOk);
+        ASSERT_EQ(device->DrawPrimitiveUP(PrimitiveType::kTriangleStrip, 2, quad, 12), result::kOk);
+        uint32_t w = 0, h = 0;
+        const auto pixels = ReadBackBuffer(*device, w, h);
+        uint32_t first = w;
+        for (uint32_t x = 0; x < w && first == w; ++x) {
+            first = (pixels[32 * w + x] & 0xFFFFFF) != 0 ? x : w;
+        }
+        EXPECT_EQ(first, c.firstColumn) << "enable " << c.enable << " shift " << c.viewShift;
+    }
+    // Pre-transformed vertices are never clipped by the planes.
+    ASSERT_EQ(device->SetRenderState(rs::kClipPlaneEnable, 1), result::kOk);
+    ASSERT_EQ(device->Clear(0, nullptr, clear::kTarget | clear::kZBuffer, 0, 1, 0), result::kOk);
+    DrawScreenQuad(*device, 0, 0, 64, 64);
+    uint32_t w = 0, h = 0;
+    EXPECT_EQ(ReadBackBuffer(*device, w, h)[32 * w + 2] & 0xFFFFFF, 0xFFFFFFu);
+}
+
+}  // namespace
+}  // namespace platform::device::test
