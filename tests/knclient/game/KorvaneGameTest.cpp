@@ -1,0 +1,88 @@
+#include <stdexcept>
+
+#include "knclient/game/KorvaneGameTestSupport.h"
+#include "knobjects/shared/GameObject.h"
+
+using gametest::GameFixture;
+
+class KorvaneGameHubTest : public GameFixture {};
+
+TEST_F(KorvaneGameHubTest, InstanceStartsOfflineAndIsDestroyedWithBothPointers) {
+    KorvaneGame* instance = KorvaneGame::GetInstance();
+    EXPECT_EQ(instance, KorvaneGame::GetInstance());
+    EXPECT_EQ(instance, KorvaneGame::GetCurrent());
+    EXPECT_TRUE(instance->TestStateBit(KorvaneGame::kBitOffline));
+    KorvaneGame::DestroyInstance();
+    EXPECT_EQ(KorvaneGame::GetCurrent(), nullptr);
+}
+
+TEST_F(KorvaneGameHubTest, StateBitAbove33IsARangeError) {
+    EXPECT_NO_THROW(game->SetStateBit(33));
+    EXPECT_THROW(game->SetStateBit(34), std::out_of_range);
+    EXPECT_THROW((void)game->TestStateBit(34), std::out_of_range);
+}
+
+TEST_F(KorvaneGameHubTest, LoginConnectionClearsOfflineBit) {
+    KorvaneGameInterface& receiver = *game;
+    receiver.OnLoginConnectionOpened();
+    EXPECT_FALSE(game->TestStateBit(KorvaneGame::kBitOffline));
+}
+
+TEST_F(KorvaneGameHubTest, DeviceLostRiseBroadcastsOnceAndFirstUpdateNothing) {
+    objtest::RecordingObserver observer;
+    objects.AddCodeObserver(&observer, KorvaneGame::kCodeDeviceLost);
+    objects.AddCodeObserver(&observer, KorvaneGame::kCodeDeviceRestored);
+    ClientSettings::Instance().optionFlags = ClientSettings::kOptionDeviceLost;
+    game->Update(0.0f);
+    EXPECT_TRUE(observer.heard.empty());
+    ClientSettings::Instance().optionFlags = 0;
+    game->Update(0.0f);
+    ClientSettings::Instance().optionFlags = ClientSettings::kOptionDeviceLost;
+    game->Update(0.0f);
+    game->Update(0.0f);
+    EXPECT_EQ(observer.Count(KorvaneGame::kCodeDeviceRestored), 1);
+    EXPECT_EQ(observer.Count(KorvaneGame::kCodeDeviceLost), 1);
+    objects.RemoveCodeObserverAll(&observer, KorvaneGame::kCodeDeviceLost);
+    objects.RemoveCodeObserverAll(&observer, KorvaneGame::kCodeDeviceRestored);
+}
+
+TEST_F(KorvaneGameHubTest, FrameOf40MillisecondsRunsTwoTargetingTicks) {
+    game->Update(0.04f);
+    EXPECT_EQ(game->GetTargetingTickCount(), 2u);
+    EXPECT_NEAR(game->GetTargetingTimer(), 0.04f - 2.0f / 60.0f, 1e-4f);
+}
+
+TEST_F(KorvaneGameHubTest, WatchedObjectsGoAfter5000Milliseconds) {
+    GameObject* young = objects.Create("crate", 10);
+    GameObject* old = objects.Create("crate", 11);
+    ASSERT_NE(young, nullptr);
+    ASSERT_NE(old, nullptr);
+    clock.Advance(10000);
+    uint32_t now = clock.Now();
+    game->WatchObject(young, now - 4999);
+    game->WatchObject(old, now - 5001);
+    game->Update(0.0f);
+    EXPECT_TRUE(game->IsWatched(young));
+    EXPECT_FALSE(game->IsWatched(old));
+    objects.ProcessFrame();
+    EXPECT_EQ(objects.GetObject(11), nullptr);
+    EXPECT_EQ(objects.GetObject(10), young);
+}
+
+TEST_F(KorvaneGameHubTest, StateReportsAreAtLeast250MillisecondsApartUnlessMovementChanged) {
+    clock.Advance(1);
+    EXPECT_TRUE(game->ReportPlayerState());
+    clock.Advance(249);
+    EXPECT_FALSE(game->ReportPlayerState());
+    game->OnMovementChanged();
+    EXPECT_TRUE(game->ReportPlayerState());
+    clock.Advance(251);
+    EXPECT_TRUE(game->ReportPlayerState());
+    EXPECT_EQ(host.keepAlives, 3);
+}
+
+TEST_F(KorvaneGameHubTest, UnknownPlayerGuidIsLoggedAndChangesNothing) {
+    EXPECT_FALSE(game->SetPlayerObjectByGuid(77, 0, 0));
+    EXPECT_TRUE(logs.log->Has("Guid 77 not found"));
+    EXPECT_EQ(game->GetPlayerObject(), nullptr);
+}
