@@ -9,8 +9,10 @@
 #include "core/Log.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/SessionRegistryLinks.h"
 #include "knobjects/shared/GameObject.h"
 #include "knobjects/shared/GameObjectManager.h"
+#include "knshare/ZoneDataManager.h"
 
 namespace {
 
@@ -54,6 +56,7 @@ KorvaneGame::KorvaneGame()
 }
 
 KorvaneGame::~KorvaneGame() {
+    mRegistryLinks.reset();
     if (sInstance == this) {
         sInstance = nullptr;
         sCurrent = nullptr;
@@ -254,7 +257,17 @@ void KorvaneGame::OnLoginConnectionClosed(bool closedByThisSide) {
     }
 }
 
-void KorvaneGame::OnWorldConnectionOpened() {}
+void KorvaneGame::StartWorldSession() {
+    if (mRegistryLinks == nullptr) {
+        if (ZoneDataManager* zones = ZoneDataManager::Instance()) {
+            mRegistryLinks = std::make_unique<SessionRegistryLinks>(*zones);
+        }
+    }
+}
+
+void KorvaneGame::OnWorldConnectionOpened() {
+    StartWorldSession();
+}
 
 void KorvaneGame::ShowTransferFailed(const char* key) {
     ResetWorldState();

@@ -14,6 +14,7 @@ class GameObject;
 class GameObjectManager;
 class KorvaneGameHost;
 class LocalGuidFactory;
+class SessionRegistryLinks;
 
 // The hub of a running game: the player's object, the per-frame update, the
 // staged map load and zone entry, the upstream state report and the "knc_"
@@ -79,6 +80,10 @@ public:
     // Collaborators (not owned).  Without a host the hub talks to nobody.
     void SetHost(KorvaneGameHost* host) { mHost = host; }
     void SetObjectManager(GameObjectManager* manager) { mObjectManager = manager; }
+    // Connects the registries a world session needs (experience events,
+    // squad lookups, the buildings' zone data); kept until destruction.
+    void StartWorldSession();
+    SessionRegistryLinks* GetRegistryLinks() const { return mRegistryLinks.get(); }
     GameObjectManager* GetObjectManager() const { return mObjectManager; }
 
     // State bits; an index above 33 throws std::out_of_range.
@@ -167,6 +172,7 @@ private:
     KorvaneGameHost* mHost = nullptr;
     GameObjectManager* mObjectManager = nullptr;
     std::unique_ptr<LoadMapRequest> mLoadMapRequest;
+    std::unique_ptr<SessionRegistryLinks> mRegistryLinks;
     std::vector<WatchedObject> mWatchedObjects;
     GameObject* mPlayerObject = nullptr;
     int32_t mPlayerEmpire = 3;
