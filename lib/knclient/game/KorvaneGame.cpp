@@ -10,6 +10,7 @@
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/game/SessionRegistryLinks.h"
+#include "knclient/game/SyncRecord.h"
 #include "knobjects/shared/GameObject.h"
 #include "knobjects/shared/GameObjectManager.h"
 #include "knshare/ZoneDataManager.h"
@@ -63,13 +64,13 @@ KorvaneGame::~KorvaneGame() {
     }
 }
 
-void KorvaneGame::LogError(const char* format, ...) {
+void KorvaneGame::LogError(const char* category, const char* format, ...) {
     char text[kLogTextLimit];
     va_list args;
     va_start(args, format);
     std::vsnprintf(text, sizeof(text), format, args);
     va_end(args);
-    klog::Error("KNGame", "LogError", "%s", text);
+    klog::Error(category, "KNGame", "%s", text);
 }
 
 void KorvaneGame::ConsolePrint(const std::string& text) {

@@ -15,6 +15,8 @@ class GameObjectManager;
 class KorvaneGameHost;
 class LocalGuidFactory;
 class SessionRegistryLinks;
+class SyncMessage;
+struct SyncRecord;
 
 // The hub of a running game: the player's object, the per-frame update, the
 // staged map load and zone entry, the upstream state report and the "knc_"
@@ -30,7 +32,9 @@ class SessionRegistryLinks;
 //   OnWorldConnectionOpened  = OnWorldConnected
 //   ShowTransferFailed       = OnWorldConnectFailed
 //   OnWorldDisconnected      = OnConnectionLost
-class KorvaneGame : public CommandParserInterface, public KorvaneGameInterface {
+class KorvaneGame : public CommandParserInterface,
+                    public KorvaneGameInterface,
+                    public SocialGameInterface {
 public:
     // State bits named by the hub.
     enum StateBit : size_t {
@@ -137,7 +141,15 @@ public:
     // client avatar).
     uint32_t GetUseCount() const { return mUseCount; }
 
-    static void LogError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+    // One Error line of the category from the source "KNGame", cut at 4096
+    // bytes.  Text from the server goes in as an argument, never the format.
+    static void LogError(const char* category, const char* format, ...)
+        __attribute__((format(printf, 2, 3)));
+
+    // --- SocialGameInterface -------------------------------------------------
+    // The world sync report and the data checksum check.
+    void OnSync(const SyncMessage& message) override;
+    const SyncRecord* GetSyncRecord() const { return mSyncRecord.get(); }
 
     // --- KorvaneGameInterface ----------------------------------------------
     void OnWorldConnectionOpened() override;
@@ -167,12 +179,14 @@ private:
     void CommandLoadMap(const ArgList& args);
     void CommandUseItemNoConfirm(const ArgList& args);
     void UseByMode();
+    void PrintSyncReport();
 
     GameStateBits mStateBits;
     KorvaneGameHost* mHost = nullptr;
     GameObjectManager* mObjectManager = nullptr;
     std::unique_ptr<LoadMapRequest> mLoadMapRequest;
     std::unique_ptr<SessionRegistryLinks> mRegistryLinks;
+    std::unique_ptr<SyncRecord> mSyncRecord;
     std::vector<WatchedObject> mWatchedObjects;
     GameObject* mPlayerObject = nullptr;
     int32_t mPlayerEmpire = 3;

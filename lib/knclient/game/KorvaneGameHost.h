@@ -22,6 +22,8 @@ public:
     // Holds (false) or replays and resumes (true) the world messages.
     virtual void SetWorldDelivery(bool on) { (void)on; }
     virtual void SendBeginZoning() {}
+    // The world session replaces its connection object.
+    virtual void ResetWorldConnection() {}
     virtual void SendKeepAlive() {}
     virtual void SendPlayerState(const GameObject& avatar, uint32_t valueA) {
         (void)avatar, (void)valueA;
