@@ -163,6 +163,21 @@ public:
     void OnLoginAttempt(int attempt) override;
     void OnLoginConnectionClosed(bool closedByThisSide) override;
 
+    // --- object lifecycle and state (world messages) --------------------------
+    bool OnReceive(ObjectCreateMessage& message) override;
+    void OnReceive(const ObjectDeleteMessage& message) override;
+    void OnReceive(const SetCurrentAvatarMessage& message) override;
+    void OnReceive(const ObjectAttachMessage& message) override;
+    void OnReceive(const ObjectDetachMessage& message) override;
+    void OnReceive(const QuantityUpdateMessage& message) override;
+    void OnReceive(const QuantityDeltaUpdateMessage& message) override;
+    void OnReceive(const InventoryStateMessage& message) override;
+    void OnReceive(const GenericObjectStateMsg& message) override;
+    using KorvaneGameInterface::OnReceive;
+    // Object walks up the parent chain are cut here, so a parent loop in
+    // the registry cannot hang the frame.
+    static constexpr int kMaxParentDepth = 64;
+
 private:
     struct WatchedObject {
         uint32_t stamp;
@@ -180,6 +195,8 @@ private:
     void CommandUseItemNoConfirm(const ArgList& args);
     void UseByMode();
     void PrintSyncReport();
+    void DestroyNow(GameObject* object);
+    bool IsPlayerOrItsContainer(const GameObject* object) const;
 
     GameStateBits mStateBits;
     KorvaneGameHost* mHost = nullptr;

@@ -70,7 +70,12 @@ protected:
         game->SetObjectManager(&objects);
         objects.AddType("crate", 4);
     }
-    ~GameFixture() override { ClientSettings::Instance().optionFlags = 0; }
+    ~GameFixture() override {
+        ClientSettings::Instance().optionFlags = 0;
+        // Every object goes, and destroyed ones are freed at the start of a frame.
+        objects.Reset();
+        objects.ProcessFrame();
+    }
 
     bool Run(const std::string& line) { return parser.ExecuteText(line); }
 
