@@ -13,6 +13,7 @@
 #include "knclient/game/SyncRecord.h"
 #include "knobjects/shared/GameObject.h"
 #include "knobjects/shared/GameObjectManager.h"
+#include "knobjects/shared/GameObjectMessageCode.h"
 #include "knshare/ZoneDataManager.h"
 
 namespace {
@@ -57,6 +58,7 @@ KorvaneGame::KorvaneGame()
 }
 
 KorvaneGame::~KorvaneGame() {
+    SetObjectManager(nullptr);
     mRegistryLinks.reset();
     if (sInstance == this) {
         sInstance = nullptr;
@@ -113,10 +115,34 @@ void KorvaneGame::TargetingTick() {
     }
 }
 
+void KorvaneGame::SetObjectManager(GameObjectManager* manager) {
+    if (mObjectManager != nullptr) {
+        mObjectManager->RemoveCodeObserverAll(this, Game_DuplicateGuid);
+        mObjectManager->RemoveCodeObserverAll(this, GameObject_UnexpectedChild);
+    }
+    mObjectManager = manager;
+    if (manager != nullptr) {
+        manager->AddCodeObserver(this, Game_DuplicateGuid);
+        manager->AddCodeObserver(this, GameObject_UnexpectedChild);
+    }
+}
+
 void KorvaneGame::WatchObject(GameObject* object, uint32_t stamp) {
     if (object != nullptr && !IsWatched(object)) {
         mWatchedObjects.push_back({stamp, object});
+        if (mObjectManager != nullptr) {
+            mObjectManager->AddObjectObserver(this, object, GameObject_Deleting);
+        }
     }
+}
+
+bool KorvaneGame::Unwatch(GameObject* object) {
+    size_t removed = std::erase_if(
+        mWatchedObjects, [object](const WatchedObject& entry) { return entry.object == object; });
+    if (removed != 0 && mObjectManager != nullptr) {
+        mObjectManager->RemoveObjectObserver(this, object, GameObject_Deleting);
+    }
+    return removed != 0;
 }
 
 bool KorvaneGame::IsWatched(const GameObject* object) const {
@@ -139,6 +165,9 @@ void KorvaneGame::ExpireWatchedObjects() {
                                });
     mWatchedObjects.erase(kept, mWatchedObjects.end());
     for (GameObject* object : due) {
+        if (mObjectManager != nullptr) {
+            mObjectManager->RemoveObjectObserver(this, object, GameObject_Deleting);
+        }
         if (object == mPlayerObject) {
             mPlayerObject = nullptr;
         }
@@ -167,12 +196,14 @@ bool KorvaneGame::ReportPlayerState() {
 }
 
 void KorvaneGame::ResetWorldState() {
-    for (auto entry = mWatchedObjects.rbegin(); entry != mWatchedObjects.rend(); ++entry) {
+    std::vector<WatchedObject> watched = std::move(mWatchedObjects);
+    mWatchedObjects.clear();
+    for (auto entry = watched.rbegin(); entry != watched.rend(); ++entry) {
         if (mObjectManager != nullptr) {
+            mObjectManager->RemoveObjectObserver(this, entry->object, GameObject_Deleting);
             mObjectManager->DestroyGameObject(entry->object, true);
         }
     }
-    mWatchedObjects.clear();
     if (mObjectManager != nullptr) {
         mObjectManager->Reset();
     }

@@ -9,6 +9,7 @@
 #include "knclient/game/GameStateBits.h"
 #include "knclient/game/LoadMapRequest.h"
 #include "knclient/session/SessionReceivers.h"
+#include "knobjects/shared/GameObjectObserver.h"
 
 class GameObject;
 class GameObjectManager;
@@ -34,7 +35,8 @@ struct SyncRecord;
 //   OnWorldDisconnected      = OnConnectionLost
 class KorvaneGame : public CommandParserInterface,
                     public KorvaneGameInterface,
-                    public SocialGameInterface {
+                    public SocialGameInterface,
+                    public GameObjectObserver {
 public:
     // State bits named by the hub.
     enum StateBit : size_t {
@@ -83,7 +85,8 @@ public:
 
     // Collaborators (not owned).  Without a host the hub talks to nobody.
     void SetHost(KorvaneGameHost* host) { mHost = host; }
-    void SetObjectManager(GameObjectManager* manager) { mObjectManager = manager; }
+    // Subscribes the hub to the codes it watches on every object.
+    void SetObjectManager(GameObjectManager* manager);
     // Connects the registries a world session needs (experience events,
     // squad lookups, the buildings' zone data); kept until destruction.
     void StartWorldSession();
@@ -163,6 +166,9 @@ public:
     void OnLoginAttempt(int attempt) override;
     void OnLoginConnectionClosed(bool closedByThisSide) override;
 
+    // --- notifications ---------------------------------------------------------
+    void NotifyObjectChanged(GameObjectMessage* message) override;
+
     // --- object lifecycle and state (world messages) --------------------------
     bool OnReceive(ObjectCreateMessage& message) override;
     void OnReceive(const ObjectDeleteMessage& message) override;
@@ -196,6 +202,9 @@ private:
     void UseByMode();
     void PrintSyncReport();
     void DestroyNow(GameObject* object);
+    // Drops the object's entry (and the hub's code-58 watch); false when it
+    // was not watched.
+    bool Unwatch(GameObject* object);
     bool IsPlayerOrItsContainer(const GameObject* object) const;
 
     GameStateBits mStateBits;

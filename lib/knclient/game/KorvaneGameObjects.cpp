@@ -9,6 +9,7 @@
 #include "knclient/session/GameObjectNetMessageInterpreter.h"
 #include "knobjects/shared/GameObject.h"
 #include "knobjects/shared/GameObjectManager.h"
+#include "knobjects/shared/GameObjectMessage.h"
 
 namespace {
 
@@ -24,9 +25,50 @@ void KorvaneGame::DestroyNow(GameObject* object) {
     if (object == mPlayerObject) {
         mPlayerObject = nullptr;
     }
-    std::erase_if(mWatchedObjects,
-                  [object](const WatchedObject& entry) { return entry.object == object; });
+    Unwatch(object);
     mObjectManager->DestroyGameObject(object, true);
+}
+
+void KorvaneGame::NotifyObjectChanged(GameObjectMessage* message) {
+    GameObject* subject = message->mSubject;
+    switch (message->mCode) {
+        case Game_DuplicateGuid: {
+            if (mObjectManager == nullptr) {
+                return;
+            }
+            uint16_t guid = static_cast<DuplicateGuidMessage*>(message)->mGuid;
+            GameObject* object = mObjectManager->GetObject(guid);
+            if (object == nullptr) {
+                return;
+            }
+            // A watched object was already on its way out: no error for it.
+            if (!IsWatched(object)) {
+                klog::Error(
+                    "KorvaneGame", "NotifyObjectChanged",
+                    "Forcible deletion of game object %d of class %s due to duplicate GUID!!", guid,
+                    object->GetClassName().c_str());
+            }
+            object->RemoveFromParent();
+            DestroyNow(object);
+            break;
+        }
+        case GameObject_Deleting:
+            if (subject != nullptr) {
+                Unwatch(subject);
+                if (subject == mPlayerObject) {
+                    SetPlayerObject(nullptr, 0, 0);
+                }
+            }
+            break;
+        case GameObject_UnexpectedChild:
+            if (subject != nullptr && mObjectManager != nullptr) {
+                subject->RemoveFromParent();
+                DestroyNow(subject);
+            }
+            break;
+        default:
+            break;
+    }
 }
 
 bool KorvaneGame::IsPlayerOrItsContainer(const GameObject* object) const {

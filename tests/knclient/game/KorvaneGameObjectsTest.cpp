@@ -96,3 +96,40 @@ TEST_F(KorvaneGameObjectsTest, SetCurrentAvatarMakesThePlayerObject) {
 }
 
 }  // namespace
+
+namespace {
+
+class KorvaneGameNotificationsTest : public GameFixture {};
+
+TEST_F(KorvaneGameNotificationsTest, DuplicateGuidOfAWatchedObjectGoesWithoutTheErrorLine) {
+    GameObject* watched = objects.Create("crate", 100);
+    GameObject* live = objects.Create("crate", 101);
+    ASSERT_NE(watched, nullptr);
+    ASSERT_NE(live, nullptr);
+    game->WatchObject(watched, clock.Now());
+    DuplicateGuidMessage first(100);
+    game->NotifyObjectChanged(&first);
+    EXPECT_FALSE(game->IsWatched(watched));
+    EXPECT_EQ(logs.log->CountContaining("Forcible deletion"), 0);
+    DuplicateGuidMessage second(101);
+    game->NotifyObjectChanged(&second);
+    EXPECT_TRUE(logs.log->Has("Forcible deletion of game object 101 of class " +
+                              std::string(live->GetClassName().c_str()) +
+                              " due to duplicate GUID!!"));
+    objects.ProcessFrame();
+    EXPECT_EQ(objects.GetObject(100), nullptr);
+    EXPECT_EQ(objects.GetObject(101), nullptr);
+}
+
+TEST_F(KorvaneGameNotificationsTest, AWatchedObjectDestroyedElsewhereLeavesTheList) {
+    GameObject* object = objects.Create("crate", 110);
+    ASSERT_NE(object, nullptr);
+    game->WatchObject(object, clock.Now());
+    game->SetPlayerObject(object, 0, 0);
+    objects.DestroyGameObject(object, true);
+    objects.ProcessFrame();
+    EXPECT_FALSE(game->IsWatched(object));
+    EXPECT_EQ(game->GetPlayerObject(), nullptr);
+}
+
+}  // namespace
