@@ -249,6 +249,23 @@ bool KorvaneGame::SetPlayerObjectByGuid(uint16_t guid, uint32_t valueA, uint32_t
     return true;
 }
 
+PlayObjectInterface* KorvaneGame::GetClientObject(uint16_t guid) {
+    GameObject* object = mObjectManager != nullptr ? mObjectManager->GetObject(guid) : nullptr;
+    if (object == nullptr) {
+        return nullptr;
+    }
+    mClientObjectView.Reset(object);
+    return &mClientObjectView;
+}
+
+PlayObjectInterface* KorvaneGame::GetLocalPlayerObject() {
+    if (mPlayerObject == nullptr) {
+        return nullptr;
+    }
+    mPlayerObjectView.Reset(mPlayerObject);
+    return &mPlayerObjectView;
+}
+
 // --- session callbacks -----------------------------------------------------------
 
 void KorvaneGame::OnLoginConnectionOpened() {

@@ -8,6 +8,7 @@
 #include "core/CommandParser.h"
 #include "knclient/game/GameStateBits.h"
 #include "knclient/game/LoadMapRequest.h"
+#include "knclient/game/SharedPlayObject.h"
 #include "knclient/session/SessionReceivers.h"
 #include "knobjects/shared/GameObjectObserver.h"
 
@@ -165,6 +166,10 @@ public:
     void OnLoginFailed() override;
     void OnLoginAttempt(int attempt) override;
     void OnLoginConnectionClosed(bool closedByThisSide) override;
+    // Views of the shared objects for the sessions, valid until the next
+    // call of the same operation.
+    PlayObjectInterface* GetClientObject(uint16_t guid) override;
+    PlayObjectInterface* GetLocalPlayerObject() override;
 
     // --- notifications ---------------------------------------------------------
     void NotifyObjectChanged(GameObjectMessage* message) override;
@@ -213,6 +218,8 @@ private:
     std::unique_ptr<LoadMapRequest> mLoadMapRequest;
     std::unique_ptr<SessionRegistryLinks> mRegistryLinks;
     std::unique_ptr<SyncRecord> mSyncRecord;
+    SharedPlayObject mClientObjectView;
+    SharedPlayObject mPlayerObjectView;
     std::vector<WatchedObject> mWatchedObjects;
     GameObject* mPlayerObject = nullptr;
     int32_t mPlayerEmpire = 3;

@@ -86,3 +86,21 @@ TEST_F(KorvaneGameHubTest, UnknownPlayerGuidIsLoggedAndChangesNothing) {
     EXPECT_TRUE(logs.log->Has("Guid 77 not found"));
     EXPECT_EQ(game->GetPlayerObject(), nullptr);
 }
+
+TEST_F(KorvaneGameHubTest, SessionsSeeTheSharedObjectsThroughPlayObjects) {
+    EXPECT_EQ(game->GetClientObject(12), nullptr);
+    EXPECT_EQ(game->GetLocalPlayerObject(), nullptr);
+    GameObject* object = objects.Create("crate", 12);
+    ASSERT_NE(object, nullptr);
+    object->SetPosition(Vector3d(1.0f, 2.0f, 3.0f));
+    PlayObjectInterface* view = game->GetClientObject(12);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetGuid(), 12);
+    EXPECT_EQ(view->GetObjectClassId(), object->GetTypeId());
+    float at[3];
+    view->GetPosition(at);
+    EXPECT_FLOAT_EQ(at[2], 3.0f);
+    game->SetPlayerObject(object, 0, 0);
+    ASSERT_NE(game->GetLocalPlayerObject(), nullptr);
+    EXPECT_EQ(game->GetLocalPlayerObject()->GetGuid(), 12);
+}
