@@ -53,11 +53,13 @@ KorvaneGame::KorvaneGame()
       mGuidFactory2(std::make_unique<LocalGuidFactory>(5600, 10000)),
       mGuidFactory3(std::make_unique<LocalGuidFactory>(64535, 1000)) {
     mStateBits.Set(kBitOffline);
+    mTimedEvents = std::make_unique<TimedEventManager>(NowMilliseconds());
     RegisterCommands();
     mNextStateReport = NowMilliseconds();
 }
 
 KorvaneGame::~KorvaneGame() {
+    ClearTimedEvents();
     SetObjectManager(nullptr);
     mRegistryLinks.reset();
     if (sInstance == this) {
@@ -93,6 +95,7 @@ void KorvaneGame::UpdateDeviceLost() {
 
 void KorvaneGame::Update(float dt) {
     UpdateDeviceLost();
+    mTimedEvents->Update(NowMilliseconds());
     if (mLoadMapRequest != nullptr && !LoadMap()) {
         if (mHost != nullptr) {
             mHost->SetSoundMuted(true);
@@ -264,6 +267,48 @@ PlayObjectInterface* KorvaneGame::GetLocalPlayerObject() {
     }
     mPlayerObjectView.Reset(mPlayerObject);
     return &mPlayerObjectView;
+}
+
+// --- timed events -------------------------------------------------------------
+
+void KorvaneGame::StartBending(uint32_t delay) {
+    mBendCount = 0;
+    mTimedEvents->AddTimedEvent(kEventBending, delay, 0, 0, 0, this);
+}
+
+bool KorvaneGame::OnTimedEvent(uint32_t now, TimedEvent* event) {
+    (void)now;
+    switch (event->type) {
+        case kEventInvalidChecksum:
+            if (mHost != nullptr) {
+                mHost->PrintChat("@InvalidDataChecksumMessage");
+            }
+            break;
+        case kEventBending: {
+            // At most four steps, however often the sequence is started again.
+            if (mBendCount >= kMaxBendSteps) {
+                break;
+            }
+            ++mBendCount;
+            if (mHost != nullptr) {
+                mHost->ShowCenterMessage("@bending_end_" + std::to_string(mBendCount), 2000);
+                mHost->PlaySound("Core0" + std::to_string(mBendCount) + ".wav");
+            }
+            if (mBendCount < kMaxBendSteps) {
+                mTimedEvents->AddTimedEvent(kEventBending, kBendMilliseconds, 0, 0, 0, this);
+            }
+            break;
+        }
+        case kEventFlagOn:
+            mStateBits.Set(25);
+            break;
+        case kEventFlagOff:
+            mStateBits.Clear(25);
+            break;
+        default:
+            break;
+    }
+    return true;
 }
 
 // --- session callbacks -----------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/CommandParser.h"
+#include "core/TimedEvent.h"
 #include "knclient/game/GameStateBits.h"
 #include "knclient/game/LoadMapRequest.h"
 #include "knclient/game/SharedPlayObject.h"
@@ -37,7 +38,8 @@ struct SyncRecord;
 class KorvaneGame : public CommandParserInterface,
                     public KorvaneGameInterface,
                     public SocialGameInterface,
-                    public GameObjectObserver {
+                    public GameObjectObserver,
+                    public TimedEventCallbackInterface {
 public:
     // State bits named by the hub.
     enum StateBit : size_t {
@@ -171,6 +173,23 @@ public:
     PlayObjectInterface* GetClientObject(uint16_t guid) override;
     PlayObjectInterface* GetLocalPlayerObject() override;
 
+    // --- timed events ----------------------------------------------------------
+    enum TimedEventId : int {
+        kEventInvalidChecksum = 3,
+        kEventAvatarDestroyed = 4,
+        kEventBending = 7,
+        kEventFlagOn = 9,
+        kEventFlagOff = 10,
+    };
+    static constexpr int kMaxBendSteps = 4;
+    static constexpr uint32_t kBendMilliseconds = 6000;
+    bool OnTimedEvent(uint32_t now, TimedEvent* event) override;
+    const char* GetName() const override { return "KorvaneGame"; }
+    TimedEventManager* GetTimedEvents() const { return mTimedEvents.get(); }
+    // Starts the "bending" sequence: one step now, then every 6 s up to four.
+    void StartBending(uint32_t delay);
+    int32_t GetBendCount() const { return mBendCount; }
+
     // --- notifications ---------------------------------------------------------
     void NotifyObjectChanged(GameObjectMessage* message) override;
 
@@ -218,6 +237,8 @@ private:
     std::unique_ptr<LoadMapRequest> mLoadMapRequest;
     std::unique_ptr<SessionRegistryLinks> mRegistryLinks;
     std::unique_ptr<SyncRecord> mSyncRecord;
+    std::unique_ptr<TimedEventManager> mTimedEvents;
+    int32_t mBendCount = 0;
     SharedPlayObject mClientObjectView;
     SharedPlayObject mPlayerObjectView;
     std::vector<WatchedObject> mWatchedObjects;

@@ -16,6 +16,11 @@ public:
     virtual void ConsolePrint(const std::string& text) { (void)text; }
     // A chat line of the HUD (a string-table key, arguments already merged).
     virtual void PrintChat(const std::string& text) { (void)text; }
+    // A centre-screen message (a string-table key) for the given time.
+    virtual void ShowCenterMessage(const std::string& key, uint32_t milliseconds) {
+        (void)key, (void)milliseconds;
+    }
+    virtual void PlaySound(const std::string& name) { (void)name; }
 
     // World session.
     virtual bool IsWorldConnected() { return false; }

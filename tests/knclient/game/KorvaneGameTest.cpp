@@ -104,3 +104,31 @@ TEST_F(KorvaneGameHubTest, SessionsSeeTheSharedObjectsThroughPlayObjects) {
     ASSERT_NE(game->GetLocalPlayerObject(), nullptr);
     EXPECT_EQ(game->GetLocalPlayerObject()->GetGuid(), 12);
 }
+
+TEST_F(KorvaneGameHubTest, BendingPlaysAtMostFourSteps) {
+    struct Host : gametest::RecordingHost {
+        void PlaySound(const std::string& name) override { sounds.push_back(name); }
+        std::vector<std::string> sounds;
+    } sounding;
+    game->SetHost(&sounding);
+    game->StartBending(0);
+    for (int step = 0; step < 8; ++step) {
+        clock.Advance(KorvaneGame::kBendMilliseconds + 1);
+        game->Update(0.0f);
+    }
+    EXPECT_EQ(game->GetBendCount(), 4);
+    EXPECT_EQ(sounding.sounds,
+              (std::vector<std::string>{"Core01.wav", "Core02.wav", "Core03.wav", "Core04.wav"}));
+    game->SetHost(&host);
+}
+
+TEST_F(KorvaneGameHubTest, TimedEvents9And10SetAndClearBit25) {
+    game->GetTimedEvents()->AddTimedEvent(KorvaneGame::kEventFlagOn, 0, 0, 0, 0, game.get());
+    clock.Advance(1);
+    game->Update(0.0f);
+    EXPECT_TRUE(game->TestStateBit(25));
+    game->GetTimedEvents()->AddTimedEvent(KorvaneGame::kEventFlagOff, 0, 0, 0, 0, game.get());
+    clock.Advance(1);
+    game->Update(0.0f);
+    EXPECT_FALSE(game->TestStateBit(25));
+}
