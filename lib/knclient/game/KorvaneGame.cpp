@@ -14,6 +14,8 @@
 #include "knobjects/shared/GameObject.h"
 #include "knobjects/shared/GameObjectManager.h"
 #include "knobjects/shared/GameObjectMessageCode.h"
+#include "knobjects/shared/Vehicle.h"
+#include "knobjects/shared/Weapon.h"
 #include "knshare/ZoneDataManager.h"
 
 namespace {
@@ -56,6 +58,14 @@ KorvaneGame::KorvaneGame()
     mTimedEvents = std::make_unique<TimedEventManager>(NowMilliseconds());
     RegisterCommands();
     mNextStateReport = NowMilliseconds();
+    (void)Initialize();
+}
+
+bool KorvaneGame::Initialize() {
+    gCreateStandardAmmo = false;
+    gCreateDefaultVehicleChildren = false;
+    mGameState = std::make_unique<SessionGameStateManager>();
+    return mGameState->Set(mObjectManager);
 }
 
 KorvaneGame::~KorvaneGame() {
@@ -124,6 +134,9 @@ void KorvaneGame::SetObjectManager(GameObjectManager* manager) {
         mObjectManager->RemoveCodeObserverAll(this, GameObject_UnexpectedChild);
     }
     mObjectManager = manager;
+    if (mGameState != nullptr) {
+        (void)mGameState->Set(manager);
+    }
     if (manager != nullptr) {
         manager->AddCodeObserver(this, Game_DuplicateGuid);
         manager->AddCodeObserver(this, GameObject_UnexpectedChild);

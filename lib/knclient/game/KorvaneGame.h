@@ -9,6 +9,7 @@
 #include "core/TimedEvent.h"
 #include "knclient/game/GameStateBits.h"
 #include "knclient/game/LoadMapRequest.h"
+#include "knclient/game/SessionGameStateManager.h"
 #include "knclient/game/SharedPlayObject.h"
 #include "knclient/session/SessionReceivers.h"
 #include "knobjects/shared/GameObjectObserver.h"
@@ -88,6 +89,11 @@ public:
 
     // Collaborators (not owned).  Without a host the hub talks to nobody.
     void SetHost(KorvaneGameHost* host) { mHost = host; }
+    // Creates the session's managers with what exists so far; the shared
+    // objects' own defaults (standard ammunition, vehicle children) are the
+    // server's to send, so they are switched off.  True when all were made.
+    bool Initialize();
+    SessionGameStateManager* GetGameState() const { return mGameState.get(); }
     // Subscribes the hub to the codes it watches on every object.
     void SetObjectManager(GameObjectManager* manager);
     // Connects the registries a world session needs (experience events,
@@ -238,6 +244,7 @@ private:
     std::unique_ptr<SessionRegistryLinks> mRegistryLinks;
     std::unique_ptr<SyncRecord> mSyncRecord;
     std::unique_ptr<TimedEventManager> mTimedEvents;
+    std::unique_ptr<SessionGameStateManager> mGameState;
     int32_t mBendCount = 0;
     SharedPlayObject mClientObjectView;
     SharedPlayObject mPlayerObjectView;

@@ -2,6 +2,8 @@
 
 #include "knclient/game/KorvaneGameTestSupport.h"
 #include "knobjects/shared/GameObject.h"
+#include "knobjects/shared/Vehicle.h"
+#include "knobjects/shared/Weapon.h"
 
 using gametest::GameFixture;
 
@@ -131,4 +133,13 @@ TEST_F(KorvaneGameHubTest, TimedEvents9And10SetAndClearBit25) {
     clock.Advance(1);
     game->Update(0.0f);
     EXPECT_FALSE(game->TestStateBit(25));
+}
+
+TEST_F(KorvaneGameHubTest, InitializeLeavesDefaultsToTheServerAndAppliesNoTypeProperty) {
+    EXPECT_FALSE(gCreateStandardAmmo);
+    EXPECT_FALSE(gCreateDefaultVehicleChildren);
+    ASSERT_NE(game->GetGameState(), nullptr);
+    EXPECT_EQ(game->GetGameState()->GetManager(), &objects);
+    uint32_t crate = objects.GetTypeIndex(StringRef("crate"));
+    EXPECT_FALSE(game->GetGameState()->ApplyTypeProperty(crate, "max_health", "5"));
 }
