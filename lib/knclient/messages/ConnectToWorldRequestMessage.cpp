@@ -1,4 +1,5 @@
 #include "knclient/messages/ConnectToWorldRequestMessage.h"
+#include <cstdio>
 
 #include <cstring>
 
@@ -78,6 +79,11 @@ void CharacterCreateRequestMessage::TransferFields(NetMessageFields& fields) {
 void CharacterRequestMessage::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("characterId", mCharacterId, 32);
     fields.Unsigned("requestCode", mRequestCode, 32);
+}
+
+void LoadMapMessage::SetNames(const char* mapName, const char* secondName) {
+    std::snprintf(mMapName, sizeof mMapName, "%s", mapName != nullptr ? mapName : "");
+    std::snprintf(mSecondName, sizeof mSecondName, "%s", secondName != nullptr ? secondName : "");
 }
 
 void LoadMapMessage::TransferFields(NetMessageFields& fields) {

@@ -184,6 +184,8 @@ public:
     uint32_t GetValue2() const { return mValue2; }
     uint8_t GetFlag() const { return mFlag; }
     uint32_t GetValue3() const { return mValue3; }
+    // The names are cut to their capacity (the test peer sends what it is given).
+    void SetNames(const char* mapName, const char* secondName);
 
     void TransferFields(NetMessageFields& fields) override;
 

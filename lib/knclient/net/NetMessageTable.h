@@ -7,6 +7,7 @@
 //   Decode(flags)               read and logged, not handed on yet
 //   Social(flags)               handed to SocialMessageRouter::Handle(class&)
 //   Session(handler, flags)     handed to the session's own handler
+//   Game(flags)                 handed to the game receiver's OnReceive(class&)
 // with flags kAlways (handled even when not valid) and kNoLog (never in the
 // traffic log).  The catalogue (class by opcode, the names the traffic log
 // prints, the delivery Send uses) and the world dispatcher are made from it;
@@ -59,7 +60,7 @@
     X(3, ConnectToWorldRequestMessage, kNetToWorld, Reliable, NotReceived)                         \
     X(4, ConnectToWorldMessage, kNetFromWorld | kNetFromLogin, None, Session(OnConnectToWorld, 0)) \
     X(5, QRNWorldStatusMessage, kNetFromLogin, None, NotReceived)                                  \
-    X(8, PlayerStateMessage, kNetFromWorld, None, Decode(0))                                       \
+    X(8, PlayerStateMessage, kNetFromWorld, None, Game(0))                                         \
     X(9, HitMessage, kNetToWorld, Reliable, NotReceived)                                           \
     X(10, HitHint, kNetBothWays, Unreliable, Decode(kAlways))                                      \
     X(11, DamageMessage, kNetFromWorld, None, Decode(0))                                           \
@@ -75,11 +76,11 @@
     X(22, BindPlayerMessage, kNetFromWorld, None, Decode(0))                                       \
     X(23, ObjectCreateMessage, kNetFromWorld, None, Session(OnObjectCreate, kAlways))              \
     X(24, ObjectCreateMessage, kNetFromWorld, None, Session(OnObjectCreate, kAlways))              \
-    X(25, ObjectDeleteMessage, kNetFromWorld, None, Decode(0))                                     \
+    X(25, ObjectDeleteMessage, kNetFromWorld, None, Game(0))                                       \
     X(26, PingMsg, kNetPing, PingSocket, NotReceived)                                              \
-    X(27, VehicleStateMessage, kNetBothWays, Unreliable, Decode(kAlways))                          \
-    X(28, FrameVehicleStateMessage, kNetBothWays, Unreliable, Decode(kAlways))                     \
-    X(29, GenericObjectStateMsg, kNetFromWorld, None, Decode(0))                                   \
+    X(27, VehicleStateMessage, kNetBothWays, Unreliable, Game(kAlways))                            \
+    X(28, FrameVehicleStateMessage, kNetBothWays, Unreliable, Game(kAlways))                       \
+    X(29, GenericObjectStateMsg, kNetFromWorld, None, Game(0))                                     \
     X(30, ChildObjectStateMessage, kNetBothWays, Unreliable, Decode(0))                            \
     X(31, ActionResultMessage, kNetFromWorld | kNetFromLogin, None, Session(OnActionResult, 0))    \
     X(33, ActionProgressMessage, kNetFromWorld, None, Decode(0))                                   \
@@ -88,30 +89,30 @@
     X(36, SetEmpireMessage, kNetFromWorld, None, Decode(0))                                        \
     X(37, EmoteMsg, kNetBothWays, Reliable, Decode(0))                                             \
     X(38, UnuseItemMessage, kNetBothWays, Reliable, Decode(0))                                     \
-    X(39, ObjectDetachMessage, kNetFromWorld, None, Decode(0))                                     \
+    X(39, ObjectDetachMessage, kNetFromWorld, None, Game(0))                                       \
     X(40, CreateShortcutMessage, kNetBothWays, Reliable, Decode(0))                                \
     X(41, ChangeShortcutBankMessage, kNetBothWays, Reliable, Decode(0))                            \
-    X(42, ObjectAttachMessage, kNetFromWorld, None, Decode(0))                                     \
-    X(44, KorvaneAttributeMessage, kNetBothWays, Reliable, Decode(0))                              \
+    X(42, ObjectAttachMessage, kNetFromWorld, None, Game(0))                                       \
+    X(44, KorvaneAttributeMessage, kNetBothWays, Reliable, Game(0))                                \
     X(45, RequestDestroyMessage, kNetToWorld, Reliable, NotReceived)                               \
     X(47, CharacterCreateRequestMessage, kNetToWorld, Reliable, NotReceived)                       \
     X(48, CharacterRequestMessage, kNetToWorld, Reliable, NotReceived)                             \
     X(49, LoadMapMessage, kNetFromWorld, None, Session(OnLoadMap, 0))                              \
-    X(50, SetCurrentAvatarMessage, kNetFromWorld, None, Decode(0))                                 \
-    X(51, ObjectHeldMessage, kNetBothWays, Reliable, Decode(0))                                    \
+    X(50, SetCurrentAvatarMessage, kNetFromWorld, None, Game(0))                                   \
+    X(51, ObjectHeldMessage, kNetBothWays, Reliable, Game(0))                                      \
     X(52, WeaponFireMessage, kNetBothWays, Reliable, Decode(0))                                    \
     X(53, AvatarJumpMessage, kNetToWorld, Reliable, NotReceived)                                   \
     X(54, PickupItemMessage, kNetToWorld, Reliable, NotReceived)                                   \
     X(55, DropItemMessage, kNetToWorld, Reliable, NotReceived)                                     \
-    X(56, InventoryStateMessage, kNetFromWorld, None, Decode(0))                                   \
+    X(56, InventoryStateMessage, kNetFromWorld, None, Game(0))                                     \
     X(57, ChangeFireStateMessage, kNetBothWays, Reliable, Decode(kAlways))                         \
     X(58, ChangeFireStateMessage, kNetBothWays, Reliable, Decode(kAlways))                         \
     X(60, GenericCollisionMsg, kNetToWorld, Reliable, NotReceived)                                 \
-    X(61, QuantityUpdateMessage, kNetFromWorld, None, Decode(kAlways))                             \
-    X(62, ArmorChangedMessage, kNetFromWorld, None, Decode(kAlways))
+    X(61, QuantityUpdateMessage, kNetFromWorld, None, Game(kAlways))                               \
+    X(62, ArmorChangedMessage, kNetFromWorld, None, Game(kAlways))
 
 #define KORVANE_NET_MESSAGES_1(X)                                                                  \
-    X(63, ProjectileStateMessage, kNetBothWays, Unreliable, Decode(0))                             \
+    X(63, ProjectileStateMessage, kNetBothWays, Unreliable, Game(0))                               \
     X(64, MountVehicleCargoMsg, kNetBothWays, Reliable, Decode(0))                                 \
     X(65, DismountVehicleCargoMsg, kNetBothWays, Reliable, Decode(0))                              \
     X(66, CargoMountPointStatusMessage, kNetFromWorld, None, Decode(0))                            \
@@ -126,7 +127,7 @@
     X(77, RepairMessage, kNetFromWorld, None, Decode(0))                                           \
     X(78, ServerVehicleOverrideMsg, kNetFromWorld, None, Decode(0))                                \
     X(79, LashMessage, kNetToWorld, Reliable, NotReceived)                                         \
-    X(80, TargetingInfoMessage, kNetFromWorld, None, Decode(kAlways))                              \
+    X(80, TargetingInfoMessage, kNetFromWorld, None, Game(kAlways))                                \
     X(81, TriggerEffectMessage, kNetFromWorld, None, Social(0))                                    \
     X(82, WeaponDryFireMessage, kNetBothWays, Reliable, Decode(0))                                 \
     X(83, DroppodLaunchRequestMessage, kNetToWorld, Reliable, NotReceived)                         \
@@ -189,7 +190,7 @@
     X(143, OutfitEvent, kNetFromWorld, None, Social(0))                                            \
     X(144, OutfitMemberEvent, kNetFromWorld, None, Social(0))                                      \
     X(145, OutfitMemberUpdate, kNetFromWorld, None, Social(0))                                     \
-    X(146, KorvaneStringAttributeMessage, kNetFromWorld, None, Decode(0))                          \
+    X(146, KorvaneStringAttributeMessage, kNetFromWorld, None, Game(0))                            \
     X(149, WeatherMessage, kNetFromWorld, None, Social(0))                                         \
     X(152, OutfitListEvent, kNetFromWorld, None, Social(0))                                        \
     X(153, EmpireIncentivesMessage, kNetFromWorld, None, Social(0))                                \
@@ -229,13 +230,13 @@
     X(187, MapObjectStateBlockMessage, kNetFromWorld, None, Session(OnMapObjectStateBlock, kAlways))\
     X(188, SnoopMsg, kNetFromWorld, None, Social(kAlways | kNoLog))                                \
     X(189, PlayerStateMessageUpstream, kNetToWorld, Unreliable, NotReceived)                       \
-    X(190, PlayerStateShiftMessage, kNetFromWorld, None, Decode(0))                                \
+    X(190, PlayerStateShiftMessage, kNetFromWorld, None, Game(0))                                  \
     X(191, ZipLineMessage, kNetBothWays, Reliable, Decode(kAlways))                                \
     X(192, CaptureFlagUpdateMessage, kNetFromWorld, None, Social(0))                               \
     X(193, ZureModuleUpdateMessage, kNetFromWorld, None, Social(0))                                \
     X(194, FacilityBenefitShieldChargeRequestMessage, kNetToWorld, Reliable, NotReceived)          \
     X(195, ProximityTerminalUseMessage, kNetBothWays, Reliable, Decode(kAlways | kNoLog))          \
-    X(196, QuantityDeltaUpdateMessage, kNetFromWorld, None, Decode(kAlways))                       \
+    X(196, QuantityDeltaUpdateMessage, kNetFromWorld, None, Game(kAlways))                         \
     X(197, ChainLashMessage, kNetFromWorld, None, Decode(kAlways))                                 \
     X(198, ZoneInfoMessage, kNetFromWorld, None, Social(kAlways))                                  \
     X(199, LongRangeProjectileInfoMessage, kNetToWorld, Reliable, NotReceived)                     \

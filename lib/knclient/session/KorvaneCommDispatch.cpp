@@ -58,6 +58,20 @@ struct KorvaneCommDispatch {
 
     static const Entry* Find(int opcode);
 
+    // Reads, logs and hands a world message to the game receiver's
+    // OnReceive overload (as Route does for a handler).
+    template <class M>
+    static void RouteGame(KorvaneComm& comm, KorvaneBitStream& stream, uint8_t flags) {
+        M message;
+        message.ReadFrom(stream);
+        if ((flags & kNoLog) == 0 && NetSessionSwitches::IsTrafficLogOn()) {
+            message.LogTraffic(false);
+        }
+        if (comm.mReceivers.game != nullptr && (message.IsValid() || (flags & kAlways) != 0)) {
+            comm.mReceivers.game->OnReceive(message);
+        }
+    }
+
     // Reads, logs and hands a social, world-state or game-mode message to the
     // social router (as Route does for a handler).
     template <class M>
@@ -124,6 +138,7 @@ constexpr uint8_t kNoLog = KorvaneCommDispatch::kNoLog;
 #define KN_RECEIVE_Decode(flags) Decode, flags, none
 #define KN_RECEIVE_Social(flags) Social, flags, none
 #define KN_RECEIVE_Session(handler, flags) Session, flags, handler
+#define KN_RECEIVE_Game(flags) Game, flags, none
 #define KN_APPLY(macro, args) macro args
 #define KN_DISPATCH_ROW(opcode, cls, directions, delivery, receive) \
     KN_APPLY(KN_DISPATCH_KIND, (opcode, cls, KN_RECEIVE_##receive))
@@ -135,6 +150,8 @@ constexpr uint8_t kNoLog = KorvaneCommDispatch::kNoLog;
     KorvaneCommDispatch::Entry{opcode, flags, &KorvaneCommDispatch::Route<cls>},
 #define KN_DISPATCH_Social(opcode, cls, flags, handler) \
     KorvaneCommDispatch::Entry{opcode, flags, &KorvaneCommDispatch::RouteSocial<cls>},
+#define KN_DISPATCH_Game(opcode, cls, flags, handler) \
+    KorvaneCommDispatch::Entry{opcode, flags, &KorvaneCommDispatch::RouteGame<cls>},
 #define KN_DISPATCH_Session(opcode, cls, flags, handler) \
     KorvaneCommDispatch::Entry{opcode, flags,            \
                                &KorvaneCommDispatch::Route<cls, &KorvaneCommDispatch::handler>},
@@ -149,6 +166,7 @@ const KorvaneCommDispatch::Entry kWorldDispatch[] = {
 #undef KN_RECEIVE_Decode
 #undef KN_RECEIVE_Social
 #undef KN_RECEIVE_Session
+#undef KN_RECEIVE_Game
 #undef KN_APPLY
 #undef KN_DISPATCH_ROW
 #undef KN_DISPATCH_KIND
@@ -156,6 +174,7 @@ const KorvaneCommDispatch::Entry kWorldDispatch[] = {
 #undef KN_DISPATCH_Decode
 #undef KN_DISPATCH_Social
 #undef KN_DISPATCH_Session
+#undef KN_DISPATCH_Game
 
 void LogStatus(const char* text) {
     LogDevice* device = LogDeviceManager::Instance()->FindLogDevice("NetToServerLog");
@@ -220,7 +239,10 @@ void KorvaneCommDispatch::OnActionResult(KorvaneComm& comm, ActionResultMessage&
 }
 
 void KorvaneCommDispatch::OnObjectCreate(KorvaneComm& comm, ObjectCreateMessage& message) {
-    if (comm.mReceivers.objects != nullptr) {
+    // The game applies creates when it is there; without it the registry
+    // still mirrors the world.
+    if (comm.mReceivers.game != nullptr && comm.mReceivers.game->OnReceive(message)) {
+    } else if (comm.mReceivers.objects != nullptr) {
         GameObjectNetMessageInterpreter interpreter(comm.mReceivers.objects);
         interpreter.OnReceive(message);
     }

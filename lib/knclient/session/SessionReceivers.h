@@ -5,6 +5,25 @@
 #include "knclient/session/SocialReceivers.h"
 
 class ChatMsg;
+class ArmorChangedMessage;
+class FrameVehicleStateMessage;
+class GenericObjectStateMsg;
+class InventoryStateMessage;
+class KorvaneAttributeMessage;
+class KorvaneStringAttributeMessage;
+class ObjectAttachMessage;
+class ObjectCreateMessage;
+class ObjectDeleteMessage;
+class ObjectDetachMessage;
+class ObjectHeldMessage;
+class PlayerStateMessage;
+class PlayerStateShiftMessage;
+class ProjectileStateMessage;
+class QuantityDeltaUpdateMessage;
+class QuantityUpdateMessage;
+class SetCurrentAvatarMessage;
+class TargetingInfoMessage;
+class VehicleStateMessage;
 class CommandParserInterface;
 class GameObjectManager;
 class LoadMapMessage;
@@ -31,6 +50,29 @@ public:
     // Starts loading the map; switches world delivery off while it loads.
     virtual void RequestLoadMap(const LoadMapMessage& message) { (void)message; }
     virtual void OnActionResultMsg(bool success) { (void)success; }
+
+    // World messages applied by the game (default: nothing).
+    virtual void OnReceive(const PlayerStateMessage& message) { (void)message; }
+    virtual void OnReceive(const ObjectDeleteMessage& message) { (void)message; }
+    virtual void OnReceive(const VehicleStateMessage& message) { (void)message; }
+    virtual void OnReceive(const FrameVehicleStateMessage& message) { (void)message; }
+    virtual void OnReceive(const GenericObjectStateMsg& message) { (void)message; }
+    virtual void OnReceive(const ObjectDetachMessage& message) { (void)message; }
+    virtual void OnReceive(const ObjectAttachMessage& message) { (void)message; }
+    virtual void OnReceive(const KorvaneAttributeMessage& message) { (void)message; }
+    virtual void OnReceive(const SetCurrentAvatarMessage& message) { (void)message; }
+    virtual void OnReceive(const ObjectHeldMessage& message) { (void)message; }
+    virtual void OnReceive(const InventoryStateMessage& message) { (void)message; }
+    virtual void OnReceive(const QuantityUpdateMessage& message) { (void)message; }
+    virtual void OnReceive(const ArmorChangedMessage& message) { (void)message; }
+    virtual void OnReceive(const ProjectileStateMessage& message) { (void)message; }
+    virtual void OnReceive(const TargetingInfoMessage& message) { (void)message; }
+    virtual void OnReceive(const KorvaneStringAttributeMessage& message) { (void)message; }
+    virtual void OnReceive(const PlayerStateShiftMessage& message) { (void)message; }
+    virtual void OnReceive(const QuantityDeltaUpdateMessage& message) { (void)message; }
+    // True when the game applied the create; the session then leaves the
+    // message alone.
+    virtual bool OnReceive(ObjectCreateMessage& message) { return (void)message, false; }
 
     // Play: the objects the session's senders and handlers look up.
     virtual PlayObjectInterface* GetClientObject(uint16_t guid) { return (void)guid, nullptr; }

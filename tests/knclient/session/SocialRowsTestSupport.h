@@ -16,6 +16,7 @@ inline const std::set<int>& SocialOpcodes() {
 #define KN_SOCIAL_Decode(flags) false
 #define KN_SOCIAL_Social(flags) true
 #define KN_SOCIAL_Session(handler, flags) false
+#define KN_SOCIAL_Game(flags) false
 #define KN_SOCIAL_ROW(opcode, cls, directions, delivery, receive) \
     if (KN_SOCIAL_##receive) {                                    \
         rows.insert(opcode);                                      \
@@ -23,6 +24,7 @@ inline const std::set<int>& SocialOpcodes() {
         KORVANE_NET_MESSAGES(KN_SOCIAL_ROW)
 #undef KN_SOCIAL_ROW
 #undef KN_SOCIAL_Session
+#undef KN_SOCIAL_Game
 #undef KN_SOCIAL_Social
 #undef KN_SOCIAL_Decode
 #undef KN_SOCIAL_NotReceived

@@ -1,0 +1,32 @@
+#pragma once
+#include "knclient/game/KorvaneGameHost.h"
+
+class KorvaneComm;
+
+// The world session's part of the game's host: connection state, held
+// delivery and the upstream messages go through the session.  The other
+// operations stay with the host given (or do nothing without one).
+class KorvaneCommGameHost : public KorvaneGameHost {
+public:
+    KorvaneCommGameHost(KorvaneComm& comm, KorvaneGameHost* rest) : mComm(comm), mRest(rest) {}
+
+    bool IsWorldConnected() override;
+    void SetWorldDelivery(bool on) override;
+    void SendBeginZoning() override;
+    void SendKeepAlive() override;
+    void ResetWorldConnection() override;
+
+    void ConsolePrint(const std::string& text) override;
+    void PrintChat(const std::string& text) override;
+    bool IsMapLoaded() override;
+    void ShowLoadingScreen(bool on) override;
+    void ShowLoginMessage(const char* key) override;
+    void ShowServerSelection(const char* dialogKey) override;
+    void ShowLinkLost() override;
+    void ShowConfirmDialog(const char* key, const char* command) override;
+    void SetSoundMuted(bool muted) override;
+
+private:
+    KorvaneComm& mComm;
+    KorvaneGameHost* mRest;
+};

@@ -1,0 +1,248 @@
+#include "core/GameClock.h"
+#include "core/Log.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/messages/HitMessage.h"
+#include "knclient/messages/ObjectCreateMessage.h"
+#include "knclient/messages/UseItemMessage.h"
+#include "knclient/messages/VehicleStateMessage.h"
+#include "knclient/net/NetMessageTable.h"
+#include "knclient/session/GameObjectNetMessageInterpreter.h"
+#include "knobjects/shared/GameObject.h"
+#include "knobjects/shared/GameObjectManager.h"
+#include "knobjects/shared/GameObjectMessage.h"
+
+namespace {
+
+// Door events the server may post.
+constexpr uint32_t kDoorOpen = 16;
+constexpr uint32_t kDoorClose = 17;
+// Sent to an object before it fades out.
+constexpr uint32_t kCodeFading = 48;
+
+}  // namespace
+
+void KorvaneGame::DestroyNow(GameObject* object) {
+    if (object == mPlayerObject) {
+        mPlayerObject = nullptr;
+    }
+    Unwatch(object);
+    mObjectManager->DestroyGameObject(object, true);
+}
+
+void KorvaneGame::NotifyObjectChanged(GameObjectMessage* message) {
+    GameObject* subject = message->mSubject;
+    switch (message->mCode) {
+        case Game_DuplicateGuid: {
+            if (mObjectManager == nullptr) {
+                return;
+            }
+            uint16_t guid = static_cast<DuplicateGuidMessage*>(message)->mGuid;
+            GameObject* object = mObjectManager->GetObject(guid);
+            if (object == nullptr) {
+                return;
+            }
+            // A watched object was already on its way out: no error for it.
+            if (!IsWatched(object)) {
+                klog::Error(
+                    "KorvaneGame", "NotifyObjectChanged",
+                    "Forcible deletion of game object %d of class %s due to duplicate GUID!!", guid,
+                    object->GetClassName().c_str());
+            }
+            object->RemoveFromParent();
+            DestroyNow(object);
+            break;
+        }
+        case GameObject_Deleting:
+            if (subject != nullptr) {
+                Unwatch(subject);
+                if (subject == mPlayerObject) {
+                    SetPlayerObject(nullptr, 0, 0);
+                }
+            }
+            break;
+        case GameObject_UnexpectedChild:
+            if (subject != nullptr && mObjectManager != nullptr) {
+                subject->RemoveFromParent();
+                DestroyNow(subject);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+bool KorvaneGame::IsPlayerOrItsContainer(const GameObject* object) const {
+    if (mPlayerObject == nullptr) {
+        return false;
+    }
+    // Whether the object is the player's object or one of its parents.
+    const GameObject* walk = mPlayerObject;
+    for (int depth = 0; walk != nullptr && depth < kMaxParentDepth; ++depth) {
+        if (walk == object) {
+            return true;
+        }
+        walk = walk->GetParent();
+    }
+    return false;
+}
+
+bool KorvaneGame::OnReceive(ObjectCreateMessage& message) {
+    if (mObjectManager == nullptr) {
+        return false;
+    }
+    GameObjectNetMessageInterpreter interpreter(mObjectManager);
+    (void)interpreter.OnReceive(message);
+    if (!message.IsFullyRead()) {
+        message.SkipToEnd();
+    }
+    return true;
+}
+
+void KorvaneGame::OnReceive(const ObjectDeleteMessage& message) {
+    GameObject* object =
+        mObjectManager != nullptr ? mObjectManager->GetObject(message.mObjectGuid) : nullptr;
+    if (object == nullptr) {
+        klog::Error("KorvaneGame", "OnReceive( ObjectDeleteMessage & )",
+                    "Could not locate object to be destroyed: %d", message.mObjectGuid);
+        return;
+    }
+    if (IsPlayerOrItsContainer(object)) {
+        DestroyNow(object);
+        return;
+    }
+    switch (message.mMode) {
+        case 0:
+            DestroyNow(object);
+            return;
+        case 1: {
+            // The death plays only on an object that is seen; the client object's
+            // visible and dying bits are its own, so until it exists the shared
+            // object's visible flag stands for them.
+            GameObject* root = object;
+            for (int depth = 0; root->GetParent() != nullptr && depth < kMaxParentDepth; ++depth) {
+                root = root->GetParent();
+            }
+            if (object->TestFlag(GameObject::kFlagDestroyedSubState) ||
+                !root->TestFlag(GameObject::kFlagVisible)) {
+                DestroyNow(object);
+                return;
+            }
+            break;
+        }
+        case 2:
+            object->SendMessage(kCodeFading);
+            break;
+        default:
+            break;
+    }
+    WatchObject(object, GameClock::Instance()->now);
+}
+
+void KorvaneGame::OnReceive(const SetCurrentAvatarMessage& message) {
+    (void)SetPlayerObjectByGuid(message.mObjectGuid, message.mStateCounter, message.mLashCounter);
+}
+
+void KorvaneGame::OnReceive(const ObjectAttachMessage& message) {
+    if (mObjectManager == nullptr) {
+        return;
+    }
+    GameObject* child = mObjectManager->GetObject(message.mChildGuid);
+    GameObject* parent = mObjectManager->GetObject(message.mParentGuid);
+    if (child == nullptr) {
+        klog::Error("KorvaneGame", "AttachObjects", "Child object with Guid %d does not exist",
+                    message.mChildGuid);
+    }
+    if (parent == nullptr) {
+        klog::Error("KorvaneGame", "AttachObjects", "Parent object with Guid %d does not exist",
+                    message.mParentGuid);
+    }
+    if (child == nullptr || parent == nullptr) {
+        return;
+    }
+    if (child->GetParent() == parent) {
+        child->ChangeChildSlotIndex(child, message.mSlot);
+        return;
+    }
+    // Refused before the child leaves its parent, so a refused attach changes
+    // nothing.
+    if (child->IsKindOf(ObjectClassId::Avatar) && !parent->IsKindOf(ObjectClassId::Vehicle)) {
+        klog::Error("KorvaneGame", "AttachObjects",
+                    "Attempted to attach avatar with Guid %d to non-vehicle object with Guid %d",
+                    message.mChildGuid, message.mParentGuid);
+        return;
+    }
+    const GameObject* walk = parent;
+    for (int depth = 0; walk != nullptr && depth < kMaxParentDepth; ++depth) {
+        if (walk == child) {
+            klog::Error("KorvaneGame", "AttachObjects",
+                        "Refused to attach object %d under %d: it would contain itself",
+                        message.mChildGuid, message.mParentGuid);
+            return;
+        }
+        walk = walk->GetParent();
+    }
+    child->RemoveFromParent();
+    parent->AddChild(child, message.mSlot);
+}
+
+void KorvaneGame::OnReceive(const ObjectDetachMessage& message) {
+    GameObject* object =
+        mObjectManager != nullptr ? mObjectManager->GetObject(message.mChildGuid) : nullptr;
+    if (object == nullptr) {
+        return;
+    }
+    if (GameObject* parent = object->GetParent()) {
+        parent->RemoveChild(object);
+    }
+    object->SetPosition(Vector3d(message.mPosition[0], message.mPosition[1], message.mPosition[2]));
+    object->SetOrientation(static_cast<int32_t>(message.mOrientation[0]),
+                           static_cast<int32_t>(message.mOrientation[1]),
+                           static_cast<int32_t>(message.mOrientation[2]));
+}
+
+void KorvaneGame::OnReceive(const QuantityUpdateMessage& message) {
+    GameObject* object =
+        mObjectManager != nullptr ? mObjectManager->GetObject(message.mObjectGuid) : nullptr;
+    if (object != nullptr && object->IsKindOf(ObjectClassId::InventoryObject)) {
+        object->SetQuantity(static_cast<int32_t>(message.mValue));
+    }
+}
+
+void KorvaneGame::OnReceive(const QuantityDeltaUpdateMessage& message) {
+    GameObject* object =
+        mObjectManager != nullptr ? mObjectManager->GetObject(message.mObjectGuid) : nullptr;
+    if (object != nullptr && object->IsKindOf(ObjectClassId::InventoryObject)) {
+        object->SetQuantity(object->GetQuantity() + message.GetDelta());
+    }
+}
+
+void KorvaneGame::OnReceive(const InventoryStateMessage& message) {
+    GameObject* object =
+        mObjectManager != nullptr ? mObjectManager->GetObject(message.mObjectGuid) : nullptr;
+    if (object == nullptr) {
+        LogError("Network",
+                 "Received inventory state for object %d, no object exists with that Guid",
+                 message.mObjectGuid);
+        return;
+    }
+    if (!object->IsKindOf(ObjectClassId::InventoryObject)) {
+        LogError("Network",
+                 "Received inventory state for object %d, that object is not an inventory obj and "
+                 "is of class %s",
+                 message.mObjectGuid, object->GetClassName().c_str());
+        return;
+    }
+    // The 32-bit value is the quantity.
+    object->SetQuantity(static_cast<int32_t>(message.mValue3));
+}
+
+void KorvaneGame::OnReceive(const GenericObjectStateMsg& message) {
+    GameObject* object =
+        mObjectManager != nullptr ? mObjectManager->GetObject(message.mObjectGuid) : nullptr;
+    if (object == nullptr || !object->IsKindOf(ObjectClassId::Door)) {
+        return;
+    }
+    if (message.mState == kDoorOpen || message.mState == kDoorClose) {
+        object->PostEvent(static_cast<int32_t>(message.mState), 0, 0);
+    }
+}

@@ -1,0 +1,34 @@
+#include "knclient/game/SharedPlayObject.h"
+
+#include "knobjects/shared/GameObject.h"
+
+uint16_t SharedPlayObject::GetGuid() const {
+    return mObject != nullptr ? mObject->GetGuid() : 0;
+}
+
+bool SharedPlayObject::IsKindOf(int typeId) const {
+    return mObject != nullptr && typeId >= 0 && mObject->IsKindOf(static_cast<uint32_t>(typeId));
+}
+
+std::string SharedPlayObject::GetName() const {
+    return mObject != nullptr ? std::string(mObject->GetClassName().c_str()) : std::string();
+}
+
+uint32_t SharedPlayObject::GetEmpire() const {
+    return mObject != nullptr ? static_cast<uint32_t>(mObject->GetEmpire()) : 3;
+}
+
+uint32_t SharedPlayObject::GetObjectClassId() const {
+    return mObject != nullptr ? mObject->GetTypeId() : 0;
+}
+
+void SharedPlayObject::GetPosition(float out[3]) const {
+    if (mObject == nullptr) {
+        out[0] = out[1] = out[2] = 0.0f;
+        return;
+    }
+    const Vector3d& at = mObject->GetPosition();
+    out[0] = at.x;
+    out[1] = at.y;
+    out[2] = at.z;
+}

@@ -1,0 +1,135 @@
+#include "knclient/game/KorvaneGameTestSupport.h"
+#include "knclient/messages/ObjectCreateMessage.h"
+#include "knobjects/shared/GameObject.h"
+
+using gametest::GameFixture;
+
+namespace {
+
+class KorvaneGameObjectsTest : public GameFixture {
+protected:
+    void Delete(uint16_t guid, uint32_t mode) {
+        ObjectDeleteMessage message;
+        message.mObjectGuid = guid;
+        message.mMode = mode;
+        game->OnReceive(message);
+    }
+    void Attach(uint16_t child, uint16_t parent, uint32_t slot) {
+        ObjectAttachMessage message;
+        message.mChildGuid = child;
+        message.mParentGuid = parent;
+        message.mSlot = slot;
+        game->OnReceive(message);
+    }
+};
+
+TEST_F(KorvaneGameObjectsTest, DeletingAnUnknownGuidIsLogged) {
+    Delete(321, 0);
+    EXPECT_TRUE(logs.log->Has("Could not locate object to be destroyed: 321"));
+}
+
+TEST_F(KorvaneGameObjectsTest, AfterDeathAVisibleObjectStaysWatchedAndAHiddenOneGoes) {
+    GameObject* seen = objects.Create("crate", 50);
+    GameObject* hidden = objects.Create("crate", 51);
+    ASSERT_NE(seen, nullptr);
+    ASSERT_NE(hidden, nullptr);
+    seen->AssignFlag(GameObject::kFlagVisible, true);
+    hidden->AssignFlag(GameObject::kFlagVisible, false);
+    Delete(50, 1);
+    Delete(51, 1);
+    EXPECT_TRUE(game->IsWatched(seen));
+    EXPECT_FALSE(game->IsWatched(hidden));
+    objects.ProcessFrame();
+    EXPECT_EQ(objects.GetObject(51), nullptr);
+    EXPECT_EQ(objects.GetObject(50), seen);
+}
+
+TEST_F(KorvaneGameObjectsTest, FadeSendsCode48AndDefers) {
+    GameObject* object = objects.Create("crate", 52);
+    ASSERT_NE(object, nullptr);
+    objtest::RecordingObserver observer;
+    objects.AddObjectObserver(&observer, object, 48);
+    Delete(52, 2);
+    EXPECT_EQ(observer.Count(48), 1);
+    EXPECT_TRUE(game->IsWatched(object));
+    objects.RemoveObjectObserver(&observer, object, 48);
+}
+
+TEST_F(KorvaneGameObjectsTest, ThePlayersContainerIsDestroyedAtOnceWhateverTheMode) {
+    GameObject* box = objects.Create("crate", 60);
+    GameObject* player = objects.Create("crate", 61);
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(player, nullptr);
+    box->AddChild(player, 0);
+    ASSERT_EQ(player->GetParent(), box);
+    game->SetPlayerObject(player, 0, 0);
+    Delete(60, 3);
+    EXPECT_FALSE(game->IsWatched(box));
+}
+
+TEST_F(KorvaneGameObjectsTest, AttachThatWouldMakeAParentLoopIsRefused) {
+    GameObject* outer = objects.Create("crate", 70);
+    GameObject* inner = objects.Create("crate", 71);
+    ASSERT_NE(outer, nullptr);
+    ASSERT_NE(inner, nullptr);
+    Attach(71, 70, 0);
+    ASSERT_EQ(inner->GetParent(), outer);
+    Attach(70, 71, 0);
+    EXPECT_EQ(outer->GetParent(), nullptr);
+    EXPECT_EQ(inner->GetParent(), outer);
+    EXPECT_EQ(logs.log->CountContaining("it would contain itself"), 1);
+}
+
+TEST_F(KorvaneGameObjectsTest, AttachWithMissingObjectsLogsChildThenParent) {
+    Attach(80, 81, 0);
+    ASSERT_GE(logs.log->lines.size(), 2u);
+    EXPECT_TRUE(logs.log->Has("Child object with Guid 80 does not exist"));
+    EXPECT_TRUE(logs.log->Has("Parent object with Guid 81 does not exist"));
+}
+
+TEST_F(KorvaneGameObjectsTest, SetCurrentAvatarMakesThePlayerObject) {
+    GameObject* object = objects.Create("crate", 90);
+    SetCurrentAvatarMessage message;
+    message.mObjectGuid = 90;
+    game->OnReceive(message);
+    EXPECT_EQ(game->GetPlayerObject(), object);
+}
+
+}  // namespace
+
+namespace {
+
+class KorvaneGameNotificationsTest : public GameFixture {};
+
+TEST_F(KorvaneGameNotificationsTest, DuplicateGuidOfAWatchedObjectGoesWithoutTheErrorLine) {
+    GameObject* watched = objects.Create("crate", 100);
+    GameObject* live = objects.Create("crate", 101);
+    ASSERT_NE(watched, nullptr);
+    ASSERT_NE(live, nullptr);
+    game->WatchObject(watched, clock.Now());
+    DuplicateGuidMessage first(100);
+    game->NotifyObjectChanged(&first);
+    EXPECT_FALSE(game->IsWatched(watched));
+    EXPECT_EQ(logs.log->CountContaining("Forcible deletion"), 0);
+    DuplicateGuidMessage second(101);
+    game->NotifyObjectChanged(&second);
+    EXPECT_TRUE(logs.log->Has("Forcible deletion of game object 101 of class " +
+                              std::string(live->GetClassName().c_str()) +
+                              " due to duplicate GUID!!"));
+    objects.ProcessFrame();
+    EXPECT_EQ(objects.GetObject(100), nullptr);
+    EXPECT_EQ(objects.GetObject(101), nullptr);
+}
+
+TEST_F(KorvaneGameNotificationsTest, AWatchedObjectDestroyedElsewhereLeavesTheList) {
+    GameObject* object = objects.Create("crate", 110);
+    ASSERT_NE(object, nullptr);
+    game->WatchObject(object, clock.Now());
+    game->SetPlayerObject(object, 0, 0);
+    objects.DestroyGameObject(object, true);
+    objects.ProcessFrame();
+    EXPECT_FALSE(game->IsWatched(object));
+    EXPECT_EQ(game->GetPlayerObject(), nullptr);
+}
+
+}  // namespace
