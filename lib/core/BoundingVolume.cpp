@@ -9,6 +9,55 @@ void BoundingBox::Merge(const BoundingBox& other) {
     }
 }
 
+void BoundingBox::SetEmpty() {
+    for (int i = 0; i < 3; ++i) {
+        min[i] = 1000000000.0f;
+        max[i] = -1000000000.0f;
+    }
+}
+
+void BoundingBox::Extend(float x, float y, float z) {
+    const float p[3] = {x, y, z};
+    for (int i = 0; i < 3; ++i) {
+        if (p[i] < min[i]) {
+            min[i] = p[i];
+        }
+        if (p[i] > max[i]) {
+            max[i] = p[i];
+        }
+    }
+}
+
+void BoundingBox::ExtendTransformed(const Matrix& matrix, float x, float y, float z) {
+    ExtendByVector(matrix.TransformPoint({x, y, z}));
+}
+
+void BoundingBox::FromTransformedBox(const Matrix& matrix, const BoundingBox& box) {
+    SetEmpty();
+    for (int corner = 0; corner < 8; ++corner) {
+        // Corner order: min, +x, +x+y, +y, then the same four at max z.
+        const bool hx = corner % 4 == 1 || corner % 4 == 2;
+        const bool hy = corner % 4 >= 2;
+        const bool hz = corner >= 4;
+        ExtendTransformed(matrix, hx ? box.max[0] : box.min[0], hy ? box.max[1] : box.min[1],
+                          hz ? box.max[2] : box.min[2]);
+    }
+}
+
+bool BoundingBox::Overlaps(const BoundingBox& other) const {
+    for (int i = 2; i >= 0; --i) {
+        if (min[i] > other.max[i]) {
+            return false;
+        }
+    }
+    for (int i = 2; i >= 0; --i) {
+        if (max[i] < other.min[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void BoundingVolumeSystem::Render(const ViewPlane (&planes)[6]) const {
     if (root != nullptr) {
         RenderNode(root, kPartlyInside, planes);

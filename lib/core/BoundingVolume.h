@@ -2,6 +2,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/Matrix.h"
+#include "core/Vector3d.h"
+
 // Axis-aligned box: minimum x, y, z then maximum x, y, z.
 struct BoundingBox {
     float min[3] = {0, 0, 0};
@@ -10,6 +13,18 @@ struct BoundingBox {
     // Grows this box to enclose `other`.
     void Merge(const BoundingBox& other);
     void ExtendBox(const BoundingBox& other) { Merge(other); }
+
+    // The empty box: minimum +1e9 and maximum -1e9, so the first point added
+    // sets both ends.
+    void SetEmpty();
+    void ExtendByVector(const Vector3d& point) { Extend(point.x, point.y, point.z); }
+    void Extend(float x, float y, float z);
+    // Extends by the point (x, y, z) transformed by the matrix.
+    void ExtendTransformed(const Matrix& matrix, float x, float y, float z);
+    // The box around the eight transformed corners of `box`.
+    void FromTransformedBox(const Matrix& matrix, const BoundingBox& box);
+    // Boxes that only touch overlap.
+    bool Overlaps(const BoundingBox& other) const;
 };
 
 // One plane of the view: the inside is the negative side of n . p + d. For
