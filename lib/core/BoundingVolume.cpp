@@ -58,6 +58,78 @@ bool BoundingBox::Overlaps(const BoundingBox& other) const {
     return true;
 }
 
+BoundingVolumeSystem::BoundingVolumeSystem(StringRef name,
+                                           const std::vector<E3D_BoundingVolume*>& volumes)
+    : name_(name) {
+    root = NewNode();
+    root->box.SetEmpty();
+    for (E3D_BoundingVolume* volume : volumes) {
+        BoundingBox box;
+        volume->GetBounds(box);
+        root->box.Merge(box);
+        root->objects.push_back(volume);
+    }
+    Subdivide(root, 0);
+}
+
+BoundingVolumeSystem::~BoundingVolumeSystem() = default;
+
+BoundingVolumeNode* BoundingVolumeSystem::NewNode() {
+    nodes_.push_back(std::make_unique<BoundingVolumeNode>());
+    return nodes_.back().get();
+}
+
+void BoundingVolumeSystem::Subdivide(BoundingVolumeNode* node, int depth) {
+    const float extent[3] = {node->box.max[0] - node->box.min[0],
+                             node->box.max[1] - node->box.min[1],
+                             node->box.max[2] - node->box.min[2]};
+    int axis = extent[1] > extent[0] ? 1 : 0;
+    if (extent[2] > extent[0] && extent[2] > extent[1]) {
+        axis = 2;
+    }
+    if (node->objects.size() < kLeafVolumes || depth >= kMaxDepth || extent[axis] < kMinExtent) {
+        node->flags |= BoundingVolumeNode::kLeaf;
+        return;
+    }
+    node->flags |= BoundingVolumeNode::kSplitX << axis;
+    const float middle = (node->box.min[axis] + node->box.max[axis]) * 0.5f;
+    BoundingVolumeNode* children[2] = {nullptr, nullptr};
+    for (int half = 0; half < 2; ++half) {
+        BoundingBox part = node->box;
+        (half == 0 ? part.max : part.min)[axis] = middle;
+        BoundingVolumeNode* child = nullptr;
+        for (BoundingVolumeDrawable* object : node->objects) {
+            auto* volume = static_cast<E3D_BoundingVolume*>(object);
+            BoundingBox box;
+            volume->GetBounds(box);
+            if (!box.Overlaps(part)) {
+                continue;
+            }
+            if (child == nullptr) {
+                child = NewNode();
+                child->box.SetEmpty();
+            }
+            child->box.Merge(box);
+            child->objects.push_back(volume);
+        }
+        if (child != nullptr) {
+            for (int i = 0; i < 3; ++i) {
+                child->box.min[i] = std::max(child->box.min[i], part.min[i]);
+                child->box.max[i] = std::min(child->box.max[i], part.max[i]);
+            }
+        }
+        children[half] = child;
+    }
+    node->objects.clear();
+    node->left = children[0];
+    node->right = children[1];
+    for (BoundingVolumeNode* child : children) {
+        if (child != nullptr) {
+            Subdivide(child, depth + 1);
+        }
+    }
+}
+
 void BoundingVolumeSystem::Render(const ViewPlane (&planes)[6]) const {
     if (root != nullptr) {
         RenderNode(root, kPartlyInside, planes);
