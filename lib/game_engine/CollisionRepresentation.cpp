@@ -32,20 +32,20 @@ Material* StairsMaterial() {
     return stairs;
 }
 
-void ReadVector(ChunkFile& file, Vector3d& v) {
+void ReadVector(ChunkedData& file, Vector3d& v) {
     file.ReadBytes(&v.x, 4);
     file.ReadBytes(&v.y, 4);
     file.ReadBytes(&v.z, 4);
 }
 
-void ReadBox(ChunkFile& file, BoundingBox& box) {
+void ReadBox(ChunkedData& file, BoundingBox& box) {
     file.ReadBytes(box.min, sizeof(box.min));
     file.ReadBytes(box.max, sizeof(box.max));
 }
 
 // Reads the kind's data after the bounds; false when a count cannot fit the
 // chunk (the primitive keeps no shape then).
-bool ReadShape(ChunkFile& file, CollisionPrimitive& p) {
+bool ReadShape(ChunkedData& file, CollisionPrimitive& p) {
     switch (p.kind) {
         case CollisionPrimitive::kSphere:
             ReadVector(file, p.centre);
@@ -180,7 +180,7 @@ std::unique_ptr<CollisionRepresentation> CollisionRepresentation::Load(StringRef
     return crp;
 }
 
-void CollisionRepresentation::Read(ChunkFile& file) {
+void CollisionRepresentation::Read(ChunkedData& file) {
     uint8_t major = 0, minor = 0;
     if (!file.IsChunked() || !file.FindChunk("crep", major, minor) || major != 1 || minor != 0) {
         return;

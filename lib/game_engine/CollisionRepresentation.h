@@ -10,7 +10,7 @@
 #include "core/Vector3d.h"
 #include "game_engine/EngineHandle.h"
 
-class ChunkFile;
+class ChunkedData;
 
 namespace engine3d {
 
@@ -69,7 +69,7 @@ public:
     // name in any letter case, else the representation stays empty.
     static std::unique_ptr<CollisionRepresentation> Load(StringRef meshName);
     // Reads the "crep" chunk of an open chunk file.
-    void Read(ChunkFile& file);
+    void Read(ChunkedData& file);
 
     // Each primitive with owner id (owner * 256) | its position.
     void PerformCallbacks(const Matrix& world, const Matrix& instance, E3D_MeshCallback& callback,

@@ -2,7 +2,7 @@
 
 #include <tuple>
 
-#include "core/ChunkFile.h"
+#include "core/ChunkedData.h"
 #include "game_engine/UberMeshStreams.h"
 
 namespace engine3d {
@@ -12,7 +12,7 @@ namespace {
 // Reads each field in turn; once the chunk is exhausted the rest keep what
 // they held.
 template <typename... Fields>
-void ReadFields(ChunkFile& file, Fields&... fields) {
+void ReadFields(ChunkedData& file, Fields&... fields) {
     (file.ReadBytes(&fields, sizeof(fields)), ...);
 }
 
@@ -54,25 +54,25 @@ int ItemsPerVertex(int format) {
     }
 }
 
-void LitVertex::ReadFromChunk(ChunkFile& f) {
+void LitVertex::ReadFromChunk(ChunkedData& f) {
     ReadFields(f, x, y, z, colour, u, v);
 }
-void UnlitVertex::ReadFromChunk(ChunkFile& f) {
+void UnlitVertex::ReadFromChunk(ChunkedData& f) {
     ReadFields(f, x, y, z, nx, ny, nz, u, v);
 }
-void ThinVertex::ReadFromChunk(ChunkFile& f) {
+void ThinVertex::ReadFromChunk(ChunkedData& f) {
     ReadFields(f, x, y, z, u, v);
 }
-void RawVertex::ReadFromChunk(ChunkFile& f) {
+void RawVertex::ReadFromChunk(ChunkedData& f) {
     ReadFields(f, x, y, z);
 }
-void FatVertex::ReadFromChunk(ChunkFile& f) {
+void FatVertex::ReadFromChunk(ChunkedData& f) {
     ReadFields(f, x, y, z, nx, ny, nz, u0, v0, u1, v1);
 }
-void DeformVertex::ReadFromChunk(ChunkFile& f) {
+void DeformVertex::ReadFromChunk(ChunkedData& f) {
     ReadFields(f, x, y, z, nx, ny, nz, u, v, bone0, bone1, weight);
 }
-void FatDeformVertex::ReadFromChunk(ChunkFile& f) {
+void FatDeformVertex::ReadFromChunk(ChunkedData& f) {
     ReadFields(f, x, y, z, nx, ny, nz, u0, v0, u1, v1, bone0, bone1, weight);
 }
 

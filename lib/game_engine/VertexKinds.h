@@ -3,7 +3,7 @@
 
 #include "core/Vector3d.h"
 
-class ChunkFile;
+class ChunkedData;
 
 namespace engine3d {
 
@@ -20,7 +20,7 @@ struct LitVertex {
     float x, y, z;
     uint32_t colour;
     float u, v;
-    void ReadFromChunk(ChunkFile& file);
+    void ReadFromChunk(ChunkedData& file);
     void WriteToUber(UberMeshStreams& uber) const;
     void ReadFromUber(UberMeshStreams& uber);
 };
@@ -31,7 +31,7 @@ struct UnlitVertex {
     float x, y, z;
     float nx, ny, nz;
     float u, v;
-    void ReadFromChunk(ChunkFile& file);
+    void ReadFromChunk(ChunkedData& file);
     void WriteToUber(UberMeshStreams& uber) const;
     void ReadFromUber(UberMeshStreams& uber);
 };
@@ -41,7 +41,7 @@ struct ThinVertex {
     static constexpr bool kDrawable = true;
     float x, y, z;
     float u, v;
-    void ReadFromChunk(ChunkFile& file);
+    void ReadFromChunk(ChunkedData& file);
     void WriteToUber(UberMeshStreams& uber) const;
     void ReadFromUber(UberMeshStreams& uber);
 };
@@ -50,7 +50,7 @@ struct RawVertex {
     static constexpr int kFormat = 4, kItems = 0;
     static constexpr bool kDrawable = true;
     float x, y, z;
-    void ReadFromChunk(ChunkFile& file);
+    void ReadFromChunk(ChunkedData& file);
     void WriteToUber(UberMeshStreams& uber) const;
     void ReadFromUber(UberMeshStreams& uber);
 };
@@ -61,7 +61,7 @@ struct FatVertex {
     float x, y, z;
     float nx, ny, nz;
     float u0, v0, u1, v1;
-    void ReadFromChunk(ChunkFile& file);
+    void ReadFromChunk(ChunkedData& file);
     void WriteToUber(UberMeshStreams& uber) const;
     void ReadFromUber(UberMeshStreams& uber);
 };
@@ -74,7 +74,7 @@ struct DeformVertex {
     float u, v;
     uint8_t bone0, bone1;
     float weight;
-    void ReadFromChunk(ChunkFile& file);
+    void ReadFromChunk(ChunkedData& file);
     void WriteToUber(UberMeshStreams& uber) const;
     void ReadFromUber(UberMeshStreams& uber);
 };
@@ -87,7 +87,7 @@ struct FatDeformVertex {
     float u0, v0, u1, v1;
     uint8_t bone0, bone1;
     float weight;
-    void ReadFromChunk(ChunkFile& file);
+    void ReadFromChunk(ChunkedData& file);
     void WriteToUber(UberMeshStreams& uber) const;
     void ReadFromUber(UberMeshStreams& uber);
 };

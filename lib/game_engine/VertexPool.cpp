@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/ChunkFile.h"
+#include "core/ChunkedData.h"
 #include "core/Log.h"
 #include "game_engine/UberMeshStreams.h"
 #include "game_engine/VertexBuffer.h"
@@ -68,7 +68,8 @@ void VertexPool<V>::Clear() {
 }
 
 template <typename V>
-int32_t VertexPool<V>::Load(ChunkFile& file, UberMeshStreams* build, float originX, float originY) {
+int32_t VertexPool<V>::Load(ChunkedData& file, UberMeshStreams* build, float originX,
+                            float originY) {
     Clear();
     count_ = 0;
     uint8_t major = 0, minor = 0;

@@ -6,7 +6,7 @@
 #include "core/Vector3d.h"
 #include "game_engine/VertexKinds.h"
 
-class ChunkFile;
+class ChunkedData;
 
 namespace engine3d {
 
@@ -37,7 +37,7 @@ public:
     // Reads the "vertexpool" chunk (version 1.0) after the current chunk,
     // shifting x and y by the origin and appending each vertex to `build`
     // when one is given. Answers count * the vertex size.
-    int32_t Load(ChunkFile& file, UberMeshStreams* build, float originX, float originY);
+    int32_t Load(ChunkedData& file, UberMeshStreams* build, float originX, float originY);
     // Makes the pool pending on a combined mesh: `count` vertices from the
     // mesh's current cursors, which advance past them. A range beyond the
     // loaded streams leaves the pool empty, logged.
