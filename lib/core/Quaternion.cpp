@@ -73,3 +73,30 @@ Quaternion Quaternion::Slerp(const Quaternion& from, const Quaternion& to, float
     out.w = wa * from.w + wb * end.w;
     return out;
 }
+
+Quaternion Quaternion::Lerp(const Quaternion& a, const Quaternion& b, float t) {
+    const float sign = (a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w) < 0.0f ? -1.0f : 1.0f;
+    const float wa = 1.0f - t;
+    const float wb = t * sign;
+    Quaternion out;
+    out.x = a.x * wa + b.x * wb;
+    out.y = a.y * wa + b.y * wb;
+    out.z = a.z * wa + b.z * wb;
+    out.w = a.w * wa + b.w * wb;
+    return out;
+}
+
+void Quaternion::GetAngles(int32_t& a0, int32_t& a1, int32_t& a2) const {
+    Matrix m;
+    m.SetIdentity();
+    m.m[0][0] = 1.0f - 2.0f * (y * y + z * z);
+    m.m[0][1] = 2.0f * (x * y + z * w);
+    m.m[0][2] = 2.0f * (x * z - y * w);
+    m.m[1][0] = 2.0f * (x * y - z * w);
+    m.m[1][1] = 1.0f - 2.0f * (x * x + z * z);
+    m.m[1][2] = 2.0f * (y * z + x * w);
+    m.m[2][0] = 2.0f * (x * z + y * w);
+    m.m[2][1] = 2.0f * (y * z - x * w);
+    m.m[2][2] = 1.0f - 2.0f * (x * x + y * y);
+    m.GetAngles(a0, a1, a2);
+}

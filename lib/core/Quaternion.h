@@ -16,6 +16,12 @@ struct Quaternion {
     // Spherical interpolation along the shorter arc, t from 0 (from) to 1
     // (to); nearly equal ends blend linearly. Not normalised.
     static Quaternion Slerp(const Quaternion& from, const Quaternion& to, float t);
+    // Component blend a (1 - t) + b t, b flipped first when it points the
+    // other way (so q and -q blend to q). Not normalised.
+    static Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t);
+    // The three integer angles of this rotation, as Matrix::GetAngles gives
+    // them for the rotation matrix of the (unit) quaternion.
+    void GetAngles(int32_t& a0, int32_t& a1, int32_t& a2) const;
 };
 
 // Euler angles follow the static x-y-z convention: the first angle turns

@@ -230,3 +230,46 @@ void QuaternionToEulerParts(const Quaternion& q, int32_t& x, int32_t& y, int32_t
     QuaternionToEuler(q, angles);
     x = angles[0], y = angles[1], z = angles[2];
 }
+
+void MatrixToQuaternion(Quaternion& out, const Matrix& matrix) {
+    const auto& m = matrix.m;
+    const float trace = m[0][0] + m[1][1] + m[2][2];
+    if (trace > 0.0f) {
+        const float s = std::sqrt(trace + 1.0f);
+        const float f = 0.5f / s;
+        out.w = s * 0.5f;
+        out.x = (m[1][2] - m[2][1]) * f;
+        out.y = (m[2][0] - m[0][2]) * f;
+        out.z = (m[0][1] - m[1][0]) * f;
+        return;
+    }
+    static constexpr int kNext[3] = {1, 2, 0};
+    int i = m[1][1] > m[0][0] ? 1 : 0;
+    if (m[2][2] > m[i][i]) {
+        i = 2;
+    }
+    const int j = kNext[i];
+    const int k = kNext[j];
+    const float s = std::sqrt(m[i][i] - (m[j][j] + m[k][k]) + 1.0f);
+    const float f = s != 0.0f ? 0.5f / s : 0.0f;
+    float q[3];
+    q[i] = s * 0.5f;
+    q[j] = (m[i][j] + m[j][i]) * f;
+    q[k] = (m[i][k] + m[k][i]) * f;
+    out.x = q[0], out.y = q[1], out.z = q[2];
+    out.w = (m[j][k] - m[k][j]) * f;
+}
+
+void DirectionToAngles(float x, float y, float z, int32_t angles[3]) {
+    const float d = std::sqrt(x * x + y * y + z * z);
+    if (d > 0.0f) {
+        x /= d, y /= d, z /= d;
+    } else {
+        x = y = z = 1.0f;
+    }
+    constexpr double kUnitsPerRadian = 2607.5945;
+    angles[0] = 0;
+    // Truncation toward zero, as the program's float unit converts.
+    angles[1] = int32_t(-(std::asin(double{z}) * kUnitsPerRadian));
+    angles[2] = int32_t(std::atan2(double{y}, double{x}) * kUnitsPerRadian) & kAngleMask;
+}

@@ -48,3 +48,10 @@ void MatrixToEuler(const Matrix& m, int32_t angles[3]);
 void EulerToQuaternionYXZ(const int32_t angles[3], Quaternion& out);
 void QuaternionToEulerYXZ(const Quaternion& q, int32_t angles[3]);
 void QuaternionToEulerParts(const Quaternion& q, int32_t& x, int32_t& y, int32_t& z);
+
+// Quaternion of the upper 3x3 of a row-form matrix (largest-diagonal method).
+void MatrixToQuaternion(Quaternion& out, const Matrix& m);
+// Integer angles (0, pitch, heading) that face along (x, y, z): the pitch is
+// -asin(z) and the heading atan2(y, x) masked to one turn, both truncated. A
+// zero direction is taken as (1, 1, 1).
+void DirectionToAngles(float x, float y, float z, int32_t angles[3]);

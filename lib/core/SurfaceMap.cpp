@@ -6,6 +6,7 @@
 #include "core/ChunkFile.h"
 #include "core/FileLocal.h"
 #include "core/Log.h"
+#include "core/RunLength.h"
 #include "core/StringRef.h"
 
 namespace {
@@ -109,28 +110,14 @@ bool SurfaceMap::LoadFromMemory(const uint8_t* data, size_t size) {
 }
 
 size_t SurfaceMap::DecodeRuns(const uint8_t* in, size_t inSize, uint8_t* out) {
-    size_t produced = 0;
-    size_t pos = 0;
-    while (pos < inSize && produced < kPlaneSize) {
-        const uint8_t control = in[pos++];
-        if (control & 0x80) {
-            if (pos >= inSize) {
-                break;
-            }
-            const uint8_t value = in[pos++];
-            const size_t count = std::min<size_t>((control & 0x7F) + 2, kPlaneSize - produced);
-            std::memset(out + produced, value, count);
-            produced += count;
-        } else {
-            const size_t count =
-                std::min({size_t(control) + 1, inSize - pos, kPlaneSize - produced});
-            std::memcpy(out + produced, in + pos, count);
-            produced += count;
-            pos += size_t(control) + 1;
-        }
+    // Output past the plane is cut at the plane's end; what the stream leaves
+    // unwritten reads as zero.
+    int produced = int(kPlaneSize);
+    if (!DecodeRunLength(in, int(std::min<size_t>(inSize, INT32_MAX)), out, produced)) {
+        produced = int(kPlaneSize);
     }
-    std::memset(out + produced, 0, kPlaneSize - produced);
-    return produced;
+    std::memset(out + produced, 0, kPlaneSize - size_t(produced));
+    return size_t(produced);
 }
 
 bool SurfaceMap::Decode(Tile& tile) {

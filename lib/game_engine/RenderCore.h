@@ -14,6 +14,7 @@
 #include "game_engine/RenderState.h"
 #include "game_engine/VertexBuffer.h"
 #include "game_engine/ViewFrustum.h"
+#include "game_engine/WireTrianglePool.h"
 #include "platform/device/Device.h"
 
 namespace engine3d {
@@ -261,6 +262,10 @@ public:
                          CustomMaterial* custom, MeshSectionDraw& section);
     void AddTriangles(uint32_t count);
 
+    // Timed debug shapes, drawn and aged once a frame.
+    WireTrianglePool& GetWireTriangles() { return wireTriangles_; }
+    void DrawWireTriangles(float frameTime) { wireTriangles_.DrawWireTriangles(*this, frameTime); }
+
 private:
     void LookAt(Matrix& out, const Vector3d& eye, const Vector3d& target, const Vector3d& up) const;
     void RebuildViewDerived();
@@ -328,6 +333,7 @@ private:
     bool debugTextureLookedUp_ = false;
 
     std::unique_ptr<ViewFrustum> frustum_;
+    WireTrianglePool wireTriangles_;
     std::unique_ptr<VertexBufferManager> vertexBuffers_;
     std::unique_ptr<IndexBufferFactory> indexBuffers_;
     std::array<VertexBuffer*, kDynamicVertexBuffers> dynamicVertices_{};

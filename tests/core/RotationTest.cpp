@@ -9,6 +9,8 @@
 #include "core/Rotation.h"
 #include "core/Trajectory.h"
 
+// Named, so its helpers never meet another test file's in a unity batch.
+namespace rotationtest {
 namespace {
 
 constexpr float kPi = 3.14159265f;
@@ -212,3 +214,5 @@ TEST(Trajectory, GreatestRangeGivesTwoEqualArcs) {
     EXPECT_NEAR(flat.y, std::sqrt(0.5f), 1e-6f);
     EXPECT_NEAR(flat.z, std::sqrt(0.5f), 1e-6f);
 }
+
+}  // namespace rotationtest

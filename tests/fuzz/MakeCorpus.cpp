@@ -10,6 +10,7 @@
 #include "core/CompressedBlock.h"
 #include "ddstool/DdsTool.h"
 #include "fatwriter/FatWriter.h"
+#include "meshchunkwriter/MeshChunkWriter.h"
 #include "packwriter/PackWriter.h"
 #include "soundwriter/SoundWriter.h"
 
@@ -113,5 +114,28 @@ int main(int argc, char** argv) {
     m::Save(ddsFiles, "argb.dds", ddstool::BuildArgbDds(2, 2, std::vector<uint8_t>(16, 0x80)));
     m::Save(ddsFiles, "cube.dds",
             ddstool::BuildDds(0x31545844, 4, 4, 1, std::vector<uint8_t>(48, 3), true));
+
+    // Mesh chunks: a deform vertex pool and a collision description.
+    {
+        ChunkWriter pools;
+        MeshChunkPayload vertices;
+        vertices.Floats({1, 2, 3, 0, 0, 1, 0.5f, 0.5f}).U8(1).U8(2).F32(0.5f);
+        MeshChunkWriter(pools).AddVertexPool(1, vertices.Take());
+        m::Save(root / "VertexPool", "deform.msh", pools.Build());
+
+        ChunkWriter crep;
+        MeshChunkPayload p;
+        p.Text("fuzz").U32(3);
+        p.Text("ball").U32(0).Floats({0, 0, 0, 1, 1, 1}).Floats({0, 0, 0, 1});
+        p.Text("ramp").U32(3).Floats({0, 0, 0, 1, 1, 1}).U32(1).Floats({0, 0, 0, 1, 1, 0});
+        p.Floats({0, 0, 0, 1, 0, 0, 1, 1, 0}).U32(0).U32(0).U32(0);
+        p.Text("frame").U32(6).Floats({0, 0, 0, 1, 1, 1});
+        for (int i = 0; i < 22; ++i) {
+            p.F32(i % 5 == 0 ? 1.0f : 0.0f);
+        }
+        p.U32(0).U32(0);
+        MeshChunkWriter(crep).AddChunk("crep", std::move(p));
+        m::Save(root / "Crep", "fuzz.crp", crep.Build());
+    }
     return 0;
 }

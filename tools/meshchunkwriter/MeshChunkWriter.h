@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "chunkwriter/ChunkWriter.h"
+
+// Little-endian payload builder for the mesh chunks.
+class MeshChunkPayload {
+public:
+    MeshChunkPayload& U8(uint8_t value);
+    MeshChunkPayload& U32(uint32_t value);
+    MeshChunkPayload& I32(int32_t value) { return U32(uint32_t(value)); }
+    MeshChunkPayload& F32(float value);
+    MeshChunkPayload& Floats(std::initializer_list<float> values);
+    MeshChunkPayload& Text(std::string_view text);  // bytes and a terminator
+    const std::vector<uint8_t>& Bytes() const { return bytes_; }
+    std::vector<uint8_t> Take() { return std::move(bytes_); }
+
+private:
+    std::vector<uint8_t> bytes_;
+};
+
+// Adds the mesh chunks to a chunk file.
+class MeshChunkWriter {
+public:
+    explicit MeshChunkWriter(ChunkWriter& writer) : writer_(writer) {}
+
+    // A "vertexpool" chunk: the vertex count, then each vertex's fields as
+    // given (floats; the caller adds bytes for the deform kinds' bones).
+    bool AddVertexPool(uint32_t count, std::vector<uint8_t> vertices, uint8_t major = 1,
+                       uint8_t minor = 0);
+    bool AddChunk(std::string_view name, MeshChunkPayload payload, uint8_t major = 1,
+                  uint8_t minor = 0) {
+        return writer_.AddChunk(name, major, minor, payload.Take());
+    }
+
+private:
+    ChunkWriter& writer_;
+};
