@@ -1,7 +1,3 @@
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +9,7 @@
 #include "knclient/input/KeyMapCommands.h"
 #include "knclient/input/KeyMapHost.h"
 #include "knclient/input/KeyMapManager.h"
+#include "platform/os/File.h"
 
 namespace {
 
@@ -277,24 +274,7 @@ bool KeyMapManager::SaveKeyMap(const std::string& fileName, const KeyMap& map) c
         text += std::string("km_unbound \"") + kGameActionNames[action] + "\"\r\n";
     }
     const std::string path = GetWorkingFolder() + "/" + fileName;
-    std::string temporary = path + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        return false;
-    }
-    ::fchmod(fd, 0644);
-    size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n <= 0) {
-            break;
-        }
-        written += static_cast<size_t>(n);
-    }
-    const bool complete = written == text.size() && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!complete || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
+    if (!platform::os::ReplaceWholeFile(path, text.data(), text.size())) {
         klog::Error("KeyMapManager", "SaveKeyMap", "Unable to write the key map %s", path.c_str());
         return false;
     }

@@ -1,6 +1,4 @@
-#include <fcntl.h>
 #include <strings.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +18,7 @@
 #include "knclient/options/OptionValueText.h"
 #include "knclient/options/OptionsHost.h"
 #include "knclient/options/Settings.h"
+#include "platform/os/File.h"
 #include "ui/UIUtils.h"
 
 namespace {
@@ -42,30 +41,6 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 
 std::u16string Widen(std::string_view text) {
     return std::u16string(text.begin(), text.end());
-}
-
-bool WriteWhole(const std::string& path, const std::string& text) {
-    std::string temporary = path + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        return false;
-    }
-    ::fchmod(fd, 0644);
-    size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n <= 0) {
-            break;
-        }
-        written += static_cast<size_t>(n);
-    }
-    const bool complete = written == text.size() && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!complete || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -193,7 +168,7 @@ bool Settings::SaveOptions() {
         text += "setoption \"" + name + "\" \"" + QuoteValue(value) + "\"\r\n";
     }
     // A new file renamed over the old one: a failed write leaves it whole.
-    const bool ok = WriteWhole(path, text);
+    const bool ok = platform::os::ReplaceWholeFile(path, text.data(), text.size());
     if (!ok) {
         klog::Error("Settings", "SaveOptions", "Unable to write the options %s: %s", path.c_str(),
                     std::strerror(errno));

@@ -140,6 +140,31 @@ bool WriteWholeFile(const std::string& path, const void* data, size_t size) {
     return std::fclose(file) == 0 && ok;
 }
 
+bool ReplaceWholeFile(const std::string& path, const void* data, size_t size) {
+    std::string temporary = path + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) {
+        return false;
+    }
+    ::fchmod(fd, 0644);
+    const auto* bytes = static_cast<const char*>(data);
+    size_t written = 0;
+    while (written < size) {
+        const ssize_t n = ::write(fd, bytes + written, size - written);
+        if (n <= 0) {
+            break;
+        }
+        written += static_cast<size_t>(n);
+    }
+    const bool complete = written == size && ::fsync(fd) == 0;
+    ::close(fd);
+    if (!complete || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
 std::vector<DirectoryEntry> ListDirectory(const std::string& path) {
     std::vector<DirectoryEntry> entries;
     std::error_code ec;

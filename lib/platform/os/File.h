@@ -30,6 +30,10 @@ std::optional<FileAttributes> GetFileAttributes(const std::string& path);
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out,
                    uint64_t maxBytes = UINT64_MAX);
 bool WriteWholeFile(const std::string& path, const void* data, size_t size);
+// Writes a new file beside path (mode 0644), flushes it to disk and renames it
+// over path, so a failed write leaves the old file whole; false on any failure
+// (the new file removed).
+bool ReplaceWholeFile(const std::string& path, const void* data, size_t size);
 
 // The entries of a folder ("." and ".." left out), sorted by name; empty when
 // the folder can't be read.
