@@ -1,7 +1,6 @@
 // The flat-file registry of the texture factory: low-resolution flat files
 // in registration order, full-resolution ones in patch, class and overlay
 // slots, and the look-up of a texture file among them or as a loose file.
-#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -34,26 +33,6 @@ int ClassSlot(uint32_t classBits) {
     return -1;
 }
 
-// A registered file name stays inside the content folder: relative, no
-// control characters; "..", which FindContentPath never matches, cannot
-// climb out.
-std::optional<std::string> ContentFile(const std::string& root, std::string name) {
-    std::replace(name.begin(), name.end(), '\\', '/');
-    if (name.empty() || name[0] == '/') {
-        return std::nullopt;
-    }
-    for (char c : name) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F) {
-            return std::nullopt;
-        }
-    }
-    while (name.starts_with("./")) {
-        name.erase(0, 2);
-    }
-    return platform::os::FindContentPath(root, name);
-}
-
 // The texture an entry names: the entry name without its four-character
 // extension; the null name for entries without one.
 StringRef TextureNameOf(StringRef entry) {
@@ -74,7 +53,7 @@ constexpr int kMaxOverlays = 4096;
 }  // namespace
 
 std::unique_ptr<FlatFile> TextureFactory::OpenFlatFile(StringRef name, uint32_t classBits) {
-    const auto path = ContentFile(contentRoot_, name.c_str());
+    const auto path = platform::os::FindContentFile(contentRoot_, name.c_str());
     if (!path) {
         Engine3dLog("TextureFactory: flat file %s not found in the content folder\n", name.c_str());
     }

@@ -1,6 +1,5 @@
 #include "game_engine/Video.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "game_engine/CustomMaterial.h"
@@ -20,25 +19,6 @@ int32_t NextPowerOfTwo(int32_t v) {
         p <<= 1;
     }
     return p;
-}
-
-// The video file inside the content folder: relative, no control
-// characters; FindContentPath never lets ".." climb out.
-std::optional<std::string> VideoPath(const std::string& root, std::string name) {
-    std::replace(name.begin(), name.end(), '\\', '/');
-    if (name.empty() || name[0] == '/') {
-        return std::nullopt;
-    }
-    for (char c : name) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F) {
-            return std::nullopt;
-        }
-    }
-    while (name.starts_with("./")) {
-        name.erase(0, 2);
-    }
-    return platform::os::FindContentPath(root, name);
 }
 
 }  // namespace
@@ -66,7 +46,7 @@ bool Video::Open() {
     if (context_.services == nullptr) {
         return false;
     }
-    const auto path = VideoPath(context_.contentRoot, file);
+    const auto path = platform::os::FindContentFile(context_.contentRoot, file);
     if (!path) {
         Engine3dLog("Video::Open: %s is not a video in the content folder\n", file.c_str());
         return false;

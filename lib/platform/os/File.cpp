@@ -305,6 +305,23 @@ std::optional<std::string> FindContentPath(const std::string& root, const std::s
     return FILE_LOCAL::ResolvePath(root, relative, false);
 }
 
+std::optional<std::string> FindContentFile(const std::string& root, std::string name) {
+    std::replace(name.begin(), name.end(), '\\', '/');
+    if (name.empty() || name[0] == '/') {
+        return std::nullopt;
+    }
+    for (char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F) {
+            return std::nullopt;
+        }
+    }
+    while (name.starts_with("./")) {
+        name.erase(0, 2);
+    }
+    return FindContentPath(root, name);
+}
+
 bool IsSafeContentName(const std::string& name) {
     if (name.empty() || name.find("..") != std::string::npos) {
         return false;

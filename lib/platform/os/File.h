@@ -75,6 +75,12 @@ std::optional<std::string> FindPathNoCase(const std::string& path);
 // component never matches, so the result stays inside root.
 std::optional<std::string> FindContentPath(const std::string& root, const std::string& relative);
 
+// Resolves a relative file name that came from data (a registered archive, a
+// video file) below root: backslashes read as "/", leading "./" dropped; an empty or
+// absolute name or one holding control characters gives nothing, and ".."
+// never climbs out (FindContentPath).
+std::optional<std::string> FindContentFile(const std::string& root, std::string name);
+
 // True when a single name that came from outside may become part of a path
 // inside the content folder: not empty, no "/", "\", ".." and no control
 // characters.
