@@ -14,6 +14,25 @@ namespace engine3d {
 std::unique_ptr<AsciiDatabase> OpenEngineDatabase(const char* name);
 void SetEngineDatabaseRoot(std::string root);
 
+// The record of that name in records, else its record loaded from the
+// database (opened on first need) and looked up again; null when the database
+// has none.  Loading runs the owner's commands, which fill records.
+template <class Records>
+auto FindOrLoadRecord(Records& records, std::unique_ptr<AsciiDatabase>& database,
+                      const char* databaseName, StringRef name)
+    -> decltype(records.begin()->second.get()) {
+    auto it = records.find(name);
+    if (it != records.end()) {
+        return it->second.get();
+    }
+    if (database == nullptr) {
+        database = OpenEngineDatabase(databaseName);
+    }
+    database->LoadRecord(name, nullptr);
+    it = records.find(name);
+    return it != records.end() ? it->second.get() : nullptr;
+}
+
 namespace words {
 // Hexadecimal digits from the start of the word up to the first other
 // character; 0 for none.

@@ -61,16 +61,7 @@ LightingPropertiesFactory::LightingPropertiesFactory() {
 LightingPropertiesFactory::~LightingPropertiesFactory() = default;
 
 LightingProperties* LightingPropertiesFactory::FindLightingProperties(StringRef name) {
-    auto it = records_.find(name);
-    if (it != records_.end()) {
-        return it->second.get();
-    }
-    if (database_ == nullptr) {
-        database_ = OpenEngineDatabase("lprops");
-    }
-    database_->LoadRecord(name, nullptr);
-    it = records_.find(name);
-    return it != records_.end() ? it->second.get() : nullptr;
+    return FindOrLoadRecord(records_, database_, "lprops", name);
 }
 
 void LightingPropertiesFactory::HandleToken(int id, int count, const char* const* tokens) {

@@ -141,16 +141,7 @@ RenderStateFactory::RenderStateFactory() {
 RenderStateFactory::~RenderStateFactory() = default;
 
 RenderState* RenderStateFactory::FindRenderState(StringRef name) {
-    auto it = states_.find(name);
-    if (it != states_.end()) {
-        return it->second.get();
-    }
-    if (database_ == nullptr) {
-        database_ = OpenEngineDatabase("renderstate");
-    }
-    database_->LoadRecord(name, nullptr);
-    it = states_.find(name);
-    return it != states_.end() ? it->second.get() : nullptr;
+    return FindOrLoadRecord(states_, database_, "renderstate", name);
 }
 
 void RenderStateFactory::HandleToken(int id, int count, const char* const* tokens) {

@@ -152,16 +152,7 @@ TextureStageFactory::TextureStageFactory() {
 TextureStageFactory::~TextureStageFactory() = default;
 
 TextureStage* TextureStageFactory::FindStage(StringRef name) {
-    auto it = stages_.find(name);
-    if (it != stages_.end()) {
-        return it->second.get();
-    }
-    if (database_ == nullptr) {
-        database_ = OpenEngineDatabase("stages");
-    }
-    database_->LoadRecord(name, nullptr);
-    it = stages_.find(name);
-    return it != stages_.end() ? it->second.get() : nullptr;
+    return FindOrLoadRecord(stages_, database_, "stages", name);
 }
 
 TextureStage* TextureStageFactory::CreateStage(StringRef name) {
