@@ -1,5 +1,6 @@
 #include "game_engine/PrefetchQueue.h"
 
+#include "game_engine/MeshSection.h"
 #include "game_engine/TextureFactory.h"
 
 namespace engine3d {
@@ -39,8 +40,13 @@ void PrefetchQueue::Flush() {
 void PrefetchQueue::ServicePending() {
     for (uint32_t n = 0; n < kSectionsPerService && sectionCount_ > 0; ++n) {
         MeshSection* section = (*sections_)[--sectionCount_];
-        if (section != nullptr && geometry_ != nullptr) {
+        if (section == nullptr) {
+            continue;
+        }
+        if (geometry_ != nullptr) {
             geometry_->PrimeGeometry(section);
+        } else {
+            section->PrimeGeometry();
         }
     }
 }

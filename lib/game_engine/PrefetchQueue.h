@@ -23,7 +23,8 @@ public:
     virtual void PrimeTextures(Material* material) = 0;
 };
 
-// What the queue needs of mesh sections: making their vertex data ready.
+// Makes a section's vertex data ready in place of MeshSection::PrimeGeometry
+// (tests count the calls through it).
 class GeometryPriming {
 public:
     virtual ~GeometryPriming() = default;
@@ -53,7 +54,8 @@ public:
     // Primes every queued material once, empties the list, then reads the
     // low-resolution batch.
     void Flush();
-    // Makes at most 10 sections ready, taken from the end of the array.
+    // Makes at most 10 sections ready, taken from the end of the array
+    // (MeshSection::PrimeGeometry unless a priming seam is set).
     void ServicePending();
 
     void QueueMaterial(Material* material, int) override { AddMaterial(material); }

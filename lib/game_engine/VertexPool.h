@@ -22,6 +22,8 @@ class VertexBufferManager;
 template <typename V>
 class VertexPool {
 public:
+    using Vertex = V;
+
     explicit VertexPool(VertexBufferManager& buffers) : buffers_(buffers) {}
     ~VertexPool();
     VertexPool(const VertexPool&) = delete;

@@ -1,0 +1,55 @@
+#pragma once
+#include <cstdint>
+#include <map>
+
+#include "core/BoundingVolume.h"
+#include "core/OwningVector.h"
+#include "core/StringRef.h"
+#include "game_engine/MeshSection.h"
+
+class ChunkedData;
+
+namespace engine3d {
+
+class Addendum;
+class Allocator;
+class UberMesh;
+
+// Kinds of mesh: the base mesh, levels of detail 1 to 9 (1001..1009), and
+// the kind that geometry walks skip.
+namespace meshkind {
+constexpr int32_t kBase = 14, kSkipped = 36, kFirstLod = 1001, kLastLod = 1009;
+}
+
+// One mesh of a mesh system: its sections by index.
+class Mesh {
+public:
+    Mesh() { bounds.SetEmpty(); }
+    Mesh(const Mesh&) = delete;
+    Mesh& operator=(const Mesh&) = delete;
+
+    // Readers of the mesh-system file and of the combined mesh.
+    bool Load(ChunkedData& file, float originX, float originY);
+    bool LoadSections(ChunkedData& file, Allocator& allocator, const Addendum* addendum,
+                      float originX, float originY);
+    bool LoadFromUber(UberMesh& file);
+
+    // The section at a section index, or null.
+    MeshSection* GetSection(int32_t index) const {
+        return index >= 0 ? sections.at_or_null(size_t(index)) : nullptr;
+    }
+
+    StringRef name;
+    StringRef ownerName;
+    int32_t meshIndex = 0;  // 1-based, in its mesh system
+    int32_t kind = meshkind::kBase;
+    BoundingBox bounds;
+    int32_t nextSectionIndex = 0;
+    int32_t sectionCount = 0;
+    // Indexed by section index; slots may be empty.
+    OwningVector<MeshSection> sections;
+    std::map<StringRef, MeshSection*> sectionsByMaterial;
+    MeshSection* lastSection = nullptr;
+};
+
+}  // namespace engine3d

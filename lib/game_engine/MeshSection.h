@@ -1,0 +1,94 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <variant>
+
+#include "core/BoundingVolume.h"
+#include "core/StringRef.h"
+#include "game_engine/RenderCore.h"
+#include "game_engine/VertexPool.h"
+
+class ChunkedData;
+
+namespace engine3d {
+
+class Addendum;
+class Allocator;
+class IndexBuffer;
+class Material;
+class Mesh;
+class UberMesh;
+class VertexBuffer;
+class VertexBufferManager;
+
+// Bits of a section's flag word.
+namespace sectionflag {
+constexpr uint32_t kStrip = 0x2, kBucket = 0x4, kPrivateIndices = 0x8, kPrefetched = 0x10,
+                   kFromUber = 0x20, kVisible = 0x40;
+}
+
+// The vertices of a section, one pool kind per vertex format; empty for a
+// format without a pool (8, 16 and above).
+using SectionVertexPool =
+    std::variant<std::monostate, std::unique_ptr<LitVertexPool>, std::unique_ptr<UnlitVertexPool>,
+                 std::unique_ptr<ThinVertexPool>, std::unique_ptr<RawVertexPool>,
+                 std::unique_ptr<FatDeformVertexPool>, std::unique_ptr<FatVertexPool>,
+                 std::unique_ptr<DeformVertexPool>>;
+
+// An empty pool of the vertex format (formats 1 to 6 and 14), else none.
+SectionVertexPool MakeVertexPool(VertexBufferManager& buffers, int32_t format);
+// Stride in memory of a vertex format with a pool, else 0.
+int32_t VertexStride(int32_t format);
+
+// One material's part of a mesh: its index list and its vertex pool.
+class MeshSection {
+public:
+    MeshSection() { bounds.SetEmpty(); }
+    // A section built in code: empty box, flags visible | 0x1, an empty pool
+    // of the format.
+    MeshSection(VertexBufferManager& buffers, int32_t format);
+    ~MeshSection();
+    MeshSection(const MeshSection&) = delete;
+    MeshSection& operator=(const MeshSection&) = delete;
+
+    // Readers of the mesh-system file and of the combined mesh.
+    bool Load(ChunkedData& file, Mesh& owner, Allocator& allocator, const Addendum* addendum,
+              float originX, float originY);
+    bool LoadFromUber(UberMesh& file, Mesh& owner, const Addendum* addendum);
+    // The material named by the addendum's remapping (or the section's own),
+    // located.
+    Material* ResolveMaterial(const Addendum* addendum);
+
+    void SetVisible(bool visible);
+    bool IsVisible() const { return (flags & sectionflag::kVisible) != 0; }
+    // Makes the pool's storage (decoding a pending pool) when it has none.
+    void PrimeGeometry();
+    bool HasVertexPool() const { return !std::holds_alternative<std::monostate>(vertexPool); }
+    // Position of vertex i; false outside the pool.
+    bool GetPosition(int32_t i, Vector3d& out);
+    // The section as the renderer draws it, its vertex buffer made on demand.
+    MeshSectionDraw& PrepareDraw();
+
+    StringRef materialName;
+    StringRef ownerName;
+    Material* material = nullptr;
+    bool strip = false;
+    uint32_t flags = 0;
+    int32_t sectionIndex = 0;
+    int32_t meshIndex = 0;
+    int32_t meshKind = 0;
+    int32_t vertexFormat = 0;
+    BoundingBox bounds;
+    const uint16_t* indices = nullptr;
+    int32_t indexCount = 0;
+    IndexBuffer* indexBuffer = nullptr;
+    SectionVertexPool vertexPool;
+    int32_t vertexBytes = 0;
+    int32_t vertexStride = 0;
+    int32_t vertexCount = 0;
+    VertexBuffer* vertexBuffer = nullptr;
+    // What the renderer keeps between frames (frame stamp, buffers).
+    MeshSectionDraw draw;
+};
+
+}  // namespace engine3d

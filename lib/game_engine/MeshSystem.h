@@ -1,0 +1,84 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "core/BoundingVolume.h"
+#include "core/StringRef.h"
+#include "core/Vector3d.h"
+#include "game_engine/Allocator.h"
+#include "game_engine/CollisionRepresentation.h"
+#include "game_engine/EngineHandle.h"
+#include "game_engine/Mesh.h"
+
+namespace engine3d {
+
+class LODCurve;
+class MeshSystemAABB;
+class UberMesh;
+struct CustomMaterial;
+
+// Bits of a mesh system's flag word; the low ones come from the file.
+namespace msf {
+constexpr uint32_t MSF_PORTALS = 0x1, MSF_CONTOURS = 0x4, MSF_SKELETONS = 0x8, MSF_USER_DATA = 0x20,
+                   MSF_OK = 0x40, MSF_COLLISION = 0x80, MSF_COARSE = 0x100, MSF_ALL_COARSE = 0x200,
+                   MSF_NO_COARSE = 0x400, MSF_NO_ABB = 0x2000, MSF_RECENTRED = 0x4000,
+                   MSF_EFFECT_BONES = 0x8000, MSF_SMALL = 0x10000, MSF_ANIMATED = 0x20000,
+                   MSF_EFFECT_PACKAGE = 0x40000, MSF_SEQUENCE_BASE = 0x80000,
+                   MSF_CULL_RAYTRACING = 0x100000, MSF_CULL_RENDERING = 0x200000;
+}
+
+// How a mesh system came to be.
+enum class MeshLoadMode : int32_t { File = 0, Combined = 1, Built = 2, Placeholder = 3 };
+
+// One loadable model: its meshes (base geometry and levels of detail) and the
+// parts that travel with it.  Skeletons and the portal system join with
+// their readers.
+class MeshSystem {
+public:
+    static constexpr int kLodSlots = 10;
+
+    explicit MeshSystem(StringRef meshName);
+    ~MeshSystem();
+    MeshSystem(const MeshSystem&) = delete;
+    MeshSystem& operator=(const MeshSystem&) = delete;
+
+    // Reads "<name>.msh" / the open entry of a combined mesh.
+    [[nodiscard]] bool Load();
+    [[nodiscard]] bool LoadFromUber(UberMesh& file);
+    void Clear();
+
+    // The mesh of the name: the last one found, else the map; a new empty
+    // mesh of the kind when create is set.
+    Mesh* FindMesh(StringRef meshName, bool create, int32_t meshKind);
+    Mesh* FindMesh(StringRef meshName) { return FindMesh(meshName, false, meshkind::kBase); }
+    // The mesh whose 1-based index is given, or null.
+    Mesh* FindMeshByIndex(int32_t index) const;
+    bool IsOk() const { return (flags & msf::MSF_OK) != 0; }
+
+    EngineHandle handle;
+    StringRef name;
+    UberMesh* combinedFile = nullptr;
+    MeshLoadMode loadMode = MeshLoadMode::File;
+    uint32_t flags = 0;
+    int32_t meshCount = 0;
+    BoundingBox bounds;
+    Mesh* lastMesh = nullptr;
+    std::map<StringRef, std::unique_ptr<Mesh>> meshes;
+    uint32_t fileMeshCount = 0;
+    std::vector<uint8_t> userData;
+    std::unique_ptr<MeshSystemAABB> aabb;
+    std::unique_ptr<CollisionRepresentation> collision;
+    std::unique_ptr<Allocator> allocator;
+    CustomMaterial* materialOverrides = nullptr;
+    std::vector<std::vector<Vector3d>> contours;
+    MeshSystem* coarse = nullptr;
+    LODCurve* lodCurve = nullptr;
+    float originX = 0, originY = 0;
+    // Slot 0 the base mesh, slots 1..8 the meshes of kinds 1001..1008.
+    std::array<Mesh*, kLodSlots> lodMeshes{};
+};
+
+}  // namespace engine3d

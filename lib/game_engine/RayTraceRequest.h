@@ -1,0 +1,53 @@
+#pragma once
+#include <cstdint>
+
+#include "core/Matrix.h"
+#include "core/Vector3d.h"
+#include "game_engine/EngineHandle.h"
+
+namespace engine3d {
+
+class Material;
+struct RayTraceRequest;
+
+// Filter flags of a ray trace.
+namespace rayflag {
+constexpr uint32_t kWaterAndLava = 0x8, kWarpgateDome = 0x10000, kForceDome = 0x100000,
+                   kForceDomeOnly = 0x200000;
+}
+
+// Lets the tracer refuse a hit on an object.
+class RayTraceFilter {
+public:
+    virtual ~RayTraceFilter() = default;
+    virtual bool Accept(int32_t stateId, const Vector3d& worldPoint,
+                        const RayTraceRequest& request) = 0;
+};
+
+// One segment trace as the geometry it meets fills it in: the nearest hit so far.
+struct RayTraceRequest {
+    int32_t ignoredStateId = 0;
+    int32_t hitCount = 0;
+    uint32_t filterFlags = 0;
+    float bestDistanceSquared = 3.4e38f;
+    Vector3d hitPoint;
+    Vector3d planeNormal;
+    float planeD = 0;
+    Matrix itemMatrix, extraMatrix;
+    Material* surface = nullptr;
+    int32_t surfaceType = 0;
+    Vector3d vertices[3];
+    E3DHandle state;
+    int32_t stateId = 0;
+    const void* section = nullptr;
+    uint32_t hitFlags = 0;
+    RayTraceFilter* filter = nullptr;
+};
+
+// What a segment query knows of the placed object it tests.
+struct MeshStateRef {
+    E3DHandle handle;
+    int32_t id = 0;
+};
+
+}  // namespace engine3d
