@@ -2,6 +2,8 @@
 #include <array>
 #include <cstdint>
 
+#include "core/StringRef.h"
+
 namespace engine3d {
 
 // A level-of-detail curve: a scale and 256 level indices read by distance.
@@ -9,6 +11,8 @@ class LODCurve {
 public:
     static constexpr int kEntries = 256;
 
+    StringRef name;
+    float farDistance = 256.0f;
     float scale = 1.0f;
     std::array<int32_t, kEntries> levels{};
 

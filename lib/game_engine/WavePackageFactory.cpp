@@ -1,0 +1,81 @@
+#include "game_engine/WavePackageFactory.h"
+
+#include "core/CRandom.h"
+#include "core/FileLocal.h"
+#include "game_engine/EngineDatabase.h"
+
+namespace engine3d {
+
+namespace {
+namespace FILE_LOCAL {
+enum Token { kBegin = 0, kFile = 1, kEnd = 2 };
+}  // namespace FILE_LOCAL
+}  // namespace
+
+void WavePackage::PlayRandomWave(CRandom& random, bool audioAvailable,
+                                 std::vector<WaveSoundRequest>& requests, const Vector3d& position,
+                                 const Vector3d& direction, const float values[3],
+                                 bool twoDimensional) const {
+    if (files.empty()) {
+        return;
+    }
+    const StringRef file = files[size_t(random.Next()) % files.size()];
+    if (!audioAvailable) {
+        return;
+    }
+    WaveSoundRequest request;
+    request.file = file;
+    if (!twoDimensional) {
+        request.positional = 1;
+        request.count = 1;
+        request.position = position;
+        request.direction = direction;
+        for (int i = 0; i < 3; ++i) {
+            request.values[i] = values[i];
+        }
+    }
+    requests.push_back(request);
+}
+
+WavePackageFactory::WavePackageFactory() {
+    AddToken("wav_begin", FILE_LOCAL::kBegin);
+    AddToken("wav_file", FILE_LOCAL::kFile);
+    AddToken("wav_end", FILE_LOCAL::kEnd);
+}
+
+WavePackageFactory::~WavePackageFactory() = default;
+
+WavePackage* WavePackageFactory::LocateWavePackage(StringRef name) {
+    return FindOrLoadRecord(packages_, database_, "waves", name);
+}
+
+void WavePackageFactory::HandleToken(int id, int count, const char* const* tokens) {
+    switch (id) {
+        case FILE_LOCAL::kBegin: {
+            if (count != 2) {
+                return;
+            }
+            const StringRef name = InternName(tokens[1]);
+            auto& slot = packages_[name];
+            if (slot == nullptr) {
+                slot = std::make_unique<WavePackage>();
+                slot->name = name;
+            }
+            slot->files.clear();
+            current_ = slot.get();
+            return;
+        }
+        case FILE_LOCAL::kFile:
+            if (count == 2 && current_ != nullptr) {
+                current_->files.push_back(InternName(tokens[1]));
+            }
+            return;
+        case FILE_LOCAL::kEnd:
+            current_ = nullptr;
+            return;
+        default:
+            return;
+    }
+}
+
+}  // namespace engine3d
