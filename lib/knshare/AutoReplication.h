@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "core/BitStream.h"
-#include "knobjects/shared/CertificationTable.h"
+#include "knobjects/shared/avatar/CertificationTable.h"
 
 namespace AutoReplication {
 

@@ -1,8 +1,8 @@
 #include "knshare/AvatarRegistryLinks.h"
 
 #include "core/FileLocal.h"
-#include "knobjects/shared/Avatar.h"
-#include "knobjects/shared/GameObjectManager.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
 #include "knshare/EventManager.h"
 #include "knshare/SquadManager.h"
 

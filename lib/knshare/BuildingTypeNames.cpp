@@ -1,7 +1,7 @@
 #include "knshare/BuildingTypeNames.h"
 
 #include "core/FileLocal.h"
-#include "knobjects/shared/BuildingTypeTable.h"
+#include "knobjects/shared/buildings/BuildingTypeTable.h"
 
 namespace {
 namespace FILE_LOCAL {

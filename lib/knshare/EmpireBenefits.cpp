@@ -1,7 +1,7 @@
 #include "knshare/EmpireBenefits.h"
 
 #include "core/FileLocal.h"
-#include "knobjects/shared/GameObjectManager.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
 
 namespace {
 namespace FILE_LOCAL {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/StringRef.h"
-#include "knobjects/shared/GameObjectMessage.h"
+#include "knobjects/shared/registry/GameObjectMessage.h"
 
 // Game_EmpireBenefitChanged, no subject: the holder of a facility's benefit changed.
 class EmpireBenefitChangedMessage : public GameObjectMessage {

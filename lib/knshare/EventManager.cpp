@@ -7,8 +7,8 @@
 
 #include "core/Resource.h"
 #include "core/Services.h"
-#include "knobjects/shared/EmpireNames.h"
-#include "knobjects/shared/PropertiesManager.h"
+#include "knobjects/shared/registry/EmpireNames.h"
+#include "knobjects/shared/properties/PropertiesManager.h"
 
 EventManager* EventManager::Instance() {
     return Services::Obtain<EventManager>();

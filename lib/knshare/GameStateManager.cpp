@@ -1,6 +1,6 @@
 #include "knshare/GameStateManager.h"
 
-#include "knobjects/shared/PropertiesManager.h"
+#include "knobjects/shared/properties/PropertiesManager.h"
 
 GameStateManager::~GameStateManager() = default;
 

@@ -4,9 +4,9 @@
 
 #include "core/AsciiDatabaseReader.h"
 #include "core/FileLocal.h"
-#include "knobjects/shared/AwardPropertyManager.h"
-#include "knobjects/shared/CertificationTable.h"
-#include "knobjects/shared/EmpireNames.h"
+#include "knobjects/shared/avatar/AwardPropertyManager.h"
+#include "knobjects/shared/avatar/CertificationTable.h"
+#include "knobjects/shared/registry/EmpireNames.h"
 #include "knshare/MissionData.h"
 #include "knshare/ZoneTable.h"
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "knobjects/shared/GameObjectMessage.h"
+#include "knobjects/shared/registry/GameObjectMessage.h"
 
 class SquadDefinitionMessage : public GameObjectMessage {
 public:

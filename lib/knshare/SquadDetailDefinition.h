@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "knobjects/shared/CertificationTable.h"
+#include "knobjects/shared/avatar/CertificationTable.h"
 #include "knshare/AutoReplication.h"
 
 // One position of a squad definition.

@@ -1,8 +1,8 @@
 #include "knshare/SquadMember.h"
 
 #include "core/WideText.h"
-#include "knobjects/shared/PropertiesManager.h"
-#include "knobjects/shared/VehicleProperties.h"
+#include "knobjects/shared/properties/PropertiesManager.h"
+#include "knobjects/shared/vehicles/VehicleProperties.h"
 #include "knshare/Squad.h"
 #include "knshare/SquadPlatoon.h"
 

@@ -1,7 +1,7 @@
 #include "knshare/UplinkZoneRules.h"
 
-#include "knobjects/shared/GameProperties.h"
-#include "knobjects/shared/PropertiesManager.h"
+#include "knobjects/shared/properties/GameProperties.h"
+#include "knobjects/shared/properties/PropertiesManager.h"
 #include "knshare/ZoneTable.h"
 
 bool IsUplinkAllowedInZone(int32_t kind, int32_t zone) {

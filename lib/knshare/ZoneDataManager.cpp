@@ -3,7 +3,7 @@
 #include "core/GameClock.h"
 #include "core/Log.h"
 #include "core/Services.h"
-#include "knobjects/shared/PropertiesManager.h"
+#include "knobjects/shared/properties/PropertiesManager.h"
 #include "knshare/BuildingTypeNames.h"
 #include "knshare/ZoneBuildingInfo.h"
 #include "knshare/ZoneBuildingLink.h"

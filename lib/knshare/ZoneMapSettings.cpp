@@ -1,9 +1,9 @@
 #include "knshare/ZoneMapSettings.h"
 
 #include "core/FileLocal.h"
-#include "knobjects/shared/BuildingProperties.h"
-#include "knobjects/shared/MapProperties.h"
-#include "knobjects/shared/WarpgateProperties.h"
+#include "knobjects/shared/buildings/BuildingProperties.h"
+#include "knobjects/shared/buildings/MapProperties.h"
+#include "knobjects/shared/buildings/WarpgateProperties.h"
 #include "knshare/ZoneDataManager.h"
 
 namespace {

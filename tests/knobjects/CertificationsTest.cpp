@@ -1,4 +1,4 @@
-#include "knobjects/shared/Certifications.h"
+#include "knobjects/shared/avatar/Certifications.h"
 
 #include <gtest/gtest.h>
 

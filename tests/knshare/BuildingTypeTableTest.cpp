@@ -4,7 +4,7 @@
 #include <set>
 
 #include "core/StringRef.h"
-#include "knobjects/shared/BuildingProperties.h"
+#include "knobjects/shared/buildings/BuildingProperties.h"
 #include "knshare/BuildingTypeNames.h"
 
 namespace buildingtypetabletest {

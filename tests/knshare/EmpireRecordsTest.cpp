@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ZoneDataTestSupport.h"
-#include "knobjects/shared/GameObjectManager.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
 #include "knshare/EmpireBenefits.h"
 #include "knshare/EmpireIncentives.h"
 #include "support/EmptyObjectManager.h"

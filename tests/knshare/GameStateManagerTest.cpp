@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "knobjects/shared/GameObjectManager.h"
-#include "knobjects/shared/MountZone.h"
-#include "knobjects/shared/PropertiesManager.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/vehicles/MountZone.h"
+#include "knobjects/shared/properties/PropertiesManager.h"
 #include "support/EmptyObjectManager.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-#include "knobjects/shared/Avatar.h"
+#include "knobjects/shared/avatar/Avatar.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ZoneDataTestSupport.h"
-#include "knobjects/shared/MapProperties.h"
+#include "knobjects/shared/buildings/MapProperties.h"
 #include "knshare/ZoneBuildingInfo.h"
 #include "knshare/ZoneBuildingLink.h"
 #include "knshare/ZoneDataManager.h"

@@ -5,13 +5,13 @@
 #include <memory>
 
 #include "core/StringRef.h"
-#include "knobjects/shared/GameObjectManager.h"
-#include "knobjects/shared/MountZone.h"
-#include "knobjects/shared/SharedPropertiesManager.h"
-#include "knobjects/shared/VehicleAvatarMountPoint.h"
-#include "knobjects/shared/VehicleCargoMountPoint.h"
-#include "knobjects/shared/VehicleEquipmentMountPoint.h"
-#include "knobjects/shared/VehicleWeaponMountPoint.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/vehicles/MountZone.h"
+#include "knobjects/shared/properties/SharedPropertiesManager.h"
+#include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
+#include "knobjects/shared/vehicles/VehicleCargoMountPoint.h"
+#include "knobjects/shared/vehicles/VehicleEquipmentMountPoint.h"
+#include "knobjects/shared/vehicles/VehicleWeaponMountPoint.h"
 
 namespace testsupport {
 

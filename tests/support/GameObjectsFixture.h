@@ -12,11 +12,11 @@
 #include "core/DataBaseManager.h"
 #include "core/Resource.h"
 #include "dbcompiler/DbCompiler.h"
-#include "knobjects/shared/AwardPropertyManager.h"
-#include "knobjects/shared/CertificationTable.h"
-#include "knobjects/shared/PropertiesManager.h"
-#include "knobjects/shared/RankTables.h"
-#include "knobjects/shared/SharedPropertiesManager.h"
+#include "knobjects/shared/avatar/AwardPropertyManager.h"
+#include "knobjects/shared/avatar/CertificationTable.h"
+#include "knobjects/shared/properties/PropertiesManager.h"
+#include "knobjects/shared/avatar/RankTables.h"
+#include "knobjects/shared/properties/SharedPropertiesManager.h"
 #include "support/TempFolder.h"
 
 // A game_objects database (and an awards database) written as loose text

@@ -7,15 +7,15 @@
 
 #include "core/AsciiDatabaseReader.h"
 #include "core/Resource.h"
-#include "knobjects/shared/Armor.h"
-#include "knobjects/shared/ArmorProperties.h"
-#include "knobjects/shared/GameObjectProperties.h"
-#include "knobjects/shared/MountZone.h"
-#include "knobjects/shared/ObjectClassNames.h"
-#include "knobjects/shared/VehicleAvatarMountPoint.h"
-#include "knobjects/shared/VehicleCargoMountPoint.h"
-#include "knobjects/shared/VehicleEquipmentMountPoint.h"
-#include "knobjects/shared/VehicleWeaponMountPoint.h"
+#include "knobjects/shared/items/Armor.h"
+#include "knobjects/shared/items/ArmorProperties.h"
+#include "knobjects/shared/properties/GameObjectProperties.h"
+#include "knobjects/shared/vehicles/MountZone.h"
+#include "knobjects/shared/registry/ObjectClassNames.h"
+#include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
+#include "knobjects/shared/vehicles/VehicleCargoMountPoint.h"
+#include "knobjects/shared/vehicles/VehicleEquipmentMountPoint.h"
+#include "knobjects/shared/vehicles/VehicleWeaponMountPoint.h"
 
 namespace objtest {
 

@@ -6,8 +6,8 @@
 #include "core/Angle.h"
 #include "core/CRandom.h"
 #include "core/GameClock.h"
-#include "knobjects/shared/GameObjectManager.h"
-#include "knobjects/shared/MyThunk.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/MyThunk.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/game/SessionRegistryLinks.h"
 #include "knclient/game/SyncRecord.h"
-#include "knobjects/shared/GameObject.h"
-#include "knobjects/shared/GameObjectManager.h"
-#include "knobjects/shared/GameObjectMessageCode.h"
-#include "knobjects/shared/Vehicle.h"
-#include "knobjects/shared/Weapon.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/GameObjectMessageCode.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
+#include "knobjects/shared/weapons/Weapon.h"
 #include "knshare/ZoneDataManager.h"
 
 namespace {

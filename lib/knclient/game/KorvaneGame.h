@@ -12,7 +12,7 @@
 #include "knclient/game/SessionGameStateManager.h"
 #include "knclient/game/SharedPlayObject.h"
 #include "knclient/session/SessionReceivers.h"
-#include "knobjects/shared/GameObjectObserver.h"
+#include "knobjects/shared/registry/GameObjectObserver.h"
 
 class GameObject;
 class GameObjectManager;

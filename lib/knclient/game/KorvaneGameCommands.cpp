@@ -3,7 +3,7 @@
 #include "core/Log.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
-#include "knobjects/shared/GameObject.h"
+#include "knobjects/shared/registry/GameObject.h"
 #include "knshare/ZoneTable.h"
 
 void KorvaneGame::RegisterCommands() {

@@ -5,7 +5,7 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/messages/ConnectToWorldRequestMessage.h"
-#include "knobjects/shared/GameObjectManager.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
 #include "knshare/MapName.h"
 #include "knshare/ZoneTable.h"
 

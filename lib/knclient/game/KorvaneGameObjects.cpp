@@ -7,9 +7,9 @@
 #include "knclient/messages/VehicleStateMessage.h"
 #include "knclient/net/NetMessageTable.h"
 #include "knclient/session/GameObjectNetMessageInterpreter.h"
-#include "knobjects/shared/GameObject.h"
-#include "knobjects/shared/GameObjectManager.h"
-#include "knobjects/shared/GameObjectMessage.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/GameObjectMessage.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "knclient/game/SessionRegistryLinks.h"
 
 #include "knclient/session/ZoneDataMessageApplier.h"
-#include "knobjects/shared/Avatar.h"
+#include "knobjects/shared/avatar/Avatar.h"
 #include "knshare/AvatarRegistryLinks.h"
 #include "knshare/EmpireBenefits.h"
 #include "knshare/EventManager.h"

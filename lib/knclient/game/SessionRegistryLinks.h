@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "knobjects/shared/BuildingZoneData.h"
-#include "knobjects/shared/SquadLookup.h"
+#include "knobjects/shared/buildings/BuildingZoneData.h"
+#include "knobjects/shared/registry/SquadLookup.h"
 
 class ZoneDataManager;
 class ZoneDataMessageApplier;

@@ -1,6 +1,6 @@
 #include "knclient/game/SharedPlayObject.h"
 
-#include "knobjects/shared/GameObject.h"
+#include "knobjects/shared/registry/GameObject.h"
 
 uint16_t SharedPlayObject::GetGuid() const {
     return mObject != nullptr ? mObject->GetGuid() : 0;

@@ -7,8 +7,8 @@
 #include "knclient/input/ConfigurationName.h"
 #include "knclient/input/KeyMapHost.h"
 #include "knclient/input/PlayerAvatarChangedMessage.h"
-#include "knobjects/shared/GameObject.h"
-#include "knobjects/shared/GameObjectManager.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
 
 namespace {
 

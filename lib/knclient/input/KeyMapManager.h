@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "knclient/input/KeyMap.h"
-#include "knobjects/shared/GameObjectObserver.h"
+#include "knobjects/shared/registry/GameObjectObserver.h"
 
 class CommandParserInterface;
 class KeyMapPlayer;

@@ -1,5 +1,5 @@
 #pragma once
-#include "knobjects/shared/GameObjectMessage.h"
+#include "knobjects/shared/registry/GameObjectMessage.h"
 
 class KeyMapPlayer;
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "knclient/net/NetMessage.h"
-#include "knobjects/shared/ShortcutTable.h"
+#include "knobjects/shared/avatar/ShortcutTable.h"
 
 class ChatMsg : public NetMessage {
 public:

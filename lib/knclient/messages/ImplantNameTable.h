@@ -1,4 +1,4 @@
 #pragma once
 // The implant and battle-frame name tables live with the object model, which
 // needs them below the message layer.
-#include "knobjects/shared/ImplantNameTable.h"
+#include "knobjects/shared/avatar/ImplantNameTable.h"

@@ -1,9 +1,9 @@
 #include "knclient/messages/MissionKillTriggerMessage.h"
 
 #include "core/FileLocal.h"
-#include "knobjects/shared/EmpireNames.h"
-#include "knobjects/shared/ObjectClassNames.h"
-#include "knobjects/shared/PropertiesManager.h"
+#include "knobjects/shared/registry/EmpireNames.h"
+#include "knobjects/shared/registry/ObjectClassNames.h"
+#include "knobjects/shared/properties/PropertiesManager.h"
 
 namespace {
 namespace FILE_LOCAL {

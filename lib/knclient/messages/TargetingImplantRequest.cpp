@@ -1,6 +1,6 @@
 #include "knclient/messages/TargetingImplantRequest.h"
 
-#include "knobjects/shared/GameObject.h"
+#include "knobjects/shared/registry/GameObject.h"
 
 bool TargetingImplantRequest::AddTarget(const GameObject& object, bool inRange) {
     return AddTarget(object.GetGuid(), inRange);

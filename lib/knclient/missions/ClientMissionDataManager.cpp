@@ -2,7 +2,7 @@
 
 #include "core/AsciiDatabaseReader.h"
 #include "core/Services.h"
-#include "knobjects/shared/EmpireNames.h"
+#include "knobjects/shared/registry/EmpireNames.h"
 
 ClientMissionDataManager::ClientMissionDataManager(std::string rootDirectory)
     : MissionDataManager(std::move(rootDirectory)) {}

@@ -3,10 +3,10 @@
 #include "core/FileLocal.h"
 #include "core/Log.h"
 #include "knclient/messages/ObjectCreateMessage.h"
-#include "knobjects/shared/Avatar.h"
-#include "knobjects/shared/GameObject.h"
-#include "knobjects/shared/GameObjectManager.h"
-#include "knobjects/shared/Vehicle.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
 
 namespace {
 namespace FILE_LOCAL {

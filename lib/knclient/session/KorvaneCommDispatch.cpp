@@ -15,8 +15,8 @@
 #include "knclient/session/NetSessionSwitches.h"
 #include "knclient/session/ServerConnection.h"
 #include "knclient/session/SocialMessageRouter.h"
-#include "knobjects/shared/GameObject.h"
-#include "knobjects/shared/GameObjectManager.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
 
 // The receive dispatcher of the world session: one packet holds messages back
 // to back, each starting on a byte boundary with its 8-bit opcode.  Every

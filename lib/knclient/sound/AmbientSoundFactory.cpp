@@ -5,9 +5,9 @@
 #include <string>
 
 #include "knclient/sound/SoundSystem.h"
-#include "knobjects/shared/GameObjectManager.h"
-#include "knobjects/shared/GameObjectMessage.h"
-#include "knobjects/shared/GameObjectMessageCode.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/GameObjectMessage.h"
+#include "knobjects/shared/registry/GameObjectMessageCode.h"
 
 namespace {
 

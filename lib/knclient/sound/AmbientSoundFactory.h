@@ -4,7 +4,7 @@
 
 #include "core/StringRef.h"
 #include "core/Vector3d.h"
-#include "knobjects/shared/GameObjectObserver.h"
+#include "knobjects/shared/registry/GameObjectObserver.h"
 
 class GameObject;
 class GameObjectManager;

@@ -2,7 +2,7 @@
 
 #include "knclient/sound/Sound3DVoice.h"
 #include "knclient/sound/SoundSystem.h"
-#include "knobjects/shared/Properties.h"
+#include "knobjects/shared/properties/Properties.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "core/StringRef.h"
 #include "core/Vector3d.h"
 #include "knclient/sound/Sound3DProvider.h"
-#include "knobjects/shared/Properties.h"
+#include "knobjects/shared/properties/Properties.h"
 #include "platform/sound/AudioDevice.h"
 
 class AudioFile;

@@ -1,8 +1,8 @@
 // The 3D half of the sound system: bank samples on the provider's voices.
 #include "knclient/sound/SampleBank.h"
 #include "knclient/sound/SoundSystem.h"
-#include "knobjects/shared/MyThunk.h"
-#include "knobjects/shared/Properties.h"
+#include "knobjects/shared/registry/MyThunk.h"
+#include "knobjects/shared/properties/Properties.h"
 #include "platform/sound/PcmSound.h"
 
 namespace {

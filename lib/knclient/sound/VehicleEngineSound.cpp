@@ -4,7 +4,7 @@
 #include <string>
 
 #include "knclient/sound/SoundSystem.h"
-#include "knobjects/shared/Properties.h"
+#include "knobjects/shared/properties/Properties.h"
 
 namespace {
 

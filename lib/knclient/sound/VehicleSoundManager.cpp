@@ -6,9 +6,9 @@
 #include "core/Services.h"
 #include "knclient/sound/SoundSystem.h"
 #include "knclient/sound/VehicleEngineSound.h"
-#include "knobjects/shared/GameObjectManager.h"
-#include "knobjects/shared/GameObjectMessage.h"
-#include "knobjects/shared/GameObjectMessageCode.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/GameObjectMessage.h"
+#include "knobjects/shared/registry/GameObjectMessageCode.h"
 
 namespace {
 

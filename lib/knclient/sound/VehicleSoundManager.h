@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/Vector3d.h"
-#include "knobjects/shared/GameObjectObserver.h"
+#include "knobjects/shared/registry/GameObjectObserver.h"
 
 class GameObject;
 class GameObjectManager;

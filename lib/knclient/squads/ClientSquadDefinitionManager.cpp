@@ -8,8 +8,8 @@
 #include "knclient/messages/ClockCalibrationMessage.h"
 #include "knclient/messages/ReplicationStreamMessage.h"
 #include "knclient/messages/SquadMemberEvent.h"
-#include "knobjects/shared/GameObject.h"
-#include "knobjects/shared/GameObjectManager.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
 #include "knshare/SquadDefinitionMessage.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "knclient/squads/SquadDefinitionHost.h"
-#include "knobjects/shared/CertificationTable.h"
-#include "knobjects/shared/GameObjectObserver.h"
+#include "knobjects/shared/avatar/CertificationTable.h"
+#include "knobjects/shared/registry/GameObjectObserver.h"
 #include "knshare/AutoReplication.h"
 #include "knshare/ClientSquadSummaryDefinition.h"
 #include "knshare/SquadDetailDefinition.h"

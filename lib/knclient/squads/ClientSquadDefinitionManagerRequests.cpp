@@ -5,7 +5,7 @@
 #include "core/GameClock.h"
 #include "knclient/messages/ReplicationStreamMessage.h"
 #include "knclient/squads/ClientSquadDefinitionManager.h"
-#include "knobjects/shared/Certifications.h"
+#include "knobjects/shared/avatar/Certifications.h"
 
 namespace {
 namespace FILE_LOCAL {

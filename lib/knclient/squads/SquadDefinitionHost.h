@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "knobjects/shared/CertificationTable.h"
+#include "knobjects/shared/avatar/CertificationTable.h"
 
 class GameObject;
 class NetMessage;

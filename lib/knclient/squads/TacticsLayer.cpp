@@ -1,8 +1,8 @@
 #include "knclient/squads/TacticsLayer.h"
 
 #include "knclient/messages/ReplicationStreamMessage.h"
-#include "knobjects/shared/GameObjectManager.h"
-#include "knobjects/shared/GameObjectMessage.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/GameObjectMessage.h"
 
 TacticsLayer::TacticsLayer(GameObjectManager& objects) : mObjects(objects) {}
 

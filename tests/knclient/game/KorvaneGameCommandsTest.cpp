@@ -1,5 +1,5 @@
 #include "knclient/game/KorvaneGameTestSupport.h"
-#include "knobjects/shared/GameObject.h"
+#include "knobjects/shared/registry/GameObject.h"
 
 using gametest::GameFixture;
 

@@ -1,6 +1,6 @@
 #include "knclient/game/KorvaneGameTestSupport.h"
 #include "knclient/messages/ObjectCreateMessage.h"
-#include "knobjects/shared/GameObject.h"
+#include "knobjects/shared/registry/GameObject.h"
 
 using gametest::GameFixture;
 

@@ -5,7 +5,7 @@
 #include "knclient/messages/ObjectCreateMessage.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/session/ServerConnection.h"
-#include "knobjects/shared/GameObject.h"
+#include "knobjects/shared/registry/GameObject.h"
 #include "testpeer/TestPeer.h"
 
 using gametest::GameFixture;

@@ -2,7 +2,7 @@
 
 #include "knclient/game/KorvaneGameTestSupport.h"
 #include "knclient/messages/ClockCalibrationMessage.h"
-#include "knobjects/shared/GameObject.h"
+#include "knobjects/shared/registry/GameObject.h"
 
 using gametest::GameFixture;
 

@@ -1,9 +1,9 @@
 #include <stdexcept>
 
 #include "knclient/game/KorvaneGameTestSupport.h"
-#include "knobjects/shared/GameObject.h"
-#include "knobjects/shared/Vehicle.h"
-#include "knobjects/shared/Weapon.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
+#include "knobjects/shared/weapons/Weapon.h"
 
 using gametest::GameFixture;
 

@@ -2,9 +2,9 @@
 
 #include "SoundTestFixture.h"
 #include "knclient/sound/AmbientSoundFactory.h"
-#include "knobjects/shared/AmbientSoundSource.h"
-#include "knobjects/shared/GameObjectMessage.h"
-#include "knobjects/shared/GameObjectMessageCode.h"
+#include "knobjects/shared/buildings/AmbientSoundSource.h"
+#include "knobjects/shared/registry/GameObjectMessage.h"
+#include "knobjects/shared/registry/GameObjectMessageCode.h"
 
 namespace ambienttest {
 

@@ -12,9 +12,9 @@
 #include "knclient/messages/ReplicationStreamMessage.h"
 #include "knclient/net/KorvaneBitStream.h"
 #include "knclient/squads/SquadDefinitionHost.h"
-#include "knobjects/shared/GameObject.h"
-#include "knobjects/shared/GameObjectManager.h"
-#include "knobjects/shared/GameObjectMessage.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knshare/SquadDefinitionMessage.h"
 #include "support/EmptyObjectManager.h"
 

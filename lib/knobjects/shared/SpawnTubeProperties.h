@@ -1,9 +1,0 @@
-#pragma once
-#include "knobjects/shared/GameObjectProperties.h"
-
-// The record of respawn tubes: the game-object part alone.
-class SpawnTubeProperties : public virtual GameObjectProperties {
-public:
-    SpawnTubeProperties() = default;
-    ~SpawnTubeProperties() override = default;
-};

@@ -1,3 +1,0 @@
-#include "knobjects/shared/VehicleCargoMountPoint.h"
-
-VehicleCargoMountPoint::~VehicleCargoMountPoint() = default;

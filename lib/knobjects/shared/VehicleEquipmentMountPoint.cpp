@@ -1,3 +1,0 @@
-#include "knobjects/shared/VehicleEquipmentMountPoint.h"
-
-VehicleEquipmentMountPoint::~VehicleEquipmentMountPoint() = default;

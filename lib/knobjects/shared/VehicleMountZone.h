@@ -1,3 +1,0 @@
-#pragma once
-// The vehicle mount zone is one of the mount zone family.
-#include "knobjects/shared/MountZone.h"

@@ -1,0 +1,64 @@
+#include "knobjects/shared/avatar/ShortcutTable.h"
+
+#include "core/FileLocal.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+// index + 1 with the 32-bit wrap of the stored key, so no index (however
+// large) overflows a signed addition.
+int32_t KeyOfIndex(int32_t index) {
+    return static_cast<int32_t>(static_cast<uint32_t>(index) + 1u);
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+const Shortcut& ShortcutTable::EmptyShortcut() {
+    static const Shortcut empty;
+    return empty;
+}
+
+void ShortcutTable::Store(int32_t key, const Shortcut& shortcut) {
+    mEntries.erase(key);
+    Shortcut& stored = mEntries.emplace(key, shortcut).first->second;
+    stored.position = static_cast<uint16_t>(key);
+}
+
+const Shortcut& ShortcutTable::Find(int32_t key) const {
+    auto found = mEntries.find(key);
+    return found != mEntries.end() ? found->second : EmptyShortcut();
+}
+
+bool ShortcutTable::SetShortcut(const Shortcut& shortcut, int32_t index) {
+    Store(FILE_LOCAL::KeyOfIndex(index), shortcut);
+    return true;
+}
+
+bool ShortcutTable::SetShortcutInBank(const Shortcut& shortcut, int32_t slot) {
+    if (slot < 0 || slot >= kSlotCount || mBank < 0 || mBank >= kBankCount) {
+        return false;
+    }
+    Store(mBank * kSlotCount + slot + 1, shortcut);
+    return true;
+}
+
+bool ShortcutTable::SetExtraShortcut(const Shortcut& shortcut) {
+    Store(0, shortcut);
+    return true;
+}
+
+const Shortcut& ShortcutTable::GetShortcut(int32_t index) const {
+    return Find(FILE_LOCAL::KeyOfIndex(index));
+}
+
+const Shortcut& ShortcutTable::GetShortcutInBank(int32_t slot) const {
+    if (slot < 0 || slot >= kSlotCount || mBank < 0 || mBank >= kBankCount) {
+        return EmptyShortcut();
+    }
+    return Find(mBank * kSlotCount + slot + 1);
+}
+
+const Shortcut& ShortcutTable::GetExtraShortcut() const {
+    return Find(0);
+}

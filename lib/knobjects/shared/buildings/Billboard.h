@@ -1,0 +1,25 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "knobjects/shared/buildings/MapObject.h"
+
+class GameObjectProperties;
+
+// A map-placed billboard that shows a text.
+class Billboard : public MapObject {
+public:
+    static constexpr uint32_t kTypeId = ObjectClassId::Billboard;
+
+    Billboard(GameObjectProperties* properties, uint16_t guid);
+    ~Billboard() override;
+    bool IsKindOf(uint32_t typeId) const override;
+    // Keeps a copy of the text; a null text leaves the shown one.
+    void SetText(const char* text) override;
+    bool IsDamageableSelf() const override { return false; }
+
+    const std::string& GetText() const { return mText; }
+
+private:
+    std::string mText;
+};

@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+
+#include "knobjects/shared/terminals/CaptureTerminal.h"
+
+class CaptureTerminalProperties;
+
+// The cradle of a zure module.
+class ZureCradle : public CaptureTerminal {
+public:
+    static constexpr uint32_t kTypeId = ObjectClassId::ZureCradle;
+
+    ZureCradle(CaptureTerminalProperties* properties, uint16_t guid);
+    ~ZureCradle() override;
+    bool IsKindOf(uint32_t typeId) const override;
+    // While nobody captures it, a soldier near it learns whether the cradle
+    // is his empire's (121) or another's (120, unless he works a hacking kit
+    // in its hacking mode); otherwise the capture terminal's answer.
+    uint32_t GetUseAction(GameObject* user) const override;
+
+private:
+    // Whether the held remote electronics kit is in its hacking mode.
+    static bool IsHackingWith(const GameObject* held);
+};

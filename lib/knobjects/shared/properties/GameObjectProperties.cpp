@@ -1,0 +1,289 @@
+#include "knobjects/shared/properties/GameObjectProperties.h"
+
+#include <strings.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include "core/FileLocal.h"
+#include "knobjects/shared/weapons/DamageTypes.h"
+
+namespace {
+namespace FILE_LOCAL {
+using GOP = GameObjectProperties;
+
+enum class FieldKind { kFloat, kInt, kUnsigned, kName, kVector3 };
+
+struct ValueKey {
+    FieldKind kind;
+    float GOP::*floatField = nullptr;
+    int32_t GOP::*intField = nullptr;
+    uint32_t GOP::*unsignedField = nullptr;
+    StringRef GOP::*nameField = nullptr;
+};
+
+ValueKey F(float GOP::*field) {
+    ValueKey k{FieldKind::kFloat};
+    k.floatField = field;
+    return k;
+}
+ValueKey I(int32_t GOP::*field) {
+    ValueKey k{FieldKind::kInt};
+    k.intField = field;
+    return k;
+}
+ValueKey U(uint32_t GOP::*field) {
+    ValueKey k{FieldKind::kUnsigned};
+    k.unsignedField = field;
+    return k;
+}
+ValueKey N(StringRef GOP::*field) {
+    ValueKey k{FieldKind::kName};
+    k.nameField = field;
+    return k;
+}
+
+struct GameObjectKeys {
+    StringRef damageType{"damage_type"};
+    StringRef aggravatedDamageType{"aggravated_damage_type"};
+    std::map<StringRef, uint32_t> flags;
+    std::map<StringRef, uint16_t> odf;
+    std::map<StringRef, ValueKey> values;
+
+    GameObjectKeys() {
+        const std::pair<const char*, uint32_t> flagKeys[] = {
+            {"canberepairedbynanodispenser", 0},
+            {"direct_aggravated_damage", 1},
+            {"splash_aggravated_damage", 2},
+            {"xp_active", 3},
+            {"xp_activate_on_use", 4},
+            {"xp_award", 27},
+            {"xp_lineofsight", 5},
+            {"xp_help_active", 6},
+            {"can_pickup", 7},
+            {"cloak_isactive", 8},
+            {"doesnotdecay", 9},
+            {"hasautorepair", 10},
+            {"has_alternate_radar_stealth_level", 11},
+            {"has_shields", 12},
+            {"has_amp_station_dependency_for_shields", 13},
+            {"autolock_steer_toward_centroid", 25},
+            {"hackable", 15},
+            {"destroy_on_contact", 14},
+            {"has_facility_benefit_shield", 16},
+            {"damageable", 17},
+            {"damage_immune_to_friendly_fire", 18},
+            {"no_trunk", 19},
+            {"projectile_impact", 20},
+            {"projectile_stick", 21},
+            {"empire_turnable", 22},
+            {"empire_turn_causes_derez", 23},
+            {"splash_occluded_by_avatar", 24},
+            {"must_find_parent_building", 26},
+            {"explosive_requires_spherepack_terrain_check", 29},
+            {"ignores_explosive_spherepack_terrain_check", 30},
+            {"treat_all_explosives_as_omnidirectional", 31},
+            {"construct_on_create", 32},
+            {"cumulative_aggravated_damage_degrade", 33},
+        };
+        for (const auto& [name, bit] : flagKeys) {
+            flags.emplace(InternName(name), bit);
+        }
+        const std::pair<const char*, uint16_t> odfKeys[] = {
+            {"odf_terrain", GOP::kOdfTerrain},
+            {"odf_walls", GOP::kOdfWalls},
+            {"odf_ceilings", GOP::kOdfCeilings},
+            {"odf_outside", GOP::kOdfOutside},
+            {"odf_inside", GOP::kOdfInside},
+            {"odf_soi_friendly", GOP::kOdfSoiFriendly},
+            {"odf_soi_enemy", GOP::kOdfSoiEnemy},
+            {"odf_soi_none", GOP::kOdfSoiNone},
+            {"odf_soi_enemy_nobase", GOP::kOdfSoiEnemyNobase},
+            {"odf_buildings", GOP::kOdfBuildings},
+        };
+        for (const auto& [name, mask] : odfKeys) {
+            odf.emplace(InternName(name), mask);
+        }
+        const std::pair<const char*, ValueKey> valueKeys[] = {
+            {"damage_radius", F(&GOP::damageRadius)},
+            {"radar_stealth_level", I(&GOP::radarStealthLevel)},
+            {"alternate_radar_stealth_level", I(&GOP::alternateRadarStealthLevel)},
+            {"xp_distance", F(&GOP::xpDistance)},
+            {"xp_command_points", I(&GOP::xpCommandPoints)},
+            {"xp_battle_points", I(&GOP::xpBattlePoints)},
+            {"xp_event", N(&GOP::xpEvent)},
+            {"xp_checklist_description", N(&GOP::xpChecklistDescription)},
+            {"xp_message", N(&GOP::xpMessage)},
+            {"xp_message_more", N(&GOP::xpMessageMore)},
+            {"xp_description", N(&GOP::xpDescription)},
+            {"xp_sound", N(&GOP::xpSound)},
+            {"xp_repeat", I(&GOP::xpRepeat)},
+            {"xp_decay", F(&GOP::xpDecay)},
+            {"xp_icon_name", N(&GOP::xpIconName)},
+            {"xp_help_xoffset", F(&GOP::xpHelpXOffset)},
+            {"xp_help_yoffset", F(&GOP::xpHelpYOffset)},
+            {"xp_help_zoffset", F(&GOP::xpHelpZOffset)},
+            {"xp_help_distance", F(&GOP::xpHelpDistance)},
+            {"cloak_at_zero_speed", U(&GOP::cloakAtZeroSpeed)},
+            {"cloak_at_max_speed", U(&GOP::cloakAtMaxSpeed)},
+            {"has_ai", I(&GOP::hasAi)},
+            {"radius", F(&GOP::radius)},
+            {"useradius", F(&GOP::useRadius)},
+            {"sphere_offset", ValueKey{FieldKind::kVector3}},
+            {"use_time", I(&GOP::useTime)},
+            {"movement_acceleration", F(&GOP::movementAcceleration)},
+            {"maxhealth", F(&GOP::maxHealth)},
+            {"spawn_effect", N(&GOP::spawnEffect)},
+            {"direct_aggravated_damage_infliction_rate",
+             U(&GOP::directAggravatedDamageInflictionRate)},
+            {"splash_aggravated_damage_infliction_rate",
+             U(&GOP::splashAggravatedDamageInflictionRate)},
+            {"aggravated_damage_max_factor", F(&GOP::aggravatedDamageMaxFactor)},
+            {"direct_aggravated_damage_degradation_percentage",
+             F(&GOP::directAggravatedDamageDegradationPercentage)},
+            {"splash_aggravated_damage_degradation_percentage",
+             F(&GOP::splashAggravatedDamageDegradationPercentage)},
+            {"aggravated_damage_duration", U(&GOP::aggravatedDamageDuration)},
+            {"collision_damage_min_force_factor", F(&GOP::collisionDamageMinForceFactor)},
+            {"collision_damage_max_force_factor", F(&GOP::collisionDamageMaxForceFactor)},
+            {"collision_damage_min_hit_points", F(&GOP::collisionDamageMinHitPoints)},
+            {"collision_damage_max_hit_points", F(&GOP::collisionDamageMaxHitPoints)},
+            {"max_shield_strength", F(&GOP::maxShieldStrength)},
+            {"autofire_targeting_range", F(&GOP::autofireTargetingRange)},
+            {"autofire_turnrate", F(&GOP::autofireTurnRate)},
+            {"autofire_turnrate_shooting", F(&GOP::autofireTurnRateShooting)},
+            {"autofire_charge_duration", F(&GOP::autofireChargeDuration)},
+            {"autofire_shooting_duration", F(&GOP::autofireShootingDuration)},
+            {"autofire_orientation_duration", F(&GOP::autofireOrientationDuration)},
+            {"autofire_shooting_rate", F(&GOP::autofireShootingRate)},
+            {"autofire_accuracy", F(&GOP::autofireAccuracy)},
+            {"autofire_damage_duration", F(&GOP::autofireDamageDuration)},
+            {"autofire_retaliatory_duration", I(&GOP::autofireRetaliatoryDuration)},
+            {"autofire_chance_to_hit", F(&GOP::autofireChanceToHit)},
+            {"detection_speed", F(&GOP::detectionSpeed)},
+            {"detection_radius", F(&GOP::detectionRadius)},
+            {"facility_benefit_shield_max", F(&GOP::facilityBenefitShieldMax)},
+            {"interference_range", F(&GOP::interferenceRange)},
+            {"interference_range2", F(&GOP::interferenceRange2)},
+            {"deployable_interference_range", F(&GOP::deployableInterferenceRange)},
+            {"forcedomeexternalinterferencerange", F(&GOP::forceDomeExternalInterferenceRange)},
+            {"shared_interference_range", F(&GOP::sharedInterferenceRange)},
+            {"shared_interference_id", U(&GOP::sharedInterferenceId)},
+            {"engineer_deployable_type", I(&GOP::engineerDeployableType)},
+            {"empire_turning_time", F(&GOP::empireTurningTime)},
+            {"hit_detection_info", N(&GOP::hitDetectionInfo)},
+        };
+        for (const auto& [name, key] : valueKeys) {
+            values.emplace(InternName(name), key);
+        }
+    }
+};
+
+const GameObjectKeys& Keys() {
+    static const GameObjectKeys keys;
+    return keys;
+}
+
+const char* const kAggravatedDamageTypes[] = {"plasma", "comet", "napalm", "fire"};
+}  // namespace FILE_LOCAL
+}  // namespace
+
+GameObjectProperties::GameObjectProperties()
+    : xpMessage(InternName("no_message_defined")),
+      xpMessageMore(InternName("no_more_message_defined")),
+      xpDescription(InternName("no_description_defined")),
+      xpSound(InternName("interface_pane_open.wav")),
+      hitDetectionInfo(StringRef::EmptyName()) {
+    for (uint32_t bit : {5u, 7u, 13u, 21u, 24u, 33u}) {
+        objectFlags.set(bit);
+    }
+    FILE_LOCAL::Keys();
+}
+
+GameObjectProperties::~GameObjectProperties() = default;
+
+void GameObjectProperties::SetName(StringRef name) {
+    typeName = name;
+    suffixedName = InternName((std::string(name.c_str()) + "_d").c_str());
+}
+
+bool GameObjectProperties::ParseDamageType(const char* text, int32_t& damageType) {
+    const char* t = text != nullptr ? text : "";
+    const char* p = t;
+    while (std::isspace(static_cast<unsigned char>(*p))) {
+        ++p;
+    }
+    if (*p == '+') {
+        ++p;
+    }
+    if (std::isdigit(static_cast<unsigned char>(*p))) {
+        const unsigned long long n = std::strtoull(p, nullptr, 10);
+        damageType = n <= 5 ? static_cast<int32_t>(n) : -1;
+        return true;
+    }
+    damageType = DamageTypeFromName(InternName(t));
+    return true;
+}
+
+bool GameObjectProperties::SetProperty(StringRef key, const char* text) {
+    namespace d = FILE_LOCAL;
+    const d::GameObjectKeys& keys = d::Keys();
+    if (strcasecmp(key.c_str(), "mass") == 0) {
+        ParseFloat(text, mass);
+        // A mass of 0 has no inverse: the previous inverse mass stays.
+        if (mass != 0.0f) {
+            inverseMass = 1.0f / mass;
+        }
+        return true;
+    }
+    if (key == keys.damageType) {
+        return ParseDamageType(text, damageType);
+    }
+    if (key == keys.aggravatedDamageType) {
+        const char* value = text != nullptr ? text : "";
+        if (strcasecmp(value, "none") == 0) {
+            aggravatedDamageType = -1;
+            return true;
+        }
+        for (int32_t i = 0; i < 4; ++i) {
+            if (strcasecmp(value, d::kAggravatedDamageTypes[i]) == 0) {
+                aggravatedDamageType = i;
+                return true;
+            }
+        }
+        return false;
+    }
+    if (strncasecmp(key.c_str(), "odf_", 4) == 0) {
+        auto it = keys.odf.find(key);
+        uint32_t word = odfFlags;
+        const bool parsed = ParseFlag(text, word, it == keys.odf.end() ? 0u : it->second);
+        odfFlags = static_cast<uint16_t>(word);
+        return parsed;
+    }
+    if (auto it = keys.flags.find(key); it != keys.flags.end()) {
+        bool on = false;
+        if (!ParseBoolean(text, on)) {
+            return false;
+        }
+        objectFlags.set(it->second, on);
+        return true;
+    }
+    if (auto it = keys.values.find(key); it != keys.values.end()) {
+        const d::ValueKey& field = it->second;
+        switch (field.kind) {
+            case d::FieldKind::kFloat:
+                return ParseFloat(text, this->*field.floatField);
+            case d::FieldKind::kInt:
+                return ParseInteger(text, this->*field.intField);
+            case d::FieldKind::kUnsigned:
+                return ParseUnsigned(text, this->*field.unsignedField);
+            case d::FieldKind::kName:
+                return ParseStringRef(text, this->*field.nameField);
+            case d::FieldKind::kVector3:
+                return ParseVector3(text, sphereOffset[0], sphereOffset[1], sphereOffset[2]);
+        }
+    }
+    return ItemProperties::SetProperty(key, text);
+}

@@ -1,0 +1,137 @@
+#include "knobjects/shared/registry/GameObjectPool.h"
+
+#include <new>
+
+#include "core/CrashFilter.h"
+#include "core/Log.h"
+#include "knobjects/shared/registry/GameObject.h"
+
+static_assert(GameObjectPool::Fits<GameObject>(), "GameObject outgrew its pool chunk");
+static_assert(offsetof(GameObjectPool::Chunk, storage) == 0);
+static_assert(sizeof(GameObjectPool::Chunk) % 16 == 0);
+
+GameObjectPool::GameObjectPool(int32_t sizeClass, int32_t chunksPerPool)
+    : mSizeClass(sizeClass),
+      mChunksPerPool(chunksPerPool > 0 ? chunksPerPool : ChunksForSizeClass(sizeClass)) {
+    mPools.reserve(128);
+    AddPool();
+}
+
+GameObjectPool::~GameObjectPool() {
+    Clear();
+}
+
+int32_t GameObjectPool::ChunksForSizeClass(int32_t sizeClass) {
+    switch (sizeClass) {
+        case 0:
+        case 2:
+        case 3:
+        case 4:
+        case 6:
+            return 521;
+        case 5:
+        case 7:
+            return 1543;
+        default:
+            return 6151;
+    }
+}
+
+void GameObjectPool::AddPool() {
+    auto* pool = new (std::nothrow) StaticPool;
+    if (pool == nullptr) {
+        klog::Error("GameObjectPool", "Exit", "%d Static Pools, %d Pool Count",
+                    static_cast<int>(mPools.size()), static_cast<int>(mPoolCount));
+        RaiseFatalError("Failed to allocate a new StaticPool");
+    }
+    pool->mId = mPoolCount++;
+    pool->mMaxChunks = mChunksPerPool;
+    pool->mChunks = new (std::nothrow) Chunk[static_cast<size_t>(pool->mMaxChunks)];
+    if (pool->mChunks == nullptr) {
+        klog::Error("StaticPool", "Exit", "%d Chunks, %d Max Chunks",
+                    static_cast<int>(pool->mCount), static_cast<int>(pool->mMaxChunks));
+        RaiseFatalError("StaticPool exceeded maximum chunks.");
+    }
+    for (int32_t i = 0; i < pool->mMaxChunks; ++i) {
+        Chunk& chunk = pool->mChunks[i];
+        chunk.poolId = -1;
+        chunk.inUse = 0;
+        chunk.next = i + 1 < pool->mMaxChunks ? &pool->mChunks[i + 1] : nullptr;
+    }
+    mPools.push_back(pool);
+}
+
+GameObjectPool::Chunk* GameObjectPool::Allocate() {
+    for (;;) {
+        for (size_t n = mPools.size(); n > 0; --n) {
+            StaticPool* pool = mPools[n - 1];
+            if (pool->mCount > pool->mMaxChunks) {
+                klog::Error("StaticPool", "Exit", "%d Chunks, %d Max Chunks",
+                            static_cast<int>(pool->mCount), static_cast<int>(pool->mMaxChunks));
+                RaiseFatalError("StaticPool exceeded maximum chunks.");
+            }
+            if (pool->mCount == pool->mMaxChunks) {
+                continue;
+            }
+            Chunk* chunk = pool->mFreeHead != nullptr ? pool->mFreeHead : &pool->mChunks[0];
+            pool->mFreeHead = chunk->next;
+            chunk->next = nullptr;
+            chunk->inUse = 1;
+            chunk->poolId = static_cast<int16_t>(pool->mId);
+            ++pool->mCount;
+            return chunk;
+        }
+        AddPool();
+    }
+}
+
+void GameObjectPool::Release(Chunk* chunk) {
+    if (chunk == nullptr) {
+        return;
+    }
+    if (chunk->inUse != 0) {
+        static_cast<GameObject*>(chunk->GetObjectMemory())->~GameObject();
+    }
+    FreeChunk(chunk);
+}
+
+void GameObjectPool::ReleaseUnused(Chunk* chunk) {
+    if (chunk != nullptr) {
+        FreeChunk(chunk);
+    }
+}
+
+void GameObjectPool::FreeChunk(Chunk* chunk) {
+    if (chunk->poolId < 0 || static_cast<size_t>(chunk->poolId) >= mPools.size()) {
+        // A chunk that is already free (or not ours) is left alone: freeing it
+        // twice would hand it out twice.
+        klog::Error("GameObjectPool", "Release", "Chunk is not in use (pool id %d)",
+                    static_cast<int>(chunk->poolId));
+        return;
+    }
+    StaticPool* pool = mPools[static_cast<size_t>(chunk->poolId)];
+    if (pool->mCount <= 0) {
+        klog::Error("StaticPool", "Exit", "%d Chunks, %d Max Chunks",
+                    static_cast<int>(pool->mCount), static_cast<int>(pool->mMaxChunks));
+        RaiseFatalError("StaticPool exceeded maximum chunks.");
+    }
+    chunk->inUse = 0;
+    chunk->poolId = -1;
+    chunk->next = pool->mFreeHead;
+    pool->mFreeHead = chunk;
+    --pool->mCount;
+}
+
+void GameObjectPool::Clear() {
+    for (StaticPool* pool : mPools) {
+        delete[] pool->mChunks;
+        delete pool;
+    }
+    mPools.clear();
+    mPoolCount = 0;
+}
+
+const GameObjectPool::StaticPool* GameObjectPool::GetPool(int32_t id) const {
+    return id >= 0 && static_cast<size_t>(id) < mPools.size() ? mPools[static_cast<size_t>(id)]
+                                                              : nullptr;
+}

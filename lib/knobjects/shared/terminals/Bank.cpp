@@ -1,0 +1,25 @@
+#include "knobjects/shared/terminals/Bank.h"
+
+#include "knobjects/shared/weapons/ToolWeaponRules.h"
+#include "knobjects/shared/weapons/WeaponProperties.h"
+
+Bank::Bank(WeaponProperties* properties, uint16_t guid) : Weapon(properties, guid) {}
+
+Bank::~Bank() = default;
+
+bool Bank::IsKindOf(uint32_t typeId) const {
+    return typeId == kTypeId || Weapon::IsKindOf(typeId);
+}
+
+bool Bank::CanUse(GameObject* target, std::string& reason) const {
+    if (!Weapon::CanUse(target, reason)) {
+        return false;
+    }
+    const GameObject* holder = GetParent();
+    if (GetFireMode() != 0) {
+        return holder != nullptr && holder->CanBeRepairedWithArmor(true);
+    }
+    return target != nullptr && holder != nullptr && target->CanBeRepairedWithArmor(false) &&
+           target->GetEmpire() == holder->GetEmpire() &&
+           ToolWeaponRules::WithinReach(target, holder, GetUseRadius());
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "knobjects/shared/weapons/Weapon.h"
+
+class WeaponProperties;
+
+// The armour repair tool: repairs others' armour in fire mode 0, its
+// holder's in any other mode.
+class Bank : public Weapon {
+public:
+    static constexpr uint32_t kTypeId = ObjectClassId::Bank;
+
+    Bank(WeaponProperties* properties, uint16_t guid);
+    ~Bank() override;
+    bool IsKindOf(uint32_t typeId) const override;
+    // The plain object's completion, as a map object has it.
+    bool PostCreate() override { return GameObject::PostCreate(); }
+    // Repairing oneself: while the holder's armour can be repaired.
+    // Repairing another: a target of the holder's empire whose armour can be
+    // repaired, within the tool's use radius of the holder.
+    bool CanUse(GameObject* target, std::string& reason) const override;
+};

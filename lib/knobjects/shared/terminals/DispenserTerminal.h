@@ -1,0 +1,23 @@
+#pragma once
+#include <cstdint>
+
+#include "core/StringRef.h"
+#include "knobjects/shared/terminals/Terminal.h"
+
+class TerminalProperties;
+
+// A terminal that hands out one item.
+class DispenserTerminal : public Terminal {
+public:
+    static constexpr uint32_t kTypeId = ObjectClassId::DispenserTerminal;
+
+    DispenserTerminal(TerminalProperties* properties, uint16_t guid);
+    ~DispenserTerminal() override;
+    bool IsKindOf(uint32_t typeId) const override;
+    // 0 for a mounted user or one out of reach; the base answer when it
+    // refuses, else 26.
+    uint32_t GetUseAction(GameObject* user) const override;
+    // The first item of the record's sale list in name order; empty when the
+    // list is empty.
+    StringRef GetItemName() const;
+};

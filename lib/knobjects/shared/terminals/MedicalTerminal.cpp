@@ -1,0 +1,25 @@
+#include "knobjects/shared/terminals/MedicalTerminal.h"
+
+#include "knobjects/shared/terminals/TerminalProperties.h"
+
+MedicalTerminal::MedicalTerminal(TerminalProperties* properties, uint16_t guid)
+    : Terminal(properties, guid) {}
+
+MedicalTerminal::~MedicalTerminal() {
+    mAggregateOwner.Set(nullptr);
+}
+
+bool MedicalTerminal::IsKindOf(uint32_t typeId) const {
+    return typeId == kTypeId || Terminal::IsKindOf(typeId);
+}
+
+uint32_t MedicalTerminal::GetUseAction(GameObject* user) const {
+    if (user == nullptr || !IsWithinUseRadius(user)) {
+        return 0;
+    }
+    return Terminal::GetUseAction(user);
+}
+
+bool MedicalTerminal::IsDamageableSelf() const {
+    return !RequiresModuleForActivation() && Terminal::IsDamageableSelf();
+}

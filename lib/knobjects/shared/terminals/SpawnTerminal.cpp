@@ -1,0 +1,20 @@
+#include "knobjects/shared/terminals/SpawnTerminal.h"
+
+#include "knobjects/shared/terminals/TerminalProperties.h"
+
+SpawnTerminal::SpawnTerminal(TerminalProperties* properties, uint16_t guid)
+    : Terminal(properties, guid) {}
+
+SpawnTerminal::~SpawnTerminal() = default;
+
+bool SpawnTerminal::IsKindOf(uint32_t typeId) const {
+    return typeId == kTypeId || Terminal::IsKindOf(typeId);
+}
+
+uint32_t SpawnTerminal::GetUseAction(GameObject* user) const {
+    if (user == nullptr || !IsWithinUseRadius(user)) {
+        return 0;
+    }
+    const uint32_t base = Terminal::GetUseAction(user);
+    return base == 0 ? 22 : base;
+}

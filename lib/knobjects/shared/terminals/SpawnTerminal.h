@@ -1,0 +1,19 @@
+#pragma once
+#include <cstdint>
+
+#include "knobjects/shared/terminals/Terminal.h"
+
+class TerminalProperties;
+
+// A terminal that chooses the spawn point.
+class SpawnTerminal : public Terminal {
+public:
+    static constexpr uint32_t kTypeId = ObjectClassId::SpawnTerminal;
+
+    SpawnTerminal(TerminalProperties* properties, uint16_t guid);
+    ~SpawnTerminal() override;
+    bool IsKindOf(uint32_t typeId) const override;
+    // Within the use radius the base answer, where 0 becomes the info prompt.
+    uint32_t GetUseAction(GameObject* user) const override;
+    bool IsDamageableSelf() const override { return false; }
+};

@@ -1,0 +1,43 @@
+#include "knobjects/shared/terminals/VehiclePurchaseTerminal.h"
+
+#include "core/Log.h"
+#include "knobjects/shared/buildings/BallProperties.h"
+#include "knobjects/shared/registry/GameObjectMessage.h"
+#include "knobjects/shared/terminals/TerminalProperties.h"
+#include "knobjects/shared/buildings/VehicleCreationPad.h"
+
+VehiclePurchaseTerminal::VehiclePurchaseTerminal(TerminalProperties* properties, uint16_t guid)
+    : Terminal(properties, guid) {}
+
+VehiclePurchaseTerminal::~VehiclePurchaseTerminal() {
+    mCreationPad.Set(nullptr);
+}
+
+bool VehiclePurchaseTerminal::IsKindOf(uint32_t typeId) const {
+    return typeId == kTypeId || Terminal::IsKindOf(typeId);
+}
+
+bool VehiclePurchaseTerminal::PostCreate() {
+    const bool created = Terminal::PostCreate();
+    WatchMapLoaded();
+    return created;
+}
+
+void VehiclePurchaseTerminal::OnMapLoaded() {
+    mCreationPad.Set(
+        FindCreationPad(kCreationPadRadius, LogLevel::Error, "VehiclePurchaseTerminal"));
+}
+
+uint32_t VehiclePurchaseTerminal::GetUseAction(GameObject* user) const {
+    if (user == nullptr || user->GetParent() != nullptr || !IsWithinUseRadius(user)) {
+        return 0;
+    }
+    const uint32_t base = Terminal::GetUseAction(user);
+    if (base != 0) {
+        return base;
+    }
+    return CarriedBallAction(
+        user, 2,
+        {BallProperties::kCarrierCanPilotBattleTanks, BallProperties::kCarrierCanPilotGround,
+         BallProperties::kCarrierCanPilotAir});
+}

@@ -1,0 +1,35 @@
+#pragma once
+#include <cstdint>
+
+#include "knobjects/shared/registry/ObserverSmartPtr.h"
+#include "knobjects/shared/terminals/Terminal.h"
+#include "knobjects/shared/buildings/VehicleCreationPad.h"
+
+class TerminalProperties;
+
+// A terminal where vehicles are bought; they appear on the creation pad it
+// controls, the nearest one once the map has loaded.
+class VehiclePurchaseTerminal : public Terminal {
+public:
+    static constexpr uint32_t kTypeId = ObjectClassId::VehiclePurchaseTerminal;
+    static constexpr float kCreationPadRadius = 1000.0f;
+
+    VehiclePurchaseTerminal(TerminalProperties* properties, uint16_t guid);
+    ~VehiclePurchaseTerminal() override;
+    bool IsKindOf(uint32_t typeId) const override;
+    bool PostCreate() override;
+    // Nothing for a mounted user or one out of reach; a refusal of the base
+    // passes; then the purchase prompt, or why the carried ball forbids
+    // driving.
+    uint32_t GetUseAction(GameObject* user) const override;
+
+    VehicleCreationPad* GetCreationPad() const { return mCreationPad.Get(); }
+
+protected:
+    // Once the map has loaded, the terminal takes the nearest creation pad
+    // within 1000.
+    void OnMapLoaded() override;
+
+private:
+    ObserverSmartPtr<VehicleCreationPad> mCreationPad;
+};

@@ -1,0 +1,3 @@
+#include "knobjects/shared/vehicles/VehicleCargoMountPoint.h"
+
+VehicleCargoMountPoint::~VehicleCargoMountPoint() = default;

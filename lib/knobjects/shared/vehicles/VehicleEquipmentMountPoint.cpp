@@ -1,0 +1,3 @@
+#include "knobjects/shared/vehicles/VehicleEquipmentMountPoint.h"
+
+VehicleEquipmentMountPoint::~VehicleEquipmentMountPoint() = default;

@@ -1,0 +1,540 @@
+#include "knobjects/shared/vehicles/VehicleProperties.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+#include "core/FileLocal.h"
+#include "knobjects/shared/properties/PropertiesManager.h"
+#include "knobjects/shared/vehicles/VehicleMountAngles.h"
+
+namespace {
+namespace FILE_LOCAL {
+using VP = VehicleProperties;
+
+constexpr const char* kSourceFile = "lib/knobjects/shared/VehicleProperties";
+constexpr float kKilometresPerHourToMetresPerSecond = 0.27778f;
+constexpr float kDegreesToRadians = 0.017453292f;
+
+// Reads the number that follows a key prefix the way strtol does (sign and
+// leading digits; none reads 0 and consumes nothing).  Large numbers are
+// saturated so that every bound check sees them as out of range.
+const char* ReadKeyNumber(const char* text, int64_t& number) {
+    const char* p = text;
+    bool negative = false;
+    if (*p == '+' || *p == '-') {
+        negative = *p == '-';
+        ++p;
+    }
+    if (!std::isdigit(static_cast<unsigned char>(*p))) {
+        number = 0;
+        return text;
+    }
+    int64_t value = 0;
+    while (std::isdigit(static_cast<unsigned char>(*p))) {
+        if (value < 1000000000000LL) {
+            value = value * 10 + (*p - '0');
+        }
+        ++p;
+    }
+    number = negative ? -value : value;
+    return p;
+}
+
+bool HasPrefix(StringRef key, const char* prefix, size_t length) {
+    return strncasecmp(key.c_str(), prefix, length) == 0;
+}
+
+enum class SubRecord {
+    kMountZone,
+    kMountPoint,
+    kCargoMountZone,
+    kCargoMountPoint,
+    kEquipmentMountZone,
+    kEquipmentMountPoint,
+    kWeaponPoint,
+};
+
+struct SubRecordPrefix {
+    const char* prefix;
+    size_t length;
+    SubRecord kind;
+};
+
+// In the order the setter tests them.
+constexpr SubRecordPrefix kSubRecordPrefixes[] = {
+    {"mountzone", 9, SubRecord::kMountZone},
+    {"mountpoint", 10, SubRecord::kMountPoint},
+    {"cargomountzone", 14, SubRecord::kCargoMountZone},
+    {"cargomountpoint", 15, SubRecord::kCargoMountPoint},
+    {"equipmentmountzone", 18, SubRecord::kEquipmentMountZone},
+    {"equipmentmountpoint", 19, SubRecord::kEquipmentMountPoint},
+    {"weaponpoint", 11, SubRecord::kWeaponPoint},
+};
+
+struct CollisionPrefix {
+    const char* prefix;
+    size_t length;
+    std::array<float, VP::kCollisionBands> VP::*table;
+};
+
+constexpr CollisionPrefix kCollisionPrefixes[] = {
+    {"collision_z_height", 18, &VP::collisionZHeight},
+    {"collision_z_hp", 14, &VP::collisionZHitPoints},
+    {"collision_xy_throttle", 21, &VP::collisionXyThrottle},
+    {"collision_xy_hp", 15, &VP::collisionXyHitPoints},
+};
+
+enum class FieldKind { kFloat, kInt, kUnsigned, kVector3 };
+
+struct ValueKey {
+    FieldKind kind;
+    float VP::*floatField = nullptr;
+    int32_t VP::*intField = nullptr;
+    uint32_t VP::*unsignedField = nullptr;
+    float (VP::*vectorField)[3] = nullptr;
+};
+
+ValueKey FloatKey(float VP::*field) {
+    ValueKey k{FieldKind::kFloat};
+    k.floatField = field;
+    return k;
+}
+ValueKey IntKey(int32_t VP::*field) {
+    ValueKey k{FieldKind::kInt};
+    k.intField = field;
+    return k;
+}
+ValueKey UnsignedKey(uint32_t VP::*field) {
+    ValueKey k{FieldKind::kUnsigned};
+    k.unsignedField = field;
+    return k;
+}
+ValueKey VectorKey(float (VP::*field)[3]) {
+    ValueKey k{FieldKind::kVector3};
+    k.vectorField = field;
+    return k;
+}
+
+struct VehicleKeys {
+    StringRef maxForward{"maxforward"};
+    StringRef maxReverse{"maxreverse"};
+    StringRef maxWheelWhenStopped{"maxwheelwhenstopped"};
+    StringRef maxWheelAtFullSpeed{"maxwheelatfullspeed"};
+    StringRef autofireIgnore{"autofire_ignore"};
+    StringRef autofireHighPriority{"autofire_high_priority"};
+    StringRef jackingDuration{"jacking_duration"};
+    std::map<StringRef, float VP::*> bailing;
+    std::map<StringRef, uint32_t> flags;
+    std::map<StringRef, ValueKey> values;
+
+    VehicleKeys() {
+        bailing.emplace(InternName("bailing_flight_pct_of_malfunction"),
+                        &VP::bailingFlightPctOfMalfunction);
+        bailing.emplace(InternName("bailing_flight_pct_of_malfunction_at_zero_health"),
+                        &VP::bailingFlightPctOfMalfunctionAtZeroHealth);
+        bailing.emplace(InternName("bailing_flight_malfunction_activation_health_pct"),
+                        &VP::bailingFlightMalfunctionActivationHealthPct);
+        const char* const flagKeys[] = {
+            "fixed",
+            "isenclosedvehicle",
+            "hasattachedmountzones",
+            "canvehiclebedeployed",
+            "canvehiclebedeployed_fromdriverseat",
+            "water_disableatmaxdepth",
+            "isopencockpit",
+            "uses_coarse_crep",
+            "autofire_detector_triggered",
+            "can_dismount_vehicle_when_deployed",
+            "neutralwhennotoccupied",
+            "cargo_ejects_passengers",
+            "has_flight_pack",
+            "ancient_vehicle",
+            "water_check_necessary",
+            "can_have_turret_ai",
+            "driver_can_bail_from_this_ground_vehicle",
+            "flighthasafterburners",
+            "cloak_useavatarcloaking",
+            "can_be_infected_with_control_virus",
+        };
+        for (uint32_t bit = 0; bit < 20; ++bit) {
+            flags.emplace(InternName(flagKeys[bit]), bit);
+        }
+        const std::pair<const char*, ValueKey> valueKeys[] = {
+            {"autofire_powerdown_duration", IntKey(&VP::autofirePowerdownDuration)},
+            {"autofire_detection_speed", FloatKey(&VP::autofireDetectionSpeed)},
+            {"inventory_x_dim", UnsignedKey(&VP::inventoryWidth)},
+            {"inventory_y_dim", UnsignedKey(&VP::inventoryHeight)},
+            {"trunklocation", VectorKey(&VP::trunkLocation)},
+            {"deconstructiontime", UnsignedKey(&VP::deconstructionTime)},
+            {"experience_multiplier", FloatKey(&VP::experienceMultiplier)},
+            {"purchase_timer", UnsignedKey(&VP::purchaseTimer)},
+            {"droppodorbitaloffset", VectorKey(&VP::dropPodOrbitalOffset)},
+            {"droppodlocationradius", FloatKey(&VP::dropPodLocationRadius)},
+            {"criticalhealthvalue1", FloatKey(&VP::criticalHealthValue1)},
+            {"criticalhealthvalue2", FloatKey(&VP::criticalHealthValue2)},
+            {"criticalhealthvalue3", FloatKey(&VP::criticalHealthValue3)},
+            {"criticalhealthvaluelast_percentage", FloatKey(&VP::criticalHealthLastPercentage)},
+            {"range_based_cloak", FloatKey(&VP::rangeBasedCloak)},
+            {"range_based_cloak_minimum", FloatKey(&VP::rangeBasedCloakMinimum)},
+            {"comoffset", VectorKey(&VP::comOffset)},
+            {"additionalgravityforcepercentage", FloatKey(&VP::additionalGravityForcePercentage)},
+            {"water_maxdragdepth", FloatKey(&VP::waterMaxDragDepth)},
+            {"water_maxspeedpercentage", FloatKey(&VP::waterMaxSpeedPercentage)},
+            {"water_underwaterlifespan", FloatKey(&VP::underwaterLifespan)},
+            {"water_underwaterlifespanrecovery", FloatKey(&VP::underwaterLifespanRecovery)},
+            {"detect_duration", FloatKey(&VP::detectDuration)},
+            {"power_warning_first", FloatKey(&VP::powerWarningFirst)},
+            {"power_warning_critical", FloatKey(&VP::powerWarningCritical)},
+            {"power_warning_lost", FloatKey(&VP::powerWarningLost)},
+            {"max_resource_level", FloatKey(&VP::maxResourceLevel)},
+            {"respawn_time", FloatKey(&VP::respawnTime)},
+            {"router_to_telepad_interference", FloatKey(&VP::routerToTelepadInterference)},
+            {"router_to_telepad_max_range", FloatKey(&VP::routerToTelepadMaxRange)},
+            {"min_battle_rank", UnsignedKey(&VP::minBattleRank)},
+            {"squad_xp_range_multiplier", FloatKey(&VP::squadXpRangeMultiplier)},
+            {"squad_xp_range_grace_period_multiplier",
+             FloatKey(&VP::squadXpRangeGracePeriodMultiplier)},
+            {"maxdeployangle", FloatKey(&VP::maxDeployAngle)},
+            {"vehicledeploymenttime", FloatKey(&VP::deploymentTime)},
+            {"cargo_ejection_height", FloatKey(&VP::cargoEjectionHeight)},
+            {"avatar_collision_damage_max", FloatKey(&VP::avatarCollisionDamageMax)},
+            {"mininclineangle", FloatKey(&VP::minInclineAngle)},
+            {"maxinclineangle", FloatKey(&VP::maxInclineAngle)},
+            {"collision_damage_multiplier", FloatKey(&VP::collisionDamageMultiplier)},
+            {"vehicle_capacitor_max", FloatKey(&VP::capacitorMax)},
+            {"vehicle_capacitor_special_cost", FloatKey(&VP::capacitorSpecialCost)},
+            {"vehicle_capacitor_regen", FloatKey(&VP::capacitorRegen)},
+            {"vehicle_capacitor_regen_delay", UnsignedKey(&VP::capacitorRegenDelay)},
+        };
+        for (const auto& [name, key] : valueKeys) {
+            values.emplace(InternName(name), key);
+        }
+    }
+};
+
+const VehicleKeys& Keys() {
+    static const VehicleKeys keys;
+    return keys;
+}
+
+// A speed in kilometres per hour, stored in metres per second with its
+// inverse (10000 for a speed that is practically 0).
+bool ParseSpeed(const char* text, float& speed, float& inverse) {
+    if (!Properties::ParseFloat(text, speed)) {
+        return false;
+    }
+    speed *= kKilometresPerHourToMetresPerSecond;
+    inverse = speed < 0.001f ? 10000.0f : 1.0f / speed;
+    return true;
+}
+
+// Single digits one separator apart; each below 5 sets its bit.  The set is
+// never cleared.
+void ParseAutofireDigits(const char* text, uint32_t& set) {
+    const char* value = text != nullptr ? text : "";
+    const size_t length = std::strlen(value);
+    uint32_t number = 0;
+    for (size_t at = 0; at < length && Properties::ParseUnsigned(value + at, number); at += 2) {
+        if (number < 5) {
+            set |= 1u << number;
+        }
+    }
+}
+}  // namespace FILE_LOCAL
+}  // namespace
+
+VehicleProperties::VehicleProperties()
+    : vehicleFlags((1u << kIsEnclosedVehicle) | (1u << kHasAttachedMountZones) |
+                   (1u << kWaterDisableAtMaxDepth) | (1u << kIsOpenCockpit) |
+                   (1u << kUsesCoarseCrep) | (1u << kCanDismountVehicleWhenDeployed) |
+                   (1u << kWaterCheckNecessary) | (1u << kCanBeInfectedWithControlVirus)) {
+    weaponTypes.reserve(kWeaponSlots);
+    weaponOrientations.reserve(kWeaponSlots);
+    objectFlags.set(kHackable);
+    objectFlags.set(kDamageable);
+    FILE_LOCAL::Keys();
+}
+
+VehicleProperties::~VehicleProperties() = default;
+
+template <class Record>
+Record* VehicleProperties::FindOrCreate(std::vector<std::unique_ptr<Record>>& list, int32_t number,
+                                        std::unique_ptr<Record> (PropertiesManager::*factory)()) {
+    if (number < 1 || number > kMaxSubRecordNumber) {
+        return nullptr;
+    }
+    const size_t position = static_cast<size_t>(number - 1);
+    if (position < list.size() && list[position] != nullptr) {
+        return list[position].get();
+    }
+    if (owner == nullptr) {
+        return nullptr;
+    }
+    std::unique_ptr<Record> made = (owner->*factory)();
+    if (made == nullptr) {
+        return nullptr;
+    }
+    made->number = number;
+    if (list.size() <= position) {
+        list.resize(position + 1);
+    }
+    list[position] = std::move(made);
+    return list[position].get();
+}
+
+VehicleAvatarMountPointProperties* VehicleProperties::FindOrCreateAvatarMountPoint(int32_t n) {
+    return FindOrCreate(seats, n, &PropertiesManager::CreateVehicleAvatarMountPointProperties);
+}
+
+VehicleWeaponMountPointProperties* VehicleProperties::FindOrCreateWeaponMountPoint(int32_t n) {
+    return FindOrCreate(weaponMountPoints, n,
+                        &PropertiesManager::CreateVehicleWeaponMountPointProperties);
+}
+
+VehicleMountZoneProperties* VehicleProperties::FindOrCreateMountZone(int32_t n) {
+    return FindOrCreate(mountZones, n, &PropertiesManager::CreateVehicleMountZoneProperties);
+}
+
+VehicleCargoMountPointProperties* VehicleProperties::FindOrCreateCargoMountPoint(int32_t n) {
+    return FindOrCreate(cargoMountPoints, n,
+                        &PropertiesManager::CreateVehicleCargoMountPointProperties);
+}
+
+VehicleCargoMountZoneProperties* VehicleProperties::FindOrCreateCargoMountZone(int32_t n) {
+    return FindOrCreate(cargoMountZones, n,
+                        &PropertiesManager::CreateVehicleCargoMountZoneProperties);
+}
+
+VehicleEquipmentMountPointProperties* VehicleProperties::FindOrCreateEquipmentMountPoint(
+    int32_t n) {
+    return FindOrCreate(equipmentMountPoints, n,
+                        &PropertiesManager::CreateVehicleEquipmentMountPointProperties);
+}
+
+VehicleEquipmentMountZoneProperties* VehicleProperties::FindOrCreateEquipmentMountZone(int32_t n) {
+    return FindOrCreate(equipmentMountZones, n,
+                        &PropertiesManager::CreateVehicleEquipmentMountZoneProperties);
+}
+
+const StringRef& VehicleProperties::GetWeaponName(int32_t slot) const {
+    static const StringRef empty = StringRef::EmptyName();
+    if (slot < 0 || static_cast<size_t>(slot) >= weaponTypes.size()) {
+        return empty;
+    }
+    return weaponTypes[static_cast<size_t>(slot)];
+}
+
+int32_t VehicleProperties::GetWeaponOrientation(int32_t slot) const {
+    if (slot < 0 || static_cast<size_t>(slot) >= weaponOrientations.size()) {
+        return 0;
+    }
+    return weaponOrientations[static_cast<size_t>(slot)];
+}
+
+bool VehicleProperties::IsDriverSeat(int32_t n) const {
+    if (n < 0 || static_cast<size_t>(n) >= seats.size() ||
+        seats[static_cast<size_t>(n)] == nullptr) {
+        return false;
+    }
+    return seats[static_cast<size_t>(n)]->TestSeatFlag(
+        VehicleAvatarMountPointProperties::kIsDriver);
+}
+
+int VehicleProperties::OnRecordApplied() {
+    ExpandDuplicateSeats();
+    return 0;
+}
+
+void VehicleProperties::ExpandDuplicateSeats() {
+    if (seats.size() != 1 || seats[0] == nullptr) {
+        return;
+    }
+    VehicleAvatarMountPointProperties* first = seats[0].get();
+    if (!first->TestSeatFlag(VehicleAvatarMountPointProperties::kDuplicate) ||
+        first->duplicateIndexes.size() != 2) {
+        return;
+    }
+    const int32_t from = first->duplicateIndexes[0];
+    const int32_t to = std::min(first->duplicateIndexes[1], kMaxSubRecordNumber);
+    if (from < 1 || from > first->duplicateIndexes[1]) {
+        return;
+    }
+    for (int32_t n = from; n <= to; ++n) {
+        first->CopyTo(FindOrCreateAvatarMountPoint(n));
+    }
+}
+
+bool VehicleProperties::SetSubRecordProperty(StringRef key, const char* text) {
+    namespace d = FILE_LOCAL;
+    for (const d::SubRecordPrefix& row : d::kSubRecordPrefixes) {
+        if (!d::HasPrefix(key, row.prefix, row.length)) {
+            continue;
+        }
+        int64_t number = 0;
+        const char* rest = d::ReadKeyNumber(key.c_str() + row.length, number);
+        // The number must be followed by a separator and a sub-key.
+        if (*rest == '\0' || rest[1] == '\0' || number < 1 || number > kMaxSubRecordNumber) {
+            return true;
+        }
+        const StringRef subKey = InternName(rest + 1);
+        const auto n = static_cast<int32_t>(number);
+        Properties* record = nullptr;
+        switch (row.kind) {
+            case d::SubRecord::kMountZone:
+                record = FindOrCreateMountZone(n);
+                break;
+            case d::SubRecord::kMountPoint:
+                record = FindOrCreateAvatarMountPoint(n);
+                break;
+            case d::SubRecord::kCargoMountZone:
+                record = FindOrCreateCargoMountZone(n);
+                break;
+            case d::SubRecord::kCargoMountPoint:
+                record = FindOrCreateCargoMountPoint(n);
+                break;
+            case d::SubRecord::kEquipmentMountZone:
+                record = FindOrCreateEquipmentMountZone(n);
+                break;
+            case d::SubRecord::kEquipmentMountPoint:
+                record = FindOrCreateEquipmentMountPoint(n);
+                break;
+            case d::SubRecord::kWeaponPoint:
+                record = FindOrCreateWeaponMountPoint(n);
+                break;
+        }
+        if (record != nullptr) {
+            record->SetProperty(subKey, text);
+        }
+        return true;
+    }
+    return false;
+}
+
+void VehicleProperties::SetWheelAngles() {
+    namespace d = FILE_LOCAL;
+    VehicleMountDegreesToAngle(maxWheelWhenStopped, maxWheelWhenStoppedAngle);
+    maxWheelWhenStoppedRadians = maxWheelWhenStopped * d::kDegreesToRadians;
+    VehicleMountDegreesToAngle(maxWheelAtFullSpeed, maxWheelAtFullSpeedAngle);
+    maxWheelAtFullSpeedRadians = maxWheelAtFullSpeed * d::kDegreesToRadians;
+    wheelAngleRange = maxWheelWhenStopped - maxWheelAtFullSpeed;
+    wheelAngleRangeRadians = wheelAngleRange * d::kDegreesToRadians;
+}
+
+bool VehicleProperties::SetNumberedOrConvertedProperty(StringRef key, const char* text,
+                                                       bool& handled) {
+    namespace d = FILE_LOCAL;
+    const d::VehicleKeys& keys = d::Keys();
+    handled = true;
+    int64_t number = 0;
+    if (d::HasPrefix(key, "weaponorient", 12)) {
+        d::ReadKeyNumber(key.c_str() + 12, number);
+        int32_t degrees = 0;
+        int32_t angle = 0;
+        if (number < 1 || number > kWeaponSlots || !ParseInteger(text, degrees) ||
+            !VehicleMountDegreesToAngle(degrees, angle)) {
+            return false;
+        }
+        if (weaponOrientations.size() < static_cast<size_t>(number)) {
+            weaponOrientations.resize(static_cast<size_t>(number), 0);
+        }
+        weaponOrientations[static_cast<size_t>(number - 1)] = angle;
+        return true;
+    }
+    if (d::HasPrefix(key, "weapon", 6)) {
+        d::ReadKeyNumber(key.c_str() + 6, number);
+        if (number < 1 || number > kWeaponSlots) {
+            return false;
+        }
+        if (weaponTypes.size() < static_cast<size_t>(number)) {
+            weaponTypes.resize(static_cast<size_t>(number), StringRef::NullName());
+        }
+        return ParseStringRef(text, weaponTypes[static_cast<size_t>(number - 1)]);
+    }
+    if (key == keys.maxForward) {
+        return d::ParseSpeed(text, maxForwardSpeed, inverseMaxForwardSpeed);
+    }
+    if (key == keys.maxReverse) {
+        return d::ParseSpeed(text, maxReverseSpeed, inverseMaxReverseSpeed);
+    }
+    if (key == keys.maxWheelWhenStopped || key == keys.maxWheelAtFullSpeed) {
+        float& degrees =
+            key == keys.maxWheelWhenStopped ? maxWheelWhenStopped : maxWheelAtFullSpeed;
+        if (!ParseFloat(text, degrees)) {
+            return false;
+        }
+        SetWheelAngles();
+        return true;
+    }
+    for (const d::CollisionPrefix& row : d::kCollisionPrefixes) {
+        if (!d::HasPrefix(key, row.prefix, row.length)) {
+            continue;
+        }
+        d::ReadKeyNumber(key.c_str() + row.length, number);
+        if (number < 1 || number > kCollisionBands) {
+            return false;
+        }
+        (this->*row.table)[static_cast<size_t>(number - 1)] =
+            std::strtof(text != nullptr ? text : "", nullptr);
+        return true;
+    }
+    if (auto it = keys.bailing.find(key); it != keys.bailing.end()) {
+        float& fraction = this->*(it->second);
+        if (!ParseFloat(text, fraction)) {
+            return false;
+        }
+        if (fraction > 1.0f) {
+            fraction *= 0.01f;
+        }
+        return true;
+    }
+    handled = false;
+    return false;
+}
+
+bool VehicleProperties::SetProperty(StringRef key, const char* text) {
+    namespace d = FILE_LOCAL;
+    const d::VehicleKeys& keys = d::Keys();
+    if (SetSubRecordProperty(key, text)) {
+        return true;
+    }
+    bool handled = false;
+    const bool result = SetNumberedOrConvertedProperty(key, text, handled);
+    if (handled) {
+        return result;
+    }
+    if (key == keys.autofireIgnore) {
+        d::ParseAutofireDigits(text, autofireIgnore);
+        return true;
+    }
+    if (key == keys.autofireHighPriority) {
+        d::ParseAutofireDigits(text, autofireHighPriority);
+        return true;
+    }
+    if (auto it = keys.flags.find(key); it != keys.flags.end()) {
+        return ParseFlag(text, vehicleFlags, 1u << it->second);
+    }
+    if (key == keys.jackingDuration) {
+        return ParseFloatVector(text, jackingDurations, d::kSourceFile);
+    }
+    if (auto it = keys.values.find(key); it != keys.values.end()) {
+        const d::ValueKey& field = it->second;
+        switch (field.kind) {
+            case d::FieldKind::kFloat:
+                return ParseFloat(text, this->*field.floatField);
+            case d::FieldKind::kInt:
+                return ParseInteger(text, this->*field.intField);
+            case d::FieldKind::kUnsigned:
+                return ParseUnsigned(text, this->*field.unsignedField);
+            case d::FieldKind::kVector3: {
+                float(&v)[3] = this->*field.vectorField;
+                return ParseVector3(text, v[0], v[1], v[2]);
+            }
+        }
+    }
+    return GameObjectProperties::SetProperty(key, text);
+}

@@ -1,0 +1,25 @@
+#include "knobjects/shared/weapons/HandGrenade.h"
+
+#include "knobjects/shared/weapons/WeaponProperties.h"
+
+HandGrenade::HandGrenade(WeaponProperties* properties, uint16_t guid) : Weapon(properties, guid) {}
+
+HandGrenade::~HandGrenade() = default;
+
+bool HandGrenade::IsKindOf(uint32_t typeId) const {
+    return typeId == kTypeId || Weapon::IsKindOf(typeId);
+}
+
+int32_t HandGrenade::GetShownQuantity() const {
+    return GetAmmoCount(0);
+}
+
+float HandGrenade::GetMinimumVelocity() const {
+    const WeaponProperties* record = GetWeaponProperties();
+    return record != nullptr ? record->grenadeMinimumVelocity : 0.0f;
+}
+
+float HandGrenade::GetMaximumVelocity() const {
+    const WeaponProperties* record = GetWeaponProperties();
+    return record != nullptr ? record->grenadeMaximumVelocity : 0.0f;
+}

@@ -1,0 +1,32 @@
+#include "knobjects/shared/weapons/MotionSensor.h"
+
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/GameObjectMessageCode.h"
+#include "knobjects/shared/weapons/MotionSensorProperties.h"
+
+MotionSensor::MotionSensor(MotionSensorProperties* properties, uint16_t guid)
+    : GameObject(properties, guid), mSensorProperties(properties) {}
+
+MotionSensor::~MotionSensor() = default;
+
+bool MotionSensor::IsKindOf(uint32_t typeId) const {
+    return typeId == kTypeId || GameObject::IsKindOf(typeId);
+}
+
+void MotionSensor::ResolveProperties() {
+    PropertiesManager* manager = GetPropertiesManager();
+    if (manager != nullptr) {
+        mSensorProperties = manager->FindMotionSensorProperties(GetClassName());
+    }
+}
+
+void MotionSensor::SetDetected(GameObject* object) {
+    mDetectedGuid = object != nullptr ? object->GetGuid() : 0;
+    if (object != nullptr) {
+        static const MotionSensorProperties kDefaults;
+        const MotionSensorProperties& record =
+            mSensorProperties != nullptr ? *mSensorProperties : kDefaults;
+        object->SetDetected(GetGuid(), static_cast<float>(record.detectionDuration));
+    }
+    SendMessage(MotionSensor_Detected);
+}
