@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "core/StringRef.h"
-#include "knobjects/shared/GameObject.h"
-#include "knobjects/shared/GameObjectManager.h"
-#include "knobjects/shared/SharedPropertiesManager.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/properties/SharedPropertiesManager.h"
 #include "support/Ratios.h"
 
 namespace {
