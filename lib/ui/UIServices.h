@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "ui/UIRef.h"
+#include "ui/script/UIScriptEngine.h"
 
 class UICanvas;
 class UIWidget;
@@ -15,14 +16,6 @@ class UISoundCanvas {
 public:
     virtual ~UISoundCanvas() = default;
     virtual void PlaySound(std::string_view name) = 0;
-};
-
-// Runs the event scripts held in widget properties.
-class UIScriptEngine {
-public:
-    virtual ~UIScriptEngine() = default;
-    // False with an error text when the script failed.
-    virtual bool Execute(std::string_view script, UIWidget* widget, std::string& error) = 0;
 };
 
 // Makes image canvases by group and name; null when it knows no such image.

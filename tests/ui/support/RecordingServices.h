@@ -18,12 +18,12 @@ public:
 // Records every script with the widget it ran for.
 class RecordingScriptEngine : public UIScriptEngine {
 public:
-    bool Execute(std::string_view script, UIWidget* widget, std::string& error) override {
+    bool Execute(std::string_view script, UIBaseObject* widget, std::string& error) override {
         (void)error;
         runs.emplace_back(std::string(script), widget);
         return true;
     }
-    std::vector<std::pair<std::string, UIWidget*>> runs;
+    std::vector<std::pair<std::string, UIBaseObject*>> runs;
 };
 
 // Makes a recording canvas of a set size for every name it is asked for, and

@@ -1,0 +1,149 @@
+#include "ui/UIDataSourceContainer.h"
+
+#include <utility>
+
+UIDataSourceContainer::~UIDataSourceContainer() {
+    std::vector<UIRef<UIDataSourceBase>> children = std::move(mChildren);
+    mChildren.clear();
+    for (UIRef<UIDataSourceBase>& child : children) {
+        child->RemoveObserver(this);
+        child->SetParent(nullptr);
+        child.Reset();
+    }
+}
+
+bool UIDataSourceContainer::SetProperty(std::string_view name, const std::u16string& value) {
+    if (!UIBaseObject::SetProperty(name, value)) {
+        return false;
+    }
+    SendNotification(kUINotifyChanged, this);
+    return true;
+}
+
+void UIDataSourceContainer::ResetLocalizedStrings() {
+    const std::vector<UIRef<UIDataSourceBase>> children = mChildren;
+    for (const UIRef<UIDataSourceBase>& child : children) {
+        child->ResetLocalizedStrings();
+    }
+}
+
+bool UIDataSourceContainer::AddChild(UIBaseObject* object) {
+    if (object == nullptr || !object->IsA(UITypeId::DataSourceBase)) {
+        return false;
+    }
+    auto* child = static_cast<UIDataSourceBase*>(object);
+    UIRef<UIDataSourceBase> held(child);
+    child->SetParent(this);
+    child->AddObserver(this);
+    mChildren.push_back(held);
+    SendNotification(kUINotifyChildAdded, child);
+    return true;
+}
+
+void UIDataSourceContainer::Release(UIDataSourceBase& child) {
+    child.RemoveObserver(this);
+    child.SetParent(nullptr);
+}
+
+bool UIDataSourceContainer::RemoveChild(UIBaseObject* object) {
+    const int32_t index = IndexOf(object);
+    if (index < 0 || object->GetParent() != this) {
+        return false;
+    }
+    UIRef<UIDataSourceBase> child = std::move(mChildren[static_cast<size_t>(index)]);
+    mChildren.erase(mChildren.begin() + index);
+    child->RemoveObserver(this);
+    SendNotification(kUINotifyChildRemoved, child.Get());
+    child->SetParent(nullptr);
+    return true;
+}
+
+UIBaseObject* UIDataSourceContainer::GetChild(std::string_view name) const {
+    for (const UIRef<UIDataSourceBase>& child : mChildren) {
+        if (child->NameEquals(name)) {
+            return child.Get();
+        }
+    }
+    return nullptr;
+}
+
+void UIDataSourceContainer::GetChildren(UIObjectList& out) const {
+    out.clear();
+    out.reserve(mChildren.size());
+    for (const UIRef<UIDataSourceBase>& child : mChildren) {
+        out.push_back(child.Get());
+    }
+}
+
+bool UIDataSourceContainer::CanMoveChild(const UIBaseObject* child, int32_t code) const {
+    const int32_t index = IndexOf(child);
+    if (index < 0) {
+        return false;
+    }
+    switch (code) {
+        case kMoveUp:
+        case kMoveToFront:
+            return index > 0;
+        case kMoveDown:
+        case kMoveToBack:
+            return index < GetChildCount() - 1;
+        default:
+            return false;
+    }
+}
+
+bool UIDataSourceContainer::MoveChild(UIBaseObject* child, int32_t code) {
+    const int32_t index = IndexOf(child);
+    if (index < 0 || !CanMoveChild(child, code)) {
+        return false;
+    }
+    int32_t to = index;
+    switch (code) {
+        case kMoveUp:
+            to = index - 1;
+            break;
+        case kMoveDown:
+            to = index + 1;
+            break;
+        case kMoveToFront:
+            to = 0;
+            break;
+        default:
+            to = GetChildCount() - 1;
+            break;
+    }
+    UIRef<UIDataSourceBase> moved = std::move(mChildren[static_cast<size_t>(index)]);
+    mChildren.erase(mChildren.begin() + index);
+    mChildren.insert(mChildren.begin() + to, std::move(moved));
+    SendNotification(kUINotifyChanged, this);
+    return true;
+}
+
+void UIDataSourceContainer::Clear() {
+    std::vector<UIRef<UIDataSourceBase>> children = std::move(mChildren);
+    mChildren.clear();
+    for (UIRef<UIDataSourceBase>& child : children) {
+        Release(*child);
+    }
+    children.clear();
+    SendNotification(kUINotifyChanged, this);
+}
+
+UIDataSourceBase* UIDataSourceContainer::GetChildByIndex(int32_t index) const {
+    if (index < 0 || index >= GetChildCount()) {
+        return nullptr;
+    }
+    return mChildren[static_cast<size_t>(index)].Get();
+}
+
+int32_t UIDataSourceContainer::IndexOf(const UIBaseObject* child) const {
+    if (child == nullptr) {
+        return -1;
+    }
+    for (size_t i = 0; i < mChildren.size(); ++i) {
+        if (mChildren[i].Get() == child) {
+            return static_cast<int32_t>(i);
+        }
+    }
+    return -1;
+}

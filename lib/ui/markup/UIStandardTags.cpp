@@ -1,0 +1,107 @@
+// The tags every loader knows, and the widgets that take the text between
+// their tags.  Each UI class that markup may create adds its row here.
+#include "ui/UICursor.h"
+#include "ui/UIData.h"
+#include "ui/UIDataSource.h"
+#include "ui/UIDataSourceContainer.h"
+#include "ui/UILog.h"
+#include "ui/UINamespace.h"
+#include "ui/UIPage.h"
+#include "ui/effectors/UIColorEffector.h"
+#include "ui/effectors/UILocationEffector.h"
+#include "ui/effectors/UIOpacityEffector.h"
+#include "ui/effectors/UIRotationEffector.h"
+#include "ui/markup/UILoader.h"
+#include "ui/styles/UIFontCharacter.h"
+#include "ui/styles/UIImageStyle.h"
+#include "ui/styles/UIRectangleStyle.h"
+#include "ui/styles/UIShadowStyle.h"
+#include "ui/styles/UITextStyle.h"
+#include "ui/templates/UITemplate.h"
+#include "ui/widgets/UIComposite.h"
+#include "ui/widgets/UIImage.h"
+#include "ui/widgets/UIImageFragment.h"
+#include "ui/widgets/UIImageFrame.h"
+#include "ui/widgets/UIText.h"
+
+#include <iterator>
+
+namespace {
+
+struct TagRow {
+    const char* tag;
+    const UILoaderExtension& creator;
+};
+
+template <class T>
+const UILoaderExtension& Make() {
+    return UIStandardLoader<T>::Instance();
+}
+
+// In the order of the full table of standard tags; the tag is the text the
+// class's GetTypeName answers.
+const TagRow* StandardTags(size_t& count) {
+    static const TagRow kRows[] = {
+        {"Namespace", Make<UINamespace>()},
+        {"Cursor", Make<UICursor>()},
+        {"ImageFragment", Make<UIImageFragment>()},
+        {"ImageFrame", Make<UIImageFrame>()},
+        {"DataSource", Make<UIDataSource>()},
+        {"Data", Make<UIData>()},
+        {"DataSourceContainer", Make<UIDataSourceContainer>()},
+        {"Template", Make<UITemplate>()},
+        {"CursorSet", Make<UICursorSet>()},
+        {"FontCharacter", Make<UIFontCharacter>()},
+        {"ImageStyle", Make<UIImageStyle>()},
+        {"RectangleStyle", Make<UIRectangleStyle>()},
+        {"ShadowStyle", Make<UIShadowStyle>()},
+        {"TextStyle", Make<UITextStyle>()},
+        {"Page", Make<UIPage>()},
+        {"Composite", Make<UIComposite>()},
+        {"Text", Make<UIText>()},
+        {"Image", Make<UIImage>()},
+        {"LocationEffector", Make<UILocationEffector>()},
+        {"ScrollLocationEffector", Make<UIScrollLocationEffector>()},
+        {"SizeEffector", Make<UISizeEffector>()},
+        {"OpacityEffector", Make<UIOpacityEffector>()},
+        {"ColorEffector", Make<UIColorEffector>()},
+        {"RotationEffector", Make<UIRotationEffector>()},
+    };
+    count = std::size(kRows);
+    return kRows;
+}
+
+// The widgets whose element text becomes their text, each through its own
+// setter, in the order they are tested.
+struct TextTaker {
+    int32_t typeId;
+    void (*take)(UIBaseObject& widget, const std::u16string& text);
+};
+
+constexpr TextTaker kTextTakers[] = {
+    {UITypeId::Text,
+     [](UIBaseObject& widget, const std::u16string& text) {
+         static_cast<UIText&>(widget).SetText(text);
+     }},
+};
+
+}  // namespace
+
+void UILoader::RegisterStandardTags() {
+    size_t count = 0;
+    const TagRow* rows = StandardTags(count);
+    for (size_t i = 0; i < count; ++i) {
+        RegisterTag(rows[i].tag, rows[i].creator);
+    }
+}
+
+void UILoader::TakeText(UIBaseObject& container, const std::u16string& text) const {
+    for (const TextTaker& taker : kTextTakers) {
+        if (container.IsA(taker.typeId)) {
+            taker.take(container, text);
+            return;
+        }
+    }
+    UILog::Get() << "Encountered data in tag '" << mContainers.back().name
+                 << "', tags of that type cannot contain data\n";
+}

@@ -1,0 +1,259 @@
+#include "ui/markup/UIToken.h"
+
+#include <cstdio>
+
+#include "ui/UIUtils.h"
+
+namespace {
+
+constexpr const char* kEndOfFile = "Encountered unexpected end of file";
+
+bool IsWhite(char c) {
+    return c == ' ' || (c >= 0x09 && c <= 0x0D);
+}
+
+bool IsNameChar(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+bool IsAttributeNameChar(char c) {
+    return IsNameChar(c) || c == '.';
+}
+
+char ToLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The reader's cursor over one text: every step that may run into the end
+// reports it, so each caller tests one flag.
+class Cursor {
+public:
+    Cursor(std::string_view text, size_t& position) : mText(text), mPosition(position) {}
+
+    bool AtEnd() const { return mPosition >= mText.size(); }
+    char Byte() const { return mText[mPosition]; }
+    // Moves one byte on; false when that reaches the end.
+    bool Advance() {
+        ++mPosition;
+        return !AtEnd();
+    }
+    // Skips white space; false when that reaches the end.
+    bool SkipWhite() {
+        while (!AtEnd() && IsWhite(Byte())) {
+            ++mPosition;
+        }
+        return !AtEnd();
+    }
+
+private:
+    std::string_view mText;
+    size_t& mPosition;
+};
+
+bool EndOfFile(std::string& error) {
+    error = kEndOfFile;
+    return false;
+}
+
+bool CharacterError(char found, char expected, std::string& error) {
+    char buffer[256];
+    std::snprintf(buffer, sizeof buffer, "Encountered unexpected character '%c', expected '%c'",
+                  found, expected);
+    error = buffer;
+    return false;
+}
+
+}  // namespace
+
+bool UIToken::Read(std::string_view text, size_t& position, std::string& error) {
+    name.clear();
+    attributes.clear();
+    isText = false;
+    isOpen = false;
+    isClosing = false;
+    error.clear();
+
+    Cursor at(text, position);
+    if (!at.SkipWhite()) {
+        return false;
+    }
+
+    std::string narrow;
+    if (at.Byte() != '<') {
+        isText = true;
+        while (!at.AtEnd() && at.Byte() != '<') {
+            if (at.Byte() == '\\' && !at.Advance()) {
+                break;
+            }
+            narrow.push_back(at.Byte());
+            at.Advance();
+        }
+        name = UIUtils::NarrowToWide(narrow);
+        return true;
+    }
+
+    if (!at.Advance()) {
+        return EndOfFile(error);
+    }
+    if (at.Byte() == '!' || at.Byte() == '?') {
+        while (!at.AtEnd() && at.Byte() != '>') {
+            at.Advance();
+        }
+        if (!at.AtEnd()) {
+            at.Advance();
+        }
+        return false;
+    }
+    if (at.Byte() == '/') {
+        isClosing = true;
+        if (!at.Advance()) {
+            return EndOfFile(error);
+        }
+    }
+    if (!at.SkipWhite()) {
+        return EndOfFile(error);
+    }
+
+    while (IsNameChar(at.Byte())) {
+        narrow.push_back(at.Byte());
+        if (!at.Advance()) {
+            return EndOfFile(error);
+        }
+    }
+    name = UIUtils::NarrowToWide(narrow);
+
+    // After the name: white space may lead to the end of the tag or to the
+    // first attribute.
+    bool attributesFollow = false;
+    if (IsWhite(at.Byte())) {
+        if (!at.SkipWhite()) {
+            return EndOfFile(error);
+        }
+        attributesFollow = at.Byte() != '>' && at.Byte() != '/';
+    }
+    if (!attributesFollow) {
+        const char c = at.Byte();
+        if (c == '>') {
+            isOpen = !isClosing;
+            at.Advance();
+            return true;
+        }
+        if (c != '/') {
+            return CharacterError(c, '>', error);
+        }
+        if (isClosing) {
+            return CharacterError('/', '>', error);
+        }
+        if (!at.Advance()) {
+            return EndOfFile(error);
+        }
+        if (at.Byte() != '>') {
+            return CharacterError(at.Byte(), '>', error);
+        }
+        at.Advance();
+        return true;
+    }
+
+    std::string attributeName;
+    std::string value;
+    for (;;) {
+        while (IsAttributeNameChar(at.Byte())) {
+            if (isClosing) {
+                return CharacterError(at.Byte(), '>', error);
+            }
+            attributeName.push_back(ToLower(at.Byte()));
+            if (!at.Advance()) {
+                return EndOfFile(error);
+            }
+        }
+        if (!at.SkipWhite()) {
+            return EndOfFile(error);
+        }
+        if (at.Byte() != '=') {
+            return CharacterError(at.Byte(), '=', error);
+        }
+        if (!at.Advance() || !at.SkipWhite()) {
+            return EndOfFile(error);
+        }
+
+        char quote = 0;
+        if (at.Byte() == '"' || at.Byte() == '\'') {
+            quote = at.Byte();
+            if (!at.Advance()) {
+                return EndOfFile(error);
+            }
+        }
+        for (;;) {
+            const char c = at.Byte();
+            if (c == '\\') {
+                if (!at.Advance()) {
+                    return EndOfFile(error);
+                }
+                value.push_back(at.Byte());
+                if (!at.Advance()) {
+                    return EndOfFile(error);
+                }
+                continue;
+            }
+            if (quote != 0 ? c == quote : (c == '>' || c == '/' || IsWhite(c))) {
+                break;
+            }
+            value.push_back(c);
+            if (!at.Advance()) {
+                return EndOfFile(error);
+            }
+        }
+        attributes[attributeName] = UIUtils::NarrowToWide(value);
+        attributeName.clear();
+        value.clear();
+
+        if (at.Byte() != '>' && at.Byte() != '/') {
+            if (!at.Advance() || !at.SkipWhite()) {
+                return EndOfFile(error);
+            }
+        }
+        if (at.Byte() == '>') {
+            isOpen = true;
+            at.Advance();
+            return true;
+        }
+        if (at.Byte() == '/') {
+            if (!at.Advance()) {
+                return EndOfFile(error);
+            }
+            if (at.Byte() != '>') {
+                return CharacterError(at.Byte(), '>', error);
+            }
+            at.Advance();
+            return true;
+        }
+    }
+}
+
+void UIToken::Write(std::string& out) const {
+    if (isText) {
+        out += UIUtils::WideToNarrow(name);
+        return;
+    }
+    if (isClosing) {
+        out += "</";
+        out += UIUtils::WideToNarrow(name);
+        out += '>';
+        return;
+    }
+    out += '<';
+    out += UIUtils::WideToNarrow(name);
+    out += ' ';
+    bool first = true;
+    for (const auto& [key, value] : attributes) {
+        if (!first) {
+            out += ' ';
+        }
+        first = false;
+        out += key;
+        out += " = '";
+        out += UIUtils::WideToNarrow(value);
+        out += '\'';
+    }
+    out += isOpen ? ">" : "/>";
+}
