@@ -114,12 +114,11 @@ TEST_F(UITemplateTest, RecordPropertiesReachBuiltWidgetsButNeverTheirScripts) {
     ASSERT_TRUE(mRecord->SetProperty("Edit./Visible", u"false"));
     ASSERT_TRUE(mRecord->SetProperty("Edit.../Visible", u"false"));
     ASSERT_TRUE(mRecord->SetProperty("Edit.parent.Visible", u"false"));
-    const auto& widgets = Build("<Text name=Edit OnRelease='x = $Name$'/>");
+    const auto& widgets = Build("<Text name=Edit OnPress='x = $Name$'/>");
     ASSERT_EQ(widgets.size(), 1u);
     const UIWidget& edit = *widgets[0];
     EXPECT_EQ(Property(edit, "LocalText"), u"from record");
-    EXPECT_EQ(Property(edit, "OnPress"), u"<none>");
-    EXPECT_EQ(Property(edit, "OnRelease"), u"x = $Name$");
+    EXPECT_EQ(Property(edit, "OnPress"), u"x = $Name$");
     EXPECT_EQ(Property(*mParent, "Visible"), u"true");
     EXPECT_EQ(Property(*mParent, "Panel.OnShow"), u"<none>");
 }
