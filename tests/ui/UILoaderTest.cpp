@@ -185,5 +185,29 @@ TEST_F(UILoaderTest, ListFormHandsOverTopLevelObjects) {
     EXPECT_EQ(mLifetimes.Alive(), 1);
 }
 
+TEST_F(UILoaderTest, NestingIsBounded) {
+    // Failed containers nest as real ones do, without objects to build.
+    FailingCreator failing;
+    const auto load = [&](size_t depth) {
+        std::string text = "<Page name=Top>";
+        for (size_t i = 1; i < depth; ++i) {
+            text += "<Broken>";
+        }
+        WriteContent("a.ui", text);
+        UILoader loader(ContentRoot());
+        loader.RegisterTag("Broken", failing);
+        return loader.Load("a.ui", nullptr);
+    };
+    EXPECT_TRUE(load(UILoader::kMaxOpenContainers));
+    EXPECT_FALSE(Logged(" :: Failed to load from token:"));
+
+    // One more is refused; the page made before it still comes back.
+    UIRef<UIPage> refused = load(UILoader::kMaxOpenContainers + 1);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->GetName(), "Top");
+    EXPECT_TRUE(Logged("Containers nested deeper than 8192 at tag 'Broken'"));
+    EXPECT_TRUE(Logged(" :: Failed to load from token:"));
+}
+
 }  // namespace
 }  // namespace uitest

@@ -139,6 +139,16 @@ TEST_F(UIScriptEngineTest, ParseErrorsStopAfterEarlierLinesRan) {
     EXPECT_EQ(mError, "Line 1: Unclosed quotation.");
 }
 
+TEST_F(UIScriptEngineTest, LongLinesAreRefused) {
+    std::string line;
+    for (size_t i = 0; i < UIScriptEngine::kMaxLineTokens; ++i) {
+        line += "a ";
+    }
+    EXPECT_TRUE(Run(line, nullptr));
+    EXPECT_FALSE(Run(line + "a", nullptr));
+    EXPECT_EQ(mError, "Line 1: Too long.");
+}
+
 TEST_F(UIScriptEngineTest, Tokens) {
     struct Case {
         const char* script;

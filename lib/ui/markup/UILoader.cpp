@@ -268,6 +268,11 @@ bool UILoader::CreateObjectFromToken(const UIToken& token, UIBaseObject*& object
             << container.name << "' of type " << container.type << '\n';
         return true;
     }
+    if (token.isOpen && mContainers.size() >= kMaxOpenContainers) {
+        log << "Containers nested deeper than " << static_cast<int>(kMaxOpenContainers)
+            << " at tag '" << token.name << "'\n";
+        return false;
+    }
     CreateElement(token, object);
     return true;
 }

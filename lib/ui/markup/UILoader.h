@@ -30,6 +30,11 @@ class UILoader {
 public:
     using ObjectRefs = std::vector<UIRef<UIBaseObject>>;
 
+    // Containers open at once.  Objects nest as deep as their elements, and
+    // linking and destroying a tree walk it recursively, so a deeper element
+    // is refused (and the parse fails) instead of running out of stack.
+    static constexpr size_t kMaxOpenContainers = 8192;
+
     // Registers the standard tags; resources are read below contentRoot.
     explicit UILoader(std::string contentRoot = ".");
     virtual ~UILoader();
@@ -60,6 +65,7 @@ public:
     [[nodiscard]] virtual bool ParseResource(std::string_view text, UIObjectList& list);
     // Handles one token: text, closing tag or element.  A top-level element's
     // object comes back in `object` (the loader holds it); null otherwise.
+    // False only for an open element past kMaxOpenContainers.
     [[nodiscard]] virtual bool CreateObjectFromToken(const UIToken& token, UIBaseObject*& object);
     // Reads a resource's whole text (up to a first zero byte); the client's
     // loader reads from its asset database instead.

@@ -198,6 +198,10 @@ bool UIScriptEngine::Tokenize(std::string_view script, TokenLines& lines, std::s
 bool UIScriptEngine::Parse(const TokenLine& line, std::unique_ptr<UIScriptNode>& root,
                            int lineNumber, std::string& error) {
     root.reset();
+    if (line.size() > kMaxLineTokens) {
+        error = LineError("Line %d: Too long.", lineNumber);
+        return false;
+    }
     for (size_t i = 0; i < line.size(); ++i) {
         const std::string& token = line[i];
         if (token == ")") {

@@ -37,6 +37,12 @@ public:
     using TokenLine = std::vector<std::string>;
     using TokenLines = std::vector<TokenLine>;
 
+    // Tokens of one line.  A line's tree is evaluated and destroyed
+    // recursively, and a right-leaning chain is as deep as the line is long,
+    // so a longer line fails to parse ("Line %d: Too long.") instead of
+    // running out of stack.
+    static constexpr size_t kMaxLineTokens = 1024;
+
     UIScriptEngine() = default;
     virtual ~UIScriptEngine() = default;
     UIScriptEngine(const UIScriptEngine&) = delete;
