@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ui/UIPage.h"
 #include "ui/support/LoaderTestKit.h"
 
@@ -41,8 +43,11 @@ TEST_F(UILoaderConfinementTest, RootNameIsCheckedToo) {
     RecordingLoader loader(ContentRoot());
     EXPECT_FALSE(loader.Load("../x.ui", nullptr));
     EXPECT_FALSE(loader.Load("", nullptr));
+    // Refused again the second time: a refused name is not taken as loaded.
+    EXPECT_FALSE(loader.Load("../x.ui", nullptr));
     EXPECT_TRUE(loader.reads.empty());
-    EXPECT_TRUE(Logged(" :: Could not access resource ../x.ui"));
+    const std::vector<std::string> lines = LogLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), " :: Could not access resource ../x.ui"), 2);
 }
 
 TEST_F(UILoaderConfinementTest, NamesMatchWithoutCase) {

@@ -130,11 +130,17 @@ bool UILoader::LoadResource(const std::string& name, UIObjectList& list) {
     if (std::find(mLoaded.begin(), mLoaded.end(), name) != mLoaded.end()) {
         return true;
     }
+    // Refused before anything is read, and not remembered as loaded, so a
+    // second include of the name is refused again.
+    if (!IsAcceptableResourceName(name)) {
+        log << " :: Could not access resource " << Loggable(name) << '\n';
+        return false;
+    }
     mIncludeStack.push_back(name);
     mLoaded.push_back(name);
 
     std::string text;
-    if (!IsAcceptableResourceName(name) || !ReadResource(name, text)) {
+    if (!ReadResource(name, text)) {
         log << " :: Could not access resource " << Loggable(name) << '\n';
         mIncludeStack.pop_back();
         return false;
