@@ -1,5 +1,7 @@
 #include "ui/UILog.h"
 
+#include <cstdio>
+
 #include "core/Services.h"
 #include "ui/UIUtils.h"
 
@@ -47,4 +49,20 @@ void UILog::Flush() {
     if (mFile.is_open()) {
         mFile.flush();
     }
+}
+
+std::string UILog::Printable(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            out += escaped;
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
 }

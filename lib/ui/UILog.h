@@ -27,6 +27,10 @@ public:
     UILog& operator<<(char c);
     UILog& operator<<(int value);
 
+    // Text from markup or scripts as a log line may show it: control bytes
+    // written as \xNN, so such text never starts a line of its own.
+    static std::string Printable(std::string_view text);
+
     // Hands the buffered lines to the file (tests read it back).
     void Flush();
     const std::string& GetPath() const { return mPath; }

@@ -1,7 +1,6 @@
 #include "ui/markup/UILoader.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 #include "platform/os/File.h"
@@ -16,24 +15,6 @@ namespace {
 constexpr std::string_view kIncludeTag = "include";
 constexpr std::string_view kTemplateTag = "template";
 constexpr std::string_view kNameAttribute = "name";
-
-// A resource name as it may appear in the log: control bytes written as
-// \xNN, so a name from markup never starts a log line of its own.
-std::string Loggable(std::string_view name) {
-    std::string out;
-    out.reserve(name.size());
-    for (const char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-            out += escaped;
-        } else {
-            out.push_back(c);
-        }
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -121,9 +102,10 @@ bool UILoader::IsAcceptableResourceName(std::string_view name) {
 bool UILoader::LoadResource(const std::string& name, UIObjectList& list) {
     UILog& log = UILog::Get();
     if (std::find(mIncludeStack.begin(), mIncludeStack.end(), name) != mIncludeStack.end()) {
-        log << " :: Circular include of resource '" << Loggable(name) << "'.  Include stack was:\n";
+        log << " :: Circular include of resource '" << UILog::Printable(name)
+            << "'.  Include stack was:\n";
         for (auto entry = mIncludeStack.rbegin(); entry != mIncludeStack.rend(); ++entry) {
-            log << "   " << Loggable(*entry) << '\n';
+            log << "   " << UILog::Printable(*entry) << '\n';
         }
         return false;
     }
@@ -133,7 +115,7 @@ bool UILoader::LoadResource(const std::string& name, UIObjectList& list) {
     // Refused before anything is read, and not remembered as loaded, so a
     // second include of the name is refused again.
     if (!IsAcceptableResourceName(name)) {
-        log << " :: Could not access resource " << Loggable(name) << '\n';
+        log << " :: Could not access resource " << UILog::Printable(name) << '\n';
         return false;
     }
     mIncludeStack.push_back(name);
@@ -141,14 +123,14 @@ bool UILoader::LoadResource(const std::string& name, UIObjectList& list) {
 
     std::string text;
     if (!ReadResource(name, text)) {
-        log << " :: Could not access resource " << Loggable(name) << '\n';
+        log << " :: Could not access resource " << UILog::Printable(name) << '\n';
         mIncludeStack.pop_back();
         return false;
     }
     const bool parsed = ParseResource(text, list);
     mIncludeStack.pop_back();
     if (!parsed) {
-        log << " :: Failed to load data from resource: " << Loggable(name) << '\n';
+        log << " :: Failed to load data from resource: " << UILog::Printable(name) << '\n';
     }
     return parsed;
 }
@@ -200,8 +182,8 @@ bool UILoader::ParseResource(std::string_view text, UIObjectList& list) {
         if (token.isText && insideInclude) {
             const std::string included = UIUtils::WideToNarrow(token.name);
             if (!LoadResource(included, list)) {
-                log << " :: Failed to load data from included resource: " << Loggable(included)
-                    << '\n';
+                log << " :: Failed to load data from included resource: "
+                    << UILog::Printable(included) << '\n';
                 return false;
             }
             continue;

@@ -84,22 +84,6 @@ void TakePlace(std::unique_ptr<UIScriptNode>& root, UIScriptNode* r,
     slot = std::move(t);
 }
 
-// A printable form of a word for the log.
-std::string Printable(std::string_view word) {
-    std::string out;
-    for (const char c : word) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-            out += escaped;
-        } else {
-            out.push_back(c);
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 bool UIScriptEngine::Execute(std::string_view script, UIBaseObject* widget, std::string& error) {
@@ -394,7 +378,7 @@ void UIScriptEngine::RunCommand(UIScriptNode& node, UIBaseObject* widget) {
         return;
     }
     if (mRefused.emplace(word).second) {
-        UILog::Get() << "Script command '" << Printable(word) << "' is not allowed\n";
+        UILog::Get() << "Script command '" << UILog::Printable(word) << "' is not allowed\n";
     }
 }
 
