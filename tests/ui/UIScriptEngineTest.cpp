@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "ui/UIManager.h"
+#include "ui/UIPage.h"
+#include "ui/markup/UILoader.h"
 #include "ui/script/UIScriptEngine.h"
 #include "ui/support/UITest.h"
 #include "ui/widgets/UIText.h"
@@ -182,6 +185,26 @@ TEST_F(UIScriptEngineTest, TreesLeanRight) {
     EXPECT_EQ(ShapeOf("! (a == b)"), "((a == b) ! _)");
     EXPECT_EQ(ShapeOf("x = -1"), "((x = _) - 1)");
     EXPECT_EQ(ShapeOf("foo bar baz"), "(_ foo (_ bar baz))");
+}
+
+TEST_F(UIScriptEngineTest, ScriptsFromMarkupRunThroughTheManager) {
+    mFolder.Write("a.ui",
+                  "<Page name=P><Text name=T OnHide='Text = \\'gone\\'\nx = 2 * 3'>here</Text>"
+                  "</Page>");
+    UILoader loader(mFolder.Path());
+    UIRef<UIPage> page = loader.Load("a.ui", nullptr);
+    ASSERT_TRUE(page);
+    auto* text = static_cast<UIText*>(page->GetChild("T"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetText(), u"here");
+
+    UIManager::GetInstance()->SetScriptEngine(&mHost);
+    text->SetVisible(false);
+    EXPECT_EQ(text->GetText(), u"gone");
+    std::u16string x;
+    ASSERT_TRUE(text->GetProperty("x", x));
+    EXPECT_EQ(x, u"6.000");
+    UIManager::GetInstance()->SetScriptEngine(nullptr);
 }
 
 }  // namespace
