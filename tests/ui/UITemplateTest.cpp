@@ -3,6 +3,7 @@
 #include "ui/UIData.h"
 #include "ui/UIPage.h"
 #include "ui/markup/UILoader.h"
+#include "ui/support/LoaderTestKit.h"
 #include "ui/support/RecordingObserver.h"
 #include "ui/support/UITest.h"
 #include "ui/templates/UITemplate.h"
@@ -142,6 +143,24 @@ TEST_F(UITemplateTest, TopLevelNonWidgetWithContentIsRefused) {
                         "Warning: Encountered tag 'Data' in container 'D', the container failed "
                         "to create so the contained object will be ignored."),
               lines.end());
+}
+
+TEST_F(UITemplateTest, NonWidgetsAreLetGoAtOnce) {
+    Lifetimes lifetimes;
+    CountingCreator probes(&lifetimes);
+    UILoader loader;
+    loader.RegisterTag("Probe", probes);
+    mTemplate->SetTemplateText(u"<Probe name=$Name$/><Text name=T/>");
+    UITemplate::WidgetList widgets;
+    mTemplate->Instantiate(loader, mRecord.Get(), &widgets);
+    EXPECT_EQ(lifetimes.made, 1);
+    EXPECT_EQ(lifetimes.Alive(), 0);
+    ASSERT_EQ(widgets.size(), 1u);
+
+    // Without a list even the widgets go.
+    mTemplate->Instantiate(loader, mRecord.Get(), nullptr);
+    loader.ReleaseMade();
+    EXPECT_EQ(lifetimes.Alive(), 0);
 }
 
 TEST_F(UITemplateTest, IncludesInTemplatesAreNotFollowed) {
