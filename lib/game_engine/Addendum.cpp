@@ -22,9 +22,4 @@ bool Addendum::SwapSectionMaterial(const MeshSection& section, StringRef& out) c
     return false;
 }
 
-Addendum* AddendumFactory::FindAddendum(StringRef name) const {
-    const auto it = addenda_.find(name);
-    return it != addenda_.end() ? it->second.get() : nullptr;
-}
-
 }  // namespace engine3d

@@ -1,13 +1,36 @@
 #pragma once
-#include <map>
-#include <memory>
+#include <cstdint>
 #include <vector>
 
+#include "core/Quaternion.h"
 #include "core/StringRef.h"
 
 namespace engine3d {
 
 class MeshSection;
+
+// An effect placed on a model: the skeleton gains a bone "ef_<effect>_<n>"
+// for it.
+struct AddendumEmbeddedEffect {
+    StringRef effect;
+    float x = 0, y = 0, z = 0;
+    int32_t angles[3] = {0, 0, 0};  // 16,384 units a turn
+};
+
+// A bone hung under an existing bone of the skeleton.
+struct AddendumBone {
+    StringRef bone;
+    StringRef parent;
+    float x = 0, y = 0, z = 0;
+    int32_t angles[3] = {0, 0, 0};
+};
+
+// A new rest pose for a bone of the skeleton.
+struct AddendumBoneReprogram {
+    StringRef bone;
+    float x = 0, y = 0, z = 0;
+    Quaternion rotation;
+};
 
 // A material pair of an addendum: sections of the first material load with
 // the second.
@@ -29,17 +52,14 @@ public:
     bool SwapSectionMaterial(const MeshSection& section, StringRef& out) const;
 
     StringRef name;
+    std::vector<AddendumEmbeddedEffect> embeddedEffects;
+    std::vector<AddendumBone> bones;
+    std::vector<AddendumBoneReprogram> boneReprograms;
+    float outlineValue = 0;
+    int32_t outlineCount = 0;
+    int32_t outlineWritten = 0;
+    std::vector<float> outlinePoints;  // outlineCount x 3 floats, or empty
     std::vector<AddendumMaterial> materials;
-};
-
-// The addenda by mesh-system name.
-class AddendumFactory {
-public:
-    // The addendum of a mesh system, or null.
-    Addendum* FindAddendum(StringRef name) const;
-
-private:
-    std::map<StringRef, std::unique_ptr<Addendum>> addenda_;
 };
 
 }  // namespace engine3d

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game_engine/Addendum.h"
+#include "game_engine/AddendumFactory.h"
 #include "game_engine/PrefetchQueue.h"
 #include "game_engine/VertexBuffer.h"
 
