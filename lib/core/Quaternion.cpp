@@ -88,6 +88,11 @@ Quaternion Quaternion::Lerp(const Quaternion& a, const Quaternion& b, float t) {
 
 void Quaternion::GetAngles(int32_t& a0, int32_t& a1, int32_t& a2) const {
     Matrix m;
+    ToMatrix(m);
+    m.GetAngles(a0, a1, a2);
+}
+
+void Quaternion::ToMatrix(Matrix& m) const {
     m.SetIdentity();
     m.m[0][0] = 1.0f - 2.0f * (y * y + z * z);
     m.m[0][1] = 2.0f * (x * y + z * w);
@@ -98,5 +103,4 @@ void Quaternion::GetAngles(int32_t& a0, int32_t& a1, int32_t& a2) const {
     m.m[2][0] = 2.0f * (x * z + y * w);
     m.m[2][1] = 2.0f * (y * z - x * w);
     m.m[2][2] = 1.0f - 2.0f * (x * x + y * y);
-    m.GetAngles(a0, a1, a2);
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+struct Matrix;
+
 // Rotation quaternion (x, y, z, w).
 struct Quaternion {
     float x = 0;
@@ -22,6 +24,9 @@ struct Quaternion {
     // The three integer angles of this rotation, as Matrix::GetAngles gives
     // them for the rotation matrix of the (unit) quaternion.
     void GetAngles(int32_t& a0, int32_t& a1, int32_t& a2) const;
+    // The rotation rows of the (unit) quaternion in out's upper 3x3; the rest
+    // of out is the identity's.
+    void ToMatrix(Matrix& out) const;
 };
 
 // Euler angles follow the static x-y-z convention: the first angle turns

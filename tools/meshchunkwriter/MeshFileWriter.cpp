@@ -1,0 +1,136 @@
+#include "meshchunkwriter/MeshFileWriter.h"
+
+namespace {
+
+void Box(MeshChunkPayload& p, const std::array<float, 6>& box) {
+    for (float v : box) {
+        p.F32(v);
+    }
+}
+
+MeshChunkPayload Section(const MeshFileSection& s) {
+    MeshChunkPayload p;
+    p.Text(s.material).U32(s.flags).U32(s.sectionIndex).U32(s.meshIndex).U32(s.meshKind);
+    p.U32(s.vertexFormat);
+    Box(p, s.bounds);
+    p.U32(uint32_t(s.indices.size()));
+    for (uint16_t i : s.indices) {
+        p.U8(uint8_t(i)).U8(uint8_t(i >> 8));
+    }
+    return p;
+}
+
+}  // namespace
+
+MeshChunkPayload BuildSkeletons(const std::vector<MeshFileSkeleton>& skeletons, bool withSkins) {
+    MeshChunkPayload p;
+    p.U32(uint32_t(skeletons.size()));
+    for (const MeshFileSkeleton& s : skeletons) {
+        p.Text(s.name).U32(s.declaredBoneCount.value_or(uint32_t(s.bones.size())));
+        for (const MeshFileBone& b : s.bones) {
+            p.Text(b.name).I32(b.parent).I32(b.flags);
+            for (float v : b.position) {
+                p.F32(v);
+            }
+            for (float v : b.rotation) {
+                p.F32(v);
+            }
+            for (float v : b.basis) {
+                p.F32(v);
+            }
+        }
+        if (withSkins) {
+            p.U32(uint32_t(s.skins.size()));
+            for (const MeshFileSkin& skin : s.skins) {
+                p.Text(skin.name).I32(skin.value);
+            }
+        }
+    }
+    return p;
+}
+
+std::vector<uint8_t> BuildMeshFile(const MeshFile& file) {
+    ChunkWriter writer;
+    MeshChunkWriter mesh(writer);
+    const bool all = file.writeEveryChunk;
+    MeshChunkPayload header;
+    header.Text(file.name).U32(file.flags);
+    Box(header, file.bounds);
+    header.U32(file.declaredMeshCount.value_or(uint32_t(file.meshes.size())));
+    mesh.AddChunk("meshsystem", std::move(header), file.major, file.minor);
+    for (const MeshFileMesh& m : file.meshes) {
+        MeshChunkPayload p;
+        p.Text(m.name).Text(m.owner).U32(m.kind);
+        Box(p, m.bounds);
+        p.U32(m.nextSectionIndex).U32(m.meshIndex);
+        p.U32(m.declaredSectionCount.value_or(uint32_t(m.sections.size())));
+        mesh.AddChunk("mesh", std::move(p));
+    }
+    if (all || (file.flags & MeshFile::kContours) != 0) {
+        MeshChunkPayload p;
+        p.U32(uint32_t(file.contours.size()));
+        for (const auto& contour : file.contours) {
+            p.U32(uint32_t(contour.size()));
+            for (const auto& point : contour) {
+                p.Floats({point[0], point[1], point[2]});
+            }
+        }
+        mesh.AddChunk("contours", std::move(p));
+    }
+    if (all || (file.flags & MeshFile::kUserData) != 0) {
+        MeshChunkPayload p;
+        p.U32(uint32_t(file.userData.size()));
+        for (uint8_t b : file.userData) {
+            p.U8(b);
+        }
+        mesh.AddChunk("USER_DATA", std::move(p));
+    }
+    if (all || (file.flags & MeshFile::kSkeletons) != 0) {
+        mesh.AddChunk("skeletons", BuildSkeletons(file.skeletons, file.skeletonMinor == 1), 2,
+                      file.skeletonMinor);
+    }
+    for (const MeshFileMesh& m : file.meshes) {
+        for (const MeshFileSection& s : m.sections) {
+            mesh.AddChunk("meshsection", Section(s));
+            if (s.writePool) {
+                mesh.AddVertexPool(s.vertexCount, s.vertices.Bytes(), s.poolMajor, s.poolMinor);
+            }
+        }
+    }
+    if (file.boxTree) {
+        MeshChunkPayload copy = *file.boxTree;
+        mesh.AddChunk("mesh_bsp", std::move(copy));
+    }
+    return writer.Build();
+}
+
+std::vector<uint8_t> BuildReferencePoseFile(const std::string& text, uint32_t n,
+                                            const std::vector<int32_t>& first,
+                                            const std::vector<int32_t>& second) {
+    ChunkWriter writer;
+    MeshChunkPayload p;
+    p.Text(text).U32(n);
+    for (int32_t v : first) {
+        p.I32(v);
+    }
+    for (int32_t v : second) {
+        p.I32(v);
+    }
+    MeshChunkWriter(writer).AddChunk("refpose", std::move(p));
+    return writer.Build();
+}
+
+void AppendVertex(MeshChunkPayload& out, uint32_t format, const std::vector<float>& fields,
+                  uint8_t bone0, uint8_t bone1, float weight) {
+    for (float f : fields) {
+        out.F32(f);
+    }
+    if (format == 5 || format == 14) {
+        out.U8(bone0).U8(bone1).F32(weight);
+    }
+}
+
+void AppendLitVertex(MeshChunkPayload& out, float x, float y, float z, uint32_t colour, float u,
+                     float v) {
+    out.Floats({x, y, z}).U32(colour).Floats({u, v});
+}
