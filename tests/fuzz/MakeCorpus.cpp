@@ -11,6 +11,7 @@
 #include "ddstool/DdsTool.h"
 #include "fatwriter/FatWriter.h"
 #include "meshchunkwriter/MeshChunkWriter.h"
+#include "meshchunkwriter/MeshFileWriter.h"
 #include "packwriter/PackWriter.h"
 #include "soundwriter/SoundWriter.h"
 
@@ -136,6 +137,9 @@ int main(int argc, char** argv) {
         p.U32(0).U32(0);
         MeshChunkWriter(crep).AddChunk("crep", std::move(p));
         m::Save(root / "Crep", "fuzz.crp", crep.Build());
+
+        m::Save(root / "Ref", "pose.ref",
+                BuildReferencePoseFile("pose", 2, {1, 2, 3, 4}, {-1, -2, -3, -4}));
     }
     return 0;
 }
