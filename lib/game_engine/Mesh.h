@@ -13,6 +13,7 @@ namespace engine3d {
 
 class Addendum;
 class Allocator;
+struct MeshLinks;
 class UberMesh;
 
 // Kinds of mesh: the base mesh, levels of detail 1 to 9 (1001..1009), and
@@ -30,8 +31,10 @@ public:
 
     // Readers of the mesh-system file and of the combined mesh.
     bool Load(ChunkedData& file, float originX, float originY);
-    bool LoadSections(ChunkedData& file, Allocator& allocator, const Addendum* addendum,
-                      float originX, float originY);
+    // False when the sections can't all be read (a fatal error for the
+    // caller).
+    bool LoadSections(ChunkedData& file, const MeshLinks& links, Allocator& allocator,
+                      const Addendum* addendum, float originX, float originY);
     bool LoadFromUber(UberMesh& file);
 
     // The section at a section index, or null.

@@ -17,6 +17,7 @@ class Allocator;
 class IndexBuffer;
 class Material;
 class Mesh;
+struct MeshLinks;
 class UberMesh;
 class VertexBuffer;
 class VertexBufferManager;
@@ -52,12 +53,13 @@ public:
     MeshSection& operator=(const MeshSection&) = delete;
 
     // Readers of the mesh-system file and of the combined mesh.
-    bool Load(ChunkedData& file, Mesh& owner, Allocator& allocator, const Addendum* addendum,
-              float originX, float originY);
+    // False when the header is missing or short or the format is refused.
+    bool Load(ChunkedData& file, Mesh& owner, const MeshLinks& links, Allocator& allocator,
+              const Addendum* addendum, float originX, float originY);
     bool LoadFromUber(UberMesh& file, Mesh& owner, const Addendum* addendum);
     // The material named by the addendum's remapping (or the section's own),
     // located.
-    Material* ResolveMaterial(const Addendum* addendum);
+    Material* ResolveMaterial(const MeshLinks& links, const Addendum* addendum);
 
     void SetVisible(bool visible);
     bool IsVisible() const { return (flags & sectionflag::kVisible) != 0; }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/BoundingVolume.h"
@@ -12,6 +13,10 @@
 #include "game_engine/CollisionRepresentation.h"
 #include "game_engine/EngineHandle.h"
 #include "game_engine/Mesh.h"
+#include "game_engine/MeshLinks.h"
+#include "game_engine/Skeleton.h"
+
+class ChunkedData;
 
 namespace engine3d {
 
@@ -45,9 +50,21 @@ public:
     MeshSystem(const MeshSystem&) = delete;
     MeshSystem& operator=(const MeshSystem&) = delete;
 
-    // Reads "<name>.msh" / the open entry of a combined mesh.
+    // A mesh system of the load mode: read from "<name>.msh" (File), from
+    // the combined file's open entry (Combined), or empty (Built and
+    // Placeholder, which are OK at once). Without MSF_OK when the load
+    // failed, then cleared.
+    static std::unique_ptr<MeshSystem> Create(StringRef meshName, const MeshLinks* links,
+                                              UberMesh* file, MeshLoadMode mode);
+
+    // Reads "<name>.msh" (or the alias target's file) / the open entry of a
+    // combined mesh.
     [[nodiscard]] bool Load();
     [[nodiscard]] bool LoadFromUber(UberMesh& file);
+    // Reads an open ".msh" chunk file named fileName.
+    [[nodiscard]] bool Read(ChunkedData& file, const std::string& fileName);
+    // The steps after a load: the small-object rule (and coarse versions).
+    void SetUp();
     void Clear();
 
     // The mesh of the name: the last one found, else the map; a new empty
@@ -59,6 +76,8 @@ public:
     bool IsOk() const { return (flags & msf::MSF_OK) != 0; }
 
     EngineHandle handle;
+    // The services loading reads through; null reads with none.
+    const MeshLinks* links = nullptr;
     StringRef name;
     UberMesh* combinedFile = nullptr;
     MeshLoadMode loadMode = MeshLoadMode::File;
@@ -74,11 +93,16 @@ public:
     std::unique_ptr<Allocator> allocator;
     CustomMaterial* materialOverrides = nullptr;
     std::vector<std::vector<Vector3d>> contours;
+    std::map<StringRef, std::unique_ptr<Skeleton>> skeletons;
     MeshSystem* coarse = nullptr;
     LODCurve* lodCurve = nullptr;
     float originX = 0, originY = 0;
     // Slot 0 the base mesh, slots 1..8 the meshes of kinds 1001..1008.
     std::array<Mesh*, kLodSlots> lodMeshes{};
+
+private:
+    void ReadContours(ChunkedData& file);
+    void ReadSkeletons(ChunkedData& file, bool hasSkins);
 };
 
 }  // namespace engine3d

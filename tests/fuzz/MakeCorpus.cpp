@@ -138,6 +138,27 @@ int main(int argc, char** argv) {
         MeshChunkWriter(crep).AddChunk("crep", std::move(p));
         m::Save(root / "Crep", "fuzz.crp", crep.Build());
 
+        MeshFile msh;
+        msh.name = "fuzz";
+        msh.flags |= MeshFile::kSkeletons | MeshFile::kContours | MeshFile::kUserData;
+        MeshFileMesh mesh;
+        MeshFileSection section;
+        section.indices = {0, 1, 2};
+        section.vertexCount = 3;
+        for (int i = 0; i < 3; ++i) {
+            AppendVertex(section.vertices, 4, {float(i), 1, 2});
+        }
+        mesh.sections.push_back(std::move(section));
+        msh.meshes.push_back(std::move(mesh));
+        msh.contours = {{{0, 0, 0}, {1, 0, 0}}};
+        msh.userData = {1, 2, 3};
+        MeshFileSkeleton body;
+        body.name = "body";
+        body.bones = {{"root", -1}, {"hand", 0}};
+        body.skins = {{"mesh_lod1", 1}};
+        msh.skeletons = {body};
+        m::Save(root / "Msh", "fuzz.msh", BuildMeshFile(msh));
+
         m::Save(root / "Ref", "pose.ref",
                 BuildReferencePoseFile("pose", 2, {1, 2, 3, 4}, {-1, -2, -3, -4}));
     }

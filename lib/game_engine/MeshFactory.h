@@ -1,0 +1,51 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "core/StringRef.h"
+#include "game_engine/MeshLinks.h"
+
+namespace engine3d {
+
+class MeshSystem;
+
+// The one owner of loaded mesh systems, by name. A name whose load failed
+// stays as an entry without a mesh system, so it is not read again until it
+// is released.
+class MeshFactory {
+public:
+    explicit MeshFactory(const MeshLinks& links);
+    ~MeshFactory();
+    MeshFactory(const MeshFactory&) = delete;
+    MeshFactory& operator=(const MeshFactory&) = delete;
+
+    // The loaded mesh system, reading "<name>.msh" on the first request;
+    // loaded tells whether this call read it. Null for "null", a failed
+    // entry or a load that fails.
+    MeshSystem* LocateMeshSystem(StringRef name, bool& loaded);
+    MeshSystem* LocateMeshSystem(StringRef name) {
+        bool loaded = false;
+        return LocateMeshSystem(name, loaded);
+    }
+    // A mesh system built in code, not held by name.
+    std::unique_ptr<MeshSystem> CreateEmptyMeshSystem(StringRef name, bool withPortals);
+    bool ReleaseMeshSystem(std::unique_ptr<MeshSystem> system);
+    bool ReleaseMeshSystemByName(StringRef name);
+    // Whether the name has an entry, loaded or failed.
+    bool Contains(StringRef name) const { return systems_.count(name) != 0; }
+    void AddKnownName(StringRef name);
+    const std::vector<StringRef>& GetKnownNames() const { return knownNames_; }
+    // How many mesh-system files were asked for.
+    int32_t GetFileLoads() const { return fileLoads_; }
+    const MeshLinks& GetLinks() const { return links_; }
+
+private:
+    MeshLinks links_;
+    std::map<StringRef, std::unique_ptr<MeshSystem>> systems_;
+    std::vector<StringRef> knownNames_;
+    int32_t fileLoads_ = 0;
+};
+
+}  // namespace engine3d
