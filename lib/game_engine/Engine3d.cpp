@@ -7,13 +7,20 @@
 #include "core/Services.h"
 #include "core/engine3d/CommandParser.h"
 #include "core/memory/MyMem.h"
+#include "game_engine/AddendumFactory.h"
+#include "game_engine/AnimationPackageFactory.h"
+#include "game_engine/AttachmentRuleFactory.h"
+#include "game_engine/BoneTemplateFactory.h"
 #include "game_engine/DynamicLightFactory.h"
 #include "game_engine/E3D_FileServices.h"
 #include "game_engine/Engine3dGlobals.h"
 #include "game_engine/Engine3dLog.h"
 #include "game_engine/GammaFader.h"
+#include "game_engine/LODCurveFactory.h"
 #include "game_engine/LightSetup.h"
 #include "game_engine/MaterialFactory.h"
+#include "game_engine/MeshFactory.h"
+#include "game_engine/MeshSystem.h"
 #include "game_engine/MyThunk.h"
 #include "game_engine/PerformanceMonitor.h"
 #include "game_engine/PrefetchQueue.h"
@@ -21,6 +28,7 @@
 #include "game_engine/TextureFactory.h"
 #include "game_engine/UberMesh.h"
 #include "game_engine/Video.h"
+#include "game_engine/WavePackageFactory.h"
 
 namespace engine3d {
 
@@ -127,9 +135,12 @@ Engine3d::Engine3d(E3D_FileServices& files, const std::array<int32_t, kSizingVal
     prefetch_->SetMaterialPriming(materials_.get());
     dynamicLights_ = std::make_unique<DynamicLightFactory>(*core_, *lights_);
     materials_->InitSubFactories();
+    attachmentRules_ = std::make_unique<AttachmentRuleFactory>();
+    boneTemplates_ = std::make_unique<BoneTemplateFactory>();
 
     gamma_ = std::make_unique<GammaFader>(*core_);
     Step("GammaControl");
+    wavePackages_ = std::make_unique<WavePackageFactory>();
     // Shadow, decal, mesh-sequence, wave-package and animation factories and
     // fast physics follow the gamma control.
 
@@ -156,7 +167,14 @@ Engine3d::~Engine3d() {
     core_->SetMonitor(nullptr);
     monitor_.reset();
     uberMeshes_.clear();
+    packages_.reset();
+    curves_.reset();
+    meshes_.reset();
+    addenda_.reset();
+    wavePackages_.reset();
     gamma_.reset();
+    boneTemplates_.reset();
+    attachmentRules_.reset();
     dynamicLights_.reset();
     core_->SetMaterialBinder(nullptr);
     prefetch_->SetMaterialPriming(nullptr);
@@ -178,10 +196,30 @@ Engine3d::~Engine3d() {
 }
 
 bool Engine3d::Initialize() {
-    // The addendum, effect-package, mesh, LOD-curve and animation-package
-    // factories, the material factory's start and the shadow, effect and
-    // decal lists ("addendum.lst", "shadows.lst", "decals.lst") run here, in
-    // that order, as their families land.
+    // The effect-package factory, the material factory's start and the
+    // shadow, effect and decal lists ("shadows.lst", "decals.lst") join here
+    // as their families land.
+    if (addenda_ == nullptr) {
+        addenda_ = std::make_unique<AddendumFactory>();
+        (void)addenda_->LoadAddendumFile();
+        Step("AddendumFactory");
+        // The mesh factory reads through the two databases, so they come first.
+        curves_ = std::make_unique<LODCurveFactory>();
+        Step("LODCurveFactory");
+        packages_ = std::make_unique<AnimationPackageFactory>();
+        Step("AnimationPackageFactory");
+        MeshLinks links;
+        links.files = &files_;
+        links.vertexBuffers = &core_->GetVertexBufferManager();
+        links.indexBuffers = &core_->GetIndexBufferFactory();
+        links.materials = materials_.get();
+        links.core = core_.get();
+        links.addenda = addenda_.get();
+        links.curves = curves_.get();
+        links.packages = packages_.get();
+        meshes_ = std::make_unique<MeshFactory>(links);
+        Step("MeshFactory");
+    }
     Step("Startup");
     return core_->Startup(0) != 0;
 }

@@ -30,6 +30,13 @@ class LightFactory;
 class MaterialFactory;
 class UberMesh;
 class VideoServices;
+class AddendumFactory;
+class AnimationPackageFactory;
+class AttachmentRuleFactory;
+class BoneTemplateFactory;
+class LODCurveFactory;
+class MeshFactory;
+class WavePackageFactory;
 
 // Sounds requested by animations and effects.
 class E3D_AudioServices {
@@ -104,6 +111,14 @@ public:
     FileLoader* GetFileLoader() const { return loader_.get(); }
     PrefetchQueue& GetPrefetchQueue() const { return *prefetch_; }
     TextureFactory& GetTextureFactory() const { return *textures_; }
+    AttachmentRuleFactory& GetAttachmentRuleFactory() const { return *attachmentRules_; }
+    BoneTemplateFactory& GetBoneTemplateFactory() const { return *boneTemplates_; }
+    WavePackageFactory& GetWavePackageFactory() const { return *wavePackages_; }
+    // Made by Initialize; null before.
+    AddendumFactory* GetAddendumFactory() const { return addenda_.get(); }
+    MeshFactory* GetMeshFactory() const { return meshes_.get(); }
+    LODCurveFactory* GetLODCurveFactory() const { return curves_.get(); }
+    AnimationPackageFactory* GetAnimationPackageFactory() const { return packages_.get(); }
     const std::vector<std::unique_ptr<UberMesh>>& GetUberMeshes() const { return uberMeshes_; }
     const std::array<int32_t, kSizingValues>& GetSizingValues() const { return sizing_; }
 
@@ -142,7 +157,14 @@ private:
     std::unique_ptr<LightFactory> lights_;
     std::unique_ptr<MaterialFactory> materials_;
     std::unique_ptr<DynamicLightFactory> dynamicLights_;
+    std::unique_ptr<AttachmentRuleFactory> attachmentRules_;
+    std::unique_ptr<BoneTemplateFactory> boneTemplates_;
     std::unique_ptr<GammaFader> gamma_;
+    std::unique_ptr<WavePackageFactory> wavePackages_;
+    std::unique_ptr<AddendumFactory> addenda_;
+    std::unique_ptr<MeshFactory> meshes_;
+    std::unique_ptr<LODCurveFactory> curves_;
+    std::unique_ptr<AnimationPackageFactory> packages_;
     std::vector<std::unique_ptr<UberMesh>> uberMeshes_;
     UberMesh* mainUber_ = nullptr;
     std::unique_ptr<PerformanceMonitor> monitor_;

@@ -6,6 +6,7 @@
 #include "core/Output.h"
 #include "core/memory/MyMem.h"
 #include "core/memory/MyPool.h"
+#include "game_engine/AddendumFactory.h"
 #include "game_engine/E3D_FileServices.h"
 #include "game_engine/E3D_MeshCallback.h"
 #include "game_engine/Engine3d.h"
@@ -13,6 +14,8 @@
 #include "game_engine/Engine3dGlobals.h"
 #include "game_engine/Engine3dLog.h"
 #include "game_engine/MaterialFactory.h"
+#include "game_engine/MeshFactory.h"
+#include "game_engine/MeshSystem.h"
 #include "game_engine/MyThunk.h"
 #include "game_engine/PerformanceMonitor.h"
 #include "game_engine/PrefetchQueue.h"
@@ -21,6 +24,7 @@
 #include "game_engine/TextureFactory.h"
 #include "game_engine/UberMesh.h"
 #include "game_engine/Video.h"
+#include "meshchunkwriter/MeshFileWriter.h"
 #include "support/AssetTestFolder.h"
 #include "support/TempFolder.h"
 
@@ -179,6 +183,31 @@ TEST_F(Engine3dTest, FrameAndStartNeedAnApplication) {
     EXPECT_EQ(app.frames, 1);
     EXPECT_EQ(app.shutdowns, 1);
     EXPECT_EQ(engine->GetStepLog().back(), "Startup");
+}
+
+TEST_F(Engine3dTest, InitializeReadsTheAddendaAndMakesTheMeshFactory) {
+    content.Write("Models/addendum.lst", "alias box crate_a\n");
+    MeshFile crate;
+    crate.name = "crate_a";
+    content.Write("Models/crate_a.msh", BuildMeshFile(crate));
+    auto engine = Make(nullptr);
+    DataBaseManager::GetInstance().AddPath("Models");
+    EXPECT_EQ(engine->GetMeshFactory(), nullptr);
+    CountingApp app;
+    engine->SetRenderApp(&app);
+    ASSERT_TRUE(engine->Initialize());
+    ASSERT_NE(engine->GetAddendumFactory(), nullptr);
+    StringRef target;
+    ASSERT_TRUE(engine->GetAddendumFactory()->LookupAlias(InternName("box"), target));
+    EXPECT_STREQ(target.c_str(), "crate_a");
+    MeshSystem* box = engine->GetMeshFactory()->LocateMeshSystem(InternName("box"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_STREQ(box->name.c_str(), "crate_a");
+    const std::vector<std::string> tail(engine->GetStepLog().end() - 5, engine->GetStepLog().end());
+    EXPECT_EQ(tail,
+              (std::vector<std::string>{"AddendumFactory", "LODCurveFactory",
+                                        "AnimationPackageFactory", "MeshFactory", "Startup"}));
+    engine->Shutdown();
 }
 
 TEST_F(Engine3dTest, FrameRateFeedsTheLevelOfDetail) {
