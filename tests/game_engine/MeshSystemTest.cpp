@@ -279,6 +279,33 @@ TEST_F(MeshSystemTest, FatalErrorsLeaveTheOtherMeshSystems) {
     EXPECT_EQ(Factory().LocateMeshSystem("good"), good);
 }
 
+TEST_F(MeshSystemTest, OptionalChunksFollowTheirFlags) {
+    MeshFile f = OneSection("bunker");
+    f.flags |= MeshFile::kContours | MeshFile::kUserData | MeshFile::kPortals;
+    f.contours = {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {{5, 5, 5}}};
+    f.userData = {7, 8, 9};
+    Write("bunker", f);
+    MeshFile quiet = OneSection("shed");
+    quiet.contours = {{{0, 0, 0}}};
+    quiet.writeEveryChunk = true;  // chunks present, flags not set
+    Write("shed", quiet);
+    Serve();
+    MeshSystem* bunker = Factory().LocateMeshSystem("bunker");
+    ASSERT_NE(bunker, nullptr);
+    ASSERT_EQ(bunker->contours.size(), 2u);
+    EXPECT_EQ(bunker->contours[0].size(), 3u);
+    EXPECT_EQ(bunker->contours[1][0].z, 5.0f);
+    EXPECT_EQ(bunker->userData, (std::vector<uint8_t>{7, 8, 9}));
+    // Portal systems are not read yet: the flag is cleared, the rest loads.
+    EXPECT_EQ(bunker->flags & msf::MSF_PORTALS, 0u);
+    EXPECT_NE(FirstSection(*bunker), nullptr);
+
+    MeshSystem* shed = Factory().LocateMeshSystem("shed");
+    ASSERT_NE(shed, nullptr);
+    EXPECT_TRUE(shed->contours.empty());
+    EXPECT_NE(FirstSection(*shed), nullptr);
+}
+
 TEST_F(MeshSystemTest, UnsafeNamesAreRefusedOnce) {
     Serve();
     test::LogLines log;
