@@ -45,6 +45,64 @@ TEST_F(MeshSystemTest, VersionTwoLoadsSectionsWithTheirVertices) {
     EXPECT_EQ(p.z, 2.0f);
 }
 
+TEST_F(MeshSystemTest, EveryVertexFormatReadsItsFields) {
+    const struct {
+        uint32_t format;
+        int floats;
+        int32_t stride;
+    } cases[] = {{2, 8, 32},  {3, 5, 20},  {4, 3, 12}, {5, 10, 48},
+                 {6, 10, 40}, {14, 8, 40}, {8, 3, 0}};
+    for (const auto& c : cases) {
+        const std::string name = "format" + std::to_string(c.format);
+        MeshFile f = OneSection(name, 4);
+        MeshFileSection& s = f.meshes[0].sections[0];
+        s.vertexFormat = c.format;
+        s.vertices = MeshChunkPayload();
+        for (int v = 0; v < 3; ++v) {
+            std::vector<float> fields(size_t(c.floats), 0.5f);
+            fields[0] = float(v) + 10;
+            fields[1] = 20;
+            AppendVertex(s.vertices, c.format, fields, 1, 2, 0.25f);
+        }
+        Write(name, f);
+    }
+    Serve();
+    for (const auto& c : cases) {
+        const std::string name = "format" + std::to_string(c.format);
+        MeshSystem* system = Factory().LocateMeshSystem(name.c_str());
+        ASSERT_NE(system, nullptr) << name;
+        MeshSection* section = FirstSection(*system);
+        ASSERT_NE(section, nullptr) << name;
+        EXPECT_EQ(section->vertexStride, c.stride) << name;
+        Vector3d p;
+        if (c.stride == 0) {
+            // A format without a pool loads as an empty section.
+            EXPECT_FALSE(section->HasVertexPool());
+            EXPECT_EQ(section->vertexCount, 0);
+            EXPECT_FALSE(section->GetPosition(0, p));
+            continue;
+        }
+        EXPECT_EQ(section->vertexCount, 3) << name;
+        EXPECT_EQ(section->vertexBytes, 3 * c.stride) << name;
+        ASSERT_TRUE(section->GetPosition(2, p)) << name;
+        EXPECT_EQ(p.x, 12.0f) << name;
+        EXPECT_EQ(p.y, 20.0f) << name;
+    }
+}
+
+TEST_F(MeshSystemTest, RefusedVertexFormatsAreFatal) {
+    MeshFile f = OneSection("odd");
+    f.meshes[0].sections[0].vertexFormat = 7;
+    Write("odd", f);
+    Serve();
+    try {
+        Factory().LocateMeshSystem("odd");
+        FAIL() << "no fatal error";
+    } catch (const test::FatalError& e) {
+        EXPECT_STREQ(e.what(), "Failed to load mesh section for root object: odd_mesh\n");
+    }
+}
+
 TEST_F(MeshSystemTest, OtherVersionsAreRefusedByTheFileName) {
     const struct {
         uint8_t major, minor;
