@@ -304,7 +304,7 @@ void MeshSystem::ReadSkeletons(ChunkedData& file, bool hasSkins) {
     };
     for (uint32_t i = 0; i < count; ++i) {
         auto skeleton = std::make_unique<Skeleton>();
-        if (!skeleton->Load(file, hasSkins, originX, originY, skeletonLinks)) {
+        if (!skeleton->Load(file, hasSkins, nullptr, originX, originY, skeletonLinks)) {
             continue;
         }
         if (skeleton->HasEffectBones()) {

@@ -10,6 +10,7 @@
 #include "core/Log.h"
 #include "core/Rotation.h"
 #include "game_engine/AddendumFactory.h"
+#include "game_engine/UberMesh.h"
 
 namespace engine3d {
 
@@ -69,11 +70,14 @@ StringRef Suffixed(StringRef name, int32_t detail) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-bool Skeleton::Load(ChunkedData& file, bool hasSkins, float originX, float originY,
+bool Skeleton::Load(ChunkedData& file, bool hasSkins, UberMesh* build, float originX, float originY,
                     const SkeletonLinks& links) {
     bones.clear();
     boneCount = 0;
     name = FILE_LOCAL::ReadLowerName(file, name);
+    if (build != nullptr) {
+        build->WriteString(name.c_str());
+    }
     uint32_t count = 0;
     file.ReadBytes(&count, 4);
     // No more bones than the chunk's remaining bytes can hold.
@@ -82,6 +86,9 @@ bool Skeleton::Load(ChunkedData& file, bool hasSkins, float originX, float origi
         klog::Warning("Skeleton", "Load", "%s: %u bones do not fit the \"skeletons\" chunk",
                       name.c_str(), count);
         count = uint32_t(fit);
+    }
+    if (build != nullptr) {
+        build->WriteU32(count);
     }
     bones.resize(count);
     boneCount = int32_t(count);
@@ -95,8 +102,20 @@ bool Skeleton::Load(ChunkedData& file, bool hasSkins, float originX, float origi
             bone.position = {pose[0] - originX, pose[1] - originY, pose[2]};
             bone.rotation = {pose[3], pose[4], pose[5], pose[6]};
         }
-        float basis[9];
+        float basis[9] = {bone.basis[0][0], bone.basis[0][1], bone.basis[0][2],
+                          bone.basis[1][0], bone.basis[1][1], bone.basis[1][2],
+                          bone.basis[2][0], bone.basis[2][1], bone.basis[2][2]};
         file.ReadBytes(basis, sizeof basis);
+        if (build != nullptr) {
+            build->WriteString(bone.name.c_str());
+            build->WriteU32(uint32_t(bone.parent));
+            const float stored[7] = {bone.position.x, bone.position.y, bone.position.z,
+                                     bone.rotation.x, bone.rotation.y, bone.rotation.z,
+                                     bone.rotation.w};
+            build->WriteBytes(&bone.flags, 4);
+            build->WriteBytes(stored, sizeof stored);
+            build->WriteBytes(basis, sizeof basis);
+        }
         // Directly loaded bones take the identity basis whatever was stored.
         for (int r = 0; r < 3; ++r) {
             for (int c = 0; c < 3; ++c) {
@@ -104,9 +123,15 @@ bool Skeleton::Load(ChunkedData& file, bool hasSkins, float originX, float origi
             }
         }
     }
+    if (build != nullptr) {
+        build->WriteU32(hasSkins ? 1 : 0);
+    }
     if (hasSkins) {
         uint32_t skinCount = 0;
         file.ReadBytes(&skinCount, 4);
+        if (build != nullptr) {
+            build->WriteU32(skinCount);
+        }
         const size_t skinFit = file.Reader().GetBytesLeft() / FILE_LOCAL::kMinSkinBytes;
         if (skinCount > skinFit) {
             klog::Warning("Skeleton", "Load", "%s: %u skins do not fit the \"skeletons\" chunk",
@@ -118,6 +143,62 @@ bool Skeleton::Load(ChunkedData& file, bool hasSkins, float originX, float origi
             skin.name = FILE_LOCAL::ReadLowerName(file, skin.name);
             skin.mesh = links.findSkinMesh ? links.findSkinMesh(skin.name) : nullptr;
             file.ReadBytes(&skin.value, 4);
+            if (build != nullptr) {
+                build->WriteString(skin.name.c_str());
+                build->WriteU32(uint32_t(skin.value));
+            }
+            skin.detail = FILE_LOCAL::TrailingNumber(skin.name.c_str());
+            skins.push_back(skin);
+        }
+    }
+    detailLevel = FILE_LOCAL::DetailOf(name.c_str());
+    MergeAddenda(links);
+    return true;
+}
+
+bool Skeleton::LoadFromUber(UberMesh& file, const SkeletonLinks& links) {
+    bones.clear();
+    boneCount = 0;
+    std::string text;
+    if (file.ReadString(text)) {
+        name = InternName(text.c_str());
+    }
+    uint32_t count = 0;
+    file.ReadU32(count);
+    // Grown bone by bone: a count from the entry never sizes an allocation,
+    // and a used-up entry ends the list.
+    for (uint32_t i = 0; i < count && !file.IsEntryExhausted(); ++i) {
+        SkeletonBone bone;
+        if (file.ReadString(text)) {
+            bone.name = InternName(text.c_str());
+        }
+        file.ReadU32(reinterpret_cast<uint32_t&>(bone.parent));
+        uint8_t stored[68];
+        if (file.ReadBytes(stored, sizeof stored)) {
+            float f[16];
+            std::memcpy(&bone.flags, stored, 4);
+            std::memcpy(f, stored + 4, 64);
+            bone.position = {f[0], f[1], f[2]};
+            bone.rotation = {f[3], f[4], f[5], f[6]};
+            for (int k = 0; k < 9; ++k) {
+                bone.basis[k / 3][k % 3] = f[7 + k];
+            }
+        }
+        bones.push_back(bone);
+    }
+    boneCount = int32_t(bones.size());
+    uint32_t hasSkins = 0;
+    file.ReadU32(hasSkins);
+    if (hasSkins != 0) {
+        uint32_t skinCount = 0;
+        file.ReadU32(skinCount);
+        for (uint32_t i = 0; i < skinCount && !file.IsEntryExhausted(); ++i) {
+            SkeletonSkin skin;
+            if (file.ReadString(text)) {
+                skin.name = InternName(text.c_str());
+            }
+            skin.mesh = links.findSkinMesh ? links.findSkinMesh(skin.name) : nullptr;
+            file.ReadU32(reinterpret_cast<uint32_t&>(skin.value));
             skin.detail = FILE_LOCAL::TrailingNumber(skin.name.c_str());
             skins.push_back(skin);
         }

@@ -14,6 +14,7 @@ namespace engine3d {
 
 class AddendumFactory;
 class Mesh;
+class UberMesh;
 
 struct SkeletonBone {
     StringRef name;
@@ -54,8 +55,12 @@ public:
     // Reads one skeleton at the reader's position in the "skeletons" chunk,
     // shifting positions by the origin, then merges the addenda. A short
     // chunk leaves unread fields as they were; the skeleton is kept (true).
-    bool Load(ChunkedData& file, bool hasSkins, float originX, float originY,
+    // With a build, what was read is also written to the combined mesh.
+    bool Load(ChunkedData& file, bool hasSkins, UberMesh* build, float originX, float originY,
               const SkeletonLinks& links);
+    // The same items from an open combined-mesh entry: no origin shift, and
+    // the stored basis kept.
+    bool LoadFromUber(UberMesh& file, const SkeletonLinks& links);
 
     // The rest pose of the first bone of that name; false and the outputs
     // unchanged when there is none.

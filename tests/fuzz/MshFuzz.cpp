@@ -1,5 +1,6 @@
 // ".msh" mesh systems, skeletons included: read with fatal errors thrown back
-// here, then the sections' positions walked.
+// here, then the sections' positions walked; the bytes also as a skeleton of a
+// combined-mesh entry.
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "game_engine/E3D_FileServices.h"
 #include "game_engine/MeshFaceCache.h"
 #include "game_engine/MeshSystem.h"
+#include "game_engine/Skeleton.h"
+#include "game_engine/UberMesh.h"
 
 namespace {
 
@@ -71,5 +74,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const Fatal&) {
     }
     system.Clear();
+
+    // The same bytes as a combined-mesh entry holding one skeleton.
+    engine3d::UberMesh uber("fuzz");
+    uber.OpenEntry(std::vector<uint8_t>(data, data + size), {});
+    engine3d::SkeletonLinks skeletonLinks;
+    skeletonLinks.meshSystemName = "fuzz";
+    skeletonLinks.addenda = &addenda;
+    engine3d::Skeleton skeleton;
+    (void)skeleton.LoadFromUber(uber, skeletonLinks);
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "EngineScriptFixture.h"
 #include "core/ChunkFile.h"
 #include "game_engine/AddendumFactory.h"
+#include "game_engine/UberMesh.h"
 #include "meshchunkwriter/MeshFileWriter.h"
 
 namespace engine3d {
@@ -25,7 +26,8 @@ protected:
     // Serves "skeletons" (2.<minor>) as "bones.chunk" and loads each skeleton.
     std::vector<std::unique_ptr<Skeleton>> Load(const std::vector<MeshFileSkeleton>& skeletons,
                                                 bool skins = true, float ox = 0, float oy = 0,
-                                                uint32_t declaredCount = 0) {
+                                                uint32_t declaredCount = 0,
+                                                UberMesh* build = nullptr) {
         ChunkWriter writer;
         MeshChunkPayload payload = BuildSkeletons(skeletons, skins);
         if (declaredCount != 0) {
@@ -53,7 +55,7 @@ protected:
         links.findSkinMesh = [](StringRef) { return nullptr; };
         for (uint32_t i = 0; i < count && i < 8; ++i) {
             auto s = std::make_unique<Skeleton>();
-            EXPECT_TRUE(s->Load(file, minor == 1, ox, oy, links));
+            EXPECT_TRUE(s->Load(file, minor == 1, build, ox, oy, links));
             out.push_back(std::move(s));
         }
         return out;
@@ -90,6 +92,32 @@ TEST_F(SkeletonTest, BonesReadWithOriginShiftAndIdentityBasis) {
     EXPECT_EQ(k.skins[3].detail, 0);
     EXPECT_EQ(k.GetFirstSkinMesh(), nullptr);
     EXPECT_EQ(k.detailLevel, 0);
+}
+
+TEST_F(SkeletonTest, CombinedMeshKeepsTheStoredBasis) {
+    MeshFileSkeleton s;
+    s.name = "Body";
+    s.bones = {Bone("Root", -1, 10), Bone("hand", 0, 12)};
+    s.skins = {{"arm_lod12", 5}};
+    UberMesh uber("combined");
+    auto direct = Load({s}, true, 10, 0, 0, &uber);
+    uber.OpenEntry(uber.GetBuild(), {});
+    Skeleton k;
+    SkeletonLinks links;
+    links.addenda = &addenda;
+    ASSERT_TRUE(k.LoadFromUber(uber, links));
+    EXPECT_STREQ(k.name.c_str(), "body");
+    ASSERT_EQ(k.boneCount, 2);
+    EXPECT_STREQ(k.bones[1].name.c_str(), "hand");
+    EXPECT_EQ(k.bones[1].parent, 0);
+    // Stored after the origin shift; the basis as stored, not the identity.
+    EXPECT_EQ(k.bones[1].position.x, 2.0f);
+    EXPECT_EQ(k.bones[1].basis[0][0], 2.0f);
+    EXPECT_EQ(direct[0]->bones[1].basis[0][0], 1.0f);
+    ASSERT_EQ(k.skins.size(), 1u);
+    EXPECT_EQ(k.skins[0].detail, 12);
+    EXPECT_EQ(k.skins[0].value, 5);
+    EXPECT_TRUE(uber.IsEntryExhausted());
 }
 
 TEST_F(SkeletonTest, FindBoneAndTransformLeaveOutputsWhenMissing) {
