@@ -364,6 +364,17 @@ TEST_F(MeshSystemTest, OptionalChunksFollowTheirFlags) {
     EXPECT_NE(FirstSection(*shed), nullptr);
 }
 
+TEST_F(MeshSystemTest, AnAnimationPackageOfTheNameMarksItAnimated) {
+    Write("walker", OneSection("walker"));
+    Write("statue", OneSection("statue"));
+    Record("apackage", "walker", "ap_begin walker\nap_add walk walk false 0 loop\nap_end\n");
+    Serve();
+    EXPECT_NE(Factory().LocateMeshSystem("walker")->flags & msf::MSF_ANIMATED, 0u);
+    EXPECT_EQ(Factory().LocateMeshSystem("statue")->flags & msf::MSF_ANIMATED, 0u);
+    // Without a curve record there is no curve and no level slots.
+    EXPECT_EQ(Factory().LocateMeshSystem("statue")->lodCurve, nullptr);
+}
+
 TEST_F(MeshSystemTest, UnsafeNamesAreRefusedOnce) {
     Serve();
     test::LogLines log;
