@@ -154,8 +154,11 @@ public:
     void ProcessKeyMap(KeyMapManager& keys);
     // True when a report went out.
     bool ReportPlayerState();
-    // The player's own projectiles whose state this client reports.
+    // The player's own projectiles whose state this client reports (kinds
+    // that exist on remote clients); watched for their detonation and end.
     void AddOwnProjectile(GameObject* projectile);
+    // A projectile this client spawned: its detonation is reported here.
+    void WatchProjectile(GameObject* projectile);
     bool IsOwnProjectile(const GameObject* projectile) const;
     // A timed use of the player shown as a progress bar (start and end ms).
     void SetActionTimes(uint32_t start, uint32_t end);

@@ -367,8 +367,13 @@ void KorvaneGame::AddOwnProjectile(GameObject* projectile) {
         }
     }
     mOwnProjectiles.push_back({projectile, 0});
-    if (mObjectManager != nullptr) {
+    WatchProjectile(projectile);
+}
+
+void KorvaneGame::WatchProjectile(GameObject* projectile) {
+    if (projectile != nullptr && mObjectManager != nullptr) {
         mObjectManager->AddObjectObserver(this, projectile, GameObject_Deleting);
+        mObjectManager->AddObjectObserver(this, projectile, Projectile_Detonated);
     }
 }
 
@@ -378,6 +383,7 @@ bool KorvaneGame::RemoveOwnProjectile(GameObject* projectile) {
     });
     if (removed != 0 && mObjectManager != nullptr) {
         mObjectManager->RemoveObjectObserver(this, projectile, GameObject_Deleting);
+        mObjectManager->RemoveObjectObserver(this, projectile, Projectile_Detonated);
     }
     return removed != 0;
 }

@@ -166,7 +166,9 @@ TEST_F(KorvaneGameCombatNoticesTest, OwnRemoteKindReportsItsEndStateOnce) {
     EXPECT_EQ(host.Count(ProjectileStateMessage::kOpcode), 0);
     EXPECT_TRUE(host.hits.empty());
     game->AddOwnProjectile(rocket);
-    Detonate(rocket, nullptr, Vector3d(50, 0, 0));
+    // The detonation reaches the hub as a watcher of its own projectile.
+    ProjectileDetonatedMessage detonated(rocket, nullptr, Vector3d(50, 0, 0), 3, 0, 0);
+    objects.NotifyObjectObservers(&detonated);
     EXPECT_EQ(host.Count(ProjectileStateMessage::kOpcode), 1);
     EXPECT_EQ(host.hits.size(), 1u);
     EXPECT_FALSE(game->IsOwnProjectile(rocket));
