@@ -55,6 +55,10 @@ public:
     virtual void UpdateActiveMission() {}
     virtual void StopMission() {}
 
+    // The world is left: the chat manager's per-world state, the squad
+    // definitions and handler, the outfit and the battle plans start again.
+    virtual void ResetSocialState() {}
+
     // Voice chat's push-to-talk.
     virtual void SetVoiceSending(bool on) { (void)on; }
 };

@@ -129,3 +129,9 @@ void KorvaneCommGameHost::SetSoundMuted(bool muted) {
         mRest->SetSoundMuted(muted);
     }
 }
+
+void KorvaneCommGameHost::RestoreFirstPersonView() {
+    if (mRest != nullptr) {
+        mRest->RestoreFirstPersonView();
+    }
+}

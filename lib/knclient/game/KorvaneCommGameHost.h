@@ -33,6 +33,7 @@ public:
     void StopHelpWatcher() override;
     void ShowConfirmDialog(const char* key, const char* command) override;
     void SetSoundMuted(bool muted) override;
+    void RestoreFirstPersonView() override;
 
 private:
     KorvaneComm& mComm;

@@ -264,6 +264,9 @@ void KorvaneGame::SetPlayerObject(GameObject* object, uint32_t valueA, uint32_t 
         }
         if (mStateBits.Test(kBitRespawnPending)) {
             mStateBits.Clear(kBitRespawnPending);
+            if (mHost != nullptr) {
+                mHost->RestoreFirstPersonView();
+            }
         }
     }
     mDeconstructTarget = nullptr;

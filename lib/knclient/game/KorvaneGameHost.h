@@ -70,4 +70,7 @@ public:
     }
 
     virtual void SetSoundMuted(bool muted) { (void)muted; }
+    // A respawn: the camera goes back to first person and the external view
+    // is switched off.
+    virtual void RestoreFirstPersonView() {}
 };

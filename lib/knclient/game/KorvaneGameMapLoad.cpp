@@ -290,6 +290,7 @@ void KorvaneGame::LeaveWorld(bool quit, const std::string* key, const std::strin
                              const std::string* arg2) {
     (void)quit;
     if (mWorld != nullptr) {
+        mWorld->ResetSocialState();
         mWorld->StopMission();
     }
     mZoneCode.clear();

@@ -90,6 +90,11 @@ TEST_F(KorvaneGameActionsTest, DeconstructionOnlineAsksTheServerAndAwaitsTheResp
     game->DoAction(KorvaneGame::kActionUse);
     EXPECT_EQ(host.Count(UseItemMessage::kOpcode), 1);
     EXPECT_TRUE(game->TestStateBit(KorvaneGame::kBitRespawnPending));
+    // The new body the server gives brings the first-person view back, once.
+    game->SetPlayerObject(objects.Create("avatar", 99), 0, 0);
+    game->SetPlayerObject(objects.Create("avatar", 98), 0, 0);
+    EXPECT_EQ(host.firstPersonRestored, 1);
+    EXPECT_FALSE(game->TestStateBit(KorvaneGame::kBitRespawnPending));
 }
 
 TEST_F(KorvaneGameActionsTest, BailAsksTheDriverOutAfterItsReport) {

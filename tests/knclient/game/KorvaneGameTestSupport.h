@@ -46,6 +46,7 @@ public:
         helpWatchers.push_back(avatar);
     }
     void StopHelpWatcher() override { ++helpWatchersStopped; }
+    void RestoreFirstPersonView() override { ++firstPersonRestored; }
     int Count(int opcode) const {
         return static_cast<int>(std::count(sent.begin(), sent.end(), opcode));
     }
@@ -73,6 +74,7 @@ public:
     std::vector<std::string> linkLost;
     std::vector<GameObject*> helpWatchers;
     int helpWatchersStopped = 0;
+    int firstPersonRestored = 0;
     bool mapLoaded = false;
     std::vector<bool> mutes;
     std::vector<std::string> dialogs;
@@ -93,6 +95,7 @@ public:
     void StepPhysics(float) override { ++physicsSteps; }
     void ResetWeather() override { ++weatherResets; }
     void StopMission() override { ++missionsStopped; }
+    void ResetSocialState() override { ++socialResets; }
     void SetVoiceSending(bool on) override { voice.push_back(on); }
 
     const MapContents* contents = nullptr;
@@ -104,6 +107,7 @@ public:
     int physicsSteps = 0;
     int weatherResets = 0;
     int missionsStopped = 0;
+    int socialResets = 0;
     std::vector<bool> voice;
 };
 

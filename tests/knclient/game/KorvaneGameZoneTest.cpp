@@ -153,6 +153,7 @@ TEST_F(KorvaneGameZoneTest, LeavingTheWorldShowsTheReasonAndUndoesTheZone) {
     EXPECT_EQ(music.GetFlags() & MusicManager::kInZone, 0u);
     EXPECT_EQ(world.weatherResets, 2);
     EXPECT_EQ(world.missionsStopped, 2);
+    EXPECT_EQ(world.socialResets, 2);
     EXPECT_EQ(host.helpWatchersStopped, 1);
     EXPECT_FALSE(game->TestStateBit(KorvaneGame::kBitTimedHelper));
     EXPECT_EQ(game->GetZone(), 0);
