@@ -107,6 +107,7 @@ void KorvaneGame::NotifyObjectChanged(GameObjectMessage* message) {
             }
             break;
         case Avatar_ForcedStale:
+            // Code 96 from the player's avatar is its jump.
             if (subject != nullptr && subject == GetPlayerAvatar()) {
                 SendWeaponNotice(AvatarJumpMessage(1));
             }
