@@ -250,6 +250,21 @@ TEST_F(KorvaneGameCombatNoticesTest, DetachingLetsAvatarsOutAndDroppedItemsSound
     EXPECT_EQ(clientObjects.visible.size(), 2u);
 }
 
+TEST_F(KorvaneGameCombatNoticesTest, AnAvatarAttachedToANonVehicleKeepsItsSeat) {
+    Avatar* avatar = MakeAvatar(85);
+    GameObject* jeep = objects.Create("jeep", 86);
+    objects.Create("crate", 87);
+    jeep->AddChild(avatar, 0);
+    ObjectAttachMessage attach;
+    attach.mChildGuid = 85;
+    attach.mParentGuid = 87;
+    attach.mSlot = 1;
+    game->OnReceive(attach);
+    EXPECT_TRUE(logs.log->Has(
+        "Attempted to attach avatar with Guid 85 to non-vehicle object with Guid 87"));
+    EXPECT_EQ(avatar->GetParent(), jeep);
+}
+
 TEST_F(KorvaneGameCombatNoticesTest, OnlyRoundsArrivingClearAWeaponsEmptyState) {
     auto* rifle = static_cast<Weapon*>(objects.Create("rifle", 83));
     GameObject* clip = objects.Create("clip", 84);
