@@ -24,6 +24,8 @@ public:
     static constexpr uint32_t kStateScreenshot = 0x80;
     static constexpr uint32_t kStateFocusReturned = 0x2000;  // the four frames after
     static constexpr uint32_t kStateMusic = 0x800000;
+    // Set exactly while the current zone is a virtual training zone.
+    static constexpr uint32_t kStateTrainingZone = 0x800;
     // Option word.
     static constexpr uint32_t kOptionFloatingPointTraps = 0x10 | 0x20 | 0x40 | 0x80 | 0x100;
     static constexpr uint32_t kOptionDdsVehicles = 0x10000;
@@ -135,6 +137,10 @@ public:
     uint32_t stateFlags = 0;
     uint32_t optionFlags = 0;
     uint32_t systemFlags = 0;
+    // Debug word: 0x1 stops the world simulation, 0x2 the physics step.
+    static constexpr uint32_t kDebugSimulationOff = 0x1;
+    static constexpr uint32_t kDebugPhysicsOff = 0x2;
+    uint32_t debugFlags = 0;
     int32_t maxYon = 1024;
     uint32_t weatherFlags = 3;  // 1 particle effects, 2 cloud effects
     uint32_t displayFlags = kInitialDisplayFlags;

@@ -7,6 +7,7 @@
 #include "core/CRandom.h"
 #include "core/GameClock.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/GameObjectMessageCode.h"
 #include "knobjects/shared/registry/MyThunk.h"
 
 namespace {
@@ -134,7 +135,13 @@ CameraManager::CameraManager() {
     CRandom::Global().Seed(ClockNow());
 }
 
-CameraManager::~CameraManager() = default;
+CameraManager::~CameraManager() {
+    Unwatch(mPlayer);
+    Unwatch(mWatchedParent);
+    if (mObjects != nullptr) {
+        mObjects->RemoveCodeObserverAll(this, Game_PlayerAvatarChanged);
+    }
+}
 
 void CameraManager::NotifyViewChanged() {
     if (mObjects != nullptr) {
@@ -222,8 +229,12 @@ void CameraManager::OnMouseMove(int32_t dx, int32_t dy) {
             mTargetAngles.yaw += dx;
             mTargetAngles.pitch += dy;
             break;
+        case kFree:
+            if (!mFollow && mFreeCamera != nullptr) {
+                mFreeCamera->Turn(dx, dy);
+            }
+            break;
         default:
-            // The free camera's own angles belong to the free-camera object.
             break;
     }
 }
@@ -286,7 +297,7 @@ void CameraManager::UpdateDeathOrbit(float dt) {
 }
 
 Vector3d CameraManager::OrbitPose(CameraAngles& angles) {
-    float d = mZoom;
+    float d = OrbitDistance();
     int32_t p = mOrbitPitch;
     int32_t y = (mOrbitYaw + mTargetAngles.yaw) & kAngleMask;
     Vector3d offset(d * Cos(p) * Cos(y), d * Cos(p) * Sin(y), d * Sin(p));
@@ -312,6 +323,15 @@ Vector3d CameraManager::OrbitPose(CameraAngles& angles) {
 
 bool CameraManager::GetCameraPose(Vector3d& position, CameraAngles& angles) {
     switch (mMode) {
+        case kFree:
+            if (mFreeCamera != nullptr) {
+                position = mFreeCamera->GetPosition();
+                angles = mFollow ? LookAt(position, mTargetPosition) : mFreeCamera->GetAngles();
+            } else {
+                position = mTargetPosition;
+                angles = mTargetAngles;
+            }
+            break;
         case kOrbit:
         case kOrbitDriver:
         case kOrbitGunner:

@@ -1,9 +1,12 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "core/Vector3d.h"
+#include "knobjects/shared/registry/GameObjectObserver.h"
 
 class GameObject;
 class GameObjectManager;
@@ -14,6 +17,18 @@ struct CameraAngles {
     int32_t roll = 0;
     int32_t pitch = 0;
     int32_t yaw = 0;
+};
+
+// The engine front's free-flying camera of mode 0: its pose and its keys.
+class FreeCamera {
+public:
+    virtual ~FreeCamera() = default;
+    virtual Vector3d GetPosition() = 0;
+    virtual CameraAngles GetAngles() = 0;
+    virtual void SetPose(const Vector3d& position, const CameraAngles& angles) = 0;
+    virtual void Turn(int32_t yaw, int32_t pitch) = 0;
+    // 0 when the camera used the key, else the key.
+    virtual int32_t HandleKey(int32_t key) = 0;
 };
 
 // The slowly widening circle the view makes around the place of death.
@@ -47,7 +62,7 @@ private:
 // The UI module feeds it the player's eye pose every frame and reads back the
 // final pose.  Switching between first person and an external view
 // broadcasts code 2 through the object manager.
-class CameraManager {
+class CameraManager : public GameObjectObserver {
 public:
     enum Mode : int32_t {
         kFree = 0,
@@ -62,9 +77,34 @@ public:
     static constexpr uint32_t kCodeViewChanged = 2;
     static constexpr int32_t kMinFixedPitch = -455;
     static constexpr int32_t kMaxFixedPitch = 4091;
+    // Free-camera keys: forward and back, which "+" and "-" stand for while
+    // following.
+    static constexpr int32_t kKeyForward = 328;
+    static constexpr int32_t kKeyBack = 336;
+    // Settings state bit: an offline client orbits in mode 4.
+    static constexpr uint32_t kStateOfflineOrbit = 0x400;
 
     CameraManager();
-    ~CameraManager();
+    ~CameraManager() override;
+
+    // Subscribes to the player-avatar notice (code 0); an offline client
+    // with the settings' orbit bit switches to the plain orbit.
+    void Initialize(bool offline);
+    void NotifyObjectChanged(GameObjectMessage* message) override { OnMessage(message); }
+    void OnMessage(GameObjectMessage* message);
+    // The orbit mode for the player's new container (or the one it left).
+    void ChooseExternalMode(GameObject* player, GameObject* newParent, GameObject* oldParent);
+    void SetOffline(bool offline) { mOffline = offline; }
+    void SetFreeCamera(FreeCamera* camera) { mFreeCamera = camera; }
+    void SetConsolePrint(std::function<void(const std::string&)> print) {
+        mConsolePrint = std::move(print);
+    }
+    // Mode 0 only: the camera's own keys, then the free camera's.
+    int32_t HandleFreeCameraKey(int32_t key);
+    bool IsFollowing() const { return mFollow; }
+    // A zoom between the minimum and the wanted distance over the time.
+    void StartTimedZoom(bool zoomIn, uint32_t milliseconds);
+    bool IsZooming() const { return mZoomingIn || mZoomingOut; }
 
     // Collaborators (not owned; either may be null).
     void SetObjectManager(GameObjectManager* manager) { mObjects = manager; }
@@ -102,6 +142,9 @@ public:
 private:
     void NotifyViewChanged();
     Vector3d OrbitPose(CameraAngles& angles);
+    float OrbitDistance();
+    void Watch(GameObject* object);
+    void Unwatch(GameObject* object);
 
     GameObjectManager* mObjects = nullptr;
     MyThunk* mEngine = nullptr;
@@ -128,4 +171,15 @@ private:
     std::array<Vector3d, 9> mDirections;
     Vector3d mShake;
     std::unique_ptr<DeathOrbit> mDeathOrbit;
+    bool mOffline = false;
+    bool mFollow = false;
+    bool mZoomingIn = false;
+    bool mZoomingOut = false;
+    uint32_t mZoomStart = 0;
+    uint32_t mZoomEnd = 0;
+    FreeCamera* mFreeCamera = nullptr;
+    std::function<void(const std::string&)> mConsolePrint;
+    // The player's avatar and its container as the notices told them.
+    GameObject* mPlayer = nullptr;
+    GameObject* mWatchedParent = nullptr;
 };

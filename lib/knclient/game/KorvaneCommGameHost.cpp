@@ -1,5 +1,9 @@
 #include "knclient/game/KorvaneCommGameHost.h"
 
+#include "knclient/game/SharedPlayObject.h"
+#include "knclient/messages/HitMessage.h"
+#include "knclient/messages/VehicleStateMessage.h"
+#include "knclient/messages/WeaponFireMessage.h"
 #include "knclient/session/KorvaneComm.h"
 
 bool KorvaneCommGameHost::IsWorldConnected() {
@@ -18,6 +22,33 @@ void KorvaneCommGameHost::SendKeepAlive() {
     mComm.SendKeepAlive();
 }
 
+void KorvaneCommGameHost::SendUpstream(NetMessage& message) {
+    // The two whose senders stamp them; the rest go as built.
+    switch (message.GetOpcode()) {
+        case PlayerStateMessageUpstream::kOpcode:
+            mComm.SendPlayerStateUpstream(static_cast<PlayerStateMessageUpstream&>(message));
+            break;
+        case VehicleStateMessage::kOpcode:
+            mComm.SendVehicleState(static_cast<VehicleStateMessage&>(message));
+            break;
+        case WeaponDelayFireMessage::kOpcode:
+            mComm.SendWeaponDelayFire(static_cast<WeaponDelayFireMessage&>(message).mWeaponGuid);
+            break;
+        default:
+            (void)mComm.Send(message);
+            break;
+    }
+}
+
+void KorvaneCommGameHost::SendHit(GameObject* shooter, GameObject* target, GameObject& projectile,
+                                  HitMessage& message) {
+    SharedPlayObject shooterView(shooter);
+    SharedPlayObject targetView(target);
+    SharedPlayObject projectileView(&projectile);
+    mComm.SendHit(shooter != nullptr ? &shooterView : nullptr,
+                  target != nullptr ? &targetView : nullptr, projectileView, message);
+}
+
 void KorvaneCommGameHost::ResetWorldConnection() {
     (void)mComm.ResetConnection();
 }
@@ -31,6 +62,18 @@ void KorvaneCommGameHost::ConsolePrint(const std::string& text) {
 void KorvaneCommGameHost::PrintChat(const std::string& text) {
     if (mRest != nullptr) {
         mRest->PrintChat(text);
+    }
+}
+
+void KorvaneCommGameHost::ShowCenterMessage(const std::string& key, uint32_t milliseconds) {
+    if (mRest != nullptr) {
+        mRest->ShowCenterMessage(key, milliseconds);
+    }
+}
+
+void KorvaneCommGameHost::PlaySound(const std::string& name) {
+    if (mRest != nullptr) {
+        mRest->PlaySound(name);
     }
 }
 
@@ -56,9 +99,22 @@ void KorvaneCommGameHost::ShowServerSelection(const char* dialogKey) {
     }
 }
 
-void KorvaneCommGameHost::ShowLinkLost() {
+void KorvaneCommGameHost::ShowLinkLost(const char* key, const std::string& arg1,
+                                       const std::string& arg2) {
     if (mRest != nullptr) {
-        mRest->ShowLinkLost();
+        mRest->ShowLinkLost(key, arg1, arg2);
+    }
+}
+
+void KorvaneCommGameHost::StartHelpWatcher(GameObjectManager* objects, GameObject* avatar) {
+    if (mRest != nullptr) {
+        mRest->StartHelpWatcher(objects, avatar);
+    }
+}
+
+void KorvaneCommGameHost::StopHelpWatcher() {
+    if (mRest != nullptr) {
+        mRest->StopHelpWatcher();
     }
 }
 
@@ -71,5 +127,11 @@ void KorvaneCommGameHost::ShowConfirmDialog(const char* key, const char* command
 void KorvaneCommGameHost::SetSoundMuted(bool muted) {
     if (mRest != nullptr) {
         mRest->SetSoundMuted(muted);
+    }
+}
+
+void KorvaneCommGameHost::RestoreFirstPersonView() {
+    if (mRest != nullptr) {
+        mRest->RestoreFirstPersonView();
     }
 }

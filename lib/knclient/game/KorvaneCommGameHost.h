@@ -11,20 +11,29 @@ public:
     KorvaneCommGameHost(KorvaneComm& comm, KorvaneGameHost* rest) : mComm(comm), mRest(rest) {}
 
     bool IsWorldConnected() override;
+    KorvaneComm* GetWorldSession() override { return &mComm; }
     void SetWorldDelivery(bool on) override;
     void SendBeginZoning() override;
     void SendKeepAlive() override;
+    void SendUpstream(NetMessage& message) override;
+    void SendHit(GameObject* shooter, GameObject* target, GameObject& projectile,
+                 HitMessage& message) override;
     void ResetWorldConnection() override;
 
     void ConsolePrint(const std::string& text) override;
     void PrintChat(const std::string& text) override;
+    void ShowCenterMessage(const std::string& key, uint32_t milliseconds) override;
+    void PlaySound(const std::string& name) override;
     bool IsMapLoaded() override;
     void ShowLoadingScreen(bool on) override;
     void ShowLoginMessage(const char* key) override;
     void ShowServerSelection(const char* dialogKey) override;
-    void ShowLinkLost() override;
+    void ShowLinkLost(const char* key, const std::string& arg1, const std::string& arg2) override;
+    void StartHelpWatcher(GameObjectManager* objects, GameObject* avatar) override;
+    void StopHelpWatcher() override;
     void ShowConfirmDialog(const char* key, const char* command) override;
     void SetSoundMuted(bool muted) override;
+    void RestoreFirstPersonView() override;
 
 private:
     KorvaneComm& mComm;

@@ -8,9 +8,12 @@
 #include "core/LocalGuidFactory.h"
 #include "core/Log.h"
 #include "knclient/engine/ClientSettings.h"
+#include "knclient/game/ClientGameObjectManager.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/game/SessionRegistryLinks.h"
 #include "knclient/game/SyncRecord.h"
+#include "knclient/input/PlayerAvatarChangedMessage.h"
+#include "knclient/sound/MusicManager.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessageCode.h"
@@ -70,7 +73,16 @@ bool KorvaneGame::Initialize() {
 
 KorvaneGame::~KorvaneGame() {
     ClearTimedEvents();
+    SetInspectedObject(nullptr);
+    while (!mOwnProjectiles.empty()) {
+        RemoveOwnProjectile(mOwnProjectiles.back().object);
+    }
+    // No result may reach a destroyed hub.
+    if (MyThunk* engine = mObjectManager != nullptr ? mObjectManager->GetEngine() : nullptr) {
+        (void)engine->CancelRayTraces(this);
+    }
     SetObjectManager(nullptr);
+    mOwnedObjects.reset();
     mRegistryLinks.reset();
     if (sInstance == this) {
         sInstance = nullptr;
@@ -103,44 +115,29 @@ void KorvaneGame::UpdateDeviceLost() {
     mDeviceLost = lost;
 }
 
-void KorvaneGame::Update(float dt) {
-    UpdateDeviceLost();
-    mTimedEvents->Update(NowMilliseconds());
-    if (mLoadMapRequest != nullptr && !LoadMap()) {
-        if (mHost != nullptr) {
-            mHost->SetSoundMuted(true);
-        }
-        return;
-    }
-    mTargetingTimer += dt;
-    while (mTargetingTimer > kTargetingTick) {
-        TargetingTick();
-        mTargetingTimer -= kTargetingTick;
-    }
-    ExpireWatchedObjects();
-    ReportPlayerState();
-}
-
-void KorvaneGame::TargetingTick() {
-    ++mTargetingTickCount;
-    if (--mTargetingTicks <= 0) {
-        mTargetingTicks = 3;
-    }
-}
-
 void KorvaneGame::SetObjectManager(GameObjectManager* manager) {
     if (mObjectManager != nullptr) {
-        mObjectManager->RemoveCodeObserverAll(this, Game_DuplicateGuid);
-        mObjectManager->RemoveCodeObserverAll(this, GameObject_UnexpectedChild);
+        UnsubscribeSessionCodes(*mObjectManager);
     }
     mObjectManager = manager;
     if (mGameState != nullptr) {
         (void)mGameState->Set(manager);
     }
     if (manager != nullptr) {
-        manager->AddCodeObserver(this, Game_DuplicateGuid);
-        manager->AddCodeObserver(this, GameObject_UnexpectedChild);
+        SubscribeSessionCodes(*manager);
     }
+}
+
+bool KorvaneGame::CreateObjectManager() {
+    if (mObjectManager != nullptr && mObjectManager == mOwnedObjects.get()) {
+        SetObjectManager(nullptr);
+    }
+    mOwnedObjects =
+        std::make_unique<ClientGameObjectManager>(mGuidFactory.get(), mTimedEvents.get());
+    mOwnedObjects->SetZoneSource([this] { return mZone; });
+    bool ready = mOwnedObjects->Initialize();
+    SetObjectManager(mOwnedObjects.get());
+    return ready;
 }
 
 void KorvaneGame::WatchObject(GameObject* object, uint32_t stamp) {
@@ -193,24 +190,6 @@ void KorvaneGame::ExpireWatchedObjects() {
     }
 }
 
-bool KorvaneGame::ReportPlayerState() {
-    uint32_t now = NowMilliseconds();
-    if (now <= mNextStateReport) {
-        return false;
-    }
-    mNextStateReport = now + kStateReportMilliseconds;
-    if (mHost == nullptr) {
-        return true;
-    }
-    GameObject* avatar = GetPlayerAvatar();
-    if (avatar != nullptr && avatar->GetParent() == nullptr) {
-        mHost->SendPlayerState(*avatar, mAvatarValueA);
-    } else {
-        mHost->SendKeepAlive();
-    }
-    return true;
-}
-
 void KorvaneGame::ResetWorldState() {
     std::vector<WatchedObject> watched = std::move(mWatchedObjects);
     mWatchedObjects.clear();
@@ -220,6 +199,12 @@ void KorvaneGame::ResetWorldState() {
             mObjectManager->DestroyGameObject(entry->object, true);
         }
     }
+    SetInspectedObject(nullptr);
+    while (!mOwnProjectiles.empty()) {
+        RemoveOwnProjectile(mOwnProjectiles.back().object);
+    }
+    mActionBarObject = nullptr;
+    mCrosshairHitPoint = Vector3d();
     if (mObjectManager != nullptr) {
         mObjectManager->Reset();
     }
@@ -244,14 +229,64 @@ GameObject* KorvaneGame::GetPlayerAvatar() const {
 void KorvaneGame::SetPlayerObject(GameObject* object, uint32_t valueA, uint32_t valueB) {
     mAvatarValueA = valueA;
     mAvatarValueB = valueB;
-    mStateBits.Clear(16);
+    mPlayerDomeGuid = 0;
     mStateBits.Clear(17);
+    mStateBits.Clear(16);
     mStateBits.Clear(18);
+    GameObject* old = mPlayerObject;
+    GameObject* oldAvatar = GetPlayerAvatar();
+    if (old != nullptr) {
+        old->AssignFlag(GameObject::kFlagPlayerObject, false);
+        old->SendMessage(GameObject_BecamePlayer);
+        WatchPlayerCodes(old, false);
+    }
+    if (object != nullptr) {
+        klog::Debug("KorvaneGame", "SetPlayerObject",
+                    old != nullptr ? "Player respawned as guid %d, type %s"
+                                   : "Player spawned as guid %d, type %s",
+                    object->GetGuid(), object->GetClassName().c_str());
+    }
+    if (oldAvatar != nullptr && mObjectManager != nullptr) {
+        mObjectManager->RemoveObjectObserver(this, oldAvatar, GameObject_Destroyed);
+    }
     mPlayerObject = object;
     GameObject* avatar = GetPlayerAvatar();
     mPlayerEmpire = avatar != nullptr ? static_cast<int32_t>(avatar->GetEmpire()) : 3;
-    if (mStateBits.Test(kBitRespawnPending)) {
-        mStateBits.Clear(kBitRespawnPending);
+    if (object != nullptr) {
+        WatchPlayerCodes(object, true);
+        object->AssignFlag(GameObject::kFlagPlayerObject, true);
+        object->SendMessage(GameObject_BecamePlayer);
+        if (mSound.music != nullptr) {
+            mSound.music->SetPlayerEmpire(static_cast<int32_t>(object->GetEmpire()));
+        }
+        if (avatar != nullptr && mObjectManager != nullptr) {
+            mObjectManager->AddObjectObserver(this, avatar, GameObject_Destroyed);
+        }
+        if (mStateBits.Test(kBitRespawnPending)) {
+            mStateBits.Clear(kBitRespawnPending);
+            if (mHost != nullptr) {
+                mHost->RestoreFirstPersonView();
+            }
+        }
+    }
+    mDeconstructTarget = nullptr;
+    if (mObjectManager != nullptr) {
+        PlayerAvatarChangedMessage changed(object, old, nullptr);
+        mObjectManager->NotifyObjectObservers(&changed);
+        mObjectManager->NotifyCodeObservers(&changed);
+    }
+}
+
+void KorvaneGame::WatchPlayerCodes(GameObject* object, bool on) {
+    if (mObjectManager == nullptr) {
+        return;
+    }
+    for (uint32_t code : kPlayerCodes) {
+        if (on) {
+            mObjectManager->AddObjectObserver(this, object, code);
+        } else {
+            mObjectManager->RemoveObjectObserver(this, object, code);
+        }
     }
 }
 
@@ -280,48 +315,6 @@ PlayObjectInterface* KorvaneGame::GetLocalPlayerObject() {
     }
     mPlayerObjectView.Reset(mPlayerObject);
     return &mPlayerObjectView;
-}
-
-// --- timed events -------------------------------------------------------------
-
-void KorvaneGame::StartBending(uint32_t delay) {
-    mBendCount = 0;
-    mTimedEvents->AddTimedEvent(kEventBending, delay, 0, 0, 0, this);
-}
-
-bool KorvaneGame::OnTimedEvent(uint32_t now, TimedEvent* event) {
-    (void)now;
-    switch (event->type) {
-        case kEventInvalidChecksum:
-            if (mHost != nullptr) {
-                mHost->PrintChat("@InvalidDataChecksumMessage");
-            }
-            break;
-        case kEventBending: {
-            // At most four steps, however often the sequence is started again.
-            if (mBendCount >= kMaxBendSteps) {
-                break;
-            }
-            ++mBendCount;
-            if (mHost != nullptr) {
-                mHost->ShowCenterMessage("@bending_end_" + std::to_string(mBendCount), 2000);
-                mHost->PlaySound("Core0" + std::to_string(mBendCount) + ".wav");
-            }
-            if (mBendCount < kMaxBendSteps) {
-                mTimedEvents->AddTimedEvent(kEventBending, kBendMilliseconds, 0, 0, 0, this);
-            }
-            break;
-        }
-        case kEventFlagOn:
-            mStateBits.Set(25);
-            break;
-        case kEventFlagOff:
-            mStateBits.Clear(25);
-            break;
-        default:
-            break;
-    }
-    return true;
 }
 
 // --- session callbacks -----------------------------------------------------------
@@ -385,6 +378,5 @@ void KorvaneGame::ShowTransferFailed(const char* key) {
 
 void KorvaneGame::OnWorldDisconnected(bool expected, const std::string* text1,
                                       const std::string* text2, const std::string* text3) {
-    (void)text1, (void)text2, (void)text3;
-    LeaveWorld(expected);
+    LeaveWorld(expected, text1, text2, text3);
 }

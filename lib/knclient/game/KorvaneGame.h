@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -7,20 +8,48 @@
 
 #include "core/CommandParser.h"
 #include "core/TimedEvent.h"
+#include "core/Vector3d.h"
 #include "knclient/game/GameStateBits.h"
 #include "knclient/game/LoadMapRequest.h"
 #include "knclient/game/SessionGameStateManager.h"
 #include "knclient/game/SharedPlayObject.h"
 #include "knclient/session/SessionReceivers.h"
+#include "knobjects/shared/registry/GameObjectMessageCode.h"
 #include "knobjects/shared/registry/GameObjectObserver.h"
+#include "knobjects/shared/registry/MyThunk.h"
 
+class AmbientSoundFactory;
+class ClientGameObjectManager;
+class Avatar;
+class NetMessage;
+class Projectile;
+class ProjectileDetonatedMessage;
+class TimedEvent;
+class Weapon;
+class ClientObjectHost;
+class GameHudHost;
+class Settings;
 class GameObject;
 class GameObjectManager;
+class GameWorldHost;
+class KeyMapManager;
+class KorvaneComm;
 class KorvaneGameHost;
+class MusicManager;
+class SoundSystem;
+class VehicleSoundManager;
 class LocalGuidFactory;
 class SessionRegistryLinks;
 class SyncMessage;
 struct SyncRecord;
+
+// The landed sound pieces the session drives; any may be null.
+struct GameSoundLinks {
+    SoundSystem* sound = nullptr;
+    MusicManager* music = nullptr;
+    AmbientSoundFactory* ambient = nullptr;
+    VehicleSoundManager* vehicles = nullptr;
+};
 
 // The hub of a running game: the player's object, the per-frame update, the
 // staged map load and zone entry, the upstream state report and the "knc_"
@@ -37,6 +66,7 @@ struct SyncRecord;
 //   ShowTransferFailed       = OnWorldConnectFailed
 //   OnWorldDisconnected      = OnConnectionLost
 class KorvaneGame : public CommandParserInterface,
+                    public E3D_RayTraceCallback,
                     public KorvaneGameInterface,
                     public SocialGameInterface,
                     public GameObjectObserver,
@@ -87,8 +117,13 @@ public:
     KorvaneGame();
     ~KorvaneGame() override;
 
-    // Collaborators (not owned).  Without a host the hub talks to nobody.
+    // Collaborators (not owned).  Without a host the hub talks to nobody;
+    // without the others it acts as a client without those subsystems.
     void SetHost(KorvaneGameHost* host) { mHost = host; }
+    void SetWorld(GameWorldHost* world) { mWorld = world; }
+    void SetHud(GameHudHost* hud) { mHud = hud; }
+    void SetClientObjects(ClientObjectHost* clientObjects) { mClientObjects = clientObjects; }
+    void SetSound(const GameSoundLinks& links) { mSound = links; }
     // Creates the session's managers with what exists so far; the shared
     // objects' own defaults (standard ammunition, vehicle children) are the
     // server's to send, so they are switched off.  True when all were made.
@@ -96,6 +131,11 @@ public:
     SessionGameStateManager* GetGameState() const { return mGameState.get(); }
     // Subscribes the hub to the codes it watches on every object.
     void SetObjectManager(GameObjectManager* manager);
+    // Makes, initialises and installs the session's own object manager over
+    // the hub's guid factory and timed events (replacing one set before);
+    // false when its records could not be opened (it is installed anyway).
+    bool CreateObjectManager();
+    ClientGameObjectManager* GetOwnedObjectManager() const { return mOwnedObjects.get(); }
     // Connects the registries a world session needs (experience events,
     // squad lookups, the buildings' zone data); kept until destruction.
     void StartWorldSession();
@@ -110,8 +150,38 @@ public:
     void Update(float dt);
     // The key maps changed the avatar's movement: report this frame.
     void OnMovementChanged() { mNextStateReport = 0; }
+    // The avatar reads the active key maps; game action 29 is push-to-talk.
+    void ProcessKeyMap(KeyMapManager& keys);
     // True when a report went out.
     bool ReportPlayerState();
+    // The player's own projectiles whose state this client reports (kinds
+    // that exist on remote clients); watched for their detonation and end.
+    void AddOwnProjectile(GameObject* projectile);
+    // A projectile this client spawned: its detonation is reported here.
+    void WatchProjectile(GameObject* projectile);
+    bool IsOwnProjectile(const GameObject* projectile) const;
+    // A timed use of the player shown as a progress bar (start and end ms).
+    void SetActionTimes(uint32_t start, uint32_t end);
+    bool HasActionTimes() const { return mActionTimes.has_value(); }
+    void ShowActionBar(GameObject* object);
+    // The object under the crosshair (null: none); watched until it goes.
+    void SetInspectedObject(GameObject* object);
+    GameObject* GetInspectedObject() const { return mInspectedObject; }
+    // The player's dead state 0 to 3.
+    void SetDeadState(int32_t state) { mDeadState = state; }
+
+    // --- ray traces ----------------------------------------------------------
+    // Queues the crosshair's ray through the object manager's engine; state
+    // bit 1 is set until its result arrives.  False when nothing was queued.
+    bool QueueCameraRay(const Vector3d& from, const Vector3d& to);
+    void OnRayTraceResult(bool hit, const RayTraceHit& record) override;
+    bool FilterHit(uint32_t objectId, const Vector3d& position) override {
+        (void)position;
+        return AcceptRayTraceHit(static_cast<int32_t>(objectId));
+    }
+    // Whether the object of the guid stops the crosshair's ray.
+    bool AcceptRayTraceHit(int32_t guid) const;
+    const Vector3d& GetCrosshairHitPoint() const { return mCrosshairHitPoint; }
     void ResetWorldState();
 
     // --- player ----------------------------------------------------------
@@ -132,7 +202,22 @@ public:
     // One stage step; false only in stage 1.
     bool LoadMap();
     void EnterZone();
-    void LeaveWorld(bool quit);
+    // Creates the objects of the loaded map (stage 3).
+    void LoadMapObjects();
+    const std::vector<GameObject*>& GetMapObjects() const { return mMapObjects; }
+    // The key names a string-table text whose placeholders take the two
+    // arguments; without it the link-lost page shows no text.
+    void LeaveWorld(bool quit, const std::string* key = nullptr, const std::string* arg1 = nullptr,
+                    const std::string* arg2 = nullptr);
+    // True while the current zone is a virtual training zone.
+    static bool IsTrainingZone();
+    // The last map requested in this process and the wall-clock second of
+    // the request.
+    struct LastMapRequest {
+        std::string mapName;
+        int64_t wallSeconds = 0;
+    };
+    static const LastMapRequest& GetLastMapRequest();
     const LoadMapRequest* GetLoadMapRequest() const { return mLoadMapRequest.get(); }
     const std::string& GetMapName() const { return mMapName; }
     const std::string& GetZoneCode() const { return mZoneCode; }
@@ -143,6 +228,20 @@ public:
     // --- commands and actions ---------------------------------------------
     bool HandleCommand(int id, const ArgList& args) override;
     bool DoAction(int action);
+    // Uses the target with the held item (or none); with the flag the item
+    // is applied as its class says.
+    void UseItem(GameObject* target, GameObject* item, bool flag);
+    // The shortcut key of the slot.
+    void UseShortcut(int32_t slot);
+    // What the targeting scan found for the use modes.
+    void SetUseHintVehicle(GameObject* vehicle) { mUseHintVehicle = vehicle; }
+    void SetNearbyTerminals(GameObject* first, GameObject* second) {
+        mNearbyTerminals[0] = first, mNearbyTerminals[1] = second;
+    }
+    void SetDeconstructTarget(GameObject* object) { mDeconstructTarget = object; }
+    int32_t GetNameDisplayMode() const { return mNameDisplayMode; }
+    // The user options the actions change and the frame reads (null: none).
+    void SetOptions(Settings* options) { mOptions = options; }
     int32_t GetUseMode() const { return mUseMode; }
     void SetUseMode(int32_t mode) { mUseMode = mode; }
     // How many targeting ticks have run (the tick's own work belongs to the
@@ -181,8 +280,12 @@ public:
 
     // --- timed events ----------------------------------------------------------
     enum TimedEventId : int {
+        kEventLocalDelayedShot = 0,
+        kEventRemoteDelayedShot = 1,
+        kEventDropHeld = 2,
         kEventInvalidChecksum = 3,
         kEventAvatarDestroyed = 4,
+        kEventDestroyHeld = 5,
         kEventBending = 7,
         kEventFlagOn = 9,
         kEventFlagOff = 10,
@@ -195,6 +298,24 @@ public:
     // Starts the "bending" sequence: one step now, then every 6 s up to four.
     void StartBending(uint32_t delay);
     int32_t GetBendCount() const { return mBendCount; }
+    // Weapons whose delayed shot waits for its timed event.
+    size_t GetDelayedShotCount() const { return mDelayedShots.size(); }
+    // Codes the hub hears from the player object.
+    static constexpr uint32_t kPlayerCodes[] = {
+        GameObject_Deleting,     GameObject_ParentChanged, Avatar_HeldObjectChanged,
+        Avatar_ForcedStale,      Avatar_SpectatorChanged,  GameObject_BallCarrierChanged,
+        GameObject_StateChanged, GameObject_Flag12Changed};
+    // Codes the hub hears from every object.
+    static constexpr uint32_t kSessionCodes[] = {Weapon_Fired,
+                                                 Weapon_OutOfAmmunition,
+                                                 Weapon_FiringChanged,
+                                                 Game_DuplicateGuid,
+                                                 GameObject_UnexpectedChild,
+                                                 Door_Opened,
+                                                 Door_Closed,
+                                                 GameObject_EmpireChanged,
+                                                 Building_ResourceStateChanged,
+                                                 Game_EmpireBenefitChanged};
 
     // --- notifications ---------------------------------------------------------
     void NotifyObjectChanged(GameObjectMessage* message) override;
@@ -209,7 +330,19 @@ public:
     void OnReceive(const QuantityDeltaUpdateMessage& message) override;
     void OnReceive(const InventoryStateMessage& message) override;
     void OnReceive(const GenericObjectStateMsg& message) override;
+    void OnReceive(const PlayerStateMessage& message) override;
+    void OnReceive(const VehicleStateMessage& message) override;
+    void OnReceive(const FrameVehicleStateMessage& message) override;
+    void OnReceive(const ProjectileStateMessage& message) override;
+    void OnReceive(const ObjectHeldMessage& message) override;
+    void OnReceive(const ArmorChangedMessage& message) override;
+    void OnReceive(const PlayerStateShiftMessage& message) override;
+    void OnReceive(const TargetingInfoMessage& message) override;
+    void OnReceive(const KorvaneAttributeMessage& message) override;
+    void OnReceive(const KorvaneStringAttributeMessage& message) override;
     using KorvaneGameInterface::OnReceive;
+    uint32_t GetAvatarValueA() const { return mAvatarValueA; }
+    uint32_t GetAvatarValueB() const { return mAvatarValueB; }
     // Object walks up the parent chain are cut here, so a parent loop in
     // the registry cannot hang the frame.
     static constexpr int kMaxParentDepth = 64;
@@ -219,8 +352,47 @@ private:
         uint32_t stamp;
         GameObject* object;
     };
+    struct OwnProjectile {
+        GameObject* object;
+        uint32_t sequence;
+    };
+    struct ActionTimes {
+        uint32_t start;
+        uint32_t end;
+    };
 
     void RegisterCommands();
+    void SetSoundMuted(bool muted);
+    void UpdatePlayerFrame();
+    void UpdateWorldSounds(float dt);
+    void UpdateSoundMute();
+    void UpdateProgressDisplay();
+    void UpdateActionBar();
+    void ReportSeat(Avatar& avatar, GameObject& container);
+    bool RemoveOwnProjectile(GameObject* projectile);
+    // Code 58 of a watched object: every list of the hub forgets it.
+    void OnObjectGoing(GameObject* subject);
+    void SubscribeSessionCodes(GameObjectManager& manager);
+    void WatchPlayerCodes(GameObject* object, bool on);
+    void UnsubscribeSessionCodes(GameObjectManager& manager);
+    void OnDuplicateGuid(uint16_t guid);
+    bool IsPlayersWeapon(const GameObject* object) const;
+    void SendWeaponNotice(NetMessage&& message);
+    void OnWeaponFired(Weapon& weapon, float charge);
+    void ScheduleDelayedShot(Weapon& weapon, int eventType);
+    // The weapon of a delayed-shot event, which leaves the pending list.
+    Weapon* TakeDelayedShot(TimedEvent* event);
+    void CancelDelayedShot(GameObject* object);
+    void OnProjectileDetonated(Projectile& projectile, const ProjectileDetonatedMessage& message);
+    void SendHitReport(GameObject* target, Projectile& projectile,
+                       const ProjectileDetonatedMessage& detonation, bool ends, bool extraFlag);
+    // The object of a state message when it exists and is of the kind; else
+    // the Network error ("Received <what> state for object ...") and null.
+    GameObject* FindStateObject(uint16_t guid, uint32_t typeId, const char* what, const char* kind);
+    void ReleaseClientProjectile(Projectile& projectile);
+    void FinishMapLoad(const LoadMapRequest& request);
+    // Zone entry: implants that switch on by themselves are asked for.
+    void SwitchOnAutomaticImplants();
     void UpdateDeviceLost();
     void TargetingTick();
     void ExpireWatchedObjects();
@@ -229,6 +401,11 @@ private:
     void CommandGetCurrent();
     void CommandLoadMap(const ArgList& args);
     void CommandUseItemNoConfirm(const ArgList& args);
+    void CommandBail();
+    void CommandLaunchDropPod();
+    void SendUse(uint16_t userGuid, uint16_t itemGuid, const GameObject* target);
+    void UseImplantShortcut(Avatar& avatar, const std::string& name);
+    void SendImplant(uint32_t slot, bool activate);
     void UseByMode();
     void PrintSyncReport();
     void DestroyNow(GameObject* object);
@@ -239,12 +416,38 @@ private:
 
     GameStateBits mStateBits;
     KorvaneGameHost* mHost = nullptr;
+    GameWorldHost* mWorld = nullptr;
+    GameHudHost* mHud = nullptr;
+    ClientObjectHost* mClientObjects = nullptr;
+    GameSoundLinks mSound;
+    std::vector<GameObject*> mMapObjects;
+    // The force dome around the player, kept by the force-field manager.
+    uint16_t mPlayerDomeGuid = 0;
+    std::vector<OwnProjectile> mOwnProjectiles;
+    std::optional<ActionTimes> mActionTimes;
+    GameObject* mActionBarObject = nullptr;
+    GameObject* mInspectedObject = nullptr;
+    Vector3d mCrosshairHitPoint;
+    Vector3d mListenerPosition;
+    bool mIndoors = false;
+    float mSanctuaryTimer = 0.0f;
+    int32_t mDeadState = 0;
+    Settings* mOptions = nullptr;
+    GameObject* mUseHintVehicle = nullptr;
+    GameObject* mNearbyTerminals[2] = {nullptr, nullptr};
+    GameObject* mDeconstructTarget = nullptr;
+    int32_t mNameDisplayMode = 0;
+    std::map<Weapon*, TimedEvent*> mDelayedShots;
+    // Set while a server message changes the shared objects, so their
+    // notices are not reported back.
+    bool mApplyingServerState = false;
     GameObjectManager* mObjectManager = nullptr;
     std::unique_ptr<LoadMapRequest> mLoadMapRequest;
     std::unique_ptr<SessionRegistryLinks> mRegistryLinks;
     std::unique_ptr<SyncRecord> mSyncRecord;
     std::unique_ptr<TimedEventManager> mTimedEvents;
     std::unique_ptr<SessionGameStateManager> mGameState;
+    std::unique_ptr<ClientGameObjectManager> mOwnedObjects;
     int32_t mBendCount = 0;
     SharedPlayObject mClientObjectView;
     SharedPlayObject mPlayerObjectView;

@@ -1,10 +1,25 @@
 #include <cstdlib>
+#include "core/FileLocal.h"
 
 #include "core/Log.h"
+#include "knclient/game/ClientObjectHost.h"
+#include "knclient/game/GameHudHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
+#include "knclient/messages/MountVehicleMsg.h"
+#include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
 #include "knshare/ZoneTable.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+// The avatar's state 0x1000000 keeps the overhead map open.
+constexpr uint32_t kAvatarMapLocked = 24;
+
+}  // namespace FILE_LOCAL
+}  // namespace
 
 void KorvaneGame::RegisterCommands() {
     RegisterCommand(StringRef("knc_current"), kCmdCurrent);
@@ -33,12 +48,25 @@ bool KorvaneGame::HandleCommand(int id, const ArgList& args) {
         case kCmdUseItem:
             DoAction(kActionUse);
             break;
+        case kCmdBail:
+            CommandBail();
+            break;
+        case kCmdLaunchDropPod:
+            CommandLaunchDropPod();
+            break;
+        case kCmdHideMap:
+            if (mHud != nullptr && mHud->IsOverheadMapOpen()) {
+                auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
+                if (avatar == nullptr || !avatar->TestAvatarFlag(FILE_LOCAL::kAvatarMapLocked)) {
+                    mHud->ToggleOverheadMap(true);
+                }
+            }
+            break;
         case kCmdUseItemNoConfirm:
             CommandUseItemNoConfirm(args);
             break;
         default:
-            // Bail, the drop-pod launch and the map toggle act on the avatar and
-            // the HUD, which take them over; the drop-pod dismount does nothing.
+            // The drop-pod dismount is accepted and does nothing.
             break;
     }
     return true;
@@ -114,33 +142,37 @@ void KorvaneGame::CommandUseItemNoConfirm(const ArgList& args) {
     }
 }
 
-bool KorvaneGame::DoAction(int action) {
-    if (action == kActionUse) {
-        UseByMode();
-        return true;
+void KorvaneGame::CommandBail() {
+    auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
+    GameObject* container = avatar != nullptr ? avatar->GetParent() : nullptr;
+    if (container == nullptr || !container->IsKindOf(ObjectClassId::Vehicle)) {
+        return;
     }
-    return false;
+    // A driver of a vehicle that is not carried reports where it is first,
+    // so the server lets it out where the vehicle stands.
+    auto* vehicle = static_cast<Vehicle*>(container);
+    if (vehicle->IsChildInDriverSeat(avatar) && vehicle->GetParent() == nullptr) {
+        OnMovementChanged();
+        (void)ReportPlayerState();
+    }
+    if (mClientObjects != nullptr) {
+        mClientObjects->RequestDismount(*avatar);
+    }
 }
 
-void KorvaneGame::UseByMode() {
-    struct Dialog {
-        int32_t mode;
-        const char* key;
-        const char* command;
-    };
-    static constexpr Dialog kDialogs[] = {
-        {8, "@ConfirmUseMainTerminalClaim", "ui_hidedialog\nknc_useitemnoconfirm claim"},
-        {9, "@ConfirmUseMainTerminalUnclaim", "ui_hidedialog\nknc_useitemnoconfirm unclaim"},
-        {10, "@ConfirmUseMainTerminalReclaim", "ui_hidedialog\nknc_useitemnoconfirm reclaim"},
-    };
-    for (const Dialog& dialog : kDialogs) {
-        if (mUseMode == dialog.mode) {
-            if (mHost != nullptr) {
-                mHost->ShowConfirmDialog(dialog.key, dialog.command);
-            }
-            return;
-        }
+void KorvaneGame::CommandLaunchDropPod() {
+    GameObject* avatar = GetPlayerAvatar();
+    int32_t zone = 0;
+    Vector3d position;
+    if (avatar == nullptr || mStateBits.Test(kBitOffline) || mHud == nullptr ||
+        !mHud->GetDropPodTarget(zone, position) || mHost == nullptr) {
+        return;
     }
-    // The use itself is the client avatar's; until it exists the hub counts it.
-    ++mUseCount;
+    DroppodLaunchRequestMessage message;
+    message.mGuid = avatar->GetGuid();
+    message.mValue1 = static_cast<uint32_t>(zone);
+    // Whole world units, truncated.
+    message.mValue2 = static_cast<uint32_t>(static_cast<int32_t>(position.x));
+    message.mValue3 = static_cast<uint32_t>(static_cast<int32_t>(position.y));
+    mHost->SendUpstream(message);
 }

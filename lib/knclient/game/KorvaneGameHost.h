@@ -3,6 +3,10 @@
 #include <string>
 
 class GameObject;
+class GameObjectManager;
+class KorvaneComm;
+class HitMessage;
+class NetMessage;
 
 // What the game session calls in the parts of the client that sit around it
 // (the console's print, the UI module, the world session, the engine front,
@@ -24,14 +28,22 @@ public:
 
     // World session.
     virtual bool IsWorldConnected() { return false; }
+    // The session the upstream messages go through; null without one.
+    virtual KorvaneComm* GetWorldSession() { return nullptr; }
     // Holds (false) or replays and resumes (true) the world messages.
     virtual void SetWorldDelivery(bool on) { (void)on; }
     virtual void SendBeginZoning() {}
     // The world session replaces its connection object.
     virtual void ResetWorldConnection() {}
     virtual void SendKeepAlive() {}
-    virtual void SendPlayerState(const GameObject& avatar, uint32_t valueA) {
-        (void)avatar, (void)valueA;
+    // Any other upstream message, built by the game; the session stamps
+    // what it stamps (times, counters) and sends it with its class's
+    // delivery.
+    virtual void SendUpstream(NetMessage& message) { (void)message; }
+    // A hit report of the shooter's projectile (target null: none).
+    virtual void SendHit(GameObject* shooter, GameObject* target, GameObject& projectile,
+                         HitMessage& message) {
+        (void)shooter, (void)target, (void)projectile, (void)message;
     }
 
     // Engine front: true once the map handed to "kne_map" is in place.
@@ -41,10 +53,24 @@ public:
     virtual void ShowLoadingScreen(bool on) { (void)on; }
     virtual void ShowLoginMessage(const char* key) { (void)key; }
     virtual void ShowServerSelection(const char* dialogKey) { (void)dialogKey; }
-    virtual void ShowLinkLost() {}
+    // The link-lost page; the key (null for none) names a string-table text
+    // whose placeholders take the two arguments, which are only ever
+    // arguments.
+    virtual void ShowLinkLost(const char* key, const std::string& arg1, const std::string& arg2) {
+        (void)key, (void)arg1, (void)arg2;
+    }
+    // The first-time help watcher over the player's avatar (null when the
+    // player object is no avatar).
+    virtual void StartHelpWatcher(GameObjectManager* objects, GameObject* avatar) {
+        (void)objects, (void)avatar;
+    }
+    virtual void StopHelpWatcher() {}
     virtual void ShowConfirmDialog(const char* key, const char* command) {
         (void)key, (void)command;
     }
 
     virtual void SetSoundMuted(bool muted) { (void)muted; }
+    // A respawn: the camera goes back to first person and the external view
+    // is switched off.
+    virtual void RestoreFirstPersonView() {}
 };

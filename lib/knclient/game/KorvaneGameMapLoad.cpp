@@ -1,13 +1,62 @@
+#include <chrono>
+#include "core/FileLocal.h"
+
 #include "core/CommandParser.h"
 #include "core/GameClock.h"
 #include "core/LocalGuidFactory.h"
 #include "core/Log.h"
+#include "core/NamePool.h"
+#include "knclient/engine/ClientSettings.h"
+#include "knclient/game/ClientGameObjectManager.h"
+#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameMapLoadCompleteMessage.h"
+#include "knclient/game/GameWorldHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/MapObjectLoader.h"
 #include "knclient/messages/ConnectToWorldRequestMessage.h"
+#include "knclient/session/KorvaneComm.h"
+#include "knclient/sound/AmbientSoundFactory.h"
+#include "knclient/sound/MusicManager.h"
+#include "knclient/sound/VehicleSoundManager.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/avatar/ImplantProperties.h"
+#include "knobjects/shared/avatar/Implants.h"
+#include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
+#include "knshare/GroundCoverToGameObject.h"
+#include "knshare/MapContents.h"
 #include "knshare/MapName.h"
 #include "knshare/ZoneTable.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+KorvaneGame::LastMapRequest sLastMapRequest;
+
+// The client's debug word bit that makes the second object pass run offline.
+constexpr uint32_t kDebugSecondObjectPass = 0x20;
+constexpr const char* kDefaultTimeOfDay = "map01";
+
+void SetTrainingZone(int32_t zone) {
+    ClientSettings& settings = ClientSettings::Instance();
+    if (IsVirtualTrainingZone(zone)) {
+        settings.stateFlags |= ClientSettings::kStateTrainingZone;
+    } else {
+        settings.stateFlags &= ~ClientSettings::kStateTrainingZone;
+    }
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+bool KorvaneGame::IsTrainingZone() {
+    return (ClientSettings::Instance().stateFlags & ClientSettings::kStateTrainingZone) != 0;
+}
+
+const KorvaneGame::LastMapRequest& KorvaneGame::GetLastMapRequest() {
+    return FILE_LOCAL::sLastMapRequest;
+}
 
 void KorvaneGame::RequestLoadMap(const LoadMapMessage& message) {
     (void)RequestLoadMap(message.GetMapName(), message.GetSecondName(), message.GetValue1(),
@@ -28,8 +77,14 @@ bool KorvaneGame::RequestLoadMap(const std::string& mapName, const std::string& 
     mZoneCode = zoneCode;
     mZone = GetZoneNumberByCode(zoneCode.c_str());
     mStateBits.Set(kBitSanctuary, IsSanctuaryZone(mZone));
+    FILE_LOCAL::SetTrainingZone(mZone);
     mLoadMapRequest = std::make_unique<LoadMapRequest>();
     mStateBits.Clear(kBitMapFlag13);
+    FILE_LOCAL::sLastMapRequest.mapName = mapName;
+    FILE_LOCAL::sLastMapRequest.wallSeconds =
+        std::chrono::duration_cast<std::chrono::seconds>(
+            std::chrono::system_clock::now().time_since_epoch())
+            .count();
     if (mHost != nullptr) {
         mHost->SetWorldDelivery(false);
     }
@@ -48,6 +103,9 @@ bool KorvaneGame::RequestLoadMap(const std::string& mapName, const std::string& 
     mLoadMapRequest = std::move(request);
     mGuidFactory2 = std::make_unique<LocalGuidFactory>(guidFirst, guidCount, true);
     mGuidFactory = std::make_unique<LocalGuidFactory>(1, 50000);
+    if (mOwnedObjects != nullptr) {
+        mOwnedObjects->SetLocalGuidFactory(mGuidFactory.get());
+    }
     return true;
 }
 
@@ -68,6 +126,7 @@ bool KorvaneGame::LoadMap() {
             mStateBits.Clear(kBitMapLoaded);
             mStateBits.Clear(kBitZoneEntered);
             mStateBits.Clear(kBitDeadState);
+            mPlayerDomeGuid = 0;
             return false;
         case 2: {
             mMapName = request.mMapName;
@@ -85,6 +144,9 @@ bool KorvaneGame::LoadMap() {
             bool sanctuary = IsSanctuaryZone(mZone);
             mStateBits.Set(kBitSanctuary, sanctuary);
             mStateBits.Set(kBitSanctuaryLoad, sanctuary);
+            if (mGameState != nullptr) {
+                mGameState->ResetZoneOverrides();
+            }
             mLoadTime = GameClock::Instance()->now;
             break;
         }
@@ -93,23 +155,7 @@ bool KorvaneGame::LoadMap() {
                 --request.mStage;
                 break;
             }
-            mStateBits.Set(kBitMapLoaded);
-            klog::Info("KorvaneGame", "LoadMap", "Map '%s' loaded", mMapName.c_str());
-            mHost->SetWorldDelivery(true);
-            mHost->SendBeginZoning();
-            {
-                uint32_t local =
-                    mObjectManager != nullptr ? mObjectManager->ComputeMapObjectChecksum() : 0;
-                if (request.mServerChecksum == -1 ||
-                    static_cast<uint32_t>(request.mServerChecksum) == local) {
-                    mStateBits.Set(kBitChecksumAccepted);
-                    klog::Info("Network", "ProcessLoadMap", "Local checksum %u accepted", local);
-                } else {
-                    klog::Error("Network", "ProcessLoadMap",
-                                "Local checksum %u does not match the server's %d", local,
-                                request.mServerChecksum);
-                }
-            }
+            FinishMapLoad(request);
             break;
         case 4:
             if (connected && mPlayerObject == nullptr && !mStateBits.Test(kBitDeadState)) {
@@ -127,8 +173,73 @@ bool KorvaneGame::LoadMap() {
     return true;
 }
 
+void KorvaneGame::FinishMapLoad(const LoadMapRequest& request) {
+    mStateBits.Set(kBitMapLoaded);
+    LoadMapObjects();
+    if (mWorld != nullptr) {
+        std::vector<GameObject*> buildings;
+        if (mObjectManager != nullptr) {
+            mObjectManager->GetObjectsOfType(ObjectClassId::Building, buildings);
+        }
+        mWorld->PrepareMapWorld(mMapName, buildings);
+    }
+    klog::Info("KorvaneGame", "LoadMap", "Map '%s' loaded", mMapName.c_str());
+    if (mSound.ambient != nullptr) {
+        mSound.ambient->OnMapLoaded();
+    }
+    mHost->SetWorldDelivery(true);
+    mHost->SendBeginZoning();
+    uint32_t local = mObjectManager != nullptr ? mObjectManager->ComputeMapObjectChecksum() : 0;
+    if (request.mServerChecksum == -1 || static_cast<uint32_t>(request.mServerChecksum) == local) {
+        mStateBits.Set(kBitChecksumAccepted);
+        klog::Info("Network", "ProcessLoadMap", "Local checksum %08d.  Server checksum %08d",
+                   static_cast<int32_t>(local), request.mServerChecksum);
+    } else {
+        mStateBits.Clear(kBitChecksumAccepted);
+        klog::Error("Network", "ProcessLoadMap",
+                    "Invalid checksum detected.  Local checksum %08d.  Server checksum %08d",
+                    static_cast<int32_t>(local), request.mServerChecksum);
+    }
+}
+
+void KorvaneGame::LoadMapObjects() {
+    if (mSound.ambient != nullptr) {
+        mSound.ambient->ResetSlots(true);
+    }
+    const MapContents* contents = mWorld != nullptr ? mWorld->GetMapObjects() : nullptr;
+    if (contents == nullptr) {
+        klog::Error("Game", "LoadMapObjects", "Map contained no object quad tree");
+        return;
+    }
+    if (mObjectManager == nullptr) {
+        return;
+    }
+    MapObjectLoader loader(*mObjectManager, mGuidFactory.get());
+    loader.LoadPlaced(*contents);
+    bool connected = mHost != nullptr && mHost->IsWorldConnected();
+    if (connected ||
+        (ClientSettings::Instance().debugFlags & FILE_LOCAL::kDebugSecondObjectPass) != 0) {
+        loader.LoadGroundCover(*contents);
+    }
+    mMapObjects = loader.GetCreated();
+    mObjectManager->OnMapLoaded();
+    for (GameObject* object : mMapObjects) {
+        object->SetActive(true);
+    }
+    if (mStateBits.Test(kBitOffline) && mWorld != nullptr) {
+        mWorld->AttachOfflineMapObjects(mMapName);
+    }
+}
+
 void KorvaneGame::EnterZone() {
     bool pvp = mLoadMapRequest != nullptr && mLoadMapRequest->mPvp != 0;
+    if (mSound.music != nullptr) {
+        mSound.music->EnterZone(mZone);
+    }
+    if (mWorld != nullptr) {
+        std::string timeOfDay = mWorld->GetMapTimeOfDay(mMapName);
+        mWorld->SelectTimeOfDay(timeOfDay.empty() ? FILE_LOCAL::kDefaultTimeOfDay : timeOfDay);
+    }
     if (mHost != nullptr) {
         mHost->ShowLoadingScreen(false);
         const char* display = GetZoneDisplayName(mZone);
@@ -136,6 +247,9 @@ void KorvaneGame::EnterZone() {
         mHost->PrintChat(pvp ? "@enter_pvp" : "@enter_nopvp");
     }
     mLoadMapRequest.reset();
+    if (mHud != nullptr) {
+        mHud->RecenterOverheadMap(mZone);
+    }
     if (mStateBits.Test(kBitOffline)) {
         if (CommandParser* parser = CommandParser::GetGlobal()) {
             const char* tokens[] = {"kne_fakeserver"};
@@ -145,16 +259,94 @@ void KorvaneGame::EnterZone() {
     if (!mStateBits.Test(kBitChecksumAccepted) && mHost != nullptr) {
         mHost->PrintChat("@InvalidDataChecksumMessage");
     }
+    if (NamePool* names = NamePool::Instance()) {
+        names->Compact();
+    }
+    if (mWorld != nullptr) {
+        mWorld->ApplyZoneBuildings(mZone);
+    }
+    if (!mStateBits.Test(kBitTimedHelper)) {
+        if (mHost != nullptr) {
+            mHost->StartHelpWatcher(mObjectManager, GetPlayerAvatar());
+        }
+        mStateBits.Set(kBitTimedHelper);
+    }
+    SwitchOnAutomaticImplants();
+    if (GroundCoverToGameObject* groundCover = GroundCoverToGameObject::GetInstance()) {
+        groundCover->Clear();
+    }
+    if (mWorld != nullptr) {
+        mWorld->UpdateActiveMission();
+    }
+    if (mObjectManager != nullptr) {
+        GameMapLoadCompleteMessage complete(mZone, StringRef(mZoneCode.c_str()),
+                                            mStateBits.Test(kBitSanctuary), IsTrainingZone());
+        mObjectManager->NotifyObjectObservers(&complete);
+        mObjectManager->NotifyCodeObservers(&complete);
+    }
 }
 
-void KorvaneGame::LeaveWorld(bool quit) {
+void KorvaneGame::LeaveWorld(bool quit, const std::string* key, const std::string* arg1,
+                             const std::string* arg2) {
     (void)quit;
+    if (mWorld != nullptr) {
+        mWorld->ResetSocialState();
+        mWorld->StopMission();
+    }
     mZoneCode.clear();
     mZone = GetZoneNumberByCode("");
     mStateBits.Set(kBitSanctuary, IsSanctuaryZone(mZone));
+    FILE_LOCAL::SetTrainingZone(mZone);
     ResetWorldState();
     if (mHost != nullptr) {
-        mHost->ShowLinkLost();
+        static const std::string kNone;
+        mHost->ShowLinkLost(key != nullptr && !key->empty() ? key->c_str() : nullptr,
+                            arg1 != nullptr ? *arg1 : kNone, arg2 != nullptr ? *arg2 : kNone);
+    }
+    if (mSound.ambient != nullptr) {
+        mSound.ambient->ResetSlots(true);
+    }
+    if (mSound.vehicles != nullptr) {
+        mSound.vehicles->ClearTracked();
+    }
+    if (mWorld != nullptr) {
+        mWorld->ResetWeather();
+    }
+    if (mSound.music != nullptr) {
+        mSound.music->LeaveZone();
+    }
+    if (mStateBits.Test(kBitTimedHelper) && mHost != nullptr) {
+        mHost->StopHelpWatcher();
     }
     mStateBits.Clear(kBitTimedHelper);
+}
+
+void KorvaneGame::SwitchOnAutomaticImplants() {
+    auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
+    Implants* implants = avatar != nullptr ? avatar->GetImplants() : nullptr;
+    if (implants == nullptr) {
+        return;
+    }
+    KorvaneComm* session = mHost != nullptr ? mHost->GetWorldSession() : nullptr;
+    for (uint32_t slot = 0; slot < Implants::kSlotCount; ++slot) {
+        const ImplantProperties* record = implants->GetProperties(slot);
+        if (!implants->IsSlotInitialized(slot) || record == nullptr ||
+            !record->TestImplantFlag(ImplantProperties::kAutoactivate)) {
+            continue;
+        }
+        std::string reason;
+        if (!avatar->CanActivateImplant(slot, reason)) {
+            // Only a slot the activation check allows is tried; its text is
+            // shown when the second check refuses.
+            continue;
+        }
+        reason.clear();
+        if (avatar->CanActivateImplant(slot, reason)) {
+            if (session != nullptr) {
+                session->SendAvatarImplantWithFlag(slot);
+            }
+        } else if (!reason.empty() && mHost != nullptr) {
+            mHost->PrintChat(reason);
+        }
+    }
 }

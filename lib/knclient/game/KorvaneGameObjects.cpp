@@ -1,6 +1,9 @@
 #include "core/GameClock.h"
+#include "core/LocalGuidFactory.h"
 #include "core/Log.h"
+#include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/game/KorvaneGameHost.h"
 #include "knclient/messages/HitMessage.h"
 #include "knclient/messages/ObjectCreateMessage.h"
 #include "knclient/messages/UseItemMessage.h"
@@ -10,6 +13,8 @@
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
+#include "knobjects/shared/weapons/Projectile.h"
+#include "knobjects/shared/weapons/Weapon.h"
 
 namespace {
 
@@ -18,6 +23,7 @@ constexpr uint32_t kDoorOpen = 16;
 constexpr uint32_t kDoorClose = 17;
 // Sent to an object before it fades out.
 constexpr uint32_t kCodeFading = 48;
+constexpr float kFadeSeconds = 2.0f;
 
 }  // namespace
 
@@ -27,48 +33,6 @@ void KorvaneGame::DestroyNow(GameObject* object) {
     }
     Unwatch(object);
     mObjectManager->DestroyGameObject(object, true);
-}
-
-void KorvaneGame::NotifyObjectChanged(GameObjectMessage* message) {
-    GameObject* subject = message->mSubject;
-    switch (message->mCode) {
-        case Game_DuplicateGuid: {
-            if (mObjectManager == nullptr) {
-                return;
-            }
-            uint16_t guid = static_cast<DuplicateGuidMessage*>(message)->mGuid;
-            GameObject* object = mObjectManager->GetObject(guid);
-            if (object == nullptr) {
-                return;
-            }
-            // A watched object was already on its way out: no error for it.
-            if (!IsWatched(object)) {
-                klog::Error(
-                    "KorvaneGame", "NotifyObjectChanged",
-                    "Forcible deletion of game object %d of class %s due to duplicate GUID!!", guid,
-                    object->GetClassName().c_str());
-            }
-            object->RemoveFromParent();
-            DestroyNow(object);
-            break;
-        }
-        case GameObject_Deleting:
-            if (subject != nullptr) {
-                Unwatch(subject);
-                if (subject == mPlayerObject) {
-                    SetPlayerObject(nullptr, 0, 0);
-                }
-            }
-            break;
-        case GameObject_UnexpectedChild:
-            if (subject != nullptr && mObjectManager != nullptr) {
-                subject->RemoveFromParent();
-                DestroyNow(subject);
-            }
-            break;
-        default:
-            break;
-    }
 }
 
 bool KorvaneGame::IsPlayerOrItsContainer(const GameObject* object) const {
@@ -127,10 +91,16 @@ void KorvaneGame::OnReceive(const ObjectDeleteMessage& message) {
                 DestroyNow(object);
                 return;
             }
+            if (mClientObjects != nullptr) {
+                mClientObjects->StartDeath(*object);
+            }
             break;
         }
         case 2:
             object->SendMessage(kCodeFading);
+            if (mClientObjects != nullptr) {
+                mClientObjects->StartFadeOut(*object, kFadeSeconds);
+            }
             break;
         default:
             break;
@@ -183,6 +153,10 @@ void KorvaneGame::OnReceive(const ObjectAttachMessage& message) {
     }
     child->RemoveFromParent();
     parent->AddChild(child, message.mSlot);
+    // A heavy weapon is carried out of sight.
+    if (child->IsKindOf(ObjectClassId::HeavyWeapon) && mClientObjects != nullptr) {
+        mClientObjects->MarkHidden(*child);
+    }
 }
 
 void KorvaneGame::OnReceive(const ObjectDetachMessage& message) {
@@ -191,13 +165,33 @@ void KorvaneGame::OnReceive(const ObjectDetachMessage& message) {
     if (object == nullptr) {
         return;
     }
-    if (GameObject* parent = object->GetParent()) {
+    GameObject* parent = object->GetParent();
+    if (parent != nullptr) {
+        if (object->IsKindOf(ObjectClassId::Avatar) && parent->IsKindOf(ObjectClassId::Vehicle) &&
+            mClientObjects != nullptr) {
+            mClientObjects->VehicleExit(*parent, *object);
+        }
         parent->RemoveChild(object);
+        if (!object->IsKindOf(ObjectClassId::HeavyWeapon) && mClientObjects != nullptr) {
+            mClientObjects->MarkVisible(*object);
+        }
     }
     object->SetPosition(Vector3d(message.mPosition[0], message.mPosition[1], message.mPosition[2]));
     object->SetOrientation(static_cast<int32_t>(message.mOrientation[0]),
                            static_cast<int32_t>(message.mOrientation[1]),
                            static_cast<int32_t>(message.mOrientation[2]));
+    if (mClientObjects == nullptr) {
+        return;
+    }
+    // An item an avatar lets fall to the ground sounds where it lands.
+    if (message.mPosition[2] != 0.0f && parent != nullptr &&
+        parent->IsKindOf(ObjectClassId::Avatar) &&
+        object->IsKindOf(ObjectClassId::InventoryObject)) {
+        mClientObjects->PlayItemDropSound(*parent, *object);
+    }
+    if (object->IsKindOf(ObjectClassId::Vehicle)) {
+        mClientObjects->VehicleDetached(*object);
+    }
 }
 
 void KorvaneGame::OnReceive(const QuantityUpdateMessage& message) {
@@ -211,9 +205,19 @@ void KorvaneGame::OnReceive(const QuantityUpdateMessage& message) {
 void KorvaneGame::OnReceive(const QuantityDeltaUpdateMessage& message) {
     GameObject* object =
         mObjectManager != nullptr ? mObjectManager->GetObject(message.mObjectGuid) : nullptr;
-    if (object != nullptr && object->IsKindOf(ObjectClassId::InventoryObject)) {
-        object->SetQuantity(object->GetQuantity() + message.GetDelta());
+    if (object == nullptr || !object->IsKindOf(ObjectClassId::InventoryObject)) {
+        return;
     }
+    // Rounds arriving in an emptied weapon let it fire again.
+    GameObject* holder = object->GetParent();
+    if (message.GetDelta() > 0 && object->IsKindOf(ObjectClassId::Ammunition) &&
+        holder != nullptr && holder->IsKindOf(ObjectClassId::Weapon)) {
+        auto* weapon = static_cast<Weapon*>(holder);
+        if (weapon->TestState(Weapon::kStateEmpty)) {
+            weapon->AssignState(Weapon::kStateEmpty, false);
+        }
+    }
+    object->SetQuantity(object->GetQuantity() + message.GetDelta());
 }
 
 void KorvaneGame::OnReceive(const InventoryStateMessage& message) {
@@ -245,4 +249,38 @@ void KorvaneGame::OnReceive(const GenericObjectStateMsg& message) {
     if (message.mState == kDoorOpen || message.mState == kDoorClose) {
         object->PostEvent(static_cast<int32_t>(message.mState), 0, 0);
     }
+}
+
+void KorvaneGame::OnObjectGoing(GameObject* subject) {
+    Unwatch(subject);
+    if (subject == mInspectedObject) {
+        SetInspectedObject(nullptr);
+        klog::Debug("KorvaneGame", "NotifyObjectChanged",
+                    "Player's inspected object was destroyed");
+    }
+    if (subject == mActionBarObject) {
+        mActionBarObject = nullptr;
+    }
+    if (subject == mPlayerObject) {
+        SetPlayerObject(nullptr, 0, 0);
+    }
+    if (subject->IsKindOf(ObjectClassId::Projectile)) {
+        ReleaseClientProjectile(static_cast<Projectile&>(*subject));
+    }
+}
+
+void KorvaneGame::ReleaseClientProjectile(Projectile& projectile) {
+    const uint16_t guid = projectile.GetGuid();
+    const bool own = RemoveOwnProjectile(&projectile);
+    LocalGuidFactory* factory = own ? mGuidFactory2.get() : mGuidFactory3.get();
+    // Only projectiles this client made hold a guid of its own ranges.
+    if (factory == nullptr || guid < factory->GetFirst() || guid >= factory->GetEnd()) {
+        return;
+    }
+    if (!projectile.TestProjectileFlag(Projectile::kFlagDetonated) && mLoadMapRequest == nullptr &&
+        mHost != nullptr) {
+        RequestDestroyMessage request(guid);
+        mHost->SendUpstream(request);
+    }
+    factory->Release(guid);
 }

@@ -27,6 +27,10 @@ AmbientSoundFactory::AmbientSoundFactory(AmbientSourceWorld& world, GameObjectMa
     : world_(world), objects_(objects), sound_(sound) {}
 
 AmbientSoundFactory::~AmbientSoundFactory() {
+    StopSlots();
+}
+
+void AmbientSoundFactory::StopSlots() {
     for (AmbientSoundSlot& slot : slots_) {
         if (slot.playId == 0) {
             continue;
@@ -36,7 +40,23 @@ AmbientSoundFactory::~AmbientSoundFactory() {
         } else {
             sound_.StopSound(static_cast<platform::sound::SampleHandle>(slot.playId));
         }
+        slot.playId = 0;
     }
+}
+
+void AmbientSoundFactory::ResetSlots(bool stop) {
+    if (stop) {
+        StopSlots();
+    }
+    for (int i = 0; i < kSlotCount; ++i) {
+        if ((slots_[i].flags & AmbientSoundSlot::kObjectSource) != 0) {
+            Unsubscribe(slots_[i].object);
+        }
+        slots_[i].Reset();
+        previous_[i] = Snapshot();
+    }
+    rescanTimer_ = 0.0f;
+    updateTimer_ = 0.0f;
 }
 
 void AmbientSoundFactory::Subscribe(GameObject* object) {

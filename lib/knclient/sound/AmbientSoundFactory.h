@@ -69,6 +69,9 @@ public:
 
     void Update(float dt, const Vector3d& listenerPosition, bool listenerOutside);
     void OnMapLoaded();
+    // Forgets every slot (a map is replaced or left); with stop, what they
+    // play stops first.
+    void ResetSlots(bool stop);
     void OnObjectMessage(GameObjectMessage* message);
     void NotifyObjectChanged(GameObjectMessage* message) override { OnObjectMessage(message); }
 
@@ -85,6 +88,7 @@ private:
     };
 
     void Rescan(const Vector3d& listenerPosition, bool listenerOutside);
+    void StopSlots();
     void Subscribe(GameObject* object);
     void Unsubscribe(GameObject* object);
 

@@ -49,6 +49,12 @@ void VehicleSoundManager::Untrack(size_t index) {
     tracked_.erase(tracked_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
+void VehicleSoundManager::ClearTracked() {
+    while (!tracked_.empty()) {
+        Untrack(tracked_.size() - 1);
+    }
+}
+
 void VehicleSoundManager::OnObjectMessage(GameObjectMessage* message) {
     if (message == nullptr) {
         return;

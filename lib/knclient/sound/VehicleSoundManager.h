@@ -50,6 +50,8 @@ public:
     static void DestroyInstance();
 
     void Update(float dt, const Vector3d& listenerPosition);
+    // Stops and forgets every tracked vehicle (the world is left).
+    void ClearTracked();
     void OnObjectMessage(GameObjectMessage* message);
     void NotifyObjectChanged(GameObjectMessage* message) override { OnObjectMessage(message); }
 

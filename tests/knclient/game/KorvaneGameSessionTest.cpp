@@ -1,8 +1,14 @@
 // The hub as the world session's game receiver, over the loopback test peer.
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "core/BitStream.h"
 #include "knclient/game/KorvaneCommGameHost.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
 #include "knclient/messages/ConnectToWorldRequestMessage.h"
 #include "knclient/messages/ObjectCreateMessage.h"
+#include "knclient/messages/VehicleStateMessage.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/session/ServerConnection.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -29,6 +35,61 @@ protected:
     void TearDown() override { game->SetHost(&host); }
     void Arrive(const Bytes& packet) {
         comm.GetConnection()->OnPacket(packet.data(), static_cast<uint32_t>(packet.size()));
+    }
+    // Steps the peer and the session until `done` (a few seconds at most).
+    bool Pump(const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) {
+                return false;
+            }
+            clock.Advance(1);
+            peer.Pump();
+            comm.Update(clock.Now());
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return true;
+    }
+    bool PeerSaw(int opcode) const {
+        for (const Bytes& packet : peer.GetWorldPackets()) {
+            if (!packet.empty() && packet[0] == opcode) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // The create message of a plain object of the type, as the server sends it.
+    Bytes CreatePacket(const char* type, uint16_t guid) {
+        GameObject* model = objects.Create(type, 999);
+        ObjectCreateMessage sent;
+        ObjectCreateMessage header;
+        for (ObjectCreateMessage* message : {&sent, &header}) {
+            message->mClassId = objects.GetTypeIndex(InternName(type));
+            message->mObjectGuid = guid;
+        }
+        // The state's strings align to the whole message's bytes.
+        header.Write();
+        const uint32_t lead = static_cast<uint32_t>(header.GetStream().GetWritePosition()) % 8;
+        BitStream shifted(1024);
+        if (lead > 0) {
+            shifted.WriteUInt32(0, lead);
+        }
+        model->WriteStateToStream(shifted, false);
+        shifted.WriteUInt32(0, 1);
+        model->WriteStateAfterChildren(shifted, false);
+        objects.DestroyGameObject(model, true);
+        objects.ProcessFrame();
+        BitStream state(1024);
+        if (lead > 0) {
+            shifted.ReadUInt32(lead);
+        }
+        while (shifted.GetReadPosition() < shifted.GetWritePosition()) {
+            state.WriteUInt32(shifted.ReadUInt32(1), 1);
+        }
+        sent.SetState(
+            std::vector<uint8_t>(state.GetData(), state.GetData() + state.GetBytesWritten()),
+            state.GetWritePosition());
+        return TestPeer::Serialise(sent);
     }
 
     KorvaneComm comm;
@@ -58,6 +119,45 @@ TEST_F(KorvaneGameSessionTest, MessagesAfterTheMapRequestWaitForTheLoadedMap) {
     game->Update(0.01f);
     EXPECT_EQ(comm.GetConnection()->GetHeldCount(), 0u);
     EXPECT_EQ(game->GetPlayerObject(), object);
+}
+
+TEST_F(KorvaneGameSessionTest, ObjectsCreatedDuringTheLoadArriveAfterStage3) {
+    objects.Initialize();
+    objects.AddRecords({{"box", {{"type", "generic"}}}});
+    LoadMapMessage load;
+    load.SetNames("testmap", "");
+    Bytes packet = TestPeer::Serialise(load);
+    Bytes create = CreatePacket("box", 77);
+    packet.insert(packet.end(), create.begin(), create.end());
+    Arrive(packet);
+    for (int stage = 1; stage <= 2; ++stage) {
+        game->Update(0.01f);
+        EXPECT_EQ(objects.GetObject(77), nullptr) << stage;
+    }
+    game->Update(0.01f);  // the engine has not finished: stage 3 again
+    EXPECT_EQ(objects.GetObject(77), nullptr);
+    host.mapLoaded = true;
+    game->Update(0.01f);
+    ASSERT_NE(objects.GetObject(77), nullptr);
+    EXPECT_EQ(objects.GetObject(77)->GetClassName(), StringRef("box"));
+}
+
+TEST_F(KorvaneGameSessionTest, BeginZoningAndUpstreamReportsReachThePeer) {
+    ASSERT_TRUE(Pump([&] { return comm.IsConnected(); }));
+    ASSERT_TRUE(game->RequestLoadMap("testmap", "", 1, 1, 0, -1));
+    host.mapLoaded = true;
+    for (int frame = 0; frame < 3; ++frame) {
+        game->Update(0.01f);
+    }
+    ASSERT_TRUE(Pump([&] { return PeerSaw(BeginZoningMessage::kOpcode); }));
+    objects.Initialize();
+    objects.AddRecords({{"avatar", {{"type", "avatar"}}}});
+    GameObject* avatar = objects.Create("avatar", 78);
+    ASSERT_NE(avatar, nullptr);
+    game->SetPlayerObject(avatar, 0, 0);
+    clock.Advance(300);
+    ASSERT_TRUE(game->ReportPlayerState());
+    EXPECT_TRUE(Pump([&] { return PeerSaw(PlayerStateMessageUpstream::kOpcode); }));
 }
 
 TEST_F(KorvaneGameSessionTest, RefusedMapNameKeepsDeliveryOn) {

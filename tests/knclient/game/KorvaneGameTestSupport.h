@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,8 +8,14 @@
 
 #include "core/CommandParser.h"
 #include "knclient/engine/ClientSettings.h"
+#include "knclient/game/ClientObjectHost.h"
+#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameWorldHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
+#include "knclient/messages/HitMessage.h"
+#include "knclient/net/NetMessage.h"
+#include "knobjects/shared/registry/GameObject.h"
 #include "support/ObjectTestFixture.h"
 
 namespace gametest {
@@ -22,7 +29,27 @@ public:
     void SetWorldDelivery(bool on) override { delivery.push_back(on); }
     void SendBeginZoning() override { ++beginZoning; }
     void SendKeepAlive() override { ++keepAlives; }
-    void SendPlayerState(const GameObject&, uint32_t) override { ++playerStates; }
+    void SendUpstream(NetMessage& message) override {
+        sent.push_back(message.GetOpcode());
+        std::string text;
+        message.Describe(text);
+        sentText.push_back(text);
+    }
+    void SendHit(GameObject* shooter, GameObject* target, GameObject& projectile,
+                 HitMessage& message) override {
+        hits.push_back({shooter, target, &projectile, message.mFlag1});
+    }
+    void ShowLinkLost(const char* key, const std::string& arg1, const std::string& arg2) override {
+        linkLost.push_back(std::string(key != nullptr ? key : "") + "|" + arg1 + "|" + arg2);
+    }
+    void StartHelpWatcher(GameObjectManager*, GameObject* avatar) override {
+        helpWatchers.push_back(avatar);
+    }
+    void StopHelpWatcher() override { ++helpWatchersStopped; }
+    void RestoreFirstPersonView() override { ++firstPersonRestored; }
+    int Count(int opcode) const {
+        return static_cast<int>(std::count(sent.begin(), sent.end(), opcode));
+    }
     bool IsMapLoaded() override { return mapLoaded; }
     void SetSoundMuted(bool muted) override { mutes.push_back(muted); }
     void ShowConfirmDialog(const char* key, const char* command) override {
@@ -35,10 +62,149 @@ public:
     std::vector<bool> delivery;
     int beginZoning = 0;
     int keepAlives = 0;
-    int playerStates = 0;
+    struct Hit {
+        GameObject* shooter;
+        GameObject* target;
+        GameObject* projectile;
+        uint8_t ends;
+    };
+    std::vector<int> sent;
+    std::vector<std::string> sentText;
+    std::vector<Hit> hits;
+    std::vector<std::string> linkLost;
+    std::vector<GameObject*> helpWatchers;
+    int helpWatchersStopped = 0;
+    int firstPersonRestored = 0;
     bool mapLoaded = false;
     std::vector<bool> mutes;
     std::vector<std::string> dialogs;
+};
+
+// The engine front and world, recorded.
+class RecordingWorld : public GameWorldHost {
+public:
+    const MapContents* GetMapObjects() override { return contents; }
+    void PrepareMapWorld(const std::string& mapName,
+                         const std::vector<GameObject*>& found) override {
+        preparedMap = mapName;
+        buildings = found.size();
+    }
+    void SelectTimeOfDay(const std::string& name) override { timeOfDay = name; }
+    std::string GetMapTimeOfDay(const std::string&) override { return mapTimeOfDay; }
+    void ApplyZoneBuildings(int32_t zone) override { appliedZone = zone; }
+    void StepPhysics(float) override { ++physicsSteps; }
+    void ResetWeather() override { ++weatherResets; }
+    void StopMission() override { ++missionsStopped; }
+    void ResetSocialState() override { ++socialResets; }
+    void SetVoiceSending(bool on) override { voice.push_back(on); }
+
+    const MapContents* contents = nullptr;
+    std::string preparedMap;
+    size_t buildings = 0;
+    std::string timeOfDay;
+    std::string mapTimeOfDay;
+    int32_t appliedZone = -1;
+    int physicsSteps = 0;
+    int weatherResets = 0;
+    int missionsStopped = 0;
+    int socialResets = 0;
+    std::vector<bool> voice;
+};
+
+// The HUD, recorded.
+class RecordingHud : public GameHudHost {
+public:
+    void Update(float) override { ++updates; }
+    bool IsOverheadMapOpen() override { return mapOpen; }
+    void ToggleOverheadMap(bool force) override {
+        toggles.push_back(force);
+        mapOpen = !mapOpen;
+    }
+    void RecenterOverheadMap(int32_t zone) override { recentered = zone; }
+    bool GetDropPodTarget(int32_t& zone, Vector3d& position) override {
+        zone = 7;
+        position = Vector3d(1000.7f, 2000.2f, 0.0f);
+        return interstellar;
+    }
+    void ShowActionProgressBar(bool on, int32_t) override { bar.push_back(on); }
+    void SetActionProgressValue(int32_t percent) override { progress.push_back(percent); }
+    void ShowActionText(const std::string& key) override { texts.push_back(key); }
+    bool IsSquadWindowVisible() override { return squadVisible; }
+    std::string GetSquadMemberName(int32_t index, bool& self) override {
+        self = index == 0;
+        return index < 3 ? "member" + std::to_string(index) : "";
+    }
+    void StartChatTo(const std::string& name) override { chatTo.push_back(name); }
+    void SetNameDisplayMode(int32_t mode) override { nameMode = mode; }
+
+    int updates = 0;
+    bool mapOpen = false;
+    std::vector<bool> toggles;
+    int32_t recentered = -1;
+    bool interstellar = false;
+    std::vector<bool> bar;
+    std::vector<int32_t> progress;
+    std::vector<std::string> texts;
+    bool squadVisible = false;
+    std::vector<std::string> chatTo;
+    int32_t nameMode = -1;
+};
+
+// The client objects, recorded.
+class RecordingClientObjects : public ClientObjectHost {
+public:
+    void UseHolster(GameObject& avatar, int32_t slot) override {
+        holsters.push_back({&avatar, slot});
+    }
+    void Use(GameObject&, GameObject* target, GameObject* item, bool flag) override {
+        uses.push_back({target, item, flag});
+    }
+    void RequestDismount(GameObject& avatar) override { dismounts.push_back(&avatar); }
+    bool ProcessKeyMap(GameObject&, KeyMapManager&) override { return movementChanged; }
+    void StartDeath(GameObject& object) override { deaths.push_back(&object); }
+    void StartFadeOut(GameObject& object, float) override { fades.push_back(&object); }
+    void MarkHidden(GameObject& object) override { hidden.push_back(&object); }
+    void MarkVisible(GameObject& object) override { visible.push_back(&object); }
+    void VehicleExit(GameObject& vehicle, GameObject&) override { exits.push_back(&vehicle); }
+    void PlayItemDropSound(GameObject&, GameObject& item) override { drops.push_back(&item); }
+    void FireWeapon(Weapon&, float, bool local, bool delayed) override {
+        shots.push_back({local, delayed});
+    }
+    bool GetLaunchPosition(Projectile&, Vector3d& position) override {
+        position = launch;
+        return hasLaunch;
+    }
+    void ReportSplash(Projectile&, const Vector3d&, GameObject*, uint32_t) override { ++splashes; }
+    uint32_t GetTimedActionStart(GameObject&) override { return actionStart; }
+
+    struct Holster {
+        GameObject* avatar;
+        int32_t slot;
+    };
+    struct UseCall {
+        GameObject* target;
+        GameObject* item;
+        bool flag;
+    };
+    struct Shot {
+        bool local;
+        bool delayed;
+    };
+    std::vector<Holster> holsters;
+    std::vector<UseCall> uses;
+    std::vector<GameObject*> dismounts;
+    bool movementChanged = false;
+    std::vector<GameObject*> deaths;
+    std::vector<GameObject*> fades;
+    std::vector<GameObject*> hidden;
+    std::vector<GameObject*> visible;
+    std::vector<GameObject*> exits;
+    std::vector<GameObject*> drops;
+    std::vector<Shot> shots;
+    Vector3d launch;
+    bool hasLaunch = false;
+    int splashes = 0;
+    uint32_t actionStart = 0;
 };
 
 // The engine front's console commands, recorded.
@@ -65,13 +231,20 @@ class GameFixture : public ::testing::Test {
 protected:
     GameFixture() {
         ClientSettings::Instance().optionFlags = 0;
+        ClientSettings::Instance().stateFlags = 0;
+        ClientSettings::Instance().debugFlags = 0;
         game = std::make_unique<KorvaneGame>();
         game->SetHost(&host);
+        game->SetWorld(&world);
+        game->SetHud(&hud);
+        game->SetClientObjects(&clientObjects);
         game->SetObjectManager(&objects);
         objects.AddType("crate", 4);
     }
     ~GameFixture() override {
         ClientSettings::Instance().optionFlags = 0;
+        ClientSettings::Instance().stateFlags = 0;
+        ClientSettings::Instance().debugFlags = 0;
         // Every object goes, and destroyed ones are freed at the start of a frame.
         objects.Reset();
         objects.ProcessFrame();
@@ -83,8 +256,11 @@ protected:
     objtest::LogCapture logs;
     CommandParser parser;
     RecordingEngineCommands engine;
-    objtest::TestObjectManager objects;
+    objtest::MountingObjectManager objects;
     RecordingHost host;
+    RecordingWorld world;
+    RecordingHud hud;
+    RecordingClientObjects clientObjects;
     std::unique_ptr<KorvaneGame> game;
 };
 

@@ -167,3 +167,30 @@ TEST_F(AmbientTest, SourceObjectGoingAwayStopsItsSound) {
     EXPECT_TRUE(factory->GetSubscriptions().empty());
     factory.reset();
 }
+
+namespace {
+
+TEST_F(AmbientTest, ResetSlotsStopsAndForgetsEverySource) {
+    for (uint16_t id = 1; id <= 3; ++id) {
+        world.sources.push_back(Source(id, static_cast<float>(id) * 2.0f));
+    }
+    Frame(0.9f, Vector3d());
+    ASSERT_EQ(Playing().size(), 3u);
+    std::vector<int32_t> played;
+    for (int i = 0; i < AmbientSoundFactory::kSlotCount; ++i) {
+        played.push_back(factory->GetSlot(i).playId);
+    }
+    factory->ResetSlots(true);
+    for (int i = 0; i < AmbientSoundFactory::kSlotCount; ++i) {
+        EXPECT_EQ(factory->GetSlot(i).playId, 0);
+        EXPECT_EQ(factory->GetSlot(i).objectId, 0);
+        if (played[i] != 0) {
+            EXPECT_TRUE(sound->IsSoundDone(played[i]));
+        }
+    }
+    // The next scan starts again from nothing.
+    Frame(0.9f, Vector3d());
+    EXPECT_EQ(Playing(), (std::vector<uint16_t>{1, 2, 3}));
+}
+
+}  // namespace

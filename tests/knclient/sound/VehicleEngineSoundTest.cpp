@@ -133,4 +133,7 @@ TEST_F(EngineTest, ManagerKeepsTheThreeNearestRelativeToTheirRanges) {
     EngineSoundVehicle* first = tracked.front();
     manager.Update(0.04f, Vector3d());
     EXPECT_EQ(tracked.back(), first);
+    // Leaving the world forgets them all.
+    manager.ClearTracked();
+    EXPECT_TRUE(manager.GetTracked().empty());
 }

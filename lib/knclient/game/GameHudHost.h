@@ -1,0 +1,68 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "core/Vector3d.h"
+
+class GameObject;
+class GameObjectManager;
+
+// What the game session asks of the HUD and its windows.  Each operation
+// defaults to a client without that window: closed, nothing shown.
+class GameHudHost {
+public:
+    virtual ~GameHudHost() = default;
+
+    // Per frame, after the game's own steps.
+    virtual void Update(float dt) { (void)dt; }
+    // The map window's per-frame update; false without one.  `threat` tells
+    // whether enemies are near, which picks the music's threat state.
+    virtual bool UpdateMapWindow(GameObjectManager* objects, float dt, bool& threat) {
+        (void)objects, (void)dt, (void)threat;
+        return false;
+    }
+
+    // The overhead map.
+    virtual bool IsOverheadMapOpen() { return false; }
+    // With force, the map closes whatever else holds it open.
+    virtual void ToggleOverheadMap(bool force) { (void)force; }
+    virtual void RecenterOverheadMap(int32_t zone) { (void)zone; }
+    virtual void ToggleMapWindowSecondary() {}
+
+    // The interstellar map's chosen drop point; false without the window.
+    virtual bool GetDropPodTarget(int32_t& zone, Vector3d& position) {
+        (void)zone, (void)position;
+        return false;
+    }
+
+    // The action progress bar.
+    virtual void ShowActionProgressBar(bool on, int32_t type) { (void)on, (void)type; }
+    virtual void SetActionProgressValue(int32_t percent) { (void)percent; }
+    // A status text of the action area (a string-table key).
+    virtual void ShowActionText(const std::string& key) { (void)key; }
+
+    // The squad window: whether it is shown, and member n's name (empty
+    // when the place is free); `self` tells the player's own place.
+    virtual bool IsSquadWindowVisible() { return false; }
+    virtual std::string GetSquadMemberName(int32_t index, bool& self) {
+        (void)index, (void)self;
+        return std::string();
+    }
+    // Opens a chat line addressed to the name and frees the mouse for typing.
+    virtual void StartChatTo(const std::string& name) { (void)name; }
+    // An attribute of the player object that its client side did not take
+    // (55 and 56 have panes of their own).
+    virtual void RefreshPlayerAttribute(uint32_t attribute) { (void)attribute; }
+    // Counter n (0..21) of the combat-engineering pane.
+    virtual void SetCombatEngineeringCounter(int32_t index, int32_t value) {
+        (void)index, (void)value;
+    }
+    // The monolith's hint for the object.
+    virtual void ShowMonolithHint(GameObject& monolith) { (void)monolith; }
+    // The avatar may not use the item.
+    virtual void ShowNoCertification() {}
+    // A chat line of the given type from the player.
+    virtual void SendChatLine(const std::u16string& text, int32_t type) { (void)text, (void)type; }
+    // The name tags' mode 0, 1 or 2.
+    virtual void SetNameDisplayMode(int32_t mode) { (void)mode; }
+};

@@ -1,0 +1,412 @@
+// The per-frame update of the session and the upstream state report.
+#include "core/FileLocal.h"
+#include "core/GameClock.h"
+#include "core/Log.h"
+#include "core/Resource.h"
+#include "knclient/engine/ClientSettings.h"
+#include "knclient/game/ClientObjectHost.h"
+#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameWorldHost.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/KorvaneGameHost.h"
+#include "knclient/input/KeyMapManager.h"
+#include "knclient/messages/UseItemMessage.h"
+#include "knclient/messages/VehicleStateMessage.h"
+#include "knclient/sound/AmbientSoundFactory.h"
+#include "knclient/sound/MusicManager.h"
+#include "knclient/sound/SoundSystem.h"
+#include "knclient/sound/VehicleSoundManager.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/properties/GameProperties.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+uint32_t NowMilliseconds() {
+    return GameClock::Instance()->now;
+}
+
+constexpr float kZoneCheckSeconds = 2.0f;
+// The action bar's type for a timed use.
+constexpr int32_t kActionBarUse = 2;
+// Avatar states of the frame steps.
+constexpr uint32_t kAvatarMuted = 24;          // state 0x1000000: sound stays muted
+constexpr uint32_t kAvatarKeepAliveOnly = 21;  // state 0x200000: on foot, no state report
+constexpr uint32_t kAvatarIndoors = 12;
+// Push-to-talk.
+constexpr int32_t kActionPushToTalk = 29;
+
+void Pack(const Vector3d& v, float out[3]) {
+    out[0] = v.x, out[1] = v.y, out[2] = v.z;
+}
+
+void Pack(const std::array<int32_t, 3>& angles, uint32_t out[3]) {
+    for (int i = 0; i < 3; ++i) {
+        out[i] = static_cast<uint32_t>(angles[i]);
+    }
+}
+
+// The Zure module beam's charge time in ms, 0 when the record lacks it.
+int32_t ZureChargeMilliseconds() {
+    Resource* database = PropertiesManager::GetGameObjectsDatabase();
+    ResourceRecord* record =
+        database != nullptr ? database->FindRecord(StringRef("zuremodulebeam")) : nullptr;
+    int value = 0;
+    if (record == nullptr || !record->GetIntProperty(StringRef("terminal_charge_time"), value)) {
+        return 0;
+    }
+    return value;
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+void KorvaneGame::Update(float dt) {
+    UpdateDeviceLost();
+    ClientSettings& settings = ClientSettings::Instance();
+    if ((settings.debugFlags & ClientSettings::kDebugSimulationOff) != 0) {
+        return;
+    }
+    if (mWorld != nullptr) {
+        mWorld->ExpireTransientObjects();
+    }
+    mTimedEvents->Update(FILE_LOCAL::NowMilliseconds());
+    UpdatePlayerFrame();
+    if (mWorld != nullptr) {
+        mWorld->RunEngineTimers();
+    }
+    if (mObjectManager != nullptr) {
+        mObjectManager->ProcessFrame();
+    }
+    if (mWorld != nullptr) {
+        mWorld->FlushDeferredCommands();
+    }
+    if (mSound.music != nullptr) {
+        mSound.music->Update(dt);
+    }
+    if (mLoadMapRequest != nullptr && !LoadMap()) {
+        SetSoundMuted(true);
+        if (mHud != nullptr) {
+            mHud->Update(dt);
+        }
+        return;
+    }
+    UpdateWorldSounds(dt);
+    UpdateSoundMute();
+    if (mWorld != nullptr && (settings.debugFlags & ClientSettings::kDebugPhysicsOff) == 0) {
+        mWorld->StepPhysics(dt);
+    }
+    if (mHud != nullptr) {
+        bool threat = false;
+        if (mHud->UpdateMapWindow(mObjectManager, dt, threat) && mSound.music != nullptr) {
+            if (threat) {
+                mSound.music->BeginThreat();
+            } else {
+                mSound.music->EndThreat();
+            }
+        }
+    }
+    mTargetingTimer += dt;
+    while (mTargetingTimer > kTargetingTick) {
+        TargetingTick();
+        mTargetingTimer -= kTargetingTick;
+    }
+    ExpireWatchedObjects();
+    ReportPlayerState();
+    UpdateProgressDisplay();
+    UpdateActionBar();
+    if (mHud != nullptr) {
+        mHud->Update(dt);
+    }
+}
+
+void KorvaneGame::SetSoundMuted(bool muted) {
+    if (mSound.sound != nullptr) {
+        mSound.sound->SetMuted(muted);
+    }
+    if (mHost != nullptr) {
+        mHost->SetSoundMuted(muted);
+    }
+}
+
+void KorvaneGame::UpdatePlayerFrame() {
+    if (mPlayerObject == nullptr) {
+        return;
+    }
+    mListenerPosition = mPlayerObject->GetPosition();
+    auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
+    if (avatar == nullptr) {
+        return;
+    }
+    bool indoors = avatar->TestAvatarFlag(FILE_LOCAL::kAvatarIndoors);
+    if (indoors != mIndoors && mWorld != nullptr) {
+        mWorld->SetWeatherIndoors(indoors);
+    }
+    mIndoors = indoors;
+}
+
+void KorvaneGame::UpdateWorldSounds(float dt) {
+    if (mWorld != nullptr) {
+        mWorld->StepMissions(dt);
+    }
+    if (mPlayerObject == nullptr) {
+        return;
+    }
+    if (mSound.sound != nullptr && mWorld != nullptr) {
+        float level = 0.0f;
+        bool under = mWorld->GetWaterLevel(mListenerPosition.x, mListenerPosition.y, level) &&
+                     level > mListenerPosition.z;
+        mSound.sound->SetUnderWater(under);
+    }
+    if (mSound.ambient != nullptr) {
+        mSound.ambient->Update(dt, mListenerPosition, !mIndoors);
+    }
+    if (mSound.vehicles != nullptr) {
+        mSound.vehicles->Update(dt, mListenerPosition);
+    }
+    mSanctuaryTimer += dt;
+    if (mSanctuaryTimer > FILE_LOCAL::kZoneCheckSeconds) {
+        if (mSound.music != nullptr) {
+            mSound.music->SetSanctuaryVariant(mStateBits.Test(kBitSanctuary));
+        }
+        mSanctuaryTimer = 0.0f;
+    }
+}
+
+void KorvaneGame::UpdateSoundMute() {
+    auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
+    if (avatar == nullptr) {
+        return;
+    }
+    bool audible = mStateBits.Test(kBitZoneEntered) &&
+                   !avatar->TestAvatarFlag(FILE_LOCAL::kAvatarMuted) &&
+                   (mDeadState == 0 || mDeadState == 1);
+    SetSoundMuted(!audible);
+}
+
+void KorvaneGame::TargetingTick() {
+    ++mTargetingTickCount;
+    if (--mTargetingTicks <= 0) {
+        mTargetingTicks = 3;
+    }
+}
+
+void KorvaneGame::UpdateProgressDisplay() {
+    auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
+    if (avatar == nullptr || mHud == nullptr) {
+        return;
+    }
+    uint32_t start = mClientObjects != nullptr ? mClientObjects->GetTimedActionStart(*avatar) : 0;
+    int64_t elapsed = static_cast<int64_t>(FILE_LOCAL::NowMilliseconds() - start);
+    int64_t span = 0;
+    if (avatar->TestAvatarFlag(Avatar::kChargingModule)) {
+        mHud->ShowActionText("@ChargingZureModuleMessage");
+        span = FILE_LOCAL::ZureChargeMilliseconds();
+    } else if (avatar->TestAvatarFlag(Avatar::kImprinting)) {
+        mHud->ShowActionText("@BFMImprintingHUDMessage");
+        GameProperties* properties =
+            mObjectManager != nullptr ? mObjectManager->GetGameProperties() : nullptr;
+        // Seconds in the record; truncated to whole milliseconds.
+        span =
+            properties != nullptr
+                ? static_cast<int64_t>(static_cast<int32_t>(properties->bfmImprintTime * 1000.0f))
+                : 0;
+    } else {
+        return;
+    }
+    // A record without a time shows the text but no progress (no division
+    // by zero).
+    if (span > 0) {
+        mHud->SetActionProgressValue(static_cast<int32_t>(elapsed * 100 / span));
+    }
+}
+
+void KorvaneGame::UpdateActionBar() {
+    if (mHud == nullptr) {
+        return;
+    }
+    uint32_t now = FILE_LOCAL::NowMilliseconds();
+    if (mInspectedObject != nullptr) {
+        if (mStateBits.Test(kBitActionBar) && mActionBarObject != mInspectedObject) {
+            mHud->ShowActionProgressBar(false, FILE_LOCAL::kActionBarUse);
+            mStateBits.Clear(kBitActionBar);
+            mActionBarObject = nullptr;
+        } else if (mActionTimes.has_value()) {
+            int64_t span = static_cast<int64_t>(mActionTimes->end - mActionTimes->start);
+            if (span > 0) {
+                mHud->SetActionProgressValue(static_cast<int32_t>(
+                    static_cast<int64_t>(now - mActionTimes->start) * 100 / span));
+            }
+        }
+        return;
+    }
+    if (mStateBits.Test(kBitActionBar)) {
+        mHud->ShowActionProgressBar(false, FILE_LOCAL::kActionBarUse);
+        mStateBits.Clear(kBitActionBar);
+    } else if (mActionTimes.has_value()) {
+        mHud->ShowActionProgressBar(false, FILE_LOCAL::kActionBarUse);
+        // The use ends with the object out of sight: tell the server once,
+        // not every frame until it answers.
+        mActionTimes.reset();
+        auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
+        if (avatar != nullptr && avatar->GetHeldObject() != nullptr && mHost != nullptr) {
+            UseItemMessage message;
+            message.mUserGuid = avatar->GetGuid();
+            message.mItemGuid = avatar->GetHeldObject()->GetGuid();
+            message.mValue2 = static_cast<uint32_t>(-1);
+            message.mFlag = 1;
+            mHost->SendUpstream(message);
+        }
+    }
+}
+
+void KorvaneGame::SetActionTimes(uint32_t start, uint32_t end) {
+    mActionTimes = ActionTimes{start, end};
+}
+
+void KorvaneGame::ShowActionBar(GameObject* object) {
+    mActionBarObject = object;
+    mStateBits.Set(kBitActionBar);
+    if (mHud != nullptr) {
+        mHud->ShowActionProgressBar(true, FILE_LOCAL::kActionBarUse);
+    }
+}
+
+// --- upstream state report ----------------------------------------------------
+
+bool KorvaneGame::ReportPlayerState() {
+    uint32_t now = FILE_LOCAL::NowMilliseconds();
+    if (now <= mNextStateReport) {
+        return false;
+    }
+    mNextStateReport = now + kStateReportMilliseconds;
+    if (mHost == nullptr) {
+        return true;
+    }
+    auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
+    if (avatar == nullptr) {
+        mHost->SendKeepAlive();
+    } else if (GameObject* container = avatar->GetParent()) {
+        ReportSeat(*avatar, *container);
+    } else if (avatar->TestAvatarFlag(FILE_LOCAL::kAvatarKeepAliveOnly)) {
+        mHost->SendKeepAlive();
+    } else {
+        PlayerStateMessageUpstream message;
+        message.mObjectGuid = avatar->GetGuid();
+        message.mStateValue = mAvatarValueA;
+        FILE_LOCAL::Pack(avatar->GetPosition(), message.mPosition);
+        FILE_LOCAL::Pack(avatar->GetVelocity(), message.mVelocity);
+        FILE_LOCAL::Pack(avatar->GetOrientation(), message.mAngles);
+        message.SetFlag(0, avatar->IsCloaked());
+        message.SetFlag(1, avatar->TestAvatarFlag(Avatar::kCrouched));
+        mHost->SendUpstream(message);
+    }
+    for (OwnProjectile& own : mOwnProjectiles) {
+        ProjectileStateMessage message;
+        message.mObjectGuid = own.object->GetGuid();
+        FILE_LOCAL::Pack(own.object->GetPosition(), message.mPosition);
+        FILE_LOCAL::Pack(own.object->GetVelocity(), message.mVelocity);
+        FILE_LOCAL::Pack(own.object->GetOrientation(), message.mAngles);
+        message.mValue1 = own.sequence++;
+        mHost->SendUpstream(message);
+    }
+    return true;
+}
+
+void KorvaneGame::ReportSeat(Avatar& avatar, GameObject& container) {
+    auto* vehicle =
+        container.IsKindOf(ObjectClassId::Vehicle) ? static_cast<Vehicle*>(&container) : nullptr;
+    GameObject* carrier = container.GetParent();
+    bool onPad = carrier != nullptr && carrier->IsKindOf(ObjectClassId::VehicleCreationPad);
+    if (vehicle == nullptr || onPad || vehicle->GetMountPointOfChild(&avatar) == nullptr) {
+        mHost->SendKeepAlive();
+        return;
+    }
+    if (vehicle->IsChildInDriverSeat(&avatar)) {
+        if (vehicle->IsKindOf(ObjectClassId::FrameVehicle)) {
+            FrameVehicleStateMessage message;
+            message.mObjectGuid = vehicle->GetGuid();
+            FILE_LOCAL::Pack(vehicle->GetPosition(), message.mPosition);
+            FILE_LOCAL::Pack(vehicle->GetVelocity(), message.mVelocity);
+            FILE_LOCAL::Pack(vehicle->GetOrientation(), message.mAngles);
+            mHost->SendUpstream(message);
+        } else {
+            VehicleStateMessage message;
+            message.mObjectGuid = vehicle->GetGuid();
+            FILE_LOCAL::Pack(vehicle->GetPosition(), message.mPosition);
+            FILE_LOCAL::Pack(vehicle->GetVelocity(), message.mVelocity);
+            FILE_LOCAL::Pack(vehicle->GetOrientation(), message.mAngles);
+            mHost->SendUpstream(message);
+        }
+    }
+    std::vector<GameObject*> weapons;
+    if (vehicle->GetSeatWeapons(&avatar, weapons)) {
+        for (GameObject* weapon : weapons) {
+            if (weapon == nullptr) {
+                continue;
+            }
+            const std::array<int32_t, 3>& aim = weapon->GetOrientation();
+            ChildObjectStateMessage message(weapon->GetGuid(), static_cast<uint32_t>(aim[1]),
+                                            static_cast<uint32_t>(aim[2]));
+            mHost->SendUpstream(message);
+        }
+    }
+    mHost->SendKeepAlive();
+}
+
+void KorvaneGame::AddOwnProjectile(GameObject* projectile) {
+    if (projectile == nullptr) {
+        return;
+    }
+    for (const OwnProjectile& own : mOwnProjectiles) {
+        if (own.object == projectile) {
+            return;
+        }
+    }
+    mOwnProjectiles.push_back({projectile, 0});
+    WatchProjectile(projectile);
+}
+
+void KorvaneGame::WatchProjectile(GameObject* projectile) {
+    if (projectile != nullptr && mObjectManager != nullptr) {
+        mObjectManager->AddObjectObserver(this, projectile, GameObject_Deleting);
+        mObjectManager->AddObjectObserver(this, projectile, Projectile_Detonated);
+    }
+}
+
+bool KorvaneGame::RemoveOwnProjectile(GameObject* projectile) {
+    size_t removed = std::erase_if(mOwnProjectiles, [projectile](const OwnProjectile& own) {
+        return own.object == projectile;
+    });
+    if (removed != 0 && mObjectManager != nullptr) {
+        mObjectManager->RemoveObjectObserver(this, projectile, GameObject_Deleting);
+        mObjectManager->RemoveObjectObserver(this, projectile, Projectile_Detonated);
+    }
+    return removed != 0;
+}
+
+bool KorvaneGame::IsOwnProjectile(const GameObject* projectile) const {
+    for (const OwnProjectile& own : mOwnProjectiles) {
+        if (own.object == projectile) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// --- key maps -------------------------------------------------------------------
+
+void KorvaneGame::ProcessKeyMap(KeyMapManager& keys) {
+    GameObject* avatar = GetPlayerAvatar();
+    if (avatar != nullptr && mClientObjects != nullptr &&
+        mClientObjects->ProcessKeyMap(*avatar, keys)) {
+        OnMovementChanged();
+    }
+    bool talking = keys.IsActionActive(FILE_LOCAL::kActionPushToTalk);
+    if (talking != keys.WasActionActive(FILE_LOCAL::kActionPushToTalk) && mWorld != nullptr) {
+        mWorld->SetVoiceSending(talking);
+    }
+}

@@ -1,0 +1,83 @@
+// The crosshair's ray and what it may stop at.
+#include "core/FileLocal.h"
+#include "core/Log.h"
+#include "knclient/engine/ClientSettings.h"
+#include "knclient/game/ClientObjectHost.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+// The request kind and collision mask of the crosshair's ray.
+constexpr int32_t kCameraRayKind = 1;
+constexpr uint32_t kCameraRayMask = 3;
+// Settings state bit of a special view (night vision, zoom) that shows
+// cloaked objects.
+constexpr uint32_t kStateSpecialView = 0x100000;
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+bool KorvaneGame::QueueCameraRay(const Vector3d& from, const Vector3d& to) {
+    MyThunk* engine = mObjectManager != nullptr ? mObjectManager->GetEngine() : nullptr;
+    if (engine == nullptr) {
+        return false;
+    }
+    uint16_t ignore = mPlayerObject != nullptr ? mPlayerObject->GetGuid() : 0;
+    if (!engine->QueueRayTrace(from, to, this, nullptr, ignore, FILE_LOCAL::kCameraRayKind,
+                               FILE_LOCAL::kCameraRayMask)) {
+        return false;
+    }
+    mStateBits.Set(kBitCameraRay);
+    return true;
+}
+
+void KorvaneGame::OnRayTraceResult(bool hit, const RayTraceHit& record) {
+    GameObject* object = nullptr;
+    if (hit && record.HasObject() && mObjectManager != nullptr) {
+        object = mObjectManager->GetObject(static_cast<uint16_t>(record.objectId));
+        if (object != nullptr && mClientObjects != nullptr &&
+            mClientObjects->RefusesInspection(*object)) {
+            object = nullptr;
+        }
+    }
+    SetInspectedObject(object);
+    mCrosshairHitPoint = object != nullptr ? record.hitPosition : record.endPosition;
+    mStateBits.Clear(kBitCameraRay);
+}
+
+bool KorvaneGame::AcceptRayTraceHit(int32_t guid) const {
+    if (guid <= 0 || guid > 65535 || mObjectManager == nullptr) {
+        return true;
+    }
+    const GameObject* object = mObjectManager->GetObject(static_cast<uint16_t>(guid));
+    if (object == nullptr) {
+        return true;
+    }
+    if (object->IsKindOf(ObjectClassId::Projectile)) {
+        return false;
+    }
+    if (!object->IsCloaked() ||
+        (ClientSettings::Instance().stateFlags & FILE_LOCAL::kStateSpecialView) != 0) {
+        return true;
+    }
+    // A cloaked object stops the ray only for its own empire's eyes.
+    const GameObject* avatar = GetPlayerAvatar();
+    return avatar != nullptr && avatar->GetEmpire() == object->GetEmpire();
+}
+
+void KorvaneGame::SetInspectedObject(GameObject* object) {
+    if (object == mInspectedObject) {
+        return;
+    }
+    // Subscriptions count: the watch list's own stays.
+    if (mInspectedObject != nullptr && mObjectManager != nullptr) {
+        mObjectManager->RemoveObjectObserver(this, mInspectedObject, GameObject_Deleting);
+    }
+    mInspectedObject = object;
+    if (object != nullptr && mObjectManager != nullptr) {
+        mObjectManager->AddObjectObserver(this, object, GameObject_Deleting);
+    }
+}

@@ -1,0 +1,293 @@
+// World messages that move, re-equip and re-parent the shared objects, and
+// the attribute messages.
+#include "core/FileLocal.h"
+#include "core/GameClock.h"
+#include "core/Log.h"
+#include "core/Utf8.h"
+#include "knclient/game/ClientObjectHost.h"
+#include "knclient/game/GameHudHost.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/messages/ActionResultMessage.h"
+#include "knclient/messages/HitMessage.h"
+#include "knclient/messages/ObjectCreateMessage.h"
+#include "knclient/messages/PlayerStateMessage.h"
+#include "knclient/messages/UseItemMessage.h"
+#include "knclient/messages/VehicleStateMessage.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/GameObjectMessage.h"
+#include "knobjects/shared/weapons/Weapon.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+// Slots an armour change leaves in place: the knife, the fifth slot and the
+// carried ball.
+bool KeepsSlotOnArmorChange(uint32_t slot) {
+    return slot == 4 || slot == 5 || slot == Avatar::kBallSlot;
+}
+// An avatar whose state has bit 23 or 27 (charging a module, imprinting) is
+// blocked from drawing.
+bool IsBlocked(const Avatar& avatar) {
+    return avatar.TestAvatarFlag(Avatar::kChargingModule) ||
+           avatar.TestAvatarFlag(Avatar::kImprinting);
+}
+constexpr uint32_t kMaxChildSlot = 256;
+// Session attributes of KorvaneAttributeMessage.
+constexpr uint32_t kAttributeCombatEngineeringFirst = 83;
+constexpr uint32_t kAttributeCombatEngineeringLast = 104;
+constexpr uint32_t kAttributeGameState = 112;
+// Event posted to a remote avatar to draw after its animation.
+constexpr int32_t kEventDrawQueued = 9;
+
+// Marks the hub as applying a server message for the scope.
+struct ServerStateScope {
+    explicit ServerStateScope(bool& flag) : mFlag(flag), mOld(flag) { flag = true; }
+    ~ServerStateScope() { mFlag = mOld; }
+    ServerStateScope(const ServerStateScope&) = delete;
+    ServerStateScope& operator=(const ServerStateScope&) = delete;
+    bool& mFlag;
+    bool mOld;
+};
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+GameObject* KorvaneGame::FindStateObject(uint16_t guid, uint32_t typeId, const char* what,
+                                         const char* kind) {
+    GameObject* object = mObjectManager != nullptr ? mObjectManager->GetObject(guid) : nullptr;
+    if (object == nullptr) {
+        LogError("Network", "Received %s state for object %d, no object exists with that Guid",
+                 what, guid);
+        return nullptr;
+    }
+    if (!object->IsKindOf(typeId)) {
+        LogError("Network",
+                 "Received %s state for object %d, that object is not %s and is of class %s", what,
+                 guid, kind, object->GetClassName().c_str());
+        return nullptr;
+    }
+    return object;
+}
+
+void KorvaneGame::OnReceive(const PlayerStateMessage& message) {
+    GameObject* object =
+        FindStateObject(message.mObjectGuid, ObjectClassId::Avatar, "avatar", "an avatar");
+    if (object != nullptr && mClientObjects != nullptr) {
+        mClientObjects->ApplyStatePacket(*object, message);
+    }
+}
+
+void KorvaneGame::OnReceive(const VehicleStateMessage& message) {
+    GameObject* object = FindStateObject(message.mObjectGuid, ObjectClassId::Vehicle, "vehicle",
+                                         "a (frame) vehicle");
+    if (object != nullptr && mClientObjects != nullptr) {
+        mClientObjects->ApplyStatePacket(*object, message);
+    }
+}
+
+void KorvaneGame::OnReceive(const FrameVehicleStateMessage& message) {
+    GameObject* object = FindStateObject(message.mObjectGuid, ObjectClassId::FrameVehicle,
+                                         "vehicle", "a (frame) vehicle");
+    if (object != nullptr && mClientObjects != nullptr) {
+        mClientObjects->ApplyStatePacket(*object, message);
+    }
+}
+
+void KorvaneGame::OnReceive(const ProjectileStateMessage& message) {
+    GameObject* object =
+        mObjectManager != nullptr ? mObjectManager->GetObject(message.mObjectGuid) : nullptr;
+    if (object == nullptr) {
+        klog::Error("GameObjectNetMessageInterpreter", "OnReceive( ProjectileStateMessage & )",
+                    "Recieved ProjectileStateMessage with unknown Guid: %d", message.mObjectGuid);
+        return;
+    }
+    if (!object->IsKindOf(ObjectClassId::Projectile)) {
+        klog::Error("GameObjectNetMessageInterpreter", "OnReceive( ProjectileStateMessage & )",
+                    "Recieved ProjectileStateMessage for object with Guid: %d, that object is not "
+                    "a projectile, it is of type %s",
+                    message.mObjectGuid, object->GetClassName().c_str());
+        return;
+    }
+    // The client projectile's behaviour takes the position and, with the end
+    // flag, the end state.
+    if (mClientObjects != nullptr) {
+        mClientObjects->ApplyStatePacket(*object, message);
+    }
+}
+
+void KorvaneGame::OnReceive(const ObjectHeldMessage& message) {
+    GameObject* object =
+        mObjectManager != nullptr ? mObjectManager->GetObject(message.mAvatarGuid) : nullptr;
+    if (object == nullptr) {
+        LogError("Network", "Received ObjectHeldMsg with unknown Guid: %d", message.mAvatarGuid);
+        return;
+    }
+    if (!object->IsKindOf(ObjectClassId::Avatar)) {
+        LogError("Network",
+                 "Received ObjectHeldMsg for an object that is not an Avatar, guid: %d, type: %s",
+                 message.mAvatarGuid, object->GetClassName().c_str());
+        return;
+    }
+    auto& avatar = static_cast<Avatar&>(*object);
+    const int32_t slot = message.mHeldSlot;
+    FILE_LOCAL::ServerStateScope applying(mApplyingServerState);
+    GameObject* inSlot = slot >= 0 && static_cast<uint32_t>(slot) < FILE_LOCAL::kMaxChildSlot &&
+                                 avatar.IsValidSlot(slot)
+                             ? avatar.GetChildAt(static_cast<uint32_t>(slot))
+                             : nullptr;
+    if (!avatar.TestFlag(GameObject::kFlagActive)) {
+        if (inSlot == nullptr) {
+            LogError("Network",
+                     "Received ObjectHeldMsg for a character not fully created, and tried to set "
+                     "held object for holster %d, but nothing is there",
+                     slot);
+        } else if (!inSlot->IsKindOf(ObjectClassId::InventoryObject)) {
+            LogError("Network",
+                     "Received ObjectHeldMsg for a character not fully created, tried to set held "
+                     "object for holster %d, but obj is not inv obj but type %d",
+                     slot, static_cast<int32_t>(inSlot->GetTypeId()));
+        } else {
+            avatar.SetHeldObject(inSlot);
+        }
+        return;
+    }
+    const bool blocked = FILE_LOCAL::IsBlocked(avatar);
+    if (blocked) {
+        // A blocked avatar keeps drawing what it holds.
+        if (GameObject* held = avatar.GetHeldObject();
+            held != nullptr && mClientObjects != nullptr) {
+            mClientObjects->UseHolster(avatar, static_cast<int32_t>(held->GetSlotIndex()));
+        }
+        return;
+    }
+    if (&avatar != GetPlayerAvatar()) {
+        if (inSlot == nullptr) {
+            return;
+        }
+        if (avatar.GetHeldObject() != nullptr) {
+            avatar.SetHeldObject(nullptr);
+        }
+        if (message.mQueued != 0) {
+            avatar.PostEvent(FILE_LOCAL::kEventDrawQueued, inSlot->GetGuid(), 0);
+        } else {
+            avatar.SetHeldObject(inSlot);
+        }
+        return;
+    }
+    if (mClientObjects != nullptr) {
+        mClientObjects->UseHolster(avatar, slot);
+    }
+}
+
+void KorvaneGame::OnReceive(const ArmorChangedMessage& message) {
+    GameObject* object =
+        mObjectManager != nullptr ? mObjectManager->GetObject(message.mAvatarGuid) : nullptr;
+    if (object == nullptr || !object->IsKindOf(ObjectClassId::Avatar)) {
+        return;
+    }
+    auto& avatar = static_cast<Avatar&>(*object);
+    const auto type = static_cast<int32_t>(message.mExosuit);
+    if (type == avatar.GetArmorType()) {
+        return;
+    }
+    GameObject* held = avatar.GetHeldObject();
+    if (held != nullptr && held->IsKindOf(ObjectClassId::Weapon) && mClientObjects != nullptr &&
+        !static_cast<Weapon*>(held)->IsDeployableActive()) {
+        mClientObjects->DropFirstPersonState(*held);
+    }
+    std::vector<GameObject*> removed;
+    for (uint32_t slot = 0; slot < FILE_LOCAL::kMaxChildSlot; ++slot) {
+        GameObject* child = avatar.GetChildAt(slot);
+        if (child != nullptr && !FILE_LOCAL::KeepsSlotOnArmorChange(slot)) {
+            removed.push_back(child);
+        }
+    }
+    for (GameObject* child : removed) {
+        child->RemoveFromParent();
+        if (mClientObjects != nullptr) {
+            mClientObjects->MarkHidden(*child);
+        }
+    }
+    avatar.SetExosuit(type, 0);
+}
+
+void KorvaneGame::OnReceive(const PlayerStateShiftMessage& message) {
+    GameObject* avatar = GetPlayerAvatar();
+    if (avatar == nullptr) {
+        return;
+    }
+    if (message.mHasLashCounter != 0) {
+        mAvatarValueB = message.mLashCounter;
+    }
+    if (message.mHasState == 0) {
+        return;
+    }
+    if (avatar->GetParent() == nullptr) {
+        avatar->SetPosition(
+            Vector3d(message.mPosition[0], message.mPosition[1], message.mPosition[2]));
+        avatar->SetOrientation(0, 0, static_cast<int32_t>(message.mHeading));
+        avatar->SetVelocity(
+            Vector3d(message.mVelocity[0], message.mVelocity[1], message.mVelocity[2]));
+    }
+    // The kind goes back with every state report.
+    mAvatarValueA = message.mStateCounter & 7u;
+}
+
+void KorvaneGame::OnReceive(const TargetingInfoMessage& message) {
+    if (mObjectManager == nullptr) {
+        return;
+    }
+    for (const TargetingInfoMessage::Entry& entry : message.mEntries) {
+        GameObject* object = mObjectManager->GetObject(entry.guid);
+        if (object == nullptr) {
+            continue;
+        }
+        object->SetHealth(entry.GetHealth() * object->GetMaxHealth());
+        if (object->IsKindOf(ObjectClassId::Avatar)) {
+            auto* avatar = static_cast<Avatar*>(object);
+            avatar->SetArmorIntegrity(entry.GetArmor() * avatar->GetMaxArmorIntegrity(), false);
+        }
+    }
+}
+
+void KorvaneGame::OnReceive(const KorvaneAttributeMessage& message) {
+    GameObject* object =
+        mObjectManager != nullptr ? mObjectManager->GetObject(message.mObjectGuid) : nullptr;
+    if (object != nullptr) {
+        bool taken = mClientObjects != nullptr &&
+                     mClientObjects->ApplyAttribute(*object, message.mAttribute, message.mValue);
+        if (!taken && object == mPlayerObject && mHud != nullptr) {
+            mHud->RefreshPlayerAttribute(message.mAttribute);
+        }
+        return;
+    }
+    const uint32_t attribute = message.mAttribute;
+    if (attribute >= FILE_LOCAL::kAttributeCombatEngineeringFirst &&
+        attribute <= FILE_LOCAL::kAttributeCombatEngineeringLast) {
+        if (mHud != nullptr) {
+            mHud->SetCombatEngineeringCounter(
+                static_cast<int32_t>(attribute - FILE_LOCAL::kAttributeCombatEngineeringFirst),
+                static_cast<int32_t>(message.mValue));
+        }
+    } else if (attribute == FILE_LOCAL::kAttributeGameState && mGameState != nullptr) {
+        if (mGameState->AddOverride(attribute, message.mValue, message.mObjectGuid) &&
+            mObjectManager != nullptr) {
+            mObjectManager->BroadcastCode(Game_ServerSettingChanged);
+        }
+    }
+}
+
+void KorvaneGame::OnReceive(const KorvaneStringAttributeMessage& message) {
+    GameObject* object =
+        mObjectManager != nullptr ? mObjectManager->GetObject(message.mObjectGuid) : nullptr;
+    if (object == nullptr) {
+        return;
+    }
+    const bool avatarText = message.mAttribute == 0 && object->IsKindOf(ObjectClassId::Avatar);
+    const bool buildingText = message.mAttribute == 1 && object->IsKindOf(ObjectClassId::Building);
+    if (avatarText || buildingText) {
+        object->SetText(WideToUtf8(message.mText).c_str());
+    }
+}

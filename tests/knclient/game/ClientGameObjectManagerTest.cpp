@@ -1,0 +1,54 @@
+// The session's own object manager over the hub's guids and timed events.
+#include "knclient/game/ClientGameObjectManager.h"
+#include "knclient/game/KorvaneGameTestSupport.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
+
+using gametest::GameFixture;
+
+namespace {
+
+class ClientGameObjectManagerTest : public GameFixture {
+protected:
+    ClientGameObjectManagerTest() {
+        objects.Initialize();
+        objects.AddRecords({
+            {"avatar", {{"type", "avatar"}}},
+            {"jeep",
+             {{"type", "vehicle"},
+              {"mountpoint1_name", "driver"},
+              {"mountpoint1_isdriver", "true"}}},
+        });
+    }
+};
+
+TEST_F(ClientGameObjectManagerTest, TheHubsManagerMakesPooledObjectsWithSeatsAndItsGuids) {
+    ASSERT_TRUE(game->CreateObjectManager());
+    ClientGameObjectManager* owned = game->GetOwnedObjectManager();
+    ASSERT_NE(owned, nullptr);
+    EXPECT_EQ(game->GetObjectManager(), owned);
+    EXPECT_EQ(owned->GetTimedEventManager(), game->GetTimedEvents());
+    GameObject* jeep = owned->CreateGameObject(StringRef("jeep"), 100, 0);
+    ASSERT_NE(jeep, nullptr);
+    ASSERT_TRUE(jeep->IsKindOf(ObjectClassId::Vehicle));
+    EXPECT_NE(static_cast<Vehicle*>(jeep)->GetMountPoint(0), nullptr);
+    GameObject* placed = owned->CreateGameObjectAt(StringRef("avatar"), Vector3d(1, 2, 3), 0, 0, 9);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->GetGuid(), 1);  // the hub's first client guid
+    EXPECT_FLOAT_EQ(placed->GetPosition().z, 3.0f);
+    EXPECT_EQ(owned->CreateGameObject(StringRef("nothing"), 101, 0), nullptr);
+    // Destroyed objects go back to the pool at the next frame.
+    owned->DestroyGameObject(jeep, true);
+    owned->ProcessFrame();
+    EXPECT_EQ(owned->GetObject(100), nullptr);
+}
+
+TEST_F(ClientGameObjectManagerTest, AMapLoadHandsTheManagerTheNewFactoryAndZone) {
+    ASSERT_TRUE(game->CreateObjectManager());
+    ClientGameObjectManager* owned = game->GetOwnedObjectManager();
+    ASSERT_TRUE(game->RequestLoadMap("testmap", "z2", 40000, 10, 0, -1));
+    EXPECT_EQ(owned->GetLocalGuidFactory(), game->GetGuidFactory());
+    EXPECT_EQ(owned->GetCurrentZoneNumber(), 2);
+}
+
+}  // namespace

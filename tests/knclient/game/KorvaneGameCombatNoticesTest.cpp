@@ -1,0 +1,334 @@
+// Held objects, armour changes, weapon shots and projectile detonations as
+// the hub handles them.
+#include "knclient/game/KorvaneGameTestSupport.h"
+#include "knclient/messages/HitMessage.h"
+#include "knclient/messages/ObjectCreateMessage.h"
+#include "knclient/messages/PlayerStateMessage.h"
+#include "knclient/messages/VehicleStateMessage.h"
+#include "knclient/messages/WeaponFireMessage.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/weapons/Projectile.h"
+#include "knobjects/shared/weapons/ProjectileMessages.h"
+#include "knobjects/shared/weapons/Weapon.h"
+
+using gametest::GameFixture;
+
+namespace {
+
+class KorvaneGameCombatNoticesTest : public GameFixture {
+protected:
+    KorvaneGameCombatNoticesTest() {
+        objects.Initialize();
+        objects.AddRecords({
+            {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
+            {"rifle", {{"type", "weapon"}}},
+            {"clip", {{"type", "ammunition"}}},
+            {"jeep",
+             {{"type", "vehicle"},
+              {"mountpoint1_name", "driver"},
+              {"mountpoint1_isdriver", "true"}}},
+            {"mortar", {{"type", "weapon"}, {"firemode0_fire_delay", "500"}}},
+            {"bullet", {{"type", "projectile"}, {"minimum_detonation_distance", "5"}}},
+            {"rocket",
+             {{"type", "projectile"},
+              {"exists_on_remote_clients", "true"},
+              {"minimum_detonation_distance", "5"}}},
+        });
+    }
+    Avatar* MakeAvatar(uint16_t guid) {
+        auto* avatar = static_cast<Avatar*>(objects.Create("avatar", guid));
+        EXPECT_NE(avatar, nullptr);
+        avatar->SetActive(true);
+        return avatar;
+    }
+    Projectile* MakeProjectile(const char* type, uint16_t guid) {
+        auto* projectile = static_cast<Projectile*>(objects.Create(type, guid));
+        EXPECT_NE(projectile, nullptr);
+        return projectile;
+    }
+    void Detonate(Projectile* projectile, GameObject* hit, const Vector3d& at) {
+        ProjectileDetonatedMessage message(projectile, hit, at, 3, 0, 0);
+        game->NotifyObjectChanged(&message);
+    }
+};
+
+TEST_F(KorvaneGameCombatNoticesTest, HeldSlot255HolstersThePlayersAvatar) {
+    Avatar* avatar = MakeAvatar(30);
+    game->SetPlayerObject(avatar, 0, 0);
+    ObjectHeldMessage held(ObjectHeldMessage::kNothingHeld, 30, 0);
+    game->OnReceive(held);
+    ASSERT_EQ(clientObjects.holsters.size(), 1u);
+    EXPECT_EQ(clientObjects.holsters[0].avatar, avatar);
+    EXPECT_EQ(clientObjects.holsters[0].slot, -1);
+    // The server's own change is not reported back.
+    EXPECT_EQ(host.Count(ObjectHeldMessage::kOpcode), 0);
+}
+
+TEST_F(KorvaneGameCombatNoticesTest, HeldMessagesForUnknownOrOtherObjectsAreLogged) {
+    objects.Create("crate", 31);
+    game->OnReceive(ObjectHeldMessage(2, 99, 0));
+    game->OnReceive(ObjectHeldMessage(2, 31, 0));
+    EXPECT_TRUE(logs.log->Has("Received ObjectHeldMsg with unknown Guid: 99"));
+    EXPECT_EQ(logs.log->CountContaining("that is not an Avatar, guid: 31, type: crate"), 1);
+    EXPECT_TRUE(clientObjects.holsters.empty());
+}
+
+TEST_F(KorvaneGameCombatNoticesTest, AnotherPlayersAvatarTakesTheSlotsObjectAtOnce) {
+    Avatar* other = MakeAvatar(32);
+    GameObject* rifle = objects.Create("rifle", 33);
+    ASSERT_NE(rifle, nullptr);
+    other->AddChild(rifle, 0);
+    game->OnReceive(ObjectHeldMessage(0, 32, 0));
+    EXPECT_EQ(other->GetHeldObject(), rifle);
+    EXPECT_TRUE(clientObjects.holsters.empty());
+}
+
+TEST_F(KorvaneGameCombatNoticesTest, ArmourChangeKeepsSlots4And5AndTheBall) {
+    Avatar* avatar = MakeAvatar(40);
+    const uint32_t slots[] = {0, 4, 5, 6, Avatar::kBallSlot};
+    std::vector<GameObject*> items;
+    for (uint32_t i = 0; i < std::size(slots); ++i) {
+        GameObject* item = objects.Create("crate", static_cast<uint16_t>(41 + i));
+        ASSERT_NE(item, nullptr);
+        avatar->AddChild(item, slots[i]);
+        items.push_back(item);
+    }
+    ArmorChangedMessage message;
+    message.mAvatarGuid = 40;
+    message.mExosuit = static_cast<uint32_t>((avatar->GetArmorType() + 1) % 4);
+    game->OnReceive(message);
+    for (uint32_t i = 0; i < std::size(slots); ++i) {
+        bool kept = slots[i] == 4 || slots[i] == 5 || slots[i] == Avatar::kBallSlot;
+        EXPECT_EQ(items[i]->GetParent() == avatar, kept) << "slot " << slots[i];
+    }
+    EXPECT_EQ(clientObjects.hidden.size(), 2u);
+    EXPECT_EQ(avatar->GetArmorType(), static_cast<int32_t>(message.mExosuit));
+}
+
+TEST_F(KorvaneGameCombatNoticesTest, ArmourChangeToTheSameSuitDoesNothing) {
+    Avatar* avatar = MakeAvatar(45);
+    GameObject* item = objects.Create("crate", 46);
+    avatar->AddChild(item, 0);
+    ArmorChangedMessage message;
+    message.mAvatarGuid = 45;
+    message.mExosuit = static_cast<uint32_t>(avatar->GetArmorType());
+    game->OnReceive(message);
+    EXPECT_EQ(item->GetParent(), avatar);
+}
+
+TEST_F(KorvaneGameCombatNoticesTest, ASecondShotOfAPendingDelayedWeaponSchedulesNothingMore) {
+    auto* mortar = static_cast<Weapon*>(objects.Create("mortar", 50));
+    ASSERT_NE(mortar, nullptr);
+    ASSERT_EQ(mortar->GetFireDelay(), 500u);
+    Weapon::FireMessage shot(mortar, 1.0f);
+    game->NotifyObjectChanged(&shot);
+    game->NotifyObjectChanged(&shot);
+    EXPECT_EQ(game->GetDelayedShotCount(), 1u);
+    EXPECT_TRUE(clientObjects.shots.empty());
+    clock.Advance(501);
+    game->Update(0.0f);
+    ASSERT_EQ(clientObjects.shots.size(), 1u);
+    EXPECT_FALSE(clientObjects.shots[0].local);
+    EXPECT_TRUE(clientObjects.shots[0].delayed);
+    EXPECT_EQ(game->GetDelayedShotCount(), 0u);
+}
+
+TEST_F(KorvaneGameCombatNoticesTest, AProjectileKindNotOnRemoteClientsSendsOnlyItsHit) {
+    game->SetPlayerObject(MakeAvatar(60), 0, 0);
+    Projectile* bullet = MakeProjectile("bullet", 61);
+    GameObject* target = objects.Create("crate", 62);
+    Detonate(bullet, target, Vector3d(0, 0, 0));
+    EXPECT_EQ(host.Count(ProjectileStateMessage::kOpcode), 0);
+    ASSERT_EQ(host.hits.size(), 1u);
+    EXPECT_EQ(host.hits[0].target, target);
+    EXPECT_EQ(host.hits[0].projectile, bullet);
+}
+
+TEST_F(KorvaneGameCombatNoticesTest, ADetonationNearerThanTheMinimumDistanceLosesItsTarget) {
+    game->SetPlayerObject(MakeAvatar(63), 0, 0);
+    Projectile* bullet = MakeProjectile("bullet", 64);
+    GameObject* target = objects.Create("crate", 65);
+    clientObjects.hasLaunch = true;
+    clientObjects.launch = Vector3d(0, 0, 0);
+    Detonate(bullet, target, Vector3d(3, 0, 0));
+    ASSERT_EQ(host.hits.size(), 1u);
+    EXPECT_EQ(host.hits[0].target, nullptr);
+    EXPECT_TRUE(bullet->TestProjectileFlag(Projectile::kFlagDud));
+    EXPECT_EQ(clientObjects.splashes, 0);
+}
+
+TEST_F(KorvaneGameCombatNoticesTest, OwnRemoteKindReportsItsEndStateOnce) {
+    game->SetPlayerObject(MakeAvatar(66), 0, 0);
+    Projectile* rocket = MakeProjectile("rocket", 67);
+    Detonate(rocket, nullptr, Vector3d(50, 0, 0));
+    // Not one of the player's own: another client reports it.
+    EXPECT_EQ(host.Count(ProjectileStateMessage::kOpcode), 0);
+    EXPECT_TRUE(host.hits.empty());
+    game->AddOwnProjectile(rocket);
+    // The detonation reaches the hub as a watcher of its own projectile.
+    ProjectileDetonatedMessage detonated(rocket, nullptr, Vector3d(50, 0, 0), 3, 0, 0);
+    objects.NotifyObjectObservers(&detonated);
+    EXPECT_EQ(host.Count(ProjectileStateMessage::kOpcode), 1);
+    EXPECT_EQ(host.hits.size(), 1u);
+    EXPECT_FALSE(game->IsOwnProjectile(rocket));
+}
+
+TEST_F(KorvaneGameCombatNoticesTest, NoDetonationIsReportedWhileAMapLoads) {
+    game->SetPlayerObject(MakeAvatar(68), 0, 0);
+    Projectile* bullet = MakeProjectile("bullet", 69);
+    ASSERT_TRUE(game->RequestLoadMap("testmap", "", 1, 1, 0, -1));
+    // The request forgot the old world; the projectile of the new one goes off.
+    bullet = MakeProjectile("bullet", 69);
+    game->SetPlayerObject(MakeAvatar(68), 0, 0);
+    Detonate(bullet, nullptr, Vector3d(0, 0, 0));
+    EXPECT_TRUE(host.hits.empty());
+}
+
+TEST_F(KorvaneGameCombatNoticesTest, AnUnknownGuidOfAStateMessageIsLoggedAsTheNetworksError) {
+    PlayerStateMessage state;
+    state.mObjectGuid = 70;
+    game->OnReceive(state);
+    objects.Create("crate", 71);
+    VehicleStateMessage vehicle;
+    vehicle.mObjectGuid = 71;
+    game->OnReceive(vehicle);
+    EXPECT_TRUE(
+        logs.log->Has("Received avatar state for object 70, no object exists with that Guid"));
+    EXPECT_TRUE(
+        logs.log->Has("Received vehicle state for object 71, that object is not a (frame) vehicle "
+                      "and is of class "
+                      "crate"));
+}
+
+TEST_F(KorvaneGameCombatNoticesTest, ShiftMovesTheFreeAvatarAndKeepsItsKindForTheReports) {
+    Avatar* avatar = MakeAvatar(72);
+    game->SetPlayerObject(avatar, 0, 0);
+    PlayerStateShiftMessage shift;
+    shift.mHasState = 1;
+    shift.mStateCounter = 5;
+    shift.mPosition[0] = 10.0f;
+    shift.mHeading = 100;
+    shift.mHasLashCounter = 1;
+    shift.mLashCounter = 77;
+    game->OnReceive(shift);
+    EXPECT_FLOAT_EQ(avatar->GetPosition().x, 10.0f);
+    EXPECT_EQ(avatar->GetOrientation()[2], 100);
+    EXPECT_EQ(game->GetAvatarValueA(), 5u);
+    EXPECT_EQ(game->GetAvatarValueB(), 77u);
+}
+
+TEST_F(KorvaneGameCombatNoticesTest, TargetingInfoSetsHealthOfKnownObjectsOnly) {
+    GameObject* crate = objects.Create("crate", 73);
+    TargetingInfoMessage info;
+    info.AddEntry(99, 0.5f, 0.5f);
+    info.AddEntry(73, 0.5f, 0.0f);
+    game->OnReceive(info);
+    EXPECT_NEAR(crate->GetHealth(), 0.5f * crate->GetMaxHealth(), 0.5f);
+}
+
+TEST_F(KorvaneGameCombatNoticesTest, DetachingLetsAvatarsOutAndDroppedItemsSound) {
+    Avatar* avatar = MakeAvatar(80);
+    GameObject* jeep = objects.Create("jeep", 81);
+    GameObject* rifle = objects.Create("rifle", 82);
+    ASSERT_NE(jeep, nullptr);
+    jeep->AddChild(avatar, 0);
+    avatar->RemoveFromParent();
+    avatar->AddChild(rifle, 0);
+    jeep->AddChild(avatar, 0);
+    ObjectDetachMessage leave;
+    leave.mChildGuid = 80;
+    game->OnReceive(leave);
+    EXPECT_EQ(avatar->GetParent(), nullptr);
+    EXPECT_EQ(clientObjects.exits, std::vector<GameObject*>{jeep});
+    ObjectDetachMessage drop;
+    drop.mChildGuid = 82;
+    drop.mPosition[2] = 1.5f;
+    game->OnReceive(drop);
+    EXPECT_EQ(rifle->GetParent(), nullptr);
+    EXPECT_EQ(clientObjects.drops, std::vector<GameObject*>{rifle});
+    EXPECT_EQ(clientObjects.visible.size(), 2u);
+}
+
+TEST_F(KorvaneGameCombatNoticesTest, AnAvatarAttachedToANonVehicleKeepsItsSeat) {
+    Avatar* avatar = MakeAvatar(85);
+    GameObject* jeep = objects.Create("jeep", 86);
+    objects.Create("crate", 87);
+    jeep->AddChild(avatar, 0);
+    ObjectAttachMessage attach;
+    attach.mChildGuid = 85;
+    attach.mParentGuid = 87;
+    attach.mSlot = 1;
+    game->OnReceive(attach);
+    EXPECT_TRUE(logs.log->Has(
+        "Attempted to attach avatar with Guid 85 to non-vehicle object with Guid 87"));
+    EXPECT_EQ(avatar->GetParent(), jeep);
+}
+
+TEST_F(KorvaneGameCombatNoticesTest, OnlyRoundsArrivingClearAWeaponsEmptyState) {
+    auto* rifle = static_cast<Weapon*>(objects.Create("rifle", 83));
+    GameObject* clip = objects.Create("clip", 84);
+    ASSERT_NE(clip, nullptr);
+    rifle->AddChild(clip, 0);
+    ASSERT_EQ(clip->GetParent(), rifle);
+    rifle->AssignState(Weapon::kStateEmpty, true);
+    QuantityDeltaUpdateMessage taken;
+    taken.mObjectGuid = 84;
+    taken.mValue = static_cast<uint32_t>(-3);
+    game->OnReceive(taken);
+    EXPECT_TRUE(rifle->TestState(Weapon::kStateEmpty));
+    QuantityDeltaUpdateMessage given;
+    given.mObjectGuid = 84;
+    given.mValue = 5;
+    game->OnReceive(given);
+    EXPECT_FALSE(rifle->TestState(Weapon::kStateEmpty));
+}
+
+TEST_F(KorvaneGameCombatNoticesTest, ThePlayersWeaponNoticesGoUpstream) {
+    Avatar* avatar = MakeAvatar(90);
+    auto* rifle = static_cast<Weapon*>(objects.Create("rifle", 91));
+    auto* other = static_cast<Weapon*>(objects.Create("rifle", 92));
+    avatar->AddChild(rifle, 0);
+    game->SetPlayerObject(avatar, 0, 0);
+    struct Case {
+        uint32_t code;
+        int opcode;
+    };
+    const Case cases[] = {{Weapon_OutOfAmmunition, WeaponDryFireMessage::kOpcode},
+                          {Weapon_CannotFire, WeaponJammedMessage::kOpcode},
+                          {Weapon_FiringChanged, ChangeFireStateMessage::kSecondOpcode}};
+    for (const Case& c : cases) {
+        host.sent.clear();
+        GameObjectMessage notice(c.code, rifle);
+        game->NotifyObjectChanged(&notice);
+        GameObjectMessage elsewhere(c.code, other);
+        game->NotifyObjectChanged(&elsewhere);
+        EXPECT_EQ(host.sent, std::vector<int>{c.opcode}) << c.code;
+    }
+}
+
+TEST_F(KorvaneGameCombatNoticesTest, APlayerWithoutObjectIsAnnouncedAsNone) {
+    Avatar* avatar = MakeAvatar(93);
+    game->SetPlayerObject(avatar, 0, 0);
+    objtest::RecordingObserver observer;
+    GameObject* announced = avatar;
+    observer.onNotice = [&](GameObjectMessage* message) { announced = message->mSubject; };
+    objects.AddCodeObserver(&observer, Game_PlayerAvatarChanged);
+    game->SetPlayerObject(nullptr, 0, 0);
+    EXPECT_EQ(observer.Count(Game_PlayerAvatarChanged), 1);
+    EXPECT_EQ(announced, nullptr);
+    EXPECT_EQ(game->GetPlayerAvatar(), nullptr);
+    EXPECT_FALSE(avatar->TestFlag(GameObject::kFlagPlayerObject));
+    objects.RemoveCodeObserverAll(&observer, Game_PlayerAvatarChanged);
+}
+
+TEST_F(KorvaneGameCombatNoticesTest, ThePlayersAvatarDyingSchedulesItsEvent) {
+    Avatar* avatar = MakeAvatar(94);
+    game->SetPlayerObject(avatar, 0, 0);
+    const size_t before = game->events.size();
+    avatar->SendMessage(GameObject_Destroyed);
+    ASSERT_EQ(game->events.size(), before + 1);
+    EXPECT_EQ(game->events.back()->type, KorvaneGame::kEventAvatarDestroyed);
+}
+
+}  // namespace

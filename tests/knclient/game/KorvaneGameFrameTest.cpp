@@ -1,0 +1,169 @@
+// The frame's later steps: progress display, action bar, upstream reports
+// from seats and projectiles, key maps and push-to-talk.
+#include "knclient/game/KorvaneGameTestSupport.h"
+#include "knclient/input/KeyMapManager.h"
+#include "knclient/messages/KeepAliveMessage.h"
+#include "knclient/messages/UseItemMessage.h"
+#include "knclient/messages/VehicleStateMessage.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/properties/GameProperties.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
+
+using gametest::GameFixture;
+
+namespace {
+
+class KorvaneGameFrameTest : public GameFixture {
+protected:
+    KorvaneGameFrameTest() {
+        objects.Initialize();
+        objects.AddRecords({
+            {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
+            {"jeep",
+             {{"type", "vehicle"},
+              {"mountpoint1_name", "driver"},
+              {"mountpoint1_isdriver", "true"},
+              {"mountpoint2_name", "gunner"},
+              {"mountpoint2_isgunner", "true"},
+              {"mountpoint2_weaponmountpointindexes", "1"},
+              {"weaponpoint1_name", "turret"}}},
+            {"cannon", {{"type", "weapon"}}},
+            {"shell", {{"type", "projectile"}}},
+            {"game_properties", {{"type", "game"}, {"bfm_imprint_time", "10"}}},
+        });
+    }
+    Avatar* MakePlayer(uint16_t guid) {
+        auto* avatar = static_cast<Avatar*>(objects.Create("avatar", guid));
+        EXPECT_NE(avatar, nullptr);
+        game->SetPlayerObject(avatar, 0, 0);
+        return avatar;
+    }
+    // One report, 251 ms after the last.
+    void Report() {
+        clock.Advance(251);
+        ASSERT_TRUE(game->ReportPlayerState());
+    }
+};
+
+TEST_F(KorvaneGameFrameTest, OnFootTheAvatarReportsItsState) {
+    MakePlayer(10);
+    Report();
+    EXPECT_EQ(host.sent, std::vector<int>{PlayerStateMessageUpstream::kOpcode});
+    EXPECT_EQ(host.keepAlives, 0);
+}
+
+TEST_F(KorvaneGameFrameTest, ADriverReportsItsVehicleAndAGunnerItsTurret) {
+    Avatar* avatar = MakePlayer(11);
+    auto* jeep = static_cast<Vehicle*>(objects.Create("jeep", 12));
+    GameObject* cannon = objects.Create("cannon", 13);
+    ASSERT_NE(jeep, nullptr);
+    ASSERT_NE(cannon, nullptr);
+    jeep->AddChild(cannon, 2);
+    jeep->AddChild(avatar, 0);
+    ASSERT_TRUE(jeep->IsChildInDriverSeat(avatar));
+    Report();
+    EXPECT_EQ(host.sent, std::vector<int>{VehicleStateMessage::kOpcode});
+    EXPECT_EQ(host.keepAlives, 1);
+    host.sent.clear();
+    jeep->RemoveChild(avatar);
+    jeep->AddChild(avatar, 1);
+    Report();
+    EXPECT_EQ(host.sent, std::vector<int>{ChildObjectStateMessage::kOpcode});
+    EXPECT_EQ(host.keepAlives, 2);
+}
+
+TEST_F(KorvaneGameFrameTest, InsideAnotherContainerOnlyKeepAlivesGoUp) {
+    Avatar* avatar = MakePlayer(14);
+    GameObject* crate = objects.Create("crate", 15);
+    crate->AddChild(avatar, 0);
+    Report();
+    EXPECT_TRUE(host.sent.empty());
+    EXPECT_EQ(host.keepAlives, 1);
+}
+
+TEST_F(KorvaneGameFrameTest, OwnProjectilesReportWithAGrowingSequence) {
+    GameObject* shell = objects.Create("shell", 16);
+    ASSERT_NE(shell, nullptr);
+    game->AddOwnProjectile(shell);
+    Report();
+    Report();
+    ASSERT_EQ(host.Count(ProjectileStateMessage::kOpcode), 2);
+    ASSERT_EQ(host.sentText.size(), 2u);
+    EXPECT_NE(host.sentText[0], host.sentText[1]);
+    // A projectile that goes leaves the list.
+    objects.DestroyGameObject(shell, true);
+    objects.ProcessFrame();
+    EXPECT_FALSE(game->IsOwnProjectile(shell));
+}
+
+TEST_F(KorvaneGameFrameTest, ProgressOfAnImprintDividesByTheGamePropertiesTime) {
+    Avatar* avatar = MakePlayer(17);
+    avatar->AssignAvatarFlag(Avatar::kImprinting, true);
+    GameProperties* properties = objects.GetGameProperties();
+    ASSERT_NE(properties, nullptr);
+    clientObjects.actionStart = clock.Now();
+    clock.Advance(2500);
+    game->Update(0.0f);
+    EXPECT_EQ(hud.texts.back(), "@BFMImprintingHUDMessage");
+    EXPECT_EQ(hud.progress.back(), 25);
+    // No time in the record: the text, but no division by zero.
+    properties->bfmImprintTime = 0.0f;
+    hud.progress.clear();
+    game->Update(0.0f);
+    EXPECT_TRUE(hud.progress.empty());
+    // A Zure module charge without the beam's record shows no progress either.
+    avatar->AssignAvatarFlag(Avatar::kImprinting, false);
+    avatar->AssignAvatarFlag(Avatar::kChargingModule, true);
+    game->Update(0.0f);
+    EXPECT_EQ(hud.texts.back(), "@ChargingZureModuleMessage");
+    EXPECT_TRUE(hud.progress.empty());
+}
+
+TEST_F(KorvaneGameFrameTest, ATimedUseEndsOnceWhenTheObjectLeavesTheCrosshair) {
+    Avatar* avatar = MakePlayer(18);
+    GameObject* tool = objects.Create("crate", 19);
+    avatar->AddChild(tool, 0);
+    avatar->SetHeldObject(tool);
+    game->SetActionTimes(clock.Now(), clock.Now() + 1000);
+    game->Update(0.0f);
+    game->Update(0.0f);
+    EXPECT_EQ(host.Count(UseItemMessage::kOpcode), 1);
+    EXPECT_FALSE(game->HasActionTimes());
+}
+
+TEST_F(KorvaneGameFrameTest, ATimedUseShowsItsProgressOnTheInspectedObject) {
+    MakePlayer(20);
+    GameObject* terminal = objects.Create("crate", 21);
+    game->SetInspectedObject(terminal);
+    game->SetActionTimes(clock.Now(), clock.Now() + 1000);
+    clock.Advance(400);
+    game->Update(0.0f);
+    EXPECT_EQ(hud.progress.back(), 40);
+}
+
+TEST_F(KorvaneGameFrameTest, AMovementChangeOfTheKeyMapsReportsThisFrame) {
+    MakePlayer(22);
+    KeyMapManager keys;
+    Report();
+    clientObjects.movementChanged = true;
+    clock.Advance(10);
+    game->ProcessKeyMap(keys);
+    EXPECT_TRUE(game->ReportPlayerState());
+}
+
+TEST_F(KorvaneGameFrameTest, SimulationOffStopsTheFrameAfterTheDeviceCheck) {
+    ClientSettings::Instance().debugFlags = ClientSettings::kDebugSimulationOff;
+    game->Update(0.04f);
+    EXPECT_EQ(game->GetTargetingTickCount(), 0u);
+    EXPECT_EQ(hud.updates, 0);
+    ClientSettings::Instance().debugFlags = ClientSettings::kDebugPhysicsOff;
+    game->Update(0.04f);
+    EXPECT_EQ(world.physicsSteps, 0);
+    EXPECT_EQ(hud.updates, 1);
+    ClientSettings::Instance().debugFlags = 0;
+    game->Update(0.04f);
+    EXPECT_EQ(world.physicsSteps, 1);
+}
+
+}  // namespace
