@@ -11,7 +11,6 @@ namespace {
 
 namespace dev = platform::device;
 
-using test::AsFloat;
 using test::RenderCoreFixture;
 
 class RenderCoreCameraTest : public ::testing::Test, public RenderCoreFixture {};
@@ -139,20 +138,6 @@ TEST_F(RenderCoreCameraTest, AdaptiveLodFollowsTheFrameRate) {
     }
 }
 
-TEST_F(RenderCoreCameraTest, ProjectionIsMirroredAndDegenerateCasesGiveIdentity) {
-    core->SetProjection(1.5707964f, 1.0f, 1.0f, 1000.0f);
-    const auto& p = recorder->Transform(dev::ts::kProjection);
-    EXPECT_NEAR(p.m[0][0], -1.0f, 1e-6);
-    EXPECT_NEAR(p.m[1][1], 1.0f, 1e-6);
-    EXPECT_FLOAT_EQ(p.m[2][2], 1000.0f / 999.0f);
-    EXPECT_EQ(p.m[2][3], 1.0f);
-    core->SetProjection(1.0f, 1.0f, 5.0f, 5.005f);
-    const auto& q = recorder->Transform(dev::ts::kProjection);
-    EXPECT_EQ(q.m[0][0], -1.0f);
-    EXPECT_EQ(q.m[1][1], 1.0f);
-    EXPECT_EQ(q.m[2][3], 0.0f);
-}
-
 TEST_F(RenderCoreCameraTest, FogSettingsWithoutALightRecord) {
     uint32_t colour = 0;
     float yon = 0, start = 0, end = 0;
@@ -161,19 +146,6 @@ TEST_F(RenderCoreCameraTest, FogSettingsWithoutALightRecord) {
     EXPECT_EQ(yon, 8192.0f);
     EXPECT_EQ(start, 0.1f);
     EXPECT_EQ(end, 1.0f);
-}
-
-TEST_F(RenderCoreCameraTest, GammaRampIsLinearAtBrightnessOne) {
-    core->SetGammaRamp(1.0f, 0, 255, 255, 255);
-    const auto& ramp = recorder->Ramp();
-    for (int i = 0; i < 256; ++i) {
-        ASSERT_EQ(ramp.red[i], i * 255) << i;
-        ASSERT_EQ(ramp.blue[i], i * 255) << i;
-    }
-    core->SetGammaRamp(4.0f, 10, 300, 0, -1);  // clamps at both ends
-    EXPECT_EQ(recorder->Ramp().red[255], 65535);
-    EXPECT_EQ(recorder->Ramp().green[255], 0);
-    EXPECT_EQ(recorder->Ramp().blue[3], 0);
 }
 
 TEST_F(RenderCoreCameraTest, HandleKeyTogglesOnlyOnBar) {
@@ -205,10 +177,6 @@ TEST_F(RenderCoreCameraTest, SceneClearsAndDxtProbeSetsFlags) {
 TEST_F(RenderCoreCameraTest, AliasesForwardToTheRealOperations) {
     core->SetProjection(0.9f, 1, 1, 100);
     EXPECT_TRUE(aliases::IsZoomed(*core));
-    aliases::BeginMipBias(*core);
-    EXPECT_EQ(AsFloat(recorder->StageState(1, dev::tss::kMipMapLodBias)), -10.0f);
-    aliases::EndMipBias(*core);
-    EXPECT_EQ(recorder->StageState(1, dev::tss::kMipMapLodBias), 0u);
     const uint32_t frames = gRenderFrameCount;
     EXPECT_EQ(aliases::RunFrame(*core), 0);
     EXPECT_EQ(gRenderFrameCount, frames + 1);

@@ -9,7 +9,6 @@ namespace {
 
 namespace dev = platform::device;
 
-using test::AsFloat;
 using test::RenderCoreFixture;
 
 // Materials are opaque to the render core; tests only need distinct addresses.
@@ -38,26 +37,10 @@ protected:
     }
 };
 
+// The states the push leaves on the device are checked on every backend
+// (RenderMirrorSuite.h); here, what the core keeps and sends.
 TEST_F(RenderStateStackTest, FacadePushAtDepthZeroMirrorsTheDefaults) {
     FacadePush(0x4, 0x2);
-    struct Expect {
-        uint32_t state, value;
-    };
-    const Expect expected[] = {
-        {dev::rs::kZEnable, 1},
-        {dev::rs::kZWriteEnable, 0},
-        {dev::rs::kAlphaBlendEnable, 1},
-        {dev::rs::kZBias, 0},
-        {dev::rs::kLighting, 1},
-        {dev::rs::kCullMode, 2},
-        {dev::rs::kTextureFactor, 0xFFFFFFFF},
-        {dev::rs::kSrcBlend, 5},
-        {dev::rs::kDestBlend, 6},
-        {dev::rs::kAlphaRef, 0},
-    };
-    for (const Expect& e : expected) {
-        EXPECT_EQ(recorder->RenderState(e.state), e.value) << "state " << e.state;
-    }
     EXPECT_EQ(core->GetStackDepth(), 1);
     EXPECT_NE(core->GetDebugFlags() & dbgflag::kZTestMirror, 0u);
 
@@ -93,14 +76,7 @@ TEST_F(RenderStateStackTest, YonReprojectsAndScalesTheFogRange) {
     core->SetDevice(device.get());  // far distance 1.0, fog caches reset
     recorder->ClearLog();
     core->PushRenderState(0x810, 0, 0xFFFFFFFF, 1000.0f, 0, 0.6f, 0.8f, 0xFF102030, 0, 5, 6);
-    EXPECT_EQ(AsFloat(recorder->RenderState(dev::rs::kFogStart)), 600.0f);
-    EXPECT_EQ(AsFloat(recorder->RenderState(dev::rs::kFogEnd)), 800.0f);
-    EXPECT_EQ(recorder->RenderState(dev::rs::kFogColor), 0xFF102030u);
-    EXPECT_EQ(recorder->RenderState(dev::rs::kFogTableMode), 3u);
-    EXPECT_EQ(recorder->RenderState(dev::rs::kFogEnable), 1u);
     EXPECT_EQ(core->GetFarDistance(), 1000.0f);
-    const auto& p = recorder->Transform(dev::ts::kProjection);
-    EXPECT_FLOAT_EQ(p.m[2][2], 1000.0f / 999.0f);
     EXPECT_EQ(recorder->Count("SetTransform"), 1u);
 
     // The same range again sends neither the fog nor a projection.
@@ -108,30 +84,6 @@ TEST_F(RenderStateStackTest, YonReprojectsAndScalesTheFogRange) {
     core->PushRenderState(0x810, 0, 0xFFFFFFFF, 1000.0f, 0, 0.6f, 0.8f, 0xFF102030, 0, 5, 6);
     EXPECT_EQ(recorder->CountRenderState(dev::rs::kFogStart), 0u);
     EXPECT_EQ(recorder->Count("SetTransform"), 0u);
-}
-
-TEST_F(RenderStateStackTest, FadeScalesTheTextureFactorAlphaByDistance) {
-    struct Case {
-        float distance;  // true distance of the world translation from the eye
-        uint32_t alpha;
-    };
-    // Distances go through the exponent-halving square root: 192 measures
-    // 200 (l = 127, m = 128), the middle of the fade.
-    const Case cases[] = {{50, 255}, {192, 127}, {400, 0}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.distance);
-        Matrix world;
-        world.SetIdentity();
-        world.SetTranslation({0, 0, c.distance});
-        core->SetWorldTransform(&world, true);
-        RenderState r;
-        r.mergedFlags = rsflag::kFade;
-        r.textureFactor = 0xFF336699;
-        r.fadeNear = 100;
-        r.fadeFar = 300;
-        core->ApplyRenderState(r);
-        EXPECT_EQ(recorder->RenderState(dev::rs::kTextureFactor), (c.alpha << 24) | 0x336699u);
-    }
 }
 
 TEST_F(RenderStateStackTest, CustomMaterialBlendWithoutColourIsZero) {
@@ -143,30 +95,6 @@ TEST_F(RenderStateStackTest, CustomMaterialBlendWithoutColourIsZero) {
     recorder->ClearLog();
     core->BindMaterial(FakeMaterial(a), &custom);  // same pair: nothing
     EXPECT_EQ(recorder->Calls().size(), 0u);
-}
-
-TEST_F(RenderStateStackTest, MaterialRecordMergesOverTheStackTop) {
-    TestBinder binder;
-    RenderState record;
-    record.setMask = rsflag::kAlphaBlend | rsflag::kSrcBlend | rsflag::kDestBlend;
-    record.clearMask = rsflag::kZWrite;
-    record.sourceBlend = 2;
-    record.destBlend = 1;
-    binder.record = &record;
-    links.materials = &binder;
-    RenderCore bound(links);
-    bound.SetDevice(device.get());
-    FacadePush(0, 0);  // on the fixture's core: unrelated
-    bound.PushRenderState(0x2, 0, 0xFFFFFFFF, 1024, 0, 0.1f, 0.9f, 0xFFFFFFFF, 0, 5, 6);
-    int a = 0;
-    bound.BindMaterial(FakeMaterial(a), nullptr);
-    EXPECT_EQ(recorder->RenderState(dev::rs::kZWriteEnable), 0u);
-    EXPECT_EQ(recorder->RenderState(dev::rs::kAlphaBlendEnable), 1u);
-    EXPECT_EQ(recorder->RenderState(dev::rs::kSrcBlend), 2u);
-    EXPECT_EQ(recorder->RenderState(dev::rs::kDestBlend), 1u);
-    EXPECT_EQ(binder.applies, 1);
-    bound.BindMaterial(FakeMaterial(a), nullptr);
-    EXPECT_EQ(binder.applies, 1);  // same material: short cut
 }
 
 TEST_F(RenderStateStackTest, SecondPassUnlessAlphaSorted) {
@@ -205,16 +133,6 @@ TEST_F(RenderStateStackTest, SecondPassUnlessAlphaSorted) {
             EXPECT_EQ(out[1], FakeMaterial(b));
         }
     }
-}
-
-TEST_F(RenderStateStackTest, WireframeDebugOverridesEveryApply) {
-    core->SetDebugFlags(dbgflag::kWireFrame);
-    FacadePush(0x4 | 0x1000, 0);
-    EXPECT_EQ(recorder->RenderState(dev::rs::kFillMode), 2u);
-    EXPECT_EQ(recorder->RenderState(dev::rs::kAlphaBlendEnable), 0u);
-    EXPECT_EQ(recorder->RenderState(dev::rs::kLighting), 0u);
-    core->ClearDebugFlags(dbgflag::kWireFrame);
-    EXPECT_EQ(recorder->RenderState(dev::rs::kFillMode), 3u);
 }
 
 TEST_F(RenderStateStackTest, UserDrawsCountTriangles) {

@@ -1,5 +1,6 @@
 #include "platform/device/DeviceStateMirror.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace platform::device {
@@ -82,6 +83,14 @@ float DeviceStateMirror::StageStateFloat(uint32_t stage, uint32_t type) const {
     return std::bit_cast<float>(stages.at(stage).at(type));
 }
 
+void DeviceStateMirror::SetTransform(uint32_t state, const DeviceMatrix& matrix) {
+    transforms[state] = matrix;
+    ++transformSerial;
+    if (state == ts::kView) {
+        ++lightSerial;  // lights are lit in eye space
+    }
+}
+
 bool DeviceStateMirror::SetRenderState(uint32_t state, uint32_t value) {
     if (state >= rs::kCount) {
         return false;
@@ -90,6 +99,22 @@ bool DeviceStateMirror::SetRenderState(uint32_t state, uint32_t value) {
         recording_->renderStates[state] = value;
     } else {
         renderStates[state] = value;
+        ++stateSerial;
+    }
+    return true;
+}
+
+bool DeviceStateMirror::SetClipPlane(uint32_t index, const float plane[4]) {
+    if (index >= clipPlanes.size()) {
+        return false;
+    }
+    std::array<float, 4> value;
+    std::copy(plane, plane + 4, value.begin());
+    if (recording_ != nullptr) {
+        recording_->clipPlanes[index] = value;
+    } else {
+        clipPlanes[index] = value;
+        ++transformSerial;
     }
     return true;
 }
@@ -102,6 +127,7 @@ bool DeviceStateMirror::SetStageState(uint32_t stage, uint32_t type, uint32_t va
         recording_->stageStates[{stage, type}] = value;
     } else {
         stages[stage][type] = value;
+        ++stateSerial;
     }
     return true;
 }
@@ -136,6 +162,12 @@ HResult DeviceStateMirror::ApplyStateBlock(uint32_t token) {
     for (const auto& [key, value] : it->second.stageStates) {
         stages[key.first][key.second] = value;
     }
+    for (const auto& [index, plane] : it->second.clipPlanes) {
+        clipPlanes[index] = plane;
+    }
+    ++transformSerial;
+    ++lightSerial;
+    ++stateSerial;
     return result::kOk;
 }
 
@@ -149,6 +181,9 @@ HResult DeviceStateMirror::CaptureStateBlock(uint32_t token) {
     }
     for (auto& [key, value] : it->second.stageStates) {
         value = stages[key.first][key.second];
+    }
+    for (auto& [index, plane] : it->second.clipPlanes) {
+        plane = clipPlanes[index];
     }
     return result::kOk;
 }

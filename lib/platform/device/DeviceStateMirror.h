@@ -24,7 +24,7 @@ public:
     std::array<uint32_t, rs::kCount> renderStates{};
     std::array<std::array<uint32_t, tss::kCount>, tss::kStages> stages{};
     std::map<uint32_t, DeviceMatrix> transforms;
-    std::array<std::array<float, 4>, 6> clipPlanes{};
+    std::array<std::array<float, 4>, Device::kMaxClipPlanes> clipPlanes{};
     Viewport viewport;
     MaterialRecord material;
     std::map<uint32_t, Light> lights;
@@ -35,15 +35,23 @@ public:
     uint32_t baseVertex = 0;
     uint32_t vertexShader = 0;
     GammaRamp gamma;
+    // Moved on by every change of a group of states, so a backend that keeps
+    // derived values (uniforms) sends them again only after a change:
+    // transforms, viewport and clip planes; material and lights; render and
+    // stage states.  Applying a state block moves all three.
+    uint64_t transformSerial = 0, lightSerial = 0, stateSerial = 0;
 
     const DeviceMatrix& Transform(uint32_t state) const;
     bool IsLightEnabled(uint32_t index) const;
     float RenderStateFloat(uint32_t state) const;
     float StageStateFloat(uint32_t stage, uint32_t type) const;
 
-    // Setting a state while a block records goes into the block only.
+    void SetTransform(uint32_t state, const DeviceMatrix& matrix);
+    // Setting a state or a clip plane while a block records goes into the
+    // block only.
     [[nodiscard]] bool SetRenderState(uint32_t state, uint32_t value);
     [[nodiscard]] bool SetStageState(uint32_t stage, uint32_t type, uint32_t value);
+    [[nodiscard]] bool SetClipPlane(uint32_t index, const float plane[4]);
 
     HResult BeginStateBlock();
     HResult EndStateBlock(uint32_t& token);
@@ -55,6 +63,7 @@ private:
     struct StateBlock {
         std::map<uint32_t, uint32_t> renderStates;
         std::map<std::pair<uint32_t, uint32_t>, uint32_t> stageStates;
+        std::map<uint32_t, std::array<float, 4>> clipPlanes;
     };
     std::map<uint32_t, StateBlock> blocks_;
     uint32_t nextBlock_ = 1;

@@ -47,7 +47,8 @@ constexpr uint32_t kZEnable = 7, kFillMode = 8, kShadeMode = 9, kZWriteEnable = 
                    kPointSize = 154, kPointSizeMin = 155, kPointSpriteEnable = 156,
                    kPointScaleEnable = 157, kPointScaleA = 158, kPointScaleB = 159,
                    kPointScaleC = 160, kMultisampleAntialias = 161, kPointSizeMax = 166,
-                   kColorWriteEnable = 168, kBlendOp = 171;
+                   kIndexedVertexBlendEnable = 167, kColorWriteEnable = 168, kTweenFactor = 170,
+                   kBlendOp = 171;
 constexpr uint32_t kCount = 176;  // one past the highest state
 }  // namespace rs
 
@@ -94,7 +95,9 @@ constexpr uint32_t kReadOnly = 0x10, kNoSysLock = 0x800, kNoOverwrite = 0x1000, 
 namespace fvf {
 constexpr uint32_t kXyz = 0x2, kXyzRhw = 0x4, kNormal = 0x10, kPSize = 0x20, kDiffuse = 0x40,
                    kSpecular = 0x80, kTex1 = 0x100, kTex2 = 0x200;
-}
+// The last blend weight of the vertex holds four matrix indices, one byte each.
+constexpr uint32_t kLastBetaUByte4 = 0x1000;
+}  // namespace fvf
 namespace clear {
 constexpr uint32_t kTarget = 1, kZBuffer = 2, kStencil = 4;
 }

@@ -1,9 +1,6 @@
 #include "platform/device/RecordingDevice.h"
 
-#include <algorithm>
 #include <cstring>
-
-#include "platform/device/DeviceStateMirror.h"
 
 namespace platform::device {
 
@@ -15,22 +12,11 @@ double AsArg(float f) {
 
 RecordingDevice::RecordingDevice(const PresentParameters& params, const Caps& caps,
                                  const DisplayMode& display, const RecordingSwitches& sw)
-    : switches(sw), params_(params), caps_(caps), display_(display) {
-    // Direct3D's documented initial states, kept in one place for both backends.
-    const DeviceStateMirror initial(Viewport{});
-    renderStates_ = initial.renderStates;
-    stages_ = initial.stages;
-    DeviceMatrix identity;
-    for (int i = 0; i < 4; ++i) {
-        identity.m[i][i] = 1;
-    }
-    transforms_[ts::kView] = identity;
-    transforms_[ts::kProjection] = identity;
-    transforms_[ts::kWorld] = identity;
-    viewport_ = {0, 0, params.backBufferWidth, params.backBufferHeight, 0, 1};
-    for (uint32_t i = 0; i < 256; ++i) {
-        gamma_.red[i] = gamma_.green[i] = gamma_.blue[i] = static_cast<uint16_t>(i * 257);
-    }
+    : MirroredDevice(Viewport{0, 0, params.backBufferWidth, params.backBufferHeight, 0, 1}),
+      switches(sw),
+      params_(params),
+      caps_(caps),
+      display_(display) {
     MakeBackBuffer();
     front_ = std::make_shared<RecordingSurface>(display_.width, display_.height, fmt::kA8R8G8B8, 0,
                                                 Pool::kSystemMem);
@@ -83,17 +69,6 @@ size_t RecordingDevice::CountRenderState(uint32_t state) const {
     return n;
 }
 
-const DeviceMatrix& RecordingDevice::Transform(uint32_t state) const {
-    static const DeviceMatrix kZero;
-    auto it = transforms_.find(state);
-    return it == transforms_.end() ? kZero : it->second;
-}
-
-bool RecordingDevice::IsLightEnabled(uint32_t index) const {
-    auto it = lightEnabled_.find(index);
-    return it != lightEnabled_.end() && it->second;
-}
-
 HResult RecordingDevice::TestCooperativeLevel() {
     Record("TestCooperativeLevel");
     return cooperative_;
@@ -108,7 +83,8 @@ HResult RecordingDevice::Reset(PresentParameters& params) {
     params_ = params;
     cooperative_ = result::kOk;
     MakeBackBuffer();
-    viewport_ = {0, 0, params.backBufferWidth, params.backBufferHeight, 0, 1};
+    return MirroredDevice::SetViewport(
+        {0, 0, params.backBufferWidth, params.backBufferHeight, 0, 1});
     return result::kOk;
 }
 
@@ -146,7 +122,7 @@ bool RecordingDevice::ShowCursor(bool show) {
 
 void RecordingDevice::SetGammaRamp(uint32_t flags, const GammaRamp& ramp) {
     Record("SetGammaRamp", {double(flags)});
-    gamma_ = ramp;
+    state_.gamma = ramp;
 }
 
 HResult RecordingDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t levels,
@@ -300,190 +276,88 @@ HResult RecordingDevice::Clear(uint32_t rectCount, const Rect*, uint32_t flags, 
 
 HResult RecordingDevice::SetTransform(uint32_t state, const DeviceMatrix& matrix) {
     calls_.push_back({"SetTransform", {double(state)}, matrix});
-    transforms_[state] = matrix;
-    return result::kOk;
+    return MirroredDevice::SetTransform(state, matrix);
 }
 
 HResult RecordingDevice::SetClipPlane(uint32_t index, const float plane[4]) {
-    calls_.push_back(
-        {"SetClipPlane", {double(index), plane[0], plane[1], plane[2], plane[3]}, DeviceMatrix{}});
-    if (index >= kMaxClipPlanes) {
-        return result::kInvalidCall;
-    }
-    std::copy(plane, plane + 4, clipPlanes_[index].begin());
-    return result::kOk;
-}
-
-HResult RecordingDevice::GetClipPlane(uint32_t index, float out[4]) const {
-    if (index >= kMaxClipPlanes) {
-        return result::kInvalidCall;
-    }
-    std::copy(clipPlanes_[index].begin(), clipPlanes_[index].end(), out);
-    return result::kOk;
-}
-
-HResult RecordingDevice::GetTransform(uint32_t state, DeviceMatrix& out) const {
-    out = Transform(state);
-    return result::kOk;
+    Record("SetClipPlane", {double(index), plane[0], plane[1], plane[2], plane[3]});
+    return MirroredDevice::SetClipPlane(index, plane);
 }
 
 HResult RecordingDevice::SetViewport(const Viewport& v) {
     Record("SetViewport", {double(v.x), double(v.y), double(v.width), double(v.height),
                            AsArg(v.minZ), AsArg(v.maxZ)});
-    viewport_ = v;
-    return result::kOk;
-}
-
-HResult RecordingDevice::GetViewport(Viewport& out) const {
-    out = viewport_;
-    return result::kOk;
+    return MirroredDevice::SetViewport(v);
 }
 
 HResult RecordingDevice::SetMaterial(const MaterialRecord& material) {
     Record("SetMaterial");
-    material_ = material;
-    return result::kOk;
+    return MirroredDevice::SetMaterial(material);
 }
 
 HResult RecordingDevice::SetLight(uint32_t index, const Light& light) {
     Record("SetLight", {double(index), double(light.type)});
-    lights_[index] = light;
-    return result::kOk;
+    return MirroredDevice::SetLight(index, light);
 }
 
 HResult RecordingDevice::LightEnable(uint32_t index, bool enable) {
     Record("LightEnable", {double(index), double(enable)});
-    lightEnabled_[index] = enable;
-    return result::kOk;
+    return MirroredDevice::LightEnable(index, enable);
 }
 
 HResult RecordingDevice::SetRenderState(uint32_t state, uint32_t value) {
     Record("SetRenderState", {double(state), double(value)});
-    if (state >= rs::kCount) {
-        return result::kInvalidCall;
-    }
-    if (recording_ != nullptr) {
-        recording_->renderStates[state] = value;
-        return result::kOk;
-    }
-    renderStates_[state] = value;
-    return result::kOk;
-}
-
-HResult RecordingDevice::GetRenderState(uint32_t state, uint32_t& out) const {
-    if (state >= rs::kCount) {
-        return result::kInvalidCall;
-    }
-    out = renderStates_[state];
-    return result::kOk;
+    return MirroredDevice::SetRenderState(state, value);
 }
 
 HResult RecordingDevice::SetTexture(uint32_t stage, Texture* texture) {
     Record("SetTexture", {double(stage), double(texture != nullptr)});
-    if (stage >= tss::kStages) {
-        return result::kInvalidCall;
-    }
-    textures_[stage] = texture;
-    return result::kOk;
+    return MirroredDevice::SetTexture(stage, texture);
 }
 
 HResult RecordingDevice::SetTextureStageState(uint32_t stage, uint32_t type, uint32_t value) {
     Record("SetTextureStageState", {double(stage), double(type), double(value)});
-    if (stage >= tss::kStages || type >= tss::kCount) {
-        return result::kInvalidCall;
-    }
-    if (recording_ != nullptr) {
-        recording_->stageStates[{stage, type}] = value;
-        return result::kOk;
-    }
-    stages_[stage][type] = value;
-    return result::kOk;
-}
-
-HResult RecordingDevice::GetTextureStageState(uint32_t stage, uint32_t type, uint32_t& out) const {
-    if (stage >= tss::kStages || type >= tss::kCount) {
-        return result::kInvalidCall;
-    }
-    out = stages_[stage][type];
-    return result::kOk;
+    return MirroredDevice::SetTextureStageState(stage, type, value);
 }
 
 HResult RecordingDevice::SetVertexShader(uint32_t handle) {
     Record("SetVertexShader", {double(handle)});
-    vertexShader_ = handle;
-    return result::kOk;
+    return MirroredDevice::SetVertexShader(handle);
 }
 
 HResult RecordingDevice::SetStreamSource(uint32_t stream, VertexBuffer* buffer, uint32_t stride) {
     Record("SetStreamSource", {double(stream), double(buffer != nullptr), double(stride)});
-    if (stream >= streams_.size()) {
-        return result::kInvalidCall;
-    }
-    streams_[stream] = {buffer, stride};
-    return result::kOk;
+    return MirroredDevice::SetStreamSource(stream, buffer, stride);
 }
 
 HResult RecordingDevice::SetIndices(IndexBuffer* buffer, uint32_t baseVertex) {
     Record("SetIndices", {double(buffer != nullptr), double(baseVertex)});
-    indices_ = buffer;
-    baseVertex_ = baseVertex;
-    return result::kOk;
+    return MirroredDevice::SetIndices(buffer, baseVertex);
 }
 
 HResult RecordingDevice::BeginStateBlock() {
     Record("BeginStateBlock");
-    if (recording_ != nullptr) {
-        return result::kInvalidCall;
-    }
-    pending_ = {};
-    recording_ = &pending_;
-    return result::kOk;
+    return MirroredDevice::BeginStateBlock();
 }
 
 HResult RecordingDevice::EndStateBlock(uint32_t& token) {
     Record("EndStateBlock");
-    if (recording_ == nullptr) {
-        return result::kInvalidCall;
-    }
-    recording_ = nullptr;
-    token = nextBlock_++;
-    blocks_[token] = std::move(pending_);
-    return result::kOk;
+    return MirroredDevice::EndStateBlock(token);
 }
 
 HResult RecordingDevice::ApplyStateBlock(uint32_t token) {
     Record("ApplyStateBlock", {double(token)});
-    auto it = blocks_.find(token);
-    if (it == blocks_.end()) {
-        return result::kInvalidCall;
-    }
-    for (const auto& [state, value] : it->second.renderStates) {
-        renderStates_[state] = value;
-    }
-    for (const auto& [key, value] : it->second.stageStates) {
-        stages_[key.first][key.second] = value;
-    }
-    return result::kOk;
+    return MirroredDevice::ApplyStateBlock(token);
 }
 
 HResult RecordingDevice::CaptureStateBlock(uint32_t token) {
     Record("CaptureStateBlock", {double(token)});
-    auto it = blocks_.find(token);
-    if (it == blocks_.end()) {
-        return result::kInvalidCall;
-    }
-    for (auto& [state, value] : it->second.renderStates) {
-        value = renderStates_[state];
-    }
-    for (auto& [key, value] : it->second.stageStates) {
-        value = stages_[key.first][key.second];
-    }
-    return result::kOk;
+    return MirroredDevice::CaptureStateBlock(token);
 }
 
 HResult RecordingDevice::DeleteStateBlock(uint32_t token) {
     Record("DeleteStateBlock", {double(token)});
-    return blocks_.erase(token) != 0 ? result::kOk : result::kInvalidCall;
+    return MirroredDevice::DeleteStateBlock(token);
 }
 
 HResult RecordingDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex,

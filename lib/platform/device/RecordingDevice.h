@@ -1,12 +1,11 @@
 #pragma once
-#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/device/Device.h"
+#include "platform/device/MirroredDevice.h"
 #include "platform/device/RecordingResources.h"
 
 // A headless device that draws nothing: it logs every call in order and keeps
@@ -34,7 +33,7 @@ struct RecordedCall {
     DeviceMatrix matrix;
 };
 
-class RecordingDevice final : public Device {
+class RecordingDevice final : public MirroredDevice {
 public:
     RecordingDevice(const PresentParameters& params, const Caps& caps, const DisplayMode& display,
                     const RecordingSwitches& switches);
@@ -57,20 +56,22 @@ public:
     void AllowReset() { cooperative_ = result::kDeviceNotReset; }
 
     // The mirror.
-    uint32_t RenderState(uint32_t state) const { return renderStates_.at(state); }
-    uint32_t StageState(uint32_t stage, uint32_t type) const { return stages_.at(stage).at(type); }
-    const DeviceMatrix& Transform(uint32_t state) const;
-    const Viewport& CurrentViewport() const { return viewport_; }
-    const MaterialRecord& CurrentMaterial() const { return material_; }
-    const std::map<uint32_t, Light>& Lights() const { return lights_; }
-    bool IsLightEnabled(uint32_t index) const;
-    Texture* StageTexture(uint32_t stage) const { return textures_.at(stage); }
-    VertexBuffer* Stream(uint32_t stream) const { return streams_.at(stream).buffer; }
-    uint32_t StreamStride(uint32_t stream) const { return streams_.at(stream).stride; }
-    IndexBuffer* Indices() const { return indices_; }
-    uint32_t BaseVertex() const { return baseVertex_; }
-    uint32_t VertexShader() const { return vertexShader_; }
-    const GammaRamp& Ramp() const { return gamma_; }
+    uint32_t RenderState(uint32_t state) const { return state_.renderStates.at(state); }
+    uint32_t StageState(uint32_t stage, uint32_t type) const {
+        return state_.stages.at(stage).at(type);
+    }
+    const DeviceMatrix& Transform(uint32_t state) const { return state_.Transform(state); }
+    const Viewport& CurrentViewport() const { return state_.viewport; }
+    const MaterialRecord& CurrentMaterial() const { return state_.material; }
+    const std::map<uint32_t, Light>& Lights() const { return state_.lights; }
+    bool IsLightEnabled(uint32_t index) const { return state_.IsLightEnabled(index); }
+    Texture* StageTexture(uint32_t stage) const { return state_.textures.at(stage); }
+    VertexBuffer* Stream(uint32_t stream) const { return state_.streams.at(stream).buffer; }
+    uint32_t StreamStride(uint32_t stream) const { return state_.streams.at(stream).stride; }
+    IndexBuffer* Indices() const { return state_.indices; }
+    uint32_t BaseVertex() const { return state_.baseVertex; }
+    uint32_t VertexShader() const { return state_.vertexShader; }
+    const GammaRamp& Ramp() const { return state_.gamma; }
     bool CursorShown() const { return cursorShown_; }
     int32_t CursorX() const { return cursorX_; }
     int32_t CursorY() const { return cursorY_; }
@@ -88,7 +89,6 @@ public:
     void SetCursorPosition(int32_t x, int32_t y, uint32_t flags) override;
     bool ShowCursor(bool show) override;
     void SetGammaRamp(uint32_t flags, const GammaRamp& ramp) override;
-    void GetGammaRamp(GammaRamp& out) const override { out = gamma_; }
 
     HResult CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
                           uint32_t format, Pool pool, std::unique_ptr<Texture>& out) override;
@@ -113,20 +113,16 @@ public:
     HResult Clear(uint32_t rectCount, const Rect* rects, uint32_t flags, uint32_t colour, float z,
                   uint32_t stencil) override;
 
+    // Every setter is logged, then lands in the mirror.
     HResult SetTransform(uint32_t state, const DeviceMatrix& matrix) override;
-    HResult GetTransform(uint32_t state, DeviceMatrix& out) const override;
     HResult SetClipPlane(uint32_t index, const float plane[4]) override;
-    HResult GetClipPlane(uint32_t index, float out[4]) const override;
     HResult SetViewport(const Viewport& viewport) override;
-    HResult GetViewport(Viewport& out) const override;
     HResult SetMaterial(const MaterialRecord& material) override;
     HResult SetLight(uint32_t index, const Light& light) override;
     HResult LightEnable(uint32_t index, bool enable) override;
     HResult SetRenderState(uint32_t state, uint32_t value) override;
-    HResult GetRenderState(uint32_t state, uint32_t& out) const override;
     HResult SetTexture(uint32_t stage, Texture* texture) override;
     HResult SetTextureStageState(uint32_t stage, uint32_t type, uint32_t value) override;
-    HResult GetTextureStageState(uint32_t stage, uint32_t type, uint32_t& out) const override;
     HResult SetVertexShader(uint32_t handle) override;
     HResult SetStreamSource(uint32_t stream, VertexBuffer* buffer, uint32_t stride) override;
     HResult SetIndices(IndexBuffer* buffer, uint32_t baseVertex) override;
@@ -149,16 +145,6 @@ public:
                                    uint32_t stride) override;
 
 private:
-    struct StreamSlot {
-        VertexBuffer* buffer = nullptr;
-        uint32_t stride = 0;
-    };
-    // A state block remembers render and stage states set while recording.
-    struct StateBlock {
-        std::map<uint32_t, uint32_t> renderStates;
-        std::map<std::pair<uint32_t, uint32_t>, uint32_t> stageStates;
-    };
-
     void Record(const char* op, std::vector<double> args = {});
     void MakeBackBuffer();
 
@@ -167,20 +153,6 @@ private:
     Caps caps_;
     DisplayMode display_;
     HResult cooperative_ = result::kOk;
-    std::array<uint32_t, rs::kCount> renderStates_{};
-    std::array<std::array<uint32_t, tss::kCount>, tss::kStages> stages_{};
-    std::map<uint32_t, DeviceMatrix> transforms_;
-    std::array<std::array<float, 4>, kMaxClipPlanes> clipPlanes_{};
-    Viewport viewport_;
-    MaterialRecord material_;
-    std::map<uint32_t, Light> lights_;
-    std::map<uint32_t, bool> lightEnabled_;
-    std::array<Texture*, tss::kStages> textures_{};
-    std::array<StreamSlot, 16> streams_{};
-    IndexBuffer* indices_ = nullptr;
-    uint32_t baseVertex_ = 0;
-    uint32_t vertexShader_ = 0;
-    GammaRamp gamma_;
     bool cursorShown_ = false;
     int32_t cursorX_ = 0, cursorY_ = 0;
     bool inScene_ = false;
@@ -188,10 +160,6 @@ private:
     std::shared_ptr<RecordingSurface> front_;
     std::shared_ptr<Surface> target_;
     std::shared_ptr<Surface> depth_;
-    std::map<uint32_t, StateBlock> blocks_;
-    uint32_t nextBlock_ = 1;
-    StateBlock* recording_ = nullptr;
-    StateBlock pending_;
 };
 
 }  // namespace platform::device

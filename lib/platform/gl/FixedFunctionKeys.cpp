@@ -8,12 +8,13 @@ namespace platform::device {
 namespace {
 
 constexpr uint32_t kShadeFlat = 1;
+constexpr uint32_t kBlendTweening = 255, kBlendNoWeights = 256;
 
 auto TieVertex(const VertexKey& k) {
     return std::tie(k.fvf, k.lighting, k.specular, k.localViewer, k.normalize, k.diffuseSource,
                     k.ambientSource, k.specularSource, k.emissiveSource, k.lightTypes, k.stageCount,
                     k.texCoordIndex, k.transformFlags, k.flat, k.pointScale, k.blendWeights,
-                    k.clipPlanes);
+                    k.indexed, k.tween, k.clipPlanes);
 }
 
 }  // namespace
@@ -65,6 +66,11 @@ FvfLayout LayoutOf(uint32_t fvf) {
     }
     if (!l.pretransformed && offset > 12) {
         l.blendWeights = (offset - 12) / 4;
+        if ((fvf & fvf::kLastBetaUByte4) != 0) {
+            l.indexed = true;
+            l.indicesOffset = offset - 4;
+            --l.blendWeights;
+        }
     }
     if ((fvf & fvf::kNormal) != 0) {
         l.normal = true;
@@ -72,6 +78,8 @@ FvfLayout LayoutOf(uint32_t fvf) {
         offset += 12;
     }
     if ((fvf & fvf::kPSize) != 0) {
+        l.pointSize = true;
+        l.pointSizeOffset = offset;
         offset += 4;
     }
     if ((fvf & fvf::kDiffuse) != 0) {
@@ -98,7 +106,8 @@ FvfLayout LayoutOf(uint32_t fvf) {
 VertexKey MakeVertexKey(const DeviceStateMirror& s, uint32_t fvf, uint8_t stageCount, bool points) {
     VertexKey k;
     k.fvf = fvf;
-    const bool pretransformed = LayoutOf(fvf).pretransformed;
+    const FvfLayout layout = LayoutOf(fvf);
+    const bool pretransformed = layout.pretransformed;
     k.lighting = !pretransformed && s.renderStates[rs::kLighting] != 0;
     k.specular = s.renderStates[rs::kSpecularEnable] != 0;
     if (k.lighting) {
@@ -118,18 +127,28 @@ VertexKey MakeVertexKey(const DeviceStateMirror& s, uint32_t fvf, uint8_t stageC
         }
     }
     // Pre-transformed vertices are past clipping.
-    if (!LayoutOf(fvf).pretransformed) {
+    if (!pretransformed) {
         k.clipPlanes = uint8_t(s.renderStates[rs::kClipPlaneEnable] & 0x3F);
     }
     // Vertex blend 1-3 uses that many weights of the vertex (and one more
-    // world matrix, whose weight is what the others leave); 0 and tweening
-    // (255) draw with the first world matrix alone.
+    // world matrix, whose weight is what the others leave); with indexed
+    // blending on and index bytes in the vertex the matrices are the ones
+    // the indices name, and 256 (no weights) takes the first index's matrix
+    // alone.  255 tweens towards stream 1; anything else draws with the
+    // first world matrix alone.
     const uint32_t blend = s.renderStates[rs::kVertexBlend];
-    if (!LayoutOf(fvf).pretransformed && blend >= 1 && blend <= 3) {
-        k.blendWeights = uint8_t(std::min(blend, LayoutOf(fvf).blendWeights));
+    if (!pretransformed) {
+        const bool indexed = layout.indexed && s.renderStates[rs::kIndexedVertexBlendEnable] != 0;
+        if (blend >= 1 && blend <= 3) {
+            k.blendWeights = uint8_t(std::min(blend, layout.blendWeights));
+            k.indexed = indexed;
+        } else if (blend == kBlendNoWeights) {
+            k.indexed = indexed;
+        } else if (blend == kBlendTweening) {
+            k.tween = s.streams[1].buffer != nullptr;
+        }
     }
-    k.pointScale =
-        points && !LayoutOf(fvf).pretransformed && s.renderStates[rs::kPointScaleEnable] != 0;
+    k.pointScale = points && !pretransformed && s.renderStates[rs::kPointScaleEnable] != 0;
     k.flat = s.renderStates[rs::kShadeMode] == kShadeFlat;
     k.stageCount = stageCount;
     for (uint32_t i = 0; i < stageCount; ++i) {

@@ -14,15 +14,20 @@ namespace platform::device {
 // Vertex attribute locations are Direct3D's input registers, so a vertex
 // program written for the device reads the same slots the emulation does.
 namespace attrib {
-constexpr uint32_t kPosition = 0, kBlendWeights = 1, kNormal = 3, kDiffuse = 5, kSpecular = 6,
-                   kTexCoord0 = 7;
-}
+constexpr uint32_t kPosition = 0, kBlendWeights = 1, kBlendIndices = 2, kNormal = 3, kPointSize = 4,
+                   kDiffuse = 5, kSpecular = 6, kTexCoord0 = 7, kPosition2 = 15;
+// Mesa offers 16 attribute slots (0-15), so the second key frame's normal
+// takes the blend-weight slot, which a tweened draw never reads.
+constexpr uint32_t kNormal2 = kBlendWeights;
+}  // namespace attrib
 // Outputs of every vertex stage, read by every pixel stage.
 namespace varying {
 constexpr uint32_t kDiffuse = 0, kSpecular = 1, kEyeDepth = 2, kTexCoord0 = 3;
 }
 
 constexpr uint32_t kMaxLights = 8;
+// World matrices an indexed blend may name (world 0-255).
+constexpr uint32_t kIndexedMatrices = 256;
 
 struct VertexKey {
     uint32_t fvf = 0;
@@ -38,6 +43,8 @@ struct VertexKey {
     bool flat = false;         // shade mode 1: each triangle in its first vertex's colours
     bool pointScale = false;   // point sizes in camera space, scaled by distance
     uint8_t blendWeights = 0;  // vertex blending: weights used (1-3), over one more matrix
+    bool indexed = false;      // the matrices are picked by the vertex's four index bytes
+    bool tween = false;        // position and normal tweened towards stream 1's
     uint8_t clipPlanes = 0;    // user clip planes in use, one bit each
     bool operator<(const VertexKey& o) const;
 };
@@ -71,7 +78,11 @@ struct FvfLayout {
     bool pretransformed = false;
     uint32_t positionFloats = 3;
     uint32_t normalOffset = 0, diffuseOffset = 0, specularOffset = 0;
-    uint32_t blendWeights = 0;  // floats between the position and the normal (at most 4 read)
+    uint32_t blendWeights = 0;  // weights between the position and the normal (at most 4 read)
+    bool indexed = false;       // four index bytes follow the weights
+    uint32_t indicesOffset = 0;
+    bool pointSize = false;  // a size in pixels per vertex, after the normal
+    uint32_t pointSizeOffset = 0;
     bool normal = false, diffuse = false, specularColour = false;
     uint32_t texCount = 0;
     std::array<uint32_t, 8> texOffset{}, texFloats{};
@@ -80,7 +91,8 @@ struct FvfLayout {
 FvfLayout LayoutOf(uint32_t fvf);
 
 // The keys of the current state; textured says which stages have a texture.
-// points: the draw is a point list.
+// points: the draw is a point list.  Tweening needs a vertex buffer on
+// stream 1 (the second key frame, in stream 0's format).
 VertexKey MakeVertexKey(const DeviceStateMirror& s, uint32_t fvf, uint8_t stageCount,
                         bool points = false);
 PixelKey MakePixelKey(const DeviceStateMirror& s, const std::array<bool, tss::kStages>& textured,

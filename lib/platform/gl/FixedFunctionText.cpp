@@ -132,6 +132,15 @@ std::string VertexProgramText(const VertexKey& key) {
     s += "layout(location = 3) in vec3 aNormal;\n";
     s += "layout(location = 5) in vec4 aDiffuse;\n";
     s += "layout(location = 6) in vec4 aSpecular;\n";
+    if (key.indexed) {
+        s += "layout(location = 2) in vec4 aIndices;\n";
+    }
+    if (l.pointSize) {
+        s += "layout(location = 4) in float aPointSize;\n";
+    }
+    if (key.tween) {
+        s += "layout(location = 15) in vec4 aPosition2;\nuniform float uTween;\n";
+    }
     for (uint32_t i = 0; i < 8; ++i) {
         s += "layout(location = " + N(attrib::kTexCoord0 + i) + ") in vec4 aTex" + N(i) + ";\n";
     }
@@ -151,7 +160,10 @@ std::string VertexProgramText(const VertexKey& key) {
          "uniform float uLightRange[8];\n"
          "uniform mat4 uTexMatrix[8];\n"
          "uniform vec4 uPoint;\nuniform vec3 uPointScale;\n"
-         "uniform mat4 uBlendWorldView[4];\nuniform mat3 uBlendNormal[4];\n"
+         "uniform mat4 uBlendWorldView[" +
+         N(key.indexed ? kIndexedMatrices : 4) + "];\nuniform mat3 uBlendNormal[" +
+         N(key.indexed ? kIndexedMatrices : 4) +
+         "];\n"
          "void main() {\n"
          "  vec3 eye = vec3(0.0);\n"
          "  vec3 n = vec3(0.0);\n";
@@ -163,8 +175,9 @@ std::string VertexProgramText(const VertexKey& key) {
              "                  1.0 - (aPosition.y + 0.5 - uViewport.y) / uViewport.w * 2.0);\n"
              "  gl_Position = vec4(ndc * w, aPosition.z * w, w);\n"
              "  vEyeDepth = w;\n";
-    } else if (key.blendWeights > 0) {
-        // Weights w0..w(k-1) of the vertex and 1 - their sum for world matrix k.
+    } else if (key.blendWeights > 0 || key.indexed) {
+        // Weights w0..w(k-1) of the vertex and 1 - their sum for matrix k;
+        // matrix i is world i, or the world the vertex's index byte i names.
         const std::string k = N(key.blendWeights);
         s += "  float weights[4] = float[4](aWeights.x, aWeights.y, aWeights.z, 0.0);\n"
              "  float rest = 1.0;\n"
@@ -172,14 +185,15 @@ std::string VertexProgramText(const VertexKey& key) {
              k +
              "; ++i) rest -= weights[i];\n"
              "  weights[" +
-             k +
-             "] = rest;\n"
-             "  vec4 eye4 = vec4(0.0);\n  vec3 blendN = vec3(0.0);\n"
+             k + "] = rest;\n";
+        s += key.indexed ? "  ivec4 matrix = ivec4(aIndices + 0.5);\n"
+                         : "  ivec4 matrix = ivec4(0, 1, 2, 3);\n";
+        s += "  vec4 eye4 = vec4(0.0);\n  vec3 blendN = vec3(0.0);\n"
              "  for (int i = 0; i <= " +
              k +
              "; ++i) {\n"
-             "    eye4 += weights[i] * (uBlendWorldView[i] * vec4(aPosition.xyz, 1.0));\n"
-             "    blendN += weights[i] * (uBlendNormal[i] * aNormal);\n"
+             "    eye4 += weights[i] * (uBlendWorldView[matrix[i]] * vec4(aPosition.xyz, 1.0));\n"
+             "    blendN += weights[i] * (uBlendNormal[matrix[i]] * aNormal);\n"
              "  }\n"
              "  eye = eye4.xyz;\n"
              "  gl_Position = uProjection * eye4;\n"
@@ -188,13 +202,18 @@ std::string VertexProgramText(const VertexKey& key) {
             s += key.normalize ? "  n = normalize(blendN);\n" : "  n = blendN;\n";
         }
     } else {
-        s += "  vec4 eye4 = uWorldView * vec4(aPosition.xyz, 1.0);\n"
+        // Tweening moves position and normal from stream 0's key frame
+        // towards stream 1's by the tween factor.
+        s += key.tween ? "  vec3 position = mix(aPosition.xyz, aPosition2.xyz, uTween);\n"
+                         "  vec3 normal = mix(aNormal, aWeights.xyz, uTween);\n"
+                       : "  vec3 position = aPosition.xyz;\n  vec3 normal = aNormal;\n";
+        s += "  vec4 eye4 = uWorldView * vec4(position, 1.0);\n"
              "  eye = eye4.xyz;\n"
              "  gl_Position = uProjection * eye4;\n"
              "  vEyeDepth = eye.z;\n";
         if (l.normal) {
-            s += key.normalize ? "  n = normalize(uNormalMatrix * aNormal);\n"
-                               : "  n = uNormalMatrix * aNormal;\n";
+            s += key.normalize ? "  n = normalize(uNormalMatrix * normal);\n"
+                               : "  n = uNormalMatrix * normal;\n";
         }
     }
     // User clip planes, given in eye space.
@@ -204,15 +223,15 @@ std::string VertexProgramText(const VertexKey& key) {
                  "], vec4(eye, 1.0));\n";
         }
     }
-    // Point size: in pixels, or with scaling in camera-space units seen at
-    // the eye distance (viewport height x size / sqrt(A + B d + C d^2));
-    // either way held between the smallest and largest size.
+    // Point size: the vertex's own where the format has one, else the
+    // state's; in pixels, or with scaling in camera-space units seen at the
+    // eye distance (viewport height x size / sqrt(A + B d + C d^2)); either
+    // way held between the smallest and largest size.
+    s += l.pointSize ? "  float size = aPointSize;\n" : "  float size = uPoint.x;\n";
     if (key.pointScale) {
         s += "  float d = length(eye);\n"
              "  float q = uPointScale.x + uPointScale.y * d + uPointScale.z * d * d;\n"
-             "  float size = uPoint.w * uPoint.x * inversesqrt(max(q, 1e-20));\n";
-    } else {
-        s += "  float size = uPoint.x;\n";
+             "  size = uPoint.w * size * inversesqrt(max(q, 1e-20));\n";
     }
     s += "  float smallest = max(uPoint.y, 1.0);\n"
          "  gl_PointSize = clamp(size, smallest, max(uPoint.z, smallest));\n";

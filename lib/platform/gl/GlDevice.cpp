@@ -53,11 +53,11 @@ bool IdentityRamp(const GammaRamp& ramp) {
 
 GlDevice::GlDevice(std::unique_ptr<GlContext> context, const PresentParameters& params,
                    const DisplayMode& display)
-    : context_(std::move(context)),
+    : MirroredDevice(Viewport{0, 0, params.backBufferWidth, params.backBufferHeight, 0, 1}),
+      context_(std::move(context)),
       life_(std::make_shared<bool>(true)),
       params_(params),
-      display_(display),
-      state_(Viewport{0, 0, params.backBufferWidth, params.backBufferHeight, 0, 1}) {
+      display_(display) {
     context_->MakeCurrent();
     programs_ = std::make_unique<GlProgramCache>(life_);
     s3tc_ = epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc");
@@ -174,8 +174,8 @@ HResult GlDevice::Reset(PresentParameters& params) {
     // Textures, buffers and programs live on: a GL context is never lost, so
     // only the swap chain changes size.
     MakeBackBuffer();
-    state_.viewport = {0, 0, params.backBufferWidth, params.backBufferHeight, 0, 1};
-    return result::kOk;
+    return MirroredDevice::SetViewport(
+        {0, 0, params.backBufferWidth, params.backBufferHeight, 0, 1});
 }
 
 HResult GlDevice::GetDeviceCaps(Caps& out) const {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/device/Device.h"
-#include "platform/device/DeviceStateMirror.h"
+#include "platform/device/MirroredDevice.h"
 #include "platform/gl/GlContext.h"
 #include "platform/gl/GlProgramCache.h"
 #include "platform/gl/GlResources.h"
@@ -26,7 +26,7 @@ struct StreamRing {
     size_t cursor = 0;
 };
 
-class GlDevice final : public Device {
+class GlDevice final : public MirroredDevice {
 public:
     // The context must be current; the device keeps it.
     GlDevice(std::unique_ptr<GlContext> context, const PresentParameters& params,
@@ -46,7 +46,6 @@ public:
     bool HasS3tc() const { return s3tc_; }
     // The driver's largest anisotropy degree (1: no anisotropic filtering).
     float MaxAnisotropy() const { return maxAnisotropy_; }
-    const DeviceStateMirror& Mirror() const { return state_; }
     size_t ProgramCount() const { return programs_->Size(); }
     void MakeCurrent() { context_->MakeCurrent(); }
     const GlLife& Life() const { return life_; }
@@ -65,7 +64,6 @@ public:
     void SetCursorPosition(int32_t x, int32_t y, uint32_t flags) override;
     bool ShowCursor(bool show) override;
     void SetGammaRamp(uint32_t flags, const GammaRamp& ramp) override;
-    void GetGammaRamp(GammaRamp& out) const override { out = state_.gamma; }
 
     HResult CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
                           uint32_t format, Pool pool, std::unique_ptr<Texture>& out) override;
@@ -90,29 +88,10 @@ public:
     HResult Clear(uint32_t rectCount, const Rect* rects, uint32_t flags, uint32_t colour, float z,
                   uint32_t stencil) override;
 
-    HResult SetTransform(uint32_t state, const DeviceMatrix& matrix) override;
-    HResult GetTransform(uint32_t state, DeviceMatrix& out) const override;
-    HResult SetClipPlane(uint32_t index, const float plane[4]) override;
-    HResult GetClipPlane(uint32_t index, float out[4]) const override;
-    HResult SetViewport(const Viewport& viewport) override;
-    HResult GetViewport(Viewport& out) const override;
-    HResult SetMaterial(const MaterialRecord& material) override;
-    HResult SetLight(uint32_t index, const Light& light) override;
-    HResult LightEnable(uint32_t index, bool enable) override;
-    HResult SetRenderState(uint32_t state, uint32_t value) override;
-    HResult GetRenderState(uint32_t state, uint32_t& out) const override;
+    // Only the device's own resources are taken.
     HResult SetTexture(uint32_t stage, Texture* texture) override;
-    HResult SetTextureStageState(uint32_t stage, uint32_t type, uint32_t value) override;
-    HResult GetTextureStageState(uint32_t stage, uint32_t type, uint32_t& out) const override;
-    HResult SetVertexShader(uint32_t handle) override;
     HResult SetStreamSource(uint32_t stream, VertexBuffer* buffer, uint32_t stride) override;
     HResult SetIndices(IndexBuffer* buffer, uint32_t baseVertex) override;
-
-    HResult BeginStateBlock() override { return state_.BeginStateBlock(); }
-    HResult EndStateBlock(uint32_t& token) override { return state_.EndStateBlock(token); }
-    HResult ApplyStateBlock(uint32_t token) override { return state_.ApplyStateBlock(token); }
-    HResult CaptureStateBlock(uint32_t token) override { return state_.CaptureStateBlock(token); }
-    HResult DeleteStateBlock(uint32_t token) override { return state_.DeleteStateBlock(token); }
 
     HResult DrawPrimitive(PrimitiveType type, uint32_t startVertex,
                           uint32_t primitiveCount) override;
@@ -131,11 +110,16 @@ private:
     // Everything a draw needs but the vertex source: programs, uniforms,
     // textures, samplers and the fixed states.  False when nothing can be drawn.
     bool PrepareDraw(uint32_t fvf, PrimitiveType type);
-    void SetVertexUniforms(const FixedUniforms& u, uint32_t program);
-    void SetPixelUniforms(const FixedUniforms& u, uint32_t program);
+    void SetVertexUniforms(CachedProgram& entry);
+    void SetTransformUniforms(const FixedUniforms& u, uint32_t program);
+    void SetLightUniforms(const FixedUniforms& u, uint32_t program);
+    void SetPixelUniforms(CachedProgram& entry);
     void ApplySamplers(uint32_t stageCount);
     void ApplyFixedStates();
     void BindVertices(uint32_t buffer, size_t offset, uint32_t stride, uint32_t fvf);
+    // Whether stream 1 covers vertices 0 .. vertexEnd - 1 when the prepared
+    // draw tweens (always, when it does not).
+    bool SecondFrameHolds(uint32_t vertexEnd, uint32_t fvf) const;
     void ShowFront();
     size_t StreamVertices(const void* data, size_t size);
     size_t StreamIndices(const void* data, size_t size);
@@ -144,7 +128,6 @@ private:
     GlLife life_;
     PresentParameters params_;
     DisplayMode display_;
-    DeviceStateMirror state_;
     std::unique_ptr<GlProgramCache> programs_;
     bool s3tc_ = false;
     float maxAnisotropy_ = 1;
@@ -183,6 +166,7 @@ private:
     uint32_t samplers_[tss::kStages] = {};
     uint32_t userVertex_ = 0, userPixel_ = 0;
     uint32_t clipEnabled_ = 0;  // GL_CLIP_DISTANCE bits now enabled
+    bool tween_ = false;        // the prepared draw reads stream 1 as its second key frame
     uint32_t gammaProgram_ = 0, gammaVertex_ = 0, gammaLut_ = 0;
 };
 

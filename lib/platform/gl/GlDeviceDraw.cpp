@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <utility>
+#include <vector>
 
 #include "platform/gl/GlDevice.h"
 
@@ -204,115 +206,68 @@ bool ValidType(PrimitiveType type) {
 
 }  // namespace
 
-HResult GlDevice::SetTransform(uint32_t state, const DeviceMatrix& matrix) {
-    state_.transforms[state] = matrix;
-    return result::kOk;
-}
-
-HResult GlDevice::SetClipPlane(uint32_t index, const float plane[4]) {
-    if (index >= kMaxClipPlanes) {
-        return result::kInvalidCall;
-    }
-    std::copy(plane, plane + 4, state_.clipPlanes[index].begin());
-    return result::kOk;
-}
-
-HResult GlDevice::GetClipPlane(uint32_t index, float out[4]) const {
-    if (index >= kMaxClipPlanes) {
-        return result::kInvalidCall;
-    }
-    std::copy(state_.clipPlanes[index].begin(), state_.clipPlanes[index].end(), out);
-    return result::kOk;
-}
-
-HResult GlDevice::GetTransform(uint32_t state, DeviceMatrix& out) const {
-    out = state_.Transform(state);
-    return result::kOk;
-}
-
-HResult GlDevice::SetViewport(const Viewport& viewport) {
-    state_.viewport = viewport;
-    return result::kOk;
-}
-
-HResult GlDevice::GetViewport(Viewport& out) const {
-    out = state_.viewport;
-    return result::kOk;
-}
-
-HResult GlDevice::SetMaterial(const MaterialRecord& material) {
-    state_.material = material;
-    return result::kOk;
-}
-
-HResult GlDevice::SetLight(uint32_t index, const Light& light) {
-    state_.lights[index] = light;
-    return result::kOk;
-}
-
-HResult GlDevice::LightEnable(uint32_t index, bool enable) {
-    state_.lightEnabled[index] = enable;
-    return result::kOk;
-}
-
-HResult GlDevice::SetRenderState(uint32_t state, uint32_t value) {
-    return state_.SetRenderState(state, value) ? result::kOk : result::kInvalidCall;
-}
-
-HResult GlDevice::GetRenderState(uint32_t state, uint32_t& out) const {
-    if (state >= rs::kCount) {
-        return result::kInvalidCall;
-    }
-    out = state_.renderStates[state];
-    return result::kOk;
-}
-
 HResult GlDevice::SetTexture(uint32_t stage, Texture* texture) {
-    if (stage >= tss::kStages ||
-        (texture != nullptr && dynamic_cast<GlTexture*>(texture) == nullptr &&
-         dynamic_cast<GlCubeTexture*>(texture) == nullptr)) {
+    if (texture != nullptr && dynamic_cast<GlTexture*>(texture) == nullptr &&
+        dynamic_cast<GlCubeTexture*>(texture) == nullptr) {
         return result::kInvalidCall;
     }
-    state_.textures[stage] = texture;
-    return result::kOk;
-}
-
-HResult GlDevice::SetTextureStageState(uint32_t stage, uint32_t type, uint32_t value) {
-    return state_.SetStageState(stage, type, value) ? result::kOk : result::kInvalidCall;
-}
-
-HResult GlDevice::GetTextureStageState(uint32_t stage, uint32_t type, uint32_t& out) const {
-    if (stage >= tss::kStages || type >= tss::kCount) {
-        return result::kInvalidCall;
-    }
-    out = state_.stages[stage][type];
-    return result::kOk;
-}
-
-HResult GlDevice::SetVertexShader(uint32_t handle) {
-    state_.vertexShader = handle;
-    return result::kOk;
+    return MirroredDevice::SetTexture(stage, texture);
 }
 
 HResult GlDevice::SetStreamSource(uint32_t stream, VertexBuffer* buffer, uint32_t stride) {
-    if (stream >= state_.streams.size() ||
-        (buffer != nullptr && dynamic_cast<GlVertexBuffer*>(buffer) == nullptr)) {
+    if (buffer != nullptr && dynamic_cast<GlVertexBuffer*>(buffer) == nullptr) {
         return result::kInvalidCall;
     }
-    state_.streams[stream] = {buffer, stride};
-    return result::kOk;
+    return MirroredDevice::SetStreamSource(stream, buffer, stride);
 }
 
 HResult GlDevice::SetIndices(IndexBuffer* buffer, uint32_t baseVertex) {
     if (buffer != nullptr && dynamic_cast<GlIndexBuffer*>(buffer) == nullptr) {
         return result::kInvalidCall;
     }
-    state_.indices = buffer;
-    state_.baseVertex = baseVertex;
-    return result::kOk;
+    return MirroredDevice::SetIndices(buffer, baseVertex);
 }
 
-void GlDevice::SetVertexUniforms(const FixedUniforms& u, uint32_t p) {
+void GlDevice::SetVertexUniforms(CachedProgram& entry) {
+    const FixedUniforms& u = entry.uniforms;
+    const uint32_t p = entry.program;
+    // Each group of uniforms goes to the program again only after a change
+    // of the states it comes from: most draws of a frame change the world
+    // matrix and nothing else.
+    UniformSerials& sent = entry.sent;
+    const bool transforms = sent.transform != state_.transformSerial;
+    const bool lights = sent.light != state_.lightSerial;
+    const bool states = sent.state != state_.stateSerial;
+    sent = {state_.transformSerial, state_.lightSerial, state_.stateSerial};
+    if (transforms) {
+        SetTransformUniforms(u, p);
+    }
+    if (lights) {
+        SetLightUniforms(u, p);
+    }
+    if (transforms || states) {
+        float ambient[4];
+        ToVec4(state_.renderStates[rs::kAmbient], ambient);
+        glProgramUniform4fv(p, u.globalAmbient, 1, ambient);
+        if (u.point >= 0) {
+            // Size, smallest, largest; the viewport's height for scaled sizes.
+            glProgramUniform4f(p, u.point, state_.RenderStateFloat(rs::kPointSize),
+                               state_.RenderStateFloat(rs::kPointSizeMin),
+                               state_.RenderStateFloat(rs::kPointSizeMax),
+                               float(std::max(1u, state_.viewport.height)));
+        }
+        if (u.pointScale >= 0) {
+            glProgramUniform3f(p, u.pointScale, state_.RenderStateFloat(rs::kPointScaleA),
+                               state_.RenderStateFloat(rs::kPointScaleB),
+                               state_.RenderStateFloat(rs::kPointScaleC));
+        }
+        if (u.tween >= 0) {
+            glProgramUniform1f(p, u.tween, state_.RenderStateFloat(rs::kTweenFactor));
+        }
+    }
+}
+
+void GlDevice::SetTransformUniforms(const FixedUniforms& u, uint32_t p) {
     const DeviceMatrix worldView =
         Multiply(state_.Transform(ts::kWorld), state_.Transform(ts::kView));
     // A row-vector matrix stored row by row is, to GLSL, the column-major
@@ -326,15 +281,58 @@ void GlDevice::SetVertexUniforms(const FixedUniforms& u, uint32_t p) {
     const Viewport& v = state_.viewport;
     glProgramUniform4f(p, u.viewport, float(v.x), float(v.y), float(std::max(1u, v.width)),
                        float(std::max(1u, v.height)));
+    if (u.texMatrix >= 0) {
+        float matrices[tss::kStages][16];
+        for (uint32_t i = 0; i < tss::kStages; ++i) {
+            const DeviceMatrix& t = state_.Transform(ts::kTexture0 + i);
+            std::copy(&t.m[0][0], &t.m[0][0] + 16, matrices[i]);
+        }
+        glProgramUniformMatrix4fv(p, u.texMatrix, tss::kStages, GL_FALSE, &matrices[0][0]);
+    }
+    if (u.blendWorldView >= 0) {
+        // World matrices 0-3 with the view, and their normal matrices; an
+        // indexed blend may name any world matrix up to the last one set.
+        uint32_t count = 4;
+        if (u.blendCount > 4) {
+            auto last = state_.transforms.lower_bound(ts::kWorld + kIndexedMatrices);
+            count = last == state_.transforms.begin() ? 1 : std::prev(last)->first + 1 - ts::kWorld;
+            count = std::clamp(count, 1u, uint32_t(u.blendCount));
+        }
+        std::vector<float> matrices(size_t(count) * 16), normals(size_t(count) * 9);
+        for (uint32_t i = 0; i < count; ++i) {
+            const DeviceMatrix m =
+                Multiply(state_.Transform(ts::kWorld + i), state_.Transform(ts::kView));
+            std::copy(&m.m[0][0], &m.m[0][0] + 16, &matrices[size_t(i) * 16]);
+            NormalMatrix(m, &normals[size_t(i) * 9]);
+        }
+        glProgramUniformMatrix4fv(p, u.blendWorldView, GLsizei(count), GL_FALSE, matrices.data());
+        glProgramUniformMatrix3fv(p, u.blendNormal, GLsizei(count), GL_FALSE, normals.data());
+    }
+    if (u.clipPlane >= 0) {
+        // World-space planes to eye space: a world point is the eye point
+        // times the inverse view, so the eye plane is that inverse times the plane.
+        DeviceMatrix inverse;
+        float planes[6][4] = {};
+        if (Invert(state_.Transform(ts::kView), inverse)) {
+            for (uint32_t i = 0; i < 6; ++i) {
+                for (int r = 0; r < 4; ++r) {
+                    for (int k = 0; k < 4; ++k) {
+                        planes[i][r] += inverse.m[r][k] * state_.clipPlanes[i][size_t(k)];
+                    }
+                }
+            }
+        }
+        glProgramUniform4fv(p, u.clipPlane, 6, &planes[0][0]);
+    }
+}
+
+void GlDevice::SetLightUniforms(const FixedUniforms& u, uint32_t p) {
     const MaterialRecord& m = state_.material;
     glProgramUniform4fv(p, u.matDiffuse, 1, &m.diffuse.r);
     glProgramUniform4fv(p, u.matAmbient, 1, &m.ambient.r);
     glProgramUniform4fv(p, u.matSpecular, 1, &m.specular.r);
     glProgramUniform4fv(p, u.matEmissive, 1, &m.emissive.r);
     glProgramUniform1f(p, u.matPower, m.power);
-    float ambient[4];
-    ToVec4(state_.renderStates[rs::kAmbient], ambient);
-    glProgramUniform4fv(p, u.globalAmbient, 1, ambient);
     if (u.lightDiffuse >= 0 || u.lightAmbient >= 0) {
         // Lights are given in world space; the emulation lights in eye space.
         float diffuse[kMaxLights][4] = {}, specular[kMaxLights][4] = {}, amb[kMaxLights][4] = {};
@@ -369,57 +367,15 @@ void GlDevice::SetVertexUniforms(const FixedUniforms& u, uint32_t p) {
         glProgramUniform3fv(p, u.lightSpot, kMaxLights, &spot[0][0]);
         glProgramUniform1fv(p, u.lightRange, kMaxLights, range);
     }
-    if (u.texMatrix >= 0) {
-        float matrices[tss::kStages][16];
-        for (uint32_t i = 0; i < tss::kStages; ++i) {
-            const DeviceMatrix& t = state_.Transform(ts::kTexture0 + i);
-            std::copy(&t.m[0][0], &t.m[0][0] + 16, matrices[i]);
-        }
-        glProgramUniformMatrix4fv(p, u.texMatrix, tss::kStages, GL_FALSE, &matrices[0][0]);
-    }
-    if (u.blendWorldView >= 0) {
-        // World matrices 0-3 with the view, and their normal matrices.
-        float matrices[4][16], normals[4][9];
-        for (uint32_t i = 0; i < 4; ++i) {
-            const DeviceMatrix m =
-                Multiply(state_.Transform(ts::kWorld + i), state_.Transform(ts::kView));
-            std::copy(&m.m[0][0], &m.m[0][0] + 16, matrices[i]);
-            NormalMatrix(m, normals[i]);
-        }
-        glProgramUniformMatrix4fv(p, u.blendWorldView, 4, GL_FALSE, &matrices[0][0]);
-        glProgramUniformMatrix3fv(p, u.blendNormal, 4, GL_FALSE, &normals[0][0]);
-    }
-    if (u.clipPlane >= 0) {
-        // World-space planes to eye space: a world point is the eye point
-        // times the inverse view, so the eye plane is that inverse times the plane.
-        DeviceMatrix inverse;
-        float planes[6][4] = {};
-        if (Invert(state_.Transform(ts::kView), inverse)) {
-            for (uint32_t i = 0; i < 6; ++i) {
-                for (int r = 0; r < 4; ++r) {
-                    for (int k = 0; k < 4; ++k) {
-                        planes[i][r] += inverse.m[r][k] * state_.clipPlanes[i][size_t(k)];
-                    }
-                }
-            }
-        }
-        glProgramUniform4fv(p, u.clipPlane, 6, &planes[0][0]);
-    }
-    if (u.point >= 0) {
-        // Size, smallest, largest; the viewport's height for scaled sizes.
-        glProgramUniform4f(p, u.point, state_.RenderStateFloat(rs::kPointSize),
-                           state_.RenderStateFloat(rs::kPointSizeMin),
-                           state_.RenderStateFloat(rs::kPointSizeMax),
-                           float(std::max(1u, state_.viewport.height)));
-    }
-    if (u.pointScale >= 0) {
-        glProgramUniform3f(p, u.pointScale, state_.RenderStateFloat(rs::kPointScaleA),
-                           state_.RenderStateFloat(rs::kPointScaleB),
-                           state_.RenderStateFloat(rs::kPointScaleC));
-    }
 }
 
-void GlDevice::SetPixelUniforms(const FixedUniforms& u, uint32_t p) {
+void GlDevice::SetPixelUniforms(CachedProgram& entry) {
+    if (entry.sent.state == state_.stateSerial) {
+        return;
+    }
+    entry.sent.state = state_.stateSerial;
+    const FixedUniforms& u = entry.uniforms;
+    const uint32_t p = entry.program;
     float factor[4];
     ToVec4(state_.renderStates[rs::kTextureFactor], factor);
     glProgramUniform4fv(p, u.tfactor, 1, factor);
@@ -590,6 +546,7 @@ bool GlDevice::PrepareDraw(uint32_t fvf, PrimitiveType type) {
     pixelKey.flat = pixelKey.flat && userVertex_ == 0;
     GLuint vertexProgram = userVertex_;
     const VertexKey vertexKey = MakeVertexKey(state_, fvf, pixelKey.stageCount, points);
+    tween_ = vertexProgram == 0 && vertexKey.tween;
     // Clip distances only where the emulated vertex stage writes them.
     const uint32_t clip = vertexProgram == 0 ? vertexKey.clipPlanes : 0;
     for (uint32_t i = 0; i < kMaxClipPlanes && clip != clipEnabled_; ++i) {
@@ -601,20 +558,20 @@ bool GlDevice::PrepareDraw(uint32_t fvf, PrimitiveType type) {
     }
     clipEnabled_ = clip;
     if (vertexProgram == 0) {
-        const CachedProgram& vp = programs_->Vertex(vertexKey);
+        CachedProgram& vp = programs_->Vertex(vertexKey);
         if (vp.program == 0) {
             return false;
         }
-        SetVertexUniforms(vp.uniforms, vp.program);
+        SetVertexUniforms(vp);
         vertexProgram = vp.program;
     }
     GLuint pixelProgram = userPixel_;
     if (pixelProgram == 0) {
-        const CachedProgram& pp = programs_->Pixel(pixelKey);
+        CachedProgram& pp = programs_->Pixel(pixelKey);
         if (pp.program == 0) {
             return false;
         }
-        SetPixelUniforms(pp.uniforms, pp.program);
+        SetPixelUniforms(pp);
         pixelProgram = pp.program;
     }
     glBindProgramPipeline(pipeline_);
@@ -645,6 +602,19 @@ void GlDevice::BindVertices(uint32_t buffer, size_t offset, uint32_t stride, uin
                               GL_FALSE, GLsizei(stride), at(12));
     } else {
         glVertexAttrib4f(attrib::kBlendWeights, 0, 0, 0, 0);
+    }
+    if (l.indexed) {
+        // Four index bytes, read as the numbers 0-255.
+        glEnableVertexAttribArray(attrib::kBlendIndices);
+        glVertexAttribPointer(attrib::kBlendIndices, 4, GL_UNSIGNED_BYTE, GL_FALSE, GLsizei(stride),
+                              at(l.indicesOffset));
+    } else {
+        glVertexAttrib4f(attrib::kBlendIndices, 0, 1, 2, 3);
+    }
+    if (l.pointSize) {
+        glEnableVertexAttribArray(attrib::kPointSize);
+        glVertexAttribPointer(attrib::kPointSize, 1, GL_FLOAT, GL_FALSE, GLsizei(stride),
+                              at(l.pointSizeOffset));
     }
     // Absent inputs read as Direct3D's defaults: no normal, white diffuse,
     // black specular, zero coordinates.
@@ -680,6 +650,35 @@ void GlDevice::BindVertices(uint32_t buffer, size_t offset, uint32_t stride, uin
             glVertexAttrib4f(location, 0, 0, 0, 1);
         }
     }
+    if (tween_) {
+        // The second key frame: stream 1's position and normal, vertex for
+        // vertex beside stream 0's.
+        const auto* second = static_cast<GlVertexBuffer*>(state_.streams[1].buffer);
+        const uint32_t secondStride =
+            state_.streams[1].stride != 0 ? state_.streams[1].stride : l.stride;
+        glBindBuffer(GL_ARRAY_BUFFER, second->BufferName());
+        glEnableVertexAttribArray(attrib::kPosition2);
+        glVertexAttribPointer(attrib::kPosition2, 3, GL_FLOAT, GL_FALSE, GLsizei(secondStride),
+                              nullptr);
+        if (l.normal) {
+            glEnableVertexAttribArray(attrib::kNormal2);
+            glVertexAttribPointer(attrib::kNormal2, 3, GL_FLOAT, GL_FALSE, GLsizei(secondStride),
+                                  reinterpret_cast<const void*>(size_t(l.normalOffset)));
+        } else {
+            glVertexAttrib4f(attrib::kNormal2, 0, 0, 0, 0);
+        }
+    }
+}
+
+bool GlDevice::SecondFrameHolds(uint32_t vertexEnd, uint32_t fvf) const {
+    if (!tween_ || vertexEnd == 0) {
+        return true;
+    }
+    // Stream 1 must hold the position (and normal) of every vertex drawn.
+    const FvfLayout l = LayoutOf(fvf);
+    const uint32_t stride = state_.streams[1].stride != 0 ? state_.streams[1].stride : l.stride;
+    const size_t read = l.normal ? l.normalOffset + 12 : 12;
+    return size_t(vertexEnd - 1) * stride + read <= state_.streams[1].buffer->GetLength();
 }
 
 namespace {
@@ -729,7 +728,7 @@ HResult GlDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32
     if (size_t(startVertex + count - 1) * stride + LayoutOf(fvf).stride > buffer->GetLength()) {
         return result::kInvalidCall;
     }
-    if (!PrepareDraw(fvf, type)) {
+    if (!PrepareDraw(fvf, type) || !SecondFrameHolds(startVertex + count, fvf)) {
         return result::kInvalidCall;
     }
     BindVertices(buffer->BufferName(), 0, stride, fvf);
@@ -737,8 +736,8 @@ HResult GlDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32
     return result::kOk;
 }
 
-HResult GlDevice::DrawIndexedPrimitive(PrimitiveType type, uint32_t, uint32_t, uint32_t startIndex,
-                                       uint32_t primitiveCount) {
+HResult GlDevice::DrawIndexedPrimitive(PrimitiveType type, uint32_t minIndex, uint32_t vertexCount,
+                                       uint32_t startIndex, uint32_t primitiveCount) {
     auto* buffer = static_cast<GlVertexBuffer*>(state_.streams[0].buffer);
     auto* indices = static_cast<GlIndexBuffer*>(state_.indices);
     if (!ValidType(type) || buffer == nullptr || indices == nullptr) {
@@ -753,7 +752,8 @@ HResult GlDevice::DrawIndexedPrimitive(PrimitiveType type, uint32_t, uint32_t, u
         return result::kInvalidCall;
     }
     const uint32_t fvf = state_.vertexShader;
-    if (!PrepareDraw(fvf, type)) {
+    if (!PrepareDraw(fvf, type) ||
+        !SecondFrameHolds(state_.baseVertex + minIndex + vertexCount, fvf)) {
         return result::kInvalidCall;
     }
     BindVertices(buffer->BufferName(), 0, state_.streams[0].stride, fvf);
@@ -774,7 +774,7 @@ HResult GlDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, c
         return result::kOk;
     }
     const uint32_t fvf = state_.vertexShader;
-    if (!PrepareDraw(fvf, type)) {
+    if (!PrepareDraw(fvf, type) || !SecondFrameHolds(count, fvf)) {
         return result::kInvalidCall;
     }
     const size_t offset = StreamVertices(vertices, size_t(count) * stride);
@@ -803,7 +803,7 @@ HResult GlDevice::DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex,
     // them reads nothing the caller did not hand over.
     const size_t vertexBytes = size_t(minIndex + vertexCount) * stride;
     const uint32_t fvf = state_.vertexShader;
-    if (!PrepareDraw(fvf, type)) {
+    if (!PrepareDraw(fvf, type) || !SecondFrameHolds(minIndex + vertexCount, fvf)) {
         return result::kInvalidCall;
     }
     const size_t offset = StreamVertices(vertices, vertexBytes);

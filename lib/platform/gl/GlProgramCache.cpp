@@ -37,6 +37,20 @@ void FixedUniforms::Find(uint32_t p) {
     clipPlane = at("uClipPlane");
     blendWorldView = at("uBlendWorldView");
     blendNormal = at("uBlendNormal");
+    tween = at("uTween");
+    if (blendWorldView >= 0) {
+        GLint count = 0;
+        GLenum type = 0;
+        GLint active = 0;
+        glGetProgramiv(p, GL_ACTIVE_UNIFORMS, &active);
+        for (GLint i = 0; i < active; ++i) {
+            char name[64] = {};
+            glGetActiveUniform(p, GLuint(i), sizeof name, nullptr, &count, &type, name);
+            if (std::string(name).rfind("uBlendWorldView", 0) == 0) {
+                blendCount = count;
+            }
+        }
+    }
     pointScale = at("uPointScale");
     projection = at("uProjection");
     normalMatrix = at("uNormalMatrix");
@@ -83,7 +97,7 @@ GlProgramCache::~GlProgramCache() {
     }
 }
 
-const CachedProgram& GlProgramCache::Vertex(const VertexKey& key) {
+CachedProgram& GlProgramCache::Vertex(const VertexKey& key) {
     auto it = vertex_.find(key);
     if (it != vertex_.end()) {
         return it->second;
@@ -101,7 +115,7 @@ const CachedProgram& GlProgramCache::Vertex(const VertexKey& key) {
     return vertex_.emplace(key, entry).first->second;
 }
 
-const CachedProgram& GlProgramCache::Pixel(const PixelKey& key) {
+CachedProgram& GlProgramCache::Pixel(const PixelKey& key) {
     auto it = pixel_.find(key);
     if (it != pixel_.end()) {
         return it->second;

@@ -23,15 +23,23 @@ struct FixedUniforms {
     int lightDiffuse = -1, lightSpecular = -1, lightAmbient = -1, lightPosition = -1;
     int lightDirection = -1, lightAtten = -1, lightSpot = -1, lightRange = -1;
     int texMatrix = -1;
-    int point = -1, pointScale = -1, blendWorldView = -1, blendNormal = -1;
+    int point = -1, pointScale = -1, blendWorldView = -1, blendNormal = -1, tween = -1;
+    int blendCount = 0;  // the length of the blend matrix arrays
     int clipPlane = -1;
     int tfactor = -1, alphaRef = -1, fogColor = -1, fog = -1, bumpMat = -1, bumpLum = -1;
     void Find(uint32_t program);
 };
 
+// The mirror's change counters as they stood when a program's uniforms were
+// last sent (~0: never).
+struct UniformSerials {
+    uint64_t transform = ~uint64_t(0), light = ~uint64_t(0), state = ~uint64_t(0);
+};
+
 struct CachedProgram {
     uint32_t program = 0;
     FixedUniforms uniforms;
+    UniformSerials sent;
 };
 
 class GlProgramCache {
@@ -43,8 +51,8 @@ public:
 
     // Null program (0) when the generated text fails to build, which is a
     // fault of ours: it is logged with the driver's message.
-    const CachedProgram& Vertex(const VertexKey& key);
-    const CachedProgram& Pixel(const PixelKey& key);
+    CachedProgram& Vertex(const VertexKey& key);
+    CachedProgram& Pixel(const PixelKey& key);
     size_t Size() const { return vertex_.size() + pixel_.size(); }
 
 private:

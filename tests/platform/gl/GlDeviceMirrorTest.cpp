@@ -2,6 +2,9 @@
 // resources behave alike: render targets, formats, state blocks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+
 #include "platform/device/RecordingDirect3D.h"
 #include "platform/gl/GlTestSupport.h"
 
@@ -38,6 +41,8 @@ void Script(Device& d) {
     (void)d.BeginStateBlock();
     (void)d.SetRenderState(rs::kAlphaRef, 77);
     (void)d.SetTextureStageState(0, tss::kAddressU, 3);
+    const float plane[4] = {0, 1, 0, -2};
+    (void)d.SetClipPlane(3, plane);
     (void)d.EndStateBlock(token);
     (void)d.SetRenderState(rs::kAlphaRef, 5);
     (void)d.ApplyStateBlock(token);
@@ -74,6 +79,13 @@ TEST(GlDeviceMirrorTest, StateAfterTheSameCallsEqualsTheRecordingDevice) {
         ASSERT_EQ(recording->GetTransform(t, b), result::kOk);
         EXPECT_EQ(a, b) << "transform " << t;
     }
+    for (uint32_t i = 0; i < Device::kMaxClipPlanes; ++i) {
+        float a[4] = {}, b[4] = {};
+        ASSERT_EQ(gl->GetClipPlane(i, a), result::kOk);
+        ASSERT_EQ(recording->GetClipPlane(i, b), result::kOk);
+        EXPECT_TRUE(std::equal(a, a + 4, b)) << "clip plane " << i;
+    }
+    EXPECT_EQ(gl->Mirror().clipPlanes[3][3], -2.0f);
     Viewport va, vb;
     ASSERT_EQ(gl->GetViewport(va), result::kOk);
     ASSERT_EQ(recording->GetViewport(vb), result::kOk);
@@ -84,6 +96,46 @@ TEST(GlDeviceMirrorTest, StateAfterTheSameCallsEqualsTheRecordingDevice) {
     EXPECT_EQ(gl->Mirror().IsLightEnabled(2), rec->IsLightEnabled(2));
     EXPECT_EQ(gl->Mirror().vertexShader, rec->VertexShader());
     EXPECT_EQ(gl->Mirror().renderStates[rs::kAlphaRef], 77u);
+}
+
+// A state block keeps the clip planes set while it records, applies them
+// and captures their current values, on both devices alike.
+TEST(GlDeviceMirrorTest, StateBlocksRecordApplyAndCaptureClipPlanes) {
+    auto gl = MakeOffscreenDevice(16, 16);
+    ASSERT_NE(gl, nullptr);
+    RecordingDirect3D recordingD3d;
+    PresentParameters params = OffscreenParameters(16, 16);
+    std::unique_ptr<Device> recording;
+    ASSERT_EQ(recordingD3d.CreateDevice(0, DeviceType::kHal, nullptr, 0, params, recording),
+              result::kOk);
+    const float a[4] = {1, 0, 0, 0}, b[4] = {0, 1, 0, 3}, c[4] = {0, 0, 1, -4},
+                d[4] = {0.5f, 0.5f, 0, 1};
+    for (Device* device : {static_cast<Device*>(gl.get()), recording.get()}) {
+        auto plane = [device](uint32_t index) {
+            std::array<float, 4> out{};
+            EXPECT_EQ(device->GetClipPlane(index, out.data()), result::kOk);
+            return out;
+        };
+        ASSERT_EQ(device->SetClipPlane(1, a), result::kOk);
+        uint32_t token = 0;
+        ASSERT_EQ(device->BeginStateBlock(), result::kOk);
+        ASSERT_EQ(device->SetClipPlane(1, b), result::kOk);
+        ASSERT_EQ(device->SetClipPlane(2, c), result::kOk);
+        ASSERT_EQ(device->EndStateBlock(token), result::kOk);
+        // Recording goes into the block only.
+        EXPECT_EQ(plane(1), (std::array<float, 4>{1, 0, 0, 0}));
+        EXPECT_EQ(plane(2), (std::array<float, 4>{}));
+        ASSERT_EQ(device->ApplyStateBlock(token), result::kOk);
+        EXPECT_EQ(plane(1), (std::array<float, 4>{0, 1, 0, 3}));
+        EXPECT_EQ(plane(2), (std::array<float, 4>{0, 0, 1, -4}));
+        // Capture takes the current values of the planes the block holds.
+        ASSERT_EQ(device->SetClipPlane(1, d), result::kOk);
+        ASSERT_EQ(device->CaptureStateBlock(token), result::kOk);
+        ASSERT_EQ(device->SetClipPlane(1, a), result::kOk);
+        ASSERT_EQ(device->ApplyStateBlock(token), result::kOk);
+        EXPECT_EQ(plane(1), (std::array<float, 4>{0.5f, 0.5f, 0, 1}));
+        EXPECT_EQ(device->SetClipPlane(Device::kMaxClipPlanes, a), result::kInvalidCall);
+    }
 }
 
 TEST(GlDeviceMirrorTest, RenderToTextureDrawsIntoTheTexture) {
