@@ -168,6 +168,7 @@ HResult DeviceStateMirror::ApplyStateBlock(uint32_t token) {
     ++transformSerial;
     ++lightSerial;
     ++stateSerial;
+    ++textureSerial;
     return result::kOk;
 }
 

@@ -38,8 +38,8 @@ public:
     // Moved on by every change of a group of states, so a backend that keeps
     // derived values (uniforms) sends them again only after a change:
     // transforms, viewport and clip planes; material and lights; render and
-    // stage states.  Applying a state block moves all three.
-    uint64_t transformSerial = 0, lightSerial = 0, stateSerial = 0;
+    // stage states; the textures set.  Applying a state block moves all.
+    uint64_t transformSerial = 0, lightSerial = 0, stateSerial = 0, textureSerial = 0;
 
     const DeviceMatrix& Transform(uint32_t state) const;
     bool IsLightEnabled(uint32_t index) const;

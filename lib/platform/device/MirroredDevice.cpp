@@ -72,6 +72,7 @@ HResult MirroredDevice::SetTexture(uint32_t stage, Texture* texture) {
         return result::kInvalidCall;
     }
     state_.textures[stage] = texture;
+    ++state_.textureSerial;
     return result::kOk;
 }
 

@@ -55,9 +55,7 @@ public:
         // The display stays initialised: EGL displays are process-wide and
         // terminating one would pull the rug from other devices still alive.
     }
-    void MakeCurrent() override {
-        eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_);
-    }
+    void Activate() override { eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_); }
     void Swap() override { glFlush(); }
     bool HasWindow() const override { return false; }
     void DrawableSize(uint32_t& width, uint32_t& height) const override { width = height = 0; }

@@ -13,8 +13,15 @@ namespace platform::device {
 
 class GlContext {
 public:
-    virtual ~GlContext() = default;
-    virtual void MakeCurrent() = 0;
+    // Made just after the native context was made current.
+    GlContext();
+    virtual ~GlContext();
+    GlContext(const GlContext&) = delete;
+    GlContext& operator=(const GlContext&) = delete;
+    // Makes the context current on the calling thread.  The device calls this
+    // before every draw; making a context current costs a system call in
+    // the EGL dispatch layer, so a context already current is left alone.
+    void MakeCurrent();
     // Shows the default framebuffer's contents (nothing off-screen).
     virtual void Swap() = 0;
     // The default framebuffer's name; 0 for a window, none off-screen.
@@ -27,6 +34,9 @@ public:
     [[nodiscard]] virtual bool SetGammaRamp(const GammaRamp& ramp) = 0;
     virtual void ShowCursor(bool show) = 0;
     virtual void WarpCursor(int32_t x, int32_t y) = 0;
+
+protected:
+    virtual void Activate() = 0;
 };
 
 // An OpenGL 3.3 core context on EGL_PLATFORM_SURFACELESS_MESA; null with the

@@ -155,6 +155,7 @@ void GlDevice::MakeBackBuffer() {
     frontWidth_ = width;
     frontHeight_ = height;
     boundColour_ = boundLevel_ = boundDepth_ = ~0u;
+    targetBound_ = false;
     // A new frame starts black, like a fresh swap chain.
     glBindFramebuffer(GL_FRAMEBUFFER, frontFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
@@ -229,6 +230,7 @@ HResult GlDevice::Present() {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frontFbo_);
     glDisable(GL_SCISSOR_TEST);
     fixedValid_ = false;
+    targetBound_ = false;
     glBlitFramebuffer(0, 0, GLint(frontWidth_), GLint(frontHeight_), 0, 0, GLint(frontWidth_),
                       GLint(frontHeight_), GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -251,6 +253,7 @@ void GlDevice::ShowFront() {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     fixedValid_ = false;
     samplerValid_[0] = false;
+    targetBound_ = false;
     if (!gammaByPass_) {
         // Surfaces keep the top row first; the window's first row is its bottom.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, frontFbo_);
@@ -284,6 +287,9 @@ void GlDevice::ShowFront() {
     glSamplerParameteri(samplers_[0], GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glUseProgramStages(pipeline_, GL_VERTEX_SHADER_BIT, gammaVertex_);
     glUseProgramStages(pipeline_, GL_FRAGMENT_SHADER_BIT, gammaProgram_);
+    stageVertex_ = gammaVertex_;
+    stagePixel_ = gammaProgram_;
+    verticesValid_ = false;
     glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
     glViewport(0, 0, GLsizei(width), GLsizei(height));
     glDisable(GL_BLEND);
@@ -465,7 +471,16 @@ void GlDevice::BindTarget() {
     auto* d = static_cast<GlSurface*>(depth_.get());
     const uint32_t colour = c->TextureName(), level = c->Level();
     const uint32_t depth = d != nullptr ? d->TextureName() : 0;
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    if (deletedNames_ != DeletedGlNames()) {
+        deletedNames_ = DeletedGlNames();
+        verticesValid_ = false;
+        elementsBound_ = 0;
+        boundColour_ = ~0u;
+    }
+    if (!targetBound_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        targetBound_ = true;
+    }
     // Re-attaching makes the driver validate the framebuffer again; only a
     // change of target pays for that.
     if (colour != boundColour_ || level != boundLevel_ || depth != boundDepth_) {

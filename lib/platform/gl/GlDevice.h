@@ -121,7 +121,7 @@ private:
     // draw tweens (always, when it does not).
     bool SecondFrameHolds(uint32_t vertexEnd, uint32_t fvf) const;
     void ShowFront();
-    size_t StreamVertices(const void* data, size_t size);
+    size_t StreamVertices(const void* data, size_t size, uint32_t stride);
     size_t StreamIndices(const void* data, size_t size);
 
     std::unique_ptr<GlContext> context_;
@@ -166,7 +166,39 @@ private:
     uint32_t samplers_[tss::kStages] = {};
     uint32_t userVertex_ = 0, userPixel_ = 0;
     uint32_t clipEnabled_ = 0;  // GL_CLIP_DISTANCE bits now enabled
-    bool tween_ = false;        // the prepared draw reads stream 1 as its second key frame
+    // What the last draw was prepared from, so a draw under the same states
+    // reuses its programs without building keys and looking them up.
+    struct DrawShape {
+        uint64_t stateSerial = 0, lightSerial = 0, textureSerial = 0;
+        uint32_t fvf = 0;
+        bool points = false, secondStream = false;
+        uint32_t userVertex = 0, userPixel = 0;
+        bool operator==(const DrawShape&) const = default;
+    };
+    DrawShape shape_;
+    bool shapeValid_ = false;
+    CachedProgram* shapeVertex_ = nullptr;  // null: the caller's program
+    CachedProgram* shapePixel_ = nullptr;
+    uint32_t shapeStages_ = 0, shapeClip_ = 0;
+    bool shapeTween_ = false;
+    // The programs in the pipeline and the framebuffer bound; the gamma pass
+    // and present change them behind the draws and drop these.
+    uint32_t stageVertex_ = 0, stagePixel_ = 0;
+    bool targetBound_ = false;
+    uint64_t fixedSerial_ = ~uint64_t(0);
+    // The vertex inputs last pointed at; draws from memory keep them by
+    // drawing from a first vertex instead of moving the pointers.
+    struct VertexSource {
+        uint32_t buffer = 0, stride = 0, fvf = 0, second = 0, secondStride = 0;
+        size_t offset = 0;
+        bool tween = false;
+        bool operator==(const VertexSource&) const = default;
+    };
+    VertexSource verticesSent_;
+    bool verticesValid_ = false;
+    uint32_t elementsBound_ = 0;
+    uint64_t deletedNames_ = 0;
+    bool tween_ = false;  // the prepared draw reads stream 1 as its second key frame
     uint32_t gammaProgram_ = 0, gammaVertex_ = 0, gammaLut_ = 0;
 };
 

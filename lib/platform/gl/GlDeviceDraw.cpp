@@ -459,8 +459,16 @@ void GlDevice::ApplySamplers(uint32_t stageCount) {
 void GlDevice::ApplyFixedStates() {
     const auto& r = state_.renderStates;
     const Viewport& v = state_.viewport;
-    // Only a change of render states, viewport or depth surface is sent.
-    FixedSnapshot snapshot{r, v, depth_ != nullptr};
+    // Only a change of render states, viewport or depth surface is sent;
+    // with the render states unchanged since the last look, the viewport
+    // and depth surface alone decide.
+    const bool depth = depth_ != nullptr;
+    if (fixedValid_ && fixedSerial_ == state_.stateSerial && v == fixedSent_.viewport &&
+        depth == fixedSent_.depth) {
+        return;
+    }
+    fixedSerial_ = state_.stateSerial;
+    FixedSnapshot snapshot{r, v, depth};
     if (fixedValid_ && snapshot == fixedSent_) {
         return;
     }
@@ -535,49 +543,74 @@ bool GlDevice::PrepareDraw(uint32_t fvf, PrimitiveType type) {
     const bool points = type == PrimitiveType::kPointList;
     context_->MakeCurrent();
     BindTarget();
-    std::array<bool, tss::kStages> textured{}, cube{};
-    for (uint32_t i = 0; i < tss::kStages; ++i) {
-        textured[i] = state_.textures[i] != nullptr;
-        cube[i] = textured[i] && dynamic_cast<GlCubeTexture*>(state_.textures[i]) != nullptr;
+    const DrawShape shape{state_.stateSerial,
+                          state_.lightSerial,
+                          state_.textureSerial,
+                          fvf,
+                          points,
+                          state_.streams[1].buffer != nullptr,
+                          userVertex_,
+                          userPixel_};
+    if (!shapeValid_ || !(shape == shape_)) {
+        shapeValid_ = false;
+        std::array<bool, tss::kStages> textured{}, cube{};
+        for (uint32_t i = 0; i < tss::kStages; ++i) {
+            textured[i] = state_.textures[i] != nullptr;
+            cube[i] = textured[i] && dynamic_cast<GlCubeTexture*>(state_.textures[i]) != nullptr;
+        }
+        PixelKey pixelKey = MakePixelKey(state_, textured, cube, points);
+        // A caller's vertex program writes blended colours; the pixel stage
+        // must read them as written.
+        pixelKey.flat = pixelKey.flat && userVertex_ == 0;
+        const VertexKey vertexKey = MakeVertexKey(state_, fvf, pixelKey.stageCount, points);
+        shapeVertex_ = shapePixel_ = nullptr;
+        if (userVertex_ == 0) {
+            shapeVertex_ = &programs_->Vertex(vertexKey);
+            if (shapeVertex_->program == 0) {
+                return false;
+            }
+        }
+        if (userPixel_ == 0) {
+            shapePixel_ = &programs_->Pixel(pixelKey);
+            if (shapePixel_->program == 0) {
+                return false;
+            }
+        }
+        shapeStages_ = userPixel_ != 0 ? tss::kStages : pixelKey.stageCount;
+        // Clip distances only where the emulated vertex stage writes them.
+        shapeClip_ = userVertex_ == 0 ? vertexKey.clipPlanes : 0;
+        shapeTween_ = userVertex_ == 0 && vertexKey.tween;
+        shape_ = shape;
+        shapeValid_ = true;
     }
-    PixelKey pixelKey = MakePixelKey(state_, textured, cube, points);
-    // A caller's vertex program writes blended colours; the pixel stage must
-    // read them as written.
-    pixelKey.flat = pixelKey.flat && userVertex_ == 0;
-    GLuint vertexProgram = userVertex_;
-    const VertexKey vertexKey = MakeVertexKey(state_, fvf, pixelKey.stageCount, points);
-    tween_ = vertexProgram == 0 && vertexKey.tween;
-    // Clip distances only where the emulated vertex stage writes them.
-    const uint32_t clip = vertexProgram == 0 ? vertexKey.clipPlanes : 0;
-    for (uint32_t i = 0; i < kMaxClipPlanes && clip != clipEnabled_; ++i) {
-        if ((clip & (1u << i)) != 0) {
+    tween_ = shapeTween_;
+    for (uint32_t i = 0; i < kMaxClipPlanes && shapeClip_ != clipEnabled_; ++i) {
+        if ((shapeClip_ & (1u << i)) != 0) {
             glEnable(GL_CLIP_DISTANCE0 + i);
         } else {
             glDisable(GL_CLIP_DISTANCE0 + i);
         }
     }
-    clipEnabled_ = clip;
-    if (vertexProgram == 0) {
-        CachedProgram& vp = programs_->Vertex(vertexKey);
-        if (vp.program == 0) {
-            return false;
-        }
-        SetVertexUniforms(vp);
-        vertexProgram = vp.program;
+    clipEnabled_ = shapeClip_;
+    GLuint vertexProgram = userVertex_;
+    if (shapeVertex_ != nullptr) {
+        SetVertexUniforms(*shapeVertex_);
+        vertexProgram = shapeVertex_->program;
     }
     GLuint pixelProgram = userPixel_;
-    if (pixelProgram == 0) {
-        CachedProgram& pp = programs_->Pixel(pixelKey);
-        if (pp.program == 0) {
-            return false;
-        }
-        SetPixelUniforms(pp);
-        pixelProgram = pp.program;
+    if (shapePixel_ != nullptr) {
+        SetPixelUniforms(*shapePixel_);
+        pixelProgram = shapePixel_->program;
     }
-    glBindProgramPipeline(pipeline_);
-    glUseProgramStages(pipeline_, GL_VERTEX_SHADER_BIT, vertexProgram);
-    glUseProgramStages(pipeline_, GL_FRAGMENT_SHADER_BIT, pixelProgram);
-    ApplySamplers(userPixel_ != 0 ? tss::kStages : pixelKey.stageCount);
+    if (vertexProgram != stageVertex_) {
+        glUseProgramStages(pipeline_, GL_VERTEX_SHADER_BIT, vertexProgram);
+        stageVertex_ = vertexProgram;
+    }
+    if (pixelProgram != stagePixel_) {
+        glUseProgramStages(pipeline_, GL_FRAGMENT_SHADER_BIT, pixelProgram);
+        stagePixel_ = pixelProgram;
+    }
+    ApplySamplers(shapeStages_);
     ApplyFixedStates();
     return true;
 }
@@ -587,6 +620,21 @@ void GlDevice::BindVertices(uint32_t buffer, size_t offset, uint32_t stride, uin
     if (stride == 0) {
         stride = l.stride;
     }
+    const auto* second = static_cast<GlVertexBuffer*>(state_.streams[1].buffer);
+    const VertexSource source{buffer,
+                              stride,
+                              fvf,
+                              tween_ ? second->BufferName() : 0,
+                              tween_ ? state_.streams[1].stride : 0,
+                              offset,
+                              tween_};
+    // Pointing the inputs anew makes the driver rebuild its vertex fetch;
+    // the same source as the last draw's needs nothing.
+    if (verticesValid_ && source == verticesSent_) {
+        return;
+    }
+    verticesSent_ = source;
+    verticesValid_ = true;
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     auto at = [offset](uint32_t o) { return reinterpret_cast<const void*>(offset + o); };
@@ -653,7 +701,6 @@ void GlDevice::BindVertices(uint32_t buffer, size_t offset, uint32_t stride, uin
     if (tween_) {
         // The second key frame: stream 1's position and normal, vertex for
         // vertex beside stream 0's.
-        const auto* second = static_cast<GlVertexBuffer*>(state_.streams[1].buffer);
         const uint32_t secondStride =
             state_.streams[1].stride != 0 ? state_.streams[1].stride : l.stride;
         glBindBuffer(GL_ARRAY_BUFFER, second->BufferName());
@@ -682,35 +729,40 @@ bool GlDevice::SecondFrameHolds(uint32_t vertexEnd, uint32_t fvf) const {
 }
 
 namespace {
-// Copies bytes into a persistently mapped ring; when the ring is full the
-// device waits for the GL to finish reading it and starts again at the front.
-// No GL call per draw touches the buffer, so a software rasteriser that still
-// bins earlier draws never has to finish them first.
-size_t Stream(StreamRing& ring, const void* data, size_t size) {
+// Copies bytes into a persistently mapped ring at a multiple of align; when
+// the ring is full the device waits for the GL to finish reading it and
+// starts again at the front.  No GL call per draw touches the buffer, so a
+// software rasteriser that still bins earlier draws never has to finish
+// them first.
+size_t Stream(StreamRing& ring, const void* data, size_t size, size_t align) {
     size = std::max<size_t>(size, 1);
+    size_t offset = (ring.cursor + align - 1) / align * align;
     if (size > ring.capacity) {
         return SIZE_MAX;
     }
-    if (ring.cursor + size > ring.capacity) {
+    if (offset + size > ring.capacity) {
         glFinish();
-        ring.cursor = 0;
+        offset = 0;
     }
-    const size_t offset = ring.cursor;
     std::memcpy(static_cast<uint8_t*>(ring.memory) + offset, data, size);
-    // Offsets stay 16-byte aligned for every attribute type.
-    ring.cursor = (offset + size + 15) & ~size_t(15);
+    ring.cursor = offset + size;
     return offset;
 }
 }  // namespace
 
-size_t GlDevice::StreamVertices(const void* data, size_t size) {
-    return Stream(vertexRing_, data, size);
+size_t GlDevice::StreamVertices(const void* data, size_t size, uint32_t stride) {
+    // At a whole number of vertices from the front, so a draw from memory
+    // starts at a first vertex and the inputs keep pointing at the front.
+    return Stream(vertexRing_, data, size, stride);
 }
 
 size_t GlDevice::StreamIndices(const void* data, size_t size) {
     glBindVertexArray(vao_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIndices_);
-    return Stream(indexRing_, data, size);
+    if (elementsBound_ != streamIndices_) {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIndices_);
+        elementsBound_ = streamIndices_;
+    }
+    return Stream(indexRing_, data, size, 4);
 }
 
 HResult GlDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount) {
@@ -757,7 +809,10 @@ HResult GlDevice::DrawIndexedPrimitive(PrimitiveType type, uint32_t minIndex, ui
         return result::kInvalidCall;
     }
     BindVertices(buffer->BufferName(), 0, state_.streams[0].stride, fvf);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices->BufferName());
+    if (elementsBound_ != indices->BufferName()) {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices->BufferName());
+        elementsBound_ = indices->BufferName();
+    }
     glDrawElementsBaseVertex(
         Mode(type), GLsizei(count), indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
         reinterpret_cast<const void*>(size_t(startIndex) * indexSize), GLint(state_.baseVertex));
@@ -777,12 +832,12 @@ HResult GlDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, c
     if (!PrepareDraw(fvf, type) || !SecondFrameHolds(count, fvf)) {
         return result::kInvalidCall;
     }
-    const size_t offset = StreamVertices(vertices, size_t(count) * stride);
+    const size_t offset = StreamVertices(vertices, size_t(count) * stride, stride);
     if (offset == SIZE_MAX) {
         return result::kInvalidCall;
     }
-    BindVertices(streamVertices_, offset, stride, fvf);
-    glDrawArrays(Mode(type), 0, GLsizei(count));
+    BindVertices(streamVertices_, 0, stride, fvf);
+    glDrawArrays(Mode(type), GLint(offset / stride), GLsizei(count));
     return result::kOk;
 }
 
@@ -806,18 +861,19 @@ HResult GlDevice::DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex,
     if (!PrepareDraw(fvf, type) || !SecondFrameHolds(minIndex + vertexCount, fvf)) {
         return result::kInvalidCall;
     }
-    const size_t offset = StreamVertices(vertices, vertexBytes);
+    const size_t offset = StreamVertices(vertices, vertexBytes, stride);
     const size_t indexOffset =
         offset == SIZE_MAX ? SIZE_MAX : StreamIndices(indices, size_t(count) * indexSize);
     if (indexOffset == SIZE_MAX) {
         return result::kInvalidCall;
     }
-    // The vertices sit at their own offset; indices count from it.
-    BindVertices(streamVertices_, offset, stride, fvf);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIndices_);
-    glDrawRangeElements(Mode(type), minIndex, minIndex + vertexCount - 1, GLsizei(count),
-                        indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
-                        reinterpret_cast<const void*>(indexOffset));
+    // The vertices sit a whole number of vertices from the front; indices
+    // count from there.
+    BindVertices(streamVertices_, 0, stride, fvf);
+    glDrawRangeElementsBaseVertex(Mode(type), minIndex, minIndex + vertexCount - 1, GLsizei(count),
+                                  indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+                                  reinterpret_cast<const void*>(indexOffset),
+                                  GLint(offset / stride));
     return result::kOk;
 }
 

@@ -21,6 +21,14 @@ DxtDecoder InstalledDxtDecoder() {
     return gDxtDecoder;
 }
 
+namespace {
+uint64_t gDeletedNames = 0;
+}  // namespace
+
+uint64_t DeletedGlNames() {
+    return gDeletedNames;
+}
+
 GlName::GlName(GlNameKind kind, GlLife life) : kind_(kind), life_(std::move(life)) {
     GLuint n = 0;
     switch (kind_) {
@@ -41,6 +49,7 @@ GlName::~GlName() {
     if (!life_ || !*life_) {
         return;  // the context went first and took its objects with it
     }
+    ++gDeletedNames;
     GLuint n = name_;
     switch (kind_) {
         case GlNameKind::kTexture:

@@ -26,6 +26,11 @@ using GlLife = std::shared_ptr<bool>;
 
 enum class GlNameKind { kTexture, kRenderbuffer, kBuffer };
 
+// How many GL names have been deleted so far.  GL detaches a deleted object
+// from the bindings it had and hands its name out again, so the device
+// forgets what it remembers of its bindings whenever this moves.
+uint64_t DeletedGlNames();
+
 class GlName {
 public:
     GlName(GlNameKind kind, GlLife life);

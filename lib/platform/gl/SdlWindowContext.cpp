@@ -26,7 +26,7 @@ public:
         }
         ReleaseSdlVideo();
     }
-    void MakeCurrent() override { SDL_GL_MakeCurrent(window_, context_); }
+    void Activate() override { SDL_GL_MakeCurrent(window_, context_); }
     void Swap() override { SDL_GL_SwapWindow(window_); }
     bool HasWindow() const override { return true; }
     void DrawableSize(uint32_t& width, uint32_t& height) const override {
