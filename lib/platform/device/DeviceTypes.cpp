@@ -1,5 +1,7 @@
 #include "platform/device/DeviceTypes.h"
 
+#include <algorithm>
+
 namespace platform::device::fmt {
 
 uint32_t BytesPerPixel(uint32_t format) {
@@ -36,6 +38,18 @@ uint32_t BytesPerPixel(uint32_t format) {
 
 bool IsCompressed(uint32_t format) {
     return format == kDxt1 || format == kDxt3 || format == kDxt5;
+}
+
+uint32_t LevelPitch(uint32_t format, uint32_t width) {
+    if (IsCompressed(format)) {
+        // 4 x 4 texel blocks: 8 bytes for DXT1, 16 for the others.
+        return std::max(1u, (width + 3) / 4) * (format == kDxt1 ? 8u : 16u);
+    }
+    return width * std::max(1u, BytesPerPixel(format));
+}
+
+uint32_t LevelRows(uint32_t format, uint32_t height) {
+    return IsCompressed(format) ? std::max(1u, (height + 3) / 4) : height;
 }
 
 }  // namespace platform::device::fmt

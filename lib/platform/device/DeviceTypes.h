@@ -80,6 +80,10 @@ constexpr uint32_t kDxt5 = 0x35545844;
 // Bytes per texel for uncompressed formats, 0 for block-compressed and unknown ones.
 uint32_t BytesPerPixel(uint32_t format);
 bool IsCompressed(uint32_t format);
+// Bytes from one row of a level to the next (a row of 4 x 4 blocks when
+// compressed), and how many such rows a level of that height has.
+uint32_t LevelPitch(uint32_t format, uint32_t width);
+uint32_t LevelRows(uint32_t format, uint32_t height);
 }  // namespace fmt
 
 enum class Pool : uint32_t { kDefault = 0, kManaged = 1, kSystemMem = 2, kScratch = 3 };

@@ -4,6 +4,36 @@
 
 namespace platform::device {
 
+HResult MirroredDevice::GetDisplayMode(DisplayMode& out) const {
+    out = display_;
+    return result::kOk;
+}
+
+HResult MirroredDevice::SetRenderTarget(std::shared_ptr<Surface> colour,
+                                        std::shared_ptr<Surface> depth) {
+    if (colour != nullptr) {
+        target_ = std::move(colour);
+    }
+    depth_ = std::move(depth);
+    return result::kOk;
+}
+
+HResult MirroredDevice::BeginScene() {
+    if (inScene_) {
+        return result::kInvalidCall;
+    }
+    inScene_ = true;
+    return result::kOk;
+}
+
+HResult MirroredDevice::EndScene() {
+    if (!inScene_) {
+        return result::kInvalidCall;
+    }
+    inScene_ = false;
+    return result::kOk;
+}
+
 HResult MirroredDevice::SetTransform(uint32_t state, const DeviceMatrix& matrix) {
     state_.SetTransform(state, matrix);
     return result::kOk;

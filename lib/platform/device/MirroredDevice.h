@@ -1,20 +1,36 @@
 #pragma once
+#include <memory>
+
 #include "platform/device/Device.h"
 #include "platform/device/DeviceStateMirror.h"
 
-// The state half of a device, shared by every backend: each Set* call lands
-// in one DeviceStateMirror and every Get* call answers from it, so all
-// backends answer alike after the same calls.  A backend overrides a setter
-// only to refuse resources that are not its own or to log the call.
+// The half of a device shared by every backend: each Set* call lands in one
+// DeviceStateMirror and every Get* call answers from it, so all backends
+// answer alike after the same calls; the scene bracket, the render target
+// pair and the display mode live here too.  A backend overrides a call only
+// to refuse resources that are not its own or to log the call.
 namespace platform::device {
 
 class MirroredDevice : public Device {
 public:
-    explicit MirroredDevice(const Viewport& viewport) : state_(viewport) {}
+    MirroredDevice(const Viewport& viewport, const DisplayMode& display)
+        : state_(viewport), display_(display) {}
 
     const DeviceStateMirror& Mirror() const { return state_; }
+    bool InScene() const { return inScene_; }
 
+    HResult GetDisplayMode(DisplayMode& out) const override;
     void GetGammaRamp(GammaRamp& out) const override { out = state_.gamma; }
+
+    // Colour null keeps the colour target; depth null leaves no depth surface.
+    HResult SetRenderTarget(std::shared_ptr<Surface> colour,
+                            std::shared_ptr<Surface> depth) override;
+    std::shared_ptr<Surface> GetRenderTarget() override { return target_; }
+    std::shared_ptr<Surface> GetDepthStencilSurface() override { return depth_; }
+
+    // A scene is open between the two; nesting and a stray end are refused.
+    HResult BeginScene() override;
+    HResult EndScene() override;
 
     HResult SetTransform(uint32_t state, const DeviceMatrix& matrix) override;
     HResult GetTransform(uint32_t state, DeviceMatrix& out) const override;
@@ -42,6 +58,10 @@ public:
 
 protected:
     DeviceStateMirror state_;
+    DisplayMode display_;
+    std::shared_ptr<Surface> target_;
+    std::shared_ptr<Surface> depth_;
+    bool inScene_ = false;
 };
 
 }  // namespace platform::device

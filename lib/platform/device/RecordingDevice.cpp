@@ -1,7 +1,5 @@
 #include "platform/device/RecordingDevice.h"
 
-#include <cstring>
-
 namespace platform::device {
 
 namespace {
@@ -12,11 +10,11 @@ double AsArg(float f) {
 
 RecordingDevice::RecordingDevice(const PresentParameters& params, const Caps& caps,
                                  const DisplayMode& display, const RecordingSwitches& sw)
-    : MirroredDevice(Viewport{0, 0, params.backBufferWidth, params.backBufferHeight, 0, 1}),
+    : MirroredDevice(Viewport{0, 0, params.backBufferWidth, params.backBufferHeight, 0, 1},
+                     display),
       switches(sw),
       params_(params),
-      caps_(caps),
-      display_(display) {
+      caps_(caps) {
     MakeBackBuffer();
     front_ = std::make_shared<RecordingSurface>(display_.width, display_.height, fmt::kA8R8G8B8, 0,
                                                 Pool::kSystemMem);
@@ -95,11 +93,6 @@ HResult RecordingDevice::Present() {
 
 HResult RecordingDevice::GetDeviceCaps(Caps& out) const {
     out = caps_;
-    return result::kOk;
-}
-
-HResult RecordingDevice::GetDisplayMode(DisplayMode& out) const {
-    out = display_;
     return result::kOk;
 }
 
@@ -214,25 +207,9 @@ HResult RecordingDevice::CopyRects(Surface& source, const Rect* srcRect, Surface
     SurfaceDesc sd, dd;
     src->GetDesc(sd);
     dst->GetDesc(dd);
-    const uint32_t bpp = fmt::BytesPerPixel(sd.format);
-    if (bpp == 0 || sd.format != dd.format) {
-        return result::kInvalidCall;
-    }
-    Rect r = srcRect != nullptr
-                 ? *srcRect
-                 : Rect{0, 0, static_cast<int32_t>(sd.width), static_cast<int32_t>(sd.height)};
-    if (r.left < 0 || r.top < 0 || r.right > int32_t(sd.width) || r.bottom > int32_t(sd.height) ||
-        r.left >= r.right || r.top >= r.bottom || destX < 0 || destY < 0 ||
-        destX + (r.right - r.left) > int32_t(dd.width) ||
-        destY + (r.bottom - r.top) > int32_t(dd.height)) {
-        return result::kInvalidCall;
-    }
-    for (int32_t y = r.top; y < r.bottom; ++y) {
-        std::memcpy(dst->Bits() + size_t(destY + y - r.top) * dst->Pitch() + size_t(destX) * bpp,
-                    src->Bits() + size_t(y) * src->Pitch() + size_t(r.left) * bpp,
-                    size_t(r.right - r.left) * bpp);
-    }
-    return result::kOk;
+    return CopySurfaceRect({src->Bits(), src->Pitch(), sd.width, sd.height, sd.format}, srcRect,
+                           {dst->Bits(), dst->Pitch(), dd.width, dd.height, dd.format}, destX,
+                           destY);
 }
 
 HResult RecordingDevice::GetFrontBuffer(Surface& dest) {
@@ -243,29 +220,17 @@ HResult RecordingDevice::GetFrontBuffer(Surface& dest) {
 HResult RecordingDevice::SetRenderTarget(std::shared_ptr<Surface> colour,
                                          std::shared_ptr<Surface> depth) {
     Record("SetRenderTarget", {double(colour != nullptr), double(depth != nullptr)});
-    if (colour != nullptr) {
-        target_ = std::move(colour);
-    }
-    depth_ = std::move(depth);
-    return result::kOk;
+    return MirroredDevice::SetRenderTarget(std::move(colour), std::move(depth));
 }
 
 HResult RecordingDevice::BeginScene() {
     Record("BeginScene");
-    if (inScene_) {
-        return result::kInvalidCall;
-    }
-    inScene_ = true;
-    return result::kOk;
+    return MirroredDevice::BeginScene();
 }
 
 HResult RecordingDevice::EndScene() {
     Record("EndScene");
-    if (!inScene_) {
-        return result::kInvalidCall;
-    }
-    inScene_ = false;
-    return result::kOk;
+    return MirroredDevice::EndScene();
 }
 
 HResult RecordingDevice::Clear(uint32_t rectCount, const Rect*, uint32_t flags, uint32_t colour,

@@ -75,7 +75,6 @@ public:
     bool CursorShown() const { return cursorShown_; }
     int32_t CursorX() const { return cursorX_; }
     int32_t CursorY() const { return cursorY_; }
-    bool InScene() const { return inScene_; }
     const PresentParameters& Parameters() const { return params_; }
     // What GetFrontBuffer copies: a display-sized A8R8G8B8 image, filled by tests.
     RecordingSurface& FrontBuffer() { return *front_; }
@@ -84,7 +83,6 @@ public:
     HResult Reset(PresentParameters& params) override;
     HResult Present() override;
     HResult GetDeviceCaps(Caps& out) const override;
-    HResult GetDisplayMode(DisplayMode& out) const override;
     std::shared_ptr<Surface> GetBackBuffer(uint32_t index) override;
     void SetCursorPosition(int32_t x, int32_t y, uint32_t flags) override;
     bool ShowCursor(bool show) override;
@@ -105,8 +103,6 @@ public:
     HResult GetFrontBuffer(Surface& dest) override;
     HResult SetRenderTarget(std::shared_ptr<Surface> colour,
                             std::shared_ptr<Surface> depth) override;
-    std::shared_ptr<Surface> GetRenderTarget() override { return target_; }
-    std::shared_ptr<Surface> GetDepthStencilSurface() override { return depth_; }
 
     HResult BeginScene() override;
     HResult EndScene() override;
@@ -151,15 +147,11 @@ private:
     std::vector<RecordedCall> calls_;
     PresentParameters params_;
     Caps caps_;
-    DisplayMode display_;
     HResult cooperative_ = result::kOk;
     bool cursorShown_ = false;
     int32_t cursorX_ = 0, cursorY_ = 0;
-    bool inScene_ = false;
     std::shared_ptr<RecordingSurface> backBuffer_;
     std::shared_ptr<RecordingSurface> front_;
-    std::shared_ptr<Surface> target_;
-    std::shared_ptr<Surface> depth_;
 };
 
 }  // namespace platform::device

@@ -13,11 +13,7 @@ ScriptedAdapter MakeTypicalAdapter() {
     a.identifier.vendorId = 0x10DE;
     a.caps.devCaps = caps::kDevHwTransformAndLight;
     a.caps.caps2 = caps::kCaps2CanRenderWindowed;
-    for (uint32_t format : {fmt::kX8R8G8B8, fmt::kR5G6B5}) {
-        for (auto [w, h] : {std::pair{640u, 480u}, {800u, 600u}, {1024u, 768u}, {1280u, 1024u}}) {
-            a.modes.push_back({w, h, 60, format});
-        }
-    }
+    a.modes = ModesOfSizes({{640, 480}, {800, 600}, {1024, 768}, {1280, 1024}});
     return a;
 }
 
@@ -26,43 +22,6 @@ RecordingDirect3D::RecordingDirect3D(std::vector<ScriptedAdapter> adapters)
 
 const ScriptedAdapter* RecordingDirect3D::Find(uint32_t adapter) const {
     return adapter < adapters_.size() ? &adapters_[adapter] : nullptr;
-}
-
-uint32_t RecordingDirect3D::GetAdapterCount() const {
-    return static_cast<uint32_t>(adapters_.size());
-}
-
-HResult RecordingDirect3D::GetAdapterIdentifier(uint32_t adapter, AdapterIdentifier& out) const {
-    const auto* a = Find(adapter);
-    if (a == nullptr) {
-        return result::kInvalidCall;
-    }
-    out = a->identifier;
-    return result::kOk;
-}
-
-uint32_t RecordingDirect3D::GetAdapterModeCount(uint32_t adapter) const {
-    const auto* a = Find(adapter);
-    return a == nullptr ? 0 : static_cast<uint32_t>(a->modes.size());
-}
-
-HResult RecordingDirect3D::EnumAdapterModes(uint32_t adapter, uint32_t mode,
-                                            DisplayMode& out) const {
-    const auto* a = Find(adapter);
-    if (a == nullptr || mode >= a->modes.size()) {
-        return result::kInvalidCall;
-    }
-    out = a->modes[mode];
-    return result::kOk;
-}
-
-HResult RecordingDirect3D::GetAdapterDisplayMode(uint32_t adapter, DisplayMode& out) const {
-    const auto* a = Find(adapter);
-    if (a == nullptr) {
-        return result::kInvalidCall;
-    }
-    out = a->desktop;
-    return result::kOk;
 }
 
 HResult RecordingDirect3D::CheckDeviceType(uint32_t adapter, DeviceType type,

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/device/AdapterList.h"
 #include "platform/device/Device.h"
 #include "platform/device/RecordingDevice.h"
 
@@ -10,10 +11,7 @@
 // each with its desktop mode, display modes, capabilities and formats.
 namespace platform::device {
 
-struct ScriptedAdapter {
-    AdapterIdentifier identifier;
-    DisplayMode desktop{1024, 768, 60, fmt::kX8R8G8B8};
-    std::vector<DisplayMode> modes;
+struct ScriptedAdapter : ListedAdapter {
     Caps caps;
     // Display formats the hardware type accepts (full screen and windowed).
     std::vector<uint32_t> displayFormats{fmt::kX8R8G8B8, fmt::kR5G6B5};
@@ -23,7 +21,7 @@ struct ScriptedAdapter {
 // A desktop adapter with a few common modes, hardware T&L and windowed rendering.
 ScriptedAdapter MakeTypicalAdapter();
 
-class RecordingDirect3D final : public Direct3D {
+class RecordingDirect3D final : public AdapterListDirect3D {
 public:
     explicit RecordingDirect3D(std::vector<ScriptedAdapter> adapters = {MakeTypicalAdapter()});
 
@@ -32,11 +30,6 @@ public:
     RecordingDevice* LastDevice() const { return last_; }
     int CreateDeviceCalls() const { return createCalls_; }
 
-    uint32_t GetAdapterCount() const override;
-    HResult GetAdapterIdentifier(uint32_t adapter, AdapterIdentifier& out) const override;
-    uint32_t GetAdapterModeCount(uint32_t adapter) const override;
-    HResult EnumAdapterModes(uint32_t adapter, uint32_t mode, DisplayMode& out) const override;
-    HResult GetAdapterDisplayMode(uint32_t adapter, DisplayMode& out) const override;
     HResult CheckDeviceType(uint32_t adapter, DeviceType type, uint32_t displayFormat,
                             uint32_t backBufferFormat, bool windowed) const override;
     HResult CheckDeviceFormat(uint32_t adapter, DeviceType type, uint32_t adapterFormat,
@@ -50,6 +43,8 @@ public:
                          PresentParameters& params, std::unique_ptr<Device>& out) override;
 
 private:
+    uint32_t ListedCount() const override { return static_cast<uint32_t>(adapters_.size()); }
+    const ListedAdapter* Listed(uint32_t adapter) const override { return Find(adapter); }
     const ScriptedAdapter* Find(uint32_t adapter) const;
 
     std::vector<ScriptedAdapter> adapters_;

@@ -12,15 +12,8 @@ RecordingSurface::RecordingSurface(uint32_t width, uint32_t height, uint32_t for
     desc_.pool = pool;
     desc_.width = width;
     desc_.height = height;
-    if (fmt::IsCompressed(format)) {
-        // 4x4 texel blocks: 8 bytes for DXT1, 16 for the others.
-        const uint32_t blockBytes = format == fmt::kDxt1 ? 8 : 16;
-        pitch_ = std::max(1u, (width + 3) / 4) * blockBytes;
-        blockRows_ = std::max(1u, (height + 3) / 4);
-    } else {
-        pitch_ = width * std::max(1u, fmt::BytesPerPixel(format));
-        blockRows_ = height;
-    }
+    pitch_ = fmt::LevelPitch(format, width);
+    blockRows_ = fmt::LevelRows(format, height);
     bytes_.assign(static_cast<size_t>(pitch_) * blockRows_, 0);
     desc_.size = static_cast<uint32_t>(bytes_.size());
 }
@@ -35,14 +28,8 @@ HResult RecordingSurface::LockRect(LockedRect& out, const Rect* rect, uint32_t) 
         return result::kInvalidCall;
     }
     size_t offset = 0;
-    if (rect != nullptr) {
-        if (rect->left < 0 || rect->top < 0 || rect->right > static_cast<int32_t>(desc_.width) ||
-            rect->bottom > static_cast<int32_t>(desc_.height) || rect->left >= rect->right ||
-            rect->top >= rect->bottom) {
-            return result::kInvalidCall;
-        }
-        const uint32_t bpp = fmt::BytesPerPixel(desc_.format);
-        offset = static_cast<size_t>(rect->top) * pitch_ + static_cast<size_t>(rect->left) * bpp;
+    if (!LockOffset(desc_, pitch_, rect, offset)) {
+        return result::kInvalidCall;
     }
     locked_ = true;
     out.pitch = static_cast<int32_t>(pitch_);
@@ -71,34 +58,6 @@ RecordingTexture::RecordingTexture(uint32_t width, uint32_t height, uint32_t lev
         w = std::max(1u, w / 2);
         h = std::max(1u, h / 2);
     }
-}
-
-HResult RecordingTexture::GetLevelDesc(uint32_t level, SurfaceDesc& out) const {
-    if (level >= levels_.size()) {
-        return result::kInvalidCall;
-    }
-    HResult hr = levels_[level]->GetDesc(out);
-    out.type = ResourceType::kTexture;
-    return hr;
-}
-
-std::shared_ptr<Surface> RecordingTexture::GetSurfaceLevel(uint32_t level) {
-    return level < levels_.size() ? levels_[level] : nullptr;
-}
-
-HResult RecordingTexture::LockRect(uint32_t level, LockedRect& out, const Rect* rect,
-                                   uint32_t flags) {
-    if (level >= levels_.size()) {
-        return result::kInvalidCall;
-    }
-    return levels_[level]->LockRect(out, rect, flags);
-}
-
-HResult RecordingTexture::UnlockRect(uint32_t level) {
-    if (level >= levels_.size()) {
-        return result::kInvalidCall;
-    }
-    return levels_[level]->UnlockRect();
 }
 
 RecordingCubeTexture::RecordingCubeTexture(uint32_t edge, uint32_t levels, uint32_t usage,
@@ -131,8 +90,7 @@ HResult RecordingCubeTexture::UnlockFace(CubeFace face, uint32_t level) {
 }
 
 HResult RecordingBuffer::LockBytes(uint32_t offset, uint32_t size, uint8_t** data) {
-    if (data == nullptr || locked_ || offset > bytes_.size() ||
-        (size != 0 && size > bytes_.size() - offset)) {
+    if (data == nullptr || locked_ || !ValidLockRange(bytes_.size(), offset, size)) {
         return result::kInvalidCall;
     }
     locked_ = true;

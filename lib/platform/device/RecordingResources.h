@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/device/Device.h"
+#include "platform/device/SurfaceBytes.h"
 
 // Resources of the recording device: plain memory, so what a test writes
 // through a lock reads back through the next one.
@@ -31,18 +32,10 @@ private:
     bool locked_ = false;
 };
 
-class RecordingTexture final : public Texture {
+class RecordingTexture final : public LevelChain<RecordingSurface> {
 public:
     RecordingTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
                      uint32_t format, Pool pool);
-    uint32_t GetLevelCount() const override { return static_cast<uint32_t>(levels_.size()); }
-    HResult GetLevelDesc(uint32_t level, SurfaceDesc& out) const override;
-    std::shared_ptr<Surface> GetSurfaceLevel(uint32_t level) override;
-    HResult LockRect(uint32_t level, LockedRect& out, const Rect* rect, uint32_t flags) override;
-    HResult UnlockRect(uint32_t level) override;
-
-private:
-    std::vector<std::shared_ptr<RecordingSurface>> levels_;
 };
 
 class RecordingCubeTexture final : public CubeTexture {

@@ -53,11 +53,11 @@ bool IdentityRamp(const GammaRamp& ramp) {
 
 GlDevice::GlDevice(std::unique_ptr<GlContext> context, const PresentParameters& params,
                    const DisplayMode& display)
-    : MirroredDevice(Viewport{0, 0, params.backBufferWidth, params.backBufferHeight, 0, 1}),
+    : MirroredDevice(Viewport{0, 0, params.backBufferWidth, params.backBufferHeight, 0, 1},
+                     display),
       context_(std::move(context)),
       life_(std::make_shared<bool>(true)),
-      params_(params),
-      display_(display) {
+      params_(params) {
     context_->MakeCurrent();
     programs_ = std::make_unique<GlProgramCache>(life_);
     s3tc_ = epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc");
@@ -191,11 +191,6 @@ HResult GlDevice::GetDeviceCaps(Caps& out) const {
     out.maxTextureBlendStages = tss::kStages;
     out.vertexShaderVersion = 0xFFFE0101;  // programs are compiled GLSL, reported as 1.1
     out.pixelShaderVersion = 0xFFFF0104;
-    return result::kOk;
-}
-
-HResult GlDevice::GetDisplayMode(DisplayMode& out) const {
-    out = display_;
     return result::kOk;
 }
 
@@ -391,28 +386,16 @@ HResult GlDevice::CopyRects(Surface& source, const Rect* srcRect, Surface& dest,
     if (src == nullptr || dst == nullptr || src->IsDepth() || dst->IsDepth()) {
         return result::kInvalidCall;
     }
-    const uint32_t bpp = fmt::BytesPerPixel(src->Format());
-    if (bpp == 0 || src->Format() != dst->Format()) {
-        return result::kInvalidCall;
-    }
-    const Rect r =
-        srcRect != nullptr ? *srcRect : Rect{0, 0, int32_t(src->Width()), int32_t(src->Height())};
-    if (r.left < 0 || r.top < 0 || r.right > int32_t(src->Width()) ||
-        r.bottom > int32_t(src->Height()) || r.left >= r.right || r.top >= r.bottom || destX < 0 ||
-        destY < 0 || destX + (r.right - r.left) > int32_t(dst->Width()) ||
-        destY + (r.bottom - r.top) > int32_t(dst->Height())) {
-        return result::kInvalidCall;
-    }
     context_->MakeCurrent();
     src->Download();
     dst->Download();
-    for (int32_t y = r.top; y < r.bottom; ++y) {
-        std::memcpy(dst->Bits() + size_t(destY + y - r.top) * dst->Pitch() + size_t(destX) * bpp,
-                    src->Bits() + size_t(y) * src->Pitch() + size_t(r.left) * bpp,
-                    size_t(r.right - r.left) * bpp);
+    const HResult hr = CopySurfaceRect(
+        {src->Bits(), src->Pitch(), src->Width(), src->Height(), src->Format()}, srcRect,
+        {dst->Bits(), dst->Pitch(), dst->Width(), dst->Height(), dst->Format()}, destX, destY);
+    if (hr == result::kOk) {
+        dst->Upload();
     }
-    dst->Upload();
-    return result::kOk;
+    return hr;
 }
 
 HResult GlDevice::GetFrontBuffer(Surface& dest) {
@@ -443,27 +426,7 @@ HResult GlDevice::SetRenderTarget(std::shared_ptr<Surface> colour, std::shared_p
         (depth != nullptr && (d == nullptr || !d->IsDepth()))) {
         return result::kInvalidCall;
     }
-    if (colour != nullptr) {
-        target_ = std::move(colour);
-    }
-    depth_ = std::move(depth);
-    return result::kOk;
-}
-
-HResult GlDevice::BeginScene() {
-    if (inScene_) {
-        return result::kInvalidCall;
-    }
-    inScene_ = true;
-    return result::kOk;
-}
-
-HResult GlDevice::EndScene() {
-    if (!inScene_) {
-        return result::kInvalidCall;
-    }
-    inScene_ = false;
-    return result::kOk;
+    return MirroredDevice::SetRenderTarget(std::move(colour), std::move(depth));
 }
 
 void GlDevice::BindTarget() {

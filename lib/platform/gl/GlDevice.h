@@ -59,7 +59,6 @@ public:
     HResult Reset(PresentParameters& params) override;
     HResult Present() override;
     HResult GetDeviceCaps(Caps& out) const override;
-    HResult GetDisplayMode(DisplayMode& out) const override;
     std::shared_ptr<Surface> GetBackBuffer(uint32_t index) override;
     void SetCursorPosition(int32_t x, int32_t y, uint32_t flags) override;
     bool ShowCursor(bool show) override;
@@ -78,13 +77,10 @@ public:
     HResult CopyRects(Surface& source, const Rect* srcRect, Surface& dest, int32_t destX,
                       int32_t destY) override;
     HResult GetFrontBuffer(Surface& dest) override;
+    // Only the device's own surfaces are taken.
     HResult SetRenderTarget(std::shared_ptr<Surface> colour,
                             std::shared_ptr<Surface> depth) override;
-    std::shared_ptr<Surface> GetRenderTarget() override { return target_; }
-    std::shared_ptr<Surface> GetDepthStencilSurface() override { return depth_; }
 
-    HResult BeginScene() override;
-    HResult EndScene() override;
     HResult Clear(uint32_t rectCount, const Rect* rects, uint32_t flags, uint32_t colour, float z,
                   uint32_t stencil) override;
 
@@ -127,19 +123,15 @@ private:
     std::unique_ptr<GlContext> context_;
     GlLife life_;
     PresentParameters params_;
-    DisplayMode display_;
     std::unique_ptr<GlProgramCache> programs_;
     bool s3tc_ = false;
     float maxAnisotropy_ = 1;
     bool decodeDxt_ = false;
-    bool inScene_ = false;
     bool cursorShown_ = false;
     bool gammaByPass_ = false;
     bool gammaSet_ = false;
     std::shared_ptr<GlSurface> backBuffer_;
     std::shared_ptr<GlSurface> autoDepth_;
-    std::shared_ptr<Surface> target_;
-    std::shared_ptr<Surface> depth_;
     std::unique_ptr<GlTexture> backTexture_, depthTexture_, frontTexture_;
     uint32_t frontWidth_ = 0, frontHeight_ = 0;
     uint32_t fbo_ = 0, frontFbo_ = 0, backFbo_ = 0, vao_ = 0, pipeline_ = 0;

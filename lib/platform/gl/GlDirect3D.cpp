@@ -34,19 +34,11 @@ void CopyText(char (&to)[512], const std::string& text) {
 
 GlDirect3D::GlDirect3D(GlOutput output) : output_(output) {
     if (output == GlOutput::kOffscreen) {
-        Adapter a;
+        ListedAdapter a;
         CopyText(a.identifier.driver, "mesa-egl-surfaceless");
         CopyText(a.identifier.description, "Mesa OpenGL (off-screen)");
         a.desktop = {1024, 768, 60, fmt::kX8R8G8B8};
-        for (uint32_t format : {fmt::kX8R8G8B8, fmt::kR5G6B5}) {
-            for (auto [w, h] : {std::pair{640u, 480u},
-                                {800u, 600u},
-                                {1024u, 768u},
-                                {1280u, 1024u},
-                                {1600u, 1200u}}) {
-                a.modes.push_back({w, h, 60, format});
-            }
-        }
+        a.modes = ModesOfSizes({{640, 480}, {800, 600}, {1024, 768}, {1280, 1024}, {1600, 1200}});
         adapters_.push_back(a);
         return;
     }
@@ -57,7 +49,7 @@ GlDirect3D::GlDirect3D(GlOutput output) : output_(output) {
     sdlVideo_ = true;
     const int displays = SDL_GetNumVideoDisplays();
     for (int d = 0; d < displays && d < 10; ++d) {
-        Adapter a;
+        ListedAdapter a;
         CopyText(a.identifier.driver, std::string("sdl-") + SDL_GetCurrentVideoDriver());
         const char* name = SDL_GetDisplayName(d);
         CopyText(a.identifier.description, std::string("OpenGL on ") + (name ? name : "display"));
@@ -96,34 +88,6 @@ GlDirect3D::~GlDirect3D() {
 
 bool GlDirect3D::Valid(uint32_t adapter, DeviceType type) const {
     return adapter < adapters_.size() && type == DeviceType::kHal;
-}
-
-HResult GlDirect3D::GetAdapterIdentifier(uint32_t adapter, AdapterIdentifier& out) const {
-    if (adapter >= adapters_.size()) {
-        return result::kInvalidCall;
-    }
-    out = adapters_[adapter].identifier;
-    return result::kOk;
-}
-
-uint32_t GlDirect3D::GetAdapterModeCount(uint32_t adapter) const {
-    return adapter < adapters_.size() ? uint32_t(adapters_[adapter].modes.size()) : 0;
-}
-
-HResult GlDirect3D::EnumAdapterModes(uint32_t adapter, uint32_t mode, DisplayMode& out) const {
-    if (adapter >= adapters_.size() || mode >= adapters_[adapter].modes.size()) {
-        return result::kInvalidCall;
-    }
-    out = adapters_[adapter].modes[mode];
-    return result::kOk;
-}
-
-HResult GlDirect3D::GetAdapterDisplayMode(uint32_t adapter, DisplayMode& out) const {
-    if (adapter >= adapters_.size()) {
-        return result::kInvalidCall;
-    }
-    out = adapters_[adapter].desktop;
-    return result::kOk;
 }
 
 HResult GlDirect3D::CheckDeviceType(uint32_t adapter, DeviceType type, uint32_t displayFormat,

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/device/AdapterList.h"
 #include "platform/device/Device.h"
 
 // The adapter side of the GL backend.  On screen, adapters are SDL's displays
@@ -13,7 +14,7 @@ namespace platform::device {
 
 enum class GlOutput { kOffscreen, kWindow };
 
-class GlDirect3D final : public Direct3D {
+class GlDirect3D final : public AdapterListDirect3D {
 public:
     explicit GlDirect3D(GlOutput output);
     ~GlDirect3D() override;
@@ -21,11 +22,6 @@ public:
     // Why the last CreateDevice failed (the EGL or SDL step and its error).
     const std::string& LastError() const { return error_; }
 
-    uint32_t GetAdapterCount() const override { return uint32_t(adapters_.size()); }
-    HResult GetAdapterIdentifier(uint32_t adapter, AdapterIdentifier& out) const override;
-    uint32_t GetAdapterModeCount(uint32_t adapter) const override;
-    HResult EnumAdapterModes(uint32_t adapter, uint32_t mode, DisplayMode& out) const override;
-    HResult GetAdapterDisplayMode(uint32_t adapter, DisplayMode& out) const override;
     HResult CheckDeviceType(uint32_t adapter, DeviceType type, uint32_t displayFormat,
                             uint32_t backBufferFormat, bool windowed) const override;
     HResult CheckDeviceFormat(uint32_t adapter, DeviceType type, uint32_t adapterFormat,
@@ -39,16 +35,15 @@ public:
                          PresentParameters& params, std::unique_ptr<Device>& out) override;
 
 private:
-    struct Adapter {
-        AdapterIdentifier identifier;
-        DisplayMode desktop;
-        std::vector<DisplayMode> modes;
-    };
+    uint32_t ListedCount() const override { return uint32_t(adapters_.size()); }
+    const ListedAdapter* Listed(uint32_t adapter) const override {
+        return adapter < adapters_.size() ? &adapters_[adapter] : nullptr;
+    }
     bool Valid(uint32_t adapter, DeviceType type) const;
 
     GlOutput output_;
     bool sdlVideo_ = false;
-    std::vector<Adapter> adapters_;
+    std::vector<ListedAdapter> adapters_;
     std::string error_;
 };
 

@@ -79,15 +79,4 @@ GlFormat GlFormatOf(uint32_t f) {
     return g;
 }
 
-uint32_t LevelPitch(uint32_t format, uint32_t width) {
-    if (fmt::IsCompressed(format)) {
-        return std::max(1u, (width + 3) / 4) * (format == fmt::kDxt1 ? 8u : 16u);
-    }
-    return width * std::max(1u, fmt::BytesPerPixel(format));
-}
-
-uint32_t LevelRows(uint32_t format, uint32_t height) {
-    return fmt::IsCompressed(format) ? std::max(1u, (height + 3) / 4) : height;
-}
-
 }  // namespace platform::device

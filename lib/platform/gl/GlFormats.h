@@ -17,9 +17,4 @@ struct GlFormat {
 
 GlFormat GlFormatOf(uint32_t deviceFormat);
 
-// Bytes of one row of a level (one row of 4x4 blocks for DXT formats) and the
-// number of such rows.
-uint32_t LevelPitch(uint32_t format, uint32_t width);
-uint32_t LevelRows(uint32_t format, uint32_t height);
-
 }  // namespace platform::device

@@ -74,11 +74,11 @@ GlSurface::GlSurface(uint32_t width, uint32_t height, uint32_t format, uint32_t 
     desc_.pool = pool;
     desc_.width = width;
     desc_.height = height;
-    pitch_ = LevelPitch(format, width);
+    pitch_ = fmt::LevelPitch(format, width);
     if ((usage & usage::kDepthStencil) == 0) {
-        bytes_.assign(size_t(pitch_) * LevelRows(format, height), 0);
+        bytes_.assign(size_t(pitch_) * fmt::LevelRows(format, height), 0);
     }
-    desc_.size = static_cast<uint32_t>(size_t(pitch_) * LevelRows(format, height));
+    desc_.size = static_cast<uint32_t>(size_t(pitch_) * fmt::LevelRows(format, height));
 }
 
 HResult GlSurface::GetDesc(SurfaceDesc& out) const {
@@ -91,23 +91,8 @@ HResult GlSurface::LockRect(LockedRect& out, const Rect* rect, uint32_t flags) {
         return result::kInvalidCall;
     }
     size_t offset = 0;
-    if (rect != nullptr) {
-        if (rect->left < 0 || rect->top < 0 || rect->right > int32_t(desc_.width) ||
-            rect->bottom > int32_t(desc_.height) || rect->left >= rect->right ||
-            rect->top >= rect->bottom) {
-            return result::kInvalidCall;
-        }
-        if (fmt::IsCompressed(desc_.format)) {
-            // Compressed levels lock whole blocks: the rectangle must start on one.
-            if ((rect->left & 3) != 0 || (rect->top & 3) != 0) {
-                return result::kInvalidCall;
-            }
-            offset = size_t(rect->top / 4) * pitch_ +
-                     size_t(rect->left / 4) * (desc_.format == fmt::kDxt1 ? 8 : 16);
-        } else {
-            offset =
-                size_t(rect->top) * pitch_ + size_t(rect->left) * fmt::BytesPerPixel(desc_.format);
-        }
+    if (!LockOffset(desc_, pitch_, rect, offset)) {
+        return result::kInvalidCall;
     }
     if ((desc_.usage & usage::kRenderTarget) != 0) {
         Download();
@@ -195,7 +180,8 @@ GlTexture::GlTexture(GlLife life, uint32_t width, uint32_t height, uint32_t leve
             glTexImage2D(GL_TEXTURE_2D, GLint(i), GL_RGBA8, GLsizei(w), GLsizei(h), 0, GL_BGRA,
                          GL_UNSIGNED_BYTE, nullptr);
         } else if (g.compressed) {
-            std::vector<uint8_t> zero(size_t(LevelPitch(format, w)) * LevelRows(format, h));
+            std::vector<uint8_t> zero(size_t(fmt::LevelPitch(format, w)) *
+                                      fmt::LevelRows(format, h));
             glCompressedTexImage2D(GL_TEXTURE_2D, GLint(i), g.internalFormat, GLsizei(w),
                                    GLsizei(h), 0, GLsizei(zero.size()), zero.data());
         } else {
@@ -234,7 +220,8 @@ GlCubeTexture::GlCubeTexture(GlLife life, uint32_t edge, uint32_t levels, uint32
         uint32_t e = std::max(1u, edge);
         for (uint32_t i = 0; levels == 0 || i < levels; ++i) {
             if (g.compressed) {
-                std::vector<uint8_t> zero(size_t(LevelPitch(format, e)) * LevelRows(format, e));
+                std::vector<uint8_t> zero(size_t(fmt::LevelPitch(format, e)) *
+                                          fmt::LevelRows(format, e));
                 glCompressedTexImage2D(image, GLint(i), g.internalFormat, GLsizei(e), GLsizei(e), 0,
                                        GLsizei(zero.size()), zero.data());
             } else {
@@ -292,33 +279,6 @@ HResult GlCubeTexture::UnlockFace(CubeFace face, uint32_t level) {
     return surface != nullptr ? surface->UnlockRect() : result::kInvalidCall;
 }
 
-HResult GlTexture::GetLevelDesc(uint32_t level, SurfaceDesc& out) const {
-    if (level >= levels_.size()) {
-        return result::kInvalidCall;
-    }
-    HResult hr = levels_[level]->GetDesc(out);
-    out.type = ResourceType::kTexture;
-    return hr;
-}
-
-std::shared_ptr<Surface> GlTexture::GetSurfaceLevel(uint32_t level) {
-    return level < levels_.size() ? levels_[level] : nullptr;
-}
-
-HResult GlTexture::LockRect(uint32_t level, LockedRect& out, const Rect* rect, uint32_t flags) {
-    if (level >= levels_.size()) {
-        return result::kInvalidCall;
-    }
-    return levels_[level]->LockRect(out, rect, flags);
-}
-
-HResult GlTexture::UnlockRect(uint32_t level) {
-    if (level >= levels_.size()) {
-        return result::kInvalidCall;
-    }
-    return levels_[level]->UnlockRect();
-}
-
 GlBuffer::GlBuffer(GlLife life, uint32_t target, uint32_t length, uint32_t usage)
     : name_(GlNameKind::kBuffer, std::move(life)), target_(target), bytes_(length) {
     glBindBuffer(target_, name_.Get());
@@ -327,8 +287,7 @@ GlBuffer::GlBuffer(GlLife life, uint32_t target, uint32_t length, uint32_t usage
 }
 
 HResult GlBuffer::LockBytes(uint32_t offset, uint32_t size, uint8_t** data, uint32_t flags) {
-    if (data == nullptr || locked_ || offset > bytes_.size() ||
-        (size != 0 && size > bytes_.size() - offset)) {
+    if (data == nullptr || locked_ || !ValidLockRange(bytes_.size(), offset, size)) {
         return result::kInvalidCall;
     }
     locked_ = true;

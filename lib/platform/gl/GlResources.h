@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/device/Device.h"
+#include "platform/device/SurfaceBytes.h"
 
 // Resources of the GL device.  Every texel and vertex has a copy in memory
 // that locks hand out; unlocking uploads the locked part.  Surfaces that the
@@ -89,15 +90,10 @@ private:
     bool lockedReadOnly_ = false;
 };
 
-class GlTexture final : public Texture {
+class GlTexture final : public LevelChain<GlSurface> {
 public:
     GlTexture(GlLife life, uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
               uint32_t format, Pool pool, bool decodeDxt = false);
-    uint32_t GetLevelCount() const override { return static_cast<uint32_t>(levels_.size()); }
-    HResult GetLevelDesc(uint32_t level, SurfaceDesc& out) const override;
-    std::shared_ptr<Surface> GetSurfaceLevel(uint32_t level) override;
-    HResult LockRect(uint32_t level, LockedRect& out, const Rect* rect, uint32_t flags) override;
-    HResult UnlockRect(uint32_t level) override;
 
     uint32_t Name() const { return name_->Get(); }
     uint32_t Format() const { return format_; }
@@ -107,7 +103,6 @@ public:
 private:
     std::shared_ptr<GlName> name_;
     uint32_t format_;
-    std::vector<std::shared_ptr<GlSurface>> levels_;
 };
 
 class GlCubeTexture final : public CubeTexture {

@@ -1,0 +1,61 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/device/Device.h"
+
+// What every backend's resources share: where a locked rectangle starts in a
+// level's bytes, which byte ranges of a buffer may be locked, the copy of
+// CopyRects, and the texture that is a chain of levels.
+namespace platform::device {
+
+// The byte offset of rect's top-left texel in a level of the given format
+// and pitch (0 for the whole level); false when the rectangle is empty or
+// leaves the level, or, compressed, does not start on a 4 x 4 block.
+[[nodiscard]] bool LockOffset(const SurfaceDesc& desc, uint32_t pitch, const Rect* rect,
+                              size_t& offset);
+
+// Whether size bytes from offset (size 0: up to the end) lie in length bytes.
+[[nodiscard]] bool ValidLockRange(size_t length, uint32_t offset, uint32_t size);
+
+// A level's bytes as CopyRects reads and writes them.
+struct SurfaceBytes {
+    uint8_t* bits;
+    uint32_t pitch, width, height, format;
+};
+// Copies srcRect (all of source when null) of source to (destX, destY) of
+// dest: both of one uncompressed format, the rectangle inside both.
+HResult CopySurfaceRect(const SurfaceBytes& source, const Rect* srcRect, const SurfaceBytes& dest,
+                        int32_t destX, int32_t destY);
+
+// A texture of levels of one surface type, largest first.
+template <class Level>
+class LevelChain : public Texture {
+public:
+    uint32_t GetLevelCount() const override { return static_cast<uint32_t>(levels_.size()); }
+    HResult GetLevelDesc(uint32_t level, SurfaceDesc& out) const override {
+        if (level >= levels_.size()) {
+            return result::kInvalidCall;
+        }
+        const HResult hr = levels_[level]->GetDesc(out);
+        out.type = ResourceType::kTexture;
+        return hr;
+    }
+    std::shared_ptr<Surface> GetSurfaceLevel(uint32_t level) override {
+        return level < levels_.size() ? levels_[level] : nullptr;
+    }
+    HResult LockRect(uint32_t level, LockedRect& out, const Rect* rect, uint32_t flags) override {
+        return level < levels_.size() ? levels_[level]->LockRect(out, rect, flags)
+                                      : result::kInvalidCall;
+    }
+    HResult UnlockRect(uint32_t level) override {
+        return level < levels_.size() ? levels_[level]->UnlockRect() : result::kInvalidCall;
+    }
+
+protected:
+    std::vector<std::shared_ptr<Level>> levels_;
+};
+
+}  // namespace platform::device
