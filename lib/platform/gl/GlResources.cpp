@@ -115,16 +115,24 @@ HResult GlSurface::UnlockRect() {
     return result::kOk;
 }
 
-void GlSurface::Download() {
+uint32_t GlSurface::BindImage(GlFormat& g) const {
     if (!texture_ || !texture_->Alive() || bytes_.empty()) {
-        return;
+        return 0;
     }
-    const GlFormat g = GlFormatOf(desc_.format);
+    g = GlFormatOf(desc_.format);
     if (g.internalFormat == 0) {
+        return 0;
+    }
+    glBindTexture(face_ < 0 ? GL_TEXTURE_2D : GL_TEXTURE_CUBE_MAP, texture_->Get());
+    return face_ < 0 ? GL_TEXTURE_2D : GLenum(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face_);
+}
+
+void GlSurface::Download() {
+    GlFormat g;
+    const GLenum image = BindImage(g);
+    if (image == 0) {
         return;
     }
-    const GLenum image = face_ < 0 ? GL_TEXTURE_2D : GLenum(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face_);
-    glBindTexture(face_ < 0 ? GL_TEXTURE_2D : GL_TEXTURE_CUBE_MAP, texture_->Get());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     if (g.compressed) {
         glGetCompressedTexImage(image, GLint(level_), bytes_.data());
@@ -134,15 +142,11 @@ void GlSurface::Download() {
 }
 
 void GlSurface::Upload() {
-    if (!texture_ || !texture_->Alive() || bytes_.empty()) {
+    GlFormat g;
+    const GLenum image = BindImage(g);
+    if (image == 0) {
         return;
     }
-    const GlFormat g = GlFormatOf(desc_.format);
-    if (g.internalFormat == 0) {
-        return;
-    }
-    const GLenum image = face_ < 0 ? GL_TEXTURE_2D : GLenum(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face_);
-    glBindTexture(face_ < 0 ? GL_TEXTURE_2D : GL_TEXTURE_CUBE_MAP, texture_->Get());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     if (decoded_) {

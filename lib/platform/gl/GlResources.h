@@ -6,6 +6,7 @@
 
 #include "platform/device/Device.h"
 #include "platform/device/SurfaceBytes.h"
+#include "platform/gl/GlFormats.h"
 
 // Resources of the GL device.  Every texel and vertex has a copy in memory
 // that locks hand out; unlocking uploads the locked part.  Surfaces that the
@@ -78,6 +79,11 @@ public:
     void Upload();
 
 private:
+    // Binds the level's texture and answers its GL image target with its
+    // format in g; 0 when there is nothing to move (memory only, a context
+    // gone, a format GL lacks).
+    uint32_t BindImage(GlFormat& g) const;
+
     SurfaceDesc desc_;
     ResourceType owner_;
     std::shared_ptr<GlName> texture_;
