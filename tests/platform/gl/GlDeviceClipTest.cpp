@@ -59,5 +59,43 @@ TEST(GlDeviceClipTest, PlaneInWorldSpaceCutsTheNegativeSide) {
     EXPECT_EQ(ReadBackBuffer(*device, w, h)[32 * w + 2] & 0xFFFFFF, 0xFFFFFFu);
 }
 
+// A plane set inside a state block reaches the draw only once the block is
+// applied.
+TEST(GlDeviceClipTest, PlaneFromAnAppliedStateBlockCuts) {
+    auto device = MakeOffscreenDevice(64, 64);
+    ASSERT_NE(device, nullptr);
+    DeviceMatrix projection;  // orthographic: x and y in -10..10, depth 0..100
+    projection.m[0][0] = projection.m[1][1] = 0.1f;
+    projection.m[2][2] = 0.01f;
+    projection.m[3][3] = 1;
+    ASSERT_EQ(device->SetTransform(ts::kProjection, projection), result::kOk);
+    ASSERT_EQ(device->SetRenderState(rs::kLighting, 0), result::kOk);
+    ASSERT_EQ(device->SetRenderState(rs::kCullMode, 1), result::kOk);
+    ASSERT_EQ(device->SetRenderState(rs::kClipPlaneEnable, 1), result::kOk);
+    const float keepAll[4] = {0, 0, 0, 1}, keepRight[4] = {1, 0, 0, 0};
+    ASSERT_EQ(device->SetClipPlane(0, keepAll), result::kOk);
+    uint32_t token = 0;
+    ASSERT_EQ(device->BeginStateBlock(), result::kOk);
+    ASSERT_EQ(device->SetClipPlane(0, keepRight), result::kOk);
+    ASSERT_EQ(device->EndStateBlock(token), result::kOk);
+    auto firstLit = [&device]() {
+        EXPECT_EQ(device->Clear(0, nullptr, clear::kTarget | clear::kZBuffer, 0, 1, 0),
+                  result::kOk);
+        const float quad[4][3] = {{-40, 10, 50}, {40, 10, 50}, {-40, -10, 50}, {40, -10, 50}};
+        EXPECT_EQ(device->SetVertexShader(fvf::kXyz), result::kOk);
+        EXPECT_EQ(device->DrawPrimitiveUP(PrimitiveType::kTriangleStrip, 2, quad, 12), result::kOk);
+        uint32_t w = 0, h = 0;
+        const auto pixels = ReadBackBuffer(*device, w, h);
+        uint32_t first = w;
+        for (uint32_t x = 0; x < w && first == w; ++x) {
+            first = (pixels[32 * w + x] & 0xFFFFFF) != 0 ? x : w;
+        }
+        return first;
+    };
+    EXPECT_EQ(firstLit(), 0u);
+    ASSERT_EQ(device->ApplyStateBlock(token), result::kOk);
+    EXPECT_EQ(firstLit(), 32u);
+}
+
 }  // namespace
 }  // namespace platform::device::test

@@ -138,6 +138,40 @@ TEST(GlDeviceMirrorTest, StateBlocksRecordApplyAndCaptureClipPlanes) {
     }
 }
 
+// Devices on contexts of their own draw into their own back buffers however
+// their calls interleave, also after a third device came and went.
+TEST(GlDeviceMirrorTest, InterleavedDevicesDrawIntoTheirOwnBackBuffers) {
+    auto a = MakeOffscreenDevice(8, 8);
+    auto b = MakeOffscreenDevice(8, 8);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(a->Clear(0, nullptr, clear::kTarget | clear::kZBuffer, 0, 1.0f, 0), result::kOk);
+        ASSERT_EQ(b->Clear(0, nullptr, clear::kTarget | clear::kZBuffer, 0, 1.0f, 0), result::kOk);
+        DrawScreenQuad(*a, 0, 0, 8, 8, 0xffff0000);
+        DrawScreenQuad(*b, 0, 0, 4, 8, 0xff00ff00);
+        if (round == 0) {
+            auto c = MakeOffscreenDevice(4, 4);  // made current, then gone
+            ASSERT_NE(c, nullptr);
+            ASSERT_EQ(c->Clear(0, nullptr, clear::kTarget | clear::kZBuffer, 0, 1.0f, 0),
+                      result::kOk);
+            DrawScreenQuad(*c, 0, 0, 4, 4, 0xff0000ff);
+        }
+        DrawScreenQuad(*a, 4, 0, 8, 8, 0xff0000ff, 0.25f);
+        // Resources read through the context that is current: make each
+        // device's current before reading its back buffer.
+        uint32_t w = 0, h = 0;
+        a->MakeCurrent();
+        const auto pa = ReadBackBuffer(*a, w, h);
+        EXPECT_EQ(pa[4 * w + 1] & 0xFFFFFF, 0xFF0000u) << "round " << round;
+        EXPECT_EQ(pa[4 * w + 6] & 0xFFFFFF, 0x0000FFu) << "round " << round;
+        b->MakeCurrent();
+        const auto pb = ReadBackBuffer(*b, w, h);
+        EXPECT_EQ(pb[4 * w + 1] & 0xFFFFFF, 0x00FF00u) << "round " << round;
+        EXPECT_EQ(pb[4 * w + 6] & 0xFFFFFF, 0u) << "round " << round;
+    }
+}
+
 TEST(GlDeviceMirrorTest, RenderToTextureDrawsIntoTheTexture) {
     auto device = MakeOffscreenDevice(32, 32);
     ASSERT_NE(device, nullptr);
