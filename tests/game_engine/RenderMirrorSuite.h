@@ -9,25 +9,12 @@
 #include <bit>
 #include <memory>
 
+#include "RenderTestSupport.h"
 #include "game_engine/Engine3dAliases.h"
 #include "game_engine/RenderCore.h"
 #include "game_engine/RenderGlobals.h"
 
 namespace engine3d::test {
-
-namespace mirror_dev = platform::device;
-
-class MirrorOptions : public RenderOptions {
-public:
-    uint32_t GetOptionFlags() const override { return 0; }
-    float GetAdaptiveLodFps() const override { return 0; }
-};
-
-class MirrorMeshList : public MeshRenderList {
-public:
-    float GetFrameRate() const override { return 60; }
-    void FlushMeshQueues() override {}
-};
 
 // A backend is a type with Make(width, height) returning a device (and
 // keeping whatever the device needs alive).
@@ -42,12 +29,7 @@ protected:
         if (device == nullptr) {
             return;
         }
-        core->SetScreenWidth(1024);
-        core->SetScreenHeight(768);
-        core->SetDevice(device.get());
-        core->SetCamera(0, 0, 0, 0, 0, 1, 0, 1, 0);
-        core->SetProjection(1.5707964f, 0.75f, 1.0f, 1000.0f);
-        core->SetViewport(0, 0, 1023, 767);
+        PlaceOnScreen(*core, device.get());
     }
     ~RenderMirrorTest() override { core.reset(); }
 
@@ -55,21 +37,21 @@ protected:
 
     uint32_t State(uint32_t state) const {
         uint32_t value = 0;
-        EXPECT_EQ(device->GetRenderState(state, value), mirror_dev::result::kOk);
+        EXPECT_EQ(device->GetRenderState(state, value), dev::result::kOk);
         return value;
     }
     uint32_t Stage(uint32_t stage, uint32_t type) const {
         uint32_t value = 0;
-        EXPECT_EQ(device->GetTextureStageState(stage, type, value), mirror_dev::result::kOk);
+        EXPECT_EQ(device->GetTextureStageState(stage, type, value), dev::result::kOk);
         return value;
     }
-    mirror_dev::DeviceMatrix Transform(uint32_t state) const {
-        mirror_dev::DeviceMatrix m;
-        EXPECT_EQ(device->GetTransform(state, m), mirror_dev::result::kOk);
+    dev::DeviceMatrix Transform(uint32_t state) const {
+        dev::DeviceMatrix m;
+        EXPECT_EQ(device->GetTransform(state, m), dev::result::kOk);
         return m;
     }
-    mirror_dev::GammaRamp Ramp() const {
-        mirror_dev::GammaRamp ramp;
+    dev::GammaRamp Ramp() const {
+        dev::GammaRamp ramp;
         device->GetGammaRamp(ramp);
         return ramp;
     }
@@ -80,11 +62,11 @@ protected:
     }
 
     Backend backend;
-    MirrorOptions options;
-    MirrorMeshList meshList;
+    TestOptions options;
+    TestMeshList meshList;
     RenderCoreLinks links;
     // The device outlives the core, which may end a scene on it when destroyed.
-    std::unique_ptr<mirror_dev::Device> device;
+    std::unique_ptr<dev::Device> device;
     std::unique_ptr<RenderCore> core;
 };
 
@@ -103,7 +85,7 @@ public:
 TYPED_TEST_SUITE_P(RenderMirrorTest);
 
 TYPED_TEST_P(RenderMirrorTest, FacadePushAtDepthZeroSetsTheDefaults) {
-    namespace rs = mirror_dev::rs;
+    namespace rs = dev::rs;
     this->FacadePush(0x4, 0x2);
     struct Expect {
         uint32_t state, value;
@@ -122,13 +104,13 @@ TYPED_TEST_P(RenderMirrorTest, ThirtyThreePushesApplyTheLastAlphaReference) {
     for (int i = 1; i <= 33; ++i) {
         this->FacadePush(0x80000, 0, i);
     }
-    EXPECT_EQ(this->State(mirror_dev::rs::kAlphaRef), 33u);  // applied, not stored
+    EXPECT_EQ(this->State(dev::rs::kAlphaRef), 33u);  // applied, not stored
     this->core->PopRenderState();
-    EXPECT_EQ(this->State(mirror_dev::rs::kAlphaRef), 31u);
+    EXPECT_EQ(this->State(dev::rs::kAlphaRef), 31u);
 }
 
 TYPED_TEST_P(RenderMirrorTest, YonReprojectsAndScalesTheFogRange) {
-    namespace rs = mirror_dev::rs;
+    namespace rs = dev::rs;
     this->core->SetDevice(this->device.get());  // far distance 1.0, fog caches reset
     this->core->PushRenderState(0x810, 0, 0xFFFFFFFF, 1000.0f, 0, 0.6f, 0.8f, 0xFF102030, 0, 5, 6);
     EXPECT_EQ(std::bit_cast<float>(this->State(rs::kFogStart)), 600.0f);
@@ -136,7 +118,7 @@ TYPED_TEST_P(RenderMirrorTest, YonReprojectsAndScalesTheFogRange) {
     EXPECT_EQ(this->State(rs::kFogColor), 0xFF102030u);
     EXPECT_EQ(this->State(rs::kFogTableMode), 3u);
     EXPECT_EQ(this->State(rs::kFogEnable), 1u);
-    EXPECT_FLOAT_EQ(this->Transform(mirror_dev::ts::kProjection).m[2][2], 1000.0f / 999.0f);
+    EXPECT_FLOAT_EQ(this->Transform(dev::ts::kProjection).m[2][2], 1000.0f / 999.0f);
 }
 
 TYPED_TEST_P(RenderMirrorTest, FadeScalesTheTextureFactorAlphaByDistance) {
@@ -159,13 +141,13 @@ TYPED_TEST_P(RenderMirrorTest, FadeScalesTheTextureFactorAlphaByDistance) {
         r.fadeNear = 100;
         r.fadeFar = 300;
         this->core->ApplyRenderState(r);
-        EXPECT_EQ(this->State(mirror_dev::rs::kTextureFactor), (c.alpha << 24) | 0x336699u);
-        EXPECT_FLOAT_EQ(this->Transform(mirror_dev::ts::kWorld).m[3][2], c.distance);
+        EXPECT_EQ(this->State(dev::rs::kTextureFactor), (c.alpha << 24) | 0x336699u);
+        EXPECT_FLOAT_EQ(this->Transform(dev::ts::kWorld).m[3][2], c.distance);
     }
 }
 
 TYPED_TEST_P(RenderMirrorTest, MaterialRecordMergesOverTheStackTop) {
-    namespace rs = mirror_dev::rs;
+    namespace rs = dev::rs;
     MirrorBinder binder;
     RenderState record;
     record.setMask = rsflag::kAlphaBlend | rsflag::kSrcBlend | rsflag::kDestBlend;
@@ -187,7 +169,7 @@ TYPED_TEST_P(RenderMirrorTest, MaterialRecordMergesOverTheStackTop) {
 }
 
 TYPED_TEST_P(RenderMirrorTest, WireframeDebugOverridesEveryApply) {
-    namespace rs = mirror_dev::rs;
+    namespace rs = dev::rs;
     this->core->SetDebugFlags(dbgflag::kWireFrame);
     this->FacadePush(0x4 | 0x1000, 0);
     EXPECT_EQ(this->State(rs::kFillMode), 2u);
@@ -199,23 +181,23 @@ TYPED_TEST_P(RenderMirrorTest, WireframeDebugOverridesEveryApply) {
 
 TYPED_TEST_P(RenderMirrorTest, ProjectionIsMirroredAndDegenerateCasesGiveIdentity) {
     this->core->SetProjection(1.5707964f, 1.0f, 1.0f, 1000.0f);
-    const auto p = this->Transform(mirror_dev::ts::kProjection);
+    const auto p = this->Transform(dev::ts::kProjection);
     EXPECT_NEAR(p.m[0][0], -1.0f, 1e-6);
     EXPECT_NEAR(p.m[1][1], 1.0f, 1e-6);
     EXPECT_FLOAT_EQ(p.m[2][2], 1000.0f / 999.0f);
     EXPECT_EQ(p.m[2][3], 1.0f);
     this->core->SetProjection(1.0f, 1.0f, 5.0f, 5.005f);
-    const auto q = this->Transform(mirror_dev::ts::kProjection);
+    const auto q = this->Transform(dev::ts::kProjection);
     EXPECT_EQ(q.m[0][0], -1.0f);
     EXPECT_EQ(q.m[1][1], 1.0f);
     EXPECT_EQ(q.m[2][3], 0.0f);
 }
 
 TYPED_TEST_P(RenderMirrorTest, ViewportIsClampedToTheScreen) {
-    EXPECT_EQ(this->core->SetViewport(-5, -5, 5000, 5000), mirror_dev::result::kOk);
-    mirror_dev::Viewport v;
-    ASSERT_EQ(this->device->GetViewport(v), mirror_dev::result::kOk);
-    EXPECT_EQ(v, (mirror_dev::Viewport{0, 0, 1024, 768, 0, 1}));
+    EXPECT_EQ(this->core->SetViewport(-5, -5, 5000, 5000), dev::result::kOk);
+    dev::Viewport v;
+    ASSERT_EQ(this->device->GetViewport(v), dev::result::kOk);
+    EXPECT_EQ(v, (dev::Viewport{0, 0, 1024, 768, 0, 1}));
 }
 
 TYPED_TEST_P(RenderMirrorTest, GammaRampIsLinearAtBrightnessOne) {
@@ -232,7 +214,7 @@ TYPED_TEST_P(RenderMirrorTest, GammaRampIsLinearAtBrightnessOne) {
 }
 
 TYPED_TEST_P(RenderMirrorTest, MipBiasAliasesSetTheSecondStage) {
-    namespace tss = mirror_dev::tss;
+    namespace tss = dev::tss;
     aliases::BeginMipBias(*this->core);
     EXPECT_EQ(std::bit_cast<float>(this->Stage(1, tss::kMipMapLodBias)), -10.0f);
     aliases::EndMipBias(*this->core);

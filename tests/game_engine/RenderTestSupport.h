@@ -46,6 +46,17 @@ public:
     void FlushMeshQueues() override { ++flushes; }
 };
 
+// A core drawing on a 1024 x 768 device with a 90-degree camera at the
+// origin looking down +z, over the whole screen.
+inline void PlaceOnScreen(RenderCore& core, dev::Device* device) {
+    core.SetScreenWidth(1024);
+    core.SetScreenHeight(768);
+    core.SetDevice(device);
+    core.SetCamera(0, 0, 0, 0, 0, 1, 0, 1, 0);
+    core.SetProjection(1.5707964f, 0.75f, 1.0f, 1000.0f);
+    core.SetViewport(0, 0, 1023, 767);
+}
+
 // A render core on a 1024 x 768 recording device with a 90-degree camera at
 // the origin looking down +z.
 class RenderCoreFixture {
@@ -56,12 +67,7 @@ public:
         core = std::make_unique<RenderCore>(links);
         device = MakeRecordingDevice(d3d);
         recorder = d3d.LastDevice();
-        core->SetScreenWidth(1024);
-        core->SetScreenHeight(768);
-        core->SetDevice(device.get());
-        core->SetCamera(0, 0, 0, 0, 0, 1, 0, 1, 0);
-        core->SetProjection(1.5707964f, 0.75f, 1.0f, 1000.0f);
-        core->SetViewport(0, 0, 1023, 767);
+        PlaceOnScreen(*core, device.get());
         recorder->ClearLog();
     }
 

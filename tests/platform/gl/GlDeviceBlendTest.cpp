@@ -32,17 +32,6 @@ struct BlendCase {
     uint32_t column;  // where the small quad lands
 };
 
-// Orthographic: x and y in -10..10, depth 0..100; one unit is 3.2 pixels.
-void SetOrthographic(Device& device) {
-    DeviceMatrix projection;
-    projection.m[0][0] = projection.m[1][1] = 0.1f;
-    projection.m[2][2] = 0.01f;
-    projection.m[3][3] = 1;
-    ASSERT_EQ(device.SetTransform(ts::kProjection, projection), result::kOk);
-    ASSERT_EQ(device.SetRenderState(rs::kLighting, 0), result::kOk);
-    ASSERT_EQ(device.SetRenderState(rs::kCullMode, 1), result::kOk);
-}
-
 // Which of the probed columns of row 32 are lit.
 std::vector<bool> LitColumns(Device& device, std::initializer_list<uint32_t> columns) {
     uint32_t w = 0, h = 0;
@@ -58,15 +47,9 @@ std::vector<bool> LitColumns(Device& device, std::initializer_list<uint32_t> col
 TEST(GlDeviceBlendTest, OneWeightBlendsTheFirstTwoWorldMatrices) {
     auto device = MakeOffscreenDevice(64, 64);
     ASSERT_NE(device, nullptr);
-    DeviceMatrix projection;  // orthographic: x and y in -10..10, depth 0..100
-    projection.m[0][0] = projection.m[1][1] = 0.1f;
-    projection.m[2][2] = 0.01f;
-    projection.m[3][3] = 1;
-    ASSERT_EQ(device->SetTransform(ts::kProjection, projection), result::kOk);
+    SetOrthographic(*device);
     ASSERT_EQ(device->SetTransform(ts::kWorld, Translation(-5)), result::kOk);
     ASSERT_EQ(device->SetTransform(ts::kWorld + 1, Translation(5)), result::kOk);
-    ASSERT_EQ(device->SetRenderState(rs::kLighting, 0), result::kOk);
-    ASSERT_EQ(device->SetRenderState(rs::kCullMode, 1), result::kOk);
     const BlendCase cases[] = {{1, 1, 16}, {1, 0, 48}, {1, 0.5f, 32}, {1, 0.25f, 40}, {0, 0, 16}};
     for (const BlendCase& c : cases) {
         ASSERT_EQ(device->Clear(0, nullptr, clear::kTarget | clear::kZBuffer, 0, 1, 0),

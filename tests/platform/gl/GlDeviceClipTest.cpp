@@ -13,16 +13,26 @@ struct ClipCase {
     uint32_t firstColumn;  // the first lit column of row 32
 };
 
+// Draws a quad across the whole view at depth 50 on a cleared target and
+// answers the first lit column of row 32 (the width when none is lit).
+uint32_t FirstLitColumnOfAWideQuad(Device& device) {
+    EXPECT_EQ(device.Clear(0, nullptr, clear::kTarget | clear::kZBuffer, 0, 1, 0), result::kOk);
+    const float quad[4][3] = {{-40, 10, 50}, {40, 10, 50}, {-40, -10, 50}, {40, -10, 50}};
+    EXPECT_EQ(device.SetVertexShader(fvf::kXyz), result::kOk);
+    EXPECT_EQ(device.DrawPrimitiveUP(PrimitiveType::kTriangleStrip, 2, quad, 12), result::kOk);
+    uint32_t w = 0, h = 0;
+    const auto pixels = ReadBackBuffer(device, w, h);
+    uint32_t first = w;
+    for (uint32_t x = 0; x < w && first == w; ++x) {
+        first = (pixels[32 * w + x] & 0xFFFFFF) != 0 ? x : w;
+    }
+    return first;
+}
+
 TEST(GlDeviceClipTest, PlaneInWorldSpaceCutsTheNegativeSide) {
     auto device = MakeOffscreenDevice(64, 64);
     ASSERT_NE(device, nullptr);
-    DeviceMatrix projection;  // orthographic: x and y in -10..10, depth 0..100
-    projection.m[0][0] = projection.m[1][1] = 0.1f;
-    projection.m[2][2] = 0.01f;
-    projection.m[3][3] = 1;
-    ASSERT_EQ(device->SetTransform(ts::kProjection, projection), result::kOk);
-    ASSERT_EQ(device->SetRenderState(rs::kLighting, 0), result::kOk);
-    ASSERT_EQ(device->SetRenderState(rs::kCullMode, 1), result::kOk);
+    SetOrthographic(*device);
     const float keepRight[4] = {1, 0, 0, 0};  // x >= 0
     ASSERT_EQ(device->SetClipPlane(0, keepRight), result::kOk);
     float back[4] = {};
@@ -38,18 +48,8 @@ TEST(GlDeviceClipTest, PlaneInWorldSpaceCutsTheNegativeSide) {
         view.m[3][0] = c.viewShift;
         ASSERT_EQ(device->SetTransform(ts::kView, view), result::kOk);
         ASSERT_EQ(device->SetRenderState(rs::kClipPlaneEnable, c.enable), result::kOk);
-        ASSERT_EQ(device->Clear(0, nullptr, clear::kTarget | clear::kZBuffer, 0, 1, 0),
-                  result::kOk);
-        const float quad[4][3] = {{-40, 10, 50}, {40, 10, 50}, {-40, -10, 50}, {40, -10, 50}};
-        ASSERT_EQ(device->SetVertexShader(fvf::kXyz), result::kOk);
-        ASSERT_EQ(device->DrawPrimitiveUP(PrimitiveType::kTriangleStrip, 2, quad, 12), result::kOk);
-        uint32_t w = 0, h = 0;
-        const auto pixels = ReadBackBuffer(*device, w, h);
-        uint32_t first = w;
-        for (uint32_t x = 0; x < w && first == w; ++x) {
-            first = (pixels[32 * w + x] & 0xFFFFFF) != 0 ? x : w;
-        }
-        EXPECT_EQ(first, c.firstColumn) << "enable " << c.enable << " shift " << c.viewShift;
+        EXPECT_EQ(FirstLitColumnOfAWideQuad(*device), c.firstColumn)
+            << "enable " << c.enable << " shift " << c.viewShift;
     }
     // Pre-transformed vertices are never clipped by the planes.
     ASSERT_EQ(device->SetRenderState(rs::kClipPlaneEnable, 1), result::kOk);
@@ -64,13 +64,7 @@ TEST(GlDeviceClipTest, PlaneInWorldSpaceCutsTheNegativeSide) {
 TEST(GlDeviceClipTest, PlaneFromAnAppliedStateBlockCuts) {
     auto device = MakeOffscreenDevice(64, 64);
     ASSERT_NE(device, nullptr);
-    DeviceMatrix projection;  // orthographic: x and y in -10..10, depth 0..100
-    projection.m[0][0] = projection.m[1][1] = 0.1f;
-    projection.m[2][2] = 0.01f;
-    projection.m[3][3] = 1;
-    ASSERT_EQ(device->SetTransform(ts::kProjection, projection), result::kOk);
-    ASSERT_EQ(device->SetRenderState(rs::kLighting, 0), result::kOk);
-    ASSERT_EQ(device->SetRenderState(rs::kCullMode, 1), result::kOk);
+    SetOrthographic(*device);
     ASSERT_EQ(device->SetRenderState(rs::kClipPlaneEnable, 1), result::kOk);
     const float keepAll[4] = {0, 0, 0, 1}, keepRight[4] = {1, 0, 0, 0};
     ASSERT_EQ(device->SetClipPlane(0, keepAll), result::kOk);
@@ -78,23 +72,9 @@ TEST(GlDeviceClipTest, PlaneFromAnAppliedStateBlockCuts) {
     ASSERT_EQ(device->BeginStateBlock(), result::kOk);
     ASSERT_EQ(device->SetClipPlane(0, keepRight), result::kOk);
     ASSERT_EQ(device->EndStateBlock(token), result::kOk);
-    auto firstLit = [&device]() {
-        EXPECT_EQ(device->Clear(0, nullptr, clear::kTarget | clear::kZBuffer, 0, 1, 0),
-                  result::kOk);
-        const float quad[4][3] = {{-40, 10, 50}, {40, 10, 50}, {-40, -10, 50}, {40, -10, 50}};
-        EXPECT_EQ(device->SetVertexShader(fvf::kXyz), result::kOk);
-        EXPECT_EQ(device->DrawPrimitiveUP(PrimitiveType::kTriangleStrip, 2, quad, 12), result::kOk);
-        uint32_t w = 0, h = 0;
-        const auto pixels = ReadBackBuffer(*device, w, h);
-        uint32_t first = w;
-        for (uint32_t x = 0; x < w && first == w; ++x) {
-            first = (pixels[32 * w + x] & 0xFFFFFF) != 0 ? x : w;
-        }
-        return first;
-    };
-    EXPECT_EQ(firstLit(), 0u);
+    EXPECT_EQ(FirstLitColumnOfAWideQuad(*device), 0u);
     ASSERT_EQ(device->ApplyStateBlock(token), result::kOk);
-    EXPECT_EQ(firstLit(), 32u);
+    EXPECT_EQ(FirstLitColumnOfAWideQuad(*device), 32u);
 }
 
 }  // namespace

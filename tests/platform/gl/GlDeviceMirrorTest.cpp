@@ -11,6 +11,14 @@
 namespace platform::device::test {
 namespace {
 
+// A recording device with the off-screen GL device's parameters.
+std::unique_ptr<Device> MakeRecordingTwin(RecordingDirect3D& d3d, uint32_t width, uint32_t height) {
+    PresentParameters params = OffscreenParameters(width, height);
+    std::unique_ptr<Device> device;
+    EXPECT_EQ(d3d.CreateDevice(0, DeviceType::kHal, nullptr, 0, params, device), result::kOk);
+    return device;
+}
+
 // One script of state calls, run on any device.
 void Script(Device& d) {
     DeviceMatrix world;
@@ -53,10 +61,8 @@ TEST(GlDeviceMirrorTest, StateAfterTheSameCallsEqualsTheRecordingDevice) {
     auto gl = MakeOffscreenDevice(128, 96);
     ASSERT_NE(gl, nullptr);
     RecordingDirect3D recordingD3d;
-    PresentParameters params = OffscreenParameters(128, 96);
-    std::unique_ptr<Device> recording;
-    ASSERT_EQ(recordingD3d.CreateDevice(0, DeviceType::kHal, nullptr, 0, params, recording),
-              result::kOk);
+    auto recording = MakeRecordingTwin(recordingD3d, 128, 96);
+    ASSERT_NE(recording, nullptr);
     Script(*gl);
     Script(*recording);
     for (uint32_t s = 0; s < rs::kCount; ++s) {
@@ -104,10 +110,8 @@ TEST(GlDeviceMirrorTest, StateBlocksRecordApplyAndCaptureClipPlanes) {
     auto gl = MakeOffscreenDevice(16, 16);
     ASSERT_NE(gl, nullptr);
     RecordingDirect3D recordingD3d;
-    PresentParameters params = OffscreenParameters(16, 16);
-    std::unique_ptr<Device> recording;
-    ASSERT_EQ(recordingD3d.CreateDevice(0, DeviceType::kHal, nullptr, 0, params, recording),
-              result::kOk);
+    auto recording = MakeRecordingTwin(recordingD3d, 16, 16);
+    ASSERT_NE(recording, nullptr);
     const float a[4] = {1, 0, 0, 0}, b[4] = {0, 1, 0, 3}, c[4] = {0, 0, 1, -4},
                 d[4] = {0.5f, 0.5f, 0, 1};
     for (Device* device : {static_cast<Device*>(gl.get()), recording.get()}) {

@@ -97,6 +97,18 @@ inline void DrawScreenQuad(Device& device, float left, float top, float right, f
               result::kOk);
 }
 
+// An orthographic view of x and y in -10..10 (one unit: 3.2 pixels of a
+// 64-pixel target) and depth 0..100, unlit, nothing culled.
+inline void SetOrthographic(Device& device) {
+    DeviceMatrix projection;
+    projection.m[0][0] = projection.m[1][1] = 0.1f;
+    projection.m[2][2] = 0.01f;
+    projection.m[3][3] = 1;
+    ASSERT_EQ(device.SetTransform(ts::kProjection, projection), result::kOk);
+    ASSERT_EQ(device.SetRenderState(rs::kLighting, 0), result::kOk);
+    ASSERT_EQ(device.SetRenderState(rs::kCullMode, 1), result::kOk);
+}
+
 // A texture of A8R8G8B8 texels given row by row.
 inline std::unique_ptr<Texture> MakeTexture(Device& device, uint32_t width, uint32_t height,
                                             const std::vector<uint32_t>& texels,
