@@ -164,7 +164,7 @@ HResult RecordingDevice::CreateVertexBuffer(uint32_t length, uint32_t usage, uin
     if (length == 0) {
         return result::kInvalidCall;
     }
-    out = std::make_unique<RecordingVertexBuffer>(length, usage, fvf, pool);
+    out = std::make_unique<RecordingVertexBuffer>(fvf, length, usage, pool);
     return result::kOk;
 }
 
@@ -178,7 +178,7 @@ HResult RecordingDevice::CreateIndexBuffer(uint32_t length, uint32_t usage, uint
     if (length == 0 || (format != fmt::kIndex16 && format != fmt::kIndex32)) {
         return result::kInvalidCall;
     }
-    out = std::make_unique<RecordingIndexBuffer>(length, usage, format, pool);
+    out = std::make_unique<RecordingIndexBuffer>(format, length, usage, pool);
     return result::kOk;
 }
 

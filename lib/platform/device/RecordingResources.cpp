@@ -89,7 +89,7 @@ HResult RecordingCubeTexture::UnlockFace(CubeFace face, uint32_t level) {
     return f < 6 ? faces_[f]->UnlockRect(level) : result::kInvalidCall;
 }
 
-HResult RecordingBuffer::LockBytes(uint32_t offset, uint32_t size, uint8_t** data) {
+HResult RecordingBuffer::LockBytes(uint32_t offset, uint32_t size, uint8_t** data, uint32_t) {
     if (data == nullptr || locked_ || !ValidLockRange(bytes_.size(), offset, size)) {
         return result::kInvalidCall;
     }

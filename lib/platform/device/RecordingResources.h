@@ -64,7 +64,8 @@ class RecordingBuffer {
 public:
     RecordingBuffer(uint32_t length, uint32_t usage, Pool pool)
         : bytes_(length), usage_(usage), pool_(pool) {}
-    HResult LockBytes(uint32_t offset, uint32_t size, uint8_t** data);
+    // The flags change nothing in memory.
+    HResult LockBytes(uint32_t offset, uint32_t size, uint8_t** data, uint32_t flags);
     HResult UnlockBytes();
     uint32_t Length() const { return static_cast<uint32_t>(bytes_.size()); }
     const uint8_t* Bytes() const { return bytes_.data(); }
@@ -81,34 +82,7 @@ private:
     uint32_t lockCount_ = 0;
 };
 
-class RecordingVertexBuffer final : public VertexBuffer, public RecordingBuffer {
-public:
-    RecordingVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, Pool pool)
-        : RecordingBuffer(length, usage, pool), fvf_(fvf) {}
-    HResult Lock(uint32_t offset, uint32_t size, uint8_t** data, uint32_t) override {
-        return LockBytes(offset, size, data);
-    }
-    HResult Unlock() override { return UnlockBytes(); }
-    uint32_t GetLength() const override { return Length(); }
-    uint32_t GetFvf() const override { return fvf_; }
-
-private:
-    uint32_t fvf_;
-};
-
-class RecordingIndexBuffer final : public IndexBuffer, public RecordingBuffer {
-public:
-    RecordingIndexBuffer(uint32_t length, uint32_t usage, uint32_t format, Pool pool)
-        : RecordingBuffer(length, usage, pool), format_(format) {}
-    HResult Lock(uint32_t offset, uint32_t size, uint8_t** data, uint32_t) override {
-        return LockBytes(offset, size, data);
-    }
-    HResult Unlock() override { return UnlockBytes(); }
-    uint32_t GetLength() const override { return Length(); }
-    uint32_t GetFormat() const override { return format_; }
-
-private:
-    uint32_t format_;
-};
+using RecordingVertexBuffer = VertexBufferOf<RecordingBuffer>;
+using RecordingIndexBuffer = IndexBufferOf<RecordingBuffer>;
 
 }  // namespace platform::device

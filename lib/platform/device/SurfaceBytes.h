@@ -2,13 +2,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/device/Device.h"
 
 // What every backend's resources share: where a locked rectangle starts in a
 // level's bytes, which byte ranges of a buffer may be locked, the copy of
-// CopyRects, and the texture that is a chain of levels.
+// CopyRects, the texture that is a chain of levels, and the vertex and index
+// buffers over a backend's byte store.
 namespace platform::device {
 
 // The byte offset of rect's top-left texel in a level of the given format
@@ -56,6 +58,43 @@ public:
 
 protected:
     std::vector<std::shared_ptr<Level>> levels_;
+};
+
+// A backend's byte store (LockBytes, UnlockBytes, Length) as a vertex
+// buffer of one format; the store is made from the arguments after it.
+template <class Store>
+class VertexBufferOf final : public VertexBuffer, public Store {
+public:
+    template <class... StoreArgs>
+    explicit VertexBufferOf(uint32_t fvf, StoreArgs&&... args)
+        : Store(std::forward<StoreArgs>(args)...), fvf_(fvf) {}
+    HResult Lock(uint32_t offset, uint32_t size, uint8_t** data, uint32_t flags) override {
+        return Store::LockBytes(offset, size, data, flags);
+    }
+    HResult Unlock() override { return Store::UnlockBytes(); }
+    uint32_t GetLength() const override { return Store::Length(); }
+    uint32_t GetFvf() const override { return fvf_; }
+
+private:
+    uint32_t fvf_;
+};
+
+// The same as an index buffer of one index format.
+template <class Store>
+class IndexBufferOf final : public IndexBuffer, public Store {
+public:
+    template <class... StoreArgs>
+    explicit IndexBufferOf(uint32_t format, StoreArgs&&... args)
+        : Store(std::forward<StoreArgs>(args)...), format_(format) {}
+    HResult Lock(uint32_t offset, uint32_t size, uint8_t** data, uint32_t flags) override {
+        return Store::LockBytes(offset, size, data, flags);
+    }
+    HResult Unlock() override { return Store::UnlockBytes(); }
+    uint32_t GetLength() const override { return Store::Length(); }
+    uint32_t GetFormat() const override { return format_; }
+
+private:
+    uint32_t format_;
 };
 
 }  // namespace platform::device

@@ -353,7 +353,7 @@ HResult GlDevice::CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t f
         return result::kInvalidCall;
     }
     context_->MakeCurrent();
-    out = std::make_unique<GlVertexBuffer>(life_, length, usage, fvf);
+    out = std::make_unique<GlVertexBuffer>(fvf, life_, GL_ARRAY_BUFFER, length, usage);
     return result::kOk;
 }
 
@@ -364,7 +364,9 @@ HResult GlDevice::CreateIndexBuffer(uint32_t length, uint32_t usage, uint32_t fo
         return result::kInvalidCall;
     }
     context_->MakeCurrent();
-    out = std::make_unique<GlIndexBuffer>(life_, length, usage, format);
+    // Index data goes in through the copy-write binding, so an upload never
+    // disturbs the element buffer of the vertex array draws use.
+    out = std::make_unique<GlIndexBuffer>(format, life_, GL_COPY_WRITE_BUFFER, length, usage);
     return result::kOk;
 }
 

@@ -315,10 +315,4 @@ HResult GlBuffer::UnlockBytes() {
     return result::kOk;
 }
 
-GlVertexBuffer::GlVertexBuffer(GlLife life, uint32_t length, uint32_t usage, uint32_t fvf)
-    : GlBuffer(std::move(life), GL_ARRAY_BUFFER, length, usage), fvf_(fvf) {}
-
-GlIndexBuffer::GlIndexBuffer(GlLife life, uint32_t length, uint32_t usage, uint32_t format)
-    : GlBuffer(std::move(life), GL_COPY_WRITE_BUFFER, length, usage), format_(format) {}
-
 }  // namespace platform::device

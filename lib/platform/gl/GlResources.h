@@ -156,32 +156,7 @@ private:
     uint32_t lockOffset_ = 0, lockSize_ = 0;
 };
 
-class GlVertexBuffer final : public VertexBuffer, public GlBuffer {
-public:
-    GlVertexBuffer(GlLife life, uint32_t length, uint32_t usage, uint32_t fvf);
-    HResult Lock(uint32_t offset, uint32_t size, uint8_t** data, uint32_t flags) override {
-        return LockBytes(offset, size, data, flags);
-    }
-    HResult Unlock() override { return UnlockBytes(); }
-    uint32_t GetLength() const override { return Length(); }
-    uint32_t GetFvf() const override { return fvf_; }
-
-private:
-    uint32_t fvf_;
-};
-
-class GlIndexBuffer final : public IndexBuffer, public GlBuffer {
-public:
-    GlIndexBuffer(GlLife life, uint32_t length, uint32_t usage, uint32_t format);
-    HResult Lock(uint32_t offset, uint32_t size, uint8_t** data, uint32_t flags) override {
-        return LockBytes(offset, size, data, flags);
-    }
-    HResult Unlock() override { return UnlockBytes(); }
-    uint32_t GetLength() const override { return Length(); }
-    uint32_t GetFormat() const override { return format_; }
-
-private:
-    uint32_t format_;
-};
+using GlVertexBuffer = VertexBufferOf<GlBuffer>;
+using GlIndexBuffer = IndexBufferOf<GlBuffer>;
 
 }  // namespace platform::device
