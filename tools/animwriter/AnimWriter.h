@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Writers of the two animation formats.  Every number is little-endian.
@@ -28,6 +29,14 @@ struct Keys {
     // Written as the key count instead of the real one.
     std::optional<uint32_t> declaredCount;
 };
+
+inline Keys MakeKeys(uint32_t kind, std::vector<float> times, std::vector<float> values) {
+    Keys keys;
+    keys.kind = kind;
+    keys.times = std::move(times);
+    keys.values = std::move(values);
+    return keys;
+}
 
 struct Channel {
     uint32_t kind = kPosition;
