@@ -409,6 +409,17 @@ bool AnimationSystem::Play(const AnimationOption* option, float speed,
 }
 
 void AnimationSystem::ControllerGone(MeshControl* control) {
+    // A set never keeps a control that went back to the pool.
+    for (AnimationLoop* set : {loop_.get(), overlay_.get()}) {
+        if (set == nullptr) {
+            continue;
+        }
+        for (size_t i = 1; i < set->controls.size(); ++i) {
+            if (set->controls[i] == control) {
+                set->controls[i] = nullptr;
+            }
+        }
+    }
     if (control == oneShot_) {
         if (callback_ != nullptr) {
             if (const int32_t slot = FindSlot(oneShotOption_); slot >= 0) {

@@ -141,7 +141,9 @@ void MeshControl::FadeOut() {
 }
 
 void MeshControl::Release() {
-    if (Has(kReleased) || sequence_ == nullptr) {
+    // A control back in the pool is unbound: releasing it again must not
+    // hand it to the pool twice.
+    if (!Has(kBound) || Has(kReleased) || sequence_ == nullptr) {
         return;
     }
     flags_ |= kReleased;
@@ -169,6 +171,9 @@ void MeshControl::FreeResources() {
 }
 
 void MeshControl::MarkDone() {
+    if (!Has(kBound)) {
+        return;
+    }
     flags_ |= kDone;
     sequence_->MarkDone(this);
 }
@@ -216,6 +221,9 @@ void MeshControl::Update(float frameTime, bool firstOfFrame) {
         flags_ &= ~kEventArmed;
         if (owner_ != nullptr) {
             owner_->ControllerEvent(this, time_);
+            if (!Has(kBound)) {
+                return;  // the owner let it go
+            }
         }
     }
     if (time_ >= endTime_) {

@@ -8,6 +8,7 @@
 #include "AnimationTestSupport.h"
 #include "chunkwriter/ChunkWriter.h"
 #include "core/Output.h"
+#include "game_engine/Engine3dAliases.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -286,7 +287,7 @@ TEST_F(AnimationCacheTest, TheCacheListingNamesEveryCachedAnimation) {
     cache.LocateAnimation("walk");
     cache.LocateAnimation("run");
     cache.LocateAnimation("missing");
-    ASSERT_TRUE(cache.WriteAnimationCache());
+    ASSERT_TRUE(aliases::DumpAnimationCache(cache));  // the other name
     std::ifstream in(folder.Join("animation_cache.txt"));
     std::string line;
     std::vector<std::string> lines;

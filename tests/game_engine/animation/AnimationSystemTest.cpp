@@ -232,6 +232,20 @@ TEST_F(AnimationSystemTest, DestroyingTheSystemLeavesNoControlCallingIt) {
     EXPECT_EQ(sequence.GetControlsInUse(), 0u);
 }
 
+TEST_F(AnimationSystemTest, AnOverlayPlaysOnceOverTheLoopAndGoes) {
+    ASSERT_TRUE(Trigger("walk"));
+    ASSERT_TRUE(Trigger("look"));
+    const AnimationLoop* overlay = system->GetOverlay();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->controls[0]->GetLayer(), 1.0f);
+    EXPECT_EQ(overlay->controls[1]->GetLayer(), 1.2f);
+    EXPECT_NE(system->GetLoop(), nullptr);  // the overlay leaves the loop alone
+    Run(1.5f);
+    EXPECT_EQ(system->GetOverlay(), nullptr);
+    ASSERT_NE(system->GetLoop(), nullptr);
+    EXPECT_EQ(sequence.GetControlsInUse(), 1u);  // the walk alone
+}
+
 TEST_F(AnimationSystemTest, FreezeFramePosesOnceAndStopsEverythingElse) {
     ASSERT_TRUE(Trigger("walk"));
     ASSERT_TRUE(Trigger("frozen"));
