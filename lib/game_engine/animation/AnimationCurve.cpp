@@ -164,7 +164,8 @@ void GatherCurveWindow(const CurveView& curve, int32_t b, const CurveView* previ
 
 void AnimationKeys::Evaluate(float t, bool looping, float* out) {
     const int32_t dim = components;
-    if (count <= 0 || values.size() < size_t(dim)) {
+    if (count <= 0 || dim <= 0 || dim > CurveWindow::kMaxDimension || order < 0 || order > 3 ||
+        values.size() < size_t(dim)) {
         return;
     }
     // No key times: the block stands for the constant of its first value.
@@ -172,22 +173,29 @@ void AnimationKeys::Evaluate(float t, bool looping, float* out) {
         std::memcpy(out, values.data(), sizeof(float) * dim);
         return;
     }
+    // Never more keys than the arrays hold.
+    const int32_t n =
+        std::min({count, int32_t(times.size()), int32_t(values.size() / size_t(dim))});
     if (t < lastTime) {
-        cursor = 0;
+        // Going back searches from key 0 again; a binary search finds the
+        // same key (the first at or after t) without walking, which matters
+        // when many instances sample one animation at different times.
+        cursor = int32_t(std::lower_bound(times.begin(), times.begin() + n, t) - times.begin());
     }
-    while (cursor < count && t > times[size_t(cursor)]) {
+    cursor = std::min(cursor, n);
+    while (cursor < n && t > times[size_t(cursor)]) {
         ++cursor;
     }
     lastTime = t;
-    const CurveView view{order, count, dim, times.data(), values.data()};
+    const CurveView view{order, n, dim, times.data(), values.data()};
     if (!looping) {
         // Outside the keys the first or the last key stands, exactly.
         if (cursor == 0) {
             std::memcpy(out, values.data(), sizeof(float) * dim);
             return;
         }
-        if (cursor >= count) {
-            std::memcpy(out, values.data() + size_t(count - 1) * size_t(dim), sizeof(float) * dim);
+        if (cursor >= n) {
+            std::memcpy(out, values.data() + size_t(n - 1) * size_t(dim), sizeof(float) * dim);
             return;
         }
     }
