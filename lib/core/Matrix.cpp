@@ -14,21 +14,34 @@ void Matrix::SetIdentity() {
 }
 
 void Matrix::SetRotationAngles(int32_t a, int32_t b, int32_t c) {
-    const float ca = gCosTable[a & kAngleMask], sa = gSinTable[a & kAngleMask];
-    const float cb = gCosTable[b & kAngleMask], sb = gSinTable[b & kAngleMask];
-    const float cc = gCosTable[c & kAngleMask], sc = gSinTable[c & kAngleMask];
-    m[0][0] = cb * cc;
-    m[0][1] = cb * sc;
-    m[0][2] = -sb;
-    m[1][0] = sa * sb * cc - ca * sc;
-    m[1][1] = sa * sb * sc + ca * cc;
-    m[1][2] = sa * cb;
-    m[2][0] = ca * sb * cc + sa * sc;
-    m[2][1] = ca * sb * sc - sa * cc;
-    m[2][2] = ca * cb;
+    SetRotationFromSinCos(gCosTable[a & kAngleMask], gCosTable[b & kAngleMask],
+                          gCosTable[c & kAngleMask], gSinTable[a & kAngleMask],
+                          gSinTable[b & kAngleMask], gSinTable[c & kAngleMask]);
+}
+
+void Matrix::SetRotationRadians(float x, float y, float z) {
+    SetRotationFromSinCos(std::cos(x), std::cos(y), std::cos(z), std::sin(x), std::sin(y),
+                          std::sin(z));
+}
+
+void Matrix::SetRotationFromSinCos(float cx, float cy, float cz, float sx, float sy, float sz) {
+    m[0][0] = cy * cz;
+    m[0][1] = cy * sz;
+    m[0][2] = -sy;
+    m[1][0] = sy * (cz * sx) - sz * cx;
+    m[1][1] = cz * cx + sz * (sy * sx);
+    m[1][2] = cy * sx;
+    m[2][0] = sy * (cz * cx) + sz * sx;
+    m[2][1] = sz * (sy * cx) - cz * sx;
+    m[2][2] = cy * cx;
     m[0][3] = m[1][3] = m[2][3] = 0.0f;
     m[3][0] = m[3][1] = m[3][2] = 0.0f;
     m[3][3] = 1.0f;
+}
+
+void Matrix::GetEulerAngles(float& x, float& y, float& z) const {
+    const EulerAngles angles = MatrixToAngles(*this);
+    x = angles.x, y = angles.y, z = angles.z;
 }
 
 void Matrix::GetAngles(int32_t& x, int32_t& y, int32_t& z) const {

@@ -15,6 +15,16 @@ struct Matrix {
     // translation and sets the last element to 1.
     void SetRotationAngles(int32_t a, int32_t b, int32_t c);
     void SetRotation(int32_t a, int32_t b, int32_t c) { SetRotationAngles(a, b, c); }
+    void SetRotation(const int32_t angles[3]) {
+        SetRotationAngles(angles[0], angles[1], angles[2]);
+    }
+    // The same rotation from angles in radians (the library's sine and cosine).
+    void SetRotationRadians(float x, float y, float z);
+    // The same rotation from the cosines and sines of the three angles; the
+    // products are grouped as the angle tables' callers have always had them.
+    void SetRotationFromSinCos(float cx, float cy, float cz, float sx, float sy, float sz);
+    // The static x-y-z Euler angles of the rotation part, in radians.
+    void GetEulerAngles(float& x, float& y, float& z) const;
     // The three angles of the rotation part, truncated toward zero and not
     // reduced to one turn.
     void GetAngles(int32_t& x, int32_t& y, int32_t& z) const;

@@ -34,16 +34,7 @@ constexpr double kPoleThreshold = 1.0 / 524288.0;  // 2^-19
 
 Matrix MatrixFromCosSin(float cx, float cy, float cz, float sx, float sy, float sz) {
     Matrix m;
-    m.m[0][0] = cy * cz;
-    m.m[0][1] = cy * sz;
-    m.m[0][2] = -sy;
-    m.m[1][0] = sx * sy * cz - cx * sz;
-    m.m[1][1] = cx * cz + sx * sy * sz;
-    m.m[1][2] = sx * cy;
-    m.m[2][0] = cx * sy * cz + sx * sz;
-    m.m[2][1] = cx * sy * sz - sx * cz;
-    m.m[2][2] = cx * cy;
-    m.m[3][3] = 1.0f;
+    m.SetRotationFromSinCos(cx, cy, cz, sx, sy, sz);
     return m;
 }
 

@@ -9,6 +9,9 @@
 #include "game_engine/MyThunk.h"
 #include "game_engine/RenderAppWrapper.h"
 #include "game_engine/RenderCore.h"
+#include "game_engine/animation/AnimationFactory.h"
+#include "game_engine/animation/MeshControl.h"
+#include "game_engine/animation/MeshSequence.h"
 
 namespace engine3d::aliases {
 
@@ -75,6 +78,34 @@ inline bool EndScene(MyThunk& thunk) {
 // is OnDeviceRestored.
 inline void DrawUserInterface(E3D_RenderApp& app) {
     app.OnDeviceRestored();
+}
+
+// The animation cache's listing.
+inline bool DumpAnimationCache(const AnimationFactory& cache) {
+    return cache.WriteAnimationCache();
+}
+
+// The mesh code's names for a playing control: an animation influence.
+using AnimationInfluence = MeshControl;
+inline void AdvanceOne(AnimationInfluence& influence, float time) {
+    influence.Update(time, true);
+}
+inline void AdvanceSeveral(AnimationInfluence& first, int count, AnimationInfluence* const* others,
+                           float time) {
+    first.UpdateList(others, count, time);
+}
+inline void Reset(AnimationInfluence& influence) {
+    influence.Reset();
+}
+inline void Release(AnimationInfluence& influence) {
+    influence.Release();
+}
+inline void BlendSample(MeshSequence& sequence, int32_t bone, const BonePose& sample,
+                        float weight) {
+    sequence.ApplyPose(bone, sample, weight);
+}
+inline void ReleaseInfluence(MeshSequence& sequence, AnimationInfluence* influence) {
+    sequence.ReturnControl(influence);
 }
 
 }  // namespace engine3d::aliases

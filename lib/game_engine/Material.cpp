@@ -13,6 +13,7 @@
 #include "game_engine/TextureSource.h"
 #include "game_engine/TextureStageFactory.h"
 #include "game_engine/Video.h"
+#include "game_engine/animation/AnimFactory.h"
 
 namespace engine3d {
 
@@ -156,8 +157,11 @@ const char* SurfaceTypeName(int32_t value) {
     return value >= 0 && value < kSurfaceTypeCount ? kSurfaceTypes[value] : "default";
 }
 
-Texture* MaterialStage::GetCurrentTexture(int, CustomMaterial* instance, int32_t) const {
-    // Animated stages have no source until the animated-texture factory exists.
+Texture* MaterialStage::GetCurrentTexture(int stage, CustomMaterial* instance,
+                                          int32_t offset) const {
+    if (Anim* anim = GetAnim(); anim != nullptr) {
+        return anim->BindFrame(stage, instance, offset);
+    }
     if (Video* video = GetVideo(); video != nullptr) {
         return video->GetTexture(instance);
     }
@@ -168,7 +172,14 @@ Video* MaterialStage::GetVideo() const {
     return kind == StageSourceKind::Video ? static_cast<Video*>(source) : nullptr;
 }
 
+Anim* MaterialStage::GetAnim() const {
+    return kind == StageSourceKind::Animated ? static_cast<Anim*>(source) : nullptr;
+}
+
 int32_t MaterialStage::GetFrameCount() const {
+    if (const Anim* anim = GetAnim(); anim != nullptr) {
+        return anim->GetFrameCount();
+    }
     const Video* video = GetVideo();
     return video != nullptr ? video->GetFrameCount() : 1;
 }
@@ -475,6 +486,8 @@ void Material::PrimeTextures() {
     for (const MaterialStage& stage : m->stages) {
         if (stage.kind == StageSourceKind::Texture && stage.texture != nullptr) {
             textures.PrefetchTexture(stage.texture);
+        } else if (Anim* anim = stage.GetAnim(); anim != nullptr) {
+            anim->TouchTextures();
         }
     }
     if (m->detailTexture != nullptr) {
@@ -493,8 +506,10 @@ void Material::GetStageTextureSize(int stage, int& width, int& height) const {
     }
 }
 
-Material* Material::ResolveAnimatedFrame(int, int, float[4]) {
-    // No stage has an animation until the animated-texture factory exists.
+Material* Material::ResolveAnimatedFrame(int stage, int frame, float rectangle[4]) {
+    if (Anim* anim = stages[stage].GetAnim(); anim != nullptr) {
+        return anim->TransformUV(frame, this, rectangle);
+    }
     return this;
 }
 

@@ -5,6 +5,7 @@
 
 namespace engine3d {
 
+class Anim;
 class LightSetup;
 class MaterialFactory;
 class PixelShader;
@@ -24,7 +25,7 @@ enum class StageSourceKind : int32_t { Texture = 0, Animated = 1, Video = 2, Non
 struct MaterialStage {
     StringRef textureName;
     Texture* texture = nullptr;  // source of a Texture stage
-    void* source = nullptr;      // the Video of a video stage; animations have none yet
+    void* source = nullptr;      // the Anim of an animated stage, the Video of a video stage
     TextureStage* setup = nullptr;
     StageSourceKind kind = StageSourceKind::None;
 
@@ -32,6 +33,8 @@ struct MaterialStage {
     int32_t GetFrameCount() const;
     // The video of a video stage, else null.
     Video* GetVideo() const;
+    // The animation of an animated stage (null when it wasn't found).
+    Anim* GetAnim() const;
 };
 
 namespace matflag {

@@ -15,6 +15,7 @@
 #include "game_engine/TextureSource.h"
 #include "game_engine/TextureStageFactory.h"
 #include "game_engine/Video.h"
+#include "game_engine/animation/AnimFactory.h"
 
 namespace engine3d {
 
@@ -112,6 +113,7 @@ MaterialFactory::MaterialFactory(const MaterialLinks& links) : links_(links) {
     for (int id = 0; id < mat::kTokenCount; ++id) {
         AddToken(mat::kTokens[id], id);
     }
+    anims_ = std::make_unique<AnimFactory>(*this);
     gInstance = this;
 }
 
@@ -120,6 +122,7 @@ MaterialFactory::~MaterialFactory() {
         gInstance = nullptr;
     }
     materials_.clear();
+    anims_.reset();
     // The videos release their textures through this factory.
     videos_.reset();
 }
@@ -129,6 +132,7 @@ MaterialFactory* MaterialFactory::Instance() {
 }
 
 void MaterialFactory::InitSubFactories() {
+    anims_->BindMaterials();
     stages_->DefineBuiltInStages();
 }
 
@@ -224,6 +228,8 @@ void MaterialFactory::ReloadTextures() {
         for (MaterialStage& s : m->stages) {
             if (s.kind == StageSourceKind::Texture) {
                 s.texture = links_.textures->LocateTexture(s.textureName);
+            } else if (Anim* anim = s.GetAnim(); anim != nullptr) {
+                anim->ReloadTextures();
             }
         }
         if (m->lightSetup == nullptr || (m->flags & matflag::kRuleLight) != 0) {
@@ -482,8 +488,7 @@ void MaterialFactory::HandleToken(int id, int count, const char* const* tokens) 
     if (id >= kAnim1 && id <= kAnim4) {
         const int n = id - kAnim1;
         m.flags |= matflag::kAnim1 << n;
-        // No animated-texture factory yet: the animation is not found.
-        m.stages[n].source = nullptr;
+        m.stages[n].source = anims_->LocateAnim(InternName(v));  // may be null
         m.stages[n].texture = nullptr;
         m.stages[n].kind = StageSourceKind::Animated;
         return;

@@ -18,6 +18,7 @@ class ShaderRuntime;
 
 namespace engine3d {
 
+class AnimFactory;
 class AsciiDatabase;
 class E3D_FileServices;
 class LightFactory;
@@ -114,6 +115,7 @@ public:
     LightingPropertiesFactory& GetLightingPropertiesFactory() { return *lighting_; }
     ShaderFactory& GetShaderFactory() { return *shaders_; }
     VideoFactory& GetVideoFactory() { return *videos_; }
+    AnimFactory& GetAnimFactory() { return *anims_; }
     TextureSource& GetTextures() { return *links_.textures; }
     LightFactory* GetLightFactory() const { return links_.lights; }
     const MaterialLinks& GetLinks() const { return links_; }
@@ -135,6 +137,7 @@ private:
     std::unique_ptr<TextureStageFactory> stages_;
     std::unique_ptr<RenderStateFactory> renderStates_;
     std::unique_ptr<LightingPropertiesFactory> lighting_;
+    std::unique_ptr<AnimFactory> anims_;
     std::unique_ptr<AsciiDatabase> database_;
     bool swapActive_ = false;
     StringRef swapFrom_, swapTo_;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "animwriter/AnimWriter.h"
 #include "chunkwriter/ChunkWriter.h"
 #include "core/CompressedBlock.h"
 #include "ddstool/DdsTool.h"
@@ -161,6 +162,31 @@ int main(int argc, char** argv) {
 
         m::Save(root / "Ref", "pose.ref",
                 BuildReferencePoseFile("pose", 2, {1, 2, 3, 4}, {-1, -2, -3, -4}));
+    }
+    {
+        // Animations: a loose file with every channel kind and a two-entry pack.
+        animwriter::PackAnimation walk;
+        walk.name = "walk";
+        walk.duration = 1.0f;
+        animwriter::PackTrack bone;
+        bone.name = "root";
+        animwriter::Keys position =
+            animwriter::MakeKeys(animwriter::kPosition, {0, 0.5f, 1}, {0, 0, 0, 1, 2, 3, 0, 0, 0});
+        animwriter::Keys rotation =
+            animwriter::MakeKeys(animwriter::kRotation, {0, 1}, {0, 0, 0, 1, 0, 0, 1, 0});
+        bone.positionKeys = position;
+        bone.rotationKeys = rotation;
+        walk.tracks = {bone, bone};
+        walk.tracks[1].name = "spine";
+        animwriter::Animation loose = animwriter::ToLoose(walk);
+        animwriter::Keys stretch =
+            animwriter::MakeKeys(animwriter::kStretch, {0, 1}, std::vector<float>(18, 1.0f));
+        loose.tracks[0].stretch =
+            animwriter::Channel{animwriter::kStretch, std::vector<float>(9, 1.0f), stretch};
+        m::Save(root / "AnimationFile", "walk.anm", animwriter::BuildAnmFile(loose));
+        animwriter::PackAnimation run = walk;
+        run.name = "run";
+        m::Save(root / "AnimationPack", "anims.ubr", animwriter::BuildAnimationPack({walk, run}));
     }
     return 0;
 }
