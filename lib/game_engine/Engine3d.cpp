@@ -12,6 +12,7 @@
 #include "game_engine/AttachmentRuleFactory.h"
 #include "game_engine/BoneTemplateFactory.h"
 #include "game_engine/DynamicLightFactory.h"
+#include "game_engine/DynamicMeshBatch.h"
 #include "game_engine/E3D_FileServices.h"
 #include "game_engine/Engine3dGlobals.h"
 #include "game_engine/Engine3dLog.h"
@@ -21,6 +22,7 @@
 #include "game_engine/MaterialFactory.h"
 #include "game_engine/MeshFactory.h"
 #include "game_engine/MeshSystem.h"
+#include "game_engine/MeshRender.h"
 #include "game_engine/MyThunk.h"
 #include "game_engine/PerformanceMonitor.h"
 #include "game_engine/PrefetchQueue.h"
@@ -37,20 +39,6 @@ namespace {
 constexpr const char* kPatchNames[Engine3d::kPatchMeshes] = {
     "./patch1/patch1", "./patch2/patch2", "./patch3/patch3", "./patch4/patch4", "./patch5/patch5"};
 constexpr const char* kLowDetailVehicles = "./patch1/vehicles_low";
-
-// The mesh render list's frame rate and render mode until the mesh render
-// work takes its place.
-class StoredMeshRender final : public MeshRenderList {
-public:
-    float GetFrameRate() const override { return rate_; }
-    void SetFrameRate(float fps) { rate_ = fps; }
-    int GetRenderMode() const override { return mode_; }
-    void SetRenderMode(int mode) override { mode_ = mode; }
-
-private:
-    float rate_ = 60.0f;
-    int mode_ = 0;
-};
 
 }  // namespace
 
@@ -91,7 +79,9 @@ Engine3d::Engine3d(E3D_FileServices& files, const std::array<int32_t, kSizingVal
     // places here as their families land.
     prefetch_ = std::make_unique<PrefetchQueue>();
     Step("PrefetchQueue");
-    meshRender_ = std::make_unique<StoredMeshRender>();
+    meshRender_ = std::make_unique<MeshRender>();
+    dynamicMeshes_ = std::make_unique<DynamicMeshQueue>();
+    meshRender_->SetDynamicMeshQueue(dynamicMeshes_.get());
     Step("MeshRender");
     // The screen and sprite pipelines follow the mesh render list.
 
@@ -113,6 +103,7 @@ Engine3d::Engine3d(E3D_FileServices& files, const std::array<int32_t, kSizingVal
     // The render core owns the vertex-buffer manager and the index buffers.
     core_ = std::make_unique<RenderCore>(links);
     core_->SetRenderApp(&wrapper_);
+    meshRender_->SetRenderCore(core_.get());
     Step("RenderCore");
     // The texture factory comes first: the materials find their textures
     // through it.
@@ -183,8 +174,10 @@ Engine3d::~Engine3d() {
     lights_.reset();
     prefetch_->SetTextureFactory(nullptr);
     textures_.reset();
+    meshRender_->SetRenderCore(nullptr);
     core_.reset();
     meshRender_.reset();
+    dynamicMeshes_.reset();
     prefetch_.reset();
     loader_.reset();
     thunk_.reset();
@@ -231,6 +224,7 @@ void Engine3d::SetVideoServices(VideoServices* video) {
 void Engine3d::SetRenderApp(E3D_RenderApp* app) {
     wrapper_.SetApplication(app);
     core_->SetRenderApp(&wrapper_);
+    meshRender_->SetRenderCore(core_.get());
 }
 
 bool Engine3d::RunFrame() {
@@ -238,7 +232,7 @@ bool Engine3d::RunFrame() {
 }
 
 void Engine3d::SetFrameRate(float fps) {
-    static_cast<StoredMeshRender&>(*meshRender_).SetFrameRate(fps);
+    meshRender_->SetFrameRate(fps);
 }
 
 float Engine3d::GetFrameRate() const {

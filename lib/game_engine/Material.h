@@ -12,6 +12,7 @@ class Texture;
 class VertexShader;
 class Video;
 struct CustomMaterial;
+struct MeshRenderEntry;
 struct LightingProperties;
 struct RenderState;
 struct TextureStage;
@@ -75,6 +76,12 @@ public:
     void SetStageTextureTransform(int stage, const float matrix[16]);
     // The material drawn instead of this one (end of the variant chain).
     Material* Drawn();
+    // The queue a section of this material goes to: the pipeline, after an
+    // opaque material whose render state blends became alpha-sorted for
+    // good; 1 (alpha-sorted) when the override blends.
+    int32_t GetRenderClass(const CustomMaterial* override);
+    // The same for the variant material when there is one.
+    int32_t GetVariantRenderClass(const CustomMaterial* override);
 
     MaterialFactory& factory;
     StringRef name;
@@ -98,6 +105,10 @@ public:
     int32_t vertexFormat = 2;
     void* userData = nullptr;
     TextureStage* detailStage = nullptr;
+    // The mesh queue's bucket of this material: the queue frame it was last
+    // filled in (-1 never) and its head entry.
+    int32_t bucketFrame = -1;
+    MeshRenderEntry* bucketHead = nullptr;
 
 private:
     void MatchLightRules();

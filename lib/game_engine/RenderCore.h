@@ -30,7 +30,8 @@ struct ScreenPoint {
 
 // Bits of the render-context word shared with other drawing components.
 namespace rcflag {
-constexpr uint32_t kLateList = 0x20, kEffectDraw = 0x80, kNoDxt5 = 0x200, kNoDxt1 = 0x400;
+constexpr uint32_t kLateList = 0x20, kEffectDraw = 0x80, kNoDxt5 = 0x200, kNoDxt1 = 0x400,
+                   kGroupedDynamicMeshes = 0x2000;
 }
 // Bits of the debug flag word.
 namespace dbgflag {
@@ -110,6 +111,18 @@ public:
     IndexBufferFactory& GetIndexBufferFactory() { return *indexBuffers_; }
     VertexBuffer* GetDynamicVertexBuffer(int i) const { return dynamicVertices_[size_t(i)]; }
     IndexBuffer* GetDynamicIndexBuffer(int i) const { return dynamicIndices_[size_t(i)]; }
+    // The dynamic buffers in turn: the current pair, and the step to the next
+    // (2 vertex and 64 index buffers, so the device never waits on one in use).
+    VertexBuffer* GetCurrentDynamicVertexBuffer() const {
+        return dynamicVertices_[size_t(vertexCursor_)];
+    }
+    IndexBuffer* GetCurrentDynamicIndexBuffer() const {
+        return dynamicIndices_[size_t(indexCursor_)];
+    }
+    void AdvanceDynamicBuffers() {
+        vertexCursor_ = (vertexCursor_ + 1) % kDynamicVertexBuffers;
+        indexCursor_ = (indexCursor_ + 1) % kDynamicIndexBuffers;
+    }
     IndexBuffer* CreateIndexBuffer(const uint16_t* indices, int32_t count, void* owner,
                                    bool restorable);
     void ReleaseIndexBuffer(IndexBuffer* buffer);

@@ -10,6 +10,7 @@
 #include "game_engine/E3D_FileServices.h"
 #include "game_engine/E3D_MeshCallback.h"
 #include "game_engine/Engine3d.h"
+#include "game_engine/MeshRender.h"
 #include "game_engine/Engine3dAliases.h"
 #include "game_engine/Engine3dGlobals.h"
 #include "game_engine/Engine3dLog.h"
