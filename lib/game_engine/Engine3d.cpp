@@ -27,6 +27,8 @@
 #include "game_engine/PerformanceMonitor.h"
 #include "game_engine/PrefetchQueue.h"
 #include "game_engine/RenderCore.h"
+#include "game_engine/ScreenBatches.h"
+#include "game_engine/SpriteBatches.h"
 #include "game_engine/TextureFactory.h"
 #include "game_engine/UberMesh.h"
 #include "game_engine/Video.h"
@@ -104,6 +106,8 @@ Engine3d::Engine3d(E3D_FileServices& files, const std::array<int32_t, kSizingVal
     core_ = std::make_unique<RenderCore>(links);
     core_->SetRenderApp(&wrapper_);
     meshRender_->SetRenderCore(core_.get());
+    sprites_ = std::make_unique<SpritePipeline>(*core_);
+    screens_ = std::make_unique<ScreenPipeline>(*core_);
     Step("RenderCore");
     // The texture factory comes first: the materials find their textures
     // through it.
@@ -175,6 +179,8 @@ Engine3d::~Engine3d() {
     prefetch_->SetTextureFactory(nullptr);
     textures_.reset();
     meshRender_->SetRenderCore(nullptr);
+    screens_.reset();
+    sprites_.reset();
     core_.reset();
     meshRender_.reset();
     dynamicMeshes_.reset();
@@ -225,6 +231,8 @@ void Engine3d::SetRenderApp(E3D_RenderApp* app) {
     wrapper_.SetApplication(app);
     core_->SetRenderApp(&wrapper_);
     meshRender_->SetRenderCore(core_.get());
+    sprites_ = std::make_unique<SpritePipeline>(*core_);
+    screens_ = std::make_unique<ScreenPipeline>(*core_);
 }
 
 bool Engine3d::RunFrame() {
@@ -292,6 +300,11 @@ void Engine3d::Shutdown() {
 }
 
 // MyThunk operations of this family.
+void MyThunk::FlushRenderQueues() {
+    engine_.GetSpritePipeline().FlushAll();
+    engine_.GetScreenPipeline().FlushAll();
+}
+
 float MyThunk::GetFrameTime() {
     return engine_.GetTotalTime();
 }

@@ -24,6 +24,8 @@ class PerformanceMonitor;
 class PrefetchQueue;
 class MeshRender;
 class DynamicMeshQueue;
+class SpritePipeline;
+class ScreenPipeline;
 class TextureFactory;
 class RenderCore;
 class GammaFader;
@@ -108,6 +110,8 @@ public:
     PerformanceMonitor& GetPerformanceMonitor() const { return *monitor_; }
     MeshRender& GetMeshRender() const { return *meshRender_; }
     DynamicMeshQueue& GetDynamicMeshQueue() const { return *dynamicMeshes_; }
+    SpritePipeline& GetSpritePipeline() const { return *sprites_; }
+    ScreenPipeline& GetScreenPipeline() const { return *screens_; }
     GammaFader& GetGammaControl() const { return *gamma_; }
     MyMem& GetMemory() const { return *memory_; }
     // The file loader thread: only with option flag new_texture, else null.
@@ -157,6 +161,8 @@ private:
     std::unique_ptr<DynamicMeshQueue> dynamicMeshes_;
     std::vector<float> angles_, cosines_, sines_;
     std::unique_ptr<RenderCore> core_;
+    std::unique_ptr<SpritePipeline> sprites_;
+    std::unique_ptr<ScreenPipeline> screens_;
     std::unique_ptr<TextureFactory> textures_;
     std::unique_ptr<LightFactory> lights_;
     std::unique_ptr<MaterialFactory> materials_;

@@ -11,6 +11,8 @@
 #include "game_engine/LightingProperties.h"
 #include "game_engine/MaterialFactory.h"
 #include "game_engine/RenderStateFactory.h"
+#include "game_engine/ScreenBatches.h"
+#include "game_engine/SpriteBatches.h"
 #include "game_engine/TextureSource.h"
 #include "game_engine/TextureStageFactory.h"
 #include "game_engine/Video.h"
@@ -178,6 +180,8 @@ Material::Material(MaterialFactory& owner, StringRef materialName)
     : factory(owner), name(materialName) {
     ResetFromName();
 }
+
+Material::~Material() = default;
 
 Material::Material(MaterialFactory& owner, StringRef materialName, const Material& source)
     : factory(owner), name(materialName) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "core/StringRef.h"
 
@@ -13,6 +14,8 @@ class VertexShader;
 class Video;
 struct CustomMaterial;
 struct MeshRenderEntry;
+class SpriteTriList;
+class TriList;
 struct LightingProperties;
 struct RenderState;
 struct TextureStage;
@@ -54,6 +57,7 @@ public:
     // A frame material of an animated texture: a copy of source whose stage 1
     // is the texture of the name.
     Material(MaterialFactory& factory, StringRef materialName, const Material& source);
+    ~Material();
     Material(const Material&) = delete;
     Material& operator=(const Material&) = delete;
 
@@ -109,6 +113,10 @@ public:
     // filled in (-1 never) and its head entry.
     int32_t bucketFrame = -1;
     MeshRenderEntry* bucketHead = nullptr;
+    // The material's quad batches, made on first use: world quads and
+    // screen triangles.
+    std::unique_ptr<SpriteTriList> spriteList;
+    std::unique_ptr<TriList> screenList;
 
 private:
     void MatchLightRules();

@@ -70,7 +70,8 @@ public:
         onScreen = false;
         return 0.0f;
     }
-    void FlushRenderQueues() override {}
+    // Draws the sprite and screen batches.
+    void FlushRenderQueues() override;
     E3DHandle LocateMaterial(StringRef) override { return {}; }
     bool GetMaterialTextureSize(E3DHandle, int, int&, int&) override { return false; }
     bool MaterialExists(StringRef) override { return false; }
