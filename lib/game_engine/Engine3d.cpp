@@ -155,11 +155,17 @@ Engine3d::Engine3d(E3D_FileServices& files, const std::array<int32_t, kSizingVal
     monitorLinks.options = options_.get();
     monitor_ = std::make_unique<PerformanceMonitor>(folders_.writable, monitorLinks);
     core_->SetMonitor(monitor_.get());
+    for (auto& uber : uberMeshes_) {
+        uber->SetMonitor(monitor_.get());
+    }
     Step("PerformanceMonitor");
 }
 
 Engine3d::~Engine3d() {
     core_->SetMonitor(nullptr);
+    for (auto& uber : uberMeshes_) {
+        uber->SetMonitor(nullptr);
+    }
     monitor_.reset();
     uberMeshes_.clear();
     packages_.reset();
