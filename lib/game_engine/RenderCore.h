@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/Matrix.h"
 #include "core/StringRef.h"
@@ -205,6 +206,12 @@ public:
 
     // Visibility.
     ViewFrustum& GetFrustum() { return *frustum_; }
+    // The sphere-pack types drawn (searched in order); 37 pairs always pass.
+    void SetDrawnTypes(std::vector<int32_t> types) { drawnTypes_ = std::move(types); }
+    // 3 not drawn, 2 drawn without a frustum test (nearer than the minimum),
+    // else the frustum's class of the sphere (1 inside, 2 crossing, 3 outside).
+    int ClassifySpherePack(const Vector3d& position, float radius, int32_t type,
+                           int32_t alternateType, float minimumDistanceSquared) const;
     int TestPortal(const Vector3d& eye, const Vector3d& c1, const Vector3d& c2, const Vector3d& c3,
                    const Vector3d& c4, int level, uint32_t value, int32_t region, int32_t leaf);
     bool AddOccluder(const Vector3d& eye, const Vector3d& c1, const Vector3d& c2,
@@ -346,6 +353,7 @@ private:
     bool debugTextureLookedUp_ = false;
 
     std::unique_ptr<ViewFrustum> frustum_;
+    std::vector<int32_t> drawnTypes_;
     WireTrianglePool wireTriangles_;
     std::unique_ptr<VertexBufferManager> vertexBuffers_;
     std::unique_ptr<IndexBufferFactory> indexBuffers_;

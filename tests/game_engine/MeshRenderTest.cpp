@@ -10,6 +10,7 @@
 #include "game_engine/Material.h"
 #include "game_engine/MeshSection.h"
 #include "game_engine/RenderState.h"
+#include "game_engine/TriangleBatch.h"
 
 namespace engine3d {
 namespace {
@@ -228,6 +229,62 @@ TEST_F(MeshRenderTest, TheLightReferenceInEffectGoesWithEachEntry) {
     Material* m = Mat("lit", MaterialPipeline::AlphaSort);
     render.QueueSection(Section(1), nullptr, m, nullptr);
     EXPECT_EQ(render.GetLateEntry(0).light, &held);
+}
+
+TEST_F(MeshRenderTest, TheVariantDecidesTheQueue) {
+    Material* base = Mat("with_variant");
+    Material* variant = Mat("with_variant_lo", MaterialPipeline::AlphaSort);
+    variant->sortKey = 11;
+    variant->flags |= matflag::kExplicitSort;
+    base->variant = variant;
+    EXPECT_EQ(base->GetVariantRenderClass(nullptr), 1);
+    EXPECT_EQ(base->GetRenderClass(nullptr), 0);
+    render.QueueSection(Section(1), nullptr, base, nullptr);
+    ASSERT_EQ(render.GetLateCount(), 1);
+    EXPECT_EQ(render.GetLateEntry(0).sortKey, 11);
+    EXPECT_EQ(render.GetLateEntry(0).material, base);
+}
+
+TEST_F(MeshRenderTest, TriangleBatchEntriesTakeTheSectionsVertexCount) {
+    MeshSection* section = Section(1);
+    Matrix world;
+    CustomMaterial custom;
+    TriangleBatchEntry entry;
+    entry.Set(&world, section, 9, &custom, this);
+    EXPECT_EQ(entry.vertexCount, 3);
+    EXPECT_EQ(entry.value, 9);
+    EXPECT_EQ(entry.override, &custom);
+    LateTriangleBatchEntry late;
+    late.Set(&world, section, 0x1FF, nullptr, nullptr);
+    EXPECT_EQ(late.value, 0xFF);
+    EXPECT_EQ(late.section, section);
+
+    struct Counting : TriangleBatch {
+        int draws = 0;
+        void Draw() override { ++draws; }
+    } batch;
+    for (int i = 0; i < MeshRender::kTriangleBatches - 1; ++i) {
+        render.RegisterTriangleBatch(&batch);
+    }
+    EXPECT_EQ(batch.draws, 0);
+    const int32_t batchFrame = render.GetBatchFrameId();
+    render.RegisterTriangleBatch(&batch);
+    EXPECT_EQ(batch.draws, MeshRender::kTriangleBatches);
+    EXPECT_EQ(render.GetBatchFrameId(), batchFrame + 1);
+    render.RegisterTriangleBatch(&batch);
+    render.FlushMeshQueues();
+    EXPECT_EQ(batch.draws, MeshRender::kTriangleBatches + 1);
+}
+
+TEST_F(MeshRenderTest, SpherePacksOfTypesNotDrawnAreNotDrawn) {
+    core->SetDrawnTypes({5, 9});
+    // The camera sits at the origin looking down +z.
+    EXPECT_EQ(core->ClassifySpherePack({0, 0, 50}, 1, 4, 6, 0), 3);
+    EXPECT_EQ(core->ClassifySpherePack({0, 0, 50}, 1, 4, 9, 0), 1);
+    EXPECT_EQ(core->ClassifySpherePack({0, 0, -50}, 1, 5, 5, 0), 3);
+    EXPECT_EQ(core->ClassifySpherePack({0, 0, -50}, 1, 5, 5, 2501), 2);
+    // Landing zones pass the type list.
+    EXPECT_EQ(core->ClassifySpherePack({0, 0, 50}, 1, 37, 37, 0), 1);
 }
 
 }  // namespace
