@@ -236,9 +236,8 @@ int RenderCore::ClassifySpherePack(const Vector3d& position, float radius, int32
                                    int32_t alternateType, float minimumDistanceSquared) const {
     constexpr int32_t kLandingZone = 37;
     if (type != kLandingZone || alternateType != kLandingZone) {
-        const bool drawn = std::any_of(drawnTypes_.begin(), drawnTypes_.end(), [&](int32_t t) {
-            return t == type || t == alternateType;
-        });
+        const bool drawn = std::any_of(drawnTypes_.begin(), drawnTypes_.end(),
+                                       [&](int32_t t) { return t == type || t == alternateType; });
         if (!drawn) {
             return 3;
         }
