@@ -306,6 +306,49 @@ void Engine3d::Shutdown() {
 }
 
 // MyThunk operations of this family.
+void MyThunk::BeginTranslucentPass(uint32_t textureFactor) {
+    RenderCore& core = engine_.GetRenderCore();
+    MeshRender& meshes = engine_.GetMeshRender();
+    core.SetWorldTransform(nullptr);
+    meshes.SetSecondListEnabled(true);
+    meshes.SetTranslucentPass(true);
+    core.PushRenderState(0x404C, 0x1002, textureFactor, 1024.0f, 1, 0.1f, 0.9f, 0xFFFFFFFFu, 0, 5,
+                         6);
+}
+
+void MyThunk::EndTranslucentPass() {
+    MeshRender& meshes = engine_.GetMeshRender();
+    meshes.FlushMeshQueues();
+    engine_.GetRenderCore().PopRenderState();
+    meshes.SetSecondListEnabled(false);
+    meshes.SetTranslucentPass(false);
+}
+
+void MyThunk::FlushMeshQueues() {
+    engine_.GetMeshRender().FlushMeshQueues();
+}
+
+void MyThunk::FlushLateMeshQueue() {
+    engine_.GetMeshRender().FlushLateMeshQueue();
+}
+
+void MyThunk::SetRenderMode(int mode) {
+    // Nine modes, 0 to 8.
+    if (mode < 0 || mode > 8) {
+        return;
+    }
+    MeshRender& meshes = engine_.GetMeshRender();
+    const bool changed = meshes.GetRenderMode() != mode;
+    meshes.SetRenderMode(mode);
+    if (changed) {
+        engine_.GetMaterialFactory().ApplyRenderMode();
+    }
+}
+
+int MyThunk::GetRenderMode() const {
+    return engine_.GetMeshRender().GetRenderMode();
+}
+
 void MyThunk::FlushRenderQueues() {
     engine_.GetSpritePipeline().FlushAll();
     engine_.GetScreenPipeline().FlushAll();

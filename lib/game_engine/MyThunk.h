@@ -88,6 +88,16 @@ public:
     bool FastGetBoneQuat(E3DHandle, int, Quaternion&) override { return false; }
     uint32_t GetHandleWord2(E3DHandle handle) override;
 
+    // Mesh queues.  See-through drawing is bracketed by the translucent pass:
+    // it opens the mesh render's second list under a blending override, and
+    // its end draws the queues and closes both.
+    void BeginTranslucentPass(uint32_t textureFactor);
+    void EndTranslucentPass();
+    void FlushMeshQueues();
+    void FlushLateMeshQueue();
+    void SetRenderMode(int mode);
+    int GetRenderMode() const;
+
     // Textures (the texture factory).
     E3DHandle LocateTexture(StringRef name);
     bool LoadTexture(StringRef name);
