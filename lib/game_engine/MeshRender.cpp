@@ -60,7 +60,13 @@ MeshRender::MeshRender(RenderCore* core)
       transforms_(std::make_unique<std::array<Matrix, kTransforms>>()),
       overrides_(std::make_unique<std::array<RenderState, kOverrides>>()) {}
 
-MeshRender::~MeshRender() = default;
+MeshRender::~MeshRender() {
+    // Materials outlive the queue: none may keep a bucket pointing into it.
+    for (int32_t m = 0; m < materialCount_; ++m) {
+        (*materials_)[size_t(m)]->bucketHead = nullptr;
+        (*materials_)[size_t(m)]->bucketFrame = -1;
+    }
+}
 
 void MeshRender::BeginFrame() {
     sectionCount_ = 0;

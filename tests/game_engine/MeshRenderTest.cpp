@@ -231,6 +231,19 @@ TEST_F(MeshRenderTest, TheLightReferenceInEffectGoesWithEachEntry) {
     EXPECT_EQ(render.GetLateEntry(0).light, &held);
 }
 
+TEST_F(MeshRenderTest, AQueueGoneLeavesNoBucketBehind) {
+    Material* m = Mat("outlives");
+    {
+        MeshRender first(core.get());
+        first.QueueSection(Section(1), nullptr, m, nullptr);
+    }
+    EXPECT_EQ(m->bucketHead, nullptr);
+    EXPECT_EQ(m->bucketFrame, -1);
+    render.QueueSection(Section(2), nullptr, m, nullptr);
+    render.FlushMeshQueues();
+    EXPECT_EQ(Drawn(), (std::vector<int>{2}));
+}
+
 TEST_F(MeshRenderTest, TheVariantDecidesTheQueue) {
     Material* base = Mat("with_variant");
     Material* variant = Mat("with_variant_lo", MaterialPipeline::AlphaSort);
