@@ -11,6 +11,7 @@
 #include "core/Vector3d.h"
 #include "game_engine/CustomMaterial.h"
 #include "game_engine/IndexBuffer.h"
+#include "game_engine/MeshSectionDraw.h"
 #include "game_engine/RenderSeams.h"
 #include "game_engine/RenderState.h"
 #include "game_engine/VertexBuffer.h"
@@ -63,21 +64,6 @@ struct VisibilityTotals {
 // indices per draw.  The scene start zeroes them.
 struct TriangleBatchCounters {
     uint32_t entries = 0, draws = 0, indices = 0;
-};
-
-// One mesh section as the mesh queues hand it to the renderer.
-struct MeshSectionDraw {
-    // Kinds that never draw here.
-    static constexpr int32_t kSkippedKindA = 5, kSkippedKindB = 14;
-    int32_t kind = 0;
-    VertexBuffer* vertices = nullptr;
-    IndexBuffer* indices = nullptr;
-    bool strip = false;
-    int32_t vertexCount = 0;
-    int32_t triangleCount = 0;
-    uint32_t baseVertex = 0;
-    // The frame the section last drew in.
-    uint32_t frameStamp = 0;
 };
 
 // The engine's single renderer and the only owner of the drawing device:
