@@ -9,6 +9,7 @@
 #include "core/Log.h"
 #include "game_engine/E3D_MeshCallback.h"
 #include "game_engine/MaterialFactory.h"
+#include "game_engine/UberMesh.h"
 
 namespace engine3d {
 
@@ -32,56 +33,57 @@ Material* StairsMaterial() {
     return stairs;
 }
 
-void ReadVector(ChunkedData& file, Vector3d& v) {
-    file.ReadBytes(&v.x, 4);
-    file.ReadBytes(&v.y, 4);
-    file.ReadBytes(&v.z, 4);
+void ReadVector(ByteReader& in, Vector3d& v) {
+    in.Read(&v.x, 4);
+    in.Read(&v.y, 4);
+    in.Read(&v.z, 4);
 }
 
-void ReadBox(ChunkedData& file, BoundingBox& box) {
-    file.ReadBytes(box.min, sizeof(box.min));
-    file.ReadBytes(box.max, sizeof(box.max));
+void ReadBox(ByteReader& in, BoundingBox& box) {
+    in.Read(box.min, sizeof(box.min));
+    in.Read(box.max, sizeof(box.max));
 }
 
 // Reads the kind's data after the bounds; false when a count cannot fit the
-// chunk (the primitive keeps no shape then).
-bool ReadShape(ChunkedData& file, CollisionPrimitive& p) {
+// bytes left (the primitive keeps no shape then).  The same layout serves the
+// file's chunk and the combined mesh's copy.
+bool ReadShape(ByteReader& in, CollisionPrimitive& p) {
     switch (p.kind) {
         case CollisionPrimitive::kSphere:
-            ReadVector(file, p.centre);
-            file.ReadBytes(&p.radius, 4);
+            ReadVector(in, p.centre);
+            in.Read(&p.radius, 4);
             p.radiusSquared = p.radius * p.radius;
             return true;
         case CollisionPrimitive::kBox:
-            ReadVector(file, p.min);
-            ReadVector(file, p.max);
+            ReadVector(in, p.min);
+            ReadVector(in, p.max);
             return true;
         case CollisionPrimitive::kCylinder:
-            ReadVector(file, p.centre);
-            file.ReadBytes(&p.height, 4);
-            file.ReadBytes(&p.radius, 4);
+            ReadVector(in, p.centre);
+            in.Read(&p.height, 4);
+            in.Read(&p.radius, 4);
             p.radiusSquared = p.radius * p.radius;
             return true;
         case CollisionPrimitive::kTriangleMesh: {
             uint32_t n = 0;
-            file.ReadBytes(&n, 4);
+            in.Read(&n, 4);
             if (n == 0) {
                 return true;
             }
-            if (n > file.Reader().GetBytesLeft() / kTriangleBytes) {
+            if (n > in.GetBytesLeft() / kTriangleBytes) {
                 klog::Warning("CollisionRepresentation", "Read",
-                              "%u triangles do not fit the \"crep\" chunk", n);
+                              "%u triangles do not fit the \"crep\" data", n);
                 return false;
             }
-            ReadBox(file, p.meshBounds);
+            ReadBox(in, p.meshBounds);
             p.triangles.resize(n);
             for (CollisionTriangle& t : p.triangles) {
                 for (Vector3d& c : t.corner) {
-                    ReadVector(file, c);
+                    ReadVector(in, c);
                 }
             }
             p.triangleRecords.resize(size_t(n) * 12);
-            file.ReadBytes(p.triangleRecords.data(), p.triangleRecords.size());
+            in.Read(p.triangleRecords.data(), p.triangleRecords.size());
             p.triangleBoxes.resize(n);
             for (uint32_t i = 0; i < n; ++i) {
                 BoundingBox& box = p.triangleBoxes[i];
@@ -93,13 +95,58 @@ bool ReadShape(ChunkedData& file, CollisionPrimitive& p) {
             return true;
         }
         case CollisionPrimitive::kOrientedBox:
-            file.ReadBytes(p.frame.m, sizeof(p.frame.m));
-            ReadVector(file, p.min);
-            ReadVector(file, p.max);
-            file.ReadBytes(p.words, sizeof(p.words));
+            in.Read(p.frame.m, sizeof(p.frame.m));
+            ReadVector(in, p.min);
+            ReadVector(in, p.max);
+            in.Read(p.words, sizeof(p.words));
             return true;
         default:
             return true;
+    }
+}
+
+void WriteVector(UberMesh& out, const Vector3d& v) {
+    const float xyz[3] = {v.x, v.y, v.z};
+    out.WriteBytes(xyz, sizeof xyz);
+}
+
+// The kind's data as ReadShape reads it.
+void WriteShape(UberMesh& out, const CollisionPrimitive& p) {
+    switch (p.kind) {
+        case CollisionPrimitive::kSphere:
+            WriteVector(out, p.centre);
+            out.WriteBytes(&p.radius, 4);
+            break;
+        case CollisionPrimitive::kBox:
+            WriteVector(out, p.min);
+            WriteVector(out, p.max);
+            break;
+        case CollisionPrimitive::kCylinder:
+            WriteVector(out, p.centre);
+            out.WriteBytes(&p.height, 4);
+            out.WriteBytes(&p.radius, 4);
+            break;
+        case CollisionPrimitive::kTriangleMesh:
+            out.WriteU32(uint32_t(p.triangles.size()));
+            if (!p.triangles.empty()) {
+                out.WriteBytes(p.meshBounds.min, sizeof p.meshBounds.min);
+                out.WriteBytes(p.meshBounds.max, sizeof p.meshBounds.max);
+                for (const CollisionTriangle& t : p.triangles) {
+                    for (const Vector3d& c : t.corner) {
+                        WriteVector(out, c);
+                    }
+                }
+                out.WriteBytes(p.triangleRecords.data(), p.triangleRecords.size());
+            }
+            break;
+        case CollisionPrimitive::kOrientedBox:
+            out.WriteBytes(p.frame.m, sizeof p.frame.m);
+            WriteVector(out, p.min);
+            WriteVector(out, p.max);
+            out.WriteBytes(p.words, sizeof p.words);
+            break;
+        default:
+            break;
     }
 }
 
@@ -180,20 +227,49 @@ std::unique_ptr<CollisionRepresentation> CollisionRepresentation::Load(StringRef
     return crp;
 }
 
-void CollisionRepresentation::Read(ChunkedData& file) {
+void CollisionRepresentation::Read(ChunkedData& file, UberMesh* build) {
     uint8_t major = 0, minor = 0;
-    if (!file.IsChunked() || !file.FindChunk("crep", major, minor) || major != 1 || minor != 0) {
-        return;
-    }
     std::string line;
-    if (!file.ReadString(line) || strcasecmp(line.c_str(), name_.c_str()) != 0) {
+    if (!file.IsChunked() || !file.FindChunk("crep", major, minor) || major != 1 || minor != 0 ||
+        !file.ReadString(line) || strcasecmp(line.c_str(), name_.c_str()) != 0) {
+        if (build != nullptr) {
+            build->WriteU32(0);
+        }
         return;
     }
+    ReadPrimitives(file.Reader());
+    if (build != nullptr) {
+        build->WriteU32(1);
+        build->WriteString(line);
+        build->WriteU32(uint32_t(primitives_.size()));
+        for (const auto& p : primitives_) {
+            build->WriteString(p->name.c_str());
+            build->WriteU32(p->kind);
+            build->WriteBytes(p->bounds.min, sizeof p->bounds.min);
+            build->WriteBytes(p->bounds.max, sizeof p->bounds.max);
+            WriteShape(*build, *p);
+        }
+    }
+}
+
+std::unique_ptr<CollisionRepresentation> CollisionRepresentation::LoadFromUber(StringRef meshName,
+                                                                               UberMesh& file) {
+    auto crp = std::make_unique<CollisionRepresentation>(meshName);
+    uint32_t present = 0;
+    std::string line;
+    if (!file.ReadU32(present) || present == 0 || !file.ReadString(line)) {
+        return crp;
+    }
+    crp->ReadPrimitives(file.MainReader(), &file);
+    return crp;
+}
+
+void CollisionRepresentation::ReadPrimitives(ByteReader& in, UberMesh* names) {
     uint32_t count = 0;
-    file.ReadBytes(&count, 4);
-    if (count > file.Reader().GetBytesLeft() / kMinPrimitiveBytes) {
+    in.Read(&count, 4);
+    if (count > in.GetBytesLeft() / kMinPrimitiveBytes) {
         klog::Warning("CollisionRepresentation", "Read",
-                      "%s: %u primitives do not fit the \"crep\" chunk", name_.c_str(), count);
+                      "%s: %u primitives do not fit the \"crep\" data", name_.c_str(), count);
         return;
     }
     primitives_.reserve(count);
@@ -201,11 +277,15 @@ void CollisionRepresentation::Read(ChunkedData& file) {
         auto p = std::make_unique<CollisionPrimitive>();
         p->number = int32_t(i);
         std::string primitiveName;
-        file.ReadString(primitiveName);
+        if (names != nullptr) {
+            (void)names->ReadString(primitiveName);
+        } else {
+            in.ReadString(primitiveName);
+        }
         p->name = StringRef(primitiveName.c_str());
-        file.ReadBytes(&p->kind, 4);
-        ReadBox(file, p->bounds);
-        if (!ReadShape(file, *p)) {
+        in.Read(&p->kind, 4);
+        ReadBox(in, p->bounds);
+        if (!ReadShape(in, *p)) {
             p->kind = CollisionPrimitive::kNone;
         }
         index_[p->name] = p.get();

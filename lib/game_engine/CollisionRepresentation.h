@@ -10,12 +10,14 @@
 #include "core/Vector3d.h"
 #include "game_engine/EngineHandle.h"
 
+class ByteReader;
 class ChunkedData;
 
 namespace engine3d {
 
 class E3D_MeshCallback;
 class Material;
+class UberMesh;
 
 struct CollisionTriangle {
     Vector3d corner[3];
@@ -68,8 +70,13 @@ public:
     // Reads "<mesh>.crp": its "crep" chunk (1.0) must begin with the mesh
     // name in any letter case, else the representation stays empty.
     static std::unique_ptr<CollisionRepresentation> Load(StringRef meshName);
-    // Reads the "crep" chunk of an open chunk file.
-    void Read(ChunkedData& file);
+    // Reads the "crep" chunk of an open chunk file; with a build, the
+    // representation is also written to the combined mesh (a 0 word when the
+    // chunk is missing or names another mesh).
+    void Read(ChunkedData& file, UberMesh* build = nullptr);
+    // Reads the copy in an open combined-mesh entry (empty for a 0 word).
+    static std::unique_ptr<CollisionRepresentation> LoadFromUber(StringRef meshName,
+                                                                 UberMesh& file);
 
     // Each primitive with owner id (owner * 256) | its position.
     void PerformCallbacks(const Matrix& world, const Matrix& instance, E3D_MeshCallback& callback,
@@ -85,6 +92,10 @@ public:
     EngineHandle& GetHandle() { return handle_; }
 
 private:
+    // The count and the primitives; names come from the combined mesh's
+    // strings when it is given, else from the reader's text lines.
+    void ReadPrimitives(ByteReader& in, UberMesh* names = nullptr);
+
     StringRef name_;
     std::map<StringRef, CollisionPrimitive*> index_;
     std::vector<std::unique_ptr<CollisionPrimitive>> primitives_;

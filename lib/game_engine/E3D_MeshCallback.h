@@ -40,6 +40,16 @@ public:
                                const uint16_t* /*indices*/, int32_t /*indexCount*/,
                                Material* /*material*/, uint32_t /*owner*/) {}
 
+    // A box query's section triangle: three vertex indices of a section,
+    // with the matrices the query was given.
+    virtual void OnSectionTriangle(const void* /*section*/, uint16_t /*a*/, uint16_t /*b*/,
+                                   uint16_t /*c*/, const Matrix* /*matrix*/,
+                                   const Matrix* /*extra*/) {}
+    // A box query's triangle in item space, with the matrices it was given.
+    virtual void OnItemTriangle(Material* /*material*/, const Vector3d& /*a*/,
+                                const Vector3d& /*b*/, const Vector3d& /*c*/,
+                                const Matrix* /*matrix*/, const Matrix* /*extra*/) {}
+
     int32_t walkLimit = kDefaultWalkLimit;
     int32_t calls = 0;
 };

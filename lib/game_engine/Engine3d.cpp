@@ -12,6 +12,7 @@
 #include "game_engine/AttachmentRuleFactory.h"
 #include "game_engine/BoneTemplateFactory.h"
 #include "game_engine/DynamicLightFactory.h"
+#include "game_engine/DynamicMeshBatch.h"
 #include "game_engine/E3D_FileServices.h"
 #include "game_engine/Engine3dGlobals.h"
 #include "game_engine/Engine3dLog.h"
@@ -21,10 +22,13 @@
 #include "game_engine/MaterialFactory.h"
 #include "game_engine/MeshFactory.h"
 #include "game_engine/MeshSystem.h"
+#include "game_engine/MeshRender.h"
 #include "game_engine/MyThunk.h"
 #include "game_engine/PerformanceMonitor.h"
 #include "game_engine/PrefetchQueue.h"
 #include "game_engine/RenderCore.h"
+#include "game_engine/ScreenBatches.h"
+#include "game_engine/SpriteBatches.h"
 #include "game_engine/TextureFactory.h"
 #include "game_engine/UberMesh.h"
 #include "game_engine/Video.h"
@@ -37,20 +41,6 @@ namespace {
 constexpr const char* kPatchNames[Engine3d::kPatchMeshes] = {
     "./patch1/patch1", "./patch2/patch2", "./patch3/patch3", "./patch4/patch4", "./patch5/patch5"};
 constexpr const char* kLowDetailVehicles = "./patch1/vehicles_low";
-
-// The mesh render list's frame rate and render mode until the mesh render
-// work takes its place.
-class StoredMeshRender final : public MeshRenderList {
-public:
-    float GetFrameRate() const override { return rate_; }
-    void SetFrameRate(float fps) { rate_ = fps; }
-    int GetRenderMode() const override { return mode_; }
-    void SetRenderMode(int mode) override { mode_ = mode; }
-
-private:
-    float rate_ = 60.0f;
-    int mode_ = 0;
-};
 
 }  // namespace
 
@@ -91,7 +81,9 @@ Engine3d::Engine3d(E3D_FileServices& files, const std::array<int32_t, kSizingVal
     // places here as their families land.
     prefetch_ = std::make_unique<PrefetchQueue>();
     Step("PrefetchQueue");
-    meshRender_ = std::make_unique<StoredMeshRender>();
+    meshRender_ = std::make_unique<MeshRender>();
+    dynamicMeshes_ = std::make_unique<DynamicMeshQueue>();
+    meshRender_->SetDynamicMeshQueue(dynamicMeshes_.get());
     Step("MeshRender");
     // The screen and sprite pipelines follow the mesh render list.
 
@@ -113,6 +105,9 @@ Engine3d::Engine3d(E3D_FileServices& files, const std::array<int32_t, kSizingVal
     // The render core owns the vertex-buffer manager and the index buffers.
     core_ = std::make_unique<RenderCore>(links);
     core_->SetRenderApp(&wrapper_);
+    meshRender_->SetRenderCore(core_.get());
+    sprites_ = std::make_unique<SpritePipeline>(*core_);
+    screens_ = std::make_unique<ScreenPipeline>(*core_);
     Step("RenderCore");
     // The texture factory comes first: the materials find their textures
     // through it.
@@ -160,11 +155,17 @@ Engine3d::Engine3d(E3D_FileServices& files, const std::array<int32_t, kSizingVal
     monitorLinks.options = options_.get();
     monitor_ = std::make_unique<PerformanceMonitor>(folders_.writable, monitorLinks);
     core_->SetMonitor(monitor_.get());
+    for (auto& uber : uberMeshes_) {
+        uber->SetMonitor(monitor_.get());
+    }
     Step("PerformanceMonitor");
 }
 
 Engine3d::~Engine3d() {
     core_->SetMonitor(nullptr);
+    for (auto& uber : uberMeshes_) {
+        uber->SetMonitor(nullptr);
+    }
     monitor_.reset();
     uberMeshes_.clear();
     packages_.reset();
@@ -183,8 +184,12 @@ Engine3d::~Engine3d() {
     lights_.reset();
     prefetch_->SetTextureFactory(nullptr);
     textures_.reset();
+    meshRender_->SetRenderCore(nullptr);
+    screens_.reset();
+    sprites_.reset();
     core_.reset();
     meshRender_.reset();
+    dynamicMeshes_.reset();
     prefetch_.reset();
     loader_.reset();
     thunk_.reset();
@@ -231,6 +236,9 @@ void Engine3d::SetVideoServices(VideoServices* video) {
 void Engine3d::SetRenderApp(E3D_RenderApp* app) {
     wrapper_.SetApplication(app);
     core_->SetRenderApp(&wrapper_);
+    meshRender_->SetRenderCore(core_.get());
+    sprites_ = std::make_unique<SpritePipeline>(*core_);
+    screens_ = std::make_unique<ScreenPipeline>(*core_);
 }
 
 bool Engine3d::RunFrame() {
@@ -238,7 +246,7 @@ bool Engine3d::RunFrame() {
 }
 
 void Engine3d::SetFrameRate(float fps) {
-    static_cast<StoredMeshRender&>(*meshRender_).SetFrameRate(fps);
+    meshRender_->SetFrameRate(fps);
 }
 
 float Engine3d::GetFrameRate() const {
@@ -298,6 +306,54 @@ void Engine3d::Shutdown() {
 }
 
 // MyThunk operations of this family.
+void MyThunk::BeginTranslucentPass(uint32_t textureFactor) {
+    RenderCore& core = engine_.GetRenderCore();
+    MeshRender& meshes = engine_.GetMeshRender();
+    core.SetWorldTransform(nullptr);
+    meshes.SetSecondListEnabled(true);
+    meshes.SetTranslucentPass(true);
+    core.PushRenderState(0x404C, 0x1002, textureFactor, 1024.0f, 1, 0.1f, 0.9f, 0xFFFFFFFFu, 0, 5,
+                         6);
+}
+
+void MyThunk::EndTranslucentPass() {
+    MeshRender& meshes = engine_.GetMeshRender();
+    meshes.FlushMeshQueues();
+    engine_.GetRenderCore().PopRenderState();
+    meshes.SetSecondListEnabled(false);
+    meshes.SetTranslucentPass(false);
+}
+
+void MyThunk::FlushMeshQueues() {
+    engine_.GetMeshRender().FlushMeshQueues();
+}
+
+void MyThunk::FlushLateMeshQueue() {
+    engine_.GetMeshRender().FlushLateMeshQueue();
+}
+
+void MyThunk::SetRenderMode(int mode) {
+    // Nine modes, 0 to 8.
+    if (mode < 0 || mode > 8) {
+        return;
+    }
+    MeshRender& meshes = engine_.GetMeshRender();
+    const bool changed = meshes.GetRenderMode() != mode;
+    meshes.SetRenderMode(mode);
+    if (changed) {
+        engine_.GetMaterialFactory().ApplyRenderMode();
+    }
+}
+
+int MyThunk::GetRenderMode() const {
+    return engine_.GetMeshRender().GetRenderMode();
+}
+
+void MyThunk::FlushRenderQueues() {
+    engine_.GetSpritePipeline().FlushAll();
+    engine_.GetScreenPipeline().FlushAll();
+}
+
 float MyThunk::GetFrameTime() {
     return engine_.GetTotalTime();
 }

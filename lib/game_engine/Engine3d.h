@@ -22,6 +22,10 @@ class Engine3dGlobals;
 class MyThunk;
 class PerformanceMonitor;
 class PrefetchQueue;
+class MeshRender;
+class DynamicMeshQueue;
+class SpritePipeline;
+class ScreenPipeline;
 class TextureFactory;
 class RenderCore;
 class GammaFader;
@@ -104,7 +108,10 @@ public:
     MaterialFactory& GetMaterialFactory() const { return *materials_; }
     DynamicLightFactory& GetDynamicLightFactory() const { return *dynamicLights_; }
     PerformanceMonitor& GetPerformanceMonitor() const { return *monitor_; }
-    MeshRenderList& GetMeshRender() const { return *meshRender_; }
+    MeshRender& GetMeshRender() const { return *meshRender_; }
+    DynamicMeshQueue& GetDynamicMeshQueue() const { return *dynamicMeshes_; }
+    SpritePipeline& GetSpritePipeline() const { return *sprites_; }
+    ScreenPipeline& GetScreenPipeline() const { return *screens_; }
     GammaFader& GetGammaControl() const { return *gamma_; }
     MyMem& GetMemory() const { return *memory_; }
     // The file loader thread: only with option flag new_texture, else null.
@@ -150,9 +157,12 @@ private:
     std::unique_ptr<MyThunk> thunk_;
     std::unique_ptr<FileLoader> loader_;
     std::unique_ptr<PrefetchQueue> prefetch_;
-    std::unique_ptr<MeshRenderList> meshRender_;
+    std::unique_ptr<MeshRender> meshRender_;
+    std::unique_ptr<DynamicMeshQueue> dynamicMeshes_;
     std::vector<float> angles_, cosines_, sines_;
     std::unique_ptr<RenderCore> core_;
+    std::unique_ptr<SpritePipeline> sprites_;
+    std::unique_ptr<ScreenPipeline> screens_;
     std::unique_ptr<TextureFactory> textures_;
     std::unique_ptr<LightFactory> lights_;
     std::unique_ptr<MaterialFactory> materials_;

@@ -6,6 +6,7 @@
 
 #include "game_engine/Engine3d.h"
 #include "game_engine/GammaFader.h"
+#include "game_engine/GeometrySearch.h"
 #include "game_engine/MyThunk.h"
 #include "game_engine/RenderAppWrapper.h"
 #include "game_engine/RenderCore.h"
@@ -106,6 +107,23 @@ inline void BlendSample(MeshSequence& sequence, int32_t bone, const BonePose& sa
 }
 inline void ReleaseInfluence(MeshSequence& sequence, AnimationInfluence* influence) {
     sequence.ReturnControl(influence);
+}
+
+// Geometry search: the sphere-pack code's names for the radius search and the
+// ray test against an upright cylinder.
+inline int32_t KdTreeSearch(const SpherePackTree& tree, uint32_t mask, const Vector3d& point,
+                            float radius, SpherePackResult* out, int32_t maximum, bool flat) {
+    return tree.FindInRadius(mask, point, radius, out, maximum,
+                             flat ? SpherePackTree::kIgnoreHeight : 0u);
+}
+struct VerticalCylinder {
+    float centreX = 0, centreY = 0, radius = 0, bottomZ = 0, height = 0;
+};
+inline bool SegmentCylinderTest(const VerticalCylinder& c, const Vector3d& start,
+                                const Vector3d& direction, float length, Vector3d& entry,
+                                Vector3d& second) {
+    const SpherePackObject body{{c.centreX, c.centreY, c.bottomZ}, c.radius, c.height, 0};
+    return SpherePackCylinder::IntersectRay(body, start, direction, length, entry, second);
 }
 
 }  // namespace engine3d::aliases

@@ -33,6 +33,8 @@ public:
     uint32_t GetFlags() const { return flags_; }
     int32_t GetIndexCount() const { return count_; }
     int32_t GetTriangleCount() const { return triangles_; }
+    // A shared buffer refilled per draw: the triangles its next draw takes.
+    void SetTriangleCount(int32_t triangles) { triangles_ = triangles; }
     void* GetOwner() const { return owner_; }
     bool HasSavedCopy() const { return saved_ != nullptr; }
     platform::device::IndexBuffer* GetDeviceBuffer() const { return device_.get(); }

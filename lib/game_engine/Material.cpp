@@ -6,10 +6,13 @@
 #include <cstring>
 #include <string>
 
+#include "game_engine/CustomMaterial.h"
 #include "game_engine/LightSetup.h"
 #include "game_engine/LightingProperties.h"
 #include "game_engine/MaterialFactory.h"
 #include "game_engine/RenderStateFactory.h"
+#include "game_engine/ScreenBatches.h"
+#include "game_engine/SpriteBatches.h"
 #include "game_engine/TextureSource.h"
 #include "game_engine/TextureStageFactory.h"
 #include "game_engine/Video.h"
@@ -189,6 +192,8 @@ Material::Material(MaterialFactory& owner, StringRef materialName)
     ResetFromName();
 }
 
+Material::~Material() = default;
+
 Material::Material(MaterialFactory& owner, StringRef materialName, const Material& source)
     : factory(owner), name(materialName) {
     ResetFromName();
@@ -199,6 +204,21 @@ Material::Material(MaterialFactory& owner, StringRef materialName, const Materia
     stages[0].textureName = materialName;
     stages[0].texture = factory.FindTexture(materialName);
     stages[0].source = nullptr;
+}
+
+int32_t Material::GetRenderClass(const CustomMaterial* override) {
+    if (pipeline == MaterialPipeline::Opaque && renderState != nullptr &&
+        (renderState->setMask & 0x4) != 0) {
+        pipeline = MaterialPipeline::AlphaSort;
+    }
+    if (override != nullptr && (override->flags & 0x4) != 0) {
+        return int32_t(MaterialPipeline::AlphaSort);
+    }
+    return int32_t(pipeline);
+}
+
+int32_t Material::GetVariantRenderClass(const CustomMaterial* override) {
+    return variant != nullptr ? variant->GetRenderClass(override) : GetRenderClass(override);
 }
 
 Material* Material::Drawn() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "core/StringRef.h"
 
@@ -13,6 +14,9 @@ class Texture;
 class VertexShader;
 class Video;
 struct CustomMaterial;
+struct MeshRenderEntry;
+class SpriteTriList;
+class TriList;
 struct LightingProperties;
 struct RenderState;
 struct TextureStage;
@@ -56,6 +60,7 @@ public:
     // A frame material of an animated texture: a copy of source whose stage 1
     // is the texture of the name.
     Material(MaterialFactory& factory, StringRef materialName, const Material& source);
+    ~Material();
     Material(const Material&) = delete;
     Material& operator=(const Material&) = delete;
 
@@ -78,6 +83,12 @@ public:
     void SetStageTextureTransform(int stage, const float matrix[16]);
     // The material drawn instead of this one (end of the variant chain).
     Material* Drawn();
+    // The queue a section of this material goes to: the pipeline, after an
+    // opaque material whose render state blends became alpha-sorted for
+    // good; 1 (alpha-sorted) when the override blends.
+    int32_t GetRenderClass(const CustomMaterial* override);
+    // The same for the variant material when there is one.
+    int32_t GetVariantRenderClass(const CustomMaterial* override);
 
     MaterialFactory& factory;
     StringRef name;
@@ -101,6 +112,14 @@ public:
     int32_t vertexFormat = 2;
     void* userData = nullptr;
     TextureStage* detailStage = nullptr;
+    // The mesh queue's bucket of this material: the queue frame it was last
+    // filled in (-1 never) and its head entry.
+    int32_t bucketFrame = -1;
+    MeshRenderEntry* bucketHead = nullptr;
+    // The material's quad batches, made on first use: world quads and
+    // screen triangles.
+    std::unique_ptr<SpriteTriList> spriteList;
+    std::unique_ptr<TriList> screenList;
 
 private:
     void MatchLightRules();

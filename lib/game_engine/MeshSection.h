@@ -5,7 +5,7 @@
 
 #include "core/BoundingVolume.h"
 #include "core/StringRef.h"
-#include "game_engine/RenderCore.h"
+#include "game_engine/MeshSectionDraw.h"
 #include "game_engine/VertexPool.h"
 
 class ChunkedData;

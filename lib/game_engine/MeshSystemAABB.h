@@ -78,7 +78,7 @@ public:
     // The first triangle containing (x, y) in the horizontal plane.
     bool PointQuery(float x, float y, Vector3d& v0, Vector3d& v1, Vector3d& v2);
 
-    bool HasTree() const { return root_ != nullptr || flattened_; }
+    bool HasTree() const { return tree_; }
     bool IsFlattened() const { return flattened_; }
     int32_t GetTriangleCount() const { return int32_t(triangles_.size()); }
     int32_t GetNodeCount() const { return int32_t(nodes_.size()); }
@@ -92,25 +92,37 @@ public:
     bool ReadFace(const uint16_t* key, MeshFace& face) override;
 
 private:
-    struct Visit;
+    // The flattened record of a node: 0 the root, i the flattened node i.
+    const FlatBoxNode& Node(int32_t index) const {
+        return index == 0 ? flatRoot_ : flatNodes_[size_t(index - 1)];
+    }
     void Reset();
+    // Checks the flattened records: children after their parents, leaf
+    // ranges inside the index list, indices inside the triangles.
+    bool ValidateFlattened();
+    // The cached face of a triangle, made on demand; null when its section
+    // or vertices are missing.
     MeshFace* FaceOf(uint32_t triangle);
-    template <typename Fn>
-    void ForLeafTriangles(const BoundingBox* box, Fn&& fn);
+    // Walks the nodes whose boxes `enter` accepts, depth first, handing each
+    // leaf triangle to `visit` until it answers false.
+    template <typename Enter, typename Visit>
+    void Walk(Enter&& enter, Visit&& visit);
 
     MeshSystem& owner_;
     MeshFaceCache& cache_;
     StringRef name_;
     MeshBoxNode* root_ = nullptr;
+    bool tree_ = false;
     bool flattened_ = false;
     FlatBoxNode flatRoot_;
     std::vector<PackedTriangle> triangles_;
     std::vector<MeshFace*> faces_;
-    std::vector<uint32_t> faceStamps_;
     std::vector<PackedTriangle> collected_;
     std::vector<std::unique_ptr<MeshBoxNode>> nodes_;
     std::vector<uint32_t> indexList_;
     std::vector<FlatBoxNode> flatNodes_;
+    // Reserved when a tree is read, so queries allocate nothing.
+    std::vector<int32_t> stack_;
 };
 
 // Raised at the start of every tree query; a triangle is tested once per stamp.

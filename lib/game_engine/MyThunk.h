@@ -70,7 +70,8 @@ public:
         onScreen = false;
         return 0.0f;
     }
-    void FlushRenderQueues() override {}
+    // Draws the sprite and screen batches.
+    void FlushRenderQueues() override;
     E3DHandle LocateMaterial(StringRef) override { return {}; }
     bool GetMaterialTextureSize(E3DHandle, int, int&, int&) override { return false; }
     bool MaterialExists(StringRef) override { return false; }
@@ -86,6 +87,16 @@ public:
     bool FastGetBoneRot(E3DHandle, int, Vector3d&) override { return false; }
     bool FastGetBoneQuat(E3DHandle, int, Quaternion&) override { return false; }
     uint32_t GetHandleWord2(E3DHandle handle) override;
+
+    // Mesh queues.  See-through drawing is bracketed by the translucent pass:
+    // it opens the mesh render's second list under a blending override, and
+    // its end draws the queues and closes both.
+    void BeginTranslucentPass(uint32_t textureFactor);
+    void EndTranslucentPass();
+    void FlushMeshQueues();
+    void FlushLateMeshQueue();
+    void SetRenderMode(int mode);
+    int GetRenderMode() const;
 
     // Textures (the texture factory).
     E3DHandle LocateTexture(StringRef name);

@@ -1,5 +1,6 @@
 #include "game_engine/RenderCore.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -229,6 +230,23 @@ int RenderCore::ResumeScene() {
     }
     vertexBuffers_->RestoreAll();
     return 0;
+}
+
+int RenderCore::ClassifySpherePack(const Vector3d& position, float radius, int32_t type,
+                                   int32_t alternateType, float minimumDistanceSquared) const {
+    constexpr int32_t kLandingZone = 37;
+    if (type != kLandingZone || alternateType != kLandingZone) {
+        const bool drawn = std::any_of(drawnTypes_.begin(), drawnTypes_.end(),
+                                       [&](int32_t t) { return t == type || t == alternateType; });
+        if (!drawn) {
+            return 3;
+        }
+    }
+    const float dx = position.x - eye_.x, dy = position.y - eye_.y, dz = position.z - eye_.z;
+    if (dx * dx + dy * dy + dz * dz < minimumDistanceSquared) {
+        return 2;
+    }
+    return frustum_->TestSphere(position, radius);
 }
 
 int RenderCore::HandleKey(int key) {

@@ -4,12 +4,14 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/Matrix.h"
 #include "core/StringRef.h"
 #include "core/Vector3d.h"
 #include "game_engine/CustomMaterial.h"
 #include "game_engine/IndexBuffer.h"
+#include "game_engine/MeshSectionDraw.h"
 #include "game_engine/RenderSeams.h"
 #include "game_engine/RenderState.h"
 #include "game_engine/VertexBuffer.h"
@@ -30,7 +32,8 @@ struct ScreenPoint {
 
 // Bits of the render-context word shared with other drawing components.
 namespace rcflag {
-constexpr uint32_t kLateList = 0x20, kEffectDraw = 0x80, kNoDxt5 = 0x200, kNoDxt1 = 0x400;
+constexpr uint32_t kLateList = 0x20, kEffectDraw = 0x80, kNoDxt5 = 0x200, kNoDxt1 = 0x400,
+                   kGroupedDynamicMeshes = 0x2000;
 }
 // Bits of the debug flag word.
 namespace dbgflag {
@@ -61,21 +64,6 @@ struct VisibilityTotals {
 // indices per draw.  The scene start zeroes them.
 struct TriangleBatchCounters {
     uint32_t entries = 0, draws = 0, indices = 0;
-};
-
-// One mesh section as the mesh queues hand it to the renderer.
-struct MeshSectionDraw {
-    // Kinds that never draw here.
-    static constexpr int32_t kSkippedKindA = 5, kSkippedKindB = 14;
-    int32_t kind = 0;
-    VertexBuffer* vertices = nullptr;
-    IndexBuffer* indices = nullptr;
-    bool strip = false;
-    int32_t vertexCount = 0;
-    int32_t triangleCount = 0;
-    uint32_t baseVertex = 0;
-    // The frame the section last drew in.
-    uint32_t frameStamp = 0;
 };
 
 // The engine's single renderer and the only owner of the drawing device:
@@ -110,6 +98,18 @@ public:
     IndexBufferFactory& GetIndexBufferFactory() { return *indexBuffers_; }
     VertexBuffer* GetDynamicVertexBuffer(int i) const { return dynamicVertices_[size_t(i)]; }
     IndexBuffer* GetDynamicIndexBuffer(int i) const { return dynamicIndices_[size_t(i)]; }
+    // The dynamic buffers in turn: the current pair, and the step to the next
+    // (2 vertex and 64 index buffers, so the device never waits on one in use).
+    VertexBuffer* GetCurrentDynamicVertexBuffer() const {
+        return dynamicVertices_[size_t(vertexCursor_)];
+    }
+    IndexBuffer* GetCurrentDynamicIndexBuffer() const {
+        return dynamicIndices_[size_t(indexCursor_)];
+    }
+    void AdvanceDynamicBuffers() {
+        vertexCursor_ = (vertexCursor_ + 1) % kDynamicVertexBuffers;
+        indexCursor_ = (indexCursor_ + 1) % kDynamicIndexBuffers;
+    }
     IndexBuffer* CreateIndexBuffer(const uint16_t* indices, int32_t count, void* owner,
                                    bool restorable);
     void ReleaseIndexBuffer(IndexBuffer* buffer);
@@ -192,6 +192,12 @@ public:
 
     // Visibility.
     ViewFrustum& GetFrustum() { return *frustum_; }
+    // The sphere-pack types drawn (searched in order); 37 pairs always pass.
+    void SetDrawnTypes(std::vector<int32_t> types) { drawnTypes_ = std::move(types); }
+    // 3 not drawn, 2 drawn without a frustum test (nearer than the minimum),
+    // else the frustum's class of the sphere (1 inside, 2 crossing, 3 outside).
+    int ClassifySpherePack(const Vector3d& position, float radius, int32_t type,
+                           int32_t alternateType, float minimumDistanceSquared) const;
     int TestPortal(const Vector3d& eye, const Vector3d& c1, const Vector3d& c2, const Vector3d& c3,
                    const Vector3d& c4, int level, uint32_t value, int32_t region, int32_t leaf);
     bool AddOccluder(const Vector3d& eye, const Vector3d& c1, const Vector3d& c2,
@@ -333,6 +339,7 @@ private:
     bool debugTextureLookedUp_ = false;
 
     std::unique_ptr<ViewFrustum> frustum_;
+    std::vector<int32_t> drawnTypes_;
     WireTrianglePool wireTriangles_;
     std::unique_ptr<VertexBufferManager> vertexBuffers_;
     std::unique_ptr<IndexBufferFactory> indexBuffers_;

@@ -141,6 +141,14 @@ namespace perfcounter {
 constexpr int kTextureLoad = 10;
 // Device-texture releases: timed, never written as a column.
 constexpr int kTextureRelease = 11;
+// Skinned dynamic meshes ("DeformCPU").
+constexpr int kDeform = 5;
+// The bucket flush ("RigidCPU") and the late flush ("AlpahCPU").
+constexpr int kRigid = 19, kAlpha = 20;
+// Sprite and screen batch flushes.
+constexpr int kSprite = 21, kScreen = 22;
+// Vertex decoding from the combined mesh.
+constexpr int kUberRebuild = 26;
 }  // namespace perfcounter
 
 // Starts a timer of the monitor and stops it when the scope ends.

@@ -37,6 +37,8 @@ public:
     // A length byte, the characters and a NUL.
     bool ReadString(std::string& value);
     bool IsEntryExhausted() const { return main_.IsExhausted(); }
+    size_t GetMainLeft() const { return main_.GetBytesLeft(); }
+    ByteReader& MainReader() { return main_; }
     // The next n bytes of the bulk stream (the cursor advances), or null when
     // fewer are left.
     const uint8_t* TakeBulk(size_t n);

@@ -6,6 +6,8 @@
 
 namespace engine3d {
 
+class PerformanceMonitorLink;
+
 struct TexCoord {
     float u = 0;
     float v = 0;
@@ -55,6 +57,10 @@ public:
     int GetPositionReads() const { return positionReads_; }
     int GetItemReads() const { return itemReads_; }
 
+    // The monitor that times decoding from these streams ("UberRebuildCPU").
+    void SetMonitor(PerformanceMonitorLink* monitor) { monitor_ = monitor; }
+    PerformanceMonitorLink* GetMonitor() const { return monitor_; }
+
     // Whether `count` positions from positionStart and count * itemsPerVertex
     // items from itemStart lie inside the streams.
     bool HoldsRange(int32_t positionStart, int32_t itemStart, int32_t count,
@@ -68,6 +74,7 @@ private:
     int32_t itemCursor_ = 0;
     int positionReads_ = 0;
     int itemReads_ = 0;
+    PerformanceMonitorLink* monitor_ = nullptr;
 };
 
 }  // namespace engine3d

@@ -54,6 +54,8 @@ public:
     uint32_t GetFvf() const { return fvf_; }
     uint32_t GetVertexCount() const { return count_; }
     uint32_t GetVerticesUsed() const { return used_; }
+    // A shared buffer refilled per draw: the vertices its next draw takes.
+    void SetVerticesUsed(uint32_t n) { used_ = n < count_ ? n : count_; }
     int32_t GetLastUsedFrame() const { return lastUsedFrame_; }
     void SetLastUsedFrame(int32_t frame) { lastUsedFrame_ = frame; }
     uint8_t* GetSystemCopy() { return system_.data(); }

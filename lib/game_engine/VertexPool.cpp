@@ -1,9 +1,11 @@
 #include "game_engine/VertexPool.h"
 
 #include <cstring>
+#include <optional>
 
 #include "core/ChunkedData.h"
 #include "core/Log.h"
+#include "game_engine/RenderSeams.h"
 #include "game_engine/UberMeshStreams.h"
 #include "game_engine/VertexBuffer.h"
 
@@ -147,6 +149,10 @@ bool VertexPool<V>::Decode(V* destination) {
     if (!uber.HoldsRange(positionStart_, itemStart_, count_, ItemsPerVertex(V::kFormat))) {
         klog::Warning("VertexPool", "Decode", "%d vertices lie outside the combined mesh", count_);
         return false;
+    }
+    std::optional<CounterScope> timer;
+    if (uber.GetMonitor() != nullptr) {
+        timer.emplace(*uber.GetMonitor(), perfcounter::kUberRebuild);
     }
     const int32_t savedPosition = uber.GetPositionCursor();
     const int32_t savedItem = uber.GetItemCursor();

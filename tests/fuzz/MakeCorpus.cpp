@@ -162,6 +162,14 @@ int main(int argc, char** argv) {
 
         m::Save(root / "Ref", "pose.ref",
                 BuildReferencePoseFile("pose", 2, {1, 2, 3, 4}, {-1, -2, -3, -4}));
+
+        ChunkWriter bsp;
+        MeshBspNode top{false, {-1, -1, -1, 2, 2, 1}, {}, 1, 2};
+        MeshBspNode left{true, {-1, -1, -1, 2, 2, 1}, {0, 1}};
+        MeshBspNode right{true, {-1, -1, -1, 2, 2, 1}, {0}};
+        MeshChunkWriter(bsp).AddMeshBsp("fuzz", {{1, 0, 0, 1, 2}, {1, 0, 2, 1, 0}},
+                                        {top, left, right});
+        m::Save(root / "MeshBsp", "fuzz.msh", bsp.Build());
     }
     {
         // Animations: a loose file with every channel kind and a two-entry pack.

@@ -16,6 +16,7 @@
 #include "game_engine/MaterialFactory.h"
 #include "game_engine/MeshFactory.h"
 #include "game_engine/MeshSystem.h"
+#include "game_engine/MeshRender.h"
 #include "game_engine/MyThunk.h"
 #include "game_engine/PerformanceMonitor.h"
 #include "game_engine/PrefetchQueue.h"
@@ -235,6 +236,29 @@ TEST_F(Engine3dTest, EndSceneThroughTheThunkAliasIsTheSame) {
     const bool alias = aliases::EndScene(*engine->GetThunk());
     EXPECT_EQ(direct, alias);
     EXPECT_TRUE(alias);
+}
+
+TEST_F(Engine3dTest, TheTranslucentPassOpensTheSecondListUnderAnOverride) {
+    auto engine = Make(nullptr);
+    MyThunk& thunk = *engine->GetThunk();
+    MeshRender& meshes = engine->GetMeshRender();
+    RenderCore& core = engine->GetRenderCore();
+    const int32_t frame = meshes.GetFrameId();
+    thunk.BeginTranslucentPass(0x80FFFFFF);
+    EXPECT_TRUE(meshes.IsSecondListEnabled());
+    EXPECT_EQ(core.GetStackDepth(), 1);
+    EXPECT_EQ(core.GetStackTop().textureFactor, 0x80FFFFFFu);
+    thunk.EndTranslucentPass();
+    EXPECT_FALSE(meshes.IsSecondListEnabled());
+    EXPECT_EQ(core.GetStackDepth(), 0);
+    EXPECT_EQ(meshes.GetFrameId(), frame + 1);
+
+    thunk.SetRenderMode(8);
+    EXPECT_EQ(thunk.GetRenderMode(), 8);
+    thunk.SetRenderMode(9);
+    EXPECT_EQ(thunk.GetRenderMode(), 8);
+    engine->SetFrameRate(30);
+    EXPECT_FLOAT_EQ(meshes.GetFrameRate(), 30.0f);
 }
 
 TEST_F(Engine3dTest, MonitorRunsInTheFrameAndTakesTheBarKey) {

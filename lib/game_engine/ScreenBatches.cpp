@@ -1,0 +1,130 @@
+#include "game_engine/ScreenBatches.h"
+
+#include <algorithm>
+
+#include "game_engine/Material.h"
+#include "game_engine/RenderCore.h"
+
+namespace engine3d {
+
+TriList::~TriList() {
+    pipeline_.Forget(this);
+    if (block_ != nullptr) {
+        pipeline_.ReturnBlock(block_);
+    }
+}
+
+void TriList::Attach(ScreenBuffer* block, int32_t frame) {
+    block_ = block;
+    frameId = frame;
+    indexBegin_ = indexEnd_ = block->indices.data();
+    vertexBegin_ = vertexEnd_ = block->vertices.data();
+    vertexLimit_ = vertexBegin_ + kVertexLimit;
+}
+
+bool TriList::AddTriangles(const ScreenVertex* vertices, int32_t vertexCount,
+                           const uint16_t* indices, int32_t indexCount) {
+    if (vertexCount <= 0 || indexCount < 0 || vertexCount > kVertexLimit ||
+        indexCount > ScreenBuffer::kIndices) {
+        return false;
+    }
+    if (block_ != nullptr && (vertexEnd_ + vertexCount > vertexLimit_ ||
+                              indexEnd_ + indexCount > indexBegin_ + ScreenBuffer::kIndices)) {
+        Flush();
+    }
+    if (frameId != pipeline_.GetFrameId() || block_ == nullptr) {
+        pipeline_.Attach(this);
+    }
+    const auto base = uint16_t(GetVertexCount());
+    std::copy(vertices, vertices + vertexCount, vertexEnd_);
+    vertexEnd_ += vertexCount;
+    for (int32_t i = 0; i < indexCount; ++i) {
+        *indexEnd_++ = uint16_t(indices[i] + base);
+    }
+    return true;
+}
+
+bool TriList::AddQuad(const ScreenVertex corners[4]) {
+    static constexpr uint16_t kQuad[6] = {0, 1, 2, 0, 2, 3};
+    return AddTriangles(corners, 4, kQuad, 6);
+}
+
+void TriList::Flush() {
+    {
+        const CounterScope timer(pipeline_.Core().GetMonitor(), perfcounter::kScreen);
+        const int32_t n = GetVertexCount();
+        if (n > 0) {
+            pipeline_.Draw(material_, indexBegin_, GetIndexCount(), vertexBegin_, n);
+        }
+    }
+    if (block_ != nullptr) {
+        pipeline_.ReturnBlock(block_);
+    }
+    block_ = nullptr;
+    vertexLimit_ = vertexBegin_ = vertexEnd_ = nullptr;
+    indexBegin_ = indexEnd_ = nullptr;
+    frameId = -1;
+}
+
+ScreenPipeline::ScreenPipeline(RenderCore& core)
+    : core_(core), blocks_(std::make_unique<std::array<ScreenBuffer, kBlocks>>()) {
+    for (auto& block : *blocks_) {
+        free_.push_back(&block);
+    }
+}
+
+TriList& ScreenPipeline::ListOf(Material& material) {
+    if (material.screenList == nullptr) {
+        material.screenList = std::make_unique<TriList>(*this, &material);
+    }
+    return *material.screenList;
+}
+
+void ScreenPipeline::Attach(TriList* list) {
+    if (activeCount_ == kBlocks || free_.empty()) {
+        FlushAll();
+    }
+    ScreenBuffer* block = free_.front();
+    free_.erase(free_.begin());
+    ++inUse_;
+    highestInUse_ = std::max(highestInUse_, inUse_);
+    list->Attach(block, frameId_);
+    const auto end = active_.begin() + activeCount_;
+    if (std::find(active_.begin(), end, list) == end) {
+        active_[size_t(activeCount_++)] = list;
+    }
+}
+
+void ScreenPipeline::ReturnBlock(ScreenBuffer* block) {
+    --inUse_;
+    free_.push_back(block);
+}
+
+void ScreenPipeline::Forget(TriList* list) {
+    const auto end = active_.begin() + activeCount_;
+    const auto it = std::find(active_.begin(), end, list);
+    if (it != end) {
+        std::copy(it + 1, end, it);
+        --activeCount_;
+    }
+}
+
+void ScreenPipeline::Draw(Material* material, const uint16_t* indices, int32_t indexCount,
+                          const ScreenVertex* vertices, int32_t vertexCount) {
+    core_.DrawIndexedUserScreen(material, nullptr, false, indexCount, indices, vertexCount,
+                                vertices);
+}
+
+void ScreenPipeline::FlushAll() {
+    if (activeCount_ == 0) {
+        return;
+    }
+    const int32_t count = activeCount_;
+    for (int32_t i = 0; i < count; ++i) {
+        active_[size_t(i)]->Flush();
+    }
+    activeCount_ = 0;
+    ++frameId_;
+}
+
+}  // namespace engine3d
