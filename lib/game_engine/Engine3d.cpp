@@ -20,9 +20,10 @@
 #include "game_engine/LODCurveFactory.h"
 #include "game_engine/LightSetup.h"
 #include "game_engine/MaterialFactory.h"
+#include "game_engine/MeshFaceCache.h"
 #include "game_engine/MeshFactory.h"
-#include "game_engine/MeshSystem.h"
 #include "game_engine/MeshRender.h"
+#include "game_engine/MeshSystem.h"
 #include "game_engine/MyThunk.h"
 #include "game_engine/PerformanceMonitor.h"
 #include "game_engine/PrefetchQueue.h"
@@ -222,6 +223,8 @@ bool Engine3d::Initialize() {
         links.addenda = addenda_.get();
         links.curves = curves_.get();
         links.packages = packages_.get();
+        faceCache_ = std::make_unique<MeshFaceCache>();
+        links.faceCache = faceCache_.get();
         meshes_ = std::make_unique<MeshFactory>(links);
         Step("MeshFactory");
     }

@@ -40,6 +40,7 @@ class AttachmentRuleFactory;
 class BoneTemplateFactory;
 class LODCurveFactory;
 class MeshFactory;
+class MeshFaceCache;
 class WavePackageFactory;
 
 // Sounds requested by animations and effects.
@@ -172,6 +173,9 @@ private:
     std::unique_ptr<GammaFader> gamma_;
     std::unique_ptr<WavePackageFactory> wavePackages_;
     std::unique_ptr<AddendumFactory> addenda_;
+    // The one ring of triangle records every mesh system's box tree reports
+    // through; declared first so it outlives the mesh systems.
+    std::unique_ptr<MeshFaceCache> faceCache_;
     std::unique_ptr<MeshFactory> meshes_;
     std::unique_ptr<LODCurveFactory> curves_;
     std::unique_ptr<AnimationPackageFactory> packages_;

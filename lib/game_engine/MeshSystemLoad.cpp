@@ -14,6 +14,7 @@
 #include "game_engine/LODCurveFactory.h"
 #include "game_engine/MeshFileReads.h"
 #include "game_engine/MeshSystem.h"
+#include "game_engine/MeshSystemAABB.h"
 #include "game_engine/Skeleton.h"
 #include "platform/os/File.h"
 
@@ -232,9 +233,17 @@ bool MeshSystem::Read(ChunkedData& file, const std::string& fileName) {
     replaced.clear();
 
     if ((flags & msf::MSF_NO_ABB) == 0) {
-        // The "mesh_bsp" reader is not here yet: every file that announces a
-        // box tree takes the missing-tree path.
-        FILE_LOCAL::Fatal(links, "ERROR: MeshSystem %s missing ABB!|", name.c_str());
+        // Without the process's face cache there is nothing a tree could
+        // report its triangles through, so that counts as no tree too.
+        if (links != nullptr && links->faceCache != nullptr) {
+            aabb = std::make_unique<MeshSystemAABB>(*this, *links->faceCache);
+            if (!aabb->Load(file, nullptr, originX, originY)) {
+                aabb.reset();
+            }
+        }
+        if (aabb == nullptr) {
+            FILE_LOCAL::Fatal(links, "ERROR: MeshSystem %s missing ABB!|", name.c_str());
+        }
     }
     if ((flags & msf::MSF_COLLISION) != 0 &&
         platform::os::IsSafeContentName(std::string(name.c_str()) + ".crp")) {

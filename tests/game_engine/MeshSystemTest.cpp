@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "MeshSystemTestSupport.h"
+#include "game_engine/MeshSystemAABB.h"
 #include "game_engine/Skeleton.h"
 
 namespace engine3d {
@@ -335,6 +336,36 @@ TEST_F(MeshSystemTest, FatalErrorsLeaveTheOtherMeshSystems) {
     }
     EXPECT_FALSE(Factory().Contains("broken"));
     EXPECT_EQ(Factory().LocateMeshSystem("good"), good);
+}
+
+// A file that announces a box tree loads it from its "mesh_bsp" chunk; one
+// whose chunk names another mesh system has no tree, which is fatal.
+TEST_F(MeshSystemTest, AnnouncedBoxTreeIsReadFromItsChunk) {
+    const std::vector<MeshBspTriangle> triangles{{1, 0, 0, 1, 2}};
+    MeshBspNode leaf;
+    leaf.leaf = true;
+    leaf.box[3] = leaf.box[4] = leaf.box[5] = 3;
+    leaf.triangles = {0};
+    MeshFile treed = OneSection("treed");
+    treed.flags = 0;
+    treed.boxTree = MeshChunkWriter::MeshBspPayload("treed", triangles, {leaf});
+    Write("treed", treed);
+    MeshFile stranger = OneSection("stranger");
+    stranger.flags = 0;
+    stranger.boxTree = MeshChunkWriter::MeshBspPayload("treed", triangles, {leaf});
+    Write("stranger", stranger);
+    Serve();
+
+    MeshSystem* system = Factory().LocateMeshSystem("treed");
+    ASSERT_NE(system, nullptr);
+    EXPECT_NE(system->aabb, nullptr);
+    try {
+        Factory().LocateMeshSystem("stranger");
+        FAIL() << "no fatal error";
+    } catch (const test::FatalError& e) {
+        EXPECT_STREQ(e.what(), "ERROR: MeshSystem stranger missing ABB!|");
+    }
+    EXPECT_EQ(Factory().LocateMeshSystem("treed"), system);
 }
 
 TEST_F(MeshSystemTest, OptionalChunksFollowTheirFlags) {

@@ -8,6 +8,7 @@
 #include "core/StringRef.h"
 #include "core/Vector3d.h"
 #include "game_engine/animation/Animation.h"
+#include "game_engine/animation/MeshControl.h"
 #include "game_engine/surfaceeffects/SurfaceEffects.h"
 
 namespace engine3d {
