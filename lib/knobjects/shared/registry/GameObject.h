@@ -1,7 +1,6 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <list>
 #include <memory>
 #include <set>
 #include <string>
@@ -12,6 +11,7 @@
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/registry/GameObjectObserver.h"
 #include "knobjects/shared/registry/GameObjectState.h"
+#include "knobjects/shared/registry/GameObjectTypeList.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/registry/ObserverSmartPtr.h"
 #include "knobjects/shared/registry/ObserverTable.h"
@@ -442,6 +442,7 @@ public:
 
 private:
     friend class GameObjectManager;
+    friend class GameObjectTypeList;
 
     bool SetParentUnchecked(GameObject* parent, uint32_t slot);
     void PlaceChild(GameObject* child, uint32_t slot, const char* method);
@@ -470,7 +471,7 @@ private:
     // deleted object leave those lists without a search.
     uint32_t mEventListIndex = 0;
     uint32_t mUpdateListIndex = 0;
-    std::list<GameObject*>::iterator mTypeListLink;
+    GameObjectTypeLink mTypeLink;
     uint32_t mMapId = 0;
     uint32_t mMapData = 0;
     int32_t mHoldCount = 0;

@@ -100,9 +100,7 @@ GameObject* GameObjectManager::CreateGameObject(StringRef typeName, uint16_t gui
     if (guid != 0) {
         mObjectsByGuid.Set(guid, object);
         if (typeId < kTypeIdCount) {
-            TypeList& list = mTypeLists[typeId];
-            list.push_front(object);
-            object->mTypeListLink = list.begin();
+            mTypeLists[typeId].PushFront(object);
             object->mInTypeList = true;
             ++mTypeCounts[typeId];
         }
@@ -150,7 +148,7 @@ void GameObjectManager::UnregisterGuid(GameObject* object) {
         }
         if (object->mInTypeList) {
             --mTypeCounts[object->mTypeId];
-            mTypeLists[object->mTypeId].erase(object->mTypeListLink);
+            mTypeLists[object->mTypeId].Erase(object);
             object->mInTypeList = false;
         }
     } else {
