@@ -58,6 +58,40 @@ void BM_RegistryTeardown(benchmark::State& state) {
 }
 BENCHMARK(BM_RegistryTeardown)->Arg(6000)->Arg(20000)->Arg(60000);
 
+// The two halves of the teardown on their own: the destroy calls, and the
+// next frame's deletion pass.
+void BM_RegistryTeardownPart(benchmark::State& state) {
+    const auto count = static_cast<uint16_t>(state.range(0));
+    const bool destroyPart = state.range(1) == 0;
+    BenchObjectManager manager(count);
+    StringRef type("bench_object");
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<GameObject*> objects;
+        objects.reserve(count);
+        for (uint16_t guid = 1; guid <= count; ++guid) {
+            objects.push_back(manager.CreateGameObject(type, guid, 0));
+        }
+        if (destroyPart) {
+            state.ResumeTiming();
+        }
+        for (GameObject* object : objects) {
+            manager.DestroyGameObject(object, true);
+        }
+        if (destroyPart) {
+            state.PauseTiming();
+        } else {
+            state.ResumeTiming();
+        }
+        manager.ProcessFrame();
+        if (destroyPart) {
+            state.ResumeTiming();
+        }
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * count);
+}
+BENCHMARK(BM_RegistryTeardownPart)->ArgsProduct({{6000, 60000}, {0, 1}});
+
 // The floor: an index table and a deferred list over the same kind of slab,
 // nothing else.
 struct FlatObject {
@@ -117,6 +151,10 @@ int main(int argc, char** argv) {
              "BM_RegistryTeardown/6000", rate},
             {"flatness: per object 20,000 vs 6,000", "BM_RegistryTeardown/20000",
              "BM_RegistryTeardown/6000", rate},
+            {"destroy calls: per object 60,000 vs 6,000", "BM_RegistryTeardownPart/60000/0",
+             "BM_RegistryTeardownPart/6000/0", rate},
+            {"deletion pass: per object 60,000 vs 6,000", "BM_RegistryTeardownPart/60000/1",
+             "BM_RegistryTeardownPart/6000/1", rate},
             // The same growth of the floor: what the memory of 60,000 objects
             // (some 39 MB) costs beside 6,000 whatever the code does.
             {"floor's flatness: 60,000 vs 6,000", "BM_FlatTableTeardown/60000",

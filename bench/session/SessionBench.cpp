@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <cryptopp/aes.h>
 #include <cryptopp/gcm.h>
+#include <cryptopp/rc5.h>
 
 #include <cstdint>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "support/Ratios.h"
 #include "udp/EncryptedSession.h"
 #include "udp/Md5Mac.h"
+#include "udp/SessionCipher.h"
 
 namespace {
 
@@ -58,7 +60,20 @@ BENCHMARK(BM_Md5Mac)->Arg(16)->Arg(512);
 struct SessionPair {
     SessionPair() {
         server.SetRekeyExponent(8);
-        ok = Handshake(client, server);
+        ok = Handshake(client, server) && FirstRecord();
+    }
+    // The accepting end settles on the first enciphered record it reads.
+    bool FirstRecord() {
+        const std::uint8_t byte = 0;
+        Bytes record(64);
+        int length = static_cast<int>(record.size());
+        if (client.WriteData(&byte, 1, record.data(), length) != EncryptedSession::ResultOk) {
+            return false;
+        }
+        record.resize(static_cast<size_t>(length));
+        EncryptedSession::Result result = EncryptedSession::ResultOk;
+        Call(server, 0, record, &result);
+        return result == EncryptedSession::ResultAcceptorEstablished;
     }
     EncryptedSession client{true};
     EncryptedSession server{false};
@@ -123,6 +138,66 @@ void BM_AesGcmRoundTrip(benchmark::State& state) {
 }
 BENCHMARK(BM_AesGcmRoundTrip)->Arg(1400);
 
+// What a record's round trip cannot go below while the library's RC5 and
+// the MD5-MAC do the work: the same calls over the same bytes with nothing
+// around them.  RC5 has no multi-block form in the library, so each 8-byte
+// block is one call whichever entry point is used.
+void BM_Rc5Alone(benchmark::State& state) {
+    const CryptoPP::byte key[SessionCipher::kRc5KeyBytes] = {3, 1, 4};
+    CryptoPP::RC5::Encryption encryption;
+    CryptoPP::RC5::Decryption decryption;
+    encryption.SetKeyWithRounds(key, sizeof(key), SessionCipher::kRc5Rounds);
+    decryption.SetKeyWithRounds(key, sizeof(key), SessionCipher::kRc5Rounds);
+    const int payload = static_cast<int>(state.range(0));
+    Bytes record(static_cast<size_t>(SessionCipher::CiphertextLength(payload)), 0x42);
+    Bytes plain(record.size());
+    for (auto _ : state) {
+        encryption.AdvancedProcessBlocks(record.data(), nullptr, record.data(), record.size(), 0);
+        decryption.AdvancedProcessBlocks(record.data(), nullptr, plain.data(), record.size(), 0);
+        benchmark::DoNotOptimize(plain.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * payload);
+}
+BENCHMARK(BM_Rc5Alone)->Arg(1400);
+
+// The MAC of both ends over the payload.
+void BM_MacAlone(benchmark::State& state) {
+    const std::uint8_t key[16] = {1, 2, 3};
+    Md5Mac mac(key, sizeof(key));
+    Bytes data(static_cast<size_t>(state.range(0)), 0x5A);
+    std::uint8_t tag[16];
+    for (auto _ : state) {
+        mac.CalculateDigest(tag, data.data(), data.size());
+        mac.CalculateDigest(tag, data.data(), data.size());
+        benchmark::DoNotOptimize(tag);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_MacAlone)->Arg(1400);
+
+// Both together: the floor of the whole round trip.
+void BM_Rc5AndMacAlone(benchmark::State& state) {
+    const CryptoPP::byte key[SessionCipher::kRc5KeyBytes] = {3, 1, 4};
+    CryptoPP::RC5::Encryption encryption;
+    CryptoPP::RC5::Decryption decryption;
+    encryption.SetKeyWithRounds(key, sizeof(key), SessionCipher::kRc5Rounds);
+    decryption.SetKeyWithRounds(key, sizeof(key), SessionCipher::kRc5Rounds);
+    Md5Mac mac(key, 16);
+    const int payload = static_cast<int>(state.range(0));
+    Bytes record(static_cast<size_t>(SessionCipher::CiphertextLength(payload)), 0x42);
+    Bytes plain(record.size());
+    std::uint8_t tag[16];
+    for (auto _ : state) {
+        mac.CalculateDigest(tag, record.data(), static_cast<size_t>(payload));
+        encryption.AdvancedProcessBlocks(record.data(), nullptr, record.data(), record.size(), 0);
+        decryption.AdvancedProcessBlocks(record.data(), nullptr, plain.data(), record.size(), 0);
+        mac.CalculateDigest(tag, plain.data(), static_cast<size_t>(payload));
+        benchmark::DoNotOptimize(tag);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * payload);
+}
+BENCHMARK(BM_Rc5AndMacAlone)->Arg(1400);
+
 void BM_Handshake(benchmark::State& state) {
     for (auto _ : state) {
         EncryptedSession client(true);
@@ -140,5 +215,13 @@ int main(int argc, char** argv) {
         {
             {"record 1,400 B, ours vs AES-128-GCM", "BM_RecordRoundTrip/1400",
              "BM_AesGcmRoundTrip/1400", "bytes_per_second"},
+            // How close the record path is to the bare primitives (1.0 is
+            // the most any change around them can reach).
+            {"record 1,400 B vs RC5 + MAC alone", "BM_RecordRoundTrip/1400",
+             "BM_Rc5AndMacAlone/1400", "bytes_per_second"},
+            {"record 1,400 B vs RC5 alone", "BM_RecordRoundTrip/1400", "BM_Rc5Alone/1400",
+             "bytes_per_second"},
+            {"record 1,400 B vs MAC alone", "BM_RecordRoundTrip/1400", "BM_MacAlone/1400",
+             "bytes_per_second"},
         });
 }

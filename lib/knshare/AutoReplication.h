@@ -19,6 +19,7 @@
 #include <deque>
 #include <exception>
 #include <list>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -65,11 +66,13 @@ class Container;
 
 // The head of every replicated record: its stamp, the container that holds
 // it and, in an indexed vector, its entry in that vector's changed list.
+// Vectors own their elements through this base, hence the virtual destructor.
 struct Record {
     Record() = default;
     // A copy is a new record: fresh stamp, no parent, no list entry.
     Record(const Record&) : Record() {}
     Record& operator=(const Record&) { return *this; }
+    virtual ~Record() = default;
 
     uint64_t mStamp = CurrentStamp();
     Container* mParent = nullptr;
@@ -277,23 +280,22 @@ protected:
     VectorBase(bool indexed, ContainerObserver* observer)
         : mIndexed(indexed), mObserver(observer) {}
 
-    // Deletes every element without stamping or telling anyone (destruction).
+    // Deletes every element without stamping or telling anyone.
     void DeleteAllElements();
 
-    virtual Record* NewElement() const = 0;
-    virtual void DeleteElement(Record* element) const = 0;
+    virtual std::unique_ptr<Record> NewElement() const = 0;
     virtual void UnpackElement(BitStream& stream, Record& element) const = 0;
     virtual void PackElement(BitStream& stream, const Record& element, uint64_t baseline) const = 0;
     virtual void RestampElement(Record& element, uint64_t stamp) const = 0;
 
     Record* ElementAt(uint32_t index) const;
-    // Appends an element made by the caller (owned from then on); a list at
-    // kMaxElements deletes it and raises std::length_error.
-    void AppendLocal(Record* element);
+    // Appends an element made by the caller; a list at kMaxElements deletes
+    // it and raises std::length_error.
+    void AppendLocal(std::unique_ptr<Record> element);
 
-    // Replaces the elements with the given new ones (owned from then on)
-    // without logging: new stamp for the vector and the floor, empty log.
-    void AdoptCopies(const std::vector<Record*>& elements);
+    // Replaces the elements with the given new ones without logging: new
+    // stamp for the vector and the floor, empty log.
+    void AdoptCopies(std::vector<std::unique_ptr<Record>> elements);
 
 private:
     void Log(uint64_t stamp, uint32_t command, uint16_t number);
@@ -308,7 +310,7 @@ private:
     void ApplyElements(BitStream& stream);
     void ApplyFull(BitStream& stream);
 
-    std::vector<Record*> mElements;
+    std::vector<std::unique_ptr<Record>> mElements;
     ChangeLog mLog;
     std::list<uint32_t> mChanged;
     bool mIndexed;
@@ -324,8 +326,6 @@ public:
                      std::is_same_v<Callback, SingleCallback>
                          ? (observer != nullptr ? observer : &DefaultContainerObserver::Shared())
                          : nullptr) {}
-    ~Vector() override { DeleteAllElements(); }
-
     // Throws std::out_of_range past the end.
     T& At(uint32_t index) {
         if (!IsValidIndex(index)) {
@@ -336,7 +336,7 @@ public:
     const T& At(uint32_t index) const { return const_cast<Vector*>(this)->At(index); }
 
     // Appends a copy of a record as a new element.
-    void Append(const T& record) { AppendLocal(new T(record)); }
+    void Append(const T& record) { AppendLocal(std::make_unique<T>(record)); }
     // Replaces the elements with copies of another vector's elements.
     void Assign(const Vector& other) {
         ClearAll();
@@ -347,17 +347,16 @@ public:
     // Makes this list a fresh copy of another: copies of its elements (each
     // as the element type copies itself) under an empty log.
     void CopyFrom(const Vector& other) {
-        std::vector<Record*> copies;
+        std::vector<std::unique_ptr<Record>> copies;
         copies.reserve(other.GetCount());
         for (uint32_t i = 0; i < other.GetCount(); ++i) {
-            copies.push_back(new T(other.At(i)));
+            copies.push_back(std::make_unique<T>(other.At(i)));
         }
-        AdoptCopies(copies);
+        AdoptCopies(std::move(copies));
     }
 
 protected:
-    Record* NewElement() const override { return new T(); }
-    void DeleteElement(Record* element) const override { delete static_cast<T*>(element); }
+    std::unique_ptr<Record> NewElement() const override { return std::make_unique<T>(); }
     void UnpackElement(BitStream& stream, Record& element) const override;
     void PackElement(BitStream& stream, const Record& element, uint64_t baseline) const override;
     void RestampElement(Record& element, uint64_t stamp) const override;

@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <iterator>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 #include "knshare/AutoReplication.h"
 
@@ -13,7 +15,7 @@ std::vector<uint32_t> VectorBase::GetChangedOrder() const {
 }
 
 Record* VectorBase::ElementAt(uint32_t index) const {
-    return mElements[index];
+    return mElements[index].get();
 }
 
 void VectorBase::OnChildChanged(Record* child) {
@@ -30,9 +32,6 @@ void VectorBase::OnChildChanged(Record* child) {
 }
 
 void VectorBase::DeleteAllElements() {
-    for (Record* element : mElements) {
-        DeleteElement(element);
-    }
     mElements.clear();
     mChanged.clear();
 }
@@ -57,13 +56,13 @@ void VectorBase::SetObserver(ContainerObserver* observer) {
     }
 }
 
-void VectorBase::AdoptCopies(const std::vector<Record*>& elements) {
+void VectorBase::AdoptCopies(std::vector<std::unique_ptr<Record>> elements) {
     ClearSilently();
-    for (Record* element : elements) {
+    for (std::unique_ptr<Record>& element : elements) {
         const uint32_t index = GetCount();
         element->mParent = this;
-        mElements.push_back(element);
-        AddListEntry(*element, index);
+        mElements.push_back(std::move(element));
+        AddListEntry(*mElements.back(), index);
     }
 }
 
@@ -111,32 +110,27 @@ void VectorBase::ShiftIndexes(uint32_t from, int32_t delta) {
 void VectorBase::InsertDefaults(uint32_t index, uint32_t count) {
     // Everything that allocates happens before the vector changes, so a
     // failed allocation leaves it as it was.
-    std::vector<Record*> fresh;
+    std::vector<std::unique_ptr<Record>> fresh;
     std::list<uint32_t> entries;
-    try {
-        fresh.reserve(count);
+    fresh.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        fresh.push_back(NewElement());
+    }
+    mElements.reserve(mElements.size() + count);
+    if (mIndexed) {
         for (uint32_t i = 0; i < count; ++i) {
-            fresh.push_back(NewElement());
+            entries.push_front(index + i);
         }
-        mElements.reserve(mElements.size() + count);
-        if (mIndexed) {
-            for (uint32_t i = 0; i < count; ++i) {
-                entries.push_front(index + i);
-            }
-        }
-    } catch (...) {
-        for (Record* element : fresh) {
-            DeleteElement(element);
-        }
-        throw;
     }
     ShiftIndexes(index, static_cast<int32_t>(count));
-    for (Record* element : fresh) {
+    for (const std::unique_ptr<Record>& element : fresh) {
         element->mParent = this;
     }
-    mElements.insert(mElements.begin() + index, fresh.begin(), fresh.end());
+    // Capacity is reserved and moving an owner cannot throw.
+    mElements.insert(mElements.begin() + index, std::make_move_iterator(fresh.begin()),
+                     std::make_move_iterator(fresh.end()));
     for (auto entry = entries.begin(); entry != entries.end(); ++entry) {
-        Record& element = *fresh[*entry - index];
+        Record& element = *mElements[*entry];
         element.mListEntry = entry;
         element.mHasListEntry = true;
     }
@@ -158,9 +152,8 @@ void VectorBase::InsertFromStream(uint32_t index, uint32_t count) {
 
 void VectorBase::RemoveElements(uint32_t index, uint32_t count) {
     for (uint32_t i = 0; i < count; ++i) {
-        Record* element = mElements[index + i];
-        DropListEntry(*element);
-        DeleteElement(element);
+        DropListEntry(*mElements[index + i]);
+        mElements[index + i].reset();
     }
     mElements.erase(mElements.begin() + index, mElements.begin() + index + count);
     if (mElements.empty()) {
@@ -170,9 +163,8 @@ void VectorBase::RemoveElements(uint32_t index, uint32_t count) {
     }
 }
 
-void VectorBase::AppendLocal(Record* element) {
+void VectorBase::AppendLocal(std::unique_ptr<Record> element) {
     if (GetCount() >= kMaxElements) {
-        DeleteElement(element);
         throw std::length_error("vector");
     }
     const uint32_t index = GetCount();
@@ -183,8 +175,8 @@ void VectorBase::AppendLocal(Record* element) {
     // A copied record's values are new to every receiver.
     RestampElement(*element, element->mStamp);
     element->mParent = this;
-    mElements.push_back(element);
-    AddListEntry(*element, index);
+    mElements.push_back(std::move(element));
+    AddListEntry(*mElements.back(), index);
     TrimLog();
     if (mParent != nullptr) {
         mParent->OnChildChanged(this);
@@ -201,17 +193,12 @@ void VectorBase::ApplyFull(BitStream& stream) {
     }
     const uint32_t count = stream.ReadUInt32(16);
     for (uint32_t i = 0; i < count; ++i) {
-        Record* element = NewElement();
-        try {
-            UnpackElement(stream, *element);
-        } catch (...) {
-            DeleteElement(element);
-            throw;
-        }
+        std::unique_ptr<Record> element = NewElement();
+        UnpackElement(stream, *element);
         const uint32_t index = GetCount();
         element->mParent = this;
-        mElements.push_back(element);
-        AddListEntry(*element, index);
+        mElements.push_back(std::move(element));
+        AddListEntry(*mElements.back(), index);
         if (mObserver != nullptr) {
             mObserver->OnElementChanged(*this, index);
         }
@@ -232,10 +219,10 @@ void VectorBase::ApplyElements(BitStream& stream) {
         }
         // An append here cannot pass kMaxElements: 0xFFFF is the end mark.
         if (index == GetCount()) {
-            Record* element = NewElement();
+            std::unique_ptr<Record> element = NewElement();
             element->mParent = this;
-            mElements.push_back(element);
-            AddListEntry(*element, index);
+            mElements.push_back(std::move(element));
+            AddListEntry(*mElements.back(), index);
         }
         UnpackElement(stream, *mElements[index]);
         if (mObserver != nullptr) {

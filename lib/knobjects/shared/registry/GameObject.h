@@ -1,7 +1,6 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <list>
 #include <memory>
 #include <set>
 #include <string>
@@ -12,6 +11,7 @@
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/registry/GameObjectObserver.h"
 #include "knobjects/shared/registry/GameObjectState.h"
+#include "knobjects/shared/registry/GameObjectTypeList.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/registry/ObserverSmartPtr.h"
 #include "knobjects/shared/registry/ObserverTable.h"
@@ -442,38 +442,43 @@ public:
 
 private:
     friend class GameObjectManager;
+    friend class GameObjectTypeList;
 
     bool SetParentUnchecked(GameObject* parent, uint32_t slot);
     void PlaceChild(GameObject* child, uint32_t slot, const char* method);
     void ProcessQueuedEvents();
     void WatchLink(GameObject* oldObject, GameObject* newObject, uint32_t code);
 
+    // What destroying an object reads comes first, within its first two cache
+    // lines, so that tearing down many objects fetches little of each.
     uint32_t mFlags = 1u << kFlagStale;
+    uint16_t mGuid;
+    bool mInTypeList = false;
+    // In the manager's list of destroyed objects awaiting deletion.
+    bool mInDestroyedList = false;
+    uint32_t mTypeId = 0;
+    uint32_t mMapId = 0;
+    GameObject* mParent = nullptr;
+    GameObjectObserver* mFirstObserver = nullptr;
+    GameObjectTypeLink mTypeLink;
+    std::vector<GameObject*> mSlots;
+    uint32_t mChildCount = 0;
+    int32_t mHoldCount = 0;
     GameObjectManager* mManager = nullptr;
     void* mClientObject = nullptr;
     void* mClientAttachment = nullptr;
-    GameObjectObserver* mFirstObserver = nullptr;
     ObserverTable mObservers;
-    uint16_t mGuid;
-    GameObject* mParent = nullptr;
     uint32_t mSlotIndex = 0;
     GameObject* mController = nullptr;
     GameObjectProperties* mProperties;
     StringRef mClassName;
     GameObject* mOwner = nullptr;
-    uint32_t mTypeId = 0;
-    bool mInTypeList = false;
-    // In the manager's list of destroyed objects awaiting deletion.
-    bool mInDestroyedList = false;
     // Positions in the manager's current event and update lists, valid while
     // the flags kFlagInEventList and kFlagInUpdateList are set; they let a
     // deleted object leave those lists without a search.
     uint32_t mEventListIndex = 0;
     uint32_t mUpdateListIndex = 0;
-    std::list<GameObject*>::iterator mTypeListLink;
-    uint32_t mMapId = 0;
     uint32_t mMapData = 0;
-    int32_t mHoldCount = 0;
     std::array<float, 3> mScale{1.0f, 1.0f, 1.0f};
     int32_t mEmpire = kNeutralEmpire;
     float mHealth = 0.0f;
@@ -484,9 +489,7 @@ private:
     Vector3d mCentroid;
     float mTimeUntilStale = 0.0f;
     float mStaleTime = 0.0f;
-    std::vector<GameObject*> mSlots;
     std::vector<GameObject*> mControlled;
-    uint32_t mChildCount = 0;
     std::vector<GameObjectEvent> mEvents;
     GameObject* mDestroyedBy = nullptr;
     GameObject* mDestroyedWith = nullptr;

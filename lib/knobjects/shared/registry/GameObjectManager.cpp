@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "core/FileLocal.h"
 #include "core/Log.h"
 #include "core/Services.h"
 #include "knobjects/shared/buildings/BuildingManager.h"
@@ -11,6 +12,25 @@
 #include "knobjects/shared/registry/GameObjectMessage.h"
 
 GameObjectManager* gGameObjectManager = nullptr;
+
+namespace {
+namespace FILE_LOCAL {
+
+// Destroying and deleting an object touch fields all over it (the
+// destructor ends every member), in no order a hardware prefetcher can
+// follow; a large teardown would otherwise wait on memory for each of them
+// in turn.
+constexpr size_t kCleanUpLookAhead = 4;
+
+void PrefetchObject(const GameObject* object) {
+    const auto* bytes = reinterpret_cast<const char*>(object);
+    for (size_t offset = 0; offset < sizeof(GameObject); offset += 64) {
+        __builtin_prefetch(bytes + offset, 1);
+    }
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
 
 GameObjectManager::GameObjectManager() {
     mEventWork.flag = GameObject::kFlagInEventList;
@@ -100,9 +120,7 @@ GameObject* GameObjectManager::CreateGameObject(StringRef typeName, uint16_t gui
     if (guid != 0) {
         mObjectsByGuid.Set(guid, object);
         if (typeId < kTypeIdCount) {
-            TypeList& list = mTypeLists[typeId];
-            list.push_front(object);
-            object->mTypeListLink = list.begin();
+            mTypeLists[typeId].PushFront(object);
             object->mInTypeList = true;
             ++mTypeCounts[typeId];
         }
@@ -116,7 +134,13 @@ GameObject* GameObjectManager::CreateGameObject(StringRef typeName, uint16_t gui
 }
 
 void GameObjectManager::DestroyGameObject(GameObject* object, bool withChildren) {
-    if (object == nullptr || object->IsBeingDestroyed()) {
+    if (object == nullptr) {
+        return;
+    }
+    // The fields read below lie all over the object: ask for them at once
+    // rather than one miss after another.
+    FILE_LOCAL::PrefetchObject(object);
+    if (object->IsBeingDestroyed()) {
         return;
     }
     --mLiveObjectCount;
@@ -150,7 +174,7 @@ void GameObjectManager::UnregisterGuid(GameObject* object) {
         }
         if (object->mInTypeList) {
             --mTypeCounts[object->mTypeId];
-            mTypeLists[object->mTypeId].erase(object->mTypeListLink);
+            mTypeLists[object->mTypeId].Erase(object);
             object->mInTypeList = false;
         }
     } else {
@@ -221,6 +245,9 @@ void GameObjectManager::CleanUpDestroyedObjects() {
     size_t kept = 0;
     for (size_t i = 0; i < mDestroyedObjects.size(); ++i) {
         GameObject* object = mDestroyedObjects[i];
+        if (i + FILE_LOCAL::kCleanUpLookAhead < mDestroyedObjects.size()) {
+            FILE_LOCAL::PrefetchObject(mDestroyedObjects[i + FILE_LOCAL::kCleanUpLookAhead]);
+        }
         if (object->mHoldCount != 0) {
             mDestroyedObjects[kept++] = object;
             continue;

@@ -1,7 +1,6 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <list>
 #include <map>
 #include <memory>
 #include <set>
@@ -9,11 +8,12 @@
 
 #include "core/StringRef.h"
 #include "core/Vector3d.h"
+#include "knobjects/shared/properties/PropertiesManager.h"
 #include "knobjects/shared/registry/GameObjectObserver.h"
+#include "knobjects/shared/registry/GameObjectTypeList.h"
 #include "knobjects/shared/registry/GuidIndex.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/registry/ObserverTable.h"
-#include "knobjects/shared/properties/PropertiesManager.h"
 
 class Armor;
 class BitStream;
@@ -44,7 +44,7 @@ class GameObjectManager : public PropertiesManager {
 public:
     static constexpr uint32_t kTypeIdCount = ObjectClassId::Count;
     static constexpr size_t kGuidTableSize = 65536;
-    using TypeList = std::list<GameObject*>;
+    using TypeList = GameObjectTypeList;
 
     // Both counts: of the type names (no argument) and of a class id's list.
     using PropertiesManager::GetTypeCount;

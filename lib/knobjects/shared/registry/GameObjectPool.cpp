@@ -1,6 +1,7 @@
 #include "knobjects/shared/registry/GameObjectPool.h"
 
 #include <new>
+#include <utility>
 
 #include "core/CrashFilter.h"
 #include "core/Log.h"
@@ -38,7 +39,7 @@ int32_t GameObjectPool::ChunksForSizeClass(int32_t sizeClass) {
 }
 
 void GameObjectPool::AddPool() {
-    auto* pool = new (std::nothrow) StaticPool;
+    std::unique_ptr<StaticPool> pool(new (std::nothrow) StaticPool);
     if (pool == nullptr) {
         klog::Error("GameObjectPool", "Exit", "%d Static Pools, %d Pool Count",
                     static_cast<int>(mPools.size()), static_cast<int>(mPoolCount));
@@ -46,7 +47,7 @@ void GameObjectPool::AddPool() {
     }
     pool->mId = mPoolCount++;
     pool->mMaxChunks = mChunksPerPool;
-    pool->mChunks = new (std::nothrow) Chunk[static_cast<size_t>(pool->mMaxChunks)];
+    pool->mChunks.reset(new (std::nothrow) Chunk[static_cast<size_t>(pool->mMaxChunks)]);
     if (pool->mChunks == nullptr) {
         klog::Error("StaticPool", "Exit", "%d Chunks, %d Max Chunks",
                     static_cast<int>(pool->mCount), static_cast<int>(pool->mMaxChunks));
@@ -58,13 +59,13 @@ void GameObjectPool::AddPool() {
         chunk.inUse = 0;
         chunk.next = i + 1 < pool->mMaxChunks ? &pool->mChunks[i + 1] : nullptr;
     }
-    mPools.push_back(pool);
+    mPools.push_back(std::move(pool));
 }
 
 GameObjectPool::Chunk* GameObjectPool::Allocate() {
     for (;;) {
         for (size_t n = mPools.size(); n > 0; --n) {
-            StaticPool* pool = mPools[n - 1];
+            StaticPool* pool = mPools[n - 1].get();
             if (pool->mCount > pool->mMaxChunks) {
                 klog::Error("StaticPool", "Exit", "%d Chunks, %d Max Chunks",
                             static_cast<int>(pool->mCount), static_cast<int>(pool->mMaxChunks));
@@ -109,7 +110,7 @@ void GameObjectPool::FreeChunk(Chunk* chunk) {
                     static_cast<int>(chunk->poolId));
         return;
     }
-    StaticPool* pool = mPools[static_cast<size_t>(chunk->poolId)];
+    StaticPool* pool = mPools[static_cast<size_t>(chunk->poolId)].get();
     if (pool->mCount <= 0) {
         klog::Error("StaticPool", "Exit", "%d Chunks, %d Max Chunks",
                     static_cast<int>(pool->mCount), static_cast<int>(pool->mMaxChunks));
@@ -123,15 +124,12 @@ void GameObjectPool::FreeChunk(Chunk* chunk) {
 }
 
 void GameObjectPool::Clear() {
-    for (StaticPool* pool : mPools) {
-        delete[] pool->mChunks;
-        delete pool;
-    }
     mPools.clear();
     mPoolCount = 0;
 }
 
 const GameObjectPool::StaticPool* GameObjectPool::GetPool(int32_t id) const {
-    return id >= 0 && static_cast<size_t>(id) < mPools.size() ? mPools[static_cast<size_t>(id)]
-                                                              : nullptr;
+    return id >= 0 && static_cast<size_t>(id) < mPools.size()
+               ? mPools[static_cast<size_t>(id)].get()
+               : nullptr;
 }

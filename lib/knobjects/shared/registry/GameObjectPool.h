@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class GameObject;
@@ -32,7 +33,7 @@ public:
     };
 
     struct StaticPool {
-        Chunk* mChunks = nullptr;
+        std::unique_ptr<Chunk[]> mChunks;
         int32_t mCount = 0;
         int32_t mMaxChunks = 0;
         int32_t mId = 0;
@@ -67,7 +68,9 @@ public:
 private:
     void FreeChunk(Chunk* chunk);
 
-    std::vector<StaticPool*> mPools;
+    // Owned through their pointers so that a pool stays where it is (chunks
+    // point into it) while the list grows.
+    std::vector<std::unique_ptr<StaticPool>> mPools;
     int32_t mPoolCount = 0;
     int32_t mSizeClass;
     int32_t mChunksPerPool;

@@ -13,6 +13,7 @@
 #include "core/Matrix.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/Building.h"
+#include "knobjects/shared/items/InventoryGrid.h"
 #include "knobjects/shared/vehicles/FlightVehicle.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/vehicles/MountZone.h"

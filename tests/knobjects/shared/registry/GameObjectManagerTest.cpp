@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "support/ObjectTestFixture.h"
 
@@ -106,6 +107,48 @@ TEST_F(GameObjectManagerTest, RegistryTablesAndCreatedNotice) {
     manager.DestroyGameObject(local, true);  // ignored
     EXPECT_EQ(manager.GetLiveObjectCount(), 1);
     EXPECT_EQ(manager.GetDestroyedObjects().size(), 2u);
+}
+
+// The class-id list keeps the others newest first whichever object leaves
+// (head, middle, tail, the only one), and takes objects again afterwards.
+TEST_F(GameObjectManagerTest, TypeListLeavesInAnyPosition) {
+    manager.AddType("v", 80);
+    struct Case {
+        std::vector<uint16_t> destroyed;
+        std::vector<uint16_t> remaining;  // newest first
+    };
+    const Case cases[] = {
+        {{}, {4, 3, 2, 1}}, {{4}, {3, 2, 1}},   {{1}, {4, 3, 2}},   {{2, 3}, {4, 1}},
+        {{4, 1}, {3, 2}},   {{1, 2, 3, 4}, {}}, {{3, 1, 4, 2}, {}},
+    };
+    uint16_t base = 100;
+    for (const Case& c : cases) {
+        std::vector<GameObject*> made;
+        for (uint16_t i = 1; i <= 4; ++i) {
+            made.push_back(manager.Create("v", static_cast<uint16_t>(base + i)));
+        }
+        for (uint16_t i : c.destroyed) {
+            manager.DestroyGameObject(made[i - 1u], true);
+        }
+        std::vector<GameObject*> expected;
+        for (uint16_t i : c.remaining) {
+            expected.push_back(made[i - 1u]);
+        }
+        const GameObjectManager::TypeList* list = manager.GetTypeList(80);
+        EXPECT_EQ(std::vector<GameObject*>(list->begin(), list->end()), expected);
+        EXPECT_EQ(manager.GetTypeCount(80), static_cast<int32_t>(expected.size()));
+        EXPECT_EQ(list->size(), expected.size());
+        manager.ProcessFrame();
+        for (GameObject* object : expected) {
+            manager.DestroyGameObject(object, true);
+        }
+        manager.ProcessFrame();
+        EXPECT_TRUE(list->empty());
+        base = static_cast<uint16_t>(base + 10);
+    }
+    GameObject* again = manager.Create("v", 7);
+    EXPECT_EQ(manager.GetTypeList(80)->front(), again);
+    EXPECT_EQ(manager.GetTypeCount(80), 1);
 }
 
 TEST_F(GameObjectManagerTest, MapIdentifiers) {
