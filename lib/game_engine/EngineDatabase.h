@@ -14,6 +14,15 @@ namespace engine3d {
 std::unique_ptr<AsciiDatabase> OpenEngineDatabase(const char* name);
 void SetEngineDatabaseRoot(std::string root);
 
+// The database behind `database`, opened on first need.
+inline AsciiDatabase& OpenOnFirstNeed(std::unique_ptr<AsciiDatabase>& database,
+                                      const char* databaseName) {
+    if (database == nullptr) {
+        database = OpenEngineDatabase(databaseName);
+    }
+    return *database;
+}
+
 // The record of that name in records, else its record loaded from the
 // database (opened on first need) and looked up again; null when the database
 // has none.  Loading runs the owner's commands, which fill records.
@@ -25,10 +34,7 @@ auto FindOrLoadRecord(Records& records, std::unique_ptr<AsciiDatabase>& database
     if (it != records.end()) {
         return it->second.get();
     }
-    if (database == nullptr) {
-        database = OpenEngineDatabase(databaseName);
-    }
-    database->LoadRecord(name, nullptr);
+    OpenOnFirstNeed(database, databaseName).LoadRecord(name, nullptr);
     it = records.find(name);
     return it != records.end() ? it->second.get() : nullptr;
 }

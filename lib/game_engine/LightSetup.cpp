@@ -180,17 +180,8 @@ float LightFactory::GetAccumulatedTime() const {
 }
 
 LightSetup* LightFactory::FindLight(StringRef name, bool create) {
-    auto it = setups_.find(name);
-    if (it != setups_.end()) {
-        return it->second.get();
-    }
-    if (database_ == nullptr) {
-        database_ = OpenEngineDatabase("light3d");
-    }
-    database_->LoadRecord(name, nullptr);
-    it = setups_.find(name);
-    if (it != setups_.end()) {
-        return it->second.get();
+    if (LightSetup* found = FindOrLoadRecord(setups_, database_, "light3d", name)) {
+        return found;
     }
     if (!create) {
         return nullptr;

@@ -166,10 +166,7 @@ TextureStage* TextureStageFactory::CreateStage(StringRef name) {
 void TextureStageFactory::DefineBuiltInStages() {
     const StringRef name = InternName("alpha_tfactor");
     if (stages_.count(name) == 0) {
-        if (database_ == nullptr) {
-            database_ = OpenEngineDatabase("stages");
-        }
-        database_->LoadRecord(name, nullptr);
+        OpenOnFirstNeed(database_, "stages").LoadRecord(name, nullptr);
     }
     CommandParser* parser = CommandParser::GetGlobal();
     if (parser == nullptr) {
