@@ -39,6 +39,66 @@ const std::vector<int>& SmallPrimes() {
     return primes;
 }
 
+// Every pooled and wrapped packet sits on a doubly linked list of all live
+// packets of its kind; returned ones also go on a singly linked free list.
+template <class Packet>
+void LinkLivePacket(Packet*& head, Packet* packet) {
+    packet->mAllPrev = nullptr;
+    packet->mAllNext = head;
+    if (head != nullptr) {
+        head->mAllPrev = packet;
+    }
+    head = packet;
+}
+
+template <class Packet>
+void UnlinkLivePacket(Packet*& head, Packet* packet) {
+    if (packet->mAllPrev != nullptr) {
+        packet->mAllPrev->mAllNext = packet->mAllNext;
+    } else if (head == packet) {
+        head = packet->mAllNext;
+    }
+    if (packet->mAllNext != nullptr) {
+        packet->mAllNext->mAllPrev = packet->mAllPrev;
+    }
+    packet->mAllPrev = packet->mAllNext = nullptr;
+}
+
+template <class Packet, class Count, class Limit>
+bool PushFreePacket(Packet*& head, Count& count, Limit limit, Packet* packet) {
+    if (count >= limit) {
+        return false;
+    }
+    packet->Reuse();
+    packet->mLink = nullptr;
+    packet->mFreeNext = head;
+    head = packet;
+    ++count;
+    return true;
+}
+
+// At shut-down: live packets that others still hold are cut loose from the
+// manager, and the free list's packets are destroyed.
+template <class Packet>
+void DetachLivePackets(Packet*& head) {
+    for (Packet* p = head; p != nullptr;) {
+        Packet* next = p->mAllNext;
+        p->Detach();
+        p->mAllPrev = p->mAllNext = nullptr;
+        p = next;
+    }
+    head = nullptr;
+}
+
+template <class Packet>
+void DestroyFreePackets(Packet*& head) {
+    while (head != nullptr) {
+        Packet* next = head->mFreeNext;
+        head->Destroy();
+        head = next;
+    }
+}
+
 }  // namespace FILE_LOCAL
 }  // namespace
 
@@ -160,30 +220,10 @@ int UdpManager::SocketBufferBytes(int configured, bool receive) const {
 }
 
 UdpManager::~UdpManager() {
-    for (PooledLogicalPacket* p = mAllPooled; p != nullptr;) {
-        PooledLogicalPacket* next = p->mAllNext;
-        p->Detach();
-        p->mAllPrev = p->mAllNext = nullptr;
-        p = next;
-    }
-    mAllPooled = nullptr;
-    while (mFreePooled != nullptr) {
-        PooledLogicalPacket* next = mFreePooled->mFreeNext;
-        mFreePooled->Destroy();
-        mFreePooled = next;
-    }
-    for (WrappedLogicalPacket* p = mAllWrapped; p != nullptr;) {
-        WrappedLogicalPacket* next = p->mAllNext;
-        p->Detach();
-        p->mAllPrev = p->mAllNext = nullptr;
-        p = next;
-    }
-    mAllWrapped = nullptr;
-    while (mFreeWrapped != nullptr) {
-        WrappedLogicalPacket* next = mFreeWrapped->mFreeNext;
-        mFreeWrapped->Destroy();
-        mFreeWrapped = next;
-    }
+    FILE_LOCAL::DetachLivePackets(mAllPooled);
+    FILE_LOCAL::DestroyFreePackets(mFreePooled);
+    FILE_LOCAL::DetachLivePackets(mAllWrapped);
+    FILE_LOCAL::DestroyFreePackets(mFreeWrapped);
     while (mFirstConnection != nullptr) {
         const RefPtr<UdpConnection> connection(mFirstConnection);
         connection->InternalDisconnect(0, DisconnectManagerDeleted);
@@ -783,50 +823,6 @@ WrappedLogicalPacket* UdpManager::CreateWrappedPacket(LogicalPacket* packet) {
     wrapper->SetLogicalPacket(packet);
     return wrapper;
 }
-
-namespace {
-namespace FILE_LOCAL {
-
-// Every pooled and wrapped packet sits on a doubly linked list of all live
-// packets of its kind; returned ones also go on a singly linked free list.
-template <class Packet>
-void LinkLivePacket(Packet*& head, Packet* packet) {
-    packet->mAllPrev = nullptr;
-    packet->mAllNext = head;
-    if (head != nullptr) {
-        head->mAllPrev = packet;
-    }
-    head = packet;
-}
-
-template <class Packet>
-void UnlinkLivePacket(Packet*& head, Packet* packet) {
-    if (packet->mAllPrev != nullptr) {
-        packet->mAllPrev->mAllNext = packet->mAllNext;
-    } else if (head == packet) {
-        head = packet->mAllNext;
-    }
-    if (packet->mAllNext != nullptr) {
-        packet->mAllNext->mAllPrev = packet->mAllPrev;
-    }
-    packet->mAllPrev = packet->mAllNext = nullptr;
-}
-
-template <class Packet, class Count, class Limit>
-bool PushFreePacket(Packet*& head, Count& count, Limit limit, Packet* packet) {
-    if (count >= limit) {
-        return false;
-    }
-    packet->Reuse();
-    packet->mLink = nullptr;
-    packet->mFreeNext = head;
-    head = packet;
-    ++count;
-    return true;
-}
-
-}  // namespace FILE_LOCAL
-}  // namespace
 
 void UdpManager::RegisterPooledPacket(PooledLogicalPacket* packet) {
     FILE_LOCAL::LinkLivePacket(mAllPooled, packet);
