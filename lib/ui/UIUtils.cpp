@@ -170,6 +170,18 @@ void AppendFloat(float value, std::string& out) {
     out += wide;
 }
 
+// "x,y": each side takes its leading number.
+template <class Pair, class Prefix>
+bool ParseCommaPair(std::u16string_view text, Pair& out, Prefix prefix) {
+    const size_t comma = text.find(u',');
+    if (comma == std::u16string_view::npos) {
+        return false;
+    }
+    out.x = prefix(text.substr(0, comma));
+    out.y = prefix(text.substr(comma + 1));
+    return true;
+}
+
 }  // namespace
 
 namespace UIUtils {
@@ -247,23 +259,11 @@ bool ParseHex(std::u16string_view text, uint32_t& out) {
 }
 
 bool ParsePoint(std::u16string_view text, UIPoint& out) {
-    const size_t comma = text.find(u',');
-    if (comma == std::u16string_view::npos) {
-        return false;
-    }
-    out.x = IntegerPrefix(text.substr(0, comma));
-    out.y = IntegerPrefix(text.substr(comma + 1));
-    return true;
+    return ParseCommaPair(text, out, IntegerPrefix);
 }
 
 bool ParseFloatPair(std::u16string_view text, UIFloatPoint& out) {
-    const size_t comma = text.find(u',');
-    if (comma == std::u16string_view::npos) {
-        return false;
-    }
-    out.x = FloatPrefix(text.substr(0, comma));
-    out.y = FloatPrefix(text.substr(comma + 1));
-    return true;
+    return ParseCommaPair(text, out, FloatPrefix);
 }
 
 bool ParseRect(std::u16string_view text, UIRect& out) {
