@@ -1,9 +1,11 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "core/engine3d/AsciiDatabase.h"
+#include "core/engine3d/CommandParser.h"
 
 // What the material, light and time-of-day databases share: how they open
 // their engine database and how their commands read words.
@@ -13,6 +15,14 @@ namespace engine3d {
 // root folder (the current folder when empty).
 std::unique_ptr<AsciiDatabase> OpenEngineDatabase(const char* name);
 void SetEngineDatabaseRoot(std::string root);
+
+// Registers a factory's command words, each under its index in the list.
+template <size_t N>
+void AddTokens(CommandParserInterface& owner, const char* const (&tokens)[N]) {
+    for (size_t id = 0; id < N; ++id) {
+        owner.AddToken(tokens[id], static_cast<int>(id));
+    }
+}
 
 // The database behind `database`, opened on first need.
 inline AsciiDatabase& OpenOnFirstNeed(std::unique_ptr<AsciiDatabase>& database,

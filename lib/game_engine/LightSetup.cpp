@@ -167,10 +167,7 @@ void LightSetup::GetDeviceLight(platform::device::Light& out) const {
 }
 
 LightFactory::LightFactory(RenderCore* core) : core_(core) {
-    using namespace lc;
-    for (int id = 0; id < kTokenCount; ++id) {
-        AddToken(kTokens[id], id);
-    }
+    AddTokens(*this, lc::kTokens);
 }
 
 LightFactory::~LightFactory() = default;

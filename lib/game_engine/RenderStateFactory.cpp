@@ -132,10 +132,7 @@ void SetRenderStateDefaults(RenderState& state) {
 }
 
 RenderStateFactory::RenderStateFactory() {
-    using namespace rsc;
-    for (int id = 0; id < kTokenCount; ++id) {
-        AddToken(kTokens[id], id);
-    }
+    AddTokens(*this, rsc::kTokens);
 }
 
 RenderStateFactory::~RenderStateFactory() = default;

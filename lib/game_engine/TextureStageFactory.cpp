@@ -143,10 +143,7 @@ const char* const kBuiltInAlphaTFactor[] = {"sc_begin alpha_tfactor",
 }  // namespace
 
 TextureStageFactory::TextureStageFactory() {
-    using namespace sc;
-    for (int id = 0; id < kTokenCount; ++id) {
-        AddToken(kTokens[id], id);
-    }
+    AddTokens(*this, sc::kTokens);
 }
 
 TextureStageFactory::~TextureStageFactory() = default;
