@@ -731,25 +731,16 @@ void UdpManager::AddPending(UdpConnection* connection) {
 
 UdpConnection* UdpManager::EstablishConnection(const char* hostName, int port,
                                                int connectTimeoutMs) {
-    if (mConnectionCount >= mParams.connectionLimit || port <= 0 || port > 65535) {
-        return nullptr;
-    }
-    uint32_t address = 0;
-    if (!platform::net::ResolveHostAddress(hostName, &address)) {
-        return nullptr;
-    }
-    if (FindByAddress(address, static_cast<uint16_t>(port)) != nullptr) {
-        return nullptr;
-    }
-    auto* connection = new UdpConnection(this, address, static_cast<uint16_t>(port), RandomWord(),
-                                         connectTimeoutMs, true, nullptr);
-    AddConnection(connection);
-    RefPtr<UdpConnection>(connection)->GiveTime();
-    return connection;
+    return Establish(hostName, port, connectTimeoutMs, false);
 }
 
 UdpConnection* UdpManager::EstablishSecureConnection(const char* hostName, int port,
                                                      int connectTimeoutMs) {
+    return Establish(hostName, port, connectTimeoutMs, true);
+}
+
+UdpConnection* UdpManager::Establish(const char* hostName, int port, int connectTimeoutMs,
+                                     bool secure) {
     if (mConnectionCount >= mParams.connectionLimit || port <= 0 || port > 65535) {
         return nullptr;
     }
@@ -760,9 +751,12 @@ UdpConnection* UdpManager::EstablishSecureConnection(const char* hostName, int p
     if (FindByAddress(address, static_cast<uint16_t>(port)) != nullptr) {
         return nullptr;
     }
-    std::unique_ptr<UdpSession> session = CreateUdpSession(true, 0);
-    if (session == nullptr) {
-        return nullptr;
+    std::unique_ptr<UdpSession> session;
+    if (secure) {
+        session = CreateUdpSession(true, 0);
+        if (session == nullptr) {
+            return nullptr;
+        }
     }
     auto* connection = new UdpConnection(this, address, static_cast<uint16_t>(port), RandomWord(),
                                          connectTimeoutMs, true, std::move(session));
