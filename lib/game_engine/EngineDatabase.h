@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,21 @@ void AddTokens(CommandParserInterface& owner, const char* const (&tokens)[N]) {
     for (size_t id = 0; id < N; ++id) {
         owner.AddToken(tokens[id], static_cast<int>(id));
     }
+}
+
+// The record a script's begin word names: made by `make(name)` the first
+// time, passed to `reset` when a later script names it again.
+template <class Record, class Make, class Reset>
+Record* BeginRecord(std::map<StringRef, std::unique_ptr<Record>>& records, const char* word,
+                    Make make, Reset reset) {
+    const StringRef name = InternName(word);
+    std::unique_ptr<Record>& slot = records[name];
+    if (slot == nullptr) {
+        slot = make(name);
+    } else {
+        reset(*slot);
+    }
+    return slot.get();
 }
 
 // The database behind `database`, opened on first need.

@@ -193,22 +193,17 @@ void LightFactory::HandleToken(int id, int count, const char* const* tokens) {
     using namespace lc;
     const int args = count - 1;
     if (id == kBegin) {
-        if (args != 1) {
-            return;
+        // A begin without its name leaves the current setup as it was.
+        if (args == 1) {
+            current_ = BeginRecord(
+                setups_, tokens[1],
+                [](StringRef name) { return std::make_unique<LightSetup>(name); },
+                [](LightSetup&) {});
         }
-        const StringRef name = InternName(tokens[1]);
-        auto& slot = setups_[name];
-        if (slot == nullptr) {
-            slot = std::make_unique<LightSetup>(name);
-        }
-        current_ = slot.get();
         return;
     }
-    if (id == kEnd) {
+    if (id == kEnd || current_ == nullptr) {
         current_ = nullptr;
-        return;
-    }
-    if (current_ == nullptr) {
         return;
     }
     LightSetup& s = *current_;

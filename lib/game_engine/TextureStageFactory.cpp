@@ -285,24 +285,19 @@ void TextureStageFactory::HandleToken(int id, int count, const char* const* toke
     const int args = count - 1;
     if (id == kBegin) {
         current_ = nullptr;
-        if (args != 1) {
-            return;
+        if (args == 1) {
+            current_ = BeginRecord(
+                stages_, tokens[1],
+                [](StringRef name) { return std::make_unique<TextureStage>(name); },
+                [](TextureStage& stage) { stage.Reset(); });
         }
-        const StringRef name = InternName(tokens[1]);
-        auto& slot = stages_[name];
-        if (slot == nullptr) {
-            slot = std::make_unique<TextureStage>(name);
-        } else {
-            slot->Reset();
-        }
-        current_ = slot.get();
         return;
     }
-    if (id == kEnd) {
+    if (id == kEnd || current_ == nullptr) {
         current_ = nullptr;
         return;
     }
-    if (current_ == nullptr || id == kVersion) {
+    if (id == kVersion) {
         return;
     }
     TextureStage& s = *current_;
