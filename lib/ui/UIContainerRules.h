@@ -18,11 +18,18 @@ bool UICanMoveChildAt(int32_t index, int32_t count, int32_t code);
 // that is no move, and for the first child asked to go up or to the front.
 int32_t UIMoveChildTarget(int32_t index, int32_t count, int32_t code);
 
+// Takes the reference at `index` out of the list, closing the gap.
+template <class T>
+UIRef<T> UITakeEntry(std::vector<UIRef<T>>& list, int32_t index) {
+    UIRef<T> held = std::move(list[static_cast<size_t>(index)]);
+    list.erase(list.begin() + index);
+    return held;
+}
+
 // Moves the reference at `from` to position `to` of the list.
 template <class T>
 void UIMoveEntry(std::vector<UIRef<T>>& list, int32_t from, int32_t to) {
-    UIRef<T> held = std::move(list[static_cast<size_t>(from)]);
-    list.erase(list.begin() + from);
+    UIRef<T> held = UITakeEntry(list, from);
     list.insert(list.begin() + to, std::move(held));
 }
 

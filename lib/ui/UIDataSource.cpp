@@ -84,8 +84,7 @@ bool UIDataSource::RemoveChild(UIBaseObject* object) {
     if (index < 0) {
         return false;
     }
-    UIRef<UIData> record = std::move(mChildren[static_cast<size_t>(index)]);
-    mChildren.erase(mChildren.begin() + index);
+    UIRef<UIData> record = UITakeEntry(mChildren, index);
     record->RemoveObserver(this);
     SendNotification(kUINotifyChildRemoved, record.Get());
     Release(std::move(record));

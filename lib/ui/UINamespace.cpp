@@ -35,8 +35,7 @@ bool UINamespace::RemoveChild(UIBaseObject* child) {
     if (index < 0) {
         return false;
     }
-    UIRef<UIBaseObject> held = std::move(mChildren[static_cast<size_t>(index)]);
-    mChildren.erase(mChildren.begin() + index);
+    const UIRef<UIBaseObject> held = UITakeEntry(mChildren, index);
     held->SetParent(nullptr);
     return true;
 }
