@@ -1,9 +1,12 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "core/engine3d/AsciiDatabase.h"
+#include "core/engine3d/CommandParser.h"
 
 // What the material, light and time-of-day databases share: how they open
 // their engine database and how their commands read words.
@@ -13,6 +16,38 @@ namespace engine3d {
 // root folder (the current folder when empty).
 std::unique_ptr<AsciiDatabase> OpenEngineDatabase(const char* name);
 void SetEngineDatabaseRoot(std::string root);
+
+// Registers a factory's command words, each under its index in the list.
+template <size_t N>
+void AddTokens(CommandParserInterface& owner, const char* const (&tokens)[N]) {
+    for (size_t id = 0; id < N; ++id) {
+        owner.AddToken(tokens[id], static_cast<int>(id));
+    }
+}
+
+// The record a script's begin word names: made by `make(name)` the first
+// time, passed to `reset` when a later script names it again.
+template <class Record, class Make, class Reset>
+Record* BeginRecord(std::map<StringRef, std::unique_ptr<Record>>& records, const char* word,
+                    Make make, Reset reset) {
+    const StringRef name = InternName(word);
+    std::unique_ptr<Record>& slot = records[name];
+    if (slot == nullptr) {
+        slot = make(name);
+    } else {
+        reset(*slot);
+    }
+    return slot.get();
+}
+
+// The database behind `database`, opened on first need.
+inline AsciiDatabase& OpenOnFirstNeed(std::unique_ptr<AsciiDatabase>& database,
+                                      const char* databaseName) {
+    if (database == nullptr) {
+        database = OpenEngineDatabase(databaseName);
+    }
+    return *database;
+}
 
 // The record of that name in records, else its record loaded from the
 // database (opened on first need) and looked up again; null when the database
@@ -25,10 +60,7 @@ auto FindOrLoadRecord(Records& records, std::unique_ptr<AsciiDatabase>& database
     if (it != records.end()) {
         return it->second.get();
     }
-    if (database == nullptr) {
-        database = OpenEngineDatabase(databaseName);
-    }
-    database->LoadRecord(name, nullptr);
+    OpenOnFirstNeed(database, databaseName).LoadRecord(name, nullptr);
     it = records.find(name);
     return it != records.end() ? it->second.get() : nullptr;
 }

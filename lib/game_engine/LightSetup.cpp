@@ -167,10 +167,7 @@ void LightSetup::GetDeviceLight(platform::device::Light& out) const {
 }
 
 LightFactory::LightFactory(RenderCore* core) : core_(core) {
-    using namespace lc;
-    for (int id = 0; id < kTokenCount; ++id) {
-        AddToken(kTokens[id], id);
-    }
+    AddTokens(*this, lc::kTokens);
 }
 
 LightFactory::~LightFactory() = default;
@@ -180,17 +177,8 @@ float LightFactory::GetAccumulatedTime() const {
 }
 
 LightSetup* LightFactory::FindLight(StringRef name, bool create) {
-    auto it = setups_.find(name);
-    if (it != setups_.end()) {
-        return it->second.get();
-    }
-    if (database_ == nullptr) {
-        database_ = OpenEngineDatabase("light3d");
-    }
-    database_->LoadRecord(name, nullptr);
-    it = setups_.find(name);
-    if (it != setups_.end()) {
-        return it->second.get();
+    if (LightSetup* found = FindOrLoadRecord(setups_, database_, "light3d", name)) {
+        return found;
     }
     if (!create) {
         return nullptr;
@@ -205,22 +193,17 @@ void LightFactory::HandleToken(int id, int count, const char* const* tokens) {
     using namespace lc;
     const int args = count - 1;
     if (id == kBegin) {
-        if (args != 1) {
-            return;
+        // A begin without its name leaves the current setup as it was.
+        if (args == 1) {
+            current_ = BeginRecord(
+                setups_, tokens[1],
+                [](StringRef name) { return std::make_unique<LightSetup>(name); },
+                [](LightSetup&) {});
         }
-        const StringRef name = InternName(tokens[1]);
-        auto& slot = setups_[name];
-        if (slot == nullptr) {
-            slot = std::make_unique<LightSetup>(name);
-        }
-        current_ = slot.get();
         return;
     }
-    if (id == kEnd) {
+    if (id == kEnd || current_ == nullptr) {
         current_ = nullptr;
-        return;
-    }
-    if (current_ == nullptr) {
         return;
     }
     LightSetup& s = *current_;

@@ -137,10 +137,7 @@ void MaterialFactory::InitSubFactories() {
 }
 
 AsciiDatabase& MaterialFactory::Database() {
-    if (database_ == nullptr) {
-        database_ = OpenEngineDatabase("materials");
-    }
-    return *database_;
+    return OpenOnFirstNeed(database_, "materials");
 }
 
 Material* MaterialFactory::Lookup(StringRef name) const {
@@ -154,11 +151,8 @@ bool MaterialFactory::LoadFromDatabase(StringRef name) {
 }
 
 Material* MaterialFactory::LocateMaterial(StringRef name) {
-    if (Material* m = Lookup(name)) {
-        return m;
-    }
-    if (LoadFromDatabase(name)) {
-        return Lookup(name);
+    if (Material* found = FindOrLoadRecord(materials_, database_, "materials", name)) {
+        return found;
     }
     auto made = std::make_unique<Material>(*this, name);
     Material* m = made.get();
@@ -222,6 +216,21 @@ void MaterialFactory::ListMaterials(const char* prefix, std::vector<StringRef>& 
     Database().ListRecords(prefix, names);
 }
 
+void MaterialFactory::ApplyLightRule(Material& m) {
+    if (m.lightSetup != nullptr && (m.flags & matflag::kRuleLight) == 0) {
+        return;
+    }
+    bool found = false;
+    LightSetup* setup = FindLightRule(m.name, found);
+    if (found && setup != nullptr) {
+        m.lightSetup = setup;
+        m.flags |= matflag::kExplicitLight | matflag::kRuleLight;
+    } else if (found) {
+        m.lightSetup = nullptr;
+        m.flags &= ~(matflag::kExplicitLight | matflag::kRuleLight);
+    }
+}
+
 void MaterialFactory::ReloadTextures() {
     for (auto& [name, m] : materials_) {
         m->detailTexture = nullptr;
@@ -232,17 +241,7 @@ void MaterialFactory::ReloadTextures() {
                 anim->ReloadTextures();
             }
         }
-        if (m->lightSetup == nullptr || (m->flags & matflag::kRuleLight) != 0) {
-            bool found = false;
-            LightSetup* setup = FindLightRule(m->name, found);
-            if (found && setup != nullptr) {
-                m->lightSetup = setup;
-                m->flags |= matflag::kExplicitLight | matflag::kRuleLight;
-            } else if (found) {
-                m->lightSetup = nullptr;
-                m->flags &= ~(matflag::kExplicitLight | matflag::kRuleLight);
-            }
-        }
+        ApplyLightRule(*m);
     }
 }
 
@@ -398,17 +397,7 @@ Material* MaterialFactory::Begin(StringRef name) {
 void MaterialFactory::End() {
     Material* m = current_;
     m->Finalize();
-    if (m->lightSetup == nullptr || (m->flags & matflag::kRuleLight) != 0) {
-        bool found = false;
-        LightSetup* setup = FindLightRule(m->name, found);
-        if (found && setup != nullptr) {
-            m->lightSetup = setup;
-            m->flags |= matflag::kExplicitLight | matflag::kRuleLight;
-        } else if (found) {
-            m->lightSetup = nullptr;
-            m->flags &= ~(matflag::kExplicitLight | matflag::kRuleLight);
-        }
-    }
+    ApplyLightRule(*m);
     if (links_.core != nullptr && (links_.core->GetDebugFlags() & 0x10000) != 0) {
         RefreshCombinedMaterials(m);
     }

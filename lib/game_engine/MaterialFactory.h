@@ -76,6 +76,9 @@ public:
     void AddLightRule(StringRef pattern, StringRef lightName);
     void ClearLightRules() { lightRules_.clear(); }
     LightSetup* FindLightRule(StringRef name, bool& found);
+    // A material without a light of its own, or whose light came from a rule,
+    // takes the light of the first rule its name matches (or drops the rule's).
+    void ApplyLightRule(Material& m);
     void RefreshCombinedMaterials(Material* material);
     // Video services of the material factory's video factory.
     Video* FindVideo(StringRef name);

@@ -493,22 +493,16 @@ bool RenderCore::WithinScreenMargin(const ScreenPoint& s) const {
 }
 
 float RenderCore::WorldToScreen(const Vector3d& point, ScreenPoint& out, bool& onScreen) const {
-    ScreenPoint s;
-    bool ok = false;
-    const float r = ProjectToScreen(point, s, ok);
-    onScreen = false;
-    if (!ok) {
-        return r;
-    }
-    out = s;
-    const int x = static_cast<int>(s.x);
-    const int y = static_cast<int>(s.y);
-    onScreen = x >= guard_[0] && x <= guard_[2] && y >= guard_[1] && y <= guard_[3];
-    return r;
+    return ProjectOntoScreen(point, out, onScreen, false);
 }
 
 float RenderCore::WorldToScreenWithMargin(const Vector3d& point, ScreenPoint& out,
                                           bool& onScreen) const {
+    return ProjectOntoScreen(point, out, onScreen, true);
+}
+
+float RenderCore::ProjectOntoScreen(const Vector3d& point, ScreenPoint& out, bool& onScreen,
+                                    bool withMargin) const {
     ScreenPoint s;
     bool ok = false;
     const float r = ProjectToScreen(point, s, ok);
@@ -517,7 +511,13 @@ float RenderCore::WorldToScreenWithMargin(const Vector3d& point, ScreenPoint& ou
         return r;
     }
     out = s;
-    onScreen = WithinScreenMargin(s);
+    if (withMargin) {
+        onScreen = WithinScreenMargin(s);
+    } else {
+        const int x = static_cast<int>(s.x);
+        const int y = static_cast<int>(s.y);
+        onScreen = x >= guard_[0] && x <= guard_[2] && y >= guard_[1] && y <= guard_[3];
+    }
     return r;
 }
 

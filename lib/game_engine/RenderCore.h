@@ -288,6 +288,10 @@ private:
     float ProjectToScreen(const Vector3d& point, ScreenPoint& out, bool& ok) const;
     // Inside the screen widened by 40 pixels on every side.
     bool WithinScreenMargin(const ScreenPoint& s) const;
+    // The two WorldToScreen forms: on screen means inside the guard band, or
+    // with `withMargin` inside the screen widened by 40 pixels.
+    float ProjectOntoScreen(const Vector3d& point, ScreenPoint& out, bool& onScreen,
+                            bool withMargin) const;
 
     RenderCoreLinks links_;
     platform::device::Device* device_ = nullptr;

@@ -115,6 +115,12 @@ constexpr MaskChange kMaskChanges[] = {{kZEnable, 0x1, 0},
                                        {kNoLocalViewer, 0, 0x8000000},
                                        {kNormalizeNormals, 0x40000000, 0}};
 
+std::unique_ptr<RenderState> MakeRenderState(StringRef name) {
+    auto made = std::make_unique<RenderState>();
+    made->name = name;
+    return made;
+}
+
 }  // namespace rsc
 }  // namespace
 
@@ -132,10 +138,7 @@ void SetRenderStateDefaults(RenderState& state) {
 }
 
 RenderStateFactory::RenderStateFactory() {
-    using namespace rsc;
-    for (int id = 0; id < kTokenCount; ++id) {
-        AddToken(kTokens[id], id);
-    }
+    AddTokens(*this, rsc::kTokens);
 }
 
 RenderStateFactory::~RenderStateFactory() = default;
@@ -149,25 +152,13 @@ void RenderStateFactory::HandleToken(int id, int count, const char* const* token
     const int args = count - 1;
     if (id == kBegin) {
         current_ = nullptr;
-        if (args != 1) {
-            return;
+        if (args == 1) {
+            current_ = BeginRecord(states_, tokens[1], MakeRenderState, SetRenderStateDefaults);
         }
-        const StringRef name = InternName(tokens[1]);
-        auto& slot = states_[name];
-        if (slot == nullptr) {
-            slot = std::make_unique<RenderState>();
-            slot->name = name;
-        } else {
-            SetRenderStateDefaults(*slot);
-        }
-        current_ = slot.get();
         return;
     }
-    if (id == kEnd) {
+    if (id == kEnd || current_ == nullptr) {
         current_ = nullptr;
-        return;
-    }
-    if (current_ == nullptr) {
         return;
     }
     RenderState& s = *current_;

@@ -143,10 +143,7 @@ const char* const kBuiltInAlphaTFactor[] = {"sc_begin alpha_tfactor",
 }  // namespace
 
 TextureStageFactory::TextureStageFactory() {
-    using namespace sc;
-    for (int id = 0; id < kTokenCount; ++id) {
-        AddToken(kTokens[id], id);
-    }
+    AddTokens(*this, sc::kTokens);
 }
 
 TextureStageFactory::~TextureStageFactory() = default;
@@ -166,10 +163,7 @@ TextureStage* TextureStageFactory::CreateStage(StringRef name) {
 void TextureStageFactory::DefineBuiltInStages() {
     const StringRef name = InternName("alpha_tfactor");
     if (stages_.count(name) == 0) {
-        if (database_ == nullptr) {
-            database_ = OpenEngineDatabase("stages");
-        }
-        database_->LoadRecord(name, nullptr);
+        OpenOnFirstNeed(database_, "stages").LoadRecord(name, nullptr);
     }
     CommandParser* parser = CommandParser::GetGlobal();
     if (parser == nullptr) {
@@ -291,24 +285,19 @@ void TextureStageFactory::HandleToken(int id, int count, const char* const* toke
     const int args = count - 1;
     if (id == kBegin) {
         current_ = nullptr;
-        if (args != 1) {
-            return;
+        if (args == 1) {
+            current_ = BeginRecord(
+                stages_, tokens[1],
+                [](StringRef name) { return std::make_unique<TextureStage>(name); },
+                [](TextureStage& stage) { stage.Reset(); });
         }
-        const StringRef name = InternName(tokens[1]);
-        auto& slot = stages_[name];
-        if (slot == nullptr) {
-            slot = std::make_unique<TextureStage>(name);
-        } else {
-            slot->Reset();
-        }
-        current_ = slot.get();
         return;
     }
-    if (id == kEnd) {
+    if (id == kEnd || current_ == nullptr) {
         current_ = nullptr;
         return;
     }
-    if (current_ == nullptr || id == kVersion) {
+    if (id == kVersion) {
         return;
     }
     TextureStage& s = *current_;

@@ -51,11 +51,8 @@ TimeOfDayCycle::TimeOfDayCycle(RenderCore& core, LightFactory& lights)
 TimeOfDayCycle::~TimeOfDayCycle() = default;
 
 void TimeOfDayCycle::Load(StringRef name) {
-    if (database_ == nullptr) {
-        database_ = OpenEngineDatabase("timeofday");
-    }
     name_ = name;
-    database_->LoadRecord(name, nullptr);
+    OpenOnFirstNeed(database_, "timeofday").LoadRecord(name, nullptr);
 }
 
 void TimeOfDayCycle::HandleToken(int id, int count, const char* const* tokens) {

@@ -2,7 +2,10 @@
 
 #include <cryptopp/misc.h>
 
+#include <bit>
 #include <cstring>
+
+#include "core/FileLocal.h"
 
 // The three 128-bit constants of the construction, as little-endian words.
 const CryptoPP::word32 Md5MacBase::kT[12] = {0xac45ef97, 0xcd430f29, 0x551b7e45, 0x3411801c,
@@ -76,98 +79,59 @@ void Md5MacBase::TruncatedFinal(CryptoPP::byte* mac, size_t size) {
     Restart();
 }
 
+namespace {
+namespace FILE_LOCAL {
+
+using CryptoPP::word32;
+
+// MD5's additive constant of each of the 64 steps.
+constexpr word32 kStepConstant[64] = {
+    0xd76aa478, 0xe8c7b756, 0x242070db, 0xc1bdceee, 0xf57c0faf, 0x4787c62a, 0xa8304613, 0xfd469501,
+    0x698098d8, 0x8b44f7af, 0xffff5bb1, 0x895cd7be, 0x6b901122, 0xfd987193, 0xa679438e, 0x49b40821,
+    0xf61e2562, 0xc040b340, 0x265e5a51, 0xe9b6c7aa, 0xd62f105d, 0x02441453, 0xd8a1e681, 0xe7d3fbc8,
+    0x21e1cde6, 0xc33707d6, 0xf4d50d87, 0x455a14ed, 0xa9e3e905, 0xfcefa3f8, 0x676f02d9, 0x8d2a4c8a,
+    0xfffa3942, 0x8771f681, 0x6d9d6122, 0xfde5380c, 0xa4beea44, 0x4bdecfa9, 0xf6bb4b60, 0xbebfbc70,
+    0x289b7ec6, 0xeaa127fa, 0xd4ef3085, 0x04881d05, 0xd9d4d039, 0xe6db99e5, 0x1fa27cf8, 0xc4ac5665,
+    0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
+    0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391};
+// The left rotations of the four steps that repeat through each round.
+constexpr int kRoundShift[4][4] = {
+    {7, 12, 17, 22}, {5, 9, 14, 20}, {4, 11, 16, 23}, {6, 10, 15, 21}};
+// Step i of round r takes message word (start + stride * i) mod 16.
+constexpr int kWordStart[4] = {0, 1, 5, 0};
+constexpr int kWordStride[4] = {1, 5, 3, 7};
+
+// One round of 16 steps with the round's boolean function; `state` holds
+// a, b, c, d and turns one place each step as MD5's registers do.
+template <class Function>
+void RunRound(word32 (&state)[4], const word32* in, word32 roundKey, int round, Function f) {
+    for (int i = 0; i < 16; i++) {
+        const word32 data = in[(kWordStart[round] + kWordStride[round] * i) % 16] +
+                            kStepConstant[16 * round + i] + roundKey;
+        const word32 sum = state[0] + f(state[1], state[2], state[3]) + data;
+        const word32 next = std::rotl(sum, kRoundShift[round][i % 4]) + state[1];
+        state[0] = state[3];
+        state[3] = state[2];
+        state[2] = state[1];
+        state[1] = next;
+    }
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
 void Md5MacBase::Transform(CryptoPP::word32* digest, const CryptoPP::word32* in,
                            const CryptoPP::word32* roundKey) {
-    using CryptoPP::rotlConstant;
-    using CryptoPP::word32;
-    auto f1 = [](word32 x, word32 y, word32 z) { return z ^ (x & (y ^ z)); };
-    auto f2 = [](word32 x, word32 y, word32 z) { return y ^ (z & (x ^ y)); };
-    auto f3 = [](word32 x, word32 y, word32 z) { return x ^ y ^ z; };
-    auto f4 = [](word32 x, word32 y, word32 z) { return y ^ (x | ~z); };
-
-    word32 a = digest[0];
-    word32 b = digest[1];
-    word32 c = digest[2];
-    word32 d = digest[3];
-
-#define MD5MAC_STEP(f, w, x, y, z, data, s) w = rotlConstant<s>(w + f(x, y, z) + (data)) + x
-
-    const word32 k0 = roundKey[0];
-    MD5MAC_STEP(f1, a, b, c, d, in[0] + 0xd76aa478 + k0, 7);
-    MD5MAC_STEP(f1, d, a, b, c, in[1] + 0xe8c7b756 + k0, 12);
-    MD5MAC_STEP(f1, c, d, a, b, in[2] + 0x242070db + k0, 17);
-    MD5MAC_STEP(f1, b, c, d, a, in[3] + 0xc1bdceee + k0, 22);
-    MD5MAC_STEP(f1, a, b, c, d, in[4] + 0xf57c0faf + k0, 7);
-    MD5MAC_STEP(f1, d, a, b, c, in[5] + 0x4787c62a + k0, 12);
-    MD5MAC_STEP(f1, c, d, a, b, in[6] + 0xa8304613 + k0, 17);
-    MD5MAC_STEP(f1, b, c, d, a, in[7] + 0xfd469501 + k0, 22);
-    MD5MAC_STEP(f1, a, b, c, d, in[8] + 0x698098d8 + k0, 7);
-    MD5MAC_STEP(f1, d, a, b, c, in[9] + 0x8b44f7af + k0, 12);
-    MD5MAC_STEP(f1, c, d, a, b, in[10] + 0xffff5bb1 + k0, 17);
-    MD5MAC_STEP(f1, b, c, d, a, in[11] + 0x895cd7be + k0, 22);
-    MD5MAC_STEP(f1, a, b, c, d, in[12] + 0x6b901122 + k0, 7);
-    MD5MAC_STEP(f1, d, a, b, c, in[13] + 0xfd987193 + k0, 12);
-    MD5MAC_STEP(f1, c, d, a, b, in[14] + 0xa679438e + k0, 17);
-    MD5MAC_STEP(f1, b, c, d, a, in[15] + 0x49b40821 + k0, 22);
-
-    const word32 k1 = roundKey[1];
-    MD5MAC_STEP(f2, a, b, c, d, in[1] + 0xf61e2562 + k1, 5);
-    MD5MAC_STEP(f2, d, a, b, c, in[6] + 0xc040b340 + k1, 9);
-    MD5MAC_STEP(f2, c, d, a, b, in[11] + 0x265e5a51 + k1, 14);
-    MD5MAC_STEP(f2, b, c, d, a, in[0] + 0xe9b6c7aa + k1, 20);
-    MD5MAC_STEP(f2, a, b, c, d, in[5] + 0xd62f105d + k1, 5);
-    MD5MAC_STEP(f2, d, a, b, c, in[10] + 0x02441453 + k1, 9);
-    MD5MAC_STEP(f2, c, d, a, b, in[15] + 0xd8a1e681 + k1, 14);
-    MD5MAC_STEP(f2, b, c, d, a, in[4] + 0xe7d3fbc8 + k1, 20);
-    MD5MAC_STEP(f2, a, b, c, d, in[9] + 0x21e1cde6 + k1, 5);
-    MD5MAC_STEP(f2, d, a, b, c, in[14] + 0xc33707d6 + k1, 9);
-    MD5MAC_STEP(f2, c, d, a, b, in[3] + 0xf4d50d87 + k1, 14);
-    MD5MAC_STEP(f2, b, c, d, a, in[8] + 0x455a14ed + k1, 20);
-    MD5MAC_STEP(f2, a, b, c, d, in[13] + 0xa9e3e905 + k1, 5);
-    MD5MAC_STEP(f2, d, a, b, c, in[2] + 0xfcefa3f8 + k1, 9);
-    MD5MAC_STEP(f2, c, d, a, b, in[7] + 0x676f02d9 + k1, 14);
-    MD5MAC_STEP(f2, b, c, d, a, in[12] + 0x8d2a4c8a + k1, 20);
-
-    const word32 k2 = roundKey[2];
-    MD5MAC_STEP(f3, a, b, c, d, in[5] + 0xfffa3942 + k2, 4);
-    MD5MAC_STEP(f3, d, a, b, c, in[8] + 0x8771f681 + k2, 11);
-    MD5MAC_STEP(f3, c, d, a, b, in[11] + 0x6d9d6122 + k2, 16);
-    MD5MAC_STEP(f3, b, c, d, a, in[14] + 0xfde5380c + k2, 23);
-    MD5MAC_STEP(f3, a, b, c, d, in[1] + 0xa4beea44 + k2, 4);
-    MD5MAC_STEP(f3, d, a, b, c, in[4] + 0x4bdecfa9 + k2, 11);
-    MD5MAC_STEP(f3, c, d, a, b, in[7] + 0xf6bb4b60 + k2, 16);
-    MD5MAC_STEP(f3, b, c, d, a, in[10] + 0xbebfbc70 + k2, 23);
-    MD5MAC_STEP(f3, a, b, c, d, in[13] + 0x289b7ec6 + k2, 4);
-    MD5MAC_STEP(f3, d, a, b, c, in[0] + 0xeaa127fa + k2, 11);
-    MD5MAC_STEP(f3, c, d, a, b, in[3] + 0xd4ef3085 + k2, 16);
-    MD5MAC_STEP(f3, b, c, d, a, in[6] + 0x04881d05 + k2, 23);
-    MD5MAC_STEP(f3, a, b, c, d, in[9] + 0xd9d4d039 + k2, 4);
-    MD5MAC_STEP(f3, d, a, b, c, in[12] + 0xe6db99e5 + k2, 11);
-    MD5MAC_STEP(f3, c, d, a, b, in[15] + 0x1fa27cf8 + k2, 16);
-    MD5MAC_STEP(f3, b, c, d, a, in[2] + 0xc4ac5665 + k2, 23);
-
-    const word32 k3 = roundKey[3];
-    MD5MAC_STEP(f4, a, b, c, d, in[0] + 0xf4292244 + k3, 6);
-    MD5MAC_STEP(f4, d, a, b, c, in[7] + 0x432aff97 + k3, 10);
-    MD5MAC_STEP(f4, c, d, a, b, in[14] + 0xab9423a7 + k3, 15);
-    MD5MAC_STEP(f4, b, c, d, a, in[5] + 0xfc93a039 + k3, 21);
-    MD5MAC_STEP(f4, a, b, c, d, in[12] + 0x655b59c3 + k3, 6);
-    MD5MAC_STEP(f4, d, a, b, c, in[3] + 0x8f0ccc92 + k3, 10);
-    MD5MAC_STEP(f4, c, d, a, b, in[10] + 0xffeff47d + k3, 15);
-    MD5MAC_STEP(f4, b, c, d, a, in[1] + 0x85845dd1 + k3, 21);
-    MD5MAC_STEP(f4, a, b, c, d, in[8] + 0x6fa87e4f + k3, 6);
-    MD5MAC_STEP(f4, d, a, b, c, in[15] + 0xfe2ce6e0 + k3, 10);
-    MD5MAC_STEP(f4, c, d, a, b, in[6] + 0xa3014314 + k3, 15);
-    MD5MAC_STEP(f4, b, c, d, a, in[13] + 0x4e0811a1 + k3, 21);
-    MD5MAC_STEP(f4, a, b, c, d, in[4] + 0xf7537e82 + k3, 6);
-    MD5MAC_STEP(f4, d, a, b, c, in[11] + 0xbd3af235 + k3, 10);
-    MD5MAC_STEP(f4, c, d, a, b, in[2] + 0x2ad7d2bb + k3, 15);
-    MD5MAC_STEP(f4, b, c, d, a, in[9] + 0xeb86d391 + k3, 21);
-
-#undef MD5MAC_STEP
-
-    digest[0] += a;
-    digest[1] += b;
-    digest[2] += c;
-    digest[3] += d;
+    using FILE_LOCAL::RunRound;
+    using FILE_LOCAL::word32;
+    word32 state[4] = {digest[0], digest[1], digest[2], digest[3]};
+    RunRound(state, in, roundKey[0], 0,
+             [](word32 x, word32 y, word32 z) { return z ^ (x & (y ^ z)); });
+    RunRound(state, in, roundKey[1], 1,
+             [](word32 x, word32 y, word32 z) { return y ^ (z & (x ^ y)); });
+    RunRound(state, in, roundKey[2], 2, [](word32 x, word32 y, word32 z) { return x ^ y ^ z; });
+    RunRound(state, in, roundKey[3], 3, [](word32 x, word32 y, word32 z) { return y ^ (x | ~z); });
+    for (int i = 0; i < 4; i++) {
+        digest[i] += state[i];
+    }
 }

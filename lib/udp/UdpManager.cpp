@@ -39,6 +39,66 @@ const std::vector<int>& SmallPrimes() {
     return primes;
 }
 
+// Every pooled and wrapped packet sits on a doubly linked list of all live
+// packets of its kind; returned ones also go on a singly linked free list.
+template <class Packet>
+void LinkLivePacket(Packet*& head, Packet* packet) {
+    packet->mAllPrev = nullptr;
+    packet->mAllNext = head;
+    if (head != nullptr) {
+        head->mAllPrev = packet;
+    }
+    head = packet;
+}
+
+template <class Packet>
+void UnlinkLivePacket(Packet*& head, Packet* packet) {
+    if (packet->mAllPrev != nullptr) {
+        packet->mAllPrev->mAllNext = packet->mAllNext;
+    } else if (head == packet) {
+        head = packet->mAllNext;
+    }
+    if (packet->mAllNext != nullptr) {
+        packet->mAllNext->mAllPrev = packet->mAllPrev;
+    }
+    packet->mAllPrev = packet->mAllNext = nullptr;
+}
+
+template <class Packet, class Count, class Limit>
+bool PushFreePacket(Packet*& head, Count& count, Limit limit, Packet* packet) {
+    if (count >= limit) {
+        return false;
+    }
+    packet->Reuse();
+    packet->mLink = nullptr;
+    packet->mFreeNext = head;
+    head = packet;
+    ++count;
+    return true;
+}
+
+// At shut-down: live packets that others still hold are cut loose from the
+// manager, and the free list's packets are destroyed.
+template <class Packet>
+void DetachLivePackets(Packet*& head) {
+    for (Packet* p = head; p != nullptr;) {
+        Packet* next = p->mAllNext;
+        p->Detach();
+        p->mAllPrev = p->mAllNext = nullptr;
+        p = next;
+    }
+    head = nullptr;
+}
+
+template <class Packet>
+void DestroyFreePackets(Packet*& head) {
+    while (head != nullptr) {
+        Packet* next = head->mFreeNext;
+        head->Destroy();
+        head = next;
+    }
+}
+
 }  // namespace FILE_LOCAL
 }  // namespace
 
@@ -160,30 +220,10 @@ int UdpManager::SocketBufferBytes(int configured, bool receive) const {
 }
 
 UdpManager::~UdpManager() {
-    for (PooledLogicalPacket* p = mAllPooled; p != nullptr;) {
-        PooledLogicalPacket* next = p->mAllNext;
-        p->Detach();
-        p->mAllPrev = p->mAllNext = nullptr;
-        p = next;
-    }
-    mAllPooled = nullptr;
-    while (mFreePooled != nullptr) {
-        PooledLogicalPacket* next = mFreePooled->mFreeNext;
-        mFreePooled->Destroy();
-        mFreePooled = next;
-    }
-    for (WrappedLogicalPacket* p = mAllWrapped; p != nullptr;) {
-        WrappedLogicalPacket* next = p->mAllNext;
-        p->Detach();
-        p->mAllPrev = p->mAllNext = nullptr;
-        p = next;
-    }
-    mAllWrapped = nullptr;
-    while (mFreeWrapped != nullptr) {
-        WrappedLogicalPacket* next = mFreeWrapped->mFreeNext;
-        mFreeWrapped->Destroy();
-        mFreeWrapped = next;
-    }
+    FILE_LOCAL::DetachLivePackets(mAllPooled);
+    FILE_LOCAL::DestroyFreePackets(mFreePooled);
+    FILE_LOCAL::DetachLivePackets(mAllWrapped);
+    FILE_LOCAL::DestroyFreePackets(mFreeWrapped);
     while (mFirstConnection != nullptr) {
         const RefPtr<UdpConnection> connection(mFirstConnection);
         connection->InternalDisconnect(0, DisconnectManagerDeleted);
@@ -691,25 +731,16 @@ void UdpManager::AddPending(UdpConnection* connection) {
 
 UdpConnection* UdpManager::EstablishConnection(const char* hostName, int port,
                                                int connectTimeoutMs) {
-    if (mConnectionCount >= mParams.connectionLimit || port <= 0 || port > 65535) {
-        return nullptr;
-    }
-    uint32_t address = 0;
-    if (!platform::net::ResolveHostAddress(hostName, &address)) {
-        return nullptr;
-    }
-    if (FindByAddress(address, static_cast<uint16_t>(port)) != nullptr) {
-        return nullptr;
-    }
-    auto* connection = new UdpConnection(this, address, static_cast<uint16_t>(port), RandomWord(),
-                                         connectTimeoutMs, true, nullptr);
-    AddConnection(connection);
-    RefPtr<UdpConnection>(connection)->GiveTime();
-    return connection;
+    return Establish(hostName, port, connectTimeoutMs, false);
 }
 
 UdpConnection* UdpManager::EstablishSecureConnection(const char* hostName, int port,
                                                      int connectTimeoutMs) {
+    return Establish(hostName, port, connectTimeoutMs, true);
+}
+
+UdpConnection* UdpManager::Establish(const char* hostName, int port, int connectTimeoutMs,
+                                     bool secure) {
     if (mConnectionCount >= mParams.connectionLimit || port <= 0 || port > 65535) {
         return nullptr;
     }
@@ -720,9 +751,12 @@ UdpConnection* UdpManager::EstablishSecureConnection(const char* hostName, int p
     if (FindByAddress(address, static_cast<uint16_t>(port)) != nullptr) {
         return nullptr;
     }
-    std::unique_ptr<UdpSession> session = CreateUdpSession(true, 0);
-    if (session == nullptr) {
-        return nullptr;
+    std::unique_ptr<UdpSession> session;
+    if (secure) {
+        session = CreateUdpSession(true, 0);
+        if (session == nullptr) {
+            return nullptr;
+        }
     }
     auto* connection = new UdpConnection(this, address, static_cast<uint16_t>(port), RandomWord(),
                                          connectTimeoutMs, true, std::move(session));
@@ -783,50 +817,6 @@ WrappedLogicalPacket* UdpManager::CreateWrappedPacket(LogicalPacket* packet) {
     wrapper->SetLogicalPacket(packet);
     return wrapper;
 }
-
-namespace {
-namespace FILE_LOCAL {
-
-// Every pooled and wrapped packet sits on a doubly linked list of all live
-// packets of its kind; returned ones also go on a singly linked free list.
-template <class Packet>
-void LinkLivePacket(Packet*& head, Packet* packet) {
-    packet->mAllPrev = nullptr;
-    packet->mAllNext = head;
-    if (head != nullptr) {
-        head->mAllPrev = packet;
-    }
-    head = packet;
-}
-
-template <class Packet>
-void UnlinkLivePacket(Packet*& head, Packet* packet) {
-    if (packet->mAllPrev != nullptr) {
-        packet->mAllPrev->mAllNext = packet->mAllNext;
-    } else if (head == packet) {
-        head = packet->mAllNext;
-    }
-    if (packet->mAllNext != nullptr) {
-        packet->mAllNext->mAllPrev = packet->mAllPrev;
-    }
-    packet->mAllPrev = packet->mAllNext = nullptr;
-}
-
-template <class Packet, class Count, class Limit>
-bool PushFreePacket(Packet*& head, Count& count, Limit limit, Packet* packet) {
-    if (count >= limit) {
-        return false;
-    }
-    packet->Reuse();
-    packet->mLink = nullptr;
-    packet->mFreeNext = head;
-    head = packet;
-    ++count;
-    return true;
-}
-
-}  // namespace FILE_LOCAL
-}  // namespace
 
 void UdpManager::RegisterPooledPacket(PooledLogicalPacket* packet) {
     FILE_LOCAL::LinkLivePacket(mAllPooled, packet);

@@ -161,6 +161,9 @@ private:
     void SendSimulatedQueue();
     bool SimulatedDrop(int percent);
     UdpConnection* FindByAddress(uint32_t address, uint16_t port) const;
+    // Both Establish forms: the peer resolved and not yet connected, then a
+    // connection (with an encrypted session when `secure`) that starts at once.
+    UdpConnection* Establish(const char* hostName, int port, int connectTimeoutMs, bool secure);
     UdpConnection* FindByCode(uint32_t code) const;
     void AddConnection(UdpConnection* connection);
     void ServiceConnections();

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "ui/UIBaseObject.h"
 
@@ -10,6 +12,26 @@
 // not there): the first child cannot move up or to the front, the last one
 // (when not also the first) not down or to the back.
 bool UICanMoveChildAt(int32_t index, int32_t count, int32_t code);
+
+// Where MoveChild puts the child at `index` of `count`: one up, one down (the
+// last child stays where it is), to the front or to the back; -1 for a code
+// that is no move, and for the first child asked to go up or to the front.
+int32_t UIMoveChildTarget(int32_t index, int32_t count, int32_t code);
+
+// Takes the reference at `index` out of the list, closing the gap.
+template <class T>
+UIRef<T> UITakeEntry(std::vector<UIRef<T>>& list, int32_t index) {
+    UIRef<T> held = std::move(list[static_cast<size_t>(index)]);
+    list.erase(list.begin() + index);
+    return held;
+}
+
+// Moves the reference at `from` to position `to` of the list.
+template <class T>
+void UIMoveEntry(std::vector<UIRef<T>>& list, int32_t from, int32_t to) {
+    UIRef<T> held = UITakeEntry(list, from);
+    list.insert(list.begin() + to, std::move(held));
+}
 
 // The dotted-path lookup of GetChild: in pass k the candidate is the part of
 // the path before its k-th '.', in the last pass the whole path; a child

@@ -84,8 +84,7 @@ bool UIDataSource::RemoveChild(UIBaseObject* object) {
     if (index < 0) {
         return false;
     }
-    UIRef<UIData> record = std::move(mChildren[static_cast<size_t>(index)]);
-    mChildren.erase(mChildren.begin() + index);
+    UIRef<UIData> record = UITakeEntry(mChildren, index);
     record->RemoveObserver(this);
     SendNotification(kUINotifyChildRemoved, record.Get());
     Release(std::move(record));
@@ -131,37 +130,11 @@ bool UIDataSource::MoveChild(UIBaseObject* child, int32_t code) {
     mPrimary.order = kSortNone;
     mSecondary.order = kSortNone;
     const int32_t index = IndexOf(child);
-    if (index < 0) {
+    const int32_t to = index < 0 ? -1 : UIMoveChildTarget(index, GetChildCount(), code);
+    if (to < 0) {
         return false;
     }
-    const int32_t last = GetChildCount() - 1;
-    int32_t to = index;
-    switch (code) {
-        case kMoveUp:
-            if (index == 0) {
-                return false;
-            }
-            to = index - 1;
-            break;
-        case kMoveToFront:
-            if (index == 0) {
-                return false;
-            }
-            to = 0;
-            break;
-        case kMoveDown:
-            // After its successor; the last record stays where it is.
-            to = std::min(index + 1, last);
-            break;
-        case kMoveToBack:
-            to = last;
-            break;
-        default:
-            return false;
-    }
-    UIRef<UIData> record = std::move(mChildren[static_cast<size_t>(index)]);
-    mChildren.erase(mChildren.begin() + index);
-    mChildren.insert(mChildren.begin() + to, std::move(record));
+    UIMoveEntry(mChildren, index, to);
     return true;
 }
 
@@ -268,11 +241,8 @@ bool UIDataSource::MoveChildToIndex(UIData* record, int32_t index) {
     if (from < 0) {
         return false;
     }
-    UIRef<UIData> held = std::move(mChildren[static_cast<size_t>(from)]);
-    mChildren.erase(mChildren.begin() + from);
-    mChildren.insert(
-        mChildren.begin() + static_cast<ptrdiff_t>(PositionOrEnd(index, mChildren.size())),
-        std::move(held));
+    // The position counts in the list without the record.
+    UIMoveEntry(mChildren, from, static_cast<int32_t>(PositionOrEnd(index, mChildren.size() - 1)));
     return true;
 }
 

@@ -1,7 +1,5 @@
 #include "ui/UINamespace.h"
 
-#include <algorithm>
-
 UINamespace::~UINamespace() {
     // Each child loses its parent before its reference goes.
     std::vector<UIRef<UIBaseObject>> children = std::move(mChildren);
@@ -37,8 +35,7 @@ bool UINamespace::RemoveChild(UIBaseObject* child) {
     if (index < 0) {
         return false;
     }
-    UIRef<UIBaseObject> held = std::move(mChildren[static_cast<size_t>(index)]);
-    mChildren.erase(mChildren.begin() + index);
+    const UIRef<UIBaseObject> held = UITakeEntry(mChildren, index);
     held->SetParent(nullptr);
     return true;
 }
@@ -71,39 +68,15 @@ bool UINamespace::CanMoveChild(const UIBaseObject* child, int32_t code) const {
 bool UINamespace::MoveChild(UIBaseObject* child, int32_t code) {
     const int32_t index = IndexOf(child);
     const int32_t count = GetChildCount();
-    if (index < 0) {
+    // A namespace refuses to send its last child to the back.
+    if (index < 0 || (code == kMoveToBack && index == count - 1)) {
         return false;
     }
-    int32_t to = index;
-    switch (code) {
-        case kMoveUp:
-            if (index == 0) {
-                return false;
-            }
-            to = index - 1;
-            break;
-        case kMoveDown:
-            // The last child stays where it is.
-            to = std::min(index + 1, count - 1);
-            break;
-        case kMoveToFront:
-            if (index == 0) {
-                return false;
-            }
-            to = 0;
-            break;
-        case kMoveToBack:
-            if (index == count - 1) {
-                return false;
-            }
-            to = count - 1;
-            break;
-        default:
-            return false;
+    const int32_t to = UIMoveChildTarget(index, count, code);
+    if (to < 0) {
+        return false;
     }
-    UIRef<UIBaseObject> held = std::move(mChildren[static_cast<size_t>(index)]);
-    mChildren.erase(mChildren.begin() + index);
-    mChildren.insert(mChildren.begin() + to, std::move(held));
+    UIMoveEntry(mChildren, index, to);
     return true;
 }
 

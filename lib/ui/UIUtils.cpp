@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 #include <limits>
+#include <type_traits>
 
 namespace {
 
@@ -170,6 +171,34 @@ void AppendFloat(float value, std::string& out) {
     out += wide;
 }
 
+// One of two words (any case) to its value.
+template <class T>
+bool ParseEitherWord(std::u16string_view text, std::u16string_view first,
+                     std::type_identity_t<T> firstValue, std::u16string_view second,
+                     std::type_identity_t<T> secondValue, T& out) {
+    if (WideEqualsNoCase(text, first)) {
+        out = firstValue;
+        return true;
+    }
+    if (WideEqualsNoCase(text, second)) {
+        out = secondValue;
+        return true;
+    }
+    return false;
+}
+
+// "x,y": each side takes its leading number.
+template <class Pair, class Prefix>
+bool ParseCommaPair(std::u16string_view text, Pair& out, Prefix prefix) {
+    const size_t comma = text.find(u',');
+    if (comma == std::u16string_view::npos) {
+        return false;
+    }
+    out.x = prefix(text.substr(0, comma));
+    out.y = prefix(text.substr(comma + 1));
+    return true;
+}
+
 }  // namespace
 
 namespace UIUtils {
@@ -183,15 +212,7 @@ float FloatPrefix(std::u16string_view text) {
 }
 
 bool ParseBoolean(std::u16string_view text, bool& out) {
-    if (WideEqualsNoCase(text, u"true")) {
-        out = true;
-        return true;
-    }
-    if (WideEqualsNoCase(text, u"false")) {
-        out = false;
-        return true;
-    }
-    return false;
+    return ParseEitherWord(text, u"true", true, u"false", false, out);
 }
 
 bool ParseLong(std::u16string_view text, int32_t& out) {
@@ -247,23 +268,11 @@ bool ParseHex(std::u16string_view text, uint32_t& out) {
 }
 
 bool ParsePoint(std::u16string_view text, UIPoint& out) {
-    const size_t comma = text.find(u',');
-    if (comma == std::u16string_view::npos) {
-        return false;
-    }
-    out.x = IntegerPrefix(text.substr(0, comma));
-    out.y = IntegerPrefix(text.substr(comma + 1));
-    return true;
+    return ParseCommaPair(text, out, IntegerPrefix);
 }
 
 bool ParseFloatPair(std::u16string_view text, UIFloatPoint& out) {
-    const size_t comma = text.find(u',');
-    if (comma == std::u16string_view::npos) {
-        return false;
-    }
-    out.x = FloatPrefix(text.substr(0, comma));
-    out.y = FloatPrefix(text.substr(comma + 1));
-    return true;
+    return ParseCommaPair(text, out, FloatPrefix);
 }
 
 bool ParseRect(std::u16string_view text, UIRect& out) {
@@ -337,15 +346,7 @@ bool ParseColor(std::u16string_view text, UIColor& out) {
 }
 
 bool ParseOrientation(std::u16string_view text, int32_t& out) {
-    if (WideEqualsNoCase(text, u"horizontal")) {
-        out = kUIHorizontal;
-        return true;
-    }
-    if (WideEqualsNoCase(text, u"vertical")) {
-        out = kUIVertical;
-        return true;
-    }
-    return false;
+    return ParseEitherWord(text, u"horizontal", kUIHorizontal, u"vertical", kUIVertical, out);
 }
 
 bool FormatBoolean(bool value, std::u16string& out) {

@@ -1,4 +1,7 @@
 #pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -71,6 +74,22 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix);
 // count characters from position are equal with only A-Z folded.
 bool CompareNoCaseRange(std::u16string_view text, std::string_view narrow, size_t position,
                         size_t count);
+// The index of the first keyword that the whole (non-empty) text begins
+// without regard to case; false when none does.
+template <size_t N>
+bool ParseKeywordIndex(std::u16string_view text, const std::array<std::string_view, N>& keywords,
+                       int32_t& out) {
+    if (text.empty()) {
+        return false;
+    }
+    for (size_t i = 0; i < N; ++i) {
+        if (CompareNoCaseRange(text, keywords[i], 0, text.size())) {
+            out = static_cast<int32_t>(i);
+            return true;
+        }
+    }
+    return false;
+}
 
 // Each byte becomes one 16-bit unit taken as a signed byte, so 0x80..0xFF
 // become 0xFF80..0xFFFF; WideToNarrow keeps the low byte of each unit, so a

@@ -141,21 +141,31 @@ AxisResponse* DirectInputJoystick::Response(int32_t device, ResponseSet* tables,
         static_cast<const DirectInputJoystick*>(this)->Response(device, tables, axis));
 }
 
-float DirectInputJoystick::GetAxisSensitivity(int32_t d, const ResponseSet* t, int32_t a) const {
+float DirectInputJoystick::ResponseValue(int32_t d, const ResponseSet* t, int32_t a,
+                                         float AxisResponse::*value) const {
     const AxisResponse* r = Response(d, t, a);
-    return r != nullptr ? r->sensitivity : -1.0f;
+    return r != nullptr ? r->*value : -1.0f;
+}
+
+void DirectInputJoystick::SetResponseValue(int32_t d, ResponseSet* t, int32_t a,
+                                           float AxisResponse::*value, float v) {
+    if (AxisResponse* r = Response(d, t, a)) {
+        r->*value = v;
+        r->Build(a);
+    }
+}
+
+float DirectInputJoystick::GetAxisSensitivity(int32_t d, const ResponseSet* t, int32_t a) const {
+    return ResponseValue(d, t, a, &AxisResponse::sensitivity);
 }
 float DirectInputJoystick::GetAxisCurvature(int32_t d, const ResponseSet* t, int32_t a) const {
-    const AxisResponse* r = Response(d, t, a);
-    return r != nullptr ? r->curvature : -1.0f;
+    return ResponseValue(d, t, a, &AxisResponse::curvature);
 }
 float DirectInputJoystick::GetAxisDeadZone(int32_t d, const ResponseSet* t, int32_t a) const {
-    const AxisResponse* r = Response(d, t, a);
-    return r != nullptr ? r->deadZone : -1.0f;
+    return ResponseValue(d, t, a, &AxisResponse::deadZone);
 }
 float DirectInputJoystick::GetAxisSaturation(int32_t d, const ResponseSet* t, int32_t a) const {
-    const AxisResponse* r = Response(d, t, a);
-    return r != nullptr ? r->saturation : -1.0f;
+    return ResponseValue(d, t, a, &AxisResponse::saturation);
 }
 bool DirectInputJoystick::IsAxisInverted(int32_t d, const ResponseSet* t, int32_t a) const {
     const AxisResponse* r = Response(d, t, a);
@@ -163,37 +173,22 @@ bool DirectInputJoystick::IsAxisInverted(int32_t d, const ResponseSet* t, int32_
 }
 
 void DirectInputJoystick::SetAxisSensitivity(int32_t d, ResponseSet* t, int32_t a, float v) {
-    if (AxisResponse* r = Response(d, t, a)) {
-        r->sensitivity = v;
-        r->Build(a);
-    }
+    SetResponseValue(d, t, a, &AxisResponse::sensitivity, v);
 }
 void DirectInputJoystick::SetAxisCurvature(int32_t d, ResponseSet* t, int32_t a, float v) {
-    if (AxisResponse* r = Response(d, t, a)) {
-        r->curvature = v;
-        r->Build(a);
-    }
+    SetResponseValue(d, t, a, &AxisResponse::curvature, v);
 }
 void DirectInputJoystick::SetAxisDeadZone(int32_t d, ResponseSet* t, int32_t a, float v) {
-    if (AxisResponse* r = Response(d, t, a)) {
-        r->deadZone = v;
-        r->Build(a);
-    }
+    SetResponseValue(d, t, a, &AxisResponse::deadZone, v);
 }
 void DirectInputJoystick::SetAxisSaturation(int32_t d, ResponseSet* t, int32_t a, float v) {
-    if (AxisResponse* r = Response(d, t, a)) {
-        r->saturation = v;
-        r->Build(a);
-    }
+    SetResponseValue(d, t, a, &AxisResponse::saturation, v);
 }
 void DirectInputJoystick::SetAxisCenterPoint(int32_t d, ResponseSet* t, int32_t a, float v) {
     if (!AxisResponse::IsSlider(a)) {
         return;
     }
-    if (AxisResponse* r = Response(d, t, a)) {
-        r->centrePoint = v;
-        r->Build(a);
-    }
+    SetResponseValue(d, t, a, &AxisResponse::centrePoint, v);
 }
 void DirectInputJoystick::SetAxisInverted(int32_t d, ResponseSet* t, int32_t a, bool inverted) {
     if (AxisResponse* r = Response(d, t, a)) {

@@ -139,6 +139,12 @@ private:
     bool ValidDevice(int32_t device) const { return device >= 0 && device < mDeviceCount; }
     const AxisResponse* Response(int32_t device, const ResponseSet* tables, int32_t axis) const;
     AxisResponse* Response(int32_t device, ResponseSet* tables, int32_t axis);
+    // One tuning value of an axis response; -1 for a bad device or axis.
+    float ResponseValue(int32_t device, const ResponseSet* tables, int32_t axis,
+                        float AxisResponse::*value) const;
+    // Sets one tuning value of an axis response and rebuilds its curve.
+    void SetResponseValue(int32_t device, ResponseSet* tables, int32_t axis,
+                          float AxisResponse::*value, float newValue);
     void ReadState(int32_t device);
 
     platform::input::InputDevices* mDevices;

@@ -9,6 +9,7 @@
 #include "knclient/input/KeyMapCommands.h"
 #include "knclient/input/KeyMapHost.h"
 #include "knclient/input/KeyMapManager.h"
+#include "knclient/input/QuotedLine.h"
 #include "platform/os/File.h"
 
 namespace {
@@ -30,17 +31,6 @@ std::u16string Text(const std::string& key) {
 std::u16string Format(const std::u16string& format, const std::u16string& argument) {
     KeyMapHost* host = KeyMapHost::Get();
     return host != nullptr ? host->FormatText(format, argument) : format + argument;
-}
-
-std::string JoinLine(const ArgList& args) {
-    std::string line;
-    for (const std::string& word : args) {
-        if (!line.empty()) {
-            line += ' ';
-        }
-        line += '"' + word + '"';
-    }
-    return line;
 }
 
 }  // namespace
@@ -69,7 +59,7 @@ bool KeyMapCommands::HandleCommand(int id, const ArgList& args) {
     if (!target->CommandCallback(id, args)) {
         // The line is an argument here, never a format.
         klog::Error("KeyMap", "RunScript", "Skipped a line of %s: %s", mCurrentFile.c_str(),
-                    JoinLine(args).c_str());
+                    QuotedLine(args).c_str());
         return false;
     }
     return true;

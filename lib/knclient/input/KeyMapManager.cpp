@@ -166,7 +166,7 @@ bool KeyMapManager::WalkActiveSets(F&& visit) const {
     return false;
 }
 
-bool KeyMapManager::IsActionActive(int32_t action) const {
+bool KeyMapManager::ActionState(int32_t action, bool (KeyMap::*state)(int32_t) const) const {
     if (action < 0 || action >= kFirstEventAction) {
         return false;
     }
@@ -175,25 +175,18 @@ bool KeyMapManager::IsActionActive(int32_t action) const {
         if (!map.HasBinding(action)) {
             return false;
         }
-        active = map.IsActionActive(action);
+        active = (map.*state)(action);
         return true;
     });
     return active;
 }
 
+bool KeyMapManager::IsActionActive(int32_t action) const {
+    return ActionState(action, &KeyMap::IsActionActive);
+}
+
 bool KeyMapManager::WasActionActive(int32_t action) const {
-    if (action < 0 || action >= kFirstEventAction) {
-        return false;
-    }
-    bool active = false;
-    WalkActiveSets([&](const KeyMap& map, int32_t, size_t) {
-        if (!map.HasBinding(action)) {
-            return false;
-        }
-        active = map.WasActionActive(action);
-        return true;
-    });
-    return active;
+    return ActionState(action, &KeyMap::WasActionActive);
 }
 
 bool KeyMapManager::GetKeysForAction(int32_t action, std::vector<std::u16string>& out) const {

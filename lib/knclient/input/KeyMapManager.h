@@ -142,6 +142,8 @@ public:
 private:
     template <class F>
     bool WalkActiveSets(F&& visit) const;
+    // The state `state` gives for an action in the topmost enabled set that binds it.
+    bool ActionState(int32_t action, bool (KeyMap::*state)(int32_t) const) const;
     void RegisterUserFile(const std::string& fileName) const;
 
     std::map<int32_t, std::unique_ptr<KeyMap>> mSets;

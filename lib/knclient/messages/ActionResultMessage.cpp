@@ -48,8 +48,7 @@ void KorvaneAttributeMessage::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("value", mValue, 32);
 }
 
-GenericObjectActionMessage::GenericObjectActionMessage(uint16_t objectGuid, uint32_t code)
-    : NetMessage(kOpcode, true) {
+GenericObjectActionMessage::GenericObjectActionMessage(uint16_t objectGuid, uint32_t code) {
     if (code >= kCodeCount) {
         SetOpcode(0, false);
         return;
@@ -64,36 +63,21 @@ void GenericObjectActionMessage::TransferFields(NetMessageFields& fields) {
 }
 
 void ObjectDetectedMessage::AddDetected(uint16_t guid) {
-    if (mDetected.size() >= kMaxDetected) {
-        return;
-    }
-    mDetected.push_back(guid);
-    ClearPacked();
+    AppendBounded(mDetected, guid, kMaxDetected);
 }
 
 void ObjectDetectedMessage::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("guid1", mGuid1, 16);
     fields.Unsigned("guid2", mGuid2, 16);
     fields.Unsigned("value", mValue, 8);
-    uint32_t count = static_cast<uint32_t>(mDetected.size());
-    fields.Count("count", count, 6, 16);
-    for (uint32_t i = 0; i < count; ++i) {
-        if (fields.IsReading()) {
-            uint16_t guid = 0;
-            fields.Unsigned("detectedGuid", guid, 16);
-            // The list keeps its cap; the rest of the entries are consumed.
-            if (mDetected.size() < kMaxDetected) {
-                mDetected.push_back(guid);
-            }
-        } else {
-            fields.Unsigned("detectedGuid", mDetected[i], 16);
-        }
-    }
+    // The list keeps its cap; the rest of the entries are consumed.
+    fields.List(
+        "count", mDetected, 6, 16,
+        [&](uint16_t& guid) { fields.Unsigned("detectedGuid", guid, 16); }, kMaxDetected);
 }
 
 GenericObjectAction2Message::GenericObjectAction2Message(uint32_t code, uint16_t guid1,
-                                                         uint16_t guid2)
-    : NetMessage(kOpcode, true) {
+                                                         uint16_t guid2) {
     if (code >= kCodeCount) {
         SetOpcode(0, false);
         return;
@@ -115,7 +99,7 @@ void KorvaneStringAttributeMessage::TransferFields(NetMessageFields& fields) {
     fields.WideString("text", mText);
 }
 
-GenericActionMessage::GenericActionMessage(uint32_t code) : NetMessage(kOpcode, true) {
+GenericActionMessage::GenericActionMessage(uint32_t code) {
     if (code >= kCodeCount) {
         SetOpcode(0, false);
         return;
@@ -127,10 +111,8 @@ void GenericActionMessage::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("actionCode", mCode, FILE_LOCAL::kGenericActionWidth);
 }
 
-GenericObjectActionAtPositionMessage::GenericObjectActionAtPositionMessage(uint16_t objectGuid,
-                                                                           uint32_t code,
-                                                                           const float position[3])
-    : NetMessage(kOpcode, true) {
+GenericObjectActionAtPositionMessage::GenericObjectActionAtPositionMessage(
+    uint16_t objectGuid, uint32_t code, const float position[3]) {
     if (code >= kCodeCount) {
         SetOpcode(0, false);
         return;

@@ -23,12 +23,8 @@ constexpr int ActionCodeWidth(uint32_t count) {
     return width;
 }
 
-class ActionResultMessage : public NetMessage {
+class ActionResultMessage : public NetMessageOf<31, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 31;
-
-    ActionResultMessage() : NetMessage(kOpcode, false) {}
-
     bool IsSuccess() const { return mSuccess == 1; }
     uint32_t GetErrorCode() const { return mErrorCode; }
     void SetResult(bool success, uint32_t errorCode) {
@@ -43,25 +39,19 @@ public:
     uint32_t mErrorCode = 0;
 };
 
-class ActionProgressMessage : public NetMessage {
+class ActionProgressMessage : public NetMessageOf<33, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 33;
-
-    ActionProgressMessage() : NetMessage(kOpcode, false) {}
-
     void TransferFields(NetMessageFields& fields) override;
 
     uint32_t mActionKind = 0;
     uint32_t mProgress = 0;
 };
 
-class ActionCancelMessage : public NetMessage {
+class ActionCancelMessage : public NetMessageOf<34, kStartsValid> {
 public:
-    static constexpr int kOpcode = 34;
-
-    ActionCancelMessage() : NetMessage(kOpcode, true) {}
+    ActionCancelMessage() = default;
     ActionCancelMessage(uint16_t guid1, uint16_t guid2, uint32_t actionKind)
-        : NetMessage(kOpcode, true), mGuid1(guid1), mGuid2(guid2), mActionKind(actionKind) {}
+        : mGuid1(guid1), mGuid2(guid2), mActionKind(actionKind) {}
 
     void TransferFields(NetMessageFields& fields) override;
 
@@ -70,37 +60,27 @@ public:
     uint32_t mActionKind = 0;
 };
 
-class ActionCancelAcknowledgeMessage : public NetMessage {
+class ActionCancelAcknowledgeMessage : public NetMessageOf<35, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 35;
-
-    ActionCancelAcknowledgeMessage() : NetMessage(kOpcode, false) {}
-
     void TransferFields(NetMessageFields& fields) override;
 
     uint16_t mGuid = 0;
     uint32_t mActionKind = 0;
 };
 
-class SetEmpireMessage : public NetMessage {
+class SetEmpireMessage : public NetMessageOf<36, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 36;
-
-    SetEmpireMessage() : NetMessage(kOpcode, false) {}
-
     void TransferFields(NetMessageFields& fields) override;
 
     uint16_t mObjectGuid = 0;
     uint32_t mEmpire = 0;
 };
 
-class KorvaneAttributeMessage : public NetMessage {
+class KorvaneAttributeMessage : public NetMessageOf<44, kStartsValid> {
 public:
-    static constexpr int kOpcode = 44;
-
-    KorvaneAttributeMessage() : NetMessage(kOpcode, true) {}
+    KorvaneAttributeMessage() = default;
     KorvaneAttributeMessage(uint16_t guid, uint32_t attribute, uint32_t value)
-        : NetMessage(kOpcode, true), mObjectGuid(guid), mAttribute(attribute), mValue(value) {}
+        : mObjectGuid(guid), mAttribute(attribute), mValue(value) {}
 
     void TransferFields(NetMessageFields& fields) override;
 
@@ -109,12 +89,11 @@ public:
     uint32_t mValue = 0;
 };
 
-class GenericObjectActionMessage : public NetMessage {
+class GenericObjectActionMessage : public NetMessageOf<86, kStartsValid> {
 public:
-    static constexpr int kOpcode = 86;
     static constexpr uint32_t kCodeCount = 62;
 
-    GenericObjectActionMessage() : NetMessage(kOpcode, true) {}
+    GenericObjectActionMessage() = default;
     GenericObjectActionMessage(uint16_t objectGuid, uint32_t code);
 
     void TransferFields(NetMessageFields& fields) override;
@@ -123,14 +102,13 @@ public:
     uint32_t mCode = 0;
 };
 
-class ObjectDetectedMessage : public NetMessage {
+class ObjectDetectedMessage : public NetMessageOf<97, kStartsValid> {
 public:
-    static constexpr int kOpcode = 97;
     static constexpr size_t kMaxDetected = 50;
 
-    ObjectDetectedMessage() : NetMessage(kOpcode, true) {}
+    ObjectDetectedMessage() = default;
     ObjectDetectedMessage(uint16_t guid1, uint16_t guid2, uint32_t value)
-        : NetMessage(kOpcode, true), mGuid1(guid1), mGuid2(guid2), mValue(value) {}
+        : mGuid1(guid1), mGuid2(guid2), mValue(value) {}
     ObjectDetectedMessage(uint16_t guid1, uint16_t guid2, uint32_t value, uint16_t detected)
         : ObjectDetectedMessage(guid1, guid2, value) {
         AddDetected(detected);
@@ -150,12 +128,11 @@ private:
     std::vector<uint16_t> mDetected;
 };
 
-class GenericObjectAction2Message : public NetMessage {
+class GenericObjectAction2Message : public NetMessageOf<128, kStartsValid> {
 public:
-    static constexpr int kOpcode = 128;
     static constexpr uint32_t kCodeCount = 5;
 
-    GenericObjectAction2Message() : NetMessage(kOpcode, true) {}
+    GenericObjectAction2Message() = default;
     GenericObjectAction2Message(uint32_t code, uint16_t guid1, uint16_t guid2);
 
     void TransferFields(NetMessageFields& fields) override;
@@ -165,12 +142,8 @@ public:
     uint16_t mGuid2 = 0;
 };
 
-class KorvaneStringAttributeMessage : public NetMessage {
+class KorvaneStringAttributeMessage : public NetMessageOf<146, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 146;
-
-    KorvaneStringAttributeMessage() : NetMessage(kOpcode, false) {}
-
     void TransferFields(NetMessageFields& fields) override;
 
     uint16_t mObjectGuid = 0;
@@ -178,12 +151,11 @@ public:
     std::u16string mText;
 };
 
-class GenericActionMessage : public NetMessage {
+class GenericActionMessage : public NetMessageOf<167, kStartsValid> {
 public:
-    static constexpr int kOpcode = 167;
     static constexpr uint32_t kCodeCount = 46;
 
-    GenericActionMessage() : NetMessage(kOpcode, true) {}
+    GenericActionMessage() = default;
     explicit GenericActionMessage(uint32_t code);
 
     void TransferFields(NetMessageFields& fields) override;
@@ -191,12 +163,11 @@ public:
     uint32_t mCode = 0;
 };
 
-class GenericObjectActionAtPositionMessage : public NetMessage {
+class GenericObjectActionAtPositionMessage : public NetMessageOf<212, kStartsValid> {
 public:
-    static constexpr int kOpcode = 212;
     static constexpr uint32_t kCodeCount = 1;
 
-    GenericObjectActionAtPositionMessage() : NetMessage(kOpcode, true) {}
+    GenericObjectActionAtPositionMessage() = default;
     GenericObjectActionAtPositionMessage(uint16_t objectGuid, uint32_t code,
                                          const float position[3]);
 

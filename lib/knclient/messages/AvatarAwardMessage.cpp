@@ -78,25 +78,14 @@ void SoulMarkMessage::AddMark(const std::string& time, uint32_t authorId,
 
 void SoulMarkMessage::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("characterId", mCharacterId, 32);
-    const bool reading = fields.IsReading();
-    if (reading) {
-        mMarks.clear();
-    }
-    uint32_t count = static_cast<uint32_t>(mMarks.size());
-    fields.Count("count", count, 32, 88);
     // Marks are added as they arrive, never reserved by the sent count.
-    for (uint32_t i = 0; i < count; ++i) {
-        SoulMark incoming;
-        SoulMark& mark = reading ? incoming : mMarks[i];
+    fields.List("count", mMarks, 32, 88, [&](SoulMark& mark) {
         fields.Text("time", mark.mTime);
         fields.Unsigned("authorId", mark.mAuthorId, 32);
         fields.WideString("authorName", mark.mAuthorName);
         fields.Unsigned("type", mark.mType, 32);
         fields.WideString("text", mark.mText);
-        if (reading) {
-            mMarks.push_back(std::move(incoming));
-        }
-    }
+    });
 }
 
 // ---------------------------------------------------------------- BattleExperienceMessage

@@ -9,14 +9,11 @@
 #include "knclient/net/NetMessage.h"
 
 // One entry of the player's statistics, or one of two single numbers.
-class AvatarStatisticsMessage : public NetMessage {
+class AvatarStatisticsMessage : public NetMessageOf<127, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 127;
     static constexpr int kPairCount = 4;
     // Categories at or above this are read and ignored.
     static constexpr uint32_t kCategoryCount = 30;
-
-    AvatarStatisticsMessage() : NetMessage(kOpcode, false) {}
 
     uint32_t GetKind() const { return mKind; }
     // Kinds 2 and 3 carry a single number.
@@ -51,12 +48,8 @@ struct SoulMark {
 };
 
 // The soul marks of one character; both directions.
-class SoulMarkMessage : public NetMessage {
+class SoulMarkMessage : public NetMessageOf<157, kStartsValid> {
 public:
-    static constexpr int kOpcode = 157;
-
-    SoulMarkMessage() : NetMessage(kOpcode, true) {}
-
     uint32_t GetCharacterId() const { return mCharacterId; }
     uint32_t GetMarkCount() const { return static_cast<uint32_t>(mMarks.size()); }
     // False past the end.
@@ -75,14 +68,11 @@ private:
     std::vector<SoulMark> mMarks;
 };
 
-class BattleExperienceMessage : public NetMessage {
+class BattleExperienceMessage : public NetMessageOf<180, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 180;
     static constexpr uint32_t kShowAdjustment = 1;
     static constexpr uint32_t kDueToSupport = 2;
     static constexpr uint32_t kRabbitBonus = 4;
-
-    BattleExperienceMessage() : NetMessage(kOpcode, false) {}
 
     uint32_t GetGuid() const { return mGuid; }
     uint32_t GetTotal() const { return mTotal; }
@@ -98,12 +88,9 @@ private:
     uint32_t mFlags = 0;
 };
 
-class ExperienceAddedMessage : public NetMessage {
+class ExperienceAddedMessage : public NetMessageOf<184, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 184;
     static constexpr uint32_t kMaxAmount = 0x7FFF;
-
-    ExperienceAddedMessage() : NetMessage(kOpcode, false) {}
 
     uint32_t GetAmount() const { return mAmount; }
     bool IsCommand() const { return mCommand == 1; }
@@ -120,12 +107,8 @@ private:
 };
 
 // The player's standing in one award.
-class AvatarAwardMessage : public NetMessage {
+class AvatarAwardMessage : public NetMessageOf<207, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 207;
-
-    AvatarAwardMessage() : NetMessage(kOpcode, false) {}
-
     uint32_t GetAwardId() const { return mAwardId; }
     bool IsCompleted() const { return mCompleted == 1; }
     uint32_t GetCompletedTime() const { return mCompletedTime; }
@@ -153,14 +136,13 @@ private:
 };
 
 // Which award a player shows; both directions.
-class DisplayedAwardMessage : public NetMessage {
+class DisplayedAwardMessage : public NetMessageOf<209, kStartsValid> {
 public:
-    static constexpr int kOpcode = 209;
     static constexpr uint32_t kNoAward = 0xFFFFFFFFu;
 
-    DisplayedAwardMessage() : NetMessage(kOpcode, true) {}
+    DisplayedAwardMessage() = default;
     DisplayedAwardMessage(uint32_t guid, uint32_t awardId, uint32_t slot)
-        : NetMessage(kOpcode, true), mGuid(guid), mAwardId(awardId), mSlot(slot) {}
+        : mGuid(guid), mAwardId(awardId), mSlot(slot) {}
 
     uint32_t GetGuid() const { return mGuid; }
     uint32_t GetAwardId() const { return mAwardId; }

@@ -104,12 +104,7 @@ void BattleplanMessage::SetPlan(uint32_t planId, const std::u16string& name, uin
 }
 
 bool BattleplanMessage::AddAction(const BattleplanAction& action) {
-    if (mActions.size() >= kMaxActions) {
-        return false;
-    }
-    mActions.push_back(action);
-    ClearPacked();
-    return true;
+    return AppendBounded(mActions, action, kMaxActions);
 }
 
 void BattleplanMessage::ClearActions() {
@@ -153,21 +148,10 @@ void BattleplanMessage::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("planId", mPlanId, 32);
     fields.WideString("name", mName);
     fields.Unsigned("drawingId", mDrawingId, 16);
-    const bool reading = fields.IsReading();
-    uint32_t count = static_cast<uint32_t>(mActions.size());
-    fields.Count("count", count, 8, 4);
-    if (reading) {
-        mActions.clear();
-    }
     // The message holds 32 actions: further received ones are read and dropped.
-    for (uint32_t i = 0; i < count; ++i) {
-        BattleplanAction incoming;
-        BattleplanAction& action = reading ? incoming : mActions[i];
-        TransferAction(fields, action);
-        if (reading && mActions.size() < kMaxActions) {
-            mActions.push_back(std::move(incoming));
-        }
-    }
+    fields.List(
+        "count", mActions, 8, 4, [&](BattleplanAction& action) { TransferAction(fields, action); },
+        kMaxActions);
 }
 
 // ---------------------------------------------------------------- OrbitalStrikeWaypointMessage

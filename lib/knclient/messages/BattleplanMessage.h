@@ -9,13 +9,10 @@
 #include "knclient/net/NetMessage.h"
 
 // An uplink marker on the overhead map.
-class UplinkPositionEvent : public NetMessage {
+class UplinkPositionEvent : public NetMessageOf<158, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 158;
     // Kind 6 asks the client for an acknowledgement.
     static constexpr uint32_t kAcknowledgeKind = 6;
-
-    UplinkPositionEvent() : NetMessage(kOpcode, false) {}
 
     uint32_t GetKind() const { return mKind; }
     bool HasRecord() const { return (mKind & 7) <= 2; }
@@ -48,15 +45,14 @@ private:
 };
 
 // A command-uplink request.
-class UplinkRequest : public NetMessage {
+class UplinkRequest : public NetMessageOf<162, kStartsValid> {
 public:
-    static constexpr int kOpcode = 162;
     static constexpr uint32_t kTargetKind = 4;
     static constexpr uint32_t kAcknowledgeKind = 7;
 
-    UplinkRequest() : NetMessage(kOpcode, true) {}
+    UplinkRequest() = default;
     UplinkRequest(uint32_t kind, float x, float y, uint8_t flag)
-        : NetMessage(kOpcode, true), mKind(kind), mX(x), mY(y), mFlag(flag) {}
+        : mKind(kind), mX(x), mY(y), mFlag(flag) {}
 
     uint32_t GetKind() const { return mKind; }
     float GetX() const { return mX; }
@@ -73,12 +69,8 @@ private:
 };
 
 // The result of an uplink request.
-class UplinkResponse : public NetMessage {
+class UplinkResponse : public NetMessageOf<163, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 163;
-
-    UplinkResponse() : NetMessage(kOpcode, false) {}
-
     uint32_t GetKind() const { return mKind; }
     uint32_t GetResult() const { return mResult; }
     // The text key the HUD shows for a result.
@@ -124,12 +116,9 @@ struct BattleplanAction {
 };
 
 // A batch of drawing actions of one battle plan; both directions.
-class BattleplanMessage : public NetMessage {
+class BattleplanMessage : public NetMessageOf<179, kStartsValid> {
 public:
-    static constexpr int kOpcode = 179;
     static constexpr size_t kMaxActions = 32;
-
-    BattleplanMessage() : NetMessage(kOpcode, true) {}
 
     uint32_t GetPlanId() const { return mPlanId; }
     const std::u16string& GetName() const { return mName; }
@@ -154,12 +143,8 @@ private:
     std::vector<BattleplanAction> mActions;
 };
 
-class OrbitalStrikeWaypointMessage : public NetMessage {
+class OrbitalStrikeWaypointMessage : public NetMessageOf<185, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 185;
-
-    OrbitalStrikeWaypointMessage() : NetMessage(kOpcode, false) {}
-
     uint32_t GetGuid() const { return mGuid; }
     bool HasWaypoint() const { return mHasWaypoint == 1; }
     float GetX() const { return mX; }

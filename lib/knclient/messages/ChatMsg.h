@@ -1,15 +1,14 @@
 #pragma once
 
-// Chat, trade, social, shortcut and report messages.  Fields are public
-// members in wire order; code that changes a field of a built message calls
-// ClearPacked() (the setters do).
+// Chat messages: chat lines, the chat window's filters and relayed lines.
+// Fields are public members in wire order; code that changes a field of a
+// built message calls ClearPacked() (the setters do).
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "knclient/net/NetMessage.h"
-#include "knobjects/shared/avatar/ShortcutTable.h"
 
 class ChatMsg : public NetMessage {
 public:
@@ -46,149 +45,43 @@ private:
     std::vector<uint8_t> mNarrowText;
 };
 
-class CreateShortcutMessage : public NetMessage {
+// The chat window's channel and filters; both directions.
+class SetChatFilterMessage : public NetMessageOf<99, kStartsValid> {
 public:
-    static constexpr int kOpcode = 40;
-    static constexpr int kText1Capacity = 256;
-    static constexpr size_t kLabelKept = 3;
-    static constexpr size_t kTextKept = 256;
+    static constexpr int kFilterCount = 9;
+    // Received channels above this one are taken as the open channel.
+    static constexpr uint32_t kMaxChannel = 8;
+    static constexpr uint32_t kOpenChannel = 2;
 
-    CreateShortcutMessage() : NetMessage(kOpcode, true) {}
-    explicit CreateShortcutMessage(const Shortcut& shortcut);
+    SetChatFilterMessage() = default;
+    SetChatFilterMessage(uint32_t channel, uint8_t flag) : mChannel(channel), mFlag(flag) {}
+
+    uint32_t GetChannel() const { return mChannel; }
+    uint8_t GetFlag() const { return mFlag; }
+    // Filter bit 0..8 (false outside).
+    bool GetFilter(int index) const;
+    void SetFilter(int index, bool on);
 
     void TransferFields(NetMessageFields& fields) override;
-
-    uint16_t mGuid = 0;
-    Shortcut mShortcut;
-};
-
-class ChangeShortcutBankMessage : public NetMessage {
-public:
-    static constexpr int kOpcode = 41;
-
-    ChangeShortcutBankMessage() : NetMessage(kOpcode, true) {}
-
-    void TransferFields(NetMessageFields& fields) override;
-
-    uint16_t mGuid = 0;
-    uint32_t mBank = 0;
-};
-
-class FavoritesRequest : public NetMessage {
-public:
-    static constexpr int kOpcode = 94;
-    static constexpr uint32_t kActionAdd = 1;
-    static constexpr uint32_t kActionDelete = 2;
-    static constexpr size_t kNameKept = 36;
-
-    FavoritesRequest() : NetMessage(kOpcode, true) {}
-
-    // Keeps the first 36 characters.
-    void SetName(const std::u16string& name);
-    const std::u16string& GetName() const { return mName; }
-
-    void TransferFields(NetMessageFields& fields) override;
-
-    uint16_t mGuid = 0;
-    uint32_t mList = 0;
-    uint32_t mAction = 0;
-    uint32_t mIndex = 0;
 
 private:
-    std::u16string mName;
-};
-
-class AvatarSearchCriteriaMessage : public NetMessage {
-public:
-    static constexpr int kOpcode = 100;
-    static constexpr int kCriteriaSize = 6;
-
-    AvatarSearchCriteriaMessage() : NetMessage(kOpcode, true) {}
-
-    void TransferFields(NetMessageFields& fields) override;
-
-    uint16_t mGuid = 0;
-    uint8_t mCriteria[kCriteriaSize] = {0, 0, 0, 0, 0, 0};
-};
-
-// Player-to-player trade; the fields after the type depend on it.
-class TradeMessage : public NetMessage {
-public:
-    static constexpr int kOpcode = 121;
-    static constexpr uint32_t kRequest = 1;
-    static constexpr uint32_t kAccept = 2;
-    static constexpr uint32_t kRefuse = 3;
-    static constexpr uint32_t kStatus = 9;
-    // Types from 10 up carry nothing and read back as 10.
-    static constexpr uint32_t kLastType = 10;
-    static constexpr uint32_t kStateBusy = 1;
-    static constexpr uint32_t kStateNoTrade = 3;
-
-    TradeMessage() : NetMessage(kOpcode, true) {}
-    explicit TradeMessage(uint32_t tradeType) : NetMessage(kOpcode, true), mTradeType(tradeType) {}
-
-    void TransferFields(NetMessageFields& fields) override;
-
-    uint32_t mTradeType = 0;
-    uint16_t mGuid1 = 0;
-    uint16_t mGuid2 = 0;
-    uint16_t mGuid3 = 0;
-    uint32_t mValue = 0;
-    uint32_t mState = 0;
-};
-
-class BugReportMessage : public NetMessage {
-public:
-    static constexpr int kOpcode = 137;
-    static constexpr size_t kSummaryKept = 128;
-    static constexpr size_t kDescriptionKept = 2048;
-
-    BugReportMessage() : NetMessage(kOpcode, true) {}
-
-    void TransferFields(NetMessageFields& fields) override;
-
-    uint32_t mValue1 = 0;
-    uint32_t mValue2 = 0;
-    std::vector<uint8_t> mText;
-    uint32_t mCategories[3] = {0, 0, 0};
-    uint32_t mValue3 = 0;
-    float mPosition[3] = {0.0f, 0.0f, 0.0f};
-    std::u16string mSummary;
-    std::u16string mDescription;
-};
-
-class VoiceHostRequest : public NetMessage {
-public:
-    static constexpr int kOpcode = 176;
-
-    VoiceHostRequest() : NetMessage(kOpcode, true) {}
-
-    void TransferFields(NetMessageFields& fields) override;
-
+    uint32_t mChannel = 0;
     uint8_t mFlag = 0;
-    uint16_t mGuid = 0;
-    uint32_t mValue = 0;
-    std::vector<uint8_t> mData;
+    uint8_t mFilters[kFilterCount] = {};
 };
 
-// No fields: the opcode alone.
-class VoiceHostKill : public NetMessage {
+// A chat line relayed for observation, with one further text.
+class SnoopMsg : public ChatMsg {
 public:
-    static constexpr int kOpcode = 177;
+    static constexpr int kOpcode = 188;
 
-    VoiceHostKill() : NetMessage(kOpcode, true) {}
-};
+    SnoopMsg() : ChatMsg(kOpcode, false) {}
 
-class SquadOrderResponse : public NetMessage {
-public:
-    static constexpr int kOpcode = 222;
-
-    SquadOrderResponse() : NetMessage(kOpcode, true) {}
-    SquadOrderResponse(uint32_t order, uint8_t accepted)
-        : NetMessage(kOpcode, true), mOrder(order), mAccepted(accepted) {}
+    const std::u16string& GetExtraText() const { return mExtraText; }
+    void SetExtraText(const std::u16string& text);
 
     void TransferFields(NetMessageFields& fields) override;
 
-    uint32_t mOrder = 0;
-    uint8_t mAccepted = 0;
+private:
+    std::u16string mExtraText;
 };

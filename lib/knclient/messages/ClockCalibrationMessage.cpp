@@ -4,30 +4,6 @@
 
 #include "knclient/messages/SocialFieldHelpers.h"
 
-// ---------------------------------------------------------------- SetChatFilterMessage
-
-bool SetChatFilterMessage::GetFilter(int index) const {
-    return index >= 0 && index < kFilterCount && mFilters[index] == 1;
-}
-
-void SetChatFilterMessage::SetFilter(int index, bool on) {
-    if (index >= 0 && index < kFilterCount) {
-        mFilters[index] = on ? 1 : 0;
-        ClearPacked();
-    }
-}
-
-void SetChatFilterMessage::TransferFields(NetMessageFields& fields) {
-    fields.Unsigned("channel", mChannel, 7);
-    if (fields.IsReading() && mChannel > kMaxChannel) {
-        mChannel = kOpenChannel;
-    }
-    fields.Flag("flag", mFlag);
-    for (uint8_t& filter : mFilters) {
-        fields.Flag("filters", filter);
-    }
-}
-
 // ---------------------------------------------------------------- LinkDeadAwarenessMsg
 
 const char* LinkDeadAwarenessMsg::EventText(uint32_t event, bool aircraft) {
@@ -82,17 +58,9 @@ void SyncMessage::TransferFields(NetMessageFields& fields) {
     if (mKind != kRecords) {
         return;
     }
-    const bool reading = fields.IsReading();
-    if (reading) {
-        mRecords.clear();
-    }
-    uint32_t count = static_cast<uint32_t>(mRecords.size());
-    fields.Count("recordCount", count, 32, 184);
     // Entries are added as they arrive: a count larger than the packet ends
     // in an underflow, never in a large reservation.
-    for (uint32_t i = 0; i < count; ++i) {
-        SyncObjectRecord incoming;
-        SyncObjectRecord& record = reading ? incoming : mRecords[i];
+    fields.List("recordCount", mRecords, 32, 184, [&](SyncObjectRecord& record) {
         fields.Text("name", record.mName);
         fields.Unsigned("mapGuid", record.mMapGuid, 32);
         fields.Unsigned("guid", record.mGuid, 16);
@@ -100,10 +68,7 @@ void SyncMessage::TransferFields(NetMessageFields& fields) {
         fields.Raw32("x", record.mPosition[0]);
         fields.Raw32("y", record.mPosition[1]);
         fields.Raw32("z", record.mPosition[2]);
-        if (reading) {
-            mRecords.push_back(std::move(incoming));
-        }
-    }
+    });
 }
 
 // ---------------------------------------------------------------- DebugDrawMessage
@@ -124,60 +89,6 @@ void DebugDrawMessage::TransferFields(NetMessageFields& fields) {
     for (uint32_t i = 0; i < mPointCount && i < kMaxPoints; ++i) {
         fields.Position("point", mPoints[i][0], mPoints[i][1], mPoints[i][2]);
     }
-}
-
-// ---------------------------------------------------------------- CSAssistMessage
-
-void CSAssistMessage::TransferFields(NetMessageFields& fields) {
-    fields.Unsigned("kind", mKind, 8);
-    fields.Unsigned("id", mId, 32);
-    fields.Flag("flag", mFlag);
-    fields.WideString("text", mText);
-    const uint32_t kind = mKind & 0xFF;
-    if (kind == 5) {
-        fields.Unsigned("value1", mValue1, 16);
-        fields.Unsigned("value2", mValue2, 16);
-    } else if (kind == 1 || kind == 4 || kind == 8) {
-        fields.Unsigned("value", mValue, 16);
-    }
-}
-
-void CSAssistCommentMessage::TransferFields(NetMessageFields& fields) {
-    fields.Unsigned("id", mId, 32);
-    fields.Unsigned("value", mValue, 32);
-    fields.Flag("flag", mFlag);
-    fields.WideString("text1", mText1);
-    fields.WideString("text2", mText2);
-}
-
-// ---------------------------------------------------------------- VoiceHostInfo
-
-void VoiceHostInfo::SetHost(uint16_t host, const std::string& address, uint16_t port,
-                            uint32_t setting) {
-    mHost = host;
-    mAddress = address;
-    mPort = port;
-    mSetting = setting;
-    ClearPacked();
-}
-
-void VoiceHostInfo::TransferFields(NetMessageFields& fields) {
-    fields.Unsigned("host", mHost, 16);
-    fields.Text("address", mAddress);
-    fields.Unsigned("port", mPort, 16);
-    fields.Unsigned("setting", mSetting, 8);
-}
-
-// ---------------------------------------------------------------- SnoopMsg
-
-void SnoopMsg::SetExtraText(const std::u16string& text) {
-    mExtraText = text;
-    ClearPacked();
-}
-
-void SnoopMsg::TransferFields(NetMessageFields& fields) {
-    ChatMsg::TransferFields(fields);
-    fields.WideString("extraText", mExtraText);
 }
 
 // ---------------------------------------------------------------- ClockCalibrationMessage

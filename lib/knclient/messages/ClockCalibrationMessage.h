@@ -11,41 +11,12 @@
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/net/NetMessage.h"
 
-// The chat window's channel and filters; both directions.
-class SetChatFilterMessage : public NetMessage {
-public:
-    static constexpr int kOpcode = 99;
-    static constexpr int kFilterCount = 9;
-    // Received channels above this one are taken as the open channel.
-    static constexpr uint32_t kMaxChannel = 8;
-    static constexpr uint32_t kOpenChannel = 2;
-
-    SetChatFilterMessage() : NetMessage(kOpcode, true) {}
-    SetChatFilterMessage(uint32_t channel, uint8_t flag)
-        : NetMessage(kOpcode, true), mChannel(channel), mFlag(flag) {}
-
-    uint32_t GetChannel() const { return mChannel; }
-    uint8_t GetFlag() const { return mFlag; }
-    // Filter bit 0..8 (false outside).
-    bool GetFilter(int index) const;
-    void SetFilter(int index, bool on);
-
-    void TransferFields(NetMessageFields& fields) override;
-
-private:
-    uint32_t mChannel = 0;
-    uint8_t mFlag = 0;
-    uint8_t mFilters[kFilterCount] = {};
-};
-
 // About the driver of the vehicle the player rides in.
-class LinkDeadAwarenessMsg : public NetMessage {
+class LinkDeadAwarenessMsg : public NetMessageOf<103, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 103;
-
-    LinkDeadAwarenessMsg() : NetMessage(kOpcode, false) {}
+    LinkDeadAwarenessMsg() = default;
     LinkDeadAwarenessMsg(uint16_t player, uint16_t vehicle, uint32_t event)
-        : NetMessage(kOpcode, true), mPlayerGuid(player), mVehicleGuid(vehicle), mEvent(event) {}
+        : NetMessageOf(kStartsValid), mPlayerGuid(player), mVehicleGuid(vehicle), mEvent(event) {}
 
     uint16_t GetPlayerGuid() const { return mPlayerGuid; }
     uint16_t GetVehicleGuid() const { return mVehicleGuid; }
@@ -71,12 +42,9 @@ struct SyncObjectRecord {
 };
 
 // The world-consistency check.
-class SyncMessage : public NetMessage {
+class SyncMessage : public NetMessageOf<155, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 155;
     enum Kind : uint32_t { kBegin = 1, kRecords = 2, kReport = 3, kDataChecksum = 5 };
-
-    SyncMessage() : NetMessage(kOpcode, false) {}
 
     uint32_t GetKind() const { return mKind; }
     uint32_t GetValue() const { return mValue; }
@@ -94,12 +62,9 @@ private:
 };
 
 // A debugging drawing; read and ignored.
-class DebugDrawMessage : public NetMessage {
+class DebugDrawMessage : public NetMessageOf<156, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 156;
     static constexpr int kMaxPoints = 3;
-
-    DebugDrawMessage() : NetMessage(kOpcode, false) {}
 
     uint32_t GetKind() const { return mKind; }
     uint32_t GetObject() const { return mObject; }
@@ -120,106 +85,11 @@ private:
     float mPoints[kMaxPoints][3] = {};
 };
 
-// Customer-service traffic; read and dropped.
-class CSAssistMessage : public NetMessage {
-public:
-    static constexpr int kOpcode = 174;
-
-    CSAssistMessage() : NetMessage(kOpcode, false) {}
-
-    uint32_t GetKind() const { return mKind; }
-    uint32_t GetId() const { return mId; }
-    uint8_t GetFlag() const { return mFlag; }
-    const std::u16string& GetText() const { return mText; }
-    uint32_t GetValue1() const { return mValue1; }
-    uint32_t GetValue2() const { return mValue2; }
-    uint32_t GetValue() const { return mValue; }
-
-    void TransferFields(NetMessageFields& fields) override;
-
-private:
-    uint32_t mKind = 0;
-    uint32_t mId = 0;
-    uint8_t mFlag = 0;
-    std::u16string mText;
-    uint32_t mValue1 = 0;
-    uint32_t mValue2 = 0;
-    uint32_t mValue = 0;
-};
-
-class CSAssistCommentMessage : public NetMessage {
-public:
-    static constexpr int kOpcode = 175;
-
-    CSAssistCommentMessage() : NetMessage(kOpcode, false) {}
-
-    uint32_t GetId() const { return mId; }
-    uint32_t GetValue() const { return mValue; }
-    uint8_t GetFlag() const { return mFlag; }
-    const std::u16string& GetText1() const { return mText1; }
-    const std::u16string& GetText2() const { return mText2; }
-
-    void TransferFields(NetMessageFields& fields) override;
-
-private:
-    uint32_t mId = 0;
-    uint32_t mValue = 0;
-    uint8_t mFlag = 0;
-    std::u16string mText1;
-    std::u16string mText2;
-};
-
-// Who hosts the squad's voice chat; host -1 means the host stopped.
-class VoiceHostInfo : public NetMessage {
-public:
-    static constexpr int kOpcode = 178;
-    static constexpr uint16_t kNoHost = 0xFFFF;
-
-    VoiceHostInfo() : NetMessage(kOpcode, false) {}
-    explicit VoiceHostInfo(uint16_t host) : NetMessage(kOpcode, false), mHost(host) {}
-
-    // The host as the signed number it stands for.
-    int32_t GetHost() const { return static_cast<int16_t>(mHost); }
-    bool HasHost() const { return mHost != kNoHost; }
-    const std::string& GetAddress() const { return mAddress; }
-    uint16_t GetPort() const { return mPort; }
-    uint32_t GetSetting() const { return mSetting; }
-
-    void SetHost(uint16_t host, const std::string& address, uint16_t port, uint32_t setting);
-
-    void TransferFields(NetMessageFields& fields) override;
-
-private:
-    uint16_t mHost = kNoHost;
-    std::string mAddress;
-    uint16_t mPort = 0;
-    uint32_t mSetting = 0;
-};
-
-// A chat line relayed for observation, with one further text.
-class SnoopMsg : public ChatMsg {
-public:
-    static constexpr int kOpcode = 188;
-
-    SnoopMsg() : ChatMsg(kOpcode, false) {}
-
-    const std::u16string& GetExtraText() const { return mExtraText; }
-    void SetExtraText(const std::u16string& text);
-
-    void TransferFields(NetMessageFields& fields) override;
-
-private:
-    std::u16string mExtraText;
-};
-
 // The rate of the game clock; echoed back unchanged.
-class ClockCalibrationMessage : public NetMessage {
+class ClockCalibrationMessage : public NetMessageOf<204, kStartsValid> {
 public:
-    static constexpr int kOpcode = 204;
-
-    ClockCalibrationMessage() : NetMessage(kOpcode, true) {}
-    explicit ClockCalibrationMessage(double timeScale)
-        : NetMessage(kOpcode, true), mTimeScale(timeScale) {}
+    ClockCalibrationMessage() = default;
+    explicit ClockCalibrationMessage(double timeScale) : mTimeScale(timeScale) {}
 
     double GetTimeScale() const { return mTimeScale; }
     // A rate the clock can take: finite and above zero.
@@ -232,12 +102,9 @@ private:
 };
 
 // What the client may know of another character.
-class CharacterKnowledgeMessage : public NetMessage {
+class CharacterKnowledgeMessage : public NetMessageOf<236, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 236;
     static constexpr int kCertificationBits = 46;
-
-    CharacterKnowledgeMessage() : NetMessage(kOpcode, false) {}
 
     uint32_t GetCharacterId() const { return mCharacterId; }
     bool IsRemove() const { return mRemove == 1; }
@@ -265,12 +132,8 @@ private:
 };
 
 // An in-game mail.
-class MailMessage : public NetMessage {
+class MailMessage : public NetMessageOf<241, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 241;
-
-    MailMessage() : NetMessage(kOpcode, false) {}
-
     const std::string& GetFrom() const { return mFrom; }
     const std::string& GetSubject() const { return mSubject; }
     const std::string& GetText() const { return mText; }

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-ConnectToWorldRequestMessage::ConnectToWorldRequestMessage() : NetMessage(kOpcode, true) {}
+ConnectToWorldRequestMessage::ConnectToWorldRequestMessage() {}
 
 ConnectToWorldRequestMessage::~ConnectToWorldRequestMessage() {
     WipeBytes(mToken, sizeof mToken);

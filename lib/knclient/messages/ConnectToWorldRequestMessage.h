@@ -9,9 +9,8 @@
 #include "knclient/net/NetMessage.h"
 
 // The opening request on a world-server connection.
-class ConnectToWorldRequestMessage : public NetMessage {
+class ConnectToWorldRequestMessage : public NetMessageOf<3, kStartsValid> {
 public:
-    static constexpr int kOpcode = 3;
     static constexpr int kNameCapacity = 33;
     static constexpr int kTokenSize = 32;
 
@@ -43,12 +42,8 @@ private:
 };
 
 // The account has no character on this world.
-class CharacterNoRecordMessage : public NetMessage {
+class CharacterNoRecordMessage : public NetMessageOf<19, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 19;
-
-    CharacterNoRecordMessage() : NetMessage(kOpcode, false) {}
-
     uint32_t GetValue() const { return mValue; }
 
     void TransferFields(NetMessageFields& fields) override;
@@ -57,12 +52,8 @@ private:
     uint32_t mValue = 0;
 };
 
-class CharacterInfoMessage : public NetMessage {
+class CharacterInfoMessage : public NetMessageOf<20, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 20;
-
-    CharacterInfoMessage() : NetMessage(kOpcode, false) {}
-
     uint32_t GetValue1() const { return mValue1; }
     uint32_t GetValue2() const { return mValue2; }
     uint32_t GetValue3() const { return mValue3; }
@@ -82,9 +73,8 @@ private:
 };
 
 // The player's respawn binding changed.
-class BindPlayerMessage : public NetMessage {
+class BindPlayerMessage : public NetMessageOf<22, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 22;
     static constexpr int kNameCapacity = 33;
 
     enum Action : uint8_t {
@@ -94,8 +84,6 @@ public:
         kAvailable = 4,
         kUnavailable = 5,
     };
-
-    BindPlayerMessage() : NetMessage(kOpcode, false) {}
 
     uint8_t GetAction() const { return mAction; }
     const char* GetBindName() const { return mBindName; }
@@ -121,19 +109,12 @@ private:
     float mPosition[3] = {0.0f, 0.0f, 0.0f};
 };
 
-class CharacterCreateRequestMessage : public NetMessage {
+class CharacterCreateRequestMessage : public NetMessageOf<47, kStartsValid> {
 public:
-    static constexpr int kOpcode = 47;
-
-    CharacterCreateRequestMessage() : NetMessage(kOpcode, true) {}
+    CharacterCreateRequestMessage() = default;
     CharacterCreateRequestMessage(const std::u16string& name, uint8_t head, uint8_t voice,
                                   uint8_t gender, uint8_t empire)
-        : NetMessage(kOpcode, true),
-          mName(name),
-          mHead(head),
-          mVoice(voice),
-          mGender(gender),
-          mEmpire(empire) {}
+        : mName(name), mHead(head), mVoice(voice), mGender(gender), mEmpire(empire) {}
 
     const std::u16string& GetName() const { return mName; }
     uint8_t GetHead() const { return mHead; }
@@ -151,13 +132,11 @@ private:
     uint8_t mEmpire = 0;
 };
 
-class CharacterRequestMessage : public NetMessage {
+class CharacterRequestMessage : public NetMessageOf<48, kStartsValid> {
 public:
-    static constexpr int kOpcode = 48;
-
-    CharacterRequestMessage() : NetMessage(kOpcode, true) {}
+    CharacterRequestMessage() = default;
     CharacterRequestMessage(uint32_t characterId, uint32_t requestCode)
-        : NetMessage(kOpcode, true), mCharacterId(characterId), mRequestCode(requestCode) {}
+        : mCharacterId(characterId), mRequestCode(requestCode) {}
 
     uint32_t GetCharacterId() const { return mCharacterId; }
     uint32_t GetRequestCode() const { return mRequestCode; }
@@ -170,13 +149,10 @@ private:
 };
 
 // Names the map to load; its arrival ends a zone change.
-class LoadMapMessage : public NetMessage {
+class LoadMapMessage : public NetMessageOf<49, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 49;
     static constexpr int kMapNameCapacity = 128;
     static constexpr int kSecondNameCapacity = 33;
-
-    LoadMapMessage() : NetMessage(kOpcode, false) {}
 
     const char* GetMapName() const { return mMapName; }
     const char* GetSecondName() const { return mSecondName; }
@@ -199,19 +175,10 @@ private:
 };
 
 // Starts a zone change (from the server); the client answers with the same.
-class BeginZoningMessage : public NetMessage {
+class BeginZoningMessage : public NetMessageOf<67, kStartsValid> {};
+
+class SpawnRequestMessage : public NetMessageOf<74, kStartsValid> {
 public:
-    static constexpr int kOpcode = 67;
-
-    BeginZoningMessage() : NetMessage(kOpcode, true) {}
-};
-
-class SpawnRequestMessage : public NetMessage {
-public:
-    static constexpr int kOpcode = 74;
-
-    SpawnRequestMessage() : NetMessage(kOpcode, true) {}
-
     uint16_t GetGuid() const { return mGuid; }
     uint32_t GetValue1() const { return mValue1; }
     uint16_t GetValue2() const { return mValue2; }
@@ -232,9 +199,4 @@ private:
     uint32_t mValue4 = 0;
 };
 
-class ReleaseAvatarRequestMessage : public NetMessage {
-public:
-    static constexpr int kOpcode = 172;
-
-    ReleaseAvatarRequestMessage() : NetMessage(kOpcode, true) {}
-};
+class ReleaseAvatarRequestMessage : public NetMessageOf<172, kStartsValid> {};

@@ -74,10 +74,7 @@ void TriggerBotAction::TransferFields(NetMessageFields& fields) {
 
 InvalidTerrainMessage::InvalidTerrainMessage(uint16_t avatarGuid, uint16_t vehicleGuid,
                                              uint8_t onInvalidTerrain, const float position[3])
-    : NetMessage(kOpcode, true),
-      mAvatarGuid(avatarGuid),
-      mVehicleGuid(vehicleGuid),
-      mOnInvalidTerrain(onInvalidTerrain) {
+    : mAvatarGuid(avatarGuid), mVehicleGuid(vehicleGuid), mOnInvalidTerrain(onInvalidTerrain) {
     for (int i = 0; i < 3; ++i) {
         mPosition[i] = position[i];
     }
@@ -106,28 +103,14 @@ void ChainLashMessage::TransferFields(NetMessageFields& fields) {
         fields.Unsigned("sourceGuid", mSourceGuid, 16);
     }
     fields.Unsigned("classId", mClassId, 11);
-    uint32_t count = static_cast<uint32_t>(mTargets.size());
-    fields.Count("targetCount", count, 32, 16);
-    if (fields.IsReading()) {
-        mTargets.clear();
-    }
-    // No reservation from the count: each read either succeeds or runs out of
-    // packet.
-    for (uint32_t i = 0; i < count; ++i) {
-        if (fields.IsReading()) {
-            uint16_t guid = 0;
-            fields.Unsigned("target", guid, 16);
-            mTargets.push_back(guid);
-        } else {
-            fields.Unsigned("target", mTargets[i], 16);
-        }
-    }
+    fields.List("targetCount", mTargets, 32, 16,
+                [&](uint16_t& guid) { fields.Unsigned("target", guid, 16); });
 }
 
 LongRangeProjectileInfoMessage::LongRangeProjectileInfoMessage(uint16_t guid,
                                                                const float position[3],
                                                                const float velocity[3])
-    : NetMessage(kOpcode, true), mProjectileGuid(guid) {
+    : mProjectileGuid(guid) {
     for (int i = 0; i < 3; ++i) {
         mPosition[i] = position[i];
         mVelocity[i] = velocity[i];

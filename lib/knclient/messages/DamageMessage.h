@@ -10,12 +10,8 @@
 #include "knclient/net/NetMessage.h"
 
 // Damage taken by the local player's object or something attached to it.
-class DamageMessage : public NetMessage {
+class DamageMessage : public NetMessageOf<11, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 11;
-
-    DamageMessage() : NetMessage(kOpcode, false) {}
-
     void TransferFields(NetMessageFields& fields) override;
 
     uint16_t mObjectGuid = 0;
@@ -25,17 +21,14 @@ public:
 };
 
 // Progress and results of hacking.
-class HackMessage : public NetMessage {
+class HackMessage : public NetMessageOf<84, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 84;
     static constexpr uint32_t kStarted = 1;
     static constexpr uint32_t kEnded = 2;
     static constexpr uint32_t kProgress = 3;
     static constexpr uint32_t kEndedOther = 4;
     static constexpr uint32_t kHacked = 6;
     static constexpr uint32_t kCleared = 7;
-
-    HackMessage() : NetMessage(kOpcode, false) {}
 
     void TransferFields(NetMessageFields& fields) override;
 
@@ -48,12 +41,8 @@ public:
     uint32_t mValue2 = 0;
 };
 
-class TriggerEnvironmentalDamageMessage : public NetMessage {
+class TriggerEnvironmentalDamageMessage : public NetMessageOf<116, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 116;
-
-    TriggerEnvironmentalDamageMessage() : NetMessage(kOpcode, false) {}
-
     // The effect of a kind ("lava_damage", "water_damage"); null for kind 3.
     static const char* EffectName(uint32_t kind);
 
@@ -65,12 +54,8 @@ public:
 };
 
 // A line in the chat window describing a hit.
-class DamageFeedbackMessage : public NetMessage {
+class DamageFeedbackMessage : public NetMessageOf<123, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 123;
-
-    DamageFeedbackMessage() : NetMessage(kOpcode, false) {}
-
     void TransferFields(NetMessageFields& fields) override;
 
     uint32_t mTemplate = 0;
@@ -90,17 +75,11 @@ public:
     uint32_t mAction = 0;
 };
 
-class TriggerBotAction : public NetMessage {
+class TriggerBotAction : public NetMessageOf<130, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 130;
-
-    TriggerBotAction() : NetMessage(kOpcode, false) {}
+    TriggerBotAction() = default;
     TriggerBotAction(uint16_t guid, uint32_t action, uint32_t value1, uint32_t value2)
-        : NetMessage(kOpcode, false),
-          mObjectGuid(guid),
-          mAction(action),
-          mValue1(value1),
-          mValue2(value2) {}
+        : mObjectGuid(guid), mAction(action), mValue1(value1), mValue2(value2) {}
 
     void TransferFields(NetMessageFields& fields) override;
 
@@ -110,11 +89,9 @@ public:
     uint32_t mValue2 = 0;
 };
 
-class InvalidTerrainMessage : public NetMessage {
+class InvalidTerrainMessage : public NetMessageOf<154, kStartsValid> {
 public:
-    static constexpr int kOpcode = 154;
-
-    InvalidTerrainMessage() : NetMessage(kOpcode, true) {}
+    InvalidTerrainMessage() = default;
     InvalidTerrainMessage(uint16_t avatarGuid, uint16_t vehicleGuid, uint8_t onInvalidTerrain,
                           const float position[3]);
 
@@ -127,12 +104,8 @@ public:
 };
 
 // Damage from a point; an x of 0 means no direction.
-class DamageWithPositionMessage : public NetMessage {
+class DamageWithPositionMessage : public NetMessageOf<166, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 166;
-
-    DamageWithPositionMessage() : NetMessage(kOpcode, false) {}
-
     bool HasDirection() const { return mSourcePosition[0] != 0.0f; }
 
     void TransferFields(NetMessageFields& fields) override;
@@ -142,12 +115,8 @@ public:
 };
 
 // A lash that jumps from a source to several targets.
-class ChainLashMessage : public NetMessage {
+class ChainLashMessage : public NetMessageOf<197, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 197;
-
-    ChainLashMessage() : NetMessage(kOpcode, false) {}
-
     void TransferFields(NetMessageFields& fields) override;
 
     uint8_t mHasPosition = 0;
@@ -157,11 +126,9 @@ public:
     std::vector<uint16_t> mTargets;
 };
 
-class LongRangeProjectileInfoMessage : public NetMessage {
+class LongRangeProjectileInfoMessage : public NetMessageOf<199, kStartsValid> {
 public:
-    static constexpr int kOpcode = 199;
-
-    LongRangeProjectileInfoMessage() : NetMessage(kOpcode, true) {}
+    LongRangeProjectileInfoMessage() = default;
     LongRangeProjectileInfoMessage(uint16_t guid, const float position[3], const float velocity[3]);
 
     // Not valid without a guid or with a coordinate or velocity component
@@ -175,12 +142,8 @@ public:
 };
 
 // Earthquakes.
-class ActOfGodMessage : public NetMessage {
+class ActOfGodMessage : public NetMessageOf<206, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 206;
-
-    ActOfGodMessage() : NetMessage(kOpcode, false) {}
-
     // The magnitude truncated toward zero; 0 when it is not finite.
     int32_t GetMagnitudeInteger() const;
 
@@ -193,12 +156,8 @@ public:
     uint32_t mDuration = 15000;
 };
 
-class ComponentDamageMessage : public NetMessage {
+class ComponentDamageMessage : public NetMessageOf<211, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 211;
-
-    ComponentDamageMessage() : NetMessage(kOpcode, false) {}
-
     void TransferFields(NetMessageFields& fields) override;
 
     uint16_t mObjectGuid = 0;

@@ -33,23 +33,12 @@ void EmpireIncentivesMessage::TransferBlock(NetMessageFields& fields, const char
 
 void EmpireIncentivesMessage::TransferFields(NetMessageFields& fields) {
     TransferBlock(fields, "figures", mFigures);
-    const bool reading = fields.IsReading();
-    if (reading) {
-        mZones.clear();
-    }
-    uint32_t count = static_cast<uint32_t>(mZones.size());
-    fields.Count("zoneCount", count, 32, 706);
-    for (uint32_t i = 0; i < count; ++i) {
-        EmpireIncentivesZone incoming;
-        EmpireIncentivesZone& zone = reading ? incoming : mZones[i];
+    fields.List("zoneCount", mZones, 32, 706, [&](EmpireIncentivesZone& zone) {
         fields.Unsigned("zoneId", zone.mZoneId, 32);
         fields.Flag("flag1", zone.mFlag1);
         fields.Flag("flag2", zone.mFlag2);
         TransferBlock(fields, "zoneFigures", zone.mFigures);
-        if (reading) {
-            mZones.push_back(incoming);
-        }
-    }
+    });
 }
 
 // ---------------------------------------------------------------- EmpireChangeTimeMessage
@@ -80,34 +69,16 @@ void EmpireBenefitsMessage::AddBenefit(uint32_t empire, uint32_t benefit) {
 }
 
 void EmpireBenefitsMessage::TransferFields(NetMessageFields& fields) {
-    const bool reading = fields.IsReading();
-    if (reading) {
-        mFacilities.clear();
-        mBenefits.clear();
-    }
-    uint32_t facilityCount = static_cast<uint32_t>(mFacilities.size());
-    fields.Count("facilityCount", facilityCount, 32, 10);
-    for (uint32_t i = 0; i < facilityCount; ++i) {
-        EmpireFacilityEntry incoming;
-        EmpireFacilityEntry& entry = reading ? incoming : mFacilities[i];
+    fields.List("facilityCount", mFacilities, 32, 10, [&](EmpireFacilityEntry& entry) {
         fields.Unsigned("empire", entry.mEmpire, 2);
         // A name longer than the bytes left reads as empty; the entry still counts.
         fields.Text("facility", entry.mFacility);
-        if (reading) {
-            mFacilities.push_back(std::move(incoming));
-        }
-    }
-    uint32_t benefitCount = static_cast<uint32_t>(mBenefits.size());
-    fields.Count("benefitCount", benefitCount, 32, 18);
-    for (uint32_t i = 0; i < benefitCount; ++i) {
-        EmpireBenefitEntry incoming;
-        EmpireBenefitEntry& entry = reading ? incoming : mBenefits[i];
+    });
+    fields.List("benefitCount", mBenefits, 32, 18, [&](EmpireBenefitEntry& entry) {
         fields.Unsigned("empire", entry.mEmpire, 2);
         fields.Unsigned("benefit", entry.mBenefit, 16);
-        if (reading && incoming.mBenefit < kBenefitLimit) {
-            mBenefits.push_back(incoming);
-        }
-    }
+        return entry.mBenefit < kBenefitLimit;
+    });
 }
 
 // ---------------------------------------------------------------- ForceEmpireMessage

@@ -18,13 +18,10 @@ struct EmpireIncentivesZone {
 };
 
 // The incentive figures of the three empires, overall and per zone.
-class EmpireIncentivesMessage : public NetMessage {
+class EmpireIncentivesMessage : public NetMessageOf<153, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 153;
     static constexpr int kFigureCount = 7;
     static constexpr int kEmpireCount = 3;
-
-    EmpireIncentivesMessage() : NetMessage(kOpcode, false) {}
 
     // Figure 0..6 of empire 0..2 (0 outside).
     uint32_t GetFigure(int figure, int empire) const;
@@ -44,12 +41,8 @@ private:
     std::vector<EmpireIncentivesZone> mZones;
 };
 
-class EmpireChangeTimeMessage : public NetMessage {
+class EmpireChangeTimeMessage : public NetMessageOf<203, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 203;
-
-    EmpireChangeTimeMessage() : NetMessage(kOpcode, false) {}
-
     uint32_t GetState() const { return mState; }
     uint32_t GetTimeLeft() const { return mTimeLeft; }
     uint32_t GetEmpire() const { return mEmpire; }
@@ -76,13 +69,10 @@ struct EmpireBenefitEntry {
     uint32_t mBenefit = 0;
 };
 
-class EmpireBenefitsMessage : public NetMessage {
+class EmpireBenefitsMessage : public NetMessageOf<215, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 215;
     // Received benefits at or above this are dropped.
     static constexpr uint32_t kBenefitLimit = 10;
-
-    EmpireBenefitsMessage() : NetMessage(kOpcode, false) {}
 
     const std::vector<EmpireFacilityEntry>& GetFacilities() const { return mFacilities; }
     const std::vector<EmpireBenefitEntry>& GetBenefits() const { return mBenefits; }
@@ -98,12 +88,10 @@ private:
 };
 
 // The empire the player's characters are held to.
-class ForceEmpireMessage : public NetMessage {
+class ForceEmpireMessage : public NetMessageOf<216, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 216;
-
-    ForceEmpireMessage() : NetMessage(kOpcode, false) {}
-    explicit ForceEmpireMessage(uint32_t empire) : NetMessage(kOpcode, false), mEmpire(empire) {}
+    ForceEmpireMessage() = default;
+    explicit ForceEmpireMessage(uint32_t empire) : mEmpire(empire) {}
 
     uint32_t GetEmpire() const { return mEmpire; }
 

@@ -5,8 +5,7 @@
 HitMessage::HitMessage(uint32_t timestamp, uint16_t targetGuid, uint16_t projectileGuid,
                        const float referencePosition[3], const float hitPosition[3], uint8_t flag1,
                        uint32_t hitKind, bool positionsWanted, uint8_t flag2, uint16_t extraGuid)
-    : NetMessage(kOpcode, true),
-      mTimestamp(timestamp),
+    : mTimestamp(timestamp),
       mProjectileGuid(projectileGuid),
       mHitKind(hitKind),
       mFlag1(flag1),

@@ -11,11 +11,9 @@
 #include "knclient/net/NetMessage.h"
 
 // What the client's own shot hit.
-class HitMessage : public NetMessage {
+class HitMessage : public NetMessageOf<9, kStartsValid> {
 public:
-    static constexpr int kOpcode = 9;
-
-    HitMessage() : NetMessage(kOpcode, true) {}
+    HitMessage() = default;
     HitMessage(uint32_t timestamp, uint16_t targetGuid, uint16_t projectileGuid,
                const float referencePosition[3], const float hitPosition[3], uint8_t flag1,
                uint32_t hitKind, bool positionsWanted, uint8_t flag2, uint16_t extraGuid);
@@ -50,13 +48,11 @@ private:
 };
 
 // Shooter and target of a hit on an avatar; DismountBuildingMsg shares it.
-class HitHint : public NetMessage {
+class HitHint : public NetMessageOf<10, kStartsValid> {
 public:
-    static constexpr int kOpcode = 10;
-
-    HitHint() : NetMessage(kOpcode, true) {}
+    HitHint() = default;
     HitHint(uint16_t shooterGuid, uint16_t targetGuid)
-        : NetMessage(kOpcode, true), mShooterGuid(shooterGuid), mTargetGuid(targetGuid) {}
+        : mShooterGuid(shooterGuid), mTargetGuid(targetGuid) {}
 
     void TransferFields(NetMessageFields& fields) override;
 
@@ -64,12 +60,8 @@ public:
     uint16_t mTargetGuid = 0;
 };
 
-class DestroyMessage : public NetMessage {
+class DestroyMessage : public NetMessageOf<12, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 12;
-
-    DestroyMessage() : NetMessage(kOpcode, false) {}
-
     void TransferFields(NetMessageFields& fields) override;
 
     uint16_t mDestroyedGuid = 0;
@@ -78,12 +70,8 @@ public:
     float mPosition[3] = {0.0f, 0.0f, 0.0f};
 };
 
-class GenericCollisionMsg : public NetMessage {
+class GenericCollisionMsg : public NetMessageOf<60, kStartsValid> {
 public:
-    static constexpr int kOpcode = 60;
-
-    GenericCollisionMsg() : NetMessage(kOpcode, true) {}
-
     void TransferFields(NetMessageFields& fields) override;
 
     uint32_t mCollisionKind = 0;
@@ -99,24 +87,16 @@ public:
 };
 
 // New count (61) or signed change (196) of an inventory object's quantity.
-class QuantityUpdateMessage : public NetMessage {
+class QuantityUpdateMessage : public NetMessageOf<61, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 61;
-
-    QuantityUpdateMessage() : NetMessage(kOpcode, false) {}
-
     void TransferFields(NetMessageFields& fields) override;
 
     uint16_t mObjectGuid = 0;
     uint32_t mValue = 0;
 };
 
-class ArmorChangedMessage : public NetMessage {
+class ArmorChangedMessage : public NetMessageOf<62, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 62;
-
-    ArmorChangedMessage() : NetMessage(kOpcode, false) {}
-
     void TransferFields(NetMessageFields& fields) override;
 
     uint16_t mAvatarGuid = 0;
@@ -125,24 +105,16 @@ public:
 };
 
 // Repair progress in percent (100: done).
-class RepairMessage : public NetMessage {
+class RepairMessage : public NetMessageOf<77, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 77;
-
-    RepairMessage() : NetMessage(kOpcode, false) {}
-
     void TransferFields(NetMessageFields& fields) override;
 
     uint16_t mObjectGuid = 0;
     uint32_t mValue = 0;
 };
 
-class LashMessage : public NetMessage {
+class LashMessage : public NetMessageOf<79, kStartsValid> {
 public:
-    static constexpr int kOpcode = 79;
-
-    LashMessage() : NetMessage(kOpcode, true) {}
-
     // After reading every field, a lash without guid 1 or guid 2 is not valid.
     void Read() override;
     void TransferFields(NetMessageFields& fields) override;
@@ -155,12 +127,8 @@ public:
     uint32_t mKind = 0;
 };
 
-class AIDamage : public NetMessage {
+class AIDamage : public NetMessageOf<92, kStartsValid> {
 public:
-    static constexpr int kOpcode = 92;
-
-    AIDamage() : NetMessage(kOpcode, true) {}
-
     void TransferFields(NetMessageFields& fields) override;
 
     uint16_t mGuid1 = 0;
@@ -168,18 +136,14 @@ public:
     uint32_t mValues[3] = {0, 0, 0};
 };
 
-class SplashHitMessage : public NetMessage {
+class SplashHitMessage : public NetMessageOf<98, kStartsValid> {
 public:
-    static constexpr int kOpcode = 98;
-
     struct Target {
         uint32_t value = 0;
         float position[3] = {0.0f, 0.0f, 0.0f};
         uint16_t guid = 0;
         uint16_t extraGuid = 0;
     };
-
-    SplashHitMessage() : NetMessage(kOpcode, true) {}
 
     void SetExtraGuid(uint16_t guid);
     uint16_t GetExtraGuid() const { return mExtraGuid; }
@@ -206,24 +170,16 @@ private:
 };
 
 // Lasting damage on an object.
-class AggravatedDamageMessage : public NetMessage {
+class AggravatedDamageMessage : public NetMessageOf<106, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 106;
-
-    AggravatedDamageMessage() : NetMessage(kOpcode, false) {}
-
     void TransferFields(NetMessageFields& fields) override;
 
     uint16_t mObjectGuid = 0;
     uint32_t mValue = 0;
 };
 
-class QuantityDeltaUpdateMessage : public NetMessage {
+class QuantityDeltaUpdateMessage : public NetMessageOf<196, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 196;
-
-    QuantityDeltaUpdateMessage() : NetMessage(kOpcode, false) {}
-
     int32_t GetDelta() const { return static_cast<int32_t>(mValue); }
 
     void TransferFields(NetMessageFields& fields) override;

@@ -7,13 +7,10 @@
 #include "knclient/net/NetMessage.h"
 
 // Carries the session's 10-bit timestamp; travels both ways, unreliably.
-class KeepAliveMessage : public NetMessage {
+class KeepAliveMessage : public NetMessageOf<186, kStartsValid> {
 public:
-    static constexpr int kOpcode = 186;
-
-    KeepAliveMessage() : NetMessage(kOpcode, true) {}
-    explicit KeepAliveMessage(uint32_t timestamp)
-        : NetMessage(kOpcode, true), mTimestamp(timestamp) {}
+    KeepAliveMessage() = default;
+    explicit KeepAliveMessage(uint32_t timestamp) : mTimestamp(timestamp) {}
 
     uint32_t GetTimestamp() const { return mTimestamp; }
     void SetTimestamp(uint32_t timestamp);
@@ -24,12 +21,10 @@ private:
     uint32_t mTimestamp = 0;
 };
 
-class AvatarJumpMessage : public NetMessage {
+class AvatarJumpMessage : public NetMessageOf<53, kStartsValid> {
 public:
-    static constexpr int kOpcode = 53;
-
-    AvatarJumpMessage() : NetMessage(kOpcode, true) {}
-    explicit AvatarJumpMessage(uint8_t jumping) : NetMessage(kOpcode, true), mJumping(jumping) {}
+    AvatarJumpMessage() = default;
+    explicit AvatarJumpMessage(uint8_t jumping) : mJumping(jumping) {}
 
     uint8_t GetJumping() const { return mJumping; }
 
@@ -39,13 +34,10 @@ private:
     uint8_t mJumping = 0;
 };
 
-class EmoteMsg : public NetMessage {
+class EmoteMsg : public NetMessageOf<37, kStartsValid> {
 public:
-    static constexpr int kOpcode = 37;
-
-    EmoteMsg() : NetMessage(kOpcode, true) {}
-    EmoteMsg(uint16_t guid, uint32_t emote)
-        : NetMessage(kOpcode, true), mEmote(emote), mGuid(guid) {}
+    EmoteMsg() = default;
+    EmoteMsg(uint16_t guid, uint32_t emote) : mEmote(emote), mGuid(guid) {}
 
     uint16_t GetGuid() const { return mGuid; }
     uint32_t GetEmote() const { return mEmote; }
@@ -57,13 +49,11 @@ private:
     uint16_t mGuid = 0;
 };
 
-class UnuseItemMessage : public NetMessage {
+class UnuseItemMessage : public NetMessageOf<38, kStartsValid> {
 public:
-    static constexpr int kOpcode = 38;
-
-    UnuseItemMessage() : NetMessage(kOpcode, true) {}
+    UnuseItemMessage() = default;
     UnuseItemMessage(uint16_t avatarGuid, uint16_t objectGuid)
-        : NetMessage(kOpcode, true), mAvatarGuid(avatarGuid), mObjectGuid(objectGuid) {}
+        : mAvatarGuid(avatarGuid), mObjectGuid(objectGuid) {}
 
     uint16_t GetAvatarGuid() const { return mAvatarGuid; }
     uint16_t GetObjectGuid() const { return mObjectGuid; }
@@ -76,13 +66,10 @@ private:
 };
 
 // A remote weapon fired; the client creates the projectile itself.
-class FireHintMessage : public NetMessage {
+class FireHintMessage : public NetMessageOf<161, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 161;
     // The launch kind whose hint carries a velocity.
     static constexpr uint32_t kLaunchWithVelocity = 3;
-
-    FireHintMessage() : NetMessage(kOpcode, false) {}
 
     uint16_t GetWeaponGuid() const { return mWeaponGuid; }
     float GetPositionX() const { return mPosition[0]; }

@@ -12,13 +12,11 @@
 class CRandom;
 
 // Sent by the login session when its connection opens.
-class LoginMessage : public NetMessage {
+class LoginMessage : public NetMessageOf<1, kStartsValid> {
 public:
-    static constexpr int kOpcode = 1;
     static constexpr int kUserNameCapacity = 33;
     static constexpr int kTokenSize = 32;
 
-    LoginMessage() : NetMessage(kOpcode, true) {}
     ~LoginMessage() override;
 
     uint32_t GetVersionMajor() const { return mVersionMajor; }
@@ -52,9 +50,8 @@ private:
 };
 
 // The login server's answer.
-class LoginRespMessage : public NetMessage {
+class LoginRespMessage : public NetMessageOf<2, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 2;
     static constexpr int kTokenSize = 32;
     static constexpr int kUserNameCapacity = 64;
 
@@ -66,7 +63,6 @@ public:
     // A privilege level above this marks a game-master account.
     static constexpr uint32_t kGameMasterPrivilegeAbove = 9999;
 
-    LoginRespMessage() : NetMessage(kOpcode, false) {}
     ~LoginRespMessage() override;
 
     const uint8_t* GetToken() const { return mToken; }
@@ -99,13 +95,10 @@ private:
 };
 
 // Tells the client which world server to connect to.
-class ConnectToWorldMessage : public NetMessage {
+class ConnectToWorldMessage : public NetMessageOf<4, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 4;
     static constexpr int kWorldNameCapacity = 33;
     static constexpr int kAddressCapacity = 16;
-
-    ConnectToWorldMessage() : NetMessage(kOpcode, false) {}
 
     const char* GetWorldName() const { return mWorldName; }
     const char* GetAddress() const { return mAddress; }
@@ -138,12 +131,8 @@ struct WorldInfo {
 };
 
 // The login server's world list; one instance is read again for every list.
-class QRNWorldStatusMessage : public NetMessage {
+class QRNWorldStatusMessage : public NetMessageOf<5, kStartsValid> {
 public:
-    static constexpr int kOpcode = 5;
-
-    QRNWorldStatusMessage() : NetMessage(kOpcode, true) {}
-
     const std::u16string& GetText() const { return mText; }
     int GetWorldCount() const { return static_cast<int>(mWorlds.size()); }
     // Out-of-range indexes give an empty record (all zero).
@@ -174,12 +163,8 @@ private:
 };
 
 // The world server ends the session and names the text to show.
-class DisconnectMessage : public NetMessage {
+class DisconnectMessage : public NetMessageOf<183, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 183;
-
-    DisconnectMessage() : NetMessage(kOpcode, false) {}
-
     const std::string& GetMessageKey() const { return mMessageKey; }
     const std::string& GetArgument1() const { return mArgument1; }
     const std::string& GetArgument2() const { return mArgument2; }

@@ -27,8 +27,7 @@ MissionKillTriggerMessage::MissionKillTriggerMessage(uint32_t triggerId, int32_t
                                                      const std::vector<StringRef>& targets,
                                                      const std::vector<StringRef>& weapons,
                                                      bool classTargets)
-    : NetMessage(kOpcode, true),
-      mTargetKind(classTargets ? kClassTargets : kTypeTargets),
+    : mTargetKind(classTargets ? kClassTargets : kTypeTargets),
       mTriggerId(triggerId),
       mEmpireFilter(empireFilter) {
     for (StringRef name : targets) {
@@ -44,8 +43,7 @@ MissionKillTriggerMessage::MissionKillTriggerMessage(uint32_t triggerId, int32_t
 MissionKillTriggerMessage::MissionKillTriggerMessage(uint32_t triggerId, int32_t empireFilter,
                                                      const std::vector<uint32_t>& avatarTargets,
                                                      const std::vector<StringRef>& weapons)
-    : NetMessage(kOpcode, true),
-      mTargetKind(kAvatarTargets),
+    : mTargetKind(kAvatarTargets),
       mTriggerId(triggerId),
       mEmpireFilter(empireFilter),
       mTargets(avatarTargets) {
@@ -92,20 +90,8 @@ void MissionKillTriggerMessage::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("triggerId", mTriggerId, 32);
     fields.Unsigned("empireFilter", mEmpireFilter, 32);
     const int targetBits = TargetBits(mTargetKind);
-    uint32_t count = static_cast<uint32_t>(mTargets.size());
-    fields.Count("targetCount", count, 32, targetBits);
-    if (fields.IsReading()) {
-        mTargets.assign(count, 0);
-    }
-    for (uint32_t& target : mTargets) {
-        fields.Unsigned("target", target, targetBits);
-    }
-    count = static_cast<uint32_t>(mWeapons.size());
-    fields.Count("weaponCount", count, 32, 11);
-    if (fields.IsReading()) {
-        mWeapons.assign(count, 0);
-    }
-    for (uint32_t& weapon : mWeapons) {
-        fields.Unsigned("weapon", weapon, 11);
-    }
+    fields.List("targetCount", mTargets, 32, targetBits,
+                [&](uint32_t& target) { fields.Unsigned("target", target, targetBits); });
+    fields.List("weaponCount", mWeapons, 32, 11,
+                [&](uint32_t& weapon) { fields.Unsigned("weapon", weapon, 11); });
 }

@@ -8,12 +8,11 @@
 // Registers a mission's kill trigger with the world server, which decides the
 // kills: targets are object type numbers (kind 0), class ids (kind 1) or
 // avatar target codes (kind 2); weapons, when listed, are type numbers.
-class MissionKillTriggerMessage : public NetMessage {
+class MissionKillTriggerMessage : public NetMessageOf<229, kStartsValid> {
 public:
-    static constexpr int kOpcode = 229;
     enum TargetKind : int32_t { kTypeTargets = 0, kClassTargets = 1, kAvatarTargets = 2 };
 
-    MissionKillTriggerMessage() : NetMessage(kOpcode, true) {}
+    MissionKillTriggerMessage() = default;
     // Kinds 0 and 1: targets named by type (unknown types skipped) or by class
     // (an unknown class kept as 0).  Unknown weapon types are skipped.
     MissionKillTriggerMessage(uint32_t triggerId, int32_t empireFilter,

@@ -7,16 +7,11 @@
 
 #include "knclient/net/NetMessage.h"
 
-class MountVehicleMsg : public NetMessage {
+class MountVehicleMsg : public NetMessageOf<14, kStartsValid> {
 public:
-    static constexpr int kOpcode = 14;
-
-    MountVehicleMsg() : NetMessage(kOpcode, true) {}
+    MountVehicleMsg() = default;
     MountVehicleMsg(uint16_t mountingGuid, uint16_t vehicleGuid, uint32_t seat)
-        : NetMessage(kOpcode, true),
-          mMountingGuid(mountingGuid),
-          mVehicleGuid(vehicleGuid),
-          mSeat(seat) {}
+        : mMountingGuid(mountingGuid), mVehicleGuid(vehicleGuid), mSeat(seat) {}
 
     void TransferFields(NetMessageFields& fields) override;
 
@@ -25,13 +20,11 @@ public:
     uint32_t mSeat = 0;
 };
 
-class DismountVehicleMsg : public NetMessage {
+class DismountVehicleMsg : public NetMessageOf<15, kStartsValid> {
 public:
-    static constexpr int kOpcode = 15;
-
-    DismountVehicleMsg() : NetMessage(kOpcode, true) {}
+    DismountVehicleMsg() = default;
     DismountVehicleMsg(uint16_t guid, uint8_t flag1, uint8_t flag2)
-        : NetMessage(kOpcode, true), mGuid(guid), mFlag1(flag1), mFlag2(flag2) {}
+        : mGuid(guid), mFlag1(flag1), mFlag2(flag2) {}
 
     void TransferFields(NetMessageFields& fields) override;
 
@@ -40,17 +33,11 @@ public:
     uint8_t mFlag2 = 0;
 };
 
-class MountVehicleCargoMsg : public NetMessage {
+class MountVehicleCargoMsg : public NetMessageOf<64, kStartsValid> {
 public:
-    static constexpr int kOpcode = 64;
-
-    MountVehicleCargoMsg() : NetMessage(kOpcode, true) {}
+    MountVehicleCargoMsg() = default;
     MountVehicleCargoMsg(uint16_t guid1, uint16_t guid2, uint16_t guid3, uint32_t mountPoint)
-        : NetMessage(kOpcode, true),
-          mGuid1(guid1),
-          mGuid2(guid2),
-          mGuid3(guid3),
-          mMountPoint(mountPoint) {}
+        : mGuid1(guid1), mGuid2(guid2), mGuid3(guid3), mMountPoint(mountPoint) {}
 
     void TransferFields(NetMessageFields& fields) override;
 
@@ -60,14 +47,12 @@ public:
     uint32_t mMountPoint = 0;
 };
 
-class DismountVehicleCargoMsg : public NetMessage {
+class DismountVehicleCargoMsg : public NetMessageOf<65, kStartsValid> {
 public:
-    static constexpr int kOpcode = 65;
-
-    DismountVehicleCargoMsg() : NetMessage(kOpcode, true) {}
+    DismountVehicleCargoMsg() = default;
     DismountVehicleCargoMsg(uint16_t guid1, uint16_t guid2, uint8_t flag1, uint8_t flag2,
                             uint8_t flag3)
-        : NetMessage(kOpcode, true), mGuid1(guid1), mGuid2(guid2), mFlags{flag1, flag2, flag3} {}
+        : mGuid1(guid1), mGuid2(guid2), mFlags{flag1, flag2, flag3} {}
 
     void TransferFields(NetMessageFields& fields) override;
 
@@ -76,12 +61,8 @@ public:
     uint8_t mFlags[3] = {0, 0, 0};
 };
 
-class DeployRequestMessage : public NetMessage {
+class DeployRequestMessage : public NetMessageOf<75, kStartsValid> {
 public:
-    static constexpr int kOpcode = 75;
-
-    DeployRequestMessage() : NetMessage(kOpcode, true) {}
-
     void TransferFields(NetMessageFields& fields) override;
 
     uint16_t mGuid1 = 0;
@@ -92,12 +73,8 @@ public:
     float mPosition[3] = {0.0f, 0.0f, 0.0f};
 };
 
-class DroppodLaunchRequestMessage : public NetMessage {
+class DroppodLaunchRequestMessage : public NetMessageOf<83, kStartsValid> {
 public:
-    static constexpr int kOpcode = 83;
-
-    DroppodLaunchRequestMessage() : NetMessage(kOpcode, true) {}
-
     void TransferFields(NetMessageFields& fields) override;
 
     uint16_t mGuid = 0;
@@ -107,13 +84,10 @@ public:
     uint32_t mValue4 = 3;
 };
 
-class DismountBuildingMsg : public NetMessage {
+class DismountBuildingMsg : public NetMessageOf<124, kStartsValid> {
 public:
-    static constexpr int kOpcode = 124;
-
-    DismountBuildingMsg() : NetMessage(kOpcode, true) {}
-    DismountBuildingMsg(uint16_t guid1, uint16_t guid2)
-        : NetMessage(kOpcode, true), mGuid1(guid1), mGuid2(guid2) {}
+    DismountBuildingMsg() = default;
+    DismountBuildingMsg(uint16_t guid1, uint16_t guid2) : mGuid1(guid1), mGuid2(guid2) {}
 
     void TransferFields(NetMessageFields& fields) override;
 

@@ -12,12 +12,9 @@
 
 // A new object: its header, then its state stream, which the object reads
 // itself from the message's stream (opcode 24: the detailed form).
-class ObjectCreateMessage : public NetMessage {
+class ObjectCreateMessage : public NetMessageOf<23, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 23;
     static constexpr int kSecondOpcode = 24;
-
-    ObjectCreateMessage() : NetMessage(kOpcode, false) {}
 
     bool IsDetailed() const { return GetOpcode() == kSecondOpcode; }
     bool HasParent() const { return mHasParent; }
@@ -57,13 +54,11 @@ private:
     int mStateBits = 0;
 };
 
-class ObjectDeleteMessage : public NetMessage {
+class ObjectDeleteMessage : public NetMessageOf<25, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 25;
-
-    ObjectDeleteMessage() : NetMessage(kOpcode, false) {}
+    ObjectDeleteMessage() = default;
     ObjectDeleteMessage(uint16_t guid, uint32_t mode)
-        : NetMessage(kOpcode, true), mObjectGuid(guid), mMode(mode) {}
+        : NetMessageOf(kStartsValid), mObjectGuid(guid), mMode(mode) {}
 
     void TransferFields(NetMessageFields& fields) override;
 
@@ -71,12 +66,8 @@ public:
     uint32_t mMode = 0;
 };
 
-class ObjectAttachMessage : public NetMessage {
+class ObjectAttachMessage : public NetMessageOf<42, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 42;
-
-    ObjectAttachMessage() : NetMessage(kOpcode, false) {}
-
     void TransferFields(NetMessageFields& fields) override;
 
     uint16_t mParentGuid = 0;
@@ -84,12 +75,8 @@ public:
     uint32_t mSlot = 0;
 };
 
-class SetCurrentAvatarMessage : public NetMessage {
+class SetCurrentAvatarMessage : public NetMessageOf<50, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 50;
-
-    SetCurrentAvatarMessage() : NetMessage(kOpcode, false) {}
-
     void TransferFields(NetMessageFields& fields) override;
 
     uint16_t mObjectGuid = 0;
@@ -97,18 +84,14 @@ public:
     uint32_t mLashCounter = 0;
 };
 
-class ObjectHeldMessage : public NetMessage {
+class ObjectHeldMessage : public NetMessageOf<51, kStartsValid> {
 public:
-    static constexpr int kOpcode = 51;
     // The held slot that means nothing held (255 on the wire).
     static constexpr int32_t kNothingHeld = -1;
 
-    ObjectHeldMessage() : NetMessage(kOpcode, true) {}
+    ObjectHeldMessage() = default;
     ObjectHeldMessage(int32_t heldSlot, uint16_t avatarGuid, uint8_t queued)
-        : NetMessage(kOpcode, true),
-          mAvatarGuid(avatarGuid),
-          mHeldSlot(heldSlot),
-          mQueued(queued) {}
+        : mAvatarGuid(avatarGuid), mHeldSlot(heldSlot), mQueued(queued) {}
 
     void TransferFields(NetMessageFields& fields) override;
 
@@ -117,12 +100,9 @@ public:
     uint8_t mQueued = 0;
 };
 
-class ItemTransactionResultMessage : public NetMessage {
+class ItemTransactionResultMessage : public NetMessageOf<69, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 69;
     static constexpr uint32_t kErrorCodeCount = 53;
-
-    ItemTransactionResultMessage() : NetMessage(kOpcode, false) {}
 
     void TransferFields(NetMessageFields& fields) override;
 
@@ -133,18 +113,14 @@ public:
 };
 
 // Deployables shown on the overhead map.
-class DeployableObjectsInfoMessage : public NetMessage {
+class DeployableObjectsInfoMessage : public NetMessageOf<118, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 118;
-
     struct Entry {
         uint16_t guid = 0;
         uint32_t kind = 0;
         float position[3] = {0.0f, 0.0f, 0.0f};
         uint16_t owner = 0;
     };
-
-    DeployableObjectsInfoMessage() : NetMessage(kOpcode, false) {}
 
     void AddEntry(const Entry& entry);
     // The entry at the cursor; false at the end.
@@ -161,12 +137,8 @@ private:
 };
 
 // The kill report.
-class DestroyDisplayMessage : public NetMessage {
+class DestroyDisplayMessage : public NetMessageOf<129, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 129;
-
-    DestroyDisplayMessage() : NetMessage(kOpcode, false) {}
-
     // Shown as a suicide: no killer class, or the same character on both sides.
     bool IsSuicide() const {
         return mKillerClassId == 0 || mKillerCharacterId == mVictimCharacterId;
@@ -186,12 +158,9 @@ public:
     uint8_t mVictimMarked = 0;
 };
 
-class ObjectDeployedMessage : public NetMessage {
+class ObjectDeployedMessage : public NetMessageOf<134, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 134;
     static constexpr int kNameCapacity = 256;
-
-    ObjectDeployedMessage() : NetMessage(kOpcode, false) {}
 
     void TransferFields(NetMessageFields& fields) override;
 
@@ -202,12 +171,8 @@ public:
     uint32_t mMaximum = 0;
 };
 
-class ObjectDeployedCountMessage : public NetMessage {
+class ObjectDeployedCountMessage : public NetMessageOf<135, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 135;
-
-    ObjectDeployedCountMessage() : NetMessage(kOpcode, false) {}
-
     void TransferFields(NetMessageFields& fields) override;
 
     uint16_t mBuildingGuid = 0;
@@ -215,14 +180,10 @@ public:
 };
 
 // Per-zone overrides of object properties: zone -> class -> key -> value.
-class PropertyOverrideMessage : public NetMessage {
+class PropertyOverrideMessage : public NetMessageOf<213, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 213;
-
     using Properties = std::map<std::string, std::string>;
     using Classes = std::map<uint32_t, Properties>;
-
-    PropertyOverrideMessage() : NetMessage(kOpcode, false) {}
 
     void TransferFields(NetMessageFields& fields) override;
 

@@ -20,12 +20,11 @@ void FriendsResponse::SetResponse(uint32_t action, uint32_t result, uint8_t repl
 }
 
 bool FriendsResponse::AddEntry(const std::u16string& name, bool online) {
-    if (mEntries.size() >= kMaxEntries) {
+    if (!AppendBounded(mEntries, FriendsEntry{name, static_cast<uint8_t>(online ? 1 : 0)},
+                       kMaxEntries)) {
         return false;
     }
-    mEntries.push_back(FriendsEntry{name, static_cast<uint8_t>(online ? 1 : 0)});
     mSentCount = static_cast<uint32_t>(mEntries.size());
-    ClearPacked();
     return true;
 }
 

@@ -11,9 +11,8 @@
 #include "knclient/net/NetMessage.h"
 
 // A friends or ignore list request.
-class FriendsRequest : public NetMessage {
+class FriendsRequest : public NetMessageOf<114, kStartsValid> {
 public:
-    static constexpr int kOpcode = 114;
     enum Action : uint32_t {
         kListFriends = 0,
         kAddFriend = 1,
@@ -22,8 +21,6 @@ public:
         kAddIgnored = 5,
         kRemoveIgnored = 6,
     };
-
-    FriendsRequest() : NetMessage(kOpcode, true) {}
 
     void TransferFields(NetMessageFields& fields) override;
 
@@ -38,13 +35,10 @@ struct FriendsEntry {
 };
 
 // The friends and ignore lists.
-class FriendsResponse : public NetMessage {
+class FriendsResponse : public NetMessageOf<115, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 115;
     // Entries past this many are read and dropped.
     static constexpr size_t kMaxEntries = 10;
-
-    FriendsResponse() : NetMessage(kOpcode, false) {}
 
     uint32_t GetAction() const { return mAction; }
     uint32_t GetResult() const { return mResult; }
@@ -72,12 +66,8 @@ private:
 };
 
 // An outfit membership request of the player.
-class OutfitMembershipRequest : public NetMessage {
+class OutfitMembershipRequest : public NetMessageOf<140, kStartsValid> {
 public:
-    static constexpr int kOpcode = 140;
-
-    OutfitMembershipRequest() : NetMessage(kOpcode, true) {}
-
     void TransferFields(NetMessageFields& fields) override;
 
     uint32_t mKind = 2;
@@ -89,12 +79,8 @@ public:
 };
 
 // The answer to an outfit membership request.
-class OutfitMembershipResponse : public NetMessage {
+class OutfitMembershipResponse : public NetMessageOf<141, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 141;
-
-    OutfitMembershipResponse() : NetMessage(kOpcode, false) {}
-
     uint32_t GetResponseType() const { return mResponseType; }
     uint32_t GetError() const { return mError; }
     uint32_t GetReason() const { return mReason; }
@@ -124,12 +110,9 @@ private:
 };
 
 // A change of the outfit's settings, or the state of the outfit panes.
-class OutfitRequest : public NetMessage {
+class OutfitRequest : public NetMessageOf<142, kStartsValid> {
 public:
-    static constexpr int kOpcode = 142;
     static constexpr int kTitleCount = 8;
-
-    OutfitRequest() : NetMessage(kOpcode, true) {}
 
     void TransferFields(NetMessageFields& fields) override;
 
@@ -162,9 +145,8 @@ struct OutfitRecordFields {
 };
 
 // The player's outfit record.
-class OutfitEvent : public NetMessage {
+class OutfitEvent : public NetMessageOf<143, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 143;
     enum Event : uint32_t {
         kFullRecord = 0,
         kRefresh = 1,
@@ -173,8 +155,6 @@ public:
         kNewId = 4,
         kValue = 5,
     };
-
-    OutfitEvent() : NetMessage(kOpcode, false) {}
 
     uint32_t GetEvent() const { return mEvent; }
     uint32_t GetOutfitId() const { return mOutfitId; }
@@ -197,12 +177,8 @@ private:
 };
 
 // One member of an outfit.
-class OutfitMemberEvent : public NetMessage {
+class OutfitMemberEvent : public NetMessageOf<144, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 144;
-
-    OutfitMemberEvent() : NetMessage(kOpcode, false) {}
-
     uint32_t GetEvent() const { return mEvent; }
     uint32_t GetOutfitId() const { return mOutfitId; }
     uint32_t GetCharacterId() const { return mCharacterId; }
@@ -233,12 +209,8 @@ private:
 };
 
 // A change of the player's own standing in an outfit.
-class OutfitMemberUpdate : public NetMessage {
+class OutfitMemberUpdate : public NetMessageOf<145, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 145;
-
-    OutfitMemberUpdate() : NetMessage(kOpcode, false) {}
-
     uint32_t GetOutfitId() const { return mOutfitId; }
     uint32_t GetValue() const { return mValue; }
     uint32_t GetRank() const { return mRank; }
@@ -256,12 +228,9 @@ private:
 };
 
 // An entry of the list of outfits.
-class OutfitListEvent : public NetMessage {
+class OutfitListEvent : public NetMessageOf<152, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 152;
     enum Event : uint32_t { kEntry = 2, kIdOnly = 3 };
-
-    OutfitListEvent() : NetMessage(kOpcode, false) {}
 
     uint32_t GetEvent() const { return mEvent; }
     uint32_t GetOutfitId() const { return mOutfitId; }
@@ -284,12 +253,8 @@ private:
     std::u16string mText;
 };
 
-class OutfitBenefitMessage : public NetMessage {
+class OutfitBenefitMessage : public NetMessageOf<202, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 202;
-
-    OutfitBenefitMessage() : NetMessage(kOpcode, false) {}
-
     uint32_t GetKey() const { return mKey; }
     uint32_t GetValue1() const { return mValue1; }
     uint32_t GetValue2() const { return mValue2; }

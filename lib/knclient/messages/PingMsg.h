@@ -6,13 +6,11 @@
 
 // A probe the login session sends to a world server's address on its ping
 // socket; the reply carries the same two values back.
-class PingMsg : public NetMessage {
+class PingMsg : public NetMessageOf<26, kStartsValid> {
 public:
-    static constexpr int kOpcode = 26;
-
-    PingMsg() : NetMessage(kOpcode, true) {}
+    PingMsg() = default;
     PingMsg(uint32_t worldIndex, uint32_t sendTime)
-        : NetMessage(kOpcode, true), mWorldIndex(worldIndex), mSendTime(sendTime) {}
+        : mWorldIndex(worldIndex), mSendTime(sendTime) {}
 
     uint32_t GetWorldIndex() const { return mWorldIndex; }
     uint32_t GetSendTime() const { return mSendTime; }

@@ -111,7 +111,7 @@ void DelayedPathMountMsg::TransferFields(NetMessageFields& fields) {
     fields.Flag("flag", mFlag);
 }
 
-OrbitalShuttleTimeMsg::OrbitalShuttleTimeMsg(int entryCount) : NetMessage(kOpcode, false) {
+OrbitalShuttleTimeMsg::OrbitalShuttleTimeMsg(int entryCount) {
     const int count = entryCount < 0 ? 0 : (entryCount > kMaxEntries ? kMaxEntries : entryCount);
     mEntries.resize(static_cast<size_t>(count));
 }

@@ -11,12 +11,8 @@
 #include "knclient/net/NetMessage.h"
 
 // One remote avatar's motion state.
-class PlayerStateMessage : public NetMessage {
+class PlayerStateMessage : public NetMessageOf<8, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 8;
-
-    PlayerStateMessage() : NetMessage(kOpcode, false) {}
-
     // The no-flags bit travels as 1 exactly when all four flags are clear.
     void TransferFields(NetMessageFields& fields) override;
 
@@ -33,12 +29,8 @@ public:
     uint8_t mCloaked = 0;
 };
 
-class CargoMountPointStatusMessage : public NetMessage {
+class CargoMountPointStatusMessage : public NetMessageOf<66, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 66;
-
-    CargoMountPointStatusMessage() : NetMessage(kOpcode, false) {}
-
     void TransferFields(NetMessageFields& fields) override;
 
     uint16_t mCarrierGuid = 0;
@@ -50,12 +42,8 @@ public:
     uint32_t mOrientation = 0;
 };
 
-class ServerVehicleOverrideMsg : public NetMessage {
+class ServerVehicleOverrideMsg : public NetMessageOf<78, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 78;
-
-    ServerVehicleOverrideMsg() : NetMessage(kOpcode, false) {}
-
     // The direction travels as a raw float multiplied by 1000.
     void SetDirection(float direction);
     float GetDirection() const { return mDirectionWire * 0.001f; }
@@ -79,10 +67,8 @@ private:
 };
 
 // Health bars of targeted objects.
-class TargetingInfoMessage : public NetMessage {
+class TargetingInfoMessage : public NetMessageOf<80, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 80;
-
     struct Entry {
         uint16_t guid = 0;
         uint32_t health = 0;  // fraction * 255
@@ -90,8 +76,6 @@ public:
         float GetHealth() const { return static_cast<float>(health) / 255.0f; }
         float GetArmor() const { return static_cast<float>(armor) / 255.0f; }
     };
-
-    TargetingInfoMessage() : NetMessage(kOpcode, false) {}
 
     // Fractions travel as fraction * 255, truncated (not finite: 0).
     void AddEntry(uint16_t guid, float health, float armor);
@@ -101,13 +85,10 @@ public:
     std::vector<Entry> mEntries;
 };
 
-class DroppodLaunchResponseMessage : public NetMessage {
+class DroppodLaunchResponseMessage : public NetMessageOf<85, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 85;
     // The response that carries the two queue values.
     static constexpr uint32_t kQueued = 9;
-
-    DroppodLaunchResponseMessage() : NetMessage(kOpcode, false) {}
 
     void TransferFields(NetMessageFields& fields) override;
 
@@ -120,12 +101,9 @@ public:
     uint32_t mQueueValue2 = 0;
 };
 
-class AvatarVehicleTimerMessage : public NetMessage {
+class AvatarVehicleTimerMessage : public NetMessageOf<87, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 87;
     static constexpr int kNameCapacity = 256;
-
-    AvatarVehicleTimerMessage() : NetMessage(kOpcode, false) {}
 
     void TransferFields(NetMessageFields& fields) override;
 
@@ -135,12 +113,8 @@ public:
     uint8_t mIsPurchaseTimer = 0;
 };
 
-class DelayedPathMountMsg : public NetMessage {
+class DelayedPathMountMsg : public NetMessageOf<90, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 90;
-
-    DelayedPathMountMsg() : NetMessage(kOpcode, false) {}
-
     void TransferFields(NetMessageFields& fields) override;
 
     uint16_t mAvatarGuid = 0;
@@ -149,9 +123,8 @@ public:
     uint8_t mFlag = 0;
 };
 
-class OrbitalShuttleTimeMsg : public NetMessage {
+class OrbitalShuttleTimeMsg : public NetMessageOf<91, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 91;
     static constexpr int kMaxEntries = 7;
     // Entry offsets of -20..43 travel as offset + 20 in 6 bits.
     static constexpr int32_t kOffsetBias = 20;
@@ -162,7 +135,7 @@ public:
         int32_t offset = 0;
     };
 
-    OrbitalShuttleTimeMsg() : NetMessage(kOpcode, false) {}
+    OrbitalShuttleTimeMsg() = default;
     explicit OrbitalShuttleTimeMsg(int entryCount);
 
     void TransferFields(NetMessageFields& fields) override;
@@ -176,12 +149,8 @@ public:
     std::vector<Entry> mEntries;
 };
 
-class DroppodFreefallingMessage : public NetMessage {
+class DroppodFreefallingMessage : public NetMessageOf<104, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 104;
-
-    DroppodFreefallingMessage() : NetMessage(kOpcode, false) {}
-
     // The times travel in milliseconds and are used in seconds.
     float GetTimeSeconds(int index) const { return mTimesMs[index] * 0.001f; }
 
@@ -195,12 +164,8 @@ public:
     uint32_t mOrientation2[3] = {0, 0, 0};
 };
 
-class OxygenStateMessage : public NetMessage {
+class OxygenStateMessage : public NetMessageOf<120, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 120;
-
-    OxygenStateMessage() : NetMessage(kOpcode, false) {}
-
     // Levels travel in thousandths (0..2.047), truncated.
     static uint32_t EncodeLevel(float level);
     float GetAvatarLevel() const { return static_cast<float>(mAvatarLevel) * 0.001f; }
@@ -217,12 +182,8 @@ public:
     uint8_t mVehicleActive = 0;
 };
 
-class OffshoreVehicleMessage : public NetMessage {
+class OffshoreVehicleMessage : public NetMessageOf<133, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 133;
-
-    OffshoreVehicleMessage() : NetMessage(kOpcode, false) {}
-
     void TransferFields(NetMessageFields& fields) override;
 
     uint16_t mAvatarGuid = 0;
@@ -230,24 +191,16 @@ public:
     uint32_t mOffshoreState = 0;
 };
 
-class PlayerStasisMessage : public NetMessage {
+class PlayerStasisMessage : public NetMessageOf<138, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 138;
-
-    PlayerStasisMessage() : NetMessage(kOpcode, false) {}
-
     void TransferFields(NetMessageFields& fields) override;
 
     uint16_t mObjectGuid = 0;
     uint8_t mInStasis = 0;
 };
 
-class AvatarDeadStateMessage : public NetMessage {
+class AvatarDeadStateMessage : public NetMessageOf<173, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 173;
-
-    AvatarDeadStateMessage() : NetMessage(kOpcode, false) {}
-
     void TransferFields(NetMessageFields& fields) override;
 
     uint32_t mState = 0;
@@ -259,12 +212,8 @@ public:
 };
 
 // A correction of the local player's own state.
-class PlayerStateShiftMessage : public NetMessage {
+class PlayerStateShiftMessage : public NetMessageOf<190, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 190;
-
-    PlayerStateShiftMessage() : NetMessage(kOpcode, false) {}
-
     void TransferFields(NetMessageFields& fields) override;
 
     uint8_t mHasState = 0;
@@ -276,12 +225,8 @@ public:
     uint32_t mLashCounter = 0;
 };
 
-class ZipLineMessage : public NetMessage {
+class ZipLineMessage : public NetMessageOf<191, kStartsValid> {
 public:
-    static constexpr int kOpcode = 191;
-
-    ZipLineMessage() : NetMessage(kOpcode, true) {}
-
     // The rider's position travels only with a rider guid.
     void TransferFields(NetMessageFields& fields) override;
 

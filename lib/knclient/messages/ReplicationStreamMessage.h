@@ -11,23 +11,16 @@
 #include "knclient/net/NetMessage.h"
 
 // The changes to the list of squad summaries follow the opcode.
-class ReplicationStreamMessage : public NetMessage {
-public:
-    static constexpr int kOpcode = 230;
-
-    ReplicationStreamMessage() : NetMessage(kOpcode, false) {}
-};
+class ReplicationStreamMessage : public NetMessageOf<230, kValidWhenRead> {};
 
 // An action on a squad definition; both directions.  Which fields follow the
 // three common ones depends on the action code.
-class SquadDefinitionActionMessage : public NetMessage {
+class SquadDefinitionActionMessage : public NetMessageOf<231, kStartsValid> {
 public:
-    static constexpr int kOpcode = 231;
     static constexpr int kCertificationBits = 46;
 
-    SquadDefinitionActionMessage() : NetMessage(kOpcode, true) {}
-    explicit SquadDefinitionActionMessage(uint32_t action)
-        : NetMessage(kOpcode, true), mAction(action) {}
+    SquadDefinitionActionMessage() = default;
+    explicit SquadDefinitionActionMessage(uint32_t action) : mAction(action) {}
 
     uint32_t GetAction() const { return mAction; }
     uint32_t GetDefinitionId() const { return mDefinitionId; }
@@ -78,12 +71,8 @@ private:
 };
 
 // The changed fields of one squad definition follow the definition id.
-class SquadDetailDefinitionUpdateMessage : public NetMessage {
+class SquadDetailDefinitionUpdateMessage : public NetMessageOf<232, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 232;
-
-    SquadDetailDefinitionUpdateMessage() : NetMessage(kOpcode, false) {}
-
     // 0 names the player's own squad definition.
     uint32_t GetDefinitionId() const { return mDefinitionId; }
     void SetDefinitionId(uint32_t id);
@@ -95,12 +84,8 @@ private:
 };
 
 // The changes to the tactics list follow the 16-bit value.
-class TacticsMessage : public NetMessage {
+class TacticsMessage : public NetMessageOf<233, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 233;
-
-    TacticsMessage() : NetMessage(kOpcode, false) {}
-
     uint32_t GetValue() const { return mValue; }
 
     void TransferFields(NetMessageFields& fields) override;

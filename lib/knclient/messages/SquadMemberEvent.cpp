@@ -15,12 +15,8 @@ void AvatarSearchResponse::SetResults(uint32_t searchId, const std::vector<uint3
 
 void AvatarSearchResponse::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("searchId", mSearchId, 32);
-    uint32_t count = static_cast<uint32_t>(mResults.size());
-    fields.Count("count", count, 8, 32);
-    mResults.resize(count);
-    for (uint32_t& result : mResults) {
-        fields.Unsigned("results", result, 32);
-    }
+    fields.List("count", mResults, 8, 32,
+                [&](uint32_t& result) { fields.Unsigned("results", result, 32); });
 }
 
 // ---------------------------------------------------------------- SquadMembershipResponse
@@ -156,20 +152,12 @@ void SquadState::SetSquadId(uint32_t squadId) {
 }
 
 bool SquadState::AddMember(const SquadMemberState& member) {
-    if (mMembers.size() >= kMaxMembers) {
-        return false;
-    }
-    mMembers.push_back(member);
-    ClearPacked();
-    return true;
+    return AppendBounded(mMembers, member, kMaxMembers);
 }
 
 void SquadState::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("squadId", mSquadId, 16);
-    uint32_t count = static_cast<uint32_t>(mMembers.size());
-    fields.Count("count", count, 4, 124);
-    mMembers.resize(count);
-    for (SquadMemberState& member : mMembers) {
+    fields.List("count", mMembers, 4, 124, [&](SquadMemberState& member) {
         fields.Unsigned("characterId", member.mCharacterId, 32);
         socialfields::Percent7(fields, "health", member.mHealth);
         socialfields::Percent7(fields, "armor", member.mArmor);
@@ -186,7 +174,7 @@ void SquadState::TransferFields(NetMessageFields& fields) {
             member.mExtraValue = 0;
             member.mExtraFlag = 0;
         }
-    }
+    });
 }
 
 // ---------------------------------------------------------------- SquadWaypointEvent
@@ -452,4 +440,18 @@ void SquadMainTerminalMessage::TransferFields(NetMessageFields& fields) {
     if ((mBuilding & 0xFFFFu) != 0) {
         fields.Unsigned("zone", mZone, 32);
     }
+}
+
+void AvatarSearchCriteriaMessage::TransferFields(NetMessageFields& fields) {
+    fields.Unsigned("guid", mGuid, 16);
+    static const char* const kNames[kCriteriaSize] = {"criteria1", "criteria2", "criteria3",
+                                                      "criteria4", "criteria5", "criteria6"};
+    for (int i = 0; i < kCriteriaSize; ++i) {
+        fields.Unsigned(kNames[i], mCriteria[i], 8);
+    }
+}
+
+void SquadOrderResponse::TransferFields(NetMessageFields& fields) {
+    fields.Unsigned("order", mOrder, 8);
+    fields.Flag("accepted", mAccepted);
 }

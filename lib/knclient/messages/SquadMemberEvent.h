@@ -11,12 +11,8 @@
 #include "knclient/net/NetMessage.h"
 
 // The result of a player search.
-class AvatarSearchResponse : public NetMessage {
+class AvatarSearchResponse : public NetMessageOf<101, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 101;
-
-    AvatarSearchResponse() : NetMessage(kOpcode, false) {}
-
     uint32_t GetSearchId() const { return mSearchId; }
     uint32_t GetCount() const { return static_cast<uint32_t>(mResults.size()); }
     // Throws std::out_of_range past the end.
@@ -32,12 +28,8 @@ private:
 };
 
 // A squad or platoon membership request of the player.
-class SquadMembershipRequest : public NetMessage {
+class SquadMembershipRequest : public NetMessageOf<110, kStartsValid> {
 public:
-    static constexpr int kOpcode = 110;
-
-    SquadMembershipRequest() : NetMessage(kOpcode, true) {}
-
     // Whether an action carries the target id.
     static bool HasTargetId(uint32_t action);
 
@@ -52,9 +44,8 @@ public:
 };
 
 // The answer to a squad or platoon membership request.
-class SquadMembershipResponse : public NetMessage {
+class SquadMembershipResponse : public NetMessageOf<111, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 111;
     enum Response : uint32_t {
         kInvited = 0,
         kAccepted = 2,
@@ -69,8 +60,6 @@ public:
         kPlatoonKicked = 11,
         kPlatoonDisbanded = 12,
     };
-
-    SquadMembershipResponse() : NetMessage(kOpcode, false) {}
 
     uint32_t GetResponseType() const { return mResponseType; }
     uint32_t GetError() const { return mError; }
@@ -103,12 +92,9 @@ private:
 };
 
 // A change of one squad member.
-class SquadMemberEvent : public NetMessage {
+class SquadMemberEvent : public NetMessageOf<112, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 112;
     enum Event : uint32_t { kAdded = 0, kRemoved = 1, kPromoted = 2, kZone = 3, kOutfit = 4 };
-
-    SquadMemberEvent() : NetMessage(kOpcode, false) {}
 
     uint32_t GetEvent() const { return mEvent; }
     uint32_t GetSquadId() const { return mSquadId; }
@@ -134,12 +120,8 @@ private:
 };
 
 // A change of a platoon.
-class PlatoonEvent : public NetMessage {
+class PlatoonEvent : public NetMessageOf<113, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 113;
-
-    PlatoonEvent() : NetMessage(kOpcode, false) {}
-
     uint32_t GetEvent() const { return mEvent; }
     uint32_t GetPlatoonId() const { return mPlatoonId; }
     uint32_t GetSquadId() const { return mSquadId; }
@@ -172,12 +154,9 @@ struct SquadMemberState {
 };
 
 // The periodic state of some members of one squad (at most 15 a message).
-class SquadState : public NetMessage {
+class SquadState : public NetMessageOf<119, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 119;
     static constexpr size_t kMaxMembers = 15;
-
-    SquadState() : NetMessage(kOpcode, false) {}
 
     uint32_t GetSquadId() const { return mSquadId; }
     const std::vector<SquadMemberState>& GetMembers() const { return mMembers; }
@@ -194,12 +173,9 @@ private:
 };
 
 // Sets, follows with or deletes one of the player's waypoints.
-class SquadWaypointRequest : public NetMessage {
+class SquadWaypointRequest : public NetMessageOf<131, kStartsValid> {
 public:
-    static constexpr int kOpcode = 131;
     enum Action : uint32_t { kSet = 0, kFollow = 1, kDelete = 2 };
-
-    SquadWaypointRequest() : NetMessage(kOpcode, true) {}
 
     void TransferFields(NetMessageFields& fields) override;
 
@@ -212,12 +188,9 @@ public:
 };
 
 // A squad waypoint changed.
-class SquadWaypointEvent : public NetMessage {
+class SquadWaypointEvent : public NetMessageOf<132, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 132;
     enum Event : uint32_t { kUpdate = 0, kFollow = 1, kDelete = 2 };
-
-    SquadWaypointEvent() : NetMessage(kOpcode, false) {}
 
     uint32_t GetEvent() const { return mEvent; }
     uint32_t GetSquadId() const { return mSquadId; }
@@ -246,12 +219,8 @@ private:
 };
 
 // A command chosen at a facility's main terminal.
-class SquadMainTerminalMessage : public NetMessage {
+class SquadMainTerminalMessage : public NetMessageOf<219, kStartsValid> {
 public:
-    static constexpr int kOpcode = 219;
-
-    SquadMainTerminalMessage() : NetMessage(kOpcode, true) {}
-
     void TransferFields(NetMessageFields& fields) override;
 
     uint32_t mCommand = 0xFFFFFFFFu;
@@ -261,14 +230,12 @@ public:
 };
 
 // The answer to an order or home-base request at a facility's main terminal.
-class SquadMainTerminalResponseMessage : public NetMessage {
+class SquadMainTerminalResponseMessage : public NetMessageOf<220, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 220;
     static constexpr int kErrorTextCount = 16;
 
-    SquadMainTerminalResponseMessage() : NetMessage(kOpcode, false) {}
-    explicit SquadMainTerminalResponseMessage(uint32_t squadId)
-        : NetMessage(kOpcode, false), mSquadId(squadId) {}
+    SquadMainTerminalResponseMessage() = default;
+    explicit SquadMainTerminalResponseMessage(uint32_t squadId) : mSquadId(squadId) {}
 
     uint32_t GetSquadId() const { return mSquadId; }
     bool IsError() const { return mIsError == 1; }
@@ -294,12 +261,8 @@ private:
 };
 
 // An order from the squad leader or platoon leader.
-class SquadOrderMessage : public NetMessage {
+class SquadOrderMessage : public NetMessageOf<221, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 221;
-
-    SquadOrderMessage() : NetMessage(kOpcode, false) {}
-
     uint32_t GetOrder() const { return mOrder; }
     uint32_t GetDuration() const { return mDuration; }
     bool IsQuiet() const { return mQuiet == 1; }
@@ -315,12 +278,9 @@ private:
 };
 
 // Where each member of a squad is bound to respawn.
-class SquadBindInfoMessage : public NetMessage {
+class SquadBindInfoMessage : public NetMessageOf<224, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 224;
     static constexpr uint32_t kOwnSquad = 0xFFFFFFFFu;
-
-    SquadBindInfoMessage() : NetMessage(kOpcode, false) {}
 
     uint32_t GetPlatoonPosition() const { return mPlatoonPosition; }
     uint32_t GetCount() const { return static_cast<uint32_t>(mSlots.size()); }
@@ -341,12 +301,8 @@ private:
 };
 
 // A squad's home base.
-class SquadFacilityBindInfoMessage : public NetMessage {
+class SquadFacilityBindInfoMessage : public NetMessageOf<226, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 226;
-
-    SquadFacilityBindInfoMessage() : NetMessage(kOpcode, false) {}
-
     void GetInfo(bool& byPlatoon, uint32_t& squadId, uint32_t& buildingId, uint32_t& zoneId) const;
     void SetInfo(bool byPlatoon, uint32_t squadId, uint32_t buildingId, uint32_t zoneId);
 
@@ -360,12 +316,8 @@ private:
 };
 
 // A player asks to join one of the player's squad definitions.
-class SquadInvitationRequestMessage : public NetMessage {
+class SquadInvitationRequestMessage : public NetMessageOf<235, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 235;
-
-    SquadInvitationRequestMessage() : NetMessage(kOpcode, false) {}
-
     uint32_t GetDefinitionId() const { return mDefinitionId; }
     uint32_t GetPosition() const { return mPosition; }
     uint32_t GetCharacterId() const { return mCharacterId; }
@@ -381,4 +333,25 @@ private:
     uint32_t mPosition = 0;
     uint32_t mCharacterId = 0;
     std::u16string mName;
+};
+
+class AvatarSearchCriteriaMessage : public NetMessageOf<100, kStartsValid> {
+public:
+    static constexpr int kCriteriaSize = 6;
+
+    void TransferFields(NetMessageFields& fields) override;
+
+    uint16_t mGuid = 0;
+    uint8_t mCriteria[kCriteriaSize] = {0, 0, 0, 0, 0, 0};
+};
+
+class SquadOrderResponse : public NetMessageOf<222, kStartsValid> {
+public:
+    SquadOrderResponse() = default;
+    SquadOrderResponse(uint32_t order, uint8_t accepted) : mOrder(order), mAccepted(accepted) {}
+
+    void TransferFields(NetMessageFields& fields) override;
+
+    uint32_t mOrder = 0;
+    uint8_t mAccepted = 0;
 };

@@ -8,17 +8,14 @@ class GameObject;
 
 // Tells the world server which objects entered or left the targeting
 // implant's range since the last report.
-class TargetingImplantRequest : public NetMessage {
+class TargetingImplantRequest : public NetMessageOf<181, kStartsValid> {
 public:
-    static constexpr int kOpcode = 181;
     static constexpr size_t kMaxEntries = 63;
 
     struct Entry {
         uint16_t mGuid = 0;
         uint8_t mInRange = 0;
     };
-
-    TargetingImplantRequest() : NetMessage(kOpcode, true) {}
 
     // False once the message holds 63 entries.
     bool AddTarget(const GameObject& object, bool inRange);

@@ -47,59 +47,15 @@ void TriggerEffectMessage::TransferFields(NetMessageFields& fields) {
     }
 }
 
-// ---------------------------------------------------------------- FavoritesResponse
-
-void FavoritesResponse::SetResponse(uint32_t guid, uint32_t type, uint32_t action,
-                                    uint32_t result) {
-    mAvatarGuid = guid;
-    mFavoriteType = type;
-    mAction = action;
-    mResult = result;
-    ClearPacked();
-}
-
-void FavoritesResponse::TransferFields(NetMessageFields& fields) {
-    fields.Unsigned("avatarGuid", mAvatarGuid, 16);
-    fields.Unsigned("favoriteType", mFavoriteType, 2);
-    fields.Unsigned("action", mAction, 2);
-    fields.Unsigned("result", mResult, 2);
-}
-
-// ---------------------------------------------------------------- FavoritesMessage
-
-void FavoritesMessage::SetLine(uint32_t type, uint32_t guid, uint32_t line,
-                               const std::u16string& name, uint32_t armor, uint32_t frameType) {
-    mFavoriteType = type;
-    mAvatarGuid = guid;
-    mLine = line;
-    mName = name;
-    mArmor = armor;
-    mFrameType = frameType;
-    ClearPacked();
-}
-
-void FavoritesMessage::TransferFields(NetMessageFields& fields) {
-    fields.Unsigned("favoriteType", mFavoriteType, 2);
-    fields.Unsigned("avatarGuid", mAvatarGuid, 16);
-    fields.Unsigned("line", mLine, 4);
-    fields.WideString("name", mName);
-    const uint32_t type = mFavoriteType & 3;
-    if (type == kInventory) {
-        fields.Unsigned("armor", mArmor, 3);
-    } else if (type == kBattleFrame) {
-        fields.Unsigned("frameType", mFrameType, 4);
-    }
-}
-
 // ---------------------------------------------------------------- AvatarFirstTimeEventMessage
 
 AvatarFirstTimeEventMessage::AvatarFirstTimeEventMessage(const std::string& event)
-    : NetMessage(kOpcode, true), mEvents{event} {}
+    : mEvents{event} {}
 
 AvatarFirstTimeEventMessage::AvatarFirstTimeEventMessage(uint32_t avatarGuid,
                                                          const std::string& event,
                                                          uint32_t objectGuid)
-    : NetMessage(kOpcode, true), mAvatarGuid(avatarGuid), mObjectGuid(objectGuid), mEvents{event} {}
+    : mAvatarGuid(avatarGuid), mObjectGuid(objectGuid), mEvents{event} {}
 
 void AvatarFirstTimeEventMessage::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("avatarGuid", mAvatarGuid, 16);
@@ -194,22 +150,11 @@ void AudioSequenceMessage::AddStep(const AudioSequenceStep& step) {
 }
 
 void AudioSequenceMessage::TransferFields(NetMessageFields& fields) {
-    const bool reading = fields.IsReading();
-    if (reading) {
-        mSteps.clear();
-    }
-    uint32_t count = static_cast<uint32_t>(mSteps.size());
-    fields.Count("stepCount", count, 32, 48);
-    for (uint32_t i = 0; i < count; ++i) {
-        AudioSequenceStep incoming;
-        AudioSequenceStep& step = reading ? incoming : mSteps[i];
+    fields.List("stepCount", mSteps, 32, 48, [&](AudioSequenceStep& step) {
         fields.Text("firstName", step.mFirstName);
         fields.Text("secondName", step.mSecondName);
         fields.Unsigned("value", step.mValue, 32);
-        if (reading) {
-            mSteps.push_back(std::move(incoming));
-        }
-    }
+    });
 }
 
 // ---------------------------------------------------------------- MissionActionMessage
@@ -289,12 +234,7 @@ void GameScoreUpdateMessage::TransferFields(NetMessageFields& fields) {
 // ---------------------------------------------------------------- QueueTimedHelpMessage
 
 bool QueueTimedHelpMessage::AddHelp(const std::string& name) {
-    if (mHelps.size() >= kMaxHelps) {
-        return false;
-    }
-    mHelps.push_back(name);
-    ClearPacked();
-    return true;
+    return AppendBounded(mHelps, name, kMaxHelps);
 }
 
 void QueueTimedHelpMessage::SetAtFront(bool atFront) {
@@ -303,12 +243,7 @@ void QueueTimedHelpMessage::SetAtFront(bool atFront) {
 }
 
 void QueueTimedHelpMessage::TransferFields(NetMessageFields& fields) {
-    uint32_t count = static_cast<uint32_t>(mHelps.size());
-    fields.Count("helpCount", count, 4, 8);
-    mHelps.resize(count);
-    for (std::string& help : mHelps) {
-        fields.Text("name", help);
-    }
+    fields.List("helpCount", mHelps, 4, 8, [&](std::string& help) { fields.Text("name", help); });
     fields.Flag("atFront", mAtFront);
 }
 

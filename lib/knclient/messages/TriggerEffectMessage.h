@@ -10,12 +10,9 @@
 
 #include "knclient/net/NetMessage.h"
 
-class TriggerEffectMessage : public NetMessage {
+class TriggerEffectMessage : public NetMessageOf<81, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 81;
     static constexpr int kEffectNameCapacity = 32;
-
-    TriggerEffectMessage() : NetMessage(kOpcode, false) {}
 
     uint32_t GetObjectGuid() const { return mObjectGuid; }
     const char* GetEffectName() const { return mEffectName; }
@@ -41,63 +38,13 @@ private:
     uint32_t mOrientation[3] = {0, 0, 0};
 };
 
-class FavoritesResponse : public NetMessage {
-public:
-    static constexpr int kOpcode = 95;
-
-    FavoritesResponse() : NetMessage(kOpcode, false) {}
-
-    uint32_t GetAvatarGuid() const { return mAvatarGuid; }
-    uint32_t GetFavoriteType() const { return mFavoriteType; }
-    uint32_t GetAction() const { return mAction; }
-    uint32_t GetResult() const { return mResult; }
-    void SetResponse(uint32_t guid, uint32_t type, uint32_t action, uint32_t result);
-
-    void TransferFields(NetMessageFields& fields) override;
-
-private:
-    uint32_t mAvatarGuid = 0;
-    uint32_t mFavoriteType = 3;
-    uint32_t mAction = 3;
-    uint32_t mResult = 2;
-};
-
-// One favourite loadout line.
-class FavoritesMessage : public NetMessage {
-public:
-    static constexpr int kOpcode = 96;
-    enum Type : uint32_t { kInventory = 0, kVehicle = 1, kBattleFrame = 2 };
-
-    FavoritesMessage() : NetMessage(kOpcode, false) {}
-
-    uint32_t GetFavoriteType() const { return mFavoriteType; }
-    uint32_t GetAvatarGuid() const { return mAvatarGuid; }
-    uint32_t GetLine() const { return mLine; }
-    const std::u16string& GetName() const { return mName; }
-    uint32_t GetArmor() const { return mArmor; }
-    uint32_t GetFrameType() const { return mFrameType; }
-    void SetLine(uint32_t type, uint32_t guid, uint32_t line, const std::u16string& name,
-                 uint32_t armor, uint32_t frameType);
-
-    void TransferFields(NetMessageFields& fields) override;
-
-private:
-    uint32_t mFavoriteType = 0;
-    uint32_t mAvatarGuid = 0;
-    uint32_t mLine = 0;
-    std::u16string mName;
-    uint32_t mArmor = 0;
-    uint32_t mFrameType = 0;
-};
-
 // An avatar's first-time events; both directions.
-class AvatarFirstTimeEventMessage : public NetMessage {
+class AvatarFirstTimeEventMessage : public NetMessageOf<105, kStartsValid> {
 public:
-    static constexpr int kOpcode = 105;
     // Names are kept to 255 characters.
     static constexpr size_t kMaxNameLength = 255;
 
-    AvatarFirstTimeEventMessage() : NetMessage(kOpcode, true) {}
+    AvatarFirstTimeEventMessage() = default;
     explicit AvatarFirstTimeEventMessage(const std::string& event);
     AvatarFirstTimeEventMessage(uint32_t avatarGuid, const std::string& event, uint32_t objectGuid);
 
@@ -113,12 +60,9 @@ private:
     std::vector<std::string> mEvents;
 };
 
-class TriggerSoundMessage : public NetMessage {
+class TriggerSoundMessage : public NetMessageOf<107, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 107;
     static constexpr uint32_t kSoundCount = 21;
-
-    TriggerSoundMessage() : NetMessage(kOpcode, false) {}
 
     uint32_t GetSound() const { return mSound; }
     // The sound's file name, or null for an index outside the table.
@@ -137,13 +81,11 @@ private:
     float mVolume = 0.0f;
 };
 
-class TrainingZoneMessage : public NetMessage {
+class TrainingZoneMessage : public NetMessageOf<117, kStartsValid> {
 public:
-    static constexpr int kOpcode = 117;
-
-    TrainingZoneMessage() : NetMessage(kOpcode, true) {}
+    TrainingZoneMessage() = default;
     TrainingZoneMessage(uint32_t avatarGuid, uint32_t zoneId)
-        : NetMessage(kOpcode, true), mZoneId(zoneId), mAvatarGuid(avatarGuid) {}
+        : mZoneId(zoneId), mAvatarGuid(avatarGuid) {}
 
     uint32_t GetZoneId() const { return mZoneId; }
     uint32_t GetAvatarGuid() const { return mAvatarGuid; }
@@ -161,12 +103,8 @@ struct AudioSequenceStep {
     uint32_t mValue = 0;
 };
 
-class AudioSequenceMessage : public NetMessage {
+class AudioSequenceMessage : public NetMessageOf<225, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 225;
-
-    AudioSequenceMessage() : NetMessage(kOpcode, false) {}
-
     const std::vector<AudioSequenceStep>& GetSteps() const { return mSteps; }
     void AddStep(const AudioSequenceStep& step);
 
@@ -176,12 +114,10 @@ private:
     std::vector<AudioSequenceStep> mSteps;
 };
 
-class MissionActionMessage : public NetMessage {
+class MissionActionMessage : public NetMessageOf<228, kStartsValid> {
 public:
-    static constexpr int kOpcode = 228;
-
-    MissionActionMessage() : NetMessage(kOpcode, true) {}
-    explicit MissionActionMessage(uint32_t kind) : NetMessage(kOpcode, true), mKind(kind) {}
+    MissionActionMessage() = default;
+    explicit MissionActionMessage(uint32_t kind) : mKind(kind) {}
 
     uint32_t GetKind() const { return mKind; }
     const std::string& GetName() const { return mName; }
@@ -201,12 +137,9 @@ private:
 };
 
 // State of the rabbit game mode; the mask says which fields follow.
-class RabbitUpdateMessage : public NetMessage {
+class RabbitUpdateMessage : public NetMessageOf<234, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 234;
     static constexpr uint32_t kRoundEnd = 0x80;
-
-    RabbitUpdateMessage() : NetMessage(kOpcode, false) {}
 
     uint32_t mMask = 0;
     uint32_t mValues[4] = {0, 0, 0, 0};
@@ -227,12 +160,9 @@ struct GameScoreEntry {
     uint32_t mScore = 0;
 };
 
-class GameScoreUpdateMessage : public NetMessage {
+class GameScoreUpdateMessage : public NetMessageOf<237, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 237;
     static constexpr size_t kMaxEntries = 15;
-
-    GameScoreUpdateMessage() : NetMessage(kOpcode, false) {}
 
     int32_t mMode = -1;
     uint32_t mTime = 0;
@@ -245,12 +175,9 @@ protected:
     bool IsOwnOpcode(int) const override { return true; }
 };
 
-class QueueTimedHelpMessage : public NetMessage {
+class QueueTimedHelpMessage : public NetMessageOf<240, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 240;
     static constexpr size_t kMaxHelps = 15;
-
-    QueueTimedHelpMessage() : NetMessage(kOpcode, false) {}
 
     const std::vector<std::string>& GetHelps() const { return mHelps; }
     bool IsAtFront() const { return mAtFront == 1; }
@@ -266,12 +193,9 @@ private:
 };
 
 // A variable of a special game mode; the value mask says which values follow.
-class GameVarUpdate : public NetMessage {
+class GameVarUpdate : public NetMessageOf<242, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 242;
     enum ValueBit : uint32_t { kInt = 1, kFloat = 2, kText = 4, kWideText = 8, kPosition = 16 };
-
-    GameVarUpdate() : NetMessage(kOpcode, false) {}
 
     uint32_t mTarget = 0xFFFFFFFFu;
     uint32_t mVariable = 0;

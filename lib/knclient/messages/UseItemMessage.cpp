@@ -79,7 +79,7 @@ void AvatarImplantMessage::TransferFields(NetMessageFields& fields) {
 DeployObjectMessage::DeployObjectMessage(uint16_t weaponGuid, const float position[3],
                                          const uint32_t orientation[3], uint32_t value1,
                                          uint32_t value2)
-    : NetMessage(kOpcode, true), mWeaponGuid(weaponGuid), mValue1(value1), mValue2(value2) {
+    : mWeaponGuid(weaponGuid), mValue1(value1), mValue2(value2) {
     for (int i = 0; i < 3; ++i) {
         mPosition[i] = position[i];
         mAngles[i] = orientation[i];

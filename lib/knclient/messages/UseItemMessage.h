@@ -8,12 +8,8 @@
 #include "knclient/net/NetMessage.h"
 
 // Every field always travels: 257 bits in all.
-class UseItemMessage : public NetMessage {
+class UseItemMessage : public NetMessageOf<16, kStartsValid> {
 public:
-    static constexpr int kOpcode = 16;
-
-    UseItemMessage() : NetMessage(kOpcode, true) {}
-
     void TransferFields(NetMessageFields& fields) override;
 
     uint16_t mUserGuid = 0;
@@ -28,13 +24,11 @@ public:
 };
 
 // Five 16-bit values; the sender's (a, b, c, d, e) travel as d, a, b, c, e.
-class MoveItemMessage : public NetMessage {
+class MoveItemMessage : public NetMessageOf<17, kStartsValid> {
 public:
-    static constexpr int kOpcode = 17;
-
-    MoveItemMessage() : NetMessage(kOpcode, true) {}
+    MoveItemMessage() = default;
     MoveItemMessage(uint16_t a, uint16_t b, uint16_t c, uint16_t d, uint16_t e)
-        : NetMessage(kOpcode, true), mValues{d, a, b, c, e} {}
+        : mValues{d, a, b, c, e} {}
 
     void TransferFields(NetMessageFields& fields) override;
 
@@ -42,12 +36,8 @@ public:
     uint16_t mValues[5] = {0, 0, 0, 0, 0};
 };
 
-class ObjectDetachMessage : public NetMessage {
+class ObjectDetachMessage : public NetMessageOf<39, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 39;
-
-    ObjectDetachMessage() : NetMessage(kOpcode, false) {}
-
     void TransferFields(NetMessageFields& fields) override;
 
     uint16_t mParentGuid = 0;
@@ -56,24 +46,18 @@ public:
     uint32_t mOrientation[3] = {0, 0, 0};
 };
 
-class RequestDestroyMessage : public NetMessage {
+class RequestDestroyMessage : public NetMessageOf<45, kStartsValid> {
 public:
-    static constexpr int kOpcode = 45;
-
-    RequestDestroyMessage() : NetMessage(kOpcode, true) {}
-    explicit RequestDestroyMessage(uint16_t guid) : NetMessage(kOpcode, true), mObjectGuid(guid) {}
+    RequestDestroyMessage() = default;
+    explicit RequestDestroyMessage(uint16_t guid) : mObjectGuid(guid) {}
 
     void TransferFields(NetMessageFields& fields) override;
 
     uint16_t mObjectGuid = 0;
 };
 
-class PickupItemMessage : public NetMessage {
+class PickupItemMessage : public NetMessageOf<54, kStartsValid> {
 public:
-    static constexpr int kOpcode = 54;
-
-    PickupItemMessage() : NetMessage(kOpcode, true) {}
-
     void TransferFields(NetMessageFields& fields) override;
 
     uint16_t mGuid1 = 0;
@@ -83,24 +67,18 @@ public:
 };
 
 // One guid; WeaponDryFireMessage and WeaponJammedMessage share the layout.
-class DropItemMessage : public NetMessage {
+class DropItemMessage : public NetMessageOf<55, kStartsValid> {
 public:
-    static constexpr int kOpcode = 55;
-
-    DropItemMessage() : NetMessage(kOpcode, true) {}
-    explicit DropItemMessage(uint16_t guid) : NetMessage(kOpcode, true), mItemGuid(guid) {}
+    DropItemMessage() = default;
+    explicit DropItemMessage(uint16_t guid) : mItemGuid(guid) {}
 
     void TransferFields(NetMessageFields& fields) override;
 
     uint16_t mItemGuid = 0;
 };
 
-class InventoryStateMessage : public NetMessage {
+class InventoryStateMessage : public NetMessageOf<56, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 56;
-
-    InventoryStateMessage() : NetMessage(kOpcode, false) {}
-
     void TransferFields(NetMessageFields& fields) override;
 
     uint16_t mObjectGuid = 0;
@@ -110,14 +88,11 @@ public:
 };
 
 // A purchase or sale at a terminal.
-class ItemTransactionMessage : public NetMessage {
+class ItemTransactionMessage : public NetMessageOf<68, kStartsValid> {
 public:
-    static constexpr int kOpcode = 68;
     static constexpr int kNameCapacity = 64;
     // Transaction kinds: 7, so the type is 3 bits wide.
     static constexpr int kTransactionTypeCount = 7;
-
-    ItemTransactionMessage() : NetMessage(kOpcode, true) {}
 
     // Copies at most 63 characters of the name.
     void SetItemName(const char* name);
@@ -135,17 +110,11 @@ private:
     char mItemName[kNameCapacity] = {};
 };
 
-class AvatarImplantMessage : public NetMessage {
+class AvatarImplantMessage : public NetMessageOf<88, kStartsValid> {
 public:
-    static constexpr int kOpcode = 88;
-
-    AvatarImplantMessage() : NetMessage(kOpcode, true) {}
+    AvatarImplantMessage() = default;
     AvatarImplantMessage(uint16_t objectGuid, uint32_t action, uint32_t implant, uint32_t lastValue)
-        : NetMessage(kOpcode, true),
-          mObjectGuid(objectGuid),
-          mAction(action),
-          mImplant(implant),
-          mLastValue(lastValue) {}
+        : mObjectGuid(objectGuid), mAction(action), mImplant(implant), mLastValue(lastValue) {}
 
     void TransferFields(NetMessageFields& fields) override;
 
@@ -155,11 +124,9 @@ public:
     uint32_t mLastValue = 0;
 };
 
-class DeployObjectMessage : public NetMessage {
+class DeployObjectMessage : public NetMessageOf<93, kStartsValid> {
 public:
-    static constexpr int kOpcode = 93;
-
-    DeployObjectMessage() : NetMessage(kOpcode, true) {}
+    DeployObjectMessage() = default;
     DeployObjectMessage(uint16_t weaponGuid, const float position[3], const uint32_t orientation[3],
                         uint32_t value1, uint32_t value2);
 
@@ -173,13 +140,10 @@ public:
 };
 
 // Two guids, laid out like UnuseItemMessage.
-class LootItemMessage : public NetMessage {
+class LootItemMessage : public NetMessageOf<108, kStartsValid> {
 public:
-    static constexpr int kOpcode = 108;
-
-    LootItemMessage() : NetMessage(kOpcode, true) {}
-    LootItemMessage(uint16_t guid1, uint16_t guid2)
-        : NetMessage(kOpcode, true), mGuid1(guid1), mGuid2(guid2) {}
+    LootItemMessage() = default;
+    LootItemMessage(uint16_t guid1, uint16_t guid2) : mGuid1(guid1), mGuid2(guid2) {}
 
     uint16_t GetGuid1() const { return mGuid1; }
     uint16_t GetGuid2() const { return mGuid2; }
@@ -194,29 +158,21 @@ private:
     uint16_t mGuid2 = 0;
 };
 
-class FacilityBenefitShieldChargeRequestMessage : public NetMessage {
+class FacilityBenefitShieldChargeRequestMessage : public NetMessageOf<194, kStartsValid> {
 public:
-    static constexpr int kOpcode = 194;
-
-    FacilityBenefitShieldChargeRequestMessage() : NetMessage(kOpcode, true) {}
-    explicit FacilityBenefitShieldChargeRequestMessage(uint16_t guid)
-        : NetMessage(kOpcode, true), mObjectGuid(guid) {}
+    FacilityBenefitShieldChargeRequestMessage() = default;
+    explicit FacilityBenefitShieldChargeRequestMessage(uint16_t guid) : mObjectGuid(guid) {}
 
     void TransferFields(NetMessageFields& fields) override;
 
     uint16_t mObjectGuid = 0;
 };
 
-class ProximityTerminalUseMessage : public NetMessage {
+class ProximityTerminalUseMessage : public NetMessageOf<195, kStartsValid> {
 public:
-    static constexpr int kOpcode = 195;
-
-    ProximityTerminalUseMessage() : NetMessage(kOpcode, true) {}
+    ProximityTerminalUseMessage() = default;
     ProximityTerminalUseMessage(uint16_t objectGuid, uint16_t terminalGuid, uint8_t flag)
-        : NetMessage(kOpcode, true),
-          mObjectGuid(objectGuid),
-          mTerminalGuid(terminalGuid),
-          mFlag(flag) {}
+        : mObjectGuid(objectGuid), mTerminalGuid(terminalGuid), mFlag(flag) {}
 
     void TransferFields(NetMessageFields& fields) override;
 
@@ -225,9 +181,4 @@ public:
     uint8_t mFlag = 0;
 };
 
-class OrderTerminalBugMessage : public NetMessage {
-public:
-    static constexpr int kOpcode = 239;
-
-    OrderTerminalBugMessage() : NetMessage(kOpcode, true) {}
-};
+class OrderTerminalBugMessage : public NetMessageOf<239, kStartsValid> {};

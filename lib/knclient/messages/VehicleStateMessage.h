@@ -8,12 +8,8 @@
 
 #include "knclient/net/NetMessage.h"
 
-class VehicleStateMessage : public NetMessage {
+class VehicleStateMessage : public NetMessageOf<27, kStartsValid> {
 public:
-    static constexpr int kOpcode = 27;
-
-    VehicleStateMessage() : NetMessage(kOpcode, true) {}
-
     // A control value in [-1, 1] travels as floor((x + 1) * 15), at most 30.
     static uint32_t EncodeControl(float value);
     static float DecodeControl(uint32_t code);
@@ -43,12 +39,8 @@ private:
     uint32_t mControlCode = 0;
 };
 
-class FrameVehicleStateMessage : public NetMessage {
+class FrameVehicleStateMessage : public NetMessageOf<28, kStartsValid> {
 public:
-    static constexpr int kOpcode = 28;
-
-    FrameVehicleStateMessage() : NetMessage(kOpcode, true) {}
-
     // Tenths travel as round(x * 10) in 4 bits and read back as k * 0.1.
     void SetTenths(float value);
     float GetTenths() const { return static_cast<float>(mTenthsCode) * 0.1f; }
@@ -75,25 +67,19 @@ private:
 
 // Object guid and a 32-bit state word.  QuantityUpdateMessage and
 // QuantityDeltaUpdateMessage share the layout.
-class GenericObjectStateMsg : public NetMessage {
+class GenericObjectStateMsg : public NetMessageOf<29, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 29;
-
-    GenericObjectStateMsg() : NetMessage(kOpcode, false) {}
-
     void TransferFields(NetMessageFields& fields) override;
 
     uint16_t mObjectGuid = 0;
     uint32_t mState = 0;
 };
 
-class ChildObjectStateMessage : public NetMessage {
+class ChildObjectStateMessage : public NetMessageOf<30, kStartsValid> {
 public:
-    static constexpr int kOpcode = 30;
-
-    ChildObjectStateMessage() : NetMessage(kOpcode, true) {}
+    ChildObjectStateMessage() = default;
     ChildObjectStateMessage(uint16_t guid, uint32_t angle1, uint32_t angle2)
-        : NetMessage(kOpcode, true), mObjectGuid(guid), mAngles{angle1, angle2} {}
+        : mObjectGuid(guid), mAngles{angle1, angle2} {}
 
     void TransferFields(NetMessageFields& fields) override;
 
@@ -101,12 +87,8 @@ public:
     uint32_t mAngles[2] = {0, 0};
 };
 
-class ProjectileStateMessage : public NetMessage {
+class ProjectileStateMessage : public NetMessageOf<63, kStartsValid> {
 public:
-    static constexpr int kOpcode = 63;
-
-    ProjectileStateMessage() : NetMessage(kOpcode, true) {}
-
     void TransferFields(NetMessageFields& fields) override;
 
     uint16_t mObjectGuid = 0;
@@ -118,12 +100,8 @@ public:
     uint32_t mValue2 = 0;
 };
 
-class VehicleSubStateMessage : public NetMessage {
+class VehicleSubStateMessage : public NetMessageOf<109, kStartsValid> {
 public:
-    static constexpr int kOpcode = 109;
-
-    VehicleSubStateMessage() : NetMessage(kOpcode, true) {}
-
     // Each set bit i of the 4-bit mask sets sub-flag i (and marks them present);
     // clear bits change nothing.
     void SetSubFlags(uint32_t mask);
@@ -140,13 +118,10 @@ public:
     uint8_t mSubFlags[4] = {0, 0, 0, 0};
 };
 
-class AvatarGrenadeStateMessage : public NetMessage {
+class AvatarGrenadeStateMessage : public NetMessageOf<169, kStartsValid> {
 public:
-    static constexpr int kOpcode = 169;
-
-    AvatarGrenadeStateMessage() : NetMessage(kOpcode, true) {}
-    AvatarGrenadeStateMessage(uint16_t guid, uint32_t state)
-        : NetMessage(kOpcode, true), mObjectGuid(guid), mState(state) {}
+    AvatarGrenadeStateMessage() = default;
+    AvatarGrenadeStateMessage(uint16_t guid, uint32_t state) : mObjectGuid(guid), mState(state) {}
 
     void TransferFields(NetMessageFields& fields) override;
 
@@ -157,24 +132,16 @@ public:
 // Object guid, then the object's auxiliary state block, which the receive
 // handler lets the object read from the same stream; the message itself reads
 // the guid only.
-class MapObjectStateBlockMessage : public NetMessage {
+class MapObjectStateBlockMessage : public NetMessageOf<187, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 187;
-
-    MapObjectStateBlockMessage() : NetMessage(kOpcode, false) {}
-
     void TransferFields(NetMessageFields& fields) override;
 
     uint16_t mObjectGuid = 0;
 };
 
 // The local avatar's state, sent unreliably on the upstream tick.
-class PlayerStateMessageUpstream : public NetMessage {
+class PlayerStateMessageUpstream : public NetMessageOf<189, kStartsValid> {
 public:
-    static constexpr int kOpcode = 189;
-
-    PlayerStateMessageUpstream() : NetMessage(kOpcode, true) {}
-
     // Clears every field.
     void Reset();
     // Sets or clears bit `bit` (0..3) of the state-flag word.

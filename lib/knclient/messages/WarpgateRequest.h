@@ -6,15 +6,12 @@
 // Asks the world server to send the player through a warpgate, to the
 // destination picked on the overhead map (zone 0 and destination 0 when none
 // was picked).
-class WarpgateRequest : public NetMessage {
+class WarpgateRequest : public NetMessageOf<164, kStartsValid> {
 public:
-    static constexpr int kOpcode = 164;
-
-    WarpgateRequest() : NetMessage(kOpcode, true) {}
+    WarpgateRequest() = default;
     WarpgateRequest(uint16_t zone, uint16_t warpgate, uint16_t destinationZone,
                     uint32_t destination)
-        : NetMessage(kOpcode, true),
-          mZone(zone),
+        : mZone(zone),
           mWarpgate(warpgate),
           mDestinationZone(destinationZone),
           mDestination(destination) {}

@@ -13,8 +13,7 @@ void ReloadMessage::TransferFields(NetMessageFields& fields) {
 // ---------------------------------------------------------------- WeaponFireMessage
 
 WeaponFireMessage::WeaponFireMessage(uint32_t timestamp, const Shot& shot)
-    : NetMessage(kOpcode, true),
-      mTimestamp(timestamp),
+    : mTimestamp(timestamp),
       mWeaponGuid(shot.weaponGuid),
       mProjectileGuid(shot.projectileGuid),
       mRangeValue(RangeValue(shot.factor, shot.scale)),
@@ -72,7 +71,7 @@ void WeaponFireMessage::TransferFields(NetMessageFields& fields) {
 // ---------------------------------------------------------------- one-guid messages
 
 ChangeFireStateMessage::ChangeFireStateMessage(uint16_t weaponGuid, uint32_t firingState)
-    : NetMessage(kOpcode, true), mWeaponGuid(weaponGuid) {
+    : mWeaponGuid(weaponGuid) {
     SetOpcode((firingState & 1u) != 0 ? kOpcode : kSecondOpcode, true);
 }
 
@@ -106,7 +105,7 @@ void WeaponDelayFireMessage::TransferFields(NetMessageFields& fields) {
 WeaponLazeTargetPositionMessage::WeaponLazeTargetPositionMessage(uint16_t guid,
                                                                  const float first[3],
                                                                  const float second[3])
-    : NetMessage(kOpcode, true), mObjectGuid(guid) {
+    : mObjectGuid(guid) {
     for (int i = 0; i < 3; ++i) {
         mFirstPosition[i] = first[i];
         mSecondPosition[i] = second[i];

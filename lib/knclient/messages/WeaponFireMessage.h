@@ -7,14 +7,11 @@
 
 #include "knclient/net/NetMessage.h"
 
-class ReloadMessage : public NetMessage {
+class ReloadMessage : public NetMessageOf<13, kStartsValid> {
 public:
-    static constexpr int kOpcode = 13;
-
-    ReloadMessage() : NetMessage(kOpcode, true) {}
+    ReloadMessage() = default;
     // The client's request: the weapon, then 0 and 0xFFFFFFFF.
-    explicit ReloadMessage(uint16_t weaponGuid)
-        : NetMessage(kOpcode, true), mWeaponGuid(weaponGuid), mValue2(0xFFFFFFFFu) {}
+    explicit ReloadMessage(uint16_t weaponGuid) : mWeaponGuid(weaponGuid), mValue2(0xFFFFFFFFu) {}
 
     void TransferFields(NetMessageFields& fields) override;
 
@@ -24,13 +21,12 @@ public:
 };
 
 // One shot and the projectile the client made for it.
-class WeaponFireMessage : public NetMessage {
+class WeaponFireMessage : public NetMessageOf<52, kStartsValid> {
 public:
-    static constexpr int kOpcode = 52;
     // The projectile kind whose message carries a velocity.
     static constexpr uint32_t kKindWithVelocity = 3;
 
-    WeaponFireMessage() : NetMessage(kOpcode, true) {}
+    WeaponFireMessage() = default;
 
     // What the sender reads from the weapon and its projectile.
     struct Shot {
@@ -77,12 +73,11 @@ private:
 
 // A weapon starts (opcode 57) or stops (58) firing.  RequestDestroyMessage and
 // FacilityBenefitShieldChargeRequestMessage share the layout.
-class ChangeFireStateMessage : public NetMessage {
+class ChangeFireStateMessage : public NetMessageOf<57, kStartsValid> {
 public:
-    static constexpr int kOpcode = 57;
     static constexpr int kSecondOpcode = 58;
 
-    ChangeFireStateMessage() : NetMessage(kOpcode, true) {}
+    ChangeFireStateMessage() = default;
     // Opcode 57 when bit 0 of the weapon's firing state is set, else 58.
     ChangeFireStateMessage(uint16_t weaponGuid, uint32_t firingState);
 
@@ -96,13 +91,11 @@ protected:
     }
 };
 
-class ChangeFireModeMessage : public NetMessage {
+class ChangeFireModeMessage : public NetMessageOf<70, kStartsValid> {
 public:
-    static constexpr int kOpcode = 70;
-
-    ChangeFireModeMessage() : NetMessage(kOpcode, true) {}
+    ChangeFireModeMessage() = default;
     ChangeFireModeMessage(uint16_t weaponGuid, uint32_t fireMode)
-        : NetMessage(kOpcode, true), mWeaponGuid(weaponGuid), mFireMode(fireMode) {}
+        : mWeaponGuid(weaponGuid), mFireMode(fireMode) {}
 
     void TransferFields(NetMessageFields& fields) override;
 
@@ -111,13 +104,11 @@ public:
 };
 
 // A guid and a 32-bit value; AggravatedDamageMessage and RepairMessage share it.
-class ChangeAmmoMessage : public NetMessage {
+class ChangeAmmoMessage : public NetMessageOf<71, kStartsValid> {
 public:
-    static constexpr int kOpcode = 71;
-
-    ChangeAmmoMessage() : NetMessage(kOpcode, true) {}
+    ChangeAmmoMessage() = default;
     ChangeAmmoMessage(uint16_t weaponGuid, uint32_t value)
-        : NetMessage(kOpcode, true), mWeaponGuid(weaponGuid), mValue(value) {}
+        : mWeaponGuid(weaponGuid), mValue(value) {}
 
     void TransferFields(NetMessageFields& fields) override;
 
@@ -125,39 +116,31 @@ public:
     uint32_t mValue = 0;
 };
 
-class WeaponDryFireMessage : public NetMessage {
+class WeaponDryFireMessage : public NetMessageOf<82, kStartsValid> {
 public:
-    static constexpr int kOpcode = 82;
-
-    WeaponDryFireMessage() : NetMessage(kOpcode, true) {}
-    explicit WeaponDryFireMessage(uint16_t weaponGuid)
-        : NetMessage(kOpcode, true), mWeaponGuid(weaponGuid) {}
+    WeaponDryFireMessage() = default;
+    explicit WeaponDryFireMessage(uint16_t weaponGuid) : mWeaponGuid(weaponGuid) {}
 
     void TransferFields(NetMessageFields& fields) override;
 
     uint16_t mWeaponGuid = 0;
 };
 
-class WeaponJammedMessage : public NetMessage {
+class WeaponJammedMessage : public NetMessageOf<102, kStartsValid> {
 public:
-    static constexpr int kOpcode = 102;
-
-    WeaponJammedMessage() : NetMessage(kOpcode, true) {}
-    explicit WeaponJammedMessage(uint16_t weaponGuid)
-        : NetMessage(kOpcode, true), mWeaponGuid(weaponGuid) {}
+    WeaponJammedMessage() = default;
+    explicit WeaponJammedMessage(uint16_t weaponGuid) : mWeaponGuid(weaponGuid) {}
 
     void TransferFields(NetMessageFields& fields) override;
 
     uint16_t mWeaponGuid = 0;
 };
 
-class WeaponDelayFireMessage : public NetMessage {
+class WeaponDelayFireMessage : public NetMessageOf<136, kStartsValid> {
 public:
-    static constexpr int kOpcode = 136;
-
-    WeaponDelayFireMessage() : NetMessage(kOpcode, true) {}
+    WeaponDelayFireMessage() = default;
     WeaponDelayFireMessage(uint32_t timestamp, uint16_t weaponGuid)
-        : NetMessage(kOpcode, true), mTimestamp(timestamp), mWeaponGuid(weaponGuid) {}
+        : mTimestamp(timestamp), mWeaponGuid(weaponGuid) {}
 
     void TransferFields(NetMessageFields& fields) override;
 
@@ -165,11 +148,9 @@ public:
     uint16_t mWeaponGuid = 0;
 };
 
-class WeaponLazeTargetPositionMessage : public NetMessage {
+class WeaponLazeTargetPositionMessage : public NetMessageOf<200, kStartsValid> {
 public:
-    static constexpr int kOpcode = 200;
-
-    WeaponLazeTargetPositionMessage() : NetMessage(kOpcode, true) {}
+    WeaponLazeTargetPositionMessage() = default;
     WeaponLazeTargetPositionMessage(uint16_t guid, const float first[3], const float second[3]);
 
     void TransferFields(NetMessageFields& fields) override;

@@ -28,38 +28,19 @@ void WeatherMessage::AddStorm(const WeatherStorm& storm) {
 }
 
 void WeatherMessage::TransferFields(NetMessageFields& fields) {
-    const bool reading = fields.IsReading();
-    if (reading) {
-        mClouds.clear();
-        mStorms.clear();
-    }
-    uint32_t cloudCount = static_cast<uint32_t>(mClouds.size());
-    fields.Count("cloudCount", cloudCount, 32, 136);
-    for (uint32_t i = 0; i < cloudCount; ++i) {
-        WeatherCloud incoming;
-        WeatherCloud& cloud = reading ? incoming : mClouds[i];
+    fields.List("cloudCount", mClouds, 32, 136, [&](WeatherCloud& cloud) {
         fields.Unsigned("zoneId", cloud.mZoneId, 8);
         fields.Unsigned("value1", cloud.mValue1, 32);
         fields.Unsigned("value2", cloud.mValue2, 32);
         fields.Raw32("driftX", cloud.mDriftX);
         fields.Raw32("driftY", cloud.mDriftY);
-        if (reading) {
-            mClouds.push_back(incoming);
-        }
-    }
-    uint32_t stormCount = static_cast<uint32_t>(mStorms.size());
-    fields.Count("stormCount", stormCount, 32, 80);
-    for (uint32_t i = 0; i < stormCount; ++i) {
-        WeatherStorm incoming;
-        WeatherStorm& storm = reading ? incoming : mStorms[i];
+    });
+    fields.List("stormCount", mStorms, 32, 80, [&](WeatherStorm& storm) {
         fields.Raw32("x", storm.mX);
         fields.Raw32("y", storm.mY);
         fields.Unsigned("value1", storm.mValue1, 8);
         fields.Unsigned("value2", storm.mValue2, 8);
-        if (reading) {
-            mStorms.push_back(incoming);
-        }
-    }
+    });
 }
 
 // ---------------------------------------------------------------- HotSpotUpdateMessage
@@ -79,22 +60,11 @@ void HotSpotUpdateMessage::AddSpot(const HotSpot& spot) {
 void HotSpotUpdateMessage::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("zoneId", mZoneId, 16);
     fields.Unsigned("kind", mKind, 4);
-    const bool reading = fields.IsReading();
-    uint32_t count = static_cast<uint32_t>(mSpots.size());
-    fields.Count("spotCount", count, 12, 60);
-    if (reading) {
-        mSpots.clear();
-    }
-    for (uint32_t i = 0; i < count; ++i) {
-        HotSpot incoming;
-        HotSpot& spot = reading ? incoming : mSpots[i];
+    fields.List("spotCount", mSpots, 12, 60, [&](HotSpot& spot) {
         socialfields::MapCoordinate(fields, "x", spot.mX);
         socialfields::MapCoordinate(fields, "y", spot.mY);
         socialfields::MapCoordinate(fields, "value", spot.mValue);
-        if (reading) {
-            mSpots.push_back(incoming);
-        }
-    }
+    });
 }
 
 // ---------------------------------------------------------------- BuildingInfoUpdateMessage
@@ -205,20 +175,12 @@ void CaptureFlagUpdateMessage::SetZoneId(uint32_t zoneId) {
 }
 
 bool CaptureFlagUpdateMessage::AddFlag(const CaptureFlagEntry& flag) {
-    if (mFlags.size() >= kMaxFlags) {
-        return false;
-    }
-    mFlags.push_back(flag);
-    ClearPacked();
-    return true;
+    return AppendBounded(mFlags, flag, kMaxFlags);
 }
 
 void CaptureFlagUpdateMessage::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("zoneId", mZoneId, 16);
-    uint32_t count = static_cast<uint32_t>(mFlags.size());
-    fields.Count("flagCount", count, 4, 107);
-    mFlags.resize(count);
-    for (CaptureFlagEntry& flag : mFlags) {
+    fields.List("flagCount", mFlags, 4, 107, [&](CaptureFlagEntry& flag) {
         fields.Unsigned("empire", flag.mEmpire, 2);
         fields.Unsigned("building1", flag.mBuilding1, 16);
         fields.Unsigned("building2", flag.mBuilding2, 16);
@@ -226,7 +188,7 @@ void CaptureFlagUpdateMessage::TransferFields(NetMessageFields& fields) {
         socialfields::MapCoordinate(fields, "y", flag.mY);
         fields.Unsigned("time", flag.mTime, 32);
         fields.Flag("flag", flag.mFlag);
-    }
+    });
 }
 
 // ---------------------------------------------------------------- ZureModuleUpdateMessage
@@ -237,20 +199,12 @@ void ZureModuleUpdateMessage::SetZoneId(uint32_t zoneId) {
 }
 
 bool ZureModuleUpdateMessage::AddModule(const ZureModuleEntry& module) {
-    if (mModules.size() >= kMaxModules) {
-        return false;
-    }
-    mModules.push_back(module);
-    ClearPacked();
-    return true;
+    return AppendBounded(mModules, module, kMaxModules);
 }
 
 void ZureModuleUpdateMessage::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("zoneId", mZoneId, 16);
-    uint32_t count = static_cast<uint32_t>(mModules.size());
-    fields.Count("moduleCount", count, 6, 80);
-    mModules.resize(count);
-    for (ZureModuleEntry& module : mModules) {
+    fields.List("moduleCount", mModules, 6, 80, [&](ZureModuleEntry& module) {
         fields.Unsigned("type", module.mType, 4);
         fields.Unsigned("empire", module.mEmpire, 2);
         fields.Unsigned("id", module.mId, 32);
@@ -258,7 +212,7 @@ void ZureModuleUpdateMessage::TransferFields(NetMessageFields& fields) {
         fields.Flag("flag2", module.mFlag2);
         socialfields::MapCoordinate(fields, "x", module.mX);
         socialfields::MapCoordinate(fields, "y", module.mY);
-    }
+    });
 }
 
 // ---------------------------------------------------------------- ZoneInfoMessage
@@ -305,12 +259,10 @@ void DensityLevelUpdateMessage::TransferFields(NetMessageFields& fields) {
 // ---------------------------------------------------------------- RespawnAMSInfoMessage
 
 bool RespawnAMSInfoMessage::AddPoint(const RespawnPoint& point) {
-    if (mPoints.size() >= kMaxEntries) {
+    if (!AppendBounded(mPoints, point, kMaxEntries)) {
         return false;
     }
-    mPoints.push_back(point);
     mCount = static_cast<uint32_t>(mPoints.size());
-    ClearPacked();
     return true;
 }
 
@@ -360,23 +312,12 @@ void WarpgateLinkOverrideMessage::AddLink(const WarpgateLink& link) {
 }
 
 void WarpgateLinkOverrideMessage::TransferFields(NetMessageFields& fields) {
-    const bool reading = fields.IsReading();
-    uint32_t count = static_cast<uint32_t>(mLinks.size());
-    fields.Count("linkCount", count, 16, 64);
-    if (reading) {
-        mLinks.clear();
-    }
-    for (uint32_t i = 0; i < count; ++i) {
-        WarpgateLink incoming;
-        WarpgateLink& link = reading ? incoming : mLinks[i];
+    fields.List("linkCount", mLinks, 16, 64, [&](WarpgateLink& link) {
         fields.Unsigned("zone1", link.mZone1, 16);
         fields.Unsigned("building1", link.mBuilding1, 16);
         fields.Unsigned("zone2", link.mZone2, 16);
         fields.Unsigned("building2", link.mBuilding2, 16);
-        if (reading) {
-            mLinks.push_back(incoming);
-        }
-    }
+    });
 }
 
 // ---------------------------------------------------------------- BroadcastWarpgateUpdateMessage

@@ -14,12 +14,8 @@
 // Empire value that means none.
 inline constexpr uint32_t kNoEmpire = 3;
 
-class TimeOfDayMessage : public NetMessage {
+class TimeOfDayMessage : public NetMessageOf<72, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 72;
-
-    TimeOfDayMessage() : NetMessage(kOpcode, false) {}
-
     float GetTime() const { return mTime; }
     float GetRate() const { return mRate; }
     void SetTime(float time, float rate);
@@ -46,12 +42,8 @@ struct WeatherStorm {
     uint32_t mValue2 = 0;
 };
 
-class WeatherMessage : public NetMessage {
+class WeatherMessage : public NetMessageOf<149, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 149;
-
-    WeatherMessage() : NetMessage(kOpcode, false) {}
-
     const std::vector<WeatherCloud>& GetClouds() const { return mClouds; }
     const std::vector<WeatherStorm>& GetStorms() const { return mStorms; }
     void AddCloud(const WeatherCloud& cloud);
@@ -70,12 +62,10 @@ struct HotSpot {
     float mValue = 0.0f;
 };
 
-class HotSpotUpdateMessage : public NetMessage {
+class HotSpotUpdateMessage : public NetMessageOf<159, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 159;
-
-    HotSpotUpdateMessage() : NetMessage(kOpcode, false) {}
-    explicit HotSpotUpdateMessage(uint32_t zoneId) : NetMessage(kOpcode, false), mZoneId(zoneId) {}
+    HotSpotUpdateMessage() = default;
+    explicit HotSpotUpdateMessage(uint32_t zoneId) : mZoneId(zoneId) {}
 
     uint32_t GetZoneId() const { return mZoneId; }
     uint32_t GetKind() const { return mKind; }
@@ -98,16 +88,15 @@ struct BuildingBenefitTimer {
 };
 
 // The full state of one facility.
-class BuildingInfoUpdateMessage : public NetMessage {
+class BuildingInfoUpdateMessage : public NetMessageOf<160, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 160;
     static constexpr uint32_t kNoInfection = 8;
     static constexpr uint32_t kBenefitTimerCount = 10;
 
-    BuildingInfoUpdateMessage() : NetMessage(kOpcode, false) {}
+    BuildingInfoUpdateMessage() = default;
     // The form the client builds when one of its vehicles fills a silo.
     BuildingInfoUpdateMessage(uint32_t zoneId, uint32_t buildingGuid, uint32_t resourceLevel)
-        : NetMessage(kOpcode, true),
+        : NetMessageOf(kStartsValid),
           mZoneId(zoneId),
           mBuildingGuid(buildingGuid),
           mResourceLevel(resourceLevel) {}
@@ -143,12 +132,9 @@ public:
     void TransferFields(NetMessageFields& fields) override;
 };
 
-class WarpgateResponse : public NetMessage {
+class WarpgateResponse : public NetMessageOf<165, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 165;
     static constexpr uint32_t kQueued = 4;
-
-    WarpgateResponse() : NetMessage(kOpcode, false) {}
 
     uint32_t GetResponse() const { return mResponse; }
     uint32_t GetObjectGuid() const { return mObjectGuid; }
@@ -171,13 +157,11 @@ private:
     uint32_t mQueueValue2 = 0;
 };
 
-class ContinentalLockUpdateMessage : public NetMessage {
+class ContinentalLockUpdateMessage : public NetMessageOf<168, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 168;
-
-    ContinentalLockUpdateMessage() : NetMessage(kOpcode, false) {}
+    ContinentalLockUpdateMessage() = default;
     ContinentalLockUpdateMessage(uint32_t zoneId, uint32_t empire)
-        : NetMessage(kOpcode, false), mZoneId(zoneId), mEmpire(empire) {}
+        : mZoneId(zoneId), mEmpire(empire) {}
 
     uint32_t GetZoneId() const { return mZoneId; }
     uint32_t GetEmpire() const { return mEmpire; }
@@ -189,12 +173,9 @@ private:
     uint32_t mEmpire = kNoEmpire;
 };
 
-class ZonePopulationUpdateMessage : public NetMessage {
+class ZonePopulationUpdateMessage : public NetMessageOf<182, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 182;
     static constexpr int kEmpireSlots = 4;
-
-    ZonePopulationUpdateMessage() : NetMessage(kOpcode, false) {}
 
     uint32_t mZoneId = 0;
     uint32_t mCapacity = 0;
@@ -214,12 +195,9 @@ struct CaptureFlagEntry {
     uint8_t mFlag = 0;
 };
 
-class CaptureFlagUpdateMessage : public NetMessage {
+class CaptureFlagUpdateMessage : public NetMessageOf<192, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 192;
     static constexpr size_t kMaxFlags = 15;
-
-    CaptureFlagUpdateMessage() : NetMessage(kOpcode, false) {}
 
     uint32_t GetZoneId() const { return mZoneId; }
     const std::vector<CaptureFlagEntry>& GetFlags() const { return mFlags; }
@@ -244,12 +222,9 @@ struct ZureModuleEntry {
     float mY = 0.0f;
 };
 
-class ZureModuleUpdateMessage : public NetMessage {
+class ZureModuleUpdateMessage : public NetMessageOf<193, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 193;
     static constexpr size_t kMaxModules = 63;
-
-    ZureModuleUpdateMessage() : NetMessage(kOpcode, false) {}
 
     uint32_t GetZoneId() const { return mZoneId; }
     const std::vector<ZureModuleEntry>& GetModules() const { return mModules; }
@@ -264,12 +239,8 @@ private:
     std::vector<ZureModuleEntry> mModules;
 };
 
-class ZoneInfoMessage : public NetMessage {
+class ZoneInfoMessage : public NetMessageOf<198, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 198;
-
-    ZoneInfoMessage() : NetMessage(kOpcode, false) {}
-
     uint32_t GetZoneId() const { return mZoneId; }
     bool IsActive() const { return mActive == 1; }
     uint32_t GetTimeLeft() const { return mTimeLeft; }
@@ -283,12 +254,8 @@ private:
     uint32_t mTimeLeft = 0;
 };
 
-class ModuleLimitsMessage : public NetMessage {
+class ModuleLimitsMessage : public NetMessageOf<201, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 201;
-
-    ModuleLimitsMessage() : NetMessage(kOpcode, false) {}
-
     uint32_t GetLimit1() const { return mLimit1; }
     uint32_t GetLimit2() const { return mLimit2; }
     uint32_t GetLimit3() const { return mLimit3; }
@@ -302,12 +269,9 @@ private:
     uint32_t mLimit3 = 0;
 };
 
-class DensityLevelUpdateMessage : public NetMessage {
+class DensityLevelUpdateMessage : public NetMessageOf<205, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 205;
     static constexpr int kLevelCount = 4;
-
-    DensityLevelUpdateMessage() : NetMessage(kOpcode, false) {}
 
     uint32_t mZoneId = 0;
     uint32_t mBuildingGuid = 0;
@@ -324,16 +288,15 @@ struct RespawnPoint {
 
 // Respawn points of a deployed spawn vehicle.  The 7-bit count field holds the
 // count plus 64 when no entries follow.
-class RespawnAMSInfoMessage : public NetMessage {
+class RespawnAMSInfoMessage : public NetMessageOf<210, kStartsValid> {
 public:
-    static constexpr int kOpcode = 210;
     static constexpr uint32_t kNoEntriesBias = 64;
     static constexpr uint32_t kMaxCountField = 127;
     static constexpr size_t kMaxEntries = 63;
 
-    RespawnAMSInfoMessage() : NetMessage(kOpcode, true) {}
+    RespawnAMSInfoMessage() = default;
     RespawnAMSInfoMessage(uint32_t vehicleGuid, uint8_t flag, uint32_t count)
-        : NetMessage(kOpcode, true), mVehicleGuid(vehicleGuid), mFlag(flag), mCount(count) {}
+        : mVehicleGuid(vehicleGuid), mFlag(flag), mCount(count) {}
 
     uint32_t GetVehicleGuid() const { return mVehicleGuid; }
     uint8_t GetFlag() const { return mFlag; }
@@ -358,12 +321,8 @@ struct WarpgateLink {
     uint32_t mBuilding2 = 0;
 };
 
-class WarpgateLinkOverrideMessage : public NetMessage {
+class WarpgateLinkOverrideMessage : public NetMessageOf<214, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 214;
-
-    WarpgateLinkOverrideMessage() : NetMessage(kOpcode, false) {}
-
     const std::vector<WarpgateLink>& GetLinks() const { return mLinks; }
     void AddLink(const WarpgateLink& link);
 
@@ -373,12 +332,8 @@ private:
     std::vector<WarpgateLink> mLinks;
 };
 
-class BroadcastWarpgateUpdateMessage : public NetMessage {
+class BroadcastWarpgateUpdateMessage : public NetMessageOf<217, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 217;
-
-    BroadcastWarpgateUpdateMessage() : NetMessage(kOpcode, false) {}
-
     uint32_t mZoneId = 0;
     uint32_t mBuildingGuid = 0;
     uint8_t mBroadcast[3] = {0, 0, 0};
@@ -386,12 +341,8 @@ public:
     void TransferFields(NetMessageFields& fields) override;
 };
 
-class ZoneLockInfoMessage : public NetMessage {
+class ZoneLockInfoMessage : public NetMessageOf<223, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 223;
-
-    ZoneLockInfoMessage() : NetMessage(kOpcode, false) {}
-
     uint32_t GetZoneId() const { return mZoneId; }
     bool IsLocked() const { return mLocked == 1; }
     bool IsConditionalLock() const { return mConditionalLock == 1; }
@@ -405,12 +356,8 @@ private:
     uint8_t mConditionalLock = 0;
 };
 
-class ZoneForcedCavernConnectionsMessage : public NetMessage {
+class ZoneForcedCavernConnectionsMessage : public NetMessageOf<227, kValidWhenRead> {
 public:
-    static constexpr int kOpcode = 227;
-
-    ZoneForcedCavernConnectionsMessage() : NetMessage(kOpcode, false) {}
-
     uint32_t GetZoneId() const { return mZoneId; }
     uint32_t GetConnections() const { return mConnections; }
     void SetConnections(uint32_t zoneId, uint32_t connections);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "knclient/net/KorvaneBitStream.h"
 #include "knclient/net/NetMessageFields.h"
@@ -65,6 +67,17 @@ protected:
         mOpcode = opcode;
         mValid = valid;
     }
+    // Appends to a list field that holds at most `limit` entries; false, and
+    // nothing changed, once it is full.
+    template <class List, class Entry>
+    bool AppendBounded(List& list, Entry&& entry, size_t limit) {
+        if (list.size() >= limit) {
+            return false;
+        }
+        list.push_back(std::forward<Entry>(entry));
+        ClearPacked();
+        return true;
+    }
     // Zeroes the own stream's buffer (for classes that carry secrets).
     void WipeOwnStream() { mOwnStream.Wipe(); }
     // Zeroes memory in a way the compiler keeps.
@@ -78,4 +91,22 @@ private:
     bool mPacked = false;
     bool mMalformed = false;
     int32_t mClassOpcode;
+};
+
+// Whether a message built with its default constructor starts valid: those the
+// client builds to send do, receive-only ones become valid only when read.
+enum NetMessageStart : bool { kValidWhenRead = false, kStartsValid = true };
+
+// Base of a message class with one fixed opcode: the opcode is stated once, in
+// the class head, and serves both as the class's kOpcode and as what its
+// constructors set.
+template <int Opcode, NetMessageStart Start>
+class NetMessageOf : public NetMessage {
+public:
+    static constexpr int kOpcode = Opcode;
+
+protected:
+    NetMessageOf() : NetMessage(Opcode, Start) {}
+    // For constructors that start otherwise than the default one.
+    explicit NetMessageOf(NetMessageStart start) : NetMessage(Opcode, start) {}
 };

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 class KorvaneBitStream;
@@ -40,6 +44,35 @@ public:
         CountField(name, value, bits, minEntryBits);
         if (IsReading()) {
             member = static_cast<T>(value);
+        }
+    }
+    // A list: its count (`bits` wide, checked as Count checks it), then each
+    // entry through `entry`.  A reader adds entries as they arrive, never
+    // reserving by the sent count, and reads and drops those past `kept`; an
+    // `entry` that returns bool says whether a read entry is kept.
+    template <class T, class Entry>
+    void List(const char* countName, std::vector<T>& list, int bits, int minEntryBits,
+              Entry&& entry, size_t kept = std::numeric_limits<size_t>::max()) {
+        uint32_t count = static_cast<uint32_t>(list.size());
+        Count(countName, count, bits, minEntryBits);
+        if (!IsReading()) {
+            for (T& item : list) {
+                entry(item);
+            }
+            return;
+        }
+        list.clear();
+        for (uint32_t i = 0; i < count; ++i) {
+            T incoming{};
+            bool keep = true;
+            if constexpr (std::is_same_v<decltype(entry(incoming)), bool>) {
+                keep = entry(incoming);
+            } else {
+                entry(incoming);
+            }
+            if (keep && list.size() < kept) {
+                list.push_back(std::move(incoming));
+            }
         }
     }
     // A signed 32-bit count: 0 or less carries no entries, and the reader

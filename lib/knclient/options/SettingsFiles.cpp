@@ -15,6 +15,7 @@
 #include "core/Log.h"
 #include "knclient/input/ConfigurationName.h"
 #include "knclient/input/KeyMapManager.h"
+#include "knclient/input/QuotedLine.h"
 #include "knclient/options/OptionValueText.h"
 #include "knclient/options/OptionsHost.h"
 #include "knclient/options/Settings.h"
@@ -22,17 +23,6 @@
 #include "ui/UIUtils.h"
 
 namespace {
-
-std::string JoinLine(const ArgList& args) {
-    std::string line;
-    for (const std::string& word : args) {
-        if (!line.empty()) {
-            line += ' ';
-        }
-        line += '"' + word + '"';
-    }
-    return line;
-}
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() &&
@@ -65,7 +55,7 @@ bool Settings::HandleCommand(int /*id*/, const ArgList& args) {
     if (args.size() != 3) {
         // The line is an argument here, never a format.
         klog::Error("Settings", "HandleCommand", "Ignored a line of %s: %s", file.c_str(),
-                    JoinLine(args).c_str());
+                    QuotedLine(args).c_str());
         return false;
     }
     const std::string& name = args[1];
@@ -76,7 +66,7 @@ bool Settings::HandleCommand(int /*id*/, const ArgList& args) {
     if (StartsWithNoCase(name, "joystick")) {
         if (!HandleJoystickLine(name, text, flag, number)) {
             klog::Error("Settings", "HandleCommand", "Ignored a line of %s: %s", file.c_str(),
-                        JoinLine(args).c_str());
+                        QuotedLine(args).c_str());
             return false;
         }
         return true;
@@ -89,7 +79,7 @@ bool Settings::HandleCommand(int /*id*/, const ArgList& args) {
                     mHost.SetColor(row.slot, optiontext::ArgbFromColor(color));
                 } else {
                     klog::Error("Settings", "HandleCommand", "Ignored a colour of %s: %s",
-                                file.c_str(), JoinLine(args).c_str());
+                                file.c_str(), QuotedLine(args).c_str());
                 }
                 return true;
             }
@@ -98,7 +88,7 @@ bool Settings::HandleCommand(int /*id*/, const ArgList& args) {
     const OptionRow* row = FindOptionRow(name);
     if (row == nullptr) {
         klog::Error("Settings", "HandleCommand", "Ignored a line of %s: %s", file.c_str(),
-                    JoinLine(args).c_str());
+                    QuotedLine(args).c_str());
         return false;
     }
     switch (row->kind) {

@@ -4,13 +4,14 @@
 #include <vector>
 
 #include "core/CommandParser.h"
-#include "knclient/messages/ChatMsg.h"
 #include "knclient/messages/WeaponFireMessage.h"
 #include "knclient/session/NetCommInterface.h"
 #include "knclient/session/PlayObjectInterface.h"
 #include "knclient/session/SessionReceivers.h"
 
 class BugReportMessage;
+class TradeMessage;
+struct Shortcut;
 class DisconnectMessage;
 class FrameVehicleStateMessage;
 class GenericCollisionMsg;

@@ -4,6 +4,7 @@
 #include "core/FileLocal.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/messages/DamageMessage.h"
+#include "knclient/messages/TradeMessage.h"
 #include "knclient/session/KorvaneComm.h"
 
 namespace {

@@ -330,16 +330,7 @@ bool UITextStyle::GetLinkAtX(int32_t x, std::u16string_view text, std::u16string
 
 bool UITextStyle::ParseAlignment(std::u16string_view text, int32_t& out) {
     static constexpr std::array<std::string_view, 3> kKeywords = {"Left", "Center", "Right"};
-    if (text.empty()) {
-        return false;
-    }
-    for (size_t i = 0; i < kKeywords.size(); ++i) {
-        if (UIUtils::CompareNoCaseRange(text, kKeywords[i], 0, text.size())) {
-            out = static_cast<int32_t>(i);
-            return true;
-        }
-    }
-    return false;
+    return UIUtils::ParseKeywordIndex(text, kKeywords, out);
 }
 
 void UITextStyle::FormatAlignment(int32_t value, std::u16string& out) {

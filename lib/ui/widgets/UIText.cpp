@@ -369,16 +369,7 @@ void UIText::Render(UICanvas& canvas) {
 
 bool UIText::ParseVerticalAlignment(std::u16string_view text, int32_t& out) {
     static constexpr std::array<std::string_view, 3> kKeywords = {"Top", "Center", "Bottom"};
-    if (text.empty()) {
-        return false;
-    }
-    for (size_t i = 0; i < kKeywords.size(); ++i) {
-        if (UIUtils::CompareNoCaseRange(text, kKeywords[i], 0, text.size())) {
-            out = static_cast<int32_t>(i);
-            return true;
-        }
-    }
-    return false;
+    return UIUtils::ParseKeywordIndex(text, kKeywords, out);
 }
 
 void UIText::FormatVerticalAlignment(int32_t value, std::u16string& out) {

@@ -5,7 +5,10 @@
 #include <cmath>
 #include <limits>
 
+#include "knclient/messages/BugReportMessage.h"
+#include "knclient/messages/ChatMsg.h"
 #include "knclient/messages/SocialMessageTestSupport.h"
+#include "knclient/messages/VoiceHostInfo.h"
 
 TEST(ClockCalibrationMessageTest, TimeScaleTravelsAsItsRawBitsLowByteFirst) {
     ClockCalibrationMessage sent(0.5);

@@ -6,12 +6,17 @@
 #include <limits>
 
 #include "knclient/messages/ActionResultMessage.h"
+#include "knclient/messages/BugReportMessage.h"
 #include "knclient/messages/ChatMsg.h"
+#include "knclient/messages/CreateShortcutMessage.h"
+#include "knclient/messages/FavoritesMessage.h"
 #include "knclient/messages/GameplayTestSupport.h"
 #include "knclient/messages/HitMessage.h"
 #include "knclient/messages/MountVehicleMsg.h"
+#include "knclient/messages/TradeMessage.h"
 #include "knclient/messages/UseItemMessage.h"
 #include "knclient/messages/VehicleStateMessage.h"
+#include "knclient/messages/VoiceHostInfo.h"
 #include "knclient/messages/WeaponFireMessage.h"
 
 TEST(GameplayMessageTest, FixedLengths) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "knclient/messages/SocialMessageTestSupport.h"
+#include "knclient/messages/FavoritesMessage.h"
 
 TEST(TriggerEffectMessageTest, PlacementFollowsOnlyWithoutAnObject) {
     // 16 + "spark" (8 + 40 after alignment from bit 16) = 64, then the fade bit.

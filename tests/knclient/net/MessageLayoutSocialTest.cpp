@@ -9,6 +9,7 @@
 #include "core/FileLocal.h"
 #include "knclient/messages/AvatarAwardMessage.h"
 #include "knclient/messages/BattleplanMessage.h"
+#include "knclient/messages/FavoritesMessage.h"
 #include "knclient/messages/LoginMessage.h"
 #include "knclient/messages/OutfitEvent.h"
 #include "knclient/messages/SquadMemberEvent.h"

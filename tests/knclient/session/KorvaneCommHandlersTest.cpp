@@ -5,6 +5,7 @@
 #include "PlaySessionTestSupport.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/messages/DamageMessage.h"
+#include "knclient/messages/TradeMessage.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/session/NetSessionSwitches.h"
 #include "testpeer/TestPeer.h"

@@ -8,6 +8,7 @@
 
 #include "SessionTestSupport.h"
 #include "knclient/messages/ChatMsg.h"
+#include "knclient/messages/TradeMessage.h"
 #include "knclient/session/PlayObjectInterface.h"
 
 namespace playtest {

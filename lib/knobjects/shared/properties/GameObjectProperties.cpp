@@ -8,42 +8,14 @@
 #include <string>
 
 #include "core/FileLocal.h"
+#include "knobjects/shared/properties/PropertyFieldKey.h"
 #include "knobjects/shared/weapons/DamageTypes.h"
 
 namespace {
 namespace FILE_LOCAL {
 using GOP = GameObjectProperties;
 
-enum class FieldKind { kFloat, kInt, kUnsigned, kName, kVector3 };
-
-struct ValueKey {
-    FieldKind kind;
-    float GOP::*floatField = nullptr;
-    int32_t GOP::*intField = nullptr;
-    uint32_t GOP::*unsignedField = nullptr;
-    StringRef GOP::*nameField = nullptr;
-};
-
-ValueKey F(float GOP::*field) {
-    ValueKey k{FieldKind::kFloat};
-    k.floatField = field;
-    return k;
-}
-ValueKey I(int32_t GOP::*field) {
-    ValueKey k{FieldKind::kInt};
-    k.intField = field;
-    return k;
-}
-ValueKey U(uint32_t GOP::*field) {
-    ValueKey k{FieldKind::kUnsigned};
-    k.unsignedField = field;
-    return k;
-}
-ValueKey N(StringRef GOP::*field) {
-    ValueKey k{FieldKind::kName};
-    k.nameField = field;
-    return k;
-}
+using ValueKey = PropertyFieldKey<GOP>;
 
 struct GameObjectKeys {
     StringRef damageType{"damage_type"};
@@ -107,73 +79,73 @@ struct GameObjectKeys {
             odf.emplace(InternName(name), mask);
         }
         const std::pair<const char*, ValueKey> valueKeys[] = {
-            {"damage_radius", F(&GOP::damageRadius)},
-            {"radar_stealth_level", I(&GOP::radarStealthLevel)},
-            {"alternate_radar_stealth_level", I(&GOP::alternateRadarStealthLevel)},
-            {"xp_distance", F(&GOP::xpDistance)},
-            {"xp_command_points", I(&GOP::xpCommandPoints)},
-            {"xp_battle_points", I(&GOP::xpBattlePoints)},
-            {"xp_event", N(&GOP::xpEvent)},
-            {"xp_checklist_description", N(&GOP::xpChecklistDescription)},
-            {"xp_message", N(&GOP::xpMessage)},
-            {"xp_message_more", N(&GOP::xpMessageMore)},
-            {"xp_description", N(&GOP::xpDescription)},
-            {"xp_sound", N(&GOP::xpSound)},
-            {"xp_repeat", I(&GOP::xpRepeat)},
-            {"xp_decay", F(&GOP::xpDecay)},
-            {"xp_icon_name", N(&GOP::xpIconName)},
-            {"xp_help_xoffset", F(&GOP::xpHelpXOffset)},
-            {"xp_help_yoffset", F(&GOP::xpHelpYOffset)},
-            {"xp_help_zoffset", F(&GOP::xpHelpZOffset)},
-            {"xp_help_distance", F(&GOP::xpHelpDistance)},
-            {"cloak_at_zero_speed", U(&GOP::cloakAtZeroSpeed)},
-            {"cloak_at_max_speed", U(&GOP::cloakAtMaxSpeed)},
-            {"has_ai", I(&GOP::hasAi)},
-            {"radius", F(&GOP::radius)},
-            {"useradius", F(&GOP::useRadius)},
-            {"sphere_offset", ValueKey{FieldKind::kVector3}},
-            {"use_time", I(&GOP::useTime)},
-            {"movement_acceleration", F(&GOP::movementAcceleration)},
-            {"maxhealth", F(&GOP::maxHealth)},
-            {"spawn_effect", N(&GOP::spawnEffect)},
+            {"damage_radius", &GOP::damageRadius},
+            {"radar_stealth_level", &GOP::radarStealthLevel},
+            {"alternate_radar_stealth_level", &GOP::alternateRadarStealthLevel},
+            {"xp_distance", &GOP::xpDistance},
+            {"xp_command_points", &GOP::xpCommandPoints},
+            {"xp_battle_points", &GOP::xpBattlePoints},
+            {"xp_event", &GOP::xpEvent},
+            {"xp_checklist_description", &GOP::xpChecklistDescription},
+            {"xp_message", &GOP::xpMessage},
+            {"xp_message_more", &GOP::xpMessageMore},
+            {"xp_description", &GOP::xpDescription},
+            {"xp_sound", &GOP::xpSound},
+            {"xp_repeat", &GOP::xpRepeat},
+            {"xp_decay", &GOP::xpDecay},
+            {"xp_icon_name", &GOP::xpIconName},
+            {"xp_help_xoffset", &GOP::xpHelpXOffset},
+            {"xp_help_yoffset", &GOP::xpHelpYOffset},
+            {"xp_help_zoffset", &GOP::xpHelpZOffset},
+            {"xp_help_distance", &GOP::xpHelpDistance},
+            {"cloak_at_zero_speed", &GOP::cloakAtZeroSpeed},
+            {"cloak_at_max_speed", &GOP::cloakAtMaxSpeed},
+            {"has_ai", &GOP::hasAi},
+            {"radius", &GOP::radius},
+            {"useradius", &GOP::useRadius},
+            {"sphere_offset", ValueKey(&GOP::sphereOffset)},
+            {"use_time", &GOP::useTime},
+            {"movement_acceleration", &GOP::movementAcceleration},
+            {"maxhealth", &GOP::maxHealth},
+            {"spawn_effect", &GOP::spawnEffect},
             {"direct_aggravated_damage_infliction_rate",
-             U(&GOP::directAggravatedDamageInflictionRate)},
+             &GOP::directAggravatedDamageInflictionRate},
             {"splash_aggravated_damage_infliction_rate",
-             U(&GOP::splashAggravatedDamageInflictionRate)},
-            {"aggravated_damage_max_factor", F(&GOP::aggravatedDamageMaxFactor)},
+             &GOP::splashAggravatedDamageInflictionRate},
+            {"aggravated_damage_max_factor", &GOP::aggravatedDamageMaxFactor},
             {"direct_aggravated_damage_degradation_percentage",
-             F(&GOP::directAggravatedDamageDegradationPercentage)},
+             &GOP::directAggravatedDamageDegradationPercentage},
             {"splash_aggravated_damage_degradation_percentage",
-             F(&GOP::splashAggravatedDamageDegradationPercentage)},
-            {"aggravated_damage_duration", U(&GOP::aggravatedDamageDuration)},
-            {"collision_damage_min_force_factor", F(&GOP::collisionDamageMinForceFactor)},
-            {"collision_damage_max_force_factor", F(&GOP::collisionDamageMaxForceFactor)},
-            {"collision_damage_min_hit_points", F(&GOP::collisionDamageMinHitPoints)},
-            {"collision_damage_max_hit_points", F(&GOP::collisionDamageMaxHitPoints)},
-            {"max_shield_strength", F(&GOP::maxShieldStrength)},
-            {"autofire_targeting_range", F(&GOP::autofireTargetingRange)},
-            {"autofire_turnrate", F(&GOP::autofireTurnRate)},
-            {"autofire_turnrate_shooting", F(&GOP::autofireTurnRateShooting)},
-            {"autofire_charge_duration", F(&GOP::autofireChargeDuration)},
-            {"autofire_shooting_duration", F(&GOP::autofireShootingDuration)},
-            {"autofire_orientation_duration", F(&GOP::autofireOrientationDuration)},
-            {"autofire_shooting_rate", F(&GOP::autofireShootingRate)},
-            {"autofire_accuracy", F(&GOP::autofireAccuracy)},
-            {"autofire_damage_duration", F(&GOP::autofireDamageDuration)},
-            {"autofire_retaliatory_duration", I(&GOP::autofireRetaliatoryDuration)},
-            {"autofire_chance_to_hit", F(&GOP::autofireChanceToHit)},
-            {"detection_speed", F(&GOP::detectionSpeed)},
-            {"detection_radius", F(&GOP::detectionRadius)},
-            {"facility_benefit_shield_max", F(&GOP::facilityBenefitShieldMax)},
-            {"interference_range", F(&GOP::interferenceRange)},
-            {"interference_range2", F(&GOP::interferenceRange2)},
-            {"deployable_interference_range", F(&GOP::deployableInterferenceRange)},
-            {"forcedomeexternalinterferencerange", F(&GOP::forceDomeExternalInterferenceRange)},
-            {"shared_interference_range", F(&GOP::sharedInterferenceRange)},
-            {"shared_interference_id", U(&GOP::sharedInterferenceId)},
-            {"engineer_deployable_type", I(&GOP::engineerDeployableType)},
-            {"empire_turning_time", F(&GOP::empireTurningTime)},
-            {"hit_detection_info", N(&GOP::hitDetectionInfo)},
+             &GOP::splashAggravatedDamageDegradationPercentage},
+            {"aggravated_damage_duration", &GOP::aggravatedDamageDuration},
+            {"collision_damage_min_force_factor", &GOP::collisionDamageMinForceFactor},
+            {"collision_damage_max_force_factor", &GOP::collisionDamageMaxForceFactor},
+            {"collision_damage_min_hit_points", &GOP::collisionDamageMinHitPoints},
+            {"collision_damage_max_hit_points", &GOP::collisionDamageMaxHitPoints},
+            {"max_shield_strength", &GOP::maxShieldStrength},
+            {"autofire_targeting_range", &GOP::autofireTargetingRange},
+            {"autofire_turnrate", &GOP::autofireTurnRate},
+            {"autofire_turnrate_shooting", &GOP::autofireTurnRateShooting},
+            {"autofire_charge_duration", &GOP::autofireChargeDuration},
+            {"autofire_shooting_duration", &GOP::autofireShootingDuration},
+            {"autofire_orientation_duration", &GOP::autofireOrientationDuration},
+            {"autofire_shooting_rate", &GOP::autofireShootingRate},
+            {"autofire_accuracy", &GOP::autofireAccuracy},
+            {"autofire_damage_duration", &GOP::autofireDamageDuration},
+            {"autofire_retaliatory_duration", &GOP::autofireRetaliatoryDuration},
+            {"autofire_chance_to_hit", &GOP::autofireChanceToHit},
+            {"detection_speed", &GOP::detectionSpeed},
+            {"detection_radius", &GOP::detectionRadius},
+            {"facility_benefit_shield_max", &GOP::facilityBenefitShieldMax},
+            {"interference_range", &GOP::interferenceRange},
+            {"interference_range2", &GOP::interferenceRange2},
+            {"deployable_interference_range", &GOP::deployableInterferenceRange},
+            {"forcedomeexternalinterferencerange", &GOP::forceDomeExternalInterferenceRange},
+            {"shared_interference_range", &GOP::sharedInterferenceRange},
+            {"shared_interference_id", &GOP::sharedInterferenceId},
+            {"engineer_deployable_type", &GOP::engineerDeployableType},
+            {"empire_turning_time", &GOP::empireTurningTime},
+            {"hit_detection_info", &GOP::hitDetectionInfo},
         };
         for (const auto& [name, key] : valueKeys) {
             values.emplace(InternName(name), key);
@@ -271,19 +243,7 @@ bool GameObjectProperties::SetProperty(StringRef key, const char* text) {
         return true;
     }
     if (auto it = keys.values.find(key); it != keys.values.end()) {
-        const d::ValueKey& field = it->second;
-        switch (field.kind) {
-            case d::FieldKind::kFloat:
-                return ParseFloat(text, this->*field.floatField);
-            case d::FieldKind::kInt:
-                return ParseInteger(text, this->*field.intField);
-            case d::FieldKind::kUnsigned:
-                return ParseUnsigned(text, this->*field.unsignedField);
-            case d::FieldKind::kName:
-                return ParseStringRef(text, this->*field.nameField);
-            case d::FieldKind::kVector3:
-                return ParseVector3(text, sphereOffset[0], sphereOffset[1], sphereOffset[2]);
-        }
+        return it->second.Read(*this, text);
     }
     return ItemProperties::SetProperty(key, text);
 }

@@ -10,6 +10,7 @@
 
 #include "core/FileLocal.h"
 #include "knobjects/shared/properties/PropertiesManager.h"
+#include "knobjects/shared/properties/PropertyFieldKey.h"
 #include "knobjects/shared/vehicles/VehicleMountAngles.h"
 
 namespace {
@@ -89,36 +90,7 @@ constexpr CollisionPrefix kCollisionPrefixes[] = {
     {"collision_xy_hp", 15, &VP::collisionXyHitPoints},
 };
 
-enum class FieldKind { kFloat, kInt, kUnsigned, kVector3 };
-
-struct ValueKey {
-    FieldKind kind;
-    float VP::*floatField = nullptr;
-    int32_t VP::*intField = nullptr;
-    uint32_t VP::*unsignedField = nullptr;
-    float (VP::*vectorField)[3] = nullptr;
-};
-
-ValueKey FloatKey(float VP::*field) {
-    ValueKey k{FieldKind::kFloat};
-    k.floatField = field;
-    return k;
-}
-ValueKey IntKey(int32_t VP::*field) {
-    ValueKey k{FieldKind::kInt};
-    k.intField = field;
-    return k;
-}
-ValueKey UnsignedKey(uint32_t VP::*field) {
-    ValueKey k{FieldKind::kUnsigned};
-    k.unsignedField = field;
-    return k;
-}
-ValueKey VectorKey(float (VP::*field)[3]) {
-    ValueKey k{FieldKind::kVector3};
-    k.vectorField = field;
-    return k;
-}
+using ValueKey = PropertyFieldKey<VP>;
 
 struct VehicleKeys {
     StringRef maxForward{"maxforward"};
@@ -165,51 +137,50 @@ struct VehicleKeys {
             flags.emplace(InternName(flagKeys[bit]), bit);
         }
         const std::pair<const char*, ValueKey> valueKeys[] = {
-            {"autofire_powerdown_duration", IntKey(&VP::autofirePowerdownDuration)},
-            {"autofire_detection_speed", FloatKey(&VP::autofireDetectionSpeed)},
-            {"inventory_x_dim", UnsignedKey(&VP::inventoryWidth)},
-            {"inventory_y_dim", UnsignedKey(&VP::inventoryHeight)},
-            {"trunklocation", VectorKey(&VP::trunkLocation)},
-            {"deconstructiontime", UnsignedKey(&VP::deconstructionTime)},
-            {"experience_multiplier", FloatKey(&VP::experienceMultiplier)},
-            {"purchase_timer", UnsignedKey(&VP::purchaseTimer)},
-            {"droppodorbitaloffset", VectorKey(&VP::dropPodOrbitalOffset)},
-            {"droppodlocationradius", FloatKey(&VP::dropPodLocationRadius)},
-            {"criticalhealthvalue1", FloatKey(&VP::criticalHealthValue1)},
-            {"criticalhealthvalue2", FloatKey(&VP::criticalHealthValue2)},
-            {"criticalhealthvalue3", FloatKey(&VP::criticalHealthValue3)},
-            {"criticalhealthvaluelast_percentage", FloatKey(&VP::criticalHealthLastPercentage)},
-            {"range_based_cloak", FloatKey(&VP::rangeBasedCloak)},
-            {"range_based_cloak_minimum", FloatKey(&VP::rangeBasedCloakMinimum)},
-            {"comoffset", VectorKey(&VP::comOffset)},
-            {"additionalgravityforcepercentage", FloatKey(&VP::additionalGravityForcePercentage)},
-            {"water_maxdragdepth", FloatKey(&VP::waterMaxDragDepth)},
-            {"water_maxspeedpercentage", FloatKey(&VP::waterMaxSpeedPercentage)},
-            {"water_underwaterlifespan", FloatKey(&VP::underwaterLifespan)},
-            {"water_underwaterlifespanrecovery", FloatKey(&VP::underwaterLifespanRecovery)},
-            {"detect_duration", FloatKey(&VP::detectDuration)},
-            {"power_warning_first", FloatKey(&VP::powerWarningFirst)},
-            {"power_warning_critical", FloatKey(&VP::powerWarningCritical)},
-            {"power_warning_lost", FloatKey(&VP::powerWarningLost)},
-            {"max_resource_level", FloatKey(&VP::maxResourceLevel)},
-            {"respawn_time", FloatKey(&VP::respawnTime)},
-            {"router_to_telepad_interference", FloatKey(&VP::routerToTelepadInterference)},
-            {"router_to_telepad_max_range", FloatKey(&VP::routerToTelepadMaxRange)},
-            {"min_battle_rank", UnsignedKey(&VP::minBattleRank)},
-            {"squad_xp_range_multiplier", FloatKey(&VP::squadXpRangeMultiplier)},
-            {"squad_xp_range_grace_period_multiplier",
-             FloatKey(&VP::squadXpRangeGracePeriodMultiplier)},
-            {"maxdeployangle", FloatKey(&VP::maxDeployAngle)},
-            {"vehicledeploymenttime", FloatKey(&VP::deploymentTime)},
-            {"cargo_ejection_height", FloatKey(&VP::cargoEjectionHeight)},
-            {"avatar_collision_damage_max", FloatKey(&VP::avatarCollisionDamageMax)},
-            {"mininclineangle", FloatKey(&VP::minInclineAngle)},
-            {"maxinclineangle", FloatKey(&VP::maxInclineAngle)},
-            {"collision_damage_multiplier", FloatKey(&VP::collisionDamageMultiplier)},
-            {"vehicle_capacitor_max", FloatKey(&VP::capacitorMax)},
-            {"vehicle_capacitor_special_cost", FloatKey(&VP::capacitorSpecialCost)},
-            {"vehicle_capacitor_regen", FloatKey(&VP::capacitorRegen)},
-            {"vehicle_capacitor_regen_delay", UnsignedKey(&VP::capacitorRegenDelay)},
+            {"autofire_powerdown_duration", &VP::autofirePowerdownDuration},
+            {"autofire_detection_speed", &VP::autofireDetectionSpeed},
+            {"inventory_x_dim", &VP::inventoryWidth},
+            {"inventory_y_dim", &VP::inventoryHeight},
+            {"trunklocation", &VP::trunkLocation},
+            {"deconstructiontime", &VP::deconstructionTime},
+            {"experience_multiplier", &VP::experienceMultiplier},
+            {"purchase_timer", &VP::purchaseTimer},
+            {"droppodorbitaloffset", &VP::dropPodOrbitalOffset},
+            {"droppodlocationradius", &VP::dropPodLocationRadius},
+            {"criticalhealthvalue1", &VP::criticalHealthValue1},
+            {"criticalhealthvalue2", &VP::criticalHealthValue2},
+            {"criticalhealthvalue3", &VP::criticalHealthValue3},
+            {"criticalhealthvaluelast_percentage", &VP::criticalHealthLastPercentage},
+            {"range_based_cloak", &VP::rangeBasedCloak},
+            {"range_based_cloak_minimum", &VP::rangeBasedCloakMinimum},
+            {"comoffset", &VP::comOffset},
+            {"additionalgravityforcepercentage", &VP::additionalGravityForcePercentage},
+            {"water_maxdragdepth", &VP::waterMaxDragDepth},
+            {"water_maxspeedpercentage", &VP::waterMaxSpeedPercentage},
+            {"water_underwaterlifespan", &VP::underwaterLifespan},
+            {"water_underwaterlifespanrecovery", &VP::underwaterLifespanRecovery},
+            {"detect_duration", &VP::detectDuration},
+            {"power_warning_first", &VP::powerWarningFirst},
+            {"power_warning_critical", &VP::powerWarningCritical},
+            {"power_warning_lost", &VP::powerWarningLost},
+            {"max_resource_level", &VP::maxResourceLevel},
+            {"respawn_time", &VP::respawnTime},
+            {"router_to_telepad_interference", &VP::routerToTelepadInterference},
+            {"router_to_telepad_max_range", &VP::routerToTelepadMaxRange},
+            {"min_battle_rank", &VP::minBattleRank},
+            {"squad_xp_range_multiplier", &VP::squadXpRangeMultiplier},
+            {"squad_xp_range_grace_period_multiplier", &VP::squadXpRangeGracePeriodMultiplier},
+            {"maxdeployangle", &VP::maxDeployAngle},
+            {"vehicledeploymenttime", &VP::deploymentTime},
+            {"cargo_ejection_height", &VP::cargoEjectionHeight},
+            {"avatar_collision_damage_max", &VP::avatarCollisionDamageMax},
+            {"mininclineangle", &VP::minInclineAngle},
+            {"maxinclineangle", &VP::maxInclineAngle},
+            {"collision_damage_multiplier", &VP::collisionDamageMultiplier},
+            {"vehicle_capacitor_max", &VP::capacitorMax},
+            {"vehicle_capacitor_special_cost", &VP::capacitorSpecialCost},
+            {"vehicle_capacitor_regen", &VP::capacitorRegen},
+            {"vehicle_capacitor_regen_delay", &VP::capacitorRegenDelay},
         };
         for (const auto& [name, key] : valueKeys) {
             values.emplace(InternName(name), key);
@@ -522,19 +493,7 @@ bool VehicleProperties::SetProperty(StringRef key, const char* text) {
         return ParseFloatVector(text, jackingDurations, d::kSourceFile);
     }
     if (auto it = keys.values.find(key); it != keys.values.end()) {
-        const d::ValueKey& field = it->second;
-        switch (field.kind) {
-            case d::FieldKind::kFloat:
-                return ParseFloat(text, this->*field.floatField);
-            case d::FieldKind::kInt:
-                return ParseInteger(text, this->*field.intField);
-            case d::FieldKind::kUnsigned:
-                return ParseUnsigned(text, this->*field.unsignedField);
-            case d::FieldKind::kVector3: {
-                float(&v)[3] = this->*field.vectorField;
-                return ParseVector3(text, v[0], v[1], v[2]);
-            }
-        }
+        return it->second.Read(*this, text);
     }
     return GameObjectProperties::SetProperty(key, text);
 }

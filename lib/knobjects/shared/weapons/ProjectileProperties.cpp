@@ -9,40 +9,18 @@
 #include "core/CRandom.h"
 #include "core/FileLocal.h"
 #include "knobjects/shared/items/NumberedKey.h"
+#include "knobjects/shared/properties/PropertyFieldKey.h"
 
 namespace {
 namespace FILE_LOCAL {
 using PP = ProjectileProperties;
 
-enum class ProjectileKeyKind { kFloat, kUnsigned, kName, kImpact };
+using ProjectileKey = PropertyFieldKey<PP>;
+// An impact key: one of the impact words, stored as its action.
+constexpr int kImpact = 0;
 
-struct ProjectileKey {
-    ProjectileKeyKind kind;
-    float PP::*floatField = nullptr;
-    uint32_t PP::*unsignedField = nullptr;
-    StringRef PP::*nameField = nullptr;
-    int32_t PP::*impactField = nullptr;
-};
-
-ProjectileKey ProjectileFloat(float PP::*field) {
-    ProjectileKey k{ProjectileKeyKind::kFloat};
-    k.floatField = field;
-    return k;
-}
-ProjectileKey ProjectileUnsigned(uint32_t PP::*field) {
-    ProjectileKey k{ProjectileKeyKind::kUnsigned};
-    k.unsignedField = field;
-    return k;
-}
-ProjectileKey ProjectileName(StringRef PP::*field) {
-    ProjectileKey k{ProjectileKeyKind::kName};
-    k.nameField = field;
-    return k;
-}
 ProjectileKey ProjectileImpact(int32_t PP::*field) {
-    ProjectileKey k{ProjectileKeyKind::kImpact};
-    k.impactField = field;
-    return k;
+    return ProjectileKey::Special{kImpact, field};
 }
 
 struct ProjectileKeys {
@@ -98,11 +76,11 @@ struct ProjectileKeys {
             flags.emplace(InternName(flagKeys[bit]), bit);
         }
         const std::pair<const char*, ProjectileKey> valueKeys[] = {
-            {"initial_velocity", ProjectileFloat(&PP::initialVelocity)},
-            {"acceleration", ProjectileFloat(&PP::acceleration)},
-            {"acceleration_until", ProjectileFloat(&PP::accelerationUntil)},
-            {"lifespan", ProjectileFloat(&PP::lifespan)},
-            {"bounce_count", ProjectileUnsigned(&PP::bounceCount)},
+            {"initial_velocity", &PP::initialVelocity},
+            {"acceleration", &PP::acceleration},
+            {"acceleration_until", &PP::accelerationUntil},
+            {"lifespan", &PP::lifespan},
+            {"bounce_count", &PP::bounceCount},
             {"on_impact_object", ProjectileImpact(&PP::onImpactObject)},
             {"on_impact_avatar", ProjectileImpact(&PP::onImpactAvatar)},
             {"on_impact_vehicle", ProjectileImpact(&PP::onImpactVehicle)},
@@ -112,37 +90,33 @@ struct ProjectileKeys {
             {"on_impact_force_dome", ProjectileImpact(&PP::onImpactForceDome)},
             {"on_user_input", ProjectileImpact(&PP::onUserInput)},
             {"on_life_expired", ProjectileImpact(&PP::onLifeExpired)},
-            {"player_guided_turn_rate_pitch", ProjectileFloat(&PP::playerGuidedTurnRatePitch)},
-            {"player_guided_turn_rate_yaw", ProjectileFloat(&PP::playerGuidedTurnRateYaw)},
-            {"lash_radius", ProjectileFloat(&PP::lashRadius)},
-            {"lash_interval", ProjectileFloat(&PP::lashInterval)},
-            {"lash_delay", ProjectileFloat(&PP::lashDelay)},
-            {"autolock_angle", ProjectileFloat(&PP::autolockAngle)},
-            {"autolock_range", ProjectileFloat(&PP::autolockRange)},
-            {"autolock_activate_duration", ProjectileFloat(&PP::autolockActivateDuration)},
-            {"autolock_deactivate_duration", ProjectileFloat(&PP::autolockDeactivateDuration)},
-            {"autolock_turnrate", ProjectileFloat(&PP::autolockTurnRate)},
-            {"minimum_detonation_distance", ProjectileFloat(&PP::minimumDetonationDistance)},
-            {"minimum_proximity_trigger_distance",
-             ProjectileFloat(&PP::minimumProximityTriggerDistance)},
-            {"avatar_jammed_effect_duration", ProjectileUnsigned(&PP::avatarJammedEffectDuration)},
-            {"turret_jammed_effect_duration", ProjectileUnsigned(&PP::turretJammedEffectDuration)},
-            {"spitfire_jammed_effect_duration",
-             ProjectileUnsigned(&PP::spitfireJammedEffectDuration)},
-            {"motion_sensor_jammed_effect_duration",
-             ProjectileUnsigned(&PP::motionSensorJammedEffectDuration)},
-            {"ams_jammed_effect_duration", ProjectileUnsigned(&PP::amsJammedEffectDuration)},
-            {"vehicle_jammed_effect_duration",
-             ProjectileUnsigned(&PP::vehicleJammedEffectDuration)},
-            {"slave_count", ProjectileUnsigned(&PP::slaveCount)},
-            {"slave_x", ProjectileFloat(&PP::slaveX)},
-            {"slave_y", ProjectileFloat(&PP::slaveY)},
-            {"slave_type", ProjectileName(&PP::slaveType)},
-            {"damage_proxy", ProjectileName(&PP::damageProxy)},
-            {"gravity", ProjectileFloat(&PP::gravity)},
-            {"num_second_stage_projectiles", ProjectileUnsigned(&PP::numSecondStageProjectiles)},
-            {"secondary_projectile_name", ProjectileName(&PP::secondaryProjectileName)},
-            {"damage_proxy_floor_max_dist", ProjectileFloat(&PP::damageProxyFloorMaxDistance)},
+            {"player_guided_turn_rate_pitch", &PP::playerGuidedTurnRatePitch},
+            {"player_guided_turn_rate_yaw", &PP::playerGuidedTurnRateYaw},
+            {"lash_radius", &PP::lashRadius},
+            {"lash_interval", &PP::lashInterval},
+            {"lash_delay", &PP::lashDelay},
+            {"autolock_angle", &PP::autolockAngle},
+            {"autolock_range", &PP::autolockRange},
+            {"autolock_activate_duration", &PP::autolockActivateDuration},
+            {"autolock_deactivate_duration", &PP::autolockDeactivateDuration},
+            {"autolock_turnrate", &PP::autolockTurnRate},
+            {"minimum_detonation_distance", &PP::minimumDetonationDistance},
+            {"minimum_proximity_trigger_distance", &PP::minimumProximityTriggerDistance},
+            {"avatar_jammed_effect_duration", &PP::avatarJammedEffectDuration},
+            {"turret_jammed_effect_duration", &PP::turretJammedEffectDuration},
+            {"spitfire_jammed_effect_duration", &PP::spitfireJammedEffectDuration},
+            {"motion_sensor_jammed_effect_duration", &PP::motionSensorJammedEffectDuration},
+            {"ams_jammed_effect_duration", &PP::amsJammedEffectDuration},
+            {"vehicle_jammed_effect_duration", &PP::vehicleJammedEffectDuration},
+            {"slave_count", &PP::slaveCount},
+            {"slave_x", &PP::slaveX},
+            {"slave_y", &PP::slaveY},
+            {"slave_type", &PP::slaveType},
+            {"damage_proxy", &PP::damageProxy},
+            {"gravity", &PP::gravity},
+            {"num_second_stage_projectiles", &PP::numSecondStageProjectiles},
+            {"secondary_projectile_name", &PP::secondaryProjectileName},
+            {"damage_proxy_floor_max_dist", &PP::damageProxyFloorMaxDistance},
         };
         for (const auto& [name, key] : valueKeys) {
             values.emplace(InternName(name), key);
@@ -233,23 +207,16 @@ bool ProjectileProperties::SetProperty(StringRef key, const char* text) {
         return true;
     }
     if (auto it = keys.values.find(key); it != keys.values.end()) {
-        const d::ProjectileKey& field = it->second;
-        switch (field.kind) {
-            case d::ProjectileKeyKind::kFloat:
-                return ParseFloat(text, this->*field.floatField);
-            case d::ProjectileKeyKind::kUnsigned:
-                return ParseUnsigned(text, this->*field.unsignedField);
-            case d::ProjectileKeyKind::kName:
-                return ParseStringRef(text, this->*field.nameField);
-            case d::ProjectileKeyKind::kImpact: {
+        // The only special keys are the impact keys.
+        return it->second.Read(
+            *this, text, projectileFlags, [&](int, int32_t ProjectileProperties::*member) {
                 auto word = keys.impactWords.find(InternName(text != nullptr ? text : ""));
                 if (word == keys.impactWords.end()) {
                     return false;
                 }
-                this->*field.impactField = word->second;
+                this->*member = word->second;
                 return true;
-            }
-        }
+            });
     }
     return GameObjectProperties::SetProperty(key, text);
 }

@@ -12,46 +12,18 @@
 #include "knobjects/shared/avatar/CertificationTable.h"
 #include "knobjects/shared/items/NumberedKey.h"
 #include "knobjects/shared/properties/Properties.h"
+#include "knobjects/shared/properties/PropertyFieldKey.h"
 
 namespace {
 namespace FILE_LOCAL {
 using WFM = WeaponFireMode;
 
-enum class SubKeyKind { kUnsigned, kInteger, kFloat, kFlag, kName, kAmmoTypes };
+using SubKey = PropertyFieldKey<WFM>;
+// The one key read in a way of its own.
+constexpr int kAmmoTypes = 0;
 
-struct SubKey {
-    SubKeyKind kind;
-    uint32_t WFM::*unsignedField = nullptr;
-    int32_t WFM::*intField = nullptr;
-    float WFM::*floatField = nullptr;
-    StringRef WFM::*nameField = nullptr;
-    uint32_t bit = 0;
-};
-
-SubKey FireModeUnsigned(uint32_t WFM::*field) {
-    SubKey k{SubKeyKind::kUnsigned};
-    k.unsignedField = field;
-    return k;
-}
-SubKey FireModeInteger(int32_t WFM::*field) {
-    SubKey k{SubKeyKind::kInteger};
-    k.intField = field;
-    return k;
-}
-SubKey FireModeFloat(float WFM::*field) {
-    SubKey k{SubKeyKind::kFloat};
-    k.floatField = field;
-    return k;
-}
 SubKey FireModeFlag(uint32_t bit) {
-    SubKey k{SubKeyKind::kFlag};
-    k.bit = bit;
-    return k;
-}
-SubKey FireModeName(StringRef WFM::*field) {
-    SubKey k{SubKeyKind::kName};
-    k.nameField = field;
-    return k;
+    return SubKey::FlagBit{bit};
 }
 
 // Sub-keys are compared as text ignoring case: the table is keyed by the
@@ -61,46 +33,45 @@ struct FireModeKeys {
 
     FireModeKeys() {
         const std::pair<const char*, SubKey> table[] = {
-            {"ammo_max", FireModeUnsigned(&WFM::ammoMax)},
-            {"alternate_ammo_max", FireModeUnsigned(&WFM::alternateAmmoMax)},
-            {"ammopershot", FireModeInteger(&WFM::ammoPerShot)},
-            {"chargetime", FireModeUnsigned(&WFM::chargeTime)},
-            {"charge_drain_interval", FireModeUnsigned(&WFM::chargeDrainInterval)},
-            {"shotsperround", FireModeUnsigned(&WFM::shotsPerRound)},
-            {"shotspread", FireModeFloat(&WFM::shotSpread)},
-            {"refiretime", FireModeFloat(&WFM::refireTime)},
-            {"recoil", FireModeFloat(&WFM::recoil)},
-            {"reloadtime", FireModeFloat(&WFM::reloadTime)},
-            {"activation_time", FireModeUnsigned(&WFM::activationTime)},
+            {"ammo_max", &WFM::ammoMax},
+            {"alternate_ammo_max", &WFM::alternateAmmoMax},
+            {"ammopershot", &WFM::ammoPerShot},
+            {"chargetime", &WFM::chargeTime},
+            {"charge_drain_interval", &WFM::chargeDrainInterval},
+            {"shotsperround", &WFM::shotsPerRound},
+            {"shotspread", &WFM::shotSpread},
+            {"refiretime", &WFM::refireTime},
+            {"recoil", &WFM::recoil},
+            {"reloadtime", &WFM::reloadTime},
+            {"activation_time", &WFM::activationTime},
             {"autolock", FireModeFlag(WFM::kAutolock)},
             {"use_effect_raytrace", FireModeFlag(WFM::kUseEffectRaytrace)},
             {"fire_delay_spinup", FireModeFlag(WFM::kFireDelaySpinup)},
-            {"autolockangle", FireModeFloat(&WFM::autolockAngle)},
-            {"autolockrange", FireModeFloat(&WFM::autolockRange)},
-            {"autolockcycletime", FireModeFloat(&WFM::autolockCycleTime)},
-            {"autolockrecycletime", FireModeFloat(&WFM::autolockRecycleTime)},
-            {"defaultcof", FireModeFloat(&WFM::defaultCof)},
-            {"crouchcof", FireModeFloat(&WFM::crouchCof)},
-            {"maxcof", FireModeFloat(&WFM::maxCof)},
-            {"cofrecovery", FireModeFloat(&WFM::cofRecovery)},
-            {"max_shots_per_burst_before_cof_penalty",
-             FireModeUnsigned(&WFM::maxShotsPerBurstBeforeCofPenalty)},
-            {"burst_refire_slop", FireModeUnsigned(&WFM::burstRefireSlop)},
-            {"ammo_types", SubKey{SubKeyKind::kAmmoTypes}},
-            {"deployed_weapon", FireModeName(&WFM::deployedWeapon)},
-            {"change_ammo_cert", FireModeName(&WFM::changeAmmoCert)},
+            {"autolockangle", &WFM::autolockAngle},
+            {"autolockrange", &WFM::autolockRange},
+            {"autolockcycletime", &WFM::autolockCycleTime},
+            {"autolockrecycletime", &WFM::autolockRecycleTime},
+            {"defaultcof", &WFM::defaultCof},
+            {"crouchcof", &WFM::crouchCof},
+            {"maxcof", &WFM::maxCof},
+            {"cofrecovery", &WFM::cofRecovery},
+            {"max_shots_per_burst_before_cof_penalty", &WFM::maxShotsPerBurstBeforeCofPenalty},
+            {"burst_refire_slop", &WFM::burstRefireSlop},
+            {"ammo_types", SubKey::Special{kAmmoTypes}},
+            {"deployed_weapon", &WFM::deployedWeapon},
+            {"change_ammo_cert", &WFM::changeAmmoCert},
             {"use_common_ammo", FireModeFlag(WFM::kUseCommonAmmo)},
-            {"projectile_index", FireModeUnsigned(&WFM::projectileIndex)},
-            {"autofirecount", FireModeUnsigned(&WFM::autofireCount)},
-            {"autofiretime", FireModeUnsigned(&WFM::autofireTime)},
-            {"add_velocity", FireModeFloat(&WFM::addVelocity)},
-            {"fire_delay", FireModeUnsigned(&WFM::fireDelay)},
+            {"projectile_index", &WFM::projectileIndex},
+            {"autofirecount", &WFM::autofireCount},
+            {"autofiretime", &WFM::autofireTime},
+            {"add_velocity", &WFM::addVelocity},
+            {"fire_delay", &WFM::fireDelay},
             {"is_special", FireModeFlag(WFM::kIsSpecial)},
-            {"additionalrefiredelay", FireModeFloat(&WFM::additionalRefireDelay)},
+            {"additionalrefiredelay", &WFM::additionalRefireDelay},
             {"unique", FireModeFlag(WFM::kUnique)},
-            {"range_offset", FireModeFloat(&WFM::rangeOffset)},
-            {"stamina_drain", FireModeInteger(&WFM::staminaDrain)},
-            {"stamina_required", FireModeInteger(&WFM::staminaRequired)},
+            {"range_offset", &WFM::rangeOffset},
+            {"stamina_drain", &WFM::staminaDrain},
+            {"stamina_required", &WFM::staminaRequired},
             {"continuous_use", FireModeFlag(WFM::kContinuousUse)},
             {"hasinfiniteammo", FireModeFlag(WFM::kHasInfiniteAmmo)},
         };
@@ -150,29 +121,11 @@ bool WeaponFireMode::SetProperty(const char* subKey, const char* text) {
     if (it == exact.end()) {
         return SetNumbered(subKey, text);
     }
-    const d::SubKey& key = it->second;
-    switch (key.kind) {
-        case d::SubKeyKind::kUnsigned:
-            return Properties::ParseUnsigned(text, this->*key.unsignedField);
-        case d::SubKeyKind::kInteger:
-            return Properties::ParseInteger(text, this->*key.intField);
-        case d::SubKeyKind::kFloat:
-            return Properties::ParseFloat(text, this->*key.floatField);
-        case d::SubKeyKind::kName:
-            return Properties::ParseStringRef(text, this->*key.nameField);
-        case d::SubKeyKind::kFlag: {
-            bool on = false;
-            if (!Properties::ParseBoolean(text, on)) {
-                return false;
-            }
-            flags.set(key.bit, on);
-            return true;
-        }
-        case d::SubKeyKind::kAmmoTypes:
-            ammoTypes.clear();
-            return Properties::ParseStringRefVector(text, ammoTypes, d::kSource);
-    }
-    return false;
+    // The only special key is the ammunition list.
+    return it->second.Read(*this, text, flags, [&](int, int32_t WeaponFireMode::*) {
+        ammoTypes.clear();
+        return Properties::ParseStringRefVector(text, ammoTypes, d::kSource);
+    });
 }
 
 bool WeaponFireMode::SetNumbered(const char* subKey, const char* text) {

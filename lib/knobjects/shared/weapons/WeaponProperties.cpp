@@ -9,40 +9,15 @@
 #include "core/FileLocal.h"
 #include "core/Log.h"
 #include "knobjects/shared/items/NumberedKey.h"
+#include "knobjects/shared/properties/PropertyFieldKey.h"
 
 namespace {
 namespace FILE_LOCAL {
 using WP = WeaponProperties;
 
-enum class WeaponKeyKind { kFlag, kInteger, kFloat, kUnsigned };
-
-struct WeaponKey {
-    WeaponKeyKind kind;
-    uint32_t bit = 0;
-    int32_t WP::*intField = nullptr;
-    float WP::*floatField = nullptr;
-    uint32_t WP::*unsignedField = nullptr;
-};
-
+using WeaponKey = PropertyFieldKey<WP>;
 WeaponKey WeaponFlagKey(uint32_t bit) {
-    WeaponKey k{WeaponKeyKind::kFlag};
-    k.bit = bit;
-    return k;
-}
-WeaponKey WeaponIntegerKey(int32_t WP::*field) {
-    WeaponKey k{WeaponKeyKind::kInteger};
-    k.intField = field;
-    return k;
-}
-WeaponKey WeaponFloatKey(float WP::*field) {
-    WeaponKey k{WeaponKeyKind::kFloat};
-    k.floatField = field;
-    return k;
-}
-WeaponKey WeaponUnsignedKey(uint32_t WP::*field) {
-    WeaponKey k{WeaponKeyKind::kUnsigned};
-    k.unsignedField = field;
-    return k;
+    return WeaponKey::FlagBit{bit};
 }
 
 struct WeaponKeys {
@@ -66,18 +41,18 @@ struct WeaponKeys {
             {"is_oicw", WeaponFlagKey(WP::kIsOicw)},
             {"advanced_ace", WeaponFlagKey(WP::kAdvancedAce)},
             {"alternate_weapon_type", WeaponFlagKey(WP::kAlternateWeaponType)},
-            {"experience_bonus", WeaponIntegerKey(&WP::experienceBonus)},
-            {"changefiremodetime", WeaponFloatKey(&WP::changeFireModeTime)},
-            {"grenade_minimum_velocity", WeaponFloatKey(&WP::grenadeMinimumVelocity)},
-            {"grenade_maximum_velocity", WeaponFloatKey(&WP::grenadeMaximumVelocity)},
-            {"max_siphon_drain", WeaponFloatKey(&WP::maxSiphonDrain)},
-            {"deployable_interference_range", WeaponFloatKey(&WP::deployableInterferenceRange)},
-            {"turncofpenalty", WeaponFloatKey(&WP::turnCofPenalty)},
-            {"turncofpenalty_max", WeaponFloatKey(&WP::turnCofPenaltyMax)},
-            {"activation_time", WeaponUnsignedKey(&WP::activationTime)},
-            {"deploy_time", WeaponUnsignedKey(&WP::deployTime)},
-            {"transport_time", WeaponUnsignedKey(&WP::transportTime)},
-            {"special_group_size", WeaponUnsignedKey(&WP::specialGroupSize)},
+            {"experience_bonus", &WP::experienceBonus},
+            {"changefiremodetime", &WP::changeFireModeTime},
+            {"grenade_minimum_velocity", &WP::grenadeMinimumVelocity},
+            {"grenade_maximum_velocity", &WP::grenadeMaximumVelocity},
+            {"max_siphon_drain", &WP::maxSiphonDrain},
+            {"deployable_interference_range", &WP::deployableInterferenceRange},
+            {"turncofpenalty", &WP::turnCofPenalty},
+            {"turncofpenalty_max", &WP::turnCofPenaltyMax},
+            {"activation_time", &WP::activationTime},
+            {"deploy_time", &WP::deployTime},
+            {"transport_time", &WP::transportTime},
+            {"special_group_size", &WP::specialGroupSize},
         };
         for (const auto& [name, key] : table) {
             keys.emplace(InternName(name), key);
@@ -144,23 +119,7 @@ bool WeaponProperties::SetProperty(StringRef key, const char* text) {
         return true;
     }
     if (auto it = keys.keys.find(key); it != keys.keys.end()) {
-        const d::WeaponKey& field = it->second;
-        switch (field.kind) {
-            case d::WeaponKeyKind::kFlag: {
-                bool on = false;
-                if (!ParseBoolean(text, on)) {
-                    return false;
-                }
-                weaponFlags.set(field.bit, on);
-                return true;
-            }
-            case d::WeaponKeyKind::kInteger:
-                return ParseInteger(text, this->*field.intField);
-            case d::WeaponKeyKind::kFloat:
-                return ParseFloat(text, this->*field.floatField);
-            case d::WeaponKeyKind::kUnsigned:
-                return ParseUnsigned(text, this->*field.unsignedField);
-        }
+        return it->second.Read(*this, text, weaponFlags);
     }
     if (key == keys.componentDamageTable) {
         componentDamageTable = InternName(text != nullptr ? text : "");
