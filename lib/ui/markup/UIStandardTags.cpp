@@ -12,12 +12,14 @@
 #include "ui/effectors/UIOpacityEffector.h"
 #include "ui/effectors/UIRotationEffector.h"
 #include "ui/markup/UILoader.h"
+#include "ui/styles/UIButtonStyle.h"
 #include "ui/styles/UIFontCharacter.h"
 #include "ui/styles/UIImageStyle.h"
 #include "ui/styles/UIRectangleStyle.h"
 #include "ui/styles/UIShadowStyle.h"
 #include "ui/styles/UITextStyle.h"
 #include "ui/templates/UITemplate.h"
+#include "ui/widgets/UIButton.h"
 #include "ui/widgets/UIComposite.h"
 #include "ui/widgets/UIImage.h"
 #include "ui/widgets/UIImageFragment.h"
@@ -56,10 +58,12 @@ const TagRow* StandardTags(size_t& count) {
         {"RectangleStyle", Make<UIRectangleStyle>()},
         {"ShadowStyle", Make<UIShadowStyle>()},
         {"TextStyle", Make<UITextStyle>()},
+        {"ButtonStyle", Make<UIButtonStyle>()},
         {"Page", Make<UIPage>()},
         {"Composite", Make<UIComposite>()},
         {"Text", Make<UIText>()},
         {"Image", Make<UIImage>()},
+        {"Button", Make<UIButton>()},
         {"LocationEffector", Make<UILocationEffector>()},
         {"ScrollLocationEffector", Make<UIScrollLocationEffector>()},
         {"SizeEffector", Make<UISizeEffector>()},
@@ -82,6 +86,10 @@ constexpr TextTaker kTextTakers[] = {
     {UITypeId::Text,
      [](UIBaseObject& widget, const std::u16string& text) {
          static_cast<UIText&>(widget).SetText(text);
+     }},
+    {UITypeId::Button,
+     [](UIBaseObject& widget, const std::u16string& text) {
+         static_cast<UIButton&>(widget).SetText(text);
      }},
 };
 
