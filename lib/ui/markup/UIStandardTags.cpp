@@ -13,6 +13,7 @@
 #include "ui/effectors/UIRotationEffector.h"
 #include "ui/markup/UILoader.h"
 #include "ui/styles/UIButtonStyle.h"
+#include "ui/styles/UICheckboxStyle.h"
 #include "ui/styles/UIFontCharacter.h"
 #include "ui/styles/UIImageStyle.h"
 #include "ui/styles/UIRectangleStyle.h"
@@ -20,6 +21,7 @@
 #include "ui/styles/UITextStyle.h"
 #include "ui/templates/UITemplate.h"
 #include "ui/widgets/UIButton.h"
+#include "ui/widgets/UICheckbox.h"
 #include "ui/widgets/UIComposite.h"
 #include "ui/widgets/UIImage.h"
 #include "ui/widgets/UIImageFragment.h"
@@ -59,11 +61,13 @@ const TagRow* StandardTags(size_t& count) {
         {"ShadowStyle", Make<UIShadowStyle>()},
         {"TextStyle", Make<UITextStyle>()},
         {"ButtonStyle", Make<UIButtonStyle>()},
+        {"CheckboxStyle", Make<UICheckboxStyle>()},
         {"Page", Make<UIPage>()},
         {"Composite", Make<UIComposite>()},
         {"Text", Make<UIText>()},
         {"Image", Make<UIImage>()},
         {"Button", Make<UIButton>()},
+        {"Checkbox", Make<UICheckbox>()},
         {"LocationEffector", Make<UILocationEffector>()},
         {"ScrollLocationEffector", Make<UIScrollLocationEffector>()},
         {"SizeEffector", Make<UISizeEffector>()},
@@ -90,6 +94,10 @@ constexpr TextTaker kTextTakers[] = {
     {UITypeId::Button,
      [](UIBaseObject& widget, const std::u16string& text) {
          static_cast<UIButton&>(widget).SetText(text);
+     }},
+    {UITypeId::Checkbox,
+     [](UIBaseObject& widget, const std::u16string& text) {
+         static_cast<UICheckbox&>(widget).SetText(text);
      }},
 };
 
