@@ -16,6 +16,7 @@
 #include "ui/styles/UICheckboxStyle.h"
 #include "ui/styles/UIFontCharacter.h"
 #include "ui/styles/UIImageStyle.h"
+#include "ui/styles/UIProgressbarStyle.h"
 #include "ui/styles/UIRectangleStyle.h"
 #include "ui/styles/UIShadowStyle.h"
 #include "ui/styles/UITextStyle.h"
@@ -26,6 +27,7 @@
 #include "ui/widgets/UIImage.h"
 #include "ui/widgets/UIImageFragment.h"
 #include "ui/widgets/UIImageFrame.h"
+#include "ui/widgets/UIProgressbar.h"
 #include "ui/widgets/UIText.h"
 
 #include <iterator>
@@ -62,12 +64,14 @@ const TagRow* StandardTags(size_t& count) {
         {"TextStyle", Make<UITextStyle>()},
         {"ButtonStyle", Make<UIButtonStyle>()},
         {"CheckboxStyle", Make<UICheckboxStyle>()},
+        {"ProgressbarStyle", Make<UIProgressbarStyle>()},
         {"Page", Make<UIPage>()},
         {"Composite", Make<UIComposite>()},
         {"Text", Make<UIText>()},
         {"Image", Make<UIImage>()},
         {"Button", Make<UIButton>()},
         {"Checkbox", Make<UICheckbox>()},
+        {"Progressbar", Make<UIProgressbar>()},
         {"LocationEffector", Make<UILocationEffector>()},
         {"ScrollLocationEffector", Make<UIScrollLocationEffector>()},
         {"SizeEffector", Make<UISizeEffector>()},
