@@ -24,10 +24,13 @@
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UICheckbox.h"
 #include "ui/widgets/UIComposite.h"
+#include "ui/widgets/UIEllipse.h"
 #include "ui/widgets/UIImage.h"
 #include "ui/widgets/UIImageFragment.h"
 #include "ui/widgets/UIImageFrame.h"
+#include "ui/widgets/UIPolyLine.h"
 #include "ui/widgets/UIProgressbar.h"
+#include "ui/widgets/UIRectangle.h"
 #include "ui/widgets/UIText.h"
 
 #include <iterator>
@@ -72,6 +75,9 @@ const TagRow* StandardTags(size_t& count) {
         {"Button", Make<UIButton>()},
         {"Checkbox", Make<UICheckbox>()},
         {"Progressbar", Make<UIProgressbar>()},
+        {"Rectangle", Make<UIRectangle>()},
+        {"Ellipse", Make<UIEllipse>()},
+        {"PolyLine", Make<UIPolyLine>()},
         {"LocationEffector", Make<UILocationEffector>()},
         {"ScrollLocationEffector", Make<UIScrollLocationEffector>()},
         {"SizeEffector", Make<UISizeEffector>()},
