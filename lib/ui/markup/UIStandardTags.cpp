@@ -19,6 +19,7 @@
 #include "ui/styles/UIProgressbarStyle.h"
 #include "ui/styles/UIRectangleStyle.h"
 #include "ui/styles/UIShadowStyle.h"
+#include "ui/styles/UISliderbarStyle.h"
 #include "ui/styles/UITextStyle.h"
 #include "ui/templates/UITemplate.h"
 #include "ui/widgets/UIButton.h"
@@ -31,6 +32,7 @@
 #include "ui/widgets/UIPolyLine.h"
 #include "ui/widgets/UIProgressbar.h"
 #include "ui/widgets/UIRectangle.h"
+#include "ui/widgets/UISliderbar.h"
 #include "ui/widgets/UIText.h"
 
 #include <iterator>
@@ -68,6 +70,7 @@ const TagRow* StandardTags(size_t& count) {
         {"ButtonStyle", Make<UIButtonStyle>()},
         {"CheckboxStyle", Make<UICheckboxStyle>()},
         {"ProgressbarStyle", Make<UIProgressbarStyle>()},
+        {"SliderbarStyle", Make<UISliderbarStyle>()},
         {"Page", Make<UIPage>()},
         {"Composite", Make<UIComposite>()},
         {"Text", Make<UIText>()},
@@ -78,6 +81,7 @@ const TagRow* StandardTags(size_t& count) {
         {"Rectangle", Make<UIRectangle>()},
         {"Ellipse", Make<UIEllipse>()},
         {"PolyLine", Make<UIPolyLine>()},
+        {"Sliderbar", Make<UISliderbar>()},
         {"LocationEffector", Make<UILocationEffector>()},
         {"ScrollLocationEffector", Make<UIScrollLocationEffector>()},
         {"SizeEffector", Make<UISizeEffector>()},

@@ -10,7 +10,7 @@ constexpr std::string_view kProgressInverted = "Inverted";
 constexpr std::string_view kProgressImageNames[UIProgressbarStyle::kImageCount] = {
     "StartCap", "Background", "EndCap", "Bar.StartCap", "Bar.Background", "Bar.EndCap"};
 
-int32_t ImageIndex(std::string_view name) {
+int32_t ProgressImageIndex(std::string_view name) {
     for (int32_t i = 0; i < UIProgressbarStyle::kImageCount; ++i) {
         if (UIUtils::EqualsNoCase(name, kProgressImageNames[i])) {
             return i;
@@ -41,7 +41,7 @@ bool UIProgressbarStyle::SetProperty(std::string_view name, const std::u16string
     if (UIUtils::EqualsNoCase(name, kProgressInverted)) {
         return UIUtils::ParseBoolean(value, mInverted);
     }
-    const int32_t index = ImageIndex(name);
+    const int32_t index = ProgressImageIndex(name);
     if (index >= 0) {
         return UIStyleReference::Set(*this, name, value, UITypeId::ImageStyle, mImages[index]);
     }
@@ -58,7 +58,7 @@ bool UIProgressbarStyle::GetProperty(std::string_view name, std::u16string& out)
     if (UIUtils::EqualsNoCase(name, kProgressInverted)) {
         return UIUtils::FormatBoolean(mInverted, out);
     }
-    const int32_t index = ImageIndex(name);
+    const int32_t index = ProgressImageIndex(name);
     if (index >= 0 && UIStyleReference::Get(*this, mImages[index].Get(), out)) {
         return true;
     }
