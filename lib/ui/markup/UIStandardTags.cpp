@@ -18,6 +18,7 @@
 #include "ui/styles/UIImageStyle.h"
 #include "ui/styles/UIProgressbarStyle.h"
 #include "ui/styles/UIRectangleStyle.h"
+#include "ui/styles/UIScrollbarStyle.h"
 #include "ui/styles/UIShadowStyle.h"
 #include "ui/styles/UISliderbarStyle.h"
 #include "ui/styles/UITextStyle.h"
@@ -71,6 +72,7 @@ const TagRow* StandardTags(size_t& count) {
         {"CheckboxStyle", Make<UICheckboxStyle>()},
         {"ProgressbarStyle", Make<UIProgressbarStyle>()},
         {"SliderbarStyle", Make<UISliderbarStyle>()},
+        {"ScrollbarStyle", Make<UIScrollbarStyle>()},
         {"Page", Make<UIPage>()},
         {"Composite", Make<UIComposite>()},
         {"Text", Make<UIText>()},
