@@ -8,6 +8,7 @@
 #include "ui/UIManager.h"
 #include "ui/UIPage.h"
 #include "ui/UITimer.h"
+#include "ui/widgets/UIButton.h"
 
 void UIManager::SetRootPage(UIPage* page) {
     mPressedWidget.Reset();
@@ -138,6 +139,16 @@ void UIManager::Update() {
             }
         }
         mTooltipCountdown = std::max(mTooltipCountdown - static_cast<int32_t>(ticks), 0);
+        if (mTooltipCountdown == 0 && DragUnderWay()) {
+            // A button the dragged object rests on springs: with no delay it
+            // is pressed on every ticking frame while the mouse stays.
+            UIWidget* hit = root->GetWidgetFromPoint(mMousePosition, false);
+            if (hit != nullptr && hit != mDragObject.Get() && hit->IsA(UITypeId::Button)) {
+                const UIRef<UIWidget> button = KeepAlive(hit);
+                static_cast<UIButton*>(hit)->Press();
+                mTooltipCountdown = mTooltipDelay;
+            }
+        }
     }
     if (DragUnderWay()) {
         bool dropOk = false;

@@ -14,13 +14,7 @@ std::vector<UIPage::ChildWalk*>& ActiveWalks() {
     return walks;
 }
 
-UIPage::ButtonPresser gButtonPresser = nullptr;
-
 }  // namespace
-
-UIPage::ButtonPresser UIPage::GetButtonPresser() {
-    return gButtonPresser;
-}
 
 UIPage::ChildWalk::ChildWalk(UIPage& page)
     : mHold(KeepAlive(static_cast<UIWidget*>(&page))), mPage(page), mNext(page.mChildren.begin()) {
@@ -46,10 +40,6 @@ UIRef<UIBaseObject> UIPage::ChildWalk::Next() {
 
 size_t UIPage::GetActiveWalkCount() {
     return ActiveWalks().size();
-}
-
-void UIPage::SetButtonPresser(ButtonPresser presser) {
-    gButtonPresser = presser;
 }
 
 UIPage::UIPage() = default;

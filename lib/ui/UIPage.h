@@ -104,11 +104,6 @@ public:
     UIWidget* FindPreviousFocusable(UIWidget* before) const;
     UIWidget* FindDefaultButton(bool recurse);
     UIWidget* FindCancelButton(bool recurse);
-    // Presses a default or cancel button; set by the button's code (the
-    // page only finds the button).
-    using ButtonPresser = void (*)(UIWidget* button);
-    static void SetButtonPresser(ButtonPresser presser);
-    static ButtonPresser GetButtonPresser();
 
     bool GetClipToPage() const { return mClipToPage; }
     void SetClipToPage(bool clip) { mClipToPage = clip; }

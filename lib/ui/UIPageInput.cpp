@@ -1,6 +1,8 @@
 // UIPage: hit testing, message routing, focus, hover and keyboard navigation.
 #include "ui/UIPage.h"
 
+#include "ui/widgets/UIButton.h"
+
 namespace {
 
 bool IsPage(const UIBaseObject* object) {
@@ -226,8 +228,9 @@ bool UIPage::RouteKeyboard(const UIMessage& message) {
     } else if (message.key == UIKey::Escape) {
         button = FindCancelButton(true);
     }
-    if (button != nullptr && GetButtonPresser() != nullptr) {
-        GetButtonPresser()(button);
+    if (button != nullptr) {
+        const UIRef<UIWidget> held = KeepAlive(button);
+        static_cast<UIButton*>(button)->Press();
         return true;
     }
     return false;

@@ -16,6 +16,7 @@ class UICursor;
 class UICursorSet;
 class UIEventCallback;
 class UIImageFragment;
+class UIImageStyle;
 
 // The base of everything visible: a rectangle inside the parent, a
 // scrollable content area, opacity and tint, a background, the state flag
@@ -303,6 +304,16 @@ public:
     void RenderVerticalStripFromEnd(UICanvas& canvas, int32_t length, UIImageFragment* start,
                                     UIImageFragment* middle, UIImageFragment* end,
                                     const UIColor* color = nullptr);
+    // The same strips of image styles, at the widget clock's tick count.
+    void RenderHorizontalStrip(UICanvas& canvas, int32_t length, const UIImageStyle* start,
+                               const UIImageStyle* middle, const UIImageStyle* end,
+                               const UIColor* color = nullptr);
+    void RenderVerticalStrip(UICanvas& canvas, int32_t length, const UIImageStyle* start,
+                             const UIImageStyle* middle, const UIImageStyle* end,
+                             const UIColor* color = nullptr);
+    void RenderVerticalStripFromEnd(UICanvas& canvas, int32_t length, const UIImageStyle* start,
+                                    const UIImageStyle* middle, const UIImageStyle* end,
+                                    const UIColor* color = nullptr);
     // The rectangle style for the widget's state from a set, or null.
     UIBaseObject* PickRectangleStyle(const RectangleStyleSet& set) const;
 
@@ -338,8 +349,17 @@ private:
     void ExecuteEventScript(const char* eventName);
     void PlayEventSound(const char* soundName);
     enum class StripKind { kHorizontal, kVertical, kVerticalFromEnd };
-    void RenderStrip(StripKind kind, UICanvas& canvas, int32_t length, UIImageFragment* start,
-                     UIImageFragment* middle, UIImageFragment* end, const UIColor* color);
+    // One piece of a strip: a fragment, or an image style shown at a tick.
+    struct StripPiece {
+        UIImageFragment* fragment = nullptr;
+        const UIImageStyle* image = nullptr;
+        uint32_t ticks = 0;
+        int32_t Along(bool vertical) const;
+        void DrawAt(UICanvas& canvas, int32_t x, int32_t y, uint32_t ticks) const;
+        void DrawAt(UICanvas& canvas, int32_t x, int32_t y) const { DrawAt(canvas, x, y, ticks); }
+    };
+    void RenderStrip(StripKind kind, UICanvas& canvas, int32_t length,
+                     const std::array<StripPiece, 3>& pieces, const UIColor* color);
     // Wheel scrolling of ProcessMessage.
     bool ScrollByWheel(const UIMessage& message);
 

@@ -2,6 +2,7 @@
 #include "ui/UICanvas.h"
 #include "ui/UIClock.h"
 #include "ui/UIWidget.h"
+#include "ui/styles/UIImageStyle.h"
 #include "ui/styles/UIRectangleStyle.h"
 #include "ui/widgets/UIImageFragment.h"
 
@@ -26,6 +27,23 @@ int32_t Along(const UIImageFragment* fragment, bool vertical) {
 }
 
 }  // namespace
+
+int32_t UIWidget::StripPiece::Along(bool vertical) const {
+    if (image != nullptr) {
+        return vertical ? image->GetHeight() : image->GetWidth();
+    }
+    return ::Along(fragment, vertical);
+}
+
+void UIWidget::StripPiece::DrawAt(UICanvas& canvas, int32_t x, int32_t y, uint32_t ticks) const {
+    if (image != nullptr) {
+        image->Draw(ticks, canvas, UIPoint(x, y));
+    } else {
+        DrawFragmentAt(canvas, fragment, x, y);
+    }
+}
+
+namespace {}  // namespace
 
 UIBaseObject* UIWidget::PickRectangleStyle(const RectangleStyleSet& set) const {
     const bool activated = HasFlag(kActivated);
@@ -122,32 +140,38 @@ void UIWidget::RenderChildren(UICanvas& canvas, const UIObjectList& children) {
 void UIWidget::RenderHorizontalStrip(UICanvas& canvas, int32_t length, UIImageFragment* start,
                                      UIImageFragment* middle, UIImageFragment* end,
                                      const UIColor* color) {
-    RenderStrip(StripKind::kHorizontal, canvas, length, start, middle, end, color);
+    RenderStrip(StripKind::kHorizontal, canvas, length,
+                {StripPiece{start}, StripPiece{middle}, StripPiece{end}}, color);
 }
 
 void UIWidget::RenderVerticalStrip(UICanvas& canvas, int32_t length, UIImageFragment* start,
                                    UIImageFragment* middle, UIImageFragment* end,
                                    const UIColor* color) {
-    RenderStrip(StripKind::kVertical, canvas, length, start, middle, end, color);
+    RenderStrip(StripKind::kVertical, canvas, length,
+                {StripPiece{start}, StripPiece{middle}, StripPiece{end}}, color);
 }
 
 void UIWidget::RenderVerticalStripFromEnd(UICanvas& canvas, int32_t length, UIImageFragment* start,
                                           UIImageFragment* middle, UIImageFragment* end,
                                           const UIColor* color) {
-    RenderStrip(StripKind::kVerticalFromEnd, canvas, length, start, middle, end, color);
+    RenderStrip(StripKind::kVerticalFromEnd, canvas, length,
+                {StripPiece{start}, StripPiece{middle}, StripPiece{end}}, color);
 }
 
-void UIWidget::RenderStrip(StripKind kind, UICanvas& canvas, int32_t length, UIImageFragment* start,
-                           UIImageFragment* middle, UIImageFragment* end, const UIColor* color) {
+void UIWidget::RenderStrip(StripKind kind, UICanvas& canvas, int32_t length,
+                           const std::array<StripPiece, 3>& pieces, const UIColor* color) {
+    const StripPiece& start = pieces[0];
+    const StripPiece& middle = pieces[1];
+    const StripPiece& end = pieces[2];
     const bool vertical = kind != StripKind::kHorizontal;
     // Positions along the strip, as (x, y) for its direction.
     auto at = [vertical](int32_t along) {
         return vertical ? UIPoint(0, along) : UIPoint(along, 0);
     };
     const int32_t across = vertical ? mSize.x : mSize.y;
-    const int32_t startLength = Along(start, vertical);
-    const int32_t middleLength = Along(middle, vertical);
-    const int32_t endLength = Along(end, vertical);
+    const int32_t startLength = start.Along(vertical);
+    const int32_t middleLength = middle.Along(vertical);
+    const int32_t endLength = end.Along(vertical);
     canvas.PushState();
     const UIPoint whole = at(length);
     const bool visible =
@@ -170,7 +194,7 @@ void UIWidget::RenderStrip(StripKind kind, UICanvas& canvas, int32_t length, UII
     if (room && middleLength > 0) {
         if (kind == StripKind::kVerticalFromEnd) {
             for (int32_t y = length - middleLength;; y -= middleLength) {
-                DrawFragmentAt(canvas, middle, 0, y);
+                middle.DrawAt(canvas, 0, y);
                 if (y <= 0) {
                     break;
                 }
@@ -178,15 +202,45 @@ void UIWidget::RenderStrip(StripKind kind, UICanvas& canvas, int32_t length, UII
         } else {
             for (int32_t along = 0; along < length; along += middleLength) {
                 const UIPoint p = at(along);
-                DrawFragmentAt(canvas, middle, p.x, p.y);
+                middle.DrawAt(canvas, p.x, p.y);
             }
         }
     }
     canvas.PopState();
     if (kind == StripKind::kVerticalFromEnd || length - startLength - endLength > 0) {
-        DrawFragmentAt(canvas, start, 0, 0);
+        start.DrawAt(canvas, 0, 0);
         const UIPoint endAt = at(length - endLength);
-        DrawFragmentAt(canvas, end, endAt.x, endAt.y);
+        end.DrawAt(canvas, endAt.x, endAt.y);
     }
     canvas.PopState();
+}
+
+void UIWidget::RenderHorizontalStrip(UICanvas& canvas, int32_t length, const UIImageStyle* start,
+                                     const UIImageStyle* middle, const UIImageStyle* end,
+                                     const UIColor* color) {
+    const uint32_t ticks = GetClock() != nullptr ? GetClock()->GetTickCount() : 0;
+    RenderStrip(StripKind::kHorizontal, canvas, length,
+                {StripPiece{nullptr, start, ticks}, StripPiece{nullptr, middle, ticks},
+                 StripPiece{nullptr, end, ticks}},
+                color);
+}
+
+void UIWidget::RenderVerticalStrip(UICanvas& canvas, int32_t length, const UIImageStyle* start,
+                                   const UIImageStyle* middle, const UIImageStyle* end,
+                                   const UIColor* color) {
+    const uint32_t ticks = GetClock() != nullptr ? GetClock()->GetTickCount() : 0;
+    RenderStrip(StripKind::kVertical, canvas, length,
+                {StripPiece{nullptr, start, ticks}, StripPiece{nullptr, middle, ticks},
+                 StripPiece{nullptr, end, ticks}},
+                color);
+}
+
+void UIWidget::RenderVerticalStripFromEnd(UICanvas& canvas, int32_t length,
+                                          const UIImageStyle* start, const UIImageStyle* middle,
+                                          const UIImageStyle* end, const UIColor* color) {
+    const uint32_t ticks = GetClock() != nullptr ? GetClock()->GetTickCount() : 0;
+    RenderStrip(StripKind::kVerticalFromEnd, canvas, length,
+                {StripPiece{nullptr, start, ticks}, StripPiece{nullptr, middle, ticks},
+                 StripPiece{nullptr, end, ticks}},
+                color);
 }

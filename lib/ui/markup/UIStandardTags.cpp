@@ -12,16 +12,28 @@
 #include "ui/effectors/UIOpacityEffector.h"
 #include "ui/effectors/UIRotationEffector.h"
 #include "ui/markup/UILoader.h"
+#include "ui/styles/UIButtonStyle.h"
+#include "ui/styles/UICheckboxStyle.h"
 #include "ui/styles/UIFontCharacter.h"
 #include "ui/styles/UIImageStyle.h"
+#include "ui/styles/UIProgressbarStyle.h"
 #include "ui/styles/UIRectangleStyle.h"
+#include "ui/styles/UIScrollbarStyle.h"
 #include "ui/styles/UIShadowStyle.h"
+#include "ui/styles/UISliderbarStyle.h"
 #include "ui/styles/UITextStyle.h"
 #include "ui/templates/UITemplate.h"
+#include "ui/widgets/UIButton.h"
+#include "ui/widgets/UICheckbox.h"
 #include "ui/widgets/UIComposite.h"
+#include "ui/widgets/UIEllipse.h"
 #include "ui/widgets/UIImage.h"
 #include "ui/widgets/UIImageFragment.h"
 #include "ui/widgets/UIImageFrame.h"
+#include "ui/widgets/UIPolyLine.h"
+#include "ui/widgets/UIProgressbar.h"
+#include "ui/widgets/UIRectangle.h"
+#include "ui/widgets/UISliderbar.h"
 #include "ui/widgets/UIText.h"
 
 #include <iterator>
@@ -56,10 +68,22 @@ const TagRow* StandardTags(size_t& count) {
         {"RectangleStyle", Make<UIRectangleStyle>()},
         {"ShadowStyle", Make<UIShadowStyle>()},
         {"TextStyle", Make<UITextStyle>()},
+        {"ButtonStyle", Make<UIButtonStyle>()},
+        {"CheckboxStyle", Make<UICheckboxStyle>()},
+        {"ProgressbarStyle", Make<UIProgressbarStyle>()},
+        {"SliderbarStyle", Make<UISliderbarStyle>()},
+        {"ScrollbarStyle", Make<UIScrollbarStyle>()},
         {"Page", Make<UIPage>()},
         {"Composite", Make<UIComposite>()},
         {"Text", Make<UIText>()},
         {"Image", Make<UIImage>()},
+        {"Button", Make<UIButton>()},
+        {"Checkbox", Make<UICheckbox>()},
+        {"Progressbar", Make<UIProgressbar>()},
+        {"Rectangle", Make<UIRectangle>()},
+        {"Ellipse", Make<UIEllipse>()},
+        {"PolyLine", Make<UIPolyLine>()},
+        {"Sliderbar", Make<UISliderbar>()},
         {"LocationEffector", Make<UILocationEffector>()},
         {"ScrollLocationEffector", Make<UIScrollLocationEffector>()},
         {"SizeEffector", Make<UISizeEffector>()},
@@ -82,6 +106,14 @@ constexpr TextTaker kTextTakers[] = {
     {UITypeId::Text,
      [](UIBaseObject& widget, const std::u16string& text) {
          static_cast<UIText&>(widget).SetText(text);
+     }},
+    {UITypeId::Button,
+     [](UIBaseObject& widget, const std::u16string& text) {
+         static_cast<UIButton&>(widget).SetText(text);
+     }},
+    {UITypeId::Checkbox,
+     [](UIBaseObject& widget, const std::u16string& text) {
+         static_cast<UICheckbox&>(widget).SetText(text);
      }},
 };
 

@@ -1,10 +1,10 @@
 #pragma once
 #include <array>
 
+#include "ui/styles/UIImageStyle.h"
 #include "ui/styles/UIStyle.h"
 
 class UICanvas;
-class UIImageStyle;
 
 // A rectangle of any size drawn from up to nine image styles: four edges,
 // four corners and a centre.  Edges and centre are tiled, or stretched over

@@ -52,6 +52,9 @@ public:
             }
         }
     }
+    void DrawPolyline(int32_t count, const UIFloatPoint* points) override {
+        polylines.emplace_back(points, points + count);
+    }
     void SetClipRect(const UIRect& rect) override {
         clipRects.push_back(rect);
         mClipRect = rect;
@@ -67,6 +70,7 @@ public:
     std::vector<Quad> quads;
     std::vector<std::vector<UIColor>> quadColors;
     std::vector<UISegment> lines;
+    std::vector<std::vector<UIFloatPoint>> polylines;
     std::vector<UIRect> clipRects;
     std::vector<bool> rotatedDrawingChanges;
 

@@ -1,0 +1,47 @@
+#pragma once
+#include <vector>
+
+#include "ui/UIWidget.h"
+
+// A passive ellipse arc inside the widget's rectangle: a line, or with a
+// thickness a ring band shaded from an inner colour to the widget colour.
+class UIEllipse : public UIWidget {
+public:
+    int32_t TypeId() const override { return UITypeId::Ellipse; }
+    UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UIEllipse>(); }
+    void GetPropertyNames(UIPropertyNameSet& names) const override;
+    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
+    [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
+    bool IsInputReady() const override { return false; }
+    bool WantsMessage(const UIMessage& message) const override {
+        (void)message;
+        return false;
+    }
+    bool ProcessMessage(const UIMessage& message) override {
+        (void)message;
+        return true;
+    }
+    UIBaseObject* GetStyle() const override { return nullptr; }
+    void Render(UICanvas& canvas) override;
+    // The inner edge takes the colour and opacity as well.
+    void SetColor(const UIColor& color) override;
+    void SetOpacity(float opacity) override;
+
+    const UIColor& GetInnerRadiusColor() const { return mInnerColor; }
+    // Widget pixels: points of the line, or inner/outer pairs of the band.
+    const std::vector<UIFloatPoint>& GetVertices() const { return mVertices; }
+
+private:
+    void Rebuild();
+
+    float mArcBegin = 0.0f;
+    float mArcEnd = 1.0f;
+    float mThickness = 0.0f;
+    bool mInnerColorSet = false;
+    UIColor mInnerColor{255, 255, 255, 255};
+    float mInnerOpacity = 1.0f;
+    bool mDirty = true;
+    UIPoint mBuiltSize;
+    UIPoint mBuiltLocation;
+    std::vector<UIFloatPoint> mVertices;
+};

@@ -1,0 +1,50 @@
+#pragma once
+#include <vector>
+
+#include "ui/UIWidget.h"
+
+class UIImageStyle;
+
+// A passive open line through points given as fractions of the widget's
+// size, so resizing stretches it; with a thickness, a band of quads along
+// each segment, textured with the style's current frame when there is one.
+class UIPolyLine : public UIWidget {
+public:
+    UIPolyLine();
+    ~UIPolyLine() override;
+
+    int32_t TypeId() const override { return UITypeId::PolyLine; }
+    UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UIPolyLine>(); }
+    void GetPropertyNames(UIPropertyNameSet& names) const override;
+    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
+    [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
+    bool IsInputReady() const override { return false; }
+    bool WantsMessage(const UIMessage& message) const override {
+        (void)message;
+        return false;
+    }
+    bool ProcessMessage(const UIMessage& message) override {
+        (void)message;
+        return true;
+    }
+    UIBaseObject* GetStyle() const override;
+    void Render(UICanvas& canvas) override;
+
+    void SetStyle(UIImageStyle* style);
+    void SetThickness(float thickness);
+    void AddPoint(UIFloatPoint point);
+    void ClearPoints();
+
+private:
+    void Rebuild(const UICanvas& canvas);
+
+    // Held with a count, so a style dropped elsewhere never leaves the line
+    // drawing from freed memory.
+    UIRef<UIBaseObject> mStyle;
+    float mThickness = 0.0f;
+    std::vector<UIFloatPoint> mPoints;
+    std::vector<UIFloatPoint> mVertices;
+    UIPoint mBuiltLocation;
+    UIPoint mBuiltSize;
+    bool mDirty = true;
+};

@@ -1,0 +1,277 @@
+#include "ui/widgets/UISliderbar.h"
+
+#include <algorithm>
+
+#include "ui/UICanvas.h"
+#include "ui/UIClock.h"
+#include "ui/styles/UIImageStyle.h"
+#include "ui/styles/UISliderbarStyle.h"
+
+namespace {
+
+constexpr std::string_view kSliderLowerLimit = "LowerLimit";
+constexpr std::string_view kSliderOnChange = "OnChange";
+constexpr std::string_view kSliderStyle = "Style";
+constexpr std::string_view kSliderUpperLimit = "UpperLimit";
+constexpr std::string_view kSliderValue = "Value";
+constexpr std::string_view kSliderValueUpdateContinuous = "ValueUpdateContinuous";
+
+}  // namespace
+
+UISliderbar::UISliderbar() = default;
+UISliderbar::~UISliderbar() = default;
+
+void UISliderbar::GetPropertyNames(UIPropertyNameSet& names) const {
+    for (std::string_view name : {kSliderLowerLimit, kSliderOnChange, kSliderStyle,
+                                  kSliderUpperLimit, kSliderValue, kSliderValueUpdateContinuous}) {
+        names.emplace(name);
+    }
+    UIWidget::GetPropertyNames(names);
+}
+
+bool UISliderbar::SetProperty(std::string_view name, const std::u16string& value) {
+    if (UIUtils::EqualsNoCase(name, kSliderValue)) {
+        int32_t number = 0;
+        if (!UIUtils::ParseLong(value, number)) {
+            return false;
+        }
+        SetValue(number, true);
+        return true;
+    }
+    if (UIUtils::EqualsNoCase(name, kSliderLowerLimit)) {
+        return UIUtils::ParseLong(value, mLowerLimit);
+    }
+    if (UIUtils::EqualsNoCase(name, kSliderUpperLimit)) {
+        return UIUtils::ParseLong(value, mUpperLimit);
+    }
+    if (UIUtils::EqualsNoCase(name, kSliderValueUpdateContinuous)) {
+        return UIUtils::ParseBoolean(value, mValueUpdateContinuous);
+    }
+    if (UIUtils::EqualsNoCase(name, kSliderStyle)) {
+        if (value.empty()) {
+            SetStyle(nullptr);
+            UIBaseObject::RemoveProperty(name);
+            return true;
+        }
+        UIBaseObject* found = FindTypedChild(this, value, UITypeId::SliderbarStyle);
+        if (found == nullptr) {
+            return UIWidget::SetProperty(name, value);
+        }
+        SetStyle(static_cast<UISliderbarStyle*>(found));
+        UIBaseObject::RemoveProperty(name);
+        return true;
+    }
+    return UIWidget::SetProperty(name, value);
+}
+
+bool UISliderbar::GetProperty(std::string_view name, std::u16string& out) const {
+    if (UIUtils::EqualsNoCase(name, kSliderValue)) {
+        return UIUtils::FormatLong(mValue, out);
+    }
+    if (UIUtils::EqualsNoCase(name, kSliderLowerLimit)) {
+        return UIUtils::FormatLong(mLowerLimit, out);
+    }
+    if (UIUtils::EqualsNoCase(name, kSliderUpperLimit)) {
+        return UIUtils::FormatLong(mUpperLimit, out);
+    }
+    if (UIUtils::EqualsNoCase(name, kSliderValueUpdateContinuous)) {
+        return UIUtils::FormatBoolean(mValueUpdateContinuous, out);
+    }
+    if (UIUtils::EqualsNoCase(name, kSliderStyle) && mStyle) {
+        GetPathToWide(mStyle.Get(), out);
+        return true;
+    }
+    return UIWidget::GetProperty(name, out);
+}
+
+UIBaseObject* UISliderbar::GetStyle() const {
+    return mStyle.Get();
+}
+
+void UISliderbar::SetStyle(UISliderbarStyle* style) {
+    mStyle.Reset(style);
+}
+
+bool UISliderbar::IsVertical() const {
+    const auto* style = static_cast<const UISliderbarStyle*>(mStyle.Get());
+    return style != nullptr && style->GetLayout() == 1;
+}
+
+int32_t UISliderbar::ThumbLength() const {
+    const auto* style = static_cast<const UISliderbarStyle*>(mStyle.Get());
+    const UIImageStyle* thumb =
+        style != nullptr ? style->GetImage(UISliderbarStyle::kSlider) : nullptr;
+    if (thumb == nullptr) {
+        return 0;
+    }
+    return IsVertical() ? thumb->GetHeight() : thumb->GetWidth();
+}
+
+int32_t UISliderbar::Track() const {
+    return std::max(0, (IsVertical() ? GetHeight() : GetWidth()) - ThumbLength());
+}
+
+bool UISliderbar::CanSlide() const {
+    return mUpperLimit > mLowerLimit && Track() >= 1;
+}
+
+int32_t UISliderbar::Clamp(int32_t value) const {
+    return std::max(mLowerLimit, std::min(value, mUpperLimit));
+}
+
+void UISliderbar::FireChange() {
+    SendCallback(kOnSliderbarChanged, this, "OnChange");
+}
+
+void UISliderbar::SetValue(int32_t value, bool notify) {
+    const int32_t clamped = Clamp(value);
+    if (clamped != mValue) {
+        mValue = clamped;
+        if (notify) {
+            FireChange();
+        }
+    }
+}
+
+void UISliderbar::SetUpperLimit(int32_t limit) {
+    if (limit < mLowerLimit) {
+        mLowerLimit = limit;
+    }
+    mUpperLimit = limit;
+    if (mValue > limit) {
+        mValue = limit;
+        FireChange();
+    }
+}
+
+void UISliderbar::SetLowerLimit(int32_t limit) {
+    if (mUpperLimit < limit) {
+        mUpperLimit = limit;
+    }
+    mLowerLimit = limit;
+    if (mValue < limit) {
+        mValue = limit;
+        FireChange();
+    }
+}
+
+int32_t UISliderbar::GetThumbPosition() const {
+    if (!CanSlide()) {
+        return 0;
+    }
+    const float fraction =
+        static_cast<float>(mValue - mLowerLimit) / static_cast<float>(mUpperLimit - mLowerLimit);
+    return static_cast<int32_t>(fraction * static_cast<float>(Track()));
+}
+
+void UISliderbar::DragTo(UIPoint point, bool force) {
+    const auto* style = static_cast<const UISliderbarStyle*>(mStyle.Get());
+    if (style == nullptr || style->GetImage(UISliderbarStyle::kSlider) == nullptr || !CanSlide()) {
+        return;
+    }
+    const int32_t range = mUpperLimit - mLowerLimit;
+    int32_t v = 0;
+    if (IsVertical()) {
+        v = mDragStartValue -
+            static_cast<int32_t>(static_cast<float>(range) *
+                                 static_cast<float>(mDragStartCoordinate - point.y) /
+                                 static_cast<float>(GetHeight()));
+    } else {
+        const int64_t moved = static_cast<int64_t>(mDragStartCoordinate - point.x) * range;
+        v = mDragStartValue - static_cast<int32_t>(moved / Track());
+    }
+    v = Clamp(v);
+    if (v == mValue) {
+        return;
+    }
+    mValue = v;
+    if (force || mValueUpdateContinuous) {
+        FireChange();
+    }
+}
+
+bool UISliderbar::ProcessMessage(const UIMessage& message) {
+    const UIRef<UIWidget> self = KeepAlive(static_cast<UIWidget*>(this));
+    if (UIWidget::ProcessMessage(message)) {
+        return true;
+    }
+    const auto* style = static_cast<const UISliderbarStyle*>(mStyle.Get());
+    if (style == nullptr) {
+        return false;
+    }
+    if (style->GetImage(UISliderbarStyle::kSlider) == nullptr) {
+        return true;
+    }
+    const int32_t along = IsVertical() ? message.location.y : message.location.x;
+    switch (message.kind) {
+        case UIMessage::LeftButtonDown:
+        case UIMessage::MiddleButtonDown:
+        case UIMessage::RightButtonDown: {
+            mDragging = true;
+            mDragStartCoordinate = along;
+            if (!CanSlide()) {
+                // Nothing to slide over: the value stays and drags do nothing.
+                mDragStartValue = mValue;
+                break;
+            }
+            const int32_t p = std::max(0, along - ThumbLength() / 2);
+            const int32_t v =
+                mLowerLimit +
+                static_cast<int32_t>(static_cast<float>(mUpperLimit - mLowerLimit) *
+                                     static_cast<float>(p) / static_cast<float>(Track()));
+            mDragStartValue = v;
+            const int32_t clamped = Clamp(v);
+            if (clamped != mValue) {
+                mValue = clamped;
+                if (mValueUpdateContinuous) {
+                    FireChange();
+                }
+            }
+            break;
+        }
+        case UIMessage::LeftButtonUp:
+        case UIMessage::MiddleButtonUp:
+        case UIMessage::RightButtonUp:
+            if (mDragging) {
+                if (!mValueUpdateContinuous) {
+                    FireChange();
+                }
+                mDragging = false;
+            }
+            break;
+        case UIMessage::MouseMove:
+            if (mDragging) {
+                DragTo(message.location, false);
+            }
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
+void UISliderbar::Render(UICanvas& canvas) {
+    RenderBackground(canvas);
+    const auto* style = static_cast<const UISliderbarStyle*>(mStyle.Get());
+    if (style == nullptr) {
+        return;
+    }
+    const UIImageStyle* start = style->GetImage(UISliderbarStyle::kStartCap);
+    const UIImageStyle* middle = style->GetImage(UISliderbarStyle::kBackground);
+    const UIImageStyle* end = style->GetImage(UISliderbarStyle::kEndCap);
+    const bool vertical = IsVertical();
+    if (vertical) {
+        RenderVerticalStrip(canvas, GetHeight(), start, middle, end);
+    } else {
+        const int32_t down = (GetHeight() - (middle != nullptr ? middle->GetHeight() : 0)) / 2;
+        canvas.Translate(0, down);
+        RenderHorizontalStrip(canvas, GetWidth(), start, middle, end);
+        canvas.Translate(0, -down);
+    }
+    if (const UIImageStyle* thumb = style->GetImage(UISliderbarStyle::kSlider)) {
+        const int32_t position = GetThumbPosition();
+        UIClock* clock = GetClock();
+        thumb->Draw(clock != nullptr ? clock->GetTickCount() : 0, canvas,
+                    vertical ? UIPoint(0, position) : UIPoint(position, 0));
+    }
+}
