@@ -1,6 +1,9 @@
 #pragma once
+#include <array>
 #include <cstdint>
+#include <vector>
 
+#include "core/StringRef.h"
 #include "core/Vector3d.h"
 
 class GameObject;
@@ -43,6 +46,58 @@ public:
     // after its fire delay.
     virtual void FireWeapon(Weapon& weapon, float charge, bool local, bool delayed) {
         (void)weapon, (void)charge, (void)local, (void)delayed;
+    }
+    // The client weapon's last fire hint in game-clock ms; false before the
+    // first.
+    virtual bool GetLastFireHintTime(Weapon& weapon, uint32_t& time) {
+        (void)weapon, (void)time;
+        return false;
+    }
+    virtual void SetLastFireHintTime(Weapon& weapon, uint32_t time) { (void)weapon, (void)time; }
+    // The client weapon moves to the next fire mesh of its current mode;
+    // false when the mode has none.
+    virtual bool AdvanceFireMesh(Weapon& weapon) {
+        (void)weapon;
+        return false;
+    }
+    virtual void PlayMuzzleEffect(Weapon& weapon) { (void)weapon; }
+    // The muzzle bone of the weapon's fire mesh as a position and angles
+    // (16384 units a turn); false without one.
+    virtual bool GetMuzzlePose(Weapon& weapon, Vector3d& position, std::array<int32_t, 3>& angles) {
+        (void)weapon, (void)position, (void)angles;
+        return false;
+    }
+    // An object's eye point and view angles; false when its client object
+    // does not know them (the session then takes 1.6 above its position).
+    virtual bool GetEyePose(GameObject& object, Vector3d& position,
+                            std::array<int32_t, 3>& angles) {
+        (void)object, (void)position, (void)angles;
+        return false;
+    }
+    // Where a projectile type leaves the weapon: 0 eye, 1 muzzle bone, 2
+    // muzzle aimed at the crosshair, 3 muzzle aimed at the frame's target.
+    virtual int32_t GetMuzzleMode(StringRef projectileType) {
+        (void)projectileType;
+        return 0;
+    }
+    // A thrown weapon's launch speed, and its mark once thrown.
+    virtual float GetThrowSpeed(Weapon& weapon) {
+        (void)weapon;
+        return 0.0f;
+    }
+    virtual void MarkThrown(Weapon& weapon) { (void)weapon; }
+    // The client projectile keeps its launch position; its motion restarts.
+    virtual void SetLaunchPosition(Projectile& projectile, const Vector3d& position) {
+        (void)projectile, (void)position;
+    }
+    // An object learns that the detector saw it (kind 2: an avatar's eyes).
+    virtual void RecordDetection(GameObject& object, uint16_t detectorGuid, int32_t kind) {
+        (void)object, (void)detectorGuid, (void)kind;
+    }
+    // A sensor or vehicle detector marks its contacts (the first one only for
+    // detectors that track a single contact).
+    virtual void MarkContacts(GameObject& detector, const std::vector<GameObject*>& contacts) {
+        (void)detector, (void)contacts;
     }
     // Where the client projectile was launched; false when unknown.
     virtual bool GetLaunchPosition(Projectile& projectile, Vector3d& position) {

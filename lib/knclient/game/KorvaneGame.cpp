@@ -74,6 +74,7 @@ bool KorvaneGame::Initialize() {
 KorvaneGame::~KorvaneGame() {
     ClearTimedEvents();
     SetInspectedObject(nullptr);
+    ClearDetection();
     while (!mOwnProjectiles.empty()) {
         RemoveOwnProjectile(mOwnProjectiles.back().object);
     }
@@ -191,6 +192,7 @@ void KorvaneGame::ExpireWatchedObjects() {
 }
 
 void KorvaneGame::ResetWorldState() {
+    ClearDetection();
     std::vector<WatchedObject> watched = std::move(mWatchedObjects);
     mWatchedObjects.clear();
     for (auto entry = watched.rbegin(); entry != watched.rend(); ++entry) {
@@ -200,6 +202,7 @@ void KorvaneGame::ResetWorldState() {
         }
     }
     SetInspectedObject(nullptr);
+    ClearDetection();
     while (!mOwnProjectiles.empty()) {
         RemoveOwnProjectile(mOwnProjectiles.back().object);
     }

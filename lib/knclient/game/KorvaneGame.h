@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "core/CommandParser.h"
+#include "core/StringRef.h"
 #include "core/TimedEvent.h"
 #include "core/Vector3d.h"
 #include "knclient/game/GameStateBits.h"
@@ -341,6 +343,83 @@ public:
     void OnReceive(const KorvaneAttributeMessage& message) override;
     void OnReceive(const KorvaneStringAttributeMessage& message) override;
     using KorvaneGameInterface::OnReceive;
+    // --- weapons and projectiles ---------------------------------------------
+    void OnReceive(const WeaponFireMessage& message) override;
+    void OnReceive(const WeaponDryFireMessage& message) override;
+    void OnReceive(const WeaponJammedMessage& message) override;
+    void OnReceive(const ReloadMessage& message) override;
+    void OnReceive(const ChangeFireModeMessage& message) override;
+    void OnReceive(const ChangeAmmoMessage& message) override;
+    void OnReceive(const ChangeFireStateMessage& message) override;
+    void OnReceive(const FireHintMessage& message) override;
+
+    // What the spawn ray of a local shot hit on its way from the shooter to
+    // the muzzle.
+    struct SpawnRayHit {
+        static constexpr uint32_t kHit = 1u << 0;
+        static constexpr uint32_t kHitForceDome = 1u << 1;
+        static constexpr uint32_t kHitWater = 1u << 2;
+        static constexpr uint32_t kHitPassOn = 1u << 3;
+        uint32_t flags = 0;
+        uint32_t objectId = 0;
+        Vector3d point;
+        Vector3d normal;
+        uint32_t value = 0;
+    };
+    // The player's weapon fired (charged: a charged or delayed shot coming
+    // due).
+    void OnLocalWeaponFired(Weapon& weapon, float charge, bool charged);
+    // Makes the projectiles of one local shot; false when none could be made.
+    bool SpawnLocalProjectile(Weapon& weapon, float charge, std::array<int32_t, 3>& aim,
+                              std::vector<Projectile*>& created, SpawnRayHit& rayHit);
+    // Another holder's weapon fired: this client makes its own copies.
+    void SpawnRemoteProjectile(Weapon& weapon, float charge);
+    void LaunchProjectile(Projectile& projectile, Weapon& weapon, const Vector3d& position,
+                          const std::array<int32_t, 3>& orientation);
+    // The guids of the player's own projectiles.
+    LocalGuidFactory* GetProjectileGuidFactory() const { return mGuidFactory2.get(); }
+    // Offset of a thrown grenade's start from the eye, in the eye's frame.
+    static constexpr float kGrenadeOffset[3] = {0.0f, -0.5f, 0.175f};
+    static constexpr float kEyeHeight = 1.6f;
+    static constexpr float kWallBackOff = 0.01f;
+
+    // --- enemy detection ------------------------------------------------------
+    // Detection levels run from 0 to this many seconds of sight.
+    static constexpr float kFullDetection = 3.0f;
+    static constexpr float kScanRange2 = 62500.0f;
+    static constexpr float kFriendNear2 = 3600.0f;
+    static constexpr float kFriendFar2 = 40000.0f;
+    static constexpr float kEnemyNear2 = 1600.0f;
+    static constexpr float kEnemyFar2 = 40000.0f;
+    static constexpr float kEnemyFarTargeting2 = 62500.0f;
+    static constexpr float kTraceRange2 = 90000.0f;
+    static constexpr float kAimLength = 300.0f;
+    // The implant type that widens the sight range.
+    static constexpr int32_t kTargetingImplantType = 1;
+    // What the session knows of one object it may see.
+    struct DetectionState {
+        static constexpr uint32_t kInSightRange = 0x10000;
+        static constexpr uint32_t kLineOfSight = 0x20000;
+        float level = 0.0f;
+        float rate = 0.0f;
+        uint32_t flags = 0;
+        bool detected = false;
+    };
+    // Per frame while the map window exists.
+    void UpdateDetection(float dt);
+    void OnReceive(const ObjectDetectedMessage& message) override;
+    // Reports one object the player's weapon detected.
+    void ReportDetectedObject(GameObject* object, uint32_t value);
+    // Reports every object in sight as entering it.
+    void RefreshTargetingImplant();
+    bool IsDetected(const GameObject* object) const;
+    bool IsInSightList(const GameObject* object) const;
+    void GetDetectedObjects(std::vector<GameObject*>& out) const;
+    bool RemoveFromSightList(GameObject* object);
+    // The detection state of an object; null before the scan first met it.
+    const DetectionState* GetDetectionState(const GameObject* object) const;
+    bool HasTargetingImplant() const;
+
     uint32_t GetAvatarValueA() const { return mAvatarValueA; }
     uint32_t GetAvatarValueB() const { return mAvatarValueB; }
     // Object walks up the parent chain are cut here, so a parent loop in
@@ -390,6 +469,31 @@ private:
     // the Network error ("Received <what> state for object ...") and null.
     GameObject* FindStateObject(uint16_t guid, uint32_t typeId, const char* what, const char* kind);
     void ReleaseClientProjectile(Projectile& projectile);
+    // The weapon of a weapon message; null when the guid names none or no
+    // weapon (the caller logs which).
+    GameObject* FindObjectByGuid(uint16_t guid) const;
+    // Posts a reload-like event to the weapon's controller (with the weapon's
+    // guid) when it holds the weapon, else to the weapon; false without a
+    // controller.
+    bool PostWeaponEvent(Weapon& weapon, int32_t kind);
+    void GetEyePose(GameObject& object, Vector3d& position, std::array<int32_t, 3>& angles);
+    // Creates a projectile of the type; null (after the log line) when the
+    // object made is none or no projectile.
+    Projectile* CreateProjectile(StringRef type, uint16_t guid, const char* category);
+    void ReportLocalShot(Weapon& weapon, Projectile& projectile, const SpawnRayHit& rayHit);
+    enum class DetectStatus { kUnchanged, kVisible, kHidden };
+    DetectStatus DetectFriend(GameObject& object, DetectionState& state, float dt, float d2,
+                              const Vector3d& aim, const Vector3d& eye);
+    DetectStatus DetectEnemy(GameObject& object, DetectionState& state, float dt, float d2,
+                             const Vector3d& aim, const Vector3d& eye,
+                             TargetingImplantRequest& implant);
+    bool CheckLineOfSight(GameObject& object, DetectionState& state, float d2, const Vector3d& aim,
+                          const Vector3d& eye);
+    static bool IsInAimCone(const GameObject& object, const Vector3d& aim, const Vector3d& eye,
+                            float d2, bool friendly);
+    void Undetect(GameObject* object);
+    // Forgets every detected and sighted object (and their watches).
+    void ClearDetection();
     void FinishMapLoad(const LoadMapRequest& request);
     // Zone entry: implants that switch on by themselves are asked for.
     void SwitchOnAutomaticImplants();
@@ -469,6 +573,13 @@ private:
     uint32_t mLoadTime = 0;
     int32_t mUseMode = 0;
     uint32_t mUseCount = 0;
+    float mDetectionTimer = 0.0f;
+    std::map<uint16_t, GameObject*> mDetectedObjects;
+    std::vector<GameObject*> mSightList;
+    std::map<const GameObject*, DetectionState> mDetection;
+    uint32_t mTargetingRefreshTime = 0;
+    std::optional<float> mIdentificationRange2;
+    bool mSightCastThisFrame = false;
     // The device-lost bit at the last update; empty before the first.
     std::optional<bool> mDeviceLost;
 };

@@ -1,4 +1,6 @@
 // The hub's reactions to the notices it watches and its own timed events.
+#include <algorithm>
+
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
 #include "core/Log.h"
@@ -94,6 +96,8 @@ void KorvaneGame::NotifyObjectChanged(GameObjectMessage* message) {
             if (subject != nullptr && subject == GetPlayerAvatar() &&
                 !subject->IsKindOf(ObjectClassId::Building)) {
                 mPlayerEmpire = static_cast<int32_t>(subject->GetEmpire());
+                // Friend and foe swap: every level starts again.
+                ClearDetection();
                 if (mSound.music != nullptr) {
                     mSound.music->SetPlayerEmpire(mPlayerEmpire);
                 }
@@ -203,9 +207,10 @@ void KorvaneGame::OnWeaponFired(Weapon& weapon, float charge) {
             ScheduleDelayedShot(weapon, kEventLocalDelayedShot);
             return;
         }
-        if (mClientObjects != nullptr) {
-            mClientObjects->FireWeapon(weapon, charge, true, false);
+        if (weapon.IsKindOf(ObjectClassId::HandGrenade)) {
+            SendWeaponNotice(ChangeFireStateMessage(weapon.GetGuid(), weapon.GetState()));
         }
+        OnLocalWeaponFired(weapon, charge, false);
         return;
     }
     if (delayed) {
@@ -218,6 +223,7 @@ void KorvaneGame::OnWeaponFired(Weapon& weapon, float charge) {
     if (mClientObjects != nullptr) {
         mClientObjects->FireWeapon(weapon, charge, false, false);
     }
+    SpawnRemoteProjectile(weapon, charge);
 }
 
 void KorvaneGame::ScheduleDelayedShot(Weapon& weapon, int eventType) {
@@ -354,14 +360,22 @@ bool KorvaneGame::OnTimedEvent(uint32_t now, TimedEvent* event) {
     (void)now;
     switch (event->type) {
         case kEventLocalDelayedShot:
-            if (Weapon* weapon = TakeDelayedShot(event); weapon != nullptr && mClientObjects) {
-                mClientObjects->FireWeapon(*weapon, 1.0f, true, true);
+            if (Weapon* weapon = TakeDelayedShot(event); weapon != nullptr) {
+                // The delayed shot spends its rounds now.
+                if (weapon->GetAmmoCount(-1) != Weapon::kInfiniteAmmo) {
+                    weapon->SetAmmoCount(
+                        std::max(0, weapon->GetAmmoCount(-1) - weapon->GetAmmoPerShot(-1)), -1);
+                }
+                OnLocalWeaponFired(*weapon, 1.0f, true);
             }
             break;
         case kEventRemoteDelayedShot:
             if (Weapon* weapon = TakeDelayedShot(event);
-                weapon != nullptr && weapon->GetFireDelay() > 0 && mClientObjects != nullptr) {
-                mClientObjects->FireWeapon(*weapon, 1.0f, false, true);
+                weapon != nullptr && weapon->GetFireDelay() > 0) {
+                if (mClientObjects != nullptr) {
+                    mClientObjects->FireWeapon(*weapon, 1.0f, false, true);
+                }
+                SpawnRemoteProjectile(*weapon, 1.0f);
             }
             break;
         case kEventDropHeld:

@@ -264,6 +264,9 @@ void KorvaneGame::OnObjectGoing(GameObject* subject) {
     if (subject == mPlayerObject) {
         SetPlayerObject(nullptr, 0, 0);
     }
+    Undetect(subject);
+    (void)RemoveFromSightList(subject);
+    mDetection.erase(subject);
     if (subject->IsKindOf(ObjectClassId::Projectile)) {
         ReleaseClientProjectile(static_cast<Projectile&>(*subject));
     }
@@ -271,8 +274,14 @@ void KorvaneGame::OnObjectGoing(GameObject* subject) {
 
 void KorvaneGame::ReleaseClientProjectile(Projectile& projectile) {
     const uint16_t guid = projectile.GetGuid();
-    const bool own = RemoveOwnProjectile(&projectile);
-    LocalGuidFactory* factory = own ? mGuidFactory2.get() : mGuidFactory3.get();
+    (void)RemoveOwnProjectile(&projectile);
+    // Every projectile of the player's own shots holds a guid of the
+    // projectile range, tracked or not, so the range decides where the guid
+    // goes back; a tracked list alone would leak the untracked kinds' guids.
+    LocalGuidFactory* factory = mGuidFactory2.get();
+    if (factory == nullptr || guid < factory->GetFirst() || guid >= factory->GetEnd()) {
+        factory = mGuidFactory3.get();
+    }
     // Only projectiles this client made hold a guid of its own ranges.
     if (factory == nullptr || guid < factory->GetFirst() || guid >= factory->GetEnd()) {
         return;

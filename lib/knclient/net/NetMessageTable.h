@@ -70,7 +70,7 @@
     X(10, HitHint, kNetBothWays, Unreliable, Decode(kAlways))                                      \
     X(11, DamageMessage, kNetFromWorld, None, Decode(0))                                           \
     X(12, DestroyMessage, kNetFromWorld, None, Decode(0))                                          \
-    X(13, ReloadMessage, kNetBothWays, Reliable, Decode(0))                                        \
+    X(13, ReloadMessage, kNetBothWays, Reliable, Game(0))                                          \
     X(14, MountVehicleMsg, kNetBothWays, Reliable, Decode(0))                                      \
     X(15, DismountVehicleMsg, kNetBothWays, Reliable, Decode(0))                                   \
     X(16, UseItemMessage, kNetBothWays, Reliable, Decode(0))                                       \
@@ -105,13 +105,13 @@
     X(49, LoadMapMessage, kNetFromWorld, None, Session(OnLoadMap, 0))                              \
     X(50, SetCurrentAvatarMessage, kNetFromWorld, None, Game(0))                                   \
     X(51, ObjectHeldMessage, kNetBothWays, Reliable, Game(0))                                      \
-    X(52, WeaponFireMessage, kNetBothWays, Reliable, Decode(0))                                    \
+    X(52, WeaponFireMessage, kNetBothWays, Reliable, Game(0))                                      \
     X(53, AvatarJumpMessage, kNetToWorld, Reliable, NotReceived)                                   \
     X(54, PickupItemMessage, kNetToWorld, Reliable, NotReceived)                                   \
     X(55, DropItemMessage, kNetToWorld, Reliable, NotReceived)                                     \
     X(56, InventoryStateMessage, kNetFromWorld, None, Game(0))                                     \
-    X(57, ChangeFireStateMessage, kNetBothWays, Reliable, Decode(kAlways))                         \
-    X(58, ChangeFireStateMessage, kNetBothWays, Reliable, Decode(kAlways))                         \
+    X(57, ChangeFireStateMessage, kNetBothWays, Reliable, Game(kAlways))                           \
+    X(58, ChangeFireStateMessage, kNetBothWays, Reliable, Game(kAlways))                           \
     X(60, GenericCollisionMsg, kNetToWorld, Reliable, NotReceived)                                 \
     X(61, QuantityUpdateMessage, kNetFromWorld, None, Game(kAlways))                               \
     X(62, ArmorChangedMessage, kNetFromWorld, None, Game(kAlways))
@@ -124,8 +124,8 @@
     X(67, BeginZoningMessage, kNetBothWays, Reliable, Session(OnBeginZoning, kAlways))             \
     X(68, ItemTransactionMessage, kNetToWorld, Reliable, NotReceived)                              \
     X(69, ItemTransactionResultMessage, kNetFromWorld, None, Decode(0))                            \
-    X(70, ChangeFireModeMessage, kNetBothWays, Reliable, Decode(0))                                \
-    X(71, ChangeAmmoMessage, kNetBothWays, Reliable, Decode(0))                                    \
+    X(70, ChangeFireModeMessage, kNetBothWays, Reliable, Game(0))                                  \
+    X(71, ChangeAmmoMessage, kNetBothWays, Reliable, Game(0))                                      \
     X(72, TimeOfDayMessage, kNetFromWorld, None, Social(0))                                        \
     X(74, SpawnRequestMessage, kNetBothWays, Reliable, Decode(0))                                  \
     X(75, DeployRequestMessage, kNetBothWays, Reliable, Decode(0))                                 \
@@ -134,7 +134,7 @@
     X(79, LashMessage, kNetToWorld, Reliable, NotReceived)                                         \
     X(80, TargetingInfoMessage, kNetFromWorld, None, Game(kAlways))                                \
     X(81, TriggerEffectMessage, kNetFromWorld, None, Social(0))                                    \
-    X(82, WeaponDryFireMessage, kNetBothWays, Reliable, Decode(0))                                 \
+    X(82, WeaponDryFireMessage, kNetBothWays, Reliable, Game(0))                                   \
     X(83, DroppodLaunchRequestMessage, kNetToWorld, Reliable, NotReceived)                         \
     X(84, HackMessage, kNetFromWorld, None, Session(OnHack, 0))                                    \
     X(85, DroppodLaunchResponseMessage, kNetFromWorld, None, Decode(0))                            \
@@ -148,12 +148,12 @@
     X(94, FavoritesRequest, kNetToWorld, Reliable, NotReceived)                                    \
     X(95, FavoritesResponse, kNetFromWorld, None, Social(0))                                       \
     X(96, FavoritesMessage, kNetFromWorld, None, Social(0))                                        \
-    X(97, ObjectDetectedMessage, kNetBothWays, Reliable, Decode(0))                                \
+    X(97, ObjectDetectedMessage, kNetBothWays, Reliable, Game(0))                                  \
     X(98, SplashHitMessage, kNetToWorld, Reliable, NotReceived)                                    \
     X(99, SetChatFilterMessage, kNetBothWays, Reliable, Social(kAlways))                           \
     X(100, AvatarSearchCriteriaMessage, kNetBothWays, Reliable, Decode(0))                         \
     X(101, AvatarSearchResponse, kNetFromWorld, None, Social(0))                                   \
-    X(102, WeaponJammedMessage, kNetBothWays, Reliable, Decode(0))                                 \
+    X(102, WeaponJammedMessage, kNetBothWays, Reliable, Game(0))                                   \
     X(103, LinkDeadAwarenessMsg, kNetFromWorld, None, Social(0))                                   \
     X(104, DroppodFreefallingMessage, kNetFromWorld, None, Decode(0))                              \
     X(105, AvatarFirstTimeEventMessage, kNetBothWays, Reliable, Social(0))                         \
@@ -206,7 +206,7 @@
     X(158, UplinkPositionEvent, kNetFromWorld, None, Social(0))                                    \
     X(159, HotSpotUpdateMessage, kNetFromWorld, None, Social(0))                                   \
     X(160, BuildingInfoUpdateMessage, kNetFromWorld, None, Social(0))                              \
-    X(161, FireHintMessage, kNetFromWorld, None, Decode(kAlways))                                  \
+    X(161, FireHintMessage, kNetFromWorld, None, Game(kAlways))                                    \
     X(162, UplinkRequest, kNetToWorld, Reliable, NotReceived)                                      \
     X(163, UplinkResponse, kNetFromWorld, None, Social(0))                                         \
     X(164, WarpgateRequest, kNetToWorld, Reliable, NotReceived)                                    \

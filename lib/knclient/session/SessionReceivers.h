@@ -5,6 +5,16 @@
 #include "knclient/session/SocialReceivers.h"
 
 class ChatMsg;
+class ChangeAmmoMessage;
+class ChangeFireModeMessage;
+class ChangeFireStateMessage;
+class FireHintMessage;
+class ObjectDetectedMessage;
+class TargetingImplantRequest;
+class ReloadMessage;
+class WeaponDryFireMessage;
+class WeaponFireMessage;
+class WeaponJammedMessage;
 class ArmorChangedMessage;
 class FrameVehicleStateMessage;
 class GenericObjectStateMsg;
@@ -70,6 +80,16 @@ public:
     virtual void OnReceive(const KorvaneStringAttributeMessage& message) { (void)message; }
     virtual void OnReceive(const PlayerStateShiftMessage& message) { (void)message; }
     virtual void OnReceive(const QuantityDeltaUpdateMessage& message) { (void)message; }
+    // Weapon state from the server.
+    virtual void OnReceive(const WeaponFireMessage& message) { (void)message; }
+    virtual void OnReceive(const WeaponDryFireMessage& message) { (void)message; }
+    virtual void OnReceive(const WeaponJammedMessage& message) { (void)message; }
+    virtual void OnReceive(const ReloadMessage& message) { (void)message; }
+    virtual void OnReceive(const ChangeFireModeMessage& message) { (void)message; }
+    virtual void OnReceive(const ChangeAmmoMessage& message) { (void)message; }
+    virtual void OnReceive(const ChangeFireStateMessage& message) { (void)message; }
+    virtual void OnReceive(const FireHintMessage& message) { (void)message; }
+    virtual void OnReceive(const ObjectDetectedMessage& message) { (void)message; }
     // True when the game applied the create; the session then leaves the
     // message alone.
     virtual bool OnReceive(ObjectCreateMessage& message) { return (void)message, false; }

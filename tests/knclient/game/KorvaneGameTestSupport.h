@@ -14,6 +14,7 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/messages/HitMessage.h"
+#include "knclient/messages/TargetingImplantRequest.h"
 #include "knclient/net/NetMessage.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "support/ObjectTestFixture.h"
@@ -31,6 +32,10 @@ public:
     void SendKeepAlive() override { ++keepAlives; }
     void SendUpstream(NetMessage& message) override {
         sent.push_back(message.GetOpcode());
+        if (message.GetOpcode() == TargetingImplantRequest::kOpcode) {
+            targetingEntries.push_back(
+                static_cast<TargetingImplantRequest&>(message).GetEntries().size());
+        }
         std::string text;
         message.Describe(text);
         sentText.push_back(text);
@@ -70,6 +75,8 @@ public:
     };
     std::vector<int> sent;
     std::vector<std::string> sentText;
+    // The entry count of each targeting report sent.
+    std::vector<size_t> targetingEntries;
     std::vector<Hit> hits;
     std::vector<std::string> linkLost;
     std::vector<GameObject*> helpWatchers;

@@ -1,0 +1,367 @@
+// The projectile spawners: the player's own shots (created, aimed and
+// reported here) and the copies this client makes of other weapons' shots.
+#include <algorithm>
+#include <cmath>
+
+#include "core/Angle.h"
+#include "core/FileLocal.h"
+#include "core/GameClock.h"
+#include "core/LocalGuidFactory.h"
+#include "core/Matrix.h"
+#include "core/Utf8.h"
+#include "knclient/game/ClientObjectHost.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/KorvaneGameHost.h"
+#include "knclient/messages/WeaponFireMessage.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/weapons/Ammunition.h"
+#include "knobjects/shared/weapons/Projectile.h"
+#include "knobjects/shared/weapons/ProjectileMessages.h"
+#include "knobjects/shared/weapons/ProjectileProperties.h"
+#include "knobjects/shared/weapons/Weapon.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+// Collision flags of the spawn-inside-wall ray.
+constexpr uint32_t kSpawnRayMask = 0x100007;
+// Weapon state: a charge or delayed shot is pending.
+constexpr uint32_t kWeaponCharging = 7;
+// Height above an avatar's feet where its remote shots start.
+constexpr float kRemoteShotHeight = 1.2f;
+
+int AsInt(uint16_t guid) {
+    return static_cast<int>(guid);
+}
+
+Vector3d Forward(const std::array<int32_t, 3>& angles) {
+    Matrix rotation;
+    rotation.SetRotationAngles(angles[0], angles[1], angles[2]);
+    return rotation.GetRow(0);
+}
+
+// Projectiles per shot: a fire mode that names none (or 0) still fires one.
+uint32_t ProjectilesPerShot(const Weapon& weapon) {
+    return std::max<uint32_t>(weapon.GetShotsPerRound(), 1u);
+}
+
+void Pack(const Vector3d& v, float out[3]) {
+    out[0] = v.x, out[1] = v.y, out[2] = v.z;
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+void KorvaneGame::GetEyePose(GameObject& object, Vector3d& position,
+                             std::array<int32_t, 3>& angles) {
+    if (mClientObjects != nullptr && mClientObjects->GetEyePose(object, position, angles)) {
+        return;
+    }
+    position = object.GetPosition() + Vector3d(0.0f, 0.0f, kEyeHeight);
+    angles = object.IsKindOf(ObjectClassId::Avatar)
+                 ? static_cast<Avatar&>(object).GetViewOrientation()
+                 : object.GetOrientation();
+}
+
+Projectile* KorvaneGame::CreateProjectile(StringRef type, uint16_t guid, const char* category) {
+    if (mObjectManager == nullptr) {
+        return nullptr;
+    }
+    GameObject* object = mObjectManager->CreateGameObject(type, guid, 0);
+    if (object == nullptr) {
+        LogError(category, "Could not create projectile of class %s", type.c_str());
+        return nullptr;
+    }
+    if (!object->IsKindOf(ObjectClassId::Projectile)) {
+        LogError(category, "Could not create object of class %s, the object was not a projectile",
+                 type.c_str());
+        mObjectManager->DestroyGameObject(object, true);
+        return nullptr;
+    }
+    return static_cast<Projectile*>(object);
+}
+
+void KorvaneGame::LaunchProjectile(Projectile& projectile, Weapon& weapon, const Vector3d& position,
+                                   const std::array<int32_t, 3>& orientation) {
+    if (GameObject* controller = weapon.GetController(); controller != nullptr) {
+        projectile.SetEmpire(controller->GetEmpire());
+    }
+    projectile.SetFlag11(true);
+    projectile.SetOrientation(orientation[0], orientation[1], orientation[2]);
+    projectile.SetPosition(position);
+    projectile.SetController(&weapon);
+    const float speed = projectile.GetInitialVelocity() + weapon.GetAddVelocity();
+    projectile.SetVelocity(FILE_LOCAL::Forward(orientation) * speed);
+    projectile.Launch(&weapon);
+    if (mClientObjects != nullptr) {
+        mClientObjects->SetLaunchPosition(projectile, position);
+    }
+}
+
+void KorvaneGame::SpawnRemoteProjectile(Weapon& weapon, float charge) {
+    Ammunition* box = weapon.GetAmmoBox(-1);
+    const StringRef type =
+        box != nullptr ? box->GetProjectileType(weapon.GetProjectileIndex(-1)) : StringRef();
+    // A fire hint already made this shot's projectile (and the server mirrors
+    // the kinds that exist on every client): only the weapon's look changes.
+    const uint32_t now = GameClock::Instance()->now;
+    uint32_t hint = 0;
+    const bool hinted =
+        mClientObjects != nullptr && mClientObjects->GetLastFireHintTime(weapon, hint) &&
+        static_cast<int32_t>(
+            static_cast<uint32_t>(std::lround(hint + 2.0 * weapon.GetRefireTime(-1))) - now) >= 0;
+    const ProjectileProperties* record =
+        box != nullptr ? weapon.GetProjectileProperties() : nullptr;
+    if (hinted || (record != nullptr &&
+                   record->TestProjectileFlag(ProjectileProperties::kExistsOnRemoteClients))) {
+        if (mClientObjects != nullptr) {
+            (void)mClientObjects->AdvanceFireMesh(weapon);
+            mClientObjects->PlayMuzzleEffect(weapon);
+        }
+        return;
+    }
+    GameObject* controller = weapon.GetController();
+    if (box == nullptr) {
+        if (controller == nullptr) {
+            LogError("SpawnRemoteProjectile",
+                     "Attempted to fire Weapon %s (guid %d) without an ammo object.",
+                     weapon.GetClassName().c_str(), FILE_LOCAL::AsInt(weapon.GetGuid()));
+        } else if (controller->IsKindOf(ObjectClassId::Avatar)) {
+            LogError("SpawnRemoteProjectile",
+                     "Avatar %s (guid %d) attempted to fire Weapon %s (guid %d) without ammo "
+                     "object.",
+                     WideToUtf8(static_cast<Avatar*>(controller)->GetNameText()).c_str(),
+                     FILE_LOCAL::AsInt(controller->GetGuid()), weapon.GetClassName().c_str(),
+                     FILE_LOCAL::AsInt(weapon.GetGuid()));
+        } else {
+            LogError("SpawnRemoteProjectile",
+                     "Object %s (guid %d) attempted to fire Weapon %s (guid %d) without ammo "
+                     "object.",
+                     controller->GetClassName().c_str(), FILE_LOCAL::AsInt(controller->GetGuid()),
+                     weapon.GetClassName().c_str(), FILE_LOCAL::AsInt(weapon.GetGuid()));
+        }
+        return;
+    }
+    if (mClientObjects == nullptr || !mClientObjects->AdvanceFireMesh(weapon)) {
+        LogError("SpawnRemoteProjectile",
+                 "Could not create projectile of class %s - mesh not found", type.c_str());
+        return;
+    }
+    if (controller == nullptr) {
+        LogError("SpawnRemoteProjectile",
+                 "Could not create a remote projectile as the weapon being fired has NO "
+                 "controller");
+        return;
+    }
+    // Start pose: the muzzle bone, or for an avatar holding the weapon its
+    // chest height and aim.
+    Vector3d position;
+    std::array<int32_t, 3> angles{};
+    GameObject* root = weapon.GetRootParent();
+    if (root != nullptr && root->IsKindOf(ObjectClassId::Avatar)) {
+        Vector3d eye;
+        GetEyePose(*controller, eye, angles);
+        position = controller->GetPosition() + Vector3d(0.0f, 0.0f, FILE_LOCAL::kRemoteShotHeight);
+    } else if (!mClientObjects->GetMuzzlePose(weapon, position, angles)) {
+        GetEyePose(*controller, position, angles);
+    }
+    weapon.ApplyConeOfFire(angles);
+    for (uint32_t i = 0; i < FILE_LOCAL::ProjectilesPerShot(weapon); ++i) {
+        Projectile* projectile = CreateProjectile(type, 0, "SpawnRemoteProjectile");
+        if (projectile == nullptr) {
+            return;
+        }
+        std::array<int32_t, 3> shot = angles;
+        weapon.ApplyShotSpread(shot);
+        LaunchProjectile(*projectile, weapon, position, shot);
+        projectile->SetDamageScale(charge);
+    }
+}
+
+bool KorvaneGame::SpawnLocalProjectile(Weapon& weapon, float charge, std::array<int32_t, 3>& aim,
+                                       std::vector<Projectile*>& created, SpawnRayHit& rayHit) {
+    GameObject* controller = weapon.GetController();
+    Ammunition* box = weapon.GetAmmoBox(-1);
+    if (controller == nullptr) {
+        return false;
+    }
+    if (box == nullptr) {
+        if (controller->IsKindOf(ObjectClassId::Avatar)) {
+            LogError("SpawnLocalProjectile",
+                     "Avatar %s (guid %d) attempted to fire Weapon %s (guid %d) without ammo "
+                     "object.",
+                     WideToUtf8(static_cast<Avatar*>(controller)->GetNameText()).c_str(),
+                     FILE_LOCAL::AsInt(controller->GetGuid()), weapon.GetClassName().c_str(),
+                     FILE_LOCAL::AsInt(weapon.GetGuid()));
+        } else {
+            LogError("SpawnLocalProjectile",
+                     "Object %s (guid %d) attempted to fire Weapon %s (guid %d) without ammo "
+                     "object.",
+                     controller->GetClassName().c_str(), FILE_LOCAL::AsInt(controller->GetGuid()),
+                     weapon.GetClassName().c_str(), FILE_LOCAL::AsInt(weapon.GetGuid()));
+        }
+        return false;
+    }
+    const StringRef type = box->GetProjectileType(weapon.GetProjectileIndex(-1));
+    GameObject* shooter = mPlayerObject != nullptr ? mPlayerObject : controller;
+    Vector3d start;
+    GetEyePose(*shooter, start, aim);
+    const int32_t muzzleMode = mClientObjects != nullptr ? mClientObjects->GetMuzzleMode(type) : 0;
+    if (weapon.IsKindOf(ObjectClassId::HandGrenade)) {
+        Matrix rotation;
+        rotation.SetRotationAngles(aim[0], aim[1], aim[2]);
+        start = start + rotation.GetRow(0) * kGrenadeOffset[0] +
+                rotation.GetRow(1) * kGrenadeOffset[1] + rotation.GetRow(2) * kGrenadeOffset[2];
+    } else if (muzzleMode != 0 && mClientObjects != nullptr) {
+        std::array<int32_t, 3> muzzleAngles{};
+        Vector3d muzzle;
+        if (mClientObjects->GetMuzzlePose(weapon, muzzle, muzzleAngles)) {
+            start = muzzle;
+            if (muzzleMode == 1) {
+                aim = muzzleAngles;
+            }
+        }
+    }
+    // A muzzle poking through a wall must not start the shot beyond it.
+    GameObject* root = controller->GetRootParent();
+    if (root == nullptr) {
+        root = controller;
+    }
+    MyThunk* engine = mObjectManager != nullptr ? mObjectManager->GetEngine() : nullptr;
+    if (engine != nullptr) {
+        const Vector3d from =
+            root->GetPosition() +
+            Vector3d(0.0f, 0.0f, root->IsKindOf(ObjectClassId::Avatar) ? kEyeHeight : 0.0f);
+        RayTraceHit hit;
+        if (engine->RayTrace(from, start, root->GetGuid(), FILE_LOCAL::kSpawnRayMask, nullptr,
+                             hit) &&
+            hit.hit) {
+            Vector3d direction = start - from;
+            const float length = direction.Length();
+            if (length > 0.0f) {
+                direction = direction * (1.0f / length);
+            }
+            start = hit.hitPosition - direction * kWallBackOff;
+            rayHit.flags = SpawnRayHit::kHit;
+            if (hit.surfaceKind == RayTraceHit::kSurfaceForceDome) {
+                rayHit.flags |= SpawnRayHit::kHitForceDome;
+            }
+            if ((hit.flags & RayTraceHit::kFlagWater) != 0) {
+                rayHit.flags |= SpawnRayHit::kHitWater;
+            }
+            if ((hit.flags & RayTraceHit::kFlagPassOn) != 0) {
+                rayHit.flags |= SpawnRayHit::kHitPassOn;
+            }
+            rayHit.objectId = hit.objectId;
+            rayHit.point = hit.hitPosition;
+            rayHit.normal = hit.normal;
+            rayHit.value = hit.hitValue;
+        }
+    }
+    weapon.ApplyConeOfFire(aim);
+    if (mClientObjects != nullptr) {
+        mClientObjects->PlayMuzzleEffect(weapon);
+    }
+    for (uint32_t i = 0; i < FILE_LOCAL::ProjectilesPerShot(weapon); ++i) {
+        uint16_t guid = 0;
+        if (!mGuidFactory2->TryAllocate(guid)) {
+            LogError("SpawnLocalProjectile",
+                     "Our local guid factory for projectiles is out of guids!! (tried to create a "
+                     "projectile of class %s)",
+                     type.c_str());
+            break;
+        }
+        Projectile* projectile = CreateProjectile(type, guid, "SpawnLocalProjectile");
+        if (projectile == nullptr) {
+            mGuidFactory2->Release(guid);
+            break;
+        }
+        projectile->SetDamageScale(charge);
+        std::array<int32_t, 3> shot = aim;
+        weapon.ApplyShotSpread(shot);
+        float speed = projectile->GetInitialVelocity();
+        if (weapon.IsKindOf(ObjectClassId::HandGrenade) && mClientObjects != nullptr) {
+            speed = mClientObjects->GetThrowSpeed(weapon);
+        }
+        LaunchProjectile(*projectile, weapon, start, shot);
+        Vector3d velocity = FILE_LOCAL::Forward(shot) * (speed + weapon.GetAddVelocity());
+        if (projectile->IsAddParentVelocity()) {
+            for (GameObject* up = weapon.GetParent(); up != nullptr; up = up->GetParent()) {
+                if (up->IsKindOf(ObjectClassId::Avatar) || up->IsKindOf(ObjectClassId::Vehicle)) {
+                    velocity = velocity + up->GetVelocity();
+                    break;
+                }
+            }
+        }
+        projectile->SetVelocity(velocity);
+        WatchProjectile(projectile);
+        if (projectile->IsExistsOnRemoteClients()) {
+            AddOwnProjectile(projectile);
+        }
+        created.push_back(projectile);
+    }
+    return !created.empty();
+}
+
+void KorvaneGame::ReportLocalShot(Weapon& weapon, Projectile& projectile,
+                                  const SpawnRayHit& rayHit) {
+    if (mHost != nullptr) {
+        WeaponFireMessage::Shot shot;
+        shot.weaponGuid = weapon.GetGuid();
+        shot.projectileGuid = projectile.GetGuid();
+        FILE_LOCAL::Pack(projectile.GetPosition(), shot.position);
+        for (int i = 0; i < 3; ++i) {
+            shot.angles[i] = static_cast<uint32_t>(projectile.GetOrientation()[i]) & kAngleMask;
+        }
+        shot.fraction = projectile.GetDamageScale();
+        FILE_LOCAL::Pack(projectile.GetVelocity(), shot.velocity);
+        shot.weaponIsType37 = weapon.IsKindOf(ObjectClassId::HandGrenade);
+        WeaponFireMessage message(GameClock::Instance()->now, shot);
+        mHost->SendUpstream(message);
+    }
+    // A shot that started at a wall hit it at once.
+    if ((rayHit.flags & SpawnRayHit::kHit) != 0) {
+        GameObject* hitObject = rayHit.objectId >= 1 && rayHit.objectId < 65535
+                                    ? FindObjectByGuid(static_cast<uint16_t>(rayHit.objectId))
+                                    : nullptr;
+        ProjectileImpactedMessage impacted(&projectile, hitObject, rayHit.point, rayHit.normal);
+        projectile.Deliver(impacted);
+    }
+}
+
+void KorvaneGame::OnLocalWeaponFired(Weapon& weapon, float charge, bool charged) {
+    if (charged) {
+        weapon.AssignState(FILE_LOCAL::kWeaponCharging, false);
+    }
+    if (mClientObjects != nullptr) {
+        mClientObjects->FireWeapon(weapon, charge, true, charged);
+    }
+    Ammunition* box = weapon.GetAmmoBox(-1);
+    if (box == nullptr || box->GetProjectileType(weapon.GetProjectileIndex(-1)).IsNull()) {
+        // Nothing to shoot: the weapon is used on what the player looks at.
+        UseItem(mInspectedObject, &weapon, false);
+        return;
+    }
+    std::array<int32_t, 3> aim{};
+    std::vector<Projectile*> created;
+    SpawnRayHit rayHit;
+    if (!SpawnLocalProjectile(weapon, charge, aim, created, rayHit)) {
+        return;
+    }
+    for (Projectile* projectile : created) {
+        ReportLocalShot(weapon, *projectile, rayHit);
+    }
+    if (weapon.IsKindOf(ObjectClassId::HandGrenade)) {
+        if (mClientObjects != nullptr) {
+            mClientObjects->MarkThrown(weapon);
+        }
+        weapon.StopFiring();
+        if (mHost != nullptr) {
+            ChangeFireStateMessage state(weapon.GetGuid(), weapon.GetState());
+            mHost->SendUpstream(state);
+        }
+        weapon.ResetRefire();
+    }
+}

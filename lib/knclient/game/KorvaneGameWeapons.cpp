@@ -1,0 +1,228 @@
+// Weapon state that the world server sends: shots, dry fire, jams, reloads,
+// fire modes, ammunition, fire state and the fire hints of other weapons.
+#include "core/FileLocal.h"
+#include "core/GameClock.h"
+#include "knclient/game/ClientObjectHost.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/messages/KeepAliveMessage.h"
+#include "knclient/messages/WeaponFireMessage.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/weapons/Ammunition.h"
+#include "knobjects/shared/weapons/Projectile.h"
+#include "knobjects/shared/weapons/Weapon.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+// Event kinds a reload or an ammunition change posts.
+constexpr int32_t kEventReloaded = 5;
+constexpr int32_t kEventAmmoChanged = 15;
+
+int AsInt(uint16_t guid) {
+    return static_cast<int>(guid);
+}
+
+const char* ClassOf(const GameObject& object) {
+    return object.GetClassName().c_str();
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+GameObject* KorvaneGame::FindObjectByGuid(uint16_t guid) const {
+    return mObjectManager != nullptr ? mObjectManager->GetObject(guid) : nullptr;
+}
+
+bool KorvaneGame::PostWeaponEvent(Weapon& weapon, int32_t kind) {
+    GameObject* controller = weapon.GetController();
+    if (controller == nullptr) {
+        return false;
+    }
+    // A holder (an avatar, a vehicle) reloads its weapon itself; a weapon
+    // that is its own controller's child but not held (a turret) reloads on
+    // its own.
+    if (controller == weapon.GetParent()) {
+        controller->PostEvent(kind, weapon.GetGuid(), 0);
+    } else {
+        weapon.PostEvent(kind, 0, 0);
+    }
+    return true;
+}
+
+void KorvaneGame::OnReceive(const WeaponFireMessage& message) {
+    GameObject* object = FindObjectByGuid(message.mWeaponGuid);
+    if (object == nullptr) {
+        LogError("Network", "Received weapon fire message for object %d which does not exist",
+                 FILE_LOCAL::AsInt(message.mWeaponGuid));
+        return;
+    }
+    if (!object->IsKindOf(ObjectClassId::Weapon)) {
+        LogError("Network",
+                 "Received weapon fire message for object %d which is not a weapon, it is of "
+                 "class %s",
+                 FILE_LOCAL::AsInt(message.mWeaponGuid), FILE_LOCAL::ClassOf(*object));
+        return;
+    }
+    auto* weapon = static_cast<Weapon*>(object);
+    weapon->PostEvent(Weapon::kEventFired, static_cast<int32_t>(weapon->GetChargeTime()), 0);
+}
+
+void KorvaneGame::OnReceive(const WeaponDryFireMessage& message) {
+    GameObject* object = FindObjectByGuid(message.mWeaponGuid);
+    if (object == nullptr) {
+        LogError("Network", "Received weapon dry fire message for object %d that doesn't exist",
+                 FILE_LOCAL::AsInt(message.mWeaponGuid));
+        return;
+    }
+    if (!object->IsKindOf(ObjectClassId::Weapon)) {
+        LogError("Network",
+                 "Received weapon dry fire message for object %d which is not a weapon, it is of "
+                 "class %s",
+                 FILE_LOCAL::AsInt(message.mWeaponGuid), FILE_LOCAL::ClassOf(*object));
+        return;
+    }
+    auto* weapon = static_cast<Weapon*>(object);
+    weapon->PostEvent(Weapon::kEventOutOfAmmo, 0, 0);
+    weapon->AssignState(Weapon::kStateEmpty, true);
+}
+
+void KorvaneGame::OnReceive(const WeaponJammedMessage& message) {
+    GameObject* object = FindObjectByGuid(message.mWeaponGuid);
+    if (object == nullptr) {
+        LogError("Network", "Received weapon jammed message for object %d that doesn't exist",
+                 FILE_LOCAL::AsInt(message.mWeaponGuid));
+        return;
+    }
+    if (!object->IsKindOf(ObjectClassId::Weapon)) {
+        LogError("Network",
+                 "Received weapon jammed message for object %d which is not a weapon, it is of "
+                 "class %s",
+                 FILE_LOCAL::AsInt(message.mWeaponGuid), FILE_LOCAL::ClassOf(*object));
+        return;
+    }
+    object->PostEvent(Weapon::kEventCannotFire, 0, 0);
+}
+
+void KorvaneGame::OnReceive(const ReloadMessage& message) {
+    GameObject* object = FindObjectByGuid(message.mWeaponGuid);
+    if (object == nullptr) {
+        LogError("Game", "Attempted to reload object %d that does not exist",
+                 FILE_LOCAL::AsInt(message.mWeaponGuid));
+        return;
+    }
+    if (!object->IsKindOf(ObjectClassId::Weapon)) {
+        LogError("Game",
+                 "Attempted to reload object %d that wasn't a weapon - object was of class (%s)",
+                 FILE_LOCAL::AsInt(message.mWeaponGuid), FILE_LOCAL::ClassOf(*object));
+        return;
+    }
+    auto* weapon = static_cast<Weapon*>(object);
+    weapon->AssignState(Weapon::kStateEmpty, false);
+    // The fire mode comes from the server: one past the weapon's list finds
+    // no box and changes nothing.
+    const int32_t mode = static_cast<int32_t>(message.mValue2);
+    if (mode >= 0 && static_cast<uint32_t>(mode) < weapon->GetFireModeCount()) {
+        if (Ammunition* box = weapon->GetAmmoBox(mode); box != nullptr) {
+            box->SetQuantity(static_cast<int32_t>(message.mValue1));
+        }
+    }
+    if (!PostWeaponEvent(*weapon, FILE_LOCAL::kEventReloaded)) {
+        LogError("Game", "Attempted to reload weapon %d that had no controller",
+                 FILE_LOCAL::AsInt(message.mWeaponGuid));
+    }
+}
+
+void KorvaneGame::OnReceive(const ChangeFireModeMessage& message) {
+    GameObject* object = FindObjectByGuid(message.mWeaponGuid);
+    if (object == nullptr) {
+        LogError("ChangeFireMode", "Object with Guid %d does not exist",
+                 FILE_LOCAL::AsInt(message.mWeaponGuid));
+        return;
+    }
+    if (!object->IsKindOf(ObjectClassId::Weapon)) {
+        LogError("ChangeFireMode", "Object with Guid %d is not a weapon, it is of class '%s'",
+                 FILE_LOCAL::AsInt(message.mWeaponGuid), FILE_LOCAL::ClassOf(*object));
+        return;
+    }
+    static_cast<Weapon*>(object)->SetFireMode(message.mFireMode);
+}
+
+void KorvaneGame::OnReceive(const ChangeAmmoMessage& message) {
+    GameObject* object = FindObjectByGuid(message.mWeaponGuid);
+    if (object == nullptr) {
+        LogError("ChangeAmmo", "Object with Guid %d does not exist",
+                 FILE_LOCAL::AsInt(message.mWeaponGuid));
+        return;
+    }
+    if (!object->IsKindOf(ObjectClassId::Weapon)) {
+        LogError("ChangeAmmo", "Object with Guid %d is not a weapon, it is of class '%s'",
+                 FILE_LOCAL::AsInt(message.mWeaponGuid), FILE_LOCAL::ClassOf(*object));
+        return;
+    }
+    auto* weapon = static_cast<Weapon*>(object);
+    if (Ammunition* box = weapon->GetAmmoBox(-1); box != nullptr) {
+        box->SetQuantity(static_cast<int32_t>(message.mValue));
+    } else if (weapon->IsDeployableActive()) {
+        weapon->SetAmmoCount(static_cast<int32_t>(message.mValue), -1);
+    }
+    weapon->AssignState(Weapon::kStateEmpty, false);
+    if (!PostWeaponEvent(*weapon, FILE_LOCAL::kEventAmmoChanged)) {
+        LogError("ChangeAmmo", "Attempted to change ammo type for weapon %d with no controller",
+                 FILE_LOCAL::AsInt(message.mWeaponGuid));
+    }
+}
+
+void KorvaneGame::OnReceive(const ChangeFireStateMessage& message) {
+    GameObject* object = FindObjectByGuid(message.mWeaponGuid);
+    if (object == nullptr) {
+        LogError("ChangeFireState", "Object with Guid %d does not exist",
+                 FILE_LOCAL::AsInt(message.mWeaponGuid));
+        return;
+    }
+    if (!object->IsKindOf(ObjectClassId::Weapon)) {
+        LogError("ChangeFireState", "Object with Guid %d is not a weapon, it is of class '%s'",
+                 FILE_LOCAL::AsInt(message.mWeaponGuid), FILE_LOCAL::ClassOf(*object));
+        return;
+    }
+    auto* weapon = static_cast<Weapon*>(object);
+    if (message.GetOpcode() == ChangeFireStateMessage::kOpcode) {
+        // An old refire time must not hold back the first shot.
+        weapon->ResetRefire();
+        weapon->StartFiring();
+    } else {
+        weapon->StopFiring();
+    }
+}
+
+void KorvaneGame::OnReceive(const FireHintMessage& message) {
+    GameObject* object = FindObjectByGuid(message.GetWeaponGuid());
+    if (object == nullptr || !object->IsKindOf(ObjectClassId::Weapon)) {
+        return;
+    }
+    auto* weapon = static_cast<Weapon*>(object);
+    Ammunition* box = weapon->GetAmmoBox(-1);
+    if (box == nullptr) {
+        return;
+    }
+    Projectile* projectile = CreateProjectile(
+        box->GetProjectileType(weapon->GetProjectileIndex(-1)), 0, "SpawnRemoteProjectile");
+    if (projectile == nullptr) {
+        return;
+    }
+    const Vector3d position(message.GetPositionX(), message.GetPositionY(), message.GetPositionZ());
+    const std::array<int32_t, 3> orientation = {static_cast<int32_t>(message.GetOrientation(0)),
+                                                static_cast<int32_t>(message.GetOrientation(1)),
+                                                static_cast<int32_t>(message.GetOrientation(2))};
+    LaunchProjectile(*projectile, *weapon, position, orientation);
+    if (message.GetLaunchKind() == FireHintMessage::kLaunchWithVelocity) {
+        projectile->SetVelocity(
+            Vector3d(message.GetVelocityX(), message.GetVelocityY(), message.GetVelocityZ()));
+        if (weapon->IsKindOf(ObjectClassId::HandGrenade) && mClientObjects != nullptr) {
+            mClientObjects->MarkThrown(*weapon);
+        }
+    }
+    if (mClientObjects != nullptr) {
+        mClientObjects->SetLastFireHintTime(*weapon, GameClock::Instance()->now);
+    }
+}

@@ -1,0 +1,145 @@
+// What the player sees around him, how well he has identified it, and what
+// he reports.
+#include "knclient/game/KorvaneGameTestSupport.h"
+#include "knclient/messages/ActionResultMessage.h"
+#include "knclient/messages/TargetingImplantRequest.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/avatar/Implants.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+
+using gametest::GameFixture;
+
+namespace {
+
+// Detections the client objects record.
+class DetectionClientObjects : public gametest::RecordingClientObjects {
+public:
+    void RecordDetection(GameObject& object, uint16_t detector, int32_t kind) override {
+        recorded.push_back({&object, detector, kind});
+    }
+    struct Record {
+        GameObject* object;
+        uint16_t detector;
+        int32_t kind;
+    };
+    std::vector<Record> recorded;
+};
+
+class KorvaneGameDetectionTest : public GameFixture {
+protected:
+    KorvaneGameDetectionTest() {
+        game->SetClientObjects(&client);
+        objects.Initialize();
+        objects.SetEngine(&engine);
+        objects.AddRecords({
+            {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
+            {"targeting", {{"type", "implant"}}},
+        });
+        player = MakeAvatar(10, 0, Vector3d(0.0f, 0.0f, 0.0f));
+        game->SetPlayerObject(player, 0, 0);
+    }
+    Avatar* MakeAvatar(uint16_t guid, int32_t empire, const Vector3d& position) {
+        auto* avatar = static_cast<Avatar*>(objects.Create("avatar", guid));
+        EXPECT_NE(avatar, nullptr);
+        avatar->SetActive(true);
+        avatar->SetEmpire(empire);
+        avatar->SetPosition(position);
+        avatar->SetInitialHealth(100.0f);
+        return avatar;
+    }
+    void GiveTargetingImplant() {
+        ASSERT_TRUE(player->SetMaxImplants(1));
+        ASSERT_TRUE(player->SetImplant(0, KorvaneGame::kTargetingImplantType));
+        ASSERT_TRUE(player->SetImplantEnabled(0, true));
+        player->GetImplants()->BeginActivation(0);
+        ASSERT_TRUE(player->GetImplants()->FinishActivation(0));
+        ASSERT_TRUE(game->HasTargetingImplant());
+    }
+
+    ~KorvaneGameDetectionTest() override { objects.SetEngine(nullptr); }
+
+    objtest::ScriptedEngine engine;
+    DetectionClientObjects client;
+    Avatar* player = nullptr;
+};
+
+TEST_F(KorvaneGameDetectionTest, AFriendAt59UnitsIsFullyIdentifiedJustAfterATenthOfASecond) {
+    Avatar* friendly = MakeAvatar(20, 0, Vector3d(59.0f, 0.0f, 0.0f));
+    game->UpdateDetection(0.1f);
+    ASSERT_NE(game->GetDetectionState(friendly), nullptr);
+    EXPECT_FLOAT_EQ(game->GetDetectionState(friendly)->level, 0.1f);
+    EXPECT_TRUE(game->IsDetected(friendly));
+    game->UpdateDetection(0.001f);
+    EXPECT_FLOAT_EQ(game->GetDetectionState(friendly)->level, KorvaneGame::kFullDetection);
+}
+
+TEST_F(KorvaneGameDetectionTest, The250UnitScanRangeIncludesItsEdgeAndNothingBeyond) {
+    Avatar* friendly = MakeAvatar(20, 0, Vector3d(50.0f, 0.0f, 0.0f));
+    Avatar* enemy = MakeAvatar(21, 1, Vector3d(0.0f, 100.0f, 0.0f));
+    Avatar* edge = MakeAvatar(22, 1, Vector3d(0.0f, -250.0f, 5.0f));
+    game->UpdateDetection(0.05f);
+    EXPECT_TRUE(game->IsDetected(friendly));
+    EXPECT_TRUE(game->IsInSightList(enemy));
+    // Exactly 250 across (height does not count) is scanned.
+    EXPECT_NE(game->GetDetectionState(edge), nullptr);
+
+    friendly->SetPosition(Vector3d(250.01f, 0.0f, 0.0f));
+    enemy->SetPosition(Vector3d(0.0f, 250.01f, 0.0f));
+    game->UpdateDetection(0.05f);
+    EXPECT_FALSE(game->IsDetected(friendly));
+    EXPECT_FALSE(game->IsInSightList(enemy));
+    std::vector<GameObject*> seen;
+    game->GetDetectedObjects(seen);
+    EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(KorvaneGameDetectionTest, TheTargetingImplantBringsAnEnemyAt210IntoSightRange) {
+    Avatar* enemy = MakeAvatar(21, 1, Vector3d(210.0f, 0.0f, 0.0f));
+    game->UpdateDetection(0.05f);
+    EXPECT_FALSE(game->IsInSightList(enemy));
+    EXPECT_EQ(host.Count(TargetingImplantRequest::kOpcode), 0);
+
+    GiveTargetingImplant();
+    game->UpdateDetection(0.05f);
+    EXPECT_TRUE(game->IsInSightList(enemy));
+    ASSERT_EQ(host.Count(TargetingImplantRequest::kOpcode), 1);
+}
+
+TEST_F(KorvaneGameDetectionTest, ATargetingReportNeverHoldsMoreThan64Entries) {
+    GiveTargetingImplant();
+    for (uint16_t i = 0; i < 70; ++i) {
+        MakeAvatar(static_cast<uint16_t>(100 + i), 1, Vector3d(100.0f + i, 0.0f, 0.0f));
+    }
+    game->UpdateDetection(0.05f);
+    ASSERT_EQ(host.Count(TargetingImplantRequest::kOpcode), 1);
+    game->RefreshTargetingImplant();
+    ASSERT_EQ(host.Count(TargetingImplantRequest::kOpcode), 2);
+    ASSERT_EQ(host.targetingEntries.size(), 2u);
+    for (size_t entries : host.targetingEntries) {
+        EXPECT_GT(entries, 0u);
+        EXPECT_LE(entries, 64u);
+    }
+}
+
+TEST_F(KorvaneGameDetectionTest, WithoutASquadAReportFrameIsAppliedLocallyAndNothingIsSent) {
+    // An enemy avatar 10 units ahead, seen by a clear line of sight.
+    Avatar* enemy = MakeAvatar(21, 1, Vector3d(10.0f, 0.0f, 0.0f));
+    for (int i = 0; i < 3; ++i) {
+        engine.ScriptRayTrace(objtest::ScriptedEngine::MakeHit(Vector3d(10.0f, 0.0f, 1.6f),
+                                                               Vector3d(-1.0f, 0.0f, 0.0f), 21));
+    }
+    game->UpdateDetection(0.5f);
+    game->UpdateDetection(0.6f);
+    EXPECT_FLOAT_EQ(game->GetDetectionState(enemy)->level, KorvaneGame::kFullDetection);
+    ASSERT_EQ(client.recorded.size(), 1u);
+    EXPECT_EQ(client.recorded[0].object, enemy);
+    EXPECT_EQ(client.recorded[0].detector, 10);
+    EXPECT_EQ(host.Count(ObjectDetectedMessage::kOpcode), 0);
+
+    // In a squad the same report also goes to the server.
+    player->SetSquadId(3);
+    game->UpdateDetection(1.0f);
+    EXPECT_EQ(host.Count(ObjectDetectedMessage::kOpcode), 1);
+}
+
+}  // namespace
