@@ -101,12 +101,16 @@ void KorvaneGame::Update(float dt) {
     }
     if (mHud != nullptr) {
         bool threat = false;
-        if (mHud->UpdateMapWindow(mObjectManager, dt, threat) && mSound.music != nullptr) {
-            if (threat) {
-                mSound.music->BeginThreat();
-            } else {
-                mSound.music->EndThreat();
+        if (mHud->UpdateMapWindow(mObjectManager, dt, threat)) {
+            if (mSound.music != nullptr) {
+                if (threat) {
+                    mSound.music->BeginThreat();
+                } else {
+                    mSound.music->EndThreat();
+                }
             }
+            // What the player sees is only marked while a map window shows it.
+            UpdateDetection(dt);
         }
     }
     mTargetingTimer += dt;

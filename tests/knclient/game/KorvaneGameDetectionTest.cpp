@@ -142,4 +142,23 @@ TEST_F(KorvaneGameDetectionTest, WithoutASquadAReportFrameIsAppliedLocallyAndNot
     EXPECT_EQ(host.Count(ObjectDetectedMessage::kOpcode), 1);
 }
 
+// The frame runs the scan only while the HUD has its map window.
+class MapWindowHud : public gametest::RecordingHud {
+public:
+    bool UpdateMapWindow(GameObjectManager*, float, bool&) override { return hasMap; }
+    bool hasMap = false;
+};
+
+TEST_F(KorvaneGameDetectionTest, TheFrameScansOnlyWhileTheMapWindowExists) {
+    MapWindowHud mapHud;
+    game->SetHud(&mapHud);
+    Avatar* friendly = MakeAvatar(20, 0, Vector3d(30.0f, 0.0f, 0.0f));
+    game->Update(0.05f);
+    EXPECT_FALSE(game->IsDetected(friendly));
+    mapHud.hasMap = true;
+    game->Update(0.05f);
+    EXPECT_TRUE(game->IsDetected(friendly));
+    game->SetHud(&hud);
+}
+
 }  // namespace
