@@ -1,5 +1,7 @@
 // Weapon state that the world server sends: shots, dry fire, jams, reloads,
 // fire modes, ammunition, fire state and the fire hints of other weapons.
+#include <algorithm>
+
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
 #include "knclient/game/ClientObjectHost.h"
@@ -119,13 +121,11 @@ void KorvaneGame::OnReceive(const ReloadMessage& message) {
     }
     auto* weapon = static_cast<Weapon*>(object);
     weapon->AssignState(Weapon::kStateEmpty, false);
-    // The fire mode comes from the server: one past the weapon's list finds
-    // no box and changes nothing.
-    const int32_t mode = static_cast<int32_t>(message.mValue2);
-    if (mode >= 0 && static_cast<uint32_t>(mode) < weapon->GetFireModeCount()) {
-        if (Ammunition* box = weapon->GetAmmoBox(mode); box != nullptr) {
-            box->SetQuantity(static_cast<int32_t>(message.mValue1));
-        }
+    // The fire mode's box is a child lookup, safe for any number the server
+    // sends; a negative one names the current mode.
+    const int32_t mode = std::max(static_cast<int32_t>(message.mValue2), -1);
+    if (Ammunition* box = weapon->GetAmmoBox(mode); box != nullptr) {
+        box->SetQuantity(static_cast<int32_t>(message.mValue1));
     }
     if (!PostWeaponEvent(*weapon, FILE_LOCAL::kEventReloaded)) {
         LogError("Game", "Attempted to reload weapon %d that had no controller",

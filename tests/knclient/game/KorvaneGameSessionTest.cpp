@@ -9,9 +9,13 @@
 #include "knclient/messages/ConnectToWorldRequestMessage.h"
 #include "knclient/messages/ObjectCreateMessage.h"
 #include "knclient/messages/VehicleStateMessage.h"
+#include "knclient/messages/WeaponFireMessage.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/session/ServerConnection.h"
+#include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/weapons/Ammunition.h"
+#include "knobjects/shared/weapons/Weapon.h"
 #include "testpeer/TestPeer.h"
 
 using gametest::GameFixture;
@@ -166,6 +170,38 @@ TEST_F(KorvaneGameSessionTest, RefusedMapNameKeepsDeliveryOn) {
     Arrive(TestPeer::Serialise(load));
     EXPECT_EQ(game->GetLoadMapRequest(), nullptr);
     EXPECT_TRUE(comm.GetConnection()->IsDelivering());
+}
+
+TEST_F(KorvaneGameSessionTest, TheServersFireStateAndReloadReachTheWeapon) {
+    objects.Initialize();
+    objects.AddRecords({
+        {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
+        {"rifle", {{"type", "weapon"}}},
+        {"clip", {{"type", "ammunition"}, {"projectile", "bullet"}}},
+        {"bullet", {{"type", "projectile"}}},
+    });
+    auto* avatar = static_cast<Avatar*>(objects.Create("avatar", 70));
+    auto* rifle = static_cast<Weapon*>(objects.Create("rifle", 71));
+    GameObject* clip = objects.Create("clip", 72);
+    ASSERT_TRUE(avatar != nullptr && rifle != nullptr && clip != nullptr);
+    avatar->SetActive(true);
+    rifle->AddChild(clip, 0);
+    avatar->AddChild(rifle, 0);
+    rifle->SetController(avatar);
+    ReloadMessage reload;
+    reload.mWeaponGuid = 71;
+    reload.mValue1 = 9;
+    reload.mValue2 = 0;
+    ChangeFireStateMessage start(71, 1);
+    ChangeFireStateMessage stop(71, 0);
+    Bytes packet = TestPeer::Serialise(start);
+    Bytes rest = TestPeer::Serialise(reload);
+    packet.insert(packet.end(), rest.begin(), rest.end());
+    Arrive(packet);
+    EXPECT_TRUE(rifle->IsFiring());
+    EXPECT_EQ(rifle->GetAmmoBox(0)->GetQuantity(), 9);
+    Arrive(TestPeer::Serialise(stop));
+    EXPECT_FALSE(rifle->IsFiring());
 }
 
 }  // namespace
