@@ -25,6 +25,7 @@ class ClientGameObjectManager;
 class Avatar;
 class NetMessage;
 class Projectile;
+class ProjectileProperties;
 class ProjectileDetonatedMessage;
 class TimedEvent;
 class Weapon;
@@ -383,6 +384,18 @@ public:
     static constexpr float kEyeHeight = 1.6f;
     static constexpr float kWallBackOff = 0.01f;
 
+    // --- lock-on ----------------------------------------------------------------
+    // The lock target of the weapon among the candidates of its cone: the
+    // inspected object first (key 0), then the weapon's current target (key
+    // 0.1), then the others by their distance from the camera; an eligible
+    // candidate other than the inspected object counts only when a ray from
+    // the aim origin reaches it.  Null when none qualifies.
+    GameObject* ChooseLockTarget(Weapon& weapon, const std::vector<GameObject*>& candidates,
+                                 GameObject* currentTarget, const Vector3d& camera,
+                                 const Vector3d& aimOrigin);
+    static constexpr float kInspectedLockKey = 0.0f;
+    static constexpr float kCurrentTargetLockKey = 0.1f;
+
     // --- enemy detection ------------------------------------------------------
     // Detection levels run from 0 to this many seconds of sight.
     static constexpr float kFullDetection = 3.0f;
@@ -481,6 +494,7 @@ private:
     // object made is none or no projectile.
     Projectile* CreateProjectile(StringRef type, uint16_t guid, const char* category);
     void ReportLocalShot(Weapon& weapon, Projectile& projectile, const SpawnRayHit& rayHit);
+    bool IsLockEligible(const GameObject& candidate, const ProjectileProperties& record) const;
     enum class DetectStatus { kUnchanged, kVisible, kHidden };
     DetectStatus DetectFriend(GameObject& object, DetectionState& state, float dt, float d2,
                               const Vector3d& aim, const Vector3d& eye);

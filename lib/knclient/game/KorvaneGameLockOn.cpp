@@ -1,0 +1,101 @@
+// The lock target of a guided weapon among the objects in its cone.
+#include <algorithm>
+
+#include "core/FileLocal.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/weapons/ProjectileProperties.h"
+#include "knobjects/shared/weapons/Weapon.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+// Objects flagged so are never locked on.
+constexpr uint32_t kFlagNoLock = 16;
+// The heavy exo-suit's armour type.
+constexpr int32_t kHeavyArmor = 2;
+constexpr uint32_t kLockRayMask = 15;
+// Where the lock ray aims on a candidate: its middle.
+constexpr float kCentreHeight = 0.8f;
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+bool KorvaneGame::IsLockEligible(const GameObject& candidate,
+                                 const ProjectileProperties& record) const {
+    using PP = ProjectileProperties;
+    if (record.TestProjectileFlag(PP::kAutolockIff) && candidate.GetEmpire() == mPlayerEmpire) {
+        return false;
+    }
+    if (candidate.IsCloaked()) {
+        return false;
+    }
+    if (candidate.IsKindOf(ObjectClassId::Avatar)) {
+        const bool heavy =
+            static_cast<const Avatar&>(candidate).GetArmorType() == FILE_LOCAL::kHeavyArmor;
+        return record.TestProjectileFlag(heavy ? PP::kAutolockHeavy : PP::kAutolockSoldier);
+    }
+    if (candidate.IsKindOf(ObjectClassId::FlightVehicle)) {
+        return record.TestProjectileFlag(PP::kAutolockFlightVehicle);
+    }
+    if (candidate.IsKindOf(ObjectClassId::Vehicle)) {
+        return record.TestProjectileFlag(PP::kAutolockVehicle);
+    }
+    return false;
+}
+
+GameObject* KorvaneGame::ChooseLockTarget(Weapon& weapon,
+                                          const std::vector<GameObject*>& candidates,
+                                          GameObject* currentTarget, const Vector3d& camera,
+                                          const Vector3d& aimOrigin) {
+    const ProjectileProperties* record = weapon.GetProjectileProperties();
+    if (record == nullptr || weapon.GetAmmoBox(-1) == nullptr ||
+        !record->TestProjectileFlag(ProjectileProperties::kAutolock)) {
+        return nullptr;
+    }
+    struct Keyed {
+        float key;
+        GameObject* object;
+    };
+    std::vector<Keyed> sorted;
+    for (GameObject* candidate : candidates) {
+        if (candidate == nullptr || candidate->IsKindOf(ObjectClassId::Projectile) ||
+            candidate->TestFlag(FILE_LOCAL::kFlagNoLock)) {
+            continue;
+        }
+        float key = (candidate->GetPosition() - camera).Length();
+        if (candidate == mInspectedObject) {
+            key = kInspectedLockKey;
+        } else if (candidate == currentTarget) {
+            key = kCurrentTargetLockKey;
+        }
+        sorted.push_back({key, candidate});
+    }
+    // Ties keep the cone's order.
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+    MyThunk* engine = mObjectManager != nullptr ? mObjectManager->GetEngine() : nullptr;
+    GameObject* root = mPlayerObject != nullptr ? mPlayerObject->GetRootParent() : nullptr;
+    if (root == nullptr) {
+        root = mPlayerObject;
+    }
+    for (const Keyed& entry : sorted) {
+        if (!IsLockEligible(*entry.object, *record)) {
+            continue;
+        }
+        if (entry.object == mInspectedObject || engine == nullptr) {
+            return entry.object;
+        }
+        const Vector3d centre =
+            entry.object->GetPosition() + Vector3d(0.0f, 0.0f, FILE_LOCAL::kCentreHeight);
+        RayTraceHit hit;
+        if (!engine->RayTrace(aimOrigin, centre, root != nullptr ? root->GetGuid() : 0,
+                              FILE_LOCAL::kLockRayMask, nullptr, hit) ||
+            (hit.HasObject() && hit.objectId == entry.object->GetGuid())) {
+            return entry.object;
+        }
+    }
+    return nullptr;
+}
