@@ -56,7 +56,10 @@ public:
     // False when the header is missing or short or the format is refused.
     bool Load(ChunkedData& file, Mesh& owner, const MeshLinks& links, Allocator& allocator,
               const Addendum* addendum, float originX, float originY);
-    bool LoadFromUber(UberMesh& file, Mesh& owner, const Addendum* addendum);
+    // False when the entry ends early, the format is refused or the indices
+    // or vertices lie outside the entry's blocks.
+    bool LoadFromUber(UberMesh& file, Mesh& owner, const MeshLinks& links, Allocator& allocator,
+                      const Addendum* addendum);
     // The material named by the addendum's remapping (or the section's own),
     // located.
     Material* ResolveMaterial(const MeshLinks& links, const Addendum* addendum);

@@ -33,7 +33,10 @@ constexpr uint32_t MSF_PORTALS = 0x1, MSF_CONTOURS = 0x4, MSF_SKELETONS = 0x8, M
                    MSF_EFFECT_BONES = 0x8000, MSF_SMALL = 0x10000, MSF_ANIMATED = 0x20000,
                    MSF_EFFECT_PACKAGE = 0x40000, MSF_SEQUENCE_BASE = 0x80000,
                    MSF_CULL_RAYTRACING = 0x100000, MSF_CULL_RENDERING = 0x200000;
-}
+// The bits a mesh-system file sets; the others are the loader's.
+constexpr uint32_t kFileBits =
+    MSF_PORTALS | MSF_CONTOURS | MSF_SKELETONS | MSF_USER_DATA | MSF_COLLISION | MSF_NO_ABB;
+}  // namespace msf
 
 // How a mesh system came to be.
 enum class MeshLoadMode : int32_t { File = 0, Combined = 1, Built = 2, Placeholder = 3 };
@@ -65,6 +68,8 @@ public:
     [[nodiscard]] bool Read(ChunkedData& file, const std::string& fileName);
     // The steps after a load: the small-object rule (and coarse versions).
     void SetUp();
+    // Every section's vertices decoded now (a combined file's pools).
+    void MakeResident();
     void Clear();
 
     // The mesh of the name: the last one found, else the map; a new empty
@@ -101,6 +106,10 @@ public:
     std::array<Mesh*, kLodSlots> lodMeshes{};
 
 private:
+    // The shared tail of both readers: the LOD curve and its slots, and the
+    // animated flag.
+    void FinishLoad();
+    bool ReadUberParts(UberMesh& file, std::vector<Mesh*>& fileOrder);
     void ReadContours(ChunkedData& file);
     void ReadSkeletons(ChunkedData& file, bool hasSkins);
 };
