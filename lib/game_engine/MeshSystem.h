@@ -76,6 +76,24 @@ public:
     // mesh of the kind when create is set.
     Mesh* FindMesh(StringRef meshName, bool create, int32_t meshKind);
     Mesh* FindMesh(StringRef meshName) { return FindMesh(meshName, false, meshkind::kBase); }
+    // Adds one triangle of the material, building the mesh and section it
+    // needs; the system's box grows only for unlit vertices.
+    bool AddQuickTri(StringRef material, int32_t format, const void* const vertices[3]);
+    // The section of a mesh index and section index, or null.
+    MeshSection* FindSection(int32_t meshIndex, int32_t sectionIndex);
+    // The mesh of a detail level (0 the base): a skeleton's of that level
+    // first, else the first mesh of it in map order.
+    Mesh* FindMeshForLevel(int32_t level) const;
+    // The first box-tree triangle covering (x, y); false without a tree.
+    bool FindTriangleAt(float x, float y, Vector3d corners[3]);
+    bool GetOrigin(float& x, float& y) const {
+        x = originX, y = originY;
+        return true;
+    }
+    const uint8_t* GetUserData(uint32_t& size) const {
+        size = uint32_t(userData.size());
+        return userData.empty() ? nullptr : userData.data();
+    }
     // The mesh whose 1-based index is given, or null.
     Mesh* FindMeshByIndex(int32_t index) const;
     bool IsOk() const { return (flags & msf::MSF_OK) != 0; }

@@ -81,7 +81,8 @@ public:
 
     // Whether `count` positions from positionStart and count * itemsPerVertex
     // items from itemStart lie inside the streams. While a combined file's
-    // entry is open, the ranges are the entry's own extents, so a pool never reads a neighbour's vertices.
+    // entry is open, the ranges are the entry's own extents, so a pool never reads a neighbour's
+    // vertices.
     bool HoldsRange(int32_t positionStart, int32_t itemStart, int32_t count,
                     int itemsPerVertex) const;
 
