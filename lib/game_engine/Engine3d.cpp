@@ -32,6 +32,7 @@
 #include "game_engine/SpriteBatches.h"
 #include "game_engine/TextureFactory.h"
 #include "game_engine/UberMesh.h"
+#include "game_engine/UberMeshManager.h"
 #include "game_engine/Video.h"
 #include "game_engine/WavePackageFactory.h"
 
@@ -140,12 +141,17 @@ Engine3d::Engine3d(E3D_FileServices& files, const std::array<int32_t, kSizingVal
     // Shadow, decal, mesh-sequence, wave-package and animation factories and
     // fast physics follow the gamma control.
 
+    uberManager_ = std::make_unique<UberMeshManager>();
     if (uberName != nullptr) {
-        mainUber_ =
-            uberMeshes_.emplace_back(std::make_unique<UberMesh>(InternName(uberName))).get();
+        mainUber_ = uberMeshes_
+                        .emplace_back(std::make_unique<UberMesh>(
+                            InternName(uberName), uberManager_.get(), folders_.content))
+                        .get();
+        uberManager_->SetMainFile(mainUber_);
         Step("UberMesh");
         for (const char* patch : kPatchNames) {
-            uberMeshes_.push_back(std::make_unique<UberMesh>(InternName(patch)));
+            uberMeshes_.push_back(std::make_unique<UberMesh>(InternName(patch), uberManager_.get(),
+                                                             folders_.content));
             Step("UberMesh");
         }
     }
@@ -168,10 +174,12 @@ Engine3d::~Engine3d() {
         uber->SetMonitor(nullptr);
     }
     monitor_.reset();
+    // The files give their mesh systems back to the factory as they go.
     uberMeshes_.clear();
     packages_.reset();
     curves_.reset();
     meshes_.reset();
+    uberManager_->SetFactory(nullptr);
     addenda_.reset();
     wavePackages_.reset();
     gamma_.reset();
@@ -226,6 +234,8 @@ bool Engine3d::Initialize() {
         faceCache_ = std::make_unique<MeshFaceCache>();
         links.faceCache = faceCache_.get();
         meshes_ = std::make_unique<MeshFactory>(links);
+        meshes_->SetUberMeshManager(uberManager_.get());
+        uberManager_->SetFactory(meshes_.get());
         Step("MeshFactory");
     }
     Step("Startup");
@@ -285,7 +295,10 @@ bool Engine3d::EndScene() {
 }
 
 E3DHandle Engine3d::CreateUberMesh(StringRef name) {
-    UberMesh* mesh = uberMeshes_.emplace_back(std::make_unique<UberMesh>(name)).get();
+    UberMesh* mesh =
+        uberMeshes_
+            .emplace_back(std::make_unique<UberMesh>(name, uberManager_.get(), folders_.content))
+            .get();
     return E3DHandle::Of(mesh->GetHandle());
 }
 
@@ -293,13 +306,13 @@ bool Engine3d::LoadUberMeshes(bool lowDetailVehicles) {
     if (mainUber_ == nullptr) {
         return false;
     }
-    const bool loaded = mainUber_->Load(0);
+    const bool loaded = mainUber_->Load(false);
     for (size_t i = 1; i <= kPatchMeshes && i < uberMeshes_.size(); ++i) {
-        (void)uberMeshes_[i]->Load(0);
+        (void)uberMeshes_[i]->Load(false);
     }
     if (lowDetailVehicles) {
         const E3DHandle low = CreateUberMesh(InternName(kLowDetailVehicles));
-        (void)static_cast<UberMesh*>(low.record->object)->Load(0);
+        (void)static_cast<UberMesh*>(low.record->object)->Load(false);
     }
     return loaded;
 }

@@ -33,6 +33,7 @@ class DynamicLightFactory;
 class LightFactory;
 class MaterialFactory;
 class UberMesh;
+class UberMeshManager;
 class VideoServices;
 class AddendumFactory;
 class AnimationPackageFactory;
@@ -128,6 +129,7 @@ public:
     LODCurveFactory* GetLODCurveFactory() const { return curves_.get(); }
     AnimationPackageFactory* GetAnimationPackageFactory() const { return packages_.get(); }
     const std::vector<std::unique_ptr<UberMesh>>& GetUberMeshes() const { return uberMeshes_; }
+    UberMeshManager& GetUberMeshManager() const { return *uberManager_; }
     const std::array<int32_t, kSizingValues>& GetSizingValues() const { return sizing_; }
 
     // The construction, initialisation and end-of-frame steps in the order
@@ -179,6 +181,7 @@ private:
     std::unique_ptr<MeshFactory> meshes_;
     std::unique_ptr<LODCurveFactory> curves_;
     std::unique_ptr<AnimationPackageFactory> packages_;
+    std::unique_ptr<UberMeshManager> uberManager_;
     std::vector<std::unique_ptr<UberMesh>> uberMeshes_;
     UberMesh* mainUber_ = nullptr;
     std::unique_ptr<PerformanceMonitor> monitor_;

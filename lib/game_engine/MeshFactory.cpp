@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "core/Output.h"
 #include "game_engine/MeshSystem.h"
+#include "game_engine/UberMesh.h"
+#include "game_engine/UberMeshManager.h"
 
 namespace engine3d {
 
@@ -20,7 +23,29 @@ MeshSystem* MeshFactory::LocateMeshSystem(StringRef name, bool& loaded) {
     auto it = systems_.find(name);
     if (it != systems_.end()) {
         MeshSystem* system = it->second.get();
-        return system != nullptr && system->IsOk() ? system : nullptr;
+        if (system == nullptr) {
+            return nullptr;
+        }
+        if (uber_ != nullptr) {
+            uber_->MarkUsed(name);
+        }
+        return system->IsOk() ? system : nullptr;
+    }
+    if (UberMesh* main = uber_ != nullptr ? uber_->GetMainFile() : nullptr) {
+        if (!main->IsLoaded()) {
+            // Filled in place once the combined file is read.
+            std::unique_ptr<MeshSystem> placeholder =
+                MeshSystem::Create(name, &links_, nullptr, MeshLoadMode::Placeholder);
+            MeshSystem* result = placeholder.get();
+            systems_[name] = std::move(placeholder);
+            return result;
+        }
+        if (!uber_->DemandLoad(name)) {
+            return nullptr;
+        }
+        it = systems_.find(name);
+        loaded = true;
+        return it != systems_.end() ? it->second.get() : nullptr;
     }
     ++fileLoads_;
     // Made apart from the map: a load that ends in a fatal error leaves the
@@ -35,6 +60,44 @@ MeshSystem* MeshFactory::LocateMeshSystem(StringRef name, bool& loaded) {
     MeshSystem* result = system.get();
     systems_[name] = std::move(system);
     return result;
+}
+
+MeshSystem* MeshFactory::CreateMeshSystem(StringRef name, UberMesh& file) {
+    auto it = systems_.find(name);
+    if (it == systems_.end()) {
+        std::unique_ptr<MeshSystem> system =
+            MeshSystem::Create(name, &links_, &file, MeshLoadMode::Combined);
+        if (!system->IsOk()) {
+            system.reset();
+        }
+        MeshSystem* result = system.get();
+        systems_[name] = std::move(system);
+        return result;
+    }
+    std::unique_ptr<MeshSystem>& slot = it->second;
+    if (slot != nullptr && slot->loadMode == MeshLoadMode::Placeholder) {
+        // Filled in place: holders of the placeholder see the geometry.
+        if (slot->LoadFromUber(file)) {
+            slot->flags |= msf::MSF_OK;
+            return slot.get();
+        }
+        slot->Clear();
+        return nullptr;
+    }
+    slot = MeshSystem::Create(name, &links_, &file, MeshLoadMode::Combined);
+    if (slot->IsOk()) {
+        return slot.get();
+    }
+    slot.reset();
+    EngineLogFile::Printf(
+        "MeshFactory::CreateMeshSystem: MeshSystem: Tried to replace MeshSystem %s from Uber Mesh "
+        "%s, but it isn't MSF_OK.  This might cause crashes.\n",
+        name.c_str(), file.GetName().c_str());
+    return nullptr;
+}
+
+void MeshFactory::FixupPortalSystems() {
+    // Portal systems resolve their items here once they are read.
 }
 
 std::unique_ptr<MeshSystem> MeshFactory::CreateEmptyMeshSystem(StringRef name, bool withPortals) {

@@ -10,6 +10,8 @@
 namespace engine3d {
 
 class MeshSystem;
+class UberMesh;
+class UberMeshManager;
 
 // The one owner of loaded mesh systems, by name. A name whose load failed
 // stays as an entry without a mesh system, so it is not read again until it
@@ -29,6 +31,13 @@ public:
         bool loaded = false;
         return LocateMeshSystem(name, loaded);
     }
+    // Reads the open entry of a combined file into the entry of the name
+    // (a placeholder is filled in place). Null when the entry fails.
+    MeshSystem* CreateMeshSystem(StringRef name, UberMesh& file);
+    // Each held mesh system's portal system resolves its items by name.
+    void FixupPortalSystems();
+    // The combined files the factory loads from, or none (".msh" files).
+    void SetUberMeshManager(UberMeshManager* manager) { uber_ = manager; }
     // A mesh system built in code, not held by name.
     std::unique_ptr<MeshSystem> CreateEmptyMeshSystem(StringRef name, bool withPortals);
     bool ReleaseMeshSystem(std::unique_ptr<MeshSystem> system);
@@ -46,6 +55,7 @@ private:
     std::map<StringRef, std::unique_ptr<MeshSystem>> systems_;
     std::vector<StringRef> knownNames_;
     int32_t fileLoads_ = 0;
+    UberMeshManager* uber_ = nullptr;
 };
 
 }  // namespace engine3d

@@ -1,4 +1,5 @@
 #include <cctype>
+#include <cstring>
 #include <string>
 
 #include "core/FileLocal.h"
@@ -11,6 +12,7 @@
 #include "game_engine/MeshLinks.h"
 #include "game_engine/RenderCore.h"
 #include "game_engine/RenderSeams.h"
+#include "game_engine/UberMesh.h"
 
 // The readers of the "mesh", "meshsection" and "vertexpool" chunks.
 namespace engine3d {
@@ -153,6 +155,106 @@ bool MeshSection::Load(ChunkedData& file, Mesh& owner, const MeshLinks& links, A
     vertexStride = VertexStride(vertexFormat);
     if (vertexCount > 0) {
         PrimeGeometry();
+    }
+
+    std::string name = materialName.c_str();
+    if (!name.empty() && name.back() == '+') {
+        name.pop_back();
+        materialName = InternName(name.c_str());
+    }
+    Material* located = ResolveMaterial(links, addendum);
+    if (links.core != nullptr && located != nullptr) {
+        links.core->RegisterMaterial(located, 0);
+    }
+    return true;
+}
+
+bool Mesh::LoadFromUber(UberMesh& file) {
+    std::string text;
+    bool ok = file.ReadString(text);
+    name = InternName(text.c_str());
+    ok = file.ReadString(text) && ok;
+    ownerName = InternName(text.c_str());
+    // Stored already moved to the origin.
+    ok = file.ReadBytes(&kind, 4) && ok;
+    ok = file.ReadBytes(bounds.min, 12) && file.ReadBytes(bounds.max, 12) && ok;
+    ok = file.ReadBytes(&nextSectionIndex, 4) && file.ReadBytes(&meshIndex, 4) && ok;
+    return file.ReadBytes(&sectionCount, 4) && ok;
+}
+
+bool MeshSection::LoadFromUber(UberMesh& file, Mesh& owner, const MeshLinks& links,
+                               Allocator& allocator, const Addendum* addendum) {
+    ownerName = owner.name;
+    std::string material;
+    bool ok = file.ReadString(material);
+    materialName = InternName(FILE_LOCAL::WithSharedTextureSet(material).c_str());
+    ok = file.ReadU32(flags) && ok;
+    ok = file.ReadBytes(&sectionIndex, 4) && file.ReadBytes(&meshIndex, 4) && ok;
+    ok = file.ReadBytes(&meshKind, 4) && file.ReadBytes(&vertexFormat, 4) && ok;
+    ok = file.ReadBytes(bounds.min, 12) && file.ReadBytes(bounds.max, 12) && ok;
+    uint32_t count = 0;
+    ok = file.ReadU32(count) && ok;
+    const size_t bytes = size_t(count) * 2;
+    if (!ok || !FILE_LOCAL::ValidFormat(vertexFormat) || bytes > file.GetBulkLeft()) {
+        return false;
+    }
+    // The sections own an aligned copy; the skinned formats' indices also
+    // stay in the entry's kept block, the others leave it.
+    auto* block = static_cast<uint16_t*>(allocator.Allocate(bytes + 2));
+    if (count > 0) {
+        std::memcpy(block, file.PeekBulk(bytes), bytes);
+    }
+    if (vertexFormat == FatDeformVertex::kFormat || vertexFormat == DeformVertex::kFormat) {
+        (void)file.TakeBulk(bytes);
+    } else {
+        (void)file.DropBulk(bytes);
+    }
+    indices = block;
+    indexCount = int32_t(count);
+    if (links.indexBuffers != nullptr && count > 0) {
+        indexBuffer = links.indexBuffers->CreateIndexBuffer(indices, indexCount, this, true);
+    }
+    flags |= sectionflag::kVisible | sectionflag::kFromUber;
+    strip = (flags & sectionflag::kStrip) != 0;
+
+    const int items = ItemsPerVertex(vertexFormat);
+    if (VertexStride(vertexFormat) > 0) {
+        uint32_t vertices = 0;
+        if (!file.ReadU32(vertices) || vertices > 0x7FFFFFFFu) {
+            return false;
+        }
+        const auto n = int32_t(vertices);
+        const int32_t positionStart = file.GetPositionCursor();
+        const int32_t itemStart = file.GetItemCursor();
+        // Every vertex must lie in this entry's extents, or the entry fails.
+        if (!file.HoldsRange(positionStart, items == 0 ? 0 : itemStart, n, items)) {
+            klog::Error("MeshSection", "LoadFromUber", "%s: %d vertices beyond the entry",
+                        owner.name.c_str(), n);
+            return false;
+        }
+        // Checked here, so a texture-coordinate index from the file fails
+        // the entry instead of ending the program when the pool decodes.
+        if (!file.TexCoordsInTable(itemStart, n, vertexFormat)) {
+            klog::Error("MeshSection", "LoadFromUber",
+                        "%s: a texture-coordinate index beyond the table", owner.name.c_str());
+            return false;
+        }
+        if (links.vertexBuffers != nullptr) {
+            vertexPool = MakeVertexPool(*links.vertexBuffers, vertexFormat);
+        }
+        std::visit(
+            [&](auto& pool) {
+                using P = std::decay_t<decltype(pool)>;
+                if constexpr (!std::is_same_v<P, std::monostate>) {
+                    pool->AttachToUber(file, n);
+                }
+            },
+            vertexPool);
+        // Without a pool the cursors still move past the section's vertices.
+        file.SetCursors(positionStart + n, itemStart + n * items);
+        vertexCount = n;
+        vertexStride = VertexStride(vertexFormat);
+        vertexBytes = vertexCount * vertexStride;
     }
 
     std::string name = materialName.c_str();

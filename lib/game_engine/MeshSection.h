@@ -1,7 +1,9 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <variant>
+#include <vector>
 
 #include "core/BoundingVolume.h"
 #include "core/StringRef.h"
@@ -56,7 +58,10 @@ public:
     // False when the header is missing or short or the format is refused.
     bool Load(ChunkedData& file, Mesh& owner, const MeshLinks& links, Allocator& allocator,
               const Addendum* addendum, float originX, float originY);
-    bool LoadFromUber(UberMesh& file, Mesh& owner, const Addendum* addendum);
+    // False when the entry ends early, the format is refused or the indices
+    // or vertices lie outside the entry's blocks.
+    bool LoadFromUber(UberMesh& file, Mesh& owner, const MeshLinks& links, Allocator& allocator,
+                      const Addendum* addendum);
     // The material named by the addendum's remapping (or the section's own),
     // located.
     Material* ResolveMaterial(const MeshLinks& links, const Addendum* addendum);
@@ -68,6 +73,15 @@ public:
     bool HasVertexPool() const { return !std::holds_alternative<std::monostate>(vertexPool); }
     // Position of vertex i; false outside the pool.
     bool GetPosition(int32_t i, Vector3d& out);
+    // The triangles of the in-memory index list: a list in threes; a strip
+    // with odd triangles reversed and those with two equal corners skipped.
+    // None without a list.
+    void CollectTriangles(std::vector<std::array<uint16_t, 3>>& out) const;
+    // Adds one triangle of records of the format (a section built in code):
+    // each vertex found in the pool or appended, the box grown, three
+    // indices added to the build list. False for another format.
+    bool AddTriangle(int32_t format, const void* const vertices[3]);
+
     // The section as the renderer draws it, its vertex buffer made on demand.
     MeshSectionDraw& PrepareDraw();
 
@@ -89,6 +103,8 @@ public:
     int32_t vertexStride = 0;
     int32_t vertexCount = 0;
     VertexBuffer* vertexBuffer = nullptr;
+    // The index list of a section built in code, until it is collected.
+    std::vector<uint16_t> buildIndices;
     // What the renderer keeps between frames (frame stamp, buffers).
     MeshSectionDraw draw;
 };

@@ -33,7 +33,10 @@ constexpr uint32_t MSF_PORTALS = 0x1, MSF_CONTOURS = 0x4, MSF_SKELETONS = 0x8, M
                    MSF_EFFECT_BONES = 0x8000, MSF_SMALL = 0x10000, MSF_ANIMATED = 0x20000,
                    MSF_EFFECT_PACKAGE = 0x40000, MSF_SEQUENCE_BASE = 0x80000,
                    MSF_CULL_RAYTRACING = 0x100000, MSF_CULL_RENDERING = 0x200000;
-}
+// The bits a mesh-system file sets; the others are the loader's.
+constexpr uint32_t kFileBits =
+    MSF_PORTALS | MSF_CONTOURS | MSF_SKELETONS | MSF_USER_DATA | MSF_COLLISION | MSF_NO_ABB;
+}  // namespace msf
 
 // How a mesh system came to be.
 enum class MeshLoadMode : int32_t { File = 0, Combined = 1, Built = 2, Placeholder = 3 };
@@ -65,12 +68,32 @@ public:
     [[nodiscard]] bool Read(ChunkedData& file, const std::string& fileName);
     // The steps after a load: the small-object rule (and coarse versions).
     void SetUp();
+    // Every section's vertices decoded now (a combined file's pools).
+    void MakeResident();
     void Clear();
 
     // The mesh of the name: the last one found, else the map; a new empty
     // mesh of the kind when create is set.
     Mesh* FindMesh(StringRef meshName, bool create, int32_t meshKind);
     Mesh* FindMesh(StringRef meshName) { return FindMesh(meshName, false, meshkind::kBase); }
+    // Adds one triangle of the material, building the mesh and section it
+    // needs; the system's box grows only for unlit vertices.
+    bool AddQuickTri(StringRef material, int32_t format, const void* const vertices[3]);
+    // The section of a mesh index and section index, or null.
+    MeshSection* FindSection(int32_t meshIndex, int32_t sectionIndex);
+    // The mesh of a detail level (0 the base): a skeleton's of that level
+    // first, else the first mesh of it in map order.
+    Mesh* FindMeshForLevel(int32_t level) const;
+    // The first box-tree triangle covering (x, y); false without a tree.
+    bool FindTriangleAt(float x, float y, Vector3d corners[3]);
+    bool GetOrigin(float& x, float& y) const {
+        x = originX, y = originY;
+        return true;
+    }
+    const uint8_t* GetUserData(uint32_t& size) const {
+        size = uint32_t(userData.size());
+        return userData.empty() ? nullptr : userData.data();
+    }
     // The mesh whose 1-based index is given, or null.
     Mesh* FindMeshByIndex(int32_t index) const;
     bool IsOk() const { return (flags & msf::MSF_OK) != 0; }
@@ -101,6 +124,10 @@ public:
     std::array<Mesh*, kLodSlots> lodMeshes{};
 
 private:
+    // The shared tail of both readers: the LOD curve and its slots, and the
+    // animated flag.
+    void FinishLoad();
+    bool ReadUberParts(UberMesh& file, std::vector<Mesh*>& fileOrder);
     void ReadContours(ChunkedData& file);
     void ReadSkeletons(ChunkedData& file, bool hasSkins);
 };

@@ -25,8 +25,7 @@ namespace {
 namespace FILE_LOCAL {
 
 // The file's own flag bits; the others are the loader's.
-constexpr uint32_t kFileFlags = msf::MSF_PORTALS | msf::MSF_CONTOURS | msf::MSF_SKELETONS |
-                                msf::MSF_USER_DATA | msf::MSF_COLLISION | msf::MSF_NO_ABB;
+constexpr uint32_t kFileFlags = msf::kFileBits;
 // The least one skeleton takes: a one-character name and its bone count.
 constexpr size_t kMinSkeletonBytes = 1 + 4;
 
@@ -91,8 +90,7 @@ std::unique_ptr<MeshSystem> MeshSystem::Create(StringRef meshName, const MeshLin
             ok = system->Load();
             break;
         case MeshLoadMode::Combined:
-            // Entries of a combined file are not read yet.
-            ok = false;
+            ok = file != nullptr && system->LoadFromUber(*file);
             break;
         case MeshLoadMode::Built:
         case MeshLoadMode::Placeholder:
@@ -249,6 +247,11 @@ bool MeshSystem::Read(ChunkedData& file, const std::string& fileName) {
         platform::os::IsSafeContentName(std::string(name.c_str()) + ".crp")) {
         collision = CollisionRepresentation::Load(name);
     }
+    FinishLoad();
+    return true;
+}
+
+void MeshSystem::FinishLoad() {
     if (lodCurve == nullptr && links != nullptr && links->curves != nullptr) {
         lodCurve = links->curves->LocateCurve(name, false);
     }
@@ -266,12 +269,13 @@ bool MeshSystem::Read(ChunkedData& file, const std::string& fileName) {
             }
         }
     }
-    allocator->Seal();
     if (links != nullptr && links->packages != nullptr &&
         links->packages->LocatePackage(name, false) != nullptr) {
         flags |= msf::MSF_ANIMATED;
     }
-    return true;
+    if (allocator != nullptr) {
+        allocator->Seal();
+    }
 }
 
 void MeshSystem::ReadContours(ChunkedData& file) {
@@ -329,6 +333,16 @@ void MeshSystem::SetUp() {
     // yet: only the small-object test runs.
     if (FILE_LOCAL::IsSmall(*this)) {
         flags |= msf::MSF_SMALL;
+    }
+}
+
+void MeshSystem::MakeResident() {
+    for (const auto& [meshName, mesh] : meshes) {
+        for (MeshSection* section : mesh->sections) {
+            if (section != nullptr) {
+                section->PrimeGeometry();
+            }
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "game_engine/UberMeshStreams.h"
 
 #include "core/CrashFilter.h"
+#include "game_engine/VertexKinds.h"
 
 namespace engine3d {
 
@@ -30,9 +31,9 @@ void UberMeshStreams::AddBoneWeights(uint8_t bone0, uint8_t bone1, float weight)
 }
 
 Vector3d UberMeshStreams::DecodeNormal(uint32_t item) {
-    const int32_t n = int32_t(item);
-    return {float((n >> 20) - 512) / 512.0f, float(((n >> 10) & 1023) - 512) / 512.0f,
-            float((n & 1023) - 512) / 512.0f};
+    // Three 10-bit fields; the two top bits belong to none of them.
+    const auto field = [item](int shift) { return float(int32_t((item >> shift) & 1023) - 512); };
+    return {field(20) / 512.0f, field(10) / 512.0f, field(0) / 512.0f};
 }
 
 void UberMeshStreams::DecodeBoneWeights(uint32_t item, uint8_t& bone0, uint8_t& bone1,
@@ -54,9 +55,78 @@ bool UberMeshStreams::HoldsRange(int32_t positionStart, int32_t itemStart, int32
     if (positionStart < 0 || itemStart < 0 || count < 0) {
         return false;
     }
-    const uint64_t items = uint64_t(count) * uint64_t(itemsPerVertex);
-    return uint64_t(positionStart) + uint64_t(count) <= positions_.size() &&
-           uint64_t(itemStart) + items <= items_.size();
+    const int64_t items = int64_t(count) * int64_t(itemsPerVertex);
+    int64_t positionLow = 0;
+    int64_t positionHigh = indexed_ ? int64_t(indexCount_) : int64_t(positions_.size());
+    int64_t itemLow = 0;
+    int64_t itemHigh = int64_t(items_.size());
+    if (limited_) {
+        positionLow = positionLimit_[0], positionHigh = positionLimit_[1];
+        itemLow = itemLimit_[0], itemHigh = itemLimit_[1];
+    }
+    const bool positionsFit =
+        positionStart >= positionLow && int64_t(positionStart) + count <= positionHigh;
+    // A kind without items takes none, wherever the item cursor stands.
+    const bool itemsFit =
+        items == 0 || (itemStart >= itemLow && int64_t(itemStart) + items <= itemHigh &&
+                       uint64_t(itemStart) + uint64_t(items) <= items_.size());
+    return positionsFit && itemsFit;
+}
+
+bool UberMeshStreams::TexCoordsInTable(int32_t itemStart, int32_t count, int format) const {
+    // Which of a vertex's records are texture-coordinate indices.
+    int first = 1, last = 1;
+    switch (format) {
+        case 3:
+            first = last = 0;
+            break;
+        case 5:
+        case 6:
+            last = 2;
+            break;
+        case 1:
+        case 2:
+        case 14:
+            break;
+        default:
+            return true;
+    }
+    const int per = ItemsPerVertex(format);
+    for (int64_t v = 0; v < count; ++v) {
+        for (int k = first; k <= last; ++k) {
+            const size_t at = size_t(itemStart + v * per + k);
+            if (at >= items_.size() || items_[at] >= texCoords_.size()) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void UberMeshStreams::PackIndex(std::vector<uint32_t>& words, uint32_t at, uint32_t index) {
+    const uint64_t bit = uint64_t(at) * 20;
+    const size_t word = size_t(bit / 32);
+    const unsigned offset = unsigned(bit % 32);
+    // The 20 bits sit at the top of a 64-bit window over two words.
+    const uint64_t shifted = uint64_t(index & 0xFFFFF) << (44 - offset);
+    words[word] |= uint32_t(shifted >> 32);
+    if (word + 1 < words.size()) {
+        words[word + 1] |= uint32_t(shifted);
+    }
+}
+
+uint32_t UberMeshStreams::UnpackIndex(const std::vector<uint32_t>& words, uint32_t at) {
+    const uint64_t bit = uint64_t(at) * 20;
+    const size_t word = size_t(bit / 32);
+    if (word >= words.size()) {
+        return 0xFFFFFFFFu;
+    }
+    const unsigned offset = unsigned(bit % 32);
+    uint64_t window = uint64_t(words[word]) << 32;
+    if (word + 1 < words.size()) {
+        window |= words[word + 1];
+    }
+    return uint32_t(window >> (44 - offset)) & 0xFFFFF;
 }
 
 }  // namespace engine3d

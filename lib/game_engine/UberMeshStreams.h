@@ -30,10 +30,23 @@ public:
     // int(weight * 16384) << 16 | bone0 << 8 | bone1.
     void AddBoneWeights(uint8_t bone0, uint8_t bone1, float weight);
 
+    // A combined file's form: unique positions, and per vertex a 20-bit index
+    // into them, packed most significant bit first into 32-bit words.
+    static size_t PackedIndexBytes(uint32_t count) { return size_t(count) / 8 * 20 + 20; }
+    static void PackIndex(std::vector<uint32_t>& words, uint32_t at, uint32_t index);
+    static uint32_t UnpackIndex(const std::vector<uint32_t>& words, uint32_t at);
+    bool IsIndexed() const { return indexed_; }
+    uint32_t GetPositionIndexCount() const { return indexCount_; }
+    size_t GetPackedIndexSize() const { return packedIndices_.size() * 4; }
+
     // Reads at the cursors and advances them; callers check the ranges first.
     Vector3d ReadPosition() {
         ++positionReads_;
-        return positions_[size_t(positionCursor_++)];
+        if (!indexed_) {
+            return positions_[size_t(positionCursor_++)];
+        }
+        const uint32_t index = UnpackIndex(packedIndices_, uint32_t(positionCursor_++));
+        return index < positions_.size() ? positions_[index] : Vector3d();
     }
     uint32_t ReadInt() {
         ++itemReads_;
@@ -61,12 +74,32 @@ public:
     void SetMonitor(PerformanceMonitorLink* monitor) { monitor_ = monitor; }
     PerformanceMonitorLink* GetMonitor() const { return monitor_; }
 
+    // Whether every texture-coordinate record of count vertices of the
+    // format from itemStart selects an entry of the table (call after
+    // HoldsRange).
+    bool TexCoordsInTable(int32_t itemStart, int32_t count, int format) const;
+
     // Whether `count` positions from positionStart and count * itemsPerVertex
-    // items from itemStart lie inside the streams.
+    // items from itemStart lie inside the streams. While a combined file's
+    // entry is open, the ranges are the entry's own extents, so a pool never reads a neighbour's
+    // vertices.
     bool HoldsRange(int32_t positionStart, int32_t itemStart, int32_t count,
                     int itemsPerVertex) const;
 
-private:
+protected:
+    void SetLimits(int64_t positionStart, int64_t positionEnd, int64_t itemStart, int64_t itemEnd) {
+        limited_ = true;
+        positionLimit_[0] = positionStart, positionLimit_[1] = positionEnd;
+        itemLimit_[0] = itemStart, itemLimit_[1] = itemEnd;
+    }
+    void ClearLimits() { limited_ = false; }
+
+    bool indexed_ = false;
+    uint32_t indexCount_ = 0;
+    std::vector<uint32_t> packedIndices_;
+    bool limited_ = false;
+    int64_t positionLimit_[2] = {0, 0};
+    int64_t itemLimit_[2] = {0, 0};
     std::vector<Vector3d> positions_;
     std::vector<uint32_t> items_;
     std::vector<TexCoord> texCoords_;
@@ -75,6 +108,8 @@ private:
     int positionReads_ = 0;
     int itemReads_ = 0;
     PerformanceMonitorLink* monitor_ = nullptr;
+
+    friend class UberMesh;
 };
 
 }  // namespace engine3d

@@ -15,6 +15,7 @@
 #include "meshchunkwriter/MeshFileWriter.h"
 #include "packwriter/PackWriter.h"
 #include "soundwriter/SoundWriter.h"
+#include "ubrwriter/UberEntryWriter.h"
 
 namespace makecorpus {
 
@@ -195,6 +196,30 @@ int main(int argc, char** argv) {
         animwriter::PackAnimation run = walk;
         run.name = "run";
         m::Save(root / "AnimationPack", "anims.ubr", animwriter::BuildAnimationPack({walk, run}));
+    }
+    {
+        // Combined files: every vertex format, a rigged system with
+        // contours and user data, and a plain two-entry file.
+        UberFileWriter all;
+        for (uint32_t format : {1u, 2u, 3u, 4u, 5u, 6u, 14u}) {
+            AddMeshSystem(all, OneTriangleSystem("format" + std::to_string(format), format));
+        }
+        UberMeshSystem rig = OneTriangleSystem("rig", 14);
+        rig.flags |=
+            UberMeshSystem::kSkeletons | UberMeshSystem::kContours | UberMeshSystem::kUserData;
+        rig.contours = {{{0, 0, 0}, {1, 0, 0}}};
+        rig.userData = {1, 2, 3};
+        MeshFileSkeleton body;
+        body.name = "body";
+        body.bones = {{"root", -1}, {"hand", 0}};
+        body.skins = {{"rig_mesh", 1}};
+        rig.skeletons = {body};
+        AddMeshSystem(all, rig);
+        m::Save(root / "Ubr", "formats.ubr", all.Build());
+        UberFileWriter two;
+        AddMeshSystem(two, OneTriangleSystem("crate"));
+        AddMeshSystem(two, OneTriangleSystem("barrel", 2));
+        m::Save(root / "Ubr", "two.ubr", two.Build());
     }
     return 0;
 }

@@ -1,0 +1,164 @@
+#include "ubrwriter/UberEntryWriter.h"
+
+namespace {
+
+void Box(UberStream& out, const std::array<float, 6>& box) {
+    for (float f : box) {
+        out.F32(f);
+    }
+}
+
+void Records(UberFileWriter& writer, UberFileEntry& entry, uint32_t format, const UberVertex& v) {
+    if (v.rawRecords) {
+        entry.records.insert(entry.records.end(), v.rawRecords->begin(), v.rawRecords->end());
+        return;
+    }
+    const uint32_t normal = UberFileWriter::PackNormal(v.normal[0], v.normal[1], v.normal[2]);
+    const uint32_t uv = writer.AddUv(v.u, v.v);
+    const uint32_t skin = UberFileWriter::SkinRecord(v.weight, v.bone0, v.bone1);
+    std::vector<uint32_t> r;
+    switch (format) {
+        case 1:
+            r = {v.colour, uv};
+            break;
+        case 2:
+            r = {normal, uv};
+            break;
+        case 3:
+            r = {uv};
+            break;
+        case 5:
+            r = {normal, uv, writer.AddUv(v.u2, v.v2), skin};
+            break;
+        case 6:
+            r = {normal, uv, writer.AddUv(v.u2, v.v2)};
+            break;
+        case 14:
+            r = {normal, uv, skin};
+            break;
+        default:
+            break;
+    }
+    entry.records.insert(entry.records.end(), r.begin(), r.end());
+}
+
+void Skeleton(UberStream& out, const MeshFileSkeleton& s, bool withSkins) {
+    out.String(s.name);
+    out.U32(s.declaredBoneCount.value_or(uint32_t(s.bones.size())));
+    for (const MeshFileBone& b : s.bones) {
+        out.String(b.name).I32(b.parent).I32(b.flags);
+        for (float f : b.position) {
+            out.F32(f);
+        }
+        for (float f : b.rotation) {
+            out.F32(f);
+        }
+        for (float f : b.basis) {
+            out.F32(f);
+        }
+    }
+    out.U32(withSkins ? 1 : 0);
+    if (withSkins) {
+        out.U32(uint32_t(s.skins.size()));
+        for (const MeshFileSkin& skin : s.skins) {
+            out.String(skin.name).I32(skin.value);
+        }
+    }
+}
+
+}  // namespace
+
+int UberRecordsPerVertex(uint32_t format) {
+    switch (format) {
+        case 1:
+        case 2:
+            return 2;
+        case 3:
+            return 1;
+        case 5:
+            return 4;
+        case 6:
+        case 14:
+            return 3;
+        default:
+            return 0;
+    }
+}
+
+UberFileEntry& AddMeshSystem(UberFileWriter& writer, const UberMeshSystem& system) {
+    UberFileEntry& entry = writer.AddEntry(system.name);
+    UberStream& main = entry.main;
+    main.U32(system.flags);
+    Box(main, system.bounds);
+    main.F32(system.originX).F32(system.originY).U32(uint32_t(system.meshes.size()));
+    for (const UberMeshRecord& m : system.meshes) {
+        main.String(m.name).String(m.owner).U32(m.kind);
+        Box(main, m.bounds);
+        main.U32(m.nextSectionIndex).U32(m.meshIndex);
+        main.U32(m.declaredSectionCount.value_or(uint32_t(m.sections.size())));
+    }
+    if ((system.flags & UberMeshSystem::kContours) != 0) {
+        main.U32(uint32_t(system.contours.size()));
+        for (const auto& contour : system.contours) {
+            main.U32(uint32_t(contour.size()));
+            for (const auto& p : contour) {
+                main.Floats({p[0], p[1], p[2]});
+            }
+        }
+    }
+    if ((system.flags & UberMeshSystem::kUserData) != 0) {
+        main.U32(uint32_t(system.userData.size()))
+            .Raw(system.userData.data(), system.userData.size());
+    }
+    if ((system.flags & UberMeshSystem::kSkeletons) != 0) {
+        main.U32(uint32_t(system.skeletons.size()));
+        for (const MeshFileSkeleton& s : system.skeletons) {
+            Skeleton(main, s, system.skeletonSkins);
+        }
+    }
+    for (const UberMeshRecord& m : system.meshes) {
+        for (const UberSection& s : m.sections) {
+            main.String(s.material).U32(s.flags).U32(s.sectionIndex).U32(s.meshIndex);
+            main.U32(s.meshKind).U32(s.vertexFormat);
+            Box(main, s.bounds);
+            main.U32(uint32_t(s.indices.size()));
+            const bool counted =
+                (s.vertexFormat >= 1 && s.vertexFormat <= 6) || s.vertexFormat == 14;
+            if (counted) {
+                main.U32(s.declaredVertexCount.value_or(uint32_t(s.vertices.size())));
+            }
+            for (uint16_t i : s.indices) {
+                entry.bulk.push_back(uint8_t(i));
+                entry.bulk.push_back(uint8_t(i >> 8));
+            }
+            for (const UberVertex& v : s.vertices) {
+                entry.positionIndices.push_back(
+                    writer.AddPosition(v.position[0], v.position[1], v.position[2]));
+                Records(writer, entry, s.vertexFormat, v);
+            }
+        }
+    }
+    return entry;
+}
+
+UberMeshSystem OneTriangleSystem(const std::string& name, uint32_t format) {
+    UberMeshSystem system;
+    system.name = name;
+    UberMeshRecord mesh;
+    mesh.name = name + "_mesh";
+    mesh.owner = name;
+    UberSection section;
+    section.vertexFormat = format;
+    section.indices = {0, 1, 2};
+    for (int i = 0; i < 3; ++i) {
+        UberVertex v;
+        v.position = {float(i), 1, 2};
+        v.u = float(i) / 4;
+        v.v = 0.5f;
+        v.colour = 0xFF00FF00u;
+        section.vertices.push_back(v);
+    }
+    mesh.sections.push_back(std::move(section));
+    system.meshes.push_back(std::move(mesh));
+    return system;
+}
