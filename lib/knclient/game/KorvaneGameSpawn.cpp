@@ -51,6 +51,28 @@ void Pack(const Vector3d& v, float out[3]) {
     out[0] = v.x, out[1] = v.y, out[2] = v.z;
 }
 
+// The error line of a shot fired without an ammunition box, naming whoever
+// held the weapon.
+void LogFiredWithoutAmmo(const char* method, Weapon& weapon, GameObject* controller) {
+    if (controller == nullptr) {
+        KorvaneGame::LogError(method,
+                              "Attempted to fire Weapon %s (guid %d) without an ammo object.",
+                              weapon.GetClassName().c_str(), AsInt(weapon.GetGuid()));
+    } else if (controller->IsKindOf(ObjectClassId::Avatar)) {
+        KorvaneGame::LogError(
+            method,
+            "Avatar %s (guid %d) attempted to fire Weapon %s (guid %d) without ammo object.",
+            WideToUtf8(static_cast<Avatar*>(controller)->GetNameText()).c_str(),
+            AsInt(controller->GetGuid()), weapon.GetClassName().c_str(), AsInt(weapon.GetGuid()));
+    } else {
+        KorvaneGame::LogError(
+            method,
+            "Object %s (guid %d) attempted to fire Weapon %s (guid %d) without ammo object.",
+            controller->GetClassName().c_str(), AsInt(controller->GetGuid()),
+            weapon.GetClassName().c_str(), AsInt(weapon.GetGuid()));
+    }
+}
+
 }  // namespace FILE_LOCAL
 }  // namespace
 
@@ -124,24 +146,7 @@ void KorvaneGame::SpawnRemoteProjectile(Weapon& weapon, float charge) {
     }
     GameObject* controller = weapon.GetController();
     if (box == nullptr) {
-        if (controller == nullptr) {
-            LogError("SpawnRemoteProjectile",
-                     "Attempted to fire Weapon %s (guid %d) without an ammo object.",
-                     weapon.GetClassName().c_str(), FILE_LOCAL::AsInt(weapon.GetGuid()));
-        } else if (controller->IsKindOf(ObjectClassId::Avatar)) {
-            LogError("SpawnRemoteProjectile",
-                     "Avatar %s (guid %d) attempted to fire Weapon %s (guid %d) without ammo "
-                     "object.",
-                     WideToUtf8(static_cast<Avatar*>(controller)->GetNameText()).c_str(),
-                     FILE_LOCAL::AsInt(controller->GetGuid()), weapon.GetClassName().c_str(),
-                     FILE_LOCAL::AsInt(weapon.GetGuid()));
-        } else {
-            LogError("SpawnRemoteProjectile",
-                     "Object %s (guid %d) attempted to fire Weapon %s (guid %d) without ammo "
-                     "object.",
-                     controller->GetClassName().c_str(), FILE_LOCAL::AsInt(controller->GetGuid()),
-                     weapon.GetClassName().c_str(), FILE_LOCAL::AsInt(weapon.GetGuid()));
-        }
+        FILE_LOCAL::LogFiredWithoutAmmo("SpawnRemoteProjectile", weapon, controller);
         return;
     }
     if (mClientObjects == nullptr || !mClientObjects->AdvanceFireMesh(weapon)) {
@@ -188,20 +193,7 @@ bool KorvaneGame::SpawnLocalProjectile(Weapon& weapon, float charge, std::array<
         return false;
     }
     if (box == nullptr) {
-        if (controller->IsKindOf(ObjectClassId::Avatar)) {
-            LogError("SpawnLocalProjectile",
-                     "Avatar %s (guid %d) attempted to fire Weapon %s (guid %d) without ammo "
-                     "object.",
-                     WideToUtf8(static_cast<Avatar*>(controller)->GetNameText()).c_str(),
-                     FILE_LOCAL::AsInt(controller->GetGuid()), weapon.GetClassName().c_str(),
-                     FILE_LOCAL::AsInt(weapon.GetGuid()));
-        } else {
-            LogError("SpawnLocalProjectile",
-                     "Object %s (guid %d) attempted to fire Weapon %s (guid %d) without ammo "
-                     "object.",
-                     controller->GetClassName().c_str(), FILE_LOCAL::AsInt(controller->GetGuid()),
-                     weapon.GetClassName().c_str(), FILE_LOCAL::AsInt(weapon.GetGuid()));
-        }
+        FILE_LOCAL::LogFiredWithoutAmmo("SpawnLocalProjectile", weapon, controller);
         return false;
     }
     const StringRef type = box->GetProjectileType(weapon.GetProjectileIndex(-1));
