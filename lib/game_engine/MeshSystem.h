@@ -130,6 +130,12 @@ private:
     bool ReadUberParts(UberMesh& file, std::vector<Mesh*>& fileOrder);
     void ReadContours(ChunkedData& file);
     void ReadSkeletons(ChunkedData& file, bool hasSkins);
+    // What a skeleton of this mesh system reads through: the name, the
+    // addenda and the base meshes its skins name.
+    SkeletonLinks MakeSkeletonLinks();
+    // Keeps a loaded skeleton under its name (a later one of the same name
+    // replaces the earlier) and notes whether it carries effect bones.
+    void KeepSkeleton(std::unique_ptr<Skeleton> skeleton);
 };
 
 }  // namespace engine3d

@@ -308,6 +308,17 @@ void MeshSystem::ReadSkeletons(ChunkedData& file, bool hasSkins) {
                       name.c_str(), count);
         count = uint32_t(fit);
     }
+    const SkeletonLinks skeletonLinks = MakeSkeletonLinks();
+    for (uint32_t i = 0; i < count; ++i) {
+        auto skeleton = std::make_unique<Skeleton>();
+        if (!skeleton->Load(file, hasSkins, nullptr, originX, originY, skeletonLinks)) {
+            continue;
+        }
+        KeepSkeleton(std::move(skeleton));
+    }
+}
+
+SkeletonLinks MeshSystem::MakeSkeletonLinks() {
     SkeletonLinks skeletonLinks;
     skeletonLinks.meshSystemName = name;
     skeletonLinks.addenda = links != nullptr ? links->addenda : nullptr;
@@ -315,17 +326,15 @@ void MeshSystem::ReadSkeletons(ChunkedData& file, bool hasSkins) {
         Mesh* found = FindMesh(mesh);
         return found != nullptr && found->kind == meshkind::kBase ? found : nullptr;
     };
-    for (uint32_t i = 0; i < count; ++i) {
-        auto skeleton = std::make_unique<Skeleton>();
-        if (!skeleton->Load(file, hasSkins, nullptr, originX, originY, skeletonLinks)) {
-            continue;
-        }
-        if (skeleton->HasEffectBones()) {
-            flags |= msf::MSF_EFFECT_BONES;
-        }
-        const StringRef key = skeleton->name;
-        skeletons[key] = std::move(skeleton);
+    return skeletonLinks;
+}
+
+void MeshSystem::KeepSkeleton(std::unique_ptr<Skeleton> skeleton) {
+    if (skeleton->HasEffectBones()) {
+        flags |= msf::MSF_EFFECT_BONES;
     }
+    const StringRef key = skeleton->name;
+    skeletons[key] = std::move(skeleton);
 }
 
 void MeshSystem::SetUp() {

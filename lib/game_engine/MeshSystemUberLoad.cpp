@@ -166,23 +166,13 @@ bool MeshSystem::ReadUberParts(UberMesh& file, std::vector<Mesh*>& fileOrder) {
         if (!file.ReadU32(count) || count > file.GetMainLeft() / kMinSkeletonBytes) {
             return false;
         }
-        SkeletonLinks skeletonLinks;
-        skeletonLinks.meshSystemName = name;
-        skeletonLinks.addenda = links != nullptr ? links->addenda : nullptr;
-        skeletonLinks.findSkinMesh = [this](StringRef mesh) {
-            Mesh* found = FindMesh(mesh);
-            return found != nullptr && found->kind == meshkind::kBase ? found : nullptr;
-        };
+        const SkeletonLinks skeletonLinks = MakeSkeletonLinks();
         for (uint32_t i = 0; i < count; ++i) {
             auto skeleton = std::make_unique<Skeleton>();
             if (!skeleton->LoadFromUber(file, skeletonLinks)) {
                 return false;
             }
-            if (skeleton->HasEffectBones()) {
-                flags |= msf::MSF_EFFECT_BONES;
-            }
-            const StringRef key = skeleton->name;
-            skeletons[key] = std::move(skeleton);
+            KeepSkeleton(std::move(skeleton));
         }
     }
     return true;
