@@ -157,15 +157,7 @@ bool MeshSection::Load(ChunkedData& file, Mesh& owner, const MeshLinks& links, A
         PrimeGeometry();
     }
 
-    std::string name = materialName.c_str();
-    if (!name.empty() && name.back() == '+') {
-        name.pop_back();
-        materialName = InternName(name.c_str());
-    }
-    Material* located = ResolveMaterial(links, addendum);
-    if (links.core != nullptr && located != nullptr) {
-        links.core->RegisterMaterial(located, 0);
-    }
+    BindMaterial(links, addendum);
     return true;
 }
 
@@ -257,6 +249,11 @@ bool MeshSection::LoadFromUber(UberMesh& file, Mesh& owner, const MeshLinks& lin
         vertexBytes = vertexCount * vertexStride;
     }
 
+    BindMaterial(links, addendum);
+    return true;
+}
+
+void MeshSection::BindMaterial(const MeshLinks& links, const Addendum* addendum) {
     std::string name = materialName.c_str();
     if (!name.empty() && name.back() == '+') {
         name.pop_back();
@@ -266,7 +263,6 @@ bool MeshSection::LoadFromUber(UberMesh& file, Mesh& owner, const MeshLinks& lin
     if (links.core != nullptr && located != nullptr) {
         links.core->RegisterMaterial(located, 0);
     }
-    return true;
 }
 
 Material* MeshSection::ResolveMaterial(const MeshLinks& links, const Addendum* addendum) {

@@ -65,6 +65,9 @@ public:
     // The material named by the addendum's remapping (or the section's own),
     // located.
     Material* ResolveMaterial(const MeshLinks& links, const Addendum* addendum);
+    // The last step of both readers: drops the name's trailing '+', locates
+    // the material and registers it with the render core.
+    void BindMaterial(const MeshLinks& links, const Addendum* addendum);
 
     void SetVisible(bool visible);
     bool IsVisible() const { return (flags & sectionflag::kVisible) != 0; }
