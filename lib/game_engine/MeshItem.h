@@ -39,8 +39,11 @@ public:
     virtual void DrawSequence(MeshSequence& sequence) = 0;
     // A matrix that stays put until the queues are drawn (the 4,096-slot ring).
     virtual Matrix* TakeTransform() = 0;
-    virtual int32_t GetFrameNumber() const = 0;
 };
+
+// The portal renderer's suppression switch: cleared when a portal location
+// starts drawing and set by the portal traversal.
+extern uint8_t gPortalItemSuppression;
 
 // One placed mesh of a portal system: a name, the mesh system it shows, its
 // material overrides, placement and world box, and what animates or
@@ -111,10 +114,6 @@ public:
     // Where drawing goes (null: nowhere).
     static void SetRenderer(MeshItemRenderer* renderer);
     static MeshItemRenderer* GetRenderer();
-    // While set, suppressible items (group or kind 14) without a detail
-    // record are not drawn.
-    static void SetSuppression(bool on);
-    static bool GetSuppression();
 
     // The names the portal system's code uses.
     void InitPlaced(StringRef meshSystemName, int32_t id, const Vector3d& position,
@@ -168,7 +167,8 @@ private:
     void ResolveMeshSystem(const MeshLinks* links);
     void SetBoundsFromMeshSystem();
     void FreeCustomMaterials();
-    bool DrawStateReady(PortalSystemState* states, int32_t pass, MeshState*& state);
+    bool DrawStateReady(const Matrix& instanceMatrix, PortalSystemState* states, int32_t pass,
+                        MeshState*& state);
 
     mutable bool stateLogged_ = false;
 };

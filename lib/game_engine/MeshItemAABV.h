@@ -78,9 +78,6 @@ private:
     class Reader;
     void Reset();
     bool ReadTree(Reader& reader, int32_t itemCount, MeshItem* items);
-    bool ReadNode(Reader& reader, MeshItemNode& node, int32_t itemCount, MeshItem* items);
-    void DrawNode(const MeshItemNode& node, const Matrix& instanceMatrix, PortalSystemState* states,
-                  bool cull, int32_t locationId);
 
     StringRef name_;
     int32_t nodeCount_ = 0;

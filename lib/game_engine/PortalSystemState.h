@@ -117,6 +117,7 @@ private:
     LightSetup* currentLighting_ = nullptr;
     // The queue reads the setup in effect through this word.
     LightRecord* queueLight_ = nullptr;
+    bool queueInstalled_ = false;
     std::unique_ptr<MeshState[]> items_;
     std::unique_ptr<MeshState[]> objects_;
     std::unique_ptr<MeshState[]> listed_;
