@@ -1,7 +1,12 @@
 #include "game_engine/effects/EffectFactory.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "core/engine3d/AsciiDatabase.h"
+#include "game_engine/E3D_FileServices.h"
 #include "game_engine/Engine3dGlobals.h"
+#include "game_engine/Engine3dLog.h"
 #include "game_engine/EngineDatabase.h"
 #include "game_engine/Mesh.h"
 #include "game_engine/MeshFactory.h"
@@ -9,6 +14,7 @@
 #include "game_engine/MeshSystem.h"
 #include "game_engine/PrefetchQueue.h"
 #include "game_engine/RenderCore.h"
+#include "game_engine/effects/Effect.h"
 #include "game_engine/effects/EffectOpcodes.h"
 
 namespace engine3d {
@@ -36,6 +42,7 @@ const char* const kBuiltInScript[] = {
 }  // namespace
 
 EffectFactory::EffectFactory(EffectFactoryLinks links) : links_(links) {
+    measure_ = [this](Effector& effector) { return MeasureStream(effector); };
     for (const EffectKeyword& keyword : kEffectKeywords) {
         AddToken(keyword.text, keyword.id);
     }
@@ -185,6 +192,31 @@ void EffectFactory::DisableAllEffectors() {
     for (auto& [name, effector] : effectors_) {
         effector->flags |= Effector::Disabled;
     }
+}
+
+uint32_t EffectFactory::MeasureStream(Effector& effector) {
+    Effect scratch;
+    EffectCreation creation;
+    creation.flags = EffectCreation::kNoDecal;
+    effector.Instantiate(scratch, creation, *this);
+    return scratch.streamLength;
+}
+
+Material* EffectFactory::LocateMaterial(StringRef name) {
+    return links_.materials != nullptr ? links_.materials->LocateMaterial(name) : nullptr;
+}
+
+MeshSystem* EffectFactory::LocateMeshSystem(StringRef name) {
+    return links_.meshes != nullptr ? links_.meshes->LocateMeshSystem(name) : nullptr;
+}
+
+void EffectFactory::RaiseError(const char* text, const char* file, int line) {
+    if (links_.files != nullptr) {
+        links_.files->RaiseError(text, file, line);
+    }
+    // No file services to report through: say it where a developer sees it.
+    std::fprintf(stderr, "%s (%s, %d)\n", text, file, line);
+    std::abort();
 }
 
 void EffectFactory::CompileBuiltInScript() {

@@ -7,11 +7,13 @@
 #include "core/StringRef.h"
 #include "core/Vector3d.h"
 #include "core/engine3d/CommandParser.h"
+#include "game_engine/effects/EffectSeams.h"
 #include "game_engine/effects/Effector.h"
 
 namespace engine3d {
 
 class AsciiDatabase;
+class E3D_FileServices;
 class Engine3dGlobals;
 class MaterialBinder;
 class MeshFactory;
@@ -26,13 +28,14 @@ struct EffectFactoryLinks {
     MaterialBinder* materials = nullptr;
     PrefetchQueue* prefetch = nullptr;
     MeshFactory* meshes = nullptr;
-    RenderCore* core = nullptr;  // whether a position is in view
+    RenderCore* core = nullptr;         // whether a position is in view
+    E3D_FileServices* files = nullptr;  // fatal errors (none: the process ends)
 };
 
 // The effect scripts of the "effects" database: it owns their words,
 // compiles each record into an Effector on first request and keeps it for
 // the program's life.
-class EffectFactory : public CommandParserInterface {
+class EffectFactory : public CommandParserInterface, public EffectServices {
 public:
     // Modes of LocateEffector.
     enum LocateMode : int {
@@ -62,7 +65,21 @@ public:
     // Runs the built-in script lines through the global engine parser.
     void CompileBuiltInScript();
 
-    // Measures an effector's instance stream at the end of compilation.
+    // The bytes of the stream an instance of the effector writes (a scratch
+    // instance without decal).
+    uint32_t MeasureStream(Effector& effector);
+
+    // EffectServices.
+    Material* LocateMaterial(StringRef name) override;
+    MeshSystem* LocateMeshSystem(StringRef name) override;
+    Effector* LocateEffector(StringRef name, int mode) override {
+        return LocateEffector(name, mode, nullptr);
+    }
+    uint32_t NextSerial() override { return ++serial_; }
+    [[noreturn]] void RaiseError(const char* text, const char* file, int line) override;
+
+    // Replaces how an effector's instance stream is measured at the end of
+    // compilation.
     void SetStreamMeasure(std::function<uint32_t(Effector&)> measure) {
         measure_ = std::move(measure);
     }
@@ -87,6 +104,7 @@ private:
     std::unique_ptr<AsciiDatabase> database_;
     std::function<uint32_t(Effector&)> measure_;
     std::function<void(Effector&, const Vector3d&)> execute_;
+    uint32_t serial_ = 0;
 };
 
 }  // namespace engine3d

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/StringRef.h"
+#include "core/Vector3d.h"
 #include "game_engine/EngineHandle.h"
 #include "game_engine/ScalarParameter.h"
 
@@ -11,12 +12,30 @@ namespace engine3d {
 
 class DecalPackage;
 class DecalPackageLocator;
+class Effect;
+class EffectInterface;
+class EffectServices;
 class LightLocator;
+struct RayTraceRequest;
 
 // What compiling a script line may look up.
 struct EffectCompileLinks {
     LightLocator* lights = nullptr;
     DecalPackageLocator* decals = nullptr;
+};
+
+// One creation request as the instantiation walk takes it.
+struct EffectCreation {
+    // Creation flags.
+    static constexpr uint32_t kExplicitPoint = 0x2000, kPackaged = 0x8000, kNoDecal = 0x80000000u;
+    Vector3d position;
+    int32_t orientation[3] = {0, 0, 0};
+    EffectInterface* attach = nullptr;
+    int32_t attachIndex = 0;
+    const RayTraceRequest* hit = nullptr;
+    uint32_t flags = 0;
+    void* physicsGroup = nullptr;
+    uint32_t parentSerial = 0;
 };
 
 // A name or object an effector's code refers to. The code holds the 32-bit
@@ -78,6 +97,10 @@ public:
     // Ends compilation: the end byte, the trimmed code, the tier, and the
     // instance stream size measured by `measure` (none: 0).
     void Finalize(const std::function<uint32_t(Effector&)>& measure);
+
+    // Draws the script's random values into the effect and writes its stream.
+    // A disabled effector leaves the effect untouched.
+    void Instantiate(Effect& effect, const EffectCreation& creation, EffectServices& services);
 
     static int32_t SizeClassOf(uint32_t streamSize);
     uint32_t AddReference(StringRef name, void* object = nullptr);
