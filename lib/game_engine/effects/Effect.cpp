@@ -20,19 +20,20 @@ void Effect::Reset(Effector* from, std::vector<PointTrail*>* freedTrails) {
         }
         slot = LayerSlot();
     }
-    // Everything but the stream's storage, the links and the handle.
+    // Everything but the stream's storage, the links, the list node and the
+    // handle.
     std::vector<uint32_t> keptStream = std::move(stream);
     keptStream.clear();
     const uint32_t keptLimit = streamLimitWords_;
     Effect* keptNext = next;
     Effect* keptPrevious = previous;
     void* keptBlock = owningBlock;
+    EffectFactory* keptOwner = owner;
 
     name = from != nullptr ? from->name : StringRef();
-    listNode = nullptr;
-    stateFlags = FirstFrame;
+    stateFlags = EffectState::FirstFrame;
     if (from != nullptr && from->Has(Effector::Infinite)) {
-        stateFlags |= EffectInfinite;
+        stateFlags |= EffectState::EffectInfinite;
     }
     modeFlags = 0;
     pending = 0;
@@ -76,13 +77,17 @@ void Effect::Reset(Effector* from, std::vector<PointTrail*>* freedTrails) {
     actionReceiver = nullptr;
     tier = 0;
     physicsGroup = physicsBody = nullptr;
-    spool = nullptr;
+    spool.reset();
 
+    if (handle_.Record() == nullptr) {
+        handle_.Install(this, HandleTag::Effect);
+    }
     stream = std::move(keptStream);
     streamLimitWords_ = keptLimit;
     next = keptNext;
     previous = keptPrevious;
     owningBlock = keptBlock;
+    owner = keptOwner;
 }
 
 void Effect::SetStreamCapacity(uint32_t bytes) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/Matrix.h"
@@ -9,16 +10,30 @@
 
 namespace engine3d {
 
+class EffectFactory;
 class EffectInterface;
 class Effector;
 class PointTrail;
 
-// One running instance of an effector: the values drawn at its creation and
-// its stream, the words the per-frame executor walks and rewrites.
-class Effect {
-public:
-    // State flags (the first flag word).
-    enum StateFlags : uint32_t {
+// Positions handed to an effect ahead of time and played back one per frame.
+struct EffectSpool {
+    enum State : int32_t { New = 1, Waiting = 2, DeSpooling = 4 };
+    static constexpr int kPositions = 256;
+    static constexpr float kWait = 0.05f;
+    Vector3d positions[kPositions];
+    int32_t writeIndex = 0;
+    int32_t readIndex = 0;
+    int32_t state = New;
+    float accumulatedWait = 0;
+    float wait = kWait;
+    Vector3d direction;
+    Vector3d finalPosition;
+    Vector3d finalDirection;
+};
+
+// State flags (the first flag word).
+struct EffectState {
+    enum : uint32_t {
         EffectInfinite = 0x1,
         ExpireOnAnimation = 0x2,
         Collision = 0x4,
@@ -43,8 +58,10 @@ public:
         Updated = 0x8000000,
         Delayed = 0x10000000,
     };
-    // Mode flags (the second flag word).
-    enum ModeFlags : uint32_t {
+};
+// Mode flags (the second flag word).
+struct EffectMode {
+    enum : uint32_t {
         PositionStale = 0x2,
         DistanceFade = 0x4,
         WellActive = 0x8,
@@ -68,6 +85,12 @@ public:
         OwnedInfinite = 0x400000,
         Spawning = 0x800000,
     };
+};
+
+// One running instance of an effector: the values drawn at its creation and
+// its stream, the words the per-frame executor walks and rewrites.
+class Effect {
+public:
     // The pending word: the physics body touched something.
     static constexpr uint32_t kPendingHit = 0x2;
     static constexpr int kLayerSlots = 8;
@@ -105,6 +128,31 @@ public:
     bool Overflowed() const { return overflowed; }
     E3DHandle GetHandle() const { return E3DHandle::Of(handle_); }
     bool HasState(uint32_t bits) const { return (stateFlags & bits) != 0; }
+
+    // Control from the game and from effect packages.
+    void Terminate();
+    void FadeOut(float time, bool terminate);
+    void FadeIn(float time);
+    void SetHiddenByRequest(bool hide);
+    void SetAttachment(EffectInterface* object, int32_t index);
+    void SetOrientation(const int32_t (&angles)[3]);
+    void SetRaytrace(bool on, int32_t value, void* callback);
+    void AddRaytraceFlags(uint32_t flags) { rayCollisionFlags |= flags; }
+    void SetEndPoint(const Vector3d& point);
+    void SetModulateColor(uint32_t colour);
+    void SetRawColor(uint32_t colour);
+    void SetGlobalAlpha(int32_t value);
+    void Disable() { modeFlags |= EffectMode::EffectDisabled; }
+    // Appends a position to the spool (made on first use).
+    void SetPosSpool(const Vector3d& at, const Vector3d& direction);
+    // Ends the spool at the final position; without a spool, terminates.
+    void TerminateDeSpool(const Vector3d& finalPosition, const Vector3d& direction);
+    // One frame of the spool before the update: false while the effect waits.
+    bool StepSpool(float frameTime);
+    // Back to the pools through the owning factory.
+    void Release();
+    // Handles given out for this life read as empty from now on.
+    void ReleaseHandle() { handle_.Release(); }
     bool HasMode(uint32_t bits) const { return (modeFlags & bits) != 0; }
 
     uint32_t linkMark = kLiveMark;
@@ -112,7 +160,7 @@ public:
     Effect* previous = nullptr;
     StringRef name;
     void* listNode = nullptr;
-    uint32_t stateFlags = FirstFrame;
+    uint32_t stateFlags = EffectState::FirstFrame;
     uint32_t modeFlags = 0;
     uint32_t pending = 0;
     uint32_t cursor = 0;        // word index of the executor's read position
@@ -170,7 +218,8 @@ public:
     void* owningBlock = nullptr;
     void* physicsGroup = nullptr;
     void* physicsBody = nullptr;
-    void* spool = nullptr;
+    std::unique_ptr<EffectSpool> spool;
+    EffectFactory* owner = nullptr;
 
 private:
     static constexpr uint32_t kUnlimited = 0xFFFFFFFFu / 4;

@@ -180,9 +180,12 @@ void EffectFactory::Prefetch(Effector& effector, int depth) {
 }
 
 void EffectFactory::ReloadEffectors() {
+    // The record's begin line empties and recompiles the effector. One the
+    // database doesn't hold (the built-in script, lines typed at the console)
+    // keeps its definition rather than being left without code.
     for (auto& [name, effector] : effectors_) {
-        effector->Restart();
         effector->flags &= ~(Effector::Disabled | Effector::Prefetched);
+        effector->flags |= Effector::NeedsResolve;
         OpenOnFirstNeed(database_, "effects").LoadRecord(name, nullptr);
     }
     compiling_ = nullptr;

@@ -198,35 +198,36 @@ private:
                 fx_.PushWord(op);
                 return;
             case kEfAlwaysEmit:
-                fx_.stateFlags |= Effect::AlwaysEmit;
+                fx_.stateFlags |= EffectState::AlwaysEmit;
                 return;
             case kEfAudioAutoUpdate:
                 fx_.audioFlags |= 0x40;
                 return;
             case kEfExpireAnimComplete:
-                fx_.stateFlags =
-                    (fx_.stateFlags & ~Effect::EffectInfinite) | Effect::ExpireOnAnimation;
+                fx_.stateFlags = (fx_.stateFlags & ~EffectState::EffectInfinite) |
+                                 EffectState::ExpireOnAnimation;
                 return;
             case kEfOneShot:
-                fx_.stateFlags = (fx_.stateFlags & ~Effect::EffectInfinite) | Effect::OneShot;
+                fx_.stateFlags =
+                    (fx_.stateFlags & ~EffectState::EffectInfinite) | EffectState::OneShot;
                 return;
             case kEfCollision:
-                fx_.stateFlags |= Effect::Collision;
+                fx_.stateFlags |= EffectState::Collision;
                 return;
             case kEfCollisionDeath:
-                fx_.stateFlags |= Effect::CollisionDeath;
+                fx_.stateFlags |= EffectState::CollisionDeath;
                 return;
             case kEfBounceDeath:
-                fx_.stateFlags |= Effect::BounceDeath;
+                fx_.stateFlags |= EffectState::BounceDeath;
                 return;
             case kEfNeverCull:
-                fx_.modeFlags |= Effect::EffectNeverCull;
+                fx_.modeFlags |= EffectMode::EffectNeverCull;
                 return;
             case kEfTerminateChildren:
-                fx_.modeFlags |= Effect::EffectTerminateChildren;
+                fx_.modeFlags |= EffectMode::EffectTerminateChildren;
                 return;
             case kEfClampOk:
-                fx_.modeFlags |= Effect::EffectClampOk;
+                fx_.modeFlags |= EffectMode::EffectClampOk;
                 return;
             case 6:
             case 19:
@@ -247,7 +248,7 @@ private:
                 uint8_t* p = code_.ParameterBytes();
                 fx_.PushWord(op);
                 fx_.PushFloat(SampleAt(p));
-                if (fx_.HasMode(Effect::EffectClampOk)) {
+                if (fx_.HasMode(EffectMode::EffectClampOk)) {
                     fx_.PushWord(op == kEfSize ? 113u : 114u);
                     fx_.PushFloat(BoundAt(p, true));
                     fx_.PushFloat(BoundAt(p, false));
@@ -305,7 +306,7 @@ private:
                 return;
             case kEfStartDelay:
                 fx_.startDelay = code_.Sample();
-                fx_.stateFlags |= Effect::Delayed;
+                fx_.stateFlags |= EffectState::Delayed;
                 return;
             case kEfPointTrailDecayTime:
                 fx_.trailDecayTime = std::clamp(code_.Sample(), 0.01f, 10.0f);
@@ -390,7 +391,7 @@ private:
                     p = code_.ParameterBytes();
                     fx_.PushFloat(SampleAt(p));
                 }
-                if (fx_.HasMode(Effect::EffectClampOk)) {
+                if (fx_.HasMode(EffectMode::EffectClampOk)) {
                     fx_.PushWord(111);
                     for (const uint8_t* p : axes) {
                         fx_.PushFloat(BoundAt(p, true));
@@ -579,7 +580,7 @@ void Effector::Instantiate(Effect& effect, const EffectCreation& creation,
         effect.orientation[i] = angles[i];
     }
     if (angles[0] != 0 || angles[1] != 0 || angles[2] != 0) {
-        effect.stateFlags |= Effect::Oriented;
+        effect.stateFlags |= EffectState::Oriented;
     }
     if (creation.attach != nullptr &&
         services.AttachEffect(creation.attach, effect, creation.attachIndex)) {
@@ -587,17 +588,17 @@ void Effector::Instantiate(Effect& effect, const EffectCreation& creation,
         effect.attachIndex = creation.attachIndex;
     }
     if ((creation.flags & EffectCreation::kPackaged) != 0) {
-        effect.stateFlags |= Effect::Packaged;
+        effect.stateFlags |= EffectState::Packaged;
     }
     if (Has(Collides) && creation.physicsGroup != nullptr &&
         services.JoinPhysicsGroup(effect, creation.physicsGroup)) {
         effect.physicsGroup = creation.physicsGroup;
     }
     if (Has(NeverCull)) {
-        effect.modeFlags |= Effect::EffectNeverCull;
+        effect.modeFlags |= EffectMode::EffectNeverCull;
     }
     if (Has(HasFadeDistance)) {
-        effect.modeFlags |= Effect::DistanceFade;
+        effect.modeFlags |= EffectMode::DistanceFade;
         effect.fadeNear = fadeNear;
         effect.fadeFar = fadeFar;
     }

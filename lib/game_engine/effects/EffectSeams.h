@@ -4,6 +4,8 @@
 #include "core/StringRef.h"
 #include "core/Vector3d.h"
 
+struct Matrix;
+
 namespace engine3d {
 
 class DecalPackage;
@@ -37,6 +39,11 @@ public:
                              const int32_t (&/*orientation*/)[3]) {}
     // True when the object takes the effect.
     virtual bool AttachEffect(EffectInterface*, Effect&, int32_t /*index*/) { return false; }
+    // The world matrix of the attachment's bone or slot; null when none.
+    virtual const Matrix* AttachmentMatrix(EffectInterface*, int32_t /*index*/) { return nullptr; }
+    virtual void DetachEffect(EffectInterface*, Effect&) {}
+    // Hands an effect's dynamic light back (fading transient lights out).
+    virtual void ReleaseDynamicLight(void* /*light*/, float /*fadeTime*/) {}
     // True when the effect joined the physics group.
     virtual bool JoinPhysicsGroup(Effect&, void* /*group*/) { return false; }
     // The next instantiation serial.

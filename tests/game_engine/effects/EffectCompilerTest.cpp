@@ -294,6 +294,15 @@ TEST_F(EffectCompilerTest, LocateFiltersByModeAndLoadsFromTheDatabase) {
     EXPECT_EQ(found->revision, 1);
     EXPECT_FALSE(found->Has(Effector::Disabled | Effector::Prefetched));
     EXPECT_TRUE(found->Has(Effector::HasLifespan));
+
+    // A script the database doesn't hold keeps its definition.
+    factory.CompileBuiltInScript();
+    Effector* builtIn = factory.FindEffector(InternName("asmr_power"));
+    const std::vector<uint8_t> code = builtIn->code;
+    factory.ReloadEffectors();
+    EXPECT_EQ(builtIn->code, code);
+    EXPECT_EQ(builtIn->revision, 0);
+    EXPECT_TRUE(builtIn->Has(Effector::NeedsResolve));
 }
 
 TEST_F(EffectCompilerTest, ExecuteCreatesAtThePosition) {

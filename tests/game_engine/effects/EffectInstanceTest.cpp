@@ -137,17 +137,17 @@ TEST_F(EffectInstanceTest, ValueRecordsAndFields) {
     EXPECT_EQ(s[11], 0xFF000000u);
     EXPECT_EQ(effect.lifespan, 2.0f);
     EXPECT_EQ(effect.startDelay, 0.5f);
-    EXPECT_TRUE(effect.HasState(Effect::Delayed));
-    EXPECT_FALSE(effect.HasState(Effect::EffectInfinite));
+    EXPECT_TRUE(effect.HasState(EffectState::Delayed));
+    EXPECT_FALSE(effect.HasState(EffectState::EffectInfinite));
     EXPECT_EQ(effect.audioFlags & 7u, 4u);
     EXPECT_EQ(effect.trailDecayTime, 10.0f);
     EXPECT_EQ(effect.audioVolume, 10);
-    EXPECT_TRUE(effect.HasMode(Effect::EffectClampOk));
+    EXPECT_TRUE(effect.HasMode(EffectMode::EffectClampOk));
 
     // An infinite script keeps no fade-out end.
     const std::vector<uint32_t> infinite = Stream(Compile("forever", "ef_fadeoutend 1"));
     EXPECT_EQ(infinite, std::vector<uint32_t>{kEfEnd});
-    EXPECT_TRUE(effect.HasState(Effect::EffectInfinite));
+    EXPECT_TRUE(effect.HasState(EffectState::EffectInfinite));
 }
 
 TEST_F(EffectInstanceTest, ListedMaterialsArePickedEvenly) {
@@ -214,9 +214,9 @@ TEST_F(EffectInstanceTest, CreationSettingsAndRefusals) {
     creation.orientation[2] = 100;
     creation.parentSerial = 41;
     e.Instantiate(effect, creation, factory);
-    EXPECT_TRUE(effect.HasState(Effect::Packaged | Effect::Oriented));
-    EXPECT_TRUE(effect.HasMode(Effect::EffectNeverCull));
-    EXPECT_TRUE(effect.HasMode(Effect::DistanceFade));
+    EXPECT_TRUE(effect.HasState(EffectState::Packaged | EffectState::Oriented));
+    EXPECT_TRUE(effect.HasMode(EffectMode::EffectNeverCull));
+    EXPECT_TRUE(effect.HasMode(EffectMode::DistanceFade));
     EXPECT_EQ(effect.fadeFar, 20.0f);
     EXPECT_EQ(effect.orientation[0], 1);
     EXPECT_EQ(effect.orientation[2], 103);
