@@ -1,0 +1,235 @@
+#include "game_engine/effects/EffectFactory.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/engine3d/AsciiDatabase.h"
+#include "game_engine/E3D_FileServices.h"
+#include "game_engine/Engine3dGlobals.h"
+#include "game_engine/Engine3dLog.h"
+#include "game_engine/EngineDatabase.h"
+#include "game_engine/Mesh.h"
+#include "game_engine/MeshFactory.h"
+#include "game_engine/MeshSection.h"
+#include "game_engine/MeshSystem.h"
+#include "game_engine/PrefetchQueue.h"
+#include "game_engine/RenderCore.h"
+#include "game_engine/effects/Effect.h"
+#include "game_engine/effects/EffectOpcodes.h"
+
+namespace engine3d {
+
+namespace {
+
+// Scripts nest children a few levels deep; a script that names itself (or a
+// cycle) stops here.
+constexpr int kMaxPrefetchDepth = 16;
+
+const char* const kBuiltInScript[] = {
+    "ef_begin asmr_power",
+    "ef_fade_distance 40 41",
+    "ef_always_emit",
+    "ef_attached_light asmr_power",
+    "ef_emitter ef_asmr_pwrdist_sparks 0.250:0.000<0.000:100.000>",
+    "ef_color A0FFFFFF",
+    "ef_mesh ef_asmr_pwrdist",
+    "ef_initial_scale 0.600:0.000<0.000:32.000> 0.600:0.000<0.000:32.000> "
+    "1.000:0.000<-32.000:32.000>",
+    "ef_layer null",
+    "ef_end",
+};
+
+}  // namespace
+
+EffectFactory::EffectFactory(EffectFactoryLinks links) : links_(links) {
+    measure_ = [this](Effector& effector) { return MeasureStream(effector); };
+    for (const EffectKeyword& keyword : kEffectKeywords) {
+        AddToken(keyword.text, keyword.id);
+    }
+}
+
+EffectFactory::~EffectFactory() = default;
+
+void EffectFactory::Begin(const char* text) {
+    const StringRef name = InternName(text);
+    std::unique_ptr<Effector>& slot = effectors_[name];
+    if (slot == nullptr) {
+        slot = std::make_unique<Effector>(name);
+    } else {
+        slot->Restart();
+        ++slot->revision;
+    }
+    compiling_ = slot.get();
+}
+
+void EffectFactory::HandleToken(int id, int count, const char* const* tokens) {
+    switch (id) {
+        case kEfBegin:
+            if (count == 2) {
+                Begin(tokens[1]);
+            }
+            return;
+        case kEfEnd:
+            if (compiling_ != nullptr) {
+                compiling_->Finalize(measure_);
+                compiling_ = nullptr;
+            }
+            return;
+        case kEfExecute: {
+            if (count != 5) {
+                return;
+            }
+            const Vector3d position(words::Real(tokens[2]), words::Real(tokens[3]),
+                                    words::Real(tokens[4]));
+            Effector* effector = LocateEffector(InternName(tokens[1]), FiniteOnly, &position);
+            if (effector != nullptr && execute_) {
+                execute_(*effector, position);
+            }
+            return;
+        }
+        default:
+            if (compiling_ != nullptr) {
+                compiling_->ProcessCommand(id, count, tokens, links_.compile);
+            }
+            return;
+    }
+}
+
+Effector* EffectFactory::FindEffector(StringRef name) {
+    return FindOrLoadRecord(effectors_, database_, "effects", name);
+}
+
+bool EffectFactory::InView(const Vector3d& position) const {
+    if (links_.core == nullptr) {
+        return true;
+    }
+    return links_.core->IsOnScreen(position);
+}
+
+Effector* EffectFactory::LocateEffector(StringRef name, int mode, const Vector3d* position) {
+    Effector* effector = FindEffector(name);
+    if (effector == nullptr) {
+        return nullptr;
+    }
+    const bool infinite = effector->Has(Effector::Infinite);
+    switch (mode) {
+        case FiniteInView:
+            if (infinite || (position != nullptr && !InView(*position))) {
+                return nullptr;
+            }
+            break;
+        case FiniteOnly:
+            if (infinite) {
+                return nullptr;
+            }
+            break;
+        case InfiniteOnly:
+            if (!infinite) {
+                return nullptr;
+            }
+            break;
+        default:
+            break;
+    }
+    if (!effector->Has(Effector::Prefetched)) {
+        Prefetch(*effector, 0);
+    }
+    return effector;
+}
+
+void EffectFactory::Prefetch(Effector& effector, int depth) {
+    effector.flags |= Effector::Prefetched;
+    if (links_.options == nullptr || !links_.options->IsFlagSet(e3dflag::kNewPrefetch) ||
+        links_.prefetch == nullptr) {
+        return;
+    }
+    PrefetchQueue& queue = *links_.prefetch;
+    if (links_.materials != nullptr) {
+        for (StringRef materialName : effector.materialNames) {
+            if (Material* material = links_.materials->LocateMaterial(materialName)) {
+                queue.AddMaterial(material);
+            }
+        }
+    }
+    if (links_.meshes != nullptr) {
+        for (StringRef meshName : effector.meshNames) {
+            MeshSystem* system = links_.meshes->LocateMeshSystem(meshName);
+            if (system == nullptr) {
+                continue;
+            }
+            for (const auto& [meshKey, mesh] : system->meshes) {
+                for (const MeshSection* section : mesh->sections) {
+                    if (section != nullptr && section->material != nullptr) {
+                        queue.AddMaterial(section->material);
+                    }
+                }
+            }
+        }
+    }
+    if (depth < kMaxPrefetchDepth) {
+        for (StringRef childName : effector.childEffectorNames) {
+            Effector* child = FindEffector(childName);
+            if (child != nullptr && child != &effector) {
+                Prefetch(*child, depth + 1);
+            }
+        }
+    }
+    if (depth == 0 && queue.GetMaterialCount() > 0) {
+        queue.Flush();
+    }
+}
+
+void EffectFactory::ReloadEffectors() {
+    // The record's begin line empties and recompiles the effector. One the
+    // database doesn't hold (the built-in script, lines typed at the console)
+    // keeps its definition rather than being left without code.
+    for (auto& [name, effector] : effectors_) {
+        effector->flags &= ~(Effector::Disabled | Effector::Prefetched);
+        effector->flags |= Effector::NeedsResolve;
+        OpenOnFirstNeed(database_, "effects").LoadRecord(name, nullptr);
+    }
+    compiling_ = nullptr;
+}
+
+void EffectFactory::DisableAllEffectors() {
+    for (auto& [name, effector] : effectors_) {
+        effector->flags |= Effector::Disabled;
+    }
+}
+
+uint32_t EffectFactory::MeasureStream(Effector& effector) {
+    Effect scratch;
+    EffectCreation creation;
+    creation.flags = EffectCreation::kNoDecal;
+    effector.Instantiate(scratch, creation, *this);
+    return scratch.streamLength;
+}
+
+Material* EffectFactory::LocateMaterial(StringRef name) {
+    return links_.materials != nullptr ? links_.materials->LocateMaterial(name) : nullptr;
+}
+
+MeshSystem* EffectFactory::LocateMeshSystem(StringRef name) {
+    return links_.meshes != nullptr ? links_.meshes->LocateMeshSystem(name) : nullptr;
+}
+
+void EffectFactory::RaiseError(const char* text, const char* file, int line) {
+    if (links_.files != nullptr) {
+        links_.files->RaiseError(text, file, line);
+    }
+    // No file services to report through: say it where a developer sees it.
+    std::fprintf(stderr, "%s (%s, %d)\n", text, file, line);
+    std::abort();
+}
+
+void EffectFactory::CompileBuiltInScript() {
+    CommandParser* parser = CommandParser::GetGlobal();
+    if (parser == nullptr) {
+        return;
+    }
+    for (const char* line : kBuiltInScript) {
+        parser->ExecuteText(line);
+    }
+}
+
+}  // namespace engine3d
