@@ -86,6 +86,11 @@ Engine3d::Engine3d(E3D_FileServices& files, const std::array<int32_t, kSizingVal
     meshRender_ = std::make_unique<MeshRender>();
     dynamicMeshes_ = std::make_unique<DynamicMeshQueue>();
     meshRender_->SetDynamicMeshQueue(dynamicMeshes_.get());
+    // Mesh drawing finds the renderer, the prefetch queue and the options
+    // through the services hub.
+    meshRender_->SetPrefetchQueue(prefetch_.get());
+    meshRender_->SetOptions(options_.get());
+    Services::Register<MeshRender>(meshRender_.get());
     Step("MeshRender");
     // The screen and sprite pipelines follow the mesh render list.
 
@@ -197,6 +202,7 @@ Engine3d::~Engine3d() {
     screens_.reset();
     sprites_.reset();
     core_.reset();
+    Services::Unregister<MeshRender>(meshRender_.get());
     meshRender_.reset();
     dynamicMeshes_.reset();
     prefetch_.reset();

@@ -10,6 +10,7 @@
 #include "game_engine/LightSetup.h"
 #include "game_engine/LightingProperties.h"
 #include "game_engine/MaterialFactory.h"
+#include "game_engine/RenderBucket.h"
 #include "game_engine/RenderStateFactory.h"
 #include "game_engine/ScreenBatches.h"
 #include "game_engine/SpriteBatches.h"
@@ -543,6 +544,29 @@ void Material::SetStageTextureTransform(int stage, const float matrix[16]) {
         s.setup = factory.GetTextureStageFactory().CreateStage(InternName(privateName.c_str()));
     }
     s.setup->SetMatrix(matrix);
+}
+
+}  // namespace engine3d
+
+namespace engine3d {
+
+RenderBucket& Material::GetRenderBucket() {
+    if (renderBucket == nullptr) {
+        renderBucket = std::make_unique<RenderBucket>(*this);
+    }
+    return *renderBucket;
+}
+
+bool Material::SortsBackToFront(const CustomMaterial* override) {
+    return GetRenderClass(override) == int32_t(MaterialPipeline::AlphaSort);
+}
+
+StringRef Material::GetAlternateName() const {
+    return HasAlternateName() ? InternName(GetBaseName()) : StringRef();
+}
+
+StringRef Material::GetSecondName() const {
+    return InternName(GetDetailName());
 }
 
 }  // namespace engine3d

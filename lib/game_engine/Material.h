@@ -10,6 +10,7 @@ class Anim;
 class LightSetup;
 class MaterialFactory;
 class PixelShader;
+class RenderBucket;
 class Texture;
 class VertexShader;
 class Video;
@@ -89,6 +90,18 @@ public:
     int32_t GetRenderClass(const CustomMaterial* override);
     // The same for the variant material when there is one.
     int32_t GetVariantRenderClass(const CustomMaterial* override);
+    // The kind of surface, which decides whether mesh drawing skips it.
+    int32_t GetKind() const { return surfaceType; }
+    // The bucket of sections drawn through this material, made on first use.
+    RenderBucket& GetRenderBucket();
+    // True when such sections go through the bucket's sorted list (far to
+    // near) under the override set.
+    bool SortsBackToFront(const CustomMaterial* override);
+    // A combined material (flag 0x2000) has an alternate name, the text
+    // before its '+', and a second name, the text after it.
+    bool HasAlternateName() const { return (flags & matflag::kCombined) != 0; }
+    StringRef GetAlternateName() const;
+    StringRef GetSecondName() const;
 
     MaterialFactory& factory;
     StringRef name;
@@ -120,6 +133,7 @@ public:
     // screen triangles.
     std::unique_ptr<SpriteTriList> spriteList;
     std::unique_ptr<TriList> screenList;
+    std::unique_ptr<RenderBucket> renderBucket;
 
 private:
     void MatchLightRules();

@@ -8,13 +8,18 @@
 #include "game_engine/MeshSection.h"
 
 class ChunkedData;
+class Matrix;
 
 namespace engine3d {
 
 class Addendum;
 class Allocator;
+class Material;
 struct MeshLinks;
 class UberMesh;
+struct CustomMaterial;
+struct RenderState;
+struct SkinPose;
 
 // Kinds of mesh: the base mesh, levels of detail 1 to 9 (1001..1009), and
 // the kind that geometry walks skip.
@@ -41,6 +46,16 @@ public:
     MeshSection* GetSection(int32_t index) const {
         return index >= 0 ? sections.at_or_null(size_t(index)) : nullptr;
     }
+
+    // Every section in index order (MeshSection::Draw / DrawPosed).
+    void Draw(const Matrix* context, CustomMaterial* override);
+    void DrawPosed(const Matrix* context, const SkinPose* pose, CustomMaterial* override);
+    // Draws every visible section now through the render core, under the
+    // render state when one is given, with the material or each section's own.
+    void DrawImmediate(const RenderState* state, Material* material);
+    // A section's material is the name, or has it as its alternate name
+    // (letter case ignored).
+    bool UsesMaterial(StringRef materialName) const;
 
     StringRef name;
     StringRef ownerName;

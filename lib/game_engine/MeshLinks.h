@@ -11,6 +11,7 @@ class MaterialBinder;
 class MeshFaceCache;
 class MeshFactory;
 class RenderCore;
+class SwapPackageSource;
 class VertexBufferManager;
 
 // The engine services a mesh system reads through while it loads; any may be
@@ -27,6 +28,8 @@ struct MeshLinks {
     AnimationPackageFactory* packages = nullptr;
     MeshFaceCache* faceCache = nullptr;
     MeshFactory* factory = nullptr;
+    // The swap packages of effect packages (drawing reads them).
+    SwapPackageSource* swapPackages = nullptr;
 };
 
 }  // namespace engine3d

@@ -7,6 +7,7 @@
 #include "game_engine/DynamicMeshBatch.h"
 #include "game_engine/Material.h"
 #include "game_engine/MeshSection.h"
+#include "game_engine/RenderBucket.h"
 #include "game_engine/RenderCore.h"
 #include "game_engine/TriangleBatch.h"
 
@@ -58,13 +59,21 @@ MeshRender::MeshRender(RenderCore* core)
       lateOrder_(std::make_unique<std::array<void*, kLateEntries>>()),
       batches_(std::make_unique<std::array<TriangleBatch*, kTriangleBatches>>()),
       transforms_(std::make_unique<std::array<Matrix, kTransforms>>()),
-      overrides_(std::make_unique<std::array<RenderState, kOverrides>>()) {}
+      overrides_(std::make_unique<std::array<RenderState, kOverrides>>()),
+      touched_(std::make_unique<std::array<RenderBucket*, kTouchedBuckets>>()),
+      lateBuckets_(std::make_unique<std::array<RenderBucket*, kTouchedBuckets>>()) {}
 
 MeshRender::~MeshRender() {
     // Materials outlive the queue: none may keep a bucket pointing into it.
     for (int32_t m = 0; m < materialCount_; ++m) {
         (*materials_)[size_t(m)]->bucketHead = nullptr;
         (*materials_)[size_t(m)]->bucketFrame = -1;
+    }
+    for (int32_t i = 0; i < touchedCount_; ++i) {
+        (*touched_)[size_t(i)]->touchedFrame = -1;
+    }
+    for (int32_t i = 0; i < lateBucketCount_; ++i) {
+        (*lateBuckets_)[size_t(i)]->onLateList = false;
     }
 }
 
@@ -90,12 +99,13 @@ MeshRenderEntry& MeshRender::Fill(MeshRenderEntry& entry, MeshSection* section, 
     entry.override = override;
     entry.light = light_;
     entry.sortKey = 0;
+    entry.pose = nullptr;
     ++sectionCount_;
     return entry;
 }
 
 void MeshRender::QueueSection(MeshSection* section, const Matrix* world, Material* material,
-                              CustomMaterial* override) {
+                              CustomMaterial* override, const SkinPose* pose) {
     if (material == nullptr || section == nullptr) {
         return;
     }
@@ -109,6 +119,7 @@ void MeshRender::QueueSection(MeshSection* section, const Matrix* world, Materia
         case int32_t(MaterialPipeline::Dynamesh): {
             MeshRenderEntry& entry =
                 Fill((*buckets_)[size_t(bucketCount_)], section, world, material, override);
+            entry.pose = pose;
             if (material->bucketFrame == frameId_ && material->bucketHead != nullptr) {
                 entry.next = material->bucketHead;
             } else {
@@ -124,6 +135,7 @@ void MeshRender::QueueSection(MeshSection* section, const Matrix* world, Materia
         case int32_t(MaterialPipeline::AlphaSort): {
             MeshRenderEntry& entry =
                 Fill((*late_)[size_t(lateCount_)], section, world, material, override);
+            entry.pose = pose;
             int64_t key = variant->sortKey;
             if ((variant->flags & matflag::kExplicitSort) == 0) {
                 float distanceSquared = 0.0f;
@@ -147,7 +159,7 @@ void MeshRender::QueueSection(MeshSection* section, const Matrix* world, Materia
             if (!secondEnabled_) {
                 return;
             }
-            Fill((*second_)[size_t(secondCount_)], section, world, material, override);
+            Fill((*second_)[size_t(secondCount_)], section, world, material, override).pose = pose;
             if (++secondCount_ == kSecondEntries) {
                 FlushMeshQueues();
             }
@@ -192,6 +204,9 @@ void MeshRender::PushOverride() {
 }
 
 void MeshRender::FlushMeshQueues() {
+    if (touchedCount_ > 0) {
+        FlushTouchedBuckets();
+    }
     if (materialCount_ > 0) {
         ++flushCount_;
         const bool skip = (skipFlags_ & kSkipRigid) != 0;
@@ -233,7 +248,7 @@ void MeshRender::FlushMeshQueues() {
 }
 
 void MeshRender::FlushLateMeshQueue() {
-    if (lateCount_ > 0) {
+    if (lateCount_ > 0 || lateBucketCount_ > 0) {
         if (core_ != nullptr) {
             core_->SetRenderContextFlags(rcflag::kLateList);
         }
@@ -244,10 +259,15 @@ void MeshRender::FlushLateMeshQueue() {
             if (core_ != nullptr) {
                 timer.emplace(core_->GetMonitor(), perfcounter::kAlpha);
             }
-            if ((skipFlags_ & kSkipAlpha) == 0) {
-                for (int32_t i = 0; i < lateCount_; ++i) {
-                    Draw(*static_cast<MeshRenderEntry*>((*lateOrder_)[size_t(i)]));
-                }
+            const bool draw = (skipFlags_ & kSkipAlpha) == 0;
+            for (int32_t i = 0; i < lateCount_ && draw; ++i) {
+                Draw(*static_cast<MeshRenderEntry*>((*lateOrder_)[size_t(i)]));
+            }
+            // Buckets' sorted entries come after; skipped ones are dropped.
+            for (int32_t i = 0; i < lateBucketCount_; ++i) {
+                RenderBucket* bucket = (*lateBuckets_)[size_t(i)];
+                bucket->onLateList = false;
+                bucket->FlushSorted(draw ? core_ : nullptr);
             }
         }
         if (core_ != nullptr) {
@@ -255,6 +275,7 @@ void MeshRender::FlushLateMeshQueue() {
             core_->ClearRenderContextFlags(rcflag::kLateList);
         }
         lateCount_ = 0;
+        lateBucketCount_ = 0;
     }
     if (lateBatches_ != nullptr) {
         lateBatches_->Draw();
@@ -263,6 +284,53 @@ void MeshRender::FlushLateMeshQueue() {
         dynamicMeshes_->FlushAll(*core_, (skipFlags_ & kSkipDeformation) == 0);
     }
     ReleaseRingsWhenEmpty();
+}
+
+void MeshRender::SetBucketDrawing(bool on) {
+    flags_ = on ? (flags_ & ~kBucketsOffFlag) : (flags_ | kBucketsOffFlag);
+}
+
+void MeshRender::TouchBucket(RenderBucket& bucket) {
+    if (bucket.touchedFrame == touchedFrame_) {
+        return;
+    }
+    bucket.touchedFrame = touchedFrame_;
+    (*touched_)[size_t(touchedCount_++)] = &bucket;
+    if (touchedCount_ == kTouchedBuckets) {
+        FlushTouchedBuckets();
+    }
+}
+
+void MeshRender::FlushTouchedBuckets() {
+    const int32_t count = touchedCount_;
+    touchedCount_ = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        (*touched_)[size_t(i)]->Flush(core_);
+    }
+    ++touchedFrame_;
+}
+
+void MeshRender::FlushBucket(RenderBucket& bucket) {
+    bucket.Flush(core_);
+}
+
+int32_t MeshRender::AddToBucketBatch(RenderBucket& bucket, const RenderBucketEntry& entry) {
+    if (bucket.GetBatchCount() >= RenderBucket::kBatchEntries) {
+        bucket.Flush(core_);
+    }
+    return bucket.AddBatch(entry);
+}
+
+void MeshRender::AddToLateList(RenderBucket& bucket) {
+    if (bucket.onLateList || lateBucketCount_ >= kTouchedBuckets) {
+        return;
+    }
+    bucket.onLateList = true;
+    (*lateBuckets_)[size_t(lateBucketCount_++)] = &bucket;
+}
+
+uint32_t MeshRender::GetOptionFlags() const {
+    return options_ != nullptr ? options_->GetOptionFlags() : 0;
 }
 
 int32_t MeshRender::Compare(void* const* a, void* const* b) {

@@ -14,9 +14,14 @@ class DynamicMeshQueue;
 class LightRecord;
 class Material;
 class MeshSection;
+class PrefetchQueue;
+class RenderBucket;
 class RenderCore;
+class RenderOptions;
 class TriangleBatch;
 struct CustomMaterial;
+struct RenderBucketEntry;
+struct SkinPose;
 
 // One queued section.  `next` chains a material's bucket; `sortKey` orders
 // the late list (64 bits, so distant sections still sort by distance).
@@ -28,6 +33,8 @@ struct MeshRenderEntry {
     CustomMaterial* override = nullptr;
     LightRecord* const* light = nullptr;
     int64_t sortKey = 0;
+    // The pose of a posed mesh's section, else null.
+    const SkinPose* pose = nullptr;
 };
 
 // The frame's mesh queues: sections grouped by material in buckets, a second
@@ -56,7 +63,7 @@ public:
     void SetLateTriangleBatches(TriangleBatch* late) { lateBatches_ = late; }
 
     void QueueSection(MeshSection* section, const Matrix* world, Material* material,
-                      CustomMaterial* override);
+                      CustomMaterial* override, const SkinPose* pose = nullptr);
     void RegisterTriangleBatch(TriangleBatch* batch);
     void FlushTriangleBatches();
     void FlushMeshQueues() override;
@@ -101,6 +108,36 @@ public:
 
     int32_t Compare(void* const* a, void* const* b) override;
 
+    // Material render buckets (sections drawn through their material's
+    // bucket).  Bucket drawing can be switched off (flag 0x8).
+    static constexpr int32_t kTouchedBuckets = 512;
+    static constexpr uint32_t kBucketsOffFlag = 0x8;
+    void SetBucketDrawing(bool on);
+    bool IsBucketDrawingOn() const { return (flags_ & kBucketsOffFlag) == 0; }
+    // Records a bucket the first time it is used in a touched-list frame;
+    // the 512th recorded bucket flushes them all.
+    void TouchBucket(RenderBucket& bucket);
+    // Draws every recorded bucket's batch, empties the list and starts a new
+    // touched-list frame.
+    void FlushTouchedBuckets();
+    // Draws the bucket's batch now.
+    void FlushBucket(RenderBucket& bucket);
+    // Appends to the bucket's batch, drawing it first when it is full.
+    int32_t AddToBucketBatch(RenderBucket& bucket, const RenderBucketEntry& entry);
+    // The bucket's sorted entries are drawn with the late list.
+    void AddToLateList(RenderBucket& bucket);
+    int32_t GetTouchedCount() const { return touchedCount_; }
+    int32_t GetTouchedFrame() const { return touchedFrame_; }
+    int32_t GetLateBucketCount() const { return lateBucketCount_; }
+
+    // What mesh drawing reads beside the queues: the prefetch queue and the
+    // engine's option flags (none until set).
+    void SetPrefetchQueue(PrefetchQueue* queue) { prefetch_ = queue; }
+    PrefetchQueue* GetPrefetchQueue() const { return prefetch_; }
+    void SetOptions(const RenderOptions* options) { options_ = options; }
+    uint32_t GetOptionFlags() const;
+    RenderCore* GetRenderCore() const { return core_; }
+
 private:
     MeshRenderEntry& Fill(MeshRenderEntry& entry, MeshSection* section, const Matrix* world,
                           Material* material, CustomMaterial* override);
@@ -142,6 +179,14 @@ private:
     std::unique_ptr<std::array<RenderState, kOverrides>> overrides_;
     int32_t transformIndex_ = 0, transformsInUse_ = 0;
     int32_t overrideIndex_ = 0, overridesInUse_ = 0;
+
+    PrefetchQueue* prefetch_ = nullptr;
+    const RenderOptions* options_ = nullptr;
+    int32_t touchedFrame_ = 0;
+    int32_t touchedCount_ = 0;
+    int32_t lateBucketCount_ = 0;
+    std::unique_ptr<std::array<RenderBucket*, kTouchedBuckets>> touched_;
+    std::unique_ptr<std::array<RenderBucket*, kTouchedBuckets>> lateBuckets_;
 };
 
 }  // namespace engine3d

@@ -11,6 +11,7 @@
 #include "game_engine/VertexPool.h"
 
 class ChunkedData;
+class Matrix;
 
 namespace engine3d {
 
@@ -23,6 +24,8 @@ struct MeshLinks;
 class UberMesh;
 class VertexBuffer;
 class VertexBufferManager;
+struct CustomMaterial;
+struct SkinPose;
 
 // Bits of a section's flag word.
 namespace sectionflag {
@@ -84,6 +87,14 @@ public:
     // each vertex found in the pool or appended, the box grown, three
     // indices added to the build list. False for another format.
     bool AddTriangle(int32_t format, const void* const vertices[3]);
+
+    // Hands the section to the mesh renderer in the services hub: nothing
+    // when it is hidden, its material is hidden by the override set or is
+    // of a kind the render mode skips.  A set of swaps alone is resolved
+    // here and not passed on.
+    void Draw(const Matrix* context, CustomMaterial* override);
+    // The same for a posed mesh, the pose carried into the queued entry.
+    void DrawPosed(const Matrix* context, const SkinPose* pose, CustomMaterial* override);
 
     // The section as the renderer draws it, its vertex buffer made on demand.
     MeshSectionDraw& PrepareDraw();

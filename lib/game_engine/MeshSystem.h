@@ -24,6 +24,15 @@ class LODCurve;
 class MeshSystemAABB;
 class UberMesh;
 struct CustomMaterial;
+class Material;
+
+// The caller's record of a mesh system's detail level: the level is
+// looked up again only when the render core's view epoch moved on.
+struct LODCache {
+    float distanceScale = 1.0f;
+    int32_t level = 0;
+    uint32_t epoch = ~0u;
+};
 
 // Bits of a mesh system's flag word; the low ones come from the file.
 namespace msf {
@@ -98,6 +107,27 @@ public:
     Mesh* FindMeshByIndex(int32_t index) const;
     bool IsOk() const { return (flags & msf::MSF_OK) != 0; }
 
+    // Drawing.  A null context draws at the identity.  Render uses the
+    // override set, else materialOverrides; RenderAll draws without one.
+    void Render(const Matrix* context, CustomMaterial* override);
+    void RenderAll(const Matrix* context);
+    // The detail level's mesh when the curve gives one; nothing when the
+    // level has none but slot 0 holds a base mesh; every mesh otherwise.
+    void RenderLOD(const Matrix* context, CustomMaterial* override, LODCache* cache);
+    // Enters sections and materials in the prefetch queue (with the engine's
+    // new_texture option); without an override set at most once a frame.
+    void RegisterPrefetch(CustomMaterial* override);
+    // Applies the effect package's swap package of the name to
+    // materialOverrides; false without either.
+    bool SetSwapPackage(StringRef packageName, StringRef mode);
+    // Swaps every material whose name (cut at '+') contains the pattern.
+    bool SwapSkin(CustomMaterial& set, StringRef replacement, const char* pattern, StringRef mode);
+    bool UsesMaterial(StringRef materialName) const;
+    bool CollectSwapNames(StringRef materialName, const char* suffix, std::vector<StringRef>& names,
+                          std::vector<StringRef>& swapNames) const;
+    // Hides every section of the material and marks the material listed.
+    void RemoveMeshSectionsByMaterial(Material* material);
+
     EngineHandle handle;
     // The services loading reads through; null reads with none.
     const MeshLinks* links = nullptr;
@@ -122,6 +152,8 @@ public:
     float originX = 0, originY = 0;
     // Slot 0 the base mesh, slots 1..8 the meshes of kinds 1001..1008.
     std::array<Mesh*, kLodSlots> lodMeshes{};
+    // The frame of the last prefetch registration without an override set.
+    uint32_t prefetchFrame = ~0u;
 
 private:
     // The shared tail of both readers: the LOD curve and its slots, and the

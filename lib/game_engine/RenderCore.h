@@ -32,8 +32,8 @@ struct ScreenPoint {
 
 // Bits of the render-context word shared with other drawing components.
 namespace rcflag {
-constexpr uint32_t kLateList = 0x20, kEffectDraw = 0x80, kNoDxt5 = 0x200, kNoDxt1 = 0x400,
-                   kGroupedDynamicMeshes = 0x2000;
+constexpr uint32_t kLateList = 0x20, kEffectDraw = 0x80, kForcedMaterial = 0x100, kNoDxt5 = 0x200,
+                   kNoDxt1 = 0x400, kGroupedDynamicMeshes = 0x2000;
 }
 // Bits of the debug flag word.
 namespace dbgflag {
@@ -159,6 +159,12 @@ public:
     float GetAccumulatedTime() const { return accumulatedTime_; }
     uint32_t GetAccumulatedMs() const { return accumulatedMs_; }
     bool IsScreenDrawOff() const { return screenDrawOff_; }
+    // A material every mesh section draws with while set (context flag
+    // 0x100); null clears it.
+    void SetForcedMaterial(Material* material);
+    Material* GetForcedMaterial() const {
+        return (contextFlags_ & rcflag::kForcedMaterial) != 0 ? forcedMaterial_ : nullptr;
+    }
     void SetScreenDrawOff(bool off) { screenDrawOff_ = off; }
 
     // Transforms and camera.
@@ -340,6 +346,7 @@ private:
     Material* uiNull_ = nullptr;
     bool uiNullLookedUp_ = false;
     Material* debugTexture_ = nullptr;
+    Material* forcedMaterial_ = nullptr;
     bool debugTextureLookedUp_ = false;
 
     std::unique_ptr<ViewFrustum> frustum_;

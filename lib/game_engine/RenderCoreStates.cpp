@@ -504,6 +504,15 @@ void RenderCore::DrawIndexedBuffer(Material* material, CustomMaterial* custom, b
     }
 }
 
+void RenderCore::SetForcedMaterial(Material* material) {
+    forcedMaterial_ = material;
+    if (material != nullptr) {
+        SetRenderContextFlags(rcflag::kForcedMaterial);
+    } else {
+        ClearRenderContextFlags(rcflag::kForcedMaterial);
+    }
+}
+
 void RenderCore::DrawMeshSection(const Matrix* world, LightRecord* light, Material* material,
                                  CustomMaterial* custom, MeshSectionDraw& section) {
     if (section.kind == MeshSectionDraw::kSkippedKindA ||
