@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "MeshItemTestSupport.h"
+#include "core/memory/MyMem.h"
+#include "core/memory/MyPool.h"
 #include "game_engine/LightSetup.h"
 #include "game_engine/MeshRender.h"
 #include "game_engine/RayTraceRequest.h"
@@ -293,6 +295,35 @@ TEST_F(MeshStateTest, FindNearestStateTakesTheClosestOfTheName) {
     best = 1e30f;
     EXPECT_EQ(states->FindNearestState("tri_0", {12.5f, 2, 3}, id, best, position, angles),
               &Item(0));
+}
+
+// A maker whose actions claim more room than a pooled element holds.
+struct WideActionMaker : test::RecordingActionMaker {
+    size_t StorageSize() const override { return 256; }
+};
+
+TEST_F(MeshStateTest, ActionsTakeTheirStorageFromTheEnginePool) {
+    MyMem mem(32000000);
+    const int32_t before = mem.pools->meshAction.used;
+    {
+        MeshState s;
+        s.Attach(&items[0], &owner);
+        ASSERT_TRUE(s.Open(0));
+        EXPECT_EQ(mem.pools->meshAction.used, before + 1);
+        s.Release();
+        EXPECT_EQ(mem.pools->meshAction.used, before);
+        ASSERT_TRUE(s.Close(0));  // a released state may make its action again
+        EXPECT_EQ(mem.pools->meshAction.used, before + 1);
+    }
+    EXPECT_EQ(mem.pools->meshAction.used, before);
+    {
+        WideActionMaker wide;
+        MeshState s;
+        s.Attach(&items[0], &owner);
+        ASSERT_TRUE(s.Open(0));
+        EXPECT_EQ(wide.shared.made, 1);
+        EXPECT_EQ(mem.pools->meshAction.used, before);  // from the heap instead
+    }
 }
 
 TEST_F(MeshStateTest, ReleaseGivesBackActionsAndTellsThePortalSystem) {
