@@ -110,6 +110,12 @@ TEST_F(MeshItemTest, CustomMaterialListIsKeptOnlyWhenItReplacesSomething) {
     record.materials = {2};  // "plain" again
     ASSERT_TRUE(LoadItem(same, record));
     EXPECT_EQ(same.customMaterials, nullptr);
+
+    // Prefetching asks for the mesh system's materials under the item's list.
+    replaced.Prefetch();
+    ASSERT_EQ(renderer.prefetched.size(), 1u);
+    EXPECT_EQ(renderer.prefetched[0].system, replaced.meshSystem);
+    EXPECT_EQ(renderer.prefetched[0].custom, replaced.customMaterials);
 }
 
 TEST_F(MeshItemTest, MissingMeshSystemKeepsTheUnitBoxAndIsSkipped) {

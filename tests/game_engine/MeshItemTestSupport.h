@@ -44,6 +44,9 @@ public:
     void DrawSequence(MeshSequence& sequence) override {
         queued.push_back({nullptr, nullptr, &sequence, Matrix(), nullptr, nullptr});
     }
+    void Prefetch(MeshSystem& system, CustomMaterial* custom) override {
+        prefetched.push_back({&system, nullptr, nullptr, Matrix(), custom, nullptr});
+    }
     Matrix* TakeTransform() override {
         Matrix* slot = &ring[size_t(next)];
         next = (next + 1) % int(ring.size());
@@ -53,6 +56,7 @@ public:
     std::function<int(const float box[6])> classify;
     int classified = 0;
     std::vector<Queued> queued;
+    std::vector<Queued> prefetched;
     std::array<Matrix, 4096> ring{};
     int next = 0;
 };
