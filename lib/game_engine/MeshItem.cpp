@@ -536,6 +536,12 @@ void MeshItem::ApplyCustomMaterials() {
     }
 }
 
+void MeshItem::Prefetch() {
+    if (meshSystem != nullptr && gItemRenderer != nullptr) {
+        gItemRenderer->Prefetch(*meshSystem, customMaterials);
+    }
+}
+
 void MeshItem::GetAngles(int32_t angles[3]) const {
     matrix.GetAngles(angles[0], angles[1], angles[2]);
 }

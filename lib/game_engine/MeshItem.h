@@ -37,6 +37,8 @@ public:
                                  const void* lodState) = 0;
     virtual void QueueMesh(Mesh& mesh, const Matrix* world, CustomMaterial* custom) = 0;
     virtual void DrawSequence(MeshSequence& sequence) = 0;
+    // Queues the mesh system's materials for loading under the overrides.
+    virtual void Prefetch(MeshSystem& system, CustomMaterial* custom) = 0;
     // A matrix that stays put until the queues are drawn (the 4,096-slot ring).
     virtual Matrix* TakeTransform() = 0;
 };
@@ -102,6 +104,9 @@ public:
     bool ApplyMaterialSwap(CustomMaterial* list, StringRef swapPackage, StringRef tag,
                            MeshSequence* sequence);
     void ApplyCustomMaterials();
+    // Asks the item's mesh system to queue its materials, with the item's
+    // material overrides.
+    void Prefetch();
 
     Vector3d GetPosition() const { return matrix.GetTranslation(); }
     void GetAngles(int32_t angles[3]) const;

@@ -13,6 +13,7 @@
 #include "fatwriter/FatWriter.h"
 #include "meshchunkwriter/MeshChunkWriter.h"
 #include "meshchunkwriter/MeshFileWriter.h"
+#include "meshchunkwriter/MeshItemWriter.h"
 #include "packwriter/PackWriter.h"
 #include "soundwriter/SoundWriter.h"
 #include "ubrwriter/UberEntryWriter.h"
@@ -171,6 +172,27 @@ int main(int argc, char** argv) {
         MeshChunkWriter(bsp).AddMeshBsp("fuzz", {{1, 0, 0, 1, 2}, {1, 0, 2, 1, 0}},
                                         {top, left, right});
         m::Save(root / "MeshBsp", "fuzz.msh", bsp.Build());
+
+        // Two placed items and a tree whose second leaf lists both.
+        MeshChunkPayload items;
+        items.U32(2);
+        MeshItemRecord door;
+        door.name = "door";
+        door.meshSystem = "door";
+        door.materials = {0, 1};
+        MeshItemRecord lamp = door;
+        lamp.name = "lamp";
+        lamp.group = 14;
+        lamp.At(4, 0, 0);
+        AppendMeshItem(items, door);
+        AppendMeshItem(items, lamp);
+        AppendMeshItemTree(items, "cell",
+                           {{false, {-1, -1, -1, 5, 1, 1}, {}, 1, 2},
+                            {true, {-1, -1, -1, 1, 1, 1}, {0}},
+                            {true, {3, -1, -1, 5, 1, 1}, {0, 1}}});
+        ChunkWriter itemFile;
+        MeshChunkWriter(itemFile).AddChunk("items", std::move(items));
+        m::Save(root / "MeshItemTree", "cell.msh", itemFile.Build());
     }
     {
         // Animations: a loose file with every channel kind and a two-entry pack.
