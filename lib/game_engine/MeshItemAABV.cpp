@@ -17,7 +17,7 @@ namespace engine3d {
 namespace {
 
 // The least a node takes in the stream: its flags byte and its box.
-constexpr size_t kLeastNodeBytes = 25;
+constexpr size_t kLeastItemNodeBytes = 25;
 
 // Whether the segment from a to b meets the box (faces included).
 bool SegmentMeetsBox(const Vector3d& a, const Vector3d& b, const BoundingBox& box) {
@@ -118,7 +118,7 @@ bool MeshItemAABV::ReadTree(Reader& in, int32_t itemCount, MeshItem* items) {
     }
     // Every counted node takes at least a flags byte and a box, so a count
     // the data can't hold is refused before anything is allocated.
-    if (count > in.BytesLeft() / kLeastNodeBytes) {
+    if (count > in.BytesLeft() / kLeastItemNodeBytes) {
         klog::Warning("MeshItemAABV", "Load", "%s: node count %u beyond the %zu bytes left",
                       name_.c_str(), count, in.BytesLeft());
         return false;
