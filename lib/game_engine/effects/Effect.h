@@ -14,6 +14,7 @@ class EffectFactory;
 class EffectInterface;
 class Effector;
 class PointTrail;
+struct EffectLayerRecord;
 
 // Positions handed to an effect ahead of time and played back one per frame.
 struct EffectSpool {
@@ -149,6 +150,10 @@ public:
     void TerminateDeSpool(const Vector3d& finalPosition, const Vector3d& direction);
     // One frame of the spool before the update: false while the effect waits.
     bool StepSpool(float frameTime);
+    // One frame: false when the effect is done (the caller releases it).
+    bool Update(const Vector3d& camera, float frameTime, int32_t extra = 0);
+    // Creates one child of the effector at this effect (or at its segment's end).
+    void SpawnChild(EffectLayerRecord& layer, Effector* child);
     // Back to the pools through the owning factory.
     void Release();
     // Handles given out for this life read as empty from now on.

@@ -9,6 +9,7 @@
 #include "core/StringRef.h"
 #include "core/Vector3d.h"
 #include "core/engine3d/CommandParser.h"
+#include "game_engine/effects/EffectLayer.h"
 #include "game_engine/effects/EffectPools.h"
 #include "game_engine/effects/EffectSeams.h"
 #include "game_engine/effects/EffectTierList.h"
@@ -188,6 +189,14 @@ public:
     void SetExecutor(Executor executor) { executor_ = std::move(executor); }
     // Where the trails queued for freeing go at the end of the update.
     void SetTrailFreer(std::function<void(PointTrail*)> freer) { freeTrail_ = std::move(freer); }
+    // The frame's outside world (the defaults do nothing).
+    void SetFrameHooks(EffectFrameHooks* hooks) { hooks_ = hooks != nullptr ? hooks : &nullHooks_; }
+    EffectFrameHooks& GetFrameHooks() { return *hooks_; }
+    // Point-trail records run this frame by all effects; above 16 the frame
+    // has too many.
+    int CountPointTrail() { return ++pointTrailsThisFrame_; }
+    bool HasTooManyPointTrails() const { return pointTrailsThisFrame_ > 16; }
+    int GetLastFramePointTrails() const { return pointTrailsLastFrame_; }
     // The factory's physics group for colliding effects.
     void* GetPhysicsGroup() { return &physicsGroup_; }
     bool JoinPhysicsGroup(Effect& effect, void* group) override;
@@ -250,6 +259,10 @@ private:
     // The physics group's members (its engine side joins with fast physics).
     int physicsGroup_ = 0;
     int physicsMembers_ = 0;
+    EffectFrameHooks nullHooks_;
+    EffectFrameHooks* hooks_ = &nullHooks_;
+    int pointTrailsThisFrame_ = 0;
+    int pointTrailsLastFrame_ = 0;
 };
 
 }  // namespace engine3d

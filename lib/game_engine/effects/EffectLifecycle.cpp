@@ -353,11 +353,8 @@ void EffectFactory::UpdateList(EffectTierList& list, const Vector3d& camera, flo
         if (effect->HasMode(EffectMode::EffectDisabled)) {
             return;
         }
-        if (effect->spool != nullptr && !effect->StepSpool(frameTime)) {
-            return;
-        }
-        const bool done = executor_ ? executor_(*effect, camera, frameTime)
-                                    : effect->HasState(EffectState::Terminate);
+        const bool done =
+            executor_ ? executor_(*effect, camera, frameTime) : !effect->Update(camera, frameTime);
         if (done) {
             ReleaseEffect(*effect);
         }
@@ -365,6 +362,8 @@ void EffectFactory::UpdateList(EffectTierList& list, const Vector3d& camera, flo
 }
 
 void EffectFactory::Update(const Vector3d& camera, float frameTime) {
+    pointTrailsLastFrame_ = pointTrailsThisFrame_;
+    pointTrailsThisFrame_ = 0;
     ++frame_;
     now_ += frameTime;
     camera_ = camera;
@@ -521,6 +520,8 @@ void EffectFactory::ExecuteRenderImmediate(Effect& effect, float frameTime) {
     effect.modeFlags &= ~EffectMode::EffectDisabled;
     if (executor_) {
         executor_(effect, camera_, frameTime);
+    } else {
+        effect.Update(camera_, frameTime);
     }
     effect.modeFlags |= EffectMode::EffectDisabled;
     if (core != nullptr) {

@@ -228,28 +228,32 @@ TEST_F(EffectLifecycleTest, FadesEndAndHideTheirChildren) {
 }
 
 TEST_F(EffectLifecycleTest, SpooledPositionsPlayOnePerFrame) {
-    Effect* e = Create(Compile("trail", "ef_centered"));
+    struct Draws : EffectFrameHooks {
+        void DrawLayer(Effect&, EffectLayerRecord&) override { ++count; }
+        int count = 0;
+    } draws;
+    factory.SetFrameHooks(&draws);
+    Effect* e = Create(Compile("trail", "ef_centered\nef_layer"));
     ASSERT_NE(e, nullptr);
-    int updates = 0;
-    factory.SetExecutor([&](Effect& effect, const Vector3d&, float) {
-        ++updates;
-        return effect.HasState(EffectState::Terminate);
-    });
     for (int i = 1; i <= 3; ++i) {
         e->SetPosSpool(Vector3d(float(i), 0, 0), Vector3d(0, 0, 1));
     }
     factory.Update(Vector3d(), 0.03f);
-    EXPECT_EQ(updates, 0);
+    EXPECT_EQ(draws.count, 0);  // waiting 0.05 s
     EXPECT_EQ(e->position.x, 0.0f);
     factory.Update(Vector3d(), 0.03f);
-    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(draws.count, 1);
     EXPECT_EQ(e->position.x, 1.0f);
     factory.Update(Vector3d(), 0.03f);
     EXPECT_EQ(e->position.x, 2.0f);
     EXPECT_EQ(e->velocity.x, 1.0f);
     e->TerminateDeSpool(Vector3d(9, 0, 0), Vector3d(0, 0, 1));
     factory.Update(Vector3d(), 0.03f);
+    EXPECT_EQ(e->position.x, 9.0f);
+    EXPECT_EQ(e->spool, nullptr);
+    factory.Update(Vector3d(), 0.03f);
     EXPECT_EQ(LiveCount(), 0u);
+    factory.SetFrameHooks(nullptr);
 }
 
 TEST_F(EffectLifecycleTest, SoundsPhysicsAndDumps) {
