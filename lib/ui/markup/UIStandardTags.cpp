@@ -14,14 +14,22 @@
 #include "ui/markup/UILoader.h"
 #include "ui/styles/UIButtonStyle.h"
 #include "ui/styles/UICheckboxStyle.h"
+#include "ui/styles/UIDropdownboxStyle.h"
 #include "ui/styles/UIFontCharacter.h"
+#include "ui/styles/UIGridStyle.h"
 #include "ui/styles/UIImageStyle.h"
+#include "ui/styles/UIListStyle.h"
+#include "ui/styles/UIListboxStyle.h"
+#include "ui/styles/UIPopupMenuStyle.h"
 #include "ui/styles/UIProgressbarStyle.h"
 #include "ui/styles/UIRectangleStyle.h"
 #include "ui/styles/UIScrollbarStyle.h"
 #include "ui/styles/UIShadowStyle.h"
 #include "ui/styles/UISliderbarStyle.h"
+#include "ui/styles/UITabSetStyle.h"
 #include "ui/styles/UITextStyle.h"
+#include "ui/styles/UITextboxStyle.h"
+#include "ui/styles/UITooltipStyle.h"
 #include "ui/templates/UITemplate.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UICheckbox.h"
@@ -73,6 +81,17 @@ const TagRow* StandardTags(size_t& count) {
         {"ProgressbarStyle", Make<UIProgressbarStyle>()},
         {"SliderbarStyle", Make<UISliderbarStyle>()},
         {"ScrollbarStyle", Make<UIScrollbarStyle>()},
+        {"DropdownboxStyle", Make<UIDropdownboxStyle>()},
+        {"GridStyle", Make<UIGridStyle>()},
+        {"ListboxStyle", Make<UIListboxStyle>()},
+        {"ListStyle", Make<UIListStyle>()},
+        {"PopupMenuStyle", Make<UIPopupMenuStyle>()},
+        {"RadialMenuStyle", Make<UIRadialMenuStyle>()},
+        {"TabbedPaneStyle", Make<UITabbedPaneStyle>()},
+        {"UITabSetStyle", Make<UITabSetStyle>()},
+        {"TextboxStyle", Make<UITextboxStyle>()},
+        {"TooltipStyle", Make<UITooltipStyle>()},
+        {"TreeViewStyle", Make<UITreeViewStyle>()},
         {"Page", Make<UIPage>()},
         {"Composite", Make<UIComposite>()},
         {"Text", Make<UIText>()},
