@@ -41,6 +41,7 @@
 #include "ui/widgets/UIPolyLine.h"
 #include "ui/widgets/UIProgressbar.h"
 #include "ui/widgets/UIRectangle.h"
+#include "ui/widgets/UIScrollbar.h"
 #include "ui/widgets/UISliderbar.h"
 #include "ui/widgets/UIText.h"
 
@@ -103,6 +104,7 @@ const TagRow* StandardTags(size_t& count) {
         {"Ellipse", Make<UIEllipse>()},
         {"PolyLine", Make<UIPolyLine>()},
         {"Sliderbar", Make<UISliderbar>()},
+        {"Scrollbar", Make<UIScrollbar>()},
         {"LocationEffector", Make<UILocationEffector>()},
         {"ScrollLocationEffector", Make<UIScrollLocationEffector>()},
         {"SizeEffector", Make<UISizeEffector>()},
