@@ -1,7 +1,6 @@
 #include "ui/widgets/UIScrollbar.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "ui/UICanvas.h"
 #include "ui/UIClock.h"
@@ -175,9 +174,11 @@ void UIScrollbar::GetThumbGeometry(int32_t& start, int32_t& length) const {
         length = BarLength();
         return;
     }
-    const double perPixel = static_cast<double>(track) / static_cast<double>(extent);
-    length = std::max(static_cast<int32_t>(view * perPixel), style->GetThumbMinSize());
-    start = offset + static_cast<int32_t>(std::ceil(ScrollAt() * perPixel));
+    // 64-bit products: long lists times tall bars pass 32 bits.
+    length =
+        std::max(static_cast<int32_t>(int64_t{view} * track / extent), style->GetThumbMinSize());
+    const int64_t scrolled = int64_t{std::max(ScrollAt(), 0)} * track;
+    start = offset + static_cast<int32_t>((scrolled + extent - 1) / extent);
     if (start + length > offset + track) {
         start = offset + track - length;
     }
