@@ -14,7 +14,7 @@ namespace {
 
 using namespace uitest;
 
-class ChangeCount : public UIEventCallback {
+class ScrollChangeCount : public UIEventCallback {
 public:
     void OnScrollbarChanged(UIWidget*) override { ++changes; }
     int changes = 0;
@@ -91,7 +91,7 @@ protected:
     UIRef<UIImageStyle> up, down, track, thumb, thumbHot;
     UIRef<TestWidget> control = MakeUIRef<TestWidget>();
     UIRef<UIScrollbar> bar = MakeUIRef<UIScrollbar>();
-    ChangeCount count;
+    ScrollChangeCount count;
     RecordingSoundCanvas sound;
 };
 
