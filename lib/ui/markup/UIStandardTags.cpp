@@ -38,6 +38,7 @@
 #include "ui/widgets/UIImage.h"
 #include "ui/widgets/UIImageFragment.h"
 #include "ui/widgets/UIImageFrame.h"
+#include "ui/widgets/UIListbox.h"
 #include "ui/widgets/UIPolyLine.h"
 #include "ui/widgets/UIProgressbar.h"
 #include "ui/widgets/UIRectangle.h"
@@ -105,6 +106,7 @@ const TagRow* StandardTags(size_t& count) {
         {"PolyLine", Make<UIPolyLine>()},
         {"Sliderbar", Make<UISliderbar>()},
         {"Scrollbar", Make<UIScrollbar>()},
+        {"Listbox", Make<UIListbox>()},
         {"LocationEffector", Make<UILocationEffector>()},
         {"ScrollLocationEffector", Make<UIScrollLocationEffector>()},
         {"SizeEffector", Make<UISizeEffector>()},
