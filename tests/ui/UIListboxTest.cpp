@@ -7,6 +7,7 @@
 #include "ui/UIDataSource.h"
 #include "ui/UIEventCallback.h"
 #include "ui/styles/UIListboxStyle.h"
+#include "ui/support/FixedFont.h"
 #include "ui/support/UITestKit.h"
 #include "ui/templates/UITemplate.h"
 
@@ -217,6 +218,37 @@ TEST_F(UIListboxTest, RowsWithoutLengthDivideNothing) {
     RecordingCanvas canvas;
     box->Render(canvas);
     box->ProcessMessage(ListMessage(UIMessage::LeftButtonUp, UIPoint(50, 30)));
+}
+
+TEST_F(UIListboxTest, OnlyTheRowsInViewAreBuiltAndDrawnInPlace) {
+    FixedFont font;
+    UIRef<TestContainer> root = MakeUIRef<TestContainer>();
+    ASSERT_TRUE(root->AddChild(font.Get()));
+    ASSERT_TRUE(root->AddChild(box.Get()));
+    rows->SetTemplateText(u"<Text Size=100,20 Font=\"/fixed\">$Name$</Text>");
+    Fill(10);
+    box->SetScrollLocation(UIPoint(0, 30));
+
+    // As a page draws the box: clipped to it, shifted by its scroll.
+    RecordingCanvas canvas;
+    ASSERT_TRUE(canvas.Clip(0, 0, 100, 100));
+    canvas.Translate(0, -30);
+    box->Render(canvas);
+    std::vector<std::pair<char16_t, float>> digits;
+    for (const RecordingCanvas::Quad& quad : canvas.quads) {
+        const char16_t code = FixedFont::CodeOf(quad);
+        if (code >= u'0' && code <= u'9') {
+            digits.emplace_back(code, quad.corners[0].y);
+        }
+    }
+    // Rows 1 to 6 meet the view from 30 to 130; each sits at its row's
+    // place less the scroll.
+    ASSERT_EQ(digits.size(), 6u);
+    for (size_t i = 0; i < digits.size(); ++i) {
+        EXPECT_EQ(digits[i].first, u'1' + i);
+        EXPECT_EQ(digits[i].second, std::max(0.0f, 20.0f * (i + 1) - 30.0f)) << i;
+    }
+    EXPECT_EQ(canvas.GetStateDepth(), 0u);
 }
 
 }  // namespace
