@@ -6,7 +6,6 @@
 #include "ui/UICursor.h"
 #include "ui/UIInputMethod.h"
 #include "ui/UIManager.h"
-
 #include "ui/UIPage.h"
 #include "ui/UITimer.h"
 #include "ui/styles/UITooltipStyle.h"

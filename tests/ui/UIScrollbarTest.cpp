@@ -160,6 +160,31 @@ TEST_F(UIScrollbarTest, AControlShorterThanItsViewGetsAFullThumbAndStaysAtTheTop
     EXPECT_EQ(small->GetScrollLocation(), UIPoint(0, 0));
 }
 
+TEST_F(UIScrollbarTest, ABarWithoutATrackNeverDivides) {
+    // Stop offsets longer than the bar leave no track: the thumb spans the
+    // bar and neither track pages nor thumb drags move the list.
+    ASSERT_TRUE(style->SetProperty("Startcap.StopOffset", u"120"));
+    ASSERT_TRUE(style->SetProperty("EndCap.StopOffset", u"120"));
+    control->ScrollToPoint(UIPoint(0, 300));
+    EXPECT_EQ(Thumb(), std::make_pair(0, 200));
+    bar->ProcessMessage(BarMessage(UIMessage::LeftButtonDown, 100));
+    bar->ProcessMessage(BarMessage(UIMessage::MouseMove, 150));
+    Tick(40);
+    bar->ProcessMessage(BarMessage(UIMessage::LeftButtonUp, 150));
+    EXPECT_EQ(Scrolled(), 300);
+
+    // An empty control (extent 0 along the bar) likewise.
+    UIRef<TestWidget> empty = MakeUIRef<TestWidget>();
+    ASSERT_TRUE(root->AddChild(empty.Get()));
+    ASSERT_TRUE(bar->SetControl(empty.Get()));
+    ASSERT_TRUE(style->SetProperty("Startcap.StopOffset", u"0"));
+    ASSERT_TRUE(style->SetProperty("EndCap.StopOffset", u"0"));
+    EXPECT_EQ(Thumb(), std::make_pair(0, 200));
+    bar->ProcessMessage(BarMessage(UIMessage::LeftButtonDown, 100));
+    bar->ProcessMessage(BarMessage(UIMessage::LeftButtonUp, 100));
+    EXPECT_EQ(empty->GetScrollLocation(), UIPoint(0, 0));
+}
+
 TEST_F(UIScrollbarTest, ATrackPressPagesButStopsWhereTheThumbCentreMeetsThePress) {
     // Thumb at 0..20; a press at 100 aims the thumb's centre there:
     // (100 - 10) x 1000 / 200 = 450.

@@ -5,12 +5,15 @@
 #include <algorithm>
 
 #include "UIStyleTestKit.h"
+#include "ui/UIData.h"
+#include "ui/UIDataSource.h"
 #include "ui/UIManager.h"
 #include "ui/UIPage.h"
 #include "ui/styles/UIGridStyle.h"
 #include "ui/support/FakeTimer.h"
 #include "ui/support/FixedFont.h"
 #include "ui/support/UITestKit.h"
+#include "ui/templates/UITemplate.h"
 
 namespace {
 
@@ -106,6 +109,40 @@ TEST_F(UITooltipStyleTest, TheTextIsDrawnInsideItsPaddingOverTheGrid) {
     tip->RenderTemplate(empty, 0);
     EXPECT_TRUE(empty.quads.empty());
     EXPECT_EQ(tip->GetTemplateSize(), UIPoint(0, 0));
+}
+
+TEST_F(UITooltipStyleTest, ATemplateTooltipShowsTheRecordAtItsIndex) {
+    UIRef<UIDataSource> records = MakeUIRef<UIDataSource>();
+    records->SetName("records");
+    for (const char* name : {"ab", "cd"}) {
+        UIRef<UIData> record = MakeUIRef<UIData>();
+        record->SetName(name);
+        ASSERT_TRUE(records->AddChild(record.Get()));
+    }
+    UIRef<UITemplate> card = MakeUIRef<UITemplate>();
+    card->SetName("card");
+    card->SetSize(40, 16);
+    card->SetTemplateText(u"<Text Size=40,16 Font=\"/fixed\">$Name$</Text>");
+    ASSERT_TRUE(root->AddChild(records.Get()));
+    ASSERT_TRUE(root->AddChild(card.Get()));
+    ASSERT_TRUE(tip->SetProperty("DataSource", u"records"));
+    ASSERT_TRUE(tip->SetProperty("Template", u"card"));
+    EXPECT_EQ(tip->GetTemplateSize(), UIPoint(40, 16));
+
+    const auto shown = [&] {
+        RecordingCanvas canvas;
+        tip->RenderTemplate(canvas, 0);
+        std::u16string text;
+        for (const auto& glyph : Glyphs(canvas)) {
+            text += std::get<0>(glyph);
+        }
+        return text;
+    };
+    EXPECT_EQ(shown(), u"ab");
+    tip->SetItemIndex(1);
+    EXPECT_EQ(shown(), u"cd");
+    tip->SetItemIndex(5);
+    EXPECT_EQ(shown(), u"");
 }
 
 // The manager draws the tooltip of the widget under the mouse, kept on the
