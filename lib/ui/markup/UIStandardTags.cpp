@@ -45,6 +45,7 @@
 #include "ui/widgets/UIScrollbar.h"
 #include "ui/widgets/UISliderbar.h"
 #include "ui/widgets/UIText.h"
+#include "ui/widgets/UITextbox.h"
 
 #include <iterator>
 
@@ -107,6 +108,7 @@ const TagRow* StandardTags(size_t& count) {
         {"Sliderbar", Make<UISliderbar>()},
         {"Scrollbar", Make<UIScrollbar>()},
         {"Listbox", Make<UIListbox>()},
+        {"Textbox", Make<UITextbox>()},
         {"LocationEffector", Make<UILocationEffector>()},
         {"ScrollLocationEffector", Make<UIScrollLocationEffector>()},
         {"SizeEffector", Make<UISizeEffector>()},
@@ -137,6 +139,10 @@ constexpr TextTaker kTextTakers[] = {
     {UITypeId::Checkbox,
      [](UIBaseObject& widget, const std::u16string& text) {
          static_cast<UICheckbox&>(widget).SetText(text);
+     }},
+    {UITypeId::Textbox,
+     [](UIBaseObject& widget, const std::u16string& text) {
+         static_cast<UITextbox&>(widget).SetText(text);
      }},
 };
 
