@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Utf8.h"
+#include "ui/UIClipboard.h"
 #include "ui/UIEventCallback.h"
 #include "ui/styles/UITextboxStyle.h"
 #include "ui/support/FixedFont.h"
@@ -33,6 +35,21 @@ UIMessage Key(uint16_t key, bool shift = false, bool control = false) {
     return message;
 }
 
+// The system clipboard of a test: what was copied, as UTF-8.
+class FakeClipboard : public UIClipboardBackend {
+public:
+    void SetText(const std::string& utf8) override {
+        text = utf8;
+        ++writes;
+    }
+    bool GetText(std::string& utf8) override {
+        utf8 = text;
+        return !text.empty();
+    }
+    std::string text;
+    int writes = 0;
+};
+
 class UITextboxTest : public UITest {
 protected:
     UITextboxTest() {
@@ -44,8 +61,12 @@ protected:
         EXPECT_TRUE(box->SetProperty("Style", u"boxes"));
         box->SetSize(UIPoint(200, 20));
         box->AddCallback(&events);
+        UIClipboard::GetInstance().SetBackend(&clipboard);
     }
-    ~UITextboxTest() override { box->RemoveCallback(&events); }
+    ~UITextboxTest() override {
+        UIClipboard::GetInstance().SetBackend(nullptr);
+        box->RemoveCallback(&events);
+    }
 
     void Type(std::u16string_view text) {
         for (char16_t c : text) {
@@ -58,6 +79,7 @@ protected:
     UIRef<UITextboxStyle> style = MakeUIRef<UITextboxStyle>();
     UIRef<UITextbox> box = MakeUIRef<UITextbox>();
     BoxEvents events;
+    FakeClipboard clipboard;
 };
 
 TEST_F(UITextboxTest, NumericBoxesTakeDigitsAndOneLeadingMinus) {
@@ -190,6 +212,117 @@ TEST_F(UITextboxTest, PropertiesRoundTrip) {
     ASSERT_TRUE(box->SetProperty("NumericInteger", u"true"));
     EXPECT_FALSE(box->HasTextboxFlag(UITextbox::kNumericIP) &&
                  box->HasTextboxFlag(UITextbox::kNumericFloat));
+}
+
+TEST_F(UITextboxTest, APasswordNeverReachesTheClipboardButCutStillDeletes) {
+    clipboard.text = "before";
+    ASSERT_TRUE(box->SetProperty("Password", u"true"));
+    box->SetLocalText(u"secret");
+    box->SetSelection(0, 3);
+    EXPECT_TRUE(box->ProcessMessage(Key(u'c', false, true)));
+    EXPECT_TRUE(box->ProcessMessage(Key(UIKey::Cut)));
+    EXPECT_EQ(clipboard.text, "before");
+    EXPECT_EQ(clipboard.writes, 0);
+    EXPECT_EQ(box->GetLocalText(), u"ret");
+}
+
+TEST_F(UITextboxTest, PasteGoesThroughTypingsFiltersAndLimits) {
+    ASSERT_TRUE(box->SetProperty("NumericInteger", u"true"));
+    ASSERT_TRUE(box->SetProperty("MaxLength", u"3"));
+    clipboard.text = "12a34";
+    EXPECT_TRUE(box->ProcessMessage(Key(u'V', false, true)));
+    EXPECT_EQ(box->GetLocalText(), u"123");
+    EXPECT_EQ(box->GetCaret(), 3);
+    EXPECT_EQ(events.seen, "o");
+
+    // Nothing to paste: text and selection stay.
+    clipboard.text.clear();
+    box->SetSelection(0, 2);
+    EXPECT_TRUE(box->ProcessMessage(Key(UIKey::Paste)));
+    EXPECT_EQ(box->GetLocalText(), u"123");
+    EXPECT_EQ(box->GetSelectionStart(), 0);
+    EXPECT_EQ(box->GetSelectionEnd(), 2);
+}
+
+TEST_F(UITextboxTest, CopiedTextCrossesTheClipboardAsUtf8) {
+    const std::u16string japanese = u"\u65e5\u672c\u8a9e";
+    box->SetLocalText(japanese);
+    box->SetSelection(0, 3);
+    EXPECT_TRUE(box->ProcessMessage(Key(UIKey::Copy)));
+    EXPECT_EQ(clipboard.text, WideToUtf8(japanese));
+    box->SetLocalText(u"");
+    box->SetCaret(0);
+    EXPECT_TRUE(box->ProcessMessage(Key(UIKey::Paste)));
+    EXPECT_EQ(box->GetLocalText(), japanese);
+}
+
+TEST_F(UITextboxTest, PasswordCaretSitsAfterItsAsterisks) {
+    ASSERT_TRUE(box->SetProperty("Password", u"true"));
+    box->SetLocalText(u"iiii");
+    box->SetCaret(3);
+    // Three asterisks of 10 pixels, whatever the characters' widths.
+    EXPECT_EQ(box->GetCaretRect(), UIRect(30, 0, 31, 16));
+}
+
+TEST_F(UITextboxTest, LosingTheFocusDropsTheCompositionAndKeepsTheText) {
+    box->SetFocused(true);
+    box->SetLocalText(u"ab");
+    box->SetComposition(u"\u304b");
+    box->SetFocused(false);
+    EXPECT_EQ(box->GetComposition(), u"");
+    EXPECT_EQ(box->GetLocalText(), u"ab");
+}
+
+TEST_F(UITextboxTest, ClicksPlaceTheCaretAndDoubleClicksSelectAWord) {
+    box->SetLocalText(u"ab cd");
+    // Text starts after the 1-pixel padding; characters are 10 wide.
+    const struct {
+        int32_t x;
+        int32_t caret;
+    } cases[] = {{0, 0}, {7, 1}, {14, 1}, {17, 2}, {45, 4}, {190, 5}};
+    for (const auto& c : cases) {
+        box->ProcessMessage(UIMessage::Make(UIMessage::LeftButtonDown, UIPoint(c.x, 5)));
+        EXPECT_EQ(box->GetCaret(), c.caret) << c.x;
+    }
+    EXPECT_TRUE(box->HasFlag(UIWidget::kFocused));
+    box->ProcessMessage(UIMessage::Make(UIMessage::LeftButtonDown, UIPoint(35, 5)));
+    box->ProcessMessage(UIMessage::Make(UIMessage::LeftDoubleClick, UIPoint(35, 5)));
+    EXPECT_EQ(box->GetSelectionStart(), 3);
+    EXPECT_EQ(box->GetSelectionEnd(), 5);
+}
+
+TEST_F(UITextboxTest, AFocusedBoxDrawsItsTextSelectionAndCaret) {
+    box->SetLocalText(u"hey");
+    box->SetFocused(true);
+    box->SetCaret(1);
+    box->SetSelection(1, 3);
+    RecordingCanvas canvas;
+    box->Render(canvas);
+    std::u16string drawn;
+    float first = -1.0f;
+    for (const RecordingCanvas::Quad& quad : canvas.quads) {
+        if (const char16_t code = FixedFont::CodeOf(quad)) {
+            drawn += code;
+            if (first < 0.0f) {
+                first = quad.corners[0].x;
+            }
+        }
+    }
+    EXPECT_EQ(drawn, u"hey");
+    EXPECT_EQ(first, 1.0f);  // inside the padding
+    EXPECT_EQ(canvas.GetStateDepth(), 0u);
+
+    // In password mode only asterisks are drawn.
+    ASSERT_TRUE(box->SetProperty("Password", u"true"));
+    RecordingCanvas hidden;
+    box->Render(hidden);
+    drawn.clear();
+    for (const RecordingCanvas::Quad& quad : hidden.quads) {
+        if (const char16_t code = FixedFont::CodeOf(quad)) {
+            drawn += code;
+        }
+    }
+    EXPECT_EQ(drawn, u"***");
 }
 
 }  // namespace

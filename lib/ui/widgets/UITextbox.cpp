@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <climits>
 
+#include "ui/UICanvas.h"
+#include "ui/UIClipboard.h"
+#include "ui/UIClock.h"
 #include "ui/UIManager.h"
+#include "ui/styles/UIGridStyle.h"
 #include "ui/styles/UITextStyle.h"
 #include "ui/styles/UITextboxStyle.h"
 
@@ -331,24 +335,7 @@ bool UITextbox::TypeCharacter(char16_t c) {
     if (!HasFlag(UIWidget::kFocused)) {
         SetFocused(true);
     }
-    const bool numeric = HasTextboxFlag(kNumericInteger) || HasTextboxFlag(kNumericFloat);
-    if (c == u'-' && HasTextboxFlag(kNumericNegative) && numeric) {
-        if (mCaret != 0 || mLocalText.find(u'-') != std::u16string::npos) {
-            return true;
-        }
-    } else if (c < u'0' || c > u'9') {
-        if (HasTextboxFlag(kNumericInteger)) {
-            return true;
-        }
-        if (HasTextboxFlag(kNumericFloat) &&
-            (c != u'.' || mLocalText.find(u'.') != std::u16string::npos)) {
-            return true;
-        }
-        if (HasTextboxFlag(kNumericIP) && c != u'.') {
-            return true;
-        }
-    }
-    if (!HasTextboxFlag(kEditableUnicode) && c > 0x80) {
+    if (Refuses(c)) {
         return true;
     }
     if (c == u'\r') {
@@ -374,7 +361,97 @@ bool UITextbox::TypeCharacter(char16_t c) {
     return true;
 }
 
+bool UITextbox::Refuses(char16_t c) const {
+    const bool numeric = HasTextboxFlag(kNumericInteger) || HasTextboxFlag(kNumericFloat);
+    if (c == u'-' && HasTextboxFlag(kNumericNegative) && numeric) {
+        if (mCaret != 0 || mLocalText.find(u'-') != std::u16string::npos) {
+            return true;
+        }
+    } else if (c < u'0' || c > u'9') {
+        if (HasTextboxFlag(kNumericInteger)) {
+            return true;
+        }
+        if (HasTextboxFlag(kNumericFloat) &&
+            (c != u'.' || mLocalText.find(u'.') != std::u16string::npos)) {
+            return true;
+        }
+        if (HasTextboxFlag(kNumericIP) && c != u'.') {
+            return true;
+        }
+    }
+    return !HasTextboxFlag(kEditableUnicode) && c > 0x80;
+}
+
+bool UITextbox::InsertFiltered(const std::u16string& text) {
+    bool dropped = false;
+    for (char16_t c : text) {
+        if (c == u'\r') {
+            c = u'\n';
+        }
+        if ((!IsPrintable(c) && c != u'\n') || Refuses(c)) {
+            dropped = true;
+            continue;
+        }
+        if (mMaxLength > 0 && Length() >= mMaxLength) {
+            dropped = true;
+            break;
+        }
+        mLocalText.insert(static_cast<size_t>(mCaret), 1, c);
+        Layout();
+        if (mMaxLines > 0 && static_cast<int32_t>(mLineStarts.size()) - 1 > mMaxLines) {
+            mLocalText.erase(static_cast<size_t>(mCaret), 1);
+            dropped = true;
+            break;
+        }
+        ++mCaret;
+    }
+    mLayoutDirty = true;
+    return !dropped;
+}
+
+bool UITextbox::ProcessClipboardKey(const UIMessage& message) {
+    const bool control = message.leftControl != 0 || message.rightControl != 0;
+    const char16_t lower = message.key < 0x80 ? static_cast<char16_t>(message.key | 0x20) : 0;
+    const bool copy = message.key == UIKey::Copy || (control && lower == u'c');
+    const bool cut = message.key == UIKey::Cut || (control && lower == u'x');
+    const bool paste = message.key == UIKey::Paste || (control && lower == u'v');
+    if (!copy && !cut && !paste) {
+        return false;
+    }
+    UIClipboard& clipboard = UIClipboard::GetInstance();
+    if (copy || cut) {
+        if (HasTextboxFlag(kPassword)) {
+            // A password never reaches the clipboard.
+            clipboard.Clear();
+        } else if (HasSelection() && mSelectionStart >= 0) {
+            clipboard.SetText(
+                mLocalText.substr(static_cast<size_t>(mSelectionStart),
+                                  static_cast<size_t>(mSelectionEnd - mSelectionStart)));
+        }
+        if (cut && HasTextboxFlag(kEditable)) {
+            DeleteSelection();
+        }
+        return true;
+    }
+    if (!HasTextboxFlag(kEditable)) {
+        return true;
+    }
+    std::u16string text;
+    if (!clipboard.GetText(text)) {
+        // Nothing to paste: the text and the selection stay as they are.
+        return true;
+    }
+    DeleteSelection();
+    if (!InsertFiltered(text)) {
+        SendCallback(kOnTextboxOverflow, this, "OnOverflow");
+    }
+    return true;
+}
+
 bool UITextbox::ProcessKey(const UIMessage& message) {
+    if (ProcessClipboardKey(message)) {
+        return true;
+    }
     const int32_t oldCaret = mCaret;
     bool changed = false;
     const bool control = message.leftControl != 0 || message.rightControl != 0;
@@ -497,17 +574,263 @@ bool UITextbox::ProcessMessage(const UIMessage& message) {
     if (UIWidget::ProcessMessage(message)) {
         return true;
     }
+    const bool shift = message.leftShift != 0 || message.rightShift != 0;
+    const UIPoint inText(message.location.x + GetScrollLocation().x,
+                         message.location.y + GetScrollLocation().y);
     switch (message.kind) {
         case UIMessage::KeyDown:
         case UIMessage::KeyDownRepeat:
             return ProcessKey(message);
         case UIMessage::Character:
             return TypeCharacter(static_cast<char16_t>(message.key));
+        case UIMessage::LeftButtonDown: {
+            const int32_t caret = GetCaretIndexAtPoint(inText);
+            mCaret = caret;
+            if (!HasFlag(UIWidget::kFocused)) {
+                SetFocused(true);
+            }
+            mFlags |= kCaretShown;
+            if (shift) {
+                ExtendSelectionTo(caret);
+            } else {
+                ClearSelection();
+            }
+            return true;
+        }
+        case UIMessage::LeftDoubleClick:
+            SelectWordAtCaret();
+            return true;
+        case UIMessage::MouseMove:
+            if (message.leftButton != 0) {
+                mCaret = GetCaretIndexAtPoint(inText);
+                mFlags |= kCaretShown;
+                ExtendSelectionTo(mCaret);
+            }
+            return true;
+        case UIMessage::ImeCompositionEnded:
+            SetComposition(u"");
+            return true;
+        case UIMessage::ImeCompositionChanged:
+        case UIMessage::ImeCandidatesChanged:
+        case UIMessage::ImeCandidatesClosed:
+            return true;
         default:
             return false;
     }
 }
 
+void UITextbox::ExtendSelectionTo(int32_t caret) {
+    if (mSelectionStart == -1) {
+        mSelectionStart = mSelectionEnd = mSelectionAnchor = caret;
+        return;
+    }
+    mSelectionStart = std::min(caret, mSelectionAnchor);
+    mSelectionEnd = std::max(caret, mSelectionAnchor);
+}
+
+void UITextbox::SetFocused(bool focused) {
+    const bool was = HasFlag(UIWidget::kFocused);
+    if (was && !focused) {
+        SendCallback(kOnTextboxLostFocus, this, nullptr);
+    }
+    UIWidget::SetFocused(focused);
+    if (focused) {
+        mFlags |= kCaretShown;
+        if (!was) {
+            SendCallback(kOnTextboxGotFocus, this, nullptr);
+        }
+        return;
+    }
+    // A composition in progress is dropped with the focus; the text stays.
+    SetComposition(u"");
+}
+
+void UITextbox::SetComposition(const std::u16string& text) {
+    if (mComposition != text) {
+        mComposition = text;
+        mLayoutDirty = true;
+    }
+}
+
+int32_t UITextbox::LineHeight() const {
+    const UITextStyle* font = StateTextStyle();
+    return font != nullptr ? font->GetLeading() : 0;
+}
+
+int32_t UITextbox::MeasureLinePrefix(int32_t line, int32_t index) {
+    LayoutIfDirty();
+    const UITextStyle* font = StateTextStyle();
+    if (font == nullptr || line < 0 || line + 1 >= static_cast<int32_t>(mLineStarts.size())) {
+        return 0;
+    }
+    const int32_t start = static_cast<int32_t>(mLineStarts[static_cast<size_t>(line)]);
+    const int32_t end = std::clamp(index, start, Length());
+    int32_t width = 0;
+    int32_t height = 0;
+    font->MeasureText(std::u16string_view(mLocalText)
+                          .substr(static_cast<size_t>(start), static_cast<size_t>(end - start)),
+                      width, height, true, false);
+    return width;
+}
+
+int32_t UITextbox::GetCaretIndexAtPoint(UIPoint point) {
+    LayoutIfDirty();
+    const UITextStyle* font = StateTextStyle();
+    if (font == nullptr || mLocalText.empty()) {
+        return 0;
+    }
+    const int32_t lines = static_cast<int32_t>(mLineStarts.size()) - 1;
+    const int32_t height = LineHeight();
+    // A font without a line height puts every point on the first line.
+    const int32_t line = height > 0 ? std::clamp(point.y / height, 0, lines - 1) : 0;
+    const int32_t start = static_cast<int32_t>(mLineStarts[static_cast<size_t>(line)]);
+    int32_t end = static_cast<int32_t>(mLineStarts[static_cast<size_t>(line) + 1]);
+    if (line < lines - 1 && end > start && mLocalText[static_cast<size_t>(end) - 1] == u'\n') {
+        --end;
+    }
+    const auto* style = static_cast<const UITextboxStyle*>(mStyle.Get());
+    int32_t x = style->GetTextPadding().left;
+    for (int32_t i = start; i < end; ++i) {
+        int32_t advance = 0;
+        int32_t unused = 0;
+        font->MeasureText(std::u16string_view(&mLocalText[static_cast<size_t>(i)], 1), advance,
+                          unused, true, false);
+        if (point.x < x + advance / 2) {
+            return i;
+        }
+        x += advance;
+    }
+    return end;
+}
+
+void UITextbox::SelectWordAtCaret() {
+    if (mCaret < 0) {
+        return;
+    }
+    const int32_t length = Length();
+    const auto lastAtOrBefore = [&](bool delimiter) {
+        int32_t p = std::min(mCaret, length - 1);
+        while (p >= 0 && IsDelimiter(mLocalText[static_cast<size_t>(p)]) != delimiter) {
+            --p;
+        }
+        return p;
+    };
+    const auto firstAtOrAfter = [&](bool delimiter) {
+        int32_t p = mCaret;
+        while (p < length && IsDelimiter(mLocalText[static_cast<size_t>(p)]) != delimiter) {
+            ++p;
+        }
+        return p < length ? p : -1;
+    };
+    int32_t start = lastAtOrBefore(true);
+    int32_t end = firstAtOrAfter(true);
+    if (start == end) {
+        start = lastAtOrBefore(false);
+        end = firstAtOrAfter(false);
+    }
+    start = start < 0 ? 0 : (start == mCaret ? start : start + 1);
+    end = end < 0 ? length : end;
+    if (start >= end) {
+        ClearSelection();
+        return;
+    }
+    mSelectionStart = start;
+    mSelectionEnd = mSelectionAnchor = end;
+    mCaret = end;
+}
+
+UIRect UITextbox::GetCaretRect() {
+    LayoutIfDirty();
+    const UITextStyle* font = StateTextStyle();
+    const auto* style = static_cast<const UITextboxStyle*>(mStyle.Get());
+    if (font == nullptr) {
+        return UIRect();
+    }
+    const int32_t height = LineHeight();
+    int32_t line = 0;
+    int32_t x = 0;
+    if (HasTextboxFlag(kPassword)) {
+        int32_t unused = 0;
+        font->MeasureText(std::u16string(static_cast<size_t>(mCaret), u'*'), x, unused, true,
+                          false);
+    } else {
+        line = LineOf(mCaret);
+        x = MeasureLinePrefix(line, mCaret);
+    }
+    return UIRect(x, line * height, x + style->GetCaratWidth(), line * height + height);
+}
+
 void UITextbox::Render(UICanvas& canvas) {
     RenderBackground(canvas);
+    const auto* style = static_cast<const UITextboxStyle*>(mStyle.Get());
+    if (style == nullptr) {
+        return;
+    }
+    const int32_t state = !IsEnabled()                  ? UITextboxStyle::kDisabled
+                          : HasFlag(UIWidget::kFocused) ? UITextboxStyle::kSelected
+                                                        : UITextboxStyle::kNormal;
+    UIClock* clock = GetClock();
+    const uint32_t ticks = clock != nullptr ? clock->GetTickCount() : 0;
+    canvas.PushState();
+    const UIPoint scroll = GetScrollLocation();
+    canvas.Translate(scroll.x, scroll.y);
+    if (const UIGridStyle* grid = style->GetGridStyle(state)) {
+        grid->Render(ticks, canvas, UIPoint(GetWidth() - 1, GetHeight() - 1), UIPoint(1, 1),
+                     nullptr);
+        canvas.CountDrawnWidget();
+    }
+    LayoutIfDirty();
+    const UIRect& pad = style->GetTextPadding();
+    if (!canvas.Clip(pad.left, pad.top, GetWidth() - pad.right, GetHeight() - pad.bottom)) {
+        canvas.PopState();
+        return;
+    }
+    canvas.Translate(pad.left - scroll.x, pad.top - scroll.y);
+    const bool active = IsEnabled() && HasFlag(UIWidget::kFocused);
+    if (const UITextStyle* font = style->GetTextStyle(state)) {
+        if (active && HasSelection() && mSelectionStart >= 0) {
+            const float opacity = canvas.GetState().opacity;
+            canvas.MultiplyOpacity(style->GetSelectionOpacity());
+            const UIColor color = style->GetSelectionColor();
+            const int32_t height = LineHeight();
+            const int32_t first = LineOf(mSelectionStart);
+            const int32_t last = LineOf(mSelectionEnd);
+            for (int32_t line = first; line <= last; ++line) {
+                const int32_t left = line == first ? MeasureLinePrefix(line, mSelectionStart) : 0;
+                const int32_t right =
+                    line == last ? MeasureLinePrefix(line, mSelectionEnd) : GetWidth();
+                canvas.FillRect(color, UIRect(left, line * height, right, line * height + height));
+            }
+            canvas.SetOpacity(opacity);
+        }
+        const UIColor saved = canvas.GetState().color;
+        canvas.MultiplyColor(mTextColorGiven ? mTextColor : style->GetTextColor());
+        std::u16string shown;
+        if (HasTextboxFlag(kPassword)) {
+            shown.assign(mLocalText.size(), u'*');
+        } else {
+            // The composition shows at the caret; a backslash in the text is
+            // doubled so that it is never read as a tag.
+            for (size_t i = 0; i <= mLocalText.size(); ++i) {
+                if (static_cast<int32_t>(i) == mCaret) {
+                    shown += mComposition;
+                }
+                if (i < mLocalText.size()) {
+                    shown += mLocalText[i];
+                    if (mLocalText[i] == u'\\') {
+                        shown += u'\\';
+                    }
+                }
+            }
+        }
+        int32_t wrap =
+            mWrapWidth == kWrapAutomatic ? GetWidth() - pad.left - pad.right : mWrapWidth;
+        font->DrawText(0, shown, canvas, UIPoint(0, 0), style->GetTextShadowStyle(state),
+                       wrap > 0 && !HasTextboxFlag(kPassword) ? &wrap : nullptr, 0, false);
+        canvas.GetState().color = saved;
+    }
+    if (active && HasTextboxFlag(kEditable) && HasTextboxFlag(kCaretShown)) {
+        canvas.FillRect(style->GetCaratColor(), GetCaretRect());
+    }
+    canvas.PopState();
 }

@@ -12,9 +12,10 @@ class UITextboxStyle;
 // options, and length and line limits.  Lines are laid out with the text
 // style of the widget's state from its text box style.
 //
-// Built so far: properties, typing, the editing and caret keys and the
-// events.  Drawing, the mouse, the clipboard and the input method come
-// next.
+// Built so far: properties, typing, the editing and caret keys, the
+// clipboard keys, the mouse, focus, drawing and the events.  The input
+// method's composition is kept and dropped with the focus; its candidate
+// pages come with the input-method support.
 class UITextbox : public UIWidget {
 public:
     enum Flag : uint32_t {
@@ -38,6 +39,7 @@ public:
     [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
     [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
     bool ProcessMessage(const UIMessage& message) override;
+    void SetFocused(bool focused) override;
     UIBaseObject* GetStyle() const override;
     void Render(UICanvas& canvas) override;
 
@@ -57,6 +59,16 @@ public:
     bool HasTextboxFlag(uint32_t flag) const { return (mFlags & flag) != 0; }
     // Lines of the laid-out text (at least one).
     int32_t GetLineCount();
+    // The caret index nearest a point in text coordinates.
+    int32_t GetCaretIndexAtPoint(UIPoint point);
+    // Pixels from the line's start to the index.
+    int32_t MeasureLinePrefix(int32_t line, int32_t index);
+    void SelectWordAtCaret();
+    // The caret's box in text coordinates: after as many asterisks as its
+    // index in password mode.
+    UIRect GetCaretRect();
+    void SetComposition(const std::u16string& text);
+    const std::u16string& GetComposition() const { return mComposition; }
 
 private:
     UITextStyle* StateTextStyle() const;
@@ -68,6 +80,14 @@ private:
     int32_t LineOf(int32_t index) const;
     bool TypeCharacter(char16_t c);
     bool ProcessKey(const UIMessage& message);
+    bool ProcessClipboardKey(const UIMessage& message);
+    // Inserts text at the caret through typing's filters and limits;
+    // false when something was dropped.
+    bool InsertFiltered(const std::u16string& text);
+    // A character typing's filters refuse.
+    bool Refuses(char16_t c) const;
+    void ExtendSelectionTo(int32_t caret);
+    int32_t LineHeight() const;
     void FireChanged();
 
     UIRef<UIBaseObject> mStyle;
@@ -85,4 +105,5 @@ private:
     std::vector<size_t> mLineStarts;
     UIColor mTextColor{255, 255, 255, 255};
     bool mTextColorGiven = false;
+    std::u16string mComposition;
 };
