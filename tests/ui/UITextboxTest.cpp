@@ -325,4 +325,17 @@ TEST_F(UITextboxTest, AFocusedBoxDrawsItsTextSelectionAndCaret) {
     EXPECT_EQ(drawn, u"***");
 }
 
+TEST_F(UITextboxTest, TheViewFollowsTheCaretAlongALongLine) {
+    Type(std::u16string(30, u'a'));  // 300 pixels in a box 200 wide
+    const UIRect caret = box->GetCaretRect();
+    EXPECT_EQ(caret.left, 300);
+    const int32_t scroll = box->GetScrollLocation().x;
+    EXPECT_GT(scroll, 0);
+    EXPECT_LE(caret.right - scroll, 200 - 2);
+    box->ProcessMessage(Key(UIKey::Home));
+    EXPECT_EQ(box->GetScrollLocation().x, 0);
+    box->ProcessMessage(Key(UIKey::End));
+    EXPECT_EQ(box->GetScrollLocation().x, scroll);
+}
+
 }  // namespace

@@ -278,6 +278,48 @@ void UITextbox::Layout() {
     if (mLineStarts.empty()) {
         mLineStarts = {0, mLocalText.size()};
     }
+    const UIRect& pad = style->GetTextPadding();
+    SetScrollExtent(UIPoint(width + style->GetCaratWidth() + pad.left + pad.right,
+                            height + pad.top + pad.bottom));
+}
+
+void UITextbox::EnsureCaretVisibleVertical() {
+    LayoutIfDirty();
+    const auto* style = static_cast<const UITextboxStyle*>(mStyle.Get());
+    if (style == nullptr || StateTextStyle() == nullptr || mLocalText.empty()) {
+        return;
+    }
+    const int32_t height = LineHeight();
+    const int32_t top = LineOf(mCaret) * height;
+    const int32_t inner =
+        GetHeight() - style->GetTextPadding().top - style->GetTextPadding().bottom;
+    UIPoint scroll = GetScrollLocation();
+    if (top < scroll.y) {
+        scroll.y = top;
+    } else if (top + height > scroll.y + inner) {
+        scroll.y = top + height - inner;
+    }
+    SetScrollLocation(UIPoint(scroll.x, std::max(scroll.y, 0)));
+}
+
+void UITextbox::EnsureCaretVisibleHorizontal() {
+    const auto* style = static_cast<const UITextboxStyle*>(mStyle.Get());
+    if (style == nullptr || StateTextStyle() == nullptr) {
+        return;
+    }
+    const UIRect caret = GetCaretRect();
+    const int32_t padding = style->GetTextPadding().left + style->GetTextPadding().right;
+    UIPoint scroll = GetScrollLocation();
+    if (caret.left < scroll.x) {
+        scroll.x = caret.left;
+    } else if (caret.right > scroll.x + GetWidth() - padding - style->GetCaratWidth()) {
+        scroll.x = caret.right - GetWidth() + padding;
+    }
+    const int32_t extent = GetScrollExtent().x;
+    if (scroll.x + GetWidth() > extent) {
+        scroll.x = extent - GetWidth();
+    }
+    SetScrollLocation(UIPoint(std::max(scroll.x, 0), scroll.y));
 }
 
 void UITextbox::LayoutIfDirty() {
@@ -358,6 +400,8 @@ bool UITextbox::TypeCharacter(char16_t c) {
     }
     ++mCaret;
     FireChanged();
+    EnsureCaretVisibleVertical();
+    EnsureCaretVisibleHorizontal();
     return true;
 }
 
@@ -445,6 +489,8 @@ bool UITextbox::ProcessClipboardKey(const UIMessage& message) {
     if (!InsertFiltered(text)) {
         SendCallback(kOnTextboxOverflow, this, "OnOverflow");
     }
+    EnsureCaretVisibleVertical();
+    EnsureCaretVisibleHorizontal();
     return true;
 }
 
@@ -566,6 +612,8 @@ bool UITextbox::ProcessKey(const UIMessage& message) {
         mSelectionEnd = std::max(mCaret, mSelectionAnchor);
     }
     mFlags |= kCaretShown;
+    EnsureCaretVisibleVertical();
+    EnsureCaretVisibleHorizontal();
     return changed;
 }
 
@@ -586,6 +634,8 @@ bool UITextbox::ProcessMessage(const UIMessage& message) {
         case UIMessage::LeftButtonDown: {
             const int32_t caret = GetCaretIndexAtPoint(inText);
             mCaret = caret;
+            EnsureCaretVisibleVertical();
+            EnsureCaretVisibleHorizontal();
             if (!HasFlag(UIWidget::kFocused)) {
                 SetFocused(true);
             }

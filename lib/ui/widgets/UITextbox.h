@@ -68,6 +68,9 @@ public:
     // index in password mode.
     UIRect GetCaretRect();
     void SetComposition(const std::u16string& text);
+    // Scrolls so that the caret's line and the caret itself are in view.
+    void EnsureCaretVisibleVertical();
+    void EnsureCaretVisibleHorizontal();
     const std::u16string& GetComposition() const { return mComposition; }
 
 private:
