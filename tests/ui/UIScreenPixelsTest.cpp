@@ -5,15 +5,20 @@
 
 #include "UIStyleTestKit.h"
 #include "render_probe/PngWriter.h"
+#include "ui/UIData.h"
+#include "ui/UIDataSource.h"
 #include "ui/UIManager.h"
 #include "ui/UIPage.h"
 #include "ui/styles/UIGridStyle.h"
+#include "ui/styles/UIListboxStyle.h"
 #include "ui/styles/UIScrollbarStyle.h"
 #include "ui/styles/UITooltipStyle.h"
 #include "ui/support/FakeTimer.h"
 #include "ui/support/FixedFont.h"
 #include "ui/support/RasterCanvas.h"
 #include "ui/support/UITestKit.h"
+#include "ui/templates/UITemplate.h"
+#include "ui/widgets/UIListbox.h"
 #include "ui/widgets/UIScrollbar.h"
 
 namespace {
@@ -27,6 +32,8 @@ constexpr uint32_t kThumb = 0xFFC0C0C0;
 constexpr uint32_t kThumbHot = 0xFFFFE040;
 constexpr uint32_t kTipFill = 0xFF302010;
 constexpr uint32_t kText = 0xFFFF8000;
+constexpr uint32_t kRow = 0xFF203040;
+constexpr uint32_t kPicked = 0xFF80A0FF;
 
 // A screen of 200 x 200: a scroll bar down the left edge scrolling a list
 // beside it, whose tooltip shows under the resting mouse.  Each picture is
@@ -80,7 +87,8 @@ protected:
 
     void Draw(RasterCanvas& canvas, UIPoint mouse, const std::string& picture) {
         canvas.colours = {{"up", kUp},       {"down", kDown},         {"track", kTrack},
-                          {"thumb", kThumb}, {"thumbhot", kThumbHot}, {"tipfill", kTipFill}};
+                          {"thumb", kThumb}, {"thumbhot", kThumbHot}, {"tipfill", kTipFill},
+                          {"rowfill", kRow}, {"rowpick", kPicked}};
         Manager().SetLastMouseCoord(mouse);
         Manager().Render(canvas);
         std::vector<std::filesystem::path> folders{mFolder.Path()};
@@ -142,6 +150,43 @@ TEST_F(UIScreenPixelsTest, TheTooltipBoxSitsUnderTheMouseWithItsPaddedText) {
     EXPECT_EQ(edge.At(176, 60), kTipFill);
     EXPECT_EQ(edge.At(178, 60), kText);
     EXPECT_EQ(edge.At(199, 69), kTipFill);
+}
+
+TEST_F(UIScreenPixelsTest, AListBoxShowsItsSelectedRowInItsOwnColour) {
+    for (const char* name : {"rowfill", "rowpick"}) {
+        UIRef<UIImageStyle> image = MakeImageStyle(name, 100, 20);
+        ASSERT_TRUE(page->AddChild(image.Get()));
+    }
+    UIRef<UIGridStyle> rowGrid = MakeUIRef<UIGridStyle>();
+    rowGrid->SetName("rowgrid");
+    ASSERT_TRUE(page->AddChild(rowGrid.Get()));
+    ASSERT_TRUE(rowGrid->SetProperty("Normal.Background", u"rowfill"));
+    ASSERT_TRUE(rowGrid->SetProperty("Selected.Background", u"rowpick"));
+    UIRef<UIListboxStyle> listStyle = MakeUIRef<UIListboxStyle>();
+    listStyle->SetName("liststyle");
+    ASSERT_TRUE(page->AddChild(listStyle.Get()));
+    ASSERT_TRUE(listStyle->SetProperty("GridStyle", u"rowgrid"));
+    UIRef<UIDataSource> records = MakeUIRef<UIDataSource>();
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(records->AddChild(MakeUIRef<UIData>().Get()));
+    }
+    UIRef<UITemplate> row = MakeUIRef<UITemplate>();
+    row->SetSize(100, 20);
+    UIRef<UIListbox> box = MakeUIRef<UIListbox>();
+    box->SetRect(UIRect(20, 110, 120, 170));
+    ASSERT_TRUE(page->AddChild(box.Get()));
+    ASSERT_TRUE(box->SetProperty("Style", u"/liststyle"));
+    box->SetRowTemplate(row.Get());
+    box->SetDataSource(records.Get());
+    box->SetSelectedItemIndex(1);
+
+    RasterCanvas screen(UIPoint(200, 200));
+    Draw(screen, UIPoint(190, 190), "list.png");
+    EXPECT_EQ(screen.At(70, 115), kRow);
+    EXPECT_EQ(screen.At(70, 135), kPicked);
+    EXPECT_EQ(screen.At(70, 155), kRow);
+    // Three of the five rows fit; nothing spills below the box.
+    EXPECT_EQ(screen.At(70, 175), 0xFF000000u);
 }
 
 }  // namespace
