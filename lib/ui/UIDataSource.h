@@ -57,6 +57,8 @@ public:
     // Takes the record out and puts it back before the record at that
     // position of the rest (at the end past it).
     bool MoveChildToIndex(UIData* record, int32_t index);
+    // The child's position, or -1 when it is not one of the records.
+    int32_t IndexOf(const UIBaseObject* child) const;
 
 private:
     struct SortKey {
@@ -65,7 +67,6 @@ private:
         std::string property;
     };
 
-    int32_t IndexOf(const UIBaseObject* child) const;
     // Attach, parent, observe, then put the record at the position.
     void Adopt(UIData* record, size_t position);
     // Unobserve, unparent, then the reference goes (which may destroy it).

@@ -19,6 +19,7 @@ class UIBaseObject;
 class UICanvas;
 class UIClock;
 class UICachedFontManager;
+class UICursor;
 class UIEffector;
 class UILocalizedStringFactory;
 class UIPage;
@@ -193,7 +194,9 @@ private:
     // parent.
     void CancelDrag(UIPoint at);
     void RenderDragImage(UICanvas& canvas);
-    void RenderCursor(UICanvas& canvas);
+    // Draws the cursor for the start widget; the cursor drawn, or null.
+    const UICursor* RenderCursor(UICanvas& canvas, UIWidget* start);
+    void RenderTooltip(UICanvas& canvas, UIWidget* start, const UICursor* cursor);
     // Whole ticks since the root page was set that were not counted yet.
     uint32_t TakeElapsedTicks(uint32_t now);
 

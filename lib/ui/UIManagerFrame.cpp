@@ -8,6 +8,7 @@
 #include "ui/UIManager.h"
 #include "ui/UIPage.h"
 #include "ui/UITimer.h"
+#include "ui/styles/UITooltipStyle.h"
 #include "ui/widgets/UIButton.h"
 
 void UIManager::SetRootPage(UIPage* page) {
@@ -190,7 +191,13 @@ void UIManager::Render(UICanvas& canvas) {
         return;
     }
     RenderDragImage(canvas);
-    RenderCursor(canvas);
+    UIWidget* start = mPressedWidget && !mDragObject
+                          ? mPressedWidget.Get()
+                          : mRootPage->GetWidgetFromPoint(mMousePosition, true);
+    const UICursor* cursor = RenderCursor(canvas, start);
+    if (mTooltipCountdown == 0) {
+        RenderTooltip(canvas, start, cursor);
+    }
 }
 
 void UIManager::RenderDragImage(UICanvas& canvas) {
@@ -214,10 +221,7 @@ void UIManager::RenderDragImage(UICanvas& canvas) {
     canvas.PopState();
 }
 
-void UIManager::RenderCursor(UICanvas& canvas) {
-    UIWidget* start = mPressedWidget && !mDragObject
-                          ? mPressedWidget.Get()
-                          : mRootPage->GetWidgetFromPoint(mMousePosition, true);
+const UICursor* UIManager::RenderCursor(UICanvas& canvas, UIWidget* start) {
     const bool dragging = static_cast<bool>(mDragObject);
     UICursor* fallback = nullptr;
     UICursor* cursor = nullptr;
@@ -236,9 +240,54 @@ void UIManager::RenderCursor(UICanvas& canvas) {
         cursor = fallback;
     }
     if (cursor == nullptr) {
-        return;
+        return nullptr;
     }
     canvas.CountDrawnWidget();
     cursor->Draw(canvas, UIPoint(mMousePosition.x - cursor->GetHotSpot().x,
                                  mMousePosition.y - cursor->GetHotSpot().y));
+    return cursor;
+}
+
+void UIManager::RenderTooltip(UICanvas& canvas, UIWidget* start, const UICursor* cursor) {
+    // The first widget with a tooltip style or a shown text gives the text;
+    // a text without a style takes the nearest ancestor's style.
+    std::u16string text;
+    UITooltipStyle* style = nullptr;
+    bool found = false;
+    for (UIWidget* widget = start; widget != nullptr && style == nullptr;) {
+        if (!found &&
+            (widget->GetTooltipStyle() != nullptr || !widget->GetLocalTooltip().empty())) {
+            found = true;
+            text = widget->GetLocalTooltip();
+        }
+        if (found) {
+            style = static_cast<UITooltipStyle*>(widget->GetTooltipStyle());
+        }
+        UIBaseObject* parent = widget->GetParent();
+        widget = parent != nullptr && parent->IsA(UITypeId::Widget) ? static_cast<UIWidget*>(parent)
+                                                                    : nullptr;
+    }
+    if (style == nullptr) {
+        return;
+    }
+    const UIRef<UITooltipStyle> held = KeepAlive(style);
+    const UIPoint size = text.empty() ? style->GetTemplateSize() : style->GetTextSize(text);
+    int32_t x = mMousePosition.x;
+    int32_t y = mMousePosition.y + (cursor != nullptr ? cursor->GetHeight() : 0);
+    if (x + size.x > mRootPage->GetWidth()) {
+        x = mRootPage->GetWidth() - size.x;
+    }
+    if (y + size.y > mRootPage->GetHeight()) {
+        y = mMousePosition.y - size.y - (cursor != nullptr ? cursor->GetHotSpot().y : 0);
+    }
+    UIClock* clock = FindGlobalClock();
+    const uint32_t ticks = clock != nullptr ? clock->GetTickCount() : 0;
+    canvas.CountDrawnWidget();
+    canvas.Translate(x, y);
+    if (text.empty()) {
+        style->RenderTemplate(canvas, ticks);
+    } else {
+        style->RenderText(canvas, text, ticks);
+    }
+    canvas.Translate(-x, -y);
 }

@@ -290,7 +290,8 @@ public:
 
     // Shared drawing.
     void RenderBackground(UICanvas& canvas, const RectangleStyleSet* fallback = nullptr);
-    void RenderChildren(UICanvas& canvas, const UIObjectList& children);
+    // Draws the widgets of the list as a page draws its children.
+    static void RenderChildren(UICanvas& canvas, const UIObjectList& children);
     // A track of image fragments along the length: the start cap, middle
     // tiles, the end cap; the caps only when the length leaves room between
     // them.  Tinted with the colour when one is given.

@@ -115,3 +115,35 @@ TEST_F(UITagRegistryTest, StandardTagsMakeTheirClasses) {
 
 }  // namespace
 }  // namespace uitest
+
+namespace uitest {
+namespace {
+
+TEST_F(UITagRegistryTest, EveryStyleAndTheScrollBarHaveTheirTag) {
+    const struct {
+        const char* tag;
+        int32_t typeId;
+    } cases[] = {
+        {"DropdownboxStyle", UITypeId::DropdownboxStyle},
+        {"GridStyle", UITypeId::GridStyle},
+        {"ListboxStyle", UITypeId::ListboxStyle},
+        {"ListStyle", UITypeId::ListStyle},
+        {"PopupMenuStyle", UITypeId::PopupMenuStyle},
+        {"RadialMenuStyle", UITypeId::RadialMenuStyle},
+        {"TabbedPaneStyle", UITypeId::TabbedPaneStyle},
+        {"UITabSetStyle", UITypeId::TabSetStyle},
+        {"TextboxStyle", UITypeId::TextboxStyle},
+        {"TooltipStyle", UITypeId::TooltipStyle},
+        {"TreeViewStyle", UITypeId::TreeViewStyle},
+        {"Scrollbar", UITypeId::Scrollbar},
+    };
+    for (const auto& c : cases) {
+        UILoader::ObjectRefs objects = LoadObjects(std::string("<") + c.tag + "/>");
+        ASSERT_EQ(objects.size(), 1u) << c.tag;
+        EXPECT_TRUE(objects[0]->IsA(c.typeId)) << c.tag;
+        EXPECT_STREQ(objects[0]->GetTypeName(), c.tag);
+    }
+}
+
+}  // namespace
+}  // namespace uitest

@@ -14,14 +14,22 @@
 #include "ui/markup/UILoader.h"
 #include "ui/styles/UIButtonStyle.h"
 #include "ui/styles/UICheckboxStyle.h"
+#include "ui/styles/UIDropdownboxStyle.h"
 #include "ui/styles/UIFontCharacter.h"
+#include "ui/styles/UIGridStyle.h"
 #include "ui/styles/UIImageStyle.h"
+#include "ui/styles/UIListStyle.h"
+#include "ui/styles/UIListboxStyle.h"
+#include "ui/styles/UIPopupMenuStyle.h"
 #include "ui/styles/UIProgressbarStyle.h"
 #include "ui/styles/UIRectangleStyle.h"
 #include "ui/styles/UIScrollbarStyle.h"
 #include "ui/styles/UIShadowStyle.h"
 #include "ui/styles/UISliderbarStyle.h"
+#include "ui/styles/UITabSetStyle.h"
 #include "ui/styles/UITextStyle.h"
+#include "ui/styles/UITextboxStyle.h"
+#include "ui/styles/UITooltipStyle.h"
 #include "ui/templates/UITemplate.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UICheckbox.h"
@@ -30,11 +38,14 @@
 #include "ui/widgets/UIImage.h"
 #include "ui/widgets/UIImageFragment.h"
 #include "ui/widgets/UIImageFrame.h"
+#include "ui/widgets/UIListbox.h"
 #include "ui/widgets/UIPolyLine.h"
 #include "ui/widgets/UIProgressbar.h"
 #include "ui/widgets/UIRectangle.h"
+#include "ui/widgets/UIScrollbar.h"
 #include "ui/widgets/UISliderbar.h"
 #include "ui/widgets/UIText.h"
+#include "ui/widgets/UITextbox.h"
 
 #include <iterator>
 
@@ -73,6 +84,17 @@ const TagRow* StandardTags(size_t& count) {
         {"ProgressbarStyle", Make<UIProgressbarStyle>()},
         {"SliderbarStyle", Make<UISliderbarStyle>()},
         {"ScrollbarStyle", Make<UIScrollbarStyle>()},
+        {"DropdownboxStyle", Make<UIDropdownboxStyle>()},
+        {"GridStyle", Make<UIGridStyle>()},
+        {"ListboxStyle", Make<UIListboxStyle>()},
+        {"ListStyle", Make<UIListStyle>()},
+        {"PopupMenuStyle", Make<UIPopupMenuStyle>()},
+        {"RadialMenuStyle", Make<UIRadialMenuStyle>()},
+        {"TabbedPaneStyle", Make<UITabbedPaneStyle>()},
+        {"UITabSetStyle", Make<UITabSetStyle>()},
+        {"TextboxStyle", Make<UITextboxStyle>()},
+        {"TooltipStyle", Make<UITooltipStyle>()},
+        {"TreeViewStyle", Make<UITreeViewStyle>()},
         {"Page", Make<UIPage>()},
         {"Composite", Make<UIComposite>()},
         {"Text", Make<UIText>()},
@@ -84,6 +106,9 @@ const TagRow* StandardTags(size_t& count) {
         {"Ellipse", Make<UIEllipse>()},
         {"PolyLine", Make<UIPolyLine>()},
         {"Sliderbar", Make<UISliderbar>()},
+        {"Scrollbar", Make<UIScrollbar>()},
+        {"Listbox", Make<UIListbox>()},
+        {"Textbox", Make<UITextbox>()},
         {"LocationEffector", Make<UILocationEffector>()},
         {"ScrollLocationEffector", Make<UIScrollLocationEffector>()},
         {"SizeEffector", Make<UISizeEffector>()},
@@ -114,6 +139,10 @@ constexpr TextTaker kTextTakers[] = {
     {UITypeId::Checkbox,
      [](UIBaseObject& widget, const std::u16string& text) {
          static_cast<UICheckbox&>(widget).SetText(text);
+     }},
+    {UITypeId::Textbox,
+     [](UIBaseObject& widget, const std::u16string& text) {
+         static_cast<UITextbox&>(widget).SetText(text);
      }},
 };
 

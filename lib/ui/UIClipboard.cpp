@@ -1,0 +1,30 @@
+#include "ui/UIClipboard.h"
+
+#include "core/Utf8.h"
+
+UIClipboard& UIClipboard::GetInstance() {
+    static UIClipboard clipboard;
+    return clipboard;
+}
+
+void UIClipboard::SetText(const std::u16string& text) {
+    if (mBackend != nullptr) {
+        mBackend->SetText(WideToUtf8(text));
+        return;
+    }
+    mText = text;
+}
+
+bool UIClipboard::GetText(std::u16string& out) {
+    out.clear();
+    if (mBackend != nullptr) {
+        std::string utf8;
+        if (!mBackend->GetText(utf8)) {
+            return false;
+        }
+        out = Utf8ToWide(utf8);
+    } else {
+        out = mText;
+    }
+    return !out.empty();
+}

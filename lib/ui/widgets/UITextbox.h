@@ -1,0 +1,112 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "ui/UIWidget.h"
+
+class UITextStyle;
+class UITextboxStyle;
+
+// The editable text field: a source text and the edited text shown, a
+// caret and a selection, typing filtered by the numeric and Unicode
+// options, and length and line limits.  Lines are laid out with the text
+// style of the widget's state from its text box style.
+//
+// Built so far: properties, typing, the editing and caret keys, the
+// clipboard keys, the mouse, focus, drawing and the events.  The input
+// method's composition is kept and dropped with the focus; its candidate
+// pages come with the input-method support.
+class UITextbox : public UIWidget {
+public:
+    enum Flag : uint32_t {
+        kCaretShown = 0x001,
+        kPassword = 0x002,
+        kEditable = 0x004,
+        kNumericInteger = 0x010,
+        kNumericFloat = 0x020,
+        kEditableUnicode = 0x040,
+        kNumericNegative = 0x080,
+        kNumericIP = 0x100,
+        kIME = 0x200,
+    };
+
+    UITextbox();
+    ~UITextbox() override;
+
+    int32_t TypeId() const override { return UITypeId::Textbox; }
+    UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UITextbox>(); }
+    void GetPropertyNames(UIPropertyNameSet& names) const override;
+    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
+    [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
+    bool ProcessMessage(const UIMessage& message) override;
+    void SetFocused(bool focused) override;
+    UIBaseObject* GetStyle() const override;
+    void Render(UICanvas& canvas) override;
+
+    void SetStyle(UITextboxStyle* style);
+    void SetText(const std::u16string& text);
+    // Clamps the caret and the selection to the new text; fires nothing.
+    void SetLocalText(const std::u16string& text);
+    const std::u16string& GetLocalText() const { return mLocalText; }
+    int32_t GetCaret() const { return mCaret; }
+    void SetCaret(int32_t caret);
+    int32_t GetSelectionStart() const { return mSelectionStart; }
+    int32_t GetSelectionEnd() const { return mSelectionEnd; }
+    void SetSelection(int32_t a, int32_t b);
+    void ClearSelection();
+    void MoveCaretRight();
+    void AdvanceCaret() { MoveCaretRight(); }
+    bool HasTextboxFlag(uint32_t flag) const { return (mFlags & flag) != 0; }
+    // Lines of the laid-out text (at least one).
+    int32_t GetLineCount();
+    // The caret index nearest a point in text coordinates.
+    int32_t GetCaretIndexAtPoint(UIPoint point);
+    // Pixels from the line's start to the index.
+    int32_t MeasureLinePrefix(int32_t line, int32_t index);
+    void SelectWordAtCaret();
+    // The caret's box in text coordinates: after as many asterisks as its
+    // index in password mode.
+    UIRect GetCaretRect();
+    void SetComposition(const std::u16string& text);
+    // Scrolls so that the caret's line and the caret itself are in view.
+    void EnsureCaretVisibleVertical();
+    void EnsureCaretVisibleHorizontal();
+    const std::u16string& GetComposition() const { return mComposition; }
+
+private:
+    UITextStyle* StateTextStyle() const;
+    void Layout();
+    void LayoutIfDirty();
+    int32_t Length() const { return static_cast<int32_t>(mLocalText.size()); }
+    bool HasSelection() const { return mSelectionStart != mSelectionEnd; }
+    void DeleteSelection();
+    int32_t LineOf(int32_t index) const;
+    bool TypeCharacter(char16_t c);
+    bool ProcessKey(const UIMessage& message);
+    bool ProcessClipboardKey(const UIMessage& message);
+    // Inserts text at the caret through typing's filters and limits;
+    // false when something was dropped.
+    bool InsertFiltered(const std::u16string& text);
+    // A character typing's filters refuse.
+    bool Refuses(char16_t c) const;
+    void ExtendSelectionTo(int32_t caret);
+    int32_t LineHeight() const;
+    void FireChanged();
+
+    UIRef<UIBaseObject> mStyle;
+    std::u16string mText;
+    std::u16string mLocalText;
+    int32_t mCaret = 0;
+    int32_t mSelectionStart = -1;
+    int32_t mSelectionEnd = -1;
+    int32_t mSelectionAnchor = -1;
+    int32_t mWrapWidth = -1;
+    uint32_t mFlags = kEditable | kEditableUnicode;
+    int32_t mMaxLines = 1;
+    int32_t mMaxLength = -1;
+    bool mLayoutDirty = true;
+    std::vector<size_t> mLineStarts;
+    UIColor mTextColor{255, 255, 255, 255};
+    bool mTextColorGiven = false;
+    std::u16string mComposition;
+};

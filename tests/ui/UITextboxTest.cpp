@@ -1,0 +1,341 @@
+#include "ui/widgets/UITextbox.h"
+
+#include <gtest/gtest.h>
+
+#include "core/Utf8.h"
+#include "ui/UIClipboard.h"
+#include "ui/UIEventCallback.h"
+#include "ui/styles/UITextboxStyle.h"
+#include "ui/support/FixedFont.h"
+#include "ui/support/UITestKit.h"
+
+namespace {
+
+using namespace uitest;
+
+// 'c' changed, 'o' overflow, in order.
+class BoxEvents : public UIEventCallback {
+public:
+    void OnTextboxChanged(UIWidget*) override { seen += 'c'; }
+    void OnTextboxOverflow(UIWidget*) override { seen += 'o'; }
+    std::string seen;
+};
+
+UIMessage Typed(char16_t c) {
+    UIMessage message = UIMessage::Make(UIMessage::Character, UIPoint());
+    message.key = c;
+    return message;
+}
+
+UIMessage Key(uint16_t key, bool shift = false, bool control = false) {
+    UIMessage message = UIMessage::Make(UIMessage::KeyDown, UIPoint());
+    message.key = key;
+    message.leftShift = shift ? 1 : 0;
+    message.leftControl = control ? 1 : 0;
+    return message;
+}
+
+// The system clipboard of a test: what was copied, as UTF-8.
+class FakeClipboard : public UIClipboardBackend {
+public:
+    void SetText(const std::string& utf8) override {
+        text = utf8;
+        ++writes;
+    }
+    bool GetText(std::string& utf8) override {
+        utf8 = text;
+        return !text.empty();
+    }
+    std::string text;
+    int writes = 0;
+};
+
+class UITextboxTest : public UITest {
+protected:
+    UITextboxTest() {
+        EXPECT_TRUE(root->AddChild(font.Get()));
+        EXPECT_TRUE(root->AddChild(style.Get()));
+        style->SetName("boxes");
+        EXPECT_TRUE(style->SetProperty("NormalTextStyle", u"fixed"));
+        EXPECT_TRUE(root->AddChild(box.Get()));
+        EXPECT_TRUE(box->SetProperty("Style", u"boxes"));
+        box->SetSize(UIPoint(200, 20));
+        box->AddCallback(&events);
+        UIClipboard::GetInstance().SetBackend(&clipboard);
+    }
+    ~UITextboxTest() override {
+        UIClipboard::GetInstance().SetBackend(nullptr);
+        box->RemoveCallback(&events);
+    }
+
+    void Type(std::u16string_view text) {
+        for (char16_t c : text) {
+            EXPECT_TRUE(box->ProcessMessage(Typed(c)));
+        }
+    }
+
+    FixedFont font;
+    UIRef<TestContainer> root = MakeUIRef<TestContainer>();
+    UIRef<UITextboxStyle> style = MakeUIRef<UITextboxStyle>();
+    UIRef<UITextbox> box = MakeUIRef<UITextbox>();
+    BoxEvents events;
+    FakeClipboard clipboard;
+};
+
+TEST_F(UITextboxTest, NumericBoxesTakeDigitsAndOneLeadingMinus) {
+    const struct {
+        const char* property;
+        bool negative;
+        std::u16string typed;
+        std::u16string kept;
+    } cases[] = {
+        {"NumericInteger", false, u"12a3", u"123"},    {"NumericInteger", false, u"-12", u"12"},
+        {"NumericInteger", true, u"-1-2", u"-12"},     {"NumericFloat", false, u"1.2.3x", u"1.23"},
+        {"NumericIP", false, u"10.0.a.1", u"10.0..1"},
+    };
+    for (const auto& c : cases) {
+        box->SetLocalText(u"");
+        box->SetCaret(0);
+        ASSERT_TRUE(box->SetProperty(c.property, u"true"));
+        ASSERT_TRUE(box->SetProperty("NumericNegative", c.negative ? u"true" : u"false"));
+        Type(c.typed);
+        EXPECT_EQ(box->GetLocalText(), c.kept) << c.property;
+        ASSERT_TRUE(box->SetProperty(c.property, u"false"));
+    }
+    // The '-' is taken only at the start.
+    box->SetLocalText(u"5");
+    box->SetCaret(1);
+    ASSERT_TRUE(box->SetProperty("NumericInteger", u"true"));
+    ASSERT_TRUE(box->SetProperty("NumericNegative", u"true"));
+    Type(u"-");
+    EXPECT_EQ(box->GetLocalText(), u"5");
+}
+
+TEST_F(UITextboxTest, TypingStopsAtTheLimitsAndOverflows) {
+    ASSERT_TRUE(box->SetProperty("MaxLength", u"3"));
+    Type(u"abcd");
+    EXPECT_EQ(box->GetLocalText(), u"abc");
+    EXPECT_EQ(events.seen, "ccco");
+
+    // One line wrapped at the box's width: a character that would wrap is
+    // taken out again.
+    ASSERT_TRUE(box->SetProperty("MaxLength", u"Unlimited"));
+    ASSERT_TRUE(box->SetProperty("WrapWidth", u"Automatic"));
+    box->SetLocalText(u"");
+    box->SetCaret(0);
+    events.seen.clear();
+    // 10 pixels a character; 198 of the box's 200 lie inside the padding.
+    Type(u"aaaaaaaaaaaaaaaaaaaaaaaa");
+    EXPECT_EQ(box->GetLocalText().size(), 19u);
+    EXPECT_EQ(events.seen.back(), 'o');
+    EXPECT_EQ(box->GetLineCount(), 1);
+
+    std::u16string read;
+    ASSERT_TRUE(box->GetProperty("WrapWidth", read));
+    EXPECT_EQ(read, u"Automatic");
+    ASSERT_TRUE(box->GetProperty("MaxLength", read));
+    EXPECT_EQ(read, u"Unlimited");
+}
+
+TEST_F(UITextboxTest, WithoutUnicodeOnlyCodesUpTo128AreTaken) {
+    ASSERT_TRUE(box->SetProperty("EditableUnicode", u"false"));
+    Type(u"\u00e9\u0080a");
+    EXPECT_EQ(box->GetLocalText(), u"\u0080a");
+    ASSERT_TRUE(box->SetProperty("Editable", u"false"));
+    Type(u"b");
+    EXPECT_EQ(box->GetLocalText(), u"\u0080a");
+}
+
+TEST_F(UITextboxTest, ShiftArrowsSelectAndPlainArrowsClear) {
+    box->SetLocalText(u"hello");
+    box->SetCaret(5);
+    box->ProcessMessage(Key(UIKey::Left, true));
+    box->ProcessMessage(Key(UIKey::Left, true));
+    EXPECT_EQ(box->GetSelectionStart(), 3);
+    EXPECT_EQ(box->GetSelectionEnd(), 5);
+    EXPECT_EQ(box->GetCaret(), 3);
+    EXPECT_FALSE(box->ProcessMessage(Key(UIKey::Left)));
+    EXPECT_EQ(box->GetSelectionStart(), -1);
+    EXPECT_EQ(box->GetCaret(), 2);
+
+    // Typing over a selection replaces it; Backspace with one erases it.
+    box->SetSelection(0, 2);
+    Type(u"J");
+    EXPECT_EQ(box->GetLocalText(), u"Jllo");
+    box->SetSelection(1, 3);
+    EXPECT_TRUE(box->ProcessMessage(Key(UIKey::Backspace)));
+    EXPECT_EQ(box->GetLocalText(), u"Jo");
+    EXPECT_TRUE(box->ProcessMessage(Key(UIKey::Delete)));
+    EXPECT_EQ(box->GetLocalText(), u"J");
+    EXPECT_FALSE(box->ProcessMessage(Key(UIKey::Escape)));
+}
+
+TEST_F(UITextboxTest, ControlArrowsJumpByWords) {
+    box->SetLocalText(u"ab cd");
+    box->SetCaret(0);
+    std::vector<int32_t> stops{box->GetCaret()};
+    for (int i = 0; i < 3; ++i) {
+        box->ProcessMessage(Key(UIKey::Right, false, true));
+        stops.push_back(box->GetCaret());
+    }
+    EXPECT_EQ(stops, (std::vector<int32_t>{0, 2, 3, 5}));
+    box->ProcessMessage(Key(UIKey::Left, false, true));
+    EXPECT_EQ(box->GetCaret(), 3);
+    box->ProcessMessage(Key(UIKey::Home, false, true));
+    EXPECT_EQ(box->GetCaret(), 0);
+    box->ProcessMessage(Key(UIKey::End));
+    EXPECT_EQ(box->GetCaret(), 5);
+}
+
+TEST_F(UITextboxTest, PropertiesRoundTrip) {
+    const struct {
+        const char* name;
+        const char16_t* value;
+        const char16_t* read;
+    } cases[] = {
+        {"MaxLines", u"", u"Unlimited"},   {"MaxLines", u"4", u"4"},
+        {"Password", u"true", u"true"},    {"WrapWidth", u"none", u"None"},
+        {"WrapWidth", u"120", u"120"},     {"TextColor", u"#102030", u"#102030"},
+        {"LocalText", u"typed", u"typed"}, {"IsEmpty", nullptr, u"false"},
+    };
+    for (const auto& c : cases) {
+        if (c.value != nullptr) {
+            ASSERT_TRUE(box->SetProperty(c.name, c.value)) << c.name;
+        }
+        std::u16string read;
+        ASSERT_TRUE(box->GetProperty(c.name, read)) << c.name;
+        EXPECT_EQ(read, c.read) << c.name;
+    }
+    EXPECT_FALSE(box->SetProperty("MaxLength", u"many"));
+    EXPECT_FALSE(box->SetProperty("Password", u"maybe"));
+    ASSERT_TRUE(box->SetProperty("NumericIP", u"true"));
+    ASSERT_TRUE(box->SetProperty("NumericInteger", u"true"));
+    EXPECT_FALSE(box->HasTextboxFlag(UITextbox::kNumericIP) &&
+                 box->HasTextboxFlag(UITextbox::kNumericFloat));
+}
+
+TEST_F(UITextboxTest, APasswordNeverReachesTheClipboardButCutStillDeletes) {
+    clipboard.text = "before";
+    ASSERT_TRUE(box->SetProperty("Password", u"true"));
+    box->SetLocalText(u"secret");
+    box->SetSelection(0, 3);
+    EXPECT_TRUE(box->ProcessMessage(Key(u'c', false, true)));
+    EXPECT_TRUE(box->ProcessMessage(Key(UIKey::Cut)));
+    EXPECT_EQ(clipboard.text, "before");
+    EXPECT_EQ(clipboard.writes, 0);
+    EXPECT_EQ(box->GetLocalText(), u"ret");
+}
+
+TEST_F(UITextboxTest, PasteGoesThroughTypingsFiltersAndLimits) {
+    ASSERT_TRUE(box->SetProperty("NumericInteger", u"true"));
+    ASSERT_TRUE(box->SetProperty("MaxLength", u"3"));
+    clipboard.text = "12a34";
+    EXPECT_TRUE(box->ProcessMessage(Key(u'V', false, true)));
+    EXPECT_EQ(box->GetLocalText(), u"123");
+    EXPECT_EQ(box->GetCaret(), 3);
+    EXPECT_EQ(events.seen, "o");
+
+    // Nothing to paste: text and selection stay.
+    clipboard.text.clear();
+    box->SetSelection(0, 2);
+    EXPECT_TRUE(box->ProcessMessage(Key(UIKey::Paste)));
+    EXPECT_EQ(box->GetLocalText(), u"123");
+    EXPECT_EQ(box->GetSelectionStart(), 0);
+    EXPECT_EQ(box->GetSelectionEnd(), 2);
+}
+
+TEST_F(UITextboxTest, CopiedTextCrossesTheClipboardAsUtf8) {
+    const std::u16string japanese = u"\u65e5\u672c\u8a9e";
+    box->SetLocalText(japanese);
+    box->SetSelection(0, 3);
+    EXPECT_TRUE(box->ProcessMessage(Key(UIKey::Copy)));
+    EXPECT_EQ(clipboard.text, WideToUtf8(japanese));
+    box->SetLocalText(u"");
+    box->SetCaret(0);
+    EXPECT_TRUE(box->ProcessMessage(Key(UIKey::Paste)));
+    EXPECT_EQ(box->GetLocalText(), japanese);
+}
+
+TEST_F(UITextboxTest, PasswordCaretSitsAfterItsAsterisks) {
+    ASSERT_TRUE(box->SetProperty("Password", u"true"));
+    box->SetLocalText(u"iiii");
+    box->SetCaret(3);
+    // Three asterisks of 10 pixels, whatever the characters' widths.
+    EXPECT_EQ(box->GetCaretRect(), UIRect(30, 0, 31, 16));
+}
+
+TEST_F(UITextboxTest, LosingTheFocusDropsTheCompositionAndKeepsTheText) {
+    box->SetFocused(true);
+    box->SetLocalText(u"ab");
+    box->SetComposition(u"\u304b");
+    box->SetFocused(false);
+    EXPECT_EQ(box->GetComposition(), u"");
+    EXPECT_EQ(box->GetLocalText(), u"ab");
+}
+
+TEST_F(UITextboxTest, ClicksPlaceTheCaretAndDoubleClicksSelectAWord) {
+    box->SetLocalText(u"ab cd");
+    // Text starts after the 1-pixel padding; characters are 10 wide.
+    const struct {
+        int32_t x;
+        int32_t caret;
+    } cases[] = {{0, 0}, {7, 1}, {14, 1}, {17, 2}, {45, 4}, {190, 5}};
+    for (const auto& c : cases) {
+        box->ProcessMessage(UIMessage::Make(UIMessage::LeftButtonDown, UIPoint(c.x, 5)));
+        EXPECT_EQ(box->GetCaret(), c.caret) << c.x;
+    }
+    EXPECT_TRUE(box->HasFlag(UIWidget::kFocused));
+    box->ProcessMessage(UIMessage::Make(UIMessage::LeftButtonDown, UIPoint(35, 5)));
+    box->ProcessMessage(UIMessage::Make(UIMessage::LeftDoubleClick, UIPoint(35, 5)));
+    EXPECT_EQ(box->GetSelectionStart(), 3);
+    EXPECT_EQ(box->GetSelectionEnd(), 5);
+}
+
+TEST_F(UITextboxTest, AFocusedBoxDrawsItsTextSelectionAndCaret) {
+    box->SetLocalText(u"hey");
+    box->SetFocused(true);
+    box->SetCaret(1);
+    box->SetSelection(1, 3);
+    RecordingCanvas canvas;
+    box->Render(canvas);
+    std::u16string drawn;
+    float first = -1.0f;
+    for (const RecordingCanvas::Quad& quad : canvas.quads) {
+        if (const char16_t code = FixedFont::CodeOf(quad)) {
+            drawn += code;
+            if (first < 0.0f) {
+                first = quad.corners[0].x;
+            }
+        }
+    }
+    EXPECT_EQ(drawn, u"hey");
+    EXPECT_EQ(first, 1.0f);  // inside the padding
+    EXPECT_EQ(canvas.GetStateDepth(), 0u);
+
+    // In password mode only asterisks are drawn.
+    ASSERT_TRUE(box->SetProperty("Password", u"true"));
+    RecordingCanvas hidden;
+    box->Render(hidden);
+    drawn.clear();
+    for (const RecordingCanvas::Quad& quad : hidden.quads) {
+        if (const char16_t code = FixedFont::CodeOf(quad)) {
+            drawn += code;
+        }
+    }
+    EXPECT_EQ(drawn, u"***");
+}
+
+TEST_F(UITextboxTest, TheViewFollowsTheCaretAlongALongLine) {
+    Type(std::u16string(30, u'a'));  // 300 pixels in a box 200 wide
+    const UIRect caret = box->GetCaretRect();
+    EXPECT_EQ(caret.left, 300);
+    const int32_t scroll = box->GetScrollLocation().x;
+    EXPECT_GT(scroll, 0);
+    EXPECT_LE(caret.right - scroll, 200 - 2);
+    box->ProcessMessage(Key(UIKey::Home));
+    EXPECT_EQ(box->GetScrollLocation().x, 0);
+    box->ProcessMessage(Key(UIKey::End));
+    EXPECT_EQ(box->GetScrollLocation().x, scroll);
+}
+
+}  // namespace
