@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/StringRef.h"
+
 class Matrix;
 class Vector3d;
 
@@ -30,15 +32,19 @@ public:
                                const Matrix* /*transform*/, uint32_t, uint32_t, uint32_t) {}
     virtual void OnPackedTriangle(const int16_t* /*corners*/, const Matrix* /*frame*/,
                                   uint32_t /*material*/, uint32_t, uint32_t) {}
-    virtual void OnInstance(int32_t /*kind*/, const void* /*section*/, const void* /*section2*/,
-                            const Vector3d& /*a*/, const Vector3d& /*b*/, const Vector3d& /*c*/) {}
+    // A mesh system's triangle: its vertex format, the section's owner name
+    // and material, and the three whole vertex records of that format.
+    virtual void OnInstance(int32_t /*format*/, StringRef /*owner*/, Material* /*material*/,
+                            const void* /*a*/, const void* /*b*/, const void* /*c*/) {}
     virtual void OnTriangle(Material* /*material*/, const Vector3d& /*a*/, const Vector3d& /*b*/,
                             const Vector3d& /*c*/) {
         ++calls;
     }
-    virtual void OnTriangleWeb(const void* /*web*/, int32_t /*count*/, const Vector3d* /*corners*/,
-                               const uint16_t* /*indices*/, int32_t /*indexCount*/,
-                               Material* /*material*/, uint32_t /*owner*/) {}
+    // One transformed section triangle: as OnInstance, with a value of the
+    // material (its tile rate).
+    virtual void OnTriangleWeb(int32_t /*format*/, StringRef /*owner*/, Material* /*material*/,
+                               const void* /*a*/, const void* /*b*/, const void* /*c*/,
+                               float /*value*/) {}
 
     // A box query's section triangle: three vertex indices of a section,
     // with the matrices the query was given.

@@ -18,6 +18,7 @@ class Material;
 struct MeshLinks;
 class UberMesh;
 struct CustomMaterial;
+struct RayTraceRequest;
 struct RenderState;
 struct SkinPose;
 
@@ -53,6 +54,12 @@ public:
     // Draws every visible section now through the render core, under the
     // render state when one is given, with the material or each section's own.
     void DrawImmediate(const RenderState* state, Material* material);
+    // Marks the bones the skinned sections (formats 5 and 14) use and their
+    // ancestors; answers how many flags were newly set.
+    int32_t MarkUsedBones(uint8_t* used, const int32_t* parents, int32_t boneCount);
+    // Exact ray picking of skinned sections, each corner moved by its first
+    // bone's matrix; the nearest hit goes into the request.
+    bool RayPickSkinned(RayTraceRequest& request, const Matrix* bones, int32_t boneCount);
     // A section's material is the name, or has it as its alternate name
     // (letter case ignored).
     bool UsesMaterial(StringRef materialName) const;

@@ -1,6 +1,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "game_engine/AddendumFactory.h"
+#include "game_engine/IndexBuffer.h"
 #include "game_engine/MeshSystem.h"
 #include "game_engine/MeshSystemAABB.h"
 
@@ -134,6 +136,74 @@ bool MeshSystem::FindTriangleAt(float x, float y, Vector3d corners[3]) {
         return false;
     }
     return aabb->PointQuery(x, y, corners[0], corners[1], corners[2]);
+}
+
+}  // namespace engine3d
+
+namespace engine3d {
+
+int32_t MeshSection::Collect(const MeshLinks& links, float originX, float originY) {
+    ownIndices.reset();
+    flags &= ~sectionflag::kPrivateIndices;
+    indices = nullptr;
+    indexCount = 0;
+    if (buildIndices.empty()) {
+        return 0;
+    }
+    indexCount = int32_t(buildIndices.size());
+    ownIndices = std::make_unique<uint16_t[]>(buildIndices.size());
+    std::memcpy(ownIndices.get(), buildIndices.data(), buildIndices.size() * sizeof(uint16_t));
+    indices = ownIndices.get();
+    flags |= sectionflag::kPrivateIndices;
+    buildIndices.clear();
+    std::visit(
+        [&](auto& pool) {
+            using P = std::decay_t<decltype(pool)>;
+            if constexpr (!std::is_same_v<P, std::monostate>) {
+                using V = typename P::element_type::Vertex;
+                vertexBytes = pool->Compile(originX, originY);
+                vertexStride = int32_t(sizeof(V));
+                vertexCount = pool->GetCount();
+                if constexpr (V::kDrawable) {
+                    if (vertexBuffer == nullptr) {
+                        vertexBuffer = pool->GetVertexBuffer();
+                    }
+                }
+            }
+        },
+        vertexPool);
+    if (links.indexBuffers != nullptr) {
+        if (indexBuffer != nullptr) {
+            links.indexBuffers->ReleaseIndexBuffer(indexBuffer);
+        }
+        indexBuffer = links.indexBuffers->CreateIndexBuffer(indices, indexCount, this, true);
+    }
+    return indexCount / 3;
+}
+
+int32_t MeshSystem::Collect() {
+    const Addendum* addendum = links != nullptr && links->addenda != nullptr
+                                   ? links->addenda->FindAddendum(name)
+                                   : nullptr;
+    if ((flags & msf::MSF_RECENTRED) != 0 && bounds.min[0] <= bounds.max[0]) {
+        originX = bounds.min[0];
+        originY = bounds.min[1];
+        bounds.min[0] -= originX, bounds.max[0] -= originX;
+        bounds.min[1] -= originY, bounds.max[1] -= originY;
+    }
+    int32_t triangles = 0;
+    for (const auto& [meshName, mesh] : meshes) {
+        for (const auto& [materialName, section] : mesh->sectionsByMaterial) {
+            (void)materialName;
+            static const MeshLinks kNoLinks;
+            const MeshLinks& use = links != nullptr ? *links : kNoLinks;
+            (void)section->ResolveMaterial(use, addendum);
+            triangles += section->Collect(use, originX, originY);
+        }
+        mesh->sectionsByMaterial.clear();
+        mesh->lastSection = nullptr;
+    }
+    return triangles;
 }
 
 }  // namespace engine3d

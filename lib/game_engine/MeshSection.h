@@ -24,6 +24,7 @@ struct MeshLinks;
 class UberMesh;
 class VertexBuffer;
 class VertexBufferManager;
+class E3D_MeshCallback;
 struct CustomMaterial;
 struct SkinPose;
 
@@ -96,6 +97,24 @@ public:
     // The same for a posed mesh, the pose carried into the queued entry.
     void DrawPosed(const Matrix* context, const SkinPose* pose, CustomMaterial* override);
 
+    // The vertices in memory (a combined file's decoded on first use) and
+    // the 16-bit indices (the in-memory list, else the index buffer's copy);
+    // null when there are none.
+    const void* GetVertexData();
+    const uint16_t* GetIndices();
+    // Corners of the triangle (i0, i1, i2); false when one is outside the pool.
+    bool GetTriangleCorners(const uint16_t corners[3], Vector3d out[3]);
+    // One triangle to the visitor's OnTriangleWeb, its positions transformed
+    // by the first matrix and then the second, when given.
+    void EmitTransformedTriangle(E3D_MeshCallback& visitor, const Matrix* first,
+                                 const Matrix* second, const uint16_t corners[3]);
+    // The address of vertex i's record, or null.
+    const void* GetVertexRecord(int32_t i);
+    // A built section made drawable: the build list becomes a private copy
+    // of the indices, the pool's vertices are compiled around the origin and
+    // the buffers made.  Answers the triangles it holds.
+    int32_t Collect(const MeshLinks& links, float originX, float originY);
+
     // The section as the renderer draws it, its vertex buffer made on demand.
     MeshSectionDraw& PrepareDraw();
 
@@ -117,8 +136,10 @@ public:
     int32_t vertexStride = 0;
     int32_t vertexCount = 0;
     VertexBuffer* vertexBuffer = nullptr;
-    // The index list of a section built in code, until it is collected.
+    // The index list of a section built in code, until it is collected, and
+    // its private copy afterwards (section flag 0x8).
     std::vector<uint16_t> buildIndices;
+    std::unique_ptr<uint16_t[]> ownIndices;
     // What the renderer keeps between frames (frame stamp, buffers).
     MeshSectionDraw draw;
 };

@@ -24,7 +24,26 @@ class LODCurve;
 class MeshSystemAABB;
 class UberMesh;
 struct CustomMaterial;
+class E3D_MeshCallback;
 class Material;
+struct MeshStateRef;
+struct RayTraceRequest;
+
+// Query flags of collision gathering.
+namespace gatherflag {
+constexpr uint32_t kCoarse = 0x40, kRepresentation = 0x80, kStayA = 0x200, kStayB = 0x800;
+}
+
+// A collision query: the box (in the caller's space), its flags, the
+// placed instance's transform and owner when there is one, and where the
+// triangles go (full when its calls reach its walk limit).
+struct CollisionQuery {
+    BoundingBox box;
+    uint32_t flags = 0;
+    const Matrix* pose = nullptr;
+    const MeshStateRef* owners = nullptr;
+    E3D_MeshCallback* results = nullptr;
+};
 
 // The caller's record of a mesh system's detail level: the level is
 // looked up again only when the render core's view epoch moved on.
@@ -107,6 +126,32 @@ public:
     Mesh* FindMeshByIndex(int32_t index) const;
     bool IsOk() const { return (flags & msf::MSF_OK) != 0; }
 
+    // Every triangle of every walkable section (not kind 36 nor a detail
+    // level) to the visitor's OnInstance.
+    void PerformCallbacks(E3D_MeshCallback& visitor);
+    Skeleton* FindSkeleton(StringRef skeletonName) const;
+    // A named point of the skeletons (the last that has it) with its facing
+    // in angle units; false when none has it.
+    bool LocatePosition(StringRef pointId, Vector3d& position, int32_t angles[3]) const;
+    int32_t CollectMeshNames(std::vector<StringRef>& out) const;
+    // Section materials, and the alternate names of combined ones, once each.
+    int32_t CollectMaterialNames(std::vector<StringRef>& out) const;
+    // The LOD curve of the name, looked up once.
+    LODCurve* GetLODCurve();
+    // Makes every built section drawable; answers the triangles.
+    int32_t Collect();
+    // Ray tests against the box tree: the ray brought into model space by
+    // the matrix, else by the inverse of the pose.  The clipped form first
+    // drops rays that miss the bounds.
+    void RayTest(RayTraceRequest& request, const Matrix* pose, const Matrix* matrix,
+                 const MeshStateRef* owners);
+    void RayTestClipped(RayTraceRequest& request, const Vector3d& start, const Vector3d& end,
+                        const Matrix* pose, const Matrix* matrix, const MeshStateRef* owners);
+    // Collision gathering through the coarse chain; the InBox form takes a
+    // box already in model space.
+    void GatherCollision(CollisionQuery& query);
+    void GatherCollisionInBox(CollisionQuery& query, const BoundingBox& localBox);
+
     // Drawing.  A null context draws at the identity.  Render uses the
     // override set, else materialOverrides; RenderAll draws without one.
     void Render(const Matrix* context, CustomMaterial* override);
@@ -152,10 +197,15 @@ public:
     float originX = 0, originY = 0;
     // Slot 0 the base mesh, slots 1..8 the meshes of kinds 1001..1008.
     std::array<Mesh*, kLodSlots> lodMeshes{};
+    bool lodCurveLookedUp = false;
     // The frame of the last prefetch registration without an override set.
     uint32_t prefetchFrame = ~0u;
 
 private:
+    // The mesh system that answers a collision query, following the coarse
+    // chain; null when the query ends.
+    MeshSystem* GatherTarget(uint32_t queryFlags);
+    void Gather(CollisionQuery& query, const BoundingBox& localBox);
     // The shared tail of both readers: the LOD curve and its slots, and the
     // animated flag.
     void FinishLoad();

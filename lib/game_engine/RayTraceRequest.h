@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "core/Matrix.h"
+#include "core/StringRef.h"
 #include "core/Vector3d.h"
 #include "game_engine/EngineHandle.h"
 
@@ -42,6 +43,11 @@ struct RayTraceRequest {
     const void* section = nullptr;
     uint32_t hitFlags = 0;
     RayTraceFilter* filter = nullptr;
+    // The ray; its end moves to each nearer hit.
+    Vector3d start, end;
+    // A skinned pick's hit: the section's owner name and its first bone.
+    StringRef ownerName;
+    int32_t boneIndex = -1;
 };
 
 // What a segment query knows of the placed object it tests.

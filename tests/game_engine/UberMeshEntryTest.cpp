@@ -6,6 +6,7 @@
 #include "core/AssetFile.h"
 #include "game_engine/CollisionRepresentation.h"
 #include "game_engine/E3D_MeshCallback.h"
+#include "game_engine/RenderSeams.h"
 #include "game_engine/UberMesh.h"
 #include "game_engine/VertexBuffer.h"
 #include "game_engine/VertexPool.h"
