@@ -388,9 +388,10 @@ void MeshSystem::RayTestClipped(RayTraceRequest& request, const Vector3d& start,
             return;
         }
     }
-    (void)pose;
-    (void)matrix;
-    if (aabb->SegmentQuery(request, start, end, nullptr, nullptr, owners)) {
+    // The segment is already in model space; the pose (else the matrix)
+    // takes the hit back out.
+    const Matrix* toWorld = pose != nullptr ? pose : matrix;
+    if (aabb->SegmentQuery(request, start, end, toWorld, nullptr, owners)) {
         request.end = request.hitPoint;
     }
 }

@@ -290,6 +290,23 @@ TEST_F(MeshDrawTest, The512thTouchedBucketFlushesThemAll) {
     EXPECT_EQ(Drawn().size(), size_t(2 * MeshRender::kTouchedBuckets - 1));
 }
 
+TEST_F(MeshDrawTest, ImmediateDrawingSkipsHiddenSectionsAndTakesTheGivenMaterial) {
+    Material* own = Mat("immediate_own");
+    Material* given = Mat("immediate_given");
+    Mesh mesh;
+    mesh.sections.push_back(MakeSection(1, own));
+    mesh.sections.push_back(MakeSection(2, own));
+    mesh.sections.push_back(MakeSection(3, own));
+    mesh.sections[1]->SetVisible(false);
+    mesh.DrawImmediate(nullptr, given);
+    // Nothing queued: drawn at once.
+    EXPECT_EQ(render.GetBucketCount(), 0);
+    EXPECT_EQ(Drawn(), (std::vector<int>{1, 3}));
+    recorder->ClearLog();
+    mesh.DrawImmediate(nullptr, nullptr);
+    EXPECT_EQ(Drawn(), (std::vector<int>{1, 3}));
+}
+
 TEST_F(MeshDrawTest, MeshSystemsDrawWithTheirOverridesOrNone) {
     Material* own = Mat("system_own", MaterialPipeline::AlphaSort);
     Material* swapped = Mat("system_swapped", MaterialPipeline::AlphaSort);

@@ -15,6 +15,7 @@
 #include "game_engine/MeshSystem.h"
 #include "game_engine/MeshSystemAABB.h"
 #include "game_engine/RayTraceRequest.h"
+#include "game_engine/Skeleton.h"
 #include "meshchunkwriter/MeshChunkWriter.h"
 
 namespace engine3d {
@@ -143,6 +144,12 @@ TEST_F(MeshQueriesTest, APosedRayIsBroughtIntoModelSpaceAndOwnersAreFiltered) {
     ignoring.end = {101, 1, 7};
     system->RayTest(ignoring, &pose, nullptr, &owner);
     EXPECT_EQ(ignoring.hitCount, 0);
+
+    // The clipped test takes a model-space segment; the pose takes the hit out.
+    RayTraceRequest local;
+    system->RayTestClipped(local, {1, 1, 3}, {1, 1, -3}, &pose, nullptr, nullptr);
+    ASSERT_EQ(local.hitCount, 1);
+    EXPECT_FLOAT_EQ(local.hitPoint.x, 101.0f);
 
     // A ray beside the bounds is dropped by the clipped test before the tree.
     RayTraceRequest beside;
@@ -363,6 +370,24 @@ TEST_F(MeshQueriesTest, NamesSkeletonsAndTheCurveLookUp) {
     Vector3d at;
     int32_t angles[3] = {};
     EXPECT_FALSE(system->LocatePosition(InternName("muzzle"), at, angles));
+
+    // Every skeleton is asked; the last in order that has the point wins.
+    for (const auto& [skeletonName, height] :
+         {std::pair{"arm_a", 1.0f}, std::pair{"arm_b", 2.0f}}) {
+        auto skeleton = std::make_unique<Skeleton>();
+        skeleton->name = InternName(skeletonName);
+        SkeletonBone bone;
+        bone.name = InternName("muzzle");
+        bone.position = {0, 0, height};
+        skeleton->bones.push_back(bone);
+        skeleton->boneCount = 1;
+        system->skeletons[skeleton->name] = std::move(skeleton);
+    }
+    system->skeletons[InternName("arm_c")] = std::make_unique<Skeleton>();
+    ASSERT_TRUE(system->LocatePosition(InternName("muzzle"), at, angles));
+    EXPECT_FLOAT_EQ(at.z, 2.0f);
+    EXPECT_EQ(angles[0], 0);
+    EXPECT_EQ(system->FindSkeleton(InternName("arm_a"))->bones[0].position.z, 1.0f);
     EXPECT_EQ(system->GetLODCurve(), nullptr);
     EXPECT_TRUE(system->lodCurveLookedUp);
 }
