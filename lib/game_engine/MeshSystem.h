@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -170,6 +171,9 @@ public:
     bool UsesMaterial(StringRef materialName) const;
     bool CollectSwapNames(StringRef materialName, const char* suffix, std::vector<StringRef>& names,
                           std::vector<StringRef>& swapNames) const;
+    // Asks the effect-package entry's test (AppliesTo) of each mesh in map
+    // order; true at the first it accepts.
+    bool AnyMeshInPackage(const std::function<bool(Mesh&)>& appliesTo) const;
     // Hides every section of the material and marks the material listed.
     void RemoveMeshSectionsByMaterial(Material* material);
 

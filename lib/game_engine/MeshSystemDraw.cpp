@@ -201,6 +201,15 @@ bool MeshSystem::CollectSwapNames(StringRef materialName, const char* suffix,
     return any;
 }
 
+bool MeshSystem::AnyMeshInPackage(const std::function<bool(Mesh&)>& appliesTo) const {
+    for (const auto& [meshName, mesh] : meshes) {
+        if (appliesTo(*mesh)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void MeshSystem::RemoveMeshSectionsByMaterial(Material* material) {
     if (material == nullptr) {
         return;

@@ -420,6 +420,14 @@ TEST_F(MeshDrawTest, MaterialNamesAlternatesAndSkinSwaps) {
     EXPECT_EQ(set.Swaps()[0].from, skin);
     EXPECT_FALSE(system.SwapSkin(set, InternName("x"), "helmet", StringRef()));
 
+    int asked = 0;
+    EXPECT_TRUE(system.AnyMeshInPackage([&](Mesh& mesh) {
+        ++asked;
+        return mesh.name == InternName("soldier_base");
+    }));
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(system.AnyMeshInPackage([](Mesh&) { return false; }));
+
     system.RemoveMeshSectionsByMaterial(plain);
     EXPECT_FALSE(system.lodMeshes[0]->GetSection(1)->IsVisible());
     EXPECT_TRUE(system.lodMeshes[0]->GetSection(0)->IsVisible());
