@@ -10,7 +10,20 @@ class GameObject;
 class KeyMapManager;
 class NetMessage;
 class Projectile;
+class ServerVehicleOverrideMsg;
 class Weapon;
+
+// A mount point of a client vehicle as the session changes it: a carrier's
+// cargo place (occupant, state, the door's turning rate in 1/16384 turns a
+// second) or the place of an object mounted on a vehicle (angle, progress).
+struct ClientMountPoint {
+    GameObject* occupant = nullptr;
+    int32_t state = 0;
+    int32_t previousState = 0;
+    int32_t angularRate = 0;
+    int32_t angle = 0;
+    float progress = 0.0f;
+};
 
 // What the game session asks of the client objects that mirror the shared
 // ones (the client avatar, vehicles, weapons and their motion behaviours).
@@ -148,4 +161,39 @@ public:
         (void)vehicle, (void)avatar;
     }
     virtual void VehicleDetached(GameObject& vehicle) { (void)vehicle; }
+
+    // A carrier aircraft's cargo: the vehicle coming in or going out (null
+    // clears), and a refresh of its cargo state.
+    virtual void SetIncomingCargo(GameObject& carrier, GameObject* vehicle) {
+        (void)carrier, (void)vehicle;
+    }
+    virtual void SetOutgoingCargo(GameObject& carrier, GameObject* vehicle) {
+        (void)carrier, (void)vehicle;
+    }
+    virtual void RefreshCargo(GameObject& carrier) { (void)carrier; }
+    // The carrier's mount point of the number, or the one that holds the
+    // occupant; null when it has none.
+    virtual ClientMountPoint* GetCarrierMountPoint(GameObject& carrier, int32_t number) {
+        (void)carrier, (void)number;
+        return nullptr;
+    }
+    virtual ClientMountPoint* FindCarrierMountPointOf(GameObject& carrier,
+                                                      const GameObject& occupant) {
+        (void)carrier, (void)occupant;
+        return nullptr;
+    }
+    // The vehicle's mount point that holds the object; null when none does.
+    virtual ClientMountPoint* GetMountPointOf(GameObject& vehicle, const GameObject& object) {
+        (void)vehicle, (void)object;
+        return nullptr;
+    }
+    // The avatar keeps where and how its path ride starts.
+    virtual void SetPathMountPose(GameObject& avatar, const Vector3d& start,
+                                  const std::array<int32_t, 3>& angles) {
+        (void)avatar, (void)start, (void)angles;
+    }
+    // The vehicle takes the server's override of its controls.
+    virtual void ApplyServerOverride(GameObject& vehicle, const ServerVehicleOverrideMsg& message) {
+        (void)vehicle, (void)message;
+    }
 };

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Vector3d.h"
+
 class GameObject;
 class MapContents;
 
@@ -35,6 +37,13 @@ public:
     // The zone's building records (owner, facility state, timers) applied to
     // the buildings of the loaded map.
     virtual void ApplyZoneBuildings(int32_t zone) { (void)zone; }
+
+    // Point n of the path manager's path; false when it has no such path or
+    // point.
+    virtual bool GetPathPoint(int32_t path, int32_t index, Vector3d& point) {
+        (void)path, (void)index, (void)point;
+        return false;
+    }
 
     // Per frame.
     virtual void ExpireTransientObjects() {}

@@ -384,6 +384,36 @@ public:
     static constexpr float kEyeHeight = 1.6f;
     static constexpr float kWallBackOff = 0.01f;
 
+    // --- seats, cargo and path rides --------------------------------------------
+    // Avatar events the seat changes post (vehicle guid and seat with 6).
+    static constexpr int32_t kEventMount = 6;
+    static constexpr int32_t kEventDismount = 7;
+    static constexpr int32_t kEventBail = 20;
+    // A cargo door turns a quarter turn a second.
+    static constexpr int32_t kCargoDoorRate = 4096;
+    static constexpr uint32_t kCargoMessageMilliseconds = 2000;
+    void MountVehicle(uint16_t soldierGuid, uint16_t vehicleGuid, uint32_t seat);
+    void DismountVehicle(uint16_t soldierGuid, bool bail);
+    // Checks the links of a vehicle mounted as cargo; changes nothing.
+    void MountVehicleCargo(uint16_t mountingGuid, uint16_t childGuid, uint16_t value3,
+                           uint32_t value4);
+    // A vehicle becomes cargo of the carrier at the mount point number.
+    void MountVehicle(uint16_t childGuid, uint16_t mountingGuid, uint16_t carrierGuid,
+                      int32_t mountPoint);
+    // A cargo vehicle leaves its carrier.
+    void DismountVehicle(uint16_t childGuid, uint16_t dismountingGuid, bool bail);
+    void OnReceive(const MountVehicleMsg& message) override;
+    void OnReceive(const DismountVehicleMsg& message) override;
+    void OnReceive(const MountVehicleCargoMsg& message) override;
+    void OnReceive(const DismountVehicleCargoMsg& message) override;
+    void OnReceive(const CargoMountPointStatusMessage& message) override;
+    void OnReceive(const DelayedPathMountMsg& message) override;
+    void OnReceive(const ServerVehicleOverrideMsg& message) override;
+    // Where a path ride starts: four units beyond the path's first point,
+    // away from the second, facing the second horizontally.
+    static void ComputePathMountPose(const Vector3d& first, const Vector3d& second, Vector3d& start,
+                                     std::array<int32_t, 3>& angles);
+
     // --- lock-on ----------------------------------------------------------------
     // The lock target of the weapon among the candidates of its cone: the
     // inspected object first (key 0), then the weapon's current target (key

@@ -7,7 +7,9 @@
 #include "knclient/game/KorvaneCommGameHost.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
 #include "knclient/messages/ConnectToWorldRequestMessage.h"
+#include "knclient/messages/MountVehicleMsg.h"
 #include "knclient/messages/ObjectCreateMessage.h"
+#include "knclient/messages/PlayerStateMessage.h"
 #include "knclient/messages/VehicleStateMessage.h"
 #include "knclient/messages/WeaponFireMessage.h"
 #include "knclient/session/KorvaneComm.h"
@@ -202,6 +204,38 @@ TEST_F(KorvaneGameSessionTest, TheServersFireStateAndReloadReachTheWeapon) {
     EXPECT_EQ(rifle->GetAmmoBox(0)->GetQuantity(), 9);
     Arrive(TestPeer::Serialise(stop));
     EXPECT_FALSE(rifle->IsFiring());
+}
+
+TEST_F(KorvaneGameSessionTest, TheServersSeatAndCargoDecisionsReachTheObjects) {
+    objects.Initialize();
+    objects.AddRecords({
+        {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
+        {"jeep", {{"type", "vehicle"}}},
+        {"lifter", {{"type", "flightvehicle"}}},
+    });
+    auto* avatar = static_cast<Avatar*>(objects.Create("avatar", 80));
+    GameObject* jeep = objects.Create("jeep", 81);
+    ASSERT_TRUE(objects.Create("lifter", 82) != nullptr && avatar != nullptr && jeep != nullptr);
+    avatar->SetActive(true);
+    jeep->AddChild(avatar, 0);
+    avatar->AssignFlag(GameObject::kFlagBusy, true);
+    clientObjects.carrierPoints[2] = ClientMountPoint{};
+    CargoMountPointStatusMessage status;
+    status.mCarrierGuid = 82;
+    status.mMountPoint = 2;
+    status.mStatus = 5;
+    status.mOrientation = 2;
+    DismountVehicleMsg bail(80, 1, 0);
+    Bytes packet = TestPeer::Serialise(bail);
+    Bytes rest = TestPeer::Serialise(status);
+    packet.insert(packet.end(), rest.begin(), rest.end());
+    Arrive(packet);
+    EXPECT_EQ(clientObjects.exits, std::vector<GameObject*>{jeep});
+    ASSERT_EQ(avatar->GetEvents().size(), 1u);
+    EXPECT_EQ(avatar->GetEvents()[0].kind, KorvaneGame::kEventBail);
+    EXPECT_EQ(clientObjects.carrierPoints[2].state, 5);
+    EXPECT_EQ(clientObjects.carrierPoints[2].angularRate, -4096);
+    avatar->AssignFlag(GameObject::kFlagBusy, false);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #pragma once
 #include <algorithm>
+#include <array>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +54,9 @@ public:
     }
     void StopHelpWatcher() override { ++helpWatchersStopped; }
     void RestoreFirstPersonView() override { ++firstPersonRestored; }
+    void ShowCenterMessage(const std::string& key, uint32_t milliseconds) override {
+        centerMessages.push_back(key + "|" + std::to_string(milliseconds));
+    }
     int Count(int opcode) const {
         return static_cast<int>(std::count(sent.begin(), sent.end(), opcode));
     }
@@ -85,6 +90,7 @@ public:
     bool mapLoaded = false;
     std::vector<bool> mutes;
     std::vector<std::string> dialogs;
+    std::vector<std::string> centerMessages;
 };
 
 // The engine front and world, recorded.
@@ -104,6 +110,13 @@ public:
     void StopMission() override { ++missionsStopped; }
     void ResetSocialState() override { ++socialResets; }
     void SetVoiceSending(bool on) override { voice.push_back(on); }
+    bool GetPathPoint(int32_t path, int32_t index, Vector3d& point) override {
+        if (path != knownPath || index < 0 || index >= static_cast<int32_t>(pathPoints.size())) {
+            return false;
+        }
+        point = pathPoints[static_cast<size_t>(index)];
+        return true;
+    }
 
     const MapContents* contents = nullptr;
     std::string preparedMap;
@@ -116,6 +129,8 @@ public:
     int missionsStopped = 0;
     int socialResets = 0;
     std::vector<bool> voice;
+    int32_t knownPath = -1;
+    std::vector<Vector3d> pathPoints;
 };
 
 // The HUD, recorded.
@@ -172,7 +187,6 @@ public:
     void StartFadeOut(GameObject& object, float) override { fades.push_back(&object); }
     void MarkHidden(GameObject& object) override { hidden.push_back(&object); }
     void MarkVisible(GameObject& object) override { visible.push_back(&object); }
-    void VehicleExit(GameObject& vehicle, GameObject&) override { exits.push_back(&vehicle); }
     void PlayItemDropSound(GameObject&, GameObject& item) override { drops.push_back(&item); }
     void FireWeapon(Weapon&, float, bool local, bool delayed) override {
         shots.push_back({local, delayed});
@@ -183,6 +197,34 @@ public:
     }
     void ReportSplash(Projectile&, const Vector3d&, GameObject*, uint32_t) override { ++splashes; }
     uint32_t GetTimedActionStart(GameObject&) override { return actionStart; }
+    void VehicleExit(GameObject& vehicle, GameObject& avatar) override {
+        exits.push_back(&vehicle);
+        eventsAtExit.push_back(avatar.GetEvents().size());
+    }
+    void SetIncomingCargo(GameObject&, GameObject* vehicle) override { cargoIn.push_back(vehicle); }
+    void SetOutgoingCargo(GameObject&, GameObject* vehicle) override {
+        cargoOut.push_back(vehicle);
+    }
+    void RefreshCargo(GameObject& carrier) override { refreshed.push_back(&carrier); }
+    ClientMountPoint* GetCarrierMountPoint(GameObject&, int32_t number) override {
+        auto found = carrierPoints.find(number);
+        return found != carrierPoints.end() ? &found->second : nullptr;
+    }
+    ClientMountPoint* FindCarrierMountPointOf(GameObject&, const GameObject& occupant) override {
+        for (auto& [number, point] : carrierPoints) {
+            if (point.occupant == &occupant) {
+                return &point;
+            }
+        }
+        return nullptr;
+    }
+    ClientMountPoint* GetMountPointOf(GameObject&, const GameObject& object) override {
+        return mountedObject == &object ? &mountedPoint : nullptr;
+    }
+    void SetPathMountPose(GameObject& avatar, const Vector3d& start,
+                          const std::array<int32_t, 3>& angles) override {
+        pathPoses.push_back({&avatar, start, angles});
+    }
 
     struct Holster {
         GameObject* avatar;
@@ -212,6 +254,20 @@ public:
     bool hasLaunch = false;
     int splashes = 0;
     uint32_t actionStart = 0;
+    // How many events the avatar held when its seat let it out.
+    std::vector<size_t> eventsAtExit;
+    std::vector<GameObject*> cargoIn;
+    std::vector<GameObject*> cargoOut;
+    std::vector<GameObject*> refreshed;
+    std::map<int32_t, ClientMountPoint> carrierPoints;
+    const GameObject* mountedObject = nullptr;
+    ClientMountPoint mountedPoint;
+    struct PathPose {
+        GameObject* avatar;
+        Vector3d start;
+        std::array<int32_t, 3> angles;
+    };
+    std::vector<PathPose> pathPoses;
 };
 
 // The engine front's console commands, recorded.
