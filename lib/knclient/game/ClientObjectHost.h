@@ -192,6 +192,31 @@ public:
                                   const std::array<int32_t, 3>& angles) {
         (void)avatar, (void)start, (void)angles;
     }
+    // The physics body of a vehicle this client drives: woken (made, reset
+    // and unfrozen when it has none); false when it can have none.
+    virtual bool WakeVehicleBody(GameObject& vehicle) {
+        (void)vehicle;
+        return false;
+    }
+    virtual float GetVehicleMass(GameObject& vehicle) {
+        (void)vehicle;
+        return 0.0f;
+    }
+    virtual void ApplyVehicleForce(GameObject& vehicle, const Vector3d& force) {
+        (void)vehicle, (void)force;
+    }
+    // True when the body exists, is active and has come to rest.
+    virtual bool IsVehicleBodyAtRest(GameObject& vehicle) {
+        (void)vehicle;
+        return false;
+    }
+    virtual void FreezeVehicleBody(GameObject& vehicle) { (void)vehicle; }
+    // The four contact bytes as a mask (bit n: byte n set), which are then
+    // cleared.
+    virtual uint32_t TakeContactMask(GameObject& vehicle) {
+        (void)vehicle;
+        return 0;
+    }
     // The vehicle takes the server's override of its controls.
     virtual void ApplyServerOverride(GameObject& vehicle, const ServerVehicleOverrideMsg& message) {
         (void)vehicle, (void)message;

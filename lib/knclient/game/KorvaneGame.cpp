@@ -75,6 +75,7 @@ KorvaneGame::~KorvaneGame() {
     ClearTimedEvents();
     SetInspectedObject(nullptr);
     ClearDetection();
+    ClearDrivenVehicles();
     while (!mOwnProjectiles.empty()) {
         RemoveOwnProjectile(mOwnProjectiles.back().object);
     }

@@ -414,6 +414,25 @@ public:
     static void ComputePathMountPose(const Vector3d& first, const Vector3d& second, Vector3d& start,
                                      std::array<int32_t, 3>& angles);
 
+    // --- vehicles this client drives ------------------------------------------
+    // A vehicle set in motion here is simulated and reported by this client
+    // until it comes to rest or its drive time runs out.
+    static constexpr float kDriveSeconds = 10.0f;
+    static constexpr float kDriveReportSeconds = 0.25f;
+    static constexpr float kDriveDownForce = -98.0f;
+    // False for null, and for a listed vehicle (whose timer restarts).
+    bool AddDrivenVehicle(GameObject* vehicle);
+    void RemoveDrivenVehicle(GameObject* vehicle);
+    bool IsDrivenVehicle(const GameObject* vehicle) const;
+    void ClearDrivenVehicles();
+    // One report of the vehicle; false when it is not listed or there is no
+    // player avatar.
+    bool UpdateDrivenVehicle(GameObject* vehicle, float dt);
+    void UpdateDrivenVehicles(float dt);
+    // The drive timer: seconds left while listed, -1 once finished, 0 once
+    // removed; nullopt for a vehicle never driven.
+    std::optional<float> GetDriveTimer(const GameObject* vehicle) const;
+
     // --- lock-on ----------------------------------------------------------------
     // The lock target of the weapon among the candidates of its cone: the
     // inspected object first (key 0), then the weapon's current target (key
@@ -624,6 +643,13 @@ private:
     uint32_t mTargetingRefreshTime = 0;
     std::optional<float> mIdentificationRange2;
     bool mSightCastThisFrame = false;
+    struct DrivenVehicle {
+        GameObject* vehicle;
+        float timer;
+    };
+    std::vector<DrivenVehicle> mDrivenVehicles;
+    // The last timer of vehicles that left the list, until they go away.
+    std::map<const GameObject*, float> mDriveTimersLeft;
     // The device-lost bit at the last update; empty before the first.
     std::optional<bool> mDeviceLost;
 };

@@ -317,6 +317,7 @@ bool KorvaneGame::ReportPlayerState() {
         message.mValue1 = own.sequence++;
         mHost->SendUpstream(message);
     }
+    UpdateDrivenVehicles(kDriveReportSeconds);
     return true;
 }
 

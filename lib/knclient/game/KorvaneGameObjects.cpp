@@ -265,6 +265,8 @@ void KorvaneGame::OnObjectGoing(GameObject* subject) {
         SetPlayerObject(nullptr, 0, 0);
     }
     Undetect(subject);
+    RemoveDrivenVehicle(subject);
+    mDriveTimersLeft.erase(subject);
     (void)RemoveFromSightList(subject);
     mDetection.erase(subject);
     if (subject->IsKindOf(ObjectClassId::Projectile)) {

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/messages/HitMessage.h"
 #include "knclient/messages/TargetingImplantRequest.h"
+#include "knclient/messages/VehicleStateMessage.h"
 #include "knclient/net/NetMessage.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "support/ObjectTestFixture.h"
@@ -34,6 +36,16 @@ public:
     void SendKeepAlive() override { ++keepAlives; }
     void SendUpstream(NetMessage& message) override {
         sent.push_back(message.GetOpcode());
+        if (message.GetOpcode() == VehicleSubStateMessage::kOpcode) {
+            const auto& state = static_cast<VehicleSubStateMessage&>(message);
+            SubState kept;
+            kept.player = state.mObjectGuid;
+            kept.vehicle = state.mValue1;
+            kept.z = state.mFloats[2];
+            kept.finished = state.mFlag1;
+            std::copy(std::begin(state.mSubFlags), std::end(state.mSubFlags), kept.contacts);
+            subStates.push_back(kept);
+        }
         if (message.GetOpcode() == TargetingImplantRequest::kOpcode) {
             targetingEntries.push_back(
                 static_cast<TargetingImplantRequest&>(message).GetEntries().size());
@@ -91,6 +103,15 @@ public:
     std::vector<bool> mutes;
     std::vector<std::string> dialogs;
     std::vector<std::string> centerMessages;
+    // The vehicle reports sent, in the fields the tests read.
+    struct SubState {
+        uint16_t player = 0;
+        uint32_t vehicle = 0;
+        float z = 0.0f;
+        uint8_t finished = 0;
+        uint8_t contacts[4] = {0, 0, 0, 0};
+    };
+    std::vector<SubState> subStates;
 };
 
 // The engine front and world, recorded.
@@ -221,6 +242,15 @@ public:
     ClientMountPoint* GetMountPointOf(GameObject&, const GameObject& object) override {
         return mountedObject == &object ? &mountedPoint : nullptr;
     }
+    bool WakeVehicleBody(GameObject& vehicle) override {
+        woken.push_back(&vehicle);
+        return true;
+    }
+    float GetVehicleMass(GameObject&) override { return 2.0f; }
+    void ApplyVehicleForce(GameObject&, const Vector3d& force) override { forces.push_back(force); }
+    bool IsVehicleBodyAtRest(GameObject&) override { return atRest; }
+    void FreezeVehicleBody(GameObject& vehicle) override { frozen.push_back(&vehicle); }
+    uint32_t TakeContactMask(GameObject&) override { return std::exchange(contactMask, 0u); }
     void SetPathMountPose(GameObject& avatar, const Vector3d& start,
                           const std::array<int32_t, 3>& angles) override {
         pathPoses.push_back({&avatar, start, angles});
@@ -268,6 +298,11 @@ public:
         std::array<int32_t, 3> angles;
     };
     std::vector<PathPose> pathPoses;
+    std::vector<GameObject*> woken;
+    std::vector<Vector3d> forces;
+    bool atRest = false;
+    std::vector<GameObject*> frozen;
+    uint32_t contactMask = 0;
 };
 
 // The engine front's console commands, recorded.
