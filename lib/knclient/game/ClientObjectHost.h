@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/StringRef.h"
@@ -216,6 +217,12 @@ public:
     virtual uint32_t TakeContactMask(GameObject& vehicle) {
         (void)vehicle;
         return 0;
+    }
+    // The sound an enemy weapon's lock on the player plays (its client
+    // record's locking or locked sound); empty or "null" for none.
+    virtual std::string GetLockSound(Weapon& weapon, bool locked) {
+        (void)weapon, (void)locked;
+        return std::string();
     }
     // The vehicle takes the server's override of its controls.
     virtual void ApplyServerOverride(GameObject& vehicle, const ServerVehicleOverrideMsg& message) {

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -445,6 +446,20 @@ public:
     static constexpr float kInspectedLockKey = 0.0f;
     static constexpr float kCurrentTargetLockKey = 0.1f;
 
+    // --- lock warning tones ---------------------------------------------------
+    // State bits of the two tones.
+    static constexpr size_t kBitLockingTone = 23;
+    static constexpr size_t kBitLockedTone = 24;
+    static constexpr float kLockToneVolume = 0.5f;
+    // An enemy weapon's lock on the player changed.
+    void OnWeaponLocking(Weapon& weapon);
+    void OnWeaponLocked(Weapon& weapon);
+    void OnWeaponLockReleased(Weapon& weapon);
+    // The tone that plays (0: none).
+    uint32_t GetLockToneHandle() const { return mLockToneHandle; }
+    size_t GetLockingWeaponCount() const { return mLockingWeapons.size(); }
+    size_t GetLockedWeaponCount() const { return mLockedWeapons.size(); }
+
     // --- enemy detection ------------------------------------------------------
     // Detection levels run from 0 to this many seconds of sight.
     static constexpr float kFullDetection = 3.0f;
@@ -643,6 +658,13 @@ private:
     uint32_t mTargetingRefreshTime = 0;
     std::optional<float> mIdentificationRange2;
     bool mSightCastThisFrame = false;
+    bool CanHearLockTones() const;
+    // Starts the weapon's tone of the kind and sets the bit when it plays.
+    void StartLockTone(Weapon& weapon, bool locked);
+    void StopLockTone(size_t bit);
+    std::set<uint16_t> mLockingWeapons;
+    std::set<uint16_t> mLockedWeapons;
+    uint32_t mLockToneHandle = 0;
     struct DrivenVehicle {
         GameObject* vehicle;
         float timer;
