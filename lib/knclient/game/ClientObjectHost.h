@@ -224,6 +224,28 @@ public:
         (void)weapon, (void)locked;
         return std::string();
     }
+    // The targeted object's own use-hint code for the player's object (0:
+    // none).
+    virtual int32_t GetUseHint(GameObject& target, GameObject& player) {
+        (void)target, (void)player;
+        return 0;
+    }
+    // The avatar's own busy check (an action under way).
+    virtual bool IsAvatarBusy(GameObject& avatar) {
+        (void)avatar;
+        return false;
+    }
+    // Why the player's object may not deconstruct: 0 it may, 1 capture flag,
+    // 2 monolith unit, 3 module, other values the ball.
+    virtual int32_t GetDeconstructRefusal(GameObject& player) {
+        (void)player;
+        return 0;
+    }
+    // Whether the object stands outdoors.
+    virtual bool IsOutside(GameObject& object) {
+        (void)object;
+        return true;
+    }
     // The vehicle takes the server's override of its controls.
     virtual void ApplyServerOverride(GameObject& vehicle, const ServerVehicleOverrideMsg& message) {
         (void)vehicle, (void)message;

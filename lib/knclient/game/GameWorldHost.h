@@ -45,6 +45,12 @@ public:
         return false;
     }
 
+    // Whether the zone lets an uplink device call in strikes.
+    virtual bool ZoneAllowsUplinks(int32_t zone) {
+        (void)zone;
+        return true;
+    }
+
     // Per frame.
     virtual void ExpireTransientObjects() {}
     virtual void RunEngineTimers() {}

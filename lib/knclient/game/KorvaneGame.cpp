@@ -72,6 +72,10 @@ bool KorvaneGame::Initialize() {
 }
 
 KorvaneGame::~KorvaneGame() {
+    StopLockTone(kBitLockingTone);
+    StopLockTone(kBitLockedTone);
+    mLockingWeapons.clear();
+    mLockedWeapons.clear();
     ClearTimedEvents();
     SetInspectedObject(nullptr);
     ClearDetection();

@@ -460,6 +460,26 @@ public:
     size_t GetLockingWeaponCount() const { return mLockingWeapons.size(); }
     size_t GetLockedWeaponCount() const { return mLockedWeapons.size(); }
 
+    // --- use prompts ----------------------------------------------------------
+    static constexpr size_t kBitStrikeTargetChosen = 17;
+    static constexpr size_t kBitStrikeCountdown = 19;
+    static constexpr size_t kBitDriverUseA = 20;
+    static constexpr size_t kBitDriverUseB = 26;
+    // The nearby-object scan's state byte.
+    static constexpr uint8_t kNearbyDeconstruct = 0x4;
+    static constexpr uint8_t kNearbyHacking = 0x8;
+    static constexpr int32_t kUseHintStrikeCountdown = 97;
+    // This frame's use-hint code (mUseMode).
+    void UpdateUseHint();
+    // Shows the prompt of this frame's code.
+    void ShowUseHint();
+    // The vehicle hint the nearby-object scan chose (0: none).
+    void SetUseHintCode(int32_t code) { mUseHintCode = code; }
+    int32_t GetUseHintCode() const { return mUseHintCode; }
+    void SetNearbyState(uint8_t state) { mNearbyState = state; }
+    // An orbital strike falls at the game-clock time; the countdown runs.
+    void StartStrikeCountdown(uint32_t time);
+
     // --- enemy detection ------------------------------------------------------
     // Detection levels run from 0 to this many seconds of sight.
     static constexpr float kFullDetection = 3.0f;
@@ -658,6 +678,9 @@ private:
     uint32_t mTargetingRefreshTime = 0;
     std::optional<float> mIdentificationRange2;
     bool mSightCastThisFrame = false;
+    int32_t mUseHintCode = 0;
+    uint8_t mNearbyState = 0;
+    uint32_t mOrbitalStrikeTime = 0;
     bool CanHearLockTones() const;
     // Starts the weapon's tone of the kind and sets the bit when it plays.
     void StartLockTone(Weapon& weapon, bool locked);

@@ -179,6 +179,14 @@ public:
     }
     void StartChatTo(const std::string& name) override { chatTo.push_back(name); }
     void SetNameDisplayMode(int32_t mode) override { nameMode = mode; }
+    void ShowUsePrompt(PromptKind kind, const std::string& key,
+                       const std::vector<std::string>& args) override {
+        std::string line = std::to_string(static_cast<int>(kind)) + "|" + key;
+        for (const std::string& arg : args) {
+            line += "|" + arg;
+        }
+        prompts.push_back(line);
+    }
 
     int updates = 0;
     bool mapOpen = false;
@@ -191,6 +199,8 @@ public:
     bool squadVisible = false;
     std::vector<std::string> chatTo;
     int32_t nameMode = -1;
+    // "kind|key|args..." of each use prompt shown.
+    std::vector<std::string> prompts;
 };
 
 // The client objects, recorded.
