@@ -51,6 +51,9 @@ public:
         return true;
     }
 
+    // How many neutral bases the player's side holds.
+    virtual int32_t GetNeutralBasesHeld() { return 0; }
+
     // Per frame.
     virtual void ExpireTransientObjects() {}
     virtual void RunEngineTimers() {}

@@ -480,6 +480,16 @@ public:
     // An orbital strike falls at the game-clock time; the countdown runs.
     void StartStrikeCountdown(uint32_t time);
 
+    // --- hacking checks -------------------------------------------------------
+    // What stands in the way of the avatar hacking the target: 0 nothing; 1
+    // not possible here; 2 own building's terminal not hacked; 3 a neutral
+    // terminal hacked by the own empire; 4 no friendly link; 5 a capitol
+    // without enough friendly links; 6 a capitol under its force dome; 7 the
+    // neutral bases an empire-3 player may hold are all held.
+    int32_t CheckHackTarget(GameObject* avatar, GameObject* target);
+    static constexpr float kJackReach = 3.0f;
+    static constexpr uint32_t kJackCollisionMask = 6;
+
     // --- enemy detection ------------------------------------------------------
     // Detection levels run from 0 to this many seconds of sight.
     static constexpr float kFullDetection = 3.0f;
