@@ -80,6 +80,7 @@ KorvaneGame::~KorvaneGame() {
     SetInspectedObject(nullptr);
     ClearDetection();
     ClearDrivenVehicles();
+    ClearUseHintVehicle();
     while (!mOwnProjectiles.empty()) {
         RemoveOwnProjectile(mOwnProjectiles.back().object);
     }

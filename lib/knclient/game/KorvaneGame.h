@@ -30,6 +30,7 @@ class ProjectileProperties;
 class ProjectileDetonatedMessage;
 class TimedEvent;
 class Weapon;
+class VehicleMountZone;
 class ClientObjectHost;
 class GameHudHost;
 class Settings;
@@ -490,6 +491,24 @@ public:
     static constexpr float kJackReach = 3.0f;
     static constexpr uint32_t kJackCollisionMask = 6;
 
+    // --- vehicle use hints -----------------------------------------------------
+    static constexpr float kUseHintRange2 = 225.0f;
+    static constexpr float kUseHintHeight = 1.6f;
+    static constexpr float kTrunkReach = 2.25f;
+    static constexpr int32_t kUseHintMount = 57;
+    static constexpr int32_t kUseHintTrunk = 56;
+    // The nearby-object scan's vehicle step: the hint code, the vehicle and
+    // the seat zone it speaks of.
+    void UpdateVehicleUseHint(const std::vector<GameObject*>& nearby);
+    // Forgets the hinted vehicle and zones (and their watch).
+    void ClearUseHintVehicle();
+    // Watches the hinted vehicle's codes 58 and 44.
+    void WatchUseHintVehicle();
+    GameObject* GetUseHintVehicle() const { return mUseHintVehicle; }
+    const VehicleMountZone* GetUseHintSeatZone() const { return mUseHintSeatZone; }
+    // The use-hint code a seat refusal reason gives; 0 for none.
+    static int32_t SeatRefusalHint(int32_t reason);
+
     // --- enemy detection ------------------------------------------------------
     // Detection levels run from 0 to this many seconds of sight.
     static constexpr float kFullDetection = 3.0f;
@@ -689,6 +708,9 @@ private:
     std::optional<float> mIdentificationRange2;
     bool mSightCastThisFrame = false;
     int32_t mUseHintCode = 0;
+    VehicleMountZone* mUseHintSeatZone = nullptr;
+    float mUseHintDistance = 3.4028235e38f;
+    bool mUseHintWatched = false;
     uint8_t mNearbyState = 0;
     uint32_t mOrbitalStrikeTime = 0;
     bool CanHearLockTones() const;

@@ -264,6 +264,9 @@ void KorvaneGame::OnObjectGoing(GameObject* subject) {
     if (subject == mPlayerObject) {
         SetPlayerObject(nullptr, 0, 0);
     }
+    if (subject == mUseHintVehicle) {
+        ClearUseHintVehicle();
+    }
     Undetect(subject);
     RemoveDrivenVehicle(subject);
     mDriveTimersLeft.erase(subject);
