@@ -7,6 +7,7 @@
 #include "knclient/game/KorvaneCommGameHost.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
 #include "knclient/messages/ConnectToWorldRequestMessage.h"
+#include "knclient/messages/HitMessage.h"
 #include "knclient/messages/MountVehicleMsg.h"
 #include "knclient/messages/ObjectCreateMessage.h"
 #include "knclient/messages/PlayerStateMessage.h"
@@ -17,6 +18,8 @@
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/weapons/Ammunition.h"
+#include "knobjects/shared/weapons/Projectile.h"
+#include "knobjects/shared/weapons/ProjectileMessages.h"
 #include "knobjects/shared/weapons/Weapon.h"
 #include "testpeer/TestPeer.h"
 
@@ -236,6 +239,39 @@ TEST_F(KorvaneGameSessionTest, TheServersSeatAndCargoDecisionsReachTheObjects) {
     EXPECT_EQ(clientObjects.carrierPoints[2].state, 5);
     EXPECT_EQ(clientObjects.carrierPoints[2].angularRate, -4096);
     avatar->AssignFlag(GameObject::kFlagBusy, false);
+}
+
+TEST_F(KorvaneGameSessionTest, ADirectHitOnAnAvatarReachesThePeerAfterItsHint) {
+    ASSERT_TRUE(Pump([&] { return comm.IsConnected(); }));
+    objects.Initialize();
+    objects.AddRecords({
+        {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
+        {"slug", {{"type", "projectile"}, {"damage_type", "0"}}},
+    });
+    auto* shooter = static_cast<Avatar*>(objects.Create("avatar", 90));
+    auto* target = static_cast<Avatar*>(objects.Create("avatar", 91));
+    auto* slug = static_cast<Projectile*>(objects.Create("slug", 92));
+    ASSERT_TRUE(shooter != nullptr && target != nullptr && slug != nullptr);
+    shooter->SetActive(true);
+    target->SetActive(true);
+    game->SetPlayerObject(shooter, 0, 0);
+    ProjectileDetonatedMessage detonated(slug, target, Vector3d(1, 2, 3), 3, 0, 0);
+    game->NotifyObjectChanged(&detonated);
+    ASSERT_TRUE(Pump([&] { return PeerSaw(HitMessage::kOpcode); }));
+    int hint = -1;
+    int hit = -1;
+    int index = 0;
+    for (const Bytes& packet : peer.GetWorldPackets()) {
+        if (!packet.empty() && packet[0] == HitHint::kOpcode && hint < 0) {
+            hint = index;
+        }
+        if (!packet.empty() && packet[0] == HitMessage::kOpcode && hit < 0) {
+            hit = index;
+        }
+        ++index;
+    }
+    EXPECT_GE(hint, 0);
+    EXPECT_LT(hint, hit);
 }
 
 }  // namespace
