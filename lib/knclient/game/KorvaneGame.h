@@ -435,6 +435,26 @@ public:
     // removed; nullopt for a vehicle never driven.
     std::optional<float> GetDriveTimer(const GameObject* vehicle) const;
 
+    // --- projectile stages -----------------------------------------------------
+    // What a second stage's launch is made of.  Launched along the first
+    // stage's own orientation, or from one of its stage points (a direction
+    // in the first stage's frame).
+    struct StageLaunch {
+        bool alongOrientation = false;
+        std::array<int32_t, 3> firstOrientation{0, 0, 0};
+        Vector3d firstVelocity;
+        bool inheritVelocity = false;
+        float initialSpeed = 0.0f;
+        // Added along the orientation: the lob towards the target.
+        Vector3d lobVelocity;
+        Vector3d stageDirection{1.0f, 0.0f, 0.0f};
+    };
+    // A stage launched along the orientation never leaves faster than this
+    // on any axis.
+    static constexpr float kStageSpeedLimit = 400.0f;
+    static void ComputeStageLaunch(const StageLaunch& launch, Vector3d& velocity,
+                                   std::array<int32_t, 3>& orientation);
+
     // --- lock-on ----------------------------------------------------------------
     // The lock target of the weapon among the candidates of its cone: the
     // inspected object first (key 0), then the weapon's current target (key
