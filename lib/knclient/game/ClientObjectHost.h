@@ -246,6 +246,8 @@ public:
         (void)object;
         return true;
     }
+    // A laze weapon keeps its laze point and refreshes its laze effect.
+    virtual void SetLazePoint(Weapon& weapon, const Vector3d& point) { (void)weapon, (void)point; }
     // The vehicle takes the server's override of its controls.
     virtual void ApplyServerOverride(GameObject& vehicle, const ServerVehicleOverrideMsg& message) {
         (void)vehicle, (void)message;

@@ -355,6 +355,8 @@ public:
     void OnReceive(const ChangeAmmoMessage& message) override;
     void OnReceive(const ChangeFireStateMessage& message) override;
     void OnReceive(const FireHintMessage& message) override;
+    // A laze weapon's point as the server confirms it.
+    void OnReceive(const WeaponLazeTargetPositionMessage& message) override;
 
     // What the spawn ray of a local shot hit on its way from the shooter to
     // the muzzle.

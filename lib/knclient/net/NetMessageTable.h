@@ -245,7 +245,7 @@
     X(197, ChainLashMessage, kNetFromWorld, None, Decode(kAlways))                                 \
     X(198, ZoneInfoMessage, kNetFromWorld, None, Social(kAlways))                                  \
     X(199, LongRangeProjectileInfoMessage, kNetToWorld, Reliable, NotReceived)                     \
-    X(200, WeaponLazeTargetPositionMessage, kNetBothWays, Reliable, Decode(0))                     \
+    X(200, WeaponLazeTargetPositionMessage, kNetBothWays, Reliable, Game(0))                       \
     X(201, ModuleLimitsMessage, kNetFromWorld, None, Social(kAlways))                              \
     X(202, OutfitBenefitMessage, kNetFromWorld, None, Social(0))                                   \
     X(203, EmpireChangeTimeMessage, kNetFromWorld, None, Social(0))                                \

@@ -41,6 +41,7 @@ class DismountVehicleMsg;
 class MountVehicleCargoMsg;
 class MountVehicleMsg;
 class ServerVehicleOverrideMsg;
+class WeaponLazeTargetPositionMessage;
 class CommandParserInterface;
 class GameObjectManager;
 class LoadMapMessage;
@@ -105,6 +106,7 @@ public:
     virtual void OnReceive(const CargoMountPointStatusMessage& message) { (void)message; }
     virtual void OnReceive(const DelayedPathMountMsg& message) { (void)message; }
     virtual void OnReceive(const ServerVehicleOverrideMsg& message) { (void)message; }
+    virtual void OnReceive(const WeaponLazeTargetPositionMessage& message) { (void)message; }
     // True when the game applied the create; the session then leaves the
     // message alone.
     virtual bool OnReceive(ObjectCreateMessage& message) { return (void)message, false; }

@@ -274,4 +274,25 @@ TEST_F(KorvaneGameSessionTest, ADirectHitOnAnAvatarReachesThePeerAfterItsHint) {
     EXPECT_LT(hint, hit);
 }
 
+TEST_F(KorvaneGameSessionTest, ALazePointReachesOnlyALazeWeapon) {
+    objects.Initialize();
+    objects.AddRecords({
+        {"designator", {{"type", "lazer"}}},
+        {"rifle", {{"type", "weapon"}}},
+    });
+    GameObject* designator = objects.Create("designator", 95);
+    ASSERT_TRUE(designator != nullptr && objects.Create("rifle", 96) != nullptr);
+    const float first[3] = {10.0f, 20.0f, 30.0f};
+    const float second[3] = {0.0f, 0.0f, 0.0f};
+    WeaponLazeTargetPositionMessage laze(95, first, second);
+    WeaponLazeTargetPositionMessage other(96, first, second);
+    Bytes packet = TestPeer::Serialise(laze);
+    Bytes rest = TestPeer::Serialise(other);
+    packet.insert(packet.end(), rest.begin(), rest.end());
+    Arrive(packet);
+    ASSERT_EQ(clientObjects.lazePoints.size(), 1u);
+    EXPECT_EQ(clientObjects.lazePoints[0].weapon, designator);
+    EXPECT_EQ(clientObjects.lazePoints[0].point, Vector3d(10.0f, 20.0f, 30.0f));
+}
+
 }  // namespace

@@ -261,6 +261,9 @@ public:
     bool IsVehicleBodyAtRest(GameObject&) override { return atRest; }
     void FreezeVehicleBody(GameObject& vehicle) override { frozen.push_back(&vehicle); }
     uint32_t TakeContactMask(GameObject&) override { return std::exchange(contactMask, 0u); }
+    void SetLazePoint(Weapon& weapon, const Vector3d& point) override {
+        lazePoints.push_back({&weapon, point});
+    }
     void SetPathMountPose(GameObject& avatar, const Vector3d& start,
                           const std::array<int32_t, 3>& angles) override {
         pathPoses.push_back({&avatar, start, angles});
@@ -313,6 +316,11 @@ public:
     bool atRest = false;
     std::vector<GameObject*> frozen;
     uint32_t contactMask = 0;
+    struct LazePoint {
+        Weapon* weapon;
+        Vector3d point;
+    };
+    std::vector<LazePoint> lazePoints;
 };
 
 // The engine front's console commands, recorded.
