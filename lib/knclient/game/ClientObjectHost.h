@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/StringRef.h"
@@ -10,7 +11,20 @@ class GameObject;
 class KeyMapManager;
 class NetMessage;
 class Projectile;
+class ServerVehicleOverrideMsg;
 class Weapon;
+
+// A mount point of a client vehicle as the session changes it: a carrier's
+// cargo place (occupant, state, the door's turning rate in 1/16384 turns a
+// second) or the place of an object mounted on a vehicle (angle, progress).
+struct ClientMountPoint {
+    GameObject* occupant = nullptr;
+    int32_t state = 0;
+    int32_t previousState = 0;
+    int32_t angularRate = 0;
+    int32_t angle = 0;
+    float progress = 0.0f;
+};
 
 // What the game session asks of the client objects that mirror the shared
 // ones (the client avatar, vehicles, weapons and their motion behaviours).
@@ -148,4 +162,94 @@ public:
         (void)vehicle, (void)avatar;
     }
     virtual void VehicleDetached(GameObject& vehicle) { (void)vehicle; }
+
+    // A carrier aircraft's cargo: the vehicle coming in or going out (null
+    // clears), and a refresh of its cargo state.
+    virtual void SetIncomingCargo(GameObject& carrier, GameObject* vehicle) {
+        (void)carrier, (void)vehicle;
+    }
+    virtual void SetOutgoingCargo(GameObject& carrier, GameObject* vehicle) {
+        (void)carrier, (void)vehicle;
+    }
+    virtual void RefreshCargo(GameObject& carrier) { (void)carrier; }
+    // The carrier's mount point of the number, or the one that holds the
+    // occupant; null when it has none.
+    virtual ClientMountPoint* GetCarrierMountPoint(GameObject& carrier, int32_t number) {
+        (void)carrier, (void)number;
+        return nullptr;
+    }
+    virtual ClientMountPoint* FindCarrierMountPointOf(GameObject& carrier,
+                                                      const GameObject& occupant) {
+        (void)carrier, (void)occupant;
+        return nullptr;
+    }
+    // The vehicle's mount point that holds the object; null when none does.
+    virtual ClientMountPoint* GetMountPointOf(GameObject& vehicle, const GameObject& object) {
+        (void)vehicle, (void)object;
+        return nullptr;
+    }
+    // The avatar keeps where and how its path ride starts.
+    virtual void SetPathMountPose(GameObject& avatar, const Vector3d& start,
+                                  const std::array<int32_t, 3>& angles) {
+        (void)avatar, (void)start, (void)angles;
+    }
+    // The physics body of a vehicle this client drives: woken (made, reset
+    // and unfrozen when it has none); false when it can have none.
+    virtual bool WakeVehicleBody(GameObject& vehicle) {
+        (void)vehicle;
+        return false;
+    }
+    virtual float GetVehicleMass(GameObject& vehicle) {
+        (void)vehicle;
+        return 0.0f;
+    }
+    virtual void ApplyVehicleForce(GameObject& vehicle, const Vector3d& force) {
+        (void)vehicle, (void)force;
+    }
+    // True when the body exists, is active and has come to rest.
+    virtual bool IsVehicleBodyAtRest(GameObject& vehicle) {
+        (void)vehicle;
+        return false;
+    }
+    virtual void FreezeVehicleBody(GameObject& vehicle) { (void)vehicle; }
+    // The four contact bytes as a mask (bit n: byte n set), which are then
+    // cleared.
+    virtual uint32_t TakeContactMask(GameObject& vehicle) {
+        (void)vehicle;
+        return 0;
+    }
+    // The sound an enemy weapon's lock on the player plays (its client
+    // record's locking or locked sound); empty or "null" for none.
+    virtual std::string GetLockSound(Weapon& weapon, bool locked) {
+        (void)weapon, (void)locked;
+        return std::string();
+    }
+    // The targeted object's own use-hint code for the player's object (0:
+    // none).
+    virtual int32_t GetUseHint(GameObject& target, GameObject& player) {
+        (void)target, (void)player;
+        return 0;
+    }
+    // The avatar's own busy check (an action under way).
+    virtual bool IsAvatarBusy(GameObject& avatar) {
+        (void)avatar;
+        return false;
+    }
+    // Why the player's object may not deconstruct: 0 it may, 1 capture flag,
+    // 2 monolith unit, 3 module, other values the ball.
+    virtual int32_t GetDeconstructRefusal(GameObject& player) {
+        (void)player;
+        return 0;
+    }
+    // Whether the object stands outdoors.
+    virtual bool IsOutside(GameObject& object) {
+        (void)object;
+        return true;
+    }
+    // A laze weapon keeps its laze point and refreshes its laze effect.
+    virtual void SetLazePoint(Weapon& weapon, const Vector3d& point) { (void)weapon, (void)point; }
+    // The vehicle takes the server's override of its controls.
+    virtual void ApplyServerOverride(GameObject& vehicle, const ServerVehicleOverrideMsg& message) {
+        (void)vehicle, (void)message;
+    }
 };

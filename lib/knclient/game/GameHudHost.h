@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/Vector3d.h"
 
@@ -63,6 +64,15 @@ public:
     virtual void ShowNoCertification() {}
     // A chat line of the given type from the player.
     virtual void SendChatLine(const std::u16string& text, int32_t type) { (void)text, (void)type; }
+    // How a use prompt is shown: the use-info line of the object's kind, a
+    // short localized message, a transient message, the HUD's own prompt of
+    // that key, or the use action's prompt (with the key bound to it).
+    enum class PromptKind { kInfo, kText, kTransient, kHud, kUseAction };
+    // A use prompt or refusal (a string-table key) with its arguments.
+    virtual void ShowUsePrompt(PromptKind kind, const std::string& key,
+                               const std::vector<std::string>& args) {
+        (void)kind, (void)key, (void)args;
+    }
     // The name tags' mode 0, 1 or 2.
     virtual void SetNameDisplayMode(int32_t mode) { (void)mode; }
 };

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Vector3d.h"
+
 class GameObject;
 class MapContents;
 
@@ -35,6 +37,22 @@ public:
     // The zone's building records (owner, facility state, timers) applied to
     // the buildings of the loaded map.
     virtual void ApplyZoneBuildings(int32_t zone) { (void)zone; }
+
+    // Point n of the path manager's path; false when it has no such path or
+    // point.
+    virtual bool GetPathPoint(int32_t path, int32_t index, Vector3d& point) {
+        (void)path, (void)index, (void)point;
+        return false;
+    }
+
+    // Whether the zone lets an uplink device call in strikes.
+    virtual bool ZoneAllowsUplinks(int32_t zone) {
+        (void)zone;
+        return true;
+    }
+
+    // How many neutral bases the player's side holds.
+    virtual int32_t GetNeutralBasesHeld() { return 0; }
 
     // Per frame.
     virtual void ExpireTransientObjects() {}

@@ -72,9 +72,15 @@ bool KorvaneGame::Initialize() {
 }
 
 KorvaneGame::~KorvaneGame() {
+    StopLockTone(kBitLockingTone);
+    StopLockTone(kBitLockedTone);
+    mLockingWeapons.clear();
+    mLockedWeapons.clear();
     ClearTimedEvents();
     SetInspectedObject(nullptr);
     ClearDetection();
+    ClearDrivenVehicles();
+    ClearUseHintVehicle();
     while (!mOwnProjectiles.empty()) {
         RemoveOwnProjectile(mOwnProjectiles.back().object);
     }

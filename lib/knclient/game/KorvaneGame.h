@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ class ProjectileProperties;
 class ProjectileDetonatedMessage;
 class TimedEvent;
 class Weapon;
+class VehicleMountZone;
 class ClientObjectHost;
 class GameHudHost;
 class Settings;
@@ -353,6 +355,8 @@ public:
     void OnReceive(const ChangeAmmoMessage& message) override;
     void OnReceive(const ChangeFireStateMessage& message) override;
     void OnReceive(const FireHintMessage& message) override;
+    // A laze weapon's point as the server confirms it.
+    void OnReceive(const WeaponLazeTargetPositionMessage& message) override;
 
     // What the spawn ray of a local shot hit on its way from the shooter to
     // the muzzle.
@@ -384,6 +388,75 @@ public:
     static constexpr float kEyeHeight = 1.6f;
     static constexpr float kWallBackOff = 0.01f;
 
+    // --- seats, cargo and path rides --------------------------------------------
+    // Avatar events the seat changes post (vehicle guid and seat with 6).
+    static constexpr int32_t kEventMount = 6;
+    static constexpr int32_t kEventDismount = 7;
+    static constexpr int32_t kEventBail = 20;
+    // A cargo door turns a quarter turn a second.
+    static constexpr int32_t kCargoDoorRate = 4096;
+    static constexpr uint32_t kCargoMessageMilliseconds = 2000;
+    void MountVehicle(uint16_t soldierGuid, uint16_t vehicleGuid, uint32_t seat);
+    void DismountVehicle(uint16_t soldierGuid, bool bail);
+    // Checks the links of a vehicle mounted as cargo; changes nothing.
+    void MountVehicleCargo(uint16_t mountingGuid, uint16_t childGuid, uint16_t value3,
+                           uint32_t value4);
+    // A vehicle becomes cargo of the carrier at the mount point number.
+    void MountVehicle(uint16_t childGuid, uint16_t mountingGuid, uint16_t carrierGuid,
+                      int32_t mountPoint);
+    // A cargo vehicle leaves its carrier.
+    void DismountVehicle(uint16_t childGuid, uint16_t dismountingGuid, bool bail);
+    void OnReceive(const MountVehicleMsg& message) override;
+    void OnReceive(const DismountVehicleMsg& message) override;
+    void OnReceive(const MountVehicleCargoMsg& message) override;
+    void OnReceive(const DismountVehicleCargoMsg& message) override;
+    void OnReceive(const CargoMountPointStatusMessage& message) override;
+    void OnReceive(const DelayedPathMountMsg& message) override;
+    void OnReceive(const ServerVehicleOverrideMsg& message) override;
+    // Where a path ride starts: four units beyond the path's first point,
+    // away from the second, facing the second horizontally.
+    static void ComputePathMountPose(const Vector3d& first, const Vector3d& second, Vector3d& start,
+                                     std::array<int32_t, 3>& angles);
+
+    // --- vehicles this client drives ------------------------------------------
+    // A vehicle set in motion here is simulated and reported by this client
+    // until it comes to rest or its drive time runs out.
+    static constexpr float kDriveSeconds = 10.0f;
+    static constexpr float kDriveReportSeconds = 0.25f;
+    static constexpr float kDriveDownForce = -98.0f;
+    // False for null, and for a listed vehicle (whose timer restarts).
+    bool AddDrivenVehicle(GameObject* vehicle);
+    void RemoveDrivenVehicle(GameObject* vehicle);
+    bool IsDrivenVehicle(const GameObject* vehicle) const;
+    void ClearDrivenVehicles();
+    // One report of the vehicle; false when it is not listed or there is no
+    // player avatar.
+    bool UpdateDrivenVehicle(GameObject* vehicle, float dt);
+    void UpdateDrivenVehicles(float dt);
+    // The drive timer: seconds left while listed, -1 once finished, 0 once
+    // removed; nullopt for a vehicle never driven.
+    std::optional<float> GetDriveTimer(const GameObject* vehicle) const;
+
+    // --- projectile stages -----------------------------------------------------
+    // What a second stage's launch is made of.  Launched along the first
+    // stage's own orientation, or from one of its stage points (a direction
+    // in the first stage's frame).
+    struct StageLaunch {
+        bool alongOrientation = false;
+        std::array<int32_t, 3> firstOrientation{0, 0, 0};
+        Vector3d firstVelocity;
+        bool inheritVelocity = false;
+        float initialSpeed = 0.0f;
+        // Added along the orientation: the lob towards the target.
+        Vector3d lobVelocity;
+        Vector3d stageDirection{1.0f, 0.0f, 0.0f};
+    };
+    // A stage launched along the orientation never leaves faster than this
+    // on any axis.
+    static constexpr float kStageSpeedLimit = 400.0f;
+    static void ComputeStageLaunch(const StageLaunch& launch, Vector3d& velocity,
+                                   std::array<int32_t, 3>& orientation);
+
     // --- lock-on ----------------------------------------------------------------
     // The lock target of the weapon among the candidates of its cone: the
     // inspected object first (key 0), then the weapon's current target (key
@@ -395,6 +468,68 @@ public:
                                  const Vector3d& aimOrigin);
     static constexpr float kInspectedLockKey = 0.0f;
     static constexpr float kCurrentTargetLockKey = 0.1f;
+
+    // --- lock warning tones ---------------------------------------------------
+    // State bits of the two tones.
+    static constexpr size_t kBitLockingTone = 23;
+    static constexpr size_t kBitLockedTone = 24;
+    static constexpr float kLockToneVolume = 0.5f;
+    // An enemy weapon's lock on the player changed.
+    void OnWeaponLocking(Weapon& weapon);
+    void OnWeaponLocked(Weapon& weapon);
+    void OnWeaponLockReleased(Weapon& weapon);
+    // The tone that plays (0: none).
+    uint32_t GetLockToneHandle() const { return mLockToneHandle; }
+    size_t GetLockingWeaponCount() const { return mLockingWeapons.size(); }
+    size_t GetLockedWeaponCount() const { return mLockedWeapons.size(); }
+
+    // --- use prompts ----------------------------------------------------------
+    static constexpr size_t kBitStrikeTargetChosen = 17;
+    static constexpr size_t kBitStrikeCountdown = 19;
+    static constexpr size_t kBitDriverUseA = 20;
+    static constexpr size_t kBitDriverUseB = 26;
+    // The nearby-object scan's state byte.
+    static constexpr uint8_t kNearbyDeconstruct = 0x4;
+    static constexpr uint8_t kNearbyHacking = 0x8;
+    static constexpr int32_t kUseHintStrikeCountdown = 97;
+    // This frame's use-hint code (mUseMode).
+    void UpdateUseHint();
+    // Shows the prompt of this frame's code.
+    void ShowUseHint();
+    // The vehicle hint the nearby-object scan chose (0: none).
+    void SetUseHintCode(int32_t code) { mUseHintCode = code; }
+    int32_t GetUseHintCode() const { return mUseHintCode; }
+    void SetNearbyState(uint8_t state) { mNearbyState = state; }
+    // An orbital strike falls at the game-clock time; the countdown runs.
+    void StartStrikeCountdown(uint32_t time);
+
+    // --- hacking checks -------------------------------------------------------
+    // What stands in the way of the avatar hacking the target: 0 nothing; 1
+    // not possible here; 2 own building's terminal not hacked; 3 a neutral
+    // terminal hacked by the own empire; 4 no friendly link; 5 a capitol
+    // without enough friendly links; 6 a capitol under its force dome; 7 the
+    // neutral bases an empire-3 player may hold are all held.
+    int32_t CheckHackTarget(GameObject* avatar, GameObject* target);
+    static constexpr float kJackReach = 3.0f;
+    static constexpr uint32_t kJackCollisionMask = 6;
+
+    // --- vehicle use hints -----------------------------------------------------
+    static constexpr float kUseHintRange2 = 225.0f;
+    static constexpr float kUseHintHeight = 1.6f;
+    static constexpr float kTrunkReach = 2.25f;
+    static constexpr int32_t kUseHintMount = 57;
+    static constexpr int32_t kUseHintTrunk = 56;
+    // The nearby-object scan's vehicle step: the hint code, the vehicle and
+    // the seat zone it speaks of.
+    void UpdateVehicleUseHint(const std::vector<GameObject*>& nearby);
+    // Forgets the hinted vehicle and zones (and their watch).
+    void ClearUseHintVehicle();
+    // Watches the hinted vehicle's codes 58 and 44.
+    void WatchUseHintVehicle();
+    GameObject* GetUseHintVehicle() const { return mUseHintVehicle; }
+    const VehicleMountZone* GetUseHintSeatZone() const { return mUseHintSeatZone; }
+    // The use-hint code a seat refusal reason gives; 0 for none.
+    static int32_t SeatRefusalHint(int32_t reason);
 
     // --- enemy detection ------------------------------------------------------
     // Detection levels run from 0 to this many seconds of sight.
@@ -594,6 +729,26 @@ private:
     uint32_t mTargetingRefreshTime = 0;
     std::optional<float> mIdentificationRange2;
     bool mSightCastThisFrame = false;
+    int32_t mUseHintCode = 0;
+    VehicleMountZone* mUseHintSeatZone = nullptr;
+    float mUseHintDistance = 3.4028235e38f;
+    bool mUseHintWatched = false;
+    uint8_t mNearbyState = 0;
+    uint32_t mOrbitalStrikeTime = 0;
+    bool CanHearLockTones() const;
+    // Starts the weapon's tone of the kind and sets the bit when it plays.
+    void StartLockTone(Weapon& weapon, bool locked);
+    void StopLockTone(size_t bit);
+    std::set<uint16_t> mLockingWeapons;
+    std::set<uint16_t> mLockedWeapons;
+    uint32_t mLockToneHandle = 0;
+    struct DrivenVehicle {
+        GameObject* vehicle;
+        float timer;
+    };
+    std::vector<DrivenVehicle> mDrivenVehicles;
+    // The last timer of vehicles that left the list, until they go away.
+    std::map<const GameObject*, float> mDriveTimersLeft;
     // The device-lost bit at the last update; empty before the first.
     std::optional<bool> mDeviceLost;
 };

@@ -203,6 +203,8 @@ void KorvaneGame::UpdateProgressDisplay() {
     if (avatar == nullptr || mHud == nullptr) {
         return;
     }
+    UpdateUseHint();
+    ShowUseHint();
     uint32_t start = mClientObjects != nullptr ? mClientObjects->GetTimedActionStart(*avatar) : 0;
     int64_t elapsed = static_cast<int64_t>(FILE_LOCAL::NowMilliseconds() - start);
     int64_t span = 0;
@@ -317,6 +319,7 @@ bool KorvaneGame::ReportPlayerState() {
         message.mValue1 = own.sequence++;
         mHost->SendUpstream(message);
     }
+    UpdateDrivenVehicles(kDriveReportSeconds);
     return true;
 }
 

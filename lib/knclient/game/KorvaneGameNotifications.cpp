@@ -89,7 +89,7 @@ void KorvaneGame::NotifyObjectChanged(GameObjectMessage* message) {
                 mTimedEvents->AddTimedEvent(
                     kEventAvatarDestroyed, FILE_LOCAL::kAvatarDestroyedMilliseconds, 0, 0, 0, this);
             } else if (subject != nullptr && subject == mUseHintVehicle) {
-                mUseHintVehicle = nullptr;
+                ClearUseHintVehicle();
             }
             break;
         case GameObject_EmpireChanged:

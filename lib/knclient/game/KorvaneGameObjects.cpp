@@ -264,7 +264,12 @@ void KorvaneGame::OnObjectGoing(GameObject* subject) {
     if (subject == mPlayerObject) {
         SetPlayerObject(nullptr, 0, 0);
     }
+    if (subject == mUseHintVehicle) {
+        ClearUseHintVehicle();
+    }
     Undetect(subject);
+    RemoveDrivenVehicle(subject);
+    mDriveTimersLeft.erase(subject);
     (void)RemoveFromSightList(subject);
     mDetection.erase(subject);
     if (subject->IsKindOf(ObjectClassId::Projectile)) {

@@ -226,3 +226,13 @@ void KorvaneGame::OnReceive(const FireHintMessage& message) {
         mClientObjects->SetLastFireHintTime(*weapon, GameClock::Instance()->now);
     }
 }
+
+void KorvaneGame::OnReceive(const WeaponLazeTargetPositionMessage& message) {
+    GameObject* object = FindObjectByGuid(message.mObjectGuid);
+    if (object == nullptr || !object->IsKindOf(ObjectClassId::Lazer) || mClientObjects == nullptr) {
+        return;
+    }
+    const float* point = message.mFirstPosition;
+    mClientObjects->SetLazePoint(static_cast<Weapon&>(*object),
+                                 Vector3d(point[0], point[1], point[2]));
+}

@@ -71,8 +71,8 @@
     X(11, DamageMessage, kNetFromWorld, None, Decode(0))                                           \
     X(12, DestroyMessage, kNetFromWorld, None, Decode(0))                                          \
     X(13, ReloadMessage, kNetBothWays, Reliable, Game(0))                                          \
-    X(14, MountVehicleMsg, kNetBothWays, Reliable, Decode(0))                                      \
-    X(15, DismountVehicleMsg, kNetBothWays, Reliable, Decode(0))                                   \
+    X(14, MountVehicleMsg, kNetBothWays, Reliable, Game(0))                                        \
+    X(15, DismountVehicleMsg, kNetBothWays, Reliable, Game(0))                                     \
     X(16, UseItemMessage, kNetBothWays, Reliable, Decode(0))                                       \
     X(17, MoveItemMessage, kNetToWorld, Reliable, NotReceived)                                     \
     X(18, ChatMsg, kNetBothWays, Reliable, Social(0))                                              \
@@ -118,9 +118,9 @@
 
 #define KORVANE_NET_MESSAGES_1(X)                                                                  \
     X(63, ProjectileStateMessage, kNetBothWays, Unreliable, Game(0))                               \
-    X(64, MountVehicleCargoMsg, kNetBothWays, Reliable, Decode(0))                                 \
-    X(65, DismountVehicleCargoMsg, kNetBothWays, Reliable, Decode(0))                              \
-    X(66, CargoMountPointStatusMessage, kNetFromWorld, None, Decode(0))                            \
+    X(64, MountVehicleCargoMsg, kNetBothWays, Reliable, Game(0))                                   \
+    X(65, DismountVehicleCargoMsg, kNetBothWays, Reliable, Game(0))                                \
+    X(66, CargoMountPointStatusMessage, kNetFromWorld, None, Game(0))                              \
     X(67, BeginZoningMessage, kNetBothWays, Reliable, Session(OnBeginZoning, kAlways))             \
     X(68, ItemTransactionMessage, kNetToWorld, Reliable, NotReceived)                              \
     X(69, ItemTransactionResultMessage, kNetFromWorld, None, Decode(0))                            \
@@ -130,7 +130,7 @@
     X(74, SpawnRequestMessage, kNetBothWays, Reliable, Decode(0))                                  \
     X(75, DeployRequestMessage, kNetBothWays, Reliable, Decode(0))                                 \
     X(77, RepairMessage, kNetFromWorld, None, Decode(0))                                           \
-    X(78, ServerVehicleOverrideMsg, kNetFromWorld, None, Decode(0))                                \
+    X(78, ServerVehicleOverrideMsg, kNetFromWorld, None, Game(0))                                  \
     X(79, LashMessage, kNetToWorld, Reliable, NotReceived)                                         \
     X(80, TargetingInfoMessage, kNetFromWorld, None, Game(kAlways))                                \
     X(81, TriggerEffectMessage, kNetFromWorld, None, Social(0))                                    \
@@ -141,7 +141,7 @@
     X(86, GenericObjectActionMessage, kNetBothWays, ReliableUnlessFromVehicle, Decode(0))          \
     X(87, AvatarVehicleTimerMessage, kNetFromWorld, None, Decode(0))                               \
     X(88, AvatarImplantMessage, kNetBothWays, Reliable, Decode(0))                                 \
-    X(90, DelayedPathMountMsg, kNetFromWorld, None, Decode(kNoLog))                                \
+    X(90, DelayedPathMountMsg, kNetFromWorld, None, Game(kNoLog))                                  \
     X(91, OrbitalShuttleTimeMsg, kNetFromWorld, None, Decode(0))                                   \
     X(92, AIDamage, kNetToWorld, Reliable, NotReceived)                                            \
     X(93, DeployObjectMessage, kNetToWorld, Reliable, NotReceived)                                 \
@@ -245,7 +245,7 @@
     X(197, ChainLashMessage, kNetFromWorld, None, Decode(kAlways))                                 \
     X(198, ZoneInfoMessage, kNetFromWorld, None, Social(kAlways))                                  \
     X(199, LongRangeProjectileInfoMessage, kNetToWorld, Reliable, NotReceived)                     \
-    X(200, WeaponLazeTargetPositionMessage, kNetBothWays, Reliable, Decode(0))                     \
+    X(200, WeaponLazeTargetPositionMessage, kNetBothWays, Reliable, Game(0))                       \
     X(201, ModuleLimitsMessage, kNetFromWorld, None, Social(kAlways))                              \
     X(202, OutfitBenefitMessage, kNetFromWorld, None, Social(0))                                   \
     X(203, EmpireChangeTimeMessage, kNetFromWorld, None, Social(0))                                \

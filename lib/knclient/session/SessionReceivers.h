@@ -34,6 +34,14 @@ class QuantityUpdateMessage;
 class SetCurrentAvatarMessage;
 class TargetingInfoMessage;
 class VehicleStateMessage;
+class CargoMountPointStatusMessage;
+class DelayedPathMountMsg;
+class DismountVehicleCargoMsg;
+class DismountVehicleMsg;
+class MountVehicleCargoMsg;
+class MountVehicleMsg;
+class ServerVehicleOverrideMsg;
+class WeaponLazeTargetPositionMessage;
 class CommandParserInterface;
 class GameObjectManager;
 class LoadMapMessage;
@@ -90,6 +98,15 @@ public:
     virtual void OnReceive(const ChangeFireStateMessage& message) { (void)message; }
     virtual void OnReceive(const FireHintMessage& message) { (void)message; }
     virtual void OnReceive(const ObjectDetectedMessage& message) { (void)message; }
+    // Seats, cargo and path rides as the server decides them.
+    virtual void OnReceive(const MountVehicleMsg& message) { (void)message; }
+    virtual void OnReceive(const DismountVehicleMsg& message) { (void)message; }
+    virtual void OnReceive(const MountVehicleCargoMsg& message) { (void)message; }
+    virtual void OnReceive(const DismountVehicleCargoMsg& message) { (void)message; }
+    virtual void OnReceive(const CargoMountPointStatusMessage& message) { (void)message; }
+    virtual void OnReceive(const DelayedPathMountMsg& message) { (void)message; }
+    virtual void OnReceive(const ServerVehicleOverrideMsg& message) { (void)message; }
+    virtual void OnReceive(const WeaponLazeTargetPositionMessage& message) { (void)message; }
     // True when the game applied the create; the session then leaves the
     // message alone.
     virtual bool OnReceive(ObjectCreateMessage& message) { return (void)message, false; }

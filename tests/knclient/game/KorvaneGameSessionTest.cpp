@@ -7,7 +7,10 @@
 #include "knclient/game/KorvaneCommGameHost.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
 #include "knclient/messages/ConnectToWorldRequestMessage.h"
+#include "knclient/messages/HitMessage.h"
+#include "knclient/messages/MountVehicleMsg.h"
 #include "knclient/messages/ObjectCreateMessage.h"
+#include "knclient/messages/PlayerStateMessage.h"
 #include "knclient/messages/VehicleStateMessage.h"
 #include "knclient/messages/WeaponFireMessage.h"
 #include "knclient/session/KorvaneComm.h"
@@ -15,6 +18,8 @@
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/weapons/Ammunition.h"
+#include "knobjects/shared/weapons/Projectile.h"
+#include "knobjects/shared/weapons/ProjectileMessages.h"
 #include "knobjects/shared/weapons/Weapon.h"
 #include "testpeer/TestPeer.h"
 
@@ -202,6 +207,92 @@ TEST_F(KorvaneGameSessionTest, TheServersFireStateAndReloadReachTheWeapon) {
     EXPECT_EQ(rifle->GetAmmoBox(0)->GetQuantity(), 9);
     Arrive(TestPeer::Serialise(stop));
     EXPECT_FALSE(rifle->IsFiring());
+}
+
+TEST_F(KorvaneGameSessionTest, TheServersSeatAndCargoDecisionsReachTheObjects) {
+    objects.Initialize();
+    objects.AddRecords({
+        {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
+        {"jeep", {{"type", "vehicle"}}},
+        {"lifter", {{"type", "flightvehicle"}}},
+    });
+    auto* avatar = static_cast<Avatar*>(objects.Create("avatar", 80));
+    GameObject* jeep = objects.Create("jeep", 81);
+    ASSERT_TRUE(objects.Create("lifter", 82) != nullptr && avatar != nullptr && jeep != nullptr);
+    avatar->SetActive(true);
+    jeep->AddChild(avatar, 0);
+    avatar->AssignFlag(GameObject::kFlagBusy, true);
+    clientObjects.carrierPoints[2] = ClientMountPoint{};
+    CargoMountPointStatusMessage status;
+    status.mCarrierGuid = 82;
+    status.mMountPoint = 2;
+    status.mStatus = 5;
+    status.mOrientation = 2;
+    DismountVehicleMsg bail(80, 1, 0);
+    Bytes packet = TestPeer::Serialise(bail);
+    Bytes rest = TestPeer::Serialise(status);
+    packet.insert(packet.end(), rest.begin(), rest.end());
+    Arrive(packet);
+    EXPECT_EQ(clientObjects.exits, std::vector<GameObject*>{jeep});
+    ASSERT_EQ(avatar->GetEvents().size(), 1u);
+    EXPECT_EQ(avatar->GetEvents()[0].kind, KorvaneGame::kEventBail);
+    EXPECT_EQ(clientObjects.carrierPoints[2].state, 5);
+    EXPECT_EQ(clientObjects.carrierPoints[2].angularRate, -4096);
+    avatar->AssignFlag(GameObject::kFlagBusy, false);
+}
+
+TEST_F(KorvaneGameSessionTest, ADirectHitOnAnAvatarReachesThePeerAfterItsHint) {
+    ASSERT_TRUE(Pump([&] { return comm.IsConnected(); }));
+    objects.Initialize();
+    objects.AddRecords({
+        {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
+        {"slug", {{"type", "projectile"}, {"damage_type", "0"}}},
+    });
+    auto* shooter = static_cast<Avatar*>(objects.Create("avatar", 90));
+    auto* target = static_cast<Avatar*>(objects.Create("avatar", 91));
+    auto* slug = static_cast<Projectile*>(objects.Create("slug", 92));
+    ASSERT_TRUE(shooter != nullptr && target != nullptr && slug != nullptr);
+    shooter->SetActive(true);
+    target->SetActive(true);
+    game->SetPlayerObject(shooter, 0, 0);
+    ProjectileDetonatedMessage detonated(slug, target, Vector3d(1, 2, 3), 3, 0, 0);
+    game->NotifyObjectChanged(&detonated);
+    ASSERT_TRUE(Pump([&] { return PeerSaw(HitMessage::kOpcode); }));
+    int hint = -1;
+    int hit = -1;
+    int index = 0;
+    for (const Bytes& packet : peer.GetWorldPackets()) {
+        if (!packet.empty() && packet[0] == HitHint::kOpcode && hint < 0) {
+            hint = index;
+        }
+        if (!packet.empty() && packet[0] == HitMessage::kOpcode && hit < 0) {
+            hit = index;
+        }
+        ++index;
+    }
+    EXPECT_GE(hint, 0);
+    EXPECT_LT(hint, hit);
+}
+
+TEST_F(KorvaneGameSessionTest, ALazePointReachesOnlyALazeWeapon) {
+    objects.Initialize();
+    objects.AddRecords({
+        {"designator", {{"type", "lazer"}}},
+        {"rifle", {{"type", "weapon"}}},
+    });
+    GameObject* designator = objects.Create("designator", 95);
+    ASSERT_TRUE(designator != nullptr && objects.Create("rifle", 96) != nullptr);
+    const float first[3] = {10.0f, 20.0f, 30.0f};
+    const float second[3] = {0.0f, 0.0f, 0.0f};
+    WeaponLazeTargetPositionMessage laze(95, first, second);
+    WeaponLazeTargetPositionMessage other(96, first, second);
+    Bytes packet = TestPeer::Serialise(laze);
+    Bytes rest = TestPeer::Serialise(other);
+    packet.insert(packet.end(), rest.begin(), rest.end());
+    Arrive(packet);
+    ASSERT_EQ(clientObjects.lazePoints.size(), 1u);
+    EXPECT_EQ(clientObjects.lazePoints[0].weapon, designator);
+    EXPECT_EQ(clientObjects.lazePoints[0].point, Vector3d(10.0f, 20.0f, 30.0f));
 }
 
 }  // namespace

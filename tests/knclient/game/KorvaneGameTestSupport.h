@@ -1,7 +1,10 @@
 #pragma once
 #include <algorithm>
+#include <array>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -15,6 +18,7 @@
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/messages/HitMessage.h"
 #include "knclient/messages/TargetingImplantRequest.h"
+#include "knclient/messages/VehicleStateMessage.h"
 #include "knclient/net/NetMessage.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "support/ObjectTestFixture.h"
@@ -32,6 +36,16 @@ public:
     void SendKeepAlive() override { ++keepAlives; }
     void SendUpstream(NetMessage& message) override {
         sent.push_back(message.GetOpcode());
+        if (message.GetOpcode() == VehicleSubStateMessage::kOpcode) {
+            const auto& state = static_cast<VehicleSubStateMessage&>(message);
+            SubState kept;
+            kept.player = state.mObjectGuid;
+            kept.vehicle = state.mValue1;
+            kept.z = state.mFloats[2];
+            kept.finished = state.mFlag1;
+            std::copy(std::begin(state.mSubFlags), std::end(state.mSubFlags), kept.contacts);
+            subStates.push_back(kept);
+        }
         if (message.GetOpcode() == TargetingImplantRequest::kOpcode) {
             targetingEntries.push_back(
                 static_cast<TargetingImplantRequest&>(message).GetEntries().size());
@@ -52,6 +66,9 @@ public:
     }
     void StopHelpWatcher() override { ++helpWatchersStopped; }
     void RestoreFirstPersonView() override { ++firstPersonRestored; }
+    void ShowCenterMessage(const std::string& key, uint32_t milliseconds) override {
+        centerMessages.push_back(key + "|" + std::to_string(milliseconds));
+    }
     int Count(int opcode) const {
         return static_cast<int>(std::count(sent.begin(), sent.end(), opcode));
     }
@@ -85,6 +102,16 @@ public:
     bool mapLoaded = false;
     std::vector<bool> mutes;
     std::vector<std::string> dialogs;
+    std::vector<std::string> centerMessages;
+    // The vehicle reports sent, in the fields the tests read.
+    struct SubState {
+        uint16_t player = 0;
+        uint32_t vehicle = 0;
+        float z = 0.0f;
+        uint8_t finished = 0;
+        uint8_t contacts[4] = {0, 0, 0, 0};
+    };
+    std::vector<SubState> subStates;
 };
 
 // The engine front and world, recorded.
@@ -104,6 +131,13 @@ public:
     void StopMission() override { ++missionsStopped; }
     void ResetSocialState() override { ++socialResets; }
     void SetVoiceSending(bool on) override { voice.push_back(on); }
+    bool GetPathPoint(int32_t path, int32_t index, Vector3d& point) override {
+        if (path != knownPath || index < 0 || index >= static_cast<int32_t>(pathPoints.size())) {
+            return false;
+        }
+        point = pathPoints[static_cast<size_t>(index)];
+        return true;
+    }
 
     const MapContents* contents = nullptr;
     std::string preparedMap;
@@ -116,6 +150,8 @@ public:
     int missionsStopped = 0;
     int socialResets = 0;
     std::vector<bool> voice;
+    int32_t knownPath = -1;
+    std::vector<Vector3d> pathPoints;
 };
 
 // The HUD, recorded.
@@ -143,6 +179,14 @@ public:
     }
     void StartChatTo(const std::string& name) override { chatTo.push_back(name); }
     void SetNameDisplayMode(int32_t mode) override { nameMode = mode; }
+    void ShowUsePrompt(PromptKind kind, const std::string& key,
+                       const std::vector<std::string>& args) override {
+        std::string line = std::to_string(static_cast<int>(kind)) + "|" + key;
+        for (const std::string& arg : args) {
+            line += "|" + arg;
+        }
+        prompts.push_back(line);
+    }
 
     int updates = 0;
     bool mapOpen = false;
@@ -155,6 +199,8 @@ public:
     bool squadVisible = false;
     std::vector<std::string> chatTo;
     int32_t nameMode = -1;
+    // "kind|key|args..." of each use prompt shown.
+    std::vector<std::string> prompts;
 };
 
 // The client objects, recorded.
@@ -172,7 +218,6 @@ public:
     void StartFadeOut(GameObject& object, float) override { fades.push_back(&object); }
     void MarkHidden(GameObject& object) override { hidden.push_back(&object); }
     void MarkVisible(GameObject& object) override { visible.push_back(&object); }
-    void VehicleExit(GameObject& vehicle, GameObject&) override { exits.push_back(&vehicle); }
     void PlayItemDropSound(GameObject&, GameObject& item) override { drops.push_back(&item); }
     void FireWeapon(Weapon&, float, bool local, bool delayed) override {
         shots.push_back({local, delayed});
@@ -183,6 +228,46 @@ public:
     }
     void ReportSplash(Projectile&, const Vector3d&, GameObject*, uint32_t) override { ++splashes; }
     uint32_t GetTimedActionStart(GameObject&) override { return actionStart; }
+    void VehicleExit(GameObject& vehicle, GameObject& avatar) override {
+        exits.push_back(&vehicle);
+        eventsAtExit.push_back(avatar.GetEvents().size());
+    }
+    void SetIncomingCargo(GameObject&, GameObject* vehicle) override { cargoIn.push_back(vehicle); }
+    void SetOutgoingCargo(GameObject&, GameObject* vehicle) override {
+        cargoOut.push_back(vehicle);
+    }
+    void RefreshCargo(GameObject& carrier) override { refreshed.push_back(&carrier); }
+    ClientMountPoint* GetCarrierMountPoint(GameObject&, int32_t number) override {
+        auto found = carrierPoints.find(number);
+        return found != carrierPoints.end() ? &found->second : nullptr;
+    }
+    ClientMountPoint* FindCarrierMountPointOf(GameObject&, const GameObject& occupant) override {
+        for (auto& [number, point] : carrierPoints) {
+            if (point.occupant == &occupant) {
+                return &point;
+            }
+        }
+        return nullptr;
+    }
+    ClientMountPoint* GetMountPointOf(GameObject&, const GameObject& object) override {
+        return mountedObject == &object ? &mountedPoint : nullptr;
+    }
+    bool WakeVehicleBody(GameObject& vehicle) override {
+        woken.push_back(&vehicle);
+        return true;
+    }
+    float GetVehicleMass(GameObject&) override { return 2.0f; }
+    void ApplyVehicleForce(GameObject&, const Vector3d& force) override { forces.push_back(force); }
+    bool IsVehicleBodyAtRest(GameObject&) override { return atRest; }
+    void FreezeVehicleBody(GameObject& vehicle) override { frozen.push_back(&vehicle); }
+    uint32_t TakeContactMask(GameObject&) override { return std::exchange(contactMask, 0u); }
+    void SetLazePoint(Weapon& weapon, const Vector3d& point) override {
+        lazePoints.push_back({&weapon, point});
+    }
+    void SetPathMountPose(GameObject& avatar, const Vector3d& start,
+                          const std::array<int32_t, 3>& angles) override {
+        pathPoses.push_back({&avatar, start, angles});
+    }
 
     struct Holster {
         GameObject* avatar;
@@ -212,6 +297,30 @@ public:
     bool hasLaunch = false;
     int splashes = 0;
     uint32_t actionStart = 0;
+    // How many events the avatar held when its seat let it out.
+    std::vector<size_t> eventsAtExit;
+    std::vector<GameObject*> cargoIn;
+    std::vector<GameObject*> cargoOut;
+    std::vector<GameObject*> refreshed;
+    std::map<int32_t, ClientMountPoint> carrierPoints;
+    const GameObject* mountedObject = nullptr;
+    ClientMountPoint mountedPoint;
+    struct PathPose {
+        GameObject* avatar;
+        Vector3d start;
+        std::array<int32_t, 3> angles;
+    };
+    std::vector<PathPose> pathPoses;
+    std::vector<GameObject*> woken;
+    std::vector<Vector3d> forces;
+    bool atRest = false;
+    std::vector<GameObject*> frozen;
+    uint32_t contactMask = 0;
+    struct LazePoint {
+        Weapon* weapon;
+        Vector3d point;
+    };
+    std::vector<LazePoint> lazePoints;
 };
 
 // The engine front's console commands, recorded.

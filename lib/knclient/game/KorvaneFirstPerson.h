@@ -1,0 +1,123 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "core/StringRef.h"
+#include "core/TimedEvent.h"
+
+// What the first-person view asks of the engine for its two models (the
+// arms and the held weapon): animations, tint and passes.  Until the engine's
+// mesh sequences land, the start-up program gives the engine front and tests
+// a recorder.
+class FirstPersonModels {
+public:
+    enum Model { kArms = 0, kWeapon = 1 };
+    virtual ~FirstPersonModels() = default;
+
+    virtual bool HasModel(Model model) = 0;
+    virtual bool HasAnimation(Model model, StringRef name) = 0;
+    // Seconds; 0 when the model lacks the animation.
+    virtual float GetAnimationLength(Model model, StringRef name) = 0;
+    // False when the model lacks the animation.
+    virtual bool PlayAnimation(Model model, StringRef name, float rate, bool loop) = 0;
+    virtual void StopAnimations(Model model) = 0;
+    virtual void SetAlpha(Model model, uint8_t alpha) = 0;
+    virtual void SetFirstPassState(Model model, int32_t state) = 0;
+    virtual void SetTextureFactor(Model model, uint32_t factor) = 0;
+    virtual void SetSecondPassMaterial(Model model, StringRef name) = 0;
+};
+
+// The player's arms and held weapon in first-person view: which animation
+// plays (by the priorities of one table), emotes, reloads, fire-mode changes
+// and the tint for cloaking and training zones.
+class KorvaneFirstPerson : public TimedEventCallbackInterface {
+public:
+    static constexpr int32_t kEntryCount = 63;
+    static constexpr int32_t kNoEntry = 63;
+    enum Entry : int32_t {
+        kLockingDown = 0,
+        kChangeFireMode1 = 1,
+        kEquip = 4,
+        kFire1 = 5,
+        kFire4 = 8,
+        kFire1End = 9,
+        kFire1Idle = 10,
+        kFire1Start = 11,
+        kFire3Start = 17,
+        kHolster = 18,
+        kHolsterChamberOpen = 19,
+        kIdle = 20,
+        kFlipSwitch = 23,
+        kReload = 24,
+        kHoldEnd = 30,
+        kHoldIdle = 31,
+        kLockingUp = 33,
+        kUse = 34,
+        kDeploy = 36,
+        kFirstEmote = 37,
+        kLastEmote = 62,
+    };
+    // The refresh timer set when an entry ends, so the next frame refreshes.
+    static constexpr float kRefreshNow = 47.0f;
+    static constexpr float kRefreshSeconds = 0.2f;
+    static constexpr uint32_t kTrainingTextureFactor = 0x80FFFFFF;
+
+    struct TableEntry {
+        StringRef name;
+        int32_t priority = 0;
+    };
+
+    KorvaneFirstPerson(FirstPersonModels& models, TimedEventManager* timedEvents);
+    ~KorvaneFirstPerson() override;
+    KorvaneFirstPerson(const KorvaneFirstPerson&) = delete;
+    KorvaneFirstPerson& operator=(const KorvaneFirstPerson&) = delete;
+
+    // Plays the table entry (time: seconds it should take, 0 for its own
+    // length; rate flag: fire entries take the time as their rate); false
+    // when refused or not played.
+    bool PlayAnimation(int32_t entry, float time, bool rateFlag);
+    // Emote ids 0..22; the empire picks the salute (0 AU, 1 OL, 2 ZU).
+    bool PlayEmote(int32_t id, int32_t empire);
+    // A reload in the fire mode (at most 2 counts): the highest of
+    // "reload".."reload3" up to that mode that the model has.
+    bool Reload(int32_t fireMode, float time);
+    // The held weapon's fire mode changed; heavy weapons play nothing.
+    void OnFireModeChanged(bool flipsSwitch, bool heavyWeapon);
+    void SetHeavyArms(bool on) { mHeavyArms = on; }
+    void SetBareHands(bool on) { mBareHands = on; }
+
+    // The tint of one frame: the cloaked arms' alpha and the training
+    // zone's passes.
+    void ApplyTint(bool cloaked, int32_t opacity, bool trainingZone);
+    // The arms' alpha for the avatar's opacity (0..255) while cloaked.
+    static uint8_t CloakedArmsAlpha(int32_t opacity);
+
+    int32_t GetCurrentEntry() const { return mCurrent; }
+    int32_t GetCurrentPriority() const { return mPriority; }
+    int32_t GetPendingCount() const { return mPending; }
+    float GetRefreshTimer() const { return mRefreshTimer; }
+    const TableEntry& GetEntry(int32_t entry) const { return mTable[static_cast<size_t>(entry)]; }
+
+    bool OnTimedEvent(uint32_t now, TimedEvent* event) override;
+    const char* GetName() const override { return "TimedEventCallbackInterface"; }
+
+private:
+    void DropCurrent();
+    void CancelPending();
+    bool PlayOn(int32_t entry, float rate, bool loop);
+    void Schedule(int32_t entry, float time);
+
+    FirstPersonModels& mModels;
+    TimedEventManager* mTimedEvents;
+    std::array<TableEntry, kEntryCount> mTable{};
+    int32_t mCurrent = kNoEntry;
+    int32_t mPriority = 0;
+    int32_t mPending = 0;
+    TimedEvent* mPendingEvent = nullptr;
+    float mRefreshTimer = 5.0f;
+    bool mHeavyArms = false;
+    bool mBareHands = false;
+    int32_t mLastAlpha = -1;
+    int32_t mLastFirstPass = -1;
+};

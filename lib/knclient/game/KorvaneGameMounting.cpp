@@ -1,0 +1,270 @@
+// Seats, cargo and path rides: the server decides who sits where; the hub
+// checks the parent links it expects and hands the change to the soldier's
+// own event handling or to the client vehicles.
+#include <cmath>
+
+#include "core/FileLocal.h"
+#include "core/Log.h"
+#include "knclient/game/ClientObjectHost.h"
+#include "knclient/game/GameWorldHost.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/KorvaneGameHost.h"
+#include "knclient/messages/MountVehicleMsg.h"
+#include "knclient/messages/PlayerStateMessage.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+constexpr float kUnitsPerRadian = 2607.5945f;
+constexpr int32_t kAngleMask = 0x3FFF;
+constexpr float kPathStartBeyond = 4.0f;
+
+// Wrong parent links are a disagreement between the server and what this
+// client saw; they go to the debug trace and change nothing.
+int AsInt(uint32_t value) {
+    return static_cast<int>(value);
+}
+
+bool IsKind(const GameObject* object, uint32_t kind) {
+    return object != nullptr && object->IsKindOf(kind);
+}
+
+int32_t ToAngle(float radians) {
+    return static_cast<int32_t>(std::lround(radians * kUnitsPerRadian));
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+void KorvaneGame::MountVehicle(uint16_t soldierGuid, uint16_t vehicleGuid, uint32_t seat) {
+    GameObject* soldier = FindObjectByGuid(soldierGuid);
+    if (soldier == nullptr) {
+        return;
+    }
+    if (soldier->GetParent() != nullptr) {
+        klog::Debug("Game", "KNGame",
+                    "KorvaneGame::MountVehicle(%d,%d,%d): MountingGuid already has a parent",
+                    soldierGuid, vehicleGuid, FILE_LOCAL::AsInt(seat));
+        return;
+    }
+    soldier->PostEvent(kEventMount, vehicleGuid, static_cast<int32_t>(seat & 0xFF));
+}
+
+void KorvaneGame::DismountVehicle(uint16_t soldierGuid, bool bail) {
+    GameObject* soldier = FindObjectByGuid(soldierGuid);
+    if (soldier == nullptr) {
+        return;
+    }
+    GameObject* container = soldier->GetParent();
+    if (container == nullptr) {
+        klog::Debug("Game", "KNGame",
+                    "KorvaneGame::DismountVehicle(%d): DismountingGuid does not have a parent",
+                    soldierGuid);
+        return;
+    }
+    // The seat lets the avatar out before the avatar's own event moves it, so
+    // the seat still knows who sat in it.
+    if (soldier->IsKindOf(ObjectClassId::Avatar) && container->IsKindOf(ObjectClassId::Vehicle) &&
+        mClientObjects != nullptr) {
+        mClientObjects->VehicleExit(*container, *soldier);
+    }
+    soldier->PostEvent(bail ? kEventBail : kEventDismount, 0, 0);
+}
+
+void KorvaneGame::MountVehicleCargo(uint16_t mountingGuid, uint16_t childGuid, uint16_t value3,
+                                    uint32_t value4) {
+    GameObject* mounting = FindObjectByGuid(mountingGuid);
+    GameObject* child = FindObjectByGuid(childGuid);
+    if (mounting == nullptr) {
+        return;
+    }
+    if (mounting->GetParent() != nullptr) {
+        klog::Debug(
+            "Game", "KNGame",
+            "KorvaneGame::MountVehicleCargo(%d,%d,%d,%d): MountingGuid already has a parent",
+            mountingGuid, childGuid, value3, FILE_LOCAL::AsInt(value4));
+    } else if (child == nullptr || child->GetParent() != mounting) {
+        klog::Debug("Game", "KNGame",
+                    "KorvaneGame::MountVehicleCargo(%d,%d,%d,%d): MountingGuid is not parent of "
+                    "ChildAvatarGuid",
+                    mountingGuid, childGuid, value3, FILE_LOCAL::AsInt(value4));
+    }
+}
+
+void KorvaneGame::MountVehicle(uint16_t childGuid, uint16_t mountingGuid, uint16_t carrierGuid,
+                               int32_t mountPoint) {
+    GameObject* mounting = FindObjectByGuid(mountingGuid);
+    GameObject* child = FindObjectByGuid(childGuid);
+    if (mounting == nullptr) {
+        return;
+    }
+    if (mounting->GetParent() != nullptr) {
+        klog::Debug("Game", "KNGame",
+                    "KorvaneGame::MountVehicle(%d,%d,%d,%d): MountingGuid already has a parent",
+                    childGuid, mountingGuid, carrierGuid, mountPoint);
+        return;
+    }
+    if (child == nullptr || child->GetParent() != mounting) {
+        klog::Debug(
+            "Game", "KNGame",
+            "KorvaneGame::MountVehicle(%d,%d,%d,%d): MountingGuid is not parent of ChildAvatarGuid",
+            childGuid, mountingGuid, carrierGuid, mountPoint);
+        return;
+    }
+    GameObject* carrier = FindObjectByGuid(carrierGuid);
+    if (!FILE_LOCAL::IsKind(carrier, ObjectClassId::FlightVehicle) || mClientObjects == nullptr) {
+        return;
+    }
+    mClientObjects->SetIncomingCargo(*carrier, mounting);
+    // A mount point the carrier does not have changes nothing.
+    if (ClientMountPoint* point = mClientObjects->GetCarrierMountPoint(*carrier, mountPoint);
+        point != nullptr) {
+        point->previousState = point->state;
+        point->state = 1;
+    }
+}
+
+void KorvaneGame::DismountVehicle(uint16_t childGuid, uint16_t dismountingGuid, bool bail) {
+    GameObject* cargo = FindObjectByGuid(dismountingGuid);
+    GameObject* child = FindObjectByGuid(childGuid);
+    if (cargo == nullptr) {
+        return;
+    }
+    GameObject* carrier = cargo->GetParent();
+    if (carrier == nullptr) {
+        klog::Debug("Game", "KNGame",
+                    "KorvaneGame::DismountVehicle(%d,%d): DismountingGuid does not have a parent",
+                    childGuid, dismountingGuid);
+        return;
+    }
+    if (child == nullptr || child->GetParent() != cargo) {
+        klog::Debug(
+            "Game", "KNGame",
+            "KorvaneGame::DismountVehicle(%d,%d): ChildAvatarGuid does not have parent equal to "
+            "DismountingGuid",
+            childGuid, dismountingGuid);
+        return;
+    }
+    // A bailing driver leaves his vehicle where it is; the cargo stays.
+    if (bail || mClientObjects == nullptr) {
+        return;
+    }
+    mClientObjects->SetOutgoingCargo(*carrier, cargo);
+    if (ClientMountPoint* point = mClientObjects->FindCarrierMountPointOf(*carrier, *cargo);
+        point != nullptr) {
+        point->previousState = point->state;
+        point->state = 1;
+    }
+    if (mHost != nullptr) {
+        mHost->ShowCenterMessage("@CargoIsDismountingMessage", kCargoMessageMilliseconds);
+    }
+}
+
+void KorvaneGame::OnReceive(const MountVehicleMsg& message) {
+    MountVehicle(message.mMountingGuid, message.mVehicleGuid, message.mSeat);
+}
+
+void KorvaneGame::OnReceive(const DismountVehicleMsg& message) {
+    DismountVehicle(message.mGuid, message.mFlag1 != 0);
+}
+
+void KorvaneGame::OnReceive(const MountVehicleCargoMsg& message) {
+    MountVehicleCargo(message.mGuid1, message.mGuid2, message.mGuid3, message.mMountPoint);
+}
+
+void KorvaneGame::OnReceive(const DismountVehicleCargoMsg& message) {
+    DismountVehicle(message.mGuid1, message.mGuid2, message.mFlags[0] != 0);
+}
+
+void KorvaneGame::OnReceive(const CargoMountPointStatusMessage& message) {
+    if (mClientObjects == nullptr) {
+        return;
+    }
+    GameObject* carrier = FindObjectByGuid(message.mCarrierGuid);
+    GameObject* cargo = FindObjectByGuid(message.mCargoGuid);
+    if (FILE_LOCAL::IsKind(carrier, ObjectClassId::FlightVehicle)) {
+        ClientMountPoint* point = mClientObjects->GetCarrierMountPoint(
+            *carrier, static_cast<int32_t>(message.mMountPoint));
+        if (point == nullptr) {
+            mClientObjects->RefreshCargo(*carrier);
+            return;
+        }
+        if (cargo != nullptr && point->occupant == cargo) {
+            mClientObjects->SetOutgoingCargo(*carrier, nullptr);
+            mClientObjects->SetIncomingCargo(*carrier, nullptr);
+        } else if (GameObject* in = FindObjectByGuid(message.mMountingGuid);
+                   FILE_LOCAL::IsKind(in, ObjectClassId::Vehicle)) {
+            mClientObjects->SetIncomingCargo(*carrier, in);
+        } else if (GameObject* out = FindObjectByGuid(message.mDismountingGuid);
+                   FILE_LOCAL::IsKind(out, ObjectClassId::Vehicle)) {
+            mClientObjects->SetOutgoingCargo(*carrier, out);
+        }
+        point->previousState = point->state;
+        point->state = static_cast<int32_t>(message.mStatus);
+        point->angularRate = message.mOrientation == 1   ? kCargoDoorRate
+                             : message.mOrientation == 2 ? -kCargoDoorRate
+                                                         : 0;
+        return;
+    }
+    // A weapon mounted on a vehicle: its place takes the state and angle.
+    if (!FILE_LOCAL::IsKind(cargo, ObjectClassId::Weapon)) {
+        return;
+    }
+    GameObject* vehicle = cargo->GetParent();
+    if (!FILE_LOCAL::IsKind(vehicle, ObjectClassId::Vehicle)) {
+        return;
+    }
+    if (ClientMountPoint* point = mClientObjects->GetMountPointOf(*vehicle, *cargo);
+        point != nullptr) {
+        point->state = static_cast<int32_t>(message.mStatus);
+        point->angle = static_cast<int32_t>(message.mOrientation & FILE_LOCAL::kAngleMask);
+        point->progress = 0.0f;
+    }
+}
+
+void KorvaneGame::ComputePathMountPose(const Vector3d& first, const Vector3d& second,
+                                       Vector3d& start, std::array<int32_t, 3>& angles) {
+    Vector3d away = first - second;
+    away.Normalize();
+    start = first + away * FILE_LOCAL::kPathStartBeyond;
+    Vector3d heading = second - start;
+    heading.z = 0.0f;
+    heading.Normalize();
+    // The heading is level, so the pitch is always 0.
+    const int32_t pitch = -FILE_LOCAL::ToAngle(std::asin(heading.z));
+    const int32_t yaw =
+        FILE_LOCAL::ToAngle(std::atan2(heading.y, heading.x)) & FILE_LOCAL::kAngleMask;
+    angles = {pitch, pitch, yaw};
+}
+
+void KorvaneGame::OnReceive(const DelayedPathMountMsg& message) {
+    GameObject* avatar = FindObjectByGuid(message.mAvatarGuid);
+    if (!FILE_LOCAL::IsKind(avatar, ObjectClassId::Avatar) || mClientObjects == nullptr) {
+        return;
+    }
+    const auto path = static_cast<int32_t>(message.mPathIndex);
+    Vector3d first;
+    Vector3d second;
+    if (mWorld == nullptr || !mWorld->GetPathPoint(path, 0, first) ||
+        !mWorld->GetPathPoint(path, 1, second)) {
+        // Without both points there is no pose to start from.
+        LogError("Game", "Delayed path mount for avatar %d names path %d without two points",
+                 message.mAvatarGuid, path);
+        return;
+    }
+    Vector3d start;
+    std::array<int32_t, 3> angles{};
+    ComputePathMountPose(first, second, start, angles);
+    mClientObjects->SetPathMountPose(*avatar, start, angles);
+}
+
+void KorvaneGame::OnReceive(const ServerVehicleOverrideMsg& message) {
+    GameObject* player = mPlayerObject;
+    GameObject* vehicle = player != nullptr ? player->GetParent() : nullptr;
+    if (FILE_LOCAL::IsKind(vehicle, ObjectClassId::Vehicle) && mClientObjects != nullptr) {
+        mClientObjects->ApplyServerOverride(*vehicle, message);
+    }
+}

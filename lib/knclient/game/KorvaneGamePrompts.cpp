@@ -1,0 +1,251 @@
+// What the player could do with the object under his crosshair (or with
+// what he carries), as a use-hint code each frame, and the prompt or
+// refusal each code shows.
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/FileLocal.h"
+#include "core/GameClock.h"
+#include "knclient/game/ClientObjectHost.h"
+#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameWorldHost.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+using Kind = GameHudHost::PromptKind;
+
+// One row per code whose prompt is a fixed key.
+struct PromptRow {
+    int32_t code;
+    Kind kind;
+    const char* key;
+};
+
+constexpr PromptRow kPromptRows[] = {
+    {2, Kind::kInfo, "@VehiclePurchaseTerminalUseInfo"},
+    {3, Kind::kText, "@VehiclePurchaseTerminalCannotUseDueToCaptureFlag"},
+    {4, Kind::kHud, "@VehiclePurchaseTerminalCannotUseDueToZureModule"},
+    {5, Kind::kText, "@VehiclePurchaseTerminalCannotUseDueToMonolithUnit"},
+    {6, Kind::kText, "@VehiclePurchaseTerminalCannotUseDueToBall"},
+    {7, Kind::kHud, "@MainTerminal_Use_SquadPlatoonLeaders"},
+    {8, Kind::kInfo, "@MainTerminalClaimUseInfo"},
+    {9, Kind::kInfo, "@MainTerminalUnclaimUseInfo"},
+    {11, Kind::kInfo, "@MainTerminalClaimUseInfo"},
+    {12, Kind::kInfo, "@MainTerminalUnclaimUseInfo"},
+    {15, Kind::kHud, "@MainTerminalCannotUseNoOutfit"},
+    {17, Kind::kHud, "@MainTerminalCannotUseWrongCommandRank"},
+    {18, Kind::kHud, "@MainTerminalCannotUseWrongOutfitTitle"},
+    {19, Kind::kHud, "@MainTerminalCannotUseNotEnoughMembers"},
+    {20, Kind::kHud, "@MainTerminalCannotUseNotEnoughOutfitPoints"},
+    {21, Kind::kHud, "@MainTerminalCannotUseCapitolBuilding"},
+    {22, Kind::kInfo, "@SpawnTubeUseInfo"},
+    {23, Kind::kInfo, "@LockerInfo"},
+    {24, Kind::kInfo, "@CertificationTerminalUseInfo"},
+    {25, Kind::kInfo, "@PurchaseTerminalUseInfo"},
+    {27, Kind::kInfo, "@RearmTerminalUseInfo"},
+    {28, Kind::kInfo, "@BFMTerminalUseInfo"},
+    {29, Kind::kText, "@BFMCannotRearmWrongEmpire"},
+    {31, Kind::kText, "@Terminal_NeedAward"},
+    {33, Kind::kHud, "@PickupObject"},
+    {34, Kind::kText, "@VMNoPickupHaveCaptureFlag"},
+    {35, Kind::kText, "@VMNoPickupHaveVortexModule"},
+    {36, Kind::kText, "@VMNoPickupHaveMonolithUnit"},
+    {37, Kind::kText, "@VMNoPickupHaveBall"},
+    {38, Kind::kText, "@VMNoPickupHeavyArmor"},
+    {39, Kind::kText, "@VMNoPickupForceDomeActive"},
+    {40, Kind::kUseAction, "@Monolith_SpawnUnit"},
+    {41, Kind::kUseAction, "@Monolith_Inspect"},
+    {42, Kind::kText, "@Monolith_NoPickup_HasFlag"},
+    {43, Kind::kText, "@Monolith_NoPickup_HeavyArmor"},
+    {44, Kind::kUseAction, "@Monolith_Capture"},
+    {45, Kind::kText, "@Monolith_NoCap_WrongBuilding"},
+    {46, Kind::kText, "@Monolith_NoCap_WrongEmpire"},
+    {47, Kind::kText, "@Monolith_NoCap_Hacked"},
+    {55, Kind::kHud, "@PickupObject"},
+    {59, Kind::kText, "@NotCertifiedToDrive"},
+    {61, Kind::kText, "@DontHaveAwardPrerequisite"},
+    {62, Kind::kText, "@NoPermissionToUseEquipmentMountZone"},
+    {63, Kind::kHud, "@VehicleMount_CannotMountDueToInvalidArmorType"},
+    {64, Kind::kHud, "@VehicleMount_CannotMountDueToCaptureFlag"},
+    {65, Kind::kHud, "@VehicleMount_CannotMountDueToZureModule"},
+    {66, Kind::kText, "@VehicleMount_CannotMountDueToMonolithUnit"},
+    {67, Kind::kText, "@VehicleMount_BallCarrierCantMount"},
+    {68, Kind::kHud, "@VehicleCargoMount_CannotMountDueToInvalidVehicleType"},
+    {69, Kind::kHud, "@VehicleCargoMount_CannotMountDueToCaptureFlag"},
+    {70, Kind::kHud, "@VehicleCargoMount_CannotMountDueToZureModule"},
+    {71, Kind::kText, "@VehicleCargoMount_CannotMountDueToMonolithUnit"},
+    {73, Kind::kText, "@VehicleMount_VehicleIsFlying"},
+    {74, Kind::kHud, "@VehicleCargoMount_CannotMountDueFrameNotCrouched"},
+    {78, Kind::kText, "@VehicleNotAllowed"},
+    {79, Kind::kText, "@TrainingZoneKickRankViolationChat"},
+    {83, Kind::kText, "@TerminalDestroyedCantUse"},
+    {84, Kind::kHud, "@FacilityUnpowered"},
+    {86, Kind::kHud, "@BuildingNotCapturedMessage"},
+    {87, Kind::kText, "@VehicleMustBeDeployed"},
+    {88, Kind::kText, "@NoDeconstructWithFlag"},
+    {89, Kind::kText, "@NoDeconstructWithModule"},
+    {90, Kind::kText, "@NoDeconstructWithMonolithUnit"},
+    {91, Kind::kText, "@NoDeconstructWithBall"},
+    {92, Kind::kHud, "@CaptureFlag_Pending"},
+    {94, Kind::kHud, "@UplinkErrorInside"},
+    {95, Kind::kText, "@UplinkErrorUplinkUnsupported"},
+    {96, Kind::kText, "@UplinkTriggerOrbitalStrike"},
+    {99, Kind::kHud, "@ReceptaclePlaceModule"},
+    {100, Kind::kHud, "@ReceptacleWrongModuleType"},
+    {101, Kind::kHud, "@ReceptacleReplaceModule"},
+    {102, Kind::kHud, "@ReceptacleRemoveModule"},
+    {103, Kind::kHud, "@ReceptacleStealModule"},
+    {104, Kind::kHud, "@ReceptacleWrongEmpire"},
+    {105, Kind::kHud, "@ReceptacleModuleAlreadyInstalled"},
+    {107, Kind::kHud, "@ReceptacleUse"},
+    {108, Kind::kHud, "@ReceptacleAlreadyHaveModule"},
+    {109, Kind::kHud, "@ReceptacleHasCaptureFlag"},
+    {110, Kind::kText, "@ReceptacleHasMonolithUnit"},
+    {111, Kind::kText, "@ReceptacleHasBall"},
+    {112, Kind::kHud, "@ReceptacleTooManyInWorld"},
+    {113, Kind::kHud, "@ReceptacleTooManyInTransit"},
+    {114, Kind::kHud, "@ReceptacleUserInHeavyArmor"},
+    {115, Kind::kHud, "@ReceptacleUseWrongEmpire"},
+    {116, Kind::kHud, "@ReceptacleBuildingHacked"},
+    {117, Kind::kText, "@NoUseBlackops"},
+    {120, Kind::kHud, "@ShowCradleUserWrongEmpire"},
+    {121, Kind::kHud, "@ShowCradleUserSameEmpire"},
+    {124, Kind::kHud, "@MainTerminal_Use_SquadPlatoonLeadersOnly"},
+    {125, Kind::kText, "@MainTerminal_CannotUse_NoSpawnTubes"},
+};
+
+const PromptRow* FindRow(int32_t code) {
+    const auto* end = std::end(kPromptRows);
+    const auto* found = std::find_if(std::begin(kPromptRows), end,
+                                     [code](const PromptRow& row) { return row.code == code; });
+    return found != end ? found : nullptr;
+}
+
+// Codes that show nothing, and codes whose prompt needs records that the
+// client objects, buildings and squads own (shown by them once they exist).
+constexpr int32_t kSilentCodes[] = {14, 81, 10, 13, 16, 26, 30, 32, 53, 54, 56, 57, 60, 80, 82, 98};
+
+bool IsSilent(int32_t code) {
+    return std::find(std::begin(kSilentCodes), std::end(kSilentCodes), code) !=
+           std::end(kSilentCodes);
+}
+
+constexpr uint32_t kFlagOutOfPlay = 8;
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+void KorvaneGame::StartStrikeCountdown(uint32_t time) {
+    mOrbitalStrikeTime = time;
+    mStateBits.Set(kBitStrikeCountdown);
+}
+
+void KorvaneGame::UpdateUseHint() {
+    mUseMode = 0;
+    if (mStateBits.Test(kBitStrikeCountdown)) {
+        mUseMode = kUseHintStrikeCountdown;
+        return;
+    }
+    GameObject* player = mPlayerObject;
+    auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
+    if (player == nullptr || player->TestFlag(GameObject::kFlagDestroyed)) {
+        return;
+    }
+    if (avatar != nullptr &&
+        (avatar->TestFlag(FILE_LOCAL::kFlagOutOfPlay) ||
+         (mClientObjects != nullptr && mClientObjects->IsAvatarBusy(*avatar)))) {
+        return;
+    }
+    GameObject* held = avatar != nullptr ? avatar->GetHeldObject() : nullptr;
+    const bool holdsUplink = held != nullptr && held->IsKindOf(ObjectClassId::UplinkDevice);
+    GameObject* target = mInspectedObject;
+    if (holdsUplink && mWorld != nullptr && !mWorld->ZoneAllowsUplinks(mZone)) {
+        mUseMode = 95;
+    } else if (mStateBits.Test(kBitStrikeTargetChosen)) {
+        mUseMode = 96;
+    } else if ((mNearbyState & kNearbyDeconstruct) != 0) {
+        const int32_t refusal =
+            mClientObjects != nullptr ? mClientObjects->GetDeconstructRefusal(*player) : 0;
+        if (refusal != 0) {
+            mUseMode = refusal == 1 ? 88 : refusal == 2 ? 90 : refusal == 3 ? 89 : 91;
+        } else if (!mStateBits.Test(kBitRespawnPending)) {
+            mUseMode = 50;
+        }
+    } else if (target != nullptr && !target->IsKindOf(ObjectClassId::Vehicle) &&
+               !target->GetRootParent()->IsKindOf(ObjectClassId::Vehicle) &&
+               mClientObjects != nullptr) {
+        mUseMode = mClientObjects->GetUseHint(*target, *player);
+    }
+    if (mUseMode == 0 && avatar != nullptr) {
+        GameObject* container = avatar->GetParent();
+        if (container != nullptr && container->IsKindOf(ObjectClassId::Vehicle) &&
+            static_cast<Vehicle*>(container)->IsChildInDriverSeat(avatar) &&
+            (mStateBits.Test(kBitDriverUseA) || mStateBits.Test(kBitDriverUseB))) {
+            mUseMode = 27;
+        }
+    }
+    if (mUseMode == 0 && mUseHintCode != 0) {
+        mUseMode = mUseHintCode;
+    }
+    if (mUseMode == 0 && holdsUplink && mClientObjects != nullptr &&
+        !mClientObjects->IsOutside(*avatar)) {
+        mUseMode = 94;
+    }
+}
+
+void KorvaneGame::ShowUseHint() {
+    if (mHud == nullptr) {
+        return;
+    }
+    const int32_t code = mUseMode;
+    using Kind = GameHudHost::PromptKind;
+    if (code == kUseHintStrikeCountdown) {
+        const uint32_t now = GameClock::Instance()->now;
+        if (now < mOrbitalStrikeTime) {
+            // Whole seconds left, rounded up.
+            const uint32_t seconds = (mOrbitalStrikeTime - now + 999) / 1000;
+            mHud->ShowUsePrompt(Kind::kHud, "@UplinkOrbitalStrikeCountdown",
+                                {std::to_string(seconds)});
+        } else {
+            mStateBits.Clear(kBitStrikeCountdown);
+        }
+        return;
+    }
+    if (code == 50) {
+        if ((mNearbyState & kNearbyDeconstruct) != 0) {
+            mHud->ShowUsePrompt(Kind::kHud, "@DeconstructAvatarMessage", {});
+        }
+        return;
+    }
+    if (code == 58 || code == 85) {
+        // The class name of what the prompt speaks of.
+        GameObject* subject =
+            code == 85 && mInspectedObject != nullptr ? mInspectedObject : mUseHintVehicle;
+        if (subject != nullptr) {
+            mHud->ShowUsePrompt(
+                Kind::kHud, code == 58 ? "@DeployVehicleToUseEquipment" : "@BuildingHackedMessage",
+                {subject->GetClassName().c_str()});
+        }
+        return;
+    }
+    if (const FILE_LOCAL::PromptRow* row = FILE_LOCAL::FindRow(code); row != nullptr) {
+        mHud->ShowUsePrompt(row->kind, row->key, {});
+        return;
+    }
+    if (FILE_LOCAL::IsSilent(code)) {
+        return;
+    }
+    // Any other code, none included: the spectator's reminder.
+    const auto* avatar = static_cast<const Avatar*>(GetPlayerAvatar());
+    if (avatar != nullptr && !mStateBits.Test(27) && avatar->TestAvatarFlag(Avatar::kSpectator)) {
+        mHud->ShowUsePrompt(Kind::kTransient, "@SpectatorHUDMessage", {});
+    }
+}

@@ -1,0 +1,147 @@
+// The use hint for vehicles near the player on foot: which vehicle, which
+// of its seat zones, and the code the prompt display turns into text.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "core/Matrix.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
+
+namespace {
+
+constexpr float kNoDistance = 3.4028235e38f;
+constexpr uint32_t kFlagHintHidden = 16;
+constexpr uint32_t kFlagPrivileged = 28;
+constexpr int32_t kNeutralEmpire = 3;
+
+struct SeatRefusal {
+    int32_t reason;
+    int32_t code;
+};
+constexpr SeatRefusal kSeatRefusals[] = {
+    {Vehicle::kMountBattleRank, 60},    {Vehicle::kMountAnchored, 75},
+    {Vehicle::kMountNotUsable, 59},     {Vehicle::kMountNotUsableAwards, 61},
+    {Vehicle::kMountArmour, 63},        {Vehicle::kMountCarriesKind1, 64},
+    {Vehicle::kMountCarriesKind3, 65},  {Vehicle::kMountCarriesKind2, 66},
+    {Vehicle::kMountCarriesOther, 67},  {Vehicle::kMountFlightPackActive, 73},
+    {Vehicle::kMountFrameNotReady, 74}, {Vehicle::kMountNotAllowed, 78},
+};
+
+bool HasPlaces(const Vehicle& vehicle) {
+    return vehicle.GetMountPoint(0) != nullptr || vehicle.GetCargoMount(0) != nullptr ||
+           vehicle.GetEquipmentMount(0) != nullptr || vehicle.GetCargoZoneCount() != 0 ||
+           vehicle.GetEquipmentZoneCount() != 0;
+}
+
+}  // namespace
+
+int32_t KorvaneGame::SeatRefusalHint(int32_t reason) {
+    for (const SeatRefusal& refusal : kSeatRefusals) {
+        if (refusal.reason == reason) {
+            return refusal.code;
+        }
+    }
+    return 0;
+}
+
+void KorvaneGame::ClearUseHintVehicle() {
+    mUseHintSeatZone = nullptr;
+    mUseHintDistance = kNoDistance;
+    if (mUseHintVehicle != nullptr && mUseHintWatched && mObjectManager != nullptr) {
+        mObjectManager->RemoveObjectObserver(this, mUseHintVehicle, GameObject_Destroyed);
+        if (!IsWatched(mUseHintVehicle) && !IsDrivenVehicle(mUseHintVehicle)) {
+            mObjectManager->RemoveObjectObserver(this, mUseHintVehicle, GameObject_Deleting);
+        }
+    }
+    mUseHintWatched = false;
+    mUseHintVehicle = nullptr;
+}
+
+void KorvaneGame::WatchUseHintVehicle() {
+    if (mUseHintVehicle != nullptr && !mUseHintWatched && mObjectManager != nullptr) {
+        mObjectManager->AddObjectObserver(this, mUseHintVehicle, GameObject_Deleting);
+        mObjectManager->AddObjectObserver(this, mUseHintVehicle, GameObject_Destroyed);
+        mUseHintWatched = true;
+    }
+}
+
+void KorvaneGame::UpdateVehicleUseHint(const std::vector<GameObject*>& nearby) {
+    mUseHintCode = 0;
+    auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
+    if (avatar == nullptr || avatar->GetParent() != nullptr) {
+        return;
+    }
+    const Vector3d& feet = avatar->GetPosition();
+    Vehicle* vehicle = nullptr;
+    float nearest2 = kNoDistance;
+    for (GameObject* object : nearby) {
+        if (object == nullptr || !object->IsKindOf(ObjectClassId::Vehicle) ||
+            !HasPlaces(static_cast<Vehicle&>(*object))) {
+            continue;
+        }
+        const Vector3d offset = object->GetPosition() - feet;
+        const float d2 = offset.Dot(offset);
+        if (d2 < nearest2) {
+            nearest2 = d2;
+            vehicle = static_cast<Vehicle*>(object);
+        }
+    }
+    if (vehicle == nullptr || nearest2 > kUseHintRange2) {
+        return;
+    }
+    // The vehicle is kept even when it gives no code.
+    if (vehicle != mUseHintVehicle) {
+        ClearUseHintVehicle();
+        mUseHintVehicle = vehicle;
+    }
+    const int32_t empire = mPlayerObject->GetEmpire();
+    if (vehicle->TestFlag(GameObject::kFlagDestroyed) ||
+        (vehicle->GetEmpire() != kNeutralEmpire && vehicle->GetEmpire() != empire &&
+         !vehicle->IsHacked()) ||
+        vehicle->TestFlag(kFlagHintHidden) ||
+        (vehicle->TestFlag(kFlagPrivileged) && !mPlayerObject->TestFlag(kFlagPrivileged))) {
+        return;
+    }
+    float seatDistance = kNoDistance;
+    Vector3d seatPosition = vehicle->GetPosition();
+    VehicleMountZone* seat =
+        vehicle->FindNearestMountZone(feet, true, seatDistance, &seatPosition, false);
+    if (seat == nullptr) {
+        seatDistance = kNoDistance;
+    }
+    // Only a vehicle in front of the player, at about his height.
+    Vector3d eye;
+    std::array<int32_t, 3> angles{};
+    GetEyePose(*avatar, eye, angles);
+    Matrix rotation;
+    rotation.SetRotationAngles(angles[0], angles[1], angles[2]);
+    if ((vehicle->GetPosition() - feet).Dot(rotation.GetRow(0)) < 0.0f) {
+        return;
+    }
+    const float rise = std::min(std::fabs(vehicle->GetPosition().z - feet.z),
+                                seat != nullptr ? std::fabs(seatPosition.z - feet.z) : kNoDistance);
+    if (rise > kUseHintHeight) {
+        return;
+    }
+    float trunkDistance = kNoDistance;
+    if (vehicle->GetTrunkDistance(feet, trunkDistance) && trunkDistance < seatDistance) {
+        mUseHintCode = trunkDistance < kTrunkReach ? kUseHintTrunk : 0;
+        return;
+    }
+    if (seat == nullptr) {
+        return;
+    }
+    int32_t reason = 0;
+    if (vehicle->CanMount(avatar, seat, reason)) {
+        mUseHintCode = kUseHintMount;
+        mUseHintSeatZone = seat;
+        mUseHintDistance = seatDistance;
+    } else {
+        mUseHintCode = SeatRefusalHint(reason);
+    }
+}

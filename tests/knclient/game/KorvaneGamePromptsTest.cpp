@@ -1,0 +1,131 @@
+// The use-hint code of a frame and the prompt each code shows.
+#include "knclient/game/KorvaneGameTestSupport.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/GameObject.h"
+
+using gametest::GameFixture;
+
+namespace {
+
+class PromptObjects : public gametest::RecordingClientObjects {
+public:
+    int32_t GetUseHint(GameObject&, GameObject&) override { return targetHint; }
+    int32_t GetDeconstructRefusal(GameObject&) override { return refusal; }
+    int32_t targetHint = 0;
+    int32_t refusal = 0;
+};
+
+class KorvaneGamePromptsTest : public GameFixture {
+protected:
+    KorvaneGamePromptsTest() {
+        game->SetClientObjects(&promptObjects);
+        objects.Initialize();
+        objects.AddRecords({
+            {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
+            {"jeep", {{"type", "vehicle"}}},
+        });
+    }
+    Avatar* MakePlayer() {
+        auto* avatar = static_cast<Avatar*>(objects.Create("avatar", 60));
+        avatar->SetActive(true);
+        game->SetPlayerObject(avatar, 0, 0);
+        return avatar;
+    }
+    std::vector<std::string> Show() {
+        hud.prompts.clear();
+        game->UpdateUseHint();
+        game->ShowUseHint();
+        return hud.prompts;
+    }
+    PromptObjects promptObjects;
+};
+
+TEST_F(KorvaneGamePromptsTest, TheStrikeCountdownShowsWholeSecondsLeftRoundedUp) {
+    // No player object at all: the countdown still wins.
+    game->StartStrikeCountdown(clock.Now() + 2001);
+    EXPECT_EQ(Show(), std::vector<std::string>{"3|@UplinkOrbitalStrikeCountdown|3"});
+    EXPECT_EQ(game->GetUseMode(), 97);
+    clock.Advance(1001);
+    EXPECT_EQ(Show(), std::vector<std::string>{"3|@UplinkOrbitalStrikeCountdown|1"});
+    clock.Advance(999);
+    EXPECT_EQ(Show(), std::vector<std::string>{"3|@UplinkOrbitalStrikeCountdown|1"});
+    // Its time reached: nothing shown and the countdown ends.
+    clock.Advance(1);
+    EXPECT_TRUE(Show().empty());
+    EXPECT_FALSE(game->TestStateBit(KorvaneGame::kBitStrikeCountdown));
+    EXPECT_EQ(Show(), std::vector<std::string>{});
+    EXPECT_EQ(game->GetUseMode(), 0);
+}
+
+TEST_F(KorvaneGamePromptsTest, TheCountdownOverridesEveryOtherCode) {
+    MakePlayer();
+    game->SetInspectedObject(objects.Create("crate", 61));
+    promptObjects.targetHint = 23;
+    EXPECT_EQ(Show(), std::vector<std::string>{"0|@LockerInfo"});
+    game->StartStrikeCountdown(clock.Now() + 5000);
+    game->UpdateUseHint();
+    EXPECT_EQ(game->GetUseMode(), 97);
+}
+
+TEST_F(KorvaneGamePromptsTest, CodesShowTheirRowsAndUnknownOnesOnlyTheDefault) {
+    struct Case {
+        int32_t code;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {2, {"0|@VehiclePurchaseTerminalUseInfo"}},
+        {34, {"1|@VMNoPickupHaveCaptureFlag"}},
+        {40, {"4|@Monolith_SpawnUnit"}},
+        {116, {"3|@ReceptacleBuildingHacked"}},
+        {14, {}},
+        {81, {}},
+        // No row: only the default row, which says nothing to a player who
+        // is not spectating.
+        {48, {}},
+    };
+    MakePlayer();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        game->SetUseHintCode(c.code);
+        EXPECT_EQ(Show(), c.shown);
+        EXPECT_EQ(game->GetUseMode(), c.code);
+    }
+    Avatar* avatar = static_cast<Avatar*>(game->GetPlayerAvatar());
+    avatar->SetSpectator(true);
+    ASSERT_TRUE(avatar->TestAvatarFlag(Avatar::kSpectator));
+    game->SetUseHintCode(48);
+    EXPECT_EQ(Show(), std::vector<std::string>{"2|@SpectatorHUDMessage"});
+}
+
+TEST_F(KorvaneGamePromptsTest, DeconstructionRefusalsComeBeforeTheTargetsHint) {
+    MakePlayer();
+    game->SetInspectedObject(objects.Create("crate", 62));
+    promptObjects.targetHint = 23;
+    game->SetNearbyState(KorvaneGame::kNearbyDeconstruct);
+    struct Case {
+        int32_t refusal;
+        int32_t code;
+    };
+    for (const Case& c : {Case{0, 50}, Case{1, 88}, Case{2, 90}, Case{3, 89}, Case{7, 91}}) {
+        promptObjects.refusal = c.refusal;
+        game->UpdateUseHint();
+        EXPECT_EQ(game->GetUseMode(), c.code) << c.refusal;
+    }
+    game->SetNearbyState(0);
+    game->UpdateUseHint();
+    EXPECT_EQ(game->GetUseMode(), 23);
+    // A vehicle under the crosshair has no hint of its own here.
+    game->SetInspectedObject(objects.Create("jeep", 63));
+    game->UpdateUseHint();
+    EXPECT_EQ(game->GetUseMode(), 0);
+}
+
+TEST_F(KorvaneGamePromptsTest, ADeploymentPromptNamesTheHintedVehicle) {
+    MakePlayer();
+    GameObject* jeep = objects.Create("jeep", 64);
+    game->SetUseHintVehicle(jeep);
+    game->SetUseHintCode(58);
+    EXPECT_EQ(Show(), std::vector<std::string>{"3|@DeployVehicleToUseEquipment|jeep"});
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+// The use hint of vehicles near the player on foot.
+#include "knclient/game/KorvaneGameTestSupport.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
+
+using gametest::GameFixture;
+
+namespace {
+
+class KorvaneGameUseHintsTest : public GameFixture {
+protected:
+    KorvaneGameUseHintsTest() {
+        objects.Initialize();
+        objects.AddRecords({
+            {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
+            {"jeep",
+             {{"type", "vehicle"},
+              {"mountpoint1_name", "driver"},
+              {"mountpoint1_isdriver", "true"},
+              {"mountzone1_mountpointindexes", "1"},
+              {"mountzone1_location", "-4 0 0"},
+              {"mountzone1_usableradius", "3"}}},
+            // A trunk four units behind its middle and no seat zone.
+            {"van",
+             {{"type", "vehicle"},
+              {"mountpoint1_name", "driver"},
+              {"inventory_x_dim", "2"},
+              {"inventory_y_dim", "2"},
+              {"trunklocation", "-4 0 0"}}},
+        });
+        avatar = static_cast<Avatar*>(objects.Create("avatar", 90));
+        avatar->SetActive(true);
+        avatar->SetEmpire(1);
+        game->SetPlayerObject(avatar, 0, 0);
+    }
+    GameObject* Jeep(uint16_t guid, const Vector3d& at, int32_t empire, const char* type = "jeep") {
+        GameObject* jeep = objects.Create(type, guid);
+        jeep->SetEmpire(empire);
+        jeep->SetPosition(at);
+        return jeep;
+    }
+    Avatar* avatar = nullptr;
+};
+
+TEST_F(KorvaneGameUseHintsTest, AFriendlyVehicleAheadOffersItsSeat) {
+    GameObject* jeep = Jeep(91, {5, 0, 0}, 1);
+    game->UpdateVehicleUseHint({jeep});
+    EXPECT_EQ(game->GetUseHintVehicle(), jeep);
+    EXPECT_EQ(game->GetUseHintCode(), KorvaneGame::kUseHintMount);
+    EXPECT_NE(game->GetUseHintSeatZone(), nullptr);
+}
+
+TEST_F(KorvaneGameUseHintsTest, AVehicleTooFarOrBehindGivesNoHint) {
+    struct Case {
+        Vector3d at;
+        bool kept;
+    };
+    const Case cases[] = {
+        {{15.1f, 0, 0}, false},
+        {{-5, 0, 0}, true},
+        {{0, 0, 5}, true},
+    };
+    uint16_t guid = 92;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at.x + c.at.z);
+        GameObject* jeep = Jeep(guid++, c.at, 1);
+        game->UpdateVehicleUseHint({jeep});
+        EXPECT_EQ(game->GetUseHintCode(), 0);
+        EXPECT_EQ(game->GetUseHintVehicle(), c.kept ? jeep : nullptr);
+        game->ClearUseHintVehicle();
+    }
+}
+
+TEST_F(KorvaneGameUseHintsTest, AnEnemyVehicleGivesAHintOnlyWhenHacked) {
+    GameObject* van = Jeep(95, {5, 0, 0}, 2, "van");
+    game->UpdateVehicleUseHint({van});
+    EXPECT_EQ(game->GetUseHintCode(), 0);
+    EXPECT_EQ(game->GetUseHintVehicle(), van);
+    van->SetHacked(1, avatar, -1.0f, 0, 0);
+    ASSERT_TRUE(van->IsHacked());
+    game->UpdateVehicleUseHint({van});
+    EXPECT_EQ(game->GetUseHintCode(), KorvaneGame::kUseHintTrunk);
+}
+
+TEST_F(KorvaneGameUseHintsTest, ATrunkNearestButOutOfReachGivesNoCode) {
+    struct Case {
+        float x;
+        int32_t code;
+    };
+    uint16_t guid = 97;
+    for (const Case& c : {Case{5.0f, KorvaneGame::kUseHintTrunk}, Case{6.25f, 0}, Case{6.3f, 0}}) {
+        SCOPED_TRACE(c.x);
+        GameObject* van = Jeep(guid++, {c.x, 0, 0}, 1, "van");
+        game->UpdateVehicleUseHint({van});
+        EXPECT_EQ(game->GetUseHintCode(), c.code);
+        EXPECT_EQ(game->GetUseHintVehicle(), van);
+        game->ClearUseHintVehicle();
+    }
+}
+
+TEST_F(KorvaneGameUseHintsTest, AGoneVehicleLeavesTheHint) {
+    GameObject* jeep = Jeep(96, {5, 0, 0}, 1);
+    game->UpdateVehicleUseHint({jeep});
+    game->WatchUseHintVehicle();
+    objects.DestroyGameObject(jeep, true);
+    objects.ProcessFrame();
+    EXPECT_EQ(game->GetUseHintVehicle(), nullptr);
+    EXPECT_EQ(game->GetUseHintSeatZone(), nullptr);
+}
+
+TEST(KorvaneGameUseHintCodes, SeatRefusalsMapToTheirCodes) {
+    struct Case {
+        int32_t reason;
+        int32_t code;
+    };
+    const Case cases[] = {{3, 60},  {4, 75},  {12, 59}, {13, 61}, {14, 63}, {15, 64}, {16, 65},
+                          {17, 66}, {18, 67}, {21, 73}, {22, 74}, {28, 78}, {2, 0},   {11, 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(KorvaneGame::SeatRefusalHint(c.reason), c.code) << c.reason;
+    }
+}
+
+}  // namespace
