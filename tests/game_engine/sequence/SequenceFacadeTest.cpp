@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 
 #include "SequenceFixture.h"
 #include "game_engine/CustomMaterial.h"
@@ -179,6 +180,63 @@ TEST_F(SequenceFacadeTest, SecondPassNeedsAKnownMaterialAndThereIsNoShadow) {
     EXPECT_TRUE(s->HasFlag(MeshSequence::kNoRaytrace));
     engine->CullMeshRendering(h, true);
     EXPECT_NE(s->GetBase()->meshSystem->flags & msf::MSF_CULL_RENDERING, 0u);
+}
+
+// Each row refuses a null handle with its operation's text and answers its
+// failure value.
+TEST_F(SequenceFacadeTest, NullHandlesGiveEachOperationsFailureValue) {
+    WriteModel(Rigid("soldier"));
+    Start();
+    Engine3d& e = *engine;
+    Vector3d v;
+    Quaternion q;
+    float x = 1, y = 1;
+    uint32_t size = 1;
+    int32_t angles[3] = {0, 0, 0};
+    int32_t second = 1;
+    struct Row {
+        const char* line;
+        std::function<bool()> refused;  // true when the failure value came back
+    };
+    const Row rows[] = {
+        {"Null MeshSystem Pointer Passed to MapFixup",
+         [&] { return !e.MapFixup({}, x, y) && x == 0 && y == 0; }},
+        {"Null MeshSystem Pointer Passed to GetUserData",
+         [&] { return e.GetUserData({}, size) == nullptr && size == 0; }},
+        {"Null MeshSystem Pointer Passed to RenderMeshSystem",
+         [&] { return !e.RenderMeshSystem({}, nullptr, v); }},
+        {"Null MeshSystem Pointer Passed to ReleaseMeshSystem",
+         [&] { return !e.ReleaseMeshSystem({}); }},
+        {"Null MeshSequence Pointer Passed to AttachSequence: Parent",
+         [&] { return !e.AttachSequence({}, {}, InternName("a")); }},
+        {"Null MeshSequence Pointer Passed to GetBonePos", [&] { return !e.GetBonePos({}, 0, v); }},
+        {"Null MeshSequence Pointer Passed to GetBoneRot",
+         [&] { return !e.GetBoneRot({}, 0, angles); }},
+        {"Null MeshSequence Pointer Passed to GetSkeletonBoneQuat",
+         [&] { return !e.GetSkeletonBoneQuat({}, 0, q); }},
+        {"Null MeshSequence Pointer Passed to SetPosRot",
+         [&] { return !e.SetBoneScale({}, 1, 2, 2, 2); }},
+        {"Null MeshSequence Pointer Passed to SetSkin",
+         [&] { return e.SetSkin({}, InternName("s"), StringRef()) == 0; }},
+        {"Null MeshSequence Pointer Passed to SetAlpha",
+         [&] { return e.SetAlpha({}, 10, 0, 0, true) == 0; }},
+        {"Null MeshSequence Pointer Passed to FadeOutDecals",
+         [&] { return e.FadeOutDecals({}, 1) == 0; }},
+        {"Null MeshSequence Pointer Passed to blah", [&] { return !e.SetAnimateOnDraw({}, true); }},
+        {"Null MeshSequence Pointer Passed to CreateAnimationSystem",
+         [&] { return e.CreateAnimationSystem({}, InternName("moves")).IsNull(); }},
+        {"Null AnimationSystem Pointer Passed to TriggerAnimation",
+         [&] { return !e.TriggerAnimation({}, InternName("walk"), 1, {}, second) && second == 0; }},
+        {"Null AnimationSystem Pointer Passed to GetAnimationDuration",
+         [&] { return e.GetAnimationDuration({}, 2) == 0.0f; }},
+    };
+    for (const Row& row : rows) {
+        const size_t before = LinesNow();
+        EXPECT_TRUE(row.refused()) << row.line;
+        EXPECT_EQ(LinesSince(before),
+                  std::vector<std::string>{std::string("Validate::Get: ") + row.line})
+            << row.line;
+    }
 }
 
 class Notices : public E3D_AnimationCallback {
