@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "SequenceDrawBench.h"
 #include "animwriter/AnimWriter.h"
 #include "game_engine/E3D_FileServices.h"
 #include "game_engine/animation/AnimationFactory.h"
@@ -204,7 +205,10 @@ BENCHMARK(BM_PlainStep);
 }  // namespace
 
 int main(int argc, char** argv) {
+    sequencebench::RegisterSequenceDraw();
     return benchratio::RunAndCompare(argc, argv,
                                      {{"100 sequences x 40 bones x 2 controls", "BM_SequenceStep",
-                                       "BM_PlainStep", "items_per_second", true}});
+                                       "BM_PlainStep", "items_per_second", true},
+                                      {"one frame of 500 drawn sequences", "BM_SequenceDraw",
+                                       "BM_PlainDraw", "items_per_second", true}});
 }

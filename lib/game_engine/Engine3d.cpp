@@ -35,6 +35,7 @@
 #include "game_engine/UberMeshManager.h"
 #include "game_engine/Video.h"
 #include "game_engine/WavePackageFactory.h"
+#include "game_engine/sequence/MeshSequenceFactory.h"
 
 namespace engine3d {
 
@@ -179,6 +180,10 @@ Engine3d::~Engine3d() {
         uber->SetMonitor(nullptr);
     }
     monitor_.reset();
+    // Instances hold their bases' mesh systems: they go first.
+    sequences_.reset();
+    builtMeshSystems_.clear();
+    animationHandles_.clear();
     // The files give their mesh systems back to the factory as they go.
     uberMeshes_.clear();
     packages_.reset();
@@ -193,6 +198,8 @@ Engine3d::~Engine3d() {
     dynamicLights_.reset();
     core_->SetMaterialBinder(nullptr);
     prefetch_->SetMaterialPriming(nullptr);
+    // Sections queued since the last frame's end name materials about to go.
+    meshRender_->DropQueuedMaterials();
     materials_.reset();
     core_->SetLightLocator(nullptr);
     lights_.reset();
@@ -243,6 +250,17 @@ bool Engine3d::Initialize() {
         meshes_->SetUberMeshManager(uberManager_.get());
         uberManager_->SetFactory(meshes_.get());
         Step("MeshFactory");
+        MeshSequenceLinks sequenceLinks;
+        sequenceLinks.meshes = meshes_.get();
+        sequenceLinks.curves = curves_.get();
+        sequenceLinks.rules = attachmentRules_.get();
+        sequenceLinks.materials = materials_.get();
+        sequenceLinks.meshRender = meshRender_.get();
+        sequenceLinks.core = core_.get();
+        sequenceLinks.options = options_.get();
+        sequenceLinks.swaps = meshes_->GetLinks().swapPackages;
+        sequences_ = std::make_unique<MeshSequenceFactory>(sequenceLinks);
+        Step("MeshSequenceFactory");
     }
     Step("Startup");
     return core_->Startup(0) != 0;
@@ -292,7 +310,9 @@ bool Engine3d::EndScene() {
     meshRender_->FlushMeshQueues();
     meshRender_->FlushLateMeshQueue();
     const bool ended = core_->EndScene();
-    // The mesh-sequence factory's end of frame takes its place here.
+    if (sequences_ != nullptr) {
+        sequences_->EndFrame();
+    }
     textures_->EndFrame();
     prefetch_->ServicePending();
     prefetch_->Flush();

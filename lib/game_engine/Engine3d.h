@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "core/Quaternion.h"
 #include "core/StringRef.h"
+#include "core/Vector3d.h"
 #include "game_engine/EngineHandle.h"
 #include "game_engine/RenderAppWrapper.h"
 #include "game_engine/RenderSeams.h"
 
+struct Matrix;
 class FileLoader;
 class MyMem;
 class EngineLogFile;
@@ -43,6 +46,11 @@ class LODCurveFactory;
 class MeshFactory;
 class MeshFaceCache;
 class WavePackageFactory;
+class MeshSequence;
+class MeshSequenceFactory;
+class MeshSystem;
+class E3D_AnimationCallback;
+class E3D_AudioCallback;
 
 // Sounds requested by animations and effects.
 class E3D_AudioServices {
@@ -132,6 +140,121 @@ public:
     UberMeshManager& GetUberMeshManager() const { return *uberManager_; }
     const std::array<int32_t, kSizingValues>& GetSizingValues() const { return sizing_; }
 
+    // Mesh systems and model instances: posing, attachment, appearance and
+    // animation.  Handles are checked with the operation's name; a refused
+    // one gives the value in parentheses on each line.
+    MeshSequenceFactory* GetMeshSequenceFactory() const { return sequences_.get(); }
+    E3DHandle LoadMeshSystem(StringRef name, bool& loaded);                             // null
+    E3DHandle CreateEmptyMeshSystem(StringRef name, bool withPortals);                  // null
+    bool ReleaseMeshSystemByName(StringRef name);                                       // false
+    bool ReleaseMeshSystem(E3DHandle system);                                           // false
+    bool RenderMeshSystem(E3DHandle system, const Matrix* world, const Vector3d& eye);  // false
+    bool GetMeshSystemBound(E3DHandle system, Vector3d& low, Vector3d& high);           // false
+    bool MapFixup(E3DHandle system, float& x, float& y);           // false, 0, 0
+    const uint8_t* GetUserData(E3DHandle system, uint32_t& size);  // null, 0
+    bool AddQuickTri(E3DHandle system, E3DHandle material, int32_t format,
+                     const void* const vertices[3]);  // false
+    void RemoveMeshSectionsByMaterial(E3DHandle system, E3DHandle material);
+    // The name form: the material is located first.
+    void RemoveMeshSectionsByMaterial(E3DHandle system, StringRef material);
+    int32_t FindMeshSystemBoneIndex(StringRef system, StringRef bone);  // -1
+    void AddKnownMeshName(StringRef name);
+
+    E3DHandle CreateMeshSequence(StringRef name);                                  // null
+    bool ReleaseMeshSequence(E3DHandle sequence);                                  // false
+    bool RenderMeshSequence(E3DHandle sequence, float dt, const Vector3d& eye);    // false
+    bool AttachSequence(E3DHandle child, E3DHandle parent, StringRef parentBone);  // false
+    bool AttachSequence(E3DHandle child, E3DHandle parent, StringRef parentBone,
+                        StringRef childBone);                 // false
+    bool DetachSequence(E3DHandle sequence);                  // false
+    bool RenderSkeleton(E3DHandle sequence, StringRef bone);  // false
+    bool IsInViewFrustum(const Vector3d& point, const Vector3d& second) const;
+    void SetSequenceLevelFloor(int32_t floor, bool drawFlag);
+    int32_t GetBoneIndex(E3DHandle sequence, StringRef bone);                     // 0
+    bool HasBone(E3DHandle sequence, StringRef bone);                             // false
+    bool GetBonePos(E3DHandle sequence, int32_t bone, Vector3d& out);             // false
+    bool GetBoneRot(E3DHandle sequence, int32_t bone, int32_t out[3]);            // false
+    bool GetBoneQuat(E3DHandle sequence, int32_t bone, Quaternion& out);          // false
+    int32_t GetParentOfBone(E3DHandle sequence, int32_t bone);                    // -1
+    bool GetSkeletonBonePos(E3DHandle sequence, int32_t bone, Vector3d& out);     // false
+    bool GetSkeletonBoneQuat(E3DHandle sequence, int32_t bone, Quaternion& out);  // false
+    int32_t GetSkeletonBoneCount(E3DHandle sequence);                             // -1
+    bool SetPos(E3DHandle sequence, int32_t bone, const Vector3d& position);      // false
+    bool SetPos(E3DHandle sequence, const Vector3d& position);  // attached form; false
+    bool SetRot(E3DHandle sequence, int32_t bone, const int32_t angles[3], int32_t mode);  // false
+    void SetQuat(E3DHandle sequence, int32_t bone, const Quaternion& q, int32_t mode);
+    bool SetPosRot(E3DHandle sequence, int32_t bone, const Vector3d& position,
+                   const int32_t angles[3]);                                         // false
+    bool SetBoneScale(E3DHandle sequence, int32_t bone, float x, float y, float z);  // false
+    bool SetPosRotOffset(E3DHandle sequence, int32_t bone, const Vector3d& position,
+                         const int32_t angles[3], const Vector3d& offset);  // false
+    bool ResetRootNodeTransform(E3DHandle sequence);                        // false
+    void SuppressAnimRot(E3DHandle sequence, int32_t bone);
+    // The quaternion of a rotation matrix's upper 3x3.
+    static Quaternion MatrixToQuaternion(const Matrix& m);
+
+    int32_t SetSkin(E3DHandle sequence, StringRef skin, StringRef mode);                    // 0
+    int32_t ShowMaterial(E3DHandle sequence, StringRef material, int32_t value);           // 0
+    int32_t HideMaterial(E3DHandle sequence, StringRef material, int32_t value);           // 0
+    // A MeshSystem handle takes the mesh-system form (the mesh system's own set).
+    int32_t SetSwapPackage(E3DHandle sequence, StringRef package, StringRef value);        // 0
+    bool RemoveMaterial(E3DHandle sequence, StringRef name);                               // false
+    bool SwapMaterial(E3DHandle sequence, StringRef from, StringRef to, StringRef value);  // false
+    int32_t SetSpeedRollUV(E3DHandle sequence, E3DHandle material, float u, float v);      // 0
+    int32_t SetSpeedRotateUV(E3DHandle sequence, E3DHandle material, float speed);         // 0
+    int32_t SetAlpha(E3DHandle sequence, int32_t alpha, int32_t fadeA, int32_t fadeB,
+                     bool children);                                                    // 0
+    bool SetFirstPassState(E3DHandle sequence, bool on, bool children);                 // false
+    bool SetTfactor(E3DHandle sequence, uint32_t colour, bool children);                // false
+    bool SetSecondPassMaterial(E3DHandle sequence, StringRef material, bool children);  // false
+    bool RemoveSecondPassMaterial(E3DHandle sequence, bool children);                   // false
+    int32_t SurfaceEffectAlphaChange(E3DHandle sequence, int32_t target, float speed, int32_t fadeA,
+                                     int32_t fadeB, bool children);  // 255
+    bool SurfaceEffectSecondPassChange(E3DHandle sequence, StringRef material, uint32_t colour,
+                                       float fadeIn, float hold, float fadeOut,
+                                       bool children);                       // false
+    bool CancelSurfaceEffects(E3DHandle sequence, bool children);            // false
+    bool SetShadowState(E3DHandle sequence, bool on);                        // false
+    bool SetCustomYonState(E3DHandle sequence, bool on, float distance);     // false
+    bool SetFogState(E3DHandle sequence, bool on);                           // false
+    bool SetOutside(E3DHandle sequence, bool outside);                       // false
+    bool SetLightModulation(E3DHandle sequence, float r, float g, float b);  // false
+    bool ClearLightModulation(E3DHandle sequence);                           // false
+    int32_t FadeOutDecals(E3DHandle sequence, float time);                   // 0
+    bool ReleaseDecals(E3DHandle sequence);                                  // false
+    void SetRaytraceStatus(E3DHandle sequence, bool on);
+    void SetForceFullRes(E3DHandle sequence, bool on);
+    void CullMeshRaytracing(E3DHandle sequence, bool on);
+    void CullMeshRendering(E3DHandle sequence, bool on);
+    int32_t GetCurrentLOD(E3DHandle sequence);  // 100
+
+    E3DHandle CreateAnimationSystem(E3DHandle sequence, StringRef package);  // null
+    bool ReleaseAnimationSystem(E3DHandle system);                           // false
+    int32_t ComputeRefPose(E3DHandle system, int32_t x, int32_t y);          // 0
+    int32_t ReserveAnimIndex(E3DHandle system, int32_t count, E3D_AnimationCallback* notify);  // 0
+    int32_t AnimId(E3DHandle system, int32_t slot, StringRef name);                            // 0
+    bool RegisterAudioCallback(E3DHandle system, E3D_AudioCallback* callback);  // false
+    int32_t HasTrigger(E3DHandle system, StringRef name);                       // 0
+    bool TriggerAnimation(E3DHandle system, StringRef name, float mode, E3DHandle boneTemplate,
+                          int32_t& second);  // false, 0
+    int32_t TriggerAnimation(E3DHandle system, int32_t slot, float mode,
+                             E3DHandle boneTemplate);  // 0
+    int32_t TriggerAnimationEndingTransition(E3DHandle system, StringRef name, float mode,
+                                             E3DHandle boneTemplate);      // 0
+    bool ReleaseAllInfluence(E3DHandle system, bool forget);               // false
+    float GetAnimationDuration(E3DHandle system, StringRef name);          // 0
+    float GetAnimationDuration(E3DHandle system, int32_t slot);            // 0
+    int32_t SetAnimationTime(E3DHandle system, int32_t slot, float time);  // 0
+    E3DHandle LocateBoneTemplate(StringRef name);
+    bool ProcessAnims(E3DHandle sequence, float dt);  // false
+    void AdjustAnimationSpeed(E3DHandle sequence, float factor);
+    void ResumeNormalAnimSpeed(E3DHandle sequence);
+    float GetAnimSpeedAdjustment(E3DHandle sequence);  // 1.0
+    void SetAnimationLODBias(E3DHandle sequence, float distance);
+    bool SetAnimateOnDraw(E3DHandle sequence, bool on);  // false
+    void SetNeverThrottleAnimation(E3DHandle sequence, bool on);
+    static int32_t GetLocomotionIndex(StringRef name);
+
     // The construction, initialisation and end-of-frame steps in the order
     // they ran; a service of a later family takes its step's place.
     const std::vector<std::string>& GetStepLog() const { return steps_; }
@@ -181,6 +304,11 @@ private:
     std::unique_ptr<MeshFactory> meshes_;
     std::unique_ptr<LODCurveFactory> curves_;
     std::unique_ptr<AnimationPackageFactory> packages_;
+    std::unique_ptr<MeshSequenceFactory> sequences_;
+    // Mesh systems built in code are the facade's until released.
+    std::vector<std::unique_ptr<MeshSystem>> builtMeshSystems_;
+    // Animation-system handle records: each holds one system's address.
+    std::vector<std::unique_ptr<EngineHandle>> animationHandles_;
     std::unique_ptr<UberMeshManager> uberManager_;
     std::vector<std::unique_ptr<UberMesh>> uberMeshes_;
     UberMesh* mainUber_ = nullptr;

@@ -109,6 +109,21 @@ inline void ReleaseInfluence(MeshSequence& sequence, AnimationInfluence* influen
     sequence.ReturnControl(influence);
 }
 
+// Mesh systems and bones: other callers' names for the facade's operations.
+// GetBonePos and GetBoneRot are the checked forms, not the fast twins.
+inline bool UnloadMeshSystem(Engine3d& engine, StringRef name) {
+    return engine.ReleaseMeshSystemByName(name);
+}
+inline int32_t FindBoneIndex(Engine3d& engine, StringRef system, StringRef bone) {
+    return engine.FindMeshSystemBoneIndex(system, bone);
+}
+inline bool GetBonePos(Engine3d& engine, E3DHandle sequence, int32_t bone, Vector3d& out) {
+    return engine.GetBonePos(sequence, bone, out);
+}
+inline bool GetBoneRot(Engine3d& engine, E3DHandle sequence, int32_t bone, int32_t out[3]) {
+    return engine.GetBoneRot(sequence, bone, out);
+}
+
 // Geometry search: the sphere-pack code's names for the radius search and the
 // ray test against an upright cylinder.
 inline int32_t KdTreeSearch(const SpherePackTree& tree, uint32_t mask, const Vector3d& point,

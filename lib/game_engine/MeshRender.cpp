@@ -64,7 +64,11 @@ MeshRender::MeshRender(RenderCore* core)
       lateBuckets_(std::make_unique<std::array<RenderBucket*, kTouchedBuckets>>()) {}
 
 MeshRender::~MeshRender() {
-    // Materials outlive the queue: none may keep a bucket pointing into it.
+    DropQueuedMaterials();
+}
+
+void MeshRender::DropQueuedMaterials() {
+    // No material may keep a bucket pointing into the queue.
     for (int32_t m = 0; m < materialCount_; ++m) {
         (*materials_)[size_t(m)]->bucketHead = nullptr;
         (*materials_)[size_t(m)]->bucketFrame = -1;
@@ -75,6 +79,10 @@ MeshRender::~MeshRender() {
     for (int32_t i = 0; i < lateBucketCount_; ++i) {
         (*lateBuckets_)[size_t(i)]->onLateList = false;
     }
+    materialCount_ = 0;
+    bucketCount_ = 0;
+    touchedCount_ = 0;
+    lateBucketCount_ = 0;
 }
 
 void MeshRender::BeginFrame() {

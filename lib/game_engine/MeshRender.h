@@ -67,6 +67,8 @@ public:
     void RegisterTriangleBatch(TriangleBatch* batch);
     void FlushTriangleBatches();
     void FlushMeshQueues() override;
+    // Forgets the queued buckets without drawing them (before the materials go).
+    void DropQueuedMaterials();
     void FlushLateMeshQueue() override;
     // A transform / override state that stays put until the queues are
     // drawn; the queues are drawn first when every slot is still in use.

@@ -80,12 +80,12 @@ public:
     uint32_t GetHandleWord(E3DHandle handle) override;
     void* GetHandleRecord(E3DHandle handle) override;
     void GetCameraPosition(Vector3d&) override {}
-    bool FastSetRot(E3DHandle, int, float, float, float) override { return false; }
-    bool FastSetPos(E3DHandle, int, const Vector3d&) override { return false; }
+    bool FastSetRot(E3DHandle sequence, int bone, float x, float y, float z) override;
+    bool FastSetPos(E3DHandle sequence, int bone, const Vector3d& position) override;
     void FastSetSpherePackPos(E3DHandle, const Vector3d&) override {}
-    bool FastGetBonePos(E3DHandle, int, Vector3d&) override { return false; }
-    bool FastGetBoneRot(E3DHandle, int, Vector3d&) override { return false; }
-    bool FastGetBoneQuat(E3DHandle, int, Quaternion&) override { return false; }
+    bool FastGetBonePos(E3DHandle sequence, int bone, Vector3d& out) override;
+    bool FastGetBoneRot(E3DHandle sequence, int bone, Vector3d& out) override;
+    bool FastGetBoneQuat(E3DHandle sequence, int bone, Quaternion& out) override;
     uint32_t GetHandleWord2(E3DHandle handle) override;
 
     // Mesh queues.  See-through drawing is bracketed by the translucent pass:

@@ -15,8 +15,8 @@
 #include "game_engine/Engine3dLog.h"
 #include "game_engine/MaterialFactory.h"
 #include "game_engine/MeshFactory.h"
-#include "game_engine/MeshSystem.h"
 #include "game_engine/MeshRender.h"
+#include "game_engine/MeshSystem.h"
 #include "game_engine/MyThunk.h"
 #include "game_engine/PerformanceMonitor.h"
 #include "game_engine/PrefetchQueue.h"
@@ -204,10 +204,10 @@ TEST_F(Engine3dTest, InitializeReadsTheAddendaAndMakesTheMeshFactory) {
     MeshSystem* box = engine->GetMeshFactory()->LocateMeshSystem(InternName("box"));
     ASSERT_NE(box, nullptr);
     EXPECT_STREQ(box->name.c_str(), "crate_a");
-    const std::vector<std::string> tail(engine->GetStepLog().end() - 5, engine->GetStepLog().end());
-    EXPECT_EQ(tail,
-              (std::vector<std::string>{"AddendumFactory", "LODCurveFactory",
-                                        "AnimationPackageFactory", "MeshFactory", "Startup"}));
+    const std::vector<std::string> tail(engine->GetStepLog().end() - 6, engine->GetStepLog().end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"AddendumFactory", "LODCurveFactory",
+                                              "AnimationPackageFactory", "MeshFactory",
+                                              "MeshSequenceFactory", "Startup"}));
     engine->Shutdown();
 }
 

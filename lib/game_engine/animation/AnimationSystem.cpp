@@ -42,6 +42,9 @@ AnimationSystem::AnimationSystem(MeshSequence& sequence, AnimationPackageFactory
 }
 
 AnimationSystem::~AnimationSystem() {
+    if (handle_ != nullptr) {
+        handle_->Release();
+    }
     // Nothing that outlives the system may call back into it: the one-shot
     // and the overlay go now, the loop fades out ownerless.
     ReleaseOneShotNow();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/StringRef.h"
+#include "game_engine/EngineHandle.h"
 #include "game_engine/animation/MeshControl.h"
 
 namespace engine3d {
@@ -80,6 +81,12 @@ public:
     float GetAnimationDuration(StringRef name) const;
     float GetAnimationDuration(int32_t slot) const;
     bool ComputeRefPose(int32_t x, int32_t y);
+    // Drops the queued transitions, so the next trigger starts at once.
+    void DropQueuedTransitions() { queue_.clear(); }
+    // The facade's handle record for this system: emptied when it goes.
+    void SetHandle(EngineHandle* handle) { handle_ = handle; }
+    EngineHandle* GetHandle() const { return handle_; }
+    MeshSequence& GetSequence() const { return sequence_; }
 
     void ControllerGone(MeshControl* control) override;
     void ControllerCycle(MeshControl* control, bool full) override;
@@ -139,6 +146,7 @@ private:
     bool influence_ = false;
     int32_t ringPosition_ = 0;
     std::array<Trigger, kTriggerRing> ring_{};
+    EngineHandle* handle_ = nullptr;
 };
 
 }  // namespace engine3d

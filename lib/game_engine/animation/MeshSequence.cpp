@@ -7,19 +7,28 @@
 #include "game_engine/CustomMaterial.h"
 #include "game_engine/animation/AnimationSystem.h"
 #include "game_engine/animation/MeshControl.h"
+#include "game_engine/sequence/InfluencePool.h"
 
 namespace engine3d {
 
-MeshSequence::MeshSequence(StringRef name) : name_(name) {}
+MeshSequence::MeshSequence(StringRef name) : name_(name) {
+    handle_.Install(this, HandleTag::MeshSequence);
+}
 
 MeshSequence::~MeshSequence() {
+    handle_.Release();
     // Systems first: they release their controls into this sequence.
     systems_.clear();
-    for (MeshControl& c : controls_) {
-        if (c.Has(MeshControl::kBound)) {
-            c.SetOwner(nullptr);
-            c.Release();
+    const std::vector<MeshControl*> left = influences_;
+    for (MeshControl* c : left) {
+        if (c->Has(MeshControl::kBound)) {
+            c->SetOwner(nullptr);
+            c->Release();
         }
+    }
+    // Whatever a release did not hand back goes back now.
+    while (!influences_.empty()) {
+        ReturnControl(influences_.back());
     }
     if (parent_ != nullptr) {
         parent_->DetachChild(this);
@@ -29,12 +38,12 @@ MeshSequence::~MeshSequence() {
     }
 }
 
-void MeshSequence::SetBones(const std::vector<StringRef>& names) {
-    bones_.clear();
-    bones_.resize(names.size());
-    for (size_t i = 0; i < names.size(); ++i) {
-        bones_[i].name = names[i];
+InfluencePool& MeshSequence::GetInfluencePool() {
+    if (pool_ == nullptr) {
+        ownPool_ = std::make_unique<InfluencePool>();
+        pool_ = ownPool_.get();
     }
+    return *pool_;
 }
 
 int32_t MeshSequence::GetBoneIndex(StringRef name) const {
@@ -48,20 +57,16 @@ int32_t MeshSequence::GetBoneIndex(StringRef name) const {
 
 MeshControl* MeshSequence::CreateControl(StringRef animation, E3D_ControllerGone* owner,
                                          const BoneTemplate* boneTemplate) {
-    MeshControl* control;
-    if (!freeControls_.empty()) {
-        control = freeControls_.back();
-        freeControls_.pop_back();
-    } else if (controls_.size() < size_t(kControlPoolLimit)) {
-        control = &controls_.emplace_back();
-    } else {
+    MeshControl* control = GetInfluencePool().Take();
+    if (control == nullptr) {
         return nullptr;
     }
-    control->Reset();
+    influences_.push_back(control);
     if (!control->Bind(animation, this, owner, boneTemplate)) {
         // The owner never saw this control; it is not told of its end.
         control->SetOwner(nullptr);
         control->Release();
+        ReturnControl(control);
         return nullptr;
     }
     return control;
@@ -70,7 +75,12 @@ MeshControl* MeshSequence::CreateControl(StringRef animation, E3D_ControllerGone
 void MeshSequence::ReturnControl(MeshControl* control) {
     done_.erase(std::remove(done_.begin(), done_.end(), control), done_.end());
     control->FreeResources();
-    freeControls_.push_back(control);
+    auto it = std::find(influences_.begin(), influences_.end(), control);
+    if (it == influences_.end()) {
+        return;
+    }
+    influences_.erase(it);
+    GetInfluencePool().Give(control);
 }
 
 bool MeshSequence::AttachControl(MeshControl* control) {
@@ -152,6 +162,7 @@ void MeshSequence::ApplyPose(int32_t index, const BonePose& pose, float weight) 
         bone.pose = pose;
         bone.stamp = poseStamp_;
         bone.changed = true;
+        bone.flags |= MeshPose::kSampled | MeshPose::kSampledThisPass;
         return;
     }
     const float a = weight, b = 1.0f - weight;

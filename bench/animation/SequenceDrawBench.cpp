@@ -1,0 +1,213 @@
+// 500 model instances of a three-bone rigid model drawn for one frame each
+// iteration: half near the eye (every frame animated), half far (stepped in
+// whole 0.04 s steps), with the level of detail chosen from a curve, the
+// bones refreshed and the meshes queued, then the frame ended on the
+// recording device.  Beside it the plain loop one would write for the same
+// work: a distance test, a level from a threshold list, three matrices
+// chained per instance, and an entry pushed to a draw list.
+#include "SequenceDrawBench.h"
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "core/DataBaseManager.h"
+#include "core/Matrix.h"
+#include "game_engine/AnimationPackageFactory.h"
+#include "game_engine/E3D_FileServices.h"
+#include "game_engine/Engine3d.h"
+#include "game_engine/LODCurveFactory.h"
+#include "game_engine/RenderCore.h"
+#include "game_engine/animation/MeshSequence.h"
+#include "game_engine/sequence/MeshSequenceFactory.h"
+#include "meshchunkwriter/MeshFileWriter.h"
+#include "platform/device/RecordingDirect3D.h"
+
+namespace sequencebench {
+namespace {
+
+namespace dev = platform::device;
+constexpr int kInstances = 500;
+constexpr float kFrame = 1.0f / 60.0f;
+
+class App : public engine3d::E3D_RenderApp {
+public:
+    bool Startup(int) override { return true; }
+    void Shutdown() override {}
+    bool Frame() override { return true; }
+    void OnDeviceRestored() override {}
+};
+
+MeshFileBone Bone(const char* name, int32_t parent, float z) {
+    MeshFileBone b;
+    b.name = name;
+    b.parent = parent;
+    b.position = {0, 0, z};
+    return b;
+}
+
+MeshFile Model() {
+    MeshFile f;
+    f.name = "walker";
+    f.flags |= MeshFile::kSkeletons;
+    MeshFileMesh mesh;
+    mesh.name = "walker_body";
+    MeshFileSection s;
+    s.material = "plain";
+    s.vertexFormat = 1;
+    s.indices = {0, 1, 2};
+    s.vertexCount = 3;
+    for (int i = 0; i < 3; ++i) {
+        AppendLitVertex(s.vertices, float(i), 1, 2, 0xFF00FF00u, 0, 0);
+    }
+    mesh.sections.push_back(std::move(s));
+    f.meshes.push_back(std::move(mesh));
+    MeshFileSkeleton k;
+    k.name = "Bip01";
+    k.bones = {Bone("Bip01", -1, 0), Bone("Bip01_Spine", 0, 1), Bone("Bip01_Head", 1, 1)};
+    k.skins = {{"walker_body", 1}};
+    f.skeletons.push_back(k);
+    return f;
+}
+
+struct Scene {
+    Scene() {
+        folder = std::filesystem::temp_directory_path() / "korvane_sequence_bench";
+        std::filesystem::create_directories(folder / "Models");
+        const std::vector<uint8_t> bytes = BuildMeshFile(Model());
+        FILE* out = std::fopen((folder / "Models" / "walker.msh").c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), out);
+        std::fclose(out);
+        DataBaseManager::CreateInstance(folder.string()).allowLooseReads = true;
+        DataBaseManager::GetInstance().AddPath("Models");
+        engine = std::make_unique<engine3d::Engine3d>(
+            files, std::array<int32_t, 6>{64, 256, 256, 32, 32, 8}, nullptr,
+            engine3d::EngineFolders{folder.string(), folder.string()});
+        dev::PresentParameters params;
+        params.backBufferWidth = 1024;
+        params.backBufferHeight = 768;
+        params.backBufferFormat = dev::fmt::kX8R8G8B8;
+        params.windowed = true;
+        (void)d3d.CreateDevice(0, dev::DeviceType::kHal, nullptr,
+                               dev::create::kMixedVertexProcessing, params, device);
+        engine3d::RenderCore& core = engine->GetRenderCore();
+        core.SetDevice(device.get());
+        core.SetCamera(0, 0, 0, 0, 0, 1, 0, 1, 0);
+        core.SetProjection(1.5707964f, 0.75f, 1.0f, 1000.0f);
+        engine->SetRenderApp(&app);
+        (void)engine->Initialize();
+        const char* begin[] = {"lod_begin", "walker"};
+        engine->GetLODCurveFactory()->HandleToken(0, 2, begin);
+        const char* curve[] = {"lod_curve", "10", "40"};
+        engine->GetLODCurveFactory()->HandleToken(1, 3, curve);
+        const char* package[] = {"ap_begin", "moves"};
+        engine->GetAnimationPackageFactory()->HandleToken(0, 2, package);
+        engine3d::MeshSequenceFactory& factory = *engine->GetMeshSequenceFactory();
+        for (int i = 0; i < kInstances; ++i) {
+            engine3d::MeshSequence* s = factory.CreateMeshSequence(InternName("walker"));
+            const float d = i % 2 == 0 ? 10.0f : 60.0f;
+            s->SetPos(0, {float(i % 20) - 10.0f, 0, d});
+            (void)s->AttachAnimationSystem(InternName("moves"),
+                                           *engine->GetAnimationPackageFactory());
+            sequences.push_back(s);
+        }
+    }
+    ~Scene() {
+        engine.reset();
+        device.reset();
+        DataBaseManager::DestroyInstance();
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+    std::filesystem::path folder;
+    engine3d::AssetFileServices files;
+    dev::RecordingDirect3D d3d;
+    std::unique_ptr<dev::Device> device;
+    App app;
+    std::unique_ptr<engine3d::Engine3d> engine;
+    std::vector<engine3d::MeshSequence*> sequences;
+};
+
+void BM_SequenceDraw(benchmark::State& state) {
+    static Scene scene;
+    int32_t turn = 0;
+    for (auto _ : state) {
+        const int32_t angles[3] = {0, 0, (turn += 37) & 16383};
+        for (engine3d::MeshSequence* s : scene.sequences) {
+            s->SetRot(1, angles, true);
+            s->RenderMeshSequence({0, 0, 0}, kFrame);
+        }
+        (void)scene.engine->EndScene();
+    }
+    state.SetItemsProcessed(state.iterations() * kInstances);
+}
+
+// The plain form: per instance a level, three chained matrices and an entry.
+struct PlainScene {
+    struct Entry {
+        const Matrix* world;
+        int level;
+    };
+    PlainScene() {
+        for (int i = 0; i < kInstances; ++i) {
+            const float d = i % 2 == 0 ? 10.0f : 60.0f;
+            positions.push_back({float(i % 20) - 10.0f, 0, d});
+            worlds.emplace_back();
+            accumulated.push_back(0);
+        }
+    }
+    void Frame(int32_t turn) {
+        entries.clear();
+        Matrix spin;
+        spin.SetRotationAngles(0, 0, turn & 16383);
+        for (size_t i = 0; i < positions.size(); ++i) {
+            const Vector3d& p = positions[i];
+            const float d2 = p.x * p.x + p.y * p.y + p.z * p.z;
+            const float d = std::sqrt(d2) * 1.5707964f;
+            const int level = d < 10 ? 0 : d < 40 ? 1 : 2;
+            if (d2 > 400.0f) {
+                accumulated[i] += kFrame;
+                if (accumulated[i] > 0.04f) {
+                    accumulated[i] = std::fmod(accumulated[i], 0.04f);
+                }
+            }
+            Matrix root;
+            root.SetIdentity();
+            root.SetTranslation(p);
+            Matrix spine = spin;
+            spine.SetTranslation({0, 0, 1});
+            worlds[i][0] = root;
+            worlds[i][1] = spine * root;
+            Matrix head;
+            head.SetIdentity();
+            head.SetTranslation({0, 0, 1});
+            worlds[i][2] = head * worlds[i][1];
+            entries.push_back({&worlds[i][1], level});
+        }
+    }
+    std::vector<Vector3d> positions;
+    std::vector<std::array<Matrix, 3>> worlds;
+    std::vector<float> accumulated;
+    std::vector<Entry> entries;
+};
+
+void BM_PlainDraw(benchmark::State& state) {
+    static PlainScene scene;
+    int32_t turn = 0;
+    for (auto _ : state) {
+        scene.Frame(turn += 37);
+        benchmark::DoNotOptimize(scene.entries.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kInstances);
+}
+
+}  // namespace
+
+void RegisterSequenceDraw() {
+    benchmark::RegisterBenchmark("BM_SequenceDraw", BM_SequenceDraw);
+    benchmark::RegisterBenchmark("BM_PlainDraw", BM_PlainDraw);
+}
+
+}  // namespace sequencebench

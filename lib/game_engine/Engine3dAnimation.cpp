@@ -1,0 +1,228 @@
+// The facade's animation-system, bone-template and animation-setting operations.
+#include <algorithm>
+#include <cstring>
+
+#include "core/FileLocal.h"
+#include "game_engine/AnimationPackageFactory.h"
+#include "game_engine/BoneTemplateFactory.h"
+#include "game_engine/Engine3d.h"
+#include "game_engine/Validate.h"
+#include "game_engine/animation/AnimationSystem.h"
+#include "game_engine/animation/MeshSequence.h"
+
+namespace engine3d {
+
+namespace {
+namespace FILE_LOCAL {
+
+MeshSequence* AsSequence(E3DHandle h, const char* op) {
+    return Validate::Get<MeshSequence>(h, HandleTag::MeshSequence, op);
+}
+
+AnimationSystem* AsSystem(E3DHandle h, const char* op) {
+    return Validate::Get<AnimationSystem>(h, HandleTag::AnimationSystem, op);
+}
+
+// An optional template: a refused one counts as none.
+const BoneTemplate* AsTemplate(E3DHandle h) {
+    void* out = nullptr;
+    if (!Validate::GetOptional(h, HandleTag::BoneTemplate, "TriggerAnimation", out)) {
+        return nullptr;
+    }
+    return static_cast<const BoneTemplate*>(out);
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+E3DHandle Engine3d::CreateAnimationSystem(E3DHandle handle, StringRef package) {
+    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "CreateAnimationSystem");
+    if (sequence == nullptr || packages_ == nullptr) {
+        return {};
+    }
+    AnimationSystem* system = sequence->AttachAnimationSystem(package, *packages_);
+    if (system == nullptr) {
+        return {};
+    }
+    // Records of systems gone with their sequences are dropped here.
+    std::erase_if(animationHandles_,
+                  [](const std::unique_ptr<EngineHandle>& h) { return h->Record() == nullptr; });
+    auto record = std::make_unique<EngineHandle>();
+    record->Install(system, HandleTag::AnimationSystem);
+    system->SetHandle(record.get());
+    const E3DHandle out = E3DHandle::Of(*record);
+    animationHandles_.push_back(std::move(record));
+    return out;
+}
+
+bool Engine3d::ReleaseAnimationSystem(E3DHandle handle) {
+    if (handle.record != nullptr && handle.record->tag != HandleTag::AnimationSystem) {
+        return false;
+    }
+    AnimationSystem* system = FILE_LOCAL::AsSystem(handle, "ReleaseAnimationSystem");
+    bool released = false;
+    if (system != nullptr) {
+        EngineHandle* record = system->GetHandle();
+        system->SetHandle(nullptr);
+        released = system->GetSequence().RemoveAnimationSystem(system);
+        std::erase_if(animationHandles_, [record](const std::unique_ptr<EngineHandle>& h) {
+            return h.get() == record;
+        });
+    }
+    std::erase_if(animationHandles_,
+                  [](const std::unique_ptr<EngineHandle>& h) { return h->Record() == nullptr; });
+    return released;
+}
+
+int32_t Engine3d::ComputeRefPose(E3DHandle handle, int32_t x, int32_t y) {
+    AnimationSystem* system = FILE_LOCAL::AsSystem(handle, "ComputeRefPose");
+    return system != nullptr && system->ComputeRefPose(x, y) ? 1 : 0;
+}
+
+int32_t Engine3d::ReserveAnimIndex(E3DHandle handle, int32_t count, E3D_AnimationCallback* notify) {
+    AnimationSystem* system = FILE_LOCAL::AsSystem(handle, "ReserveAnimIndex");
+    if (system == nullptr) {
+        return 0;
+    }
+    (void)system->ReserveAnimIndex(count, notify);
+    return 1;
+}
+
+int32_t Engine3d::AnimId(E3DHandle handle, int32_t slot, StringRef name) {
+    AnimationSystem* system = FILE_LOCAL::AsSystem(handle, "AnimId");
+    return system != nullptr && system->AnimId(slot, name) ? 1 : 0;
+}
+
+bool Engine3d::RegisterAudioCallback(E3DHandle handle, E3D_AudioCallback* callback) {
+    AnimationSystem* system = FILE_LOCAL::AsSystem(handle, "RegisterAudioCallback");
+    if (system == nullptr) {
+        return false;
+    }
+    system->RegisterAudioCallback(callback);
+    return true;
+}
+
+int32_t Engine3d::HasTrigger(E3DHandle handle, StringRef name) {
+    AnimationSystem* system = FILE_LOCAL::AsSystem(handle, "HasTrigger");
+    return system != nullptr && system->HasTrigger(name) ? 1 : 0;
+}
+
+bool Engine3d::TriggerAnimation(E3DHandle handle, StringRef name, float mode,
+                                E3DHandle boneTemplate, int32_t& second) {
+    second = 0;
+    AnimationSystem* system = FILE_LOCAL::AsSystem(handle, "TriggerAnimation");
+    if (system == nullptr) {
+        return false;
+    }
+    return system->TriggerAnimation(name, mode, FILE_LOCAL::AsTemplate(boneTemplate));
+}
+
+int32_t Engine3d::TriggerAnimation(E3DHandle handle, int32_t slot, float mode,
+                                   E3DHandle boneTemplate) {
+    AnimationSystem* system = FILE_LOCAL::AsSystem(handle, "TriggerAnimation");
+    if (system == nullptr) {
+        return 0;
+    }
+    return system->TriggerAnimation(slot, mode, FILE_LOCAL::AsTemplate(boneTemplate)) ? 1 : 0;
+}
+
+int32_t Engine3d::TriggerAnimationEndingTransition(E3DHandle handle, StringRef name, float mode,
+                                                   E3DHandle boneTemplate) {
+    AnimationSystem* system = FILE_LOCAL::AsSystem(handle, "TriggerAnimation");
+    if (system == nullptr) {
+        return 0;
+    }
+    system->DropQueuedTransitions();
+    return system->TriggerAnimation(name, mode, FILE_LOCAL::AsTemplate(boneTemplate)) ? 1 : 0;
+}
+
+bool Engine3d::ReleaseAllInfluence(E3DHandle handle, bool forget) {
+    AnimationSystem* system = FILE_LOCAL::AsSystem(handle, "ReleaseAllInfluence");
+    if (system == nullptr) {
+        return false;
+    }
+    system->ReleaseAllInfluence(forget);
+    return true;
+}
+
+float Engine3d::GetAnimationDuration(E3DHandle handle, StringRef name) {
+    AnimationSystem* system = FILE_LOCAL::AsSystem(handle, "GetAnimationDuration");
+    return system != nullptr ? system->GetAnimationDuration(name) : 0.0f;
+}
+
+float Engine3d::GetAnimationDuration(E3DHandle handle, int32_t slot) {
+    AnimationSystem* system = FILE_LOCAL::AsSystem(handle, "GetAnimationDuration");
+    return system != nullptr ? system->GetAnimationDuration(slot) : 0.0f;
+}
+
+int32_t Engine3d::SetAnimationTime(E3DHandle handle, int32_t slot, float time) {
+    AnimationSystem* system = FILE_LOCAL::AsSystem(handle, "SetAnimationTime");
+    return system != nullptr && system->SetAnimationTime(slot, time) ? 1 : 0;
+}
+
+E3DHandle Engine3d::LocateBoneTemplate(StringRef name) {
+    return boneTemplates_->LocateBoneTemplate(name);
+}
+
+bool Engine3d::ProcessAnims(E3DHandle handle, float dt) {
+    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "ProcessAnims");
+    if (sequence == nullptr || sequence->GetAnimationSystemCount() == 0) {
+        return false;
+    }
+    sequence->ProcessAnims(dt);
+    return true;
+}
+
+void Engine3d::AdjustAnimationSpeed(E3DHandle handle, float factor) {
+    if (MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "AdjustAnimationSpeed");
+        sequence != nullptr) {
+        sequence->SetSpeedFactor(factor);
+    }
+}
+
+void Engine3d::ResumeNormalAnimSpeed(E3DHandle handle) {
+    if (MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "ResumeNormalAnimSpeed");
+        sequence != nullptr) {
+        sequence->SetSpeedFactor(1.0f);
+    }
+}
+
+float Engine3d::GetAnimSpeedAdjustment(E3DHandle handle) {
+    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "GetAnimSpeedAdjustment");
+    return sequence != nullptr ? sequence->GetSpeedFactor() : 1.0f;
+}
+
+void Engine3d::SetAnimationLODBias(E3DHandle handle, float distance) {
+    if (MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "SetAnimationLODBias");
+        sequence != nullptr) {
+        sequence->SetAnimationDistance(distance * distance);
+    }
+}
+
+bool Engine3d::SetAnimateOnDraw(E3DHandle handle, bool on) {
+    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "blah");
+    if (sequence == nullptr) {
+        return false;
+    }
+    sequence->SetFlag(MeshSequence::kAnimateWhileDrawing, on);
+    return true;
+}
+
+void Engine3d::SetNeverThrottleAnimation(E3DHandle handle, bool on) {
+    if (MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "SetForceFullRes");
+        sequence != nullptr) {
+        sequence->SetFlag(MeshSequence::kNeverThrottle, on);
+    }
+}
+
+int32_t Engine3d::GetLocomotionIndex(StringRef name) {
+    static const StringRef kNames[3] = {InternName("walk"), InternName("run"), InternName("land")};
+    for (int32_t i = 0; i < 3; ++i) {
+        if (kNames[i] == name) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+}  // namespace engine3d

@@ -1,0 +1,270 @@
+// The facade's model-instance appearance operations.
+#include <algorithm>
+
+#include "core/FileLocal.h"
+#include "game_engine/Engine3d.h"
+#include "game_engine/Material.h"
+#include "game_engine/MaterialFactory.h"
+#include "game_engine/MeshSystem.h"
+#include "game_engine/Validate.h"
+#include "game_engine/animation/MeshSequence.h"
+#include "game_engine/sequence/MeshSequenceBase.h"
+
+namespace engine3d {
+
+namespace {
+namespace FILE_LOCAL {
+
+MeshSequence* AsSequence(E3DHandle h, const char* op) {
+    return Validate::Get<MeshSequence>(h, HandleTag::MeshSequence, op);
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+int32_t Engine3d::SetSkin(E3DHandle handle, StringRef skin, StringRef mode) {
+    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "SetSkin");
+    MeshSequenceBase* base = sequence != nullptr ? sequence->GetBase() : nullptr;
+    if (base == nullptr || base->meshSystem == nullptr) {
+        return 0;
+    }
+    return base->meshSystem->SwapSkin(*sequence->GetCustomMaterial(true), skin, "skin", mode) ? 1
+                                                                                              : 0;
+}
+
+int32_t Engine3d::ShowMaterial(E3DHandle handle, StringRef material, int32_t) {
+    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "ShowMaterial");
+    if (sequence == nullptr) {
+        return 0;
+    }
+    sequence->ShowMaterial(materials_->LocateMaterial(material));
+    return 1;
+}
+
+int32_t Engine3d::HideMaterial(E3DHandle handle, StringRef material, int32_t) {
+    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "HideMaterial");
+    if (sequence == nullptr) {
+        return 0;
+    }
+    sequence->HideMaterial(materials_->LocateMaterial(material));
+    return 1;
+}
+
+int32_t Engine3d::SetSwapPackage(E3DHandle handle, StringRef package, StringRef value) {
+    // The mesh-system form shares the name: the handle's kind tells them apart.
+    if (handle.record != nullptr && handle.record->tag == HandleTag::MeshSystem) {
+        MeshSystem* system =
+            Validate::Get<MeshSystem>(handle, HandleTag::MeshSystem, "SetSwapPackage");
+        return system != nullptr && system->SetSwapPackage(package, value) ? 1 : 0;
+    }
+    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "SetSwapPackage");
+    return sequence != nullptr && sequence->SetSwapPackage(package, value) ? 1 : 0;
+}
+
+bool Engine3d::RemoveMaterial(E3DHandle handle, StringRef name) {
+    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "RemoveMaterial");
+    if (sequence == nullptr) {
+        return false;
+    }
+    (void)sequence->RemoveMaterial(name);
+    return true;
+}
+
+bool Engine3d::SwapMaterial(E3DHandle handle, StringRef from, StringRef to, StringRef value) {
+    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "SwapMaterial");
+    if (sequence == nullptr) {
+        return false;
+    }
+    sequence->SwapMaterial(from, to, value);
+    return true;
+}
+
+int32_t Engine3d::SetSpeedRollUV(E3DHandle handle, E3DHandle material, float u, float v) {
+    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "SetSpeedRollUV");
+    Material* m = Validate::Get<Material>(material, HandleTag::Material, "SetSpeedRollUV");
+    if (sequence == nullptr || m == nullptr) {
+        return 0;
+    }
+    return sequence->SetSpeedRollUV(m, u, v) ? 1 : 0;
+}
+
+int32_t Engine3d::SetSpeedRotateUV(E3DHandle handle, E3DHandle material, float speed) {
+    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "SetSpeedRotateUV");
+    Material* m = Validate::Get<Material>(material, HandleTag::Material, "SetSpeedRotateUV");
+    if (sequence == nullptr || m == nullptr) {
+        return 0;
+    }
+    return sequence->SetSpeedRotateUV(m, speed) ? 1 : 0;
+}
+
+int32_t Engine3d::SetAlpha(E3DHandle handle, int32_t alpha, int32_t fadeA, int32_t fadeB,
+                           bool children) {
+    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "SetAlpha");
+    if (sequence == nullptr) {
+        return 0;
+    }
+    sequence->SetAlpha(alpha, fadeA, fadeB, children);
+    return 1;
+}
+
+bool Engine3d::SetFirstPassState(E3DHandle handle, bool on, bool children) {
+    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "SetFirstPassState");
+    if (sequence == nullptr) {
+        return false;
+    }
+    sequence->SetFirstPassState(on, children);
+    return true;
+}
+
+bool Engine3d::SetTfactor(E3DHandle handle, uint32_t colour, bool children) {
+    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "SetTfactor");
+    if (sequence == nullptr) {
+        return false;
+    }
+    sequence->SetSecondPassColour(colour, children);
+    return true;
+}
+
+bool Engine3d::SetSecondPassMaterial(E3DHandle handle, StringRef material, bool children) {
+    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "SetSecondPassMaterial");
+    // An unknown name is no material: nothing changes.
+    if (sequence == nullptr || material.IsNull() || !materials_->MaterialExists(material)) {
+        return false;
+    }
+    sequence->SetSecondPass(materials_->LocateMaterial(material), children);
+    return true;
+}
+
+bool Engine3d::RemoveSecondPassMaterial(E3DHandle handle, bool children) {
+    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "RemoveSecondPassMaterial");
+    if (sequence == nullptr) {
+        return false;
+    }
+    sequence->RemoveSecondPass(children);
+    return true;
+}
+
+int32_t Engine3d::SurfaceEffectAlphaChange(E3DHandle handle, int32_t target, float speed,
+                                           int32_t fadeA, int32_t fadeB, bool children) {
+    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "SurfaceEffectAlphaChange");
+    if (sequence == nullptr) {
+        return 255;
+    }
+    return sequence->StartAlphaChange(target, speed, fadeA, fadeB, children);
+}
+
+bool Engine3d::SurfaceEffectSecondPassChange(E3DHandle handle, StringRef material, uint32_t colour,
+                                             float fadeIn, float hold, float fadeOut,
+                                             bool children) {
+    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "SurfaceEffectSecondPassChange");
+    if (sequence == nullptr || material.IsNull() || !materials_->MaterialExists(material)) {
+        return false;
+    }
+    sequence->StartSecondPass(materials_->LocateMaterial(material), colour, fadeIn, hold, fadeOut,
+                              children);
+    return true;
+}
+
+bool Engine3d::CancelSurfaceEffects(E3DHandle handle, bool children) {
+    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "CancelSurfaceEffects");
+    if (sequence == nullptr) {
+        return false;
+    }
+    sequence->CancelSurfaceEffects(children);
+    return true;
+}
+
+bool Engine3d::SetShadowState(E3DHandle handle, bool on) {
+    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "SetShadowState");
+    return sequence != nullptr && sequence->SetShadowState(on);
+}
+
+bool Engine3d::SetCustomYonState(E3DHandle handle, bool on, float distance) {
+    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "SetCustomYonState");
+    if (sequence == nullptr) {
+        return false;
+    }
+    sequence->SetCustomYonState(on, distance);
+    return true;
+}
+
+bool Engine3d::SetFogState(E3DHandle handle, bool on) {
+    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "SetFogState");
+    if (sequence == nullptr) {
+        return false;
+    }
+    sequence->SetFogState(on);
+    return true;
+}
+
+bool Engine3d::SetOutside(E3DHandle handle, bool outside) {
+    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "SetOutside");
+    if (sequence == nullptr) {
+        return false;
+    }
+    sequence->SetOutside(outside);
+    return true;
+}
+
+bool Engine3d::SetLightModulation(E3DHandle handle, float, float, float) {
+    return FILE_LOCAL::AsSequence(handle, "SetLightModulation") != nullptr;
+}
+
+bool Engine3d::ClearLightModulation(E3DHandle handle) {
+    return FILE_LOCAL::AsSequence(handle, "ClearLightModulation") != nullptr;
+}
+
+int32_t Engine3d::FadeOutDecals(E3DHandle handle, float time) {
+    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "FadeOutDecals");
+    return sequence != nullptr && sequence->FadeOutDecals(time) ? 1 : 0;
+}
+
+bool Engine3d::ReleaseDecals(E3DHandle handle) {
+    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "ReleaseDecals");
+    if (sequence == nullptr) {
+        return false;
+    }
+    sequence->ReleaseDecals();
+    return true;
+}
+
+void Engine3d::SetRaytraceStatus(E3DHandle handle, bool on) {
+    if (MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "SetRaytraceStatus");
+        sequence != nullptr) {
+        sequence->SetFlag(MeshSequence::kNoRaytrace, !on);
+    }
+}
+
+void Engine3d::SetForceFullRes(E3DHandle handle, bool on) {
+    if (MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "SetForceFullRes");
+        sequence != nullptr) {
+        sequence->SetFlag(MeshSequence::kFullResolution, on);
+    }
+}
+
+void Engine3d::CullMeshRaytracing(E3DHandle handle, bool on) {
+    if (MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "CullMeshRaytracing");
+        sequence != nullptr) {
+        sequence->CullMeshRaytracing(on);
+    }
+}
+
+void Engine3d::CullMeshRendering(E3DHandle handle, bool on) {
+    if (MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "CullMeshRendering");
+        sequence != nullptr) {
+        sequence->CullMeshRendering(on);
+    }
+}
+
+int32_t Engine3d::GetCurrentLOD(E3DHandle handle) {
+    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "GetCurrentLOD");
+    if (sequence == nullptr) {
+        return 100;
+    }
+    // Level 0 is full detail: each further level of the model takes its share.
+    const MeshSequenceBase* base = sequence->GetBase();
+    const int32_t levels = base != nullptr ? std::max(base->levelCount, 1) : 1;
+    return 100 - sequence->GetCurrentLevel() * 100 / levels;
+}
+
+}  // namespace engine3d

@@ -1,0 +1,532 @@
+// The facade's mesh-system, model-instance and bone operations.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "core/FileLocal.h"
+#include "core/Log.h"
+#include "core/Matrix.h"
+#include "game_engine/Engine3d.h"
+#include "game_engine/Engine3dLog.h"
+#include "game_engine/Material.h"
+#include "game_engine/MaterialFactory.h"
+#include "game_engine/MeshFactory.h"
+#include "game_engine/MeshRender.h"
+#include "game_engine/MeshSystem.h"
+#include "game_engine/MyThunk.h"
+#include "game_engine/RenderCore.h"
+#include "game_engine/Validate.h"
+#include "game_engine/animation/MeshSequence.h"
+#include "game_engine/sequence/MeshSequenceFactory.h"
+#include "platform/os/File.h"
+
+namespace engine3d {
+
+namespace {
+namespace FILE_LOCAL {
+
+MeshSystem* AsSystem(E3DHandle h, const char* op) {
+    return Validate::Get<MeshSystem>(h, HandleTag::MeshSystem, op);
+}
+
+MeshSequence* AsSequence(E3DHandle h, const char* op) {
+    return Validate::Get<MeshSequence>(h, HandleTag::MeshSequence, op);
+}
+
+int32_t ToAngleUnits(float radians) {
+    return int32_t(std::lrint(radians * Engine3d::kUnitsPerRadian));
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+E3DHandle Engine3d::LoadMeshSystem(StringRef name, bool& loaded) {
+    loaded = false;
+    if (meshes_ == nullptr || name.IsNull() || std::strcmp(name.c_str(), "null") == 0) {
+        return {};
+    }
+    MeshSystem* system = meshes_->LocateMeshSystem(name, loaded);
+    if (system == nullptr) {
+        return {};
+    }
+    if (system->loadMode == MeshLoadMode::Placeholder) {
+        loaded = false;
+    }
+    return E3DHandle::Of(system->handle);
+}
+
+E3DHandle Engine3d::CreateEmptyMeshSystem(StringRef name, bool withPortals) {
+    if (meshes_ == nullptr) {
+        return {};
+    }
+    std::unique_ptr<MeshSystem> system = meshes_->CreateEmptyMeshSystem(name, withPortals);
+    if (system == nullptr) {
+        return {};
+    }
+    const E3DHandle handle = E3DHandle::Of(system->handle);
+    builtMeshSystems_.push_back(std::move(system));
+    return handle;
+}
+
+bool Engine3d::ReleaseMeshSystemByName(StringRef name) {
+    return meshes_ != nullptr && meshes_->ReleaseMeshSystemByName(name);
+}
+
+bool Engine3d::ReleaseMeshSystem(E3DHandle handle) {
+    MeshSystem* system = FILE_LOCAL::AsSystem(handle, "ReleaseMeshSystem");
+    if (system == nullptr || meshes_ == nullptr) {
+        return false;
+    }
+    for (auto it = builtMeshSystems_.begin(); it != builtMeshSystems_.end(); ++it) {
+        if (it->get() == system) {
+            std::unique_ptr<MeshSystem> owned = std::move(*it);
+            builtMeshSystems_.erase(it);
+            return meshes_->ReleaseMeshSystem(std::move(owned));
+        }
+    }
+    // A cached mesh system is released by name.
+    return false;
+}
+
+bool Engine3d::RenderMeshSystem(E3DHandle handle, const Matrix* world, const Vector3d&) {
+    MeshSystem* system = FILE_LOCAL::AsSystem(handle, "RenderMeshSystem");
+    if (system == nullptr) {
+        return false;
+    }
+    system->Render(world, nullptr);
+    return true;
+}
+
+bool Engine3d::GetMeshSystemBound(E3DHandle handle, Vector3d& low, Vector3d& high) {
+    MeshSystem* system = FILE_LOCAL::AsSystem(handle, "GetMeshSystemBound");
+    if (system == nullptr) {
+        return false;
+    }
+    low = {system->bounds.min[0], system->bounds.min[1], system->bounds.min[2]};
+    high = {system->bounds.max[0], system->bounds.max[1], system->bounds.max[2]};
+    return true;
+}
+
+bool Engine3d::MapFixup(E3DHandle handle, float& x, float& y) {
+    x = y = 0.0f;
+    MeshSystem* system = FILE_LOCAL::AsSystem(handle, "MapFixup");
+    return system != nullptr && system->GetOrigin(x, y);
+}
+
+const uint8_t* Engine3d::GetUserData(E3DHandle handle, uint32_t& size) {
+    size = 0;
+    MeshSystem* system = FILE_LOCAL::AsSystem(handle, "GetUserData");
+    return system != nullptr ? system->GetUserData(size) : nullptr;
+}
+
+bool Engine3d::AddQuickTri(E3DHandle handle, E3DHandle material, int32_t format,
+                           const void* const vertices[3]) {
+    MeshSystem* system = FILE_LOCAL::AsSystem(handle, "AddQuickTri");
+    Material* m = Validate::Get<Material>(material, HandleTag::Material, "AddQuickTri");
+    if (system == nullptr || m == nullptr) {
+        return false;
+    }
+    return system->AddQuickTri(m->name, format, vertices);
+}
+
+void Engine3d::RemoveMeshSectionsByMaterial(E3DHandle handle, E3DHandle material) {
+    MeshSystem* system = FILE_LOCAL::AsSystem(handle, "RemoveMeshSectionsByMaterial");
+    Material* m =
+        Validate::Get<Material>(material, HandleTag::Material, "RemoveMeshSectionsByMaterial");
+    if (system != nullptr && m != nullptr) {
+        system->RemoveMeshSectionsByMaterial(m);
+    }
+}
+
+void Engine3d::RemoveMeshSectionsByMaterial(E3DHandle handle, StringRef material) {
+    MeshSystem* system = FILE_LOCAL::AsSystem(handle, "RemoveMeshSectionsByMaterial");
+    if (system != nullptr && !material.IsNull()) {
+        system->RemoveMeshSectionsByMaterial(materials_->LocateMaterial(material));
+    }
+}
+
+int32_t Engine3d::FindMeshSystemBoneIndex(StringRef systemName, StringRef bone) {
+    MeshSystem* system = meshes_ != nullptr ? meshes_->LocateMeshSystem(systemName) : nullptr;
+    if (system == nullptr || system->skeletons.empty()) {
+        return -1;
+    }
+    const Skeleton& skeleton = *system->skeletons.begin()->second;
+    for (size_t i = 0; i < skeleton.bones.size(); ++i) {
+        if (skeleton.bones[i].name == bone) {
+            return int32_t(i);
+        }
+    }
+    return -1;
+}
+
+void Engine3d::AddKnownMeshName(StringRef name) {
+    if (meshes_ != nullptr) {
+        meshes_->AddKnownName(name);
+    }
+}
+
+E3DHandle Engine3d::CreateMeshSequence(StringRef name) {
+    if (sequences_ == nullptr || name.IsNull()) {
+        return {};
+    }
+    // A model name becomes a file name: one from outside must stay a plain name.
+    if (!platform::os::IsSafeContentName(name.c_str())) {
+        klog::Warning("Engine3d", "CreateMeshSequence", "refused model name \"%s\"", name.c_str());
+        return {};
+    }
+    MeshSequence* sequence = sequences_->CreateMeshSequence(name);
+    return sequence != nullptr ? sequence->GetHandle() : E3DHandle{};
+}
+
+bool Engine3d::ReleaseMeshSequence(E3DHandle handle) {
+    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "ReleaseMeshSequence");
+    if (sequence == nullptr) {
+        return false;
+    }
+    sequences_->ReleaseMeshSequence(sequence);
+    return true;
+}
+
+bool Engine3d::RenderMeshSequence(E3DHandle handle, float dt, const Vector3d& eye) {
+    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "RenderMeshSequence");
+    if (sequence == nullptr) {
+        return false;
+    }
+    sequence->RenderMeshSequence(eye, dt);
+    return true;
+}
+
+bool Engine3d::AttachSequence(E3DHandle child, E3DHandle parent, StringRef parentBone) {
+    MeshSequence* p = FILE_LOCAL::AsSequence(parent, "AttachSequence: Parent");
+    if (p == nullptr) {
+        return false;
+    }
+    MeshSequence* c = FILE_LOCAL::AsSequence(child, "AttachSequence: child");
+    if (c == nullptr) {
+        return false;
+    }
+    Engine3dLog(
+        "Engine3d::AttachSequence: Attach Sequence: Child: %s (%d) to Parent: %s (%d) "
+        "using ParentBone: %s\n",
+        c->GetName().c_str(), c->GetGuid(), p->GetName().c_str(), p->GetGuid(),
+        parentBone.IsNull() ? "null" : parentBone.c_str());
+    const int32_t zero[3] = {0, 0, 0};
+    c->SetPos(0, {0, 0, 0});
+    c->SetRot(0, zero, true);
+    c->DetachSequence(true);
+    return c->AttachTo(*p, 0, parentBone, false);
+}
+
+bool Engine3d::AttachSequence(E3DHandle child, E3DHandle parent, StringRef parentBone,
+                              StringRef childBone) {
+    MeshSequence* p = FILE_LOCAL::AsSequence(parent, "AttachSequence: Parent");
+    if (p == nullptr) {
+        return false;
+    }
+    MeshSequence* c = FILE_LOCAL::AsSequence(child, "AttachSequence: child");
+    if (c == nullptr) {
+        return false;
+    }
+    return MeshSequence::AttachSequence(*p, *c, parentBone, childBone);
+}
+
+bool Engine3d::DetachSequence(E3DHandle handle) {
+    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "DetachSequence");
+    if (sequence == nullptr) {
+        return false;
+    }
+    sequence->DetachSequence(true);
+    return true;
+}
+
+bool Engine3d::RenderSkeleton(E3DHandle handle, StringRef) {
+    // The debug drawing of bones waits for the render core's debug primitives.
+    return FILE_LOCAL::AsSequence(handle, "RenderSkeleton") != nullptr;
+}
+
+bool Engine3d::IsInViewFrustum(const Vector3d& point, const Vector3d& second) const {
+    float fov = 0, widthScale = 0, nearZ = 0, farZ = 0;
+    core_->GetProjection(fov, widthScale, nearZ, farZ);
+    const Matrix& view = core_->GetViewMatrix();
+    auto outCode = [&](const Vector3d& p) {
+        const Vector3d v = view.TransformPoint(p);
+        uint32_t code = 0;
+        if (v.z < nearZ) {
+            code |= 16;
+        }
+        if (v.z > farZ) {
+            code |= 32;
+        }
+        if (v.y >= v.z) {
+            code |= 4;
+        }
+        if (v.y <= -v.z) {
+            code |= 8;
+        }
+        if (v.x >= v.z) {
+            code |= 1;
+        }
+        if (v.x <= -v.z) {
+            code |= 2;
+        }
+        return code;
+    };
+    const uint32_t first = outCode(point);
+    bool outside = false;
+    if (first != 0) {
+        const uint32_t other = outCode(second);
+        outside = other != 0 && (other & first) != 0;
+    }
+    if (!outside) {
+        return true;
+    }
+    const Vector3d& eye = core_->GetEye();
+    const float dx = point.x - eye.x, dy = point.y - eye.y, dz = point.z - eye.z;
+    return dx * dx + dy * dy + dz * dz < 64.0f;
+}
+
+void Engine3d::SetSequenceLevelFloor(int32_t floor, bool drawFlag) {
+    if (sequences_ != nullptr) {
+        sequences_->levelFloor = floor;
+        sequences_->drawFlag = drawFlag;
+    }
+}
+
+int32_t Engine3d::GetBoneIndex(E3DHandle handle, StringRef bone) {
+    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "GetBoneIndex");
+    return sequence != nullptr ? sequence->GetBoneIndex(bone) : 0;
+}
+
+bool Engine3d::HasBone(E3DHandle handle, StringRef bone) {
+    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "HasBone");
+    return sequence != nullptr && sequence->HasBone(bone);
+}
+
+bool Engine3d::GetBonePos(E3DHandle handle, int32_t bone, Vector3d& out) {
+    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "GetBonePos");
+    const Matrix* world = sequence != nullptr ? sequence->GetBoneWorld(bone) : nullptr;
+    if (world == nullptr) {
+        return false;
+    }
+    out = world->GetTranslation();
+    return true;
+}
+
+bool Engine3d::GetBoneRot(E3DHandle handle, int32_t bone, int32_t out[3]) {
+    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "GetBoneRot");
+    const Matrix* world = sequence != nullptr ? sequence->GetBoneWorld(bone) : nullptr;
+    if (world == nullptr) {
+        return false;
+    }
+    float x = 0, y = 0, z = 0;
+    world->GetEulerAngles(x, y, z);
+    out[0] = FILE_LOCAL::ToAngleUnits(x), out[1] = FILE_LOCAL::ToAngleUnits(y),
+    out[2] = FILE_LOCAL::ToAngleUnits(z);
+    return true;
+}
+
+bool Engine3d::GetBoneQuat(E3DHandle handle, int32_t bone, Quaternion& out) {
+    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "GetBoneQuat");
+    const Matrix* world = sequence != nullptr ? sequence->GetBoneWorld(bone) : nullptr;
+    if (world == nullptr) {
+        return false;
+    }
+    out = MatrixToQuaternion(*world);
+    return true;
+}
+
+Quaternion Engine3d::MatrixToQuaternion(const Matrix& matrix) {
+    const auto& m = matrix.m;
+    float q[3] = {0, 0, 0};
+    float w = 1;
+    const float t = m[0][0] + m[1][1] + m[2][2];
+    if (t > 0.0f) {
+        const float s = std::sqrt(t + 1.0f);
+        w = s / 2;
+        const float f = 0.5f / s;
+        q[0] = (m[1][2] - m[2][1]) * f;
+        q[1] = (m[2][0] - m[0][2]) * f;
+        q[2] = (m[0][1] - m[1][0]) * f;
+    } else {
+        int i = 0;
+        if (m[1][1] > m[0][0]) {
+            i = 1;
+        }
+        if (m[2][2] > m[i][i]) {
+            i = 2;
+        }
+        const int j = (i + 1) % 3, k = (j + 1) % 3;
+        const float s = std::sqrt(std::max(m[i][i] - (m[j][j] + m[k][k]) + 1.0f, 0.0f));
+        q[i] = s / 2;
+        const float f = s != 0.0f ? 0.5f / s : 0.0f;
+        w = (m[j][k] - m[k][j]) * f;
+        q[j] = (m[i][j] + m[j][i]) * f;
+        q[k] = (m[i][k] + m[k][i]) * f;
+    }
+    Quaternion out;
+    out.x = q[0], out.y = q[1], out.z = q[2], out.w = w;
+    return out;
+}
+
+int32_t Engine3d::GetParentOfBone(E3DHandle handle, int32_t bone) {
+    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "GetParentOfBone");
+    return sequence != nullptr ? sequence->GetParentOfBone(bone) : -1;
+}
+
+bool Engine3d::GetSkeletonBonePos(E3DHandle handle, int32_t bone, Vector3d& out) {
+    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "GetSkeletonBonePos");
+    return sequence != nullptr && sequence->GetSkeletonBonePos(bone, out);
+}
+
+bool Engine3d::GetSkeletonBoneQuat(E3DHandle handle, int32_t bone, Quaternion& out) {
+    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "GetSkeletonBoneQuat");
+    return sequence != nullptr && sequence->GetSkeletonBoneQuat(bone, out);
+}
+
+int32_t Engine3d::GetSkeletonBoneCount(E3DHandle handle) {
+    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "GetSkeletonBoneCount");
+    return sequence != nullptr ? sequence->GetBoneCount() : -1;
+}
+
+bool Engine3d::SetPos(E3DHandle handle, int32_t bone, const Vector3d& position) {
+    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "SetPos");
+    // The root of an attached instance is placed by its parent.
+    if (sequence == nullptr || (bone == 0 && sequence->GetParent() != nullptr)) {
+        return false;
+    }
+    sequence->SetPos(bone, position);
+    return true;
+}
+
+bool Engine3d::SetPos(E3DHandle handle, const Vector3d& position) {
+    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "SetPos");
+    if (sequence == nullptr || sequence->GetParent() == nullptr) {
+        return false;
+    }
+    sequence->SetPos(0, position);
+    return true;
+}
+
+bool Engine3d::SetRot(E3DHandle handle, int32_t bone, const int32_t angles[3], int32_t mode) {
+    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "SetRot");
+    if (sequence == nullptr || (bone == 0 && sequence->GetParent() != nullptr)) {
+        return false;
+    }
+    sequence->SetRot(bone, angles, mode != 0);
+    return true;
+}
+
+void Engine3d::SetQuat(E3DHandle handle, int32_t bone, const Quaternion& q, int32_t mode) {
+    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "SetQuat");
+    if (sequence != nullptr && !(bone == 0 && sequence->GetParent() != nullptr)) {
+        sequence->SetQuat(bone, q, mode != 0);
+    }
+}
+
+bool Engine3d::SetPosRot(E3DHandle handle, int32_t bone, const Vector3d& position,
+                         const int32_t angles[3]) {
+    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "SetPosRot");
+    if (sequence == nullptr || (bone == 0 && sequence->GetParent() != nullptr)) {
+        return false;
+    }
+    sequence->SetPosRot(bone, position, angles);
+    return true;
+}
+
+bool Engine3d::SetBoneScale(E3DHandle handle, int32_t bone, float x, float y, float z) {
+    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "SetPosRot");
+    if (sequence == nullptr || (bone == 0 && sequence->GetParent() != nullptr)) {
+        return false;
+    }
+    const float scale[3] = {x, y, z};
+    sequence->SetBoneScale(bone, scale);
+    return true;
+}
+
+bool Engine3d::SetPosRotOffset(E3DHandle handle, int32_t bone, const Vector3d& position,
+                               const int32_t angles[3], const Vector3d& offset) {
+    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "SetPosRot");
+    if (sequence == nullptr || (bone == 0 && sequence->GetParent() != nullptr)) {
+        return false;
+    }
+    sequence->SetPosRotOffset(bone, position, angles, offset);
+    return true;
+}
+
+bool Engine3d::ResetRootNodeTransform(E3DHandle handle) {
+    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "ResetRootNodeTransform");
+    return sequence != nullptr && sequence->ResetRootNodeTransform();
+}
+
+void Engine3d::SuppressAnimRot(E3DHandle handle, int32_t bone) {
+    if (MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "SuppressAnimRot");
+        sequence != nullptr) {
+        sequence->SuppressAnimRot(bone);
+    }
+}
+
+// The unchecked twins: the caller vouches for the handle.
+namespace {
+namespace FILE_LOCAL {
+MeshSequence* Unchecked(E3DHandle h) {
+    return h.record != nullptr && h.record->generation == h.generation &&
+                   h.record->tag == HandleTag::MeshSequence
+               ? static_cast<MeshSequence*>(h.record->object)
+               : nullptr;
+}
+}  // namespace FILE_LOCAL
+}  // namespace
+
+bool MyThunk::FastSetRot(E3DHandle handle, int bone, float x, float y, float z) {
+    MeshSequence* sequence = FILE_LOCAL::Unchecked(handle);
+    if (sequence == nullptr || (bone == 0 && sequence->GetParent() != nullptr)) {
+        return false;
+    }
+    const int32_t angles[3] = {int32_t(x), int32_t(y), int32_t(z)};
+    sequence->SetRot(bone, angles, true);
+    return true;
+}
+
+bool MyThunk::FastSetPos(E3DHandle handle, int bone, const Vector3d& position) {
+    MeshSequence* sequence = FILE_LOCAL::Unchecked(handle);
+    if (sequence == nullptr || (bone == 0 && sequence->GetParent() != nullptr)) {
+        return false;
+    }
+    sequence->SetPos(bone, position);
+    return true;
+}
+
+bool MyThunk::FastGetBonePos(E3DHandle handle, int bone, Vector3d& out) {
+    MeshSequence* sequence = FILE_LOCAL::Unchecked(handle);
+    const Matrix* world = sequence != nullptr ? sequence->GetBoneWorld(bone) : nullptr;
+    if (world == nullptr) {
+        return false;
+    }
+    out = world->GetTranslation();
+    return true;
+}
+
+bool MyThunk::FastGetBoneRot(E3DHandle handle, int bone, Vector3d& out) {
+    MeshSequence* sequence = FILE_LOCAL::Unchecked(handle);
+    const Matrix* world = sequence != nullptr ? sequence->GetBoneWorld(bone) : nullptr;
+    if (world == nullptr) {
+        return false;
+    }
+    float x = 0, y = 0, z = 0;
+    world->GetEulerAngles(x, y, z);
+    out = {float(FILE_LOCAL::ToAngleUnits(x)), float(FILE_LOCAL::ToAngleUnits(y)),
+           float(FILE_LOCAL::ToAngleUnits(z))};
+    return true;
+}
+
+bool MyThunk::FastGetBoneQuat(E3DHandle handle, int bone, Quaternion& out) {
+    MeshSequence* sequence = FILE_LOCAL::Unchecked(handle);
+    const Matrix* world = sequence != nullptr ? sequence->GetBoneWorld(bone) : nullptr;
+    if (world == nullptr) {
+        return false;
+    }
+    out = Engine3d::MatrixToQuaternion(*world);
+    return true;
+}
+
+}  // namespace engine3d

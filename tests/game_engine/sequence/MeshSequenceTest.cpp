@@ -1,0 +1,222 @@
+#include <cmath>
+
+#include "SequenceFixture.h"
+#include "game_engine/CustomMaterial.h"
+#include "game_engine/Material.h"
+#include "game_engine/MaterialFactory.h"
+#include "game_engine/animation/MeshControl.h"
+#include "game_engine/sequence/InfluencePool.h"
+#include "game_engine/sequence/MeshSequenceBase.h"
+
+namespace engine3d::test {
+namespace {
+
+using MeshSequenceTest = SequenceFixture;
+
+TEST_F(MeshSequenceTest, GuidsCountDownAndAModelWithoutDefaultGetsSwap00) {
+    WriteModel(Rigid("soldier"));
+    Start();
+    swaps.packages["soldier/swap00"] = {
+        {InternName("plain"), InternName("camo"), SwapPackageEntry::kSwap}};
+    MeshSequence* first = Make("soldier");
+    MeshSequence* second = Make("soldier");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->GetGuid(), -1);
+    EXPECT_EQ(second->GetGuid(), -2);
+    EXPECT_EQ(first->GetBase(), second->GetBase());  // one base per model
+    EXPECT_EQ(swaps.asked, (std::vector<std::string>{"soldier/default", "soldier/swap00",
+                                                     "soldier/default", "soldier/swap00"}));
+    const CustomMaterial* record = first->GetCustomMaterial(false);
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(record->Swaps().size(), 1u);
+    EXPECT_STREQ(record->Swaps()[0].from->name.c_str(), "plain");
+    EXPECT_STREQ(record->Swaps()[0].to->name.c_str(), "camo");
+    // A model that can't be had gives null, logs nothing and leaves the others.
+    const size_t lines = LogLines().size();
+    EXPECT_EQ(Make("nobody"), nullptr);
+    EXPECT_EQ(LogLines().size(), lines);
+    EXPECT_EQ(factory->GetLiveCount(), 2u);
+    EXPECT_EQ(factory->DebugListing(), "-2\n-1\n");
+}
+
+TEST_F(MeshSequenceTest, SkeletonNamesGiveLevels) {
+    struct Case {
+        const char* name;
+        int32_t level;
+    };
+    const Case cases[] = {{"Bip01", 0},   {"BIP01", 0},      {"bip01", 0},
+                          {"bip0102", 2}, {"body_lod07", 7}, {"skel", 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(MeshSkeleton::LevelOfName(c.name), c.level) << c.name;
+    }
+}
+
+TEST_F(MeshSequenceTest, ALevelTwoBoneMapsToTheLevelZeroBoneOfItsStem) {
+    MeshFile f = Rigid("walker");
+    f.meshes.push_back(OneTriangle("walker_far", "plain"));
+    MeshFileSkeleton far;
+    far.name = "walker02";
+    // "bip01_SPINE02" drops its two digits and matches "Bip01_Spine" in any
+    // case; "null" has no slot; an unmatched name keeps its own index.
+    far.bones = {Bone("Bip0102", -1), Bone("bip01_SPINE02", 0, 1), Bone("null", 0),
+                 Bone("tail07", 0)};
+    far.skins = {{"walker_far", 1}};
+    f.skeletons.push_back(far);
+    MeshFileSkeleton again = far;  // a second skeleton for a taken level is dropped
+    again.name = "other02";
+    f.skeletons.push_back(again);
+    WriteModel(f);
+    Start();
+    MeshSequence* s = Make("walker");
+    ASSERT_NE(s, nullptr);
+    const MeshSequenceBase& base = *s->GetBase();
+    EXPECT_EQ(base.levelCount, 3);
+    ASSERT_NE(base.skeletons[2], nullptr);
+    const MeshSkeleton& two = *base.skeletons[2];
+    EXPECT_EQ(two.boneCount, 4);
+    EXPECT_EQ(two.slots, (std::vector<int32_t>{0, 1, -1, 3}));
+    EXPECT_EQ(two.fromLevel0[1], 1);
+    EXPECT_EQ(two.fromLevel0[2], -1);
+    ASSERT_NE(base.lods[2], nullptr);
+    ASSERT_EQ(base.lods[2]->entries.size(), 1u);
+    EXPECT_EQ(base.lods[2]->entries[0].slot, 1);
+}
+
+TEST_F(MeshSequenceTest, SixtyFourEffectSlotsAndFourScrollingMaterials) {
+    WriteModel(Rigid("soldier"));
+    Start();
+    MeshSequence* s = Make("soldier");
+    ASSERT_NE(s, nullptr);
+    for (int32_t key = 1; key <= MeshSequence::kEffectSlots; ++key) {
+        ASSERT_TRUE(s->AttachEffect(key)) << key;
+    }
+    EXPECT_FALSE(s->AttachEffect(65));
+    EXPECT_TRUE(s->DetachEffect(7));
+    EXPECT_FALSE(s->DetachEffect(7));
+    EXPECT_TRUE(s->AttachEffect(65));
+
+    MaterialFactory& materials = engine->GetMaterialFactory();
+    const char* names[] = {"a", "b", "c", "d", "e"};
+    for (const char* name : names) {
+        EXPECT_TRUE(s->SetSpeedRollUV(materials.LocateMaterial(InternName(name)), 1, 2)) << name;
+    }
+    const CustomUV* uv = s->GetCustomMaterial(false)->uv;
+    ASSERT_NE(uv, nullptr);
+    EXPECT_EQ(uv->scrollCount, 4);
+    EXPECT_STREQ(uv->scrollMaterial[3]->name.c_str(), "d");
+    // An existing entry takes the new speeds.
+    EXPECT_TRUE(s->SetSpeedRollUV(materials.LocateMaterial(InternName("b")), 5, 6));
+    EXPECT_EQ(uv->uSpeed[1], 5.0f);
+    EXPECT_NE(s->GetCustomMaterial(false)->uvFlags & CustomMaterial::kScrollOverride, 0u);
+}
+
+TEST_F(MeshSequenceTest, AFullTurnGivesTheNegatedIdentityAndAnUnchangedRootStaysClean) {
+    WriteModel(Rigid("soldier"));
+    Start();
+    MeshSequence* s = Make("soldier");
+    ASSERT_NE(s, nullptr);
+    const int32_t turn[3] = {16384, 0, 0};
+    s->SetRot(1, turn, true);
+    const Quaternion q = s->GetPose(1)->overrideRotation;
+    EXPECT_NEAR(q.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(q.y, 0.0f, 1e-5f);
+    EXPECT_NEAR(q.z, 0.0f, 1e-5f);
+    EXPECT_NEAR(q.w, -1.0f, 1e-5f);
+
+    s->SetPos(0, {3, 4, 5});
+    s->Refresh();
+    ASSERT_FALSE(s->IsDirty());
+    s->SetPos(0, {3, 4, 5});
+    EXPECT_FALSE(s->IsDirty());
+    s->SetPos(0, {3, 4, 6});
+    EXPECT_TRUE(s->IsDirty());
+    EXPECT_NEAR(s->GetBoneWorld(2)->GetTranslation().z, 8.0f, 1e-5f);
+}
+
+TEST_F(MeshSequenceTest, AnAbsoluteOverrideTurnsTheSampledPositionUnlessSuppressed) {
+    WriteModel(Rigid("soldier"));
+    Start();
+    const int32_t quarter[3] = {0, 0, 4096};
+    BonePose sample;
+    sample.position = {1, 0, 0};
+    struct Case {
+        bool suppress;
+        float x, y;
+    };
+    for (const Case c : {Case{false, 0, 1}, Case{true, 1, 0}}) {
+        MeshSequence* s = Make("soldier");
+        ASSERT_NE(s, nullptr);
+        if (c.suppress) {
+            s->SuppressAnimRot(1);
+        }
+        s->NextPoseStamp();
+        s->ApplyPose(1, sample, 1.0f);
+        s->SetRot(1, quarter, true);
+        // Bone 1 hangs from an identity root.
+        const Vector3d p = s->GetBoneWorld(1)->GetTranslation();
+        EXPECT_NEAR(std::fabs(p.x), c.x, 1e-5f) << c.suppress;
+        EXPECT_NEAR(std::fabs(p.y), c.y, 1e-5f) << c.suppress;
+    }
+}
+
+TEST_F(MeshSequenceTest, SixteenActiveInfluencesFromBlocksOf682) {
+    WriteModel(Rigid("soldier"));
+    Start();
+    MeshSequence* s = Make("soldier");
+    ASSERT_NE(s, nullptr);
+    InfluencePool& pool = factory->GetInfluencePool();
+    EXPECT_EQ(&s->GetInfluencePool(), &pool);  // one pool for the engine
+    std::vector<MeshControl*> taken;
+    for (int i = 0; i < InfluencePool::kBlockSize + 1; ++i) {
+        taken.push_back(pool.Take());
+        ASSERT_NE(taken.back(), nullptr);
+    }
+    EXPECT_EQ(pool.GetBlockCount(), 2u);
+    EXPECT_EQ(pool.GetUsed(), InfluencePool::kBlockSize + 1);
+    for (int i = 0; i < MeshSequence::kMaxActiveControls; ++i) {
+        taken[size_t(i)]->SetLayer(float(i % 3));
+        ASSERT_TRUE(s->AttachControl(taken[size_t(i)])) << i;
+    }
+    EXPECT_FALSE(s->AttachControl(taken[16]));
+    EXPECT_EQ(s->GetActiveCount(), 16);
+    // Ordered by layer, equal layers in arrival order.
+    for (int i = 1; i < 16; ++i) {
+        EXPECT_LE(s->GetActive(i - 1)->GetLayer(), s->GetActive(i)->GetLayer());
+    }
+    EXPECT_EQ(s->GetActive(0), taken[0]);
+    EXPECT_EQ(s->GetActive(1), taken[3]);
+    for (int i = 0; i < 16; ++i) {
+        s->DetachControl(taken[size_t(i)]);
+    }
+    for (MeshControl* c : taken) {
+        pool.Give(c);
+    }
+    EXPECT_EQ(pool.GetUsed(), 0);
+    EXPECT_EQ(pool.GetPeak(), InfluencePool::kBlockSize + 1);
+}
+
+TEST_F(MeshSequenceTest, BlendingTwoEqualRotationsKeepsTheRotation) {
+    WriteModel(Rigid("soldier"));
+    Start();
+    MeshSequence* s = Make("soldier");
+    ASSERT_NE(s, nullptr);
+    BonePose a;
+    a.rotation = MeshSequence::AnglesToQuaternion(std::array<int32_t, 3>{1000, 2000, 3000}.data());
+    a.position = {2, 0, 0};
+    BonePose b = a;
+    b.position = {4, 0, 0};
+    s->NextPoseStamp();
+    s->ApplyPose(1, a, 1.0f);
+    s->ApplyPose(1, b, 0.5f);
+    const BonePose& out = s->GetBone(1).pose;
+    EXPECT_NEAR(out.rotation.x, a.rotation.x, 1e-6f);
+    EXPECT_NEAR(out.rotation.y, a.rotation.y, 1e-6f);
+    EXPECT_NEAR(out.rotation.z, a.rotation.z, 1e-6f);
+    EXPECT_NEAR(out.rotation.w, a.rotation.w, 1e-6f);
+    EXPECT_NEAR(out.position.x, 3.0f, 1e-6f);
+    EXPECT_NE(s->GetPose(1)->flags & MeshPose::kSampled, 0u);
+}
+
+}  // namespace
+}  // namespace engine3d::test

@@ -1,0 +1,287 @@
+#include <cmath>
+#include <functional>
+
+#include "SequenceFixture.h"
+#include "game_engine/CustomMaterial.h"
+#include "game_engine/Engine3dAliases.h"
+#include "game_engine/MaterialFactory.h"
+#include "game_engine/MeshSystem.h"
+#include "game_engine/MyThunk.h"
+#include "game_engine/Validate.h"
+#include "game_engine/animation/AnimationSystem.h"
+
+namespace engine3d::test {
+namespace {
+
+class SequenceFacadeTest : public SequenceFixture {
+protected:
+    SequenceFacadeTest() { Validate::ResetOnceOnlyWarning(); }
+    E3DHandle Instance(const char* model) { return engine->CreateMeshSequence(InternName(model)); }
+    size_t LinesNow() const { return LogLines().size(); }
+    std::vector<std::string> LinesSince(size_t from) const {
+        std::vector<std::string> all = LogLines();
+        return {all.begin() + std::ptrdiff_t(std::min(from, all.size())), all.end()};
+    }
+};
+
+TEST_F(SequenceFacadeTest, NullMeshSystemAndUnknownNames) {
+    WriteModel(Rigid("soldier"));
+    Start();
+    Vector3d low, high;
+    const size_t before = LinesNow();
+    EXPECT_FALSE(engine->GetMeshSystemBound({}, low, high));
+    EXPECT_EQ(LinesSince(before),
+              (std::vector<std::string>{"Validate::Get: Null MeshSystem Pointer Passed to "
+                                        "GetMeshSystemBound"}));
+    EXPECT_FALSE(aliases::UnloadMeshSystem(*engine, InternName("never_loaded")));
+    bool loaded = true;
+    EXPECT_TRUE(engine->LoadMeshSystem(InternName("null"), loaded).IsNull());
+    EXPECT_FALSE(loaded);
+    const E3DHandle system = engine->LoadMeshSystem(InternName("soldier"), loaded);
+    ASSERT_FALSE(system.IsNull());
+    EXPECT_TRUE(loaded);
+    EXPECT_TRUE(engine->GetMeshSystemBound(system, low, high));
+    EXPECT_EQ(high.x, 1.0f);
+    EXPECT_EQ(aliases::FindBoneIndex(*engine, InternName("soldier"), InternName("Bip01_Head")), 2);
+    EXPECT_EQ(aliases::FindBoneIndex(*engine, InternName("soldier"), InternName("tail")), -1);
+    EXPECT_TRUE(aliases::UnloadMeshSystem(*engine, InternName("soldier")));
+    // A name from outside that would leave the content folder is refused.
+    EXPECT_TRUE(Instance("../soldier").IsNull());
+    EXPECT_TRUE(Instance("ghost").IsNull());
+    EXPECT_EQ(factory->GetLiveCount(), 0u);
+}
+
+TEST_F(SequenceFacadeTest, BoneQuaternionsOfIdentityAndHalfTurn) {
+    WriteModel(Rigid("soldier"));
+    Start();
+    const E3DHandle h = Instance("soldier");
+    Quaternion q;
+    ASSERT_TRUE(engine->GetBoneQuat(h, 1, q));
+    EXPECT_NEAR(q.x, 0, 1e-6f);
+    EXPECT_NEAR(q.y, 0, 1e-6f);
+    EXPECT_NEAR(q.z, 0, 1e-6f);
+    EXPECT_NEAR(q.w, 1, 1e-6f);
+    const int32_t half[3] = {0, 0, 8192};
+    ASSERT_TRUE(engine->SetRot(h, 1, half, 1));
+    ASSERT_TRUE(engine->GetBoneQuat(h, 1, q));
+    EXPECT_NEAR(q.w, 0, 1e-5f);
+    EXPECT_NEAR(std::fabs(q.z), 1, 1e-5f);
+    EXPECT_NEAR(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w, 1, 1e-5f);
+    // The checked operation and the unchecked twin agree.
+    Quaternion fast;
+    ASSERT_TRUE(engine->GetThunk()->FastGetBoneQuat(h, 1, fast));
+    EXPECT_EQ(fast.z, q.z);
+    EXPECT_FALSE(engine->GetBoneQuat(h, 3, q));
+    EXPECT_FALSE(engine->GetBoneQuat(h, -1, q));
+    Vector3d p;
+    ASSERT_TRUE(aliases::GetBonePos(*engine, h, 2, p));
+    EXPECT_NEAR(p.z, 2.0f, 1e-6f);
+}
+
+TEST_F(SequenceFacadeTest, AttachedRootsAreRefusedAndARuleTurnsTheParentBone) {
+    WriteModel(Rigid("soldier"));
+    WriteModel(Rigid("rifle"));
+    Start();
+    const char* begin[] = {"ar_begin", "soldier+Bip01_Spine+rifle+Bip01_Head"};
+    engine->GetAttachmentRuleFactory().HandleToken(0, 2, begin);
+    const char* rot[] = {"ar_rot", "1000", "0", "0"};
+    engine->GetAttachmentRuleFactory().HandleToken(1, 4, rot);
+    const E3DHandle parent = Instance("soldier");
+    const E3DHandle child = Instance("rifle");
+    ASSERT_TRUE(
+        engine->AttachSequence(child, parent, InternName("Bip01_Spine"), InternName("Bip01_Head")));
+    auto* soldier = static_cast<MeshSequence*>(parent.record->object);
+    const MeshPose* spine = soldier->GetPose(1);
+    EXPECT_NE(spine->flags & MeshPose::kKeepSampledPosition, 0u);
+    const Quaternion quarter =
+        MeshSequence::AnglesToQuaternion(std::array<int32_t, 3>{0x1000, 0, 0}.data());
+    EXPECT_NEAR(spine->overrideRotation.x, quarter.x, 1e-6f);
+    EXPECT_NEAR(spine->overrideRotation.w, quarter.w, 1e-6f);
+    // The child's head sits on the parent's spine, and the attached form
+    // moves the child along the spine's turned axes.
+    Vector3d head, at;
+    ASSERT_TRUE(engine->GetBonePos(child, 2, head));
+    ASSERT_TRUE(engine->GetBonePos(parent, 1, at));
+    EXPECT_NEAR(head.x, at.x, 1e-4f);
+    EXPECT_NEAR(head.y, at.y, 1e-4f);
+    EXPECT_NEAR(head.z, at.z, 1e-4f);
+    EXPECT_TRUE(engine->SetPos(child, {0, 0, 1}));
+    EXPECT_FALSE(engine->SetPos(parent, {0, 0, 1}));
+    const Vector3d up = soldier->GetBoneWorld(1)->RotateVector({0, 0, 1});
+    ASSERT_TRUE(engine->GetBonePos(child, 2, head));
+    EXPECT_NEAR(head.x, at.x + up.x, 1e-4f);
+    EXPECT_NEAR(head.y, at.y + up.y, 1e-4f);
+    EXPECT_NEAR(head.z, at.z + up.z, 1e-4f);
+    EXPECT_NEAR(std::fabs(up.y), 1.0f, 1e-4f);  // a quarter turn about x
+    // The root of an attached instance is its parent's to place.
+    EXPECT_FALSE(engine->SetPos(child, 0, {1, 2, 3}));
+    EXPECT_TRUE(engine->SetPos(child, 1, {1, 2, 3}));
+    const int32_t angles[3] = {1, 2, 3};
+    EXPECT_FALSE(engine->SetRot(child, 0, angles, 1));
+    // Without a rule the parent bone keeps its animated rotation.
+    const E3DHandle other = Instance("soldier");
+    const E3DHandle hat = Instance("rifle");
+    ASSERT_TRUE(engine->AttachSequence(hat, other, InternName("Bip01_Head"), InternName("Bip01")));
+    EXPECT_EQ(static_cast<MeshSequence*>(other.record->object)->GetPose(2)->flags, 0u);
+    EXPECT_TRUE(engine->DetachSequence(hat));
+    EXPECT_TRUE(engine->SetPos(hat, 0, {1, 2, 3}));
+}
+
+TEST_F(SequenceFacadeTest, APointBehindTheCameraCountsWithinEightUnits) {
+    WriteModel(Rigid("soldier"));
+    Start();
+    // The camera sits at the origin looking down +z.
+    EXPECT_TRUE(engine->IsInViewFrustum({0, 0, -5}, {0, 0, -6}));
+    EXPECT_FALSE(engine->IsInViewFrustum({0, 0, -20}, {0, 0, -21}));
+    EXPECT_TRUE(engine->IsInViewFrustum({0, 0, 20}, {0, 0, 21}));
+}
+
+TEST_F(SequenceFacadeTest, FailureValuesOfRefusedHandles) {
+    WriteModel(Rigid("soldier"));
+    Start();
+    EXPECT_EQ(engine->GetCurrentLOD({}), 100);
+    EXPECT_EQ(engine->GetAnimSpeedAdjustment({}), 1.0f);
+    EXPECT_EQ(engine->GetParentOfBone({}, 1), -1);
+    EXPECT_EQ(engine->GetSkeletonBoneCount({}), -1);
+    EXPECT_EQ(engine->GetBoneIndex({}, InternName("Bip01")), 0);
+    const E3DHandle h = Instance("soldier");
+    EXPECT_EQ(engine->GetSkeletonBoneCount(h), 3);
+    EXPECT_EQ(engine->GetCurrentLOD(h), 100);
+    EXPECT_TRUE(engine->ReleaseMeshSequence(h));
+    // Still valid until the frame ends.
+    EXPECT_EQ(engine->SurfaceEffectAlphaChange(h, 10, 1, 0, 0, false), 255);
+    (void)engine->EndScene();
+    const size_t before = LinesNow();
+    EXPECT_EQ(engine->SurfaceEffectAlphaChange(h, 10, 1, 0, 0, false), 255);
+    EXPECT_EQ(LinesSince(before),
+              (std::vector<std::string>{"Validate::Get: MeshSequence Pointer Has Empty Contents. "
+                                        "SurfaceEffectAlphaChange."}));
+    EXPECT_FALSE(engine->ReleaseMeshSequence(h));
+}
+
+TEST_F(SequenceFacadeTest, SecondPassNeedsAKnownMaterialAndThereIsNoShadow) {
+    WriteModel(Rigid("soldier"));
+    Start();
+    const E3DHandle h = Instance("soldier");
+    auto* s = static_cast<MeshSequence*>(h.record->object);
+    (void)engine->GetMaterialFactory().LocateMaterial(InternName("glow"));
+    ASSERT_TRUE(engine->SetSecondPassMaterial(h, InternName("glow"), false));
+    EXPECT_FALSE(engine->SetSecondPassMaterial(h, InternName("no_such_material"), false));
+    ASSERT_NE(s->GetCustomMaterial(false)->color, nullptr);
+    EXPECT_STREQ(s->GetCustomMaterial(false)->color->secondPass->name.c_str(), "glow");
+    EXPECT_FALSE(engine->GetMaterialFactory().MaterialExists(InternName("no_such_material")));
+    EXPECT_FALSE(engine->SetShadowState(h, true));
+    EXPECT_FALSE(s->HasFlag(MeshSequence::kDrawShadow));
+    EXPECT_TRUE(engine->SetLightModulation(h, 1, 1, 1));
+    EXPECT_TRUE(engine->ClearLightModulation(h));
+    EXPECT_TRUE(engine->SetFogState(h, false));
+    EXPECT_NE(s->GetCustomMaterial(false)->meshWord & 0x10u, 0u);
+    engine->SetRaytraceStatus(h, false);
+    EXPECT_TRUE(s->HasFlag(MeshSequence::kNoRaytrace));
+    engine->CullMeshRendering(h, true);
+    EXPECT_NE(s->GetBase()->meshSystem->flags & msf::MSF_CULL_RENDERING, 0u);
+}
+
+// Each row refuses a null handle with its operation's text and answers its
+// failure value.
+TEST_F(SequenceFacadeTest, NullHandlesGiveEachOperationsFailureValue) {
+    WriteModel(Rigid("soldier"));
+    Start();
+    Engine3d& e = *engine;
+    Vector3d v;
+    Quaternion q;
+    float x = 1, y = 1;
+    uint32_t size = 1;
+    int32_t angles[3] = {0, 0, 0};
+    int32_t second = 1;
+    struct Row {
+        const char* line;
+        std::function<bool()> refused;  // true when the failure value came back
+    };
+    const Row rows[] = {
+        {"Null MeshSystem Pointer Passed to MapFixup",
+         [&] { return !e.MapFixup({}, x, y) && x == 0 && y == 0; }},
+        {"Null MeshSystem Pointer Passed to GetUserData",
+         [&] { return e.GetUserData({}, size) == nullptr && size == 0; }},
+        {"Null MeshSystem Pointer Passed to RenderMeshSystem",
+         [&] { return !e.RenderMeshSystem({}, nullptr, v); }},
+        {"Null MeshSystem Pointer Passed to ReleaseMeshSystem",
+         [&] { return !e.ReleaseMeshSystem({}); }},
+        {"Null MeshSequence Pointer Passed to AttachSequence: Parent",
+         [&] { return !e.AttachSequence({}, {}, InternName("a")); }},
+        {"Null MeshSequence Pointer Passed to GetBonePos", [&] { return !e.GetBonePos({}, 0, v); }},
+        {"Null MeshSequence Pointer Passed to GetBoneRot",
+         [&] { return !e.GetBoneRot({}, 0, angles); }},
+        {"Null MeshSequence Pointer Passed to GetSkeletonBoneQuat",
+         [&] { return !e.GetSkeletonBoneQuat({}, 0, q); }},
+        {"Null MeshSequence Pointer Passed to SetPosRot",
+         [&] { return !e.SetBoneScale({}, 1, 2, 2, 2); }},
+        {"Null MeshSequence Pointer Passed to SetSkin",
+         [&] { return e.SetSkin({}, InternName("s"), StringRef()) == 0; }},
+        {"Null MeshSequence Pointer Passed to SetAlpha",
+         [&] { return e.SetAlpha({}, 10, 0, 0, true) == 0; }},
+        {"Null MeshSequence Pointer Passed to FadeOutDecals",
+         [&] { return e.FadeOutDecals({}, 1) == 0; }},
+        {"Null MeshSequence Pointer Passed to blah", [&] { return !e.SetAnimateOnDraw({}, true); }},
+        {"Null MeshSequence Pointer Passed to CreateAnimationSystem",
+         [&] { return e.CreateAnimationSystem({}, InternName("moves")).IsNull(); }},
+        {"Null AnimationSystem Pointer Passed to TriggerAnimation",
+         [&] { return !e.TriggerAnimation({}, InternName("walk"), 1, {}, second) && second == 0; }},
+        {"Null AnimationSystem Pointer Passed to GetAnimationDuration",
+         [&] { return e.GetAnimationDuration({}, 2) == 0.0f; }},
+    };
+    for (const Row& row : rows) {
+        const size_t before = LinesNow();
+        EXPECT_TRUE(row.refused()) << row.line;
+        EXPECT_EQ(LinesSince(before),
+                  std::vector<std::string>{std::string("Validate::Get: ") + row.line})
+            << row.line;
+    }
+}
+
+class Notices : public E3D_AnimationCallback {
+public:
+    void AnimationDone(int slot) override { done.push_back(slot); }
+    void AnimationEvent(int, float) override {}
+    std::vector<int> done;
+};
+
+TEST_F(SequenceFacadeTest, AnimationSettingsAndSlots) {
+    WriteModel(Rigid("soldier"));
+    Start();
+    Package("moves");
+    const E3DHandle h = Instance("soldier");
+    auto* s = static_cast<MeshSequence*>(h.record->object);
+    engine->SetAnimationLODBias(h, 20);
+    EXPECT_EQ(s->GetAnimationDistance(), 400.0f);
+    engine->AdjustAnimationSpeed(h, 2.5f);
+    EXPECT_EQ(engine->GetAnimSpeedAdjustment(h), 2.5f);
+    engine->ResumeNormalAnimSpeed(h);
+    EXPECT_EQ(engine->GetAnimSpeedAdjustment(h), 1.0f);
+    EXPECT_EQ(Engine3d::GetLocomotionIndex(InternName("run")), 1);
+    EXPECT_EQ(Engine3d::GetLocomotionIndex(InternName("land")), 2);
+    EXPECT_EQ(Engine3d::GetLocomotionIndex(InternName("crawl")), -1);
+    EXPECT_FALSE(engine->ProcessAnims(h, 0.1f));  // no animation system yet
+
+    const E3DHandle system = engine->CreateAnimationSystem(h, InternName("moves"));
+    ASSERT_FALSE(system.IsNull());
+    EXPECT_TRUE(engine->ProcessAnims(h, 0.1f));
+    Notices notices;
+    ASSERT_EQ(engine->ReserveAnimIndex(system, 3, &notices), 1);
+    EXPECT_EQ(engine->TriggerAnimation(system, 3, 1.0f, E3DHandle{}), 0);
+    EXPECT_TRUE(notices.done.empty());
+    EXPECT_EQ(engine->TriggerAnimation(system, 1, 1.0f, E3DHandle{}), 0);
+    EXPECT_EQ(notices.done, std::vector<int>{1});
+
+    // The handle record empties with its system; a second release is refused.
+    EXPECT_TRUE(engine->ReleaseAnimationSystem(system));
+    EXPECT_FALSE(engine->ReleaseAnimationSystem(system));
+    EXPECT_EQ(s->GetAnimationSystemCount(), 0u);
+    // A handle of another kind is refused silently.
+    const size_t before = LinesNow();
+    EXPECT_FALSE(engine->ReleaseAnimationSystem(h));
+    EXPECT_EQ(LinesSince(before).size(), 0u);
+}
+
+}  // namespace
+}  // namespace engine3d::test
