@@ -25,6 +25,7 @@ class MeshItemTest : public test::MeshSystemFixture, public ::testing::Test {
 protected:
     MeshItemTest() {
         Write("tri", test::QueryableSystem("tri"));
+        Content("addendum.lst", AssetBytesOf("alias tank tri\n"));
         Serve();
         links.factory = &Factory();
     }
@@ -97,6 +98,16 @@ TEST_F(MeshItemTest, ItemWithoutMaterialsLoadsWithAWarningAndNoList) {
         CountLines(
             "MeshItem::Load: **WARNING: MeshItem bare doesn't have any materials specified??"),
         1);
+}
+
+TEST_F(MeshItemTest, MeshSystemNameGoesThroughItsAlias) {
+    ASSERT_TRUE(addenda.LoadAddendumFile());
+    MeshItem item;
+    MeshItemRecord record;
+    record.meshSystem = "tank";
+    ASSERT_TRUE(LoadItem(item, record));
+    EXPECT_STREQ(item.meshSystemName.c_str(), "tri");
+    EXPECT_EQ(item.meshSystem, Factory().LocateMeshSystem("tri"));
 }
 
 TEST_F(MeshItemTest, CustomMaterialListIsKeptOnlyWhenItReplacesSomething) {
