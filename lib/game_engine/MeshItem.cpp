@@ -450,7 +450,7 @@ void MeshItem::Draw(const Matrix& instanceMatrix, PortalSystemState* states, int
     if (meshSystem == nullptr) {
         return;
     }
-    const void* lod = state->GetLodState();
+    LODCache* lod = state->GetLodState();
     if ((flags & kSuppressible) != 0 && gPortalItemSuppression != 0 && lod == nullptr) {
         return;
     }

@@ -14,6 +14,7 @@ namespace engine3d {
 
 class E3D_MeshCallback;
 class LODCurve;
+struct LODCache;
 class Mesh;
 class MeshSequence;
 class MeshState;
@@ -33,8 +34,10 @@ public:
     virtual ~MeshItemRenderer() = default;
     // 1 inside, 2 crossing, 3 outside (box: min x, y, z, max x, y, z).
     virtual int ClassifyBox(const float box[6]) = 0;
+    // With a detail record the level comes from the system's curve (cached
+    // in the record); without one the system draws in full.
     virtual void QueueMeshSystem(MeshSystem& system, const Matrix* world, CustomMaterial* custom,
-                                 const void* lodState) = 0;
+                                 LODCache* lodState) = 0;
     virtual void QueueMesh(Mesh& mesh, const Matrix* world, CustomMaterial* custom) = 0;
     virtual void DrawSequence(MeshSequence& sequence) = 0;
     // Queues the mesh system's materials for loading under the overrides.

@@ -1,0 +1,35 @@
+#include "game_engine/MeshItemCoreRenderer.h"
+
+#include "game_engine/Mesh.h"
+#include "game_engine/MeshRender.h"
+#include "game_engine/MeshSystem.h"
+#include "game_engine/RenderCore.h"
+
+namespace engine3d {
+
+int MeshItemCoreRenderer::ClassifyBox(const float box[6]) {
+    return core_.GetFrustum().ClassifyBox(box);
+}
+
+void MeshItemCoreRenderer::QueueMeshSystem(MeshSystem& system, const Matrix* world,
+                                           CustomMaterial* custom, LODCache* lodState) {
+    if (lodState != nullptr) {
+        system.RenderLOD(world, custom, lodState);
+    } else {
+        system.Render(world, custom);
+    }
+}
+
+void MeshItemCoreRenderer::QueueMesh(Mesh& mesh, const Matrix* world, CustomMaterial* custom) {
+    mesh.Draw(world, custom);
+}
+
+void MeshItemCoreRenderer::Prefetch(MeshSystem& system, CustomMaterial* custom) {
+    system.RegisterPrefetch(custom);
+}
+
+Matrix* MeshItemCoreRenderer::TakeTransform() {
+    return queues_.TakeTransform();
+}
+
+}  // namespace engine3d
