@@ -8,7 +8,11 @@
 namespace engine3d {
 
 int MeshItemCoreRenderer::ClassifyBox(const float box[6]) {
-    return core_.GetFrustum().ClassifyBox(box);
+    const ViewFrustum& frustum = core_.GetFrustum();
+    const int result = frustum.ClassifyBox(box);
+    // Occluders recorded by this frame's portal walk hide what lies wholly
+    // behind them.
+    return result != kHidden && frustum.IsBoxOccluded(box) ? kHidden : result;
 }
 
 void MeshItemCoreRenderer::QueueMeshSystem(MeshSystem& system, const Matrix* world,

@@ -128,6 +128,23 @@ TEST_F(MeshItemDrawTest, PassTwoCullsAgainstTheCameraView) {
     }
 }
 
+TEST_F(MeshItemDrawTest, AnOccluderHidesTheItemsWhollyBehindIt) {
+    // A wall 5 units ahead, 2 wide and high, seen from the eye: at 10 units
+    // it hides 4 by 4.
+    ASSERT_TRUE(core->AddOccluder({0, 0, 0}, {-1, -1, 5}, {1, -1, 5}, {1, 1, 5}, {-1, 1, 5}));
+    struct Case {
+        float x, z;
+        size_t draws;
+    };
+    // Behind the wall; beside it; in front of it.
+    for (const Case& c : {Case{0, 10, 0}, Case{15, 40, 1}, Case{0, 3, 1}}) {
+        Place(c.x, 0, c.z);
+        MeshItem::NewVisit();
+        item.Draw(identity, states.get(), MeshItem::kPassCull);
+        EXPECT_EQ(FlushAndDrawn().size(), c.draws) << c.x << " " << c.z;
+    }
+}
+
 TEST_F(MeshItemDrawTest, TreeNodesOutsideTheViewAreSkipped) {
     MeshItem behind;
     behind.name = InternName("crate_2");
