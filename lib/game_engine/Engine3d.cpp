@@ -22,6 +22,7 @@
 #include "game_engine/MaterialFactory.h"
 #include "game_engine/MeshFaceCache.h"
 #include "game_engine/MeshFactory.h"
+#include "game_engine/MeshItemCoreRenderer.h"
 #include "game_engine/MeshRender.h"
 #include "game_engine/MeshSystem.h"
 #include "game_engine/MyThunk.h"
@@ -116,6 +117,8 @@ Engine3d::Engine3d(E3D_FileServices& files, const std::array<int32_t, kSizingVal
     meshRender_->SetRenderCore(core_.get());
     sprites_ = std::make_unique<SpritePipeline>(*core_);
     screens_ = std::make_unique<ScreenPipeline>(*core_);
+    itemRenderer_ = std::make_unique<MeshItemCoreRenderer>(*core_, *meshRender_);
+    MeshItem::SetRenderer(itemRenderer_.get());
     Step("RenderCore");
     // The texture factory comes first: the materials find their textures
     // through it.
@@ -206,6 +209,8 @@ Engine3d::~Engine3d() {
     prefetch_->SetTextureFactory(nullptr);
     textures_.reset();
     meshRender_->SetRenderCore(nullptr);
+    MeshItem::SetRenderer(nullptr);
+    itemRenderer_.reset();
     screens_.reset();
     sprites_.reset();
     core_.reset();

@@ -26,6 +26,7 @@ class MyThunk;
 class PerformanceMonitor;
 class PrefetchQueue;
 class MeshRender;
+class MeshItemCoreRenderer;
 class DynamicMeshQueue;
 class SpritePipeline;
 class ScreenPipeline;
@@ -289,6 +290,8 @@ private:
     std::unique_ptr<RenderCore> core_;
     std::unique_ptr<SpritePipeline> sprites_;
     std::unique_ptr<ScreenPipeline> screens_;
+    // Placed mesh items draw through the render core and the mesh renderer.
+    std::unique_ptr<MeshItemCoreRenderer> itemRenderer_;
     std::unique_ptr<TextureFactory> textures_;
     std::unique_ptr<LightFactory> lights_;
     std::unique_ptr<MaterialFactory> materials_;

@@ -10,6 +10,7 @@
 #include "game_engine/CustomMaterial.h"
 #include "game_engine/E3D_MeshCallback.h"
 #include "game_engine/Engine3dLog.h"
+#include "game_engine/Mesh.h"
 #include "game_engine/MeshFactory.h"
 #include "game_engine/MeshFileReads.h"
 #include "game_engine/MeshLinks.h"
@@ -20,6 +21,7 @@
 #include "game_engine/PortalSystemState.h"
 #include "game_engine/RayTraceRequest.h"
 #include "game_engine/RenderGlobals.h"
+#include "game_engine/SwapPackage.h"
 #include "game_engine/UberMesh.h"
 
 namespace engine3d {
@@ -240,6 +242,7 @@ void MeshItem::Resolve(const std::vector<StringRef>& tableNames, const MeshLinks
 // The mesh system and what is found under its name. Attachment lists,
 // effect packages and the facade map have no source yet and answer none.
 void MeshItem::ResolveMeshSystem(const MeshLinks* links) {
+    links_ = links;
     meshSystem = nullptr;
     facade = nullptr;
     lodCurve = nullptr;
@@ -450,7 +453,7 @@ void MeshItem::Draw(const Matrix& instanceMatrix, PortalSystemState* states, int
     if (meshSystem == nullptr) {
         return;
     }
-    const void* lod = state->GetLodState();
+    LODCache* lod = state->GetLodState();
     if ((flags & kSuppressible) != 0 && gPortalItemSuppression != 0 && lod == nullptr) {
         return;
     }
@@ -507,11 +510,33 @@ bool MeshItem::PlayEffectKey(StringRef, int32_t, StringRef) {
     return effectPackage != nullptr;
 }
 
-bool MeshItem::HasEffectKey(StringRef) const {
+const std::vector<SwapPackageEntry>* MeshItem::FindSwapPackage(StringRef package) const {
+    return links_ != nullptr && links_->swapPackages != nullptr
+               ? links_->swapPackages->FindSwapPackage(meshSystemName, package)
+               : nullptr;
+}
+
+bool MeshItem::ShowsMaterial(StringRef material) const {
+    if (replacement != nullptr) {
+        return replacement->UsesMaterial(material);
+    }
+    return meshSystem != nullptr && meshSystem->UsesMaterial(material);
+}
+
+bool MeshItem::HasEffectKey(StringRef package) const {
+    const std::vector<SwapPackageEntry>* entries = FindSwapPackage(package);
+    if (entries == nullptr) {
+        return false;
+    }
+    for (const SwapPackageEntry& entry : *entries) {
+        if (ShowsMaterial(entry.material)) {
+            return true;
+        }
+    }
     return false;
 }
 
-bool MeshItem::ApplyMaterialSwap(CustomMaterial* list, StringRef, StringRef tag,
+bool MeshItem::ApplyMaterialSwap(CustomMaterial* list, StringRef package, StringRef tag,
                                  MeshSequence* sequence) {
     if (sequence != nullptr || list == nullptr) {
         return false;
@@ -526,8 +551,25 @@ bool MeshItem::ApplyMaterialSwap(CustomMaterial* list, StringRef, StringRef tag,
             list->flags |= CustomMaterial::kHasSwaps;
         }
     }
-    // The rules come from the effect package record's swap package.
-    return false;
+    const std::vector<SwapPackageEntry>* entries = FindSwapPackage(package);
+    if (entries == nullptr) {
+        return false;
+    }
+    bool applied = false;
+    for (const SwapPackageEntry& entry : *entries) {
+        if (!ShowsMaterial(entry.material)) {
+            continue;
+        }
+        if ((entry.flags & SwapPackageEntry::kHide) != 0) {
+            list->AddListedMaterial(entry.material);
+            applied = true;
+        }
+        if ((entry.flags & SwapPackageEntry::kSwap) != 0) {
+            list->AddMaterialSwap(entry.material, entry.replacement, tag);
+            applied = true;
+        }
+    }
+    return applied;
 }
 
 void MeshItem::ApplyCustomMaterials() {

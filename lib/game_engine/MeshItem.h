@@ -14,6 +14,7 @@ namespace engine3d {
 
 class E3D_MeshCallback;
 class LODCurve;
+struct LODCache;
 class Mesh;
 class MeshSequence;
 class MeshState;
@@ -24,6 +25,7 @@ class UberMesh;
 struct CustomMaterial;
 struct MeshLinks;
 struct RayTraceRequest;
+struct SwapPackageEntry;
 
 // What item drawing hands on: the mesh drawing of a mesh system, a mesh or a
 // model instance, and the view tests. The engine installs one; without it
@@ -33,8 +35,10 @@ public:
     virtual ~MeshItemRenderer() = default;
     // 1 inside, 2 crossing, 3 outside (box: min x, y, z, max x, y, z).
     virtual int ClassifyBox(const float box[6]) = 0;
+    // With a detail record the level comes from the system's curve (cached
+    // in the record); without one the system draws in full.
     virtual void QueueMeshSystem(MeshSystem& system, const Matrix* world, CustomMaterial* custom,
-                                 const void* lodState) = 0;
+                                 LODCache* lodState) = 0;
     virtual void QueueMesh(Mesh& mesh, const Matrix* world, CustomMaterial* custom) = 0;
     virtual void DrawSequence(MeshSequence& sequence) = 0;
     // Queues the mesh system's materials for loading under the overrides.
@@ -96,8 +100,9 @@ public:
     void DrawReplacement(Mesh* mesh, const Matrix& instanceMatrix, PortalSystemState* states,
                          int32_t pass, int32_t locationId = 0);
 
-    // Effects and material swaps. Without an effect package record (none
-    // are known yet) the swaps answer false.
+    // Effects and material swaps. Swap packages come from the mesh links'
+    // swap-package source under the mesh system's name; effect package
+    // records and attachment lists have no source yet.
     void StartEffects(MeshState& state, const Matrix* ownerMatrix);
     bool PlayEffectKey(StringRef swapPackage, int32_t rule, StringRef material);
     bool HasEffectKey(StringRef swapPackage) const;
@@ -172,10 +177,16 @@ private:
     void ResolveMeshSystem(const MeshLinks* links);
     void SetBoundsFromMeshSystem();
     void FreeCustomMaterials();
+    // The named swap package of the item's mesh system, or null.
+    const std::vector<SwapPackageEntry>* FindSwapPackage(StringRef package) const;
+    // Whether the item's geometry (its replacement mesh when it has one) uses the material.
+    bool ShowsMaterial(StringRef material) const;
     bool DrawStateReady(const Matrix& instanceMatrix, PortalSystemState* states, int32_t pass,
                         MeshState*& state);
 
     mutable bool stateLogged_ = false;
+    // The services the item resolved through; they outlive it.
+    const MeshLinks* links_ = nullptr;
 };
 
 }  // namespace engine3d

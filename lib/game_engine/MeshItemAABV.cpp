@@ -20,7 +20,7 @@ namespace {
 constexpr size_t kLeastItemNodeBytes = 25;
 
 // Whether the segment from a to b meets the box (faces included).
-bool SegmentMeetsBox(const Vector3d& a, const Vector3d& b, const BoundingBox& box) {
+bool SegmentMeetsItemBox(const Vector3d& a, const Vector3d& b, const BoundingBox& box) {
     const float start[3] = {a.x, a.y, a.z};
     const float delta[3] = {b.x - a.x, b.y - a.y, b.z - a.z};
     float t0 = 0.0f, t1 = 1.0f;
@@ -223,7 +223,7 @@ void MeshItemAABV::SegmentQuery(RayTraceRequest& request, const Vector3d& start,
         }
         // Second pushed first, so the first child is walked first.
         for (const MeshItemNode* child : {node->second, node->first}) {
-            if (child != nullptr && SegmentMeetsBox(start, end, child->box)) {
+            if (child != nullptr && SegmentMeetsItemBox(start, end, child->box)) {
                 stack.push_back(child);
             }
         }

@@ -20,7 +20,7 @@ constexpr size_t kPooledActionBytes = 88;
 int32_t gNextGuid = -1;
 MeshActionMaker* gActionMaker = nullptr;
 
-MyPool* Pools() {
+MyPool* ActionPool() {
     return MyMem::Instance() != nullptr ? MyMem::Instance()->pools.get() : nullptr;
 }
 
@@ -46,7 +46,7 @@ MeshActionLink* MeshState::MakeAction() {
     if (action_ != nullptr || gActionMaker == nullptr) {
         return action_;
     }
-    MyPool* pool = Pools();
+    MyPool* pool = ActionPool();
     const size_t size = gActionMaker->StorageSize();
     // The pool's elements are sized for the original record; an action that
     // needs more on a 64-bit build takes its storage from the heap instead.
@@ -64,8 +64,8 @@ MeshActionLink* MeshState::MakeAction() {
 void MeshState::Release() {
     if (action_ != nullptr) {
         action_->~MeshActionLink();
-        if (actionPooled_ && Pools() != nullptr) {
-            Pools()->FreeMeshAction(actionStorage_);
+        if (actionPooled_ && ActionPool() != nullptr) {
+            ActionPool()->FreeMeshAction(actionStorage_);
         } else {
             ::operator delete(actionStorage_);
         }
@@ -289,7 +289,7 @@ bool MeshState::AttachEffectPackage(StringRef meshSystemName, const void* attach
     return action != nullptr && action->AttachEffectPackage(meshSystemName, attachments, matrix);
 }
 
-const void* MeshState::GetLodState() const {
+LODCache* MeshState::GetLodState() const {
     return (flags_ & kLodState) != 0 && action_ != nullptr ? action_->GetLodState() : nullptr;
 }
 

@@ -11,6 +11,7 @@
 namespace engine3d {
 
 class LODCurve;
+struct LODCache;
 class MeshItem;
 class MeshSequence;
 class MeshState;
@@ -50,7 +51,7 @@ public:
     virtual void PlaceSequence(MeshSequence& sequence, const Vector3d& position,
                                const Quaternion& rotation) = 0;
     virtual void SetLodState(LODCurve* curve) = 0;
-    virtual const void* GetLodState() const = 0;
+    virtual LODCache* GetLodState() const = 0;
     virtual CustomMaterial* GetCustomMaterial() const = 0;
     // The script-driven rotation, when it has one.
     virtual bool GetRotation(int32_t angles[3]) const = 0;
@@ -118,7 +119,7 @@ public:
     bool AttachEffectPackages(const void* attachments, const Matrix& matrix);
     bool AttachEffectPackage(StringRef meshSystemName, const void* attachments,
                              const Matrix& matrix);
-    const void* GetLodState() const;
+    LODCache* GetLodState() const;
     CustomMaterial* GetCustomMaterial() const;
 
     // The world matrix: item matrix times the owner's, or the item's alone.

@@ -158,20 +158,8 @@ int ViewFrustum::TestPortal(const Vector3d& eye, const Vector3d& c1, const Vecto
             return kHidden;
         }
     }
-    for (int v = 0; v < occluderCount_; ++v) {
-        const OcclusionVolume& o = occluders_[static_cast<size_t>(v)];
-        bool inside = true;
-        for (int p = 0; p < 5 && inside; ++p) {
-            for (const Vector3d& c : corners) {
-                if (o.planes[p].Value(c) > 0) {
-                    inside = false;
-                    break;
-                }
-            }
-        }
-        if (inside) {
-            return kHidden;
-        }
+    if (Occluded(corners, 4)) {
+        return kHidden;
     }
     const size_t li = static_cast<size_t>(level);
     if (counts_[li] < kWindowsPerLevel) {
@@ -194,6 +182,34 @@ int ViewFrustum::TestPortal(const Vector3d& eye, const Vector3d& c1, const Vecto
         windowsRecorded_ = true;
     }
     return result;
+}
+
+bool ViewFrustum::Occluded(const Vector3d* corners, int count) const {
+    for (int v = 0; v < occluderCount_; ++v) {
+        const OcclusionVolume& o = occluders_[static_cast<size_t>(v)];
+        bool inside = true;
+        for (int p = 0; p < 5 && inside; ++p) {
+            for (int i = 0; i < count; ++i) {
+                if (o.planes[p].Value(corners[i]) > 0) {
+                    inside = false;
+                    break;
+                }
+            }
+        }
+        if (inside) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ViewFrustum::IsBoxOccluded(const float box[6]) const {
+    Vector3d corners[8];
+    for (int i = 0; i < 8; ++i) {
+        corners[i] = {box[(i & 1) != 0 ? 3 : 0], box[(i & 2) != 0 ? 4 : 1],
+                      box[(i & 4) != 0 ? 5 : 2]};
+    }
+    return Occluded(corners, 8);
 }
 
 bool ViewFrustum::AddOccluder(const Vector3d& eye, const Vector3d& c1, const Vector3d& c2,

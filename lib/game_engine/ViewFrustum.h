@@ -58,6 +58,8 @@ public:
                    bool simpleVisibility);
     bool AddOccluder(const Vector3d& eye, const Vector3d& c1, const Vector3d& c2,
                      const Vector3d& c3, const Vector3d& c4);
+    // Whether the box lies wholly inside one occlusion volume of this frame.
+    bool IsBoxOccluded(const float box[6]) const;
     int TestBoxThroughWindows(const Vector3d& min, const Vector3d& max, uint32_t locationA,
                               uint32_t locationB) const;
     // Called at every camera change.
@@ -76,6 +78,8 @@ private:
         int corner[6] = {0, 1, 2, 3, 4, 5};  // nearest x, y, z; farthest x, y, z
     };
     uint32_t ClipOutcode(const Vector3d& p) const;
+    // Whether every corner lies inside all five planes of one occlusion volume.
+    bool Occluded(const Vector3d* corners, int count) const;
     int ClassifyByOutcodes(const Vector3d* corners) const;
     static uint32_t EdgeCode(const PortalWindow& w, const Vector3d& p);
 

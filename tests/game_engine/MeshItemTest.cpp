@@ -11,6 +11,7 @@
 #include "MeshItemTestSupport.h"
 #include "game_engine/CustomMaterial.h"
 #include "game_engine/RayTraceRequest.h"
+#include "game_engine/SwapPackage.h"
 #include "game_engine/UberMesh.h"
 
 namespace engine3d {
@@ -25,6 +26,7 @@ class MeshItemTest : public test::MeshSystemFixture, public ::testing::Test {
 protected:
     MeshItemTest() {
         Write("tri", test::QueryableSystem("tri"));
+        Content("addendum.lst", AssetBytesOf("alias tank tri\n"));
         Serve();
         links.factory = &Factory();
     }
@@ -97,6 +99,52 @@ TEST_F(MeshItemTest, ItemWithoutMaterialsLoadsWithAWarningAndNoList) {
         CountLines(
             "MeshItem::Load: **WARNING: MeshItem bare doesn't have any materials specified??"),
         1);
+}
+
+TEST_F(MeshItemTest, MeshSystemNameGoesThroughItsAlias) {
+    ASSERT_TRUE(addenda.LoadAddendumFile());
+    MeshItem item;
+    MeshItemRecord record;
+    record.meshSystem = "tank";
+    ASSERT_TRUE(LoadItem(item, record));
+    EXPECT_STREQ(item.meshSystemName.c_str(), "tri");
+    EXPECT_EQ(item.meshSystem, Factory().LocateMeshSystem("tri"));
+}
+
+// The swap packages of the mesh system "tri": "damaged" swaps and hides its
+// material and names one the system doesn't use.
+struct TriSwaps : SwapPackageSource {
+    const std::vector<SwapPackageEntry>* FindSwapPackage(StringRef model,
+                                                         StringRef package) override {
+        return model == StringRef("tri") && package == StringRef("damaged") ? &damaged : nullptr;
+    }
+    std::vector<SwapPackageEntry> damaged{{"plain", "burnt", SwapPackageEntry::kSwap},
+                                          {"plain", StringRef(), SwapPackageEntry::kHide},
+                                          {"glass", "cracked", SwapPackageEntry::kSwap}};
+};
+
+TEST_F(MeshItemTest, SwapPackagesApplyTheRulesItsGeometryAccepts) {
+    TriSwaps swaps;
+    links.swapPackages = &swaps;
+    MeshItem item;
+    MeshItemRecord record;
+    record.meshSystem = "tri";
+    ASSERT_TRUE(LoadItem(item, record));
+    EXPECT_TRUE(item.HasEffectKey("damaged"));
+    EXPECT_FALSE(item.HasEffectKey("pristine"));
+
+    CustomMaterial list;
+    for (int call = 0; call < 2; ++call) {  // the tag's earlier swaps go first
+        EXPECT_TRUE(item.ApplyMaterialSwap(&list, "damaged", "dmg", nullptr));
+        ASSERT_EQ(list.Swaps().size(), 1u);
+        EXPECT_EQ(list.Swaps()[0].tag, StringRef("dmg"));
+        EXPECT_EQ(list.Listed().size(), 1u);
+    }
+    EXPECT_FALSE(item.ApplyMaterialSwap(&list, "pristine", "dmg", nullptr));
+    EXPECT_TRUE(list.Swaps().empty());
+    static char token;
+    EXPECT_FALSE(
+        item.ApplyMaterialSwap(&list, "damaged", "dmg", reinterpret_cast<MeshSequence*>(&token)));
 }
 
 TEST_F(MeshItemTest, CustomMaterialListIsKeptOnlyWhenItReplacesSomething) {

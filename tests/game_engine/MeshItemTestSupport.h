@@ -27,7 +27,7 @@ public:
         MeshSequence* sequence = nullptr;
         Matrix world;
         CustomMaterial* custom = nullptr;
-        const void* lod = nullptr;
+        LODCache* lod = nullptr;
     };
 
     int ClassifyBox(const float box[6]) override {
@@ -35,7 +35,7 @@ public:
         return classify ? classify(box) : 2;
     }
     void QueueMeshSystem(MeshSystem& system, const Matrix* world, CustomMaterial* custom,
-                         const void* lod) override {
+                         LODCache* lod) override {
         queued.push_back({&system, nullptr, nullptr, *world, custom, lod});
     }
     void QueueMesh(Mesh& mesh, const Matrix* world, CustomMaterial* custom) override {
@@ -108,8 +108,8 @@ public:
         shared_.placedAt = position;
         shared_.placed = true;
     }
-    void SetLodState(LODCurve* curve) override { lod_ = curve; }
-    const void* GetLodState() const override { return lod_; }
+    void SetLodState(LODCurve* curve) override { curve_ = curve; }
+    LODCache* GetLodState() const override { return curve_ != nullptr ? &lod_ : nullptr; }
     CustomMaterial* GetCustomMaterial() const override { return nullptr; }
     bool GetRotation(int32_t[3]) const override { return false; }
     bool FadeInKey(StringRef key, float) override { return Note("FadeInKey", key.c_str()); }
@@ -142,7 +142,8 @@ private:
     Shared& shared_;
     MeshState* state_ = nullptr;
     MeshSequence* current_ = nullptr;
-    const void* lod_ = nullptr;
+    LODCurve* curve_ = nullptr;
+    mutable LODCache lod_;
     uint32_t flags_ = 0;
     bool askedOpen_ = false;
 };

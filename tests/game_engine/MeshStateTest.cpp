@@ -230,6 +230,28 @@ TEST_F(MeshStateTest, AlternateSequenceSitsLowerAndHigher) {
     EXPECT_EQ(alternate.GetSequence(false), maker.shared.sequence);
 }
 
+TEST_F(MeshStateTest, AttachingStartsTheItemsEffectsThroughTheAction) {
+    struct Case {
+        uint32_t flags;
+        std::vector<std::string> calls;
+    };
+    const std::vector<Case> cases = {
+        {0, {}},
+        {MeshItem::kEffectPoints, {"tri_0 AttachEffectPackages"}},
+        {MeshItem::kEffectPackage, {"tri_0 AttachEffectPackage tri"}},
+        {MeshItem::kEffectPoints | MeshItem::kEffectPackage,
+         {"tri_0 AttachEffectPackages", "tri_0 AttachEffectPackage tri"}},
+    };
+    for (const Case& c : cases) {
+        items[0].flags = c.flags;
+        Calls().clear();
+        MeshState s;
+        s.Attach(&items[0], &owner);
+        EXPECT_EQ(Calls(), c.calls) << c.flags;
+        EXPECT_EQ(s.GetAction() != nullptr, !c.calls.empty()) << c.flags;
+    }
+}
+
 TEST_F(MeshStateTest, OpenDoorsLetSegmentsThrough) {
     MeshItem::NewVisit();
     RayTraceRequest closed;

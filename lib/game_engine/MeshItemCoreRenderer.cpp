@@ -1,0 +1,39 @@
+#include "game_engine/MeshItemCoreRenderer.h"
+
+#include "game_engine/Mesh.h"
+#include "game_engine/MeshRender.h"
+#include "game_engine/MeshSystem.h"
+#include "game_engine/RenderCore.h"
+
+namespace engine3d {
+
+int MeshItemCoreRenderer::ClassifyBox(const float box[6]) {
+    const ViewFrustum& frustum = core_.GetFrustum();
+    const int result = frustum.ClassifyBox(box);
+    // Occluders recorded by this frame's portal walk hide what lies wholly
+    // behind them.
+    return result != kHidden && frustum.IsBoxOccluded(box) ? kHidden : result;
+}
+
+void MeshItemCoreRenderer::QueueMeshSystem(MeshSystem& system, const Matrix* world,
+                                           CustomMaterial* custom, LODCache* lodState) {
+    if (lodState != nullptr) {
+        system.RenderLOD(world, custom, lodState);
+    } else {
+        system.Render(world, custom);
+    }
+}
+
+void MeshItemCoreRenderer::QueueMesh(Mesh& mesh, const Matrix* world, CustomMaterial* custom) {
+    mesh.Draw(world, custom);
+}
+
+void MeshItemCoreRenderer::Prefetch(MeshSystem& system, CustomMaterial* custom) {
+    system.RegisterPrefetch(custom);
+}
+
+Matrix* MeshItemCoreRenderer::TakeTransform() {
+    return queues_.TakeTransform();
+}
+
+}  // namespace engine3d
