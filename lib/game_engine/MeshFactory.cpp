@@ -4,6 +4,7 @@
 
 #include "core/Output.h"
 #include "game_engine/MeshSystem.h"
+#include "game_engine/PortalSystem.h"
 #include "game_engine/UberMesh.h"
 #include "game_engine/UberMeshManager.h"
 
@@ -105,6 +106,7 @@ std::unique_ptr<MeshSystem> MeshFactory::CreateEmptyMeshSystem(StringRef name, b
         MeshSystem::Create(name, &links_, nullptr, MeshLoadMode::Built);
     if (withPortals) {
         system->flags |= msf::MSF_PORTALS;
+        system->portalSystem = std::make_unique<PortalSystem>(system.get());
     }
     return system;
 }
