@@ -98,7 +98,13 @@ MeshSystem* MeshFactory::CreateMeshSystem(StringRef name, UberMesh& file) {
 }
 
 void MeshFactory::FixupPortalSystems() {
-    // Portal systems resolve their items here once they are read.
+    // Items name mesh systems that may come later in the same load, so they
+    // are resolved once every mesh system is present.
+    for (auto& [name, system] : systems_) {
+        if (system != nullptr && system->portalSystem != nullptr) {
+            system->portalSystem->LoadFixup();
+        }
+    }
 }
 
 std::unique_ptr<MeshSystem> MeshFactory::CreateEmptyMeshSystem(StringRef name, bool withPortals) {

@@ -2,19 +2,21 @@
 
 #include <cmath>
 
+#include "core/FileLocal.h"
 #include "game_engine/ApproxSqrt.h"
 #include "game_engine/FrameLocationList.h"
 #include "game_engine/LODCurve.h"
+#include "game_engine/MeshItem.h"
 #include "game_engine/PortalSystem.h"
 #include "game_engine/RenderCore.h"
 #include "game_engine/RenderGlobals.h"
 
 namespace engine3d {
 
-uint8_t gPortalItemSuppression = 0;
 int32_t gPortalDetailLevel = 0;
 
 namespace {
+namespace FILE_LOCAL {
 
 int32_t gPassStamp = 0;
 
@@ -49,6 +51,7 @@ int CurveIndex(float value) {
     return int(std::lrint(value));
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 PortalDrawPass::PortalDrawPass(const PortalDrawContext& passContext, PortalSystem& passSystem,
@@ -57,7 +60,7 @@ PortalDrawPass::PortalDrawPass(const PortalDrawContext& passContext, PortalSyste
     : context(passContext),
       system(passSystem),
       worldEye(eye),
-      localEye(ToLocal(instanceMatrix, eye)),
+      localEye(FILE_LOCAL::ToLocal(instanceMatrix, eye)),
       instance(instanceMatrix),
       leafId(leaf),
       state(instanceState) {}
@@ -65,7 +68,7 @@ PortalDrawPass::PortalDrawPass(const PortalDrawContext& passContext, PortalSyste
 void PortalDrawPass::Begin(bool outside) {
     bucketCounts_.fill(0);
     collectedCount_ = 0;
-    stamp = ++gPassStamp;
+    stamp = ++FILE_LOCAL::gPassStamp;
     outsideVisible = outside;
 }
 
@@ -116,7 +119,7 @@ void Portal::Visit(PortalDrawPass& pass, int depth) {
         return;
     }
     const float s = plane.Distance(pass.localEye);
-    if (s > kBehindPlane) {
+    if (s > FILE_LOCAL::kBehindPlane) {
         return;
     }
     if (doorItem >= 0) {
@@ -142,7 +145,7 @@ void Portal::Visit(PortalDrawPass& pass, int depth) {
 }
 
 void Portal::TestVisible(PortalDrawPass& pass, int depth) {
-    if (depth > 0 && std::fabs(plane.Distance(pass.localEye)) >= kNearPlane &&
+    if (depth > 0 && std::fabs(plane.Distance(pass.localEye)) >= FILE_LOCAL::kNearPlane &&
         pass.context.core != nullptr) {
         Vector3d c[4];
         for (size_t i = 0; i < 4; ++i) {
@@ -184,7 +187,7 @@ void PortalRegion::Draw(PortalDrawPass& pass) {
     const uint32_t location = region::LocationId(pass.leafId, id);
     pass.AppendLocation(location);
     pass.context.items->DrawRegion(pass.system, *this, pass.instance, pass.state, location);
-    if (hasItemTree) {
+    if (itemTree != nullptr) {
         pass.system.DeferTree(*this, pass.instance, pass.state, location);
     }
 }
@@ -204,7 +207,7 @@ void PortalRegion::RenderFrom(const PortalDrawContext& context, const Vector3d& 
     const uint32_t location = region::LocationId(leafId, id);
     pass.AppendLocation(location);
     context.items->DrawRegion(system, *this, instance, state, location);
-    if (hasItemTree) {
+    if (itemTree != nullptr) {
         system.DeferTree(*this, instance, state, region::NO_REGION);
     }
     pass.Finish();
@@ -221,13 +224,13 @@ int PortalSystem::ChooseLevel(const Matrix& instance, PortalLodCache& cache) con
     if (curve == nullptr) {
         return cache.level;
     }
-    const Vector3d t = Translation(instance);
+    const Vector3d t = FILE_LOCAL::Translation(instance);
     const float dx = gRenderEye.x - t.x, dy = gRenderEye.y - t.y, dz = gRenderEye.z - t.z;
     const float d =
         ApproxSqrt(dx * dx + dy * dy + dz * dz) * cache.distanceScale * gRenderFieldOfView;
-    int32_t level = curve->levels[size_t(CurveIndex(d * curve->scale))];
+    int32_t level = curve->levels[size_t(FILE_LOCAL::CurveIndex(d * curve->scale))];
     if (level != 0) {
-        level = curve->levels[size_t(CurveIndex(d * curve->scale * gRenderLodScale))];
+        level = curve->levels[size_t(FILE_LOCAL::CurveIndex(d * curve->scale * gRenderLodScale))];
     }
     cache.level = level;
     cache.epoch = epoch;
@@ -288,7 +291,7 @@ void PortalSystem::WalkFromOutside(const PortalDrawContext& context, const Vecto
                        region::LocationId(leafId, region::OUTSIDE_REGION));
     PortalDrawPass pass(context, *this, eye, instance, leafId, state);
     pass.Begin(true);
-    if (hasOutsideTree) {
+    if (outsideTree != nullptr) {
         items.DrawTree(*this, nullptr, instance, state, uint32_t(region::OUTSIDE_REGION));
     }
     for (Portal& p : outsidePortals) {

@@ -16,9 +16,6 @@ class PortalSystem;
 class PortalSystemState;
 class RenderCore;
 
-// Set while a portal walk draws from inside a region: items of group or
-// kind 14 (outside items) without a detail record are then not drawn.
-extern uint8_t gPortalItemSuppression;
 // The detail level of the instance being drawn, for item drawing (items
 // that exist only for detail are skipped at levels other than 0).
 extern int32_t gPortalDetailLevel;

@@ -2,11 +2,13 @@
 
 #include <atomic>
 
+#include "core/FileLocal.h"
 #include "game_engine/PortalStream.h"
 
 namespace engine3d {
 
 namespace {
+namespace FILE_LOCAL {
 std::atomic<int32_t> gLivePortals{0};
 
 bool ReadCorners(PortalSource& in, std::array<Vector3d, 4>& corners) {
@@ -19,6 +21,7 @@ bool ReadCorners(PortalSource& in, std::array<Vector3d, 4>& corners) {
     }
     return true;
 }
+}  // namespace FILE_LOCAL
 }  // namespace
 
 bool PortalPlane::Read(PortalSource& in) {
@@ -33,7 +36,7 @@ bool PortalPlane::Read(PortalSource& in) {
 }
 
 bool OccluderQuad::Read(PortalSource& in) {
-    return in.I32(word) && ReadCorners(in, corners);
+    return in.I32(word) && FILE_LOCAL::ReadCorners(in, corners);
 }
 
 bool ReadBounds(PortalSource& in, BoundingBox& box) {
@@ -54,7 +57,7 @@ bool BoundsContain(const BoundingBox& box, const Vector3d& p) {
 }
 
 Portal::Portal() {
-    ++gLivePortals;
+    ++FILE_LOCAL::gLivePortals;
 }
 
 Portal::Portal(const Portal& other)
@@ -67,22 +70,22 @@ Portal::Portal(const Portal& other)
       frameItem(other.frameItem),
       visitStamp(other.visitStamp),
       farRegion(other.farRegion) {
-    ++gLivePortals;
+    ++FILE_LOCAL::gLivePortals;
 }
 
 Portal::~Portal() {
-    --gLivePortals;
+    --FILE_LOCAL::gLivePortals;
 }
 
 int32_t Portal::GetLiveCount() {
-    return gLivePortals;
+    return FILE_LOCAL::gLivePortals;
 }
 
 bool Portal::Read(PortalSource& in) {
     bool ok = in.I32(groupId);
     ok = ok && in.I32(regionA);
     ok = ok && in.I32(regionB);
-    ok = ok && ReadCorners(in, corners);
+    ok = ok && FILE_LOCAL::ReadCorners(in, corners);
     ok = ok && plane.Read(in);
     return ok && in.I32(doorItem);
 }

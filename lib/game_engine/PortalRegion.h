@@ -6,6 +6,8 @@
 #include "core/BoundingVolume.h"
 #include "core/StringRef.h"
 #include "game_engine/EngineHandle.h"
+#include "game_engine/MeshItem.h"
+#include "game_engine/MeshItemAABV.h"
 #include "game_engine/PortalDraw.h"
 #include "game_engine/PortalRecords.h"
 
@@ -58,9 +60,11 @@ public:
     int32_t visitStamp = -1;
     int32_t collectStamp = -1;
     std::vector<int32_t> extraList;
-    // Whether the file gave this region a tree over its items.
-    bool hasItemTree = false;
+    // The tree over this region's items, when the file gave one.
+    std::unique_ptr<MeshItemAABV> itemTree;
     EngineHandle handle;
+    // Stands for the region's own mesh when drawing.
+    MeshItem regionItem;
 };
 
 }  // namespace engine3d

@@ -4,9 +4,11 @@
 #include <string_view>
 
 #include "core/ChunkedData.h"
+#include "core/FileLocal.h"
 #include "game_engine/LODCurveFactory.h"
 #include "game_engine/Mesh.h"
 #include "game_engine/MeshFileReads.h"
+#include "game_engine/MeshState.h"
 #include "game_engine/MeshSystem.h"
 #include "game_engine/PortalStream.h"
 #include "game_engine/UberMesh.h"
@@ -14,53 +16,11 @@
 namespace engine3d {
 
 namespace {
+namespace FILE_LOCAL {
 
 // Bytes an item of the item array takes at least: six words, two empty
 // texts, a material count and the matrix.
 constexpr size_t kMinItemBytes = 24 + 2 + 4 + 64;
-
-// Walks one item tree's record: the name (chunk form only: the combined
-// copy has none, so it is not mirrored), the node count, then the nodes
-// depth first, first child before second.  Every node is bounded by the
-// count and the bytes left.
-void SkipItemTree(PortalSource& in) {
-    std::string text;
-    if (in.Chunk() != nullptr) {
-        (void)meshread::Text(*in.Chunk(), text);
-    }
-    const uint32_t count = in.Count(25, "MeshItemAABV node");
-    if (count == 0) {
-        return;
-    }
-    uint32_t children = 0;
-    int pending = 1;
-    while (pending > 0) {
-        --pending;
-        uint8_t flags = 0;
-        float box[6];
-        if (!in.Bytes(&flags, 1) || !in.Floats(box, 6)) {
-            return;
-        }
-        if ((flags & 0x1) != 0) {
-            uint16_t n = 0;
-            if (!in.Bytes(&n, 2)) {
-                return;
-            }
-            for (uint16_t i = 0; i < n; ++i) {
-                uint16_t index = 0;
-                if (!in.Bytes(&index, 2)) {
-                    return;
-                }
-            }
-        }
-        for (uint8_t bit : {uint8_t(0x10), uint8_t(0x20)}) {
-            if ((flags & bit) != 0 && children < count) {
-                ++children;
-                ++pending;
-            }
-        }
-    }
-}
 
 bool ContainsFrame(std::string_view name) {
     if (name.find("_frame") != std::string_view::npos) {
@@ -83,6 +43,7 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 PortalSystem::PortalSystem(MeshSystem* ownerSystem) : owner(ownerSystem) {
@@ -201,14 +162,9 @@ bool PortalSystem::Read(PortalSource& in, MeshSystem& ownerSystem) {
     for (int32_t& v : outsideList) {
         (void)in.I32(v);
     }
-    hasOutsideTree = false;
+    outsideTree.reset();
     if (!outsideList.empty()) {
-        uint32_t flag = 0;
-        (void)in.U32(flag);
-        if (flag != 0) {
-            hasOutsideTree = true;
-            SkipItemTree(in);
-        }
+        outsideTree = ReadTree(in, InternName((std::string(name.c_str()) + "_o").c_str()));
     }
     occluders.resize(in.Count(52, "PortalSystem occluder"));
     for (OccluderQuad& q : occluders) {
@@ -219,82 +175,77 @@ bool PortalSystem::Read(PortalSource& in, MeshSystem& ownerSystem) {
 }
 
 void PortalSystem::ReadItems(PortalSource& in) {
-    items.clear();
-    hasAllItemsTree = false;
+    items.reset();
+    itemCount = 0;
+    allItemsTree.reset();
     for (auto& [id, region] : regions) {
-        region->hasItemTree = false;
+        region->itemTree.reset();
     }
-    const uint32_t count = in.Count(kMinItemBytes, "PortalSystem item");
+    const uint32_t count = in.Count(FILE_LOCAL::kMinItemBytes, "PortalSystem item");
     if (count == 0) {
         return;
     }
-    std::string text;
+    itemCount = int32_t(count);
+    items = std::make_unique<MeshItem[]>(count);
+    const MeshLinks* links = owner != nullptr ? owner->links : nullptr;
     for (uint32_t i = 0; i < count; ++i) {
-        // Spare, state index, number (the group id), flags, group (region
-        // A) and kind (region B).
-        int32_t words[6] = {0, 0, 0, 0, region::NO_REGION, region::NO_REGION};
-        (void)in.Bytes(words, sizeof words);
-        PortalItemLink link;
-        link.id = words[2];
-        link.regionA = words[4];
-        link.regionB = words[5];
-        (void)in.Text(text);
-        if (in.Text(text)) {
-            link.meshSystemName = InternName(text.c_str());
+        if (in.Chunk() != nullptr) {
+            (void)items[i].Load(*in.Chunk(), in.Echo(), names, links);
+        } else {
+            (void)items[i].Load(*in.Combined());
         }
-        const uint32_t materials = in.Count(4, "MeshItem material");
-        for (uint32_t m = 0; m < materials; ++m) {
-            int32_t index = 0;
-            (void)in.I32(index);
-        }
-        float matrix[16];
-        (void)in.Floats(matrix, 16);
-        items.push_back(link);
     }
-    uint32_t flag = 0;
-    (void)in.U32(flag);
-    if (flag != 0) {
-        hasAllItemsTree = true;
-        SkipItemTree(in);
-    }
+    allItemsTree = ReadTree(in, name);
     for (size_t r = 0; r < regions.size(); ++r) {
         int32_t id = 0;
-        flag = 0;
         (void)in.I32(id);
-        (void)in.U32(flag);
-        if (flag != 0) {
-            // A tree for an id no region has is read past and dropped.
-            if (PortalRegion* region = FindRegion(id)) {
-                region->hasItemTree = true;
-            }
-            SkipItemTree(in);
+        PortalRegion* region = FindRegion(id);
+        std::unique_ptr<MeshItemAABV> tree =
+            ReadTree(in, region != nullptr ? region->name : StringRef());
+        // A tree for an id no region has is read past and dropped.
+        if (region != nullptr) {
+            region->itemTree = std::move(tree);
         }
     }
 }
 
+std::unique_ptr<MeshItemAABV> PortalSystem::ReadTree(PortalSource& in, StringRef treeName) {
+    uint32_t flag = 0;
+    if (!in.U32(flag) || flag == 0) {
+        return nullptr;
+    }
+    auto tree = std::make_unique<MeshItemAABV>(treeName);
+    if (in.Chunk() != nullptr) {
+        (void)tree->Load(treeName, *in.Chunk(), itemCount, items.get(), in.Echo());
+    } else {
+        (void)tree->LoadUber(treeName, itemCount, items.get(), *in.Combined());
+    }
+    return tree;
+}
+
 void PortalSystem::LinkPortalItems() {
-    for (size_t i = 0; i < items.size(); ++i) {
-        const PortalItemLink& item = items[i];
-        if (item.regionB == region::NO_REGION) {
+    for (int32_t i = 0; i < itemCount; ++i) {
+        const MeshItem& item = items[size_t(i)];
+        if (item.kind == region::NO_REGION) {
             continue;
         }
         const std::string_view shown = item.meshSystemName.c_str();
         // A sealed window is a frame whatever the case of its name: names
         // are atoms, which keep the first spelling seen, so "_frame" alone
         // would make the seal depend on load order.
-        const bool sealed = EqualsNoCase(shown, "ancient_window_frame");
-        const bool frame = sealed || ContainsFrame(shown);
+        const bool sealed = FILE_LOCAL::EqualsNoCase(shown, "ancient_window_frame");
+        const bool frame = sealed || FILE_LOCAL::ContainsFrame(shown);
         auto link = [&](Portal& p) {
-            const bool same = (p.regionA == item.regionA && p.regionB == item.regionB) ||
-                              (p.regionA == item.regionB && p.regionB == item.regionA);
-            if (p.groupId != item.id || !same) {
+            const bool same = (p.regionA == item.group && p.regionB == item.kind) ||
+                              (p.regionA == item.kind && p.regionB == item.group);
+            if (p.groupId != item.number || !same) {
                 return;
             }
             if (!frame) {
-                p.doorItem = int32_t(i);
+                p.doorItem = i;
                 return;
             }
-            p.frameItem = int32_t(i);
+            p.frameItem = i;
             if (sealed && p.regionA == region::OUTSIDE_REGION) {
                 p.regionB = region::SEALED_REGION;
             }
@@ -303,7 +254,7 @@ void PortalSystem::LinkPortalItems() {
             link(p);
         }
         for (auto& [id, region] : regions) {
-            if (id == item.regionA || id == item.regionB) {
+            if (id == item.group || id == item.kind) {
                 for (Portal& p : region->portals) {
                     link(p);
                 }
@@ -348,6 +299,112 @@ bool PortalSystem::NeedsState() const {
     }
     return (owner->flags & (msf::MSF_EFFECT_BONES | msf::MSF_ANIMATED | msf::MSF_EFFECT_PACKAGE)) !=
            0;
+}
+
+}  // namespace engine3d
+
+namespace engine3d {
+
+void PortalSystem::LoadFixup() {
+    const MeshLinks* links = owner != nullptr ? owner->links : nullptr;
+    for (int32_t i = 0; i < itemCount; ++i) {
+        items[size_t(i)].LoadFixup(names, links);
+    }
+}
+
+bool PortalSystem::LocateItemPosition(StringRef itemName, Vector3d& position,
+                                      int32_t angles[3]) const {
+    for (int32_t i = 0; i < itemCount; ++i) {
+        const MeshItem& item = items[size_t(i)];
+        if (item.name == itemName) {
+            position = item.matrix.GetTranslation();
+            item.GetAngles(angles);
+            return true;
+        }
+    }
+    return false;
+}
+
+void PortalSystem::PrefetchItems() {
+    for (int32_t i = 0; i < itemCount; ++i) {
+        if (items[size_t(i)].meshSystem != nullptr) {
+            items[size_t(i)].Prefetch();
+        }
+    }
+}
+
+void PortalSystem::BindItemStates(MeshState* states, MeshStateOwner* leaf) {
+    for (int32_t i = 0; i < itemCount; ++i) {
+        items[size_t(i)].BindState(states[i], leaf);
+    }
+}
+
+void PortalSystem::BindRegionStates(MeshState* states, MeshStateOwner* leaf) {
+    const int32_t leafId = leaf != nullptr ? leaf->GetOwnerId() : 0;
+    auto stateId = [leafId](int32_t regionId) {
+        return int32_t(region::LocationId(leafId, regionId) | region::kStateLocationBit);
+    };
+    // The exterior: the base mesh stands for it.
+    MeshItem& exterior = exteriorItem;
+    exterior.name = exterior.meshSystemName = name;
+    exterior.stateIndex = 0;
+    exterior.number = 0;
+    exterior.group = region::OUTSIDE_REGION;
+    exterior.kind = region::NO_REGION;
+    exterior.flags = MeshItem::kObjectState;
+    exterior.meshSystem = nullptr;
+    exterior.replacement = baseMesh;
+    if (baseMesh != nullptr) {
+        exterior.bounds = baseMesh->bounds;
+    }
+    states[0].Attach(&exterior, leaf);
+    states[0].SetGuid(stateId(region::OUTSIDE_REGION));
+    int32_t k = 1;
+    for (auto& [id, cell] : regions) {
+        MeshItem& item = cell->regionItem;
+        item.name = item.meshSystemName = cell->name;
+        item.stateIndex = k;
+        item.number = k;
+        item.group = id;
+        item.kind = region::NO_REGION;
+        item.flags = MeshItem::kObjectState;
+        item.meshSystem = nullptr;
+        item.bounds = cell->bounds;
+        item.replacement = cell->mesh;
+        states[k].Attach(&item, leaf);
+        states[k].SetGuid(stateId(id));
+        ++k;
+    }
+}
+
+void PortalSystem::BindPlacedItemStates(MeshState* states, MeshStateOwner* leaf) {
+    const int32_t leafId = leaf != nullptr ? leaf->GetOwnerId() : 0;
+    for (size_t k = 0; k < placedItems.size(); ++k) {
+        MeshItem& item = *placedItems[k];
+        if ((item.flags & MeshItem::kQueued) != 0) {
+            if (item.number == leafId) {
+                states[k].ClearFlags(MeshState::kHidden);
+            } else {
+                states[k].SetFlags(MeshState::kHidden);
+            }
+        }
+        states[k].SetGuid(1);
+        states[k].Attach(&item, leaf);
+    }
+}
+
+void PortalSystem::ClearPlacedItems() {
+    placedItems.clear();
+    for (MeshItemAABV* tree : {allItemsTree.get(), outsideTree.get()}) {
+        if (tree != nullptr) {
+            tree->ClearExtra();
+        }
+    }
+    for (auto& [id, cell] : regions) {
+        if (cell->itemTree != nullptr) {
+            cell->itemTree->ClearExtra();
+        }
+    }
 }
 
 }  // namespace engine3d

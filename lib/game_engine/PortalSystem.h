@@ -10,9 +10,12 @@
 #include "core/Matrix.h"
 #include "core/StringRef.h"
 #include "game_engine/EngineHandle.h"
+#include "game_engine/MeshItem.h"
+#include "game_engine/MeshItemAABV.h"
 #include "game_engine/PortalDraw.h"
 #include "game_engine/PortalRecords.h"
 #include "game_engine/PortalRegion.h"
+#include "game_engine/PortalSystemState.h"
 
 class ChunkedData;
 
@@ -23,19 +26,10 @@ class Mesh;
 class MeshSystem;
 class UberMesh;
 
-// What linking doors and frames reads of a loaded item: its group id, its
-// two region ids and the mesh system it shows.
-struct PortalItemLink {
-    int32_t id = 0;
-    int32_t regionA = region::NO_REGION;
-    int32_t regionB = region::NO_REGION;
-    StringRef meshSystemName;
-};
-
 // The cell-and-portal description of an interior model: regions made of
 // convex hulls, joined to each other and to the outside through portals,
 // with the model's placed items, detail slots and occluders.
-class PortalSystem {
+class PortalSystem final : public PortalStateBinder {
 public:
     static constexpr int kLodSlots = 5;
     static constexpr int kMinVersion = 6;
@@ -45,7 +39,7 @@ public:
     explicit PortalSystem(MeshSystem* owner);
     // Filled from the owner's detail meshes: base = level 0, slot k = level k.
     PortalSystem(MeshSystem& owner, bool fromLevels);
-    ~PortalSystem();
+    ~PortalSystem() override;
     PortalSystem(const PortalSystem&) = delete;
     PortalSystem& operator=(const PortalSystem&) = delete;
 
@@ -63,6 +57,31 @@ public:
     bool NeedsState() const;
     int GetRegionStateCount() const { return int(regions.size()) + 1; }
     void LinkPortalItems();
+    // Resolves the loaded items once every mesh system of a load is present.
+    void LoadFixup();
+    // The first loaded item of the name: its translation and angles.
+    bool LocateItemPosition(StringRef itemName, Vector3d& position, int32_t angles[3]) const;
+    void PrefetchItems();
+
+    // A placement's states: one per loaded item, the exterior and each region
+    // (in ascending id order), and one per placed item.
+    void BindItemStates(MeshState* states, MeshStateOwner* owner) override;
+    void BindRegionStates(MeshState* states, MeshStateOwner* owner);
+    void BindPlacedItemStates(MeshState* states, MeshStateOwner* owner);
+    void ClearPlacedItems();
+
+    // What a placement's state record asks of its portal system.
+    StringRef GetStateName() const override { return name; }
+    int32_t GetItemCount() const override { return itemCount; }
+    int32_t GetObjectStateCount() const override { return GetRegionStateCount(); }
+    int32_t GetListedCount() const override { return int32_t(placedItems.size()); }
+    void BindObjectStates(MeshState* states, MeshStateOwner* owner) override {
+        BindRegionStates(states, owner);
+    }
+    void BindListedStates(MeshState* states, MeshStateOwner* owner) override {
+        BindPlacedItemStates(states, owner);
+    }
+    void ReleaseStates() override { ClearPlacedItems(); }
 
     // Drawing a placed instance (eye in world terms).
     void Render(const PortalDrawContext& context, const Vector3d& eye, const Matrix& instance,
@@ -87,12 +106,15 @@ public:
     std::map<int32_t, std::unique_ptr<PortalRegion>> regions;
     Mesh* baseMesh = nullptr;
     std::array<PortalLod, kLodSlots> lods{};
-    std::vector<PortalItemLink> items;
+    int32_t itemCount = 0;
+    std::unique_ptr<MeshItem[]> items;
     std::vector<int32_t> outsideList;
     LODCurve* lodCurve = nullptr;
-    bool hasAllItemsTree = false;
-    bool hasOutsideTree = false;
+    std::unique_ptr<MeshItemAABV> allItemsTree;
+    std::unique_ptr<MeshItemAABV> outsideTree;
     std::vector<StringRef> names;
+    MeshItem exteriorItem;
+    std::vector<std::unique_ptr<MeshItem>> placedItems;
     EngineHandle handle;
     int32_t editGeneration = -1;
     MeshSystem* owner = nullptr;
@@ -109,6 +131,8 @@ private:
     void Reset(MeshSystem& owner);
     Mesh* LookupMesh(StringRef meshName) const;
     void ReadItems(PortalSource& in);
+    // A tree's record when its flag is set (named as given), else none.
+    std::unique_ptr<MeshItemAABV> ReadTree(PortalSource& in, StringRef treeName);
     // The walk shared by the level draw and the draw from outside.
     void WalkFromOutside(const PortalDrawContext& context, const Vector3d& eye,
                          const Matrix& instance, int32_t leafId, PortalSystemState* state,

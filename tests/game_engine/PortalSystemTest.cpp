@@ -271,14 +271,18 @@ TEST_F(PortalSystemTest, CombinedCopyReadsBackWhatTheChunkHeld) {
         EXPECT_EQ(s->FindRegion(2)->portals.at(0).farRegion, s->FindRegion(3));
         EXPECT_EQ(s->FindRegion(2)->hulls.at(0)->links.size(), 1u);
         EXPECT_EQ(s->outsidePortals.at(0).doorItem, 0);
-        EXPECT_TRUE(s->hasAllItemsTree);
-        EXPECT_TRUE(s->FindRegion(2)->hasItemTree);
-        EXPECT_FALSE(s->FindRegion(3)->hasItemTree);
-        EXPECT_TRUE(s->hasOutsideTree);
+        ASSERT_NE(s->allItemsTree, nullptr);
+        EXPECT_EQ(s->allItemsTree->GetReferencedItems().size(), 1u);
+        ASSERT_NE(s->FindRegion(2)->itemTree, nullptr);
+        EXPECT_STREQ(s->FindRegion(2)->itemTree->GetName().c_str(), "hall");
+        EXPECT_EQ(s->FindRegion(3)->itemTree, nullptr);
+        ASSERT_NE(s->outsideTree, nullptr);
+        EXPECT_STREQ(s->outsideTree->GetName().c_str(), "house_o");
         EXPECT_EQ(s->outsideList, (std::vector<int32_t>{7, 8}));
         EXPECT_EQ(s->occluders.size(), 3u);
-        ASSERT_EQ(s->items.size(), 1u);
+        ASSERT_EQ(s->itemCount, 1);
         EXPECT_STREQ(s->items[0].meshSystemName.c_str(), "door_big");
+        EXPECT_EQ(s->items[0].kind, 2);
     }
 
     // A presence word of 0 is no portal system.
