@@ -7,7 +7,9 @@
 #include "game_engine/FrameLocationList.h"
 #include "game_engine/LODCurve.h"
 #include "game_engine/MeshItem.h"
+#include "game_engine/MeshItemPortalDrawer.h"
 #include "game_engine/PortalSystem.h"
+#include "game_engine/PortalSystemState.h"
 #include "game_engine/RenderCore.h"
 #include "game_engine/RenderGlobals.h"
 
@@ -53,6 +55,11 @@ int CurveIndex(float value) {
 
 }  // namespace FILE_LOCAL
 }  // namespace
+
+PortalItemDrawer& PortalDrawContext::Items() const {
+    static MeshItemPortalDrawer itemsThemselves;
+    return items != nullptr ? *items : itemsThemselves;
+}
 
 PortalDrawPass::PortalDrawPass(const PortalDrawContext& passContext, PortalSystem& passSystem,
                                const Vector3d& eye, const Matrix& instanceMatrix, int32_t leaf,
@@ -110,7 +117,7 @@ void Portal::Visit(PortalDrawPass& pass, int depth) {
         return;
     }
     visitStamp = pass.stamp;
-    PortalItemDrawer& items = *pass.context.items;
+    PortalItemDrawer& items = pass.context.Items();
     const bool itemStates = items.HasItemStates(pass.state);
     if (frameItem >= 0 && itemStates) {
         items.DrawItem(pass.system, frameItem, pass.instance, pass.state, itemdraw::kBoxTest, 0);
@@ -186,7 +193,7 @@ void PortalRegion::Visit(PortalDrawPass& pass, int depth) {
 void PortalRegion::Draw(PortalDrawPass& pass) {
     const uint32_t location = region::LocationId(pass.leafId, id);
     pass.AppendLocation(location);
-    pass.context.items->DrawRegion(pass.system, *this, pass.instance, pass.state, location);
+    pass.context.Items().DrawRegion(pass.system, *this, pass.instance, pass.state, location);
     if (itemTree != nullptr) {
         pass.system.DeferTree(*this, pass.instance, pass.state, location);
     }
@@ -206,7 +213,7 @@ void PortalRegion::RenderFrom(const PortalDrawContext& context, const Vector3d& 
     collectStamp = pass.stamp;
     const uint32_t location = region::LocationId(leafId, id);
     pass.AppendLocation(location);
-    context.items->DrawRegion(system, *this, instance, state, location);
+    context.Items().DrawRegion(system, *this, instance, state, location);
     if (itemTree != nullptr) {
         system.DeferTree(*this, instance, state, region::NO_REGION);
     }
@@ -243,7 +250,17 @@ void PortalSystem::Render(const PortalDrawContext& context, const Vector3d& eye,
     if (state == nullptr) {
         return;
     }
-    const int level = cache != nullptr ? ChooseLevel(instance, *cache) : 0;
+    int level = 0;
+    if (cache != nullptr) {
+        level = ChooseLevel(instance, *cache);
+    } else {
+        // The placement's own detail cache.
+        PortalLodCache own{state->distanceScale, state->cachedLevel, state->cachedEpoch,
+                           state->lodCurve};
+        level = ChooseLevel(instance, own);
+        state->cachedLevel = own.level;
+        state->cachedEpoch = own.epoch;
+    }
     RenderLevel(context, eye, instance, leafId, state, level);
 }
 
@@ -255,7 +272,7 @@ void PortalSystem::RenderLod(const PortalDrawContext& context, const Matrix& ins
     }
     Mesh* mesh = level == 0 ? baseMesh : lods[size_t(level - 1)].mesh;
     if (mesh != nullptr) {
-        context.items->DrawMesh(*this, *mesh, instance);
+        context.Items().DrawMesh(*this, *mesh, instance);
     }
 }
 
@@ -270,10 +287,10 @@ void PortalSystem::RenderLevel(const PortalDrawContext& context, const Vector3d&
         return;
     }
     gPortalDetailLevel = level;
-    const bool lightSet = context.items->BeginDraw(state);
+    const bool lightSet = context.Items().BeginDraw(state);
     WalkFromOutside(context, eye, instance, leafId, state, lodMesh);
     if (lightSet) {
-        context.items->EndDraw(state);
+        context.Items().EndDraw(state);
     }
 }
 
@@ -286,7 +303,7 @@ void PortalSystem::RenderFromOutside(const PortalDrawContext& context, const Vec
 void PortalSystem::WalkFromOutside(const PortalDrawContext& context, const Vector3d& eye,
                                    const Matrix& instance, int32_t leafId, PortalSystemState* state,
                                    Mesh* exteriorMesh) {
-    PortalItemDrawer& items = *context.items;
+    PortalItemDrawer& items = context.Items();
     items.DrawExterior(*this, exteriorMesh, instance, state,
                        region::LocationId(leafId, region::OUTSIDE_REGION));
     PortalDrawPass pass(context, *this, eye, instance, leafId, state);
@@ -301,8 +318,8 @@ void PortalSystem::WalkFromOutside(const PortalDrawContext& context, const Vecto
     FlushDeferredDraws(context);
 }
 
-void PortalSystem::DeferTree(const PortalRegion& region, const Matrix& instance,
-                             PortalSystemState* state, uint32_t location) {
+void PortalSystem::DeferTree(PortalRegion& region, const Matrix& instance, PortalSystemState* state,
+                             uint32_t location) {
     if (deferredCount_ < kDeferred) {
         deferred_[size_t(deferredCount_++)] = {instance, state, location, &region};
     }
@@ -311,7 +328,7 @@ void PortalSystem::DeferTree(const PortalRegion& region, const Matrix& instance,
 void PortalSystem::FlushDeferredDraws(const PortalDrawContext& context) {
     for (int i = 0; i < deferredCount_; ++i) {
         const DeferredDraw& d = deferred_[size_t(i)];
-        context.items->DrawTree(*this, d.region, d.instance, d.state, d.location);
+        context.Items().DrawTree(*this, d.region, d.instance, d.state, d.location);
     }
     deferredCount_ = 0;
 }

@@ -39,25 +39,24 @@ public:
     // Clears the light set a begin-draw step installed.
     virtual void EndDraw(PortalSystemState*) {}
     virtual bool HasItemStates(PortalSystemState* state) { return state != nullptr; }
-    virtual void DrawItem(const PortalSystem&, int32_t item, const Matrix&, PortalSystemState*,
-                          int mode, uint32_t location) = 0;
+    virtual void DrawItem(PortalSystem&, int32_t item, const Matrix&, PortalSystemState*, int mode,
+                          uint32_t location) = 0;
     // True when the door's state reports it closed (no animation, or not
     // opening, open or closing).
-    virtual bool IsDoorClosed(const PortalSystem&, int32_t item, PortalSystemState*) = 0;
+    virtual bool IsDoorClosed(PortalSystem&, int32_t item, PortalSystemState*) = 0;
     // Whether the item has an alternate model (flag 0x1000), and drawing it.
-    virtual bool HasAlternate(const PortalSystem&, int32_t item) = 0;
-    virtual void DrawAlternate(const PortalSystem&, int32_t item, const Matrix&,
-                               PortalSystemState*) = 0;
+    virtual bool HasAlternate(PortalSystem&, int32_t item) = 0;
+    virtual void DrawAlternate(PortalSystem&, int32_t item, const Matrix&, PortalSystemState*) = 0;
     // The exterior item, with mesh in place of its own when not null.
-    virtual void DrawExterior(const PortalSystem&, Mesh* mesh, const Matrix&, PortalSystemState*,
+    virtual void DrawExterior(PortalSystem&, Mesh* mesh, const Matrix&, PortalSystemState*,
                               uint32_t location) = 0;
-    virtual void DrawRegion(const PortalSystem&, const PortalRegion&, const Matrix&,
-                            PortalSystemState*, uint32_t location) = 0;
+    virtual void DrawRegion(PortalSystem&, PortalRegion&, const Matrix&, PortalSystemState*,
+                            uint32_t location) = 0;
     // A tree of items: the region's, or with region null the outside tree.
-    virtual void DrawTree(const PortalSystem&, const PortalRegion* region, const Matrix&,
-                          PortalSystemState*, uint32_t location) = 0;
+    virtual void DrawTree(PortalSystem&, PortalRegion* region, const Matrix&, PortalSystemState*,
+                          uint32_t location) = 0;
     // The base or LOD mesh alone, for passes that need no interior.
-    virtual void DrawMesh(const PortalSystem&, Mesh& mesh, const Matrix&) = 0;
+    virtual void DrawMesh(PortalSystem&, Mesh& mesh, const Matrix&) = 0;
 };
 
 // The detail level an instance last drew at, with the render core's detail
@@ -76,10 +75,13 @@ struct PortalLodCache {
 struct PortalDrawContext {
     RenderCore* core = nullptr;
     FrameLocationList* locations = nullptr;
+    // Null: the mesh items themselves (MeshItemPortalDrawer).
     PortalItemDrawer* items = nullptr;
     // "facade_doors" (engine flag 0x8) and "facade_door_range", kept negated.
     bool facadeDoors = false;
     float facadeDoorRange = -75.0f;
+
+    PortalItemDrawer& Items() const;
 };
 
 // The state of one draw pass: the eye in world and local terms, the

@@ -95,7 +95,7 @@ public:
     int ChooseLevel(const Matrix& instance, PortalLodCache& cache) const;
     void FlushDeferredDraws(const PortalDrawContext& context);
     // Region item trees waiting for the end of the pass.
-    void DeferTree(const PortalRegion& region, const Matrix& instance, PortalSystemState* state,
+    void DeferTree(PortalRegion& region, const Matrix& instance, PortalSystemState* state,
                    uint32_t location);
 
     StringRef name;
@@ -124,7 +124,7 @@ private:
         Matrix instance;
         PortalSystemState* state = nullptr;
         uint32_t location = 0;
-        const PortalRegion* region = nullptr;
+        PortalRegion* region = nullptr;
     };
 
     bool Read(PortalSource& in, MeshSystem& owner);

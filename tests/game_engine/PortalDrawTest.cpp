@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "MeshItemTestSupport.h"
 #include "PortalTestSupport.h"
 #include "game_engine/LODCurve.h"
 #include "game_engine/Mesh.h"
@@ -289,6 +290,91 @@ TEST_F(PortalDrawTest, TreesAreDrawnOutsideFirstAndRegionsDeferred) {
     EXPECT_EQ(drawer.calls,
               (std::vector<std::string>{"exterior own at " + std::to_string(kExterior),
                                         "tree outside at 14"}));
+}
+
+}  // namespace
+}  // namespace engine3d
+
+namespace engine3d {
+namespace {
+
+// The walk through the mesh items themselves: a placement's states, items
+// drawing their meshes to a recording item renderer.
+class PortalItemDrawTest : public PortalDrawTest {
+protected:
+    PortalItemDrawTest() : scope(&renderer) { context.items = nullptr; }
+
+    // The house with meshes named like its two regions.
+    PortalSystem* LoadRooms(PortalFile p) {
+        p.regions[0].name = "room1";
+        p.regions[1].name = "room2";
+        MeshFile f = House(p);
+        for (const char* extra : {"room1", "room2"}) {
+            MeshFileMesh m = f.meshes[0];
+            m.name = extra;
+            f.meshes.push_back(m);
+        }
+        Write("house", f);
+        Serve();
+        MeshSystem* house = Factory().LocateMeshSystem(InternName("house"));
+        return house != nullptr ? house->portalSystem.get() : nullptr;
+    }
+    std::vector<std::string> QueuedMeshes() const {
+        std::vector<std::string> names;
+        for (const auto& q : renderer.queued) {
+            names.push_back(q.mesh != nullptr ? q.mesh->name.c_str() : "?");
+        }
+        return names;
+    }
+
+    test::RecordingItemRenderer renderer;
+    test::ItemRendererScope scope;
+    test::TestOwner owner;
+};
+
+TEST_F(PortalItemDrawTest, RegionsSeenThroughOpeningsDrawTheirMeshesUnderTheirLocations) {
+    PortalSystem* portals = LoadRooms(TwoRooms());
+    ASSERT_NE(portals, nullptr);
+    PortalSystemState states(*portals, &owner);
+    owner.states = &states;
+    ASSERT_EQ(states.GetObjectStateCount(), 3);
+    EXPECT_EQ(uint32_t(states.GetObjectState(0)->GetGuid()), 0x80000000u | kExterior);
+    EXPECT_EQ(uint32_t(states.GetObjectState(1)->GetGuid()), 0x80000000u | kRegion1);
+    EXPECT_EQ(uint32_t(states.GetObjectState(2)->GetGuid()), 0x80000000u | kRegion2);
+    Eye(-5);
+    MeshItem::NextDrawStamp();
+    portals->RenderFromOutside(context, eye, identity, kLeaf, &states);
+    EXPECT_EQ(QueuedMeshes(), (std::vector<std::string>{"house", "room1", "room2"}));
+    // Drawn once per draw stamp.
+    renderer.queued.clear();
+    portals->RenderFromOutside(context, eye, identity, kLeaf, &states);
+    EXPECT_TRUE(renderer.queued.empty());
+    MeshItem::NextDrawStamp();
+    EXPECT_TRUE(states.GetObjectState(1)->IsVisible());
+    // Without a placement's states nothing is drawn.
+    renderer.queued.clear();
+    portals->Render(context, eye, identity, kLeaf, nullptr, nullptr);
+    EXPECT_TRUE(renderer.queued.empty());
+}
+
+TEST_F(PortalItemDrawTest, DoorWithoutAnimationIsClosed) {
+    PortalFile p = TwoRooms();
+    PortalFileItem door;
+    door.number = 5;
+    door.group = 14;
+    door.kind = 1;
+    door.meshSystem = "door_big";
+    p.items.push_back(door);
+    PortalSystem* portals = LoadRooms(p);
+    ASSERT_NE(portals, nullptr);
+    ASSERT_EQ(portals->outsidePortals[0].doorItem, 0);
+    PortalSystemState states(*portals, &owner);
+    owner.states = &states;
+    Eye(-5);
+    MeshItem::NextDrawStamp();
+    portals->RenderFromOutside(context, eye, identity, kLeaf, &states);
+    EXPECT_EQ(QueuedMeshes(), (std::vector<std::string>{"house"}));
+    EXPECT_FALSE(locations.Contains(kRegion1));
 }
 
 }  // namespace

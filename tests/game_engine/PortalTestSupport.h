@@ -12,35 +12,32 @@ namespace engine3d::test {
 // Records what a portal walk asks of its items, one line per call.
 class RecordingItemDrawer : public PortalItemDrawer {
 public:
-    void DrawItem(const PortalSystem&, int32_t item, const Matrix&, PortalSystemState*, int mode,
+    void DrawItem(PortalSystem&, int32_t item, const Matrix&, PortalSystemState*, int mode,
                   uint32_t location) override {
         Add("item " + std::to_string(item) + " mode " + std::to_string(mode) + " at " +
             std::to_string(location));
     }
-    bool IsDoorClosed(const PortalSystem&, int32_t, PortalSystemState*) override {
-        return doorsClosed;
-    }
+    bool IsDoorClosed(PortalSystem&, int32_t, PortalSystemState*) override { return doorsClosed; }
     bool HasItemStates(PortalSystemState*) override { return itemStates; }
-    bool HasAlternate(const PortalSystem&, int32_t) override { return alternates; }
-    void DrawAlternate(const PortalSystem&, int32_t item, const Matrix&,
-                       PortalSystemState*) override {
+    bool HasAlternate(PortalSystem&, int32_t) override { return alternates; }
+    void DrawAlternate(PortalSystem&, int32_t item, const Matrix&, PortalSystemState*) override {
         Add("alternate " + std::to_string(item));
     }
-    void DrawExterior(const PortalSystem&, Mesh* mesh, const Matrix&, PortalSystemState*,
+    void DrawExterior(PortalSystem&, Mesh* mesh, const Matrix&, PortalSystemState*,
                       uint32_t location) override {
         Add(std::string("exterior ") + (mesh != nullptr ? mesh->name.c_str() : "own") + " at " +
             std::to_string(location));
     }
-    void DrawRegion(const PortalSystem&, const PortalRegion& region, const Matrix&,
-                    PortalSystemState*, uint32_t location) override {
+    void DrawRegion(PortalSystem&, PortalRegion& region, const Matrix&, PortalSystemState*,
+                    uint32_t location) override {
         Add("region " + std::to_string(region.id) + " at " + std::to_string(location));
     }
-    void DrawTree(const PortalSystem&, const PortalRegion* region, const Matrix&,
-                  PortalSystemState*, uint32_t location) override {
+    void DrawTree(PortalSystem&, PortalRegion* region, const Matrix&, PortalSystemState*,
+                  uint32_t location) override {
         Add("tree " + std::string(region != nullptr ? std::to_string(region->id) : "outside") +
             " at " + std::to_string(location));
     }
-    void DrawMesh(const PortalSystem&, Mesh& mesh, const Matrix&) override {
+    void DrawMesh(PortalSystem&, Mesh& mesh, const Matrix&) override {
         Add(std::string("mesh ") + mesh.name.c_str());
     }
     bool Has(const std::string& line) const {
