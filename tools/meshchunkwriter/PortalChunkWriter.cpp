@@ -38,17 +38,33 @@ void Occluders(MeshChunkPayload& p, const std::vector<PortalFileOccluder>& occlu
     }
 }
 
-void OptionalTree(MeshChunkPayload& p, const std::optional<PortalFileTree>& tree) {
+// A text as the chunk holds it (the bytes and a NUL) or as a combined file
+// does (a length byte, the bytes and a NUL).
+void Str(MeshChunkPayload& p, const std::string& text, bool combined) {
+    if (!combined) {
+        p.Text(text);
+        return;
+    }
+    p.U8(uint8_t(text.size()));
+    for (char c : text) {
+        p.U8(uint8_t(c));
+    }
+    p.U8(0);
+}
+
+void OptionalTree(MeshChunkPayload& p, const std::optional<PortalFileTree>& tree, bool combined) {
     p.U32(tree ? 1 : 0);
     if (tree) {
-        AppendItemTree(p, *tree);
+        AppendItemTree(p, *tree, combined);
     }
 }
 
 }  // namespace
 
-void AppendItemTree(MeshChunkPayload& out, const PortalFileTree& tree) {
-    out.Text(tree.name);
+void AppendItemTree(MeshChunkPayload& out, const PortalFileTree& tree, bool combined) {
+    if (!combined) {
+        out.Text(tree.name);
+    }
     out.U32(tree.declaredNodeCount.value_or(uint32_t(tree.nodes.size())));
     for (const PortalFileTreeNode& node : tree.nodes) {
         out.U8(node.flags);
@@ -62,17 +78,23 @@ void AppendItemTree(MeshChunkPayload& out, const PortalFileTree& tree) {
     }
 }
 
-MeshChunkPayload BuildPortalSystem(const PortalFile& file) {
+MeshChunkPayload BuildPortalSystem(const PortalFile& file, bool combined) {
     MeshChunkPayload p;
-    p.Text(file.name);
+    if (combined) {
+        p.U32(1);
+    } else {
+        p.Text(file.name);
+    }
     Box(p, file.bounds);
     for (const PortalFileLod& lod : file.lods) {
-        p.Text(lod.mesh).Floats({lod.values[0], lod.values[1]});
+        Str(p, lod.mesh, combined);
+        p.Floats({lod.values[0], lod.values[1]});
     }
     Portals(p, file.outsidePortals);
     p.U32(uint32_t(file.regions.size()));
     for (const PortalFileRegion& r : file.regions) {
-        p.Text(r.name).I32(r.id);
+        Str(p, r.name, combined);
+        p.I32(r.id);
         Box(p, r.bounds);
         Portals(p, r.portals);
         p.U32(uint32_t(r.hulls.size()));
@@ -96,12 +118,14 @@ MeshChunkPayload BuildPortalSystem(const PortalFile& file) {
     }
     p.U32(uint32_t(file.names.size()));
     for (const std::string& n : file.names) {
-        p.Text(n);
+        Str(p, n, combined);
     }
     p.U32(uint32_t(file.items.size()));
     for (const PortalFileItem& item : file.items) {
         p.I32(item.spare).I32(item.stateIndex).I32(item.number).I32(item.flags);
-        p.I32(item.group).I32(item.kind).Text(item.name).Text(item.meshSystem);
+        p.I32(item.group).I32(item.kind);
+        Str(p, item.name, combined);
+        Str(p, item.meshSystem, combined);
         p.U32(uint32_t(item.materials.size()));
         for (int32_t m : item.materials) {
             p.I32(m);
@@ -111,11 +135,11 @@ MeshChunkPayload BuildPortalSystem(const PortalFile& file) {
         }
     }
     if (!file.items.empty()) {
-        OptionalTree(p, file.allItemsTree);
+        OptionalTree(p, file.allItemsTree, combined);
         if (file.regionTrees) {
             for (const auto& [id, tree] : *file.regionTrees) {
                 p.I32(id);
-                OptionalTree(p, tree);
+                OptionalTree(p, tree, combined);
             }
         } else {
             std::vector<int32_t> ids;
@@ -135,7 +159,7 @@ MeshChunkPayload BuildPortalSystem(const PortalFile& file) {
         p.I32(v);
     }
     if (!file.outsideList.empty()) {
-        OptionalTree(p, file.outsideTree);
+        OptionalTree(p, file.outsideTree, combined);
     }
     Occluders(p, file.occluders);
     return p;

@@ -97,9 +97,13 @@ struct PortalFile {
     std::vector<PortalFileOccluder> occluders;
 };
 
-MeshChunkPayload BuildPortalSystem(const PortalFile& file);
-// An item tree's record (with its name, as the chunk holds it).
-void AppendItemTree(MeshChunkPayload& out, const PortalFileTree& tree);
+// The chunk's payload, or with combined the copy a combined file holds: the
+// presence word 1, no name, texts as a length byte, the bytes and a NUL, and
+// trees without their names.
+MeshChunkPayload BuildPortalSystem(const PortalFile& file, bool combined = false);
+// An item tree's record (with its name, as the chunk holds it, unless
+// combined).
+void AppendItemTree(MeshChunkPayload& out, const PortalFileTree& tree, bool combined = false);
 // A square opening in the plane z = at, facing +z, its corners wound so
 // that the render core's window through it holds what lies beyond it when
 // seen from its negative side.
