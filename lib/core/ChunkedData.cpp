@@ -106,6 +106,24 @@ bool ChunkedData::NextChunk() {
     return true;
 }
 
+bool ChunkedData::FindOptionalChunk(std::string_view name, uint8_t& major, uint8_t& minor) {
+    const size_t position = walkPosition_, left = walkLeft_;
+    const uint32_t chunksLeft = chunksLeft_;
+    const ChunkHeader current = current_;
+    const ByteReader reader = reader_;
+    const bool chunked = chunked_;
+    if (FindChunk(name, major, minor)) {
+        return true;
+    }
+    walkPosition_ = position;
+    walkLeft_ = left;
+    chunksLeft_ = chunksLeft;
+    current_ = current;
+    reader_ = reader;
+    chunked_ = chunked;
+    return false;
+}
+
 bool ChunkedData::FindChunk(std::string_view name, uint8_t& major, uint8_t& minor) {
     while (NextChunk()) {
         if (current_.NameEquals(name)) {

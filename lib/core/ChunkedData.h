@@ -52,6 +52,10 @@ public:
     bool NextChunk();
     // Advances until a chunk named name (forward only).
     bool FindChunk(std::string_view name, uint8_t& major, uint8_t& minor);
+    // The same, except that when no chunk of the name follows the walk stays
+    // where it was, so an optional chunk that is missing does not hide the
+    // chunks after it.
+    bool FindOptionalChunk(std::string_view name, uint8_t& major, uint8_t& minor);
 
     const ChunkHeader& GetContainerHeader() const { return container_; }
     const ChunkHeader& GetCurrentChunk() const { return current_; }

@@ -4,6 +4,7 @@
 
 #include "core/Output.h"
 #include "game_engine/MeshSystem.h"
+#include "game_engine/PortalSystem.h"
 #include "game_engine/UberMesh.h"
 #include "game_engine/UberMeshManager.h"
 
@@ -97,7 +98,13 @@ MeshSystem* MeshFactory::CreateMeshSystem(StringRef name, UberMesh& file) {
 }
 
 void MeshFactory::FixupPortalSystems() {
-    // Portal systems resolve their items here once they are read.
+    // Items name mesh systems that may come later in the same load, so they
+    // are resolved once every mesh system is present.
+    for (auto& [name, system] : systems_) {
+        if (system != nullptr && system->portalSystem != nullptr) {
+            system->portalSystem->LoadFixup();
+        }
+    }
 }
 
 std::unique_ptr<MeshSystem> MeshFactory::CreateEmptyMeshSystem(StringRef name, bool withPortals) {
@@ -105,6 +112,7 @@ std::unique_ptr<MeshSystem> MeshFactory::CreateEmptyMeshSystem(StringRef name, b
         MeshSystem::Create(name, &links_, nullptr, MeshLoadMode::Built);
     if (withPortals) {
         system->flags |= msf::MSF_PORTALS;
+        system->portalSystem = std::make_unique<PortalSystem>(system.get());
     }
     return system;
 }

@@ -30,7 +30,8 @@ uint8_t gPortalItemSuppression = 0;
 
 namespace {
 
-uint32_t gVisitCounter = 0;
+// 1 at start: a new item's stamp is 0, so it is drawn before any walk began.
+uint32_t gVisitCounter = 1;
 MeshItemRenderer* gItemRenderer = nullptr;
 
 // The six leading words of an item, in stream order.

@@ -1,6 +1,7 @@
 #include "game_engine/MeshSystem.h"
 
 #include "game_engine/MeshSystemAABB.h"
+#include "game_engine/PortalSystem.h"
 
 namespace engine3d {
 

@@ -23,6 +23,7 @@ namespace engine3d {
 
 class LODCurve;
 class MeshSystemAABB;
+class PortalSystem;
 class UberMesh;
 struct CustomMaterial;
 class E3D_MeshCallback;
@@ -192,6 +193,9 @@ public:
     std::vector<uint8_t> userData;
     std::unique_ptr<MeshSystemAABB> aabb;
     std::unique_ptr<CollisionRepresentation> collision;
+    // The interior of a mesh system with MSF_PORTALS (and of one built in
+    // code); none when its chunk failed to load.
+    std::unique_ptr<PortalSystem> portalSystem;
     std::unique_ptr<Allocator> allocator;
     CustomMaterial* materialOverrides = nullptr;
     std::vector<std::vector<Vector3d>> contours;

@@ -15,6 +15,7 @@
 #include "game_engine/MeshFileReads.h"
 #include "game_engine/MeshSystem.h"
 #include "game_engine/MeshSystemAABB.h"
+#include "game_engine/PortalSystem.h"
 #include "game_engine/Skeleton.h"
 #include "platform/os/File.h"
 
@@ -195,8 +196,11 @@ bool MeshSystem::Read(ChunkedData& file, const std::string& fileName) {
     lastMesh = nullptr;
 
     if ((flags & msf::MSF_PORTALS) != 0) {
-        // Portal systems are not read yet: the failure path.
-        flags &= ~msf::MSF_PORTALS;
+        portalSystem = std::make_unique<PortalSystem>(this);
+        if (!portalSystem->Load(file, *this, nullptr)) {
+            portalSystem.reset();
+            flags &= ~msf::MSF_PORTALS;
+        }
     }
     if ((flags & msf::MSF_CONTOURS) != 0) {
         ReadContours(file);
@@ -358,6 +362,7 @@ void MeshSystem::MakeResident() {
 void MeshSystem::Clear() {
     aabb.reset();
     collision.reset();
+    portalSystem.reset();
     userData.clear();
     skeletons.clear();
     lastMesh = nullptr;

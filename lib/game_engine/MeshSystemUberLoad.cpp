@@ -6,6 +6,7 @@
 #include "game_engine/E3D_FileServices.h"
 #include "game_engine/MeshSystem.h"
 #include "game_engine/MeshSystemAABB.h"
+#include "game_engine/PortalSystem.h"
 #include "game_engine/Skeleton.h"
 #include "game_engine/UberMesh.h"
 
@@ -130,9 +131,11 @@ bool MeshSystem::LoadFromUber(UberMesh& file) {
 bool MeshSystem::ReadUberParts(UberMesh& file, std::vector<Mesh*>& fileOrder) {
     (void)fileOrder;
     if ((flags & msf::MSF_PORTALS) != 0) {
-        // Portal systems are not read from combined files yet; what follows
-        // them can't be found without reading them.
-        return false;
+        portalSystem = std::make_unique<PortalSystem>(this);
+        if (!portalSystem->LoadFromUberMesh(file, *this)) {
+            portalSystem.reset();
+            flags &= ~msf::MSF_PORTALS;
+        }
     }
     if ((flags & msf::MSF_CONTOURS) != 0) {
         uint32_t count = 0;

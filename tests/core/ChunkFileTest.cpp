@@ -75,6 +75,23 @@ TEST_F(ChunkFileTest, WalksEveryChunkAndReadsPayloads) {
     EXPECT_FALSE(file.FindChunk("head", major, minor));
 }
 
+TEST_F(ChunkFileTest, MissingOptionalChunkLeavesTheWalkWhereItWas) {
+    Serve({{"model.bin", ThreeChunks()}});
+    ChunkFile file("model.bin", true);
+    ASSERT_TRUE(file.NextChunk());
+    uint8_t head[2];
+    ASSERT_TRUE(file.ReadBytes(head, 2));
+    uint8_t major = 0, minor = 0;
+    EXPECT_FALSE(file.FindOptionalChunk("absent", major, minor));
+    // Still inside "head", two bytes read, and the later chunks still found.
+    EXPECT_EQ(file.GetCurrentChunk().Name(), "head");
+    EXPECT_EQ(file.Reader().GetBytesLeft(), 2u);
+    EXPECT_EQ(file.GetChunksLeft(), 2u);
+    ASSERT_TRUE(file.FindOptionalChunk("exactly16chars!!", major, minor));
+    EXPECT_EQ(major, 9);
+    EXPECT_FALSE(file.FindChunk("mesh", major, minor));
+}
+
 TEST_F(ChunkFileTest, NameComparisonIgnoresBytesAfterTheTerminator) {
     std::vector<uint8_t> bytes;
     ChunkWriter::AppendHeader(bytes, "chunky", 1, 0, 1);

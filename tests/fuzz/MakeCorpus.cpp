@@ -14,6 +14,7 @@
 #include "meshchunkwriter/MeshChunkWriter.h"
 #include "meshchunkwriter/MeshFileWriter.h"
 #include "meshchunkwriter/MeshItemWriter.h"
+#include "meshchunkwriter/PortalChunkWriter.h"
 #include "packwriter/PackWriter.h"
 #include "soundwriter/SoundWriter.h"
 #include "ubrwriter/UberEntryWriter.h"
@@ -242,6 +243,57 @@ int main(int argc, char** argv) {
         AddMeshSystem(two, OneTriangleSystem("crate"));
         AddMeshSystem(two, OneTriangleSystem("barrel", 2));
         m::Save(root / "Ubr", "two.ubr", two.Build());
+    }
+    {
+        // Portal systems: two rooms joined by a portal, an outside opening
+        // with a door, a sealed window frame, item trees and occluders.
+        PortalFile portals;
+        portals.name = "fuzz";
+        portals.lods[0].mesh = "fuzz";
+        PortalFileRegion one;
+        one.id = 1;
+        one.name = "fuzz";
+        one.bounds = {-1, -1, 0, 1, 1, 1};
+        one.hulls.push_back(BoxHull(1, one.bounds));
+        one.hulls[0].links = {{1, 2, 3}};
+        one.portals.push_back(SquarePortal(1, 2, 1));
+        one.extra = {4};
+        one.occluders.resize(1);
+        PortalFileRegion two = one;
+        two.id = 2;
+        two.bounds = {-1, -1, 1, 1, 1, 2};
+        two.hulls = {BoxHull(2, two.bounds)};
+        two.portals = {SquarePortal(2, 1, 1)};
+        portals.regions = {one, two};
+        portals.outsidePortals = {SquarePortal(14, 1, 0), SquarePortal(14, 2, 0)};
+        portals.outsidePortals[0].group = 5;
+        portals.outsidePortals[1].group = 6;
+        portals.names = {"wood"};
+        PortalFileItem door;
+        door.name = "item";
+        door.number = 5;
+        door.group = 14;
+        door.kind = 1;
+        door.meshSystem = "door";
+        door.materials = {0, 1};
+        PortalFileItem frame = door;
+        frame.number = 6;
+        frame.kind = 2;
+        frame.meshSystem = "ancient_window_frame";
+        portals.items = {door, frame};
+        PortalFileTree tree;
+        tree.nodes = {{0x30, {-1, -1, 0, 1, 1, 2}, {}},
+                      {0x1, {-1, -1, 0, 1, 1, 1}, {0}},
+                      {0x1, {-1, -1, 1, 1, 1, 2}, {0, 1}}};
+        portals.allItemsTree = tree;
+        portals.regionTrees =
+            std::vector<std::pair<int32_t, std::optional<PortalFileTree>>>{{1, tree}, {2, {}}};
+        portals.outsideList = {1};
+        portals.outsideTree = tree;
+        portals.occluders.resize(1);
+        ChunkWriter chunk;
+        MeshChunkWriter(chunk).AddChunk("portal_system", BuildPortalSystem(portals), 6, 0);
+        m::Save(root / "PortalSystem", "rooms.msh", chunk.Build());
     }
     return 0;
 }

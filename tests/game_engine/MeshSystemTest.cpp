@@ -385,7 +385,7 @@ TEST_F(MeshSystemTest, OptionalChunksFollowTheirFlags) {
     EXPECT_EQ(bunker->contours[0].size(), 3u);
     EXPECT_EQ(bunker->contours[1][0].z, 5.0f);
     EXPECT_EQ(bunker->userData, (std::vector<uint8_t>{7, 8, 9}));
-    // Portal systems are not read yet: the flag is cleared, the rest loads.
+    // Without its portal_system chunk the flag is cleared and the rest loads.
     EXPECT_EQ(bunker->flags & msf::MSF_PORTALS, 0u);
     EXPECT_NE(FirstSection(*bunker), nullptr);
 

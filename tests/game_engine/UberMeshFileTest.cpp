@@ -10,6 +10,7 @@
 #include "MeshSystemTestSupport.h"
 #include "game_engine/MeshFactory.h"
 #include "game_engine/MeshSystem.h"
+#include "game_engine/PortalSystem.h"
 #include "game_engine/UberMesh.h"
 #include "game_engine/UberMeshManager.h"
 #include "ubrwriter/UberEntryWriter.h"
@@ -438,6 +439,65 @@ TEST_F(UberMeshFileTest, NamesStayUnderTheContentRoot) {
         EXPECT_FALSE(refused.Load(false)) << name;
         EXPECT_EQ(log.Count("refused combined mesh name"), 1) << name;
     }
+}
+
+}  // namespace
+}  // namespace engine3d::test
+
+namespace engine3d::test {
+namespace {
+
+class UberPortalTest : public UberMeshFileTest {};
+
+TEST_F(UberPortalTest, APortalSystemComesOutOfACombinedFileWithItsItems) {
+    UberFileWriter writer;
+    UberMeshSystem house = OneTriangleSystem("house");
+    house.meshes[0].name = "house";
+    house.flags |= UberMeshSystem::kPortals | UberMeshSystem::kContours;
+    house.contours = {{{1, 2, 3}}};
+    PortalFile portals;
+    portals.name = "house";
+    PortalFileRegion hall;
+    hall.id = 2;
+    hall.name = "house";
+    hall.hulls.push_back(BoxHull(2, hall.bounds));
+    portals.regions.push_back(hall);
+    portals.outsidePortals.push_back(SquarePortal(14, 2, 0));
+    portals.outsidePortals[0].group = 4;
+    PortalFileItem frame;
+    frame.number = 4;
+    frame.group = 14;
+    frame.kind = 2;
+    frame.meshSystem = "ancient_window_frame";
+    portals.items.push_back(frame);
+    portals.names = {"wood"};
+    house.portals = portals;
+    AddMeshSystem(writer, house);
+    // Flagged without a copy: presence word 0, the system loads without one.
+    UberMeshSystem shed = OneTriangleSystem("shed");
+    shed.flags |= UberMeshSystem::kPortals;
+    AddMeshSystem(writer, shed);
+    Save("interiors", writer.Build());
+    Open("interiors");
+
+    ASSERT_TRUE(manager.DemandLoad(InternName("house")));
+    MeshSystem* loaded = Held("house");
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_NE(loaded->portalSystem, nullptr);
+    PortalSystem& p = *loaded->portalSystem;
+    ASSERT_NE(p.FindRegion(2), nullptr);
+    EXPECT_EQ(p.FindRegion(2)->mesh, loaded->FindMesh(InternName("house")));
+    EXPECT_EQ(p.LocateRegion({0.5f, 0.5f, 0.5f}), p.FindRegion(2));
+    EXPECT_EQ(p.outsidePortals.at(0).frameItem, 0);
+    EXPECT_EQ(p.outsidePortals.at(0).regionB, 39);
+    // What follows the portal system is still found.
+    ASSERT_EQ(loaded->contours.size(), 1u);
+    EXPECT_EQ(loaded->contours[0][0].z, 3.0f);
+
+    ASSERT_TRUE(manager.DemandLoad(InternName("shed")));
+    ASSERT_NE(Held("shed"), nullptr);
+    EXPECT_EQ(Held("shed")->portalSystem, nullptr);
+    EXPECT_EQ(Held("shed")->flags & msf::MSF_PORTALS, 0u);
 }
 
 }  // namespace

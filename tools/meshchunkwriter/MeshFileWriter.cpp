@@ -66,6 +66,10 @@ std::vector<uint8_t> BuildMeshFile(const MeshFile& file) {
         p.U32(m.declaredSectionCount.value_or(uint32_t(m.sections.size())));
         mesh.AddChunk("mesh", std::move(p));
     }
+    if (file.portals) {
+        mesh.AddChunk("portal_system", BuildPortalSystem(*file.portals), file.portals->major,
+                      file.portals->minor);
+    }
     if (all || (file.flags & MeshFile::kContours) != 0) {
         MeshChunkPayload p;
         p.U32(uint32_t(file.contours.size()));

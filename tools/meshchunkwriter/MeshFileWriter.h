@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "meshchunkwriter/MeshChunkWriter.h"
+#include "meshchunkwriter/PortalChunkWriter.h"
 
 // Whole ".msh" mesh-system files and ".ref" reference-pose files, chunk by
 // chunk in the order the loader finds them.
@@ -73,6 +74,8 @@ struct MeshFile {
     // "skeletons", version 2.<skeletonMinor>; 2.1 carries skins.
     uint8_t skeletonMinor = 1;
     std::vector<MeshFileSkeleton> skeletons;
+    // The "portal_system" chunk, written when present (after the meshes).
+    std::optional<PortalFile> portals;
     // The "mesh_bsp" payload, written when present.
     std::optional<MeshChunkPayload> boxTree;
     // Chunks are written only for the flags that announce them, unless set.

@@ -97,6 +97,14 @@ UberFileEntry& AddMeshSystem(UberFileWriter& writer, const UberMeshSystem& syste
         main.U32(m.nextSectionIndex).U32(m.meshIndex);
         main.U32(m.declaredSectionCount.value_or(uint32_t(m.sections.size())));
     }
+    if ((system.flags & UberMeshSystem::kPortals) != 0) {
+        if (system.portals) {
+            const std::vector<uint8_t> copy = BuildPortalSystem(*system.portals, true).Bytes();
+            main.Raw(copy.data(), copy.size());
+        } else {
+            main.U32(0);
+        }
+    }
     if ((system.flags & UberMeshSystem::kContours) != 0) {
         main.U32(uint32_t(system.contours.size()));
         for (const auto& contour : system.contours) {

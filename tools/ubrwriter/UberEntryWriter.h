@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "meshchunkwriter/MeshFileWriter.h"
+#include "meshchunkwriter/PortalChunkWriter.h"
 #include "ubrwriter/UberFileWriter.h"
 
 // A mesh system as one entry of a combined file: its records in the main
@@ -48,7 +49,7 @@ struct UberMeshRecord {
 };
 
 struct UberMeshSystem {
-    static constexpr uint32_t kContours = 0x4, kSkeletons = 0x8, kUserData = 0x20,
+    static constexpr uint32_t kPortals = 0x1, kContours = 0x4, kSkeletons = 0x8, kUserData = 0x20,
                               kNoBoxTree = 0x2000, kRecentred = 0x4000;
 
     std::string name = "model";
@@ -56,6 +57,8 @@ struct UberMeshSystem {
     std::array<float, 6> bounds{0, 0, 0, 1, 1, 1};
     float originX = 0, originY = 0;
     std::vector<UberMeshRecord> meshes;
+    // With kPortals: the portal system's copy (presence word 0 without one).
+    std::optional<PortalFile> portals;
     std::vector<std::vector<std::array<float, 3>>> contours;
     std::vector<uint8_t> userData;
     std::vector<MeshFileSkeleton> skeletons;
