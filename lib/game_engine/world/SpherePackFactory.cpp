@@ -57,7 +57,7 @@ bool IsStaticType(const std::string& name) {
 }
 
 // Float to int truncates toward zero, as the original's unit was set to.
-int32_t Truncate(float v) {
+int32_t TruncateCoordinate(float v) {
     if (!(v > -2147483520.0f && v < 2147483520.0f)) {
         return v > 0 ? 2147483520 : -2147483520;
     }
@@ -69,7 +69,7 @@ int32_t ClampCell(int32_t v) {
                  : (v > SpherePackFactory::kGridSize - 1 ? SpherePackFactory::kGridSize - 1 : v);
 }
 
-[[noreturn]] void Fatal(E3D_FileServices* files, const char* text, int line) {
+[[noreturn]] void RaiseSpherePackError(E3D_FileServices* files, const char* text, int line) {
     if (files != nullptr) {
         files->RaiseError(text, __FILE__, line);
     }
@@ -98,8 +98,8 @@ SpherePackFactory::~SpherePackFactory() {
 }
 
 int32_t SpherePackFactory::CellOf(const Vector3d& p) {
-    const int32_t column = ClampCell(Truncate(p.x) / 64);
-    const int32_t row = ClampCell(Truncate(p.y) / 64);
+    const int32_t column = ClampCell(TruncateCoordinate(p.x) / 64);
+    const int32_t row = ClampCell(TruncateCoordinate(p.y) / 64);
     return (row << 7) | column;
 }
 
@@ -128,7 +128,7 @@ SpherePack* SpherePackFactory::CreateSpherePack(const Vector3d& position, float 
         std::snprintf(text, sizeof text,
                       "Tried to add SpherePack with guid: %d, that guid *aready* exists!", guid);
         Unfile(*pack);
-        Fatal(links_.files, text, __LINE__);
+        RaiseSpherePackError(links_.files, text, __LINE__);
     }
     SpherePack* raw = pack.get();
     byGuid_.emplace(guid, std::move(pack));
@@ -174,7 +174,7 @@ bool SpherePackFactory::ReleaseSpherePack(SpherePack* pack) {
         char text[128];
         std::snprintf(text, sizeof text, "Tried to remove spherepack, guid %d that doesn't exist!?",
                       pack->guid);
-        Fatal(links_.files, text, __LINE__);
+        RaiseSpherePackError(links_.files, text, __LINE__);
     }
     if (links_.search != nullptr) {
         links_.search->ForgetSpherePack(pack->messenger, *pack);
@@ -272,7 +272,7 @@ int32_t SpherePackFactory::GetVisibilityChange(const SphereVisibilityTest& view,
     int32_t written = 0;
 
     const Vector3d camera = view.CameraPosition();
-    const int32_t x = Truncate(camera.x), y = Truncate(camera.y);
+    const int32_t x = TruncateCoordinate(camera.x), y = TruncateCoordinate(camera.y);
     const int32_t firstColumn = std::max((x - 300) / 64 - 1, 0);
     const int32_t lastColumn = std::min((x + 363) / 64 + 1, kGridSize - 1);
     const int32_t firstRow = std::max((y - 300) / 64 - 1, 0);
@@ -343,8 +343,8 @@ void SpherePackFactory::RayWalk(const Vector3d& start, const Vector3d& direction
     int32_t lastColumn = 0, lastRow = 0;
     for (float t = 0.0f; t < total; t += 32.0f) {
         const Vector3d sample = start - direction * 64.0f + direction * t;
-        const int32_t column = Truncate(sample.x) / 64;
-        const int32_t row = Truncate(sample.y) / 64;
+        const int32_t column = TruncateCoordinate(sample.x) / 64;
+        const int32_t row = TruncateCoordinate(sample.y) / 64;
         if (!first && column == lastColumn && row == lastRow) {
             continue;
         }
