@@ -43,6 +43,10 @@ class LODCurveFactory;
 class MeshFactory;
 class MeshFaceCache;
 class WavePackageFactory;
+class Universe;
+class RayTraceFactory;
+class RangeSearchManager;
+class FastPhysicsFactory;
 
 // Sounds requested by animations and effects.
 class E3D_AudioServices {
@@ -131,6 +135,13 @@ public:
     const std::vector<std::unique_ptr<UberMesh>>& GetUberMeshes() const { return uberMeshes_; }
     UberMeshManager& GetUberMeshManager() const { return *uberManager_; }
     const std::array<int32_t, kSizingValues>& GetSizingValues() const { return sizing_; }
+    // The spatial world: the loaded map's view, the ray-trace queues (sized
+    // by the six sizing values), the range search and the engine-wide fast
+    // physics (no zone of its own, 32 x 32 grid).
+    Universe& GetUniverse() const { return *universe_; }
+    RayTraceFactory& GetRayTraceFactory() const { return *rayTraces_; }
+    RangeSearchManager& GetRangeSearch() const { return *rangeSearch_; }
+    FastPhysicsFactory& GetFastPhysics() const { return *physics_; }
 
     // The construction, initialisation and end-of-frame steps in the order
     // they ran; a service of a later family takes its step's place.
@@ -185,6 +196,10 @@ private:
     std::vector<std::unique_ptr<UberMesh>> uberMeshes_;
     UberMesh* mainUber_ = nullptr;
     std::unique_ptr<PerformanceMonitor> monitor_;
+    std::unique_ptr<Universe> universe_;
+    std::unique_ptr<RayTraceFactory> rayTraces_;
+    std::unique_ptr<RangeSearchManager> rangeSearch_;
+    std::unique_ptr<FastPhysicsFactory> physics_;
     RenderAppWrapper wrapper_;
 };
 
