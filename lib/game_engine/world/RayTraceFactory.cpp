@@ -9,8 +9,8 @@ RayTraceFactory* gFactory = nullptr;
 E3D_RayTraceCallback::~E3D_RayTraceCallback() {
     // Requests still queued would be served to a destroyed object: take them
     // back now (the mark stays as a second check).
-    if (queuedCount > 0 && RayTraceFactory::Instance() != nullptr) {
-        (void)RayTraceFactory::Instance()->CancelRayTraces(this);
+    if (queuedCount > 0 && queuedOn != nullptr) {
+        (void)queuedOn->CancelRayTraces(this);
     }
     lifeMark = kDead;
 }
@@ -148,6 +148,7 @@ bool RayTraceFactory::QueueRayTrace(const Vector3d& start, const Vector3d& end,
     task->userData = userData;
     task->ignoreId = ignoreId;
     ++callback->queuedCount;
+    callback->queuedOn = this;
     task->older = q->newest;
     task->newer = nullptr;
     if (q->newest != nullptr) {

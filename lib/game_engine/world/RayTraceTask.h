@@ -6,6 +6,7 @@
 
 namespace engine3d {
 
+class RayTraceFactory;
 struct RayTraceTask;
 
 // What a client that queues traces implements.  The life mark tells the
@@ -34,6 +35,9 @@ public:
     int32_t queuedCount = 0;
     // 0 until the first accepted request; never cleared afterwards.
     int32_t boundType = 0;
+    // The factory holding the queued requests, which the destructor takes
+    // back from (not the engine-wide one, which may be another).
+    RayTraceFactory* queuedOn = nullptr;
 };
 
 // Bits of a task's hit structures and trace flags.

@@ -86,6 +86,17 @@ TEST_F(RayTraceFactoryTest, CancelAndDestructionFreeTheTasksAtOnce) {
     EXPECT_TRUE(served.empty());
 }
 
+TEST_F(RayTraceFactoryTest, DestructionCancelsOnTheFactoryThatHoldsTheRequests) {
+    auto a = Make("A");
+    ASSERT_TRUE(factory.QueueRayTrace({}, {1, 0, 0}, a.get(), nullptr, 0, 2, 0));
+    RayTraceFactory newer{4, 4, 4, 1, 1, 1};
+    ASSERT_EQ(RayTraceFactory::Instance(), &newer);
+    a.reset();
+    EXPECT_EQ(factory.GetPendingCount(), 0);
+    factory.ServiceRayTraces();
+    EXPECT_TRUE(served.empty());
+}
+
 TEST_F(RayTraceFactoryTest, ResetDetachesEveryCallbackWithoutTellingIt) {
     auto a = Make("A");
     ASSERT_TRUE(factory.QueueRayTrace({}, {1, 0, 0}, a.get(), nullptr, 0, 3, 0));
