@@ -37,6 +37,10 @@
 #include "game_engine/Video.h"
 #include "game_engine/WavePackageFactory.h"
 #include "game_engine/sequence/MeshSequenceFactory.h"
+#include "game_engine/world/FastPhysics.h"
+#include "game_engine/world/RangeSearchManager.h"
+#include "game_engine/world/RayTraceFactory.h"
+#include "game_engine/world/Universe.h"
 
 namespace engine3d {
 
@@ -175,9 +179,23 @@ Engine3d::Engine3d(E3D_FileServices& files, const std::array<int32_t, kSizingVal
         uber->SetMonitor(monitor_.get());
     }
     Step("PerformanceMonitor");
+
+    // The spatial world.
+    universe_ = std::make_unique<Universe>(
+        Universe::Links{options_.get(), monitor_.get(), materials_.get(), nullptr});
+    rayTraces_ = std::make_unique<RayTraceFactory>(sizing_[0], sizing_[1], sizing_[2], sizing_[3],
+                                                   sizing_[4], sizing_[5]);
+    rayTraces_->SetWorld(universe_.get());
+    rangeSearch_ = std::make_unique<RangeSearchManager>();
+    physics_ = FastPhysicsFactory::Create(false, 5, universe_.get());
 }
 
 Engine3d::~Engine3d() {
+    // The world goes first: it reads the monitor, the options and the materials.
+    physics_.reset();
+    rangeSearch_.reset();
+    rayTraces_.reset();
+    universe_.reset();
     core_->SetMonitor(nullptr);
     for (auto& uber : uberMeshes_) {
         uber->SetMonitor(nullptr);

@@ -52,6 +52,10 @@ class MeshSequenceFactory;
 class MeshSystem;
 class E3D_AnimationCallback;
 class E3D_AudioCallback;
+class Universe;
+class RayTraceFactory;
+class RangeSearchManager;
+class FastPhysicsFactory;
 
 // Sounds requested by animations and effects.
 class E3D_AudioServices {
@@ -140,6 +144,13 @@ public:
     const std::vector<std::unique_ptr<UberMesh>>& GetUberMeshes() const { return uberMeshes_; }
     UberMeshManager& GetUberMeshManager() const { return *uberManager_; }
     const std::array<int32_t, kSizingValues>& GetSizingValues() const { return sizing_; }
+    // The spatial world: the loaded map's view, the ray-trace queues (sized
+    // by the six sizing values), the range search and the engine-wide fast
+    // physics (no zone of its own, 32 x 32 grid).
+    Universe& GetUniverse() const { return *universe_; }
+    RayTraceFactory& GetRayTraceFactory() const { return *rayTraces_; }
+    RangeSearchManager& GetRangeSearch() const { return *rangeSearch_; }
+    FastPhysicsFactory& GetFastPhysics() const { return *physics_; }
 
     // Mesh systems and model instances: posing, attachment, appearance and
     // animation.  Handles are checked with the operation's name; a refused
@@ -316,6 +327,10 @@ private:
     std::vector<std::unique_ptr<UberMesh>> uberMeshes_;
     UberMesh* mainUber_ = nullptr;
     std::unique_ptr<PerformanceMonitor> monitor_;
+    std::unique_ptr<Universe> universe_;
+    std::unique_ptr<RayTraceFactory> rayTraces_;
+    std::unique_ptr<RangeSearchManager> rangeSearch_;
+    std::unique_ptr<FastPhysicsFactory> physics_;
     RenderAppWrapper wrapper_;
 };
 

@@ -25,6 +25,9 @@
 #include "game_engine/TextureFactory.h"
 #include "game_engine/UberMesh.h"
 #include "game_engine/Video.h"
+#include "game_engine/world/FastPhysics.h"
+#include "game_engine/world/RayTraceFactory.h"
+#include "game_engine/world/Universe.h"
 #include "meshchunkwriter/MeshFileWriter.h"
 #include "support/AssetTestFolder.h"
 #include "support/TempFolder.h"
@@ -268,6 +271,22 @@ TEST_F(Engine3dTest, MonitorRunsInTheFrameAndTakesTheBarKey) {
     engine->GetRenderCore().HandleKey('|');
     EXPECT_NE(engine->GetPerformanceMonitor().GetState() & PerformanceMonitorLink::kLoggingOn, 0u);
     EXPECT_TRUE(std::ifstream(writable.Join("kn_performance_data.txt")).good());
+}
+
+TEST_F(Engine3dTest, TheWorldIsBuiltWithTheSizingValues) {
+    auto engine = Make(nullptr);
+    RayTraceFactory& traces = engine->GetRayTraceFactory();
+    EXPECT_EQ(RayTraceFactory::Instance(), &traces);
+    EXPECT_EQ(traces.GetFreeCount(3), 64);
+    EXPECT_EQ(traces.GetFreeCount(2), 256);
+    EXPECT_EQ(traces.GetFreeCount(1), 256);
+    EXPECT_EQ(Universe::Instance(), &engine->GetUniverse());
+    EXPECT_EQ(engine->GetFastPhysics().GetCollisionZone(), nullptr);
+    engine->GetUniverse().SetWorld("ugd01", nullptr, nullptr, nullptr, nullptr);
+    EXPECT_TRUE(engine->GetOptions().IsFlagSet(e3dflag::kUnderground | e3dflag::kMapReceived));
+    engine.reset();
+    EXPECT_EQ(RayTraceFactory::Instance(), nullptr);
+    EXPECT_EQ(Universe::Instance(), nullptr);
 }
 
 TEST_F(Engine3dTest, AngleTables) {

@@ -6,6 +6,7 @@
 // manager (GameObjectManager::SetEngine).
 #include <cstdint>
 
+#include "core/Matrix.h"
 #include "core/Vector3d.h"
 
 // What a ray trace found.
@@ -26,6 +27,22 @@ struct RayTraceHit {
     uint32_t hitValue = 0;  // handed on unchanged
     bool hit = false;
     Vector3d normal;  // unit normal of the surface hit; zero when none
+    // A bare bounding sphere was hit (no model or mesh answered): its centre.
+    bool sphereHit = false;
+    Vector3d sphereCentre;
+    // The hit object's frame and the hit part's frame, copied so the record
+    // outlives the engine's own; identity when the hit carried none.
+    Matrix objectMatrix = Identity();
+    Matrix partMatrix = Identity();
+    // The triangle hit, in the part's frame.
+    Vector3d triangle[3];
+
+private:
+    static Matrix Identity() {
+        Matrix m;
+        m.SetIdentity();
+        return m;
+    }
 };
 
 // Receiver of ray-trace results and filter of candidate hits.

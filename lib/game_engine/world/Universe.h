@@ -1,0 +1,87 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game_engine/E3D_MeshCallback.h"
+#include "game_engine/world/RayTraceTask.h"
+#include "game_engine/world/SpherePack.h"
+
+namespace engine3d {
+
+class Engine3dGlobals;
+class Material;
+class MaterialBinder;
+class PerformanceMonitor;
+class SpherePackFactory;
+class WorldStructure;
+
+// A model instance's own ray test (attached to a sphere pack through its
+// mesh sequence): true and the task filled on a hit.
+class SequenceRayTest {
+public:
+    virtual ~SequenceRayTest() = default;
+    virtual bool RayTrace(MeshSequence& sequence, RayTraceTask& task, const Vector3d& start,
+                          const Vector3d& direction, float length) = 0;
+};
+
+// The engine's view of the loaded world: the map, its moving objects and its
+// three structures of placed geometry, answering traces, triangle gathers,
+// ground height and location ids.
+class Universe : public E3D_MeshCallback, public RayTraceWorld, public LocationSource {
+public:
+    static constexpr float kLongTraceSquared = 640000.0f;
+
+    struct Links {
+        Engine3dGlobals* options = nullptr;
+        PerformanceMonitor* monitor = nullptr;
+        MaterialBinder* materials = nullptr;
+        SequenceRayTest* sequences = nullptr;
+    };
+
+    explicit Universe(Links links);
+    ~Universe() override;
+    Universe(const Universe&) = delete;
+    Universe& operator=(const Universe&) = delete;
+
+    // The engine-wide universe, null when none.
+    static Universe* Instance();
+
+    void SetWorld(const char* mapName, SpherePackFactory* spherePacks, WorldStructure* statics,
+                  WorldStructure* objects, WorldStructure* third);
+    bool IsUnderground() const { return underground_; }
+    const std::string& GetMapName() const { return mapName_; }
+    SpherePackFactory* GetSpherePackFactory() const { return spherePacks_; }
+
+    void RayTrace(RayTraceTask& task, uint32_t flags) override;
+    int32_t GetLocationId(const Vector3d& point) override;
+    void GetTriangles(E3D_MeshCallback& callback, const Vector3d& offset, const float box[6],
+                      uint32_t flags, int32_t limit);
+    // True when a ground triangle lies under the point: its height and normal.
+    bool GetGroundZ(const Vector3d& point, float& height, Vector3d& normal);
+
+    void OnTriangle(Material* material, const Vector3d& a, const Vector3d& b,
+                    const Vector3d& c) override;
+
+private:
+    struct GroundTriangle {
+        Vector3d a, b, c, normal;
+        float d = 0;
+        float inverseNz = 0;
+        Material* material = nullptr;
+    };
+
+    void Log(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+    Links links_;
+    WorldStructure* statics_ = nullptr;
+    WorldStructure* objects_ = nullptr;
+    WorldStructure* third_ = nullptr;
+    SpherePackFactory* spherePacks_ = nullptr;
+    std::vector<GroundTriangle> ground_;
+    std::string mapName_ = "null";
+    bool underground_ = false;
+    Universe* previous_ = nullptr;
+};
+
+}  // namespace engine3d
