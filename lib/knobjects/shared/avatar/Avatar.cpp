@@ -9,16 +9,16 @@
 #include "core/GameClock.h"
 #include "core/LetterClass.h"
 #include "core/Log.h"
-#include "knobjects/shared/items/Armor.h"
 #include "knobjects/shared/avatar/AvatarMessages.h"
 #include "knobjects/shared/avatar/AvatarProperties.h"
 #include "knobjects/shared/avatar/Certifications.h"
+#include "knobjects/shared/avatar/Implants.h"
+#include "knobjects/shared/items/Armor.h"
+#include "knobjects/shared/properties/GameProperties.h"
+#include "knobjects/shared/properties/PropertiesManager.h"
 #include "knobjects/shared/registry/EmpireNames.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessageCode.h"
-#include "knobjects/shared/properties/GameProperties.h"
-#include "knobjects/shared/avatar/Implants.h"
-#include "knobjects/shared/properties/PropertiesManager.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 
 // --- free functions -----------------------------------------------------------------
@@ -120,7 +120,7 @@ bool IsValidName(const std::u16string& name, int32_t mode, bool allowHyphen) {
 // --- construction ------------------------------------------------------------------------
 
 Avatar::Avatar(AvatarProperties* properties, uint16_t guid)
-    : GameObject(properties, guid), mAvatarProperties(properties) {
+    : GameObjectKind(properties, guid), mAvatarProperties(properties) {
     mEquipmentLockStamp = NowSeconds();
     char empire[3] = {};
     char sex[2] = {};
@@ -163,10 +163,6 @@ bool Avatar::PostCreate() {
         manager->AddObjectObserver(this, this, GameObject_ParentChanged);
     }
     return ok;
-}
-
-bool Avatar::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || GameObject::IsKindOf(typeId);
 }
 
 void Avatar::ResolveProperties() {

@@ -10,8 +10,8 @@
 #include "core/StringRef.h"
 #include "core/TimedEvent.h"
 #include "knobjects/shared/avatar/CertificationTable.h"
-#include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/avatar/ShortcutTable.h"
+#include "knobjects/shared/registry/GameObject.h"
 
 class Armor;
 class AvatarProperties;
@@ -72,9 +72,9 @@ bool IsValidOutfitName(const std::u16string& name, int32_t mode);
 bool IsValidName(const std::u16string& name, int32_t mode, bool allowHyphen);
 
 // A soldier of the world, the player's own or another's.
-class Avatar : public GameObject, public TimedEventCallbackInterface {
+class Avatar : public GameObjectKind<GameObject, ObjectClassId::Avatar>,
+               public TimedEventCallbackInterface {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::Avatar;
     static constexpr uint32_t kAvatarFlagCount = 34;
     static constexpr uint32_t kKnifeSlot = 4;
     static constexpr uint32_t kGridFirstSlot = 6;
@@ -145,7 +145,6 @@ public:
     // --- overrides of the object ------------------------------------------------
     void NotifyObjectChanged(GameObjectMessage* message) override;
     bool PostCreate() override;
-    bool IsKindOf(uint32_t typeId) const override;
     void ResolveProperties() override;
     void SetEmpire(int32_t empire) override;
     int32_t GetEmpire() const override;

@@ -7,13 +7,10 @@
 #include "knobjects/shared/avatar/AvatarProperties.h"
 #include "knobjects/shared/weapons/Weapon.h"
 
-AvatarBot::AvatarBot(AvatarProperties* properties, uint16_t guid) : Avatar(properties, guid) {}
+AvatarBot::AvatarBot(AvatarProperties* properties, uint16_t guid)
+    : GameObjectKind(properties, guid) {}
 
 AvatarBot::~AvatarBot() = default;
-
-bool AvatarBot::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || Avatar::IsKindOf(typeId);
-}
 
 void AvatarBot::ResetAi() {
     mAiCounter = 0;

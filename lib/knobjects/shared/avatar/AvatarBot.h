@@ -10,15 +10,13 @@ class AvatarProperties;
 
 // A soldier run by bot logic.  Beside the soldier it keeps the scratch
 // values of the client's bot logic, which start over on every reset.
-class AvatarBot : public Avatar {
+class AvatarBot : public GameObjectKind<Avatar, ObjectClassId::AvatarBot> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::AvatarBot;
     // Numbered keys "bot_weapon0" ... "bot_weapon31" follow the plain key.
     static constexpr int32_t kNumberedPickKeys = 32;
 
     AvatarBot(AvatarProperties* properties, uint16_t guid);
     ~AvatarBot() override;
-    bool IsKindOf(uint32_t typeId) const override;
     // Starts the bot logic over (counter 0, no turn, no offset; the last
     // scratch value stays); the bot-logic state calls it every frame.
     virtual void ResetAi();

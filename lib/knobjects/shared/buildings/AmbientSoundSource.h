@@ -6,11 +6,8 @@
 class GameObjectProperties;
 
 // A map-placed source of ambient sound.
-class AmbientSoundSource : public MapObject {
+class AmbientSoundSource : public GameObjectKind<MapObject, ObjectClassId::AmbientSoundSource> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::AmbientSoundSource;
-
     AmbientSoundSource(GameObjectProperties* properties, uint16_t guid);
     ~AmbientSoundSource() override;
-    bool IsKindOf(uint32_t typeId) const override;
 };

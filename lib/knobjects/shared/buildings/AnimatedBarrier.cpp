@@ -2,19 +2,15 @@
 
 #include <vector>
 
+#include "knobjects/shared/buildings/VehicleCreationPad.h"
+#include "knobjects/shared/properties/GameObjectProperties.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
-#include "knobjects/shared/properties/GameObjectProperties.h"
-#include "knobjects/shared/buildings/VehicleCreationPad.h"
 
 AnimatedBarrier::AnimatedBarrier(GameObjectProperties* properties, uint16_t guid)
-    : MapObject(properties, guid) {}
+    : GameObjectKind(properties, guid) {}
 
 AnimatedBarrier::~AnimatedBarrier() = default;
-
-bool AnimatedBarrier::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || MapObject::IsKindOf(typeId);
-}
 
 VehicleCreationPad* AnimatedBarrier::GetCreationPad() const {
     return static_cast<VehicleCreationPad*>(mCreationPad.Get());

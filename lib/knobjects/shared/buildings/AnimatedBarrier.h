@@ -9,14 +9,12 @@ class VehicleCreationPad;
 
 // A map-placed barrier that animates; once the map is loaded it belongs to
 // the nearest vehicle creation pad.
-class AnimatedBarrier : public MapObject {
+class AnimatedBarrier : public GameObjectKind<MapObject, ObjectClassId::AnimatedBarrier> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::AnimatedBarrier;
     static constexpr float kCreationPadRadius = 100.0f;
 
     AnimatedBarrier(GameObjectProperties* properties, uint16_t guid);
     ~AnimatedBarrier() override;
-    bool IsKindOf(uint32_t typeId) const override;
     // Waits for the map (Game_MapLoaded).
     bool PostCreate() override;
     bool IsDamageableSelf() const override { return false; }

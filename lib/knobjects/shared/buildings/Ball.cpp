@@ -6,13 +6,9 @@
 #include "knobjects/shared/registry/GameObjectManager.h"
 
 Ball::Ball(BallProperties* properties, uint16_t guid)
-    : GameObject(properties, guid), mBallProperties(properties) {}
+    : GameObjectKind(properties, guid), mBallProperties(properties) {}
 
 Ball::~Ball() = default;
-
-bool Ball::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || GameObject::IsKindOf(typeId);
-}
 
 void Ball::ResolveProperties() {
     GameObject::ResolveProperties();

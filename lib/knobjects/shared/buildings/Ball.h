@@ -21,14 +21,12 @@ public:
 // target object and expire at a game-clock time.  Picking up (277) and
 // dropping (278) by an avatar are announced; a ball that passes straight
 // from an avatar to another parent is neither.
-class Ball : public GameObject {
+class Ball : public GameObjectKind<GameObject, ObjectClassId::Ball> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::Ball;
     static constexpr uint32_t kAvatarTypeId = ObjectClassId::Avatar;
 
     Ball(BallProperties* properties, uint16_t guid);
     ~Ball() override;
-    bool IsKindOf(uint32_t typeId) const override;
     void ResolveProperties() override;
     bool SetParent(GameObject* parent, uint32_t slot) override;
     // After the base part: the source and target identifiers (16 bits each,

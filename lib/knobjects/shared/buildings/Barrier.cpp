@@ -2,10 +2,7 @@
 
 #include "knobjects/shared/properties/GameObjectProperties.h"
 
-Barrier::Barrier(GameObjectProperties* properties, uint16_t guid) : MapObject(properties, guid) {}
+Barrier::Barrier(GameObjectProperties* properties, uint16_t guid)
+    : GameObjectKind(properties, guid) {}
 
 Barrier::~Barrier() = default;
-
-bool Barrier::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || MapObject::IsKindOf(typeId);
-}

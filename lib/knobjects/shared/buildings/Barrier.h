@@ -6,13 +6,10 @@
 class GameObjectProperties;
 
 // A map-placed barrier.
-class Barrier : public MapObject {
+class Barrier : public GameObjectKind<MapObject, ObjectClassId::Barrier> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::Barrier;
-
     Barrier(GameObjectProperties* properties, uint16_t guid);
     ~Barrier() override;
-    bool IsKindOf(uint32_t typeId) const override;
     bool HasProjectileStick() const override { return false; }
     bool IsDamageableSelf() const override { return false; }
 };

@@ -7,13 +7,10 @@
 class GameObjectProperties;
 
 // A map-placed billboard that shows a text.
-class Billboard : public MapObject {
+class Billboard : public GameObjectKind<MapObject, ObjectClassId::Billboard> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::Billboard;
-
     Billboard(GameObjectProperties* properties, uint16_t guid);
     ~Billboard() override;
-    bool IsKindOf(uint32_t typeId) const override;
     // Keeps a copy of the text; a null text leaves the shown one.
     void SetText(const char* text) override;
     bool IsDamageableSelf() const override { return false; }

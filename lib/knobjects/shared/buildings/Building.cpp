@@ -10,18 +10,18 @@
 #include "core/GameClock.h"
 #include "core/LocalGuidFactory.h"
 #include "core/Log.h"
-#include "knobjects/shared/terminals/AncientWeaponRechargeTerminal.h"
 #include "knobjects/shared/buildings/BuildingMessages.h"
 #include "knobjects/shared/buildings/BuildingProperties.h"
 #include "knobjects/shared/buildings/BuildingResourceSilo.h"
 #include "knobjects/shared/buildings/BuildingZoneData.h"
-#include "knobjects/shared/terminals/CaptureTerminal.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/terminals/AncientWeaponRechargeTerminal.h"
+#include "knobjects/shared/terminals/CaptureTerminal.h"
 #include "knobjects/shared/terminals/MedicalTerminal.h"
 #include "knobjects/shared/vehicles/MountZone.h"
 
 Building::Building(BuildingProperties* properties, uint16_t guid)
-    : MapObject(properties, guid), mBuildingProperties(properties) {}
+    : GameObjectKind(properties, guid), mBuildingProperties(properties) {}
 
 Building::~Building() {
     mPathNumbers.clear();
@@ -30,10 +30,6 @@ Building::~Building() {
     mZureModules.clear();
     mDeployables.clear();
     mDeployableLimits.clear();
-}
-
-bool Building::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || MapObject::IsKindOf(typeId);
 }
 
 StringRef Building::TranslateName(StringRef name) const {

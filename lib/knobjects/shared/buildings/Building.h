@@ -21,9 +21,8 @@ class CaptureTerminal;
 // a base: it links its capture terminal, main terminal, generator, silo and
 // spawn tubes as they are added, keeps the base's server-driven state and
 // announces every change of it.
-class Building : public MapObject {
+class Building : public GameObjectKind<MapObject, ObjectClassId::Building> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::Building;
     static constexpr int32_t kNoPropertiesType = 55;
     static constexpr uint32_t kAllModuleTypesMask = 252;
     static constexpr float kForceDomeRadius = 300.0f;
@@ -54,7 +53,6 @@ public:
     // --- virtual operations -------------------------------------------------
     void NotifyObjectChanged(GameObjectMessage* message) override;
     bool PostCreate() override;
-    bool IsKindOf(uint32_t typeId) const override;
     StringRef TranslateName(StringRef name) const override;
     void ResolveProperties() override;
     void SetPosition(const Vector3d& position) override;

@@ -4,15 +4,11 @@
 #include "knobjects/shared/terminals/TerminalProperties.h"
 
 BuildingResourceSilo::BuildingResourceSilo(TerminalProperties* properties, uint16_t guid)
-    : Terminal(properties, guid), mSiloProperties(properties) {
+    : GameObjectKind(properties, guid), mSiloProperties(properties) {
     (void)mSiloByte;
 }
 
 BuildingResourceSilo::~BuildingResourceSilo() = default;
-
-bool BuildingResourceSilo::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || Terminal::IsKindOf(typeId);
-}
 
 bool BuildingResourceSilo::SetParent(GameObject* parent, uint32_t slot) {
     const bool result = Terminal::SetParent(parent, slot);

@@ -8,13 +8,10 @@ class TerminalProperties;
 
 // The resource silo of a base: its resource level and the 0..10 step the
 // displays show.
-class BuildingResourceSilo : public Terminal {
+class BuildingResourceSilo : public GameObjectKind<Terminal, ObjectClassId::BuildingResourceSilo> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::BuildingResourceSilo;
-
     BuildingResourceSilo(TerminalProperties* properties, uint16_t guid);
     ~BuildingResourceSilo() override;
-    bool IsKindOf(uint32_t typeId) const override;
     uint32_t GetUseAction(GameObject* user) const override {
         (void)user;
         return 0;

@@ -6,13 +6,10 @@
 class BallProperties;
 
 // The flag carried when a base is captured.
-class CaptureFlag : public Ball {
+class CaptureFlag : public GameObjectKind<Ball, ObjectClassId::CaptureFlag> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::CaptureFlag;
-
     CaptureFlag(BallProperties* properties, uint16_t guid);
     ~CaptureFlag() override;
-    bool IsKindOf(uint32_t typeId) const override;
     // The plain object's completion, not the ball's.
     bool PostCreate() override { return GameObject::PostCreate(); }
 };

@@ -9,11 +9,11 @@
 #include "core/Matrix.h"
 #include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/buildings/DoorLock.h"
+#include "knobjects/shared/properties/GameObjectProperties.h"
+#include "knobjects/shared/properties/Properties.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
-#include "knobjects/shared/properties/GameObjectProperties.h"
 #include "knobjects/shared/registry/MyThunk.h"
-#include "knobjects/shared/properties/Properties.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -29,13 +29,9 @@ bool ReadDoorNumber(const GameObject& door, const char* key, float& value) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-Door::Door(GameObjectProperties* properties, uint16_t guid) : MapObject(properties, guid) {}
+Door::Door(GameObjectProperties* properties, uint16_t guid) : GameObjectKind(properties, guid) {}
 
 Door::~Door() = default;
-
-bool Door::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || MapObject::IsKindOf(typeId);
-}
 
 DoorLock* Door::GetLock() const {
     return static_cast<DoorLock*>(mLock.Get());

@@ -11,16 +11,14 @@ class GameObjectProperties;
 // keeps enemies out unless the lock is hacked, the building is captured or
 // unpowered, or they already stand on the protected side.  The answer is the
 // client's prediction for its proximity logic; the server decides.
-class Door : public MapObject {
+class Door : public GameObjectKind<MapObject, ObjectClassId::Door> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::Door;
     static constexpr float kLockRadius = 10.0f;
     static constexpr int32_t kOpenEvent = 16;
     static constexpr int32_t kCloseEvent = 17;
 
     Door(GameObjectProperties* properties, uint16_t guid);
     ~Door() override;
-    bool IsKindOf(uint32_t typeId) const override;
     // Reads the door's raw keys and waits for the map (Game_MapLoaded).
     bool PostCreate() override;
     // Event 16 opens a closed door (Door_Opened), 17 closes an open one (Door_Closed).

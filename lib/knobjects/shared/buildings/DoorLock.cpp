@@ -2,10 +2,7 @@
 
 #include "knobjects/shared/properties/GameObjectProperties.h"
 
-DoorLock::DoorLock(GameObjectProperties* properties, uint16_t guid) : MapObject(properties, guid) {}
+DoorLock::DoorLock(GameObjectProperties* properties, uint16_t guid)
+    : GameObjectKind(properties, guid) {}
 
 DoorLock::~DoorLock() = default;
-
-bool DoorLock::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || MapObject::IsKindOf(typeId);
-}

@@ -3,10 +3,6 @@
 #include "knobjects/shared/properties/GameObjectProperties.h"
 
 ForceDome::ForceDome(GameObjectProperties* properties, uint16_t guid)
-    : MapObject(properties, guid) {}
+    : GameObjectKind(properties, guid) {}
 
 ForceDome::~ForceDome() = default;
-
-bool ForceDome::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || MapObject::IsKindOf(typeId);
-}

@@ -6,12 +6,9 @@
 class GameObjectProperties;
 
 // The generator of a force dome.
-class ForceDomeGenerator : public GameObject {
+class ForceDomeGenerator : public GameObjectKind<GameObject, ObjectClassId::ForceDomeGenerator> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::ForceDomeGenerator;
-
     ForceDomeGenerator(GameObjectProperties* properties, uint16_t guid);
     ~ForceDomeGenerator() override;
-    bool IsKindOf(uint32_t typeId) const override;
     bool IsDamageable() const override { return false; }
 };

@@ -3,13 +3,9 @@
 #include "knobjects/shared/properties/GameObjectProperties.h"
 
 GeneratorBase::GeneratorBase(GameObjectProperties* properties, uint16_t guid)
-    : MapObject(properties, guid) {}
+    : GameObjectKind(properties, guid) {}
 
 GeneratorBase::~GeneratorBase() = default;
-
-bool GeneratorBase::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || MapObject::IsKindOf(typeId);
-}
 
 void GeneratorBase::HandleEvent(int32_t kind, int32_t a, int32_t b) {
     (void)kind;

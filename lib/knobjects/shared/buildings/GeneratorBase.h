@@ -6,13 +6,10 @@
 class GameObjectProperties;
 
 // The base of a generator structure.
-class GeneratorBase : public MapObject {
+class GeneratorBase : public GameObjectKind<MapObject, ObjectClassId::GeneratorBase> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::GeneratorBase;
-
     GeneratorBase(GameObjectProperties* properties, uint16_t guid);
     ~GeneratorBase() override;
-    bool IsKindOf(uint32_t typeId) const override;
     // Events mean nothing to this part of the structure.
     void HandleEvent(int32_t kind, int32_t a, int32_t b) override;
 };

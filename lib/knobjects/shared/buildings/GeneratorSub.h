@@ -6,13 +6,10 @@
 class GameObjectProperties;
 
 // A part of a generator structure (battery or computer).
-class GeneratorSub : public MapObject {
+class GeneratorSub : public GameObjectKind<MapObject, ObjectClassId::GeneratorSub> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::GeneratorSub;
-
     GeneratorSub(GameObjectProperties* properties, uint16_t guid);
     ~GeneratorSub() override;
-    bool IsKindOf(uint32_t typeId) const override;
     // Events mean nothing to this part of the structure.
     void HandleEvent(int32_t kind, int32_t a, int32_t b) override;
 };

@@ -1,13 +1,13 @@
 #include "knobjects/shared/buildings/MapObject.h"
 
 #include "core/BitStream.h"
+#include "knobjects/shared/properties/GameObjectProperties.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/registry/GameObjectMessageCode.h"
-#include "knobjects/shared/properties/GameObjectProperties.h"
 
 MapObject::MapObject(GameObjectProperties* properties, uint16_t guid)
-    : GameObject(properties, guid) {}
+    : GameObjectKind(properties, guid) {}
 
 MapObject::~MapObject() {
     StopWatchingMapLoaded();
@@ -33,10 +33,6 @@ void MapObject::StopWatchingMapLoaded() {
         GetManager()->RemoveCodeObserver(this, Game_MapLoaded);
     }
     mWatchingMapLoaded = false;
-}
-
-bool MapObject::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || GameObject::IsKindOf(typeId);
 }
 
 bool MapObject::IsDamageable() const {

@@ -8,13 +8,10 @@ class GameObjectProperties;
 
 // An object placed by the map.  Its damageable answer may be taken over by
 // another map object (a pad answers as its terminal does).
-class MapObject : public GameObject {
+class MapObject : public GameObjectKind<GameObject, ObjectClassId::MapObject> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::MapObject;
-
     MapObject(GameObjectProperties* properties, uint16_t guid);
     ~MapObject() override;
-    bool IsKindOf(uint32_t typeId) const override;
     // The base part, then, for a damageable object, 8 bits of health
     // (fraction of the maximum times 255, truncated) and 1 bit of flag 16.
     void WriteAuxState(BitStream& stream) override;

@@ -4,13 +4,10 @@
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/properties/GameObjectProperties.h"
 
-Monolith::Monolith(GameObjectProperties* properties, uint16_t guid) : MapObject(properties, guid) {}
+Monolith::Monolith(GameObjectProperties* properties, uint16_t guid)
+    : GameObjectKind(properties, guid) {}
 
 Monolith::~Monolith() = default;
-
-bool Monolith::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || MapObject::IsKindOf(typeId);
-}
 
 bool Monolith::IsAvatarInUseRange(const GameObject& object, const GameObject* user) {
     if (user == nullptr || !user->IsKindOf(Avatar::kTypeId) || user->GetParent() != nullptr) {

@@ -7,9 +7,8 @@ class GameObjectProperties;
 
 // A monolith: it spawns monolith units into its slot 0 and may be linked to
 // another object by identifier.
-class Monolith : public MapObject {
+class Monolith : public GameObjectKind<MapObject, ObjectClassId::Monolith> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::Monolith;
     // Use answers.
     enum UseAction : uint32_t {
         kUseSpawnUnit = 40,
@@ -20,7 +19,6 @@ public:
 
     Monolith(GameObjectProperties* properties, uint16_t guid);
     ~Monolith() override;
-    bool IsKindOf(uint32_t typeId) const override;
     bool IsDamageableSelf() const override { return false; }
     uint32_t GetUseAction(GameObject* user) const override;
     // After the base part: 16 bits of the link identifier.

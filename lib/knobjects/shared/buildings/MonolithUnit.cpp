@@ -5,13 +5,9 @@
 #include "knobjects/shared/buildings/Monolith.h"
 
 MonolithUnit::MonolithUnit(BallProperties* properties, uint16_t guid)
-    : CaptureFlag(properties, guid) {}
+    : GameObjectKind(properties, guid) {}
 
 MonolithUnit::~MonolithUnit() = default;
-
-bool MonolithUnit::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || CaptureFlag::IsKindOf(typeId);
-}
 
 uint32_t MonolithUnit::GetUseAction(GameObject* user) const {
     // A unit in someone's slot (or any other parent) is carried.

@@ -8,9 +8,8 @@ class WeaponProperties;
 
 // The siphon that drains energy from facilities (bit 0 of its state) and
 // discharges it into others (bit 1); at most one of the two at a time.
-class NTUSiphon : public Weapon {
+class NTUSiphon : public GameObjectKind<Weapon, ObjectClassId::NTUSiphon> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::NTUSiphon;
     static constexpr uint32_t kDraining = 1u << 0;
     static constexpr uint32_t kDischarging = 1u << 1;
     // The component whose damage scales the capacity.
@@ -18,7 +17,6 @@ public:
 
     NTUSiphon(WeaponProperties* properties, uint16_t guid);
     ~NTUSiphon() override;
-    bool IsKindOf(uint32_t typeId) const override;
     // The weapon's components and the siphon's (14 to 16).
     bool AcceptsComponentDamage(int32_t component) const override;
     // Fire mode 1 works only where fighting is on and the holder is not

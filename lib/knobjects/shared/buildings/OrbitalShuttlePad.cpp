@@ -1,20 +1,16 @@
 #include "knobjects/shared/buildings/OrbitalShuttlePad.h"
 
 #include "knobjects/shared/buildings/Building.h"
-#include "knobjects/shared/vehicles/FlightVehicle.h"
-#include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/properties/GameObjectProperties.h"
+#include "knobjects/shared/registry/GameObjectMessage.h"
+#include "knobjects/shared/vehicles/FlightVehicle.h"
 
 OrbitalShuttlePad::OrbitalShuttlePad(GameObjectProperties* properties, uint16_t guid)
-    : MapObject(properties, guid) {}
+    : GameObjectKind(properties, guid) {}
 
 OrbitalShuttlePad::~OrbitalShuttlePad() {
     RemoveObserver(this, GameObject_ChildAdded);
     RemoveObserver(this, GameObject_ChildRemoved);
-}
-
-bool OrbitalShuttlePad::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || MapObject::IsKindOf(typeId);
 }
 
 bool OrbitalShuttlePad::PostCreate() {

@@ -7,13 +7,10 @@ class GameObjectProperties;
 
 // The pad of an orbital building on which the shuttle lands: while a flight
 // vehicle sits in one of its slots, the building's shuttle bit is set.
-class OrbitalShuttlePad : public MapObject {
+class OrbitalShuttlePad : public GameObjectKind<MapObject, ObjectClassId::OrbitalShuttlePad> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::OrbitalShuttlePad;
-
     OrbitalShuttlePad(GameObjectProperties* properties, uint16_t guid);
     ~OrbitalShuttlePad() override;
-    bool IsKindOf(uint32_t typeId) const override;
     // Watches its own GameObject_ChildAdded and GameObject_ChildRemoved.
     bool PostCreate() override;
     void NotifyObjectChanged(GameObjectMessage* message) override;

@@ -4,13 +4,9 @@
 #include "knobjects/shared/buildings/ShieldGeneratorProperties.h"
 
 ShieldGenerator::ShieldGenerator(ShieldGeneratorProperties* properties, uint16_t guid)
-    : Terminal(properties, guid), mShieldGeneratorProperties(properties) {}
+    : GameObjectKind(properties, guid), mShieldGeneratorProperties(properties) {}
 
 ShieldGenerator::~ShieldGenerator() = default;
-
-bool ShieldGenerator::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || Terminal::IsKindOf(typeId);
-}
 
 float ShieldGenerator::GetShieldRadius() const {
     return mShieldGeneratorProperties != nullptr ? mShieldGeneratorProperties->shieldRadius : 0.0f;

@@ -7,10 +7,8 @@ class ShieldGeneratorProperties;
 
 // A deployable terminal with three charges: its shield's health, its
 // ammunition charge and its radar charge.
-class ShieldGenerator : public Terminal {
+class ShieldGenerator : public GameObjectKind<Terminal, ObjectClassId::ShieldGenerator> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::ShieldGenerator;
-
     // Bits of the charge flags.
     enum ChargeFlag : uint32_t {
         kAmmoFullBit = 1u << 0,
@@ -20,7 +18,6 @@ public:
 
     ShieldGenerator(ShieldGeneratorProperties* properties, uint16_t guid);
     ~ShieldGenerator() override;
-    bool IsKindOf(uint32_t typeId) const override;
     uint32_t GetUseAction(GameObject* user) const override;
     void WriteStateToStream(BitStream& stream, bool detailed) override;
     void ReadStateFromStream(BitStream& stream, bool detailed, bool hasParent) override;

@@ -3,19 +3,15 @@
 #include <vector>
 
 #include "knobjects/shared/buildings/Door.h"
+#include "knobjects/shared/buildings/SpawnTubeProperties.h"
+#include "knobjects/shared/properties/GameObjectProperties.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
-#include "knobjects/shared/properties/GameObjectProperties.h"
-#include "knobjects/shared/buildings/SpawnTubeProperties.h"
 
 SpawnTube::SpawnTube(SpawnTubeProperties* properties, uint16_t guid)
-    : MapObject(properties, guid), mSpawnTubeProperties(properties) {}
+    : GameObjectKind(properties, guid), mSpawnTubeProperties(properties) {}
 
 SpawnTube::~SpawnTube() = default;
-
-bool SpawnTube::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || MapObject::IsKindOf(typeId);
-}
 
 void SpawnTube::ResolveProperties() {
     MapObject::ResolveProperties();

@@ -7,14 +7,12 @@ class SpawnTubeProperties;
 
 // A tube soldiers spawn from.  Once the map is loaded, a tube with flag 9
 // answers for the damage of the nearest door.
-class SpawnTube : public MapObject {
+class SpawnTube : public GameObjectKind<MapObject, ObjectClassId::SpawnTube> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::SpawnTube;
     static constexpr float kDoorRadius = 10.0f;
 
     SpawnTube(SpawnTubeProperties* properties, uint16_t guid);
     ~SpawnTube() override;
-    bool IsKindOf(uint32_t typeId) const override;
     void ResolveProperties() override;
     // Waits for the map (Game_MapLoaded).
     bool PostCreate() override;

@@ -6,9 +6,9 @@
 #include "core/FileLocal.h"
 #include "core/Matrix.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/properties/GameObjectProperties.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
-#include "knobjects/shared/properties/GameObjectProperties.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/vehicles/VehicleProperties.h"
 #include "knobjects/shared/vehicles/VehicleTypes.h"
@@ -22,13 +22,9 @@ constexpr std::array<uint32_t, 4> kDeployerCodes = {GameObject_Deleting, Avatar_
 }  // namespace
 
 TeleportPad::TeleportPad(GameObjectProperties* properties, uint16_t guid)
-    : GameObject(properties, guid) {}
+    : GameObjectKind(properties, guid) {}
 
 TeleportPad::~TeleportPad() = default;
-
-bool TeleportPad::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || GameObject::IsKindOf(typeId);
-}
 
 Vehicle* TeleportPad::GetRouter() const {
     GameObject* linked = GetLinkedObject();

@@ -12,9 +12,8 @@ class Vehicle;
 // pad remembers the objects that recently arrived or left (its arrivals), so
 // that nobody bounces straight back, and lives while its deployer lives or
 // while it is active (flag 19).  Flag 18 marks it deployed.
-class TeleportPad : public GameObject {
+class TeleportPad : public GameObjectKind<GameObject, ObjectClassId::TeleportPad> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::TeleportPad;
     static constexpr uint32_t kDeployTimeout = 60000;
     static constexpr uint32_t kDeployWarning = 10000;
     // Pads farther apart than this (300 units) do not teleport.
@@ -27,7 +26,6 @@ public:
 
     TeleportPad(GameObjectProperties* properties, uint16_t guid);
     ~TeleportPad() override;
-    bool IsKindOf(uint32_t typeId) const override;
     void NotifyObjectChanged(GameObjectMessage* message) override;
     // An avatar parent becomes the deployer; a router parent the linked
     // router (the pad is then on the router).

@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "core/FileLocal.h"
-#include "knobjects/shared/properties/GameObjectProperties.h"
 #include "knobjects/shared/buildings/PadRectangle.h"
+#include "knobjects/shared/properties/GameObjectProperties.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -18,13 +18,9 @@ constexpr float kViewpointUnitsPerDegree = 45.511112f;
 }  // namespace
 
 VehicleCreationPad::VehicleCreationPad(GameObjectProperties* properties, uint16_t guid)
-    : MapObject(properties, guid) {}
+    : GameObjectKind(properties, guid) {}
 
 VehicleCreationPad::~VehicleCreationPad() = default;
-
-bool VehicleCreationPad::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || MapObject::IsKindOf(typeId);
-}
 
 float VehicleCreationPad::LeadingNumber(const char* text) {
     if (text == nullptr) {

@@ -10,9 +10,8 @@ class GameObjectProperties;
 // The pad where bought vehicles appear: its door timings, where and how a
 // new vehicle is placed, the camera's viewpoint, the clean-up and clear
 // volumes and the kill box, a rectangle over the pad.
-class VehicleCreationPad : public MapObject {
+class VehicleCreationPad : public GameObjectKind<MapObject, ObjectClassId::VehicleCreationPad> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::VehicleCreationPad;
     // A viewpoint rotation that was never set.
     static constexpr int32_t kUnsetRotation = 17000;
 
@@ -21,7 +20,6 @@ public:
     // The base creation, then the pad's values from the raw keys of its
     // record (absent keys keep the defaults).
     bool PostCreate() override;
-    bool IsKindOf(uint32_t typeId) const override;
 
     // The kill box from "kill_extents_x" and "kill_extents_y": nothing
     // unless both are present.

@@ -2,18 +2,14 @@
 
 #include <vector>
 
-#include "knobjects/shared/properties/GameObjectProperties.h"
 #include "knobjects/shared/buildings/PadRectangle.h"
+#include "knobjects/shared/properties/GameObjectProperties.h"
 #include "knobjects/shared/properties/Properties.h"
 
 VehicleLandingPad::VehicleLandingPad(GameObjectProperties* properties, uint16_t guid)
-    : MapObject(properties, guid) {}
+    : GameObjectKind(properties, guid) {}
 
 VehicleLandingPad::~VehicleLandingPad() = default;
-
-bool VehicleLandingPad::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || MapObject::IsKindOf(typeId);
-}
 
 void VehicleLandingPad::BuildLandingRect() {
     StringRef text;

@@ -11,13 +11,10 @@ class GameObjectProperties;
 // record's "landing_rect": width, length and height offset) against which
 // aircraft test their landing points.  The test is the client's prediction;
 // the server decides.
-class VehicleLandingPad : public MapObject {
+class VehicleLandingPad : public GameObjectKind<MapObject, ObjectClassId::VehicleLandingPad> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::VehicleLandingPad;
-
     VehicleLandingPad(GameObjectProperties* properties, uint16_t guid);
     ~VehicleLandingPad() override;
-    bool IsKindOf(uint32_t typeId) const override;
 
     // Builds the rectangle on the first call.  A point up to 4 units above
     // or below the rectangle and over it, or within 0.01 of a corner, is on

@@ -6,12 +6,9 @@
 class GameObjectProperties;
 
 // A warp zone.
-class WarpZone : public MapObject {
+class WarpZone : public GameObjectKind<MapObject, ObjectClassId::WarpZone> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::WarpZone;
-
     WarpZone(GameObjectProperties* properties, uint16_t guid);
     ~WarpZone() override;
-    bool IsKindOf(uint32_t typeId) const override;
     bool IsDamageableSelf() const override { return false; }
 };

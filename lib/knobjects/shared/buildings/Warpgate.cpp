@@ -7,15 +7,11 @@
 #include "knobjects/shared/buildings/WarpgateProperties.h"
 
 Warpgate::Warpgate(WarpgateProperties* properties, uint16_t guid)
-    : MapObject(properties, guid), mWarpgateProperties(properties) {
+    : GameObjectKind(properties, guid), mWarpgateProperties(properties) {
     (void)mValue;
 }
 
 Warpgate::~Warpgate() = default;
-
-bool Warpgate::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || MapObject::IsKindOf(typeId);
-}
 
 bool Warpgate::PostCreate() {
     for (int32_t n = -1; n <= kLastNoWarpKey; ++n) {

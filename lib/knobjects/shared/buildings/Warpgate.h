@@ -11,9 +11,8 @@ class WarpgateProperties;
 // A warp gate between zones: whether an object may warp through it (the
 // gate's activity, empires, refused object types and its warp zone) and
 // whether a point lies inside its barrier sphere.
-class Warpgate : public MapObject {
+class Warpgate : public GameObjectKind<MapObject, ObjectClassId::Warpgate> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::Warpgate;
     // The highest number of the numbered "no_warp_type" keys.
     static constexpr int32_t kLastNoWarpKey = 31;
 
@@ -35,7 +34,6 @@ public:
     // Reads the refused types ("no_warp_type", "no_warp_type0" ..
     // "no_warp_type31"), then the base creation.
     bool PostCreate() override;
-    bool IsKindOf(uint32_t typeId) const override;
 
     // The first failing rule, 0 when the object may warp.
     int32_t CanWarp(GameObject* object, float margin) const;

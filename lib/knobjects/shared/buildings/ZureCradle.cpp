@@ -1,17 +1,13 @@
 #include "knobjects/shared/buildings/ZureCradle.h"
 
 #include "knobjects/shared/avatar/Avatar.h"
-#include "knobjects/shared/terminals/CaptureTerminalProperties.h"
 #include "knobjects/shared/items/RemoteElectronicsKit.h"
+#include "knobjects/shared/terminals/CaptureTerminalProperties.h"
 
 ZureCradle::ZureCradle(CaptureTerminalProperties* properties, uint16_t guid)
-    : CaptureTerminal(properties, guid) {}
+    : GameObjectKind(properties, guid) {}
 
 ZureCradle::~ZureCradle() = default;
-
-bool ZureCradle::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || CaptureTerminal::IsKindOf(typeId);
-}
 
 // The kit hacks in its continuous-use fire mode.
 bool ZureCradle::IsHackingWith(const GameObject* held) {

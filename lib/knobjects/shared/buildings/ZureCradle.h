@@ -6,13 +6,10 @@
 class CaptureTerminalProperties;
 
 // The cradle of a zure module.
-class ZureCradle : public CaptureTerminal {
+class ZureCradle : public GameObjectKind<CaptureTerminal, ObjectClassId::ZureCradle> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::ZureCradle;
-
     ZureCradle(CaptureTerminalProperties* properties, uint16_t guid);
     ~ZureCradle() override;
-    bool IsKindOf(uint32_t typeId) const override;
     // While nobody captures it, a soldier near it learns whether the cradle
     // is his empire's (121) or another's (120, unless he works a hacking kit
     // in its hacking mode); otherwise the capture terminal's answer.

@@ -6,17 +6,13 @@
 #include "core/BitStream.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/BallProperties.h"
-#include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/buildings/ZureModuleProperties.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
 
 ZureModule::ZureModule(ZureModuleProperties* properties, uint16_t guid)
-    : Ball(properties, guid), mZureModuleProperties(properties) {}
+    : GameObjectKind(properties, guid), mZureModuleProperties(properties) {}
 
 ZureModule::~ZureModule() = default;
-
-bool ZureModule::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || Ball::IsKindOf(typeId);
-}
 
 void ZureModule::ResolveProperties() {
     Ball::ResolveProperties();

@@ -9,9 +9,8 @@ class ZureModuleProperties;
 // module type takes effect for the receptacle's building.  It keeps the
 // module type, a streamed value, state bits, the end of its running timer and
 // the end of its respawn timer.
-class ZureModule : public Ball {
+class ZureModule : public GameObjectKind<Ball, ObjectClassId::ZureModule> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::ZureModule;
     static constexpr uint32_t kReceptacleTypeId = ObjectClassId::ZureReceptacle;
 
     // Bits of mModuleFlags.
@@ -34,7 +33,6 @@ public:
 
     ZureModule(ZureModuleProperties* properties, uint16_t guid);
     ~ZureModule() override;
-    bool IsKindOf(uint32_t typeId) const override;
     void ResolveProperties() override;
     // On activation the record's module word ("bind", "defender", ...,
     // compared without case) sets the module type silently.

@@ -5,18 +5,14 @@
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/BallProperties.h"
 #include "knobjects/shared/buildings/Building.h"
-#include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/buildings/ZureModule.h"
 #include "knobjects/shared/buildings/ZureReceptacleProperties.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
 
 ZureReceptacle::ZureReceptacle(ZureReceptacleProperties* properties, uint16_t guid)
-    : MapObject(properties, guid), mZureReceptacleProperties(properties) {}
+    : GameObjectKind(properties, guid), mZureReceptacleProperties(properties) {}
 
 ZureReceptacle::~ZureReceptacle() = default;
-
-bool ZureReceptacle::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || MapObject::IsKindOf(typeId);
-}
 
 void ZureReceptacle::ResolveProperties() {
     MapObject::ResolveProperties();

@@ -23,9 +23,8 @@ public:
 // receptacle (its record names a module type) hands modules out through the
 // client layer's callback; an untyped one takes, gives back and loses the
 // module that soldiers bring.
-class ZureReceptacle : public MapObject {
+class ZureReceptacle : public GameObjectKind<MapObject, ObjectClassId::ZureReceptacle> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::ZureReceptacle;
     static constexpr uint32_t kModuleSlot = 0;
 
     // Use answers and actions.
@@ -52,7 +51,6 @@ public:
 
     ZureReceptacle(ZureReceptacleProperties* properties, uint16_t guid);
     ~ZureReceptacle() override;
-    bool IsKindOf(uint32_t typeId) const override;
     void ResolveProperties() override;
     // ZureReceptacle_ModuleChanged when a module arrives; the building gets the module's type
     // and remaining time.

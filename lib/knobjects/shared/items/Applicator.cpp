@@ -4,13 +4,9 @@
 #include "knobjects/shared/registry/GameObjectManager.h"
 
 Applicator::Applicator(ApplicatorProperties* properties, uint16_t guid)
-    : Weapon(properties, guid), mApplicatorProperties(properties) {}
+    : GameObjectKind(properties, guid), mApplicatorProperties(properties) {}
 
 Applicator::~Applicator() = default;
-
-bool Applicator::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || Weapon::IsKindOf(typeId);
-}
 
 void Applicator::ResolveProperties() {
     Weapon::ResolveProperties();

@@ -8,13 +8,10 @@ class ApplicatorProperties;
 
 // The medical applicator: heals others in fire mode 0, its holder in any
 // other mode, each at its own ammunition cost.
-class Applicator : public Weapon {
+class Applicator : public GameObjectKind<Weapon, ObjectClassId::Applicator> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::Applicator;
-
     Applicator(ApplicatorProperties* properties, uint16_t guid);
     ~Applicator() override;
-    bool IsKindOf(uint32_t typeId) const override;
     // The weapon's records, then the applicator's by class name.
     void ResolveProperties() override;
     // Healing others: the weapon's answer.  Healing oneself: only while the

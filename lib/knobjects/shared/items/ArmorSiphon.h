@@ -6,14 +6,12 @@
 class WeaponProperties;
 
 // The siphon that drains armour; bit 0 of its state is on while it works.
-class ArmorSiphon : public Weapon {
+class ArmorSiphon : public GameObjectKind<Weapon, ObjectClassId::ArmorSiphon> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::ArmorSiphon;
     static constexpr uint32_t kActive = 1u << 0;
 
     ArmorSiphon(WeaponProperties* properties, uint16_t guid);
     ~ArmorSiphon() override;
-    bool IsKindOf(uint32_t typeId) const override;
     // The weapon's components and components 0 and 1.
     bool AcceptsComponentDamage(int32_t component) const override;
     // Siphon_StateChanged with notify when the bit changes.

@@ -4,11 +4,11 @@
 
 #include "core/BitStream.h"
 #include "core/FileLocal.h"
+#include "knobjects/shared/items/InventoryObjectProperties.h"
+#include "knobjects/shared/properties/GameProperties.h"
+#include "knobjects/shared/properties/PropertiesManager.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectPool.h"
-#include "knobjects/shared/properties/GameProperties.h"
-#include "knobjects/shared/items/InventoryObjectProperties.h"
-#include "knobjects/shared/properties/PropertiesManager.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -26,10 +26,10 @@ float PickupRange(PropertiesManager* manager) {
 
 InventoryObject::InventoryObject(InventoryObjectProperties* properties, StringRef className,
                                  uint16_t guid)
-    : GameObject(properties, className, guid), mInventoryObjectProperties(properties) {}
+    : GameObjectKind(properties, className, guid), mInventoryObjectProperties(properties) {}
 
 InventoryObject::InventoryObject(InventoryObjectProperties* properties, uint16_t guid)
-    : GameObject(properties, guid), mInventoryObjectProperties(properties) {}
+    : GameObjectKind(properties, guid), mInventoryObjectProperties(properties) {}
 
 InventoryObject::~InventoryObject() = default;
 
@@ -45,10 +45,6 @@ const InventoryObjectProperties& InventoryObject::Record() const {
 
 bool InventoryObject::TestRecordFlag(uint32_t bit) const {
     return Record().TestInventoryFlag(bit);
-}
-
-bool InventoryObject::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || GameObject::IsKindOf(typeId);
 }
 
 void InventoryObject::ResolveProperties() {

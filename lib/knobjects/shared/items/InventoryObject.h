@@ -23,9 +23,8 @@ public:
 // locker: generic items, medkits, locker containers, ammunition boxes and
 // every weapon and tool.  Adds a quantity, the item's inventory record with
 // the answers derived from it, and the in-trade mark.
-class InventoryObject : public GameObject {
+class InventoryObject : public GameObjectKind<GameObject, ObjectClassId::InventoryObject> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::InventoryObject;
     // Use action offered for an item on the ground within reach.
     static constexpr uint32_t kUseActionPickUp = 55;
     // Holster kinds 0 and 1 are hip holsters, 2 and 3 back holsters; mount
@@ -39,7 +38,6 @@ public:
     InventoryObject(InventoryObjectProperties* properties, uint16_t guid);
     ~InventoryObject() override;
 
-    bool IsKindOf(uint32_t typeId) const override;
     void ResolveProperties() override;
     int32_t GetQuantity() const override { return mQuantity; }
     // Stores a different quantity and announces it with InventoryObject_QuantityChanged.

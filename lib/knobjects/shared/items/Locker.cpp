@@ -5,13 +5,9 @@
 #include "knobjects/shared/items/RemoteElectronicsKit.h"
 #include "knobjects/shared/terminals/TerminalProperties.h"
 
-Locker::Locker(TerminalProperties* properties, uint16_t guid) : Terminal(properties, guid) {}
+Locker::Locker(TerminalProperties* properties, uint16_t guid) : GameObjectKind(properties, guid) {}
 
 Locker::~Locker() = default;
-
-bool Locker::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || Terminal::IsKindOf(typeId);
-}
 
 uint32_t Locker::GetUseAction(GameObject* user) const {
     if (user == nullptr || !IsWithinUseRadius(user)) {

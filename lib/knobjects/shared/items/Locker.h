@@ -6,13 +6,10 @@
 class TerminalProperties;
 
 // A storage locker: its owner's empire opens it, an enemy hacks it.
-class Locker : public Terminal {
+class Locker : public GameObjectKind<Terminal, ObjectClassId::Locker> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::Locker;
-
     Locker(TerminalProperties* properties, uint16_t guid);
     ~Locker() override;
-    bool IsKindOf(uint32_t typeId) const override;
     // Within the use radius: the locker prompt when hacked or of the user's
     // empire; nothing for a soldier holding a plain hacking kit; else the
     // not-captured prompt.  The base answer is not asked.

@@ -3,13 +3,9 @@
 #include "knobjects/shared/items/InventoryObjectProperties.h"
 
 LockerContainer::LockerContainer(InventoryObjectProperties* properties, uint16_t guid)
-    : InventoryObject(properties, guid) {}
+    : GameObjectKind(properties, guid) {}
 
 LockerContainer::~LockerContainer() = default;
-
-bool LockerContainer::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || InventoryObject::IsKindOf(typeId);
-}
 
 bool LockerContainer::PostCreate() {
     if (!InventoryObject::PostCreate()) {

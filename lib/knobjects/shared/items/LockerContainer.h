@@ -8,16 +8,14 @@ class InventoryObjectProperties;
 
 // The container inside a storage locker: its inventory children lie in a
 // 30 x 20 grid of cells from child slot 0 onwards.
-class LockerContainer : public InventoryObject {
+class LockerContainer : public GameObjectKind<InventoryObject, ObjectClassId::LockerContainer> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::LockerContainer;
     static constexpr uint32_t kGridFirstSlot = 0;
     static constexpr uint32_t kGridWidth = 30;
     static constexpr uint32_t kGridHeight = 20;
 
     LockerContainer(InventoryObjectProperties* properties, uint16_t guid);
     ~LockerContainer() override;
-    bool IsKindOf(uint32_t typeId) const override;
     // The inventory object's completion, then the grid's cells.
     bool PostCreate() override;
     InventoryGrid* GetInventoryGrid() const override;

@@ -6,11 +6,8 @@
 class InventoryObjectProperties;
 
 // A medical kit.
-class Medkit : public InventoryObject {
+class Medkit : public GameObjectKind<InventoryObject, ObjectClassId::Medkit> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::Medkit;
-
     Medkit(InventoryObjectProperties* properties, uint16_t guid);
     ~Medkit() override;
-    bool IsKindOf(uint32_t typeId) const override;
 };

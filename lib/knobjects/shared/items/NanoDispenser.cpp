@@ -1,20 +1,16 @@
 #include "knobjects/shared/items/NanoDispenser.h"
 
 #include "core/StringRef.h"
-#include "knobjects/shared/weapons/Ammunition.h"
-#include "knobjects/shared/weapons/ToolWeaponRules.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/vehicles/VehicleTypes.h"
+#include "knobjects/shared/weapons/Ammunition.h"
+#include "knobjects/shared/weapons/ToolWeaponRules.h"
 #include "knobjects/shared/weapons/WeaponProperties.h"
 
 NanoDispenser::NanoDispenser(WeaponProperties* properties, uint16_t guid)
-    : Weapon(properties, guid) {}
+    : GameObjectKind(properties, guid) {}
 
 NanoDispenser::~NanoDispenser() = default;
-
-bool NanoDispenser::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || Weapon::IsKindOf(typeId);
-}
 
 bool NanoDispenser::IsSpecialMode() const {
     const GameObject* box = GetAmmoBox(-1);

@@ -8,14 +8,12 @@ class WeaponProperties;
 
 // The engineering tool: repairs what the nano dispenser may repair and, with
 // an upgrade canister loaded, upgrades turrets.
-class NanoDispenser : public Weapon {
+class NanoDispenser : public GameObjectKind<Weapon, ObjectClassId::NanoDispenser> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::NanoDispenser;
     static constexpr float kUpgradeHealthShare = 0.75f;
 
     NanoDispenser(WeaponProperties* properties, uint16_t guid);
     ~NanoDispenser() override;
-    bool IsKindOf(uint32_t typeId) const override;
     // Whether the current fire mode's box is an upgrade canister.
     bool IsSpecialMode() const override;
     bool IsSpecialTarget(GameObject* object) const override;

@@ -8,13 +8,9 @@
 #include "knobjects/shared/weapons/WeaponProperties.h"
 
 RemoteElectronicsKit::RemoteElectronicsKit(WeaponProperties* properties, uint16_t guid)
-    : Weapon(properties, guid) {}
+    : GameObjectKind(properties, guid) {}
 
 RemoteElectronicsKit::~RemoteElectronicsKit() = default;
-
-bool RemoteElectronicsKit::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || Weapon::IsKindOf(typeId);
-}
 
 bool RemoteElectronicsKit::IsSpecialMode() const {
     return IsContinuousUse(-1);

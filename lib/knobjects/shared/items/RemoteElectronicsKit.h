@@ -9,13 +9,10 @@ class WeaponProperties;
 
 // The hacking tool.  In its continuous-use fire mode it hacks what the
 // hacking rules allow within reach; otherwise it is a plain weapon.
-class RemoteElectronicsKit : public Weapon {
+class RemoteElectronicsKit : public GameObjectKind<Weapon, ObjectClassId::RemoteElectronicsKit> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::RemoteElectronicsKit;
-
     RemoteElectronicsKit(WeaponProperties* properties, uint16_t guid);
     ~RemoteElectronicsKit() override;
-    bool IsKindOf(uint32_t typeId) const override;
     // The current fire mode's continuous use.
     bool IsSpecialMode() const override;
     // A kit of the alternate kind works on main terminals.

@@ -7,13 +7,10 @@ class ShifterProperties;
 
 // A roaming shifter: damageable, struck by projectiles, which never stick
 // to it.
-class Shifter : public GameObject {
+class Shifter : public GameObjectKind<GameObject, ObjectClassId::Shifter> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::Shifter;
-
     Shifter(ShifterProperties* properties, uint16_t guid);
     ~Shifter() override;
-    bool IsKindOf(uint32_t typeId) const override;
     // The typed record again by class name.
     void ResolveProperties() override;
     bool IsDamageable() const override { return true; }

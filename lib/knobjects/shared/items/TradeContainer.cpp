@@ -2,21 +2,17 @@
 
 #include <new>
 
-#include "knobjects/shared/registry/GameObjectManager.h"
-#include "knobjects/shared/properties/GameObjectProperties.h"
 #include "knobjects/shared/items/InventoryGrid.h"
 #include "knobjects/shared/items/InventoryObject.h"
+#include "knobjects/shared/properties/GameObjectProperties.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
 
 TradeContainer::TradeContainer(GameObjectProperties* properties, uint16_t guid)
-    : GameObject(properties, guid) {}
+    : GameObjectKind(properties, guid) {}
 
 TradeContainer::~TradeContainer() {
     mFirstParty = nullptr;
     mSecondParty = nullptr;
-}
-
-bool TradeContainer::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || GameObject::IsKindOf(typeId);
 }
 
 std::unique_ptr<InventoryGrid> TradeContainer::MakeOffer() {

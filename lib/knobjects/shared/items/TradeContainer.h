@@ -11,9 +11,8 @@ class InventoryGrid;
 // of the items that party puts up.  The trade window drives it: it names the
 // parties, places and removes items, and steps the state when a trade
 // completes.  A flag `first` chooses the side: true for the first party.
-class TradeContainer : public GameObject {
+class TradeContainer : public GameObjectKind<GameObject, ObjectClassId::TradeContainer> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::TradeContainer;
     static constexpr int32_t kTradeOpen = 1;
     static constexpr int32_t kTradeCompleted = 6;
     static constexpr int32_t kTradeConfirmed = 7;
@@ -27,7 +26,6 @@ public:
     // A deleted party is dropped and ends the trade (state 10).
     void NotifyObjectChanged(GameObjectMessage* message) override;
     bool PostCreate() override;
-    bool IsKindOf(uint32_t typeId) const override;
 
     int32_t GetTradeState() const { return mTradeState; }
     // Stores any number as the trade state.

@@ -3,10 +3,6 @@
 #include "knobjects/shared/weapons/WeaponProperties.h"
 
 UplinkDevice::UplinkDevice(WeaponProperties* properties, uint16_t guid)
-    : Weapon(properties, guid) {}
+    : GameObjectKind(properties, guid) {}
 
 UplinkDevice::~UplinkDevice() = default;
-
-bool UplinkDevice::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || Weapon::IsKindOf(typeId);
-}

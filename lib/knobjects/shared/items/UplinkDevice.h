@@ -6,11 +6,8 @@
 class WeaponProperties;
 
 // The device that calls in uplink abilities.
-class UplinkDevice : public Weapon {
+class UplinkDevice : public GameObjectKind<Weapon, ObjectClassId::UplinkDevice> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::UplinkDevice;
-
     UplinkDevice(WeaponProperties* properties, uint16_t guid);
     ~UplinkDevice() override;
-    bool IsKindOf(uint32_t typeId) const override;
 };

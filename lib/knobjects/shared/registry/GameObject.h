@@ -508,3 +508,18 @@ private:
     ObserverSmartPtr<GameObject> mLinked;
     bool mChangingParent = false;
 };
+
+// The opening every object class shares: its class id, its base's
+// constructors and the IsKindOf step that adds the id to the base's chain,
+// written once.  A class derives from GameObjectKind<Base, id> instead of
+// Base and names the base GameObjectKind in its constructors.
+template <class Base, uint32_t TypeId>
+class GameObjectKind : public Base {
+public:
+    static constexpr uint32_t kTypeId = TypeId;
+
+    using Base::Base;
+    bool IsKindOf(uint32_t typeId) const override {
+        return typeId == kTypeId || Base::IsKindOf(typeId);
+    }
+};

@@ -6,14 +6,10 @@
 
 AncientWeaponRechargeTerminal::AncientWeaponRechargeTerminal(TerminalProperties* properties,
                                                              uint16_t guid)
-    : Terminal(properties, guid) {}
+    : GameObjectKind(properties, guid) {}
 
 AncientWeaponRechargeTerminal::~AncientWeaponRechargeTerminal() {
     mAggregateOwner.Set(nullptr);
-}
-
-bool AncientWeaponRechargeTerminal::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || Terminal::IsKindOf(typeId);
 }
 
 bool AncientWeaponRechargeTerminal::PostCreate() {

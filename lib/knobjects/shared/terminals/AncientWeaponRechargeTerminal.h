@@ -8,13 +8,11 @@ class TerminalProperties;
 
 // The terminal that recharges ancient weapons of soldiers and vehicles near
 // it.  A building or a repair terminal may make one as its proximity part.
-class AncientWeaponRechargeTerminal : public Terminal {
+class AncientWeaponRechargeTerminal
+    : public GameObjectKind<Terminal, ObjectClassId::AncientWeaponRechargeTerminal> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::AncientWeaponRechargeTerminal;
-
     AncientWeaponRechargeTerminal(TerminalProperties* properties, uint16_t guid);
     ~AncientWeaponRechargeTerminal() override;
-    bool IsKindOf(uint32_t typeId) const override;
     // The base creation, then the terminal streams its auxiliary state.
     bool PostCreate() override;
     // 0 outside the use radius, else the base answer.

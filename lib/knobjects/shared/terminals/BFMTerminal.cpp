@@ -4,22 +4,18 @@
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/BallProperties.h"
 #include "knobjects/shared/buildings/Building.h"
-#include "knobjects/shared/vehicles/FlightVehicle.h"
-#include "knobjects/shared/vehicles/FrameVehicle.h"
+#include "knobjects/shared/buildings/VehicleCreationPad.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/terminals/TerminalProperties.h"
-#include "knobjects/shared/buildings/VehicleCreationPad.h"
+#include "knobjects/shared/vehicles/FlightVehicle.h"
+#include "knobjects/shared/vehicles/FrameVehicle.h"
 
 BFMTerminal::BFMTerminal(TerminalProperties* properties, uint16_t guid)
-    : Terminal(properties, guid) {}
+    : GameObjectKind(properties, guid) {}
 
 BFMTerminal::~BFMTerminal() {
     mAggregateOwner.Set(nullptr);
     mCreationPad.Set(nullptr);
-}
-
-bool BFMTerminal::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || Terminal::IsKindOf(typeId);
 }
 
 bool BFMTerminal::PostCreate() {

@@ -1,22 +1,19 @@
 #pragma once
 #include <cstdint>
 
+#include "knobjects/shared/buildings/VehicleCreationPad.h"
 #include "knobjects/shared/registry/ObserverSmartPtr.h"
 #include "knobjects/shared/terminals/Terminal.h"
-#include "knobjects/shared/buildings/VehicleCreationPad.h"
 
 class TerminalProperties;
 
 // The terminal of battle frames: one on the map buys frames onto its
 // creation pad; one made by a repair terminal or carried by an aircraft
 // rearms a frame that stands near it.
-class BFMTerminal : public Terminal {
+class BFMTerminal : public GameObjectKind<Terminal, ObjectClassId::BFMTerminal> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::BFMTerminal;
-
     BFMTerminal(TerminalProperties* properties, uint16_t guid);
     ~BFMTerminal() override;
-    bool IsKindOf(uint32_t typeId) const override;
     bool PostCreate() override;
     uint32_t GetUseAction(GameObject* user) const override;
     bool SetParent(GameObject* parent, uint32_t slot) override;

@@ -3,13 +3,9 @@
 #include "knobjects/shared/weapons/ToolWeaponRules.h"
 #include "knobjects/shared/weapons/WeaponProperties.h"
 
-Bank::Bank(WeaponProperties* properties, uint16_t guid) : Weapon(properties, guid) {}
+Bank::Bank(WeaponProperties* properties, uint16_t guid) : GameObjectKind(properties, guid) {}
 
 Bank::~Bank() = default;
-
-bool Bank::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || Weapon::IsKindOf(typeId);
-}
 
 bool Bank::CanUse(GameObject* target, std::string& reason) const {
     if (!Weapon::CanUse(target, reason)) {

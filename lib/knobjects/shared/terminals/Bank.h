@@ -8,13 +8,10 @@ class WeaponProperties;
 
 // The armour repair tool: repairs others' armour in fire mode 0, its
 // holder's in any other mode.
-class Bank : public Weapon {
+class Bank : public GameObjectKind<Weapon, ObjectClassId::Bank> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::Bank;
-
     Bank(WeaponProperties* properties, uint16_t guid);
     ~Bank() override;
-    bool IsKindOf(uint32_t typeId) const override;
     // The plain object's completion, as a map object has it.
     bool PostCreate() override { return GameObject::PostCreate(); }
     // Repairing oneself: while the holder's armour can be repaired.

@@ -3,17 +3,13 @@
 #include "core/BitStream.h"
 #include "core/GameClock.h"
 #include "knobjects/shared/buildings/BuildingMessages.h"
-#include "knobjects/shared/terminals/CaptureTerminalProperties.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/terminals/CaptureTerminalProperties.h"
 
 CaptureTerminal::CaptureTerminal(CaptureTerminalProperties* properties, uint16_t guid)
-    : Terminal(properties, guid), mCaptureTerminalProperties(properties) {}
+    : GameObjectKind(properties, guid), mCaptureTerminalProperties(properties) {}
 
 CaptureTerminal::~CaptureTerminal() = default;
-
-bool CaptureTerminal::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || Terminal::IsKindOf(typeId);
-}
 
 void CaptureTerminal::ResolveProperties() {
     Terminal::ResolveProperties();

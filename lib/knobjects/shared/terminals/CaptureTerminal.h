@@ -7,10 +7,8 @@ class CaptureTerminalProperties;
 
 // The terminal that holds the capture progress of a base: who is capturing
 // it and until when.  Its building relays each change.
-class CaptureTerminal : public Terminal {
+class CaptureTerminal : public GameObjectKind<Terminal, ObjectClassId::CaptureTerminal> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::CaptureTerminal;
-
     // Bits of the capture flags.
     enum CaptureFlag : uint32_t {
         kOutsideFacilityBit = 1u << 0,
@@ -20,7 +18,6 @@ public:
 
     CaptureTerminal(CaptureTerminalProperties* properties, uint16_t guid);
     ~CaptureTerminal() override;
-    bool IsKindOf(uint32_t typeId) const override;
     void ResolveProperties() override;
     void WriteAuxState(BitStream& stream) override;
     void ReadAuxState(BitStream& stream) override;

@@ -3,13 +3,9 @@
 #include "knobjects/shared/terminals/TerminalProperties.h"
 
 CertificationTerminal::CertificationTerminal(TerminalProperties* properties, uint16_t guid)
-    : Terminal(properties, guid) {}
+    : GameObjectKind(properties, guid) {}
 
 CertificationTerminal::~CertificationTerminal() = default;
-
-bool CertificationTerminal::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || Terminal::IsKindOf(typeId);
-}
 
 uint32_t CertificationTerminal::GetUseAction(GameObject* user) const {
     if (user == nullptr || !IsWithinUseRadius(user)) {

@@ -5,13 +5,9 @@
 #include "knobjects/shared/terminals/TerminalProperties.h"
 
 DispenserTerminal::DispenserTerminal(TerminalProperties* properties, uint16_t guid)
-    : Terminal(properties, guid) {}
+    : GameObjectKind(properties, guid) {}
 
 DispenserTerminal::~DispenserTerminal() = default;
-
-bool DispenserTerminal::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || Terminal::IsKindOf(typeId);
-}
 
 uint32_t DispenserTerminal::GetUseAction(GameObject* user) const {
     if (user == nullptr || user->GetParent() != nullptr || !IsWithinUseRadius(user)) {

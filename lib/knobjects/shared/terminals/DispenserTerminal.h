@@ -7,13 +7,10 @@
 class TerminalProperties;
 
 // A terminal that hands out one item.
-class DispenserTerminal : public Terminal {
+class DispenserTerminal : public GameObjectKind<Terminal, ObjectClassId::DispenserTerminal> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::DispenserTerminal;
-
     DispenserTerminal(TerminalProperties* properties, uint16_t guid);
     ~DispenserTerminal() override;
-    bool IsKindOf(uint32_t typeId) const override;
     // 0 for a mounted user or one out of reach; the base answer when it
     // refuses, else 26.
     uint32_t GetUseAction(GameObject* user) const override;

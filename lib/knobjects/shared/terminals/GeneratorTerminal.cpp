@@ -3,10 +3,6 @@
 #include "knobjects/shared/terminals/TerminalProperties.h"
 
 GeneratorTerminal::GeneratorTerminal(TerminalProperties* properties, uint16_t guid)
-    : Terminal(properties, guid) {}
+    : GameObjectKind(properties, guid) {}
 
 GeneratorTerminal::~GeneratorTerminal() = default;
-
-bool GeneratorTerminal::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || Terminal::IsKindOf(typeId);
-}

@@ -6,13 +6,10 @@
 class TerminalProperties;
 
 // The terminal of a generator.
-class GeneratorTerminal : public Terminal {
+class GeneratorTerminal : public GameObjectKind<Terminal, ObjectClassId::GeneratorTerminal> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::GeneratorTerminal;
-
     GeneratorTerminal(TerminalProperties* properties, uint16_t guid);
     ~GeneratorTerminal() override;
-    bool IsKindOf(uint32_t typeId) const override;
     // No prompt in the shared model.
     uint32_t GetUseAction(GameObject* user) const override {
         (void)user;

@@ -3,10 +3,6 @@
 #include "knobjects/shared/terminals/TerminalProperties.h"
 
 ImplantTerminalInterface::ImplantTerminalInterface(TerminalProperties* properties, uint16_t guid)
-    : Terminal(properties, guid) {}
+    : GameObjectKind(properties, guid) {}
 
 ImplantTerminalInterface::~ImplantTerminalInterface() = default;
-
-bool ImplantTerminalInterface::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || Terminal::IsKindOf(typeId);
-}

@@ -6,11 +6,9 @@
 class TerminalProperties;
 
 // The terminal where implants are fitted.
-class ImplantTerminalInterface : public Terminal {
+class ImplantTerminalInterface
+    : public GameObjectKind<Terminal, ObjectClassId::ImplantTerminalInterface> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::ImplantTerminalInterface;
-
     ImplantTerminalInterface(TerminalProperties* properties, uint16_t guid);
     ~ImplantTerminalInterface() override;
-    bool IsKindOf(uint32_t typeId) const override;
 };

@@ -6,17 +6,13 @@
 #include "knobjects/shared/buildings/Ball.h"
 #include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
-#include "knobjects/shared/terminals/MainTerminalProperties.h"
 #include "knobjects/shared/registry/SquadLookup.h"
+#include "knobjects/shared/terminals/MainTerminalProperties.h"
 
 MainTerminal::MainTerminal(MainTerminalProperties* properties, uint16_t guid)
-    : Terminal(properties, guid), mMainTerminalProperties(properties) {}
+    : GameObjectKind(properties, guid), mMainTerminalProperties(properties) {}
 
 MainTerminal::~MainTerminal() = default;
-
-bool MainTerminal::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || Terminal::IsKindOf(typeId);
-}
 
 void MainTerminal::ResolveProperties() {
     Terminal::ResolveProperties();

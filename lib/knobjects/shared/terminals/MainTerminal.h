@@ -9,15 +9,13 @@ class MainTerminalProperties;
 // The main terminal of a base: squad leaders give their squad orders here,
 // a carried monolith unit is delivered here, and an enemy may upload a
 // virus into it, which switches after the record's delay.
-class MainTerminal : public Terminal {
+class MainTerminal : public GameObjectKind<Terminal, ObjectClassId::MainTerminal> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::MainTerminal;
     // The longest time left that the auxiliary state can carry.
     static constexpr uint32_t kMaxStreamedSeconds = 0xFFFF;
 
     MainTerminal(MainTerminalProperties* properties, uint16_t guid);
     ~MainTerminal() override;
-    bool IsKindOf(uint32_t typeId) const override;
     void ResolveProperties() override;
     // After the map-object part, while a virus hack is on the terminal: the
     // virus bit and the seconds (16 bits) until it switches.

@@ -3,14 +3,10 @@
 #include "knobjects/shared/terminals/TerminalProperties.h"
 
 MedicalTerminal::MedicalTerminal(TerminalProperties* properties, uint16_t guid)
-    : Terminal(properties, guid) {}
+    : GameObjectKind(properties, guid) {}
 
 MedicalTerminal::~MedicalTerminal() {
     mAggregateOwner.Set(nullptr);
-}
-
-bool MedicalTerminal::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || Terminal::IsKindOf(typeId);
 }
 
 uint32_t MedicalTerminal::GetUseAction(GameObject* user) const {

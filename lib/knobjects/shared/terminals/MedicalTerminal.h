@@ -8,13 +8,10 @@ class TerminalProperties;
 
 // A terminal that heals soldiers near it.  A building may make one as its
 // proximity part.
-class MedicalTerminal : public Terminal {
+class MedicalTerminal : public GameObjectKind<Terminal, ObjectClassId::MedicalTerminal> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::MedicalTerminal;
-
     MedicalTerminal(TerminalProperties* properties, uint16_t guid);
     ~MedicalTerminal() override;
-    bool IsKindOf(uint32_t typeId) const override;
     // A crystal cannot be hacked.
     bool CanBeHacked() const override { return !HasPropertyFlag18(); }
     // 0 outside the use radius, else the base answer.

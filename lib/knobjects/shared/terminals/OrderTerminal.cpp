@@ -5,13 +5,9 @@
 #include "knobjects/shared/vehicles/Vehicle.h"
 
 OrderTerminal::OrderTerminal(TerminalProperties* properties, uint16_t guid)
-    : Terminal(properties, guid) {}
+    : GameObjectKind(properties, guid) {}
 
 OrderTerminal::~OrderTerminal() = default;
-
-bool OrderTerminal::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || Terminal::IsKindOf(typeId);
-}
 
 bool OrderTerminal::IsOpenedByMainTerminal() const {
     const Building* building = GetParentBuilding();

@@ -7,9 +7,8 @@ class TerminalProperties;
 
 // A terminal where equipment is ordered.  An enemy may use one of a base
 // whose main terminal carries the hack that opens the base's terminals.
-class OrderTerminal : public Terminal {
+class OrderTerminal : public GameObjectKind<Terminal, ObjectClassId::OrderTerminal> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::OrderTerminal;
     // Bit of mVehicleFlags: the terminal was parented to a vehicle.
     static constexpr uint32_t kParentedToVehicleBit = 1u;
     // The main terminal's hack value that opens the base's order terminals.
@@ -17,7 +16,6 @@ public:
 
     OrderTerminal(TerminalProperties* properties, uint16_t guid);
     ~OrderTerminal() override;
-    bool IsKindOf(uint32_t typeId) const override;
     // Nothing for a mounted user or one out of reach (use radius, and no
     // higher than one unit above the terminal); else the base answer, where
     // 0, and a capture refusal in a base opened by its main terminal, become

@@ -5,14 +5,10 @@
 #include "knobjects/shared/terminals/TerminalProperties.h"
 
 PainTerminal::PainTerminal(TerminalProperties* properties, uint16_t guid)
-    : MedicalTerminal(properties, guid) {}
+    : GameObjectKind(properties, guid) {}
 
 PainTerminal::~PainTerminal() {
     mNearestDoor.Set(nullptr);
-}
-
-bool PainTerminal::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || MedicalTerminal::IsKindOf(typeId);
 }
 
 bool PainTerminal::SetParent(GameObject* parent, uint32_t slot) {

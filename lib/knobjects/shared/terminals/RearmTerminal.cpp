@@ -3,19 +3,15 @@
 #include <cstdlib>
 
 #include "knobjects/shared/buildings/Building.h"
+#include "knobjects/shared/terminals/TerminalProperties.h"
 #include "knobjects/shared/vehicles/FlightVehicle.h"
 #include "knobjects/shared/vehicles/FrameVehicle.h"
-#include "knobjects/shared/terminals/TerminalProperties.h"
 
 RearmTerminal::RearmTerminal(TerminalProperties* properties, uint16_t guid)
-    : Terminal(properties, guid) {}
+    : GameObjectKind(properties, guid) {}
 
 RearmTerminal::~RearmTerminal() {
     mAggregateOwner.Set(nullptr);
-}
-
-bool RearmTerminal::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || Terminal::IsKindOf(typeId);
 }
 
 uint32_t RearmTerminal::GetUseAction(GameObject* user) const {

@@ -8,13 +8,10 @@ class TerminalProperties;
 
 // A terminal that rearms vehicles near it: the proximity part of a repair
 // terminal, or one carried by an aircraft.
-class RearmTerminal : public Terminal {
+class RearmTerminal : public GameObjectKind<Terminal, ObjectClassId::RearmTerminal> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::RearmTerminal;
-
     RearmTerminal(TerminalProperties* properties, uint16_t guid);
     ~RearmTerminal() override;
-    bool IsKindOf(uint32_t typeId) const override;
     // 0 unless the terminal serves the user's vehicle and the user is within
     // the use radius; then the base answer.
     uint32_t GetUseAction(GameObject* user) const override;

@@ -2,15 +2,15 @@
 
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/Building.h"
-#include "knobjects/shared/vehicles/FlightVehicle.h"
-#include "knobjects/shared/vehicles/FrameVehicle.h"
+#include "knobjects/shared/buildings/VehicleLandingPad.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/terminals/TerminalProperties.h"
-#include "knobjects/shared/buildings/VehicleLandingPad.h"
+#include "knobjects/shared/vehicles/FlightVehicle.h"
+#include "knobjects/shared/vehicles/FrameVehicle.h"
 
 RepairTerminal::RepairTerminal(TerminalProperties* properties, uint16_t guid)
-    : Terminal(properties, guid) {}
+    : GameObjectKind(properties, guid) {}
 
 RepairTerminal::~RepairTerminal() {
     // The pad must not answer through a terminal that is gone.
@@ -23,10 +23,6 @@ RepairTerminal::~RepairTerminal() {
     mAggregateRearmTerminal.Set(nullptr);
     mAggregateBFMTerminal.Set(nullptr);
     mAggregateRechargeTerminal.Set(nullptr);
-}
-
-bool RepairTerminal::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || Terminal::IsKindOf(typeId);
 }
 
 bool RepairTerminal::PostCreate() {

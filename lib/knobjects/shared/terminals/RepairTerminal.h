@@ -10,14 +10,12 @@ class TerminalProperties;
 // A terminal that repairs soldiers' armour and the vehicles near it.  Its
 // client object makes the rearm, battle-frame and recharge terminals that the
 // record asks for as its proximity partners.
-class RepairTerminal : public Terminal {
+class RepairTerminal : public GameObjectKind<Terminal, ObjectClassId::RepairTerminal> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::RepairTerminal;
     static constexpr float kLandingPadRadius = 10.0f;
 
     RepairTerminal(TerminalProperties* properties, uint16_t guid);
     ~RepairTerminal() override;
-    bool IsKindOf(uint32_t typeId) const override;
     bool PostCreate() override;
     // 0 unless the terminal serves the user's root and the user is within
     // the use radius; then the base answer, where a soldier in a battle frame

@@ -3,13 +3,9 @@
 #include "knobjects/shared/terminals/TerminalProperties.h"
 
 SpawnTerminal::SpawnTerminal(TerminalProperties* properties, uint16_t guid)
-    : Terminal(properties, guid) {}
+    : GameObjectKind(properties, guid) {}
 
 SpawnTerminal::~SpawnTerminal() = default;
-
-bool SpawnTerminal::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || Terminal::IsKindOf(typeId);
-}
 
 uint32_t SpawnTerminal::GetUseAction(GameObject* user) const {
     if (user == nullptr || !IsWithinUseRadius(user)) {

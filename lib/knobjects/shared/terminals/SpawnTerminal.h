@@ -6,13 +6,10 @@
 class TerminalProperties;
 
 // A terminal that chooses the spawn point.
-class SpawnTerminal : public Terminal {
+class SpawnTerminal : public GameObjectKind<Terminal, ObjectClassId::SpawnTerminal> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::SpawnTerminal;
-
     SpawnTerminal(TerminalProperties* properties, uint16_t guid);
     ~SpawnTerminal() override;
-    bool IsKindOf(uint32_t typeId) const override;
     // Within the use radius the base answer, where 0 becomes the info prompt.
     uint32_t GetUseAction(GameObject* user) const override;
     bool IsDamageableSelf() const override { return false; }

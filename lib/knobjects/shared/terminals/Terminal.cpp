@@ -5,18 +5,14 @@
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/BallProperties.h"
 #include "knobjects/shared/buildings/Building.h"
+#include "knobjects/shared/buildings/VehicleCreationPad.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/terminals/TerminalProperties.h"
-#include "knobjects/shared/buildings/VehicleCreationPad.h"
 
 Terminal::Terminal(TerminalProperties* properties, uint16_t guid)
-    : MapObject(properties, guid), mTerminalProperties(properties) {}
+    : GameObjectKind(properties, guid), mTerminalProperties(properties) {}
 
 Terminal::~Terminal() = default;
-
-bool Terminal::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || MapObject::IsKindOf(typeId);
-}
 
 void Terminal::ResolveProperties() {
     if (GetManager() != nullptr) {

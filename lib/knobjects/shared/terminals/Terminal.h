@@ -10,13 +10,10 @@ class VehicleCreationPad;
 
 // The base of every terminal: the use prompt a prospective user sees and
 // the check whether that user may use the terminal now.
-class Terminal : public MapObject {
+class Terminal : public GameObjectKind<MapObject, ObjectClassId::Terminal> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::Terminal;
-
     Terminal(TerminalProperties* properties, uint16_t guid);
     ~Terminal() override;
-    bool IsKindOf(uint32_t typeId) const override;
     void ResolveProperties() override;
     // The base behaviour, then the same empire on every child of the slots.
     void SetEmpire(int32_t empire) override;

@@ -2,19 +2,15 @@
 
 #include "core/Log.h"
 #include "knobjects/shared/buildings/BallProperties.h"
+#include "knobjects/shared/buildings/VehicleCreationPad.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/terminals/TerminalProperties.h"
-#include "knobjects/shared/buildings/VehicleCreationPad.h"
 
 VehiclePurchaseTerminal::VehiclePurchaseTerminal(TerminalProperties* properties, uint16_t guid)
-    : Terminal(properties, guid) {}
+    : GameObjectKind(properties, guid) {}
 
 VehiclePurchaseTerminal::~VehiclePurchaseTerminal() {
     mCreationPad.Set(nullptr);
-}
-
-bool VehiclePurchaseTerminal::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || Terminal::IsKindOf(typeId);
 }
 
 bool VehiclePurchaseTerminal::PostCreate() {

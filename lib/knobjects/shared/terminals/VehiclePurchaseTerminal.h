@@ -1,22 +1,21 @@
 #pragma once
 #include <cstdint>
 
+#include "knobjects/shared/buildings/VehicleCreationPad.h"
 #include "knobjects/shared/registry/ObserverSmartPtr.h"
 #include "knobjects/shared/terminals/Terminal.h"
-#include "knobjects/shared/buildings/VehicleCreationPad.h"
 
 class TerminalProperties;
 
 // A terminal where vehicles are bought; they appear on the creation pad it
 // controls, the nearest one once the map has loaded.
-class VehiclePurchaseTerminal : public Terminal {
+class VehiclePurchaseTerminal
+    : public GameObjectKind<Terminal, ObjectClassId::VehiclePurchaseTerminal> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::VehiclePurchaseTerminal;
     static constexpr float kCreationPadRadius = 1000.0f;
 
     VehiclePurchaseTerminal(TerminalProperties* properties, uint16_t guid);
     ~VehiclePurchaseTerminal() override;
-    bool IsKindOf(uint32_t typeId) const override;
     bool PostCreate() override;
     // Nothing for a mounted user or one out of reach; a refusal of the base
     // passes; then the purchase prompt, or why the carried ball forbids

@@ -7,13 +7,9 @@
 #include "knobjects/shared/vehicles/VehicleProperties.h"
 
 FlightVehicle::FlightVehicle(VehicleProperties* properties, uint16_t guid)
-    : Vehicle(properties, guid) {}
+    : GameObjectKind(properties, guid) {}
 
 FlightVehicle::~FlightVehicle() = default;
-
-bool FlightVehicle::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || Vehicle::IsKindOf(typeId);
-}
 
 void FlightVehicle::WriteStateToStream(BitStream& stream, bool detailed) {
     Vehicle::WriteStateToStream(stream, detailed);

@@ -8,13 +8,10 @@ class VehicleAvatarMountPoint;
 class VehicleProperties;
 
 // A vehicle that flies; it adds its flight status to the vehicle's state.
-class FlightVehicle : public Vehicle {
+class FlightVehicle : public GameObjectKind<Vehicle, ObjectClassId::FlightVehicle> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::FlightVehicle;
-
     FlightVehicle(VehicleProperties* properties, uint16_t guid);
     ~FlightVehicle() override;
-    bool IsKindOf(uint32_t typeId) const override;
     // The vehicle's part, then 8 bits of flight status.
     void WriteStateToStream(BitStream& stream, bool detailed) override;
     void ReadStateFromStream(BitStream& stream, bool detailed, bool hasParent) override;

@@ -4,23 +4,19 @@
 #include <string>
 
 #include "knobjects/shared/buildings/BallProperties.h"
-#include "knobjects/shared/weapons/ComponentDamageTable.h"
-#include "knobjects/shared/vehicles/FrameVehicleProperties.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/vehicles/FrameVehicleProperties.h"
 #include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
 #include "knobjects/shared/vehicles/VehicleMessages.h"
 #include "knobjects/shared/vehicles/VehicleWeaponMountPoint.h"
+#include "knobjects/shared/weapons/ComponentDamageTable.h"
 
 FrameVehicle::FrameVehicle(FrameVehicleProperties* properties, uint16_t guid)
-    : Vehicle(properties, guid),
+    : GameObjectKind(properties, guid),
       mFrameProperties(properties),
       mShield(properties != nullptr ? properties->bfmShieldMaxValue : 0) {}
 
 FrameVehicle::~FrameVehicle() = default;
-
-bool FrameVehicle::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || Vehicle::IsKindOf(typeId);
-}
 
 bool FrameVehicle::PostCreate() {
     const bool answer = Vehicle::PostCreate();

@@ -2,17 +2,16 @@
 #include <cstdint>
 #include <memory>
 
-#include "knobjects/shared/weapons/ComponentDamageTable.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
+#include "knobjects/shared/weapons/ComponentDamageTable.h"
 
 class FrameVehicleProperties;
 
 // A battle frame: a vehicle with a shield, frame flags (ready, flight pack
 // and its state, a two-state mark), an autorun state and a shortened variant
 // name.
-class FrameVehicle : public Vehicle {
+class FrameVehicle : public GameObjectKind<Vehicle, ObjectClassId::FrameVehicle> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::FrameVehicle;
     // Frame flag bits.
     enum FrameFlagBit : uint32_t {
         kFrameReady = 0,
@@ -26,7 +25,6 @@ public:
 
     FrameVehicle(FrameVehicleProperties* properties, uint16_t guid);
     ~FrameVehicle() override;
-    bool IsKindOf(uint32_t typeId) const override;
     bool PostCreate() override;
     void ResolveProperties() override;
     bool NeedsRepair() const override;

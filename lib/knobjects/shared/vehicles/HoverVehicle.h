@@ -6,11 +6,8 @@
 class VehicleProperties;
 
 // A vehicle that hovers.
-class HoverVehicle : public Vehicle {
+class HoverVehicle : public GameObjectKind<Vehicle, ObjectClassId::HoverVehicle> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::HoverVehicle;
-
     HoverVehicle(VehicleProperties* properties, uint16_t guid);
     ~HoverVehicle() override;
-    bool IsKindOf(uint32_t typeId) const override;
 };

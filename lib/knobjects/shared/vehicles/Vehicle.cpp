@@ -14,8 +14,8 @@
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/items/InventoryGrid.h"
-#include "knobjects/shared/vehicles/FlightVehicle.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/vehicles/FlightVehicle.h"
 #include "knobjects/shared/vehicles/MountZone.h"
 #include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
 #include "knobjects/shared/vehicles/VehicleCargoMountPoint.h"
@@ -54,7 +54,9 @@ void SetFireMode(GameObject& weapon, uint32_t mode) {
 bool gCreateDefaultVehicleChildren = true;
 
 Vehicle::Vehicle(VehicleProperties* properties, uint16_t guid)
-    : GameObject(properties, guid), mVehicleProperties(properties), mVehicleType(kVehicleOther) {}
+    : GameObjectKind(properties, guid),
+      mVehicleProperties(properties),
+      mVehicleType(kVehicleOther) {}
 
 Vehicle::~Vehicle() {
     ClearTeleportLinks();
@@ -71,10 +73,6 @@ void Vehicle::DeleteMountPoints() {
     mWeaponMounts.clear();
     mCargoMounts.clear();
     mEquipmentMounts.clear();
-}
-
-bool Vehicle::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || GameObject::IsKindOf(typeId);
 }
 
 bool Vehicle::TestPropertyFlag(uint32_t bit) const {

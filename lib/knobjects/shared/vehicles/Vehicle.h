@@ -28,9 +28,8 @@ extern bool gCreateDefaultVehicleChildren;
 // and equipment mount points with the zones they are reached from, access
 // permissions, deploy, power and resource states, and its own part of the
 // object state stream.  The vehicle owns its mount points and zones.
-class Vehicle : public GameObject {
+class Vehicle : public GameObjectKind<GameObject, ObjectClassId::Vehicle> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::Vehicle;
     // Mount points live in child slots below this.
     static constexpr uint32_t kMaxMountSlots = 256;
     // Vehicle flag bits.
@@ -99,7 +98,6 @@ public:
     Vehicle& operator=(const Vehicle&) = delete;
 
     // --- object ---------------------------------------------------------------
-    bool IsKindOf(uint32_t typeId) const override;
     bool PostCreate() override;
     void ResolveProperties() override;
     void SetPosition(const Vector3d& position) override;

@@ -2,17 +2,13 @@
 
 #include <vector>
 
-#include "knobjects/shared/weapons/AmmunitionProperties.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/weapons/AmmunitionProperties.h"
 
 Ammunition::Ammunition(AmmunitionProperties* properties, uint16_t guid)
-    : InventoryObject(properties, guid), mAmmunitionProperties(properties) {}
+    : GameObjectKind(properties, guid), mAmmunitionProperties(properties) {}
 
 Ammunition::~Ammunition() = default;
-
-bool Ammunition::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || InventoryObject::IsKindOf(typeId);
-}
 
 void Ammunition::ResolveProperties() {
     InventoryObject::ResolveProperties();

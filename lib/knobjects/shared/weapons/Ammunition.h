@@ -8,13 +8,10 @@ class AmmunitionProperties;
 
 // The ammunition box a weapon holds: an inventory object with its own record,
 // from which the weapon takes the projectile type of each fire mode.
-class Ammunition : public InventoryObject {
+class Ammunition : public GameObjectKind<InventoryObject, ObjectClassId::Ammunition> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::Ammunition;
-
     Ammunition(AmmunitionProperties* properties, uint16_t guid);
     ~Ammunition() override;
-    bool IsKindOf(uint32_t typeId) const override;
     // Takes the record of the class name again from the property manager.
     void ResolveProperties() override;
 

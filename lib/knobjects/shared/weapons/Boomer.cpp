@@ -2,10 +2,7 @@
 
 #include "knobjects/shared/properties/GameObjectProperties.h"
 
-Boomer::Boomer(GameObjectProperties* properties, uint16_t guid) : GameObject(properties, guid) {}
+Boomer::Boomer(GameObjectProperties* properties, uint16_t guid)
+    : GameObjectKind(properties, guid) {}
 
 Boomer::~Boomer() = default;
-
-bool Boomer::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || GameObject::IsKindOf(typeId);
-}

@@ -6,13 +6,10 @@
 class GameObjectProperties;
 
 // A placed explosive set off by its trigger.
-class Boomer : public GameObject {
+class Boomer : public GameObjectKind<GameObject, ObjectClassId::Boomer> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::Boomer;
-
     Boomer(GameObjectProperties* properties, uint16_t guid);
     ~Boomer() override;
-    bool IsKindOf(uint32_t typeId) const override;
     bool IsDamageable() const override { return true; }
 
     // Kept for the client's explosive logic; the shared model leaves it alone.

@@ -6,13 +6,10 @@
 class WeaponProperties;
 
 // The trigger that sets off placed explosives.
-class BoomerTrigger : public Weapon {
+class BoomerTrigger : public GameObjectKind<Weapon, ObjectClassId::BoomerTrigger> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::BoomerTrigger;
-
     BoomerTrigger(WeaponProperties* properties, uint16_t guid);
     ~BoomerTrigger() override;
-    bool IsKindOf(uint32_t typeId) const override;
     // The plain object's completion: a trigger has no fire-mode set-up.
     bool PostCreate() override { return GameObject::PostCreate(); }
 

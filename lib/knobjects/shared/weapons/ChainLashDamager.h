@@ -6,11 +6,8 @@
 class GameObjectProperties;
 
 // The damage carrier of a chain-lash shot.
-class ChainLashDamager : public GameObject {
+class ChainLashDamager : public GameObjectKind<GameObject, ObjectClassId::ChainLashDamager> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::ChainLashDamager;
-
     ChainLashDamager(GameObjectProperties* properties, uint16_t guid);
     ~ChainLashDamager() override;
-    bool IsKindOf(uint32_t typeId) const override;
 };

@@ -6,11 +6,8 @@
 class GameObjectProperties;
 
 // The effect object of an electromagnetic blast.
-class EMPBlast : public GameObject {
+class EMPBlast : public GameObjectKind<GameObject, ObjectClassId::EMPBlast> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::EMPBlast;
-
     EMPBlast(GameObjectProperties* properties, uint16_t guid);
     ~EMPBlast() override;
-    bool IsKindOf(uint32_t typeId) const override;
 };

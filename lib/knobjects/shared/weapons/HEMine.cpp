@@ -3,13 +3,9 @@
 #include "knobjects/shared/weapons/HEMineProperties.h"
 
 HEMine::HEMine(HEMineProperties* properties, uint16_t guid)
-    : GameObject(properties, guid), mMineProperties(properties) {}
+    : GameObjectKind(properties, guid), mMineProperties(properties) {}
 
 HEMine::~HEMine() = default;
-
-bool HEMine::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || GameObject::IsKindOf(typeId);
-}
 
 const HEMineProperties& HEMine::MineRecord() const {
     static const HEMineProperties kDefaults;

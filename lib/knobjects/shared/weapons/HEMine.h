@@ -7,13 +7,10 @@ class HEMineProperties;
 
 // A placed explosive mine; a jammer mine jams instead of exploding, for a
 // time that depends on what it catches.
-class HEMine : public GameObject {
+class HEMine : public GameObjectKind<GameObject, ObjectClassId::HEMine> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::HEMine;
-
     HEMine(HEMineProperties* properties, uint16_t guid);
     ~HEMine() override;
-    bool IsKindOf(uint32_t typeId) const override;
     bool IsDamageable() const override { return true; }
 
     // The record's answers (its defaults while the mine has none).

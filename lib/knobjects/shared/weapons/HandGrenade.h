@@ -6,13 +6,10 @@
 class WeaponProperties;
 
 // A stack of hand grenades: the stack is the count of rounds in its box.
-class HandGrenade : public Weapon {
+class HandGrenade : public GameObjectKind<Weapon, ObjectClassId::HandGrenade> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::HandGrenade;
-
     HandGrenade(WeaponProperties* properties, uint16_t guid);
     ~HandGrenade() override;
-    bool IsKindOf(uint32_t typeId) const override;
     // The rounds of fire mode 0.
     int32_t GetShownQuantity() const override;
     // The throw speeds of the weapon record, as stored (0 when the record

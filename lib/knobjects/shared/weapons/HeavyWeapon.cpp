@@ -2,10 +2,7 @@
 
 #include "knobjects/shared/weapons/WeaponProperties.h"
 
-HeavyWeapon::HeavyWeapon(WeaponProperties* properties, uint16_t guid) : Weapon(properties, guid) {}
+HeavyWeapon::HeavyWeapon(WeaponProperties* properties, uint16_t guid)
+    : GameObjectKind(properties, guid) {}
 
 HeavyWeapon::~HeavyWeapon() = default;
-
-bool HeavyWeapon::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || Weapon::IsKindOf(typeId);
-}

@@ -6,11 +6,8 @@
 class WeaponProperties;
 
 // The weapon of a heavy exosuit.
-class HeavyWeapon : public Weapon {
+class HeavyWeapon : public GameObjectKind<Weapon, ObjectClassId::HeavyWeapon> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::HeavyWeapon;
-
     HeavyWeapon(WeaponProperties* properties, uint16_t guid);
     ~HeavyWeapon() override;
-    bool IsKindOf(uint32_t typeId) const override;
 };

@@ -6,11 +6,8 @@
 class WeaponProperties;
 
 // A targeting laser.
-class Lazer : public Weapon {
+class Lazer : public GameObjectKind<Weapon, ObjectClassId::Lazer> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::Lazer;
-
     Lazer(WeaponProperties* properties, uint16_t guid);
     ~Lazer() override;
-    bool IsKindOf(uint32_t typeId) const override;
 };

@@ -5,13 +5,9 @@
 #include "knobjects/shared/weapons/MotionSensorProperties.h"
 
 MotionSensor::MotionSensor(MotionSensorProperties* properties, uint16_t guid)
-    : GameObject(properties, guid), mSensorProperties(properties) {}
+    : GameObjectKind(properties, guid), mSensorProperties(properties) {}
 
 MotionSensor::~MotionSensor() = default;
-
-bool MotionSensor::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || GameObject::IsKindOf(typeId);
-}
 
 void MotionSensor::ResolveProperties() {
     PropertiesManager* manager = GetPropertiesManager();

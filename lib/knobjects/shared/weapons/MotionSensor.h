@@ -7,13 +7,10 @@ class MotionSensorProperties;
 
 // A placed motion sensor: what it detects carries a Detected state for the
 // record's detection time.
-class MotionSensor : public GameObject {
+class MotionSensor : public GameObjectKind<GameObject, ObjectClassId::MotionSensor> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::MotionSensor;
-
     MotionSensor(MotionSensorProperties* properties, uint16_t guid);
     ~MotionSensor() override;
-    bool IsKindOf(uint32_t typeId) const override;
     // The typed record again by class name.
     void ResolveProperties() override;
     bool CanBeHacked() const override { return true; }

@@ -10,7 +10,7 @@
 uint32_t Projectile::sResultNesting = 0;
 
 Projectile::Projectile(ProjectileProperties* properties, uint16_t guid)
-    : GameObject(properties, guid), mProjectileProperties(properties) {
+    : GameObjectKind(properties, guid), mProjectileProperties(properties) {
     using PP = ProjectileProperties;
     const PP& record = *mProjectileProperties;
     AssignProjectileFlag(kFlagAuthoritative, record.TestProjectileFlag(PP::kAuthoritative));
@@ -42,10 +42,6 @@ void Projectile::AssignProjectileFlag(uint32_t bit, bool on) {
         throw std::out_of_range("Projectile flag number out of range");
     }
     mProjectileFlags = on ? (mProjectileFlags | (1u << bit)) : (mProjectileFlags & ~(1u << bit));
-}
-
-bool Projectile::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || GameObject::IsKindOf(typeId);
 }
 
 bool Projectile::PostCreate() {

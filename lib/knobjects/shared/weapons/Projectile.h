@@ -27,10 +27,9 @@ struct ProjectilePassRecord {
 // flew with the engine's ray traces (only with kFlagChecksPath), applies the
 // impact actions of its record and announces each ending.  Slaves spawned at
 // launch fly beside it and report their detonations through it.
-class Projectile : public GameObject, public E3D_RayTraceCallback {
+class Projectile : public GameObjectKind<GameObject, ObjectClassId::Projectile>,
+                   public E3D_RayTraceCallback {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::Projectile;
-
     // Bits of mProjectileFlags.
     enum ProjectileFlag : uint32_t {
         kFlagResetTraceStart = 0,
@@ -68,7 +67,6 @@ public:
     // --- GameObject -----------------------------------------------------------
     void NotifyObjectChanged(GameObjectMessage* message) override;
     bool PostCreate() override;
-    bool IsKindOf(uint32_t typeId) const override;
     void Update() override;
     bool AcceptsPropertiesReload() const override { return false; }
     void SetEmpire(int32_t empire) override;

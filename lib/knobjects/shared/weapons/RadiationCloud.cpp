@@ -3,10 +3,6 @@
 #include "knobjects/shared/weapons/RadiationCloudProperties.h"
 
 RadiationCloud::RadiationCloud(RadiationCloudProperties* properties, uint16_t guid)
-    : GameObject(properties, guid) {}
+    : GameObjectKind(properties, guid) {}
 
 RadiationCloud::~RadiationCloud() = default;
-
-bool RadiationCloud::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || GameObject::IsKindOf(typeId);
-}

@@ -6,11 +6,8 @@
 class RadiationCloudProperties;
 
 // A cloud of radiation.
-class RadiationCloud : public GameObject {
+class RadiationCloud : public GameObjectKind<GameObject, ObjectClassId::RadiationCloud> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::RadiationCloud;
-
     RadiationCloud(RadiationCloudProperties* properties, uint16_t guid);
     ~RadiationCloud() override;
-    bool IsKindOf(uint32_t typeId) const override;
 };

@@ -4,13 +4,9 @@
 #include "knobjects/shared/weapons/SensorShieldProperties.h"
 
 SensorShield::SensorShield(SensorShieldProperties* properties, uint16_t guid)
-    : GameObject(properties, guid), mShieldProperties(properties) {}
+    : GameObjectKind(properties, guid), mShieldProperties(properties) {}
 
 SensorShield::~SensorShield() = default;
-
-bool SensorShield::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || GameObject::IsKindOf(typeId);
-}
 
 void SensorShield::ResolveProperties() {
     PropertiesManager* manager = GetPropertiesManager();

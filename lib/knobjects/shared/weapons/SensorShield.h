@@ -6,13 +6,10 @@
 class SensorShieldProperties;
 
 // A shield against sensors.
-class SensorShield : public GameObject {
+class SensorShield : public GameObjectKind<GameObject, ObjectClassId::SensorShield> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::SensorShield;
-
     SensorShield(SensorShieldProperties* properties, uint16_t guid);
     ~SensorShield() override;
-    bool IsKindOf(uint32_t typeId) const override;
     // The typed record again by class name.
     void ResolveProperties() override;
 

@@ -4,16 +4,16 @@
 
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
-#include "knobjects/shared/weapons/Ammunition.h"
 #include "knobjects/shared/avatar/Avatar.h"
-#include "knobjects/shared/weapons/ComponentDamageTable.h"
+#include "knobjects/shared/items/InventoryGrid.h"
+#include "knobjects/shared/properties/PropertiesManager.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectPool.h"
 #include "knobjects/shared/registry/GameObjectState.h"
-#include "knobjects/shared/items/InventoryGrid.h"
-#include "knobjects/shared/weapons/ProjectileProperties.h"
-#include "knobjects/shared/properties/PropertiesManager.h"
 #include "knobjects/shared/registry/StreamTruncation.h"
+#include "knobjects/shared/weapons/Ammunition.h"
+#include "knobjects/shared/weapons/ComponentDamageTable.h"
+#include "knobjects/shared/weapons/ProjectileProperties.h"
 #include "knobjects/shared/weapons/WeaponFireMode.h"
 #include "knobjects/shared/weapons/WeaponProperties.h"
 
@@ -67,7 +67,7 @@ AvatarWeaponOps MakeAvatarWeaponOps() {
 }
 
 Weapon::Weapon(WeaponProperties* properties, uint16_t guid)
-    : InventoryObject(properties, guid),
+    : GameObjectKind(properties, guid),
       mState(FILE_LOCAL::kInitialState),
       mProperties(properties) {}
 
@@ -128,10 +128,6 @@ Avatar* Weapon::GetParentAvatar() const {
 }
 
 // --- object operations -----------------------------------------------------------
-
-bool Weapon::IsKindOf(uint32_t typeId) const {
-    return typeId == kTypeId || InventoryObject::IsKindOf(typeId);
-}
 
 void Weapon::ResolveProperties() {
     InventoryObject::ResolveProperties();

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/StringRef.h"
-#include "knobjects/shared/weapons/ComponentDamageTable.h"
-#include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/items/InventoryObject.h"
+#include "knobjects/shared/registry/GameObjectMessage.h"
+#include "knobjects/shared/weapons/ComponentDamageTable.h"
 
 class Ammunition;
 class Avatar;
@@ -44,10 +44,8 @@ public:
 // Times are game-clock milliseconds (GameClock::Instance()->now).  Fire-mode
 // arguments below 0 mean the current fire mode; a mode outside the list (or
 // an empty entry) answers the defaults of a new fire mode.
-class Weapon : public InventoryObject {
+class Weapon : public GameObjectKind<InventoryObject, ObjectClassId::Weapon> {
 public:
-    static constexpr uint32_t kTypeId = ObjectClassId::Weapon;
-
     // Bits of mState.
     enum StateBit : uint32_t {
         kStateFiring = 0,
@@ -119,7 +117,6 @@ public:
     // --- object operations ------------------------------------------------------
     void NotifyObjectChanged(GameObjectMessage* message) override;
     bool PostCreate() override;
-    bool IsKindOf(uint32_t typeId) const override;
     void ResolveProperties() override;
     void Initialize() override;
     bool CanBeInFavorites() const override;
