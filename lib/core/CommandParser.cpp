@@ -6,12 +6,6 @@
 #include "core/FileLocal.h"
 #include "core/Output.h"
 
-namespace {
-namespace FILE_LOCAL {
-CommandParser* g_globalParser = nullptr;
-}  // namespace FILE_LOCAL
-}  // namespace
-
 CommandParserInterface::~CommandParserInterface() {
     if (CommandParser* parser = CommandParser::GetGlobal()) {
         parser->RemoveCommands(this);
@@ -24,24 +18,13 @@ void CommandParserInterface::RegisterCommand(StringRef name, int id) {
     }
 }
 
-CommandParser::CommandParser() {
-    if (!FILE_LOCAL::g_globalParser) {
-        FILE_LOCAL::g_globalParser = this;
-    }
-}
+CommandParser::CommandParser() = default;
 
 CommandParser::~CommandParser() {
     // The batch processor's destructor removes its commands through the
     // global parser, so it goes while this parser is still reachable.
     batchProcessor_.reset();
     commands_.Clear();
-    if (FILE_LOCAL::g_globalParser == this) {
-        FILE_LOCAL::g_globalParser = nullptr;
-    }
-}
-
-CommandParser* CommandParser::GetGlobal() {
-    return FILE_LOCAL::g_globalParser;
 }
 
 bool CommandParser::AddCommand(StringRef name, int id, CommandParserInterface* owner) {
@@ -59,14 +42,6 @@ void CommandParser::RemoveCommands(CommandParserInterface* owner) {
 
 bool CommandParser::IsRegistered(StringRef name) const {
     return commands_.Contains(name);
-}
-
-bool CommandParser::Execute(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    const std::optional<std::string> text = commandtext::Format(kFormatBufferSize, format, args);
-    va_end(args);
-    return text && ExecuteText(*text);
 }
 
 bool CommandParser::ExecuteText(std::string_view text) {

@@ -32,7 +32,7 @@ public:
 };
 
 // The console: turns text into words and hands each command to its owner.
-class CommandParser {
+class CommandParser : public GlobalCommandParser<CommandParser> {
 public:
     // The line buffer of Execute; longer formatted texts are cut.
     static constexpr size_t kFormatBufferSize = 65536;
@@ -44,18 +44,11 @@ public:
     // The first parser made while none is global becomes the global one.
     CommandParser();
     ~CommandParser();
-    CommandParser(const CommandParser&) = delete;
-    CommandParser& operator=(const CommandParser&) = delete;
-
-    static CommandParser* GetGlobal();
-
     // Adds {id, owner} under name unless the name is registered already.
     bool AddCommand(StringRef name, int id, CommandParserInterface* owner);
     void RemoveCommands(CommandParserInterface* owner);
     bool IsRegistered(StringRef name) const;
 
-    // Formats the text printf-style (our own formats only) and runs it.
-    bool Execute(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // Runs text as it stands: lines split at runs of CR and LF, each parsed and
     // dispatched; the result is that of the text after the last line end
     // (false when the text is empty or ends with a line end). Text from files,

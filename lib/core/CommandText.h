@@ -11,6 +11,37 @@
 // What the console parser and the engine's script parser share: the table of
 // registered words and their owners, and the way a text becomes lines.
 
+// What both parsers are beside their tables: the first one made while none is
+// global becomes the global one (until it goes), they cannot be copied, and
+// Execute formats a text of our own before Parser::ExecuteText runs it.
+template <class Parser>
+class GlobalCommandParser {
+public:
+    GlobalCommandParser(const GlobalCommandParser&) = delete;
+    GlobalCommandParser& operator=(const GlobalCommandParser&) = delete;
+
+    static Parser* GetGlobal() { return static_cast<Parser*>(sGlobal); }
+
+    // Formats (our own formats only, cut to Parser::kFormatBufferSize) and runs
+    // the text with ExecuteText; false when the format fails.
+    bool Execute(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+protected:
+    GlobalCommandParser() {
+        if (sGlobal == nullptr) {
+            sGlobal = this;
+        }
+    }
+    ~GlobalCommandParser() {
+        if (sGlobal == this) {
+            sGlobal = nullptr;
+        }
+    }
+
+private:
+    static inline GlobalCommandParser* sGlobal = nullptr;
+};
+
 // Words registered by owners; each word keeps its first owner.
 template <class Owner>
 class CommandTable {
@@ -94,3 +125,13 @@ void ForEachScriptLine(std::string_view data, size_t maxLength, RunLine&& runLin
 }
 
 }  // namespace commandtext
+
+template <class Parser>
+bool GlobalCommandParser<Parser>::Execute(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const std::optional<std::string> text =
+        commandtext::Format(Parser::kFormatBufferSize, format, args);
+    va_end(args);
+    return text && static_cast<Parser*>(this)->ExecuteText(*text);
+}

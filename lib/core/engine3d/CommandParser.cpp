@@ -12,12 +12,6 @@
 
 namespace engine3d {
 
-namespace {
-namespace FILE_LOCAL {
-CommandParser* g_global = nullptr;
-}  // namespace FILE_LOCAL
-}  // namespace
-
 CommandParserInterface::~CommandParserInterface() {
     if (CommandParser* parser = CommandParser::GetGlobal()) {
         parser->RemoveTokens(this);
@@ -30,22 +24,6 @@ void CommandParserInterface::AddToken(const char* text, int id) {
     }
 }
 
-CommandParser::CommandParser() {
-    if (!FILE_LOCAL::g_global) {
-        FILE_LOCAL::g_global = this;
-    }
-}
-
-CommandParser::~CommandParser() {
-    if (FILE_LOCAL::g_global == this) {
-        FILE_LOCAL::g_global = nullptr;
-    }
-}
-
-CommandParser* CommandParser::GetGlobal() {
-    return FILE_LOCAL::g_global;
-}
-
 bool CommandParser::AddToken(StringRef token, int id, CommandParserInterface* owner) {
     if (!tokens_.Add(token, id, owner)) {
         std::printf("Attempted to add the same token (%s) twice!!\n", token.c_str());
@@ -56,14 +34,6 @@ bool CommandParser::AddToken(StringRef token, int id, CommandParserInterface* ow
 
 void CommandParser::RemoveTokens(CommandParserInterface* owner) {
     tokens_.RemoveOwner(owner);
-}
-
-bool CommandParser::Execute(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    const std::optional<std::string> text = commandtext::Format(kFormatBufferSize, format, args);
-    va_end(args);
-    return text && ExecuteText(*text);
 }
 
 bool CommandParser::ExecuteText(std::string_view text) {

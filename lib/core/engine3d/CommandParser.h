@@ -30,19 +30,12 @@ public:
 
 // The engine's script command table. The first parser made while none is
 // global becomes the global one.
-class CommandParser {
+class CommandParser : public GlobalCommandParser<CommandParser> {
 public:
     static constexpr size_t kFormatBufferSize = 16384;
     // Lines of this many words or more are not run.
     static constexpr int kMaxTokens = 32;
     static constexpr size_t kScriptLineSize = 1024;
-
-    CommandParser();
-    ~CommandParser();
-    CommandParser(const CommandParser&) = delete;
-    CommandParser& operator=(const CommandParser&) = delete;
-
-    static CommandParser* GetGlobal();
 
     // False (and "Attempted to add the same token (%s) twice!!" printed) when
     // the token is registered already.
@@ -50,8 +43,6 @@ public:
     void RemoveTokens(CommandParserInterface* owner);
     bool IsRegistered(StringRef token) const { return tokens_.Contains(token); }
 
-    // Formats (our own formats only) and runs the text; see ExecuteText.
-    bool Execute(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // Runs text as it stands: split at runs of CR and LF, each line folded to
     // lower case, tokenised and dispatched. The result is that of the text
     // after the last line end (false when empty).

@@ -1,8 +1,0 @@
-#include "knobjects/shared/items/Medkit.h"
-
-#include "knobjects/shared/items/InventoryObjectProperties.h"
-
-Medkit::Medkit(InventoryObjectProperties* properties, uint16_t guid)
-    : GameObjectKind(properties, guid) {}
-
-Medkit::~Medkit() = default;
