@@ -9,12 +9,6 @@ uint32_t AvatarStatisticsMessage::GetValue(int pair, int which) const {
     return mValues[pair][which];
 }
 
-void AvatarStatisticsMessage::SetNumber(uint32_t kind, uint32_t number) {
-    mKind = kind;
-    mNumber = number;
-    ClearPacked();
-}
-
 void AvatarStatisticsMessage::SetEntry(uint32_t kind, uint32_t category, uint32_t statId,
                                        const uint32_t (&values)[kPairCount][2]) {
     mKind = kind;
@@ -64,11 +58,6 @@ const char* SoulMarkMessage::TypeText(uint32_t type) {
     }
 }
 
-void SoulMarkMessage::SetCharacterId(uint32_t characterId) {
-    mCharacterId = characterId;
-    ClearPacked();
-}
-
 void SoulMarkMessage::AddMark(const std::string& time, uint32_t authorId,
                               const std::u16string& authorName, uint32_t type,
                               const std::u16string& text) {
@@ -89,13 +78,6 @@ void SoulMarkMessage::TransferFields(NetMessageFields& fields) {
 }
 
 // ---------------------------------------------------------------- BattleExperienceMessage
-
-void BattleExperienceMessage::SetExperience(uint32_t guid, uint32_t total, uint32_t flags) {
-    mGuid = guid;
-    mTotal = total;
-    mFlags = flags;
-    ClearPacked();
-}
 
 void BattleExperienceMessage::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("guid", mGuid, 16);
@@ -121,34 +103,6 @@ void ExperienceAddedMessage::TransferFields(NetMessageFields& fields) {
 }
 
 // ---------------------------------------------------------------- AvatarAwardMessage
-
-void AvatarAwardMessage::SetCompleted(uint32_t awardId, uint32_t time, uint32_t extra) {
-    mAwardId = awardId;
-    mCompleted = 1;
-    mCompletedTime = time;
-    mExtra = extra;
-    ClearPacked();
-}
-
-void AvatarAwardMessage::SetQualified(uint32_t awardId, uint32_t time, uint32_t extra) {
-    mAwardId = awardId;
-    mCompleted = 0;
-    mQualified = 1;
-    mQualifiedTime = time;
-    mExtra = extra;
-    ClearPacked();
-}
-
-void AvatarAwardMessage::SetProgress(uint32_t awardId, uint32_t progress, uint32_t target,
-                                     uint32_t extra) {
-    mAwardId = awardId;
-    mCompleted = 0;
-    mQualified = 0;
-    mProgress = progress;
-    mTarget = target;
-    mExtra = extra;
-    ClearPacked();
-}
 
 void AvatarAwardMessage::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("awardId", mAwardId, 32);

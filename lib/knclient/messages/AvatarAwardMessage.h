@@ -24,7 +24,9 @@ public:
     // Pair 0..3, value 0 or 1 (0 outside).
     uint32_t GetValue(int pair, int which) const;
 
-    void SetNumber(uint32_t kind, uint32_t number);
+    void SetNumber(uint32_t kind, uint32_t number) {
+        Store(std::tie(mKind, mNumber), kind, number);
+    }
     void SetEntry(uint32_t kind, uint32_t category, uint32_t statId,
                   const uint32_t (&values)[kPairCount][2]);
 
@@ -57,7 +59,10 @@ public:
     // The text key of a mark type, or null for an unknown type.
     static const char* TypeText(uint32_t type);
 
-    void SetCharacterId(uint32_t characterId);
+    void SetCharacterId(uint32_t characterId) {
+        mCharacterId = characterId;
+        ClearPacked();
+    }
     void AddMark(const std::string& time, uint32_t authorId, const std::u16string& authorName,
                  uint32_t type, const std::u16string& text);
 
@@ -78,7 +83,9 @@ public:
     uint32_t GetTotal() const { return mTotal; }
     uint32_t GetFlags() const { return mFlags; }
 
-    void SetExperience(uint32_t guid, uint32_t total, uint32_t flags);
+    void SetExperience(uint32_t guid, uint32_t total, uint32_t flags) {
+        Store(std::tie(mGuid, mTotal, mFlags), guid, total, flags);
+    }
 
     void TransferFields(NetMessageFields& fields) override;
 
@@ -118,9 +125,17 @@ public:
     uint32_t GetTarget() const { return mTarget; }
     uint32_t GetExtra() const { return mExtra; }
 
-    void SetCompleted(uint32_t awardId, uint32_t time, uint32_t extra);
-    void SetQualified(uint32_t awardId, uint32_t time, uint32_t extra);
-    void SetProgress(uint32_t awardId, uint32_t progress, uint32_t target, uint32_t extra);
+    void SetCompleted(uint32_t awardId, uint32_t time, uint32_t extra) {
+        Store(std::tie(mAwardId, mCompleted, mCompletedTime, mExtra), awardId, 1, time, extra);
+    }
+    void SetQualified(uint32_t awardId, uint32_t time, uint32_t extra) {
+        Store(std::tie(mAwardId, mCompleted, mQualified, mQualifiedTime, mExtra), awardId, 0, 1,
+              time, extra);
+    }
+    void SetProgress(uint32_t awardId, uint32_t progress, uint32_t target, uint32_t extra) {
+        Store(std::tie(mAwardId, mCompleted, mQualified, mProgress, mTarget, mExtra), awardId, 0, 0,
+              progress, target, extra);
+    }
 
     void TransferFields(NetMessageFields& fields) override;
 

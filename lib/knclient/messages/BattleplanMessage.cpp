@@ -4,12 +4,6 @@
 
 // ---------------------------------------------------------------- UplinkPositionEvent
 
-void UplinkPositionEvent::SetKind(uint32_t kind, uint32_t markerId) {
-    mKind = kind;
-    mMarkerId = markerId;
-    ClearPacked();
-}
-
 void UplinkPositionEvent::SetMarker(float x, float y, float z, uint32_t iconType, float value1,
                                     float value2, uint32_t value3, uint32_t value4, uint8_t flag) {
     mPosition[0] = x;
@@ -79,12 +73,6 @@ const char* UplinkResponse::ResultText(uint32_t result) {
     }
 }
 
-void UplinkResponse::SetResponse(uint32_t kind, uint32_t result) {
-    mKind = kind;
-    mResult = result;
-    ClearPacked();
-}
-
 void UplinkResponse::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("kind", mKind, 3);
     fields.Unsigned("result", mResult, 4);
@@ -94,13 +82,6 @@ void UplinkResponse::TransferFields(NetMessageFields& fields) {
 
 const BattleplanAction* BattleplanMessage::GetAction(uint32_t index) const {
     return index < mActions.size() ? &mActions[index] : nullptr;
-}
-
-void BattleplanMessage::SetPlan(uint32_t planId, const std::u16string& name, uint32_t drawingId) {
-    mPlanId = planId;
-    mName = name;
-    mDrawingId = drawingId;
-    ClearPacked();
 }
 
 bool BattleplanMessage::AddAction(const BattleplanAction& action) {

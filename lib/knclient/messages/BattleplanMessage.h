@@ -26,7 +26,9 @@ public:
     uint32_t GetValue4() const { return mValue4; }
     uint8_t GetFlag() const { return mFlag; }
 
-    void SetKind(uint32_t kind, uint32_t markerId);
+    void SetKind(uint32_t kind, uint32_t markerId) {
+        Store(std::tie(mKind, mMarkerId), kind, markerId);
+    }
     void SetMarker(float x, float y, float z, uint32_t iconType, float value1, float value2,
                    uint32_t value3, uint32_t value4, uint8_t flag);
 
@@ -76,7 +78,9 @@ public:
     // The text key the HUD shows for a result.
     static const char* ResultText(uint32_t result);
 
-    void SetResponse(uint32_t kind, uint32_t result);
+    void SetResponse(uint32_t kind, uint32_t result) {
+        Store(std::tie(mKind, mResult), kind, result);
+    }
 
     void TransferFields(NetMessageFields& fields) override;
 
@@ -127,7 +131,9 @@ public:
     // Null at or past the count.
     const BattleplanAction* GetAction(uint32_t index) const;
 
-    void SetPlan(uint32_t planId, const std::u16string& name, uint32_t drawingId);
+    void SetPlan(uint32_t planId, const std::u16string& name, uint32_t drawingId) {
+        Store(std::tie(mPlanId, mName, mDrawingId), planId, name, drawingId);
+    }
     // False (nothing added) once 32 actions are held.
     bool AddAction(const BattleplanAction& action);
     void ClearActions();

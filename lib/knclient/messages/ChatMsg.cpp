@@ -10,12 +10,6 @@ void ChatMsg::SetText(const std::string& text) {
     ClearPacked();
 }
 
-void ChatMsg::SetWideText(const std::u16string& text) {
-    mWideText = text;
-    mWide = 1;
-    ClearPacked();
-}
-
 const std::u16string& ChatMsg::GetWideText() {
     if (mWide != 1) {
         mWideText.clear();
@@ -75,11 +69,6 @@ void SetChatFilterMessage::TransferFields(NetMessageFields& fields) {
     for (uint8_t& filter : mFilters) {
         fields.Flag("filters", filter);
     }
-}
-
-void SnoopMsg::SetExtraText(const std::u16string& text) {
-    mExtraText = text;
-    ClearPacked();
 }
 
 void SnoopMsg::TransferFields(NetMessageFields& fields) {

@@ -19,7 +19,7 @@ public:
     ChatMsg() : NetMessage(kOpcode, true) {}
 
     void SetText(const std::string& text);
-    void SetWideText(const std::u16string& text);
+    void SetWideText(const std::u16string& text) { Store(std::tie(mWideText, mWide), text, 1); }
     bool IsWide() const { return mWide == 1; }
     // The text as wide units; a narrow text is widened first and the message
     // becomes wide.
@@ -78,7 +78,10 @@ public:
     SnoopMsg() : ChatMsg(kOpcode, false) {}
 
     const std::u16string& GetExtraText() const { return mExtraText; }
-    void SetExtraText(const std::u16string& text);
+    void SetExtraText(const std::u16string& text) {
+        mExtraText = text;
+        ClearPacked();
+    }
 
     void TransferFields(NetMessageFields& fields) override;
 

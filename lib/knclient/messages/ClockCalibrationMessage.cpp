@@ -39,12 +39,6 @@ void LinkDeadAwarenessMsg::TransferFields(NetMessageFields& fields) {
 
 // ---------------------------------------------------------------- SyncMessage
 
-void SyncMessage::SetKind(uint32_t kind, uint32_t value) {
-    mKind = kind;
-    mValue = value;
-    ClearPacked();
-}
-
 void SyncMessage::AddRecord(const SyncObjectRecord& record) {
     mRecords.push_back(record);
     ClearPacked();
@@ -137,14 +131,6 @@ void CharacterKnowledgeMessage::TransferFields(NetMessageFields& fields) {
 }
 
 // ---------------------------------------------------------------- MailMessage
-
-void MailMessage::SetMail(const std::string& from, const std::string& subject,
-                          const std::string& text) {
-    mFrom = from;
-    mSubject = subject;
-    mText = text;
-    ClearPacked();
-}
 
 void MailMessage::TransferFields(NetMessageFields& fields) {
     fields.Text("from", mFrom);

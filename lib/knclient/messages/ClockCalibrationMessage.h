@@ -50,7 +50,7 @@ public:
     uint32_t GetValue() const { return mValue; }
     const std::vector<SyncObjectRecord>& GetRecords() const { return mRecords; }
 
-    void SetKind(uint32_t kind, uint32_t value);
+    void SetKind(uint32_t kind, uint32_t value) { Store(std::tie(mKind, mValue), kind, value); }
     void AddRecord(const SyncObjectRecord& record);
 
     void TransferFields(NetMessageFields& fields) override;
@@ -137,7 +137,9 @@ public:
     const std::string& GetFrom() const { return mFrom; }
     const std::string& GetSubject() const { return mSubject; }
     const std::string& GetText() const { return mText; }
-    void SetMail(const std::string& from, const std::string& subject, const std::string& text);
+    void SetMail(const std::string& from, const std::string& subject, const std::string& text) {
+        Store(std::tie(mFrom, mSubject, mText), from, subject, text);
+    }
 
     void TransferFields(NetMessageFields& fields) override;
 

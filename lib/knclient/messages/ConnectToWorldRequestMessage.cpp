@@ -23,13 +23,6 @@ void ConnectToWorldRequestMessage::SetToken(const uint8_t (&token)[kTokenSize]) 
     ClearPacked();
 }
 
-void ConnectToWorldRequestMessage::SetVersion(uint32_t major, uint32_t minor, uint32_t build) {
-    mVersionMajor = major;
-    mVersionMinor = minor;
-    mVersionBuild = build;
-    ClearPacked();
-}
-
 void ConnectToWorldRequestMessage::SetBuildDate(const std::string& text) {
     mBuildDate.assign(text.begin(), text.end());
     ClearPacked();
@@ -93,21 +86,6 @@ void LoadMapMessage::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("value2", mValue2, 32);
     fields.Flag("flag", mFlag);
     fields.Unsigned("value3", mValue3, 32);
-}
-
-void SpawnRequestMessage::SetValue1(uint32_t value) {
-    mValue1 = value;
-    ClearPacked();
-}
-
-void SpawnRequestMessage::SetValue2(uint16_t value) {
-    mValue2 = value;
-    ClearPacked();
-}
-
-void SpawnRequestMessage::SetValue4(uint32_t value) {
-    mValue4 = value;
-    ClearPacked();
 }
 
 void SpawnRequestMessage::TransferFields(NetMessageFields& fields) {

@@ -27,7 +27,9 @@ public:
     // Keeps at most 32 bytes of the name.
     void SetWorldName(const char* name);
     void SetToken(const uint8_t (&token)[kTokenSize]);
-    void SetVersion(uint32_t major, uint32_t minor, uint32_t build);
+    void SetVersion(uint32_t major, uint32_t minor, uint32_t build) {
+        Store(std::tie(mVersionMajor, mVersionMinor, mVersionBuild), major, minor, build);
+    }
     void SetBuildDate(const std::string& text);
 
     void TransferFields(NetMessageFields& fields) override;
@@ -185,9 +187,18 @@ public:
     uint32_t GetValue3() const { return mValue3; }
     uint32_t GetValue4() const { return mValue4; }
 
-    void SetValue1(uint32_t value);
-    void SetValue2(uint16_t value);
-    void SetValue4(uint32_t value);
+    void SetValue1(uint32_t value) {
+        mValue1 = value;
+        ClearPacked();
+    }
+    void SetValue2(uint16_t value) {
+        mValue2 = value;
+        ClearPacked();
+    }
+    void SetValue4(uint32_t value) {
+        mValue4 = value;
+        ClearPacked();
+    }
 
     void TransferFields(NetMessageFields& fields) override;
 

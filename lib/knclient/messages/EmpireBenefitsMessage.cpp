@@ -43,13 +43,6 @@ void EmpireIncentivesMessage::TransferFields(NetMessageFields& fields) {
 
 // ---------------------------------------------------------------- EmpireChangeTimeMessage
 
-void EmpireChangeTimeMessage::SetChange(uint32_t state, uint32_t timeLeft, uint32_t empire) {
-    mState = state;
-    mTimeLeft = timeLeft;
-    mEmpire = empire;
-    ClearPacked();
-}
-
 void EmpireChangeTimeMessage::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("state", mState, 2);
     fields.Unsigned("timeLeft", mTimeLeft, 32);

@@ -47,7 +47,9 @@ public:
     uint32_t GetTimeLeft() const { return mTimeLeft; }
     uint32_t GetEmpire() const { return mEmpire; }
 
-    void SetChange(uint32_t state, uint32_t timeLeft, uint32_t empire);
+    void SetChange(uint32_t state, uint32_t timeLeft, uint32_t empire) {
+        Store(std::tie(mState, mTimeLeft, mEmpire), state, timeLeft, empire);
+    }
 
     void TransferFields(NetMessageFields& fields) override;
 

@@ -15,31 +15,11 @@ void FavoritesRequest::TransferFields(NetMessageFields& fields) {
     }
 }
 
-void FavoritesResponse::SetResponse(uint32_t guid, uint32_t type, uint32_t action,
-                                    uint32_t result) {
-    mAvatarGuid = guid;
-    mFavoriteType = type;
-    mAction = action;
-    mResult = result;
-    ClearPacked();
-}
-
 void FavoritesResponse::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("avatarGuid", mAvatarGuid, 16);
     fields.Unsigned("favoriteType", mFavoriteType, 2);
     fields.Unsigned("action", mAction, 2);
     fields.Unsigned("result", mResult, 2);
-}
-
-void FavoritesMessage::SetLine(uint32_t type, uint32_t guid, uint32_t line,
-                               const std::u16string& name, uint32_t armor, uint32_t frameType) {
-    mFavoriteType = type;
-    mAvatarGuid = guid;
-    mLine = line;
-    mName = name;
-    mArmor = armor;
-    mFrameType = frameType;
-    ClearPacked();
 }
 
 void FavoritesMessage::TransferFields(NetMessageFields& fields) {

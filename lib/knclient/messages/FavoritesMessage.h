@@ -35,7 +35,9 @@ public:
     uint32_t GetFavoriteType() const { return mFavoriteType; }
     uint32_t GetAction() const { return mAction; }
     uint32_t GetResult() const { return mResult; }
-    void SetResponse(uint32_t guid, uint32_t type, uint32_t action, uint32_t result);
+    void SetResponse(uint32_t guid, uint32_t type, uint32_t action, uint32_t result) {
+        Store(std::tie(mAvatarGuid, mFavoriteType, mAction, mResult), guid, type, action, result);
+    }
 
     void TransferFields(NetMessageFields& fields) override;
 
@@ -58,7 +60,10 @@ public:
     uint32_t GetArmor() const { return mArmor; }
     uint32_t GetFrameType() const { return mFrameType; }
     void SetLine(uint32_t type, uint32_t guid, uint32_t line, const std::u16string& name,
-                 uint32_t armor, uint32_t frameType);
+                 uint32_t armor, uint32_t frameType) {
+        Store(std::tie(mFavoriteType, mAvatarGuid, mLine, mName, mArmor, mFrameType), type, guid,
+              line, name, armor, frameType);
+    }
 
     void TransferFields(NetMessageFields& fields) override;
 

@@ -1,10 +1,5 @@
 #include "knclient/messages/KeepAliveMessage.h"
 
-void KeepAliveMessage::SetTimestamp(uint32_t timestamp) {
-    mTimestamp = timestamp;
-    ClearPacked();
-}
-
 void KeepAliveMessage::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("timestamp", mTimestamp, 10);
 }
@@ -23,11 +18,6 @@ void UnuseItemMessage::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("objectGuid", mObjectGuid, 16);
 }
 
-void FireHintMessage::SetWeaponGuid(uint16_t guid) {
-    mWeaponGuid = guid;
-    ClearPacked();
-}
-
 void FireHintMessage::SetPosition(float x, float y, float z) {
     mPosition[0] = x;
     mPosition[1] = y;
@@ -39,11 +29,6 @@ void FireHintMessage::SetOrientation(uint32_t first, uint32_t second, uint32_t t
     mOrientation[0] = first;
     mOrientation[1] = second;
     mOrientation[2] = third;
-    ClearPacked();
-}
-
-void FireHintMessage::SetLaunchKind(uint32_t kind) {
-    mLaunchKind = kind;
     ClearPacked();
 }
 

@@ -13,7 +13,10 @@ public:
     explicit KeepAliveMessage(uint32_t timestamp) : mTimestamp(timestamp) {}
 
     uint32_t GetTimestamp() const { return mTimestamp; }
-    void SetTimestamp(uint32_t timestamp);
+    void SetTimestamp(uint32_t timestamp) {
+        mTimestamp = timestamp;
+        ClearPacked();
+    }
 
     void TransferFields(NetMessageFields& fields) override;
 
@@ -81,10 +84,16 @@ public:
     float GetVelocityY() const { return mVelocity[1]; }
     float GetVelocityZ() const { return mVelocity[2]; }
 
-    void SetWeaponGuid(uint16_t guid);
+    void SetWeaponGuid(uint16_t guid) {
+        mWeaponGuid = guid;
+        ClearPacked();
+    }
     void SetPosition(float x, float y, float z);
     void SetOrientation(uint32_t first, uint32_t second, uint32_t third);
-    void SetLaunchKind(uint32_t kind);
+    void SetLaunchKind(uint32_t kind) {
+        mLaunchKind = kind;
+        ClearPacked();
+    }
     void SetVelocity(float x, float y, float z);
 
     void TransferFields(NetMessageFields& fields) override;

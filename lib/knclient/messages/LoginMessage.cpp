@@ -47,18 +47,6 @@ void LoginMessage::SetToken(const uint8_t (&token)[kTokenSize]) {
     ClearPacked();
 }
 
-void LoginMessage::SetVersion(uint32_t major, uint32_t minor, uint32_t revision) {
-    mVersionMajor = major;
-    mVersionMinor = minor;
-    mVersionRevision = revision;
-    ClearPacked();
-}
-
-void LoginMessage::SetBuildDate(const std::string& text) {
-    mBuildDate = text;
-    ClearPacked();
-}
-
 void LoginMessage::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("versionMajor", mVersionMajor, 32);
     fields.Unsigned("versionMinor", mVersionMinor, 32);
@@ -87,23 +75,8 @@ void LoginRespMessage::SetToken(const uint8_t (&token)[kTokenSize]) {
     ClearPacked();
 }
 
-void LoginRespMessage::SetResult(uint32_t errorCode, uint32_t accountStatus,
-                                 uint32_t accountStatusExtra, uint32_t accountId) {
-    mErrorCode = errorCode;
-    mAccountStatus = accountStatus;
-    mAccountStatusExtra = accountStatusExtra;
-    mAccountId = accountId;
-    ClearPacked();
-}
-
 void LoginRespMessage::SetUserName(const char* text) {
     FILE_LOCAL::CopyCapped(mUserName, kUserNameCapacity, text);
-    ClearPacked();
-}
-
-void LoginRespMessage::SetPrivilege(uint32_t privilegeLevel, uint8_t accountFlag) {
-    mPrivilegeLevel = privilegeLevel;
-    mAccountFlag = accountFlag;
     ClearPacked();
 }
 
@@ -164,11 +137,6 @@ int QRNWorldStatusMessage::ChoosePingSlot(int index, CRandom& random) const {
     return static_cast<int>((static_cast<int64_t>(random.Next()) * count) / 32768);
 }
 
-void QRNWorldStatusMessage::SetText(const std::u16string& text) {
-    mText = text;
-    ClearPacked();
-}
-
 void QRNWorldStatusMessage::AddWorld(const WorldInfo& world) {
     mWorlds.push_back(world);
     WorldInfo& added = mWorlds.back();
@@ -227,14 +195,6 @@ void QRNWorldStatusMessage::TransferFields(NetMessageFields& fields) {
 }
 
 // ---------------------------------------------------------------- DisconnectMessage
-
-void DisconnectMessage::SetTexts(const std::string& messageKey, const std::string& argument1,
-                                 const std::string& argument2) {
-    mMessageKey = messageKey;
-    mArgument1 = argument1;
-    mArgument2 = argument2;
-    ClearPacked();
-}
 
 void DisconnectMessage::TransferFields(NetMessageFields& fields) {
     fields.Text("messageKey", mMessageKey);

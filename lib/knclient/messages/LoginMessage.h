@@ -33,8 +33,13 @@ public:
     void SetPassword(const std::string& text);
     // Copies the 32 token bytes and switches to token login (no password sent).
     void SetToken(const uint8_t (&token)[kTokenSize]);
-    void SetVersion(uint32_t major, uint32_t minor, uint32_t revision);
-    void SetBuildDate(const std::string& text);
+    void SetVersion(uint32_t major, uint32_t minor, uint32_t revision) {
+        Store(std::tie(mVersionMajor, mVersionMinor, mVersionRevision), major, minor, revision);
+    }
+    void SetBuildDate(const std::string& text) {
+        mBuildDate = text;
+        ClearPacked();
+    }
 
     void TransferFields(NetMessageFields& fields) override;
 
@@ -77,9 +82,14 @@ public:
     // For the server side of tests and tools.
     void SetToken(const uint8_t (&token)[kTokenSize]);
     void SetResult(uint32_t errorCode, uint32_t accountStatus, uint32_t accountStatusExtra,
-                   uint32_t accountId);
+                   uint32_t accountId) {
+        Store(std::tie(mErrorCode, mAccountStatus, mAccountStatusExtra, mAccountId), errorCode,
+              accountStatus, accountStatusExtra, accountId);
+    }
     void SetUserName(const char* text);
-    void SetPrivilege(uint32_t privilegeLevel, uint8_t accountFlag);
+    void SetPrivilege(uint32_t privilegeLevel, uint8_t accountFlag) {
+        Store(std::tie(mPrivilegeLevel, mAccountFlag), privilegeLevel, accountFlag);
+    }
 
     void TransferFields(NetMessageFields& fields) override;
 
@@ -150,7 +160,10 @@ public:
     // addresses.
     int ChoosePingSlot(int index, CRandom& random) const;
 
-    void SetText(const std::u16string& text);
+    void SetText(const std::u16string& text) {
+        mText = text;
+        ClearPacked();
+    }
     // Address counts above the limit are cut to it.
     void AddWorld(const WorldInfo& world);
     void ClearWorlds();
@@ -170,7 +183,9 @@ public:
     const std::string& GetArgument2() const { return mArgument2; }
 
     void SetTexts(const std::string& messageKey, const std::string& argument1,
-                  const std::string& argument2);
+                  const std::string& argument2) {
+        Store(std::tie(mMessageKey, mArgument1, mArgument2), messageKey, argument1, argument2);
+    }
 
     void TransferFields(NetMessageFields& fields) override;
 

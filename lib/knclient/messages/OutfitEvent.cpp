@@ -11,14 +11,6 @@ bool FriendsResponse::GetEntry(uint32_t index, std::u16string& name, bool& onlin
     return true;
 }
 
-void FriendsResponse::SetResponse(uint32_t action, uint32_t result, uint8_t replace, uint8_t flag) {
-    mAction = action;
-    mResult = result;
-    mReplace = replace;
-    mFlag = flag;
-    ClearPacked();
-}
-
 bool FriendsResponse::AddEntry(const std::u16string& name, bool online) {
     if (!AppendBounded(mEntries, FriendsEntry{name, static_cast<uint8_t>(online ? 1 : 0)},
                        kMaxEntries)) {
@@ -81,21 +73,6 @@ const char* OutfitMembershipResponse::ErrorText(uint32_t error) {
     return error < std::size(kTexts) ? kTexts[error] : nullptr;
 }
 
-void OutfitMembershipResponse::SetResponse(uint32_t type, uint32_t error, uint32_t reason,
-                                           uint32_t playerId, uint32_t otherId,
-                                           const std::u16string& name, const std::u16string& text,
-                                           uint8_t isActor) {
-    mResponseType = type;
-    mError = error;
-    mReason = reason;
-    mPlayerId = playerId;
-    mOtherId = otherId;
-    mName = name;
-    mText = text;
-    mIsActor = isActor;
-    ClearPacked();
-}
-
 void OutfitMembershipResponse::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("responseType", mResponseType, 3);
     fields.Unsigned("error", mError, 5);
@@ -112,22 +89,6 @@ void OutfitMembershipResponse::TransferFields(NetMessageFields& fields) {
 bool OutfitEvent::HasFullRecord() const {
     const uint32_t event = mEvent & 7;
     return event == kFullRecord || event == kFullRecordAgain;
-}
-
-void OutfitEvent::SetEvent(uint32_t event, uint32_t outfitId) {
-    mEvent = event;
-    mOutfitId = outfitId;
-    ClearPacked();
-}
-
-void OutfitEvent::SetRecord(const OutfitRecordFields& record) {
-    mRecord = record;
-    ClearPacked();
-}
-
-void OutfitEvent::SetNewOutfitId(uint32_t id) {
-    mNewOutfitId = id;
-    ClearPacked();
 }
 
 void OutfitEvent::SetValue(uint32_t value) {
@@ -163,28 +124,6 @@ void OutfitEvent::TransferFields(NetMessageFields& fields) {
 
 // ---------------------------------------------------------------- OutfitMemberEvent
 
-void OutfitMemberEvent::SetEvent(uint32_t event, uint32_t outfitId, uint32_t characterId) {
-    mEvent = event;
-    mOutfitId = outfitId;
-    mCharacterId = characterId;
-    ClearPacked();
-}
-
-void OutfitMemberEvent::SetMember(const std::u16string& name, uint32_t rank, uint32_t points,
-                                  uint32_t secondsOffline) {
-    mName = name;
-    mRank = rank;
-    mPoints = points;
-    mSecondsOffline = secondsOffline;
-    ClearPacked();
-}
-
-void OutfitMemberEvent::SetValue(uint32_t value) {
-    mHasNoValue = 0;
-    mValue = value;
-    ClearPacked();
-}
-
 void OutfitMemberEvent::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("event", mEvent, 2);
     fields.Unsigned("outfitId", mOutfitId, 32);
@@ -209,14 +148,6 @@ void OutfitMemberEvent::TransferFields(NetMessageFields& fields) {
 
 // ---------------------------------------------------------------- OutfitMemberUpdate
 
-void OutfitMemberUpdate::SetUpdate(uint32_t outfitId, uint32_t value, uint32_t rank, uint8_t flag) {
-    mOutfitId = outfitId;
-    mValue = value;
-    mRank = rank;
-    mFlag = flag;
-    ClearPacked();
-}
-
 void OutfitMemberUpdate::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("outfitId", mOutfitId, 32);
     fields.Unsigned("value", mValue, 32);
@@ -225,17 +156,6 @@ void OutfitMemberUpdate::TransferFields(NetMessageFields& fields) {
 }
 
 // ---------------------------------------------------------------- OutfitListEvent
-
-void OutfitListEvent::SetEntry(uint32_t event, uint32_t outfitId, uint32_t value1, uint32_t value2,
-                               const std::u16string& name, const std::u16string& text) {
-    mEvent = event;
-    mOutfitId = outfitId;
-    mValue1 = value1;
-    mValue2 = value2;
-    mName = name;
-    mText = text;
-    ClearPacked();
-}
 
 void OutfitListEvent::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("event", mEvent, 3);
@@ -253,15 +173,6 @@ void OutfitListEvent::TransferFields(NetMessageFields& fields) {
 }
 
 // ---------------------------------------------------------------- OutfitBenefitMessage
-
-void OutfitBenefitMessage::SetBenefit(uint32_t key, uint32_t value1, uint32_t value2,
-                                      uint32_t value3) {
-    mKey = key;
-    mValue1 = value1;
-    mValue2 = value2;
-    mValue3 = value3;
-    ClearPacked();
-}
 
 void OutfitBenefitMessage::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("key", mKey, 32);

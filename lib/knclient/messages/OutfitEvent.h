@@ -50,7 +50,9 @@ public:
     // False past the end.
     bool GetEntry(uint32_t index, std::u16string& name, bool& online) const;
 
-    void SetResponse(uint32_t action, uint32_t result, uint8_t replace, uint8_t flag);
+    void SetResponse(uint32_t action, uint32_t result, uint8_t replace, uint8_t flag) {
+        Store(std::tie(mAction, mResult, mReplace, mFlag), action, result, replace, flag);
+    }
     // False once 10 entries are held.
     bool AddEntry(const std::u16string& name, bool online);
 
@@ -94,7 +96,10 @@ public:
 
     void SetResponse(uint32_t type, uint32_t error, uint32_t reason, uint32_t playerId,
                      uint32_t otherId, const std::u16string& name, const std::u16string& text,
-                     uint8_t isActor);
+                     uint8_t isActor) {
+        Store(std::tie(mResponseType, mError, mReason, mPlayerId, mOtherId, mName, mText, mIsActor),
+              type, error, reason, playerId, otherId, name, text, isActor);
+    }
 
     void TransferFields(NetMessageFields& fields) override;
 
@@ -162,9 +167,17 @@ public:
     const OutfitRecordFields& GetRecord() const { return mRecord; }
     uint32_t GetNewOutfitId() const { return mNewOutfitId; }
 
-    void SetEvent(uint32_t event, uint32_t outfitId);
-    void SetRecord(const OutfitRecordFields& record);
-    void SetNewOutfitId(uint32_t id);
+    void SetEvent(uint32_t event, uint32_t outfitId) {
+        Store(std::tie(mEvent, mOutfitId), event, outfitId);
+    }
+    void SetRecord(const OutfitRecordFields& record) {
+        mRecord = record;
+        ClearPacked();
+    }
+    void SetNewOutfitId(uint32_t id) {
+        mNewOutfitId = id;
+        ClearPacked();
+    }
     void SetValue(uint32_t value);
 
     void TransferFields(NetMessageFields& fields) override;
@@ -189,10 +202,14 @@ public:
     bool HasNoValue() const { return mHasNoValue == 1; }
     uint32_t GetValue() const { return mValue; }
 
-    void SetEvent(uint32_t event, uint32_t outfitId, uint32_t characterId);
+    void SetEvent(uint32_t event, uint32_t outfitId, uint32_t characterId) {
+        Store(std::tie(mEvent, mOutfitId, mCharacterId), event, outfitId, characterId);
+    }
     void SetMember(const std::u16string& name, uint32_t rank, uint32_t points,
-                   uint32_t secondsOffline);
-    void SetValue(uint32_t value);
+                   uint32_t secondsOffline) {
+        Store(std::tie(mName, mRank, mPoints, mSecondsOffline), name, rank, points, secondsOffline);
+    }
+    void SetValue(uint32_t value) { Store(std::tie(mHasNoValue, mValue), 0, value); }
 
     void TransferFields(NetMessageFields& fields) override;
 
@@ -216,7 +233,9 @@ public:
     uint32_t GetRank() const { return mRank; }
     uint8_t GetFlag() const { return mFlag; }
 
-    void SetUpdate(uint32_t outfitId, uint32_t value, uint32_t rank, uint8_t flag);
+    void SetUpdate(uint32_t outfitId, uint32_t value, uint32_t rank, uint8_t flag) {
+        Store(std::tie(mOutfitId, mValue, mRank, mFlag), outfitId, value, rank, flag);
+    }
 
     void TransferFields(NetMessageFields& fields) override;
 
@@ -240,7 +259,10 @@ public:
     const std::u16string& GetText() const { return mText; }
 
     void SetEntry(uint32_t event, uint32_t outfitId, uint32_t value1, uint32_t value2,
-                  const std::u16string& name, const std::u16string& text);
+                  const std::u16string& name, const std::u16string& text) {
+        Store(std::tie(mEvent, mOutfitId, mValue1, mValue2, mName, mText), event, outfitId, value1,
+              value2, name, text);
+    }
 
     void TransferFields(NetMessageFields& fields) override;
 
@@ -260,7 +282,9 @@ public:
     uint32_t GetValue2() const { return mValue2; }
     uint32_t GetValue3() const { return mValue3; }
 
-    void SetBenefit(uint32_t key, uint32_t value1, uint32_t value2, uint32_t value3);
+    void SetBenefit(uint32_t key, uint32_t value1, uint32_t value2, uint32_t value3) {
+        Store(std::tie(mKey, mValue1, mValue2, mValue3), key, value1, value2, value3);
+    }
 
     void TransferFields(NetMessageFields& fields) override;
 

@@ -20,68 +20,8 @@ bool ActionIn(uint32_t action, std::initializer_list<uint32_t> actions) {
 
 // ---------------------------------------------------------------- SquadDefinitionActionMessage
 
-void SquadDefinitionActionMessage::SetDefinitionId(uint32_t id) {
-    mDefinitionId = id;
-    ClearPacked();
-}
-
-void SquadDefinitionActionMessage::SetIndex(uint32_t index) {
-    mIndex = index;
-    ClearPacked();
-}
-
-void SquadDefinitionActionMessage::SetMemberPosition(uint32_t position) {
-    mMemberPosition = position;
-    ClearPacked();
-}
-
-void SquadDefinitionActionMessage::SetText1(const std::u16string& text) {
-    mText1 = text;
-    ClearPacked();
-}
-
-void SquadDefinitionActionMessage::SetText2(const std::u16string& text) {
-    mText2 = text;
-    ClearPacked();
-}
-
-void SquadDefinitionActionMessage::SetText3(const std::u16string& text) {
-    mText3 = text;
-    ClearPacked();
-}
-
-void SquadDefinitionActionMessage::SetText4(const std::u16string& text) {
-    mText4 = text;
-    ClearPacked();
-}
-
 void SquadDefinitionActionMessage::SetCertifications(uint64_t certifications) {
     mCertifications = certifications & ((1ull << kCertificationBits) - 1);
-    ClearPacked();
-}
-
-void SquadDefinitionActionMessage::SetValue32(uint32_t value) {
-    mValue32 = value;
-    ClearPacked();
-}
-
-void SquadDefinitionActionMessage::SetValue16(uint32_t value) {
-    mValue16 = value;
-    ClearPacked();
-}
-
-void SquadDefinitionActionMessage::SetFlag(uint8_t flag) {
-    mFlag = flag;
-    ClearPacked();
-}
-
-void SquadDefinitionActionMessage::SetValue3(uint32_t value) {
-    mValue3 = value;
-    ClearPacked();
-}
-
-void SquadDefinitionActionMessage::SetExtra3(uint32_t value) {
-    mExtra3 = value;
     ClearPacked();
 }
 
@@ -124,11 +64,6 @@ void SquadDefinitionActionMessage::TransferFields(NetMessageFields& fields) {
 
 // ----------------------------------------------------------------
 // SquadDetailDefinitionUpdateMessage
-
-void SquadDetailDefinitionUpdateMessage::SetDefinitionId(uint32_t id) {
-    mDefinitionId = id;
-    ClearPacked();
-}
 
 void SquadDetailDefinitionUpdateMessage::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("definitionId", mDefinitionId, 16);

@@ -37,19 +37,55 @@ public:
     uint32_t GetValue3() const { return mValue3; }
     uint32_t GetExtra3() const { return mExtra3; }
 
-    void SetDefinitionId(uint32_t id);
-    void SetIndex(uint32_t index);
-    void SetMemberPosition(uint32_t position);
-    void SetText1(const std::u16string& text);
-    void SetText2(const std::u16string& text);
-    void SetText3(const std::u16string& text);
-    void SetText4(const std::u16string& text);
+    void SetDefinitionId(uint32_t id) {
+        mDefinitionId = id;
+        ClearPacked();
+    }
+    void SetIndex(uint32_t index) {
+        mIndex = index;
+        ClearPacked();
+    }
+    void SetMemberPosition(uint32_t position) {
+        mMemberPosition = position;
+        ClearPacked();
+    }
+    void SetText1(const std::u16string& text) {
+        mText1 = text;
+        ClearPacked();
+    }
+    void SetText2(const std::u16string& text) {
+        mText2 = text;
+        ClearPacked();
+    }
+    void SetText3(const std::u16string& text) {
+        mText3 = text;
+        ClearPacked();
+    }
+    void SetText4(const std::u16string& text) {
+        mText4 = text;
+        ClearPacked();
+    }
     void SetCertifications(uint64_t certifications);
-    void SetValue32(uint32_t value);
-    void SetValue16(uint32_t value);
-    void SetFlag(uint8_t flag);
-    void SetValue3(uint32_t value);
-    void SetExtra3(uint32_t value);
+    void SetValue32(uint32_t value) {
+        mValue32 = value;
+        ClearPacked();
+    }
+    void SetValue16(uint32_t value) {
+        mValue16 = value;
+        ClearPacked();
+    }
+    void SetFlag(uint8_t flag) {
+        mFlag = flag;
+        ClearPacked();
+    }
+    void SetValue3(uint32_t value) {
+        mValue3 = value;
+        ClearPacked();
+    }
+    void SetExtra3(uint32_t value) {
+        mExtra3 = value;
+        ClearPacked();
+    }
 
     void TransferFields(NetMessageFields& fields) override;
 
@@ -75,7 +111,10 @@ class SquadDetailDefinitionUpdateMessage : public NetMessageOf<232, kValidWhenRe
 public:
     // 0 names the player's own squad definition.
     uint32_t GetDefinitionId() const { return mDefinitionId; }
-    void SetDefinitionId(uint32_t id);
+    void SetDefinitionId(uint32_t id) {
+        mDefinitionId = id;
+        ClearPacked();
+    }
 
     void TransferFields(NetMessageFields& fields) override;
 

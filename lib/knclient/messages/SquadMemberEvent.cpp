@@ -51,25 +51,6 @@ const char* SquadMembershipResponse::ErrorText(uint32_t error) {
     return error < std::size(kTexts) ? kTexts[error] : "@SquadErrorUnknown";
 }
 
-void SquadMembershipResponse::SetResponse(uint32_t type, uint32_t error, uint32_t reason,
-                                          uint32_t playerId, uint32_t otherId,
-                                          const std::u16string& name, uint8_t isActor) {
-    mResponseType = type;
-    mError = error;
-    mReason = reason;
-    mPlayerId = playerId;
-    mOtherId = otherId;
-    mName = name;
-    mIsActor = isActor;
-    ClearPacked();
-}
-
-void SquadMembershipResponse::SetText(const std::u16string& text) {
-    mText = text;
-    mHasText = 1;
-    ClearPacked();
-}
-
 void SquadMembershipResponse::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("responseType", mResponseType, 4);
     fields.Unsigned("error", mError, 5);
@@ -90,22 +71,6 @@ void SquadMembershipResponse::TransferFields(NetMessageFields& fields) {
 }
 
 // ---------------------------------------------------------------- SquadMemberEvent
-
-void SquadMemberEvent::SetEvent(uint32_t event, uint32_t squadId, uint32_t characterId,
-                                uint32_t slot) {
-    mEvent = event;
-    mSquadId = squadId;
-    mCharacterId = characterId;
-    mSlot = slot;
-    ClearPacked();
-}
-
-void SquadMemberEvent::SetDetails(const std::u16string& name, uint32_t zoneId, uint32_t outfitId) {
-    mName = name;
-    mZoneId = zoneId;
-    mOutfitId = outfitId;
-    ClearPacked();
-}
 
 void SquadMemberEvent::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("event", mEvent, 3);
@@ -128,15 +93,6 @@ void SquadMemberEvent::TransferFields(NetMessageFields& fields) {
 
 // ---------------------------------------------------------------- PlatoonEvent
 
-void PlatoonEvent::SetEvent(uint32_t event, uint32_t platoonId, uint32_t squadId,
-                            uint32_t position) {
-    mEvent = event;
-    mPlatoonId = platoonId;
-    mSquadId = squadId;
-    mPosition = position;
-    ClearPacked();
-}
-
 void PlatoonEvent::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("event", mEvent, 2);
     fields.Unsigned("platoonId", mPlatoonId, 16);
@@ -145,11 +101,6 @@ void PlatoonEvent::TransferFields(NetMessageFields& fields) {
 }
 
 // ---------------------------------------------------------------- SquadState
-
-void SquadState::SetSquadId(uint32_t squadId) {
-    mSquadId = squadId;
-    ClearPacked();
-}
 
 bool SquadState::AddMember(const SquadMemberState& member) {
     return AppendBounded(mMembers, member, kMaxMembers);
@@ -179,26 +130,12 @@ void SquadState::TransferFields(NetMessageFields& fields) {
 
 // ---------------------------------------------------------------- SquadWaypointEvent
 
-void SquadWaypointEvent::SetEvent(uint32_t event, uint32_t squadId, uint32_t characterId,
-                                  uint32_t index) {
-    mEvent = event;
-    mSquadId = squadId;
-    mCharacterId = characterId;
-    mWaypointIndex = index;
-    ClearPacked();
-}
-
 void SquadWaypointEvent::SetWaypoint(uint32_t zoneId, float x, float y, float z, uint32_t type) {
     mZoneId = zoneId;
     mPosition[0] = x;
     mPosition[1] = y;
     mPosition[2] = z;
     mWaypointType = type;
-    ClearPacked();
-}
-
-void SquadWaypointEvent::SetFollowId(uint32_t followId) {
-    mFollowId = followId;
     ClearPacked();
 }
 
@@ -241,20 +178,6 @@ const char* SquadMainTerminalResponseMessage::ErrorText(uint32_t code) {
     return code < static_cast<uint32_t>(kErrorTextCount) ? kTexts[code] : nullptr;
 }
 
-void SquadMainTerminalResponseMessage::SetError(uint32_t code) {
-    mIsError = 1;
-    mErrorCode = code;
-    ClearPacked();
-}
-
-void SquadMainTerminalResponseMessage::SetOrder(uint32_t order, uint32_t time, uint32_t value) {
-    mIsError = 0;
-    mOrder = order;
-    mTime = time;
-    mValue = value;
-    ClearPacked();
-}
-
 void SquadMainTerminalResponseMessage::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("squadId", mSquadId, 32);
     fields.Flag("isError", mIsError);
@@ -268,13 +191,6 @@ void SquadMainTerminalResponseMessage::TransferFields(NetMessageFields& fields) 
 }
 
 // ---------------------------------------------------------------- SquadOrderMessage
-
-void SquadOrderMessage::SetOrder(uint32_t order, uint32_t duration, uint8_t quiet) {
-    mOrder = order;
-    mDuration = duration;
-    mQuiet = quiet;
-    ClearPacked();
-}
 
 void SquadOrderMessage::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("order", mOrder, 8);
@@ -295,11 +211,6 @@ bool SquadBindInfoMessage::FindSlot(uint32_t slot, uint32_t& zoneId, uint32_t& b
         }
     }
     return false;
-}
-
-void SquadBindInfoMessage::SetPlatoonPosition(uint32_t position) {
-    mPlatoonPosition = position;
-    ClearPacked();
 }
 
 void SquadBindInfoMessage::AddEntry(uint32_t slot, uint32_t zoneId, uint32_t buildingId,
@@ -367,15 +278,6 @@ void SquadFacilityBindInfoMessage::TransferFields(NetMessageFields& fields) {
 }
 
 // ---------------------------------------------------------------- SquadInvitationRequestMessage
-
-void SquadInvitationRequestMessage::SetRequest(uint32_t definitionId, uint32_t position,
-                                               uint32_t characterId, const std::u16string& name) {
-    mDefinitionId = definitionId;
-    mPosition = position;
-    mCharacterId = characterId;
-    mName = name;
-    ClearPacked();
-}
 
 void SquadInvitationRequestMessage::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("definitionId", mDefinitionId, 16);

@@ -74,8 +74,11 @@ public:
     static const char* ErrorText(uint32_t error);
 
     void SetResponse(uint32_t type, uint32_t error, uint32_t reason, uint32_t playerId,
-                     uint32_t otherId, const std::u16string& name, uint8_t isActor);
-    void SetText(const std::u16string& text);
+                     uint32_t otherId, const std::u16string& name, uint8_t isActor) {
+        Store(std::tie(mResponseType, mError, mReason, mPlayerId, mOtherId, mName, mIsActor), type,
+              error, reason, playerId, otherId, name, isActor);
+    }
+    void SetText(const std::u16string& text) { Store(std::tie(mText, mHasText), text, 1); }
 
     void TransferFields(NetMessageFields& fields) override;
 
@@ -104,8 +107,12 @@ public:
     uint32_t GetZoneId() const { return mZoneId; }
     uint32_t GetOutfitId() const { return mOutfitId; }
 
-    void SetEvent(uint32_t event, uint32_t squadId, uint32_t characterId, uint32_t slot);
-    void SetDetails(const std::u16string& name, uint32_t zoneId, uint32_t outfitId);
+    void SetEvent(uint32_t event, uint32_t squadId, uint32_t characterId, uint32_t slot) {
+        Store(std::tie(mEvent, mSquadId, mCharacterId, mSlot), event, squadId, characterId, slot);
+    }
+    void SetDetails(const std::u16string& name, uint32_t zoneId, uint32_t outfitId) {
+        Store(std::tie(mName, mZoneId, mOutfitId), name, zoneId, outfitId);
+    }
 
     void TransferFields(NetMessageFields& fields) override;
 
@@ -127,7 +134,10 @@ public:
     uint32_t GetSquadId() const { return mSquadId; }
     uint32_t GetPosition() const { return mPosition; }
 
-    void SetEvent(uint32_t event, uint32_t platoonId, uint32_t squadId, uint32_t position);
+    void SetEvent(uint32_t event, uint32_t platoonId, uint32_t squadId, uint32_t position) {
+        Store(std::tie(mEvent, mPlatoonId, mSquadId, mPosition), event, platoonId, squadId,
+              position);
+    }
 
     void TransferFields(NetMessageFields& fields) override;
 
@@ -161,7 +171,10 @@ public:
     uint32_t GetSquadId() const { return mSquadId; }
     const std::vector<SquadMemberState>& GetMembers() const { return mMembers; }
 
-    void SetSquadId(uint32_t squadId);
+    void SetSquadId(uint32_t squadId) {
+        mSquadId = squadId;
+        ClearPacked();
+    }
     // False once 15 members are held.
     bool AddMember(const SquadMemberState& member);
 
@@ -201,9 +214,15 @@ public:
     uint32_t GetWaypointType() const { return mWaypointType; }
     uint32_t GetFollowId() const { return mFollowId; }
 
-    void SetEvent(uint32_t event, uint32_t squadId, uint32_t characterId, uint32_t index);
+    void SetEvent(uint32_t event, uint32_t squadId, uint32_t characterId, uint32_t index) {
+        Store(std::tie(mEvent, mSquadId, mCharacterId, mWaypointIndex), event, squadId, characterId,
+              index);
+    }
     void SetWaypoint(uint32_t zoneId, float x, float y, float z, uint32_t type);
-    void SetFollowId(uint32_t followId);
+    void SetFollowId(uint32_t followId) {
+        mFollowId = followId;
+        ClearPacked();
+    }
 
     void TransferFields(NetMessageFields& fields) override;
 
@@ -246,8 +265,10 @@ public:
     // The text key of an error code 0..15, or null.
     static const char* ErrorText(uint32_t code);
 
-    void SetError(uint32_t code);
-    void SetOrder(uint32_t order, uint32_t time, uint32_t value);
+    void SetError(uint32_t code) { Store(std::tie(mIsError, mErrorCode), 1, code); }
+    void SetOrder(uint32_t order, uint32_t time, uint32_t value) {
+        Store(std::tie(mIsError, mOrder, mTime, mValue), 0, order, time, value);
+    }
 
     void TransferFields(NetMessageFields& fields) override;
 
@@ -267,7 +288,9 @@ public:
     uint32_t GetDuration() const { return mDuration; }
     bool IsQuiet() const { return mQuiet == 1; }
 
-    void SetOrder(uint32_t order, uint32_t duration, uint8_t quiet);
+    void SetOrder(uint32_t order, uint32_t duration, uint8_t quiet) {
+        Store(std::tie(mOrder, mDuration, mQuiet), order, duration, quiet);
+    }
 
     void TransferFields(NetMessageFields& fields) override;
 
@@ -287,7 +310,10 @@ public:
     // The first entry of a member slot; false when there is none.
     bool FindSlot(uint32_t slot, uint32_t& zoneId, uint32_t& buildingId, bool& bound) const;
 
-    void SetPlatoonPosition(uint32_t position);
+    void SetPlatoonPosition(uint32_t position) {
+        mPlatoonPosition = position;
+        ClearPacked();
+    }
     void AddEntry(uint32_t slot, uint32_t zoneId, uint32_t buildingId, bool bound);
 
     void TransferFields(NetMessageFields& fields) override;
@@ -324,7 +350,10 @@ public:
     const std::u16string& GetName() const { return mName; }
 
     void SetRequest(uint32_t definitionId, uint32_t position, uint32_t characterId,
-                    const std::u16string& name);
+                    const std::u16string& name) {
+        Store(std::tie(mDefinitionId, mPosition, mCharacterId, mName), definitionId, position,
+              characterId, name);
+    }
 
     void TransferFields(NetMessageFields& fields) override;
 

@@ -159,21 +159,6 @@ void AudioSequenceMessage::TransferFields(NetMessageFields& fields) {
 
 // ---------------------------------------------------------------- MissionActionMessage
 
-void MissionActionMessage::SetName(const std::string& name) {
-    mName = name;
-    ClearPacked();
-}
-
-void MissionActionMessage::SetFloatValue(float value) {
-    mFloatValue = value;
-    ClearPacked();
-}
-
-void MissionActionMessage::SetIntValue(uint32_t value) {
-    mIntValue = value;
-    ClearPacked();
-}
-
 void MissionActionMessage::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("kind", mKind, 3);
     // The kind travels as 3 bits, so the writer tests what the reader will see.

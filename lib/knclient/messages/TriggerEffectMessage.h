@@ -123,9 +123,18 @@ public:
     const std::string& GetName() const { return mName; }
     float GetFloatValue() const { return mFloatValue; }
     uint32_t GetIntValue() const { return mIntValue; }
-    void SetName(const std::string& name);
-    void SetFloatValue(float value);
-    void SetIntValue(uint32_t value);
+    void SetName(const std::string& name) {
+        mName = name;
+        ClearPacked();
+    }
+    void SetFloatValue(float value) {
+        mFloatValue = value;
+        ClearPacked();
+    }
+    void SetIntValue(uint32_t value) {
+        mIntValue = value;
+        ClearPacked();
+    }
 
     void TransferFields(NetMessageFields& fields) override;
 

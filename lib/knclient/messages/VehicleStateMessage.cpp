@@ -45,11 +45,6 @@ void VehicleStateMessage::SetControlValue(float value) {
     ClearPacked();
 }
 
-void VehicleStateMessage::SetValue2(uint32_t value) {
-    mValue2 = value;
-    ClearPacked();
-}
-
 void VehicleStateMessage::TransferFields(NetMessageFields& fields) {
     FILE_LOCAL::TransferMotion(fields, *this);
     fields.Flag("extraPresent", mExtraPresent);

@@ -18,7 +18,10 @@ public:
     uint32_t GetExtraValue() const { return mExtraValue; }
     void SetControlValue(float value);
     float GetControlValue() const { return DecodeControl(mControlCode); }
-    void SetValue2(uint32_t value);
+    void SetValue2(uint32_t value) {
+        mValue2 = value;
+        ClearPacked();
+    }
     uint32_t GetValue2() const { return mValue2; }
 
     void TransferFields(NetMessageFields& fields) override;

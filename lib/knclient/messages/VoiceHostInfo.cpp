@@ -7,15 +7,6 @@ void VoiceHostRequest::TransferFields(NetMessageFields& fields) {
     fields.ByteVector("data", mData);
 }
 
-void VoiceHostInfo::SetHost(uint16_t host, const std::string& address, uint16_t port,
-                            uint32_t setting) {
-    mHost = host;
-    mAddress = address;
-    mPort = port;
-    mSetting = setting;
-    ClearPacked();
-}
-
 void VoiceHostInfo::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("host", mHost, 16);
     fields.Text("address", mAddress);

@@ -36,7 +36,9 @@ public:
     uint16_t GetPort() const { return mPort; }
     uint32_t GetSetting() const { return mSetting; }
 
-    void SetHost(uint16_t host, const std::string& address, uint16_t port, uint32_t setting);
+    void SetHost(uint16_t host, const std::string& address, uint16_t port, uint32_t setting) {
+        Store(std::tie(mHost, mAddress, mPort, mSetting), host, address, port, setting);
+    }
 
     void TransferFields(NetMessageFields& fields) override;
 

@@ -4,12 +4,6 @@
 
 // ---------------------------------------------------------------- TimeOfDayMessage
 
-void TimeOfDayMessage::SetTime(float time, float rate) {
-    mTime = time;
-    mRate = rate;
-    ClearPacked();
-}
-
 void TimeOfDayMessage::TransferFields(NetMessageFields& fields) {
     fields.Raw32("time", mTime);
     fields.Raw32("rate", mRate);
@@ -44,11 +38,6 @@ void WeatherMessage::TransferFields(NetMessageFields& fields) {
 }
 
 // ---------------------------------------------------------------- HotSpotUpdateMessage
-
-void HotSpotUpdateMessage::SetKind(uint32_t kind) {
-    mKind = kind;
-    ClearPacked();
-}
 
 void HotSpotUpdateMessage::AddSpot(const HotSpot& spot) {
     if (mSpots.size() < 4095) {
@@ -123,21 +112,6 @@ void BuildingInfoUpdateMessage::TransferFields(NetMessageFields& fields) {
 
 // ---------------------------------------------------------------- WarpgateResponse
 
-void WarpgateResponse::SetResponse(uint32_t response, uint32_t objectGuid, uint32_t zoneId,
-                                   uint32_t value) {
-    mResponse = response;
-    mObjectGuid = objectGuid;
-    mZoneId = zoneId;
-    mValue = value;
-    ClearPacked();
-}
-
-void WarpgateResponse::SetQueueValues(uint32_t value1, uint32_t value2) {
-    mQueueValue1 = value1;
-    mQueueValue2 = value2;
-    ClearPacked();
-}
-
 void WarpgateResponse::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("response", mResponse, 4);
     fields.Unsigned("objectGuid", mObjectGuid, 16);
@@ -169,11 +143,6 @@ void ZonePopulationUpdateMessage::TransferFields(NetMessageFields& fields) {
 
 // ---------------------------------------------------------------- CaptureFlagUpdateMessage
 
-void CaptureFlagUpdateMessage::SetZoneId(uint32_t zoneId) {
-    mZoneId = zoneId;
-    ClearPacked();
-}
-
 bool CaptureFlagUpdateMessage::AddFlag(const CaptureFlagEntry& flag) {
     return AppendBounded(mFlags, flag, kMaxFlags);
 }
@@ -192,11 +161,6 @@ void CaptureFlagUpdateMessage::TransferFields(NetMessageFields& fields) {
 }
 
 // ---------------------------------------------------------------- ZureModuleUpdateMessage
-
-void ZureModuleUpdateMessage::SetZoneId(uint32_t zoneId) {
-    mZoneId = zoneId;
-    ClearPacked();
-}
 
 bool ZureModuleUpdateMessage::AddModule(const ZureModuleEntry& module) {
     return AppendBounded(mModules, module, kMaxModules);
@@ -231,13 +195,6 @@ void ZoneInfoMessage::TransferFields(NetMessageFields& fields) {
 }
 
 // ---------------------------------------------------------------- ModuleLimitsMessage
-
-void ModuleLimitsMessage::SetLimits(uint32_t limit1, uint32_t limit2, uint32_t limit3) {
-    mLimit1 = limit1;
-    mLimit2 = limit2;
-    mLimit3 = limit3;
-    ClearPacked();
-}
 
 void ModuleLimitsMessage::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("limit1", mLimit1, 8);
@@ -347,12 +304,6 @@ void ZoneLockInfoMessage::TransferFields(NetMessageFields& fields) {
 
 // ----------------------------------------------------------------
 // ZoneForcedCavernConnectionsMessage
-
-void ZoneForcedCavernConnectionsMessage::SetConnections(uint32_t zoneId, uint32_t connections) {
-    mZoneId = zoneId;
-    mConnections = connections;
-    ClearPacked();
-}
 
 void ZoneForcedCavernConnectionsMessage::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("zoneId", mZoneId, 16);

@@ -18,7 +18,7 @@ class TimeOfDayMessage : public NetMessageOf<72, kValidWhenRead> {
 public:
     float GetTime() const { return mTime; }
     float GetRate() const { return mRate; }
-    void SetTime(float time, float rate);
+    void SetTime(float time, float rate) { Store(std::tie(mTime, mRate), time, rate); }
 
     void TransferFields(NetMessageFields& fields) override;
 
@@ -70,7 +70,10 @@ public:
     uint32_t GetZoneId() const { return mZoneId; }
     uint32_t GetKind() const { return mKind; }
     const std::vector<HotSpot>& GetSpots() const { return mSpots; }
-    void SetKind(uint32_t kind);
+    void SetKind(uint32_t kind) {
+        mKind = kind;
+        ClearPacked();
+    }
     void AddSpot(const HotSpot& spot);
 
     void TransferFields(NetMessageFields& fields) override;
@@ -143,8 +146,13 @@ public:
     uint32_t GetQueueValue1() const { return mQueueValue1; }
     uint32_t GetQueueValue2() const { return mQueueValue2; }
 
-    void SetResponse(uint32_t response, uint32_t objectGuid, uint32_t zoneId, uint32_t value);
-    void SetQueueValues(uint32_t value1, uint32_t value2);
+    void SetResponse(uint32_t response, uint32_t objectGuid, uint32_t zoneId, uint32_t value) {
+        Store(std::tie(mResponse, mObjectGuid, mZoneId, mValue), response, objectGuid, zoneId,
+              value);
+    }
+    void SetQueueValues(uint32_t value1, uint32_t value2) {
+        Store(std::tie(mQueueValue1, mQueueValue2), value1, value2);
+    }
 
     void TransferFields(NetMessageFields& fields) override;
 
@@ -201,7 +209,10 @@ public:
 
     uint32_t GetZoneId() const { return mZoneId; }
     const std::vector<CaptureFlagEntry>& GetFlags() const { return mFlags; }
-    void SetZoneId(uint32_t zoneId);
+    void SetZoneId(uint32_t zoneId) {
+        mZoneId = zoneId;
+        ClearPacked();
+    }
     // False once 15 flags are held: the count has 4 bits.
     bool AddFlag(const CaptureFlagEntry& flag);
 
@@ -228,7 +239,10 @@ public:
 
     uint32_t GetZoneId() const { return mZoneId; }
     const std::vector<ZureModuleEntry>& GetModules() const { return mModules; }
-    void SetZoneId(uint32_t zoneId);
+    void SetZoneId(uint32_t zoneId) {
+        mZoneId = zoneId;
+        ClearPacked();
+    }
     // False once 63 modules are held.
     bool AddModule(const ZureModuleEntry& module);
 
@@ -259,7 +273,9 @@ public:
     uint32_t GetLimit1() const { return mLimit1; }
     uint32_t GetLimit2() const { return mLimit2; }
     uint32_t GetLimit3() const { return mLimit3; }
-    void SetLimits(uint32_t limit1, uint32_t limit2, uint32_t limit3);
+    void SetLimits(uint32_t limit1, uint32_t limit2, uint32_t limit3) {
+        Store(std::tie(mLimit1, mLimit2, mLimit3), limit1, limit2, limit3);
+    }
 
     void TransferFields(NetMessageFields& fields) override;
 
@@ -360,7 +376,9 @@ class ZoneForcedCavernConnectionsMessage : public NetMessageOf<227, kValidWhenRe
 public:
     uint32_t GetZoneId() const { return mZoneId; }
     uint32_t GetConnections() const { return mConnections; }
-    void SetConnections(uint32_t zoneId, uint32_t connections);
+    void SetConnections(uint32_t zoneId, uint32_t connections) {
+        Store(std::tie(mZoneId, mConnections), zoneId, connections);
+    }
 
     void TransferFields(NetMessageFields& fields) override;
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "knclient/net/KorvaneBitStream.h"
@@ -77,6 +78,13 @@ protected:
         list.push_back(std::forward<Entry>(entry));
         ClearPacked();
         return true;
+    }
+    // Sets several fields of a built message at once and clears packed:
+    // Store(std::tie(mA, mB), a, b) assigns the values in the order given.
+    template <class... Fields, class... Values>
+    void Store(std::tuple<Fields&...> fields, const Values&... values) {
+        fields = std::tie(values...);
+        ClearPacked();
     }
     // Zeroes the own stream's buffer (for classes that carry secrets).
     void WipeOwnStream() { mOwnStream.Wipe(); }
