@@ -7,11 +7,6 @@
 #include "knobjects/shared/avatar/AvatarProperties.h"
 #include "knobjects/shared/weapons/Weapon.h"
 
-AvatarBot::AvatarBot(AvatarProperties* properties, uint16_t guid)
-    : GameObjectKind(properties, guid) {}
-
-AvatarBot::~AvatarBot() = default;
-
 void AvatarBot::ResetAi() {
     mAiCounter = 0;
     EulerToQuaternionXYZ(0, 0, 0, mAiRotation);

@@ -15,8 +15,7 @@ public:
     // Numbered keys "bot_weapon0" ... "bot_weapon31" follow the plain key.
     static constexpr int32_t kNumberedPickKeys = 32;
 
-    AvatarBot(AvatarProperties* properties, uint16_t guid);
-    ~AvatarBot() override;
+    using GameObjectKind::GameObjectKind;
     // Starts the bot logic over (counter 0, no turn, no offset; the last
     // scratch value stays); the bot-logic state calls it every frame.
     virtual void ResetAi();

@@ -8,6 +8,5 @@ class GameObjectProperties;
 // A map-placed source of ambient sound.
 class AmbientSoundSource : public GameObjectKind<MapObject, ObjectClassId::AmbientSoundSource> {
 public:
-    AmbientSoundSource(GameObjectProperties* properties, uint16_t guid);
-    ~AmbientSoundSource() override;
+    using GameObjectKind::GameObjectKind;
 };

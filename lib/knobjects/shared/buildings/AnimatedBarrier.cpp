@@ -7,11 +7,6 @@
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 
-AnimatedBarrier::AnimatedBarrier(GameObjectProperties* properties, uint16_t guid)
-    : GameObjectKind(properties, guid) {}
-
-AnimatedBarrier::~AnimatedBarrier() = default;
-
 VehicleCreationPad* AnimatedBarrier::GetCreationPad() const {
     return static_cast<VehicleCreationPad*>(mCreationPad.Get());
 }

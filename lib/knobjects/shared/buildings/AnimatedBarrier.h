@@ -13,8 +13,7 @@ class AnimatedBarrier : public GameObjectKind<MapObject, ObjectClassId::Animated
 public:
     static constexpr float kCreationPadRadius = 100.0f;
 
-    AnimatedBarrier(GameObjectProperties* properties, uint16_t guid);
-    ~AnimatedBarrier() override;
+    using GameObjectKind::GameObjectKind;
     // Waits for the map (Game_MapLoaded).
     bool PostCreate() override;
     bool IsDamageableSelf() const override { return false; }

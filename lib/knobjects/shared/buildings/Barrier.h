@@ -8,8 +8,7 @@ class GameObjectProperties;
 // A map-placed barrier.
 class Barrier : public GameObjectKind<MapObject, ObjectClassId::Barrier> {
 public:
-    Barrier(GameObjectProperties* properties, uint16_t guid);
-    ~Barrier() override;
+    using GameObjectKind::GameObjectKind;
     bool HasProjectileStick() const override { return false; }
     bool IsDamageableSelf() const override { return false; }
 };

@@ -9,8 +9,7 @@ class GameObjectProperties;
 // A map-placed billboard that shows a text.
 class Billboard : public GameObjectKind<MapObject, ObjectClassId::Billboard> {
 public:
-    Billboard(GameObjectProperties* properties, uint16_t guid);
-    ~Billboard() override;
+    using GameObjectKind::GameObjectKind;
     // Keeps a copy of the text; a null text leaves the shown one.
     void SetText(const char* text) override;
     bool IsDamageableSelf() const override { return false; }

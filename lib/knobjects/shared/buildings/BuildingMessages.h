@@ -5,15 +5,12 @@
 
 // Notices of a building (subject: the building).
 
-class BuildingHackStateMessage : public GameObjectMessage {
-public:
-    BuildingHackStateMessage(GameObject* subject, int32_t oldEmpire, int32_t newEmpire)
-        : GameObjectMessage(Building_HackStateChanged, subject),
-          mOldEmpire(oldEmpire),
-          mNewEmpire(newEmpire) {}
+struct BuildingHackStatePayload {
     int32_t mOldEmpire;
     int32_t mNewEmpire;
 };
+using BuildingHackStateMessage =
+    GameObjectNotice<Building_HackStateChanged, BuildingHackStatePayload>;
 
 // One old/new pair of a building state (power, generator, resources).
 class BuildingStateValueMessage : public GameObjectMessage {
@@ -73,35 +70,26 @@ public:
                                       newLevel) {}
 };
 
-class BuildingDeployableObjectsChangedMessage : public GameObjectMessage {
-public:
-    BuildingDeployableObjectsChangedMessage(GameObject* subject, GameObject* object, int32_t change)
-        : GameObjectMessage(Building_DeployablesChanged, subject),
-          mObject(object),
-          mChange(change) {}
+struct BuildingDeployableObjectsChangedPayload {
     GameObject* mObject;
     int32_t mChange;
 };
+using BuildingDeployableObjectsChangedMessage =
+    GameObjectNotice<Building_DeployablesChanged, BuildingDeployableObjectsChangedPayload>;
 
-class BuildingForceDomeStateMessage : public GameObjectMessage {
-public:
-    BuildingForceDomeStateMessage(GameObject* subject, uint8_t quiet)
-        : GameObjectMessage(Building_ForceDomeChanged, subject), mQuiet(quiet) {}
+struct BuildingForceDomeStatePayload {
     uint8_t mQuiet;
 };
+using BuildingForceDomeStateMessage =
+    GameObjectNotice<Building_ForceDomeChanged, BuildingForceDomeStatePayload>;
 
 // The capturing empire of a capture terminal changed (subject: the terminal).
-class CaptureTerminalCapturingEmpireChangedMessage : public GameObjectMessage {
-public:
-    CaptureTerminalCapturingEmpireChangedMessage(GameObject* subject, int32_t oldEmpire,
-                                                 int32_t newEmpire, uint8_t value, bool neutral)
-        : GameObjectMessage(CaptureTerminal_CapturingEmpireChanged, subject),
-          mOldEmpire(oldEmpire),
-          mNewEmpire(newEmpire),
-          mValue(value),
-          mNeutralFlag(neutral) {}
+struct CaptureTerminalCapturingEmpireChangedPayload {
     int32_t mOldEmpire;
     int32_t mNewEmpire;
     uint8_t mValue;
     bool mNeutralFlag;
 };
+using CaptureTerminalCapturingEmpireChangedMessage =
+    GameObjectNotice<CaptureTerminal_CapturingEmpireChanged,
+                     CaptureTerminalCapturingEmpireChangedPayload>;

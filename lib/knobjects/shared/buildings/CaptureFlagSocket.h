@@ -8,7 +8,6 @@ class GameObjectProperties;
 // The socket a capture flag is delivered to.
 class CaptureFlagSocket : public GameObjectKind<MapObject, ObjectClassId::CaptureFlagSocket> {
 public:
-    CaptureFlagSocket(GameObjectProperties* properties, uint16_t guid);
-    ~CaptureFlagSocket() override;
+    using GameObjectKind::GameObjectKind;
     bool IsDamageableSelf() const override { return false; }
 };

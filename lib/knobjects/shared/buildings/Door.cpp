@@ -29,10 +29,6 @@ bool ReadDoorNumber(const GameObject& door, const char* key, float& value) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-Door::Door(GameObjectProperties* properties, uint16_t guid) : GameObjectKind(properties, guid) {}
-
-Door::~Door() = default;
-
 DoorLock* Door::GetLock() const {
     return static_cast<DoorLock*>(mLock.Get());
 }

@@ -17,8 +17,7 @@ public:
     static constexpr int32_t kOpenEvent = 16;
     static constexpr int32_t kCloseEvent = 17;
 
-    Door(GameObjectProperties* properties, uint16_t guid);
-    ~Door() override;
+    using GameObjectKind::GameObjectKind;
     // Reads the door's raw keys and waits for the map (Game_MapLoaded).
     bool PostCreate() override;
     // Event 16 opens a closed door (Door_Opened), 17 closes an open one (Door_Closed).

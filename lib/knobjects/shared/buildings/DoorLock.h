@@ -8,8 +8,7 @@ class GameObjectProperties;
 // The lock beside a door: hacking it opens the door for everyone.
 class DoorLock : public GameObjectKind<MapObject, ObjectClassId::DoorLock> {
 public:
-    DoorLock(GameObjectProperties* properties, uint16_t guid);
-    ~DoorLock() override;
+    using GameObjectKind::GameObjectKind;
     bool CanBeHacked() const override { return true; }
     bool IsDamageableSelf() const override { return false; }
 };

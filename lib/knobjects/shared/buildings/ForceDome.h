@@ -8,8 +8,7 @@ class GameObjectProperties;
 // The dome that a force-dome generator raises.
 class ForceDome : public GameObjectKind<MapObject, ObjectClassId::ForceDome> {
 public:
-    ForceDome(GameObjectProperties* properties, uint16_t guid);
-    ~ForceDome() override;
+    using GameObjectKind::GameObjectKind;
     bool IsDamageable() const override { return false; }
     bool IsDamageableSelf() const override { return false; }
 };

@@ -8,7 +8,6 @@ class GameObjectProperties;
 // The generator of a force dome.
 class ForceDomeGenerator : public GameObjectKind<GameObject, ObjectClassId::ForceDomeGenerator> {
 public:
-    ForceDomeGenerator(GameObjectProperties* properties, uint16_t guid);
-    ~ForceDomeGenerator() override;
+    using GameObjectKind::GameObjectKind;
     bool IsDamageable() const override { return false; }
 };

@@ -2,11 +2,6 @@
 
 #include "knobjects/shared/properties/GameObjectProperties.h"
 
-GeneratorBase::GeneratorBase(GameObjectProperties* properties, uint16_t guid)
-    : GameObjectKind(properties, guid) {}
-
-GeneratorBase::~GeneratorBase() = default;
-
 void GeneratorBase::HandleEvent(int32_t kind, int32_t a, int32_t b) {
     (void)kind;
     (void)a;

@@ -8,8 +8,7 @@ class GameObjectProperties;
 // The base of a generator structure.
 class GeneratorBase : public GameObjectKind<MapObject, ObjectClassId::GeneratorBase> {
 public:
-    GeneratorBase(GameObjectProperties* properties, uint16_t guid);
-    ~GeneratorBase() override;
+    using GameObjectKind::GameObjectKind;
     // Events mean nothing to this part of the structure.
     void HandleEvent(int32_t kind, int32_t a, int32_t b) override;
 };

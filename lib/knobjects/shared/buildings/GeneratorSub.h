@@ -8,8 +8,7 @@ class GameObjectProperties;
 // A part of a generator structure (battery or computer).
 class GeneratorSub : public GameObjectKind<MapObject, ObjectClassId::GeneratorSub> {
 public:
-    GeneratorSub(GameObjectProperties* properties, uint16_t guid);
-    ~GeneratorSub() override;
+    using GameObjectKind::GameObjectKind;
     // Events mean nothing to this part of the structure.
     void HandleEvent(int32_t kind, int32_t a, int32_t b) override;
 };

@@ -8,8 +8,7 @@ class GameObjectProperties;
 // A map-placed teleporter.
 class GenericTeleportation : public GameObjectKind<MapObject, ObjectClassId::GenericTeleportation> {
 public:
-    GenericTeleportation(GameObjectProperties* properties, uint16_t guid);
-    ~GenericTeleportation() override;
+    using GameObjectKind::GameObjectKind;
     bool HasProjectileStick() const override { return false; }
     bool IsDamageableSelf() const override { return false; }
 };

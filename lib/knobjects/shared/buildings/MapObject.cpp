@@ -6,9 +6,6 @@
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/registry/GameObjectMessageCode.h"
 
-MapObject::MapObject(GameObjectProperties* properties, uint16_t guid)
-    : GameObjectKind(properties, guid) {}
-
 MapObject::~MapObject() {
     StopWatchingMapLoaded();
     mDamageableProxy.Set(nullptr);

@@ -10,7 +10,7 @@ class GameObjectProperties;
 // another map object (a pad answers as its terminal does).
 class MapObject : public GameObjectKind<GameObject, ObjectClassId::MapObject> {
 public:
-    MapObject(GameObjectProperties* properties, uint16_t guid);
+    using GameObjectKind::GameObjectKind;
     ~MapObject() override;
     // The base part, then, for a damageable object, 8 bits of health
     // (fraction of the maximum times 255, truncated) and 1 bit of flag 16.

@@ -4,11 +4,6 @@
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/properties/GameObjectProperties.h"
 
-Monolith::Monolith(GameObjectProperties* properties, uint16_t guid)
-    : GameObjectKind(properties, guid) {}
-
-Monolith::~Monolith() = default;
-
 bool Monolith::IsAvatarInUseRange(const GameObject& object, const GameObject* user) {
     if (user == nullptr || !user->IsKindOf(Avatar::kTypeId) || user->GetParent() != nullptr) {
         return false;

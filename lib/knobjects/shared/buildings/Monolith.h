@@ -17,8 +17,7 @@ public:
         kUseHeavyArmor = 43,
     };
 
-    Monolith(GameObjectProperties* properties, uint16_t guid);
-    ~Monolith() override;
+    using GameObjectKind::GameObjectKind;
     bool IsDamageableSelf() const override { return false; }
     uint32_t GetUseAction(GameObject* user) const override;
     // After the base part: 16 bits of the link identifier.

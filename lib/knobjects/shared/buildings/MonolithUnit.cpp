@@ -4,11 +4,6 @@
 #include "knobjects/shared/buildings/BallProperties.h"
 #include "knobjects/shared/buildings/Monolith.h"
 
-MonolithUnit::MonolithUnit(BallProperties* properties, uint16_t guid)
-    : GameObjectKind(properties, guid) {}
-
-MonolithUnit::~MonolithUnit() = default;
-
 uint32_t MonolithUnit::GetUseAction(GameObject* user) const {
     // A unit in someone's slot (or any other parent) is carried.
     if (GetParent() != nullptr || !Monolith::IsAvatarInUseRange(*this, user) ||

@@ -10,8 +10,7 @@ class MonolithUnit : public GameObjectKind<CaptureFlag, ObjectClassId::MonolithU
 public:
     static constexpr uint32_t kUsePickup = 55;
 
-    MonolithUnit(BallProperties* properties, uint16_t guid);
-    ~MonolithUnit() override;
+    using GameObjectKind::GameObjectKind;
     // Nothing while the unit is carried; for an avatar in range with its
     // flag 12 clear: 42 carrying a ball, 43 in heavy armour, else pick up (55).
     uint32_t GetUseAction(GameObject* user) const override;

@@ -4,11 +4,6 @@
 #include "knobjects/shared/registry/GameObjectMessageCode.h"
 #include "knobjects/shared/weapons/WeaponProperties.h"
 
-NTUSiphon::NTUSiphon(WeaponProperties* properties, uint16_t guid)
-    : GameObjectKind(properties, guid) {}
-
-NTUSiphon::~NTUSiphon() = default;
-
 bool NTUSiphon::AcceptsComponentDamage(int32_t component) const {
     return Weapon::AcceptsComponentDamage(component) || (component >= 14 && component <= 16);
 }

@@ -15,8 +15,7 @@ public:
     // The component whose damage scales the capacity.
     static constexpr int32_t kCapacityComponent = 15;
 
-    NTUSiphon(WeaponProperties* properties, uint16_t guid);
-    ~NTUSiphon() override;
+    using GameObjectKind::GameObjectKind;
     // The weapon's components and the siphon's (14 to 16).
     bool AcceptsComponentDamage(int32_t component) const override;
     // Fire mode 1 works only where fighting is on and the holder is not

@@ -5,9 +5,6 @@
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/vehicles/FlightVehicle.h"
 
-OrbitalShuttlePad::OrbitalShuttlePad(GameObjectProperties* properties, uint16_t guid)
-    : GameObjectKind(properties, guid) {}
-
 OrbitalShuttlePad::~OrbitalShuttlePad() {
     RemoveObserver(this, GameObject_ChildAdded);
     RemoveObserver(this, GameObject_ChildRemoved);

@@ -9,7 +9,7 @@ class GameObjectProperties;
 // vehicle sits in one of its slots, the building's shuttle bit is set.
 class OrbitalShuttlePad : public GameObjectKind<MapObject, ObjectClassId::OrbitalShuttlePad> {
 public:
-    OrbitalShuttlePad(GameObjectProperties* properties, uint16_t guid);
+    using GameObjectKind::GameObjectKind;
     ~OrbitalShuttlePad() override;
     // Watches its own GameObject_ChildAdded and GameObject_ChildRemoved.
     bool PostCreate() override;

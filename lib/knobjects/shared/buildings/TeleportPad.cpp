@@ -21,11 +21,6 @@ constexpr std::array<uint32_t, 4> kDeployerCodes = {GameObject_Deleting, Avatar_
 }  // namespace FILE_LOCAL
 }  // namespace
 
-TeleportPad::TeleportPad(GameObjectProperties* properties, uint16_t guid)
-    : GameObjectKind(properties, guid) {}
-
-TeleportPad::~TeleportPad() = default;
-
 Vehicle* TeleportPad::GetRouter() const {
     GameObject* linked = GetLinkedObject();
     return linked != nullptr && linked->IsKindOf(Vehicle::kTypeId) ? static_cast<Vehicle*>(linked)

@@ -24,8 +24,7 @@ public:
     static constexpr int32_t kTeleportValue = 2000;
     static constexpr float kPadHeightOffset = 0.05f;
 
-    TeleportPad(GameObjectProperties* properties, uint16_t guid);
-    ~TeleportPad() override;
+    using GameObjectKind::GameObjectKind;
     void NotifyObjectChanged(GameObjectMessage* message) override;
     // An avatar parent becomes the deployer; a router parent the linked
     // router (the pad is then on the router).

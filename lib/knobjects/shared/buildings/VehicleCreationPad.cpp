@@ -17,11 +17,6 @@ constexpr float kViewpointUnitsPerDegree = 45.511112f;
 }  // namespace FILE_LOCAL
 }  // namespace
 
-VehicleCreationPad::VehicleCreationPad(GameObjectProperties* properties, uint16_t guid)
-    : GameObjectKind(properties, guid) {}
-
-VehicleCreationPad::~VehicleCreationPad() = default;
-
 float VehicleCreationPad::LeadingNumber(const char* text) {
     if (text == nullptr) {
         return 0.0f;

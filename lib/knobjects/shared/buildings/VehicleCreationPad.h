@@ -15,8 +15,7 @@ public:
     // A viewpoint rotation that was never set.
     static constexpr int32_t kUnsetRotation = 17000;
 
-    VehicleCreationPad(GameObjectProperties* properties, uint16_t guid);
-    ~VehicleCreationPad() override;
+    using GameObjectKind::GameObjectKind;
     // The base creation, then the pad's values from the raw keys of its
     // record (absent keys keep the defaults).
     bool PostCreate() override;

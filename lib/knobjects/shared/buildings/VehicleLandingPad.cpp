@@ -6,11 +6,6 @@
 #include "knobjects/shared/properties/GameObjectProperties.h"
 #include "knobjects/shared/properties/Properties.h"
 
-VehicleLandingPad::VehicleLandingPad(GameObjectProperties* properties, uint16_t guid)
-    : GameObjectKind(properties, guid) {}
-
-VehicleLandingPad::~VehicleLandingPad() = default;
-
 void VehicleLandingPad::BuildLandingRect() {
     StringRef text;
     if (!LookupProperty(InternName("landing_rect"), text) || text.c_str() == nullptr) {

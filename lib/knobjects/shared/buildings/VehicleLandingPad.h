@@ -13,8 +13,7 @@ class GameObjectProperties;
 // the server decides.
 class VehicleLandingPad : public GameObjectKind<MapObject, ObjectClassId::VehicleLandingPad> {
 public:
-    VehicleLandingPad(GameObjectProperties* properties, uint16_t guid);
-    ~VehicleLandingPad() override;
+    using GameObjectKind::GameObjectKind;
 
     // Builds the rectangle on the first call.  A point up to 4 units above
     // or below the rectangle and over it, or within 0.01 of a corner, is on

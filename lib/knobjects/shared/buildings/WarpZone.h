@@ -8,7 +8,6 @@ class GameObjectProperties;
 // A warp zone.
 class WarpZone : public GameObjectKind<MapObject, ObjectClassId::WarpZone> {
 public:
-    WarpZone(GameObjectProperties* properties, uint16_t guid);
-    ~WarpZone() override;
+    using GameObjectKind::GameObjectKind;
     bool IsDamageableSelf() const override { return false; }
 };

@@ -4,11 +4,6 @@
 #include "knobjects/shared/items/RemoteElectronicsKit.h"
 #include "knobjects/shared/terminals/CaptureTerminalProperties.h"
 
-ZureCradle::ZureCradle(CaptureTerminalProperties* properties, uint16_t guid)
-    : GameObjectKind(properties, guid) {}
-
-ZureCradle::~ZureCradle() = default;
-
 // The kit hacks in its continuous-use fire mode.
 bool ZureCradle::IsHackingWith(const GameObject* held) {
     return held != nullptr && held->IsKindOf(RemoteElectronicsKit::kTypeId) &&

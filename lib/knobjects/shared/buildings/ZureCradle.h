@@ -8,8 +8,7 @@ class CaptureTerminalProperties;
 // The cradle of a zure module.
 class ZureCradle : public GameObjectKind<CaptureTerminal, ObjectClassId::ZureCradle> {
 public:
-    ZureCradle(CaptureTerminalProperties* properties, uint16_t guid);
-    ~ZureCradle() override;
+    using GameObjectKind::GameObjectKind;
     // While nobody captures it, a soldier near it learns whether the cradle
     // is his empire's (121) or another's (120, unless he works a hacking kit
     // in its hacking mode); otherwise the capture terminal's answer.

@@ -8,8 +8,7 @@ class TerminalProperties;
 // The terminal that makes zure modules.
 class ZureModuleFactory : public GameObjectKind<Terminal, ObjectClassId::ZureModuleFactory> {
 public:
-    ZureModuleFactory(TerminalProperties* properties, uint16_t guid);
-    ~ZureModuleFactory() override;
+    using GameObjectKind::GameObjectKind;
 
     // Kept for the client's factory logic; false after construction.
     bool GetFactoryFlag() const { return mFactoryFlag; }

@@ -3,11 +3,6 @@
 #include "knobjects/shared/registry/GameObjectMessageCode.h"
 #include "knobjects/shared/weapons/WeaponProperties.h"
 
-ArmorSiphon::ArmorSiphon(WeaponProperties* properties, uint16_t guid)
-    : GameObjectKind(properties, guid) {}
-
-ArmorSiphon::~ArmorSiphon() = default;
-
 bool ArmorSiphon::AcceptsComponentDamage(int32_t component) const {
     return Weapon::AcceptsComponentDamage(component) || component == 0 || component == 1;
 }

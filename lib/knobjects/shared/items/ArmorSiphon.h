@@ -10,8 +10,7 @@ class ArmorSiphon : public GameObjectKind<Weapon, ObjectClassId::ArmorSiphon> {
 public:
     static constexpr uint32_t kActive = 1u << 0;
 
-    ArmorSiphon(WeaponProperties* properties, uint16_t guid);
-    ~ArmorSiphon() override;
+    using GameObjectKind::GameObjectKind;
     // The weapon's components and components 0 and 1.
     bool AcceptsComponentDamage(int32_t component) const override;
     // Siphon_StateChanged with notify when the bit changes.

@@ -11,13 +11,11 @@ class PropertiesManager;
 
 // InventoryObject_QuantityChanged: the quantity of an inventory object changed; carries the
 // quantity it had before.
-class InventoryObjectQuantityChangedMessage : public GameObjectMessage {
-public:
-    InventoryObjectQuantityChangedMessage(GameObject* subject, int32_t previous)
-        : GameObjectMessage(InventoryObject_QuantityChanged, subject),
-          mPreviousQuantity(previous) {}
+struct InventoryObjectQuantityChangedPayload {
     int32_t mPreviousQuantity;
 };
+using InventoryObjectQuantityChangedMessage =
+    GameObjectNotice<InventoryObject_QuantityChanged, InventoryObjectQuantityChangedPayload>;
 
 // Everything an avatar can carry in holsters, backpack, a vehicle trunk or a
 // locker: generic items, medkits, locker containers, ammunition boxes and

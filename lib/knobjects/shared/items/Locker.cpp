@@ -5,10 +5,6 @@
 #include "knobjects/shared/items/RemoteElectronicsKit.h"
 #include "knobjects/shared/terminals/TerminalProperties.h"
 
-Locker::Locker(TerminalProperties* properties, uint16_t guid) : GameObjectKind(properties, guid) {}
-
-Locker::~Locker() = default;
-
 uint32_t Locker::GetUseAction(GameObject* user) const {
     if (user == nullptr || !IsWithinUseRadius(user)) {
         return 0;

@@ -8,8 +8,7 @@ class TerminalProperties;
 // A storage locker: its owner's empire opens it, an enemy hacks it.
 class Locker : public GameObjectKind<Terminal, ObjectClassId::Locker> {
 public:
-    Locker(TerminalProperties* properties, uint16_t guid);
-    ~Locker() override;
+    using GameObjectKind::GameObjectKind;
     // Within the use radius: the locker prompt when hacked or of the user's
     // empire; nothing for a soldier holding a plain hacking kit; else the
     // not-captured prompt.  The base answer is not asked.

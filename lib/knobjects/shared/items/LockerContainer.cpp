@@ -2,11 +2,6 @@
 
 #include "knobjects/shared/items/InventoryObjectProperties.h"
 
-LockerContainer::LockerContainer(InventoryObjectProperties* properties, uint16_t guid)
-    : GameObjectKind(properties, guid) {}
-
-LockerContainer::~LockerContainer() = default;
-
 bool LockerContainer::PostCreate() {
     if (!InventoryObject::PostCreate()) {
         return false;

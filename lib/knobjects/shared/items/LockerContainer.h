@@ -14,8 +14,7 @@ public:
     static constexpr uint32_t kGridWidth = 30;
     static constexpr uint32_t kGridHeight = 20;
 
-    LockerContainer(InventoryObjectProperties* properties, uint16_t guid);
-    ~LockerContainer() override;
+    using GameObjectKind::GameObjectKind;
     // The inventory object's completion, then the grid's cells.
     bool PostCreate() override;
     InventoryGrid* GetInventoryGrid() const override;

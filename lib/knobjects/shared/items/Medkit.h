@@ -8,6 +8,5 @@ class InventoryObjectProperties;
 // A medical kit.
 class Medkit : public GameObjectKind<InventoryObject, ObjectClassId::Medkit> {
 public:
-    Medkit(InventoryObjectProperties* properties, uint16_t guid);
-    ~Medkit() override;
+    using GameObjectKind::GameObjectKind;
 };

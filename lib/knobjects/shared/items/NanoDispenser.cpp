@@ -7,11 +7,6 @@
 #include "knobjects/shared/weapons/ToolWeaponRules.h"
 #include "knobjects/shared/weapons/WeaponProperties.h"
 
-NanoDispenser::NanoDispenser(WeaponProperties* properties, uint16_t guid)
-    : GameObjectKind(properties, guid) {}
-
-NanoDispenser::~NanoDispenser() = default;
-
 bool NanoDispenser::IsSpecialMode() const {
     const GameObject* box = GetAmmoBox(-1);
     return box != nullptr && box->GetClassName() == InternName("upgrade_canister");

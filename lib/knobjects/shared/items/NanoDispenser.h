@@ -12,8 +12,7 @@ class NanoDispenser : public GameObjectKind<Weapon, ObjectClassId::NanoDispenser
 public:
     static constexpr float kUpgradeHealthShare = 0.75f;
 
-    NanoDispenser(WeaponProperties* properties, uint16_t guid);
-    ~NanoDispenser() override;
+    using GameObjectKind::GameObjectKind;
     // Whether the current fire mode's box is an upgrade canister.
     bool IsSpecialMode() const override;
     bool IsSpecialTarget(GameObject* object) const override;

@@ -7,11 +7,6 @@
 #include "knobjects/shared/weapons/ToolWeaponRules.h"
 #include "knobjects/shared/weapons/WeaponProperties.h"
 
-RemoteElectronicsKit::RemoteElectronicsKit(WeaponProperties* properties, uint16_t guid)
-    : GameObjectKind(properties, guid) {}
-
-RemoteElectronicsKit::~RemoteElectronicsKit() = default;
-
 bool RemoteElectronicsKit::IsSpecialMode() const {
     return IsContinuousUse(-1);
 }

@@ -11,8 +11,7 @@ class WeaponProperties;
 // hacking rules allow within reach; otherwise it is a plain weapon.
 class RemoteElectronicsKit : public GameObjectKind<Weapon, ObjectClassId::RemoteElectronicsKit> {
 public:
-    RemoteElectronicsKit(WeaponProperties* properties, uint16_t guid);
-    ~RemoteElectronicsKit() override;
+    using GameObjectKind::GameObjectKind;
     // The current fire mode's continuous use.
     bool IsSpecialMode() const override;
     // A kit of the alternate kind works on main terminals.

@@ -7,9 +7,6 @@
 #include "knobjects/shared/properties/GameObjectProperties.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 
-TradeContainer::TradeContainer(GameObjectProperties* properties, uint16_t guid)
-    : GameObjectKind(properties, guid) {}
-
 TradeContainer::~TradeContainer() {
     mFirstParty = nullptr;
     mSecondParty = nullptr;

@@ -21,7 +21,7 @@ public:
     static constexpr uint32_t kOfferWidth = 12;
     static constexpr uint32_t kOfferHeight = 9;
 
-    TradeContainer(GameObjectProperties* properties, uint16_t guid);
+    using GameObjectKind::GameObjectKind;
     ~TradeContainer() override;
     // A deleted party is dropped and ends the trade (state 10).
     void NotifyObjectChanged(GameObjectMessage* message) override;

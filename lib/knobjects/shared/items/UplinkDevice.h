@@ -8,6 +8,5 @@ class WeaponProperties;
 // The device that calls in uplink abilities.
 class UplinkDevice : public GameObjectKind<Weapon, ObjectClassId::UplinkDevice> {
 public:
-    UplinkDevice(WeaponProperties* properties, uint16_t guid);
-    ~UplinkDevice() override;
+    using GameObjectKind::GameObjectKind;
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <utility>
 
 #include "knobjects/shared/registry/GameObjectMessageCode.h"
 
@@ -17,6 +18,17 @@ public:
     uint32_t mCode;
 };
 
+// A notice with values of its own: the values are one plain struct, so each
+// notice states its code and its fields once.  Built as
+// `Notice message(subject, value, ...)` with the values in field order.
+template <uint32_t Code, class Payload>
+class GameObjectNotice : public GameObjectMessage, public Payload {
+public:
+    template <class... Values>
+    explicit GameObjectNotice(GameObject* subject, Values&&... values)
+        : GameObjectMessage(Code, subject), Payload(std::forward<Values>(values)...) {}
+};
+
 class DuplicateGuidMessage : public GameObjectMessage {
 public:
     explicit DuplicateGuidMessage(uint16_t guid)
@@ -24,164 +36,126 @@ public:
     uint16_t mGuid;
 };
 
-class GameObjectHealthChangedMessage : public GameObjectMessage {
-public:
-    GameObjectHealthChangedMessage(GameObject* subject, float previous)
-        : GameObjectMessage(GameObject_HealthChanged, subject), mPreviousHealth(previous) {}
+struct GameObjectHealthChangedPayload {
     float mPreviousHealth;
 };
+using GameObjectHealthChangedMessage =
+    GameObjectNotice<GameObject_HealthChanged, GameObjectHealthChangedPayload>;
 
-class GameObjectEmpireChangedMessage : public GameObjectMessage {
-public:
-    GameObjectEmpireChangedMessage(GameObject* subject, int32_t previous)
-        : GameObjectMessage(GameObject_EmpireChanged, subject), mPreviousEmpire(previous) {}
+struct GameObjectEmpireChangedPayload {
     int32_t mPreviousEmpire;
 };
+using GameObjectEmpireChangedMessage =
+    GameObjectNotice<GameObject_EmpireChanged, GameObjectEmpireChangedPayload>;
 
-class DeconstructChangedMessage : public GameObjectMessage {
-public:
-    DeconstructChangedMessage(GameObject* subject, int32_t value)
-        : GameObjectMessage(GameObject_DeconstructChanged, subject), mValue(value) {}
+struct DeconstructChangedPayload {
     int32_t mValue;
 };
+using DeconstructChangedMessage =
+    GameObjectNotice<GameObject_DeconstructChanged, DeconstructChangedPayload>;
 
-class GameObjectControllerChangedMessage : public GameObjectMessage {
-public:
-    GameObjectControllerChangedMessage(GameObject* subject, GameObject* previous)
-        : GameObjectMessage(GameObject_ControllerChanged, subject), mPreviousController(previous) {}
+struct GameObjectControllerChangedPayload {
     GameObject* mPreviousController;
 };
+using GameObjectControllerChangedMessage =
+    GameObjectNotice<GameObject_ControllerChanged, GameObjectControllerChangedPayload>;
 
 // A child that came into or left one of the subject's slots.
-template <uint32_t Code>
-class GameObjectChildSlotMessage : public GameObjectMessage {
-public:
-    GameObjectChildSlotMessage(GameObject* subject, GameObject* child, uint32_t slot)
-        : GameObjectMessage(Code, subject), mChild(child), mSlot(slot) {}
+struct GameObjectChildSlotPayload {
     GameObject* mChild;
     uint32_t mSlot;
 };
+template <uint32_t Code>
+using GameObjectChildSlotMessage = GameObjectNotice<Code, GameObjectChildSlotPayload>;
 using GameObjectChildAddedMessage = GameObjectChildSlotMessage<GameObject_ChildAdded>;
 using GameObjectChildRemovedMessage = GameObjectChildSlotMessage<GameObject_ChildRemoved>;
 
-class GameObjectChildMovedMessage : public GameObjectMessage {
-public:
-    GameObjectChildMovedMessage(GameObject* subject, GameObject* child, uint32_t oldSlot,
-                                uint32_t newSlot)
-        : GameObjectMessage(GameObject_ChildMoved, subject),
-          mChild(child),
-          mOldSlot(oldSlot),
-          mNewSlot(newSlot) {}
+struct GameObjectChildMovedPayload {
     GameObject* mChild;
     uint32_t mOldSlot;
     uint32_t mNewSlot;
 };
+using GameObjectChildMovedMessage =
+    GameObjectNotice<GameObject_ChildMoved, GameObjectChildMovedPayload>;
 
-class GameObjectChildSlotChangedMessage : public GameObjectMessage {
-public:
-    GameObjectChildSlotChangedMessage(GameObject* subject, uint32_t oldSlot, uint32_t newSlot)
-        : GameObjectMessage(GameObject_SlotChanged, subject),
-          mOldSlot(oldSlot),
-          mNewSlot(newSlot) {}
+struct GameObjectChildSlotChangedPayload {
     uint32_t mOldSlot;
     uint32_t mNewSlot;
 };
+using GameObjectChildSlotChangedMessage =
+    GameObjectNotice<GameObject_SlotChanged, GameObjectChildSlotChangedPayload>;
 
-class UnexpectedExistingChildMessage : public GameObjectMessage {
-public:
-    UnexpectedExistingChildMessage(GameObject* subject, GameObject* existing, uint32_t slot)
-        : GameObjectMessage(GameObject_UnexpectedChild, subject),
-          mExistingChild(existing),
-          mSlot(slot) {}
+struct UnexpectedExistingChildPayload {
     GameObject* mExistingChild;
     uint32_t mSlot;
 };
+using UnexpectedExistingChildMessage =
+    GameObjectNotice<GameObject_UnexpectedChild, UnexpectedExistingChildPayload>;
 
-class GameObjectParentChangedMessage : public GameObjectMessage {
-public:
-    GameObjectParentChangedMessage(GameObject* subject, GameObject* oldParent, uint32_t oldSlot,
-                                   GameObject* newParent, uint32_t newSlot)
-        : GameObjectMessage(GameObject_ParentChanged, subject),
-          mOldParent(oldParent),
-          mOldSlot(oldSlot),
-          mNewParent(newParent),
-          mNewSlot(newSlot) {}
+struct GameObjectParentChangedPayload {
     GameObject* mOldParent;
     uint32_t mOldSlot;
     GameObject* mNewParent;
     uint32_t mNewSlot;
 };
+using GameObjectParentChangedMessage =
+    GameObjectNotice<GameObject_ParentChanged, GameObjectParentChangedPayload>;
 
-class GameObjectDisabledMessage : public GameObjectMessage {
-public:
-    GameObjectDisabledMessage(GameObject* subject, bool on, int32_t reason)
-        : GameObjectMessage(GameObject_DisabledChanged, subject), mOn(on), mReason(reason) {}
+struct GameObjectDisabledPayload {
     bool mOn;
     int32_t mReason;
 };
+using GameObjectDisabledMessage =
+    GameObjectNotice<GameObject_DisabledChanged, GameObjectDisabledPayload>;
 
-class GameObjectTargetChanging : public GameObjectMessage {
-public:
-    GameObjectTargetChanging(GameObject* subject, GameObject* previous, GameObject* target)
-        : GameObjectMessage(GameObject_TargetChanging, subject),
-          mPreviousTarget(previous),
-          mNewTarget(target) {}
+struct GameObjectTargetChangingPayload {
     GameObject* mPreviousTarget;
     GameObject* mNewTarget;
 };
+using GameObjectTargetChanging =
+    GameObjectNotice<GameObject_TargetChanging, GameObjectTargetChangingPayload>;
 
-class GameObjectTeleportedMessage : public GameObjectMessage {
-public:
-    GameObjectTeleportedMessage(GameObject* subject, int32_t kind, int32_t value)
-        : GameObjectMessage(GameObject_Teleported, subject), mKind(kind), mValue(value) {}
+struct GameObjectTeleportedPayload {
     int32_t mKind;
     int32_t mValue;
 };
+using GameObjectTeleportedMessage =
+    GameObjectNotice<GameObject_Teleported, GameObjectTeleportedPayload>;
 
-class VisibilityChangedMessage : public GameObjectMessage {
-public:
-    VisibilityChangedMessage(GameObject* subject, bool visible)
-        : GameObjectMessage(GameObject_VisibilityChanged, subject), mVisible(visible) {}
+struct VisibilityChangedPayload {
     bool mVisible;
 };
+using VisibilityChangedMessage =
+    GameObjectNotice<GameObject_VisibilityChanged, VisibilityChangedPayload>;
 
-class GameObjectOwnerChangedMessage : public GameObjectMessage {
-public:
-    GameObjectOwnerChangedMessage(GameObject* subject, GameObject* oldOwner, GameObject* newOwner)
-        : GameObjectMessage(GameObject_OwnerChanged, subject),
-          mOldOwner(oldOwner),
-          mNewOwner(newOwner) {}
+struct GameObjectOwnerChangedPayload {
     GameObject* mOldOwner;
     GameObject* mNewOwner;
 };
+using GameObjectOwnerChangedMessage =
+    GameObjectNotice<GameObject_OwnerChanged, GameObjectOwnerChangedPayload>;
 
-class GameObjectShieldStrengthChangedMessage : public GameObjectMessage {
-public:
-    GameObjectShieldStrengthChangedMessage(GameObject* subject, float previous)
-        : GameObjectMessage(GameObject_ShieldStrengthChanged, subject),
-          mPreviousStrength(previous) {}
+struct GameObjectShieldStrengthChangedPayload {
     float mPreviousStrength;
 };
+using GameObjectShieldStrengthChangedMessage =
+    GameObjectNotice<GameObject_ShieldStrengthChanged, GameObjectShieldStrengthChangedPayload>;
 
-class GameObjectStateChangedMessage : public GameObjectMessage {
-public:
-    GameObjectStateChangedMessage(GameObject* subject, int32_t kind, uint8_t added)
-        : GameObjectMessage(GameObject_StateChanged, subject), mKind(kind), mAdded(added) {}
+struct GameObjectStateChangedPayload {
     int32_t mKind;
     uint8_t mAdded;
 };
+using GameObjectStateChangedMessage =
+    GameObjectNotice<GameObject_StateChanged, GameObjectStateChangedPayload>;
 
-class GameObjectSubStateChangedMessage : public GameObjectMessage {
-public:
-    GameObjectSubStateChangedMessage(GameObject* subject, int32_t kind, int32_t value)
-        : GameObjectMessage(GameObject_SubStateChanged, subject), mKind(kind), mValue(value) {}
+struct GameObjectSubStateChangedPayload {
     int32_t mKind;
     int32_t mValue;
 };
+using GameObjectSubStateChangedMessage =
+    GameObjectNotice<GameObject_SubStateChanged, GameObjectSubStateChangedPayload>;
 
-class GameObjectHackedMessage : public GameObjectMessage {
-public:
-    GameObjectHackedMessage(GameObject* subject, GameObject* hacker)
-        : GameObjectMessage(GameObject_Hacked, subject), mHacker(hacker) {}
+struct GameObjectHackedPayload {
     GameObject* mHacker;
 };
+using GameObjectHackedMessage = GameObjectNotice<GameObject_Hacked, GameObjectHackedPayload>;

@@ -10,9 +10,6 @@
 #include "knobjects/shared/vehicles/FlightVehicle.h"
 #include "knobjects/shared/vehicles/FrameVehicle.h"
 
-BFMTerminal::BFMTerminal(TerminalProperties* properties, uint16_t guid)
-    : GameObjectKind(properties, guid) {}
-
 BFMTerminal::~BFMTerminal() {
     mAggregateOwner.Set(nullptr);
     mCreationPad.Set(nullptr);

@@ -12,7 +12,7 @@ class TerminalProperties;
 // rearms a frame that stands near it.
 class BFMTerminal : public GameObjectKind<Terminal, ObjectClassId::BFMTerminal> {
 public:
-    BFMTerminal(TerminalProperties* properties, uint16_t guid);
+    using GameObjectKind::GameObjectKind;
     ~BFMTerminal() override;
     bool PostCreate() override;
     uint32_t GetUseAction(GameObject* user) const override;

@@ -3,10 +3,6 @@
 #include "knobjects/shared/weapons/ToolWeaponRules.h"
 #include "knobjects/shared/weapons/WeaponProperties.h"
 
-Bank::Bank(WeaponProperties* properties, uint16_t guid) : GameObjectKind(properties, guid) {}
-
-Bank::~Bank() = default;
-
 bool Bank::CanUse(GameObject* target, std::string& reason) const {
     if (!Weapon::CanUse(target, reason)) {
         return false;

@@ -10,8 +10,7 @@ class WeaponProperties;
 // holder's in any other mode.
 class Bank : public GameObjectKind<Weapon, ObjectClassId::Bank> {
 public:
-    Bank(WeaponProperties* properties, uint16_t guid);
-    ~Bank() override;
+    using GameObjectKind::GameObjectKind;
     // The plain object's completion, as a map object has it.
     bool PostCreate() override { return GameObject::PostCreate(); }
     // Repairing oneself: while the holder's armour can be repaired.

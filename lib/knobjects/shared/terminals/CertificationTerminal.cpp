@@ -2,11 +2,6 @@
 
 #include "knobjects/shared/terminals/TerminalProperties.h"
 
-CertificationTerminal::CertificationTerminal(TerminalProperties* properties, uint16_t guid)
-    : GameObjectKind(properties, guid) {}
-
-CertificationTerminal::~CertificationTerminal() = default;
-
 uint32_t CertificationTerminal::GetUseAction(GameObject* user) const {
     if (user == nullptr || !IsWithinUseRadius(user)) {
         return 0;

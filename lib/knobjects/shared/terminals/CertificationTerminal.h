@@ -9,8 +9,7 @@ class TerminalProperties;
 class CertificationTerminal
     : public GameObjectKind<Terminal, ObjectClassId::CertificationTerminal> {
 public:
-    CertificationTerminal(TerminalProperties* properties, uint16_t guid);
-    ~CertificationTerminal() override;
+    using GameObjectKind::GameObjectKind;
     // Within the use radius the base answer, where 0 becomes the info prompt.
     uint32_t GetUseAction(GameObject* user) const override;
 };

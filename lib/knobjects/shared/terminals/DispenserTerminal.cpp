@@ -4,11 +4,6 @@
 
 #include "knobjects/shared/terminals/TerminalProperties.h"
 
-DispenserTerminal::DispenserTerminal(TerminalProperties* properties, uint16_t guid)
-    : GameObjectKind(properties, guid) {}
-
-DispenserTerminal::~DispenserTerminal() = default;
-
 uint32_t DispenserTerminal::GetUseAction(GameObject* user) const {
     if (user == nullptr || user->GetParent() != nullptr || !IsWithinUseRadius(user)) {
         return 0;

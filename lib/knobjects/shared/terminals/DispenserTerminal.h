@@ -9,8 +9,7 @@ class TerminalProperties;
 // A terminal that hands out one item.
 class DispenserTerminal : public GameObjectKind<Terminal, ObjectClassId::DispenserTerminal> {
 public:
-    DispenserTerminal(TerminalProperties* properties, uint16_t guid);
-    ~DispenserTerminal() override;
+    using GameObjectKind::GameObjectKind;
     // 0 for a mounted user or one out of reach; the base answer when it
     // refuses, else 26.
     uint32_t GetUseAction(GameObject* user) const override;

@@ -9,6 +9,5 @@ class TerminalProperties;
 class ImplantTerminalInterface
     : public GameObjectKind<Terminal, ObjectClassId::ImplantTerminalInterface> {
 public:
-    ImplantTerminalInterface(TerminalProperties* properties, uint16_t guid);
-    ~ImplantTerminalInterface() override;
+    using GameObjectKind::GameObjectKind;
 };

@@ -2,9 +2,6 @@
 
 #include "knobjects/shared/terminals/TerminalProperties.h"
 
-MedicalTerminal::MedicalTerminal(TerminalProperties* properties, uint16_t guid)
-    : GameObjectKind(properties, guid) {}
-
 MedicalTerminal::~MedicalTerminal() {
     mAggregateOwner.Set(nullptr);
 }

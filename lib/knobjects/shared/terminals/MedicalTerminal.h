@@ -10,7 +10,7 @@ class TerminalProperties;
 // proximity part.
 class MedicalTerminal : public GameObjectKind<Terminal, ObjectClassId::MedicalTerminal> {
 public:
-    MedicalTerminal(TerminalProperties* properties, uint16_t guid);
+    using GameObjectKind::GameObjectKind;
     ~MedicalTerminal() override;
     // A crystal cannot be hacked.
     bool CanBeHacked() const override { return !HasPropertyFlag18(); }

@@ -4,11 +4,6 @@
 #include "knobjects/shared/terminals/TerminalProperties.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 
-OrderTerminal::OrderTerminal(TerminalProperties* properties, uint16_t guid)
-    : GameObjectKind(properties, guid) {}
-
-OrderTerminal::~OrderTerminal() = default;
-
 bool OrderTerminal::IsOpenedByMainTerminal() const {
     const Building* building = GetParentBuilding();
     return building != nullptr && building->IsMainTerminalHackedWith(kOpenTerminalsHack);

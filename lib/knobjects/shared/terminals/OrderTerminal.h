@@ -14,8 +14,7 @@ public:
     // The main terminal's hack value that opens the base's order terminals.
     static constexpr int32_t kOpenTerminalsHack = 4;
 
-    OrderTerminal(TerminalProperties* properties, uint16_t guid);
-    ~OrderTerminal() override;
+    using GameObjectKind::GameObjectKind;
     // Nothing for a mounted user or one out of reach (use radius, and no
     // higher than one unit above the terminal); else the base answer, where
     // 0, and a capture refusal in a base opened by its main terminal, become

@@ -4,9 +4,6 @@
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/terminals/TerminalProperties.h"
 
-PainTerminal::PainTerminal(TerminalProperties* properties, uint16_t guid)
-    : GameObjectKind(properties, guid) {}
-
 PainTerminal::~PainTerminal() {
     mNearestDoor.Set(nullptr);
 }

@@ -11,7 +11,7 @@ class TerminalProperties;
 // on the door nearest to it.
 class PainTerminal : public GameObjectKind<MedicalTerminal, ObjectClassId::PainTerminal> {
 public:
-    PainTerminal(TerminalProperties* properties, uint16_t guid);
+    using GameObjectKind::GameObjectKind;
     ~PainTerminal() override;
     // With a door dependency, the nearest door (at any distance) becomes the
     // one it depends on, whenever the terminal is placed.

@@ -7,9 +7,6 @@
 #include "knobjects/shared/vehicles/FlightVehicle.h"
 #include "knobjects/shared/vehicles/FrameVehicle.h"
 
-RearmTerminal::RearmTerminal(TerminalProperties* properties, uint16_t guid)
-    : GameObjectKind(properties, guid) {}
-
 RearmTerminal::~RearmTerminal() {
     mAggregateOwner.Set(nullptr);
 }

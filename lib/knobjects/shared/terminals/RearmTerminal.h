@@ -10,7 +10,7 @@ class TerminalProperties;
 // terminal, or one carried by an aircraft.
 class RearmTerminal : public GameObjectKind<Terminal, ObjectClassId::RearmTerminal> {
 public:
-    RearmTerminal(TerminalProperties* properties, uint16_t guid);
+    using GameObjectKind::GameObjectKind;
     ~RearmTerminal() override;
     // 0 unless the terminal serves the user's vehicle and the user is within
     // the use radius; then the base answer.

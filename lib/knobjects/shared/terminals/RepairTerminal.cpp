@@ -9,9 +9,6 @@
 #include "knobjects/shared/vehicles/FlightVehicle.h"
 #include "knobjects/shared/vehicles/FrameVehicle.h"
 
-RepairTerminal::RepairTerminal(TerminalProperties* properties, uint16_t guid)
-    : GameObjectKind(properties, guid) {}
-
 RepairTerminal::~RepairTerminal() {
     // The pad must not answer through a terminal that is gone.
     if (MapObject* pad = mLandingPad.Get()) {

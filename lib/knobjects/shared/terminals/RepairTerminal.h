@@ -14,7 +14,7 @@ class RepairTerminal : public GameObjectKind<Terminal, ObjectClassId::RepairTerm
 public:
     static constexpr float kLandingPadRadius = 10.0f;
 
-    RepairTerminal(TerminalProperties* properties, uint16_t guid);
+    using GameObjectKind::GameObjectKind;
     ~RepairTerminal() override;
     bool PostCreate() override;
     // 0 unless the terminal serves the user's root and the user is within

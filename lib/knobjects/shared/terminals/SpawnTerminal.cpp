@@ -2,11 +2,6 @@
 
 #include "knobjects/shared/terminals/TerminalProperties.h"
 
-SpawnTerminal::SpawnTerminal(TerminalProperties* properties, uint16_t guid)
-    : GameObjectKind(properties, guid) {}
-
-SpawnTerminal::~SpawnTerminal() = default;
-
 uint32_t SpawnTerminal::GetUseAction(GameObject* user) const {
     if (user == nullptr || !IsWithinUseRadius(user)) {
         return 0;

@@ -8,8 +8,7 @@ class TerminalProperties;
 // A terminal that chooses the spawn point.
 class SpawnTerminal : public GameObjectKind<Terminal, ObjectClassId::SpawnTerminal> {
 public:
-    SpawnTerminal(TerminalProperties* properties, uint16_t guid);
-    ~SpawnTerminal() override;
+    using GameObjectKind::GameObjectKind;
     // Within the use radius the base answer, where 0 becomes the info prompt.
     uint32_t GetUseAction(GameObject* user) const override;
     bool IsDamageableSelf() const override { return false; }

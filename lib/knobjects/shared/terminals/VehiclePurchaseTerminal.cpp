@@ -6,9 +6,6 @@
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/terminals/TerminalProperties.h"
 
-VehiclePurchaseTerminal::VehiclePurchaseTerminal(TerminalProperties* properties, uint16_t guid)
-    : GameObjectKind(properties, guid) {}
-
 VehiclePurchaseTerminal::~VehiclePurchaseTerminal() {
     mCreationPad.Set(nullptr);
 }

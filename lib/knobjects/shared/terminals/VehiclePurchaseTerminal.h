@@ -14,7 +14,7 @@ class VehiclePurchaseTerminal
 public:
     static constexpr float kCreationPadRadius = 1000.0f;
 
-    VehiclePurchaseTerminal(TerminalProperties* properties, uint16_t guid);
+    using GameObjectKind::GameObjectKind;
     ~VehiclePurchaseTerminal() override;
     bool PostCreate() override;
     // Nothing for a mounted user or one out of reach; a refusal of the base

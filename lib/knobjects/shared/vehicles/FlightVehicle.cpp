@@ -6,11 +6,6 @@
 #include "knobjects/shared/vehicles/VehicleMessages.h"
 #include "knobjects/shared/vehicles/VehicleProperties.h"
 
-FlightVehicle::FlightVehicle(VehicleProperties* properties, uint16_t guid)
-    : GameObjectKind(properties, guid) {}
-
-FlightVehicle::~FlightVehicle() = default;
-
 void FlightVehicle::WriteStateToStream(BitStream& stream, bool detailed) {
     Vehicle::WriteStateToStream(stream, detailed);
     stream.WriteUInt32(mFlightStatus, 8);

@@ -10,8 +10,7 @@ class VehicleProperties;
 // A vehicle that flies; it adds its flight status to the vehicle's state.
 class FlightVehicle : public GameObjectKind<Vehicle, ObjectClassId::FlightVehicle> {
 public:
-    FlightVehicle(VehicleProperties* properties, uint16_t guid);
-    ~FlightVehicle() override;
+    using GameObjectKind::GameObjectKind;
     // The vehicle's part, then 8 bits of flight status.
     void WriteStateToStream(BitStream& stream, bool detailed) override;
     void ReadStateFromStream(BitStream& stream, bool detailed, bool hasParent) override;

@@ -8,6 +8,5 @@ class VehicleProperties;
 // A vehicle that hovers.
 class HoverVehicle : public GameObjectKind<Vehicle, ObjectClassId::HoverVehicle> {
 public:
-    HoverVehicle(VehicleProperties* properties, uint16_t guid);
-    ~HoverVehicle() override;
+    using GameObjectKind::GameObjectKind;
 };

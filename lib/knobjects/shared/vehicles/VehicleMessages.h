@@ -5,44 +5,35 @@
 
 // Notices of vehicles and battle frames.
 
-class VehicleDeployStateChangedMessage : public GameObjectMessage {
-public:
-    VehicleDeployStateChangedMessage(GameObject* subject, int32_t state, int32_t previous)
-        : GameObjectMessage(Vehicle_DeployStateChanged, subject),
-          mState(state),
-          mPreviousState(previous) {}
+struct VehicleDeployStateChangedPayload {
     int32_t mState;
     int32_t mPreviousState;
 };
+using VehicleDeployStateChangedMessage =
+    GameObjectNotice<Vehicle_DeployStateChanged, VehicleDeployStateChangedPayload>;
 
-class VehiclePowerStateChangedMessage : public GameObjectMessage {
-public:
-    VehiclePowerStateChangedMessage(GameObject* subject, int32_t state, int32_t previous)
-        : GameObjectMessage(Vehicle_PowerStateChanged, subject),
-          mState(state),
-          mPreviousState(previous) {}
+struct VehiclePowerStateChangedPayload {
     int32_t mState;
     int32_t mPreviousState;
 };
+using VehiclePowerStateChangedMessage =
+    GameObjectNotice<Vehicle_PowerStateChanged, VehiclePowerStateChangedPayload>;
 
-class VehicleMaxHealthBonusChangedMessage : public GameObjectMessage {
-public:
-    VehicleMaxHealthBonusChangedMessage(GameObject* subject, float bonus)
-        : GameObjectMessage(Vehicle_MaxHealthBonusChanged, subject), mBonus(bonus) {}
+struct VehicleMaxHealthBonusChangedPayload {
     float mBonus;
 };
+using VehicleMaxHealthBonusChangedMessage =
+    GameObjectNotice<Vehicle_MaxHealthBonusChanged, VehicleMaxHealthBonusChangedPayload>;
 
-class VehicleFlightStatusChangedMessage : public GameObjectMessage {
-public:
-    VehicleFlightStatusChangedMessage(GameObject* subject, int32_t from, int32_t to)
-        : GameObjectMessage(Vehicle_FlightStatusChanged, subject), mFrom(from), mTo(to) {}
+struct VehicleFlightStatusChangedPayload {
     int32_t mFrom;
     int32_t mTo;
 };
+using VehicleFlightStatusChangedMessage =
+    GameObjectNotice<Vehicle_FlightStatusChanged, VehicleFlightStatusChangedPayload>;
 
-class FrameComponentDamageStatusChangedMessage : public GameObjectMessage {
-public:
-    FrameComponentDamageStatusChangedMessage(GameObject* subject, int32_t component)
-        : GameObjectMessage(FrameVehicle_ComponentDamageChanged, subject), mComponent(component) {}
+struct FrameComponentDamageStatusChangedPayload {
     int32_t mComponent;
 };
+using FrameComponentDamageStatusChangedMessage =
+    GameObjectNotice<FrameVehicle_ComponentDamageChanged, FrameComponentDamageStatusChangedPayload>;

@@ -8,8 +8,7 @@ class GameObjectProperties;
 // A placed explosive set off by its trigger.
 class Boomer : public GameObjectKind<GameObject, ObjectClassId::Boomer> {
 public:
-    Boomer(GameObjectProperties* properties, uint16_t guid);
-    ~Boomer() override;
+    using GameObjectKind::GameObjectKind;
     bool IsDamageable() const override { return true; }
 
     // Kept for the client's explosive logic; the shared model leaves it alone.

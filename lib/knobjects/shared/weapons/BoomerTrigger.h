@@ -8,8 +8,7 @@ class WeaponProperties;
 // The trigger that sets off placed explosives.
 class BoomerTrigger : public GameObjectKind<Weapon, ObjectClassId::BoomerTrigger> {
 public:
-    BoomerTrigger(WeaponProperties* properties, uint16_t guid);
-    ~BoomerTrigger() override;
+    using GameObjectKind::GameObjectKind;
     // The plain object's completion: a trigger has no fire-mode set-up.
     bool PostCreate() override { return GameObject::PostCreate(); }
 

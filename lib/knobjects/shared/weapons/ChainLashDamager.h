@@ -8,6 +8,5 @@ class GameObjectProperties;
 // The damage carrier of a chain-lash shot.
 class ChainLashDamager : public GameObjectKind<GameObject, ObjectClassId::ChainLashDamager> {
 public:
-    ChainLashDamager(GameObjectProperties* properties, uint16_t guid);
-    ~ChainLashDamager() override;
+    using GameObjectKind::GameObjectKind;
 };

@@ -8,6 +8,5 @@ class GameObjectProperties;
 // The effect object of an electromagnetic blast.
 class EMPBlast : public GameObjectKind<GameObject, ObjectClassId::EMPBlast> {
 public:
-    EMPBlast(GameObjectProperties* properties, uint16_t guid);
-    ~EMPBlast() override;
+    using GameObjectKind::GameObjectKind;
 };

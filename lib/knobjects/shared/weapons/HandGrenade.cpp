@@ -2,11 +2,6 @@
 
 #include "knobjects/shared/weapons/WeaponProperties.h"
 
-HandGrenade::HandGrenade(WeaponProperties* properties, uint16_t guid)
-    : GameObjectKind(properties, guid) {}
-
-HandGrenade::~HandGrenade() = default;
-
 int32_t HandGrenade::GetShownQuantity() const {
     return GetAmmoCount(0);
 }

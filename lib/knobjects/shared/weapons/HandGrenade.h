@@ -8,8 +8,7 @@ class WeaponProperties;
 // A stack of hand grenades: the stack is the count of rounds in its box.
 class HandGrenade : public GameObjectKind<Weapon, ObjectClassId::HandGrenade> {
 public:
-    HandGrenade(WeaponProperties* properties, uint16_t guid);
-    ~HandGrenade() override;
+    using GameObjectKind::GameObjectKind;
     // The rounds of fire mode 0.
     int32_t GetShownQuantity() const override;
     // The throw speeds of the weapon record, as stored (0 when the record

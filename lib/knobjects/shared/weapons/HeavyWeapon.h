@@ -8,6 +8,5 @@ class WeaponProperties;
 // The weapon of a heavy exosuit.
 class HeavyWeapon : public GameObjectKind<Weapon, ObjectClassId::HeavyWeapon> {
 public:
-    HeavyWeapon(WeaponProperties* properties, uint16_t guid);
-    ~HeavyWeapon() override;
+    using GameObjectKind::GameObjectKind;
 };

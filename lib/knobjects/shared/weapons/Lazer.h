@@ -8,6 +8,5 @@ class WeaponProperties;
 // A targeting laser.
 class Lazer : public GameObjectKind<Weapon, ObjectClassId::Lazer> {
 public:
-    Lazer(WeaponProperties* properties, uint16_t guid);
-    ~Lazer() override;
+    using GameObjectKind::GameObjectKind;
 };

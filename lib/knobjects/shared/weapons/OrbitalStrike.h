@@ -8,6 +8,5 @@ class GameObjectProperties;
 // The effect object of an orbital strike.
 class OrbitalStrike : public GameObjectKind<GameObject, ObjectClassId::OrbitalStrike> {
 public:
-    OrbitalStrike(GameObjectProperties* properties, uint16_t guid);
-    ~OrbitalStrike() override;
+    using GameObjectKind::GameObjectKind;
 };

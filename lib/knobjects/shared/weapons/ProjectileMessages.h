@@ -7,18 +7,12 @@
 class Projectile;
 
 // Projectile_Impacted: a bounce.
-class ProjectileImpactedMessage : public GameObjectMessage {
-public:
-    ProjectileImpactedMessage(GameObject* subject, GameObject* hitObject, const Vector3d& hitPoint,
-                              const Vector3d& surfaceNormal)
-        : GameObjectMessage(Projectile_Impacted, subject),
-          mHitObject(hitObject),
-          mHitPoint(hitPoint),
-          mSurfaceNormal(surfaceNormal) {}
+struct ProjectileImpactedPayload {
     GameObject* mHitObject;
     Vector3d mHitPoint;
     Vector3d mSurfaceNormal;
 };
+using ProjectileImpactedMessage = GameObjectNotice<Projectile_Impacted, ProjectileImpactedPayload>;
 
 // Projectile_Detonated: a detonation (bit 0 of the bits) or damage passed on (bit 0
 // clear); bit 1 marks a secondary detonation.
@@ -46,17 +40,14 @@ public:
 };
 
 // Projectile_Dud: the projectile fell dud; the surface normal, zero when none.
-class ProjectileDudMessage : public GameObjectMessage {
-public:
-    ProjectileDudMessage(GameObject* subject, const Vector3d& normal)
-        : GameObjectMessage(Projectile_Dud, subject), mNormal(normal) {}
+struct ProjectileDudPayload {
     Vector3d mNormal;
 };
+using ProjectileDudMessage = GameObjectNotice<Projectile_Dud, ProjectileDudPayload>;
 
 // Projectile_SlaveSpawned: a slave projectile was spawned beside this one.
-class ProjectileSlaveSpawnedMessage : public GameObjectMessage {
-public:
-    ProjectileSlaveSpawnedMessage(GameObject* subject, Projectile* slave)
-        : GameObjectMessage(Projectile_SlaveSpawned, subject), mSlave(slave) {}
+struct ProjectileSlaveSpawnedPayload {
     Projectile* mSlave;
 };
+using ProjectileSlaveSpawnedMessage =
+    GameObjectNotice<Projectile_SlaveSpawned, ProjectileSlaveSpawnedPayload>;

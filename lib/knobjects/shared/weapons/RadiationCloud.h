@@ -8,6 +8,5 @@ class RadiationCloudProperties;
 // A cloud of radiation.
 class RadiationCloud : public GameObjectKind<GameObject, ObjectClassId::RadiationCloud> {
 public:
-    RadiationCloud(RadiationCloudProperties* properties, uint16_t guid);
-    ~RadiationCloud() override;
+    using GameObjectKind::GameObjectKind;
 };

@@ -28,12 +28,11 @@ AvatarWeaponOps MakeAvatarWeaponOps();
 extern bool gCreateStandardAmmo;
 
 // Weapon_ComponentDamageChanged: a component of a weapon was damaged or repaired.
-class ComponentDamageStatusChangedMessage : public GameObjectMessage {
-public:
-    ComponentDamageStatusChangedMessage(GameObject* subject, int32_t component)
-        : GameObjectMessage(Weapon_ComponentDamageChanged, subject), mComponent(component) {}
+struct ComponentDamageStatusChangedPayload {
     int32_t mComponent;
 };
+using ComponentDamageStatusChangedMessage =
+    GameObjectNotice<Weapon_ComponentDamageChanged, ComponentDamageStatusChangedPayload>;
 
 // Every hand-held or mounted weapon and tool: the fire modes of its record,
 // one ammunition box per fire mode (or one shared box) in its child slots,
