@@ -226,6 +226,11 @@ private:
     // Keeps a loaded skeleton under its name (a later one of the same name
     // replaces the earlier) and notes whether it carries effect bones.
     void KeepSkeleton(std::unique_ptr<Skeleton> skeleton);
+    // Files a loaded mesh under its name and in file order; a mesh it
+    // replaces in the map stays alive in `replaced` until the sections of the
+    // file have been read past.
+    void KeepMesh(std::unique_ptr<Mesh> mesh, std::vector<Mesh*>& fileOrder,
+                  std::vector<std::unique_ptr<Mesh>>& replaced);
 };
 
 }  // namespace engine3d

@@ -186,12 +186,7 @@ bool MeshSystem::Read(ChunkedData& file, const std::string& fileName) {
         if (!mesh->Load(file, originX, originY)) {
             FILE_LOCAL::Fatal(links, "Failed to load mesh data from file %s", fileName.c_str());
         }
-        fileOrder.push_back(mesh.get());
-        auto& slot = meshes[mesh->name];
-        if (slot != nullptr) {
-            replaced.push_back(std::move(slot));
-        }
-        slot = std::move(mesh);
+        KeepMesh(std::move(mesh), fileOrder, replaced);
     }
     lastMesh = nullptr;
 
@@ -339,6 +334,16 @@ void MeshSystem::KeepSkeleton(std::unique_ptr<Skeleton> skeleton) {
     }
     const StringRef key = skeleton->name;
     skeletons[key] = std::move(skeleton);
+}
+
+void MeshSystem::KeepMesh(std::unique_ptr<Mesh> mesh, std::vector<Mesh*>& fileOrder,
+                          std::vector<std::unique_ptr<Mesh>>& replaced) {
+    fileOrder.push_back(mesh.get());
+    std::unique_ptr<Mesh>& slot = meshes[mesh->name];
+    if (slot != nullptr) {
+        replaced.push_back(std::move(slot));
+    }
+    slot = std::move(mesh);
 }
 
 void MeshSystem::SetUp() {

@@ -63,12 +63,7 @@ bool MeshSystem::LoadFromUber(UberMesh& file) {
             return refuse("short mesh record");
         }
         ++meshCount;
-        fileOrder.push_back(mesh.get());
-        auto& slot = meshes[mesh->name];
-        if (slot != nullptr) {
-            replaced.push_back(std::move(slot));
-        }
-        slot = std::move(mesh);
+        KeepMesh(std::move(mesh), fileOrder, replaced);
     }
     lastMesh = nullptr;
     if (!ReadUberParts(file, fileOrder)) {
