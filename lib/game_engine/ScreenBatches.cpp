@@ -81,18 +81,15 @@ TriList& ScreenPipeline::ListOf(Material& material) {
 }
 
 void ScreenPipeline::Attach(TriList* list) {
-    if (activeCount_ == kBlocks || free_.empty()) {
+    if (active_.IsFull() || free_.empty()) {
         FlushAll();
     }
     ScreenBuffer* block = free_.front();
     free_.erase(free_.begin());
     ++inUse_;
     highestInUse_ = std::max(highestInUse_, inUse_);
-    list->Attach(block, frameId_);
-    const auto end = active_.begin() + activeCount_;
-    if (std::find(active_.begin(), end, list) == end) {
-        active_[size_t(activeCount_++)] = list;
-    }
+    list->Attach(block, active_.GetFrameId());
+    active_.Add(list);
 }
 
 void ScreenPipeline::ReturnBlock(ScreenBuffer* block) {
@@ -101,12 +98,7 @@ void ScreenPipeline::ReturnBlock(ScreenBuffer* block) {
 }
 
 void ScreenPipeline::Forget(TriList* list) {
-    const auto end = active_.begin() + activeCount_;
-    const auto it = std::find(active_.begin(), end, list);
-    if (it != end) {
-        std::copy(it + 1, end, it);
-        --activeCount_;
-    }
+    active_.Forget(list);
 }
 
 void ScreenPipeline::Draw(Material* material, const uint16_t* indices, int32_t indexCount,
@@ -116,15 +108,7 @@ void ScreenPipeline::Draw(Material* material, const uint16_t* indices, int32_t i
 }
 
 void ScreenPipeline::FlushAll() {
-    if (activeCount_ == 0) {
-        return;
-    }
-    const int32_t count = activeCount_;
-    for (int32_t i = 0; i < count; ++i) {
-        active_[size_t(i)]->Flush();
-    }
-    activeCount_ = 0;
-    ++frameId_;
+    active_.FlushAll();
 }
 
 }  // namespace engine3d

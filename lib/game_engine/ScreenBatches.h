@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "game_engine/ActiveBatchLists.h"
+
 namespace engine3d {
 
 class Material;
@@ -87,17 +89,15 @@ public:
               const ScreenVertex* vertices, int32_t vertexCount);
 
     RenderCore& Core() const { return core_; }
-    int32_t GetFrameId() const { return frameId_; }
-    int32_t GetActiveCount() const { return activeCount_; }
+    int32_t GetFrameId() const { return active_.GetFrameId(); }
+    int32_t GetActiveCount() const { return active_.GetCount(); }
     int32_t GetInUse() const { return inUse_; }
     int32_t GetHighestInUse() const { return highestInUse_; }
     int32_t GetFree() const { return int32_t(free_.size()); }
 
 private:
     RenderCore& core_;
-    int32_t frameId_ = 0;
-    int32_t activeCount_ = 0;
-    std::array<TriList*, kBlocks> active_{};
+    ActiveBatchLists<TriList, kBlocks> active_;
     std::unique_ptr<std::array<ScreenBuffer, kBlocks>> blocks_;
     std::vector<ScreenBuffer*> free_;
     int32_t inUse_ = 0;

@@ -124,23 +124,17 @@ void SpritePipeline::ReturnBuffer(SpriteBuffer* buffer) {
 }
 
 void SpritePipeline::Activate(SpriteTriList* list) {
-    const auto end = active_.begin() + activeCount_;
-    if (std::find(active_.begin(), end, list) != end) {
+    if (active_.Contains(list)) {
         return;
     }
-    if (activeCount_ == kMaxActive) {
+    if (active_.IsFull()) {
         FlushAll();
     }
-    active_[size_t(activeCount_++)] = list;
+    active_.Add(list);
 }
 
 void SpritePipeline::Forget(SpriteTriList* list) {
-    const auto end = active_.begin() + activeCount_;
-    const auto it = std::find(active_.begin(), end, list);
-    if (it != end) {
-        std::copy(it + 1, end, it);
-        --activeCount_;
-    }
+    active_.Forget(list);
 }
 
 void SpritePipeline::Draw(Material* material, const LitVertex* vertices, int32_t count) {
@@ -149,16 +143,7 @@ void SpritePipeline::Draw(Material* material, const LitVertex* vertices, int32_t
 }
 
 void SpritePipeline::FlushAll() {
-    if (activeCount_ == 0) {
-        return;
-    }
-    // A list flushed here may not add itself again before the count is reset.
-    const int32_t count = activeCount_;
-    for (int32_t i = 0; i < count; ++i) {
-        active_[size_t(i)]->Flush();
-    }
-    activeCount_ = 0;
-    ++frameId_;
+    active_.FlushAll();
 }
 
 }  // namespace engine3d

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "game_engine/ActiveBatchLists.h"
 #include "game_engine/VertexKinds.h"
 
 namespace engine3d {
@@ -86,17 +87,15 @@ public:
     void Draw(Material* material, const LitVertex* vertices, int32_t count);
 
     RenderCore& Core() const { return core_; }
-    int32_t GetFrameId() const { return frameId_; }
-    int32_t GetActiveCount() const { return activeCount_; }
+    int32_t GetFrameId() const { return active_.GetFrameId(); }
+    int32_t GetActiveCount() const { return active_.GetCount(); }
     int32_t GetFreeSmall() const { return int32_t(freeSmall_.size()); }
     int32_t GetFreeLarge() const { return int32_t(freeLarge_.size()); }
     const uint16_t* GetQuadIndices() const { return quadIndices_.data(); }
 
 private:
     RenderCore& core_;
-    int32_t frameId_ = 0;
-    int32_t activeCount_ = 0;
-    std::array<SpriteTriList*, kMaxActive> active_{};
+    ActiveBatchLists<SpriteTriList, kMaxActive> active_;
     std::unique_ptr<std::array<SpriteBufferImpl<kSmallVertices>, kSmallBuffers>> small_;
     std::unique_ptr<std::array<SpriteBufferImpl<kLargeVertices>, kLargeBuffers>> large_;
     std::vector<SpriteBuffer*> freeSmall_;
