@@ -11,6 +11,7 @@ namespace {
 namespace FILE_LOCAL {
 
 enum Token { kBegin = 0, kAdd = 1, kAudioCallback = 2, kEnd = 3 };
+constexpr const char* kTokens[] = {"ap_begin", "ap_add", "ap_audio_callback", "ap_end"};
 
 constexpr words::Named kModes[] = {
     {"play_once", AnimationOption::kPlayOnce},
@@ -91,10 +92,7 @@ AnimationOption* AnimationPackage::Find(StringRef alias) const {
 }
 
 AnimationPackageFactory::AnimationPackageFactory() {
-    AddToken("ap_begin", FILE_LOCAL::kBegin);
-    AddToken("ap_add", FILE_LOCAL::kAdd);
-    AddToken("ap_audio_callback", FILE_LOCAL::kAudioCallback);
-    AddToken("ap_end", FILE_LOCAL::kEnd);
+    AddTokens(*this, FILE_LOCAL::kTokens);
 }
 
 AnimationPackageFactory::~AnimationPackageFactory() = default;
@@ -132,13 +130,14 @@ void AnimationPackageFactory::HandleToken(int id, int count, const char* const* 
     switch (id) {
         case FILE_LOCAL::kBegin:
             if (count == 2) {
-                const StringRef name = InternName(tokens[1]);
-                auto& slot = packages_[name];
-                if (slot == nullptr) {
-                    slot = std::make_unique<AnimationPackage>();
-                    slot->name = name;
-                }
-                current_ = slot.get();
+                current_ = BeginRecord(
+                    packages_, tokens[1],
+                    [](StringRef name) {
+                        auto package = std::make_unique<AnimationPackage>();
+                        package->name = name;
+                        return package;
+                    },
+                    [](AnimationPackage&) {});
             }
             break;
         case FILE_LOCAL::kAdd:

@@ -8,6 +8,7 @@ namespace engine3d {
 namespace {
 namespace FILE_LOCAL {
 enum Token { kBegin = 0, kBone = 1, kEnd = 2 };
+constexpr const char* kTokens[] = {"btc_begin", "btc_bone", "btc_end"};
 }  // namespace FILE_LOCAL
 }  // namespace
 
@@ -25,9 +26,7 @@ bool BoneTemplate::GetWeight(StringRef bone, float& weight) const {
 }
 
 BoneTemplateFactory::BoneTemplateFactory() {
-    AddToken("btc_begin", FILE_LOCAL::kBegin);
-    AddToken("btc_bone", FILE_LOCAL::kBone);
-    AddToken("btc_end", FILE_LOCAL::kEnd);
+    AddTokens(*this, FILE_LOCAL::kTokens);
 }
 
 BoneTemplateFactory::~BoneTemplateFactory() = default;
@@ -47,13 +46,10 @@ void BoneTemplateFactory::HandleToken(int id, int count, const char* const* toke
             if (count != 2) {
                 return;
             }
-            const StringRef name = InternName(tokens[1]);
-            auto& slot = templates_[name];
-            if (slot == nullptr) {
-                slot = std::make_unique<BoneTemplate>(name);
-            }
-            slot->bones_.clear();
-            current_ = slot.get();
+            current_ = BeginRecord(
+                templates_, tokens[1],
+                [](StringRef name) { return std::make_unique<BoneTemplate>(name); },
+                [](BoneTemplate& bones) { bones.bones_.clear(); });
             return;
         }
         case FILE_LOCAL::kBone: {

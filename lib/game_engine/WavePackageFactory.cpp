@@ -9,6 +9,7 @@ namespace engine3d {
 namespace {
 namespace FILE_LOCAL {
 enum Token { kBegin = 0, kFile = 1, kEnd = 2 };
+constexpr const char* kTokens[] = {"wav_begin", "wav_file", "wav_end"};
 }  // namespace FILE_LOCAL
 }  // namespace
 
@@ -38,9 +39,7 @@ void WavePackage::PlayRandomWave(CRandom& random, bool audioAvailable,
 }
 
 WavePackageFactory::WavePackageFactory() {
-    AddToken("wav_begin", FILE_LOCAL::kBegin);
-    AddToken("wav_file", FILE_LOCAL::kFile);
-    AddToken("wav_end", FILE_LOCAL::kEnd);
+    AddTokens(*this, FILE_LOCAL::kTokens);
 }
 
 WavePackageFactory::~WavePackageFactory() = default;
@@ -55,14 +54,14 @@ void WavePackageFactory::HandleToken(int id, int count, const char* const* token
             if (count != 2) {
                 return;
             }
-            const StringRef name = InternName(tokens[1]);
-            auto& slot = packages_[name];
-            if (slot == nullptr) {
-                slot = std::make_unique<WavePackage>();
-                slot->name = name;
-            }
-            slot->files.clear();
-            current_ = slot.get();
+            current_ = BeginRecord(
+                packages_, tokens[1],
+                [](StringRef name) {
+                    auto package = std::make_unique<WavePackage>();
+                    package->name = name;
+                    return package;
+                },
+                [](WavePackage& package) { package.files.clear(); });
             return;
         }
         case FILE_LOCAL::kFile:
