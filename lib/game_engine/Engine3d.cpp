@@ -36,6 +36,7 @@
 #include "game_engine/UberMeshManager.h"
 #include "game_engine/Video.h"
 #include "game_engine/WavePackageFactory.h"
+#include "game_engine/effects/EffectFactory.h"
 #include "game_engine/sequence/MeshSequenceFactory.h"
 #include "game_engine/world/FastPhysics.h"
 #include "game_engine/world/RangeSearchManager.h"
@@ -192,6 +193,8 @@ Engine3d::Engine3d(E3D_FileServices& files, const std::array<int32_t, kSizingVal
 
 Engine3d::~Engine3d() {
     // The world goes first: it reads the monitor, the options and the materials.
+    // Running effects hold materials, mesh systems and attachments.
+    effects_.reset();
     physics_.reset();
     rangeSearch_.reset();
     rayTraces_.reset();
@@ -284,6 +287,19 @@ bool Engine3d::Initialize() {
         sequenceLinks.swaps = meshes_->GetLinks().swapPackages;
         sequences_ = std::make_unique<MeshSequenceFactory>(sequenceLinks);
         Step("MeshSequenceFactory");
+        EffectFactoryLinks effectLinks;
+        effectLinks.compile.lights = lights_.get();
+        effectLinks.options = options_.get();
+        effectLinks.materials = materials_.get();
+        effectLinks.prefetch = prefetch_.get();
+        effectLinks.meshes = meshes_.get();
+        effectLinks.core = core_.get();
+        effectLinks.files = &files_;
+        effectLinks.audio = audio_;
+        effects_ = std::make_unique<EffectFactory>(effectLinks);
+        // The built-in script: a power node's sparks and light.
+        effects_->CompileBuiltInScript();
+        Step("EffectFactory");
     }
     Step("Startup");
     return core_->Startup(0) != 0;
@@ -327,6 +343,13 @@ float Engine3d::GetTotalTime() const {
 
 uint32_t Engine3d::GetTotalMilliseconds() const {
     return core_->GetAccumulatedMs();
+}
+
+void Engine3d::UpdateEffects(const Vector3d& camera) {
+    if (effects_ != nullptr) {
+        effects_->GetLinks().audio = audio_;
+        effects_->Update(camera, core_->GetFrameTime());
+    }
 }
 
 bool Engine3d::EndScene() {

@@ -49,6 +49,7 @@ class MeshFaceCache;
 class WavePackageFactory;
 class MeshSequence;
 class MeshSequenceFactory;
+class EffectFactory;
 class MeshSystem;
 class E3D_AnimationCallback;
 class E3D_AudioCallback;
@@ -156,6 +157,11 @@ public:
     // animation.  Handles are checked with the operation's name; a refused
     // one gives the value in parentheses on each line.
     MeshSequenceFactory* GetMeshSequenceFactory() const { return sequences_.get(); }
+    // The effect scripts and running effects (made by Initialize).
+    EffectFactory* GetEffectFactory() const { return effects_.get(); }
+    // The frame's effect update, after the effect packages: the frame time
+    // is the render core's.
+    void UpdateEffects(const Vector3d& camera);
     E3DHandle LoadMeshSystem(StringRef name, bool& loaded);                             // null
     E3DHandle CreateEmptyMeshSystem(StringRef name, bool withPortals);                  // null
     bool ReleaseMeshSystemByName(StringRef name);                                       // false
@@ -205,9 +211,9 @@ public:
     // The quaternion of a rotation matrix's upper 3x3.
     static Quaternion MatrixToQuaternion(const Matrix& m);
 
-    int32_t SetSkin(E3DHandle sequence, StringRef skin, StringRef mode);                    // 0
-    int32_t ShowMaterial(E3DHandle sequence, StringRef material, int32_t value);           // 0
-    int32_t HideMaterial(E3DHandle sequence, StringRef material, int32_t value);           // 0
+    int32_t SetSkin(E3DHandle sequence, StringRef skin, StringRef mode);          // 0
+    int32_t ShowMaterial(E3DHandle sequence, StringRef material, int32_t value);  // 0
+    int32_t HideMaterial(E3DHandle sequence, StringRef material, int32_t value);  // 0
     // A MeshSystem handle takes the mesh-system form (the mesh system's own set).
     int32_t SetSwapPackage(E3DHandle sequence, StringRef package, StringRef value);        // 0
     bool RemoveMaterial(E3DHandle sequence, StringRef name);                               // false
@@ -319,6 +325,7 @@ private:
     std::unique_ptr<LODCurveFactory> curves_;
     std::unique_ptr<AnimationPackageFactory> packages_;
     std::unique_ptr<MeshSequenceFactory> sequences_;
+    std::unique_ptr<EffectFactory> effects_;
     // Mesh systems built in code are the facade's until released.
     std::vector<std::unique_ptr<MeshSystem>> builtMeshSystems_;
     // Animation-system handle records: each holds one system's address.

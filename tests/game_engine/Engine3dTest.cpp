@@ -25,6 +25,7 @@
 #include "game_engine/TextureFactory.h"
 #include "game_engine/UberMesh.h"
 #include "game_engine/Video.h"
+#include "game_engine/effects/EffectFactory.h"
 #include "game_engine/world/FastPhysics.h"
 #include "game_engine/world/RayTraceFactory.h"
 #include "game_engine/world/Universe.h"
@@ -207,10 +208,13 @@ TEST_F(Engine3dTest, InitializeReadsTheAddendaAndMakesTheMeshFactory) {
     MeshSystem* box = engine->GetMeshFactory()->LocateMeshSystem(InternName("box"));
     ASSERT_NE(box, nullptr);
     EXPECT_STREQ(box->name.c_str(), "crate_a");
-    const std::vector<std::string> tail(engine->GetStepLog().end() - 6, engine->GetStepLog().end());
+    const std::vector<std::string> tail(engine->GetStepLog().end() - 7, engine->GetStepLog().end());
     EXPECT_EQ(tail, (std::vector<std::string>{"AddendumFactory", "LODCurveFactory",
                                               "AnimationPackageFactory", "MeshFactory",
-                                              "MeshSequenceFactory", "Startup"}));
+                                              "MeshSequenceFactory", "EffectFactory", "Startup"}));
+    // The effect factory starts with the built-in script compiled.
+    ASSERT_NE(engine->GetEffectFactory(), nullptr);
+    EXPECT_NE(engine->GetEffectFactory()->GetEffectors().count(InternName("asmr_power")), 0u);
     engine->Shutdown();
 }
 

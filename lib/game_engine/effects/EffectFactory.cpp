@@ -16,6 +16,7 @@
 #include "game_engine/RenderCore.h"
 #include "game_engine/effects/Effect.h"
 #include "game_engine/effects/EffectOpcodes.h"
+#include "game_engine/sequence/EffectInterface.h"
 
 namespace engine3d {
 
@@ -211,6 +212,20 @@ Material* EffectFactory::LocateMaterial(StringRef name) {
 
 MeshSystem* EffectFactory::LocateMeshSystem(StringRef name) {
     return links_.meshes != nullptr ? links_.meshes->LocateMeshSystem(name) : nullptr;
+}
+
+const Matrix* EffectFactory::AttachmentMatrix(EffectInterface* object, int32_t index) {
+    return object != nullptr ? object->GetBoneMatrix(index) : nullptr;
+}
+
+bool EffectFactory::AttachEffect(EffectInterface* object, Effect& effect, int32_t) {
+    return object != nullptr && object->AttachEffect(int32_t(effect.serial));
+}
+
+void EffectFactory::DetachEffect(EffectInterface* object, Effect& effect) {
+    if (object != nullptr) {
+        object->DetachEffect(int32_t(effect.serial));
+    }
 }
 
 void EffectFactory::RaiseError(const char* text, const char* file, int line) {

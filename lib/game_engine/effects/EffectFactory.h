@@ -121,6 +121,10 @@ public:
         return LocateEffector(name, mode, nullptr);
     }
     uint32_t NextSerial() override { return ++serial_; }
+    // Attachments are the objects' own effect slots, keyed by the effect's serial.
+    const Matrix* AttachmentMatrix(EffectInterface* object, int32_t index) override;
+    bool AttachEffect(EffectInterface* object, Effect& effect, int32_t index) override;
+    void DetachEffect(EffectInterface* object, Effect& effect) override;
     [[noreturn]] void RaiseError(const char* text, const char* file, int line) override;
 
     // --- Creation -------------------------------------------------------------

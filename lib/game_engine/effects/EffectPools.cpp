@@ -4,6 +4,8 @@
 
 namespace engine3d {
 
+EffectPoolBlock::EffectPoolBlock(uint32_t streamBytes) : streamBytes_(streamBytes) {}
+
 EffectPoolBlock::~EffectPoolBlock() = default;
 
 void EffectPoolBlock::Build() {

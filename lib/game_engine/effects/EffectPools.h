@@ -12,7 +12,7 @@ class EffectPoolBlock {
 public:
     static constexpr uint32_t kCapacity = 256;
 
-    explicit EffectPoolBlock(uint32_t streamBytes) : streamBytes_(streamBytes) {}
+    explicit EffectPoolBlock(uint32_t streamBytes);
     ~EffectPoolBlock();
     EffectPoolBlock(const EffectPoolBlock&) = delete;
     EffectPoolBlock& operator=(const EffectPoolBlock&) = delete;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "game_engine/effects/Effect.h"
 #include "game_engine/effects/EffectFactory.h"
 #include "game_engine/effects/EffectSeams.h"
+#include "game_engine/sequence/EffectInterface.h"
 
 namespace engine3d {
 namespace {
@@ -299,6 +301,55 @@ TEST_F(EffectLifecycleTest, SoundsPhysicsAndDumps) {
     factory.Update(Vector3d(), 4.0f);
     factory.Dump("second");
     EXPECT_TRUE(EngineLogLines().empty());
+}
+
+// A model's effect slots, keyed by the effects' serials.
+class SlotObject : public EffectInterface {
+public:
+    SlotObject() { bone.SetIdentity(); }
+    const Matrix* GetBoneMatrix(int32_t index) override { return index == 3 ? &bone : nullptr; }
+    StringRef GetName() const override { return InternName("model"); }
+    bool AttachEffect(int32_t key) override {
+        if (keys.size() >= capacity) {
+            return false;
+        }
+        keys.push_back(key);
+        return true;
+    }
+    bool DetachEffect(int32_t key) override {
+        const auto at = std::find(keys.begin(), keys.end(), key);
+        if (at == keys.end()) {
+            return false;
+        }
+        keys.erase(at);
+        return true;
+    }
+    Matrix bone;
+    std::vector<int32_t> keys;
+    size_t capacity = 1;
+};
+
+TEST_F(EffectLifecycleTest, AttachedEffectsFollowTheirBoneAndLeaveTheirSlot) {
+    SlotObject model;
+    model.bone.m[3][0] = 100;  // the bone sits 100 along x
+    Effector* glow = Compile("glow", "ef_layer");
+    Effect* first =
+        factory.CreateEffect(glow, Vector3d(1, 0, 0), kNoTurn, &model, 3, nullptr, false, 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->attachObject, &model);
+    ASSERT_EQ(model.keys.size(), 1u);
+    EXPECT_EQ(model.keys[0], int32_t(first->serial));
+    // The object's slots are full: the next effect runs unattached.
+    Effect* second =
+        factory.CreateEffect(glow, Vector3d(1, 0, 0), kNoTurn, &model, 3, nullptr, false, 0);
+    EXPECT_EQ(second->attachObject, nullptr);
+
+    factory.Update(Vector3d(), 0.1f);
+    EXPECT_FLOAT_EQ(first->worldPosition.x, 101.0f);
+    EXPECT_FLOAT_EQ(second->worldPosition.x, 1.0f);
+    first->Terminate();
+    factory.Update(Vector3d(), 0.1f);
+    EXPECT_TRUE(model.keys.empty());
 }
 
 }  // namespace
