@@ -1,10 +1,10 @@
 #include "ui/UIClipboard.h"
 
+#include "core/Services.h"
 #include "core/Utf8.h"
 
 UIClipboard& UIClipboard::GetInstance() {
-    static UIClipboard clipboard;
-    return clipboard;
+    return *Services::Obtain<UIClipboard>();
 }
 
 void UIClipboard::SetText(const std::u16string& text) {

@@ -1,23 +1,21 @@
 #pragma once
 #include <string>
 
-// Where copied text goes: the system clipboard, reached through a backend
-// the platform layer installs.  Text crosses the backend as UTF-8, so
-// nothing outside Latin-1 is lost.
-class UIClipboardBackend {
-public:
-    virtual ~UIClipboardBackend() = default;
-    virtual void SetText(const std::string& utf8) = 0;
-    // False when there is no text to read.
-    [[nodiscard]] virtual bool GetText(std::string& utf8) = 0;
-};
+#include "platform/os/Clipboard.h"
 
-// The toolkit's clipboard: one process-wide object, made on first use.
-// Without a backend it keeps the text itself, so copy and paste work
-// within the program.
+// Where copied text goes: the system clipboard, reached through a backend
+// the program installs (SDL's on the desktop, a fake in tests).
+using UIClipboardBackend = platform::Clipboard;
+
+// The toolkit's clipboard: a process-wide service (core/Services.h), made
+// on first use when nobody installed one.  Without a backend it keeps the
+// text itself, so copy and paste work within the program.  A test puts its
+// own clipboard, with a fake backend, into the slot with ScopedService.
 class UIClipboard {
 public:
+    // The service in the slot, made on first use.
     static UIClipboard& GetInstance();
+    UIClipboardBackend* GetBackend() const { return mBackend; }
 
     // The backend is not owned; null goes back to the text kept here.
     void SetBackend(UIClipboardBackend* backend) { mBackend = backend; }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Services.h"
 #include "core/Utf8.h"
 #include "ui/UIClipboard.h"
 #include "ui/UIEventCallback.h"
@@ -35,21 +36,6 @@ UIMessage Key(uint16_t key, bool shift = false, bool control = false) {
     return message;
 }
 
-// The system clipboard of a test: what was copied, as UTF-8.
-class FakeClipboard : public UIClipboardBackend {
-public:
-    void SetText(const std::string& utf8) override {
-        text = utf8;
-        ++writes;
-    }
-    bool GetText(std::string& utf8) override {
-        utf8 = text;
-        return !text.empty();
-    }
-    std::string text;
-    int writes = 0;
-};
-
 class UITextboxTest : public UITest {
 protected:
     UITextboxTest() {
@@ -61,12 +47,9 @@ protected:
         EXPECT_TRUE(box->SetProperty("Style", u"boxes"));
         box->SetSize(UIPoint(200, 20));
         box->AddCallback(&events);
-        UIClipboard::GetInstance().SetBackend(&clipboard);
+        ownClipboard.SetBackend(&clipboard);
     }
-    ~UITextboxTest() override {
-        UIClipboard::GetInstance().SetBackend(nullptr);
-        box->RemoveCallback(&events);
-    }
+    ~UITextboxTest() override { box->RemoveCallback(&events); }
 
     void Type(std::u16string_view text) {
         for (char16_t c : text) {
@@ -79,7 +62,10 @@ protected:
     UIRef<UITextboxStyle> style = MakeUIRef<UITextboxStyle>();
     UIRef<UITextbox> box = MakeUIRef<UITextbox>();
     BoxEvents events;
-    FakeClipboard clipboard;
+    platform::FakeClipboard clipboard;
+    // The test's clipboard service, over the fake system clipboard.
+    UIClipboard ownClipboard;
+    ScopedService<UIClipboard> installed{&ownClipboard};
 };
 
 TEST_F(UITextboxTest, NumericBoxesTakeDigitsAndOneLeadingMinus) {
@@ -254,6 +240,23 @@ TEST_F(UITextboxTest, CopiedTextCrossesTheClipboardAsUtf8) {
     box->SetCaret(0);
     EXPECT_TRUE(box->ProcessMessage(Key(UIKey::Paste)));
     EXPECT_EQ(box->GetLocalText(), japanese);
+}
+
+TEST(UIClipboardTest, TheClipboardIsTheProcessWideServiceMadeOnFirstUse) {
+    ScopedService<UIClipboard> none(nullptr);
+    UIClipboard& made = UIClipboard::GetInstance();
+    EXPECT_EQ(Services::Get<UIClipboard>(), &made);
+    EXPECT_EQ(&UIClipboard::GetInstance(), &made);
+
+    // Without a backend the text stays within the program.
+    EXPECT_EQ(made.GetBackend(), nullptr);
+    made.SetText(u"kept");
+    std::u16string read;
+    ASSERT_TRUE(made.GetText(read));
+    EXPECT_EQ(read, u"kept");
+    made.Clear();
+    EXPECT_FALSE(made.GetText(read));
+    Services::Destroy<UIClipboard>();
 }
 
 TEST_F(UITextboxTest, PasswordCaretSitsAfterItsAsterisks) {
