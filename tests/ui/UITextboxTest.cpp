@@ -5,7 +5,10 @@
 #include "core/Services.h"
 #include "core/Utf8.h"
 #include "ui/UIClipboard.h"
+#include "ui/UIClock.h"
 #include "ui/UIEventCallback.h"
+#include "ui/UIInputMethod.h"
+#include "ui/UITimer.h"
 #include "ui/styles/UITextboxStyle.h"
 #include "ui/support/FixedFont.h"
 #include "ui/support/UITestKit.h"
@@ -339,6 +342,139 @@ TEST_F(UITextboxTest, TheViewFollowsTheCaretAlongALongLine) {
     EXPECT_EQ(box->GetScrollLocation().x, 0);
     box->ProcessMessage(Key(UIKey::End));
     EXPECT_EQ(box->GetScrollLocation().x, scroll);
+}
+
+TEST_F(UITextboxTest, UpAndDownKeepTheCaretsColumnAndEndOfLineStopsBeforeTheBreak) {
+    ASSERT_TRUE(box->SetProperty("MaxLines", u"Unlimited"));
+    box->SetSize(UIPoint(200, 100));
+    // Lines "abcd", "ef", "ghij"; characters are 10 wide.
+    box->SetLocalText(u"abcd\nef\nghij");
+    const struct {
+        int32_t from;
+        uint16_t key;
+        int32_t to;
+    } moves[] = {
+        {3, UIKey::Down, 7},    // column 3 is past "ef": before its line feed
+        {7, UIKey::Down, 10},   // x 20 on "ghij"
+        {10, UIKey::Down, 10},  // no line below the last
+        {10, UIKey::Up, 7},    {7, UIKey::Up, 2}, {2, UIKey::Up, 2},  // none above the first
+        {1, UIKey::Down, 6},
+    };
+    for (const auto& m : moves) {
+        box->SetCaret(m.from);
+        EXPECT_FALSE(box->ProcessMessage(Key(m.key)));
+        EXPECT_EQ(box->GetCaret(), m.to) << m.from << " " << m.key;
+    }
+    const struct {
+        int32_t from;
+        int32_t to;
+    } ends[] = {{1, 4}, {5, 7}, {8, 12}, {12, 12}};
+    for (const auto& e : ends) {
+        box->SetCaret(e.from);
+        box->MoveCaretToEndOfLine();
+        EXPECT_EQ(box->GetCaret(), e.to) << e.from;
+    }
+}
+
+TEST_F(UITextboxTest, TheCaretBlinksOnWholePeriodsWhileFocusedAndAKeyShowsItAgain) {
+    UIClock* clock = UIClock::GetGlobal();
+    const uint32_t period = static_cast<uint32_t>(UITimer::GetCaretBlinkTicks());
+    clock->Advance(5);
+    box->SetLocalText(u"abc");
+    box->SetFocused(true);
+    EXPECT_TRUE(box->HasTextboxFlag(UITextbox::kCaretShown));
+    EXPECT_EQ(box->GetBlinkDeadline(), 5 + period);
+
+    const auto caretDrawn = [&] {
+        RecordingCanvas canvas;
+        box->Render(canvas);
+        return box->HasTextboxFlag(UITextbox::kCaretShown);
+    };
+    clock->Advance(period);  // at the deadline, not past it
+    EXPECT_TRUE(caretDrawn());
+    clock->Advance(3);  // now 5 + period + 3
+    EXPECT_FALSE(caretDrawn());
+    EXPECT_EQ(box->GetBlinkDeadline(), 2 * period);
+    clock->Advance(period);
+    EXPECT_TRUE(caretDrawn());
+
+    clock->Advance(period);
+    EXPECT_FALSE(caretDrawn());
+    box->ProcessMessage(Key(UIKey::Left));
+    EXPECT_TRUE(box->HasTextboxFlag(UITextbox::kCaretShown));
+    EXPECT_EQ(box->GetBlinkDeadline(), clock->GetTickCount() + period);
+
+    // An unfocused box does not blink.
+    box->SetFocused(false);
+    const uint32_t deadline = box->GetBlinkDeadline();
+    clock->Advance(4 * period);
+    (void)caretDrawn();
+    EXPECT_EQ(box->GetBlinkDeadline(), deadline);
+}
+
+TEST_F(UITextboxTest, TheCompositionIsDrawnAtTheCaretWithTheInputMethodsCursor) {
+    ASSERT_TRUE(box->SetProperty("IME", u"true"));
+    box->SetFocused(true);
+    box->SetLocalText(u"ab\\c");
+    box->SetCaret(2);
+    // Full-width small letters arrive as ASCII ones.
+    UIInputMethod::State().composition = u"x\uFF59z";
+    UIInputMethod::State().compositionCursor = 2;
+    EXPECT_TRUE(box->ProcessMessage(UIMessage::Make(UIMessage::ImeCompositionChanged, UIPoint())));
+    EXPECT_EQ(box->GetComposition(), u"xyz");
+    // The backslash of the text is doubled so that it is never a tag.
+    EXPECT_EQ(box->GetRenderText(), u"abxyz\\\\c");
+    EXPECT_EQ(box->GetRenderLineCount(), 1);
+    EXPECT_EQ(box->GetCaretRect(), UIRect(40, 0, 41, 16));
+
+    RecordingCanvas canvas;
+    box->Render(canvas);
+    std::u16string drawn;
+    for (const RecordingCanvas::Quad& quad : canvas.quads) {
+        if (const char16_t code = FixedFont::CodeOf(quad)) {
+            drawn += code;
+        }
+    }
+    EXPECT_EQ(drawn, u"abxyz\\c");
+
+    EXPECT_TRUE(box->ProcessMessage(UIMessage::Make(UIMessage::ImeCompositionEnded, UIPoint())));
+    EXPECT_EQ(box->GetRenderText(), u"ab\\\\c");
+    EXPECT_EQ(box->GetCaretRect(), UIRect(20, 0, 21, 16));
+
+    // A box without IME keeps no composition.
+    ASSERT_TRUE(box->SetProperty("IME", u"false"));
+    EXPECT_TRUE(box->ProcessMessage(UIMessage::Make(UIMessage::ImeCompositionChanged, UIPoint())));
+    EXPECT_EQ(box->GetComposition(), u"");
+}
+
+TEST_F(UITextboxTest, AnInputMethodBoxSwitchesInputOnWithItsFocusAndKeepsItsLayout) {
+    IMEState& ime = UIInputMethod::State();
+    ime.startLayout = 1;
+    ime.currentLayout = 1;
+    ASSERT_TRUE(box->SetProperty("IME", u"true"));
+    box->SetFocused(true);
+    EXPECT_TRUE(ime.enabled);
+    UIInputMethod::SetupIMEForLayout(7);  // the player picks another layout
+    ime.composition = u"\u304b";
+    UIInputMethod::CompositionKey() = true;
+
+    box->SetFocused(false);
+    EXPECT_FALSE(ime.enabled);
+    EXPECT_EQ(ime.currentLayout, 1u);  // back to the start layout
+    EXPECT_EQ(ime.composition, u"");
+    EXPECT_FALSE(UIInputMethod::CompositionKey());
+
+    box->SetFocused(true);
+    EXPECT_TRUE(ime.enabled);
+    EXPECT_EQ(ime.currentLayout, 7u);
+
+    // A box without IME switches input off when it loses the focus too,
+    // and never on.
+    ASSERT_TRUE(box->SetProperty("IME", u"false"));
+    box->SetFocused(false);
+    EXPECT_FALSE(ime.enabled);
+    box->SetFocused(true);
+    EXPECT_FALSE(ime.enabled);
 }
 
 }  // namespace

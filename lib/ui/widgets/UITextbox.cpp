@@ -6,7 +6,9 @@
 #include "ui/UICanvas.h"
 #include "ui/UIClipboard.h"
 #include "ui/UIClock.h"
+#include "ui/UIInputMethod.h"
 #include "ui/UIManager.h"
+#include "ui/UITimer.h"
 #include "ui/styles/UIGridStyle.h"
 #include "ui/styles/UITextStyle.h"
 #include "ui/styles/UITextboxStyle.h"
@@ -278,6 +280,25 @@ void UITextbox::Layout() {
     if (mLineStarts.empty()) {
         mLineStarts = {0, mLocalText.size()};
     }
+    // What is drawn: the composition at the caret, and every backslash of
+    // the text doubled so that typed text is never read as a tag.
+    mRenderText.clear();
+    for (size_t i = 0; i <= mLocalText.size(); ++i) {
+        if (static_cast<int32_t>(i) == mCaret) {
+            mRenderText += mComposition;
+        }
+        if (i < mLocalText.size()) {
+            mRenderText += mLocalText[i];
+            if (mLocalText[i] == u'\\') {
+                mRenderText += u'\\';
+            }
+        }
+    }
+    mRenderLineStarts.clear();
+    mRenderLineWidths.clear();
+    mRenderLineTagStates.clear();
+    font->LayoutText(mRenderText, wrap, width, height, &mRenderLineStarts, &mRenderLineWidths, true,
+                     true, &mRenderLineTagStates);
     const UIRect& pad = style->GetTextPadding();
     SetScrollExtent(UIPoint(width + style->GetCaratWidth() + pad.left + pad.right,
                             height + pad.top + pad.bottom));
@@ -567,6 +588,10 @@ bool UITextbox::ProcessKey(const UIMessage& message) {
                 mCaret = p;
             }
             break;
+        case UIKey::Up:
+        case UIKey::Down:
+            MoveCaretLines(message.key == UIKey::Up ? -1 : 1);
+            break;
         case UIKey::Home:
             if (control) {
                 mCaret = 0;
@@ -611,7 +636,7 @@ bool UITextbox::ProcessKey(const UIMessage& message) {
         mSelectionStart = std::min(mCaret, mSelectionAnchor);
         mSelectionEnd = std::max(mCaret, mSelectionAnchor);
     }
-    mFlags |= kCaretShown;
+    RestartBlink();
     EnsureCaretVisibleVertical();
     EnsureCaretVisibleHorizontal();
     return changed;
@@ -638,8 +663,9 @@ bool UITextbox::ProcessMessage(const UIMessage& message) {
             EnsureCaretVisibleHorizontal();
             if (!HasFlag(UIWidget::kFocused)) {
                 SetFocused(true);
+            } else {
+                RestartBlink();
             }
-            mFlags |= kCaretShown;
             if (shift) {
                 ExtendSelectionTo(caret);
             } else {
@@ -653,7 +679,7 @@ bool UITextbox::ProcessMessage(const UIMessage& message) {
         case UIMessage::MouseMove:
             if (message.leftButton != 0) {
                 mCaret = GetCaretIndexAtPoint(inText);
-                mFlags |= kCaretShown;
+                RestartBlink();
                 ExtendSelectionTo(mCaret);
             }
             return true;
@@ -661,6 +687,18 @@ bool UITextbox::ProcessMessage(const UIMessage& message) {
             SetComposition(u"");
             return true;
         case UIMessage::ImeCompositionChanged:
+            if (HasTextboxFlag(kIME)) {
+                const IMEState& ime = UIInputMethod::State();
+                std::u16string shown = ime.composition;
+                // Full-width Latin small letters are shown as ASCII ones.
+                for (char16_t& c : shown) {
+                    if (c >= 0xFF41 && c <= 0xFF5A) {
+                        c = static_cast<char16_t>(c + 0x120);
+                    }
+                }
+                SetComposition(shown, ime.compositionCursor);
+            }
+            return true;
         case UIMessage::ImeCandidatesChanged:
         case UIMessage::ImeCandidatesClosed:
             return true;
@@ -685,19 +723,93 @@ void UITextbox::SetFocused(bool focused) {
     }
     UIWidget::SetFocused(focused);
     if (focused) {
-        mFlags |= kCaretShown;
+        if (HasTextboxFlag(kIME)) {
+            UIInputMethod::EnableIME(true);
+            // The layout the player used in this box comes back with it.
+            if (mSavedImeLayout.has_value() && !was) {
+                UIInputMethod::SetupIMEForLayout(*mSavedImeLayout);
+            }
+        }
+        RestartBlink();
         if (!was) {
             SendCallback(kOnTextboxGotFocus, this, nullptr);
         }
         return;
     }
+    if (HasTextboxFlag(kIME) && was) {
+        mSavedImeLayout = UIInputMethod::State().currentLayout;
+    }
+    UIInputMethod::EnableIME(false);
     // A composition in progress is dropped with the focus; the text stays.
     SetComposition(u"");
 }
 
-void UITextbox::SetComposition(const std::u16string& text) {
-    if (mComposition != text) {
+uint32_t UITextbox::Now() const {
+    const UIClock* clock = GetClock();
+    return clock != nullptr ? clock->GetTickCount() : 0;
+}
+
+uint32_t UITextbox::BlinkPeriod() {
+    return static_cast<uint32_t>(std::max(1, UITimer::GetCaretBlinkTicks()));
+}
+
+void UITextbox::RestartBlink() {
+    mFlags |= kCaretShown;
+    mBlinkDeadline = Now() + BlinkPeriod();
+}
+
+void UITextbox::MoveCaretLines(int32_t delta) {
+    LayoutIfDirty();
+    const UITextStyle* font = StateTextStyle();
+    const int32_t height = LineHeight();
+    if (font == nullptr || mLocalText.empty()) {
+        return;
+    }
+    const UIRect caret = GetCaretRect();
+    // A font without a line height keeps every caret on the first line.
+    const int32_t line = delta + (height > 0 ? caret.top / height : 0);
+    if (line < 0 || line + 2 > static_cast<int32_t>(mLineStarts.size())) {
+        return;
+    }
+    int32_t index = static_cast<int32_t>(mLineStarts[static_cast<size_t>(line)]);
+    const int32_t end = static_cast<int32_t>(mLineStarts[static_cast<size_t>(line) + 1]);
+    int32_t x = 0;
+    while (index < end && mLocalText[static_cast<size_t>(index)] != u'\n') {
+        int32_t advance = 0;
+        int32_t unused = 0;
+        font->MeasureText(std::u16string_view(&mLocalText[static_cast<size_t>(index)], 1), advance,
+                          unused, true, false);
+        if (x + advance / 2 > caret.left) {
+            break;
+        }
+        x += advance;
+        ++index;
+    }
+    mCaret = index;
+    EnsureCaretVisibleVertical();
+    EnsureCaretVisibleHorizontal();
+}
+
+void UITextbox::MoveCaretToEndOfLine() {
+    LayoutIfDirty();
+    if (mLocalText.empty()) {
+        return;
+    }
+    const int32_t line = LineOf(mCaret);
+    const bool last = line + 2 >= static_cast<int32_t>(mLineStarts.size());
+    const int32_t next = static_cast<int32_t>(mLineStarts[static_cast<size_t>(line) + 1]);
+    // Before the line break; a wrapped line has none to stand before.
+    mCaret =
+        !last && next > 0 && mLocalText[static_cast<size_t>(next) - 1] == u'\n' ? next - 1 : next;
+    EnsureCaretVisibleVertical();
+    EnsureCaretVisibleHorizontal();
+}
+
+void UITextbox::SetComposition(const std::u16string& text, int32_t cursor) {
+    cursor = std::clamp(cursor, 0, static_cast<int32_t>(text.size()));
+    if (mComposition != text || mCompositionCursor != cursor) {
         mComposition = text;
+        mCompositionCursor = cursor;
         mLayoutDirty = true;
     }
 }
@@ -799,13 +911,22 @@ UIRect UITextbox::GetCaretRect() {
     const int32_t height = LineHeight();
     int32_t line = 0;
     int32_t x = 0;
+    int32_t unused = 0;
     if (HasTextboxFlag(kPassword)) {
-        int32_t unused = 0;
-        font->MeasureText(std::u16string(static_cast<size_t>(mCaret), u'*'), x, unused, true,
-                          false);
+        font->MeasureText(std::u16string(static_cast<size_t>(mCaret + mCompositionCursor), u'*'), x,
+                          unused, true, false);
     } else {
         line = LineOf(mCaret);
         x = MeasureLinePrefix(line, mCaret);
+        // Within a composition the caret stands at the input method's own
+        // cursor, measured over the composition shown at the caret.
+        if (mCompositionCursor > 0) {
+            int32_t within = 0;
+            font->MeasureText(std::u16string_view(mComposition)
+                                  .substr(0, static_cast<size_t>(mCompositionCursor)),
+                              within, unused, true, false);
+            x += within;
+        }
     }
     return UIRect(x, line * height, x + style->GetCaratWidth(), line * height + height);
 }
@@ -819,8 +940,13 @@ void UITextbox::Render(UICanvas& canvas) {
     const int32_t state = !IsEnabled()                  ? UITextboxStyle::kDisabled
                           : HasFlag(UIWidget::kFocused) ? UITextboxStyle::kSelected
                                                         : UITextboxStyle::kNormal;
-    UIClock* clock = GetClock();
-    const uint32_t ticks = clock != nullptr ? clock->GetTickCount() : 0;
+    const uint32_t ticks = Now();
+    if (HasFlag(UIWidget::kFocused) && HasTextboxFlag(kEditable) && ticks > mBlinkDeadline) {
+        // The next toggle falls on a whole period, however late this frame.
+        const uint32_t period = BlinkPeriod();
+        mFlags ^= kCaretShown;
+        mBlinkDeadline = period + ticks - ticks % period;
+    }
     canvas.PushState();
     const UIPoint scroll = GetScrollLocation();
     canvas.Translate(scroll.x, scroll.y);
@@ -855,28 +981,15 @@ void UITextbox::Render(UICanvas& canvas) {
         }
         const UIColor saved = canvas.GetState().color;
         canvas.MultiplyColor(mTextColorGiven ? mTextColor : style->GetTextColor());
-        std::u16string shown;
         if (HasTextboxFlag(kPassword)) {
-            shown.assign(mLocalText.size(), u'*');
+            const std::u16string stars(mLocalText.size(), u'*');
+            font->DrawText(0, stars, canvas, UIPoint(0, 0), style->GetTextShadowStyle(state),
+                           nullptr, 0, false);
         } else {
-            // The composition shows at the caret; a backslash in the text is
-            // doubled so that it is never read as a tag.
-            for (size_t i = 0; i <= mLocalText.size(); ++i) {
-                if (static_cast<int32_t>(i) == mCaret) {
-                    shown += mComposition;
-                }
-                if (i < mLocalText.size()) {
-                    shown += mLocalText[i];
-                    if (mLocalText[i] == u'\\') {
-                        shown += u'\\';
-                    }
-                }
-            }
+            font->DrawLines(0, mRenderText, mRenderLineStarts, mRenderLineWidths, canvas,
+                            UIPoint(0, 0), GetScrollExtent(), style->GetTextShadowStyle(state), 0,
+                            true, &mRenderLineTagStates);
         }
-        int32_t wrap =
-            mWrapWidth == kWrapAutomatic ? GetWidth() - pad.left - pad.right : mWrapWidth;
-        font->DrawText(0, shown, canvas, UIPoint(0, 0), style->GetTextShadowStyle(state),
-                       wrap > 0 && !HasTextboxFlag(kPassword) ? &wrap : nullptr, 0, false);
         canvas.GetState().color = saved;
     }
     if (active && HasTextboxFlag(kEditable) && HasTextboxFlag(kCaretShown)) {

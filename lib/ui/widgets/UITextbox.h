@@ -1,10 +1,12 @@
 #pragma once
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ui/UIWidget.h"
+#include "ui/styles/UITextStyle.h"
 
-class UITextStyle;
 class UITextboxStyle;
 
 // The editable text field: a source text and the edited text shown, a
@@ -12,10 +14,9 @@ class UITextboxStyle;
 // options, and length and line limits.  Lines are laid out with the text
 // style of the widget's state from its text box style.
 //
-// Built so far: properties, typing, the editing and caret keys, the
-// clipboard keys, the mouse, focus, drawing and the events.  The input
-// method's composition is kept and dropped with the focus; its candidate
-// pages come with the input-method support.
+// The input method's composition shows at the caret; it is dropped with the
+// focus, and a box with IME set keeps the player's keyboard layout across
+// focus changes.
 class UITextbox : public UIWidget {
 public:
     enum Flag : uint32_t {
@@ -67,7 +68,24 @@ public:
     // The caret's box in text coordinates: after as many asterisks as its
     // index in password mode.
     UIRect GetCaretRect();
-    void SetComposition(const std::u16string& text);
+    // The composition shown at the caret, with the input method's cursor
+    // within it.
+    void SetComposition(const std::u16string& text, int32_t cursor = 0);
+    // One line up (negative) or down, to the character nearest the caret's x.
+    void MoveCaretLines(int32_t delta);
+    // Before the line break of the caret's line, or at the end of the text.
+    void MoveCaretToEndOfLine();
+    // What is drawn, laid out with tags: the text with the composition.
+    const std::u16string& GetRenderText() {
+        LayoutIfDirty();
+        return mRenderText;
+    }
+    int32_t GetRenderLineCount() {
+        LayoutIfDirty();
+        // The starts end with the text's end.
+        return std::max(1, static_cast<int32_t>(mRenderLineStarts.size()) - 1);
+    }
+    uint32_t GetBlinkDeadline() const { return mBlinkDeadline; }
     // Scrolls so that the caret's line and the caret itself are in view.
     void EnsureCaretVisibleVertical();
     void EnsureCaretVisibleHorizontal();
@@ -92,6 +110,10 @@ private:
     void ExtendSelectionTo(int32_t caret);
     int32_t LineHeight() const;
     void FireChanged();
+    uint32_t Now() const;
+    static uint32_t BlinkPeriod();
+    // Shows the caret and starts a new blink period.
+    void RestartBlink();
 
     UIRef<UIBaseObject> mStyle;
     std::u16string mText;
@@ -109,4 +131,12 @@ private:
     UIColor mTextColor{255, 255, 255, 255};
     bool mTextColorGiven = false;
     std::u16string mComposition;
+    int32_t mCompositionCursor = 0;
+    uint32_t mBlinkDeadline = 0;
+    std::u16string mRenderText;
+    UILineStarts mRenderLineStarts;
+    UILineWidths mRenderLineWidths;
+    UILineTagStates mRenderLineTagStates;
+    // The keyboard layout current when the box lost the focus with IME set.
+    std::optional<uint32_t> mSavedImeLayout;
 };
