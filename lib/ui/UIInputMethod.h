@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/InputMethod.h"
+
 class UIPage;
 
 // What the manager asks of the input-method support: it stays null until
@@ -14,9 +16,15 @@ public:
     virtual void AttachPages(UIPage* root) = 0;
     virtual void Show() = 0;
     virtual void Hide() = 0;
-    // The candidate list closed (also when input-method input is switched
-    // off with a list open).
+    // Notices 1 to 4 towards the UI: the composition changed, it ended, the
+    // candidates changed, the candidate list closed (also when input is
+    // switched off with a list open).
+    virtual void OnCompositionChanged() {}
+    virtual void OnCompositionEnded() {}
+    virtual void OnCandidatesChanged() {}
     virtual void OnCandidatesClosed() {}
+    // A committed character, typed like a key: a press and a release.
+    virtual void SendCharacter(char16_t /*c*/) {}
 };
 
 // The input method's process-wide state, on the main thread.  A keyboard
@@ -31,6 +39,14 @@ struct IMEState {
     int32_t compositionCursor = 0;
     std::u16string reading;
     std::vector<std::u16string> candidates;
+    uint32_t candidateCount = 0;
+    uint32_t candidateSelection = 0;
+    int32_t candidateHighlight = -1;
+    uint32_t candidatePageSize = 0;
+    // Asked of the input method before the next candidate list is read.
+    uint32_t requestedPageSize = 9;
+    uint32_t candidatePageStart = 0;
+    bool verticalCandidates = false;
 };
 
 // The process-wide input-method state the manager's key handling reads.
@@ -51,4 +67,20 @@ void EnableIME(bool on);
 void ClearIMETexts();
 // Makes the layout current; a change clears both key flags.
 void SetupIMEForLayout(uint32_t layout);
+// Types the composition, character by character, through the interface.
+void SendResultString();
+void SetCandidatePageSize(uint32_t n);
+void SetCandidatePageStart(uint32_t n);
+// No system input method here is told apart by its version: always 0.
+inline uint32_t GetIMEId(uint32_t /*index*/) {
+    return 0;
+}
+// The system's input method (not owned; null: none).  It is switched with
+// EnableIME and read by PumpIME.
+void SetBackend(platform::InputMethod* backend);
+platform::InputMethod* GetBackend();
+// Applies one report of the input method; ignored while input is off.
+void HandleIMEEvent(const platform::InputMethodEvent& event);
+// Applies every pending report of the backend.
+void PumpIME();
 }  // namespace UIInputMethod
