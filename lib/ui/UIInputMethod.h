@@ -6,6 +6,7 @@
 #include "platform/os/InputMethod.h"
 
 class UIPage;
+class UIWidget;
 
 // What the manager asks of the input-method support: it stays null until
 // the text entry code installs one, and every call then does nothing.
@@ -25,6 +26,8 @@ public:
     virtual void OnCandidatesClosed() {}
     // A committed character, typed like a key: a press and a release.
     virtual void SendCharacter(char16_t /*c*/) {}
+    // Places the candidate page beside the focused text field.
+    virtual void PositionCandidatePage(UIWidget* /*widget*/) {}
 };
 
 // The input method's process-wide state, on the main thread.  A keyboard

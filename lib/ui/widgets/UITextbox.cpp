@@ -700,6 +700,10 @@ bool UITextbox::ProcessMessage(const UIMessage& message) {
             }
             return true;
         case UIMessage::ImeCandidatesChanged:
+            if (UIInputMethodInterface* ime = UIInputMethod::GetInterface()) {
+                ime->PositionCandidatePage(this);
+            }
+            return true;
         case UIMessage::ImeCandidatesClosed:
             return true;
         default:
