@@ -103,6 +103,9 @@ public:
     // widget and any drag, and starts counting ticks from now.
     void SetRootPage(UIPage* page);
     UIPage* GetRootPage() const { return mRootPage.Get(); }
+    // True while the focused leaf is a text box in password mode: what is
+    // typed there must not be recorded.
+    bool IsSecretFieldFocused() const;
     // Packs the root page and gives it the size (it packs again before the
     // next draw); nothing when it has that size already.
     void SetScreenSize(int32_t width, int32_t height);

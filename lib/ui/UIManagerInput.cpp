@@ -5,6 +5,7 @@
 #include "ui/UIInputMethod.h"
 #include "ui/UIManager.h"
 #include "ui/UIPage.h"
+#include "ui/widgets/UITextbox.h"
 
 namespace {
 
@@ -395,4 +396,11 @@ void UIManager::PushContextWidget(UIWidget* widget, int32_t placement, bool keep
         at.y = std::max(at.y, 0);
         widget->SetLocation(at);
     }
+}
+
+bool UIManager::IsSecretFieldFocused() const {
+    UIPage* root = mRootPage.Get();
+    UIWidget* leaf = root != nullptr ? root->GetFocusedLeaf() : nullptr;
+    return leaf != nullptr && leaf->IsA(UITypeId::Textbox) &&
+           static_cast<const UITextbox*>(leaf)->HasTextboxFlag(UITextbox::kPassword);
 }
