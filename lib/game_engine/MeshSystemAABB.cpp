@@ -117,14 +117,17 @@ bool SegmentFilterPasses(int32_t surface, uint32_t flags) {
 }
 
 // Crossing parity of (u, v) against the triangle projected on two axes.
+// The face's axis names the plane it spreads over: 2 the ground plane, 1 a
+// steep face spreading along y (seen in y and z), 0 one spreading along x
+// (seen in x and z).  Seen along its own spread, a wall would be a line.
 bool InsideProjected(const MeshFace& f, const Vector3d& p, int axis) {
     auto pick = [axis](const Vector3d& q, float& u, float& v) {
         if (axis == 2) {
             u = q.x, v = q.y;
         } else if (axis == 1) {
-            u = q.x, v = q.z;
-        } else {
             u = q.y, v = q.z;
+        } else {
+            u = q.x, v = q.z;
         }
     };
     float pu, pv;
