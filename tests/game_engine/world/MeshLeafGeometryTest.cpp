@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../PortalTestSupport.h"
+#include "game_engine/Engine3dGlobals.h"
+#include "game_engine/Material.h"
+#include "game_engine/MaterialFactory.h"
+#include "game_engine/Mesh.h"
+#include "game_engine/MeshSection.h"
+#include "game_engine/RayTraceRequest.h"
+#include "game_engine/world/MeshLeafGeometry.h"
+#include "game_engine/world/QuadTree.h"
+#include "game_engine/world/RangeSearchManager.h"
+#include "game_engine/world/RayTraceFactory.h"
+#include "game_engine/world/SpherePackFactory.h"
+#include "game_engine/world/Universe.h"
+
+namespace engine3d {
+namespace {
+
+struct WorldTriangles : E3D_MeshCallback {
+    std::vector<Vector3d> corners;
+    void OnTriangle(Material*, const Vector3d& a, const Vector3d& b, const Vector3d& c) override {
+        corners.insert(corners.end(), {a, b, c});
+        ++calls;
+    }
+};
+
+// Mesh systems written by our mesh writer and read through the mesh
+// factory, placed in a quad tree whose leaves answer with their geometry.
+class MeshLeafGeometryTest : public test::PortalFixture, public ::testing::Test {
+protected:
+    MeshLeafGeometryTest() {
+        folder =
+            std::filesystem::temp_directory_path() / ("leafgeometry_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        options = std::make_unique<Engine3dGlobals>(folder.string(), folder.string());
+        universe =
+            std::make_unique<Universe>(Universe::Links{options.get(), nullptr, nullptr, nullptr});
+    }
+    ~MeshLeafGeometryTest() override {
+        universe.reset();
+        std::filesystem::remove_all(folder);
+    }
+
+    // A quad of two triangles over the four corners, with a box tree of one
+    // leaf holding both; the mesh system's box is the quad's.
+    static MeshFile Quad(const std::string& name, const std::array<Vector3d, 4>& corners,
+                         bool withTree = true) {
+        MeshFile f = OneSection(name);
+        f.flags = withTree ? 0 : MeshFile::kNoBoxTree;
+        MeshFileSection& s = f.meshes[0].sections[0];
+        s.vertices = MeshChunkPayload{};
+        s.vertexCount = 4;
+        s.indices = {0, 1, 2, 0, 2, 3};
+        std::array<float, 6> box{1e9f, 1e9f, 1e9f, -1e9f, -1e9f, -1e9f};
+        for (const Vector3d& c : corners) {
+            AppendLitVertex(s.vertices, c.x, c.y, c.z, 0xFFFFFFFFu, 0, 0);
+            const float p[3] = {c.x, c.y, c.z};
+            for (int i = 0; i < 3; ++i) {
+                box[i] = std::min(box[i], p[i]);
+                box[i + 3] = std::max(box[i + 3], p[i]);
+            }
+        }
+        s.bounds = f.meshes[0].bounds = box;
+        // The system's box has some depth, so a flat quad's box is never empty.
+        for (int i = 0; i < 3; ++i) {
+            f.bounds[i] = box[i] - 0.5f;
+            f.bounds[i + 3] = box[i + 3] + 0.5f;
+        }
+        if (withTree) {
+            MeshBspNode leaf;
+            leaf.leaf = true;
+            for (int i = 0; i < 3; ++i) {
+                leaf.box[i] = box[i] - 1;
+                leaf.box[i + 3] = box[i + 3] + 1;
+            }
+            leaf.triangles = {0, 1};
+            f.boxTree =
+                MeshChunkWriter::MeshBspPayload(name, {{1, 0, 0, 1, 2}, {1, 0, 0, 2, 3}}, {leaf});
+        }
+        return f;
+    }
+    // A wall across x = 5, 10 wide and 10 high, facing -x.
+    static MeshFile Wall(const std::string& name, bool withTree = true) {
+        return Quad(name, {Vector3d{5, 0, 0}, {5, 10, 0}, {5, 10, 10}, {5, 0, 10}}, withTree);
+    }
+    // A floor at z = 2 over (0, 0) .. (10, 10).
+    static MeshFile Floor(const std::string& name) {
+        return Quad(name, {Vector3d{0, 0, 2}, {10, 0, 2}, {10, 10, 2}, {0, 10, 2}});
+    }
+
+    // Box walks hand over only triangles with a material: every section of
+    // the mesh system gets a plain one.
+    MeshSystem* WithMaterial(const char* name) {
+        MeshSystem* system = Factory().LocateMeshSystem(InternName(name));
+        for (auto& [meshName, mesh] : system->meshes) {
+            for (MeshSection* section : mesh->sections) {
+                section->material = &plain;
+            }
+        }
+        return system;
+    }
+
+    QuadTree::MeshLocator Locator() {
+        return [this](const std::string& name) {
+            return Factory().LocateMeshSystem(InternName(name.c_str()));
+        };
+    }
+
+    std::filesystem::path folder;
+    std::unique_ptr<Engine3dGlobals> options;
+    std::unique_ptr<Universe> universe;
+    RangeSearchManager search;
+    SpherePackFactory packs{{nullptr, &search, nullptr}};
+    RayTraceFactory traces{64, 256, 256, 32, 32, 8};
+    MeshLeafGeometry geometry;
+    MaterialFactory materialFactory{
+        MaterialLinks{core.get(), nullptr, nullptr, nullptr, nullptr, &files, nullptr, "."}};
+    Material plain{materialFactory, InternName("plain")};
+};
+
+TEST_F(MeshLeafGeometryTest, AWallOfAPlacedMeshStopsATraceThroughTheUniverse) {
+    Write("wall", Wall("wall"));
+    Serve();
+    struct Case {
+        const char* name;
+        Vector3d scale;
+        Vector3d from, to;
+        bool hit;
+        float x;  // of the hit
+    };
+    const Case cases[] = {
+        {"straight through", {1, 1, 1}, {90, 105, 5}, {130, 105, 5}, true, 105},
+        {"from behind", {1, 1, 1}, {130, 105, 5}, {90, 105, 5}, true, 105},
+        {"stretched placement", {2, 1, 1}, {90, 105, 5}, {130, 105, 5}, true, 110},
+        {"beside the wall", {1, 1, 1}, {90, 115, 5}, {130, 115, 5}, false, 0},
+        {"stopping short", {1, 1, 1}, {90, 105, 5}, {104, 105, 5}, false, 0},
+        {"over the top", {1, 1, 1}, {90, 105, 11}, {130, 105, 11}, false, 0},
+    };
+    for (const Case& c : cases) {
+        QuadTree tree(0, 0, 1024, 1024, 4, Locator(), &geometry);
+        ASSERT_TRUE(tree.AddQuadTree("wall", 21, {100, 100, 0}, c.scale, {0, 0, 0})) << c.name;
+        universe->SetWorld("map01", &packs, &tree, nullptr, nullptr);
+        traces.SetWorld(universe.get());
+        RayTraceTask* task = traces.RayTrace(c.from, c.to, 0, tracebit::kStatic, nullptr);
+        // The immediate trace answers its task only when it hit.
+        ASSERT_EQ(task != nullptr, c.hit) << c.name;
+        if (!c.hit) {
+            continue;
+        }
+        EXPECT_EQ(task->hitStructures, tracebit::kStatic) << c.name;
+        EXPECT_NEAR(task->hitPoint.x, c.x, 1e-3f) << c.name;
+        EXPECT_NEAR(task->hitPoint.y, c.from.y, 1e-3f) << c.name;
+        const RayTraceResultSlot& slot = task->slots[RayTraceTask::kStaticSlot];
+        EXPECT_EQ(slot.hitId, 21) << c.name;
+        EXPECT_EQ(slot.mesh, tree.FindLeaf(21)->mesh) << c.name;
+        // The hit triangle stays in the mesh's own frame.
+        EXPECT_FLOAT_EQ(slot.vertices[0], 5.0f) << c.name;
+    }
+}
+
+// A steep face is tested in the plane it spreads over, whichever ground
+// axis it runs along.
+TEST_F(MeshLeafGeometryTest, WallsAlongEitherGroundAxisStopRays) {
+    Write("wall", Wall("wall"));
+    Write("cross_wall",
+          Quad("cross_wall", {Vector3d{0, 5, 0}, {10, 5, 0}, {10, 5, 10}, {0, 5, 10}}));
+    Serve();
+    struct Case {
+        const char* mesh;
+        Vector3d from, to, hit;
+    };
+    const Case cases[] = {
+        {"wall", {90, 103, 2}, {130, 103, 2}, {105, 103, 2}},
+        {"cross_wall", {103, 90, 2}, {103, 130, 2}, {103, 105, 2}},
+        {"cross_wall", {108, 130, 9}, {108, 90, 9}, {108, 105, 9}},
+    };
+    for (const Case& c : cases) {
+        QuadTree tree(0, 0, 1024, 1024, 4, Locator(), &geometry);
+        ASSERT_TRUE(tree.AddQuadTree(c.mesh, 5, {100, 100, 0}, {1, 1, 1}, {0, 0, 0}));
+        universe->SetWorld("map01", &packs, &tree, nullptr, nullptr);
+        traces.SetWorld(universe.get());
+        RayTraceTask* task = traces.RayTrace(c.from, c.to, 0, tracebit::kStatic, nullptr);
+        ASSERT_NE(task, nullptr) << c.mesh << " " << c.from.x;
+        EXPECT_NEAR(task->hitPoint.x, c.hit.x, 1e-3f) << c.mesh;
+        EXPECT_NEAR(task->hitPoint.y, c.hit.y, 1e-3f) << c.mesh;
+        EXPECT_NEAR(task->hitPoint.z, c.hit.z, 1e-3f) << c.mesh;
+    }
+}
+
+TEST_F(MeshLeafGeometryTest, TheNearerOfTwoPlacedWallsWinsInEitherOrder) {
+    Write("wall", Wall("wall"));
+    Serve();
+    for (bool nearFirst : {true, false}) {
+        QuadTree tree(0, 0, 1024, 1024, 4, Locator(), &geometry);
+        const Vector3d nearAt{100, 100, 0}, farAt{300, 100, 0};
+        ASSERT_TRUE(tree.AddQuadTree("wall", 1, nearFirst ? nearAt : farAt, {1, 1, 1}, {0, 0, 0}));
+        ASSERT_TRUE(tree.AddQuadTree("wall", 2, nearFirst ? farAt : nearAt, {1, 1, 1}, {0, 0, 0}));
+        universe->SetWorld("map01", &packs, &tree, nullptr, nullptr);
+        traces.SetWorld(universe.get());
+        RayTraceTask* task =
+            traces.RayTrace({50, 105, 5}, {400, 105, 5}, 0, tracebit::kStatic, nullptr);
+        ASSERT_NE(task, nullptr);
+        EXPECT_NEAR(task->hitPoint.x, 105.0f, 1e-3f) << nearFirst;
+        EXPECT_EQ(task->slots[RayTraceTask::kStaticSlot].hitId, nearFirst ? 1 : 2);
+    }
+}
+
+TEST_F(MeshLeafGeometryTest, BoxWalksHandOverWorldTrianglesWithOrWithoutABoxTree) {
+    Write("wall", Wall("wall"));
+    Write("bare_wall", Wall("bare_wall", false));
+    Serve();
+    WithMaterial("wall");
+    WithMaterial("bare_wall");
+    for (const char* name : {"wall", "bare_wall"}) {
+        QuadTree tree(0, 0, 1024, 1024, 4, Locator(), &geometry);
+        ASSERT_TRUE(tree.AddQuadTree(name, 3, {100, 100, 0}, {1, 1, 1}, {0, 0, 0})) << name;
+        WorldTriangles around;
+        const float box[6] = {103, 103, 1, 107, 107, 4};
+        tree.GetMeshCallbacks(box, around, 0);
+        ASSERT_EQ(around.corners.size(), 6u) << name;
+        for (const Vector3d& corner : around.corners) {
+            EXPECT_FLOAT_EQ(corner.x, 105.0f) << name;
+            EXPECT_GE(corner.y, 100.0f) << name;
+            EXPECT_LE(corner.y, 110.0f) << name;
+        }
+        WorldTriangles away;
+        const float elsewhere[6] = {101, 101, 1, 103, 109, 9};
+        tree.GetMeshCallbacks(elsewhere, away, 0);
+        EXPECT_TRUE(away.corners.empty()) << name;
+    }
+}
+
+TEST_F(MeshLeafGeometryTest, TheTriangleUnderAPointGivesTheGroundHeight) {
+    Write("floor", Floor("floor"));
+    Serve();
+    QuadTree tree(0, 0, 1024, 1024, 4, Locator(), &geometry);
+    ASSERT_TRUE(tree.AddQuadTree("floor", 4, {300, 300, 10}, {1, 1, 1}, {0, 0, 0}));
+    Vector3d p{303, 302, 0}, a, b, c;
+    ASSERT_TRUE(tree.GetQuadTreeTri(p, a, b, c));
+    EXPECT_FLOAT_EQ(p.z, 12.0f);
+    EXPECT_FLOAT_EQ(a.z, 12.0f);
+    Vector3d outside{320, 320, 0};
+    EXPECT_FALSE(tree.GetQuadTreeTri(outside, a, b, c));
+}
+
+TEST_F(MeshLeafGeometryTest, APointInAnInteriorRegionHasTheLeafsLocationId) {
+    PortalFile portals = Empty();
+    portals.name = "bunker";
+    portals.regions.push_back(BoxRegion(5, {0, 0, 0, 4, 4, 4}));
+    portals.regions.push_back(BoxRegion(6, {0, 0, 4, 4, 4, 8}));
+    MeshFile f = House(portals);
+    f.name = f.meshes[0].name = "bunker";
+    f.bounds = {0, 0, 0, 4, 4, 8};
+    Write("bunker", f);
+    Serve();
+    MeshSystem* bunker = Factory().LocateMeshSystem(InternName("bunker"));
+    ASSERT_NE(bunker, nullptr);
+    ASSERT_NE(bunker->portalSystem, nullptr);
+    QuadTree tree(0, 0, 1024, 1024, 4, Locator(), &geometry);
+    ASSERT_TRUE(tree.AddQuadTree("bunker", 7, {500, 500, 0}, {1, 1, 1}, {0, 0, 0}));
+    universe->SetWorld("map01", &packs, nullptr, &tree, nullptr);
+    struct Case {
+        Vector3d point;
+        int32_t id;
+    };
+    const Case cases[] = {
+        {{501, 501, 1}, (7 << 10) | 5},
+        {{502, 503, 6}, (7 << 10) | 6},
+        {{520, 520, 1}, location::kOutside},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(universe->GetLocationId(c.point), c.id) << c.point.x << " " << c.point.z;
+    }
+}
+
+}  // namespace
+}  // namespace engine3d
