@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "game_engine/MeshSystem.h"
+#include "game_engine/PortalSystem.h"
+#include "game_engine/PortalSystemState.h"
 
 namespace engine3d {
 
@@ -76,9 +78,13 @@ LeafNode::LeafNode(int32_t leafId, MeshSystem* system, const Vector3d& p, const 
     if (diagonal < small) {
         flags |= leafflag::kSmall;
     }
+    if (mesh->portalSystem != nullptr) {
+        portalState = std::make_unique<PortalSystemState>(*mesh->portalSystem, this);
+    }
 }
 
 LeafNode::~LeafNode() {
+    portalState.reset();
     if (transform != nullptr) {
         transform->owner = nullptr;
     }

@@ -10,12 +10,14 @@
 #include "core/Matrix.h"
 #include "core/Vector3d.h"
 #include "game_engine/EngineHandle.h"
+#include "game_engine/MeshState.h"
 #include "game_engine/world/WorldStructure.h"
 
 namespace engine3d {
 
 class MeshSystem;
 class LeafNode;
+class PortalSystemState;
 
 namespace leafflag {
 constexpr uint32_t kFound = 0x1, kSelected = 0x2, kScaled = 0x4, kSmall = 0x8, kHighClass = 0x10;
@@ -29,18 +31,23 @@ struct LeafTransform {
     LeafNode* owner = nullptr;
 };
 
-// A placed mesh-system instance.
-class LeafNode {
+// A placed mesh-system instance.  A mesh system with an interior gives the
+// placement its own states (doors, regions, placed items), which it owns.
+class LeafNode : public MeshStateOwner {
 public:
     LeafNode(int32_t id, MeshSystem* mesh, const Vector3d& position, const Vector3d& scale,
              const std::array<int32_t, 3>& rotation);
-    ~LeafNode();
+    ~LeafNode() override;
     LeafNode(const LeafNode&) = delete;
     LeafNode& operator=(const LeafNode&) = delete;
 
     // The leaf's matrices, rebuilt when the ring took them away.
     LeafTransform& Transform();
     E3DHandle Handle() const { return E3DHandle::Of(handle_); }
+
+    const Matrix* GetWorldMatrix() override { return &Transform().world; }
+    int32_t GetOwnerId() const override { return id; }
+    PortalSystemState* GetPortalSystemState() override { return portalState.get(); }
 
     int32_t visitStamp = 0;
     int32_t id = 0;
@@ -50,6 +57,7 @@ public:
     LeafTransform* transform = nullptr;
     Vector3d position, scale;
     std::array<int32_t, 3> rotation{};
+    std::unique_ptr<PortalSystemState> portalState;
 
 private:
     EngineHandle handle_;
@@ -113,6 +121,15 @@ public:
     int32_t NextFreeId(bool highClass);
     bool SetProperName(int32_t id, const std::string& name);
     int32_t RemoveObjectsNear(const std::string& nameA, float radius, const std::string& nameC);
+    // The mesh states of every interior, each leaf once.
+    bool GetMeshStates(std::vector<E3DHandle>& out);
+    // The nearest placement named so (its interior's root state, kind 14),
+    // else the nearest state of that item name inside an interior holding
+    // the point (kind its location id); angles are the item's facing.
+    E3DHandle LocateObject(StringRef name, const Vector3d& point, int32_t* kind, Vector3d* position,
+                           int32_t angles[3]);
+    // The root state of the interior of the leaf with the id.
+    E3DHandle GetMeshState(int32_t id);
 
     const std::vector<std::unique_ptr<LeafNode>>& Leaves() const { return leaves_; }
     LeafNode* FindLeaf(int32_t id) const;

@@ -2,8 +2,10 @@
 
 #include "game_engine/E3D_MeshCallback.h"
 #include "game_engine/MeshSystem.h"
+#include "game_engine/PortalSystemState.h"
 #include "game_engine/world/QuadTree.h"
 #include "game_engine/world/RayTraceTask.h"
+#include "game_engine/world/SpherePack.h"
 
 namespace engine3d {
 
@@ -345,6 +347,89 @@ int32_t QuadTree::RemoveObjectsNear(const std::string& nameA, float radius,
         }
     }
     return static_cast<int32_t>(removal.size());
+}
+
+}  // namespace engine3d
+
+namespace engine3d {
+namespace {
+
+struct HandleList final : E3D_MeshStateInterface {
+    explicit HandleList(std::vector<E3DHandle>& list) : out(list) {}
+    void OnMeshState(E3DHandle state) override { out.push_back(state); }
+    std::vector<E3DHandle>& out;
+};
+
+// The root state of a placement's interior, or null.
+MeshState* RootState(const LeafNode& leaf) {
+    return leaf.portalState != nullptr ? leaf.portalState->GetObjectState(0) : nullptr;
+}
+
+}  // namespace
+
+bool QuadTree::GetMeshStates(std::vector<E3DHandle>& out) {
+    HandleList list(out);
+    for (LeafNode* leaf : Traverse()) {
+        if (leaf->portalState != nullptr) {
+            leaf->portalState->ForEachState(list);
+        }
+    }
+    return true;
+}
+
+E3DHandle QuadTree::LocateObject(StringRef name, const Vector3d& p, int32_t* kind,
+                                 Vector3d* position, int32_t angles[3]) {
+    float best = 1e9f;
+    E3DHandle result{};
+    for (const auto& owned : leaves_) {
+        LeafNode& leaf = *owned;
+        if (leaf.mesh == nullptr) {
+            continue;
+        }
+        if (leaf.mesh->name == name) {
+            MeshState* root = RootState(leaf);
+            if (root == nullptr) {
+                return {};
+            }
+            const Vector3d d = leaf.position - p;
+            const float distance = d.x * d.x + d.y * d.y + d.z * d.z;
+            if (distance < best) {
+                best = distance;
+                if (position != nullptr) {
+                    *position = leaf.position;
+                }
+                if (kind != nullptr) {
+                    *kind = location::kOutside;
+                }
+                result = root->GetHandle();
+            }
+            continue;
+        }
+        if (leaf.portalState == nullptr || !InBox(leaf.box, p)) {
+            continue;
+        }
+        int32_t id = 0;
+        Vector3d at;
+        int32_t facing[3] = {};
+        MeshState* found = leaf.portalState->FindNearestState(name, p, id, best, at,
+                                                              angles != nullptr ? angles : facing);
+        if (found != nullptr) {
+            result = found->GetHandle();
+            if (position != nullptr) {
+                *position = at;
+            }
+            if (kind != nullptr) {
+                *kind = id;
+            }
+        }
+    }
+    return result;
+}
+
+E3DHandle QuadTree::GetMeshState(int32_t id) {
+    LeafNode* leaf = FindLeaf(id);
+    MeshState* root = leaf != nullptr ? RootState(*leaf) : nullptr;
+    return root != nullptr ? root->GetHandle() : E3DHandle{};
 }
 
 }  // namespace engine3d

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -11,6 +13,7 @@
 #include "game_engine/MaterialFactory.h"
 #include "game_engine/Mesh.h"
 #include "game_engine/MeshSection.h"
+#include "game_engine/PortalSystemState.h"
 #include "game_engine/RayTraceRequest.h"
 #include "game_engine/world/MeshLeafGeometry.h"
 #include "game_engine/world/QuadTree.h"
@@ -277,6 +280,82 @@ TEST_F(MeshLeafGeometryTest, APointInAnInteriorRegionHasTheLeafsLocationId) {
     for (const Case& c : cases) {
         EXPECT_EQ(universe->GetLocationId(c.point), c.id) << c.point.x << " " << c.point.z;
     }
+}
+
+bool SameHandle(E3DHandle a, E3DHandle b) {
+    return a.record == b.record && a.generation == b.generation;
+}
+
+// Placements of a mesh system with an interior own its states; the tree
+// lists them, finds them by leaf id and by the nearest placement's name.
+TEST_F(MeshLeafGeometryTest, InteriorStatesAreListedAndFoundThroughTheirPlacements) {
+    PortalFile portals = Empty();
+    portals.name = "bunker";
+    portals.regions.push_back(BoxRegion(5, {0, 0, 0, 4, 4, 4}));
+    PortalFileItem hatch;
+    hatch.name = "hatch";
+    hatch.group = 3;
+    hatch.kind = 1;
+    hatch.matrix[12] = 2, hatch.matrix[13] = 2, hatch.matrix[14] = 1;
+    portals.items.push_back(hatch);
+    MeshFile f = House(portals);
+    f.name = f.meshes[0].name = "bunker";
+    f.bounds = {0, 0, 0, 4, 4, 8};
+    Write("bunker", f);
+    Write("wall", Wall("wall"));
+    Serve();
+    QuadTree tree(0, 0, 1024, 1024, 4, Locator(), &geometry);
+    ASSERT_TRUE(tree.AddQuadTree("bunker", 11, {100, 100, 0}, {1, 1, 1}, {0, 0, 0}));
+    ASSERT_TRUE(tree.AddQuadTree("bunker", 12, {200, 100, 0}, {1, 1, 1}, {0, 0, 0}));
+    ASSERT_TRUE(tree.AddQuadTree("wall", 13, {300, 100, 0}, {1, 1, 1}, {0, 0, 0}));
+    LeafNode* first = tree.FindLeaf(11);
+    LeafNode* second = tree.FindLeaf(12);
+    ASSERT_NE(first->portalState, nullptr);
+    EXPECT_EQ(tree.FindLeaf(13)->portalState, nullptr);
+    // The regions' states know their placement.
+    EXPECT_EQ(first->GetPortalSystemState(), first->portalState.get());
+    EXPECT_EQ(first->GetOwnerId(), 11);
+    const E3DHandle firstRoot = first->portalState->GetObjectState(0)->GetHandle();
+    const E3DHandle secondRoot = second->portalState->GetObjectState(0)->GetHandle();
+
+    std::vector<E3DHandle> one, all;
+    struct Collect : E3D_MeshStateInterface {
+        std::vector<E3DHandle>* out;
+        void OnMeshState(E3DHandle h) override { out->push_back(h); }
+    } collect;
+    collect.out = &one;
+    first->portalState->ForEachState(collect);
+    ASSERT_FALSE(one.empty());
+    EXPECT_TRUE(tree.GetMeshStates(all));
+    EXPECT_EQ(all.size(), 2 * one.size());
+    for (E3DHandle listed : one) {
+        EXPECT_TRUE(std::any_of(all.begin(), all.end(),
+                                [&](E3DHandle h) { return SameHandle(h, listed); }));
+    }
+
+    EXPECT_TRUE(SameHandle(tree.GetMeshState(12), secondRoot));
+    EXPECT_TRUE(tree.GetMeshState(13).IsNull());  // no interior
+    EXPECT_TRUE(tree.GetMeshState(99).IsNull());
+
+    int32_t kind = 0;
+    Vector3d at;
+    int32_t angles[3] = {};
+    EXPECT_TRUE(SameHandle(
+        tree.LocateObject(InternName("bunker"), {190, 100, 0}, &kind, &at, angles), secondRoot));
+    EXPECT_EQ(kind, location::kOutside);
+    EXPECT_FLOAT_EQ(at.x, 200.0f);
+    EXPECT_TRUE(SameHandle(
+        tree.LocateObject(InternName("bunker"), {90, 100, 0}, &kind, nullptr, angles), firstRoot));
+    // An item of an interior holding the point: its state, kind its location.
+    const E3DHandle inside =
+        tree.LocateObject(InternName("hatch"), {201, 101, 1}, &kind, &at, angles);
+    ASSERT_FALSE(inside.IsNull());
+    EXPECT_EQ(kind, (12 << 10) | 3);
+    EXPECT_TRUE(tree.LocateObject(InternName("hatch"), {250, 101, 1}, &kind, &at, angles).IsNull());
+    // A placement of the name without an interior ends the search.
+    EXPECT_TRUE(tree.LocateObject(InternName("wall"), {300, 100, 0}, &kind, &at, angles).IsNull());
+    EXPECT_TRUE(
+        tree.LocateObject(InternName("nothing"), {100, 100, 0}, &kind, &at, angles).IsNull());
 }
 
 }  // namespace
