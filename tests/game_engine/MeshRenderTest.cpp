@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "MaterialTestSupport.h"
+#include "MeshSectionTestSupport.h"
 #include "game_engine/CustomMaterial.h"
 #include "game_engine/Material.h"
 #include "game_engine/MeshSection.h"
@@ -29,21 +30,7 @@ protected:
     }
 
     MeshSection* Section(int triangles) {
-        auto section =
-            std::make_unique<MeshSection>(core->GetVertexBufferManager(), RawVertex::kFormat);
-        auto& pool = std::get<std::unique_ptr<RawVertexPool>>(section->vertexPool);
-        pool->AddVertex({0, 0, 0});
-        pool->AddVertex({1, 0, 0});
-        pool->AddVertex({0, 1, 0});
-        (void)pool->Compile(0, 0);
-        section->vertexCount = 3;
-        std::vector<uint16_t> indices;
-        for (int i = 0; i < triangles; ++i) {
-            indices.insert(indices.end(), {0, 1, 2});
-        }
-        section->indexCount = int32_t(indices.size());
-        section->indexBuffer =
-            core->CreateIndexBuffer(indices.data(), section->indexCount, nullptr, false);
+        auto section = test::TriangleSection(*core, triangles);
         sections.push_back(std::move(section));
         return sections.back().get();
     }
