@@ -223,6 +223,16 @@ public:
 
 private:
     EffectTierList::Node* AllocateNode(int32_t tier, bool packaged);
+    // A free effect of the effector's size class on a node of its tier (or
+    // of the packaged list); null when no node is free.
+    Effect* AllocateEffect(const Effector& effector, bool inPackage);
+    // The instantiation walk, and the count of infinite effects outside
+    // packages.
+    void Instantiate(Effector& effector, Effect& effect, const EffectCreation& creation,
+                     bool inPackage);
+    // Visits the live effects whose parent has that serial (none for 0).
+    template <class Visit>
+    void ForEachChild(uint32_t serial, Visit visit);
     EffectTierList::Node* Steal(int32_t tier);
     bool IsCulled(const Effector& effector, const Vector3d& position, EffectInterface* attach,
                   int32_t attachIndex) const;

@@ -154,24 +154,13 @@ Effect* EffectFactory::CreateEffect(Effector* effector, const Vector3d& position
 
     Effect* first = nullptr;
     for (int32_t i = 0; i < count; ++i) {
-        EffectTierList::Node* node = AllocateNode(effector->tier, inPackage);
-        if (node == nullptr) {
+        Effect* effect = AllocateEffect(*effector, inPackage);
+        if (effect == nullptr) {
             break;
         }
-        Effect* effect = pools_.Take(effector->sizeClass);
-        if (effect == nullptr) {
-            RaiseError("Failed to allocate an effect!", "game_engine/eff", kAllocateLine);
-        }
-        effect->owner = this;
-        effect->listNode = node;
-        node->effect = effect;
         creation.flags =
             (inPackage ? EffectCreation::kPackaged : 0u) | (i > 0 ? EffectCreation::kNoDecal : 0u);
-        effector->Instantiate(*effect, creation, *this);
-        if (effect->HasState(EffectState::EffectInfinite) && !inPackage) {
-            effect->modeFlags |= EffectMode::CountedInfinite;
-            ++statistics_.freeInfinite;
-        }
+        Instantiate(*effector, *effect, creation, inPackage);
         if (first == nullptr) {
             first = effect;
         }
@@ -188,17 +177,10 @@ Effect* EffectFactory::CreateBeam(StringRef name, const Vector3d& position,
         return nullptr;
     }
     const bool inPackage = packaged && effector->Has(Effector::Infinite);
-    EffectTierList::Node* node = AllocateNode(effector->tier, inPackage);
-    if (node == nullptr) {
+    Effect* effect = AllocateEffect(*effector, inPackage);
+    if (effect == nullptr) {
         return nullptr;
     }
-    Effect* effect = pools_.Take(effector->sizeClass);
-    if (effect == nullptr) {
-        RaiseError("Failed to allocate an effect!", "game_engine/eff", kAllocateLine);
-    }
-    effect->owner = this;
-    effect->listNode = node;
-    node->effect = effect;
     EffectCreation creation;
     creation.position = position;
     if (effector->Has(Effector::WorldSpace) && attach != nullptr) {
@@ -214,12 +196,32 @@ Effect* EffectFactory::CreateBeam(StringRef name, const Vector3d& position,
     effector->explicitPoint[0] = explicitPoint.x;
     effector->explicitPoint[1] = explicitPoint.y;
     effector->explicitPoint[2] = explicitPoint.z;
-    effector->Instantiate(*effect, creation, *this);
-    if (effect->HasState(EffectState::EffectInfinite) && !inPackage) {
-        effect->modeFlags |= EffectMode::CountedInfinite;
+    Instantiate(*effector, *effect, creation, inPackage);
+    return effect;
+}
+
+Effect* EffectFactory::AllocateEffect(const Effector& effector, bool inPackage) {
+    EffectTierList::Node* node = AllocateNode(effector.tier, inPackage);
+    if (node == nullptr) {
+        return nullptr;
+    }
+    Effect* effect = pools_.Take(effector.sizeClass);
+    if (effect == nullptr) {
+        RaiseError("Failed to allocate an effect!", "game_engine/eff", kAllocateLine);
+    }
+    effect->owner = this;
+    effect->listNode = node;
+    node->effect = effect;
+    return effect;
+}
+
+void EffectFactory::Instantiate(Effector& effector, Effect& effect, const EffectCreation& creation,
+                                bool inPackage) {
+    effector.Instantiate(effect, creation, *this);
+    if (effect.HasState(EffectState::EffectInfinite) && !inPackage) {
+        effect.modeFlags |= EffectMode::CountedInfinite;
         ++statistics_.freeInfinite;
     }
-    return effect;
 }
 
 EffectTierList::Node* EffectFactory::AllocateNode(int32_t tier, bool packaged) {
@@ -462,34 +464,30 @@ void EffectFactory::Dump(const char* reason) {
     }
 }
 
-void EffectFactory::TerminateChildren(uint32_t serial) {
+template <class Visit>
+void EffectFactory::ForEachChild(uint32_t serial, Visit visit) {
+    if (serial == 0) {
+        return;
+    }
     for (int t = kLow; t <= kHigh; ++t) {
         for (auto* node = tiers_[t].GetUsedHead(); node != nullptr; node = node->next) {
-            if (node->effect != nullptr && node->effect->parentSerial == serial && serial != 0) {
-                node->effect->Terminate();
+            if (node->effect != nullptr && node->effect->parentSerial == serial) {
+                visit(*node->effect);
             }
         }
     }
+}
+
+void EffectFactory::TerminateChildren(uint32_t serial) {
+    ForEachChild(serial, [](Effect& child) { child.Terminate(); });
 }
 
 void EffectFactory::FadeChildren(uint32_t serial, float time, bool terminate) {
-    for (int t = kLow; t <= kHigh; ++t) {
-        for (auto* node = tiers_[t].GetUsedHead(); node != nullptr; node = node->next) {
-            if (node->effect != nullptr && node->effect->parentSerial == serial && serial != 0) {
-                node->effect->FadeOut(time, terminate);
-            }
-        }
-    }
+    ForEachChild(serial, [&](Effect& child) { child.FadeOut(time, terminate); });
 }
 
 void EffectFactory::HideChildren(uint32_t serial, bool hide) {
-    for (int t = kLow; t <= kHigh; ++t) {
-        for (auto* node = tiers_[t].GetUsedHead(); node != nullptr; node = node->next) {
-            if (node->effect != nullptr && node->effect->parentSerial == serial && serial != 0) {
-                node->effect->SetHiddenByRequest(hide);
-            }
-        }
-    }
+    ForEachChild(serial, [&](Effect& child) { child.SetHiddenByRequest(hide); });
 }
 
 Effect* EffectFactory::GetReprogrammedEffect(Effect* effect) {
