@@ -15,13 +15,7 @@ float Now(const Effect& e) {
 // The position plus the attach offset turned by the effect's rotation, for
 // an effect that is not attached.
 Vector3d Placed(const Effect& e, const Vector3d& at) {
-    if (e.attachObject != nullptr) {
-        return at;
-    }
-    const Vector3d offset = e.rotation.TransformPoint(e.attachOffset);
-    const Vector3d origin = e.rotation.TransformPoint(Vector3d());
-    return Vector3d(at.x + offset.x - origin.x, at.y + offset.y - origin.y,
-                    at.z + offset.z - origin.z);
+    return e.attachObject != nullptr ? at : at + e.rotation.RotateVector(e.attachOffset);
 }
 
 }  // namespace

@@ -24,8 +24,8 @@ const char* const kTierNames[3] = {"EffectsLow", "EffectsMedium", "EffectsHigh"}
 const char* const kMissingNodeErrors[3] = {"REF109201", "REF109202", "REF109203"};
 
 float DistanceSquared(const Vector3d& a, const Vector3d& b) {
-    const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
-    return dx * dx + dy * dy + dz * dz;
+    const Vector3d d = a - b;
+    return d.x * d.x + d.y * d.y + d.z * d.z;
 }
 
 bool InDome(const ForceDome& dome, const Vector3d& point) {

@@ -33,24 +33,6 @@ float* FP(uint32_t& w) {
     return reinterpret_cast<float*>(&w);
 }
 
-float Distance(const Vector3d& a, const Vector3d& b) {
-    const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
-Vector3d Add(const Vector3d& a, const Vector3d& b) {
-    return Vector3d(a.x + b.x, a.y + b.y, a.z + b.z);
-}
-
-Vector3d Scaled(const Vector3d& v, float s) {
-    return Vector3d(v.x * s, v.y * s, v.z * s);
-}
-
-// The vector turned by the matrix, without its translation.
-Vector3d Turned(const Matrix& m, const Vector3d& v) {
-    return Add(m.TransformPoint(v), Scaled(m.TransformPoint(Vector3d()), -1.0f));
-}
-
 // Operand words after each opcode word of the stream.
 int OperandWords(uint32_t op) {
     switch (op) {
@@ -248,7 +230,7 @@ bool Effect::Update(const Vector3d& camera, float frameTime, int32_t extra) {
         alphaFactor = a / 255.0f;
         alpha = int32_t(std::lround(a));
     } else if (HasMode(EffectMode::DistanceFade) && !HasMode(EffectMode::FadedOut)) {
-        const float d = Distance(camera, worldPosition);
+        const float d = (camera - worldPosition).Length();
         if (d * d > fadeFar * fadeFar) {
             alphaFactor = 0;
             alpha = 0;
@@ -364,9 +346,8 @@ bool Effect::Update(const Vector3d& camera, float frameTime, int32_t extra) {
                 }
                 if (op == kEfMaterialYon && material != nullptr) {
                     const float far = hooks.FarDistance();
-                    const float d1 = Distance(camera, worldPosition);
-                    const float d2 = Distance(camera, Vector3d(worldPosition.x, worldPosition.y,
-                                                               worldPosition.z + 1000.0f));
+                    const float d1 = (camera - worldPosition).Length();
+                    const float d2 = (camera - (worldPosition + Vector3d(0, 0, 1000.0f))).Length();
                     if (d1 > far || d2 > far) {
                         hooks.ExtendMaterialFar(material, 1.42f * std::max(d1, d2) + 5.0f);
                         modeFlags |= EffectMode::NeedsFlush;
@@ -571,13 +552,13 @@ bool Effect::Update(const Vector3d& camera, float frameTime, int32_t extra) {
                 if (first) {
                     Vector3d dir(F(w[0]), F(w[1]), F(w[2]));
                     if (attachObject == nullptr) {
-                        dir = Turned(rotation, dir);
+                        dir = rotation.RotateVector(dir);
                     }
-                    const float length = Distance(dir, Vector3d());
-                    forceDirection = length > 0 ? Scaled(dir, 1.0f / length) : dir;
+                    dir.Normalize();
+                    forceDirection = dir;
                 }
                 if (!hasBody) {
-                    position = Add(position, Scaled(forceDirection, dt * force));
+                    position += forceDirection * (dt * force);
                 }
                 break;
             }
@@ -588,14 +569,13 @@ bool Effect::Update(const Vector3d& camera, float frameTime, int32_t extra) {
                 break;
             case kEfGravity:
                 if (!hasBody) {
-                    gravityVelocity =
-                        Add(gravityVelocity, Scaled(Vector3d(F(w[0]), F(w[1]), F(w[2])), dt));
-                    position = Add(position, Scaled(gravityVelocity, dt));
+                    gravityVelocity += Vector3d(F(w[0]), F(w[1]), F(w[2])) * dt;
+                    position += gravityVelocity * dt;
                 }
                 break;
             case kEfWind:
                 if (!hasBody) {
-                    position = Add(position, Scaled(Vector3d(F(w[0]), F(w[1]), F(w[2])), dt));
+                    position += Vector3d(F(w[0]), F(w[1]), F(w[2])) * dt;
                 }
                 break;
             case kEfOffsetPos:
@@ -605,11 +585,11 @@ bool Effect::Update(const Vector3d& camera, float frameTime, int32_t extra) {
                         stateFlags |= EffectState::AttachOffset;
                         attachOffset = offset;
                         if (HasMode(EffectMode::WellActive)) {
-                            wellPosition = Add(wellPosition, Scaled(offset, -1.0f));
+                            wellPosition -= offset;
                         }
                     } else {
-                        attachOffset = Turned(rotation, offset);
-                        position = Add(position, attachOffset);
+                        attachOffset = rotation.RotateVector(offset);
+                        position += attachOffset;
                         worldPosition = lastWorldPosition = position;
                     }
                 }
@@ -618,18 +598,17 @@ bool Effect::Update(const Vector3d& camera, float frameTime, int32_t extra) {
                 const float accel = F(w[0]);
                 if (first) {
                     modeFlags |= EffectMode::WellActive;
-                    wellPosition = attachObject != nullptr ? (HasState(EffectState::AttachOffset)
-                                                                  ? Scaled(attachOffset, -1.0f)
-                                                                  : Vector3d())
-                                                           : worldPosition;
+                    wellPosition =
+                        attachObject != nullptr
+                            ? (HasState(EffectState::AttachOffset) ? -attachOffset : Vector3d())
+                            : worldPosition;
                 } else if (!hasBody) {
                     const float s = accel * dt * dt / 2.0f + dt * wellSpeed;
                     wellSpeed += dt * accel;
-                    const float d = Distance(wellPosition, position);
+                    const float d = (wellPosition - position).Length();
                     if (d > s) {
-                        const Vector3d toward =
-                            Scaled(Add(wellPosition, Scaled(position, -1.0f)), s / d);
-                        position = Add(position, toward);
+                        const Vector3d toward = (wellPosition - position) * (s / d);
+                        position += toward;
                     } else {
                         position = wellPosition;
                         Terminate();
@@ -642,12 +621,11 @@ bool Effect::Update(const Vector3d& camera, float frameTime, int32_t extra) {
                     const Vector3d offset(F(w[0]), F(w[1]), F(w[2]));
                     if (attachObject != nullptr) {
                         wellOffset = offset;
-                        wellPosition = HasState(EffectState::AttachOffset)
-                                           ? Add(offset, Scaled(attachOffset, -1.0f))
-                                           : offset;
+                        wellPosition =
+                            HasState(EffectState::AttachOffset) ? offset - attachOffset : offset;
                     } else {
-                        wellOffset = Turned(rotation, offset);
-                        wellPosition = Add(wellPosition, wellOffset);
+                        wellOffset = rotation.RotateVector(offset);
+                        wellPosition += wellOffset;
                     }
                 }
                 break;
@@ -879,7 +857,7 @@ void Effect::SpawnChild(EffectLayerRecord& layer, Effector* child) {
         if (physicsBody != nullptr) {
             worldPosition = factory.GetFrameHooks().BodyPosition(*this, worldPosition);
         } else if (m != nullptr) {
-            worldPosition = Add(m->TransformPoint(position), Turned(*m, attachOffset));
+            worldPosition = m->TransformPoint(position) + m->RotateVector(attachOffset);
         } else {
             worldPosition = position;
         }
