@@ -296,6 +296,10 @@ bool Engine3d::Initialize() {
         effectLinks.core = core_.get();
         effectLinks.files = &files_;
         effectLinks.audio = audio_;
+        effectLinks.universe = universe_.get();
+        effectLinks.rayTraces = rayTraces_.get();
+        effectLinks.lights = dynamicLights_.get();
+        effectLinks.waves = wavePackages_.get();
         effects_ = std::make_unique<EffectFactory>(effectLinks);
         // The built-in script: a power node's sparks and light.
         effects_->CompileBuiltInScript();

@@ -76,7 +76,8 @@ void Effect::Reset(Effector* from, std::vector<PointTrail*>* freedTrails) {
     lastWorldPosition = Vector3d();
     actionReceiver = nullptr;
     tier = 0;
-    physicsGroup = physicsBody = nullptr;
+    physicsGroup = nullptr;
+    physicsBody = nullptr;
     spool.reset();
 
     if (handle_.Record() == nullptr) {

@@ -7,12 +7,15 @@
 #include "core/StringRef.h"
 #include "core/Vector3d.h"
 #include "game_engine/EngineHandle.h"
+#include "game_engine/world/RayTraceTask.h"
 
 namespace engine3d {
 
 class EffectFactory;
 class EffectInterface;
 class Effector;
+class FastPhysicsFactory;
+class FastPhysicsObject;
 class PointTrail;
 struct EffectLayerRecord;
 
@@ -90,8 +93,12 @@ struct EffectMode {
 
 // One running instance of an effector: the values drawn at its creation and
 // its stream, the words the per-frame executor walks and rewrites.
-class Effect {
+// Effects are ray-trace callbacks so that a beam's collision ray can name
+// them; they queue no traces of their own, so a result has nothing to do.
+class Effect : public E3D_RayTraceCallback {
 public:
+    void OnRayTraceResult(bool, RayTraceTask&) override {}
+
     // The pending word: the physics body touched something.
     static constexpr uint32_t kPendingHit = 0x2;
     static constexpr int kLayerSlots = 8;
@@ -221,8 +228,8 @@ public:
     void* actionReceiver = nullptr;
     int32_t tier = 0;
     void* owningBlock = nullptr;
-    void* physicsGroup = nullptr;
-    void* physicsBody = nullptr;
+    FastPhysicsFactory* physicsGroup = nullptr;
+    FastPhysicsObject* physicsBody = nullptr;
     std::unique_ptr<EffectSpool> spool;
     EffectFactory* owner = nullptr;
 

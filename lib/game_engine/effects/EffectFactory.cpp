@@ -15,8 +15,10 @@
 #include "game_engine/PrefetchQueue.h"
 #include "game_engine/RenderCore.h"
 #include "game_engine/effects/Effect.h"
+#include "game_engine/effects/EffectEngineHooks.h"
 #include "game_engine/effects/EffectOpcodes.h"
 #include "game_engine/sequence/EffectInterface.h"
+#include "game_engine/world/FastPhysics.h"
 
 namespace engine3d {
 
@@ -42,14 +44,29 @@ const char* const kBuiltInScript[] = {
 
 }  // namespace
 
-EffectFactory::EffectFactory(EffectFactoryLinks links) : links_(links) {
+EffectFactory::EffectFactory(EffectFactoryLinks links)
+    : links_(links),
+      engineHooks_(std::make_unique<EffectEngineHooks>(
+          *this, EffectEngineHooks::Links{links.core, links.lights, links.waves})),
+      hooks_(engineHooks_.get()) {
     measure_ = [this](Effector& effector) { return MeasureStream(effector); };
+    // The physics group: one zone per body, a 32 x 32 grid, acquire boxes
+    // of 1 to 10 units a side and at most 64 triangles a gather.
+    physics_ = FastPhysicsFactory::Create(false, 5, links.universe);
+    if (physics_ != nullptr) {
+        physics_->SetAcquireLimits(Vector3d(1, 1, 1), Vector3d(10, 10, 10));
+        physics_->SetMaxTriangles(64);
+    }
     for (const EffectKeyword& keyword : kEffectKeywords) {
         AddToken(keyword.text, keyword.id);
     }
 }
 
 EffectFactory::~EffectFactory() = default;
+
+void EffectFactory::SetFrameHooks(EffectFrameHooks* hooks) {
+    hooks_ = hooks != nullptr ? hooks : engineHooks_.get();
+}
 
 void EffectFactory::Begin(const char* text) {
     const StringRef name = InternName(text);

@@ -18,10 +18,16 @@
 namespace engine3d {
 
 class AsciiDatabase;
+class DynamicLightFactory;
 class E3D_AudioServices;
 class E3D_FileServices;
 class Effect;
+class FastPhysicsFactory;
 class PointTrail;
+class RayTraceFactory;
+class Universe;
+class WavePackageFactory;
+class EffectEngineHooks;
 class Engine3dGlobals;
 class MaterialBinder;
 class MeshFactory;
@@ -36,9 +42,13 @@ struct EffectFactoryLinks {
     MaterialBinder* materials = nullptr;
     PrefetchQueue* prefetch = nullptr;
     MeshFactory* meshes = nullptr;
-    RenderCore* core = nullptr;          // whether a position is in view
-    E3D_FileServices* files = nullptr;   // fatal errors (none: the process ends)
-    E3D_AudioServices* audio = nullptr;  // the deferred sounds
+    RenderCore* core = nullptr;             // whether a position is in view
+    E3D_FileServices* files = nullptr;      // fatal errors (none: the process ends)
+    E3D_AudioServices* audio = nullptr;     // the deferred sounds
+    Universe* universe = nullptr;           // the physics group's world triangles
+    RayTraceFactory* rayTraces = nullptr;   // the decals' immediate traces
+    DynamicLightFactory* lights = nullptr;  // lights the effects start and move
+    WavePackageFactory* waves = nullptr;    // the wave packages effects play
 };
 
 // A force dome of the facade's array: effects don't cross its boundary.
@@ -176,6 +186,10 @@ public:
 
     // --- What effects ask of the factory -------------------------------------
     void QueueSound(const EffectSoundRequest& request) { sounds_.push_back(request); }
+    // Whether the application gave the engine audio services.
+    bool HasAudio() const { return links_.audio != nullptr; }
+    // Whether a position is on screen (always without a render core).
+    bool InView(const Vector3d& position) const;
     void QueueTrailToFree(PointTrail* trail);
     // The seconds the facade's frames have run (fades start from it).
     float Now() const { return now_; }
@@ -194,17 +208,23 @@ public:
     // Where the trails queued for freeing go at the end of the update.
     void SetTrailFreer(std::function<void(PointTrail*)> freer) { freeTrail_ = std::move(freer); }
     // The frame's outside world (the defaults do nothing).
-    void SetFrameHooks(EffectFrameHooks* hooks) { hooks_ = hooks != nullptr ? hooks : &nullHooks_; }
+    // Null puts back the engine's own hooks.
+    void SetFrameHooks(EffectFrameHooks* hooks);
     EffectFrameHooks& GetFrameHooks() { return *hooks_; }
     // Point-trail records run this frame by all effects; above 16 the frame
     // has too many.
     int CountPointTrail() { return ++pointTrailsThisFrame_; }
     bool HasTooManyPointTrails() const { return pointTrailsThisFrame_ > 16; }
     int GetLastFramePointTrails() const { return pointTrailsLastFrame_; }
-    // The factory's physics group for colliding effects.
-    void* GetPhysicsGroup() { return &physicsGroup_; }
-    bool JoinPhysicsGroup(Effect& effect, void* group) override;
+    // The factory's physics group for colliding effects: null when it could
+    // not be made, and no effect then gets a body.
+    FastPhysicsFactory* GetPhysicsGroup() { return physics_.get(); }
+    bool JoinPhysicsGroup(Effect& effect, FastPhysicsFactory* group) override;
     void LeavePhysicsGroup(Effect& effect);
+    // The immediate trace of a decal's ray: ray flags 3, the hit copied into
+    // the request; false on a miss or without a tracer.
+    bool TraceDecalRay(const Vector3d& from, const Vector3d& to, RayTraceRequest& hit) override;
+    void ReleaseDynamicLight(void* light, float fadeTime) override;
 
     // Replaces how an effector's instance stream is measured at the end of
     // compilation.
@@ -240,7 +260,6 @@ private:
     void PlaySounds(const Vector3d& camera);
     void Begin(const char* name);
     void Prefetch(Effector& effector, int depth);
-    bool InView(const Vector3d& position) const;
 
     EffectFactoryLinks links_;
     std::map<StringRef, std::unique_ptr<Effector>> effectors_;
@@ -270,11 +289,10 @@ private:
     float now_ = 0;
     uint32_t frame_ = 0;
     float lastDump_ = -1e30f;
-    // The physics group's members (its engine side joins with fast physics).
-    int physicsGroup_ = 0;
+    std::unique_ptr<FastPhysicsFactory> physics_;
     int physicsMembers_ = 0;
-    EffectFrameHooks nullHooks_;
-    EffectFrameHooks* hooks_ = &nullHooks_;
+    std::unique_ptr<EffectEngineHooks> engineHooks_;
+    EffectFrameHooks* hooks_ = nullptr;
     int pointTrailsThisFrame_ = 0;
     int pointTrailsLastFrame_ = 0;
 };

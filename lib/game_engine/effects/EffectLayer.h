@@ -108,14 +108,11 @@ namespace engine3d {
 class PointTrail;
 
 // The frame's world outside the effect records: layer drawing, animated
-// materials, lights, sounds, the camera, point trails and physics bodies.
+// materials, lights, sounds, the camera and point trails.
 // Each default does nothing, which is what an effect meets when that part
 // of the engine is absent.
 class EffectFrameHooks {
 public:
-    // Body states of BodyState.
-    static constexpr int kContact = 0x1, kAtRest = 0x2;
-
     virtual ~EffectFrameHooks() = default;
     virtual void DrawLayer(Effect&, EffectLayerRecord&) {}
     // Frames of an animated material; 0 for a still one.
@@ -135,8 +132,6 @@ public:
     virtual void SetPointTrailValue(PointTrail*, int /*opcode*/, float) {}
     virtual void SetPointTrailStream(PointTrail*, const uint32_t (&)[9]) {}
     virtual bool IsInView(const Vector3d&) { return true; }
-    virtual int BodyState(Effect&) { return 0; }
-    virtual Vector3d BodyPosition(Effect&, const Vector3d& fallback) { return fallback; }
     virtual void FlushDeferred() {}
 };
 

@@ -6,11 +6,15 @@
 
 #include "core/CRandom.h"
 #include "core/RandomFraction.h"
+#include "game_engine/DynamicLightFactory.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/Engine3dLog.h"
+#include "game_engine/RayTraceRequest.h"
 #include "game_engine/RenderCore.h"
 #include "game_engine/effects/Effect.h"
 #include "game_engine/effects/EffectFactory.h"
+#include "game_engine/world/FastPhysics.h"
+#include "game_engine/world/RayTraceFactory.h"
 
 namespace engine3d {
 
@@ -326,12 +330,21 @@ void EffectFactory::QueueTrailToFree(PointTrail* trail) {
     trailsToFree_.push_back(trail);
 }
 
-bool EffectFactory::JoinPhysicsGroup(Effect& effect, void* group) {
-    if (group != GetPhysicsGroup() || physicsMembers_ >= kMaxPhysicsMembers ||
+bool EffectFactory::JoinPhysicsGroup(Effect& effect, FastPhysicsFactory* group) {
+    if (group == nullptr || group != physics_.get() || physicsMembers_ >= kMaxPhysicsMembers ||
         effect.physicsBody != nullptr) {
         return false;
     }
-    effect.physicsBody = group;
+    FastPhysicsObject* body = group->CreateObject();
+    if (body == nullptr) {
+        return false;
+    }
+    // Effect bodies fall against the world's triangles only: they neither
+    // push each other nor meet the world's cylinders and spheres.
+    body->SetFlag(physflag::kBodies, false);
+    body->SetFlag(physflag::kShapes, false);
+    body->SetRadius(0.05f);
+    effect.physicsBody = body;
     effect.radius = 0.05f;
     ++physicsMembers_;
     return true;
@@ -339,9 +352,49 @@ bool EffectFactory::JoinPhysicsGroup(Effect& effect, void* group) {
 
 void EffectFactory::LeavePhysicsGroup(Effect& effect) {
     if (effect.physicsBody != nullptr) {
+        effect.physicsBody->Release();
         effect.physicsBody = nullptr;
         effect.physicsGroup = nullptr;
         --physicsMembers_;
+    }
+}
+
+bool EffectFactory::TraceDecalRay(const Vector3d& from, const Vector3d& to, RayTraceRequest& hit) {
+    if (links_.rayTraces == nullptr) {
+        return false;
+    }
+    const RayTraceTask* task = links_.rayTraces->RayTrace(from, to, 0, 3, nullptr);
+    if (task == nullptr) {
+        return false;
+    }
+    hit = RayTraceRequest{};
+    hit.start = from;
+    hit.end = task->hitPoint;
+    hit.hitCount = task->hitCount;
+    hit.hitFlags = 0x1;
+    hit.bestDistanceSquared = task->bestDistanceSquared;
+    hit.hitPoint = task->hitPoint;
+    for (int corner = 0; corner < 3; ++corner) {
+        hit.vertices[corner] = Vector3d(task->vertices[corner * 3], task->vertices[corner * 3 + 1],
+                                        task->vertices[corner * 3 + 2]);
+    }
+    Vector3d normal =
+        Vector3d::Cross(hit.vertices[1] - hit.vertices[0], hit.vertices[2] - hit.vertices[0]);
+    normal.Normalize();
+    hit.planeNormal = normal;
+    hit.planeD = -normal.Dot(hit.vertices[0]);
+    if (task->transform != nullptr) {
+        hit.itemMatrix = *task->transform;
+    }
+    hit.stateId = task->hitId;
+    hit.surfaceType = int32_t(task->detail[0]);
+    hit.section = task->mesh;
+    return true;
+}
+
+void EffectFactory::ReleaseDynamicLight(void* light, float fadeTime) {
+    if (links_.lights != nullptr && light != nullptr) {
+        links_.lights->RemoveLight(static_cast<DynamicLight*>(light), fadeTime);
     }
 }
 
@@ -375,6 +428,9 @@ void EffectFactory::Update(const Vector3d& camera, float frameTime) {
                               6);
     }
     const float scaled = frameTime * TimeScale();
+    if (physics_ != nullptr && physicsMembers_ > 0) {
+        physics_->Simulate(scaled);
+    }
     for (int t = kLow; t <= kHigh; ++t) {
         UpdateList(tiers_[t], camera, scaled, t);
     }

@@ -12,6 +12,7 @@ class DecalPackage;
 class Effect;
 class EffectInterface;
 class Effector;
+class FastPhysicsFactory;
 class Material;
 class MeshSystem;
 struct RayTraceRequest;
@@ -45,7 +46,7 @@ public:
     // Hands an effect's dynamic light back (fading transient lights out).
     virtual void ReleaseDynamicLight(void* /*light*/, float /*fadeTime*/) {}
     // True when the effect joined the physics group.
-    virtual bool JoinPhysicsGroup(Effect&, void* /*group*/) { return false; }
+    virtual bool JoinPhysicsGroup(Effect&, FastPhysicsFactory* /*group*/) { return false; }
     // The next instantiation serial.
     virtual uint32_t NextSerial() = 0;
     [[noreturn]] virtual void RaiseError(const char* text, const char* file, int line) = 0;

@@ -14,6 +14,7 @@
 #include "game_engine/effects/EffectLayer.h"
 #include "game_engine/effects/EffectOpcodes.h"
 #include "game_engine/effects/Effector.h"
+#include "game_engine/world/FastPhysics.h"
 
 namespace engine3d {
 
@@ -167,8 +168,7 @@ bool Effect::Update(const Vector3d& camera, float frameTime, int32_t extra) {
             stateFlags |= EffectState::Terminate;
         }
         if (physicsBody != nullptr) {
-            const int body = hooks.BodyState(*this);
-            if ((body & EffectFrameHooks::kContact) != 0) {
+            if (physicsBody->IsAccelerating()) {
                 if (!HasState(EffectState::Collided)) {
                     stateFlags |= EffectState::Collided;
                     pending |= kPendingHit;
@@ -177,7 +177,7 @@ bool Effect::Update(const Vector3d& camera, float frameTime, int32_t extra) {
                     alive = false;
                 }
             }
-            if ((body & EffectFrameHooks::kAtRest) != 0) {
+            if (physicsBody->IsAtRest()) {
                 stateFlags |= EffectState::AtRest;
                 if (HasState(EffectState::BounceDeath)) {
                     alive = false;
@@ -276,6 +276,14 @@ bool Effect::Update(const Vector3d& camera, float frameTime, int32_t extra) {
         LayerSlot& ls = layers[std::min(slot, kLayerSlots - 1)];
         switch (op) {
             case kEfLayer:
+                if (first && hasBody && HasState(EffectState::Collision)) {
+                    // The body starts where the effect does, with the
+                    // surface values the script set before its first layer.
+                    physicsBody->SetFriction(friction);
+                    physicsBody->SetBounce(restitution);
+                    physicsBody->SetPosition(worldPosition);
+                    physicsBody->SetRadius(radius);
+                }
                 if (!HasState(EffectState::Hidden) && (ls.flags & 0x100) == 0) {
                     layer.layerIndex = slot;
                     hooks.DrawLayer(*this, layer);
@@ -496,7 +504,7 @@ bool Effect::Update(const Vector3d& camera, float frameTime, int32_t extra) {
                 layer.flags |= EffectLayerRecord::LayerOrientation;
                 break;
             case kEfOrientationChange:
-                if (hasBody && (hooks.BodyState(*this) & EffectFrameHooks::kContact) != 0) {
+                if (hasBody && physicsBody->IsAccelerating()) {
                     for (int i = 0; i < 3; ++i) {
                         *FP(w[i]) *= 0.5f;
                     }
@@ -556,6 +564,9 @@ bool Effect::Update(const Vector3d& camera, float frameTime, int32_t extra) {
                     }
                     dir.Normalize();
                     forceDirection = dir;
+                    if (hasBody) {
+                        physicsBody->SetVelocity(forceDirection * force);
+                    }
                 }
                 if (!hasBody) {
                     position += forceDirection * (dt * force);
@@ -568,7 +579,11 @@ bool Effect::Update(const Vector3d& camera, float frameTime, int32_t extra) {
                 }
                 break;
             case kEfGravity:
-                if (!hasBody) {
+                if (hasBody) {
+                    if (first) {
+                        physicsBody->SetAcceleration(Vector3d(F(w[0]), F(w[1]), F(w[2])));
+                    }
+                } else {
                     gravityVelocity += Vector3d(F(w[0]), F(w[1]), F(w[2])) * dt;
                     position += gravityVelocity * dt;
                 }
@@ -855,7 +870,8 @@ void Effect::SpawnChild(EffectLayerRecord& layer, Effector* child) {
         const Matrix* m =
             attachObject != nullptr ? factory.AttachmentMatrix(attachObject, attachIndex) : nullptr;
         if (physicsBody != nullptr) {
-            worldPosition = factory.GetFrameHooks().BodyPosition(*this, worldPosition);
+            worldPosition = physicsBody->GetPosition();
+            position = worldPosition;
         } else if (m != nullptr) {
             worldPosition = m->TransformPoint(position) + m->RotateVector(attachOffset);
         } else {

@@ -15,6 +15,7 @@ class DecalPackageLocator;
 class Effect;
 class EffectInterface;
 class EffectServices;
+class FastPhysicsFactory;
 class LightLocator;
 struct RayTraceRequest;
 
@@ -34,7 +35,7 @@ struct EffectCreation {
     int32_t attachIndex = 0;
     const RayTraceRequest* hit = nullptr;
     uint32_t flags = 0;
-    void* physicsGroup = nullptr;
+    FastPhysicsFactory* physicsGroup = nullptr;
     uint32_t parentSerial = 0;
 };
 
