@@ -6,6 +6,9 @@
 #include "WorldTestSupport.h"
 #include "core/CommandParser.h"
 #include "knobjects/shared/properties/GameProperties.h"
+#include "knobjects/shared/registry/GameObjectMessage.h"
+#include "knobjects/shared/registry/GameObjectMessageCode.h"
+#include "support/ObjectTestFixture.h"
 #include "worldwriter/WorldWriter.h"
 
 namespace ziplinetest {
@@ -284,6 +287,39 @@ TEST_F(ZipLineManagerTest, TheDebugViewColoursPathsInTurnAndJoinsTheNearestFoot)
     EXPECT_EQ(marks, 1);
     EXPECT_EQ(footLines, 1);
     EXPECT_EQ(engine.Count("CreateBoundingVolumeSystem"), 0);
+}
+
+// With an object manager: the load is announced and a manager reset drops
+// the lines.
+class ZipLineNoticeTest : public objtest::ObjectModelTest {
+protected:
+    zonetest::ContentFolder content;
+    CommandParser parser;
+    objtest::RecordingObserver listener;
+    ZipLineManager zip;
+};
+
+TEST_F(ZipLineNoticeTest, LoadsAreAnnouncedAndAManagerResetDropsTheLines) {
+    manager.AddCodeObserver(&listener, Game_BatchRun);
+    ZipLineWriter writer;
+    writer.AddPath({{0, 0, 0}, {10, 0, 0}});
+    content.Write("map01.zpl", writer.Build());
+    content.Open();
+    zip.LoadMap(InternName("map01"));
+    EXPECT_EQ(listener.Count(Game_BatchRun), 1);
+    EXPECT_EQ(zip.GetFlags() & ZipLineManager::kSubscriptionPending, 0u);
+    ASSERT_EQ(zip.GetPathCount(), 1);
+    // A missing file still announces the load.
+    zip.LoadMap(InternName("map02"));
+    EXPECT_EQ(listener.Count(Game_BatchRun), 2);
+    zip.LoadMap(InternName("map01"));
+    ASSERT_EQ(zip.GetPathCount(), 1);
+    GameObjectMessage reset(Game_ObjectsReset, nullptr);
+    manager.NotifyCodeObservers(&reset);
+    EXPECT_EQ(zip.GetPathCount(), 0);
+    EXPECT_TRUE(zip.GetStartIndex().empty());
+    bool atStart = false;
+    EXPECT_EQ(zip.FindMountPoint(Vector3d(), atStart), -1);
 }
 
 }  // namespace ziplinetest
