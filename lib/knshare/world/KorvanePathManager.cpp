@@ -14,6 +14,7 @@
 #include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/buildings/BuildingProperties.h"
 #include "knobjects/shared/properties/Properties.h"
+#include "knshare/world/HorizontalDistance.h"
 #include "knshare/world/WorldDataThunk.h"
 
 namespace {
@@ -61,12 +62,6 @@ bool ReadNumberedKey(const GameObject& building, const char* prefix, int number,
     char key[64];
     std::snprintf(key, sizeof key, "%s%d", prefix, number);
     return ReadKey(building, key, value);
-}
-
-float HorizontalSquared(const Vector3d& a, const Vector3d& b) {
-    const float dx = a.x - b.x;
-    const float dy = a.y - b.y;
-    return dx * dx + dy * dy;
 }
 
 }  // namespace FILE_LOCAL
@@ -281,7 +276,7 @@ bool KorvanePathManager::Steer(const Vector3d& position, const int32_t orientati
             b.y += leadDistance * direction.y;
         }
     }
-    if (FILE_LOCAL::HorizontalSquared(position, b) <= arrivalSquared) {
+    if (HorizontalDistanceSquared(position, b) <= arrivalSquared) {
         bool finished = false;
         if (firstPointPending_) {
             firstPointPending_ = false;

@@ -28,20 +28,12 @@ void PathManager::DeleteAllPaths() {
     paths_.clear();
 }
 
-bool PathManager::GetFirstPoint(int32_t index, Vector3d& position) const {
+bool PathManager::GetEndPoint(int32_t index, bool first, Vector3d& position) const {
     const ObjectPath* path = GetPathAt(index);
     if (path == nullptr) {
         return false;
     }
-    path->GetFirstPoint(position);
-    return true;
-}
-
-bool PathManager::GetLastPoint(int32_t index, Vector3d& position) const {
-    const ObjectPath* path = GetPathAt(index);
-    if (path == nullptr) {
-        return false;
-    }
-    path->GetLastPoint(position);
+    // A path without points leaves the position as it was.
+    first ? path->GetFirstPoint(position) : path->GetLastPoint(position);
     return true;
 }

@@ -24,13 +24,19 @@ public:
 
     // False for an index out of range; a path without points gives true and
     // leaves the output as it was.
-    bool GetFirstPoint(int32_t index, Vector3d& position) const;
-    bool GetLastPoint(int32_t index, Vector3d& position) const;
+    bool GetFirstPoint(int32_t index, Vector3d& position) const {
+        return GetEndPoint(index, true, position);
+    }
+    bool GetLastPoint(int32_t index, Vector3d& position) const {
+        return GetEndPoint(index, false, position);
+    }
 
     int32_t GetPathCount() const { return static_cast<int32_t>(paths_.size()); }
     // The path at the index, null out of range.
     ObjectPath* GetPathAt(int32_t index) const;
 
 protected:
+    bool GetEndPoint(int32_t index, bool first, Vector3d& position) const;
+
     std::vector<std::unique_ptr<ObjectPath>> paths_;
 };

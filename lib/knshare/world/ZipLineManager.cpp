@@ -16,6 +16,7 @@
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/registry/GameObjectMessageCode.h"
 #include "knshare/MapName.h"
+#include "knshare/world/HorizontalDistance.h"
 #include "knshare/world/WorldDataThunk.h"
 
 ZipLineManager& ZipLineManager::GetInstance() {
@@ -172,12 +173,6 @@ Vector3d ZipLineManager::WorldPoint(const ObjectPath& path, int32_t index) {
     return position + offset;
 }
 
-float ZipLineManager::HorizontalSquared(const Vector3d& a, const Vector3d& b) {
-    const float dx = a.x - b.x;
-    const float dy = a.y - b.y;
-    return dx * dx + dy * dy;
-}
-
 void ZipLineManager::RebuildIndexes() {
     startIndex_.clear();
     endIndex_.clear();
@@ -247,7 +242,7 @@ bool ZipLineManager::IsTeleporter(const ObjectPath* path) const {
 }
 
 bool ZipLineManager::WithinReach(const Vector3d& terminus, const Vector3d& position) const {
-    return HorizontalSquared(terminus, position) <= enterRadius_ * enterRadius_ &&
+    return HorizontalDistanceSquared(terminus, position) <= enterRadius_ * enterRadius_ &&
            std::fabs(terminus.z - position.z) <= enterHeight_ * 0.5f;
 }
 
@@ -271,7 +266,7 @@ int32_t ZipLineManager::FindMountPoint(const Vector3d& position, bool& atStart) 
                 continue;
             }
             const Vector3d terminus = WorldPoint(*path, first ? 0 : path->GetPointCount() - 1);
-            const float distance = HorizontalSquared(terminus, position);
+            const float distance = HorizontalDistanceSquared(terminus, position);
             if (WithinReach(terminus, position) && distance < best) {
                 best = distance;
                 found = it->pathIndex;
@@ -323,7 +318,7 @@ int32_t ZipLineManager::FindNearestSegment(const ObjectPath& path, float radius,
                                (c1 < 0.0f) != (c2 < 0.0f);
         if (!onSegment) {
             const auto nearEnd = [&](const Vector3d& end) {
-                return HorizontalSquared(p, end) <= enterRadius_ &&
+                return HorizontalDistanceSquared(p, end) <= enterRadius_ &&
                        std::fabs(p.z - end.z) <= enterHeight_ * 0.5f;
             };
             if (!nearEnd(a) && !nearEnd(b)) {
@@ -420,7 +415,7 @@ bool ZipLineManager::MoveAlong(int32_t index, float dt, bool forward, const Vect
     position.y = c.y + step * (q.y - p.y) / length;
     const float horizontal = path->GetSegmentHorizontalLength(segment);
     if (horizontal > ObjectPath::kSegmentFloor) {
-        const float h = std::sqrt(HorizontalSquared(p, position));
+        const float h = std::sqrt(HorizontalDistanceSquared(p, position));
         position.z = p.z + (q.z - p.z) * h / horizontal;
     } else {
         // A plumb segment has no horizontal run to lay the height on: the
@@ -432,39 +427,21 @@ bool ZipLineManager::MoveAlong(int32_t index, float dt, bool forward, const Vect
     return lastSegment && left.Dot(left) <= kArrivalSquared;
 }
 
-int32_t ZipLineManager::FindNearestStart(const Vector3d& position, Vector3d& point,
-                                         float& squared) const {
+int32_t ZipLineManager::FindNearestTerminus(bool first, const Vector3d& position, Vector3d& point,
+                                            float& squared) const {
     int32_t best = 0;
     squared = FLT_MAX;
     for (int32_t i = 0; i < GetPathCount(); ++i) {
-        Vector3d first;
-        if (paths_[size_t(i)]->GetFirstPoint(first) == nullptr) {
+        Vector3d terminus;
+        const ObjectPath& path = *paths_[size_t(i)];
+        if ((first ? path.GetFirstPoint(terminus) : path.GetLastPoint(terminus)) == nullptr) {
             continue;
         }
-        const Vector3d d = first - position;
+        const Vector3d d = terminus - position;
         if (d.Dot(d) < squared) {
             squared = d.Dot(d);
             best = i;
-            point = first;
-        }
-    }
-    return best;
-}
-
-int32_t ZipLineManager::FindNearestEnd(const Vector3d& position, Vector3d& point,
-                                       float& squared) const {
-    int32_t best = 0;
-    squared = FLT_MAX;
-    for (int32_t i = 0; i < GetPathCount(); ++i) {
-        Vector3d lastPoint;
-        if (paths_[size_t(i)]->GetLastPoint(lastPoint) == nullptr) {
-            continue;
-        }
-        const Vector3d d = lastPoint - position;
-        if (d.Dot(d) < squared) {
-            squared = d.Dot(d);
-            best = i;
-            point = lastPoint;
+            point = terminus;
         }
     }
     return best;

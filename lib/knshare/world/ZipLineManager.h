@@ -60,8 +60,12 @@ public:
     ObjectPath* GetPath(int32_t index) const { return GetPathAt(index); }
     bool IsTeleporter(const ObjectPath* path) const;
     bool IsTeleporterAt(int32_t index) const { return IsTeleporter(GetPathAt(index)); }
-    int32_t FindNearestStart(const Vector3d& position, Vector3d& point, float& squared) const;
-    int32_t FindNearestEnd(const Vector3d& position, Vector3d& point, float& squared) const;
+    int32_t FindNearestStart(const Vector3d& position, Vector3d& point, float& squared) const {
+        return FindNearestTerminus(true, position, point, squared);
+    }
+    int32_t FindNearestEnd(const Vector3d& position, Vector3d& point, float& squared) const {
+        return FindNearestTerminus(false, position, point, squared);
+    }
     void SetEndpointObject(int32_t index, GameObject* object, bool atStart);
     void PlayTerminusState(int32_t index, bool atStart);
     void OnTeleport(int32_t index, int32_t kind);
@@ -98,7 +102,10 @@ private:
     void FindTermini();
     void DrawDebugPath(int32_t index, uint32_t colour, int32_t markedPoint) const;
     bool WithinReach(const Vector3d& terminus, const Vector3d& position) const;
-    static float HorizontalSquared(const Vector3d& a, const Vector3d& b);
+    // The path whose first (or last) point, offset not added, is nearest;
+    // 0 and the largest float without paths.
+    int32_t FindNearestTerminus(bool first, const Vector3d& position, Vector3d& point,
+                                float& squared) const;
     static Vector3d WorldPoint(const ObjectPath& path, int32_t index);
 
     int32_t selectedPath_ = -1;

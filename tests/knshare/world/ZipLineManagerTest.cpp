@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+
 #include "../ZoneDataTestSupport.h"
 #include "WorldTestSupport.h"
 #include "core/CommandParser.h"
@@ -204,6 +206,22 @@ TEST_F(ZipLineManagerTest, RemovingAPathRenumbersTheEndpointsOfLaterPaths) {
     EXPECT_TRUE(zip.RemovePath(0) && zip.RemovePath(0) && zip.RemovePath(0));
     EXPECT_TRUE(zip.GetStartIndex().empty());
     EXPECT_EQ(Mount(-10.0f, 0.0f, 0.0f, atStart), -1);
+}
+
+TEST_F(ZipLineManagerTest, NearestStartsAndEndsAreMeasuredInThreeDimensions) {
+    Vector3d point;
+    float squared = 0.0f;
+    EXPECT_EQ(zip.FindNearestStart(Vector3d(), point, squared), 0);
+    EXPECT_FLOAT_EQ(squared, FLT_MAX);
+    ZipLineWriter writer;
+    writer.AddPath({{0, 0, 0}, {10, 0, 0}});
+    writer.AddPath({{0, 0, 3}, {10, 0, 9}});
+    Load(writer);
+    EXPECT_EQ(zip.FindNearestStart(Vector3d(0, 0, 2), point, squared), 1);
+    EXPECT_FLOAT_EQ(squared, 1.0f);
+    EXPECT_FLOAT_EQ(point.z, 3.0f);
+    EXPECT_EQ(zip.FindNearestEnd(Vector3d(10, 0, 1), point, squared), 0);
+    EXPECT_FLOAT_EQ(squared, 1.0f);
 }
 
 TEST_F(ZipLineManagerTest, UndergroundNamesInAnyCaseSetTheFlag) {
