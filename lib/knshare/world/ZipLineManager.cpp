@@ -576,10 +576,13 @@ void ZipLineManager::UpdateVisuals(const Vector3d& position, float radius, bool 
     }
     if (debug) {
         static constexpr uint32_t kCycle[] = {0xFFFFFFFFu, 0xFF00FF00u, 0xFF0000FFu};
+        // The selected path first; the others keep the colour of their
+        // place in the cycle.
+        if (GetPathAt(selectedPath_) != nullptr) {
+            DrawDebugPath(selectedPath_, 0xFFFFFF00u, selectedPoint_);
+        }
         for (int32_t i = 0; i < GetPathCount(); ++i) {
-            if (i == selectedPath_) {
-                DrawDebugPath(i, 0xFFFFFF00u, selectedPoint_);
-            } else {
+            if (i != selectedPath_) {
                 DrawDebugPath(i, kCycle[i % 3], -1);
             }
         }

@@ -287,6 +287,7 @@ TEST_F(ZipLineManagerTest, TheDebugViewColoursPathsInTurnAndJoinsTheNearestFoot)
         writer.AddPath({{0, float(10 * i), 0}, {10, float(10 * i), 0}});
     }
     Load(writer);
+    // The selected path is drawn first; path 2 keeps its place in the cycle.
     zip.SetSelection(1, 1);
     zip.UpdateVisuals(Vector3d(5, 30.5f, 0), 1.0f, true);
     std::vector<uint32_t> boxColours;
@@ -300,7 +301,7 @@ TEST_F(ZipLineManagerTest, TheDebugViewColoursPathsInTurnAndJoinsTheNearestFoot)
         footLines += call.colour == 0xFF00FFFFu ? 1 : 0;
     }
     EXPECT_EQ(boxColours,
-              (std::vector<uint32_t>{0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFF00u, 0xFFFFFF00u,
+              (std::vector<uint32_t>{0xFFFFFF00u, 0xFFFFFF00u, 0xFFFFFFFFu, 0xFFFFFFFFu,
                                      0xFF0000FFu, 0xFF0000FFu, 0xFFFFFFFFu, 0xFFFFFFFFu}));
     EXPECT_EQ(marks, 1);
     EXPECT_EQ(footLines, 1);
