@@ -341,4 +341,24 @@ TEST_F(ZipLineNoticeTest, LoadsAreAnnouncedAndAManagerResetDropsTheLines) {
     EXPECT_EQ(zip.FindMountPoint(Vector3d(), atStart), -1);
 }
 
+TEST_F(ZipLineNoticeTest, TerminusObjectsAreRecordedOnTheirEndOfTheirPath) {
+    ZipLineWriter writer;
+    writer.AddPath({{50, 0, 0}, {60, 0, 0}});
+    writer.AddPath({{0, 0, 0}, {10, 0, 0}});
+    content.Write("map01.zpl", writer.Build());
+    content.Open();
+    zip.LoadMap(InternName("map01"));
+    GameObject* pad = manager.Create("a", 31);
+    ASSERT_NE(pad, nullptr);
+    zip.SetEndpointObject(0, pad, true);
+    zip.SetEndpointObject(1, nullptr, false);
+    zip.SetEndpointObject(2, pad, false);
+    zip.SetEndpointObject(-1, pad, false);
+    // The start index is ordered by x: path 0's record comes second.
+    EXPECT_EQ(zip.GetStartIndex()[0].object, nullptr);
+    EXPECT_EQ(zip.GetStartIndex()[1].object, pad);
+    EXPECT_EQ(zip.GetEndIndex()[0].object, nullptr);
+    EXPECT_EQ(zip.GetEndIndex()[1].object, nullptr);
+}
+
 }  // namespace ziplinetest
