@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "core/ByteReader.h"
 #include "core/DataBaseManager.h"
