@@ -7,6 +7,7 @@
 #include "../ZoneDataTestSupport.h"
 #include "WorldTestSupport.h"
 #include "core/CommandParser.h"
+#include "core/Services.h"
 
 namespace framehittest {
 
@@ -121,6 +122,17 @@ TEST_F(FrameHitDetectionManagerTest, ASphereSitsAtItsOffsetTurnedByItsBone) {
     position = Vector3d(5, 5, 5);
     EXPECT_FALSE(manager->GetSphereWorldPosition(sphere, worldtest::TestHandle(1), position));
     EXPECT_FLOAT_EQ(position.x + position.y + position.z, 0.0f);
+}
+
+TEST_F(FrameHitDetectionManagerTest, TheProcessManagerReadsItsListOnFirstUse) {
+    content.Write("frame_hit_detection.lst", "frame_hit_detection_type frame_e\nsphere_cookie a\n");
+    content.Open();
+    ASSERT_EQ(Services::Get<FrameHitDetectionManager>(), nullptr);
+    FrameHitDetectionManager& first = FrameHitDetectionManager::GetInstance();
+    EXPECT_EQ(&FrameHitDetectionManager::GetInstance(), &first);
+    ASSERT_NE(first.FindType(InternName("frame_e")), nullptr);
+    EXPECT_EQ(first.GetNextSphereId(), 2u);
+    Services::Destroy<FrameHitDetectionManager>();
 }
 
 }  // namespace framehittest

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "WorldTestSupport.h"
@@ -96,6 +97,16 @@ TEST_F(BuildingPathsTest, PathsComeFromMeshPointsOrRecordKeysAndAreNumberedOverT
     EXPECT_EQ(paths.GetPathCount(), 3);
     EXPECT_EQ(second->GetPathNumbers(), (std::vector<int32_t>{0, 1, 2}));
     EXPECT_EQ(paths.GetGroup(0), 0);
+}
+
+TEST_F(BuildingPathsTest, TheTraceIsNotWrittenThroughALinkPlacedWhereItGoes) {
+    Building* amp = Place("amp_station_x", 11, Vector3d(0, 0, 0));
+    folder.Write("elsewhere.txt", "kept");
+    std::filesystem::create_symlink(folder / "elsewhere.txt", folder / "path.txt");
+    paths.BuildBuildingPaths({amp});
+    EXPECT_EQ(paths.GetPathCount(), 1);
+    const std::vector<uint8_t> kept = folder.Read("elsewhere.txt");
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), "kept");
 }
 
 class PathFollowTest : public ::testing::Test {
