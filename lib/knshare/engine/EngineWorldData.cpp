@@ -3,7 +3,9 @@
 #include "game_engine/Engine3d.h"
 #include "game_engine/Engine3dAliases.h"
 #include "game_engine/MeshSystem.h"
+#include "game_engine/RenderCore.h"
 #include "game_engine/Validate.h"
+#include "game_engine/WireTrianglePool.h"
 #include "game_engine/world/QuadTree.h"
 
 void EngineWorldData::SetObjectMeshSystem(const GameObject* object, E3DHandle system) {
@@ -41,4 +43,21 @@ bool EngineWorldData::GetQuadTreeTri(E3DHandle tree, const Vector3d& point, Vect
         tree, engine3d::HandleTag::QuadTree, "GetQuadTreeTri");
     Vector3d at = point;
     return quadTree != nullptr && quadTree->GetQuadTreeTri(at, corners[0], corners[1], corners[2]);
+}
+
+void EngineWorldData::DrawSphere(const Vector3d& centre, float radius, uint32_t colour,
+                                 float threshold) {
+    engine3d::RenderCore& core = engine_.GetRenderCore();
+    // Below the threshold a sphere outside the view is skipped.
+    core.GetWireTriangles().DrawWireSphere(centre, radius, colour, 0.0f,
+                                           threshold < 0.5f ? &core.GetFrustum() : nullptr);
+}
+
+void EngineWorldData::DrawLine(const Vector3d& from, const Vector3d& to, uint32_t colour, float) {
+    // A wire triangle folded onto the segment draws it as a line.
+    engine_.GetRenderCore().GetWireTriangles().AddWireTriangle(from, to, to, colour, 0.0f);
+}
+
+void EngineWorldData::DrawBox(const Vector3d& low, const Vector3d& high, uint32_t colour, float) {
+    engine_.GetRenderCore().GetWireTriangles().DrawWireBox(low, high, colour, 0.0f);
 }

@@ -7,9 +7,12 @@
 #include "../../game_engine/sequence/SequenceFixture.h"
 #include "core/CommandParser.h"
 #include "core/Services.h"
+#include "game_engine/WireTrianglePool.h"
 #include "knobjects/shared/buildings/Building.h"
 #include "knshare/world/FrameHitDetectionManager.h"
 #include "knshare/world/KorvanePathManager.h"
+#include "knshare/world/ZipLineManager.h"
+#include "platform/device/RecordingDevice.h"
 #include "support/ObjectTestFixture.h"
 
 namespace {
@@ -115,6 +118,31 @@ TEST_F(EngineWorldDataTest, HitSpheresSitOnTheBonesOfAnInstance) {
     Vector3d corners[3];
     EXPECT_FALSE(world->GetQuadTreeTri({}, Vector3d(), corners));
     EXPECT_FALSE(world->LocateMeshSystemPosition({}, InternName("pp_01_001"), corners[0]));
+}
+
+TEST_F(EngineWorldDataTest, TheZipLineDebugViewIsDrawnAsWireShapesForOneFrame) {
+    StartEngine();
+    ZipLineManager zip;
+    auto path = std::make_unique<ObjectPath>();
+    path->AddPoint(Vector3d(0, 0, 0));
+    path->AddPoint(Vector3d(10, 0, 0));
+    zip.AddPath(std::move(path));
+    zip.SetSelection(0, 1);
+    engine3d::RenderCore& core = engine->GetRenderCore();
+    engine3d::WireTrianglePool& wires = core.GetWireTriangles();
+    ASSERT_EQ(wires.GetActiveCount(), 0);
+    zip.UpdateVisuals(Vector3d(5, 0.5f, 0), 1.0f, true);
+    const int32_t triangles = wires.GetActiveCount();
+    // Two boxes, the line between the points, the mark and the foot line.
+    EXPECT_GT(triangles, 3);
+    auto* recorder = dynamic_cast<platform::device::RecordingDevice*>(device.get());
+    ASSERT_NE(recorder, nullptr);
+    recorder->ClearLog();
+    core.DrawWireTriangles(0.1f);
+    const auto draws = recorder->CallsOf("DrawPrimitiveUP");
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].args[1], 3 * triangles);
+    EXPECT_EQ(wires.GetActiveCount(), 0);  // gone after the frame
 }
 
 }  // namespace
