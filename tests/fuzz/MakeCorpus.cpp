@@ -18,6 +18,7 @@
 #include "packwriter/PackWriter.h"
 #include "soundwriter/SoundWriter.h"
 #include "ubrwriter/UberEntryWriter.h"
+#include "worldwriter/WorldWriter.h"
 
 namespace makecorpus {
 
@@ -294,6 +295,36 @@ int main(int argc, char** argv) {
         ChunkWriter chunk;
         MeshChunkWriter(chunk).AddChunk("portal_system", BuildPortalSystem(portals), 6, 0);
         m::Save(root / "PortalSystem", "rooms.msh", chunk.Build());
+    }
+
+    {
+        using worldwriter::WaterMapWriter;
+        WaterMapWriter lake(256, 32);
+        WaterMapWriter::Layer layer = lake.DryLayer({4.0f, 12.5f});
+        layer.rows[2] = {{true, 1, 3}, {false, 0, 5}};
+        lake.SetFirstLayer(layer);
+        m::Save(root / "WaterMap", "lake.water", lake.Build());
+        WaterMapWriter::Layer inner = lake.DryLayer({20.0f});
+        inner.rows[2] = {{false, 0, 1}, {true, 0, 7}};
+        lake.SetSecondLayer(inner);
+        m::Save(root / "WaterMap", "two_layers.water", lake.Build());
+        WaterMapWriter wide(64, 32);
+        WaterMapWriter::Layer many = wide.DryLayer(std::vector<float>(200, 1.0f));
+        many.rows[0] = {{true, 199, 2}};
+        wide.SetFirstLayer(many);
+        m::Save(root / "WaterMap", "wide_index.water", wide.Build());
+
+        worldwriter::ZipLineWriter lines;
+        lines.AddPath({{0, 0, 10}, {10, 0, 12}, {20, 5, 8}});
+        lines.AddPath({{100, 100, 0}, {140, 100, 0}}, "TRUE");
+        lines.AddPath({{5, 5, 5}});
+        lines.AddLine("zip_path_point 1 2");
+        lines.AddLine("zip_begin_path");
+        lines.AddLine("zip_path_point 3 3 3");
+        lines.AddLine("zip_path_point 3 3 3");
+        lines.AddLine("zip_end_path");
+        const std::string& text = lines.Build();
+        m::Save(root / "ZipLine", "lines.zpl", m::Bytes(text));
     }
     return 0;
 }

@@ -148,6 +148,8 @@ public:
     void AddZureModule(int32_t type, uint32_t milliseconds);
     void RemoveZureModule(int32_t type);
     void AppendPathNumbers(const std::vector<int32_t>& numbers);
+    // The numbers of the map's paths that are this building's own.
+    void SetPathNumbers(std::vector<int32_t> numbers) { mPathNumbers = std::move(numbers); }
 
     // --- mount zones --------------------------------------------------------------
     // Makes the avatar mount zones of the record through the manager's
