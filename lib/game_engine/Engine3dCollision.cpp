@@ -4,6 +4,7 @@
 #include "core/Log.h"
 #include "core/SurfaceMap.h"
 #include "game_engine/Engine3d.h"
+#include "game_engine/PerformanceMonitor.h"
 #include "game_engine/RenderCore.h"
 #include "game_engine/Validate.h"
 #include "game_engine/world/CollisionZone.h"
@@ -17,6 +18,9 @@ namespace engine3d {
 namespace {
 namespace FILE_LOCAL {
 
+// The monitor's counters of the immediate trace and the queue service.
+constexpr int kImmediateTraceCounter = 38, kTraceServiceCounter = 3;
+
 CollisionZone* AsZone(E3DHandle h, const char* op) {
     return Validate::Get<CollisionZone>(h, HandleTag::CollisionZone, op);
 }
@@ -26,6 +30,17 @@ template <class T>
 const T* Records(const std::vector<T>& list, int32_t& count) {
     count = int32_t(list.size());
     return list.empty() ? nullptr : list.data();
+}
+
+// Runs the row's body on the checked object; false when the handle is refused.
+template <class Body>
+bool WithZone(E3DHandle h, const char* op, Body&& body) {
+    CollisionZone* object = AsZone(h, op);
+    if (object == nullptr) {
+        return false;
+    }
+    body(*object);
+    return true;
 }
 
 }  // namespace FILE_LOCAL
@@ -41,31 +56,19 @@ bool Engine3d::ReleaseCollisionZone(E3DHandle handle) {
 }
 
 bool Engine3d::SetAcquireRegion(E3DHandle handle, float radius) {
-    CollisionZone* zone = FILE_LOCAL::AsZone(handle, "SetAcquireRegion");
-    if (zone == nullptr) {
-        return false;
-    }
-    zone->SetAcquireRegion(radius);
-    return true;
+    return FILE_LOCAL::WithZone(handle, "SetAcquireRegion",
+                                [&](CollisionZone& zone) { zone.SetAcquireRegion(radius); });
 }
 
 bool Engine3d::SetAcquireRegion(E3DHandle handle, const Vector3d& low, const Vector3d& high,
                                 float radius, float value) {
-    CollisionZone* zone = FILE_LOCAL::AsZone(handle, "SetAcquireRegion");
-    if (zone == nullptr) {
-        return false;
-    }
-    zone->SetAcquireRegion(low, high, radius, value);
-    return true;
+    return FILE_LOCAL::WithZone(handle, "SetAcquireRegion", [&](CollisionZone& zone) {
+        zone.SetAcquireRegion(low, high, radius, value);
+    });
 }
 
 bool Engine3d::Clear(E3DHandle handle) {
-    CollisionZone* zone = FILE_LOCAL::AsZone(handle, "Clear");
-    if (zone == nullptr) {
-        return false;
-    }
-    zone->Clear();
-    return true;
+    return FILE_LOCAL::WithZone(handle, "Clear", [&](CollisionZone& zone) { zone.Clear(); });
 }
 
 bool Engine3d::Acquire(E3DHandle handle, const Vector3d& position, const char* file, int line) {
@@ -84,12 +87,8 @@ bool Engine3d::IsDirty(E3DHandle handle) {
 }
 
 bool Engine3d::GetLastQueryLocation(E3DHandle handle, Vector3d& out) {
-    CollisionZone* zone = FILE_LOCAL::AsZone(handle, "GetLastQueryLocation");
-    if (zone == nullptr) {
-        return false;
-    }
-    out = zone->GetLastQueryLocation();
-    return true;
+    return FILE_LOCAL::WithZone(handle, "GetLastQueryLocation",
+                                [&](CollisionZone& zone) { out = zone.GetLastQueryLocation(); });
 }
 
 const CollisionCylinder* Engine3d::GetCylinders(E3DHandle handle, int32_t& count) {
@@ -117,30 +116,18 @@ const CollisionTri* Engine3d::GetWorld(E3DHandle handle, int32_t& count) {
 }
 
 bool Engine3d::SetCollisionZoneState(E3DHandle handle, uint32_t state) {
-    CollisionZone* zone = FILE_LOCAL::AsZone(handle, "SetCollisionZoneState");
-    if (zone == nullptr) {
-        return false;
-    }
-    zone->SetState(state);
-    return true;
+    return FILE_LOCAL::WithZone(handle, "SetCollisionZoneState",
+                                [&](CollisionZone& zone) { zone.SetState(state); });
 }
 
 bool Engine3d::SetMaxTriangles(E3DHandle handle, int32_t count) {
-    CollisionZone* zone = FILE_LOCAL::AsZone(handle, "SetMaxTriangles");
-    if (zone == nullptr) {
-        return false;
-    }
-    zone->SetMaxTriangles(count);
-    return true;
+    return FILE_LOCAL::WithZone(handle, "SetMaxTriangles",
+                                [&](CollisionZone& zone) { zone.SetMaxTriangles(count); });
 }
 
 bool Engine3d::SetWaterOffset(E3DHandle handle, float offset) {
-    CollisionZone* zone = FILE_LOCAL::AsZone(handle, "SetWaterOffset");
-    if (zone == nullptr) {
-        return false;
-    }
-    zone->SetWaterOffset(offset);
-    return true;
+    return FILE_LOCAL::WithZone(handle, "SetWaterOffset",
+                                [&](CollisionZone& zone) { zone.SetWaterOffset(offset); });
 }
 
 float Engine3d::GetGroundZ(E3DHandle handle, const Vector3d& position) {
@@ -166,7 +153,10 @@ bool Engine3d::IsFlatSurface(E3DHandle handle, const Vector3d& position, float r
 
 RayTraceTask* Engine3d::RayTrace(const Vector3d& start, const Vector3d& end, int32_t ignoreId,
                                  uint32_t flags, E3D_RayTraceCallback* filter) {
-    return rayTraces_->RayTrace(start, end, ignoreId, flags, filter);
+    monitor_->StartCounter(FILE_LOCAL::kImmediateTraceCounter);
+    RayTraceTask* hit = rayTraces_->RayTrace(start, end, ignoreId, flags, filter);
+    monitor_->StopCounter(FILE_LOCAL::kImmediateTraceCounter);
+    return hit;
 }
 
 bool Engine3d::QueueRayTrace(const Vector3d& start, const Vector3d& end,
@@ -181,7 +171,9 @@ bool Engine3d::CancelRayTraces(E3D_RayTraceCallback* callback) {
 }
 
 void Engine3d::ServiceRayTraces() {
+    monitor_->StartCounter(FILE_LOCAL::kTraceServiceCounter);
     rayTraces_->ServiceRayTraces();
+    monitor_->StopCounter(FILE_LOCAL::kTraceServiceCounter);
 }
 
 int32_t Engine3d::GetPendingRayTraceCount() const {

@@ -24,34 +24,33 @@ LeafNode* LeafOf(const MeshState& state) {
     return dynamic_cast<LeafNode*>(state.GetOwner());
 }
 
+// Runs the row's body on the checked object; false when the handle is refused.
+template <class Body>
+bool WithState(E3DHandle h, const char* op, Body&& body) {
+    MeshState* object = AsState(h, op);
+    if (object == nullptr) {
+        return false;
+    }
+    body(*object);
+    return true;
+}
+
 }  // namespace FILE_LOCAL
 }  // namespace
 
 bool Engine3d::SetMeshStateGuid(E3DHandle handle, int32_t guid) {
-    MeshState* state = FILE_LOCAL::AsState(handle, "SetMeshStateGuid");
-    if (state == nullptr) {
-        return false;
-    }
-    state->SetGuid(guid);
-    return true;
+    return FILE_LOCAL::WithState(handle, "SetMeshStateGuid",
+                                 [&](MeshState& state) { state.SetGuid(guid); });
 }
 
 bool Engine3d::OpenMeshState(E3DHandle handle, int32_t value) {
-    MeshState* state = FILE_LOCAL::AsState(handle, "OpenMeshState");
-    if (state == nullptr) {
-        return false;
-    }
-    (void)state->Open(value);
-    return true;
+    return FILE_LOCAL::WithState(handle, "OpenMeshState",
+                                 [&](MeshState& state) { (void)state.Open(value); });
 }
 
 bool Engine3d::CloseMeshState(E3DHandle handle, int32_t value) {
-    MeshState* state = FILE_LOCAL::AsState(handle, "CloseMeshState");
-    if (state == nullptr) {
-        return false;
-    }
-    (void)state->Close(value);
-    return true;
+    return FILE_LOCAL::WithState(handle, "CloseMeshState",
+                                 [&](MeshState& state) { (void)state.Close(value); });
 }
 
 StringRef Engine3d::GetMeshStateName(E3DHandle handle) {
@@ -70,23 +69,16 @@ bool Engine3d::IsMeshStateOutside(E3DHandle handle) {
 }
 
 bool Engine3d::HideMeshState(E3DHandle handle) {
-    MeshState* state = FILE_LOCAL::AsState(handle, "HideMeshState");
-    if (state == nullptr) {
-        return false;
-    }
-    state->SetFlags(MeshState::kHidden);
-    return true;
+    return FILE_LOCAL::WithState(handle, "HideMeshState",
+                                 [&](MeshState& state) { state.SetFlags(MeshState::kHidden); });
 }
 
 bool Engine3d::GetMeshStateLocation(E3DHandle handle, Vector3d& position, int32_t angles[3]) {
-    MeshState* state = FILE_LOCAL::AsState(handle, "GetMeshStateLocation:int");
-    if (state == nullptr) {
-        return false;
-    }
-    Quaternion rotation;
-    state->GetLocation(position, rotation);
-    rotation.GetAngles(angles[0], angles[1], angles[2]);
-    return true;
+    return FILE_LOCAL::WithState(handle, "GetMeshStateLocation:int", [&](MeshState& state) {
+        Quaternion rotation;
+        state.GetLocation(position, rotation);
+        rotation.GetAngles(angles[0], angles[1], angles[2]);
+    });
 }
 
 E3DHandle Engine3d::GetMeshStateSequence(E3DHandle handle) {
@@ -157,12 +149,8 @@ bool Engine3d::IsVisible(E3DHandle handle) {
 }
 
 bool Engine3d::SetTfactor(E3DHandle handle, uint32_t colour) {
-    MeshState* state = FILE_LOCAL::AsState(handle, "SetTfactor");
-    if (state == nullptr) {
-        return false;
-    }
-    (void)state->SetTfactor(colour);
-    return true;
+    return FILE_LOCAL::WithState(handle, "SetTfactor",
+                                 [&](MeshState& state) { (void)state.SetTfactor(colour); });
 }
 
 bool Engine3d::SetAlpha(E3DHandle handle, float a, float b, float c, float d) {

@@ -5,6 +5,7 @@
 #include "game_engine/Engine3d.h"
 #include "game_engine/Engine3dLog.h"
 #include "game_engine/MyThunk.h"
+#include "game_engine/PerformanceMonitor.h"
 #include "game_engine/RenderCore.h"
 #include "game_engine/RenderGlobals.h"
 #include "game_engine/Validate.h"
@@ -19,6 +20,9 @@ namespace engine3d {
 
 namespace {
 namespace FILE_LOCAL {
+
+// The monitor's counter of the radius searches.
+constexpr int kRangeTestCounter = 25;
 
 SpherePack* AsPack(E3DHandle h, const char* op) {
     return Validate::Get<SpherePack>(h, HandleTag::SpherePack, op);
@@ -61,6 +65,17 @@ private:
     RenderCore& core_;
     const FrameLocationList& locations_;
 };
+
+// Runs the row's body on the checked object; false when the handle is refused.
+template <class Body>
+bool WithPack(E3DHandle h, const char* op, Body&& body) {
+    SpherePack* object = AsPack(h, op);
+    if (object == nullptr) {
+        return false;
+    }
+    body(*object);
+    return true;
+}
 
 }  // namespace FILE_LOCAL
 }  // namespace
@@ -116,12 +131,8 @@ bool Engine3d::ReleaseSpherePack(E3DHandle factoryHandle, E3DHandle packHandle) 
 }
 
 bool Engine3d::SetSpherePackPos(E3DHandle handle, const Vector3d& position) {
-    SpherePack* pack = FILE_LOCAL::AsPack(handle, "SetSpherePackPos");
-    if (pack == nullptr) {
-        return false;
-    }
-    pack->factory->Move(*pack, position);
-    return true;
+    return FILE_LOCAL::WithPack(handle, "SetSpherePackPos",
+                                [&](SpherePack& pack) { pack.factory->Move(pack, position); });
 }
 
 void MyThunk::FastSetSpherePackPos(E3DHandle handle, const Vector3d& position) {
@@ -135,48 +146,29 @@ void MyThunk::FastSetSpherePackPos(E3DHandle handle, const Vector3d& position) {
 }
 
 bool Engine3d::SetSpherePackPosRadius(E3DHandle handle, const Vector3d& position, float radius) {
-    SpherePack* pack = FILE_LOCAL::AsPack(handle, "SetSpherePackPosRadius");
-    if (pack == nullptr) {
-        return false;
-    }
-    pack->factory->SetPosRadius(*pack, position, radius);
-    return true;
+    return FILE_LOCAL::WithPack(handle, "SetSpherePackPosRadius", [&](SpherePack& pack) {
+        pack.factory->SetPosRadius(pack, position, radius);
+    });
 }
 
 bool Engine3d::SetSpherePackRadius(E3DHandle handle, float radius) {
-    SpherePack* pack = FILE_LOCAL::AsPack(handle, "SetSpherePackRadius");
-    if (pack == nullptr) {
-        return false;
-    }
-    pack->SetRadius(radius);
-    return true;
+    return FILE_LOCAL::WithPack(handle, "SetSpherePackRadius",
+                                [&](SpherePack& pack) { pack.SetRadius(radius); });
 }
 
 bool Engine3d::SetSpherePackCollisionCylinder(E3DHandle handle, float radius) {
-    SpherePack* pack = FILE_LOCAL::AsPack(handle, "SetSpherePackCollisionCylinder");
-    if (pack == nullptr) {
-        return false;
-    }
-    pack->SetCylinderRadius(radius);
-    return true;
+    return FILE_LOCAL::WithPack(handle, "SetSpherePackCollisionCylinder",
+                                [&](SpherePack& pack) { pack.SetCylinderRadius(radius); });
 }
 
 bool Engine3d::SetSpherePackOffset(E3DHandle handle, const Vector3d& offset) {
-    SpherePack* pack = FILE_LOCAL::AsPack(handle, "SetSpherePackCollisionCylinder");
-    if (pack == nullptr) {
-        return false;
-    }
-    pack->SetOffset(offset);
-    return true;
+    return FILE_LOCAL::WithPack(handle, "SetSpherePackCollisionCylinder",
+                                [&](SpherePack& pack) { pack.SetOffset(offset); });
 }
 
 bool Engine3d::SetSpherePackHeightScale(E3DHandle handle, float value) {
-    SpherePack* pack = FILE_LOCAL::AsPack(handle, "SetSpherePackHeightScale");
-    if (pack == nullptr) {
-        return false;
-    }
-    pack->heightScale = value;
-    return true;
+    return FILE_LOCAL::WithPack(handle, "SetSpherePackHeightScale",
+                                [&](SpherePack& pack) { pack.heightScale = value; });
 }
 
 float Engine3d::GetSpherePackCylinderRadius(E3DHandle handle) {
@@ -195,22 +187,15 @@ float Engine3d::GetSpherePackPosition(E3DHandle handle, Vector3d& centre) {
 }
 
 bool Engine3d::SetSpherePackRaytrace(E3DHandle handle, bool traced) {
-    SpherePack* pack = FILE_LOCAL::AsPack(handle, "SetSpherePackRaytrace");
-    if (pack == nullptr) {
-        return false;
-    }
-    FILE_LOCAL::SetFlag(*pack, spflag::kNoRayTrace, !traced);
-    return true;
+    return FILE_LOCAL::WithPack(handle, "SetSpherePackRaytrace", [&](SpherePack& pack) {
+        FILE_LOCAL::SetFlag(pack, spflag::kNoRayTrace, !traced);
+    });
 }
 
 bool Engine3d::SetSpherePackRaytraceCallback(E3DHandle handle,
                                              E3D_SpherePackRaytraceCallback* callback) {
-    SpherePack* pack = FILE_LOCAL::AsPack(handle, "SetSpherePackRaytraceCallback");
-    if (pack == nullptr) {
-        return false;
-    }
-    pack->rayTraceCallback = callback;
-    return true;
+    return FILE_LOCAL::WithPack(handle, "SetSpherePackRaytraceCallback",
+                                [&](SpherePack& pack) { pack.rayTraceCallback = callback; });
 }
 
 bool Engine3d::SetSpherePackMeshSequence(E3DHandle handle, E3DHandle sequenceHandle) {
@@ -228,30 +213,19 @@ bool Engine3d::SetSpherePackMeshSequence(E3DHandle handle, E3DHandle sequenceHan
 }
 
 bool Engine3d::SetSpherePackAlwaysVisible(E3DHandle handle, bool on) {
-    SpherePack* pack = FILE_LOCAL::AsPack(handle, "blah");
-    if (pack == nullptr) {
-        return false;
-    }
-    FILE_LOCAL::SetFlag(*pack, spflag::kAlwaysPartly, on);
-    return true;
+    return FILE_LOCAL::WithPack(handle, "blah", [&](SpherePack& pack) {
+        FILE_LOCAL::SetFlag(pack, spflag::kAlwaysPartly, on);
+    });
 }
 
 bool Engine3d::SetSpherePackVisible(E3DHandle handle, bool on) {
-    SpherePack* pack = FILE_LOCAL::AsPack(handle, "blah");
-    if (pack == nullptr) {
-        return false;
-    }
-    FILE_LOCAL::SetFlag(*pack, spflag::kHidden, !on);
-    return true;
+    return FILE_LOCAL::WithPack(
+        handle, "blah", [&](SpherePack& pack) { FILE_LOCAL::SetFlag(pack, spflag::kHidden, !on); });
 }
 
 bool Engine3d::SetSpherePackOutside(E3DHandle handle, bool on) {
-    SpherePack* pack = FILE_LOCAL::AsPack(handle, "blah");
-    if (pack == nullptr) {
-        return false;
-    }
-    FILE_LOCAL::SetFlag(*pack, spflag::kOutside, on);
-    return true;
+    return FILE_LOCAL::WithPack(
+        handle, "blah", [&](SpherePack& pack) { FILE_LOCAL::SetFlag(pack, spflag::kOutside, on); });
 }
 
 bool Engine3d::IsOutside(E3DHandle handle) {
@@ -265,12 +239,9 @@ bool Engine3d::IsOutside(E3DHandle handle) {
 }
 
 bool Engine3d::SetSpherePackPortalState(E3DHandle handle, bool on) {
-    SpherePack* pack = FILE_LOCAL::AsPack(handle, "SetSpherePackPortalState");
-    if (pack == nullptr) {
-        return false;
-    }
-    pack->SetPortalState(on, universe_.get());
-    return true;
+    return FILE_LOCAL::WithPack(handle, "SetSpherePackPortalState", [&](SpherePack& pack) {
+        pack.SetPortalState(on, universe_.get());
+    });
 }
 
 E3DHandle Engine3d::CreatePortalMembership() {
@@ -311,8 +282,10 @@ const SpherePackInfo* Engine3d::GetInRange(E3DHandle handle, uint32_t filter, in
 const SpherePackInfo* Engine3d::FindSpherePacksInRadius(const Vector3d& point, float radius,
                                                         uint32_t mask, int32_t& count, bool flat) {
     SpherePackInfo* results = world_->results.data();
+    monitor_->StartCounter(FILE_LOCAL::kRangeTestCounter);
     count = rangeSearch_->FindInRadius(point, radius, mask, results, Engine3dWorld::kResultRecords,
                                        flat);
+    monitor_->StopCounter(FILE_LOCAL::kRangeTestCounter);
     return count > 0 ? results : nullptr;
 }
 
