@@ -1,7 +1,10 @@
+#include <algorithm>
 #include <functional>
 
 #include "WorldFacadeFixture.h"
+#include "game_engine/E3D_MeshCallback.h"
 #include "game_engine/Engine3dAliases.h"
+#include "game_engine/Engine3dGlobals.h"
 #include "game_engine/MeshState.h"
 #include "game_engine/RenderGlobals.h"
 #include "game_engine/world/LeafNodeInfo.h"
@@ -225,7 +228,64 @@ TEST_F(WorldFacadeTest, DrawingFromAPortalLocationListsTheLocationsSeen) {
     drawer.calls.clear();
     EXPECT_TRUE(engine->RenderFromPortalLocation(leaf, {520, 520, 1}));
     EXPECT_EQ(FrameLocations(), std::vector<uint32_t>{14});
+
+    // With the edit-mode flag the outside counts as seen from inside too.
+    engine->GetOptions().SetFlags(e3dflag::kEditModeActive);
+    EXPECT_TRUE(engine->RenderFromPortalLocation(leaf, {501, 501, 1}));
+    EXPECT_EQ(FrameLocations(), (std::vector<uint32_t>{(7u << 10) | 5, 14}));
+    engine->GetOptions().ClearFlags(e3dflag::kEditModeActive);
     engine->GetWorldState().drawer = nullptr;
+}
+
+TEST_F(WorldFacadeTest, QuadTreeRowsAndAReleasedTree) {
+    WriteBunker();
+    Start();
+    const E3DHandle tree = BunkerWorld();
+    const int32_t still[3] = {0, 0, 0};
+    EXPECT_FALSE(
+        engine->AddQuadTree(tree, InternName("no_such_mesh"), 8, {10, 10, 0}, {1, 1, 1}, still));
+    ASSERT_TRUE(
+        engine->AddQuadTree(tree, InternName("bunker"), 9, {100, 100, 0}, {1, 1, 1}, still));
+    struct Leaves : E3D_LeafNodeInterface {
+        std::vector<int32_t> ids;
+        void OnLeafNode(E3DHandle leaf) override {
+            ids.push_back(static_cast<LeafNode*>(leaf.record->object)->id);
+        }
+    } leaves;
+    ASSERT_TRUE(engine->TraverseQuadTree(tree, leaves));
+    std::sort(leaves.ids.begin(), leaves.ids.end());
+    EXPECT_EQ(leaves.ids, (std::vector<int32_t>{7, 9}));
+    EXPECT_TRUE(engine->DeleteFromQuadTree(tree, 9));
+    EXPECT_TRUE(engine->SetProperName(tree, 7, InternName("north bunker")));
+
+    // The box walk wants both corners and a callback; none is logged.
+    const Vector3d low{0, 0, -10}, high{1024, 1024, 10};
+    E3D_MeshCallback counter;
+    const size_t before = LinesNow();
+    EXPECT_FALSE(engine->GetMeshCallbacks(tree, &low, nullptr, &counter, 0));
+    EXPECT_FALSE(engine->GetMeshCallbacks(tree, &low, &high, nullptr, 0));
+    EXPECT_TRUE(engine->GetMeshCallbacks(tree, &low, &high, &counter, 0));
+    EXPECT_EQ(LinesSince(before).size(), 0u);
+
+    // A released tree leaves the universe; its handle reads as empty.
+    ASSERT_TRUE(engine->ReleaseQuadTree(tree));
+    EXPECT_EQ(engine->GetUniverse().GetObjects(), nullptr);
+    EXPECT_EQ(engine->GetLocationId({501, 501, 1}), 14);
+    EXPECT_TRUE(engine->GetMeshState(7).IsNull());
+    const size_t after = LinesNow();
+    EXPECT_FALSE(engine->DeleteFromQuadTree(tree, 7));
+    EXPECT_EQ(LinesSince(after),
+              std::vector<std::string>{
+                  "Validate::Get: QuadTree Pointer Has Empty Contents. DeleteFromQuadTree."});
+}
+
+TEST_F(WorldFacadeTest, BoundingVolumeSystemsAreMadeDrawnAndReleased) {
+    Start();
+    const E3DHandle system = engine->CreateBoundingVolumeSystem(InternName("towers"), {});
+    ASSERT_FALSE(system.IsNull());
+    EXPECT_TRUE(engine->RenderBoundingVolumeSystem(system));
+    EXPECT_TRUE(engine->ReleaseBoundingVolumeSystem(system));
+    EXPECT_FALSE(engine->RenderBoundingVolumeSystem(system));
 }
 
 }  // namespace
