@@ -428,6 +428,8 @@ public:
     bool LoadSurfaceMap(const char* fileName);
     bool GetSurfaceInfo(int32_t x, int32_t y, int* firstType, int* secondType, float* ground,
                         float* upper, float* water, bool& marker, bool& inWater);
+    // The name of an object or surface kind ("terrain", "door", "water" ...).
+    static const char* GetKindName(int32_t kind);
 
     // The construction, initialisation and end-of-frame steps in the order
     // they ran; a service of a later family takes its step's place.

@@ -4,6 +4,7 @@
 #include "core/Log.h"
 #include "core/SurfaceMap.h"
 #include "game_engine/Engine3d.h"
+#include "game_engine/Material.h"
 #include "game_engine/PerformanceMonitor.h"
 #include "game_engine/RenderCore.h"
 #include "game_engine/Validate.h"
@@ -231,6 +232,10 @@ bool Engine3d::GetSurfaceInfo(int32_t x, int32_t y, int* firstType, int* secondT
         world_->surfaceMap->Query(x, y, firstType, secondType, ground, upper, water, &marker);
     inWater = (answer & SurfaceMap::kWater) != 0;
     return (answer & SurfaceMap::kFirstType) != 0;
+}
+
+const char* Engine3d::GetKindName(int32_t kind) {
+    return SurfaceTypeName(kind);
 }
 
 }  // namespace engine3d

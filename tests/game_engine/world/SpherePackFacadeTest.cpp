@@ -209,6 +209,10 @@ TEST_F(SpherePackFacadeTest, SurfaceInfoComesFromTheLoadedSurfaceMap) {
         EXPECT_EQ(ground, rGround) << c.x;
         EXPECT_EQ(water, rWater) << c.x;
     }
+    // The world renderer names the kinds it reports.
+    EXPECT_STREQ(Engine3d::GetKindName(1), "terrain");
+    EXPECT_STREQ(Engine3d::GetKindName(20), "water");
+    EXPECT_STREQ(Engine3d::GetKindName(-1), "default");
 }
 
 }  // namespace
