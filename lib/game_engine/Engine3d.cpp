@@ -38,6 +38,7 @@
 #include "game_engine/WavePackageFactory.h"
 #include "game_engine/effects/EffectFactory.h"
 #include "game_engine/sequence/MeshSequenceFactory.h"
+#include "game_engine/world/Engine3dWorld.h"
 #include "game_engine/world/FastPhysics.h"
 #include "game_engine/world/RangeSearchManager.h"
 #include "game_engine/world/RayTraceFactory.h"
@@ -182,19 +183,23 @@ Engine3d::Engine3d(E3D_FileServices& files, const std::array<int32_t, kSizingVal
     Step("PerformanceMonitor");
 
     // The spatial world.
-    universe_ = std::make_unique<Universe>(
-        Universe::Links{options_.get(), monitor_.get(), materials_.get(), nullptr});
+    universe_ = std::make_unique<Universe>(Universe::Links{
+        options_.get(), monitor_.get(), materials_.get(), nullptr, prefetch_.get()});
     rayTraces_ = std::make_unique<RayTraceFactory>(sizing_[0], sizing_[1], sizing_[2], sizing_[3],
                                                    sizing_[4], sizing_[5]);
     rayTraces_->SetWorld(universe_.get());
     rangeSearch_ = std::make_unique<RangeSearchManager>();
     physics_ = FastPhysicsFactory::Create(false, 5, universe_.get());
+    world_ = std::make_unique<Engine3dWorld>();
 }
 
 Engine3d::~Engine3d() {
     // The world goes first: it reads the monitor, the options and the materials.
     // Running effects hold materials, mesh systems and attachments.
     effects_.reset();
+    // What the world rows made refers to the universe and the range search.
+    universe_->SetWorld(nullptr, nullptr, nullptr, nullptr, nullptr);
+    world_.reset();
     physics_.reset();
     rangeSearch_.reset();
     rayTraces_.reset();
@@ -398,22 +403,13 @@ void Engine3d::Shutdown() {
 }
 
 // MyThunk operations of this family.
+// The client's see-through pass is the interior draw's bracket.
 void MyThunk::BeginTranslucentPass(uint32_t textureFactor) {
-    RenderCore& core = engine_.GetRenderCore();
-    MeshRender& meshes = engine_.GetMeshRender();
-    core.SetWorldTransform(nullptr);
-    meshes.SetSecondListEnabled(true);
-    meshes.SetTranslucentPass(true);
-    core.PushRenderState(0x404C, 0x1002, textureFactor, 1024.0f, 1, 0.1f, 0.9f, 0xFFFFFFFFu, 0, 5,
-                         6);
+    engine_.BeginInteriorDraw(textureFactor);
 }
 
 void MyThunk::EndTranslucentPass() {
-    MeshRender& meshes = engine_.GetMeshRender();
-    meshes.FlushMeshQueues();
-    engine_.GetRenderCore().PopRenderState();
-    meshes.SetSecondListEnabled(false);
-    meshes.SetTranslucentPass(false);
+    (void)engine_.EndInteriorDraw();
 }
 
 void MyThunk::FlushMeshQueues() {

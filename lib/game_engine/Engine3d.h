@@ -13,6 +13,7 @@
 #include "game_engine/RenderSeams.h"
 
 struct Matrix;
+class E3D_BoundingVolume;
 class FileLoader;
 class MyMem;
 class EngineLogFile;
@@ -57,6 +58,19 @@ class Universe;
 class RayTraceFactory;
 class RangeSearchManager;
 class FastPhysicsFactory;
+class Engine3dWorld;
+class E3D_LeafNodeInterface;
+class E3D_MeshCallback;
+class E3D_RayTraceCallback;
+class E3D_SpherePackMessageInterface;
+class E3D_SpherePackRaytraceCallback;
+struct LeafNodeInfo;
+struct RayTraceTask;
+struct SpherePackInfo;
+struct CollisionTri;
+struct CollisionSphere;
+struct CollisionCylinder;
+struct CollisionBox;
 
 // Sounds requested by animations and effects.
 class E3D_AudioServices {
@@ -273,6 +287,150 @@ public:
     void SetNeverThrottleAnimation(E3DHandle sequence, bool on);
     static int32_t GetLocomotionIndex(StringRef name);
 
+    // The spatial world's rows: quad trees, leaves and the world, mesh
+    // states, sphere packs and memberships, searches, collision zones, ray
+    // traces, bounding volumes, the surface map and the portal editor.  A
+    // refused handle gives the value noted on its line.
+    Engine3dWorld& GetWorldState() const { return *world_; }
+    E3DHandle CreateQuadTree(float x0, float y0, float x1, float y1, int32_t maxDepth);
+    bool ReleaseQuadTree(E3DHandle tree);  // false
+    bool AddQuadTree(E3DHandle tree, StringRef meshSystem, int32_t id, const Vector3d& position,
+                     const Vector3d& scale, const int32_t angles[3]);       // false
+    bool DeleteFromQuadTree(E3DHandle tree, int32_t id);                    // false
+    bool TraverseQuadTree(E3DHandle tree, E3D_LeafNodeInterface& visitor);  // false
+    bool GetQuadTreeTri(E3DHandle tree, Vector3d& point, Vector3d& a, Vector3d& b,
+                        Vector3d& c);  // false
+    bool GetMeshCallbacks(E3DHandle tree, const Vector3d* low, const Vector3d* high,
+                          E3D_MeshCallback* callback, uint32_t flags);  // false
+    bool GetMeshStates(E3DHandle tree, std::vector<E3DHandle>& out);    // false
+    E3DHandle LocatePortal(E3DHandle tree, const Vector3d& point);      // null
+    bool SetProperName(E3DHandle tree, int32_t id, StringRef name);     // false
+    // spherePacks null: the world is unloaded.
+    bool SetUniverse(const char* mapName, E3DHandle spherePacks, E3DHandle statics,
+                     E3DHandle objects, E3DHandle third);
+    int32_t GetLocationId(const Vector3d& point);
+    bool GetWorldGroundZ(const Vector3d& point, float& height, Vector3d& normal);
+    void PrefetchRegion(const Vector3d& centre, float halfWidth, uint32_t treeFlags);
+    int32_t SelectNearestObject(const Vector3d& point, Vector3d* position, Vector3d* scale,
+                                int32_t angles[3], int32_t idClass);
+    bool PlaceObject(StringRef meshSystem, const Vector3d& position, const Vector3d& scale,
+                     const int32_t angles[3]);
+    int32_t RemoveObjectsNear(StringRef name, float radius, StringRef spared);
+    E3DHandle LocateObject(StringRef name, const Vector3d& point, int32_t* kind, Vector3d* position,
+                           int32_t angles[3]);
+    E3DHandle GetMeshState(int32_t id);
+    bool RenderFromPortalLocation(E3DHandle leaf, const Vector3d& eye);  // false
+    bool GetLeafNodeInfo(E3DHandle leaf, LeafNodeInfo& out);             // false
+    void BeginInteriorDraw(uint32_t colour);
+    int32_t EndInteriorDraw();
+    bool CreatePortalEditor();
+    bool PortalEditorLoad(StringRef meshSystem);
+    bool PortalEditorApply();
+    void AddDomeRule(const char* kind, int32_t value, const char* dome);
+
+    bool SetMeshStateGuid(E3DHandle state, int32_t guid);                               // false
+    bool OpenMeshState(E3DHandle state, int32_t value);                                 // false
+    bool CloseMeshState(E3DHandle state, int32_t value);                                // false
+    StringRef GetMeshStateName(E3DHandle state);                                        // the slot
+    bool IsMeshStateOutside(E3DHandle state);                                           // false
+    bool HideMeshState(E3DHandle state);                                                // false
+    bool GetMeshStateLocation(E3DHandle state, Vector3d& position, int32_t angles[3]);  // false
+    E3DHandle GetMeshStateSequence(E3DHandle state);                                    // null
+    E3DHandle GetMeshStateParent(E3DHandle state);                                      // null
+    int32_t GetMeshStateInstanceInfo(E3DHandle state);                                  // 0
+    bool SetMeshStateKey(E3DHandle state, StringRef key, int32_t rule,
+                         StringRef material);                                               // false
+    bool ToggleMeshStateKey(E3DHandle state, StringRef key, int32_t kind, StringRef name);  // false
+    bool SendMeshStateCommand(E3DHandle state, int32_t kind, StringRef text);               // false
+    bool FadeInKey(E3DHandle state, StringRef key, float time, int32_t kind);               // false
+    bool FadeOutKey(E3DHandle state, StringRef key, float time, int32_t kind);              // false
+    bool ToggleKey(E3DHandle state, StringRef key, float time, int32_t kind);               // false
+    bool TriggerAnimation(E3DHandle state, StringRef name, int32_t kind);                   // false
+    bool StopAnimation(E3DHandle state, StringRef name, int32_t kind);                      // false
+    bool SetInteriorLighting(E3DHandle state, StringRef name, float time);                  // false
+    bool IsVisible(E3DHandle state);                                                        // false
+    bool SetTfactor(E3DHandle state, uint32_t colour);                                      // false
+    bool SetAlpha(E3DHandle state, float a, float b, float c, float d);                     // false
+    bool PE_IsEditable(E3DHandle state);                                                    // false
+    // CullMeshRendering and CullMeshRaytracing take a mesh state too: the
+    // flag of its placement (nothing without one).
+    void CullMeshStateLeaf(E3DHandle state, uint32_t flag, bool on, const char* operation);
+
+    E3DHandle CreateSpherePackFactory();
+    bool ReleaseSpherePackFactory(E3DHandle factory);  // false
+    E3DHandle CreateSpherePack(E3DHandle factory, const Vector3d& position, float radius,
+                               void* userObject, int32_t guid, const char* typeName);     // null
+    bool ReleaseSpherePack(E3DHandle factory, E3DHandle pack);                            // false
+    bool SetSpherePackPos(E3DHandle pack, const Vector3d& position);                      // false
+    bool SetSpherePackPosRadius(E3DHandle pack, const Vector3d& position, float radius);  // false
+    bool SetSpherePackRadius(E3DHandle pack, float radius);                               // false
+    bool SetSpherePackCollisionCylinder(E3DHandle pack, float radius);                    // false
+    bool SetSpherePackOffset(E3DHandle pack, const Vector3d& offset);                     // false
+    bool SetSpherePackHeightScale(E3DHandle pack, float value);                           // false
+    float GetSpherePackCylinderRadius(E3DHandle pack);                                    // 0
+    float GetSpherePackPosition(E3DHandle pack, Vector3d& centre);  // 0, (0, 0, 0)
+    bool SetSpherePackRaytrace(E3DHandle pack, bool traced);        // false
+    bool SetSpherePackRaytraceCallback(E3DHandle pack,
+                                       E3D_SpherePackRaytraceCallback* callback);  // false
+    bool SetSpherePackMeshSequence(E3DHandle pack, E3DHandle sequence);            // false
+    bool SetSpherePackAlwaysVisible(E3DHandle pack, bool on);                      // false
+    bool SetSpherePackVisible(E3DHandle pack, bool on);                            // false
+    bool SetSpherePackOutside(E3DHandle pack, bool on);                            // false
+    bool IsOutside(E3DHandle packOrMembership);                                    // false
+    bool SetSpherePackPortalState(E3DHandle pack, bool on);                        // false
+    E3DHandle CreatePortalMembership();
+    bool ReleasePortalMembership(E3DHandle membership);                    // false
+    int32_t NewPortalPos(E3DHandle membership, const Vector3d& position);  // 37
+    bool SetSpherePackListener(E3DHandle pack, E3D_SpherePackMessageInterface* listener,
+                               uint32_t flags, uint32_t searchMask,
+                               uint32_t categoryMask);  // false
+    bool SetSpherePackRangeSearch(E3DHandle pack, uint32_t searchMask, float radius,
+                                  int32_t kind);                                        // false
+    const SpherePackInfo* GetInRange(E3DHandle pack, uint32_t filter, int32_t& count);  // null
+    const SpherePackInfo* FindSpherePacksInRadius(const Vector3d& point, float radius,
+                                                  uint32_t mask, int32_t& count, bool flat);
+    const SpherePackInfo* GetSpherePackFromGuid(int32_t guid);
+    const SpherePackInfo* GetVisibilityChange(int32_t& count);
+    int32_t UpdateSearchAndPhysics(float seconds);
+
+    E3DHandle CreateCollisionZone();
+    bool ReleaseCollisionZone(E3DHandle zone);            // false
+    bool SetAcquireRegion(E3DHandle zone, float radius);  // false
+    bool SetAcquireRegion(E3DHandle zone, const Vector3d& low, const Vector3d& high, float radius,
+                          float value);                                                  // false
+    bool Clear(E3DHandle zone);                                                          // false
+    bool Acquire(E3DHandle zone, const Vector3d& position, const char* file, int line);  // false
+    bool Render(E3DHandle zone);                                                         // false
+    bool IsDirty(E3DHandle zone);                                                        // false
+    bool GetLastQueryLocation(E3DHandle zone, Vector3d& out);                            // false
+    const CollisionCylinder* GetCylinders(E3DHandle zone, int32_t& count);               // null, 0
+    const CollisionSphere* GetSpheres(E3DHandle zone, int32_t& count);                   // null, 0
+    const CollisionBox* GetOBBs(E3DHandle zone, int32_t& count);                         // null, 0
+    const CollisionTri* GetWorld(E3DHandle zone, int32_t& count);                        // null, 0
+    bool SetCollisionZoneState(E3DHandle zone, uint32_t state);                          // false
+    bool SetMaxTriangles(E3DHandle zone, int32_t count);                                 // false
+    bool SetWaterOffset(E3DHandle zone, float offset);                                   // false
+    float GetGroundZ(E3DHandle zone, const Vector3d& position);                          // 0
+    float GetGroundZ(E3DHandle zone, const Vector3d& position, Vector3d& normal, float value);  // 0
+    bool IsFlatSurface(E3DHandle zone, const Vector3d& position, float radius, int32_t& count,
+                       float limit);  // false, 0
+    RayTraceTask* RayTrace(const Vector3d& start, const Vector3d& end, int32_t ignoreId,
+                           uint32_t flags, E3D_RayTraceCallback* filter);
+    bool QueueRayTrace(const Vector3d& start, const Vector3d& end, E3D_RayTraceCallback* callback,
+                       void* userData, int32_t ignoreId, int32_t type, uint32_t flags);
+    bool CancelRayTraces(E3D_RayTraceCallback* callback);
+    void ServiceRayTraces();
+    int32_t GetPendingRayTraceCount() const;
+    E3DHandle CreateBoundingVolumeSystem(StringRef name,
+                                         const std::vector<E3D_BoundingVolume*>& volumes);
+    bool ReleaseBoundingVolumeSystem(E3DHandle system);  // false
+    bool RenderBoundingVolumeSystem(E3DHandle system);   // false
+    bool LoadSurfaceMap(const char* fileName);
+    bool GetSurfaceInfo(int32_t x, int32_t y, int* firstType, int* secondType, float* ground,
+                        float* upper, float* water, bool& marker, bool& inWater);
+    // The name of an object or surface kind ("terrain", "door", "water" ...).
+    static const char* GetKindName(int32_t kind);
+
     // The construction, initialisation and end-of-frame steps in the order
     // they ran; a service of a later family takes its step's place.
     const std::vector<std::string>& GetStepLog() const { return steps_; }
@@ -338,6 +496,8 @@ private:
     std::unique_ptr<RayTraceFactory> rayTraces_;
     std::unique_ptr<RangeSearchManager> rangeSearch_;
     std::unique_ptr<FastPhysicsFactory> physics_;
+    // What the world rows made and keep; goes before the world services.
+    std::unique_ptr<Engine3dWorld> world_;
     RenderAppWrapper wrapper_;
 };
 

@@ -8,6 +8,7 @@
 #include "game_engine/GammaFader.h"
 #include "game_engine/GeometrySearch.h"
 #include "game_engine/MyThunk.h"
+#include "game_engine/PortalSystemState.h"
 #include "game_engine/RenderAppWrapper.h"
 #include "game_engine/RenderCore.h"
 #include "game_engine/animation/AnimationFactory.h"
@@ -139,6 +140,67 @@ inline bool SegmentCylinderTest(const VerticalCylinder& c, const Vector3d& start
                                 Vector3d& second) {
     const SpherePackObject body{{c.centreX, c.centreY, c.bottomZ}, c.radius, c.height, 0};
     return SpherePackCylinder::IntersectRay(body, start, direction, length, entry, second);
+}
+
+// The spatial world: the object framework's and map loader's names.
+inline bool GetTerrainCell(Engine3d& engine, int32_t x, int32_t y, int* firstKind, int* secondKind,
+                           float* lower, float* upper, float* water, bool* flag,
+                           bool* waterPresent) {
+    bool marker = false, wet = false;
+    const bool floor =
+        engine.GetSurfaceInfo(x, y, firstKind, secondKind, lower, upper, water, marker, wet);
+    if (flag != nullptr) {
+        *flag = marker;
+    }
+    if (waterPresent != nullptr) {
+        *waterPresent = wet;
+    }
+    return floor;
+}
+inline bool LoadSurface(Engine3d& engine, const char* fileName) {
+    return engine.LoadSurfaceMap(fileName);
+}
+inline bool AddLocationObject(Engine3d& engine, StringRef meshSystem, const Vector3d& position,
+                              const Vector3d& scale, const int32_t angles[3]) {
+    return engine.PlaceObject(meshSystem, position, scale, angles);
+}
+inline bool PE_AddMeshName(Engine3d& engine, StringRef meshSystem) {
+    return engine.PortalEditorLoad(meshSystem);
+}
+inline bool PE_MapLoaded(Engine3d& engine) {
+    return engine.PortalEditorApply();
+}
+inline int32_t UpdateWorld(Engine3d& engine, float seconds) {
+    return engine.UpdateSearchAndPhysics(seconds);
+}
+inline bool SetSpherePackFlag40(Engine3d& engine, E3DHandle pack, bool on) {
+    return engine.SetSpherePackAlwaysVisible(pack, on);
+}
+inline int32_t GetRayTraceQueueLoad(const Engine3d& engine) {
+    return engine.GetPendingRayTraceCount();
+}
+inline void BeginGlobalAlpha(Engine3d& engine, uint32_t colour) {
+    engine.BeginInteriorDraw(colour);
+}
+inline void EndGlobalAlpha(Engine3d& engine) {
+    (void)engine.EndInteriorDraw();
+}
+// The object framework's interface form: each state of the tree in turn.
+inline bool GetMeshStates(Engine3d& engine, E3DHandle tree, E3D_MeshStateInterface& callback) {
+    std::vector<E3DHandle> states;
+    if (!engine.GetMeshStates(tree, states)) {
+        return false;
+    }
+    for (E3DHandle state : states) {
+        callback.OnMeshState(state);
+    }
+    return true;
+}
+inline bool FadeInKey(Engine3d& engine, E3DHandle state, StringRef key, float time, int32_t mode) {
+    return engine.FadeInKey(state, key, time, mode);
+}
+inline bool FadeOutKey(Engine3d& engine, E3DHandle state, StringRef key, float time, int32_t mode) {
+    return engine.FadeOutKey(state, key, time, mode);
 }
 
 }  // namespace engine3d::aliases

@@ -9,6 +9,7 @@
 #include "game_engine/Validate.h"
 #include "game_engine/animation/MeshSequence.h"
 #include "game_engine/sequence/MeshSequenceBase.h"
+#include "game_engine/world/QuadTree.h"
 
 namespace engine3d {
 
@@ -243,6 +244,10 @@ void Engine3d::SetForceFullRes(E3DHandle handle, bool on) {
 }
 
 void Engine3d::CullMeshRaytracing(E3DHandle handle, bool on) {
+    if (handle.record != nullptr && handle.record->tag == HandleTag::MeshState) {
+        CullMeshStateLeaf(handle, leafflag::kNoRayTrace, on, "CullMeshRaytracing");
+        return;
+    }
     if (MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "CullMeshRaytracing");
         sequence != nullptr) {
         sequence->CullMeshRaytracing(on);
@@ -250,6 +255,10 @@ void Engine3d::CullMeshRaytracing(E3DHandle handle, bool on) {
 }
 
 void Engine3d::CullMeshRendering(E3DHandle handle, bool on) {
+    if (handle.record != nullptr && handle.record->tag == HandleTag::MeshState) {
+        CullMeshStateLeaf(handle, leafflag::kNoDraw, on, "CullMeshRendering");
+        return;
+    }
     if (MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "CullMeshRendering");
         sequence != nullptr) {
         sequence->CullMeshRendering(on);

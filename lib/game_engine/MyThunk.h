@@ -82,7 +82,7 @@ public:
     void GetCameraPosition(Vector3d&) override {}
     bool FastSetRot(E3DHandle sequence, int bone, float x, float y, float z) override;
     bool FastSetPos(E3DHandle sequence, int bone, const Vector3d& position) override;
-    void FastSetSpherePackPos(E3DHandle, const Vector3d&) override {}
+    void FastSetSpherePackPos(E3DHandle pack, const Vector3d& position) override;
     bool FastGetBonePos(E3DHandle sequence, int bone, Vector3d& out) override;
     bool FastGetBoneRot(E3DHandle sequence, int bone, Vector3d& out) override;
     bool FastGetBoneQuat(E3DHandle sequence, int bone, Quaternion& out) override;

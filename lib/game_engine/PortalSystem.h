@@ -69,6 +69,11 @@ public:
     void BindRegionStates(MeshState* states, MeshStateOwner* owner);
     void BindPlacedItemStates(MeshState* states, MeshStateOwner* owner);
     void ClearPlacedItems();
+    // One item placed by the portal editor at the local position: filed in
+    // the region holding it (location 14 and the outside tree, when there
+    // is one, otherwise) and in the all-items tree.
+    MeshItem& AddPlacedItem(StringRef meshSystemName, int32_t id, const Vector3d& local,
+                            const int32_t angles[3], bool queued, const char* text);
 
     // What a placement's state record asks of its portal system.
     StringRef GetStateName() const override { return name; }

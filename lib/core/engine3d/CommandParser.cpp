@@ -58,7 +58,8 @@ bool CommandParser::RunLine(std::string_view line) {
         return false;
     }
     const auto entry = tokens_.Find(InternName(words.At(0)));
-    if (!entry || words.Count() >= kMaxTokens) {
+    if (!entry || words.Count() >= kMaxTokens ||
+        (scriptOwner_ != nullptr && entry->owner != scriptOwner_)) {
         return false;
     }
     const char* argv[kMaxTokens];
@@ -71,7 +72,7 @@ bool CommandParser::RunLine(std::string_view line) {
 
 bool CommandParser::ExecuteTokens(StringRef token, int count, const char* const* tokens) {
     const auto entry = tokens_.Find(token);
-    if (!entry) {
+    if (!entry || (scriptOwner_ != nullptr && entry->owner != scriptOwner_)) {
         return false;
     }
     entry->owner->HandleToken(entry->id, count, tokens);

@@ -54,11 +54,17 @@ public:
     // with '#' are skipped. False when no data could be read.
     bool ExecuteFile(const char* name, bool allowDisk);
 
+    // While an owner is set, lines run only that owner's tokens (others are
+    // refused): a script run for one owner never reaches the rest.
+    void SetScriptOwner(CommandParserInterface* owner) { scriptOwner_ = owner; }
+    CommandParserInterface* GetScriptOwner() const { return scriptOwner_; }
+
 private:
     bool RunLine(std::string_view line);
 
     CommandTable<CommandParserInterface> tokens_;
     bool foldCase_ = true;
+    CommandParserInterface* scriptOwner_ = nullptr;
 };
 
 }  // namespace engine3d

@@ -73,6 +73,9 @@ public:
     uint32_t GetState() const { return state_; }
     bool IsDirty() const { return dirty_; }
     const Vector3d& GetLastQueryLocation() const { return lastQuery_; }
+    // Where the last gather happened; (1e9, 1e9, 1e9) forces the next one.
+    const Vector3d& GetGatherCentre() const { return centre_; }
+    int32_t GetMaxTriangles() const { return maxTriangles_; }
     // The kept triangles; clears the dirty mark.
     const CollisionTri* GetWorld(int32_t& count);
     int32_t GetTriangleCount() const { return count_; }

@@ -21,7 +21,9 @@ class PortalSystemState;
 
 namespace leafflag {
 constexpr uint32_t kFound = 0x1, kSelected = 0x2, kScaled = 0x4, kSmall = 0x8, kHighClass = 0x10;
-}
+// Set through the facade for a placement left out of drawing or ray traces.
+constexpr uint32_t kNoDraw = 0x80, kNoRayTrace = 0x100;
+}  // namespace leafflag
 
 // The cached matrices of one leaf, from a ring shared by every tree.
 struct LeafTransform {
@@ -114,7 +116,8 @@ public:
     void GetMeshCallbacks(const float box[6], E3D_MeshCallback& callback, uint32_t flags) override;
     void RayTrace(RayTraceTask& task) override;
     int32_t LocatePortal(const Vector3d& point) override;
-    LeafNode* LocatePortalLeaf(const Vector3d& point, int32_t& region);
+    LeafNode* LocatePortalLeaf(const Vector3d& point, int32_t& region) override;
+    void QueueRegion(const float box[6]) override;
     int32_t SelectNearest(const Vector3d& p, Vector3d* position, Vector3d* scale,
                           std::array<int32_t, 3>* rotation, bool lowClass);
     // 0 when every id of the class is taken.

@@ -193,7 +193,8 @@ void QuadTree::Trace(QuadTreeNode& node, RayTraceTask& task, int32_t stamp) {
             continue;
         }
         leaf->visitStamp = stamp;
-        if (!SegmentMayMeet(leaf->box, task.start, task.end) || leaf->mesh == nullptr) {
+        if (!SegmentMayMeet(leaf->box, task.start, task.end) || leaf->mesh == nullptr ||
+            (leaf->flags & leafflag::kNoRayTrace) != 0) {
             continue;
         }
         const int32_t hits = task.hitCount;
@@ -430,6 +431,40 @@ E3DHandle QuadTree::GetMeshState(int32_t id) {
     LeafNode* leaf = FindLeaf(id);
     MeshState* root = leaf != nullptr ? RootState(*leaf) : nullptr;
     return root != nullptr ? root->GetHandle() : E3DHandle{};
+}
+
+}  // namespace engine3d
+
+namespace engine3d {
+namespace {
+namespace FILE_LOCAL {
+
+// Every bucket whose node overlaps the box queues its leaves' mesh systems;
+// a leaf in several buckets is queued again, which the queue ignores.
+void QueueNode(const QuadTreeNode& node, const float box[6]) {
+    if (!BoxesOverlap(node.bounds, box)) {
+        return;
+    }
+    if (node.bucket) {
+        for (LeafNode* leaf : node.leaves) {
+            if (leaf->mesh != nullptr) {
+                leaf->mesh->RegisterPrefetch(nullptr);
+            }
+        }
+        return;
+    }
+    for (const auto& child : node.children) {
+        if (child != nullptr) {
+            QueueNode(*child, box);
+        }
+    }
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+void QuadTree::QueueRegion(const float box[6]) {
+    FILE_LOCAL::QueueNode(*root_, box);
 }
 
 }  // namespace engine3d

@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <utility>
 
 #include "game_engine/Engine3dGlobals.h"
 #include "game_engine/Engine3dLog.h"
 #include "game_engine/PerformanceMonitor.h"
+#include "game_engine/PrefetchQueue.h"
 #include "game_engine/RenderSeams.h"
 #include "game_engine/world/SpherePackFactory.h"
 #include "game_engine/world/WorldGeometry.h"
@@ -124,6 +126,10 @@ void Universe::SetWorld(const char* mapName, SpherePackFactory* spherePacks,
     statics_ = statics;
     objects_ = objects;
     third_ = third;
+    // An unloaded world keeps no rules of the map that went.
+    if (spherePacks == nullptr) {
+        domeRules_.clear();
+    }
     underground_ = strncasecmp(mapName_.c_str(), "ugd", 3) == 0;
     if (links_.options != nullptr) {
         if (underground_) {
@@ -208,6 +214,33 @@ int32_t Universe::GetLocationId(const Vector3d& point) {
     }
     const int32_t id = objects_->LocatePortal(point);
     return id < 0 ? location::kOutside : id;
+}
+
+int32_t Universe::GetLocation(const Vector3d& point, int32_t& region, LeafNode*& leaf) {
+    region = -1;
+    leaf = objects_ != nullptr ? objects_->LocatePortalLeaf(point, region) : nullptr;
+    if (leaf == nullptr) {
+        region = -1;
+        return location::kOutside;
+    }
+    return objects_->LocatePortal(point);
+}
+
+void Universe::QueueRegion(const float box[6], uint32_t flags) {
+    const std::pair<uint32_t, WorldStructure*> order[] = {
+        {tracebit::kObjects, objects_}, {tracebit::kThird, third_}, {tracebit::kStatic, statics_}};
+    for (const auto& [bit, structure] : order) {
+        if ((flags & bit) != 0 && structure != nullptr) {
+            structure->QueueRegion(box);
+        }
+    }
+    if (links_.prefetch != nullptr) {
+        links_.prefetch->Flush();
+    }
+}
+
+void Universe::AddDomeRule(const char* kind, int32_t value, const char* dome) {
+    domeRules_.push_back({kind != nullptr ? kind : "", value, dome != nullptr ? dome : ""});
 }
 
 void Universe::GetTriangles(E3D_MeshCallback& callback, const Vector3d& offset, const float box[6],

@@ -10,9 +10,11 @@
 namespace engine3d {
 
 class Engine3dGlobals;
+class LeafNode;
 class Material;
 class MaterialBinder;
 class PerformanceMonitor;
+class PrefetchQueue;
 class SpherePackFactory;
 class WorldStructure;
 
@@ -37,6 +39,14 @@ public:
         PerformanceMonitor* monitor = nullptr;
         MaterialBinder* materials = nullptr;
         SequenceRayTest* sequences = nullptr;
+        PrefetchQueue* prefetch = nullptr;
+    };
+
+    // A rule the zone keeps for the domes of one object kind.
+    struct DomeRule {
+        std::string kind;
+        int32_t value = 0;
+        std::string dome;
     };
 
     explicit Universe(Links links);
@@ -55,6 +65,18 @@ public:
 
     void RayTrace(RayTraceTask& task, uint32_t flags) override;
     int32_t GetLocationId(const Vector3d& point) override;
+    // The same id; when an interior holds the point, also its leaf and
+    // region id (otherwise null and -1).
+    int32_t GetLocation(const Vector3d& point, int32_t& region, LeafNode*& leaf);
+    // Queues the mesh systems of the placements in the box of the object
+    // (flag 0x2), third (0x8) and static (0x1) structures, in that order,
+    // then lets the prefetch queue prime them.
+    void QueueRegion(const float box[6], uint32_t flags);
+    void AddDomeRule(const char* kind, int32_t value, const char* dome);
+    const std::vector<DomeRule>& GetDomeRules() const { return domeRules_; }
+    WorldStructure* GetStatics() const { return statics_; }
+    WorldStructure* GetObjects() const { return objects_; }
+    WorldStructure* GetThird() const { return third_; }
     void GetTriangles(E3D_MeshCallback& callback, const Vector3d& offset, const float box[6],
                       uint32_t flags, int32_t limit);
     // True when a ground triangle lies under the point: its height and normal.
@@ -79,6 +101,7 @@ private:
     WorldStructure* third_ = nullptr;
     SpherePackFactory* spherePacks_ = nullptr;
     std::vector<GroundTriangle> ground_;
+    std::vector<DomeRule> domeRules_;
     std::string mapName_ = "null";
     bool underground_ = false;
     Universe* previous_ = nullptr;

@@ -6,6 +6,7 @@
 namespace engine3d {
 
 class E3D_MeshCallback;
+class LeafNode;
 struct RayTraceTask;
 
 // One structure of placed geometry the universe asks: the quad trees of a
@@ -22,6 +23,14 @@ public:
                                   uint32_t flags) = 0;
     // The location id of an interior holding the point, or -1.
     virtual int32_t LocatePortal(const Vector3d& /*point*/) { return -1; }
+    // The placement whose interior holds the point, with the region id
+    // there; null when none.
+    virtual LeafNode* LocatePortalLeaf(const Vector3d& /*point*/, int32_t& /*region*/) {
+        return nullptr;
+    }
+    // Queues the mesh systems of every placement touching the box (min x,
+    // y, z, max x, y, z) for loading.
+    virtual void QueueRegion(const float /*box*/[6]) {}
 };
 
 }  // namespace engine3d

@@ -1,0 +1,241 @@
+// The facade's collision-zone, ray-trace, bounding-volume and surface-map
+// operations.
+#include "core/FileLocal.h"
+#include "core/Log.h"
+#include "core/SurfaceMap.h"
+#include "game_engine/Engine3d.h"
+#include "game_engine/Material.h"
+#include "game_engine/PerformanceMonitor.h"
+#include "game_engine/RenderCore.h"
+#include "game_engine/Validate.h"
+#include "game_engine/world/CollisionZone.h"
+#include "game_engine/world/Engine3dWorld.h"
+#include "game_engine/world/RayTraceFactory.h"
+#include "game_engine/world/Universe.h"
+#include "platform/os/File.h"
+
+namespace engine3d {
+
+namespace {
+namespace FILE_LOCAL {
+
+// The monitor's counters of the immediate trace and the queue service.
+constexpr int kImmediateTraceCounter = 38, kTraceServiceCounter = 3;
+
+CollisionZone* AsZone(E3DHandle h, const char* op) {
+    return Validate::Get<CollisionZone>(h, HandleTag::CollisionZone, op);
+}
+
+// The gathered records of a zone: their address and count, or null and 0.
+template <class T>
+const T* Records(const std::vector<T>& list, int32_t& count) {
+    count = int32_t(list.size());
+    return list.empty() ? nullptr : list.data();
+}
+
+// Runs the row's body on the checked object; false when the handle is refused.
+template <class Body>
+bool WithZone(E3DHandle h, const char* op, Body&& body) {
+    CollisionZone* object = AsZone(h, op);
+    if (object == nullptr) {
+        return false;
+    }
+    body(*object);
+    return true;
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+E3DHandle Engine3d::CreateCollisionZone() {
+    return world_->zones.emplace_back(std::make_unique<CollisionZone>(universe_.get()))->Handle();
+}
+
+bool Engine3d::ReleaseCollisionZone(E3DHandle handle) {
+    CollisionZone* zone = FILE_LOCAL::AsZone(handle, "ReleaseCollisionZone");
+    return zone != nullptr && Engine3dWorld::Erase(world_->zones, zone);
+}
+
+bool Engine3d::SetAcquireRegion(E3DHandle handle, float radius) {
+    return FILE_LOCAL::WithZone(handle, "SetAcquireRegion",
+                                [&](CollisionZone& zone) { zone.SetAcquireRegion(radius); });
+}
+
+bool Engine3d::SetAcquireRegion(E3DHandle handle, const Vector3d& low, const Vector3d& high,
+                                float radius, float value) {
+    return FILE_LOCAL::WithZone(handle, "SetAcquireRegion", [&](CollisionZone& zone) {
+        zone.SetAcquireRegion(low, high, radius, value);
+    });
+}
+
+bool Engine3d::Clear(E3DHandle handle) {
+    return FILE_LOCAL::WithZone(handle, "Clear", [&](CollisionZone& zone) { zone.Clear(); });
+}
+
+bool Engine3d::Acquire(E3DHandle handle, const Vector3d& position, const char* file, int line) {
+    CollisionZone* zone = FILE_LOCAL::AsZone(handle, "Acquire");
+    return zone != nullptr && zone->Acquire(position, file, line);
+}
+
+bool Engine3d::Render(E3DHandle handle) {
+    // The gathered data's debug drawing belongs to the debug primitives.
+    return FILE_LOCAL::AsZone(handle, "Render") != nullptr;
+}
+
+bool Engine3d::IsDirty(E3DHandle handle) {
+    CollisionZone* zone = FILE_LOCAL::AsZone(handle, "IsDirty");
+    return zone != nullptr && zone->IsDirty();
+}
+
+bool Engine3d::GetLastQueryLocation(E3DHandle handle, Vector3d& out) {
+    return FILE_LOCAL::WithZone(handle, "GetLastQueryLocation",
+                                [&](CollisionZone& zone) { out = zone.GetLastQueryLocation(); });
+}
+
+const CollisionCylinder* Engine3d::GetCylinders(E3DHandle handle, int32_t& count) {
+    count = 0;
+    CollisionZone* zone = FILE_LOCAL::AsZone(handle, "GetCylinders");
+    return zone != nullptr ? FILE_LOCAL::Records(zone->GetCylinders(), count) : nullptr;
+}
+
+const CollisionSphere* Engine3d::GetSpheres(E3DHandle handle, int32_t& count) {
+    count = 0;
+    CollisionZone* zone = FILE_LOCAL::AsZone(handle, "GetSpheres");
+    return zone != nullptr ? FILE_LOCAL::Records(zone->GetSpheres(), count) : nullptr;
+}
+
+const CollisionBox* Engine3d::GetOBBs(E3DHandle handle, int32_t& count) {
+    count = 0;
+    CollisionZone* zone = FILE_LOCAL::AsZone(handle, "GetOBBs");
+    return zone != nullptr ? FILE_LOCAL::Records(zone->GetOBBs(), count) : nullptr;
+}
+
+const CollisionTri* Engine3d::GetWorld(E3DHandle handle, int32_t& count) {
+    count = 0;
+    CollisionZone* zone = FILE_LOCAL::AsZone(handle, "GetWorld");
+    return zone != nullptr ? zone->GetWorld(count) : nullptr;
+}
+
+bool Engine3d::SetCollisionZoneState(E3DHandle handle, uint32_t state) {
+    return FILE_LOCAL::WithZone(handle, "SetCollisionZoneState",
+                                [&](CollisionZone& zone) { zone.SetState(state); });
+}
+
+bool Engine3d::SetMaxTriangles(E3DHandle handle, int32_t count) {
+    return FILE_LOCAL::WithZone(handle, "SetMaxTriangles",
+                                [&](CollisionZone& zone) { zone.SetMaxTriangles(count); });
+}
+
+bool Engine3d::SetWaterOffset(E3DHandle handle, float offset) {
+    return FILE_LOCAL::WithZone(handle, "SetWaterOffset",
+                                [&](CollisionZone& zone) { zone.SetWaterOffset(offset); });
+}
+
+float Engine3d::GetGroundZ(E3DHandle handle, const Vector3d& position) {
+    CollisionZone* zone = FILE_LOCAL::AsZone(handle, "GetGroundZ");
+    return zone != nullptr ? zone->GetGroundZ(position) : 0.0f;
+}
+
+float Engine3d::GetGroundZ(E3DHandle handle, const Vector3d& position, Vector3d& normal, float) {
+    CollisionZone* zone = FILE_LOCAL::AsZone(handle, "GetGroundZ");
+    float height = 0.0f;
+    if (zone == nullptr || !zone->FindGround(position, height, normal)) {
+        return 0.0f;
+    }
+    return height;
+}
+
+bool Engine3d::IsFlatSurface(E3DHandle handle, const Vector3d& position, float radius,
+                             int32_t& count, float limit) {
+    count = 0;
+    CollisionZone* zone = FILE_LOCAL::AsZone(handle, "IsFlatSurface");
+    return zone != nullptr && zone->IsFlatSurface(position, radius, count, limit);
+}
+
+RayTraceTask* Engine3d::RayTrace(const Vector3d& start, const Vector3d& end, int32_t ignoreId,
+                                 uint32_t flags, E3D_RayTraceCallback* filter) {
+    monitor_->StartCounter(FILE_LOCAL::kImmediateTraceCounter);
+    RayTraceTask* hit = rayTraces_->RayTrace(start, end, ignoreId, flags, filter);
+    monitor_->StopCounter(FILE_LOCAL::kImmediateTraceCounter);
+    return hit;
+}
+
+bool Engine3d::QueueRayTrace(const Vector3d& start, const Vector3d& end,
+                             E3D_RayTraceCallback* callback, void* userData, int32_t ignoreId,
+                             int32_t type, uint32_t flags) {
+    return rayTraces_->QueueRayTrace(start, end, callback, userData, ignoreId, type, flags);
+}
+
+bool Engine3d::CancelRayTraces(E3D_RayTraceCallback* callback) {
+    (void)rayTraces_->CancelRayTraces(callback);
+    return true;
+}
+
+void Engine3d::ServiceRayTraces() {
+    monitor_->StartCounter(FILE_LOCAL::kTraceServiceCounter);
+    rayTraces_->ServiceRayTraces();
+    monitor_->StopCounter(FILE_LOCAL::kTraceServiceCounter);
+}
+
+int32_t Engine3d::GetPendingRayTraceCount() const {
+    return rayTraces_->GetPendingCount();
+}
+
+E3DHandle Engine3d::CreateBoundingVolumeSystem(StringRef name,
+                                               const std::vector<E3D_BoundingVolume*>& volumes) {
+    return world_->volumes.emplace_back(std::make_unique<BoundingVolumeRecord>(name, volumes))
+        ->Handle();
+}
+
+bool Engine3d::ReleaseBoundingVolumeSystem(E3DHandle handle) {
+    auto* record = Validate::Get<BoundingVolumeRecord>(handle, HandleTag::BoundingVolumeSystem,
+                                                       "ReleaseBoundingVolumeSystem");
+    return record != nullptr && Engine3dWorld::Erase(world_->volumes, record);
+}
+
+bool Engine3d::RenderBoundingVolumeSystem(E3DHandle handle) {
+    auto* record = Validate::Get<BoundingVolumeRecord>(handle, HandleTag::BoundingVolumeSystem,
+                                                       "RenderBoundingVolumeSystem");
+    if (record == nullptr) {
+        return false;
+    }
+    // The render core's view planes, inside on their negative side.
+    ViewPlane planes[6];
+    for (int i = 0; i < 6; ++i) {
+        const FrustumPlane& p = core_->GetFrustum().Plane(i);
+        planes[i] = ViewPlane::Make(p.a, p.b, p.c, p.d);
+    }
+    record->system.Render(planes);
+    return true;
+}
+
+bool Engine3d::LoadSurfaceMap(const char* fileName) {
+    // The map's name comes from outside: it must stay a plain content name.
+    if (fileName == nullptr || !platform::os::IsSafeContentName(fileName)) {
+        klog::Warning("Engine3d", "LoadSurfaceMap", "refused surface map name \"%s\"",
+                      fileName != nullptr ? fileName : "(null)");
+        return false;
+    }
+    if (world_->surfaceMap == nullptr) {
+        world_->surfaceMap = std::make_unique<SurfaceMap>();
+    }
+    return world_->surfaceMap->Load(fileName);
+}
+
+bool Engine3d::GetSurfaceInfo(int32_t x, int32_t y, int* firstType, int* secondType, float* ground,
+                              float* upper, float* water, bool& marker, bool& inWater) {
+    if (world_->surfaceMap == nullptr) {
+        return false;
+    }
+    marker = false;
+    const uint32_t answer =
+        world_->surfaceMap->Query(x, y, firstType, secondType, ground, upper, water, &marker);
+    inWater = (answer & SurfaceMap::kWater) != 0;
+    return (answer & SurfaceMap::kFirstType) != 0;
+}
+
+const char* Engine3d::GetKindName(int32_t kind) {
+    return SurfaceTypeName(kind);
+}
+
+}  // namespace engine3d

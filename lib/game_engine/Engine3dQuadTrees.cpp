@@ -1,0 +1,365 @@
+// The facade's quad-tree, world, leaf-node and portal-editor operations.
+#include <array>
+#include <string>
+
+#include "core/FileLocal.h"
+#include "game_engine/E3D_MeshCallback.h"
+#include "game_engine/Engine3d.h"
+#include "game_engine/Engine3dGlobals.h"
+#include "game_engine/MeshFactory.h"
+#include "game_engine/MeshItemPortalDrawer.h"
+#include "game_engine/MeshRender.h"
+#include "game_engine/MeshSystem.h"
+#include "game_engine/PortalSystem.h"
+#include "game_engine/RenderCore.h"
+#include "game_engine/RenderGlobals.h"
+#include "game_engine/Validate.h"
+#include "game_engine/world/Engine3dWorld.h"
+#include "game_engine/world/LeafNodeInfo.h"
+#include "game_engine/world/PortalEditor.h"
+#include "game_engine/world/QuadTree.h"
+#include "game_engine/world/RangeSearchManager.h"
+#include "game_engine/world/RayTraceFactory.h"
+#include "game_engine/world/SpherePackFactory.h"
+#include "game_engine/world/Universe.h"
+
+namespace engine3d {
+
+namespace {
+namespace FILE_LOCAL {
+
+constexpr int32_t kFramesPerWorld = 1000;
+constexpr float kPrefetchDepth = 2000.0f;
+
+QuadTree* AsTree(E3DHandle h, const char* op) {
+    return Validate::Get<QuadTree>(h, HandleTag::QuadTree, op);
+}
+
+LeafNode* AsLeaf(E3DHandle h, const char* op) {
+    return Validate::Get<LeafNode>(h, HandleTag::LeafNode, op);
+}
+
+// A tree the universe is handed: null is no tree; a refused handle is none.
+QuadTree* OptionalTree(E3DHandle h) {
+    void* tree = nullptr;
+    return Validate::GetOptional(h, HandleTag::QuadTree, "SetUniverse", tree)
+               ? static_cast<QuadTree*>(tree)
+               : nullptr;
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+E3DHandle Engine3d::CreateQuadTree(float x0, float y0, float x1, float y1, int32_t maxDepth) {
+    // The mesh factory is made by Initialize: looked up when a leaf is added.
+    auto locator = [this](const std::string& name) -> MeshSystem* {
+        return meshes_ != nullptr ? meshes_->LocateMeshSystem(InternName(name.c_str())) : nullptr;
+    };
+    QuadTree& tree = *world_->quadTrees.emplace_back(std::make_unique<QuadTree>(
+        x0, y0, x1, y1, int(maxDepth), std::move(locator), &world_->geometry));
+    return tree.Handle();
+}
+
+bool Engine3d::ReleaseQuadTree(E3DHandle handle) {
+    QuadTree* tree = FILE_LOCAL::AsTree(handle, "ReleaseQuadTree");
+    if (tree == nullptr) {
+        return false;
+    }
+    // A released tree leaves the universe too, so no trace reaches it.
+    Engine3dWorld& w = *world_;
+    if (tree == w.statics || tree == w.objects || tree == w.third) {
+        w.statics = w.statics == tree ? nullptr : w.statics;
+        w.objects = w.objects == tree ? nullptr : w.objects;
+        w.third = w.third == tree ? nullptr : w.third;
+        universe_->SetWorld(universe_->GetMapName().c_str(), universe_->GetSpherePackFactory(),
+                            w.statics, w.objects, w.third);
+    }
+    return Engine3dWorld::Erase(w.quadTrees, tree);
+}
+
+bool Engine3d::AddQuadTree(E3DHandle handle, StringRef meshSystem, int32_t id,
+                           const Vector3d& position, const Vector3d& scale,
+                           const int32_t angles[3]) {
+    QuadTree* tree = FILE_LOCAL::AsTree(handle, "AddQuadTree");
+    if (tree == nullptr || meshSystem.IsNull()) {
+        return false;
+    }
+    return tree->AddQuadTree(meshSystem.c_str(), id, position, scale,
+                             {angles[0], angles[1], angles[2]});
+}
+
+bool Engine3d::DeleteFromQuadTree(E3DHandle handle, int32_t id) {
+    QuadTree* tree = FILE_LOCAL::AsTree(handle, "DeleteFromQuadTree");
+    return tree != nullptr && tree->DeleteFromQuadTree(id);
+}
+
+bool Engine3d::TraverseQuadTree(E3DHandle handle, E3D_LeafNodeInterface& visitor) {
+    QuadTree* tree = FILE_LOCAL::AsTree(handle, "TraverseQuadTree");
+    if (tree == nullptr) {
+        return false;
+    }
+    for (LeafNode* leaf : tree->Traverse()) {
+        visitor.OnLeafNode(leaf->Handle());
+    }
+    return true;
+}
+
+bool Engine3d::GetQuadTreeTri(E3DHandle handle, Vector3d& point, Vector3d& a, Vector3d& b,
+                              Vector3d& c) {
+    QuadTree* tree = FILE_LOCAL::AsTree(handle, "GetQuadTreeTri");
+    return tree != nullptr && tree->GetQuadTreeTri(point, a, b, c);
+}
+
+bool Engine3d::GetMeshCallbacks(E3DHandle handle, const Vector3d* low, const Vector3d* high,
+                                E3D_MeshCallback* callback, uint32_t flags) {
+    QuadTree* tree = FILE_LOCAL::AsTree(handle, "GetMeshCallbacks");
+    if (tree == nullptr || low == nullptr || high == nullptr || callback == nullptr) {
+        return false;
+    }
+    const float box[6] = {low->x, low->y, low->z, high->x, high->y, high->z};
+    tree->GetMeshCallbacks(box, *callback, flags);
+    return true;
+}
+
+bool Engine3d::GetMeshStates(E3DHandle handle, std::vector<E3DHandle>& out) {
+    QuadTree* tree = FILE_LOCAL::AsTree(handle, "GetMeshStates");
+    return tree != nullptr && tree->GetMeshStates(out);
+}
+
+E3DHandle Engine3d::LocatePortal(E3DHandle handle, const Vector3d& point) {
+    if (QuadTree* tree = FILE_LOCAL::AsTree(handle, "LocatePortal"); tree != nullptr) {
+        int32_t region = -1;
+        if (LeafNode* leaf = tree->LocatePortalLeaf(point, region); leaf != nullptr) {
+            return leaf->Handle();
+        }
+    }
+    // Nothing holds the point: this frame sees the outside only.
+    world_->locations.Clear(int32_t(gRenderFrameCount));
+    (void)world_->locations.Append(location::kOutside);
+    return {};
+}
+
+bool Engine3d::SetProperName(E3DHandle handle, int32_t id, StringRef name) {
+    QuadTree* tree = FILE_LOCAL::AsTree(handle, "SetProperName");
+    return tree != nullptr && !name.IsNull() && tree->SetProperName(id, name.c_str());
+}
+
+bool Engine3d::SetUniverse(const char* mapName, E3DHandle spherePacks, E3DHandle statics,
+                           E3DHandle objects, E3DHandle third) {
+    void* factory = nullptr;
+    if (!Validate::GetOptional(spherePacks, HandleTag::SpherePackFactory, "SetUniverse", factory)) {
+        factory = nullptr;
+    }
+    if (factory == nullptr) {
+        // The world is being unloaded: nothing may still wait on it.
+        rayTraces_->ResetRayTraces();
+        rangeSearch_->Reset();
+    }
+    Engine3dWorld& w = *world_;
+    w.statics = FILE_LOCAL::OptionalTree(statics);
+    w.objects = FILE_LOCAL::OptionalTree(objects);
+    w.third = FILE_LOCAL::OptionalTree(third);
+    universe_->SetWorld(mapName, static_cast<SpherePackFactory*>(factory), w.statics, w.objects,
+                        w.third);
+    gRenderFrameCount += FILE_LOCAL::kFramesPerWorld;
+    return true;
+}
+
+int32_t Engine3d::GetLocationId(const Vector3d& point) {
+    return universe_->GetLocationId(point);
+}
+
+bool Engine3d::GetWorldGroundZ(const Vector3d& point, float& height, Vector3d& normal) {
+    return universe_->GetGroundZ(point, height, normal);
+}
+
+void Engine3d::PrefetchRegion(const Vector3d& centre, float halfWidth, uint32_t treeFlags) {
+    const float box[6] = {centre.x - halfWidth, centre.y - halfWidth, -FILE_LOCAL::kPrefetchDepth,
+                          centre.x + halfWidth, centre.y + halfWidth, FILE_LOCAL::kPrefetchDepth};
+    universe_->QueueRegion(box, treeFlags);
+}
+
+int32_t Engine3d::SelectNearestObject(const Vector3d& point, Vector3d* position, Vector3d* scale,
+                                      int32_t angles[3], int32_t idClass) {
+    QuadTree* tree = world_->objects;
+    if (tree == nullptr) {
+        return 0;
+    }
+    std::array<int32_t, 3> rotation{};
+    const int32_t id = tree->SelectNearest(point, position, scale, &rotation, idClass == 0);
+    if (id != 0 && angles != nullptr) {
+        angles[0] = rotation[0], angles[1] = rotation[1], angles[2] = rotation[2];
+    }
+    return id;
+}
+
+bool Engine3d::PlaceObject(StringRef meshSystem, const Vector3d& position, const Vector3d& scale,
+                           const int32_t angles[3]) {
+    QuadTree* tree = world_->objects;
+    if (tree == nullptr || meshSystem.IsNull()) {
+        return false;
+    }
+    int32_t region = -1;
+    LeafNode* leaf = tree->LocatePortalLeaf(position, region);
+    if (leaf == nullptr) {
+        const int32_t id = tree->NextFreeId(false);
+        return id != 0 && tree->AddQuadTree(meshSystem.c_str(), id, position, scale,
+                                            {angles[0], angles[1], angles[2]});
+    }
+    // Inside a placed interior: the item joins that interior, in its frame,
+    // at the editor's next apply.
+    if (meshes_ == nullptr || meshes_->LocateMeshSystem(meshSystem) == nullptr ||
+        leaf->mesh == nullptr || leaf->mesh->portalSystem == nullptr) {
+        return false;
+    }
+    (void)CreatePortalEditor();
+    PlacedItem placed;
+    placed.portalSystem = leaf->mesh->portalSystem.get();
+    placed.name = meshSystem;
+    placed.id = leaf->id;
+    placed.position = leaf->Transform().inverse.TransformPoint(position);
+    for (size_t i = 0; i < 3; ++i) {
+        placed.angles[i] = angles[i] - leaf->rotation[i];
+    }
+    world_->editor->QueuePlacement(placed);
+    return true;
+}
+
+int32_t Engine3d::RemoveObjectsNear(StringRef name, float radius, StringRef spared) {
+    QuadTree* tree = world_->objects;
+    if (tree == nullptr || name.IsNull()) {
+        return 0;
+    }
+    return tree->RemoveObjectsNear(name.c_str(), radius, spared.IsNull() ? "" : spared.c_str());
+}
+
+E3DHandle Engine3d::LocateObject(StringRef name, const Vector3d& point, int32_t* kind,
+                                 Vector3d* position, int32_t angles[3]) {
+    QuadTree* tree = world_->objects;
+    return tree != nullptr ? tree->LocateObject(name, point, kind, position, angles) : E3DHandle{};
+}
+
+E3DHandle Engine3d::GetMeshState(int32_t id) {
+    QuadTree* tree = world_->objects;
+    return tree != nullptr ? tree->GetMeshState(id) : E3DHandle{};
+}
+
+bool Engine3d::RenderFromPortalLocation(E3DHandle handle, const Vector3d& eye) {
+    Engine3dWorld& w = *world_;
+    w.locations.Clear(int32_t(gRenderFrameCount));
+    // A new location starts with nothing suppressed.
+    gPortalItemSuppression = 0;
+    LeafNode* leaf = FILE_LOCAL::AsLeaf(handle, "RenderFromPortalLocation");
+    if (leaf == nullptr) {
+        return false;
+    }
+    leaf->visitStamp = int32_t(gRenderFrameCount);
+    if (leaf->mesh == nullptr || leaf->mesh->portalSystem == nullptr) {
+        return false;
+    }
+    PortalSystem& system = *leaf->mesh->portalSystem;
+    PortalSystemState* state = leaf->portalState.get();
+    const Matrix instance = leaf->Transform().world;
+    const Vector3d local = leaf->Transform().inverse.TransformPoint(eye);
+
+    MeshItemPortalDrawer items(meshRender_.get());
+    PortalDrawContext context;
+    context.core = core_.get();
+    context.locations = &w.locations;
+    context.items = w.drawer != nullptr ? w.drawer : &items;
+    context.facadeDoors = options_->IsFlagSet(e3dflag::kFacadeDoors);
+    context.facadeDoorRange = options_->facadeDoorRange;
+
+    MeshItem::NextDrawStamp();
+    const bool lightInstalled = context.Items().BeginDraw(state);
+    bool outsideVisible = true;
+    if (PortalRegion* region = system.LocateRegion(local); region != nullptr) {
+        region->RenderFrom(context, eye, instance, outsideVisible, leaf->id, system, state);
+    }
+    if (options_->IsFlagSet(e3dflag::kEditModeActive)) {
+        outsideVisible = true;
+    }
+    system.FlushDeferredDraws(context);
+    if (outsideVisible) {
+        (void)w.locations.Append(location::kOutside);
+        system.RenderFromOutside(context, eye, instance, leaf->id, state);
+    }
+    if (lightInstalled) {
+        context.Items().EndDraw(state);
+    }
+    return outsideVisible;
+}
+
+bool Engine3d::GetLeafNodeInfo(E3DHandle handle, LeafNodeInfo& out) {
+    LeafNode* leaf = FILE_LOCAL::AsLeaf(handle, "GetLeafNodeInfo");
+    if (leaf == nullptr) {
+        return false;
+    }
+    out = LeafNodeInfo{};
+    out.id = leaf->id;
+    for (size_t i = 0; i < 6; ++i) {
+        out.worldBox[i] = leaf->box[i];
+    }
+    if (leaf->mesh != nullptr) {
+        out.meshSystemName = leaf->mesh->name;
+        for (size_t i = 0; i < 3; ++i) {
+            out.meshBox[i] = leaf->mesh->bounds.min[i];
+            out.meshBox[i + 3] = leaf->mesh->bounds.max[i];
+        }
+        out.meshSystem = E3DHandle::Of(leaf->mesh->handle);
+    }
+    out.position = leaf->position;
+    out.scale = leaf->scale;
+    out.rotation = leaf->rotation;
+    out.world = &leaf->Transform().world;
+    out.inverse = &leaf->Transform().inverse;
+    out.leaf = leaf->Handle();
+    if (leaf->portalState != nullptr) {
+        if (MeshState* root = leaf->portalState->GetObjectState(0); root != nullptr) {
+            out.state = root->GetHandle();
+        }
+    }
+    return true;
+}
+
+void Engine3d::BeginInteriorDraw(uint32_t colour) {
+    core_->SetWorldTransform(nullptr);
+    meshRender_->SetSecondListEnabled(true);
+    meshRender_->SetTranslucentPass(true);
+    core_->PushRenderState(0x404C, 0x1002, colour, 1024.0f, 1, 0.1f, 0.9f, 0xFFFFFFFFu, 0, 5, 6);
+}
+
+int32_t Engine3d::EndInteriorDraw() {
+    meshRender_->FlushMeshQueues();
+    core_->PopRenderState();
+    meshRender_->SetSecondListEnabled(false);
+    meshRender_->SetTranslucentPass(false);
+    return 0;
+}
+
+bool Engine3d::CreatePortalEditor() {
+    if (world_->editor == nullptr) {
+        world_->editor = std::make_unique<PortalEditor>(meshes_.get(), files_);
+    }
+    // The mesh factory is made by Initialize, perhaps after the editor.
+    world_->editor->SetMeshFactory(meshes_.get());
+    return true;
+}
+
+bool Engine3d::PortalEditorLoad(StringRef meshSystem) {
+    (void)CreatePortalEditor();
+    (void)world_->editor->QueueEditScript(meshSystem);
+    return true;
+}
+
+bool Engine3d::PortalEditorApply() {
+    (void)CreatePortalEditor();
+    world_->editor->Apply();
+    return true;
+}
+
+void Engine3d::AddDomeRule(const char* kind, int32_t value, const char* dome) {
+    universe_->AddDomeRule(kind, value, dome);
+}
+
+}  // namespace engine3d

@@ -1,0 +1,324 @@
+// The facade's sphere-pack, portal-membership and search operations.
+#include <cstring>
+
+#include "core/FileLocal.h"
+#include "game_engine/Engine3d.h"
+#include "game_engine/Engine3dLog.h"
+#include "game_engine/MyThunk.h"
+#include "game_engine/PerformanceMonitor.h"
+#include "game_engine/RenderCore.h"
+#include "game_engine/RenderGlobals.h"
+#include "game_engine/Validate.h"
+#include "game_engine/animation/MeshSequence.h"
+#include "game_engine/world/Engine3dWorld.h"
+#include "game_engine/world/FastPhysics.h"
+#include "game_engine/world/RangeSearchManager.h"
+#include "game_engine/world/SpherePackFactory.h"
+#include "game_engine/world/Universe.h"
+
+namespace engine3d {
+
+namespace {
+namespace FILE_LOCAL {
+
+// The monitor's counter of the radius searches.
+constexpr int kRangeTestCounter = 25;
+
+SpherePack* AsPack(E3DHandle h, const char* op) {
+    return Validate::Get<SpherePack>(h, HandleTag::SpherePack, op);
+}
+
+SpherePackFactory* AsFactory(E3DHandle h, const char* op) {
+    return Validate::Get<SpherePackFactory>(h, HandleTag::SpherePackFactory, op);
+}
+
+PortalMembership* AsMembership(E3DHandle h, const char* op) {
+    return Validate::Get<PortalMembership>(h, HandleTag::PortalMembership, op);
+}
+
+void SetFlag(SpherePack& pack, uint32_t flag, bool on) {
+    pack.flags = on ? pack.flags | flag : pack.flags & ~flag;
+}
+
+// The camera's side of the visibility pass: the render core's view and the
+// interiors this frame drew.
+class CameraView final : public SphereVisibilityTest {
+public:
+    CameraView(RenderCore& core, const FrameLocationList& locations)
+        : core_(core), locations_(locations) {}
+    Vector3d CameraPosition() const override { return gRenderEye; }
+    int Test(const Vector3d& centre, float radius, float, int32_t codeA,
+             int32_t codeB) const override {
+        const int seen = core_.GetFrustum().TestSphere(centre, radius);
+        if (seen == kHidden) {
+            return kHidden;
+        }
+        const bool located = codeA != location::kNone || codeB != location::kNone;
+        if (located && !locations_.Contains(uint32_t(codeA)) &&
+            !locations_.Contains(uint32_t(codeB))) {
+            return kHidden;
+        }
+        return seen == kVisible ? kVisible : kPartial;
+    }
+
+private:
+    RenderCore& core_;
+    const FrameLocationList& locations_;
+};
+
+// Runs the row's body on the checked object; false when the handle is refused.
+template <class Body>
+bool WithPack(E3DHandle h, const char* op, Body&& body) {
+    SpherePack* object = AsPack(h, op);
+    if (object == nullptr) {
+        return false;
+    }
+    body(*object);
+    return true;
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+E3DHandle Engine3d::CreateSpherePackFactory() {
+    SpherePackFactory::Links links;
+    links.files = &files_;
+    links.search = rangeSearch_.get();
+    links.locations = universe_.get();
+    return world_->factories.emplace_back(std::make_unique<SpherePackFactory>(links))->Handle();
+}
+
+bool Engine3d::ReleaseSpherePackFactory(E3DHandle handle) {
+    SpherePackFactory* factory = FILE_LOCAL::AsFactory(handle, "ReleaseSpherePackFactory");
+    if (factory == nullptr) {
+        return false;
+    }
+    // The universe forgets a factory that goes.
+    if (universe_->GetSpherePackFactory() == factory) {
+        Engine3dWorld& w = *world_;
+        universe_->SetWorld(universe_->GetMapName().c_str(), nullptr, w.statics, w.objects,
+                            w.third);
+    }
+    return Engine3dWorld::Erase(world_->factories, factory);
+}
+
+E3DHandle Engine3d::CreateSpherePack(E3DHandle handle, const Vector3d& position, float radius,
+                                     void* userObject, int32_t guid, const char* typeName) {
+    SpherePackFactory* factory = FILE_LOCAL::AsFactory(handle, "CreateSpherePack");
+    if (factory == nullptr) {
+        return {};
+    }
+    SpherePack* pack = factory->CreateSpherePack(position, radius, userObject, guid, typeName);
+    return pack != nullptr ? pack->Handle() : E3DHandle{};
+}
+
+bool Engine3d::ReleaseSpherePack(E3DHandle factoryHandle, E3DHandle packHandle) {
+    SpherePackFactory* factory =
+        FILE_LOCAL::AsFactory(factoryHandle, "ReleaseSpherePack : (get factory)");
+    if (factory == nullptr) {
+        return false;
+    }
+    SpherePack* pack = FILE_LOCAL::AsPack(packHandle, "ReleaseSpherePack : (get spherepack)");
+    if (pack == nullptr) {
+        return false;
+    }
+    // A sphere pack of another factory is refused, not a fatal error.
+    if (pack->factory != factory) {
+        Engine3dLog("ReleaseSpherePack: SpherePack %d is not of this factory\n", pack->guid);
+        return false;
+    }
+    return factory->ReleaseSpherePack(pack);
+}
+
+bool Engine3d::SetSpherePackPos(E3DHandle handle, const Vector3d& position) {
+    return FILE_LOCAL::WithPack(handle, "SetSpherePackPos",
+                                [&](SpherePack& pack) { pack.factory->Move(pack, position); });
+}
+
+void MyThunk::FastSetSpherePackPos(E3DHandle handle, const Vector3d& position) {
+    // Unchecked: the caller vouches for the handle; a stale one does nothing.
+    if (handle.record == nullptr || handle.record->generation != handle.generation ||
+        handle.record->tag != HandleTag::SpherePack || handle.record->object == nullptr) {
+        return;
+    }
+    auto* pack = static_cast<SpherePack*>(handle.record->object);
+    pack->factory->Move(*pack, position);
+}
+
+bool Engine3d::SetSpherePackPosRadius(E3DHandle handle, const Vector3d& position, float radius) {
+    return FILE_LOCAL::WithPack(handle, "SetSpherePackPosRadius", [&](SpherePack& pack) {
+        pack.factory->SetPosRadius(pack, position, radius);
+    });
+}
+
+bool Engine3d::SetSpherePackRadius(E3DHandle handle, float radius) {
+    return FILE_LOCAL::WithPack(handle, "SetSpherePackRadius",
+                                [&](SpherePack& pack) { pack.SetRadius(radius); });
+}
+
+bool Engine3d::SetSpherePackCollisionCylinder(E3DHandle handle, float radius) {
+    return FILE_LOCAL::WithPack(handle, "SetSpherePackCollisionCylinder",
+                                [&](SpherePack& pack) { pack.SetCylinderRadius(radius); });
+}
+
+bool Engine3d::SetSpherePackOffset(E3DHandle handle, const Vector3d& offset) {
+    return FILE_LOCAL::WithPack(handle, "SetSpherePackCollisionCylinder",
+                                [&](SpherePack& pack) { pack.SetOffset(offset); });
+}
+
+bool Engine3d::SetSpherePackHeightScale(E3DHandle handle, float value) {
+    return FILE_LOCAL::WithPack(handle, "SetSpherePackHeightScale",
+                                [&](SpherePack& pack) { pack.heightScale = value; });
+}
+
+float Engine3d::GetSpherePackCylinderRadius(E3DHandle handle) {
+    SpherePack* pack = FILE_LOCAL::AsPack(handle, "GetSpherePackCylinderRadius");
+    return pack != nullptr ? pack->cylinderRadius : 0.0f;
+}
+
+float Engine3d::GetSpherePackPosition(E3DHandle handle, Vector3d& centre) {
+    centre = {0, 0, 0};
+    SpherePack* pack = FILE_LOCAL::AsPack(handle, "GetSpherePackPosition");
+    if (pack == nullptr) {
+        return 0.0f;
+    }
+    centre = pack->centre;
+    return pack->radius;
+}
+
+bool Engine3d::SetSpherePackRaytrace(E3DHandle handle, bool traced) {
+    return FILE_LOCAL::WithPack(handle, "SetSpherePackRaytrace", [&](SpherePack& pack) {
+        FILE_LOCAL::SetFlag(pack, spflag::kNoRayTrace, !traced);
+    });
+}
+
+bool Engine3d::SetSpherePackRaytraceCallback(E3DHandle handle,
+                                             E3D_SpherePackRaytraceCallback* callback) {
+    return FILE_LOCAL::WithPack(handle, "SetSpherePackRaytraceCallback",
+                                [&](SpherePack& pack) { pack.rayTraceCallback = callback; });
+}
+
+bool Engine3d::SetSpherePackMeshSequence(E3DHandle handle, E3DHandle sequenceHandle) {
+    SpherePack* pack = FILE_LOCAL::AsPack(handle, "SetSpherePackMeshSequence");
+    void* sequence = nullptr;
+    if (pack == nullptr || !Validate::GetOptional(sequenceHandle, HandleTag::MeshSequence,
+                                                  "SetSpherePackMeshSequence", sequence)) {
+        return false;
+    }
+    pack->meshSequence = static_cast<MeshSequence*>(sequence);
+    if (pack->membership != nullptr) {
+        pack->membership->meshSequence = pack->meshSequence;
+    }
+    return true;
+}
+
+bool Engine3d::SetSpherePackAlwaysVisible(E3DHandle handle, bool on) {
+    return FILE_LOCAL::WithPack(handle, "blah", [&](SpherePack& pack) {
+        FILE_LOCAL::SetFlag(pack, spflag::kAlwaysPartly, on);
+    });
+}
+
+bool Engine3d::SetSpherePackVisible(E3DHandle handle, bool on) {
+    return FILE_LOCAL::WithPack(
+        handle, "blah", [&](SpherePack& pack) { FILE_LOCAL::SetFlag(pack, spflag::kHidden, !on); });
+}
+
+bool Engine3d::SetSpherePackOutside(E3DHandle handle, bool on) {
+    return FILE_LOCAL::WithPack(
+        handle, "blah", [&](SpherePack& pack) { FILE_LOCAL::SetFlag(pack, spflag::kOutside, on); });
+}
+
+bool Engine3d::IsOutside(E3DHandle handle) {
+    // One name for two forms: the handle's tag picks the membership form.
+    if (handle.record != nullptr && handle.record->tag == HandleTag::PortalMembership) {
+        PortalMembership* membership = FILE_LOCAL::AsMembership(handle, "IsOutside");
+        return membership != nullptr && membership->IsOutside();
+    }
+    SpherePack* pack = FILE_LOCAL::AsPack(handle, "IsOutside");
+    return pack != nullptr && pack->IsOutside();
+}
+
+bool Engine3d::SetSpherePackPortalState(E3DHandle handle, bool on) {
+    return FILE_LOCAL::WithPack(handle, "SetSpherePackPortalState", [&](SpherePack& pack) {
+        pack.SetPortalState(on, universe_.get());
+    });
+}
+
+E3DHandle Engine3d::CreatePortalMembership() {
+    return world_->memberships.emplace_back(std::make_unique<PortalMembership>(universe_.get()))
+        ->Handle();
+}
+
+bool Engine3d::ReleasePortalMembership(E3DHandle handle) {
+    PortalMembership* membership = FILE_LOCAL::AsMembership(handle, "ReleasePortalMembership");
+    return membership != nullptr && Engine3dWorld::Erase(world_->memberships, membership);
+}
+
+int32_t Engine3d::NewPortalPos(E3DHandle handle, const Vector3d& position) {
+    PortalMembership* membership = FILE_LOCAL::AsMembership(handle, "NewPortalPos");
+    return membership != nullptr ? membership->Update(position) : location::kNone;
+}
+
+bool Engine3d::SetSpherePackListener(E3DHandle handle, E3D_SpherePackMessageInterface* listener,
+                                     uint32_t flags, uint32_t searchMask, uint32_t categoryMask) {
+    SpherePack* pack = FILE_LOCAL::AsPack(handle, "SetSpherePackListener");
+    return pack != nullptr &&
+           rangeSearch_->SetSpherePackListener(*pack, listener, flags, searchMask, categoryMask);
+}
+
+bool Engine3d::SetSpherePackRangeSearch(E3DHandle handle, uint32_t searchMask, float radius,
+                                        int32_t kind) {
+    SpherePack* pack = FILE_LOCAL::AsPack(handle, "SetSpherePackRangeSearch");
+    return pack != nullptr &&
+           rangeSearch_->SetSpherePackRangeSearch(*pack, searchMask, radius, kind);
+}
+
+const SpherePackInfo* Engine3d::GetInRange(E3DHandle handle, uint32_t filter, int32_t& count) {
+    count = 0;
+    SpherePack* pack = FILE_LOCAL::AsPack(handle, "GetInRange");
+    return pack != nullptr ? rangeSearch_->GetInRange(*pack, filter, count) : nullptr;
+}
+
+const SpherePackInfo* Engine3d::FindSpherePacksInRadius(const Vector3d& point, float radius,
+                                                        uint32_t mask, int32_t& count, bool flat) {
+    SpherePackInfo* results = world_->results.data();
+    monitor_->StartCounter(FILE_LOCAL::kRangeTestCounter);
+    count = rangeSearch_->FindInRadius(point, radius, mask, results, Engine3dWorld::kResultRecords,
+                                       flat);
+    monitor_->StopCounter(FILE_LOCAL::kRangeTestCounter);
+    return count > 0 ? results : nullptr;
+}
+
+const SpherePackInfo* Engine3d::GetSpherePackFromGuid(int32_t guid) {
+    SpherePackFactory* factory = universe_->GetSpherePackFactory();
+    if (factory == nullptr ||
+        FILE_LOCAL::AsFactory(factory->Handle(), "GetSpherePackFromGuid") == nullptr) {
+        return nullptr;
+    }
+    const SpherePack* pack = factory->Find(guid);
+    if (pack == nullptr) {
+        return nullptr;
+    }
+    SpherePackFactory::FillInfo(*pack, world_->guidRecord);
+    return &world_->guidRecord;
+}
+
+const SpherePackInfo* Engine3d::GetVisibilityChange(int32_t& count) {
+    count = 0;
+    SpherePackFactory* factory = universe_->GetSpherePackFactory();
+    if (factory == nullptr ||
+        FILE_LOCAL::AsFactory(factory->Handle(), "GetVisibilityChange") == nullptr) {
+        return nullptr;
+    }
+    const FILE_LOCAL::CameraView view(*core_, world_->locations);
+    SpherePackInfo* results = world_->results.data();
+    count = factory->GetVisibilityChange(view, results, Engine3dWorld::kResultRecords);
+    return count > 0 ? results : nullptr;
+}
+
+int32_t Engine3d::UpdateSearchAndPhysics(float seconds) {
+    rangeSearch_->Update(seconds);
+    return physics_ != nullptr ? physics_->Simulate(seconds) : 0;
+}
+
+}  // namespace engine3d
