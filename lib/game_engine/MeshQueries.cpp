@@ -195,7 +195,9 @@ bool MeshSystem::LocatePosition(StringRef pointId, Vector3d& position, int32_t a
             found = true;
         }
     }
-    // The portal system's placed items answer next, when it has one.
+    if (!found && portalSystem != nullptr) {
+        return portalSystem->LocateItemPosition(pointId, position, angles);
+    }
     return found;
 }
 
