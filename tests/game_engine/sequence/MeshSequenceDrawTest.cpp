@@ -202,7 +202,7 @@ TEST_F(MeshSequenceDrawTest, ItemsDrawTheirSequencesFromTheCoresCamera) {
     EXPECT_EQ(s->GetMeshDraws(), 1);
 }
 
-TEST_F(MeshSequenceDrawTest, NewPrefetchQueuesAModelsSectionsWhenItIsCreated) {
+TEST_F(MeshSequenceDrawTest, NewPrefetchQueuesAModelsSectionsOnCreationAndSwaps) {
     WriteModel(Rigid("soldier"));
     WriteModel(Rigid("medic"));
     Start();
@@ -224,6 +224,11 @@ TEST_F(MeshSequenceDrawTest, NewPrefetchQueuesAModelsSectionsWhenItIsCreated) {
     EXPECT_TRUE(prefetched(*early));
     // The queue was flushed at once.
     EXPECT_EQ(engine->GetPrefetchQueue().GetMaterialCount(), 0u);
+    // A swap package applied later queues the instance's model too.
+    swaps.packages["soldier/camo"] = {
+        {InternName("plain"), InternName("camo"), SwapPackageEntry::kSwap}};
+    ASSERT_TRUE(plain->SetSwapPackage(InternName("camo"), StringRef()));
+    EXPECT_TRUE(prefetched(*plain));
 }
 
 }  // namespace

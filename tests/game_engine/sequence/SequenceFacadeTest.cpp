@@ -6,9 +6,11 @@
 #include "game_engine/E3D_MeshCallback.h"
 #include "game_engine/Engine3dAliases.h"
 #include "game_engine/MaterialFactory.h"
+#include "game_engine/MeshSection.h"
 #include "game_engine/MeshSystem.h"
 #include "game_engine/MyThunk.h"
 #include "game_engine/Validate.h"
+#include "game_engine/VertexKinds.h"
 #include "game_engine/WireTrianglePool.h"
 #include "game_engine/animation/AnimationSystem.h"
 
@@ -348,6 +350,63 @@ TEST_F(SequenceFacadeTest, SkeletonsAreDrawnAsThisFramesWireShapes) {
     // Shapes of one frame: gone after it is drawn.
     engine->GetRenderCore().DrawWireTriangles(0.02f);
     EXPECT_EQ(wires.GetActiveCount(), 0);
+}
+
+// Materials are handed out as handles: the rows that take one validate it
+// (after the instance or mesh system) and act on the material it names.
+TEST_F(SequenceFacadeTest, MaterialHandlesBuildHideAndScrollMaterials) {
+    WriteModel(Rigid("soldier"));
+    Start();
+    MyThunk& thunk = *engine->GetThunk();
+    const E3DHandle rock = thunk.LocateMaterial(InternName("rock"));
+    ASSERT_FALSE(rock.IsNull());
+    EXPECT_TRUE(thunk.LocateMaterial(StringRef()).IsNull());
+    EXPECT_TRUE(thunk.MaterialExists(InternName("rock")));
+    EXPECT_FALSE(thunk.MaterialExists(InternName("never_named")));
+
+    // A mesh system built in code from a quick triangle of the material.
+    const E3DHandle built = engine->CreateEmptyMeshSystem(InternName("rubble"), false);
+    ASSERT_FALSE(built.IsNull());
+    UnlitVertex v[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        v[i].x = float(i);
+        v[i].y = float(2 * i);
+    }
+    const void* corners[3] = {&v[0], &v[1], &v[2]};
+    ASSERT_TRUE(engine->AddQuickTri(built, rock, UnlitVertex::kFormat, corners));
+    EXPECT_TRUE(engine->CollectMeshSystem(built));
+    TriangleCount walk;
+    ASSERT_TRUE(engine->PerformCallbacks(built, walk));
+    EXPECT_EQ(walk.triangles, 1);
+    auto* rubble = static_cast<MeshSystem*>(built.record->object);
+    engine->RemoveMeshSectionsByMaterial(built, rock);
+    EXPECT_FALSE(rubble->FindSection(1, 0)->IsVisible());
+
+    const E3DHandle soldier = Instance("soldier");
+    EXPECT_EQ(engine->SetSpeedRollUV(soldier, rock, 1, 2), 1);
+    EXPECT_EQ(engine->SetSpeedRotateUV(soldier, rock, 3), 1);
+    struct Row {
+        const char* line;
+        std::function<bool()> refused;
+    };
+    const Row rows[] = {
+        {"Null Material Pointer Passed to SetSpeedRollUV",
+         [&] { return engine->SetSpeedRollUV(soldier, {}, 1, 2) == 0; }},
+        {"Null Material Pointer Passed to SetSpeedRotateUV",
+         [&] { return engine->SetSpeedRotateUV(soldier, {}, 3) == 0; }},
+        {"Null Material Pointer Passed to AddQuickTri",
+         [&] { return !engine->AddQuickTri(built, {}, UnlitVertex::kFormat, corners); }},
+        // A handle of another kind is refused as that kind.
+        {"Material Pointer Invalid, bogus type field. AddQuickTri",
+         [&] { return !engine->AddQuickTri(built, soldier, UnlitVertex::kFormat, corners); }},
+    };
+    for (const Row& row : rows) {
+        const size_t before = LinesNow();
+        EXPECT_TRUE(row.refused()) << row.line;
+        const std::vector<std::string> lines = LinesSince(before);
+        ASSERT_EQ(lines.size(), 1u) << row.line;
+        EXPECT_NE(lines[0].find(row.line), std::string::npos) << lines[0];
+    }
 }
 
 }  // namespace
