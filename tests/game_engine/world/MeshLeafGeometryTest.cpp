@@ -109,6 +109,19 @@ protected:
         return system;
     }
 
+    // The interior "bunker", 4 by 4 by 8, with the regions and items given.
+    static PortalFile BunkerPortals() {
+        PortalFile portals = Empty();
+        portals.name = "bunker";
+        return portals;
+    }
+    static MeshFile Bunker(const PortalFile& portals) {
+        MeshFile f = House(portals);
+        f.name = f.meshes[0].name = "bunker";
+        f.bounds = {0, 0, 0, 4, 4, 8};
+        return f;
+    }
+
     QuadTree::MeshLocator Locator() {
         return [this](const std::string& name) {
             return Factory().LocateMeshSystem(InternName(name.c_str()));
@@ -253,13 +266,10 @@ TEST_F(MeshLeafGeometryTest, TheTriangleUnderAPointGivesTheGroundHeight) {
 }
 
 TEST_F(MeshLeafGeometryTest, APointInAnInteriorRegionHasTheLeafsLocationId) {
-    PortalFile portals = Empty();
-    portals.name = "bunker";
+    PortalFile portals = BunkerPortals();
     portals.regions.push_back(BoxRegion(5, {0, 0, 0, 4, 4, 4}));
     portals.regions.push_back(BoxRegion(6, {0, 0, 4, 4, 4, 8}));
-    MeshFile f = House(portals);
-    f.name = f.meshes[0].name = "bunker";
-    f.bounds = {0, 0, 0, 4, 4, 8};
+    MeshFile f = Bunker(portals);
     Write("bunker", f);
     Serve();
     MeshSystem* bunker = Factory().LocateMeshSystem(InternName("bunker"));
@@ -289,8 +299,7 @@ bool SameHandle(E3DHandle a, E3DHandle b) {
 // Placements of a mesh system with an interior own its states; the tree
 // lists them, finds them by leaf id and by the nearest placement's name.
 TEST_F(MeshLeafGeometryTest, InteriorStatesAreListedAndFoundThroughTheirPlacements) {
-    PortalFile portals = Empty();
-    portals.name = "bunker";
+    PortalFile portals = BunkerPortals();
     portals.regions.push_back(BoxRegion(5, {0, 0, 0, 4, 4, 4}));
     PortalFileItem hatch;
     hatch.name = "hatch";
@@ -298,9 +307,7 @@ TEST_F(MeshLeafGeometryTest, InteriorStatesAreListedAndFoundThroughTheirPlacemen
     hatch.kind = 1;
     hatch.matrix[12] = 2, hatch.matrix[13] = 2, hatch.matrix[14] = 1;
     portals.items.push_back(hatch);
-    MeshFile f = House(portals);
-    f.name = f.meshes[0].name = "bunker";
-    f.bounds = {0, 0, 0, 4, 4, 8};
+    MeshFile f = Bunker(portals);
     Write("bunker", f);
     Write("wall", Wall("wall"));
     Serve();
@@ -362,8 +369,7 @@ TEST_F(MeshLeafGeometryTest, InteriorStatesAreListedAndFoundThroughTheirPlacemen
 // door item showing the wall mesh stands inside the bunker, which has no
 // geometry of its own there.
 TEST_F(MeshLeafGeometryTest, TheItemsOfAPlacedInteriorAreTracedAndWalkedInWorldTerms) {
-    PortalFile portals = Empty();
-    portals.name = "bunker";
+    PortalFile portals = BunkerPortals();
     portals.regions.push_back(BoxRegion(5, {0, 0, 0, 4, 4, 8}));
     PortalFileItem door;
     door.name = "door";
@@ -378,9 +384,7 @@ TEST_F(MeshLeafGeometryTest, TheItemsOfAPlacedInteriorAreTracedAndWalkedInWorldT
     node.items = {0};
     tree.nodes.push_back(node);
     portals.allItemsTree = tree;
-    MeshFile f = House(portals);
-    f.name = f.meshes[0].name = "bunker";
-    f.bounds = {0, 0, 0, 4, 4, 8};
+    MeshFile f = Bunker(portals);
     // The bunker's own box tree holds only its base triangle, along y = 1.
     f.flags &= ~MeshFile::kNoBoxTree;
     MeshBspNode leaf;
