@@ -9,6 +9,7 @@
 #include "../MeshSectionTestSupport.h"
 #include "../PortalTestSupport.h"
 #include "core/Services.h"
+#include "game_engine/LODCurve.h"
 #include "game_engine/Material.h"
 #include "game_engine/MeshRender.h"
 #include "game_engine/MeshSystem.h"
@@ -31,19 +32,26 @@ protected:
         AddSystem("house", 40);
     }
 
+    // A mesh of one section of the given triangles, in the system's detail slot.
+    Mesh& AddMesh(MeshSystem& system, const std::string& name, int slot, int triangles) {
+        auto mesh = std::make_unique<Mesh>();
+        mesh->name = InternName(name.c_str());
+        mesh->kind = meshkind::kBase;
+        auto section = test::TriangleSection(*core, triangles);
+        section->material = materials->LocateMaterial(InternName("crate_wood"));
+        section->materialName = section->material->name;
+        mesh->sections.push_back(std::move(section));
+        system.lodMeshes[size_t(slot)] = mesh.get();
+        Mesh& kept = *mesh;
+        system.meshes[mesh->name] = std::move(mesh);
+        return kept;
+    }
+
     // A mesh system of one two-triangle section, its box from -size/2 to
     // size/2 in x and y and 1 high.
     MeshSystem& AddSystem(const std::string& name, float size) {
         auto system = std::make_unique<MeshSystem>(InternName(name.c_str()));
-        auto mesh = std::make_unique<Mesh>();
-        mesh->name = InternName(name.c_str());
-        mesh->kind = meshkind::kBase;
-        auto section = test::TriangleSection(*core, 2);
-        section->material = materials->LocateMaterial(InternName("crate_wood"));
-        section->materialName = section->material->name;
-        mesh->sections.push_back(std::move(section));
-        system->lodMeshes[0] = mesh.get();
-        system->meshes[mesh->name] = std::move(mesh);
+        AddMesh(*system, name, 0, 2);
         system->bounds.min[0] = system->bounds.min[1] = -size / 2;
         system->bounds.max[0] = system->bounds.max[1] = size / 2;
         system->bounds.min[2] = 0;
@@ -69,15 +77,20 @@ protected:
         EXPECT_TRUE(tree.RenderQuadTree(*core, interiors));
         render.FlushMeshQueues();
         render.FlushLateMeshQueue();
-        const size_t drawn = recorder->CallsOf("DrawIndexedPrimitive").size();
+        triangles.clear();
+        for (const auto& call : recorder->CallsOf("DrawIndexedPrimitive")) {
+            triangles.push_back(int(call.args[4]));
+        }
         recorder->ClearLog();
-        return drawn;
+        return triangles.size();
     }
 
     MeshRender render;
     ScopedService<MeshRender> registered;
     std::map<std::string, std::unique_ptr<MeshSystem>> systems;
     PortalDrawContext interiors;
+    // The triangle counts of the last Draw's device draws.
+    std::vector<int> triangles;
 };
 
 TEST_F(QuadTreeDrawTest, OnlyLeavesInTheViewAreDrawn) {
@@ -147,6 +160,36 @@ TEST_F(QuadTreeInteriorDrawTest, InteriorsDrawThroughTheirPortalSystems) {
     EXPECT_TRUE(tree.RenderQuadTree(*core, context));
     // Only the placement ahead, its exterior at (3 << 10) | 14.
     EXPECT_EQ(items.calls, std::vector<std::string>{"exterior own at 3086"});
+}
+
+TEST_F(QuadTreeDrawTest, PlacementsDrawAtTheirLevelOfDetailScaledByTheirSize) {
+    // Level 2 from 50 units on; the tower has a base and a level-2 mesh.
+    LODCurve curve;
+    for (size_t i = 0; i < curve.levels.size(); ++i) {
+        curve.levels[i] = i >= 50 ? 2 : 0;
+    }
+    MeshSystem& tower = AddSystem("tower", 2);
+    AddMesh(tower, "tower_far", 2, 1);
+    tower.lodCurve = &curve;
+    struct Case {
+        const char* name;
+        float z;
+        float scale;
+        int triangles;
+    };
+    const Case cases[] = {
+        {"near", 20, 1, 2},
+        {"far", 100, 1, 1},
+        // Four times the size keeps its detail four times as far.
+        {"far but large", 100, 4, 2},
+    };
+    for (const Case& c : cases) {
+        QuadTree tree(-512, -512, 512, 512, 4, Locator());
+        ASSERT_TRUE(
+            tree.AddQuadTree("tower", 1, {0, 0, c.z}, {c.scale, c.scale, c.scale}, {0, 0, 0}));
+        ASSERT_EQ(Draw(tree), 1u) << c.name;
+        EXPECT_EQ(triangles.front(), c.triangles) << c.name;
+    }
 }
 
 }  // namespace
