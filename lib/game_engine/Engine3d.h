@@ -53,6 +53,7 @@ class MeshSequenceFactory;
 class EffectFactory;
 class MeshSystem;
 class E3D_AnimationCallback;
+class E3D_MeshCallback;
 class E3D_AudioCallback;
 class Universe;
 class RayTraceFactory;
@@ -182,6 +183,10 @@ public:
     bool ReleaseMeshSystem(E3DHandle system);                                           // false
     bool RenderMeshSystem(E3DHandle system, const Matrix* world, const Vector3d& eye);  // false
     bool GetMeshSystemBound(E3DHandle system, Vector3d& low, Vector3d& high);           // false
+    bool PerformCallbacks(E3DHandle system, E3D_MeshCallback& callback);                // false
+    bool CollectMeshSystem(E3DHandle system);                                           // false
+    bool LocateMeshSystemPosition(E3DHandle system, StringRef marker, Vector3d& position,
+                                  int32_t angles[3]);              // false
     bool MapFixup(E3DHandle system, float& x, float& y);           // false, 0, 0
     const uint8_t* GetUserData(E3DHandle system, uint32_t& size);  // null, 0
     bool AddQuickTri(E3DHandle system, E3DHandle material, int32_t format,

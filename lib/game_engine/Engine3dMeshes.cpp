@@ -107,6 +107,32 @@ bool Engine3d::GetMeshSystemBound(E3DHandle handle, Vector3d& low, Vector3d& hig
     return true;
 }
 
+bool Engine3d::PerformCallbacks(E3DHandle handle, E3D_MeshCallback& callback) {
+    MeshSystem* system = FILE_LOCAL::AsSystem(handle, "PerformCallbacks");
+    if (system == nullptr) {
+        return false;
+    }
+    system->PerformCallbacks(callback);
+    return true;
+}
+
+bool Engine3d::CollectMeshSystem(E3DHandle handle) {
+    MeshSystem* system = FILE_LOCAL::AsSystem(handle, "CollectMeshSystem");
+    if (system == nullptr) {
+        return false;
+    }
+    // Success whatever the triangle count.
+    (void)system->Collect();
+    return true;
+}
+
+bool Engine3d::LocateMeshSystemPosition(E3DHandle handle, StringRef marker, Vector3d& position,
+                                        int32_t angles[3]) {
+    MeshSystem* system = FILE_LOCAL::AsSystem(handle, "LocateMeshSystemPosition");
+    return system != nullptr && !marker.IsNull() &&
+           system->LocatePosition(marker, position, angles);
+}
+
 bool Engine3d::MapFixup(E3DHandle handle, float& x, float& y) {
     x = y = 0.0f;
     MeshSystem* system = FILE_LOCAL::AsSystem(handle, "MapFixup");
@@ -239,9 +265,13 @@ bool Engine3d::DetachSequence(E3DHandle handle) {
     return true;
 }
 
-bool Engine3d::RenderSkeleton(E3DHandle handle, StringRef) {
-    // The debug drawing of bones waits for the render core's debug primitives.
-    return FILE_LOCAL::AsSequence(handle, "RenderSkeleton") != nullptr;
+bool Engine3d::RenderSkeleton(E3DHandle handle, StringRef bone) {
+    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "RenderSkeleton");
+    if (sequence == nullptr) {
+        return false;
+    }
+    sequence->RenderSkeleton(bone, core_->GetWireTriangles());
+    return true;
 }
 
 bool Engine3d::IsInViewFrustum(const Vector3d& point, const Vector3d& second) const {

@@ -190,6 +190,7 @@ int32_t MaterialStage::GetFrameCount() const {
 
 Material::Material(MaterialFactory& owner, StringRef materialName)
     : factory(owner), name(materialName) {
+    handle_.Install(this, HandleTag::Material);
     ResetFromName();
 }
 
@@ -197,6 +198,7 @@ Material::~Material() = default;
 
 Material::Material(MaterialFactory& owner, StringRef materialName, const Material& source)
     : factory(owner), name(materialName) {
+    handle_.Install(this, HandleTag::Material);
     ResetFromName();
     CopyFrom(source);
     name = materialName;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/StringRef.h"
+#include "game_engine/EngineHandle.h"
 
 namespace engine3d {
 
@@ -102,6 +103,8 @@ public:
     bool HasAlternateName() const { return (flags & matflag::kCombined) != 0; }
     StringRef GetAlternateName() const;
     StringRef GetSecondName() const;
+    // What the facade hands out for this material (type tag 10).
+    E3DHandle GetHandle() const { return E3DHandle::Of(handle_); }
 
     MaterialFactory& factory;
     StringRef name;
@@ -137,6 +140,8 @@ public:
 
 private:
     void MatchLightRules();
+
+    EngineHandle handle_;
 };
 
 // The next automatic sort key (16..255, repeating), shared by all materials.

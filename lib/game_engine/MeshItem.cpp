@@ -374,7 +374,7 @@ Vector3d ToItemSpace(const Matrix& m, const Vector3d& p) {
 }  // namespace
 
 bool MeshItem::SegmentQuery(RayTraceRequest& request, const Vector3d& from, const Vector3d& to,
-                            PortalSystemState* states) {
+                            PortalSystemState* states, const Matrix* instance) {
     if ((flags & kNoQueries) != 0 || Visit()) {
         return false;
     }
@@ -385,11 +385,11 @@ bool MeshItem::SegmentQuery(RayTraceRequest& request, const Vector3d& from, cons
     }
     const MeshStateRef ref{state->GetHandle(), state->GetGuid()};
     return meshSystem->aabb->SegmentQuery(request, ToItemSpace(matrix, from),
-                                          ToItemSpace(matrix, to), &matrix, nullptr, &ref);
+                                          ToItemSpace(matrix, to), &matrix, instance, &ref);
 }
 
 void MeshItem::BoxQuery(const BoundingBox& box, E3D_MeshCallback& callback,
-                        PortalSystemState* states, uint32_t queryFlags) {
+                        PortalSystemState* states, uint32_t queryFlags, const Matrix* instance) {
     if ((flags & kNoQueries) != 0 || Visit()) {
         return;
     }
@@ -406,7 +406,7 @@ void MeshItem::BoxQuery(const BoundingBox& box, E3D_MeshCallback& callback,
                          (corner & 4) != 0 ? box.max[2] : box.min[2]};
         local.ExtendByVector(ToItemSpace(matrix, p));
     }
-    meshSystem->aabb->BoxQuery(local, callback, &matrix, nullptr, queryFlags);
+    meshSystem->aabb->BoxQuery(local, callback, &matrix, instance, queryFlags);
 }
 
 bool MeshItem::DrawStateReady(const Matrix& instanceMatrix, PortalSystemState* states, int32_t pass,

@@ -90,10 +90,12 @@ public:
     MeshState* FindState(PortalSystemState* states, bool drawPath) const;
 
     // Queries and drawing; each does its work once per visit.
+    // from and to in the portal system's space; hits go out through the
+    // item's matrix, then the instance's when one is given.
     bool SegmentQuery(RayTraceRequest& request, const Vector3d& from, const Vector3d& to,
-                      PortalSystemState* states);
+                      PortalSystemState* states, const Matrix* instance = nullptr);
     void BoxQuery(const BoundingBox& box, E3D_MeshCallback& callback, PortalSystemState* states,
-                  uint32_t queryFlags);
+                  uint32_t queryFlags, const Matrix* instance = nullptr);
     void Draw(const Matrix& instanceMatrix, PortalSystemState* states, int32_t pass,
               int32_t locationId = 0);
     void DrawFacade(const Matrix& instanceMatrix);

@@ -207,7 +207,8 @@ bool MeshItemAABV::ReadTree(Reader& in, int32_t itemCount, MeshItem* items) {
 }
 
 void MeshItemAABV::SegmentQuery(RayTraceRequest& request, const Vector3d& start,
-                                const Vector3d& end, PortalSystemState* states) {
+                                const Vector3d& end, PortalSystemState* states,
+                                const Matrix* instance) {
     MeshItem::NewVisit();
     std::vector<const MeshItemNode*> stack;
     if (root_ != nullptr) {
@@ -218,7 +219,7 @@ void MeshItemAABV::SegmentQuery(RayTraceRequest& request, const Vector3d& start,
         stack.pop_back();
         if ((node->flags & MeshItemNode::kLeaf) != 0) {
             for (MeshItem* item : node->items) {
-                item->SegmentQuery(request, start, end, states);
+                item->SegmentQuery(request, start, end, states, instance);
             }
         }
         // Second pushed first, so the first child is walked first.
@@ -229,12 +230,13 @@ void MeshItemAABV::SegmentQuery(RayTraceRequest& request, const Vector3d& start,
         }
     }
     for (MeshItem* item : loose_) {
-        item->SegmentQuery(request, start, end, states);
+        item->SegmentQuery(request, start, end, states, instance);
     }
 }
 
 void MeshItemAABV::BoxQuery(const BoundingBox& box, E3D_MeshCallback& callback,
-                            PortalSystemState* states, uint32_t queryFlags) {
+                            PortalSystemState* states, uint32_t queryFlags,
+                            const Matrix* instance) {
     auto full = [&] { return callback.calls >= callback.walkLimit; };
     if (full()) {
         return;
@@ -249,7 +251,7 @@ void MeshItemAABV::BoxQuery(const BoundingBox& box, E3D_MeshCallback& callback,
         stack.pop_back();
         if ((node->flags & MeshItemNode::kLeaf) != 0) {
             for (MeshItem* item : node->items) {
-                item->BoxQuery(box, callback, states, queryFlags);
+                item->BoxQuery(box, callback, states, queryFlags, instance);
             }
         }
         for (const MeshItemNode* child : {node->second, node->first}) {
@@ -262,7 +264,7 @@ void MeshItemAABV::BoxQuery(const BoundingBox& box, E3D_MeshCallback& callback,
         if (full()) {
             break;
         }
-        item->BoxQuery(box, callback, states, queryFlags);
+        item->BoxQuery(box, callback, states, queryFlags, instance);
     }
 }
 

@@ -54,9 +54,9 @@ public:
     // Each walk starts a new visit, so an item listed in several leaves is
     // handled once.
     void SegmentQuery(RayTraceRequest& request, const Vector3d& start, const Vector3d& end,
-                      PortalSystemState* states);
+                      PortalSystemState* states, const Matrix* instance = nullptr);
     void BoxQuery(const BoundingBox& box, E3D_MeshCallback& callback, PortalSystemState* states,
-                  uint32_t queryFlags);
+                  uint32_t queryFlags, const Matrix* instance = nullptr);
     // Culls nodes against the view (boxes taken to world by the instance
     // matrix); a node wholly inside draws its subtree without further tests.
     void Draw(const Matrix& instanceMatrix, PortalSystemState* states, int32_t locationId = 0);

@@ -4,6 +4,7 @@
 #include "game_engine/MeshRender.h"
 #include "game_engine/MeshSystem.h"
 #include "game_engine/RenderCore.h"
+#include "game_engine/animation/MeshSequence.h"
 
 namespace engine3d {
 
@@ -26,6 +27,10 @@ void MeshItemCoreRenderer::QueueMeshSystem(MeshSystem& system, const Matrix* wor
 
 void MeshItemCoreRenderer::QueueMesh(Mesh& mesh, const Matrix* world, CustomMaterial* custom) {
     mesh.Draw(world, custom);
+}
+
+void MeshItemCoreRenderer::DrawSequence(MeshSequence& sequence) {
+    sequence.RenderMeshSequence(core_.GetEye(), core_.GetFrameTime());
 }
 
 void MeshItemCoreRenderer::Prefetch(MeshSystem& system, CustomMaterial* custom) {

@@ -16,8 +16,9 @@ public:
     void QueueMeshSystem(MeshSystem& system, const Matrix* world, CustomMaterial* custom,
                          LODCache* lodState) override;
     void QueueMesh(Mesh& mesh, const Matrix* world, CustomMaterial* custom) override;
-    // Model instances draw themselves once they exist; nothing to hand on yet.
-    void DrawSequence(MeshSequence&) override {}
+    // From the render core's camera, advanced by its frame time (a sequence
+    // draws at most once a frame, however many items show it).
+    void DrawSequence(MeshSequence& sequence) override;
     void Prefetch(MeshSystem& system, CustomMaterial* custom) override;
     Matrix* TakeTransform() override;
 

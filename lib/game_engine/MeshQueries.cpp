@@ -13,6 +13,7 @@
 #include "game_engine/Material.h"
 #include "game_engine/MeshSystem.h"
 #include "game_engine/MeshSystemAABB.h"
+#include "game_engine/PortalSystem.h"
 #include "game_engine/RayTraceRequest.h"
 
 // Walks over a mesh system's triangles, ray tests, collision gathering and
@@ -194,7 +195,9 @@ bool MeshSystem::LocatePosition(StringRef pointId, Vector3d& position, int32_t a
             found = true;
         }
     }
-    // The portal system's placed items answer next, when it has one.
+    if (!found && portalSystem != nullptr) {
+        return portalSystem->LocateItemPosition(pointId, position, angles);
+    }
     return found;
 }
 
@@ -366,7 +369,18 @@ void MeshSystem::RayTest(RayTraceRequest& request, const Matrix* pose, const Mat
         request.end = request.hitPoint;
         end = pose != nullptr ? IntoPose(*pose, request.hitPoint) : request.hitPoint;
     }
-    // The portal system's items are tested next, when it has some.
+    RayTestItems(request, start, end, pose, owners);
+}
+
+void MeshSystem::RayTestItems(RayTraceRequest& request, const Vector3d& start, const Vector3d& end,
+                              const Matrix* pose, const MeshStateRef* owners) {
+    // Items have states only in a placement: without its pose and owner
+    // there is nothing to test them as.
+    if (pose == nullptr || owners == nullptr || portalSystem == nullptr ||
+        portalSystem->itemCount <= 0 || portalSystem->allItemsTree == nullptr) {
+        return;
+    }
+    portalSystem->allItemsTree->SegmentQuery(request, start, end, owners->states, pose);
 }
 
 void MeshSystem::RayTestClipped(RayTraceRequest& request, const Vector3d& start,
@@ -437,8 +451,12 @@ void MeshSystem::Gather(CollisionQuery& query, const BoundingBox& localBox) {
         return;
     }
     target->aabb->BoxQuery(localBox, *results, query.pose, nullptr, query.flags);
-    // The portal system's items answer next, when there is room, a pose and
-    // an owner list.
+    PortalSystem* interior = target->portalSystem.get();
+    if (results->calls < results->walkLimit && query.pose != nullptr && query.owners != nullptr &&
+        interior != nullptr && interior->allItemsTree != nullptr) {
+        interior->allItemsTree->BoxQuery(localBox, *results, query.owners->states, query.flags,
+                                         query.pose);
+    }
 }
 
 void MeshSystem::GatherCollision(CollisionQuery& query) {

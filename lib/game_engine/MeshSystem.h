@@ -149,6 +149,10 @@ public:
                  const MeshStateRef* owners);
     void RayTestClipped(RayTraceRequest& request, const Vector3d& start, const Vector3d& end,
                         const Matrix* pose, const Matrix* matrix, const MeshStateRef* owners);
+    // The interior's items against the model-space segment, with the
+    // placement's states (the owner's); hits go out through the pose.
+    void RayTestItems(RayTraceRequest& request, const Vector3d& start, const Vector3d& end,
+                      const Matrix* pose, const MeshStateRef* owners);
     // Collision gathering through the coarse chain; the InBox form takes a
     // box already in model space.
     void GatherCollision(CollisionQuery& query);

@@ -72,9 +72,10 @@ public:
     }
     // Draws the sprite and screen batches.
     void FlushRenderQueues() override;
-    E3DHandle LocateMaterial(StringRef) override { return {}; }
+    // The material of the name, made from the name when no record has it.
+    E3DHandle LocateMaterial(StringRef name) override;
     bool GetMaterialTextureSize(E3DHandle, int, int&, int&) override { return false; }
-    bool MaterialExists(StringRef) override { return false; }
+    bool MaterialExists(StringRef name) override;
     int GetTextureSizeClass(const char*) override { return 0; }
     // The record's tag and generation and its object, read without validation.
     uint32_t GetHandleWord(E3DHandle handle) override;

@@ -1,5 +1,7 @@
-// MyThunk operations of the texture and video family.
+// MyThunk operations of the material, texture and video families.
 #include "game_engine/Engine3d.h"
+#include "game_engine/Material.h"
+#include "game_engine/MaterialFactory.h"
 #include "game_engine/MyThunk.h"
 #include "game_engine/Texture.h"
 #include "game_engine/TextureFactory.h"
@@ -19,6 +21,16 @@ Video* VideoOf(E3DHandle handle, const char* operation) {
 }
 
 }  // namespace
+
+E3DHandle MyThunk::LocateMaterial(StringRef name) {
+    Material* material =
+        name.IsNull() ? nullptr : engine_.GetMaterialFactory().LocateMaterial(name);
+    return material != nullptr ? material->GetHandle() : E3DHandle{};
+}
+
+bool MyThunk::MaterialExists(StringRef name) {
+    return !name.IsNull() && engine_.GetMaterialFactory().MaterialExists(name);
+}
 
 E3DHandle MyThunk::LocateTexture(StringRef name) {
     Texture* texture = Textures(engine_).LocateTexture(name);

@@ -9,6 +9,7 @@
 namespace engine3d {
 
 class Material;
+class PortalSystemState;
 struct RayTraceRequest;
 
 // Filter flags of a ray trace.
@@ -54,6 +55,8 @@ struct RayTraceRequest {
 struct MeshStateRef {
     E3DHandle handle;
     int32_t id = 0;
+    // The placement's item states, for the items of its interior.
+    PortalSystemState* states = nullptr;
 };
 
 }  // namespace engine3d

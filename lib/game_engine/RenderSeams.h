@@ -149,6 +149,10 @@ constexpr int kRigid = 19, kAlpha = 20;
 constexpr int kSprite = 21, kScreen = 22;
 // Vertex decoding from the combined mesh.
 constexpr int kUberRebuild = 26;
+// Model instances: their animation step, the bone refresh around the
+// hierarchy pass, the hierarchy pass itself and the whole draw.
+constexpr int kSequenceAnimation = 16, kSequenceRefresh = 17, kSequenceHierarchy = 18,
+              kSequenceDraw = 102;
 }  // namespace perfcounter
 
 // Starts a timer of the monitor and stops it when the scope ends.

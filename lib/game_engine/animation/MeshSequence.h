@@ -27,6 +27,8 @@ class InfluencePool;
 class Mesh;
 class MeshSequenceBase;
 class MeshSequenceFactory;
+class PerformanceMonitorLink;
+class WireTrianglePool;
 struct AnimTransform;
 struct CustomMaterial;
 struct MeshSequenceLOD;
@@ -127,6 +129,9 @@ public:
     const Matrix* GetBoneWorld(int32_t bone);
     const Matrix* GetBoneSkin(int32_t bone);
     bool ResetRootNodeTransform();
+    // Debug drawing of the bones as this frame's wire shapes: a marker per
+    // bone, a line to each parent, and the named bone's axes.
+    void RenderSkeleton(StringRef boneName, WireTrianglePool& wires);
     bool IsDirty() const { return dirty_; }
     void MarkDirty() { dirty_ = true; }
     // Recomputes the bones when dirty.
@@ -233,6 +238,8 @@ public:
     void SwapMaterial(StringRef from, StringRef to, StringRef tag);
     bool RemoveMaterial(StringRef tag);
     bool SetSwapPackage(StringRef package, StringRef tag);
+    // The factory's last step of a creation.
+    void FinishCreation() { PrefetchContent(); }
     void SetOutside(bool outside);
     void SetFirstPassState(bool on, bool recurse);
     void SetCustomYonState(bool on, float distance);
@@ -262,6 +269,12 @@ public:
                  float& fraction);
 
 private:
+    // The engine's performance monitor (a silent one without a render core).
+    PerformanceMonitorLink& Monitor() const;
+    // With the engine's new_prefetch option: the model's sections and
+    // materials (under this instance's overrides) into the prefetch queue,
+    // which is flushed when it holds anything.
+    void PrefetchContent();
     void RebuildLocal(int32_t bone);
     void RebuildRestLocals();
     const MeshTransform* RestOf(int32_t bone) const;

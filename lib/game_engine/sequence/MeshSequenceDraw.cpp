@@ -12,6 +12,7 @@
 #include "game_engine/MeshSystem.h"
 #include "game_engine/RenderCore.h"
 #include "game_engine/RenderGlobals.h"
+#include "game_engine/RenderSeams.h"
 #include "game_engine/animation/MeshSequence.h"
 #include "game_engine/sequence/MeshSequenceBase.h"
 #include "game_engine/sequence/MeshSequenceFactory.h"
@@ -151,6 +152,7 @@ void MeshSequence::RenderMeshSequence(const Vector3d& eye, float dt) {
         return;
     }
     drawStamp_ = factory_->frameCounter;
+    const CounterScope timed(Monitor(), perfcounter::kSequenceDraw);
     Render();
     if (!base_->skeletonDriven) {
         // Without a skeleton the whole mesh system draws at the root.

@@ -55,6 +55,7 @@ MeshSequence* MeshSequenceFactory::Create(int32_t guid, StringRef name) {
     if (!sequence->SetSwapPackage(InternName("default"), StringRef())) {
         (void)sequence->SetSwapPackage(InternName("swap00"), StringRef());
     }
+    sequence->FinishCreation();
     return sequence;
 }
 

@@ -6,7 +6,9 @@
 #include "game_engine/CustomMaterial.h"
 #include "game_engine/Engine3dGlobals.h"
 #include "game_engine/Material.h"
+#include "game_engine/MeshRender.h"
 #include "game_engine/MeshSystem.h"
+#include "game_engine/PrefetchQueue.h"
 #include "game_engine/animation/MeshSequence.h"
 #include "game_engine/sequence/MeshSequenceBase.h"
 #include "game_engine/sequence/MeshSequenceFactory.h"
@@ -77,7 +79,23 @@ bool MeshSequence::SetSwapPackage(StringRef package, StringRef tag) {
             GetCustomMaterial(true)->AddMaterialSwap(e.material, e.replacement, tag);
         }
     }
+    PrefetchContent();
     return true;
+}
+
+void MeshSequence::PrefetchContent() {
+    const MeshSequenceLinks* links = factory_ != nullptr ? &factory_->GetLinks() : nullptr;
+    if (links == nullptr || links->options == nullptr ||
+        !links->options->IsFlagSet(e3dflag::kNewPrefetch) || base_ == nullptr ||
+        base_->meshSystem == nullptr) {
+        return;
+    }
+    base_->meshSystem->RegisterPrefetch(GetCustomMaterial(false));
+    PrefetchQueue* queue =
+        links->meshRender != nullptr ? links->meshRender->GetPrefetchQueue() : nullptr;
+    if (queue != nullptr && queue->GetSectionCount() + queue->GetMaterialCount() > 0) {
+        queue->Flush();
+    }
 }
 
 void MeshSequence::SetOutside(bool outside) {

@@ -5,6 +5,8 @@
 #include "core/FileLocal.h"
 #include "game_engine/AttachmentRuleFactory.h"
 #include "game_engine/MeshSystem.h"
+#include "game_engine/RenderCore.h"
+#include "game_engine/RenderSeams.h"
 #include "game_engine/animation/AnimationSystem.h"
 #include "game_engine/animation/MeshSequence.h"
 #include "game_engine/sequence/InfluencePool.h"
@@ -351,13 +353,24 @@ void MeshSequence::SelectLevel(int32_t level) {
     }
 }
 
+PerformanceMonitorLink& MeshSequence::Monitor() const {
+    RenderCore* core = factory_ != nullptr ? factory_->GetLinks().core : nullptr;
+    if (core != nullptr) {
+        return core->GetMonitor();
+    }
+    static PerformanceMonitorLink silent;
+    return silent;
+}
+
 void MeshSequence::Refresh() {
     if (dirty_) {
+        const CounterScope timed(Monitor(), perfcounter::kSequenceRefresh);
         RecomputeBones();
     }
 }
 
 void MeshSequence::RecomputeBones() {
+    const CounterScope timed(Monitor(), perfcounter::kSequenceHierarchy);
     // The parent first: its pass marks this sequence dirty again.
     if (parent_ != nullptr) {
         parent_->Refresh();
@@ -581,6 +594,7 @@ void MeshSequence::DetachSequence(bool resetEffects) {
 
 void MeshSequence::ProcessAnims(float time) {
     if (activeCount_ > 0) {
+        const CounterScope timed(Monitor(), perfcounter::kSequenceAnimation);
         StepAnimations(time);
         if (lod_ != nullptr && !bones_.empty()) {
             dirty_ = true;

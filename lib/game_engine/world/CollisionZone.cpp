@@ -2,7 +2,12 @@
 
 #include <cmath>
 
+#include "core/Angle.h"
+#include "core/FileLocal.h"
 #include "game_engine/Material.h"
+#include "game_engine/RenderCore.h"
+#include "game_engine/RenderGlobals.h"
+#include "game_engine/WireTrianglePool.h"
 #include "game_engine/world/Universe.h"
 #include "game_engine/world/WorldGeometry.h"
 
@@ -255,6 +260,65 @@ bool CollisionZone::FindGround(const Vector3d& p, float& height, Vector3d& norma
         }
     }
     return found;
+}
+
+namespace {
+namespace FILE_LOCAL {
+constexpr uint32_t kTriangleColour = 0xFF00FF00u, kShapeColour = 0xFFFFFF00u;
+
+int32_t ToAngleUnits(double radians) {
+    return int32_t(std::lrint(radians * double(kAngleUnitsPerRadian)));
+}
+// Kept in one turn, 0 ... 16383.
+int32_t WrapAngle(int32_t units) {
+    return units < 0 ? units + kAngleUnitsPerTurn : units;
+}
+}  // namespace FILE_LOCAL
+}  // namespace
+
+float CollisionZone::GetGroundZAndOrientation(const Vector3d& p, int32_t angles[3],
+                                              int32_t yaw) const {
+    float height = 0.0f;
+    Vector3d n;
+    if (!FindGround(p, height, n)) {
+        return 0.0f;
+    }
+    const int32_t tilt = FILE_LOCAL::ToAngleUnits(std::acos(double(n.z)));
+    const int32_t slope =
+        FILE_LOCAL::WrapAngle(FILE_LOCAL::ToAngleUnits(std::atan2(double(n.y), double(n.x))));
+    const int32_t g = (yaw - slope) & kAngleMask;
+    const float sinTilt = gSinTable[tilt & kAngleMask], cosTilt = gCosTable[tilt & kAngleMask];
+    const int32_t facing = FILE_LOCAL::WrapAngle(
+        FILE_LOCAL::ToAngleUnits(std::atan2(double(gSinTable[g]), double(cosTilt * gCosTable[g]))));
+    angles[0] = FILE_LOCAL::ToAngleUnits(std::asin(double(gSinTable[facing] * sinTilt)));
+    angles[1] = FILE_LOCAL::ToAngleUnits(std::asin(double(gCosTable[facing] * sinTilt)));
+    angles[2] = facing + slope;
+    return height;
+}
+
+void CollisionZone::Render(float parameter) const {
+    if (gRenderCore != nullptr) {
+        Render(gRenderCore->GetWireTriangles(), parameter);
+    }
+}
+
+void CollisionZone::Render(WireTrianglePool& wires, float parameter) const {
+    for (int32_t i = 0; i < count_; ++i) {
+        const Vector3d* c = GetCorners(i);
+        (void)wires.AddWireTriangle(c[0], c[1], c[2], FILE_LOCAL::kTriangleColour, parameter);
+    }
+    for (const CollisionCylinder& cylinder : cylinders_) {
+        const float shape[5] = {cylinder.centre.x, cylinder.centre.y, cylinder.centre.z,
+                                cylinder.height, cylinder.radius};
+        wires.DrawWireCylinder(shape, FILE_LOCAL::kShapeColour, parameter);
+    }
+    for (const CollisionSphere& sphere : spheres_) {
+        wires.DrawWireSphere(sphere.centre, sphere.radius, FILE_LOCAL::kShapeColour, parameter);
+    }
+    for (const CollisionBox& box : boxes_) {
+        wires.DrawWireBoxTransformed(box.min, box.max, box.frame, FILE_LOCAL::kShapeColour,
+                                     parameter);
+    }
 }
 
 float CollisionZone::GetGroundZ(const Vector3d& p) const {

@@ -10,6 +10,7 @@
 namespace engine3d {
 
 class Universe;
+class WireTrianglePool;
 
 // A kept triangle: its corners and normal in the zone's arrays.
 struct CollisionTri {
@@ -60,6 +61,15 @@ public:
     static bool CountsAsGround(const Vector3d& normal) { return normal.z > 0.05f; }
     // True and the normal when a kept triangle lies under the point.
     bool FindGround(const Vector3d& p, float& height, Vector3d& normal) const;
+    // The ground height, and the three angles (angle units) that stand a
+    // body facing yaw on the ground's slope; 0 and the angles untouched
+    // without ground.
+    float GetGroundZAndOrientation(const Vector3d& p, int32_t angles[3], int32_t yaw) const;
+    // Debug drawing: kept triangles green, spheres, cylinders and oriented
+    // boxes yellow, each shape living `parameter` seconds.  The first form
+    // draws through the engine's render core, when there is one.
+    void Render(float parameter) const;
+    void Render(WireTrianglePool& wires, float parameter) const;
     bool IsFlatSurface(const Vector3d& p, float radius, int32_t& count, float limit) const;
 
     // Facade setters.

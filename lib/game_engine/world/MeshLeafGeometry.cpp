@@ -77,6 +77,14 @@ void MeshLeafGeometry::RayTrace(LeafNode& leaf, RayTraceTask& task) {
     // Distances along one ray keep their order under the leaf's matrix, so
     // the tree's nearest model-space hit is the nearest in the world too.
     mesh->RayTestClipped(request, localStart, localEnd, &t.world, nullptr, nullptr);
+    if (leaf.portalState != nullptr) {
+        // The interior's doors, lifts and furniture, as this placement's
+        // states have them; the segment stops at a wall already hit.
+        const MeshStateRef owner{leaf.Handle(), -1, leaf.portalState.get()};
+        const Vector3d itemsEnd =
+            request.hitCount != 0 ? t.inverse.TransformPoint(request.hitPoint) : localEnd;
+        mesh->RayTestItems(request, localStart, itemsEnd, &t.world, &owner);
+    }
     if (request.hitCount == 0) {
         return;
     }
@@ -119,6 +127,7 @@ void MeshLeafGeometry::WalkGeometry(LeafNode& leaf, const float box[6], E3D_Mesh
     MeshStateRef owner;
     owner.handle = leaf.Handle();
     owner.id = leaf.id;
+    owner.states = leaf.portalState.get();
     CollisionQuery query;
     query.box.SetEmpty();
     query.box.Extend(box[0], box[1], box[2]);

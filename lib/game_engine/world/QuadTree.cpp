@@ -5,6 +5,7 @@
 #include "game_engine/MeshSystem.h"
 #include "game_engine/PortalSystem.h"
 #include "game_engine/PortalSystemState.h"
+#include "game_engine/world/MeshLeafGeometry.h"
 
 namespace engine3d {
 
@@ -123,6 +124,11 @@ QuadTree::QuadTree(float x0, float y0, float x1, float y1, int maxDepth, MeshLoc
       root_(std::make_unique<QuadTreeNode>()),
       meshes_(std::move(meshes)),
       geometry_(geometry) {
+    if (geometry_ == nullptr) {
+        // Stateless: every tree of the process can share it.
+        static MeshLeafGeometry meshGeometry;
+        geometry_ = &meshGeometry;
+    }
     root_->region[0] = x0;
     root_->region[1] = y0;
     root_->region[2] = x1;

@@ -11,13 +11,15 @@
 #include "core/Vector3d.h"
 #include "game_engine/EngineHandle.h"
 #include "game_engine/MeshState.h"
+#include "game_engine/MeshSystem.h"
 #include "game_engine/world/WorldStructure.h"
 
 namespace engine3d {
 
-class MeshSystem;
 class LeafNode;
 class PortalSystemState;
+class RenderCore;
+struct PortalDrawContext;
 
 namespace leafflag {
 constexpr uint32_t kFound = 0x1, kSelected = 0x2, kScaled = 0x4, kSmall = 0x8, kHighClass = 0x10;
@@ -60,6 +62,8 @@ public:
     Vector3d position, scale;
     std::array<int32_t, 3> rotation{};
     std::unique_ptr<PortalSystemState> portalState;
+    // The detail level the placement last drew at.
+    LODCache lod;
 
 private:
     EngineHandle handle_;
@@ -94,6 +98,8 @@ class QuadTree : public WorldStructure {
 public:
     using MeshLocator = std::function<MeshSystem*(const std::string& name)>;
 
+    // Without a geometry the leaves answer with their mesh systems' own
+    // (MeshLeafGeometry): box trees, triangles and interiors.
     QuadTree(float x0, float y0, float x1, float y1, int maxDepth, MeshLocator meshes,
              LeafGeometry* geometry = nullptr);
     ~QuadTree() override;
@@ -110,6 +116,14 @@ public:
     std::vector<LeafNode*> Traverse();
     // The leaves a frame draws: each once, stamped with the frame.
     std::vector<LeafNode*> CollectForFrame(int32_t frame);
+    // The leaves the view of the core sees (the frustum, then this frame's
+    // occluders), each once per frame, at most kMaxVisibleLeaves.
+    std::vector<LeafNode*> CollectVisible(RenderCore& core, int32_t frame);
+    // Draws the visible leaves: interiors through their portal systems
+    // (with the context's items and frame locations), other placements at
+    // their level of detail.  Always true.
+    bool RenderQuadTree(RenderCore& core, const PortalDrawContext& interiors);
+    static constexpr size_t kMaxVisibleLeaves = 2048;
 
     // Queries.
     bool GetQuadTreeTri(Vector3d& p, Vector3d& a, Vector3d& b, Vector3d& c);
@@ -144,6 +158,9 @@ private:
     void Insert(QuadTreeNode& node, LeafNode* leaf, const float box[6], int depth);
     void RemoveFromBuckets(QuadTreeNode& node, int32_t id, bool& removed);
     void Visit(QuadTreeNode& node, int32_t stamp, std::vector<LeafNode*>& out);
+    void VisitVisible(QuadTreeNode& node, RenderCore& core, bool partial, int32_t stamp,
+                      std::vector<LeafNode*>& out);
+    void DrawLeaf(LeafNode& leaf, const Vector3d& eye, const PortalDrawContext& interiors);
     void Walk(QuadTreeNode& node, const float box[6], E3D_MeshCallback& callback, uint32_t flags,
               int32_t stamp);
     void Trace(QuadTreeNode& node, RayTraceTask& task, int32_t stamp);

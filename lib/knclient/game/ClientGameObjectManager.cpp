@@ -1,17 +1,30 @@
 #include "knclient/game/ClientGameObjectManager.h"
 
 #include "core/LocalGuidFactory.h"
+#include "game_engine/Engine3d.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/vehicles/MountZone.h"
 #include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
 #include "knobjects/shared/vehicles/VehicleCargoMountPoint.h"
 #include "knobjects/shared/vehicles/VehicleEquipmentMountPoint.h"
 #include "knobjects/shared/vehicles/VehicleWeaponMountPoint.h"
+#include "knshare/engine/WorldEngineThunk.h"
 
 ClientGameObjectManager::ClientGameObjectManager(LocalGuidFactoryInterface* guids,
                                                  TimedEventManager* timedEvents,
                                                  int32_t chunksPerPool)
-    : mPool(kPoolSizeClass, chunksPerPool), mGuids(guids), mTimedEvents(timedEvents) {}
+    : mPool(kPoolSizeClass, chunksPerPool), mGuids(guids), mTimedEvents(timedEvents) {
+    if (engine3d::Engine3d* engine = engine3d::Engine3d::Instance()) {
+        InstallWorldEngine(engine->GetRayTraceFactory(), engine->GetUniverse());
+    }
+}
+
+void ClientGameObjectManager::InstallWorldEngine(engine3d::RayTraceFactory& traces,
+                                                 engine3d::Universe& universe) {
+    auto engine = std::make_unique<WorldEngineThunk>(traces, universe);
+    SetEngine(engine.get());
+    mWorldEngine = std::move(engine);
+}
 
 ClientGameObjectManager::~ClientGameObjectManager() {
     // Every object goes back to the pool before the pool itself.

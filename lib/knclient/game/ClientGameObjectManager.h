@@ -9,6 +9,12 @@
 
 class LocalGuidFactoryInterface;
 class TimedEventManager;
+class WorldEngineThunk;
+
+namespace engine3d {
+class RayTraceFactory;
+class Universe;
+}  // namespace engine3d
 
 // The session's object manager: objects live in the pooled chunks, client
 // guids and timed events are the hub's, and vehicles and buildings get the
@@ -19,7 +25,8 @@ public:
     // The client's size class of the object pool.
     static constexpr int32_t kPoolSizeClass = 5;
 
-    // `chunksPerPool` 0 takes the size class's own count.
+    // `chunksPerPool` 0 takes the size class's own count.  With an engine
+    // running, objects trace and locate through it (InstallWorldEngine).
     ClientGameObjectManager(LocalGuidFactoryInterface* guids, TimedEventManager* timedEvents,
                             int32_t chunksPerPool = 0);
     ~ClientGameObjectManager() override;
@@ -57,9 +64,15 @@ public:
 
     const GameObjectPool& GetPool() const { return mPool; }
 
+    // The objects' engine becomes the real one: traces through the factory,
+    // location ids from the universe; both outlive the manager.
+    void InstallWorldEngine(engine3d::RayTraceFactory& traces, engine3d::Universe& universe);
+
 private:
     GameObjectPool mPool;
     LocalGuidFactoryInterface* mGuids;
     TimedEventManager* mTimedEvents;
     std::function<int32_t()> mZone;
+    // Declared last: it goes after the objects that queued traces through it.
+    std::unique_ptr<WorldEngineThunk> mWorldEngine;
 };

@@ -1,6 +1,16 @@
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <vector>
 
 #include "SequenceFixture.h"
+#include "game_engine/Mesh.h"
+#include "game_engine/MeshItemCoreRenderer.h"
+#include "game_engine/MeshSection.h"
+#include "game_engine/MeshSystem.h"
+#include "game_engine/PerformanceMonitor.h"
+#include "game_engine/PrefetchQueue.h"
+#include "game_engine/RenderSeams.h"
 #include "game_engine/sequence/MeshSequenceBase.h"
 
 namespace engine3d::test {
@@ -143,6 +153,82 @@ TEST_F(MeshSequenceDrawTest, ExcludedSequencesAreNeverHitByARay) {
     s->SetFlag(MeshSequence::kNoRaytrace, true);
     EXPECT_FALSE(s->RayTest({10.5f, 0.5f, -5}, {10.5f, 0.5f, 5}, 0, guid, fraction));
     EXPECT_FALSE(s->RayTest({10.5f, 0.5f, 2.5f}, {10.5f, 0.5f, 2.9f}, 0, guid, fraction));
+}
+
+// Records which timers ran, in start order.
+class RecordingMonitor : public PerformanceMonitorLink {
+public:
+    void StartCounter(int id) override { started.push_back(id); }
+    void StopCounter(int id) override { ++stopped[id]; }
+    bool Ran(int id) const {
+        return std::find(started.begin(), started.end(), id) != started.end() &&
+               stopped.count(id) != 0;
+    }
+    std::vector<int> started;
+    std::map<int, int> stopped;
+};
+
+TEST_F(MeshSequenceDrawTest, TheDrawAndItsBonePassesAreTimed) {
+    WriteModel(Rigid("soldier"));
+    Start();
+    MeshSequence* s = Make("soldier");
+    ASSERT_NE(s, nullptr);
+    RecordingMonitor monitor;
+    engine->GetRenderCore().SetMonitor(&monitor);
+    s->SetPos(0, {1, 2, 3});
+    s->RenderMeshSequence({0, 0, 0}, 0.01f);
+    engine->GetRenderCore().SetMonitor(&engine->GetPerformanceMonitor());
+    ASSERT_FALSE(monitor.started.empty());
+    EXPECT_EQ(monitor.started.front(), perfcounter::kSequenceDraw);
+    for (int id : {perfcounter::kSequenceDraw, perfcounter::kSequenceRefresh,
+                   perfcounter::kSequenceHierarchy}) {
+        EXPECT_TRUE(monitor.Ran(id)) << id;
+    }
+    // No animation is playing, so no animation step is timed.
+    EXPECT_FALSE(monitor.Ran(perfcounter::kSequenceAnimation));
+}
+
+TEST_F(MeshSequenceDrawTest, ItemsDrawTheirSequencesFromTheCoresCamera) {
+    WriteModel(Rigid("door"));
+    Start();
+    MeshSequence* s = Make("door");
+    ASSERT_NE(s, nullptr);
+    MeshItemCoreRenderer items(engine->GetRenderCore(), engine->GetMeshRender());
+    items.DrawSequence(*s);
+    EXPECT_EQ(s->GetDrawStamp(), factory->frameCounter);
+    EXPECT_EQ(s->GetMeshDraws(), 1);
+    // Shown by a second item in the same frame, it is not drawn again.
+    items.DrawSequence(*s);
+    EXPECT_EQ(s->GetMeshDraws(), 1);
+}
+
+TEST_F(MeshSequenceDrawTest, NewPrefetchQueuesAModelsSectionsOnCreationAndSwaps) {
+    WriteModel(Rigid("soldier"));
+    WriteModel(Rigid("medic"));
+    Start();
+    const auto prefetched = [](MeshSequence& s) {
+        bool all = true;
+        for (const auto& [name, mesh] : s.GetBase()->meshSystem->meshes) {
+            for (MeshSection* section : mesh->sections) {
+                all = all && (section->flags & sectionflag::kPrefetched) != 0;
+            }
+        }
+        return all;
+    };
+    MeshSequence* plain = Make("soldier");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FALSE(prefetched(*plain));
+    engine->GetOptions().SetFlags(e3dflag::kNewPrefetch | e3dflag::kNewTexture);
+    MeshSequence* early = Make("medic");
+    ASSERT_NE(early, nullptr);
+    EXPECT_TRUE(prefetched(*early));
+    // The queue was flushed at once.
+    EXPECT_EQ(engine->GetPrefetchQueue().GetMaterialCount(), 0u);
+    // A swap package applied later queues the instance's model too.
+    swaps.packages["soldier/camo"] = {
+        {InternName("plain"), InternName("camo"), SwapPackageEntry::kSwap}};
+    ASSERT_TRUE(plain->SetSwapPackage(InternName("camo"), StringRef()));
+    EXPECT_TRUE(prefetched(*plain));
 }
 
 }  // namespace

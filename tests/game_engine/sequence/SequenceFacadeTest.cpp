@@ -3,11 +3,15 @@
 
 #include "SequenceFixture.h"
 #include "game_engine/CustomMaterial.h"
+#include "game_engine/E3D_MeshCallback.h"
 #include "game_engine/Engine3dAliases.h"
 #include "game_engine/MaterialFactory.h"
+#include "game_engine/MeshSection.h"
 #include "game_engine/MeshSystem.h"
 #include "game_engine/MyThunk.h"
 #include "game_engine/Validate.h"
+#include "game_engine/VertexKinds.h"
+#include "game_engine/WireTrianglePool.h"
 #include "game_engine/animation/AnimationSystem.h"
 
 namespace engine3d::test {
@@ -194,6 +198,7 @@ TEST_F(SequenceFacadeTest, NullHandlesGiveEachOperationsFailureValue) {
     uint32_t size = 1;
     int32_t angles[3] = {0, 0, 0};
     int32_t second = 1;
+    E3D_MeshCallback walk;
     struct Row {
         const char* line;
         std::function<bool()> refused;  // true when the failure value came back
@@ -207,6 +212,14 @@ TEST_F(SequenceFacadeTest, NullHandlesGiveEachOperationsFailureValue) {
          [&] { return !e.RenderMeshSystem({}, nullptr, v); }},
         {"Null MeshSystem Pointer Passed to ReleaseMeshSystem",
          [&] { return !e.ReleaseMeshSystem({}); }},
+        {"Null MeshSystem Pointer Passed to PerformCallbacks",
+         [&] { return !e.PerformCallbacks({}, walk); }},
+        {"Null MeshSystem Pointer Passed to CollectMeshSystem",
+         [&] { return !e.CollectMeshSystem({}); }},
+        {"Null MeshSystem Pointer Passed to LocateMeshSystemPosition",
+         [&] { return !e.LocateMeshSystemPosition({}, InternName("a"), v, angles); }},
+        {"Null MeshSequence Pointer Passed to RenderSkeleton",
+         [&] { return !e.RenderSkeleton({}, InternName("a")); }},
         {"Null MeshSequence Pointer Passed to AttachSequence: Parent",
          [&] { return !e.AttachSequence({}, {}, InternName("a")); }},
         {"Null MeshSequence Pointer Passed to GetBonePos", [&] { return !e.GetBonePos({}, 0, v); }},
@@ -281,6 +294,119 @@ TEST_F(SequenceFacadeTest, AnimationSettingsAndSlots) {
     const size_t before = LinesNow();
     EXPECT_FALSE(engine->ReleaseAnimationSystem(h));
     EXPECT_EQ(LinesSince(before).size(), 0u);
+}
+
+// Counts the triangles a mesh-system walk hands over.
+struct TriangleCount : E3D_MeshCallback {
+    int triangles = 0;
+    void OnInstance(int32_t, StringRef, Material*, const void*, const void*, const void*) override {
+        ++triangles;
+    }
+};
+
+TEST_F(SequenceFacadeTest, MeshSystemsAreWalkedCollectedAndSearchedForPoints) {
+    WriteModel(Rigid("soldier"));
+    Start();
+    bool loaded = false;
+    const E3DHandle system = engine->LoadMeshSystem(InternName("soldier"), loaded);
+    ASSERT_FALSE(system.IsNull());
+    TriangleCount walk;
+    EXPECT_TRUE(engine->PerformCallbacks(system, walk));
+    EXPECT_EQ(walk.triangles, 1);
+    EXPECT_TRUE(engine->CollectMeshSystem(system));
+    Vector3d at;
+    int32_t angles[3] = {5, 5, 5};
+    EXPECT_TRUE(engine->LocateMeshSystemPosition(system, InternName("Bip01_Head"), at, angles));
+    EXPECT_EQ(angles[0], 0);
+    EXPECT_FALSE(engine->LocateMeshSystemPosition(system, InternName("tail"), at, angles));
+}
+
+TEST_F(SequenceFacadeTest, SkeletonsAreDrawnAsThisFramesWireShapes) {
+    WriteModel(Rigid("soldier"));
+    Start();
+    const E3DHandle soldier = Instance("soldier");
+    const E3DHandle rifle = Instance("soldier");
+    ASSERT_FALSE(soldier.IsNull());
+    WireTrianglePool& wires = engine->GetRenderCore().GetWireTriangles();
+    struct Case {
+        const char* name;
+        E3DHandle sequence;
+        const char* bone;
+        // Three bones: a cross each, a line to each parent, and the chosen
+        // bone's three axes.
+        int32_t triangles;
+    };
+    ASSERT_TRUE(engine->AttachSequence(rifle, soldier, InternName("Bip01_Head")));
+    const Case cases[] = {
+        {"a chosen bone", soldier, "Bip01_Spine", 3 * 3 + 2 + 3},
+        {"no such bone", soldier, "tail", 3 * 3 + 2},
+        {"attached", rifle, "Bip01", 3 * 3 + 2 + 3},
+    };
+    for (const Case& c : cases) {
+        const int32_t before = wires.GetActiveCount();
+        EXPECT_TRUE(engine->RenderSkeleton(c.sequence, InternName(c.bone))) << c.name;
+        EXPECT_EQ(wires.GetActiveCount() - before, c.triangles) << c.name;
+    }
+    // Shapes of one frame: gone after it is drawn.
+    engine->GetRenderCore().DrawWireTriangles(0.02f);
+    EXPECT_EQ(wires.GetActiveCount(), 0);
+}
+
+// Materials are handed out as handles: the rows that take one validate it
+// (after the instance or mesh system) and act on the material it names.
+TEST_F(SequenceFacadeTest, MaterialHandlesBuildHideAndScrollMaterials) {
+    WriteModel(Rigid("soldier"));
+    Start();
+    MyThunk& thunk = *engine->GetThunk();
+    const E3DHandle rock = thunk.LocateMaterial(InternName("rock"));
+    ASSERT_FALSE(rock.IsNull());
+    EXPECT_TRUE(thunk.LocateMaterial(StringRef()).IsNull());
+    EXPECT_TRUE(thunk.MaterialExists(InternName("rock")));
+    EXPECT_FALSE(thunk.MaterialExists(InternName("never_named")));
+
+    // A mesh system built in code from a quick triangle of the material.
+    const E3DHandle built = engine->CreateEmptyMeshSystem(InternName("rubble"), false);
+    ASSERT_FALSE(built.IsNull());
+    UnlitVertex v[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        v[i].x = float(i);
+        v[i].y = float(2 * i);
+    }
+    const void* corners[3] = {&v[0], &v[1], &v[2]};
+    ASSERT_TRUE(engine->AddQuickTri(built, rock, UnlitVertex::kFormat, corners));
+    EXPECT_TRUE(engine->CollectMeshSystem(built));
+    TriangleCount walk;
+    ASSERT_TRUE(engine->PerformCallbacks(built, walk));
+    EXPECT_EQ(walk.triangles, 1);
+    auto* rubble = static_cast<MeshSystem*>(built.record->object);
+    engine->RemoveMeshSectionsByMaterial(built, rock);
+    EXPECT_FALSE(rubble->FindSection(1, 0)->IsVisible());
+
+    const E3DHandle soldier = Instance("soldier");
+    EXPECT_EQ(engine->SetSpeedRollUV(soldier, rock, 1, 2), 1);
+    EXPECT_EQ(engine->SetSpeedRotateUV(soldier, rock, 3), 1);
+    struct Row {
+        const char* line;
+        std::function<bool()> refused;
+    };
+    const Row rows[] = {
+        {"Null Material Pointer Passed to SetSpeedRollUV",
+         [&] { return engine->SetSpeedRollUV(soldier, {}, 1, 2) == 0; }},
+        {"Null Material Pointer Passed to SetSpeedRotateUV",
+         [&] { return engine->SetSpeedRotateUV(soldier, {}, 3) == 0; }},
+        {"Null Material Pointer Passed to AddQuickTri",
+         [&] { return !engine->AddQuickTri(built, {}, UnlitVertex::kFormat, corners); }},
+        // A handle of another kind is refused as that kind.
+        {"Material Pointer Invalid, bogus type field. AddQuickTri",
+         [&] { return !engine->AddQuickTri(built, soldier, UnlitVertex::kFormat, corners); }},
+    };
+    for (const Row& row : rows) {
+        const size_t before = LinesNow();
+        EXPECT_TRUE(row.refused()) << row.line;
+        const std::vector<std::string> lines = LinesSince(before);
+        ASSERT_EQ(lines.size(), 1u) << row.line;
+        EXPECT_NE(lines[0].find(row.line), std::string::npos) << lines[0];
+    }
 }
 
 }  // namespace

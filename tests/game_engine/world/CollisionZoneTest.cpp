@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
+#include "game_engine/WireTrianglePool.h"
 #include "game_engine/world/CollisionZone.h"
 #include "game_engine/world/TriangleSet.h"
 #include "game_engine/world/Universe.h"
@@ -114,6 +117,58 @@ TEST_F(CollisionZoneTest, AWallUnderThePointIsNotGround) {
     float h = 0;
     Vector3d n;
     EXPECT_FALSE(zone.FindGround({0.005f, 0, 20}, h, n));
+}
+
+TEST_F(CollisionZoneTest, TheGroundTurnsABodyStandingOnIt) {
+    // A flat floor, and a slope of 45 degrees rising towards +x.
+    objects.AddQuad({-5, -5, 0}, {5, -5, 0}, {5, 5, 0}, {-5, 5, 0});
+    objects.AddQuad({15, -5, -5}, {25, -5, 5}, {25, 5, 5}, {15, 5, -5});
+    zone.SetAcquireRegion({-50, -50, -50}, {50, 50, 50}, 1.0f, 2.0f);
+    ASSERT_TRUE(zone.Acquire({0, 0, 0}));
+    struct Case {
+        const char* name;
+        Vector3d at;
+        int32_t yaw;
+        float height;
+        std::array<int32_t, 3> angles;
+    };
+    const Case cases[] = {
+        {"flat keeps the yaw", {1, 1, 0.5f}, 1000, 0, {0, 0, 1000}},
+        // Up the slope the body pitches; the facing is measured from the
+        // slope's direction, so it is not wrapped back into one turn.
+        {"facing up the slope", {20, 0, 1}, 0, 0, {0, -2048, 16384}},
+        {"across the slope", {20, 0, 1}, 4096, 0, {-2048, 0, 20480}},
+        {"nothing under it", {40, 0, 1}, 0, 0, {7, 7, 7}},
+    };
+    for (const Case& c : cases) {
+        int32_t angles[3] = {7, 7, 7};
+        EXPECT_NEAR(zone.GetGroundZAndOrientation(c.at, angles, c.yaw), c.height, 1e-4f) << c.name;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(angles[i], c.angles[size_t(i)]) << c.name << " angle " << i;
+        }
+    }
+}
+
+TEST_F(CollisionZoneTest, DebugDrawingShowsEveryKeptShape) {
+    AddFloorTriangles(objects, 3);
+    Arm();
+    ASSERT_TRUE(zone.Acquire({0, 0, 0}));
+    WireTrianglePool wires;
+    zone.Render(wires, 0.001f);
+    EXPECT_EQ(wires.GetActiveCount(), 3);
+
+    // A sphere is 32 triangles and a box 12; a cylinder as the pool draws it.
+    WireTrianglePool cylinderAlone;
+    const float cylinder[5] = {1, 2, 3, 4, 0.5f};
+    cylinderAlone.DrawWireCylinder(cylinder, 0xFFFFFF00u, 1.0f);
+    zone.OnSphere({0, 0, 0}, 2, 1, 2);
+    zone.OnCylinder({1, 2, 3}, 4, 0.5f, 1, 2);
+    Matrix frame;
+    frame.SetIdentity();
+    zone.OnOrientedBox(frame, {0, 0, 0}, {1, 1, 1}, 1, 2);
+    WireTrianglePool all;
+    zone.Render(all, 0.001f);
+    EXPECT_EQ(all.GetActiveCount(), 3 + 32 + 12 + cylinderAlone.GetActiveCount());
 }
 
 }  // namespace

@@ -109,6 +109,19 @@ protected:
         return system;
     }
 
+    // The interior "bunker", 4 by 4 by 8, with the regions and items given.
+    static PortalFile BunkerPortals() {
+        PortalFile portals = Empty();
+        portals.name = "bunker";
+        return portals;
+    }
+    static MeshFile Bunker(const PortalFile& portals) {
+        MeshFile f = House(portals);
+        f.name = f.meshes[0].name = "bunker";
+        f.bounds = {0, 0, 0, 4, 4, 8};
+        return f;
+    }
+
     QuadTree::MeshLocator Locator() {
         return [this](const std::string& name) {
             return Factory().LocateMeshSystem(InternName(name.c_str()));
@@ -253,13 +266,10 @@ TEST_F(MeshLeafGeometryTest, TheTriangleUnderAPointGivesTheGroundHeight) {
 }
 
 TEST_F(MeshLeafGeometryTest, APointInAnInteriorRegionHasTheLeafsLocationId) {
-    PortalFile portals = Empty();
-    portals.name = "bunker";
+    PortalFile portals = BunkerPortals();
     portals.regions.push_back(BoxRegion(5, {0, 0, 0, 4, 4, 4}));
     portals.regions.push_back(BoxRegion(6, {0, 0, 4, 4, 4, 8}));
-    MeshFile f = House(portals);
-    f.name = f.meshes[0].name = "bunker";
-    f.bounds = {0, 0, 0, 4, 4, 8};
+    MeshFile f = Bunker(portals);
     Write("bunker", f);
     Serve();
     MeshSystem* bunker = Factory().LocateMeshSystem(InternName("bunker"));
@@ -289,8 +299,7 @@ bool SameHandle(E3DHandle a, E3DHandle b) {
 // Placements of a mesh system with an interior own its states; the tree
 // lists them, finds them by leaf id and by the nearest placement's name.
 TEST_F(MeshLeafGeometryTest, InteriorStatesAreListedAndFoundThroughTheirPlacements) {
-    PortalFile portals = Empty();
-    portals.name = "bunker";
+    PortalFile portals = BunkerPortals();
     portals.regions.push_back(BoxRegion(5, {0, 0, 0, 4, 4, 4}));
     PortalFileItem hatch;
     hatch.name = "hatch";
@@ -298,9 +307,7 @@ TEST_F(MeshLeafGeometryTest, InteriorStatesAreListedAndFoundThroughTheirPlacemen
     hatch.kind = 1;
     hatch.matrix[12] = 2, hatch.matrix[13] = 2, hatch.matrix[14] = 1;
     portals.items.push_back(hatch);
-    MeshFile f = House(portals);
-    f.name = f.meshes[0].name = "bunker";
-    f.bounds = {0, 0, 0, 4, 4, 8};
+    MeshFile f = Bunker(portals);
     Write("bunker", f);
     Write("wall", Wall("wall"));
     Serve();
@@ -356,6 +363,74 @@ TEST_F(MeshLeafGeometryTest, InteriorStatesAreListedAndFoundThroughTheirPlacemen
     EXPECT_TRUE(tree.LocateObject(InternName("wall"), {300, 100, 0}, &kind, &at, angles).IsNull());
     EXPECT_TRUE(
         tree.LocateObject(InternName("nothing"), {100, 100, 0}, &kind, &at, angles).IsNull());
+}
+
+// An interior's items answer traces and box walks where it is placed: a
+// door item showing the wall mesh stands inside the bunker, which has no
+// geometry of its own there.
+TEST_F(MeshLeafGeometryTest, TheItemsOfAPlacedInteriorAreTracedAndWalkedInWorldTerms) {
+    PortalFile portals = BunkerPortals();
+    portals.regions.push_back(BoxRegion(5, {0, 0, 0, 4, 4, 8}));
+    PortalFileItem door;
+    door.name = "door";
+    door.meshSystem = "wall";
+    door.group = 5;
+    // The wall stands across its own x = 5: moved to the bunker's x = 2.
+    door.matrix[12] = -3;
+    portals.items.push_back(door);
+    PortalFileTree tree;
+    PortalFileTreeNode node;
+    node.box = {-1, -1, -1, 11, 11, 11};
+    node.items = {0};
+    tree.nodes.push_back(node);
+    portals.allItemsTree = tree;
+    MeshFile f = Bunker(portals);
+    // The bunker's own box tree holds only its base triangle, along y = 1.
+    f.flags &= ~MeshFile::kNoBoxTree;
+    MeshBspNode leaf;
+    leaf.leaf = true;
+    const float leafBox[6] = {-1, 0, 1, 3, 2, 3};
+    std::copy(leafBox, leafBox + 6, leaf.box);
+    leaf.triangles = {0};
+    f.boxTree = MeshChunkWriter::MeshBspPayload("bunker", {{1, 0, 0, 1, 2}}, {leaf});
+    Write("bunker", f);
+    Write("wall", Wall("wall"));
+    Serve();
+    WithMaterial("wall");
+    QuadTree world(0, 0, 1024, 1024, 4, Locator(), &geometry);
+    ASSERT_TRUE(world.AddQuadTree("bunker", 8, {100, 100, 0}, {1, 1, 1}, {0, 0, 0}));
+    ASSERT_NE(world.FindLeaf(8)->portalState, nullptr);
+    universe->SetWorld("map01", &packs, &world, nullptr, nullptr);
+    traces.SetWorld(universe.get());
+
+    struct Case {
+        const char* name;
+        Vector3d from, to;
+        bool hit;
+    };
+    const Case cases[] = {
+        {"through the door", {90, 102, 5}, {120, 102, 5}, true},
+        {"from inside", {103, 102, 5}, {90, 102, 5}, true},
+        {"over the bunker", {90, 102, 9}, {120, 102, 9}, false},
+    };
+    for (const Case& c : cases) {
+        RayTraceTask* task = traces.RayTrace(c.from, c.to, 0, tracebit::kStatic, nullptr);
+        ASSERT_EQ(task != nullptr, c.hit) << c.name;
+        if (c.hit) {
+            EXPECT_NEAR(task->hitPoint.x, 102.0f, 1e-3f) << c.name;
+            EXPECT_EQ(task->slots[RayTraceTask::kStaticSlot].hitId, 8) << c.name;
+        }
+    }
+
+    // The door's two triangles, in the world, to a box walk around it.
+    WorldTriangles walked;
+    walked.walkLimit = 100;
+    const float box[6] = {101, 102.5f, 1, 103, 103, 4};
+    world.GetMeshCallbacks(box, walked, 0);
+    ASSERT_EQ(walked.corners.size(), 6u);
+    for (const Vector3d& corner : walked.corners) {
+        EXPECT_FLOAT_EQ(corner.x, 102.0f);
+    }
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // The session's own object manager over the hub's guids and timed events.
+#include "game_engine/world/RayTraceFactory.h"
+#include "game_engine/world/Universe.h"
 #include "knclient/game/ClientGameObjectManager.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
 #include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/MyThunk.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 
 using gametest::GameFixture;
@@ -49,6 +52,23 @@ TEST_F(ClientGameObjectManagerTest, AMapLoadHandsTheManagerTheNewFactoryAndZone)
     ASSERT_TRUE(game->RequestLoadMap("testmap", "z2", 40000, 10, 0, -1));
     EXPECT_EQ(owned->GetLocalGuidFactory(), game->GetGuidFactory());
     EXPECT_EQ(owned->GetCurrentZoneNumber(), 2);
+}
+
+TEST_F(ClientGameObjectManagerTest, ObjectsTraceAndLocateThroughTheEngineItWasGiven) {
+    ASSERT_TRUE(game->CreateObjectManager());
+    ClientGameObjectManager* owned = game->GetOwnedObjectManager();
+    engine3d::Universe universe{{}};
+    engine3d::RayTraceFactory traces{64, 256, 256, 32, 32, 8};
+    traces.SetWorld(&universe);
+    owned->InstallWorldEngine(traces, universe);
+    MyThunk* engine = owned->GetEngine();
+    ASSERT_NE(engine, nullptr);
+    // An empty world: every point is outside, and a trace meets nothing.
+    EXPECT_EQ(engine->GetLocationId({10, 10, 10}), MyThunk::kNoLocation);
+    RayTraceHit hit;
+    EXPECT_FALSE(engine->RayTrace({0, 0, 0}, {10, 0, 0}, 0, 0xFFFFFFFFu, nullptr, hit));
+    EXPECT_FALSE(hit.hit);
+    EXPECT_FLOAT_EQ(engine->GetTimeScale(), 1.0f);
 }
 
 }  // namespace
