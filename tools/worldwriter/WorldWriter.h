@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace worldwriter {
@@ -61,28 +60,6 @@ private:
     Layer first_;
     bool hasSecond_ = false;
     Layer second_;
-};
-
-// An underground map's "<map>.srf" surface file: 48 x 48 tiles of 64 x 64
-// cells, each cell a byte (flag in bit 7, water level x 2 below) and a word
-// (surface kinds in bits 0..5 and 6..11, lower and upper height x 2 in bits
-// 12..21 and 22..31), stored as five run-length coded planes per tile.
-class SurfaceMapWriter {
-public:
-    static constexpr int kNoSurface = 52;
-
-    // A cell with heights in world units (kept to half units).
-    void SetCell(int x, int y, bool flag, float waterLevel, int firstSurface, int secondSurface,
-                 float lowerHeight, float upperHeight);
-    std::vector<uint8_t> Build() const;
-
-private:
-    struct Cell {
-        int index;  // within its tile
-        uint8_t byte0;
-        uint32_t word;
-    };
-    std::vector<std::pair<int, Cell>> cells_;  // keyed by tile number
 };
 
 // A zip-line batch file: one block of commands per line or pad pair.

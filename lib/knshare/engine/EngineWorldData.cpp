@@ -1,6 +1,5 @@
 #include "knshare/engine/EngineWorldData.h"
 
-#include "core/SurfaceMap.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/Engine3dAliases.h"
 #include "game_engine/MeshSystem.h"
@@ -61,24 +60,4 @@ void EngineWorldData::DrawLine(const Vector3d& from, const Vector3d& to, uint32_
 
 void EngineWorldData::DrawBox(const Vector3d& low, const Vector3d& high, uint32_t colour, float) {
     engine_.GetRenderCore().GetWireTriangles().DrawWireBox(low, high, colour, 0.0f);
-}
-
-bool EngineWorldData::GetTerrainCell(int32_t x, int32_t y, TerrainCell& cell) {
-    if (cells_ == nullptr) {
-        return false;
-    }
-    if (x < 0 || y < 0 || x >= SurfaceMap::kGridSize || y >= SurfaceMap::kGridSize) {
-        cell.flag = false;
-        return false;
-    }
-    int first = TerrainCell::kNoSurface;
-    int second = TerrainCell::kNoSurface;
-    bool flag = false;
-    cells_->Query(x, y, &first, &second, &cell.lowerHeight, &cell.upperHeight, &cell.waterLevel,
-                  &flag);
-    cell.firstSurface = first;
-    cell.secondSurface = second;
-    cell.flag = flag;
-    cell.waterPresent = cell.waterLevel != 0.0f;
-    return first != TerrainCell::kNoSurface;
 }

@@ -8,8 +8,6 @@
 
 #include "knshare/world/WorldDataThunk.h"
 
-class SurfaceMap;
-
 namespace engine3d {
 class Engine3d;
 }
@@ -20,12 +18,6 @@ public:
 
     void SetObjectMeshSystem(const GameObject* object, E3DHandle system);
     void ForgetObject(const GameObject* object) { meshSystems_.erase(object); }
-    // The terrain cells of the underground map (its surface file); none
-    // while null.
-    void SetSurfaceMap(SurfaceMap* cells) { cells_ = cells; }
-
-    bool HasTerrain() override { return cells_ != nullptr; }
-    bool GetTerrainCell(int32_t x, int32_t y, TerrainCell& cell) override;
 
     int32_t FindBoneIndex(StringRef model, StringRef bone) override;
     bool GetBonePos(E3DHandle sequence, int32_t bone, Vector3d& out) override;
@@ -43,5 +35,4 @@ public:
 private:
     engine3d::Engine3d& engine_;
     std::map<const GameObject*, E3DHandle> meshSystems_;
-    SurfaceMap* cells_ = nullptr;
 };

@@ -7,17 +7,13 @@
 #include "../../game_engine/sequence/SequenceFixture.h"
 #include "core/CommandParser.h"
 #include "core/Services.h"
-#include "core/SurfaceMap.h"
 #include "game_engine/WireTrianglePool.h"
 #include "knobjects/shared/buildings/Building.h"
 #include "knshare/world/FrameHitDetectionManager.h"
 #include "knshare/world/KorvanePathManager.h"
-#include "knshare/world/TerrainMap.h"
-#include "knshare/world/WaterMap.h"
 #include "knshare/world/ZipLineManager.h"
 #include "platform/device/RecordingDevice.h"
 #include "support/ObjectTestFixture.h"
-#include "worldwriter/WorldWriter.h"
 
 namespace {
 
@@ -147,37 +143,6 @@ TEST_F(EngineWorldDataTest, TheZipLineDebugViewIsDrawnAsWireShapesForOneFrame) {
     ASSERT_EQ(draws.size(), 1u);
     EXPECT_EQ(draws[0].args[1], 3 * triangles);
     EXPECT_EQ(wires.GetActiveCount(), 0);  // gone after the frame
-}
-
-TEST_F(EngineWorldDataTest, UndergroundMapsReadTheCellsOfTheSurfaceFile) {
-    worldwriter::SurfaceMapWriter writer;
-    writer.SetCell(100, 200, true, 1.5f, 3, 4, 40.5f, 60.0f);  // floor, ceiling, water
-    writer.SetCell(101, 200, true, 0.0f, 52, 52, 0.0f, 0.0f);  // open, flagged
-    content.Write("ugd01.srf", writer.Build());
-    StartEngine();
-    SurfaceMap cells;
-    ASSERT_TRUE(cells.Load("ugd01.srf"));
-    world->SetSurfaceMap(&cells);
-
-    TerrainMap terrain;
-    ASSERT_TRUE(terrain.Load("ugd01", 6));
-    EXPECT_FLOAT_EQ(terrain.GetHeight(Vector3d(100.5f, 200.5f, 0)), 40.5f);
-    EXPECT_FLOAT_EQ(terrain.GetHeight(Vector3d(101.5f, 200.5f, 0)), 0.0f);
-    EXPECT_TRUE(terrain.IsFlagged(Vector3d(100.5f, 200.5f, 0), 59.0f));
-    EXPECT_FALSE(terrain.IsFlagged(Vector3d(100.5f, 200.5f, 0), 61.0f));
-    EXPECT_TRUE(terrain.IsFlagged(Vector3d(101.5f, 200.5f, 0), 500.0f));
-    EXPECT_FALSE(terrain.IsFlagged(Vector3d(-1.0f, 200.5f, 0), 0.0f));  // outside the cells
-
-    WaterMap water;
-    ASSERT_TRUE(water.Load(InternName("ugd01")));
-    float height = 0.0f;
-    bool second = false;
-    EXPECT_TRUE(water.GetWaterLevel(Vector3d(100.5f, 200.5f, 0), height, second));
-    EXPECT_FLOAT_EQ(height, 42.0f);
-    EXPECT_FALSE(water.GetWaterLevel(Vector3d(102.5f, 200.5f, 0), height, second));
-
-    world->SetSurfaceMap(nullptr);
-    EXPECT_TRUE(terrain.IsFlagged(Vector3d(100.5f, 200.5f, 0), 61.0f));  // no terrain at all
 }
 
 }  // namespace
