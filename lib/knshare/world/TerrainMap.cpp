@@ -159,6 +159,15 @@ void TerrainMap::OpenSwapFile() {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     swapFile_ = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (swapFile_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR)) {
+        // A file system without unnamed files: a fresh private file, unlinked
+        // at once, pages the same way.
+        std::string pattern = folder + "/terrainmap-XXXXXX";
+        swapFile_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+        if (swapFile_ >= 0) {
+            ::unlink(pattern.c_str());
+        }
+    }
     if (swapFile_ < 0) {
         klog::Error("TerrainMap", "Load", "No paging file in '%s': %s", folder.c_str(),
                     std::strerror(errno));

@@ -194,4 +194,13 @@ TEST_F(TerrainMapTest, AnAreaIsFlaggedOnlyWhenEverySampleUnderItIs) {
     EXPECT_FALSE(map.IsAreaFlagged(inside, Vector3d(12.0f, 12.0f, 0.0f), shifted));
 }
 
+TEST_F(TerrainMapTest, NoPlaceForTheSwapFileIsFatal) {
+    TerrainMapWriter writer;
+    WriteMap(writer);
+    content.Write("not_a_folder", std::string("x"));
+    map.SetSwapFolder(content.folder / "not_a_folder");
+    EXPECT_EXIT(map.Load("map01", 6), ::testing::ExitedWithCode(1),
+                "Could not create terrain map paging file");
+}
+
 }  // namespace terrainmaptest
