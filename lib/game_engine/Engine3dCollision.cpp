@@ -1,5 +1,7 @@
 // The facade's collision-zone, ray-trace, bounding-volume and surface-map
 // operations.
+#include <utility>
+
 #include "core/FileLocal.h"
 #include "core/Log.h"
 #include "core/SurfaceMap.h"
@@ -33,15 +35,9 @@ const T* Records(const std::vector<T>& list, int32_t& count) {
     return list.empty() ? nullptr : list.data();
 }
 
-// Runs the row's body on the checked object; false when the handle is refused.
 template <class Body>
 bool WithZone(E3DHandle h, const char* op, Body&& body) {
-    CollisionZone* object = AsZone(h, op);
-    if (object == nullptr) {
-        return false;
-    }
-    body(*object);
-    return true;
+    return Validate::With<CollisionZone>(h, HandleTag::CollisionZone, op, std::forward<Body>(body));
 }
 
 }  // namespace FILE_LOCAL

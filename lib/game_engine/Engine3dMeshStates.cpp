@@ -1,5 +1,7 @@
 // The facade's mesh-state operations: the run-time records of doors, lifts,
 // lights and other animated parts of placed interiors.
+#include <utility>
+
 #include "core/FileLocal.h"
 #include "core/Quaternion.h"
 #include "game_engine/Engine3d.h"
@@ -24,15 +26,9 @@ LeafNode* LeafOf(const MeshState& state) {
     return dynamic_cast<LeafNode*>(state.GetOwner());
 }
 
-// Runs the row's body on the checked object; false when the handle is refused.
 template <class Body>
 bool WithState(E3DHandle h, const char* op, Body&& body) {
-    MeshState* object = AsState(h, op);
-    if (object == nullptr) {
-        return false;
-    }
-    body(*object);
-    return true;
+    return Validate::With<MeshState>(h, HandleTag::MeshState, op, std::forward<Body>(body));
 }
 
 }  // namespace FILE_LOCAL

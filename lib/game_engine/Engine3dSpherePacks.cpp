@@ -1,6 +1,8 @@
 // The facade's sphere-pack, portal-membership and search operations.
 #include <cstring>
 
+#include <utility>
+
 #include "core/FileLocal.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/Engine3dLog.h"
@@ -66,15 +68,9 @@ private:
     const FrameLocationList& locations_;
 };
 
-// Runs the row's body on the checked object; false when the handle is refused.
 template <class Body>
 bool WithPack(E3DHandle h, const char* op, Body&& body) {
-    SpherePack* object = AsPack(h, op);
-    if (object == nullptr) {
-        return false;
-    }
-    body(*object);
-    return true;
+    return Validate::With<SpherePack>(h, HandleTag::SpherePack, op, std::forward<Body>(body));
 }
 
 }  // namespace FILE_LOCAL

@@ -18,6 +18,16 @@ public:
     static T* Get(E3DHandle handle, HandleTag tag, const char* operation) {
         return static_cast<T*>(Get(handle, tag, operation));
     }
+    // Runs a row's body on the checked object; false when it is refused.
+    template <class T, class Body>
+    static bool With(E3DHandle handle, HandleTag tag, const char* operation, Body&& body) {
+        T* object = Get<T>(handle, tag, operation);
+        if (object == nullptr) {
+            return false;
+        }
+        body(*object);
+        return true;
+    }
     // An optional argument: null is accepted silently (answers true with
     // out null); otherwise as Get.
     static bool GetOptional(E3DHandle handle, HandleTag tag, const char* operation, void*& out);

@@ -6,6 +6,7 @@
 #include "game_engine/Engine3dAliases.h"
 #include "game_engine/Engine3dGlobals.h"
 #include "game_engine/MeshState.h"
+#include "game_engine/PrefetchQueue.h"
 #include "game_engine/RenderGlobals.h"
 #include "game_engine/world/LeafNodeInfo.h"
 #include "game_engine/world/QuadTree.h"
@@ -277,6 +278,22 @@ TEST_F(WorldFacadeTest, QuadTreeRowsAndAReleasedTree) {
     EXPECT_EQ(LinesSince(after),
               std::vector<std::string>{
                   "Validate::Get: QuadTree Pointer Has Empty Contents. DeleteFromQuadTree."});
+}
+
+TEST_F(WorldFacadeTest, PrefetchingARegionQueuesThePlacementsInIt) {
+    WriteBunker();
+    Start();
+    (void)BunkerWorld();
+    engine->GetOptions().SetFlags(e3dflag::kNewTexture);
+    PrefetchQueue& queue = engine->GetPrefetchQueue();
+    const uint32_t before = queue.GetSectionCount();
+    // Far from the bunker, or in a tree the flags leave out: nothing.
+    engine->PrefetchRegion({100, 100, 0}, 50, 2);
+    engine->PrefetchRegion({500, 500, 0}, 50, 1 | 8);
+    EXPECT_EQ(queue.GetSectionCount(), before);
+    engine->PrefetchRegion({500, 500, 0}, 50, 2);
+    EXPECT_GT(queue.GetSectionCount(), before);
+    engine->GetOptions().ClearFlags(e3dflag::kNewTexture);
 }
 
 TEST_F(WorldFacadeTest, BoundingVolumeSystemsAreMadeDrawnAndReleased) {
