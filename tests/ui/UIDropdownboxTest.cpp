@@ -17,13 +17,13 @@ namespace {
 
 using namespace uitest;
 
-class SelectCount : public UIEventCallback {
+class DropSelectCount : public UIEventCallback {
 public:
     void OnDropdownboxSelect(UIWidget*) override { ++selects; }
     int selects = 0;
 };
 
-UIMessage Key(uint16_t key, int32_t kind = UIMessage::KeyDown) {
+UIMessage DropKey(uint16_t key, int32_t kind = UIMessage::KeyDown) {
     UIMessage message = UIMessage::Make(kind, UIPoint());
     message.key = key;
     return message;
@@ -67,7 +67,7 @@ protected:
     UIRef<UITemplate> rows = MakeUIRef<UITemplate>();
     UIRef<UIDataSource> source = MakeUIRef<UIDataSource>();
     UIRef<UIDropdownbox> box = MakeUIRef<UIDropdownbox>();
-    SelectCount count;
+    DropSelectCount count;
 };
 
 TEST_F(UIDropdownboxTest, TheListDropsAsFarAsItsRowsAndScrollsWhenTheyDoNotFit) {
@@ -107,22 +107,22 @@ TEST_F(UIDropdownboxTest, TheListDropsAsFarAsItsRowsAndScrollsWhenTheyDoNotFit) 
 
 TEST_F(UIDropdownboxTest, KeysOpenOnceAndStepOnlyWithinTheRecords) {
     Fill(3);
-    EXPECT_TRUE(box->ProcessMessage(Key(UIKey::Up)));
+    EXPECT_TRUE(box->ProcessMessage(DropKey(UIKey::Up)));
     EXPECT_EQ(box->GetSelectedItemIndex(), 0);
     EXPECT_EQ(count.selects, 0);
     box->SetSelectedItemIndex(2);
-    EXPECT_TRUE(box->ProcessMessage(Key(UIKey::Down)));
+    EXPECT_TRUE(box->ProcessMessage(DropKey(UIKey::Down)));
     EXPECT_EQ(box->GetSelectedItemIndex(), 2);
     EXPECT_EQ(count.selects, 0);
-    EXPECT_TRUE(box->ProcessMessage(Key(UIKey::Up)));
+    EXPECT_TRUE(box->ProcessMessage(DropKey(UIKey::Up)));
     EXPECT_EQ(box->GetSelectedItemIndex(), 1);
     EXPECT_EQ(count.selects, 1);
 
     const int32_t before = page->GetChildCount();
-    EXPECT_TRUE(box->ProcessMessage(Key(UIKey::Space)));
+    EXPECT_TRUE(box->ProcessMessage(DropKey(UIKey::Space)));
     EXPECT_TRUE(box->IsOpen());
     UIListbox* list = box->GetList();
-    EXPECT_TRUE(box->ProcessMessage(Key(UIKey::Space)));
+    EXPECT_TRUE(box->ProcessMessage(DropKey(UIKey::Space)));
     EXPECT_EQ(box->GetList(), list);
     EXPECT_EQ(page->GetChildCount(), before + 2);
 }
@@ -135,9 +135,9 @@ TEST_F(UIDropdownboxTest, SettingTheIndexFiresNothingUntilAMessageChangesIt) {
     std::u16string name;
     ASSERT_TRUE(box->GetProperty("SelectedItem.Name", name));
     EXPECT_EQ(name, u"r3");
-    box->ProcessMessage(Key(UIKey::Down));
+    box->ProcessMessage(DropKey(UIKey::Down));
     EXPECT_EQ(count.selects, 1);
-    box->ProcessMessage(Key(UIKey::Down, UIMessage::KeyUp));
+    box->ProcessMessage(DropKey(UIKey::Down, UIMessage::KeyUp));
     EXPECT_EQ(count.selects, 1);
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 using namespace uitest;
 
-class MenuEvents : public UIEventCallback {
+class MenuSelectEvents : public UIEventCallback {
 public:
     void OnPopupMenuSelect(UIWidget* menu) override {
         auto* popup = static_cast<UIPopupMenu*>(menu);
@@ -52,7 +52,7 @@ protected:
     UIRef<UIPopupMenuStyle> style = MakeUIRef<UIPopupMenuStyle>();
     UIRef<UIPopupMenu> menu = MakeUIRef<UIPopupMenu>();
     UIRef<UIDataSource> source = MakeUIRef<UIDataSource>();
-    MenuEvents events;
+    MenuSelectEvents events;
 };
 
 TEST_F(UIPopupMenuTest, ItemsBecomeButtonsAsWideAsTheWidestLabel) {

@@ -19,12 +19,20 @@ inline UIReferenceText ResolveReference(const UIBaseObject& owner, const std::u1
     return found != nullptr ? UIReferenceText::kFound : UIReferenceText::kUnresolved;
 }
 
-// The target's path as seen from the owner; false without a target.
+// The target's path as seen from the owner; false without a target, and
+// false for a target no path from the owner reaches (one handed over by
+// code), so that Link, which sets every reference again from its path,
+// never replaces it with nothing.
 inline bool GetReferencePath(const UIBaseObject& owner, const UIBaseObject* target,
                              std::u16string& out) {
     if (target == nullptr) {
         return false;
     }
-    owner.GetPathToWide(target, out);
+    std::string path;
+    owner.GetPathTo(target, path);
+    if (owner.GetObjectFromPath(path) != target) {
+        return false;
+    }
+    out = UIUtils::NarrowToWide(path);
     return true;
 }

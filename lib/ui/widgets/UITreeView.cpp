@@ -182,6 +182,7 @@ bool UITreeView::MoveCurrentRow(int32_t target, bool byArrow, bool extend) {
     const int32_t count = mRoot->CountDescendants();
     target = count > 0 ? std::clamp(target, 0, count - 1) : 0;
     int32_t landing = -1;
+    int32_t lastVisible = -1;
     UITreeNodeIterator walk(mRoot.get(), true);
     walk.Begin();
     while (walk.Next() != nullptr) {
@@ -191,11 +192,18 @@ bool UITreeView::MoveCurrentRow(int32_t target, bool byArrow, bool extend) {
                 landing = row;
                 break;
             }
+            lastVisible = row;
         } else if (row <= target) {
             landing = row;
         } else {
             break;
         }
+    }
+    // Moving on past the last visible row (a collapsed subtree at the end)
+    // stays on that row instead of landing nowhere and dropping the
+    // selection.
+    if (landing < 0 && target > mCurrentRow) {
+        landing = lastVisible;
     }
     if (extend) {
         if (!mMultiSelect || landing == mCurrentRow || landing < 0) {

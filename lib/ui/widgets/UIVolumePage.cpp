@@ -314,7 +314,10 @@ void UIVolumePage::PackCells() {
             }
         }
         at.x += pitchX;
-        if (limit < at.x + pitchX) {
+        // The next cell wraps when its own width passes the limit; a test
+        // of its padding too would wrap a row of CellCountFixed columns that
+        // fits exactly, one cell short of the column count below.
+        if (limit < at.x + mCellSize.x) {
             at.x = mCellPadding.x;
             at.y += pitchY;
         }
