@@ -32,10 +32,6 @@ std::string_view SelectedItemProperty(std::string_view name) {
     return name.substr(dot + 1);
 }
 
-bool ReadPoint(const UIData& item, std::string_view name, UIPoint& out) {
-    return item.GetPropertyPoint(name, out);
-}
-
 // Rectangles that touch, edges included.
 bool Touches(const UIRect& a, const UIRect& b) {
     return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
@@ -158,6 +154,7 @@ void UIGrid::SetDataSource(UIDataSource* source) {
         source->AddObserver(this);
     }
     mTemplateCache.Clear();
+    mPlacements.clear();
     if (mDataSource) {
         mDataSource->RemoveObserver(this);
     }
@@ -224,14 +221,27 @@ UIData* UIGrid::GetFirstSelectedItem() const {
 }
 
 bool UIGrid::GetItemRect(const UIData& item, UIRect& rect) const {
-    UIPoint at;
-    UIPoint extent;
-    if (!FILE_LOCAL::ReadPoint(item, "L", at) || !FILE_LOCAL::ReadPoint(item, "E", extent)) {
+    const Placement& place = GetPlacement(item);
+    if (!place.hasAt || !place.hasExtent) {
         return false;
     }
+    const UIPoint at = place.at;
+    const UIPoint extent = place.extent;
     rect = UIRect(mCellSize.x * at.x, mCellSize.y * at.y, mCellSize.x * (at.x + extent.x),
                   mCellSize.y * (at.y + extent.y));
     return true;
+}
+
+const UIGrid::Placement& UIGrid::GetPlacement(const UIData& item) const {
+    auto found = mPlacements.find(&item);
+    if (found == mPlacements.end()) {
+        Placement place;
+        place.hasAt = item.GetPropertyPoint("L", place.at);
+        place.hasExtent = item.GetPropertyPoint("E", place.extent);
+        place.hasTemplate = item.HasProperty("T");
+        found = mPlacements.emplace(&item, place).first;
+    }
+    return found->second;
 }
 
 UIData* UIGrid::GetItemAtPoint(UIPoint point) const {
@@ -254,10 +264,11 @@ UIData* UIGrid::GetItemAtCell(int32_t column, int32_t row) const {
     }
     for (int32_t i = 0, n = mDataSource->GetChildCount(); i < n; ++i) {
         UIData* item = mDataSource->GetChildByIndex(i);
-        UIPoint at;
-        UIPoint extent;
-        if (FILE_LOCAL::ReadPoint(*item, "L", at) && FILE_LOCAL::ReadPoint(*item, "E", extent) &&
-            at.x <= column && column < at.x + extent.x && at.y <= row && row < at.y + extent.y) {
+        const Placement& place = GetPlacement(*item);
+        const UIPoint at = place.at;
+        const UIPoint extent = place.extent;
+        if (place.hasAt && place.hasExtent && at.x <= column && column < at.x + extent.x &&
+            at.y <= row && row < at.y + extent.y) {
             return item;
         }
     }
@@ -291,10 +302,8 @@ const UITemplateCache::WidgetList* UIGrid::GetItemWidgets(UIData* item) {
     if (built == nullptr) {
         return nullptr;
     }
-    UIPoint at;
-    if (!FILE_LOCAL::ReadPoint(*item, "L", at)) {
-        at = UIPoint(0, 0);
-    }
+    const Placement& place = GetPlacement(*item);
+    const UIPoint at = place.hasAt ? place.at : UIPoint(0, 0);
     const UIPoint offset(mCellSize.x * at.x, mCellSize.y * at.y);
     for (const UIRef<UIWidget>& widget : *built) {
         const UIPoint own = widget->GetLocation();
@@ -307,12 +316,12 @@ void UIGrid::RebuildSelectionMap() {
     std::fill(mSelectionMap.begin(), mSelectionMap.end(), uint8_t{0});
     if (!mSelectionMap.empty()) {
         for (const UIRef<UIData>& item : mSelection) {
-            UIPoint at;
-            UIPoint extent;
-            if (!FILE_LOCAL::ReadPoint(*item, "L", at) ||
-                !FILE_LOCAL::ReadPoint(*item, "E", extent)) {
+            const Placement& place = GetPlacement(*item);
+            if (!place.hasAt || !place.hasExtent) {
                 continue;
             }
+            const UIPoint at = place.at;
+            const UIPoint extent = place.extent;
             if (at.x < 0 || at.x + extent.x > mCellCount.x || at.y < 0 ||
                 at.y + extent.y > mCellCount.y || extent.y <= 0) {
                 continue;
@@ -356,15 +365,13 @@ void UIGrid::Render(UICanvas& canvas) {
     UIObjectList children;
     for (int32_t i = 0, n = mDataSource->GetChildCount(); i < n; ++i) {
         UIData* item = mDataSource->GetChildByIndex(i);
-        UIPoint at;
-        UIPoint extent;
-        std::string path;
+        const Placement& place = GetPlacement(*item);
         const char* missing = nullptr;
-        if (!FILE_LOCAL::ReadPoint(*item, "L", at)) {
+        if (!place.hasAt) {
             missing = "Encountered a data item without a location tag (L)";
-        } else if (!FILE_LOCAL::ReadPoint(*item, "E", extent)) {
+        } else if (!place.hasExtent) {
             missing = "Encountered a data item without an extent tag (E)";
-        } else if (!item->GetPropertyNarrow("T", path)) {
+        } else if (!place.hasTemplate) {
             missing = "Encountered a data item without a template tag (T)";
         }
         if (missing != nullptr) {
@@ -448,10 +455,8 @@ void UIGrid::ProcessArrowKey(const UIMessage& message) {
     if (primary == nullptr) {
         return;
     }
-    UIPoint at;
-    if (!FILE_LOCAL::ReadPoint(*primary, "L", at)) {
-        at = UIPoint(0, 0);
-    }
+    const Placement& place = GetPlacement(*primary);
+    const UIPoint at = place.hasAt ? place.at : UIPoint(0, 0);
     UIPoint target = at;
     if (message.key == UIKey::Up && at.y >= 1) {
         --target.y;
@@ -539,19 +544,25 @@ bool UIGrid::ProcessMessage(const UIMessage& message) {
 }
 
 void UIGrid::OnDataSourceNotify(UINotificationServer* server, UIBaseObject* context, int32_t code) {
-    if (!mDataSource || server != static_cast<UINotificationServer*>(mDataSource.Get())) {
+    const bool fromSource =
+        mDataSource && server == static_cast<UINotificationServer*>(mDataSource.Get());
+    if (!fromSource) {
         mTemplateCache.Clear();
-    } else if (code == kUINotifyChildRemoved) {
-        const auto at = std::find_if(mSelection.begin(), mSelection.end(),
-                                     [context](const UIRef<UIData>& held) {
-                                         return static_cast<UIBaseObject*>(held.Get()) == context;
-                                     });
-        if (at != mSelection.end()) {
-            mSelection.erase(at);
+    } else {
+        // Any change of the source may move an item or drop it.
+        mPlacements.clear();
+        if (code == kUINotifyChildRemoved) {
+            const auto at = std::find_if(
+                mSelection.begin(), mSelection.end(), [context](const UIRef<UIData>& held) {
+                    return static_cast<UIBaseObject*>(held.Get()) == context;
+                });
+            if (at != mSelection.end()) {
+                mSelection.erase(at);
+                mMapDirty = true;
+            }
+        } else if (code == kUINotifyChildChanged) {
             mMapDirty = true;
         }
-    } else if (code == kUINotifyChildChanged) {
-        mMapDirty = true;
     }
     mTemplateCache.Notify(server, context, code);
 }

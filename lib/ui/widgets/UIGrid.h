@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "ui/UINotification.h"
@@ -66,6 +67,15 @@ public:
     void OnDataSourceNotify(UINotificationServer* server, UIBaseObject* context, int32_t code);
 
 private:
+    // An item's "L", "E" and "T", read once until the source changes.
+    struct Placement {
+        UIPoint at;
+        UIPoint extent;
+        bool hasAt = false;
+        bool hasExtent = false;
+        bool hasTemplate = false;
+    };
+    const Placement& GetPlacement(const UIData& item) const;
     // The record's pixel rectangle; false when "L" or "E" do not parse.
     bool GetItemRect(const UIData& item, UIRect& rect) const;
     void RebuildSelectionMap();
@@ -90,4 +100,7 @@ private:
     std::vector<uint8_t> mSelectionMap;
     bool mMapDirty = false;
     std::u16string mGridTooltip;
+    // Parsed per frame otherwise: drawing would cost every item's text
+    // parses however few items show.
+    mutable std::unordered_map<const UIData*, Placement> mPlacements;
 };

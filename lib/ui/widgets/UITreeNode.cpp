@@ -30,24 +30,27 @@ int32_t UITreeNode::GetDepth() const {
 }
 
 UITreeNodeIterator::UITreeNodeIterator(UITreeNode* start, bool visibleOnly)
-    : mVisibleOnly(visibleOnly) {
-    if (start != nullptr) {
-        mPending.push_back(start);
-    }
-}
+    : mStart(start), mVisibleOnly(visibleOnly) {}
 
 UITreeNode* UITreeNodeIterator::Next() {
-    if (mPending.empty()) {
+    UITreeNode* node = std::exchange(mStart, nullptr);
+    while (node == nullptr && !mFrames.empty()) {
+        Frame& frame = mFrames.back();
+        const auto& children = frame.node->GetChildren();
+        if (frame.next < children.size()) {
+            node = children[frame.next++].get();
+        } else {
+            mFrames.pop_back();
+        }
+    }
+    if (node == nullptr) {
         return nullptr;
     }
-    UITreeNode* node = mPending.back();
-    mPending.pop_back();
     mCurrent = mNext;
     ++mNext;
     if (!mVisibleOnly || node->IsExpanded()) {
-        const auto& children = node->GetChildren();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) {
-            mPending.push_back(it->get());
+        if (!node->GetChildren().empty()) {
+            mFrames.push_back(Frame{node, 0});
         }
     } else {
         mNext += node->CountDescendants();

@@ -54,7 +54,15 @@ public:
     int32_t GetRow() const { return mCurrent; }
 
 private:
-    std::vector<UITreeNode*> mPending;
+    // The nodes whose children the walk is in, each with the child it takes
+    // next: the stack grows with the depth, not with the width of a level.
+    struct Frame {
+        const UITreeNode* node;
+        size_t next;
+    };
+
+    UITreeNode* mStart;
+    std::vector<Frame> mFrames;
     bool mVisibleOnly;
     int32_t mCurrent = -1;
     int32_t mNext = 0;
