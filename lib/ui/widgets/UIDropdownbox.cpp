@@ -82,33 +82,26 @@ void UIDropdownbox::GetPropertyNames(UIPropertyNameSet& names) const {
 }
 
 bool UIDropdownbox::SetProperty(std::string_view name, const std::u16string& value) {
-    UIBaseObject* found = nullptr;
     if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kDataSource)) {
-        if (ResolveReference(*this, value, UITypeId::DataSource, found) ==
-            UIReferenceText::kUnresolved) {
-            return UIWidget::SetProperty(name, value);
-        }
-        SetDataSource(static_cast<UIDataSource*>(found));
-        UIBaseObject::RemoveProperty(name);
-        return true;
+        return ApplyReference(*this, name, value, UITypeId::DataSource,
+                              [this](UIBaseObject* found) {
+                                  SetDataSource(static_cast<UIDataSource*>(found));
+                              }) ||
+               UIWidget::SetProperty(name, value);
     }
     if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kRowTemplate)) {
-        if (ResolveReference(*this, value, UITypeId::Template, found) ==
-            UIReferenceText::kUnresolved) {
-            return UIWidget::SetProperty(name, value);
-        }
-        SetRowTemplate(static_cast<UITemplate*>(found));
-        UIBaseObject::RemoveProperty(name);
-        return true;
+        return ApplyReference(*this, name, value, UITypeId::Template,
+                              [this](UIBaseObject* found) {
+                                  SetRowTemplate(static_cast<UITemplate*>(found));
+                              }) ||
+               UIWidget::SetProperty(name, value);
     }
     if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kStyle)) {
-        if (ResolveReference(*this, value, UITypeId::DropdownboxStyle, found) ==
-            UIReferenceText::kUnresolved) {
-            return UIWidget::SetProperty(name, value);
-        }
-        SetStyle(static_cast<UIDropdownboxStyle*>(found));
-        UIBaseObject::RemoveProperty(name);
-        return true;
+        return ApplyReference(*this, name, value, UITypeId::DropdownboxStyle,
+                              [this](UIBaseObject* found) {
+                                  SetStyle(static_cast<UIDropdownboxStyle*>(found));
+                              }) ||
+               UIWidget::SetProperty(name, value);
     }
     if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kSelectedItemIndex)) {
         int32_t index = 0;
@@ -161,30 +154,16 @@ void UIDropdownbox::SetStyle(UIDropdownboxStyle* style) {
 }
 
 void UIDropdownbox::SetDataSource(UIDataSource* source) {
-    if (source == mDataSource.Get()) {
-        return;
+    if (source != mDataSource.Get()) {
+        mRowCache.Clear();
+        RebindObserved(mDataSource, source, this);
     }
-    if (source != nullptr) {
-        source->AddObserver(this);
-    }
-    mRowCache.Clear();
-    if (mDataSource) {
-        mDataSource->RemoveObserver(this);
-    }
-    mDataSource.Reset(source);
 }
 
 void UIDropdownbox::SetRowTemplate(UITemplate* rowTemplate) {
-    if (rowTemplate == mRowTemplate.Get()) {
-        return;
-    }
-    mRowCache.Clear();
-    if (mRowTemplate) {
-        mRowTemplate->RemoveObserver(this);
-    }
-    mRowTemplate.Reset(rowTemplate);
-    if (rowTemplate != nullptr) {
-        rowTemplate->AddObserver(this);
+    if (rowTemplate != mRowTemplate.Get()) {
+        mRowCache.Clear();
+        RebindObserved(mRowTemplate, rowTemplate, this);
     }
 }
 

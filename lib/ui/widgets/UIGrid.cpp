@@ -78,13 +78,11 @@ bool UIGrid::SetProperty(std::string_view name, const std::u16string& value) {
         return UIUtils::ParsePoint(value, mCellSize);
     }
     if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kDataSource)) {
-        if (ResolveReference(*this, value, UITypeId::DataSource, found) ==
-            UIReferenceText::kUnresolved) {
-            return UIWidget::SetProperty(name, value);
-        }
-        SetDataSource(static_cast<UIDataSource*>(found));
-        UIBaseObject::RemoveProperty(name);
-        return true;
+        return ApplyReference(*this, name, value, UITypeId::DataSource,
+                              [this](UIBaseObject* found) {
+                                  SetDataSource(static_cast<UIDataSource*>(found));
+                              }) ||
+               UIWidget::SetProperty(name, value);
     }
     if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kStyle)) {
         if (ResolveReference(*this, value, UITypeId::GridStyle, found) != UIReferenceText::kFound) {
@@ -150,15 +148,9 @@ void UIGrid::SetDataSource(UIDataSource* source) {
     if (source == mDataSource.Get()) {
         return;
     }
-    if (source != nullptr) {
-        source->AddObserver(this);
-    }
     mTemplateCache.Clear();
     mPlacements.clear();
-    if (mDataSource) {
-        mDataSource->RemoveObserver(this);
-    }
-    mDataSource.Reset(source);
+    RebindObserved(mDataSource, source, this);
     if (!mSelection.empty()) {
         mSelection.clear();
         mMapDirty = true;

@@ -53,17 +53,9 @@ bool UIList::GetProperty(std::string_view name, std::u16string& out) const {
 }
 
 void UIList::SetDataSource(UIDataSource* source) {
-    if (source == mDataSource.Get()) {
-        return;
+    if (RebindObserved(mDataSource, source, this)) {
+        Relayout();
     }
-    if (mDataSource) {
-        mDataSource->RemoveObserver(this);
-    }
-    mDataSource.Reset(source);
-    if (source != nullptr) {
-        source->AddObserver(this);
-    }
-    Relayout();
 }
 
 int32_t UIList::GetRowCount() const {
@@ -160,27 +152,7 @@ bool UIList::ProcessPress(const UIMessage& message) {
     if (!GetRowFromPoint(message.location, row)) {
         return false;
     }
-    if (message.leftControl != 0 || message.rightControl != 0) {
-        if (IsRowSelected(row)) {
-            RemoveRowFromSelection(row);
-        } else if (!mMultiSelect) {
-            SetSelectedRow(row);
-        } else if (row >= 0) {
-            AppendRow(row);
-            FireSelectionChanged();
-        }
-    } else if (mMultiSelect && (message.leftShift != 0 || message.rightShift != 0)) {
-        const int32_t from = std::max(GetSelectedRow(), 0);
-        const int32_t step = row >= from ? 1 : -1;
-        for (int32_t r = from; row >= 0; r += step) {
-            AddRowToSelection(r);
-            if (r == row) {
-                break;
-            }
-        }
-    } else {
-        SetSelectedRow(row);
-    }
+    SelectByPress(row, message);
     BeginDrag(row);
     return true;
 }
@@ -192,34 +164,8 @@ bool UIList::ProcessKey(const UIMessage& message) {
         mAnchorRow = clamped;
         return false;
     }
-    const int32_t pitch = Pitch();
-    const int32_t page = pitch > 0 ? (GetHeight() / 2) / pitch : 1;
-    int32_t target = mCurrentRow;
     bool arrow = false;
-    switch (message.key) {
-        case UIKey::Down:
-            target += 1;
-            arrow = true;
-            break;
-        case UIKey::Up:
-            target -= 1;
-            arrow = true;
-            break;
-        case UIKey::PageDown:
-            target += page;
-            break;
-        case UIKey::PageUp:
-            target -= page;
-            break;
-        case UIKey::Home:
-            target = 0;
-            break;
-        case UIKey::End:
-            target = count - 1;
-            break;
-        default:
-            break;
-    }
+    const int32_t target = KeyTarget(message.key, count - 1, arrow);
     const int32_t before = mCurrentRow;
     (void)MoveCurrentRow(target, arrow, message.leftShift != 0 || message.rightShift != 0);
     return mCurrentRow != before || arrow;

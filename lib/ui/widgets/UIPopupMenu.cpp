@@ -40,24 +40,19 @@ void UIPopupMenu::GetPropertyNames(UIPropertyNameSet& names) const {
 }
 
 bool UIPopupMenu::SetProperty(std::string_view name, const std::u16string& value) {
-    UIBaseObject* found = nullptr;
     if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kDataSource)) {
-        if (ResolveReference(*this, value, UITypeId::DataSource, found) ==
-            UIReferenceText::kUnresolved) {
-            return UIPage::SetProperty(name, value);
-        }
-        SetDataSource(static_cast<UIDataSource*>(found));
-        UIBaseObject::RemoveProperty(name);
-        return true;
+        return ApplyReference(*this, name, value, UITypeId::DataSource,
+                              [this](UIBaseObject* found) {
+                                  SetDataSource(static_cast<UIDataSource*>(found));
+                              }) ||
+               UIPage::SetProperty(name, value);
     }
     if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kStyle)) {
-        if (ResolveReference(*this, value, UITypeId::PopupMenuStyle, found) ==
-            UIReferenceText::kUnresolved) {
-            return UIPage::SetProperty(name, value);
-        }
-        SetStyle(static_cast<UIPopupMenuStyle*>(found));
-        UIBaseObject::RemoveProperty(name);
-        return true;
+        return ApplyReference(*this, name, value, UITypeId::PopupMenuStyle,
+                              [this](UIBaseObject* found) {
+                                  SetStyle(static_cast<UIPopupMenuStyle*>(found));
+                              }) ||
+               UIPage::SetProperty(name, value);
     }
     return UIPage::SetProperty(name, value);
 }
@@ -92,17 +87,9 @@ void UIPopupMenu::SetStyle(UIPopupMenuStyle* style) {
 }
 
 void UIPopupMenu::SetDataSource(UIDataSource* source) {
-    if (source == mDataSource.Get()) {
-        return;
+    if (RebindObserved(mDataSource, source, this)) {
+        Rebuild();
     }
-    if (source != nullptr) {
-        source->AddObserver(this);
-    }
-    if (mDataSource) {
-        mDataSource->RemoveObserver(this);
-    }
-    mDataSource.Reset(source);
-    Rebuild();
 }
 
 void UIPopupMenu::Rebuild() {

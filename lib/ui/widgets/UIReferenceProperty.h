@@ -36,3 +36,36 @@ inline bool GetReferencePath(const UIBaseObject& owner, const UIBaseObject* targ
     out = UIUtils::NarrowToWide(path);
     return true;
 }
+
+// Points an observed reference at another object: the observer registers
+// with the new one before it leaves the old one, which it then lets go.
+// False (nothing done) when the reference holds that object already.
+template <class T, class Observer>
+bool RebindObserved(UIRef<T>& slot, T* object, Observer* observer) {
+    if (slot.Get() == object) {
+        return false;
+    }
+    if (object != nullptr) {
+        object->AddObserver(observer);
+    }
+    if (slot) {
+        slot->RemoveObserver(observer);
+    }
+    slot.Reset(object);
+    return true;
+}
+
+// Sets a reference property from its text: the found object (null for an
+// empty text) goes to `apply` and the name's stored text goes.  False when
+// the path names nothing yet; the caller then keeps the text or refuses it.
+template <class Apply>
+bool ApplyReference(UIBaseObject& owner, std::string_view name, const std::u16string& value,
+                    int32_t typeId, Apply apply) {
+    UIBaseObject* found = nullptr;
+    if (ResolveReference(owner, value, typeId, found) == UIReferenceText::kUnresolved) {
+        return false;
+    }
+    apply(found);
+    owner.UIBaseObject::RemoveProperty(name);
+    return true;
+}

@@ -194,6 +194,53 @@ void UIRowView::ExtendSelectionTo(int32_t row) {
     }
 }
 
+void UIRowView::SelectByPress(int32_t row, const UIMessage& message) {
+    if (message.leftControl != 0 || message.rightControl != 0) {
+        if (IsRowSelected(row)) {
+            RemoveRowFromSelection(row);
+        } else if (!mMultiSelect) {
+            SetSelectedRow(row);
+        } else if (row >= 0) {
+            AppendRow(row);
+            FireSelectionChanged();
+        }
+    } else if (mMultiSelect && (message.leftShift != 0 || message.rightShift != 0)) {
+        const int32_t from = std::max(GetSelectedRow(), 0);
+        const int32_t step = row >= from ? 1 : -1;
+        for (int32_t r = from; row >= 0; r += step) {
+            AddRowToSelection(r);
+            if (r == row) {
+                break;
+            }
+        }
+    } else {
+        SetSelectedRow(row);
+    }
+}
+
+int32_t UIRowView::KeyTarget(uint16_t key, int32_t lastRow, bool& arrow) const {
+    const int32_t pitch = Pitch();
+    // A pitch of 0 lets the page keys move one row.
+    const int32_t page = pitch > 0 ? (GetHeight() / 2) / pitch : 1;
+    arrow = key == UIKey::Down || key == UIKey::Up;
+    switch (key) {
+        case UIKey::Down:
+            return mCurrentRow + 1;
+        case UIKey::Up:
+            return mCurrentRow - 1;
+        case UIKey::PageDown:
+            return mCurrentRow + page;
+        case UIKey::PageUp:
+            return mCurrentRow - page;
+        case UIKey::Home:
+            return 0;
+        case UIKey::End:
+            return lastRow;
+        default:
+            return mCurrentRow;
+    }
+}
+
 void UIRowView::ApplyContentSize(UIPoint size) {
     mContentSize = size;
     SetMinimumScrollExtent(size);

@@ -72,6 +72,14 @@ protected:
     // The rows from `row` towards the current row leave the selection, the
     // rows from the anchor to `row` join it (a shift range or a drag).
     void ExtendSelectionTo(int32_t row);
+    // A left press on a row (-1: none): Control toggles it, Shift (with
+    // multiple selection) adds the range from the selected row, a plain
+    // press makes it the selection.
+    void SelectByPress(int32_t row, const UIMessage& message);
+    // The row a key moves the current row to (the key table of both views:
+    // arrows by one, page keys by half the height, Home and End); arrow
+    // tells whether it was Up or Down.
+    int32_t KeyTarget(uint16_t key, int32_t lastRow, bool& arrow) const;
     void ApplyContentSize(UIPoint size);
     // Scrolls so the band [top, bottom) shows.
     void ScrollBandIntoView(int32_t top, int32_t bottom);

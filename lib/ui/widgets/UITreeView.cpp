@@ -281,27 +281,7 @@ bool UITreeView::ProcessPress(const UIMessage& message) {
         ToggleNode(row, node);
         return true;
     }
-    if (message.leftControl != 0 || message.rightControl != 0) {
-        if (IsRowSelected(row)) {
-            RemoveRowFromSelection(row);
-        } else if (!mMultiSelect) {
-            SetSelectedRow(row);
-        } else if (row >= 0) {
-            AppendRow(row);
-            FireSelectionChanged();
-        }
-    } else if (mMultiSelect && (message.leftShift != 0 || message.rightShift != 0)) {
-        const int32_t from = std::max(GetSelectedRow(), 0);
-        const int32_t step = row >= from ? 1 : -1;
-        for (int32_t r = from; row >= 0; r += step) {
-            AddRowToSelection(r);
-            if (r == row) {
-                break;
-            }
-        }
-    } else {
-        SetSelectedRow(row);
-    }
+    SelectByPress(row, message);
     BeginDrag(row);
     return true;
 }
@@ -310,35 +290,8 @@ bool UITreeView::ProcessKey(const UIMessage& message) {
     if (!HasFlag(kUserScrollable)) {
         return false;
     }
-    const int32_t pitch = Pitch();
-    // A pitch of 0 lets the page keys move one row.
-    const int32_t page = pitch > 0 ? (GetHeight() / 2) / pitch : 1;
-    int32_t target = mCurrentRow;
     bool arrow = false;
-    switch (message.key) {
-        case UIKey::Down:
-            target += 1;
-            arrow = true;
-            break;
-        case UIKey::Up:
-            target -= 1;
-            arrow = true;
-            break;
-        case UIKey::PageDown:
-            target += page;
-            break;
-        case UIKey::PageUp:
-            target -= page;
-            break;
-        case UIKey::Home:
-            target = 0;
-            break;
-        case UIKey::End:
-            target = mRoot->CountDescendants() - 1;
-            break;
-        default:
-            break;
-    }
+    const int32_t target = KeyTarget(message.key, mRoot->CountDescendants() - 1, arrow);
     return MoveCurrentRow(target, arrow, message.leftShift != 0 || message.rightShift != 0);
 }
 
