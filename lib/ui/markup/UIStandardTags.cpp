@@ -49,6 +49,7 @@
 #include "ui/widgets/UIRectangle.h"
 #include "ui/widgets/UIScrollbar.h"
 #include "ui/widgets/UISliderbar.h"
+#include "ui/widgets/UISliderplane.h"
 #include "ui/widgets/UIText.h"
 #include "ui/widgets/UITextbox.h"
 #include "ui/widgets/UITreeView.h"
@@ -113,6 +114,7 @@ const TagRow* StandardTags(size_t& count) {
         {"Ellipse", Make<UIEllipse>()},
         {"PolyLine", Make<UIPolyLine>()},
         {"Sliderbar", Make<UISliderbar>()},
+        {"Sliderplane", Make<UISliderplane>()},
         {"Scrollbar", Make<UIScrollbar>()},
         {"Listbox", Make<UIListbox>()},
         {"Dropdownbox", Make<UIDropdownbox>()},

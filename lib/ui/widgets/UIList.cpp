@@ -2,21 +2,12 @@
 
 #include <algorithm>
 
-#include "core/FileLocal.h"
 #include "ui/UICanvas.h"
 #include "ui/UIData.h"
 #include "ui/UIDataSource.h"
 #include "ui/styles/UIListStyle.h"
 #include "ui/widgets/UIReferenceProperty.h"
 #include "ui/widgets/UIText.h"
-
-namespace {
-namespace FILE_LOCAL {
-
-constexpr std::string_view kDataSource = "DataSource";
-
-}  // namespace FILE_LOCAL
-}  // namespace
 
 UIList::UIList() = default;
 
@@ -26,30 +17,12 @@ UIList::~UIList() {
     SetDataSource(nullptr);
 }
 
-void UIList::GetPropertyNames(UIPropertyNameSet& names) const {
-    names.emplace(FILE_LOCAL::kDataSource);
-    UIRowView::GetPropertyNames(names);
+UIBaseObject* UIList::GetBound() const {
+    return mDataSource.Get();
 }
 
-bool UIList::SetProperty(std::string_view name, const std::u16string& value) {
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kDataSource)) {
-        UIBaseObject* found = nullptr;
-        if (ResolveReference(*this, value, UITypeId::DataSource, found) ==
-            UIReferenceText::kUnresolved) {
-            return false;
-        }
-        SetDataSource(static_cast<UIDataSource*>(found));
-        return true;
-    }
-    return UIRowView::SetProperty(name, value);
-}
-
-bool UIList::GetProperty(std::string_view name, std::u16string& out) const {
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kDataSource) &&
-        GetReferencePath(*this, mDataSource.Get(), out)) {
-        return true;
-    }
-    return UIRowView::GetProperty(name, out);
+void UIList::SetBound(UIBaseObject* object) {
+    SetDataSource(static_cast<UIDataSource*>(object));
 }
 
 void UIList::SetDataSource(UIDataSource* source) {

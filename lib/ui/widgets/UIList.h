@@ -14,9 +14,6 @@ public:
 
     int32_t TypeId() const override { return UITypeId::List; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UIList>(); }
-    void GetPropertyNames(UIPropertyNameSet& names) const override;
-    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
-    [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
     bool ProcessMessage(const UIMessage& message) override;
     void Render(UICanvas& canvas) override;
     void Notify(UINotificationServer* server, UIBaseObject* context, int32_t code) override;
@@ -39,6 +36,10 @@ public:
 
 protected:
     int32_t StyleTypeId() const override { return UITypeId::ListStyle; }
+    std::string_view BoundName() const override { return "DataSource"; }
+    int32_t BoundTypeId() const override { return UITypeId::DataSource; }
+    UIBaseObject* GetBound() const override;
+    void SetBound(UIBaseObject* object) override;
 
 private:
     bool ProcessPress(const UIMessage& message);

@@ -41,14 +41,19 @@ UIRowView::~UIRowView() {
 }
 
 void UIRowView::GetPropertyNames(UIPropertyNameSet& names) const {
-    for (std::string_view name : {FILE_LOCAL::kSelectedRow, FILE_LOCAL::kSelectedRowCount,
-                                  FILE_LOCAL::kSelectionAllowedMultiRow, FILE_LOCAL::kStyle}) {
+    for (std::string_view name :
+         {BoundName(), FILE_LOCAL::kSelectedRow, FILE_LOCAL::kSelectedRowCount,
+          FILE_LOCAL::kSelectionAllowedMultiRow, FILE_LOCAL::kStyle}) {
         names.emplace(name);
     }
     UIWidget::GetPropertyNames(names);
 }
 
 bool UIRowView::SetProperty(std::string_view name, const std::u16string& value) {
+    if (UIUtils::EqualsNoCase(name, BoundName())) {
+        return ApplyReference(*this, name, value, BoundTypeId(),
+                              [this](UIBaseObject* found) { SetBound(found); });
+    }
     if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kSelectedRow)) {
         int32_t row = 0;
         if (!UIUtils::ParseLong(value, row)) {
@@ -64,17 +69,17 @@ bool UIRowView::SetProperty(std::string_view name, const std::u16string& value) 
         return UIUtils::ParseBoolean(value, mMultiSelect);
     }
     if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kStyle)) {
-        UIBaseObject* found = nullptr;
-        if (ResolveReference(*this, value, StyleTypeId(), found) == UIReferenceText::kUnresolved) {
-            return false;
-        }
-        SetStyle(static_cast<UIListStyle*>(found));
-        return true;
+        return ApplyReference(*this, name, value, StyleTypeId(), [this](UIBaseObject* found) {
+            SetStyle(static_cast<UIListStyle*>(found));
+        });
     }
     return UIWidget::SetProperty(name, value);
 }
 
 bool UIRowView::GetProperty(std::string_view name, std::u16string& out) const {
+    if (UIUtils::EqualsNoCase(name, BoundName()) && GetReferencePath(*this, GetBound(), out)) {
+        return true;
+    }
     if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kSelectedRow)) {
         return UIUtils::FormatLong(GetSelectedRow(), out);
     }

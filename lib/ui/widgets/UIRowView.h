@@ -63,6 +63,13 @@ public:
 protected:
     // The style's type: tree views take tree view styles, lists list styles.
     virtual int32_t StyleTypeId() const = 0;
+    // The bound object's property, type and setter: a tree view's
+    // container, a list's data source.  A path that names no such object
+    // is refused; an empty one unbinds.
+    virtual std::string_view BoundName() const = 0;
+    virtual int32_t BoundTypeId() const = 0;
+    virtual UIBaseObject* GetBound() const = 0;
+    virtual void SetBound(UIBaseObject* object) = 0;
     const UIListStyle* GetListStyle() const;
     int32_t Pitch() const;
     void FireSelectionChanged();

@@ -2,21 +2,12 @@
 
 #include <algorithm>
 
-#include "core/FileLocal.h"
 #include "ui/UICanvas.h"
 #include "ui/UIDataSourceContainer.h"
 #include "ui/styles/UIListStyle.h"
 #include "ui/widgets/UIImage.h"
 #include "ui/widgets/UIReferenceProperty.h"
 #include "ui/widgets/UIText.h"
-
-namespace {
-namespace FILE_LOCAL {
-
-constexpr std::string_view kDataSourceContainer = "DataSourceContainer";
-
-}  // namespace FILE_LOCAL
-}  // namespace
 
 UITreeView::UITreeView() = default;
 
@@ -26,30 +17,12 @@ UITreeView::~UITreeView() {
     }
 }
 
-void UITreeView::GetPropertyNames(UIPropertyNameSet& names) const {
-    names.emplace(FILE_LOCAL::kDataSourceContainer);
-    UIRowView::GetPropertyNames(names);
+UIBaseObject* UITreeView::GetBound() const {
+    return mContainer.Get();
 }
 
-bool UITreeView::SetProperty(std::string_view name, const std::u16string& value) {
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kDataSourceContainer)) {
-        UIBaseObject* found = nullptr;
-        if (ResolveReference(*this, value, UITypeId::DataSourceContainer, found) ==
-            UIReferenceText::kUnresolved) {
-            return false;
-        }
-        SetContainer(static_cast<UIDataSourceContainer*>(found));
-        return true;
-    }
-    return UIRowView::SetProperty(name, value);
-}
-
-bool UITreeView::GetProperty(std::string_view name, std::u16string& out) const {
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kDataSourceContainer) &&
-        GetReferencePath(*this, mContainer.Get(), out)) {
-        return true;
-    }
-    return UIRowView::GetProperty(name, out);
+void UITreeView::SetBound(UIBaseObject* object) {
+    SetContainer(static_cast<UIDataSourceContainer*>(object));
 }
 
 void UITreeView::SetContainer(UIDataSourceContainer* container) {

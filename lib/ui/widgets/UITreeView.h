@@ -18,9 +18,6 @@ public:
 
     int32_t TypeId() const override { return UITypeId::TreeView; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UITreeView>(); }
-    void GetPropertyNames(UIPropertyNameSet& names) const override;
-    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
-    [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
     bool ProcessMessage(const UIMessage& message) override;
     void Render(UICanvas& canvas) override;
     void Notify(UINotificationServer* server, UIBaseObject* context, int32_t code) override;
@@ -43,6 +40,10 @@ public:
 
 protected:
     int32_t StyleTypeId() const override { return UITypeId::TreeViewStyle; }
+    std::string_view BoundName() const override { return "DataSourceContainer"; }
+    int32_t BoundTypeId() const override { return UITypeId::DataSourceContainer; }
+    UIBaseObject* GetBound() const override;
+    void SetBound(UIBaseObject* object) override;
 
 private:
     void BuildNodes(UITreeNode& node, UIDataSourceContainer& container);
