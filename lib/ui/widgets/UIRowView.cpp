@@ -261,20 +261,7 @@ void UIRowView::ScrollBandIntoView(int32_t top, int32_t bottom) {
 }
 
 void UIRowView::WatchClock(bool on) {
-    if (mWatchedClock != nullptr) {
-        // The clock may have gone with the manager before the view.
-        UIManager* manager = UIManager::Find();
-        if (manager != nullptr && manager->GetClocks().count(mWatchedClock) != 0) {
-            mWatchedClock->RemoveObserver(this);
-        }
-        mWatchedClock = nullptr;
-    }
-    if (on) {
-        mWatchedClock = UIClock::GetGlobal();
-        if (mWatchedClock != nullptr) {
-            mWatchedClock->AddObserver(this);
-        }
-    }
+    mWatchedClock = UIClock::Rewatch(mWatchedClock, this, on ? UIClock::GetGlobal() : nullptr);
 }
 
 bool UIRowView::IsWatchedClock(const UINotificationServer* server) const {
