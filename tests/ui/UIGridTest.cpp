@@ -78,6 +78,12 @@ TEST_F(UIGridTest, ASharedBorderBelongsToTheEarlierItem) {
         grid->ProcessMessage(GridClick(c.at));
         EXPECT_EQ(Selected(), std::vector<std::string>{c.hit}) << c.at.x;
     }
+    // An item that moves is found at its new place.
+    ASSERT_TRUE(source->GetChildByIndex(0)->SetProperty("L", u"3,2"));
+    grid->ProcessMessage(GridClick(UIPoint(35, 25)));
+    EXPECT_EQ(Selected(), std::vector<std::string>{"a"});
+    grid->ProcessMessage(GridClick(UIPoint(5, 5)));
+    EXPECT_TRUE(Selected().empty());
 }
 
 TEST_F(UIGridTest, ArrowsStepFromThePrimaryItemsCellAndNeverSkipEmptyCells) {
