@@ -29,6 +29,19 @@ void UIClock::Advance(uint32_t ticks) {
     }
 }
 
+UIClock* UIClock::Rewatch(UIClock* watched, UINotification* observer, UIClock* next) {
+    if (watched != nullptr) {
+        UIManager* manager = UIManager::Find();
+        if (manager != nullptr && manager->GetClocks().count(watched) != 0) {
+            watched->RemoveObserver(observer);
+        }
+    }
+    if (next != nullptr) {
+        next->AddObserver(observer);
+    }
+    return next;
+}
+
 UIClock* UIClock::GetGlobal() {
     return UIManager::GetInstance()->GetGlobalClock();
 }

@@ -25,6 +25,11 @@ public:
     // use and destroyed with the manager.
     static UIClock* GetGlobal();
 
+    // Moves an observer from the clock it watches to `next` (null: none)
+    // and returns the clock it now watches.  The old clock is left alone
+    // when it has gone already (with the manager, before its observer).
+    static UIClock* Rewatch(UIClock* watched, UINotification* observer, UIClock* next);
+
 private:
     uint32_t mTickCount = 0;
 };

@@ -109,6 +109,8 @@ public:
     void SetClipToPage(bool clip) { mClipToPage = clip; }
     bool NeedsPack() const { return mNeedsPack; }
     void SetNeedsPack() { mNeedsPack = true; }
+    // For pages whose own Pack lays the children out another way.
+    void ClearNeedsPack() { mNeedsPack = false; }
     // The widget children in child order, rebuilt after the list changed.
     const UIObjectList& GetWidgetCache();
 

@@ -2,6 +2,8 @@
 #include "ui/UIEffector.h"
 #include "ui/UINotification.h"
 
+class UIWidget;
+
 // The family that slides a point property of a widget (location, size or
 // scroll location) towards a target at a speed in pixels per second.  The
 // whole pixels of each tick come from accumulators advanced by the global

@@ -33,19 +33,27 @@
 #include "ui/templates/UITemplate.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UICheckbox.h"
+#include "ui/widgets/UIComboBox.h"
 #include "ui/widgets/UIComposite.h"
+#include "ui/widgets/UIDropdownbox.h"
 #include "ui/widgets/UIEllipse.h"
+#include "ui/widgets/UIGrid.h"
 #include "ui/widgets/UIImage.h"
 #include "ui/widgets/UIImageFragment.h"
 #include "ui/widgets/UIImageFrame.h"
+#include "ui/widgets/UIList.h"
 #include "ui/widgets/UIListbox.h"
 #include "ui/widgets/UIPolyLine.h"
+#include "ui/widgets/UIPopupMenu.h"
 #include "ui/widgets/UIProgressbar.h"
 #include "ui/widgets/UIRectangle.h"
 #include "ui/widgets/UIScrollbar.h"
 #include "ui/widgets/UISliderbar.h"
+#include "ui/widgets/UISliderplane.h"
 #include "ui/widgets/UIText.h"
 #include "ui/widgets/UITextbox.h"
+#include "ui/widgets/UITreeView.h"
+#include "ui/widgets/UIVolumePage.h"
 
 #include <iterator>
 
@@ -106,8 +114,16 @@ const TagRow* StandardTags(size_t& count) {
         {"Ellipse", Make<UIEllipse>()},
         {"PolyLine", Make<UIPolyLine>()},
         {"Sliderbar", Make<UISliderbar>()},
+        {"Sliderplane", Make<UISliderplane>()},
         {"Scrollbar", Make<UIScrollbar>()},
         {"Listbox", Make<UIListbox>()},
+        {"Dropdownbox", Make<UIDropdownbox>()},
+        {"Grid", Make<UIGrid>()},
+        {"PopupMenu", Make<UIPopupMenu>()},
+        {"VolumePage", Make<UIVolumePage>()},
+        {"ComboBox", Make<UIComboBox>()},
+        {"List", Make<UIList>()},
+        {"TreeView", Make<UITreeView>()},
         {"Textbox", Make<UITextbox>()},
         {"LocationEffector", Make<UILocationEffector>()},
         {"ScrollLocationEffector", Make<UIScrollLocationEffector>()},

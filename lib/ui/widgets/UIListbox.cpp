@@ -320,20 +320,7 @@ const UITemplateCache::WidgetList* UIListbox::GetItemWidget(UIData* record, bool
 }
 
 void UIListbox::WatchClock(bool on) {
-    if (mWatchedClock != nullptr) {
-        // The clock may have gone with the manager before the box.
-        UIManager* manager = UIManager::Find();
-        if (manager != nullptr && manager->GetClocks().count(mWatchedClock) != 0) {
-            mWatchedClock->RemoveObserver(this);
-        }
-        mWatchedClock = nullptr;
-    }
-    if (on) {
-        mWatchedClock = UIClock::GetGlobal();
-        if (mWatchedClock != nullptr) {
-            mWatchedClock->AddObserver(this);
-        }
-    }
+    mWatchedClock = UIClock::Rewatch(mWatchedClock, this, on ? UIClock::GetGlobal() : nullptr);
 }
 
 void UIListbox::ScrollSelectedIntoView() {

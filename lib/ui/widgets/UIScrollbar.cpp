@@ -257,20 +257,7 @@ void UIScrollbar::Release() {
 }
 
 void UIScrollbar::WatchClock(bool on) {
-    if (mWatchedClock != nullptr) {
-        // The clock may have gone with the manager before the bar.
-        UIManager* manager = UIManager::Find();
-        if (manager != nullptr && manager->GetClocks().count(mWatchedClock) != 0) {
-            mWatchedClock->RemoveObserver(this);
-        }
-        mWatchedClock = nullptr;
-    }
-    if (on) {
-        mWatchedClock = GetClock();
-        if (mWatchedClock != nullptr) {
-            mWatchedClock->AddObserver(this);
-        }
-    }
+    mWatchedClock = UIClock::Rewatch(mWatchedClock, this, on ? GetClock() : nullptr);
 }
 
 void UIScrollbar::Notify(UINotificationServer* server, UIBaseObject* context, int32_t code) {
