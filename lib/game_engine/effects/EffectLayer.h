@@ -136,6 +136,9 @@ public:
     virtual void SetPointTrailStream(PointTrail*, const uint32_t (&)[9]) {}
     virtual bool IsInView(const Vector3d&) { return true; }
     virtual int BodyState(Effect&) { return 0; }
+    // A colliding effect's first drawn frame: its body takes the effect's
+    // friction, restitution, world position and radius.
+    virtual void SetUpBody(Effect&) {}
     virtual Vector3d BodyPosition(Effect&, const Vector3d& fallback) { return fallback; }
     virtual void FlushDeferred() {}
 };
