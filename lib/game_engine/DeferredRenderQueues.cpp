@@ -111,64 +111,38 @@ bool DeferredRenderQueues::Reserve(Queue queue) {
     return false;
 }
 
-namespace {
-namespace FILE_LOCAL {
-
 template <class Entry>
-void Put(std::array<Entry, DeferredRenderQueues::kCapacity>& queue, int32_t& cursor,
-         const Entry& entry) {
-    queue[size_t(cursor++)] = entry;
-}
-
-}  // namespace FILE_LOCAL
-}  // namespace
-
-bool DeferredRenderQueues::QueueSprite(const SpriteQueueEntry& entry) {
-    if (!Reserve(kSprites)) {
+bool DeferredRenderQueues::Put(Queue queue, std::array<Entry, kCapacity>& entries,
+                               const Entry& entry) {
+    if (!Reserve(queue)) {
         return false;
     }
-    FILE_LOCAL::Put(storage_->sprites, cursors_[kSprites], entry);
+    entries[size_t(cursors_[size_t(queue)]++)] = entry;
     return true;
+}
+
+bool DeferredRenderQueues::QueueSprite(const SpriteQueueEntry& entry) {
+    return Put(kSprites, storage_->sprites, entry);
 }
 
 bool DeferredRenderQueues::QueueTrail(const TrailQueueEntry& entry) {
-    if (!Reserve(kTrails)) {
-        return false;
-    }
-    FILE_LOCAL::Put(storage_->trails, cursors_[kTrails], entry);
-    return true;
+    return Put(kTrails, storage_->trails, entry);
 }
 
 bool DeferredRenderQueues::QueueBeam(const BeamQueueEntry& entry) {
-    if (!Reserve(kBeams)) {
-        return false;
-    }
-    FILE_LOCAL::Put(storage_->beams, cursors_[kBeams], entry);
-    return true;
+    return Put(kBeams, storage_->beams, entry);
 }
 
 bool DeferredRenderQueues::QueueTwoPointBeam(const TwoPointBeamEntry& entry) {
-    if (!Reserve(kTwoPointBeams)) {
-        return false;
-    }
-    FILE_LOCAL::Put(storage_->twoPointBeams, cursors_[kTwoPointBeams], entry);
-    return true;
+    return Put(kTwoPointBeams, storage_->twoPointBeams, entry);
 }
 
 bool DeferredRenderQueues::QueueEndValueBeam(const EndValueBeamEntry& entry) {
-    if (!Reserve(kEndValueBeams)) {
-        return false;
-    }
-    FILE_LOCAL::Put(storage_->endValueBeams, cursors_[kEndValueBeams], entry);
-    return true;
+    return Put(kEndValueBeams, storage_->endValueBeams, entry);
 }
 
 bool DeferredRenderQueues::QueueLateRibbon(const BeamQueueEntry& entry) {
-    if (!Reserve(kLateRibbons)) {
-        return false;
-    }
-    FILE_LOCAL::Put(storage_->lateRibbons, cursors_[kLateRibbons], entry);
-    return true;
+    return Put(kLateRibbons, storage_->lateRibbons, entry);
 }
 
 const SpriteQueueEntry& DeferredRenderQueues::GetSprite(int32_t i) const {
@@ -255,15 +229,15 @@ void DeferredRenderQueues::FlushLateQueue() {
 }
 
 void DeferredRenderQueues::DrawSprite(const SpriteQueueEntry& e) {
-    const Matrix& m = core_.GetViewProjection();
-    const Vector3d& p = e.position;
-    const float cx = p.x * m.m[0][0] + p.y * m.m[1][0] + p.z * m.m[2][0] + m.m[3][0];
-    const float cy = p.x * m.m[0][1] + p.y * m.m[1][1] + p.z * m.m[2][1] + m.m[3][1];
-    const float cz = p.x * m.m[0][2] + p.y * m.m[1][2] + p.z * m.m[2][2] + m.m[3][2];
-    const float w = p.x * m.m[0][3] + p.y * m.m[1][3] + p.z * m.m[2][3] + m.m[3][3];
-    if (w < kNearestSprite) {
+    // The projection answers a negative value nearer than 0.2 (the screen
+    // point is then not filled).
+    ScreenPoint at;
+    bool onScreen = false;
+    const float inverse = core_.WorldToScreen(e.position, at, onScreen);
+    if (inverse < 0) {
         return;
     }
+    const float w = at.depth;
     float fov = 0, widthScale = 0, nearZ = 0, farZ = 0;
     core_.GetProjection(fov, widthScale, nearZ, farZ);
     const float s = e.size * kSpriteScale / (fov * w);
@@ -275,9 +249,9 @@ void DeferredRenderQueues::DrawSprite(const SpriteQueueEntry& e) {
     float rect[4] = {1, 0, 0, 1};
     Material* material = FILE_LOCAL::Resolve(e.material, e.frame, rect);
     ScreenVertex centre;
-    centre.x = (1.0f + cx / w) * core_.GetScreenWidth() / 2.0f;
-    centre.y = (1.0f - cy / w) * core_.GetScreenHeight() / 2.0f;
-    centre.z = cz / w;
+    centre.x = at.x;
+    centre.y = at.y;
+    centre.z = at.z;
     centre.rhw = w;
     centre.colour = e.colour;
     const float top = e.centred ? -t : -2.0f * t;

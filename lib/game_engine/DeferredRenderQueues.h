@@ -76,7 +76,6 @@ public:
     static constexpr int kFirstCounter = 116;
     // Pixels per world unit of a sprite at distance 1 and field of view 1.
     static constexpr float kSpriteScale = 345.0f;
-    static constexpr float kNearestSprite = 0.2f;
     static constexpr float kLargestSprite = 1024.0f;
 
     explicit DeferredRenderQueues(RenderCore& core);
@@ -125,6 +124,8 @@ private:
     struct Storage;
 
     [[nodiscard]] bool Reserve(Queue queue);
+    template <class Entry>
+    bool Put(Queue queue, std::array<Entry, kCapacity>& entries, const Entry& entry);
     void DrawSprite(const SpriteQueueEntry& e);
     void DrawTrail(const TrailQueueEntry& e);
     void DrawBeam(const BeamQueueEntry& e);
