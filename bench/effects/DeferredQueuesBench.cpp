@@ -85,8 +85,8 @@ struct QueueScene {
         screens = std::make_unique<ScreenPipeline>(*core);
         core->GetDeferredQueues().SetPipelines(sprites.get(), screens.get());
         for (int m = 0; m < kMaterials; ++m) {
-            used.push_back(materials->LocateMaterial(
-                InternName(("deferred_" + std::to_string(m)).c_str())));
+            used.push_back(
+                materials->LocateMaterial(InternName(("deferred_" + std::to_string(m)).c_str())));
         }
         for (int t = 0; t < kTrails; ++t) {
             PointTrail* trail = NewPointTrail(16, 1.0f, 1.0f, 0, nullptr);

@@ -4,8 +4,11 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "EffectTestClock.h"
+#include "core/memory/MyMem.h"
+#include "core/memory/MyPool.h"
 #include "game_engine/effects/PerlinNoise.h"
 #include "game_engine/effects/StreamAlgorithm.h"
 
@@ -132,6 +135,23 @@ TEST_F(PointTrailTest, AFlickeringStreamStartsOnItsStartAndCollapsesWhenTheEndsM
     for (int i = 0; i < 32; ++i) {
         EXPECT_NEAR((At(trail->PointBack(i)) - Vector3d(1, 2, 3)).Length(), 0.0f, 1e-6f) << i;
     }
+}
+
+TEST_F(PointTrailTest, TrailsComeFromThePoolAndNoneIsMadeWhenItIsUsedUp) {
+    MyPoolLimits limits;
+    limits.max_point_trail = 10;
+    MyMem memory(32 << 20, limits);
+    std::vector<TrailPtr> trails;
+    for (int i = 0; i < 10; ++i) {
+        trails.push_back(Make(256, 1.0f));
+        ASSERT_NE(trails.back(), nullptr) << i;
+    }
+    EXPECT_EQ(Make(8, 1.0f), nullptr);
+    EXPECT_EQ(memory.pools->pointTrail.used, 10);
+    trails.pop_back();  // back to the pool
+    EXPECT_NE(Make(8, 1.0f), nullptr);
+    trails.clear();
+    EXPECT_EQ(memory.pools->pointTrail.used, 0);
 }
 
 TEST(PerlinNoiseTest, LatticePointsAreZeroAndTheTablesFollowTheSeedingClock) {
