@@ -11,6 +11,7 @@
 #include "game_engine/AnimationPackageFactory.h"
 #include "game_engine/AttachmentRuleFactory.h"
 #include "game_engine/BoneTemplateFactory.h"
+#include "game_engine/DeferredRenderQueues.h"
 #include "game_engine/DynamicLightFactory.h"
 #include "game_engine/DynamicMeshBatch.h"
 #include "game_engine/E3D_FileServices.h"
@@ -37,6 +38,9 @@
 #include "game_engine/Video.h"
 #include "game_engine/WavePackageFactory.h"
 #include "game_engine/effects/EffectFactory.h"
+#include "game_engine/effects/EffectEngineHooks.h"
+#include "game_engine/effects/EffectLayerDrawer.h"
+#include "game_engine/effects/PointTrail.h"
 #include "game_engine/sequence/MeshSequenceFactory.h"
 #include "game_engine/world/Engine3dWorld.h"
 #include "game_engine/world/FastPhysics.h"
@@ -123,6 +127,7 @@ Engine3d::Engine3d(E3D_FileServices& files, const std::array<int32_t, kSizingVal
     meshRender_->SetRenderCore(core_.get());
     sprites_ = std::make_unique<SpritePipeline>(*core_);
     screens_ = std::make_unique<ScreenPipeline>(*core_);
+    core_->GetDeferredQueues().SetPipelines(sprites_.get(), screens_.get());
     itemRenderer_ = std::make_unique<MeshItemCoreRenderer>(*core_, *meshRender_);
     MeshItem::SetRenderer(itemRenderer_.get());
     Step("RenderCore");
@@ -306,6 +311,15 @@ bool Engine3d::Initialize() {
         effectLinks.lights = dynamicLights_.get();
         effectLinks.waves = wavePackages_.get();
         effects_ = std::make_unique<EffectFactory>(effectLinks);
+        // Layers reach the deferred queues and the mesh rings; trails come
+        // from the "PointTrail" pool and go back to it.
+        EffectDrawLinks drawLinks;
+        drawLinks.core = core_.get();
+        drawLinks.meshes = meshRender_.get();
+        drawLinks.rays = rayTraces_.get();
+        effectDrawer_ = std::make_unique<EffectLayerDrawer>(drawLinks);
+        effects_->GetEngineHooks().SetDrawer(effectDrawer_.get());
+        effects_->SetTrailFreer(DeletePointTrail);
         // The built-in script: a power node's sparks and light.
         effects_->CompileBuiltInScript();
         Step("EffectFactory");
@@ -324,6 +338,7 @@ void Engine3d::SetRenderApp(E3D_RenderApp* app) {
     meshRender_->SetRenderCore(core_.get());
     sprites_ = std::make_unique<SpritePipeline>(*core_);
     screens_ = std::make_unique<ScreenPipeline>(*core_);
+    core_->GetDeferredQueues().SetPipelines(sprites_.get(), screens_.get());
 }
 
 bool Engine3d::RunFrame() {
@@ -438,8 +453,7 @@ int MyThunk::GetRenderMode() const {
 }
 
 void MyThunk::FlushRenderQueues() {
-    engine_.GetSpritePipeline().FlushAll();
-    engine_.GetScreenPipeline().FlushAll();
+    (void)engine_.GetRenderCore().FlushRenderQueues();
 }
 
 float MyThunk::GetFrameTime() {

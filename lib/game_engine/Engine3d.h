@@ -51,6 +51,7 @@ class WavePackageFactory;
 class MeshSequence;
 class MeshSequenceFactory;
 class EffectFactory;
+class EffectLayerDrawer;
 class MeshSystem;
 class E3D_AnimationCallback;
 class E3D_MeshCallback;
@@ -488,6 +489,8 @@ private:
     std::unique_ptr<LODCurveFactory> curves_;
     std::unique_ptr<AnimationPackageFactory> packages_;
     std::unique_ptr<MeshSequenceFactory> sequences_;
+    // The effects' drawing, trails and shakes; outlives the effect factory.
+    std::unique_ptr<EffectLayerDrawer> effectDrawer_;
     std::unique_ptr<EffectFactory> effects_;
     // Mesh systems built in code are the facade's until released.
     std::vector<std::unique_ptr<MeshSystem>> builtMeshSystems_;

@@ -59,7 +59,7 @@ MeshRender::MeshRender(RenderCore* core)
       lateOrder_(std::make_unique<std::array<void*, kLateEntries>>()),
       batches_(std::make_unique<std::array<TriangleBatch*, kTriangleBatches>>()),
       transforms_(std::make_unique<std::array<Matrix, kTransforms>>()),
-      overrides_(std::make_unique<std::array<RenderState, kOverrides>>()),
+      overrides_(std::make_unique<std::array<MeshOverrideRecord, kOverrides>>()),
       touched_(std::make_unique<std::array<RenderBucket*, kTouchedBuckets>>()),
       lateBuckets_(std::make_unique<std::array<RenderBucket*, kTouchedBuckets>>()) {}
 
@@ -366,15 +366,21 @@ Matrix* MeshRender::TakeTransform() {
     return slot;
 }
 
-RenderState* MeshRender::TakeOverride() {
+CustomMaterial* MeshRender::TakeOverride() {
     if (overridesInUse_ == kOverrides) {
         FlushMeshQueues();
         FlushLateMeshQueue();
     }
     ++overridesInUse_;
-    RenderState* slot = &(*overrides_)[size_t(overrideIndex_)];
+    MeshOverrideRecord& slot = (*overrides_)[size_t(overrideIndex_)];
     overrideIndex_ = (overrideIndex_ + 1) % kOverrides;
-    return slot;
+    // The colour record is the ring's own: detached before the clear, which
+    // would give a record back to its pool.
+    slot.custom.color = nullptr;
+    slot.custom.Clear();
+    slot.colour = CustomColor();
+    slot.custom.color = &slot.colour;
+    return &slot.custom;
 }
 
 }  // namespace engine3d

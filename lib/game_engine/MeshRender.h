@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/Matrix.h"
+#include "game_engine/CustomMaterial.h"
 #include "game_engine/QuickSortPointers.h"
 #include "game_engine/RenderSeams.h"
 #include "game_engine/RenderState.h"
@@ -22,6 +23,13 @@ class TriangleBatch;
 struct CustomMaterial;
 struct RenderBucketEntry;
 struct SkinPose;
+
+// A per-draw override of the ring: the record a queued section is drawn
+// with and the colour record it points at.
+struct MeshOverrideRecord {
+    CustomMaterial custom;
+    CustomColor colour;
+};
 
 // One queued section.  `next` chains a material's bucket; `sortKey` orders
 // the late list (64 bits, so distant sections still sort by distance).
@@ -70,10 +78,11 @@ public:
     // Forgets the queued buckets without drawing them (before the materials go).
     void DropQueuedMaterials();
     void FlushLateMeshQueue() override;
-    // A transform / override state that stays put until the queues are
+    // A transform / override record that stays put until the queues are
     // drawn; the queues are drawn first when every slot is still in use.
+    // An override comes cleared, its colour record attached and at defaults.
     Matrix* TakeTransform();
-    RenderState* TakeOverride();
+    CustomMaterial* TakeOverride();
 
     // MeshRenderList.
     float GetFrameRate() const override { return frameRate_; }
@@ -178,7 +187,7 @@ private:
     std::unique_ptr<std::array<TriangleBatch*, kTriangleBatches>> batches_;
 
     std::unique_ptr<std::array<Matrix, kTransforms>> transforms_;
-    std::unique_ptr<std::array<RenderState, kOverrides>> overrides_;
+    std::unique_ptr<std::array<MeshOverrideRecord, kOverrides>> overrides_;
     int32_t transformIndex_ = 0, transformsInUse_ = 0;
     int32_t overrideIndex_ = 0, overridesInUse_ = 0;
 

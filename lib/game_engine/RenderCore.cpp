@@ -7,6 +7,8 @@
 
 #include "core/Log.h"
 #include "game_engine/ApproxSqrt.h"
+#include "game_engine/DeferredRenderQueues.h"
+#include "game_engine/JoltCamera.h"
 #include "game_engine/RenderGlobals.h"
 
 namespace engine3d {
@@ -36,6 +38,7 @@ RenderCore::RenderCore(const RenderCoreLinks& links)
     : links_(links),
       lightName_(InternName("global_light")),
       frustum_(std::make_unique<ViewFrustum>()),
+      queues_(std::make_unique<DeferredRenderQueues>(*this)),
       vertexBuffers_(std::make_unique<VertexBufferManager>(links.options)),
       indexBuffers_(std::make_unique<IndexBufferFactory>()) {
     if (links_.monitor == nullptr) {
@@ -53,6 +56,7 @@ RenderCore::RenderCore(const RenderCoreLinks& links)
 }
 
 RenderCore::~RenderCore() {
+    shakes_.reset();
     ReleaseDeviceObjects();
     if (gRenderCore == this) {
         gRenderCore = nullptr;
@@ -169,6 +173,7 @@ void RenderCore::ReleaseVertexBuffer(VertexBuffer* buffer) {
 }
 
 uint8_t RenderCore::BeginFrame() {
+    queues_->ResetCursors();
     visibility_ = {};
     links_.meshList->ClearFrameCount();
     lastAppliedLight_ = nullptr;

@@ -21,6 +21,9 @@
 
 namespace engine3d {
 
+class DeferredRenderQueues;
+class JoltCamera;
+
 // The shared identity a null world matrix stands for.
 const Matrix& IdentityMatrix();
 
@@ -123,10 +126,24 @@ public:
     int ResumeScene();
     void SetWindow(void* window) { window_ = window; }
     void* GetWindow() const { return window_; }
-    // Camera shake arrives with the effect drawing; until then no shake runs.
-    bool LoadCameraShake(const char*) { return false; }
-    bool StartCameraShake(StringRef, const Vector3d&, float, float, float) { return false; }
-    bool GetCameraShake(float, Vector3d&, int32_t[3]) { return false; }
+    // Camera shakes: frees the held set and builds the set of the animation
+    // file of that name from the animation cache; true when a set is held
+    // (a missing file or one without animations leaves none).
+    bool LoadCameraShake(const char* name);
+    // Without a set, for an unknown name or outside the radius: false.
+    bool StartCameraShake(StringRef name, const Vector3d& position, float radius, float intensity,
+                          float speed);
+    // The summed offset and angles of the running shakes; false (outputs
+    // untouched) when none contributed.
+    bool GetCameraShake(float frameTime, Vector3d& offset, int32_t angles[3]);
+    JoltCamera* GetCameraShakeSet() const { return shakes_.get(); }
+
+    // The six deferred queues of sprites, beams and trails (emptied at every
+    // frame start).
+    DeferredRenderQueues& GetDeferredQueues() { return *queues_; }
+    // Turns the queued entries into quads and draws them; the pop's result.
+    int FlushRenderQueues();
+    void FlushLateQueue();
     int HandleKey(int key);
     void SetDebugFlags(uint32_t bits) { debugFlags_ |= bits; }
     void ClearDebugFlags(uint32_t bits);
@@ -350,6 +367,8 @@ private:
     bool debugTextureLookedUp_ = false;
 
     std::unique_ptr<ViewFrustum> frustum_;
+    std::unique_ptr<DeferredRenderQueues> queues_;
+    std::unique_ptr<JoltCamera> shakes_;
     std::vector<int32_t> drawnTypes_;
     WireTrianglePool wireTriangles_;
     std::unique_ptr<VertexBufferManager> vertexBuffers_;

@@ -47,6 +47,10 @@ public:
                       int32_t indexCount);
     // A quad as the triangles (0, 1, 2) and (0, 2, 3).
     bool AddQuad(const ScreenVertex corners[4]);
+    // With clipping against the render clip rectangle: false for a quad
+    // wholly outside one edge; one crossing an edge is cut to the rectangle
+    // and appended as a triangle fan.
+    bool AddQuad(const ScreenVertex corners[4], bool clip);
     // Draws the triangles and gives the block back.
     void Flush();
     // Called by the pipeline with the block it lends.

@@ -200,7 +200,7 @@ TEST_F(MeshRenderTest, RingsNeverHandOutASlotStillQueued) {
     EXPECT_EQ(render.GetLateCount(), 0);
 
     recorder->ClearLog();
-    RenderState* state = render.TakeOverride();
+    CustomMaterial* state = render.TakeOverride();
     render.QueueSection(Section(8), nullptr, Mat("ring_opaque"), nullptr);
     for (int i = 1; i < MeshRender::kOverrides; ++i) {
         (void)render.TakeOverride();

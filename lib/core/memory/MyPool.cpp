@@ -20,7 +20,7 @@ MyPool::MyPool()
       texture(MemCategory::Texture, 108, 12, 16),
       material(MemCategory::Material, 164, 8, 12),
       uberAnimSpline(MemCategory::UberAnimSpline, 20, 20),
-      pointTrail(MemCategory::PointTrail, 5220, 5220),
+      pointTrail(MemCategory::PointTrail, kPointTrailBytes, kPointTrailBytes),
       indexBuffer(MemCategory::Indexbuffer, 48, 48),
       customColor(MemCategory::CustomColor, 72, 72),  // the 64-bit record (68 bytes on 32-bit)
       meshAction(MemCategory::Meshaction, 88, 88),

@@ -23,6 +23,10 @@ public:
         const char* (*materialName)(const void* element) = nullptr;
     };
 
+    // A point trail's element: the 64-bit record (5,220 bytes on 32-bit),
+    // its ring positions kept as slot indices.
+    static constexpr int32_t kPointTrailBytes = 5232;
+
     MyPool();
     MyPool(const MyPool&) = delete;
     MyPool& operator=(const MyPool&) = delete;

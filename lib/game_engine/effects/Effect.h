@@ -159,6 +159,11 @@ public:
     bool StepSpool(float frameTime);
     // One frame: false when the effect is done (the caller releases it).
     bool Update(const Vector3d& camera, float frameTime, int32_t extra = 0);
+    // While the position is stale: the world position again (the physics
+    // body's, which the position follows; the attachment's with the attach
+    // offset; or the position), and whether a force dome culls an infinite
+    // effect.
+    void RefreshWorldPosition(const Matrix* attachment);
     // Creates one child of the effector at this effect (or at its segment's end).
     void SpawnChild(EffectLayerRecord& layer, Effector* child);
     // Back to the pools through the owning factory.

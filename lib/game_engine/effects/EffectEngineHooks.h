@@ -11,7 +11,8 @@ class WavePackageFactory;
 // The effect interpreter's frame hooks on the engine's own services: lights
 // through the dynamic-light factory, wave packages into the factory's sound
 // queue, animated materials' frame counts, the render core's far distance
-// and view.  Every link may be null; its hooks then do what the defaults do.
+// and view.  Layers, trails and camera shakes go to the drawer.  Every link
+// may be null; its hooks then do what the defaults do.
 class EffectEngineHooks : public EffectFrameHooks {
 public:
     struct Links {
@@ -21,6 +22,28 @@ public:
     };
 
     EffectEngineHooks(EffectFactory& factory, Links links) : factory_(factory), links_(links) {}
+
+    // Where layers, point trails and camera shakes are drawn (null: nowhere).
+    void SetDrawer(EffectFrameHooks* drawer) { drawer_ = drawer != nullptr ? drawer : &none_; }
+
+    void DrawLayer(Effect& effect, EffectLayerRecord& layer) override {
+        drawer_->DrawLayer(effect, layer);
+    }
+    void JoltCamera(StringRef name, const Vector3d& position, float radius, float intensity,
+                    float speed) override {
+        drawer_->JoltCamera(name, position, radius, intensity, speed);
+    }
+    PointTrail* CreatePointTrail(int32_t segments, float spacing, float rate,
+                                 uint32_t mode) override {
+        return drawer_->CreatePointTrail(segments, spacing, rate, mode);
+    }
+    void SetPointTrailValue(PointTrail* trail, int opcode, float value) override {
+        drawer_->SetPointTrailValue(trail, opcode, value);
+    }
+    void SetPointTrailStream(PointTrail* trail, const uint32_t (&words)[9]) override {
+        drawer_->SetPointTrailStream(trail, words);
+    }
+    void FlushDeferred() override { drawer_->FlushDeferred(); }
 
     int MaterialFrameCount(Material* material) override;
     float FarDistance() override;
@@ -35,6 +58,8 @@ public:
 private:
     EffectFactory& factory_;
     Links links_;
+    EffectFrameHooks none_;
+    EffectFrameHooks* drawer_ = &none_;
 };
 
 }  // namespace engine3d

@@ -211,6 +211,8 @@ public:
     // Null puts back the engine's own hooks.
     void SetFrameHooks(EffectFrameHooks* hooks);
     EffectFrameHooks& GetFrameHooks() { return *hooks_; }
+    // The engine's own hooks, which the drawer plugs into.
+    EffectEngineHooks& GetEngineHooks() { return *engineHooks_; }
     // Point-trail records run this frame by all effects; above 16 the frame
     // has too many.
     int CountPointTrail() { return ++pointTrailsThisFrame_; }

@@ -858,6 +858,30 @@ bool Effect::Update(const Vector3d& camera, float frameTime, int32_t extra) {
     return alive;
 }
 
+void Effect::RefreshWorldPosition(const Matrix* attachment) {
+    if (!HasMode(EffectMode::PositionStale)) {
+        return;
+    }
+    modeFlags &= ~EffectMode::PositionStale;
+    if (physicsBody != nullptr) {
+        worldPosition = physicsBody->GetPosition();
+        position = worldPosition;
+    } else if (attachment != nullptr) {
+        worldPosition =
+            attachment->TransformPoint(position) + attachment->RotateVector(attachOffset);
+    } else {
+        worldPosition = position;
+    }
+    if (owner != nullptr && HasState(EffectState::EffectInfinite) &&
+        !HasMode(EffectMode::EffectNeverCull)) {
+        if (owner->IsBlockedByDome(worldPosition)) {
+            modeFlags |= EffectMode::DomeCulled;
+        } else {
+            modeFlags &= ~EffectMode::DomeCulled;
+        }
+    }
+}
+
 void Effect::SpawnChild(EffectLayerRecord& layer, Effector* child) {
     (void)layer;
     if (child == nullptr || owner == nullptr) {
@@ -866,24 +890,9 @@ void Effect::SpawnChild(EffectLayerRecord& layer, Effector* child) {
     EffectFactory& factory = *owner;
     modeFlags |= EffectMode::Spawning;
     if (HasMode(EffectMode::PositionStale)) {
-        modeFlags &= ~EffectMode::PositionStale;
-        const Matrix* m =
-            attachObject != nullptr ? factory.AttachmentMatrix(attachObject, attachIndex) : nullptr;
-        if (physicsBody != nullptr) {
-            worldPosition = physicsBody->GetPosition();
-            position = worldPosition;
-        } else if (m != nullptr) {
-            worldPosition = m->TransformPoint(position) + m->RotateVector(attachOffset);
-        } else {
-            worldPosition = position;
-        }
-        if (HasState(EffectState::EffectInfinite) && !HasMode(EffectMode::EffectNeverCull)) {
-            if (factory.IsBlockedByDome(worldPosition)) {
-                modeFlags |= EffectMode::DomeCulled;
-            } else {
-                modeFlags &= ~EffectMode::DomeCulled;
-            }
-        }
+        RefreshWorldPosition(attachObject != nullptr
+                                 ? factory.AttachmentMatrix(attachObject, attachIndex)
+                                 : nullptr);
     }
     const bool atEnd = HasMode(EffectMode::EmitEnded);
     const Vector3d spawnPoint = atEnd ? segmentEnd : worldPosition;
