@@ -17,6 +17,7 @@
 #include "game_engine/animation/AnimationSystem.h"
 #include "game_engine/effectpackages/EffectPackageFactory.h"
 #include "game_engine/effects/Effect.h"
+#include "game_engine/sequence/MeshSequenceBase.h"
 
 namespace engine3d {
 namespace {
@@ -30,6 +31,14 @@ protected:
         for (const char* model : {"door", "hatch", "manned_turret", "manned_turret_destroyed"}) {
             WriteModel(Rigid(model));
         }
+        // A lamp whose skeleton of its own name lists effect points; the
+        // second one is flagged and left alone.
+        MeshFile lamp = Rigid("lamp");
+        lamp.skeletons[0].name = "lamp";
+        lamp.skeletons[0].bones.push_back(Bone("ef_glow_500", 0, 2));
+        lamp.skeletons[0].bones.push_back(Bone("ef_glow_501", 0, 3));
+        lamp.skeletons[0].bones.back().flags = 1;
+        WriteModel(lamp);
         Start();
         animationLinks.files = &animationFiles;
         animationLinks.contentRoot = animationFolder.Path();
@@ -251,6 +260,40 @@ TEST_F(MeshActionTest, AnItemsPackageRidesOnItsInstanceAndGoesWithTheState) {
     const size_t live = packages.GetLiveCount();
     states.pop_back();
     EXPECT_EQ(packages.GetLiveCount(), live - 1);
+}
+
+TEST_F(MeshActionTest, EffectPointsOfTheItemsSkeletonStartShown) {
+    MeshAction* action = Place("lamp");
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(items.back()->flags & (MeshItem::kAttachments | MeshItem::kEffectPoints),
+              MeshItem::kAttachments | MeshItem::kEffectPoints);
+    EXPECT_EQ(action->GetCurrentSequence(), nullptr);
+    EffectPackage* points = action->GetAttachmentEffects();
+    ASSERT_NE(points, nullptr);
+    EXPECT_NE(action->GetFlags() & MeshAction::kAttachmentEffects, 0u);
+    ASSERT_EQ(points->GetControlCount(), 1u);
+    const EffectControl& glow = points->GetControl(0);
+    EXPECT_EQ(glow.embeddedIndex, 500);
+    EXPECT_FLOAT_EQ(glow.position.z, 2);
+    ASSERT_NE(glow.GetPersistent(), nullptr);
+    EXPECT_FALSE(glow.GetPersistent()->HasState(EffectState::Hidden));
+}
+
+TEST_F(MeshActionTest, AnEffectsSpinTurnsTheMeshThatCarriesIt) {
+    Run("ef_begin spinner\nef_spin 90 0 0\nef_end\n"
+        "efp_begin hatch\nefp_effect idle spinner\n");
+    MeshAction* action = Place("hatch");
+    ASSERT_NE(action->GetEffectPackage(), nullptr);
+    EXPECT_NE(action->GetCurrentSequence()->GetBase()->meshSystem->flags & msf::MSF_EFFECT_PACKAGE,
+              0u);
+    int32_t angles[3] = {0, 0, 0};
+    for (int frame = 0; frame < 3 && !action->GetRotation(angles); ++frame) {
+        Clock(1.0f);
+        LastState().Update();
+        engine->UpdateEffects(Vector3d());
+    }
+    ASSERT_TRUE(action->GetRotation(angles));
+    EXPECT_GT(angles[0], 0);
 }
 
 TEST_F(MeshActionTest, AReleasedPackageHandleReadsAsEmpty) {
