@@ -14,6 +14,17 @@ EffectPackage* AsPackage(E3DHandle h, const char* op) {
     return Validate::Get<EffectPackage>(h, HandleTag::EffectPackage, op);
 }
 
+// Runs act on the package; false (logged) for a refused handle.
+template <class Act>
+bool OnPackage(E3DHandle h, const char* op, Act act) {
+    EffectPackage* package = AsPackage(h, op);
+    if (package == nullptr) {
+        return false;
+    }
+    act(*package);
+    return true;
+}
+
 }  // namespace FILE_LOCAL
 }  // namespace
 
@@ -29,48 +40,28 @@ E3DHandle Engine3d::CreateEffectPackage(E3DHandle sequence, StringRef name) {
 }
 
 bool Engine3d::ReleaseEffectPackage(E3DHandle handle) {
-    EffectPackage* package = FILE_LOCAL::AsPackage(handle, "ReleaseEffectPackage");
-    if (package == nullptr) {
-        return false;
-    }
-    package->GetFactory().ReleasePackage(package);
-    return true;
+    return FILE_LOCAL::OnPackage(handle, "ReleaseEffectPackage",
+                                 [](EffectPackage& p) { p.GetFactory().ReleasePackage(&p); });
 }
 
 bool Engine3d::FadeIn(E3DHandle handle, int32_t index, float time) {
-    EffectPackage* package = FILE_LOCAL::AsPackage(handle, "FadeIn");
-    if (package == nullptr) {
-        return false;
-    }
-    package->FadeIn(uint32_t(index), time);
-    return true;
+    return FILE_LOCAL::OnPackage(handle, "FadeIn",
+                                 [&](EffectPackage& p) { p.FadeIn(uint32_t(index), time); });
 }
 
 bool Engine3d::FadeOut(E3DHandle handle, int32_t index, float time) {
-    EffectPackage* package = FILE_LOCAL::AsPackage(handle, "FadeOut");
-    if (package == nullptr) {
-        return false;
-    }
-    package->FadeOut(uint32_t(index), time);
-    return true;
+    return FILE_LOCAL::OnPackage(handle, "FadeOut",
+                                 [&](EffectPackage& p) { p.FadeOut(uint32_t(index), time); });
 }
 
 bool Engine3d::Hide(E3DHandle handle, int32_t index) {
-    EffectPackage* package = FILE_LOCAL::AsPackage(handle, "Hide");
-    if (package == nullptr) {
-        return false;
-    }
-    package->Hide(uint32_t(index));
-    return true;
+    return FILE_LOCAL::OnPackage(handle, "Hide",
+                                 [&](EffectPackage& p) { p.Hide(uint32_t(index)); });
 }
 
 bool Engine3d::Show(E3DHandle handle, int32_t index) {
-    EffectPackage* package = FILE_LOCAL::AsPackage(handle, "Show");
-    if (package == nullptr) {
-        return false;
-    }
-    package->Show(uint32_t(index));
-    return true;
+    return FILE_LOCAL::OnPackage(handle, "Show",
+                                 [&](EffectPackage& p) { p.Show(uint32_t(index)); });
 }
 
 bool Engine3d::TriggerEffect(E3DHandle handle, StringRef key) {
@@ -90,12 +81,9 @@ bool Engine3d::FadeOutKey(E3DHandle handle, StringRef key, float time) {
 
 bool Engine3d::SetWorldPositionAndOrientation(E3DHandle handle, int32_t index,
                                               const Vector3d& position, const int32_t angles[3]) {
-    EffectPackage* package = FILE_LOCAL::AsPackage(handle, "SetWorldPositionAndOrientation");
-    if (package == nullptr) {
-        return false;
-    }
-    package->SetWorldPositionAndOrientation(uint32_t(index), position, angles);
-    return true;
+    return FILE_LOCAL::OnPackage(handle, "SetWorldPositionAndOrientation", [&](EffectPackage& p) {
+        p.SetWorldPositionAndOrientation(uint32_t(index), position, angles);
+    });
 }
 
 int32_t Engine3d::GetEffectIndex(E3DHandle handle, StringRef key) {

@@ -267,22 +267,23 @@ bool MeshAction::GetRotation(int32_t angles[3]) const {
     return true;
 }
 
-bool MeshAction::FadeInKey(StringRef key, float time) {
-    const bool a = attachmentEffects_ != nullptr && attachmentEffects_->FadeInKey(key, time);
-    const bool b = effectPackage_ != nullptr && effectPackage_->FadeInKey(key, time);
+bool MeshAction::OnBothPackages(bool (EffectPackage::*op)(StringRef, float), StringRef key,
+                                float time) {
+    const bool a = attachmentEffects_ != nullptr && (attachmentEffects_->*op)(key, time);
+    const bool b = effectPackage_ != nullptr && (effectPackage_->*op)(key, time);
     return a || b;
+}
+
+bool MeshAction::FadeInKey(StringRef key, float time) {
+    return OnBothPackages(&EffectPackage::FadeInKey, key, time);
 }
 
 bool MeshAction::FadeOutKey(StringRef key, float time) {
-    const bool a = attachmentEffects_ != nullptr && attachmentEffects_->FadeOutKey(key, time);
-    const bool b = effectPackage_ != nullptr && effectPackage_->FadeOutKey(key, time);
-    return a || b;
+    return OnBothPackages(&EffectPackage::FadeOutKey, key, time);
 }
 
 bool MeshAction::ToggleKey(StringRef key, float time) {
-    const bool a = attachmentEffects_ != nullptr && attachmentEffects_->ToggleKey(key, time);
-    const bool b = effectPackage_ != nullptr && effectPackage_->ToggleKey(key, time);
-    return a || b;
+    return OnBothPackages(&EffectPackage::ToggleKey, key, time);
 }
 
 bool MeshAction::ToggleEffectKey(CustomMaterial* itemMaterials, StringRef name) {

@@ -99,6 +99,8 @@ private:
     void Pend(StringRef animation);
     // The opacity of the instance (and, with children, of its children).
     void SetOpacity(int32_t alpha, bool children);
+    // A key operation on both live packages; true when either took it.
+    bool OnBothPackages(bool (EffectPackage::*op)(StringRef, float), StringRef key, float time);
     void ReleasePackage(EffectPackage*& package);
     void PlaceAtState(EffectPackage& package);
 

@@ -146,43 +146,35 @@ bool EffectPackage::TriggerEffect(StringRef key) {
     return true;
 }
 
-bool EffectPackage::FadeInKey(StringRef key, float time) {
+template <class Act>
+bool EffectPackage::ForKey(StringRef key, Act act) {
     bool any = false;
     for (auto& c : controls_) {
         if (c->key == key) {
-            c->FadeIn(time);
+            act(*c);
             any = true;
         }
     }
     return any;
+}
+
+bool EffectPackage::FadeInKey(StringRef key, float time) {
+    return ForKey(key, [time](EffectControl& c) { c.FadeIn(time); });
 }
 
 bool EffectPackage::FadeOutKey(StringRef key, float time) {
-    bool any = false;
-    for (auto& c : controls_) {
-        if (c->key == key) {
-            c->FadeOut(time);
-            any = true;
-        }
-    }
-    return any;
+    return ForKey(key, [time](EffectControl& c) { c.FadeOut(time); });
 }
 
 bool EffectPackage::ToggleKey(StringRef key, float time) {
-    bool any = false;
-    for (auto& c : controls_) {
-        if (c->key != key) {
-            continue;
-        }
-        any = true;
-        const Effect* kept = c->GetPersistent();
+    return ForKey(key, [time](EffectControl& c) {
+        const Effect* kept = c.GetPersistent();
         if (kept != nullptr && !kept->HasState(EffectState::Hidden)) {
-            c->FadeOut(time);
+            c.FadeOut(time);
         } else {
-            c->FadeIn(time);
+            c.FadeIn(time);
         }
-    }
-    return any;
+    });
 }
 
 void EffectPackage::FadeInAll(float time) {

@@ -79,6 +79,9 @@ public:
     int32_t lastUpdateFrame = -1;
 
 private:
+    // Runs act on every control of the key; true when there was one.
+    template <class Act>
+    bool ForKey(StringRef key, Act act);
     EffectControl* At(uint32_t index) const {
         return index < controls_.size() ? controls_[index].get() : nullptr;
     }
