@@ -83,11 +83,11 @@ protected:
     void Clock(float seconds) { engine->GetRenderCore().SetFrameTime(seconds); }
 
     // A placed item of the model with its state (the state makes the action).
-    MeshAction* Place(const char* model) {
+    MeshAction* Place(const char* model, const Vector3d& at = Vector3d()) {
         auto item = std::make_unique<MeshItem>();
         const int32_t angles[3] = {0, 0, 0};
-        item->CreateRuntime(InternName(model), int32_t(items.size()), 0, 0, Vector3d(), angles,
-                            false, &engine->GetMeshFactory()->GetLinks());
+        item->CreateRuntime(InternName(model), int32_t(items.size()), 0, 0, at, angles, false,
+                            &engine->GetMeshFactory()->GetLinks());
         auto state = std::make_unique<MeshState>();
         state->Attach(item.get(), nullptr);
         items.push_back(std::move(item));
@@ -277,6 +277,46 @@ TEST_F(MeshActionTest, EffectPointsOfTheItemsSkeletonStartShown) {
     EXPECT_FLOAT_EQ(glow.position.z, 2);
     ASSERT_NE(glow.GetPersistent(), nullptr);
     EXPECT_FALSE(glow.GetPersistent()->HasState(EffectState::Hidden));
+}
+
+TEST_F(MeshActionTest, WithoutAnInstanceTheItemsPackageIsPlacedAtItsBones) {
+    Run("efp_begin lamp\nefp_effect bulb glow ef_glow_500\nefp_effect base glow nobone\n");
+    MeshAction* action = Place("lamp", Vector3d(10, 0, 0));
+    EffectPackage* package = action->GetEffectPackage();
+    ASSERT_NE(package, nullptr);
+    EXPECT_EQ(package->GetSequence(), nullptr);
+    EXPECT_FLOAT_EQ(package->position.x, 10);
+    struct Expect {
+        int32_t bone;
+        float x, z;
+    };
+    const Expect expected[] = {{3, 10, 2}, {-1, 10, 0}};
+    for (size_t i = 0; i < 2; ++i) {
+        const EffectControl& c = package->GetControl(i);
+        EXPECT_EQ(c.bone, expected[i].bone) << i;
+        EXPECT_FLOAT_EQ(c.position.x, expected[i].x) << i;
+        EXPECT_FLOAT_EQ(c.position.z, expected[i].z) << i;
+        EXPECT_TRUE(c.Has(EffectControl::kPlaced)) << i;
+        ASSERT_NE(c.GetPersistent(), nullptr) << i;
+        EXPECT_FLOAT_EQ(c.GetPersistent()->position.x, 10) << i;
+    }
+}
+
+TEST_F(MeshActionTest, AnItemsEffectKeyDefinesOrRefillsItsSwapPackage) {
+    Run("efp_begin door\nefp_effect idle glow\n");
+    Place("door");
+    MeshItem& item = *items.back();
+    ASSERT_NE(item.effectPackage, nullptr);
+    EXPECT_FALSE(item.HasEffectKey(InternName("damage")));
+    ASSERT_TRUE(item.PlayEffectKey(InternName("damage"), InternName("plain"), InternName("burnt")));
+    EXPECT_TRUE(item.HasEffectKey(InternName("damage")));
+    ASSERT_TRUE(item.PlayEffectKey(InternName("damage"), InternName("other"), InternName("rust")));
+    const SwapPackage* swap = item.effectPackage->FindSwapPackage(InternName("damage"));
+    ASSERT_NE(swap, nullptr);
+    ASSERT_EQ(swap->GetRules().size(), 1u);
+    EXPECT_EQ(swap->GetRules().begin()->second->material, InternName("rust"));
+    // The item's mesh has no material "other".
+    EXPECT_FALSE(item.HasEffectKey(InternName("damage")));
 }
 
 TEST_F(MeshActionTest, AnEffectsSpinTurnsTheMeshThatCarriesIt) {
