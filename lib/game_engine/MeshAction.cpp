@@ -6,6 +6,7 @@
 
 #include "game_engine/AnimationPackageFactory.h"
 #include "game_engine/CustomMaterial.h"
+#include "game_engine/Engine3dGlobals.h"
 #include "game_engine/MeshItem.h"
 #include "game_engine/RenderCore.h"
 #include "game_engine/Skeleton.h"
@@ -113,7 +114,10 @@ MeshSequence* MeshAction::GetSequence(StringRef meshSystemName, bool alternate) 
         return nullptr;
     }
     sequence_->SetAnimationDistance(kAnimationDistance);
-    if ((item->flags & MeshItem::kSuppressible) == 0) {
+    // Underground maps light their instances as they are.
+    const Engine3dGlobals* options = links_.sequences->GetLinks().options;
+    const bool underground = options != nullptr && options->IsFlagSet(e3dflag::kUnderground);
+    if ((item->flags & MeshItem::kSuppressible) == 0 && !underground) {
         std::vector<MeshSequence*> marked = {sequence_};
         for (size_t i = 0; i < marked.size(); ++i) {
             marked[i]->GetCustomMaterial(true)->flags |= CustomMaterial::kForceInterior;

@@ -10,6 +10,8 @@
 #include "../animation/AnimationTestSupport.h"
 #include "../sequence/SequenceFixture.h"
 #include "core/engine3d/CommandParser.h"
+#include "game_engine/CustomMaterial.h"
+#include "game_engine/Engine3dGlobals.h"
 #include "game_engine/MeshFactory.h"
 #include "game_engine/MeshItem.h"
 #include "game_engine/MeshState.h"
@@ -217,6 +219,37 @@ TEST_F(MeshActionTest, ScriptEventsTurnAndScaleTheRotation) {
     ASSERT_TRUE(action->GetRotation(angles));
     EXPECT_EQ(angles[0], 50);
     EXPECT_EQ(angles[2], -2);  // -1.5 rounds to the even -2
+}
+
+TEST_F(MeshActionTest, ScriptedOpacityWaitsForNoTransitionAndTheTintIsKept) {
+    MeshAction* action = Place("hatch");
+    EXPECT_TRUE(LastState().SetAlpha(300, 0, 0, 0));
+    EXPECT_EQ(Opacity(*action), 255);
+    EXPECT_TRUE(LastState().SetAlpha(100, 0, 0, 0));
+    EXPECT_EQ(Opacity(*action), 100);
+    LastState().Open(1);
+    EXPECT_FALSE(LastState().SetAlpha(50, 0, 0, 0));
+    EXPECT_FALSE(Place("lamp")->SetAlpha(50, 0, 0, 0));  // no instance
+
+    EXPECT_TRUE(LastState().SetTfactor(0x80FF0000u));
+    const CustomMaterial* tint = LastState().GetAction()->GetCustomMaterial();
+    ASSERT_NE(tint, nullptr);
+    ASSERT_NE(tint->color, nullptr);
+    EXPECT_EQ(tint->color->textureFactor, 0x80FF0000u);
+}
+
+TEST_F(MeshActionTest, InstancesAreLitAsInteriorsExceptUnderground) {
+    for (bool underground : {false, true}) {
+        if (underground) {
+            engine->GetOptions().SetFlags(e3dflag::kUnderground);
+        }
+        MeshAction* action = Place("hatch");
+        EXPECT_EQ(action->GetCurrentSequence()->GetCustomMaterial(true)->flags &
+                      CustomMaterial::kForceInterior,
+                  underground ? 0u : CustomMaterial::kForceInterior);
+        EXPECT_FLOAT_EQ(action->GetCurrentSequence()->GetAnimationDistance(), 160000.0f);
+    }
+    engine->GetOptions().ClearFlags(e3dflag::kUnderground);
 }
 
 TEST_F(MeshActionTest, AMannedTurretAlsoMakesItsDestroyedForm) {
