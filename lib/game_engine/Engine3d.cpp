@@ -21,6 +21,7 @@
 #include "game_engine/LODCurveFactory.h"
 #include "game_engine/LightSetup.h"
 #include "game_engine/MaterialFactory.h"
+#include "game_engine/MeshAction.h"
 #include "game_engine/MeshFaceCache.h"
 #include "game_engine/MeshFactory.h"
 #include "game_engine/MeshItemCoreRenderer.h"
@@ -37,6 +38,7 @@
 #include "game_engine/UberMeshManager.h"
 #include "game_engine/Video.h"
 #include "game_engine/WavePackageFactory.h"
+#include "game_engine/effectpackages/EffectPackageFactory.h"
 #include "game_engine/effects/EffectFactory.h"
 #include "game_engine/effects/EffectEngineHooks.h"
 #include "game_engine/effects/EffectLayerDrawer.h"
@@ -200,7 +202,12 @@ Engine3d::Engine3d(E3D_FileServices& files, const std::array<int32_t, kSizingVal
 
 Engine3d::~Engine3d() {
     // The world goes first: it reads the monitor, the options and the materials.
-    // Running effects hold materials, mesh systems and attachments.
+    // Running effects hold materials, mesh systems and attachments. The
+    // effect packages hand their kept instances back first and outlive the
+    // world, whose placed meshes' actions release their packages.
+    if (effectPackages_ != nullptr) {
+        effectPackages_->DropEffectFactory();
+    }
     effects_.reset();
     // What the world rows made refers to the universe and the range search.
     universe_->SetWorld(nullptr, nullptr, nullptr, nullptr, nullptr);
@@ -209,6 +216,9 @@ Engine3d::~Engine3d() {
     rangeSearch_.reset();
     rayTraces_.reset();
     universe_.reset();
+    MeshState::SetActionMaker(nullptr);
+    meshActions_.reset();
+    effectPackages_.reset();
     core_->SetMonitor(nullptr);
     for (auto& uber : uberMeshes_) {
         uber->SetMonitor(nullptr);
@@ -259,13 +269,17 @@ Engine3d::~Engine3d() {
 }
 
 bool Engine3d::Initialize() {
-    // The effect-package factory, the material factory's start and the
+    // The material factory's start and the
     // shadow, effect and decal lists ("shadows.lst", "decals.lst") join here
     // as their families land.
     if (addenda_ == nullptr) {
         addenda_ = std::make_unique<AddendumFactory>();
         (void)addenda_->LoadAddendumFile();
         Step("AddendumFactory");
+        // Mesh systems and items look their package definitions up as they
+        // load; the packages start effects once the effect factory exists.
+        effectPackages_ = std::make_unique<EffectPackageFactory>(nullptr, core_.get());
+        Step("EffectPackageFactory");
         // The mesh factory reads through the two databases, so they come first.
         curves_ = std::make_unique<LODCurveFactory>();
         Step("LODCurveFactory");
@@ -280,6 +294,8 @@ bool Engine3d::Initialize() {
         links.addenda = addenda_.get();
         links.curves = curves_.get();
         links.packages = packages_.get();
+        links.effectPackages = effectPackages_.get();
+        links.swapPackages = &effectPackages_->GetSwapSource();
         faceCache_ = std::make_unique<MeshFaceCache>();
         links.faceCache = faceCache_.get();
         meshes_ = std::make_unique<MeshFactory>(links);
@@ -323,6 +339,14 @@ bool Engine3d::Initialize() {
         // The built-in script: a power node's sparks and light.
         effects_->CompileBuiltInScript();
         Step("EffectFactory");
+        effectPackages_->SetEffectFactory(effects_.get());
+        MeshActionLinks actionLinks;
+        actionLinks.core = core_.get();
+        actionLinks.sequences = sequences_.get();
+        actionLinks.animations = packages_.get();
+        actionLinks.packages = effectPackages_.get();
+        meshActions_ = std::make_unique<MeshActionFactory>(actionLinks);
+        MeshState::SetActionMaker(meshActions_.get());
     }
     Step("Startup");
     return core_->Startup(0) != 0;
@@ -370,6 +394,10 @@ uint32_t Engine3d::GetTotalMilliseconds() const {
 }
 
 void Engine3d::UpdateEffects(const Vector3d& camera) {
+    // The packages drawn this frame first, then the effect factory's own.
+    if (effectPackages_ != nullptr) {
+        effectPackages_->Update(camera, core_->GetFrameTime());
+    }
     if (effects_ != nullptr) {
         effects_->GetLinks().audio = audio_;
         effects_->Update(camera, core_->GetFrameTime());

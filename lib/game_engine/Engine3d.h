@@ -52,6 +52,8 @@ class MeshSequence;
 class MeshSequenceFactory;
 class EffectFactory;
 class EffectLayerDrawer;
+class EffectPackageFactory;
+class MeshActionFactory;
 class MeshSystem;
 class E3D_AnimationCallback;
 class E3D_MeshCallback;
@@ -175,6 +177,10 @@ public:
     MeshSequenceFactory* GetMeshSequenceFactory() const { return sequences_.get(); }
     // The effect scripts and running effects (made by Initialize).
     EffectFactory* GetEffectFactory() const { return effects_.get(); }
+    // The effect packages of models and placed meshes (made by Initialize).
+    EffectPackageFactory* GetEffectPackageFactory() const { return effectPackages_.get(); }
+    // What the mesh states make their actions with (made by Initialize).
+    MeshActionFactory* GetMeshActionFactory() const { return meshActions_.get(); }
     // The frame's effect update, after the effect packages: the frame time
     // is the render core's.
     void UpdateEffects(const Vector3d& camera);
@@ -344,7 +350,7 @@ public:
     E3DHandle GetMeshStateSequence(E3DHandle state);                                    // null
     E3DHandle GetMeshStateParent(E3DHandle state);                                      // null
     int32_t GetMeshStateInstanceInfo(E3DHandle state);                                  // 0
-    bool SetMeshStateKey(E3DHandle state, StringRef key, int32_t rule,
+    bool SetMeshStateKey(E3DHandle state, StringRef key, StringRef rule,
                          StringRef material);                                               // false
     bool ToggleMeshStateKey(E3DHandle state, StringRef key, int32_t kind, StringRef name);  // false
     bool SendMeshStateCommand(E3DHandle state, int32_t kind, StringRef text);               // false
@@ -436,6 +442,25 @@ public:
                         float* upper, float* water, bool& marker, bool& inWater);
     // The name of an object or surface kind ("terrain", "door", "water" ...).
     static const char* GetKindName(int32_t kind);
+    // Effect packages (tag 5): the sequence handle is optional; a refused
+    // handle gives the value in parentheses.  A released package's handle
+    // reads as empty from then on.
+    E3DHandle CreateEffectPackage(E3DHandle sequence, StringRef name);  // null
+    bool ReleaseEffectPackage(E3DHandle package);                       // false
+    bool FadeIn(E3DHandle package, int32_t index, float time);          // false
+    bool FadeOut(E3DHandle package, int32_t index, float time);         // false
+    bool Hide(E3DHandle package, int32_t index);                        // false
+    bool Show(E3DHandle package, int32_t index);                        // false
+    bool TriggerEffect(E3DHandle package, StringRef key);               // false
+    bool FadeInKey(E3DHandle package, StringRef key, float time);       // false
+    bool FadeOutKey(E3DHandle package, StringRef key, float time);      // false
+    bool SetWorldPositionAndOrientation(E3DHandle package, int32_t index, const Vector3d& position,
+                                        const int32_t angles[3]);     // false
+    int32_t GetEffectIndex(E3DHandle package, StringRef key);         // -1
+    StringRef GetActualEffectName(E3DHandle package, int32_t index);  // null
+    int32_t GetBoneIndex(E3DHandle package, int32_t index);           // 0
+    bool IsInfinite(E3DHandle package, int32_t index);                // false
+    E3DHandle GetEffectPackageMeshSequence(E3DHandle package);        // null
 
     // The construction, initialisation and end-of-frame steps in the order
     // they ran; a service of a later family takes its step's place.
@@ -492,6 +517,8 @@ private:
     // The effects' drawing, trails and shakes; outlives the effect factory.
     std::unique_ptr<EffectLayerDrawer> effectDrawer_;
     std::unique_ptr<EffectFactory> effects_;
+    std::unique_ptr<EffectPackageFactory> effectPackages_;
+    std::unique_ptr<MeshActionFactory> meshActions_;
     // Mesh systems built in code are the facade's until released.
     std::vector<std::unique_ptr<MeshSystem>> builtMeshSystems_;
     // Animation-system handle records: each holds one system's address.

@@ -94,7 +94,8 @@ int32_t Engine3d::GetMeshStateInstanceInfo(E3DHandle handle) {
     return state != nullptr && state->GetItem() != nullptr ? state->GetItem()->number : 0;
 }
 
-bool Engine3d::SetMeshStateKey(E3DHandle handle, StringRef key, int32_t rule, StringRef material) {
+bool Engine3d::SetMeshStateKey(E3DHandle handle, StringRef key, StringRef rule,
+                               StringRef material) {
     MeshState* state = FILE_LOCAL::AsState(handle, "meshstate");
     return state != nullptr && state->PlayItemEffectKey(key, rule, material);
 }

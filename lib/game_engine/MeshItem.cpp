@@ -23,6 +23,7 @@
 #include "game_engine/RenderGlobals.h"
 #include "game_engine/SwapPackage.h"
 #include "game_engine/UberMesh.h"
+#include "game_engine/effectpackages/EffectPackageFactory.h"
 
 namespace engine3d {
 
@@ -240,8 +241,9 @@ void MeshItem::Resolve(const std::vector<StringRef>& tableNames, const MeshLinks
     }
 }
 
-// The mesh system and what is found under its name. Attachment lists,
-// effect packages and the facade map have no source yet and answer none.
+// The mesh system and what is found under its name: its attachment list
+// (the skeleton of that name) and effect package. The facade map has no
+// source yet and answers none.
 void MeshItem::ResolveMeshSystem(const MeshLinks* links) {
     links_ = links;
     meshSystem = nullptr;
@@ -257,6 +259,16 @@ void MeshItem::ResolveMeshSystem(const MeshLinks* links) {
         return;
     }
     lodCurve = meshSystem->lodCurve;
+    attachments = meshSystem->FindSkeleton(meshSystemName);
+    if (attachments != nullptr) {
+        flags |= kAttachments | (attachments->HasEffectBones() ? kEffectPoints : 0);
+    }
+    effectPackage = links->effectPackages != nullptr
+                        ? links->effectPackages->LocatePackage(meshSystemName)
+                        : nullptr;
+    if (effectPackage != nullptr) {
+        flags |= kEffectPackage | (effectPackage->GetSwaps().empty() ? 0 : kSwapPackages);
+    }
     if ((meshSystem->flags & msf::MSF_SKELETONS) != 0 && links->packages != nullptr &&
         links->packages->LocatePackage(meshSystemName, false) != nullptr) {
         flags |= kAnimated;
@@ -506,9 +518,19 @@ void MeshItem::StartEffects(MeshState& state, const Matrix* ownerMatrix) {
     }
 }
 
-bool MeshItem::PlayEffectKey(StringRef, int32_t, StringRef) {
-    // Swap packages live in the effect package record, which no item has yet.
-    return effectPackage != nullptr;
+bool MeshItem::PlayEffectKey(StringRef swapPackage, StringRef rule, StringRef material) {
+    if (effectPackage == nullptr) {
+        return false;
+    }
+    if (SwapPackage* swap = effectPackage->FindSwapPackage(swapPackage)) {
+        swap->Clear();
+        swap->SetMaterial(rule, material);
+        return true;
+    }
+    effectPackage->BeginSwapPackage(swapPackage);
+    effectPackage->SetSwapMaterial(rule, material);
+    effectPackage->EndSwapPackage();
+    return true;
 }
 
 const std::vector<SwapPackageEntry>* MeshItem::FindSwapPackage(StringRef package) const {

@@ -13,6 +13,7 @@ class ChunkedData;
 namespace engine3d {
 
 class E3D_MeshCallback;
+class EffectPackageRecord;
 class LODCurve;
 struct LODCache;
 class Mesh;
@@ -21,6 +22,7 @@ class MeshState;
 class MeshStateOwner;
 class MeshSystem;
 class PortalSystemState;
+class Skeleton;
 class UberMesh;
 struct CustomMaterial;
 struct MeshLinks;
@@ -103,10 +105,10 @@ public:
                          int32_t pass, int32_t locationId = 0);
 
     // Effects and material swaps. Swap packages come from the mesh links'
-    // swap-package source under the mesh system's name; effect package
-    // records and attachment lists have no source yet.
+    // swap-package source under the mesh system's name; the attachment list
+    // is the mesh system's skeleton of its own name.
     void StartEffects(MeshState& state, const Matrix* ownerMatrix);
-    bool PlayEffectKey(StringRef swapPackage, int32_t rule, StringRef material);
+    bool PlayEffectKey(StringRef swapPackage, StringRef rule, StringRef material);
     bool HasEffectKey(StringRef swapPackage) const;
     bool ApplyMaterialSwap(CustomMaterial* list, StringRef swapPackage, StringRef tag,
                            MeshSequence* sequence);
@@ -162,8 +164,8 @@ public:
     MeshSystem* meshSystem = nullptr;
     MeshSystem* facade = nullptr;  // the "alternate model"
     Mesh* replacement = nullptr;   // the "mesh override"
-    const void* attachments = nullptr;
-    const void* effectPackage = nullptr;
+    const Skeleton* attachments = nullptr;
+    EffectPackageRecord* effectPackage = nullptr;
     uint32_t visitStamp = 0;
     std::vector<int32_t> materialIndices;
     std::vector<StringRef> materialNames;

@@ -4,6 +4,7 @@ namespace engine3d {
 
 class AddendumFactory;
 class AnimationPackageFactory;
+class EffectPackageFactory;
 class E3D_FileServices;
 class IndexBufferFactory;
 class LODCurveFactory;
@@ -30,6 +31,8 @@ struct MeshLinks {
     MeshFactory* factory = nullptr;
     // The swap packages of effect packages (drawing reads them).
     SwapPackageSource* swapPackages = nullptr;
+    // The effect-package definitions of mesh systems and items.
+    EffectPackageFactory* effectPackages = nullptr;
 };
 
 }  // namespace engine3d

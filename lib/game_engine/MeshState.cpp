@@ -274,16 +274,16 @@ bool MeshState::SetAlpha(float a, float b, float c, float d) {
     return action_ != nullptr && action_->SetAlpha(a, b, c, d);
 }
 
-bool MeshState::PlayItemEffectKey(StringRef key, int32_t rule, StringRef material) {
+bool MeshState::PlayItemEffectKey(StringRef key, StringRef rule, StringRef material) {
     return item_ != nullptr && item_->PlayEffectKey(key, rule, material);
 }
 
-bool MeshState::AttachEffectPackages(const void* attachments, const Matrix& matrix) {
+bool MeshState::AttachEffectPackages(const Skeleton* attachments, const Matrix& matrix) {
     MeshActionLink* action = MakeAction();
     return action != nullptr && action->AttachEffectPackages(attachments, matrix);
 }
 
-bool MeshState::AttachEffectPackage(StringRef meshSystemName, const void* attachments,
+bool MeshState::AttachEffectPackage(StringRef meshSystemName, const Skeleton* attachments,
                                     const Matrix& matrix) {
     MeshActionLink* action = MakeAction();
     return action != nullptr && action->AttachEffectPackage(meshSystemName, attachments, matrix);

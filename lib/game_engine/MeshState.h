@@ -16,6 +16,7 @@ class MeshItem;
 class MeshSequence;
 class MeshState;
 class PortalSystemState;
+class Skeleton;
 struct CustomMaterial;
 
 // The placement a mesh state belongs to (a leaf of the spatial tree).
@@ -63,8 +64,8 @@ public:
     virtual bool StopAnimation(StringRef name) = 0;
     virtual bool SetTfactor(uint32_t colour) = 0;
     virtual bool SetAlpha(float a, float b, float c, float d) = 0;
-    virtual bool AttachEffectPackages(const void* attachments, const Matrix& matrix) = 0;
-    virtual bool AttachEffectPackage(StringRef meshSystemName, const void* attachments,
+    virtual bool AttachEffectPackages(const Skeleton* attachments, const Matrix& matrix) = 0;
+    virtual bool AttachEffectPackage(StringRef meshSystemName, const Skeleton* attachments,
                                      const Matrix& matrix) = 0;
 };
 
@@ -115,9 +116,9 @@ public:
     bool StopAnimation(StringRef name, int32_t scope);
     bool SetTfactor(uint32_t colour);
     bool SetAlpha(float a, float b, float c, float d);
-    bool PlayItemEffectKey(StringRef key, int32_t rule, StringRef material);
-    bool AttachEffectPackages(const void* attachments, const Matrix& matrix);
-    bool AttachEffectPackage(StringRef meshSystemName, const void* attachments,
+    bool PlayItemEffectKey(StringRef key, StringRef rule, StringRef material);
+    bool AttachEffectPackages(const Skeleton* attachments, const Matrix& matrix);
+    bool AttachEffectPackage(StringRef meshSystemName, const Skeleton* attachments,
                              const Matrix& matrix);
     LODCache* GetLodState() const;
     CustomMaterial* GetCustomMaterial() const;

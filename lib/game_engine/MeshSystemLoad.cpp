@@ -17,6 +17,7 @@
 #include "game_engine/MeshSystemAABB.h"
 #include "game_engine/PortalSystem.h"
 #include "game_engine/Skeleton.h"
+#include "game_engine/effectpackages/EffectPackageFactory.h"
 #include "platform/os/File.h"
 
 // Loading a mesh system from its ".msh" chunk file and the steps after it.
@@ -271,6 +272,10 @@ void MeshSystem::FinishLoad() {
     if (links != nullptr && links->packages != nullptr &&
         links->packages->LocatePackage(name, false) != nullptr) {
         flags |= msf::MSF_ANIMATED;
+    }
+    if (links != nullptr && links->effectPackages != nullptr &&
+        links->effectPackages->LocatePackage(name) != nullptr) {
+        flags |= msf::MSF_EFFECT_PACKAGE;
     }
     if (allocator != nullptr) {
         allocator->Seal();

@@ -208,10 +208,11 @@ TEST_F(Engine3dTest, InitializeReadsTheAddendaAndMakesTheMeshFactory) {
     MeshSystem* box = engine->GetMeshFactory()->LocateMeshSystem(InternName("box"));
     ASSERT_NE(box, nullptr);
     EXPECT_STREQ(box->name.c_str(), "crate_a");
-    const std::vector<std::string> tail(engine->GetStepLog().end() - 7, engine->GetStepLog().end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"AddendumFactory", "LODCurveFactory",
-                                              "AnimationPackageFactory", "MeshFactory",
-                                              "MeshSequenceFactory", "EffectFactory", "Startup"}));
+    const std::vector<std::string> tail(engine->GetStepLog().end() - 8, engine->GetStepLog().end());
+    EXPECT_EQ(tail,
+              (std::vector<std::string>{"AddendumFactory", "EffectPackageFactory",
+                                        "LODCurveFactory", "AnimationPackageFactory", "MeshFactory",
+                                        "MeshSequenceFactory", "EffectFactory", "Startup"}));
     // The effect factory starts with the built-in script compiled.
     ASSERT_NE(engine->GetEffectFactory(), nullptr);
     EXPECT_NE(engine->GetEffectFactory()->GetEffectors().count(InternName("asmr_power")), 0u);

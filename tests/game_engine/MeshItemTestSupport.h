@@ -124,10 +124,10 @@ public:
     bool StopAnimation(StringRef name) override { return Note("StopAnimation", name.c_str()); }
     bool SetTfactor(uint32_t) override { return Note("SetTfactor", ""); }
     bool SetAlpha(float, float, float, float) override { return Note("SetAlpha", ""); }
-    bool AttachEffectPackages(const void*, const Matrix&) override {
+    bool AttachEffectPackages(const Skeleton*, const Matrix&) override {
         return Note("AttachEffectPackages", "");
     }
-    bool AttachEffectPackage(StringRef name, const void*, const Matrix&) override {
+    bool AttachEffectPackage(StringRef name, const Skeleton*, const Matrix&) override {
         return Note("AttachEffectPackage", name.c_str());
     }
 

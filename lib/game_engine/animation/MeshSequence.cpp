@@ -7,6 +7,7 @@
 #include "game_engine/CustomMaterial.h"
 #include "game_engine/animation/AnimationSystem.h"
 #include "game_engine/animation/MeshControl.h"
+#include "game_engine/effectpackages/EffectPackageFactory.h"
 #include "game_engine/sequence/InfluencePool.h"
 
 namespace engine3d {
@@ -17,6 +18,12 @@ MeshSequence::MeshSequence(StringRef name) : name_(name) {
 
 MeshSequence::~MeshSequence() {
     handle_.Release();
+    // The packages stay alive without their instance's bones.
+    const std::vector<EffectPackage*> riding = std::move(packages_);
+    packages_.clear();
+    for (EffectPackage* package : riding) {
+        package->DetachSequence(this);
+    }
     // Systems first: they release their controls into this sequence.
     systems_.clear();
     const std::vector<MeshControl*> left = influences_;
@@ -339,6 +346,20 @@ void MeshSequence::CancelSurfaceEffects(bool recurse) {
 
 void MeshSequence::Render() {
     surface_.Update();
+    for (EffectPackage* package : packages_) {
+        package->GetFactory().QueueForUpdate(package);
+    }
+}
+
+void MeshSequence::AttachEffectPackage(EffectPackage* package) {
+    if (package != nullptr &&
+        std::find(packages_.begin(), packages_.end(), package) == packages_.end()) {
+        packages_.push_back(package);
+    }
+}
+
+void MeshSequence::DetachEffectPackage(EffectPackage* package) {
+    packages_.erase(std::remove(packages_.begin(), packages_.end(), package), packages_.end());
 }
 
 }  // namespace engine3d

@@ -21,6 +21,7 @@ class AnimationPackageFactory;
 class AnimationSystem;
 class BoneTemplate;
 class E3D_ControllerGone;
+class EffectPackage;
 class Material;
 class MeshControl;
 class InfluencePool;
@@ -228,8 +229,15 @@ public:
     void StartSecondPass(Material* material, uint32_t colour, float fadeIn, float hold,
                          float fadeOut, bool recurse);
     void CancelSurfaceEffects(bool recurse);
-    // The draw-time part of the sequence that belongs here.
+    // The draw-time part of the sequence that belongs here: surface effects,
+    // and the effect packages it carries queued for this frame's update.
     void Render();
+
+    // The live effect packages riding on this instance; each is told when
+    // the sequence goes.
+    void AttachEffectPackage(EffectPackage* package);
+    void DetachEffectPackage(EffectPackage* package);
+    const std::vector<EffectPackage*>& GetEffectPackages() const { return packages_; }
 
     // Appearance: the render record's hidden, swapped and scrolled materials
     // and its pass, fog and far-distance words.
@@ -326,6 +334,7 @@ private:
     std::vector<MeshSequence*> children_;
     SurfaceEffects surface_{*this};
     std::vector<std::unique_ptr<AnimationSystem>> systems_;
+    std::vector<EffectPackage*> packages_;
 };
 
 }  // namespace engine3d

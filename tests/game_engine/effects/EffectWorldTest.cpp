@@ -145,7 +145,7 @@ TEST_F(EffectWorldTest, TheDecalRayHitsTheFloorUnderTheEffect) {
     EXPECT_EQ(factory->decals, 1);
 }
 
-class NullApp : public E3D_RenderApp {
+class QuietApp : public E3D_RenderApp {
 public:
     bool Startup(int) override { return true; }
     void Shutdown() override {}
@@ -153,7 +153,7 @@ public:
     void OnDeviceRestored() override {}
 };
 
-class RecordingAudio : public E3D_AudioServices {
+class HeardSounds : public E3D_AudioServices {
 public:
     int32_t PlaySound2D(const char* name, int) override {
         played.push_back(std::string("2d ") + name);
@@ -192,8 +192,8 @@ protected:
 
     TempFolder writable;
     AssetFileServices files;
-    NullApp app;
-    RecordingAudio audio;
+    QuietApp app;
+    HeardSounds audio;
     std::unique_ptr<Engine3d> engine;
 };
 
