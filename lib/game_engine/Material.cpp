@@ -191,12 +191,14 @@ int32_t MaterialStage::GetFrameCount() const {
 Material::Material(MaterialFactory& owner, StringRef materialName)
     : factory(owner), name(materialName) {
     ResetFromName();
+    handle.Install(this, HandleTag::Material);
 }
 
 Material::~Material() = default;
 
 Material::Material(MaterialFactory& owner, StringRef materialName, const Material& source)
     : factory(owner), name(materialName) {
+    handle.Install(this, HandleTag::Material);
     ResetFromName();
     CopyFrom(source);
     name = materialName;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/StringRef.h"
+#include "game_engine/EngineHandle.h"
 
 namespace engine3d {
 
@@ -134,6 +135,8 @@ public:
     std::unique_ptr<SpriteTriList> spriteList;
     std::unique_ptr<TriList> screenList;
     std::unique_ptr<RenderBucket> renderBucket;
+    // What the facade hands out for this material (tag Material).
+    EngineHandle handle;
 
 private:
     void MatchLightRules();
