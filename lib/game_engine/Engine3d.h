@@ -66,6 +66,7 @@ class Effect;
 class TimeOfDayCycle;
 class Video;
 class LightRecord;
+class EffectPackageRows;
 
 // Sounds requested by animations and effects.
 class E3D_AudioServices {
@@ -425,6 +426,26 @@ public:
     bool SetShieldSphereActive(uint32_t key, uint8_t active);
     bool LocateShieldSphere(const Vector3d& position);
 
+    // --- Effect packages (Engine3dPackages.cpp): the handle is checked here,
+    // the work is the package factory's, linked once it exists.
+    void SetEffectPackageRows(EffectPackageRows* rows) { packageRows_ = rows; }
+    E3DHandle CreateEffectPackage(E3DHandle instance, StringRef name, uint32_t flags);  // null
+    bool ReleaseEffectPackage(E3DHandle package);                                       // false
+    E3DHandle GetEffectPackageMeshSequence(E3DHandle package);                          // null
+    bool FadeIn(E3DHandle package, int32_t index, float time);                          // false
+    bool FadeOut(E3DHandle package, int32_t index, float time);                         // false
+    bool FadeInKey(E3DHandle package, StringRef key, float time);                       // false
+    bool FadeOutKey(E3DHandle package, StringRef key, float time);                      // true
+    bool Hide(E3DHandle package, int32_t index);                                        // false
+    bool Show(E3DHandle package, int32_t index);                                        // false
+    bool SetWorldPositionAndOrientation(E3DHandle package, int32_t index, const Vector3d& position,
+                                        const int32_t angles[3]);     // false
+    int32_t GetEffectIndex(E3DHandle package, StringRef name);        // -1
+    StringRef GetActualEffectName(E3DHandle package, int32_t index);  // null
+    int32_t GetBoneIndex(E3DHandle package, int32_t index);           // 0
+    bool TriggerEffect(E3DHandle package, StringRef name);            // false
+    bool IsInfinite(E3DHandle package, int32_t index);                // false
+
     // --- Materials, textures, vertex buffers, combined mesh files, videos,
     // lights and the time of day (Engine3dResources.cpp).
     bool GetMaterialSize(E3DHandle material, int stage, int size[2]);  // false
@@ -551,6 +572,7 @@ private:
     RenderAppWrapper wrapper_;
     // The render, effect and resource facades' own slots and tables.
     std::unique_ptr<RenderFacadeState> facade_;
+    EffectPackageRows* packageRows_ = nullptr;
     RenderFacadeState& Facade();
 };
 

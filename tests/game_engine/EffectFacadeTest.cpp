@@ -5,6 +5,7 @@
 #include "game_engine/Engine3dAliases.h"
 #include "game_engine/effects/Effect.h"
 #include "game_engine/effects/EffectFactory.h"
+#include "game_engine/effects/EffectPackageRows.h"
 
 namespace engine3d::test {
 namespace {
@@ -135,6 +136,66 @@ TEST_F(EffectFacadeTest, ShieldSphereTableHoldsSixteenKeys) {
     EXPECT_TRUE(engine->LocateShieldSphere({400, 0, 0}));
     EXPECT_FALSE(effects.IsBlockedByDome({405, 0, 0}));
     EXPECT_TRUE(effects.IsBlockedByDome({500, 0, 0})) << "outside the sphere around the eye";
+}
+
+// One package with two entries, keyed "lights", standing in for the
+// package factory.
+class OnePackage : public EffectPackageRows {
+public:
+    OnePackage() { handle.Install(this, HandleTag::EffectPackage); }
+    E3DHandle CreatePackage(MeshSequence*, StringRef, uint32_t) override {
+        return E3DHandle::Of(handle);
+    }
+    void ReleasePackage(void*) override { handle.Release(); }
+    E3DHandle GetMeshSequence(void*) override { return {}; }
+    void Fade(void*, int32_t index, float, bool in) override { on[index] = in; }
+    bool FadeKey(void*, StringRef key, float, bool in) override {
+        if (key != InternName("lights")) {
+            return false;
+        }
+        on[0] = on[1] = in;
+        return true;
+    }
+    void SetHidden(void*, int32_t, bool) override {}
+    void Place(void*, int32_t, const Vector3d&, const int32_t[3]) override {}
+    int32_t GetEffectIndex(void*, StringRef name) override {
+        return name == InternName("beacon") ? 1 : -1;
+    }
+    StringRef GetEffectName(void*, int32_t) override { return InternName("beacon"); }
+    int32_t GetBoneIndex(void*, int32_t) override { return 4; }
+    bool Trigger(void*, StringRef) override { return on[1] = !on[1]; }
+    bool IsInfinite(void*, int32_t) override { return true; }
+
+    EngineHandle handle;
+    bool on[2] = {false, false};
+};
+
+TEST_F(EffectFacadeTest, PackageRowsCheckTheirHandle) {
+    EXPECT_EQ(engine->GetEffectIndex({}, InternName("beacon")), -1);
+    EXPECT_TRUE(engine->FadeOutKey({}, InternName("lights"), 1));
+    EXPECT_FALSE(engine->FadeInKey({}, InternName("lights"), 1));
+    EXPECT_TRUE(engine->CreateEffectPackage({}, InternName("tower"), 0).IsNull())
+        << "no package factory yet";
+    OnePackage rows;
+    engine->SetEffectPackageRows(&rows);
+    const E3DHandle package = engine->CreateEffectPackage({}, InternName("tower"), 0);
+    ASSERT_FALSE(package.IsNull());
+    EXPECT_EQ(engine->GetEffectIndex(package, InternName("beacon")), 1);
+    EXPECT_TRUE(engine->FadeInKey(package, InternName("lights"), 1));
+    EXPECT_TRUE(rows.on[0]);
+    EXPECT_FALSE(engine->FadeOutKey(package, InternName("other"), 1));
+    EXPECT_TRUE(engine->FadeOut(package, 1, 0.5f));
+    EXPECT_FALSE(rows.on[1]);
+    EXPECT_TRUE(engine->TriggerEffect(package, InternName("beacon")));
+    EXPECT_EQ(engine->GetBoneIndex(package, 1), 4);
+    EXPECT_STREQ(engine->GetActualEffectName(package, 1).c_str(), "beacon");
+    EXPECT_TRUE(engine->IsInfinite(package, 0));
+    // Another kind of handle is refused.
+    EXPECT_EQ(engine->GetEffectIndex(PlainHandle(), InternName("beacon")), -1);
+    EXPECT_TRUE(engine->ReleaseEffectPackage(package));
+    EXPECT_EQ(engine->GetEffectIndex(package, InternName("beacon")), -1) << "released";
+    EXPECT_TRUE(engine->FadeOutKey(package, InternName("lights"), 1));
+    engine->SetEffectPackageRows(nullptr);
 }
 
 TEST_F(EffectFacadeTest, AddendaRowsAndTheirAliases) {
