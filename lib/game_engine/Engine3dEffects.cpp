@@ -36,6 +36,13 @@ bool WithEffect(E3DHandle h, const char* op, Apply apply) {
     return true;
 }
 
+// The table entry of a key, or the end of the used entries.
+ForceDome* FindShield(RenderFacadeState& state, uint32_t key) {
+    ForceDome* used = state.shields.data() + state.shieldCount;
+    return std::find_if(state.shields.data(), used,
+                        [key](const ForceDome& d) { return d.key == key; });
+}
+
 }  // namespace FILE_LOCAL
 }  // namespace
 
@@ -249,9 +256,7 @@ const float* Engine3d::GetAddendumPoints(StringRef meshSystem, int32_t& count, f
 
 bool Engine3d::AddShieldSphere(const Vector3d& centre, float radius, uint32_t key, uint8_t active) {
     RenderFacadeState& state = Facade();
-    const auto used = state.shields.begin() + state.shieldCount;
-    if (std::any_of(state.shields.begin(), used,
-                    [&](const ForceDome& d) { return d.key == key; })) {
+    if (FILE_LOCAL::FindShield(state, key) != state.shields.data() + state.shieldCount) {
         return true;
     }
     if (state.shieldCount == EffectFactory::kMaxForceDomes) {
@@ -266,9 +271,8 @@ bool Engine3d::AddShieldSphere(const Vector3d& centre, float radius, uint32_t ke
 
 bool Engine3d::RemoveShieldSphere(uint32_t key) {
     RenderFacadeState& state = Facade();
-    const auto used = state.shields.begin() + state.shieldCount;
-    const auto found =
-        std::find_if(state.shields.begin(), used, [&](const ForceDome& d) { return d.key == key; });
+    ForceDome* used = state.shields.data() + state.shieldCount;
+    ForceDome* found = FILE_LOCAL::FindShield(state, key);
     if (found == used) {
         return false;
     }
@@ -282,10 +286,8 @@ bool Engine3d::RemoveShieldSphere(uint32_t key) {
 
 bool Engine3d::SetShieldSphereActive(uint32_t key, uint8_t active) {
     RenderFacadeState& state = Facade();
-    const auto used = state.shields.begin() + state.shieldCount;
-    const auto found =
-        std::find_if(state.shields.begin(), used, [&](const ForceDome& d) { return d.key == key; });
-    if (found == used) {
+    ForceDome* found = FILE_LOCAL::FindShield(state, key);
+    if (found == state.shields.data() + state.shieldCount) {
         return false;
     }
     found->active = active;

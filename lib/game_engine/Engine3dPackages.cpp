@@ -15,6 +15,18 @@ void* AsPackage(E3DHandle h, const char* op) {
     return Validate::Get(h, HandleTag::EffectPackage, op);
 }
 
+// A row that answers only whether the package was there: false when the
+// handle is refused or no package factory is linked.
+template <class Apply>
+bool WithPackage(EffectPackageRows* rows, E3DHandle h, const char* op, Apply apply) {
+    void* package = AsPackage(h, op);
+    if (package == nullptr || rows == nullptr) {
+        return false;
+    }
+    apply(*rows, package);
+    return true;
+}
+
 }  // namespace FILE_LOCAL
 }  // namespace
 
@@ -28,12 +40,9 @@ E3DHandle Engine3d::CreateEffectPackage(E3DHandle instance, StringRef name, uint
 }
 
 bool Engine3d::ReleaseEffectPackage(E3DHandle h) {
-    void* package = FILE_LOCAL::AsPackage(h, "ReleaseEffectPackage");
-    if (package == nullptr || packageRows_ == nullptr) {
-        return false;
-    }
-    packageRows_->ReleasePackage(package);
-    return true;
+    return FILE_LOCAL::WithPackage(
+        packageRows_, h, "ReleaseEffectPackage",
+        [&](EffectPackageRows& rows, void* package) { rows.ReleasePackage(package); });
 }
 
 E3DHandle Engine3d::GetEffectPackageMeshSequence(E3DHandle h) {
@@ -43,21 +52,15 @@ E3DHandle Engine3d::GetEffectPackageMeshSequence(E3DHandle h) {
 }
 
 bool Engine3d::FadeIn(E3DHandle h, int32_t index, float time) {
-    void* package = FILE_LOCAL::AsPackage(h, "FadeIn");
-    if (package == nullptr || packageRows_ == nullptr) {
-        return false;
-    }
-    packageRows_->Fade(package, index, time, true);
-    return true;
+    return FILE_LOCAL::WithPackage(
+        packageRows_, h, "FadeIn",
+        [&](EffectPackageRows& rows, void* package) { rows.Fade(package, index, time, true); });
 }
 
 bool Engine3d::FadeOut(E3DHandle h, int32_t index, float time) {
-    void* package = FILE_LOCAL::AsPackage(h, "FadeOut");
-    if (package == nullptr || packageRows_ == nullptr) {
-        return false;
-    }
-    packageRows_->Fade(package, index, time, false);
-    return true;
+    return FILE_LOCAL::WithPackage(
+        packageRows_, h, "FadeOut",
+        [&](EffectPackageRows& rows, void* package) { rows.Fade(package, index, time, false); });
 }
 
 bool Engine3d::FadeInKey(E3DHandle h, StringRef key, float time) {
@@ -74,31 +77,23 @@ bool Engine3d::FadeOutKey(E3DHandle h, StringRef key, float time) {
 }
 
 bool Engine3d::Hide(E3DHandle h, int32_t index) {
-    void* package = FILE_LOCAL::AsPackage(h, "Hide");
-    if (package == nullptr || packageRows_ == nullptr) {
-        return false;
-    }
-    packageRows_->SetHidden(package, index, true);
-    return true;
+    return FILE_LOCAL::WithPackage(
+        packageRows_, h, "Hide",
+        [&](EffectPackageRows& rows, void* package) { rows.SetHidden(package, index, true); });
 }
 
 bool Engine3d::Show(E3DHandle h, int32_t index) {
-    void* package = FILE_LOCAL::AsPackage(h, "Show");
-    if (package == nullptr || packageRows_ == nullptr) {
-        return false;
-    }
-    packageRows_->SetHidden(package, index, false);
-    return true;
+    return FILE_LOCAL::WithPackage(
+        packageRows_, h, "Show",
+        [&](EffectPackageRows& rows, void* package) { rows.SetHidden(package, index, false); });
 }
 
 bool Engine3d::SetWorldPositionAndOrientation(E3DHandle h, int32_t index, const Vector3d& position,
                                               const int32_t angles[3]) {
-    void* package = FILE_LOCAL::AsPackage(h, "SetWorldPositionAndOrientation");
-    if (package == nullptr || packageRows_ == nullptr) {
-        return false;
-    }
-    packageRows_->Place(package, index, position, angles);
-    return true;
+    return FILE_LOCAL::WithPackage(packageRows_, h, "SetWorldPositionAndOrientation",
+                                   [&](EffectPackageRows& rows, void* package) {
+                                       rows.Place(package, index, position, angles);
+                                   });
 }
 
 int32_t Engine3d::GetEffectIndex(E3DHandle h, StringRef name) {
