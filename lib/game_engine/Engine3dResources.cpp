@@ -67,7 +67,7 @@ bool MyThunk::MaterialExists(StringRef name) {
 }
 
 bool MyThunk::GetMaterialTextureSize(E3DHandle handle, int stage, int& width, int& height) {
-    auto* material = static_cast<Material*>(GetHandleRecord(handle));
+    Material* material = MaterialOf(handle);
     width = height = 0;
     if (material != nullptr && FILE_LOCAL::IsStage(stage)) {
         material->GetStageTextureSize(stage, width, height);

@@ -48,10 +48,17 @@ void Engine3d::DrawDebugLines(float frameTime) {
     core_->DrawWireTriangles(frameTime);
 }
 
+Material* MyThunk::MaterialOf(E3DHandle handle) {
+    const HandleRecord* record = handle.record;
+    if (record == nullptr || record->tag != HandleTag::Material ||
+        record->generation != handle.generation) {
+        return nullptr;
+    }
+    return static_cast<Material*>(record->object);
+}
+
 void MyThunk::DrawQuad(E3DHandle handle, const ScreenVertex corners[4], bool clip) {
-    // The interface's hot path: the record's object is taken as it is.  A
-    // released record holds no object, and no material is never touched.
-    auto* material = static_cast<Material*>(GetHandleRecord(handle));
+    Material* material = MaterialOf(handle);
     if (material == nullptr) {
         return;
     }

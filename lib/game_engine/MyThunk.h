@@ -13,6 +13,7 @@
 namespace engine3d {
 
 class Engine3d;
+class Material;
 
 // The engine's fast interface: operations that skip handle validation, for
 // hot paths (bone positions every frame, the interface's screen quads).
@@ -134,6 +135,11 @@ public:
     void SetVideoSoundPan(E3DHandle video, float pan);
 
 private:
+    // The unvalidated rows' material: the record's object when the record
+    // still holds a material of this handle's life, else null (nothing is
+    // logged, and a stale or foreign record is never read as a material).
+    static Material* MaterialOf(E3DHandle handle);
+
     Engine3d& engine_;
 };
 

@@ -141,6 +141,15 @@ TEST_F(ResourceFacadeTest, ListedNamesLiveUntilTheNextList) {
     EXPECT_TRUE(aliases::ReleaseMapMaterials(*engine, InternName("gone"), InternName("gone")));
     EXPECT_FALSE(aliases::ReleaseMapMaterials(*engine, InternName("gone"), InternName("gone")));
     EXPECT_EQ(engine->GetSurfaceType(gone), 0) << "the handle of a material that went reads empty";
+    // The unvalidated rows never read a record whose material went.
+    int width = 1, height = 1;
+    EXPECT_TRUE(engine->GetThunk()->GetMaterialTextureSize(gone, 0, width, height));
+    EXPECT_EQ(width, 0);
+    const ScreenVertex quad[4] = {At(1, 1), At(9, 1), At(9, 9), At(1, 9)};
+    engine->GetThunk()->DrawQuad(gone, quad, false);
+    const E3DHandle texture = engine->GetThunk()->LocateTexture(InternName("nodata"));
+    engine->GetThunk()->DrawQuad(texture, quad, true);
+    EXPECT_EQ(engine->GetScreenPipeline().GetActiveCount(), 0);
     EXPECT_STREQ(engine->GetCurrentLightName().c_str(), "global_light");
 }
 
