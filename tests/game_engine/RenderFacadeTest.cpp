@@ -1,3 +1,4 @@
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -388,6 +389,29 @@ TEST_F(RenderFacadeTest, CameraValuesAndTheDeviceReset) {
     StringRef map;
     EXPECT_TRUE(engine->GetMapName(map));
     EXPECT_STREQ(map.c_str(), "null");
+}
+
+TEST_F(RenderFacadeTest, MonitorRowsReachThePerformanceMonitor) {
+    engine->DisableRenderLayer(0x10000);
+    EXPECT_FALSE(engine->IsRenderLayerEnabled(0x10000));
+    // With screen drawing off a line strip draws nothing.
+    const ScreenVertex strip[2] = {At(0, 0), At(10, 10)};
+    engine->GetThunk()->DrawLineStrip(2, strip);
+    EXPECT_TRUE(recorder->CallsOf("DrawPrimitiveUP").empty());
+    engine->EnableRenderLayer(0x10000);
+    EXPECT_TRUE(engine->IsRenderLayerEnabled(0x10000));
+    engine->GetThunk()->DrawLineStrip(2, strip);
+    EXPECT_EQ(recorder->CallsOf("DrawPrimitiveUP").size(), 1u);
+    engine->LogPerformanceEvent("boom %d, %s", 3, "near");
+    const std::string path = engine->GetPerformanceMonitor().DataPath();
+    engine.reset();  // closes the data file
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "FRAME:    0 : boom 3_ near") << "one event line, commas replaced";
 }
 
 }  // namespace
