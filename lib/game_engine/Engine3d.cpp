@@ -31,6 +31,7 @@
 #include "game_engine/PerformanceMonitor.h"
 #include "game_engine/PrefetchQueue.h"
 #include "game_engine/RenderCore.h"
+#include "game_engine/RenderFacadeState.h"
 #include "game_engine/ScreenBatches.h"
 #include "game_engine/SpriteBatches.h"
 #include "game_engine/TextureFactory.h"

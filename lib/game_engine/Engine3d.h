@@ -17,6 +17,9 @@ class E3D_BoundingVolume;
 class FileLoader;
 class MyMem;
 class EngineLogFile;
+namespace platform::device {
+class Device;
+}
 
 namespace engine3d {
 
@@ -75,6 +78,12 @@ struct CollisionTri;
 struct CollisionSphere;
 struct CollisionCylinder;
 struct CollisionBox;
+struct ScreenPoint;
+struct RenderFacadeState;
+class Effect;
+class TimeOfDayCycle;
+class Video;
+class LightRecord;
 
 // Sounds requested by animations and effects.
 class E3D_AudioServices {
@@ -445,15 +454,17 @@ public:
     // Effect packages (tag 5): the sequence handle is optional; a refused
     // handle gives the value in parentheses.  A released package's handle
     // reads as empty from then on.
-    E3DHandle CreateEffectPackage(E3DHandle sequence, StringRef name);  // null
-    bool ReleaseEffectPackage(E3DHandle package);                       // false
-    bool FadeIn(E3DHandle package, int32_t index, float time);          // false
-    bool FadeOut(E3DHandle package, int32_t index, float time);         // false
-    bool Hide(E3DHandle package, int32_t index);                        // false
-    bool Show(E3DHandle package, int32_t index);                        // false
-    bool TriggerEffect(E3DHandle package, StringRef key);               // false
-    bool FadeInKey(E3DHandle package, StringRef key, float time);       // false
-    bool FadeOutKey(E3DHandle package, StringRef key, float time);      // false
+    // No flag changes what the package factory makes.
+    E3DHandle CreateEffectPackage(E3DHandle sequence, StringRef name,
+                                  uint32_t flags = 0);              // null
+    bool ReleaseEffectPackage(E3DHandle package);                   // false
+    bool FadeIn(E3DHandle package, int32_t index, float time);      // false
+    bool FadeOut(E3DHandle package, int32_t index, float time);     // false
+    bool Hide(E3DHandle package, int32_t index);                    // false
+    bool Show(E3DHandle package, int32_t index);                    // false
+    bool TriggerEffect(E3DHandle package, StringRef key);           // false
+    bool FadeInKey(E3DHandle package, StringRef key, float time);   // false
+    bool FadeOutKey(E3DHandle package, StringRef key, float time);  // true
     bool SetWorldPositionAndOrientation(E3DHandle package, int32_t index, const Vector3d& position,
                                         const int32_t angles[3]);     // false
     int32_t GetEffectIndex(E3DHandle package, StringRef key);         // -1
@@ -461,6 +472,206 @@ public:
     int32_t GetBoneIndex(E3DHandle package, int32_t index);           // 0
     bool IsInfinite(E3DHandle package, int32_t index);                // false
     E3DHandle GetEffectPackageMeshSequence(E3DHandle package);        // null
+    // --- Render control: device, scene, camera, projection, view tests,
+    // render states, gamma, monitor, flags and engine lines (Engine3dRender.cpp).
+    void SetWindow(void* window);
+    void* GetWindow() const;
+    void SetDevice(platform::device::Device* device);
+    platform::device::Device* GetDevice() const;
+    void SetScreenWidth(float width);
+    void SetScreenHeight(float height);
+    float GetScreenWidth() const;
+    float GetScreenHeight() const;
+    // The device reset: invalidate, release, (the shell resets), restore, resume.
+    void InvalidateDeviceObjects();
+    int ReleaseDeviceResources();
+    void RestoreDeviceObjects();
+    int ResumeScene();
+    bool BeginScene();
+    void ClearDepth();
+    void ClearTarget();
+    uint32_t SetClearColor(uint32_t argb);
+    void FlushMeshQueues();
+    void FlushLateMeshQueue();
+    uint32_t GetRenderFlags() const;
+    void SetRenderDebugFlag(bool on);
+    void SetWorldTransform(const Matrix* world, bool force);
+    void SetProjection(float fov, float aspect, float nearZ, float farZ);
+    void GetProjection(float& fov, float& aspect, float& nearZ, float& farZ) const;
+    bool SetAdaptiveLOD(bool on);
+    void SetCamera(const Vector3d& eye, const Vector3d& target, const Vector3d& up);
+    void GetCameraTarget(Vector3d& out) const;
+    void GetCameraUp(Vector3d& out) const;
+    int SetViewport(int left, int top, int right, int bottom);
+    void GetViewport(int& left, int& top, int& right, int& bottom) const;
+    bool SetCameraShake(const char* name);
+    bool ApplyCameraShake(float value, const Vector3d& position, Vector3d& offset,
+                          int32_t angles[3]);
+    int HandleKey(int character);
+    // -1 with the flag false when a pointer is null.
+    float WorldToScreen(const Vector3d* position, ScreenPoint* out, bool& onScreen) const;
+    float WorldToScreenWithMargin(const Vector3d* position, ScreenPoint* out, bool& onScreen) const;
+    float WorldToScreenAny(const Vector3d* position, ScreenPoint* out, bool& inFront) const;
+    // 1 inside, 2 crossing, 3 outside.
+    int TestBoxVisibility(const Vector3d& low, const Vector3d& high) const;
+    int TestSphereVisibility(const Vector3d& centre, float radius) const;
+    int PushRenderState(uint32_t enable, uint32_t disable);
+    int PushFogRenderState(uint32_t enable, float farDistance, float fogStart, float fogEnd,
+                           uint32_t fogColour);
+    int PushFactorRenderState(uint32_t enable, uint32_t disable, uint32_t factor);
+    int PushFactorFarRenderState(uint32_t enable, uint32_t disable, uint32_t factor,
+                                 float farDistance);
+    int PopRenderState();
+    void ResetRenderStateCache();
+    void BeginMipBias();
+    void EndMipBias();
+    void SetGamma(float gamma);
+    // The brightness target is the value times 64.
+    void SetBrightness(float brightness);
+    void SetColorLevels(float red, float green, float blue);
+    void UpdateGamma(float frameTime);
+    void LogPerformanceEvent(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void EnableRenderLayer(uint32_t bits);
+    void DisableRenderLayer(uint32_t bits);
+    bool IsRenderLayerEnabled(uint32_t bits) const;
+    void SetCpuClock(float cyclesPerSecond);
+    bool ExecutePerformanceLine(const char* text);
+    // The oldest console message (valid until the next call), null when none.
+    const char* PopPerformanceMessage();
+    void StartTimer(int id);
+    void StopTimer(int id);
+    // False while no engine (and so no options) exists.
+    static bool IsEngineFlagSet(uint32_t bits);
+    void SetEngineFlags(uint32_t bits);
+    void ClearEngineFlags(uint32_t bits);
+    bool WriteOptionsFile() const;
+    // Runs engine script lines, each lower-cased; a line over 1,023
+    // characters is refused.  Only local configuration, shipped scripts and
+    // the console's owner-restricted engine command may call it: the engine
+    // parser checks no owner, so server or chat text must never reach it.
+    bool ExecuteCommands(const char* text);
+    bool GetMapName(StringRef& out) const;
+    void PrefetchRegionDone() {}
+    void NotifyRenderFlag(bool) {}
+    bool EndUniverseLoad() { return false; }
+
+    // --- Timed debug primitives (Engine3dScreen.cpp): triangles of the
+    // render core's debug list, opaque, living for `lifetime` seconds.
+    // A short-lived sphere wholly out of view adds nothing.
+    void DrawSphere(const Vector3d& centre, float radius, uint32_t colour, float lifetime);
+    void DrawEllipsoid(const Vector3d& centre, float heightRadius, float widthFactor,
+                       uint32_t colour, float lifetime);
+    void DrawBox(const Vector3d& low, const Vector3d& high, uint32_t colour, float lifetime);
+    void DrawOrientedBox(const Vector3d& low, const Vector3d& high, const Vector3d& position,
+                         const Quaternion& rotation, uint32_t colour, float lifetime);
+    void DrawTriangle(const Vector3d& a, const Vector3d& b, const Vector3d& c, uint32_t colour,
+                      float lifetime);
+    void DrawPoint(const Vector3d& position, uint32_t colour, float lifetime);
+    // Draws the list and ages it; a triangle whose lifetime falls below 0 is
+    // drawn this once more.
+    void DrawDebugLines(float frameTime);
+
+    // --- Effects, effectors, shield spheres and addenda (Engine3dEffects.cpp).
+    // A refused handle gives the value on each line.
+    E3DHandle CreateEffect(StringRef name, const Vector3d* position, const int32_t* angles,
+                           E3DHandle instance, int32_t attachment, uint32_t flags);  // null
+    E3DHandle CreateEffectAt(StringRef name, uint32_t owner, const Vector3d& position,
+                             const int32_t angles[3], int mode);
+    bool TerminateEffect(E3DHandle effect);  // false
+    bool TerminateEffectDeSpool(E3DHandle effect, const Vector3d& position,
+                                const Vector3d& direction);                // false
+    bool GetEffectPosition(E3DHandle effect, Vector3d& out);               // false
+    bool SetEffectPosition(E3DHandle effect, const Vector3d& position);    // false
+    bool SetEffectOrientation(E3DHandle effect, const int32_t angles[3]);  // false
+    bool SetEffectPosSpool(E3DHandle effect, const Vector3d& position,
+                           const Vector3d& reference);              // false
+    bool SetEffectEndPoint(E3DHandle effect, const Vector3d& end);  // false
+    bool SetModulateColor(E3DHandle effect, uint32_t colour);       // false
+    bool SetRawColor(E3DHandle effect, uint32_t colour);            // false
+    void SetGlobalAlpha(E3DHandle effect, int32_t alpha);
+    bool FadeOut(E3DHandle effect, float time, bool terminate);  // false
+    bool HideEffect(E3DHandle effect);                           // false
+    bool ShowEffect(E3DHandle effect);                           // false
+    bool DisableEffect(E3DHandle effect);                        // false
+    void ExecuteRenderImmediate(E3DHandle effect, int32_t value);
+    E3DHandle GetReprogrammedEffect(E3DHandle effect);                             // null
+    bool SetEffectRaytrace(E3DHandle effect, bool on, int32_t value, void* data);  // false
+    bool SetEffectRaytraceCollisionZoneFlags(E3DHandle effect, uint32_t flags);    // false
+    E3DHandle LocateEffector(StringRef name);
+    E3DHandle ExecuteEffector(E3DHandle effector, const Vector3d& position, const int32_t angles[3],
+                              E3DHandle instance, int32_t value);  // null
+    // Only the first call has effect.
+    void ConfigureEffectPools(uint32_t high, uint32_t medium, uint32_t low);
+    bool SuspendEffects();
+    bool ResumeEffects();
+    float GetEffectTimeScale() const;
+    bool GetAddendumValue(StringRef name, int32_t key, float& out) const;
+    bool LookupAlias(StringRef meshSystem, StringRef& out) const;
+    bool SetAddendumPoints(StringRef meshSystem, int32_t count, const float* points, float value);
+    const float* GetAddendumPoints(StringRef meshSystem, int32_t& count, float& value) const;
+    // At most 16 spheres; a key already present answers true and changes nothing.
+    bool AddShieldSphere(const Vector3d& centre, float radius, uint32_t key, uint8_t active);
+    bool RemoveShieldSphere(uint32_t key);
+    bool SetShieldSphereActive(uint32_t key, uint8_t active);
+    bool LocateShieldSphere(const Vector3d& position);
+
+    // --- Materials, textures, vertex buffers, combined mesh files, videos,
+    // lights and the time of day (Engine3dResources.cpp).
+    bool GetMaterialSize(E3DHandle material, int stage, int size[2]);  // false
+    // The slot keeps the last name read; a refused handle leaves it.
+    StringRef GetMaterialName(E3DHandle material);
+    bool SetMaterialTexture(E3DHandle material, E3DHandle texture, int stage);  // false
+    bool SetMaterialTextureTransform(E3DHandle material, const float transform[16],
+                                     int stage);                             // false
+    E3DHandle CreateMaterialFromTexture(StringRef name, E3DHandle texture);  // null
+    int32_t GetSurfaceType(E3DHandle material);                              // 0
+    void SetSurfaceType(E3DHandle material, int32_t type);
+    void SetMaterialUseGlobalLight(E3DHandle material, bool on);
+    // Modes 0 to 8; a change re-applies the mode to every material.
+    void SetRenderMode(int mode);
+    int GetRenderMode() const;
+    // The names (valid until the next call) and their count; null when none.
+    const StringRef* ListMaterials(const char* pattern, int32_t& count);
+    bool IsMaterialVideoDone(StringRef material);
+    StringRef GetMaterialVideoName(StringRef material);
+    Video* LocateMaterialVideo(StringRef name);
+    bool UnloadMediaByName(StringRef name);
+    bool UnloadMaterialAndTexture(StringRef material, StringRef name);
+    bool ReplaceTextureEverywhere(StringRef from, StringRef to);
+    bool ClearTextureReplacement();
+    void ClearMaterialLights();
+    void AddMaterialLight(StringRef name, StringRef light);
+    // At least 64 MB; answers the stored limit.
+    int32_t SetTextureMemoryLimit(int32_t bytes);
+    void ResetTextureLimit(int32_t);
+    bool AddTextureReference(StringRef name);
+    E3DHandle CreateVertexBuffer(int format, uint32_t count);       // null
+    bool ReleaseVertexBuffer(E3DHandle buffer);                     // false
+    uint8_t* LockVertexBuffer(E3DHandle buffer);                    // null
+    bool UnlockVertexBuffer(E3DHandle buffer, uint32_t count);      // false
+    bool RenderVertexBuffer(E3DHandle buffer, E3DHandle material);  // false
+    int LoadUberMesh(E3DHandle file);                               // 0
+    int LoadMapUberMesh(E3DHandle file);                            // 0
+    bool LoadOptionalParts(E3DHandle file);                         // false
+    bool UnloadOptionalParts(E3DHandle file);                       // false
+    bool ReleaseUberMesh(E3DHandle file);                           // false
+    // rule 1: unload on zone change; 2: do not load.
+    void SetMeshSystemRule(uint32_t rule, StringRef name);
+    bool StepMapLoad(float& progress);
+    void BeginMapLoad();
+    void EndMapLoad();
+    E3DHandle CreateVideo(StringRef name);
+    LightRecord* SetCurrentLight(StringRef name, int32_t value);
+    StringRef GetCurrentLightName();
+    // Without a light setup: colour -1, far 8192, start 0.1, end 1.
+    bool GetFogSettings(uint32_t& colour, float& farDistance, float& start, float& end) const;
+    int UpdateDynamicLights(int32_t value);
+    TimeOfDayCycle& GetTimeOfDayCycle() const;
+    void LoadTimeOfDay(StringRef name);
+    void SetTimeOfDay(float seconds);
+    void SetTimeOfDayRate(float rate);
+    float GetTimeOfDay() const;
+    void AdvanceTimeOfDay(float step, bool apply);
 
     // The construction, initialisation and end-of-frame steps in the order
     // they ran; a service of a later family takes its step's place.
@@ -534,6 +745,9 @@ private:
     // What the world rows made and keep; goes before the world services.
     std::unique_ptr<Engine3dWorld> world_;
     RenderAppWrapper wrapper_;
+    // The render, effect and resource facades' own slots and tables.
+    std::unique_ptr<RenderFacadeState> facade_;
+    RenderFacadeState& Facade();
 };
 
 }  // namespace engine3d

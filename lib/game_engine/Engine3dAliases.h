@@ -2,6 +2,7 @@
 // Other spellings callers use for engine operations.  The engine's own names
 // are the real ones; each row here forwards to the operation of the same
 // meaning and adds nothing.
+#include <cmath>
 #include <cstdint>
 
 #include "game_engine/Engine3d.h"
@@ -201,6 +202,74 @@ inline bool FadeInKey(Engine3d& engine, E3DHandle state, StringRef key, float ti
 }
 inline bool FadeOutKey(Engine3d& engine, E3DHandle state, StringRef key, float time, int32_t mode) {
     return engine.FadeOutKey(state, key, time, mode);
+}
+// Render, effect and resource facades: other callers' names.
+inline void ResetRenderStates(Engine3d& engine) {
+    engine.ResetRenderStateCache();
+}
+inline void SetGammaBrightness(Engine3d& engine, float value) {
+    engine.SetBrightness(value);
+}
+inline void SetGammaContrast(Engine3d& engine, float value) {
+    engine.SetGamma(value);
+}
+inline void PrepareMapLoad(Engine3d& engine) {
+    engine.BeginMapLoad();
+}
+inline void FinishMapLoad(Engine3d& engine) {
+    engine.EndMapLoad();
+}
+inline bool PreloadMeshesStep(Engine3d& engine, float& progress) {
+    return engine.StepMapLoad(progress);
+}
+inline void SetMeshLoadRule(Engine3d& engine, uint32_t rule, StringRef name) {
+    engine.SetMeshSystemRule(rule, name);
+}
+inline int IsBoxVisible(const Engine3d& engine, const Vector3d& low, const Vector3d& high) {
+    return engine.TestBoxVisibility(low, high);
+}
+// This form takes the squared radius.
+inline int IsSphereVisible(const Engine3d& engine, const Vector3d& centre, float radiusSquared) {
+    return engine.TestSphereVisibility(centre, std::sqrt(radiusSquared));
+}
+inline float GetTimeScale(const Engine3d& engine) {
+    return engine.GetEffectTimeScale();
+}
+inline void SetEffectLimits(Engine3d& engine, uint32_t high, uint32_t medium, uint32_t low) {
+    engine.ConfigureEffectPools(high, medium, low);
+}
+inline E3DHandle CreateEffector(Engine3d& engine, StringRef name) {
+    return engine.LocateEffector(name);
+}
+inline bool CacheOutline(Engine3d& engine, StringRef meshSystem, int32_t count, const float* points,
+                         float value) {
+    return engine.SetAddendumPoints(meshSystem, count, points, value);
+}
+inline const StringRef* FindMaterialNames(Engine3d& engine, const char* pattern, int32_t& count) {
+    return engine.ListMaterials(pattern, count);
+}
+inline bool ReleaseMapMaterials(Engine3d& engine, StringRef material, StringRef name) {
+    return engine.UnloadMaterialAndTexture(material, name);
+}
+inline bool ResetEffects(Engine3d& engine) {
+    return engine.ResumeEffects();
+}
+inline bool ClearEffects(Engine3d& engine) {
+    return engine.SuspendEffects();
+}
+inline bool FindMeshSubstitute(const Engine3d& engine, StringRef meshSystem, StringRef& out) {
+    return engine.LookupAlias(meshSystem, out);
+}
+inline bool FindObjectZOffset(const Engine3d& engine, StringRef name, int32_t key, float& out) {
+    return engine.GetAddendumValue(name, key, out);
+}
+inline bool GetWorldName(const Engine3d& engine, StringRef& out) {
+    return engine.GetMapName(out);
+}
+// A debug line is the degenerate triangle (a, b, b).
+inline void DrawLine(Engine3d& engine, const Vector3d& a, const Vector3d& b, uint32_t colour,
+                     float lifetime) {
+    engine.DrawTriangle(a, b, b, colour, lifetime);
 }
 
 }  // namespace engine3d::aliases

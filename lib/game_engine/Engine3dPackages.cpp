@@ -28,7 +28,7 @@ bool OnPackage(E3DHandle h, const char* op, Act act) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-E3DHandle Engine3d::CreateEffectPackage(E3DHandle sequence, StringRef name) {
+E3DHandle Engine3d::CreateEffectPackage(E3DHandle sequence, StringRef name, uint32_t) {
     void* found = nullptr;
     if (effectPackages_ == nullptr ||
         !Validate::GetOptional(sequence, HandleTag::MeshSequence, "CreateEffectPackage", found)) {
@@ -75,8 +75,9 @@ bool Engine3d::FadeInKey(E3DHandle handle, StringRef key, float time) {
 }
 
 bool Engine3d::FadeOutKey(E3DHandle handle, StringRef key, float time) {
+    // A package that is gone has nothing left to fade: that counts as done.
     EffectPackage* package = FILE_LOCAL::AsPackage(handle, "FadeOutKey");
-    return package != nullptr && package->FadeOutKey(key, time);
+    return package == nullptr || package->FadeOutKey(key, time);
 }
 
 bool Engine3d::SetWorldPositionAndOrientation(E3DHandle handle, int32_t index,

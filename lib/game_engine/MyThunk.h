@@ -7,10 +7,13 @@
 #include "core/Vector3d.h"
 #include "game_engine/EngineHandle.h"
 #include "game_engine/RenderCore.h"
+#include "game_engine/ScreenBatches.h"
+#include "game_engine/VertexKinds.h"
 
 namespace engine3d {
 
 class Engine3d;
+class Material;
 
 // The engine's fast interface: operations that skip handle validation, for
 // hot paths (bone positions every frame, the interface's screen quads).
@@ -19,17 +22,17 @@ class Engine3dThunk {
 public:
     virtual ~Engine3dThunk() = default;
     virtual float GetFrameTime() = 0;
-    virtual void ScreenDrawWorld(E3DHandle material, const Vector3d& position, float width,
-                                 float height, uint32_t colour) = 0;
+    virtual void ScreenDrawWorld(E3DHandle material, const LitVertex corners[4]) = 0;
     // The sprite forms: five sprite values; with an axis; a band between two points.
     virtual void Facing(E3DHandle material, const Vector3d& position, const uint32_t values[5]) = 0;
     virtual void Facing(E3DHandle material, const Vector3d& position, const Vector3d& axis,
                         const uint32_t values[5]) = 0;
     virtual void Facing(E3DHandle material, const Vector3d& from, const Vector3d& to, float width,
                         uint32_t value) = 0;
-    virtual void DrawQuad(E3DHandle material, const ScreenPoint corners[4], bool clip) = 0;
+    virtual void DrawQuad(E3DHandle material, const ScreenVertex corners[4], bool clip) = 0;
     virtual bool IsOnScreen(const Vector3d& position) = 0;
-    virtual void DrawQuadOrdered(E3DHandle material, const ScreenPoint corners[4], bool clip) = 0;
+    // The corners taken in the order A, C, D, B.
+    virtual void DrawQuadOrdered(E3DHandle material, const ScreenVertex corners[4], bool clip) = 0;
     virtual void DrawLineStrip(int count, const void* vertices) = 0;
     virtual float FastWorldToScreen(const Vector3d& position, ScreenPoint& out, bool& onScreen) = 0;
     virtual void FlushRenderQueues() = 0;
@@ -58,29 +61,30 @@ public:
     Engine3d& GetEngine() const { return engine_; }
 
     float GetFrameTime() override;
-    void ScreenDrawWorld(E3DHandle, const Vector3d&, float, float, uint32_t) override {}
+    // A refused material adds nothing.
+    void ScreenDrawWorld(E3DHandle material, const LitVertex corners[4]) override;
     void Facing(E3DHandle, const Vector3d&, const uint32_t[5]) override {}
     void Facing(E3DHandle, const Vector3d&, const Vector3d&, const uint32_t[5]) override {}
     void Facing(E3DHandle, const Vector3d&, const Vector3d&, float, uint32_t) override {}
-    void DrawQuad(E3DHandle, const ScreenPoint[4], bool) override {}
-    bool IsOnScreen(const Vector3d&) override { return false; }
-    void DrawQuadOrdered(E3DHandle, const ScreenPoint[4], bool) override {}
-    void DrawLineStrip(int, const void*) override {}
-    float FastWorldToScreen(const Vector3d&, ScreenPoint&, bool& onScreen) override {
-        onScreen = false;
-        return 0.0f;
-    }
+    // The handle is not validated; a record without a material adds nothing.
+    void DrawQuad(E3DHandle material, const ScreenVertex corners[4], bool clip) override;
+    bool IsOnScreen(const Vector3d& position) override;
+    void DrawQuadOrdered(E3DHandle material, const ScreenVertex corners[4], bool clip) override;
+    void DrawLineStrip(int count, const void* vertices) override;
+    float FastWorldToScreen(const Vector3d& position, ScreenPoint& out, bool& onScreen) override;
     // Draws the sprite and screen batches.
     void FlushRenderQueues() override;
     // The material of the name, made from the name when no record has it.
     E3DHandle LocateMaterial(StringRef name) override;
-    bool GetMaterialTextureSize(E3DHandle, int, int&, int&) override { return false; }
+    // Unvalidated: a texture stage's size (256 x 256 while it has no data),
+    // a video stage's, else 0 x 0.
+    bool GetMaterialTextureSize(E3DHandle material, int stage, int& width, int& height) override;
     bool MaterialExists(StringRef name) override;
     int GetTextureSizeClass(const char*) override { return 0; }
     // The record's tag and generation and its object, read without validation.
     uint32_t GetHandleWord(E3DHandle handle) override;
     void* GetHandleRecord(E3DHandle handle) override;
-    void GetCameraPosition(Vector3d&) override {}
+    void GetCameraPosition(Vector3d& out) override;
     bool FastSetRot(E3DHandle sequence, int bone, float x, float y, float z) override;
     bool FastSetPos(E3DHandle sequence, int bone, const Vector3d& position) override;
     void FastSetSpherePackPos(E3DHandle pack, const Vector3d& position) override;
@@ -132,6 +136,11 @@ public:
     void SetVideoSoundPan(E3DHandle video, float pan);
 
 private:
+    // The unvalidated rows' material: the record's object when the record
+    // still holds a material of this handle's life, else null (nothing is
+    // logged, and a stale or foreign record is never read as a material).
+    static Material* MaterialOf(E3DHandle handle);
+
     Engine3d& engine_;
 };
 

@@ -117,8 +117,9 @@ bool MyThunk::ReleaseVideo(E3DHandle handle) {
 }
 
 bool MyThunk::VideoIsDone(E3DHandle handle) {
+    // A refused handle has nothing left to play.
     Video* video = VideoOf(handle, "MyThunk::VideoIsDone");
-    return video != nullptr && video->IsDone();
+    return video == nullptr || video->IsDone();
 }
 
 E3DHandle MyThunk::GetVideoTexture(E3DHandle handle) {

@@ -170,6 +170,7 @@ public:
     // Makes a material known to the renderer: its textures join the priming queue.
     void RegisterMaterial(Material* material, int value);
     void SetClearColour(uint32_t argb) { clearColour_ = argb; }
+    uint32_t GetClearColour() const { return clearColour_; }
     void SetAdaptiveLod(bool on) { adaptiveLod_ = on; }
     void SetFrameTime(float seconds);
     float GetFrameTime() const { return frameTime_; }
@@ -201,6 +202,8 @@ public:
     bool IsNarrowFieldOfView() const { return fov_ < 1.0f; }
     float GetViewFacing(const Vector3d& point, const Vector3d& normal) const;
     const Vector3d& GetEye() const { return eye_; }
+    const Vector3d& GetTarget() const { return target_; }
+    const Vector3d& GetUp() const { return up_; }
     float GetLodScale() const { return lodScale_; }
     float GetFarDistance() const { return far_; }
     const Matrix& GetViewMatrix() const { return view_; }

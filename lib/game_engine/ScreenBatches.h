@@ -58,6 +58,8 @@ public:
 
     int32_t GetVertexCount() const { return int32_t(vertexEnd_ - vertexBegin_); }
     int32_t GetIndexCount() const { return int32_t(indexEnd_ - indexBegin_); }
+    const uint16_t* GetIndices() const { return indexBegin_; }
+    const ScreenVertex* GetVertices() const { return vertexBegin_; }
     Material* GetMaterial() const { return material_; }
     int32_t frameId = -1;
 

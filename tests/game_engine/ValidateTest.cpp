@@ -61,6 +61,18 @@ const Row kRows[] = {
      "Validate::Get: Null VertexBuffer Pointer Passed to LockVertexBuffer",
      "Validate::Get: VertexBuffer Pointer Invalid, bogus type field. LockVertexBuffer",
      "Validate::Get: VertexBuffer Pointer Has Empty Contents. LockVertexBuffer."},
+    {HandleTag::Effect, "SetGlobalAlpha",
+     "Validate::Get: Null Effect Pointer Passed to SetGlobalAlpha",
+     "Validate::Get: Effect Pointer Invalid, bogus type field. SetGlobalAlpha",
+     "Validate::Get: Effect Pointer Has Empty Contents. SetGlobalAlpha."},
+    {HandleTag::Effector, "ExecuteEffector:Effector",
+     "Validate::Get: Null Effector Pointer Passed to ExecuteEffector:Effector",
+     "Validate::Get: Effector Pointer Invalid, bogus type field. ExecuteEffector:Effector",
+     "Validate::Get: Effector Pointer Has Empty Contents. ExecuteEffector:Effector."},
+    {HandleTag::UberMesh, "LoadUberMesh",
+     "Validate::Get: Null UberMesh Pointer Passed to LoadUberMesh",
+     "Validate::Get: UberMesh Pointer Invalid, bogus type field. LoadUberMesh",
+     "Validate::Get: UberMesh Pointer Has Empty Contents. LoadUberMesh."},
 };
 
 TEST_F(ValidateTest, TableOfNullMistaggedAndReleasedHandles) {

@@ -1,0 +1,304 @@
+// The facade's effect operations: running effects, effectors, the effect
+// pools, the addenda and the shield-sphere table the effect factory reads.
+#include <algorithm>
+
+#include "core/FileLocal.h"
+#include "game_engine/AddendumFactory.h"
+#include "game_engine/Engine3d.h"
+#include "game_engine/RenderCore.h"
+#include "game_engine/RenderFacadeState.h"
+#include "game_engine/Validate.h"
+#include "game_engine/animation/MeshSequence.h"
+#include "game_engine/effects/Effect.h"
+#include "game_engine/effects/EffectFactory.h"
+
+namespace engine3d {
+
+namespace {
+namespace FILE_LOCAL {
+
+Effect* AsEffect(E3DHandle h, const char* op) {
+    return Validate::Get<Effect>(h, HandleTag::Effect, op);
+}
+
+E3DHandle HandleOf(const Effect* effect) {
+    return effect != nullptr ? effect->GetHandle() : E3DHandle{};
+}
+
+// A control that only needs the effect: false for a refused handle.
+template <class Apply>
+bool WithEffect(E3DHandle h, const char* op, Apply apply) {
+    Effect* effect = AsEffect(h, op);
+    if (effect == nullptr) {
+        return false;
+    }
+    apply(*effect);
+    return true;
+}
+
+// The table entry of a key, or the end of the used entries.
+ForceDome* FindShield(RenderFacadeState& state, uint32_t key) {
+    ForceDome* used = state.shields.data() + state.shieldCount;
+    return std::find_if(state.shields.data(), used,
+                        [key](const ForceDome& d) { return d.key == key; });
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+E3DHandle Engine3d::CreateEffect(StringRef name, const Vector3d* position, const int32_t* angles,
+                                 E3DHandle instance, int32_t attachment, uint32_t) {
+    void* object = nullptr;
+    if (!Validate::GetOptional(instance, HandleTag::MeshSequence, "CreateEffect", object)) {
+        return {};
+    }
+    if (effects_ == nullptr) {
+        return {};
+    }
+    const Vector3d at = position != nullptr ? *position : Vector3d{};
+    int32_t orientation[3] = {0, 0, 0};
+    if (angles != nullptr) {
+        std::copy(angles, angles + 3, orientation);
+    }
+    auto* sequence = static_cast<MeshSequence*>(object);
+    Effect* effect = effects_->CreateEffectByName(name, at, orientation, sequence, attachment,
+                                                  nullptr, false, EffectFactory::AnyEffector, 0);
+    return FILE_LOCAL::HandleOf(effect);
+}
+
+E3DHandle Engine3d::CreateEffectAt(StringRef name, uint32_t, const Vector3d& position,
+                                   const int32_t angles[3], int mode) {
+    if (effects_ == nullptr) {
+        return {};
+    }
+    const int32_t orientation[3] = {angles[0], angles[1], angles[2]};
+    return FILE_LOCAL::HandleOf(effects_->CreateEffectByName(name, position, orientation, nullptr,
+                                                             0, nullptr, false, mode, 0));
+}
+
+bool Engine3d::TerminateEffect(E3DHandle h) {
+    return FILE_LOCAL::WithEffect(h, "TerminateEffect", [](Effect& e) { e.Terminate(); });
+}
+
+bool Engine3d::TerminateEffectDeSpool(E3DHandle h, const Vector3d& position,
+                                      const Vector3d& direction) {
+    return FILE_LOCAL::WithEffect(h, "TerminateEffectDeSpool",
+                                  [&](Effect& e) { e.TerminateDeSpool(position, direction); });
+}
+
+bool Engine3d::GetEffectPosition(E3DHandle h, Vector3d& out) {
+    return FILE_LOCAL::WithEffect(h, "GetEffectPosition",
+                                  [&](Effect& e) { out = e.worldPosition; });
+}
+
+bool Engine3d::SetEffectPosition(E3DHandle h, const Vector3d& p) {
+    return FILE_LOCAL::WithEffect(h, "SetEffectPosition", [&](Effect& e) {
+        if (e.attachObject != nullptr) {
+            e.position = p;
+            return;
+        }
+        const Vector3d emitter = p + e.rotation.RotateVector(e.attachOffset);
+        e.position = emitter;
+        if (emitter.x == e.worldPosition.x && emitter.y == e.worldPosition.y &&
+            emitter.z == e.worldPosition.z) {
+            return;
+        }
+        // The move is kept as the effect's last movement.
+        e.velocity = emitter - e.worldPosition;
+        e.worldPosition = emitter;
+    });
+}
+
+bool Engine3d::SetEffectOrientation(E3DHandle h, const int32_t angles[3]) {
+    return FILE_LOCAL::WithEffect(h, "SetEffectOrientation", [&](Effect& e) {
+        const int32_t copy[3] = {angles[0], angles[1], angles[2]};
+        e.SetOrientation(copy);
+    });
+}
+
+bool Engine3d::SetEffectPosSpool(E3DHandle h, const Vector3d& position, const Vector3d& reference) {
+    return FILE_LOCAL::WithEffect(h, "SetEffectPosSpool",
+                                  [&](Effect& e) { e.SetPosSpool(position, reference); });
+}
+
+bool Engine3d::SetEffectEndPoint(E3DHandle h, const Vector3d& end) {
+    return FILE_LOCAL::WithEffect(h, "SetEffectEndPoint", [&](Effect& e) { e.SetEndPoint(end); });
+}
+
+bool Engine3d::SetModulateColor(E3DHandle h, uint32_t colour) {
+    return FILE_LOCAL::WithEffect(h, "SetModulateColor",
+                                  [&](Effect& e) { e.SetModulateColor(colour); });
+}
+
+bool Engine3d::SetRawColor(E3DHandle h, uint32_t colour) {
+    return FILE_LOCAL::WithEffect(h, "SetRawColor", [&](Effect& e) { e.SetRawColor(colour); });
+}
+
+void Engine3d::SetGlobalAlpha(E3DHandle h, int32_t alpha) {
+    (void)FILE_LOCAL::WithEffect(h, "SetGlobalAlpha", [&](Effect& e) { e.SetGlobalAlpha(alpha); });
+}
+
+bool Engine3d::FadeOut(E3DHandle h, float time, bool terminate) {
+    return FILE_LOCAL::WithEffect(h, "FadeOut", [&](Effect& e) { e.FadeOut(time, terminate); });
+}
+
+bool Engine3d::HideEffect(E3DHandle h) {
+    return FILE_LOCAL::WithEffect(h, "HideEffect", [](Effect& e) { e.SetHiddenByRequest(true); });
+}
+
+bool Engine3d::ShowEffect(E3DHandle h) {
+    return FILE_LOCAL::WithEffect(h, "ShowEffect", [](Effect& e) { e.SetHiddenByRequest(false); });
+}
+
+bool Engine3d::DisableEffect(E3DHandle h) {
+    return FILE_LOCAL::WithEffect(h, "DisableEffect", [](Effect& e) { e.Disable(); });
+}
+
+void Engine3d::ExecuteRenderImmediate(E3DHandle h, int32_t) {
+    if (Effect* effect = FILE_LOCAL::AsEffect(h, "ExecuteRenderImmediate");
+        effect != nullptr && effects_ != nullptr) {
+        effects_->ExecuteRenderImmediate(*effect, core_->GetFrameTime());
+    }
+}
+
+E3DHandle Engine3d::GetReprogrammedEffect(E3DHandle h) {
+    Effect* effect = FILE_LOCAL::AsEffect(h, "GetReprogrammedEffect");
+    if (effect == nullptr || effects_ == nullptr) {
+        return FILE_LOCAL::HandleOf(effect);
+    }
+    return FILE_LOCAL::HandleOf(effects_->GetReprogrammedEffect(effect));
+}
+
+bool Engine3d::SetEffectRaytrace(E3DHandle h, bool on, int32_t value, void* data) {
+    return FILE_LOCAL::WithEffect(h, "SetEffectRaytrace",
+                                  [&](Effect& e) { e.SetRaytrace(on, value, data); });
+}
+
+bool Engine3d::SetEffectRaytraceCollisionZoneFlags(E3DHandle h, uint32_t flags) {
+    return FILE_LOCAL::WithEffect(h, "SetEffectRaytraceCollisionZoneFlags",
+                                  [&](Effect& e) { e.AddRaytraceFlags(flags); });
+}
+
+E3DHandle Engine3d::LocateEffector(StringRef name) {
+    Effector* effector = effects_ != nullptr
+                             ? effects_->LocateEffector(name, EffectFactory::AnyEffector, nullptr)
+                             : nullptr;
+    return effector != nullptr ? effector->GetHandle() : E3DHandle{};
+}
+
+E3DHandle Engine3d::ExecuteEffector(E3DHandle h, const Vector3d& position, const int32_t angles[3],
+                                    E3DHandle instance, int32_t value) {
+    auto* effector = Validate::Get<Effector>(h, HandleTag::Effector, "ExecuteEffector:Effector");
+    if (effector == nullptr) {
+        return {};
+    }
+    void* object = nullptr;
+    if (!Validate::GetOptional(instance, HandleTag::MeshSequence, "ExecuteEffector:MeshSequence",
+                               object) ||
+        effects_ == nullptr) {
+        return {};
+    }
+    const int32_t orientation[3] = {angles[0], angles[1], angles[2]};
+    return FILE_LOCAL::HandleOf(effects_->CreateEffect(effector, position, orientation,
+                                                       static_cast<MeshSequence*>(object), value,
+                                                       nullptr, false, 0));
+}
+
+void Engine3d::ConfigureEffectPools(uint32_t high, uint32_t medium, uint32_t low) {
+    if (effects_ != nullptr) {
+        effects_->SetEffectLimits(high, medium, low);
+    }
+}
+
+bool Engine3d::SuspendEffects() {
+    if (effects_ != nullptr) {
+        effects_->KillAllEffects();
+    }
+    return true;
+}
+
+bool Engine3d::ResumeEffects() {
+    if (effects_ != nullptr) {
+        effects_->ReloadEffectors();
+    }
+    return true;
+}
+
+float Engine3d::GetEffectTimeScale() const {
+    return effects_ != nullptr ? effects_->TimeScale() : 1.0f;
+}
+
+bool Engine3d::GetAddendumValue(StringRef name, int32_t key, float& out) const {
+    return addenda_ != nullptr && addenda_->GetNudge(name, key, out);
+}
+
+bool Engine3d::LookupAlias(StringRef meshSystem, StringRef& out) const {
+    return addenda_ != nullptr && addenda_->LookupAlias(meshSystem, out);
+}
+
+bool Engine3d::SetAddendumPoints(StringRef meshSystem, int32_t count, const float* points,
+                                 float value) {
+    if (addenda_ != nullptr) {
+        (void)addenda_->SetOutline(meshSystem, count, points, value);
+    }
+    return true;
+}
+
+const float* Engine3d::GetAddendumPoints(StringRef meshSystem, int32_t& count, float& value) const {
+    if (addenda_ == nullptr) {
+        return nullptr;
+    }
+    int n = count;
+    const float* points = addenda_->GetOutline(meshSystem, n, value);
+    count = n;
+    return points;
+}
+
+bool Engine3d::AddShieldSphere(const Vector3d& centre, float radius, uint32_t key, uint8_t active) {
+    RenderFacadeState& state = Facade();
+    if (FILE_LOCAL::FindShield(state, key) != state.shields.data() + state.shieldCount) {
+        return true;
+    }
+    if (state.shieldCount == EffectFactory::kMaxForceDomes) {
+        return false;
+    }
+    state.shields[size_t(state.shieldCount++)] = {active, key, centre, radius, radius * radius};
+    if (effects_ != nullptr) {
+        effects_->SetForceDomes(state.shields.data(), state.shieldCount);
+    }
+    return true;
+}
+
+bool Engine3d::RemoveShieldSphere(uint32_t key) {
+    RenderFacadeState& state = Facade();
+    ForceDome* used = state.shields.data() + state.shieldCount;
+    ForceDome* found = FILE_LOCAL::FindShield(state, key);
+    if (found == used) {
+        return false;
+    }
+    std::move(found + 1, used, found);
+    --state.shieldCount;
+    if (effects_ != nullptr) {
+        effects_->SetForceDomes(state.shields.data(), state.shieldCount);
+    }
+    return true;
+}
+
+bool Engine3d::SetShieldSphereActive(uint32_t key, uint8_t active) {
+    RenderFacadeState& state = Facade();
+    ForceDome* found = FILE_LOCAL::FindShield(state, key);
+    if (found == state.shields.data() + state.shieldCount) {
+        return false;
+    }
+    found->active = active;
+    return true;
+}
+
+bool Engine3d::LocateShieldSphere(const Vector3d& position) {
+    if (effects_ != nullptr) {
+        effects_->SelectDome(position);
+    }
+    return true;
+}
+
+}  // namespace engine3d

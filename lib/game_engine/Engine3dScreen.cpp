@@ -1,0 +1,105 @@
+// The facade's screen drawing: timed debug primitives, clipped screen quads,
+// line strips and world quads.
+#include "game_engine/Engine3d.h"
+#include "game_engine/Material.h"
+#include "game_engine/MyThunk.h"
+#include "game_engine/RenderCore.h"
+#include "game_engine/RenderGlobals.h"
+#include "game_engine/ScreenBatches.h"
+#include "game_engine/ScreenQuadClip.h"
+#include "game_engine/SpriteBatches.h"
+#include "game_engine/Validate.h"
+#include "game_engine/WireTrianglePool.h"
+
+namespace engine3d {
+
+void Engine3d::DrawSphere(const Vector3d& centre, float radius, uint32_t colour, float lifetime) {
+    if (lifetime < 0.5f && TestSphereVisibility(centre, radius) == 3) {
+        return;
+    }
+    core_->GetWireTriangles().DrawWireEllipsoid(centre, radius, 1.0f, colour, lifetime);
+}
+
+void Engine3d::DrawEllipsoid(const Vector3d& centre, float heightRadius, float widthFactor,
+                             uint32_t colour, float lifetime) {
+    core_->GetWireTriangles().DrawWireEllipsoid(centre, heightRadius, widthFactor, colour,
+                                                lifetime);
+}
+
+void Engine3d::DrawBox(const Vector3d& low, const Vector3d& high, uint32_t colour, float lifetime) {
+    core_->GetWireTriangles().DrawWireBox(low, high, colour, lifetime);
+}
+
+void Engine3d::DrawOrientedBox(const Vector3d& low, const Vector3d& high, const Vector3d& position,
+                               const Quaternion& rotation, uint32_t colour, float lifetime) {
+    core_->GetWireTriangles().DrawWireOrientedBox(low, high, position, rotation, colour, lifetime);
+}
+
+void Engine3d::DrawTriangle(const Vector3d& a, const Vector3d& b, const Vector3d& c,
+                            uint32_t colour, float lifetime) {
+    (void)core_->GetWireTriangles().AddWireTriangle(a, b, c, colour, lifetime);
+}
+
+void Engine3d::DrawPoint(const Vector3d& position, uint32_t colour, float lifetime) {
+    core_->GetWireTriangles().DrawWirePoint(position, colour, lifetime);
+}
+
+void Engine3d::DrawDebugLines(float frameTime) {
+    core_->DrawWireTriangles(frameTime);
+}
+
+Material* MyThunk::MaterialOf(E3DHandle handle) {
+    const HandleRecord* record = handle.record;
+    if (record == nullptr || record->tag != HandleTag::Material ||
+        record->generation != handle.generation) {
+        return nullptr;
+    }
+    return static_cast<Material*>(record->object);
+}
+
+void MyThunk::DrawQuad(E3DHandle handle, const ScreenVertex corners[4], bool clip) {
+    Material* material = MaterialOf(handle);
+    if (material == nullptr) {
+        return;
+    }
+    TriList& list = engine_.GetScreenPipeline().ListOf(*material);
+    if (!clip) {
+        (void)list.AddQuad(corners);
+        return;
+    }
+    ScreenVertex polygon[ScreenQuadClip::kMaxVertices];
+    const int n = ScreenQuadClip::Clip(corners, gRenderClipRect, polygon);
+    if (n < 3) {
+        return;
+    }
+    // A fan: (0, 1, 2), then (0, i - 1, i).
+    uint16_t fan[(ScreenQuadClip::kMaxVertices - 2) * 3];
+    int count = 0;
+    for (int i = 2; i < n; ++i) {
+        fan[count++] = 0;
+        fan[count++] = uint16_t(i - 1);
+        fan[count++] = uint16_t(i);
+    }
+    (void)list.AddTriangles(polygon, n, fan, count);
+}
+
+void MyThunk::DrawQuadOrdered(E3DHandle handle, const ScreenVertex corners[4], bool clip) {
+    const ScreenVertex ordered[4] = {corners[0], corners[2], corners[3], corners[1]};
+    DrawQuad(handle, ordered, clip);
+}
+
+void MyThunk::DrawLineStrip(int count, const void* vertices) {
+    RenderCore& core = engine_.GetRenderCore();
+    if (!core.IsScreenDrawOff()) {
+        core.DrawLineStrip(count, vertices);
+    }
+}
+
+void MyThunk::ScreenDrawWorld(E3DHandle handle, const LitVertex corners[4]) {
+    if (auto* material = Validate::Get<Material>(handle, HandleTag::Material, "ScreenDrawWorld")) {
+        engine_.GetSpritePipeline().ListOf(*material).AddQuad(corners[0], corners[1], corners[2],
+                                                              corners[3]);
+    }
+}
+
+}  // namespace engine3d
