@@ -13,6 +13,7 @@
 #include "game_engine/RenderGlobals.h"
 #include "game_engine/ScreenBatches.h"
 #include "game_engine/ScreenQuadClip.h"
+#include "game_engine/SpriteBatches.h"
 #include "game_engine/Validate.h"
 #include "game_engine/WireTrianglePool.h"
 #include "platform/device/RecordingDevice.h"
