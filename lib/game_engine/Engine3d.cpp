@@ -36,8 +36,10 @@
 #include "game_engine/UberMeshManager.h"
 #include "game_engine/Video.h"
 #include "game_engine/WavePackageFactory.h"
+#include "game_engine/decals/DecalFactory.h"
 #include "game_engine/effects/EffectFactory.h"
 #include "game_engine/sequence/MeshSequenceFactory.h"
+#include "game_engine/shadows/ShadowFactory.h"
 #include "game_engine/world/FastPhysics.h"
 #include "game_engine/world/RangeSearchManager.h"
 #include "game_engine/world/RayTraceFactory.h"
@@ -193,6 +195,13 @@ Engine3d::Engine3d(E3D_FileServices& files, const std::array<int32_t, kSizingVal
 
 Engine3d::~Engine3d() {
     // The world goes first: it reads the monitor, the options and the materials.
+    // Instances give their decals and shadows back to the mark factories.
+    if (sequences_ != nullptr) {
+        sequences_.reset();
+    }
+    core_->SetAfterScenePass(nullptr);
+    decals_.reset();
+    shadows_.reset();
     // Running effects hold materials, mesh systems and attachments.
     effects_.reset();
     physics_.reset();
@@ -300,6 +309,32 @@ bool Engine3d::Initialize() {
         // The built-in script: a power node's sparks and light.
         effects_->CompileBuiltInScript();
         Step("EffectFactory");
+        DecalLinks decalLinks;
+        decalLinks.core = core_.get();
+        decalLinks.materials = materials_.get();
+        decalLinks.effects = effects_.get();
+        decalLinks.universe = universe_.get();
+        decalLinks.options = options_.get();
+        decalLinks.prefetch = prefetch_.get();
+        decalLinks.monitor = monitor_.get();
+        decalLinks.sequences = sequences_.get();
+        decals_ = std::make_unique<DecalFactory>(decalLinks);
+        (void)decals_->LoadDatabase();
+        effects_->GetLinks().compile.decals = decals_.get();
+        Step("DecalFactory");
+        ShadowLinks shadowLinks;
+        shadowLinks.core = core_.get();
+        shadowLinks.materials = materials_.get();
+        shadowLinks.textures = textures_.get();
+        shadowLinks.universe = universe_.get();
+        shadowLinks.options = options_.get();
+        shadowLinks.prefetch = prefetch_.get();
+        shadowLinks.monitor = monitor_.get();
+        shadows_ = std::make_unique<ShadowFactory>(shadowLinks);
+        (void)shadows_->LoadDatabase();
+        core_->SetAfterScenePass(shadows_.get());
+        sequences_->SetMarkFactories(decals_.get(), shadows_.get());
+        Step("ShadowFactory");
     }
     Step("Startup");
     return core_->Startup(0) != 0;

@@ -57,6 +57,8 @@ class Universe;
 class RayTraceFactory;
 class RangeSearchManager;
 class FastPhysicsFactory;
+class DecalFactory;
+class ShadowFactory;
 
 // Sounds requested by animations and effects.
 class E3D_AudioServices {
@@ -159,6 +161,10 @@ public:
     MeshSequenceFactory* GetMeshSequenceFactory() const { return sequences_.get(); }
     // The effect scripts and running effects (made by Initialize).
     EffectFactory* GetEffectFactory() const { return effects_.get(); }
+    // The decal and shadow databases and their live marks (made by Initialize,
+    // which runs "decals.lst" and "shadows.lst").
+    DecalFactory* GetDecalFactory() const { return decals_.get(); }
+    ShadowFactory* GetShadowFactory() const { return shadows_.get(); }
     // The frame's effect update, after the effect packages: the frame time
     // is the render core's.
     void UpdateEffects(const Vector3d& camera);
@@ -326,6 +332,8 @@ private:
     std::unique_ptr<AnimationPackageFactory> packages_;
     std::unique_ptr<MeshSequenceFactory> sequences_;
     std::unique_ptr<EffectFactory> effects_;
+    std::unique_ptr<DecalFactory> decals_;
+    std::unique_ptr<ShadowFactory> shadows_;
     // Mesh systems built in code are the facade's until released.
     std::vector<std::unique_ptr<MeshSystem>> builtMeshSystems_;
     // Animation-system handle records: each holds one system's address.

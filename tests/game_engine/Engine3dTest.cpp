@@ -25,7 +25,9 @@
 #include "game_engine/TextureFactory.h"
 #include "game_engine/UberMesh.h"
 #include "game_engine/Video.h"
+#include "game_engine/decals/DecalFactory.h"
 #include "game_engine/effects/EffectFactory.h"
+#include "game_engine/shadows/ShadowFactory.h"
 #include "game_engine/world/FastPhysics.h"
 #include "game_engine/world/RayTraceFactory.h"
 #include "game_engine/world/Universe.h"
@@ -195,6 +197,8 @@ TEST_F(Engine3dTest, InitializeReadsTheAddendaAndMakesTheMeshFactory) {
     MeshFile crate;
     crate.name = "crate_a";
     content.Write("Models/crate_a.msh", BuildMeshFile(crate));
+    content.Write("Models/decals.lst", "decal_begin scorch\ndecal_material none\ndecal_end\n");
+    content.Write("Models/shadows.lst", "shadow_begin crate_a\nshadow_terrain\nshadow_end\n");
     auto engine = Make(nullptr);
     DataBaseManager::GetInstance().AddPath("Models");
     EXPECT_EQ(engine->GetMeshFactory(), nullptr);
@@ -208,10 +212,16 @@ TEST_F(Engine3dTest, InitializeReadsTheAddendaAndMakesTheMeshFactory) {
     MeshSystem* box = engine->GetMeshFactory()->LocateMeshSystem(InternName("box"));
     ASSERT_NE(box, nullptr);
     EXPECT_STREQ(box->name.c_str(), "crate_a");
-    const std::vector<std::string> tail(engine->GetStepLog().end() - 7, engine->GetStepLog().end());
+    const std::vector<std::string> tail(engine->GetStepLog().end() - 9, engine->GetStepLog().end());
     EXPECT_EQ(tail, (std::vector<std::string>{"AddendumFactory", "LODCurveFactory",
                                               "AnimationPackageFactory", "MeshFactory",
-                                              "MeshSequenceFactory", "EffectFactory", "Startup"}));
+                                              "MeshSequenceFactory", "EffectFactory",
+                                              "DecalFactory", "ShadowFactory", "Startup"}));
+    // The decal and shadow scripts are read at start.
+    ASSERT_NE(engine->GetDecalFactory(), nullptr);
+    EXPECT_NE(engine->GetDecalFactory()->LocateDecalPackage(InternName("scorch")), nullptr);
+    ASSERT_NE(engine->GetShadowFactory(), nullptr);
+    EXPECT_NE(engine->GetShadowFactory()->FindPackage(InternName("crate_a")), nullptr);
     // The effect factory starts with the built-in script compiled.
     ASSERT_NE(engine->GetEffectFactory(), nullptr);
     EXPECT_NE(engine->GetEffectFactory()->GetEffectors().count(InternName("asmr_power")), 0u);

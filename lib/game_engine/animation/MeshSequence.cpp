@@ -8,6 +8,7 @@
 #include "game_engine/animation/AnimationSystem.h"
 #include "game_engine/animation/MeshControl.h"
 #include "game_engine/sequence/InfluencePool.h"
+#include "game_engine/shadows/Shadow.h"
 
 namespace engine3d {
 
@@ -17,6 +18,7 @@ MeshSequence::MeshSequence(StringRef name) : name_(name) {
 
 MeshSequence::~MeshSequence() {
     handle_.Release();
+    ReleaseMarks();
     // Systems first: they release their controls into this sequence.
     systems_.clear();
     const std::vector<MeshControl*> left = influences_;
@@ -339,6 +341,7 @@ void MeshSequence::CancelSurfaceEffects(bool recurse) {
 
 void MeshSequence::Render() {
     surface_.Update();
+    UpdateShadow();
 }
 
 }  // namespace engine3d
