@@ -20,7 +20,7 @@
 namespace engine3d {
 namespace {
 
-constexpr int32_t kNoTurn[3] = {0, 0, 0};
+constexpr int32_t kUnturnedDecal[3] = {0, 0, 0};
 
 // A decal factory over a flat ground of "dirt" (100 x 100 at z 0), seen by
 // a camera 20 units above the origin looking down.
@@ -72,7 +72,7 @@ protected:
         return h;
     }
     int32_t Place(const Vector3d& p) {
-        return factory->CreateDecal(Bullet(), HitAt(p), p, kNoTurn);
+        return factory->CreateDecal(Bullet(), HitAt(p), p, kUnturnedDecal);
     }
     Decal* First() const {
         DecalReference* r = factory->GetLiveHead();
@@ -309,7 +309,7 @@ TEST_F(DecalFactoryTest, HitsOfTheUniverseTraceFindTheirMaterial) {
     const DecalHit hit = DecalHit::FromTask(*task, nullptr);
     ASSERT_TRUE(hit.present);
     EXPECT_EQ(hit.material, dirt);
-    EXPECT_EQ(factory->CreateDecal(Bullet(), hit, hit.point, kNoTurn), 1);
+    EXPECT_EQ(factory->CreateDecal(Bullet(), hit, hit.point, kUnturnedDecal), 1);
     EXPECT_NEAR(First()->GetPosition().x, 2.0f, 1e-5f);
 }
 
