@@ -26,20 +26,6 @@ float DistanceSquared(const Vector3d& a, const Vector3d& b) {
     return d.Dot(d);
 }
 
-Matrix Identity() {
-    Matrix m;
-    m.SetIdentity();
-    return m;
-}
-
-// The product (row vectors): by extra first, then by transform.
-Matrix Product(const Matrix* extra, const Matrix* transform) {
-    if (transform == nullptr) {
-        return *extra;
-    }
-    return Matrix::Multiply(*extra, *transform);
-}
-
 void Extend(float bounds[6], const Vector3d& p) {
     bounds[0] = std::min(bounds[0], p.x);
     bounds[1] = std::min(bounds[1], p.y);
@@ -65,23 +51,6 @@ void SinCos(int32_t angle, float& s, float& c) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-void DecalSection::Open(const Matrix* walkTransform, const Matrix* extraMatrix, bool copy) {
-    transform = walkTransform;
-    extra = extraMatrix;
-    useOwn = extra != nullptr || (copy && transform != nullptr);
-    if (extra != nullptr) {
-        own = FILE_LOCAL::Product(extra, transform);
-    } else if (useOwn) {
-        own = *transform;
-    } else {
-        own = FILE_LOCAL::Identity();
-    }
-    triangleCount = indexCount = vertexCount = 0;
-    indices.clear();
-    indices.reserve(100);
-    pool.Clear();
-}
-
 void DecalSection::AddTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c,
                                float bounds[6]) {
     const Matrix* m = GetMatrix();
@@ -92,12 +61,6 @@ void DecalSection::AddTriangle(const ClipVertex& a, const ClipVertex& b, const C
         indices.push_back(uint16_t(pool.AddVertex(record)));
     }
     indexCount = int32_t(indices.size());
-}
-
-void DecalSection::Finish() {
-    indexCount = int32_t(indices.size());
-    triangleCount = indexCount / 3;
-    vertexCount = int32_t(pool.GetBuildSize());
 }
 
 Decal::Decal(DecalFactory& factory, DecalPackage& package, DecalMaterial& entry,

@@ -9,6 +9,7 @@
 #include "game_engine/CgBinding.h"
 #include "game_engine/E3D_MeshCallback.h"
 #include "game_engine/VertexPool.h"
+#include "game_engine/decals/MarkSection.h"
 #include "game_engine/decals/PolygonClipper.h"
 
 namespace engine3d {
@@ -20,25 +21,11 @@ class MeshSequence;
 struct DecalMaterial;
 
 // The pieces of a decal that lie on one piece of geometry (one transform).
-struct DecalSection {
-    explicit DecalSection(VertexBufferManager& buffers) : pool(buffers) {}
-
-    // Where the section's triangles are drawn: own when it has an extra
-    // matrix or a copied transform, else the walk's transform (null: world).
-    const Matrix* GetMatrix() const { return useOwn ? &own : transform; }
-    void Open(const Matrix* walkTransform, const Matrix* extraMatrix, bool copy);
+struct DecalSection : MarkSection<UnlitVertexPool> {
+    using MarkSection::MarkSection;
     // Grows bounds (world) by the three positions and adds the triangle.
     void AddTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c,
                      float bounds[6]);
-    void Finish();
-
-    const Matrix* transform = nullptr;
-    const Matrix* extra = nullptr;
-    Matrix own;
-    bool useOwn = false;
-    int32_t triangleCount = 0, indexCount = 0, vertexCount = 0;
-    std::vector<uint16_t> indices;
-    UnlitVertexPool pool;
 };
 
 // One projected mark: the triangles under its footprint, cut to it in

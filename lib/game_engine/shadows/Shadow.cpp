@@ -80,18 +80,6 @@ Matrix LightProjection() {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-void ShadowSection::Open(const Matrix* walkTransform, const Matrix* extraMatrix) {
-    transform = walkTransform;
-    extra = extraMatrix;
-    useOwn = extra != nullptr;
-    own = useOwn ? (transform != nullptr ? Matrix::Multiply(*extra, *transform) : *extra)
-                 : FILE_LOCAL::Identity();
-    triangleCount = indexCount = vertexCount = 0;
-    indices.clear();
-    indices.reserve(100);
-    pool.Clear();
-}
-
 void ShadowSection::AddTriangle(const Vector3d& a, const Vector3d& b, const Vector3d& c) {
     const Matrix* m = GetMatrix();
     const auto world = [m](const Vector3d& p) { return m != nullptr ? m->TransformPoint(p) : p; };
@@ -153,10 +141,7 @@ void Shadow::Gather(const Vector3d& position) {
         universe->GetTriangles(*this, position, package_.objectBox, kObjectMask, kWalkLimit);
     }
     for (int i = 0; i < sectionCount_; ++i) {
-        ShadowSection& s = *sections_[size_t(i)];
-        s.indexCount = int32_t(s.indices.size());
-        s.triangleCount = s.indexCount / 3;
-        s.vertexCount = int32_t(s.pool.GetBuildSize());
+        sections_[size_t(i)]->Finish();
     }
 }
 
@@ -230,7 +215,9 @@ void Shadow::OnWalkTriangle(Material* material, const Vector3d& a, const Vector3
         if (slot == nullptr) {
             slot = std::make_unique<ShadowSection>(core->GetVertexBufferManager());
         }
-        slot->Open(transform, extra);
+        // The ground under a caster stays put: the walk's matrices are copied,
+        // since the walk may hand the same storage to other placements later.
+        slot->Open(transform, extra, true);
         current_ = slot.get();
         // The sixteenth section is opened but never filled.
         if (sectionCount_ >= kSections) {

@@ -11,6 +11,7 @@
 #include "game_engine/CgBinding.h"
 #include "game_engine/E3D_MeshCallback.h"
 #include "game_engine/VertexPool.h"
+#include "game_engine/decals/MarkSection.h"
 
 namespace engine3d {
 
@@ -40,20 +41,10 @@ struct ShadowPackage {
 };
 
 // The receiving triangles that lie on one piece of geometry, positions only.
-struct ShadowSection {
-    explicit ShadowSection(VertexBufferManager& buffers) : pool(buffers) {}
-    const Matrix* GetMatrix() const { return useOwn ? &own : transform; }
-    void Open(const Matrix* walkTransform, const Matrix* extraMatrix);
+struct ShadowSection : MarkSection<RawVertexPool> {
+    using MarkSection::MarkSection;
     // Keeps the triangle when it faces up in the world.
     void AddTriangle(const Vector3d& a, const Vector3d& b, const Vector3d& c);
-
-    const Matrix* transform = nullptr;
-    const Matrix* extra = nullptr;
-    Matrix own;
-    bool useOwn = false;
-    int32_t triangleCount = 0, indexCount = 0, vertexCount = 0;
-    std::vector<uint16_t> indices;
-    RawVertexPool pool;
 };
 
 // A projected shadow under one model instance: the upward-facing triangles

@@ -9,6 +9,8 @@
 #include "core/DataBaseManager.h"
 #include "game_engine/Engine3dGlobals.h"
 #include "game_engine/Material.h"
+#include "game_engine/MaterialFactory.h"
+#include "game_engine/ShaderFactory.h"
 #include "game_engine/animation/MeshSequence.h"
 #include "game_engine/decals/Decal.h"
 #include "game_engine/decals/DecalFactory.h"
@@ -271,6 +273,29 @@ TEST_F(DecalFactoryTest, ADecalWeakenedToNothingFadesOutAtOneUnitASecond) {
     EXPECT_FLOAT_EQ(First()->GetCurrentFade(), 0.5f);
     factory->Update(0.5f);
     EXPECT_EQ(factory->GetLiveCount(), 0);
+}
+
+TEST_F(DecalFactoryTest, ADrawnDecalBindsItsColourAndCellToTheShaders) {
+    Define("decal_color 80402010");
+    ASSERT_EQ(Place({0, 0, 0}), 1);
+    factory->Update(0.1f);
+    ShaderFactory& shaders = materials->GetShaderFactory();
+    const float* colour = shaders.GetBindValue(8, dirt, nullptr);
+    ASSERT_NE(colour, nullptr);
+    EXPECT_FLOAT_EQ(colour[0], 0x40 / 255.0f);
+    EXPECT_FLOAT_EQ(colour[2], 0x10 / 255.0f);
+    // Alpha fades with the distance: 20 units of a range of 40.
+    EXPECT_NEAR(colour[3], 0x80 / 255.0f * 0.5f, 1e-5f);
+    const float* cell = shaders.GetBindValue(13, dirt, nullptr);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell[0], 0.0f);
+    EXPECT_EQ(cell[2], 1.0f);
+    EXPECT_EQ(shaders.GetBindValue(47, dirt, nullptr), nullptr);
+    // A released decal leaves no binder behind.
+    EXPECT_TRUE(factory->RemoveDecalsNear(InternName("bullet"), {0, 0, 0}));
+    factory->Update(0.1f);
+    EXPECT_EQ(dirt->userData, nullptr);
+    EXPECT_EQ(shaders.GetBindValue(8, dirt, nullptr), nullptr);
 }
 
 TEST_F(DecalFactoryTest, UnseenDecalsGoAfterTenSecondsUnlessKeptOrOwned) {
