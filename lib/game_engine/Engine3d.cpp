@@ -258,9 +258,10 @@ Engine3d::~Engine3d() {
 }
 
 bool Engine3d::Initialize() {
-    // The effect-package factory, the material factory's start and the
-    // shadow, effect and decal lists ("shadows.lst", "decals.lst") join here
-    // as their families land.
+    // The effect-package factory and the material factory's start join here
+    // as their families land.  "shadows.lst" is read before the mesh factory
+    // exists (mesh loading reads its name maps), "decals.lst" after the
+    // effects (entries name effects).
     if (addenda_ == nullptr) {
         addenda_ = std::make_unique<AddendumFactory>();
         (void)addenda_->LoadAddendumFile();
@@ -270,6 +271,18 @@ bool Engine3d::Initialize() {
         Step("LODCurveFactory");
         packages_ = std::make_unique<AnimationPackageFactory>();
         Step("AnimationPackageFactory");
+        ShadowLinks shadowLinks;
+        shadowLinks.core = core_.get();
+        shadowLinks.materials = materials_.get();
+        shadowLinks.textures = textures_.get();
+        shadowLinks.universe = universe_.get();
+        shadowLinks.options = options_.get();
+        shadowLinks.prefetch = prefetch_.get();
+        shadowLinks.monitor = monitor_.get();
+        shadows_ = std::make_unique<ShadowFactory>(shadowLinks);
+        (void)shadows_->LoadDatabase();
+        core_->SetAfterScenePass(shadows_.get());
+        Step("ShadowFactory");
         MeshLinks links;
         links.files = &files_;
         links.vertexBuffers = &core_->GetVertexBufferManager();
@@ -281,6 +294,7 @@ bool Engine3d::Initialize() {
         links.packages = packages_.get();
         faceCache_ = std::make_unique<MeshFaceCache>();
         links.faceCache = faceCache_.get();
+        links.names = shadows_.get();
         meshes_ = std::make_unique<MeshFactory>(links);
         meshes_->SetUberMeshManager(uberManager_.get());
         uberManager_->SetFactory(meshes_.get());
@@ -321,20 +335,8 @@ bool Engine3d::Initialize() {
         decals_ = std::make_unique<DecalFactory>(decalLinks);
         (void)decals_->LoadDatabase();
         effects_->GetLinks().compile.decals = decals_.get();
-        Step("DecalFactory");
-        ShadowLinks shadowLinks;
-        shadowLinks.core = core_.get();
-        shadowLinks.materials = materials_.get();
-        shadowLinks.textures = textures_.get();
-        shadowLinks.universe = universe_.get();
-        shadowLinks.options = options_.get();
-        shadowLinks.prefetch = prefetch_.get();
-        shadowLinks.monitor = monitor_.get();
-        shadows_ = std::make_unique<ShadowFactory>(shadowLinks);
-        (void)shadows_->LoadDatabase();
-        core_->SetAfterScenePass(shadows_.get());
         sequences_->SetMarkFactories(decals_.get(), shadows_.get());
-        Step("ShadowFactory");
+        Step("DecalFactory");
     }
     Step("Startup");
     return core_->Startup(0) != 0;

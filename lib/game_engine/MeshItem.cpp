@@ -240,8 +240,9 @@ void MeshItem::Resolve(const std::vector<StringRef>& tableNames, const MeshLinks
     }
 }
 
-// The mesh system and what is found under its name. Attachment lists,
-// effect packages and the facade map have no source yet and answer none.
+// The mesh system and what is found under its name (its facade through the
+// shadow database's map). Attachment lists and effect packages have no
+// source yet and answer none.
 void MeshItem::ResolveMeshSystem(const MeshLinks* links) {
     links_ = links;
     meshSystem = nullptr;
@@ -257,6 +258,12 @@ void MeshItem::ResolveMeshSystem(const MeshLinks* links) {
         return;
     }
     lodCurve = meshSystem->lodCurve;
+    if (links->names != nullptr) {
+        const StringRef facadeName = links->names->FindFacade(meshSystemName);
+        if (facadeName != StringRef::NullName()) {
+            facade = links->factory->LocateMeshSystem(facadeName);
+        }
+    }
     if ((meshSystem->flags & msf::MSF_SKELETONS) != 0 && links->packages != nullptr &&
         links->packages->LocatePackage(meshSystemName, false) != nullptr) {
         flags |= kAnimated;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/StringRef.h"
+
 namespace engine3d {
 
 class AddendumFactory;
@@ -13,6 +15,17 @@ class MeshFactory;
 class RenderCore;
 class SwapPackageSource;
 class VertexBufferManager;
+
+// The name maps of the shadow database that mesh loading reads: coarse
+// versions of mesh systems and facade interiors; the null name when absent.
+class MeshNameMaps {
+public:
+    virtual ~MeshNameMaps() = default;
+    virtual StringRef FindCoarse(StringRef name) const = 0;
+    virtual StringRef FindAllCoarse(StringRef name) const = 0;
+    virtual StringRef FindNoCoarse(StringRef name) const = 0;
+    virtual StringRef FindFacade(StringRef name) const = 0;
+};
 
 // The engine services a mesh system reads through while it loads; any may be
 // null where a caller has none (then that part is skipped), except files,
@@ -30,6 +43,8 @@ struct MeshLinks {
     MeshFactory* factory = nullptr;
     // The swap packages of effect packages (drawing reads them).
     SwapPackageSource* swapPackages = nullptr;
+    // Coarse versions and facades by name.
+    const MeshNameMaps* names = nullptr;
 };
 
 }  // namespace engine3d

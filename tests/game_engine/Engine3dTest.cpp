@@ -198,7 +198,12 @@ TEST_F(Engine3dTest, InitializeReadsTheAddendaAndMakesTheMeshFactory) {
     crate.name = "crate_a";
     content.Write("Models/crate_a.msh", BuildMeshFile(crate));
     content.Write("Models/decals.lst", "decal_begin scorch\ndecal_material none\ndecal_end\n");
-    content.Write("Models/shadows.lst", "shadow_begin crate_a\nshadow_terrain\nshadow_end\n");
+    content.Write("Models/shadows.lst",
+                  "shadow_begin crate_a\nshadow_terrain\nshadow_end\ncoarse crate_a crate_lo\n"
+                  "no_coarse crate_lo x\n");
+    MeshFile low;
+    low.name = "crate_lo";
+    content.Write("Models/crate_lo.msh", BuildMeshFile(low));
     auto engine = Make(nullptr);
     DataBaseManager::GetInstance().AddPath("Models");
     EXPECT_EQ(engine->GetMeshFactory(), nullptr);
@@ -214,14 +219,20 @@ TEST_F(Engine3dTest, InitializeReadsTheAddendaAndMakesTheMeshFactory) {
     EXPECT_STREQ(box->name.c_str(), "crate_a");
     const std::vector<std::string> tail(engine->GetStepLog().end() - 9, engine->GetStepLog().end());
     EXPECT_EQ(tail, (std::vector<std::string>{"AddendumFactory", "LODCurveFactory",
-                                              "AnimationPackageFactory", "MeshFactory",
-                                              "MeshSequenceFactory", "EffectFactory",
-                                              "DecalFactory", "ShadowFactory", "Startup"}));
+                                              "AnimationPackageFactory", "ShadowFactory",
+                                              "MeshFactory", "MeshSequenceFactory", "EffectFactory",
+                                              "DecalFactory", "Startup"}));
     // The decal and shadow scripts are read at start.
     ASSERT_NE(engine->GetDecalFactory(), nullptr);
     EXPECT_NE(engine->GetDecalFactory()->LocateDecalPackage(InternName("scorch")), nullptr);
     ASSERT_NE(engine->GetShadowFactory(), nullptr);
     EXPECT_NE(engine->GetShadowFactory()->FindPackage(InternName("crate_a")), nullptr);
+    // Its name maps give mesh systems their coarse versions.
+    ASSERT_NE(box->coarse, nullptr);
+    EXPECT_STREQ(box->coarse->name.c_str(), "crate_lo");
+    EXPECT_NE(box->flags & msf::MSF_COARSE, 0u);
+    EXPECT_EQ(box->flags & msf::MSF_ALL_COARSE, 0u);
+    EXPECT_NE(box->coarse->flags & msf::MSF_NO_COARSE, 0u);
     // The effect factory starts with the built-in script compiled.
     ASSERT_NE(engine->GetEffectFactory(), nullptr);
     EXPECT_NE(engine->GetEffectFactory()->GetEffectors().count(InternName("asmr_power")), 0u);

@@ -6,6 +6,7 @@
 
 #include "core/StringRef.h"
 #include "core/engine3d/CommandParser.h"
+#include "game_engine/MeshLinks.h"
 #include "game_engine/RenderSeams.h"
 #include "game_engine/shadows/Shadow.h"
 
@@ -33,7 +34,7 @@ struct ShadowLinks {
 // frame's shadow draw and, after the scene, the silhouettes of the
 // render-to-texture casters.  The same script fills the four name maps the
 // mesh-system code reads.
-class ShadowFactory : public CommandParserInterface, public AfterScenePass {
+class ShadowFactory : public CommandParserInterface, public AfterScenePass, public MeshNameMaps {
 public:
     static constexpr int kListSize = 256;
     static constexpr int kShadowTimer = 1;  // "ShadowsCPU"
@@ -65,10 +66,10 @@ public:
     int32_t GetShadowMode() const { return mode_; }
     const ShadowPackage* FindPackage(StringRef name) const;
     // The name maps; the null name when absent.
-    StringRef FindCoarse(StringRef name) const { return Find(coarse_, name); }
-    StringRef FindAllCoarse(StringRef name) const { return Find(allCoarse_, name); }
-    StringRef FindNoCoarse(StringRef name) const { return Find(noCoarse_, name); }
-    StringRef FindFacade(StringRef name) const { return Find(facade_, name); }
+    StringRef FindCoarse(StringRef name) const override { return Find(coarse_, name); }
+    StringRef FindAllCoarse(StringRef name) const override { return Find(allCoarse_, name); }
+    StringRef FindNoCoarse(StringRef name) const override { return Find(noCoarse_, name); }
+    StringRef FindFacade(StringRef name) const override { return Find(facade_, name); }
 
     const ShadowLinks& GetLinks() const { return links_; }
     ShadowLinks& GetLinks() { return links_; }
