@@ -172,16 +172,6 @@ bool Decal::Project(const Vector3d& point, const Vector3d& normal) {
     return true;
 }
 
-void Decal::OnTriangle(Material* material, const Vector3d& a, const Vector3d& b,
-                       const Vector3d& c) {
-    OnWalkTriangle(material, a, b, c, nullptr, nullptr);
-}
-
-void Decal::OnItemTriangle(Material* material, const Vector3d& a, const Vector3d& b,
-                           const Vector3d& c, const Matrix* matrix, const Matrix* extra) {
-    OnWalkTriangle(material, a, b, c, matrix, extra);
-}
-
 DecalSection& Decal::FindSection(const Matrix* transform, const Matrix* extra) {
     if (current_ != nullptr && current_->transform == transform && current_->extra == extra) {
         return *current_;

@@ -32,7 +32,7 @@ struct DecalSection : MarkSection<UnlitVertexPool> {
 // texture space and kept in the space of the geometry they came from, drawn
 // every frame with its material, colour and fading.  It binds its colour
 // (type 8) and texture rectangle (type 13) to a vertex shader of its material.
-class Decal : public E3D_MeshCallback, public CgBinding {
+class Decal : public MarkWalker, public CgBinding {
 public:
     enum State : uint32_t { kFinished = 0x1, kFading = 0x2, kAnimating = 0x4, kFrozen = 0x8 };
     static constexpr int kSections = 16;
@@ -52,14 +52,9 @@ public:
                   const MeshSequence* owner) const;
     void MarkFinished() { state |= kFinished; }
 
-    // The walks' triangles: world ones, and item ones with their matrices.
-    void OnTriangle(Material* material, const Vector3d& a, const Vector3d& b,
-                    const Vector3d& c) override;
-    void OnItemTriangle(Material* material, const Vector3d& a, const Vector3d& b, const Vector3d& c,
-                        const Matrix* matrix, const Matrix* extra) override;
-    // The mesh-walk callback proper.
+    // Each triangle a walk hands over, with the matrices of its geometry.
     void OnWalkTriangle(Material* material, const Vector3d& a, const Vector3d& b, const Vector3d& c,
-                        const Matrix* transform, const Matrix* extra);
+                        const Matrix* transform, const Matrix* extra) override;
 
     bool CanBind(int32_t bindType) override;
     const float* GetBindValue(int32_t bindType, Material* material, void* renderItem) override;

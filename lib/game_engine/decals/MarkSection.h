@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "core/Matrix.h"
+#include "core/Vector3d.h"
+#include "game_engine/E3D_MeshCallback.h"
 #include "game_engine/VertexPool.h"
 
 namespace engine3d {
@@ -49,6 +51,24 @@ struct MarkSection {
     int32_t triangleCount = 0, indexCount = 0, vertexCount = 0;
     std::vector<uint16_t> indices;
     Pool pool;
+};
+
+// The walk side shared by decals and shadows: world triangles and item
+// triangles both reach OnWalkTriangle, the mesh-walk callback proper (a null
+// transform is the world).
+class MarkWalker : public E3D_MeshCallback {
+public:
+    void OnTriangle(Material* material, const Vector3d& a, const Vector3d& b,
+                    const Vector3d& c) override {
+        OnWalkTriangle(material, a, b, c, nullptr, nullptr);
+    }
+    void OnItemTriangle(Material* material, const Vector3d& a, const Vector3d& b, const Vector3d& c,
+                        const Matrix* matrix, const Matrix* extra) override {
+        OnWalkTriangle(material, a, b, c, matrix, extra);
+    }
+    virtual void OnWalkTriangle(Material* material, const Vector3d& a, const Vector3d& b,
+                                const Vector3d& c, const Matrix* transform,
+                                const Matrix* extra) = 0;
 };
 
 }  // namespace engine3d

@@ -182,16 +182,6 @@ void Shadow::Update(const Vector3d& position, const Quaternion& rotation, const 
     factory_.QueueShadow(*this);
 }
 
-void Shadow::OnTriangle(Material* material, const Vector3d& a, const Vector3d& b,
-                        const Vector3d& c) {
-    OnWalkTriangle(material, a, b, c, nullptr, nullptr);
-}
-
-void Shadow::OnItemTriangle(Material* material, const Vector3d& a, const Vector3d& b,
-                            const Vector3d& c, const Matrix* matrix, const Matrix* extra) {
-    OnWalkTriangle(material, a, b, c, matrix, extra);
-}
-
 void Shadow::OnWalkTriangle(Material* material, const Vector3d& a, const Vector3d& b,
                             const Vector3d& c, const Matrix* transform, const Matrix* extra) {
     const uint32_t materialFlags = material != nullptr ? material->flags : 0;

@@ -51,7 +51,7 @@ struct ShadowSection : MarkSection<RawVertexPool> {
 // of the ground and objects in a box under it, drawn with its own copy of the
 // shadow material, whose vertex shader takes the texture projection (bind
 // type 47) and the colour (8) from it.
-class Shadow : public E3D_MeshCallback, public CgBinding {
+class Shadow : public MarkWalker, public CgBinding {
 public:
     static constexpr int kSections = 16;
     static constexpr int32_t kWalkLimit = 256;
@@ -64,13 +64,9 @@ public:
     // The caster's position and rotation, and the viewer's position.
     void Update(const Vector3d& position, const Quaternion& rotation, const Vector3d& viewer);
 
-    void OnTriangle(Material* material, const Vector3d& a, const Vector3d& b,
-                    const Vector3d& c) override;
-    void OnItemTriangle(Material* material, const Vector3d& a, const Vector3d& b, const Vector3d& c,
-                        const Matrix* matrix, const Matrix* extra) override;
     // The mesh-walk callback proper.
     void OnWalkTriangle(Material* material, const Vector3d& a, const Vector3d& b, const Vector3d& c,
-                        const Matrix* transform, const Matrix* extra);
+                        const Matrix* transform, const Matrix* extra) override;
 
     bool CanBind(int32_t bindType) override;
     const float* GetBindValue(int32_t bindType, Material* material, void* renderItem) override;
