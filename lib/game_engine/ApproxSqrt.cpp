@@ -4,6 +4,8 @@
 #include <bit>
 #include <cmath>
 
+#include "core/FileLocal.h"
+
 namespace engine3d {
 
 namespace {
@@ -37,6 +39,29 @@ float RefinedSqrt(float squared) {
     const int32_t bits = std::bit_cast<int32_t>(squared);
     return std::bit_cast<float>(
         static_cast<int32_t>((bits >> 1) + Table()[static_cast<uint32_t>(bits >> 19) & 31]));
+}
+
+namespace {
+namespace FILE_LOCAL {
+
+float DivideOrOnes(Vector3d& v, float length) {
+    if (length > 0.0f) {
+        v /= length;
+    } else {
+        v = {1, 1, 1};
+    }
+    return length;
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+float FastNormalize(Vector3d& v) {
+    return FILE_LOCAL::DivideOrOnes(v, RefinedLength(v));
+}
+
+float RoughNormalize(Vector3d& v) {
+    return FILE_LOCAL::DivideOrOnes(v, ApproxLength(v));
 }
 
 uint32_t RefinedSqrtTable(int index) {

@@ -39,12 +39,14 @@
 #include "game_engine/UberMeshManager.h"
 #include "game_engine/Video.h"
 #include "game_engine/WavePackageFactory.h"
+#include "game_engine/decals/DecalFactory.h"
 #include "game_engine/effectpackages/EffectPackageFactory.h"
-#include "game_engine/effects/EffectFactory.h"
 #include "game_engine/effects/EffectEngineHooks.h"
+#include "game_engine/effects/EffectFactory.h"
 #include "game_engine/effects/EffectLayerDrawer.h"
 #include "game_engine/effects/PointTrail.h"
 #include "game_engine/sequence/MeshSequenceFactory.h"
+#include "game_engine/shadows/ShadowFactory.h"
 #include "game_engine/world/Engine3dWorld.h"
 #include "game_engine/world/FastPhysics.h"
 #include "game_engine/world/RangeSearchManager.h"
@@ -203,12 +205,19 @@ Engine3d::Engine3d(E3D_FileServices& files, const std::array<int32_t, kSizingVal
 
 Engine3d::~Engine3d() {
     // The world goes first: it reads the monitor, the options and the materials.
-    // Running effects hold materials, mesh systems and attachments. The
-    // effect packages hand their kept instances back first and outlive the
-    // world, whose placed meshes' actions release their packages.
+    // The effect packages hand their kept instances back first and outlive
+    // the world, whose placed meshes' actions release their packages.
     if (effectPackages_ != nullptr) {
         effectPackages_->DropEffectFactory();
     }
+    // Instances give their decals and shadows back to the mark factories.
+    if (sequences_ != nullptr) {
+        sequences_.reset();
+    }
+    core_->SetAfterScenePass(nullptr);
+    decals_.reset();
+    shadows_.reset();
+    // Running effects hold materials, mesh systems and attachments.
     effects_.reset();
     // What the world rows made refers to the universe and the range search.
     universe_->SetWorld(nullptr, nullptr, nullptr, nullptr, nullptr);
@@ -270,9 +279,9 @@ Engine3d::~Engine3d() {
 }
 
 bool Engine3d::Initialize() {
-    // The material factory's start and the
-    // shadow, effect and decal lists ("shadows.lst", "decals.lst") join here
-    // as their families land.
+    // The material factory's start joins here as its family lands.
+    // "shadows.lst" is read before the mesh factory exists (mesh loading reads
+    // its name maps), "decals.lst" after the effects (entries name effects).
     if (addenda_ == nullptr) {
         addenda_ = std::make_unique<AddendumFactory>();
         (void)addenda_->LoadAddendumFile();
@@ -286,6 +295,18 @@ bool Engine3d::Initialize() {
         Step("LODCurveFactory");
         packages_ = std::make_unique<AnimationPackageFactory>();
         Step("AnimationPackageFactory");
+        ShadowLinks shadowLinks;
+        shadowLinks.core = core_.get();
+        shadowLinks.materials = materials_.get();
+        shadowLinks.textures = textures_.get();
+        shadowLinks.universe = universe_.get();
+        shadowLinks.options = options_.get();
+        shadowLinks.prefetch = prefetch_.get();
+        shadowLinks.monitor = monitor_.get();
+        shadows_ = std::make_unique<ShadowFactory>(shadowLinks);
+        (void)shadows_->LoadDatabase();
+        core_->SetAfterScenePass(shadows_.get());
+        Step("ShadowFactory");
         MeshLinks links;
         links.files = &files_;
         links.vertexBuffers = &core_->GetVertexBufferManager();
@@ -299,6 +320,7 @@ bool Engine3d::Initialize() {
         links.swapPackages = &effectPackages_->GetSwapSource();
         faceCache_ = std::make_unique<MeshFaceCache>();
         links.faceCache = faceCache_.get();
+        links.names = shadows_.get();
         meshes_ = std::make_unique<MeshFactory>(links);
         meshes_->SetUberMeshManager(uberManager_.get());
         uberManager_->SetFactory(meshes_.get());
@@ -348,6 +370,20 @@ bool Engine3d::Initialize() {
         actionLinks.packages = effectPackages_.get();
         meshActions_ = std::make_unique<MeshActionFactory>(actionLinks);
         MeshState::SetActionMaker(meshActions_.get());
+        DecalLinks decalLinks;
+        decalLinks.core = core_.get();
+        decalLinks.materials = materials_.get();
+        decalLinks.effects = effects_.get();
+        decalLinks.universe = universe_.get();
+        decalLinks.options = options_.get();
+        decalLinks.prefetch = prefetch_.get();
+        decalLinks.monitor = monitor_.get();
+        decalLinks.sequences = sequences_.get();
+        decals_ = std::make_unique<DecalFactory>(decalLinks);
+        (void)decals_->LoadDatabase();
+        effects_->GetLinks().compile.decals = decals_.get();
+        sequences_->SetMarkFactories(decals_.get(), shadows_.get());
+        Step("DecalFactory");
     }
     Step("Startup");
     return core_->Startup(0) != 0;

@@ -84,6 +84,8 @@ class Effect;
 class TimeOfDayCycle;
 class Video;
 class LightRecord;
+class DecalFactory;
+class ShadowFactory;
 
 // Sounds requested by animations and effects.
 class E3D_AudioServices {
@@ -190,6 +192,10 @@ public:
     EffectPackageFactory* GetEffectPackageFactory() const { return effectPackages_.get(); }
     // What the mesh states make their actions with (made by Initialize).
     MeshActionFactory* GetMeshActionFactory() const { return meshActions_.get(); }
+    // The decal and shadow databases and their live marks (made by Initialize,
+    // which runs "decals.lst" and "shadows.lst").
+    DecalFactory* GetDecalFactory() const { return decals_.get(); }
+    ShadowFactory* GetShadowFactory() const { return shadows_.get(); }
     // The frame's effect update, after the effect packages: the frame time
     // is the render core's.
     void UpdateEffects(const Vector3d& camera);
@@ -730,6 +736,8 @@ private:
     std::unique_ptr<EffectFactory> effects_;
     std::unique_ptr<EffectPackageFactory> effectPackages_;
     std::unique_ptr<MeshActionFactory> meshActions_;
+    std::unique_ptr<DecalFactory> decals_;
+    std::unique_ptr<ShadowFactory> shadows_;
     // Mesh systems built in code are the facade's until released.
     std::vector<std::unique_ptr<MeshSystem>> builtMeshSystems_;
     // Animation-system handle records: each holds one system's address.

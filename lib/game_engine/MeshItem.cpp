@@ -242,8 +242,8 @@ void MeshItem::Resolve(const std::vector<StringRef>& tableNames, const MeshLinks
 }
 
 // The mesh system and what is found under its name: its attachment list
-// (the skeleton of that name) and effect package. The facade map has no
-// source yet and answers none.
+// (the skeleton of that name), its effect package and its facade (through
+// the shadow database's map).
 void MeshItem::ResolveMeshSystem(const MeshLinks* links) {
     links_ = links;
     meshSystem = nullptr;
@@ -268,6 +268,12 @@ void MeshItem::ResolveMeshSystem(const MeshLinks* links) {
                         : nullptr;
     if (effectPackage != nullptr) {
         flags |= kEffectPackage | (effectPackage->GetSwaps().empty() ? 0 : kSwapPackages);
+    }
+    if (links->names != nullptr) {
+        const StringRef facadeName = links->names->FindFacade(meshSystemName);
+        if (facadeName != StringRef::NullName()) {
+            facade = links->factory->LocateMeshSystem(facadeName);
+        }
     }
     if ((meshSystem->flags & msf::MSF_SKELETONS) != 0 && links->packages != nullptr &&
         links->packages->LocatePackage(meshSystemName, false) != nullptr) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/StringRef.h"
+
 namespace engine3d {
 
 class AddendumFactory;
@@ -14,6 +16,17 @@ class MeshFactory;
 class RenderCore;
 class SwapPackageSource;
 class VertexBufferManager;
+
+// The name maps of the shadow database that mesh loading reads: coarse
+// versions of mesh systems and facade interiors; the null name when absent.
+class MeshNameMaps {
+public:
+    virtual ~MeshNameMaps() = default;
+    virtual StringRef FindCoarse(StringRef name) const = 0;
+    virtual StringRef FindAllCoarse(StringRef name) const = 0;
+    virtual StringRef FindNoCoarse(StringRef name) const = 0;
+    virtual StringRef FindFacade(StringRef name) const = 0;
+};
 
 // The engine services a mesh system reads through while it loads; any may be
 // null where a caller has none (then that part is skipped), except files,
@@ -33,6 +46,8 @@ struct MeshLinks {
     SwapPackageSource* swapPackages = nullptr;
     // The effect-package definitions of mesh systems and items.
     EffectPackageFactory* effectPackages = nullptr;
+    // Coarse versions and facades by name.
+    const MeshNameMaps* names = nullptr;
 };
 
 }  // namespace engine3d

@@ -12,6 +12,7 @@
 #include "game_engine/AnimationPackageFactory.h"
 #include "game_engine/E3D_FileServices.h"
 #include "game_engine/LODCurveFactory.h"
+#include "game_engine/MeshFactory.h"
 #include "game_engine/MeshFileReads.h"
 #include "game_engine/MeshSystem.h"
 #include "game_engine/MeshSystemAABB.h"
@@ -352,8 +353,29 @@ void MeshSystem::KeepMesh(std::unique_ptr<Mesh> mesh, std::vector<Mesh*>& fileOr
 }
 
 void MeshSystem::SetUp() {
-    // Coarse versions come from the shadow database, which has no records
-    // yet: only the small-object test runs.
+    // Coarse versions come from the shadow database's maps.  Loading one runs
+    // its own set-up: a cycle of names stops at a few levels.
+    static int depth = 0;
+    if (links != nullptr && links->names != nullptr && links->factory != nullptr && depth < 4) {
+        const MeshNameMaps& maps = *links->names;
+        StringRef target = maps.FindCoarse(name);
+        uint32_t bits = msf::MSF_COARSE;
+        if (target == StringRef::NullName()) {
+            target = maps.FindAllCoarse(name);
+            bits = msf::MSF_COARSE | msf::MSF_ALL_COARSE;
+        }
+        if (target != StringRef::NullName() && target != name) {
+            ++depth;
+            coarse = links->factory->LocateMeshSystem(target);
+            --depth;
+            if (coarse != nullptr) {
+                flags |= bits;
+            }
+        }
+        if (maps.FindNoCoarse(name) != StringRef::NullName()) {
+            flags |= msf::MSF_NO_COARSE;
+        }
+    }
     if (FILE_LOCAL::IsSmall(*this)) {
         flags |= msf::MSF_SMALL;
     }

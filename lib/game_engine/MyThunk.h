@@ -12,8 +12,10 @@
 
 namespace engine3d {
 
+class DecalSurfaceCallback;
 class Engine3d;
 class Material;
+struct RayTraceTask;
 
 // The engine's fast interface: operations that skip handle validation, for
 // hot paths (bone positions every frame, the interface's screen quads).
@@ -134,6 +136,20 @@ public:
     bool ResumeVideo(E3DHandle video);
     void SetVideoSoundVolume(E3DHandle video, float volume);
     void SetVideoSoundPan(E3DHandle video, float pan);
+
+    // Decals and shadows (the decal and shadow factories).  PlaceDecal
+    // places nothing: it removes the package's decals within 1 unit.
+    bool PlaceDecal(StringRef package, const Vector3d& point);
+    // A decal of the named package at the trace's hit; 1 when placed or extended.
+    int32_t CreateDecal(StringRef package, const RayTraceTask& result);
+    void WeakenDecals(StringRef nameA, StringRef nameB, const Vector3d& point, float radius,
+                      float amount);
+    DecalSurfaceCallback* GetSurfaceCallback();
+    void SetSurfaceCallback(DecalSurfaceCallback* callback);
+    void SetDecalLevel(int32_t level);
+    void SetShadowMode(int32_t mode);
+    // The frame's decal pass, then the shadow draw.
+    void RenderDecalsAndShadows();
 
 private:
     // The unvalidated rows' material: the record's object when the record

@@ -165,6 +165,10 @@ public:
     void SetLightLocator(LightLocator* lights) {
         links_.lights = lights != nullptr ? lights : &NullLightLocator();
     }
+    // The shadow system's silhouettes after the device's end of scene.
+    void SetAfterScenePass(AfterScenePass* pass) {
+        links_.afterScene = pass != nullptr ? pass : &NullAfterScenePass();
+    }
     const VisibilityTotals& GetVisibilityTotals() const { return visibility_; }
     TriangleBatchCounters& GetBatchCounters() { return batchCounters_; }
     // Makes a material known to the renderer: its textures join the priming queue.

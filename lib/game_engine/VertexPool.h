@@ -60,6 +60,8 @@ public:
     int32_t GetPositionStart() const { return positionStart_; }
     int32_t GetItemStart() const { return itemStart_; }
     size_t GetBuildSize() const { return build_.size(); }
+    // The vertices AddVertex gathered (run-time geometry draws straight from them).
+    const V* GetBuildList() const { return build_.data(); }
     bool HasData() const { return data_ != nullptr; }
 
 private:

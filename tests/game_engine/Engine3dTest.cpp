@@ -25,7 +25,9 @@
 #include "game_engine/TextureFactory.h"
 #include "game_engine/UberMesh.h"
 #include "game_engine/Video.h"
+#include "game_engine/decals/DecalFactory.h"
 #include "game_engine/effects/EffectFactory.h"
+#include "game_engine/shadows/ShadowFactory.h"
 #include "game_engine/world/FastPhysics.h"
 #include "game_engine/world/RayTraceFactory.h"
 #include "game_engine/world/Universe.h"
@@ -195,6 +197,13 @@ TEST_F(Engine3dTest, InitializeReadsTheAddendaAndMakesTheMeshFactory) {
     MeshFile crate;
     crate.name = "crate_a";
     content.Write("Models/crate_a.msh", BuildMeshFile(crate));
+    content.Write("Models/decals.lst", "decal_begin scorch\ndecal_material none\ndecal_end\n");
+    content.Write("Models/shadows.lst",
+                  "shadow_begin crate_a\nshadow_terrain\nshadow_end\ncoarse crate_a crate_lo\n"
+                  "no_coarse crate_lo x\n");
+    MeshFile low;
+    low.name = "crate_lo";
+    content.Write("Models/crate_lo.msh", BuildMeshFile(low));
     auto engine = Make(nullptr);
     DataBaseManager::GetInstance().AddPath("Models");
     EXPECT_EQ(engine->GetMeshFactory(), nullptr);
@@ -208,11 +217,23 @@ TEST_F(Engine3dTest, InitializeReadsTheAddendaAndMakesTheMeshFactory) {
     MeshSystem* box = engine->GetMeshFactory()->LocateMeshSystem(InternName("box"));
     ASSERT_NE(box, nullptr);
     EXPECT_STREQ(box->name.c_str(), "crate_a");
-    const std::vector<std::string> tail(engine->GetStepLog().end() - 8, engine->GetStepLog().end());
-    EXPECT_EQ(tail,
-              (std::vector<std::string>{"AddendumFactory", "EffectPackageFactory",
-                                        "LODCurveFactory", "AnimationPackageFactory", "MeshFactory",
-                                        "MeshSequenceFactory", "EffectFactory", "Startup"}));
+    const std::vector<std::string> tail(engine->GetStepLog().end() - 10,
+                                        engine->GetStepLog().end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"AddendumFactory", "EffectPackageFactory",
+                                              "LODCurveFactory", "AnimationPackageFactory",
+                                              "ShadowFactory", "MeshFactory", "MeshSequenceFactory",
+                                              "EffectFactory", "DecalFactory", "Startup"}));
+    // The decal and shadow scripts are read at start.
+    ASSERT_NE(engine->GetDecalFactory(), nullptr);
+    EXPECT_NE(engine->GetDecalFactory()->LocateDecalPackage(InternName("scorch")), nullptr);
+    ASSERT_NE(engine->GetShadowFactory(), nullptr);
+    EXPECT_NE(engine->GetShadowFactory()->FindPackage(InternName("crate_a")), nullptr);
+    // Its name maps give mesh systems their coarse versions.
+    ASSERT_NE(box->coarse, nullptr);
+    EXPECT_STREQ(box->coarse->name.c_str(), "crate_lo");
+    EXPECT_NE(box->flags & msf::MSF_COARSE, 0u);
+    EXPECT_EQ(box->flags & msf::MSF_ALL_COARSE, 0u);
+    EXPECT_NE(box->coarse->flags & msf::MSF_NO_COARSE, 0u);
     // The effect factory starts with the built-in script compiled.
     ASSERT_NE(engine->GetEffectFactory(), nullptr);
     EXPECT_NE(engine->GetEffectFactory()->GetEffectors().count(InternName("asmr_power")), 0u);

@@ -111,6 +111,30 @@ TEST_F(MeshItemTest, MeshSystemNameGoesThroughItsAlias) {
     EXPECT_EQ(item.meshSystem, Factory().LocateMeshSystem("tri"));
 }
 
+TEST_F(MeshItemTest, AFacadeComesFromTheNameMapsOfTheShadowDatabase) {
+    Write("tri_front", test::QueryableSystem("tri_front"));
+    Serve();
+    struct Facades : MeshNameMaps {
+        StringRef FindCoarse(StringRef) const override { return StringRef::NullName(); }
+        StringRef FindAllCoarse(StringRef) const override { return StringRef::NullName(); }
+        StringRef FindNoCoarse(StringRef) const override { return StringRef::NullName(); }
+        StringRef FindFacade(StringRef name) const override {
+            return name == StringRef("tri") ? InternName("tri_front") : StringRef::NullName();
+        }
+    } facades;
+    MeshItemRecord record;
+    record.meshSystem = "tri";
+    MeshItem without;
+    ASSERT_TRUE(LoadItem(without, record));
+    EXPECT_EQ(without.facade, nullptr);
+    links.names = &facades;
+    MeshItem with;
+    ASSERT_TRUE(LoadItem(with, record));
+    ASSERT_NE(with.facade, nullptr);
+    EXPECT_STREQ(with.facade->name.c_str(), "tri_front");
+    links.names = nullptr;
+}
+
 // The swap packages of the mesh system "tri": "damaged" swaps and hides its
 // material and names one the system doesn't use.
 struct TriSwaps : SwapPackageSource {

@@ -9,6 +9,7 @@
 #include "game_engine/animation/MeshControl.h"
 #include "game_engine/effectpackages/EffectPackageFactory.h"
 #include "game_engine/sequence/InfluencePool.h"
+#include "game_engine/shadows/Shadow.h"
 
 namespace engine3d {
 
@@ -24,6 +25,7 @@ MeshSequence::~MeshSequence() {
     for (EffectPackage* package : riding) {
         package->DetachSequence(this);
     }
+    ReleaseMarks();
     // Systems first: they release their controls into this sequence.
     systems_.clear();
     const std::vector<MeshControl*> left = influences_;
@@ -349,6 +351,7 @@ void MeshSequence::Render() {
     for (EffectPackage* package : packages_) {
         package->GetFactory().QueueForUpdate(package);
     }
+    UpdateShadow();
 }
 
 void MeshSequence::AttachEffectPackage(EffectPackage* package) {

@@ -19,6 +19,9 @@ namespace engine3d {
 
 class AnimationPackageFactory;
 class AnimationSystem;
+class E3D_MeshCallback;
+class Shadow;
+struct DecalReference;
 class BoneTemplate;
 class E3D_ControllerGone;
 class EffectPackage;
@@ -255,12 +258,29 @@ public:
     bool SetSpeedRollUV(Material* material, float u, float v);
     bool SetSpeedRotateUV(Material* material, float speed);
     bool SetShadowState(bool on);
-    bool HasShadow() const { return false; }
+    bool HasShadow() const { return shadow_ != nullptr; }
+    Shadow* GetShadow() const { return shadow_.get(); }
     void CullMeshRaytracing(bool on);
     void CullMeshRendering(bool on);
-    // Decals arrive with their factory; until then there are none to fade.
-    bool FadeOutDecals(float) { return true; }
-    void ReleaseDecals() {}
+    // Decals placed on this instance: the references of the decal factory's
+    // slots, lowered or given back together.
+    void AddDecalReference(DecalReference* reference);
+    bool RemoveDecalReference(DecalReference* reference);
+    bool FadeOutDecals(float amount);
+    void ReleaseDecals();
+    size_t GetDecalCount() const { return decals_.size(); }
+    // Hands the callback every triangle of the instance's meshes touching the
+    // box (offsets from the point), in the instance's frame with its matrix.
+    void CollectDecalGeometry(E3D_MeshCallback& callback, const Vector3d& point,
+                              const float box[6]);
+    // (point - translation) times the transposed rotation of the world matrix.
+    Vector3d WorldToLocal(const Vector3d& point);
+    // The root's world matrix (bone 0 of a skeleton).
+    const Matrix* GetWorldMatrix();
+    // Draws the instance and its children with the black material into the
+    // shadow material's stage-0 render target, seen from the light.
+    void RenderShadowSilhouette(Material* shadowMaterial, Material* black,
+                                const Vector3d& lightDirection);
 
     // Drawing, at most once a frame.
     void RenderMeshSequence(const Vector3d& eye, float dt);
@@ -289,6 +309,12 @@ private:
     void AnimateForDraw(float dt, float squaredDistance, bool& drawFlag);
     void DrawMesh(Mesh* mesh, const Matrix& matrix, bool posed);
     int32_t ChooseLevel(const Vector3d& eye, float& squaredDistance);
+    // The shadow of a model listed in the shadow database; made with the
+    // instance, given back with it together with its decals.
+    void CreateMarks();
+    void ReleaseMarks();
+    void UpdateShadow();
+    void DrawSilhouette(Material* black);
 
     StringRef name_;
     int32_t guid_ = 0;
@@ -335,6 +361,8 @@ private:
     SurfaceEffects surface_{*this};
     std::vector<std::unique_ptr<AnimationSystem>> systems_;
     std::vector<EffectPackage*> packages_;
+    std::vector<DecalReference*> decals_;
+    std::unique_ptr<Shadow> shadow_;
 };
 
 }  // namespace engine3d

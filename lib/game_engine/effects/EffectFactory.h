@@ -131,6 +131,13 @@ public:
         return LocateEffector(name, mode, nullptr);
     }
     uint32_t NextSerial() override { return ++serial_; }
+    // Through the decal database the scripts were compiled against.
+    void CreateDecal(DecalPackage* package, const RayTraceRequest& hit, const Vector3d& position,
+                     const int32_t (&orientation)[3]) override {
+        if (links_.compile.decals != nullptr) {
+            links_.compile.decals->CreateDecal(package, hit, position, orientation);
+        }
+    }
     // Attachments are the objects' own effect slots, keyed by the effect's serial.
     const Matrix* AttachmentMatrix(EffectInterface* object, int32_t index) override;
     bool AttachEffect(EffectInterface* object, Effect& effect, int32_t index) override;

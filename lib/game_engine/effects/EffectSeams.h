@@ -23,6 +23,9 @@ public:
     virtual ~DecalPackageLocator() = default;
     // Null when the database holds no package of that name.
     virtual DecalPackage* LocateDecalPackage(StringRef name) = 0;
+    // Places (or extends) a decal of the package at an effect's hit.
+    virtual void CreateDecal(DecalPackage*, const RayTraceRequest&, const Vector3d& /*position*/,
+                             const int32_t (&/*orientation*/)[3]) {}
 };
 
 // What creating an effect reaches outside the effect's own records: name

@@ -231,7 +231,7 @@ bool MeshSequence::RayTest(const Vector3d& start, const Vector3d& end, int32_t i
         return false;
     }
     // The segment in the sequence's own space against the model's box.
-    const Matrix* frame = base_->skeletonDriven ? GetBoneWorld(0) : GetBoneMatrix(0);
+    const Matrix* frame = GetWorldMatrix();
     Matrix inverse = frame != nullptr ? *frame : Matrix{};
     if (frame == nullptr) {
         inverse.SetIdentity();

@@ -13,6 +13,8 @@
 namespace engine3d {
 
 class AttachmentRuleFactory;
+class DecalFactory;
+class ShadowFactory;
 class Engine3dGlobals;
 class LODCurveFactory;
 class MaterialFactory;
@@ -31,6 +33,9 @@ struct MeshSequenceLinks {
     RenderCore* core = nullptr;
     const Engine3dGlobals* options = nullptr;
     SwapPackageSource* swaps = nullptr;
+    // Decals placed on instances, and shadows of the listed models.
+    DecalFactory* decals = nullptr;
+    ShadowFactory* shadows = nullptr;
 };
 
 // Makes and frees model instances: guids, the bases shared per model, the
@@ -57,6 +62,10 @@ public:
 
     const MeshSequenceLinks& GetLinks() const { return links_; }
     void SetSwapPackageSource(SwapPackageSource* source) { links_.swaps = source; }
+    void SetMarkFactories(DecalFactory* decals, ShadowFactory* shadows) {
+        links_.decals = decals;
+        links_.shadows = shadows;
+    }
     InfluencePool& GetInfluencePool() { return pool_; }
 
     // Engine-wide values of the draw.

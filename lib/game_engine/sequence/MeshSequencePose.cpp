@@ -11,6 +11,7 @@
 #include "game_engine/animation/MeshSequence.h"
 #include "game_engine/sequence/InfluencePool.h"
 #include "game_engine/sequence/MeshSequenceBase.h"
+#include "game_engine/shadows/Shadow.h"
 #include "game_engine/sequence/MeshSequenceFactory.h"
 
 namespace engine3d {
@@ -90,6 +91,7 @@ MeshSequence::MeshSequence(MeshSequenceFactory& factory, MeshSequenceBase& base,
         SelectLevel(0);
         RebuildRestLocals();
     }
+    CreateMarks();
 }
 
 void MeshSequence::SetBones(const std::vector<StringRef>& names) {

@@ -94,6 +94,7 @@ void MeshLeafGeometry::RayTrace(LeafNode& leaf, RayTraceTask& task) {
     }
     task.RecordHit(request.hitPoint, distance);
     task.mesh = mesh;
+    task.material = request.surface;
     task.transform = &t.world;
     task.innerTransform = nullptr;
     for (int corner = 0; corner < 3; ++corner) {

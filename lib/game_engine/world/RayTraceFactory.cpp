@@ -36,6 +36,7 @@ void RayTraceTask::RecordHit(const Vector3d& point, float distanceSquared) {
 void RayTraceTask::CopyToSlot(Slot slot) {
     RayTraceResultSlot& s = slots[slot];
     s.mesh = mesh;
+    s.material = material;
     s.transform = transform;
     s.innerTransform = innerTransform;
     s.hitPoint = hitPoint;
@@ -49,6 +50,7 @@ void RayTraceTask::CopyToSlot(Slot slot) {
 
 void RayTraceTask::ClearMeshFields() {
     mesh = nullptr;
+    material = nullptr;
     detail[0] = 0;
     transform = nullptr;
     innerTransform = nullptr;

@@ -6,6 +6,7 @@
 
 namespace engine3d {
 
+class Material;
 class RayTraceFactory;
 struct RayTraceTask;
 
@@ -50,6 +51,8 @@ constexpr uint32_t kStatic = 0x1, kObjects = 0x2, kSpherePacks = 0x4, kThird = 0
 // A copy of a hit as it stood when one structure was hit.
 struct RayTraceResultSlot {
     const void* mesh = nullptr;
+    // The hit triangle's material (decals choose by its surface type).
+    Material* material = nullptr;
     const Matrix* transform = nullptr;
     const Matrix* innerTransform = nullptr;
     Vector3d hitPoint;
@@ -77,6 +80,7 @@ struct RayTraceTask {
     const void* hitSphere = nullptr;
     Vector3d sphereCentre;
     const void* mesh = nullptr;
+    Material* material = nullptr;
     uint32_t detail[7] = {};
     const Matrix* transform = nullptr;
     const Matrix* innerTransform = nullptr;

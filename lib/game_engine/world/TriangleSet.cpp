@@ -35,6 +35,7 @@ void TriangleSet::RayTrace(RayTraceTask& task) {
             task.RecordHit(point, d);
             task.hitId = t.id;
             task.mesh = &t;
+            task.material = t.material;
             task.transform = nullptr;
             task.innerTransform = nullptr;
             const Vector3d corners[3] = {t.a, t.b, t.c};
