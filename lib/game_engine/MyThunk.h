@@ -82,7 +82,9 @@ public:
     // a video stage's, else 0 x 0.
     bool GetMaterialTextureSize(E3DHandle material, int stage, int& width, int& height) override;
     bool MaterialExists(StringRef name) override;
-    int GetTextureSizeClass(const char*) override { return 0; }
+    // The kind of "<name>.dds" when it is a DXT1 or DXT5 texture of the
+    // usual sizes (1 to 20), else 0.
+    int GetTextureSizeClass(const char* name) override;
     // The record's tag and generation and its object, read without validation.
     uint32_t GetHandleWord(E3DHandle handle) override;
     void* GetHandleRecord(E3DHandle handle) override;

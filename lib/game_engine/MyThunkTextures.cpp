@@ -1,4 +1,10 @@
 // MyThunk operations of the material, texture and video families.
+#include <string>
+#include <vector>
+
+#include "core/ByteReader.h"
+#include "game_engine/DdsHeader.h"
+#include "game_engine/E3D_FileServices.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/Material.h"
 #include "game_engine/MaterialFactory.h"
@@ -30,6 +36,18 @@ E3DHandle MyThunk::LocateMaterial(StringRef name) {
 
 bool MyThunk::MaterialExists(StringRef name) {
     return !name.IsNull() && engine_.GetMaterialFactory().MaterialExists(name);
+}
+
+int MyThunk::GetTextureSizeClass(const char* name) {
+    if (name == nullptr || *name == 0) {
+        return 0;
+    }
+    const std::vector<uint8_t> bytes =
+        engine_.GetFileServices().LoadFile(InternName((std::string(name) + ".dds").c_str()));
+    ByteReader reader(bytes.data(), bytes.size());
+    const TextureKind kind = GetDdsTextureKind(reader);
+    // Kinds 1 to 10 are the DXT1 sizes, 11 to 20 the same sizes in DXT5.
+    return kind >= 1 && kind <= 20 ? kind : 0;
 }
 
 E3DHandle MyThunk::LocateTexture(StringRef name) {

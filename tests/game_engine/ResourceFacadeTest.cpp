@@ -2,6 +2,8 @@
 #include <vector>
 
 #include "FacadeFixture.h"
+#include "TextureTestSupport.h"
+#include "core/DataBaseManager.h"
 #include "game_engine/Engine3dAliases.h"
 #include "game_engine/MyThunk.h"
 #include "game_engine/Texture.h"
@@ -13,6 +15,33 @@ namespace engine3d::test {
 namespace {
 
 using ResourceFacadeTest = FacadeFixture;
+
+TEST_F(ResourceFacadeTest, TextureSizeClassesComeFromTheFileHeader) {
+    namespace fmt = platform::device::fmt;
+    const struct {
+        const char* name;
+        uint32_t format, width, height;
+        int sizeClass;
+    } cases[] = {
+        {"dot", fmt::kDxt1, 4, 4, 1},        {"tile", fmt::kDxt1, 512, 512, 8},
+        {"strip", fmt::kDxt1, 1024, 512, 9}, {"sky", fmt::kDxt1, 1024, 1024, 10},
+        {"glow", fmt::kDxt5, 4, 4, 11},      {"banner", fmt::kDxt5, 1024, 1024, 20},
+        {"wide", fmt::kDxt5, 256, 128, 0},   {"plain", fmt::kA8R8G8B8, 64, 64, 0},
+        {"odd", fmt::kDxt1, 48, 48, 0},
+    };
+    for (const auto& c : cases) {
+        content.Write(std::string(c.name) + ".dds", DdsChain(c.format, c.width, c.height));
+    }
+    content.Write("broken.dds", "DDS ");
+    DataBaseManager::CreateInstance(content.Path()).allowLooseReads = true;
+    MyThunk& thunk = *engine->GetThunk();
+    for (const auto& c : cases) {
+        EXPECT_EQ(thunk.GetTextureSizeClass(c.name), c.sizeClass) << c.name;
+    }
+    EXPECT_EQ(thunk.GetTextureSizeClass("broken"), 0);
+    EXPECT_EQ(thunk.GetTextureSizeClass("missing"), 0);
+    EXPECT_EQ(thunk.GetTextureSizeClass(""), 0);
+}
 
 TEST_F(ResourceFacadeTest, TextureMemoryLimitHasAFloorOf64Megabytes) {
     EXPECT_EQ(engine->SetTextureMemoryLimit(1000), 67108864);
