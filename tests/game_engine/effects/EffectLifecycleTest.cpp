@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../EngineScriptFixture.h"
+#include "RecordingAudio.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/RayTraceRequest.h"
 #include "game_engine/effects/Effect.h"
@@ -35,20 +36,6 @@ public:
         ++decals;
     }
     int decals = 0;
-};
-
-class RecordingAudio : public E3D_AudioServices {
-public:
-    int32_t PlaySound2D(const char* name, int) override {
-        played.push_back(std::string("2d ") + name);
-        return 1;
-    }
-    int32_t PlaySound3D(const char* name, int, const float*, const float*, float, int,
-                        uint32_t) override {
-        played.push_back(std::string("3d ") + name);
-        return 1;
-    }
-    std::vector<std::string> played;
 };
 
 constexpr int32_t kNoTurn[3] = {0, 0, 0};
@@ -83,7 +70,7 @@ protected:
     }
 
     ScorchDecals decals;
-    RecordingAudio audio;
+    test::RecordingAudio audio;
     DecalCountingFactory factory;
 };
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../EngineScriptFixture.h"
+#include "RecordingAudio.h"
 #include "game_engine/DynamicLightFactory.h"
 #include "game_engine/E3D_FileServices.h"
 #include "game_engine/Engine3d.h"
@@ -153,20 +154,6 @@ public:
     void OnDeviceRestored() override {}
 };
 
-class HeardSounds : public E3D_AudioServices {
-public:
-    int32_t PlaySound2D(const char* name, int) override {
-        played.push_back(std::string("2d ") + name);
-        return 1;
-    }
-    int32_t PlaySound3D(const char* name, int, const float*, const float*, float, int,
-                        uint32_t) override {
-        played.push_back(std::string("3d ") + name);
-        return 1;
-    }
-    std::vector<std::string> played;
-};
-
 // The engine's own effect factory: its lights go to the dynamic-light
 // factory and its wave packages to the audio services.
 class EngineEffectsTest : public ::testing::Test, public test::EngineScriptFixture {
@@ -193,7 +180,7 @@ protected:
     TempFolder writable;
     AssetFileServices files;
     QuietApp app;
-    HeardSounds audio;
+    test::RecordingAudio audio;
     std::unique_ptr<Engine3d> engine;
 };
 
