@@ -25,6 +25,7 @@ class LODCurve;
 class MeshSystemAABB;
 class PortalSystem;
 class UberMesh;
+class EffectPackageRecord;
 struct CustomMaterial;
 class E3D_MeshCallback;
 class Material;
@@ -221,6 +222,9 @@ private:
     // The shared tail of both readers: the LOD curve and its slots, and the
     // animated flag.
     void FinishLoad();
+    // Enters the replacement materials the package's swap packages name for
+    // this system's sections in the prefetch queue.
+    void PrefetchSwapMaterials(const EffectPackageRecord& package);
     bool ReadUberParts(UberMesh& file, std::vector<Mesh*>& fileOrder);
     void ReadContours(ChunkedData& file);
     void ReadSkeletons(ChunkedData& file, bool hasSkins);

@@ -18,6 +18,7 @@
 #include "game_engine/RenderCore.h"
 #include "game_engine/RenderGlobals.h"
 #include "game_engine/SwapPackage.h"
+#include "game_engine/effectpackages/EffectPackageRecord.h"
 
 // Drawing a whole mesh system: level of detail, override sets and swap
 // packages, prefetch registration and hiding by material.
@@ -119,6 +120,24 @@ void MeshSystem::RegisterPrefetch(CustomMaterial* override) {
         // The queue itself skips a material already queued (flag 0x1000000)
         // and stops at 8,000.
         queue->AddMaterial(material);
+    });
+}
+
+void MeshSystem::PrefetchSwapMaterials(const EffectPackageRecord& package) {
+    MeshRender* render = Services::Get<MeshRender>();
+    PrefetchQueue* queue = render != nullptr ? render->GetPrefetchQueue() : nullptr;
+    if (queue == nullptr || links->materials == nullptr) {
+        return;
+    }
+    std::vector<const StringRef*> replacements;
+    ForEachSection(meshes, [&](MeshSection& section) {
+        replacements.clear();
+        package.GatherSwapMaterials(section.materialName, replacements);
+        for (const StringRef* material : replacements) {
+            if (Material* located = links->materials->LocateMaterial(*material)) {
+                queue->AddMaterial(located);
+            }
+        }
     });
 }
 

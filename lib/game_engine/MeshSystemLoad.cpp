@@ -274,9 +274,12 @@ void MeshSystem::FinishLoad() {
         links->packages->LocatePackage(name, false) != nullptr) {
         flags |= msf::MSF_ANIMATED;
     }
-    if (links != nullptr && links->effectPackages != nullptr &&
-        links->effectPackages->LocatePackage(name) != nullptr) {
+    const EffectPackageRecord* package = links != nullptr && links->effectPackages != nullptr
+                                             ? links->effectPackages->LocatePackage(name)
+                                             : nullptr;
+    if (package != nullptr) {
         flags |= msf::MSF_EFFECT_PACKAGE;
+        PrefetchSwapMaterials(*package);
     }
     if (allocator != nullptr) {
         allocator->Seal();

@@ -1,6 +1,9 @@
 #include "game_engine/MeshAction.h"
 
 #include <gtest/gtest.h>
+#include "game_engine/Material.h"
+#include "game_engine/MaterialFactory.h"
+#include "game_engine/PrefetchQueue.h"
 
 #include <algorithm>
 #include <memory>
@@ -106,6 +109,20 @@ protected:
     std::vector<std::unique_ptr<MeshItem>> items;
     std::vector<std::unique_ptr<MeshState>> states;
 };
+
+TEST_F(MeshActionTest, LoadingAModelQueuesItsSwapPackagesMaterials) {
+    Run("efp_begin hatch\n"
+        "efp_swap_begin broken\nefp_swap_material plain rusty\nefp_swap_end\n"
+        "efp_swap_begin painted\nefp_swap_material hull green\nefp_swap_end\n");
+    const uint32_t before = engine->GetPrefetchQueue().GetMaterialCount();
+    ASSERT_NE(engine->GetMeshFactory()->LocateMeshSystem(InternName("hatch")), nullptr);
+    MaterialFactory& materials = engine->GetMaterialFactory();
+    // The section's material has a replacement; the other rule names none
+    // of its sections.
+    EXPECT_NE(materials.LocateMaterial(InternName("rusty"))->flags & matflag::kQueued, 0u);
+    EXPECT_EQ(materials.LocateMaterial(InternName("green"))->flags & matflag::kQueued, 0u);
+    EXPECT_GT(engine->GetPrefetchQueue().GetMaterialCount(), before);
+}
 
 TEST_F(MeshActionTest, WithoutAnOpenAnimationOpeningFadesTheModelOutAndClosingBackIn) {
     MeshAction* action = Place("hatch");
