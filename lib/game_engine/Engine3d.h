@@ -615,6 +615,8 @@ public:
     bool RemoveShieldSphere(uint32_t key);
     bool SetShieldSphereActive(uint32_t key, uint8_t active);
     bool LocateShieldSphere(const Vector3d& position);
+    // Every shield goes with the world it stood in.
+    void ClearShieldSpheres();
 
     // --- Materials, textures, vertex buffers, combined mesh files, videos,
     // lights and the time of day (Engine3dResources.cpp).

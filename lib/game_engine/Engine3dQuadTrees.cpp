@@ -179,6 +179,7 @@ bool Engine3d::SetUniverse(const char* mapName, E3DHandle spherePacks, E3DHandle
         // The world is being unloaded: nothing may still wait on it.
         rayTraces_->ResetRayTraces();
         rangeSearch_->Reset();
+        ClearShieldSpheres();
     }
     Engine3dWorld& w = *world_;
     w.statics = FILE_LOCAL::OptionalTree(statics);

@@ -141,11 +141,15 @@ TEST_F(WorldFacadeTest, UnloadingTheWorldCancelsTracesAndResetsTheSearch) {
     ASSERT_TRUE(engine->SetSpherePackRangeSearch(pack, 1, 50, 1));
     EXPECT_EQ(engine->GetRangeSearch().ActiveMessengers(), 1);
 
+    ASSERT_TRUE(engine->AddShieldSphere({10, 10, 0}, 20, 31, 1));
+    ASSERT_TRUE(engine->AddShieldSphere({90, 10, 0}, 20, 32, 1));
     const uint32_t frame = gRenderFrameCount;
     EXPECT_TRUE(engine->SetUniverse("map01", factory, {}, {}, {}));
     EXPECT_EQ(gRenderFrameCount, frame + 1000);
     EXPECT_EQ(engine->GetPendingRayTraceCount(), 1);
+    EXPECT_TRUE(engine->RemoveShieldSphere(32)) << "a loaded world keeps its shields";
     EXPECT_TRUE(engine->SetUniverse(nullptr, {}, {}, {}, {}));
+    EXPECT_FALSE(engine->RemoveShieldSphere(31)) << "unloading empties the shield table";
     EXPECT_EQ(gRenderFrameCount, frame + 2000);
     EXPECT_EQ(engine->GetPendingRayTraceCount(), 0);
     EXPECT_EQ(engine->GetRangeSearch().ActiveMessengers(), 0);
