@@ -18,9 +18,9 @@ class WorldFacadeFixture : public SequenceFixture {
 protected:
     WorldFacadeFixture() { Validate::ResetOnceOnlyWarning(); }
 
-    void WriteBunker() {
+    void WriteBunker(const std::string& name = "bunker") {
         PortalFile portals = PortalFixture::Empty();
-        portals.name = "bunker";
+        portals.name = name;
         portals.regions.push_back(PortalFixture::BoxRegion(5, {0, 0, 0, 4, 4, 4}));
         portals.regions.push_back(PortalFixture::BoxRegion(6, {0, 0, 4, 4, 4, 8}));
         PortalFileItem hatch;
@@ -28,7 +28,7 @@ protected:
         hatch.matrix[12] = 2, hatch.matrix[13] = 2, hatch.matrix[14] = 1;
         portals.items.push_back(hatch);
         MeshFile f = PortalFixture::House(portals);
-        f.name = f.meshes[0].name = "bunker";
+        f.name = f.meshes[0].name = name;
         f.bounds = {0, 0, 0, 4, 4, 8};
         WriteModel(f);
     }
