@@ -2,6 +2,7 @@
 // line strips, camera-facing sprites and bands, and world quads.
 #include <bit>
 
+#include "core/FileLocal.h"
 #include "game_engine/DeferredRenderQueues.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/Material.h"
@@ -15,6 +16,23 @@
 #include "game_engine/WireTrianglePool.h"
 
 namespace engine3d {
+
+namespace {
+namespace FILE_LOCAL {
+
+// A camera-facing band's record; a refused material is kept as none.
+template <class Entry>
+Entry Band(E3DHandle material, const Vector3d& from, const Vector3d& to, float width) {
+    Entry e;
+    e.material = Validate::Get<Material>(material, HandleTag::Material, "Facing");
+    e.p0 = from;
+    e.p1 = to;
+    e.width = width;
+    return e;
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
 
 void Engine3d::DrawSphere(const Vector3d& centre, float radius, uint32_t colour, float lifetime) {
     if (lifetime < 0.5f && TestSphereVisibility(centre, radius) == 3) {
@@ -112,11 +130,7 @@ void MyThunk::Facing(E3DHandle handle, const Vector3d& position, const uint32_t 
 
 void MyThunk::Facing(E3DHandle handle, const Vector3d& from, const Vector3d& to, float width,
                      float u0, float u1, uint32_t colour0, uint32_t colour1) {
-    EndValueBeamEntry e;
-    e.material = Validate::Get<Material>(handle, HandleTag::Material, "Facing");
-    e.p0 = from;
-    e.p1 = to;
-    e.width = width;
+    auto e = FILE_LOCAL::Band<EndValueBeamEntry>(handle, from, to, width);
     e.u0 = u0;
     e.u1 = u1;
     e.colour0 = colour0;
@@ -126,11 +140,7 @@ void MyThunk::Facing(E3DHandle handle, const Vector3d& from, const Vector3d& to,
 
 void MyThunk::Facing(E3DHandle handle, const Vector3d& from, const Vector3d& to, float width,
                      uint32_t value) {
-    TwoPointBeamEntry e;
-    e.material = Validate::Get<Material>(handle, HandleTag::Material, "Facing");
-    e.p0 = from;
-    e.p1 = to;
-    e.width = width;
+    auto e = FILE_LOCAL::Band<TwoPointBeamEntry>(handle, from, to, width);
     e.colour = value;
     (void)engine_.GetRenderCore().GetDeferredQueues().QueueTwoPointBeam(e);
 }

@@ -8,6 +8,7 @@
 #include "../sequence/SequenceFixture.h"
 #include "game_engine/Validate.h"
 #include "game_engine/world/Engine3dWorld.h"
+#include "surfacewriter/SurfaceWriter.h"
 
 namespace engine3d::test {
 
@@ -33,6 +34,15 @@ protected:
         WriteModel(f);
     }
     void WriteCrate() { WriteModel(Rigid("crate")); }
+    // A surface map whose cells are all empty but one in tile 1: (69, 2)
+    // with surfaces 3 and 11, heights 123 and 10, and the marker.
+    void WriteSurfaceMap(const char* name) {
+        content.Write(
+            name,
+            BuildSurfaceFile(
+                SurfaceTileWithCell(0, 0, SurfaceCellBits(52, 52, 0, 0)),
+                {{1, SurfaceTileWithCell(64 * 2 + 5, 0x80 | 4, SurfaceCellBits(3, 11, 123, 10))}}));
+    }
 
     // A quad tree over 0 .. 1024 with the bunker placed at (500, 500, 0) as
     // leaf 7, handed to the universe as its objects tree.

@@ -17,7 +17,6 @@
 #include "knshare/world/ZipLineManager.h"
 #include "platform/device/RecordingDevice.h"
 #include "support/ObjectTestFixture.h"
-#include "surfacewriter/SurfaceWriter.h"
 
 namespace {
 
@@ -178,11 +177,7 @@ TEST_F(EngineWorldDataTest, CablesDrawThroughTheEnginesDeferredQueues) {
 }
 
 TEST_F(EngineWorldDataTest, TerrainCellsAreTheEnginesSurfaceMap) {
-    content.Write(
-        "map01.srf",
-        BuildSurfaceFile(
-            SurfaceTileWithCell(0, 0, SurfaceCellBits(52, 52, 0, 0)),
-            {{1, SurfaceTileWithCell(64 * 2 + 5, 0x80 | 4, SurfaceCellBits(3, 11, 123, 10))}}));
+    WriteSurfaceMap("map01.srf");
     StartEngine();
     TerrainCell cell;
     cell.lowerHeight = -7.0f;
