@@ -325,6 +325,7 @@ public:
                      const Vector3d& scale, const int32_t angles[3]);       // false
     bool DeleteFromQuadTree(E3DHandle tree, int32_t id);                    // false
     bool TraverseQuadTree(E3DHandle tree, E3D_LeafNodeInterface& visitor);  // false
+    bool RenderQuadTree(E3DHandle tree);                                    // false
     bool GetQuadTreeTri(E3DHandle tree, Vector3d& point, Vector3d& a, Vector3d& b,
                         Vector3d& c);  // false
     bool GetMeshCallbacks(E3DHandle tree, const Vector3d* low, const Vector3d* high,
@@ -620,6 +621,8 @@ public:
     bool RemoveShieldSphere(uint32_t key);
     bool SetShieldSphereActive(uint32_t key, uint8_t active);
     bool LocateShieldSphere(const Vector3d& position);
+    // Every shield goes with the world it stood in.
+    void ClearShieldSpheres();
 
     // --- Materials, textures, vertex buffers, combined mesh files, videos,
     // lights and the time of day (Engine3dResources.cpp).

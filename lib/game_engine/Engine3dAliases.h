@@ -2,6 +2,7 @@
 // Other spellings callers use for engine operations.  The engine's own names
 // are the real ones; each row here forwards to the operation of the same
 // meaning and adds nothing.
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -270,6 +271,18 @@ inline bool GetWorldName(const Engine3d& engine, StringRef& out) {
 inline void DrawLine(Engine3d& engine, const Vector3d& a, const Vector3d& b, uint32_t colour,
                      float lifetime) {
     engine.DrawTriangle(a, b, b, colour, lifetime);
+}
+// The point form: an upright white sprite centred on the point.
+inline void Facing(MyThunk& thunk, E3DHandle material, const Vector3d& position, float width,
+                   float height) {
+    const uint32_t values[5] = {std::bit_cast<uint32_t>(width), std::bit_cast<uint32_t>(height), 0,
+                                0xFFFFFFFFu, 1};
+    thunk.Facing(material, position, values);
+}
+// The strip form: a band with a u and a colour at each end.
+inline void Facing(MyThunk& thunk, E3DHandle material, const Vector3d& from, const Vector3d& to,
+                   float width, float u0, float u1, uint32_t colour0, uint32_t colour1) {
+    thunk.Facing(material, from, to, width, u0, u1, colour0, colour1);
 }
 
 }  // namespace engine3d::aliases

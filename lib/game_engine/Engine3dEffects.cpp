@@ -294,6 +294,14 @@ bool Engine3d::SetShieldSphereActive(uint32_t key, uint8_t active) {
     return true;
 }
 
+void Engine3d::ClearShieldSpheres() {
+    RenderFacadeState& state = Facade();
+    state.shieldCount = 0;
+    if (effects_ != nullptr) {
+        effects_->SetForceDomes(state.shields.data(), 0);
+    }
+}
+
 bool Engine3d::LocateShieldSphere(const Vector3d& position) {
     if (effects_ != nullptr) {
         effects_->SelectDome(position);

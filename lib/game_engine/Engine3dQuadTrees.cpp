@@ -10,6 +10,7 @@
 #include "game_engine/MeshItemPortalDrawer.h"
 #include "game_engine/MeshRender.h"
 #include "game_engine/MeshSystem.h"
+#include "game_engine/PortalDraw.h"
 #include "game_engine/PortalSystem.h"
 #include "game_engine/RenderCore.h"
 #include "game_engine/RenderGlobals.h"
@@ -45,6 +46,20 @@ QuadTree* OptionalTree(E3DHandle h) {
     return Validate::GetOptional(h, HandleTag::QuadTree, "SetUniverse", tree)
                ? static_cast<QuadTree*>(tree)
                : nullptr;
+}
+
+// What an interior draw reads: the render core, the frame's locations, the
+// installed item drawer (the mesh items themselves without one) and the
+// door options.
+PortalDrawContext InteriorContext(Engine3dWorld& w, RenderCore* core,
+                                  const Engine3dGlobals& options, PortalItemDrawer& items) {
+    PortalDrawContext context;
+    context.core = core;
+    context.locations = &w.locations;
+    context.items = w.drawer != nullptr ? w.drawer : &items;
+    context.facadeDoors = options.IsFlagSet(e3dflag::kFacadeDoors);
+    context.facadeDoorRange = options.facadeDoorRange;
+    return context;
 }
 
 }  // namespace FILE_LOCAL
@@ -104,6 +119,16 @@ bool Engine3d::TraverseQuadTree(E3DHandle handle, E3D_LeafNodeInterface& visitor
     return true;
 }
 
+bool Engine3d::RenderQuadTree(E3DHandle handle) {
+    QuadTree* tree = FILE_LOCAL::AsTree(handle, "RenderQuadTree");
+    if (tree == nullptr) {
+        return false;
+    }
+    MeshItemPortalDrawer items(meshRender_.get());
+    return tree->RenderQuadTree(
+        *core_, FILE_LOCAL::InteriorContext(*world_, core_.get(), *options_, items));
+}
+
 bool Engine3d::GetQuadTreeTri(E3DHandle handle, Vector3d& point, Vector3d& a, Vector3d& b,
                               Vector3d& c) {
     QuadTree* tree = FILE_LOCAL::AsTree(handle, "GetQuadTreeTri");
@@ -154,6 +179,7 @@ bool Engine3d::SetUniverse(const char* mapName, E3DHandle spherePacks, E3DHandle
         // The world is being unloaded: nothing may still wait on it.
         rayTraces_->ResetRayTraces();
         rangeSearch_->Reset();
+        ClearShieldSpheres();
     }
     Engine3dWorld& w = *world_;
     w.statics = FILE_LOCAL::OptionalTree(statics);
@@ -263,12 +289,7 @@ bool Engine3d::RenderFromPortalLocation(E3DHandle handle, const Vector3d& eye) {
     const Vector3d local = leaf->Transform().inverse.TransformPoint(eye);
 
     MeshItemPortalDrawer items(meshRender_.get());
-    PortalDrawContext context;
-    context.core = core_.get();
-    context.locations = &w.locations;
-    context.items = w.drawer != nullptr ? w.drawer : &items;
-    context.facadeDoors = options_->IsFlagSet(e3dflag::kFacadeDoors);
-    context.facadeDoorRange = options_->facadeDoorRange;
+    const PortalDrawContext context = FILE_LOCAL::InteriorContext(w, core_.get(), *options_, items);
 
     MeshItem::NextDrawStamp();
     const bool lightInstalled = context.Items().BeginDraw(state);

@@ -1,5 +1,9 @@
 // The facade's screen drawing: timed debug primitives, clipped screen quads,
-// line strips and world quads.
+// line strips, camera-facing sprites and bands, and world quads.
+#include <bit>
+
+#include "core/FileLocal.h"
+#include "game_engine/DeferredRenderQueues.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/Material.h"
 #include "game_engine/MyThunk.h"
@@ -12,6 +16,23 @@
 #include "game_engine/WireTrianglePool.h"
 
 namespace engine3d {
+
+namespace {
+namespace FILE_LOCAL {
+
+// A camera-facing band's record; a refused material is kept as none.
+template <class Entry>
+Entry Band(E3DHandle material, const Vector3d& from, const Vector3d& to, float width) {
+    Entry e;
+    e.material = Validate::Get<Material>(material, HandleTag::Material, "Facing");
+    e.p0 = from;
+    e.p1 = to;
+    e.width = width;
+    return e;
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
 
 void Engine3d::DrawSphere(const Vector3d& centre, float radius, uint32_t colour, float lifetime) {
     if (lifetime < 0.5f && TestSphereVisibility(centre, radius) == 3) {
@@ -93,6 +114,35 @@ void MyThunk::DrawLineStrip(int count, const void* vertices) {
     if (!core.IsScreenDrawOff()) {
         core.DrawLineStrip(count, vertices);
     }
+}
+
+void MyThunk::Facing(E3DHandle handle, const Vector3d& position, const uint32_t values[5]) {
+    SpriteQueueEntry e;
+    e.material = Validate::Get<Material>(handle, HandleTag::Material, "Facing");
+    e.position = position;
+    e.size = std::bit_cast<float>(values[0]);
+    e.heightFactor = std::bit_cast<float>(values[1]);
+    e.angle = int32_t(values[2]);
+    e.colour = values[3];
+    e.centred = values[4] != 0;
+    (void)engine_.GetRenderCore().GetDeferredQueues().QueueSprite(e);
+}
+
+void MyThunk::Facing(E3DHandle handle, const Vector3d& from, const Vector3d& to, float width,
+                     float u0, float u1, uint32_t colour0, uint32_t colour1) {
+    auto e = FILE_LOCAL::Band<EndValueBeamEntry>(handle, from, to, width);
+    e.u0 = u0;
+    e.u1 = u1;
+    e.colour0 = colour0;
+    e.colour1 = colour1;
+    (void)engine_.GetRenderCore().GetDeferredQueues().QueueEndValueBeam(e);
+}
+
+void MyThunk::Facing(E3DHandle handle, const Vector3d& from, const Vector3d& to, float width,
+                     uint32_t value) {
+    auto e = FILE_LOCAL::Band<TwoPointBeamEntry>(handle, from, to, width);
+    e.colour = value;
+    (void)engine_.GetRenderCore().GetDeferredQueues().QueueTwoPointBeam(e);
 }
 
 void MyThunk::ScreenDrawWorld(E3DHandle handle, const LitVertex corners[4]) {

@@ -25,10 +25,13 @@ public:
     virtual ~Engine3dThunk() = default;
     virtual float GetFrameTime() = 0;
     virtual void ScreenDrawWorld(E3DHandle material, const LitVertex corners[4]) = 0;
-    // The sprite forms: five sprite values; with an axis; a band between two points.
+    // The camera-facing forms, one per deferred queue of the render core: a
+    // sprite of five values (width and height as float bits, angle, colour,
+    // centred flag); a band between two points with a u and a colour at each
+    // end; a band between two points of one colour.
     virtual void Facing(E3DHandle material, const Vector3d& position, const uint32_t values[5]) = 0;
-    virtual void Facing(E3DHandle material, const Vector3d& position, const Vector3d& axis,
-                        const uint32_t values[5]) = 0;
+    virtual void Facing(E3DHandle material, const Vector3d& from, const Vector3d& to, float width,
+                        float u0, float u1, uint32_t colour0, uint32_t colour1) = 0;
     virtual void Facing(E3DHandle material, const Vector3d& from, const Vector3d& to, float width,
                         uint32_t value) = 0;
     virtual void DrawQuad(E3DHandle material, const ScreenVertex corners[4], bool clip) = 0;
@@ -65,9 +68,13 @@ public:
     float GetFrameTime() override;
     // A refused material adds nothing.
     void ScreenDrawWorld(E3DHandle material, const LitVertex corners[4]) override;
-    void Facing(E3DHandle, const Vector3d&, const uint32_t[5]) override {}
-    void Facing(E3DHandle, const Vector3d&, const Vector3d&, const uint32_t[5]) override {}
-    void Facing(E3DHandle, const Vector3d&, const Vector3d&, float, uint32_t) override {}
+    // A refused material still queues its record, with no material: the
+    // queues skip it when they draw.  A full queue drops the record.
+    void Facing(E3DHandle material, const Vector3d& position, const uint32_t values[5]) override;
+    void Facing(E3DHandle material, const Vector3d& from, const Vector3d& to, float width, float u0,
+                float u1, uint32_t colour0, uint32_t colour1) override;
+    void Facing(E3DHandle material, const Vector3d& from, const Vector3d& to, float width,
+                uint32_t value) override;
     // The handle is not validated; a record without a material adds nothing.
     void DrawQuad(E3DHandle material, const ScreenVertex corners[4], bool clip) override;
     bool IsOnScreen(const Vector3d& position) override;

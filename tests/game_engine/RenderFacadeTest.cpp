@@ -1,9 +1,11 @@
+#include <bit>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "FacadeFixture.h"
 #include "core/engine3d/CommandParser.h"
+#include "game_engine/DeferredRenderQueues.h"
 #include "game_engine/Engine3dAliases.h"
 #include "game_engine/Engine3dGlobals.h"
 #include "game_engine/Material.h"
@@ -343,6 +345,74 @@ TEST_F(RenderFacadeTest, ScreenDrawWorldValidatesItsMaterial) {
     engine->GetThunk()->ScreenDrawWorld(PlainHandle(), quad);
     ASSERT_NE(Plain().spriteList, nullptr);
     EXPECT_EQ(Plain().spriteList->GetVertexCount(), 4);
+}
+
+TEST_F(RenderFacadeTest, FacingFormsFillTheirDeferredQueues) {
+    MyThunk& thunk = *engine->GetThunk();
+    DeferredRenderQueues& queues = engine->GetRenderCore().GetDeferredQueues();
+    queues.ResetCursors();
+    const E3DHandle plain = PlainHandle();
+    const uint32_t values[5] = {std::bit_cast<uint32_t>(2.0f), std::bit_cast<uint32_t>(3.0f), 4096,
+                                0xFF00FF00u, 1};
+    thunk.Facing(plain, {0, 0, 10}, values);
+    thunk.Facing(plain, {0, 0, 10}, {1, 0, 10}, 0.5f, 0.25f, 0.75f, 0xFFu, 0xFF00u);
+    thunk.Facing(plain, {0, 0, 10}, {0, 1, 10}, 0.5f, 0x80FFFFFFu);
+    ASSERT_EQ(queues.GetCount(DeferredRenderQueues::kSprites), 1);
+    const SpriteQueueEntry& sprite = queues.GetSprite(0);
+    EXPECT_EQ(sprite.material, &Plain());
+    EXPECT_EQ(sprite.frame, -1);
+    EXPECT_EQ(sprite.size, 2.0f);
+    EXPECT_EQ(sprite.heightFactor, 3.0f);
+    EXPECT_EQ(sprite.angle, 4096);
+    EXPECT_EQ(sprite.colour, 0xFF00FF00u);
+    EXPECT_TRUE(sprite.centred);
+    ASSERT_EQ(queues.GetCount(DeferredRenderQueues::kEndValueBeams), 1);
+    const EndValueBeamEntry& band = queues.GetEndValueBeam(0);
+    EXPECT_EQ(band.p1, (Vector3d{1, 0, 10}));
+    EXPECT_EQ(band.u0, 0.25f);
+    EXPECT_EQ(band.u1, 0.75f);
+    EXPECT_EQ(band.colour0, 0xFFu);
+    EXPECT_EQ(band.colour1, 0xFF00u);
+    ASSERT_EQ(queues.GetCount(DeferredRenderQueues::kTwoPointBeams), 1);
+    EXPECT_EQ(queues.GetTwoPointBeam(0).width, 0.5f);
+    EXPECT_EQ(queues.GetTwoPointBeam(0).colour, 0x80FFFFFFu);
+
+    // The other callers' forms: a white sprite centred on its point, and
+    // the band with end values.
+    aliases::Facing(thunk, plain, {0, 0, 20}, 5.0f, 6.0f);
+    aliases::Facing(thunk, plain, {0, 0, 20}, {0, 0, 21}, 1.0f, 0, 1, 0xFFu, 0xFFu);
+    ASSERT_EQ(queues.GetCount(DeferredRenderQueues::kSprites), 2);
+    EXPECT_EQ(queues.GetSprite(1).size, 5.0f);
+    EXPECT_EQ(queues.GetSprite(1).heightFactor, 6.0f);
+    EXPECT_EQ(queues.GetSprite(1).colour, 0xFFFFFFFFu);
+    EXPECT_TRUE(queues.GetSprite(1).centred);
+    EXPECT_EQ(queues.GetCount(DeferredRenderQueues::kEndValueBeams), 2);
+
+    // A refused material is logged and queued without a material; drawing
+    // skips those records and empties every queue.
+    const size_t before = LogLines().size();
+    thunk.Facing({}, {0, 0, 10}, values);
+    thunk.Facing({}, {0, 0, 10}, {1, 0, 10}, 0.5f, 0, 1, 0xFFu, 0xFFu);
+    thunk.Facing({}, {0, 0, 10}, {0, 1, 10}, 0.5f, 0xFFu);
+    EXPECT_EQ(LinesSince(before).at(0), "Validate::Get: Null Material Pointer Passed to Facing");
+    ASSERT_EQ(queues.GetCount(DeferredRenderQueues::kSprites), 3);
+    EXPECT_EQ(queues.GetSprite(2).material, nullptr);
+    EXPECT_EQ(queues.GetTwoPointBeam(1).material, nullptr);
+    thunk.FlushRenderQueues();
+    for (int q = 0; q < DeferredRenderQueues::kQueues; ++q) {
+        EXPECT_EQ(queues.GetCount(DeferredRenderQueues::Queue(q)), 0) << q;
+    }
+
+    // A full queue drops the record and never writes past its end.
+    for (int32_t i = 0; i < DeferredRenderQueues::kCapacity; ++i) {
+        thunk.Facing(plain, {0, 0, 10}, {0, 1, 10}, 0.5f, 0xFFu);
+    }
+    const uint32_t dropped = queues.GetDroppedCount();
+    thunk.Facing(plain, {0, 0, 10}, {0, 1, 10}, 0.5f, 0xFFu);
+    EXPECT_EQ(queues.GetCount(DeferredRenderQueues::kTwoPointBeams),
+              DeferredRenderQueues::kCapacity);
+    EXPECT_EQ(queues.GetDroppedCount(), dropped + 1);
+    queues.ResetCursors();
 }
 
 TEST_F(RenderFacadeTest, GammaValuesReachTheFader) {

@@ -15,13 +15,14 @@ ClientGameObjectManager::ClientGameObjectManager(LocalGuidFactoryInterface* guid
                                                  int32_t chunksPerPool)
     : mPool(kPoolSizeClass, chunksPerPool), mGuids(guids), mTimedEvents(timedEvents) {
     if (engine3d::Engine3d* engine = engine3d::Engine3d::Instance()) {
-        InstallWorldEngine(engine->GetRayTraceFactory(), engine->GetUniverse());
+        InstallWorldEngine(engine->GetRayTraceFactory(), engine->GetUniverse(), engine);
     }
 }
 
 void ClientGameObjectManager::InstallWorldEngine(engine3d::RayTraceFactory& traces,
-                                                 engine3d::Universe& universe) {
-    auto engine = std::make_unique<WorldEngineThunk>(traces, universe);
+                                                 engine3d::Universe& universe,
+                                                 const engine3d::Engine3d* effects) {
+    auto engine = std::make_unique<WorldEngineThunk>(traces, universe, effects);
     SetEngine(engine.get());
     mWorldEngine = std::move(engine);
 }

@@ -12,6 +12,7 @@ class TimedEventManager;
 class WorldEngineThunk;
 
 namespace engine3d {
+class Engine3d;
 class RayTraceFactory;
 class Universe;
 }  // namespace engine3d
@@ -66,7 +67,9 @@ public:
 
     // The objects' engine becomes the real one: traces through the factory,
     // location ids from the universe; both outlive the manager.
-    void InstallWorldEngine(engine3d::RayTraceFactory& traces, engine3d::Universe& universe);
+    // The engine, when given, also answers the time scale.
+    void InstallWorldEngine(engine3d::RayTraceFactory& traces, engine3d::Universe& universe,
+                            const engine3d::Engine3d* effects = nullptr);
 
 private:
     GameObjectPool mPool;

@@ -2,11 +2,10 @@
 
 #include "game_engine/Engine3d.h"
 #include "game_engine/Engine3dAliases.h"
-#include "game_engine/MeshSystem.h"
+#include "game_engine/MyThunk.h"
 #include "game_engine/RenderCore.h"
-#include "game_engine/Validate.h"
 #include "game_engine/WireTrianglePool.h"
-#include "game_engine/world/QuadTree.h"
+#include "game_engine/world/Engine3dWorld.h"
 
 void EngineWorldData::SetObjectMeshSystem(const GameObject* object, E3DHandle system) {
     if (object != nullptr) {
@@ -32,17 +31,98 @@ WorldDataThunk::E3DHandle EngineWorldData::GetObjectMeshSystem(const GameObject&
 }
 
 bool EngineWorldData::LocateMeshSystemPosition(E3DHandle system, StringRef name, Vector3d& out) {
-    const auto* mesh = engine3d::Validate::Get<engine3d::MeshSystem>(
-        system, engine3d::HandleTag::MeshSystem, "LocateMeshSystemPosition");
     int32_t angles[3] = {0, 0, 0};
-    return mesh != nullptr && mesh->LocatePosition(name, out, angles);
+    return engine_.LocateMeshSystemPosition(system, name, out, angles);
 }
 
 bool EngineWorldData::GetQuadTreeTri(E3DHandle tree, const Vector3d& point, Vector3d corners[3]) {
-    auto* quadTree = engine3d::Validate::Get<engine3d::QuadTree>(
-        tree, engine3d::HandleTag::QuadTree, "GetQuadTreeTri");
     Vector3d at = point;
-    return quadTree != nullptr && quadTree->GetQuadTreeTri(at, corners[0], corners[1], corners[2]);
+    return engine_.GetQuadTreeTri(tree, at, corners[0], corners[1], corners[2]);
+}
+
+bool EngineWorldData::HasTerrain() {
+    return engine_.GetWorldState().surfaceMap != nullptr;
+}
+
+bool EngineWorldData::GetTerrainCell(int32_t x, int32_t y, TerrainCell& cell) {
+    if (!HasTerrain()) {
+        return false;
+    }
+    // What the surface map leaves unwritten (a point outside its cells)
+    // keeps the cell's own value.
+    int first = cell.firstSurface, second = cell.secondSurface;
+    float lower = cell.lowerHeight, upper = cell.upperHeight, water = cell.waterLevel;
+    bool flag = false, wet = false;
+    const bool floor = engine3d::aliases::GetTerrainCell(engine_, x, y, &first, &second, &lower,
+                                                         &upper, &water, &flag, &wet);
+    cell.firstSurface = first;
+    cell.secondSurface = second;
+    cell.lowerHeight = lower;
+    cell.upperHeight = upper;
+    cell.waterLevel = water;
+    cell.flag = flag;
+    cell.waterPresent = wet;
+    return floor;
+}
+
+void EngineWorldData::ReleaseCollisionZone(E3DHandle zone) {
+    (void)engine_.ReleaseCollisionZone(zone);
+}
+
+bool EngineWorldData::IsEngineFlagSet(uint32_t bits) {
+    return engine3d::Engine3d::IsEngineFlagSet(bits);
+}
+
+StringRef EngineWorldData::GetWorldName() {
+    StringRef name = StringRef::NullName();
+    return engine3d::aliases::GetWorldName(engine_, name) ? name : StringRef::NullName();
+}
+
+WorldDataThunk::E3DHandle EngineWorldData::LocateObject(StringRef model, const Vector3d& point,
+                                                        Vector3d& position) {
+    return engine_.LocateObject(model, point, nullptr, &position, nullptr);
+}
+
+void EngineWorldData::FadeInKey(E3DHandle state, StringRef key, float time, int32_t mode) {
+    (void)engine3d::aliases::FadeInKey(engine_, state, key, time, mode);
+}
+
+void EngineWorldData::FadeOutKey(E3DHandle state, StringRef key, float time, int32_t mode) {
+    (void)engine3d::aliases::FadeOutKey(engine_, state, key, time, mode);
+}
+
+WorldDataThunk::E3DHandle EngineWorldData::LocateMaterial(StringRef name) {
+    engine3d::MyThunk* thunk = engine_.GetThunk();
+    return thunk != nullptr ? thunk->LocateMaterial(name) : E3DHandle{};
+}
+
+void EngineWorldData::Facing(E3DHandle material, const Vector3d& from, const Vector3d& to,
+                             float width, float firstV, float secondV, uint32_t fromColour,
+                             uint32_t toColour) {
+    if (engine3d::MyThunk* thunk = engine_.GetThunk()) {
+        engine3d::aliases::Facing(*thunk, material, from, to, width, firstV, secondV, fromColour,
+                                  toColour);
+    }
+}
+
+void EngineWorldData::Facing(E3DHandle material, const Vector3d& position, float width,
+                             float height) {
+    if (engine3d::MyThunk* thunk = engine_.GetThunk()) {
+        engine3d::aliases::Facing(*thunk, material, position, width, height);
+    }
+}
+
+WorldDataThunk::E3DHandle EngineWorldData::CreateBoundingVolumeSystem(
+    StringRef name, const std::vector<E3D_BoundingVolume*>& volumes) {
+    return engine_.CreateBoundingVolumeSystem(name, volumes);
+}
+
+void EngineWorldData::RenderBoundingVolumeSystem(E3DHandle system) {
+    (void)engine_.RenderBoundingVolumeSystem(system);
+}
+
+void EngineWorldData::ReleaseBoundingVolumeSystem(E3DHandle system) {
+    (void)engine_.ReleaseBoundingVolumeSystem(system);
 }
 
 void EngineWorldData::DrawSphere(const Vector3d& centre, float radius, uint32_t colour,

@@ -1,5 +1,6 @@
 #include "knshare/engine/WorldEngineThunk.h"
 
+#include "game_engine/Engine3d.h"
 #include "game_engine/world/RayTraceFactory.h"
 #include "game_engine/world/Universe.h"
 
@@ -22,8 +23,9 @@ private:
     ::E3D_RayTraceCallback* object_;
 };
 
-WorldEngineThunk::WorldEngineThunk(engine3d::RayTraceFactory& traces, engine3d::Universe& universe)
-    : traces_(traces), universe_(universe) {}
+WorldEngineThunk::WorldEngineThunk(engine3d::RayTraceFactory& traces, engine3d::Universe& universe,
+                                   const engine3d::Engine3d* engine)
+    : traces_(traces), universe_(universe), engine_(engine) {}
 
 WorldEngineThunk::~WorldEngineThunk() = default;
 
@@ -68,6 +70,10 @@ bool WorldEngineThunk::CancelRayTraces(E3D_RayTraceCallback* callback) {
         relays_.erase(it);
     }
     return true;
+}
+
+float WorldEngineThunk::GetTimeScale() {
+    return engine_ != nullptr ? engine_->GetEffectTimeScale() : 1.0f;
 }
 
 uint32_t WorldEngineThunk::GetLocationId(const Vector3d& position) {

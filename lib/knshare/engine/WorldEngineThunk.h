@@ -5,6 +5,7 @@
 #include "knobjects/shared/registry/MyThunk.h"
 
 namespace engine3d {
+class Engine3d;
 class RayTraceFactory;
 class Universe;
 struct RayTraceTask;
@@ -16,7 +17,9 @@ struct RayTraceTask;
 // which asks the object's filter and fills the object's hit record.
 class WorldEngineThunk : public MyThunk {
 public:
-    WorldEngineThunk(engine3d::RayTraceFactory& traces, engine3d::Universe& universe);
+    // Without an engine the time scale stays 1.0.
+    WorldEngineThunk(engine3d::RayTraceFactory& traces, engine3d::Universe& universe,
+                     const engine3d::Engine3d* engine = nullptr);
     ~WorldEngineThunk() override;
 
     bool QueueRayTrace(const Vector3d& start, const Vector3d& end, E3D_RayTraceCallback* callback,
@@ -27,9 +30,8 @@ public:
                   RayTraceHit& result) override;
     bool CancelRayTraces(E3D_RayTraceCallback* callback) override;
     uint32_t GetLocationId(const Vector3d& position) override;
-    // The effect time scale; the effect engine will own it.
-    float GetTimeScale() override { return timeScale_; }
-    void SetTimeScale(float scale) { timeScale_ = scale; }
+    // The effect factory's time scale, which the effects step by too.
+    float GetTimeScale() override;
 
     // The object-model record of an engine trace.
     static void FillHit(const engine3d::RayTraceTask& task, RayTraceHit& out);
@@ -42,5 +44,5 @@ private:
     engine3d::RayTraceFactory& traces_;
     engine3d::Universe& universe_;
     std::map<E3D_RayTraceCallback*, std::unique_ptr<Relay>> relays_;
-    float timeScale_ = 1.0f;
+    const engine3d::Engine3d* engine_;
 };

@@ -21,11 +21,7 @@ class SpherePackFacadeTest : public WorldFacadeFixture {
 protected:
     void SetUp() override {
         // The asset database lists the content as it is at the start.
-        content.Write(
-            "map01.srf",
-            BuildSurfaceFile(
-                SurfaceTileWithCell(0, 0, SurfaceCellBits(52, 52, 0, 0)),
-                {{1, SurfaceTileWithCell(64 * 2 + 5, 0x80 | 4, SurfaceCellBits(3, 11, 123, 10))}}));
+        WriteSurfaceMap("map01.srf");
         Start();
         factory = engine->CreateSpherePackFactory();
     }

@@ -8,6 +8,7 @@
 #include "../sequence/SequenceFixture.h"
 #include "game_engine/Validate.h"
 #include "game_engine/world/Engine3dWorld.h"
+#include "surfacewriter/SurfaceWriter.h"
 
 namespace engine3d::test {
 
@@ -18,9 +19,9 @@ class WorldFacadeFixture : public SequenceFixture {
 protected:
     WorldFacadeFixture() { Validate::ResetOnceOnlyWarning(); }
 
-    void WriteBunker() {
+    void WriteBunker(const std::string& name = "bunker") {
         PortalFile portals = PortalFixture::Empty();
-        portals.name = "bunker";
+        portals.name = name;
         portals.regions.push_back(PortalFixture::BoxRegion(5, {0, 0, 0, 4, 4, 4}));
         portals.regions.push_back(PortalFixture::BoxRegion(6, {0, 0, 4, 4, 4, 8}));
         PortalFileItem hatch;
@@ -28,11 +29,20 @@ protected:
         hatch.matrix[12] = 2, hatch.matrix[13] = 2, hatch.matrix[14] = 1;
         portals.items.push_back(hatch);
         MeshFile f = PortalFixture::House(portals);
-        f.name = f.meshes[0].name = "bunker";
+        f.name = f.meshes[0].name = name;
         f.bounds = {0, 0, 0, 4, 4, 8};
         WriteModel(f);
     }
     void WriteCrate() { WriteModel(Rigid("crate")); }
+    // A surface map whose cells are all empty but one in tile 1: (69, 2)
+    // with surfaces 3 and 11, heights 123 and 10, and the marker.
+    void WriteSurfaceMap(const char* name) {
+        content.Write(
+            name,
+            BuildSurfaceFile(
+                SurfaceTileWithCell(0, 0, SurfaceCellBits(52, 52, 0, 0)),
+                {{1, SurfaceTileWithCell(64 * 2 + 5, 0x80 | 4, SurfaceCellBits(3, 11, 123, 10))}}));
+    }
 
     // A quad tree over 0 .. 1024 with the bunker placed at (500, 500, 0) as
     // leaf 7, handed to the universe as its objects tree.

@@ -37,6 +37,7 @@ TEST_F(WorldFacadeTest, NullHandlesAreRefusedWithTheOperationsText) {
          [&] { return !e.AddQuadTree({}, InternName("bunker"), 1, v, v, angles); }},
         {"Null QuadTree Pointer Passed to DeleteFromQuadTree",
          [&] { return !e.DeleteFromQuadTree({}, 1); }},
+        {"Null QuadTree Pointer Passed to RenderQuadTree", [&] { return !e.RenderQuadTree({}); }},
         {"Null QuadTree Pointer Passed to GetQuadTreeTri",
          [&] { return !e.GetQuadTreeTri({}, v, v, v, v); }},
         {"Null QuadTree Pointer Passed to SetProperName",
@@ -140,11 +141,15 @@ TEST_F(WorldFacadeTest, UnloadingTheWorldCancelsTracesAndResetsTheSearch) {
     ASSERT_TRUE(engine->SetSpherePackRangeSearch(pack, 1, 50, 1));
     EXPECT_EQ(engine->GetRangeSearch().ActiveMessengers(), 1);
 
+    ASSERT_TRUE(engine->AddShieldSphere({10, 10, 0}, 20, 31, 1));
+    ASSERT_TRUE(engine->AddShieldSphere({90, 10, 0}, 20, 32, 1));
     const uint32_t frame = gRenderFrameCount;
     EXPECT_TRUE(engine->SetUniverse("map01", factory, {}, {}, {}));
     EXPECT_EQ(gRenderFrameCount, frame + 1000);
     EXPECT_EQ(engine->GetPendingRayTraceCount(), 1);
+    EXPECT_TRUE(engine->RemoveShieldSphere(32)) << "a loaded world keeps its shields";
     EXPECT_TRUE(engine->SetUniverse(nullptr, {}, {}, {}, {}));
+    EXPECT_FALSE(engine->RemoveShieldSphere(31)) << "unloading empties the shield table";
     EXPECT_EQ(gRenderFrameCount, frame + 2000);
     EXPECT_EQ(engine->GetPendingRayTraceCount(), 0);
     EXPECT_EQ(engine->GetRangeSearch().ActiveMessengers(), 0);
@@ -235,6 +240,33 @@ TEST_F(WorldFacadeTest, DrawingFromAPortalLocationListsTheLocationsSeen) {
     EXPECT_TRUE(engine->RenderFromPortalLocation(leaf, {501, 501, 1}));
     EXPECT_EQ(FrameLocations(), (std::vector<uint32_t>{(7u << 10) | 5, 14}));
     engine->GetOptions().ClearFlags(e3dflag::kEditModeActive);
+    engine->GetWorldState().drawer = nullptr;
+}
+
+TEST_F(WorldFacadeTest, ATreeDrawsTheInteriorsItsCameraSees) {
+    WriteBunker();
+    Start();
+    const E3DHandle tree = BunkerWorld();
+    RecordingItemDrawer drawer;
+    engine->GetWorldState().drawer = &drawer;
+    engine->SetProjection(1.0f, 1.0f, 1.0f, 1000.0f);
+    struct Case {
+        const char* name;
+        Vector3d target;
+        bool drawn;
+    };
+    // From outside the bunker, at its mid height, west of it.
+    const Case cases[] = {
+        {"facing the bunker", {502, 502, 4}, true},
+        {"facing away", {400, 502, 4}, false},
+    };
+    for (const Case& c : cases) {
+        drawer.calls.clear();
+        ++gRenderFrameCount;
+        engine->SetCamera({480, 502, 4}, c.target, {0, 0, 1});
+        EXPECT_TRUE(engine->RenderQuadTree(tree)) << c.name;
+        EXPECT_EQ(!drawer.calls.empty(), c.drawn) << c.name;
+    }
     engine->GetWorldState().drawer = nullptr;
 }
 

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "../../game_engine/sequence/SequenceFixture.h"
+#include "../../game_engine/world/WorldFacadeFixture.h"
 #include "core/CommandParser.h"
 #include "core/Services.h"
+#include "game_engine/DeferredRenderQueues.h"
+#include "game_engine/Engine3dAliases.h"
+#include "game_engine/Material.h"
 #include "game_engine/WireTrianglePool.h"
 #include "knobjects/shared/buildings/Building.h"
 #include "knshare/world/FrameHitDetectionManager.h"
@@ -17,7 +20,7 @@
 
 namespace {
 
-class EngineWorldDataTest : public engine3d::test::SequenceFixture {
+class EngineWorldDataTest : public engine3d::test::WorldFacadeFixture {
 protected:
     EngineWorldDataTest() {
         objects.Initialize();
@@ -143,6 +146,92 @@ TEST_F(EngineWorldDataTest, TheZipLineDebugViewIsDrawnAsWireShapesForOneFrame) {
     ASSERT_EQ(draws.size(), 1u);
     EXPECT_EQ(draws[0].args[1], 3 * triangles);
     EXPECT_EQ(wires.GetActiveCount(), 0);  // gone after the frame
+}
+
+TEST_F(EngineWorldDataTest, CablesDrawThroughTheEnginesDeferredQueues) {
+    StartEngine();
+    engine->SetProjection(1.0f, 1.0f, 1.0f, 1000.0f);
+    engine->SetCamera({0, 0, 0}, {0, 0, 1}, {0, 1, 0});
+    ZipLineManager zip;
+    auto path = std::make_unique<ObjectPath>();
+    path->AddPoint(Vector3d(0, 0, 10));
+    path->AddPoint(Vector3d(1, 0, 12));
+    path->AddPoint(Vector3d(2, 0, 14));
+    zip.AddPath(std::move(path));
+    engine3d::DeferredRenderQueues& queues = engine->GetRenderCore().GetDeferredQueues();
+    queues.ResetCursors();
+    zip.UpdateVisuals(Vector3d(0, 0, 0), 1.0f, false);
+    using Q = engine3d::DeferredRenderQueues;
+    // Two segments as bands; the joint sprite only where a segment meets the next.
+    ASSERT_EQ(queues.GetCount(Q::kEndValueBeams), 2);
+    EXPECT_EQ(queues.GetCount(Q::kSprites), 1);
+    EXPECT_NE(queues.GetEndValueBeam(0).material, nullptr);
+    EXPECT_STREQ(queues.GetEndValueBeam(0).material->name.c_str(), "ef_zipline");
+    EXPECT_STREQ(queues.GetSprite(0).material->name.c_str(), "ef_zipline_joint");
+    EXPECT_TRUE(queues.GetSprite(0).centred);
+    queues.ResetCursors();
+    // Behind the camera nothing is queued.
+    engine->SetCamera({0, 0, 0}, {0, 0, -1}, {0, 1, 0});
+    zip.UpdateVisuals(Vector3d(0, 0, 0), 1.0f, false);
+    EXPECT_EQ(queues.GetCount(Q::kEndValueBeams), 0);
+}
+
+TEST_F(EngineWorldDataTest, TerrainCellsAreTheEnginesSurfaceMap) {
+    WriteSurfaceMap("map01.srf");
+    StartEngine();
+    TerrainCell cell;
+    cell.lowerHeight = -7.0f;
+    EXPECT_FALSE(world->HasTerrain());
+    EXPECT_FALSE(world->GetTerrainCell(64 + 5, 2, cell));
+    EXPECT_EQ(cell.lowerHeight, -7.0f) << "untouched without terrain";
+    ASSERT_TRUE(engine3d::aliases::LoadSurface(*engine, "map01.srf"));
+    EXPECT_TRUE(world->HasTerrain());
+    struct Case {
+        int32_t x, y;
+    };
+    for (const Case c : {Case{64 + 5, 2}, Case{3, 3}, Case{-1, 0}}) {
+        int first = -1, second = -1;
+        float lower = 0, upper = 0, water = 0;
+        bool marker = false, wet = false;
+        const bool floor =
+            engine->GetSurfaceInfo(c.x, c.y, &first, &second, &lower, &upper, &water, marker, wet);
+        TerrainCell got;
+        got.firstSurface = got.secondSurface = -1;
+        EXPECT_EQ(world->GetTerrainCell(c.x, c.y, got), floor) << c.x;
+        EXPECT_EQ(got.firstSurface, first) << c.x;
+        EXPECT_EQ(got.secondSurface, second) << c.x;
+        EXPECT_EQ(got.lowerHeight, lower) << c.x;
+        EXPECT_EQ(got.upperHeight, upper) << c.x;
+        EXPECT_EQ(got.waterLevel, water) << c.x;
+        EXPECT_EQ(got.flag, marker) << c.x;
+        EXPECT_EQ(got.waterPresent, wet) << c.x;
+    }
+}
+
+TEST_F(EngineWorldDataTest, PlacedObjectsAndTheirKeyFadesAreTheEngines) {
+    WriteBunker("zipline");
+    StartEngine();
+    const engine3d::E3DHandle tree = engine->CreateQuadTree(0, 0, 1024, 1024, 4);
+    const int32_t still[3] = {0, 0, 0};
+    ASSERT_TRUE(
+        engine->AddQuadTree(tree, InternName("zipline"), 7, {500, 500, 0}, {1, 1, 1}, still));
+    ASSERT_TRUE(engine->SetUniverse("map01", {}, {}, tree, {}));
+    Vector3d found;
+    const engine3d::E3DHandle state =
+        world->LocateObject(InternName("zipline"), Vector3d(501, 500, 0), found);
+    ASSERT_FALSE(state.IsNull());
+    EXPECT_EQ(found, Vector3d(500, 500, 0));
+    EXPECT_TRUE(world->LocateObject(InternName("nothing"), Vector3d(501, 500, 0), found).IsNull());
+
+    // The fades reach the engine's checked rows: a null state is refused there.
+    const size_t before = LinesNow();
+    world->FadeInKey(state, InternName("idle"), 0.0f, 9);
+    EXPECT_TRUE(LinesSince(before).empty());
+    world->FadeOutKey({}, InternName("idle"), 0.0f, 9);
+    const std::vector<std::string> lines = LinesSince(before);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("FadeOutKey"), std::string::npos);
+    EXPECT_STREQ(world->GetWorldName().c_str(), "map01");
 }
 
 }  // namespace
