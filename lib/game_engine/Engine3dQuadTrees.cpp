@@ -15,6 +15,7 @@
 #include "game_engine/RenderCore.h"
 #include "game_engine/RenderGlobals.h"
 #include "game_engine/Validate.h"
+#include "game_engine/decals/DecalFactory.h"
 #include "game_engine/world/Engine3dWorld.h"
 #include "game_engine/world/LeafNodeInfo.h"
 #include "game_engine/world/PortalEditor.h"
@@ -180,6 +181,9 @@ bool Engine3d::SetUniverse(const char* mapName, E3DHandle spherePacks, E3DHandle
         rayTraces_->ResetRayTraces();
         rangeSearch_->Reset();
         ClearShieldSpheres();
+        if (decals_ != nullptr) {
+            decals_->Clear();
+        }
     }
     Engine3dWorld& w = *world_;
     w.statics = FILE_LOCAL::OptionalTree(statics);
