@@ -22,6 +22,7 @@ TEST_F(UIRecordTagsTest, EachRecordWidgetHasItsTag) {
         {"List", UITypeId::List, UITypeId::Widget},
         {"TreeView", UITypeId::TreeView, UITypeId::Widget},
         {"Sliderplane", UITypeId::Sliderplane, UITypeId::Widget},
+        {"TableModelDefault", UITypeId::TableModelDefault, UITypeId::TableModel},
     };
     UILoader loader(ContentRoot());
     for (const auto& c : cases) {

@@ -50,6 +50,7 @@
 #include "ui/widgets/UIScrollbar.h"
 #include "ui/widgets/UISliderbar.h"
 #include "ui/widgets/UISliderplane.h"
+#include "ui/widgets/UITableModelDefault.h"
 #include "ui/widgets/UIText.h"
 #include "ui/widgets/UITextbox.h"
 #include "ui/widgets/UITreeView.h"
@@ -80,6 +81,7 @@ const TagRow* StandardTags(size_t& count) {
         {"DataSource", Make<UIDataSource>()},
         {"Data", Make<UIData>()},
         {"DataSourceContainer", Make<UIDataSourceContainer>()},
+        {"TableModelDefault", Make<UITableModelDefault>()},
         {"Template", Make<UITemplate>()},
         {"CursorSet", Make<UICursorSet>()},
         {"FontCharacter", Make<UIFontCharacter>()},
