@@ -22,6 +22,7 @@ TEST_F(UIRecordTagsTest, EachRecordWidgetHasItsTag) {
         {"List", UITypeId::List, UITypeId::Widget},
         {"TreeView", UITypeId::TreeView, UITypeId::Widget},
         {"Sliderplane", UITypeId::Sliderplane, UITypeId::Widget},
+        {"Table", UITypeId::Table, UITypeId::Widget},
         {"TableModelDefault", UITypeId::TableModelDefault, UITypeId::TableModel},
     };
     UILoader loader(ContentRoot());

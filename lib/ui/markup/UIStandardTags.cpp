@@ -50,6 +50,7 @@
 #include "ui/widgets/UIScrollbar.h"
 #include "ui/widgets/UISliderbar.h"
 #include "ui/widgets/UISliderplane.h"
+#include "ui/widgets/UITable.h"
 #include "ui/widgets/UITableModelDefault.h"
 #include "ui/widgets/UIText.h"
 #include "ui/widgets/UITextbox.h"
@@ -126,6 +127,7 @@ const TagRow* StandardTags(size_t& count) {
         {"ComboBox", Make<UIComboBox>()},
         {"List", Make<UIList>()},
         {"TreeView", Make<UITreeView>()},
+        {"Table", Make<UITable>()},
         {"Textbox", Make<UITextbox>()},
         {"LocationEffector", Make<UILocationEffector>()},
         {"ScrollLocationEffector", Make<UIScrollLocationEffector>()},
