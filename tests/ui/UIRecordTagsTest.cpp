@@ -23,6 +23,7 @@ TEST_F(UIRecordTagsTest, EachRecordWidgetHasItsTag) {
         {"TreeView", UITypeId::TreeView, UITypeId::Widget},
         {"Sliderplane", UITypeId::Sliderplane, UITypeId::Widget},
         {"Table", UITypeId::Table, UITypeId::Widget},
+        {"TableHeader", UITypeId::TableHeader, UITypeId::Page},
         {"TableModelDefault", UITypeId::TableModelDefault, UITypeId::TableModel},
     };
     UILoader loader(ContentRoot());

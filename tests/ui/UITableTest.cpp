@@ -8,8 +8,10 @@
 #include "ui/UIDataSource.h"
 #include "ui/UIDataSourceContainer.h"
 #include "ui/UIEventCallback.h"
+#include "ui/styles/UIButtonStyle.h"
 #include "ui/support/RecordingObserver.h"
 #include "ui/support/UITestKit.h"
+#include "ui/widgets/UITableHeader.h"
 #include "ui/widgets/UITableModelDefault.h"
 
 namespace {
@@ -240,6 +242,97 @@ TEST_F(UITableTest, ModelNotificationsArePassedOn) {
     model->SortByColumn(0, UITableModel::kToggle);
     EXPECT_EQ(observer.Codes(), std::vector<int32_t>{UITableModel::kCodeSorted});
     table->RemoveObserver(&observer);
+}
+
+}  // namespace
+
+namespace {
+
+// A header 20 high over the fixture's table.
+class UITableHeaderTest : public UITableTest {
+protected:
+    void Bind(int columns) {
+        Build(columns, 4);
+        header->SetSize(UIPoint(300, 20));
+        header->SetButtonStyle(buttonStyle.Get());
+        header->SetTable(table.Get());
+    }
+    std::vector<UIWidget*> Children() const {
+        UIObjectList objects;
+        header->GetChildren(objects);
+        std::vector<UIWidget*> widgets;
+        for (UIBaseObject* object : objects) {
+            widgets.push_back(static_cast<UIWidget*>(object));
+        }
+        return widgets;
+    }
+
+    UIRef<UIButtonStyle> buttonStyle = MakeUIRef<UIButtonStyle>();
+    UIRef<UITableHeader> header = MakeUIRef<UITableHeader>();
+};
+
+TEST_F(UITableHeaderTest, ButtonsAndDividersAlternate) {
+    Bind(3);
+    const std::vector<UIWidget*> children = Children();
+    ASSERT_EQ(children.size(), 5u);
+    for (size_t i = 0; i < children.size(); ++i) {
+        EXPECT_EQ(children[i]->IsA(UITypeId::Button), i % 2 == 0) << i;
+    }
+}
+
+TEST_F(UITableHeaderTest, ButtonsFollowTheColumnExtents) {
+    Bind(3);
+    // Columns of 100 and 80 (and the rest) with padding 1.
+    ASSERT_TRUE(table->ResizeColumn(1, 100 - 99));
+    ASSERT_TRUE(table->ResizeColumn(2, 80 - 98));
+    ASSERT_EQ(table->GetColumnWidths()[0], 100);
+    ASSERT_EQ(table->GetColumnWidths()[1], 80);
+    const std::vector<UIWidget*> children = Children();
+    ASSERT_EQ(children.size(), 5u);
+    const struct {
+        size_t child;
+        int32_t x;
+        int32_t width;
+    } cases[] = {{0, 0, 100}, {1, 100, 3}, {2, 102, 78}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(children[c.child]->GetLocation().x, c.x) << c.child;
+        EXPECT_EQ(children[c.child]->GetWidth(), c.width) << c.child;
+        EXPECT_EQ(children[c.child]->GetHeight(), 20) << c.child;
+    }
+}
+
+TEST_F(UITableHeaderTest, PressingAButtonTogglesItsColumnSort) {
+    Bind(2);
+    UIWidget* second = Children()[2];
+    header->OnButtonPressed(second);
+    ASSERT_EQ(model->GetSortKeys().size(), 1u);
+    EXPECT_EQ(model->GetSortKeys()[0].column, 1);
+    EXPECT_EQ(model->GetSortKeys()[0].direction, UITableModel::kAscending);
+    header->OnButtonPressed(Children()[2]);
+    EXPECT_EQ(model->GetSortKeys()[0].direction, UITableModel::kDescending);
+}
+
+TEST_F(UITableHeaderTest, DraggingADividerResizesItsColumns) {
+    Bind(3);
+    UIWidget* divider = Children()[1];
+    EXPECT_FALSE(
+        header->OnMessage(divider, UIMessage::Make(UIMessage::LeftButtonDown, UIPoint(1, 5))));
+    EXPECT_FALSE(header->OnMessage(divider, UIMessage::Make(UIMessage::MouseMove, UIPoint(21, 5))));
+    EXPECT_EQ(table->GetColumnWidths(), (std::vector<int32_t>{119, 79, 99}));
+    // The divider followed the column edge.
+    EXPECT_EQ(Children()[1]->GetLocation().x, 119);
+    EXPECT_FALSE(header->OnMessage(divider, UIMessage::Make(UIMessage::LeftButtonUp, UIPoint())));
+    EXPECT_FALSE(header->IsDragging());
+}
+
+TEST_F(UITableHeaderTest, NoStyleOrNoModelMeansNoChildren) {
+    Bind(3);
+    header->SetButtonStyle(nullptr);
+    EXPECT_TRUE(Children().empty());
+    header->SetButtonStyle(buttonStyle.Get());
+    EXPECT_EQ(Children().size(), 5u);
+    table->SetModel(nullptr);
+    EXPECT_TRUE(Children().empty());
 }
 
 }  // namespace

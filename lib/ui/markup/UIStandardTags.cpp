@@ -51,6 +51,7 @@
 #include "ui/widgets/UISliderbar.h"
 #include "ui/widgets/UISliderplane.h"
 #include "ui/widgets/UITable.h"
+#include "ui/widgets/UITableHeader.h"
 #include "ui/widgets/UITableModelDefault.h"
 #include "ui/widgets/UIText.h"
 #include "ui/widgets/UITextbox.h"
@@ -128,6 +129,7 @@ const TagRow* StandardTags(size_t& count) {
         {"List", Make<UIList>()},
         {"TreeView", Make<UITreeView>()},
         {"Table", Make<UITable>()},
+        {"TableHeader", Make<UITableHeader>()},
         {"Textbox", Make<UITextbox>()},
         {"LocationEffector", Make<UILocationEffector>()},
         {"ScrollLocationEffector", Make<UIScrollLocationEffector>()},
