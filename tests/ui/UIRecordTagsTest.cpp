@@ -24,6 +24,7 @@ TEST_F(UIRecordTagsTest, EachRecordWidgetHasItsTag) {
         {"Sliderplane", UITypeId::Sliderplane, UITypeId::Widget},
         {"Table", UITypeId::Table, UITypeId::Widget},
         {"TableHeader", UITypeId::TableHeader, UITypeId::Page},
+        {"UITabSet", UITypeId::TabSet, UITypeId::Widget},
         {"TableModelDefault", UITypeId::TableModelDefault, UITypeId::TableModel},
     };
     UILoader loader(ContentRoot());

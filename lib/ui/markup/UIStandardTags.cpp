@@ -50,6 +50,7 @@
 #include "ui/widgets/UIScrollbar.h"
 #include "ui/widgets/UISliderbar.h"
 #include "ui/widgets/UISliderplane.h"
+#include "ui/widgets/UITabSet.h"
 #include "ui/widgets/UITable.h"
 #include "ui/widgets/UITableHeader.h"
 #include "ui/widgets/UITableModelDefault.h"
@@ -129,6 +130,7 @@ const TagRow* StandardTags(size_t& count) {
         {"List", Make<UIList>()},
         {"TreeView", Make<UITreeView>()},
         {"Table", Make<UITable>()},
+        {"UITabSet", Make<UITabSet>()},
         {"TableHeader", Make<UITableHeader>()},
         {"Textbox", Make<UITextbox>()},
         {"LocationEffector", Make<UILocationEffector>()},
