@@ -25,6 +25,7 @@ TEST_F(UIRecordTagsTest, EachRecordWidgetHasItsTag) {
         {"Table", UITypeId::Table, UITypeId::Widget},
         {"TableHeader", UITypeId::TableHeader, UITypeId::Page},
         {"UITabSet", UITypeId::TabSet, UITypeId::Widget},
+        {"TabbedPane", UITypeId::TabbedPane, UITypeId::Page},
         {"TableModelDefault", UITypeId::TableModelDefault, UITypeId::TableModel},
     };
     UILoader loader(ContentRoot());

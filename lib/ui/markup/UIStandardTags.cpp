@@ -51,6 +51,7 @@
 #include "ui/widgets/UISliderbar.h"
 #include "ui/widgets/UISliderplane.h"
 #include "ui/widgets/UITabSet.h"
+#include "ui/widgets/UITabbedPane.h"
 #include "ui/widgets/UITable.h"
 #include "ui/widgets/UITableHeader.h"
 #include "ui/widgets/UITableModelDefault.h"
@@ -131,6 +132,7 @@ const TagRow* StandardTags(size_t& count) {
         {"TreeView", Make<UITreeView>()},
         {"Table", Make<UITable>()},
         {"UITabSet", Make<UITabSet>()},
+        {"TabbedPane", Make<UITabbedPane>()},
         {"TableHeader", Make<UITableHeader>()},
         {"Textbox", Make<UITextbox>()},
         {"LocationEffector", Make<UILocationEffector>()},
