@@ -26,6 +26,7 @@ TEST_F(UIRecordTagsTest, EachRecordWidgetHasItsTag) {
         {"TableHeader", UITypeId::TableHeader, UITypeId::Page},
         {"UITabSet", UITypeId::TabSet, UITypeId::Widget},
         {"TabbedPane", UITypeId::TabbedPane, UITypeId::Page},
+        {"RadialMenu", UITypeId::RadialMenu, UITypeId::Page},
         {"TableModelDefault", UITypeId::TableModelDefault, UITypeId::TableModel},
     };
     UILoader loader(ContentRoot());

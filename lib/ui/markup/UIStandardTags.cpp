@@ -46,6 +46,7 @@
 #include "ui/widgets/UIPolyLine.h"
 #include "ui/widgets/UIPopupMenu.h"
 #include "ui/widgets/UIProgressbar.h"
+#include "ui/widgets/UIRadialMenu.h"
 #include "ui/widgets/UIRectangle.h"
 #include "ui/widgets/UIScrollbar.h"
 #include "ui/widgets/UISliderbar.h"
@@ -132,6 +133,7 @@ const TagRow* StandardTags(size_t& count) {
         {"TreeView", Make<UITreeView>()},
         {"Table", Make<UITable>()},
         {"UITabSet", Make<UITabSet>()},
+        {"RadialMenu", Make<UIRadialMenu>()},
         {"TabbedPane", Make<UITabbedPane>()},
         {"TableHeader", Make<UITableHeader>()},
         {"Textbox", Make<UITextbox>()},
