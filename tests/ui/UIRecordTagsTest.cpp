@@ -22,6 +22,12 @@ TEST_F(UIRecordTagsTest, EachRecordWidgetHasItsTag) {
         {"List", UITypeId::List, UITypeId::Widget},
         {"TreeView", UITypeId::TreeView, UITypeId::Widget},
         {"Sliderplane", UITypeId::Sliderplane, UITypeId::Widget},
+        {"Table", UITypeId::Table, UITypeId::Widget},
+        {"TableHeader", UITypeId::TableHeader, UITypeId::Page},
+        {"UITabSet", UITypeId::TabSet, UITypeId::Widget},
+        {"TabbedPane", UITypeId::TabbedPane, UITypeId::Page},
+        {"RadialMenu", UITypeId::RadialMenu, UITypeId::Page},
+        {"TableModelDefault", UITypeId::TableModelDefault, UITypeId::TableModel},
     };
     UILoader loader(ContentRoot());
     for (const auto& c : cases) {

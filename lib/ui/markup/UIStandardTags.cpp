@@ -46,10 +46,16 @@
 #include "ui/widgets/UIPolyLine.h"
 #include "ui/widgets/UIPopupMenu.h"
 #include "ui/widgets/UIProgressbar.h"
+#include "ui/widgets/UIRadialMenu.h"
 #include "ui/widgets/UIRectangle.h"
 #include "ui/widgets/UIScrollbar.h"
 #include "ui/widgets/UISliderbar.h"
 #include "ui/widgets/UISliderplane.h"
+#include "ui/widgets/UITabSet.h"
+#include "ui/widgets/UITabbedPane.h"
+#include "ui/widgets/UITable.h"
+#include "ui/widgets/UITableHeader.h"
+#include "ui/widgets/UITableModelDefault.h"
 #include "ui/widgets/UIText.h"
 #include "ui/widgets/UITextbox.h"
 #include "ui/widgets/UITreeView.h"
@@ -80,6 +86,7 @@ const TagRow* StandardTags(size_t& count) {
         {"DataSource", Make<UIDataSource>()},
         {"Data", Make<UIData>()},
         {"DataSourceContainer", Make<UIDataSourceContainer>()},
+        {"TableModelDefault", Make<UITableModelDefault>()},
         {"Template", Make<UITemplate>()},
         {"CursorSet", Make<UICursorSet>()},
         {"FontCharacter", Make<UIFontCharacter>()},
@@ -124,6 +131,11 @@ const TagRow* StandardTags(size_t& count) {
         {"ComboBox", Make<UIComboBox>()},
         {"List", Make<UIList>()},
         {"TreeView", Make<UITreeView>()},
+        {"Table", Make<UITable>()},
+        {"UITabSet", Make<UITabSet>()},
+        {"RadialMenu", Make<UIRadialMenu>()},
+        {"TabbedPane", Make<UITabbedPane>()},
+        {"TableHeader", Make<UITableHeader>()},
         {"Textbox", Make<UITextbox>()},
         {"LocationEffector", Make<UILocationEffector>()},
         {"ScrollLocationEffector", Make<UIScrollLocationEffector>()},

@@ -71,7 +71,8 @@ protected:
     virtual UIBaseObject* GetBound() const = 0;
     virtual void SetBound(UIBaseObject* object) = 0;
     const UIListStyle* GetListStyle() const;
-    int32_t Pitch() const;
+    // Row height plus the gap between rows; 0 finds no row.
+    virtual int32_t Pitch() const;
     void FireSelectionChanged();
     void EraseRow(int32_t row);
     void AppendRow(int32_t row) { mSelection.push_back(row); }

@@ -1,0 +1,149 @@
+#include "ui/widgets/UITableModelDefault.h"
+
+#include "core/FileLocal.h"
+#include "ui/UIData.h"
+#include "ui/UIDataSource.h"
+#include "ui/UIDataSourceContainer.h"
+#include "ui/UIUtils.h"
+#include "ui/UIWidget.h"
+#include "ui/styles/UIImageStyle.h"
+#include "ui/widgets/UIReferenceProperty.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+constexpr std::string_view kDataSourceContainer = "DataSourceContainer";
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+UITableModelDefault::~UITableModelDefault() {
+    SetDataSourceContainer(nullptr);
+}
+
+void UITableModelDefault::GetPropertyNames(UIPropertyNameSet& names) const {
+    names.emplace(FILE_LOCAL::kDataSourceContainer);
+    UITableModel::GetPropertyNames(names);
+}
+
+bool UITableModelDefault::SetProperty(std::string_view name, const std::u16string& value) {
+    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kDataSourceContainer) &&
+        ApplyReference(*this, name, value, UITypeId::DataSourceContainer,
+                       [this](UIBaseObject* found) {
+                           SetDataSourceContainer(static_cast<UIDataSourceContainer*>(found));
+                       })) {
+        return true;
+    }
+    return UITableModel::SetProperty(name, value);
+}
+
+bool UITableModelDefault::GetProperty(std::string_view name, std::u16string& out) const {
+    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kDataSourceContainer) &&
+        GetReferencePath(*this, mContainer.Get(), out)) {
+        return true;
+    }
+    return UITableModel::GetProperty(name, out);
+}
+
+void UITableModelDefault::SetDataSourceContainer(UIDataSourceContainer* container) {
+    if (mContainer.Get() == container) {
+        return;
+    }
+    RebindObserved(mContainer, container, static_cast<UINotification*>(this));
+    RefreshColumnTypes();
+    Refresh();
+}
+
+void UITableModelDefault::Notify(UINotificationServer* server, UIBaseObject*, int32_t) {
+    if (mContainer && server == static_cast<UINotificationServer*>(mContainer.Get())) {
+        RefreshColumnTypes();
+        Refresh();
+    }
+}
+
+UIDataSource* UITableModelDefault::GetColumnSource(int32_t column) const {
+    if (!mContainer) {
+        return nullptr;
+    }
+    UIDataSourceBase* child = mContainer->GetChildByIndex(column);
+    if (child == nullptr || !child->IsA(UITypeId::DataSource)) {
+        return nullptr;
+    }
+    return static_cast<UIDataSource*>(child);
+}
+
+UIData* UITableModelDefault::GetCell(int32_t row, int32_t column, int32_t type) const {
+    if (GetCachedColumnType(column) != type) {
+        return nullptr;
+    }
+    const UIDataSource* source = GetColumnSource(column);
+    if (source == nullptr) {
+        return nullptr;
+    }
+    return source->GetChildByIndex(GetModelRow(row));
+}
+
+bool UITableModelDefault::GetCellText(int32_t row, int32_t column, std::u16string& out) const {
+    const UIData* cell = GetCell(row, column, kTypeText);
+    return cell != nullptr &&
+           (cell->GetProperty("LocalValue", out) || cell->GetProperty("Value", out));
+}
+
+bool UITableModelDefault::GetCellImage(int32_t row, int32_t column, UIImageStyle*& out) const {
+    const UIData* cell = GetCell(row, column, kTypeImage);
+    std::string path;
+    if (cell == nullptr || !cell->GetPropertyNarrow("Value", path)) {
+        return false;
+    }
+    // True even when the path names nothing: the cell has an image value.
+    out = static_cast<UIImageStyle*>(cell->GetObjectFromPathTyped(path, UITypeId::ImageStyle));
+    return true;
+}
+
+bool UITableModelDefault::GetCellBool(int32_t row, int32_t column, bool& out) const {
+    const UIData* cell = GetCell(row, column, kTypeBool);
+    return cell != nullptr && cell->GetPropertyBoolean("Value", out);
+}
+
+bool UITableModelDefault::GetCellWidget(int32_t row, int32_t column, UIWidget*& out) const {
+    const UIData* cell = GetCell(row, column, kTypeWidget);
+    std::string path;
+    if (cell == nullptr || !cell->GetPropertyNarrow("Value", path)) {
+        return false;
+    }
+    out = static_cast<UIWidget*>(cell->GetObjectFromPathTyped(path, UITypeId::Widget));
+    return out != nullptr;
+}
+
+bool UITableModelDefault::GetCellInteger(int32_t row, int32_t column, int32_t& out) const {
+    const UIData* cell = GetCell(row, column, kTypeInteger);
+    return cell != nullptr && cell->GetPropertyLong("Value", out);
+}
+
+bool UITableModelDefault::GetCellFloat(int32_t row, int32_t column, float& out) const {
+    const UIData* cell = GetCell(row, column, kTypeFloat);
+    return cell != nullptr && cell->GetPropertyFloat("Value", out);
+}
+
+bool UITableModelDefault::GetColumnLabel(int32_t column, std::u16string& out) const {
+    const UIDataSource* source = GetColumnSource(column);
+    return source != nullptr && source->GetProperty("Label", out);
+}
+
+int32_t UITableModelDefault::GetColumnType(int32_t column) const {
+    const UIDataSource* source = GetColumnSource(column);
+    std::u16string name;
+    if (source == nullptr || !source->GetProperty("Type", name)) {
+        return kTypeNone;
+    }
+    return ColumnTypeFromName(name);
+}
+
+int32_t UITableModelDefault::GetColumnCount() const {
+    return mContainer ? mContainer->GetChildCount() : 0;
+}
+
+int32_t UITableModelDefault::GetRowCount() const {
+    const UIDataSource* first = GetColumnSource(0);
+    return first != nullptr ? first->GetChildCount() : 0;
+}
