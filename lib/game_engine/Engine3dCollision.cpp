@@ -74,8 +74,13 @@ bool Engine3d::Acquire(E3DHandle handle, const Vector3d& position, const char* f
 }
 
 bool Engine3d::Render(E3DHandle handle) {
-    // The gathered data's debug drawing belongs to the debug primitives.
-    return FILE_LOCAL::AsZone(handle, "Render") != nullptr;
+    CollisionZone* zone = FILE_LOCAL::AsZone(handle, "Render");
+    if (zone == nullptr) {
+        return false;
+    }
+    // The debug primitives carry the parameter as their lifetime.
+    zone->Render(0.001f);
+    return true;
 }
 
 bool Engine3d::IsDirty(E3DHandle handle) {

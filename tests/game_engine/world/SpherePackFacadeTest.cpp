@@ -168,6 +168,12 @@ TEST_F(SpherePackFacadeTest, CollisionZoneRows) {
     Vector3d last;
     ASSERT_TRUE(engine->GetLastQueryLocation(zone, last));
     EXPECT_EQ(last, (Vector3d{100, 100, 0}));
+    // The gathered shapes are drawn as debug wires (a sphere is 32 triangles).
+    static_cast<CollisionZone*>(zone.record->object)->OnSphere({0, 0, 0}, 2, 1, 2);
+    WireTrianglePool& wires = engine->GetRenderCore().GetWireTriangles();
+    const int32_t drawn = wires.GetActiveCount();
+    EXPECT_TRUE(engine->Render(zone));
+    EXPECT_EQ(wires.GetActiveCount(), drawn + 32);
     EXPECT_TRUE(engine->ReleaseCollisionZone(zone));
     EXPECT_FALSE(engine->IsDirty(zone));
 }
