@@ -11,8 +11,8 @@
 #include "game_engine/animation/MeshSequence.h"
 #include "game_engine/sequence/InfluencePool.h"
 #include "game_engine/sequence/MeshSequenceBase.h"
-#include "game_engine/shadows/Shadow.h"
 #include "game_engine/sequence/MeshSequenceFactory.h"
+#include "game_engine/shadows/Shadow.h"
 
 namespace engine3d {
 
