@@ -5,7 +5,8 @@
 //   ui_demo DIR PAGE.ui [--frames N] [--png OUT]
 //
 // With --frames it draws N frames and stops; without, it runs until it is
-// sent SIGTERM or SIGINT.  Then it writes the last frame to OUT.  The first
+// sent SIGTERM or SIGINT.  Then it writes the last frame to OUT.  After its
+// first frame it prints "ui_demo: ready".  The first
 // text box of the page has the focus.
 #include <csignal>
 #include <cstdio>
@@ -61,6 +62,16 @@ UIWidget* FindTextbox(UIBaseObject& object) {
         }
     }
     return nullptr;
+}
+
+// The events SDL holds, as UI messages, then the UI's frame update.
+void TakeInput(platform::input::SdlInputDevices& input, ui_demo::UIDemoInput& messages,
+               UIManager& ui) {
+    input.PumpEvents();
+    for (const UIMessage& message : messages.ReadFrame()) {
+        (void)ui.ProcessEvent(message);
+    }
+    ui.Update();
 }
 
 void DrawFrame(dev::Device& device, UIManager& ui, SkelEngineCanvas& canvas) {
@@ -148,24 +159,22 @@ int Run(const std::string& dir, const std::string& pageName, unsigned long frame
         SkelEngineCanvas canvas(*device, UIPoint(kWidth, kHeight));
         ui_demo::UIDemoInput messages(input, UIPoint(kWidth, kHeight));
         for (unsigned long f = 0; gStop == 0 && (frames == 0 || f < frames); ++f) {
-            input.PumpEvents();
-            for (const UIMessage& message : messages.ReadFrame()) {
-                (void)ui->ProcessEvent(message);
-            }
-            ui->Update();
-            (void)device->BeginScene();
-            (void)device->Clear(0, nullptr, dev::clear::kTarget | dev::clear::kZBuffer, 0xFF000000,
-                                1.0f, 0);
-            (void)canvas.BeginFrame();
-            canvas.SetClipRect(UIRect(0, 0, kWidth, kHeight));
-            ui->Render(canvas);
-            (void)device->EndScene();
+            TakeInput(input, messages, *ui);
+            DrawFrame(*device, *ui, canvas);
             if (dev::Failed(device->Present())) {
                 std::fprintf(stderr, "ui_demo: frame %lu could not be shown\n", f);
                 status = 1;
                 break;
             }
+            if (f == 0) {
+                // Drivers wait for this line before they send input.
+                std::printf("ui_demo: ready\n");
+                std::fflush(stdout);
+            }
         }
+        // Input that reached the window before the stop is still taken, so a
+        // driver that types and then stops the program sees its typing.
+        TakeInput(input, messages, *ui);
         if (status == 0 && !png.empty()) {
             // The picture is the back buffer of one more frame, so it has the
             // page's size whatever the size of the display.
