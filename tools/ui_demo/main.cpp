@@ -106,14 +106,7 @@ bool ReadBackBuffer(dev::Device& device, std::vector<uint32_t>& argb) {
 int Run(const std::string& dir, const std::string& pageName, unsigned long frames,
         const std::string& png) {
     dev::GlDirect3D d3d(dev::GlOutput::kWindow);
-    dev::PresentParameters params;
-    params.backBufferWidth = kWidth;
-    params.backBufferHeight = kHeight;
-    params.backBufferFormat = dev::fmt::kX8R8G8B8;
-    params.windowed = true;
-    params.enableAutoDepthStencil = true;
-    params.autoDepthStencilFormat = dev::fmt::kD24S8;
-    params.fullScreenPresentationInterval = dev::kPresentIntervalImmediate;
+    dev::PresentParameters params = dev::WindowedParameters(kWidth, kHeight);
     std::unique_ptr<dev::Device> device;
     if (dev::Failed(d3d.CreateDevice(0, dev::DeviceType::kHal, nullptr,
                                      dev::create::kHardwareVertexProcessing, params, device))) {
