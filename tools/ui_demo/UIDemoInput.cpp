@@ -26,28 +26,18 @@ std::vector<UIMessage> UIDemoInput::ReadFrame() {
     std::vector<pi::KeyData> keys;
     (void)mDevices.ReadKeyboard(keys);
     for (const pi::KeyData& key : keys) {
-        const uint8_t flag = key.down ? 1 : 0;
-        switch (UIModifierFromScanCode(key.scanCode)) {
-            case UIModifierKey::LeftShift:
-                mHeld.leftShift = flag;
-                continue;
-            case UIModifierKey::RightShift:
-                mHeld.rightShift = flag;
-                continue;
-            case UIModifierKey::LeftControl:
-                mHeld.leftControl = flag;
-                continue;
-            case UIModifierKey::RightControl:
-                mHeld.rightControl = flag;
-                continue;
-            case UIModifierKey::LeftAlt:
-                mHeld.leftAlt = flag;
-                continue;
-            case UIModifierKey::RightAlt:
-                mHeld.rightAlt = flag;
-                continue;
-            case UIModifierKey::None:
-                break;
+        // The message's flag of each modifier, in UIModifierKey's order.
+        static constexpr uint8_t UIMessage::*kFlags[] = {nullptr,
+                                                         &UIMessage::leftShift,
+                                                         &UIMessage::rightShift,
+                                                         &UIMessage::leftControl,
+                                                         &UIMessage::rightControl,
+                                                         &UIMessage::leftAlt,
+                                                         &UIMessage::rightAlt};
+        if (const auto modifier = UIModifierFromScanCode(key.scanCode);
+            modifier != UIModifierKey::None) {
+            mHeld.*kFlags[static_cast<size_t>(modifier)] = key.down ? 1 : 0;
+            continue;
         }
         if (const uint16_t code = UIKeyFromScanCode(key.scanCode)) {
             UIMessage message = MakeMessage(key.down ? UIMessage::KeyDown : UIMessage::KeyUp);
