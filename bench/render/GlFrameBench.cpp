@@ -34,14 +34,7 @@ const NormalVertex kQuad[4] = {{-1, 1, 0, 0, 0, -1, 0, 0},
 std::unique_ptr<dev::GlDevice> MakeDevice() {
     dev::GlDevice::SetDxtDecoder(&dev::DecodeDxtSurface);
     dev::GlDirect3D d3d(dev::GlOutput::kOffscreen);
-    dev::PresentParameters params;
-    params.backBufferWidth = kWidth;
-    params.backBufferHeight = kHeight;
-    params.backBufferFormat = dev::fmt::kX8R8G8B8;
-    params.windowed = true;
-    params.enableAutoDepthStencil = true;
-    params.autoDepthStencilFormat = dev::fmt::kD24S8;
-    params.fullScreenPresentationInterval = dev::kPresentIntervalImmediate;
+    dev::PresentParameters params = dev::WindowedParameters(kWidth, kHeight);
     std::unique_ptr<dev::Device> device;
     if (dev::Failed(d3d.CreateDevice(0, dev::DeviceType::kHal, nullptr, 0, params, device))) {
         return nullptr;

@@ -83,14 +83,7 @@ int main(int argc, char** argv) {
     } else {
         d3d = std::make_unique<dev::RecordingDirect3D>();
     }
-    dev::PresentParameters params;
-    params.backBufferWidth = width;
-    params.backBufferHeight = height;
-    params.backBufferFormat = dev::fmt::kX8R8G8B8;
-    params.windowed = true;
-    params.enableAutoDepthStencil = true;
-    params.autoDepthStencilFormat = dev::fmt::kD24S8;
-    params.fullScreenPresentationInterval = dev::kPresentIntervalImmediate;
+    dev::PresentParameters params = dev::WindowedParameters(width, height);
     std::unique_ptr<dev::Device> device;
     if (dev::Failed(d3d->CreateDevice(0, dev::DeviceType::kHal, nullptr,
                                       dev::create::kHardwareVertexProcessing, params, device))) {

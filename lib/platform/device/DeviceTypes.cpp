@@ -53,3 +53,19 @@ uint32_t LevelRows(uint32_t format, uint32_t height) {
 }
 
 }  // namespace platform::device::fmt
+
+namespace platform::device {
+
+PresentParameters WindowedParameters(uint32_t width, uint32_t height) {
+    PresentParameters params;
+    params.backBufferWidth = width;
+    params.backBufferHeight = height;
+    params.backBufferFormat = fmt::kX8R8G8B8;
+    params.windowed = true;
+    params.enableAutoDepthStencil = true;
+    params.autoDepthStencilFormat = fmt::kD24S8;
+    params.fullScreenPresentationInterval = kPresentIntervalImmediate;
+    return params;
+}
+
+}  // namespace platform::device

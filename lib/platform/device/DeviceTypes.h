@@ -212,6 +212,10 @@ struct PresentParameters {
     uint32_t flags = 0, fullScreenRefreshRate = 0, fullScreenPresentationInterval = 0;
 };
 
+// The parameters the tools and tests draw with: a windowed X8R8G8B8 back
+// buffer of the size with a D24S8 depth buffer, presented at once.
+PresentParameters WindowedParameters(uint32_t width, uint32_t height);
+
 struct SurfaceDesc {
     uint32_t format = fmt::kUnknown;
     ResourceType type = ResourceType::kSurface;

@@ -17,15 +17,7 @@
 namespace platform::device::test {
 
 inline PresentParameters OffscreenParameters(uint32_t width, uint32_t height) {
-    PresentParameters params;
-    params.backBufferWidth = width;
-    params.backBufferHeight = height;
-    params.backBufferFormat = fmt::kX8R8G8B8;
-    params.windowed = true;
-    params.enableAutoDepthStencil = true;
-    params.autoDepthStencilFormat = fmt::kD24S8;
-    params.fullScreenPresentationInterval = kPresentIntervalImmediate;
-    return params;
+    return WindowedParameters(width, height);
 }
 
 // With our own DXT decoder installed, as the program installs it.
