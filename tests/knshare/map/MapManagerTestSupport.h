@@ -1,0 +1,175 @@
+#pragma once
+// A whole engine on the recording device with a map's content made by our
+// writers: tile and object meshes, the map's pack holding its contents file,
+// and the command lists beside them.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../../game_engine/world/WorldFacadeFixture.h"
+#include "../ZoneDataTestSupport.h"
+#include "chunkwriter/ChunkWriter.h"
+#include "core/CommandParser.h"
+#include "game_engine/world/LeafNodeInfo.h"
+#include "knshare/MapContents.h"
+#include "knshare/MapManager.h"
+#include "knshare/MapManagerInterface.h"
+#include "knshare/TiledMapHelper.h"
+#include "packwriter/PackWriter.h"
+
+namespace maptest {
+
+struct ContentsObjectSpec {
+    uint16_t nameIndex = 0;
+    uint16_t properNamePlusOne = 0;
+    Vector3d position;
+    Vector3d scale{1, 1, 1};
+    int32_t angles[3] = {0, 0, 0};
+};
+
+// What a map's contents file holds.
+struct ContentsSpec {
+    float waterLevel = 12.5f;
+    std::vector<std::string> names;
+    std::vector<std::string> lakes;
+    std::vector<uint32_t> sections;
+    std::vector<uint32_t> water;
+    std::vector<ContentsObjectSpec> objects;
+};
+
+inline zonetest::Payload Numbers(const std::vector<uint32_t>& values) {
+    zonetest::Payload p;
+    p.U32(uint32_t(values.size()));
+    for (uint32_t v : values) {
+        p.U32(v);
+    }
+    return p;
+}
+
+// The chunks of the contents file, as the zone data tests write them, with
+// every list and placement chosen by the test.
+inline std::vector<uint8_t> BuildContents(const ContentsSpec& spec) {
+    zonetest::Payload objects;
+    objects.U32(uint32_t(spec.objects.size()));
+    for (const ContentsObjectSpec& o : spec.objects) {
+        objects.U32(uint32_t(o.nameIndex) | (uint32_t(o.properNamePlusOne) << 16));
+        objects.F32(o.position.x).F32(o.position.y).F32(o.position.z);
+        objects.F32(o.scale.x).F32(o.scale.y).F32(o.scale.z);
+        objects.I32(o.angles[0]).I32(o.angles[1]).I32(o.angles[2]);
+    }
+    ChunkWriter writer;
+    writer.AddChunk("map_header", 1, 0, zonetest::Payload().F32(spec.waterLevel).U32(7).bytes);
+    writer.AddChunk("map_names", 1, 0, zonetest::NamesPayload(spec.names).bytes);
+    writer.AddChunk("map_lakes", 1, 0, zonetest::NamesPayload(spec.lakes).bytes);
+    writer.AddChunk("map_sections", 1, 0, Numbers(spec.sections).bytes);
+    writer.AddChunk("map_water", 1, 0, Numbers(spec.water).bytes);
+    writer.AddChunk("map_objects", 1, 0, objects.bytes);
+    return writer.Build();
+}
+
+// What the engine front hears.
+class RecordingFront : public MapManagerInterface {
+public:
+    struct Dome {
+        int32_t guid;
+        Vector3d position;
+        int32_t kind;
+        float zScale;
+    };
+    void NotifyMapLoadStage(int32_t stage) override { stages.push_back(stage); }
+    void NotifyDomePlaced(int32_t guid, const Vector3d& position, int32_t kind,
+                          float zScale) override {
+        domes.push_back({guid, position, kind, zScale});
+    }
+    std::vector<int32_t> stages;
+    std::vector<Dome> domes;
+};
+
+// Every leaf of a tree, read back through the engine's traversal.
+class LeafCollector : public engine3d::E3D_LeafNodeInterface {
+public:
+    explicit LeafCollector(engine3d::Engine3d& engine) : engine_(engine) {}
+    void OnLeafNode(engine3d::E3DHandle leaf) override {
+        engine3d::LeafNodeInfo info;
+        if (engine_.GetLeafNodeInfo(leaf, info)) {
+            leaves.push_back(info);
+        }
+    }
+    std::vector<engine3d::LeafNodeInfo> leaves;
+
+private:
+    engine3d::Engine3d& engine_;
+};
+
+class MapManagerFixture : public engine3d::test::WorldFacadeFixture {
+protected:
+    MapManagerFixture() {
+        if (CommandParser::GetGlobal() == nullptr) {
+            parser = std::make_unique<CommandParser>();
+        }
+    }
+    ~MapManagerFixture() override {
+        manager.reset();
+        engine.reset();
+    }
+
+    // A mesh of one triangle under the name.
+    void WriteMesh(const std::string& name, std::vector<uint8_t> userData = {}) {
+        MeshFile f;
+        f.name = name;
+        f.meshes.push_back(OneTriangle(name + "_m", "plain"));
+        if (!userData.empty()) {
+            f.flags |= MeshFile::kUserData;
+            f.userData = std::move(userData);
+        }
+        WriteModel(f);
+    }
+    // The map's pack "<map>.pak" holding its contents file.
+    void WriteMapPack(const std::string& map, const ContentsSpec& spec) {
+        PackWriter pack;
+        ASSERT_TRUE(pack.AddFile("contents_" + map + ".mpo", BuildContents(spec)));
+        ASSERT_TRUE(pack.Write(content / (map + ".pak")));
+    }
+    // Starts the engine over the content written so far, then the manager.
+    void StartManager(bool useUberMesh = false) {
+        Start();
+        manager = std::make_unique<MapManager>(true, useUberMesh, 0u);
+        manager->SetScriptFolder(writable.Path());
+    }
+    // Steps until the load ends; the progress of every step.
+    std::vector<int32_t> Finish() {
+        std::vector<int32_t> reported;
+        int32_t progress = -1;
+        for (int guard = 0; guard < 1000 && manager->LoadStep(progress, &front); ++guard) {
+            reported.push_back(progress);
+        }
+        return reported;
+    }
+    std::vector<engine3d::LeafNodeInfo> Leaves(engine3d::E3DHandle tree) {
+        LeafCollector collector(*engine);
+        (void)engine->TraverseQuadTree(tree, collector);
+        return collector.leaves;
+    }
+    std::vector<engine3d::LeafNodeInfo> LeavesNamed(engine3d::E3DHandle tree,
+                                                    const std::string& name) {
+        std::vector<engine3d::LeafNodeInfo> out;
+        for (const auto& leaf : Leaves(tree)) {
+            if (name == leaf.meshSystemName.c_str()) {
+                out.push_back(leaf);
+            }
+        }
+        return out;
+    }
+    bool IsCached(const char* mesh) {
+        bool loadedNow = false;
+        return !engine->LoadMeshSystem(InternName(mesh), loadedNow).IsNull() && !loadedNow;
+    }
+
+    zonetest::CapturedLog log;
+    std::unique_ptr<CommandParser> parser;
+    RecordingFront front;
+    std::unique_ptr<MapManager> manager;
+};
+
+}  // namespace maptest
