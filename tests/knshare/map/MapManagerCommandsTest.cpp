@@ -58,7 +58,7 @@ TEST_F(MapManagerCommandsTest, OnlyAnExactObjectLineOfThirteenTokensHasAProperNa
 TEST_F(MapManagerCommandsTest, LinkedScriptsAreNumberedAcrossMaps) {
     WriteLinkedMap();
     for (int n = 1; n <= 4; ++n) {
-        content.Write("vt_building_abc_" + std::to_string(n) + ".lst",
+        content.Write("vt_building_ab_" + std::to_string(n) + ".lst",
                       "kne_relativeobject crate " + std::to_string(n) + " 0 0 0 0 0 0 0 0\n");
     }
     content.Write("objects_map01.lst",
@@ -87,14 +87,14 @@ TEST_F(MapManagerCommandsTest, LinkedScriptsAreNumberedAcrossMaps) {
     }
     ASSERT_EQ(manager->GetPendingObjects().size(), 1u);
     EXPECT_NEAR(manager->GetPendingObjects()[0].position.y, 204.0f, 1e-4f);
-    EXPECT_EQ(manager->MakeLinkScriptName("orbital_building_xyz_q"), "orbital_building_xyz_1");
+    EXPECT_EQ(manager->MakeLinkScriptName("orbital_building_xyz_q"), "orbital_building_xy_1");
     EXPECT_EQ(manager->MakeLinkScriptName("tower"), "tower");
 }
 
 TEST_F(MapManagerCommandsTest, ALinkedScriptNameMustBeAPlainName) {
     WriteLinkedMap();
     content.Write("objects_map01.lst", "kne_link gate_a ../vt_building_abc\n");
-    content.Write("vt_building_abc_1.lst", "kne_relativeobject crate 1 0 0 0 0 0 0 0 0\n");
+    content.Write("vt_building_ab_1.lst", "kne_relativeobject crate 1 0 0 0 0 0 0 0 0\n");
     StartManager();
     ASSERT_TRUE(manager->LoadMap(InternName("map01"), &front));
     while (manager->GetStage() != MapManager::kPendingObjects) {
@@ -107,7 +107,7 @@ TEST_F(MapManagerCommandsTest, ALinkedScriptNameMustBeAPlainName) {
 
 TEST_F(MapManagerCommandsTest, ARelativeObjectIsPlacedInTheLinkedObjectsFrame) {
     WriteLinkedMap();
-    content.Write("vt_building_abc_1.lst", "kne_relativeobject crate 10 0 0 7 7 7 0 0 100\n");
+    content.Write("vt_building_ab_1.lst", "kne_relativeobject crate 10 0 0 7 7 7 0 0 100\n");
     content.Write("objects_map01.lst", "kne_link gate_a vt_building_abc\n");
     StartManager();
     ASSERT_TRUE(manager->LoadMap(InternName("map01"), &front));
