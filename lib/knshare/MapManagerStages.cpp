@@ -58,10 +58,11 @@ bool IsOpenOceanContinent(const char* name) {
     return number >= 1 && number <= 13;
 }
 
-StringRef TileName(const char* format, const char* map, int32_t a, int32_t b) {
-    char text[256];
-    std::snprintf(text, sizeof(text), format, map, a, b);
-    return InternName(text);
+// The map name, a separator and two numbers of at least two digits each.
+StringRef TileName(const char* map, const char* separator, int32_t a, int32_t b) {
+    char digits[32];
+    std::snprintf(digits, sizeof(digits), "%02d%02d", a, b);
+    return InternName((std::string(map) + separator + digits).c_str());
 }
 
 const Vector3d kUnitScale{1, 1, 1};
@@ -176,7 +177,7 @@ void MapManager::TerrainTileStage(int32_t& progress) {
     if (underground_) {
         for (int32_t b = 0; b < 32; ++b) {
             for (int32_t a = 0; a < 32; ++a) {
-                PlaceTile(terrainTree_, FILE_LOCAL::TileName("%s_%02d%02d", map, a, b), guid);
+                PlaceTile(terrainTree_, FILE_LOCAL::TileName(map, "_", a, b), guid);
             }
         }
         stage_ = kObjectLists;
@@ -186,7 +187,7 @@ void MapManager::TerrainTileStage(int32_t& progress) {
     const int32_t count = contents_ != nullptr ? int32_t(contents_->sections.size()) : 0;
     for (int32_t placed = 0; placed < kTilesPerStep && tileIndex_ < count; ++placed) {
         const int32_t n = int32_t(contents_->sections[size_t(tileIndex_++)]);
-        PlaceTile(terrainTree_, FILE_LOCAL::TileName("%s%02d%02d", map, n % 32, n / 32), guid);
+        PlaceTile(terrainTree_, FILE_LOCAL::TileName(map, "", n % 32, n / 32), guid);
     }
     if (tileIndex_ >= count) {
         stage_ = kOceanTiles;
@@ -202,8 +203,7 @@ void MapManager::OceanTileStage(int32_t& progress) {
     if (contents_ != nullptr && !FILE_LOCAL::IsOpenOceanContinent(map)) {
         for (const uint32_t entry : contents_->water) {
             const int32_t n = int32_t(entry);
-            PlaceTile(oceanTree_, FILE_LOCAL::TileName("%s_oc%02d%02d", map, n % 32, n / 32),
-                      nextOceanGuid_);
+            PlaceTile(oceanTree_, FILE_LOCAL::TileName(map, "_oc", n % 32, n / 32), nextOceanGuid_);
         }
     }
     stage_ = kLakes;
@@ -233,8 +233,7 @@ void MapManager::ShorelineStage(int32_t& progress) {
     if (!noGameData || engine3d::Engine3d::IsEngineFlagSet(FILE_LOCAL::kFlagForceShoreline)) {
         for (int32_t row = 0; row < mapHeight_ / 256; ++row) {
             for (int32_t column = 0; column < mapWidth_ / 256; ++column) {
-                const StringRef name =
-                    FILE_LOCAL::TileName("%s_shoreline_%02d%02d", map, column, row);
+                const StringRef name = FILE_LOCAL::TileName(map, "_shoreline_", column, row);
                 bool loadedNow = false;
                 const E3DHandle mesh = engine->LoadMeshSystem(name, loadedNow);
                 if (mesh.IsNull()) {

@@ -43,10 +43,20 @@ const Vector3d kUnitScale{1, 1, 1};
 }  // namespace
 
 std::string ScriptObjectRecord::Format() const {
-    char text[512];
-    std::snprintf(text, sizeof(text), "scriptobject %s %s %0.2f %0.2f %0.2f %0.2f", name.c_str(),
-                  type.c_str(), double(position.x), double(position.y), double(position.z),
-                  double(float(orientation[2]) * TiledMapHelper::kDegreesPerUnit));
+    // Sized to the line: names from the script list may be long.
+    const auto print = [this](char* out, size_t size) {
+        return std::snprintf(out, size, "scriptobject %s %s %0.2f %0.2f %0.2f %0.2f", name.c_str(),
+                             type.c_str(), double(position.x), double(position.y),
+                             double(position.z),
+                             double(float(orientation[2]) * TiledMapHelper::kDegreesPerUnit));
+    };
+    const int length = print(nullptr, 0);
+    if (length <= 0) {
+        return {};
+    }
+    std::string text(size_t(length) + 1, '\0');
+    (void)print(text.data(), text.size());
+    text.resize(size_t(length));
     return text;
 }
 

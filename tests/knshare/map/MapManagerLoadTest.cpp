@@ -107,6 +107,32 @@ TEST_F(MapManagerLoadTest, OceanTilesAndTheOceanFillDependOnTheMap) {
     }
 }
 
+TEST_F(MapManagerLoadTest, ShorelinesNeedTheGameDataOrTheForcingOption) {
+    struct Case {
+        bool noGameData, force;
+        size_t shorelines;
+    };
+    for (const Case c : {Case{false, false, 1}, Case{true, false, 0}, Case{true, true, 1}}) {
+        SCOPED_TRACE(std::to_string(c.noGameData) + " " + std::to_string(c.force));
+        WriteMapPack("map01", ContentsSpec{});
+        WriteMesh("map01_shoreline_0201");
+        StartManager();
+        engine->ClearEngineFlags(0x8000 | 0x400000);
+        engine->SetEngineFlags((c.noGameData ? 0x8000u : 0u) | (c.force ? 0x400000u : 0u));
+        ASSERT_TRUE(manager->LoadMap(InternName("map01"), &front));
+        (void)Finish();
+        const auto leaves = LeavesNamed(manager->GetOceanTree(), "map01_shoreline_0201");
+        ASSERT_EQ(leaves.size(), c.shorelines);
+        if (!leaves.empty()) {
+            // At the water level of the contents, with the first ocean guid.
+            EXPECT_EQ(leaves[0].position.z, 12.5f);
+            EXPECT_EQ(leaves[0].id, MapManager::kFirstOceanGuid);
+        }
+        manager.reset();
+        engine.reset();
+    }
+}
+
 TEST_F(MapManagerLoadTest, LoadingTheSameMapAgainReleasesNothing) {
     ContentsSpec spec;
     spec.sections = {0};
@@ -221,7 +247,7 @@ TEST_F(MapManagerLoadTest, RefusedNamesChangeAndOpenNothing) {
     StartManager();
     const std::string longName(33, 'a');
     for (const std::string& name : {std::string("map01\nbatch x"), std::string("../map01"),
-                                   std::string("map01/x"), longName, std::string()}) {
+                                    std::string("map01/x"), longName, std::string()}) {
         SCOPED_TRACE(name);
         const size_t before = log.sink->lines.size();
         EXPECT_FALSE(manager->LoadMap(InternName(name.c_str()), &front));
