@@ -10,6 +10,7 @@
 #include "game_engine/Engine3d.h"
 #include "knshare/MapManager.h"
 #include "knshare/MapName.h"
+#include "knshare/OwnedBatchFile.h"
 #include "knshare/TiledMapHelper.h"
 
 namespace {
@@ -192,16 +193,7 @@ void MapManager::Link(const ArgList& args) {
         return;
     }
     linkRecord_ = found->second;
-    const std::string file = MakeLinkScriptName(args[2].c_str());
-    CommandParser* parser = CommandParser::GetGlobal();
-    if (parser == nullptr) {
-        return;
-    }
-    CommandParser::OwnerRestriction only(*parser, this);
-    ArgList tokens;
-    tokens.Add("batch");
-    tokens.Add(file + ".lst");
-    (void)parser->ExecuteFile(tokens);
+    (void)RunOwnedBatchFile(*this, MakeLinkScriptName(args[2].c_str()) + ".lst");
 }
 
 std::string MapManager::MakeLinkScriptName(const char* scriptName) {

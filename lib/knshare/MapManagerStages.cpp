@@ -14,6 +14,7 @@
 #include "knshare/MapContents.h"
 #include "knshare/MapManager.h"
 #include "knshare/MapManagerInterface.h"
+#include "knshare/OwnedBatchFile.h"
 #include "knshare/TiledMapHelper.h"
 #include "knshare/ZoneTable.h"
 
@@ -351,16 +352,8 @@ void MapManager::MapObjectStage(MapManagerInterface* callback, int32_t& progress
 }
 
 void MapManager::RunObjectList(const char* prefix) {
-    CommandParser* parser = CommandParser::GetGlobal();
-    if (parser == nullptr) {
-        return;
-    }
     // The checked map name is only ever the batch command's argument.
-    CommandParser::OwnerRestriction only(*parser, this);
-    ArgList tokens;
-    tokens.Add("batch");
-    tokens.Add(std::string(prefix) + mapName_.c_str() + ".lst");
-    (void)parser->ExecuteFile(tokens);
+    (void)RunOwnedBatchFile(*this, std::string(prefix) + mapName_.c_str() + ".lst");
 }
 
 void MapManager::ObjectListStage(int32_t& progress) {

@@ -14,6 +14,7 @@
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knshare/GroundCoverToGameObject.h"
 #include "knshare/MapName.h"
+#include "knshare/OwnedBatchFile.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -73,15 +74,10 @@ TiledMapHelper::TiledMapHelper(StringRef mapName_) : mapName(mapName_) {
         }
     }
     RegisterCommand(InternName("scriptobject"), FILE_LOCAL::kScriptObject);
-    CommandParser* parser = CommandParser::GetGlobal();
     // The name becomes part of a file name: only a checked one is used, and
     // only as the batch command's argument.
-    if (parser != nullptr && IsValidMapName(mapName.c_str())) {
-        CommandParser::OwnerRestriction only(*parser, this);
-        ArgList tokens;
-        tokens.Add("batch");
-        tokens.Add(std::string("script_") + mapName.c_str() + ".lst");
-        (void)parser->ExecuteFile(tokens);
+    if (IsValidMapName(mapName.c_str())) {
+        (void)RunOwnedBatchFile(*this, std::string("script_") + mapName.c_str() + ".lst");
     }
 }
 

@@ -5,6 +5,7 @@
 #include "core/Log.h"
 #include "core/Matrix.h"
 #include "core/Services.h"
+#include "knshare/OwnedBatchFile.h"
 #include "knshare/world/WorldDataThunk.h"
 
 FrameHitDetectionManager& FrameHitDetectionManager::GetInstance() {
@@ -38,15 +39,7 @@ void FrameHitDetectionManager::LoadDatabase(const char* batchFile) {
     for (const auto& command : kCommands) {
         RegisterCommand(InternName(command.name), command.id);
     }
-    CommandParser* parser = CommandParser::GetGlobal();
-    if (parser == nullptr) {
-        return;
-    }
-    CommandParser::OwnerRestriction only(*parser, this);
-    ArgList tokens;
-    tokens.Add("batch");
-    tokens.Add(batchFile);
-    parser->ExecuteFile(tokens);
+    (void)RunOwnedBatchFile(*this, batchFile);
 }
 
 FrameHitDetectionManager::FrameType* FrameHitDetectionManager::FindMutableType(
