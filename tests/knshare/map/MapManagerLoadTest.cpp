@@ -2,6 +2,7 @@
 // each stage places, and the names a load refuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -238,6 +239,36 @@ TEST_F(MapManagerLoadTest, ALocationObjectWaitsForTheEndOfTheLoadUnlessEditing) 
         manager.reset();
         engine.reset();
     }
+}
+
+TEST_F(MapManagerLoadTest, QueuedObjectsEndAStepAfterSixteenMeshLoads) {
+    WriteMapPack("map01", ContentsSpec{});
+    std::string list;
+    for (int i = 0; i < 20; ++i) {
+        const std::string mesh = "obj_" + std::to_string(i);
+        WriteMesh(mesh);
+        list += "kne_exactobject " + mesh + " 0 " + std::to_string(10 * i) + " 10 0 1 1 1 0 0 0\n";
+    }
+    // A mesh already loaded costs nothing.
+    list += "kne_exactobject obj_0 0 500 10 0 1 1 1 0 0 0\n";
+    content.Write("groundcover_map01.lst", list);
+    StartManager();
+    ASSERT_TRUE(manager->LoadMap(InternName("map01"), &front));
+    while (manager->GetStage() != MapManager::kPendingObjects) {
+        int32_t progress = 0;
+        ASSERT_TRUE(manager->LoadStep(progress, &front));
+    }
+    ASSERT_EQ(manager->GetPendingObjects().size(), 21u);
+    // 65 + 16 * (95 - 65) / 21, then the rest of the list.
+    EXPECT_EQ(Finish(), (std::vector<int32_t>{87, 95, 100}));
+    std::vector<int32_t> ids;
+    for (const auto& leaf : Leaves(manager->GetObjectTree())) {
+        ids.push_back(leaf.id);
+    }
+    std::sort(ids.begin(), ids.end());
+    ASSERT_EQ(ids.size(), 21u);
+    EXPECT_EQ(ids.front(), MapManager::kFirstExactGuid);
+    EXPECT_EQ(ids.back(), MapManager::kFirstExactGuid + 20);
 }
 
 TEST_F(MapManagerLoadTest, RefusedNamesChangeAndOpenNothing) {
