@@ -2,6 +2,7 @@
 // map's command lists during a real load.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -130,6 +131,30 @@ TEST_F(MapManagerCommandsTest, ARelativeObjectIsPlacedInTheLinkedObjectsFrame) {
     manager->UnloadMap();
     ASSERT_TRUE(manager->LoadMap(InternName("map01"), &front));
     EXPECT_TRUE(manager->GetPendingObjects().empty());
+}
+
+TEST_F(MapManagerCommandsTest, AnExactObjectOutsideALoadIsPlacedAtOnce) {
+    WriteMapPack("map01", ContentsSpec{});
+    WriteMesh("crate");
+    WriteMesh("black_ops_hq");
+    StartManager();
+    ASSERT_TRUE(manager->LoadMap(InternName("map01"), &front));
+    (void)Finish();
+    Run("kne_exactobject crate 1 10 20 0 1 1 1 0 0 0");
+    Run("kne_exactobject no_such_mesh 1 10 20 0 1 1 1 0 0 0");
+    Run("kne_exactobject crate 1 30 20 0 1 1 1 0 0 0");
+    std::vector<int32_t> ids;
+    for (const auto& leaf : LeavesNamed(manager->GetObjectTree(), "crate")) {
+        ids.push_back(leaf.id);
+    }
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (std::vector<int32_t>{10000, 10001}));
+    EXPECT_TRUE(manager->GetPendingObjects().empty());
+    // A generic map takes no placed objects.
+    manager->UnloadMap();
+    ASSERT_TRUE(manager->LoadMap(InternName("black_ops_hq"), &front));
+    Run("kne_exactobject crate 1 10 20 0 1 1 1 0 0 0");
+    EXPECT_EQ(Leaves(manager->GetGenericTree()).size(), 1u);
 }
 
 TEST_F(MapManagerCommandsTest, TheScriptEditorPicksMovesDeletesAndSaves) {

@@ -140,12 +140,15 @@ TEST_F(MapManagerLoadTest, LoadingTheSameMapAgainReleasesNothing) {
     WriteMapPack("map01", spec);
     WriteMapPack("map02", spec);
     WriteMesh("map010000");
-    StartManager();
+    StartManager(true, false);
+    const size_t combinedFiles = engine->GetUberMeshes().size();
     for (int round = 0; round < 2; ++round) {
         manager->UnloadMap();
         ASSERT_TRUE(manager->LoadMap(InternName("map01"), &front));
         (void)Finish();
         EXPECT_EQ(manager->GetLoadedMeshes(), (std::vector<StringRef>{InternName("map010000")}));
+        // The map's combined mesh is made once and kept.
+        EXPECT_EQ(engine->GetUberMeshes().size(), combinedFiles + 1);
     }
     EXPECT_TRUE(IsCached("map010000"));
     // Another map releases the previous map's meshes.
@@ -153,6 +156,7 @@ TEST_F(MapManagerLoadTest, LoadingTheSameMapAgainReleasesNothing) {
     EXPECT_FALSE(DataBaseManager::GetInstance().IsPackOpen(InternName("map01")));
     ASSERT_TRUE(manager->LoadMap(InternName("map02"), &front));
     EXPECT_FALSE(IsCached("map010000"));
+    EXPECT_EQ(engine->GetUberMeshes().size(), combinedFiles + 1);
 }
 
 TEST_F(MapManagerLoadTest, MapObjectsAreRaisedAndWarpgatesGetTheirDomes) {

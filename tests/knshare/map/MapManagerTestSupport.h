@@ -132,9 +132,9 @@ protected:
         ASSERT_TRUE(pack.Write(content / (map + ".pak")));
     }
     // Starts the engine over the content written so far, then the manager.
-    void StartManager(bool useUberMesh = false) {
+    void StartManager(bool useUberMesh = false, bool noTextures = true) {
         Start();
-        manager = std::make_unique<MapManager>(true, useUberMesh, 0u);
+        manager = std::make_unique<MapManager>(noTextures, useUberMesh, 0u);
         manager->SetScriptFolder(writable.Path());
     }
     // Steps until the load ends; the progress of every step.
