@@ -103,7 +103,7 @@ bool MapManager::LoadMap(StringRef name, MapManagerInterface* callback) {
     }
     const bool sameMap = std::strcmp(name.c_str(), previousMapName_.c_str()) == 0;
     if (!sameMap) {
-        ReleasePreviousMap(name);
+        ReleasePreviousMap();
     } else if (useUberMesh_ && !uberMesh_.IsNull() && engine != nullptr) {
         (void)engine->LoadOptionalParts(uberMesh_);
     }
@@ -126,8 +126,7 @@ bool MapManager::LoadMap(StringRef name, MapManagerInterface* callback) {
     return LoadStep(progress, callback);
 }
 
-void MapManager::ReleasePreviousMap(StringRef name) {
-    (void)name;
+void MapManager::ReleasePreviousMap() {
     engine3d::Engine3d* engine = Engine();
     LogEvent("Freeing up previous map resources.");
     if (engine == nullptr) {

@@ -126,7 +126,7 @@ private:
     // Adds the dome of a warpgate kind above an object and reports it.
     void PlaceDome(int32_t kind, const Vector3d& position, const Vector3d& scale,
                    const int32_t orientation[3], MapManagerInterface* callback);
-    void ReleasePreviousMap(StringRef name);
+    void ReleasePreviousMap();
     void LoadMapResources();
     void RunObjectList(const char* prefix);
 
