@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <cstring>
+#include <string>
 
 #include "core/DataBaseManager.h"
 #include "core/FileLocal.h"

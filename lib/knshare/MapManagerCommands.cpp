@@ -2,8 +2,11 @@
 // building scripts and objects placed relative to the linked one.
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <string>
 
 #include "core/FileLocal.h"
 #include "core/Log.h"

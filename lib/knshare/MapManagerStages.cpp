@@ -4,10 +4,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "core/DataBaseManager.h"
 #include "core/FileLocal.h"
 #include "core/Log.h"
+#include "core/Matrix.h"
 #include "core/Output.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/Engine3dAliases.h"

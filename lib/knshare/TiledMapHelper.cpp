@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "core/FileLocal.h"
 #include "core/LocalGuidFactory.h"
