@@ -268,6 +268,39 @@ TEST_F(MapLoaderTest, DeferredObjectsJoinTheNearestFacilityOrVehicleBuilding) {
     EXPECT_EQ(objects.GetMapObject(2)->GetChildCount(), 0u);
 }
 
+TEST_F(MapLoaderTest, ARefusedObjectIsLoggedAndGivesItsGuidBack) {
+    objects.AddRecords({{"hatch", {{"type", "generic"}}}});
+    objects.AddType("crate", 23);  // a class without a create function
+    Start();
+    Place("crate", 2, {100, 20, 0});
+    Place("bunker", 7, {500, 500, 0});
+    LoadedMapObjectList list = Collect();
+    ASSERT_EQ(Names(list), (std::vector<std::string>{"bunker@7", "crate@2", "hatch@0"}));
+    MapLoader loader(objects, &guids, *engine);
+    ASSERT_TRUE(loader.CreateMapObjects(list));
+    EXPECT_EQ(list[1].object, nullptr);
+    EXPECT_EQ(logs.log->CountContaining("Failed to create map object Guid 2, type name crate, "
+                                        "Position: [100.00, 20.00, 0.00]"),
+              1);
+    // The refused object's guid went back and the hatch took it.
+    ASSERT_NE(list[2].object, nullptr);
+    EXPECT_EQ(list[2].object->GetGuid(), 1);
+    // The bunker's states are not the portal editor's.
+    EXPECT_TRUE(loader.GetEditableGuids().empty());
+}
+
+TEST_F(MapLoaderTest, UnreadableEntriesSetTheErrorFlagAndAreSkipped) {
+    Start();
+    LoadedMapObjectList list;
+    MapLoaderHelper leaves(*engine, list);
+    leaves.OnLeafNode({});
+    EXPECT_TRUE(leaves.HasError());
+    MapLoaderHelper states(*engine, list);
+    states.OnMeshState({});
+    EXPECT_TRUE(states.HasError());
+    EXPECT_TRUE(list.empty());
+}
+
 TEST_F(MapLoaderTest, EditModeMakesNothingButSendsTheNotice) {
     objects.AddRecords({{"crate", {{"type", "generic"}}}});
     Start();
