@@ -1,26 +1,9 @@
 #include "mapcontentswriter/MapContentsWriter.h"
 
-#include <cstring>
-
 #include "chunkwriter/ChunkWriter.h"
+#include "meshchunkwriter/MeshChunkWriter.h"
 
 namespace mapcontentswriter {
-
-namespace {
-
-void PutU32(std::vector<uint8_t>& out, uint32_t value) {
-    for (int i = 0; i < 4; ++i) {
-        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-    }
-}
-
-void PutF32(std::vector<uint8_t>& out, float value) {
-    uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    PutU32(out, bits);
-}
-
-}  // namespace
 
 uint16_t MapContentsWriter::AddName(const std::string& name) {
     for (size_t i = 0; i < names.size(); ++i) {
@@ -47,47 +30,37 @@ ObjectEntry& MapContentsWriter::AddObject(const std::string& typeName, float x, 
 }
 
 std::vector<uint8_t> MapContentsWriter::HeaderPayload(float level, uint32_t value) {
-    std::vector<uint8_t> out;
-    PutF32(out, level);
-    PutU32(out, value);
-    return out;
+    return MeshChunkPayload().F32(level).U32(value).Take();
 }
 
 std::vector<uint8_t> MapContentsWriter::StringsPayload(const std::vector<std::string>& strings) {
-    std::vector<uint8_t> out;
-    PutU32(out, static_cast<uint32_t>(strings.size()));
+    MeshChunkPayload out;
+    out.U32(static_cast<uint32_t>(strings.size()));
     for (const std::string& s : strings) {
-        out.insert(out.end(), s.begin(), s.end());
-        out.push_back(0);
+        out.Text(s);
     }
-    return out;
+    return out.Take();
 }
 
 std::vector<uint8_t> MapContentsWriter::NumbersPayload(const std::vector<uint32_t>& numbers) {
-    std::vector<uint8_t> out;
-    PutU32(out, static_cast<uint32_t>(numbers.size()));
+    MeshChunkPayload out;
+    out.U32(static_cast<uint32_t>(numbers.size()));
     for (uint32_t n : numbers) {
-        PutU32(out, n);
+        out.U32(n);
     }
-    return out;
+    return out.Take();
 }
 
 std::vector<uint8_t> MapContentsWriter::ObjectsPayload(const std::vector<ObjectEntry>& entries) {
-    std::vector<uint8_t> out;
-    PutU32(out, static_cast<uint32_t>(entries.size()));
+    MeshChunkPayload out;
+    out.U32(static_cast<uint32_t>(entries.size()));
     for (const ObjectEntry& o : entries) {
-        PutU32(out, uint32_t(o.nameIndex) | (uint32_t(o.properNamePlusOne) << 16));
-        for (float v : o.position) {
-            PutF32(out, v);
-        }
-        for (float v : o.scale) {
-            PutF32(out, v);
-        }
-        for (int32_t v : o.orientation) {
-            PutU32(out, static_cast<uint32_t>(v));
-        }
+        out.U32(uint32_t(o.nameIndex) | (uint32_t(o.properNamePlusOne) << 16));
+        out.Floats({o.position[0], o.position[1], o.position[2]});
+        out.Floats({o.scale[0], o.scale[1], o.scale[2]});
+        out.I32(o.orientation[0]).I32(o.orientation[1]).I32(o.orientation[2]);
     }
-    return out;
+    return out.Take();
 }
 
 ChunkWriter MapContentsWriter::Chunks() const {

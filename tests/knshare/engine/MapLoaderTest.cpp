@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -131,10 +132,21 @@ protected:
         }
         return out;
     }
+    MapLoader& Loader() {
+        if (loader == nullptr) {
+            loader = std::make_unique<MapLoader>(objects, &guids, *engine);
+        }
+        return *loader;
+    }
     LoadedMapObjectList Collect() {
         LoadedMapObjectList list;
-        MapLoader loader(objects, &guids, *engine);
-        EXPECT_FALSE(loader.CollectMapObjects(Tree(), list));
+        EXPECT_FALSE(Loader().CollectMapObjects(Tree(), list));
+        return list;
+    }
+    // The tree's records after a CreateMapObjects that succeeds.
+    LoadedMapObjectList Made() {
+        LoadedMapObjectList list = Collect();
+        EXPECT_TRUE(Loader().CreateMapObjects(list));
         return list;
     }
 
@@ -144,6 +156,7 @@ protected:
     objtest::RecordingObserver observer;
     LocalGuidFactory guids{1, 1000};
     E3DHandle tree;
+    std::unique_ptr<MapLoader> loader;
 };
 
 TEST_F(MapLoaderTest, CollectsLeavesSortedThenMeshStates) {
@@ -169,8 +182,7 @@ TEST_F(MapLoaderTest, CollectsLeavesSortedThenMeshStates) {
     EXPECT_FALSE(hatch.engineHandle.IsNull());
     // A tree that is no tree gives nothing and no error.
     LoadedMapObjectList none;
-    MapLoader loader(objects, &guids, *engine);
-    EXPECT_FALSE(loader.CollectMapObjects({}, none));
+    EXPECT_FALSE(Loader().CollectMapObjects({}, none));
     EXPECT_TRUE(none.empty());
 }
 
@@ -182,9 +194,7 @@ TEST_F(MapLoaderTest, MakesObjectsAndLinksMeshStatesToTheirBuilding) {
     Place("bunker", 7, {500, 500, 0});
     Place("crate", 2, {100, 20, 3}, {2, 2, 2}, {0, 0, 8192});
     Place("zeppelin", 4, {10, 10, 0});  // no game_objects entry
-    LoadedMapObjectList list = Collect();
-    MapLoader loader(objects, &guids, *engine);
-    ASSERT_TRUE(loader.CreateMapObjects(list));
+    LoadedMapObjectList list = Made();
 
     GameObject* bunker = objects.GetMapObject(7);
     ASSERT_NE(bunker, nullptr);
@@ -213,16 +223,14 @@ TEST_F(MapLoaderTest, MakesObjectsAndLinksMeshStatesToTheirBuilding) {
                                         "[100.00, 20.00, 3.00] Orientation: [0.0, 0.0, 180.0], "
                                         "MapGuid: 2, Guid Assigned: 2"),
               1);
-    EXPECT_TRUE(loader.GetEditableGuids().empty());
+    EXPECT_TRUE(Loader().GetEditableGuids().empty());
 }
 
 TEST_F(MapLoaderTest, AMeshStateOfAnUnmadeParentKeepsItsNameAndStaysAlone) {
     objects.AddRecords({{"hatch", {{"type", "generic"}}}});
     Start();
     Place("bunker", 7, {500, 500, 0});
-    LoadedMapObjectList list = Collect();
-    MapLoader loader(objects, &guids, *engine);
-    ASSERT_TRUE(loader.CreateMapObjects(list));
+    LoadedMapObjectList list = Made();
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].object, nullptr);
     ASSERT_NE(list[1].object, nullptr);
@@ -235,9 +243,7 @@ TEST_F(MapLoaderTest, GroundCoverNamesReplaceTheMeshName) {
     Start();
     Place("pad_mesh", 12, {30, 30, 0});
     GroundCoverToGameObject::GetInstance()->Add(12, InternName("pad_terminal"));
-    LoadedMapObjectList list = Collect();
-    MapLoader loader(objects, &guids, *engine);
-    ASSERT_TRUE(loader.CreateMapObjects(list));
+    LoadedMapObjectList list = Made();
     ASSERT_NE(list[0].object, nullptr);
     EXPECT_STREQ(list[0].object->GetClassName().c_str(), "pad_terminal");
 }
@@ -256,9 +262,7 @@ TEST_F(MapLoaderTest, DeferredObjectsJoinTheNearestFacilityOrVehicleBuilding) {
     // A second pad with only the tower within 300 units.
     Place("pad_mesh", 5, {200, 200, 0});
     Place("tower_mesh", 6, {250, 200, 0});
-    LoadedMapObjectList list = Collect();
-    MapLoader loader(objects, &guids, *engine);
-    ASSERT_TRUE(loader.CreateMapObjects(list));
+    LoadedMapObjectList list = Made();
     GameObject* joined = objects.GetMapObject(1);
     GameObject* alone = objects.GetMapObject(5);
     ASSERT_NE(joined, nullptr);
@@ -276,8 +280,7 @@ TEST_F(MapLoaderTest, ARefusedObjectIsLoggedAndGivesItsGuidBack) {
     Place("bunker", 7, {500, 500, 0});
     LoadedMapObjectList list = Collect();
     ASSERT_EQ(Names(list), (std::vector<std::string>{"bunker@7", "crate@2", "hatch@0"}));
-    MapLoader loader(objects, &guids, *engine);
-    ASSERT_TRUE(loader.CreateMapObjects(list));
+    ASSERT_TRUE(Loader().CreateMapObjects(list));
     EXPECT_EQ(list[1].object, nullptr);
     EXPECT_EQ(logs.log->CountContaining("Failed to create map object Guid 2, type name crate, "
                                         "Position: [100.00, 20.00, 0.00]"),
@@ -286,7 +289,7 @@ TEST_F(MapLoaderTest, ARefusedObjectIsLoggedAndGivesItsGuidBack) {
     ASSERT_NE(list[2].object, nullptr);
     EXPECT_EQ(list[2].object->GetGuid(), 1);
     // The bunker's states are not the portal editor's.
-    EXPECT_TRUE(loader.GetEditableGuids().empty());
+    EXPECT_TRUE(Loader().GetEditableGuids().empty());
 }
 
 TEST_F(MapLoaderTest, UnreadableEntriesSetTheErrorFlagAndAreSkipped) {
@@ -306,9 +309,8 @@ TEST_F(MapLoaderTest, EditModeMakesNothingButSendsTheNotice) {
     Start();
     Place("crate", 2, {100, 20, 0});
     LoadedMapObjectList list = Collect();
-    MapLoader loader(objects, &guids, *engine);
     engine->SetEngineFlags(engine3d::e3dflag::kEditMode);
-    EXPECT_TRUE(loader.CreateMapObjects(list));
+    EXPECT_TRUE(Loader().CreateMapObjects(list));
     engine->ClearEngineFlags(engine3d::e3dflag::kEditMode);
     EXPECT_EQ(list[0].object, nullptr);
     EXPECT_EQ(objects.GetMapObject(2), nullptr);
@@ -316,7 +318,7 @@ TEST_F(MapLoaderTest, EditModeMakesNothingButSendsTheNotice) {
 
     // Without edit mode an empty list is an error and sends nothing.
     LoadedMapObjectList empty;
-    EXPECT_FALSE(loader.CreateMapObjects(empty));
+    EXPECT_FALSE(Loader().CreateMapObjects(empty));
     EXPECT_EQ(logs.log->CountContaining("Map contained no game objects"), 1);
     EXPECT_EQ(observer.Count(Game_MapLoaded), 1);
 }
