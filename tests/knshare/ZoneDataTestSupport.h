@@ -1,6 +1,6 @@
 #pragma once
 // Shared helpers of the zone data tests: a log sink that keeps every line,
-// and a builder of map contents files written with our chunk writer.
+// and map contents files written with our map contents writer.
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -11,6 +11,7 @@
 #include "core/DataBaseManager.h"
 #include "core/Log.h"
 #include "core/LogDeviceManager.h"
+#include "mapcontentswriter/MapContentsWriter.h"
 #include "support/AssetTestFolder.h"
 
 namespace zonetest {
@@ -76,43 +77,51 @@ public:
     std::vector<uint8_t> bytes;
 };
 
+// A test's shorthand for an object record: unit scale, a quarter turn about z.
 struct ContentsObject {
     uint16_t nameIndex;
     uint16_t properNamePlusOne;
     float position[3];
 };
 
+inline std::vector<mapcontentswriter::ObjectEntry> ObjectEntries(
+    const std::vector<ContentsObject>& objects) {
+    std::vector<mapcontentswriter::ObjectEntry> entries;
+    for (const auto& o : objects) {
+        mapcontentswriter::ObjectEntry e;
+        e.nameIndex = o.nameIndex;
+        e.properNamePlusOne = o.properNamePlusOne;
+        for (int i = 0; i < 3; ++i) {
+            e.position[i] = o.position[i];
+        }
+        e.orientation[2] = 4096;
+        entries.push_back(e);
+    }
+    return entries;
+}
+
 inline Payload ObjectsPayload(const std::vector<ContentsObject>& objects) {
     Payload p;
-    p.U32(static_cast<uint32_t>(objects.size()));
-    for (const auto& o : objects) {
-        p.U32(uint32_t(o.nameIndex) | (uint32_t(o.properNamePlusOne) << 16));
-        p.F32(o.position[0]).F32(o.position[1]).F32(o.position[2]);
-        p.F32(1).F32(1).F32(1);
-        p.I32(0).I32(0).I32(4096);
-    }
+    p.bytes = mapcontentswriter::MapContentsWriter::ObjectsPayload(ObjectEntries(objects));
     return p;
 }
 
 inline Payload NamesPayload(const std::vector<std::string>& names) {
     Payload p;
-    p.U32(static_cast<uint32_t>(names.size()));
-    for (const auto& n : names) {
-        p.Str(n);
-    }
+    p.bytes = mapcontentswriter::MapContentsWriter::StringsPayload(names);
     return p;
 }
 
 // A complete contents file: header, names, no lakes, sections, water, objects.
 inline std::vector<uint8_t> ContentsFile(const std::vector<std::string>& names,
                                          const std::vector<ContentsObject>& objects) {
-    ChunkWriter writer;
-    writer.AddChunk("map_header", 1, 0, Payload().F32(12.5f).U32(7).bytes);
-    writer.AddChunk("map_names", 1, 0, NamesPayload(names).bytes);
-    writer.AddChunk("map_lakes", 1, 0, Payload().U32(0).bytes);
-    writer.AddChunk("map_sections", 1, 0, Payload().U32(2).U32(33).U32(1023).bytes);
-    writer.AddChunk("map_water", 1, 0, Payload().U32(1).U32(5).bytes);
-    writer.AddChunk("map_objects", 1, 0, ObjectsPayload(objects).bytes);
+    mapcontentswriter::MapContentsWriter writer;
+    writer.waterLevel = 12.5f;
+    writer.headerValue = 7;
+    writer.names = names;
+    writer.sections = {33, 1023};
+    writer.water = {5};
+    writer.objects = ObjectEntries(objects);
     return writer.Build();
 }
 

@@ -1,0 +1,113 @@
+#include "samplecontent/SampleContent.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "dbcompiler/DbCompiler.h"
+#include "mapcontentswriter/MapContentsWriter.h"
+#include "meshchunkwriter/MeshFileWriter.h"
+#include "packwriter/PackWriter.h"
+
+namespace samplecontent {
+
+namespace {
+
+// Two greens, so the first frame is never one flat colour.
+constexpr uint32_t kDarkGround = 0xFF2E6B34u;
+constexpr uint32_t kLightGround = 0xFF63A35Au;
+
+std::string MeshFileName() {
+    return std::string(kMapName) + ".msh";
+}
+
+std::string ContentsFileName() {
+    return std::string("contents_") + kMapName + ".mpo";
+}
+
+}  // namespace
+
+std::vector<uint8_t> BuildGameObjects() {
+    DbCompiler compiler("add_resource");
+    compiler.AddRecordText("game_properties",
+                           "add_resource game_properties\n"
+                           "add_property game_properties type game\n");
+    compiler.AddRecordText(kBeaconType, std::string("add_resource ") + kBeaconType +
+                                            "\nadd_property " + kBeaconType + " type generic\n");
+    return compiler.BuildFile();
+}
+
+std::vector<uint8_t> BuildMaterials() {
+    DbCompiler compiler("mat_begin");
+    compiler.AddRecordText(kGroundMaterial,
+                           std::string("mat_begin ") + kGroundMaterial + "\nmat_end\n");
+    return compiler.BuildFile();
+}
+
+std::vector<uint8_t> BuildMapMesh() {
+    const float half = kGroundCells * kCellSize / 2;
+    MeshFileSection ground;
+    ground.material = kGroundMaterial;
+    ground.vertexFormat = 1;
+    ground.bounds = {-half, -half, 0, half, half, 0};
+    for (int row = 0; row < kGroundCells; ++row) {
+        for (int column = 0; column < kGroundCells; ++column) {
+            const uint32_t colour = (row + column) % 2 == 0 ? kDarkGround : kLightGround;
+            const float x0 = -half + float(column) * kCellSize;
+            const float y0 = -half + float(row) * kCellSize;
+            const auto first = static_cast<uint16_t>(ground.vertexCount);
+            AppendLitVertex(ground.vertices, x0, y0, 0, colour, 0, 0);
+            AppendLitVertex(ground.vertices, x0 + kCellSize, y0, 0, colour, 1, 0);
+            AppendLitVertex(ground.vertices, x0 + kCellSize, y0 + kCellSize, 0, colour, 1, 1);
+            AppendLitVertex(ground.vertices, x0, y0 + kCellSize, 0, colour, 0, 1);
+            ground.vertexCount += 4;
+            for (uint16_t corner : {0, 1, 2, 0, 2, 3}) {
+                ground.indices.push_back(static_cast<uint16_t>(first + corner));
+            }
+        }
+    }
+    MeshFileMesh mesh;
+    mesh.name = std::string(kMapName) + "_ground";
+    mesh.bounds = ground.bounds;
+    mesh.sections.push_back(std::move(ground));
+    MeshFile file;
+    file.name = kMapName;
+    file.bounds = mesh.bounds;
+    file.meshes.push_back(std::move(mesh));
+    return BuildMeshFile(file);
+}
+
+std::vector<uint8_t> BuildMapContents() {
+    mapcontentswriter::MapContentsWriter writer;
+    writer.AddObject(kBeaconType, 1024, 1024, 100);
+    return writer.Build();
+}
+
+namespace {
+
+PackWriter StartupPack() {
+    PackWriter pack;
+    pack.AddFile("game_objects.adb", BuildGameObjects());
+    pack.AddFile("materials.adb", BuildMaterials());
+    pack.AddFile(MeshFileName(), BuildMapMesh());
+    pack.AddFile(ContentsFileName(), BuildMapContents());
+    return pack;
+}
+
+}  // namespace
+
+bool WriteSampleContent(const std::string& folder, std::string& error) {
+    std::error_code code;
+    std::filesystem::create_directories(folder, code);
+    if (code) {
+        error = "can't make " + folder + ": " + code.message();
+        return false;
+    }
+    const std::string path = (std::filesystem::path(folder) / kStartupPack).string();
+    if (!StartupPack().Write(path)) {
+        error = "can't write " + path;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace samplecontent

@@ -1,0 +1,33 @@
+#pragma once
+// The sample content: "startup.pak" holding the compiled "game_objects" and
+// "materials" databases, the mesh of the generic map "sample" and its
+// contents file.  A name without the continent or underground prefix is a
+// generic map of one mesh: the map manager places that mesh at
+// (1024, 1024, 100) and needs no packs, terrain or flat files of its own.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace samplecontent {
+
+inline constexpr const char* kMapName = "sample";
+inline constexpr const char* kStartupPack = "startup.pak";
+// The map's one game object (from its contents file).
+inline constexpr const char* kBeaconType = "sample_beacon";
+// The ground's material.
+inline constexpr const char* kGroundMaterial = "sample_ground";
+// The ground is a checkerboard of kGroundCells x kGroundCells squares of
+// kCellSize units, centred on the mesh's origin.
+inline constexpr int kGroundCells = 16;
+inline constexpr float kCellSize = 64.0f;
+
+std::vector<uint8_t> BuildGameObjects();
+std::vector<uint8_t> BuildMaterials();
+std::vector<uint8_t> BuildMapMesh();
+std::vector<uint8_t> BuildMapContents();
+
+// Writes every file into the folder (made when missing).  False, with the
+// reason in `error`, when a file can't be written.
+[[nodiscard]] bool WriteSampleContent(const std::string& folder, std::string& error);
+
+}  // namespace samplecontent
