@@ -55,12 +55,6 @@ public:
     // The widgets the window listens to.
     void CollectWidgets(std::vector<UIWidget*>& out) const;
 
-    UIDataSource* GetModeList() const { return mModeList.Get(); }
-    UIDataSource* GetAxisList() const { return mAxisList.Get(); }
-    // Item positions of axes 0..7 (-1: the device lacks it), then the
-    // position of "Unassigned".
-    const std::vector<int32_t>& GetAxisItems() const { return mAxisItems; }
-
 private:
     int32_t ItemOfAxis(int32_t axis) const;
     int32_t AxisOfItem(int32_t position) const;
@@ -70,5 +64,7 @@ private:
     UIRef<UIDataSource> mAxisList;
     UIRef<UIButton> mButtons[kSlots];
     UIRef<UIDropdownbox> mDropdowns[kSlots];
+    // Item positions of axes 0..7 (-1: the device lacks it), then the
+    // position of "Unassigned".
     std::vector<int32_t> mAxisItems;
 };

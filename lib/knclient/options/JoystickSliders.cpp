@@ -23,6 +23,14 @@ bool IsStickAxis(int32_t axis) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
+const char* JoystickSliders::GetSliderName(JoystickValue value) {
+    return value < kJoystickValueCount ? FILE_LOCAL::kSliderNames[value] : "";
+}
+
+const char* JoystickSliders::GetLabelName(JoystickValue value) {
+    return value < kJoystickValueCount ? FILE_LOCAL::kLabelNames[value] : "";
+}
+
 JoystickSliders::JoystickSliders() = default;
 JoystickSliders::~JoystickSliders() = default;
 

@@ -18,6 +18,10 @@ public:
     JoystickSliders(const JoystickSliders&) = delete;
     JoystickSliders& operator=(const JoystickSliders&) = delete;
 
+    // The markup names of a value's slider and label.
+    static const char* GetSliderName(JoystickValue value);
+    static const char* GetLabelName(JoystickValue value);
+
     void Bind(UIBaseObject* page);
     void Release();
     bool AllExist() const;

@@ -136,11 +136,16 @@ void VideoJoystickUI::RefreshConnectors() {
 }
 
 void VideoJoystickUI::RefreshAll() {
+    // Buttons first: the connectors follow the drop-downs they show.
+    mMapping.RefreshActionButtons(mMode);
+    mMapping.RefreshActionDropdowns(Current());
+    RefreshAction();
+}
+
+void VideoJoystickUI::RefreshAction() {
     RefreshSliders();
     RefreshInvert();
-    mMapping.RefreshActionDropdowns(Current());
     DrawResponseGraph();
-    mMapping.RefreshActionButtons(mMode);
     RefreshConnectors();
 }
 
@@ -185,12 +190,7 @@ void VideoJoystickUI::Update() {
 
 void VideoJoystickUI::Reload() {
     mTables.Load(mSettings);
-    mMapping.RefreshActionButtons(mMode);
-    RefreshSliders();
-    RefreshInvert();
-    mMapping.RefreshActionDropdowns(Current());
-    DrawResponseGraph();
-    RefreshConnectors();
+    RefreshAll();
 }
 
 void VideoJoystickUI::Apply() {
@@ -217,12 +217,7 @@ void VideoJoystickUI::Revert() {
 void VideoJoystickUI::ChangeDevice(int32_t device) {
     mDevice = device;
     BuildDataSources();
-    RefreshSliders();
-    RefreshInvert();
-    mMapping.RefreshActionDropdowns(Current());
-    DrawResponseGraph();
-    mMapping.RefreshActionButtons(mMode);
-    RefreshConnectors();
+    RefreshAll();
 }
 
 void VideoJoystickUI::OnButtonPressed(UIWidget* button) {
@@ -231,10 +226,7 @@ void VideoJoystickUI::OnButtonPressed(UIWidget* button) {
         return;
     }
     mAction = slot;
-    RefreshSliders();
-    RefreshConnectors();
-    RefreshInvert();
-    DrawResponseGraph();
+    RefreshAction();
     SetPersistent(true);
 }
 
@@ -245,10 +237,7 @@ void VideoJoystickUI::OnCheckboxPressed(UIWidget* checkbox) {
     if (mInvert.Get() == checkbox) {
         const bool inverted = mInvert->IsChecked();
         Current().invert[mAction] = inverted ? 1 : 0;
-        if (mPreview) {
-            JoystickActionTables::PushInvert(*DirectInputJoystick::GetInstance(), mDevice,
-                                             mPreview.get(), CurrentAxis(), inverted);
-        }
+        RefreshInvert();
         SetPersistent(true);
         return;
     }
@@ -276,12 +265,7 @@ void VideoJoystickUI::OnDropdownboxSelect(UIWidget* dropdown) {
         const int32_t mode = mMapping.GetSelectedMode();
         mMode = mode >= 0 && mode < kJoystickModeCount ? mode : 0;
         mAction = 0;
-        mMapping.RefreshActionButtons(mMode);
-        RefreshSliders();
-        RefreshInvert();
-        mMapping.RefreshActionDropdowns(Current());
-        DrawResponseGraph();
-        RefreshConnectors();
+        RefreshAll();
         return;
     }
     const int32_t slot = mMapping.SlotOfDropdown(dropdown);
@@ -290,10 +274,7 @@ void VideoJoystickUI::OnDropdownboxSelect(UIWidget* dropdown) {
     }
     mAction = slot;
     mMapping.ChooseAxis(slot, Current());
-    RefreshSliders();
-    RefreshConnectors();
-    RefreshInvert();
-    DrawResponseGraph();
+    RefreshAction();
     SetPersistent(true);
 }
 

@@ -69,7 +69,11 @@ private:
     void RefreshSliders();
     void RefreshInvert();
     void RefreshConnectors();
+    // Every widget for the current device, mode and action.
     void RefreshAll();
+    // The widgets that follow the current action: sliders, invert box,
+    // graph and connectors.
+    void RefreshAction();
     void PushCurrentToPreview();
     void ChangeDevice(int32_t device);
     void MovePositionMarker();

@@ -30,12 +30,12 @@ namespace {
 
 namespace input = platform::input;
 
-constexpr const char* kSliderNames[kJoystickValueCount] = {
-    "JoystickSensitivitySlider", "JoystickCurvatureSlider", "JoystickDeadZoneSlider",
-    "JoystickSaturationSlider", "JoystickCenterPointSlider"};
-constexpr const char* kLabelNames[kJoystickValueCount] = {
-    "JoystickSensitivitySelection", "JoystickCurvatureSelection", "JoystickDeadZoneSelection",
-    "JoystickSaturationSelection", "JoystickCenterPointSelection"};
+const char* SliderName(int value) {
+    return JoystickSliders::GetSliderName(static_cast<JoystickValue>(value));
+}
+const char* LabelName(int value) {
+    return JoystickSliders::GetLabelName(static_cast<JoystickValue>(value));
+}
 
 // The joystick tab's page with every widget the window looks up: action
 // buttons and drop-downs in rows 30 apart, the device tabs side by side, the
@@ -65,9 +65,9 @@ std::string PageMarkup() {
     }
     for (int v = 0; v < kJoystickValueCount; ++v) {
         const std::string y = std::to_string(10 + 40 * v);
-        m += std::string("<Sliderbar Name=") + kSliderNames[v] + " Location=300," + y +
+        m += std::string("<Sliderbar Name=") + SliderName(v) + " Location=300," + y +
              " Size=200,20 LowerLimit=0 UpperLimit=1000/>\n";
-        m += std::string("<Text Name=") + kLabelNames[v] + " Location=520," + y + " Size=60,20/>\n";
+        m += std::string("<Text Name=") + LabelName(v) + " Location=520," + y + " Size=60,20/>\n";
     }
     m += "<Image Name=GridBackground Location=300,300 Size=200,100/>\n";
     m += "<Text Name=JoystickPosText Location=0,0 Size=10,6/>\n";
@@ -129,8 +129,8 @@ protected:
     UIButton* ActionButton(int slot) {
         return Widget<UIButton>("JoystickActionButton" + std::to_string(slot + 1));
     }
-    UISliderbar* Slider(int value) { return Widget<UISliderbar>(kSliderNames[value]); }
-    UIText* Label(int value) { return Widget<UIText>(kLabelNames[value]); }
+    UISliderbar* Slider(int value) { return Widget<UISliderbar>(SliderName(value)); }
+    UIText* Label(int value) { return Widget<UIText>(LabelName(value)); }
 
     // A mouse click (press and release) at the middle of a widget, sent to
     // the page.
@@ -251,6 +251,9 @@ TEST_F(VideoJoystickUITest, TheAxisListHoldsTheDevicesAxesThenUnassigned) {
     // The second device: its list, and the mode list still on the mode.
     EXPECT_FALSE(Widget<UICheckbox>("Joy3Checkbox")->IsEnabled());
     EXPECT_TRUE(Widget<UICheckbox>("Joy2Checkbox")->IsEnabled());
+    Click(Widget<UICheckbox>("Joy3Checkbox"));  // no third device
+    EXPECT_EQ(window->GetCurrentDevice(), 0);
+    EXPECT_TRUE(Widget<UICheckbox>("Joy1Checkbox")->IsChecked());
     Click(Widget<UICheckbox>("Joy2Checkbox"));
     EXPECT_EQ(window->GetCurrentDevice(), 1);
     EXPECT_TRUE(Widget<UICheckbox>("Joy2Checkbox")->IsChecked());
