@@ -176,8 +176,11 @@ void JoystickMappingList::ChooseAxis(int32_t slot, JoystickActionRecord& record)
     const int32_t before = chosen->GetPreviousItemIndex();
     for (int32_t j = 0; j < kSlots; ++j) {
         UIDropdownbox* other = mDropdowns[j].Get();
+        // A slot the mode lacks also shows Unassigned; it must never take an
+        // axis, or choosing Unassigned would hide the old axis in it.
         if (j == slot || other == nullptr || other->GetDataSource() != chosen->GetDataSource() ||
-            other->GetSelectedItemIndex() != position || record.axis[j] == kJoystickAxisNone) {
+            other->GetSelectedItemIndex() != position || record.axis[j] == kJoystickAxisNone ||
+            record.axis[j] == kJoystickUnassigned) {
             continue;
         }
         other->SetSelectedItemIndex(before);

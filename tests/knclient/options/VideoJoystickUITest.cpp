@@ -223,6 +223,15 @@ TEST_F(VideoJoystickUITest, ChoosingAnotherActionsAxisSwapsAndUnassignedTakesNot
     EXPECT_EQ(Working(2).axis[3], 6);
     // Nothing reached the options yet.
     EXPECT_EQ(TheSettings().GetJoystickMapping(0, 2, 1), 0);
+
+    // The guided missile's two missing slots show Unassigned as well, but
+    // never take the axis yaw gives up.
+    ChooseMode(5);
+    ASSERT_NE(Working(5).axis[0], kJoystickAxisNone);
+    Choose(ActionDropdown(0), unassigned);
+    EXPECT_EQ(Working(5).axis[0], kJoystickAxisNone);
+    EXPECT_EQ(Working(5).axis[2], kJoystickUnassigned);
+    EXPECT_EQ(Working(5).axis[3], kJoystickUnassigned);
 }
 
 TEST_F(VideoJoystickUITest, TheAxisListHoldsTheDevicesAxesThenUnassigned) {
