@@ -40,6 +40,9 @@ public:
     // Fires nothing: screens call it while they fill the box.
     void SetSelectedItemIndex(int32_t index);
     int32_t GetSelectedItemIndex() const { return mSelectedIndex; }
+    // The index selected before the last selection change.
+    int32_t GetPreviousItemIndex() const { return mPreviousIndex; }
+    UIDataSource* GetDataSource() const { return mDataSource.Get(); }
     UIData* GetSelectedItem() const;
     void Open();
     void Close();
