@@ -114,6 +114,47 @@ TEST_F(KeyMapUITest, TheWheelMovesTheSelectionWithinTheRows) {
     }
 }
 
+TEST_F(KeyMapUITest, TheSetDropDownAndTheShownSetFollowEachOther) {
+    Open();
+    auto* dropdown = Widget<UIDropdownbox>("KeymapSelectionDropdown");
+    editor->SelectSet(5);
+    EXPECT_EQ(dropdown->GetSelectedItemIndex(), 3);  // Vehicle, listed fourth
+    EXPECT_TRUE(Widget<UIPage>("VehicleModePage")->IsVisible());
+    // The user picks Soldier while a capture runs: it ends, the old key back.
+    SelectRow("Vehicle", "KeyList1", 0);
+    Click(Widget<UIButton>("ChangeBinding"));
+    editor->OnCaptureKeyDown(30, 0);
+    dropdown->SetSelectedItemIndex(5);
+    editor->OnDropdownboxSelect(dropdown);
+    EXPECT_FALSE(editor->IsCapturing());
+    EXPECT_EQ(CellOf("Vehicle", 0, "KeyName1"), "W");
+    EXPECT_EQ(editor->GetCurrentSet(), 3);
+    EXPECT_TRUE(Widget<UIPage>("SoldierModePage")->IsVisible());
+    EXPECT_FALSE(Widget<UIPage>("VehicleModePage")->IsVisible());
+    // An item whose name is no set's (the names compare exactly) keeps id 0.
+    dropdown->SetSelectedItemIndex(9);
+    editor->OnDropdownboxSelect(dropdown);
+    EXPECT_EQ(editor->GetCurrentSet(), 0);
+    EXPECT_EQ(dropdown->GetSelectedItemIndex(), 9);  // its id is the set's: kept
+}
+
+TEST_F(KeyMapUITest, TheKeyListsScrollWithTheCommandList) {
+    Open();
+    editor->SelectSet(3);
+    auto* commands = Widget<UIListbox>("SoldierModePage.CommandList");
+    commands->SetScrollLocation(UIPoint(0, 20));
+    editor->OnScrollbarChanged(Widget<UIScrollbar>("SoldierModePage.Scroll"));
+    for (const char* list : {"KeyList1", "KeyList2"}) {
+        EXPECT_EQ(Widget<UIListbox>(std::string("SoldierModePage.") + list)->GetScrollLocation(),
+                  UIPoint(0, 20))
+            << list;
+    }
+    // Another set's scroll bar moves nothing here.
+    commands->SetScrollLocation(UIPoint(0, 0));
+    editor->OnScrollbarChanged(Widget<UIScrollbar>("HUDModePage.Scroll"));
+    EXPECT_EQ(Widget<UIListbox>("SoldierModePage.KeyList1")->GetScrollLocation(), UIPoint(0, 20));
+}
+
 TEST_F(KeyMapUITest, MouseCapsFollowTheSystemsButtonsAndWheel) {
     const struct {
         int32_t buttons;

@@ -24,7 +24,9 @@
 #include "ui/markup/UILoader.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UICheckbox.h"
+#include "ui/widgets/UIDropdownbox.h"
 #include "ui/widgets/UIListbox.h"
+#include "ui/widgets/UIScrollbar.h"
 #include "ui/widgets/UISliderbar.h"
 #include "ui/widgets/UIText.h"
 
@@ -170,10 +172,12 @@ protected:
             m += "<Checkbox Name=Joy" + std::to_string(j) + "Checkbox/>";
         }
         m += "<Text Name=StatusMessage/><Button Name=DeleteBinding/><Button Name=ChangeBinding/>";
+        // The drop-down lists the sets last first: items find their set by name.
         m += "<DataSource Name=SetNames>";
-        for (const char* name : keymapSetNames) {
-            m += std::string("<Data KeymapName=") + name + "/>";
+        for (int i = KeyMapUI::kSetCount - 1; i >= 0; --i) {
+            m += std::string("<Data KeymapName=") + keymapSetNames[i] + "/>";
         }
+        m += "<Data KeymapName=global/>";
         m += "</DataSource><Dropdownbox Name=KeymapSelectionDropdown DataSource=SetNames/>";
         m += "<Page Name=KeyboardPage><Page Name=Row1>";
         int k = 1;
