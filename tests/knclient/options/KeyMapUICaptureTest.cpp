@@ -201,6 +201,24 @@ TEST_F(KeyMapUICaptureTest, RefusedOrMissingInputRestoresTheCell) {
     EXPECT_FALSE(editor->IsChanged());
 }
 
+TEST_F(KeyMapUICaptureTest, ARowOfAnUnknownActionCannotBeEdited) {
+    Open();
+    SelectRow("Global", "KeyList1", 1);
+    EXPECT_EQ(Status(), "@KeymapActionError");
+    EXPECT_FALSE(Widget<UIButton>("DeleteBinding")->IsEnabled());
+    EXPECT_FALSE(Widget<UIButton>("ChangeBinding")->IsEnabled());
+    // A double click captures all the same; the key is refused at the end.
+    editor->OnListboxDoubleClick(Widget<UIListbox>("GlobalModePage.KeyList1"));
+    ASSERT_TRUE(editor->IsCapturing());
+    editor->OnCaptureKeyDown(kB, 0);
+    Expire();
+    EXPECT_EQ(Status(), "@KeymapRemapError");
+    EXPECT_EQ(CellOf("Global", 1, "KeyName1"), "");
+    EXPECT_FALSE(editor->IsChanged());
+    int32_t action = -1;
+    EXPECT_FALSE(editor->GetWorkingKeyMap(0)->FindActionForChord({48, 0}, action));
+}
+
 TEST_F(KeyMapUICaptureTest, ModifiersOutsideACaptureSwitchTheKeyboardLayout) {
     Open();
     editor->SelectSet(3);

@@ -244,7 +244,7 @@ protected:
         page->SetVisible(true);
     }
     static std::vector<SetRows> DefaultSets() {
-        return {{"Global", {"@GA_ToggleSquadList"}},
+        return {{"Global", {"@GA_ToggleSquadList", "@GA_NoSuchAction"}},
                 {"HUD", {"@GA_UseItem", "@GA_Jump"}},
                 {"Soldier", {"@GA_Forward", "@GA_Backward", "@GA_ToggleMouseLook"}},
                 {"Vehicle", {"@GA_Forward", "@GA_Brake"}},
