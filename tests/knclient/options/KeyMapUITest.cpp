@@ -293,6 +293,10 @@ TEST_F(KeyMapUITest, DefaultsReplaceTheUserMapsAndLeaveNoLoadTargetBehind) {
     EXPECT_FALSE(Binds(3, "E", "@GA_Forward"));
     EXPECT_EQ(CellOf("Soldier", 0, "KeyName1"), "W");
     EXPECT_EQ(KeyMapManager::GetInstance().GetLoadTarget(), nullptr);
+    // Showing the page again keeps unsaved changes.
+    page->SetVisible(false);
+    page->SetVisible(true);
+    EXPECT_TRUE(Binds(3, "W", "@GA_Forward"));
     // Nothing reached the disk.
     EXPECT_EQ(keys().ReadFile("user_soldier_keymap.lst"),
               "km_addbinding \"E\" \"@GA_Forward\"\r\n");
