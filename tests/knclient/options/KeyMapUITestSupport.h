@@ -175,7 +175,7 @@ protected:
         // The drop-down lists the sets last first: items find their set by name.
         m += "<DataSource Name=SetNames>";
         for (int i = KeyMapUI::kSetCount - 1; i >= 0; --i) {
-            m += std::string("<Data KeymapName=") + keymapSetNames[i] + "/>";
+            m += std::string("<Data KeymapName=") + keymapui::kSetNames[i] + "/>";
         }
         m += "<Data KeymapName=global/>";
         m += "</DataSource><Dropdownbox Name=KeymapSelectionDropdown DataSource=SetNames/>";
@@ -298,9 +298,6 @@ protected:
                editor->GetWorkingKeyMap(set)->FindActionForChord(parsed, found) &&
                found == expected;
     }
-
-    static constexpr const char* keymapSetNames[] = {
-        "Global", "Overhead", "HUD", "Soldier", "SoldierMax", "Vehicle", "Ground", "Air", "Frame"};
 
     OptionsFixture options;
     UILog mLog{options.keys.folder.Join("ui.log")};
