@@ -335,6 +335,9 @@ public:
 protected:
     // The parent when it is a widget.
     UIWidget* GetParentAsWidget() const;
+    // ProcessMessage after the callbacks had the message: for a class that
+    // gives its callbacks the message before its own handling.
+    bool ProcessOwnMessage(const UIMessage& message);
 
 private:
     bool SetObjectReference(std::string_view name, const std::u16string& value, int32_t typeId,

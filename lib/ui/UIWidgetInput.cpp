@@ -21,6 +21,10 @@ bool UIWidget::ProcessMessage(const UIMessage& message) {
     if (!DispatchOnMessage(message, nullptr)) {
         return true;
     }
+    return ProcessOwnMessage(message);
+}
+
+bool UIWidget::ProcessOwnMessage(const UIMessage& message) {
     switch (message.kind) {
         case UIMessage::LeftButtonUp:
         case UIMessage::MiddleButtonUp:

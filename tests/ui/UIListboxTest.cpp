@@ -79,6 +79,24 @@ TEST_F(UIListboxTest, ScrollingToARowKeepsTheViewFull) {
     EXPECT_EQ(box->GetScrollExtent(), UIPoint(100, 200));
 }
 
+TEST_F(UIListboxTest, ACallbackThatConsumesTheWheelKeepsItFromTheList) {
+    Fill(5);
+    box->SetSelectedItemIndex(2);
+    struct WheelTaker : UIEventCallback {
+        bool OnMessage(UIWidget*, const UIMessage& message) override {
+            return message.kind != UIMessage::MouseWheel;
+        }
+    } taker;
+    box->AddCallback(&taker);
+    UIMessage wheel = UIMessage::Make(UIMessage::MouseWheel, UIPoint(50, 50));
+    wheel.wheelDelta = -120;
+    EXPECT_TRUE(box->ProcessMessage(wheel));
+    EXPECT_EQ(box->GetSelectedItemIndex(), 2);
+    box->RemoveCallback(&taker);
+    EXPECT_TRUE(box->ProcessMessage(wheel));
+    EXPECT_EQ(box->GetSelectedItemIndex(), 3);
+}
+
 TEST_F(UIListboxTest, DraggingOutsideScrollsByTheDistanceOverTheSpeed) {
     Fill(10);
     box->ProcessMessage(ListMessage(UIMessage::LeftButtonDown, UIPoint(50, 30)));

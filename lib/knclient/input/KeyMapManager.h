@@ -56,6 +56,9 @@ public:
         }
     }
     KeyMap* GetLoadTarget() const { return mLoadTarget; }
+    // SetLoadTarget ignores null, so an owner that is about to delete the
+    // map it loaded into takes it back here: km_ lines then reach no map.
+    void ClearLoadTarget() { mLoadTarget = nullptr; }
     static void GetActionName(int32_t action, std::string& out) {
         KeyMap::GetActionName(action, out);
     }

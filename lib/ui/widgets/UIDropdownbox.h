@@ -36,6 +36,7 @@ public:
 
     void SetStyle(UIDropdownboxStyle* style);
     void SetDataSource(UIDataSource* source);
+    UIDataSource* GetDataSource() const { return mDataSource.Get(); }
     void SetRowTemplate(UITemplate* rowTemplate);
     // Fires nothing: screens call it while they fill the box.
     void SetSelectedItemIndex(int32_t index);

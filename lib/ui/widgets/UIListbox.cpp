@@ -341,6 +341,11 @@ void UIListbox::ScrollSelectedIntoView() {
 
 bool UIListbox::ProcessMessage(const UIMessage& message) {
     const UIRef<UIWidget> self = KeepAlive(static_cast<UIWidget*>(this));
+    // A callback that consumes a message keeps it from the list as well (a
+    // screen that moves the selection by the wheel itself).
+    if (!DispatchOnMessage(message, nullptr)) {
+        return true;
+    }
     const int32_t before = mSelectedIndex;
     bool consumed = false;
     const bool vertical = IsVertical();
@@ -466,7 +471,7 @@ bool UIListbox::ProcessMessage(const UIMessage& message) {
     if (consumed) {
         return true;
     }
-    return UIWidget::ProcessMessage(message);
+    return ProcessOwnMessage(message);
 }
 
 void UIListbox::Notify(UINotificationServer* server, UIBaseObject* context, int32_t code) {

@@ -37,6 +37,7 @@ public:
     void SetDataSource(UIDataSource* source);
     void SetRowTemplate(UITemplate* rowTemplate);
     UIDataSource* GetDataSource() const { return mDataSource.Get(); }
+    UITemplate* GetRowTemplate() const { return mRowTemplate.Get(); }
     // Fires the select event when the index changed.
     void SetSelectedItemIndex(int32_t index);
     int32_t GetSelectedItemIndex() const { return mSelectedIndex; }
