@@ -111,6 +111,7 @@ void ProcessStartupHooks::StartSoundSystem() {
 
 void ProcessStartupHooks::LoadClientSettings() {
     Settings().Load();
+    Settings().LoadLoginServers();
 }
 
 void ProcessStartupHooks::FillAngleTables() {
