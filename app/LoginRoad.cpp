@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
-#include <thread>
 #include <string>
+#include <thread>
 
 #include "core/GameClock.h"
 #include "knclient/engine/ClientSettings.h"
