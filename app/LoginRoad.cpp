@@ -93,6 +93,8 @@ public:
         failed = true;
     }
 
+    int GetRowCount() const { return mRows; }
+
     bool failed = false;
     bool listShown = false;
     bool entered = false;
@@ -186,7 +188,9 @@ int LoginRoad::Run(ClientSettings& settings, KorvaneUI& ui) {
             login.SendPings();
             pinged = true;
         }
-        if (frontEnd.entered && frontEnd.pings >= 3) {
+        // Done once the world is entered and every listed world answered its
+        // ping.
+        if (frontEnd.entered && frontEnd.pings >= frontEnd.GetRowCount()) {
             status = 0;
             break;
         }
