@@ -13,7 +13,7 @@
 #include "ui/UIClipboard.h"
 #include "ui/UIInputMethod.h"
 
-ClientStartupHooks::ClientStartupHooks(Startup*& startup) : mStartup(startup) {}
+ClientStartupHooks::ClientStartupHooks() = default;
 
 ClientStartupHooks::~ClientStartupHooks() = default;
 
@@ -30,7 +30,8 @@ void ClientStartupHooks::RunShell() {
         mUI = std::make_unique<KorvaneUI>(1, std::make_unique<ClientSessions>());
         ui = mUI.get();
     }
-    LoginOptions& options = mStartup->GetLoginOptions();
+    LoginOptions none;
+    LoginOptions& options = mStartup != nullptr ? mStartup->GetLoginOptions() : none;
     LoginRoad road{options.user, options.password, options.offline};
     login_token::WipeText(options.password);
     mShellStatus = road.Run(Settings(), *ui);

@@ -41,10 +41,9 @@ int main(int argc, char** argv) {
 
     int status = 0;
     {
-        Startup* running = nullptr;
-        ClientStartupHooks hooks(running);
+        ClientStartupHooks hooks;
         Startup startup({{}, argc, argv}, hooks);
-        running = &startup;
+        hooks.SetStartup(&startup);
         status = startup.Run();
         if (status == Startup::kExitNormal) {
             status = hooks.GetShellStatus();

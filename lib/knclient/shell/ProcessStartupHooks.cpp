@@ -120,7 +120,10 @@ void ProcessStartupHooks::FillAngleTables() {
 
 void ProcessStartupHooks::CreateParsers() {
     mParser = std::make_unique<CommandParser>();
-    DataBaseManager::GetInstance().fullDisclosure = mDuplicateReport;
+    // A database made before the console (by an early reader) could not
+    // register its commands; the one made here, over the same folder, does.
+    const std::string root = DataBaseManager::GetInstance().GetWorkingDirectory();
+    DataBaseManager::CreateInstance(root).fullDisclosure = mDuplicateReport;
 }
 
 void ProcessStartupHooks::RunConsole(const std::vector<std::string>& words) {

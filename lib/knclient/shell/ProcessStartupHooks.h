@@ -17,7 +17,8 @@ class ConcurrentExecutor;
 // crash handler and reporter, the requirement gate, the executor, the INI
 // files and client settings, the sound system, the console and the asset
 // database, the game-object records.  The application object, the engine and
-// the window shell are the program's to give (a subclass).
+// the window shell are the program's to give (a subclass); here their steps
+// do nothing.
 class ProcessStartupHooks : public StartupHooks {
 public:
     ProcessStartupHooks();
@@ -44,6 +45,22 @@ public:
     void DetectTextDatabaseMode() override;
     void CreateGameObjects() override;
     std::vector<std::string> FindPackEntries(const char* pattern) override;
+    void CreateApplication() override {}
+    void ConstructEngine(const std::string&) override {}
+    void SetRenderApp() override {}
+    void ApplyMachineClass() override {}
+    void SetAudioServices() override {}
+    void LoadAnimationSet(const std::string&, int32_t) override {}
+    void LoadCameraShake(const std::string&) override {}
+    void SetTextureRelease(bool) override {}
+    void SetLowTextureQuality(bool) override {}
+    void OpenTextureArchive(const std::string&, uint32_t, int32_t) override {}
+    void RegisterTextureFlatFile(const std::string&, uint32_t) override {}
+    void RunShell() override {}
+    void DeleteShell() override {}
+    void DeleteClientUI() override {}
+    void ReleaseEngine() override {}
+    void DeleteApplication() override {}
 
     void DeleteParsers() override;
     void StopClock() override;
