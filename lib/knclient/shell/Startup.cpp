@@ -89,8 +89,6 @@ bool Startup::StartUp() {
         mHooks.RemoveCrashHandler();
         // The process ends by returning, which is no unexpected exit.
         gCleanExit = true;
-        WipeSecrets();
-        login_token::WipeText(mHooks.Settings().loginToken);
         return false;
     }
     mHooks.CreateExecutor();
@@ -150,10 +148,11 @@ void Startup::ParseCommandLine() {
     std::vector<std::string> rest;
     mLogin = LoginOptions::Parse(mOptions.argc, mOptions.argv, rest);
     mSwitches = CommandLineSwitches::Parse(rest);
-    const login_token::Resolved token = login_token::Resolve(mSwitches.loginToken);
+    login_token::Resolved token = login_token::Resolve(mSwitches.loginToken);
     if (token.source != login_token::Source::kNone) {
         mSwitches.loginToken = token.token;
     }
+    login_token::WipeText(token.token);
     mSwitches.ApplyTo(mHooks.Settings());
     // What other users could read of the process is wiped now that the
     // values are held.
