@@ -3,19 +3,22 @@
 
 class UIPage;
 
-// A piece of a screen that a UI module owns: it binds to one page of the
-// loaded markup, lets go of it again and is stepped every frame while its
-// screen shows it.
+// Base of the client's UI modules: a module is handed its page and driven
+// once per frame.
 class KNUIModule {
 public:
     KNUIModule() = default;
+    virtual ~KNUIModule() = default;
     KNUIModule(const KNUIModule&) = delete;
     KNUIModule& operator=(const KNUIModule&) = delete;
-    virtual ~KNUIModule() = default;
 
-    virtual void AttachPage(UIPage* page) = 0;
-    virtual void DetachPage() = 0;
-    // Time in milliseconds of a clock that only moves forward; differences
-    // are taken modulo 2^32.
-    virtual void Update(uint32_t nowMs) = 0;
+    virtual void AttachPage(UIPage* page) { mPage = page; }
+    virtual void DetachPage() { mPage = nullptr; }
+    // The per-frame work; milliseconds is the game clock's time.
+    virtual void Update(uint32_t milliseconds) = 0;
+
+    UIPage* GetPage() const { return mPage; }
+
+private:
+    UIPage* mPage = nullptr;
 };

@@ -43,7 +43,6 @@ public:
     int32_t GetSelectedItemIndex() const { return mSelectedIndex; }
     // The index selected before the last selection change.
     int32_t GetPreviousItemIndex() const { return mPreviousIndex; }
-    UIDataSource* GetDataSource() const { return mDataSource.Get(); }
     UIData* GetSelectedItem() const;
     void Open();
     void Close();

@@ -1,0 +1,35 @@
+#include "knclient/game/ClientSessions.h"
+
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/session/KorvaneComm.h"
+#include "knclient/session/LoginComm.h"
+
+ClientSessions::ClientSessions()
+    : mWorld(std::make_unique<KorvaneComm>()), mLogin(std::make_unique<LoginComm>(mWorld.get())) {}
+
+ClientSessions::~ClientSessions() {
+    KorvaneGame::DestroyInstance();
+    mLogin.reset();
+    mWorld.reset();
+}
+
+void ClientSessions::Pump(uint32_t milliseconds) {
+    mLogin->Update();
+    mWorld->Update(milliseconds);
+}
+
+void ClientSessions::UpdateGame(float dt) {
+    if (KorvaneGame* game = KorvaneGame::GetCurrent()) {
+        game->Update(dt);
+    }
+}
+
+void ClientSessions::RaiseAction(int32_t action) {
+    if (KorvaneGame* game = KorvaneGame::GetCurrent()) {
+        (void)game->DoAction(action);
+    }
+}
+
+bool ClientSessions::IsWorldConnected() const {
+    return mWorld->IsConnected();
+}

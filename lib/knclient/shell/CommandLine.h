@@ -1,0 +1,45 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+class ClientSettings;
+
+// The switches of the program's command line: each argument is one switch
+// after "-" or "/", its double quotes removed, matched without regard to
+// case.  Only these five are taken; anything else, including what would be a
+// console command, is ignored.
+struct CommandLineSwitches {
+    std::optional<std::string> loginToken;  // K:
+    std::optional<std::string> world;       // W:
+    std::optional<std::string> character;   // C:
+    std::optional<std::string> playerName;  // N:
+    std::optional<std::string> language;    // LANG:
+
+    // Later switches of a kind overwrite earlier ones.
+    static CommandLineSwitches Parse(const std::vector<std::string>& arguments);
+    // One argument's switch text without its dash or slash and its quotes;
+    // nothing when the argument is no switch.
+    static std::optional<std::string> SwitchText(const std::string& argument);
+
+    // Writes what was given into the settings (the language through its
+    // setter); what was not given stays as it was.
+    void ApplyTo(ClientSettings& settings) const;
+};
+
+// The login options of the built-in test peer's road, which come before the
+// switches: "--user NAME", "--password TEXT" and "--offline".  Their values
+// are taken out of the argument list, so a value that looks like a switch is
+// never read as one.
+struct LoginOptions {
+    std::string user = "user";
+    std::string password = "pw";
+    bool offline = false;
+    // Indices (into the argument vector given to Parse) of password values,
+    // so their characters can be wiped from the process arguments.
+    std::vector<int> passwordArguments;
+
+    // arguments[0] is the program name.  Returns the options; `rest` receives
+    // every argument that is not a login option or its value.
+    static LoginOptions Parse(int argc, const char* const* argv, std::vector<std::string>& rest);
+};

@@ -1,0 +1,191 @@
+#include "knclient/shell/ProcessStartupHooks.h"
+
+#include <sys/stat.h>
+#include <zthread/ConcurrentExecutor.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/Angle.h"
+#include "core/AsciiDatabaseReader.h"
+#include "core/CommandParser.h"
+#include "core/CrashFilter.h"
+#include "core/DataBaseManager.h"
+#include "core/GameClock.h"
+#include "core/Log.h"
+#include "core/NamePool.h"
+#include "core/Output.h"
+#include "core/PlatformInfo.h"
+#include "core/Resource.h"
+#include "knclient/engine/ClientSettings.h"
+#include "knclient/shell/CrashReporter.h"
+#include "knclient/shell/MessageBoxCrashReportDialog.h"
+#include "knclient/shell/Startup.h"
+#include "knclient/shell/SystemRequirements.h"
+#include "knclient/sound/SoundSystem.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+// Output log flag bits the start-up turns on.
+constexpr uint32_t kOutputFlags = 0x1 | 0x4;
+
+void ExitGuard() {
+    OnProcessExit();
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+ProcessStartupHooks::ProcessStartupHooks() = default;
+
+ProcessStartupHooks::~ProcessStartupHooks() = default;
+
+void ProcessStartupHooks::OpenOutputLog() {
+    mOutput = std::make_unique<Output>();
+    mOutput->flags |= FILE_LOCAL::kOutputFlags;
+    Output::SetInstance(mOutput.get());
+}
+
+void ProcessStartupHooks::WriteOutputLog(const std::string& text) {
+    Output::Trace(mOutput.get(), "%s", text.c_str());
+    if (mOutput) {
+        mOutput->Flush();
+    }
+}
+
+bool ProcessStartupHooks::InstallCrashHandler(const std::string& crashLogPath) {
+    return InstallCrashFilter(crashLogPath.c_str());
+}
+
+void ProcessStartupHooks::RegisterExitGuard() {
+    std::atexit(FILE_LOCAL::ExitGuard);
+}
+
+void ProcessStartupHooks::ReportPreviousCrash(const std::string& crashLogPath,
+                                              const std::string& crashSettingsPath) {
+    const std::string folder = std::filesystem::path(crashLogPath).parent_path().string();
+    MessageBoxCrashReportDialog dialog;
+    CrashMailer mailer;
+    CrashReporter reporter(&dialog, mailer, CrashMailConfig::Load(folder + "/client.ini"));
+    (void)reporter.ProcessPreviousCrash(crashLogPath, crashSettingsPath);
+}
+
+bool ProcessStartupHooks::CheckRequirements() {
+    (void)PlatformInfo::Instance();
+    return SystemRequirements::GetInstance().Check() == 1;
+}
+
+void ProcessStartupHooks::RemoveCrashHandler() {
+    RemoveCrashFilter();
+}
+
+void ProcessStartupHooks::CreateExecutor() {
+    // Nothing is ever submitted to it; it is made so that its worker exists
+    // and ends as it always did.
+    mExecutor = std::make_unique<ZThread::ConcurrentExecutor>();
+}
+
+ClientSettings& ProcessStartupHooks::Settings() {
+    return ClientSettings::Instance();
+}
+
+void ProcessStartupHooks::OpenIniFiles(const std::string& machineIni,
+                                       const std::string& clientIni) {
+    Settings().SetFilePaths(machineIni, clientIni);
+    // Later writes of the settings must succeed on a file left read-only.
+    struct stat info {};
+    if (::stat(machineIni.c_str(), &info) == 0 && (info.st_mode & S_IWUSR) == 0) {
+        (void)::chmod(machineIni.c_str(), info.st_mode | S_IWUSR);
+    }
+}
+
+void ProcessStartupHooks::SetDuplicateReport(bool on) {
+    // The database does not exist yet; it takes the switch when it is made.
+    mDuplicateReport = on;
+}
+
+void ProcessStartupHooks::StartSoundSystem() {
+    (void)SoundSystem::GetInstance();
+}
+
+void ProcessStartupHooks::LoadClientSettings() {
+    Settings().Load();
+    Settings().LoadLoginServers();
+}
+
+void ProcessStartupHooks::FillAngleTables() {
+    InitAngleTables();
+}
+
+void ProcessStartupHooks::CreateParsers() {
+    mParser = std::make_unique<CommandParser>();
+    // A database made before the console (by an early reader) could not
+    // register its commands; the one made here, over the same folder, does.
+    const std::string root = DataBaseManager::GetInstance().GetWorkingDirectory();
+    DataBaseManager::CreateInstance(root).fullDisclosure = mDuplicateReport;
+}
+
+void ProcessStartupHooks::RunConsole(const std::vector<std::string>& words) {
+    if (words.empty() || mParser == nullptr) {
+        return;
+    }
+    std::vector<const char*> tokens;
+    tokens.reserve(words.size());
+    for (const std::string& word : words) {
+        tokens.push_back(word.c_str());
+    }
+    (void)mParser->ExecuteTokens(StringRef(words[0].c_str()), static_cast<int>(tokens.size()),
+                                 tokens.data());
+}
+
+void ProcessStartupHooks::ClearParserDatabase() {
+    DataBaseManager::GetInstance().EndStartup();
+}
+
+void ProcessStartupHooks::DetectTextDatabaseMode() {
+    (void)AsciiDatabaseReader::DetectLooseText(
+        DataBaseManager::GetInstance().GetWorkingDirectory());
+}
+
+void ProcessStartupHooks::CreateGameObjects() {
+    mGameObjects = std::make_unique<Resource>(StringRef("game_objects"));
+}
+
+std::vector<std::string> ProcessStartupHooks::FindPackEntries(const char* pattern) {
+    std::vector<StringRef> names;
+    (void)DataBaseManager::GetInstance().FindFiles(pattern, names);
+    std::vector<std::string> result;
+    for (StringRef name : names) {
+        if (DataBaseManager::GetInstance().IsPacked(name)) {
+            result.emplace_back(name.c_str());
+        }
+    }
+    return result;
+}
+
+void ProcessStartupHooks::DeleteParsers() {
+    mGameObjects.reset();
+    DataBaseManager::DestroyInstance();
+    mParser.reset();
+}
+
+void ProcessStartupHooks::StopClock() {
+    GameClock::DestroyInstance();
+}
+
+void ProcessStartupHooks::CloseOutputLog() {
+    Output::SetInstance(nullptr);
+    mOutput.reset();
+}
+
+void ProcessStartupHooks::CancelExecutor() {
+    if (mExecutor) {
+        mExecutor->cancel();
+        mExecutor.reset();
+    }
+}
+
+void ProcessStartupHooks::ReleasePlatformInfo() {
+    PlatformInfo::DestroyInstance();
+}

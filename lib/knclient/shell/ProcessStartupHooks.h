@@ -1,0 +1,79 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "knclient/shell/StartupHooks.h"
+
+class CommandParser;
+class Output;
+class Resource;
+
+namespace ZThread {
+class ConcurrentExecutor;
+}
+
+// The start-up steps over the process's real services: the output log, the
+// crash handler and reporter, the requirement gate, the executor, the INI
+// files and client settings, the sound system, the console and the asset
+// database, the game-object records.  The application object, the engine and
+// the window shell are the program's to give (a subclass); here their steps
+// do nothing.
+class ProcessStartupHooks : public StartupHooks {
+public:
+    ProcessStartupHooks();
+    ~ProcessStartupHooks() override;
+
+    void OpenOutputLog() override;
+    void WriteOutputLog(const std::string& text) override;
+    [[nodiscard]] bool InstallCrashHandler(const std::string& crashLogPath) override;
+    void RegisterExitGuard() override;
+    void ReportPreviousCrash(const std::string& crashLogPath,
+                             const std::string& crashSettingsPath) override;
+    [[nodiscard]] bool CheckRequirements() override;
+    void RemoveCrashHandler() override;
+    void CreateExecutor() override;
+    ClientSettings& Settings() override;
+    void OpenIniFiles(const std::string& machineIni, const std::string& clientIni) override;
+    void SetDuplicateReport(bool on) override;
+    void StartSoundSystem() override;
+    void LoadClientSettings() override;
+    void FillAngleTables() override;
+    void CreateParsers() override;
+    void RunConsole(const std::vector<std::string>& words) override;
+    void ClearParserDatabase() override;
+    void DetectTextDatabaseMode() override;
+    void CreateGameObjects() override;
+    std::vector<std::string> FindPackEntries(const char* pattern) override;
+    void CreateApplication() override {}
+    void ConstructEngine(const std::string&) override {}
+    void SetRenderApp() override {}
+    void ApplyMachineClass() override {}
+    void SetAudioServices() override {}
+    void LoadAnimationSet(const std::string&, int32_t) override {}
+    void LoadCameraShake(const std::string&) override {}
+    void SetTextureRelease(bool) override {}
+    void SetLowTextureQuality(bool) override {}
+    void OpenTextureArchive(const std::string&, uint32_t, int32_t) override {}
+    void RegisterTextureFlatFile(const std::string&, uint32_t) override {}
+    void RunShell() override {}
+    void DeleteShell() override {}
+    void DeleteClientUI() override {}
+    void ReleaseEngine() override {}
+    void DeleteApplication() override {}
+
+    void DeleteParsers() override;
+    void StopClock() override;
+    void CloseOutputLog() override;
+    void CancelExecutor() override;
+    void ReleasePlatformInfo() override;
+
+    Resource* GetGameObjects() const { return mGameObjects.get(); }
+
+private:
+    std::unique_ptr<Output> mOutput;
+    std::unique_ptr<ZThread::ConcurrentExecutor> mExecutor;
+    std::unique_ptr<CommandParser> mParser;
+    std::unique_ptr<Resource> mGameObjects;
+    bool mDuplicateReport = false;
+};

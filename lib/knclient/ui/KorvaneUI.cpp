@@ -1,0 +1,259 @@
+#include "knclient/ui/KorvaneUI.h"
+
+#include <cstdio>
+
+#include "core/Log.h"
+#include "core/TextConversion.h"
+#include "knclient/input/InputSystem.h"
+#include "knclient/input/KeyChord.h"
+#include "knclient/input/KeyMapManager.h"
+#include "knclient/input/Keyboard.h"
+#include "ui/UIInputMethod.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+KorvaneUI* gInstance = nullptr;
+
+// Key-map modifier bits.
+constexpr uint16_t kShift = 1;
+constexpr uint16_t kCtrl = 2;
+constexpr uint16_t kAlt = 4;
+
+// A hat's raw value is its angle in hundredths of a degree; anything past a
+// full turn (the centred value) is no direction.
+constexpr int32_t kHatFullTurn = 36000;
+constexpr int32_t kHatQuarter = 9000;
+
+int32_t HatDirection(int32_t raw) {
+    if (raw < 0 || raw >= kHatFullTurn) {
+        return -1;
+    }
+    return ((raw + kHatQuarter / 2) / kHatQuarter) % 4;
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+KorvaneUI::KorvaneUI(int32_t mode, std::unique_ptr<KorvaneUISessions> sessions)
+    : mMode(mode), mSessions(std::move(sessions)) {
+    if (FILE_LOCAL::gInstance == nullptr) {
+        FILE_LOCAL::gInstance = this;
+    }
+    if (KeyMapHost::Get() == nullptr) {
+        KeyMapHost::Set(this);
+    }
+}
+
+KorvaneUI::~KorvaneUI() {
+    mSessions.reset();
+    if (KeyMapHost::Get() == this) {
+        KeyMapHost::Set(nullptr);
+    }
+    if (FILE_LOCAL::gInstance == this) {
+        FILE_LOCAL::gInstance = nullptr;
+    }
+}
+
+KorvaneUI* KorvaneUI::GetInstance() {
+    return FILE_LOCAL::gInstance;
+}
+
+void KorvaneUI::Update(uint32_t milliseconds) {
+    const float dt =
+        mFirstFrame ? 0.0f : static_cast<float>(milliseconds - mLastMilliseconds) * 0.001f;
+    mFirstFrame = false;
+    mLastMilliseconds = milliseconds;
+    mKeyboardCapture = mCaptureRequest;
+
+    InputSystem& input = InputSystem::Instance();
+    if (input.IsReplaying()) {
+        (void)input.LoadReplayFrame();
+    }
+    Keyboard* keyboard = Win32Keyboard::GetInstance();
+    keyboard->BeginFrame();
+    KeyMapManager& keys = KeyMapManager::GetInstance();
+    keys.SetModifiers(ReadKeyMapModifiers());
+    // The input method's reports become input-method notices and typed
+    // characters in the input queues, dispatched with the rest below.
+    UIInputMethod::PumpIME();
+    input.Dispatch(*this);
+    if (mSessions) {
+        mSessions->Pump(milliseconds);
+    }
+    if (mKeyboardCapture) {
+        keys.ResetAll();
+    } else {
+        keys.Update();
+    }
+    if (mSessions) {
+        mSessions->UpdateGame(dt);
+    }
+    keyboard->EndFrame();
+    keys.EndFrame();
+}
+
+uint16_t KorvaneUI::ReadKeyMapModifiers() {
+    const Win32Keyboard* keyboard = Win32Keyboard::GetInstance();
+    auto down = [keyboard](uint16_t code) {
+        return (keyboard->GetKeyState(static_cast<uint8_t>(code)) & Win32Keyboard::kDown) != 0;
+    };
+    uint16_t bits = 0;
+    if (down(keycode::kLeftShift) || down(keycode::kRightShift)) {
+        bits |= FILE_LOCAL::kShift;
+    }
+    if (down(keycode::kLeftCtrl) || down(keycode::kRightCtrl)) {
+        bits |= FILE_LOCAL::kCtrl;
+    }
+    if (down(keycode::kLeftAlt) || down(keycode::kRightAlt)) {
+        bits |= FILE_LOCAL::kAlt;
+    }
+    return bits;
+}
+
+bool KorvaneUI::OnKeyDown(uint32_t keyCode, uint32_t, uint32_t) {
+    if (!mKeyboardCapture && keyCode != 0) {
+        KeyMapManager::GetInstance().OnKeyDown(keyCode);
+    }
+    return true;
+}
+
+bool KorvaneUI::OnKeyUp(uint32_t keyCode, uint32_t) {
+    // A release always reaches the key maps, so no key stays held across a
+    // capture.
+    if (keyCode != 0) {
+        KeyMapManager::GetInstance().OnKeyUp(keyCode);
+    }
+    return true;
+}
+
+bool KorvaneUI::OnKeyPress(uint32_t keyCode, uint32_t, uint32_t repeat) {
+    if (repeat != 0 || mKeyboardCapture || keyCode == 0) {
+        return true;
+    }
+    const KeyMapManager& keys = KeyMapManager::GetInstance();
+    int32_t action = -1;
+    int32_t set = -1;
+    if (!keys.FindAction(keyCode, action, set, -1)) {
+        return true;
+    }
+    int32_t eventSet = -1;
+    if (keys.FindEventAction(keyCode, action, eventSet, set)) {
+        RaiseAction(action);
+    }
+    return true;
+}
+
+bool KorvaneUI::OnMouse(const MouseEvent& event) {
+    for (uint32_t i = 0; i < kMouseButtonCount; ++i) {
+        const uint32_t bit = 1u << i;
+        const bool now = (event.buttons & bit) != 0;
+        if (now && (mMouseButtons & bit) == 0) {
+            PressCode(kFirstMouseCode + i);
+        } else if (!now && (mMouseButtons & bit) != 0) {
+            ReleaseCode(kFirstMouseCode + i);
+        }
+    }
+    mMouseButtons = event.buttons;
+    // A wheel step is a press and release within the frame.
+    if (event.wheel != 0) {
+        const uint32_t code = event.wheel > 0 ? kWheelUpCode : kWheelDownCode;
+        PressCode(code);
+        ReleaseCode(code);
+    }
+    return true;
+}
+
+bool KorvaneUI::OnJoystickValue(const JoystickValueRecord& record) {
+    if (record.kind == kJoystickButtons) {
+        const uint32_t buttons = static_cast<uint32_t>(record.values[0]);
+        for (uint32_t i = 0; i < kJoystickButtonCount; ++i) {
+            const uint32_t bit = 1u << i;
+            if ((buttons & bit) != 0 && (mJoystickButtons & bit) == 0) {
+                PressCode(kFirstJoystickButtonCode + i);
+            } else if ((buttons & bit) == 0 && (mJoystickButtons & bit) != 0) {
+                ReleaseCode(kFirstJoystickButtonCode + i);
+            }
+        }
+        mJoystickButtons = buttons;
+    } else if (record.kind == kJoystickHats) {
+        for (uint32_t hat = 0; hat < kHatCount; ++hat) {
+            const int32_t before = FILE_LOCAL::HatDirection(mHats[hat]);
+            const int32_t after = FILE_LOCAL::HatDirection(record.values[hat]);
+            if (before != after) {
+                if (before >= 0) {
+                    ReleaseCode(kFirstHatCode + 4 * hat + static_cast<uint32_t>(before));
+                }
+                if (after >= 0) {
+                    PressCode(kFirstHatCode + 4 * hat + static_cast<uint32_t>(after));
+                }
+            }
+            mHats[hat] = record.values[hat];
+        }
+    }
+    return true;
+}
+
+void KorvaneUI::PressCode(uint32_t code) {
+    KeyMapManager& keys = KeyMapManager::GetInstance();
+    if (keys.IsKeyDown(code)) {
+        return;
+    }
+    keys.OnKeyDown(code);
+    int32_t action = -1;
+    int32_t set = -1;
+    if (keys.FindEventAction(code, action, set, -1)) {
+        RaiseAction(action);
+    }
+}
+
+void KorvaneUI::ReleaseCode(uint32_t code) {
+    KeyMapManager::GetInstance().OnKeyUp(code);
+}
+
+void KorvaneUI::RaiseAction(int32_t action) {
+    if (mSessions) {
+        mSessions->RaiseAction(action);
+    }
+}
+
+bool KorvaneUI::OnValue(uint32_t) {
+    return true;
+}
+
+bool KorvaneUI::OnJoystickPoll(Joystick*) {
+    return true;
+}
+
+bool KorvaneUI::OnData(const uint8_t*, size_t) {
+    return true;
+}
+
+bool KorvaneUI::LookUpString(const std::string&, std::u16string&) {
+    // No string table is loaded yet: callers show the key itself.
+    return false;
+}
+
+std::u16string KorvaneUI::FormatText(const std::u16string& format, const std::u16string& argument) {
+    std::u16string out = format;
+    const size_t at = out.find(u"%s");
+    if (at != std::u16string::npos) {
+        out.replace(at, 2, argument);
+    }
+    return out;
+}
+
+void KorvaneUI::QueueHudText(const std::string& text) {
+    mHudTexts.push_back(text);
+}
+
+void KorvaneUI::ShowMessageDialog(const std::string& text) {
+    mLastMessage = text;
+    klog::Info("KorvaneUI", "ShowMessageDialog", "%s", text.c_str());
+    std::printf("%s\n", text.c_str());
+    std::fflush(stdout);
+}
+
+bool KorvaneUI::IsWorldConnected() const {
+    return mSessions != nullptr && mSessions->IsWorldConnected();
+}

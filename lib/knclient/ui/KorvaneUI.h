@@ -1,0 +1,113 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "knclient/input/InputInterface.h"
+#include "knclient/input/KeyMapHost.h"
+#include "knclient/ui/KNUIModule.h"
+
+// What the UI module owns and drives once per frame but higher libraries
+// build: the login and world-server sessions and the game session.
+class KorvaneUISessions {
+public:
+    virtual ~KorvaneUISessions() = default;
+    // The server sessions' pump (their messages reach the game session here).
+    virtual void Pump(uint32_t milliseconds) = 0;
+    // The game session's frame.
+    virtual void UpdateGame(float dt) = 0;
+    // A game action raised by a key, button or controller press.
+    virtual void RaiseAction(int32_t action) = 0;
+    virtual bool IsWorldConnected() const = 0;
+};
+
+// The client UI module: the per-frame driver of input, sessions and the game
+// session, the key handlers that feed the key maps, and the owner of the
+// sessions.  This is its least form: the front-end screens and the HUD
+// attach to it later.
+class KorvaneUI : public KNUIModule, public InputInterface, public KeyMapHost {
+public:
+    // Keys and buttons past the keyboard's codes.
+    static constexpr uint32_t kFirstMouseCode = 255;
+    static constexpr uint32_t kMouseButtonCount = 8;
+    static constexpr uint32_t kWheelUpCode = 263;
+    static constexpr uint32_t kWheelDownCode = 264;
+    static constexpr uint32_t kFirstJoystickButtonCode = 265;
+    static constexpr uint32_t kJoystickButtonCount = 20;
+    static constexpr uint32_t kFirstHatCode = 285;
+    static constexpr uint32_t kHatCount = 3;
+
+    // Made by the application's start with mode 1; the process's module while
+    // it lives.
+    KorvaneUI(int32_t mode, std::unique_ptr<KorvaneUISessions> sessions);
+    ~KorvaneUI() override;
+
+    static KorvaneUI* GetInstance();
+
+    // The frame: the replay frame, the keyboard frame, the key maps'
+    // modifiers, the input-method reports, the input dispatch, the server
+    // sessions, the key maps' frame, the game session, the keyboard frame's
+    // end.
+    void Update(uint32_t milliseconds) override;
+
+    // Input of the frame.
+    bool OnMouse(const MouseEvent& event) override;
+    bool OnJoystickValue(const JoystickValueRecord& record) override;
+    bool OnValue(uint32_t value) override;
+    bool OnKeyUp(uint32_t keyCode, uint32_t character) override;
+    bool OnKeyDown(uint32_t keyCode, uint32_t character, uint32_t flag) override;
+    bool OnKeyPress(uint32_t keyCode, uint32_t character, uint32_t repeat) override;
+    bool OnJoystickPoll(Joystick* joystick) override;
+    bool OnData(const uint8_t* data, size_t length) override;
+    bool OnInputMethodNotice1() override { return true; }
+    bool OnInputMethodNotice2() override { return true; }
+    bool OnInputMethodNotice3() override { return true; }
+    bool OnInputMethodNotice4() override { return true; }
+
+    // What the key maps ask of the module.
+    bool LookUpString(const std::string& key, std::u16string& text) override;
+    std::u16string FormatText(const std::u16string& format,
+                              const std::u16string& argument) override;
+    void QueueHudText(const std::string& text) override;
+    bool IsGlobalFlagSet(uint32_t flag) const override { return (mGlobalFlags & flag) != 0; }
+    void SetEditorChanged() override {}
+
+    // Without a HUD there are no key names shown to refresh.
+    void RefreshKeyLabels() {}
+    // Taken at the next frame: while set, keys reach no key map.
+    void SetKeyboardCapture(bool on) { mCaptureRequest = on; }
+    bool IsKeyboardCaptured() const { return mKeyboardCapture; }
+    // Shows a text in the message dialog (the log and standard output until
+    // the front-end pages exist).
+    void ShowMessageDialog(const std::string& text);
+    const std::string& GetLastMessage() const { return mLastMessage; }
+
+    void SetGlobalFlags(uint32_t flags) { mGlobalFlags = flags; }
+    uint32_t GetGlobalFlags() const { return mGlobalFlags; }
+    const std::vector<std::string>& GetHudTexts() const { return mHudTexts; }
+    int32_t GetMode() const { return mMode; }
+
+    // Null when the module was made without sessions.
+    KorvaneUISessions* GetSessions() const { return mSessions.get(); }
+    bool IsWorldConnected() const;
+
+private:
+    void PressCode(uint32_t code);
+    void ReleaseCode(uint32_t code);
+    void RaiseAction(int32_t action);
+    static uint16_t ReadKeyMapModifiers();
+
+    int32_t mMode;
+    uint32_t mGlobalFlags = 0;
+    bool mKeyboardCapture = false;
+    bool mCaptureRequest = false;
+    uint32_t mLastMilliseconds = 0;
+    bool mFirstFrame = true;
+    uint32_t mMouseButtons = 0;
+    uint32_t mJoystickButtons = 0;
+    int32_t mHats[kHatCount] = {-1, -1, -1};
+    std::string mLastMessage;
+    std::vector<std::string> mHudTexts;
+    std::unique_ptr<KorvaneUISessions> mSessions;
+};

@@ -1,0 +1,57 @@
+#include "knclient/shell/ProcessStartupHooks.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "core/DataBaseManager.h"
+#include "core/StringRef.h"
+#include "knclient/engine/ClientSettings.h"
+#include "support/TempFolder.h"
+
+// The console lines of the start-up reach the real asset database, also
+// when a database was made before the console: a patch folder added as a
+// search path lends it its files.
+TEST(ProcessStartupHooksTest, ConsoleWordsReachTheAssetDatabase) {
+    TempFolder folder;
+    folder.Write("patchmap/A/thing.txt", "x");
+    folder.Write("patchmap/A B/other.txt", "x");
+    DataBaseManager::CreateInstance(folder.Path());
+    ProcessStartupHooks hooks;
+    hooks.CreateParsers();
+    DataBaseManager& database = DataBaseManager::GetInstance();
+    EXPECT_TRUE(database.GetLocation("thing.txt").IsNull());
+
+    hooks.RunConsole({"db_addpath", "patchmap/A"});
+    EXPECT_FALSE(database.GetLocation("thing.txt").IsNull());
+    // A folder name with a blank stays one word: it is no second argument.
+    hooks.RunConsole({"db_addpath", "patchmap/A B"});
+    EXPECT_FALSE(database.GetLocation("other.txt").IsNull());
+    // Loose files are no pack entries.
+    EXPECT_TRUE(hooks.FindPackEntries("*.txt").empty());
+    hooks.RunConsole({});
+
+    hooks.ClearParserDatabase();
+    EXPECT_FALSE(database.IsStartupOpen());
+    hooks.DeleteParsers();
+}
+
+TEST(ProcessStartupHooksTest, TheMachineFileIsMadeWritable) {
+    TempFolder folder;
+    const std::string machine = folder.Write("machine.ini", "[video]\n");
+    ASSERT_EQ(::chmod(machine.c_str(), 0444), 0);
+    ProcessStartupHooks hooks;
+    ClientSettings& settings = hooks.Settings();
+    const std::string oldMachine = settings.machineFile.GetPath();
+    const std::string oldClient = settings.clientFile.GetPath();
+    hooks.OpenIniFiles(machine, folder.Join("client.ini"));
+    struct stat info {};
+    ASSERT_EQ(::stat(machine.c_str(), &info), 0);
+    EXPECT_NE(info.st_mode & S_IWUSR, 0u);
+    EXPECT_EQ(settings.machineFile.GetPath(), machine);
+    // A missing file stays missing.
+    EXPECT_FALSE(std::filesystem::exists(folder.Join("client.ini")));
+    settings.SetFilePaths(oldMachine, oldClient);
+}
