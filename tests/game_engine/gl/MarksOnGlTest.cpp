@@ -16,11 +16,11 @@
 #include "game_engine/animation/MeshSequence.h"
 #include "game_engine/decals/DecalFactory.h"
 #include "game_engine/sequence/MeshSequenceFactory.h"
+#include "game_engine/sequence/SequenceFixture.h"
 #include "game_engine/shadows/ShadowFactory.h"
 #include "game_engine/world/RayTraceTask.h"
 #include "game_engine/world/TriangleSet.h"
 #include "game_engine/world/Universe.h"
-#include "meshchunkwriter/MeshFileWriter.h"
 #include "platform/gl/GlTestSupport.h"
 #include "render_probe/ProbeScene.h"
 #include "support/AssetTestFolder.h"
@@ -36,31 +36,9 @@ constexpr uint32_t kGround = 0xFF404040u;
 
 class MarksOnGlTest : public ::testing::Test {
 protected:
-    class App : public E3D_RenderApp {
-    public:
-        bool Startup(int) override { return true; }
-        void Shutdown() override {}
-        bool Frame() override { return true; }
-        void OnDeviceRestored() override {}
-    };
-
     void SetUp() override {
-        // A one-triangle model lying flat, a render-to-texture caster.
-        MeshFile plate;
-        plate.name = "plate";
-        MeshFileMesh mesh;
-        mesh.name = "plate_body";
-        MeshFileSection s;
-        s.material = "plain";
-        s.vertexFormat = 1;
-        s.indices = {0, 1, 2};
-        s.vertexCount = 3;
-        AppendLitVertex(s.vertices, -2, -2, 0, 0xFFFFFFFFu, 0, 0);
-        AppendLitVertex(s.vertices, 2, -2, 0, 0xFFFFFFFFu, 1, 0);
-        AppendLitVertex(s.vertices, 0, 2, 0, 0xFFFFFFFFu, 0, 1);
-        mesh.sections.push_back(std::move(s));
-        plate.meshes.push_back(std::move(mesh));
-        content.Write("Models/plate.msh", BuildMeshFile(plate));
+        // The plate is a render-to-texture caster.
+        content.Write("Models/plate.msh", BuildMeshFile(FlatPlate()));
         content.Write("Models/shadows.lst",
                       "shadow_begin plate\nshadow_material plain\nshadow_scale 2\nshadow_terrain\n"
                       "shadow_render_to_texture\nshadow_end\n");
@@ -161,7 +139,7 @@ protected:
     TempFolder writable;
     AssetFileServices files;
     std::unique_ptr<dev::GlDevice> gl;
-    App app;
+    IdleRenderApp app;
     std::unique_ptr<Engine3d> engine;
     TriangleSet ground;
     Material* plain = nullptr;
