@@ -430,17 +430,6 @@ uint32_t Engine3d::GetTotalMilliseconds() const {
     return core_->GetAccumulatedMs();
 }
 
-void Engine3d::UpdateEffects(const Vector3d& camera) {
-    // The packages drawn this frame first, then the effect factory's own.
-    if (effectPackages_ != nullptr) {
-        effectPackages_->Update(camera, core_->GetFrameTime());
-    }
-    if (effects_ != nullptr) {
-        effects_->GetLinks().audio = audio_;
-        effects_->Update(camera, core_->GetFrameTime());
-    }
-}
-
 bool Engine3d::EndScene() {
     meshRender_->FlushMeshQueues();
     meshRender_->FlushLateMeshQueue();

@@ -85,7 +85,9 @@ class TimeOfDayCycle;
 class Video;
 class LightRecord;
 class DecalFactory;
+class DecalFilter;
 class ShadowFactory;
+class Texture;
 
 // Sounds requested by animations and effects.
 class E3D_AudioServices {
@@ -196,8 +198,10 @@ public:
     // which runs "decals.lst" and "shadows.lst").
     DecalFactory* GetDecalFactory() const { return decals_.get(); }
     ShadowFactory* GetShadowFactory() const { return shadows_.get(); }
-    // The frame's effect update, after the effect packages: the frame time
-    // is the render core's.
+    // The frame's effect update (Engine3dDecals.cpp): the animation cache,
+    // the effect packages drawn this frame, then the effects, stepped by the
+    // time step (the one-argument form takes the render core's frame time).
+    bool UpdateEffects(const Vector3d& camera, float timeStep);
     void UpdateEffects(const Vector3d& camera);
     E3DHandle LoadMeshSystem(StringRef name, bool& loaded);                             // null
     E3DHandle CreateEmptyMeshSystem(StringRef name, bool withPortals);                  // null
@@ -681,6 +685,48 @@ public:
     void SetTimeOfDayRate(float rate);
     float GetTimeOfDay() const;
     void AdvanceTimeOfDay(float step, bool apply);
+
+    // --- Textures and flat files beyond the fast rows (Engine3dTextures.cpp).
+    // The stage takes the texture (kind texture) through the material factory.
+    bool ForceTexture(E3DHandle material, int stage, Texture* texture);  // false
+    // The level-0 texels; a lock that succeeds also reports the size.
+    uint8_t* LockTexture(E3DHandle texture, int32_t& width, int32_t& height,
+                         int32_t& pitch);  // null
+    // 1 when a locked texture was unlocked.
+    int UnlockTexture(E3DHandle texture);  // 0
+    bool SetTextureFlatFile(StringRef name, uint32_t classBits, uint32_t loadMask, bool loadNow);
+    bool LoadTextureFromFlatFile(uint32_t classBits, StringRef name, int index);
+    // Gives the flat file back wherever it is registered, with its textures.
+    bool ReleaseFlatFile(E3DHandle flatFile);  // false
+    // Only one texture of the group stays loaded.
+    void SetMutuallyExclusiveTextures(int32_t count, const StringRef* names);
+    void SetTextureLoadRate(int32_t rate);
+    void SetTextureOption(uint32_t word);
+    void SetTextureSwitch(uint8_t value);
+    // Loads the textures of one size class from the named flat file; the
+    // number loaded.
+    int32_t LoadFlatFileTextures(int32_t sizeClass, StringRef flatFile, int32_t value);
+    // arguments[0] names the flat file; false when none has the name.
+    bool UnloadFlatFileTextures(int32_t count, const StringRef* arguments);
+    // Bytes; 0 without a device.
+    uint32_t GetAvailableTextureMemory() const;
+    // Every material takes its textures from the texture factory again.
+    void ResetMaterialFactory();
+
+    // --- Decals and shadows (Engine3dDecals.cpp).  PlaceDecal places
+    // nothing: it removes the named package's decals within 1 unit.
+    bool PlaceDecal(StringRef package, const Vector3d& position);
+    // Lowers the intensity of the decals of either package near the point.
+    bool PlaceDecalOnSurface(StringRef nameA, StringRef nameB, const Vector3d& position,
+                             float radius, float amount);
+    bool IsDecalAllowedAt(const Vector3d& position) const;
+    // The filter is consulted before any decal is placed; answers it.
+    DecalFilter* SetDecalFilter(DecalFilter* filter);
+    bool PrefetchDecalPackage(StringRef name);
+    // The queued decals, then the shadows.
+    bool RenderDecals();
+    bool SetShadowDetail(int32_t value);
+    bool SetDecalDetail(int32_t value);
 
     // The construction, initialisation and end-of-frame steps in the order
     // they ran; a service of a later family takes its step's place.

@@ -16,6 +16,7 @@
 #include "game_engine/animation/AnimationFactory.h"
 #include "game_engine/animation/MeshControl.h"
 #include "game_engine/animation/MeshSequence.h"
+#include "game_engine/decals/DecalFactory.h"
 
 namespace engine3d::aliases {
 
@@ -266,6 +267,16 @@ inline bool FindObjectZOffset(const Engine3d& engine, StringRef name, int32_t ke
 }
 inline bool GetWorldName(const Engine3d& engine, StringRef& out) {
     return engine.GetMapName(out);
+}
+// Places the named decal at the trace's hit; false only for a name no decal
+// package has (a hit the package cannot mark still answers true).
+inline bool PlaceDecalAtHit(MyThunk& thunk, StringRef name, const RayTraceTask& hit) {
+    DecalFactory* decals = thunk.GetEngine().GetDecalFactory();
+    if (decals == nullptr || decals->LocateDecalPackage(name) == nullptr) {
+        return false;
+    }
+    (void)thunk.CreateDecal(name, hit);
+    return true;
 }
 // A debug line is the degenerate triangle (a, b, b).
 inline void DrawLine(Engine3d& engine, const Vector3d& a, const Vector3d& b, uint32_t colour,

@@ -299,6 +299,7 @@ bool Engine3d::StepMapLoad(float& progress) {
 }
 
 void Engine3d::BeginMapLoad() {
+    textures_->BeginMapLoad();
     uberManager_->BeginMapLoad();
 }
 

@@ -137,6 +137,8 @@ protected:
 
 // Timer ids that code outside the monitor starts and stops.
 namespace perfcounter {
+// The effect packages' and the effects' per-frame update ("EffectsCPU").
+constexpr int kEffects = 0;
 // Texture loads and DDS handle creation ("TextureLoadCPU" / "TextureLoadCount").
 constexpr int kTextureLoad = 10;
 // Device-texture releases: timed, never written as a column.

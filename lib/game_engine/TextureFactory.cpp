@@ -119,6 +119,10 @@ void TextureFactory::SetReducedDetail(bool on) {
     reducedDetail_ = on && (core_.GetRenderContextFlags() & rcflag::kNoDxt5) == 0;
 }
 
+void TextureFactory::SetLoadRate(int32_t rate) {
+    loadRate_ = (core_.GetRenderContextFlags() & rcflag::kNoDxt5) != 0 ? 0 : rate;
+}
+
 void TextureFactory::ReleaseDeviceTextures() {
     for (auto& [name, texture] : textures_) {
         if ((texture->flags & texflag::kCreated) == 0) {

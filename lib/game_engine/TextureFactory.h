@@ -62,6 +62,16 @@ public:
     void ResetFrameTextureBudget(int32_t bytes);
     void SetReducedDetail(bool on);
     void SetLoadingMode(bool on) { loadingMode_ = on; }
+    // A map begins to load: full reads wait until its end clears the mode.
+    void BeginMapLoad() { loadingMode_ = true; }
+    // The facade's stored load rate, option word and switch byte; nothing
+    // here reads them yet.  A device without DXT5 stores a rate of 0.
+    void SetLoadRate(int32_t rate);
+    int32_t GetLoadRate() const { return loadRate_; }
+    void SetOptionWord(uint32_t word) { optionWord_ = word; }
+    uint32_t GetOptionWord() const { return optionWord_; }
+    void SetSwitchByte(uint8_t value) { switchByte_ = value; }
+    uint8_t GetSwitchByte() const { return switchByte_; }
     void SetTrimRecycledTextures(bool on) { trimRecycled_ = on; }
     void ReleaseDeviceTextures() override;
     // The materials' side: binding (on the render core's device), priming, sizes.
@@ -79,6 +89,17 @@ public:
     bool GetTextureFile(StringRef fileName, ByteReader& reader, uint32_t classBits,
                         bool lowResolution) override;
     void ForgetFlatFile(FlatFile* file);
+    // Any registered flat file of the name, low resolution first; null when none.
+    FlatFile* FindRegisteredFlatFile(StringRef name) const;
+    // Releases the flat file wherever it is registered, with the textures it
+    // lists; false when the factory does not hold it.
+    bool ReleaseFlatFile(const FlatFile& file);
+    // Unloads and forgets the textures the named flat file lists; the file
+    // stays registered.  False when no flat file has the name.
+    bool UnloadFlatFileTextures(StringRef name);
+    // Loads the textures of the named open flat file whose entry is of the
+    // size class; answers how many loaded.
+    int32_t LoadSizeClass(TextureKind sizeClass, StringRef name);
 
     // Reads and policies.
     void RequestFullLoad(Texture& texture);
@@ -168,6 +189,9 @@ private:
     std::unordered_set<const Texture*> live_;
     int32_t createCounter_ = 0;
     int32_t dynamicCounter_ = 0;
+    int32_t loadRate_ = 0;
+    uint32_t optionWord_ = 0;
+    uint8_t switchByte_ = 0;
 };
 
 }  // namespace engine3d

@@ -3,9 +3,11 @@
 // slots, and the look-up of a texture file among them or as a loose file.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/ByteReader.h"
 #include "core/FileMemory.h"
+#include "game_engine/DdsHeader.h"
 #include "game_engine/Engine3dLog.h"
 #include "game_engine/FlatFile.h"
 #include "game_engine/TextureFactory.h"
@@ -253,6 +255,78 @@ void TextureFactory::ForgetFlatFile(FlatFile* file) {
             batch_[size_t(i)].file = nullptr;
         }
     }
+}
+
+FlatFile* TextureFactory::FindRegisteredFlatFile(StringRef name) const {
+    const auto findIn = [name](const auto& slots) -> FlatFile* {
+        for (const std::unique_ptr<FlatFile>& file : slots) {
+            if (file != nullptr && file->GetName() == name) {
+                return file.get();
+            }
+        }
+        return nullptr;
+    };
+    for (FlatFile* file :
+         {findIn(lowFiles_), findIn(patchSlots_), findIn(classSlots_), findIn(overlays_)}) {
+        if (file != nullptr) {
+            return file;
+        }
+    }
+    return nullptr;
+}
+
+bool TextureFactory::ReleaseFlatFile(const FlatFile& file) {
+    const auto releaseIn = [this, &file](auto& slots) {
+        for (std::unique_ptr<FlatFile>& slot : slots) {
+            if (slot.get() == &file) {
+                ReleaseListed(*slot);
+                ForgetFlatFile(slot.get());
+                slot.reset();
+                return true;
+            }
+        }
+        return false;
+    };
+    if (releaseIn(lowFiles_)) {
+        std::erase(lowFiles_, nullptr);
+        return true;
+    }
+    return releaseIn(patchSlots_) || releaseIn(classSlots_) || releaseIn(overlays_);
+}
+
+bool TextureFactory::UnloadFlatFileTextures(StringRef name) {
+    FlatFile* file = name.IsNull() ? nullptr : FindRegisteredFlatFile(name);
+    if (file == nullptr) {
+        return false;
+    }
+    ReleaseListed(*file);
+    return true;
+}
+
+int32_t TextureFactory::LoadSizeClass(TextureKind sizeClass, StringRef name) {
+    FlatFile* file = name.IsNull() ? nullptr : FindRegisteredFlatFile(name);
+    if (file == nullptr || sizeClass <= 0) {
+        return 0;
+    }
+    int32_t loaded = 0;
+    // The names first: reading an entry reuses the shared stream buffer.
+    std::vector<StringRef> matching;
+    for (const FlatFile::Entry& entry : file->GetEntries()) {
+        const uint8_t* data = file->ReadAt(entry.offset, entry.size);
+        if (data == nullptr) {
+            continue;
+        }
+        ByteReader reader(data, entry.size);
+        if (GetDdsTextureKind(reader) == sizeClass) {
+            matching.push_back(TextureNameOf(entry.name));
+        }
+    }
+    for (StringRef texture : matching) {
+        if (!texture.IsNull() && LoadTexture(texture)) {
+            ++loaded;
+        }
+    }
+    return loaded;
 }
 
 }  // namespace engine3d

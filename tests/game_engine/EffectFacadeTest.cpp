@@ -3,6 +3,8 @@
 
 #include "FacadeFixture.h"
 #include "game_engine/Engine3dAliases.h"
+#include "game_engine/PerformanceMonitor.h"
+#include "game_engine/RenderCore.h"
 #include "game_engine/effects/Effect.h"
 #include "game_engine/effects/EffectFactory.h"
 
@@ -163,6 +165,23 @@ TEST_F(EffectFacadeTest, AddendaRowsAndTheirAliases) {
     StringRef alias;
     EXPECT_FALSE(aliases::FindMeshSubstitute(*engine, InternName("hut"), alias));
     EXPECT_FALSE(aliases::FindObjectZOffset(*engine, InternName("hut"), 1, value));
+}
+
+TEST_F(EffectFacadeTest, TheEffectUpdateIsTimedWhileProfiling) {
+    uint64_t cycles = 0;
+    PerformanceMonitor::Links links;
+    links.core = &engine->GetRenderCore();
+    links.counter = [&cycles] { return cycles += 100; };
+    PerformanceMonitor monitor(writable.Path(), links);
+    engine->GetRenderCore().SetMonitor(&monitor);
+    EXPECT_TRUE(engine->UpdateEffects({0, 0, 0}, 0.1f));
+    EXPECT_EQ(monitor.GetCounterCount(perfcounter::kEffects), 0) << "not profiling";
+    monitor.Enable();
+    EXPECT_TRUE(engine->UpdateEffects({0, 0, 0}, 0.1f));
+    // One sample for the packages' update and one for the effects'.
+    EXPECT_EQ(monitor.GetCounterCount(perfcounter::kEffects), 2);
+    EXPECT_GT(monitor.GetCounterTotal(perfcounter::kEffects), 0.0f);
+    engine->GetRenderCore().SetMonitor(&engine->GetPerformanceMonitor());
 }
 
 }  // namespace

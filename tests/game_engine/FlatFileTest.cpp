@@ -198,5 +198,62 @@ TEST_F(FlatFileTest, LowResolutionRegistrationAndRelease) {
     EXPECT_EQ(tf.FindTexture(InternName("r3")), nullptr);
 }
 
+TEST_F(FlatFileTest, TexturesOfANamedFileLoadBySizeClassAndUnloadTogether) {
+    fx.WriteArchive("set.fat",
+                    {{"a.dds", DdsChain(fmt::kDxt1, 64, 64)},
+                     {"b.dds", DdsChain(fmt::kDxt1, 32, 32)},
+                     {"c.dds", DdsChain(fmt::kDxt5, 64, 64)}},
+                    false);
+    ASSERT_TRUE(tf.RegisterFlatFile(0x1, InternName("set.fat"), 0));
+    ASSERT_NE(tf.FindRegisteredFlatFile(InternName("set.fat")), nullptr);
+    EXPECT_EQ(tf.FindRegisteredFlatFile(InternName("none.fat")), nullptr);
+    const struct {
+        TextureKind sizeClass;
+        const char* file;
+        int32_t loaded;
+    } cases[] = {
+        {5, "set.fat", 1},   // DXT1 64 x 64: a
+        {15, "set.fat", 1},  // DXT5 64 x 64: c
+        {9, "set.fat", 0},   // no 1024 x 512 entry
+        {5, "none.fat", 0},  // no such file
+        {0, "set.fat", 0},   // no class
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(tf.LoadSizeClass(c.sizeClass, InternName(c.file)), c.loaded) << c.sizeClass;
+    }
+    ASSERT_NE(tf.FindTexture(InternName("a")), nullptr);
+    EXPECT_NE(tf.FindTexture(InternName("a"))->fullCopy, nullptr);
+    EXPECT_EQ(tf.FindTexture(InternName("b")), nullptr) << "another size class";
+    // Unloading forgets the listed textures and keeps the file.
+    EXPECT_TRUE(tf.UnloadFlatFileTextures(InternName("set.fat")));
+    EXPECT_EQ(tf.FindTexture(InternName("a")), nullptr);
+    EXPECT_EQ(tf.FindTexture(InternName("c")), nullptr);
+    EXPECT_NE(tf.FindRegisteredFlatFile(InternName("set.fat")), nullptr);
+    EXPECT_FALSE(tf.UnloadFlatFileTextures(InternName("none.fat")));
+}
+
+TEST_F(FlatFileTest, AFlatFileIsReleasedFromWhereverItIsRegistered) {
+    const Bytes dds = DdsChain(fmt::kDxt1, 32, 32);
+    fx.WriteArchive("full.fat", {{"f.dds", dds}}, false);
+    fx.WriteArchive("patch.fat", {{"p.dds", dds}}, false);
+    fx.WriteArchive("over.fat", {{"o.dds", dds}}, false);
+    fx.WriteArchive("low.fat", {{"l.dds", dds}}, false);
+    ASSERT_TRUE(tf.RegisterFlatFile(0x4, InternName("full.fat"), 0));
+    ASSERT_TRUE(tf.RegisterFlatFile(TextureFactory::kPatchClass, InternName("patch.fat"), 3));
+    ASSERT_TRUE(tf.RegisterFlatFile(TextureFactory::kOverlayClass, InternName("over.fat"), 2));
+    ASSERT_FALSE(tf.SetTextureFlatFile(InternName("low.fat"), 0x4, 0, false));
+    ASSERT_NE(tf.FindTexture(InternName("l")), nullptr);
+    for (const char* name : {"full.fat", "patch.fat", "over.fat", "low.fat"}) {
+        FlatFile* file = tf.FindRegisteredFlatFile(InternName(name));
+        ASSERT_NE(file, nullptr) << name;
+        EXPECT_TRUE(tf.ReleaseFlatFile(*file)) << name;
+        EXPECT_EQ(tf.FindRegisteredFlatFile(InternName(name)), nullptr) << name;
+    }
+    EXPECT_TRUE(tf.GetLowResFlatFiles().empty());
+    EXPECT_EQ(tf.FindTexture(InternName("l")), nullptr) << "the listed texture goes with it";
+    FlatFile stranger(InternName("full.fat"), fx.folder.Join("full.fat"));
+    EXPECT_FALSE(tf.ReleaseFlatFile(stranger)) << "not the factory's";
+}
+
 }  // namespace
 }  // namespace engine3d::test

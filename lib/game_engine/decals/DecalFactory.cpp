@@ -308,6 +308,19 @@ void DecalFactory::HandleToken(int id, int count, const char* const* tokens) {
     }
 }
 
+bool DecalFactory::IsAllowedAt(const Vector3d& position) const {
+    return filter_ == nullptr || filter_->IsDecalAllowedAt(position);
+}
+
+bool DecalFactory::PrefetchPackage(StringRef name) {
+    DecalPackage* package = LocateDecalPackage(name);
+    if (package == nullptr) {
+        return false;
+    }
+    Prefetch(*package);
+    return true;
+}
+
 void DecalFactory::Prefetch(DecalPackage& package) {
     if (links_.options == nullptr || !links_.options->IsFlagSet(e3dflag::kNewPrefetch) ||
         !package.prefetchPending) {
@@ -333,7 +346,7 @@ void DecalFactory::Prefetch(DecalPackage& package) {
 
 int32_t DecalFactory::CreateDecal(DecalPackage* package, const DecalHit& hit,
                                   const Vector3d& position, const int32_t (&effectArgument)[3]) {
-    if (package == nullptr) {
+    if (package == nullptr || !IsAllowedAt(position)) {
         return 0;
     }
     Prefetch(*package);

@@ -67,6 +67,14 @@ public:
     virtual int32_t GetSurfaceType(const Vector3d& position) = 0;
 };
 
+// The game's veto on marks: asked with the point before a decal is placed
+// there (and its package prefetched).
+class DecalFilter {
+public:
+    virtual ~DecalFilter() = default;
+    virtual bool IsDecalAllowedAt(const Vector3d& position) = 0;
+};
+
 // One of the fixed slots a live decal sits in.
 struct DecalReference {
     DecalReference* next = nullptr;
@@ -121,6 +129,13 @@ public:
     void WeakenDecalsNear(StringRef nameA, StringRef nameB, const Vector3d& point, float radius,
                           float amount);
     int32_t GetSurfaceType(const Vector3d& position) const;
+    // True without a filter.
+    bool IsAllowedAt(const Vector3d& position) const;
+    void SetFilter(DecalFilter* filter) { filter_ = filter; }
+    DecalFilter* GetFilter() const { return filter_; }
+    // Queues the named package's materials for loading (once, and only with
+    // the prefetch flag); false when no package has the name.
+    bool PrefetchPackage(StringRef name);
 
     void SetDecalLevel(int32_t level) { level_ = level; }
     int32_t GetDecalLevel() const { return level_; }
@@ -156,6 +171,7 @@ private:
     int32_t liveCount_ = 0, freeCount_ = kReferences;
     int32_t level_ = 2;
     DecalSurfaceCallback* surface_ = nullptr;
+    DecalFilter* filter_ = nullptr;
     CRandom* random_;
 };
 

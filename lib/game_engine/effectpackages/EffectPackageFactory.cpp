@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "core/Matrix.h"
 #include "core/engine3d/AsciiDatabase.h"
 #include "game_engine/EngineDatabase.h"
 #include "game_engine/RenderCore.h"
 #include "game_engine/RenderGlobals.h"
+#include "game_engine/RenderSeams.h"
 #include "game_engine/Skeleton.h"
 #include "game_engine/animation/MeshSequence.h"
 #include "game_engine/effects/EffectFactory.h"
@@ -247,7 +249,9 @@ void EffectPackageFactory::QueueForUpdate(EffectPackage* package) {
 }
 
 void EffectPackageFactory::Update(const Vector3d& camera, float dt) {
+    std::optional<CounterScope> timer;
     if (core_ != nullptr) {
+        timer.emplace(core_->GetMonitor(), perfcounter::kEffects);
         core_->SetRenderContextFlags(rcflag::kEffectDraw);
         core_->SetWorldTransform(nullptr);
         core_->PushRenderState(0x85, 0x342, 0xFFFFFFFFu, 1024.0f, 0, 0.1f, 0.9f, 0xFFFFFFFFu, 0, 5,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "core/CRandom.h"
 #include "core/RandomFraction.h"
@@ -11,6 +12,7 @@
 #include "game_engine/Engine3dLog.h"
 #include "game_engine/RayTraceRequest.h"
 #include "game_engine/RenderCore.h"
+#include "game_engine/RenderSeams.h"
 #include "game_engine/effects/Effect.h"
 #include "game_engine/effects/EffectFactory.h"
 #include "game_engine/world/FastPhysics.h"
@@ -423,9 +425,11 @@ void EffectFactory::Update(const Vector3d& camera, float frameTime) {
     now_ += frameTime;
     camera_ = camera;
     RenderCore* core = links_.core;
+    std::optional<CounterScope> timer;
     if (core != nullptr) {
         core->PushRenderState(0x85, 0x342, 0xFFFFFFFFu, 1024.0f, 0, 0.1f, 0.9f, 0xFFFFFFFFu, 0, 5,
                               6);
+        timer.emplace(core->GetMonitor(), perfcounter::kEffects);
     }
     const float scaled = frameTime * TimeScale();
     if (physics_ != nullptr && physicsMembers_ > 0) {
@@ -434,6 +438,7 @@ void EffectFactory::Update(const Vector3d& camera, float frameTime) {
     for (int t = kLow; t <= kHigh; ++t) {
         UpdateList(tiers_[t], camera, scaled, t);
     }
+    timer.reset();
     for (PointTrail* trail : trailsToFree_) {
         if (freeTrail_) {
             freeTrail_(trail);

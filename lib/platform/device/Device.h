@@ -77,6 +77,8 @@ public:
     virtual HResult Present() = 0;
     virtual HResult GetDeviceCaps(Caps& out) const = 0;
     virtual HResult GetDisplayMode(DisplayMode& out) const = 0;
+    // Bytes of texture memory still free: a driver estimate, never exact.
+    virtual uint32_t GetAvailableTextureMem() const = 0;
     virtual std::shared_ptr<Surface> GetBackBuffer(uint32_t index) = 0;
     virtual void SetCursorPosition(int32_t x, int32_t y, uint32_t flags) = 0;
     // Returns whether the cursor was shown before.

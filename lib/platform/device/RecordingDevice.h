@@ -22,6 +22,8 @@ struct RecordingSwitches {
     bool failBufferCreation = false;
     bool failSurfaceCreation = false;
     bool failDeviceCreation = false;
+    // What GetAvailableTextureMem answers.
+    uint32_t availableTextureMemory = 128u << 20;
 };
 
 // One call: the operation's name and its numeric arguments in order (enums
@@ -83,6 +85,8 @@ public:
     HResult Reset(PresentParameters& params) override;
     HResult Present() override;
     HResult GetDeviceCaps(Caps& out) const override;
+    // The scripted value of the switches; not logged.
+    uint32_t GetAvailableTextureMem() const override { return switches.availableTextureMemory; }
     std::shared_ptr<Surface> GetBackBuffer(uint32_t index) override;
     void SetCursorPosition(int32_t x, int32_t y, uint32_t flags) override;
     bool ShowCursor(bool show) override;

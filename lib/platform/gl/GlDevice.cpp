@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <tuple>
 
@@ -177,6 +178,22 @@ HResult GlDevice::Reset(PresentParameters& params) {
     MakeBackBuffer();
     return MirroredDevice::SetViewport(
         {0, 0, params.backBufferWidth, params.backBufferHeight, 0, 1});
+}
+
+uint32_t GlDevice::GetAvailableTextureMem() const {
+    // Both extensions answer in kilobytes; the ATI query's first value is the
+    // largest free pool.
+    constexpr GLenum kNvxCurrentAvailable = 0x9049, kAtiTextureFree = 0x87FC;
+    GLint kilobytes[4] = {-1, 0, 0, 0};
+    if (epoxy_has_gl_extension("GL_NVX_gpu_memory_info")) {
+        glGetIntegerv(kNvxCurrentAvailable, kilobytes);
+    } else if (epoxy_has_gl_extension("GL_ATI_meminfo")) {
+        glGetIntegerv(kAtiTextureFree, kilobytes);
+    }
+    if (kilobytes[0] < 0) {
+        return assumedTextureMemory_;
+    }
+    return uint32_t(std::min<uint64_t>(uint64_t(kilobytes[0]) * 1024u, UINT32_MAX));
 }
 
 HResult GlDevice::GetDeviceCaps(Caps& out) const {

@@ -59,6 +59,11 @@ public:
     HResult Reset(PresentParameters& params) override;
     HResult Present() override;
     HResult GetDeviceCaps(Caps& out) const override;
+    // The driver's free video memory where it reports one (NVX or ATI
+    // memory-info extensions), else the assumed amount.
+    uint32_t GetAvailableTextureMem() const override;
+    // What drivers that report nothing (Mesa among them) are taken to have.
+    void SetAssumedTextureMemory(uint32_t bytes) { assumedTextureMemory_ = bytes; }
     std::shared_ptr<Surface> GetBackBuffer(uint32_t index) override;
     void SetCursorPosition(int32_t x, int32_t y, uint32_t flags) override;
     bool ShowCursor(bool show) override;
@@ -126,6 +131,7 @@ private:
     std::unique_ptr<GlProgramCache> programs_;
     bool s3tc_ = false;
     float maxAnisotropy_ = 1;
+    uint32_t assumedTextureMemory_ = 256u << 20;
     bool decodeDxt_ = false;
     bool cursorShown_ = false;
     bool gammaByPass_ = false;

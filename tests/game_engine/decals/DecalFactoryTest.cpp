@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../MaterialTestSupport.h"
 #include "core/CRandom.h"
@@ -336,6 +337,38 @@ TEST_F(DecalFactoryTest, HitsOfTheUniverseTraceFindTheirMaterial) {
     EXPECT_EQ(hit.material, dirt);
     EXPECT_EQ(factory->CreateDecal(Bullet(), hit, hit.point, kUnturnedDecal), 1);
     EXPECT_NEAR(First()->GetPosition().x, 2.0f, 1e-5f);
+}
+
+TEST_F(DecalFactoryTest, TheFilterVetoesPlacementAndItsEffect) {
+    // Refuses every point east of x = 10.
+    struct WestOnly : DecalFilter {
+        bool IsDecalAllowedAt(const Vector3d& p) override {
+            asked.push_back(p.x);
+            return p.x <= 10;
+        }
+        std::vector<float> asked;
+    } filter;
+    parser.ExecuteText("ef_begin spark\nef_one_shot\nef_end\n");
+    Define("decal_effect spark");
+    EXPECT_TRUE(factory->IsAllowedAt({20, 0, 0})) << "no filter";
+    factory->SetFilter(&filter);
+    EXPECT_EQ(Place({20, 0, 0}), 0);
+    EXPECT_EQ(LiveEffects(), 0u) << "a refused point starts no effect either";
+    EXPECT_EQ(factory->GetLiveCount(), 0);
+    EXPECT_EQ(Place({0, 0, 0}), 1);
+    EXPECT_EQ(filter.asked, (std::vector<float>{20, 0}));
+    factory->SetFilter(nullptr);
+    EXPECT_EQ(Place({20, 0, 0}), 1);
+}
+
+TEST_F(DecalFactoryTest, PrefetchingByNameNeedsAKnownPackage) {
+    Define("");
+    EXPECT_FALSE(factory->PrefetchPackage(InternName("other")));
+    EXPECT_TRUE(factory->PrefetchPackage(InternName("bullet")));
+    EXPECT_TRUE(Bullet()->prefetchPending) << "without the prefetch flag nothing is queued";
+    options->SetFlags(e3dflag::kNewPrefetch);
+    EXPECT_TRUE(factory->PrefetchPackage(InternName("bullet")));
+    EXPECT_FALSE(Bullet()->prefetchPending);
 }
 
 }  // namespace

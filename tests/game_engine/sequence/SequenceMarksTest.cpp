@@ -22,21 +22,7 @@ constexpr int32_t kUnturnedMark[3] = {0, 0, 0};
 class SequenceMarksTest : public test::SequenceFixture {
 protected:
     void SetUp() override {
-        MeshFile plate;
-        plate.name = "plate";
-        MeshFileMesh mesh;
-        mesh.name = "plate_body";
-        MeshFileSection s;
-        s.material = "plain";
-        s.vertexFormat = 1;
-        s.indices = {0, 1, 2};
-        s.vertexCount = 3;
-        AppendLitVertex(s.vertices, -2, -2, 0, 0xFFFFFFFFu, 0, 0);
-        AppendLitVertex(s.vertices, 2, -2, 0, 0xFFFFFFFFu, 1, 0);
-        AppendLitVertex(s.vertices, 0, 2, 0, 0xFFFFFFFFu, 0, 1);
-        mesh.sections.push_back(std::move(s));
-        plate.meshes.push_back(std::move(mesh));
-        WriteModel(plate);
+        WriteModel(test::FlatPlate());
         WriteModel(Rigid("crate"));
         content.Write("Models/shadows.lst",
                       "shadow_begin plate\nshadow_material plain\nshadow_scale 10\nshadow_terrain\n"

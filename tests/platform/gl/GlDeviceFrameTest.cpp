@@ -1,6 +1,8 @@
 // Frames, clears, presents and the front-buffer copy on the off-screen GL device.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/gl/GlTestSupport.h"
 
 namespace platform::device::test {
@@ -89,6 +91,19 @@ TEST(GlDeviceFrameTest, ResetToAnotherSizeKeepsTextureContents) {
             ASSERT_EQ(pixels[y * w + x] & 0xFFFFFF, texels[y * 16 + x] & 0xFFFFFF) << x << "," << y;
         }
     }
+}
+
+// Mesa reports no free video memory, so the device answers the assumed amount.
+TEST(GlDeviceFrameTest, TextureMemoryWithoutADriverReportIsTheAssumedAmount) {
+    auto device = MakeOffscreenDevice(64, 64);
+    ASSERT_NE(device, nullptr);
+    if (device->Renderer().find("llvmpipe") == std::string::npos) {
+        EXPECT_GT(device->GetAvailableTextureMem(), 0u) << device->Renderer();
+        return;
+    }
+    EXPECT_EQ(device->GetAvailableTextureMem(), 256u << 20);
+    device->SetAssumedTextureMemory(64u << 20);
+    EXPECT_EQ(device->GetAvailableTextureMem(), 64u << 20);
 }
 
 }  // namespace
