@@ -248,6 +248,106 @@ public:
     }
     // A laze weapon keeps its laze point and refreshes its laze effect.
     virtual void SetLazePoint(Weapon& weapon, const Vector3d& point) { (void)weapon, (void)point; }
+    // --- the player's shots ------------------------------------------------------
+    // The kind of the client weapon's current fire mode (kFireModeInstant
+    // hits at once, without a flying projectile).
+    static constexpr int32_t kFireModeInstant = 3;
+    virtual int32_t GetFireModeKind(Weapon& weapon) {
+        (void)weapon;
+        return 0;
+    }
+    // Whether the client weapon's current fire mode is a use (a tool, not a
+    // shot).
+    virtual bool IsUseFireMode(Weapon& weapon) {
+        (void)weapon;
+        return false;
+    }
+    // The client weapon's flag word (0x4000: a laze weapon that fires at once).
+    virtual uint32_t GetWeaponClientFlags(Weapon& weapon) {
+        (void)weapon;
+        return 0;
+    }
+    // The client weapon's own fire action; false when it declines.
+    virtual bool RunFireAction(Weapon& weapon) {
+        (void)weapon;
+        return false;
+    }
+    // Releases a charge the weapon holds; false when it holds none.
+    virtual bool ReleaseHeldCharge(Weapon& weapon) {
+        (void)weapon;
+        return false;
+    }
+    // The client weapon's target and the hit location of its target record
+    // (0 without one); null without a target.
+    virtual GameObject* GetWeaponTarget(Weapon& weapon, uint32_t& hitLocation) {
+        (void)weapon, (void)hitLocation;
+        return nullptr;
+    }
+    virtual void ClearWeaponTarget(Weapon& weapon) { (void)weapon; }
+    // The laze weapon's current laze point; false without one.
+    virtual bool GetLazePoint(Weapon& weapon, Vector3d& point) {
+        (void)weapon, (void)point;
+        return false;
+    }
+    // The target's client object reacts to an instant hit (a flinch, a
+    // shield flash).
+    virtual void PlayHitReaction(GameObject& target, uint32_t hitLocation) {
+        (void)target, (void)hitLocation;
+    }
+    // The busy countdown of the object's client side rises to at least this.
+    virtual void SetBusyTime(GameObject& object, float seconds) { (void)object, (void)seconds; }
+    // One bit of the client object's state bits (the avatar's deploy bits
+    // 9, 55 and 58; 16 on a root avatar that fires from its weapon's muzzle).
+    virtual bool TestClientStateBit(GameObject& object, uint32_t bit) {
+        (void)object, (void)bit;
+        return false;
+    }
+    virtual void SetClientStateBit(GameObject& object, uint32_t bit, bool on) {
+        (void)object, (void)bit, (void)on;
+    }
+    // Deployment of a deployable weapon's object: whether placing is allowed
+    // at all now, whether the weapon places directly, and the check of this
+    // placement with its deploy time in ms.
+    virtual bool IsDeployPlacingAllowed() { return true; }
+    virtual bool IsDirectDeployable(Weapon& weapon) {
+        (void)weapon;
+        return false;
+    }
+    virtual bool CheckDeployment(Weapon& weapon, uint32_t& deployMs) {
+        (void)weapon, (void)deployMs;
+        return false;
+    }
+    // The controller (a bot, an auto-turret) leads its homing shots at its
+    // auto-target.
+    virtual bool HasHomingLead(GameObject& controller) {
+        (void)controller;
+        return false;
+    }
+    // The avatar swings a melee weapon (bit 4 of its client flag byte); its
+    // projectiles are marked as melee strikes.
+    virtual bool IsMeleeStriking(GameObject& avatar) {
+        (void)avatar;
+        return false;
+    }
+    virtual void MarkMeleeProjectile(Projectile& projectile) { (void)projectile; }
+    // The player steers a guided shot: the client avatar follows the
+    // projectile's end and the client weapon marks the guided shot.
+    virtual void StartGuidedShot(GameObject& avatar, Projectile& projectile, Weapon& weapon) {
+        (void)avatar, (void)projectile, (void)weapon;
+    }
+    // Whether the camera looks from outside the player (third person).
+    virtual bool IsViewExternal() { return false; }
+    // The target point of the battle frame the controller sits in; false
+    // when it sits in none or the frame has no target.
+    virtual bool GetBattleFrameTarget(GameObject& controller, Vector3d& point) {
+        (void)controller, (void)point;
+        return false;
+    }
+    // The client projectile follows the weapon's later lock changes.
+    virtual void FollowWeaponLock(Projectile& projectile, Weapon& weapon) {
+        (void)projectile, (void)weapon;
+    }
+
     // The vehicle takes the server's override of its controls.
     virtual void ApplyServerOverride(GameObject& vehicle, const ServerVehicleOverrideMsg& message) {
         (void)vehicle, (void)message;

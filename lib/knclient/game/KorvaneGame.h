@@ -294,6 +294,7 @@ public:
         kEventBending = 7,
         kEventFlagOn = 9,
         kEventFlagOff = 10,
+        kEventDeployDirect = 11,
     };
     static constexpr int kMaxBendSteps = 4;
     static constexpr uint32_t kBendMilliseconds = 6000;
@@ -381,6 +382,42 @@ public:
     void SpawnRemoteProjectile(Weapon& weapon, float charge);
     void LaunchProjectile(Projectile& projectile, Weapon& weapon, const Vector3d& position,
                           const std::array<int32_t, 3>& orientation);
+    // An instant fire mode's shot: the client weapon's target is hit at once
+    // (reported with a stand-in projectile); without a live target the miss
+    // (a laze weapon: its laze point) is reported.
+    void FireInstantWeapon(Weapon& weapon);
+    // Timed events 5 and 11 carry the weapon's guid (low 16 bits) and its
+    // fire mode.
+    static int32_t PackDeployEvent(uint16_t weaponGuid, uint32_t fireMode);
+    // A remote shot whose path the camera cannot see is not made while the
+    // tracer has more than this many queued requests.
+    static constexpr int32_t kRemoteCullQueueLoad = 192;
+    // The shot's first projectile: player guidance and the weapon's lock.
+    void GuideFirstProjectile(Weapon& weapon, Projectile& projectile);
+    // The projectile homes on the target (null: it stops homing).
+    static void SetHomingTarget(Projectile& projectile, GameObject* target);
+    // Whether another holder's shot is worth making here: not while the
+    // tracer is busy and the camera cannot see the shot's straight path.
+    bool IsRemoteShotWorthMaking(Weapon& weapon, GameObject& controller, const Vector3d& start,
+                                 const std::array<int32_t, 3>& angles);
+    // The root avatar's client state bit: its remote shots leave its
+    // weapon's muzzle.
+    static constexpr uint32_t kClientBitMuzzleShots = 16;
+    // The aim of a shot leaving the muzzle, by the projectile type's muzzle
+    // mode: 1 the muzzle bone's own; 2 at the crosshair's point (or 50 units
+    // along the eye); 3 at the battle frame's target.
+    std::array<int32_t, 3> AimFromMuzzle(int32_t muzzleMode, GameObject& controller,
+                                         const Vector3d& muzzle,
+                                         const std::array<int32_t, 3>& muzzleAngles,
+                                         const Vector3d& eye,
+                                         const std::array<int32_t, 3>& eyeAngles);
+    static constexpr float kMuzzleAimDistance = 50.0f;
+    // Weapon state: its shots' lifetime follows its range.
+    static constexpr uint32_t kWeaponRangeScaled = 12;
+    // A deployable weapon places its object (after its deploy time).
+    void FireDeployable(Weapon& weapon);
+    // Timed events 5 and 11: the deployment's end.
+    void EndDeployment(int32_t eventValue, bool destroyHeld);
     // The guids of the player's own projectiles.
     LocalGuidFactory* GetProjectileGuidFactory() const { return mGuidFactory2.get(); }
     // Offset of a thrown grenade's start from the eye, in the eye's frame.
