@@ -343,6 +343,27 @@ public:
         (void)controller, (void)point;
         return false;
     }
+    // The camera's position and angles; false before there is a camera.
+    virtual bool GetCameraPose(Vector3d& position, std::array<int32_t, 3>& angles) {
+        (void)position, (void)angles;
+        return false;
+    }
+    // The first-person weapon's muzzle; false without a first-person view.
+    virtual bool GetFirstPersonMuzzle(Vector3d& position, std::array<int32_t, 3>& angles) {
+        (void)position, (void)angles;
+        return false;
+    }
+    // The client objects inside the cone (half-angle in degrees) of the pose.
+    virtual void FindObjectsInCone(const Vector3d& position, const std::array<int32_t, 3>& angles,
+                                   float angle, float range, std::vector<GameObject*>& out) {
+        (void)position, (void)angles, (void)angle, (void)range, (void)out;
+    }
+    // The held and mounted weapons of the avatar that can lock on.
+    virtual void GetLockCapableWeapons(GameObject& avatar, std::vector<Weapon*>& out) {
+        (void)avatar, (void)out;
+    }
+    // The client weapon takes its lock-on target (null: none).
+    virtual void SetWeaponTarget(Weapon& weapon, GameObject* target) { (void)weapon, (void)target; }
     // The client projectile follows the weapon's later lock changes.
     virtual void FollowWeaponLock(Projectile& projectile, Weapon& weapon) {
         (void)projectile, (void)weapon;

@@ -503,6 +503,21 @@ public:
     GameObject* ChooseLockTarget(Weapon& weapon, const std::vector<GameObject*>& candidates,
                                  GameObject* currentTarget, const Vector3d& camera,
                                  const Vector3d& aimOrigin);
+    // Per frame: each lock-capable weapon of the player picks its target
+    // while lock-on runs (first person, an active living avatar whose client
+    // state allows it), else its target is cleared.
+    void UpdateLockOnTargets();
+    // The weapon's lock target, handed to its client weapon; null when it
+    // cannot lock or nothing qualifies.
+    GameObject* SelectLockOnTarget(Weapon& weapon);
+    // The objects in the lock cone (from the first-person muzzle when asked
+    // and there is one, else from the camera) plus the inspected object when
+    // it is alive and in range; the cone's apex becomes the aim origin.
+    void CollectTargetCandidates(float angle, float range, bool useMuzzle,
+                                 std::vector<GameObject*>& out);
+    const Vector3d& GetAimOrigin() const { return mAimOrigin; }
+    // The avatar's client state bit that allows lock-on.
+    static constexpr uint32_t kClientBitLockOn = 1;
     static constexpr float kInspectedLockKey = 0.0f;
     static constexpr float kCurrentTargetLockKey = 0.1f;
 
@@ -776,6 +791,7 @@ private:
     // Starts the weapon's tone of the kind and sets the bit when it plays.
     void StartLockTone(Weapon& weapon, bool locked);
     void StopLockTone(size_t bit);
+    Vector3d mAimOrigin;
     std::set<uint16_t> mLockingWeapons;
     std::set<uint16_t> mLockedWeapons;
     uint32_t mLockToneHandle = 0;

@@ -193,6 +193,7 @@ void KorvaneGame::UpdateSoundMute() {
 
 void KorvaneGame::TargetingTick() {
     ++mTargetingTickCount;
+    UpdateLockOnTargets();
     if (--mTargetingTicks <= 0) {
         mTargetingTicks = 3;
     }

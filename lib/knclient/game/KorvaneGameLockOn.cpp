@@ -2,10 +2,12 @@
 #include <algorithm>
 
 #include "core/FileLocal.h"
+#include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/GameObjectState.h"
 #include "knobjects/shared/weapons/ProjectileProperties.h"
 #include "knobjects/shared/weapons/Weapon.h"
 
@@ -17,6 +19,8 @@ constexpr uint32_t kFlagNoLock = 16;
 // The heavy exo-suit's armour type.
 constexpr int32_t kHeavyArmor = 2;
 constexpr uint32_t kLockRayMask = 15;
+// An avatar flagged so never locks on.
+constexpr uint32_t kFlagNoLockOn = 8;
 // Where the lock ray aims on a candidate: its middle.
 constexpr float kCentreHeight = 0.8f;
 
@@ -98,4 +102,72 @@ GameObject* KorvaneGame::ChooseLockTarget(Weapon& weapon,
         }
     }
     return nullptr;
+}
+
+void KorvaneGame::UpdateLockOnTargets() {
+    GameObject* avatar = GetPlayerAvatar();
+    if (avatar == nullptr || mClientObjects == nullptr) {
+        return;
+    }
+    const bool runs = !mClientObjects->IsViewExternal() &&
+                      avatar->TestFlag(GameObject::kFlagActive) &&
+                      mClientObjects->TestClientStateBit(*avatar, kClientBitLockOn) &&
+                      !avatar->IsDestroyed() && !avatar->TestFlag(FILE_LOCAL::kFlagNoLockOn);
+    std::vector<Weapon*> weapons;
+    mClientObjects->GetLockCapableWeapons(*avatar, weapons);
+    for (Weapon* weapon : weapons) {
+        if (runs) {
+            (void)SelectLockOnTarget(*weapon);
+        } else {
+            mClientObjects->SetWeaponTarget(*weapon, nullptr);
+        }
+    }
+}
+
+GameObject* KorvaneGame::SelectLockOnTarget(Weapon& weapon) {
+    if (mClientObjects == nullptr) {
+        return nullptr;
+    }
+    const ProjectileProperties* record = weapon.GetProjectileProperties();
+    GameObject* target = nullptr;
+    if (weapon.GetStates().Has(GameObjectState::kTargeting) && record != nullptr &&
+        weapon.GetAmmoBox(-1) != nullptr &&
+        record->TestProjectileFlag(ProjectileProperties::kAutolock)) {
+        std::vector<GameObject*> candidates;
+        CollectTargetCandidates(
+            record->autolockAngle, record->autolockRange,
+            record->TestProjectileFlag(ProjectileProperties::kAutolockUseMuzzle), candidates);
+        uint32_t location = 0;
+        GameObject* current = mClientObjects->GetWeaponTarget(weapon, location);
+        Vector3d camera = mAimOrigin;
+        std::array<int32_t, 3> angles{};
+        (void)mClientObjects->GetCameraPose(camera, angles);
+        target = ChooseLockTarget(weapon, candidates, current, camera, mAimOrigin);
+    }
+    mClientObjects->SetWeaponTarget(weapon, target);
+    return target;
+}
+
+void KorvaneGame::CollectTargetCandidates(float angle, float range, bool useMuzzle,
+                                          std::vector<GameObject*>& out) {
+    if (mClientObjects == nullptr) {
+        return;
+    }
+    Vector3d origin;
+    std::array<int32_t, 3> angles{};
+    const bool fromMuzzle = useMuzzle && !mClientObjects->IsViewExternal() &&
+                            mClientObjects->GetFirstPersonMuzzle(origin, angles);
+    if (!fromMuzzle && !mClientObjects->GetCameraPose(origin, angles)) {
+        return;
+    }
+    mAimOrigin = origin;
+    mClientObjects->FindObjectsInCone(origin, angles, angle, range, out);
+    // What the player looks at is a candidate even outside the cone.
+    GameObject* inspected = mInspectedObject;
+    if (inspected != nullptr && !inspected->IsDestroyed() &&
+        !inspected->TestFlag(FILE_LOCAL::kFlagNoLock) &&
+        (inspected->GetPosition() - mAimOrigin).Length() < range &&
+        std::find(out.begin(), out.end(), inspected) == out.end()) {
+        out.push_back(inspected);
+    }
 }

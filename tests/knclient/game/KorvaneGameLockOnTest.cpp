@@ -1,7 +1,11 @@
 // The lock target a guided weapon picks among the objects in its cone.
+#include <map>
+#include <memory>
+
 #include "knclient/game/KorvaneGameTestSupport.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/GameObjectStates.h"
 #include "knobjects/shared/weapons/Weapon.h"
 
 using gametest::GameFixture;
@@ -80,6 +84,148 @@ TEST_F(KorvaneGameLockOnTest, ACandidateBehindAWallIsSkippedForTheNextOne) {
 TEST_F(KorvaneGameLockOnTest, AFriendIsNeverLockedWithIff) {
     Avatar* friendly = MakeAvatar(20, 0, Vector3d(10, 0, 0));
     EXPECT_EQ(Choose({friendly}, nullptr), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The client side of lock-on: the camera, the first-person muzzle, the cone
+// and the client weapons' targets.
+class LockClientObjects : public gametest::RecordingClientObjects {
+public:
+    bool IsViewExternal() override { return external; }
+    bool TestClientStateBit(GameObject&, uint32_t bit) override {
+        return bit == KorvaneGame::kClientBitLockOn && lockAllowed;
+    }
+    bool GetCameraPose(Vector3d& position, std::array<int32_t, 3>& angles) override {
+        position = camera;
+        angles = {0, 0, 0};
+        return true;
+    }
+    bool GetFirstPersonMuzzle(Vector3d& position, std::array<int32_t, 3>& angles) override {
+        position = muzzle;
+        angles = {0, 0, 0};
+        return true;
+    }
+    void FindObjectsInCone(const Vector3d&, const std::array<int32_t, 3>&, float, float,
+                           std::vector<GameObject*>& out) override {
+        out.insert(out.end(), cone.begin(), cone.end());
+    }
+    void GetLockCapableWeapons(GameObject&, std::vector<Weapon*>& out) override {
+        out.insert(out.end(), weapons.begin(), weapons.end());
+    }
+    GameObject* GetWeaponTarget(Weapon& weapon, uint32_t&) override { return targets[&weapon]; }
+    void SetWeaponTarget(Weapon& weapon, GameObject* target) override {
+        targets[&weapon] = target;
+        ++targetSets;
+    }
+
+    bool external = false;
+    bool lockAllowed = true;
+    Vector3d camera{0.0f, 0.0f, 1.6f};
+    Vector3d muzzle{0.3f, -0.2f, 1.4f};
+    std::vector<GameObject*> cone;
+    std::vector<Weapon*> weapons;
+    std::map<Weapon*, GameObject*> targets;
+    int targetSets = 0;
+};
+
+class KorvaneGameLockOnDriverTest : public KorvaneGameLockOnTest {
+protected:
+    KorvaneGameLockOnDriverTest() {
+        game->SetClientObjects(&client);
+        objects.AddRecords({
+            {"muzzle_clip", {{"type", "ammunition"}, {"projectile", "muzzle_missile"}}},
+            {"muzzle_missile",
+             {{"type", "projectile"},
+              {"autolock", "true"},
+              {"autolock_soldier", "true"},
+              {"autolock_use_muzzle", "true"},
+              {"autolock_range", "100"}}},
+        });
+        EXPECT_NE(
+            launcher->GetStates().AddState(std::make_unique<GameObjectStateTargeting>(nullptr)),
+            nullptr);
+        client.weapons = {launcher};
+    }
+
+    LockClientObjects client;
+};
+
+TEST_F(KorvaneGameLockOnDriverTest, LockOnRunsOnlyInFirstPersonForALivingActiveAvatar) {
+    Avatar* enemy = MakeAvatar(20, 1, Vector3d(30.0f, 0.0f, 0.0f));
+    client.cone = {enemy};
+    struct Case {
+        const char* name;
+        bool external;
+        bool lockAllowed;
+        bool destroyed;
+        bool active;
+        bool locks;
+    } cases[] = {
+        {"first person", false, true, false, true, true},
+        {"third person", true, true, false, true, false},
+        {"client state refuses", false, false, false, true, false},
+        {"dead player", false, true, true, true, false},
+        {"inactive player", false, true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        client.external = c.external;
+        client.lockAllowed = c.lockAllowed;
+        player->AssignFlag(GameObject::kFlagDestroyed, c.destroyed);
+        player->AssignFlag(GameObject::kFlagActive, c.active);
+        client.targets[launcher] = enemy;
+        client.targetSets = 0;
+        game->UpdateLockOnTargets();
+        EXPECT_EQ(client.targetSets, 1);
+        EXPECT_EQ(client.targets[launcher], c.locks ? enemy : nullptr);
+    }
+}
+
+TEST_F(KorvaneGameLockOnDriverTest, TheInspectedObjectJoinsTheConeOnlyWithinRange) {
+    // The launcher's missile has no range: swap in the muzzle clip (100).
+    launcher->RemoveChild(objects.GetObject(12));
+    launcher->AddChild(objects.Create("muzzle_clip", 13), 0);
+    struct Case {
+        float distance;
+        bool joins;
+    } cases[] = {{99.0f, true}, {100.0f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.distance);
+        Avatar* inspected = MakeAvatar(21, 1, client.muzzle + Vector3d(c.distance, 0.0f, 0.0f));
+        game->SetInspectedObject(inspected);
+        std::vector<GameObject*> candidates;
+        game->CollectTargetCandidates(8.0f, 100.0f, true, candidates);
+        EXPECT_EQ(candidates.size(), c.joins ? 1u : 0u);
+        game->SetInspectedObject(nullptr);
+        objects.DestroyGameObject(inspected, true);
+        objects.ProcessFrame();
+    }
+}
+
+TEST_F(KorvaneGameLockOnDriverTest, TheAimOriginIsTheMuzzleOnlyWhenAskedAndInFirstPerson) {
+    struct Case {
+        bool useMuzzle;
+        bool external;
+        bool fromMuzzle;
+    } cases[] = {{true, false, true}, {true, true, false}, {false, false, false}};
+    for (const Case& c : cases) {
+        client.external = c.external;
+        std::vector<GameObject*> candidates;
+        game->CollectTargetCandidates(8.0f, 100.0f, c.useMuzzle, candidates);
+        EXPECT_EQ(game->GetAimOrigin(), c.fromMuzzle ? client.muzzle : client.camera);
+    }
+}
+
+TEST_F(KorvaneGameLockOnDriverTest, AWeaponWithoutATargetingStateLocksNothing) {
+    Avatar* enemy = MakeAvatar(20, 1, Vector3d(30.0f, 0.0f, 0.0f));
+    client.cone = {enemy};
+    launcher->GetStates().RemoveState(GameObjectState::kTargeting);
+    client.targets[launcher] = enemy;
+    EXPECT_EQ(game->SelectLockOnTarget(*launcher), nullptr);
+    EXPECT_EQ(client.targets[launcher], nullptr);
 }
 
 }  // namespace
