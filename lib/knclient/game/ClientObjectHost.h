@@ -364,6 +364,27 @@ public:
     }
     // The client weapon takes its lock-on target (null: none).
     virtual void SetWeaponTarget(Weapon& weapon, GameObject* target) { (void)weapon, (void)target; }
+    // A flag of the client weapon's current fire mode (0x100: its shots drop
+    // from a vehicle mount onto the aim point).
+    virtual bool IsFireModeFlagged(Weapon& weapon, uint32_t flag) {
+        (void)weapon, (void)flag;
+        return false;
+    }
+    // Where the vehicle's mount of the weapon has its bone (on the vehicle's
+    // first mesh); false when the vehicle has no mount for it.
+    virtual bool GetWeaponMountPosition(GameObject& vehicle, Weapon& weapon, Vector3d& position) {
+        (void)vehicle, (void)weapon, (void)position;
+        return false;
+    }
+    // The client weapon's aim point; false without one.
+    virtual bool GetWeaponAimPoint(Weapon& weapon, Vector3d& point) {
+        (void)weapon, (void)point;
+        return false;
+    }
+    // The client projectile keeps its weapon's aim point.
+    virtual void StoreAimPoint(Projectile& projectile, Weapon& weapon) {
+        (void)projectile, (void)weapon;
+    }
     // The client projectile follows the weapon's later lock changes.
     virtual void FollowWeaponLock(Projectile& projectile, Weapon& weapon) {
         (void)projectile, (void)weapon;

@@ -414,6 +414,13 @@ public:
     static constexpr float kMuzzleAimDistance = 50.0f;
     // Weapon state: its shots' lifetime follows its range.
     static constexpr uint32_t kWeaponRangeScaled = 12;
+    // The horizontal velocity that lets a shot dropped from the weapon's
+    // vehicle mount fall onto the weapon's aim point; zero when the weapon
+    // is on no vehicle mount or the aim point is not below the mount.
+    Vector3d GetDropVelocity(Weapon& weapon);
+    static constexpr uint32_t kFireModeDropShots = 0x100;
+    // 2 / 9.81: the square of a fall's time per unit of height.
+    static constexpr float kFallTimeSquaredPerUnit = 0.20387359f;
     // A deployable weapon places its object (after its deploy time).
     void FireDeployable(Weapon& weapon);
     // Timed events 5 and 11: the deployment's end.

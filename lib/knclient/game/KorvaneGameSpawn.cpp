@@ -8,6 +8,7 @@
 #include "core/GameClock.h"
 #include "core/LocalGuidFactory.h"
 #include "core/Matrix.h"
+#include "core/Rotation.h"
 #include "core/Utf8.h"
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/KorvaneGame.h"
@@ -47,15 +48,12 @@ uint32_t ProjectilesPerShot(const Weapon& weapon) {
     return std::max<uint32_t>(weapon.GetShotsPerRound(), 1u);
 }
 
-// Angles (roll, pitch, yaw) that point from one point at another, roll 0;
-// masked to one turn.
+// Angles (roll 0, pitch, yaw) that point from one point at another.
 std::array<int32_t, 3> AimAt(const Vector3d& from, const Vector3d& to) {
     const Vector3d d = to - from;
-    const float horizontal = std::sqrt(d.x * d.x + d.y * d.y);
-    const auto yaw = static_cast<int32_t>(std::atan2(d.y, d.x) * kAngleUnitsPerRadian) & kAngleMask;
-    const auto pitch =
-        static_cast<int32_t>(-std::atan2(d.z, horizontal) * kAngleUnitsPerRadian) & kAngleMask;
-    return {0, pitch, yaw};
+    std::array<int32_t, 3> angles{};
+    DirectionToAngles(d.x, d.y, d.z, angles.data());
+    return angles;
 }
 
 void Pack(const Vector3d& v, float out[3]) {
@@ -368,7 +366,15 @@ bool KorvaneGame::SpawnLocalProjectile(Weapon& weapon, float charge, std::array<
                 }
             }
         }
+        const bool drops = mClientObjects != nullptr &&
+                           mClientObjects->IsFireModeFlagged(weapon, kFireModeDropShots);
+        if (drops) {
+            velocity = GetDropVelocity(weapon);
+        }
         projectile->SetVelocity(velocity);
+        if (drops) {
+            mClientObjects->StoreAimPoint(*projectile, weapon);
+        }
         if (melee) {
             mClientObjects->MarkMeleeProjectile(*projectile);
         }
@@ -379,6 +385,26 @@ bool KorvaneGame::SpawnLocalProjectile(Weapon& weapon, float charge, std::array<
         created.push_back(projectile);
     }
     return !created.empty();
+}
+
+Vector3d KorvaneGame::GetDropVelocity(Weapon& weapon) {
+    GameObject* vehicle = weapon.GetParent();
+    Vector3d mount;
+    Vector3d aim;
+    if (vehicle == nullptr || !vehicle->IsKindOf(ObjectClassId::Vehicle) ||
+        mClientObjects == nullptr ||
+        !mClientObjects->GetWeaponMountPosition(*vehicle, weapon, mount) ||
+        !mClientObjects->GetWeaponAimPoint(weapon, aim)) {
+        return Vector3d();
+    }
+    // An aim point above the mount cannot be reached by a drop; its root
+    // would not be a number.
+    const float fall = (aim.z - mount.z) * -kFallTimeSquaredPerUnit;
+    const float seconds = fall > 0.0f ? std::sqrt(fall) : 0.0f;
+    if (!(seconds > 0.01f)) {
+        return Vector3d();
+    }
+    return Vector3d((aim.x - mount.x) / seconds, (aim.y - mount.y) / seconds, 0.0f);
 }
 
 std::array<int32_t, 3> KorvaneGame::AimFromMuzzle(int32_t muzzleMode, GameObject& controller,

@@ -43,5 +43,6 @@ void KorvaneGame::ComputeStageLaunch(const StageLaunch& launch, Vector3d& veloci
     const auto yaw = static_cast<int32_t>(std::lround(std::atan2(heading.y, heading.x) *
                                                       FILE_LOCAL::kUnitsPerRadian)) &
                      FILE_LOCAL::kAngleMask;
-    orientation = {pitch, 0, yaw};
+    // Roll stays 0: the second angle turns about y, the pitch.
+    orientation = {0, pitch, yaw};
 }

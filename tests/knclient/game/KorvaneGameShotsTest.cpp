@@ -504,3 +504,72 @@ TEST_F(KorvaneGameShotsTest, AFireAndForgetShotHomesOnlyOnALockedTarget) {
 }
 
 }  // namespace
+
+namespace {
+
+// A vehicle whose mount holds the weapon at a height, aiming at a point.
+class DropClientObjects : public gametest::RecordingClientObjects {
+public:
+    bool GetWeaponMountPosition(GameObject&, Weapon&, Vector3d& position) override {
+        position = mount;
+        return hasMount;
+    }
+    bool GetWeaponAimPoint(Weapon&, Vector3d& point) override {
+        point = aim;
+        return true;
+    }
+    Vector3d mount{0.0f, 0.0f, 100.0f};
+    Vector3d aim;
+    bool hasMount = true;
+};
+
+class KorvaneGameDropTest : public GameFixture {
+protected:
+    KorvaneGameDropTest() {
+        game->SetClientObjects(&client);
+        objects.Initialize();
+        objects.AddRecords({
+            {"bomber", {{"type", "vehicle"}}},
+            {"bomb_bay", {{"type", "weapon"}}},
+        });
+    }
+    DropClientObjects client;
+};
+
+TEST_F(KorvaneGameDropTest, ADroppedShotFallsOntoTheAimPointOrDoesNotMove) {
+    const float fallSeconds = std::sqrt(100.0f * KorvaneGame::kFallTimeSquaredPerUnit);
+    struct Case {
+        const char* name;
+        bool onVehicle;
+        bool hasMount;
+        Vector3d aim;
+        Vector3d expected;
+    } cases[] = {
+        {"below the mount", true, true, Vector3d(30.0f, -40.0f, 0.0f),
+         Vector3d(30.0f / fallSeconds, -40.0f / fallSeconds, 0.0f)},
+        {"above the mount", true, true, Vector3d(30.0f, 40.0f, 150.0f), Vector3d()},
+        {"level with the mount", true, true, Vector3d(30.0f, 40.0f, 100.0f), Vector3d()},
+        {"no mount for it", true, false, Vector3d(30.0f, 40.0f, 0.0f), Vector3d()},
+        {"not on a vehicle", false, true, Vector3d(30.0f, 40.0f, 0.0f), Vector3d()},
+    };
+    uint16_t guid = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* weapon = static_cast<Weapon*>(objects.Create("bomb_bay", guid));
+        ASSERT_NE(weapon, nullptr);
+        if (c.onVehicle) {
+            GameObject* vehicle = objects.Create("bomber", static_cast<uint16_t>(guid + 1));
+            ASSERT_NE(vehicle, nullptr);
+            vehicle->AddChild(weapon, 0);
+        }
+        client.hasMount = c.hasMount;
+        client.aim = c.aim;
+        const Vector3d velocity = game->GetDropVelocity(*weapon);
+        EXPECT_NEAR(velocity.x, c.expected.x, 1e-3f);
+        EXPECT_NEAR(velocity.y, c.expected.y, 1e-3f);
+        EXPECT_EQ(velocity.z, 0.0f);
+        guid = static_cast<uint16_t>(guid + 10);
+    }
+}
+
+}  // namespace
