@@ -385,6 +385,35 @@ public:
     virtual void StoreAimPoint(Projectile& projectile, Weapon& weapon) {
         (void)projectile, (void)weapon;
     }
+    // A multi-stage projectile's client side: how many second stages it
+    // spawned, whether they leave along its own orientation (else from its
+    // stage points), its lazed target point, the top of its arc and where
+    // its ballistic path meets the ground.
+    virtual int32_t GetSpawnedStageCount(Projectile& first) {
+        (void)first;
+        return 0;
+    }
+    virtual void SetSpawnedStageCount(Projectile& first, int32_t count) {
+        (void)first, (void)count;
+    }
+    virtual bool LaunchesAlongOrientation(Projectile& first) {
+        (void)first;
+        return false;
+    }
+    virtual bool GetLazedPoint(Projectile& first, Vector3d& point) {
+        (void)first, (void)point;
+        return false;
+    }
+    virtual float GetArcHeight(Projectile& first) {
+        (void)first;
+        return 0.0f;
+    }
+    virtual bool GetBallisticImpact(Projectile& first, Vector3d& point) {
+        (void)first, (void)point;
+        return false;
+    }
+    // A new stage's trail starts afresh.
+    virtual void ResetTrail(Projectile& projectile) { (void)projectile; }
     // The client projectile follows the weapon's later lock changes.
     virtual void FollowWeaponLock(Projectile& projectile, Weapon& weapon) {
         (void)projectile, (void)weapon;

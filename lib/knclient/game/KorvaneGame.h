@@ -421,6 +421,12 @@ public:
     static constexpr uint32_t kFireModeDropShots = 0x100;
     // 2 / 9.81: the square of a fall's time per unit of height.
     static constexpr float kFallTimeSquaredPerUnit = 0.20387359f;
+    // The next stage of a multi-stage projectile, launched and watched; null
+    // when it could not be made (the caller logs).
+    GameObject* SpawnSecondStageProjectile(Projectile* first);
+    // The lob that carries stage k from a first stage launched along its
+    // orientation onto its target; zero otherwise.
+    Vector3d GetLobVelocity(Projectile& first, int32_t stage);
     // A deployable weapon places its object (after its deploy time).
     void FireDeployable(Weapon& weapon);
     // Timed events 5 and 11: the deployment's end.

@@ -573,3 +573,107 @@ TEST_F(KorvaneGameDropTest, ADroppedShotFallsOntoTheAimPointOrDoesNotMove) {
 }
 
 }  // namespace
+
+namespace {
+
+// A multi-stage projectile's client side, scripted.
+class StageClientObjects : public gametest::RecordingClientObjects {
+public:
+    int32_t GetSpawnedStageCount(Projectile& first) override { return stages[&first]; }
+    void SetSpawnedStageCount(Projectile& first, int32_t count) override { stages[&first] = count; }
+    bool LaunchesAlongOrientation(Projectile&) override { return along; }
+    bool GetLazedPoint(Projectile&, Vector3d& point) override {
+        point = lazed;
+        return hasLazed;
+    }
+    float GetArcHeight(Projectile&) override { return arcTop; }
+
+    std::map<Projectile*, int32_t> stages;
+    bool along = false;
+    bool hasLazed = false;
+    Vector3d lazed;
+    float arcTop = 0.0f;
+};
+
+class KorvaneGameSecondStageTest : public GameFixture {
+protected:
+    KorvaneGameSecondStageTest() {
+        game->SetClientObjects(&client);
+        objects.Initialize();
+        objects.AddRecords({
+            {"cluster",
+             {{"type", "projectile"},
+              {"secondary_projectile_name", "bomblet"},
+              {"secondary_projectile_info0_orientation", "90"},
+              {"secondary_projectile_info0_distance", "10"},
+              {"secondary_projectile_info1_orientation", "180"}}},
+            {"dud_cluster", {{"type", "projectile"}, {"secondary_projectile_name", "crate"}}},
+            {"bomblet", {{"type", "projectile"}, {"initial_velocity", "20"}}},
+        });
+    }
+    Projectile* MakeFirst(const char* type, uint16_t guid) {
+        auto* first = static_cast<Projectile*>(objects.Create(type, guid));
+        EXPECT_NE(first, nullptr);
+        first->SetPosition(Vector3d(1.0f, 2.0f, 40.0f));
+        first->SetEmpire(2);
+        return first;
+    }
+    StageClientObjects client;
+};
+
+TEST_F(KorvaneGameSecondStageTest, EachStageLeavesFromItsOwnStagePoint) {
+    Projectile* first = MakeFirst("cluster", 5000);
+    struct Expected {
+        Vector3d velocity;
+        int32_t yaw;
+    } expected[] = {{Vector3d(0.0f, 20.0f, 0.0f), 4096}, {Vector3d(-20.0f, 0.0f, 0.0f), 8192}};
+    for (const Expected& e : expected) {
+        auto* next = static_cast<Projectile*>(game->SpawnSecondStageProjectile(first));
+        ASSERT_NE(next, nullptr);
+        EXPECT_NE(next->GetGuid(), 0) << "a stage of a shot with a guid takes one";
+        EXPECT_EQ(next->GetEmpire(), 2);
+        EXPECT_EQ(next->GetParentStageGuid(), 5000);
+        EXPECT_EQ(next->GetPosition(), first->GetPosition());
+        EXPECT_NEAR(next->GetVelocity().x, e.velocity.x, 1e-3f);
+        EXPECT_NEAR(next->GetVelocity().y, e.velocity.y, 1e-3f);
+        EXPECT_NEAR(std::abs(next->GetOrientation()[2] - e.yaw), 0, 1);
+    }
+    EXPECT_EQ(client.stages[first], 2);
+}
+
+TEST_F(KorvaneGameSecondStageTest, AStageOfAnotherKindIsDestroyedAndNothingReturned) {
+    objects.AddType("crate", 4);
+    Projectile* first = MakeFirst("dud_cluster", 5000);
+    EXPECT_EQ(game->SpawnSecondStageProjectile(first), nullptr);
+    EXPECT_EQ(client.stages[first], 0);
+}
+
+TEST_F(KorvaneGameSecondStageTest, TheLobCarriesTheStageDistanceInTheFallTime) {
+    Projectile* first = MakeFirst("cluster", 0);
+    const float fall = std::sqrt(50.0f * KorvaneGame::kFallTimeSquaredPerUnit) -
+                       std::sqrt(10.0f * KorvaneGame::kFallTimeSquaredPerUnit);
+    struct Case {
+        const char* name;
+        bool along;
+        bool hasTarget;
+        float arcTop;
+        float expectedY;
+    } cases[] = {
+        {"lazed target below the arc", true, true, 50.0f, 10.0f / fall},
+        {"launched from stage points", false, true, 50.0f, 0.0f},
+        {"no target", true, false, 50.0f, 0.0f},
+        {"target at the arc's top", true, true, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        client.along = c.along;
+        client.hasLazed = c.hasTarget;
+        client.lazed = Vector3d(100.0f, 0.0f, 0.0f);
+        client.arcTop = c.arcTop;
+        const Vector3d lob = game->GetLobVelocity(*first, 0);
+        EXPECT_NEAR(lob.x, 0.0f, 1e-3f);
+        EXPECT_NEAR(lob.y, c.expectedY, 1e-3f);
+    }
+}
+
+}  // namespace
