@@ -6,8 +6,8 @@
 
 #include "core/StringRef.h"
 #include "core/Vector3d.h"
+#include "knobjects/shared/registry/GameObject.h"
 
-class GameObject;
 class KeyMapManager;
 class NetMessage;
 class Projectile;
@@ -414,6 +414,24 @@ public:
     }
     // A new stage's trail starts afresh.
     virtual void ResetTrail(Projectile& projectile) { (void)projectile; }
+    // The force dome the object's client side stands in (0: none).
+    virtual uint16_t GetDomeGuid(GameObject& object) {
+        (void)object;
+        return 0;
+    }
+    // Bits of the object's client flag word (0x20: seen through force domes).
+    virtual bool TestClientFlags(GameObject& object, uint32_t mask) {
+        (void)object, (void)mask;
+        return false;
+    }
+    // How opaque the object is drawn, 0 to 255.
+    // Without a client side a cloaked object counts as unseen.
+    virtual int32_t GetOpacity(GameObject& object) { return object.IsCloaked() ? 0 : 255; }
+    // A frame vehicle in the air (bit 2 of its frame state).
+    virtual bool IsFrameAirborne(GameObject& vehicle) {
+        (void)vehicle;
+        return false;
+    }
     // The client projectile follows the weapon's later lock changes.
     virtual void FollowWeaponLock(Projectile& projectile, Weapon& weapon) {
         (void)projectile, (void)weapon;

@@ -694,7 +694,11 @@ private:
     // object made is none or no projectile.
     Projectile* CreateProjectile(StringRef type, uint16_t guid, const char* category);
     void ReportLocalShot(Weapon& weapon, Projectile& projectile, const SpawnRayHit& rayHit);
-    bool IsLockEligible(const GameObject& candidate, const ProjectileProperties& record) const;
+    // The object a lock on the candidate takes (the candidate, or the
+    // vehicle that carries it); null when the candidate is not eligible.
+    GameObject* GetLockStandIn(GameObject& candidate, const ProjectileProperties& record) const;
+    // In the player's force dome, or seen through domes.
+    bool IsInPlayerDome(GameObject& object) const;
     enum class DetectStatus { kUnchanged, kVisible, kHidden };
     DetectStatus DetectFriend(GameObject& object, DetectionState& state, float dt, float d2,
                               const Vector3d& aim, const Vector3d& eye);

@@ -1,11 +1,13 @@
 // The lock target a guided weapon picks among the objects in its cone.
 #include <map>
 #include <memory>
+#include <set>
 
 #include "knclient/game/KorvaneGameTestSupport.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectStates.h"
+#include "knobjects/shared/weapons/Ammunition.h"
 #include "knobjects/shared/weapons/Weapon.h"
 
 using gametest::GameFixture;
@@ -226,6 +228,108 @@ TEST_F(KorvaneGameLockOnDriverTest, AWeaponWithoutATargetingStateLocksNothing) {
     client.targets[launcher] = enemy;
     EXPECT_EQ(game->SelectLockOnTarget(*launcher), nullptr);
     EXPECT_EQ(client.targets[launcher], nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Domes, opacity and airborne frames as the client objects see them.
+class EligibilityClientObjects : public gametest::RecordingClientObjects {
+public:
+    uint16_t GetDomeGuid(GameObject& object) override { return domes[&object]; }
+    bool TestClientFlags(GameObject& object, uint32_t mask) override {
+        return (flags[&object] & mask) != 0;
+    }
+    int32_t GetOpacity(GameObject& object) override {
+        return opacity.count(&object) != 0 ? opacity[&object] : 255;
+    }
+    bool IsFrameAirborne(GameObject& vehicle) override { return airborne.count(&vehicle) != 0; }
+    std::map<GameObject*, uint16_t> domes;
+    std::map<GameObject*, uint32_t> flags;
+    std::map<GameObject*, int32_t> opacity;
+    std::set<GameObject*> airborne;
+};
+
+class KorvaneGameLockEligibilityTest : public KorvaneGameLockOnTest {
+protected:
+    KorvaneGameLockEligibilityTest() {
+        game->SetClientObjects(&client);
+        objects.AddRecords({
+            {"tank", {{"type", "vehicle"}}},
+            {"frame", {{"type", "framevehicle"}}},
+            {"gunner_seat", {{"type", "weapon"}}},
+            {"air_clip", {{"type", "ammunition"}, {"projectile", "air_missile"}}},
+            {"air_missile",
+             {{"type", "projectile"}, {"autolock", "true"}, {"autolock_flightvehicle", "true"}}},
+            {"ground_clip", {{"type", "ammunition"}, {"projectile", "ground_missile"}}},
+            {"ground_missile",
+             {{"type", "projectile"}, {"autolock", "true"}, {"autolock_vehicle", "true"}}},
+        });
+    }
+    EligibilityClientObjects client;
+};
+
+TEST_F(KorvaneGameLockEligibilityTest, ForceDomesAndSeeThroughCloaksHideCandidates) {
+    Avatar* enemy = MakeAvatar(20, 1, Vector3d(30.0f, 0.0f, 0.0f));
+    struct Case {
+        const char* name;
+        uint16_t dome;
+        uint32_t flags;
+        bool cloaked;
+        int32_t opacity;
+        bool locks;
+    } cases[] = {
+        {"open field", 0, 0, false, 255, true},
+        {"inside another dome", 7, 0, false, 255, false},
+        {"inside another dome, seen through", 7, 0x20, false, 255, true},
+        {"cloaked and see-through", 0, 0, true, 40, false},
+        {"cloaked but drawn solid", 0, 0, true, 255, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        client.domes[enemy] = c.dome;
+        client.flags[enemy] = c.flags;
+        client.opacity[enemy] = c.opacity;
+        enemy->AssignFlag(GameObject::kFlagCloaked, c.cloaked);
+        EXPECT_EQ(Choose({enemy}, nullptr), c.locks ? enemy : nullptr);
+    }
+}
+
+TEST_F(KorvaneGameLockEligibilityTest, VehiclesByKindAndTheVehicleThatCarriesACandidate) {
+    GameObject* tank = objects.Create("tank", 30);
+    GameObject* frame = objects.Create("frame", 31);
+    GameObject* gun = objects.Create("gunner_seat", 32);
+    ASSERT_NE(tank, nullptr);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(gun, nullptr);
+    tank->AddChild(gun, 0);
+    struct Case {
+        const char* name;
+        const char* clip;
+        GameObject* candidate;
+        bool frameAirborne;
+        GameObject* expected;
+    } cases[] = {
+        {"ground missile, tank", "ground_clip", tank, false, tank},
+        {"air missile, tank", "air_clip", tank, false, nullptr},
+        {"air missile, grounded frame", "air_clip", frame, false, nullptr},
+        {"air missile, airborne frame", "air_clip", frame, true, frame},
+        {"ground missile, airborne frame", "ground_clip", frame, true, frame},
+        {"ground missile, the tank's gun", "ground_clip", gun, false, tank},
+        {"air missile, the tank's gun", "air_clip", gun, false, nullptr},
+    };
+    uint16_t clipGuid = 13;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        launcher->RemoveChild(launcher->GetAmmoBox(-1));
+        launcher->AddChild(objects.Create(c.clip, clipGuid++), 0);
+        client.airborne.clear();
+        if (c.frameAirborne) {
+            client.airborne.insert(frame);
+        }
+        EXPECT_EQ(Choose({c.candidate}, nullptr), c.expected);
+    }
 }
 
 }  // namespace
