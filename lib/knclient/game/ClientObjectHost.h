@@ -432,6 +432,17 @@ public:
         (void)vehicle;
         return false;
     }
+    // The name the crosshair shows for the object and the range it shows it
+    // within; false when the object has no inspect name.
+    virtual bool GetInspectInfo(GameObject& object, std::string& name, float& range) {
+        (void)object, (void)name, (void)range;
+        return false;
+    }
+    // Milliseconds since the object's last state update.
+    virtual uint32_t GetStateAge(GameObject& object) {
+        (void)object;
+        return 0;
+    }
     // The client projectile follows the weapon's later lock changes.
     virtual void FollowWeaponLock(Projectile& projectile, Weapon& weapon) {
         (void)projectile, (void)weapon;

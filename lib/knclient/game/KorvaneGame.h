@@ -529,6 +529,11 @@ public:
     void CollectTargetCandidates(float angle, float range, bool useMuzzle,
                                  std::vector<GameObject*>& out);
     const Vector3d& GetAimOrigin() const { return mAimOrigin; }
+    // The crosshair's label for the object (null clears it): its name, the
+    // distance in green within the held weapon's range and red beyond it,
+    // an avatar's update age while connected and an invulnerable mark.
+    void UpdateInspectText(GameObject* object);
+    static constexpr uint32_t kStaleStateMilliseconds = 500;
     // The avatar's client state bit that allows lock-on.
     static constexpr uint32_t kClientBitLockOn = 1;
     static constexpr float kInspectedLockKey = 0.0f;
