@@ -56,10 +56,7 @@ protected:
         objects.Initialize();
         objects.AddRecords({
             {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
-            {"rifle",
-             {{"type", "weapon"},
-              {"firemode0_autolock", "true"},
-              {"firemode0_autolockrange", "50"}}},
+            {"rifle", {{"type", "weapon"}}},
         });
         player = static_cast<Avatar*>(objects.Create("avatar", 10));
         player->SetActive(true);
