@@ -443,6 +443,15 @@ public:
         (void)object;
         return 0;
     }
+    // Where a long-range shot comes down: the vehicles' ballistic routine
+    // over the start, velocity, shooter, fall value and time; false when it
+    // finds no landing.
+    virtual bool ComputeBallisticLanding(const Vector3d& start, const Vector3d& velocity,
+                                         uint16_t shooterGuid, float fall, float seconds,
+                                         Vector3d& landing) {
+        (void)start, (void)velocity, (void)shooterGuid, (void)fall, (void)seconds, (void)landing;
+        return false;
+    }
     // The client projectile follows the weapon's later lock changes.
     virtual void FollowWeaponLock(Projectile& projectile, Weapon& weapon) {
         (void)projectile, (void)weapon;

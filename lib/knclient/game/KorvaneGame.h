@@ -427,6 +427,9 @@ public:
     // The lob that carries stage k from a first stage launched along its
     // orientation onto its target; zero otherwise.
     Vector3d GetLobVelocity(Projectile& first, int32_t stage);
+    // A long-range shot tells the server where it will come down.
+    void ReportLongRangeLanding(Projectile& projectile, GameObject& controller,
+                                const Vector3d& start, const Vector3d& velocity);
     // A deployable weapon places its object (after its deploy time).
     void FireDeployable(Weapon& weapon);
     // Timed events 5 and 11: the deployment's end.

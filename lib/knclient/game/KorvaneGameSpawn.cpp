@@ -13,6 +13,7 @@
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
+#include "knclient/messages/DamageMessage.h"
 #include "knclient/messages/WeaponFireMessage.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -375,6 +376,9 @@ bool KorvaneGame::SpawnLocalProjectile(Weapon& weapon, float charge, std::array<
         if (drops) {
             mClientObjects->StoreAimPoint(*projectile, weapon);
         }
+        if (projectile->IsLongRangeProjectile()) {
+            ReportLongRangeLanding(*projectile, *controller, start, velocity);
+        }
         if (melee) {
             mClientObjects->MarkMeleeProjectile(*projectile);
         }
@@ -385,6 +389,23 @@ bool KorvaneGame::SpawnLocalProjectile(Weapon& weapon, float charge, std::array<
         created.push_back(projectile);
     }
     return !created.empty();
+}
+
+void KorvaneGame::ReportLongRangeLanding(Projectile& projectile, GameObject& controller,
+                                         const Vector3d& start, const Vector3d& velocity) {
+    Vector3d landing;
+    if (mClientObjects == nullptr || mHost == nullptr ||
+        !mClientObjects->ComputeBallisticLanding(start, velocity, controller.GetGuid(),
+                                                 -projectile.GetGravity(),
+                                                 projectile.GetLifespan() * 0.1f, landing)) {
+        return;
+    }
+    float position[3];
+    float motion[3];
+    FILE_LOCAL::Pack(landing, position);
+    FILE_LOCAL::Pack(velocity, motion);
+    LongRangeProjectileInfoMessage info(projectile.GetGuid(), position, motion);
+    mHost->SendUpstream(info);
 }
 
 Vector3d KorvaneGame::GetDropVelocity(Weapon& weapon) {

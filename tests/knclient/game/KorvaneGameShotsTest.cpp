@@ -7,6 +7,7 @@
 #include "core/Matrix.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
 #include "knclient/messages/ActionResultMessage.h"
+#include "knclient/messages/DamageMessage.h"
 #include "knclient/messages/KeepAliveMessage.h"
 #include "knclient/messages/UseItemMessage.h"
 #include "knclient/messages/WeaponFireMessage.h"
@@ -67,6 +68,18 @@ public:
     void StartGuidedShot(GameObject&, Projectile& projectile, Weapon&) override {
         guided.push_back(&projectile);
     }
+    bool ComputeBallisticLanding(const Vector3d&, const Vector3d&, uint16_t shooter, float fall,
+                                 float seconds, Vector3d& landing) override {
+        landingQueries.push_back({shooter, fall, seconds});
+        landing = Vector3d(300.0f, 40.0f, 0.0f);
+        return true;
+    }
+    struct LandingQuery {
+        uint16_t shooter;
+        float fall;
+        float seconds;
+    };
+    std::vector<LandingQuery> landingQueries;
 
     struct Reaction {
         GameObject* target;
@@ -124,6 +137,13 @@ protected:
             {"clip", {{"type", "ammunition"}, {"projectile", "bullet"}}},
             {"rocket_clip", {{"type", "ammunition"}, {"projectile", "rocket"}}},
             {"guided_clip", {{"type", "ammunition"}, {"projectile", "wire_missile"}}},
+            {"shell_clip", {{"type", "ammunition"}, {"projectile", "shell"}}},
+            {"shell",
+             {{"type", "projectile"},
+              {"initial_velocity", "200"},
+              {"lifespan", "30"},
+              {"gravity", "4"},
+              {"long_range_projectile", "true"}}},
             {"lock_clip", {{"type", "ammunition"}, {"projectile", "seeker"}}},
             {"bullet", {{"type", "projectile"}, {"initial_velocity", "100"}, {"lifespan", "2"}}},
             {"rocket",
@@ -459,6 +479,30 @@ TEST_F(KorvaneGameShotsTest, AMuzzleModeTwoShotAimsAtTheCrosshairOrAlongTheEye) 
         EXPECT_NEAR(forward.y, wanted.y, 2e-3f);
         EXPECT_NEAR(forward.z, wanted.z, 2e-3f);
         EXPECT_EQ(aim[0], 0) << "no roll";
+        game->SetPlayerObject(nullptr, 0, 0);
+        objects.Reset();
+        objects.ProcessFrame();
+    }
+}
+
+TEST_F(KorvaneGameShotsTest, OnlyALongRangeShotReportsWhereItWillLand) {
+    struct Case {
+        const char* clip;
+        int reports;
+    } cases[] = {{"shell_clip", 1}, {"clip", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clip);
+        host.sent.clear();
+        client.landingQueries.clear();
+        Weapon* weapon = PlayerWeapon("rifle", c.clip);
+        game->OnLocalWeaponFired(*weapon, 1.0f, false);
+        EXPECT_EQ(host.Count(LongRangeProjectileInfoMessage::kOpcode), c.reports);
+        ASSERT_EQ(static_cast<int>(client.landingQueries.size()), c.reports);
+        if (c.reports != 0) {
+            EXPECT_EQ(client.landingQueries[0].shooter, 100);
+            EXPECT_FLOAT_EQ(client.landingQueries[0].fall, -4.0f);
+            EXPECT_FLOAT_EQ(client.landingQueries[0].seconds, 3.0f);
+        }
         game->SetPlayerObject(nullptr, 0, 0);
         objects.Reset();
         objects.ProcessFrame();
