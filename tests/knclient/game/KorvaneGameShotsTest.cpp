@@ -170,15 +170,7 @@ protected:
         return avatar;
     }
     Weapon* Arm(Avatar* avatar, const char* type, uint16_t guid, const char* clipType = "clip") {
-        auto* weapon = static_cast<Weapon*>(objects.Create(type, guid));
-        EXPECT_NE(weapon, nullptr);
-        GameObject* clip = objects.Create(clipType, static_cast<uint16_t>(guid + 1));
-        EXPECT_NE(clip, nullptr);
-        weapon->AddChild(clip, 0);
-        clip->SetQuantity(30);
-        avatar->AddChild(weapon, 0);
-        weapon->SetController(avatar);
-        return weapon;
+        return gametest::ArmHolder(objects, *avatar, type, guid, clipType);
     }
     // The player with a weapon of the type, the weapon's shot announced.
     Weapon* PlayerWeapon(const char* type, const char* clipType = "clip") {
