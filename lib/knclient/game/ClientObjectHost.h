@@ -6,8 +6,8 @@
 
 #include "core/StringRef.h"
 #include "core/Vector3d.h"
+#include "knobjects/shared/registry/GameObject.h"
 
-class GameObject;
 class KeyMapManager;
 class NetMessage;
 class Projectile;
@@ -248,6 +248,215 @@ public:
     }
     // A laze weapon keeps its laze point and refreshes its laze effect.
     virtual void SetLazePoint(Weapon& weapon, const Vector3d& point) { (void)weapon, (void)point; }
+    // --- the player's shots ------------------------------------------------------
+    // The kind of the client weapon's current fire mode (kFireModeInstant
+    // hits at once, without a flying projectile).
+    static constexpr int32_t kFireModeInstant = 3;
+    virtual int32_t GetFireModeKind(Weapon& weapon) {
+        (void)weapon;
+        return 0;
+    }
+    // Whether the client weapon's current fire mode is a use (a tool, not a
+    // shot).
+    virtual bool IsUseFireMode(Weapon& weapon) {
+        (void)weapon;
+        return false;
+    }
+    // The client weapon's flag word (0x4000: a laze weapon that fires at once).
+    virtual uint32_t GetWeaponClientFlags(Weapon& weapon) {
+        (void)weapon;
+        return 0;
+    }
+    // The client weapon's own fire action; false when it declines.
+    virtual bool RunFireAction(Weapon& weapon) {
+        (void)weapon;
+        return false;
+    }
+    // Releases a charge the weapon holds; false when it holds none.
+    virtual bool ReleaseHeldCharge(Weapon& weapon) {
+        (void)weapon;
+        return false;
+    }
+    // The client weapon's target and the hit location of its target record
+    // (0 without one); null without a target.
+    virtual GameObject* GetWeaponTarget(Weapon& weapon, uint32_t& hitLocation) {
+        (void)weapon, (void)hitLocation;
+        return nullptr;
+    }
+    virtual void ClearWeaponTarget(Weapon& weapon) { (void)weapon; }
+    // The laze weapon's current laze point; false without one.
+    virtual bool GetLazePoint(Weapon& weapon, Vector3d& point) {
+        (void)weapon, (void)point;
+        return false;
+    }
+    // The target's client object reacts to an instant hit (a flinch, a
+    // shield flash).
+    virtual void PlayHitReaction(GameObject& target, uint32_t hitLocation) {
+        (void)target, (void)hitLocation;
+    }
+    // The busy countdown of the object's client side rises to at least this.
+    virtual void SetBusyTime(GameObject& object, float seconds) { (void)object, (void)seconds; }
+    // One bit of the client object's state bits (the avatar's deploy bits
+    // 9, 55 and 58; 16 on a root avatar that fires from its weapon's muzzle).
+    virtual bool TestClientStateBit(GameObject& object, uint32_t bit) {
+        (void)object, (void)bit;
+        return false;
+    }
+    virtual void SetClientStateBit(GameObject& object, uint32_t bit, bool on) {
+        (void)object, (void)bit, (void)on;
+    }
+    // Deployment of a deployable weapon's object: whether placing is allowed
+    // at all now, whether the weapon places directly, and the check of this
+    // placement with its deploy time in ms.
+    virtual bool IsDeployPlacingAllowed() { return true; }
+    virtual bool IsDirectDeployable(Weapon& weapon) {
+        (void)weapon;
+        return false;
+    }
+    virtual bool CheckDeployment(Weapon& weapon, uint32_t& deployMs) {
+        (void)weapon, (void)deployMs;
+        return false;
+    }
+    // The controller (a bot, an auto-turret) leads its homing shots at its
+    // auto-target.
+    virtual bool HasHomingLead(GameObject& controller) {
+        (void)controller;
+        return false;
+    }
+    // The avatar swings a melee weapon (bit 4 of its client flag byte); its
+    // projectiles are marked as melee strikes.
+    virtual bool IsMeleeStriking(GameObject& avatar) {
+        (void)avatar;
+        return false;
+    }
+    virtual void MarkMeleeProjectile(Projectile& projectile) { (void)projectile; }
+    // The player steers a guided shot: the client avatar follows the
+    // projectile's end and the client weapon marks the guided shot.
+    virtual void StartGuidedShot(GameObject& avatar, Projectile& projectile, Weapon& weapon) {
+        (void)avatar, (void)projectile, (void)weapon;
+    }
+    // Whether the camera looks from outside the player (third person).
+    virtual bool IsViewExternal() { return false; }
+    // The target point of the battle frame the controller sits in; false
+    // when it sits in none or the frame has no target.
+    virtual bool GetBattleFrameTarget(GameObject& controller, Vector3d& point) {
+        (void)controller, (void)point;
+        return false;
+    }
+    // The camera's position and angles; false before there is a camera.
+    virtual bool GetCameraPose(Vector3d& position, std::array<int32_t, 3>& angles) {
+        (void)position, (void)angles;
+        return false;
+    }
+    // The first-person weapon's muzzle; false without a first-person view.
+    virtual bool GetFirstPersonMuzzle(Vector3d& position, std::array<int32_t, 3>& angles) {
+        (void)position, (void)angles;
+        return false;
+    }
+    // The client objects inside the cone (half-angle in degrees) of the pose.
+    virtual void FindObjectsInCone(const Vector3d& position, const std::array<int32_t, 3>& angles,
+                                   float angle, float range, std::vector<GameObject*>& out) {
+        (void)position, (void)angles, (void)angle, (void)range, (void)out;
+    }
+    // The held and mounted weapons of the avatar that can lock on.
+    virtual void GetLockCapableWeapons(GameObject& avatar, std::vector<Weapon*>& out) {
+        (void)avatar, (void)out;
+    }
+    // The client weapon takes its lock-on target (null: none).
+    virtual void SetWeaponTarget(Weapon& weapon, GameObject* target) { (void)weapon, (void)target; }
+    // A flag of the client weapon's current fire mode (0x100: its shots drop
+    // from a vehicle mount onto the aim point).
+    virtual bool IsFireModeFlagged(Weapon& weapon, uint32_t flag) {
+        (void)weapon, (void)flag;
+        return false;
+    }
+    // Where the vehicle's mount of the weapon has its bone (on the vehicle's
+    // first mesh); false when the vehicle has no mount for it.
+    virtual bool GetWeaponMountPosition(GameObject& vehicle, Weapon& weapon, Vector3d& position) {
+        (void)vehicle, (void)weapon, (void)position;
+        return false;
+    }
+    // The client weapon's aim point; false without one.
+    virtual bool GetWeaponAimPoint(Weapon& weapon, Vector3d& point) {
+        (void)weapon, (void)point;
+        return false;
+    }
+    // The client projectile keeps its weapon's aim point.
+    virtual void StoreAimPoint(Projectile& projectile, Weapon& weapon) {
+        (void)projectile, (void)weapon;
+    }
+    // A multi-stage projectile's client side: how many second stages it
+    // spawned, whether they leave along its own orientation (else from its
+    // stage points), its lazed target point, the top of its arc and where
+    // its ballistic path meets the ground.
+    virtual int32_t GetSpawnedStageCount(Projectile& first) {
+        (void)first;
+        return 0;
+    }
+    virtual void SetSpawnedStageCount(Projectile& first, int32_t count) {
+        (void)first, (void)count;
+    }
+    virtual bool LaunchesAlongOrientation(Projectile& first) {
+        (void)first;
+        return false;
+    }
+    virtual bool GetLazedPoint(Projectile& first, Vector3d& point) {
+        (void)first, (void)point;
+        return false;
+    }
+    virtual float GetArcHeight(Projectile& first) {
+        (void)first;
+        return 0.0f;
+    }
+    virtual bool GetBallisticImpact(Projectile& first, Vector3d& point) {
+        (void)first, (void)point;
+        return false;
+    }
+    // A new stage's trail starts afresh.
+    virtual void ResetTrail(Projectile& projectile) { (void)projectile; }
+    // The force dome the object's client side stands in (0: none).
+    virtual uint16_t GetDomeGuid(GameObject& object) {
+        (void)object;
+        return 0;
+    }
+    // Bits of the object's client flag word (0x20: seen through force domes).
+    virtual bool TestClientFlags(GameObject& object, uint32_t mask) {
+        (void)object, (void)mask;
+        return false;
+    }
+    // How opaque the object is drawn, 0 to 255.
+    // Without a client side a cloaked object counts as unseen.
+    virtual int32_t GetOpacity(GameObject& object) { return object.IsCloaked() ? 0 : 255; }
+    // A frame vehicle in the air (bit 2 of its frame state).
+    virtual bool IsFrameAirborne(GameObject& vehicle) {
+        (void)vehicle;
+        return false;
+    }
+    // The name the crosshair shows for the object and the range it shows it
+    // within; false when the object has no inspect name.
+    virtual bool GetInspectInfo(GameObject& object, std::string& name, float& range) {
+        (void)object, (void)name, (void)range;
+        return false;
+    }
+    // Milliseconds since the object's last state update.
+    virtual uint32_t GetStateAge(GameObject& object) {
+        (void)object;
+        return 0;
+    }
+    // Where a long-range shot comes down: the vehicles' ballistic routine
+    // over the start, velocity, shooter, fall value and time; false when it
+    // finds no landing.
+    virtual bool ComputeBallisticLanding(const Vector3d& start, const Vector3d& velocity,
+                                         uint16_t shooterGuid, float fall, float seconds,
+                                         Vector3d& landing) {
+        (void)start, (void)velocity, (void)shooterGuid, (void)fall, (void)seconds, (void)landing;
+        return false;
+    }
+    // The client projectile follows the weapon's later lock changes.
+    virtual void FollowWeaponLock(Projectile& projectile, Weapon& weapon) {
+        (void)projectile, (void)weapon;
+    }
+
     // The vehicle takes the server's override of its controls.
     virtual void ApplyServerOverride(GameObject& vehicle, const ServerVehicleOverrideMsg& message) {
         (void)vehicle, (void)message;

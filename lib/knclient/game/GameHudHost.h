@@ -73,6 +73,12 @@ public:
                                const std::vector<std::string>& args) {
         (void)kind, (void)key, (void)args;
     }
+    // The crosshair's inspect line: a string-table key formatted with the
+    // arguments; cleared when nothing is inspected.
+    virtual void ShowInspectLine(const std::string& key, const std::vector<std::string>& args) {
+        (void)key, (void)args;
+    }
+    virtual void ClearInspectLine() {}
     // The name tags' mode 0, 1 or 2.
     virtual void SetNameDisplayMode(int32_t mode) { (void)mode; }
 };

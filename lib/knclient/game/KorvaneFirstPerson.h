@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/StringRef.h"
@@ -87,6 +88,25 @@ public:
     void SetHeavyArms(bool on) { mHeavyArms = on; }
     void SetBareHands(bool on) { mBareHands = on; }
 
+    // What the fire animation of a shot depends on.
+    struct FireShot {
+        bool dualBarrel = false;
+        bool melee = false;
+        int32_t barrel = 0;
+        int32_t fireMode = 0;
+        // The fire mode's fire index (1 to 3 pick "fire2".."fire4").
+        int32_t fireIndex = 0;
+        uint32_t shotCount = 0;
+        // Melee swings play at the weapon's own rate (0: the entry's length).
+        float meleeRate = 0.0f;
+    };
+    // The fire entry (5 to 8) of a shot.
+    int32_t ChooseFireEntry(const FireShot& shot) const;
+    // Plays the shot's fire entry and keeps the shot for a later replay.
+    bool FireAnimation(const FireShot& shot);
+    // A delayed or charged shot fires: its fire animation plays again.
+    bool ReplayFire();
+
     // The tint of one frame: the cloaked arms' alpha and the training
     // zone's passes.
     void ApplyTint(bool cloaked, int32_t opacity, bool trainingZone);
@@ -120,4 +140,5 @@ private:
     bool mBareHands = false;
     int32_t mLastAlpha = -1;
     int32_t mLastFirstPass = -1;
+    std::optional<FireShot> mLastShot;
 };

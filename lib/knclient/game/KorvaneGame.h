@@ -294,6 +294,7 @@ public:
         kEventBending = 7,
         kEventFlagOn = 9,
         kEventFlagOff = 10,
+        kEventDeployDirect = 11,
     };
     static constexpr int kMaxBendSteps = 4;
     static constexpr uint32_t kBendMilliseconds = 6000;
@@ -381,6 +382,58 @@ public:
     void SpawnRemoteProjectile(Weapon& weapon, float charge);
     void LaunchProjectile(Projectile& projectile, Weapon& weapon, const Vector3d& position,
                           const std::array<int32_t, 3>& orientation);
+    // An instant fire mode's shot: the client weapon's target is hit at once
+    // (reported with a stand-in projectile); without a live target the miss
+    // (a laze weapon: its laze point) is reported.
+    void FireInstantWeapon(Weapon& weapon);
+    // Timed events 5 and 11 carry the weapon's guid (low 16 bits) and its
+    // fire mode.
+    static int32_t PackDeployEvent(uint16_t weaponGuid, uint32_t fireMode);
+    // A remote shot whose path the camera cannot see is not made while the
+    // tracer has more than this many queued requests.
+    static constexpr int32_t kRemoteCullQueueLoad = 192;
+    // The shot's first projectile: player guidance and the weapon's lock.
+    void GuideFirstProjectile(Weapon& weapon, Projectile& projectile);
+    // The projectile homes on the target (null: it stops homing).
+    static void SetHomingTarget(Projectile& projectile, GameObject* target);
+    // Whether another holder's shot is worth making here: not while the
+    // tracer is busy and the camera cannot see the shot's straight path.
+    bool IsRemoteShotWorthMaking(Weapon& weapon, GameObject& controller, const Vector3d& start,
+                                 const std::array<int32_t, 3>& angles);
+    // The root avatar's client state bit: its remote shots leave its
+    // weapon's muzzle.
+    static constexpr uint32_t kClientBitMuzzleShots = 16;
+    // The aim of a shot leaving the muzzle, by the projectile type's muzzle
+    // mode: 1 the muzzle bone's own; 2 at the crosshair's point (or 50 units
+    // along the eye); 3 at the battle frame's target.
+    std::array<int32_t, 3> AimFromMuzzle(int32_t muzzleMode, GameObject& controller,
+                                         const Vector3d& muzzle,
+                                         const std::array<int32_t, 3>& muzzleAngles,
+                                         const Vector3d& eye,
+                                         const std::array<int32_t, 3>& eyeAngles);
+    static constexpr float kMuzzleAimDistance = 50.0f;
+    // Weapon state: its shots' lifetime follows its range.
+    static constexpr uint32_t kWeaponRangeScaled = 12;
+    // The horizontal velocity that lets a shot dropped from the weapon's
+    // vehicle mount fall onto the weapon's aim point; zero when the weapon
+    // is on no vehicle mount or the aim point is not below the mount.
+    Vector3d GetDropVelocity(Weapon& weapon);
+    static constexpr uint32_t kFireModeDropShots = 0x100;
+    // 2 / 9.81: the square of a fall's time per unit of height.
+    static constexpr float kFallTimeSquaredPerUnit = 0.20387359f;
+    // The next stage of a multi-stage projectile, launched and watched; null
+    // when it could not be made (the caller logs).
+    GameObject* SpawnSecondStageProjectile(Projectile* first);
+    // The lob that carries stage k from a first stage launched along its
+    // orientation onto its target; zero otherwise.
+    Vector3d GetLobVelocity(Projectile& first, int32_t stage);
+    // A long-range shot tells the server where it will come down.
+    void ReportLongRangeLanding(Projectile& projectile, GameObject& controller,
+                                const Vector3d& start, const Vector3d& velocity);
+    // A deployable weapon places its object (after its deploy time).
+    void FireDeployable(Weapon& weapon);
+    // Timed events 5 and 11: the deployment's end.
+    void EndDeployment(int32_t eventValue, bool destroyHeld);
     // The guids of the player's own projectiles.
     LocalGuidFactory* GetProjectileGuidFactory() const { return mGuidFactory2.get(); }
     // Offset of a thrown grenade's start from the eye, in the eye's frame.
@@ -466,6 +519,26 @@ public:
     GameObject* ChooseLockTarget(Weapon& weapon, const std::vector<GameObject*>& candidates,
                                  GameObject* currentTarget, const Vector3d& camera,
                                  const Vector3d& aimOrigin);
+    // Per frame: each lock-capable weapon of the player picks its target
+    // while lock-on runs (first person, an active living avatar whose client
+    // state allows it), else its target is cleared.
+    void UpdateLockOnTargets();
+    // The weapon's lock target, handed to its client weapon; null when it
+    // cannot lock or nothing qualifies.
+    GameObject* SelectLockOnTarget(Weapon& weapon);
+    // The objects in the lock cone (from the first-person muzzle when asked
+    // and there is one, else from the camera) plus the inspected object when
+    // it is alive and in range; the cone's apex becomes the aim origin.
+    void CollectTargetCandidates(float angle, float range, bool useMuzzle,
+                                 std::vector<GameObject*>& out);
+    const Vector3d& GetAimOrigin() const { return mAimOrigin; }
+    // The crosshair's label for the object (null clears it): its name, the
+    // distance in green within the held weapon's range and red beyond it,
+    // an avatar's update age while connected and an invulnerable mark.
+    void UpdateInspectText(GameObject* object);
+    static constexpr uint32_t kStaleStateMilliseconds = 500;
+    // The avatar's client state bit that allows lock-on.
+    static constexpr uint32_t kClientBitLockOn = 1;
     static constexpr float kInspectedLockKey = 0.0f;
     static constexpr float kCurrentTargetLockKey = 0.1f;
 
@@ -629,7 +702,11 @@ private:
     // object made is none or no projectile.
     Projectile* CreateProjectile(StringRef type, uint16_t guid, const char* category);
     void ReportLocalShot(Weapon& weapon, Projectile& projectile, const SpawnRayHit& rayHit);
-    bool IsLockEligible(const GameObject& candidate, const ProjectileProperties& record) const;
+    // The object a lock on the candidate takes (the candidate, or the
+    // vehicle that carries it); null when the candidate is not eligible.
+    GameObject* GetLockStandIn(GameObject& candidate, const ProjectileProperties& record) const;
+    // In the player's force dome, or seen through domes.
+    bool IsInPlayerDome(GameObject& object) const;
     enum class DetectStatus { kUnchanged, kVisible, kHidden };
     DetectStatus DetectFriend(GameObject& object, DetectionState& state, float dt, float d2,
                               const Vector3d& aim, const Vector3d& eye);
@@ -739,6 +816,7 @@ private:
     // Starts the weapon's tone of the kind and sets the bit when it plays.
     void StartLockTone(Weapon& weapon, bool locked);
     void StopLockTone(size_t bit);
+    Vector3d mAimOrigin;
     std::set<uint16_t> mLockingWeapons;
     std::set<uint16_t> mLockedWeapons;
     uint32_t mLockToneHandle = 0;

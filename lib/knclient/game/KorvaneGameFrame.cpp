@@ -193,6 +193,8 @@ void KorvaneGame::UpdateSoundMute() {
 
 void KorvaneGame::TargetingTick() {
     ++mTargetingTickCount;
+    UpdateLockOnTargets();
+    UpdateInspectText(mInspectedObject);
     if (--mTargetingTicks <= 0) {
         mTargetingTicks = 3;
     }

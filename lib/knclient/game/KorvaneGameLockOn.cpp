@@ -2,10 +2,12 @@
 #include <algorithm>
 
 #include "core/FileLocal.h"
+#include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/GameObjectState.h"
 #include "knobjects/shared/weapons/ProjectileProperties.h"
 #include "knobjects/shared/weapons/Weapon.h"
 
@@ -17,33 +19,70 @@ constexpr uint32_t kFlagNoLock = 16;
 // The heavy exo-suit's armour type.
 constexpr int32_t kHeavyArmor = 2;
 constexpr uint32_t kLockRayMask = 15;
+// Client flag: the object is seen through force domes.
+constexpr uint32_t kClientSeenThroughDomes = 0x20;
+// An avatar flagged so never locks on.
+constexpr uint32_t kFlagNoLockOn = 8;
 // Where the lock ray aims on a candidate: its middle.
 constexpr float kCentreHeight = 0.8f;
 
 }  // namespace FILE_LOCAL
 }  // namespace
 
-bool KorvaneGame::IsLockEligible(const GameObject& candidate,
-                                 const ProjectileProperties& record) const {
+bool KorvaneGame::IsInPlayerDome(GameObject& object) const {
+    return mClientObjects == nullptr || mClientObjects->GetDomeGuid(object) == mPlayerDomeGuid ||
+           mClientObjects->TestClientFlags(object, FILE_LOCAL::kClientSeenThroughDomes);
+}
+
+GameObject* KorvaneGame::GetLockStandIn(GameObject& candidate,
+                                        const ProjectileProperties& record) const {
     using PP = ProjectileProperties;
-    if (record.TestProjectileFlag(PP::kAutolockIff) && candidate.GetEmpire() == mPlayerEmpire) {
-        return false;
-    }
-    if (candidate.IsCloaked()) {
-        return false;
-    }
+    GameObject* object = &candidate;
+    bool eligible = false;
     if (candidate.IsKindOf(ObjectClassId::Avatar)) {
         const bool heavy =
             static_cast<const Avatar&>(candidate).GetArmorType() == FILE_LOCAL::kHeavyArmor;
-        return record.TestProjectileFlag(heavy ? PP::kAutolockHeavy : PP::kAutolockSoldier);
+        eligible = record.TestProjectileFlag(heavy ? PP::kAutolockHeavy : PP::kAutolockSoldier);
+    } else if (candidate.IsKindOf(ObjectClassId::FlightVehicle)) {
+        eligible = record.TestProjectileFlag(PP::kAutolockFlightVehicle);
+    } else if (candidate.IsKindOf(ObjectClassId::FrameVehicle)) {
+        // A frame in the air is a flight target as well.
+        const bool airborne =
+            mClientObjects != nullptr && mClientObjects->IsFrameAirborne(candidate);
+        eligible = record.TestProjectileFlag(PP::kAutolockVehicle) ||
+                   (airborne && record.TestProjectileFlag(PP::kAutolockFlightVehicle));
+    } else if (candidate.IsKindOf(ObjectClassId::Vehicle)) {
+        eligible = record.TestProjectileFlag(PP::kAutolockVehicle);
+    } else {
+        // Anything else (a gunner, a mounted weapon) is locked through the
+        // vehicle that carries it.
+        GameObject* vehicle = candidate.GetParent();
+        if (vehicle == nullptr || !vehicle->IsKindOf(ObjectClassId::Vehicle) ||
+            !IsInPlayerDome(*vehicle)) {
+            return nullptr;
+        }
+        object = vehicle;
+        if (vehicle->IsKindOf(ObjectClassId::FlightVehicle)) {
+            eligible = record.TestProjectileFlag(PP::kAutolockFlightVehicle);
+        } else if (record.TestProjectileFlag(PP::kAutolockFlightVehicle)) {
+            eligible = mClientObjects != nullptr && mClientObjects->IsFrameAirborne(*vehicle);
+        } else {
+            eligible = record.TestProjectileFlag(PP::kAutolockVehicle);
+        }
     }
-    if (candidate.IsKindOf(ObjectClassId::FlightVehicle)) {
-        return record.TestProjectileFlag(PP::kAutolockFlightVehicle);
+    if (!eligible) {
+        return nullptr;
     }
-    if (candidate.IsKindOf(ObjectClassId::Vehicle)) {
-        return record.TestProjectileFlag(PP::kAutolockVehicle);
+    // A cloak only hides while it is drawn see-through.
+    const int32_t opacity = mClientObjects != nullptr ? mClientObjects->GetOpacity(*object)
+                                                      : (object->IsCloaked() ? 0 : 255);
+    if (object->IsCloaked() && opacity != 255) {
+        return nullptr;
     }
-    return false;
+    if (record.TestProjectileFlag(PP::kAutolockIff) && object->GetEmpire() == mPlayerEmpire) {
+        return nullptr;
+    }
+    return object;
 }
 
 GameObject* KorvaneGame::ChooseLockTarget(Weapon& weapon,
@@ -62,7 +101,7 @@ GameObject* KorvaneGame::ChooseLockTarget(Weapon& weapon,
     std::vector<Keyed> sorted;
     for (GameObject* candidate : candidates) {
         if (candidate == nullptr || candidate->IsKindOf(ObjectClassId::Projectile) ||
-            candidate->TestFlag(FILE_LOCAL::kFlagNoLock)) {
+            candidate->TestFlag(FILE_LOCAL::kFlagNoLock) || !IsInPlayerDome(*candidate)) {
             continue;
         }
         float key = (candidate->GetPosition() - camera).Length();
@@ -82,20 +121,89 @@ GameObject* KorvaneGame::ChooseLockTarget(Weapon& weapon,
         root = mPlayerObject;
     }
     for (const Keyed& entry : sorted) {
-        if (!IsLockEligible(*entry.object, *record)) {
+        GameObject* standIn = GetLockStandIn(*entry.object, *record);
+        if (standIn == nullptr) {
             continue;
         }
         if (entry.object == mInspectedObject || engine == nullptr) {
-            return entry.object;
+            return standIn;
         }
         const Vector3d centre =
-            entry.object->GetPosition() + Vector3d(0.0f, 0.0f, FILE_LOCAL::kCentreHeight);
+            standIn->GetPosition() + Vector3d(0.0f, 0.0f, FILE_LOCAL::kCentreHeight);
         RayTraceHit hit;
         if (!engine->RayTrace(aimOrigin, centre, root != nullptr ? root->GetGuid() : 0,
                               FILE_LOCAL::kLockRayMask, nullptr, hit) ||
-            (hit.HasObject() && hit.objectId == entry.object->GetGuid())) {
-            return entry.object;
+            (hit.HasObject() && hit.objectId == standIn->GetGuid())) {
+            return standIn;
         }
     }
     return nullptr;
+}
+
+void KorvaneGame::UpdateLockOnTargets() {
+    GameObject* avatar = GetPlayerAvatar();
+    if (avatar == nullptr || mClientObjects == nullptr) {
+        return;
+    }
+    const bool runs = !mClientObjects->IsViewExternal() &&
+                      avatar->TestFlag(GameObject::kFlagActive) &&
+                      mClientObjects->TestClientStateBit(*avatar, kClientBitLockOn) &&
+                      !avatar->IsDestroyed() && !avatar->TestFlag(FILE_LOCAL::kFlagNoLockOn);
+    std::vector<Weapon*> weapons;
+    mClientObjects->GetLockCapableWeapons(*avatar, weapons);
+    for (Weapon* weapon : weapons) {
+        if (runs) {
+            (void)SelectLockOnTarget(*weapon);
+        } else {
+            mClientObjects->SetWeaponTarget(*weapon, nullptr);
+        }
+    }
+}
+
+GameObject* KorvaneGame::SelectLockOnTarget(Weapon& weapon) {
+    if (mClientObjects == nullptr) {
+        return nullptr;
+    }
+    const ProjectileProperties* record = weapon.GetProjectileProperties();
+    GameObject* target = nullptr;
+    if (weapon.GetStates().Has(GameObjectState::kTargeting) && record != nullptr &&
+        weapon.GetAmmoBox(-1) != nullptr &&
+        record->TestProjectileFlag(ProjectileProperties::kAutolock)) {
+        std::vector<GameObject*> candidates;
+        CollectTargetCandidates(
+            record->autolockAngle, record->autolockRange,
+            record->TestProjectileFlag(ProjectileProperties::kAutolockUseMuzzle), candidates);
+        uint32_t location = 0;
+        GameObject* current = mClientObjects->GetWeaponTarget(weapon, location);
+        Vector3d camera = mAimOrigin;
+        std::array<int32_t, 3> angles{};
+        (void)mClientObjects->GetCameraPose(camera, angles);
+        target = ChooseLockTarget(weapon, candidates, current, camera, mAimOrigin);
+    }
+    mClientObjects->SetWeaponTarget(weapon, target);
+    return target;
+}
+
+void KorvaneGame::CollectTargetCandidates(float angle, float range, bool useMuzzle,
+                                          std::vector<GameObject*>& out) {
+    if (mClientObjects == nullptr) {
+        return;
+    }
+    Vector3d origin;
+    std::array<int32_t, 3> angles{};
+    const bool fromMuzzle = useMuzzle && !mClientObjects->IsViewExternal() &&
+                            mClientObjects->GetFirstPersonMuzzle(origin, angles);
+    if (!fromMuzzle && !mClientObjects->GetCameraPose(origin, angles)) {
+        return;
+    }
+    mAimOrigin = origin;
+    mClientObjects->FindObjectsInCone(origin, angles, angle, range, out);
+    // What the player looks at is a candidate even outside the cone.
+    GameObject* inspected = mInspectedObject;
+    if (inspected != nullptr && !inspected->IsDestroyed() &&
+        !inspected->TestFlag(FILE_LOCAL::kFlagNoLock) &&
+        (inspected->GetPosition() - mAimOrigin).Length() < range &&
+        std::find(out.begin(), out.end(), inspected) == out.end()) {
+        out.push_back(inspected);
+    }
 }

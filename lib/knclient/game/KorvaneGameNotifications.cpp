@@ -37,6 +37,8 @@ constexpr uint32_t kFlagInWarpgate = 12;
 // Damage types that go to the splash handling.
 constexpr int32_t kDamageSplash = 1;
 constexpr int32_t kDamageAggravated = 2;
+// A laze weapon whose client flags carry this fires at once.
+constexpr uint32_t kLazeInstant = 0x4000;
 
 void Pack(const Vector3d& v, float out[3]) {
     out[0] = v.x, out[1] = v.y, out[2] = v.z;
@@ -198,19 +200,44 @@ void KorvaneGame::SendWeaponNotice(NetMessage&& message) {
 
 void KorvaneGame::OnWeaponFired(Weapon& weapon, float charge) {
     const bool delayed = weapon.GetFireDelay() > 0 && weapon.GetBurstRemaining() == 0;
+    const bool instant = mClientObjects != nullptr && mClientObjects->GetFireModeKind(weapon) ==
+                                                          ClientObjectHost::kFireModeInstant;
     if (IsPlayersWeapon(&weapon)) {
         if (mPlayerObject->IsAutoTargeting()) {
             return;
         }
+        // A laze weapon fires at once only in its instant form; otherwise it
+        // goes on like any other weapon.
+        if (instant &&
+            (!weapon.IsKindOf(ObjectClassId::Lazer) ||
+             (mClientObjects->GetWeaponClientFlags(weapon) & FILE_LOCAL::kLazeInstant) != 0)) {
+            FireInstantWeapon(weapon);
+            return;
+        }
+        if (mClientObjects != nullptr && mClientObjects->ReleaseHeldCharge(weapon)) {
+            return;
+        }
         if (delayed) {
             SendWeaponNotice(WeaponDelayFireMessage(0, weapon.GetGuid()));
+            if (mClientObjects != nullptr) {
+                mClientObjects->SetBusyTime(*mPlayerObject,
+                                            static_cast<float>(weapon.GetFireDelay()) * 0.001f);
+            }
             ScheduleDelayedShot(weapon, kEventLocalDelayedShot);
             return;
         }
         if (weapon.IsKindOf(ObjectClassId::HandGrenade)) {
             SendWeaponNotice(ChangeFireStateMessage(weapon.GetGuid(), weapon.GetState()));
         }
+        if (weapon.IsDeployableActive() && mClientObjects != nullptr &&
+            !mClientObjects->IsDeployPlacingAllowed()) {
+            return;
+        }
         OnLocalWeaponFired(weapon, charge, false);
+        return;
+    }
+    // Another holder's instant shot hit already; the server reports it.
+    if (instant) {
         return;
     }
     if (delayed) {
@@ -378,17 +405,20 @@ bool KorvaneGame::OnTimedEvent(uint32_t now, TimedEvent* event) {
                 SpawnRemoteProjectile(*weapon, 1.0f);
             }
             break;
-        case kEventDropHeld:
-        case kEventDestroyHeld: {
+        case kEventDestroyHeld:
+            EndDeployment(event->userValue, true);
+            break;
+        case kEventDeployDirect:
+            EndDeployment(event->userValue, false);
+            break;
+        case kEventDropHeld: {
             auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
             GameObject* object =
                 mObjectManager != nullptr
                     ? mObjectManager->GetObject(static_cast<uint16_t>(event->userValue))
                     : nullptr;
             if (avatar != nullptr && object != nullptr && avatar->GetHeldObject() == object) {
-                if (event->type == kEventDropHeld) {
-                    avatar->SetHeldObject(nullptr);
-                }
+                avatar->SetHeldObject(nullptr);
                 DestroyNow(object);
             }
             break;

@@ -13,9 +13,6 @@ namespace FILE_LOCAL {
 // The request kind and collision mask of the crosshair's ray.
 constexpr int32_t kCameraRayKind = 1;
 constexpr uint32_t kCameraRayMask = 3;
-// Settings state bit of a special view (night vision, zoom) that shows
-// cloaked objects.
-constexpr uint32_t kStateSpecialView = 0x100000;
 
 }  // namespace FILE_LOCAL
 }  // namespace
@@ -60,7 +57,7 @@ bool KorvaneGame::AcceptRayTraceHit(int32_t guid) const {
         return false;
     }
     if (!object->IsCloaked() ||
-        (ClientSettings::Instance().stateFlags & FILE_LOCAL::kStateSpecialView) != 0) {
+        (ClientSettings::Instance().stateFlags & ClientSettings::kStateSpecialView) != 0) {
         return true;
     }
     // A cloaked object stops the ray only for its own empire's eyes.

@@ -8,10 +8,12 @@
 #include "core/GameClock.h"
 #include "core/LocalGuidFactory.h"
 #include "core/Matrix.h"
+#include "core/Rotation.h"
 #include "core/Utf8.h"
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
+#include "knclient/messages/DamageMessage.h"
 #include "knclient/messages/WeaponFireMessage.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -45,6 +47,14 @@ Vector3d Forward(const std::array<int32_t, 3>& angles) {
 // Projectiles per shot: a fire mode that names none (or 0) still fires one.
 uint32_t ProjectilesPerShot(const Weapon& weapon) {
     return std::max<uint32_t>(weapon.GetShotsPerRound(), 1u);
+}
+
+// Angles (roll 0, pitch, yaw) that point from one point at another.
+std::array<int32_t, 3> AimAt(const Vector3d& from, const Vector3d& to) {
+    const Vector3d d = to - from;
+    std::array<int32_t, 3> angles{};
+    DirectionToAngles(d.x, d.y, d.z, angles.data());
+    return angles;
 }
 
 void Pack(const Vector3d& v, float out[3]) {
@@ -114,6 +124,7 @@ void KorvaneGame::LaunchProjectile(Projectile& projectile, Weapon& weapon, const
     projectile.SetOrientation(orientation[0], orientation[1], orientation[2]);
     projectile.SetPosition(position);
     projectile.SetController(&weapon);
+    projectile.SetLifespanScale(weapon.GetModifier(Weapon::kComponentLifespan));
     const float speed = projectile.GetInitialVelocity() + weapon.GetAddVelocity();
     projectile.SetVelocity(FILE_LOCAL::Forward(orientation) * speed);
     projectile.Launch(&weapon);
@@ -160,29 +171,91 @@ void KorvaneGame::SpawnRemoteProjectile(Weapon& weapon, float charge) {
                  "controller");
         return;
     }
-    // Start pose: the muzzle bone, or for an avatar holding the weapon its
-    // chest height and aim.
+    // Start pose: for an avatar holding the weapon its chest height and
+    // aim; for anything else (and an avatar that fires from the muzzle) the
+    // muzzle bone.
     Vector3d position;
     std::array<int32_t, 3> angles{};
     GameObject* root = weapon.GetRootParent();
-    if (root != nullptr && root->IsKindOf(ObjectClassId::Avatar)) {
+    const bool avatarRoot = root != nullptr && root->IsKindOf(ObjectClassId::Avatar) &&
+                            !mClientObjects->TestClientStateBit(*root, kClientBitMuzzleShots);
+    if (avatarRoot) {
         Vector3d eye;
         GetEyePose(*controller, eye, angles);
         position = controller->GetPosition() + Vector3d(0.0f, 0.0f, FILE_LOCAL::kRemoteShotHeight);
-    } else if (!mClientObjects->GetMuzzlePose(weapon, position, angles)) {
+    } else if (mClientObjects->GetMuzzlePose(weapon, position, angles)) {
+        const int32_t muzzleMode = mClientObjects->GetMuzzleMode(type);
+        if ((muzzleMode == 0 || muzzleMode == 2) && controller->GetParent() == nullptr &&
+            controller->IsKindOf(ObjectClassId::Avatar)) {
+            Vector3d eye;
+            GetEyePose(*controller, eye, angles);
+        }
+    } else {
         GetEyePose(*controller, position, angles);
     }
     weapon.ApplyConeOfFire(angles);
+    if (!IsRemoteShotWorthMaking(weapon, *controller, position, angles)) {
+        return;
+    }
+    GameObject* homingTarget = nullptr;
+    const bool homing = mPlayerObject != nullptr && controller->IsAutoTargeting() &&
+                        mClientObjects->HasHomingLead(*controller);
+    if (homing) {
+        homingTarget = FindObjectByGuid(controller->GetAutoTargetGuid());
+    }
+    const bool melee = weapon.IsMelee() && controller->IsKindOf(ObjectClassId::Avatar) &&
+                       mClientObjects->IsMeleeStriking(*controller);
     for (uint32_t i = 0; i < FILE_LOCAL::ProjectilesPerShot(weapon); ++i) {
         Projectile* projectile = CreateProjectile(type, 0, "SpawnRemoteProjectile");
         if (projectile == nullptr) {
             return;
         }
         std::array<int32_t, 3> shot = angles;
-        weapon.ApplyShotSpread(shot);
+        if (homing) {
+            SetHomingTarget(*projectile, homingTarget);
+        } else {
+            weapon.ApplyShotSpread(shot);
+        }
         LaunchProjectile(*projectile, weapon, position, shot);
+        if (homingTarget != nullptr) {
+            // Lead the target by where it will be when the shot arrives.
+            const Vector3d& centre = homingTarget->GetCentroid();
+            const float speed = projectile->GetInitialVelocity();
+            const float lead = speed > 0.0f ? (centre - position).Length() / speed : 0.0f;
+            projectile->SetGuidePoint(centre + homingTarget->GetVelocity() * lead);
+            projectile->AssignProjectileFlag(Projectile::kFlagGuidePoint, true);
+        }
         projectile->SetDamageScale(charge);
+        if (melee) {
+            mClientObjects->MarkMeleeProjectile(*projectile);
+        }
     }
+}
+
+bool KorvaneGame::IsRemoteShotWorthMaking(Weapon& weapon, GameObject& controller,
+                                          const Vector3d& start,
+                                          const std::array<int32_t, 3>& angles) {
+    const ProjectileProperties* record = weapon.GetProjectileProperties();
+    if (record == nullptr) {
+        return controller.IsAutoTargeting();
+    }
+    // Shots that steer, bounce, speed up or fly far may come into view
+    // later: they are always made.
+    if (record->acceleration > 0.0f || record->bounceCount != 0 ||
+        record->TestProjectileFlag(ProjectileProperties::kAutolock) ||
+        record->TestProjectileFlag(ProjectileProperties::kLongRangeProjectile)) {
+        return true;
+    }
+    MyThunk* engine = mObjectManager != nullptr ? mObjectManager->GetEngine() : nullptr;
+    if (engine == nullptr) {
+        return true;
+    }
+    if (engine->GetRayTraceQueueLoad() > kRemoteCullQueueLoad) {
+        return false;
+    }
+    const Vector3d end =
+        start + FILE_LOCAL::Forward(angles) * (record->lifespan * record->initialVelocity);
+    return engine->IsSegmentVisible(start, end) || controller.IsAutoTargeting();
 }
 
 bool KorvaneGame::SpawnLocalProjectile(Weapon& weapon, float charge, std::array<int32_t, 3>& aim,
@@ -210,10 +283,9 @@ bool KorvaneGame::SpawnLocalProjectile(Weapon& weapon, float charge, std::array<
         std::array<int32_t, 3> muzzleAngles{};
         Vector3d muzzle;
         if (mClientObjects->GetMuzzlePose(weapon, muzzle, muzzleAngles)) {
+            const Vector3d eye = start;
             start = muzzle;
-            if (muzzleMode == 1) {
-                aim = muzzleAngles;
-            }
+            aim = AimFromMuzzle(muzzleMode, *controller, muzzle, muzzleAngles, eye, aim);
         }
     }
     // A muzzle poking through a wall must not start the shot beyond it.
@@ -256,6 +328,9 @@ bool KorvaneGame::SpawnLocalProjectile(Weapon& weapon, float charge, std::array<
     if (mClientObjects != nullptr) {
         mClientObjects->PlayMuzzleEffect(weapon);
     }
+    const bool melee = mClientObjects != nullptr && weapon.IsMelee() &&
+                       controller->IsKindOf(ObjectClassId::Avatar) &&
+                       mClientObjects->IsMeleeStriking(*controller);
     for (uint32_t i = 0; i < FILE_LOCAL::ProjectilesPerShot(weapon); ++i) {
         uint16_t guid = 0;
         if (!mGuidFactory2->TryAllocate(guid)) {
@@ -278,6 +353,11 @@ bool KorvaneGame::SpawnLocalProjectile(Weapon& weapon, float charge, std::array<
             speed = mClientObjects->GetThrowSpeed(weapon);
         }
         LaunchProjectile(*projectile, weapon, start, shot);
+        // A range-scaled weapon's shots live just long enough to reach its
+        // range.
+        if (weapon.TestState(kWeaponRangeScaled) && projectile->GetLifespan() > 0.0f) {
+            projectile->SetLifespanScale(weapon.GetRange() / projectile->GetLifespan());
+        }
         Vector3d velocity = FILE_LOCAL::Forward(shot) * (speed + weapon.GetAddVelocity());
         if (projectile->IsAddParentVelocity()) {
             for (GameObject* up = weapon.GetParent(); up != nullptr; up = up->GetParent()) {
@@ -287,7 +367,21 @@ bool KorvaneGame::SpawnLocalProjectile(Weapon& weapon, float charge, std::array<
                 }
             }
         }
+        const bool drops = mClientObjects != nullptr &&
+                           mClientObjects->IsFireModeFlagged(weapon, kFireModeDropShots);
+        if (drops) {
+            velocity = GetDropVelocity(weapon);
+        }
         projectile->SetVelocity(velocity);
+        if (drops) {
+            mClientObjects->StoreAimPoint(*projectile, weapon);
+        }
+        if (projectile->IsLongRangeProjectile()) {
+            ReportLongRangeLanding(*projectile, *controller, start, velocity);
+        }
+        if (melee) {
+            mClientObjects->MarkMeleeProjectile(*projectile);
+        }
         WatchProjectile(projectile);
         if (projectile->IsExistsOnRemoteClients()) {
             AddOwnProjectile(projectile);
@@ -295,6 +389,77 @@ bool KorvaneGame::SpawnLocalProjectile(Weapon& weapon, float charge, std::array<
         created.push_back(projectile);
     }
     return !created.empty();
+}
+
+void KorvaneGame::ReportLongRangeLanding(Projectile& projectile, GameObject& controller,
+                                         const Vector3d& start, const Vector3d& velocity) {
+    Vector3d landing;
+    if (mClientObjects == nullptr || mHost == nullptr ||
+        !mClientObjects->ComputeBallisticLanding(start, velocity, controller.GetGuid(),
+                                                 -projectile.GetGravity(),
+                                                 projectile.GetLifespan() * 0.1f, landing)) {
+        return;
+    }
+    float position[3];
+    float motion[3];
+    FILE_LOCAL::Pack(landing, position);
+    FILE_LOCAL::Pack(velocity, motion);
+    LongRangeProjectileInfoMessage info(projectile.GetGuid(), position, motion);
+    mHost->SendUpstream(info);
+}
+
+Vector3d KorvaneGame::GetDropVelocity(Weapon& weapon) {
+    GameObject* vehicle = weapon.GetParent();
+    Vector3d mount;
+    Vector3d aim;
+    if (vehicle == nullptr || !vehicle->IsKindOf(ObjectClassId::Vehicle) ||
+        mClientObjects == nullptr ||
+        !mClientObjects->GetWeaponMountPosition(*vehicle, weapon, mount) ||
+        !mClientObjects->GetWeaponAimPoint(weapon, aim)) {
+        return Vector3d();
+    }
+    // An aim point above the mount cannot be reached by a drop; its root
+    // would not be a number.
+    const float fall = (aim.z - mount.z) * -kFallTimeSquaredPerUnit;
+    const float seconds = fall > 0.0f ? std::sqrt(fall) : 0.0f;
+    if (!(seconds > 0.01f)) {
+        return Vector3d();
+    }
+    return Vector3d((aim.x - mount.x) / seconds, (aim.y - mount.y) / seconds, 0.0f);
+}
+
+std::array<int32_t, 3> KorvaneGame::AimFromMuzzle(int32_t muzzleMode, GameObject& controller,
+                                                  const Vector3d& muzzle,
+                                                  const std::array<int32_t, 3>& muzzleAngles,
+                                                  const Vector3d& eye,
+                                                  const std::array<int32_t, 3>& eyeAngles) {
+    if (muzzleMode == 1) {
+        return muzzleAngles;
+    }
+    if (muzzleMode == 3) {
+        Vector3d target;
+        return mClientObjects->GetBattleFrameTarget(controller, target)
+                   ? FILE_LOCAL::AimAt(muzzle, target)
+                   : eyeAngles;
+    }
+    if (muzzleMode != 2) {
+        return eyeAngles;
+    }
+    // The crosshair's point is meaningless from outside the player, on a
+    // dead avatar, or with nothing under it for a non-avatar.
+    const bool inspectedDead = mInspectedObject != nullptr &&
+                               mInspectedObject->IsKindOf(ObjectClassId::Avatar) &&
+                               mInspectedObject->IsDestroyed();
+    const bool crosshairUsable =
+        !mClientObjects->IsViewExternal() && !inspectedDead &&
+        (mInspectedObject != nullptr || controller.IsKindOf(ObjectClassId::Avatar));
+    if (crosshairUsable) {
+        return FILE_LOCAL::AimAt(muzzle, mCrosshairHitPoint);
+    }
+    if (controller.GetParent() != nullptr) {
+        return muzzleAngles;
+    }
+    return FILE_LOCAL::AimAt(muzzle, eye + FILE_LOCAL::Forward(eyeAngles) * kMuzzleAimDistance);
 }
 
 void KorvaneGame::ReportLocalShot(Weapon& weapon, Projectile& projectile,
@@ -320,40 +485,5 @@ void KorvaneGame::ReportLocalShot(Weapon& weapon, Projectile& projectile,
                                     : nullptr;
         ProjectileImpactedMessage impacted(&projectile, hitObject, rayHit.point, rayHit.normal);
         projectile.Deliver(impacted);
-    }
-}
-
-void KorvaneGame::OnLocalWeaponFired(Weapon& weapon, float charge, bool charged) {
-    if (charged) {
-        weapon.AssignState(FILE_LOCAL::kWeaponCharging, false);
-    }
-    if (mClientObjects != nullptr) {
-        mClientObjects->FireWeapon(weapon, charge, true, charged);
-    }
-    Ammunition* box = weapon.GetAmmoBox(-1);
-    if (box == nullptr || box->GetProjectileType(weapon.GetProjectileIndex(-1)).IsNull()) {
-        // Nothing to shoot: the weapon is used on what the player looks at.
-        UseItem(mInspectedObject, &weapon, false);
-        return;
-    }
-    std::array<int32_t, 3> aim{};
-    std::vector<Projectile*> created;
-    SpawnRayHit rayHit;
-    if (!SpawnLocalProjectile(weapon, charge, aim, created, rayHit)) {
-        return;
-    }
-    for (Projectile* projectile : created) {
-        ReportLocalShot(weapon, *projectile, rayHit);
-    }
-    if (weapon.IsKindOf(ObjectClassId::HandGrenade)) {
-        if (mClientObjects != nullptr) {
-            mClientObjects->MarkThrown(weapon);
-        }
-        weapon.StopFiring();
-        if (mHost != nullptr) {
-            ChangeFireStateMessage state(weapon.GetGuid(), weapon.GetState());
-            mHost->SendUpstream(state);
-        }
-        weapon.ResetRefire();
     }
 }

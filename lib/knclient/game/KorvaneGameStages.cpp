@@ -2,16 +2,35 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Matrix.h"
-#include "knclient/game/KorvaneGame.h"
-
 #include "core/FileLocal.h"
+#include "core/LocalGuidFactory.h"
+#include "core/Matrix.h"
+#include "knclient/game/ClientObjectHost.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/weapons/Projectile.h"
+#include "knobjects/shared/weapons/ProjectileMessages.h"
+#include "knobjects/shared/weapons/ProjectileProperties.h"
 
 namespace {
 namespace FILE_LOCAL {
 
 constexpr float kUnitsPerRadian = 2607.5945f;
 constexpr int32_t kAngleMask = 0x3FFF;
+
+Vector3d Rotate(const std::array<int32_t, 3>& angles, const Vector3d& v) {
+    Matrix rotation;
+    rotation.SetRotationAngles(angles[0], angles[1], angles[2]);
+    return rotation.RotateVector(v);
+}
+
+// Seconds to fall from the top of an arc down by the height (none when the
+// point is above the top).
+float FallSeconds(float below) {
+    const float squared = below * -KorvaneGame::kFallTimeSquaredPerUnit;
+    return squared > 0.0f ? std::sqrt(squared) : 0.0f;
+}
 
 }  // namespace FILE_LOCAL
 }  // namespace
@@ -43,5 +62,80 @@ void KorvaneGame::ComputeStageLaunch(const StageLaunch& launch, Vector3d& veloci
     const auto yaw = static_cast<int32_t>(std::lround(std::atan2(heading.y, heading.x) *
                                                       FILE_LOCAL::kUnitsPerRadian)) &
                      FILE_LOCAL::kAngleMask;
-    orientation = {pitch, 0, yaw};
+    // Roll stays 0: the second angle turns about y, the pitch.
+    orientation = {0, pitch, yaw};
+}
+
+GameObject* KorvaneGame::SpawnSecondStageProjectile(Projectile* first) {
+    if (first == nullptr || mObjectManager == nullptr || mClientObjects == nullptr) {
+        return nullptr;
+    }
+    const StringRef type = first->GetProjectileProperties()->secondaryProjectileName;
+    uint16_t guid = 0;
+    if (first->GetGuid() != 0 && !mGuidFactory3->TryAllocate(guid)) {
+        return nullptr;
+    }
+    GameObject* object = mObjectManager->CreateGameObject(type, guid, 0);
+    if (object == nullptr || !object->IsKindOf(ObjectClassId::Projectile)) {
+        if (object != nullptr) {
+            mObjectManager->DestroyGameObject(object, true);
+        }
+        if (guid != 0) {
+            mGuidFactory3->Release(guid);
+        }
+        return nullptr;
+    }
+    auto* next = static_cast<Projectile*>(object);
+    if (guid != 0) {
+        mClientObjects->ResetTrail(*next);
+    }
+    next->SetFlag11(true);
+    next->SetEmpire(first->GetEmpire());
+    const int32_t stage = std::max(mClientObjects->GetSpawnedStageCount(*first), 0);
+    StageLaunch launch;
+    launch.alongOrientation = mClientObjects->LaunchesAlongOrientation(*first);
+    launch.firstOrientation = first->GetOrientation();
+    launch.firstVelocity = first->GetVelocity();
+    launch.inheritVelocity = next->IsAddParentVelocity();
+    launch.initialSpeed = next->GetInitialVelocity();
+    launch.lobVelocity = GetLobVelocity(*first, stage);
+    std::array<int32_t, 3> point{};
+    first->GetSecondaryProjectileOrientation(static_cast<uint32_t>(stage), point);
+    launch.stageDirection = FILE_LOCAL::Rotate(point, Vector3d(1.0f, 0.0f, 0.0f));
+    Vector3d velocity;
+    std::array<int32_t, 3> orientation{};
+    ComputeStageLaunch(launch, velocity, orientation);
+    next->SetOrientation(orientation[0], orientation[1], orientation[2]);
+    next->SetPosition(first->GetPosition());
+    next->SetVelocity(velocity);
+    next->SetParentStageGuid(first->GetGuid());
+    ProjectileSlaveSpawnedMessage spawned(first, next);
+    first->Deliver(spawned);
+    next->SetActive(true);
+    mClientObjects->SetSpawnedStageCount(*first, stage + 1);
+    mClientObjects->SetLaunchPosition(*next, next->GetPosition());
+    WatchProjectile(next);
+    return next;
+}
+
+Vector3d KorvaneGame::GetLobVelocity(Projectile& first, int32_t stage) {
+    if (mClientObjects == nullptr || !mClientObjects->LaunchesAlongOrientation(first)) {
+        return Vector3d();
+    }
+    Vector3d target;
+    if (!mClientObjects->GetLazedPoint(first, target) &&
+        !mClientObjects->GetBallisticImpact(first, target)) {
+        return Vector3d();
+    }
+    const float top = mClientObjects->GetArcHeight(first);
+    const float seconds = FILE_LOCAL::FallSeconds(target.z - top) -
+                          FILE_LOCAL::FallSeconds(first.GetPosition().z - top);
+    if (!(seconds > 0.01f)) {
+        return Vector3d();
+    }
+    const auto index = static_cast<uint32_t>(std::max(stage, 0));
+    const float speed = first.GetSecondaryProjectileDistance(index) / seconds;
+    std::array<int32_t, 3> point{};
+    first.GetSecondaryProjectileOrientation(index, point);
+    return FILE_LOCAL::Rotate(point, Vector3d(speed, 0.0f, 0.0f));
 }

@@ -76,6 +76,10 @@ float WorldEngineThunk::GetTimeScale() {
     return engine_ != nullptr ? engine_->GetEffectTimeScale() : 1.0f;
 }
 
+int32_t WorldEngineThunk::GetRayTraceQueueLoad() {
+    return traces_.GetPendingCount();
+}
+
 uint32_t WorldEngineThunk::GetLocationId(const Vector3d& position) {
     return static_cast<uint32_t>(universe_.GetLocationId(position));
 }

@@ -32,6 +32,8 @@ public:
     uint32_t GetLocationId(const Vector3d& position) override;
     // The effect factory's time scale, which the effects step by too.
     float GetTimeScale() override;
+    // The tracer's queued requests.
+    int32_t GetRayTraceQueueLoad() override;
 
     // The object-model record of an engine trace.
     static void FillHit(const engine3d::RayTraceTask& task, RayTraceHit& out);

@@ -157,3 +157,57 @@ TEST_F(KorvaneFirstPersonTest, AfterDeployTheIdleStaysFrozen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KorvaneFirstPersonTest, AShotPicksItsFireEntryByShape) {
+    using Shot = KorvaneFirstPerson::FireShot;
+    auto make = [](bool dual, bool melee, int32_t barrel, int32_t mode, int32_t index,
+                   uint32_t count) {
+        Shot shot;
+        shot.dualBarrel = dual;
+        shot.melee = melee;
+        shot.barrel = barrel;
+        shot.fireMode = mode;
+        shot.fireIndex = index;
+        shot.shotCount = count;
+        return shot;
+    };
+    struct Case {
+        const char* name;
+        bool heavy;
+        Shot shot;
+        int32_t entry;
+    } cases[] = {
+        {"plain, index 0", false, make(false, false, 0, 0, 0, 0), 5},
+        {"plain, index 3", false, make(false, false, 0, 0, 3, 0), 8},
+        {"plain, index 4", false, make(false, false, 0, 0, 4, 0), 5},
+        {"dual, mode 0, barrel 1", false, make(true, false, 1, 0, 0, 0), 6},
+        {"dual, mode 1", false, make(true, false, 1, 1, 0, 0), 7},
+        {"melee, fourth swing", false, make(false, true, 0, 0, 0, 4), 6},
+        {"melee, third swing", false, make(false, true, 0, 0, 0, 2), 7},
+        {"heavy, index 2", true, make(false, false, 0, 0, 2, 0), 7},
+        {"heavy dual, barrel 1", true, make(true, false, 1, 1, 0, 0), 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view->SetHeavyArms(c.heavy);
+        EXPECT_EQ(view->ChooseFireEntry(c.shot), c.entry);
+    }
+}
+
+TEST_F(KorvaneFirstPersonTest, ReplayFirePlaysTheLastShotAgainAndNothingBeforeOne) {
+    EXPECT_FALSE(view->ReplayFire());
+    EXPECT_TRUE(models.played.empty());
+    KorvaneFirstPerson::FireShot shot;
+    shot.fireIndex = 1;
+    ASSERT_TRUE(view->FireAnimation(shot));
+    const size_t played = models.played.size();
+    ASSERT_GT(played, 0u);
+    EXPECT_TRUE(view->ReplayFire());
+    ASSERT_GT(models.played.size(), played);
+    EXPECT_EQ(models.played.back(), models.played[played - 1]);
+    EXPECT_NE(models.played.back().find("fire2"), std::string::npos);
+}
+
+}  // namespace

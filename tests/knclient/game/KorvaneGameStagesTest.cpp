@@ -41,6 +41,7 @@ TEST(KorvaneGameStagesTest, FromAStagePointTheVelocityKeepsItsSize) {
     EXPECT_FLOAT_EQ(velocity.y, -450.0f);
     // Heading south-east: yaw −1/8 turn, masked into 0..16383.
     EXPECT_EQ(orientation[0], 0);
+    EXPECT_EQ(orientation[1], 0);
     EXPECT_EQ(orientation[2], 16384 - 2048);
 
     launch.inheritVelocity = false;
@@ -49,7 +50,8 @@ TEST(KorvaneGameStagesTest, FromAStagePointTheVelocityKeepsItsSize) {
     KorvaneGame::ComputeStageLaunch(launch, velocity, orientation);
     EXPECT_NEAR(velocity.z, 10.0f, 1e-4f);
     // Straight up: pitch a quarter turn up (negative), yaw 0.
-    EXPECT_EQ(orientation[0], -4096);
+    EXPECT_EQ(orientation[0], 0);
+    EXPECT_EQ(orientation[1], -4096);
     EXPECT_EQ(orientation[2], 0);
 }
 

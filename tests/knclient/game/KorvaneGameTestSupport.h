@@ -21,6 +21,7 @@
 #include "knclient/messages/VehicleStateMessage.h"
 #include "knclient/net/NetMessage.h"
 #include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/weapons/Weapon.h"
 #include "support/ObjectTestFixture.h"
 
 namespace gametest {
@@ -341,6 +342,24 @@ public:
     std::vector<std::string> maps;
     std::vector<std::string> fakeServer;
 };
+
+// A loaded weapon of the type (a box of the clip type with 30 rounds, guid
+// + 1), held and controlled by the holder.
+inline Weapon* ArmHolder(objtest::MountingObjectManager& objects, GameObject& holder,
+                         const char* type, uint16_t guid, const char* clipType = "clip") {
+    auto* weapon = static_cast<Weapon*>(objects.Create(type, guid));
+    EXPECT_NE(weapon, nullptr);
+    GameObject* clip = objects.Create(clipType, static_cast<uint16_t>(guid + 1));
+    EXPECT_NE(clip, nullptr);
+    if (weapon == nullptr || clip == nullptr) {
+        return weapon;
+    }
+    weapon->AddChild(clip, 0);
+    clip->SetQuantity(30);
+    holder.AddChild(weapon, 0);
+    weapon->SetController(&holder);
+    return weapon;
+}
 
 // A hub over a test object manager, a hand-driven clock and a console.
 class GameFixture : public ::testing::Test {

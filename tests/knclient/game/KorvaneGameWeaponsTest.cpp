@@ -96,15 +96,7 @@ protected:
     }
     // A loaded weapon of the type held by the avatar.
     Weapon* Arm(Avatar* avatar, const char* type, uint16_t guid) {
-        auto* weapon = static_cast<Weapon*>(objects.Create(type, guid));
-        EXPECT_NE(weapon, nullptr);
-        GameObject* clip = objects.Create("clip", static_cast<uint16_t>(guid + 1));
-        EXPECT_NE(clip, nullptr);
-        weapon->AddChild(clip, 0);
-        clip->SetQuantity(30);
-        avatar->AddChild(weapon, 0);
-        weapon->SetController(avatar);
-        return weapon;
+        return gametest::ArmHolder(objects, *avatar, type, guid);
     }
     // Projectiles that exist, by the guid range they came from.
     int CountLocalProjectiles() const {

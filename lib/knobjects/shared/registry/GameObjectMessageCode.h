@@ -179,6 +179,7 @@
     X(Vehicle_AuxValueChanged, 193)                \
     X(InventoryObject_QuantityChanged, 194)        \
     X(InventoryObject_InTradeChanged, 195)         \
+    X(Weapon_DeployStarted, 196)                   \
     X(Weapon_FiringChanged, 197)                   \
     X(Weapon_Fired, 198)                           \
     X(Weapon_OutOfAmmunition, 199)                 \

@@ -93,4 +93,12 @@ public:
     virtual uint32_t GetLocationId(const Vector3d& position) = 0;
     // Factor on the frame time of simulated motion.
     virtual float GetTimeScale() = 0;
+    // Queued traces waiting for the tracer; shots of other players are
+    // culled while it is busy.
+    virtual int32_t GetRayTraceQueueLoad() { return 0; }
+    // Whether any of the segment can be seen from the camera.
+    virtual bool IsSegmentVisible(const Vector3d& start, const Vector3d& end) {
+        (void)start, (void)end;
+        return true;
+    }
 };

@@ -1,0 +1,71 @@
+// The crosshair's inspect label: what the player looks at, how far it is
+// and whether the held weapon reaches it.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/FileLocal.h"
+#include "knclient/engine/ClientSettings.h"
+#include "knclient/game/ClientObjectHost.h"
+#include "knclient/game/GameHudHost.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/KorvaneGameHost.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/weapons/Weapon.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+constexpr const char* kGreen = "#00FF00";
+constexpr const char* kRed = "#FF0000";
+// Client flag: the object takes no damage.
+constexpr uint32_t kClientInvulnerable = 1u << 10;
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+void KorvaneGame::UpdateInspectText(GameObject* object) {
+    if (mHud == nullptr) {
+        return;
+    }
+    std::string name;
+    float inspectRange = 0.0f;
+    Vector3d camera;
+    std::array<int32_t, 3> angles{};
+    const bool shown =
+        object != nullptr && mClientObjects != nullptr &&
+        mClientObjects->GetInspectInfo(*object, name, inspectRange) &&
+        !(mPlayerObject != nullptr && mPlayerObject->GetParent() == object) &&
+        (static_cast<int32_t>(object->GetEmpire()) == mPlayerEmpire || !object->IsCloaked() ||
+         (ClientSettings::Instance().stateFlags & ClientSettings::kStateSpecialView) != 0) &&
+        mClientObjects->GetCameraPose(camera, angles);
+    const float distance = shown ? (object->GetPosition() - camera).Length() : 0.0f;
+    if (!shown || inspectRange < distance) {
+        mHud->ClearInspectLine();
+        return;
+    }
+    auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
+    GameObject* held = avatar != nullptr ? avatar->GetHeldObject() : nullptr;
+    Weapon* weapon = held != nullptr && held->IsKindOf(ObjectClassId::Weapon)
+                         ? static_cast<Weapon*>(held)
+                         : nullptr;
+    const bool reaches = weapon != nullptr && weapon->GetRange() > distance;
+    uint32_t location = 0;
+    const bool tracked =
+        weapon != nullptr && mClientObjects->GetWeaponTarget(*weapon, location) == object;
+    char metres[32];
+    std::snprintf(metres, sizeof(metres), "%.1f", static_cast<double>(distance));
+    std::string detail =
+        std::string(reaches ? FILE_LOCAL::kGreen : FILE_LOCAL::kRed) + "[" + metres + "m]";
+    if (object->IsKindOf(ObjectClassId::Avatar) && mHost != nullptr && mHost->IsWorldConnected()) {
+        const uint32_t age = mClientObjects->GetStateAge(*object);
+        detail += std::string(" ") +
+                  (age > kStaleStateMilliseconds ? FILE_LOCAL::kRed : FILE_LOCAL::kGreen) +
+                  std::to_string(age) + "ms";
+    }
+    if (mClientObjects->TestClientFlags(*object, FILE_LOCAL::kClientInvulnerable)) {
+        detail += std::string(FILE_LOCAL::kRed) + "(Invulnerable)";
+    }
+    mHud->ShowInspectLine(tracked ? "@TrackObject" : "@InspectObject", {name, detail});
+}
