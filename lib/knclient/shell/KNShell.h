@@ -60,6 +60,9 @@ public:
     void RunMessageLoop();
     HResult StepFrame();
     HResult ReportError(HResult code, int show);
+    // Unmasks the floating-point exceptions of the client settings' trap
+    // bits (option word 0x10 .. 0x100); no bit leaves every trap as it is.
+    static void ApplyFloatingPointTraps(uint32_t options);
     // The window procedure: one window message.
     void HandleWindowEvent(const platform::device::WindowEvent& event);
 
@@ -91,7 +94,6 @@ private:
     void ReleaseDeviceObjects();
     void RestoreDeviceObjects();
     void PresentTimed();
-    void ApplyFloatingPointTraps();
     void CloseWindow();
     void SendClose();
     int32_t ColourDepth() const;

@@ -32,8 +32,7 @@ void RunEngineFrame(float framesPerSecond) {
 }  // namespace knshell_frame
 }  // namespace
 
-void KNShell::ApplyFloatingPointTraps() {
-    const uint32_t options = ClientSettings::Instance().optionFlags;
+void KNShell::ApplyFloatingPointTraps(uint32_t options) {
     if ((options & ClientSettings::kOptionFloatingPointTraps) == 0) {
         return;
     }
@@ -54,8 +53,8 @@ dev::HResult KNShell::StepFrame() {
     if (mFramework == nullptr) {
         return dev::result::kInvalidCall;
     }
-    ApplyFloatingPointTraps();
     ClientSettings& settings = ClientSettings::Instance();
+    ApplyFloatingPointTraps(settings.optionFlags);
     const HResult level = mFramework->TestCooperativeLevel();
     if (level == dev::result::kDeviceLost) {
         // The game goes on; nothing is presented until the device is back.

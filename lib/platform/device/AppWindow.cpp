@@ -35,8 +35,7 @@ bool ScriptedAppWindow::GetClientRect(Rect& out) {
     return exists_;
 }
 
-bool ScriptedAppWindow::PollEvent(WindowEvent& out) {
-    ++polls;
+bool ScriptedAppWindow::Take(WindowEvent& out) {
     if (events_.empty()) {
         out = {WindowEventKind::kClose, 0, 0};
         return true;
@@ -44,7 +43,15 @@ bool ScriptedAppWindow::PollEvent(WindowEvent& out) {
     const Entry entry = events_.front();
     events_.pop_front();
     out = entry.event;
+    if (entry.resize) {
+        client_ = entry.client;
+    }
     return !entry.idle;
+}
+
+bool ScriptedAppWindow::PollEvent(WindowEvent& out) {
+    ++polls;
+    return Take(out);
 }
 
 bool ScriptedAppWindow::WaitEvent(WindowEvent& out) {
@@ -52,13 +59,7 @@ bool ScriptedAppWindow::WaitEvent(WindowEvent& out) {
     while (!events_.empty() && events_.front().idle) {
         events_.pop_front();
     }
-    if (events_.empty()) {
-        out = {WindowEventKind::kClose, 0, 0};
-        return true;
-    }
-    out = events_.front().event;
-    events_.pop_front();
-    return true;
+    return Take(out);
 }
 
 }  // namespace platform::device

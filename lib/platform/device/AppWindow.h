@@ -71,12 +71,17 @@ public:
     bool failCreate = false;
     bool focused = true;
     void Queue(WindowEventKind kind, int32_t x = 0, int32_t y = 0) {
-        events_.push_back({{kind, x, y}, false});
+        events_.push_back({{kind, x, y}, false, false, {}});
+    }
+    // The user resizes the window: the client area moves to `client` when the
+    // event is taken, which reports the end of the resize.
+    void QueueResize(const Rect& client) {
+        events_.push_back({{WindowEventKind::kResizeEnd, 0, 0}, false, true, client});
     }
     // Turns of the pump that find no event (waiting skips them).
     void QueueIdle(int turns) {
         for (int i = 0; i < turns; ++i) {
-            events_.push_back({{}, true});
+            events_.push_back({{}, true, false, {}});
         }
     }
     // What happened.
@@ -107,7 +112,10 @@ private:
     struct Entry {
         WindowEvent event;
         bool idle = false;
+        bool resize = false;
+        Rect client;
     };
+    bool Take(WindowEvent& out);
     std::deque<Entry> events_;
     Rect client_;
     bool exists_ = false;
