@@ -78,6 +78,10 @@ bool Korvane::Startup(int) {
     }
     if (engine != nullptr) {
         engine->SetProjection(kFieldOfView, 1.0f, 1.0f, 2048.0f);
+        // Without the full-detail vehicle option the low-detail models join
+        // the combined meshes.
+        (void)engine->LoadUberMeshes((settings.optionFlags & ClientSettings::kOptionDdsVehicles) ==
+                                     0);
     }
     if (mUIModule == nullptr && mHooks.createUIModule) {
         mUIModule = mHooks.createUIModule();

@@ -108,6 +108,24 @@ TEST_F(KorvaneTest, StartupMirrorsEngineFlagAndSetsTheProjection) {
     EXPECT_FLOAT_EQ(farZ, 2048.0f);
 }
 
+TEST_F(KorvaneTest, LowDetailVehiclesJoinOnlyWithoutTheFullDetailOption) {
+    struct Case {
+        uint32_t options;
+        size_t meshes;
+    };
+    // The main combined mesh, its five patches and, for low detail, the
+    // vehicles' low-detail mesh.
+    const Case cases[] = {{0, 7}, {ClientSettings::kOptionDdsVehicles, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        MakeEngine("uber");
+        settings.optionFlags = c.options;
+        ASSERT_TRUE(korvane.Startup(0));
+        EXPECT_EQ(engine->GetUberMeshes().size(), c.meshes);
+        engine.reset();
+    }
+}
+
 TEST_F(KorvaneTest, HeapIsAConsoleCommandOfItsOwn) {
     CommandParser parser;
     Korvane app(std::make_unique<platform::os::ProcessWorkingSet>());

@@ -82,9 +82,10 @@ public:
         DataBaseManager::DestroyInstance();
     }
 
-    void MakeEngine() {
+    // uber: the combined-mesh base name, or null.
+    void MakeEngine(const char* uber = nullptr) {
         engine = std::make_unique<engine3d::Engine3d>(
-            korvane, std::array<int32_t, 6>{64, 256, 256, 32, 32, 8}, nullptr,
+            korvane, std::array<int32_t, 6>{64, 256, 256, 32, 32, 8}, uber,
             engine3d::EngineFolders{writable.Path(), content.Path()});
         engine->SetRenderApp(&korvane);
         engine->SetAudioServices(&korvane);
