@@ -17,38 +17,14 @@ namespace knshell_window {
 KNShell* gRunning = nullptr;
 
 const char* ErrorText(KNShell::HResult code) {
-    switch (code) {
-        case 0x82000001:
-            return "Could not initialize Direct3D. You may\nwant to check that the latest "
-                   "version of\nDirectX is correctly installed on your\nsystem.";
-        case 0x82000003:
-            return "Could not find any compatible Direct3D\ndevices.";
-        case 0x82000004:
-            return "Korvane cannot run in a desktop\nwindow with the current display "
-                   "settings.\nPlease change your desktop settings to a\n16- or 32-bit display "
-                   "mode and re-run\nKorvane.";
-        case 0x82000005:
-            return "No hardware-accelerated Direct3D devices\nwere found.";
-        case 0x82000006:
-            return "Korvane requires functionality that is\nnot available on your Direct3D "
-                   "hardware\naccelerator.";
-        case 0x82000008:
-            return "Your Direct3D hardware accelerator cannot\nrender into a window with the "
-                   "current\ndesktop display settings.\nPlease change your desktop settings "
-                   "to a\n16- or 32-bit display mode and re-run\nKorvane.";
-        case 0x8200000A:
-            return "A D3D object has a non-zero reference\ncount (meaning things were not "
-                   "properly\ncleaned up).";
-        case 0x8200000B:
-            return "Could not reset the Direct3D device.";
-        case 0x8200000C:
-            return "Warning: Nothing will be rendered.\nThe reference rendering device was "
-                   "selected, but your\ncomputer only has a reduced-functionality reference "
-                   "device\ninstalled.  Install the DirectX SDK to get the full\nreference "
-                   "device.\n";
-        default:
-            return "Generic Korvane application error.";
+    if (code == 0x8200000C) {
+        return "Warning: Nothing will be rendered.\nThe reference rendering device was "
+               "selected, but your\ncomputer only has a reduced-functionality reference "
+               "device\ninstalled.  Install the DirectX SDK to get the full\nreference "
+               "device.\n";
     }
+    const char* text = engine3d::DeviceErrorText(code);
+    return text != nullptr ? text : "Generic Korvane application error.";
 }
 
 }  // namespace knshell_window
