@@ -6,6 +6,7 @@
 
 #include "platform/gl/GlContext.h"
 #include "platform/input/SdlInputDevices.h"
+#include "platform/input/SdlMessageBox.h"
 
 namespace platform::device {
 
@@ -97,6 +98,9 @@ bool SdlAppWindow::Create(const std::string& title, const Rect& client, bool ful
         error = std::string("SDL_CreateWindow failed: ") + SDL_GetError();
         return false;
     }
+    // From now on message boxes are SDL's (standard error where SDL has no
+    // display to show them on).
+    platform::input::InstallMessageBoxSink();
     return true;
 }
 

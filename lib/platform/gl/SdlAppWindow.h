@@ -12,7 +12,8 @@ class SdlInputDevices;
 // where no GL context can be made and the recording device draws).  SDL's
 // quit request, which SDL raises on SIGINT and SIGTERM too, and the close
 // button both arrive as a close; keyboard, mouse and controller events go to
-// the SDL input layer.
+// the SDL input layer.  Once the window exists, message boxes are shown
+// through SDL.
 namespace platform::device {
 
 class SdlAppWindow final : public AppWindow {

@@ -199,6 +199,30 @@ TEST_F(KNShellTest, ActivePumpStepsOnIdleTurnsAndMinimisedStepsBeforeEachMessage
     EXPECT_EQ(KNShell::Running(), nullptr);
 }
 
+TEST_F(KNShellTest, MouseMovesTheDeviceCursorOnlyWhileActive) {
+    MakeEngine();
+    window->Queue(WindowEventKind::kMouseMove, 17, 23);
+    window->Queue(WindowEventKind::kMinimized);
+    window->Queue(WindowEventKind::kMouseMove, 99, 99);
+    std::vector<std::pair<int32_t, int32_t>> cursor;
+    struct Watch : KNShellMsgProcHandler {
+        KNShellTest* test;
+        std::vector<std::pair<int32_t, int32_t>>* cursor;
+        bool HandleWindowMessage(const dev::WindowEvent& event) override {
+            if (event.kind != WindowEventKind::kMouseMove && test->Device() != nullptr) {
+                cursor->emplace_back(test->Device()->CursorX(), test->Device()->CursorY());
+            }
+            return true;
+        }
+    } watch;
+    watch.test = this;
+    watch.cursor = &cursor;
+    shell.SetMessageHook(&watch);
+    EXPECT_EQ(shell.Run(false), 1);
+    // At the minimise and at the close: the second move, minimised, was not taken.
+    EXPECT_EQ(cursor, (std::vector<std::pair<int32_t, int32_t>>{{17, 23}, {17, 23}}));
+}
+
 TEST_F(KNShellTest, MessageHookCanConsumeAClose) {
     MakeEngine();
     RecordingFilter filter(ui);
