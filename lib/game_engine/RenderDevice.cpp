@@ -11,9 +11,7 @@ namespace engine3d {
 
 namespace dev = platform::device;
 
-namespace {
-
-const char* ErrorMessage(uint32_t code) {
+const char* DeviceErrorText(uint32_t code) {
     switch (code) {
         case 0x82000001:
             return "Could not initialize Direct3D. You may\nwant to check that the latest "
@@ -38,12 +36,22 @@ const char* ErrorMessage(uint32_t code) {
                    "properly\ncleaned up).";
         case 0x8200000b:
             return "Could not reset the Direct3D device.";
-        case 0x8200000d:
-            return "No display mode is compatible with your requested\nWidth, Height, and "
-                   "Color depth.";
         default:
-            return "Generic application error. Enable\ndebug output for detailed information.";
+            return nullptr;
     }
+}
+
+namespace {
+
+const char* ErrorMessage(uint32_t code) {
+    if (code == 0x8200000d) {
+        return "No display mode is compatible with your requested\nWidth, Height, and "
+               "Color depth.";
+    }
+    const char* text = DeviceErrorText(code);
+    return text != nullptr ? text
+                           : "Generic application error. Enable\ndebug output for detailed "
+                             "information.";
 }
 
 bool Is16Bit(uint32_t format) {

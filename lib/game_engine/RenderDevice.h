@@ -37,6 +37,10 @@ struct AdapterRecord {
     uint32_t currentDevice = 0;
 };
 
+// The explanation of a device failure code 0x82000001 .. 0x8200000B, null
+// for other codes (each reporter has its own further rows and default).
+const char* DeviceErrorText(uint32_t code);
+
 // Creates and owns the adapter object and the device for the client's window:
 // the adapter and mode lists, creation, reset, present, cursor and screenshots.
 class RenderDevice {

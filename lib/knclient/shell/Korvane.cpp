@@ -1,0 +1,213 @@
+#include "knclient/shell/Korvane.h"
+
+#include "core/GameClock.h"
+#include "core/Log.h"
+#include "core/Output.h"
+#include "game_engine/MyThunk.h"
+#include "knclient/engine/ClientSettings.h"
+#include "knclient/input/InputDeviceSet.h"
+#include "knclient/options/Settings.h"
+#include "knclient/shell/ClientUIModule.h"
+#include "knclient/sound/MusicManager.h"
+#include "knclient/sound/SoundSystem.h"
+#include "knshare/MapName.h"
+#include "platform/os/WorkingSet.h"
+
+Korvane::Korvane(std::unique_ptr<platform::os::WorkingSet> workingSet)
+    : mWorkingSet(std::move(workingSet)) {
+    RegisterCommand("heap", kHeapCommand);
+}
+
+Korvane::~Korvane() = default;
+
+void Korvane::SetStartMaps(std::string first, std::string second) {
+    mStartMaps[0] = std::move(first);
+    mStartMaps[1] = std::move(second);
+}
+
+void Korvane::SetWorkingSet() {
+    int64_t minimum = kWorkingSetMinimum;
+    if (mWorkingSet->SetSize(minimum, kWorkingSetMaximum)) {
+        minimum -= kWorkingSetMargin;
+    } else {
+        bool granted = false;
+        while (!granted) {
+            minimum -= kWorkingSetStep;
+            if (minimum <= 0) {
+                minimum = 0;
+                break;
+            }
+            granted = mWorkingSet->SetSize(minimum, kWorkingSetMaximum);
+        }
+        minimum = minimum > kWorkingSetSmall ? minimum - kWorkingSetMargin : minimum / 2;
+    }
+    mWorkingSetMinimum = minimum;
+    (void)mWorkingSet->SetSize(minimum, kWorkingSetMaximum);
+}
+
+void Korvane::LoadStartMap(const std::string& name) {
+    if (name.empty()) {
+        return;
+    }
+    if (!IsValidMapName(name)) {
+        klog::Error("Korvane", "Startup", "Start map name refused: %s", name.c_str());
+        return;
+    }
+    CommandParser* parser = CommandParser::GetGlobal();
+    if (parser == nullptr) {
+        return;
+    }
+    // Tokens, never a formatted line: the name cannot become a command.
+    const char* load[] = {"knc_loadmap", name.c_str()};
+    (void)parser->ExecuteTokens(StringRef("knc_loadmap"), 2, load);
+    const char* pop[] = {"ui_popstate"};
+    (void)parser->ExecuteTokens(StringRef("ui_popstate"), 1, pop);
+}
+
+bool Korvane::Startup(int) {
+    SetWorkingSet();
+    engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+    if (engine != nullptr) {
+        if (const GameClock* clock = GameClock::Instance(); clock != nullptr) {
+            engine->SetCpuClock(static_cast<float>(clock->GetFrequency()));
+        }
+    }
+    ClientSettings& settings = ClientSettings::Instance();
+    if ((settings.stateFlags & ClientSettings::kStateMusic) == 0) {
+        MusicManager::GetInstance().Stop();
+    }
+    if (engine != nullptr) {
+        engine->SetProjection(kFieldOfView, 1.0f, 1.0f, 2048.0f);
+        // Without the full-detail vehicle option the low-detail models join
+        // the combined meshes.
+        (void)engine->LoadUberMeshes((settings.optionFlags & ClientSettings::kOptionDdsVehicles) ==
+                                     0);
+    }
+    if (mUIModule == nullptr && mHooks.createUIModule) {
+        mUIModule = mHooks.createUIModule();
+    }
+    if (mHooks.createEngineFront) {
+        mHooks.createEngineFront();
+    }
+    LoadStartMap(mStartMaps[0]);
+    LoadStartMap(mStartMaps[1]);
+    if (engine != nullptr) {
+        if (engine3d::Engine3d::IsEngineFlagSet(kEngineFlagSource)) {
+            engine->SetEngineFlags(kEngineFlagMirror);
+        } else {
+            engine->ClearEngineFlags(kEngineFlagMirror);
+        }
+    }
+    return true;
+}
+
+void Korvane::CheckFocus() {
+    ClientSettings& settings = ClientSettings::Instance();
+    const bool focused = mHasFocus ? mHasFocus() : true;
+    if (focused) {
+        if ((settings.stateFlags & ClientSettings::kStateFocusLost) != 0) {
+            settings.stateFlags &= ~ClientSettings::kStateFocusLost;
+            settings.stateFlags |= ClientSettings::kStateExclusiveMouse;
+            mFocusFrames = kFocusReturnFrames;
+            (void)ReleaseInputDevices();
+            (void)SetUpMouse();
+            Settings::GetInstance().ApplyJoystickProfiles();
+        }
+        if (mFocusFrames != 0) {
+            settings.stateFlags |= ClientSettings::kStateFocusReturned;
+            --mFocusFrames;
+        }
+    } else if ((settings.stateFlags & ClientSettings::kStateFocusLost) == 0) {
+        settings.stateFlags |= ClientSettings::kStateFocusLost;
+        settings.stateFlags &= ~ClientSettings::kStateExclusiveMouse;
+        (void)ReleaseInputDevices();
+        (void)SetUpMouse();
+        Settings::GetInstance().ApplyJoystickProfiles();
+    }
+}
+
+void Korvane::ReportMemory() {
+    if ((ClientSettings::Instance().systemFlags & ClientSettings::kSystemMemoryStatistics) == 0) {
+        return;
+    }
+    int workingSet = 0, virtualMemory = 0;
+    if (const Output* log = Output::Instance(); log != nullptr) {
+        log->GetMemoryFigures(workingSet, virtualMemory);
+    }
+    const int32_t megabytes = workingSet / (1024 * 1024);
+    if (mFrames % 64 == 0) {
+        const int32_t grown = (workingSet - mLastWorkingSet) / 1024;
+        if (grown > 1024) {
+            Output::Trace(Output::Instance(), "WorkingSetSize: %d MB Diff: %dK\n", megabytes,
+                          grown);
+        } else {
+            Output::Trace(Output::Instance(), "WorkingSetSize: %d MB\n", megabytes);
+        }
+        mLastWorkingSet = workingSet;
+    }
+    if (mFrames % 256 == 0) {
+        Output::Trace(Output::Instance(), "WorkingSet: %0.1fMB CurrentVM: %0.1fMB DIFF: %dK",
+                      workingSet * 0.000001, virtualMemory * 0.000001, 0);
+        Output::Trace(Output::Instance(), "Reset Working Set Size\n");
+        (void)mWorkingSet->SetSize(platform::os::WorkingSet::kTrim,
+                                   platform::os::WorkingSet::kTrim);
+    }
+}
+
+bool Korvane::Frame() {
+    ++mFrames;
+    CheckFocus();
+    engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+    if (engine != nullptr) {
+        if (const GameClock* clock = GameClock::Instance(); clock != nullptr) {
+            (void)engine->UpdateSearchAndPhysics(clock->frameSeconds);
+        }
+    }
+    if (mUIModule != nullptr) {
+        mUIModule->Update();
+    }
+    if (engine != nullptr) {
+        engine->FlushMeshQueues();
+        engine->FlushLateMeshQueue();
+        if (engine3d::MyThunk* thunk = engine->GetThunk(); thunk != nullptr) {
+            thunk->FlushRenderQueues();
+        }
+        (void)engine->EndScene();
+    }
+    ReportMemory();
+    return true;
+}
+
+void Korvane::OnDeviceRestored() {
+    if (mUIModule == nullptr) {
+        return;
+    }
+    engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+    mUIModule->OnDeviceRestored(engine != nullptr ? engine->GetScreenWidth() : 0.0f,
+                                engine != nullptr ? engine->GetScreenHeight() : 0.0f);
+}
+
+int32_t Korvane::PlaySound2D(const char* name, int loops) {
+    return static_cast<int32_t>(SoundSystem::GetInstance().PlaySound(StringRef(name), loops));
+}
+
+int32_t Korvane::PlaySound3D(const char* name, int loops, const float position[3],
+                             const float velocity[3], float range, int volume, uint32_t flags) {
+    return SoundSystem::GetInstance().PlaySound3DWithVelocity(
+        StringRef(name), loops, Vector3d(position[0], position[1], position[2]),
+        Vector3d(velocity[0], velocity[1], velocity[2]), range, static_cast<float>(volume) / 127.0f,
+        flags);
+}
+
+bool Korvane::HandleCommand(int id, const ArgList&) {
+    if (id != kHeapCommand) {
+        return false;
+    }
+    int used = 0, free = 0;
+    if (const Output* log = Output::Instance(); log != nullptr) {
+        log->GetMemoryFigures(used, free);
+    }
+    Output::Trace(Output::Instance(), "HeapUsed: %0.2f MB HeapFree: %0.2f VM: %0.2f MB",
+                  used * 0.000001, free * 0.000001, 0.0);
+    return true;
+}

@@ -1,0 +1,368 @@
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <filesystem>
+
+#include "knclient/shell/ShellFixture.h"
+
+namespace dev = platform::device;
+using dev::WindowEventKind;
+
+namespace {
+
+// Records, for each window message, how many frames had run before it.
+class RecordingFilter : public KNShellMsgProcHandler {
+public:
+    explicit RecordingFilter(const CountingUIModule& ui) : ui_(ui) {}
+    std::vector<std::pair<WindowEventKind, int>> seen;
+    int consumeCloses = 0;
+    bool HandleWindowMessage(const dev::WindowEvent& event) override {
+        seen.emplace_back(event.kind, ui_.updates);
+        if (event.kind == WindowEventKind::kClose && consumeCloses > 0) {
+            --consumeCloses;
+            return false;
+        }
+        return true;
+    }
+
+private:
+    const CountingUIModule& ui_;
+};
+
+using KNShellTest = ShellFixture;
+
+TEST_F(KNShellTest, WindowIsClampedAndCentredInTheUsableArea) {
+    struct Case {
+        const char* name;
+        dev::Rect usable;
+        bool editor;
+        dev::Rect client;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"1280 x 1024", {0, 0, 1280, 1024}, false, {128, 128, 1152, 896}, "Korvane"},
+        {"800 x 600 clamps", {0, 0, 800, 600}, false, {0, 0, 800, 600}, "Korvane"},
+        {"panel at the top", {0, 24, 1280, 1024}, false, {128, 140, 1152, 908}, "Korvane"},
+        {"odd margins round down", {0, 0, 1025, 771}, false, {0, 1, 1024, 769}, "Korvane"},
+        {"editor at the right edge", {0, 0, 1280, 1024}, true, {256, 128, 1280, 896}, "KNEditor"},
+    };
+    MakeEngine();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->Destroy();
+        window->usable = c.usable;
+        ASSERT_EQ(shell.CreateMainWindow(c.editor), 0u);
+        dev::Rect client;
+        ASSERT_TRUE(window->GetClientRect(client));
+        EXPECT_EQ(client.left, c.client.left);
+        EXPECT_EQ(client.top, c.client.top);
+        EXPECT_EQ(client.right, c.client.right);
+        EXPECT_EQ(client.bottom, c.client.bottom);
+        EXPECT_EQ(window->title, c.title);
+        EXPECT_EQ(shell.GetTitle(), c.title);
+        ASSERT_NE(Device(), nullptr);
+        EXPECT_EQ(Device()->Parameters().backBufferWidth,
+                  static_cast<uint32_t>(c.client.right - c.client.left));
+        EXPECT_EQ(Device()->Parameters().backBufferHeight,
+                  static_cast<uint32_t>(c.client.bottom - c.client.top));
+    }
+}
+
+TEST_F(KNShellTest, CreationStartsTheEngineAndFitsTheInterface) {
+    Open();
+    EXPECT_TRUE(shell.IsActive());
+    EXPECT_TRUE(shell.IsReady());
+    EXPECT_EQ(korvane.GetUIModule(), &ui);
+    EXPECT_TRUE(ui.fitted.empty()) << "the interface comes after the device";
+    EXPECT_EQ(engine->GetDevice(), Device());
+    EXPECT_FLOAT_EQ(engine->GetScreenWidth(), 1024.0f);
+    EXPECT_FLOAT_EQ(engine->GetScreenHeight(), 768.0f);
+    EXPECT_TRUE(input.HasMouse());
+}
+
+TEST_F(KNShellTest, SyncAndTripleBufferingChooseIntervalAndBackBuffers) {
+    struct Case {
+        uint32_t displayBits;
+        bool windowed;
+        uint32_t interval;
+        uint32_t backBuffers;
+    };
+    const Case cases[] = {
+        {0, true, 0x80000000, 1},
+        {ClientSettings::kDisplaySync, true, 1, 1},
+        {ClientSettings::kDisplayTripleBuffer, true, 0x80000000, 2},
+        {0, false, 0x80000000, 1},
+        {ClientSettings::kDisplaySync | ClientSettings::kDisplayTripleBuffer, false, 1, 2},
+    };
+    MakeEngine();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.displayBits);
+        window->Destroy();
+        settings.displayFlags = c.displayBits;
+        settings.windowed = c.windowed;
+        ASSERT_EQ(shell.CreateMainWindow(false), 0u);
+        EXPECT_EQ(shell.GetPresentInterval(), c.interval);
+        EXPECT_EQ(shell.GetBackBufferCount(), c.backBuffers);
+        const dev::PresentParameters& params = Device()->Parameters();
+        EXPECT_EQ(params.backBufferCount, c.backBuffers);
+        EXPECT_EQ(params.windowed, c.windowed);
+        // A windowed device always presents at once.
+        EXPECT_EQ(params.fullScreenPresentationInterval, c.windowed ? 0u : c.interval);
+        EXPECT_EQ(window->fullScreen, !c.windowed);
+        EXPECT_EQ(window->cursorConfined, !c.windowed);
+    }
+}
+
+TEST_F(KNShellTest, FrameRateIsFirstMeasuredAfterMoreThanOneSecond) {
+    Open();
+    SetClock(500);
+    ASSERT_EQ(shell.StepFrame(), 0u);
+    SetClock(1000);
+    ASSERT_EQ(shell.StepFrame(), 0u);
+    EXPECT_FLOAT_EQ(shell.GetFramesPerSecond(), 0.0f) << "exactly 1.0 s measures nothing";
+    SetClock(1250);
+    ASSERT_EQ(shell.StepFrame(), 0u);
+    EXPECT_FLOAT_EQ(shell.GetFramesPerSecond(), 3.0f / 1.25f);
+    SetClock(2000);
+    ASSERT_EQ(shell.StepFrame(), 0u);
+    EXPECT_FLOAT_EQ(shell.GetFramesPerSecond(), 3.0f / 1.25f) << "0.75 s since the last one";
+    SetClock(2500);
+    ASSERT_EQ(shell.StepFrame(), 0u);
+    EXPECT_FLOAT_EQ(shell.GetFramesPerSecond(), 2.0f / 1.25f);
+    EXPECT_EQ(ui.updates, 5);
+    EXPECT_EQ(Presents(), 5u);
+}
+
+TEST_F(KNShellTest, LostDeviceRunsFramesWithoutPresentingUntilItIsReset) {
+    Open();
+    ASSERT_EQ(shell.StepFrame(), 0u);
+    ASSERT_EQ(Presents(), 1u);
+    Device()->Lose();
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(shell.StepFrame(), 0u);
+        EXPECT_NE(settings.optionFlags & ClientSettings::kOptionDeviceLost, 0u);
+    }
+    EXPECT_EQ(Presents(), 1u);
+    EXPECT_EQ(ui.updates, 4) << "the game keeps running";
+
+    Device()->AllowReset();
+    const size_t fittedBefore = ui.fitted.size();
+    ASSERT_EQ(shell.StepFrame(), 0u);
+    const auto resets = Device()->CallsOf("Reset");
+    ASSERT_EQ(resets.size(), 1u);
+    EXPECT_EQ(resets[0].args, (std::vector<double>{1024, 768, 1}));
+    EXPECT_EQ(ui.fitted.size(), fittedBefore + 1) << "the reset restores the interface";
+
+    ASSERT_EQ(shell.StepFrame(), 0u);
+    EXPECT_EQ(Presents(), 2u);
+    EXPECT_EQ(settings.optionFlags & ClientSettings::kOptionDeviceLost, 0u);
+}
+
+TEST_F(KNShellTest, FailedResetOfALostDeviceIsReturned) {
+    Open();
+    Device()->AllowReset();
+    // Lost again before the reset could run: the reset itself fails.
+    std::vector<std::string> debug;
+    platform::os::SetDebugOutputSink([&](const char* text) { debug.emplace_back(text); });
+    Device()->Lose();
+    EXPECT_EQ(shell.ResetDevice(1024, 768, true, 1), dev::result::kDeviceLost);
+    platform::os::SetDebugOutputSink({});
+    ASSERT_EQ(debug.size(), 1u);
+    EXPECT_EQ(debug[0].rfind("DEVICE_LOST error resetting D3D Device", 0), 0u);
+}
+
+TEST_F(KNShellTest, ActivePumpStepsOnIdleTurnsAndMinimisedStepsBeforeEachMessage) {
+    MakeEngine();
+    RecordingFilter filter(ui);
+    shell.SetMessageHook(&filter);
+    window->Queue(WindowEventKind::kOther);
+    window->QueueIdle(2);
+    window->Queue(WindowEventKind::kMinimized);
+    window->QueueIdle(3);  // a waiting pump never sees idle turns
+    window->Queue(WindowEventKind::kOther);
+    window->Queue(WindowEventKind::kOther);
+    window->Queue(WindowEventKind::kRestored);
+    window->QueueIdle(1);
+    window->Queue(WindowEventKind::kClose);
+    EXPECT_EQ(shell.Run(false), 1);
+
+    const std::vector<std::pair<WindowEventKind, int>> expected = {
+        {WindowEventKind::kOther, 0},    {WindowEventKind::kMinimized, 2},
+        {WindowEventKind::kOther, 3},    {WindowEventKind::kOther, 4},
+        {WindowEventKind::kRestored, 5}, {WindowEventKind::kClose, 6},
+    };
+    EXPECT_EQ(filter.seen, expected);
+    EXPECT_EQ(window->waits, 3);
+    EXPECT_FALSE(window->Exists());
+    EXPECT_EQ(shell.GetFramework(), nullptr) << "closing ends the device framework";
+    EXPECT_FALSE(shell.IsReady());
+    EXPECT_EQ(KNShell::Running(), nullptr);
+}
+
+TEST_F(KNShellTest, MouseMovesTheDeviceCursorOnlyWhileActive) {
+    MakeEngine();
+    window->Queue(WindowEventKind::kMouseMove, 17, 23);
+    window->Queue(WindowEventKind::kMinimized);
+    window->Queue(WindowEventKind::kMouseMove, 99, 99);
+    std::vector<std::pair<int32_t, int32_t>> cursor;
+    struct Watch : KNShellMsgProcHandler {
+        KNShellTest* test;
+        std::vector<std::pair<int32_t, int32_t>>* cursor;
+        bool HandleWindowMessage(const dev::WindowEvent& event) override {
+            if (event.kind != WindowEventKind::kMouseMove && test->Device() != nullptr) {
+                cursor->emplace_back(test->Device()->CursorX(), test->Device()->CursorY());
+            }
+            return true;
+        }
+    } watch;
+    watch.test = this;
+    watch.cursor = &cursor;
+    shell.SetMessageHook(&watch);
+    EXPECT_EQ(shell.Run(false), 1);
+    // At the minimise and at the close: the second move, minimised, was not taken.
+    EXPECT_EQ(cursor, (std::vector<std::pair<int32_t, int32_t>>{{17, 23}, {17, 23}}));
+}
+
+TEST_F(KNShellTest, MessageHookCanConsumeAClose) {
+    MakeEngine();
+    RecordingFilter filter(ui);
+    filter.consumeCloses = 1;
+    shell.SetMessageHook(&filter);
+    window->Queue(WindowEventKind::kClose);
+    window->QueueIdle(1);
+    EXPECT_EQ(shell.Run(false), 1);
+    ASSERT_EQ(filter.seen.size(), 2u);
+    EXPECT_EQ(filter.seen[1].second, 1) << "the first close was consumed; a frame ran";
+}
+
+TEST_F(KNShellTest, ReportErrorShowsTheTextAndClosesTheWindow) {
+    MakeEngine();
+    struct Reporter : KNShellMsgProcHandler {
+        KNShellTest* test;
+        bool existedAfterQuietReport = false;
+        bool HandleWindowMessage(const dev::WindowEvent& event) override {
+            if (event.kind == WindowEventKind::kOther) {
+                EXPECT_EQ(test->shell.ReportError(0x8200000B, 0), 0x8200000Bu);
+                existedAfterQuietReport = test->window->Exists() && test->boxes.empty();
+                EXPECT_EQ(test->shell.ReportError(0x8200000B, 1), 0x8200000Bu);
+            }
+            return true;
+        }
+    } reporter;
+    reporter.test = this;
+    shell.SetMessageHook(&reporter);
+    window->Queue(WindowEventKind::kOther);
+    window->QueueIdle(5);
+    EXPECT_EQ(shell.Run(false), 1);
+    EXPECT_TRUE(reporter.existedAfterQuietReport) << "show other than 1 shows nothing";
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Korvane|Could not reset the Direct3D device.\n\nKorvane will now exit.");
+    EXPECT_FALSE(window->Exists());
+    EXPECT_EQ(shell.GetFramework(), nullptr);
+    EXPECT_EQ(ui.updates, 0) << "the pump ended at the close";
+
+    EXPECT_EQ(shell.ReportError(0x12345678, 1), 0x12345678u);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1], "Korvane|Generic Korvane application error.\n\nKorvane will now exit.");
+}
+
+TEST_F(KNShellTest, WindowThatCannotBeMadeEndsRunWithZero) {
+    MakeEngine();
+    window->failCreate = true;
+    EXPECT_EQ(shell.Run(false), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Could not initialize Direct3D"), std::string::npos);
+}
+
+TEST_F(KNShellTest, ResizeEndResetsTheDeviceToTheNewClientSize) {
+    MakeEngine();
+    window->QueueResize({128, 128, 1152, 896});  // the same size: nothing
+    window->QueueResize({100, 100, 900, 700});
+    window->QueueIdle(1);
+    window->Queue(WindowEventKind::kMinimized);
+    window->QueueResize({100, 100, 700, 500});  // minimised: not taken
+    size_t resets = 0;
+    std::vector<double> last;
+    // Reads the device before the close ends it.
+    struct CloseWatch : KNShellMsgProcHandler {
+        KNShellTest* test;
+        size_t* resets;
+        std::vector<double>* last;
+        bool HandleWindowMessage(const dev::WindowEvent& event) override {
+            if (event.kind == WindowEventKind::kClose && test->Device() != nullptr) {
+                const auto calls = test->Device()->CallsOf("Reset");
+                *resets = calls.size();
+                if (!calls.empty()) {
+                    *last = calls.back().args;
+                }
+            }
+            return true;
+        }
+    } watch;
+    watch.test = this;
+    watch.resets = &resets;
+    watch.last = &last;
+    shell.SetMessageHook(&watch);
+    EXPECT_EQ(shell.Run(false), 1);
+    EXPECT_EQ(resets, 1u);
+    EXPECT_EQ(last, (std::vector<double>{800, 600, 1}));
+    EXPECT_EQ(shell.GetWidth(), 800u);
+    EXPECT_EQ(shell.GetHeight(), 600u);
+}
+
+TEST_F(KNShellTest, SetDisplayModeResetsAndPlacesTheWindow) {
+    Open();
+    ASSERT_EQ(shell.SetDisplayMode(800, 600, true, 2), 0u);
+    EXPECT_TRUE(shell.IsReady());
+    const auto resets = Device()->CallsOf("Reset");
+    ASSERT_EQ(resets.size(), 1u);
+    EXPECT_EQ(resets[0].args, (std::vector<double>{800, 600, 1}));
+    dev::Rect client;
+    ASSERT_TRUE(window->GetClientRect(client));
+    EXPECT_EQ(client.left, 240);
+    EXPECT_EQ(client.top, 212);
+    EXPECT_EQ(Device()->Parameters().backBufferCount, 2u);
+    ASSERT_FALSE(ui.fitted.empty());
+    EXPECT_EQ(ui.fitted.back(), std::make_pair(800.0f, 600.0f));
+
+    ASSERT_EQ(shell.ToggleFullScreen(), 0u);
+    EXPECT_FALSE(shell.IsWindowed());
+    EXPECT_TRUE(window->fullScreen);
+    EXPECT_FALSE(Device()->Parameters().windowed);
+}
+
+TEST_F(KNShellTest, ScreenshotRequestIsTakenOnce) {
+    settings.windowed = false;
+    Open();
+    shell.GetFramework()->SetScreenshotFolder(writable.Path());
+    settings.stateFlags |= ClientSettings::kStateScreenshot;
+    ASSERT_EQ(shell.StepFrame(), 0u);
+    EXPECT_EQ(settings.stateFlags & ClientSettings::kStateScreenshot, 0u);
+    EXPECT_EQ(Device()->Count("GetFrontBuffer"), 1u);
+    EXPECT_TRUE(std::filesystem::exists(writable.Join("KNScreenShot_0.bmp")));
+    ASSERT_EQ(shell.StepFrame(), 0u);
+    EXPECT_EQ(Device()->Count("GetFrontBuffer"), 1u);
+}
+
+TEST(KNShellTraps, TrapOptionsUnmaskTheirExceptions) {
+    struct Case {
+        uint32_t options;
+        int unmasked;
+    };
+    const Case cases[] = {
+        {0, 0},
+        {0x80, FE_DIVBYZERO},
+        {0x10 | 0x40, FE_OVERFLOW | FE_INVALID},
+        {0x20 | 0x100, FE_UNDERFLOW | FE_INEXACT},
+        {0x10 | 0x20 | 0x40 | 0x80 | 0x100, FE_ALL_EXCEPT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        KNShell::ApplyFloatingPointTraps(c.options);
+        const int enabled = fegetexcept();
+        fedisableexcept(FE_ALL_EXCEPT);
+        EXPECT_EQ(enabled, c.unmasked);
+    }
+}
+
+}  // namespace
