@@ -12,9 +12,13 @@
 #include "knclient/input/KeyMapTestSupport.h"
 #include "knclient/input/Keyboard.h"
 #include "knclient/options/Settings.h"
+#include "knclient/shell/ShellFixture.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "platform/device/AppWindow.h"
 #include "platform/input/ScriptedInputDevices.h"
+#include "ui/UIManager.h"
+#include "ui/UIPage.h"
+#include "ui/UIRef.h"
 
 namespace korvaneuihosttest_detail {
 
@@ -114,4 +118,40 @@ TEST_F(KorvaneUIHostTest, TheKeyBindingEditorsHostAnswersThroughTheModule) {
     UIText* text = nullptr;
     // Without the dialogs page nothing is shown, and the editor is told so.
     EXPECT_FALSE(editor.ShowMessageDialog(KeyMapUIHost::kDialogOkCancel, "x", ok, cancel, text));
+}
+
+// The module as the shell's: the application's start-up makes it, a device
+// reset fits it, and the pump's messages pass its filter.
+class KorvaneUIHostShellTest : public ShellFixture {
+protected:
+    KorvaneUIHostShellTest()
+        : host(std::make_unique<KorvaneUIHost>(std::make_unique<KorvaneUI>(1, nullptr))),
+          root(MakeUIRef<UIPage>()) {
+        host->GetUI().AttachPage(root.Get());
+        host->AttachToShell(shell);
+        korvane.SetStartupHooks({[this] { return static_cast<ClientUIModule*>(host.get()); }, {}});
+    }
+    ~KorvaneUIHostShellTest() override {
+        host->GetUI().DetachPage();
+        host.reset();
+    }
+
+    std::unique_ptr<KorvaneUIHost> host;
+    UIRef<UIPage> root;
+};
+
+TEST_F(KorvaneUIHostShellTest, TheRunningShellOffersItsMessages) {
+    MakeEngine();
+    window->Queue(platform::device::WindowEventKind::kMouseMove, 17, 23);
+    window->QueueIdle(1);
+    EXPECT_EQ(shell.Run(false), 1);
+    EXPECT_EQ(korvane.GetUIModule(), host.get());
+    EXPECT_EQ(UIManager::GetInstance()->GetLastMouseCoord(), UIPoint(17, 23));
+}
+
+TEST_F(KorvaneUIHostShellTest, ADisplayModeChangeFitsTheRootPage) {
+    Open();
+    ASSERT_EQ(shell.SetDisplayMode(800, 600, true, 2), 0u);
+    EXPECT_EQ(root->GetSize(), UIPoint(800, 600));
+    EXPECT_EQ(host->GetUI().GetScreenWidth(), 800);
 }
