@@ -307,8 +307,9 @@ void KorvaneUI::AttachPage(UIPage* page) {
 }
 
 void KorvaneUI::DetachPage() {
-    UIManager* manager = UIManager::GetInstance();
-    if (manager->GetRootPage() == GetPage()) {
+    // Find, not GetInstance: the module may go after the manager at exit.
+    UIManager* manager = UIManager::Find();
+    if (manager != nullptr && manager->GetRootPage() == GetPage()) {
         manager->SetRootPage(nullptr);
     }
     KNUIModule::DetachPage();
