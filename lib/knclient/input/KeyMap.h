@@ -24,7 +24,11 @@ public:
 
     // Content.
     void Clear();
-    bool IsEmpty() const { return mEventBindings.empty() && mStateBindings.empty(); }
+    // A map whose only entries are actions the user left without a key is
+    // not empty: it must not be run over by the defaults on loading.
+    bool IsEmpty() const {
+        return mEventBindings.empty() && mStateBindings.empty() && mUnbound.empty();
+    }
     void CopyFrom(const KeyMap& other);
     // Runs a key-map file into the manager's load target (set by the caller).
     static void RunScript(const std::string& fileName);

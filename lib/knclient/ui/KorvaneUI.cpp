@@ -3,12 +3,20 @@
 #include <cstdio>
 
 #include "core/Log.h"
+#include "core/Services.h"
 #include "core/TextConversion.h"
+#include "knclient/input/ConfigurationName.h"
 #include "knclient/input/InputSystem.h"
 #include "knclient/input/KeyChord.h"
 #include "knclient/input/KeyMapManager.h"
 #include "knclient/input/Keyboard.h"
+#include "platform/device/AppWindow.h"
 #include "ui/UIInputMethod.h"
+#include "ui/UIManager.h"
+#include "ui/UIPage.h"
+#include "ui/UITypeIds.h"
+#include "ui/widgets/UIButton.h"
+#include "ui/widgets/UIText.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -43,10 +51,16 @@ KorvaneUI::KorvaneUI(int32_t mode, std::unique_ptr<KorvaneUISessions> sessions)
     if (KeyMapHost::Get() == nullptr) {
         KeyMapHost::Set(this);
     }
+    (void)SetLayoutConfiguration(".", "user");
+    Services::Register(&mLayoutFile);
 }
 
 KorvaneUI::~KorvaneUI() {
     mSessions.reset();
+    Services::Unregister(&mLayoutFile);
+    if (GetPage() != nullptr) {
+        DetachPage();
+    }
     if (KeyMapHost::Get() == this) {
         KeyMapHost::Set(nullptr);
     }
@@ -89,6 +103,7 @@ void KorvaneUI::Update(uint32_t milliseconds) {
     if (mSessions) {
         mSessions->UpdateGame(dt);
     }
+    PrintQueuedHudTexts();
     keyboard->EndFrame();
     keys.EndFrame();
 }
@@ -235,10 +250,38 @@ bool KorvaneUI::LookUpString(const std::string&, std::u16string&) {
 }
 
 std::u16string KorvaneUI::FormatText(const std::u16string& format, const std::u16string& argument) {
-    std::u16string out = format;
-    const size_t at = out.find(u"%s");
-    if (at != std::u16string::npos) {
-        out.replace(at, 2, argument);
+    return FormatText(format, std::vector<std::u16string>{argument});
+}
+
+std::u16string KorvaneUI::FormatText(const std::u16string& format,
+                                     const std::vector<std::u16string>& arguments) {
+    constexpr size_t kNumbered = 6;
+    std::u16string out;
+    out.reserve(format.size());
+    size_t next = 0;
+    const auto append = [&](size_t index) {
+        if (index < arguments.size()) {
+            out += arguments[index];
+        }
+    };
+    for (size_t i = 0; i < format.size(); ++i) {
+        const char16_t c = format[i];
+        if (c != u'%' || i + 1 == format.size()) {
+            out += c;
+            continue;
+        }
+        const char16_t kind = format[i + 1];
+        if (kind == u's') {
+            append(next++);
+        } else if (kind >= u'1' && kind < u'1' + kNumbered) {
+            append(static_cast<size_t>(kind - u'1'));
+        } else if (kind == u'%') {
+            out += u'%';
+        } else {
+            out += c;
+            continue;
+        }
+        ++i;
     }
     return out;
 }
@@ -256,4 +299,150 @@ void KorvaneUI::ShowMessageDialog(const std::string& text) {
 
 bool KorvaneUI::IsWorldConnected() const {
     return mSessions != nullptr && mSessions->IsWorldConnected();
+}
+
+void KorvaneUI::AttachPage(UIPage* page) {
+    KNUIModule::AttachPage(page);
+    UIManager::GetInstance()->SetRootPage(page);
+}
+
+void KorvaneUI::DetachPage() {
+    // Find, not GetInstance: the module may go after the manager at exit.
+    UIManager* manager = UIManager::Find();
+    if (manager != nullptr && manager->GetRootPage() == GetPage()) {
+        manager->SetRootPage(nullptr);
+    }
+    KNUIModule::DetachPage();
+}
+
+bool KorvaneUI::OnDeviceRestored(float width, float height) {
+    // The comparisons are written so that a NaN fails them: a float that
+    // does not fit an int must never reach the conversion.
+    const auto fits = [](float side) {
+        return side >= 1.0f && side <= static_cast<float>(kMaxScreenSide);
+    };
+    if (!fits(width) || !fits(height)) {
+        klog::Warning("KorvaneUI", "OnDeviceRestored", "Screen size %g x %g kept at %d x %d",
+                      static_cast<double>(width), static_cast<double>(height), mScreenWidth,
+                      mScreenHeight);
+        return false;
+    }
+    mScreenWidth = static_cast<int32_t>(width);
+    mScreenHeight = static_cast<int32_t>(height);
+    if (UIPage* root = GetPage(); root != nullptr) {
+        root->Pack();
+        root->SetSize(UIPoint(mScreenWidth, mScreenHeight));
+    }
+    if (mHud) {
+        mHud->Refresh(mScreenWidth, mScreenHeight);
+    }
+    return true;
+}
+
+bool KorvaneUI::HandleWindowMessage(const platform::device::WindowEvent& event) {
+    using platform::device::WindowEventKind;
+    switch (event.kind) {
+        case WindowEventKind::kFocusLost:
+            ReleaseHeldCodes();
+            break;
+        case WindowEventKind::kMouseMove:
+            UIManager::GetInstance()->SetLastMouseCoord(UIPoint(event.x, event.y));
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
+void KorvaneUI::ReleaseHeldCodes() {
+    KeyMapManager& keys = KeyMapManager::GetInstance();
+    for (uint32_t code = 0; code <= keycode::kHighest; ++code) {
+        if (keys.IsKeyDown(code)) {
+            keys.OnKeyUp(code);
+        }
+    }
+    // Buttons still held when the focus comes back go down again.
+    mMouseButtons = 0;
+    mJoystickButtons = 0;
+    for (int32_t& hat : mHats) {
+        hat = -1;
+    }
+}
+
+void KorvaneUI::SetHUD(std::unique_ptr<KorvaneUIHud> hud) {
+    mHud = std::move(hud);
+}
+
+void KorvaneUI::PrintQueuedHudTexts() {
+    if (!mHud) {
+        return;
+    }
+    // Taken first: a line printed may queue another, which waits a frame.
+    std::vector<std::string> texts;
+    texts.swap(mHudTexts);
+    for (const std::string& text : texts) {
+        mHud->PrintChatLine(text);
+    }
+}
+
+void KorvaneUI::RefreshKeyLabels() {
+    if (mHud) {
+        mHud->RefreshKeyLabels();
+    }
+}
+
+bool KorvaneUI::SetLayoutConfiguration(const std::string& folder,
+                                       const std::string& configuration) {
+    if (!IsValidConfigurationName(configuration)) {
+        klog::Error("KorvaneUI", "SetLayoutConfiguration", "Refused configuration name \"%s\"",
+                    configuration.c_str());
+        return false;
+    }
+    mLayoutFile.path = folder + "/" + configuration + "_ui.lst";
+    return true;
+}
+
+const char* KorvaneUI::StandardDialogName(int32_t flags) {
+    const bool frontEnd = (flags & kDialogFrontEnd) != 0;
+    if ((flags & kDialogTextEntry) != 0) {
+        return frontEnd ? "FrontendTextDialog" : "DefaultTextDialog";
+    }
+    if ((flags & kDialogOkCancel) != 0) {
+        return frontEnd ? "FrontendOKCancelDialog" : "DefaultOKCancelDialog";
+    }
+    if ((flags & kDialogPlain) != 0) {
+        return "FrontendDialog";
+    }
+    return frontEnd ? "FrontendOKDialog" : "DefaultOKDialog";
+}
+
+bool KorvaneUI::ShowMessageDialog(int32_t flags, const std::string& text, UIButton*& ok,
+                                  UIButton*& cancel, UIText*& textWidget) {
+    ok = nullptr;
+    cancel = nullptr;
+    textWidget = nullptr;
+    const char* name = StandardDialogName(flags);
+    UIPage* root = GetPage();
+    UIWidget* dialog = root != nullptr ? static_cast<UIWidget*>(root->GetObjectFromPathTyped(
+                                             std::string("Dialogs.") + name, UITypeId::Widget))
+                                       : nullptr;
+    if (dialog == nullptr) {
+        klog::Error("KorvaneUI", "ShowMessageDialog", "No dialog \"%s\"", name);
+        return false;
+    }
+    textWidget = static_cast<UIText*>(dialog->GetObjectFromPathTyped("Text", UITypeId::Text));
+    ok = static_cast<UIButton*>(dialog->GetObjectFromPathTyped("OK", UITypeId::Button));
+    cancel = static_cast<UIButton*>(dialog->GetObjectFromPathTyped("Cancel", UITypeId::Button));
+    if (textWidget != nullptr) {
+        // The text is only ever the property's value, never a script.
+        (void)textWidget->SetProperty("Text", ToWideString(text.c_str()));
+    }
+    for (UIButton* button : {ok, cancel}) {
+        if (button != nullptr) {
+            (void)button->SetProperty("OnPress", u"ui_hidedialog");
+        }
+    }
+    dialog->SetVisible(true);
+    dialog->SetFocus();
+    return true;
 }

@@ -6,7 +6,15 @@
 
 #include "knclient/input/InputInterface.h"
 #include "knclient/input/KeyMapHost.h"
+#include "knclient/ui/HUDWindow.h"
 #include "knclient/ui/KNUIModule.h"
+#include "knclient/ui/KorvaneUIHud.h"
+
+class UIButton;
+class UIText;
+namespace platform::device {
+struct WindowEvent;
+}
 
 // What the UI module owns and drives once per frame but higher libraries
 // build: the login and world-server sessions and the game session.
@@ -38,8 +46,17 @@ public:
     static constexpr uint32_t kFirstHatCode = 285;
     static constexpr uint32_t kHatCount = 3;
 
+    // The standard dialogs' flag bits.
+    static constexpr int32_t kDialogFrontEnd = 0x1;
+    static constexpr int32_t kDialogOkCancel = 0x2;
+    static constexpr int32_t kDialogTextEntry = 0x4;
+    static constexpr int32_t kDialogPlain = 0x8;
+    // A screen side past this is no screen a device was made for.
+    static constexpr int32_t kMaxScreenSide = 16384;
+
     // Made by the application's start with mode 1; the process's module while
-    // it lives.
+    // it lives.  Installs the UI layout file of the configuration "user" in
+    // the working folder.
     KorvaneUI(int32_t mode, std::unique_ptr<KorvaneUISessions> sessions);
     ~KorvaneUI() override;
 
@@ -50,6 +67,33 @@ public:
     // sessions, the key maps' frame, the game session, the keyboard frame's
     // end.
     void Update(uint32_t milliseconds) override;
+    // The page becomes the UI manager's root page too.
+    void AttachPage(UIPage* page) override;
+    void DetachPage() override;
+
+    // After the device was made or reset: fits the interface to the screen
+    // (the root page takes the width and height, truncated) and refreshes
+    // the HUD.  A size the engine does not know yet (0) or cannot mean keeps
+    // the fitted size; false then.
+    bool OnDeviceRestored(float width, float height);
+    int32_t GetScreenWidth() const { return mScreenWidth; }
+    int32_t GetScreenHeight() const { return mScreenHeight; }
+
+    // The window shell's message filter: every window message passes (true);
+    // a lost focus lets go of every key and button the key maps hold, since
+    // their releases go to the other window, and the cursor's moves are the
+    // UI's last mouse position.
+    bool HandleWindowMessage(const platform::device::WindowEvent& event);
+
+    // The HUD, once it exists; queued texts reach it at the next frame.
+    void SetHUD(std::unique_ptr<KorvaneUIHud> hud);
+    KorvaneUIHud* GetHUD() const { return mHud.get(); }
+
+    // The UI layout file: "<configuration>_ui.lst" in the folder.  False for
+    // a name that cannot name a user file; the installed file stays.
+    [[nodiscard]] bool SetLayoutConfiguration(const std::string& folder,
+                                              const std::string& configuration);
+    const std::string& GetLayoutPath() const { return mLayoutFile.path; }
 
     // Input of the frame.
     bool OnMouse(const MouseEvent& event) override;
@@ -69,18 +113,30 @@ public:
     bool LookUpString(const std::string& key, std::u16string& text) override;
     std::u16string FormatText(const std::u16string& format,
                               const std::u16string& argument) override;
+    // The string table's formatter: %1..%6 insert the numbered argument,
+    // each %s the next one in order, %% is one '%'; an argument that is
+    // missing inserts nothing.  Arguments are never read as formats.
+    static std::u16string FormatText(const std::u16string& format,
+                                     const std::vector<std::u16string>& arguments);
     void QueueHudText(const std::string& text) override;
     bool IsGlobalFlagSet(uint32_t flag) const override { return (mGlobalFlags & flag) != 0; }
     void SetEditorChanged() override {}
 
     // Without a HUD there are no key names shown to refresh.
-    void RefreshKeyLabels() {}
+    void RefreshKeyLabels();
     // Taken at the next frame: while set, keys reach no key map.
     void SetKeyboardCapture(bool on) { mCaptureRequest = on; }
     bool IsKeyboardCaptured() const { return mKeyboardCapture; }
     // Shows a text in the message dialog (the log and standard output until
     // the front-end pages exist).
     void ShowMessageDialog(const std::string& text);
+    // Fills and shows the standard dialog the flags pick among the children
+    // of the root page's "Dialogs" page: its text, and OK and Cancel buttons
+    // that hide it; they and the text widget come back (null where the
+    // dialog has none).  False without the dialog.
+    [[nodiscard]] bool ShowMessageDialog(int32_t flags, const std::string& text, UIButton*& ok,
+                                         UIButton*& cancel, UIText*& textWidget);
+    static const char* StandardDialogName(int32_t flags);
     const std::string& GetLastMessage() const { return mLastMessage; }
 
     void SetGlobalFlags(uint32_t flags) { mGlobalFlags = flags; }
@@ -95,6 +151,8 @@ public:
 private:
     void PressCode(uint32_t code);
     void ReleaseCode(uint32_t code);
+    void ReleaseHeldCodes();
+    void PrintQueuedHudTexts();
     void RaiseAction(int32_t action);
     static uint16_t ReadKeyMapModifiers();
 
@@ -109,5 +167,9 @@ private:
     int32_t mHats[kHatCount] = {-1, -1, -1};
     std::string mLastMessage;
     std::vector<std::string> mHudTexts;
+    std::unique_ptr<KorvaneUIHud> mHud;
+    int32_t mScreenWidth = 0;
+    int32_t mScreenHeight = 0;
+    HUDLayoutFile mLayoutFile;
     std::unique_ptr<KorvaneUISessions> mSessions;
 };

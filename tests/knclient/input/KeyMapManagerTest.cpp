@@ -207,6 +207,28 @@ TEST_F(KeyMapManagerTest, ANewDefaultActionWhoseKeyIsTakenComesInUnbound) {
     EXPECT_EQ(fixture_.host.hudTexts[0], "Key map Soldier changed: ~@GA_UseItem -@GA_Jump");
 }
 
+TEST_F(KeyMapManagerTest, AUserFileOfOnlyUnboundActionsKeepsThemUnboundAfterReload) {
+    fixture_.WriteFile("default_soldier_keymap.lst",
+                       "km_addbinding \"W\" \"@GA_Forward\"\nkm_addbinding \"J\" \"@GA_Jump\"\n");
+    KeyMap unboundOnly;
+    ASSERT_TRUE(unboundOnly.MarkUnbound(0));
+    ASSERT_TRUE(unboundOnly.MarkUnbound(8));
+    ASSERT_FALSE(unboundOnly.IsEmpty());
+    ASSERT_TRUE(manager().SaveKeyMap("user_soldier_keymap.lst", unboundOnly));
+    ASSERT_EQ(fixture_.ReadFile("user_soldier_keymap.lst"),
+              "km_unbound \"@GA_Forward\"\r\nkm_unbound \"@GA_Jump\"\r\n");
+
+    (void)manager().Reload();
+    const KeyMap* soldier = manager().GetKeyMap(kKeyMapSoldier);
+    ASSERT_NE(soldier, nullptr);
+    for (const int32_t action : {0, 8}) {
+        EXPECT_TRUE(soldier->IsUnbound(action)) << action;
+        EXPECT_FALSE(soldier->HasBinding(action)) << action;
+    }
+    // A map with nothing at all is still empty, and its defaults load.
+    EXPECT_TRUE(KeyMap().IsEmpty());
+}
+
 TEST_F(KeyMapManagerTest, KeyMapCommandsOutliveTheFirstKeyMap) {
     {
         KeyMap first;

@@ -2,14 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "core/Services.h"
 #include "knclient/input/InputDeviceSet.h"
 #include "knclient/input/InputEvents.h"
 #include "knclient/input/KeyMapTestSupport.h"
 #include "knclient/input/Keyboard.h"
+#include "platform/device/AppWindow.h"
 #include "platform/input/ScriptedInputDevices.h"
+#include "ui/UIManager.h"
+#include "ui/UIPage.h"
+#include "ui/UIRef.h"
+#include "ui/UITypeIds.h"
+#include "ui/widgets/UIButton.h"
+#include "ui/widgets/UIText.h"
 
 namespace korvaneuitest_detail {
 
@@ -80,7 +89,23 @@ protected:
     uint32_t now = 1000;
 };
 
+// Records what the module asked of the HUD.
+class RecordingHud : public KorvaneUIHud {
+public:
+    explicit RecordingHud(std::vector<std::string>& calls) : calls_(calls) {}
+    void PrintChatLine(const std::string& text) override { calls_.push_back("chat " + text); }
+    void RefreshKeyLabels() override { calls_.push_back("keys"); }
+    void Refresh(int32_t width, int32_t height) override {
+        calls_.push_back("refresh " + std::to_string(width) + "x" + std::to_string(height));
+    }
+
+private:
+    std::vector<std::string>& calls_;
+};
+
 }  // namespace korvaneuitest_detail
+
+using korvaneuitest_detail::RecordingHud;
 
 using korvaneuitest_detail::kKeyL;
 using korvaneuitest_detail::KorvaneUITest;
@@ -169,4 +194,169 @@ TEST_F(KorvaneUITest, ItsOwnKeyMapHostAnswers) {
     host.ShowMessageDialog("Could not reach a login server.");
     EXPECT_EQ(host.GetLastMessage(), "Could not reach a login server.");
     EXPECT_FALSE(host.IsWorldConnected());
+}
+
+TEST_F(KorvaneUITest, QueuedHudTextsArePrintedOnceTheHudExists) {
+    std::vector<std::string> hud;
+    ui->QueueHudText("first");
+    ui->RefreshKeyLabels();  // nothing to refresh yet
+    ui->Update(now += 16);
+    EXPECT_EQ(ui->GetHudTexts(), std::vector<std::string>{"first"});
+
+    ui->SetHUD(std::make_unique<RecordingHud>(hud));
+    ui->QueueHudText("second");
+    ui->Update(now += 16);
+    EXPECT_EQ(hud, (std::vector<std::string>{"chat first", "chat second"}));
+    EXPECT_TRUE(ui->GetHudTexts().empty());
+    ui->Update(now += 16);
+    EXPECT_EQ(hud.size(), 2u);
+    ui->RefreshKeyLabels();
+    EXPECT_EQ(hud.back(), "keys");
+}
+
+TEST_F(KorvaneUITest, DeviceRestoreFitsTheRootPageToTheScreen) {
+    std::vector<std::string> hud;
+    ui->SetHUD(std::make_unique<RecordingHud>(hud));
+    UIRef<UIPage> root = MakeUIRef<UIPage>();
+    ui->AttachPage(root.Get());
+    EXPECT_EQ(UIManager::GetInstance()->GetRootPage(), root.Get());
+
+    ASSERT_TRUE(ui->OnDeviceRestored(1024.9f, 768.2f));
+    EXPECT_EQ(root->GetSize(), UIPoint(1024, 768));
+    EXPECT_EQ(ui->GetScreenWidth(), 1024);
+    EXPECT_EQ(ui->GetScreenHeight(), 768);
+    EXPECT_EQ(hud, std::vector<std::string>{"refresh 1024x768"});
+
+    // A size the engine does not know yet, or cannot mean, keeps the fitted one.
+    struct Case {
+        const char* what;
+        float width;
+        float height;
+    };
+    for (const Case& c : {Case{"no device yet", 0.0f, 0.0f}, Case{"below one", 0.5f, 600.0f},
+                          Case{"negative", -800.0f, 600.0f}, Case{"not a number", NAN, 600.0f},
+                          Case{"infinite", 800.0f, INFINITY}, Case{"huge", 1e9f, 600.0f}}) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(ui->OnDeviceRestored(c.width, c.height));
+        EXPECT_EQ(root->GetSize(), UIPoint(1024, 768));
+    }
+    EXPECT_EQ(hud.size(), 1u);
+
+    ASSERT_TRUE(ui->OnDeviceRestored(800.0f, 600.0f));
+    EXPECT_EQ(root->GetSize(), UIPoint(800, 600));
+    ui->DetachPage();
+    EXPECT_EQ(UIManager::GetInstance()->GetRootPage(), nullptr);
+}
+
+TEST_F(KorvaneUITest, TheMessageFilterPassesEverythingAndALostFocusLetsGoOfHeldKeys) {
+    using platform::device::WindowEvent;
+    using platform::device::WindowEventKind;
+    devices.PressKey(kKeyL);
+    ui->Update(now += 16);
+    MouseEvent held;
+    held.buttons = 0x2;
+    EXPECT_TRUE(ui->OnMouse(held));
+    EXPECT_TRUE(ui->OnJoystickValue({0, kJoystickButtons, {0x1, 0, 0}}));
+    ASSERT_TRUE(keys().IsKeyDown(kKeyL));
+    ASSERT_TRUE(keys().IsKeyDown(KorvaneUI::kFirstMouseCode + 1));
+
+    for (const WindowEventKind kind :
+         {WindowEventKind::kInput, WindowEventKind::kResizeEnd, WindowEventKind::kFocusGained}) {
+        EXPECT_TRUE(ui->HandleWindowMessage(WindowEvent{kind, 0, 0}));
+    }
+    EXPECT_TRUE(keys().IsKeyDown(kKeyL));
+
+    EXPECT_TRUE(ui->HandleWindowMessage(WindowEvent{WindowEventKind::kFocusLost, 0, 0}));
+    for (const uint32_t code :
+         {kKeyL, KorvaneUI::kFirstMouseCode + 1, KorvaneUI::kFirstJoystickButtonCode}) {
+        EXPECT_FALSE(keys().IsKeyDown(code)) << code;
+    }
+    // The button still held when the focus is back goes down again, and
+    // raises its action once more.
+    const size_t actions = Actions().size();
+    EXPECT_TRUE(ui->OnMouse(held));
+    EXPECT_TRUE(keys().IsKeyDown(KorvaneUI::kFirstMouseCode + 1));
+    EXPECT_EQ(Actions().size(), actions + 1);
+
+    EXPECT_TRUE(ui->HandleWindowMessage(WindowEvent{WindowEventKind::kMouseMove, 300, 200}));
+    EXPECT_EQ(UIManager::GetInstance()->GetLastMouseCoord(), UIPoint(300, 200));
+}
+
+TEST_F(KorvaneUITest, ItInstallsTheLayoutFileOfTheConfiguration) {
+    const HUDLayoutFile* file = Services::Get<HUDLayoutFile>();
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->path, "./user_ui.lst");
+    EXPECT_TRUE(ui->SetLayoutConfiguration(fixture.folder.Path(), "alice"));
+    EXPECT_EQ(Services::Get<HUDLayoutFile>()->path, fixture.folder.Join("alice_ui.lst"));
+    for (const char* bad : {"", "../x", "a/b", "a b"}) {
+        EXPECT_FALSE(ui->SetLayoutConfiguration(fixture.folder.Path(), bad)) << bad;
+    }
+    EXPECT_EQ(ui->GetLayoutPath(), fixture.folder.Join("alice_ui.lst"));
+    ui.reset();
+    EXPECT_EQ(Services::Get<HUDLayoutFile>(), nullptr);
+}
+
+TEST(KorvaneUIFormat, NumberedAndRunningArgumentsFillTheFormat) {
+    const std::vector<std::u16string> args = {u"a", u"b", u"c"};
+    struct Case {
+        std::u16string format;
+        std::u16string expected;
+    };
+    for (const Case& c :
+         {Case{u"%s-%s-%s", u"a-b-c"}, Case{u"%2 %1", u"b a"}, Case{u"%s %1 %s", u"a a b"},
+          Case{u"%6|%4|%s%s%s%s", u"||abc"}, Case{u"100%% %7 %x end%", u"100% %7 %x end%"},
+          Case{u"no arguments", u"no arguments"}}) {
+        EXPECT_EQ(KorvaneUI::FormatText(c.format, args), c.expected);
+    }
+    // An argument is never read as a format.
+    EXPECT_EQ(KorvaneUI::FormatText(u"[%s]", std::vector<std::u16string>{u"%1%s"}), u"[%1%s]");
+}
+
+TEST_F(KorvaneUITest, StandardDialogsComeFromTheDialogsPage) {
+    struct Case {
+        int32_t flags;
+        const char* name;
+    };
+    for (const Case& c : {Case{0x5, "FrontendTextDialog"}, Case{0x3, "FrontendOKCancelDialog"},
+                          Case{0x9, "FrontendDialog"}, Case{0x1, "FrontendOKDialog"},
+                          Case{0x4, "DefaultTextDialog"}, Case{0x2, "DefaultOKCancelDialog"},
+                          Case{0x8, "FrontendDialog"}, Case{0x0, "DefaultOKDialog"},
+                          Case{0x7, "FrontendTextDialog"}}) {
+        EXPECT_STREQ(KorvaneUI::StandardDialogName(c.flags), c.name) << c.flags;
+    }
+
+    UIButton* ok = nullptr;
+    UIButton* cancel = nullptr;
+    UIText* text = nullptr;
+    EXPECT_FALSE(ui->ShowMessageDialog(0x3, "Sure?", ok, cancel, text));  // no root page
+
+    UIRef<UIPage> root = MakeUIRef<UIPage>();
+    UIRef<UIPage> dialogs = MakeUIRef<UIPage>();
+    dialogs->SetName("Dialogs");
+    UIRef<UIPage> dialog = MakeUIRef<UIPage>();
+    dialog->SetName("FrontendOKCancelDialog");
+    dialog->SetVisible(false);
+    UIRef<UIButton> okButton = MakeUIRef<UIButton>();
+    okButton->SetName("OK");
+    UIRef<UIText> message = MakeUIRef<UIText>();
+    message->SetName("Text");
+    ASSERT_TRUE(dialog->AddChild(okButton.Get()));
+    ASSERT_TRUE(dialog->AddChild(message.Get()));
+    ASSERT_TRUE(dialogs->AddChild(dialog.Get()));
+    ASSERT_TRUE(root->AddChild(dialogs.Get()));
+    ui->AttachPage(root.Get());
+
+    ASSERT_TRUE(ui->ShowMessageDialog(0x3, "Sure? %s", ok, cancel, text));
+    EXPECT_EQ(ok, okButton.Get());
+    EXPECT_EQ(cancel, nullptr);  // this dialog has none
+    EXPECT_EQ(text, message.Get());
+    EXPECT_EQ(message->GetText(), u"Sure? %s");
+    std::u16string script;
+    ASSERT_TRUE(okButton->GetProperty("OnPress", script));
+    EXPECT_EQ(script, u"ui_hidedialog");
+    EXPECT_TRUE(dialog->IsVisible());
+    // A flag word whose dialog the page lacks shows nothing.
+    EXPECT_FALSE(ui->ShowMessageDialog(0x0, "x", ok, cancel, text));
+    EXPECT_EQ(ok, nullptr);
+    ui->DetachPage();
 }

@@ -1,0 +1,52 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "knclient/options/KeyMapUIHost.h"
+#include "knclient/shell/ClientUIModule.h"
+
+class KNShell;
+class KorvaneUI;
+
+// The client UI module as the libraries above it see it: the application's
+// per-frame driver and device hook, the window shell's message filter and the
+// key-binding editor's host.  The module itself sits below the shell and the
+// options, so this owner joins them and forwards each call to it.
+class KorvaneUIHost final : public ClientUIModule,
+                            public KNShellMsgProcHandler,
+                            public KeyMapUIHost {
+public:
+    explicit KorvaneUIHost(std::unique_ptr<KorvaneUI> ui);
+    // Gives the shell's message hook back first, then deletes the module.
+    ~KorvaneUIHost() override;
+    KorvaneUIHost(const KorvaneUIHost&) = delete;
+    KorvaneUIHost& operator=(const KorvaneUIHost&) = delete;
+
+    // Makes the module the shell's message filter while both live.
+    void AttachToShell(KNShell& shell);
+    KorvaneUI& GetUI() const { return *mUI; }
+
+    // ClientUIModule: advances the game clock (unless a replay does) and
+    // runs the module's frame at its time.
+    void Update() override;
+    void OnDeviceRestored(float width, float height) override;
+
+    // KNShellMsgProcHandler.
+    bool HandleWindowMessage(const platform::device::WindowEvent& event) override;
+
+    // KeyMapUIHost.
+    void RefreshKeyLabels() override;
+    void SetKeyboardCapture(bool on) override;
+    [[nodiscard]] bool ShowMessageDialog(int32_t flags, const std::string& text, UIButton*& ok,
+                                         UIButton*& cancel, UIText*& textWidget) override;
+    std::u16string LookUp(const std::string& key) override;
+    std::u16string FormatText(const std::u16string& format,
+                              const std::vector<std::u16string>& arguments) override;
+    Settings* GetSettings() override;
+    DirectInputJoystick* GetJoystick() override;
+
+private:
+    std::unique_ptr<KorvaneUI> mUI;
+    KNShell* mShell = nullptr;
+};
