@@ -2,6 +2,7 @@
 
 #include "core/FileLocal.h"
 #include "ui/UIManager.h"
+#include "ui/widgets/UIReferenceProperty.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -27,19 +28,10 @@ std::optional<bool> UICaptionedWidget::SetCaptionProperty(std::string_view name,
                                                           const std::u16string& value,
                                                           int32_t styleType) {
     if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kCaptionStyle)) {
-        if (value.empty()) {
-            mStyle.Reset(nullptr);
-            UIBaseObject::RemoveProperty(name);
-            return true;
-        }
-        UIBaseObject* found = FindTypedChild(this, value, styleType);
-        if (found == nullptr) {
-            // Kept as a plain property until the style exists.
-            return UIWidget::SetProperty(name, value);
-        }
-        mStyle.Reset(found);
-        UIBaseObject::RemoveProperty(name);
-        return true;
+        // A path that names no style yet is kept as text for Link.
+        return ApplyReference(*this, name, value, styleType,
+                              [this](UIBaseObject* found) { mStyle.Reset(found); }) ||
+               UIWidget::SetProperty(name, value);
     }
     if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kCaptionText)) {
         SetText(value);
