@@ -37,6 +37,11 @@ int32_t ToAngleUnits(float radians) {
     return int32_t(std::lrint(radians * Engine3d::kUnitsPerRadian));
 }
 
+// The bone's world matrix; null without a sequence or such a bone.
+const Matrix* BoneWorld(MeshSequence* sequence, int32_t bone) {
+    return sequence != nullptr ? sequence->GetBoneWorld(bone) : nullptr;
+}
+
 }  // namespace FILE_LOCAL
 }  // namespace
 
@@ -333,8 +338,7 @@ bool Engine3d::HasBone(E3DHandle handle, StringRef bone) {
 }
 
 bool Engine3d::GetBonePos(E3DHandle handle, int32_t bone, Vector3d& out) {
-    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "GetBonePos");
-    const Matrix* world = sequence != nullptr ? sequence->GetBoneWorld(bone) : nullptr;
+    const Matrix* world = FILE_LOCAL::BoneWorld(FILE_LOCAL::AsSequence(handle, "GetBonePos"), bone);
     if (world == nullptr) {
         return false;
     }
@@ -343,8 +347,7 @@ bool Engine3d::GetBonePos(E3DHandle handle, int32_t bone, Vector3d& out) {
 }
 
 bool Engine3d::GetBoneRot(E3DHandle handle, int32_t bone, int32_t out[3]) {
-    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "GetBoneRot");
-    const Matrix* world = sequence != nullptr ? sequence->GetBoneWorld(bone) : nullptr;
+    const Matrix* world = FILE_LOCAL::BoneWorld(FILE_LOCAL::AsSequence(handle, "GetBoneRot"), bone);
     if (world == nullptr) {
         return false;
     }
@@ -356,8 +359,8 @@ bool Engine3d::GetBoneRot(E3DHandle handle, int32_t bone, int32_t out[3]) {
 }
 
 bool Engine3d::GetBoneQuat(E3DHandle handle, int32_t bone, Quaternion& out) {
-    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "GetBoneQuat");
-    const Matrix* world = sequence != nullptr ? sequence->GetBoneWorld(bone) : nullptr;
+    const Matrix* world =
+        FILE_LOCAL::BoneWorld(FILE_LOCAL::AsSequence(handle, "GetBoneQuat"), bone);
     if (world == nullptr) {
         return false;
     }
@@ -527,8 +530,7 @@ bool MyThunk::FastSetPos(E3DHandle handle, int bone, const Vector3d& position) {
 }
 
 bool MyThunk::FastGetBonePos(E3DHandle handle, int bone, Vector3d& out) {
-    MeshSequence* sequence = FILE_LOCAL::Unchecked(handle);
-    const Matrix* world = sequence != nullptr ? sequence->GetBoneWorld(bone) : nullptr;
+    const Matrix* world = FILE_LOCAL::BoneWorld(FILE_LOCAL::Unchecked(handle), bone);
     if (world == nullptr) {
         return false;
     }
@@ -537,8 +539,7 @@ bool MyThunk::FastGetBonePos(E3DHandle handle, int bone, Vector3d& out) {
 }
 
 bool MyThunk::FastGetBoneRot(E3DHandle handle, int bone, Vector3d& out) {
-    MeshSequence* sequence = FILE_LOCAL::Unchecked(handle);
-    const Matrix* world = sequence != nullptr ? sequence->GetBoneWorld(bone) : nullptr;
+    const Matrix* world = FILE_LOCAL::BoneWorld(FILE_LOCAL::Unchecked(handle), bone);
     if (world == nullptr) {
         return false;
     }
@@ -550,8 +551,7 @@ bool MyThunk::FastGetBoneRot(E3DHandle handle, int bone, Vector3d& out) {
 }
 
 bool MyThunk::FastGetBoneQuat(E3DHandle handle, int bone, Quaternion& out) {
-    MeshSequence* sequence = FILE_LOCAL::Unchecked(handle);
-    const Matrix* world = sequence != nullptr ? sequence->GetBoneWorld(bone) : nullptr;
+    const Matrix* world = FILE_LOCAL::BoneWorld(FILE_LOCAL::Unchecked(handle), bone);
     if (world == nullptr) {
         return false;
     }

@@ -90,18 +90,9 @@ void MyThunk::DrawQuad(E3DHandle handle, const ScreenVertex corners[4], bool cli
     }
     ScreenVertex polygon[ScreenQuadClip::kMaxVertices];
     const int n = ScreenQuadClip::Clip(corners, gRenderClipRect, polygon);
-    if (n < 3) {
-        return;
+    if (n >= 3) {
+        (void)list.AddFan(polygon, n);
     }
-    // A fan: (0, 1, 2), then (0, i - 1, i).
-    uint16_t fan[(ScreenQuadClip::kMaxVertices - 2) * 3];
-    int count = 0;
-    for (int i = 2; i < n; ++i) {
-        fan[count++] = 0;
-        fan[count++] = uint16_t(i - 1);
-        fan[count++] = uint16_t(i);
-    }
-    (void)list.AddTriangles(polygon, n, fan, count);
 }
 
 void MyThunk::DrawQuadOrdered(E3DHandle handle, const ScreenVertex corners[4], bool clip) {

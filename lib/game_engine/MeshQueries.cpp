@@ -22,6 +22,30 @@ namespace engine3d {
 
 namespace {
 
+// Calls visit(section, vertices, count) for every section whose pool holds
+// deform vertices of either kind.
+template <class Sections, class Visit>
+void ForEachDeformPool(Sections& sections, Visit visit) {
+    for (size_t i = 0; i < sections.size(); ++i) {
+        MeshSection* section = sections.at_or_null(i);
+        if (section == nullptr) {
+            continue;
+        }
+        std::visit(
+            [&](auto& pool) {
+                using P = std::decay_t<decltype(pool)>;
+                if constexpr (std::is_same_v<P, std::unique_ptr<FatDeformVertexPool>> ||
+                              std::is_same_v<P, std::unique_ptr<DeformVertexPool>>) {
+                    const auto* vertices = pool != nullptr ? pool->GetVertices() : nullptr;
+                    if (vertices != nullptr) {
+                        visit(section, vertices, int32_t(pool->GetCount()));
+                    }
+                }
+            },
+            section->vertexPool);
+    }
+}
+
 const Matrix& Identity() {
     static const Matrix identity = [] {
         Matrix m;
@@ -259,25 +283,12 @@ int32_t Mesh::MarkUsedBones(uint8_t* used, const int32_t* parents, int32_t boneC
             parent = parents[parent];
         }
     };
-    for (size_t i = 0; i < sections.size(); ++i) {
-        MeshSection* section = sections.at_or_null(i);
-        if (section == nullptr) {
-            continue;
+    ForEachDeformPool(sections, [&](MeshSection*, const auto* vertices, int32_t count) {
+        for (int32_t v = 0; v < count; ++v) {
+            mark(vertices[v].bone0);
+            mark(vertices[v].bone1);
         }
-        std::visit(
-            [&](auto& pool) {
-                using P = std::decay_t<decltype(pool)>;
-                if constexpr (std::is_same_v<P, std::unique_ptr<FatDeformVertexPool>> ||
-                              std::is_same_v<P, std::unique_ptr<DeformVertexPool>>) {
-                    auto* vertices = pool != nullptr ? pool->GetVertices() : nullptr;
-                    for (int32_t v = 0; vertices != nullptr && v < pool->GetCount(); ++v) {
-                        mark(vertices[v].bone0);
-                        mark(vertices[v].bone1);
-                    }
-                }
-            },
-            section->vertexPool);
-    }
+    });
     return marked;
 }
 
@@ -287,64 +298,47 @@ bool Mesh::RayPickSkinned(RayTraceRequest& request, const Matrix* bones, int32_t
     const float limit = dir.x * dir.x + dir.y * dir.y + dir.z * dir.z;
     bool hit = false;
     std::vector<std::array<uint16_t, 3>> triangles;
-    for (size_t i = 0; i < sections.size(); ++i) {
-        MeshSection* section = sections.at_or_null(i);
-        if (section == nullptr) {
-            continue;
-        }
-        std::visit(
-            [&](auto& pool) {
-                using P = std::decay_t<decltype(pool)>;
-                if constexpr (std::is_same_v<P, std::unique_ptr<FatDeformVertexPool>> ||
-                              std::is_same_v<P, std::unique_ptr<DeformVertexPool>>) {
-                    auto* vertices = pool != nullptr ? pool->GetVertices() : nullptr;
-                    if (vertices == nullptr) {
-                        return;
-                    }
-                    triangles.clear();
-                    section->CollectTriangles(triangles);
-                    for (const auto& t : triangles) {
-                        Vector3d corners[3];
-                        bool valid = true;
-                        for (int k = 0; k < 3 && valid; ++k) {
-                            if (t[size_t(k)] >= pool->GetCount()) {
-                                valid = false;
-                                break;
-                            }
-                            const auto& v = vertices[t[size_t(k)]];
-                            const Vector3d p{v.x, v.y, v.z};
-                            corners[k] = bones != nullptr && v.bone0 < boneCount
-                                             ? bones[v.bone0].TransformPoint(p)
-                                             : p;
-                        }
-                        float along = 0;
-                        if (!valid || !IntersectTriangle(start, dir, corners[0], corners[1],
-                                                         corners[2], along)) {
-                            continue;
-                        }
-                        const Vector3d at{start.x + dir.x * along, start.y + dir.y * along,
-                                          start.z + dir.z * along};
-                        const float dx = at.x - start.x, dy = at.y - start.y, dz = at.z - start.z;
-                        const float d2 = dx * dx + dy * dy + dz * dz;
-                        if (!(d2 < limit) || !(d2 < request.bestDistanceSquared)) {
-                            continue;
-                        }
-                        request.bestDistanceSquared = d2;
-                        request.hitPoint = at;
-                        ++request.hitCount;
-                        request.hitFlags |= 0x1;
-                        request.section = section;
-                        request.vertices[0] = corners[0];
-                        request.vertices[1] = corners[1];
-                        request.vertices[2] = corners[2];
-                        request.ownerName = section->ownerName;
-                        request.boneIndex = vertices[t[0]].bone0;
-                        hit = true;
-                    }
+    ForEachDeformPool(sections, [&](MeshSection* section, const auto* vertices, int32_t count) {
+        triangles.clear();
+        section->CollectTriangles(triangles);
+        for (const auto& t : triangles) {
+            Vector3d corners[3];
+            bool valid = true;
+            for (int k = 0; k < 3 && valid; ++k) {
+                if (t[size_t(k)] >= count) {
+                    valid = false;
+                    break;
                 }
-            },
-            section->vertexPool);
-    }
+                const auto& v = vertices[t[size_t(k)]];
+                const Vector3d p{v.x, v.y, v.z};
+                corners[k] =
+                    bones != nullptr && v.bone0 < boneCount ? bones[v.bone0].TransformPoint(p) : p;
+            }
+            float along = 0;
+            if (!valid ||
+                !IntersectTriangle(start, dir, corners[0], corners[1], corners[2], along)) {
+                continue;
+            }
+            const Vector3d at{start.x + dir.x * along, start.y + dir.y * along,
+                              start.z + dir.z * along};
+            const float dx = at.x - start.x, dy = at.y - start.y, dz = at.z - start.z;
+            const float d2 = dx * dx + dy * dy + dz * dz;
+            if (!(d2 < limit) || !(d2 < request.bestDistanceSquared)) {
+                continue;
+            }
+            request.bestDistanceSquared = d2;
+            request.hitPoint = at;
+            ++request.hitCount;
+            request.hitFlags |= 0x1;
+            request.section = section;
+            request.vertices[0] = corners[0];
+            request.vertices[1] = corners[1];
+            request.vertices[2] = corners[2];
+            request.ownerName = section->ownerName;
+            request.boneIndex = vertices[t[0]].bone0;
+            hit = true;
+        }
+    });
     return hit;
 }
 

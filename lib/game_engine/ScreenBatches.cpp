@@ -5,6 +5,7 @@
 #include "game_engine/Material.h"
 #include "game_engine/RenderCore.h"
 #include "game_engine/RenderGlobals.h"
+#include "game_engine/ScreenQuadClip.h"
 
 namespace engine3d {
 
@@ -50,97 +51,23 @@ bool TriList::AddQuad(const ScreenVertex corners[4]) {
     return AddTriangles(corners, 4, kQuad, 6);
 }
 
-namespace {
-namespace FILE_LOCAL {
-
-// A quad cut by four edges has at most eight corners.
-constexpr int kMaxClipped = 8;
-
-// Edges of the clip rectangle {top, bottom, left, right}: 0 left, 1 right,
-// 2 top, 3 bottom.
-bool Inside(const ScreenVertex& v, int edge, const float (&rect)[4]) {
-    switch (edge) {
-        case 0:
-            return v.x >= rect[2];
-        case 1:
-            return v.x <= rect[3];
-        case 2:
-            return v.y >= rect[0];
-        default:
-            return v.y <= rect[1];
-    }
-}
-
-float Fraction(const ScreenVertex& a, const ScreenVertex& b, int edge, const float (&rect)[4]) {
-    const float bound = edge == 0 ? rect[2] : edge == 1 ? rect[3] : edge == 2 ? rect[0] : rect[1];
-    const float from = edge < 2 ? a.x : a.y, to = edge < 2 ? b.x : b.y;
-    return (bound - from) / (to - from);
-}
-
-ScreenVertex Between(const ScreenVertex& a, const ScreenVertex& b, float t) {
-    auto mix = [t](float p, float q) { return p + (q - p) * t; };
-    ScreenVertex v;
-    v.x = mix(a.x, b.x);
-    v.y = mix(a.y, b.y);
-    v.z = mix(a.z, b.z);
-    v.rhw = mix(a.rhw, b.rhw);
-    v.u = mix(a.u, b.u);
-    v.v = mix(a.v, b.v);
-    for (int shift = 0; shift < 32; shift += 8) {
-        const float c = mix(float((a.colour >> shift) & 0xFF), float((b.colour >> shift) & 0xFF));
-        v.colour |= (uint32_t(c) & 0xFF) << shift;
-    }
-    return v;
-}
-
-}  // namespace FILE_LOCAL
-}  // namespace
-
 bool TriList::AddQuad(const ScreenVertex corners[4], bool clip) {
     if (!clip) {
         return AddQuad(corners);
     }
-    const float(&rect)[4] = gRenderClipRect;
-    bool crossing = false;
-    for (int edge = 0; edge < 4; ++edge) {
-        int inside = 0;
-        for (int i = 0; i < 4; ++i) {
-            inside += FILE_LOCAL::Inside(corners[i], edge, rect) ? 1 : 0;
-        }
-        if (inside == 0) {
-            return false;
-        }
-        crossing = crossing || inside < 4;
-    }
-    if (!crossing) {
-        return AddQuad(corners);
-    }
-    ScreenVertex polygon[FILE_LOCAL::kMaxClipped], next[FILE_LOCAL::kMaxClipped];
-    int n = 4;
-    std::copy(corners, corners + 4, polygon);
-    for (int edge = 0; edge < 4 && n > 0; ++edge) {
-        int m = 0;
-        for (int i = 0; i < n; ++i) {
-            const ScreenVertex& a = polygon[i];
-            const ScreenVertex& b = polygon[(i + 1) % n];
-            const bool aIn = FILE_LOCAL::Inside(a, edge, rect);
-            const bool bIn = FILE_LOCAL::Inside(b, edge, rect);
-            if (aIn) {
-                next[m++] = a;
-            }
-            if (aIn != bIn && m < FILE_LOCAL::kMaxClipped) {
-                next[m++] = FILE_LOCAL::Between(a, b, FILE_LOCAL::Fraction(a, b, edge, rect));
-            }
-        }
-        n = m;
-        std::copy(next, next + n, polygon);
-    }
-    if (n < 3) {
+    ScreenVertex polygon[ScreenQuadClip::kMaxVertices];
+    const int n =
+        ScreenQuadClip::Clip(corners, gRenderClipRect, ScreenQuadClip::kBatchRule, polygon);
+    return n >= 3 && AddFan(polygon, n);
+}
+
+bool TriList::AddFan(const ScreenVertex* polygon, int32_t n) {
+    if (n < 3 || n > ScreenQuadClip::kMaxVertices) {
         return false;
     }
-    uint16_t fan[3 * (FILE_LOCAL::kMaxClipped - 2)];
+    uint16_t fan[3 * (ScreenQuadClip::kMaxVertices - 2)];
     int32_t indices = 0;
-    for (int i = 2; i < n; ++i) {
+    for (int32_t i = 2; i < n; ++i) {
         fan[indices++] = 0;
         fan[indices++] = uint16_t(i - 1);
         fan[indices++] = uint16_t(i);

@@ -51,6 +51,8 @@ public:
     // wholly outside one edge; one crossing an edge is cut to the rectangle
     // and appended as a triangle fan.
     bool AddQuad(const ScreenVertex corners[4], bool clip);
+    // A convex polygon of 3 to 16 vertices as the fan (0, 1, 2), (0, 2, 3)…
+    bool AddFan(const ScreenVertex* polygon, int32_t n);
     // Draws the triangles and gives the block back.
     void Flush();
     // Called by the pipeline with the block it lends.

@@ -14,9 +14,10 @@ struct Coded {
     uint32_t code = 0;
 };
 
-// The point where the edge `bit` crosses from a to b; it keeps a's colour.
+// The point where the edge `bit` crosses from a to b.  It lies on the edge
+// exactly, so later edges never find it outside this one.
 ScreenVertex Crossing(const ScreenVertex& a, const ScreenVertex& b, uint32_t bit,
-                      const float rectangle[4]) {
+                      const float rectangle[4], ScreenQuadClip::CrossingColour colour) {
     ScreenVertex r = a;
     const bool horizontal = bit == ScreenQuadClip::kAbove || bit == ScreenQuadClip::kBelow;
     const float edge = rectangle[bit == ScreenQuadClip::kAbove   ? 0
@@ -38,6 +39,14 @@ ScreenVertex Crossing(const ScreenVertex& a, const ScreenVertex& b, uint32_t bit
     r.rhw = lerp(a.rhw, b.rhw);
     r.u = lerp(a.u, b.u);
     r.v = lerp(a.v, b.v);
+    if (colour == ScreenQuadClip::CrossingColour::kBlended) {
+        r.colour = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const float c =
+                lerp(float((a.colour >> shift) & 0xFF), float((b.colour >> shift) & 0xFF));
+            r.colour |= (uint32_t(c) & 0xFF) << shift;
+        }
+    }
     return r;
 }
 
@@ -53,15 +62,14 @@ uint32_t ScreenQuadClip::OutCode(const ScreenVertex& v, const float rectangle[4]
     return code;
 }
 
-int ScreenQuadClip::Clip(const ScreenVertex quad[4], const float rectangle[4],
+int ScreenQuadClip::Clip(const ScreenVertex quad[4], const float rectangle[4], const Rule& rule,
                          ScreenVertex out[kMaxVertices]) {
     using FILE_LOCAL::Coded;
     Coded a[kMaxVertices], b[kMaxVertices];
-    uint32_t all = ~0u, any = 0;
+    uint32_t all = ~0u;
     for (int i = 0; i < 4; ++i) {
         a[i] = {quad[i], OutCode(quad[i], rectangle)};
         all &= a[i].code;
-        any |= a[i].code;
     }
     if (all != 0) {
         return 0;
@@ -69,24 +77,34 @@ int ScreenQuadClip::Clip(const ScreenVertex quad[4], const float rectangle[4],
     int n = 4;
     Coded* in = a;
     Coded* next = b;
-    for (const uint32_t bit : {kAbove, kBelow, kLeft, kRight}) {
+    for (const uint32_t bit : rule.edges) {
+        uint32_t any = 0;
+        for (int i = 0; i < n; ++i) {
+            any |= in[i].code;
+        }
+        // With every vertex inside this edge its pass would copy the polygon.
         if ((any & bit) == 0) {
             continue;
         }
         int m = 0;
-        const Coded* previous = &in[n - 1];
-        for (int i = 0; i < n && m < kMaxVertices; ++i) {
-            const Coded& current = in[i];
-            const bool previousIn = (previous->code & bit) == 0;
-            const bool currentIn = (current.code & bit) == 0;
-            if (previousIn != currentIn) {
-                const ScreenVertex v = FILE_LOCAL::Crossing(previous->v, current.v, bit, rectangle);
+        auto crossing = [&](const Coded& from, const Coded& to) {
+            if (((from.code ^ to.code) & bit) != 0 && m < kMaxVertices) {
+                const ScreenVertex v =
+                    FILE_LOCAL::Crossing(from.v, to.v, bit, rectangle, rule.colour);
                 next[m++] = {v, OutCode(v, rectangle)};
             }
-            if (currentIn && m < kMaxVertices) {
+        };
+        for (int i = 0; i < n; ++i) {
+            const Coded& current = in[i];
+            if (rule.start == Start::kCrossing) {
+                crossing(in[(i + n - 1) % n], current);
+            }
+            if ((current.code & bit) == 0 && m < kMaxVertices) {
                 next[m++] = current;
             }
-            previous = &current;
+            if (rule.start == Start::kCorner) {
+                crossing(current, in[(i + 1) % n]);
+            }
         }
         n = m;
         std::swap(in, next);

@@ -33,6 +33,62 @@ void UIMoveEntry(std::vector<UIRef<T>>& list, int32_t from, int32_t to) {
     list.insert(list.begin() + to, std::move(held));
 }
 
+// The position of `child` in the list; -1 when it is not there.
+template <class T>
+int32_t UIIndexOfEntry(const std::vector<UIRef<T>>& list, const UIBaseObject* child) {
+    if (child == nullptr) {
+        return -1;
+    }
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].Get() == child) {
+            return static_cast<int32_t>(i);
+        }
+    }
+    return -1;
+}
+
+// The entry at `index`; null when the index is negative or not below the count.
+template <class T>
+T* UIEntryAt(const std::vector<UIRef<T>>& list, int32_t index) {
+    if (index < 0 || static_cast<size_t>(index) >= list.size()) {
+        return nullptr;
+    }
+    return list[static_cast<size_t>(index)].Get();
+}
+
+// The first entry of that name, or null.
+template <class T>
+T* UIFindNamedEntry(const std::vector<UIRef<T>>& list, std::string_view name) {
+    for (const UIRef<T>& entry : list) {
+        if (entry->NameEquals(name)) {
+            return entry.Get();
+        }
+    }
+    return nullptr;
+}
+
+// Relocalizes every entry, walking a copy: an entry may change the list.
+template <class T>
+void UIResetEntryStrings(const std::vector<UIRef<T>>& list) {
+    const std::vector<UIRef<T>> entries = list;
+    for (const UIRef<T>& entry : entries) {
+        entry->ResetLocalizedStrings();
+    }
+}
+
+// Lets every entry of an observing owner go without announcing anything:
+// the owner stops observing it, unparents it and drops its reference.
+template <class T, class Observer>
+void UIDropObservedEntries(std::vector<UIRef<T>>& list, Observer* owner) {
+    std::vector<UIRef<T>> entries = std::move(list);
+    list.clear();
+    for (UIRef<T>& entry : entries) {
+        entry->RemoveObserver(owner);
+        entry->SetParent(nullptr);
+        entry.Reset();
+    }
+}
+
 // The dotted-path lookup of GetChild: in pass k the candidate is the part of
 // the path before its k-th '.', in the last pass the whole path; a child
 // whose name has the candidate's length and equals it without regard to case

@@ -14,32 +14,15 @@ size_t PositionOrEnd(int32_t index, size_t count) {
 }  // namespace
 
 UIDataSource::~UIDataSource() {
-    std::vector<UIRef<UIData>> children = std::move(mChildren);
-    mChildren.clear();
-    for (UIRef<UIData>& child : children) {
-        child->RemoveObserver(this);
-        child->SetParent(nullptr);
-        child.Reset();
-    }
+    UIDropObservedEntries(mChildren, this);
 }
 
 UIRef<UIBaseObject> UIDataSource::Clone() const {
     return MakeUIRef<UIDataSource>();
 }
 
-bool UIDataSource::SetProperty(std::string_view name, const std::u16string& value) {
-    if (!UIBaseObject::SetProperty(name, value)) {
-        return false;
-    }
-    SendNotification(kUINotifyChanged, this);
-    return true;
-}
-
 void UIDataSource::ResetLocalizedStrings() {
-    const std::vector<UIRef<UIData>> children = mChildren;
-    for (const UIRef<UIData>& child : children) {
-        child->ResetLocalizedStrings();
-    }
+    UIResetEntryStrings(mChildren);
 }
 
 void UIDataSource::Adopt(UIData* record, size_t position) {
@@ -107,12 +90,7 @@ void UIDataSource::Clear() {
 }
 
 UIBaseObject* UIDataSource::GetChild(std::string_view name) const {
-    for (const UIRef<UIData>& child : mChildren) {
-        if (child->NameEquals(name)) {
-            return child.Get();
-        }
-    }
-    return nullptr;
+    return UIFindNamedEntry(mChildren, name);
 }
 
 void UIDataSource::GetChildren(UIObjectList& out) const {
@@ -139,10 +117,7 @@ bool UIDataSource::MoveChild(UIBaseObject* child, int32_t code) {
 }
 
 UIData* UIDataSource::GetChildByIndex(int32_t index) const {
-    if (index < 0 || index >= GetChildCount()) {
-        return nullptr;
-    }
-    return mChildren[static_cast<size_t>(index)].Get();
+    return UIEntryAt(mChildren, index);
 }
 
 UIData* UIDataSource::GetChildById(int32_t id) const {
@@ -247,13 +222,5 @@ bool UIDataSource::MoveChildToIndex(UIData* record, int32_t index) {
 }
 
 int32_t UIDataSource::IndexOf(const UIBaseObject* child) const {
-    if (child == nullptr) {
-        return -1;
-    }
-    for (size_t i = 0; i < mChildren.size(); ++i) {
-        if (mChildren[i].Get() == child) {
-            return static_cast<int32_t>(i);
-        }
-    }
-    return -1;
+    return UIIndexOfEntry(mChildren, child);
 }

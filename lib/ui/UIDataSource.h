@@ -21,8 +21,6 @@ public:
 
     int32_t TypeId() const override { return UITypeId::DataSource; }
     UIRef<UIBaseObject> Clone() const override;
-    // The base's; a stored property is announced as code 0.
-    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
     void ResetLocalizedStrings() override;
     // Records only: attach, parent, observe, append, sort, code 1.
     [[nodiscard]] bool AddChild(UIBaseObject* object) override;

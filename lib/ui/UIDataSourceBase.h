@@ -9,7 +9,8 @@
 class UIDataSourceBase : public UIBaseObject, public UINotification, public UINotificationServer {
 public:
     int32_t TypeId() const override { return UITypeId::DataSourceBase; }
-    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override = 0;
+    // The base object's; a stored property is announced as code 0.
+    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
     void ResetLocalizedStrings() override = 0;
     // Removes every child, announcing each.
     virtual void Clear() = 0;

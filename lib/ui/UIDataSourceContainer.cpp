@@ -2,29 +2,14 @@
 
 #include <utility>
 
-UIDataSourceContainer::~UIDataSourceContainer() {
-    std::vector<UIRef<UIDataSourceBase>> children = std::move(mChildren);
-    mChildren.clear();
-    for (UIRef<UIDataSourceBase>& child : children) {
-        child->RemoveObserver(this);
-        child->SetParent(nullptr);
-        child.Reset();
-    }
-}
+#include "ui/UIContainerRules.h"
 
-bool UIDataSourceContainer::SetProperty(std::string_view name, const std::u16string& value) {
-    if (!UIBaseObject::SetProperty(name, value)) {
-        return false;
-    }
-    SendNotification(kUINotifyChanged, this);
-    return true;
+UIDataSourceContainer::~UIDataSourceContainer() {
+    UIDropObservedEntries(mChildren, this);
 }
 
 void UIDataSourceContainer::ResetLocalizedStrings() {
-    const std::vector<UIRef<UIDataSourceBase>> children = mChildren;
-    for (const UIRef<UIDataSourceBase>& child : children) {
-        child->ResetLocalizedStrings();
-    }
+    UIResetEntryStrings(mChildren);
 }
 
 bool UIDataSourceContainer::AddChild(UIBaseObject* object) {
@@ -50,8 +35,7 @@ bool UIDataSourceContainer::RemoveChild(UIBaseObject* object) {
     if (index < 0 || object->GetParent() != this) {
         return false;
     }
-    UIRef<UIDataSourceBase> child = std::move(mChildren[static_cast<size_t>(index)]);
-    mChildren.erase(mChildren.begin() + index);
+    UIRef<UIDataSourceBase> child = UITakeEntry(mChildren, index);
     child->RemoveObserver(this);
     SendNotification(kUINotifyChildRemoved, child.Get());
     child->SetParent(nullptr);
@@ -59,12 +43,7 @@ bool UIDataSourceContainer::RemoveChild(UIBaseObject* object) {
 }
 
 UIBaseObject* UIDataSourceContainer::GetChild(std::string_view name) const {
-    for (const UIRef<UIDataSourceBase>& child : mChildren) {
-        if (child->NameEquals(name)) {
-            return child.Get();
-        }
-    }
-    return nullptr;
+    return UIFindNamedEntry(mChildren, name);
 }
 
 void UIDataSourceContainer::GetChildren(UIObjectList& out) const {
@@ -112,9 +91,7 @@ bool UIDataSourceContainer::MoveChild(UIBaseObject* child, int32_t code) {
             to = GetChildCount() - 1;
             break;
     }
-    UIRef<UIDataSourceBase> moved = std::move(mChildren[static_cast<size_t>(index)]);
-    mChildren.erase(mChildren.begin() + index);
-    mChildren.insert(mChildren.begin() + to, std::move(moved));
+    UIMoveEntry(mChildren, index, to);
     SendNotification(kUINotifyChanged, this);
     return true;
 }
@@ -130,20 +107,9 @@ void UIDataSourceContainer::Clear() {
 }
 
 UIDataSourceBase* UIDataSourceContainer::GetChildByIndex(int32_t index) const {
-    if (index < 0 || index >= GetChildCount()) {
-        return nullptr;
-    }
-    return mChildren[static_cast<size_t>(index)].Get();
+    return UIEntryAt(mChildren, index);
 }
 
 int32_t UIDataSourceContainer::IndexOf(const UIBaseObject* child) const {
-    if (child == nullptr) {
-        return -1;
-    }
-    for (size_t i = 0; i < mChildren.size(); ++i) {
-        if (mChildren[i].Get() == child) {
-            return static_cast<int32_t>(i);
-        }
-    }
-    return -1;
+    return UIIndexOfEntry(mChildren, child);
 }

@@ -14,8 +14,6 @@ public:
 
     int32_t TypeId() const override { return UITypeId::DataSourceContainer; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UIDataSourceContainer>(); }
-    // The base's; a stored property is announced as code 0.
-    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
     void ResetLocalizedStrings() override;
     // Data sources and containers only; code 1.
     [[nodiscard]] bool AddChild(UIBaseObject* object) override;

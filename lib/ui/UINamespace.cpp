@@ -15,10 +15,7 @@ UIRef<UIBaseObject> UINamespace::Clone() const {
 }
 
 void UINamespace::ResetLocalizedStrings() {
-    const std::vector<UIRef<UIBaseObject>> children = mChildren;
-    for (const UIRef<UIBaseObject>& child : children) {
-        child->ResetLocalizedStrings();
-    }
+    UIResetEntryStrings(mChildren);
 }
 
 bool UINamespace::AddChild(UIBaseObject* child) {
@@ -89,20 +86,9 @@ void UINamespace::Link() {
 }
 
 UIBaseObject* UINamespace::GetChildAt(int32_t index) const {
-    if (index < 0 || index >= GetChildCount()) {
-        return nullptr;
-    }
-    return mChildren[static_cast<size_t>(index)].Get();
+    return UIEntryAt(mChildren, index);
 }
 
 int32_t UINamespace::IndexOf(const UIBaseObject* child) const {
-    if (child == nullptr) {
-        return -1;
-    }
-    for (size_t i = 0; i < mChildren.size(); ++i) {
-        if (mChildren[i].Get() == child) {
-            return static_cast<int32_t>(i);
-        }
-    }
-    return -1;
+    return UIIndexOfEntry(mChildren, child);
 }

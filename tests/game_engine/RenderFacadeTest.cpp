@@ -313,6 +313,37 @@ TEST_F(RenderFacadeTest, ClipperTableOfQuads) {
     EXPECT_EQ(out[0].colour, 0xFF00FF00u);
 }
 
+TEST_F(RenderFacadeTest, TheTwoClipRulesDifferOnlyInCrossingColourAndStartingVertex) {
+    const float rectangle[4] = {-0.5f, 768, -0.5f, 1024};
+    ScreenVertex a = At(-10.5f, 10, 0, 0), b = At(9.5f, 10, 1, 0);
+    b.colour = 0xFF0000FFu;
+    const ScreenVertex c = At(9.5f, 20, 1, 1), d = At(-10.5f, 20, 0, 1);
+    // Starting inside after an outside corner: the facade opens with the
+    // crossing that reaches the first corner, the batches close with it.
+    const ScreenVertex quad[4] = {b, c, d, a};
+    ScreenVertex facade[ScreenQuadClip::kMaxVertices], batch[ScreenQuadClip::kMaxVertices];
+    ASSERT_EQ(ScreenQuadClip::Clip(quad, rectangle, facade), 4);
+    ASSERT_EQ(ScreenQuadClip::Clip(quad, rectangle, ScreenQuadClip::kBatchRule, batch), 4);
+    EXPECT_FLOAT_EQ(facade[0].x, -0.5f);
+    EXPECT_FLOAT_EQ(facade[1].x, b.x);
+    EXPECT_FLOAT_EQ(batch[0].x, b.x);
+    EXPECT_FLOAT_EQ(batch[3].x, -0.5f);
+    for (int i = 0; i < 4; ++i) {
+        const ScreenVertex& f = facade[i];
+        const ScreenVertex& g = batch[(i + 3) % 4];
+        EXPECT_FLOAT_EQ(f.x, g.x) << i;
+        EXPECT_FLOAT_EQ(f.y, g.y) << i;
+        EXPECT_FLOAT_EQ(f.u, g.u) << i;
+    }
+    // The crossing from a to b: the earlier corner's colour, or the blend
+    // at the halfway point, each channel truncated.
+    EXPECT_EQ(facade[0].colour, a.colour);
+    EXPECT_EQ(batch[3].colour, 0xFF007F7Fu);
+    // The crossing from c to d lies between two corners of one colour.
+    EXPECT_EQ(facade[3].colour, c.colour);
+    EXPECT_EQ(batch[2].colour, c.colour);
+}
+
 TEST_F(RenderFacadeTest, DebugPrimitivesAndTheirLifetimes) {
     WireTrianglePool& wires = engine->GetRenderCore().GetWireTriangles();
     engine->DrawSphere({0, 0, -50}, 1, 0xFF0000, 0.4f);

@@ -23,6 +23,11 @@ private:
     std::vector<uint8_t> bytes_;
 };
 
+// The string form of the shared mesh records in a chunk payload.
+inline void WriteMeshText(MeshChunkPayload& out, std::string_view text) {
+    out.Text(text);
+}
+
 // A node of a box tree to write: a leaf lists triangles, an inner node names
 // its children by their place in the node list (-1 none).
 struct MeshBspNode {

@@ -1,19 +1,12 @@
 #include "meshchunkwriter/MeshFileWriter.h"
 
-namespace {
+#include "meshchunkwriter/MeshRecordWriter.h"
 
-void Box(MeshChunkPayload& p, const std::array<float, 6>& box) {
-    for (float v : box) {
-        p.F32(v);
-    }
-}
+namespace {
 
 MeshChunkPayload Section(const MeshFileSection& s) {
     MeshChunkPayload p;
-    p.Text(s.material).U32(s.flags).U32(s.sectionIndex).U32(s.meshIndex).U32(s.meshKind);
-    p.U32(s.vertexFormat);
-    Box(p, s.bounds);
-    p.U32(uint32_t(s.indices.size()));
+    WriteSectionHeader(p, s);
     for (uint16_t i : s.indices) {
         p.U8(uint8_t(i)).U8(uint8_t(i >> 8));
     }
@@ -26,24 +19,9 @@ MeshChunkPayload BuildSkeletons(const std::vector<MeshFileSkeleton>& skeletons, 
     MeshChunkPayload p;
     p.U32(uint32_t(skeletons.size()));
     for (const MeshFileSkeleton& s : skeletons) {
-        p.Text(s.name).U32(s.declaredBoneCount.value_or(uint32_t(s.bones.size())));
-        for (const MeshFileBone& b : s.bones) {
-            p.Text(b.name).I32(b.parent).I32(b.flags);
-            for (float v : b.position) {
-                p.F32(v);
-            }
-            for (float v : b.rotation) {
-                p.F32(v);
-            }
-            for (float v : b.basis) {
-                p.F32(v);
-            }
-        }
+        WriteSkeletonBones(p, s);
         if (withSkins) {
-            p.U32(uint32_t(s.skins.size()));
-            for (const MeshFileSkin& skin : s.skins) {
-                p.Text(skin.name).I32(skin.value);
-            }
+            WriteSkeletonSkins(p, s);
         }
     }
     return p;
@@ -55,15 +33,12 @@ std::vector<uint8_t> BuildMeshFile(const MeshFile& file) {
     const bool all = file.writeEveryChunk;
     MeshChunkPayload header;
     header.Text(file.name).U32(file.flags);
-    Box(header, file.bounds);
+    WriteMeshBox(header, file.bounds);
     header.U32(file.declaredMeshCount.value_or(uint32_t(file.meshes.size())));
     mesh.AddChunk("meshsystem", std::move(header), file.major, file.minor);
     for (const MeshFileMesh& m : file.meshes) {
         MeshChunkPayload p;
-        p.Text(m.name).Text(m.owner).U32(m.kind);
-        Box(p, m.bounds);
-        p.U32(m.nextSectionIndex).U32(m.meshIndex);
-        p.U32(m.declaredSectionCount.value_or(uint32_t(m.sections.size())));
+        WriteMeshRecord(p, m);
         mesh.AddChunk("mesh", std::move(p));
     }
     if (file.portals) {
@@ -72,13 +47,7 @@ std::vector<uint8_t> BuildMeshFile(const MeshFile& file) {
     }
     if (all || (file.flags & MeshFile::kContours) != 0) {
         MeshChunkPayload p;
-        p.U32(uint32_t(file.contours.size()));
-        for (const auto& contour : file.contours) {
-            p.U32(uint32_t(contour.size()));
-            for (const auto& point : contour) {
-                p.Floats({point[0], point[1], point[2]});
-            }
-        }
+        WriteContours(p, file.contours);
         mesh.AddChunk("contours", std::move(p));
     }
     if (all || (file.flags & MeshFile::kUserData) != 0) {

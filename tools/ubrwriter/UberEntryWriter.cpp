@@ -1,12 +1,8 @@
 #include "ubrwriter/UberEntryWriter.h"
 
-namespace {
+#include "meshchunkwriter/MeshRecordWriter.h"
 
-void Box(UberStream& out, const std::array<float, 6>& box) {
-    for (float f : box) {
-        out.F32(f);
-    }
-}
+namespace {
 
 void Records(UberFileWriter& writer, UberFileEntry& entry, uint32_t format, const UberVertex& v) {
     if (v.rawRecords) {
@@ -43,26 +39,10 @@ void Records(UberFileWriter& writer, UberFileEntry& entry, uint32_t format, cons
 }
 
 void Skeleton(UberStream& out, const MeshFileSkeleton& s, bool withSkins) {
-    out.String(s.name);
-    out.U32(s.declaredBoneCount.value_or(uint32_t(s.bones.size())));
-    for (const MeshFileBone& b : s.bones) {
-        out.String(b.name).I32(b.parent).I32(b.flags);
-        for (float f : b.position) {
-            out.F32(f);
-        }
-        for (float f : b.rotation) {
-            out.F32(f);
-        }
-        for (float f : b.basis) {
-            out.F32(f);
-        }
-    }
+    WriteSkeletonBones(out, s);
     out.U32(withSkins ? 1 : 0);
     if (withSkins) {
-        out.U32(uint32_t(s.skins.size()));
-        for (const MeshFileSkin& skin : s.skins) {
-            out.String(skin.name).I32(skin.value);
-        }
+        WriteSkeletonSkins(out, s);
     }
 }
 
@@ -89,13 +69,10 @@ UberFileEntry& AddMeshSystem(UberFileWriter& writer, const UberMeshSystem& syste
     UberFileEntry& entry = writer.AddEntry(system.name);
     UberStream& main = entry.main;
     main.U32(system.flags);
-    Box(main, system.bounds);
+    WriteMeshBox(main, system.bounds);
     main.F32(system.originX).F32(system.originY).U32(uint32_t(system.meshes.size()));
     for (const UberMeshRecord& m : system.meshes) {
-        main.String(m.name).String(m.owner).U32(m.kind);
-        Box(main, m.bounds);
-        main.U32(m.nextSectionIndex).U32(m.meshIndex);
-        main.U32(m.declaredSectionCount.value_or(uint32_t(m.sections.size())));
+        WriteMeshRecord(main, m);
     }
     if ((system.flags & UberMeshSystem::kPortals) != 0) {
         if (system.portals) {
@@ -106,13 +83,7 @@ UberFileEntry& AddMeshSystem(UberFileWriter& writer, const UberMeshSystem& syste
         }
     }
     if ((system.flags & UberMeshSystem::kContours) != 0) {
-        main.U32(uint32_t(system.contours.size()));
-        for (const auto& contour : system.contours) {
-            main.U32(uint32_t(contour.size()));
-            for (const auto& p : contour) {
-                main.Floats({p[0], p[1], p[2]});
-            }
-        }
+        WriteContours(main, system.contours);
     }
     if ((system.flags & UberMeshSystem::kUserData) != 0) {
         main.U32(uint32_t(system.userData.size()))
@@ -126,10 +97,7 @@ UberFileEntry& AddMeshSystem(UberFileWriter& writer, const UberMeshSystem& syste
     }
     for (const UberMeshRecord& m : system.meshes) {
         for (const UberSection& s : m.sections) {
-            main.String(s.material).U32(s.flags).U32(s.sectionIndex).U32(s.meshIndex);
-            main.U32(s.meshKind).U32(s.vertexFormat);
-            Box(main, s.bounds);
-            main.U32(uint32_t(s.indices.size()));
+            WriteSectionHeader(main, s);
             const bool counted =
                 (s.vertexFormat >= 1 && s.vertexFormat <= 6) || s.vertexFormat == 14;
             if (counted) {

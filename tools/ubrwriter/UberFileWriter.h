@@ -23,6 +23,11 @@ private:
     std::vector<uint8_t> bytes_;
 };
 
+// The string form of the shared mesh records in a main stream.
+inline void WriteMeshText(UberStream& out, std::string_view text) {
+    out.String(text);
+}
+
 // One directory entry: its main and bulk streams and what its vertices add
 // to the shared streams (position indices as stored words, 32-bit records).
 struct UberFileEntry {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ui/UICanvas.h"
+#include "ui/UIContainerRules.h"
 #include "ui/widgets/UIImageFrame.h"
 
 namespace {
@@ -58,12 +59,7 @@ bool UIImageStyle::AddChild(UIBaseObject* child) {
 }
 
 int32_t UIImageStyle::IndexOf(const UIBaseObject* child) const {
-    for (size_t i = 0; i < mFrames.size(); ++i) {
-        if (mFrames[i].Get() == child) {
-            return static_cast<int32_t>(i);
-        }
-    }
-    return -1;
+    return UIIndexOfEntry(mFrames, child);
 }
 
 bool UIImageStyle::RemoveChild(UIBaseObject* child) {

@@ -51,27 +51,8 @@ bool UIButton::SetProperty(std::string_view name, const std::u16string& value) {
             on);
         return true;
     }
-    if (UIUtils::EqualsNoCase(name, kButtonStyle)) {
-        if (value.empty()) {
-            SetStyle(nullptr);
-            UIBaseObject::RemoveProperty(name);
-            return true;
-        }
-        UIBaseObject* found = FindTypedChild(this, value, UITypeId::ButtonStyle);
-        if (found == nullptr) {
-            return UIWidget::SetProperty(name, value);
-        }
-        SetStyle(static_cast<UIButtonStyle*>(found));
-        UIBaseObject::RemoveProperty(name);
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, kButtonText)) {
-        SetText(value);
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, kButtonLocalText)) {
-        SetLocalText(value);
-        return true;
+    if (const std::optional<bool> done = SetCaptionProperty(name, value, UITypeId::ButtonStyle)) {
+        return *done;
     }
     if (UIUtils::EqualsNoCase(name, kButtonTextColor)) {
         return UIUtils::ParseColor(value, mTextColor);
@@ -93,17 +74,8 @@ bool UIButton::GetProperty(std::string_view name, std::u16string& out) const {
     if (UIUtils::EqualsNoCase(name, kButtonIsDefaultButton)) {
         return UIUtils::FormatBoolean(IsDefaultButton(), out);
     }
-    if (UIUtils::EqualsNoCase(name, kButtonStyle) && mStyle) {
-        GetPathToWide(mStyle.Get(), out);
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, kButtonText)) {
-        out = mText;
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, kButtonLocalText)) {
-        out = mLocalText;
-        return true;
+    if (const std::optional<bool> done = GetCaptionProperty(name, out)) {
+        return *done;
     }
     if (UIUtils::EqualsNoCase(name, kButtonTextColor)) {
         return UIUtils::FormatColor(mTextColor, out);
@@ -114,25 +86,12 @@ bool UIButton::GetProperty(std::string_view name, std::u16string& out) const {
     return UIWidget::GetProperty(name, out);
 }
 
-void UIButton::ResetLocalizedStrings() {
-    mLocalText = UIManager::GetInstance()->CreateLocalizedString(mText);
-}
-
 void UIButton::SetStyle(UIButtonStyle* style) {
     mStyle.Reset(style);
 }
 
 UIButtonStyle* UIButton::GetButtonStyle() const {
     return static_cast<UIButtonStyle*>(mStyle.Get());
-}
-
-UIBaseObject* UIButton::GetStyle() const {
-    return mStyle.Get();
-}
-
-void UIButton::SetText(const std::u16string& text) {
-    mText = text;
-    mLocalText = UIManager::GetInstance()->CreateLocalizedString(text);
 }
 
 void UIButton::SetButtonFlag(uint8_t flag, bool on) {
@@ -152,26 +111,12 @@ void UIButton::Press() {
     }
 }
 
-void UIButton::PlayNamedSound(std::string_view name) {
-    std::u16string value;
-    if (!UIBaseObject::GetProperty(name, value) && mStyle) {
-        (void)mStyle->UIBaseObject::GetProperty(name, value);
-    }
-    if (!value.empty()) {
-        UIManager::GetInstance()->PlaySound(UIUtils::WideToNarrow(value));
-    }
-}
-
 void UIButton::PlayPressSound() {
     PlayNamedSound(kButtonPressSound);
 }
 
 void UIButton::PlayReleaseSound() {
     PlayNamedSound(kButtonReleaseSound);
-}
-
-void UIButton::PlayMouseOverSound() {
-    PlayNamedSound(kButtonMouseOverSound);
 }
 
 bool UIButton::ProcessMessage(const UIMessage& message) {

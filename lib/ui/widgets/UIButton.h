@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "ui/UIWidget.h"
+#include "ui/widgets/UICaptionedWidget.h"
 
 class UIButtonStyle;
 
@@ -10,7 +10,7 @@ class UIButtonStyle;
 // or the Space key, with press, release and mouse-over sounds.  Menus put
 // their items in menu-item mode, in which any button release fires and
 // passes on.
-class UIButton : public UIWidget {
+class UIButton : public UICaptionedWidget {
 public:
     enum ButtonFlag : uint8_t {
         kPressedBit = 0x02,
@@ -27,26 +27,17 @@ public:
     void GetPropertyNames(UIPropertyNameSet& names) const override;
     [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
     [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
-    void ResetLocalizedStrings() override;
-    bool IsInputReady() const override { return false; }
     bool ProcessMessage(const UIMessage& message) override;
-    UIBaseObject* GetStyle() const override;
     void Render(UICanvas& canvas) override;
 
     void SetStyle(UIButtonStyle* style);
     UIButtonStyle* GetButtonStyle() const;
-    void SetText(const std::u16string& text);
-    const std::u16string& GetText() const { return mText; }
-    void SetLocalText(const std::u16string& text) { mLocalText = text; }
-    void GetLocalText(std::u16string& out) const { out = mLocalText; }
-    const std::u16string& GetLocalText() const { return mLocalText; }
     const UIColor& GetTextColor() const { return mTextColor; }
 
     // Fires the press (callbacks and OnPress) when enabled.
     void Press();
     void PlayPressSound();
     void PlayReleaseSound();
-    void PlayMouseOverSound();
     void SetMenuItemMode(bool on) { SetButtonFlag(kMenuItem, on); }
     bool IsMenuItemMode() const { return (mButtonFlags & kMenuItem) != 0; }
     void SetPressed(bool on) { SetButtonFlag(kPressedBit, on); }
@@ -70,11 +61,7 @@ public:
 private:
     void SetButtonFlag(uint8_t flag, bool on);
     void FirePress();
-    void PlayNamedSound(std::string_view name);
 
-    UIRef<UIBaseObject> mStyle;
-    std::u16string mText;
-    std::u16string mLocalText;
     UIColor mTextColor{255, 255, 255, 255};
     int32_t mTextMaxLines = 1;
     uint8_t mButtonFlags = 0;

@@ -20,7 +20,6 @@ constexpr std::string_view kCheckboxStyle = "Style";
 constexpr std::string_view kCheckboxText = "Text";
 constexpr std::string_view kCheckboxUnsetSound = "UnsetSound";
 constexpr std::string_view kCheckboxMouseOverSound = "MouseOverSound";
-constexpr std::string_view kCheckboxLocalText = "LocalText";
 
 }  // namespace
 
@@ -49,27 +48,8 @@ bool UICheckbox::SetProperty(std::string_view name, const std::u16string& value)
     if (UIUtils::EqualsNoCase(name, kCheckboxRadio)) {
         return UIUtils::ParseBoolean(value, mRadio);
     }
-    if (UIUtils::EqualsNoCase(name, kCheckboxStyle)) {
-        if (value.empty()) {
-            SetStyle(nullptr);
-            UIBaseObject::RemoveProperty(name);
-            return true;
-        }
-        UIBaseObject* found = FindTypedChild(this, value, UITypeId::CheckboxStyle);
-        if (found == nullptr) {
-            return UIWidget::SetProperty(name, value);
-        }
-        SetStyle(static_cast<UICheckboxStyle*>(found));
-        UIBaseObject::RemoveProperty(name);
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, kCheckboxText)) {
-        SetText(value);
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, kCheckboxLocalText)) {
-        SetLocalText(value);
-        return true;
+    if (const std::optional<bool> done = SetCaptionProperty(name, value, UITypeId::CheckboxStyle)) {
+        return *done;
     }
     return UIWidget::SetProperty(name, value);
 }
@@ -81,23 +61,10 @@ bool UICheckbox::GetProperty(std::string_view name, std::u16string& out) const {
     if (UIUtils::EqualsNoCase(name, kCheckboxRadio)) {
         return UIUtils::FormatBoolean(mRadio, out);
     }
-    if (UIUtils::EqualsNoCase(name, kCheckboxStyle) && mStyle) {
-        GetPathToWide(mStyle.Get(), out);
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, kCheckboxText)) {
-        out = mText;
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, kCheckboxLocalText)) {
-        out = mLocalText;
-        return true;
+    if (const std::optional<bool> done = GetCaptionProperty(name, out)) {
+        return *done;
     }
     return UIWidget::GetProperty(name, out);
-}
-
-void UICheckbox::ResetLocalizedStrings() {
-    mLocalText = UIManager::GetInstance()->CreateLocalizedString(mText);
 }
 
 void UICheckbox::SetStyle(UICheckboxStyle* style) {
@@ -106,15 +73,6 @@ void UICheckbox::SetStyle(UICheckboxStyle* style) {
 
 UICheckboxStyle* UICheckbox::GetCheckboxStyle() const {
     return static_cast<UICheckboxStyle*>(mStyle.Get());
-}
-
-UIBaseObject* UICheckbox::GetStyle() const {
-    return mStyle.Get();
-}
-
-void UICheckbox::SetText(const std::u16string& text) {
-    mText = text;
-    mLocalText = UIManager::GetInstance()->CreateLocalizedString(text);
 }
 
 void UICheckbox::SetTextColor(const UIColor& color) {
@@ -127,20 +85,6 @@ void UICheckbox::SetChecked(bool checked) {
     if (checked != mChecked) {
         Toggle(false);
     }
-}
-
-void UICheckbox::PlayNamedSound(std::string_view name) {
-    std::u16string value;
-    if (!UIBaseObject::GetProperty(name, value) && mStyle) {
-        (void)mStyle->UIBaseObject::GetProperty(name, value);
-    }
-    if (!value.empty()) {
-        UIManager::GetInstance()->PlaySound(UIUtils::WideToNarrow(value));
-    }
-}
-
-void UICheckbox::PlayMouseOverSound() {
-    PlayNamedSound(kCheckboxMouseOverSound);
 }
 
 void UICheckbox::Toggle(bool user) {

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "ui/UIWidget.h"
+#include "ui/widgets/UICaptionedWidget.h"
 
 class UICheckboxStyle;
 
@@ -9,7 +9,7 @@ class UICheckboxStyle;
 // uncheck by clicking.  The checked state is mirrored in the Activated flag,
 // so the activated rectangle style shows the check mark.  Groups of radio
 // boxes are made by screens, which uncheck the others on OnCheckboxSet.
-class UICheckbox : public UIWidget {
+class UICheckbox : public UICaptionedWidget {
 public:
     UICheckbox();
     ~UICheckbox() override;
@@ -19,10 +19,7 @@ public:
     void GetPropertyNames(UIPropertyNameSet& names) const override;
     [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
     [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
-    void ResetLocalizedStrings() override;
-    bool IsInputReady() const override { return false; }
     bool ProcessMessage(const UIMessage& message) override;
-    UIBaseObject* GetStyle() const override;
     void Render(UICanvas& canvas) override;
 
     void SetStyle(UICheckboxStyle* style);
@@ -35,21 +32,12 @@ public:
     void Toggle(bool user);
     bool IsRadio() const { return mRadio; }
     void SetRadio(bool radio) { mRadio = radio; }
-    void SetText(const std::u16string& text);
-    void SetLocalText(const std::u16string& text) { mLocalText = text; }
-    const std::u16string& GetLocalText() const { return mLocalText; }
     // Writes the enabled state's colour into the shared style.
     void SetTextColor(const UIColor& color);
     // Tints the box picture (the background tint multiplies the state image).
     void SetTint(const UIColor& color) { SetBackgroundTint(color); }
-    void PlayMouseOverSound();
 
 private:
-    void PlayNamedSound(std::string_view name);
-
-    UIRef<UIBaseObject> mStyle;
     bool mChecked = false;
-    std::u16string mText;
-    std::u16string mLocalText;
     bool mRadio = false;
 };

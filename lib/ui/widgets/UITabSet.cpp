@@ -63,12 +63,7 @@ bool UITabSet::GetProperty(std::string_view name, std::u16string& out) const {
 }
 
 int32_t UITabSet::IndexOf(const UIBaseObject* child) const {
-    for (size_t i = 0; i < mPages.size(); ++i) {
-        if (mPages[i].Get() == child) {
-            return static_cast<int32_t>(i);
-        }
-    }
-    return -1;
+    return UIIndexOfEntry(mPages, child);
 }
 
 bool UITabSet::AddChild(UIBaseObject* child) {
