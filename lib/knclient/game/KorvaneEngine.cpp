@@ -3,6 +3,7 @@
 #include "core/FileLocal.h"
 #include "core/Log.h"
 #include "core/Services.h"
+#include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knshare/MapManager.h"
 #include "knshare/MapName.h"
@@ -66,6 +67,12 @@ bool KorvaneEngine::LoadMap(StringRef mapName) {
     mMapLoadFinished = false;
     mLoading = false;
     mDomeCount = 0;
+    // The map manager places meshes in the engine's trees: without an engine
+    // a load could only fail half-way, so none starts.
+    if (engine3d::Engine3d::Instance() == nullptr) {
+        klog::Error("KorvaneEngine", "LoadMap", "No engine to load map '%s' into", mapName.c_str());
+        return false;
+    }
     if (mMapManager == nullptr) {
         ClientSettings& settings = ClientSettings::Instance();
         mMapManager = std::make_unique<MapManager>(

@@ -121,6 +121,19 @@ TEST_F(KorvaneEngineTest, TheFakeServerCommandIsAcceptedAndDoesNothing) {
     EXPECT_FALSE(front->IsMapLoaded());
 }
 
+TEST(KorvaneEngineNoEngineTest, WithoutAnEngineNoLoadStarts) {
+    std::unique_ptr<CommandParser> parser;
+    if (CommandParser::GetGlobal() == nullptr) {
+        parser = std::make_unique<CommandParser>();
+    }
+    ASSERT_EQ(engine3d::Engine3d::Instance(), nullptr);
+    KorvaneEngine front;
+    EXPECT_FALSE(front.LoadMap(InternName(samplecontent::kMapName)));
+    EXPECT_FALSE(front.IsLoading());
+    front.Update();
+    EXPECT_FALSE(front.IsMapLoaded());
+}
+
 TEST(KorvaneEngineInstanceTest, GetInstanceMakesOneFrontInTheHub) {
     EXPECT_EQ(KorvaneEngine::Instance(), nullptr);
     KorvaneEngine* made = KorvaneEngine::GetInstance();
