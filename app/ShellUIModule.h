@@ -1,0 +1,29 @@
+#pragma once
+#include <memory>
+
+#include "LoginRoad.h"
+#include "knclient/shell/ClientUIModule.h"
+
+class KorvaneUI;
+
+// The client UI module as the shell's frames reach it: each frame takes one
+// turn of the login road and one step of the engine front's map load.  A
+// failed login closes the window.
+class ShellUIModule final : public ClientUIModule {
+public:
+    ShellUIModule(KorvaneUI& ui, std::unique_ptr<LoginRoad> road);
+    ~ShellUIModule() override;
+
+    // Starts the login; false when it could not start.
+    [[nodiscard]] bool Start();
+    void Update() override;
+    void OnDeviceRestored(float, float) override {}
+
+    bool Failed() const { return mFailed; }
+    LoginRoad* GetRoad() const { return mRoad.get(); }
+
+private:
+    KorvaneUI& mUI;
+    std::unique_ptr<LoginRoad> mRoad;
+    bool mFailed = false;
+};
