@@ -128,6 +128,7 @@ struct LoginRoad::State {
     bool entered = false;
     bool mapAsked = false;
     bool zoning = false;
+    bool zoningHeard = false;
     std::chrono::steady_clock::time_point deadline;
 };
 
@@ -239,6 +240,17 @@ LoginRoad::Turn LoginRoad::Step() {
         if (CommandParser* parser = CommandParser::GetGlobal()) {
             const char* tokens[] = {"kne_map", s.frontEnd.requestedMap.c_str()};
             (void)parser->ExecuteTokens(StringRef("kne_map"), 2, tokens);
+        }
+    }
+    // The built-in world reports the zone entry it received.
+    if (s.zoning && s.peer && !s.zoningHeard) {
+        for (const testpeer::Bytes& packet : s.peer->GetWorldPackets()) {
+            if (!packet.empty() && packet[0] == BeginZoningMessage::kOpcode) {
+                s.zoningHeard = true;
+                std::printf("The built-in world received the zone entry.\n");
+                std::fflush(stdout);
+                break;
+            }
         }
     }
     if (s.entered && (!s.mapAsked || s.zoning)) {
