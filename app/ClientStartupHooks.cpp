@@ -57,6 +57,13 @@ void ClientStartupHooks::CreateApplication() {
                            [this] {
                                KorvaneEngine* front = KorvaneEngine::GetInstance();
                                front->SetMapLoadedListener([this](StringRef name) {
+                                   // scripts/run's look at the first frame of
+                                   // the map: the shell saves it as a
+                                   // screenshot.
+                                   if (std::getenv("KORVANE_SHOOT_FIRST_FRAME") != nullptr) {
+                                       ClientSettings::Instance().stateFlags |=
+                                           ClientSettings::kStateScreenshot;
+                                   }
                                    if (mShellUI != nullptr && mShellUI->GetRoad() != nullptr) {
                                        mShellUI->GetRoad()->OnMapLoaded(name.c_str());
                                    } else {
