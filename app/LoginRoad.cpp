@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "core/CommandParser.h"
 #include "core/GameClock.h"
@@ -23,12 +21,6 @@
 #include "testpeer/TestPeer.h"
 
 namespace {
-
-volatile std::sig_atomic_t gStop = 0;
-
-void OnStopSignal(int) {
-    gStop = 1;
-}
 
 // What a player would see of the login, printed until the screens exist.
 class PrintingFrontEnd : public KorvaneGameInterface,
@@ -281,36 +273,4 @@ void LoginRoad::Stop(bool ok) {
         mState.reset();
     }
     std::printf(ok ? "Stopped cleanly.\n" : "Stopped with an error.\n");
-}
-
-int LoginRoad::Run(ClientSettings& settings, KorvaneUI& ui) {
-    std::signal(SIGINT, OnStopSignal);
-    std::signal(SIGTERM, OnStopSignal);
-    if (!Start(settings, ui)) {
-        return 1;
-    }
-    int status = 1;
-    while (gStop == 0) {
-        const Turn turn = Step();
-        if (turn != Turn::kRunning) {
-            status = turn == Turn::kDone ? 0 : 1;
-            break;
-        }
-        State& s = *mState;
-        UdpManager* client[] = {
-            s.login.GetConnection() != nullptr ? s.login.GetConnection()->GetManager() : nullptr,
-            s.world.GetConnection() != nullptr ? s.world.GetConnection()->GetManager() : nullptr};
-        if (s.peer) {
-            // Asleep in poll until a datagram reaches either end or a
-            // connection is due.
-            s.peer->Wait(16, client, 2);
-        } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(16));
-        }
-    }
-    if (gStop != 0) {
-        status = 0;
-    }
-    Stop(status == 0);
-    return status;
 }

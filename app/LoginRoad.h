@@ -29,11 +29,6 @@ public:
     // Logs out and closes the sessions; prints how the road ended.
     void Stop(bool ok);
 
-    // Runs Start, Step and Stop without a window until SIGINT or SIGTERM,
-    // a failure or the world entry.  0 when the world was entered or the
-    // run was stopped, 1 on a failure.
-    int Run(ClientSettings& settings, KorvaneUI& ui);
-
     std::string user;
     std::string password;  // wiped once handed to the login
 
