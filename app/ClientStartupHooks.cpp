@@ -60,9 +60,9 @@ void ClientStartupHooks::CreateApplication() {
                                    // scripts/run's look at the first frame of
                                    // the map: the shell saves it as a
                                    // screenshot.
-                                   if (std::getenv("KORVANE_SHOOT_FIRST_FRAME") != nullptr) {
-                                       ClientSettings::Instance().stateFlags |=
-                                           ClientSettings::kStateScreenshot;
+                                   if (std::getenv("KORVANE_SHOOT_FIRST_FRAME") != nullptr &&
+                                       mShellUI != nullptr) {
+                                       mShellUI->ShootSoon();
                                    }
                                    if (mShellUI != nullptr && mShellUI->GetRoad() != nullptr) {
                                        mShellUI->GetRoad()->OnMapLoaded(name.c_str());

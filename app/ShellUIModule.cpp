@@ -50,6 +50,10 @@ void ShellUIModule::Update() {
     }
     if (KorvaneEngine* front = KorvaneEngine::Instance()) {
         front->Update();
+        front->DrawWorld();
+    }
+    if (mShotCountdown > 0 && --mShotCountdown == 0) {
+        ClientSettings::Instance().stateFlags |= ClientSettings::kStateScreenshot;
     }
     if (mGame != nullptr) {
         GameClock& clock = *GameClock::Instance();

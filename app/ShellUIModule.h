@@ -24,6 +24,10 @@ public:
     void Update() override;
     void OnDeviceRestored(float, float) override {}
 
+    // Asks the shell for a screenshot of a frame drawn after this call: the
+    // shell reads the front buffer before it presents, so the frame after
+    // next is the first to hold what is drawn now.
+    void ShootSoon() { mShotCountdown = 3; }
     bool Failed() const { return mFailed; }
     LoginRoad* GetRoad() const { return mRoad.get(); }
 
@@ -33,5 +37,6 @@ private:
     std::unique_ptr<ProgramGameHost> mHost;
     std::unique_ptr<KorvaneGame> mGame;
     uint32_t mLastFrame = 0;
+    int mShotCountdown = 0;
     bool mFailed = false;
 };

@@ -16,6 +16,8 @@ constexpr const char* kCommandNames[KorvaneEngine::kCommandCount] = {"kne_map", 
 // The load stages the map manager reports.
 constexpr int32_t kStageTreesExist = 1;
 constexpr int32_t kStageComplete = 9;
+// Where the overview camera stands, from the map's origin.
+const Vector3d kOverviewOffset(0, -600, 500);
 
 }  // namespace FILE_LOCAL
 }  // namespace
@@ -118,6 +120,17 @@ void KorvaneEngine::Update() {
     if (mMapLoadedListener) {
         mMapLoadedListener(mMapManager->GetMapName());
     }
+}
+
+void KorvaneEngine::DrawWorld() {
+    engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+    if (engine == nullptr || !mMapLoadFinished || mMapManager == nullptr ||
+        mMapManager->GetGenericTree().IsNull()) {
+        return;
+    }
+    const Vector3d& origin = mMapManager->GetGenericOrigin();
+    engine->SetCamera(origin + FILE_LOCAL::kOverviewOffset, origin, Vector3d(0, 0, 1));
+    (void)engine->RenderQuadTree(mMapManager->GetGenericTree());
 }
 
 void KorvaneEngine::NotifyMapLoadStage(int32_t stage) {

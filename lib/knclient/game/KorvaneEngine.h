@@ -43,6 +43,10 @@ public:
     // The per-frame turn: one load step while a load runs.  When the load
     // completes the completion listener hears the map's name.
     void Update();
+    // The world draw of a frame, in its least form: a loaded generic map's
+    // tree, seen from above and to the south of its origin.  Nothing before
+    // a map is in place.
+    void DrawWorld();
     // Whether a load has been started and has not completed yet.
     bool IsLoading() const { return mLoading; }
     // The map-load-finished flag: set when the last load completed.
