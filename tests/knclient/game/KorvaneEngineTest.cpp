@@ -13,6 +13,7 @@
 #include "core/CommandParser.h"
 #include "core/DataBaseManager.h"
 #include "core/Services.h"
+#include "game_engine/RenderGlobals.h"
 #include "knshare/MapManager.h"
 #include "samplecontent/SampleContent.h"
 
@@ -81,6 +82,26 @@ TEST_F(KorvaneEngineTest, TheMapCommandLoadsTheSampleAndReportsItOnce) {
     Frames();
     EXPECT_TRUE(front->IsMapLoaded());
     EXPECT_EQ(heard.size(), 2u);
+}
+
+TEST_F(KorvaneEngineTest, TheWorldDrawShowsTheMapOnlyOnceItIsLoaded) {
+    StartOnSample();
+    platform::device::RecordingDevice* recorder = d3d.LastDevice();
+    ASSERT_NE(recorder, nullptr);
+    auto drawn = [&] {
+        recorder->ClearLog();
+        ++engine3d::gRenderFrameCount;  // a new frame, as the engine's frame starts one
+        front->DrawWorld();
+        engine->FlushMeshQueues();
+        engine->FlushLateMeshQueue();
+        return recorder->CallsOf("DrawIndexedPrimitive").size();
+    };
+    EXPECT_EQ(drawn(), 0u);
+    ASSERT_TRUE(Run({"kne_map", samplecontent::kMapName}));
+    EXPECT_EQ(drawn(), 0u);  // loading, not yet in place
+    Frames();
+    ASSERT_TRUE(front->IsMapLoaded());
+    EXPECT_GT(drawn(), 0u);
 }
 
 TEST_F(KorvaneEngineTest, RefusedMapNamesLoadNothingAndNeverCountAsLoaded) {
