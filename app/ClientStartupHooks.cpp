@@ -1,21 +1,99 @@
 #include "ClientStartupHooks.h"
 
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "LoginRoad.h"
+#include "ShellUIModule.h"
+#include "core/Services.h"
+#include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/ClientSessions.h"
+#include "knclient/game/KorvaneEngine.h"
+#include "knclient/input/InputDeviceSet.h"
+#include "knclient/shell/KNShell.h"
+#include "knclient/shell/Korvane.h"
 #include "knclient/shell/LoginToken.h"
 #include "knclient/shell/Startup.h"
 #include "knclient/ui/KorvaneUI.h"
+#include "platform/device/RecordingDirect3D.h"
+#include "platform/gl/GlDirect3D.h"
+#include "platform/gl/SdlAppWindow.h"
 #include "platform/input/SdlClipboard.h"
 #include "platform/input/SdlIme.h"
+#include "platform/input/SdlInputDevices.h"
+#include "platform/os/WorkingSet.h"
 #include "ui/UIClipboard.h"
 #include "ui/UIInputMethod.h"
+
+namespace {
+
+// The engine's pool sizes: meshes, textures, materials, animations, skins,
+// effects.
+constexpr std::array<int32_t, 6> kEngineSizing = {64, 256, 256, 32, 32, 8};
+
+// Under SDL's dummy video driver there is no GL to draw with: the recording
+// device stands in, as in the headless tests.
+bool HeadlessVideo() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return driver != nullptr && std::strcmp(driver, "dummy") == 0;
+}
+
+}  // namespace
 
 ClientStartupHooks::ClientStartupHooks() = default;
 
 ClientStartupHooks::~ClientStartupHooks() = default;
+
+void ClientStartupHooks::CreateApplication() {
+    mApp = std::make_unique<Korvane>(std::make_unique<platform::os::ProcessWorkingSet>());
+    ClientSettings& settings = Settings();
+    mApp->SetStartMaps(settings.clientFile.ReadString("offline", "map", ""),
+                       settings.clientFile.ReadString("offline", "map2", ""));
+    mApp->SetStartupHooks({[this]() -> ClientUIModule* { return mShellUI.get(); },
+                           [this] {
+                               KorvaneEngine* front = KorvaneEngine::GetInstance();
+                               front->SetMapLoadedListener([this](StringRef name) {
+                                   // scripts/run's look at the first frame of
+                                   // the map: the shell saves it as a
+                                   // screenshot.
+                                   if (std::getenv("KORVANE_SHOOT_FIRST_FRAME") != nullptr &&
+                                       mShellUI != nullptr) {
+                                       mShellUI->ShootSoon();
+                                   }
+                                   if (mShellUI != nullptr && mShellUI->GetRoad() != nullptr) {
+                                       mShellUI->GetRoad()->OnMapLoaded(name.c_str());
+                                   } else {
+                                       std::printf("Map '%s' loaded\n", name.c_str());
+                                       std::fflush(stdout);
+                                   }
+                               });
+                           }});
+}
+
+void ClientStartupHooks::ConstructEngine(const std::string& combinedDataName) {
+    if (mApp == nullptr) {
+        return;
+    }
+    mEngine = std::make_unique<engine3d::Engine3d>(
+        *mApp, kEngineSizing, combinedDataName.empty() ? nullptr : combinedDataName.c_str(),
+        engine3d::EngineFolders{".", "."});
+}
+
+void ClientStartupHooks::SetRenderApp() {
+    if (mEngine != nullptr) {
+        mEngine->SetRenderApp(mApp.get());
+    }
+}
+
+void ClientStartupHooks::SetAudioServices() {
+    if (mEngine != nullptr) {
+        mEngine->SetAudioServices(mApp.get());
+    }
+}
 
 void ClientStartupHooks::RunShell() {
     // The desktop's clipboard and input method, for the text boxes.  Without
@@ -24,6 +102,8 @@ void ClientStartupHooks::RunShell() {
     platform::input::SdlIme inputMethod;
     UIClipboard::GetInstance().SetBackend(&clipboard);
     UIInputMethod::SetBackend(&inputMethod);
+    platform::input::SdlInputDevices input;
+    InputDeviceSet::Instance().SetDevices(&input);
 
     KorvaneUI* ui = KorvaneUI::GetInstance();
     if (ui == nullptr) {
@@ -32,15 +112,53 @@ void ClientStartupHooks::RunShell() {
     }
     LoginOptions none;
     LoginOptions& options = mStartup != nullptr ? mStartup->GetLoginOptions() : none;
-    LoginRoad road{options.user, options.password, options.offline};
+    // With start maps in client.ini the client plays offline: no login.
+    const ClientSettings& settings = Settings();
+    const bool offlineMaps = !settings.clientFile.ReadString("offline", "map", "").empty() ||
+                             !settings.clientFile.ReadString("offline", "map2", "").empty();
+    std::unique_ptr<LoginRoad> road;
+    if (!offlineMaps) {
+        road = std::make_unique<LoginRoad>(options.user, options.password, options.offline);
+    }
     login_token::WipeText(options.password);
-    mShellStatus = road.Run(Settings(), *ui);
-    login_token::WipeText(road.password);
+    mShellUI = std::make_unique<ShellUIModule>(*ui, std::move(road));
 
+    mShellStatus = 1;
+    if (mEngine != nullptr && mShellUI->Start()) {
+        KNShell& shell = KNShell::GetInstance();
+        mApp->SetFocusSource([&shell] { return shell.HasFocus(); });
+        const bool headless = HeadlessVideo();
+        shell.SetPlatform(std::make_unique<platform::device::SdlAppWindow>(&input),
+                          [headless]() -> std::unique_ptr<platform::device::Direct3D> {
+                              if (headless) {
+                                  return std::make_unique<platform::device::RecordingDirect3D>();
+                              }
+                              return std::make_unique<platform::device::GlDirect3D>(
+                                  platform::device::GlOutput::kWindow);
+                          });
+        const bool ran = shell.Run(false) == 1;
+        mShellStatus = ran && !mShellUI->Failed() ? 0 : 1;
+        mApp->SetFocusSource({});
+    }
+    mShellUI.reset();
+
+    (void)ReleaseInputDevices();
+    InputDeviceSet::Instance().SetDevices(nullptr);
     UIInputMethod::SetBackend(nullptr);
     UIClipboard::GetInstance().SetBackend(nullptr);
 }
 
 void ClientStartupHooks::DeleteClientUI() {
+    mShellUI.reset();
     mUI.reset();
+}
+
+void ClientStartupHooks::ReleaseEngine() {
+    // The engine front's map lives in the engine's trees: it goes first.
+    Services::Destroy<KorvaneEngine>();
+    mEngine.reset();
+}
+
+void ClientStartupHooks::DeleteApplication() {
+    mApp.reset();
 }

@@ -4,12 +4,18 @@
 
 #include "knclient/shell/ProcessStartupHooks.h"
 
+class Korvane;
 class KorvaneUI;
 class Startup;
+class ShellUIModule;
+
+namespace engine3d {
+class Engine3d;
+}
 
 // The program's start-up steps beyond the process services: the
-// application object, the engine and the window shell.  Until the windowed
-// shell is wired in, the shell's run is the login road of LoginRoad.
+// application object, the engine, the engine front and the window shell,
+// whose frames run the client UI module and the login road.
 class ClientStartupHooks : public ProcessStartupHooks {
 public:
     ClientStartupHooks();
@@ -18,15 +24,25 @@ public:
     // The sequence these hooks serve, for its login options.
     void SetStartup(Startup* startup) { mStartup = startup; }
 
+    void CreateApplication() override;
+    void ConstructEngine(const std::string& combinedDataName) override;
+    void SetRenderApp() override;
+    void SetAudioServices() override;
     void RunShell() override;
+    void DeleteShell() override {}
     void DeleteClientUI() override;
+    void ReleaseEngine() override;
+    void DeleteApplication() override;
 
-    // 0 after a login road that reached the world, else 1.
+    // 0 after a run whose login did not fail, else 1.
     int GetShellStatus() const { return mShellStatus; }
 
 private:
     Startup* mStartup = nullptr;
+    std::unique_ptr<Korvane> mApp;
+    std::unique_ptr<engine3d::Engine3d> mEngine;
     // The client UI module, until the application object makes it.
     std::unique_ptr<KorvaneUI> mUI;
+    std::unique_ptr<ShellUIModule> mShellUI;
     int mShellStatus = 0;
 };

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
-#include <thread>
 
+#include "core/CommandParser.h"
 #include "core/GameClock.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/ClientSessions.h"
@@ -18,15 +17,10 @@
 #include "knclient/session/ServerConnection.h"
 #include "knclient/shell/LoginToken.h"
 #include "knclient/ui/KorvaneUI.h"
+#include "knshare/MapName.h"
 #include "testpeer/TestPeer.h"
 
 namespace {
-
-volatile std::sig_atomic_t gStop = 0;
-
-void OnStopSignal(int) {
-    gStop = 1;
-}
 
 // What a player would see of the login, printed until the screens exist.
 class PrintingFrontEnd : public KorvaneGameInterface,
@@ -93,12 +87,18 @@ public:
         failed = true;
     }
 
+    void RequestLoadMap(const LoadMapMessage& message) override {
+        std::printf("The world names map '%s'.\n", message.GetMapName());
+        requestedMap = message.GetMapName();
+    }
+
     int GetRowCount() const { return mRows; }
 
     bool failed = false;
     bool listShown = false;
     bool entered = false;
     int pings = 0;
+    std::string requestedMap;
 
 private:
     KorvaneComm& mWorld;
@@ -108,36 +108,60 @@ private:
 
 }  // namespace
 
-int LoginRoad::Run(ClientSettings& settings, KorvaneUI& ui) {
+struct LoginRoad::State {
+    State(KorvaneComm& w, LoginComm& l, KorvaneUI& u) : world(w), login(l), ui(u), frontEnd(w, u) {}
+
+    KorvaneComm& world;
+    LoginComm& login;
+    KorvaneUI& ui;
+    PrintingFrontEnd frontEnd;
+    std::optional<testpeer::TestPeer> peer;
+    bool pinged = false;
+    bool entered = false;
+    bool mapAsked = false;
+    bool zoning = false;
+    bool zoningHeard = false;
+    std::chrono::steady_clock::time_point deadline;
+};
+
+LoginRoad::LoginRoad(std::string userName, std::string text, bool offline)
+    : user(std::move(userName)), password(std::move(text)), mOffline(offline) {}
+
+LoginRoad::~LoginRoad() {
+    login_token::WipeText(password);
+}
+
+bool LoginRoad::Start(ClientSettings& settings, KorvaneUI& ui) {
     auto* sessions = dynamic_cast<ClientSessions*>(ui.GetSessions());
     if (sessions == nullptr) {
         std::printf("The UI module has no server sessions.\n");
-        return 1;
+        return false;
     }
-    std::signal(SIGINT, OnStopSignal);
-    std::signal(SIGTERM, OnStopSignal);
-    KorvaneComm& world = sessions->GetWorld();
-    LoginComm& login = sessions->GetLogin();
+    mState = std::make_unique<State>(sessions->GetWorld(), sessions->GetLogin(), ui);
+    State& s = *mState;
 
     // The built-in peer only when nothing is configured or it is asked for:
     // a failing configured server never falls back to it.
     const bool configured = !settings.clientFile.ReadString("network", "login0", "").empty();
-    std::optional<testpeer::TestPeer> peer;
     std::vector<LoginServerAddress> servers;
-    if (!configured || offline) {
-        peer.emplace();
-        peer->expectedPassword = password;
-        peer->script.worlds = {{"korvane-alpha", 4, 0, 0, 0, true},
-                               {"korvane-beta", 5, 0, 0, 1, true},
-                               {"korvane-gamma", 0, 0, 1, 2, true}};
-        peer->script.connectToWorld = 0;
+    if (!configured || mOffline) {
+        s.peer.emplace();
+        s.peer->expectedPassword = password;
+        s.peer->script.worlds = {{"korvane-alpha", 4, 0, 0, 0, true},
+                                 {"korvane-beta", 5, 0, 0, 1, true},
+                                 {"korvane-gamma", 0, 0, 1, 2, true}};
+        s.peer->script.connectToWorld = 0;
         CharacterNoRecordMessage noCharacter;
-        peer->script.afterWorldEntry.push_back(testpeer::TestPeer::Serialise(noCharacter));
-        if (!peer->Start()) {
+        s.peer->script.afterWorldEntry.push_back(testpeer::TestPeer::Serialise(noCharacter));
+        // The peer's one world holds the sample continent our tools make.
+        LoadMapMessage loadMap;
+        loadMap.SetNames("sample", "");
+        s.peer->script.afterWorldEntry.push_back(testpeer::TestPeer::Serialise(loadMap));
+        if (!s.peer->Start()) {
             std::printf("Could not open the loopback sockets of the test peer.\n");
-            return 1;
+            return false;
         }
-        servers.push_back({ClientSettings::kDefaultLoginHost, peer->GetLoginPort()});
+        servers.push_back({ClientSettings::kDefaultLoginHost, s.peer->GetLoginPort()});
     } else {
         for (const ClientSettings::LoginServer& server : settings.loginServers) {
             servers.push_back({server.host, static_cast<uint16_t>(server.port)});
@@ -146,72 +170,107 @@ int LoginRoad::Run(ClientSettings& settings, KorvaneUI& ui) {
 
     if (servers.empty()) {
         ui.ShowMessageDialog("No login server is configured.");
-        return 1;
+        return false;
     }
-    PrintingFrontEnd frontEnd(world, ui);
     SessionReceivers receivers;
-    receivers.game = &frontEnd;
-    receivers.ui = &frontEnd;
-    world.SetReceivers(receivers);
-    world.Initialize(false);
-    login.SetReceivers(receivers);
-    login.SetServerSelect(&frontEnd);
+    receivers.game = &s.frontEnd;
+    receivers.ui = &s.frontEnd;
+    s.world.SetReceivers(receivers);
+    s.world.Initialize(false);
+    s.login.SetReceivers(receivers);
+    s.login.SetServerSelect(&s.frontEnd);
     const std::string first = servers.front().host + ":" + std::to_string(servers.front().port);
-    login.SetLoginServers(std::move(servers));
-    login.Initialize();
+    s.login.SetLoginServers(std::move(servers));
+    s.login.Initialize();
     std::printf("Logging in as \"%s\" at %s...\n", user.c_str(), first.c_str());
     if (!settings.loginToken.empty()) {
         uint8_t token[LoginComm::kTokenSize] = {};
         std::memcpy(token, settings.loginToken.data(),
                     std::min(settings.loginToken.size(), sizeof token));
-        (void)login.LoginWithToken(token, user.c_str());
+        (void)s.login.LoginWithToken(token, user.c_str());
         std::fill(std::begin(token), std::end(token), uint8_t{0});
     } else {
-        (void)login.Login(user.c_str(), password);
+        (void)s.login.Login(user.c_str(), password);
     }
     login_token::WipeText(password);
-
-    int status = 1;
-    bool pinged = false;
-    GameClock& clock = *GameClock::Instance();
     // The built-in peer answers at once, so a run against it that takes
     // long has gone wrong; listed servers are waited for until they answer,
     // fail, or the run is stopped.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (gStop == 0 && (!peer || std::chrono::steady_clock::now() < end) && !frontEnd.failed) {
-        clock.Update();
-        if (peer) {
-            peer->Pump();
+    s.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    return true;
+}
+
+LoginRoad::Turn LoginRoad::Step() {
+    if (mState == nullptr) {
+        return Turn::kFailed;
+    }
+    State& s = *mState;
+    GameClock& clock = *GameClock::Instance();
+    clock.Update();
+    if (s.peer) {
+        s.peer->Pump();
+    }
+    s.ui.Update(clock.now);
+    if (s.frontEnd.failed) {
+        return Turn::kFailed;
+    }
+    if (s.frontEnd.listShown && !s.pinged) {
+        s.login.SendPings();
+        s.pinged = true;
+    }
+    if (s.frontEnd.entered && s.frontEnd.pings >= s.frontEnd.GetRowCount()) {
+        s.entered = true;
+    }
+    // The map the world names goes to the engine front as console tokens,
+    // never as a formatted line.
+    if (!s.frontEnd.requestedMap.empty() && !s.mapAsked) {
+        s.mapAsked = true;
+        if (!IsValidMapName(s.frontEnd.requestedMap)) {
+            std::printf("The world named a map that is not a plain name.\n");
+            return Turn::kFailed;
         }
-        ui.Update(clock.now);
-        if (frontEnd.listShown && !pinged) {
-            login.SendPings();
-            pinged = true;
-        }
-        // Done once the world is entered and every listed world answered its
-        // ping.
-        if (frontEnd.entered && frontEnd.pings >= frontEnd.GetRowCount()) {
-            status = 0;
-            break;
-        }
-        UdpManager* client[] = {
-            login.GetConnection() != nullptr ? login.GetConnection()->GetManager() : nullptr,
-            world.GetConnection() != nullptr ? world.GetConnection()->GetManager() : nullptr};
-        if (peer) {
-            // Asleep in poll until a datagram reaches either end or a
-            // connection is due.
-            peer->Wait(16, client, 2);
-        } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        if (CommandParser* parser = CommandParser::GetGlobal()) {
+            const char* tokens[] = {"kne_map", s.frontEnd.requestedMap.c_str()};
+            (void)parser->ExecuteTokens(StringRef("kne_map"), 2, tokens);
         }
     }
-    if (gStop != 0) {
-        status = 0;
-    } else if (status != 0 && !frontEnd.failed) {
+    // The built-in world reports the zone entry it received.
+    if (s.zoning && s.peer && !s.zoningHeard) {
+        for (const testpeer::Bytes& packet : s.peer->GetWorldPackets()) {
+            if (!packet.empty() && packet[0] == BeginZoningMessage::kOpcode) {
+                s.zoningHeard = true;
+                std::printf("The built-in world received the zone entry.\n");
+                std::fflush(stdout);
+                break;
+            }
+        }
+    }
+    if (s.entered && (!s.mapAsked || s.zoning)) {
+        return Turn::kDone;
+    }
+    if (s.peer && std::chrono::steady_clock::now() > s.deadline) {
         std::printf("Timed out before entering the world.\n");
+        return Turn::kFailed;
     }
-    login.Logout();
-    login.Shutdown();
-    std::printf(status == 0 ? "Stopped cleanly.\n" : "Stopped with an error.\n");
-    return status;
+    return Turn::kRunning;
+}
+
+void LoginRoad::OnMapLoaded(const char* mapName) {
+    if (mState == nullptr || mState->zoning) {
+        return;
+    }
+    std::printf("Map '%s' loaded\n", mapName);
+    mState->world.SendBeginZoning();
+    mState->zoning = true;
+    std::printf("Zone entry: told the world that zoning begins.\n");
+    std::fflush(stdout);
+}
+
+void LoginRoad::Stop(bool ok) {
+    if (mState != nullptr) {
+        mState->login.Logout();
+        mState->login.Shutdown();
+        mState.reset();
+    }
+    std::printf(ok ? "Stopped cleanly.\n" : "Stopped with an error.\n");
 }

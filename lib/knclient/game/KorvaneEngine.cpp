@@ -1,0 +1,158 @@
+#include "knclient/game/KorvaneEngine.h"
+
+#include "core/FileLocal.h"
+#include "core/Log.h"
+#include "core/Services.h"
+#include "game_engine/Engine3d.h"
+#include "knclient/engine/ClientSettings.h"
+#include "knshare/MapManager.h"
+#include "knshare/MapName.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+constexpr const char* kCommandNames[KorvaneEngine::kCommandCount] = {"kne_map", "kne_fakeserver"};
+
+// The load stages the map manager reports.
+constexpr int32_t kStageTreesExist = 1;
+constexpr int32_t kStageComplete = 9;
+// Where the overview camera stands, from the map's origin.
+const Vector3d kOverviewOffset(0, -600, 500);
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+KorvaneEngine::KorvaneEngine() {
+    for (int id = 0; id < kCommandCount; ++id) {
+        RegisterCommand(InternName(FILE_LOCAL::kCommandNames[id]), id);
+    }
+}
+
+KorvaneEngine::~KorvaneEngine() {
+    if (mMapManager != nullptr) {
+        mMapManager->UnloadMap();
+    }
+    mMapManager.reset();
+}
+
+KorvaneEngine* KorvaneEngine::GetInstance() {
+    return Services::Obtain<KorvaneEngine>();
+}
+
+KorvaneEngine* KorvaneEngine::Instance() {
+    return Services::Get<KorvaneEngine>();
+}
+
+bool KorvaneEngine::HandleCommand(int id, const ArgList& args) {
+    switch (id) {
+        case kMap:
+            if (args.size() < 2) {
+                klog::Warning("KorvaneEngine", "HandleCommand", "kne_map needs a map name");
+                return false;
+            }
+            // The name comes from the server: only a plain map name becomes
+            // an atom and, later, part of file names.
+            if (!IsValidMapName(args[1])) {
+                klog::Warning("KorvaneEngine", "HandleCommand", "kne_map refused a map name");
+                return false;
+            }
+            return LoadMap(InternName(args[1].c_str()));
+        case kFakeServer:
+            // Offline play has no server to stand in for: nothing to do.
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool KorvaneEngine::LoadMap(StringRef mapName) {
+    mMapLoadFinished = false;
+    mLoading = false;
+    mDomeCount = 0;
+    // The map manager places meshes in the engine's trees: without an engine
+    // a load could only fail half-way, so none starts.
+    if (engine3d::Engine3d::Instance() == nullptr) {
+        klog::Error("KorvaneEngine", "LoadMap", "No engine to load map '%s' into", mapName.c_str());
+        return false;
+    }
+    if (mMapManager == nullptr) {
+        ClientSettings& settings = ClientSettings::Instance();
+        mMapManager = std::make_unique<MapManager>(
+            false, settings.IsFlagSet(ClientSettings::kDisplayCombinedMesh),
+            settings.fullResClasses);
+    }
+    mMapManager->UnloadMap();
+    if (!mMapManager->LoadMap(mapName, this)) {
+        return false;
+    }
+    mLoading = true;
+    return true;
+}
+
+bool KorvaneEngine::LoadStep(int32_t& percent, std::string& caption) {
+    caption.clear();
+    if (mMapManager == nullptr) {
+        percent = 0;
+        return false;
+    }
+    if (mMapManager->LoadStep(percent, this)) {
+        return true;
+    }
+    // Only a load that was started completes: a refused name or a second
+    // call after the end never reports a map as loaded.
+    if (mLoading) {
+        mLoading = false;
+        mMapLoadFinished = true;
+    }
+    return false;
+}
+
+void KorvaneEngine::Update() {
+    if (!mLoading) {
+        return;
+    }
+    int32_t percent = 0;
+    std::string caption;
+    if (LoadStep(percent, caption) || !mMapLoadFinished) {
+        return;
+    }
+    klog::Info("KorvaneEngine", "Update", "Map '%s' loaded", mMapManager->GetMapName().c_str());
+    if (mMapLoadedListener) {
+        mMapLoadedListener(mMapManager->GetMapName());
+    }
+}
+
+void KorvaneEngine::DrawWorld() {
+    engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+    if (engine == nullptr || !mMapLoadFinished || mMapManager == nullptr ||
+        mMapManager->GetGenericTree().IsNull()) {
+        return;
+    }
+    const Vector3d& origin = mMapManager->GetGenericOrigin();
+    engine->SetCamera(origin + FILE_LOCAL::kOverviewOffset, origin, Vector3d(0, 0, 1));
+    (void)engine->RenderQuadTree(mMapManager->GetGenericTree());
+}
+
+void KorvaneEngine::NotifyMapLoadStage(int32_t stage) {
+    if (stage == FILE_LOCAL::kStageTreesExist) {
+        klog::Debug("KorvaneEngine", "NotifyMapLoadStage", "Map Load Begin");
+    } else if (stage == FILE_LOCAL::kStageComplete) {
+        klog::Debug("KorvaneEngine", "NotifyMapLoadStage", "Map Load Complete");
+    }
+}
+
+void KorvaneEngine::NotifyDomePlaced(int32_t, const Vector3d&, int32_t, float) {
+    ++mDomeCount;
+}
+
+engine3d::E3DHandle KorvaneEngine::GetMainQuadTree() const {
+    return mMapManager != nullptr ? mMapManager->GetObjectTree() : engine3d::E3DHandle();
+}
+
+engine3d::E3DHandle KorvaneEngine::GetSingleQuadTree() const {
+    return mMapManager != nullptr ? mMapManager->GetGenericTree() : engine3d::E3DHandle();
+}
+
+TiledMapHelper* KorvaneEngine::GetTiledMap() const {
+    return mMapManager != nullptr ? mMapManager->GetTiledMapHelper() : nullptr;
+}

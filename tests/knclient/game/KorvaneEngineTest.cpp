@@ -1,0 +1,168 @@
+// The engine front over the real engine and the sample content: "kne_map"
+// through the console loads the map step by step and reports it once; names
+// the map check refuses load nothing and never count as loaded.
+#include "knclient/game/KorvaneEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../../game_engine/world/WorldFacadeFixture.h"
+#include "core/CommandParser.h"
+#include "core/DataBaseManager.h"
+#include "core/Services.h"
+#include "game_engine/RenderGlobals.h"
+#include "knshare/MapManager.h"
+#include "samplecontent/SampleContent.h"
+
+namespace {
+
+class KorvaneEngineTest : public engine3d::test::WorldFacadeFixture {
+protected:
+    KorvaneEngineTest() {
+        if (CommandParser::GetGlobal() == nullptr) {
+            parser_ = std::make_unique<CommandParser>();
+        }
+    }
+    ~KorvaneEngineTest() override {
+        // The front unloads its map on the engine it was given.
+        front.reset();
+        engine.reset();
+    }
+
+    void StartOnSample() {
+        std::string error;
+        ASSERT_TRUE(samplecontent::WriteSampleContent(content.Path(), error)) << error;
+        Start();
+        ASSERT_TRUE(DataBaseManager::GetInstance().OpenPack(InternName("startup")));
+        front = std::make_unique<KorvaneEngine>();
+        front->SetMapLoadedListener([this](StringRef name) { heard.push_back(name.c_str()); });
+    }
+    bool Run(const std::vector<const char*>& tokens) {
+        return CommandParser::GetGlobal()->ExecuteTokens(StringRef(tokens[0]), int(tokens.size()),
+                                                         tokens.data());
+    }
+    // Frames until the load ends (bounded).
+    int Frames() {
+        int frames = 0;
+        for (; frames < 100 && front->IsLoading(); ++frames) {
+            front->Update();
+        }
+        return frames;
+    }
+
+    std::unique_ptr<CommandParser> parser_;
+    std::unique_ptr<KorvaneEngine> front;
+    std::vector<std::string> heard;
+};
+
+TEST_F(KorvaneEngineTest, TheMapCommandLoadsTheSampleAndReportsItOnce) {
+    StartOnSample();
+    EXPECT_EQ(front->GetMapManager(), nullptr);
+    ASSERT_TRUE(Run({"kne_map", samplecontent::kMapName}));
+    ASSERT_NE(front->GetMapManager(), nullptr);
+    EXPECT_FALSE(front->IsMapLoaded());
+    EXPECT_GE(Frames(), 1);
+    EXPECT_TRUE(front->IsMapLoaded());
+    EXPECT_EQ(heard, std::vector<std::string>{samplecontent::kMapName});
+    EXPECT_FALSE(front->GetSingleQuadTree().IsNull());
+    EXPECT_EQ(front->GetMapManager()->GetStage(), MapManager::kComplete);
+
+    // Later frames and the session's clearing of the flag report nothing more.
+    front->Update();
+    front->ClearLoadFlags();
+    front->Update();
+    EXPECT_FALSE(front->IsMapLoaded());
+    EXPECT_EQ(heard.size(), 1u);
+
+    // The same map again: unloaded, loaded and reported afresh.
+    ASSERT_TRUE(Run({"kne_map", samplecontent::kMapName}));
+    Frames();
+    EXPECT_TRUE(front->IsMapLoaded());
+    EXPECT_EQ(heard.size(), 2u);
+}
+
+TEST_F(KorvaneEngineTest, TheWorldDrawShowsTheMapOnlyOnceItIsLoaded) {
+    StartOnSample();
+    platform::device::RecordingDevice* recorder = d3d.LastDevice();
+    ASSERT_NE(recorder, nullptr);
+    auto drawn = [&] {
+        recorder->ClearLog();
+        ++engine3d::gRenderFrameCount;  // a new frame, as the engine's frame starts one
+        front->DrawWorld();
+        engine->FlushMeshQueues();
+        engine->FlushLateMeshQueue();
+        return recorder->CallsOf("DrawIndexedPrimitive").size();
+    };
+    EXPECT_EQ(drawn(), 0u);
+    ASSERT_TRUE(Run({"kne_map", samplecontent::kMapName}));
+    EXPECT_EQ(drawn(), 0u);  // loading, not yet in place
+    Frames();
+    ASSERT_TRUE(front->IsMapLoaded());
+    EXPECT_GT(drawn(), 0u);
+}
+
+TEST_F(KorvaneEngineTest, RefusedMapNamesLoadNothingAndNeverCountAsLoaded) {
+    StartOnSample();
+    const std::vector<std::vector<const char*>> lines = {
+        {"kne_map"},        {"kne_map", ""}, {"kne_map", "../sample"}, {"kne_map", "sample\nquit"},
+        {"kne_map", "a/b"},
+    };
+    for (const auto& line : lines) {
+        SCOPED_TRACE(line.size() > 1 ? line[1] : "(none)");
+        // The console reaches the front; the refusal is the front's.
+        (void)Run(line);
+        EXPECT_FALSE(front->IsLoading());
+        int32_t percent = -1;
+        std::string caption;
+        EXPECT_FALSE(front->LoadStep(percent, caption));
+        EXPECT_FALSE(front->IsMapLoaded());
+    }
+    EXPECT_TRUE(heard.empty());
+}
+
+TEST_F(KorvaneEngineTest, ARefusedNameAfterALoadedMapClearsTheLoadedFlag) {
+    StartOnSample();
+    ASSERT_TRUE(Run({"kne_map", samplecontent::kMapName}));
+    Frames();
+    ASSERT_TRUE(front->IsMapLoaded());
+    EXPECT_FALSE(front->LoadMap(InternName("no such map")));
+    int32_t percent = -1;
+    std::string caption;
+    EXPECT_FALSE(front->LoadStep(percent, caption));
+    EXPECT_FALSE(front->IsMapLoaded());
+}
+
+TEST_F(KorvaneEngineTest, TheFakeServerCommandIsAcceptedAndDoesNothing) {
+    StartOnSample();
+    EXPECT_TRUE(Run({"kne_fakeserver"}));
+    EXPECT_EQ(front->GetMapManager(), nullptr);
+    EXPECT_FALSE(front->IsMapLoaded());
+}
+
+TEST(KorvaneEngineNoEngineTest, WithoutAnEngineNoLoadStarts) {
+    std::unique_ptr<CommandParser> parser;
+    if (CommandParser::GetGlobal() == nullptr) {
+        parser = std::make_unique<CommandParser>();
+    }
+    ASSERT_EQ(engine3d::Engine3d::Instance(), nullptr);
+    KorvaneEngine front;
+    EXPECT_FALSE(front.LoadMap(InternName(samplecontent::kMapName)));
+    EXPECT_FALSE(front.IsLoading());
+    front.Update();
+    EXPECT_FALSE(front.IsMapLoaded());
+}
+
+TEST(KorvaneEngineInstanceTest, GetInstanceMakesOneFrontInTheHub) {
+    EXPECT_EQ(KorvaneEngine::Instance(), nullptr);
+    KorvaneEngine* made = KorvaneEngine::GetInstance();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(KorvaneEngine::GetInstance(), made);
+    EXPECT_EQ(KorvaneEngine::Instance(), made);
+    Services::Destroy<KorvaneEngine>();
+    EXPECT_EQ(KorvaneEngine::Instance(), nullptr);
+}
+
+}  // namespace
