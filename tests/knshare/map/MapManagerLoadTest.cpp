@@ -5,9 +5,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <string>
 
 #include "MapManagerTestSupport.h"
 #include "core/DataBaseManager.h"
+#include "game_engine/Material.h"
+#include "game_engine/Mesh.h"
+#include "game_engine/MeshSection.h"
+#include "game_engine/MeshSystem.h"
+#include "support/ObjectTestFixture.h"
 
 namespace maptest {
 namespace {
@@ -53,7 +60,7 @@ TEST_F(MapManagerLoadTest, AnUndergroundMapPlacesAllItsTilesInOneStep) {
 }
 
 TEST_F(MapManagerLoadTest, ALongSectionListTakesThreeSteps) {
-    ContentsSpec spec;
+    auto spec = NewContents();
     for (uint32_t n = 0; n < 130; ++n) {
         spec.sections.push_back(n);
     }
@@ -88,7 +95,7 @@ TEST_F(MapManagerLoadTest, OceanTilesAndTheOceanFillDependOnTheMap) {
     for (const Case c : {Case{"map05", 0, 48 * 48 - 32 * 32}, Case{"map14", 64, 0}}) {
         SCOPED_TRACE(c.map);
         const std::string map = c.map;
-        ContentsSpec spec;
+        auto spec = NewContents();
         spec.water = {5};
         WriteMapPack(map, spec);
         WriteMesh(map + "_oc0500");
@@ -115,7 +122,7 @@ TEST_F(MapManagerLoadTest, ShorelinesNeedTheGameDataOrTheForcingOption) {
     };
     for (const Case c : {Case{false, false, 1}, Case{true, false, 0}, Case{true, true, 1}}) {
         SCOPED_TRACE(std::to_string(c.noGameData) + " " + std::to_string(c.force));
-        WriteMapPack("map01", ContentsSpec{});
+        WriteMapPack("map01", NewContents());
         WriteMesh("map01_shoreline_0201");
         StartManager();
         engine->ClearEngineFlags(0x8000 | 0x400000);
@@ -135,7 +142,7 @@ TEST_F(MapManagerLoadTest, ShorelinesNeedTheGameDataOrTheForcingOption) {
 }
 
 TEST_F(MapManagerLoadTest, LoadingTheSameMapAgainReleasesNothing) {
-    ContentsSpec spec;
+    auto spec = NewContents();
     spec.sections = {0};
     WriteMapPack("map01", spec);
     WriteMapPack("map02", spec);
@@ -160,23 +167,11 @@ TEST_F(MapManagerLoadTest, LoadingTheSameMapAgainReleasesNothing) {
 }
 
 TEST_F(MapManagerLoadTest, MapObjectsAreRaisedAndWarpgatesGetTheirDomes) {
-    ContentsSpec spec;
-    spec.names = {"hst", "warpgate", "mainbase_a", "crate", "gate_west"};
-    ContentsObjectSpec hst;
-    hst.nameIndex = 0;
-    hst.position = {100, 100, 10};
-    hst.scale = {1, 1, 2};
-    ContentsObjectSpec gate;
-    gate.nameIndex = 1;
-    gate.properNamePlusOne = 5;
-    gate.position = {200, 200, 10};
-    ContentsObjectSpec base;
-    base.nameIndex = 2;
-    base.position = {300, 300, 10};
-    ContentsObjectSpec crate;
-    crate.nameIndex = 3;
-    crate.position = {400, 400, 10};
-    spec.objects = {hst, gate, base, crate};
+    auto spec = NewContents();
+    spec.AddObject("hst", 100, 100, 10).scale[2] = 2;
+    spec.AddObject("warpgate", 200, 200, 10, "gate_west");
+    spec.AddObject("mainbase_a", 300, 300, 10);
+    spec.AddObject("crate", 400, 400, 10);
     WriteMapPack("map01", spec);
     for (const char* mesh : {"hst", "hst_dome", "warpgate", "domea", "mainbase_a", "crate"}) {
         WriteMesh(mesh);
@@ -214,7 +209,7 @@ TEST_F(MapManagerLoadTest, MapObjectsAreRaisedAndWarpgatesGetTheirDomes) {
 TEST_F(MapManagerLoadTest, ALocationObjectWaitsForTheEndOfTheLoadUnlessEditing) {
     for (const bool editing : {false, true}) {
         SCOPED_TRACE(editing);
-        WriteMapPack("map01", ContentsSpec{});
+        WriteMapPack("map01", NewContents());
         WriteMesh("lamp");
         content.Write("objects_map01.lst",
                       "kne_exactobject !lamp 7 50 60 0 1 1 1 0 0 0\n"
@@ -246,7 +241,7 @@ TEST_F(MapManagerLoadTest, ALocationObjectWaitsForTheEndOfTheLoadUnlessEditing) 
 }
 
 TEST_F(MapManagerLoadTest, QueuedObjectsEndAStepAfterSixteenMeshLoads) {
-    WriteMapPack("map01", ContentsSpec{});
+    WriteMapPack("map01", NewContents());
     std::string list;
     for (int i = 0; i < 20; ++i) {
         const std::string mesh = "obj_" + std::to_string(i);
@@ -275,8 +270,78 @@ TEST_F(MapManagerLoadTest, QueuedObjectsEndAStepAfterSixteenMeshLoads) {
     EXPECT_EQ(ids.back(), MapManager::kFirstExactGuid + 20);
 }
 
+// With the shoreline setting off, the shoreline meshes lose their tide
+// sections and keep the rest.
+TEST_F(MapManagerLoadTest, TheShorelineSettingKeepsOrHidesTheTide) {
+    for (const bool shorelines : {true, false}) {
+        SCOPED_TRACE(shorelines);
+        WriteMapPack("map01", NewContents());
+        MeshFile f;
+        f.name = "map01_shoreline_0201";
+        f.meshes.push_back(OneTriangle("shore", "tide+null"));
+        f.meshes[0].sections.push_back(OneTriangle("shore", "plain").sections[0]);
+        f.meshes[0].sections[1].sectionIndex = 1;
+        WriteModel(f);
+        StartManager();
+        manager->shorelines = shorelines;
+        engine->ClearEngineFlags(0x8000 | 0x400000);
+        ASSERT_TRUE(manager->LoadMap(InternName("map01"), &front));
+        (void)Finish();
+        ASSERT_EQ(LeavesNamed(manager->GetOceanTree(), "map01_shoreline_0201").size(), 1u);
+        bool loadedNow = false;
+        const auto mesh = engine->LoadMeshSystem(InternName("map01_shoreline_0201"), loadedNow);
+        ASSERT_FALSE(mesh.IsNull());
+        std::map<std::string, bool> shown;
+        for (const auto& [name, part] :
+             static_cast<engine3d::MeshSystem*>(mesh.record->object)->meshes) {
+            for (int32_t i = 0; i < 4; ++i) {
+                if (const engine3d::MeshSection* section = part->GetSection(i)) {
+                    shown[section->material != nullptr ? section->material->name.c_str() : "?"] =
+                        section->IsVisible();
+                }
+            }
+        }
+        EXPECT_EQ(shown, (std::map<std::string, bool>{{"plain", true}, {"tide+null", shorelines}}));
+        manager.reset();
+        engine.reset();
+    }
+}
+
+// The map's record in game_objects moves its listed objects, terrain tiles
+// and contents placements by its offset; a map without a record stays put.
+TEST_F(MapManagerLoadTest, TheMapsRecordOffsetsWhatTheLoadPlaces) {
+    for (const bool withRecord : {true, false}) {
+        SCOPED_TRACE(withRecord);
+        objtest::TestObjectManager objects;
+        objects.Initialize();
+        if (withRecord) {
+            objects.AddRecord("map_base", {{"type", "map"}});
+            objects.AddRecord("map01", {{"mapOffsetX", "100"}, {"mapOffsetY", "50"}}, "map_base");
+        }
+        auto spec = NewContents();
+        spec.AddObject("crate", 400, 400, 10);
+        WriteMapPack("map01", spec);
+        WriteMesh("crate");
+        WriteMesh("lamp");
+        content.Write("objects_map01.lst", "kne_exactobject lamp 0 10 20 0 1 1 1 0 0 0\n");
+        StartManager();
+        ASSERT_TRUE(manager->LoadMap(InternName("map01"), &front));
+        (void)Finish();
+        const Vector3d shift = withRecord ? Vector3d(100, 50, 0) : Vector3d(0, 0, 0);
+        const auto lamps = LeavesNamed(manager->GetObjectTree(), "lamp");
+        ASSERT_EQ(lamps.size(), 1u);
+        EXPECT_EQ(lamps[0].position, Vector3d(10, 20, 0) + shift);
+        const auto crates = LeavesNamed(manager->GetObjectTree(), "crate");
+        ASSERT_EQ(crates.size(), 1u);
+        EXPECT_FLOAT_EQ(crates[0].position.x, 400 + shift.x);
+        EXPECT_FLOAT_EQ(crates[0].position.y, 400 + shift.y);
+        manager.reset();
+        engine.reset();
+    }
+}
+
 TEST_F(MapManagerLoadTest, RefusedNamesChangeAndOpenNothing) {
-    WriteMapPack("map01", ContentsSpec{});
+    WriteMapPack("map01", NewContents());
     // Were a name ever formatted into console text, this file would run.
     content.Write("x", "kne_relativeobject lamp 0 0 0 0 0 0 0 0 0\n");
     StartManager();
