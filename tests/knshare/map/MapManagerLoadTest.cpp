@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "../../game_engine/TextureTestSupport.h"
 #include "MapManagerTestSupport.h"
 #include "core/DataBaseManager.h"
 #include "game_engine/Material.h"
@@ -268,6 +269,33 @@ TEST_F(MapManagerLoadTest, QueuedObjectsEndAStepAfterSixteenMeshLoads) {
     ASSERT_EQ(ids.size(), 21u);
     EXPECT_EQ(ids.front(), MapManager::kFirstExactGuid);
     EXPECT_EQ(ids.back(), MapManager::kFirstExactGuid + 20);
+}
+
+// A continent's textures come from its two flat files, both registered for
+// the map's mode; without textures neither is touched.
+TEST_F(MapManagerLoadTest, AContinentRegistersItsFlatFilesUnlessTexturesAreOff) {
+    for (const bool noTextures : {false, true}) {
+        SCOPED_TRACE(noTextures);
+        WriteMapPack("map01", NewContents());
+        ASSERT_TRUE(fatwriter::WriteFlatFile(
+            content / "map01_dxt1.fat",
+            {{"ground_far.dds", engine3d::test::DdsChain(engine3d::test::fmt::kDxt1, 32, 32)}},
+            false));
+        ASSERT_TRUE(fatwriter::WriteFlatFile(
+            content / "dds_map01.fat",
+            {{"ground_near.dds", engine3d::test::DdsChain(engine3d::test::fmt::kDxt1, 64, 64)}},
+            false));
+        StartManager(false, noTextures);
+        ASSERT_TRUE(manager->LoadMap(InternName("map01"), &front));
+        (void)Finish();
+        engine3d::TextureFactory& textures = engine->GetTextureFactory();
+        for (const char* file : {"map01_dxt1.fat", "dds_map01.fat"}) {
+            SCOPED_TRACE(file);
+            EXPECT_EQ(textures.FindRegisteredFlatFile(InternName(file)) != nullptr, !noTextures);
+        }
+        manager.reset();
+        engine.reset();
+    }
 }
 
 // With the shoreline setting off, the shoreline meshes lose their tide
