@@ -15,7 +15,9 @@
 #include "game_engine/Mesh.h"
 #include "game_engine/MeshSection.h"
 #include "game_engine/MeshSystem.h"
+#include "game_engine/UberMesh.h"
 #include "support/ObjectTestFixture.h"
+#include "ubrwriter/UberFileWriter.h"
 
 namespace maptest {
 namespace {
@@ -269,6 +271,30 @@ TEST_F(MapManagerLoadTest, QueuedObjectsEndAStepAfterSixteenMeshLoads) {
     ASSERT_EQ(ids.size(), 21u);
     EXPECT_EQ(ids.front(), MapManager::kFirstExactGuid);
     EXPECT_EQ(ids.back(), MapManager::kFirstExactGuid + 20);
+}
+
+// Loading the same map again keeps its combined mesh, not a second one, and
+// its tables dropped after the first load are back.
+TEST_F(MapManagerLoadTest, TheSameMapAgainReloadsTheCombinedMeshsTables) {
+    WriteMapPack("map01", NewContents());
+    UberFileWriter ubr;
+    ubr.AddEntry("map010000");
+    (void)ubr.AddPosition(1, 2, 3);
+    (void)ubr.AddUv(0.5f, 0.5f);
+    ASSERT_TRUE(ubr.Write(content / "map01.ubr"));
+    StartManager(true);
+    ASSERT_TRUE(manager->LoadMap(InternName("map01"), &front));
+    (void)Finish();
+    ASSERT_FALSE(engine->GetUberMeshes().empty());
+    engine3d::UberMesh& file = *engine->GetUberMeshes().back();
+    ASSERT_STREQ(file.GetName().c_str(), "map01");
+    ASSERT_TRUE(file.IsLoaded());
+    ASSERT_TRUE(engine->UnloadOptionalParts(engine3d::E3DHandle::Of(file.GetHandle())));
+    EXPECT_FALSE(file.AreTablesLoaded());
+    manager->UnloadMap();
+    ASSERT_TRUE(manager->LoadMap(InternName("map01"), &front));
+    EXPECT_EQ(&*engine->GetUberMeshes().back(), &file);
+    EXPECT_TRUE(file.AreTablesLoaded());
 }
 
 // A continent's textures come from its two flat files, both registered for
