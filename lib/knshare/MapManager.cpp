@@ -183,9 +183,11 @@ void MapManager::LoadMapResources() {
         flatFile = "./expansion1/dds_" + name + "_dxt5.fat";
         textures = "./expansion1/dds_" + name + ".fat";
     } else {
-        DataBaseManager& db = DataBaseManager::GetInstance();
-        flatFile = db.ResolveFileName(InternName((name + "_dxt1.fat").c_str()));
-        textures = db.ResolveFileName(InternName(("dds_" + name + ".fat").c_str()));
+        // Content names, not resolved paths: the texture factory finds flat
+        // files below the content folder itself and refuses an absolute
+        // path, which is what resolving a loose file gives.
+        flatFile = name + "_dxt1.fat";
+        textures = "dds_" + name + ".fat";
     }
     (void)thunk->SetTextureFlatFile(InternName(flatFile.c_str()), FILE_LOCAL::kMapFlatFileMode,
                                     flatFileArgument_, loadNow);

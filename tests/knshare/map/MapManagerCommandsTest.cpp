@@ -16,14 +16,8 @@ protected:
     // map01 with a warpgate "gate_a" at (100, 200, 10), turned a quarter
     // turn about z.
     void WriteLinkedMap() {
-        ContentsSpec spec;
-        spec.names = {"warpgate", "gate_a"};
-        ContentsObjectSpec gate;
-        gate.nameIndex = 0;
-        gate.properNamePlusOne = 2;
-        gate.position = {100, 200, 10};
-        gate.angles[2] = 4096;
-        spec.objects = {gate};
+        auto spec = NewContents();
+        spec.AddObject("warpgate", 100, 200, 10, "gate_a").orientation[2] = 4096;
         WriteMapPack("map01", spec);
         WriteMapPack("map02", spec);
         for (const char* mesh : {"warpgate", "domea", "crate", "lamp"}) {
@@ -34,7 +28,7 @@ protected:
 };
 
 TEST_F(MapManagerCommandsTest, OnlyAnExactObjectLineOfThirteenTokensHasAProperName) {
-    WriteMapPack("map01", ContentsSpec{});
+    WriteMapPack("map01", NewContents());
     WriteMesh("warpgate");
     WriteMesh("domea");
     content.Write("objects_map01.lst",
@@ -54,6 +48,43 @@ TEST_F(MapManagerCommandsTest, OnlyAnExactObjectLineOfThirteenTokensHasAProperNa
     EXPECT_EQ(LeavesNamed(manager->GetObjectTree(), "warpgate").size(), 2u);
     ASSERT_EQ(front.domes.size(), 1u);
     EXPECT_EQ(front.domes[0].position, Vector3d(100, 100, 0));
+}
+
+// A static mesh stands on the ground one unit along x from the viewer: the
+// ground is a plate at z 20 placed by the map's list, and the lamp's lowest
+// corner is 3 below its origin.
+TEST_F(MapManagerCommandsTest, AStaticMeshStandsOnTheGroundBesideTheViewer) {
+    WriteMapPack("map01", NewContents());
+    WriteModel(engine3d::test::FlatPlate());
+    MeshFile lamp;
+    lamp.name = "lamp";
+    lamp.meshes.push_back(OneTriangle("lamp_m", "plain"));
+    lamp.bounds = {-1, -1, -3, 1, 1, 2};
+    WriteModel(lamp);
+    content.Write("objects_map01.lst", "kne_exactobject plate 0 100 100 20 1 1 1 0 0 0\n");
+    StartManager();
+    ASSERT_TRUE(manager->LoadMap(InternName("map01"), &front));
+    (void)Finish();
+    ASSERT_TRUE(engine->SetUniverse("map01", {}, {}, manager->GetObjectTree(), {}));
+    struct Case {
+        const char* line;
+        Vector3d viewer;
+        size_t lamps;
+    };
+    const int32_t still[3] = {0, 0, 0};
+    for (const Case c : {Case{"kne_addstatic lamp", {3000, 3000, 50}, 0},  // no ground
+                         Case{"kne_addstatic unknown_mesh", {99, 100, 50}, 0},
+                         Case{"kne_addstatic lamp extra", {99, 100, 50}, 0},
+                         Case{"kne_addstatic lamp", {99, 100, 50}, 1}}) {
+        SCOPED_TRACE(c.line);
+        manager->SetViewer(c.viewer, still);
+        Run(c.line);
+        EXPECT_EQ(LeavesNamed(manager->GetObjectTree(), "lamp").size(), c.lamps);
+    }
+    const auto lamps = LeavesNamed(manager->GetObjectTree(), "lamp");
+    ASSERT_EQ(lamps.size(), 1u);
+    EXPECT_EQ(lamps[0].id, MapManager::kFirstStaticGuid);
+    EXPECT_EQ(lamps[0].position, Vector3d(100, 100, 23));
 }
 
 TEST_F(MapManagerCommandsTest, LinkedScriptsAreNumberedAcrossMaps) {
@@ -134,7 +165,7 @@ TEST_F(MapManagerCommandsTest, ARelativeObjectIsPlacedInTheLinkedObjectsFrame) {
 }
 
 TEST_F(MapManagerCommandsTest, AnExactObjectOutsideALoadIsPlacedAtOnce) {
-    WriteMapPack("map01", ContentsSpec{});
+    WriteMapPack("map01", NewContents());
     WriteMesh("crate");
     WriteMesh("black_ops_hq");
     StartManager();
@@ -158,7 +189,7 @@ TEST_F(MapManagerCommandsTest, AnExactObjectOutsideALoadIsPlacedAtOnce) {
 }
 
 TEST_F(MapManagerCommandsTest, TheScriptEditorPicksMovesDeletesAndSaves) {
-    WriteMapPack("map01", ContentsSpec{});
+    WriteMapPack("map01", NewContents());
     WriteMesh("crate");
     content.Write("script_map01.lst",
                   "scriptobject near crate 10 0 0 0\n"

@@ -5,9 +5,19 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <string>
 
+#include "../../game_engine/TextureTestSupport.h"
 #include "MapManagerTestSupport.h"
 #include "core/DataBaseManager.h"
+#include "game_engine/Material.h"
+#include "game_engine/Mesh.h"
+#include "game_engine/MeshSection.h"
+#include "game_engine/MeshSystem.h"
+#include "game_engine/UberMesh.h"
+#include "support/ObjectTestFixture.h"
+#include "ubrwriter/UberFileWriter.h"
 
 namespace maptest {
 namespace {
@@ -53,7 +63,7 @@ TEST_F(MapManagerLoadTest, AnUndergroundMapPlacesAllItsTilesInOneStep) {
 }
 
 TEST_F(MapManagerLoadTest, ALongSectionListTakesThreeSteps) {
-    ContentsSpec spec;
+    auto spec = NewContents();
     for (uint32_t n = 0; n < 130; ++n) {
         spec.sections.push_back(n);
     }
@@ -88,7 +98,7 @@ TEST_F(MapManagerLoadTest, OceanTilesAndTheOceanFillDependOnTheMap) {
     for (const Case c : {Case{"map05", 0, 48 * 48 - 32 * 32}, Case{"map14", 64, 0}}) {
         SCOPED_TRACE(c.map);
         const std::string map = c.map;
-        ContentsSpec spec;
+        auto spec = NewContents();
         spec.water = {5};
         WriteMapPack(map, spec);
         WriteMesh(map + "_oc0500");
@@ -115,7 +125,7 @@ TEST_F(MapManagerLoadTest, ShorelinesNeedTheGameDataOrTheForcingOption) {
     };
     for (const Case c : {Case{false, false, 1}, Case{true, false, 0}, Case{true, true, 1}}) {
         SCOPED_TRACE(std::to_string(c.noGameData) + " " + std::to_string(c.force));
-        WriteMapPack("map01", ContentsSpec{});
+        WriteMapPack("map01", NewContents());
         WriteMesh("map01_shoreline_0201");
         StartManager();
         engine->ClearEngineFlags(0x8000 | 0x400000);
@@ -135,7 +145,7 @@ TEST_F(MapManagerLoadTest, ShorelinesNeedTheGameDataOrTheForcingOption) {
 }
 
 TEST_F(MapManagerLoadTest, LoadingTheSameMapAgainReleasesNothing) {
-    ContentsSpec spec;
+    auto spec = NewContents();
     spec.sections = {0};
     WriteMapPack("map01", spec);
     WriteMapPack("map02", spec);
@@ -160,23 +170,11 @@ TEST_F(MapManagerLoadTest, LoadingTheSameMapAgainReleasesNothing) {
 }
 
 TEST_F(MapManagerLoadTest, MapObjectsAreRaisedAndWarpgatesGetTheirDomes) {
-    ContentsSpec spec;
-    spec.names = {"hst", "warpgate", "mainbase_a", "crate", "gate_west"};
-    ContentsObjectSpec hst;
-    hst.nameIndex = 0;
-    hst.position = {100, 100, 10};
-    hst.scale = {1, 1, 2};
-    ContentsObjectSpec gate;
-    gate.nameIndex = 1;
-    gate.properNamePlusOne = 5;
-    gate.position = {200, 200, 10};
-    ContentsObjectSpec base;
-    base.nameIndex = 2;
-    base.position = {300, 300, 10};
-    ContentsObjectSpec crate;
-    crate.nameIndex = 3;
-    crate.position = {400, 400, 10};
-    spec.objects = {hst, gate, base, crate};
+    auto spec = NewContents();
+    spec.AddObject("hst", 100, 100, 10).scale[2] = 2;
+    spec.AddObject("warpgate", 200, 200, 10, "gate_west");
+    spec.AddObject("mainbase_a", 300, 300, 10);
+    spec.AddObject("crate", 400, 400, 10);
     WriteMapPack("map01", spec);
     for (const char* mesh : {"hst", "hst_dome", "warpgate", "domea", "mainbase_a", "crate"}) {
         WriteMesh(mesh);
@@ -214,7 +212,7 @@ TEST_F(MapManagerLoadTest, MapObjectsAreRaisedAndWarpgatesGetTheirDomes) {
 TEST_F(MapManagerLoadTest, ALocationObjectWaitsForTheEndOfTheLoadUnlessEditing) {
     for (const bool editing : {false, true}) {
         SCOPED_TRACE(editing);
-        WriteMapPack("map01", ContentsSpec{});
+        WriteMapPack("map01", NewContents());
         WriteMesh("lamp");
         content.Write("objects_map01.lst",
                       "kne_exactobject !lamp 7 50 60 0 1 1 1 0 0 0\n"
@@ -246,7 +244,7 @@ TEST_F(MapManagerLoadTest, ALocationObjectWaitsForTheEndOfTheLoadUnlessEditing) 
 }
 
 TEST_F(MapManagerLoadTest, QueuedObjectsEndAStepAfterSixteenMeshLoads) {
-    WriteMapPack("map01", ContentsSpec{});
+    WriteMapPack("map01", NewContents());
     std::string list;
     for (int i = 0; i < 20; ++i) {
         const std::string mesh = "obj_" + std::to_string(i);
@@ -275,8 +273,129 @@ TEST_F(MapManagerLoadTest, QueuedObjectsEndAStepAfterSixteenMeshLoads) {
     EXPECT_EQ(ids.back(), MapManager::kFirstExactGuid + 20);
 }
 
+// Loading the same map again keeps its combined mesh, not a second one, and
+// its tables dropped after the first load are back.
+TEST_F(MapManagerLoadTest, TheSameMapAgainReloadsTheCombinedMeshsTables) {
+    WriteMapPack("map01", NewContents());
+    UberFileWriter ubr;
+    ubr.AddEntry("map010000");
+    (void)ubr.AddPosition(1, 2, 3);
+    (void)ubr.AddUv(0.5f, 0.5f);
+    ASSERT_TRUE(ubr.Write(content / "map01.ubr"));
+    StartManager(true);
+    ASSERT_TRUE(manager->LoadMap(InternName("map01"), &front));
+    (void)Finish();
+    ASSERT_FALSE(engine->GetUberMeshes().empty());
+    engine3d::UberMesh& file = *engine->GetUberMeshes().back();
+    ASSERT_STREQ(file.GetName().c_str(), "map01");
+    ASSERT_TRUE(file.IsLoaded());
+    ASSERT_TRUE(engine->UnloadOptionalParts(engine3d::E3DHandle::Of(file.GetHandle())));
+    EXPECT_FALSE(file.AreTablesLoaded());
+    manager->UnloadMap();
+    ASSERT_TRUE(manager->LoadMap(InternName("map01"), &front));
+    EXPECT_EQ(&*engine->GetUberMeshes().back(), &file);
+    EXPECT_TRUE(file.AreTablesLoaded());
+}
+
+// A continent's textures come from its two flat files, both registered for
+// the map's mode; without textures neither is touched.
+TEST_F(MapManagerLoadTest, AContinentRegistersItsFlatFilesUnlessTexturesAreOff) {
+    for (const bool noTextures : {false, true}) {
+        SCOPED_TRACE(noTextures);
+        WriteMapPack("map01", NewContents());
+        ASSERT_TRUE(fatwriter::WriteFlatFile(
+            content / "map01_dxt1.fat",
+            {{"ground_far.dds", engine3d::test::DdsChain(engine3d::test::fmt::kDxt1, 32, 32)}},
+            false));
+        ASSERT_TRUE(fatwriter::WriteFlatFile(
+            content / "dds_map01.fat",
+            {{"ground_near.dds", engine3d::test::DdsChain(engine3d::test::fmt::kDxt1, 64, 64)}},
+            false));
+        StartManager(false, noTextures);
+        ASSERT_TRUE(manager->LoadMap(InternName("map01"), &front));
+        (void)Finish();
+        engine3d::TextureFactory& textures = engine->GetTextureFactory();
+        for (const char* file : {"map01_dxt1.fat", "dds_map01.fat"}) {
+            SCOPED_TRACE(file);
+            EXPECT_EQ(textures.FindRegisteredFlatFile(InternName(file)) != nullptr, !noTextures);
+        }
+        manager.reset();
+        engine.reset();
+    }
+}
+
+// With the shoreline setting off, the shoreline meshes lose their tide
+// sections and keep the rest.
+TEST_F(MapManagerLoadTest, TheShorelineSettingKeepsOrHidesTheTide) {
+    for (const bool shorelines : {true, false}) {
+        SCOPED_TRACE(shorelines);
+        WriteMapPack("map01", NewContents());
+        MeshFile f;
+        f.name = "map01_shoreline_0201";
+        f.meshes.push_back(OneTriangle("shore", "tide+null"));
+        f.meshes[0].sections.push_back(OneTriangle("shore", "plain").sections[0]);
+        f.meshes[0].sections[1].sectionIndex = 1;
+        WriteModel(f);
+        StartManager();
+        manager->shorelines = shorelines;
+        engine->ClearEngineFlags(0x8000 | 0x400000);
+        ASSERT_TRUE(manager->LoadMap(InternName("map01"), &front));
+        (void)Finish();
+        ASSERT_EQ(LeavesNamed(manager->GetOceanTree(), "map01_shoreline_0201").size(), 1u);
+        bool loadedNow = false;
+        const auto mesh = engine->LoadMeshSystem(InternName("map01_shoreline_0201"), loadedNow);
+        ASSERT_FALSE(mesh.IsNull());
+        std::map<std::string, bool> shown;
+        for (const auto& [name, part] :
+             static_cast<engine3d::MeshSystem*>(mesh.record->object)->meshes) {
+            for (int32_t i = 0; i < 4; ++i) {
+                if (const engine3d::MeshSection* section = part->GetSection(i)) {
+                    shown[section->material != nullptr ? section->material->name.c_str() : "?"] =
+                        section->IsVisible();
+                }
+            }
+        }
+        EXPECT_EQ(shown, (std::map<std::string, bool>{{"plain", true}, {"tide+null", shorelines}}));
+        manager.reset();
+        engine.reset();
+    }
+}
+
+// The map's record in game_objects moves its listed objects, terrain tiles
+// and contents placements by its offset; a map without a record stays put.
+TEST_F(MapManagerLoadTest, TheMapsRecordOffsetsWhatTheLoadPlaces) {
+    for (const bool withRecord : {true, false}) {
+        SCOPED_TRACE(withRecord);
+        objtest::TestObjectManager objects;
+        objects.Initialize();
+        if (withRecord) {
+            objects.AddRecord("map_base", {{"type", "map"}});
+            objects.AddRecord("map01", {{"mapOffsetX", "100"}, {"mapOffsetY", "50"}}, "map_base");
+        }
+        auto spec = NewContents();
+        spec.AddObject("crate", 400, 400, 10);
+        WriteMapPack("map01", spec);
+        WriteMesh("crate");
+        WriteMesh("lamp");
+        content.Write("objects_map01.lst", "kne_exactobject lamp 0 10 20 0 1 1 1 0 0 0\n");
+        StartManager();
+        ASSERT_TRUE(manager->LoadMap(InternName("map01"), &front));
+        (void)Finish();
+        const Vector3d shift = withRecord ? Vector3d(100, 50, 0) : Vector3d(0, 0, 0);
+        const auto lamps = LeavesNamed(manager->GetObjectTree(), "lamp");
+        ASSERT_EQ(lamps.size(), 1u);
+        EXPECT_EQ(lamps[0].position, Vector3d(10, 20, 0) + shift);
+        const auto crates = LeavesNamed(manager->GetObjectTree(), "crate");
+        ASSERT_EQ(crates.size(), 1u);
+        EXPECT_FLOAT_EQ(crates[0].position.x, 400 + shift.x);
+        EXPECT_FLOAT_EQ(crates[0].position.y, 400 + shift.y);
+        manager.reset();
+        engine.reset();
+    }
+}
+
 TEST_F(MapManagerLoadTest, RefusedNamesChangeAndOpenNothing) {
-    WriteMapPack("map01", ContentsSpec{});
+    WriteMapPack("map01", NewContents());
     // Were a name ever formatted into console text, this file would run.
     content.Write("x", "kne_relativeobject lamp 0 0 0 0 0 0 0 0 0\n");
     StartManager();

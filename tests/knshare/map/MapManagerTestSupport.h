@@ -9,63 +9,24 @@
 
 #include "../../game_engine/world/WorldFacadeFixture.h"
 #include "../ZoneDataTestSupport.h"
-#include "chunkwriter/ChunkWriter.h"
 #include "core/CommandParser.h"
 #include "game_engine/world/LeafNodeInfo.h"
 #include "knshare/MapContents.h"
 #include "knshare/MapManager.h"
 #include "knshare/MapManagerInterface.h"
 #include "knshare/TiledMapHelper.h"
+#include "mapcontentswriter/MapContentsWriter.h"
 #include "packwriter/PackWriter.h"
 
 namespace maptest {
 
-struct ContentsObjectSpec {
-    uint16_t nameIndex = 0;
-    uint16_t properNamePlusOne = 0;
-    Vector3d position;
-    Vector3d scale{1, 1, 1};
-    int32_t angles[3] = {0, 0, 0};
-};
-
-// What a map's contents file holds.
-struct ContentsSpec {
-    float waterLevel = 12.5f;
-    std::vector<std::string> names;
-    std::vector<std::string> lakes;
-    std::vector<uint32_t> sections;
-    std::vector<uint32_t> water;
-    std::vector<ContentsObjectSpec> objects;
-};
-
-inline zonetest::Payload Numbers(const std::vector<uint32_t>& values) {
-    zonetest::Payload p;
-    p.U32(uint32_t(values.size()));
-    for (uint32_t v : values) {
-        p.U32(v);
-    }
-    return p;
-}
-
-// The chunks of the contents file, as the zone data tests write them, with
-// every list and placement chosen by the test.
-inline std::vector<uint8_t> BuildContents(const ContentsSpec& spec) {
-    zonetest::Payload objects;
-    objects.U32(uint32_t(spec.objects.size()));
-    for (const ContentsObjectSpec& o : spec.objects) {
-        objects.U32(uint32_t(o.nameIndex) | (uint32_t(o.properNamePlusOne) << 16));
-        objects.F32(o.position.x).F32(o.position.y).F32(o.position.z);
-        objects.F32(o.scale.x).F32(o.scale.y).F32(o.scale.z);
-        objects.I32(o.angles[0]).I32(o.angles[1]).I32(o.angles[2]);
-    }
-    ChunkWriter writer;
-    writer.AddChunk("map_header", 1, 0, zonetest::Payload().F32(spec.waterLevel).U32(7).bytes);
-    writer.AddChunk("map_names", 1, 0, zonetest::NamesPayload(spec.names).bytes);
-    writer.AddChunk("map_lakes", 1, 0, zonetest::NamesPayload(spec.lakes).bytes);
-    writer.AddChunk("map_sections", 1, 0, Numbers(spec.sections).bytes);
-    writer.AddChunk("map_water", 1, 0, Numbers(spec.water).bytes);
-    writer.AddChunk("map_objects", 1, 0, objects.bytes);
-    return writer.Build();
+// A contents file with the water level and header word the tests expect;
+// each test adds its own lists and placements.
+inline mapcontentswriter::MapContentsWriter NewContents() {
+    mapcontentswriter::MapContentsWriter contents;
+    contents.waterLevel = 12.5f;
+    contents.headerValue = 7;
+    return contents;
 }
 
 // What the engine front hears.
@@ -126,9 +87,10 @@ protected:
         WriteModel(f);
     }
     // The map's pack "<map>.pak" holding its contents file.
-    void WriteMapPack(const std::string& map, const ContentsSpec& spec) {
+    void WriteMapPack(const std::string& map,
+                      const mapcontentswriter::MapContentsWriter& contents) {
         PackWriter pack;
-        ASSERT_TRUE(pack.AddFile("contents_" + map + ".mpo", BuildContents(spec)));
+        ASSERT_TRUE(pack.AddFile("contents_" + map + ".mpo", contents.Build()));
         ASSERT_TRUE(pack.Write(content / (map + ".pak")));
     }
     // Starts the engine over the content written so far, then the manager.
