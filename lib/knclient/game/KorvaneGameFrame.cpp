@@ -194,7 +194,7 @@ void KorvaneGame::UpdateSoundMute() {
 void KorvaneGame::TargetingTick() {
     ++mTargetingTickCount;
     UpdateLockOnTargets();
-    UpdateInspectText(mInspectedObject);
+    UpdateInspectText(FilterInspectedObject(mInspectedObject));
     if (--mTargetingTicks <= 0) {
         mTargetingTicks = 3;
     }
