@@ -380,6 +380,22 @@ public:
     virtual void SetClientFlags(GameObject& object, uint32_t mask, bool on) {
         (void)object, (void)mask, (void)on;
     }
+    // Whether the client building's record carries a use hint.
+    virtual bool HasBuildingHint(GameObject& building) {
+        (void)building;
+        return false;
+    }
+    // Whether the object's first-time help is wanted whatever its kind.
+    virtual bool HasHelpMark(GameObject& object) {
+        (void)object;
+        return false;
+    }
+    // The avatar's first-time help for inspecting the object; false when
+    // it showed nothing.
+    virtual bool ShowInspectHelp(GameObject& avatar, GameObject& object) {
+        (void)avatar, (void)object;
+        return false;
+    }
     // The camera's position and angles; false before there is a camera.
     virtual bool GetCameraPose(Vector3d& position, std::array<int32_t, 3>& angles) {
         (void)position, (void)angles;

@@ -662,6 +662,15 @@ public:
     bool ShowHackHint();
     // The avatar's client flag: the prompt allowed the hack.
     static constexpr uint32_t kClientFlagHackAllowed = 0x100000;
+    // The nearby-object scan's building step: the nearest building with a
+    // use hint while the player is on foot.
+    void FindNearestHintBuilding();
+    GameObject* GetUseHintBuilding() const { return mUseHintBuilding; }
+    // First-time help for the inspected object once the player has stood
+    // near it long enough; runs while state bit 30 is set.
+    void UpdateInspectHelp(float dt);
+    float GetInspectTimer() const { return mInspectTimer; }
+    static constexpr size_t kBitInspectHelp = 30;
 
     uint32_t GetAvatarValueA() const { return mAvatarValueA; }
     uint32_t GetAvatarValueB() const { return mAvatarValueB; }
@@ -852,4 +861,6 @@ private:
     // The device-lost bit at the last update; empty before the first.
     std::optional<bool> mDeviceLost;
     KorvaneFirstPerson* mFirstPerson = nullptr;
+    GameObject* mUseHintBuilding = nullptr;
+    float mInspectTimer = 0.0f;
 };

@@ -122,6 +122,9 @@ void KorvaneGame::Update(float dt) {
     ReportPlayerState();
     UpdateProgressDisplay();
     UpdateActionBar();
+    if (mInspectedObject != nullptr) {
+        UpdateInspectHelp(dt);
+    }
     if (mHud != nullptr) {
         mHud->Update(dt);
     }
