@@ -396,6 +396,11 @@ public:
         (void)avatar, (void)object;
         return false;
     }
+    // The client objects' per-object overlays for the camera (the player's
+    // own drawn only from outside), with the player's position step.
+    virtual void DrawObjectOverlays(const Vector3d& camera, GameObject* player, bool thirdPerson) {
+        (void)camera, (void)player, (void)thirdPerson;
+    }
     // The camera's position and angles; false before there is a camera.
     virtual bool GetCameraPose(Vector3d& position, std::array<int32_t, 3>& angles) {
         (void)position, (void)angles;

@@ -671,6 +671,10 @@ public:
     void UpdateInspectHelp(float dt);
     float GetInspectTimer() const { return mInspectTimer; }
     static constexpr size_t kBitInspectHelp = 30;
+    // The draw step: the objects' overlays for the camera in the name-tag
+    // mode, then the name tags (not under a full-screen page).
+    void DrawObjectOverlays(const Vector3d& camera, int32_t mode);
+    void DrawNameTags();
 
     uint32_t GetAvatarValueA() const { return mAvatarValueA; }
     uint32_t GetAvatarValueB() const { return mAvatarValueB; }

@@ -1,5 +1,6 @@
 // What the scan and the frame tell the player about the things around him:
-// the building a use hint speaks of, and first-time help for what he looks at.
+// the building a use hint speaks of, first-time help for what he looks at,
+// and the overlays and name tags of the draw step.
 #include <limits>
 #include <vector>
 
@@ -67,5 +68,19 @@ void KorvaneGame::UpdateInspectHelp(float dt) {
                                              : GameProperties().firstTimeHelpInspectTime;
     if (mInspectTimer > wait && mClientObjects->ShowInspectHelp(*avatar, *target)) {
         mStateBits.Clear(kBitInspectHelp);
+    }
+}
+
+void KorvaneGame::DrawObjectOverlays(const Vector3d& camera, int32_t mode) {
+    mNameDisplayMode = mode;
+    if (mClientObjects != nullptr) {
+        mClientObjects->DrawObjectOverlays(camera, mPlayerObject, mClientObjects->IsViewExternal());
+    }
+}
+
+void KorvaneGame::DrawNameTags() {
+    GameObject* avatar = GetPlayerAvatar();
+    if (mHud != nullptr && avatar != nullptr && !mHud->IsFullScreenPageUp()) {
+        mHud->DrawNameTags(*avatar, mNameDisplayMode);
     }
 }

@@ -23,12 +23,32 @@ public:
     std::set<const GameObject*> marked;
     std::vector<GameObject*> shown;
     bool helpShows = true;
+    void DrawObjectOverlays(const Vector3d&, GameObject* player, bool thirdPerson) override {
+        overlays.push_back({player, thirdPerson});
+    }
+    bool IsViewExternal() override { return external; }
+    struct Overlay {
+        GameObject* player;
+        bool thirdPerson;
+    };
+    std::vector<Overlay> overlays;
+    bool external = false;
 };
 
 class HelpHud : public gametest::RecordingHud {
 public:
     bool IsHelpBlocked() override { return blocked; }
+    bool IsFullScreenPageUp() override { return fullScreen; }
+    void DrawNameTags(GameObject& avatar, int32_t mode) override {
+        tags.push_back({&avatar, mode});
+    }
+    struct Tags {
+        GameObject* avatar;
+        int32_t mode;
+    };
     bool blocked = false;
+    bool fullScreen = false;
+    std::vector<Tags> tags;
 };
 
 class KorvaneGameInspectHelpTest : public GameFixture {
@@ -134,6 +154,22 @@ TEST_F(KorvaneGameInspectHelpTest, AnOpenWindowResetsTheTimerAndARefusedHelpIsRe
     EXPECT_TRUE(game->TestStateBit(KorvaneGame::kBitInspectHelp));
     game->SetInspectedObject(nullptr);
     EXPECT_FALSE(game->TestStateBit(KorvaneGame::kBitInspectHelp));
+}
+
+TEST_F(KorvaneGameInspectHelpTest, NameTagsUseTheOverlaysModeAndHideUnderAFullScreenPage) {
+    client.external = true;
+    game->DrawObjectOverlays(Vector3d(1.0f, 2.0f, 3.0f), 2);
+    EXPECT_EQ(game->GetNameDisplayMode(), 2);
+    ASSERT_EQ(client.overlays.size(), 1u);
+    EXPECT_EQ(client.overlays[0].player, player);
+    EXPECT_TRUE(client.overlays[0].thirdPerson);
+    game->DrawNameTags();
+    ASSERT_EQ(helpHud.tags.size(), 1u);
+    EXPECT_EQ(helpHud.tags[0].avatar, player);
+    EXPECT_EQ(helpHud.tags[0].mode, 2);
+    helpHud.fullScreen = true;
+    game->DrawNameTags();
+    EXPECT_EQ(helpHud.tags.size(), 1u);
 }
 
 }  // namespace
