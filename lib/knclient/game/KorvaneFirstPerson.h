@@ -39,6 +39,8 @@ public:
     virtual void SwapMaterial(Model model, StringRef from, StringRef to) {
         (void)model, (void)from, (void)to;
     }
+    // Triggers the named effect of the weapon's effect package.
+    virtual void TriggerEffect(StringRef name) { (void)name; }
 };
 
 // The player's arms and held weapon in first-person view: which animation
@@ -118,6 +120,14 @@ public:
         uint32_t shotCount = 0;
         // Melee swings play at the weapon's own rate (0: the entry's length).
         float meleeRate = 0.0f;
+        // A fire loop shows effects instead of a fire animation; a charge
+        // weapon shows nothing here (its charge has its own effects).
+        bool fireLoop = false;
+        bool charge = false;
+        // The heavy dual cycler flashes both barrels at once.
+        bool dualCycler = false;
+        // Weapons that cycle their muzzle flashes through three effects.
+        bool cyclesEffects = false;
     };
     // The fire entry (5 to 8) of a shot.
     int32_t ChooseFireEntry(const FireShot& shot) const;
@@ -201,6 +211,8 @@ private:
     int32_t mLastAlpha = -1;
     int32_t mLastFirstPass = -1;
     std::optional<FireShot> mLastShot;
+    uint32_t mEffectCycle = 0;
+    void TriggerFireEffects(const FireShot& shot);
     bool mRunning = false;
     bool mJogging = false;
     bool mChamberOpen = false;

@@ -58,6 +58,8 @@ public:
     std::string appliedSkin;
     std::string swapPackage;
     std::vector<std::string> swaps;
+    void TriggerEffect(StringRef name) override { effects.push_back(name.c_str()); }
+    std::vector<std::string> effects;
 };
 
 }  // namespace gametest

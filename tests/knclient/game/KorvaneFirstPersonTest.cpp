@@ -326,4 +326,55 @@ TEST_F(KorvaneFirstPersonTest, WeaponSkinsSwapTheListedPairsUntilTheFirstMissing
     EXPECT_TRUE(models.swaps.empty());
 }
 
+TEST_F(KorvaneFirstPersonTest, AFireLoopFlashesEffectsInsteadOfPlayingAFireAnimation) {
+    using Shot = KorvaneFirstPerson::FireShot;
+    auto loop = [](int32_t barrel, int32_t mode, bool dual, bool cycles) {
+        Shot shot;
+        shot.fireLoop = true;
+        shot.barrel = barrel;
+        shot.fireMode = mode;
+        shot.dualCycler = dual;
+        shot.cyclesEffects = cycles;
+        return shot;
+    };
+    struct Case {
+        const char* name;
+        bool heavy;
+        std::vector<Shot> shots;
+        std::vector<std::string> effects;
+    } cases[] = {
+        {"fire mode picks the flash",
+         false,
+         {loop(0, 0, false, false), loop(0, 1, false, false)},
+         {"fire1", "fire2"}},
+        {"cycling weapons go round three flashes",
+         false,
+         {loop(0, 0, false, true), loop(0, 0, false, true), loop(0, 0, false, true),
+          loop(0, 0, false, true)},
+         {"fire2", "fire3", "fire4", "fire2"}},
+        {"heavy arms flash by barrel",
+         true,
+         {loop(0, 1, false, false), loop(1, 0, false, false)},
+         {"fire1", "fire2"}},
+        {"the dual cycler flashes both", true, {loop(0, 0, true, false)}, {"fire1", "fire2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingModels fresh;
+        KorvaneFirstPerson arms(fresh, &events);
+        arms.SetHeavyArms(c.heavy);
+        for (const Shot& shot : c.shots) {
+            EXPECT_TRUE(arms.FireAnimation(shot));
+        }
+        EXPECT_EQ(fresh.effects, c.effects);
+        EXPECT_TRUE(fresh.played.empty());
+    }
+    // A charge weapon shows nothing on its shot.
+    Shot charge;
+    charge.charge = true;
+    EXPECT_FALSE(view->FireAnimation(charge));
+    EXPECT_TRUE(models.played.empty());
+    EXPECT_TRUE(models.effects.empty());
+}
+
 }  // namespace
