@@ -642,7 +642,7 @@ public:
     const DetectionState* GetDetectionState(const GameObject* object) const;
     bool HasTargetingImplant() const;
 
-    // --- first-person view and muzzles -------------------------------------------
+    // --- first-person view, muzzles, prompts, help and name tags ---------------
     // The first-person view (not owned; null: none): a charged or delayed
     // shot of the player replays its fire animation there.
     void SetFirstPerson(KorvaneFirstPerson* view) { mFirstPerson = view; }

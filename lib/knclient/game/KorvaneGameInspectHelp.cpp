@@ -10,9 +10,15 @@
 #include "knobjects/shared/properties/GameProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/GameObjectMessageCode.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 
 void KorvaneGame::FindNearestHintBuilding() {
+    // Watched while chosen, so a building going away between scans is
+    // forgotten at once.
+    if (mUseHintBuilding != nullptr && mObjectManager != nullptr) {
+        mObjectManager->RemoveObjectObserver(this, mUseHintBuilding, GameObject_Deleting);
+    }
     mUseHintBuilding = nullptr;
     GameObject* avatar = GetPlayerAvatar();
     if (avatar == nullptr || avatar->GetParent() != nullptr || mObjectManager == nullptr ||
@@ -35,6 +41,9 @@ void KorvaneGame::FindNearestHintBuilding() {
             nearest = d2;
             mUseHintBuilding = building;
         }
+    }
+    if (mUseHintBuilding != nullptr) {
+        mObjectManager->AddObjectObserver(this, mUseHintBuilding, GameObject_Deleting);
     }
 }
 

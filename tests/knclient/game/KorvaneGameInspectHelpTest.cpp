@@ -91,6 +91,12 @@ TEST_F(KorvaneGameInspectHelpTest, TheHintBuildingIsTheNearestWithAHintWhileOnFo
     client.hinted.insert(near);
     game->FindNearestHintBuilding();
     EXPECT_EQ(game->GetUseHintBuilding(), near);
+    // A building going away between scans is forgotten at once.
+    objects.DestroyGameObject(near, true);
+    objects.ProcessFrame();
+    EXPECT_EQ(game->GetUseHintBuilding(), nullptr);
+    game->FindNearestHintBuilding();
+    EXPECT_EQ(game->GetUseHintBuilding(), objects.GetObject(22));
     // Seated in something, the player gets no building hint.
     GameObject* jeep = Make("jeep", 23, 0.0f);
     jeep->AddChild(player, 0);
