@@ -88,6 +88,18 @@ public:
         (void)object, (void)position, (void)angles;
         return false;
     }
+    // The barrel the weapon's next shot leaves (0 for a single barrel); the
+    // client weapon's barrel counter moves on, wrapping after the last.
+    virtual int32_t TakeMuzzleBarrel(Weapon& weapon) {
+        (void)weapon;
+        return 0;
+    }
+    // The muzzle bone of one barrel of the weapon's fire mesh.
+    virtual bool GetBarrelMuzzlePose(Weapon& weapon, int32_t barrel, Vector3d& position,
+                                     std::array<int32_t, 3>& angles) {
+        (void)barrel;
+        return GetMuzzlePose(weapon, position, angles);
+    }
     // Where a projectile type leaves the weapon: 0 eye, 1 muzzle bone, 2
     // muzzle aimed at the crosshair, 3 muzzle aimed at the frame's target.
     virtual int32_t GetMuzzleMode(StringRef projectileType) {
@@ -342,6 +354,52 @@ public:
     virtual bool GetBattleFrameTarget(GameObject& controller, Vector3d& point) {
         (void)controller, (void)point;
         return false;
+    }
+    // Whether the object is seen where the avatar is: the same context value
+    // of their client objects, or an object seen in every context.
+    virtual bool SharesContext(GameObject& object, GameObject& avatar) {
+        (void)object, (void)avatar;
+        return true;
+    }
+    // The game object a map object stands for; null when it is linked to none.
+    virtual GameObject* GetLinkedObject(GameObject& mapObject) {
+        (void)mapObject;
+        return nullptr;
+    }
+    // An OICW weapon's second (grenade) range; 0 for other weapons.
+    virtual float GetSecondRange(Weapon& weapon) {
+        (void)weapon;
+        return 0.0f;
+    }
+    // Whether the avatar's timed hack runs.
+    virtual bool IsAvatarHacking(GameObject& avatar) {
+        (void)avatar;
+        return false;
+    }
+    // Sets or clears bits of the object's client flag word.
+    virtual void SetClientFlags(GameObject& object, uint32_t mask, bool on) {
+        (void)object, (void)mask, (void)on;
+    }
+    // Whether the client building's record carries a use hint.
+    virtual bool HasBuildingHint(GameObject& building) {
+        (void)building;
+        return false;
+    }
+    // Whether the object's first-time help is wanted whatever its kind.
+    virtual bool HasHelpMark(GameObject& object) {
+        (void)object;
+        return false;
+    }
+    // The avatar's first-time help for inspecting the object; false when
+    // it showed nothing.
+    virtual bool ShowInspectHelp(GameObject& avatar, GameObject& object) {
+        (void)avatar, (void)object;
+        return false;
+    }
+    // The client objects' per-object overlays for the camera (the player's
+    // own drawn only from outside), with the player's position step.
+    virtual void DrawObjectOverlays(const Vector3d& camera, GameObject* player, bool thirdPerson) {
+        (void)camera, (void)player, (void)thirdPerson;
     }
     // The camera's position and angles; false before there is a camera.
     virtual bool GetCameraPose(Vector3d& position, std::array<int32_t, 3>& angles) {

@@ -79,6 +79,13 @@ public:
         (void)key, (void)args;
     }
     virtual void ClearInspectLine() {}
+    // Whether an interactive window, a queued exclamation help or the escape
+    // menu is up (first-time help then waits).
+    virtual bool IsHelpBlocked() { return false; }
+    // Whether a full-screen page covers the game.
+    virtual bool IsFullScreenPageUp() { return false; }
+    // The name tags around the avatar in the mode.
+    virtual void DrawNameTags(GameObject& avatar, int32_t mode) { (void)avatar, (void)mode; }
     // The name tags' mode 0, 1 or 2.
     virtual void SetNameDisplayMode(int32_t mode) { (void)mode; }
 };

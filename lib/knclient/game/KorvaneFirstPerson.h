@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -27,11 +28,26 @@ public:
     virtual void SetFirstPassState(Model model, int32_t state) = 0;
     virtual void SetTextureFactor(Model model, uint32_t factor) = 0;
     virtual void SetSecondPassMaterial(Model model, StringRef name) = 0;
+    // Skins and materials; a model without them ignores the calls.
+    virtual void SetSkinVisible(Model model, StringRef skin, bool visible) {
+        (void)model, (void)skin, (void)visible;
+    }
+    virtual void SetSkin(Model model, StringRef skin) { (void)model, (void)skin; }
+    virtual void SetSwapPackage(Model model, StringRef name) { (void)model, (void)name; }
+    // Drops every material override of the model.
+    virtual void RemoveMaterials(Model model) { (void)model; }
+    virtual void SwapMaterial(Model model, StringRef from, StringRef to) {
+        (void)model, (void)from, (void)to;
+    }
+    // Triggers the named effect of the weapon's effect package.
+    virtual void TriggerEffect(StringRef name) { (void)name; }
 };
 
 // The player's arms and held weapon in first-person view: which animation
 // plays (by the priorities of one table), emotes, reloads, fire-mode changes
 // and the tint for cloaking and training zones.
+class Properties;
+
 class KorvaneFirstPerson : public TimedEventCallbackInterface {
 public:
     static constexpr int32_t kEntryCount = 63;
@@ -48,7 +64,12 @@ public:
         kFire3Start = 17,
         kHolster = 18,
         kHolsterChamberOpen = 19,
+        kFire2Idle = 13,
         kIdle = 20,
+        kIdleChamberOpen = 21,
+        kJog = 22,
+        kRun = 27,
+        kRunChamberOpen = 28,
         kFlipSwitch = 23,
         kReload = 24,
         kHoldEnd = 30,
@@ -99,6 +120,14 @@ public:
         uint32_t shotCount = 0;
         // Melee swings play at the weapon's own rate (0: the entry's length).
         float meleeRate = 0.0f;
+        // A fire loop shows effects instead of a fire animation; a charge
+        // weapon shows nothing here (its charge has its own effects).
+        bool fireLoop = false;
+        bool charge = false;
+        // The heavy dual cycler flashes both barrels at once.
+        bool dualCycler = false;
+        // Weapons that cycle their muzzle flashes through three effects.
+        bool cyclesEffects = false;
     };
     // The fire entry (5 to 8) of a shot.
     int32_t ChooseFireEntry(const FireShot& shot) const;
@@ -112,6 +141,47 @@ public:
     void ApplyTint(bool cloaked, int32_t opacity, bool trainingZone);
     // The arms' alpha for the avatar's opacity (0..255) while cloaked.
     static uint8_t CloakedArmsAlpha(int32_t opacity);
+
+    // --- idle and skins ---------------------------------------------------------
+    // What the idle choice reads of the held weapon.
+    struct IdleState {
+        bool fireLoop = false;
+        int32_t fireMode = 0;
+        bool specialHold = false;
+        // A thrown hand grenade, and whether rounds remain to throw.
+        bool grenadeThrown = false;
+        bool ammoLeft = false;
+    };
+    void SetRunning(bool on) { mRunning = on; }
+    void SetJogging(bool on) { mJogging = on; }
+    void SetChamberOpen(bool on) { mChamberOpen = on; }
+    // The next idle refresh runs even while an entry plays.
+    void RequestIdleRefresh() { mRefreshIdleNow = true; }
+    // The idle entry the arms should show now.
+    int32_t ChooseIdleEntry(const IdleState& state) const;
+    // Plays the idle entry unless an entry of its own plays (or waits for
+    // its end); false when skipped or not played.
+    bool RefreshIdle(const IdleState& state);
+    // The drawing step's clock: every 0.2 s the idle is refreshed.
+    void AdvanceRefreshTimer(float seconds, const IdleState& state);
+
+    // What the arms are dressed in.
+    struct ArmSkins {
+        int32_t empire = 3;
+        // 0 lite, 1 med, 2 heavy, 3 stealth, 4 defence.
+        uint32_t armorType = 0;
+        bool blackOps = false;
+        int32_t skinVariant = 0;
+        // Whether the avatar lacks a skin variant; null: none lacks.
+        std::function<bool(int32_t)> variantMissing;
+    };
+    // The arm skin of the empire and armour shown (the other eleven hidden)
+    // and the first-person skin of the best variant; heavy arms take the
+    // empire's swap package instead.  Neutral avatars keep their skins.
+    void ApplySkins(const ArmSkins& skins);
+    // The weapon model's materials as its record lists them: every override
+    // removed, then each "gen<code>skin<n>" pair swaps one material.
+    void ApplyWeaponSkins(const Properties& weapon, int32_t empire);
 
     int32_t GetCurrentEntry() const { return mCurrent; }
     int32_t GetCurrentPriority() const { return mPriority; }
@@ -141,4 +211,10 @@ private:
     int32_t mLastAlpha = -1;
     int32_t mLastFirstPass = -1;
     std::optional<FireShot> mLastShot;
+    uint32_t mEffectCycle = 0;
+    void TriggerFireEffects(const FireShot& shot);
+    bool mRunning = false;
+    bool mJogging = false;
+    bool mChamberOpen = false;
+    bool mRefreshIdleNow = false;
 };

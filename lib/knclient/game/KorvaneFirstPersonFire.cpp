@@ -24,8 +24,31 @@ int32_t KorvaneFirstPerson::ChooseFireEntry(const FireShot& shot) const {
     return byIndex(shot.fireIndex);
 }
 
+void KorvaneFirstPerson::TriggerFireEffects(const FireShot& shot) {
+    static const StringRef kFire[] = {InternName("fire1"), InternName("fire2"), InternName("fire3"),
+                                      InternName("fire4")};
+    if (mHeavyArms && shot.dualCycler) {
+        mModels.TriggerEffect(kFire[0]);
+        mModels.TriggerEffect(kFire[1]);
+    } else if (mHeavyArms) {
+        mModels.TriggerEffect(kFire[shot.barrel % 2 == 1 ? 1 : 0]);
+    } else if (shot.cyclesEffects) {
+        // "fire2", "fire3", "fire4", then round again.
+        mModels.TriggerEffect(kFire[1 + mEffectCycle++ % 3]);
+    } else {
+        mModels.TriggerEffect(kFire[shot.fireMode == 0 ? 0 : 1]);
+    }
+}
+
 bool KorvaneFirstPerson::FireAnimation(const FireShot& shot) {
     mLastShot = shot;
+    if (shot.charge) {
+        return false;
+    }
+    if (shot.fireLoop) {
+        TriggerFireEffects(shot);
+        return true;
+    }
     const bool atMeleeRate = shot.melee && !mHeavyArms && shot.meleeRate > 0.0f;
     return PlayAnimation(ChooseFireEntry(shot), atMeleeRate ? shot.meleeRate : 0.0f, atMeleeRate);
 }

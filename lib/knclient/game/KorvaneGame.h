@@ -39,6 +39,7 @@ class GameObjectManager;
 class GameWorldHost;
 class KeyMapManager;
 class KorvaneComm;
+class KorvaneFirstPerson;
 class KorvaneGameHost;
 class MusicManager;
 class SoundSystem;
@@ -641,6 +642,40 @@ public:
     const DetectionState* GetDetectionState(const GameObject* object) const;
     bool HasTargetingImplant() const;
 
+    // --- first-person view, muzzles, prompts, help and name tags ---------------
+    // The first-person view (not owned; null: none): a charged or delayed
+    // shot of the player replays its fire animation there.
+    void SetFirstPerson(KorvaneFirstPerson* view) { mFirstPerson = view; }
+    KorvaneFirstPerson* GetFirstPerson() const { return mFirstPerson; }
+    // Where a shot of the weapon starts: the first-person muzzle (barrel 0)
+    // for the player's own weapon seen from inside, else the muzzle of the
+    // fire mesh's next barrel.  False without a muzzle.
+    bool GetMuzzle(Weapon& weapon, Vector3d& point, std::array<int32_t, 3>& angles,
+                   int32_t& barrel);
+    // What the crosshair's label may speak of: the inspected object unless
+    // it is hidden from the player (cloaked enemies, wrecks, other empires'
+    // objects, other contexts); a map object stands for its game object.
+    GameObject* FilterInspectedObject(GameObject* object);
+    static constexpr uint32_t kClientFlagAnyEmpire = 1u << 4;
+    // The hacking tool's prompt for what the player aims at; true when it
+    // took the frame's prompt (shown, refused, or a hack already running).
+    bool ShowHackHint();
+    // The avatar's client flag: the prompt allowed the hack.
+    static constexpr uint32_t kClientFlagHackAllowed = 0x100000;
+    // The nearby-object scan's building step: the nearest building with a
+    // use hint while the player is on foot.
+    void FindNearestHintBuilding();
+    GameObject* GetUseHintBuilding() const { return mUseHintBuilding; }
+    // First-time help for the inspected object once the player has stood
+    // near it long enough; runs while state bit 30 is set.
+    void UpdateInspectHelp(float dt);
+    float GetInspectTimer() const { return mInspectTimer; }
+    static constexpr size_t kBitInspectHelp = 30;
+    // The draw step: the objects' overlays for the camera in the name-tag
+    // mode, then the name tags (not under a full-screen page).
+    void DrawObjectOverlays(const Vector3d& camera, int32_t mode);
+    void DrawNameTags();
+
     uint32_t GetAvatarValueA() const { return mAvatarValueA; }
     uint32_t GetAvatarValueB() const { return mAvatarValueB; }
     // Object walks up the parent chain are cut here, so a parent loop in
@@ -829,4 +864,7 @@ private:
     std::map<const GameObject*, float> mDriveTimersLeft;
     // The device-lost bit at the last update; empty before the first.
     std::optional<bool> mDeviceLost;
+    KorvaneFirstPerson* mFirstPerson = nullptr;
+    GameObject* mUseHintBuilding = nullptr;
+    float mInspectTimer = 0.0f;
 };

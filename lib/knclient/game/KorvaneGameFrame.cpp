@@ -122,6 +122,9 @@ void KorvaneGame::Update(float dt) {
     ReportPlayerState();
     UpdateProgressDisplay();
     UpdateActionBar();
+    if (mInspectedObject != nullptr) {
+        UpdateInspectHelp(dt);
+    }
     if (mHud != nullptr) {
         mHud->Update(dt);
     }
@@ -194,7 +197,7 @@ void KorvaneGame::UpdateSoundMute() {
 void KorvaneGame::TargetingTick() {
     ++mTargetingTickCount;
     UpdateLockOnTargets();
-    UpdateInspectText(mInspectedObject);
+    UpdateInspectText(FilterInspectedObject(mInspectedObject));
     if (--mTargetingTicks <= 0) {
         mTargetingTicks = 3;
     }

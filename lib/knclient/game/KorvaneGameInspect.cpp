@@ -50,7 +50,13 @@ void KorvaneGame::UpdateInspectText(GameObject* object) {
     Weapon* weapon = held != nullptr && held->IsKindOf(ObjectClassId::Weapon)
                          ? static_cast<Weapon*>(held)
                          : nullptr;
-    const bool reaches = weapon != nullptr && weapon->GetRange() > distance;
+    // An OICW's grenades reach beyond its bullets: the label turns red only
+    // within the grenades' range.
+    const bool outOfRange =
+        weapon == nullptr ||
+        (weapon->GetRange() <= distance &&
+         (!weapon->IsOICW() || distance <= mClientObjects->GetSecondRange(*weapon)));
+    const bool reaches = !outOfRange;
     uint32_t location = 0;
     const bool tracked =
         weapon != nullptr && mClientObjects->GetWeaponTarget(*weapon, location) == object;
@@ -68,4 +74,37 @@ void KorvaneGame::UpdateInspectText(GameObject* object) {
         detail += std::string(FILE_LOCAL::kRed) + "(Invulnerable)";
     }
     mHud->ShowInspectLine(tracked ? "@TrackObject" : "@InspectObject", {name, detail});
+}
+
+GameObject* KorvaneGame::FilterInspectedObject(GameObject* object) {
+    if (object == nullptr || mClientObjects == nullptr) {
+        return object;
+    }
+    const bool specialView =
+        (ClientSettings::Instance().stateFlags & ClientSettings::kStateSpecialView) != 0;
+    const auto empire = static_cast<int32_t>(object->GetEmpire());
+    // A cloaked enemy shows itself only by a flicker the label must not give
+    // away; a wreck is nothing to inspect.
+    if ((object->IsCloaked() && empire != mPlayerEmpire && !specialView &&
+         mClientObjects->GetOpacity(*object) != 255) ||
+        object->TestFlag(GameObject::kFlagDestroyedSubState)) {
+        return nullptr;
+    }
+    if (!mClientObjects->TestClientFlags(*object, kClientFlagAnyEmpire) &&
+        empire != mPlayerEmpire && empire != 3) {
+        return nullptr;
+    }
+    if (GameObject* avatar = GetPlayerAvatar()) {
+        GameObject* container = object->GetParent();
+        if (!mClientObjects->SharesContext(*object, *avatar) ||
+            (container != nullptr && !mClientObjects->SharesContext(*container, *avatar))) {
+            return nullptr;
+        }
+    }
+    if (object->IsKindOf(ObjectClassId::MapObject)) {
+        if (GameObject* linked = mClientObjects->GetLinkedObject(*object)) {
+            return linked;
+        }
+    }
+    return object;
 }

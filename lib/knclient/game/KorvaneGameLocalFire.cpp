@@ -7,6 +7,7 @@
 #include "core/GameClock.h"
 #include "core/LocalGuidFactory.h"
 #include "knclient/game/ClientObjectHost.h"
+#include "knclient/game/KorvaneFirstPerson.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/messages/ActionResultMessage.h"
@@ -59,6 +60,10 @@ int32_t KorvaneGame::PackDeployEvent(uint16_t weaponGuid, uint32_t fireMode) {
 void KorvaneGame::OnLocalWeaponFired(Weapon& weapon, float charge, bool charged) {
     if (charged) {
         weapon.AssignState(FILE_LOCAL::kWeaponCharging, false);
+        // The trigger was pulled long ago: the arms fire now, with the shot.
+        if (mFirstPerson != nullptr && IsPlayersWeapon(&weapon)) {
+            (void)mFirstPerson->ReplayFire();
+        }
     }
     if (mClientObjects != nullptr) {
         mClientObjects->FireWeapon(weapon, charge, true, charged);
@@ -102,6 +107,10 @@ void KorvaneGame::OnLocalWeaponFired(Weapon& weapon, float charge, bool charged)
             mHost->SendUpstream(state);
         }
         weapon.ResetRefire();
+    }
+    // A single-use weapon is spent with its last round.
+    if (weapon.IsDeleteAfterUse() && weapon.GetAmmoCount(-1) == 0 && mObjectManager != nullptr) {
+        mObjectManager->DestroyGameObject(&weapon, true);
     }
 }
 

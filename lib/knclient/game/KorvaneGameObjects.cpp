@@ -258,6 +258,9 @@ void KorvaneGame::OnObjectGoing(GameObject* subject) {
         klog::Debug("KorvaneGame", "NotifyObjectChanged",
                     "Player's inspected object was destroyed");
     }
+    if (subject == mUseHintBuilding) {
+        mUseHintBuilding = nullptr;
+    }
     if (subject == mActionBarObject) {
         mActionBarObject = nullptr;
     }

@@ -202,7 +202,7 @@ void KorvaneGame::UpdateUseHint() {
 }
 
 void KorvaneGame::ShowUseHint() {
-    if (mHud == nullptr) {
+    if (mHud == nullptr || ShowHackHint()) {
         return;
     }
     const int32_t code = mUseMode;

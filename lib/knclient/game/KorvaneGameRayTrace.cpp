@@ -77,4 +77,6 @@ void KorvaneGame::SetInspectedObject(GameObject* object) {
     if (object != nullptr && mObjectManager != nullptr) {
         mObjectManager->AddObjectObserver(this, object, GameObject_Deleting);
     }
+    // Hidden kinds (flag 26) get no first-time help.
+    mStateBits.Set(kBitInspectHelp, object != nullptr && !object->TestFlag(26));
 }

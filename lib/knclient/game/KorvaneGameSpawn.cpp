@@ -282,7 +282,8 @@ bool KorvaneGame::SpawnLocalProjectile(Weapon& weapon, float charge, std::array<
     } else if (muzzleMode != 0 && mClientObjects != nullptr) {
         std::array<int32_t, 3> muzzleAngles{};
         Vector3d muzzle;
-        if (mClientObjects->GetMuzzlePose(weapon, muzzle, muzzleAngles)) {
+        int32_t barrel = 0;
+        if (GetMuzzle(weapon, muzzle, muzzleAngles, barrel)) {
             const Vector3d eye = start;
             start = muzzle;
             aim = AimFromMuzzle(muzzleMode, *controller, muzzle, muzzleAngles, eye, aim);

@@ -9,43 +9,13 @@
 #include <vector>
 
 #include "core/TimedEvent.h"
+#include "knclient/game/FirstPersonTestModels.h"
 #include "knclient/game/KorvaneFirstPerson.h"
+#include "knobjects/shared/properties/Properties.h"
 
 namespace {
 
-// Two models with the animations a test gives them, each played call kept.
-class RecordingModels : public FirstPersonModels {
-public:
-    bool HasModel(Model model) override { return model == kArms || weapon; }
-    bool HasAnimation(Model model, StringRef name) override {
-        return (model == kArms || weapon) && missing.count(name.c_str()) == 0;
-    }
-    float GetAnimationLength(Model model, StringRef name) override {
-        return HasAnimation(model, name) ? 0.5f : 0.0f;
-    }
-    bool PlayAnimation(Model model, StringRef name, float, bool) override {
-        if (!HasAnimation(model, name)) {
-            return false;
-        }
-        played.push_back(std::to_string(model) + ":" + name.c_str());
-        return true;
-    }
-    void StopAnimations(Model) override {}
-    void SetAlpha(Model model, uint8_t value) override { alpha[model].push_back(value); }
-    void SetFirstPassState(Model model, int32_t state) override { firstPass[model] = state; }
-    void SetTextureFactor(Model model, uint32_t factor) override { textureFactor[model] = factor; }
-    void SetSecondPassMaterial(Model model, StringRef name) override {
-        secondPass[model] = name.c_str();
-    }
-
-    bool weapon = true;
-    std::set<std::string> missing;
-    std::vector<std::string> played;
-    std::map<int, std::vector<int>> alpha;
-    std::map<int, int32_t> firstPass;
-    std::map<int, uint32_t> textureFactor;
-    std::map<int, std::string> secondPass;
-};
+using gametest::RecordingModels;
 
 class KorvaneFirstPersonTest : public ::testing::Test {
 protected:
@@ -208,6 +178,203 @@ TEST_F(KorvaneFirstPersonTest, ReplayFirePlaysTheLastShotAgainAndNothingBeforeOn
     ASSERT_GT(models.played.size(), played);
     EXPECT_EQ(models.played.back(), models.played[played - 1]);
     EXPECT_NE(models.played.back().find("fire2"), std::string::npos);
+}
+
+TEST_F(KorvaneFirstPersonTest, TheIdleFollowsTheArmsAndTheWeapon) {
+    using FP = KorvaneFirstPerson;
+    struct Case {
+        const char* name;
+        bool heavy, bare, running, jogging, chamberOpen;
+        FP::IdleState state;
+        const char* missing;
+        int32_t expected;
+    } cases[] = {
+        {"standing", false, false, false, false, false, {}, "", FP::kIdle},
+        {"jogging is only the heavy arms'", false, false, false, true, false, {}, "", FP::kIdle},
+        {"heavy jogging", true, false, false, true, false, {}, "", FP::kJog},
+        {"heavy running", true, false, true, false, false, {}, "", FP::kRun},
+        {"heavy fire loop, mode 1", true, false, true, false, false, {true, 1}, "", FP::kFire2Idle},
+        {"bare hands ignore the hold",
+         false,
+         true,
+         false,
+         false,
+         false,
+         {false, 0, true},
+         "",
+         FP::kIdle},
+        {"special hold", false, false, true, false, false, {true, 0, true}, "", FP::kHoldIdle},
+        {"fire loop, mode 0", false, false, true, false, false, {true, 0}, "", FP::kFire1Idle},
+        {"grenade thrown with more left",
+         false,
+         false,
+         false,
+         false,
+         false,
+         {false, 0, false, true, true},
+         "",
+         FP::kEquip},
+        {"last grenade thrown",
+         false,
+         false,
+         false,
+         false,
+         false,
+         {false, 0, false, true, false},
+         "",
+         FP::kHoldIdle},
+        {"running, chamber open", false, false, true, false, true, {}, "", FP::kRunChamberOpen},
+        {"running, no open pose", false, false, true, false, true, {}, "run_chmbropen", FP::kRun},
+        {"chamber open", false, false, false, false, true, {}, "", FP::kIdleChamberOpen},
+        {"chamber open, no open pose",
+         false,
+         false,
+         false,
+         false,
+         true,
+         {},
+         "idle_chmbropen",
+         FP::kIdle},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        models.missing = {c.missing};
+        view->SetHeavyArms(c.heavy);
+        view->SetBareHands(c.bare);
+        view->SetRunning(c.running);
+        view->SetJogging(c.jogging);
+        view->SetChamberOpen(c.chamberOpen);
+        EXPECT_EQ(view->ChooseIdleEntry(c.state), c.expected);
+    }
+}
+
+TEST_F(KorvaneFirstPersonTest, TheIdleWaitsForAPlayingEntryUnlessAskedToRefreshNow) {
+    ASSERT_TRUE(view->PlayAnimation(KorvaneFirstPerson::kLockingUp, 0.0f, false));
+    view->SetRunning(true);
+    EXPECT_FALSE(view->RefreshIdle({}));
+    // The clock reaches its step but the lock still plays.
+    view->AdvanceRefreshTimer(0.25f, {});
+    EXPECT_EQ(view->GetCurrentEntry(), KorvaneFirstPerson::kLockingUp);
+    EXPECT_FLOAT_EQ(view->GetRefreshTimer(), 0.0f);
+    // Its end lets the next step choose the idle.
+    events.Update(1000);
+    view->AdvanceRefreshTimer(0.25f, {});
+    EXPECT_EQ(view->GetCurrentEntry(), KorvaneFirstPerson::kRun);
+    // A deploy freezes the idle; only a request gets through.
+    ASSERT_TRUE(view->PlayAnimation(KorvaneFirstPerson::kDeploy, 1.0f, false));
+    events.Update(2000);
+    view->SetRunning(false);
+    EXPECT_FALSE(view->RefreshIdle({}));
+    view->RequestIdleRefresh();
+    EXPECT_TRUE(view->RefreshIdle({}));
+    EXPECT_EQ(view->GetCurrentEntry(), KorvaneFirstPerson::kIdle);
+    // The request is used up.
+    EXPECT_FALSE(view->RefreshIdle({true, 0}));
+}
+
+TEST_F(KorvaneFirstPersonTest, ArmSkinsFollowEmpireArmourAndTheVariantsTheAvatarHas) {
+    KorvaneFirstPerson::ArmSkins skins;
+    skins.empire = 1;
+    skins.armorType = 3;
+    skins.skinVariant = 4;
+    // Variants 4 and 3 are missing: the first-person skin falls back to 2.
+    skins.variantMissing = [](int32_t variant) { return variant >= 3; };
+    view->ApplySkins(skins);
+    EXPECT_EQ(models.shownSkins, std::vector<std::string>{"ol_s_skin"});
+    EXPECT_EQ(models.hiddenSkins, 11);
+    EXPECT_EQ(models.appliedSkin, "fp_ol_s_2_skin");
+
+    models.shownSkins.clear();
+    skins.blackOps = true;
+    skins.armorType = 4;
+    view->ApplySkins(skins);
+    EXPECT_EQ(models.shownSkins, std::vector<std::string>{"ol_d_skin"});
+    EXPECT_EQ(models.appliedSkin, "fp_ol_d_2_skin_bo");
+
+    view->SetHeavyArms(true);
+    skins.skinVariant = 2;
+    view->ApplySkins(skins);
+    EXPECT_EQ(models.swapPackage, "ol2");
+
+    // A neutral avatar keeps what it wears.
+    models.appliedSkin.clear();
+    view->SetHeavyArms(false);
+    skins.empire = 3;
+    view->ApplySkins(skins);
+    EXPECT_EQ(models.appliedSkin, "");
+}
+
+TEST_F(KorvaneFirstPersonTest, WeaponSkinsSwapTheListedPairsUntilTheFirstMissingKey) {
+    Properties record;
+    ASSERT_TRUE(record.SetProperty(InternName("genZUskin1"), "metal_a metal_zu"));
+    // Not a pair: skipped, but the numbering goes on.
+    ASSERT_TRUE(record.SetProperty(InternName("genZUskin2"), "lonely"));
+    ASSERT_TRUE(record.SetProperty(InternName("genZUskin3"), "grip_a grip_zu"));
+    // After the gap at 4 nothing more is read.
+    ASSERT_TRUE(record.SetProperty(InternName("genZUskin5"), "late_a late_zu"));
+    ASSERT_TRUE(record.SetProperty(InternName("genskin1"), "neutral_a neutral_b"));
+    view->ApplyWeaponSkins(record, 2);
+    EXPECT_EQ(models.swaps,
+              (std::vector<std::string>{"1:-", "1:metal_a>metal_zu", "1:grip_a>grip_zu"}));
+    models.swaps.clear();
+    view->ApplyWeaponSkins(record, 3);
+    EXPECT_EQ(models.swaps, (std::vector<std::string>{"1:-", "1:neutral_a>neutral_b"}));
+    // Without a weapon model nothing is touched.
+    models.swaps.clear();
+    models.weapon = false;
+    view->ApplyWeaponSkins(record, 2);
+    EXPECT_TRUE(models.swaps.empty());
+}
+
+TEST_F(KorvaneFirstPersonTest, AFireLoopFlashesEffectsInsteadOfPlayingAFireAnimation) {
+    using Shot = KorvaneFirstPerson::FireShot;
+    auto loop = [](int32_t barrel, int32_t mode, bool dual, bool cycles) {
+        Shot shot;
+        shot.fireLoop = true;
+        shot.barrel = barrel;
+        shot.fireMode = mode;
+        shot.dualCycler = dual;
+        shot.cyclesEffects = cycles;
+        return shot;
+    };
+    struct Case {
+        const char* name;
+        bool heavy;
+        std::vector<Shot> shots;
+        std::vector<std::string> effects;
+    } cases[] = {
+        {"fire mode picks the flash",
+         false,
+         {loop(0, 0, false, false), loop(0, 1, false, false)},
+         {"fire1", "fire2"}},
+        {"cycling weapons go round three flashes",
+         false,
+         {loop(0, 0, false, true), loop(0, 0, false, true), loop(0, 0, false, true),
+          loop(0, 0, false, true)},
+         {"fire2", "fire3", "fire4", "fire2"}},
+        {"heavy arms flash by barrel",
+         true,
+         {loop(0, 1, false, false), loop(1, 0, false, false)},
+         {"fire1", "fire2"}},
+        {"the dual cycler flashes both", true, {loop(0, 0, true, false)}, {"fire1", "fire2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingModels fresh;
+        KorvaneFirstPerson arms(fresh, &events);
+        arms.SetHeavyArms(c.heavy);
+        for (const Shot& shot : c.shots) {
+            EXPECT_TRUE(arms.FireAnimation(shot));
+        }
+        EXPECT_EQ(fresh.effects, c.effects);
+        EXPECT_TRUE(fresh.played.empty());
+    }
+    // A charge weapon shows nothing on its shot.
+    Shot charge;
+    charge.charge = true;
+    EXPECT_FALSE(view->FireAnimation(charge));
+    EXPECT_TRUE(models.played.empty());
+    EXPECT_TRUE(models.effects.empty());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "knclient/game/KorvaneGameTestSupport.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/Building.h"
+#include "knobjects/shared/buildings/HackingRules.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/weapons/Weapon.h"
 #include "knshare/ZoneBuildingInfo.h"
@@ -46,6 +47,12 @@ public:
 
 class HackObjects : public gametest::RecordingClientObjects {
 public:
+    bool IsAvatarHacking(GameObject&) override { return hacking; }
+    void SetClientFlags(GameObject&, uint32_t mask, bool on) override {
+        clientFlags = on ? (clientFlags | mask) : (clientFlags & ~mask);
+    }
+    bool hacking = false;
+    uint32_t clientFlags = 0;
     bool GetMuzzlePose(Weapon&, Vector3d& position, std::array<int32_t, 3>& angles) override {
         position = Vector3d(0, 0, 1);
         angles = {0, 0, 0};
@@ -64,7 +71,8 @@ protected:
             {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
             {"hacker", {{"type", "weapon"}}},
             {"tower", {{"type", "building"}, {"basetype", "tower_a"}}},
-            {"t_capture", {{"type", "capture_terminal"}}},
+            {"t_capture", {{"type", "capture_terminal"}, {"hackable", "true"}}},
+            {"kit", {{"type", "rek"}}},
             {"jeep", {{"type", "vehicle"}}},
         });
         EXPECT_TRUE(game->RequestLoadMap("map01", "z1", 40000, 100, 1, -1));
@@ -155,6 +163,68 @@ TEST_F(KorvaneGameHackingTest, AVehicleIsJackableOnlyWhenTheMuzzleRayTouchesIt) 
     engine.ScriptRayTrace(objtest::ScriptedEngine::MakeHit({1, 0, 1}, {-1, 0, 0}, 0));
     EXPECT_EQ(game->CheckHackTarget(avatar, jeep), 1);
     EXPECT_EQ(game->CheckHackTarget(avatar, jeep), 1);
+}
+
+}  // namespace
+
+namespace {
+
+class HackPromptHud : public gametest::RecordingHud {
+public:
+    void ShowUsePrompt(PromptKind kind, const std::string& key,
+                       const std::vector<std::string>&) override {
+        prompts.push_back(std::to_string(static_cast<int>(kind)) + ":" + key);
+    }
+    std::vector<std::string> prompts;
+};
+
+TEST_F(KorvaneGameHackingTest, TheHackPromptSaysWhatTheKitWouldDoOrWhyNot) {
+    HackPromptHud hud;
+    game->SetHud(&hud);
+    GameObject* kit = objects.Create("kit", 74);
+    ASSERT_NE(kit, nullptr);
+    avatar->SetHeldObject(nullptr);
+    avatar->AddChild(kit, 1);
+    avatar->SetHeldObject(kit);
+    ASSERT_EQ(avatar->GetHeldObject(), kit);
+    game->SetPlayerObject(avatar, 0, 0);
+    game->SetInspectedObject(terminal);
+    game->SetNearbyState(KorvaneGame::kNearbyHacking);
+    // An enemy facility: the kit would capture it, when a link allows.
+    building->SetEmpire(2);
+    terminal->SetEmpire(2);
+    Link(2, 3, 0);
+    ASSERT_EQ(GetHackAction(avatar, terminal), kHackCaptureBase);
+    // Offline there are no links to ask about.
+    game->SetStateBit(KorvaneGame::kBitOffline, true);
+    ASSERT_TRUE(game->ShowHackHint());
+    EXPECT_EQ(hud.prompts, std::vector<std::string>{"1:@HackCaptureBase"});
+    game->SetStateBit(KorvaneGame::kBitOffline, false);
+    hud.prompts.clear();
+    ASSERT_TRUE(game->ShowHackHint());
+    EXPECT_EQ(hud.prompts,
+              std::vector<std::string>{"2:@HackThisFacilityNotLinkedToFriendlyFacility"});
+    EXPECT_EQ(hackObjects.clientFlags, 0u);
+    Link(2, 3, 1);
+    hud.prompts.clear();
+    ASSERT_TRUE(game->ShowHackHint());
+    EXPECT_EQ(hud.prompts, std::vector<std::string>{"1:@HackCaptureBase"});
+    EXPECT_EQ(hackObjects.clientFlags, KorvaneGame::kClientFlagHackAllowed);
+    // A running hack keeps the frame and shows nothing new.
+    hud.prompts.clear();
+    hackObjects.hacking = true;
+    EXPECT_TRUE(game->ShowHackHint());
+    EXPECT_TRUE(hud.prompts.empty());
+    hackObjects.hacking = false;
+    // Outside the scan's hacking range, or with another tool, the prompt is
+    // the use hint's.
+    game->SetNearbyState(0);
+    EXPECT_FALSE(game->ShowHackHint());
+    game->SetNearbyState(KorvaneGame::kNearbyHacking);
+    avatar->SetHeldObject(tool);
+    EXPECT_FALSE(game->ShowHackHint());
+    EXPECT_TRUE(hud.prompts.empty());
+    game->SetHud(nullptr);
 }
 
 }  // namespace

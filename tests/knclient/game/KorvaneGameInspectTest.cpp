@@ -1,5 +1,6 @@
 // The crosshair's inspect label.
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,11 +29,21 @@ public:
         return true;
     }
     GameObject* GetWeaponTarget(Weapon&, uint32_t&) override { return target; }
+    int32_t GetOpacity(GameObject&) override { return opacity; }
+    bool SharesContext(GameObject& object, GameObject&) override {
+        return otherContext.count(&object) == 0;
+    }
+    GameObject* GetLinkedObject(GameObject&) override { return linked; }
+    float GetSecondRange(Weapon&) override { return secondRange; }
 
     float inspectRange = 100.0f;
     uint32_t age = 0;
     uint32_t flags = 0;
     GameObject* target = nullptr;
+    int32_t opacity = 0;
+    std::set<const GameObject*> otherContext;
+    GameObject* linked = nullptr;
+    float secondRange = 0.0f;
 };
 
 class InspectHud : public gametest::RecordingHud {
@@ -57,6 +68,8 @@ protected:
         objects.AddRecords({
             {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
             {"rifle", {{"type", "weapon"}}},
+            {"oicw", {{"type", "weapon"}, {"is_oicw", "true"}}},
+            {"map_marker", {{"type", "billboard"}}},
         });
         player = static_cast<Avatar*>(objects.Create("avatar", 10));
         player->SetActive(true);
@@ -138,6 +151,84 @@ TEST_F(KorvaneGameInspectTest, NoLabelForTheOwnVehicleOrAHiddenEnemyOrNothing) {
     crate->AssignFlag(GameObject::kFlagCloaked, false);
     crate->AddChild(player, 0);
     EXPECT_EQ(Label(crate), "");
+}
+
+TEST_F(KorvaneGameInspectTest, AnOicwLabelTurnsRedOnlyWithinItsGrenadeRange) {
+    auto* oicw = static_cast<Weapon*>(objects.Create("oicw", 12));
+    player->SetHeldObject(nullptr);
+    player->AddChild(oicw, 1);
+    player->SetHeldObject(oicw);
+    ASSERT_TRUE(oicw->IsOICW());
+    ASSERT_EQ(player->GetHeldObject(), oicw);
+    ASSERT_FLOAT_EQ(oicw->GetRange(), 20.0f);
+    game->SetPlayerObject(player, 0, 0);
+    client.secondRange = 50.0f;
+    ASSERT_EQ(static_cast<Avatar*>(game->GetPlayerAvatar())->GetHeldObject(), oicw);
+    struct Case {
+        float distance;
+        const char* colour;
+    } cases[] = {{10.0f, "#00FF00"}, {30.0f, "#FF0000"}, {50.0f, "#FF0000"}, {60.0f, "#00FF00"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.distance);
+        crate->SetPosition(Vector3d(c.distance, 0.0f, 0.0f));
+        EXPECT_NE(Label(crate).find(c.colour), std::string::npos) << Label(crate);
+    }
+}
+
+TEST_F(KorvaneGameInspectTest, TheTargetingTickHidesWhatThePlayerMayNotInspect) {
+    player->SetEmpire(0);
+    game->SetPlayerObject(player, 0, 0);
+    GameObject* marker = objects.Create("map_marker", 21);
+    ASSERT_NE(marker, nullptr);
+    GameObject* box = objects.Create("crate", 22);
+    struct Case {
+        const char* name;
+        int32_t empire;
+        bool cloaked;
+        int32_t opacity;
+        uint32_t flags;
+        bool wreck;
+        bool otherContext;
+        bool kept;
+    } cases[] = {
+        {"own empire", 0, false, 255, 0, false, false, true},
+        {"neutral", 3, false, 255, 0, false, false, true},
+        {"other empire", 1, false, 255, 0, false, false, false},
+        {"other empire shown to all", 1, false, 255, 1u << 4, false, false, true},
+        {"cloaked own", 0, true, 0, 0, false, false, true},
+        {"cloaked enemy", 1, true, 0, 1u << 4, false, false, false},
+        {"cloaked enemy fully seen", 1, true, 255, 1u << 4, false, false, true},
+        {"wreck", 0, false, 255, 0, true, false, false},
+        {"other context", 0, false, 255, 0, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        crate->SetEmpire(c.empire);
+        crate->AssignFlag(GameObject::kFlagCloaked, c.cloaked);
+        crate->AssignFlag(GameObject::kFlagDestroyedSubState, c.wreck);
+        client.opacity = c.opacity;
+        client.flags = c.flags;
+        client.otherContext.clear();
+        if (c.otherContext) {
+            client.otherContext.insert(crate);
+        }
+        EXPECT_EQ(game->FilterInspectedObject(crate), c.kept ? crate : nullptr);
+    }
+    // A container in another context hides what it holds.
+    crate->SetEmpire(0);
+    crate->AssignFlag(GameObject::kFlagCloaked, false);
+    crate->AssignFlag(GameObject::kFlagDestroyedSubState, false);
+    client.flags = 0;
+    box->AddChild(crate, 0);
+    client.otherContext = {box};
+    EXPECT_EQ(game->FilterInspectedObject(crate), nullptr);
+    // A map object (a billboard here) stands for the game object it is linked
+    // to.
+    client.otherContext.clear();
+    EXPECT_EQ(game->FilterInspectedObject(marker), marker);
+    client.linked = crate;
+    EXPECT_EQ(game->FilterInspectedObject(marker), crate);
+    EXPECT_EQ(game->FilterInspectedObject(nullptr), nullptr);
 }
 
 }  // namespace

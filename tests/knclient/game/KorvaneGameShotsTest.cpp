@@ -5,6 +5,9 @@
 
 #include "core/LocalGuidFactory.h"
 #include "core/Matrix.h"
+#include "core/TimedEvent.h"
+#include "knclient/game/FirstPersonTestModels.h"
+#include "knclient/game/KorvaneFirstPerson.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/DamageMessage.h"
@@ -60,6 +63,17 @@ public:
         angles = {0, 0, 0};
         return true;
     }
+    bool GetFirstPersonMuzzle(Vector3d& position, std::array<int32_t, 3>& angles) override {
+        position = firstPersonMuzzle;
+        angles = muzzleAngles;
+        return hasMuzzle;
+    }
+    int32_t TakeMuzzleBarrel(Weapon&) override { return nextBarrel++ % 2; }
+    bool GetBarrelMuzzlePose(Weapon& weapon, int32_t barrel, Vector3d& position,
+                             std::array<int32_t, 3>& angles) override {
+        muzzleBarrels.push_back(barrel);
+        return GetMuzzlePose(weapon, position, angles);
+    }
     int32_t GetMuzzleMode(StringRef) override { return muzzleMode; }
     bool IsViewExternal() override { return external; }
     void SetLaunchPosition(Projectile& projectile, const Vector3d&) override {
@@ -105,6 +119,9 @@ public:
     bool external = false;
     std::vector<Projectile*> launched;
     std::vector<Projectile*> guided;
+    Vector3d firstPersonMuzzle;
+    int32_t nextBarrel = 0;
+    std::vector<int32_t> muzzleBarrels;
 };
 
 // The engine with a ray-trace queue load and a camera that sees no segment.
@@ -131,6 +148,7 @@ protected:
         objects.AddRecords({
             {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
             {"rifle", {{"type", "weapon"}}},
+            {"single_shot", {{"type", "weapon"}, {"delete_after_use", "true"}}},
             {"laser", {{"type", "lazer"}}},
             {"turret_gun", {{"type", "weapon"}, {"firemode0_fire_delay", "300"}}},
             {"placer", {{"type", "weapon"}, {"deployable_is_active", "true"}}},
@@ -460,6 +478,7 @@ TEST_F(KorvaneGameShotsTest, AMuzzleModeTwoShotAimsAtTheCrosshairOrAlongTheEye) 
         client.hasMuzzle = true;
         client.eye = Vector3d(0.0f, 0.0f, 1.6f);
         client.muzzle = Vector3d(0.5f, -0.3f, 1.4f);
+        client.firstPersonMuzzle = client.muzzle;
         std::array<int32_t, 3> aim{};
         std::vector<Projectile*> created;
         KorvaneGame::SpawnRayHit rayHit;
@@ -533,6 +552,97 @@ TEST_F(KorvaneGameShotsTest, AFireAndForgetShotHomesOnlyOnALockedTarget) {
         const GameObjectState* homing =
             client.launched[0]->GetStates().FindState(GameObjectState::kGuidanceTarget);
         EXPECT_EQ(homing != nullptr && homing->GetTarget() == enemy, c.homes);
+        game->SetPlayerObject(nullptr, 0, 0);
+        objects.Reset();
+        objects.ProcessFrame();
+    }
+}
+
+TEST_F(KorvaneGameShotsTest, AShotLeavesTheFirstPersonMuzzleOnlyForThePlayerSeenFromInside) {
+    Weapon* own = PlayerWeapon("rifle");
+    Weapon* theirs = Arm(MakeAvatar(200), "rifle", 201);
+    client.hasMuzzle = true;
+    client.muzzle = Vector3d(1.0f, 2.0f, 3.0f);
+    client.firstPersonMuzzle = Vector3d(4.0f, 5.0f, 6.0f);
+    struct Case {
+        const char* name;
+        Weapon* weapon;
+        bool external;
+        Vector3d point;
+        int32_t barrel;
+    } cases[] = {
+        {"own weapon, first person", own, false, client.firstPersonMuzzle, 0},
+        {"own weapon, third person", own, true, client.muzzle, 0},
+        // The barrel counter moved on with the shot before.
+        {"another holder's weapon", theirs, false, client.muzzle, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        client.external = c.external;
+        Vector3d point;
+        std::array<int32_t, 3> angles{};
+        int32_t barrel = -1;
+        ASSERT_TRUE(game->GetMuzzle(*c.weapon, point, angles, barrel));
+        EXPECT_FLOAT_EQ(point.x, c.point.x);
+        EXPECT_FLOAT_EQ(point.z, c.point.z);
+        EXPECT_EQ(barrel, c.barrel);
+    }
+    // Only the fire-mesh muzzles took a barrel.
+    EXPECT_EQ(client.muzzleBarrels, (std::vector<int32_t>{0, 1}));
+    client.hasMuzzle = false;
+    Vector3d point;
+    std::array<int32_t, 3> angles{};
+    int32_t barrel = 0;
+    EXPECT_FALSE(game->GetMuzzle(*own, point, angles, barrel));
+}
+
+TEST_F(KorvaneGameShotsTest, OnlyAChargedShotOfThePlayerReplaysTheArmsFireAnimation) {
+    gametest::RecordingModels models;
+    TimedEventManager events{0};
+    KorvaneFirstPerson view(models, &events);
+    game->SetFirstPerson(&view);
+    Weapon* own = PlayerWeapon("rifle");
+    Weapon* theirs = Arm(MakeAvatar(200), "rifle", 201);
+    // The trigger pull played the shot once.
+    ASSERT_TRUE(view.FireAnimation({}));
+    struct Case {
+        const char* name;
+        Weapon* weapon;
+        bool charged;
+        size_t plays;
+    } cases[] = {
+        {"a plain shot", own, false, 0},
+        {"another holder's charged shot", theirs, true, 0},
+        {"the player's charged shot", own, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        models.played.clear();
+        game->OnLocalWeaponFired(*c.weapon, 1.0f, c.charged);
+        EXPECT_EQ(models.played.size(), c.plays);
+    }
+    EXPECT_EQ(models.played, (std::vector<std::string>{"0:fire1", "1:fire1"}));
+    game->SetFirstPerson(nullptr);
+}
+
+TEST_F(KorvaneGameShotsTest, ASingleUseWeaponIsSpentWithItsLastRound) {
+    struct Case {
+        const char* name;
+        const char* type;
+        int32_t rounds;
+        bool spent;
+    } cases[] = {
+        {"single use, empty", "single_shot", 0, true},
+        {"single use, a round left", "single_shot", 1, false},
+        {"reusable, empty", "rifle", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Weapon* weapon = PlayerWeapon(c.type);
+        weapon->SetAmmoCount(c.rounds, -1);
+        game->OnLocalWeaponFired(*weapon, 1.0f, false);
+        objects.ProcessFrame();
+        EXPECT_EQ(objects.GetObject(101) == nullptr, c.spent);
         game->SetPlayerObject(nullptr, 0, 0);
         objects.Reset();
         objects.ProcessFrame();

@@ -1,0 +1,63 @@
+// The hacking tool's prompt: what a hack of the aimed-at object would do, or
+// why it cannot be done.
+#include <string>
+
+#include "core/GameClock.h"
+#include "knclient/game/ClientObjectHost.h"
+#include "knclient/game/GameHudHost.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/buildings/HackingRules.h"
+#include "knobjects/shared/items/RemoteElectronicsKit.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/terminals/MainTerminal.h"
+
+bool KorvaneGame::ShowHackHint() {
+    auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
+    GameObject* target = mInspectedObject;
+    if (mPlayerObject == nullptr || target == nullptr || !target->IsHackable() ||
+        avatar == nullptr || !avatar->TestFlag(GameObject::kFlagActive) || avatar->IsDestroyed() ||
+        mHud == nullptr || mClientObjects == nullptr || (mNearbyState & kNearbyHacking) == 0) {
+        return false;
+    }
+    GameObject* held = avatar->GetHeldObject();
+    if (held == nullptr || !held->IsKindOf(RemoteElectronicsKit::kTypeId)) {
+        return false;
+    }
+    if (mClientObjects->IsAvatarHacking(*avatar)) {
+        return true;
+    }
+    using Kind = GameHudHost::PromptKind;
+    const int32_t action = GetHackAction(avatar, target);
+    if (action == -6 && target->IsKindOf(ObjectClassId::MainTerminal)) {
+        const int64_t left =
+            static_cast<int64_t>(static_cast<MainTerminal*>(target)->GetVirusSwitchTime()) -
+            static_cast<int64_t>(GameClock::Instance()->now);
+        mHud->ShowUsePrompt(Kind::kHud, "@HackSwitchTimeNotReached", {std::to_string(left)});
+        return true;
+    }
+    if (action == kHackVehicleOccupied || action == kHackLevelTooLow) {
+        mHud->ShowUsePrompt(
+            Kind::kTransient,
+            action == kHackVehicleOccupied ? "@JackInvalid_VehicleOccupied" : "@NotEnoughHackCerts",
+            {});
+        return true;
+    }
+    if (action < kHackCancel) {
+        return false;
+    }
+    // Offline there are no links to check.
+    const int32_t check = mStateBits.Test(kBitOffline) ? 0 : CheckHackTarget(avatar, target);
+    static constexpr const char* kRefusals[] = {
+        "@HackThisFacilityNotLinkedToFriendlyFacility", "@HackCantHackCapitol",
+        "@HackCantHackCapitolWithActiveForceDome", "@HackMaxNeutralBases"};
+    if (check == 0) {
+        mHud->ShowUsePrompt(Kind::kText, HackActionText(action), {});
+    } else if (check >= 4 && check <= 7) {
+        mHud->ShowUsePrompt(Kind::kTransient, kRefusals[check - 4], {});
+    }
+    if (check <= 7) {
+        mClientObjects->SetClientFlags(*avatar, kClientFlagHackAllowed, check == 0);
+    }
+    return true;
+}

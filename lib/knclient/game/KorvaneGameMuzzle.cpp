@@ -1,0 +1,23 @@
+// Where the player's and the other holders' shots leave their weapons.
+#include <array>
+
+#include "knclient/game/ClientObjectHost.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/weapons/Weapon.h"
+
+bool KorvaneGame::GetMuzzle(Weapon& weapon, Vector3d& point, std::array<int32_t, 3>& angles,
+                            int32_t& barrel) {
+    barrel = 0;
+    if (mClientObjects == nullptr) {
+        return false;
+    }
+    // Seen from inside, the player's own shots leave the weapon drawn in
+    // front of the camera, not the one on the third-person model.
+    if (IsPlayersWeapon(&weapon) && !mClientObjects->IsViewExternal() &&
+        weapon.GetRootParent() == mPlayerObject) {
+        return mClientObjects->GetFirstPersonMuzzle(point, angles);
+    }
+    barrel = mClientObjects->TakeMuzzleBarrel(weapon);
+    return mClientObjects->GetBarrelMuzzlePose(weapon, barrel, point, angles);
+}
