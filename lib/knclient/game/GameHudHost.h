@@ -79,6 +79,29 @@ public:
         (void)key, (void)args;
     }
     virtual void ClearInspectLine() {}
+    // Death and respawn: the death window (open with the two values of the
+    // dead-state message), the overhead map's respawn display and choice.
+    virtual void ShowDeathWindow(bool open, uint32_t valueA, uint32_t delay) {
+        (void)open, (void)valueA, (void)delay;
+    }
+    virtual void ShowRespawnDisplay(const Vector3d& position, uint32_t valueB, uint32_t delay) {
+        (void)position, (void)valueB, (void)delay;
+    }
+    // The choice takes the values and is refreshed.
+    virtual void ShowRespawnChoice(uint32_t valueA, uint32_t delay) { (void)valueA, (void)delay; }
+    virtual void LeaveRespawnMode() {}
+    // Combat feedback: the damage flash, and the direction marker (angle in
+    // 16,384 units a turn) of the source guid.
+    virtual void ShowDamageFlash(float damage) { (void)damage; }
+    virtual void ShowDamageMarker(uint16_t guid, float damage, int32_t angle, int32_t flag) {
+        (void)guid, (void)damage, (void)angle, (void)flag;
+    }
+    virtual void SetStatusIcon(bool on) { (void)on; }
+    virtual void ShowTrainingWarning() {}
+    // A message faded in over `fade` seconds and held for the milliseconds.
+    virtual void DisplayMessage(const std::string& key, float fade, uint32_t milliseconds) {
+        (void)key, (void)fade, (void)milliseconds;
+    }
     // The name tags' mode 0, 1 or 2.
     virtual void SetNameDisplayMode(int32_t mode) { (void)mode; }
 };
