@@ -672,6 +672,14 @@ public:
     void SetChatSilenced(bool on);
     bool IsCommandChatSilenced() const { return mStateBits.Test(kBitChatSilenced); }
 
+    // Special lights: each saves the light setup in use and restores it.
+    void BeginNightVision();
+    void EndNightVision();
+    void BeginBallGunLight();
+    void EndBallGunLight();
+    void BeginTeleportLight();
+    void EndTeleportLight();
+
     // --- implants -----------------------------------------------------------------
     void OnReceive(const AvatarImplantMessage& message) override;
     // Whether a request went out (or would, without a world session).
@@ -888,6 +896,10 @@ private:
     std::map<const GameObject*, float> mDriveTimersLeft;
     // Death, respawn and generic actions.
     uint32_t mSpawnOptions = 0;
+    // The light setup in use before a special light was switched on.
+    std::string mSavedLight;
+    void SwitchToSpecialLight(const char* name, uint32_t stateBits);
+    void RestoreSavedLight();
     void ImprintPlayer();
     // A vehicle of the player was hit: a random side, and the hit reaction
     // when a weapon hit it.
