@@ -102,6 +102,13 @@ public:
     virtual void DisplayMessage(const std::string& key, float fade, uint32_t milliseconds) {
         (void)key, (void)fade, (void)milliseconds;
     }
+    // Object views: whether one is open, closing one and refreshing them.
+    virtual bool HasOpenObjectView() { return false; }
+    virtual void CloseObjectView(GameObject& object, bool refresh) { (void)object, (void)refresh; }
+    // The screen the player's use of the target opens (a vehicle's access,
+    // a terminal's screen, a locker beside the inventory): the HUD decides
+    // by the target's kind.
+    virtual void OpenUseScreen(GameObject& user, GameObject& target) { (void)user, (void)target; }
     // The name tags' mode 0, 1 or 2.
     virtual void SetNameDisplayMode(int32_t mode) { (void)mode; }
 };

@@ -53,6 +53,8 @@ class EmoteMsg;
 class DamageMessage;
 class DamageWithPositionMessage;
 class AvatarImplantMessage;
+class UseItemMessage;
+class UnuseItemMessage;
 struct SyncRecord;
 
 // The landed sound pieces the session drives; any may be null.
@@ -682,6 +684,10 @@ public:
 
     // --- implants -----------------------------------------------------------------
     void OnReceive(const AvatarImplantMessage& message) override;
+    void OnReceive(const UseItemMessage& message) override;
+    void OnReceive(const UnuseItemMessage& message) override;
+    static constexpr int32_t kEventUseAvatar = 4;
+    static constexpr int32_t kEventUseObject = 2;
     // Whether a request went out (or would, without a world session).
     bool ActivateImplant(uint32_t slot);
     bool DeactivateImplant(uint32_t slot);

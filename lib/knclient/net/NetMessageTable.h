@@ -73,7 +73,7 @@
     X(13, ReloadMessage, kNetBothWays, Reliable, Game(0))                                          \
     X(14, MountVehicleMsg, kNetBothWays, Reliable, Game(0))                                        \
     X(15, DismountVehicleMsg, kNetBothWays, Reliable, Game(0))                                     \
-    X(16, UseItemMessage, kNetBothWays, Reliable, Decode(0))                                       \
+    X(16, UseItemMessage, kNetBothWays, Reliable, Game(0))                                         \
     X(17, MoveItemMessage, kNetToWorld, Reliable, NotReceived)                                     \
     X(18, ChatMsg, kNetBothWays, Reliable, Social(0))                                              \
     X(19, CharacterNoRecordMessage, kNetFromWorld, None, Session(OnCharacterNoRecord, kAlways))    \
@@ -93,7 +93,7 @@
     X(35, ActionCancelAcknowledgeMessage, kNetFromWorld, None, Decode(0))                          \
     X(36, SetEmpireMessage, kNetFromWorld, None, Decode(0))                                        \
     X(37, EmoteMsg, kNetBothWays, Reliable, Game(0))                                               \
-    X(38, UnuseItemMessage, kNetBothWays, Reliable, Decode(0))                                     \
+    X(38, UnuseItemMessage, kNetBothWays, Reliable, Game(0))                                       \
     X(39, ObjectDetachMessage, kNetFromWorld, None, Game(0))                                       \
     X(40, CreateShortcutMessage, kNetBothWays, Reliable, Decode(0))                                \
     X(41, ChangeShortcutBankMessage, kNetBothWays, Reliable, Decode(0))                            \

@@ -9,6 +9,8 @@ class AvatarDeadStateMessage;
 class DamageMessage;
 class DamageWithPositionMessage;
 class AvatarImplantMessage;
+class UseItemMessage;
+class UnuseItemMessage;
 class EmoteMsg;
 class GenericActionMessage;
 class HitHint;
@@ -122,6 +124,8 @@ public:
     virtual void OnReceive(const DamageMessage& message) { (void)message; }
     virtual void OnReceive(const DamageWithPositionMessage& message) { (void)message; }
     virtual void OnReceive(const AvatarImplantMessage& message) { (void)message; }
+    virtual void OnReceive(const UseItemMessage& message) { (void)message; }
+    virtual void OnReceive(const UnuseItemMessage& message) { (void)message; }
     // True when the game applied the create; the session then leaves the
     // message alone.
     virtual bool OnReceive(ObjectCreateMessage& message) { return (void)message, false; }

@@ -4,9 +4,11 @@
 
 #include "SessionTestSupport.h"
 #include "knclient/messages/ActionResultMessage.h"
+#include "knclient/messages/DamageMessage.h"
 #include "knclient/messages/HitMessage.h"
 #include "knclient/messages/KeepAliveMessage.h"
 #include "knclient/messages/PlayerStateMessage.h"
+#include "knclient/messages/UseItemMessage.h"
 #include "knclient/session/KorvaneComm.h"
 #include "testpeer/TestPeer.h"
 
@@ -26,6 +28,21 @@ struct EventsGame : sessiontest::RecordingGame {
     }
     void OnReceive(const GenericActionMessage& message) override {
         events.push_back("action " + std::to_string(message.mCode));
+    }
+    void OnReceive(const DamageMessage& message) override {
+        events.push_back("damage " + std::to_string(message.mObjectGuid));
+    }
+    void OnReceive(const DamageWithPositionMessage& message) override {
+        events.push_back("damage at " + std::to_string(message.mDamage));
+    }
+    void OnReceive(const AvatarImplantMessage& message) override {
+        events.push_back("implant " + std::to_string(message.mAction));
+    }
+    void OnReceive(const UseItemMessage& message) override {
+        events.push_back("use " + std::to_string(message.mGuid3));
+    }
+    void OnReceive(const UnuseItemMessage& message) override {
+        events.push_back("unuse " + std::to_string(message.GetObjectGuid()));
     }
     void OnReceive(const EmoteMsg& message) override {
         events.push_back("emote " + std::to_string(message.GetGuid()) + " " +
@@ -49,14 +66,25 @@ TEST(WorldEventsDispatchTest, EveryEventOpcodeReachesItsHandler) {
     HitHint hint(7, 8);
     GenericActionMessage action(24);
     EmoteMsg emote(9, 3);
+    DamageMessage damage;
+    damage.mObjectGuid = 11;
+    DamageWithPositionMessage damageAt;
+    damageAt.mDamage = 12;
+    AvatarImplantMessage implant(13, 4, 1, 2);
+    UseItemMessage use;
+    use.mGuid3 = 14;
+    UnuseItemMessage unuse(15, 16);
     Bytes packet;
-    for (const Bytes& part : {TestPeer::Serialise(dead), TestPeer::Serialise(hint),
-                              TestPeer::Serialise(action), TestPeer::Serialise(emote)}) {
+    for (const Bytes& part :
+         {TestPeer::Serialise(dead), TestPeer::Serialise(hint), TestPeer::Serialise(action),
+          TestPeer::Serialise(emote), TestPeer::Serialise(damage), TestPeer::Serialise(damageAt),
+          TestPeer::Serialise(implant), TestPeer::Serialise(use), TestPeer::Serialise(unuse)}) {
         packet.insert(packet.end(), part.begin(), part.end());
     }
     comm.OnReceive(packet.data(), static_cast<uint32_t>(packet.size()));
-    EXPECT_EQ(game.events,
-              (std::vector<std::string>{"dead 2 15000", "hint 7 8", "action 24", "emote 9 3"}));
+    EXPECT_EQ(game.events, (std::vector<std::string>{"dead 2 15000", "hint 7 8", "action 24",
+                                                     "emote 9 3", "damage 11", "damage at 12",
+                                                     "implant 4", "use 14", "unuse 16"}));
 }
 
 }  // namespace
