@@ -143,6 +143,19 @@ public:
 
     // Death and fading of an object whose deletion waits for them.
     virtual void StartDeath(GameObject& object) { (void)object; }
+    // The object lives again: its deconstruction look ends and its colour
+    // returns to (255, 0, 0, 1, 1, 0).
+    virtual void EndDeconstructionLook(GameObject& object) { (void)object; }
+    // One of the vehicle's four hit sides (0..3) was hit; with `react` its
+    // client plays the hit reaction with the damage.
+    virtual void VehicleHit(GameObject& vehicle, int32_t side, float damage, bool react) {
+        (void)vehicle, (void)side, (void)damage, (void)react;
+    }
+    // The avatar plays the emote's action animation; the first-person view
+    // too when it is the player's.
+    virtual void PlayEmote(GameObject& avatar, uint32_t emote, bool player) {
+        (void)avatar, (void)emote, (void)player;
+    }
     virtual void StartFadeOut(GameObject& object, float seconds) { (void)object, (void)seconds; }
     virtual void MarkHidden(GameObject& object) { (void)object; }
     virtual void MarkVisible(GameObject& object) { (void)object; }

@@ -86,6 +86,37 @@ public:
     virtual bool IsFullScreenPageUp() { return false; }
     // The name tags around the avatar in the mode.
     virtual void DrawNameTags(GameObject& avatar, int32_t mode) { (void)avatar, (void)mode; }
+
+    // Death and respawn: the death window (open with the two values of the
+    // dead-state message), the overhead map's respawn display and choice.
+    virtual void ShowDeathWindow(bool open, uint32_t valueA, uint32_t delay) {
+        (void)open, (void)valueA, (void)delay;
+    }
+    virtual void ShowRespawnDisplay(const Vector3d& position, uint32_t valueB, uint32_t delay) {
+        (void)position, (void)valueB, (void)delay;
+    }
+    // The choice takes the values and is refreshed.
+    virtual void ShowRespawnChoice(uint32_t valueA, uint32_t delay) { (void)valueA, (void)delay; }
+    virtual void LeaveRespawnMode() {}
+    // Combat feedback: the damage flash, and the direction marker (angle in
+    // 16,384 units a turn) of the source guid.
+    virtual void ShowDamageFlash(float damage) { (void)damage; }
+    virtual void ShowDamageMarker(uint16_t guid, float damage, int32_t angle, int32_t flag) {
+        (void)guid, (void)damage, (void)angle, (void)flag;
+    }
+    virtual void SetStatusIcon(bool on) { (void)on; }
+    virtual void ShowTrainingWarning() {}
+    // A message faded in over `fade` seconds and held for the milliseconds.
+    virtual void DisplayMessage(const std::string& key, float fade, uint32_t milliseconds) {
+        (void)key, (void)fade, (void)milliseconds;
+    }
+    // Object views: whether one is open, closing one and refreshing them.
+    virtual bool HasOpenObjectView() { return false; }
+    virtual void CloseObjectView(GameObject& object, bool refresh) { (void)object, (void)refresh; }
+    // The screen the player's use of the target opens (a vehicle's access,
+    // a terminal's screen, a locker beside the inventory): the HUD decides
+    // by the target's kind.
+    virtual void OpenUseScreen(GameObject& user, GameObject& target) { (void)user, (void)target; }
     // The name tags' mode 0, 1 or 2.
     virtual void SetNameDisplayMode(int32_t mode) { (void)mode; }
 };

@@ -77,6 +77,10 @@ public:
     // definitions and handler, the outfit and the battle plans start again.
     virtual void ResetSocialState() {}
 
+    // The engine's light setup by name (empty: the map's own).
+    virtual std::string GetLightSetup() { return std::string(); }
+    virtual void SetLightSetup(const std::string& name) { (void)name; }
+
     // Voice chat's push-to-talk.
     virtual void SetVoiceSending(bool on) { (void)on; }
 };

@@ -47,6 +47,15 @@ class VehicleSoundManager;
 class LocalGuidFactory;
 class SessionRegistryLinks;
 class SyncMessage;
+class AvatarDeadStateMessage;
+class GenericActionMessage;
+class HitHint;
+class EmoteMsg;
+class DamageMessage;
+class DamageWithPositionMessage;
+class AvatarImplantMessage;
+class UseItemMessage;
+class UnuseItemMessage;
 struct SyncRecord;
 
 // The landed sound pieces the session drives; any may be null.
@@ -676,6 +685,70 @@ public:
     void DrawObjectOverlays(const Vector3d& camera, int32_t mode);
     void DrawNameTags();
 
+    // --- death, respawn and player state ----------------------------------------
+    static constexpr size_t kBitImprintExpires = 25;
+    static constexpr size_t kBitChatSilenced = 31;
+    // Spawn options are bit positions of a 32-bit set.
+    static constexpr uint32_t kSpawnOptionCount = 32;
+    void OnReceive(const AvatarDeadStateMessage& message) override;
+    int32_t GetDeadState() const { return mDeadState; }
+    // The HUD's respawn menu: the avatar asks to be released.
+    void RequestRelease();
+    // The overhead map's respawn controls.
+    void RequestSpawn(uint32_t value1, uint16_t value2, uint32_t value4);
+    // An option beyond the set answers false.
+    [[nodiscard]] bool IsSpawnOptionAllowed(uint32_t option) const;
+    // False (and nothing changes) for an option beyond the set.
+    bool SetSpawnOption(uint32_t option, bool on);
+    uint32_t GetSpawnOptions() const { return mSpawnOptions; }
+    // Shows or hides the action progress bar of the object.
+    void SetActionProgress(uint16_t guid, bool show, uint32_t type);
+    GameObject* GetActionBarObject() const { return mActionBarObject; }
+    // True when the player's avatar, outside any container, was uncloaked.
+    bool UncloakPlayer();
+    void SetChatSilenced(bool on);
+    bool IsCommandChatSilenced() const { return mStateBits.Test(kBitChatSilenced); }
+
+    // Special lights: each saves the light setup in use and restores it.
+    void BeginNightVision();
+    void EndNightVision();
+    void BeginBallGunLight();
+    void EndBallGunLight();
+    void BeginTeleportLight();
+    void EndTeleportLight();
+
+    // --- implants -----------------------------------------------------------------
+    void OnReceive(const AvatarImplantMessage& message) override;
+    void OnReceive(const UseItemMessage& message) override;
+    void OnReceive(const UnuseItemMessage& message) override;
+    static constexpr int32_t kEventUseAvatar = 4;
+    static constexpr int32_t kEventUseObject = 2;
+    // Whether a request went out (or would, without a world session).
+    bool ActivateImplant(uint32_t slot);
+    bool DeactivateImplant(uint32_t slot);
+    // Drawing an item: every active implant that may be switched off is.
+    bool DeactivateAllImplants();
+
+    // --- combat feedback and generic actions ------------------------------------
+    // The HUD's direction marker of a hint always shows this magnitude.
+    static constexpr float kHitHintMagnitude = 20.0f;
+    static constexpr uint32_t kEmoteCount = 12;
+    static constexpr uint32_t kCenterMessageMilliseconds = 2000;
+    static constexpr uint32_t kImprintWarningMilliseconds = 5000;
+    void OnReceive(const HitHint& message) override;
+    void OnReceive(const GenericActionMessage& message) override;
+    void OnReceive(const EmoteMsg& message) override;
+    // Damage to the player or to what the player sits in.
+    void OnReceive(const DamageMessage& message) override;
+    void OnReceive(const DamageWithPositionMessage& message) override;
+    static constexpr int32_t kEventDamage = 18;
+    // False (after the debug line) for an invalid emote id or no avatar.
+    bool Emote(uint16_t guid, uint32_t emote);
+    void PlayErrorFeedbackSound();
+    // HUD angle units (16,384 a turn) of the direction from one point to the
+    // other in the ground plane, rounded.
+    static int32_t HudAngle(const Vector3d& from, const Vector3d& to);
+
     uint32_t GetAvatarValueA() const { return mAvatarValueA; }
     uint32_t GetAvatarValueB() const { return mAvatarValueB; }
     // Object walks up the parent chain are cut here, so a parent loop in
@@ -862,6 +935,19 @@ private:
     std::vector<DrivenVehicle> mDrivenVehicles;
     // The last timer of vehicles that left the list, until they go away.
     std::map<const GameObject*, float> mDriveTimersLeft;
+    // Death, respawn and generic actions.
+    uint32_t mSpawnOptions = 0;
+    // The light setup in use before a special light was switched on.
+    std::string mSavedLight;
+    void SwitchToSpecialLight(const char* name, uint32_t stateBits);
+    void RestoreSavedLight();
+    void ImprintPlayer();
+    // A vehicle of the player was hit: a random side, and the hit reaction
+    // when a weapon hit it.
+    void ReactToVehicleHit(GameObject& vehicle, float damage, bool byWeapon);
+    // HUD message (faded in, held 3 s) and the same key as a chat line.
+    void ShowLongMessage(const char* key);
+    void ReturnFromDeconstruction(const char* key);
     // The device-lost bit at the last update; empty before the first.
     std::optional<bool> mDeviceLost;
     KorvaneFirstPerson* mFirstPerson = nullptr;

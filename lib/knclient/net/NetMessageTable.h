@@ -67,13 +67,13 @@
     X(5, QRNWorldStatusMessage, kNetFromLogin, None, NotReceived)                                  \
     X(8, PlayerStateMessage, kNetFromWorld, None, Game(0))                                         \
     X(9, HitMessage, kNetToWorld, Reliable, NotReceived)                                           \
-    X(10, HitHint, kNetBothWays, Unreliable, Decode(kAlways))                                      \
-    X(11, DamageMessage, kNetFromWorld, None, Decode(0))                                           \
+    X(10, HitHint, kNetBothWays, Unreliable, Game(kAlways))                                        \
+    X(11, DamageMessage, kNetFromWorld, None, Game(0))                                             \
     X(12, DestroyMessage, kNetFromWorld, None, Decode(0))                                          \
     X(13, ReloadMessage, kNetBothWays, Reliable, Game(0))                                          \
     X(14, MountVehicleMsg, kNetBothWays, Reliable, Game(0))                                        \
     X(15, DismountVehicleMsg, kNetBothWays, Reliable, Game(0))                                     \
-    X(16, UseItemMessage, kNetBothWays, Reliable, Decode(0))                                       \
+    X(16, UseItemMessage, kNetBothWays, Reliable, Game(0))                                         \
     X(17, MoveItemMessage, kNetToWorld, Reliable, NotReceived)                                     \
     X(18, ChatMsg, kNetBothWays, Reliable, Social(0))                                              \
     X(19, CharacterNoRecordMessage, kNetFromWorld, None, Session(OnCharacterNoRecord, kAlways))    \
@@ -92,8 +92,8 @@
     X(34, ActionCancelMessage, kNetBothWays, Reliable, Decode(0))                                  \
     X(35, ActionCancelAcknowledgeMessage, kNetFromWorld, None, Decode(0))                          \
     X(36, SetEmpireMessage, kNetFromWorld, None, Decode(0))                                        \
-    X(37, EmoteMsg, kNetBothWays, Reliable, Decode(0))                                             \
-    X(38, UnuseItemMessage, kNetBothWays, Reliable, Decode(0))                                     \
+    X(37, EmoteMsg, kNetBothWays, Reliable, Game(0))                                               \
+    X(38, UnuseItemMessage, kNetBothWays, Reliable, Game(0))                                       \
     X(39, ObjectDetachMessage, kNetFromWorld, None, Game(0))                                       \
     X(40, CreateShortcutMessage, kNetBothWays, Reliable, Decode(0))                                \
     X(41, ChangeShortcutBankMessage, kNetBothWays, Reliable, Decode(0))                            \
@@ -140,7 +140,7 @@
     X(85, DroppodLaunchResponseMessage, kNetFromWorld, None, Decode(0))                            \
     X(86, GenericObjectActionMessage, kNetBothWays, ReliableUnlessFromVehicle, Decode(0))          \
     X(87, AvatarVehicleTimerMessage, kNetFromWorld, None, Decode(0))                               \
-    X(88, AvatarImplantMessage, kNetBothWays, Reliable, Decode(0))                                 \
+    X(88, AvatarImplantMessage, kNetBothWays, Reliable, Game(0))                                   \
     X(90, DelayedPathMountMsg, kNetFromWorld, None, Game(kNoLog))                                  \
     X(91, OrbitalShuttleTimeMsg, kNetFromWorld, None, Decode(0))                                   \
     X(92, AIDamage, kNetToWorld, Reliable, NotReceived)                                            \
@@ -211,12 +211,12 @@
     X(163, UplinkResponse, kNetFromWorld, None, Social(0))                                         \
     X(164, WarpgateRequest, kNetToWorld, Reliable, NotReceived)                                    \
     X(165, WarpgateResponse, kNetFromWorld, None, Social(0))                                       \
-    X(166, DamageWithPositionMessage, kNetFromWorld, None, Decode(0))                              \
-    X(167, GenericActionMessage, kNetBothWays, Reliable, Decode(0))                                \
+    X(166, DamageWithPositionMessage, kNetFromWorld, None, Game(0))                                \
+    X(167, GenericActionMessage, kNetBothWays, Reliable, Game(0))                                  \
     X(168, ContinentalLockUpdateMessage, kNetFromWorld, None, Social(0))                           \
     X(169, AvatarGrenadeStateMessage, kNetBothWays, Unreliable, Decode(0))                         \
     X(172, ReleaseAvatarRequestMessage, kNetToWorld, Reliable, NotReceived)                        \
-    X(173, AvatarDeadStateMessage, kNetFromWorld, None, Decode(0))                                 \
+    X(173, AvatarDeadStateMessage, kNetFromWorld, None, Game(0))                                   \
     X(174, CSAssistMessage, kNetFromWorld, None, Social(kNoLog))                                   \
     X(175, CSAssistCommentMessage, kNetFromWorld, None, Social(kNoLog))                            \
     X(176, VoiceHostRequest, kNetToWorld, Reliable, NotReceived)                                   \

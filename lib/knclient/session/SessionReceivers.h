@@ -5,6 +5,15 @@
 #include "knclient/session/SocialReceivers.h"
 
 class ChatMsg;
+class AvatarDeadStateMessage;
+class DamageMessage;
+class DamageWithPositionMessage;
+class AvatarImplantMessage;
+class UseItemMessage;
+class UnuseItemMessage;
+class EmoteMsg;
+class GenericActionMessage;
+class HitHint;
 class ChangeAmmoMessage;
 class ChangeFireModeMessage;
 class ChangeFireStateMessage;
@@ -107,6 +116,16 @@ public:
     virtual void OnReceive(const DelayedPathMountMsg& message) { (void)message; }
     virtual void OnReceive(const ServerVehicleOverrideMsg& message) { (void)message; }
     virtual void OnReceive(const WeaponLazeTargetPositionMessage& message) { (void)message; }
+    // Death and respawn, combat feedback and the numbered generic actions.
+    virtual void OnReceive(const AvatarDeadStateMessage& message) { (void)message; }
+    virtual void OnReceive(const HitHint& message) { (void)message; }
+    virtual void OnReceive(const GenericActionMessage& message) { (void)message; }
+    virtual void OnReceive(const EmoteMsg& message) { (void)message; }
+    virtual void OnReceive(const DamageMessage& message) { (void)message; }
+    virtual void OnReceive(const DamageWithPositionMessage& message) { (void)message; }
+    virtual void OnReceive(const AvatarImplantMessage& message) { (void)message; }
+    virtual void OnReceive(const UseItemMessage& message) { (void)message; }
+    virtual void OnReceive(const UnuseItemMessage& message) { (void)message; }
     // True when the game applied the create; the session then leaves the
     // message alone.
     virtual bool OnReceive(ObjectCreateMessage& message) { return (void)message, false; }

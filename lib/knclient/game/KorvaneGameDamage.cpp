@@ -1,0 +1,86 @@
+// Damage the player takes, turned into the HUD's flash and direction marker.
+#include "core/CRandom.h"
+#include "core/FileLocal.h"
+#include "knclient/game/ClientObjectHost.h"
+#include "knclient/game/GameHudHost.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/messages/DamageMessage.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+constexpr int32_t kHitSides = 4;
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+void KorvaneGame::ReactToVehicleHit(GameObject& vehicle, float damage, bool byWeapon) {
+    const int32_t side = CRandom::Global().Next() % FILE_LOCAL::kHitSides;
+    if (mClientObjects != nullptr) {
+        mClientObjects->VehicleHit(vehicle, side, damage, byWeapon);
+    }
+}
+
+void KorvaneGame::OnReceive(const DamageMessage& message) {
+    GameObject* victim = FindObjectByGuid(message.mObjectGuid);
+    if (victim == nullptr || mPlayerObject == nullptr ||
+        victim->GetRootParent() != mPlayerObject->GetRootParent()) {
+        return;
+    }
+    const auto damage = static_cast<float>(message.mDamage);
+    GameObject* attacker = FindObjectByGuid(message.mAttackerGuid);
+    if (mHud != nullptr) {
+        if (message.mNoDirection != 0 || attacker == nullptr) {
+            mHud->ShowDamageFlash(damage);
+        } else {
+            // The source is the attacker, or what carries it short of a
+            // building (a turret's gunner fires from the turret's place).
+            GameObject* source = attacker;
+            for (int depth = 0; depth < kMaxParentDepth; ++depth) {
+                GameObject* parent = source->GetParent();
+                if (parent == nullptr || parent->IsKindOf(ObjectClassId::Building)) {
+                    break;
+                }
+                source = parent;
+            }
+            if (source == mPlayerObject->GetRootParent()) {
+                mHud->ShowDamageFlash(damage);
+            } else {
+                GameObject* controller = attacker->GetController();
+                const uint16_t guid =
+                    controller != nullptr ? controller->GetGuid() : message.mAttackerGuid;
+                mHud->ShowDamageMarker(guid, damage,
+                                       HudAngle(source->GetPosition(), victim->GetPosition()), 0);
+            }
+        }
+    }
+    if (victim->IsKindOf(ObjectClassId::Vehicle)) {
+        ReactToVehicleHit(*victim, damage,
+                          attacker != nullptr && attacker->IsKindOf(ObjectClassId::Weapon));
+    }
+    victim->PostEvent(kEventDamage, static_cast<int32_t>(message.mDamage), 0);
+}
+
+void KorvaneGame::OnReceive(const DamageWithPositionMessage& message) {
+    if (mPlayerObject == nullptr) {
+        return;
+    }
+    const auto damage = static_cast<float>(message.mDamage);
+    if (mHud != nullptr) {
+        if (message.HasDirection()) {
+            const Vector3d source(message.mSourcePosition[0], message.mSourcePosition[1],
+                                  message.mSourcePosition[2]);
+            mHud->ShowDamageMarker(mPlayerObject->GetGuid(), damage,
+                                   HudAngle(source, mPlayerObject->GetPosition()), 0);
+        } else {
+            mHud->ShowDamageFlash(damage);
+        }
+    }
+    GameObject* seat = mPlayerObject->GetParent();
+    if (seat != nullptr && seat->IsKindOf(ObjectClassId::Vehicle)) {
+        ReactToVehicleHit(*seat, damage, true);
+    }
+    mPlayerObject->PostEvent(kEventDamage, static_cast<int32_t>(message.mDamage), 0);
+}

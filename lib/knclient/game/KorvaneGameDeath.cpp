@@ -1,0 +1,160 @@
+// The player's own state: the death and respawn sequence the server drives,
+// the spawn choices the respawn screens may offer, the release and spawn
+// requests, the action progress bar and the chat silence switch.
+#include <string>
+
+#include "core/FileLocal.h"
+#include "core/Log.h"
+#include "core/Vector3d.h"
+#include "knclient/game/ClientObjectHost.h"
+#include "knclient/game/GameHudHost.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/KorvaneGameHost.h"
+#include "knclient/messages/PlayerStateMessage.h"
+#include "knclient/session/KorvaneComm.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+enum DeadState : uint32_t { kAlive = 0, kDead = 1, kReleased = 2, kRespawnChoice = 3 };
+
+// An avatar with this flag keeps the overhead map open when it lives again.
+constexpr uint32_t kAvatarFlagKeepMap = 24;
+// Spawn options 1 and 2 are closed to heavy armour while a respawn waits.
+constexpr int32_t kArmorHeavy = 2;
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+void KorvaneGame::OnReceive(const AvatarDeadStateMessage& message) {
+    mDeadState = static_cast<int32_t>(message.mState);
+    const uint32_t valueA = message.mTimeA;
+    const uint32_t delay = message.mTimeB;
+    const bool mapShown = mHud != nullptr && mHud->IsOverheadMapOpen();
+    switch (message.mState) {
+        case FILE_LOCAL::kAlive: {
+            if (mHud != nullptr) {
+                mHud->ShowDeathWindow(false, valueA, delay);
+                mHud->LeaveRespawnMode();
+                auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
+                const bool keepMap =
+                    avatar != nullptr && avatar->TestAvatarFlag(FILE_LOCAL::kAvatarFlagKeepMap);
+                if (mapShown && !keepMap) {
+                    mHud->ToggleOverheadMap(false);
+                }
+            }
+            if (message.mRestorePlayer != 0 && mPlayerObject != nullptr &&
+                mClientObjects != nullptr) {
+                mClientObjects->EndDeconstructionLook(*mPlayerObject);
+            }
+            break;
+        }
+        case FILE_LOCAL::kDead:
+            if (mHud != nullptr) {
+                if (mapShown) {
+                    mHud->ToggleOverheadMap(false);
+                }
+                mHud->ShowDeathWindow(true, valueA, delay);
+            }
+            break;
+        case FILE_LOCAL::kReleased: {
+            if (mHud != nullptr) {
+                mHud->ShowDeathWindow(false, valueA, delay);
+                if (!mapShown) {
+                    mHud->ToggleOverheadMap(false);
+                }
+                const Vector3d position(message.mPosition[0], message.mPosition[1],
+                                        message.mPosition[2]);
+                mHud->ShowRespawnDisplay(position, message.mMapValue, delay);
+            }
+            const bool pending =
+                GetPlayerAvatar() != nullptr && mStateBits.Test(kBitRespawnPending);
+            if (!pending && delay != 0 && mHost != nullptr) {
+                mHost->PrintChat("@RespawnDelayMessage^" + std::to_string(delay / 1000) + "~");
+            }
+            break;
+        }
+        case FILE_LOCAL::kRespawnChoice:
+            if (mHud != nullptr) {
+                if (!mapShown) {
+                    mHud->ToggleOverheadMap(false);
+                }
+                mHud->ShowRespawnChoice(valueA, delay);
+            }
+            break;
+        default:
+            break;
+    }
+    mStateBits.Set(kBitDeadState);
+}
+
+void KorvaneGame::RequestRelease() {
+    KorvaneComm* session = mHost != nullptr ? mHost->GetWorldSession() : nullptr;
+    if (mPlayerObject != nullptr && session != nullptr) {
+        session->SendReleaseAvatarRequest();
+    }
+}
+
+void KorvaneGame::RequestSpawn(uint32_t value1, uint16_t value2, uint32_t value4) {
+    KorvaneComm* session = mHost != nullptr ? mHost->GetWorldSession() : nullptr;
+    if (session != nullptr) {
+        session->SendSpawnRequest(value1, value2, value4);
+    }
+}
+
+bool KorvaneGame::IsSpawnOptionAllowed(uint32_t option) const {
+    // The option comes from the map's respawn controls, which take it from
+    // server data: a bit position beyond the set answers false.
+    if (option >= kSpawnOptionCount) {
+        return false;
+    }
+    auto* avatar = static_cast<const Avatar*>(GetPlayerAvatar());
+    if (mStateBits.Test(kBitOffline) || (avatar != nullptr && avatar->IsTraining())) {
+        return true;
+    }
+    if ((option == 1 || option == 2) && mStateBits.Test(kBitRespawnPending) && avatar != nullptr &&
+        avatar->GetArmorType() == FILE_LOCAL::kArmorHeavy) {
+        return false;
+    }
+    return (mSpawnOptions >> option & 1u) != 0;
+}
+
+bool KorvaneGame::SetSpawnOption(uint32_t option, bool on) {
+    if (option >= kSpawnOptionCount) {
+        LogError("KorvaneGame", "SetSpawnOption: option %u is out of range", option);
+        return false;
+    }
+    const uint32_t bit = 1u << option;
+    mSpawnOptions = on ? (mSpawnOptions | bit) : (mSpawnOptions & ~bit);
+    return true;
+}
+
+void KorvaneGame::SetActionProgress(uint16_t guid, bool show, uint32_t type) {
+    if (mHud != nullptr) {
+        mHud->ShowActionProgressBar(show, static_cast<int32_t>(type));
+    }
+    mStateBits.Set(kBitActionBar, show);
+    mActionBarObject = FindObjectByGuid(guid);
+}
+
+bool KorvaneGame::UncloakPlayer() {
+    GameObject* avatar = GetPlayerAvatar();
+    if (avatar == nullptr || avatar->GetParent() != nullptr) {
+        return false;
+    }
+    avatar->Uncloak();
+    return true;
+}
+
+void KorvaneGame::SetChatSilenced(bool on) {
+    if (mStateBits.Test(kBitChatSilenced) == on) {
+        return;
+    }
+    mStateBits.Set(kBitChatSilenced, on);
+    if (mHost != nullptr) {
+        mHost->PrintChat(on ? "@command_silence_on" : "@command_silence_off");
+    }
+}

@@ -1,0 +1,50 @@
+// The server's answers to the uses of items, corpses, lockers, vehicles and
+// terminals: the views they open and the use events they post.
+#include "core/FileLocal.h"
+#include "knclient/game/GameHudHost.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/messages/KeepAliveMessage.h"
+#include "knclient/messages/UseItemMessage.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
+
+void KorvaneGame::OnReceive(const UseItemMessage& message) {
+    GameObject* user = FindObjectByGuid(message.mUserGuid);
+    GameObject* target = FindObjectByGuid(message.mGuid3);
+    if (user == nullptr || !user->IsKindOf(ObjectClassId::Avatar) || target == nullptr) {
+        return;
+    }
+    const bool byPlayer = user == mPlayerObject;
+    if (target->IsKindOf(ObjectClassId::Avatar)) {
+        // A use on oneself is the avatar's own notice; on another avatar
+        // only a corpse the player searches counts.
+        if (user == target || !target->IsDestroyed() || !byPlayer) {
+            return;
+        }
+        if (mHud != nullptr && mHud->HasOpenObjectView()) {
+            mHud->CloseObjectView(*target, true);
+        } else {
+            user->PostEvent(kEventUseAvatar, target->GetGuid(), 0);
+        }
+        return;
+    }
+    if (target->IsKindOf(ObjectClassId::Vehicle) || target->IsKindOf(ObjectClassId::BFMTerminal) ||
+        target->IsKindOf(ObjectClassId::Terminal) ||
+        target->IsKindOf(ObjectClassId::LockerContainer)) {
+        if (byPlayer && mHud != nullptr) {
+            mHud->OpenUseScreen(*user, *target);
+        }
+        return;
+    }
+    if (!target->IsKindOf(ObjectClassId::TradeContainer)) {
+        user->PostEvent(kEventUseObject, target->GetGuid(), 0);
+    }
+}
+
+void KorvaneGame::OnReceive(const UnuseItemMessage& message) {
+    GameObject* item = FindObjectByGuid(message.GetObjectGuid());
+    if (mPlayerObject != nullptr && mPlayerObject->GetGuid() == message.GetAvatarGuid() &&
+        item != nullptr && mHud != nullptr) {
+        mHud->CloseObjectView(*item, true);
+    }
+}

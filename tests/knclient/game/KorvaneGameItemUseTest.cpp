@@ -1,0 +1,107 @@
+// The server's answers to item uses as the hub applies them.
+#include <string>
+#include <vector>
+
+#include "knclient/game/KorvaneGameTestSupport.h"
+#include "knclient/messages/KeepAliveMessage.h"
+#include "knclient/messages/UseItemMessage.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/GameObject.h"
+
+using gametest::GameFixture;
+
+namespace {
+
+class ViewHud : public gametest::RecordingHud {
+public:
+    bool HasOpenObjectView() override { return viewOpen; }
+    void CloseObjectView(GameObject& object, bool) override { closed.push_back(&object); }
+    void OpenUseScreen(GameObject&, GameObject& target) override { opened.push_back(&target); }
+    bool viewOpen = false;
+    std::vector<GameObject*> closed;
+    std::vector<GameObject*> opened;
+};
+
+class KorvaneGameItemUseTest : public GameFixture {
+protected:
+    KorvaneGameItemUseTest() {
+        objects.Initialize();
+        objects.AddRecords({
+            {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
+            {"jeep",
+             {{"type", "vehicle"},
+              {"mountpoint1_name", "driver"},
+              {"mountpoint1_isdriver", "true"}}},
+        });
+        game->SetHud(&viewHud);
+        player = Make("avatar", 70);
+        game->SetPlayerObject(player, 0, 0);
+    }
+    ~KorvaneGameItemUseTest() override {
+        for (GameObject* object : made) {
+            object->AssignFlag(GameObject::kFlagBusy, false);
+        }
+    }
+    // Busy, so the events posted stay where the test reads them.
+    GameObject* Make(const char* type, uint16_t guid) {
+        GameObject* object = objects.Create(type, guid);
+        EXPECT_NE(object, nullptr);
+        object->AssignFlag(GameObject::kFlagBusy, true);
+        made.push_back(object);
+        return object;
+    }
+    void Use(uint16_t user, uint16_t target) {
+        UseItemMessage message;
+        message.mUserGuid = user;
+        message.mGuid3 = target;
+        game->OnReceive(message);
+    }
+
+    ViewHud viewHud;
+    GameObject* player = nullptr;
+    std::vector<GameObject*> made;
+};
+
+TEST_F(KorvaneGameItemUseTest, OnlyTheCorpseOfAnotherAvatarIsSearched) {
+    GameObject* other = Make("avatar", 71);
+    Use(70, 71);
+    EXPECT_TRUE(player->GetEvents().empty());
+    other->AssignFlag(GameObject::kFlagDestroyed, true);
+    Use(70, 71);
+    ASSERT_EQ(player->GetEvents().size(), 1u);
+    EXPECT_EQ(player->GetEvents()[0].kind, KorvaneGame::kEventUseAvatar);
+    EXPECT_EQ(player->GetEvents()[0].a, 71);
+    // With a view open the corpse's view closes instead.
+    viewHud.viewOpen = true;
+    Use(70, 71);
+    EXPECT_EQ(player->GetEvents().size(), 1u);
+    EXPECT_EQ(viewHud.closed, std::vector<GameObject*>{other});
+    // Another player's search is not ours; a use on oneself posts nothing.
+    Use(71, 70);
+    Use(70, 70);
+    EXPECT_EQ(player->GetEvents().size(), 1u);
+    EXPECT_TRUE(other->GetEvents().empty());
+}
+
+TEST_F(KorvaneGameItemUseTest, AVehicleOpensItsScreenForThePlayerOnly) {
+    GameObject* jeep = Make("jeep", 72);
+    Make("avatar", 73);
+    Use(73, 72);
+    Use(70, 72);
+    EXPECT_EQ(viewHud.opened, std::vector<GameObject*>{jeep});
+    EXPECT_TRUE(player->GetEvents().empty());
+    // Unknown users or targets end the handler.
+    Use(99, 72);
+    Use(70, 99);
+    EXPECT_EQ(viewHud.opened.size(), 1u);
+}
+
+TEST_F(KorvaneGameItemUseTest, UnuseClosesTheItemsViewOfThePlayer) {
+    GameObject* jeep = Make("jeep", 74);
+    Make("avatar", 75);
+    game->OnReceive(UnuseItemMessage(75, 74));
+    game->OnReceive(UnuseItemMessage(70, 74));
+    EXPECT_EQ(viewHud.closed, std::vector<GameObject*>{jeep});
+}
+
+}  // namespace
