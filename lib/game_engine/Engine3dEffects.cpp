@@ -66,6 +66,21 @@ E3DHandle Engine3d::CreateEffect(StringRef name, const Vector3d* position, const
     return FILE_LOCAL::HandleOf(effect);
 }
 
+E3DHandle Engine3d::CreateEffectWithParameters(StringRef name, const RayTraceRequest& parameters,
+                                               const Vector3d* position, const int32_t* angles,
+                                               uint32_t flags) {
+    if (effects_ == nullptr) {
+        return {};
+    }
+    const Vector3d at = position != nullptr ? *position : Vector3d{};
+    int32_t orientation[3] = {0, 0, 0};
+    if (angles != nullptr) {
+        std::copy(angles, angles + 3, orientation);
+    }
+    return FILE_LOCAL::HandleOf(
+        effects_->CreateEffectWithHit(name, &parameters, at, orientation, int(flags), 0));
+}
+
 E3DHandle Engine3d::CreateEffectAt(StringRef name, uint32_t, const Vector3d& position,
                                    const int32_t angles[3], int mode) {
     if (effects_ == nullptr) {
