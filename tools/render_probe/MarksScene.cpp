@@ -39,25 +39,6 @@ public:
     void OnDeviceRestored() override {}
 };
 
-// "plate": one triangle of "plain" lying flat, (-2, -2), (2, -2), (0, 2).
-MeshFile Plate() {
-    MeshFile plate;
-    plate.name = "plate";
-    MeshFileMesh mesh;
-    mesh.name = "plate_body";
-    MeshFileSection s;
-    s.material = "plain";
-    s.vertexFormat = 1;
-    s.indices = {0, 1, 2};
-    s.vertexCount = 3;
-    AppendLitVertex(s.vertices, -2, -2, 0, 0xFFFFFFFFu, 0, 0);
-    AppendLitVertex(s.vertices, 2, -2, 0, 0xFFFFFFFFu, 1, 0);
-    AppendLitVertex(s.vertices, 0, 2, 0, 0xFFFFFFFFu, 0, 1);
-    mesh.sections.push_back(std::move(s));
-    plate.meshes.push_back(std::move(mesh));
-    return plate;
-}
-
 bool WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
@@ -118,7 +99,7 @@ bool MarksScene::Start() {
     const std::filesystem::path models = std::filesystem::path(p.content) / "Models";
     // The plate casts a render-to-texture shadow, its light 5.7 units above
     // it and a little to +x.
-    if (!WriteFile(models / "plate.msh", BuildMeshFile(Plate())) ||
+    if (!WriteFile(models / "plate.msh", BuildMeshFile(FlatPlate())) ||
         !WriteText(models / "shadows.lst",
                    "shadow_begin plate\nshadow_material plain\nshadow_scale 10\n"
                    "shadow_bound 8 1 2\nshadow_terrain\nshadow_render_to_texture\nshadow_end\n") ||

@@ -45,7 +45,9 @@ bool DrawMarks(dev::Device& device, uint32_t width, uint32_t height, bool readab
     }
     // Outside the shadow's cells (12 units around the caster).
     const Vector3d decal{-16, 8, -1};
-    if (!marks.PlaceDecal(float(decal.x), float(decal.y)) || !marks.Frame()) {
+    // Two frames with the decal: a window's read-back may see the buffer
+    // presented before the last.
+    if (!marks.PlaceDecal(float(decal.x), float(decal.y)) || !marks.Frame() || !marks.Frame()) {
         std::fprintf(stderr, "render_probe: no decal could be placed\n");
         return false;
     }
