@@ -24,6 +24,7 @@ class Device;
 namespace engine3d {
 
 class CommandParser;
+struct RayTraceRequest;
 class E3D_FileServices;
 class Engine3dGlobals;
 class MyThunk;
@@ -586,6 +587,11 @@ public:
     // A refused handle gives the value on each line.
     E3DHandle CreateEffect(StringRef name, const Vector3d* position, const int32_t* angles,
                            E3DHandle instance, int32_t attachment, uint32_t flags);  // null
+    // A free effect with its own hit record; the flags are the effect mode
+    // (1 finite effects only, 3 any).
+    E3DHandle CreateEffectWithParameters(StringRef name, const RayTraceRequest& parameters,
+                                         const Vector3d* position, const int32_t* angles,
+                                         uint32_t flags);  // null
     E3DHandle CreateEffectAt(StringRef name, uint32_t owner, const Vector3d& position,
                              const int32_t angles[3], int mode);
     bool TerminateEffect(E3DHandle effect);  // false

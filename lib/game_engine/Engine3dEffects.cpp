@@ -43,6 +43,20 @@ ForceDome* FindShield(RenderFacadeState& state, uint32_t key) {
                         [key](const ForceDome& d) { return d.key == key; });
 }
 
+// A creation's optional position and orientation; zero where absent.
+struct Placement {
+    Placement(const Vector3d* at, const int32_t* angles) {
+        if (at != nullptr) {
+            position = *at;
+        }
+        if (angles != nullptr) {
+            std::copy(angles, angles + 3, orientation);
+        }
+    }
+    Vector3d position;
+    int32_t orientation[3] = {0, 0, 0};
+};
+
 }  // namespace FILE_LOCAL
 }  // namespace
 
@@ -55,15 +69,23 @@ E3DHandle Engine3d::CreateEffect(StringRef name, const Vector3d* position, const
     if (effects_ == nullptr) {
         return {};
     }
-    const Vector3d at = position != nullptr ? *position : Vector3d{};
-    int32_t orientation[3] = {0, 0, 0};
-    if (angles != nullptr) {
-        std::copy(angles, angles + 3, orientation);
-    }
+    const FILE_LOCAL::Placement at(position, angles);
     auto* sequence = static_cast<MeshSequence*>(object);
-    Effect* effect = effects_->CreateEffectByName(name, at, orientation, sequence, attachment,
-                                                  nullptr, false, EffectFactory::AnyEffector, 0);
+    Effect* effect =
+        effects_->CreateEffectByName(name, at.position, at.orientation, sequence, attachment,
+                                     nullptr, false, EffectFactory::AnyEffector, 0);
     return FILE_LOCAL::HandleOf(effect);
+}
+
+E3DHandle Engine3d::CreateEffectWithParameters(StringRef name, const RayTraceRequest& parameters,
+                                               const Vector3d* position, const int32_t* angles,
+                                               uint32_t flags) {
+    if (effects_ == nullptr) {
+        return {};
+    }
+    const FILE_LOCAL::Placement at(position, angles);
+    return FILE_LOCAL::HandleOf(effects_->CreateEffectWithHit(name, &parameters, at.position,
+                                                              at.orientation, int(flags), 0));
 }
 
 E3DHandle Engine3d::CreateEffectAt(StringRef name, uint32_t, const Vector3d& position,

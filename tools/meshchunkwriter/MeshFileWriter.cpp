@@ -107,3 +107,21 @@ void AppendLitVertex(MeshChunkPayload& out, float x, float y, float z, uint32_t 
                      float v) {
     out.Floats({x, y, z}).U32(colour).Floats({u, v});
 }
+
+MeshFile FlatPlate() {
+    MeshFile plate;
+    plate.name = "plate";
+    MeshFileMesh mesh;
+    mesh.name = "plate_body";
+    MeshFileSection s;
+    s.material = "plain";
+    s.vertexFormat = 1;
+    s.indices = {0, 1, 2};
+    s.vertexCount = 3;
+    AppendLitVertex(s.vertices, -2, -2, 0, 0xFFFFFFFFu, 0, 0);
+    AppendLitVertex(s.vertices, 2, -2, 0, 0xFFFFFFFFu, 1, 0);
+    AppendLitVertex(s.vertices, 0, 2, 0, 0xFFFFFFFFu, 0, 1);
+    mesh.sections.push_back(std::move(s));
+    plate.meshes.push_back(std::move(mesh));
+    return plate;
+}

@@ -96,3 +96,6 @@ void AppendVertex(MeshChunkPayload& out, uint32_t format, const std::vector<floa
                   uint8_t bone0 = 0, uint8_t bone1 = 0, float weight = 0);
 void AppendLitVertex(MeshChunkPayload& out, float x, float y, float z, uint32_t colour, float u,
                      float v);
+// "plate": one triangle of "plain" lying flat at the origin, (-2, -2),
+// (2, -2), (0, 2), without a skeleton.
+MeshFile FlatPlate();

@@ -1,9 +1,11 @@
 // render_probe: runs the scripted probe scene through the render core on the
 // GL device (off screen, or in an SDL window with --window) or on the
 // recording device, then writes the presented image as a PNG and the
-// device's state as text.
+// device's state as text.  With --marks the whole engine then draws a
+// ground, a decal and a shadow caster, and the probe fails unless the decal's
+// pixels differ from the bare ground.
 //
-//   render_probe [--device gl|recording] [--window] [--frames N]
+//   render_probe [--device gl|recording] [--window] [--frames N] [--marks]
 //                [--size WxH] [--gamma K] [--png out.png] [--state out.txt]
 #include <cstdio>
 #include <cstdlib>
@@ -11,11 +13,14 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "core/Vector3d.h"
 #include "platform/device/DxtDecoder.h"
 #include "platform/device/RecordingDirect3D.h"
 #include "platform/gl/GlDevice.h"
 #include "platform/gl/GlDirect3D.h"
+#include "render_probe/MarksScene.h"
 #include "render_probe/PngWriter.h"
 #include "render_probe/ProbeScene.h"
 
@@ -26,16 +31,48 @@ namespace {
 int Usage() {
     std::fprintf(
         stderr,
-        "usage: render_probe [--device gl|recording] [--window] [--frames N]\n"
+        "usage: render_probe [--device gl|recording] [--window] [--frames N] [--marks]\n"
         "                    [--size WxH] [--gamma K] [--png out.png] [--state out.txt]\n");
     return 2;
+}
+
+// Ground, a caster's shadow and a decal; false when the decal left the
+// ground as it was.
+bool DrawMarks(dev::Device& device, uint32_t width, uint32_t height, bool readable) {
+    render_probe::MarksScene marks(device, width, height);
+    if (!marks.Start() || marks.AddCaster() == nullptr || !marks.Frame()) {
+        return false;
+    }
+    // Outside the shadow's cells (12 units around the caster).
+    const Vector3d decal{-16, 8, -1};
+    // Two frames with the decal: a window's read-back may see the buffer
+    // presented before the last.
+    if (!marks.PlaceDecal(float(decal.x), float(decal.y)) || !marks.Frame() || !marks.Frame()) {
+        std::fprintf(stderr, "render_probe: no decal could be placed\n");
+        return false;
+    }
+    if (!readable) {
+        return true;
+    }
+    std::vector<uint32_t> image;
+    uint32_t w = 0, h = 0;
+    if (!render_probe::ReadFront(device, image, w, h)) {
+        std::fprintf(stderr, "render_probe: the marks frame cannot be read back\n");
+        return false;
+    }
+    const uint32_t pixel = marks.PixelAt(image, decal);
+    if (pixel == (render_probe::MarksScene::kGround & 0xFFFFFF)) {
+        std::fprintf(stderr, "render_probe: the decal's pixels are bare ground (%06x)\n", pixel);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string deviceKind = "gl", png, state;
-    bool window = false;
+    bool window = false, marks = false;
     unsigned long frames = 1;
     unsigned width = 640, height = 480;
     float gamma = 0;
@@ -44,6 +81,8 @@ int main(int argc, char** argv) {
         const bool more = i + 1 < argc;
         if (a == "--window") {
             window = true;
+        } else if (a == "--marks") {
+            marks = true;
         } else if (a == "--device" && more) {
             deviceKind = argv[++i];
         } else if (a == "--frames" && more) {
@@ -101,6 +140,10 @@ int main(int argc, char** argv) {
                 return 1;
             }
         }
+    }
+    if (marks && !DrawMarks(*device, width, height, deviceKind == "gl")) {
+        std::fprintf(stderr, "render_probe: the marks scene failed\n");
+        return 1;
     }
     if (!png.empty()) {
         std::vector<uint32_t> argb;

@@ -278,9 +278,10 @@ public:
     // The root's world matrix (bone 0 of a skeleton).
     const Matrix* GetWorldMatrix();
     // Draws the instance and its children with the black material into the
-    // shadow material's stage-0 render target, seen from the light.
-    void RenderShadowSilhouette(Material* shadowMaterial, Material* black,
-                                const Vector3d& lightDirection);
+    // shadow material's stage-0 render target, seen from the light; with
+    // `seenFrom`, true when drawn and the light's view-projection stored.
+    bool RenderShadowSilhouette(Material* shadowMaterial, Material* black,
+                                const Vector3d& lightDirection, Matrix* seenFrom = nullptr);
 
     // Drawing, at most once a frame.
     void RenderMeshSequence(const Vector3d& eye, float dt);

@@ -190,20 +190,24 @@ void MeshSequence::DrawSilhouette(Material* black) {
     }
 }
 
-void MeshSequence::RenderShadowSilhouette(Material* shadowMaterial, Material* black,
-                                          const Vector3d& lightDirection) {
+bool MeshSequence::RenderShadowSilhouette(Material* shadowMaterial, Material* black,
+                                          const Vector3d& lightDirection, Matrix* seenFrom) {
     RenderCore* core = factory_ != nullptr ? factory_->GetLinks().core : nullptr;
     Texture* target = shadowMaterial != nullptr ? shadowMaterial->stages[0].texture : nullptr;
     if (core == nullptr || target == nullptr || target->fullCopy == nullptr ||
         !core->BeginRenderToTexture(*target->fullCopy, FILE_LOCAL::kSilhouetteClear)) {
-        return;
+        return false;
     }
     const Vector3d eye = position + lightDirection * FILE_LOCAL::kLightDistanceFactor;
     core->SetProjection(FILE_LOCAL::kSilhouetteFieldOfView, 1.0f, FILE_LOCAL::kSilhouetteNear,
                         FILE_LOCAL::kSilhouetteFar);
     core->SetCamera(eye.x, eye.y, eye.z, position.x, position.y, position.z, 0, 0, 1);
+    if (seenFrom != nullptr) {
+        *seenFrom = core->GetViewProjection();
+    }
     DrawSilhouette(black);
     core->EndRenderToTexture();
+    return true;
 }
 
 }  // namespace engine3d

@@ -84,6 +84,15 @@ public:
     // first need and given back with the shadow.
     Texture* GetRenderTarget() const { return target_; }
     void SetRenderTarget(Texture* target);
+    // The light's view-projection of the silhouette last drawn into the
+    // target; null before the first.
+    const Matrix* GetSilhouetteProjection() const {
+        return hasSilhouette_ ? &silhouetteProjection_ : nullptr;
+    }
+    void SetSilhouetteProjection(const Matrix& viewProjection) {
+        silhouetteProjection_ = viewProjection;
+        hasSilhouette_ = true;
+    }
 
 private:
     void Gather(const Vector3d& position);
@@ -98,6 +107,8 @@ private:
     ShadowPackage& package_;
     std::unique_ptr<Material> material_;
     Matrix textureMatrix_;
+    Matrix silhouetteProjection_;
+    bool hasSilhouette_ = false;
     float inverseRange_, range_, rangeSquared_;
     int32_t rotationOffset_;
     float colour_[4] = {1, 1, 1, 1};

@@ -13,11 +13,76 @@
 #include "game_engine/RenderCore.h"
 #include "game_engine/TextureFactory.h"
 #include "game_engine/animation/MeshSequence.h"
+#include "platform/device/Device.h"
 
 namespace engine3d {
 
 namespace {
 namespace FILE_LOCAL {
+
+// The inverse of a view matrix (rotation and translation, row vectors).
+Matrix InverseView(const Matrix& view) {
+    Matrix out;
+    out.SetIdentity();
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            out.m[r][c] = view.m[c][r];
+        }
+    }
+    for (int c = 0; c < 3; ++c) {
+        out.m[3][c] = -(view.m[3][0] * view.m[c][0] + view.m[3][1] * view.m[c][1] +
+                        view.m[3][2] * view.m[c][2]);
+    }
+    return out;
+}
+
+// Without a vertex program nothing hands the light's projection to the
+// texture stage: the sections' position-only vertices would all sample one
+// texel, and the gathered cells would show as one flat box.  The stage then
+// generates its coordinates from camera-space positions, taken back to the
+// world and through the projection, divided by w, clamped at the target's
+// edges; unlit, since position-only vertices carry no normal and lit they
+// come out black.  Returns whether the device states were changed.
+bool ProjectWithoutProgram(RenderCore& core, Shadow& shadow) {
+    namespace dev = platform::device;
+    Material* material = shadow.GetMaterial();
+    dev::Device* device = core.GetDevice();
+    if (material == nullptr || material->vertexShader != nullptr || device == nullptr) {
+        return false;
+    }
+    Matrix projection;
+    if (const Matrix* seen = shadow.GetSilhouetteProjection()) {
+        // A target holds the silhouette as the light saw it: the same
+        // view-projection, then clip space to texture space (v downwards),
+        // puts each ground point on the texel its shadow fell on.
+        Matrix toTexture;
+        toTexture.SetIdentity();
+        toTexture.m[0][0] = 0.5f;
+        toTexture.m[1][1] = -0.5f;
+        toTexture.m[3][0] = toTexture.m[3][1] = 0.5f;
+        projection = Matrix::Multiply(*seen, toTexture);
+    } else {
+        projection = shadow.GetTextureMatrix();
+        projection.Transpose();
+    }
+    const Matrix eyeToTexture = Matrix::Multiply(InverseView(core.GetViewMatrix()), projection);
+    dev::DeviceMatrix matrix;
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            matrix.m[r][c] = eyeToTexture.m[r][c];
+        }
+    }
+    core.BindMaterial(material, nullptr);
+    constexpr uint32_t kCameraSpacePosition = 0x20000, kProjectedFourComponents = 0x104, kClamp = 3;
+    (void)device->SetTextureStageState(0, dev::tss::kTexCoordIndex, kCameraSpacePosition);
+    (void)device->SetTextureStageState(0, dev::tss::kTextureTransformFlags,
+                                       kProjectedFourComponents);
+    (void)device->SetTextureStageState(0, dev::tss::kAddressU, kClamp);
+    (void)device->SetTextureStageState(0, dev::tss::kAddressV, kClamp);
+    (void)device->SetTransform(dev::ts::kTexture0, matrix);
+    (void)device->SetRenderState(dev::rs::kLighting, 0);
+    return true;
+}
 
 enum Token : int {
     kBegin,
@@ -259,6 +324,7 @@ void ShadowFactory::Draw() {
     }
     core->SetWorldTransform(nullptr);
     core->PushRenderState(0xC, 0x1012, 0xFFFFFF, 1024.0f, 16, 0.1f, 0.9f, 0xFFFFFFFFu, 0, 5, 6);
+    bool projectedHere = false;
     for (int32_t i = 0; i < drawCount_; ++i) {
         Shadow* shadow = draw_[size_t(i)];
         if (shadow == nullptr) {
@@ -277,6 +343,7 @@ void ShadowFactory::Draw() {
             silhouettes_[size_t(silhouetteCount_++)] = shadow;
         }
         Material* material = shadow->GetMaterial();
+        projectedHere = FILE_LOCAL::ProjectWithoutProgram(*core, *shadow) || projectedHere;
         for (int s = 0; s < shadow->GetSectionCount(); ++s) {
             ShadowSection& section = shadow->GetSection(s);
             if (section.vertexCount == 0) {
@@ -289,6 +356,11 @@ void ShadowFactory::Draw() {
         }
     }
     core->PopRenderState();
+    if (projectedHere) {
+        // The stage states set behind the material binder's back: the next
+        // material sets its stages in full.
+        core->ResetRenderStates();
+    }
     core->SetWorldTransform(nullptr);
     drawCount_ = 0;
 }
@@ -310,8 +382,11 @@ bool ShadowFactory::RenderSilhouettes() {
         if (shadow == nullptr) {
             continue;
         }
-        shadow->GetCaster().RenderShadowSilhouette(shadow->GetMaterial(), black,
-                                                   shadow->GetPackage().lightDirection);
+        Matrix seenFrom;
+        if (shadow->GetCaster().RenderShadowSilhouette(
+                shadow->GetMaterial(), black, shadow->GetPackage().lightDirection, &seenFrom)) {
+            shadow->SetSilhouetteProjection(seenFrom);
+        }
         silhouettes_[size_t(i)] = nullptr;
     }
     silhouetteCount_ = 0;

@@ -1,5 +1,7 @@
 #include "knclient/engine/DeferredCommandQueue.h"
 
+#include <algorithm>
+
 #include "game_engine/Engine3d.h"
 
 namespace {
@@ -17,6 +19,67 @@ DeferredCommandQueue::DeferredCommandQueue() : arrays_(std::make_unique<Arrays>(
 }
 
 DeferredCommandQueue::~DeferredCommandQueue() = default;
+
+bool DeferredCommandQueue::QueueAnimationRequest(const AnimationRequest& request) {
+    if (animationCount_ >= kAnimations) {
+        return false;
+    }
+    arrays_->animations[animationCount_++] = request;
+    return true;
+}
+
+bool DeferredCommandQueue::QueueEffectCreateRequest(const EffectCreateRequest& request) {
+    if (creationCount_ >= kCreations) {
+        return false;
+    }
+    EffectCreateRequest& slot = arrays_->creations[creationCount_++];
+    slot = request;
+    slot.valid = true;
+    return true;
+}
+
+bool DeferredCommandQueue::QueueEffectCreate(StringRef name,
+                                             const engine3d::RayTraceRequest* parameters,
+                                             const Vector3d* position, const int32_t* orientation,
+                                             uint32_t flags) {
+    if (creationCount_ >= kCreations) {
+        return false;
+    }
+    EffectCreateRequest& slot = arrays_->creations[creationCount_++];
+    slot.name = name;
+    slot.position = position != nullptr ? *position : Vector3d{};
+    std::fill(slot.orientation, slot.orientation + 3, 0);
+    if (orientation != nullptr) {
+        std::copy(orientation, orientation + 3, slot.orientation);
+    }
+    slot.sequence = {};
+    slot.attachment = 0;
+    slot.flags = flags;
+    slot.useParameters = parameters != nullptr;
+    if (parameters != nullptr) {
+        slot.parameters = *parameters;
+    }
+    slot.valid = true;
+    return true;
+}
+
+bool DeferredCommandQueue::QueueSound(const SoundRequest& request) {
+    if (soundCount_ >= kSounds) {
+        return false;
+    }
+    arrays_->sounds[soundCount_++] = request;
+    return true;
+}
+
+bool DeferredCommandQueue::QueueSoundRequest(StringRef name, int32_t loopCount,
+                                             const Vector3d& position, float range, float volume,
+                                             uint32_t playFlags) {
+    if (soundCount_ >= kSounds) {
+        return false;
+    }
+    arrays_->sounds[soundCount_++].Fill(name, loopCount, position, range, volume, playFlags);
+    return true;
+}
 
 bool DeferredCommandQueue::QueueEffectPackageCommand(const EffectPackageCommand& command) {
     if (commandCount_ >= kCommands) {
@@ -50,13 +113,22 @@ bool DeferredCommandQueue::QueueEffectPackageRelease(engine3d::E3DHandle package
 }
 
 void DeferredCommandQueue::Reset() {
-    commandCount_ = poseCount_ = releaseCount_ = 0;
+    animationCount_ = commandCount_ = creationCount_ = soundCount_ = 0;
+    poseCount_ = releaseCount_ = 0;
 }
 
 void DeferredCommandQueue::Release(engine3d::Engine3d& engine, const ReleaseRequest& request) {
     using FILE_LOCAL::SameObject;
     switch (request.kind) {
         case ReleaseRequest::kMeshSequence:
+            // An effect must never attach to the sequence once it is gone.
+            for (size_t i = 0; i < creationCount_; ++i) {
+                EffectCreateRequest& c = arrays_->creations[i];
+                if (SameObject(c.sequence, request.sequence)) {
+                    c.sequence = {};
+                    c.valid = false;
+                }
+            }
             (void)engine.ReleaseMeshSequence(request.sequence);
             break;
         case ReleaseRequest::kEffectPackage:
@@ -76,6 +148,12 @@ void DeferredCommandQueue::Release(engine3d::Engine3d& engine, const ReleaseRequ
                     p.system = {};
                 }
             }
+            for (size_t i = 0; i < animationCount_; ++i) {
+                AnimationRequest& a = arrays_->animations[i];
+                if (SameObject(a.system, request.system)) {
+                    a.system = {};
+                }
+            }
             (void)engine.ReleaseAnimationSystem(request.system);
             break;
         default:
@@ -83,7 +161,52 @@ void DeferredCommandQueue::Release(engine3d::Engine3d& engine, const ReleaseRequ
     }
 }
 
-void DeferredCommandQueue::Flush(engine3d::Engine3d& engine) {
+void DeferredCommandQueue::PlayAnimation(engine3d::Engine3d& engine,
+                                         const AnimationRequest& request) {
+    bool started = false;
+    if (!request.system.IsNull()) {
+        if (request.index < 0) {
+            if (request.index == AnimationRequest::kByNameAfterRelease) {
+                (void)engine.ReleaseAllInfluence(request.system, true);
+            }
+            int32_t second = 0;
+            started = engine.TriggerAnimation(request.system, request.name, request.speed,
+                                              request.boneTemplate, second);
+        } else {
+            started = engine.TriggerAnimation(request.system, request.index, request.speed,
+                                              request.boneTemplate) != 0;
+        }
+    } else if (!request.meshState.IsNull()) {
+        started = engine.TriggerAnimation(request.meshState, request.name, request.playMode);
+    } else {
+        // Neither form: nothing was asked, so the listener hears nothing.
+        return;
+    }
+    if (request.listener != nullptr) {
+        if (started) {
+            request.listener->OnAnimationStarted(request.listenerArgument);
+        } else {
+            request.listener->OnAnimationFailed(request.listenerArgument);
+        }
+    }
+}
+
+void DeferredCommandQueue::CreateEffect(engine3d::Engine3d& engine,
+                                        const EffectCreateRequest& request) {
+    if (!request.valid) {
+        return;
+    }
+    // The effects live on in the engine; their handles are not kept.
+    if (request.useParameters) {
+        (void)engine.CreateEffectWithParameters(request.name, request.parameters, &request.position,
+                                                request.orientation, request.flags);
+    } else {
+        (void)engine.CreateEffect(request.name, &request.position, request.orientation,
+                                  request.sequence, request.attachment, request.flags);
+    }
+}
+
+void DeferredCommandQueue::Flush(engine3d::Engine3d& engine, SoundSystem* sound) {
     for (size_t i = 0; i < releaseCount_; ++i) {
         Release(engine, arrays_->releases[i]);
     }
@@ -92,6 +215,9 @@ void DeferredCommandQueue::Flush(engine3d::Engine3d& engine) {
         if (!p.system.IsNull()) {
             (void)engine.ComputeRefPose(p.system, p.angles[0], p.angles[1]);
         }
+    }
+    for (size_t i = 0; i < animationCount_; ++i) {
+        PlayAnimation(engine, arrays_->animations[i]);
     }
     for (size_t i = 0; i < commandCount_; ++i) {
         const EffectPackageCommand& c = arrays_->commands[i];
@@ -116,6 +242,14 @@ void DeferredCommandQueue::Flush(engine3d::Engine3d& engine) {
                 break;
             default:
                 break;
+        }
+    }
+    for (size_t i = 0; i < creationCount_; ++i) {
+        CreateEffect(engine, arrays_->creations[i]);
+    }
+    if (sound != nullptr) {
+        for (size_t i = 0; i < soundCount_; ++i) {
+            arrays_->sounds[i].Play(*sound);
         }
     }
     Reset();

@@ -4,11 +4,61 @@
 #include <memory>
 
 #include "core/StringRef.h"
+#include "core/Vector3d.h"
 #include "game_engine/EngineHandle.h"
+#include "game_engine/RayTraceRequest.h"
+#include "knclient/sound/SoundRequest.h"
 
 namespace engine3d {
 class Engine3d;
 }
+
+// Told whether a queued animation started; the argument is the one queued
+// with the request.
+class AnimationEventCallback {
+public:
+    virtual ~AnimationEventCallback() = default;
+    virtual void OnAnimationStarted(int32_t argument) = 0;
+    virtual void OnAnimationFailed(int32_t argument) = 0;
+};
+
+// An animation to start on an animation system, or (without one) on a mesh
+// state by name.
+struct AnimationRequest {
+    // Negative indices play by name; the second first lets go of every
+    // influence the system holds.
+    static constexpr int32_t kByName = -1, kByNameAfterRelease = -2;
+    // Null: the mesh-state form; also what a release of the same frame leaves.
+    engine3d::E3DHandle system;
+    StringRef name = StringRef::NullName();
+    int32_t index = kByName;
+    float speed = 1.0f;
+    // Optional: limits the animation to the template's bones.
+    engine3d::E3DHandle boneTemplate;
+    engine3d::E3DHandle meshState;
+    int32_t playMode = 13;
+    AnimationEventCallback* listener = nullptr;
+    int32_t listenerArgument = -1;
+};
+
+// An effect to start at the flush: free, attached to a mesh sequence, or
+// with its own hit record as the parameter block.
+struct EffectCreateRequest {
+    EffectCreateRequest() { parameters.bestDistanceSquared = 1.0e9f; }
+
+    StringRef name = StringRef::NullName();
+    Vector3d position;
+    int32_t orientation[3] = {0, 0, 0};
+    // Null for a free effect.
+    engine3d::E3DHandle sequence;
+    int32_t attachment = 0;
+    // The effect mode: 1 finite effects only, 3 any.
+    uint32_t flags = 0;
+    engine3d::RayTraceRequest parameters;
+    bool useParameters = false;
+    // Cleared when the sequence it attaches to is released in the same frame.
+    bool valid = false;
+};
 
 // What client objects ask of their effect packages while they update.
 struct EffectPackageCommand {
@@ -48,13 +98,13 @@ struct ReleaseRequest {
 
 // The engine requests client objects make during a frame, performed once per
 // frame at one place in a fixed order: releases first (cancelling this
-// frame's requests for what they release), then poses, then the effect
-// package commands.  Fixed arrays: a full array drops further requests of
-// its kind silently until the next flush, and producers carry on as if
-// queued.
+// frame's requests for what they release), then poses, animations, effect
+// package commands, effect creations and sounds.  Fixed arrays: a full array drops further requests
+// of its kind silently until the next flush, and producers carry on as if queued.
 class DeferredCommandQueue {
 public:
-    static constexpr size_t kCommands = 1024, kPoses = 1024, kReleases = 4096;
+    static constexpr size_t kAnimations = 1024, kCommands = 1024, kCreations = 1024, kSounds = 1024,
+                            kPoses = 1024, kReleases = 4096;
 
     DeferredCommandQueue();
     ~DeferredCommandQueue();
@@ -62,29 +112,50 @@ public:
     DeferredCommandQueue& operator=(const DeferredCommandQueue&) = delete;
 
     // Each answers whether the request found room.
+    bool QueueAnimationRequest(const AnimationRequest& request);
     bool QueueEffectPackageCommand(const EffectPackageCommand& command);
+    // A filled record, attached or not; it is queued valid.
+    bool QueueEffectCreateRequest(const EffectCreateRequest& request);
+    // A free effect; an absent position or orientation is zero, and the
+    // parameter block is used exactly when one is given.
+    bool QueueEffectCreate(StringRef name, const engine3d::RayTraceRequest* parameters,
+                           const Vector3d* position, const int32_t* orientation, uint32_t flags);
+    bool QueueSound(const SoundRequest& request);
+    // An attenuated 3D sound (kind 0).
+    bool QueueSoundRequest(StringRef name, int32_t loopCount, const Vector3d& position, float range,
+                           float volume, uint32_t playFlags);
     bool QueuePoseRequest(const PoseRequest& request);
     bool QueueRelease(const ReleaseRequest& request);
     bool QueueEffectPackageRelease(engine3d::E3DHandle package);
 
-    // Performs the frame's requests through the engine facade, then Reset.
-    void Flush(engine3d::Engine3d& engine);
+    // Performs the frame's requests through the engine facade and the sound
+    // system, then Reset.  Without a sound system the sounds are dropped.
+    void Flush(engine3d::Engine3d& engine, SoundSystem* sound = nullptr);
     // Empties every array.
     void Reset();
 
+    size_t GetAnimationCount() const { return animationCount_; }
     size_t GetCommandCount() const { return commandCount_; }
+    size_t GetCreationCount() const { return creationCount_; }
+    size_t GetSoundCount() const { return soundCount_; }
     size_t GetPoseCount() const { return poseCount_; }
     size_t GetReleaseCount() const { return releaseCount_; }
 
 private:
     // Every record lives here from construction on; nothing is allocated after.
     struct Arrays {
+        std::array<AnimationRequest, kAnimations> animations;
         std::array<EffectPackageCommand, kCommands> commands;
+        std::array<EffectCreateRequest, kCreations> creations;
+        std::array<SoundRequest, kSounds> sounds;
         std::array<PoseRequest, kPoses> poses;
         std::array<ReleaseRequest, kReleases> releases;
     };
     void Release(engine3d::Engine3d& engine, const ReleaseRequest& request);
+    void PlayAnimation(engine3d::Engine3d& engine, const AnimationRequest& request);
+    void CreateEffect(engine3d::Engine3d& engine, const EffectCreateRequest& request);
 
     std::unique_ptr<Arrays> arrays_;
-    size_t commandCount_ = 0, poseCount_ = 0, releaseCount_ = 0;
+    size_t animationCount_ = 0, commandCount_ = 0, creationCount_ = 0, soundCount_ = 0,
+           poseCount_ = 0, releaseCount_ = 0;
 };

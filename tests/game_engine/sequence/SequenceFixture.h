@@ -47,26 +47,6 @@ public:
     void OnDeviceRestored() override {}
 };
 
-// "plate": one triangle of "plain" lying flat at the origin, (-2, -2) to
-// (0, 2), without a skeleton.
-inline MeshFile FlatPlate() {
-    MeshFile plate;
-    plate.name = "plate";
-    MeshFileMesh mesh;
-    mesh.name = "plate_body";
-    MeshFileSection s;
-    s.material = "plain";
-    s.vertexFormat = 1;
-    s.indices = {0, 1, 2};
-    s.vertexCount = 3;
-    AppendLitVertex(s.vertices, -2, -2, 0, 0xFFFFFFFFu, 0, 0);
-    AppendLitVertex(s.vertices, 2, -2, 0, 0xFFFFFFFFu, 1, 0);
-    AppendLitVertex(s.vertices, 0, 2, 0, 0xFFFFFFFFu, 0, 1);
-    mesh.sections.push_back(std::move(s));
-    plate.meshes.push_back(std::move(mesh));
-    return plate;
-}
-
 // A whole engine on a recording device, with models written by our mesh
 // writer into its content folder.
 class SequenceFixture : public ::testing::Test {

@@ -22,7 +22,7 @@ constexpr int32_t kUnturnedMark[3] = {0, 0, 0};
 class SequenceMarksTest : public test::SequenceFixture {
 protected:
     void SetUp() override {
-        WriteModel(test::FlatPlate());
+        WriteModel(::FlatPlate());
         WriteModel(Rigid("crate"));
         content.Write("Models/shadows.lst",
                       "shadow_begin plate\nshadow_material plain\nshadow_scale 10\nshadow_terrain\n"
