@@ -55,7 +55,7 @@ TEST_F(MapManagerCommandsTest, OnlyAnExactObjectLineOfThirteenTokensHasAProperNa
 // corner is 3 below its origin.
 TEST_F(MapManagerCommandsTest, AStaticMeshStandsOnTheGroundBesideTheViewer) {
     WriteMapPack("map01", NewContents());
-    WriteModel(engine3d::test::FlatPlate());
+    WriteModel(FlatPlate());
     MeshFile lamp;
     lamp.name = "lamp";
     lamp.meshes.push_back(OneTriangle("lamp_m", "plain"));
