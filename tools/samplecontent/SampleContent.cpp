@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "dbcompiler/DbCompiler.h"
+#include "ddstool/DdsTool.h"
 #include "mapcontentswriter/MapContentsWriter.h"
 #include "meshchunkwriter/MeshFileWriter.h"
 #include "packwriter/PackWriter.h"
@@ -41,6 +42,13 @@ std::vector<uint8_t> BuildMaterials() {
     compiler.AddRecordText(kGroundMaterial,
                            std::string("mat_begin ") + kGroundMaterial + "\nmat_end\n");
     return compiler.BuildFile();
+}
+
+// The ground material's texture: plain white, so the ground shows the
+// vertex colours of its cells.
+std::vector<uint8_t> BuildGroundTexture() {
+    constexpr uint32_t kSide = 8;
+    return ddstool::BuildArgbDds(kSide, kSide, std::vector<uint8_t>(kSide * kSide * 4, 0xFF));
 }
 
 std::vector<uint8_t> BuildMapMesh() {
@@ -105,6 +113,13 @@ bool WriteSampleContent(const std::string& folder, std::string& error) {
     const std::string path = (std::filesystem::path(folder) / kStartupPack).string();
     if (!StartupPack().Write(path)) {
         error = "can't write " + path;
+        return false;
+    }
+    // Textures are looked up as loose files of the content folder.
+    const std::string texture =
+        (std::filesystem::path(folder) / (std::string(kGroundMaterial) + ".dds")).string();
+    if (!ddstool::WriteFile(texture, BuildGroundTexture())) {
+        error = "can't write " + texture;
         return false;
     }
     return true;

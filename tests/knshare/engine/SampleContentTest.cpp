@@ -3,6 +3,8 @@
 // contents file, and the map's one leaf through the map loader.
 #include "samplecontent/SampleContent.h"
 
+#include "ddstool/DdsTool.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -115,3 +117,14 @@ TEST(SampleContentToolTest, AFolderThatCantBeMadeIsAnError) {
 }
 
 }  // namespace
+
+// The ground material's texture lies beside the pack, where the texture
+// factory looks for loose files, and reads as a DDS of our writer.
+TEST_F(SampleContentTest, TheGroundTextureIsALooseDdsFile) {
+    StartOnSample();
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(
+        ddstool::ReadFile(content.Path() + "/" + samplecontent::kGroundMaterial + ".dds", bytes));
+    EXPECT_NE(ddstool::DescribeDds(bytes).find("8 x 8"), std::string::npos)
+        << ddstool::DescribeDds(bytes);
+}
