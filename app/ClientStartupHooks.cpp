@@ -1,5 +1,6 @@
 #include "ClientStartupHooks.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -7,18 +8,17 @@
 #include <memory>
 
 #include "LoginRoad.h"
-#include "ShellUIModule.h"
+#include "ProgramClient.h"
 #include "core/Services.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientSettings.h"
-#include "knclient/game/ClientSessions.h"
 #include "knclient/game/KorvaneEngine.h"
 #include "knclient/input/InputDeviceSet.h"
 #include "knclient/shell/KNShell.h"
 #include "knclient/shell/Korvane.h"
+#include "knclient/shell/KorvaneUIHost.h"
 #include "knclient/shell/LoginToken.h"
 #include "knclient/shell/Startup.h"
-#include "knclient/ui/KorvaneUI.h"
 #include "platform/device/RecordingDirect3D.h"
 #include "platform/gl/GlDirect3D.h"
 #include "platform/gl/SdlAppWindow.h"
@@ -34,6 +34,11 @@ namespace {
 // The engine's pool sizes: meshes, textures, materials, animations, skins,
 // effects.
 constexpr std::array<int32_t, 6> kEngineSizing = {64, 256, 256, 32, 32, 8};
+
+// Frame steps a second at most unless client.ini's "framecap" in section
+// "video" says otherwise (0: no cap); without it a window without vertical
+// sync, or SDL's dummy video driver, keeps a core busy.
+constexpr int32_t kDefaultFrameCap = 120;
 
 // Under SDL's dummy video driver there is no GL to draw with: the recording
 // device stands in, as in the headless tests.
@@ -53,25 +58,27 @@ void ClientStartupHooks::CreateApplication() {
     ClientSettings& settings = Settings();
     mApp->SetStartMaps(settings.clientFile.ReadString("offline", "map", ""),
                        settings.clientFile.ReadString("offline", "map2", ""));
-    mApp->SetStartupHooks({[this]() -> ClientUIModule* { return mShellUI.get(); },
+    mApp->SetStartupHooks({[this]() -> ClientUIModule* {
+                               return mClient != nullptr ? &mClient->GetUIHost() : nullptr;
+                           },
                            [this] {
                                KorvaneEngine* front = KorvaneEngine::GetInstance();
                                front->SetMapLoadedListener([this](StringRef name) {
-                                   // scripts/run's look at the first frame of
-                                   // the map: the shell saves it as a
-                                   // screenshot.
-                                   if (std::getenv("KORVANE_SHOOT_FIRST_FRAME") != nullptr &&
-                                       mShellUI != nullptr) {
-                                       mShellUI->ShootSoon();
-                                   }
-                                   if (mShellUI != nullptr && mShellUI->GetRoad() != nullptr) {
-                                       mShellUI->GetRoad()->OnMapLoaded(name.c_str());
-                                   } else {
-                                       std::printf("Map '%s' loaded\n", name.c_str());
-                                       std::fflush(stdout);
+                                   if (mClient != nullptr) {
+                                       mClient->OnMapLoaded(name);
                                    }
                                });
                            }});
+    mApp->SetFrameHooks({[this] {
+                             if (mClient != nullptr) {
+                                 mClient->UpdateEngineFront();
+                             }
+                         },
+                         [this] {
+                             if (mClient != nullptr) {
+                                 mClient->DrawWorld();
+                             }
+                         }});
 }
 
 void ClientStartupHooks::ConstructEngine(const std::string& combinedDataName) {
@@ -105,15 +112,10 @@ void ClientStartupHooks::RunShell() {
     platform::input::SdlInputDevices input;
     InputDeviceSet::Instance().SetDevices(&input);
 
-    KorvaneUI* ui = KorvaneUI::GetInstance();
-    if (ui == nullptr) {
-        mUI = std::make_unique<KorvaneUI>(1, std::make_unique<ClientSessions>());
-        ui = mUI.get();
-    }
     LoginOptions none;
     LoginOptions& options = mStartup != nullptr ? mStartup->GetLoginOptions() : none;
     // With start maps in client.ini the client plays offline: no login.
-    const ClientSettings& settings = Settings();
+    ClientSettings& settings = Settings();
     const bool offlineMaps = !settings.clientFile.ReadString("offline", "map", "").empty() ||
                              !settings.clientFile.ReadString("offline", "map2", "").empty();
     std::unique_ptr<LoginRoad> road;
@@ -121,11 +123,14 @@ void ClientStartupHooks::RunShell() {
         road = std::make_unique<LoginRoad>(options.user, options.password, options.offline);
     }
     login_token::WipeText(options.password);
-    mShellUI = std::make_unique<ShellUIModule>(*ui, std::move(road));
+    mClient = std::make_unique<ProgramClient>(mEngine.get(), std::move(road));
 
     mShellStatus = 1;
-    if (mEngine != nullptr && mShellUI->Start()) {
+    if (mEngine != nullptr && mClient->Start(settings)) {
         KNShell& shell = KNShell::GetInstance();
+        mClient->AttachToShell(shell);
+        shell.SetFrameCap(static_cast<uint32_t>(
+            std::max(settings.clientFile.ReadInt("video", "framecap", kDefaultFrameCap), 0)));
         mApp->SetFocusSource([&shell] { return shell.HasFocus(); });
         const bool headless = HeadlessVideo();
         shell.SetPlatform(std::make_unique<platform::device::SdlAppWindow>(&input),
@@ -137,10 +142,9 @@ void ClientStartupHooks::RunShell() {
                                   platform::device::GlOutput::kWindow);
                           });
         const bool ran = shell.Run(false) == 1;
-        mShellStatus = ran && !mShellUI->Failed() ? 0 : 1;
+        mShellStatus = ran && !mClient->Failed() ? 0 : 1;
         mApp->SetFocusSource({});
     }
-    mShellUI.reset();
 
     (void)ReleaseInputDevices();
     InputDeviceSet::Instance().SetDevices(nullptr);
@@ -149,8 +153,7 @@ void ClientStartupHooks::RunShell() {
 }
 
 void ClientStartupHooks::DeleteClientUI() {
-    mShellUI.reset();
-    mUI.reset();
+    mClient.reset();
 }
 
 void ClientStartupHooks::ReleaseEngine() {

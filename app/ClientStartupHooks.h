@@ -5,9 +5,8 @@
 #include "knclient/shell/ProcessStartupHooks.h"
 
 class Korvane;
-class KorvaneUI;
+class ProgramClient;
 class Startup;
-class ShellUIModule;
 
 namespace engine3d {
 class Engine3d;
@@ -15,7 +14,8 @@ class Engine3d;
 
 // The program's start-up steps beyond the process services: the
 // application object, the engine, the engine front and the window shell,
-// whose frames run the client UI module and the login road.
+// whose frames run the client UI module, the login road and the engine
+// front.
 class ClientStartupHooks : public ProcessStartupHooks {
 public:
     ClientStartupHooks();
@@ -41,8 +41,8 @@ private:
     Startup* mStartup = nullptr;
     std::unique_ptr<Korvane> mApp;
     std::unique_ptr<engine3d::Engine3d> mEngine;
-    // The client UI module, until the application object makes it.
-    std::unique_ptr<KorvaneUI> mUI;
-    std::unique_ptr<ShellUIModule> mShellUI;
+    // The client above the shell, made before the shell runs so the login
+    // can start; the application object takes its UI module at start-up.
+    std::unique_ptr<ProgramClient> mClient;
     int mShellStatus = 0;
 };

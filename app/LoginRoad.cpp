@@ -6,48 +6,35 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "core/CommandParser.h"
-#include "core/GameClock.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/ClientSessions.h"
+#include "knclient/game/KorvaneGame.h"
 #include "knclient/messages/ConnectToWorldRequestMessage.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/session/LoginComm.h"
-#include "knclient/session/ServerConnection.h"
 #include "knclient/shell/LoginToken.h"
 #include "knclient/ui/KorvaneUI.h"
-#include "knshare/MapName.h"
 #include "testpeer/TestPeer.h"
 
 namespace {
+namespace FILE_LOCAL {
 
-// What a player would see of the login, printed until the screens exist.
-class PrintingFrontEnd : public KorvaneGameInterface,
-                         public KorvaneUIInterface,
-                         public ServerSelectInterface {
+// The login page's keys that are progress, not failure.
+constexpr const char* kConnecting = "@Connecting";
+constexpr const char* kAuthenticating = "@Authenticating";
+constexpr const char* kDisconnected = "@LoginDisconnected";
+
+// What a player would see of the server selection and the character pages,
+// printed until the screens exist.
+class PrintingFrontEnd : public KorvaneUIInterface, public ServerSelectInterface {
 public:
-    PrintingFrontEnd(KorvaneComm& world, KorvaneUI& ui) : mWorld(world), mUI(ui) {}
+    explicit PrintingFrontEnd(KorvaneUI& ui) : mUI(ui) {}
 
-    void OnLoginSucceeded(bool) override { std::printf("Login accepted.\n"); }
-    void OnLoginFailed() override {
-        mUI.ShowMessageDialog("Could not reach a login server.");
-        failed = true;
-    }
-    void OnLoginAttempt(int attempt) override {
-        std::printf("Connecting to the login server, attempt %d...\n", attempt + 1);
-    }
-    void ShowLoginMessage(const char* key) override {
-        mUI.ShowMessageDialog(std::string("Login screen: ") + key);
-        failed = true;
-    }
+    void ShowLoginMessage(const char* key) override { Fail(std::string("Login screen: ") + key); }
     void ShowMessageDialog(const char* key, const char*) override {
-        mUI.ShowMessageDialog(std::string("Dialog: ") + key);
-        failed = true;
-    }
-    void ShowTransferFailed(const char* key) override {
-        mUI.ShowMessageDialog(std::string("World transfer failed: ") + key);
-        failed = true;
+        Fail(std::string("Dialog: ") + key);
     }
     void ClearServerList() override { mRows = 0; }
     void AddServerRow(const ServerListRow& row) override {
@@ -70,9 +57,6 @@ public:
         std::printf("  ping of world %d: %u ms\n", worldIndex, roundTripMs);
         ++pings;
     }
-    void OnWorldConnectionOpened() override {
-        std::printf("World chosen: %s\n", mWorld.GetWorldServerName());
-    }
     void OnCharacterNoRecord() override {
         std::printf("Entered the world: no character here yet, empire selection is next.\n");
         entered = true;
@@ -81,46 +65,39 @@ public:
         std::printf("Entered the world: character selection is next.\n");
         entered = true;
     }
-    void OnWorldDisconnected(bool, const std::string*, const std::string*,
-                             const std::string*) override {
-        mUI.ShowMessageDialog("The world server closed the connection.");
+
+    void Fail(const std::string& text) {
+        if (!failed) {
+            mUI.ShowMessageDialog(text);
+        }
         failed = true;
     }
-
-    void RequestLoadMap(const LoadMapMessage& message) override {
-        std::printf("The world names map '%s'.\n", message.GetMapName());
-        requestedMap = message.GetMapName();
-    }
-
     int GetRowCount() const { return mRows; }
 
     bool failed = false;
     bool listShown = false;
     bool entered = false;
     int pings = 0;
-    std::string requestedMap;
 
 private:
-    KorvaneComm& mWorld;
     KorvaneUI& mUI;
     int mRows = 0;
 };
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 struct LoginRoad::State {
-    State(KorvaneComm& w, LoginComm& l, KorvaneUI& u) : world(w), login(l), ui(u), frontEnd(w, u) {}
+    State(ClientSessions& sessions, KorvaneUI& u)
+        : world(sessions.GetWorld()), login(sessions.GetLogin()), frontEnd(u) {}
 
     KorvaneComm& world;
     LoginComm& login;
-    KorvaneUI& ui;
-    PrintingFrontEnd frontEnd;
+    FILE_LOCAL::PrintingFrontEnd frontEnd;
     std::optional<testpeer::TestPeer> peer;
     bool pinged = false;
-    bool entered = false;
-    bool mapAsked = false;
-    bool zoning = false;
     bool zoningHeard = false;
+    int retries = 0;
     std::chrono::steady_clock::time_point deadline;
 };
 
@@ -131,13 +108,9 @@ LoginRoad::~LoginRoad() {
     login_token::WipeText(password);
 }
 
-bool LoginRoad::Start(ClientSettings& settings, KorvaneUI& ui) {
-    auto* sessions = dynamic_cast<ClientSessions*>(ui.GetSessions());
-    if (sessions == nullptr) {
-        std::printf("The UI module has no server sessions.\n");
-        return false;
-    }
-    mState = std::make_unique<State>(sessions->GetWorld(), sessions->GetLogin(), ui);
+bool LoginRoad::Start(ClientSettings& settings, KorvaneUI& ui, ClientSessions& sessions,
+                      KorvaneGame& game) {
+    mState = std::make_unique<State>(sessions, ui);
     State& s = *mState;
 
     // The built-in peer only when nothing is configured or it is asked for:
@@ -173,7 +146,7 @@ bool LoginRoad::Start(ClientSettings& settings, KorvaneUI& ui) {
         return false;
     }
     SessionReceivers receivers;
-    receivers.game = &s.frontEnd;
+    receivers.game = &game;
     receivers.ui = &s.frontEnd;
     s.world.SetReceivers(receivers);
     s.world.Initialize(false);
@@ -181,6 +154,10 @@ bool LoginRoad::Start(ClientSettings& settings, KorvaneUI& ui) {
     s.login.SetServerSelect(&s.frontEnd);
     const std::string first = servers.front().host + ":" + std::to_string(servers.front().port);
     s.login.SetLoginServers(std::move(servers));
+    // Not a Part's key: how long one attempt waits for a login server, so a
+    // run against a dead server ends soon (the connection's default else).
+    s.login.SetConnectTimeout(
+        static_cast<int>(settings.clientFile.ReadInt("network", "connect_timeout_ms", 0)));
     s.login.Initialize();
     std::printf("Logging in as \"%s\" at %s...\n", user.c_str(), first.c_str());
     if (!settings.loginToken.empty()) {
@@ -193,6 +170,7 @@ bool LoginRoad::Start(ClientSettings& settings, KorvaneUI& ui) {
         (void)s.login.Login(user.c_str(), password);
     }
     login_token::WipeText(password);
+    std::fflush(stdout);
     // The built-in peer answers at once, so a run against it that takes
     // long has gone wrong; listed servers are waited for until they answer,
     // fail, or the run is stopped.
@@ -200,17 +178,53 @@ bool LoginRoad::Start(ClientSettings& settings, KorvaneUI& ui) {
     return true;
 }
 
+void LoginRoad::OnLoginMessage(const char* key) {
+    if (mState == nullptr) {
+        return;
+    }
+    State& s = *mState;
+    if (std::strcmp(key, FILE_LOCAL::kConnecting) == 0) {
+        std::printf("Connecting to the login server, attempt %d...\n", ++s.retries + 1);
+    } else if (std::strcmp(key, FILE_LOCAL::kAuthenticating) == 0) {
+        std::printf("Authenticating...\n");
+    } else if (std::strcmp(key, FILE_LOCAL::kDisconnected) == 0 && s.frontEnd.entered) {
+        // The login server lets go once the world has the client.
+        std::printf("The login server closed its connection.\n");
+    } else {
+        // The login page's failure text: a dialog whose OK ends the run,
+        // since there is no page to try again from.
+        s.frontEnd.Fail(key);
+    }
+    std::fflush(stdout);
+}
+
+void LoginRoad::OnServerSelection(const char* dialogKey) {
+    if (mState == nullptr) {
+        return;
+    }
+    if (dialogKey == nullptr) {
+        std::printf("Login accepted.\n");
+        std::fflush(stdout);
+    } else {
+        mState->frontEnd.Fail(std::string("World transfer failed: ") + dialogKey);
+    }
+}
+
+void LoginRoad::OnLinkLost(const char* key) {
+    if (mState != nullptr) {
+        mState->frontEnd.Fail(std::string("The world server closed the connection.") +
+                              (key != nullptr ? std::string(" ") + key : std::string()));
+    }
+}
+
 LoginRoad::Turn LoginRoad::Step() {
     if (mState == nullptr) {
         return Turn::kFailed;
     }
     State& s = *mState;
-    GameClock& clock = *GameClock::Instance();
-    clock.Update();
     if (s.peer) {
         s.peer->Pump();
     }
-    s.ui.Update(clock.now);
     if (s.frontEnd.failed) {
         return Turn::kFailed;
     }
@@ -218,24 +232,8 @@ LoginRoad::Turn LoginRoad::Step() {
         s.login.SendPings();
         s.pinged = true;
     }
-    if (s.frontEnd.entered && s.frontEnd.pings >= s.frontEnd.GetRowCount()) {
-        s.entered = true;
-    }
-    // The map the world names goes to the engine front as console tokens,
-    // never as a formatted line.
-    if (!s.frontEnd.requestedMap.empty() && !s.mapAsked) {
-        s.mapAsked = true;
-        if (!IsValidMapName(s.frontEnd.requestedMap)) {
-            std::printf("The world named a map that is not a plain name.\n");
-            return Turn::kFailed;
-        }
-        if (CommandParser* parser = CommandParser::GetGlobal()) {
-            const char* tokens[] = {"kne_map", s.frontEnd.requestedMap.c_str()};
-            (void)parser->ExecuteTokens(StringRef("kne_map"), 2, tokens);
-        }
-    }
     // The built-in world reports the zone entry it received.
-    if (s.zoning && s.peer && !s.zoningHeard) {
+    if (s.peer && !s.zoningHeard) {
         for (const testpeer::Bytes& packet : s.peer->GetWorldPackets()) {
             if (!packet.empty() && packet[0] == BeginZoningMessage::kOpcode) {
                 s.zoningHeard = true;
@@ -245,25 +243,15 @@ LoginRoad::Turn LoginRoad::Step() {
             }
         }
     }
-    if (s.entered && (!s.mapAsked || s.zoning)) {
+    const bool pinged = s.frontEnd.pings >= s.frontEnd.GetRowCount();
+    if (s.frontEnd.entered && pinged && (s.peer == std::nullopt || s.zoningHeard)) {
         return Turn::kDone;
     }
-    if (s.peer && std::chrono::steady_clock::now() > s.deadline) {
+    if (s.peer && !s.zoningHeard && std::chrono::steady_clock::now() > s.deadline) {
         std::printf("Timed out before entering the world.\n");
         return Turn::kFailed;
     }
     return Turn::kRunning;
-}
-
-void LoginRoad::OnMapLoaded(const char* mapName) {
-    if (mState == nullptr || mState->zoning) {
-        return;
-    }
-    std::printf("Map '%s' loaded\n", mapName);
-    mState->world.SendBeginZoning();
-    mState->zoning = true;
-    std::printf("Zone entry: told the world that zoning begins.\n");
-    std::fflush(stdout);
 }
 
 void LoginRoad::Stop(bool ok) {

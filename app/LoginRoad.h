@@ -2,17 +2,19 @@
 #include <memory>
 #include <string>
 
+class ClientSessions;
 class ClientSettings;
+class KorvaneGame;
 class KorvaneUI;
 
-// The login as the program runs it until its screens exist: with no login
-// server in client.ini, or with --offline, the built-in loopback test peer
-// starts in this process and is logged in to; otherwise the listed servers
-// are, and when they all fail the failure is shown and nothing else is
-// tried.  After the world entry the map the world names is loaded through
-// the console's "kne_map" and, once it is in place, the world hears that
-// zoning begins.  Start, then one Turn per frame until it is no longer
-// kRunning, then Stop.
+// The login and world selection as the program runs them until its screens
+// exist: with no login server in client.ini, or with --offline, the
+// built-in loopback test peer starts in this process and is logged in to;
+// otherwise the listed servers are, and when they all fail the failure is
+// shown and nothing else is tried.  The game session is the sessions' game
+// receiver: it hears the login's progress and failure (and tells this road
+// through its host) and loads the map the world names.  Start, then one
+// Step per frame until it is no longer kRunning, then Stop.
 class LoginRoad {
 public:
     enum class Turn { kRunning, kDone, kFailed };
@@ -21,18 +23,25 @@ public:
     ~LoginRoad();
 
     // false (and a message shown) when the login could not start.
-    [[nodiscard]] bool Start(ClientSettings& settings, KorvaneUI& ui);
-    // One frame's share of the login; never blocks.
+    [[nodiscard]] bool Start(ClientSettings& settings, KorvaneUI& ui, ClientSessions& sessions,
+                             KorvaneGame& game);
+    // One frame's share of the login beside the sessions' pump; never blocks.
     Turn Step();
-    // Called by the program once the engine front reported the map.
-    void OnMapLoaded(const char* mapName);
     // Logs out and closes the sessions; prints how the road ended.
     void Stop(bool ok);
+
+    // What the game session shows on the login page and the server
+    // selection (a key of the string table; null: the selection opens).
+    void OnLoginMessage(const char* key);
+    void OnServerSelection(const char* dialogKey);
+    void OnLinkLost(const char* key);
 
     std::string user;
     std::string password;  // wiped once handed to the login
 
 private:
+    void Fail(const std::string& text);
+
     struct State;
     std::unique_ptr<State> mState;
     bool mOffline;

@@ -1,26 +1,29 @@
 #pragma once
-#include <cstdio>
 #include <string>
 
-#include "knclient/game/KorvaneEngine.h"
-#include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/KorvaneCommGameHost.h"
+
+class LoginRoad;
 
 // The game session's host in the program while the screens are missing:
-// the map state comes from the engine front, chat and console lines go to
-// stdout.
-class ProgramGameHost final : public KorvaneGameHost {
+// the world session carries the upstream messages, the map state comes
+// from the engine front, and what a page would show (login progress,
+// server selection, chat, the console) is printed.  Login failures end the
+// login road.
+class ProgramGameHost final : public KorvaneCommGameHost {
 public:
-    bool IsMapLoaded() override {
-        const KorvaneEngine* front = KorvaneEngine::Instance();
-        return front != nullptr && front->IsMapLoaded();
-    }
-    void ConsolePrint(const std::string& text) override { std::printf("%s", text.c_str()); }
-    void PrintChat(const std::string& text) override {
-        // Only our own string keys reach here; the zone entry is the line
-        // the headless runs look for.
-        if (text.rfind("@Enter_zone", 0) == 0) {
-            std::printf("Zone entry: %s\n", text.c_str());
-            std::fflush(stdout);
-        }
-    }
+    // road: null offline.
+    ProgramGameHost(KorvaneComm& world, LoginRoad* road)
+        : KorvaneCommGameHost(world, nullptr), mRoad(road) {}
+
+    bool IsMapLoaded() override;
+    void SendBeginZoning() override;
+    void ConsolePrint(const std::string& text) override;
+    void PrintChat(const std::string& text) override;
+    void ShowLoginMessage(const char* key) override;
+    void ShowServerSelection(const char* dialogKey) override;
+    void ShowLinkLost(const char* key, const std::string& arg1, const std::string& arg2) override;
+
+private:
+    LoginRoad* mRoad;
 };

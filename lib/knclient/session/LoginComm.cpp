@@ -75,10 +75,18 @@ void LoginComm::SetLocations(const std::map<std::string, std::string>& prefixToK
     mLocations = prefixToKey;
 }
 
+void LoginComm::SetConnectTimeout(int milliseconds) {
+    mConnectTimeoutMs = milliseconds;
+    if (mConnection) {
+        mConnection->SetConnectTimeout(milliseconds);
+    }
+}
+
 bool LoginComm::Initialize() {
     mClosedByThisSide = false;
     mConnection = std::make_unique<ServerConnection>();
     mConnection->SetOwner(this);
+    mConnection->SetConnectTimeout(mConnectTimeoutMs);
     if (!mPingSocket.Open() || !mPingSocket.Bind(0, 0)) {
         klog::Error("LoginComm", "Initialize", "Could not open the ping socket");
         mPingSocket.Close();

@@ -77,6 +77,9 @@ public:
     // Site prefixes (six characters of a world name) and their location keys;
     // the default location is "@serverlocation0".
     void SetLocations(const std::map<std::string, std::string>& prefixToKey);
+    // How long each connect attempt waits for a login server (the
+    // connection's default unless set); kept across Initialize.
+    void SetConnectTimeout(int milliseconds);
 
     bool Initialize();
     // False when no connect could be started (the front end is told).
@@ -146,6 +149,7 @@ private:
     bool mWorldListReceived = false;
     std::vector<PingTarget> mPings;
     int mAttempts = 0;
+    int mConnectTimeoutMs = 0;
     bool mUseToken = false;
     uint8_t mToken[kTokenSize] = {};
     char mUserName[kUserNameCapacity] = {};

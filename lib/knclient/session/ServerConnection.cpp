@@ -192,9 +192,9 @@ int32_t ServerConnection::Connect(const char* address, uint16_t port, bool encry
         mManager = std::move(manager);
     }
 
-    UdpConnection* connection = encrypted
-                                    ? mManager->EstablishSecureConnection(address, port, 10000)
-                                    : mManager->EstablishConnection(address, port, 10000);
+    UdpConnection* connection =
+        encrypted ? mManager->EstablishSecureConnection(address, port, mConnectTimeoutMs)
+                  : mManager->EstablishConnection(address, port, mConnectTimeoutMs);
     if (connection == nullptr) {
         return -1;
     }

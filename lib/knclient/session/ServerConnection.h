@@ -50,6 +50,9 @@ public:
 // over later in arrival order.
 class ServerConnection {
 public:
+    // How long a connect may wait for the server's answer.
+    static constexpr int kDefaultConnectTimeoutMs = 10000;
+
     ServerConnection();
     ~ServerConnection();
     ServerConnection(const ServerConnection&) = delete;
@@ -61,6 +64,11 @@ public:
     // 0 when the connect was started (the outcome arrives inside Update), -1
     // when it could not be.
     int32_t Connect(const char* address, uint16_t port, bool encrypted);
+    // Taken by the next Connect; values below 1 ms keep the default.
+    void SetConnectTimeout(int milliseconds) {
+        mConnectTimeoutMs = milliseconds > 0 ? milliseconds : kDefaultConnectTimeoutMs;
+    }
+    int GetConnectTimeout() const { return mConnectTimeoutMs; }
     // Ends the connection without telling the owner.
     void Disconnect();
     // Marks the connection for a quiet replacement: the next Connect ends the
@@ -112,6 +120,7 @@ private:
     std::shared_ptr<ConnectionCallbackInterface> mCallback;
     RefPtr<UdpManager> mManager;
     RefPtr<UdpConnection> mConnection;
+    int mConnectTimeoutMs = kDefaultConnectTimeoutMs;
     bool mOpened = false;
     bool mReleasePending = false;
     bool mClosing = false;

@@ -6,6 +6,7 @@
 
 #include "core/CommandParser.h"
 #include "game_engine/RenderDevice.h"
+#include "knclient/shell/FramePacer.h"
 #include "knclient/shell/FrameRateMeter.h"
 #include "platform/device/AppWindow.h"
 
@@ -58,6 +59,14 @@ public:
     HResult SetDisplayMode(uint32_t width, uint32_t height, bool windowed, uint32_t backBuffers);
     HResult ToggleFullScreen();
     void RunMessageLoop();
+    // Asks the pump to close the window at its next turn, as the window
+    // system's quit message would; safe inside a frame step, whose device
+    // stays until the step has ended.
+    void PostClose() { mClosePosted = true; }
+    // The most frame steps a second the active pump runs (0: as many as it
+    // can); vertical sync paces the present on its own.
+    void SetFrameCap(uint32_t framesPerSecond) { mPacer.SetFrameCap(framesPerSecond); }
+    FramePacer& GetPacer() { return mPacer; }
     HResult StepFrame();
     HResult ReportError(HResult code, int show);
     // Unmasks the floating-point exceptions of the client settings' trap
@@ -117,6 +126,8 @@ private:
     float mLastFrameTime = 0.0f;
     int mScreenShots = 0;
     bool mQuitPosted = false;
+    bool mClosePosted = false;
+    FramePacer mPacer;
     KNShellMsgProcHandler* mMessageFilter = nullptr;
     std::vector<ShellDeviceObjects*> mDeviceObjects;
 };

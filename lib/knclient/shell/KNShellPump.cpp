@@ -14,6 +14,11 @@ void KNShell::RunMessageLoop() {
             // Nothing can deliver a message any more; the close road ran.
             break;
         }
+        if (mClosePosted) {
+            mClosePosted = false;
+            SendClose();
+            continue;
+        }
         if (mActive) {
             taken = mWindow->PollEvent(event);
         } else if (!mWindow->WaitEvent(event)) {
@@ -30,8 +35,12 @@ void KNShell::RunMessageLoop() {
                 SendClose();
             }
             HandleWindowEvent(event);
-        } else if (mReady && dev::Failed(StepFrame())) {
-            SendClose();
+        } else if (mReady) {
+            if (dev::Failed(StepFrame())) {
+                SendClose();
+            } else {
+                mPacer.WaitForNextFrame();
+            }
         }
     }
 }
@@ -48,6 +57,7 @@ void KNShell::CloseWindow() {
         mWindow->Destroy();
     }
     mQuitPosted = true;
+    mClosePosted = false;
 }
 
 void KNShell::HandleWindowEvent(const dev::WindowEvent& event) {

@@ -85,6 +85,9 @@ bool Korvane::Startup(int) {
     }
     if (mUIModule == nullptr && mHooks.createUIModule) {
         mUIModule = mHooks.createUIModule();
+        // The device was made before the module existed, so its restore
+        // reached nobody: the module is fitted to the screen now.
+        OnDeviceRestored();
     }
     if (mHooks.createEngineFront) {
         mHooks.createEngineFront();
@@ -163,8 +166,14 @@ bool Korvane::Frame() {
             (void)engine->UpdateSearchAndPhysics(clock->frameSeconds);
         }
     }
+    if (mFrameHooks.updateEngineFront) {
+        mFrameHooks.updateEngineFront();
+    }
     if (mUIModule != nullptr) {
         mUIModule->Update();
+    }
+    if (mFrameHooks.drawWorld) {
+        mFrameHooks.drawWorld();
     }
     if (engine != nullptr) {
         engine->FlushMeshQueues();

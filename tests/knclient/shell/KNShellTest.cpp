@@ -73,7 +73,9 @@ TEST_F(KNShellTest, CreationStartsTheEngineAndFitsTheInterface) {
     EXPECT_TRUE(shell.IsActive());
     EXPECT_TRUE(shell.IsReady());
     EXPECT_EQ(korvane.GetUIModule(), &ui);
-    EXPECT_TRUE(ui.fitted.empty()) << "the interface comes after the device";
+    // The module is made at start-up, after the device: it is fitted then,
+    // once, to the device's size.
+    EXPECT_EQ(ui.fitted, (std::vector<std::pair<float, float>>{{1024.0f, 768.0f}}));
     EXPECT_EQ(engine->GetDevice(), Device());
     EXPECT_FLOAT_EQ(engine->GetScreenWidth(), 1024.0f);
     EXPECT_FLOAT_EQ(engine->GetScreenHeight(), 768.0f);
@@ -366,3 +368,66 @@ TEST(KNShellTraps, TrapOptionsUnmaskTheirExceptions) {
 }
 
 }  // namespace
+
+namespace {
+
+// Posts the close from inside its second frame and records whether the
+// device was still there for the frames after it.
+class ClosingModule : public CountingUIModule {
+public:
+    KNShell* shell = nullptr;
+    void Update() override {
+        CountingUIModule::Update();
+        if (updates == 2) {
+            shell->PostClose();
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(KNShellTest, CloseRequestedInsideAFrameEndsThePumpAfterThatFrame) {
+    ClosingModule closing;
+    closing.shell = &shell;
+    korvane.SetStartupHooks({[&closing] { return &closing; }, nullptr});
+    MakeEngine();
+    RecordingFilter filter(ui);
+    shell.SetMessageHook(&filter);
+    window->QueueIdle(5);
+    EXPECT_EQ(shell.Run(false), 1);
+    EXPECT_EQ(closing.updates, 2) << "no frame runs after the request";
+    ASSERT_EQ(filter.seen.size(), 1u);
+    EXPECT_EQ(filter.seen[0].first, WindowEventKind::kClose);
+    EXPECT_FALSE(window->Exists());
+    EXPECT_EQ(shell.GetFramework(), nullptr);
+}
+
+TEST_F(KNShellTest, ActivePumpWaitsOutTheFrameCapAfterEachIdleStep) {
+    // A scripted clock: each frame step takes 4 ms, each sleep is taken in
+    // full.  At 100 frames a second each period is 10 ms.
+    uint64_t now = 0;
+    std::vector<uint64_t> sleeps;
+    struct Timed : CountingUIModule {
+        uint64_t* clock = nullptr;
+        void Update() override {
+            CountingUIModule::Update();
+            *clock += 4000;
+        }
+    } timed;
+    timed.clock = &now;
+    korvane.SetStartupHooks({[&timed] { return &timed; }, nullptr});
+    shell.GetPacer() = FramePacer([&now] { return now; },
+                                  [&now, &sleeps](uint64_t microseconds) {
+                                      sleeps.push_back(microseconds);
+                                      now += microseconds;
+                                  });
+    shell.SetFrameCap(100);
+    MakeEngine();
+    window->QueueIdle(3);
+    window->Queue(WindowEventKind::kMinimized);
+    window->Queue(WindowEventKind::kOther);  // a waiting pump is not paced
+    window->Queue(WindowEventKind::kClose);
+    EXPECT_EQ(shell.Run(false), 1);
+    EXPECT_EQ(timed.updates, 5);
+    EXPECT_EQ(sleeps, (std::vector<uint64_t>{6000, 6000}));
+}

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/CommandParser.h"
 #include "knclient/shell/ShellFixture.h"
 #include "knclient/sound/SoundTestFixture.h"
@@ -131,6 +134,45 @@ TEST_F(KorvaneTest, HeapIsAConsoleCommandOfItsOwn) {
     Korvane app(std::make_unique<platform::os::ProcessWorkingSet>());
     const char* heap[] = {"heap"};
     EXPECT_TRUE(parser.ExecuteTokens(StringRef("heap"), 1, heap));
+}
+
+TEST_F(KorvaneTest, FrameRunsTheProgramHooksAroundTheModulesFrame) {
+    std::vector<std::string> order;
+    struct Recording : CountingUIModule {
+        std::vector<std::string>* order = nullptr;
+        void Update() override { order->push_back("module"); }
+    } module;
+    module.order = &order;
+    korvane.SetStartupHooks({[&module] { return &module; }, nullptr});
+    korvane.SetFrameHooks(
+        {[&order] { order.push_back("engine front"); }, [&order] { order.push_back("draw"); }});
+    Open();
+    ASSERT_EQ(shell.StepFrame(), 0u);
+    ASSERT_EQ(shell.StepFrame(), 0u);
+    EXPECT_EQ(order, (std::vector<std::string>{"engine front", "module", "draw", "engine front",
+                                               "module", "draw"}));
+}
+
+TEST_F(KorvaneTest, ModuleMadeAtStartupIsFittedOnceTheDeviceExists) {
+    struct Case {
+        bool existsBefore;
+        size_t fittings;
+    };
+    // A module the application did not make is fitted by the device's own
+    // restore, when there is one.
+    const Case cases[] = {{false, 1}, {true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.existsBefore);
+        CountingUIModule module;
+        Korvane app(std::make_unique<platform::os::ProcessWorkingSet>());
+        app.SetStartupHooks({[&module] { return &module; }, nullptr});
+        if (c.existsBefore) {
+            ASSERT_TRUE(app.Startup(0));
+            module.fitted.clear();
+        }
+        ASSERT_TRUE(app.Startup(0));
+        EXPECT_EQ(module.fitted.size(), c.fittings);
+    }
 }
 
 class KorvaneSoundTest : public SoundTest {};

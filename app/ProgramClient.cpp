@@ -1,0 +1,106 @@
+#include "ProgramClient.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "LoginRoad.h"
+#include "ProgramGameHost.h"
+#include "knclient/engine/ClientSettings.h"
+#include "knclient/game/ClientSessions.h"
+#include "knclient/game/EngineWorldHost.h"
+#include "knclient/game/KorvaneEngine.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/shell/KNShell.h"
+#include "knclient/shell/KorvaneUIHost.h"
+#include "knclient/sound/SoundSystem.h"
+#include "knclient/ui/KorvaneUI.h"
+
+ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<LoginRoad> road)
+    : mRoad(std::move(road)) {
+    auto sessions = std::make_unique<ClientSessions>();
+    mSessions = sessions.get();
+    mUIHost = std::make_unique<KorvaneUIHost>(std::make_unique<KorvaneUI>(1, std::move(sessions)));
+    // The game session exists before the application's start-up runs the
+    // start maps, which are its console command; the sessions own it.
+    KorvaneGame* game = KorvaneGame::GetInstance();
+    mGameHost = std::make_unique<ProgramGameHost>(mSessions->GetWorld(), mRoad.get());
+    game->SetHost(mGameHost.get());
+    if (engine != nullptr) {
+        // The game's frame flushes the world's deferred commands once its
+        // objects have updated.
+        mWorldHost = std::make_unique<EngineWorldHost>(*engine, &SoundSystem::GetInstance());
+        game->SetWorld(mWorldHost.get());
+    }
+    mShootFirstFrame = std::getenv("KORVANE_SHOOT_FIRST_FRAME") != nullptr;
+    if (const char* frame = std::getenv("KORVANE_TEST_EXIT_IN_FRAME")) {
+        mExitFrame = static_cast<uint32_t>(std::strtoul(frame, nullptr, 10));
+    }
+}
+
+ProgramClient::~ProgramClient() {
+    if (mRoad != nullptr) {
+        mRoad->Stop(!mFailed);
+    }
+    if (KorvaneGame* game = KorvaneGame::GetCurrent()) {
+        game->SetHost(nullptr);
+        game->SetWorld(nullptr);
+    }
+    mUIHost.reset();
+    mWorldHost.reset();
+    mGameHost.reset();
+}
+
+bool ProgramClient::Start(ClientSettings& settings) {
+    if (mRoad == nullptr) {
+        return true;
+    }
+    if (!mRoad->Start(settings, mUIHost->GetUI(), *mSessions, *KorvaneGame::GetInstance())) {
+        mFailed = true;
+        return false;
+    }
+    return true;
+}
+
+void ProgramClient::AttachToShell(KNShell& shell) {
+    mShell = &shell;
+    mUIHost->AttachToShell(shell);
+}
+
+void ProgramClient::UpdateEngineFront() {
+    ++mFrames;
+    if (mExitFrame != 0 && mFrames == mExitFrame) {
+        // The headless runs' check of the exit guard: an exit from inside a
+        // frame, which no normal road takes.
+        std::exit(3);
+    }
+    if (mRoad != nullptr && !mFailed && mRoad->Step() == LoginRoad::Turn::kFailed) {
+        mFailed = true;
+        // The failure dialog's OK: the pump closes the window at its next
+        // turn, after this frame.
+        if (mShell != nullptr) {
+            mShell->PostClose();
+        }
+    }
+    if (KorvaneEngine* front = KorvaneEngine::Instance()) {
+        front->Update();
+    }
+}
+
+void ProgramClient::DrawWorld() {
+    if (KorvaneEngine* front = KorvaneEngine::Instance()) {
+        front->DrawWorld();
+    }
+    if (mShotCountdown > 0 && --mShotCountdown == 0) {
+        ClientSettings::Instance().stateFlags |= ClientSettings::kStateScreenshot;
+    }
+}
+
+void ProgramClient::OnMapLoaded(StringRef name) {
+    std::printf("Map '%s' loaded\n", name.c_str());
+    std::fflush(stdout);
+    // scripts/run's look at the first frame of the map: the shell saves it
+    // as a screenshot.
+    if (mShootFirstFrame) {
+        ShootSoon();
+    }
+}

@@ -1,0 +1,52 @@
+#include "ProgramGameHost.h"
+
+#include <cstdio>
+
+#include "LoginRoad.h"
+#include "knclient/game/KorvaneEngine.h"
+
+bool ProgramGameHost::IsMapLoaded() {
+    const KorvaneEngine* front = KorvaneEngine::Instance();
+    return front != nullptr && front->IsMapLoaded();
+}
+
+void ProgramGameHost::SendBeginZoning() {
+    // Offline there is no world to tell.
+    if (!IsWorldConnected()) {
+        return;
+    }
+    KorvaneCommGameHost::SendBeginZoning();
+    std::printf("Zone entry: told the world that zoning begins.\n");
+    std::fflush(stdout);
+}
+
+void ProgramGameHost::ConsolePrint(const std::string& text) {
+    std::printf("%s", text.c_str());
+}
+
+void ProgramGameHost::PrintChat(const std::string& text) {
+    // Only our own string keys reach here; the zone entry is the line the
+    // headless runs look for.
+    if (text.rfind("@Enter_zone", 0) == 0) {
+        std::printf("Zone entry: %s\n", text.c_str());
+        std::fflush(stdout);
+    }
+}
+
+void ProgramGameHost::ShowLoginMessage(const char* key) {
+    if (mRoad != nullptr && key != nullptr) {
+        mRoad->OnLoginMessage(key);
+    }
+}
+
+void ProgramGameHost::ShowServerSelection(const char* dialogKey) {
+    if (mRoad != nullptr) {
+        mRoad->OnServerSelection(dialogKey);
+    }
+}
+
+void ProgramGameHost::ShowLinkLost(const char* key, const std::string&, const std::string&) {
+    if (mRoad != nullptr) {
+        mRoad->OnLinkLost(key);
+    }
+}
