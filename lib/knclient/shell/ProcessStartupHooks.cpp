@@ -17,6 +17,7 @@
 #include "core/Output.h"
 #include "core/PlatformInfo.h"
 #include "core/Resource.h"
+#include "core/Services.h"
 #include "core/StringRef.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/TextureFactory.h"
@@ -261,5 +262,9 @@ void ProcessStartupHooks::CancelExecutor() {
 }
 
 void ProcessStartupHooks::ReleasePlatformInfo() {
+    // The requirement checker was made over the record and keeps a reference
+    // to it: it goes first, or a later start-up in the process would read the
+    // freed record.
+    Services::Destroy<SystemRequirements>();
     PlatformInfo::DestroyInstance();
 }
