@@ -156,6 +156,7 @@ public:
         }
     }
     void ReleaseEngine() override {
+        ProcessStartupHooks::ReleaseEngine();
         Services::Destroy<KorvaneEngine>();
         mEngine.reset();
     }

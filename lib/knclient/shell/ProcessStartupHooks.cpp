@@ -23,6 +23,7 @@
 #include "game_engine/TextureFactory.h"
 #include "game_engine/animation/AnimationFactory.h"
 #include "knclient/engine/ClientSettings.h"
+#include "knclient/engine/EngineSettingsLink.h"
 #include "knclient/shell/CrashReporter.h"
 #include "knclient/shell/MessageBoxCrashReportDialog.h"
 #include "knclient/shell/Startup.h"
@@ -158,9 +159,23 @@ void ProcessStartupHooks::CreateGameObjects() {
 }
 
 void ProcessStartupHooks::ApplyMachineClass() {
+    ClientSettings& settings = Settings();
+    if (engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+        engine != nullptr && settings.GetEngine() == nullptr) {
+        mSettingsLink = std::make_unique<EngineSettingsLink>(*engine);
+        settings.SetEngine(mSettingsLink.get());
+        settings.SetLayerFlags(settings.displayFlags);
+    }
     // 0: the level comes from the settings' preset ("recommended" asks the
     // machine and the graphics card).
     SystemRequirements::GetInstance().ApplyStartupSettings(0);
+}
+
+void ProcessStartupHooks::ReleaseEngine() {
+    if (mSettingsLink != nullptr && Settings().GetEngine() == mSettingsLink.get()) {
+        Settings().SetEngine(nullptr);
+    }
+    mSettingsLink.reset();
 }
 
 engine3d::AnimationFactory* ProcessStartupHooks::AnimationCache() {

@@ -6,6 +6,7 @@
 #include "knclient/shell/StartupHooks.h"
 
 class CommandParser;
+class EngineSettingsLink;
 class Output;
 class Resource;
 
@@ -52,6 +53,8 @@ public:
     void CreateApplication() override {}
     void ConstructEngine(const std::string&) override {}
     void SetRenderApp() override {}
+    // Links the client settings to the engine (its render layers take the
+    // display word again) and applies the machine class's graphics preset.
     void ApplyMachineClass() override;
     void SetAudioServices() override {}
     // The steps below work on the engine when one exists; without one they
@@ -65,7 +68,8 @@ public:
     void RunShell() override {}
     void DeleteShell() override {}
     void DeleteClientUI() override {}
-    void ReleaseEngine() override {}
+    // Unlinks the client settings from the engine, which goes next.
+    void ReleaseEngine() override;
     void DeleteApplication() override {}
 
     void DeleteParsers() override;
@@ -88,5 +92,6 @@ private:
     // Made by the animation steps when no cache exists yet; it outlives the
     // engine, whose camera shakes hold its animations.
     std::unique_ptr<engine3d::AnimationFactory> mAnimations;
+    std::unique_ptr<EngineSettingsLink> mSettingsLink;
     bool mDuplicateReport = false;
 };

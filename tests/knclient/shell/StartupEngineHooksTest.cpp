@@ -28,6 +28,7 @@ protected:
     StartupEngineHooksTest() { MakeEngine(); }
     ~StartupEngineHooksTest() override {
         // The engine's camera shakes hold animations of the hooks' cache.
+        hooks.ReleaseEngine();
         engine.reset();
     }
 
@@ -131,12 +132,25 @@ TEST_F(StartupEngineHooksTest, CameraShakesComeFromTheLooseSet) {
     EXPECT_TRUE(core.StartCameraShake(InternName("rumble"), {0, 0, 0}, 100, 1, 1));
 }
 
-TEST_F(StartupEngineHooksTest, TheMachineClassStepMarksTextureReleaseAllowed) {
+// The machine class step links the settings to the engine: the display
+// word's layers reach it, and the link goes before the engine does.
+TEST_F(StartupEngineHooksTest, TheMachineClassStepLinksTheSettingsToTheEngine) {
     SystemRequirements requirements(*PlatformInfo::Instance(), settings);
     ScopedService<SystemRequirements> slot(&requirements);
     settings.systemFlags &= ~ClientSettings::kSystemTextureRelease;
+    constexpr uint32_t kTerrain = 0x2, kStaticObjects = 0x4;
+    settings.displayFlags = 0x15FFu & ~kTerrain;
+    engine->EnableRenderLayer(kTerrain);
     hooks.ApplyMachineClass();
     EXPECT_NE(settings.systemFlags & ClientSettings::kSystemTextureRelease, 0u);
+    ASSERT_NE(settings.GetEngine(), nullptr);
+    EXPECT_FALSE(engine->IsRenderLayerEnabled(kTerrain));
+    EXPECT_TRUE(engine->IsRenderLayerEnabled(kStaticObjects));
+    // Later switches of the settings reach the engine too.
+    settings.SetFlags(kTerrain, true);
+    EXPECT_TRUE(engine->IsRenderLayerEnabled(kTerrain));
+    hooks.ReleaseEngine();
+    EXPECT_EQ(settings.GetEngine(), nullptr);
 }
 
 TEST(StartupEngineHooksWithoutEngineTest, EngineStepsDoNothing) {
