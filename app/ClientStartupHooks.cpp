@@ -157,6 +157,7 @@ void ClientStartupHooks::DeleteClientUI() {
 }
 
 void ClientStartupHooks::ReleaseEngine() {
+    ProcessStartupHooks::ReleaseEngine();
     // The engine front's map lives in the engine's trees: it goes first.
     Services::Destroy<KorvaneEngine>();
     mEngine.reset();

@@ -165,6 +165,11 @@ bool Korvane::Frame() {
         if (const GameClock* clock = GameClock::Instance(); clock != nullptr) {
             (void)engine->UpdateSearchAndPhysics(clock->frameSeconds);
         }
+        // The scene the frame ends below begins here, before anything of
+        // the frame draws: it clears the target and the depth buffer.
+        // Without it the depth buffer kept the zeros it was made with and
+        // every fragment failed the depth test: the frames stayed black.
+        (void)engine->BeginScene();
     }
     if (mFrameHooks.updateEngineFront) {
         mFrameHooks.updateEngineFront();

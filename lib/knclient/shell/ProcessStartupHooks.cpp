@@ -17,7 +17,13 @@
 #include "core/Output.h"
 #include "core/PlatformInfo.h"
 #include "core/Resource.h"
+#include "core/Services.h"
+#include "core/StringRef.h"
+#include "game_engine/Engine3d.h"
+#include "game_engine/TextureFactory.h"
+#include "game_engine/animation/AnimationFactory.h"
 #include "knclient/engine/ClientSettings.h"
+#include "knclient/engine/EngineSettingsLink.h"
 #include "knclient/shell/CrashReporter.h"
 #include "knclient/shell/MessageBoxCrashReportDialog.h"
 #include "knclient/shell/Startup.h"
@@ -152,6 +158,90 @@ void ProcessStartupHooks::CreateGameObjects() {
     mGameObjects = std::make_unique<Resource>(StringRef("game_objects"));
 }
 
+void ProcessStartupHooks::ApplyMachineClass() {
+    ClientSettings& settings = Settings();
+    if (engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+        engine != nullptr && settings.GetEngine() == nullptr) {
+        mSettingsLink = std::make_unique<EngineSettingsLink>(*engine);
+        settings.SetEngine(mSettingsLink.get());
+        settings.SetLayerFlags(settings.displayFlags);
+    }
+    // 0: the level comes from the settings' preset ("recommended" asks the
+    // machine and the graphics card).
+    SystemRequirements::GetInstance().ApplyStartupSettings(0);
+}
+
+void ProcessStartupHooks::ReleaseEngine() {
+    if (mSettingsLink != nullptr && Settings().GetEngine() == mSettingsLink.get()) {
+        Settings().SetEngine(nullptr);
+    }
+    mSettingsLink.reset();
+}
+
+engine3d::AnimationFactory* ProcessStartupHooks::AnimationCache() {
+    if (engine3d::AnimationFactory* cache = engine3d::AnimationFactory::Instance()) {
+        return cache;
+    }
+    engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+    if (engine == nullptr) {
+        return nullptr;
+    }
+    engine3d::AnimationFactoryLinks links;
+    links.files = &engine->GetFileServices();
+    links.contentRoot = DataBaseManager::GetInstance().GetWorkingDirectory();
+    links.writableFolder = links.contentRoot;
+    mAnimations = std::make_unique<engine3d::AnimationFactory>(links);
+    return mAnimations.get();
+}
+
+void ProcessStartupHooks::LoadAnimationSet(const std::string& name, int32_t patchIndex) {
+    // A missing pack leaves its slot empty: the patch sets are opened
+    // whether or not the patch was installed.
+    if (engine3d::AnimationFactory* cache = AnimationCache()) {
+        (void)cache->OpenPack(InternName(name.c_str()), patchIndex);
+    }
+}
+
+void ProcessStartupHooks::LoadCameraShake(const std::string& name) {
+    engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+    if (engine == nullptr || AnimationCache() == nullptr) {
+        return;
+    }
+    if (!engine->SetCameraShake(name.c_str())) {
+        klog::Info("ProcessStartupHooks", "LoadCameraShake", "No camera shakes in '%s'",
+                   name.c_str());
+    }
+}
+
+void ProcessStartupHooks::SetTextureRelease(bool allowed) {
+    // Released textures are pooled for reuse; trimming the pool gives them
+    // back to the device, which only a system that may release them does.
+    if (engine3d::Engine3d* engine = engine3d::Engine3d::Instance()) {
+        engine->GetTextureFactory().SetTrimRecycledTextures(allowed);
+    }
+}
+
+void ProcessStartupHooks::SetLowTextureQuality(bool low) {
+    if (engine3d::Engine3d* engine = engine3d::Engine3d::Instance()) {
+        engine->GetTextureFactory().SetReducedDetail(low);
+    }
+}
+
+void ProcessStartupHooks::OpenTextureArchive(const std::string& name, uint32_t classBits,
+                                             int32_t index) {
+    // A missing archive is logged by the texture factory and skipped: the
+    // patch and expansion archives exist only where they were installed.
+    if (engine3d::Engine3d* engine = engine3d::Engine3d::Instance()) {
+        (void)engine->LoadTextureFromFlatFile(classBits, InternName(name.c_str()), index);
+    }
+}
+
+void ProcessStartupHooks::RegisterTextureFlatFile(const std::string& name, uint32_t classBits) {
+    if (engine3d::Engine3d* engine = engine3d::Engine3d::Instance()) {
+        (void)engine->SetTextureFlatFile(InternName(name.c_str()), classBits, 0, false);
+    }
+}
+
 std::vector<std::string> ProcessStartupHooks::FindPackEntries(const char* pattern) {
     std::vector<StringRef> names;
     (void)DataBaseManager::GetInstance().FindFiles(pattern, names);
@@ -187,5 +277,9 @@ void ProcessStartupHooks::CancelExecutor() {
 }
 
 void ProcessStartupHooks::ReleasePlatformInfo() {
+    // The requirement checker was made over the record and keeps a reference
+    // to it: it goes first, or a later start-up in the process would read the
+    // freed record.
+    Services::Destroy<SystemRequirements>();
     PlatformInfo::DestroyInstance();
 }

@@ -6,8 +6,13 @@
 #include "knclient/shell/StartupHooks.h"
 
 class CommandParser;
+class EngineSettingsLink;
 class Output;
 class Resource;
+
+namespace engine3d {
+class AnimationFactory;
+}
 
 namespace ZThread {
 class ConcurrentExecutor;
@@ -48,18 +53,23 @@ public:
     void CreateApplication() override {}
     void ConstructEngine(const std::string&) override {}
     void SetRenderApp() override {}
-    void ApplyMachineClass() override {}
+    // Links the client settings to the engine (its render layers take the
+    // display word again) and applies the machine class's graphics preset.
+    void ApplyMachineClass() override;
     void SetAudioServices() override {}
-    void LoadAnimationSet(const std::string&, int32_t) override {}
-    void LoadCameraShake(const std::string&) override {}
-    void SetTextureRelease(bool) override {}
-    void SetLowTextureQuality(bool) override {}
-    void OpenTextureArchive(const std::string&, uint32_t, int32_t) override {}
-    void RegisterTextureFlatFile(const std::string&, uint32_t) override {}
+    // The steps below work on the engine when one exists; without one they
+    // do nothing.
+    void LoadAnimationSet(const std::string& name, int32_t patchIndex) override;
+    void LoadCameraShake(const std::string& name) override;
+    void SetTextureRelease(bool allowed) override;
+    void SetLowTextureQuality(bool low) override;
+    void OpenTextureArchive(const std::string& name, uint32_t classBits, int32_t index) override;
+    void RegisterTextureFlatFile(const std::string& name, uint32_t classBits) override;
     void RunShell() override {}
     void DeleteShell() override {}
     void DeleteClientUI() override {}
-    void ReleaseEngine() override {}
+    // Unlinks the client settings from the engine, which goes next.
+    void ReleaseEngine() override;
     void DeleteApplication() override {}
 
     void DeleteParsers() override;
@@ -71,9 +81,17 @@ public:
     Resource* GetGameObjects() const { return mGameObjects.get(); }
 
 private:
+    // The process's animation cache: the one the engine published, else one
+    // made here over the engine's file services; null without an engine.
+    engine3d::AnimationFactory* AnimationCache();
+
     std::unique_ptr<Output> mOutput;
     std::unique_ptr<ZThread::ConcurrentExecutor> mExecutor;
     std::unique_ptr<CommandParser> mParser;
     std::unique_ptr<Resource> mGameObjects;
+    // Made by the animation steps when no cache exists yet; it outlives the
+    // engine, whose camera shakes hold its animations.
+    std::unique_ptr<engine3d::AnimationFactory> mAnimations;
+    std::unique_ptr<EngineSettingsLink> mSettingsLink;
     bool mDuplicateReport = false;
 };

@@ -115,6 +115,32 @@ TEST_F(KNShellTest, SyncAndTripleBufferingChooseIntervalAndBackBuffers) {
     }
 }
 
+// Every frame clears the target and the depth buffer and draws inside one
+// scene: a frame that never began its scene kept the depth buffer of zeros
+// it was made with, so nothing drawn passed the depth test.
+TEST_F(KNShellTest, EachFrameClearsThenDrawsInsideOneScene) {
+    Open();
+    const size_t before = Device()->Calls().size();
+    ASSERT_EQ(shell.StepFrame(), 0u);
+    ASSERT_EQ(shell.StepFrame(), 0u);
+    std::vector<std::string> frame;
+    const auto& calls = Device()->Calls();
+    for (size_t i = before; i < calls.size(); ++i) {
+        const std::string& op = calls[i].op;
+        if (op == "Clear" || op == "BeginScene" || op == "EndScene" || op == "Present") {
+            frame.push_back(op);
+        }
+    }
+    const std::vector<std::string> expected = {"Clear", "BeginScene", "EndScene", "Present",
+                                               "Clear", "BeginScene", "EndScene", "Present"};
+    EXPECT_EQ(frame, expected);
+    const auto clears = Device()->CallsOf("Clear");
+    ASSERT_FALSE(clears.empty());
+    // Target and depth (flags 3), to depth 1.
+    EXPECT_EQ(clears.back().args.at(1), 3.0);
+    EXPECT_EQ(clears.back().args.at(3), 1.0);
+}
+
 TEST_F(KNShellTest, FrameRateIsFirstMeasuredAfterMoreThanOneSecond) {
     Open();
     SetClock(500);

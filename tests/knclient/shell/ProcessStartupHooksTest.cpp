@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "core/DataBaseManager.h"
+#include "core/Services.h"
 #include "core/StringRef.h"
 #include "knclient/engine/ClientSettings.h"
+#include "knclient/shell/SystemRequirements.h"
 #include "support/TempFolder.h"
 
 // The console lines of the start-up reach the real asset database, also
@@ -54,4 +56,18 @@ TEST(ProcessStartupHooksTest, TheMachineFileIsMadeWritable) {
     // A missing file stays missing.
     EXPECT_FALSE(std::filesystem::exists(folder.Join("client.ini")));
     settings.SetFilePaths(oldMachine, oldClient);
+}
+
+// The requirement checker goes with the platform record it was made over: a
+// second start-up in the process checks against a live record, not the
+// freed one.
+TEST(ProcessStartupHooksTest, TheCheckerGoesWithThePlatformRecord) {
+    ProcessStartupHooks hooks;
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        (void)hooks.CheckRequirements();
+        ASSERT_NE(Services::Get<SystemRequirements>(), nullptr);
+        hooks.ReleasePlatformInfo();
+        EXPECT_EQ(Services::Get<SystemRequirements>(), nullptr);
+    }
 }
