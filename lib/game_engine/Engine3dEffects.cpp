@@ -72,8 +72,6 @@ E3DHandle Engine3d::CreateEffect(StringRef name, const Vector3d* position, const
     }
     const FILE_LOCAL::Placement at(position, angles);
     auto* sequence = static_cast<MeshSequence*>(object);
-    // The flags are the locate mode: 0 finite and in view, 1 finite, 2
-    // infinite, 3 any.
     Effect* effect = effects_->CreateEffectByName(name, at.position, at.orientation, sequence,
                                                   attachment, nullptr, false, int(flags), 0);
     // A finite effect on an instance runs its course unwatched: the caller
