@@ -220,6 +220,18 @@ TEST_F(DecalFactoryTest, SurfaceTypesChooseTheEntry) {
     EXPECT_EQ(factory->GetLiveCount(), 2);
 }
 
+TEST_F(DecalFactoryTest, WhenNoEntryIncludesTheSurfaceNothingIsPlacedNorStarted) {
+    parser.ExecuteText("ef_begin spark\nef_one_shot\nef_end\n");
+    parser.ExecuteText(
+        "decal_begin bullet\ndecal_material dirt\ndecal_effect spark\ndecal_include grass\n"
+        "decal_material dirt\ndecal_effect spark\ndecal_include metal glass\ndecal_end\n");
+    ASSERT_EQ(Bullet()->entries.size(), 2u);
+    ASSERT_TRUE(Bullet()->entries[1]->Has(decalflag::kEffect));
+    EXPECT_EQ(Place({0, 0, 0}), 0);  // the ground is of type 2
+    EXPECT_EQ(LiveEffects(), 0u);
+    EXPECT_EQ(factory->GetLiveCount(), 0);
+}
+
 TEST_F(DecalFactoryTest, TrianglesFacingAwayFromTheDecalAreNotMarked) {
     TriangleSet none;
     universe->SetWorld("map01", nullptr, &none, nullptr, nullptr);
