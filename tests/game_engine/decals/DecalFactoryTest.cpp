@@ -170,7 +170,8 @@ TEST_F(DecalFactoryTest, ASecondHitExtendsTheDecalDropsOrStartsAnother) {
                                   ? factory->GetLiveHead()->next->decal.get()
                                   : First();
         EXPECT_EQ(oldest->GetProjectionPoints().size(), c.points) << c.second.x;
-        EXPECT_GT(oldest->GetSectionCount(), 0);
+        // The world has one transform: a merged footprint fills the same section.
+        EXPECT_EQ(oldest->GetSectionCount(), 1) << c.second.x;
     }
 }
 
