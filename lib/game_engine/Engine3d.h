@@ -584,7 +584,9 @@ public:
     void DrawDebugLines(float frameTime);
 
     // --- Effects, effectors, shield spheres and addenda (Engine3dEffects.cpp).
-    // A refused handle gives the value on each line.
+    // A refused handle gives the value on each line.  The flags are the
+    // effect mode (0 finite and in view, 1 finite, 2 infinite, 3 any); on an
+    // instance only an infinite effect gives its handle.
     E3DHandle CreateEffect(StringRef name, const Vector3d* position, const int32_t* angles,
                            E3DHandle instance, int32_t attachment, uint32_t flags);  // null
     // A free effect with its own hit record; the flags are the effect mode

@@ -11,6 +11,7 @@
 #include "game_engine/animation/MeshSequence.h"
 #include "game_engine/effects/Effect.h"
 #include "game_engine/effects/EffectFactory.h"
+#include "game_engine/effects/Effector.h"
 
 namespace engine3d {
 
@@ -61,7 +62,7 @@ struct Placement {
 }  // namespace
 
 E3DHandle Engine3d::CreateEffect(StringRef name, const Vector3d* position, const int32_t* angles,
-                                 E3DHandle instance, int32_t attachment, uint32_t) {
+                                 E3DHandle instance, int32_t attachment, uint32_t flags) {
     void* object = nullptr;
     if (!Validate::GetOptional(instance, HandleTag::MeshSequence, "CreateEffect", object)) {
         return {};
@@ -71,9 +72,14 @@ E3DHandle Engine3d::CreateEffect(StringRef name, const Vector3d* position, const
     }
     const FILE_LOCAL::Placement at(position, angles);
     auto* sequence = static_cast<MeshSequence*>(object);
-    Effect* effect =
-        effects_->CreateEffectByName(name, at.position, at.orientation, sequence, attachment,
-                                     nullptr, false, EffectFactory::AnyEffector, 0);
+    Effect* effect = effects_->CreateEffectByName(name, at.position, at.orientation, sequence,
+                                                  attachment, nullptr, false, int(flags), 0);
+    // A finite effect on an instance runs its course unwatched: the caller
+    // gets a handle only for what stays until it is terminated.
+    if (effect != nullptr && sequence != nullptr &&
+        (effect->effector == nullptr || !effect->effector->Has(Effector::Infinite))) {
+        return {};
+    }
     return FILE_LOCAL::HandleOf(effect);
 }
 

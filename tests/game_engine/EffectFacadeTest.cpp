@@ -5,6 +5,7 @@
 #include "game_engine/Engine3dAliases.h"
 #include "game_engine/PerformanceMonitor.h"
 #include "game_engine/RenderCore.h"
+#include "game_engine/animation/MeshSequence.h"
 #include "game_engine/effects/Effect.h"
 #include "game_engine/effects/EffectFactory.h"
 
@@ -21,7 +22,8 @@ protected:
     E3DHandle Spark() {
         Script("spark", "ef_centered");
         const Vector3d at{0, 0, 20};
-        return engine->CreateEffect(InternName("spark"), &at, nullptr, {}, 0, 0);
+        return engine->CreateEffect(InternName("spark"), &at, nullptr, {}, 0,
+                                    EffectFactory::AnyEffector);
     }
     static Effect& Of(E3DHandle h) { return *static_cast<Effect*>(h.record->object); }
 };
@@ -149,6 +151,66 @@ TEST_F(EffectFacadeTest, PackageRowsCheckTheirHandle) {
     EXPECT_EQ(engine->GetEffectIndex(PlainHandle(), InternName("beacon")), -1);
     EXPECT_TRUE(engine->FadeOutKey(PlainHandle(), InternName("lights"), 1));
     EXPECT_FALSE(engine->TriggerEffect(PlainHandle(), InternName("beacon")));
+}
+
+// Effects running in the three tier lists.
+uint32_t LiveEffects(const EffectFactory& factory) {
+    uint32_t n = 0;
+    for (int tier = 0; tier < 3; ++tier) {
+        n += factory.GetTierList(tier).GetUsedCount();
+    }
+    return n;
+}
+
+class EffectModeTest : public EffectFacadeTest {
+protected:
+    void SetUp() override {
+        WriteModel(Rigid("walker"));
+        EffectFacadeTest::SetUp();
+        Script("spark", "ef_centered\nef_lifespan 1");  // finite
+        Script("glow", "ef_centered");                  // infinite
+    }
+};
+
+TEST_F(EffectModeTest, TheFlagsChooseWhichScriptsStartAndAnInstanceKeepsOnlyInfiniteOnes) {
+    MeshSequence* walker = Make("walker");
+    ASSERT_NE(walker, nullptr);
+    const Vector3d ahead{0, 0, 20}, behind{0, 0, -20};
+    struct Case {
+        const char* script;
+        uint32_t flags;
+        Vector3d at;
+        bool attached;
+        bool started;
+        bool handle;
+    };
+    const Case cases[] = {
+        {"spark", 0, ahead, false, true, true},     // finite, in view
+        {"spark", 0, behind, false, false, false},  // finite, out of view
+        {"glow", 0, ahead, false, false, false},    // infinite refused
+        {"spark", 1, behind, false, true, true},    // finite anywhere
+        {"glow", 1, ahead, false, false, false},
+        {"spark", 2, ahead, false, false, false},  // infinite only
+        {"glow", 2, behind, false, true, true},
+        {"spark", 3, behind, false, true, true},  // any
+        {"glow", 3, behind, false, true, true},
+        // On an instance the finite effect runs without giving a handle,
+        // which would outlive it; the infinite one stays until terminated.
+        {"spark", 3, {}, true, true, false},
+        {"glow", 3, {}, true, true, true},
+        {"spark", 2, {}, true, false, false},
+    };
+    EffectFactory& factory = *engine->GetEffectFactory();
+    for (const Case& c : cases) {
+        const uint32_t before = LiveEffects(factory);
+        const E3DHandle h =
+            engine->CreateEffect(InternName(c.script), &c.at, nullptr,
+                                 c.attached ? walker->GetHandle() : E3DHandle{}, 0, c.flags);
+        const std::string row = std::string(c.script) + " flags " + std::to_string(c.flags) +
+                                (c.attached ? " attached" : "");
+        EXPECT_EQ(LiveEffects(factory), before + (c.started ? 1 : 0)) << row;
+        EXPECT_EQ(!h.IsNull(), c.handle) << row;
+    }
 }
 
 TEST_F(EffectFacadeTest, AddendaRowsAndTheirAliases) {

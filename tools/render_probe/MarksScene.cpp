@@ -205,15 +205,18 @@ bool MarksScene::Frame() {
     return parts_->device.Present() == dev::result::kOk && ok;
 }
 
-uint32_t MarksScene::PixelAt(const std::vector<uint32_t>& image, const Vector3d& world) {
+uint32_t MarksScene::PixelAt(const std::vector<uint32_t>& image, uint32_t rowLength,
+                             const Vector3d& world) {
     ScreenPoint p;
     bool onScreen = false;
     (void)parts_->engine->WorldToScreen(&world, &p, onScreen);
     const uint32_t x = uint32_t(p.x), y = uint32_t(p.y);
-    if (!onScreen || x >= parts_->width || y >= parts_->height) {
+    const size_t at = size_t(y) * rowLength + x;
+    if (!onScreen || x >= parts_->width || y >= parts_->height || x >= rowLength ||
+        at >= image.size()) {
         return 0;
     }
-    return image[size_t(y) * parts_->width + x] & 0xFFFFFF;
+    return image[at] & 0xFFFFFF;
 }
 
 }  // namespace render_probe

@@ -37,8 +37,11 @@ public:
     // Ground, the caster when there is one, decals and shadows, the end of
     // scene (silhouettes after it) and the present; false when a step failed.
     [[nodiscard]] bool Frame();
-    // The presented pixel (RGB) where a world point lands; 0 off screen.
-    uint32_t PixelAt(const std::vector<uint32_t>& image, const Vector3d& world);
+    // The presented pixel (RGB) where a world point lands in an image read
+    // back with rows of rowLength pixels; 0 off screen.  A window's read-back
+    // is display-sized (the frame at its top-left), so its rows are longer
+    // than the frame's.
+    uint32_t PixelAt(const std::vector<uint32_t>& image, uint32_t rowLength, const Vector3d& world);
     engine3d::Engine3d& GetEngine();
 
 private:

@@ -60,8 +60,16 @@ bool DrawMarks(dev::Device& device, uint32_t width, uint32_t height, bool readab
         std::fprintf(stderr, "render_probe: the marks frame cannot be read back\n");
         return false;
     }
-    const uint32_t pixel = marks.PixelAt(image, decal);
-    if (pixel == (render_probe::MarksScene::kGround & 0xFFFFFF)) {
+    // Ground away from both marks must read as ground, or the read-back
+    // looked in the wrong place and any answer below would mean nothing.
+    const uint32_t ground = render_probe::MarksScene::kGround & 0xFFFFFF;
+    const uint32_t bare = marks.PixelAt(image, w, {18, -10, -1});
+    if (bare != ground) {
+        std::fprintf(stderr, "render_probe: bare ground reads %06x, not %06x\n", bare, ground);
+        return false;
+    }
+    const uint32_t pixel = marks.PixelAt(image, w, decal);
+    if (pixel == ground) {
         std::fprintf(stderr, "render_probe: the decal's pixels are bare ground (%06x)\n", pixel);
         return false;
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 #include "../MaterialTestSupport.h"
 #include "core/CRandom.h"
 #include "core/DataBaseManager.h"
+#include "core/Matrix.h"
 #include "game_engine/Engine3dGlobals.h"
 #include "game_engine/Material.h"
 #include "game_engine/MaterialFactory.h"
@@ -168,7 +170,8 @@ TEST_F(DecalFactoryTest, ASecondHitExtendsTheDecalDropsOrStartsAnother) {
                                   ? factory->GetLiveHead()->next->decal.get()
                                   : First();
         EXPECT_EQ(oldest->GetProjectionPoints().size(), c.points) << c.second.x;
-        EXPECT_GT(oldest->GetSectionCount(), 0);
+        // The world has one transform: a merged footprint fills the same section.
+        EXPECT_EQ(oldest->GetSectionCount(), 1) << c.second.x;
     }
 }
 
@@ -218,6 +221,18 @@ TEST_F(DecalFactoryTest, SurfaceTypesChooseTheEntry) {
     EXPECT_EQ(factory->GetLiveCount(), 2);
 }
 
+TEST_F(DecalFactoryTest, WhenNoEntryIncludesTheSurfaceNothingIsPlacedNorStarted) {
+    parser.ExecuteText("ef_begin spark\nef_one_shot\nef_end\n");
+    parser.ExecuteText(
+        "decal_begin bullet\ndecal_material dirt\ndecal_effect spark\ndecal_include grass\n"
+        "decal_material dirt\ndecal_effect spark\ndecal_include metal glass\ndecal_end\n");
+    ASSERT_EQ(Bullet()->entries.size(), 2u);
+    ASSERT_TRUE(Bullet()->entries[1]->Has(decalflag::kEffect));
+    EXPECT_EQ(Place({0, 0, 0}), 0);  // the ground is of type 2
+    EXPECT_EQ(LiveEffects(), 0u);
+    EXPECT_EQ(factory->GetLiveCount(), 0);
+}
+
 TEST_F(DecalFactoryTest, TrianglesFacingAwayFromTheDecalAreNotMarked) {
     TriangleSet none;
     universe->SetWorld("map01", nullptr, &none, nullptr, nullptr);
@@ -232,6 +247,63 @@ TEST_F(DecalFactoryTest, TrianglesFacingAwayFromTheDecalAreNotMarked) {
         decal.OnWalkTriangle(dirt, {-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, nullptr, nullptr);
         const bool kept = decal.GetSectionCount() == 1 && !decal.GetSection(0).indices.empty();
         EXPECT_EQ(kept, c.kept) << c.normalZ;
+    }
+}
+
+TEST_F(DecalFactoryTest, TrianglesOfASeventeenthTransformAreIgnored) {
+    TriangleSet none;
+    universe->SetWorld("map01", nullptr, &none, nullptr, nullptr);
+    Define("");
+    Decal decal(*factory, *Bullet(), Entry(), {0, 0, 0}, {0, 0, 1}, nullptr);
+    std::array<Matrix, 17> placements;
+    for (Matrix& m : placements) {
+        m.SetIdentity();
+    }
+    const auto walk = [&](const Matrix& m) {
+        decal.OnWalkTriangle(dirt, {-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, &m, nullptr);
+    };
+    // A transform met again goes back to its own section.
+    walk(placements[0]);
+    walk(placements[1]);
+    walk(placements[0]);
+    ASSERT_EQ(decal.GetSectionCount(), 2);
+    const size_t one = decal.GetSection(1).indices.size();
+    ASSERT_GT(one, 0u);
+    EXPECT_EQ(decal.GetSection(0).indices.size(), 2 * one);
+    for (size_t i = 2; i < 16; ++i) {
+        walk(placements[i]);
+    }
+    ASSERT_EQ(decal.GetSectionCount(), Decal::kSections);
+    EXPECT_EQ(decal.GetSection(15).indices.size(), one);
+    walk(placements[16]);
+    walk(placements[0]);  // with every section taken the walk keeps nothing more
+    EXPECT_EQ(decal.GetSectionCount(), Decal::kSections);
+    EXPECT_EQ(decal.GetSection(0).indices.size(), 2 * one);
+}
+
+TEST_F(DecalFactoryTest, AnAnimatedDecalEndsWithItsFramesUnlessFrozen) {
+    Record("anims", "fire", "anc_begin fire\nanc_anim 8 2 2 10 true\n");
+    Record("materials", "fire", "mat_begin fire\nmat_anim1 fire\nmat_end\n");
+    textures.Add("fire001");
+    textures.Add("fire002");
+    Material* fire = materials->LocateMaterial(InternName("fire"));
+    ASSERT_NE(fire, nullptr);
+    ASSERT_EQ(fire->stages[0].GetFrameCount(), 8);
+    for (const bool freeze : {false, true}) {
+        factory->Clear();
+        parser.ExecuteText(std::string("decal_begin bullet\ndecal_material fire\n") +
+                           "decal_framerate 10\n" + (freeze ? "decal_freeze\n" : "") +
+                           "decal_end\n");
+        ASSERT_EQ(Place({0, 0, 0}), 1) << freeze;
+        // Eight frames at ten a second: frame 5, then past the last.
+        for (const int live : {1, freeze ? 1 : 0}) {
+            core->SetFrameTime(0.5f);
+            factory->Update(0.5f);
+            EXPECT_EQ(factory->GetLiveCount(), live) << freeze;
+        }
+        if (freeze) {
+            EXPECT_NE(First()->state & Decal::kFrozen, 0u) << "kept on its last frame";
+        }
     }
 }
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 
 #include "../MaterialTestSupport.h"
+#include "core/Matrix.h"
 #include "game_engine/Engine3dGlobals.h"
 #include "game_engine/Material.h"
 #include "game_engine/TextureFactory.h"
@@ -127,6 +129,33 @@ TEST_F(ShadowFactoryTest, OnlyListedModelsAndSmallBoxesUndergroundCast) {
     for (const Case& c : {Case{"shadow_bound 2 2 1", false}, Case{"shadow_bound 1 2 1", true}}) {
         Define("tank", c.bound);
         EXPECT_EQ(factory->CreateShadow(tank) != nullptr, c.cast) << c.bound;
+    }
+}
+
+TEST_F(ShadowFactoryTest, OnlyFifteenSectionsTakeTrianglesAndEachChangeOpensOne) {
+    Define("tank", "");
+    std::unique_ptr<Shadow> shadow = factory->CreateShadow(tank);
+    ASSERT_NE(shadow, nullptr);
+    Material* dirt = materials->LocateMaterial(InternName("dirt"));
+    std::array<Matrix, 17> placements;
+    for (Matrix& m : placements) {
+        m.SetIdentity();
+    }
+    const auto walk = [&](const Matrix& m) {
+        shadow->OnWalkTriangle(dirt, {-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, &m, nullptr);
+    };
+    // Going back to an earlier transform opens a new section: only the
+    // current one is compared.
+    walk(placements[0]);
+    walk(placements[1]);
+    walk(placements[0]);
+    ASSERT_EQ(shadow->GetSectionCount(), 3);
+    for (size_t i = 2; i < placements.size(); ++i) {
+        walk(placements[i]);
+    }
+    ASSERT_EQ(shadow->GetSectionCount(), Shadow::kSections);
+    for (int i = 0; i < Shadow::kSections; ++i) {
+        EXPECT_EQ(shadow->GetSection(i).indices.size(), i < 15 ? 3u : 0u) << "section " << i;
     }
 }
 

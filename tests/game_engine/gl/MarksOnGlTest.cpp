@@ -61,24 +61,24 @@ TEST_F(MarksOnGlTest, TheDecalMarksTheGroundAndTheShadowFollowsTheCastersOutline
     // The first frame makes the caster's target; its silhouette follows the
     // device's end of scene.
     const std::vector<uint32_t> first = Frame();
-    EXPECT_EQ(scene->PixelAt(first, mark), bareGround);
-    EXPECT_EQ(scene->PixelAt(first, bare), bareGround);
+    EXPECT_EQ(scene->PixelAt(first, kWidth, mark), bareGround);
+    EXPECT_EQ(scene->PixelAt(first, kWidth, bare), bareGround);
 
     ASSERT_TRUE(scene->PlaceDecal(float(mark.x), float(mark.y)));
     const std::vector<uint32_t> second = Frame();
-    EXPECT_NE(scene->PixelAt(second, mark), bareGround) << "the decal's pixels";
-    EXPECT_LT(Brightness(scene->PixelAt(second, shaded)), Brightness(bareGround))
+    EXPECT_NE(scene->PixelAt(second, kWidth, mark), bareGround) << "the decal's pixels";
+    EXPECT_LT(Brightness(scene->PixelAt(second, kWidth, shaded)), Brightness(bareGround))
         << "ground inside the caster's outline";
-    EXPECT_GE(Brightness(scene->PixelAt(second, besideOutline)), Brightness(bareGround))
+    EXPECT_GE(Brightness(scene->PixelAt(second, kWidth, besideOutline)), Brightness(bareGround))
         << "ground under the shadow's cells but outside the outline";
-    EXPECT_EQ(scene->PixelAt(second, bare), bareGround) << "ground away from both";
+    EXPECT_EQ(scene->PixelAt(second, kWidth, bare), bareGround) << "ground away from both";
     EXPECT_EQ(scene->GetEngine().GetShadowFactory()->GetSilhouetteCount(), 0) << "silhouettes ran";
 
     // Without the caster the shadow goes and the decal stays.
     scene->RemoveCaster();
     const std::vector<uint32_t> third = Frame();
-    EXPECT_NE(scene->PixelAt(third, mark), bareGround);
-    EXPECT_EQ(scene->PixelAt(third, shaded), bareGround);
+    EXPECT_NE(scene->PixelAt(third, kWidth, mark), bareGround);
+    EXPECT_EQ(scene->PixelAt(third, kWidth, shaded), bareGround);
 }
 
 }  // namespace

@@ -186,6 +186,8 @@ TEST_F(DeferredCommandQueueTest, EffectCreationsKeepTheirModeAndSkipReleasedSequ
         {"glow", true, EffectFactory::AnyEffector, true},
         {"flash", true, EffectFactory::FiniteOnly, true},
         {"glow", false, EffectFactory::AnyEffector, true},
+        {"glow", false, EffectFactory::FiniteOnly, false},  // the mode reaches the engine
+        {"flash", false, EffectFactory::InfiniteOnly, false},
         {"nosuch", false, EffectFactory::AnyEffector, false},
     };
     for (const Case& c : cases) {
