@@ -9,6 +9,7 @@
 #include "knclient/messages/PlayerStateMessage.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/avatar/AvatarMessages.h"
+#include "knobjects/shared/avatar/Implants.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
@@ -117,6 +118,7 @@ protected:
             {"trigger", {{"type", "boomer_trigger"}}},
             {"uplink", {{"type", "uplink_device"}}},
             {"tool", {{"type", "weapon"}}},
+            {"shadowsight_vision", {{"type", "implant"}, {"weapon_OK", "true"}}},
         });
     }
 
@@ -135,7 +137,12 @@ protected:
     }
 
     CoreClientObjects core;
-    CoreWorld coreWorld;
+    struct LitWorld : CoreWorld {
+        std::string GetLightSetup() override { return light; }
+        void SetLightSetup(const std::string& name) override { light = name; }
+        std::string light = "day";
+    };
+    LitWorld coreWorld;
     CoreHud coreHud;
 };
 
@@ -453,6 +460,21 @@ TEST_F(KorvaneGameSessionCoreTest, AWorldResetForgetsTheFacilityAndTheNearbyStat
     EXPECT_EQ(game->GetNearbyState(), 0);
     EXPECT_EQ(coreWorld.deployableResets, 1);
     EXPECT_EQ(coreWorld.nearbyResets, 1);
+}
+
+TEST_F(KorvaneGameSessionCoreTest, ANewBodyWithItsNightVisionRunningSeesInTheDark) {
+    Avatar* first = MakePlayer(10);
+    ASSERT_TRUE(first->SetMaxImplants(1));
+    ASSERT_TRUE(first->SetImplant(0, 3));
+    ASSERT_TRUE(first->SetImplantEnabled(0, true));
+    first->GetImplants()->BeginActivation(0);
+    ASSERT_TRUE(first->GetImplants()->FinishActivation(0));
+    game->SetPlayerObject(first, 0, 0);
+    EXPECT_EQ(coreWorld.light, "shadowsight_vision");
+    // The light belongs to that body: a body without the implant sees by
+    // the saved light again.
+    game->SetPlayerObject(MakeAvatar(11), 0, 0);
+    EXPECT_EQ(coreWorld.light, "day");
 }
 
 }  // namespace
