@@ -7,6 +7,7 @@
 #include "knclient/game/KorvaneGameTestSupport.h"
 #include "knclient/messages/BattleplanMessage.h"
 #include "knclient/messages/PlayerStateMessage.h"
+#include "knclient/options/OptionsTestSupport.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/avatar/AvatarMessages.h"
 #include "knobjects/shared/avatar/Implants.h"
@@ -39,6 +40,8 @@ public:
     void SetClientFlags(GameObject&, uint32_t mask, bool on) override {
         clientFlags = on ? clientFlags | mask : clientFlags & ~mask;
     }
+    bool MayReloadNow(Weapon&) override { return mayReload; }
+    void StartReload(Weapon& weapon, float delay) override { reloads.push_back({&weapon, delay}); }
     void SettleAfterShift(GameObject& avatar, const Vector3d& velocity) override {
         settled.push_back({&avatar, velocity});
     }
@@ -51,6 +54,8 @@ public:
     std::map<const GameObject*, uint32_t> states;
     uint32_t clientFlags = 0;
     std::vector<std::pair<GameObject*, Vector3d>> settled;
+    bool mayReload = true;
+    std::vector<std::pair<Weapon*, float>> reloads;
 };
 
 class CoreWorld : public gametest::RecordingWorld {
@@ -118,6 +123,12 @@ protected:
             {"trigger", {{"type", "boomer_trigger"}}},
             {"uplink", {{"type", "uplink_device"}}},
             {"tool", {{"type", "weapon"}}},
+            {"rifle",
+             {{"type", "weapon"},
+              {"firemode0_ammo_max", "50"},
+              {"firemode0_ammo_types", "clip"},
+              {"hasinfinitereserveammo", "true"}}},
+            {"clip", {{"type", "ammunition"}}},
             {"shadowsight_vision", {{"type", "implant"}, {"weapon_OK", "true"}}},
         });
     }
@@ -475,6 +486,53 @@ TEST_F(KorvaneGameSessionCoreTest, ANewBodyWithItsNightVisionRunningSeesInTheDar
     // the saved light again.
     game->SetPlayerObject(MakeAvatar(11), 0, 0);
     EXPECT_EQ(coreWorld.light, "day");
+}
+
+// The automatic reload reads the user options.
+class KorvaneGameAutoReloadTest : public KorvaneGameSessionCoreTest {
+protected:
+    KorvaneGameAutoReloadTest() {
+        Settings& settings = options.Make();
+        game->SetOptions(&settings);
+        avatar = MakePlayer(10);
+        rifle = gametest::ArmHolder(objects, *avatar, "rifle", 20);
+        avatar->SetHeldObject(rifle);
+    }
+    ~KorvaneGameAutoReloadTest() override { game->SetOptions(nullptr); }
+
+    OptionsFixture options;
+    Avatar* avatar = nullptr;
+    Weapon* rifle = nullptr;
+};
+
+TEST_F(KorvaneGameAutoReloadTest, AHeldWeaponBelowItsClipReloadsWhenAllowed) {
+    ASSERT_NE(rifle, nullptr);
+    ASSERT_EQ(avatar->GetHeldObject(), rifle);
+    ASSERT_LT(rifle->GetAmmoCount(-1), static_cast<int32_t>(rifle->GetMaxAmmo(-1)));
+    struct Case {
+        const char* what;
+        bool option;
+        bool mayReload;
+        bool busy;
+        int32_t rounds;
+        size_t reloads;
+    };
+    const Case cases[] = {
+        {"option off", false, true, false, 30, 0},
+        {"option on", true, true, false, 30, 1},
+        {"the weapon may not reload now", true, false, false, 30, 0},
+        {"the avatar is busy", true, true, true, 30, 0},
+        {"a full clip", true, true, false, 50, 0},
+    };
+    for (const Case& c : cases) {
+        core.reloads.clear();
+        ASSERT_TRUE(options.settings->SetBool("game auto reload", c.option)) << c.what;
+        core.mayReload = c.mayReload;
+        avatar->AssignFlag(GameObject::kFlagBusy, c.busy);
+        rifle->SetAmmoCount(c.rounds, -1);
+        game->Update(0.01f);
+        EXPECT_EQ(core.reloads.size(), c.reloads) << c.what;
+    }
 }
 
 }  // namespace
