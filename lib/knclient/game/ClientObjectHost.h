@@ -541,6 +541,11 @@ public:
     virtual void ReleaseLocalControl(GameObject& object) { (void)object; }
     // The avatar's key-map stack is built again for what it now controls.
     virtual void RebuildKeyMapStack(GameObject& avatar) { (void)avatar; }
+    // The client vehicle takes the avatar as its driver (a new player body
+    // that starts in a driver seat).
+    virtual void SetVehicleDriver(GameObject& vehicle, GameObject& avatar) {
+        (void)vehicle, (void)avatar;
+    }
     // The object's "enterworld" effect at its position, when it has one.
     virtual void PlayEnterWorldEffect(GameObject& object) { (void)object; }
     // The avatar takes up the stance it had before it was replaced.

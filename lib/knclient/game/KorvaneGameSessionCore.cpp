@@ -85,6 +85,11 @@ void KorvaneGame::TakePlayerControl(GameObject& object, bool firstSpawn) {
         }
         if (mClientObjects != nullptr) {
             mClientObjects->RebuildKeyMapStack(*avatar);
+            GameObject* parent = avatar->GetParent();
+            if (FILE_LOCAL::IsOfClass(parent, ObjectClassId::Vehicle) &&
+                static_cast<Vehicle*>(parent)->IsChildInDriverSeat(avatar)) {
+                mClientObjects->SetVehicleDriver(*parent, *avatar);
+            }
         }
     }
     if (mClientObjects != nullptr) {

@@ -26,6 +26,9 @@ public:
     void ReleaseLocalControl(GameObject& object) override { released.push_back(&object); }
     void RebuildKeyMapStack(GameObject& avatar) override { keyMaps.push_back(&avatar); }
     void PlayEnterWorldEffect(GameObject& object) override { enterEffects.push_back(&object); }
+    void SetVehicleDriver(GameObject& vehicle, GameObject&) override {
+        drivers.push_back(&vehicle);
+    }
     void DropLocalMotion(GameObject& object) override { localDropped.push_back(&object); }
     void DropNetworkMotion(GameObject& vehicle) override { networkDropped.push_back(&vehicle); }
     bool ItemAcceptsTarget(GameObject&, GameObject&) override { return accepts; }
@@ -46,6 +49,7 @@ public:
         settled.push_back({&avatar, velocity});
     }
 
+    std::vector<GameObject*> drivers;
     std::vector<GameObject*> taken, released, keyMaps, enterEffects, localDropped, networkDropped,
         actedOn;
     bool accepts = false;
@@ -182,6 +186,20 @@ TEST_F(KorvaneGameSessionCoreTest, ThePlayerObjectChangesHandsWithItsLocalContro
     EXPECT_EQ(core.taken.back(), crate);
     EXPECT_EQ(core.keyMaps.size(), 2u);
     EXPECT_EQ(coreHud.panesRefreshed, 2);
+}
+
+TEST_F(KorvaneGameSessionCoreTest, ABodyBornInADriverSeatDrivesItsVehicle) {
+    auto* jeep = static_cast<Vehicle*>(objects.Create("jeep", 20));
+    Avatar* driver = MakeAvatar(10);
+    Avatar* gunner = MakeAvatar(11);
+    jeep->AddChild(driver, 0);
+    jeep->AddChild(gunner, 1);
+    ASSERT_TRUE(jeep->IsChildInDriverSeat(driver));
+    ASSERT_FALSE(jeep->IsChildInDriverSeat(gunner));
+    game->SetPlayerObject(gunner, 0, 0);
+    EXPECT_TRUE(core.drivers.empty());
+    game->SetPlayerObject(driver, 0, 0);
+    EXPECT_EQ(core.drivers, std::vector<GameObject*>{jeep});
 }
 
 TEST_F(KorvaneGameSessionCoreTest, AServerShiftSettlesTheAvatarOnFootOnly) {
