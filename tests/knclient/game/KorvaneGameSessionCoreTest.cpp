@@ -10,6 +10,7 @@
 #include "knclient/options/OptionsTestSupport.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/avatar/AvatarMessages.h"
+#include "knobjects/shared/avatar/Certifications.h"
 #include "knobjects/shared/avatar/Implants.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
@@ -121,8 +122,8 @@ protected:
               {"mountpoint2_name", "gunner"}}},
             {"medkit",
              {{"type", "applicator"},
-              {"firemode0_fire_delay", "0"},
-              {"firemode1_fire_delay", "0"}}},
+              {"firemode0_ammopershot", "1"},
+              {"firemode1_ammopershot", "1"}}},
             {"repair_bank", {{"type", "bank"}}},
             {"trigger", {{"type", "boomer_trigger"}}},
             {"uplink", {{"type", "uplink_device"}}},
@@ -254,6 +255,16 @@ TEST_F(KorvaneGameSessionCoreTest, FlaggedItemUsesFollowTheItemsClass) {
     // A wreck needs the certification for a medical item, not for a bank.
     game->UseItem(wreck, medkit, true);
     EXPECT_EQ(coreHud.noCertification, 1);
+    // Certified, the medical item still needs a use's worth of rounds.
+    ASSERT_NE(avatar->GetCertifications(), nullptr);
+    CertificationSet held;
+    held.set(35);
+    avatar->GetCertifications()->SetSet(held);
+    medkit->SetAmmoCount(0, -1);
+    const size_t beforeWreck = core.uses.size();
+    game->UseItem(wreck, medkit, true);
+    EXPECT_EQ(core.uses.size(), beforeWreck);
+    EXPECT_EQ(coreHud.refusals.back(), GameHudHost::UseRefusal::kLowAmmunition);
     const size_t beforeBank = core.uses.size();
     game->UseItem(wreck, bank, true);
     EXPECT_EQ(core.uses.size(), beforeBank + 1);
