@@ -532,4 +532,55 @@ public:
     virtual void ApplyServerOverride(GameObject& vehicle, const ServerVehicleOverrideMsg& message) {
         (void)vehicle, (void)message;
     }
+
+    // --- the player's set-up, reloads and the finer use rules -----------------
+    // The player object becomes locally controlled: its physics body (or its
+    // top container's) is made when missing and its network motion dropped.
+    virtual void TakeLocalControl(GameObject& object) { (void)object; }
+    // The old player object gives up local control.
+    virtual void ReleaseLocalControl(GameObject& object) { (void)object; }
+    // The avatar's key-map stack is built again for what it now controls.
+    virtual void RebuildKeyMapStack(GameObject& avatar) { (void)avatar; }
+    // The client vehicle takes the avatar as its driver (a new player body
+    // that starts in a driver seat).
+    virtual void SetVehicleDriver(GameObject& vehicle, GameObject& avatar) {
+        (void)vehicle, (void)avatar;
+    }
+    // The object's "enterworld" effect at its position, when it has one.
+    virtual void PlayEnterWorldEffect(GameObject& object) { (void)object; }
+    // The avatar takes up the stance it had before it was replaced.
+    virtual void RestoreStance(GameObject& avatar) { (void)avatar; }
+    // A parent the player left drops its local motion; a vehicle the player
+    // now drives drops its network motion.
+    virtual void DropLocalMotion(GameObject& object) { (void)object; }
+    virtual void DropNetworkMotion(GameObject& vehicle) { (void)vehicle; }
+    // The server moved the player's avatar: its client velocity follows and
+    // its 500 ms settle timer starts again (replacing a pending one).
+    virtual void SettleAfterShift(GameObject& avatar, const Vector3d& velocity) {
+        (void)avatar, (void)velocity;
+    }
+    // Whether the weapon may start a reload now (not mid-shot or mid-switch).
+    virtual bool MayReloadNow(Weapon& weapon) {
+        (void)weapon;
+        return false;
+    }
+    // The client weapon starts its reload after the delay in seconds.
+    virtual void StartReload(Weapon& weapon, float delay) { (void)weapon, (void)delay; }
+    // The item's own two checks of a use on the target.
+    virtual bool ItemAcceptsTarget(GameObject& item, GameObject& target) {
+        (void)item, (void)target;
+        return false;
+    }
+    // The item's client object acts on the target directly.
+    virtual void ItemActOn(GameObject& item, GameObject& target) { (void)item, (void)target; }
+    // Whether the vehicle lets avatars of the empire in besides its own.
+    virtual bool VehicleAcceptsEmpire(GameObject& vehicle, int32_t empire) {
+        (void)vehicle, (void)empire;
+        return false;
+    }
+    // The client object's state word (0x200 of a wreck: it may be used).
+    virtual uint32_t GetObjectState(GameObject& object) {
+        (void)object;
+        return 0;
+    }
 };

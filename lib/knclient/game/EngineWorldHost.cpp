@@ -1,8 +1,59 @@
 #include "knclient/game/EngineWorldHost.h"
 
-EngineWorldHost::EngineWorldHost(engine3d::Engine3d& engine, SoundSystem* sound)
-    : engine_(engine), sound_(sound) {}
+#include <utility>
+
+#include "core/StringRef.h"
+#include "knclient/game/KorvaneEngine.h"
+#include "knshare/MapManager.h"
+#include "knshare/world/KorvanePathManager.h"
+#include "knshare/world/TerrainMap.h"
+#include "knshare/world/WaterMap.h"
+#include "knshare/world/ZipLineManager.h"
+
+EngineWorldHost::EngineWorldHost(engine3d::Engine3d& engine, SoundSystem* sound,
+                                 MapManagerObjectSource::HandleBinder binder)
+    : engine_(engine), sound_(sound), binder_(std::move(binder)) {}
+
+EngineWorldHost::~EngineWorldHost() = default;
 
 void EngineWorldHost::FlushDeferredCommands() {
     queue_.Flush(engine_, sound_);
+}
+
+MapObjectSource* EngineWorldHost::GetMapObjectSource() {
+    KorvaneEngine* front = KorvaneEngine::Instance();
+    const MapManager* manager = front != nullptr ? front->GetMapManager() : nullptr;
+    if (manager == nullptr) {
+        source_.reset();
+        sourceManager_ = nullptr;
+        return nullptr;
+    }
+    if (manager != sourceManager_ || source_ == nullptr) {
+        source_ = std::make_unique<MapManagerObjectSource>(*manager, binder_);
+        sourceManager_ = manager;
+    }
+    return source_.get();
+}
+
+void EngineWorldHost::PrepareMapWorld(const std::string& mapName,
+                                      const std::vector<GameObject*>& buildings,
+                                      const GameProperties* properties) {
+    const StringRef name = InternName(mapName.c_str());
+    // A map without terrain or water data loads as flat and dry; both log
+    // what they refused.
+    (void)TerrainMap::Instance().Load(mapName.c_str(), kTerrainPages);
+    (void)WaterMap::Instance().Load(name);
+    KorvanePathManager::GetInstance().BuildBuildingPaths(buildings);
+    ZipLineManager& zipLines = ZipLineManager::GetInstance();
+    zipLines.LoadMap(name);
+    zipLines.ApplyGameProperties(properties);
+}
+
+bool EngineWorldHost::GetPathPoint(int32_t path, int32_t index, Vector3d& point) {
+    return KorvanePathManager::GetInstance().GetPathPoint(path, index, point);
+}
+
+bool EngineWorldHost::GetWaterLevel(float x, float y, float& level) {
+    bool secondLayer = false;
+    return WaterMap::Instance().GetWaterLevel(Vector3d(x, y, 0.0f), level, secondLayer);
 }

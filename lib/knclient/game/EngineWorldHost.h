@@ -1,26 +1,49 @@
 #pragma once
+#include <memory>
+
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/GameWorldHost.h"
+#include "knshare/MapManagerObjectSource.h"
 
 namespace engine3d {
 class Engine3d;
 }
+class MapManager;
 class SoundSystem;
 
 // The game session's world over the engine front: it owns the frame's
 // deferred command queue, which the session's per-frame update flushes once
-// all client objects have updated.
+// all client objects have updated, and hands the map-object step the engine
+// front's loaded map.
 class EngineWorldHost : public GameWorldHost {
 public:
     // Without a sound system, queued sounds are dropped at the flush.
-    EngineWorldHost(engine3d::Engine3d& engine, SoundSystem* sound);
+    // Without a binder created map objects keep no engine object.
+    EngineWorldHost(engine3d::Engine3d& engine, SoundSystem* sound,
+                    MapManagerObjectSource::HandleBinder binder = {});
+    ~EngineWorldHost() override;
 
     DeferredCommandQueue& GetDeferredCommandQueue() { return queue_; }
 
     void FlushDeferredCommands() override;
+    // The engine front's map manager; null before its first map.
+    MapObjectSource* GetMapObjectSource() override;
+    engine3d::Engine3d* GetEngine() override { return &engine_; }
+    // The process-wide world data: terrain pages, water, building paths and
+    // zip lines.
+    void PrepareMapWorld(const std::string& mapName, const std::vector<GameObject*>& buildings,
+                         const GameProperties* properties) override;
+    bool GetPathPoint(int32_t path, int32_t index, Vector3d& point) override;
+    bool GetWaterLevel(float x, float y, float& level) override;
+    // The terrain pages kept in memory while a map is loaded.
+    static constexpr int kTerrainPages = 6;
 
 private:
     engine3d::Engine3d& engine_;
     SoundSystem* sound_;
     DeferredCommandQueue queue_;
+    MapManagerObjectSource::HandleBinder binder_;
+    // Rebuilt whenever the engine front's map manager changes.
+    const MapManager* sourceManager_ = nullptr;
+    std::unique_ptr<MapManagerObjectSource> source_;
 };

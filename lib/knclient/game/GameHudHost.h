@@ -119,4 +119,14 @@ public:
     virtual void OpenUseScreen(GameObject& user, GameObject& target) { (void)user, (void)target; }
     // The name tags' mode 0, 1 or 2.
     virtual void SetNameDisplayMode(int32_t mode) { (void)mode; }
+
+    // --- the finer use rules and the player's panes ------------------------------
+    // Why the HUD refuses an item use.
+    enum class UseRefusal { kTargetBusy, kLowAmmunition };
+    virtual void ShowUseRefusal(UseRefusal why) { (void)why; }
+    // The orbital-strike uplink window.
+    virtual bool IsUplinkWindowOpen() { return false; }
+    virtual void OpenUplinkWindow() {}
+    // The overhead-map window and the player panes follow a new player avatar.
+    virtual void RefreshPlayerPanes() {}
 };

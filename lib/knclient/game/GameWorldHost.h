@@ -5,8 +5,12 @@
 
 #include "core/Vector3d.h"
 
+namespace engine3d {
+class Engine3d;
+}
 class GameObject;
-class MapContents;
+class GameProperties;
+class MapObjectSource;
 
 // What the game session asks of the engine front and the world subsystems
 // around it (terrain and water, paths and zip lines, weather, physics,
@@ -17,14 +21,18 @@ class GameWorldHost {
 public:
     virtual ~GameWorldHost() = default;
 
-    // The loaded map's objects as the engine placed them; null when the map
-    // has none.
-    virtual const MapContents* GetMapObjects() { return nullptr; }
+    // The loaded map's side of the map-object step (its object trees, its
+    // script objects, where created objects keep their engine objects) and
+    // the engine those trees belong to; null without a loaded map.
+    virtual MapObjectSource* GetMapObjectSource() { return nullptr; }
+    virtual engine3d::Engine3d* GetEngine() { return nullptr; }
     // Terrain page cache, water map, the path manager's buildings and the
-    // map's zip lines, once the map and its objects are in place.
+    // map's zip lines (with the game-wide properties, null without them),
+    // once the map and its objects are in place.
     virtual void PrepareMapWorld(const std::string& mapName,
-                                 const std::vector<GameObject*>& buildings) {
-        (void)mapName, (void)buildings;
+                                 const std::vector<GameObject*>& buildings,
+                                 const GameProperties* properties) {
+        (void)mapName, (void)buildings, (void)properties;
     }
     // Offline only: the map's vehicle pads and orbital shuttles.
     virtual void AttachOfflineMapObjects(const std::string& mapName) { (void)mapName; }
@@ -83,4 +91,25 @@ public:
 
     // Voice chat's push-to-talk.
     virtual void SetVoiceSending(bool on) { (void)on; }
+
+    // --- physics, squads, outfits, deployables and nearby objects --------------
+    // Every physics instance is refreshed (a door opened or closed).
+    virtual void RefreshPhysicsInstances() {}
+    // The squad handler's local waypoint of the kind in the zone, or none.
+    virtual void SetSquadWaypoint(int32_t waypoint, int32_t zone, float x, float y) {
+        (void)waypoint, (void)zone, (void)x, (void)y;
+    }
+    virtual void ClearSquadWaypoint(int32_t waypoint) { (void)waypoint; }
+    // The waypoint of the object the player carries.
+    virtual void UpdateCarriedObjectWaypoint() {}
+    // Whether the player stands in an outfit's domain.
+    virtual void CheckOutfitDomain() {}
+    // The deployables processor's per-frame check, and its start afresh
+    // when the world is reset.
+    virtual void CheckDeployables() {}
+    virtual void ResetDeployables() {}
+    // One scan of the nearby-object processor; and the avatar it scans for.
+    virtual void ScanNearbyObjects() {}
+    virtual void SetNearbyAvatar(GameObject* avatar) { (void)avatar; }
+    virtual void ResetNearbyObjects() {}
 };

@@ -9,6 +9,7 @@
 #include "core/Log.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/ClientGameObjectManager.h"
+#include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/game/SessionRegistryLinks.h"
 #include "knclient/game/SyncRecord.h"
@@ -68,6 +69,11 @@ bool KorvaneGame::Initialize() {
     gCreateStandardAmmo = false;
     gCreateDefaultVehicleChildren = false;
     mGameState = std::make_unique<SessionGameStateManager>();
+    // One outfit-domain check is pending at a time, however often this runs.
+    if (!mOutfitDomainPending) {
+        mOutfitDomainPending = true;
+        mTimedEvents->AddTimedEvent(kEventOutfitDomain, kOutfitDomainMilliseconds, 0, 0, 0, this);
+    }
     return mGameState->Set(mObjectManager);
 }
 
@@ -87,6 +93,18 @@ KorvaneGame::~KorvaneGame() {
     // No result may reach a destroyed hub.
     if (MyThunk* engine = mObjectManager != nullptr ? mObjectManager->GetEngine() : nullptr) {
         (void)engine->CancelRayTraces(this);
+    }
+    // Objects may outlive the hub: none may keep it as an observer.
+    if (mPlayerObject != nullptr) {
+        WatchPlayerCodes(mPlayerObject, false);
+        if (GameObject* avatar = GetPlayerAvatar();
+            avatar != nullptr && mObjectManager != nullptr) {
+            mObjectManager->RemoveObjectObserver(this, avatar, GameObject_Destroyed);
+        }
+        mPlayerObject = nullptr;
+    }
+    while (!mWatchedObjects.empty()) {
+        (void)Unwatch(mWatchedObjects.back().object);
     }
     SetObjectManager(nullptr);
     mOwnedObjects.reset();
@@ -214,6 +232,12 @@ void KorvaneGame::ResetWorldState() {
     }
     mActionBarObject = nullptr;
     mCrosshairHitPoint = Vector3d();
+    mCurrentFacility = nullptr;
+    mNearbyState = 0;
+    if (mWorld != nullptr) {
+        mWorld->ResetDeployables();
+        mWorld->ResetNearbyObjects();
+    }
     if (mObjectManager != nullptr) {
         mObjectManager->Reset();
     }
@@ -239,6 +263,9 @@ void KorvaneGame::SetPlayerObject(GameObject* object, uint32_t valueA, uint32_t 
     mAvatarValueA = valueA;
     mAvatarValueB = valueB;
     mPlayerDomeGuid = 0;
+    // A special light belongs to the player it was switched on for.
+    EndBallGunLight();
+    EndNightVision();
     mStateBits.Clear(17);
     mStateBits.Clear(16);
     mStateBits.Clear(18);
@@ -247,6 +274,7 @@ void KorvaneGame::SetPlayerObject(GameObject* object, uint32_t valueA, uint32_t 
     if (old != nullptr) {
         old->AssignFlag(GameObject::kFlagPlayerObject, false);
         old->SendMessage(GameObject_BecamePlayer);
+        ReleasePlayerControl(*old);
         WatchPlayerCodes(old, false);
     }
     if (object != nullptr) {
@@ -271,10 +299,15 @@ void KorvaneGame::SetPlayerObject(GameObject* object, uint32_t valueA, uint32_t 
         if (avatar != nullptr && mObjectManager != nullptr) {
             mObjectManager->AddObjectObserver(this, avatar, GameObject_Destroyed);
         }
+        TakePlayerControl(*object, old == nullptr);
         if (mStateBits.Test(kBitRespawnPending)) {
             mStateBits.Clear(kBitRespawnPending);
             if (mHost != nullptr) {
                 mHost->RestoreFirstPersonView();
+            }
+            // Seen from inside again: the player's own body is not drawn.
+            if (object->GetParent() == nullptr && mClientObjects != nullptr) {
+                mClientObjects->MarkHidden(*object);
             }
         }
     }

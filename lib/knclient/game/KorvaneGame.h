@@ -953,4 +953,54 @@ private:
     KorvaneFirstPerson* mFirstPerson = nullptr;
     GameObject* mUseHintBuilding = nullptr;
     float mInspectTimer = 0.0f;
+
+    // --- session core: auto reload, the player's set-up, the finer use rules,
+    //     ball and parent notices, outfit domain, cavern progress, message
+    //     scripts ----------------------------------------------------------------
+public:
+    // One step of a timed sequence of centre messages and sounds.
+    struct MessageScriptStep {
+        std::string text;
+        std::string sound;
+        // Until the next step; the text shows for 1000 ms less.
+        uint32_t delay = 0;
+    };
+    static constexpr int kEventOutfitDomain = 6;
+    static constexpr int kEventCavernProgress = 8;
+    static constexpr int kEventMessageScript = 12;
+    static constexpr uint32_t kOutfitDomainMilliseconds = 5000;
+    static constexpr uint32_t kCavernMessageMilliseconds = 3000;
+    static constexpr uint32_t kMessageScriptTextLead = 1000;
+    // The local waypoints of a carried ball by the carrier's empire.
+    static constexpr int32_t kBallWaypoints[3] = {50, 49, 51};
+    // The nearby-object processor's state bits the player's changes set.
+    static constexpr uint8_t kNearbyPlayerChanged = 0x2;
+    static constexpr uint8_t kNearbyInDeployedVehicle = 0x20;
+    uint8_t GetNearbyState() const { return mNearbyState; }
+    // Replaces a running script; the first step runs after the delay.
+    void StartMessageScript(std::vector<MessageScriptStep> steps, uint32_t delay);
+    size_t GetMessageScriptStepsLeft() const { return mMessageScript.size() - mMessageScriptStep; }
+    // The facility the player stands in (kept by the facility check).
+    void SetCurrentFacility(GameObject* facility) { mCurrentFacility = facility; }
+    GameObject* GetCurrentFacility() const { return mCurrentFacility; }
+
+private:
+    // The frame's reload of the avatar's weapon when the option asks for it.
+    void UpdateAutoReload(Avatar& avatar);
+    // Steps of SetPlayerObject that need the client objects.
+    void ReleasePlayerControl(GameObject& old);
+    void TakePlayerControl(GameObject& object, bool firstSpawn);
+    void OnBallCarrierChanged(GameObject& subject, uint32_t value);
+    void OnPlayerParentChanged(GameObject* oldParent, uint32_t oldSlot, GameObject* newParent);
+    void ShowCavernProgress();
+    void RunMessageScriptStep();
+    // Class checks of a flagged use; true when the use goes on to the avatar.
+    bool CheckItemUse(Avatar& avatar, GameObject* target, GameObject& item);
+    bool CanUseHintVehicle(Avatar& avatar, GameObject& vehicle);
+    std::vector<MessageScriptStep> mMessageScript;
+    size_t mMessageScriptStep = 0;
+    GameObject* mCurrentFacility = nullptr;
+    bool mOutfitDomainPending = false;
+    // Whether the last player avatar was spectating when it was replaced.
+    bool mRestoreStance = false;
 };

@@ -17,6 +17,8 @@ namespace {
 namespace FILE_LOCAL {
 
 constexpr int kActionNameTags = 99;
+// Client state of a wreck that may be used (use mode 53).
+constexpr uint32_t kStateUsableWreck = 0x200;
 constexpr int kActionSquadHomeWaypoint = 100;
 constexpr int kActionSquadXpWaypoints = 101;
 constexpr int kActionMapSecondary = 102;
@@ -141,14 +143,35 @@ void KorvaneGame::UseByMode() {
             UseItem(terminal, held, false);
         }
     } else if (mUseMode == 53) {
-        if (target != nullptr && mPlayerObject != nullptr &&
-            target->GetEmpire() == mPlayerObject->GetEmpire()) {
+        // A wreck is usable only in its usable state; anything else only by
+        // its own empire.
+        if (target == nullptr || mPlayerObject == nullptr) {
+            return;
+        }
+        const bool usable =
+            target->TestFlag(GameObject::kFlagDestroyed)
+                ? mClientObjects != nullptr &&
+                      (mClientObjects->GetObjectState(*target) & FILE_LOCAL::kStateUsableWreck) != 0
+                : target->GetEmpire() == mPlayerObject->GetEmpire();
+        if (usable) {
             UseItem(target, held, false);
         }
     } else if (mUseMode == 56 || mUseMode == 57) {
         GameObject* vehicle = mUseHintVehicle;
-        if (vehicle != nullptr && avatar != nullptr && mClientObjects != nullptr &&
-            (vehicle->GetEmpire() == 3 || vehicle->GetEmpire() == avatar->GetEmpire())) {
+        if (mUseMode == 57) {
+            // A cargo or equipment place of the hint vehicle is worked from
+            // the container the player sits in.
+            if (mUseHintSeatZone == nullptr || vehicle == nullptr ||
+                vehicle->TestFlag(GameObject::kFlagDestroyed)) {
+                return;
+            }
+            GameObject* container = mPlayerObject != nullptr ? mPlayerObject->GetParent() : nullptr;
+            if (container != nullptr && mClientObjects != nullptr) {
+                mClientObjects->DoObjectAction(*container, kActionUse);
+                return;
+            }
+        }
+        if (vehicle != nullptr && avatar != nullptr && CanUseHintVehicle(*avatar, *vehicle)) {
             mClientObjects->Use(*avatar, vehicle, nullptr, false);
         }
     } else if (mUseMode == 50) {
@@ -228,14 +251,9 @@ void KorvaneGame::UseItem(GameObject* target, GameObject* item, bool flag) {
         }
         return;
     }
-    if (item->IsKindOf(ObjectClassId::BoomerTrigger)) {
-        mClientObjects->Use(*avatar, avatar, item, true);
-        return;
+    if (CheckItemUse(*avatar, target, *item)) {
+        mClientObjects->Use(*avatar, target, item, true);
     }
-    if (target == nullptr) {
-        return;
-    }
-    mClientObjects->Use(*avatar, target, item, true);
 }
 
 void KorvaneGame::UseShortcut(int32_t slot) {

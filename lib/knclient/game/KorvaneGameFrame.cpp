@@ -153,6 +153,10 @@ void KorvaneGame::UpdatePlayerFrame() {
         mWorld->SetWeatherIndoors(indoors);
     }
     mIndoors = indoors;
+    UpdateAutoReload(*avatar);
+    if (mWorld != nullptr) {
+        mWorld->CheckDeployables();
+    }
 }
 
 void KorvaneGame::UpdateWorldSounds(float dt) {
@@ -199,6 +203,9 @@ void KorvaneGame::TargetingTick() {
     UpdateLockOnTargets();
     UpdateInspectText(FilterInspectedObject(mInspectedObject));
     if (--mTargetingTicks <= 0) {
+        if (mWorld != nullptr) {
+            mWorld->ScanNearbyObjects();
+        }
         mTargetingTicks = 3;
     }
 }

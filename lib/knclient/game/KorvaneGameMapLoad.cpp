@@ -13,7 +13,6 @@
 #include "knclient/game/GameWorldHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
-#include "knclient/game/MapObjectLoader.h"
 #include "knclient/messages/ConnectToWorldRequestMessage.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/sound/AmbientSoundFactory.h"
@@ -25,7 +24,7 @@
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knshare/GroundCoverToGameObject.h"
-#include "knshare/MapContents.h"
+#include "knshare/MapLoader.h"
 #include "knshare/MapName.h"
 #include "knshare/ZoneTable.h"
 
@@ -181,7 +180,9 @@ void KorvaneGame::FinishMapLoad(const LoadMapRequest& request) {
         if (mObjectManager != nullptr) {
             mObjectManager->GetObjectsOfType(ObjectClassId::Building, buildings);
         }
-        mWorld->PrepareMapWorld(mMapName, buildings);
+        mWorld->PrepareMapWorld(
+            mMapName, buildings,
+            mObjectManager != nullptr ? mObjectManager->GetGameProperties() : nullptr);
     }
     klog::Info("KorvaneGame", "LoadMap", "Map '%s' loaded", mMapName.c_str());
     if (mSound.ambient != nullptr) {
@@ -206,27 +207,26 @@ void KorvaneGame::LoadMapObjects() {
     if (mSound.ambient != nullptr) {
         mSound.ambient->ResetSlots(true);
     }
-    const MapContents* contents = mWorld != nullptr ? mWorld->GetMapObjects() : nullptr;
-    if (contents == nullptr) {
+    MapObjectSource* source = mWorld != nullptr ? mWorld->GetMapObjectSource() : nullptr;
+    engine3d::Engine3d* engine = mWorld != nullptr ? mWorld->GetEngine() : nullptr;
+    if (source == nullptr || engine == nullptr) {
         klog::Error("Game", "LoadMapObjects", "Map contained no object quad tree");
         return;
     }
     if (mObjectManager == nullptr) {
         return;
     }
-    MapObjectLoader loader(*mObjectManager, mGuidFactory.get());
-    loader.LoadPlaced(*contents);
+    // The tiled map's script objects are the server's to mirror: offline
+    // they come only with the debug switch.
     bool connected = mHost != nullptr && mHost->IsWorldConnected();
-    if (connected ||
-        (ClientSettings::Instance().debugFlags & FILE_LOCAL::kDebugSecondObjectPass) != 0) {
-        loader.LoadGroundCover(*contents);
+    bool withScriptObjects = connected || (ClientSettings::Instance().debugFlags &
+                                           FILE_LOCAL::kDebugSecondObjectPass) != 0;
+    std::vector<int32_t> editableGuids;
+    if (!MapLoader::LoadMapObjects(*source, *mObjectManager, mGuidFactory.get(), *engine,
+                                   withScriptObjects, mMapObjects, editableGuids)) {
+        return;
     }
-    mMapObjects = loader.GetCreated();
-    mObjectManager->OnMapLoaded();
-    for (GameObject* object : mMapObjects) {
-        object->SetActive(true);
-    }
-    if (mStateBits.Test(kBitOffline) && mWorld != nullptr) {
+    if (mStateBits.Test(kBitOffline)) {
         mWorld->AttachOfflineMapObjects(mMapName);
     }
 }

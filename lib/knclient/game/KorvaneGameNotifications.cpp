@@ -5,6 +5,7 @@
 #include "core/GameClock.h"
 #include "core/Log.h"
 #include "knclient/game/ClientObjectHost.h"
+#include "knclient/game/GameWorldHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/messages/HitMessage.h"
@@ -14,6 +15,7 @@
 #include "knclient/messages/WeaponFireMessage.h"
 #include "knclient/sound/MusicManager.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/avatar/AvatarMessages.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
@@ -37,6 +39,9 @@ constexpr uint32_t kFlagInWarpgate = 12;
 // Damage types that go to the splash handling.
 constexpr int32_t kDamageSplash = 1;
 constexpr int32_t kDamageAggravated = 2;
+// A facility in state 2 plays event music 2.
+constexpr uint32_t kFacilityAlarm = 2;
+constexpr int32_t kFacilityAlarmMusic = 2;
 // A laze weapon whose client flags carry this fires at once.
 constexpr uint32_t kLazeInstant = 0x4000;
 
@@ -110,6 +115,31 @@ void KorvaneGame::NotifyObjectChanged(GameObjectMessage* message) {
                 mObjectManager->IsCombatAllowed() && mHost != nullptr) {
                 mHost->PrintChat(subject->TestFlag(FILE_LOCAL::kFlagInWarpgate) ? "@Enter_Warpgate"
                                                                                 : "@Exit_Warpgate");
+            }
+            break;
+        case GameObject_BallCarrierChanged:
+            if (subject != nullptr) {
+                OnBallCarrierChanged(
+                    *subject, static_cast<GameObjectBallCarrierStateMessage*>(message)->GetValue());
+            }
+            break;
+        case GameObject_ParentChanged:
+            if (subject != nullptr && subject == mPlayerObject) {
+                auto* changed = static_cast<GameObjectParentChangedMessage*>(message);
+                OnPlayerParentChanged(changed->mOldParent, changed->mOldSlot, changed->mNewParent);
+            }
+            break;
+        case Door_Opened:
+        case Door_Closed:
+            if (mWorld != nullptr) {
+                mWorld->RefreshPhysicsInstances();
+            }
+            break;
+        case Building_ResourceStateChanged:
+            if (subject != nullptr && subject == mCurrentFacility && mClientObjects != nullptr &&
+                mSound.music != nullptr &&
+                mClientObjects->GetObjectState(*subject) == FILE_LOCAL::kFacilityAlarm) {
+                mSound.music->PlayEventMusic(FILE_LOCAL::kFacilityAlarmMusic);
             }
             break;
         case Avatar_ForcedStale:
@@ -443,6 +473,19 @@ bool KorvaneGame::OnTimedEvent(uint32_t now, TimedEvent* event) {
             }
             break;
         }
+        case kEventOutfitDomain:
+            if (mWorld != nullptr) {
+                mWorld->CheckOutfitDomain();
+            }
+            mTimedEvents->AddTimedEvent(kEventOutfitDomain, kOutfitDomainMilliseconds, 0, 0, 0,
+                                        this);
+            break;
+        case kEventCavernProgress:
+            ShowCavernProgress();
+            break;
+        case kEventMessageScript:
+            RunMessageScriptStep();
+            break;
         case kEventFlagOn:
             mStateBits.Set(25);
             break;

@@ -264,6 +264,9 @@ void KorvaneGame::OnObjectGoing(GameObject* subject) {
     if (subject == mActionBarObject) {
         mActionBarObject = nullptr;
     }
+    if (subject == mCurrentFacility) {
+        mCurrentFacility = nullptr;
+    }
     if (subject == mPlayerObject) {
         SetPlayerObject(nullptr, 0, 0);
     }

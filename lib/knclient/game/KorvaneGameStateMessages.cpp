@@ -228,8 +228,11 @@ void KorvaneGame::OnReceive(const PlayerStateShiftMessage& message) {
         avatar->SetPosition(
             Vector3d(message.mPosition[0], message.mPosition[1], message.mPosition[2]));
         avatar->SetOrientation(0, 0, static_cast<int32_t>(message.mHeading));
-        avatar->SetVelocity(
-            Vector3d(message.mVelocity[0], message.mVelocity[1], message.mVelocity[2]));
+        const Vector3d velocity(message.mVelocity[0], message.mVelocity[1], message.mVelocity[2]);
+        avatar->SetVelocity(velocity);
+        if (mClientObjects != nullptr) {
+            mClientObjects->SettleAfterShift(*avatar, velocity);
+        }
     }
     // The kind goes back with every state report.
     mAvatarValueA = message.mStateCounter & 7u;

@@ -14,6 +14,7 @@
 #include "core/DataBaseManager.h"
 #include "core/Services.h"
 #include "game_engine/RenderGlobals.h"
+#include "knclient/game/EngineWorldHost.h"
 #include "knshare/MapManager.h"
 #include "samplecontent/SampleContent.h"
 
@@ -153,6 +154,24 @@ TEST(KorvaneEngineNoEngineTest, WithoutAnEngineNoLoadStarts) {
     EXPECT_FALSE(front.IsLoading());
     front.Update();
     EXPECT_FALSE(front.IsMapLoaded());
+}
+
+TEST_F(KorvaneEngineTest, TheWorldHostHandsTheFrontsLoadedMapToTheMapObjectStep) {
+    StartOnSample();
+    EngineWorldHost world(*engine, nullptr);
+    EXPECT_EQ(world.GetEngine(), engine.get());
+    EXPECT_EQ(world.GetMapObjectSource(), nullptr);  // no front in the hub
+    KorvaneEngine* previous = Services::Exchange<KorvaneEngine>(front.get());
+    EXPECT_EQ(world.GetMapObjectSource(), nullptr);  // no map yet
+    ASSERT_TRUE(Run({"kne_map", samplecontent::kMapName}));
+    Frames();
+    ASSERT_TRUE(front->IsMapLoaded());
+    MapObjectSource* source = world.GetMapObjectSource();
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->GetGenericTree().record, front->GetMapManager()->GetGenericTree().record);
+    EXPECT_EQ(source->GetObjectTree().record, front->GetMapManager()->GetObjectTree().record);
+    EXPECT_EQ(world.GetMapObjectSource(), source);
+    Services::Exchange<KorvaneEngine>(previous);
 }
 
 TEST(KorvaneEngineInstanceTest, GetInstanceMakesOneFrontInTheHub) {

@@ -118,9 +118,10 @@ public:
 // The engine front and world, recorded.
 class RecordingWorld : public GameWorldHost {
 public:
-    const MapContents* GetMapObjects() override { return contents; }
-    void PrepareMapWorld(const std::string& mapName,
-                         const std::vector<GameObject*>& found) override {
+    MapObjectSource* GetMapObjectSource() override { return source; }
+    engine3d::Engine3d* GetEngine() override { return mapEngine; }
+    void PrepareMapWorld(const std::string& mapName, const std::vector<GameObject*>& found,
+                         const GameProperties*) override {
         preparedMap = mapName;
         buildings = found.size();
     }
@@ -140,7 +141,8 @@ public:
         return true;
     }
 
-    const MapContents* contents = nullptr;
+    MapObjectSource* source = nullptr;
+    engine3d::Engine3d* mapEngine = nullptr;
     std::string preparedMap;
     size_t buildings = 0;
     std::string timeOfDay;
@@ -361,10 +363,10 @@ inline Weapon* ArmHolder(objtest::MountingObjectManager& objects, GameObject& ho
     return weapon;
 }
 
-// A hub over a test object manager, a hand-driven clock and a console.
-class GameFixture : public ::testing::Test {
-protected:
-    GameFixture() {
+// A hub over a test object manager, a hand-driven clock and a console;
+// fixtures that need another base (a whole engine) hold the same parts.
+struct GameParts {
+    GameParts() {
         ClientSettings::Instance().optionFlags = 0;
         ClientSettings::Instance().stateFlags = 0;
         ClientSettings::Instance().debugFlags = 0;
@@ -376,7 +378,15 @@ protected:
         game->SetObjectManager(&objects);
         objects.AddType("crate", 4);
     }
-    ~GameFixture() override {
+    ~GameParts() {
+        // A fixture's own hosts are gone by now; the hub hears the objects'
+        // end through these.
+        if (game != nullptr) {
+            game->SetHost(&host);
+            game->SetWorld(&world);
+            game->SetHud(&hud);
+            game->SetClientObjects(&clientObjects);
+        }
         ClientSettings::Instance().optionFlags = 0;
         ClientSettings::Instance().stateFlags = 0;
         ClientSettings::Instance().debugFlags = 0;
@@ -397,6 +407,11 @@ protected:
     RecordingHud hud;
     RecordingClientObjects clientObjects;
     std::unique_ptr<KorvaneGame> game;
+};
+
+class GameFixture : public ::testing::Test, protected GameParts {
+protected:
+    using GameParts::Run;
 };
 
 }  // namespace gametest

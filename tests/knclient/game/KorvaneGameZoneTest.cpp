@@ -2,13 +2,10 @@
 // pieces over the null audio device.
 #include <filesystem>
 
-#include "core/LocalGuidFactory.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
-#include "knclient/game/MapObjectLoader.h"
 #include "knclient/sound/MusicManager.h"
 #include "knclient/sound/SoundSystem.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
-#include "knshare/MapContents.h"
 #include "platform/sound/NullAudioDevice.h"
 
 using gametest::GameFixture;
@@ -25,19 +22,9 @@ protected:
         links.sound = &sound;
         links.music = &music;
         game->SetSound(links);
-        world.contents = &contents;
-        contents.names = {StringRef("crate"), StringRef("tree")};
     }
     ~KorvaneGameZoneTest() override { game->SetSound(GameSoundLinks()); }
 
-    static MapObjectRecord Record(uint16_t name, uint32_t ordinal, float x, uint32_t guid = 0) {
-        MapObjectRecord record;
-        record.nameIndex = name;
-        record.ordinal = ordinal;
-        record.position[0] = x;
-        record.guid = guid;
-        return record;
-    }
     // Runs the offline load of the map to the end.
     void LoadOffline(const std::string& map, const std::string& zone) {
         ASSERT_TRUE(game->RequestLoadMap(map, zone, 40000, 100, 1, -1));
@@ -50,52 +37,9 @@ protected:
 
     SoundSystem sound;
     MusicManager music;
-    MapContents contents{StringRef("testmap"), 0.0f, 0.0f};
 };
 
-TEST_F(KorvaneGameZoneTest, PlacedGameObjectsOfTheMapGetTheRunningGuids) {
-    contents.objects = {Record(0, 1, 1.0f), Record(1, 2, 2.0f), Record(0, 4, 4.0f)};
-    contents.groundCoverObjects = {Record(0, 1, 9.0f, 900)};
-    LoadOffline("testmap", "");
-    // The tree is scenery; a skipped record keeps its place; offline the
-    // ground cover stays the engine's.
-    ASSERT_EQ(game->GetMapObjects().size(), 2u);
-    GameObject* first = objects.GetObject(1);
-    GameObject* second = objects.GetObject(4);
-    ASSERT_NE(first, nullptr);
-    ASSERT_NE(second, nullptr);
-    EXPECT_EQ(first->GetMapId(), 1u);
-    EXPECT_EQ(second->GetMapId(), 4u);
-    EXPECT_FLOAT_EQ(second->GetPosition().x, 4.0f);
-    EXPECT_EQ(objects.GetObject(900), nullptr);
-    EXPECT_EQ(world.preparedMap, "testmap");
-    EXPECT_NE(objects.ComputeMapObjectChecksum(), 0u);
-}
-
-TEST_F(KorvaneGameZoneTest, ClientGuidsFollowTheMapsPlacedGuids) {
-    contents.objects = {Record(0, 1, 1.0f), Record(1, 2, 2.0f), Record(0, 4, 4.0f)};
-    LocalGuidFactory guids(1, 50000);
-    MapObjectLoader loader(objects, &guids);
-    loader.LoadPlaced(contents);
-    EXPECT_EQ(loader.GetCreated().size(), 2u);
-    EXPECT_EQ(guids.Allocate(), 5);
-    EXPECT_EQ(guids.Allocate(), 6);
-}
-
-TEST_F(KorvaneGameZoneTest, ConnectedLoadsTakeTheGroundCoverWithItsOwnGuids) {
-    game->OnLoginConnectionOpened();
-    host.worldConnected = true;
-    contents.groundCoverObjects = {Record(0, 1, 9.0f, 900)};
-    ASSERT_TRUE(game->RequestLoadMap("testmap", "", 40000, 100, 1, -1));
-    host.mapLoaded = true;
-    for (int frame = 0; frame < 3; ++frame) {
-        game->Update(0.01f);
-    }
-    ASSERT_NE(objects.GetObject(900), nullptr);
-}
-
 TEST_F(KorvaneGameZoneTest, AMapWithoutObjectsIsLoggedAndTheLoadGoesOn) {
-    world.contents = nullptr;
     LoadOffline("testmap", "");
     EXPECT_TRUE(logs.log->Has("Map contained no object quad tree"));
     EXPECT_TRUE(game->TestStateBit(KorvaneGame::kBitZoneEntered));

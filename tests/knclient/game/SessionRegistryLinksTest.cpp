@@ -1,7 +1,10 @@
 #include "core/Services.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
 #include "knclient/game/SessionRegistryLinks.h"
+#include "knobjects/shared/avatar/Avatar.h"
 #include "knshare/EventManager.h"
+#include "knshare/Squad.h"
+#include "knshare/SquadManager.h"
 #include "knshare/ZoneDataManager.h"
 
 using gametest::GameFixture;
@@ -30,4 +33,28 @@ TEST_F(SessionRegistryLinksTest, WithoutASquadManagerNoSquadIsKnown) {
     EXPECT_FALSE(SquadLookup::Get()->HasSquad(5));
     EXPECT_FALSE(SquadManagerLookup::IsKnown(5, true));
     EXPECT_FALSE(SquadLookup::Get()->IsSquadLeaderName(5, u"lead"));
+}
+
+TEST_F(SessionRegistryLinksTest, SessionStartLoadsTheExperienceEventsAndOneSquadRule) {
+    objects.Initialize();
+    objects.AddRecords({{"medic_event",
+                         {{"xp_active", "true"},
+                          {"xp_event", "evt_heal"},
+                          {"xp_checklist_description", "@Heal"},
+                          {"xp_message", "@HealMsg"}}}});
+    struct Squads : SquadManager {
+    } squads;
+    auto* squad = new Squad();
+    ASSERT_TRUE(squads.AddSquad(squad, 4));
+    game->StartWorldSession();
+    EXPECT_NE(EventManager::Instance()->FindEvent(InternName("evt_heal")), nullptr);
+    // The session's lookup and the avatar's check give one answer.
+    const Avatar::RegistryChecks* checks = Services::Get<Avatar::RegistryChecks>();
+    ASSERT_NE(checks, nullptr);
+    ASSERT_NE(checks->squad, nullptr);
+    for (int32_t id : {4, 5}) {
+        EXPECT_EQ(SquadLookup::Get()->HasSquad(id), checks->squad(id, false)) << id;
+    }
+    EXPECT_TRUE(checks->squad(4, false));
+    game.reset();
 }

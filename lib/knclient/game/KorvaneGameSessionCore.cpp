@@ -1,0 +1,364 @@
+// The hub's steps that lean on the client objects, the HUD and the world's
+// squads, physics and outfits: the player's set-up, the frame's automatic
+// reload, the finer use rules, the ball and parent notices, and the cavern
+// progress and message-script events.
+#include <utility>
+
+#include "core/FileLocal.h"
+#include "core/TimedEvent.h"
+#include "knclient/engine/ClientSettings.h"
+#include "knclient/game/ClientObjectHost.h"
+#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameWorldHost.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/KorvaneGameHost.h"
+#include "knclient/messages/BattleplanMessage.h"
+#include "knclient/options/Settings.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/avatar/Implants.h"
+#include "knobjects/shared/properties/GameProperties.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
+#include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
+#include "knobjects/shared/weapons/Weapon.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+constexpr int32_t kNightVisionImplant = 3;
+constexpr int32_t kNoEmpire = 3;
+// Game-object flag 0: a wreck; flag 5: busy (no automatic reload).
+constexpr uint32_t kFlagWreck = GameObject::kFlagDestroyed;
+constexpr uint32_t kFlagBusy = GameObject::kFlagBusy;
+// Game-object flag 28 of a vehicle: only avatars with client flag bit 28
+// may use it.
+constexpr uint32_t kFlagPrivileged = GameObject::kFlagPrivileged;
+constexpr uint32_t kClientFlagPrivileged = 1u << 28;
+// Client flag bit 21 of the avatar: it may use no hint vehicle.
+constexpr uint32_t kClientFlagNoVehicleUse = 1u << 21;
+// Client state of the avatar: its item acts on the target itself, marked
+// with 0x200 while it does.
+constexpr uint32_t kClientStateDirectUse = 0x100000;
+constexpr uint32_t kClientStateUsing = 0x200;
+// Weapon fire mode 1 of a medical or repair item is its use on the holder.
+constexpr uint32_t kSelfUseMode = 1;
+constexpr int32_t kSelfUseCertification = 35;
+// Vehicle state 1: deployed.
+constexpr int32_t kVehicleDeployed = 1;
+constexpr uint32_t kUplinkFire = 5;
+constexpr size_t kBitUplinkOpen = 16;
+constexpr size_t kBitUplinkTarget = 17;
+constexpr size_t kBitUplinkFired = 18;
+
+bool IsOfClass(const GameObject* object, uint32_t classId) {
+    return object != nullptr && object->IsKindOf(classId);
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+// --- the player's set-up ------------------------------------------------------
+
+void KorvaneGame::ReleasePlayerControl(GameObject& old) {
+    if (mClientObjects == nullptr) {
+        return;
+    }
+    if (old.GetParent() == nullptr) {
+        mClientObjects->MarkVisible(old);
+    }
+    if (old.IsKindOf(ObjectClassId::Avatar)) {
+        mRestoreStance = static_cast<Avatar&>(old).TestAvatarFlag(Avatar::kSpectator);
+    }
+    mClientObjects->ReleaseLocalControl(old);
+}
+
+void KorvaneGame::TakePlayerControl(GameObject& object, bool firstSpawn) {
+    if (firstSpawn && mClientObjects != nullptr) {
+        mClientObjects->PlayEnterWorldEffect(object);
+    }
+    auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
+    if (avatar != nullptr) {
+        if (mHud != nullptr) {
+            mHud->RefreshPlayerPanes();
+        }
+        if (mClientObjects != nullptr) {
+            mClientObjects->RebuildKeyMapStack(*avatar);
+            GameObject* parent = avatar->GetParent();
+            if (FILE_LOCAL::IsOfClass(parent, ObjectClassId::Vehicle) &&
+                static_cast<Vehicle*>(parent)->IsChildInDriverSeat(avatar)) {
+                mClientObjects->SetVehicleDriver(*parent, *avatar);
+            }
+        }
+    }
+    if (mClientObjects != nullptr) {
+        mClientObjects->TakeLocalControl(object);
+    }
+    object.SetVelocity(Vector3d());
+    mNearbyState |= kNearbyPlayerChanged;
+    mNearbyState &= static_cast<uint8_t>(~kNearbyDeconstruct);
+    if (avatar == nullptr) {
+        return;
+    }
+    if (mWorld != nullptr) {
+        mWorld->SetNearbyAvatar(avatar);
+    }
+    if (Implants* implants = avatar->GetImplants()) {
+        for (uint32_t slot = 0; slot < Implants::kSlotCount; ++slot) {
+            if (implants->IsActive(slot) &&
+                implants->GetImplantType(slot) == FILE_LOCAL::kNightVisionImplant) {
+                BeginNightVision();
+                break;
+            }
+        }
+    }
+    if (mRestoreStance && mClientObjects != nullptr) {
+        mClientObjects->RestoreStance(*avatar);
+    }
+}
+
+// --- the frame's automatic reload ---------------------------------------------
+
+void KorvaneGame::UpdateAutoReload(Avatar& avatar) {
+    if (mOptions == nullptr || mClientObjects == nullptr ||
+        !mOptions->GetBool("game auto reload") || avatar.TestFlag(FILE_LOCAL::kFlagBusy)) {
+        return;
+    }
+    GameObject* held = avatar.GetHeldObject();
+    if (held != nullptr) {
+        if (!held->IsKindOf(ObjectClassId::Weapon)) {
+            return;
+        }
+        auto& weapon = static_cast<Weapon&>(*held);
+        const int32_t count = weapon.GetAmmoCount(-1);
+        // A shot of the player's still in flight may yet need its rounds
+        // counted; reloading waits for it.
+        if (count != Weapon::kInfiniteAmmo && count < static_cast<int32_t>(weapon.GetMaxAmmo(-1)) &&
+            mOwnProjectiles.empty() && mClientObjects->MayReloadNow(weapon) &&
+            weapon.CanReload(Weapon::kReloadSameType)) {
+            mClientObjects->StartReload(weapon, 0.0f);
+        }
+        return;
+    }
+    GameObject* parent = avatar.GetParent();
+    if (!FILE_LOCAL::IsOfClass(parent, ObjectClassId::Vehicle)) {
+        return;
+    }
+    std::vector<GameObject*> weapons;
+    if (!static_cast<Vehicle*>(parent)->GetSeatWeapons(&avatar, weapons)) {
+        return;
+    }
+    for (GameObject* object : weapons) {
+        if (FILE_LOCAL::IsOfClass(object, ObjectClassId::Weapon)) {
+            auto& weapon = static_cast<Weapon&>(*object);
+            mClientObjects->StartReload(weapon, weapon.GetReloadTime());
+            return;
+        }
+    }
+}
+
+// --- the finer use rules ----------------------------------------------------------
+
+bool KorvaneGame::CheckItemUse(Avatar& avatar, GameObject* target, GameObject& item) {
+    if (item.IsKindOf(ObjectClassId::UplinkDevice)) {
+        if (mStateBits.Test(FILE_LOCAL::kBitUplinkOpen) ||
+            mStateBits.Test(FILE_LOCAL::kBitUplinkFired)) {
+            return false;
+        }
+        if (mStateBits.Test(FILE_LOCAL::kBitUplinkTarget)) {
+            mStateBits.Set(FILE_LOCAL::kBitUplinkFired);
+            if (mHost != nullptr) {
+                UplinkRequest request(FILE_LOCAL::kUplinkFire, 0.0f, 0.0f, 0);
+                mHost->SendUpstream(request);
+            }
+        } else if (mHud != nullptr && !mHud->IsUplinkWindowOpen()) {
+            mHud->OpenUplinkWindow();
+        }
+        return false;
+    }
+    if (item.IsKindOf(ObjectClassId::BoomerTrigger)) {
+        mClientObjects->Use(avatar, &avatar, &item, true);
+        return false;
+    }
+    const bool applicator = item.IsKindOf(ObjectClassId::Applicator);
+    if (applicator || item.IsKindOf(ObjectClassId::Bank)) {
+        auto& tool = static_cast<Weapon&>(item);
+        if (tool.GetFireMode() == FILE_LOCAL::kSelfUseMode) {
+            mClientObjects->Use(avatar, &avatar, &item, true);
+            return false;
+        }
+        if (target == nullptr) {
+            return false;
+        }
+        if (target->IsKindOf(ObjectClassId::Avatar)) {
+            auto* patient = static_cast<Avatar*>(target);
+            if (patient->TestAvatarFlag(Avatar::kChargingModule) ||
+                patient->TestAvatarFlag(Avatar::kImprinting)) {
+                if (mHud != nullptr) {
+                    mHud->ShowUseRefusal(GameHudHost::UseRefusal::kTargetBusy);
+                }
+                return false;
+            }
+        }
+        if (applicator && target->TestFlag(FILE_LOCAL::kFlagWreck)) {
+            if (!avatar.HasCertification(FILE_LOCAL::kSelfUseCertification, true)) {
+                if (mHud != nullptr) {
+                    mHud->ShowNoCertification();
+                }
+                return false;
+            }
+            if (tool.GetAmmoCount(-1) < tool.GetAmmoPerShot(-1)) {
+                if (mHud != nullptr) {
+                    mHud->ShowUseRefusal(GameHudHost::UseRefusal::kLowAmmunition);
+                }
+                return false;
+            }
+        }
+        return true;
+    }
+    if (target == nullptr) {
+        return false;
+    }
+    if (!mClientObjects->ItemAcceptsTarget(item, *target)) {
+        return true;
+    }
+    // The item deals with the target itself, and only when the avatar is
+    // free to use it that way.
+    if (!mClientObjects->IsAvatarBusy(avatar) &&
+        mClientObjects->TestClientFlags(avatar, FILE_LOCAL::kClientStateDirectUse)) {
+        mClientObjects->SetClientFlags(avatar, FILE_LOCAL::kClientStateUsing, true);
+        mClientObjects->ItemActOn(item, *target);
+    }
+    return false;
+}
+
+bool KorvaneGame::CanUseHintVehicle(Avatar& avatar, GameObject& vehicle) {
+    if (mClientObjects == nullptr ||
+        mClientObjects->TestClientFlags(avatar, FILE_LOCAL::kClientFlagNoVehicleUse)) {
+        return false;
+    }
+    const int32_t empire = avatar.GetEmpire();
+    const int32_t owner = static_cast<int32_t>(vehicle.GetEmpire());
+    if (owner != FILE_LOCAL::kNoEmpire && owner != empire &&
+        !mClientObjects->VehicleAcceptsEmpire(vehicle, empire)) {
+        return false;
+    }
+    return !vehicle.TestFlag(FILE_LOCAL::kFlagPrivileged) ||
+           mClientObjects->TestClientFlags(avatar, FILE_LOCAL::kClientFlagPrivileged);
+}
+
+// --- notices ----------------------------------------------------------------------
+
+void KorvaneGame::OnBallCarrierChanged(GameObject& subject, uint32_t value) {
+    if (mWorld == nullptr) {
+        return;
+    }
+    if (value == 2) {
+        mWorld->UpdateCarriedObjectWaypoint();
+        return;
+    }
+    if (value != 1 || &subject != GetPlayerAvatar()) {
+        return;
+    }
+    auto& avatar = static_cast<Avatar&>(subject);
+    const int32_t empire = avatar.GetEmpire();
+    if (empire < 0 || empire >= FILE_LOCAL::kNoEmpire) {
+        return;
+    }
+    const int32_t waypoint = kBallWaypoints[empire];
+    if (GameObject* ball = avatar.GetCarriedBall()) {
+        const Vector3d& at = ball->GetPosition();
+        mWorld->SetSquadWaypoint(waypoint, mZone, at.x, at.y);
+    } else {
+        mWorld->ClearSquadWaypoint(waypoint);
+    }
+}
+
+void KorvaneGame::OnPlayerParentChanged(GameObject* oldParent, uint32_t oldSlot,
+                                        GameObject* newParent) {
+    ClearDetection();
+    if (mClientObjects != nullptr && oldParent != nullptr) {
+        // A vehicle keeps its local motion unless the player left its
+        // driver seat.
+        bool drop = true;
+        if (FILE_LOCAL::IsOfClass(oldParent, ObjectClassId::Vehicle)) {
+            const VehicleAvatarMountPoint* seat =
+                static_cast<Vehicle*>(oldParent)->GetMountPoint(static_cast<int32_t>(oldSlot));
+            drop = seat != nullptr && seat->IsDriverSeat();
+        }
+        if (drop) {
+            mClientObjects->DropLocalMotion(*oldParent);
+        }
+    }
+    const bool inVehicle = FILE_LOCAL::IsOfClass(newParent, ObjectClassId::Vehicle);
+    if (inVehicle && mClientObjects != nullptr &&
+        static_cast<Vehicle*>(newParent)->IsChildInDriverSeat(mPlayerObject)) {
+        mClientObjects->DropNetworkMotion(*newParent);
+    }
+    const bool deployed = inVehicle && mClientObjects != nullptr &&
+                          static_cast<int32_t>(mClientObjects->GetObjectState(*newParent)) ==
+                              FILE_LOCAL::kVehicleDeployed;
+    if (deployed) {
+        mNearbyState |= kNearbyInDeployedVehicle;
+    } else {
+        mNearbyState &= static_cast<uint8_t>(~kNearbyInDeployedVehicle);
+    }
+}
+
+// --- timed events 8 and 12 ----------------------------------------------------------
+
+void KorvaneGame::ShowCavernProgress() {
+    auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
+    if (avatar == nullptr || mHost == nullptr) {
+        return;
+    }
+    const uint32_t captures = avatar->GetCavernCaptures();
+    const uint32_t required = avatar->GetBfmImprintCaptureRequirement();
+    std::string key;
+    if (captures < required) {
+        const uint32_t left = required - captures;
+        key = left == 1 ? "@CavernCaptureAwarded_OneLeft"
+                        : "@CavernCaptureAwarded_Progress^" + std::to_string(left) + "~";
+    } else {
+        GameProperties* properties =
+            mObjectManager != nullptr ? mObjectManager->GetGameProperties() : nullptr;
+        const uint32_t kills = properties != nullptr ? properties->bfmNumKillsToImprint : 0;
+        key = avatar->GetCavernKills() < kills ? "@CavernCaptureAwarded_NeedKills"
+                                               : "@BFMImprintReady";
+    }
+    mHost->ShowCenterMessage(key, kCavernMessageMilliseconds);
+}
+
+void KorvaneGame::StartMessageScript(std::vector<MessageScriptStep> steps, uint32_t delay) {
+    mMessageScript = std::move(steps);
+    mMessageScriptStep = 0;
+    if (!mMessageScript.empty()) {
+        mTimedEvents->AddTimedEvent(kEventMessageScript, delay, 0, 0, 0, this);
+    }
+}
+
+void KorvaneGame::RunMessageScriptStep() {
+    if (mMessageScriptStep >= mMessageScript.size()) {
+        mMessageScript.clear();
+        mMessageScriptStep = 0;
+        return;
+    }
+    const MessageScriptStep& step = mMessageScript[mMessageScriptStep++];
+    if (mHost != nullptr) {
+        // A step shorter than the lead shows its text for no time at all
+        // rather than for an unsigned wrap-around.
+        const uint32_t shown =
+            step.delay > kMessageScriptTextLead ? step.delay - kMessageScriptTextLead : 0;
+        mHost->ShowCenterMessage(step.text, shown);
+        if (!step.sound.empty()) {
+            mHost->PlaySound(step.sound);
+        }
+    }
+    if (mMessageScriptStep < mMessageScript.size()) {
+        mTimedEvents->AddTimedEvent(kEventMessageScript, step.delay, 0, 0, 0, this);
+    } else {
+        mMessageScript.clear();
+        mMessageScriptStep = 0;
+    }
+}
