@@ -1,5 +1,6 @@
 // Timed actions, deaths, object actions and the sounds the server places, as
 // the hub applies them.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,35 @@ public:
     void PlayItemSound(GameObject&, GameObject& item) override { sounds.push_back(&item); }
     void PlayHitReaction(GameObject& target, uint32_t) override { reactions.push_back(&target); }
     void StartDeath(GameObject& object) override { deaths.push_back(&object); }
+    void RunTimedOperation(GameObject& object, int32_t which, uint32_t) override {
+        operations.push_back({&object, which});
+    }
+    void SetClientFlags(GameObject& object, uint32_t mask, bool on) override {
+        flagChanges.push_back({&object, mask, on});
+    }
+    bool TestClientFlags(GameObject& object, uint32_t mask) override {
+        return (flagged.count(&object) != 0 ? flagged[&object] : 0u) & mask;
+    }
+    void SetCloakDisplay(GameObject& object, bool hidden) override {
+        cloakShown.push_back({&object, hidden});
+    }
+    float GetNearRadius() override { return 100.0f; }
+    int32_t GetVehicleKind(GameObject&) override { return vehicleKind; }
+    GameObject* GetLastVehicle(GameObject&) override { return lastVehicle; }
+    bool IsOutside(GameObject&) override { return outside; }
+
+    std::vector<std::pair<GameObject*, int32_t>> operations;
+    struct FlagChange {
+        GameObject* object;
+        uint32_t mask;
+        bool on;
+    };
+    std::vector<FlagChange> flagChanges;
+    std::map<GameObject*, uint32_t> flagged;
+    std::vector<std::pair<GameObject*, bool>> cloakShown;
+    int32_t vehicleKind = 0;
+    GameObject* lastVehicle = nullptr;
+    bool outside = true;
 
     ClientAvatarAction action;
     int cancels = 0;
@@ -60,6 +90,8 @@ public:
     void ShowGeneratorNotice(bool overloaded) override { generator.push_back(overloaded); }
     void ShowNoCertification() override { ++noCertification; }
     void ShowDamageFlash(float damage) override { flashes.push_back(damage); }
+    void ShowWelcomeDialog() override { ++welcomes; }
+    int welcomes = 0;
     std::vector<bool> results;
     std::vector<bool> generator;
     int noCertification = 0;
@@ -76,7 +108,11 @@ public:
                          std::to_string(last));
         return true;
     }
+    void ConnectSquadVoice() override { voiceCalls.push_back("connect"); }
+    void StopSquadVoice() override { voiceCalls.push_back("stop"); }
+    void AnnounceSquadChange() override { voiceCalls.push_back("squad"); }
     std::vector<std::string> sounds;
+    std::vector<std::string> voiceCalls;
 };
 
 class CameraHost : public gametest::RecordingHost {
@@ -490,6 +526,91 @@ TEST_F(KorvaneGameWorldEventsTest, LaterGenericActionsReachTheirPlace) {
     game->OnReceive(GenericActionMessage(42));
     EXPECT_EQ(cameraHost.flags,
               (std::vector<std::pair<uint32_t, bool>>{{0x20, true}, {0x20, false}}));
+}
+
+TEST_F(KorvaneGameWorldEventsTest, VoiceSquadWelcomeAndVehicleLinkActions) {
+    Avatar* player = MakePlayer(10);
+    GameObject* jeep = Make("jeep", 20);
+    GameObject* lander = Make("lander", 21);
+    game->OnReceive(GenericActionMessage(5));
+    game->OnReceive(GenericActionMessage(6));
+    game->OnReceive(GenericActionMessage(44));
+    EXPECT_EQ(soundWorld.voiceCalls, (std::vector<std::string>{"connect", "stop", "squad"}));
+    game->OnReceive(GenericActionMessage(14));
+    EXPECT_EQ(eventsHud.welcomes, 1);
+    // On foot, or in a vehicle without a link: no timed operation.
+    game->OnReceive(GenericActionMessage(38));
+    jeep->AddChild(player, 0);
+    game->OnReceive(GenericActionMessage(38));
+    EXPECT_TRUE(actionObjects.operations.empty());
+    jeep->SetLinkedObject(lander);
+    game->OnReceive(GenericActionMessage(38));
+    game->OnReceive(GenericActionMessage(39));
+    EXPECT_EQ(actionObjects.operations,
+              (std::vector<std::pair<GameObject*, int32_t>>{{lander, 0}, {lander, 1}}));
+}
+
+TEST_F(KorvaneGameWorldEventsTest, EndingNightVisionHidesTheMarkedCloakedObjectsAgain) {
+    MakePlayer(10);
+    GameObject* marked = Make("jeep", 20);
+    GameObject* unmarked = Make("jeep", 21);
+    GameObject* visible = Make("jeep", 22);
+    for (GameObject* object : {marked, unmarked, visible}) {
+        object->SetPosition(Vector3d(10.0f, 0.0f, 0.0f));
+    }
+    marked->AssignFlag(GameObject::kFlagCloaked, true);
+    unmarked->AssignFlag(GameObject::kFlagCloaked, true);
+    actionObjects.flagged[marked] = 0x10;
+    actionObjects.flagged[visible] = 0x10;
+    game->BeginNightVision();
+    game->EndNightVision();
+    EXPECT_EQ(actionObjects.cloakShown,
+              (std::vector<std::pair<GameObject*, bool>>{{marked, true}}));
+}
+
+TEST_F(KorvaneGameWorldEventsTest, EndingTheBallGunLightClearsThePlayersLightFlag) {
+    Avatar* player = MakePlayer(10);
+    game->BeginBallGunLight();
+    game->EndBallGunLight();
+    ASSERT_EQ(actionObjects.flagChanges.size(), 1u);
+    EXPECT_EQ(actionObjects.flagChanges[0].object, player);
+    EXPECT_EQ(actionObjects.flagChanges[0].mask, 0x100u);
+    EXPECT_FALSE(actionObjects.flagChanges[0].on);
+    // Plain night vision leaves the flag alone.
+    game->BeginNightVision();
+    game->EndBallGunLight();
+    game->EndNightVision();
+    EXPECT_EQ(actionObjects.flagChanges.size(), 1u);
+}
+
+TEST_F(KorvaneGameWorldEventsTest, TheMusicVariantFollowsTheVehicleKindOrTheLastVehicleIndoors) {
+    MusicManager music;
+    // A sanctuary zone: only there does the variant count.
+    music.EnterZone(11);
+    GameSoundLinks links;
+    links.music = &music;
+    game->SetSound(links);
+    const auto variant = [&]() {
+        game->UpdateMusicVariant();
+        return (music.GetFlags() & MusicManager::kSanctuaryVariant) != 0;
+    };
+    // Without an avatar it is off.
+    EXPECT_FALSE(variant());
+    Avatar* player = MakePlayer(10);
+    GameObject* jeep = Make("jeep", 20);
+    EXPECT_FALSE(variant());
+    jeep->AddChild(player, 0);
+    actionObjects.vehicleKind = 12;
+    EXPECT_TRUE(variant());
+    actionObjects.vehicleKind = 11;
+    EXPECT_FALSE(variant());
+    jeep->RemoveChild(player);
+    actionObjects.lastVehicle = jeep;
+    actionObjects.flagged[jeep] = 0x20;
+    EXPECT_FALSE(variant());
+    actionObjects.outside = false;
+    EXPECT_TRUE(variant());
+    game->SetSound(GameSoundLinks());
 }
 
 }  // namespace
