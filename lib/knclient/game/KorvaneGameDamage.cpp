@@ -90,17 +90,20 @@ void KorvaneGame::OnReceive(const DamageWithPositionMessage& message) {
 
 void KorvaneGame::OnReceive(const AggravatedDamageMessage& message) {
     GameObject* object = FindObjectByGuid(message.mObjectGuid);
-    GameObject* avatar = GetPlayerAvatar();
-    if (object == nullptr || avatar == nullptr ||
-        (avatar != object && !avatar->IsDescendantOf(object))) {
+    if (object == nullptr) {
         return;
     }
-    DamageMessage damage;
-    damage.mObjectGuid = message.mObjectGuid;
-    damage.mAttackerGuid = 0;
-    damage.mDamage = message.mValue;
-    damage.mNoDirection = 1;
-    OnReceive(damage);
+    // The player feels it only on himself or what carries him; every
+    // object shows its own reaction.
+    GameObject* avatar = GetPlayerAvatar();
+    if (avatar != nullptr && (avatar == object || avatar->IsDescendantOf(object))) {
+        DamageMessage damage;
+        damage.mObjectGuid = message.mObjectGuid;
+        damage.mAttackerGuid = 0;
+        damage.mDamage = message.mValue;
+        damage.mNoDirection = 1;
+        OnReceive(damage);
+    }
     if (mClientObjects != nullptr) {
         mClientObjects->PlayHitReaction(*object, 0);
     }

@@ -417,7 +417,8 @@ TEST_F(KorvaneGameWorldEventsTest, TheDeathOfThePlayerCancelsItsActionAndRecords
     EXPECT_EQ(actionObjects.cancels, 1);
 }
 
-TEST_F(KorvaneGameWorldEventsTest, AggravatedDamageFlashesOnlyForThePlayersObjects) {
+TEST_F(KorvaneGameWorldEventsTest,
+       AggravatedDamageFlashesOnlyForThePlayersObjectsAndShakesAnyObject) {
     MakePlayer(10);
     GameObject* jeep = Make("jeep", 20);
     AggravatedDamageMessage message;
@@ -428,8 +429,10 @@ TEST_F(KorvaneGameWorldEventsTest, AggravatedDamageFlashesOnlyForThePlayersObjec
     message.mObjectGuid = 10;
     game->OnReceive(message);
     EXPECT_EQ(eventsHud.flashes, std::vector<float>{7.0f});
-    ASSERT_EQ(actionObjects.reactions.size(), 1u);
-    EXPECT_NE(actionObjects.reactions[0], jeep);
+    // Every object hit shows its own reaction.
+    ASSERT_EQ(actionObjects.reactions.size(), 2u);
+    EXPECT_EQ(actionObjects.reactions[0], jeep);
+    EXPECT_NE(actionObjects.reactions[1], jeep);
 }
 
 TEST_F(KorvaneGameWorldEventsTest, GeneratorAlarmsOnlyForThePlayersFacility) {
