@@ -214,6 +214,7 @@ void KorvaneGame::ResetWorldState() {
     }
     mActionBarObject = nullptr;
     mCrosshairHitPoint = Vector3d();
+    ClearDeployableIcons();
     if (mObjectManager != nullptr) {
         mObjectManager->Reset();
     }

@@ -261,8 +261,10 @@ TEST_F(KorvaneGameDeployFeedbackTest, OwnIconsTakeTheOwnColourAndKeepItAfterACha
     EXPECT_EQ(mapHud.Layer(0)[0].x, 5.0f);
     game->RemoveDeployableIcon(50, 0);
     EXPECT_TRUE(mapHud.Layer(0).empty());
-    game->ClearDeployableIcons();
+    // Leaving the world takes every icon with it.
+    game->ResetWorldState();
     EXPECT_TRUE(mapHud.Layer(10).empty());
+    EXPECT_TRUE(mapHud.Layer(11).empty());
 }
 
 TEST_F(KorvaneGameDeployFeedbackTest, SensorsGetARangeCircleThatGoesWithThem) {
