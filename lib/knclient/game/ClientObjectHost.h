@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,16 @@ class NetMessage;
 class Projectile;
 class ServerVehicleOverrideMsg;
 class Weapon;
+
+// The client avatar's current timed action: kind 1 hack, 2 repair or heal;
+// times in game-clock ms.
+struct ClientAvatarAction {
+    GameObject* target = nullptr;
+    bool active = false;
+    int32_t kind = 0;
+    uint32_t start = 0;
+    uint32_t end = 0;
+};
 
 // A mount point of a client vehicle as the session changes it: a carrier's
 // cargo place (occupant, state, the door's turning rate in 1/16384 turns a
@@ -582,5 +593,65 @@ public:
     virtual uint32_t GetObjectState(GameObject& object) {
         (void)object;
         return 0;
+    }
+    // --- timed actions, world events and deployment feedback -------------------
+    // The client avatar's current timed action (hack, repair, heal); null
+    // when the object has no client avatar.
+    virtual ClientAvatarAction* GetCurrentAction(GameObject& avatar) {
+        (void)avatar;
+        return nullptr;
+    }
+    // The avatar's active action is cancelled (it died).
+    virtual void CancelAction(GameObject& avatar) { (void)avatar; }
+    // Seconds a hack of the terminal takes.
+    virtual float GetHackSeconds(GameObject& terminal) {
+        (void)terminal;
+        return 0.0f;
+    }
+    // The terminal's model switches to the mesh state; false when its model
+    // has no mesh state.
+    virtual bool SetMeshState(GameObject& terminal, int32_t state) {
+        (void)terminal, (void)state;
+        return false;
+    }
+    // Whether the applicator is in its revive mode.
+    virtual bool IsReviveMode(GameObject& applicator) {
+        (void)applicator;
+        return false;
+    }
+    // The client object claims a generic object action first; true when it
+    // took it.
+    virtual bool HandleAction(GameObject& object, uint32_t action) {
+        (void)object, (void)action;
+        return false;
+    }
+    // The avatar's client side plays the item's own sound at the avatar.
+    virtual void PlayItemSound(GameObject& avatar, GameObject& item) { (void)avatar, (void)item; }
+    // The object's client runs its first (0) or second (1) timed operation.
+    virtual void RunTimedOperation(GameObject& object, int32_t which, uint32_t now) {
+        (void)object, (void)which, (void)now;
+    }
+    // A cloaked object's display: hidden again (true) or shown.
+    virtual void SetCloakDisplay(GameObject& object, bool hidden) { (void)object, (void)hidden; }
+    // How far around the player the client objects count as near.
+    virtual float GetNearRadius() { return 0.0f; }
+    // The client vehicle's kind, and the vehicle the avatar sat in last.
+    virtual int32_t GetVehicleKind(GameObject& vehicle) {
+        (void)vehicle;
+        return -1;
+    }
+    virtual GameObject* GetLastVehicle(GameObject& avatar) {
+        (void)avatar;
+        return nullptr;
+    }
+    // The building's counts of deployed objects by type.
+    virtual void SetDeployedCounts(GameObject& building,
+                                   const std::map<uint32_t, uint32_t>& counts) {
+        (void)building, (void)counts;
+    }
+    // The vehicle learns its deploy state from the server; `own` tells
+    // whether the requester is the player's avatar.
+    virtual void SetDeployState(GameObject& vehicle, uint32_t state, bool own) {
+        (void)vehicle, (void)state, (void)own;
     }
 };

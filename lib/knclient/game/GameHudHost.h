@@ -8,6 +8,18 @@
 class GameObject;
 class GameObjectManager;
 
+// An image item of an overhead-map layer: its place, scale, bounds
+// (left, right, bottom, top), colour 0xAABBGGRR and highlight.
+struct MapIconItem {
+    uint32_t id = 0;
+    float x = 0.0f;
+    float y = 0.0f;
+    float scale = 1.0f;
+    float bounds[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    uint32_t colour = 0xFFFFFFFF;
+    bool highlighted = false;
+};
+
 // What the game session asks of the HUD and its windows.  Each operation
 // defaults to a client without that window: closed, nothing shown.
 class GameHudHost {
@@ -129,4 +141,20 @@ public:
     virtual void OpenUplinkWindow() {}
     // The overhead-map window and the player panes follow a new player avatar.
     virtual void RefreshPlayerPanes() {}
+    // --- timed actions, alerts and deployment feedback ------------------------
+    // The client UI module hears the server's result of the player's action.
+    virtual void OnActionResult(bool success) { (void)success; }
+    // The generator of the player's facility overloads (true) or is restored.
+    virtual void ShowGeneratorNotice(bool overloaded) { (void)overloaded; }
+    // The client UI module shows its welcome dialog unless it declines.
+    virtual void ShowWelcomeDialog() {}
+    // Whether damage lines are shown in the chat (the show-damage command).
+    virtual bool AreDamageLinesShown() { return true; }
+    // The own deployables' colour of the settings, 0x00RRGGBB.
+    virtual uint32_t GetOwnDeployableColour() { return 0x00FFFFFF; }
+    // Layer n of the overhead map of the zone; null without the map.
+    virtual std::vector<MapIconItem>* GetMapLayer(int32_t zone, int32_t layer) {
+        (void)zone, (void)layer;
+        return nullptr;
+    }
 };

@@ -8,6 +8,7 @@
 namespace engine3d {
 class Engine3d;
 }
+class DamageFeedbackMessage;
 class GameObject;
 class GameProperties;
 class MapObjectSource;
@@ -112,4 +113,26 @@ public:
     virtual void ScanNearbyObjects() {}
     virtual void SetNearbyAvatar(GameObject* avatar) { (void)avatar; }
     virtual void ResetNearbyObjects() {}
+    // --- world events: sounds, squads' voice, missions, building names ---------
+    // A positional sound request on the deferred command queue (kind 0, value
+    // 1); false when the queue is full and the request was dropped.
+    virtual bool QueuePositionalSound(const std::string& name, const Vector3d& position,
+                                      float range, float volume, int32_t last) {
+        (void)name, (void)position, (void)range, (void)volume, (void)last;
+        return false;
+    }
+    // The squad handler's voice: clear its flag 0x10 and connect to the
+    // squad's voice host (when the squad is found), or stop the voice client.
+    virtual void ConnectSquadVoice() {}
+    virtual void StopSquadVoice() {}
+    // The squad definitions announce a change; the tactics vector is marked
+    // changed.
+    virtual void AnnounceSquadChange() {}
+    // The running mission sees a damage feedback message first.
+    virtual void ShowMissionDamageFeedback(const DamageFeedbackMessage& message) { (void)message; }
+    // The name of the zone's building the object stands in; empty for none.
+    virtual std::string GetBuildingName(int32_t zone, GameObject& object) {
+        (void)zone, (void)object;
+        return std::string();
+    }
 };

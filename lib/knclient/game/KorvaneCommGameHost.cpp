@@ -135,3 +135,9 @@ void KorvaneCommGameHost::RestoreFirstPersonView() {
         mRest->RestoreFirstPersonView();
     }
 }
+
+void KorvaneCommGameHost::SetWorldConnectionFlag(uint32_t bit, bool on) {
+    if (bit == KorvaneComm::kDisconnectExpected) {
+        mComm.SetDisconnectExpected(on);
+    }
+}

@@ -238,6 +238,7 @@ void KorvaneGame::ResetWorldState() {
         mWorld->ResetDeployables();
         mWorld->ResetNearbyObjects();
     }
+    ClearDeployableIcons();
     if (mObjectManager != nullptr) {
         mObjectManager->Reset();
     }

@@ -56,6 +56,24 @@ class DamageWithPositionMessage;
 class AvatarImplantMessage;
 class UseItemMessage;
 class UnuseItemMessage;
+class ActionResultMessage;
+class ActionProgressMessage;
+class ActionCancelMessage;
+class ActionCancelAcknowledgeMessage;
+class RepairMessage;
+class AvatarVehicleTimerMessage;
+class AvatarGrenadeStateMessage;
+class DestroyMessage;
+class AggravatedDamageMessage;
+class GenericObjectActionMessage;
+class GenericObjectAction2Message;
+class TriggerSoundMessage;
+class DamageFeedbackMessage;
+class ObjectDeployedMessage;
+class ObjectDeployedCountMessage;
+class DeployRequestMessage;
+class ComponentDamageMessage;
+class TriggerBotAction;
 struct SyncRecord;
 
 // The landed sound pieces the session drives; any may be null.
@@ -749,6 +767,49 @@ public:
     // other in the ground plane, rounded.
     static int32_t HudAngle(const Vector3d& from, const Vector3d& to);
 
+    // --- timed actions, world events and deployment feedback (events) ---------
+    void OnReceive(const ActionResultMessage& message) override;
+    void OnReceive(const ActionProgressMessage& message) override;
+    void OnReceive(const ActionCancelMessage& message) override;
+    void OnReceive(const ActionCancelAcknowledgeMessage& message) override;
+    void OnReceive(const RepairMessage& message) override;
+    void OnReceive(const AvatarVehicleTimerMessage& message) override;
+    void OnReceive(const AvatarGrenadeStateMessage& message) override;
+    void OnReceive(const DestroyMessage& message) override;
+    void OnReceive(const AggravatedDamageMessage& message) override;
+    void OnReceive(const GenericObjectActionMessage& message) override;
+    void OnReceive(const GenericObjectAction2Message& message) override;
+    void OnTriggerSound(const TriggerSoundMessage& message) override;
+    void OnReceive(const DamageFeedbackMessage& message) override;
+    void OnReceive(const ObjectDeployedMessage& message) override;
+    void OnReceive(const ObjectDeployedCountMessage& message) override;
+    void OnReceive(const DeployRequestMessage& message) override;
+    void OnReceive(const ComponentDamageMessage& message) override;
+    void OnReceive(const TriggerBotAction& message) override;
+    static constexpr int32_t kEventDestroy = 0;
+    static constexpr int32_t kEventActionResult = 19;
+    // The revive window of the applicator's progress, in game-clock ms.
+    struct ReviveWindow {
+        uint32_t start;
+        uint32_t end;
+    };
+    const ReviveWindow* GetReviveWindow() const { return mReviveWindow.get(); }
+    GameObject* GetProgressSubject() const { return mProgressSubject; }
+    // The facility the player stands in (null: none), kept by the zone checks.
+    void SetCurrentFacility(GameObject* facility) { mCurrentFacility = facility; }
+    // The sanctuary music variant: in a vehicle of kind 12, or indoors after
+    // leaving a vehicle that asks for it.
+    void UpdateMusicVariant();
+    // Overhead-map icons of deployed objects, by deployable type 0..11.
+    void AddDeployableIcon(uint16_t guid, float x, float y, uint32_t type, uint16_t ownerGuid);
+    void RemoveDeployableIcon(uint16_t guid, uint32_t type);
+    void ClearDeployableIcons();
+    void RecolourOwnDeployableIcons();
+    static constexpr uint32_t kDeployableTypeCount = 12;
+    static constexpr uint32_t kOwnIconBit = 0x10000;
+    // The chat line of a damage feedback message (empty: none).
+    std::string FormatDamageFeedback(const DamageFeedbackMessage& message);
+
     uint32_t GetAvatarValueA() const { return mAvatarValueA; }
     uint32_t GetAvatarValueB() const { return mAvatarValueB; }
     // Object walks up the parent chain are cut here, so a parent loop in
@@ -950,6 +1011,18 @@ private:
     void ReturnFromDeconstruction(const char* key);
     // The device-lost bit at the last update; empty before the first.
     std::optional<bool> mDeviceLost;
+    // Timed actions, world events and deployment feedback (events).
+    std::unique_ptr<ReviveWindow> mReviveWindow;
+    GameObject* mProgressSubject = nullptr;
+    GameObject* mCurrentFacility = nullptr;
+    void ShowNoRepairMessage();
+    void HideRepairBar();
+    void ShowRepairBar(GameObject* subject, uint32_t percent);
+    bool IsInPlayersFacility(GameObject& object) const;
+    void SendOrderTerminalBug(GameObject& terminal);
+    void RehideCloakedObjects();
+    std::string FeedbackName(bool byGuid, bool byName, uint16_t guid, const std::u16string& name,
+                             uint32_t typeNumber) const;
     KorvaneFirstPerson* mFirstPerson = nullptr;
     GameObject* mUseHintBuilding = nullptr;
     float mInspectTimer = 0.0f;

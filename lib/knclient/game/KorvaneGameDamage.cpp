@@ -1,10 +1,13 @@
-// Damage the player takes, turned into the HUD's flash and direction marker.
+// Damage the player takes, turned into the HUD's flash and direction marker,
+// and the deaths the server reports.
 #include "core/CRandom.h"
 #include "core/FileLocal.h"
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/GameHudHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/messages/DamageMessage.h"
+#include "knclient/messages/HitMessage.h"
+#include "knclient/sound/MusicManager.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 
@@ -83,4 +86,49 @@ void KorvaneGame::OnReceive(const DamageWithPositionMessage& message) {
         ReactToVehicleHit(*seat, damage, true);
     }
     mPlayerObject->PostEvent(kEventDamage, static_cast<int32_t>(message.mDamage), 0);
+}
+
+void KorvaneGame::OnReceive(const AggravatedDamageMessage& message) {
+    GameObject* object = FindObjectByGuid(message.mObjectGuid);
+    if (object == nullptr) {
+        return;
+    }
+    // The player feels it only on himself or what carries him; every
+    // object shows its own reaction.
+    GameObject* avatar = GetPlayerAvatar();
+    if (avatar != nullptr && (avatar == object || avatar->IsDescendantOf(object))) {
+        DamageMessage damage;
+        damage.mObjectGuid = message.mObjectGuid;
+        damage.mAttackerGuid = 0;
+        damage.mDamage = message.mValue;
+        damage.mNoDirection = 1;
+        OnReceive(damage);
+    }
+    if (mClientObjects != nullptr) {
+        mClientObjects->PlayHitReaction(*object, 0);
+    }
+}
+
+void KorvaneGame::OnReceive(const DestroyMessage& message) {
+    GameObject* victim = FindObjectByGuid(message.mDestroyedGuid);
+    if (victim == nullptr) {
+        return;
+    }
+    victim->SetDestroyedBy(FindObjectByGuid(message.mSecondGuid));
+    victim->SetDestroyedWith(FindObjectByGuid(message.mThirdGuid));
+    victim->SetPosition(Vector3d(message.mPosition[0], message.mPosition[1], message.mPosition[2]));
+    victim->PostEvent(kEventDestroy, 0, 0);
+    if (victim != mPlayerObject) {
+        return;
+    }
+    if (victim->IsKindOf(ObjectClassId::Avatar) && mClientObjects != nullptr) {
+        ClientAvatarAction* action = mClientObjects->GetCurrentAction(*victim);
+        if (action != nullptr && action->active) {
+            mClientObjects->CancelAction(*victim);
+        }
+    }
+    if (mSound.music != nullptr) {
+        mSound.music->EndCombat();
+        mSound.music->EndThreat();
+    }
 }

@@ -11,7 +11,9 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/messages/PlayerStateMessage.h"
+#include "knclient/messages/VehicleStateMessage.h"
 #include "knclient/session/KorvaneComm.h"
+#include "knclient/sound/MusicManager.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
@@ -25,6 +27,10 @@ enum DeadState : uint32_t { kAlive = 0, kDead = 1, kReleased = 2, kRespawnChoice
 constexpr uint32_t kAvatarFlagKeepMap = 24;
 // Spawn options 1 and 2 are closed to heavy armour while a respawn waits.
 constexpr int32_t kArmorHeavy = 2;
+// The vehicle kind that keeps the sanctuary music variant, and the flag of a
+// vehicle whose riders keep it indoors after leaving.
+constexpr int32_t kVariantVehicleKind = 12;
+constexpr uint32_t kVariantVehicleFlag = 0x20;
 
 }  // namespace FILE_LOCAL
 }  // namespace
@@ -156,5 +162,28 @@ void KorvaneGame::SetChatSilenced(bool on) {
     mStateBits.Set(kBitChatSilenced, on);
     if (mHost != nullptr) {
         mHost->PrintChat(on ? "@command_silence_on" : "@command_silence_off");
+    }
+}
+
+void KorvaneGame::OnReceive(const AvatarGrenadeStateMessage& message) {
+    GameObject* object = FindObjectByGuid(message.mObjectGuid);
+    if (object != nullptr && object->IsKindOf(ObjectClassId::Avatar)) {
+        static_cast<Avatar*>(object)->SetStance(static_cast<int32_t>(message.mState));
+    }
+}
+
+void KorvaneGame::UpdateMusicVariant() {
+    bool on = false;
+    GameObject* avatar = GetPlayerAvatar();
+    if (avatar != nullptr && mClientObjects != nullptr) {
+        GameObject* seat = avatar->GetParent();
+        GameObject* last = mClientObjects->GetLastVehicle(*avatar);
+        on = (seat != nullptr && seat->IsKindOf(ObjectClassId::Vehicle) &&
+              mClientObjects->GetVehicleKind(*seat) == FILE_LOCAL::kVariantVehicleKind) ||
+             (!mClientObjects->IsOutside(*avatar) && last != nullptr &&
+              mClientObjects->TestClientFlags(*last, FILE_LOCAL::kVariantVehicleFlag));
+    }
+    if (mSound.music != nullptr) {
+        mSound.music->SetSanctuaryVariant(on);
     }
 }

@@ -11,6 +11,7 @@
 #include "core/TimedEvent.h"
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameWorldHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/messages/ActionResultMessage.h"
@@ -39,20 +40,33 @@ enum GenericAction : uint32_t {
     kEndBaseAlert = 2,
     kStatusIconOn = 3,
     kStatusIconOff = 4,
+    kSquadVoiceConnect = 5,
+    kSquadVoiceStop = 6,
     kMissileLock = 7,
     kWaspLock = 8,
     kTrekLock = 9,
     kCaptureMusic = 12,
     kEventMusic2 = 13,
+    kWelcomeDialog = 14,
     kCavernKill = 22,
     kCavernCapture = 23,
     kImprinted = 24,
     kNotImprinted = 25,
     kPurchaseTimersReset = 27,
+    kDeathCamera = 31,
     kDeconstructFailedParent = 32,
     kDeconstructFailedGeneric = 33,
+    kVehicleLinkFirstOperation = 38,
+    kVehicleLinkSecondOperation = 39,
+    kExpectDisconnect = 41,
+    kUnexpectDisconnect = 42,
     kTrainingWarning = 43,
+    kSquadChanged = 44,
+    kRefreshDeployableIcons = 45,
 };
+constexpr int32_t kDeathCameraMode = 3;
+// The world session's flag of a disconnect the server announced.
+constexpr uint32_t kConnectionDisconnectExpected = 0x20;
 
 }  // namespace FILE_LOCAL
 }  // namespace
@@ -198,6 +212,58 @@ void KorvaneGame::OnReceive(const GenericActionMessage& message) {
             if (mHud != nullptr) {
                 mHud->ShowTrainingWarning();
             }
+            break;
+        case kSquadVoiceConnect:
+            if (mWorld != nullptr) {
+                mWorld->ConnectSquadVoice();
+            }
+            break;
+        case kSquadVoiceStop:
+            if (mWorld != nullptr) {
+                mWorld->StopSquadVoice();
+            }
+            break;
+        case kWelcomeDialog:
+            if (mHud != nullptr) {
+                mHud->ShowWelcomeDialog();
+            }
+            break;
+        case kDeathCamera:
+            if (mHost != nullptr) {
+                mHost->SetCameraMode(kDeathCameraMode);
+            }
+            if (mPlayerObject != nullptr && mClientObjects != nullptr) {
+                mClientObjects->StartDeath(*mPlayerObject);
+            }
+            break;
+        case kVehicleLinkFirstOperation:
+        case kVehicleLinkSecondOperation: {
+            GameObject* seat = mPlayerObject != nullptr ? mPlayerObject->GetParent() : nullptr;
+            GameObject* linked = seat != nullptr && seat->IsKindOf(ObjectClassId::Vehicle)
+                                     ? seat->GetLinkedObject()
+                                     : nullptr;
+            if (linked != nullptr && mClientObjects != nullptr) {
+                const GameClock* clock = GameClock::Instance();
+                mClientObjects->RunTimedOperation(
+                    *linked, message.mCode == kVehicleLinkFirstOperation ? 0 : 1,
+                    clock != nullptr ? clock->now : 0);
+            }
+            break;
+        }
+        case kExpectDisconnect:
+        case kUnexpectDisconnect:
+            if (mHost != nullptr) {
+                mHost->SetWorldConnectionFlag(kConnectionDisconnectExpected,
+                                              message.mCode == kExpectDisconnect);
+            }
+            break;
+        case kSquadChanged:
+            if (mWorld != nullptr) {
+                mWorld->AnnounceSquadChange();
+            }
+            break;
+        case kRefreshDeployableIcons:
+            RecolourOwnDeployableIcons();
             break;
         default:
             // Actions 46 and above are no action of this client.

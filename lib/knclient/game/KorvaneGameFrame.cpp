@@ -180,8 +180,8 @@ void KorvaneGame::UpdateWorldSounds(float dt) {
     }
     mSanctuaryTimer += dt;
     if (mSanctuaryTimer > FILE_LOCAL::kZoneCheckSeconds) {
-        if (mSound.music != nullptr) {
-            mSound.music->SetSanctuaryVariant(mStateBits.Test(kBitSanctuary));
+        if (mStateBits.Test(kBitSanctuary)) {
+            UpdateMusicVariant();
         }
         mSanctuaryTimer = 0.0f;
     }

@@ -73,4 +73,8 @@ public:
     // A respawn: the camera goes back to first person and the external view
     // is switched off.
     virtual void RestoreFirstPersonView() {}
+    // The camera goes to the mode (3: the death orbit).
+    virtual void SetCameraMode(int32_t mode) { (void)mode; }
+    // The world session's connection flag bit (0x20: a disconnect is expected).
+    virtual void SetWorldConnectionFlag(uint32_t bit, bool on) { (void)bit, (void)on; }
 };

@@ -5,7 +5,9 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/messages/KeepAliveMessage.h"
 #include "knclient/messages/UseItemMessage.h"
+#include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 
 void KorvaneGame::OnReceive(const UseItemMessage& message) {
@@ -18,7 +20,11 @@ void KorvaneGame::OnReceive(const UseItemMessage& message) {
     if (target->IsKindOf(ObjectClassId::Avatar)) {
         // A use on oneself is the avatar's own notice; on another avatar
         // only a corpse the player searches counts.
-        if (user == target || !target->IsDestroyed() || !byPlayer) {
+        if (user == target) {
+            static_cast<Avatar*>(user)->NotifyUsedObject(FindObjectByGuid(message.mItemGuid));
+            return;
+        }
+        if (!target->IsDestroyed() || !byPlayer) {
             return;
         }
         if (mHud != nullptr && mHud->HasOpenObjectView()) {
@@ -33,6 +39,9 @@ void KorvaneGame::OnReceive(const UseItemMessage& message) {
         target->IsKindOf(ObjectClassId::LockerContainer)) {
         if (byPlayer && mHud != nullptr) {
             mHud->OpenUseScreen(*user, *target);
+        }
+        if (byPlayer && mObjectManager != nullptr && target->IsKindOf(ObjectClassId::Vehicle)) {
+            mObjectManager->BroadcastCode(Game_Notice292);
         }
         return;
     }

@@ -1,11 +1,17 @@
 // The special lights of night vision, the ball gun and teleportation: each
 // replaces the engine's light setup and switches off the display layers
 // that would wash it out, and gives both back when it ends.
+#include <vector>
 #include "core/FileLocal.h"
+
 #include "knclient/engine/ClientSettings.h"
+#include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/GameWorldHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/options/Settings.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -20,6 +26,9 @@ constexpr uint32_t kDisplayLit = 1024;
 constexpr uint32_t kDisplaySkyBit = ClientSettings::kDisplaySky;
 // The user option that lets special lights hide the sky as well.
 constexpr uint32_t kOptionHideSky = 0x200;
+// Client flags: a cloaked object marked hidden, and the player's ball-gun light.
+constexpr uint32_t kClientFlagCloakHidden = 0x10;
+constexpr uint32_t kClientFlagBallGun = 0x100;
 
 bool StateHas(uint32_t bits) {
     return (ClientSettings::Instance().stateFlags & bits) != 0;
@@ -70,6 +79,26 @@ void KorvaneGame::EndNightVision() {
     }
     ClientSettings::Instance().stateFlags &= ~FILE_LOCAL::kNightVision;
     RestoreSavedLight();
+    RehideCloakedObjects();
+}
+
+void KorvaneGame::RehideCloakedObjects() {
+    if (mPlayerObject == nullptr || mObjectManager == nullptr || mClientObjects == nullptr) {
+        return;
+    }
+    // Night vision showed the cloaked objects near the player; those the
+    // client had hidden go back into hiding.
+    std::vector<GameObject*> near;
+    std::vector<float> distances;
+    (void)mObjectManager->FindObjectsInRadius(mPlayerObject->GetPosition(),
+                                              ObjectClassId::GameObject,
+                                              mClientObjects->GetNearRadius(), near, distances);
+    for (GameObject* object : near) {
+        if (object->IsCloaked() &&
+            mClientObjects->TestClientFlags(*object, FILE_LOCAL::kClientFlagCloakHidden)) {
+            mClientObjects->SetCloakDisplay(*object, true);
+        }
+    }
 }
 
 void KorvaneGame::BeginBallGunLight() {
@@ -85,6 +114,9 @@ void KorvaneGame::EndBallGunLight() {
     }
     EndNightVision();
     ClientSettings::Instance().stateFlags &= ~FILE_LOCAL::kBallGun;
+    if (mPlayerObject != nullptr && mClientObjects != nullptr) {
+        mClientObjects->SetClientFlags(*mPlayerObject, FILE_LOCAL::kClientFlagBallGun, false);
+    }
 }
 
 void KorvaneGame::BeginTeleportLight() {

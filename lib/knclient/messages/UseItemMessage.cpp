@@ -103,3 +103,9 @@ void ProximityTerminalUseMessage::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("terminalGuid", mTerminalGuid, 16);
     fields.Flag("flag", mFlag);
 }
+
+void OrderTerminalBugMessage::TransferFields(NetMessageFields& fields) {
+    fields.Unsigned("buildingEmpire", mBuildingEmpire, 2);
+    fields.Unsigned("captureEmpire", mCaptureEmpire, 2);
+    fields.Unsigned("hackingEmpire", mHackingEmpire, 2);
+}

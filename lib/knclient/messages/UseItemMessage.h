@@ -181,4 +181,14 @@ public:
     uint8_t mFlag = 0;
 };
 
-class OrderTerminalBugMessage : public NetMessageOf<239, kStartsValid> {};
+// An order terminal that should not work where it stands: the empires of
+// its building, of the building's capture terminal and of its hacker (3:
+// none).
+class OrderTerminalBugMessage : public NetMessageOf<239, kStartsValid> {
+public:
+    void TransferFields(NetMessageFields& fields) override;
+
+    uint32_t mBuildingEmpire = 3;
+    uint32_t mCaptureEmpire = 3;
+    uint32_t mHackingEmpire = 3;
+};

@@ -69,7 +69,7 @@
     X(9, HitMessage, kNetToWorld, Reliable, NotReceived)                                           \
     X(10, HitHint, kNetBothWays, Unreliable, Game(kAlways))                                        \
     X(11, DamageMessage, kNetFromWorld, None, Game(0))                                             \
-    X(12, DestroyMessage, kNetFromWorld, None, Decode(0))                                          \
+    X(12, DestroyMessage, kNetFromWorld, None, Game(0))                                            \
     X(13, ReloadMessage, kNetBothWays, Reliable, Game(0))                                          \
     X(14, MountVehicleMsg, kNetBothWays, Reliable, Game(0))                                        \
     X(15, DismountVehicleMsg, kNetBothWays, Reliable, Game(0))                                     \
@@ -88,9 +88,9 @@
     X(29, GenericObjectStateMsg, kNetFromWorld, None, Game(0))                                     \
     X(30, ChildObjectStateMessage, kNetBothWays, Unreliable, Decode(0))                            \
     X(31, ActionResultMessage, kNetFromWorld | kNetFromLogin, None, Session(OnActionResult, 0))    \
-    X(33, ActionProgressMessage, kNetFromWorld, None, Decode(0))                                   \
-    X(34, ActionCancelMessage, kNetBothWays, Reliable, Decode(0))                                  \
-    X(35, ActionCancelAcknowledgeMessage, kNetFromWorld, None, Decode(0))                          \
+    X(33, ActionProgressMessage, kNetFromWorld, None, Game(0))                                     \
+    X(34, ActionCancelMessage, kNetBothWays, Reliable, Game(0))                                    \
+    X(35, ActionCancelAcknowledgeMessage, kNetFromWorld, None, Game(0))                            \
     X(36, SetEmpireMessage, kNetFromWorld, None, Decode(0))                                        \
     X(37, EmoteMsg, kNetBothWays, Reliable, Game(0))                                               \
     X(38, UnuseItemMessage, kNetBothWays, Reliable, Game(0))                                       \
@@ -128,8 +128,8 @@
     X(71, ChangeAmmoMessage, kNetBothWays, Reliable, Game(0))                                      \
     X(72, TimeOfDayMessage, kNetFromWorld, None, Social(0))                                        \
     X(74, SpawnRequestMessage, kNetBothWays, Reliable, Decode(0))                                  \
-    X(75, DeployRequestMessage, kNetBothWays, Reliable, Decode(0))                                 \
-    X(77, RepairMessage, kNetFromWorld, None, Decode(0))                                           \
+    X(75, DeployRequestMessage, kNetBothWays, Reliable, Game(0))                                   \
+    X(77, RepairMessage, kNetFromWorld, None, Game(0))                                             \
     X(78, ServerVehicleOverrideMsg, kNetFromWorld, None, Game(0))                                  \
     X(79, LashMessage, kNetToWorld, Reliable, NotReceived)                                         \
     X(80, TargetingInfoMessage, kNetFromWorld, None, Game(kAlways))                                \
@@ -138,8 +138,8 @@
     X(83, DroppodLaunchRequestMessage, kNetToWorld, Reliable, NotReceived)                         \
     X(84, HackMessage, kNetFromWorld, None, Session(OnHack, 0))                                    \
     X(85, DroppodLaunchResponseMessage, kNetFromWorld, None, Decode(0))                            \
-    X(86, GenericObjectActionMessage, kNetBothWays, ReliableUnlessFromVehicle, Decode(0))          \
-    X(87, AvatarVehicleTimerMessage, kNetFromWorld, None, Decode(0))                               \
+    X(86, GenericObjectActionMessage, kNetBothWays, ReliableUnlessFromVehicle, Game(0))            \
+    X(87, AvatarVehicleTimerMessage, kNetFromWorld, None, Game(0))                                 \
     X(88, AvatarImplantMessage, kNetBothWays, Reliable, Game(0))                                   \
     X(90, DelayedPathMountMsg, kNetFromWorld, None, Game(kNoLog))                                  \
     X(91, OrbitalShuttleTimeMsg, kNetFromWorld, None, Decode(0))                                   \
@@ -157,7 +157,7 @@
     X(103, LinkDeadAwarenessMsg, kNetFromWorld, None, Social(0))                                   \
     X(104, DroppodFreefallingMessage, kNetFromWorld, None, Decode(0))                              \
     X(105, AvatarFirstTimeEventMessage, kNetBothWays, Reliable, Social(0))                         \
-    X(106, AggravatedDamageMessage, kNetFromWorld, None, Decode(0))                                \
+    X(106, AggravatedDamageMessage, kNetFromWorld, None, Game(0))                                  \
     X(107, TriggerSoundMessage, kNetFromWorld, None, Social(0))                                    \
     X(108, LootItemMessage, kNetToWorld, Reliable, NotReceived)                                    \
     X(109, VehicleSubStateMessage, kNetToWorld, Reliable, NotReceived)                             \
@@ -175,17 +175,17 @@
 
 #define KORVANE_NET_MESSAGES_2(X)                                                                  \
     X(121, TradeMessage, kNetBothWays, Reliable, Session(OnTrade, 0))                              \
-    X(123, DamageFeedbackMessage, kNetFromWorld, None, Decode(0))                                  \
+    X(123, DamageFeedbackMessage, kNetFromWorld, None, Game(0))                                    \
     X(124, DismountBuildingMsg, kNetToWorld, Reliable, NotReceived)                                \
     X(127, AvatarStatisticsMessage, kNetFromWorld, None, Social(0))                                \
-    X(128, GenericObjectAction2Message, kNetBothWays, Reliable, Decode(0))                         \
+    X(128, GenericObjectAction2Message, kNetBothWays, Reliable, Game(0))                           \
     X(129, DestroyDisplayMessage, kNetFromWorld, None, Decode(0))                                  \
-    X(130, TriggerBotAction, kNetFromWorld, None, Decode(0))                                       \
+    X(130, TriggerBotAction, kNetFromWorld, None, Game(0))                                         \
     X(131, SquadWaypointRequest, kNetToWorld, Reliable, NotReceived)                               \
     X(132, SquadWaypointEvent, kNetFromWorld, None, Social(0))                                     \
     X(133, OffshoreVehicleMessage, kNetFromWorld, None, Decode(0))                                 \
-    X(134, ObjectDeployedMessage, kNetFromWorld, None, Decode(0))                                  \
-    X(135, ObjectDeployedCountMessage, kNetFromWorld, None, Decode(0))                             \
+    X(134, ObjectDeployedMessage, kNetFromWorld, None, Game(0))                                    \
+    X(135, ObjectDeployedCountMessage, kNetFromWorld, None, Game(0))                               \
     X(136, WeaponDelayFireMessage, kNetToWorld, Reliable, NotReceived)                             \
     X(137, BugReportMessage, kNetToWorld, Reliable, NotReceived)                                   \
     X(138, PlayerStasisMessage, kNetFromWorld, None, Decode(0))                                    \
@@ -214,7 +214,7 @@
     X(166, DamageWithPositionMessage, kNetFromWorld, None, Game(0))                                \
     X(167, GenericActionMessage, kNetBothWays, Reliable, Game(0))                                  \
     X(168, ContinentalLockUpdateMessage, kNetFromWorld, None, Social(0))                           \
-    X(169, AvatarGrenadeStateMessage, kNetBothWays, Unreliable, Decode(0))                         \
+    X(169, AvatarGrenadeStateMessage, kNetBothWays, Unreliable, Game(0))                           \
     X(172, ReleaseAvatarRequestMessage, kNetToWorld, Reliable, NotReceived)                        \
     X(173, AvatarDeadStateMessage, kNetFromWorld, None, Game(0))                                   \
     X(174, CSAssistMessage, kNetFromWorld, None, Social(kNoLog))                                   \
@@ -255,7 +255,7 @@
     X(207, AvatarAwardMessage, kNetFromWorld, None, Social(0))                                     \
     X(209, DisplayedAwardMessage, kNetBothWays, Reliable, Social(0))                               \
     X(210, RespawnAMSInfoMessage, kNetBothWays, Reliable, Social(0))                               \
-    X(211, ComponentDamageMessage, kNetFromWorld, None, Decode(0))                                 \
+    X(211, ComponentDamageMessage, kNetFromWorld, None, Game(0))                                   \
     X(212, GenericObjectActionAtPositionMessage, kNetToWorld, Reliable, NotReceived)               \
     X(213, PropertyOverrideMessage, kNetFromWorld, None, Decode(0))                                \
     X(214, WarpgateLinkOverrideMessage, kNetFromWorld, None, Social(0))                            \

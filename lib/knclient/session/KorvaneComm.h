@@ -238,6 +238,11 @@ public:
     const SessionReceivers& GetReceivers() const { return mReceivers; }
 
     uint32_t GetFlags() const { return mFlags; }
+    // The server announced (or withdrew) the end of the session: a link loss
+    // then counts as expected.
+    void SetDisconnectExpected(bool on) {
+        mFlags = on ? (mFlags | kDisconnectExpected) : (mFlags & ~kDisconnectExpected);
+    }
     bool IsLinkStalled() const { return (mFlags & kLinkStalled) != 0; }
     ServerConnection* GetConnection() const { return mConnection.get(); }
     NetworkTimestamp* GetTimestamp() const { return mTimestamp.get(); }

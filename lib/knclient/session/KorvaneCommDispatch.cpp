@@ -234,8 +234,12 @@ void KorvaneCommDispatch::OnCharacterInfo(KorvaneComm& comm, CharacterInfoMessag
 
 void KorvaneCommDispatch::OnActionResult(KorvaneComm& comm, ActionResultMessage& message) {
     if (comm.mReceivers.game != nullptr) {
-        comm.mReceivers.game->OnActionResultMsg(message.mSuccess == 1);
+        comm.mReceivers.game->OnReceive(message);
     }
+}
+
+void KorvaneGameInterface::OnReceive(const ActionResultMessage& message) {
+    OnActionResultMsg(message.IsSuccess());
 }
 
 void KorvaneCommDispatch::OnObjectCreate(KorvaneComm& comm, ObjectCreateMessage& message) {

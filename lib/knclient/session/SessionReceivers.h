@@ -11,6 +11,23 @@ class DamageWithPositionMessage;
 class AvatarImplantMessage;
 class UseItemMessage;
 class UnuseItemMessage;
+class ActionResultMessage;
+class ActionProgressMessage;
+class ActionCancelMessage;
+class ActionCancelAcknowledgeMessage;
+class RepairMessage;
+class AvatarVehicleTimerMessage;
+class AvatarGrenadeStateMessage;
+class DestroyMessage;
+class AggravatedDamageMessage;
+class GenericObjectActionMessage;
+class GenericObjectAction2Message;
+class DamageFeedbackMessage;
+class ObjectDeployedMessage;
+class ObjectDeployedCountMessage;
+class DeployRequestMessage;
+class ComponentDamageMessage;
+class TriggerBotAction;
 class EmoteMsg;
 class GenericActionMessage;
 class HitHint;
@@ -126,6 +143,25 @@ public:
     virtual void OnReceive(const AvatarImplantMessage& message) { (void)message; }
     virtual void OnReceive(const UseItemMessage& message) { (void)message; }
     virtual void OnReceive(const UnuseItemMessage& message) { (void)message; }
+    // Timed actions, deaths, object actions and deployment feedback.  The
+    // action result's default tells OnActionResultMsg.
+    virtual void OnReceive(const ActionResultMessage& message);
+    virtual void OnReceive(const ActionProgressMessage& message) { (void)message; }
+    virtual void OnReceive(const ActionCancelMessage& message) { (void)message; }
+    virtual void OnReceive(const ActionCancelAcknowledgeMessage& message) { (void)message; }
+    virtual void OnReceive(const RepairMessage& message) { (void)message; }
+    virtual void OnReceive(const AvatarVehicleTimerMessage& message) { (void)message; }
+    virtual void OnReceive(const AvatarGrenadeStateMessage& message) { (void)message; }
+    virtual void OnReceive(const DestroyMessage& message) { (void)message; }
+    virtual void OnReceive(const AggravatedDamageMessage& message) { (void)message; }
+    virtual void OnReceive(const GenericObjectActionMessage& message) { (void)message; }
+    virtual void OnReceive(const GenericObjectAction2Message& message) { (void)message; }
+    virtual void OnReceive(const DamageFeedbackMessage& message) { (void)message; }
+    virtual void OnReceive(const ObjectDeployedMessage& message) { (void)message; }
+    virtual void OnReceive(const ObjectDeployedCountMessage& message) { (void)message; }
+    virtual void OnReceive(const DeployRequestMessage& message) { (void)message; }
+    virtual void OnReceive(const ComponentDamageMessage& message) { (void)message; }
+    virtual void OnReceive(const TriggerBotAction& message) { (void)message; }
     // True when the game applied the create; the session then leaves the
     // message alone.
     virtual bool OnReceive(ObjectCreateMessage& message) { return (void)message, false; }

@@ -7,10 +7,21 @@
 #include "knclient/messages/UseItemMessage.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/GameObjectMessage.h"
 
 using gametest::GameFixture;
 
 namespace {
+
+// Hears the codes the hub's uses announce.
+class CodeListener : public GameObjectObserver {
+public:
+    void NotifyObjectChanged(GameObjectMessage* message) override {
+        codes.push_back(message->mCode);
+    }
+    std::vector<uint32_t> codes;
+};
 
 class ViewHud : public gametest::RecordingHud {
 public:
@@ -94,6 +105,23 @@ TEST_F(KorvaneGameItemUseTest, AVehicleOpensItsScreenForThePlayerOnly) {
     Use(99, 72);
     Use(70, 99);
     EXPECT_EQ(viewHud.opened.size(), 1u);
+}
+
+TEST_F(KorvaneGameItemUseTest, UsesAnnounceTheUsedItemAndTheVehicleAccess) {
+    GameObject* jeep = Make("jeep", 76);
+    CodeListener listener;
+    player->AddObserver(&listener, Avatar_UsedObject);
+    ASSERT_TRUE(objects.AddCodeObserver(&listener, Game_Notice292));
+    UseItemMessage self;
+    self.mUserGuid = 70;
+    self.mItemGuid = 76;
+    self.mGuid3 = 70;
+    game->OnReceive(self);
+    Use(70, 76);
+    EXPECT_EQ(listener.codes, (std::vector<uint32_t>{Avatar_UsedObject, Game_Notice292}));
+    objects.RemoveCodeObserver(&listener, Game_Notice292);
+    player->RemoveObserver(&listener, Avatar_UsedObject);
+    EXPECT_NE(jeep, nullptr);
 }
 
 TEST_F(KorvaneGameItemUseTest, UnuseClosesTheItemsViewOfThePlayer) {

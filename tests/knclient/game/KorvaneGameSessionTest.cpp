@@ -6,6 +6,7 @@
 #include "core/BitStream.h"
 #include "knclient/game/KorvaneCommGameHost.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
+#include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/ConnectToWorldRequestMessage.h"
 #include "knclient/messages/HitMessage.h"
 #include "knclient/messages/MountVehicleMsg.h"
@@ -167,6 +168,16 @@ TEST_F(KorvaneGameSessionTest, BeginZoningAndUpstreamReportsReachThePeer) {
     clock.Advance(300);
     ASSERT_TRUE(game->ReportPlayerState());
     EXPECT_TRUE(Pump([&] { return PeerSaw(PlayerStateMessageUpstream::kOpcode); }));
+}
+
+TEST_F(KorvaneGameSessionTest, TheServerAnnouncesAndWithdrawsTheEndOfTheSession) {
+    ASSERT_TRUE(Pump([&] { return comm.IsConnected(); }));
+    GenericActionMessage expect(41);
+    GenericActionMessage withdraw(42);
+    Arrive(TestPeer::Serialise(expect));
+    EXPECT_NE(comm.GetFlags() & KorvaneComm::kDisconnectExpected, 0u);
+    Arrive(TestPeer::Serialise(withdraw));
+    EXPECT_EQ(comm.GetFlags() & KorvaneComm::kDisconnectExpected, 0u);
 }
 
 TEST_F(KorvaneGameSessionTest, RefusedMapNameKeepsDeliveryOn) {
