@@ -795,8 +795,6 @@ public:
     };
     const ReviveWindow* GetReviveWindow() const { return mReviveWindow.get(); }
     GameObject* GetProgressSubject() const { return mProgressSubject; }
-    // The facility the player stands in (null: none), kept by the zone checks.
-    void SetCurrentFacility(GameObject* facility) { mCurrentFacility = facility; }
     // The sanctuary music variant: in a vehicle of kind 12, or indoors after
     // leaving a vehicle that asks for it.
     void UpdateMusicVariant();
@@ -1014,7 +1012,6 @@ private:
     // Timed actions, world events and deployment feedback (events).
     std::unique_ptr<ReviveWindow> mReviveWindow;
     GameObject* mProgressSubject = nullptr;
-    GameObject* mCurrentFacility = nullptr;
     void ShowNoRepairMessage();
     void HideRepairBar();
     void ShowRepairBar(GameObject* subject, uint32_t percent);
