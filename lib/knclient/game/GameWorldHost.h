@@ -7,6 +7,7 @@
 
 class GameObject;
 class MapContents;
+class MissionActionMessage;
 
 // What the game session asks of the engine front and the world subsystems
 // around it (terrain and water, paths and zip lines, weather, physics,
@@ -83,4 +84,17 @@ public:
 
     // Voice chat's push-to-talk.
     virtual void SetVoiceSending(bool on) { (void)on; }
+
+    // --- world events and small helpers -------------------------------------------
+    // The zip-line manager's view of the player (centre, radius, flag).
+    virtual void SetZipLineProximity(const Vector3d& center, float radius, bool flag) {
+        (void)center, (void)radius, (void)flag;
+    }
+    // Whether an asset of the name opens in the pack file system.
+    virtual bool AssetExists(const std::string& name) {
+        (void)name;
+        return false;
+    }
+    // The running mission sees a mission action before the game.
+    virtual void PassMissionAction(const MissionActionMessage& message) { (void)message; }
 };

@@ -73,4 +73,13 @@ public:
     // A respawn: the camera goes back to first person and the external view
     // is switched off.
     virtual void RestoreFirstPersonView() {}
+
+    // --- world, empire, chat and zoning events -----------------------------------
+    // UI module: an OK dialog or the message dialog of a text (string-table
+    // keys with arguments); the secondary in-game page hidden, the video page
+    // stopped.
+    virtual void ShowOKDialog(const std::string& text) { (void)text; }
+    virtual void ShowMessageDialogText(const std::string& text) { (void)text; }
+    virtual void HideSecondaryPage() {}
+    virtual void StopVideoPage() {}
 };

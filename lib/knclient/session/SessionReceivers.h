@@ -11,6 +11,17 @@ class DamageWithPositionMessage;
 class AvatarImplantMessage;
 class UseItemMessage;
 class UnuseItemMessage;
+class BindPlayerMessage;
+class SetEmpireMessage;
+class DroppodLaunchResponseMessage;
+class OrbitalShuttleTimeMsg;
+class DroppodFreefallingMessage;
+class DeployableObjectsInfoMessage;
+class OxygenStateMessage;
+class OffshoreVehicleMessage;
+class ItemTransactionResultMessage;
+class ProximityTerminalUseMessage;
+class PropertyOverrideMessage;
 class EmoteMsg;
 class GenericActionMessage;
 class HitHint;
@@ -126,6 +137,18 @@ public:
     virtual void OnReceive(const AvatarImplantMessage& message) { (void)message; }
     virtual void OnReceive(const UseItemMessage& message) { (void)message; }
     virtual void OnReceive(const UnuseItemMessage& message) { (void)message; }
+    // World and empire events, and messages the game hands on to their owners.
+    virtual void OnReceive(const BindPlayerMessage& message) { (void)message; }
+    virtual void OnReceive(const SetEmpireMessage& message) { (void)message; }
+    virtual void OnReceive(const DroppodLaunchResponseMessage& message) { (void)message; }
+    virtual void OnReceive(const OrbitalShuttleTimeMsg& message) { (void)message; }
+    virtual void OnReceive(const DroppodFreefallingMessage& message) { (void)message; }
+    virtual void OnReceive(const DeployableObjectsInfoMessage& message) { (void)message; }
+    virtual void OnReceive(const OxygenStateMessage& message) { (void)message; }
+    virtual void OnReceive(const OffshoreVehicleMessage& message) { (void)message; }
+    virtual void OnReceive(const ItemTransactionResultMessage& message) { (void)message; }
+    virtual void OnReceive(const ProximityTerminalUseMessage& message) { (void)message; }
+    virtual void OnReceive(const PropertyOverrideMessage& message) { (void)message; }
     // True when the game applied the create; the session then leaves the
     // message alone.
     virtual bool OnReceive(ObjectCreateMessage& message) { return (void)message, false; }

@@ -1,0 +1,414 @@
+// World and empire events as the hub applies them: spawn binds, buildings
+// changing hands, drop-pod answers, favourites, chat side effects, the start
+// of a zone change and the small helpers.
+#include <string>
+#include <vector>
+
+#include "knclient/engine/ClientSettings.h"
+#include "knclient/game/KorvaneGameTestSupport.h"
+#include "knclient/messages/ActionResultMessage.h"
+#include "knclient/messages/ChatMsg.h"
+#include "knclient/messages/ConnectToWorldRequestMessage.h"
+#include "knclient/messages/FavoritesMessage.h"
+#include "knclient/messages/PlayerStateMessage.h"
+#include "knclient/messages/WarpgateRequest.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knshare/ZoneTable.h"
+
+using gametest::GameFixture;
+
+namespace {
+
+// The HUD's bind, warp-queue and building notices, recorded as lines.
+class WorldHud : public gametest::RecordingHud {
+public:
+    void RefreshEscapeBinds() override { calls.push_back("escape"); }
+    void RefreshBindMarks() override { calls.push_back("marks"); }
+    void OnDropPodError(uint32_t type) override {
+        calls.push_back("error " + std::to_string(type));
+    }
+    bool IsWarpQueueOpen() override { return queueOpen; }
+    void UpdateWarpQueue(const std::string& zoneKey, uint32_t a, uint32_t b) override {
+        queueOpen = true;
+        calls.push_back("queue " + zoneKey + " " + std::to_string(a) + " " + std::to_string(b));
+    }
+    void CloseWarpQueue() override {
+        queueOpen = false;
+        calls.push_back("close queue");
+    }
+    void ShowBuildingEmpireChange(const std::string& building, int32_t empire) override {
+        calls.push_back("building " + building + " " + std::to_string(empire));
+    }
+    std::vector<std::string> calls;
+    bool queueOpen = false;
+};
+
+class WorldObjects : public gametest::RecordingClientObjects {
+public:
+    void RaiseExperienceEvent(GameObject&, const std::string& event) override {
+        experience.push_back(event);
+    }
+    std::string GetBuildingLabel(GameObject&, int32_t) override { return "Tower ^Ixtab~"; }
+    int32_t GetBuildingInfoKind(GameObject&) override { return infoKind; }
+    void SetTalkTime(GameObject& avatar, uint32_t until) override {
+        talk.push_back(std::to_string(avatar.GetGuid()) + "@" + std::to_string(until));
+    }
+    bool TestClientStateBit(GameObject&, uint32_t bit) override { return bits[bit]; }
+    void SetClientStateBit(GameObject&, uint32_t bit, bool on) override { bits[bit] = on; }
+    std::vector<std::string> experience;
+    std::vector<std::string> talk;
+    int32_t infoKind = 0;
+    std::map<uint32_t, bool> bits;
+};
+
+class KorvaneGameWorldEventsTest : public GameFixture {
+protected:
+    KorvaneGameWorldEventsTest() {
+        objects.Initialize();
+        objects.AddRecords({
+            {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
+            {"tower", {{"type", "building"}}},
+        });
+        game->SetHud(&worldHud);
+        game->SetClientObjects(&worldObjects);
+    }
+    ~KorvaneGameWorldEventsTest() override {
+        for (GameObject* player : players) {
+            player->AssignFlag(GameObject::kFlagBusy, false);
+        }
+    }
+    // Busy, so the events posted stay where the test reads them.
+    Avatar* MakePlayer(uint16_t guid) {
+        auto* avatar = static_cast<Avatar*>(objects.Create("avatar", guid));
+        EXPECT_NE(avatar, nullptr);
+        avatar->AssignFlag(GameObject::kFlagBusy, true);
+        players.push_back(avatar);
+        game->SetPlayerObject(avatar, 0, 0);
+        return avatar;
+    }
+    std::vector<GameObject*> players;
+    void Bind(uint8_t action, uint8_t slot, bool show, bool available, const char* name = "") {
+        BindPlayerMessage message;
+        message.SetBind(action, name, show ? 1 : 0, available ? 1 : 0, slot, 4, 9, 100.0f, 200.0f,
+                        30.0f);
+        game->OnReceive(message);
+    }
+    std::vector<std::string> Everything() const {
+        std::vector<std::string> all = host.chat;
+        all.insert(all.end(), host.centerMessages.begin(), host.centerMessages.end());
+        all.insert(all.end(), worldHud.calls.begin(), worldHud.calls.end());
+        all.insert(all.end(), worldObjects.experience.begin(), worldObjects.experience.end());
+        return all;
+    }
+
+    WorldHud worldHud;
+    WorldObjects worldObjects;
+};
+
+TEST_F(KorvaneGameWorldEventsTest, BindsStoreTheirRecordAndTellThePlayerByAction) {
+    struct Case {
+        const char* what;
+        uint8_t action;
+        uint8_t slot;
+        bool show;
+        std::vector<std::string> seen;
+        size_t events;
+    };
+    const Case cases[] = {
+        {"slot 3 is only recorded", BindPlayerMessage::kBound, 3, true, {"escape"}, 0},
+        {"bound at the spawn vehicle",
+         BindPlayerMessage::kBound,
+         1,
+         true,
+         {"@BindBound", "@PlayerBound|2000", "escape", "xpe_bind_ams"},
+         1},
+        {"bound quietly at a facility",
+         BindPlayerMessage::kBound,
+         6,
+         false,
+         {"escape", "xpe_bind_facility"},
+         1},
+        {"unbound without the show flag", BindPlayerMessage::kUnbound, 6, false, {"escape"}, 0},
+        {"unbound",
+         BindPlayerMessage::kUnbound,
+         6,
+         true,
+         {"@BindUnbound", "@PlayerUnbound|2000", "escape"},
+         0},
+        {"kicked", BindPlayerMessage::kKicked, 6, true, {"@BindKicked", "escape"}, 1},
+        {"available",
+         BindPlayerMessage::kAvailable,
+         6,
+         true,
+         {"@BindAvailable", "escape", "marks"},
+         0},
+        {"slot 2 available shows nothing",
+         BindPlayerMessage::kAvailable,
+         2,
+         true,
+         {"escape", "marks"},
+         0},
+    };
+    uint16_t guid = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Avatar* avatar = MakePlayer(guid++);
+        host.chat.clear(), host.centerMessages.clear(), worldHud.calls.clear();
+        worldObjects.experience.clear();
+        Bind(c.action, c.slot, c.show, true, "Ixtab");
+        EXPECT_EQ(Everything(), c.seen);
+        EXPECT_EQ(avatar->GetEvents().size(), c.events);
+        const KorvaneGame::BindRecord* record = game->GetBindRecord(c.slot);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->name, "Ixtab");
+        EXPECT_EQ(record->zone, 4u);
+        EXPECT_FLOAT_EQ(record->position.y, 200.0f);
+        EXPECT_NE(game->GetBindMask() & (1u << c.slot), 0u);
+    }
+}
+
+TEST_F(KorvaneGameWorldEventsTest, BindNamesAndTheAvailabilityMaskFollowTheMessages) {
+    Bind(BindPlayerMessage::kAvailable, 2, false, true, "Amerish tower");
+    Bind(BindPlayerMessage::kBound, 5, false, true, "Sanctuary");
+    EXPECT_EQ(game->GetAvailableBindNameSlot2(), "Amerish tower");
+    EXPECT_EQ(game->GetBindNameSlot5(), "Sanctuary");
+    EXPECT_EQ(game->GetBindMask(), (1u << 2) | (1u << 5));
+    Bind(BindPlayerMessage::kUnavailable, 2, true, false);
+    EXPECT_EQ(game->GetAvailableBindNameSlot2(), "");
+    EXPECT_EQ(game->GetBindMask(), 1u << 5);
+    // Without an avatar a bound notice shows nothing.
+    EXPECT_TRUE(host.chat.empty());
+    EXPECT_TRUE(host.centerMessages.empty());
+}
+
+TEST_F(KorvaneGameWorldEventsTest, ABindSlotBeyondTheMaskIsDroppedWithOneLogLine) {
+    MakePlayer(21);
+    Bind(BindPlayerMessage::kBound, 40, true, true);
+    EXPECT_EQ(game->GetBindRecord(40), nullptr);
+    EXPECT_EQ(game->GetBindMask(), 0u);
+    EXPECT_TRUE(Everything().empty());
+    EXPECT_EQ(logs.log->CountContaining("slot 40"), 1);
+}
+
+TEST_F(KorvaneGameWorldEventsTest, BuildingsChangingHandsAreToldUnlessLoadingOrSilent) {
+    struct Case {
+        const char* what;
+        uint32_t empire;
+        bool loading;
+        int32_t infoKind;
+        std::vector<std::string> seen;
+    };
+    // The server's building text stays an argument: its markers are dropped.
+    const Case cases[] = {
+        {"neutralized",
+         3,
+         false,
+         0,
+         {"@BuildingNeutralized^Tower Ixtab~", "building Tower ^Ixtab~ 3"}},
+        {"taken",
+         1,
+         false,
+         0,
+         {"@BuildingEmpireChange^Tower Ixtab~^@NewConglomerate~", "building Tower ^Ixtab~ 1"}},
+        {"while the map loads", 2, true, 0, {}},
+        {"a silent kind", 2, false, 2, {}},
+    };
+    uint16_t guid = 300;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.chat.clear(), worldHud.calls.clear();
+        // A map load starts from an empty world, so the tower comes after it.
+        if (c.loading) {
+            ASSERT_TRUE(game->RequestLoadMap("map04", "z4", 1, 10, 0, 0));
+        }
+        GameObject* tower = objects.Create("tower", guid);
+        ASSERT_NE(tower, nullptr);
+        tower->SetEmpire(0);
+        worldObjects.infoKind = c.infoKind;
+        SetEmpireMessage message;
+        message.mObjectGuid = guid++;
+        message.mEmpire = c.empire;
+        game->OnReceive(message);
+        EXPECT_EQ(tower->GetEmpire(), static_cast<int32_t>(c.empire));
+        EXPECT_EQ(Everything(), c.seen);
+    }
+}
+
+TEST_F(KorvaneGameWorldEventsTest, AnUnchangedOrImpossibleEmpireChangesNothing) {
+    GameObject* tower = objects.Create("tower", 310);
+    tower->SetEmpire(1);
+    SetEmpireMessage message;
+    message.mObjectGuid = 310;
+    message.mEmpire = 1;
+    game->OnReceive(message);
+    message.mEmpire = 9;
+    game->OnReceive(message);
+    EXPECT_EQ(tower->GetEmpire(), 1);
+    EXPECT_TRUE(Everything().empty());
+    EXPECT_EQ(logs.log->CountContaining("Empire 9"), 1);
+}
+
+TEST_F(KorvaneGameWorldEventsTest, DropPodAnswersPrintTheirErrorOrDriveTheWarpQueue) {
+    struct Case {
+        uint32_t type;
+        bool queueOpen;
+        std::vector<std::string> seen;
+        bool openAfter;
+    };
+    const Case cases[] = {
+        {1, false, {"@InvalidContinentChosenErr", "error 1"}, false},
+        {4, true, {"@WarpQueueCanceled_ZoneDown", "error 4", "close queue"}, false},
+        {4, false, {"@ZoneIsDownErr", "error 4"}, false},
+        {8, true, {"@WarpQueueCanceled_ZoneLocked", "error 8", "close queue"}, false},
+        {8, false, {"@CannotLandOnLockedContinent", "error 8"}, false},
+        {7, true, {"@AvatarNotInStasis", "error 7"}, true},
+        {9, false, {std::string("queue ") + GetZoneLabelKey(6) + " 3 45"}, true},
+        {10, true, {"close queue"}, false},
+        {10, false, {}, false},
+        {11, true, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        host.chat.clear(), worldHud.calls.clear();
+        worldHud.queueOpen = c.queueOpen;
+        DroppodLaunchResponseMessage message;
+        message.mResponse = c.type;
+        message.mZoneId = 6;
+        message.mQueueValue1 = 3;
+        message.mQueueValue2 = 45;
+        game->OnReceive(message);
+        EXPECT_EQ(Everything(), c.seen);
+        EXPECT_EQ(worldHud.queueOpen, c.openAfter);
+    }
+}
+
+TEST_F(KorvaneGameWorldEventsTest, FavouritesAnswersShowOnlyIncompleteLoadsAndSaves) {
+    MakePlayer(22);
+    struct Case {
+        uint32_t type, action, result;
+        std::vector<std::string> dialogs;
+        int logLines;
+    };
+    const Case cases[] = {
+        {0, 0, 1, {"@LoadInventoryFavoriteIncomplete"}, 0},
+        {0, 1, 1, {"@SaveInventoryFavoriteIncomplete"}, 0},
+        {0, 0, 0, {}, 0},
+        {1, 0, 1, {}, 0},
+        {2, 0, 1, {}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type * 100 + c.action * 10 + c.result);
+        host.okDialogs.clear();
+        const int before = logs.log->CountContaining("invalid favorites type");
+        FavoritesResponse message;
+        message.SetResponse(22, c.type, c.action, c.result);
+        game->OnFavoritesResponse(message);
+        EXPECT_EQ(host.okDialogs, c.dialogs);
+        EXPECT_EQ(logs.log->CountContaining("invalid favorites type") - before, c.logLines);
+    }
+    // A guid that names no avatar ends it silently.
+    FavoritesResponse other;
+    other.SetResponse(999, 0, 0, 1);
+    game->OnFavoritesResponse(other);
+    EXPECT_TRUE(host.okDialogs.empty());
+}
+
+TEST_F(KorvaneGameWorldEventsTest, SpokenChatMarksTheSpeakerAndDismountClearsTheSeatBits) {
+    Avatar* player = MakePlayer(23);
+    auto* other = static_cast<Avatar*>(objects.Create("avatar", 24));
+    other->SetName(u"Ixtab");
+    ChatMsg spoken;
+    spoken.mChatType = 3;
+    spoken.mName = u"IXTAB";
+    game->OnChat(spoken);
+    ASSERT_EQ(worldObjects.talk.size(), 1u);
+    EXPECT_EQ(worldObjects.talk[0].substr(0, 3), "24@");
+    // A sender not in the area, or a channel that is not spoken, changes nothing.
+    spoken.mName = u"Nobody";
+    game->OnChat(spoken);
+    spoken.mName = u"Ixtab";
+    spoken.mChatType = 7;
+    game->OnChat(spoken);
+    EXPECT_EQ(worldObjects.talk.size(), 1u);
+
+    worldObjects.bits[30] = worldObjects.bits[31] = true;
+    ChatMsg dismount;
+    dismount.mChatType = 224;
+    game->OnChat(dismount);
+    EXPECT_FALSE(worldObjects.bits[30]);
+    EXPECT_FALSE(worldObjects.bits[31]);
+    (void)player;
+}
+
+TEST_F(KorvaneGameWorldEventsTest, BeginZoningClosesTheMapsAndShowsTheLoadingPage) {
+    worldHud.mapOpen = true;
+    worldHud.queueOpen = true;
+    game->SetStateBit(KorvaneGame::kBitSanctuary, true);
+    ClientSettings::Instance().stateFlags = ClientSettings::kStateTrainingZone;
+    game->OnBeginZoning();
+    EXPECT_FALSE(worldHud.mapOpen);
+    EXPECT_EQ(worldHud.toggles, std::vector<bool>{true});
+    EXPECT_FALSE(worldHud.queueOpen);
+    EXPECT_EQ(host.loadingScreens, std::vector<bool>{true});
+    EXPECT_EQ(host.pagesHidden, 1);
+    EXPECT_EQ(game->GetZoneCode(), "");
+    EXPECT_EQ(game->GetZone(), GetZoneNumberByCode(""));
+    EXPECT_FALSE(game->TestStateBit(KorvaneGame::kBitSanctuary));
+    EXPECT_EQ(ClientSettings::Instance().stateFlags & ClientSettings::kStateTrainingZone, 0u);
+}
+
+TEST_F(KorvaneGameWorldEventsTest, MonolithHintsShowTheirTwoDigitKey) {
+    struct Case {
+        int32_t n;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {3, {"@Monolith_HintMessage^@Monolith_Hint03~"}},
+        {12, {"@Monolith_HintMessage^@Monolith_Hint12~"}},
+        {0, {}},
+        {100, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.n);
+        host.messageDialogs.clear();
+        game->ShowMonolithHint(c.n);
+        EXPECT_EQ(host.messageDialogs, c.shown);
+    }
+}
+
+TEST_F(KorvaneGameWorldEventsTest, WarpRequestsNeedAWarpgateAndCarryTheZone) {
+    GameObject* gate = objects.Create("tower", 400);
+    EXPECT_FALSE(game->RequestWarp(nullptr));
+    EXPECT_FALSE(game->RequestWarpTo(7, 1));
+    EXPECT_TRUE(host.sent.empty());
+    EXPECT_TRUE(game->RequestWarp(gate));
+    game->SetNearbyWarpgate(gate);
+    EXPECT_TRUE(game->RequestWarpTo(7, 1));
+    EXPECT_EQ(host.Count(WarpgateRequest::kOpcode), 2);
+}
+
+TEST_F(KorvaneGameWorldEventsTest, IncapacitatedByPendingRespawnDeathOrHealth) {
+    EXPECT_FALSE(game->IsPlayerIncapacitated());
+    Avatar* avatar = MakePlayer(25);
+    EXPECT_FALSE(game->IsPlayerIncapacitated());
+    avatar->SetHealth(0.0f);
+    EXPECT_TRUE(game->IsPlayerIncapacitated());
+    avatar->SetHealth(50.0f);
+    game->SetDeadState(1);
+    EXPECT_TRUE(game->IsPlayerIncapacitated());
+    game->SetDeadState(0);
+    game->SetStateBit(KorvaneGame::kBitRespawnPending, true);
+    EXPECT_TRUE(game->IsPlayerIncapacitated());
+}
+
+TEST_F(KorvaneGameWorldEventsTest, SquadMainTerminalNeedsASquad) {
+    Avatar* avatar = MakePlayer(26);
+    EXPECT_FALSE(game->SendSquadMainTerminal(1));
+    EXPECT_TRUE(host.sent.empty());
+    avatar->SetSquadId(4);
+    EXPECT_TRUE(game->SendSquadMainTerminal(2));
+    EXPECT_EQ(host.sent.size(), 1u);
+}
+
+}  // namespace
