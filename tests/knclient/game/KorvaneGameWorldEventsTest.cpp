@@ -1,6 +1,7 @@
 // World and empire events as the hub applies them: spawn binds, buildings
 // changing hands, drop-pod answers, favourites, chat side effects, the start
 // of a zone change and the small helpers.
+#include <bit>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/messages/ConnectToWorldRequestMessage.h"
+#include "knclient/messages/EmpireBenefitsMessage.h"
 #include "knclient/messages/FavoritesMessage.h"
 #include "knclient/messages/PlayerStateMessage.h"
 #include "knclient/messages/WarpgateRequest.h"
@@ -56,6 +58,30 @@ public:
     }
     bool TestClientStateBit(GameObject&, uint32_t bit) override { return bits[bit]; }
     void SetClientStateBit(GameObject&, uint32_t bit, bool on) override { bits[bit] = on; }
+    void SetShuttlePad(GameObject& pad, float value, int32_t position) override {
+        shuttles.push_back("pad " + std::to_string(pad.GetGuid()) + " " +
+                           std::to_string(static_cast<int>(value * 10.0f + 0.5f)) + " " +
+                           std::to_string(position));
+    }
+    void SetShuttleTimes(GameObject&, float first, float second) override {
+        shuttles.push_back("times " + std::to_string(static_cast<int>(first * 1000.0f + 0.5f)) +
+                           " " + std::to_string(static_cast<int>(second * 1000.0f + 0.5f)));
+    }
+    int32_t GetShuttleState(GameObject&) override { return shuttleState; }
+    void SetShuttleState(GameObject&, int32_t state) override { shuttleState = state; }
+    void StartShuttleCountdown(GameObject& shuttle, GameObject& pad, float seconds) override {
+        shuttles.push_back("countdown " + std::to_string(shuttle.GetGuid()) + " " +
+                           std::to_string(pad.GetGuid()) + " " +
+                           std::to_string(static_cast<int>(seconds)));
+    }
+    void SetOxygen(GameObject& object, float level, bool warning) override {
+        oxygen.push_back(std::to_string(object.GetGuid()) + " " +
+                         std::to_string(static_cast<int>(level * 1000.0f + 0.5f)) +
+                         (warning ? " warn" : ""));
+    }
+    std::vector<std::string> shuttles;
+    int32_t shuttleState = 0;
+    std::vector<std::string> oxygen;
     std::vector<std::string> experience;
     std::vector<std::string> talk;
     int32_t infoKind = 0;
@@ -69,6 +95,10 @@ protected:
         objects.AddRecords({
             {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
             {"tower", {{"type", "building"}}},
+            {"jeep",
+             {{"type", "vehicle"},
+              {"mountpoint1_name", "driver"},
+              {"mountpoint1_isdriver", "true"}}},
         });
         game->SetHud(&worldHud);
         game->SetClientObjects(&worldObjects);
@@ -400,6 +430,73 @@ TEST_F(KorvaneGameWorldEventsTest, IncapacitatedByPendingRespawnDeathOrHealth) {
     game->SetDeadState(0);
     game->SetStateBit(KorvaneGame::kBitRespawnPending, true);
     EXPECT_TRUE(game->IsPlayerIncapacitated());
+}
+
+TEST_F(KorvaneGameWorldEventsTest, ShuttleTimesGoToPadsAndShuttlesAndTheCountdownOnce) {
+    objects.Create("tower", 500);  // pad
+    objects.Create("tower", 501);  // shuttle
+    objtest::RecordingObserver observer;
+    objects.AddCodeObserver(&observer, KorvaneGame::kCodeShuttleStateFirst + 2);
+    OrbitalShuttleTimeMsg message(1);
+    message.mShuttleState = 3;
+    message.mTime1 = 1999;
+    message.mTime2 = 4000;
+    message.mTime3 = 30000;
+    message.mEntries[0] = {500, 501, 7};
+    game->OnReceive(message);
+    EXPECT_EQ(worldObjects.shuttles,
+              (std::vector<std::string>{"pad 500 7 1", "times 2000 4000", "countdown 501 500 30"}));
+    EXPECT_TRUE(game->TestStateBit(KorvaneGame::kBitShuttleTimes));
+    EXPECT_EQ(observer.Count(KorvaneGame::kCodeShuttleStateFirst + 2), 1);
+    // The same state again: no countdown and no broadcast.
+    worldObjects.shuttles.clear();
+    game->OnReceive(message);
+    EXPECT_EQ(worldObjects.shuttles, (std::vector<std::string>{"pad 500 7 1", "times 2000 4000"}));
+    EXPECT_EQ(observer.Count(KorvaneGame::kCodeShuttleStateFirst + 2), 1);
+    objects.RemoveCodeObserverAll(&observer, KorvaneGame::kCodeShuttleStateFirst + 2);
+}
+
+TEST_F(KorvaneGameWorldEventsTest, OxygenReachesThePlayerAndTheVehicleHeSitsIn) {
+    Avatar* player = MakePlayer(27);
+    GameObject* pod = objects.Create("jeep", 600);
+    OxygenStateMessage message;
+    message.mAvatarGuid = 27;
+    message.mAvatarLevel = 250;
+    message.mAvatarActive = 1;
+    message.mHasVehicle = 1;
+    message.mVehicleGuid = 600;
+    message.mVehicleLevel = 800;
+    game->OnReceive(message);
+    EXPECT_EQ(worldObjects.oxygen, std::vector<std::string>{"27 250 warn"});
+    pod->AddChild(player, 0);
+    ASSERT_EQ(player->GetParent(), pod);
+    worldObjects.oxygen.clear();
+    game->OnReceive(message);
+    EXPECT_EQ(worldObjects.oxygen, (std::vector<std::string>{"27 250 warn", "600 800"}));
+    // Another avatar's oxygen is none of the player's business.
+    worldObjects.oxygen.clear();
+    message.mAvatarGuid = 28;
+    game->OnReceive(message);
+    EXPECT_TRUE(worldObjects.oxygen.empty());
+}
+
+TEST_F(KorvaneGameWorldEventsTest, IncentivesTellAChangedMaximumHealthAdjustmentOnly) {
+    MakePlayer(29)->SetEmpire(0);
+    objtest::RecordingObserver observer;
+    objects.AddCodeObserver(&observer, KorvaneGame::kCodeIncentivesChanged);
+    EmpireIncentivesMessage message;
+    game->OnEmpireIncentives(message);
+    game->OnEmpireIncentives(message);
+    EXPECT_TRUE(host.chat.empty());
+    // Figures travel as the bits of floats: a tenth more health.
+    message.SetFigure(1, 0, std::bit_cast<uint32_t>(0.1f));
+    game->OnEmpireIncentives(message);
+    ASSERT_EQ(host.chat.size(), 1u);
+    EXPECT_EQ(host.chat[0], "@Award_MaxHealthAdjustment^10~");
+    EXPECT_EQ(observer.Count(KorvaneGame::kCodeIncentivesChanged), 3);
+    objects.RemoveCodeObserverAll(&observer, KorvaneGame::kCodeIncentivesChanged);
+    // The figures stay process-wide: leave them as they were.
+    game->OnEmpireIncentives(EmpireIncentivesMessage());
 }
 
 TEST_F(KorvaneGameWorldEventsTest, SquadMainTerminalNeedsASquad) {
