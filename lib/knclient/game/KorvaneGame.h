@@ -875,6 +875,8 @@ public:
     bool SendSquadMainTerminal(uint32_t action);
     // False when no spawn vehicle is near.
     bool RequestRespawnAMSInfo(uint8_t flag, uint32_t count);
+    // The player's lock-following shots go on homing by themselves.
+    void ReleaseSteeredProjectiles();
     int32_t GetGameStateValue() const;
 
 private:

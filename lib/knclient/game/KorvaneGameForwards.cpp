@@ -29,6 +29,8 @@
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
+#include "knobjects/shared/weapons/Projectile.h"
+#include "knobjects/shared/weapons/ProjectileProperties.h"
 #include "knshare/EmpireIncentives.h"
 
 namespace {
@@ -357,4 +359,29 @@ bool KorvaneGame::RequestRespawnAMSInfo(uint8_t flag, uint32_t count) {
     RespawnAMSInfoMessage message(vehicle->GetGuid(), flag, count);
     mHost->SendUpstream(message);
     return true;
+}
+
+void KorvaneGame::ReleaseSteeredProjectiles() {
+    if (GetPlayerAvatar() == nullptr) {
+        return;
+    }
+    // Lock-following shots of the player fly on by themselves: they stop
+    // hearing their target's state changes and home on it instead.
+    for (const OwnProjectile& own : mOwnProjectiles) {
+        if (!own.object->IsKindOf(ObjectClassId::Projectile)) {
+            continue;
+        }
+        auto* projectile = static_cast<Projectile*>(own.object);
+        const ProjectileProperties* record = projectile->GetProjectileProperties();
+        if (record == nullptr || !record->TestProjectileFlag(ProjectileProperties::kAutolock) ||
+            record->TestProjectileFlag(ProjectileProperties::kAutolockFireAndForgetProjectile)) {
+            continue;
+        }
+        GameObject* target = projectile->GetTarget();
+        if (target != nullptr) {
+            target->RemoveObserver(projectile, GameObject_SubStateChanged);
+            target->RemoveObserver(projectile, GameObject_StateChanged);
+        }
+        SetHomingTarget(*projectile, target);
+    }
 }

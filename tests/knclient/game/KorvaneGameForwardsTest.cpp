@@ -12,7 +12,9 @@
 #include "knclient/messages/TriggerEffectMessage.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/GameObjectState.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
+#include "knobjects/shared/weapons/Projectile.h"
 
 using gametest::GameFixture;
 
@@ -42,6 +44,11 @@ protected:
              {{"type", "vehicle"},
               {"mountpoint1_name", "driver"},
               {"mountpoint1_isdriver", "true"}}},
+            {"seeker", {{"type", "projectile"}, {"autolock", "true"}}},
+            {"fireforget",
+             {{"type", "projectile"},
+              {"autolock", "true"},
+              {"autolock_fire_and_forget_projectile", "true"}}},
         });
         game->SetHud(&variableHud);
     }
@@ -202,6 +209,25 @@ TEST_F(KorvaneGameForwardsTest, VehiclePowerFollowsTheServerForThePlayersOwnVehi
     game->OnReceive(message);
     EXPECT_EQ(jeep->GetPowerState(), 0);
     EXPECT_EQ(host.chat, std::vector<std::string>{"@VehiclePowerNormal"});
+}
+
+TEST_F(KorvaneGameForwardsTest, ReleasedLockFollowingShotsHomeOnTheirTarget) {
+    GameObject* target = objects.Create("jeep", 30);
+    auto* seeker = static_cast<Projectile*>(objects.Create("seeker", 31));
+    auto* fireForget = static_cast<Projectile*>(objects.Create("fireforget", 32));
+    ASSERT_NE(seeker, nullptr);
+    ASSERT_NE(fireForget, nullptr);
+    seeker->SetTarget(target, true);
+    fireForget->SetTarget(target, true);
+    game->AddOwnProjectile(seeker);
+    game->AddOwnProjectile(fireForget);
+    // Without a player avatar nothing is released.
+    game->ReleaseSteeredProjectiles();
+    EXPECT_FALSE(seeker->GetStates().Has(GameObjectState::kGuidanceTarget));
+    game->SetPlayerObject(MakeAvatar(10, 0), 0, 0);
+    game->ReleaseSteeredProjectiles();
+    EXPECT_TRUE(seeker->GetStates().Has(GameObjectState::kGuidanceTarget));
+    EXPECT_FALSE(fireForget->GetStates().Has(GameObjectState::kGuidanceTarget));
 }
 
 }  // namespace
