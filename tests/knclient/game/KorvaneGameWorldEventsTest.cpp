@@ -1,6 +1,7 @@
 // World and empire events as the hub applies them: spawn binds, buildings
 // changing hands, drop-pod answers, favourites, chat side effects, the start
 // of a zone change and the small helpers.
+#include <array>
 #include <bit>
 #include <string>
 #include <vector>
@@ -497,6 +498,32 @@ TEST_F(KorvaneGameWorldEventsTest, IncentivesTellAChangedMaximumHealthAdjustment
     objects.RemoveCodeObserverAll(&observer, KorvaneGame::kCodeIncentivesChanged);
     // The figures stay process-wide: leave them as they were.
     game->OnEmpireIncentives(EmpireIncentivesMessage());
+}
+
+TEST_F(KorvaneGameWorldEventsTest, ThePlayerHidesUnlessInsideAContainer) {
+    Avatar* player = MakePlayer(30);
+    game->SetPlayerVisible(false);
+    game->SetPlayerVisible(true);
+    EXPECT_EQ(worldObjects.hidden, std::vector<GameObject*>{player});
+    EXPECT_EQ(worldObjects.visible, std::vector<GameObject*>{player});
+    GameObject* jeep = objects.Create("jeep", 601);
+    jeep->AddChild(player, 0);
+    ASSERT_EQ(player->GetParent(), jeep);
+    game->SetPlayerVisible(false);
+    EXPECT_EQ(worldObjects.hidden.size(), 1u);
+}
+
+TEST_F(KorvaneGameWorldEventsTest, LocalObjectsArePlacedAndMayStartDead) {
+    const std::array<int32_t, 3> turned = {0, 0, 4096};
+    GameObject* wreck = game->CreateLocalObject(0, "jeep", Vector3d(5, 6, 7), turned, true);
+    ASSERT_NE(wreck, nullptr);
+    EXPECT_FLOAT_EQ(wreck->GetPosition().y, 6.0f);
+    EXPECT_EQ(wreck->GetOrientation()[2], 4096);
+    EXPECT_EQ(wreck->GetHealth(), 0.0f);
+    GameObject* whole = game->CreateLocalObject(0, "jeep", Vector3d(), turned, false);
+    ASSERT_NE(whole, nullptr);
+    EXPECT_GT(whole->GetHealth(), 0.0f);
+    EXPECT_EQ(game->CreateLocalObject(0, "nosuchtype", Vector3d(), turned, false), nullptr);
 }
 
 TEST_F(KorvaneGameWorldEventsTest, SquadMainTerminalNeedsASquad) {
