@@ -1086,9 +1086,9 @@ private:
     ClientSquadDefinitionManager* mSquadDefinitions = nullptr;
     TacticsLayer* mTactics = nullptr;
     int32_t mGroupNameOption = 0;
-    // The maximum-health adjustment last printed (percent); empty before the
-    // first incentives.
-    std::optional<int32_t> mMaxHealthAdjustment;
+    // The player's maximum-health adjustment (percent) the incentives last
+    // gave.
+    int32_t mMaxHealthAdjustment = 0;
     void ApplyBind(const BindPlayerMessage& message, GameObject* avatar);
     void AnnounceBuildingEmpire(GameObject& building, int32_t empire);
 };

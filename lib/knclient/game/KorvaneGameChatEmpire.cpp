@@ -116,7 +116,7 @@ void KorvaneGame::OnEmpireIncentives(const EmpireIncentivesMessage& message) {
         const float modifier = GetEmpireIncentives().GetMaxHealthModifier(
             static_cast<uint32_t>(mZone), GetPlayerEmpire());
         const auto percent = static_cast<int32_t>(std::trunc(modifier * 100.0f + 0.5f));
-        if (mMaxHealthAdjustment.has_value() && *mMaxHealthAdjustment != percent) {
+        if (mMaxHealthAdjustment != percent) {
             PrintChatLine(
                 KeyWithArguments("@Award_MaxHealthAdjustment", {std::to_string(percent)}));
         }

@@ -13,6 +13,7 @@
 #include "knclient/messages/ConnectToWorldRequestMessage.h"
 #include "knclient/messages/EmpireBenefitsMessage.h"
 #include "knclient/messages/FavoritesMessage.h"
+#include "knclient/messages/ObjectCreateMessage.h"
 #include "knclient/messages/PlayerStateMessage.h"
 #include "knclient/messages/WarpgateRequest.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -43,6 +44,14 @@ public:
     void ShowBuildingEmpireChange(const std::string& building, int32_t empire) override {
         calls.push_back("building " + building + " " + std::to_string(empire));
     }
+    void AddDeployableIcon(uint16_t guid, uint32_t kind, const Vector3d& at, uint16_t) override {
+        calls.push_back("icon " + std::to_string(guid) + " " + std::to_string(kind) + " " +
+                        std::to_string(static_cast<int>(at.x)));
+    }
+    void RemoveDeployableIcon(uint16_t guid) override {
+        calls.push_back("no icon " + std::to_string(guid));
+    }
+    void RefreshDeployableIcons() override { calls.push_back("icons"); }
     std::vector<std::string> calls;
     bool queueOpen = false;
 };
@@ -80,6 +89,8 @@ public:
                          std::to_string(static_cast<int>(level * 1000.0f + 0.5f)) +
                          (warning ? " warn" : ""));
     }
+    void DropPendingMount(GameObject&) override { ++pendingDropped; }
+    int pendingDropped = 0;
     std::vector<std::string> shuttles;
     int32_t shuttleState = 0;
     std::vector<std::string> oxygen;
@@ -369,6 +380,18 @@ TEST_F(KorvaneGameWorldEventsTest, SpokenChatMarksTheSpeakerAndDismountClearsThe
     game->OnChat(dismount);
     EXPECT_FALSE(worldObjects.bits[30]);
     EXPECT_FALSE(worldObjects.bits[31]);
+
+    // A mount line: the named avatar, alive and mounted by the server, drops
+    // its pending mount.
+    ChatMsg mount;
+    mount.mChatType = 230;
+    mount.mName = u"ixtab";
+    game->OnChat(mount);
+    worldObjects.bits[1] = true;
+    game->OnChat(mount);
+    other->SetHealth(0.0f);
+    game->OnChat(mount);
+    EXPECT_EQ(worldObjects.pendingDropped, 1);
     (void)player;
 }
 
@@ -524,6 +547,22 @@ TEST_F(KorvaneGameWorldEventsTest, LocalObjectsArePlacedAndMayStartDead) {
     ASSERT_NE(whole, nullptr);
     EXPECT_GT(whole->GetHealth(), 0.0f);
     EXPECT_EQ(game->CreateLocalObject(0, "nosuchtype", Vector3d(), turned, false), nullptr);
+}
+
+TEST_F(KorvaneGameWorldEventsTest, DeployableListsDriveTheMapIcons) {
+    DeployableObjectsInfoMessage added;
+    added.AddEntry({70, 3, {120.0f, 0.0f, 0.0f}, 9});
+    added.AddEntry({71, 4, {130.0f, 0.0f, 0.0f}, 9});
+    game->OnReceive(added);
+    DeployableObjectsInfoMessage removed;
+    removed.mAdd = 0;
+    removed.AddEntry({70, 3, {120.0f, 0.0f, 0.0f}, 9});
+    game->OnReceive(removed);
+    // Only the deployables' colour code redraws them.
+    game->OnColorSchemeChanged(34);
+    game->OnColorSchemeChanged(KorvaneGame::kColorCodeDeployables);
+    EXPECT_EQ(worldHud.calls,
+              (std::vector<std::string>{"icon 70 3 120", "icon 71 4 130", "no icon 70", "icons"}));
 }
 
 TEST_F(KorvaneGameWorldEventsTest, SquadMainTerminalNeedsASquad) {
