@@ -13,6 +13,7 @@ class KeyMapManager;
 class NetMessage;
 class Projectile;
 class ServerVehicleOverrideMsg;
+class DroppodFreefallingMessage;
 class Weapon;
 
 // The client avatar's current timed action: kind 1 hack, 2 repair or heal;
@@ -653,5 +654,57 @@ public:
     // whether the requester is the player's avatar.
     virtual void SetDeployState(GameObject& vehicle, uint32_t state, bool own) {
         (void)vehicle, (void)state, (void)own;
+    }
+    // --- world, empire, chat and zoning events -----------------------------------
+    virtual void RaiseExperienceEvent(GameObject& avatar, const std::string& event) {
+        (void)avatar, (void)event;
+    }
+    // The building's display name and its zone name, and its info kind (2:
+    // a building whose owner changes silently).
+    virtual std::string GetBuildingLabel(GameObject& building, int32_t zone) {
+        (void)zone;
+        return std::string(building.GetClassName().c_str());
+    }
+    virtual int32_t GetBuildingInfoKind(GameObject& building) {
+        (void)building;
+        return 0;
+    }
+    // Orbital shuttles: a pad's value and position number, the shuttle's two
+    // times (seconds; its timer flag is set), its state, and the countdown
+    // handed once to the shuttle and its pad.
+    virtual void SetShuttlePad(GameObject& pad, float value, int32_t position) {
+        (void)pad, (void)value, (void)position;
+    }
+    virtual void SetShuttleTimes(GameObject& shuttle, float first, float second) {
+        (void)shuttle, (void)first, (void)second;
+    }
+    virtual int32_t GetShuttleState(GameObject& shuttle) {
+        (void)shuttle;
+        return 0;
+    }
+    virtual void SetShuttleState(GameObject& shuttle, int32_t state) { (void)shuttle, (void)state; }
+    virtual void StartShuttleCountdown(GameObject& shuttle, GameObject& pad, float seconds) {
+        (void)shuttle, (void)pad, (void)seconds;
+    }
+    // A drop pod's free fall from the message's blocks.
+    virtual void StartFreeFall(GameObject& pod, const DroppodFreefallingMessage& message) {
+        (void)pod, (void)message;
+    }
+    // Oxygen level (0 to 1 of the object's maximum) and warning.
+    virtual void SetOxygen(GameObject& object, float level, bool warning) {
+        (void)object, (void)level, (void)warning;
+    }
+    // An avatar heard speaking until the game-clock ms.
+    virtual void SetTalkTime(GameObject& avatar, uint32_t until) { (void)avatar, (void)until; }
+    // A remote-mounted avatar drops its pending mount target and its watches.
+    virtual void DropPendingMount(GameObject& avatar) { (void)avatar; }
+    // A proximity terminal's use state.
+    virtual void SetProximityUse(GameObject& terminal, uint8_t state) {
+        (void)terminal, (void)state;
+    }
+    // The object leaves the engine's sphere tree; false when it had no entry.
+    virtual bool RemoveFromSpatialWorld(GameObject& object) {
+        (void)object;
+        return false;
     }
 };

@@ -157,4 +157,43 @@ public:
         (void)zone, (void)layer;
         return nullptr;
     }
+    // --- world, empire, chat and zoning events -----------------------------------
+    // The escape menu's bind entries and the overhead map's bind marks.
+    virtual void RefreshEscapeBinds() {}
+    virtual void RefreshBindMarks() {}
+    // The overhead map learns a drop-pod error before its chat line.
+    virtual void OnDropPodError(uint32_t type) { (void)type; }
+    // The warp queue dialog: shown with the zone's label key and the two
+    // queue values (the overhead map enters its queue mode), or closed.
+    virtual bool IsWarpQueueOpen() { return false; }
+    virtual void UpdateWarpQueue(const std::string& zoneKey, uint32_t valueA, uint32_t valueB) {
+        (void)zoneKey, (void)valueA, (void)valueB;
+    }
+    virtual void CloseWarpQueue() {}
+    // The HUD's own notice of a building that changed hands.
+    virtual void ShowBuildingEmpireChange(const std::string& building, int32_t empire) {
+        (void)building, (void)empire;
+    }
+    // A vehicle notice (a string-table key) naming the vehicle's class.
+    virtual void ShowVehicleNotice(const std::string& key, const std::string& vehicleClass) {
+        (void)key, (void)vehicleClass;
+    }
+    // The deployables' map icons.
+    virtual void AddDeployableIcon(uint16_t guid, uint32_t kind, const Vector3d& position,
+                                   uint16_t owner) {
+        (void)guid, (void)kind, (void)position, (void)owner;
+    }
+    virtual void RemoveDeployableIcon(uint16_t guid) { (void)guid; }
+    virtual void RefreshDeployableIcons() {}
+    // The game-variable window: whether it exists, and variable n's text.
+    virtual bool HasGameVarWindow() { return false; }
+    virtual void SetGameVariable(uint32_t index, const std::string& value) {
+        (void)index, (void)value;
+    }
+    // The terminal screens take a transaction's result.
+    virtual void ShowTransactionResult(GameObject& terminal, uint32_t type, bool success,
+                                       uint32_t error) {
+        (void)terminal, (void)type, (void)success, (void)error;
+    }
+    virtual void UpdateNameDisplay() {}
 };

@@ -12,6 +12,8 @@ class DamageFeedbackMessage;
 class GameObject;
 class GameProperties;
 class MapObjectSource;
+class MapContents;
+class MissionActionMessage;
 
 // What the game session asks of the engine front and the world subsystems
 // around it (terrain and water, paths and zip lines, weather, physics,
@@ -135,4 +137,16 @@ public:
         (void)zone, (void)object;
         return std::string();
     }
+    // --- world events and small helpers -------------------------------------------
+    // The zip-line manager's view of the player (centre, radius, flag).
+    virtual void SetZipLineProximity(const Vector3d& center, float radius, bool flag) {
+        (void)center, (void)radius, (void)flag;
+    }
+    // Whether an asset of the name opens in the pack file system.
+    virtual bool AssetExists(const std::string& name) {
+        (void)name;
+        return false;
+    }
+    // The running mission sees a mission action before the game.
+    virtual void PassMissionAction(const MissionActionMessage& message) { (void)message; }
 };

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -75,6 +76,19 @@ class DeployRequestMessage;
 class ComponentDamageMessage;
 class TriggerBotAction;
 struct SyncRecord;
+class BindPlayerMessage;
+class SetEmpireMessage;
+class DroppodLaunchResponseMessage;
+class OrbitalShuttleTimeMsg;
+class DroppodFreefallingMessage;
+class DeployableObjectsInfoMessage;
+class OxygenStateMessage;
+class OffshoreVehicleMessage;
+class ItemTransactionResultMessage;
+class ProximityTerminalUseMessage;
+class PropertyOverrideMessage;
+class ClientSquadDefinitionManager;
+class TacticsLayer;
 
 // The landed sound pieces the session drives; any may be null.
 struct GameSoundLinks {
@@ -814,6 +828,116 @@ public:
     // the registry cannot hang the frame.
     static constexpr int kMaxParentDepth = 64;
 
+    // --- world, empire, chat and zoning events; forwarded messages -------------
+    // Bind slots are bit positions of the 32-bit availability mask; slot 1 is
+    // the mobile spawn vehicle, slot 3 is only recorded.
+    static constexpr uint32_t kBindSlotCount = 32;
+    struct BindRecord {
+        uint32_t zone = 0;
+        uint32_t value = 0;
+        Vector3d position;
+        std::string name;
+    };
+    void OnReceive(const BindPlayerMessage& message) override;
+    void OnReceive(const SetEmpireMessage& message) override;
+    void OnReceive(const DroppodLaunchResponseMessage& message) override;
+    void OnReceive(const OrbitalShuttleTimeMsg& message) override;
+    void OnReceive(const DroppodFreefallingMessage& message) override;
+    void OnReceive(const DeployableObjectsInfoMessage& message) override;
+    void OnReceive(const OxygenStateMessage& message) override;
+    void OnReceive(const OffshoreVehicleMessage& message) override;
+    void OnReceive(const ItemTransactionResultMessage& message) override;
+    void OnReceive(const ProximityTerminalUseMessage& message) override;
+    void OnReceive(const PropertyOverrideMessage& message) override;
+    void OnBeginZoning() override;
+    void OnChat(const ChatMsg& message) override;
+    void OnFavoritesResponse(const FavoritesResponse& message) override;
+    void OnLinkDeadAwareness(const LinkDeadAwarenessMsg& message) override;
+    void OnEmpireIncentives(const EmpireIncentivesMessage& message) override;
+    void OnEmpireBenefits(const EmpireBenefitsMessage& message) override;
+    void OnForceEmpire(const ForceEmpireMessage& message) override;
+    void OnMissionAction(const MissionActionMessage& message) override;
+    void OnGameVarUpdate(const GameVarUpdate& message) override;
+    // Squad records and the tactical layer take their messages unchanged.
+    void OnAvatarSearchResponse(const AvatarSearchResponse& message) override;
+    bool OnReplicationStream(const ReplicationStreamMessage& message, BitStream& stream) override;
+    void OnSquadDefinitionAction(const SquadDefinitionActionMessage& message) override;
+    bool OnSquadDetailDefinitionUpdate(const SquadDetailDefinitionUpdateMessage& message,
+                                       BitStream& stream) override;
+    bool OnTactics(const TacticsMessage& message, BitStream& stream) override;
+    void OnSquadInvitationRequest(const SquadInvitationRequestMessage& message) override;
+    void OnCharacterKnowledge(const CharacterKnowledgeMessage& message) override;
+    // The owners of the forwarded squad and tactics messages (not owned;
+    // null: the messages are dropped, their streams skipped).
+    void SetSquadDefinitions(ClientSquadDefinitionManager* squads) { mSquadDefinitions = squads; }
+    void SetTactics(TacticsLayer* tactics) { mTactics = tactics; }
+
+    // The slot's record; null for a slot beyond the mask or never bound.
+    const BindRecord* GetBindRecord(uint32_t slot) const;
+    uint32_t GetBindMask() const { return mBindMask; }
+    // The names of bind slot 5 and of the available slot 2.
+    const std::string& GetBindNameSlot5() const { return mBindNames[0]; }
+    const std::string& GetAvailableBindNameSlot2() const { return mBindNames[1]; }
+    int32_t GetForcedEmpire() const { return mForcedEmpire; }
+
+    // A string-table key followed by its arguments, each as "^argument~".
+    // Arguments lose the two marker characters, so a server text can never
+    // end its argument early and add keys of its own.
+    static std::string KeyWithArguments(const char* key, std::initializer_list<std::string> args);
+    // A system chat line; a centre message of the key for 2.0 s (nothing
+    // without a HUD host).
+    void PrintChatLine(const std::string& text);
+    void ShowHUDMessage(const std::string& key);
+    // The player avatar's empire, 3 without one.
+    int32_t GetPlayerEmpire() const;
+    // The warpgate the nearby-object scan found (null: none).
+    void SetNearbyWarpgate(GameObject* warpgate) { mNearbyWarpgate = warpgate; }
+    GameObject* GetNearbyWarpgate() const { return mNearbyWarpgate; }
+    // False when no request went out (no warpgate).
+    bool RequestWarp(GameObject* warpgate);
+    bool RequestWarpTo(uint16_t destination, uint32_t value);
+    bool IsMapUseRestricted() const;
+    bool IsPlayerIncapacitated() const;
+    void SetPlayerVisible(bool visible);
+    // A client-only object (front-end previews); null when the type is unknown.
+    GameObject* CreateLocalObject(uint16_t guid, const char* typeName, const Vector3d& position,
+                                  const std::array<int32_t, 3>& orientation, bool dead);
+    void RemoveFromSpatialWorld(GameObject& object);
+    void StopWatchingObject(GameObject* object);
+    void OnColorSchemeChanged(int32_t code);
+    static constexpr int32_t kColorCodeDeployables = 35;
+    // Codes broadcast when the orbital shuttles change state (1 to 4).
+    static constexpr uint32_t kCodeShuttleStateFirst = 224;
+    static constexpr uint32_t kCodeIncentivesChanged = 1;
+
+    // --- small helpers -------------------------------------------------------------
+    // The hint n (1 to 99) in the UI's message dialog; 0 shows nothing.
+    void ShowMonolithHint(int32_t n);
+    // The incentives of the current zone for the empire (3: none).
+    float GetExperienceFactor(int32_t empire) const;
+    float GetIncentiveValue(int32_t empire) const;
+    // Value `index` (0 to 6) of the player's empire; 0 outside.
+    float GetIncentiveBaseValue(int32_t index) const;
+    float GetPlayerIncentiveValue() const;
+    // True when `to` lies in front of `from` or level with it.
+    static bool IsAhead(const GameObject* from, const GameObject* to);
+    static bool IsOpenDoor(const GameObject* object);
+    bool AssetExists(const char* name) const;
+    void UpdateZipLineProximity();
+    void UpdateNameDisplay();
+    // The name tags' grouping: option 0 same empire, 1 same squad, platoon or
+    // outfit, anything else nobody.
+    void SetGroupNameOption(int32_t option) { mGroupNameOption = option; }
+    bool IsInPlayerGroup(const GameObject* object) const;
+    void SendMissionAction(const std::string& name);
+    // False when nothing was sent (no avatar, or no squad).
+    bool SendSquadMainTerminal(uint32_t action);
+    // False when no spawn vehicle is near.
+    bool RequestRespawnAMSInfo(uint8_t flag, uint32_t count);
+    // The player's lock-following shots go on homing by themselves.
+    void ReleaseSteeredProjectiles();
+    int32_t GetGameStateValue() const;
+
 private:
     struct WatchedObject {
         uint32_t stamp;
@@ -1073,4 +1197,18 @@ private:
     bool mOutfitDomainPending = false;
     // Whether the last player avatar was spectating when it was replaced.
     bool mRestoreStance = false;
+    // World, empire, chat and zoning events.
+    std::map<uint32_t, BindRecord> mBindRecords;
+    uint32_t mBindMask = 0;
+    std::string mBindNames[2];
+    int32_t mForcedEmpire = 3;
+    GameObject* mNearbyWarpgate = nullptr;
+    ClientSquadDefinitionManager* mSquadDefinitions = nullptr;
+    TacticsLayer* mTactics = nullptr;
+    int32_t mGroupNameOption = 0;
+    // The player's maximum-health adjustment (percent) the incentives last
+    // gave.
+    int32_t mMaxHealthAdjustment = 0;
+    void ApplyBind(const BindPlayerMessage& message, GameObject* avatar);
+    void AnnounceBuildingEmpire(GameObject& building, int32_t empire);
 };

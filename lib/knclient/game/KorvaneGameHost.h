@@ -77,4 +77,13 @@ public:
     virtual void SetCameraMode(int32_t mode) { (void)mode; }
     // The world session's connection flag bit (0x20: a disconnect is expected).
     virtual void SetWorldConnectionFlag(uint32_t bit, bool on) { (void)bit, (void)on; }
+
+    // --- world, empire, chat and zoning events -----------------------------------
+    // UI module: an OK dialog or the message dialog of a text (string-table
+    // keys with arguments); the secondary in-game page hidden, the video page
+    // stopped.
+    virtual void ShowOKDialog(const std::string& text) { (void)text; }
+    virtual void ShowMessageDialogText(const std::string& text) { (void)text; }
+    virtual void HideSecondaryPage() {}
+    virtual void StopVideoPage() {}
 };

@@ -3,6 +3,7 @@
 // Character selection and world entry messages.
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,17 @@ public:
     float GetPositionX() const { return mPosition[0]; }
     float GetPositionY() const { return mPosition[1]; }
     float GetPositionZ() const { return mPosition[2]; }
+    // The fields as the world server fills them (the name is cut to its
+    // capacity).
+    void SetBind(uint8_t action, const char* name, uint8_t flagA, uint8_t flagB, uint8_t slot,
+                 uint32_t value1, uint32_t value2, float x, float y, float z) {
+        mAction = action;
+        std::snprintf(mBindName, sizeof mBindName, "%s", name != nullptr ? name : "");
+        mFlagA = flagA, mFlagB = flagB, mBindSlot = slot;
+        mValue1 = value1, mValue2 = value2;
+        mPosition[0] = x, mPosition[1] = y, mPosition[2] = z;
+        ClearPacked();
+    }
 
     void TransferFields(NetMessageFields& fields) override;
 

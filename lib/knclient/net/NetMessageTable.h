@@ -78,7 +78,7 @@
     X(18, ChatMsg, kNetBothWays, Reliable, Social(0))                                              \
     X(19, CharacterNoRecordMessage, kNetFromWorld, None, Session(OnCharacterNoRecord, kAlways))    \
     X(20, CharacterInfoMessage, kNetFromWorld, None, Session(OnCharacterInfo, kAlways))            \
-    X(22, BindPlayerMessage, kNetFromWorld, None, Decode(0))                                       \
+    X(22, BindPlayerMessage, kNetFromWorld, None, Game(0))                                         \
     X(23, ObjectCreateMessage, kNetFromWorld, None, Session(OnObjectCreate, kAlways))              \
     X(24, ObjectCreateMessage, kNetFromWorld, None, Session(OnObjectCreate, kAlways))              \
     X(25, ObjectDeleteMessage, kNetFromWorld, None, Game(0))                                       \
@@ -91,7 +91,7 @@
     X(33, ActionProgressMessage, kNetFromWorld, None, Game(0))                                     \
     X(34, ActionCancelMessage, kNetBothWays, Reliable, Game(0))                                    \
     X(35, ActionCancelAcknowledgeMessage, kNetFromWorld, None, Game(0))                            \
-    X(36, SetEmpireMessage, kNetFromWorld, None, Decode(0))                                        \
+    X(36, SetEmpireMessage, kNetFromWorld, None, Game(0))                                          \
     X(37, EmoteMsg, kNetBothWays, Reliable, Game(0))                                               \
     X(38, UnuseItemMessage, kNetBothWays, Reliable, Game(0))                                       \
     X(39, ObjectDetachMessage, kNetFromWorld, None, Game(0))                                       \
@@ -123,7 +123,7 @@
     X(66, CargoMountPointStatusMessage, kNetFromWorld, None, Game(0))                              \
     X(67, BeginZoningMessage, kNetBothWays, Reliable, Session(OnBeginZoning, kAlways))             \
     X(68, ItemTransactionMessage, kNetToWorld, Reliable, NotReceived)                              \
-    X(69, ItemTransactionResultMessage, kNetFromWorld, None, Decode(0))                            \
+    X(69, ItemTransactionResultMessage, kNetFromWorld, None, Game(0))                              \
     X(70, ChangeFireModeMessage, kNetBothWays, Reliable, Game(0))                                  \
     X(71, ChangeAmmoMessage, kNetBothWays, Reliable, Game(0))                                      \
     X(72, TimeOfDayMessage, kNetFromWorld, None, Social(0))                                        \
@@ -137,12 +137,12 @@
     X(82, WeaponDryFireMessage, kNetBothWays, Reliable, Game(0))                                   \
     X(83, DroppodLaunchRequestMessage, kNetToWorld, Reliable, NotReceived)                         \
     X(84, HackMessage, kNetFromWorld, None, Session(OnHack, 0))                                    \
-    X(85, DroppodLaunchResponseMessage, kNetFromWorld, None, Decode(0))                            \
+    X(85, DroppodLaunchResponseMessage, kNetFromWorld, None, Game(0))                              \
     X(86, GenericObjectActionMessage, kNetBothWays, ReliableUnlessFromVehicle, Game(0))            \
     X(87, AvatarVehicleTimerMessage, kNetFromWorld, None, Game(0))                                 \
     X(88, AvatarImplantMessage, kNetBothWays, Reliable, Game(0))                                   \
     X(90, DelayedPathMountMsg, kNetFromWorld, None, Game(kNoLog))                                  \
-    X(91, OrbitalShuttleTimeMsg, kNetFromWorld, None, Decode(0))                                   \
+    X(91, OrbitalShuttleTimeMsg, kNetFromWorld, None, Game(0))                                     \
     X(92, AIDamage, kNetToWorld, Reliable, NotReceived)                                            \
     X(93, DeployObjectMessage, kNetToWorld, Reliable, NotReceived)                                 \
     X(94, FavoritesRequest, kNetToWorld, Reliable, NotReceived)                                    \
@@ -155,7 +155,7 @@
     X(101, AvatarSearchResponse, kNetFromWorld, None, Social(0))                                   \
     X(102, WeaponJammedMessage, kNetBothWays, Reliable, Game(0))                                   \
     X(103, LinkDeadAwarenessMsg, kNetFromWorld, None, Social(0))                                   \
-    X(104, DroppodFreefallingMessage, kNetFromWorld, None, Decode(0))                              \
+    X(104, DroppodFreefallingMessage, kNetFromWorld, None, Game(0))                                \
     X(105, AvatarFirstTimeEventMessage, kNetBothWays, Reliable, Social(0))                         \
     X(106, AggravatedDamageMessage, kNetFromWorld, None, Game(0))                                  \
     X(107, TriggerSoundMessage, kNetFromWorld, None, Social(0))                                    \
@@ -169,9 +169,9 @@
     X(115, FriendsResponse, kNetFromWorld, None, Social(0))                                        \
     X(116, TriggerEnvironmentalDamageMessage, kNetFromWorld, None, Decode(0))                      \
     X(117, TrainingZoneMessage, kNetBothWays, Reliable, Social(0))                                 \
-    X(118, DeployableObjectsInfoMessage, kNetFromWorld, None, Decode(0))                           \
+    X(118, DeployableObjectsInfoMessage, kNetFromWorld, None, Game(0))                             \
     X(119, SquadState, kNetFromWorld, None, Social(0))                                             \
-    X(120, OxygenStateMessage, kNetFromWorld, None, Decode(0))
+    X(120, OxygenStateMessage, kNetFromWorld, None, Game(0))
 
 #define KORVANE_NET_MESSAGES_2(X)                                                                  \
     X(121, TradeMessage, kNetBothWays, Reliable, Session(OnTrade, 0))                              \
@@ -183,7 +183,7 @@
     X(130, TriggerBotAction, kNetFromWorld, None, Game(0))                                         \
     X(131, SquadWaypointRequest, kNetToWorld, Reliable, NotReceived)                               \
     X(132, SquadWaypointEvent, kNetFromWorld, None, Social(0))                                     \
-    X(133, OffshoreVehicleMessage, kNetFromWorld, None, Decode(0))                                 \
+    X(133, OffshoreVehicleMessage, kNetFromWorld, None, Game(0))                                   \
     X(134, ObjectDeployedMessage, kNetFromWorld, None, Game(0))                                    \
     X(135, ObjectDeployedCountMessage, kNetFromWorld, None, Game(0))                               \
     X(136, WeaponDelayFireMessage, kNetToWorld, Reliable, NotReceived)                             \
@@ -240,7 +240,7 @@
     X(192, CaptureFlagUpdateMessage, kNetFromWorld, None, Social(0))                               \
     X(193, ZureModuleUpdateMessage, kNetFromWorld, None, Social(0))                                \
     X(194, FacilityBenefitShieldChargeRequestMessage, kNetToWorld, Reliable, NotReceived)          \
-    X(195, ProximityTerminalUseMessage, kNetBothWays, Reliable, Decode(kAlways | kNoLog))          \
+    X(195, ProximityTerminalUseMessage, kNetBothWays, Reliable, Game(kAlways | kNoLog))            \
     X(196, QuantityDeltaUpdateMessage, kNetFromWorld, None, Game(kAlways))                         \
     X(197, ChainLashMessage, kNetFromWorld, None, Decode(kAlways))                                 \
     X(198, ZoneInfoMessage, kNetFromWorld, None, Social(kAlways))                                  \
@@ -257,7 +257,7 @@
     X(210, RespawnAMSInfoMessage, kNetBothWays, Reliable, Social(0))                               \
     X(211, ComponentDamageMessage, kNetFromWorld, None, Game(0))                                   \
     X(212, GenericObjectActionAtPositionMessage, kNetToWorld, Reliable, NotReceived)               \
-    X(213, PropertyOverrideMessage, kNetFromWorld, None, Decode(0))                                \
+    X(213, PropertyOverrideMessage, kNetFromWorld, None, Game(0))                                  \
     X(214, WarpgateLinkOverrideMessage, kNetFromWorld, None, Social(0))                            \
     X(215, EmpireBenefitsMessage, kNetFromWorld, None, Social(0))                                  \
     X(216, ForceEmpireMessage, kNetFromWorld, None, Social(0))                                     \

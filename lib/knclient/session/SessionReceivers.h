@@ -28,6 +28,17 @@ class ObjectDeployedCountMessage;
 class DeployRequestMessage;
 class ComponentDamageMessage;
 class TriggerBotAction;
+class BindPlayerMessage;
+class SetEmpireMessage;
+class DroppodLaunchResponseMessage;
+class OrbitalShuttleTimeMsg;
+class DroppodFreefallingMessage;
+class DeployableObjectsInfoMessage;
+class OxygenStateMessage;
+class OffshoreVehicleMessage;
+class ItemTransactionResultMessage;
+class ProximityTerminalUseMessage;
+class PropertyOverrideMessage;
 class EmoteMsg;
 class GenericActionMessage;
 class HitHint;
@@ -162,6 +173,18 @@ public:
     virtual void OnReceive(const DeployRequestMessage& message) { (void)message; }
     virtual void OnReceive(const ComponentDamageMessage& message) { (void)message; }
     virtual void OnReceive(const TriggerBotAction& message) { (void)message; }
+    // World and empire events, and messages the game hands on to their owners.
+    virtual void OnReceive(const BindPlayerMessage& message) { (void)message; }
+    virtual void OnReceive(const SetEmpireMessage& message) { (void)message; }
+    virtual void OnReceive(const DroppodLaunchResponseMessage& message) { (void)message; }
+    virtual void OnReceive(const OrbitalShuttleTimeMsg& message) { (void)message; }
+    virtual void OnReceive(const DroppodFreefallingMessage& message) { (void)message; }
+    virtual void OnReceive(const DeployableObjectsInfoMessage& message) { (void)message; }
+    virtual void OnReceive(const OxygenStateMessage& message) { (void)message; }
+    virtual void OnReceive(const OffshoreVehicleMessage& message) { (void)message; }
+    virtual void OnReceive(const ItemTransactionResultMessage& message) { (void)message; }
+    virtual void OnReceive(const ProximityTerminalUseMessage& message) { (void)message; }
+    virtual void OnReceive(const PropertyOverrideMessage& message) { (void)message; }
     // True when the game applied the create; the session then leaves the
     // message alone.
     virtual bool OnReceive(ObjectCreateMessage& message) { return (void)message, false; }

@@ -104,6 +104,15 @@ public:
     std::vector<bool> mutes;
     std::vector<std::string> dialogs;
     std::vector<std::string> centerMessages;
+    // World events: the UI module's dialogs and pages.
+    void ShowOKDialog(const std::string& text) override { okDialogs.push_back(text); }
+    void ShowMessageDialogText(const std::string& text) override { messageDialogs.push_back(text); }
+    void HideSecondaryPage() override { ++pagesHidden; }
+    void ShowLoadingScreen(bool on) override { loadingScreens.push_back(on); }
+    std::vector<std::string> okDialogs;
+    std::vector<std::string> messageDialogs;
+    int pagesHidden = 0;
+    std::vector<bool> loadingScreens;
     // The vehicle reports sent, in the fields the tests read.
     struct SubState {
         uint16_t player = 0;

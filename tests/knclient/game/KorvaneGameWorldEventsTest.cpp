@@ -1,126 +1,103 @@
-// Timed actions, deaths, object actions and the sounds the server places, as
-// the hub applies them.
-#include <map>
+// World and empire events as the hub applies them: spawn binds, buildings
+// changing hands, drop-pod answers, favourites, chat side effects, the start
+// of a zone change and the small helpers.
+#include <array>
+#include <bit>
 #include <string>
 #include <vector>
 
-#include "core/GameClock.h"
+#include "knclient/engine/ClientSettings.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
 #include "knclient/messages/ActionResultMessage.h"
-#include "knclient/messages/DamageMessage.h"
-#include "knclient/messages/HitMessage.h"
-#include "knclient/messages/KeepAliveMessage.h"
+#include "knclient/messages/ChatMsg.h"
+#include "knclient/messages/ConnectToWorldRequestMessage.h"
+#include "knclient/messages/EmpireBenefitsMessage.h"
+#include "knclient/messages/FavoritesMessage.h"
+#include "knclient/messages/ObjectCreateMessage.h"
 #include "knclient/messages/PlayerStateMessage.h"
-#include "knclient/messages/TriggerEffectMessage.h"
-#include "knclient/messages/UseItemMessage.h"
-#include "knclient/messages/VehicleStateMessage.h"
-#include "knclient/sound/MusicManager.h"
+#include "knclient/messages/WarpgateRequest.h"
 #include "knobjects/shared/avatar/Avatar.h"
-#include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/registry/GameObject.h"
+#include "knshare/ZoneTable.h"
 
 using gametest::GameFixture;
 
 namespace {
 
-class ActionObjects : public gametest::RecordingClientObjects {
+// The HUD's bind, warp-queue and building notices, recorded as lines.
+class WorldHud : public gametest::RecordingHud {
 public:
-    ClientAvatarAction* GetCurrentAction(GameObject&) override { return &action; }
-    void CancelAction(GameObject&) override { ++cancels; }
-    float GetHackSeconds(GameObject&) override { return 60.0f; }
-    bool SetMeshState(GameObject& terminal, int32_t state) override {
-        meshStates.push_back({&terminal, state});
-        return true;
+    void RefreshEscapeBinds() override { calls.push_back("escape"); }
+    void RefreshBindMarks() override { calls.push_back("marks"); }
+    void OnDropPodError(uint32_t type) override {
+        calls.push_back("error " + std::to_string(type));
     }
-    bool IsReviveMode(GameObject&) override { return reviveMode; }
-    bool HandleAction(GameObject&, uint32_t action) override { return action == claimed; }
-    void SetClientStateBit(GameObject&, uint32_t bit, bool on) override {
-        stateBits.push_back({bit, on});
+    bool IsWarpQueueOpen() override { return queueOpen; }
+    void UpdateWarpQueue(const std::string& zoneKey, uint32_t a, uint32_t b) override {
+        queueOpen = true;
+        calls.push_back("queue " + zoneKey + " " + std::to_string(a) + " " + std::to_string(b));
     }
-    void PlayItemSound(GameObject&, GameObject& item) override { sounds.push_back(&item); }
-    void PlayHitReaction(GameObject& target, uint32_t) override { reactions.push_back(&target); }
-    void StartDeath(GameObject& object) override { deaths.push_back(&object); }
-    void RunTimedOperation(GameObject& object, int32_t which, uint32_t) override {
-        operations.push_back({&object, which});
+    void CloseWarpQueue() override {
+        queueOpen = false;
+        calls.push_back("close queue");
     }
-    void SetClientFlags(GameObject& object, uint32_t mask, bool on) override {
-        flagChanges.push_back({&object, mask, on});
+    void ShowBuildingEmpireChange(const std::string& building, int32_t empire) override {
+        calls.push_back("building " + building + " " + std::to_string(empire));
     }
-    bool TestClientFlags(GameObject& object, uint32_t mask) override {
-        return (flagged.count(&object) != 0 ? flagged[&object] : 0u) & mask;
+    void AddDeployableIcon(uint16_t guid, uint32_t kind, const Vector3d& at, uint16_t) override {
+        calls.push_back("icon " + std::to_string(guid) + " " + std::to_string(kind) + " " +
+                        std::to_string(static_cast<int>(at.x)));
     }
-    void SetCloakDisplay(GameObject& object, bool hidden) override {
-        cloakShown.push_back({&object, hidden});
+    void RemoveDeployableIcon(uint16_t guid) override {
+        calls.push_back("no icon " + std::to_string(guid));
     }
-    float GetNearRadius() override { return 100.0f; }
-    int32_t GetVehicleKind(GameObject&) override { return vehicleKind; }
-    GameObject* GetLastVehicle(GameObject&) override { return lastVehicle; }
-    bool IsOutside(GameObject&) override { return outside; }
-
-    std::vector<std::pair<GameObject*, int32_t>> operations;
-    struct FlagChange {
-        GameObject* object;
-        uint32_t mask;
-        bool on;
-    };
-    std::vector<FlagChange> flagChanges;
-    std::map<GameObject*, uint32_t> flagged;
-    std::vector<std::pair<GameObject*, bool>> cloakShown;
-    int32_t vehicleKind = 0;
-    GameObject* lastVehicle = nullptr;
-    bool outside = true;
-
-    ClientAvatarAction action;
-    int cancels = 0;
-    struct MeshState {
-        GameObject* terminal;
-        int32_t state;
-    };
-    std::vector<MeshState> meshStates;
-    bool reviveMode = false;
-    uint32_t claimed = 1000;
-    std::vector<std::pair<uint32_t, bool>> stateBits;
-    std::vector<GameObject*> sounds;
-    std::vector<GameObject*> reactions;
+    void RefreshDeployableIcons() override { calls.push_back("icons"); }
+    std::vector<std::string> calls;
+    bool queueOpen = false;
 };
 
-class EventsHud : public gametest::RecordingHud {
+class WorldObjects : public gametest::RecordingClientObjects {
 public:
-    void OnActionResult(bool success) override { results.push_back(success); }
-    void ShowGeneratorNotice(bool overloaded) override { generator.push_back(overloaded); }
-    void ShowNoCertification() override { ++noCertification; }
-    void ShowDamageFlash(float damage) override { flashes.push_back(damage); }
-    void ShowWelcomeDialog() override { ++welcomes; }
-    int welcomes = 0;
-    std::vector<bool> results;
-    std::vector<bool> generator;
-    int noCertification = 0;
-    std::vector<float> flashes;
-};
-
-class SoundWorld : public gametest::RecordingWorld {
-public:
-    bool QueuePositionalSound(const std::string& name, const Vector3d& position, float range,
-                              float volume, int32_t last) override {
-        sounds.push_back(name + "|" + std::to_string(static_cast<int>(position.x)) + "|" +
-                         std::to_string(static_cast<int>(range)) + "|" +
-                         std::to_string(static_cast<int>(volume * 10.0f)) + "|" +
-                         std::to_string(last));
-        return true;
+    void RaiseExperienceEvent(GameObject&, const std::string& event) override {
+        experience.push_back(event);
     }
-    void ConnectSquadVoice() override { voiceCalls.push_back("connect"); }
-    void StopSquadVoice() override { voiceCalls.push_back("stop"); }
-    void AnnounceSquadChange() override { voiceCalls.push_back("squad"); }
-    std::vector<std::string> sounds;
-    std::vector<std::string> voiceCalls;
-};
-
-class CameraHost : public gametest::RecordingHost {
-public:
-    void SetCameraMode(int32_t mode) override { cameraModes.push_back(mode); }
-    void SetWorldConnectionFlag(uint32_t bit, bool on) override { flags.push_back({bit, on}); }
-    std::vector<int32_t> cameraModes;
-    std::vector<std::pair<uint32_t, bool>> flags;
+    std::string GetBuildingLabel(GameObject&, int32_t) override { return "Tower ^Ixtab~"; }
+    int32_t GetBuildingInfoKind(GameObject&) override { return infoKind; }
+    void SetTalkTime(GameObject& avatar, uint32_t until) override {
+        talk.push_back(std::to_string(avatar.GetGuid()) + "@" + std::to_string(until));
+    }
+    bool TestClientStateBit(GameObject&, uint32_t bit) override { return bits[bit]; }
+    void SetClientStateBit(GameObject&, uint32_t bit, bool on) override { bits[bit] = on; }
+    void SetShuttlePad(GameObject& pad, float value, int32_t position) override {
+        shuttles.push_back("pad " + std::to_string(pad.GetGuid()) + " " +
+                           std::to_string(static_cast<int>(value * 10.0f + 0.5f)) + " " +
+                           std::to_string(position));
+    }
+    void SetShuttleTimes(GameObject&, float first, float second) override {
+        shuttles.push_back("times " + std::to_string(static_cast<int>(first * 1000.0f + 0.5f)) +
+                           " " + std::to_string(static_cast<int>(second * 1000.0f + 0.5f)));
+    }
+    int32_t GetShuttleState(GameObject&) override { return shuttleState; }
+    void SetShuttleState(GameObject&, int32_t state) override { shuttleState = state; }
+    void StartShuttleCountdown(GameObject& shuttle, GameObject& pad, float seconds) override {
+        shuttles.push_back("countdown " + std::to_string(shuttle.GetGuid()) + " " +
+                           std::to_string(pad.GetGuid()) + " " +
+                           std::to_string(static_cast<int>(seconds)));
+    }
+    void SetOxygen(GameObject& object, float level, bool warning) override {
+        oxygen.push_back(std::to_string(object.GetGuid()) + " " +
+                         std::to_string(static_cast<int>(level * 1000.0f + 0.5f)) +
+                         (warning ? " warn" : ""));
+    }
+    void DropPendingMount(GameObject&) override { ++pendingDropped; }
+    int pendingDropped = 0;
+    std::vector<std::string> shuttles;
+    int32_t shuttleState = 0;
+    std::vector<std::string> oxygen;
+    std::vector<std::string> experience;
+    std::vector<std::string> talk;
+    int32_t infoKind = 0;
+    std::map<uint32_t, bool> bits;
 };
 
 class KorvaneGameWorldEventsTest : public GameFixture {
@@ -129,491 +106,472 @@ protected:
         objects.Initialize();
         objects.AddRecords({
             {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
-            {"rifle", {{"type", "weapon"}}},
-            {"medapp", {{"type", "applicator"}, {"revive_time", "8000"}}},
             {"tower", {{"type", "building"}}},
-            {"t_capture", {{"type", "capture_terminal"}, {"hackable", "true"}}},
-            {"kiosk", {{"type", "order_terminal"}, {"hackable", "true"}}},
-            {"genbase", {{"type", "GS_genbase"}, {"maxhealth", "100"}}},
-            {"jeep", {{"type", "vehicle"}}},
-            {"lander", {{"type", "flightvehicle"}}},
-            {"pad", {{"type", "vehicle_landing_pad"}}},
+            {"jeep",
+             {{"type", "vehicle"},
+              {"mountpoint1_name", "driver"},
+              {"mountpoint1_isdriver", "true"}}},
         });
-        game->SetClientObjects(&actionObjects);
-        game->SetHud(&eventsHud);
-        game->SetWorld(&soundWorld);
-        game->SetHost(&cameraHost);
+        game->SetHud(&worldHud);
+        game->SetClientObjects(&worldObjects);
     }
     ~KorvaneGameWorldEventsTest() override {
-        // The objects go after this fixture's collaborators.
-        game->SetHost(&host);
-        game->SetHud(&hud);
-        game->SetWorld(&world);
-        game->SetClientObjects(&clientObjects);
-        for (uint16_t guid : held) {
-            if (GameObject* object = objects.GetObject(guid)) {
-                object->AssignFlag(GameObject::kFlagBusy, false);
-            }
+        for (GameObject* player : players) {
+            player->AssignFlag(GameObject::kFlagBusy, false);
         }
     }
-    GameObject* Make(const char* type, uint16_t guid) {
-        GameObject* object = objects.Create(type, guid);
-        EXPECT_NE(object, nullptr);
-        if (object != nullptr) {
-            // Events stay queued on a busy object, where the test reads them.
-            object->AssignFlag(GameObject::kFlagBusy, true);
-            held.push_back(guid);
-        }
-        return object;
-    }
-    Avatar* MakePlayer(uint16_t guid, int32_t empire = 1) {
-        auto* avatar = static_cast<Avatar*>(Make("avatar", guid));
-        avatar->SetEmpire(empire);
+    // Busy, so the events posted stay where the test reads them.
+    Avatar* MakePlayer(uint16_t guid) {
+        auto* avatar = static_cast<Avatar*>(objects.Create("avatar", guid));
+        EXPECT_NE(avatar, nullptr);
+        avatar->AssignFlag(GameObject::kFlagBusy, true);
+        players.push_back(avatar);
         game->SetPlayerObject(avatar, 0, 0);
         return avatar;
     }
-    void Result(bool success, uint32_t type) {
-        ActionResultMessage message;
-        message.SetResult(success, type);
+    std::vector<GameObject*> players;
+    void Bind(uint8_t action, uint8_t slot, bool show, bool available, const char* name = "") {
+        BindPlayerMessage message;
+        message.SetBind(action, name, show ? 1 : 0, available ? 1 : 0, slot, 4, 9, 100.0f, 200.0f,
+                        30.0f);
         game->OnReceive(message);
     }
-    void Progress(uint32_t type, uint32_t percent) {
-        ActionProgressMessage message;
-        message.mActionKind = type;
-        message.mProgress = percent;
-        game->OnReceive(message);
-    }
-    void Repair(uint16_t guid, uint32_t percent) {
-        RepairMessage message;
-        message.mObjectGuid = guid;
-        message.mValue = percent;
-        game->OnReceive(message);
+    std::vector<std::string> Everything() const {
+        std::vector<std::string> all = host.chat;
+        all.insert(all.end(), host.centerMessages.begin(), host.centerMessages.end());
+        all.insert(all.end(), worldHud.calls.begin(), worldHud.calls.end());
+        all.insert(all.end(), worldObjects.experience.begin(), worldObjects.experience.end());
+        return all;
     }
 
-    ActionObjects actionObjects;
-    EventsHud eventsHud;
-    SoundWorld soundWorld;
-    CameraHost cameraHost;
-    std::vector<uint16_t> held;
+    WorldHud worldHud;
+    WorldObjects worldObjects;
 };
 
-TEST_F(KorvaneGameWorldEventsTest, FailedActionsShowTheirRefusalByKindAndType) {
-    Avatar* player = MakePlayer(10, 1);
-    GameObject* tower = Make("tower", 11);
-    GameObject* terminal = Make("t_capture", 12);
-    tower->AddChild(terminal, 0);
-    GameObject* rifle = Make("rifle", 13);
-    GameObject* medapp = Make("medapp", 14);
+TEST_F(KorvaneGameWorldEventsTest, BindsStoreTheirRecordAndTellThePlayerByAction) {
     struct Case {
-        int32_t kind;
-        int32_t towerEmpire;
-        GameObject* heldTool;
-        uint32_t type;
-        const char* shown;
+        const char* what;
+        uint8_t action;
+        uint8_t slot;
+        bool show;
+        std::vector<std::string> seen;
+        size_t events;
     };
     const Case cases[] = {
-        {1, 1, rifle, 0, "@FacilityUnpowered|2000"},
-        // A failed hack of one's own empire's terminal with type 1 shows nothing.
-        {1, 1, rifle, 1, nullptr},
-        {1, 2, rifle, 1, "@CaptureTerminalInvalidUse|2000"},
-        {1, 2, rifle, 0, nullptr},
-        {2, 1, rifle, 0, "@NoRepairRequired|2000"},
-        {2, 1, medapp, 0, "@NoHealRequired|2000"},
-        {2, 1, rifle, 3, "@CannotUpgradeOccupiedTurret|2000"},
-        {2, 1, rifle, 2, nullptr},
+        {"slot 3 is only recorded", BindPlayerMessage::kBound, 3, true, {"escape"}, 0},
+        {"bound at the spawn vehicle",
+         BindPlayerMessage::kBound,
+         1,
+         true,
+         {"@BindBound", "@PlayerBound|2000", "escape", "xpe_bind_ams"},
+         1},
+        {"bound quietly at a facility",
+         BindPlayerMessage::kBound,
+         6,
+         false,
+         {"escape", "xpe_bind_facility"},
+         1},
+        {"unbound without the show flag", BindPlayerMessage::kUnbound, 6, false, {"escape"}, 0},
+        {"unbound",
+         BindPlayerMessage::kUnbound,
+         6,
+         true,
+         {"@BindUnbound", "@PlayerUnbound|2000", "escape"},
+         0},
+        {"kicked", BindPlayerMessage::kKicked, 6, true, {"@BindKicked", "escape"}, 1},
+        {"available",
+         BindPlayerMessage::kAvailable,
+         6,
+         true,
+         {"@BindAvailable", "escape", "marks"},
+         0},
+        {"slot 2 available shows nothing",
+         BindPlayerMessage::kAvailable,
+         2,
+         true,
+         {"escape", "marks"},
+         0},
+    };
+    uint16_t guid = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Avatar* avatar = MakePlayer(guid++);
+        host.chat.clear(), host.centerMessages.clear(), worldHud.calls.clear();
+        worldObjects.experience.clear();
+        Bind(c.action, c.slot, c.show, true, "Ixtab");
+        EXPECT_EQ(Everything(), c.seen);
+        EXPECT_EQ(avatar->GetEvents().size(), c.events);
+        const KorvaneGame::BindRecord* record = game->GetBindRecord(c.slot);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->name, "Ixtab");
+        EXPECT_EQ(record->zone, 4u);
+        EXPECT_FLOAT_EQ(record->position.y, 200.0f);
+        EXPECT_NE(game->GetBindMask() & (1u << c.slot), 0u);
+    }
+}
+
+TEST_F(KorvaneGameWorldEventsTest, BindNamesAndTheAvailabilityMaskFollowTheMessages) {
+    Bind(BindPlayerMessage::kAvailable, 2, false, true, "Amerish tower");
+    Bind(BindPlayerMessage::kBound, 5, false, true, "Sanctuary");
+    EXPECT_EQ(game->GetAvailableBindNameSlot2(), "Amerish tower");
+    EXPECT_EQ(game->GetBindNameSlot5(), "Sanctuary");
+    EXPECT_EQ(game->GetBindMask(), (1u << 2) | (1u << 5));
+    Bind(BindPlayerMessage::kUnavailable, 2, true, false);
+    EXPECT_EQ(game->GetAvailableBindNameSlot2(), "");
+    EXPECT_EQ(game->GetBindMask(), 1u << 5);
+    // Without an avatar a bound notice shows nothing.
+    EXPECT_TRUE(host.chat.empty());
+    EXPECT_TRUE(host.centerMessages.empty());
+}
+
+TEST_F(KorvaneGameWorldEventsTest, ABindSlotBeyondTheMaskIsDroppedWithOneLogLine) {
+    MakePlayer(21);
+    Bind(BindPlayerMessage::kBound, 40, true, true);
+    EXPECT_EQ(game->GetBindRecord(40), nullptr);
+    EXPECT_EQ(game->GetBindMask(), 0u);
+    EXPECT_TRUE(Everything().empty());
+    EXPECT_EQ(logs.log->CountContaining("slot 40"), 1);
+}
+
+TEST_F(KorvaneGameWorldEventsTest, BuildingsChangingHandsAreToldUnlessLoadingOrSilent) {
+    struct Case {
+        const char* what;
+        uint32_t empire;
+        bool loading;
+        int32_t infoKind;
+        std::vector<std::string> seen;
+    };
+    // The server's building text stays an argument: its markers are dropped.
+    const Case cases[] = {
+        {"neutralized",
+         3,
+         false,
+         0,
+         {"@BuildingNeutralized^Tower Ixtab~", "building Tower ^Ixtab~ 3"}},
+        {"taken",
+         1,
+         false,
+         0,
+         {"@BuildingEmpireChange^Tower Ixtab~^@NewConglomerate~", "building Tower ^Ixtab~ 1"}},
+        {"while the map loads", 2, true, 0, {}},
+        {"a silent kind", 2, false, 2, {}},
+    };
+    uint16_t guid = 300;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.chat.clear(), worldHud.calls.clear();
+        // A map load starts from an empty world, so the tower comes after it.
+        if (c.loading) {
+            ASSERT_TRUE(game->RequestLoadMap("map04", "z4", 1, 10, 0, 0));
+        }
+        GameObject* tower = objects.Create("tower", guid);
+        ASSERT_NE(tower, nullptr);
+        tower->SetEmpire(0);
+        worldObjects.infoKind = c.infoKind;
+        SetEmpireMessage message;
+        message.mObjectGuid = guid++;
+        message.mEmpire = c.empire;
+        game->OnReceive(message);
+        EXPECT_EQ(tower->GetEmpire(), static_cast<int32_t>(c.empire));
+        EXPECT_EQ(Everything(), c.seen);
+    }
+}
+
+TEST_F(KorvaneGameWorldEventsTest, AnUnchangedOrImpossibleEmpireChangesNothing) {
+    GameObject* tower = objects.Create("tower", 310);
+    tower->SetEmpire(1);
+    SetEmpireMessage message;
+    message.mObjectGuid = 310;
+    message.mEmpire = 1;
+    game->OnReceive(message);
+    message.mEmpire = 9;
+    game->OnReceive(message);
+    EXPECT_EQ(tower->GetEmpire(), 1);
+    EXPECT_TRUE(Everything().empty());
+    EXPECT_EQ(logs.log->CountContaining("Empire 9"), 1);
+}
+
+TEST_F(KorvaneGameWorldEventsTest, DropPodAnswersPrintTheirErrorOrDriveTheWarpQueue) {
+    struct Case {
+        uint32_t type;
+        bool queueOpen;
+        std::vector<std::string> seen;
+        bool openAfter;
+    };
+    const Case cases[] = {
+        {1, false, {"@InvalidContinentChosenErr", "error 1"}, false},
+        {4, true, {"@WarpQueueCanceled_ZoneDown", "error 4", "close queue"}, false},
+        {4, false, {"@ZoneIsDownErr", "error 4"}, false},
+        {8, true, {"@WarpQueueCanceled_ZoneLocked", "error 8", "close queue"}, false},
+        {8, false, {"@CannotLandOnLockedContinent", "error 8"}, false},
+        {7, true, {"@AvatarNotInStasis", "error 7"}, true},
+        {9, false, {std::string("queue ") + GetZoneLabelKey(6) + " 3 45"}, true},
+        {10, true, {"close queue"}, false},
+        {10, false, {}, false},
+        {11, true, {}, true},
     };
     for (const Case& c : cases) {
-        tower->SetEmpire(c.towerEmpire);
-        player->SetHeldObject(c.heldTool);
-        actionObjects.action = {terminal, true, c.kind, 5, 9};
-        cameraHost.centerMessages.clear();
-        Result(false, c.type);
-        EXPECT_EQ(cameraHost.centerMessages, c.shown != nullptr ? std::vector<std::string>{c.shown}
-                                                                : std::vector<std::string>{})
-            << c.kind << " " << c.type;
-        EXPECT_FALSE(actionObjects.action.active);
-        EXPECT_EQ(actionObjects.action.target, nullptr);
+        SCOPED_TRACE(c.type);
+        host.chat.clear(), worldHud.calls.clear();
+        worldHud.queueOpen = c.queueOpen;
+        DroppodLaunchResponseMessage message;
+        message.mResponse = c.type;
+        message.mZoneId = 6;
+        message.mQueueValue1 = 3;
+        message.mQueueValue2 = 45;
+        game->OnReceive(message);
+        EXPECT_EQ(Everything(), c.seen);
+        EXPECT_EQ(worldHud.queueOpen, c.openAfter);
     }
-    // Every result reaches the UI module and posts event 19 with the flag.
-    EXPECT_EQ(eventsHud.results.size(), std::size(cases));
-    ASSERT_FALSE(player->GetEvents().empty());
-    EXPECT_EQ(player->GetEvents().back().kind, KorvaneGame::kEventActionResult);
-    EXPECT_EQ(player->GetEvents().back().a, 0);
 }
 
-TEST_F(KorvaneGameWorldEventsTest, AFinishedHackSwitchesTheCaptureTerminalsMeshState) {
-    MakePlayer(10);
-    GameObject* tower = Make("tower", 11);
-    GameObject* terminal = Make("t_capture", 12);
-    tower->AddChild(terminal, 0);
-    actionObjects.action = {terminal, true, 1, 5, 9};
-    Result(true, 0);
-    ASSERT_EQ(actionObjects.meshStates.size(), 1u);
-    EXPECT_EQ(actionObjects.meshStates[0].terminal, terminal);
-    EXPECT_EQ(actionObjects.meshStates[0].state, 9);
-    EXPECT_EQ(actionObjects.action.kind, 0);
-    EXPECT_EQ(actionObjects.action.end, 0u);
-}
-
-TEST_F(KorvaneGameWorldEventsTest, ASuccessForAPlayerThatIsNoAvatarOnlyLogs) {
-    GameObject* jeep = Make("jeep", 20);
-    game->SetPlayerObject(jeep, 0, 0);
-    actionObjects.action = {jeep, true, 2, 5, 9};
-    Result(true, 0);
-    EXPECT_TRUE(actionObjects.action.active);
-    EXPECT_EQ(logs.log->CountContaining("mCurrent wasn't an avatar"), 1);
-    EXPECT_EQ(jeep->GetEvents().back().kind, KorvaneGame::kEventActionResult);
-    EXPECT_EQ(jeep->GetEvents().back().a, 1);
-}
-
-TEST_F(KorvaneGameWorldEventsTest, ProgressWithoutAnActionShowsItsBarByType) {
-    Avatar* player = MakePlayer(10);
-    GameObject* medapp = Make("medapp", 14);
-    player->SetHeldObject(medapp);
-    for (uint32_t type : {10u, 11u, 4u, 14u}) {
-        Progress(type, 50);
-    }
-    EXPECT_TRUE(eventsHud.bar.empty());
-    Progress(6, 40);
-    Progress(9, 70);
-    EXPECT_EQ(eventsHud.bar, (std::vector<bool>{true, true}));
-    EXPECT_EQ(eventsHud.progress, (std::vector<int32_t>{40, 70}));
-    // A revive needs the applicator's revive mode.
-    Progress(5, 30);
-    EXPECT_EQ(game->GetReviveWindow(), nullptr);
-    actionObjects.reviveMode = true;
-    clock.Advance(1000);
-    Progress(5, 30);
-    ASSERT_NE(game->GetReviveWindow(), nullptr);
-    EXPECT_EQ(game->GetReviveWindow()->end - game->GetReviveWindow()->start, 8000u);
-    EXPECT_EQ(eventsHud.texts, std::vector<std::string>{"@ReviveProgress"});
-    EXPECT_EQ(eventsHud.progress.back(), 0);
-    // The server cancels the revive: the bar goes and the window is freed.
-    game->OnReceive(ActionCancelMessage(10, 14, 5));
-    EXPECT_FALSE(eventsHud.bar.back());
-    EXPECT_EQ(game->GetReviveWindow(), nullptr);
-}
-
-TEST_F(KorvaneGameWorldEventsTest, HackProgressTimesTheHackAndGeneratorRepairHealsItsParts) {
-    MakePlayer(10);
-    GameObject* tower = Make("tower", 11);
-    GameObject* terminal = Make("t_capture", 12);
-    tower->AddChild(terminal, 0);
-    actionObjects.action = {terminal, true, 1, 0, 0};
-    clock.Advance(500);
-    Progress(1, 25);
-    EXPECT_EQ(actionObjects.action.end - actionObjects.action.start, 60000u);
-    EXPECT_EQ(eventsHud.progress, std::vector<int32_t>{25});
-
-    GameObject* base = Make("genbase", 15);
-    tower->AddChild(base, 1);
-    ASSERT_EQ(static_cast<Building*>(tower)->GetGeneratorBase(), base);
-    actionObjects.action = {base, true, 2, 0, 0};
-    Progress(2, 64);
-    EXPECT_EQ(base->GetHealth(), 64.0f);
-    EXPECT_EQ(eventsHud.texts, std::vector<std::string>{"@RepairProgress"});
-}
-
-TEST_F(KorvaneGameWorldEventsTest, CancelsAndTheirAcknowledge) {
-    Avatar* player = MakePlayer(10);
-    GameObject* rifle = Make("rifle", 13);
-    player->AddChild(rifle, 2);
-    game->OnReceive(ActionCancelMessage(10, 13, 4));
-    ASSERT_EQ(actionObjects.holsters.size(), 1u);
-    EXPECT_EQ(actionObjects.holsters[0].slot, 2);
-    EXPECT_EQ(eventsHud.noCertification, 1);
-    // The acknowledge clears only an action that is no longer active.
-    actionObjects.action = {rifle, true, 2, 5, 9};
-    game->OnReceive(ActionCancelAcknowledgeMessage());
-    EXPECT_EQ(actionObjects.action.kind, 2);
-    actionObjects.action.active = false;
-    game->OnReceive(ActionCancelAcknowledgeMessage());
-    EXPECT_EQ(actionObjects.action.kind, 0);
-    EXPECT_EQ(actionObjects.action.target, nullptr);
-    EXPECT_EQ(actionObjects.action.start, 0u);
-}
-
-TEST_F(KorvaneGameWorldEventsTest, RepairBarFollowsTheInspectedObjectOrItsLandingPad) {
-    MakePlayer(10);
-    GameObject* jeep = Make("jeep", 20);
-    GameObject* other = Make("jeep", 21);
-    // Nothing inspected: the bar is hidden.
-    Repair(20, 50);
-    EXPECT_EQ(eventsHud.bar, std::vector<bool>{false});
-    game->SetInspectedObject(jeep);
-    Repair(20, 50);
-    EXPECT_TRUE(game->TestStateBit(KorvaneGame::kBitActionBar));
-    EXPECT_EQ(game->GetProgressSubject(), jeep);
-    EXPECT_EQ(eventsHud.progress.back(), 50);
-    // Another object's repair hides the bar.
-    Repair(21, 50);
-    EXPECT_FALSE(game->TestStateBit(KorvaneGame::kBitActionBar));
-    EXPECT_EQ(game->GetProgressSubject(), nullptr);
-    // Done: the no-repair message, and the bar goes.
-    Repair(20, 100);
-    EXPECT_EQ(cameraHost.centerMessages.back(), "@NoRepairRequired|2000");
-    EXPECT_FALSE(eventsHud.bar.back());
-    EXPECT_FALSE(game->TestStateBit(KorvaneGame::kBitActionBar));
-    // A landing pad on the repaired object's root stands for it.
-    GameObject* pad = Make("pad", 22);
-    other->AddChild(pad, 0);
-    game->SetInspectedObject(pad);
-    Repair(21, 30);
-    EXPECT_EQ(game->GetProgressSubject(), pad);
-    Repair(99, 30);
-    EXPECT_EQ(game->GetProgressSubject(), pad);
-}
-
-TEST_F(KorvaneGameWorldEventsTest, VehicleTimersSetThePurchaseOrTheUseTimer) {
-    Avatar* player = MakePlayer(10);
-    const uint32_t wall = GameClock::Instance()->wallSeconds;
-    AvatarVehicleTimerMessage purchase;
-    purchase.mAvatarGuid = 10;
-    purchase.mTimerName = "jeep";
-    purchase.mDuration = 300;
-    purchase.mIsPurchaseTimer = 1;
-    game->OnReceive(purchase);
-    AvatarVehicleTimerMessage use;
-    use.mAvatarGuid = 10;
-    use.mTimerName = "lander";
-    use.mDuration = 300;
-    game->OnReceive(use);
-    EXPECT_EQ(player->GetPurchaseTimer(StringRef("jeep")), wall + 300);
-    EXPECT_EQ(player->GetUseTimer(StringRef("lander")), wall + 300);
-    EXPECT_EQ(player->GetPurchaseTimer(StringRef("lander")), 0u);
-}
-
-TEST_F(KorvaneGameWorldEventsTest, GrenadeStateGoesOnlyToAvatars) {
-    Avatar* player = MakePlayer(10);
-    GameObject* jeep = Make("jeep", 20);
-    game->OnReceive(AvatarGrenadeStateMessage(10, 1));
-    game->OnReceive(AvatarGrenadeStateMessage(20, 2));
-    game->OnReceive(AvatarGrenadeStateMessage(99, 2));
-    EXPECT_EQ(player->GetStance(), 1);
-    EXPECT_NE(jeep, nullptr);
-}
-
-TEST_F(KorvaneGameWorldEventsTest, TheDeathOfThePlayerCancelsItsActionAndRecordsTheKiller) {
-    Avatar* player = MakePlayer(10);
-    Avatar* enemy = static_cast<Avatar*>(Make("avatar", 11));
-    GameObject* rifle = Make("rifle", 13);
-    actionObjects.action = {rifle, true, 2, 5, 9};
-    DestroyMessage death;
-    death.mDestroyedGuid = 10;
-    death.mSecondGuid = 11;
-    death.mThirdGuid = 13;
-    death.mPosition[0] = 120.0f;
-    game->OnReceive(death);
-    EXPECT_EQ(player->GetDestroyedBy(), enemy);
-    EXPECT_EQ(player->GetDestroyedWith(), rifle);
-    EXPECT_EQ(player->GetPosition().x, 120.0f);
-    EXPECT_EQ(player->GetEvents().back().kind, KorvaneGame::kEventDestroy);
-    EXPECT_EQ(actionObjects.cancels, 1);
-    // Another avatar's death cancels nothing of the player's.
-    death.mDestroyedGuid = 11;
-    death.mSecondGuid = 10;
-    game->OnReceive(death);
-    EXPECT_EQ(enemy->GetDestroyedBy(), player);
-    EXPECT_EQ(actionObjects.cancels, 1);
-}
-
-TEST_F(KorvaneGameWorldEventsTest,
-       AggravatedDamageFlashesOnlyForThePlayersObjectsAndShakesAnyObject) {
-    MakePlayer(10);
-    GameObject* jeep = Make("jeep", 20);
-    AggravatedDamageMessage message;
-    message.mObjectGuid = 20;
-    message.mValue = 7;
-    game->OnReceive(message);
-    EXPECT_TRUE(eventsHud.flashes.empty());
-    message.mObjectGuid = 10;
-    game->OnReceive(message);
-    EXPECT_EQ(eventsHud.flashes, std::vector<float>{7.0f});
-    // Every object hit shows its own reaction.
-    ASSERT_EQ(actionObjects.reactions.size(), 2u);
-    EXPECT_EQ(actionObjects.reactions[0], jeep);
-    EXPECT_NE(actionObjects.reactions[1], jeep);
-}
-
-TEST_F(KorvaneGameWorldEventsTest, GeneratorAlarmsOnlyForThePlayersFacility) {
-    MakePlayer(10);
-    GameObject* tower = Make("tower", 11);
-    GameObject* base = Make("genbase", 15);
-    tower->AddChild(base, 0);
-    GameObject* elsewhere = Make("tower", 16);
-    game->OnReceive(GenericObjectActionMessage(15, 15));
-    EXPECT_EQ(cameraHost.centerMessages,
-              std::vector<std::string>{"@GeneratorUnderAttackMessage|2000"});
-    EXPECT_EQ(cameraHost.chat, std::vector<std::string>{"@GeneratorUnderAttackMessage"});
-    game->SetCurrentFacility(elsewhere);
-    game->OnReceive(GenericObjectActionMessage(15, 15));
-    game->OnReceive(GenericObjectActionMessage(15, 16));
-    EXPECT_EQ(cameraHost.chat.size(), 1u);
-    EXPECT_TRUE(eventsHud.generator.empty());
-    game->SetCurrentFacility(tower);
-    game->OnReceive(GenericObjectActionMessage(15, 16));
-    game->OnReceive(GenericObjectActionMessage(15, 17));
-    EXPECT_EQ(eventsHud.generator, (std::vector<bool>{true, false}));
-    // An action the client object claims goes no further.
-    actionObjects.claimed = 15;
-    game->OnReceive(GenericObjectActionMessage(15, 15));
-    EXPECT_EQ(cameraHost.chat.size(), 1u);
-}
-
-TEST_F(KorvaneGameWorldEventsTest, OrderTerminalCheckSendsTheThreeEmpires) {
-    MakePlayer(10);
-    GameObject* tower = Make("tower", 11);
-    tower->SetEmpire(2);
-    GameObject* kiosk = Make("kiosk", 17);
-    tower->AddChild(kiosk, 0);
-    game->OnReceive(GenericObjectActionMessage(17, 52));
-    ASSERT_EQ(cameraHost.sent, std::vector<int>{239});
-    EXPECT_NE(cameraHost.sentText[0].find("buildingEmpire=2"), std::string::npos)
-        << cameraHost.sentText[0];
-    EXPECT_NE(cameraHost.sentText[0].find("captureEmpire=3"), std::string::npos);
-    // Not an order terminal: nothing is sent.
-    game->OnReceive(GenericObjectActionMessage(11, 52));
-    EXPECT_EQ(cameraHost.sent.size(), 1u);
-}
-
-TEST_F(KorvaneGameWorldEventsTest, ObjectActionsTwoPlaySoundsLinkAndRefuseCargo) {
-    Avatar* player = MakePlayer(10);
-    GameObject* rifle = Make("rifle", 13);
-    GameObject* jeep = Make("jeep", 20);
-    GameObject* lander = Make("lander", 21);
-    game->OnReceive(GenericObjectAction2Message(0, 10, 13));
-    game->OnReceive(GenericObjectAction2Message(1, 10, 13));
-    // A vehicle is no inventory object.
-    game->OnReceive(GenericObjectAction2Message(1, 10, 20));
-    EXPECT_EQ(actionObjects.drops, std::vector<GameObject*>{rifle});
-    EXPECT_EQ(actionObjects.sounds, std::vector<GameObject*>{rifle});
-    game->OnReceive(GenericObjectAction2Message(2, 20, 21));
-    EXPECT_EQ(jeep->GetLinkedObject(), lander);
-    game->OnReceive(GenericObjectAction2Message(3, 10, 20));
-    EXPECT_TRUE(cameraHost.chat.empty());
-    game->OnReceive(GenericObjectAction2Message(3, 10, 21));
-    EXPECT_EQ(cameraHost.chat, std::vector<std::string>{"@InvalidCargoHoldMessage^@lander~"});
-    EXPECT_NE(player, nullptr);
-}
-
-TEST_F(KorvaneGameWorldEventsTest, PendingUseAndNextUseTime) {
-    Avatar* player = MakePlayer(10);
-    GameObject* jeep = Make("jeep", 20);
-    game->OnReceive(GenericObjectActionMessage(20, 21));
-    ASSERT_EQ(actionObjects.stateBits.size(), 1u);
-    EXPECT_EQ(actionObjects.stateBits[0], (std::pair<uint32_t, bool>{3, false}));
-    const uint32_t wall = GameClock::Instance()->wallSeconds;
-    player->SetUseTimer(jeep->GetClassName(), wall + 42);
-    game->OnReceive(GenericObjectActionMessage(20, 34));
-    EXPECT_EQ(cameraHost.centerMessages.back(), "@TimeUntilNextUse^42~|2000");
-}
-
-TEST_F(KorvaneGameWorldEventsTest, TriggeredSoundsComeFromOurTableOnly) {
-    TriggerSoundMessage message;
-    message.SetSound(0, 10.0f, 20.0f, 0.0f, 35, 0.5f);
-    game->OnTriggerSound(message);
-    ASSERT_EQ(soundWorld.sounds.size(), 1u);
-    EXPECT_EQ(soundWorld.sounds[0], std::string(TriggerSoundMessage::SoundName(0)) + "|10|35|5|66");
-    message.SetSound(TriggerSoundMessage::kSoundCount, 10.0f, 20.0f, 0.0f, 35, 0.5f);
-    game->OnTriggerSound(message);
-    EXPECT_EQ(soundWorld.sounds.size(), 1u);
-    EXPECT_EQ(logs.log->CountContaining("sound 21 is out of range"), 1);
-}
-
-TEST_F(KorvaneGameWorldEventsTest, LaterGenericActionsReachTheirPlace) {
-    Avatar* player = MakePlayer(10);
-    game->OnReceive(GenericActionMessage(31));
-    EXPECT_EQ(cameraHost.cameraModes, std::vector<int32_t>{3});
-    EXPECT_EQ(actionObjects.deaths, std::vector<GameObject*>{player});
-    game->OnReceive(GenericActionMessage(41));
-    game->OnReceive(GenericActionMessage(42));
-    EXPECT_EQ(cameraHost.flags,
-              (std::vector<std::pair<uint32_t, bool>>{{0x20, true}, {0x20, false}}));
-}
-
-TEST_F(KorvaneGameWorldEventsTest, VoiceSquadWelcomeAndVehicleLinkActions) {
-    Avatar* player = MakePlayer(10);
-    GameObject* jeep = Make("jeep", 20);
-    GameObject* lander = Make("lander", 21);
-    game->OnReceive(GenericActionMessage(5));
-    game->OnReceive(GenericActionMessage(6));
-    game->OnReceive(GenericActionMessage(44));
-    EXPECT_EQ(soundWorld.voiceCalls, (std::vector<std::string>{"connect", "stop", "squad"}));
-    game->OnReceive(GenericActionMessage(14));
-    EXPECT_EQ(eventsHud.welcomes, 1);
-    // On foot, or in a vehicle without a link: no timed operation.
-    game->OnReceive(GenericActionMessage(38));
-    jeep->AddChild(player, 0);
-    game->OnReceive(GenericActionMessage(38));
-    EXPECT_TRUE(actionObjects.operations.empty());
-    jeep->SetLinkedObject(lander);
-    game->OnReceive(GenericActionMessage(38));
-    game->OnReceive(GenericActionMessage(39));
-    EXPECT_EQ(actionObjects.operations,
-              (std::vector<std::pair<GameObject*, int32_t>>{{lander, 0}, {lander, 1}}));
-}
-
-TEST_F(KorvaneGameWorldEventsTest, EndingNightVisionHidesTheMarkedCloakedObjectsAgain) {
-    MakePlayer(10);
-    GameObject* marked = Make("jeep", 20);
-    GameObject* unmarked = Make("jeep", 21);
-    GameObject* visible = Make("jeep", 22);
-    for (GameObject* object : {marked, unmarked, visible}) {
-        object->SetPosition(Vector3d(10.0f, 0.0f, 0.0f));
-    }
-    marked->AssignFlag(GameObject::kFlagCloaked, true);
-    unmarked->AssignFlag(GameObject::kFlagCloaked, true);
-    actionObjects.flagged[marked] = 0x10;
-    actionObjects.flagged[visible] = 0x10;
-    game->BeginNightVision();
-    game->EndNightVision();
-    EXPECT_EQ(actionObjects.cloakShown,
-              (std::vector<std::pair<GameObject*, bool>>{{marked, true}}));
-}
-
-TEST_F(KorvaneGameWorldEventsTest, EndingTheBallGunLightClearsThePlayersLightFlag) {
-    Avatar* player = MakePlayer(10);
-    game->BeginBallGunLight();
-    game->EndBallGunLight();
-    ASSERT_EQ(actionObjects.flagChanges.size(), 1u);
-    EXPECT_EQ(actionObjects.flagChanges[0].object, player);
-    EXPECT_EQ(actionObjects.flagChanges[0].mask, 0x100u);
-    EXPECT_FALSE(actionObjects.flagChanges[0].on);
-    // Plain night vision leaves the flag alone.
-    game->BeginNightVision();
-    game->EndBallGunLight();
-    game->EndNightVision();
-    EXPECT_EQ(actionObjects.flagChanges.size(), 1u);
-}
-
-TEST_F(KorvaneGameWorldEventsTest, TheMusicVariantFollowsTheVehicleKindOrTheLastVehicleIndoors) {
-    MusicManager music;
-    // A sanctuary zone: only there does the variant count.
-    music.EnterZone(11);
-    GameSoundLinks links;
-    links.music = &music;
-    game->SetSound(links);
-    const auto variant = [&]() {
-        game->UpdateMusicVariant();
-        return (music.GetFlags() & MusicManager::kSanctuaryVariant) != 0;
+TEST_F(KorvaneGameWorldEventsTest, FavouritesAnswersShowOnlyIncompleteLoadsAndSaves) {
+    MakePlayer(22);
+    struct Case {
+        uint32_t type, action, result;
+        std::vector<std::string> dialogs;
+        int logLines;
     };
-    // Without an avatar it is off.
-    EXPECT_FALSE(variant());
-    Avatar* player = MakePlayer(10);
-    GameObject* jeep = Make("jeep", 20);
-    EXPECT_FALSE(variant());
+    const Case cases[] = {
+        {0, 0, 1, {"@LoadInventoryFavoriteIncomplete"}, 0},
+        {0, 1, 1, {"@SaveInventoryFavoriteIncomplete"}, 0},
+        {0, 0, 0, {}, 0},
+        {1, 0, 1, {}, 0},
+        {2, 0, 1, {}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type * 100 + c.action * 10 + c.result);
+        host.okDialogs.clear();
+        const int before = logs.log->CountContaining("invalid favorites type");
+        FavoritesResponse message;
+        message.SetResponse(22, c.type, c.action, c.result);
+        game->OnFavoritesResponse(message);
+        EXPECT_EQ(host.okDialogs, c.dialogs);
+        EXPECT_EQ(logs.log->CountContaining("invalid favorites type") - before, c.logLines);
+    }
+    // A guid that names no avatar ends it silently.
+    FavoritesResponse other;
+    other.SetResponse(999, 0, 0, 1);
+    game->OnFavoritesResponse(other);
+    EXPECT_TRUE(host.okDialogs.empty());
+}
+
+TEST_F(KorvaneGameWorldEventsTest, SpokenChatMarksTheSpeakerAndDismountClearsTheSeatBits) {
+    Avatar* player = MakePlayer(23);
+    auto* other = static_cast<Avatar*>(objects.Create("avatar", 24));
+    other->SetName(u"Ixtab");
+    ChatMsg spoken;
+    spoken.mChatType = 3;
+    spoken.mName = u"IXTAB";
+    game->OnChat(spoken);
+    ASSERT_EQ(worldObjects.talk.size(), 1u);
+    EXPECT_EQ(worldObjects.talk[0].substr(0, 3), "24@");
+    // A sender not in the area, or a channel that is not spoken, changes nothing.
+    spoken.mName = u"Nobody";
+    game->OnChat(spoken);
+    spoken.mName = u"Ixtab";
+    spoken.mChatType = 7;
+    game->OnChat(spoken);
+    EXPECT_EQ(worldObjects.talk.size(), 1u);
+
+    worldObjects.bits[30] = worldObjects.bits[31] = true;
+    ChatMsg dismount;
+    dismount.mChatType = 224;
+    game->OnChat(dismount);
+    EXPECT_FALSE(worldObjects.bits[30]);
+    EXPECT_FALSE(worldObjects.bits[31]);
+
+    // A mount line: the named avatar, alive and mounted by the server, drops
+    // its pending mount.
+    ChatMsg mount;
+    mount.mChatType = 230;
+    mount.mName = u"ixtab";
+    game->OnChat(mount);
+    worldObjects.bits[1] = true;
+    game->OnChat(mount);
+    other->SetHealth(0.0f);
+    game->OnChat(mount);
+    EXPECT_EQ(worldObjects.pendingDropped, 1);
+    (void)player;
+}
+
+TEST_F(KorvaneGameWorldEventsTest, BeginZoningClosesTheMapsAndShowsTheLoadingPage) {
+    worldHud.mapOpen = true;
+    worldHud.queueOpen = true;
+    game->SetStateBit(KorvaneGame::kBitSanctuary, true);
+    ClientSettings::Instance().stateFlags = ClientSettings::kStateTrainingZone;
+    game->OnBeginZoning();
+    EXPECT_FALSE(worldHud.mapOpen);
+    EXPECT_EQ(worldHud.toggles, std::vector<bool>{true});
+    EXPECT_FALSE(worldHud.queueOpen);
+    EXPECT_EQ(host.loadingScreens, std::vector<bool>{true});
+    EXPECT_EQ(host.pagesHidden, 1);
+    EXPECT_EQ(game->GetZoneCode(), "");
+    EXPECT_EQ(game->GetZone(), GetZoneNumberByCode(""));
+    EXPECT_FALSE(game->TestStateBit(KorvaneGame::kBitSanctuary));
+    EXPECT_EQ(ClientSettings::Instance().stateFlags & ClientSettings::kStateTrainingZone, 0u);
+}
+
+TEST_F(KorvaneGameWorldEventsTest, MonolithHintsShowTheirTwoDigitKey) {
+    struct Case {
+        int32_t n;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {3, {"@Monolith_HintMessage^@Monolith_Hint03~"}},
+        {12, {"@Monolith_HintMessage^@Monolith_Hint12~"}},
+        {0, {}},
+        {100, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.n);
+        host.messageDialogs.clear();
+        game->ShowMonolithHint(c.n);
+        EXPECT_EQ(host.messageDialogs, c.shown);
+    }
+}
+
+TEST_F(KorvaneGameWorldEventsTest, WarpRequestsNeedAWarpgateAndCarryTheZone) {
+    GameObject* gate = objects.Create("tower", 400);
+    EXPECT_FALSE(game->RequestWarp(nullptr));
+    EXPECT_FALSE(game->RequestWarpTo(7, 1));
+    EXPECT_TRUE(host.sent.empty());
+    EXPECT_TRUE(game->RequestWarp(gate));
+    game->SetNearbyWarpgate(gate);
+    EXPECT_TRUE(game->RequestWarpTo(7, 1));
+    EXPECT_EQ(host.Count(WarpgateRequest::kOpcode), 2);
+}
+
+TEST_F(KorvaneGameWorldEventsTest, IncapacitatedByPendingRespawnDeathOrHealth) {
+    EXPECT_FALSE(game->IsPlayerIncapacitated());
+    Avatar* avatar = MakePlayer(25);
+    EXPECT_FALSE(game->IsPlayerIncapacitated());
+    avatar->SetHealth(0.0f);
+    EXPECT_TRUE(game->IsPlayerIncapacitated());
+    avatar->SetHealth(50.0f);
+    game->SetDeadState(1);
+    EXPECT_TRUE(game->IsPlayerIncapacitated());
+    game->SetDeadState(0);
+    game->SetStateBit(KorvaneGame::kBitRespawnPending, true);
+    EXPECT_TRUE(game->IsPlayerIncapacitated());
+}
+
+TEST_F(KorvaneGameWorldEventsTest, ShuttleTimesGoToPadsAndShuttlesAndTheCountdownOnce) {
+    objects.Create("tower", 500);  // pad
+    objects.Create("tower", 501);  // shuttle
+    objtest::RecordingObserver observer;
+    objects.AddCodeObserver(&observer, KorvaneGame::kCodeShuttleStateFirst + 2);
+    OrbitalShuttleTimeMsg message(1);
+    message.mShuttleState = 3;
+    message.mTime1 = 1999;
+    message.mTime2 = 4000;
+    message.mTime3 = 30000;
+    message.mEntries[0] = {500, 501, 7};
+    game->OnReceive(message);
+    EXPECT_EQ(worldObjects.shuttles,
+              (std::vector<std::string>{"pad 500 7 1", "times 2000 4000", "countdown 501 500 30"}));
+    EXPECT_TRUE(game->TestStateBit(KorvaneGame::kBitShuttleTimes));
+    EXPECT_EQ(observer.Count(KorvaneGame::kCodeShuttleStateFirst + 2), 1);
+    // The same state again: no countdown and no broadcast.
+    worldObjects.shuttles.clear();
+    game->OnReceive(message);
+    EXPECT_EQ(worldObjects.shuttles, (std::vector<std::string>{"pad 500 7 1", "times 2000 4000"}));
+    EXPECT_EQ(observer.Count(KorvaneGame::kCodeShuttleStateFirst + 2), 1);
+    objects.RemoveCodeObserverAll(&observer, KorvaneGame::kCodeShuttleStateFirst + 2);
+}
+
+TEST_F(KorvaneGameWorldEventsTest, OxygenReachesThePlayerAndTheVehicleHeSitsIn) {
+    Avatar* player = MakePlayer(27);
+    GameObject* pod = objects.Create("jeep", 600);
+    OxygenStateMessage message;
+    message.mAvatarGuid = 27;
+    message.mAvatarLevel = 250;
+    message.mAvatarActive = 1;
+    message.mHasVehicle = 1;
+    message.mVehicleGuid = 600;
+    message.mVehicleLevel = 800;
+    game->OnReceive(message);
+    EXPECT_EQ(worldObjects.oxygen, std::vector<std::string>{"27 250 warn"});
+    pod->AddChild(player, 0);
+    ASSERT_EQ(player->GetParent(), pod);
+    worldObjects.oxygen.clear();
+    game->OnReceive(message);
+    EXPECT_EQ(worldObjects.oxygen, (std::vector<std::string>{"27 250 warn", "600 800"}));
+    // Another avatar's oxygen is none of the player's business.
+    worldObjects.oxygen.clear();
+    message.mAvatarGuid = 28;
+    game->OnReceive(message);
+    EXPECT_TRUE(worldObjects.oxygen.empty());
+}
+
+TEST_F(KorvaneGameWorldEventsTest, IncentivesTellAChangedMaximumHealthAdjustmentOnly) {
+    MakePlayer(29)->SetEmpire(0);
+    objtest::RecordingObserver observer;
+    objects.AddCodeObserver(&observer, KorvaneGame::kCodeIncentivesChanged);
+    EmpireIncentivesMessage message;
+    game->OnEmpireIncentives(message);
+    game->OnEmpireIncentives(message);
+    EXPECT_TRUE(host.chat.empty());
+    // Figures travel as the bits of floats: a tenth more health.
+    message.SetFigure(1, 0, std::bit_cast<uint32_t>(0.1f));
+    game->OnEmpireIncentives(message);
+    ASSERT_EQ(host.chat.size(), 1u);
+    EXPECT_EQ(host.chat[0], "@Award_MaxHealthAdjustment^10~");
+    EXPECT_EQ(observer.Count(KorvaneGame::kCodeIncentivesChanged), 3);
+    objects.RemoveCodeObserverAll(&observer, KorvaneGame::kCodeIncentivesChanged);
+    // The figures stay process-wide: leave them as they were.
+    game->OnEmpireIncentives(EmpireIncentivesMessage());
+}
+
+TEST_F(KorvaneGameWorldEventsTest, ThePlayerHidesUnlessInsideAContainer) {
+    Avatar* player = MakePlayer(30);
+    game->SetPlayerVisible(false);
+    game->SetPlayerVisible(true);
+    EXPECT_EQ(worldObjects.hidden, std::vector<GameObject*>{player});
+    EXPECT_EQ(worldObjects.visible, std::vector<GameObject*>{player});
+    GameObject* jeep = objects.Create("jeep", 601);
     jeep->AddChild(player, 0);
-    actionObjects.vehicleKind = 12;
-    EXPECT_TRUE(variant());
-    actionObjects.vehicleKind = 11;
-    EXPECT_FALSE(variant());
-    jeep->RemoveChild(player);
-    actionObjects.lastVehicle = jeep;
-    actionObjects.flagged[jeep] = 0x20;
-    EXPECT_FALSE(variant());
-    actionObjects.outside = false;
-    EXPECT_TRUE(variant());
-    game->SetSound(GameSoundLinks());
+    ASSERT_EQ(player->GetParent(), jeep);
+    game->SetPlayerVisible(false);
+    EXPECT_EQ(worldObjects.hidden.size(), 1u);
+}
+
+TEST_F(KorvaneGameWorldEventsTest, LocalObjectsArePlacedAndMayStartDead) {
+    const std::array<int32_t, 3> turned = {0, 0, 4096};
+    GameObject* wreck = game->CreateLocalObject(0, "jeep", Vector3d(5, 6, 7), turned, true);
+    ASSERT_NE(wreck, nullptr);
+    EXPECT_FLOAT_EQ(wreck->GetPosition().y, 6.0f);
+    EXPECT_EQ(wreck->GetOrientation()[2], 4096);
+    EXPECT_EQ(wreck->GetHealth(), 0.0f);
+    GameObject* whole = game->CreateLocalObject(0, "jeep", Vector3d(), turned, false);
+    ASSERT_NE(whole, nullptr);
+    EXPECT_GT(whole->GetHealth(), 0.0f);
+    EXPECT_EQ(game->CreateLocalObject(0, "nosuchtype", Vector3d(), turned, false), nullptr);
+}
+
+TEST_F(KorvaneGameWorldEventsTest, DeployableListsDriveTheMapIcons) {
+    DeployableObjectsInfoMessage added;
+    added.AddEntry({70, 3, {120.0f, 0.0f, 0.0f}, 9});
+    added.AddEntry({71, 4, {130.0f, 0.0f, 0.0f}, 9});
+    game->OnReceive(added);
+    DeployableObjectsInfoMessage removed;
+    removed.mAdd = 0;
+    removed.AddEntry({70, 3, {120.0f, 0.0f, 0.0f}, 9});
+    game->OnReceive(removed);
+    // Only the deployables' colour code redraws them.
+    game->OnColorSchemeChanged(34);
+    game->OnColorSchemeChanged(KorvaneGame::kColorCodeDeployables);
+    EXPECT_EQ(worldHud.calls,
+              (std::vector<std::string>{"icon 70 3 120", "icon 71 4 130", "no icon 70", "icons"}));
+}
+
+TEST_F(KorvaneGameWorldEventsTest, SquadMainTerminalNeedsASquad) {
+    Avatar* avatar = MakePlayer(26);
+    EXPECT_FALSE(game->SendSquadMainTerminal(1));
+    EXPECT_TRUE(host.sent.empty());
+    avatar->SetSquadId(4);
+    EXPECT_TRUE(game->SendSquadMainTerminal(2));
+    EXPECT_EQ(host.sent.size(), 1u);
 }
 
 }  // namespace

@@ -1,0 +1,152 @@
+// Side effects of server chat lines, the empire records and the start of a
+// zone change.
+#include <strings.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/FileLocal.h"
+#include "core/GameClock.h"
+#include "core/Utf8.h"
+#include "knclient/engine/ClientSettings.h"
+#include "knclient/game/ClientObjectHost.h"
+#include "knclient/game/GameHudHost.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/KorvaneGameHost.h"
+#include "knclient/messages/ChatMsg.h"
+#include "knclient/messages/EmpireBenefitsMessage.h"
+#include "knclient/session/EmpireRecordsUpdate.h"
+#include "knclient/sound/MusicManager.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
+#include "knshare/EmpireIncentives.h"
+#include "knshare/ZoneTable.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+constexpr uint32_t kTalkMilliseconds = 1000;
+constexpr uint32_t kChatFlagStolen = 222;
+constexpr uint32_t kChatFlagLost = 223;
+constexpr uint32_t kChatDismount = 224;
+constexpr uint32_t kChatMount = 230;
+// The avatar's client state bits of a seat it holds.
+constexpr uint32_t kClientBitMountA = 30;
+constexpr uint32_t kClientBitMountB = 31;
+// The avatar's client bit of a mount the server made for it.
+constexpr uint32_t kClientBitRemoteMount = 1;
+
+bool IsSpokenChannel(uint32_t type) {
+    return type == 3 || type == 4 || type == 5 || (type >= 26 && type <= 34) || type == 38 ||
+           type == 39 || type == 40 || type == 42;
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+void KorvaneGame::OnChat(const ChatMsg& message) {
+    using namespace FILE_LOCAL;
+    const uint32_t type = message.mChatType;
+    if (IsSpokenChannel(type) || type == kChatMount) {
+        if (mObjectManager == nullptr) {
+            return;
+        }
+        const std::string sender = WideToUtf8(message.mName);
+        std::vector<GameObject*> avatars;
+        mObjectManager->GetObjectsOfType(ObjectClassId::Avatar, avatars);
+        GameObject* speaker = nullptr;
+        for (GameObject* avatar : avatars) {
+            const std::string name = WideToUtf8(static_cast<Avatar*>(avatar)->GetNameText());
+            if (strcasecmp(name.c_str(), sender.c_str()) == 0) {
+                speaker = avatar;
+                break;
+            }
+        }
+        if (speaker == nullptr || mClientObjects == nullptr) {
+            return;
+        }
+        if (type == kChatMount) {
+            if (speaker->GetHealth() > 0.0f &&
+                mClientObjects->TestClientStateBit(*speaker, kClientBitRemoteMount)) {
+                mClientObjects->DropPendingMount(*speaker);
+            }
+        } else {
+            mClientObjects->SetTalkTime(*speaker, GameClock::Instance()->now + kTalkMilliseconds);
+        }
+        return;
+    }
+    switch (type) {
+        case kChatFlagStolen:
+            if (mHost != nullptr) {
+                mHost->PlaySound("llu_stolen.wav");
+            }
+            break;
+        case kChatFlagLost:
+            if (mSound.music != nullptr) {
+                mSound.music->PlayEventMusic(2);
+            }
+            break;
+        case kChatDismount:
+            if (GameObject* avatar = GetPlayerAvatar(); avatar != nullptr && mClientObjects) {
+                mClientObjects->SetClientStateBit(*avatar, kClientBitMountA, false);
+                mClientObjects->SetClientStateBit(*avatar, kClientBitMountB, false);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void KorvaneGame::OnEmpireBenefits(const EmpireBenefitsMessage& message) {
+    ApplyEmpireBenefitsMessage(message);
+}
+
+void KorvaneGame::OnForceEmpire(const ForceEmpireMessage& message) {
+    mForcedEmpire = static_cast<int32_t>(message.GetEmpire());
+}
+
+void KorvaneGame::OnEmpireIncentives(const EmpireIncentivesMessage& message) {
+    ApplyEmpireIncentivesMessage(message);
+    // The player's maximum-health adjustment in whole percent, told when it
+    // moved.
+    if (GetPlayerAvatar() != nullptr) {
+        const float modifier = GetEmpireIncentives().GetMaxHealthModifier(
+            static_cast<uint32_t>(mZone), GetPlayerEmpire());
+        const auto percent = static_cast<int32_t>(std::trunc(modifier * 100.0f + 0.5f));
+        if (mMaxHealthAdjustment != percent) {
+            PrintChatLine(
+                KeyWithArguments("@Award_MaxHealthAdjustment", {std::to_string(percent)}));
+        }
+        mMaxHealthAdjustment = percent;
+    }
+    if (mObjectManager != nullptr) {
+        mObjectManager->BroadcastCode(kCodeIncentivesChanged);
+    }
+}
+
+void KorvaneGame::OnBeginZoning() {
+    if (mHud != nullptr) {
+        if (mHud->IsOverheadMapOpen()) {
+            mHud->ToggleOverheadMap(true);
+        }
+        if (mHud->IsWarpQueueOpen()) {
+            mHud->CloseWarpQueue();
+        }
+    }
+    if (mHost != nullptr) {
+        mHost->HideSecondaryPage();
+        mHost->StopVideoPage();
+    }
+    mZoneCode.clear();
+    mZone = GetZoneNumberByCode(mZoneCode.c_str());
+    mStateBits.Set(kBitSanctuary, IsSanctuaryZone(mZone));
+    uint32_t& flags = ClientSettings::Instance().stateFlags;
+    flags = IsVirtualTrainingZone(mZone) ? (flags | ClientSettings::kStateTrainingZone)
+                                         : (flags & ~ClientSettings::kStateTrainingZone);
+    if (mHost != nullptr) {
+        mHost->ShowLoadingScreen(true);
+    }
+}

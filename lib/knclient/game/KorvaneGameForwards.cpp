@@ -1,0 +1,387 @@
+// Messages the hub only hands on to the component that owns their data, and
+// the small helpers other subsystems call.
+#include <array>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/FileLocal.h"
+#include "core/Log.h"
+#include "core/Matrix.h"
+#include "knclient/engine/ClientSettings.h"
+#include "knclient/game/ClientObjectHost.h"
+#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameWorldHost.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/KorvaneGameHost.h"
+#include "knclient/messages/ObjectCreateMessage.h"
+#include "knclient/messages/SquadMemberEvent.h"
+#include "knclient/messages/TriggerEffectMessage.h"
+#include "knclient/messages/UseItemMessage.h"
+#include "knclient/messages/ZoneInfoMessage.h"
+#include "knclient/squads/ClientSquadDefinitionManager.h"
+#include "knclient/squads/TacticsLayer.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/buildings/Building.h"
+#include "knobjects/shared/buildings/Door.h"
+#include "knobjects/shared/properties/PropertiesManager.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
+#include "knobjects/shared/weapons/Projectile.h"
+#include "knobjects/shared/weapons/ProjectileProperties.h"
+#include "knshare/EmpireIncentives.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+constexpr uint32_t kMissionCompleted = 1;
+constexpr uint32_t kGameVarKindWindow = 1;
+constexpr uint32_t kGameVarTypeName = 4;
+constexpr int32_t kMonolithHintLast = 99;
+constexpr uint32_t kSquadActionNearestA = 1;
+constexpr uint32_t kSquadActionNearestB = 5;
+constexpr int32_t kSpawnVehicleType = 0;
+constexpr uint32_t kZipLineSettingsBit = 1u << 15;
+
+// The 3-D nearest object of the type (kind test) that passes the filter.
+template <class Accept>
+GameObject* FindNearest(GameObjectManager& objects, uint32_t typeId, const Vector3d& from,
+                        Accept accept) {
+    std::vector<GameObject*> candidates;
+    objects.GetObjectsOfType(typeId, candidates);
+    GameObject* nearest = nullptr;
+    float best = 0.0f;
+    for (GameObject* candidate : candidates) {
+        if (!accept(*candidate)) {
+            continue;
+        }
+        const Vector3d d = candidate->GetPosition() - from;
+        const float distance = d.x * d.x + d.y * d.y + d.z * d.z;
+        if (nearest == nullptr || distance < best) {
+            nearest = candidate;
+            best = distance;
+        }
+    }
+    return nearest;
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+// --- squads and tactics ----------------------------------------------------------------------
+
+void KorvaneGame::OnAvatarSearchResponse(const AvatarSearchResponse& message) {
+    if (mSquadDefinitions != nullptr) {
+        mSquadDefinitions->HandleAvatarSearchResponse(message);
+    }
+}
+
+bool KorvaneGame::OnReplicationStream(const ReplicationStreamMessage& message, BitStream& stream) {
+    if (mSquadDefinitions == nullptr) {
+        return false;
+    }
+    mSquadDefinitions->HandleReplicationStream(message, stream);
+    return true;
+}
+
+void KorvaneGame::OnSquadDefinitionAction(const SquadDefinitionActionMessage& message) {
+    if (mSquadDefinitions != nullptr) {
+        mSquadDefinitions->HandleAction(message);
+    }
+}
+
+bool KorvaneGame::OnSquadDetailDefinitionUpdate(const SquadDetailDefinitionUpdateMessage& message,
+                                                BitStream& stream) {
+    if (mSquadDefinitions == nullptr) {
+        return false;
+    }
+    mSquadDefinitions->HandleDetailUpdate(message, stream);
+    return true;
+}
+
+bool KorvaneGame::OnTactics(const TacticsMessage& message, BitStream& stream) {
+    if (mTactics == nullptr) {
+        return false;
+    }
+    mTactics->HandleTacticsMessage(message, stream);
+    return true;
+}
+
+void KorvaneGame::OnSquadInvitationRequest(const SquadInvitationRequestMessage& message) {
+    if (mSquadDefinitions != nullptr) {
+        mSquadDefinitions->HandleInvitationRequest(message);
+    }
+}
+
+void KorvaneGame::OnCharacterKnowledge(const CharacterKnowledgeMessage& message) {
+    if (mSquadDefinitions != nullptr) {
+        mSquadDefinitions->HandleCharacterKnowledge(message);
+    }
+}
+
+// --- game state, missions and game variables ---------------------------------------------------
+
+void KorvaneGame::OnReceive(const PropertyOverrideMessage& message) {
+    if (mGameState == nullptr) {
+        return;
+    }
+    // The world's overrides (zone 0) and the current zone's.
+    for (const auto& [zone, classes] : message.mZones) {
+        if (zone != 0 && zone != static_cast<uint32_t>(mZone)) {
+            continue;
+        }
+        for (const auto& [typeNumber, properties] : classes) {
+            for (const auto& [key, value] : properties) {
+                (void)mGameState->ApplyTypeProperty(typeNumber, key.c_str(), value.c_str());
+            }
+        }
+    }
+}
+
+void KorvaneGame::OnMissionAction(const MissionActionMessage& message) {
+    if (mWorld != nullptr) {
+        mWorld->PassMissionAction(message);
+    }
+    if (message.GetKind() == FILE_LOCAL::kMissionCompleted) {
+        if (auto* avatar = static_cast<Avatar*>(GetPlayerAvatar())) {
+            avatar->AddCompletedMission(StringRef(message.GetName().c_str()));
+        }
+    }
+}
+
+void KorvaneGame::OnGameVarUpdate(const GameVarUpdate& message) {
+    using namespace FILE_LOCAL;
+    if (message.mTarget != kGameVarKindWindow || mHud == nullptr || !mHud->HasGameVarWindow()) {
+        return;
+    }
+    std::string value;
+    switch (message.mVariable) {
+        case 1:
+            value = std::to_string(static_cast<int32_t>(message.mIntValue));
+            break;
+        case 2: {
+            char text[64];
+            std::snprintf(text, sizeof text, "%g", static_cast<double>(message.mFloatValue));
+            value = text;
+            break;
+        }
+        case 3:
+            value = std::to_string(message.mIntValue);
+            break;
+        case kGameVarTypeName: {
+            if (message.mIntValue != 0) {
+                const PropertiesManager* properties = mObjectManager;
+                StringRef name;
+                if (properties == nullptr || !properties->FindTypeName(message.mIntValue, name)) {
+                    return;
+                }
+                value = name.c_str();
+            }
+            break;
+        }
+        default:
+            return;
+    }
+    mHud->SetGameVariable(message.mIndex, value);
+}
+
+int32_t KorvaneGame::GetGameStateValue() const {
+    return mGameState != nullptr ? static_cast<int32_t>(mGameState->GetVersion()) : 0;
+}
+
+// --- terminals -------------------------------------------------------------------------------
+
+void KorvaneGame::OnReceive(const ItemTransactionResultMessage& message) {
+    GameObject* terminal = FindObjectByGuid(message.mTerminalGuid);
+    if (terminal != nullptr && terminal->IsKindOf(ObjectClassId::Terminal) && mHud != nullptr) {
+        mHud->ShowTransactionResult(*terminal, message.mTransactionType, message.mSuccess != 0,
+                                    message.mErrorCode);
+    }
+}
+
+void KorvaneGame::OnReceive(const ProximityTerminalUseMessage& message) {
+    GameObject* terminal = FindObjectByGuid(message.mTerminalGuid);
+    if (terminal != nullptr && terminal->IsKindOf(ObjectClassId::Terminal) &&
+        mClientObjects != nullptr) {
+        mClientObjects->SetProximityUse(*terminal, message.mFlag);
+    }
+}
+
+// --- helpers -------------------------------------------------------------------------------
+
+void KorvaneGame::ShowMonolithHint(int32_t n) {
+    if (n == 0 || mHost == nullptr) {
+        return;
+    }
+    if (n < 0 || n > FILE_LOCAL::kMonolithHintLast) {
+        LogError("Monolith", "Monolith hint %d dropped: hints run 1 to %d", static_cast<int>(n),
+                 FILE_LOCAL::kMonolithHintLast);
+        return;
+    }
+    char hint[32];
+    std::snprintf(hint, sizeof hint, "@Monolith_Hint%02d", static_cast<int>(n));
+    mHost->ShowMessageDialogText(KeyWithArguments("@Monolith_HintMessage", {hint}));
+}
+
+float KorvaneGame::GetExperienceFactor(int32_t empire) const {
+    return GetEmpireIncentives().GetExperienceModifier(static_cast<uint32_t>(mZone), empire);
+}
+
+float KorvaneGame::GetIncentiveValue(int32_t empire) const {
+    return GetEmpireIncentives().GetProgress(static_cast<uint32_t>(mZone), empire);
+}
+
+float KorvaneGame::GetIncentiveBaseValue(int32_t index) const {
+    if (index < 0 || index >= EmpireIncentives::kValueCount) {
+        return 0.0f;
+    }
+    float values[EmpireIncentives::kValueCount] = {};
+    GetEmpireIncentives().GetValues(static_cast<uint32_t>(mZone), GetPlayerEmpire(), values);
+    return values[index];
+}
+
+float KorvaneGame::GetPlayerIncentiveValue() const {
+    return GetIncentiveValue(GetPlayerEmpire());
+}
+
+bool KorvaneGame::IsAhead(const GameObject* from, const GameObject* to) {
+    if (from == nullptr || to == nullptr) {
+        return false;
+    }
+    // An avatar looks along its view; other objects along their own heading.
+    const std::array<int32_t, 3>& angles =
+        from->IsKindOf(ObjectClassId::Avatar) ? from->GetAimAngles() : from->GetOrientation();
+    Matrix rotation;
+    rotation.SetRotationAngles(angles[0], angles[1], angles[2]);
+    return (to->GetPosition() - from->GetPosition()).Dot(rotation.GetRow(0)) >= 0.0f;
+}
+
+bool KorvaneGame::IsOpenDoor(const GameObject* object) {
+    return object != nullptr && object->IsKindOf(ObjectClassId::Door) &&
+           static_cast<const Door*>(object)->IsOpen();
+}
+
+bool KorvaneGame::AssetExists(const char* name) const {
+    return name != nullptr && mWorld != nullptr && mWorld->AssetExists(name);
+}
+
+void KorvaneGame::UpdateZipLineProximity() {
+    if (mPlayerObject == nullptr || mWorld == nullptr) {
+        return;
+    }
+    const bool flag =
+        (ClientSettings::Instance().displayFlags & FILE_LOCAL::kZipLineSettingsBit) != 0;
+    if (mPlayerObject->GetParent() != nullptr) {
+        GameObject* root = mPlayerObject->GetRootParent();
+        mWorld->SetZipLineProximity(root->GetSphereCenter(), root->GetRadius(), flag);
+        return;
+    }
+    const auto* avatar = static_cast<const Avatar*>(GetPlayerAvatar());
+    const float raise =
+        avatar != nullptr && avatar->TestAvatarFlag(Avatar::kCrouched) ? 0.4f : 0.8f;
+    Vector3d center = mPlayerObject->GetPosition();
+    center.z += raise;
+    mWorld->SetZipLineProximity(center, mPlayerObject->GetRadius(), flag);
+}
+
+void KorvaneGame::UpdateNameDisplay() {
+    if (mHud != nullptr) {
+        mHud->UpdateNameDisplay();
+    }
+}
+
+bool KorvaneGame::IsInPlayerGroup(const GameObject* object) const {
+    const auto* avatar = static_cast<const Avatar*>(GetPlayerAvatar());
+    switch (mGroupNameOption) {
+        case 0:
+            return avatar == nullptr || object == nullptr ||
+                   object->GetEmpire() == avatar->GetEmpire();
+        case 1: {
+            if (avatar == nullptr || object == nullptr ||
+                object->GetEmpire() != avatar->GetEmpire() ||
+                !object->IsKindOf(ObjectClassId::Avatar)) {
+                return false;
+            }
+            const auto* other = static_cast<const Avatar*>(object);
+            return (avatar->GetSquadId() > 0 && other->GetSquadId() == avatar->GetSquadId()) ||
+                   (avatar->GetPlatoonId() > 0 &&
+                    other->GetPlatoonId() == avatar->GetPlatoonId()) ||
+                   (avatar->GetOutfitId() != 0 && other->GetOutfitId() == avatar->GetOutfitId());
+        }
+        default:
+            return false;
+    }
+}
+
+void KorvaneGame::SendMissionAction(const std::string& name) {
+    MissionActionMessage message(FILE_LOCAL::kMissionCompleted);
+    message.SetName(name);
+    if (mHost != nullptr) {
+        mHost->SendUpstream(message);
+    }
+}
+
+bool KorvaneGame::SendSquadMainTerminal(uint32_t action) {
+    using namespace FILE_LOCAL;
+    const auto* avatar = static_cast<const Avatar*>(GetPlayerAvatar());
+    if (avatar == nullptr || avatar->GetSquadId() <= 0 || mHost == nullptr) {
+        return false;
+    }
+    SquadMainTerminalMessage message;
+    message.mCommand = action;
+    if ((action == kSquadActionNearestA || action == kSquadActionNearestB) &&
+        mObjectManager != nullptr) {
+        GameObject* facility = FindNearest(
+            *mObjectManager, ObjectClassId::Building, avatar->GetPosition(),
+            [](GameObject& building) { return static_cast<Building&>(building).IsFacility(); });
+        message.mBuilding = facility != nullptr ? facility->GetMapId() : 0;
+        message.mZone = static_cast<uint32_t>(mZone);
+    }
+    mHost->SendUpstream(message);
+    return true;
+}
+
+bool KorvaneGame::RequestRespawnAMSInfo(uint8_t flag, uint32_t count) {
+    if (mPlayerObject == nullptr || mObjectManager == nullptr || mHost == nullptr) {
+        return false;
+    }
+    GameObject* vehicle =
+        FILE_LOCAL::FindNearest(*mObjectManager, ObjectClassId::Vehicle,
+                                mPlayerObject->GetPosition(), [](GameObject& candidate) {
+                                    return static_cast<Vehicle&>(candidate).GetVehicleType() ==
+                                           FILE_LOCAL::kSpawnVehicleType;
+                                });
+    if (vehicle == nullptr) {
+        return false;
+    }
+    RespawnAMSInfoMessage message(vehicle->GetGuid(), flag, count);
+    mHost->SendUpstream(message);
+    return true;
+}
+
+void KorvaneGame::ReleaseSteeredProjectiles() {
+    if (GetPlayerAvatar() == nullptr) {
+        return;
+    }
+    // Lock-following shots of the player fly on by themselves: they stop
+    // hearing their target's state changes and home on it instead.
+    for (const OwnProjectile& own : mOwnProjectiles) {
+        if (!own.object->IsKindOf(ObjectClassId::Projectile)) {
+            continue;
+        }
+        auto* projectile = static_cast<Projectile*>(own.object);
+        const ProjectileProperties* record = projectile->GetProjectileProperties();
+        if (record == nullptr || !record->TestProjectileFlag(ProjectileProperties::kAutolock) ||
+            record->TestProjectileFlag(ProjectileProperties::kAutolockFireAndForgetProjectile)) {
+            continue;
+        }
+        GameObject* target = projectile->GetTarget();
+        if (target != nullptr) {
+            target->RemoveObserver(projectile, GameObject_SubStateChanged);
+            target->RemoveObserver(projectile, GameObject_StateChanged);
+        }
+        SetHomingTarget(*projectile, target);
+    }
+}

@@ -1,0 +1,233 @@
+// Messages the hub hands on (property overrides, missions, game variables,
+// terminals) and its small helpers for other subsystems.
+#include <string>
+#include <vector>
+
+#include "core/Matrix.h"
+#include "knclient/game/KorvaneGameTestSupport.h"
+#include "knclient/messages/ClockCalibrationMessage.h"
+#include "knclient/messages/EmpireBenefitsMessage.h"
+#include "knclient/messages/ObjectCreateMessage.h"
+#include "knclient/messages/PlayerStateMessage.h"
+#include "knclient/messages/TriggerEffectMessage.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/GameObjectState.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
+#include "knobjects/shared/weapons/Projectile.h"
+
+using gametest::GameFixture;
+
+namespace {
+
+class VariableHud : public gametest::RecordingHud {
+public:
+    bool HasGameVarWindow() override { return window; }
+    void SetGameVariable(uint32_t index, const std::string& value) override {
+        variables.push_back(std::to_string(index) + "=" + value);
+    }
+    void ShowVehicleNotice(const std::string& key, const std::string& vehicle) override {
+        notices.push_back(key + "|" + vehicle);
+    }
+    bool window = true;
+    std::vector<std::string> variables;
+    std::vector<std::string> notices;
+};
+
+class KorvaneGameForwardsTest : public GameFixture {
+protected:
+    KorvaneGameForwardsTest() {
+        objects.Initialize();
+        objects.AddRecords({
+            {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
+            {"jeep",
+             {{"type", "vehicle"},
+              {"mountpoint1_name", "driver"},
+              {"mountpoint1_isdriver", "true"}}},
+            {"seeker", {{"type", "projectile"}, {"autolock", "true"}}},
+            {"fireforget",
+             {{"type", "projectile"},
+              {"autolock", "true"},
+              {"autolock_fire_and_forget_projectile", "true"}}},
+        });
+        game->SetHud(&variableHud);
+    }
+    Avatar* MakeAvatar(uint16_t guid, int32_t empire) {
+        auto* avatar = static_cast<Avatar*>(objects.Create("avatar", guid));
+        EXPECT_NE(avatar, nullptr);
+        avatar->SetEmpire(empire);
+        return avatar;
+    }
+
+    VariableHud variableHud;
+};
+
+TEST_F(KorvaneGameForwardsTest, GameVariablesTakeTheWindowsKindAndTheirType) {
+    struct Case {
+        uint32_t kind, type, value;
+        bool window;
+        std::vector<std::string> set;
+    };
+    // Type 4 names an object type by its number; 0 is the empty name.
+    const uint32_t crate = objects.GetTypeIndex(StringRef("crate"));
+    const Case cases[] = {
+        {1, 1, 0xFFFFFFFEu, true, {"2=-2"}},
+        {1, 3, 0xFFFFFFFEu, true, {"2=4294967294"}},
+        {1, 4, crate, true, {"2=crate"}},
+        {1, 4, 0, true, {"2="}},
+        {1, 4, 999, true, {}},
+        {0, 1, 5, true, {}},
+        {1, 1, 5, false, {}},
+        {1, 5, 5, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind * 100 + c.type);
+        variableHud.variables.clear();
+        variableHud.window = c.window;
+        GameVarUpdate message;
+        message.mTarget = c.kind;
+        message.mVariable = c.type;
+        message.mIndex = 2;
+        message.mIntValue = c.value;
+        game->OnGameVarUpdate(message);
+        EXPECT_EQ(variableHud.variables, c.set);
+    }
+}
+
+TEST_F(KorvaneGameForwardsTest, PropertyOverridesOfTheWorldAndTheCurrentZoneReachTheGameState) {
+    ASSERT_TRUE(game->Initialize());
+    PropertyOverrideMessage message;
+    const uint32_t crate = objects.GetTypeIndex(StringRef("crate"));
+    message.mZones[0][crate]["maxhealth"] = "50";
+    message.mZones[9][crate]["maxhealth"] = "70";
+    game->OnReceive(message);
+    const auto& requests = game->GetGameState()->GetRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].typeName, "crate");
+    EXPECT_EQ(requests[0].value, "50");
+}
+
+TEST_F(KorvaneGameForwardsTest, ACompletedMissionIsRecordedOnThePlayer) {
+    Avatar* avatar = MakeAvatar(10, 0);
+    game->SetPlayerObject(avatar, 0, 0);
+    MissionActionMessage done(1);
+    done.SetName("train01");
+    MissionActionMessage other(2);
+    other.SetName("train02");
+    game->OnMissionAction(done);
+    game->OnMissionAction(other);
+    EXPECT_TRUE(avatar->HasCompletedMission(StringRef("train01")));
+    EXPECT_FALSE(avatar->HasCompletedMission(StringRef("train02")));
+}
+
+TEST_F(KorvaneGameForwardsTest, GroupNamesFollowTheOption) {
+    Avatar* player = MakeAvatar(10, 1);
+    Avatar* ally = MakeAvatar(11, 1);
+    Avatar* squadmate = MakeAvatar(12, 1);
+    Avatar* enemy = MakeAvatar(13, 2);
+    // Without a player avatar option 0 counts everyone in, option 1 nobody.
+    EXPECT_TRUE(game->IsInPlayerGroup(enemy));
+    game->SetGroupNameOption(1);
+    EXPECT_FALSE(game->IsInPlayerGroup(ally));
+
+    game->SetPlayerObject(player, 0, 0);
+    player->SetSquadId(5);
+    squadmate->SetSquadId(5);
+    struct Case {
+        int32_t option;
+        bool ally, squadmate, enemy;
+    };
+    const Case cases[] = {
+        {0, true, true, false}, {1, false, true, false}, {2, false, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        game->SetGroupNameOption(c.option);
+        EXPECT_EQ(game->IsInPlayerGroup(ally), c.ally);
+        EXPECT_EQ(game->IsInPlayerGroup(squadmate), c.squadmate);
+        EXPECT_EQ(game->IsInPlayerGroup(enemy), c.enemy);
+    }
+}
+
+TEST_F(KorvaneGameForwardsTest, AheadMeansInFrontOrLevel) {
+    GameObject* jeep = objects.Create("jeep", 20);
+    GameObject* front = objects.Create("jeep", 21);
+    GameObject* side = objects.Create("jeep", 22);
+    GameObject* behind = objects.Create("jeep", 23);
+    jeep->SetPosition(Vector3d(100.0f, 100.0f, 0.0f));
+    Matrix rotation;
+    rotation.SetRotationAngles(0, 0, 0);
+    const Vector3d forward = rotation.GetRow(0);
+    const Vector3d across(-forward.y, forward.x, 0.0f);
+    front->SetPosition(jeep->GetPosition() + forward * 10.0f);
+    side->SetPosition(jeep->GetPosition() + across * 10.0f);
+    behind->SetPosition(jeep->GetPosition() - forward * 10.0f);
+    EXPECT_TRUE(KorvaneGame::IsAhead(jeep, front));
+    EXPECT_TRUE(KorvaneGame::IsAhead(jeep, side));
+    EXPECT_FALSE(KorvaneGame::IsAhead(jeep, behind));
+    EXPECT_FALSE(KorvaneGame::IsAhead(jeep, nullptr));
+}
+
+TEST_F(KorvaneGameForwardsTest, LinkDeadNoticesNeedThePlayerInOrUnderThatVehicle) {
+    Avatar* player = MakeAvatar(10, 0);
+    game->SetPlayerObject(player, 0, 0);
+    GameObject* jeep = objects.Create("jeep", 20);
+    auto notify = [&](uint16_t avatar, uint32_t kind) {
+        variableHud.notices.clear();
+        game->OnLinkDeadAwareness(LinkDeadAwarenessMsg(avatar, 20, kind));
+        return variableHud.notices;
+    };
+    // Landing and bad-position notices need only the player; driver notices
+    // need him aboard.
+    EXPECT_EQ(notify(10, 7), std::vector<std::string>{"@VehicleIsNowLanding|jeep"});
+    EXPECT_TRUE(notify(10, 1).empty());
+    EXPECT_TRUE(notify(11, 7).empty());
+    jeep->AddChild(player, 0);
+    ASSERT_EQ(player->GetParent(), jeep);
+    EXPECT_EQ(notify(10, 1), std::vector<std::string>{"@DriverIsLinkDead|jeep"});
+    EXPECT_EQ(notify(10, 0), std::vector<std::string>{"@DriverMayBeLinkDead|jeep"});
+    // Carried-vehicle and parent notices do not apply to a vehicle on its own.
+    EXPECT_TRUE(notify(10, 3).empty());
+    EXPECT_TRUE(notify(10, 5).empty());
+}
+
+TEST_F(KorvaneGameForwardsTest, VehiclePowerFollowsTheServerForThePlayersOwnVehicle) {
+    Avatar* player = MakeAvatar(10, 0);
+    game->SetPlayerObject(player, 0, 0);
+    auto* jeep = static_cast<Vehicle*>(objects.Create("jeep", 20));
+    OffshoreVehicleMessage message;
+    message.mAvatarGuid = 10;
+    message.mVehicleGuid = 20;
+    message.mOffshoreState = 2;
+    game->OnReceive(message);
+    EXPECT_EQ(jeep->GetPowerState(), 0);
+    jeep->AddChild(player, 0);
+    ASSERT_EQ(player->GetParent(), jeep);
+    game->OnReceive(message);
+    EXPECT_EQ(jeep->GetPowerState(), 2);
+    EXPECT_TRUE(host.chat.empty());
+    message.mOffshoreState = 0;
+    game->OnReceive(message);
+    EXPECT_EQ(jeep->GetPowerState(), 0);
+    EXPECT_EQ(host.chat, std::vector<std::string>{"@VehiclePowerNormal"});
+}
+
+TEST_F(KorvaneGameForwardsTest, ReleasedLockFollowingShotsHomeOnTheirTarget) {
+    GameObject* target = objects.Create("jeep", 30);
+    auto* seeker = static_cast<Projectile*>(objects.Create("seeker", 31));
+    auto* fireForget = static_cast<Projectile*>(objects.Create("fireforget", 32));
+    ASSERT_NE(seeker, nullptr);
+    ASSERT_NE(fireForget, nullptr);
+    seeker->SetTarget(target, true);
+    fireForget->SetTarget(target, true);
+    game->AddOwnProjectile(seeker);
+    game->AddOwnProjectile(fireForget);
+    // Without a player avatar nothing is released.
+    game->ReleaseSteeredProjectiles();
+    EXPECT_FALSE(seeker->GetStates().Has(GameObjectState::kGuidanceTarget));
+    game->SetPlayerObject(MakeAvatar(10, 0), 0, 0);
+    game->ReleaseSteeredProjectiles();
+    EXPECT_TRUE(seeker->GetStates().Has(GameObjectState::kGuidanceTarget));
+    EXPECT_FALSE(fireForget->GetStates().Has(GameObjectState::kGuidanceTarget));
+}
+
+}  // namespace
