@@ -7,6 +7,9 @@
 
 class GameObject;
 class GameObjectManager;
+class GameScoreUpdateMessage;
+class RabbitUpdateMessage;
+class SoulMarkMessage;
 
 // What the game session asks of the HUD and its windows.  Each operation
 // defaults to a client without that window: closed, nothing shown.
@@ -119,4 +122,35 @@ public:
     virtual void OpenUseScreen(GameObject& user, GameObject& target) { (void)user, (void)target; }
     // The name tags' mode 0, 1 or 2.
     virtual void SetNameDisplayMode(int32_t mode) { (void)mode; }
+
+    // Zone, warp, experience and voice events.  The warp-queue window: open
+    // means it exists and shows; closing it also clears the overhead map's
+    // waiting mark; showing opens or updates it with the zone's label key and
+    // the two queue values, and marks the map as waiting.
+    virtual bool IsWarpQueueOpen() { return false; }
+    virtual void CloseWarpQueue() {}
+    virtual void ShowWarpQueue(const std::string& zoneLabelKey, uint32_t first, uint32_t second) {
+        (void)zoneLabelKey, (void)first, (void)second;
+    }
+    // A localized notice (echoed to the chat when asked) for the seconds.
+    virtual void ShowLocalizedMessage(const std::string& key, bool echo, float seconds) {
+        (void)key, (void)echo, (void)seconds;
+    }
+    // First-time help queued in the exclamation-help window; false without
+    // the window.
+    virtual bool QueueExclamationHelp(const std::string& key, float value, int32_t count) {
+        return (void)key, (void)value, (void)count, false;
+    }
+    // A system chat line localized from the key and formatted with the
+    // arguments (outside texts are only ever arguments).
+    virtual void PrintChatLocalized(const std::string& key, const std::vector<std::string>& args) {
+        (void)key, (void)args;
+    }
+    virtual void UpdateDamageIndicator() {}
+    virtual void RefreshAwardPane() {}
+    virtual void AddSupportExperience(uint32_t amount) { (void)amount; }
+    virtual void ShowSoulMark(const SoulMarkMessage& message) { (void)message; }
+    virtual void UpdateRabbitDisplay(const RabbitUpdateMessage& message) { (void)message; }
+    // The score window (false without a HUD to take it).
+    virtual bool ShowScores(const GameScoreUpdateMessage& message) { return (void)message, false; }
 };

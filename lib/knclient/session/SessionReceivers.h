@@ -11,6 +11,10 @@ class DamageWithPositionMessage;
 class AvatarImplantMessage;
 class UseItemMessage;
 class UnuseItemMessage;
+class ActOfGodMessage;
+class ChainLashMessage;
+class TriggerEnvironmentalDamageMessage;
+class ZipLineMessage;
 class EmoteMsg;
 class GenericActionMessage;
 class HitHint;
@@ -126,6 +130,11 @@ public:
     virtual void OnReceive(const AvatarImplantMessage& message) { (void)message; }
     virtual void OnReceive(const UseItemMessage& message) { (void)message; }
     virtual void OnReceive(const UnuseItemMessage& message) { (void)message; }
+    // Earthquakes, environmental damage, chain lashes and zip-line rides.
+    virtual void OnReceive(const ActOfGodMessage& message) { (void)message; }
+    virtual void OnReceive(const TriggerEnvironmentalDamageMessage& message) { (void)message; }
+    virtual void OnReceive(const ChainLashMessage& message) { (void)message; }
+    virtual void OnReceive(const ZipLineMessage& message) { (void)message; }
     // True when the game applied the create; the session then leaves the
     // message alone.
     virtual bool OnReceive(ObjectCreateMessage& message) { return (void)message, false; }
