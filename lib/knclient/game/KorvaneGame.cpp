@@ -62,6 +62,8 @@ KorvaneGame::KorvaneGame()
     RegisterCommands();
     mNextStateReport = NowMilliseconds();
     (void)Initialize();
+    // The outfit-domain check runs for the whole session from here on.
+    mTimedEvents->AddTimedEvent(kEventOutfitDomain, kOutfitDomainMilliseconds, 0, 0, 0, this);
 }
 
 bool KorvaneGame::Initialize() {
@@ -76,6 +78,7 @@ KorvaneGame::~KorvaneGame() {
     StopLockTone(kBitLockedTone);
     mLockingWeapons.clear();
     mLockedWeapons.clear();
+    ClearStrikeMarkers();
     ClearTimedEvents();
     SetInspectedObject(nullptr);
     ClearDetection();
@@ -212,6 +215,8 @@ void KorvaneGame::ResetWorldState() {
     while (!mOwnProjectiles.empty()) {
         RemoveOwnProjectile(mOwnProjectiles.back().object);
     }
+    ClearStrikeMarkers();
+    mCurrentFacility = 0;
     mActionBarObject = nullptr;
     mCrosshairHitPoint = Vector3d();
     if (mObjectManager != nullptr) {

@@ -780,7 +780,11 @@ public:
     void OnTrainingZoneKick() override;
     void UpdateWarpgateDestinations();
     void UpdateCurrentFacility();
-    GameObject* GetCurrentFacility() const { return mCurrentFacility; }
+    // The facility the player stood in at the last check; null when none or
+    // when it has gone since.
+    GameObject* GetCurrentFacility() const {
+        return mCurrentFacility != 0 ? FindObjectByGuid(mCurrentFacility) : nullptr;
+    }
     void CheckOutfitDomain();
     uint32_t GetOutfitDomainZone() const { return mOutfitDomainZone; }
     uint16_t GetOutfitDomainBuilding() const { return mOutfitDomainBuilding; }
@@ -1063,7 +1067,8 @@ private:
     int32_t GetPlayerEmpire() const;
     VoiceManager* mVoice = nullptr;
     GameSquadHost* mSquadHandler = nullptr;
-    GameObject* mCurrentFacility = nullptr;
+    // Kept by guid, so a facility that goes between checks is never reached.
+    uint16_t mCurrentFacility = 0;
     uint32_t mOutfitDomainZone = 0;
     uint16_t mOutfitDomainBuilding = 0;
     float mDropPodHeight = -1.0f;

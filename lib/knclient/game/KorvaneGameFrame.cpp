@@ -179,6 +179,9 @@ void KorvaneGame::UpdateWorldSounds(float dt) {
         if (mSound.music != nullptr) {
             mSound.music->SetSanctuaryVariant(mStateBits.Test(kBitSanctuary));
         }
+        if (!mStateBits.Test(kBitSanctuary)) {
+            UpdateCurrentFacility();
+        }
         mSanctuaryTimer = 0.0f;
     }
 }

@@ -164,13 +164,13 @@ void KorvaneGame::UpdateCurrentFacility() {
     }
     MusicManager* music = mSound.music;
     if (nearest == nullptr) {
-        mCurrentFacility = nullptr;
+        mCurrentFacility = 0;
         if (music != nullptr) {
             music->SetInfluence(FILE_LOCAL::kNeutralEmpire, false);
         }
         return;
     }
-    mCurrentFacility = nearest;
+    mCurrentFacility = nearest->GetGuid();
     const bool contested = nearest->IsBeingCaptured() || nearest->GetPowerState() != 0 ||
                            nearest->GetResourceState() == 1;
     if (music != nullptr) {

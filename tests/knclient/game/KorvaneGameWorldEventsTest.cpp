@@ -1,5 +1,6 @@
 // Zone, warp, effect, experience and voice events as the hub applies them.
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -65,7 +66,18 @@ public:
     }
     void PlayEffect(const std::string& name, const Vector3d&) override { effects.push_back(name); }
     void ReleaseEffect(uint32_t effect) override { released.push_back(effect); }
-    bool FindWarpgateLinkEnd(int32_t, uint16_t, int32_t&) override { return false; }
+    bool FindWarpgateLinkEnd(int32_t, uint16_t gate, int32_t& otherZone) override {
+        auto found = links.find(gate);
+        if (found == links.end()) {
+            return false;
+        }
+        otherZone = found->second;
+        return true;
+    }
+    bool IsZoneActive(int32_t zone) override { return zone == activeZone; }
+
+    std::map<uint16_t, int32_t> links;
+    int32_t activeZone = -1;
 
     std::vector<OutfitDomain> domains;
     bool forbidAll = false;
@@ -161,6 +173,95 @@ TEST_F(KorvaneGameWorldEventsTest, OutfitDomainsAreLeftOnlyPastTheMarginAndEnter
         game->CheckOutfitDomain();
         EXPECT_EQ(eventsHud.chat, step.chat);
         EXPECT_EQ(game->GetOutfitDomainBuilding(), step.domain);
+    }
+}
+
+TEST_F(KorvaneGameWorldEventsTest, AFacilityCountsFromItsRadiusInward) {
+    objects.AddRecords({
+        {"amp", {{"type", "building"}, {"basetype", "amp_station"}, {"soi_radius", "100"}}},
+    });
+    GameObject* near = objects.Create("amp", 70);
+    GameObject* far = objects.Create("amp", 71);
+    ASSERT_NE(near, nullptr);
+    ASSERT_NE(far, nullptr);
+    near->SetEmpire(0);
+    far->SetEmpire(1);
+    near->SetPosition(Vector3d(0.0f, 0.0f, 0.0f));
+    far->SetPosition(Vector3d(300.0f, 0.0f, 0.0f));
+    MakePlayer(72);
+    struct Case {
+        float x;
+        GameObject* facility;
+    };
+    const Case cases[] = {
+        {100.0f, near},  // exactly on the radius
+        {100.5f, nullptr},
+        {200.0f, far},
+        {150.0f, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        game->GetPlayerObject()->SetPosition(Vector3d(c.x, 0.0f, 50.0f));
+        game->UpdateCurrentFacility();
+        EXPECT_EQ(game->GetCurrentFacility(), c.facility);
+    }
+    // A neutral facility is no one's.
+    far->SetEmpire(3);
+    game->GetPlayerObject()->SetPosition(Vector3d(300.0f, 0.0f, 0.0f));
+    game->UpdateCurrentFacility();
+    EXPECT_EQ(game->GetCurrentFacility(), nullptr);
+}
+
+TEST_F(KorvaneGameWorldEventsTest, TrainingZoneKickNeedsTheHelpWindow) {
+    class HelpHud : public EventsHud {
+    public:
+        bool QueueExclamationHelp(const std::string& key, float value, int32_t count) override {
+            helps.push_back(key + "|" + std::to_string(static_cast<int>(value)) + "|" +
+                            std::to_string(count));
+            return hasWindow;
+        }
+        bool hasWindow = false;
+        std::vector<std::string> helps;
+    } helpHud;
+    game->SetHud(&helpHud);
+    game->OnTrainingZoneKick();
+    EXPECT_TRUE(host.chat.empty());
+    helpHud.hasWindow = true;
+    game->OnTrainingZoneKick();
+    EXPECT_EQ(host.chat, (std::vector<std::string>{"@TrainingZoneKickRankViolationChat"}));
+    EXPECT_EQ(helpHud.helps.back(), "@TrainingZoneKickRankViolationHelp|20|1");
+    game->SetHud(&eventsHud);
+}
+
+TEST_F(KorvaneGameWorldEventsTest, WarpgatesFollowTheirLinksOrTheSanctuary) {
+    objects.AddRecords({{"gate", {{"type", "warpgate"}}}});
+    struct Case {
+        const char* zone;
+        bool linked;
+        bool active;
+    };
+    const Case cases[] = {
+        {"z1", false, false},
+        {"home1", false, true},
+        {"z1", true, true},
+        {"home1", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + (c.linked ? " linked" : ""));
+        ASSERT_TRUE(game->RequestLoadMap("testmap", c.zone, 1, 1, 0, -1));
+        auto* gate = static_cast<Warpgate*>(objects.Create("gate", 80));
+        ASSERT_NE(gate, nullptr);
+        gate->SetWarpActive(!c.active);
+        eventsWorld.links.clear();
+        if (c.linked) {
+            // Linked to zone 5, which is active only when the gate should be.
+            eventsWorld.links[80] = 5;
+            eventsWorld.activeZone = c.active ? 5 : -1;
+        }
+        game->UpdateWarpgateDestinations();
+        EXPECT_EQ(gate->IsWarpActive(), c.active);
+        objects.Reset();
+        objects.ProcessFrame();
     }
 }
 
