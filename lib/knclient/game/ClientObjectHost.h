@@ -549,4 +549,6 @@ public:
     virtual void SetMotionVelocity(GameObject& avatar, const Vector3d& velocity) {
         (void)avatar, (void)velocity;
     }
+    // A flight vehicle's flight state (-1: none known).
+    virtual int32_t GetFlightState(GameObject& vehicle) { return (void)vehicle, -1; }
 };

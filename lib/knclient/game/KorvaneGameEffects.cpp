@@ -88,6 +88,23 @@ bool KorvaneGame::GetShakeSource(int32_t kind, Vector3d* out) {
     if (mPlayerObject == nullptr || out == nullptr) {
         return false;
     }
+    // Take-off, landing and docking states keep the aircraft steady.
+    GameObject* seat = mPlayerObject->GetParent();
+    if (seat != nullptr && seat->IsKindOf(ObjectClassId::FlightVehicle) &&
+        mClientObjects != nullptr) {
+        switch (mClientObjects->GetFlightState(*seat)) {
+            case 5:
+            case 6:
+            case 7:
+            case 11:
+            case 12:
+            case 13:
+            case 14:
+                return false;
+            default:
+                break;
+        }
+    }
     return mWorld != nullptr && mWorld->GetCameraPosition(*out);
 }
 

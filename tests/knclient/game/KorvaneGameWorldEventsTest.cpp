@@ -1,6 +1,7 @@
 // Zone, warp, effect, experience and voice events as the hub applies them.
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,9 @@ public:
         }
         chat.push_back(line);
     }
+    void RefreshAwardPane() override { ++awardRefreshes; }
     bool queueOpen = false;
+    int awardRefreshes = 0;
     std::vector<std::string> lines;
     std::vector<std::string> chat;
 };
@@ -422,6 +425,30 @@ TEST_F(KorvaneGameWorldEventsTest, BattleExperienceOnlyForThePlayerAndRoundedAdj
                                   "@Award_IncreasedBattleExperienceDueToSupport|30",
                                   "@Award_IncreasedBattleExperienceAdjustmentPercentage|25"}));
     GetEmpireIncentives().Reset();
+}
+
+TEST_F(KorvaneGameWorldEventsTest, AwardsAreGrantedAndRemovedByTheMessageState) {
+    AvatarAwardMessage award;
+    award.SetCompleted(12, 0, 0);
+    game->OnAvatarAward(award);
+    EXPECT_EQ(eventsHud.awardRefreshes, 0);
+
+    Avatar* avatar = MakePlayer(90);
+    game->OnAvatarAward(award);
+    game->OnAvatarAward(award);
+    EXPECT_EQ(avatar->GetAwards(), (std::set<int32_t>{12}));
+    EXPECT_EQ(eventsHud.awardRefreshes, 2);
+    // Only progress: the HUD is not touched.
+    award.SetProgress(13, 1, 5, 0);
+    game->OnAvatarAward(award);
+    EXPECT_EQ(eventsHud.awardRefreshes, 2);
+    // State 2 removes, also an award not held, and the pane refreshes.
+    award.SetProgress(14, 0, 0, 2);
+    game->OnAvatarAward(award);
+    award.SetCompleted(12, 0, 2);
+    game->OnAvatarAward(award);
+    EXPECT_TRUE(avatar->GetAwards().empty());
+    EXPECT_EQ(eventsHud.awardRefreshes, 4);
 }
 
 // A voice manager whose results the test sets.
