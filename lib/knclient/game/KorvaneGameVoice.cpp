@@ -58,52 +58,33 @@ void KorvaneGame::HandleVoiceCommand(uint32_t chatType, const std::vector<std::s
     };
     const size_t count = words.size();
     switch (chatType) {
-        case kVoiceHost: {
-            if (!voice.IsInitialized()) {
-                return say(kInitError);
-            }
-            int32_t port = optionInt("voice port", 0);
-            int32_t codec = optionInt("voice codec", 0);
-            if (count > 1) {
-                if (!FILE_LOCAL::ParseInt(words[1], port)) {
-                    return;
-                }
-                storeInt("voice port", port);
-            }
-            if (count > 2) {
-                if (!FILE_LOCAL::ParseInt(words[2], codec)) {
-                    return;
-                }
-                storeInt("voice codec", codec);
-            }
-            if (mSquadHandler != nullptr) {
-                mSquadHandler->VoiceHost(port, codec);
-            }
-            return;
-        }
+        case kVoiceHost:
         case kVoiceRemoteHost: {
-            if (count < 2) {
+            // The remote host names the machine first; the port and codec
+            // words follow it.
+            const bool remote = chatType == kVoiceRemoteHost;
+            const size_t first = remote ? 2 : 1;
+            if (remote && count < 2) {
                 return;
             }
             if (!voice.IsInitialized()) {
                 return say(kInitError);
             }
-            int32_t port = optionInt("voice port", 0);
-            int32_t codec = optionInt("voice codec", 0);
-            if (count > 2) {
-                if (!FILE_LOCAL::ParseInt(words[2], port)) {
+            int32_t values[2] = {optionInt("voice port", 0), optionInt("voice codec", 0)};
+            const char* const names[2] = {"voice port", "voice codec"};
+            for (size_t i = 0; i < 2 && first + i < count; ++i) {
+                if (!FILE_LOCAL::ParseInt(words[first + i], values[i])) {
                     return;
                 }
-                storeInt("voice port", port);
+                storeInt(names[i], values[i]);
             }
-            if (count > 3) {
-                if (!FILE_LOCAL::ParseInt(words[3], codec)) {
-                    return;
-                }
-                storeInt("voice codec", codec);
+            if (mSquadHandler == nullptr) {
+                return;
             }
-            if (mSquadHandler != nullptr) {
-                mSquadHandler->VoiceRemoteHost(words[1], port, codec);
+            if (remote) {
+                mSquadHandler->VoiceRemoteHost(words[1], values[0], values[1]);
+            } else {
+                mSquadHandler->VoiceHost(values[0], values[1]);
             }
             return;
         }

@@ -488,6 +488,10 @@ public:
     void VoiceHost(int32_t port, int32_t codec) override {
         calls.push_back("host " + std::to_string(port) + " " + std::to_string(codec));
     }
+    void VoiceRemoteHost(const std::string& machine, int32_t port, int32_t codec) override {
+        calls.push_back("remote " + machine + " " + std::to_string(port) + " " +
+                        std::to_string(codec));
+    }
     void VoiceConnect() override { calls.push_back("connect"); }
     std::vector<std::string> calls;
 };
@@ -527,7 +531,10 @@ TEST_F(KorvaneGameWorldEventsTest, VoiceCommandsParseTheirWordsAndReportResults)
     game->SetVoiceManager(&voice);
     game->SetSquadHandler(&squads);
     game->HandleVoiceCommand(KorvaneGame::kVoiceHost, {"/vhost", "4000", "2"});
-    EXPECT_EQ(squads.calls, (std::vector<std::string>{"host 4000 2"}));
+    game->HandleVoiceCommand(KorvaneGame::kVoiceRemoteHost, {"/vremote", "box", "4100"});
+    // A word that is no number ends the command.
+    game->HandleVoiceCommand(KorvaneGame::kVoiceHost, {"/vhost", "port"});
+    EXPECT_EQ(squads.calls, (std::vector<std::string>{"host 4000 2", "remote box 4100 0"}));
 
     // Enable vox: no word enables, a non-boolean word does nothing.
     game->HandleVoiceCommand(KorvaneGame::kVoiceEnableVox, {"/vox"});
