@@ -21,6 +21,7 @@
 #include "knobjects/shared/properties/PropertiesManager.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
+#include "platform/os/File.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -193,6 +194,12 @@ void KorvaneGame::OnUplinkResponse(const UplinkResponse& message) {
 
 void KorvaneGame::OnTriggerEffect(const TriggerEffectMessage& message) {
     const std::string name = message.GetEffectName();
+    // The name picks an effect file of the content: one that could reach
+    // outside it is refused.
+    if (!platform::os::IsSafeContentName(name)) {
+        LogError("Network", "TriggerEffect: refused effect name '%s'", name.c_str());
+        return;
+    }
     const float* p = message.GetPosition();
     Vector3d at(p[0], p[1], p[2]);
     std::array<int32_t, 3> angles = {static_cast<int32_t>(message.GetOrientation(0)),
@@ -333,7 +340,7 @@ void KorvaneGame::RunMessageScriptStep() {
         if (!step.text.empty()) {
             mHost->PrintChat(step.text);
         }
-        if (!step.sound.empty()) {
+        if (!step.sound.empty() && platform::os::IsSafeContentName(step.sound)) {
             mHost->PlaySound(step.sound);
         }
     }

@@ -11,6 +11,7 @@
 #include "knclient/messages/AvatarAwardMessage.h"
 #include "knclient/messages/BattleplanMessage.h"
 #include "knclient/messages/DamageMessage.h"
+#include "knclient/messages/TriggerEffectMessage.h"
 #include "knclient/messages/VoiceHostInfo.h"
 #include "knclient/messages/ZoneInfoMessage.h"
 #include "knclient/squads/VoiceManager.h"
@@ -425,6 +426,30 @@ TEST_F(KorvaneGameWorldEventsTest, BattleExperienceOnlyForThePlayerAndRoundedAdj
                                   "@Award_IncreasedBattleExperienceDueToSupport|30",
                                   "@Award_IncreasedBattleExperienceAdjustmentPercentage|25"}));
     GetEmpireIncentives().Reset();
+}
+
+TEST_F(KorvaneGameWorldEventsTest, PlacedEffectsQueueAndNamesLeavingTheContentAreRefused) {
+    class QueueWorld : public EventsWorld {
+    public:
+        bool QueueEffect(const std::string& name, const Vector3d&, const std::array<int32_t, 3>&,
+                         int32_t mode) override {
+            queued.push_back(name + "|" + std::to_string(mode));
+            return true;
+        }
+        std::vector<std::string> queued;
+    } queueWorld;
+    game->SetWorld(&queueWorld);
+    for (const char* name : {"spark", "../spark", "a/b", "spark\\x"}) {
+        TriggerEffectMessage message;
+        message.SetEffect(0, name);
+        game->OnTriggerEffect(message);
+    }
+    // An effect on an object that does not exist is dropped.
+    TriggerEffectMessage onObject;
+    onObject.SetEffect(999, "spark");
+    game->OnTriggerEffect(onObject);
+    EXPECT_EQ(queueWorld.queued, (std::vector<std::string>{"spark|3"}));
+    game->SetWorld(&eventsWorld);
 }
 
 TEST_F(KorvaneGameWorldEventsTest, AwardsAreGrantedAndRemovedByTheMessageState) {
