@@ -452,6 +452,66 @@ TEST_F(KorvaneGameWorldEventsTest, PlacedEffectsQueueAndNamesLeavingTheContentAr
     game->SetWorld(&eventsWorld);
 }
 
+TEST_F(KorvaneGameWorldEventsTest, ChainLashAimsEachLinkFromTheSourceAndHitsAvatars) {
+    class LashWorld : public EventsWorld {
+    public:
+        bool GetChainLashEffects(uint32_t type, std::string& sound, std::string& effect) override {
+            sound = "lash.wav";
+            effect = "lash_chain";
+            return type == 7;
+        }
+        bool QueueEffect(const std::string& name, const Vector3d&,
+                         const std::array<int32_t, 3>& angles, int32_t mode) override {
+            queued.push_back(name + " " + std::to_string(angles[0]) + " " +
+                             std::to_string(angles[2]) + " " + std::to_string(mode));
+            return true;
+        }
+        bool QueueSound3D(const std::string& name, const Vector3d&) override {
+            queued.push_back(name);
+            return true;
+        }
+        std::vector<std::string> queued;
+    } lashWorld;
+    class HitObjects : public gametest::RecordingClientObjects {
+    public:
+        void PlayHitReaction(GameObject& avatar) override { hits.push_back(avatar.GetGuid()); }
+        std::vector<uint16_t> hits;
+    } hitObjects;
+    game->SetWorld(&lashWorld);
+    game->SetClientObjects(&hitObjects);
+    GameObject* east = objects.Create("avatar", 31);
+    GameObject* north = objects.Create("crate", 32);
+    ASSERT_NE(east, nullptr);
+    ASSERT_NE(north, nullptr);
+    east->SetPosition(Vector3d(10.0f, 0.0f, 0.0f));
+    north->SetPosition(Vector3d(0.0f, 10.0f, 0.0f));
+
+    ChainLashMessage lash;
+    lash.mHasPosition = 1;
+    lash.mClassId = 7;
+    lash.mTargets = {31, 999, 32};
+    game->OnReceive(lash);
+    // Yaw is 16,384 units a turn: east 0, north a quarter turn; the targets
+    // are aimed at a point raised above their feet, so the pitch is below 0.
+    ASSERT_EQ(lashWorld.queued.size(), 3u);
+    EXPECT_EQ(lashWorld.queued[0], "lash.wav");
+    EXPECT_NE(lashWorld.queued[1].find(" 0 1"), std::string::npos) << lashWorld.queued[1];
+    EXPECT_NE(lashWorld.queued[2].find(" 4096 1"), std::string::npos) << lashWorld.queued[2];
+    EXPECT_EQ(lashWorld.queued[2].rfind("lash_chain -", 0), 0u) << lashWorld.queued[2];
+    EXPECT_EQ(hitObjects.hits, (std::vector<uint16_t>{31}));
+
+    // No targets, or a weapon type without a record: nothing at all.
+    lashWorld.queued.clear();
+    lash.mClassId = 8;
+    game->OnReceive(lash);
+    lash.mClassId = 7;
+    lash.mTargets.clear();
+    game->OnReceive(lash);
+    EXPECT_TRUE(lashWorld.queued.empty());
+    game->SetWorld(&eventsWorld);
+    game->SetClientObjects(&clientObjects);
+}
+
 TEST_F(KorvaneGameWorldEventsTest, AwardsAreGrantedAndRemovedByTheMessageState) {
     AvatarAwardMessage award;
     award.SetCompleted(12, 0, 0);
