@@ -11,6 +11,7 @@
 #include "knclient/messages/AvatarAwardMessage.h"
 #include "knclient/messages/BattleplanMessage.h"
 #include "knclient/messages/DamageMessage.h"
+#include "knclient/messages/PlayerStateMessage.h"
 #include "knclient/messages/TriggerEffectMessage.h"
 #include "knclient/messages/VoiceHostInfo.h"
 #include "knclient/messages/ZoneInfoMessage.h"
@@ -509,6 +510,73 @@ TEST_F(KorvaneGameWorldEventsTest, ChainLashAimsEachLinkFromTheSourceAndHitsAvat
     game->OnReceive(lash);
     EXPECT_TRUE(lashWorld.queued.empty());
     game->SetWorld(&eventsWorld);
+    game->SetClientObjects(&clientObjects);
+}
+
+TEST_F(KorvaneGameWorldEventsTest, AWaypointAtThePlayerNeedsAZoneAPlaceAndAMapPoint) {
+    class WaypointSquads : public GameSquadHost {
+    public:
+        void SetWaypoint(int32_t slot, const Vector3d& point, int32_t zone) override {
+            waypoints.push_back(std::to_string(slot) + " " + std::to_string(int(point.x)) + " " +
+                                std::to_string(int(point.z)) + " " + std::to_string(zone));
+        }
+        std::vector<std::string> waypoints;
+    } squads;
+    game->SetSquadHandler(&squads);
+    Avatar* avatar = MakePlayer(95);
+    avatar->SetPosition(Vector3d(120.0f, 40.0f, 33.0f));
+    EXPECT_FALSE(game->SetWaypointAtPlayer(avatar));  // zone 0
+    // Loading the map starts the world afresh: a new avatar.
+    ASSERT_TRUE(game->RequestLoadMap("testmap", "z1", 1, 1, 0, -1));
+    avatar = MakePlayer(95);
+    avatar->SetPosition(Vector3d());
+    EXPECT_FALSE(game->SetWaypointAtPlayer(avatar));
+    avatar->SetPosition(Vector3d(120.0f, 40.0f, 33.0f));
+    EXPECT_TRUE(game->SetWaypointAtPlayer(avatar));
+    EXPECT_EQ(squads.waypoints,
+              (std::vector<std::string>{"48 120 0 " + std::to_string(game->GetZone())}));
+}
+
+TEST_F(KorvaneGameWorldEventsTest, ZipLineRidesStartAndReleaseTheAvatar) {
+    class ZipObjects : public gametest::RecordingClientObjects {
+    public:
+        void SetZipLine(GameObject&, int32_t line, uint8_t flag) override {
+            lines.push_back(std::to_string(line) + "/" + std::to_string(flag));
+        }
+        void SetMotionVelocity(GameObject&, const Vector3d& velocity) override {
+            velocities.push_back(static_cast<int>(velocity.x));
+        }
+        std::vector<std::string> lines;
+        std::vector<int> velocities;
+    } zipObjects;
+    game->SetClientObjects(&zipObjects);
+    Avatar* rider = MakePlayer(96);
+    rider->SetVelocity(Vector3d(3.0f, 0.0f, 0.0f));
+    struct Case {
+        uint32_t action;
+        float speed;
+        std::vector<int> velocities;
+    };
+    const Case cases[] = {
+        {0, 9.0f, {}},      // no action: only the line is recorded
+        {1, 0.5f, {}},      // too slow to hand on
+        {1, 9.0f, {9}},     // attach
+        {2, 9.0f, {9, 0}},  // release: handed on, then stopped
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        zipObjects.velocities.clear();
+        ZipLineMessage message;
+        message.mAvatarGuid = 96;
+        message.mAction = c.action;
+        message.mPathIndex = 4;
+        message.mPosition[0] = c.speed;
+        game->OnReceive(message);
+        EXPECT_EQ(zipObjects.velocities, c.velocities);
+    }
+    EXPECT_EQ(zipObjects.lines.size(), 4u);
+    EXPECT_EQ(zipObjects.lines.front(), "4/1");
+    EXPECT_EQ(rider->GetVelocity().x, 0.0f);
     game->SetClientObjects(&clientObjects);
 }
 
