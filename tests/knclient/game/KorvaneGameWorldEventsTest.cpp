@@ -580,6 +580,51 @@ TEST_F(KorvaneGameWorldEventsTest, ZipLineRidesStartAndReleaseTheAvatar) {
     game->SetClientObjects(&clientObjects);
 }
 
+TEST_F(KorvaneGameWorldEventsTest, EnvironmentalDamageReactsAndMarksOnlyThePlayersDamage) {
+    class DamageWorld : public EventsWorld {
+    public:
+        bool QueueEffect(const std::string& name, const Vector3d&, const std::array<int32_t, 3>&,
+                         int32_t mode) override {
+            queued.push_back(name + "|" + std::to_string(mode));
+            return true;
+        }
+        std::vector<std::string> queued;
+    } damageWorld;
+    class IndicatorHud : public EventsHud {
+    public:
+        void UpdateDamageIndicator() override { ++indicators; }
+        int indicators = 0;
+    } indicatorHud;
+    class ReactingObjects : public gametest::RecordingClientObjects {
+    public:
+        void PlayEnvironmentalDamage(GameObject& object) override {
+            reactions.push_back(object.GetGuid());
+        }
+        std::vector<uint16_t> reactions;
+    } reacting;
+    game->SetWorld(&damageWorld);
+    game->SetHud(&indicatorHud);
+    game->SetClientObjects(&reacting);
+    MakePlayer(97);
+    ASSERT_NE(objects.Create("crate", 98), nullptr);
+    struct Case {
+        uint16_t guid;
+        uint32_t kind;
+    };
+    for (const Case& c : {Case{97, 1}, Case{98, 0}, Case{98, 3}, Case{99, 1}}) {
+        TriggerEnvironmentalDamageMessage message;
+        message.mObjectGuid = c.guid;
+        message.mKind = c.kind;
+        game->OnReceive(message);
+    }
+    EXPECT_EQ(reacting.reactions, (std::vector<uint16_t>{97, 98, 98}));
+    EXPECT_EQ(damageWorld.queued, (std::vector<std::string>{"water_damage|1", "lava_damage|1"}));
+    EXPECT_EQ(indicatorHud.indicators, 1);
+    game->SetWorld(&eventsWorld);
+    game->SetHud(&eventsHud);
+    game->SetClientObjects(&clientObjects);
+}
+
 TEST_F(KorvaneGameWorldEventsTest, AwardsAreGrantedAndRemovedByTheMessageState) {
     AvatarAwardMessage award;
     award.SetCompleted(12, 0, 0);
