@@ -70,6 +70,11 @@ public:
         return true;
     }
     void PlayEffect(const std::string& name, const Vector3d&) override { effects.push_back(name); }
+    bool QueueEffect(const std::string& name, const Vector3d&, const std::array<int32_t, 3>&,
+                     int32_t mode) override {
+        queued.push_back(name + "|" + std::to_string(mode));
+        return true;
+    }
     void ReleaseEffect(uint32_t effect) override { released.push_back(effect); }
     bool FindWarpgateLinkEnd(int32_t, uint16_t gate, int32_t& otherZone) override {
         auto found = links.find(gate);
@@ -91,6 +96,8 @@ public:
     std::vector<int32_t> quakes;
     std::vector<std::string> effects;
     std::vector<uint32_t> released;
+    // "name|mode" of each effect request queued.
+    std::vector<std::string> queued;
 };
 
 class KorvaneGameWorldEventsTest : public GameFixture {
@@ -430,16 +437,6 @@ TEST_F(KorvaneGameWorldEventsTest, BattleExperienceOnlyForThePlayerAndRoundedAdj
 }
 
 TEST_F(KorvaneGameWorldEventsTest, PlacedEffectsQueueAndNamesLeavingTheContentAreRefused) {
-    class QueueWorld : public EventsWorld {
-    public:
-        bool QueueEffect(const std::string& name, const Vector3d&, const std::array<int32_t, 3>&,
-                         int32_t mode) override {
-            queued.push_back(name + "|" + std::to_string(mode));
-            return true;
-        }
-        std::vector<std::string> queued;
-    } queueWorld;
-    game->SetWorld(&queueWorld);
     for (const char* name : {"spark", "../spark", "a/b", "spark\\x"}) {
         TriggerEffectMessage message;
         message.SetEffect(0, name);
@@ -449,8 +446,7 @@ TEST_F(KorvaneGameWorldEventsTest, PlacedEffectsQueueAndNamesLeavingTheContentAr
     TriggerEffectMessage onObject;
     onObject.SetEffect(999, "spark");
     game->OnTriggerEffect(onObject);
-    EXPECT_EQ(queueWorld.queued, (std::vector<std::string>{"spark|3"}));
-    game->SetWorld(&eventsWorld);
+    EXPECT_EQ(eventsWorld.queued, (std::vector<std::string>{"spark|3"}));
 }
 
 TEST_F(KorvaneGameWorldEventsTest, ChainLashAimsEachLinkFromTheSourceAndHitsAvatars) {
@@ -581,15 +577,6 @@ TEST_F(KorvaneGameWorldEventsTest, ZipLineRidesStartAndReleaseTheAvatar) {
 }
 
 TEST_F(KorvaneGameWorldEventsTest, EnvironmentalDamageReactsAndMarksOnlyThePlayersDamage) {
-    class DamageWorld : public EventsWorld {
-    public:
-        bool QueueEffect(const std::string& name, const Vector3d&, const std::array<int32_t, 3>&,
-                         int32_t mode) override {
-            queued.push_back(name + "|" + std::to_string(mode));
-            return true;
-        }
-        std::vector<std::string> queued;
-    } damageWorld;
     class IndicatorHud : public EventsHud {
     public:
         void UpdateDamageIndicator() override { ++indicators; }
@@ -602,7 +589,6 @@ TEST_F(KorvaneGameWorldEventsTest, EnvironmentalDamageReactsAndMarksOnlyThePlaye
         }
         std::vector<uint16_t> reactions;
     } reacting;
-    game->SetWorld(&damageWorld);
     game->SetHud(&indicatorHud);
     game->SetClientObjects(&reacting);
     MakePlayer(97);
@@ -618,9 +604,8 @@ TEST_F(KorvaneGameWorldEventsTest, EnvironmentalDamageReactsAndMarksOnlyThePlaye
         game->OnReceive(message);
     }
     EXPECT_EQ(reacting.reactions, (std::vector<uint16_t>{97, 98, 98}));
-    EXPECT_EQ(damageWorld.queued, (std::vector<std::string>{"water_damage|1", "lava_damage|1"}));
+    EXPECT_EQ(eventsWorld.queued, (std::vector<std::string>{"water_damage|1", "lava_damage|1"}));
     EXPECT_EQ(indicatorHud.indicators, 1);
-    game->SetWorld(&eventsWorld);
     game->SetHud(&eventsHud);
     game->SetClientObjects(&clientObjects);
 }
