@@ -167,6 +167,10 @@ void KorvaneGame::RemoveStrikeMarker(uint16_t guid) {
 }
 
 void KorvaneGame::ClearStrikeMarkers() {
+    // Also run on the way out: without markers the player is not looked at.
+    if (mStrikeMarkers.empty()) {
+        return;
+    }
     const int32_t empire = GetPlayerEmpire();
     while (!mStrikeMarkers.empty()) {
         DropStrikeMarker(mStrikeMarkers.begin()->first, empire);
