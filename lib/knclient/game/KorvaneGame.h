@@ -793,6 +793,9 @@ public:
     bool FindDropPodLandingPoint(int32_t zone, Vector3d& point);
     const Vector3d& GetLandingPoint() const { return mLandingPoint; }
     bool SetWaypointAtPlayer(GameObject* avatar);
+    // The buildings of the class name, and of other buildings the children
+    // of that class; only once the map's shuttles are placed (state bit 6).
+    bool FindMapObjectsByName(StringRef className, std::vector<GameObject*>& found) const;
     // Earthquakes, strike markers, uplinks and one-shot effects.
     void OnReceive(const ActOfGodMessage& message) override;
     void OnReceive(const TriggerEnvironmentalDamageMessage& message) override;

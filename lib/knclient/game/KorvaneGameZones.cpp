@@ -297,3 +297,24 @@ bool KorvaneGame::SetWaypointAtPlayer(GameObject* avatar) {
     }
     return true;
 }
+
+bool KorvaneGame::FindMapObjectsByName(StringRef className, std::vector<GameObject*>& found) const {
+    if (!mStateBits.Test(kBitSanctuaryLoad) || mObjectManager == nullptr) {
+        return false;
+    }
+    std::vector<GameObject*> buildings;
+    mObjectManager->GetObjectsOfType(static_cast<uint32_t>(ObjectClassId::Building), buildings);
+    for (GameObject* building : buildings) {
+        if (building->GetClassName() == className) {
+            found.push_back(building);
+            continue;
+        }
+        for (uint32_t slot = 0; slot < building->GetSlotCount(); ++slot) {
+            GameObject* child = building->GetChildAt(slot);
+            if (child != nullptr && child->GetClassName() == className) {
+                found.push_back(child);
+            }
+        }
+    }
+    return !found.empty();
+}

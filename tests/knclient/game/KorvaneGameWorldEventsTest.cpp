@@ -610,6 +610,31 @@ TEST_F(KorvaneGameWorldEventsTest, EnvironmentalDamageReactsAndMarksOnlyThePlaye
     game->SetClientObjects(&clientObjects);
 }
 
+TEST_F(KorvaneGameWorldEventsTest, MapObjectsByNameAreBuildingsOrTheirChildren) {
+    objects.AddRecords({
+        {"shuttle_hangar", {{"type", "building"}, {"basetype", "tower_a"}}},
+        {"base", {{"type", "building"}, {"basetype", "tower_a"}}},
+    });
+    GameObject* hangar = objects.Create("shuttle_hangar", 110);
+    GameObject* base = objects.Create("base", 111);
+    GameObject* pad = objects.Create("crate", 112);
+    ASSERT_NE(hangar, nullptr);
+    ASSERT_NE(base, nullptr);
+    ASSERT_NE(pad, nullptr);
+    base->AddChild(pad, 0);
+    std::vector<GameObject*> found;
+    // Not before the map's shuttles are placed.
+    EXPECT_FALSE(game->FindMapObjectsByName(StringRef("shuttle_hangar"), found));
+    game->SetStateBit(KorvaneGame::kBitSanctuaryLoad);
+    EXPECT_TRUE(game->FindMapObjectsByName(StringRef("shuttle_hangar"), found));
+    EXPECT_EQ(found, (std::vector<GameObject*>{hangar}));
+    found.clear();
+    EXPECT_TRUE(game->FindMapObjectsByName(StringRef("crate"), found));
+    EXPECT_EQ(found, (std::vector<GameObject*>{pad}));
+    found.clear();
+    EXPECT_FALSE(game->FindMapObjectsByName(StringRef("nothing"), found));
+}
+
 TEST_F(KorvaneGameWorldEventsTest, AwardsAreGrantedAndRemovedByTheMessageState) {
     AvatarAwardMessage award;
     award.SetCompleted(12, 0, 0);
