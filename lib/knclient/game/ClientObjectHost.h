@@ -534,15 +534,12 @@ public:
     }
 
     // Zone, warp and effect events: an effect attached to the object, its
-    // environmental-damage reaction, an avatar's hit reaction, a zip-line
-    // ride (line number, flag) and its start velocity, and a warpgate's
-    // active byte (true when it changed).
+    // environmental-damage reaction, a zip-line ride (line number, flag) and its start velocity.
     virtual void PlayAttachedEffect(GameObject& object, const std::string& name, uint32_t first,
                                     uint32_t second) {
         (void)object, (void)name, (void)first, (void)second;
     }
     virtual void PlayEnvironmentalDamage(GameObject& object) { (void)object; }
-    virtual void PlayHitReaction(GameObject& avatar) { (void)avatar; }
     virtual void SetZipLine(GameObject& avatar, int32_t line, uint8_t flag) {
         (void)avatar, (void)line, (void)flag;
     }

@@ -62,8 +62,6 @@ KorvaneGame::KorvaneGame()
     RegisterCommands();
     mNextStateReport = NowMilliseconds();
     (void)Initialize();
-    // The outfit-domain check runs for the whole session from here on.
-    mTimedEvents->AddTimedEvent(kEventOutfitDomain, kOutfitDomainMilliseconds, 0, 0, 0, this);
 }
 
 bool KorvaneGame::Initialize() {
@@ -216,7 +214,7 @@ void KorvaneGame::ResetWorldState() {
         RemoveOwnProjectile(mOwnProjectiles.back().object);
     }
     ClearStrikeMarkers();
-    mCurrentFacility = 0;
+    mFacilityGuid = 0;
     mActionBarObject = nullptr;
     mCrosshairHitPoint = Vector3d();
     if (mObjectManager != nullptr) {

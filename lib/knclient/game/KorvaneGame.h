@@ -756,10 +756,6 @@ public:
     static int32_t HudAngle(const Vector3d& from, const Vector3d& to);
 
     // --- zone, warp, effect, experience and voice events ------------------------
-    // Timed events of these events.
-    static constexpr int kEventOutfitDomain = 6;
-    static constexpr int kEventMessageScript = 12;
-    static constexpr uint32_t kOutfitDomainMilliseconds = 5000;
     static constexpr float kOutfitDomainLeaveMargin = 16.0f;
     // The drop-pod search widens by this much a round from its first radius
     // and gives up once the radius passes the map's extent.
@@ -782,9 +778,10 @@ public:
     void UpdateCurrentFacility();
     // The facility the player stood in at the last check; null when none or
     // when it has gone since.
-    GameObject* GetCurrentFacility() const {
-        return mCurrentFacility != 0 ? FindObjectByGuid(mCurrentFacility) : nullptr;
+    GameObject* FindCurrentFacility() const {
+        return mFacilityGuid != 0 ? FindObjectByGuid(mFacilityGuid) : nullptr;
     }
+    // Timed event 6 runs it every 5 s and arms it again.
     void CheckOutfitDomain();
     uint32_t GetOutfitDomainZone() const { return mOutfitDomainZone; }
     uint16_t GetOutfitDomainBuilding() const { return mOutfitDomainBuilding; }
@@ -804,7 +801,6 @@ public:
     void OnOrbitalStrikeWaypoint(const OrbitalStrikeWaypointMessage& message) override;
     void OnUplinkResponse(const UplinkResponse& message) override;
     void OnTriggerEffect(const TriggerEffectMessage& message) override;
-    void OnAudioSequence(const AudioSequenceMessage& message) override;
     bool IsEarthquakeRunning() const { return mEarthquake.has_value(); }
     // Where the earthquake shakes from: false without a player or while the
     // player flies in a state the shaking would upset.
@@ -814,7 +810,6 @@ public:
     void RemoveStrikeMarker(uint16_t guid);
     void ClearStrikeMarkers();
     size_t GetStrikeMarkerCount() const { return mStrikeMarkers.size(); }
-    size_t GetMessageScriptSize() const { return mMessageScript.size(); }
     // Experience, awards and scores.
     void OnBattleExperience(const BattleExperienceMessage& message) override;
     void OnAvatarAward(const AvatarAwardMessage& message) override;
@@ -1054,15 +1049,9 @@ private:
         int32_t magnitude = 0;
         uint32_t duration = 0;
     };
-    struct MessageScriptStep {
-        std::string text;
-        std::string sound;
-        uint32_t delay = 0;
-    };
     VoiceManager& Voice();
     void ChatLocalized(const std::string& key, const std::vector<std::string>& args);
     void CloseWarpQueue();
-    void RunMessageScriptStep();
     // The strike marker of the guid goes, leaving its decal where the engine
     // still knows the marker's place.
     void DropStrikeMarker(uint16_t guid, int32_t empire);
@@ -1071,13 +1060,11 @@ private:
     VoiceManager* mVoice = nullptr;
     GameSquadHost* mSquadHandler = nullptr;
     // Kept by guid, so a facility that goes between checks is never reached.
-    uint16_t mCurrentFacility = 0;
+    uint16_t mFacilityGuid = 0;
     uint32_t mOutfitDomainZone = 0;
     uint16_t mOutfitDomainBuilding = 0;
     float mDropPodHeight = -1.0f;
     Vector3d mLandingPoint;
     std::optional<EarthquakeRun> mEarthquake;
     std::map<uint16_t, uint32_t> mStrikeMarkers;
-    std::vector<MessageScriptStep> mMessageScript;
-    uint32_t mMessageScriptStep = 0;
 };

@@ -29,7 +29,6 @@ namespace FILE_LOCAL {
 enum ActOfGodKind : uint32_t { kEarthquake = 1, kBending = 2 };
 enum UplinkKind : uint32_t { kUplinkCleared = 4, kUplinkStrike = 5 };
 constexpr uint32_t kBendDelayMilliseconds = 500;
-constexpr uint32_t kMessageScriptDelay = 500;
 constexpr float kStrikeProbeHeight = 600.0f;
 constexpr int32_t kEffectModePlaced = 3;
 constexpr int32_t kEffectModeChain = 1;
@@ -289,7 +288,7 @@ void KorvaneGame::OnReceive(const ChainLashMessage& message) {
                                       FILE_LOCAL::kEffectModeChain);
         }
         if (target->IsKindOf(ObjectClassId::Avatar) && mClientObjects != nullptr) {
-            mClientObjects->PlayHitReaction(*target);
+            mClientObjects->PlayHitReaction(*target, 0);
         }
     }
 }
@@ -320,35 +319,5 @@ void KorvaneGame::OnReceive(const ZipLineMessage& message) {
         if (mClientObjects != nullptr) {
             mClientObjects->SetMotionVelocity(*avatar, Vector3d());
         }
-    }
-}
-
-void KorvaneGame::OnAudioSequence(const AudioSequenceMessage& message) {
-    mMessageScript.clear();
-    for (const AudioSequenceStep& step : message.GetSteps()) {
-        mMessageScript.push_back({step.mFirstName, step.mSecondName, step.mValue});
-    }
-    mMessageScriptStep = 0;
-    if (!mMessageScript.empty() && mTimedEvents != nullptr) {
-        mTimedEvents->AddTimedEvent(kEventMessageScript, FILE_LOCAL::kMessageScriptDelay, 0, 0, 0,
-                                    this);
-    }
-}
-
-void KorvaneGame::RunMessageScriptStep() {
-    if (mMessageScriptStep >= mMessageScript.size()) {
-        return;
-    }
-    const MessageScriptStep& step = mMessageScript[mMessageScriptStep++];
-    if (mHost != nullptr) {
-        if (!step.text.empty()) {
-            mHost->PrintChat(step.text);
-        }
-        if (!step.sound.empty() && platform::os::IsSafeContentName(step.sound)) {
-            mHost->PlaySound(step.sound);
-        }
-    }
-    if (mMessageScriptStep < mMessageScript.size() && mTimedEvents != nullptr) {
-        mTimedEvents->AddTimedEvent(kEventMessageScript, step.delay, 0, 0, 0, this);
     }
 }

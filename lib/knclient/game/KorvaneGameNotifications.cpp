@@ -449,13 +449,6 @@ bool KorvaneGame::OnTimedEvent(uint32_t now, TimedEvent* event) {
         case kEventFlagOff:
             mStateBits.Clear(25);
             break;
-        // Zone and effect events.
-        case kEventOutfitDomain:
-            CheckOutfitDomain();
-            break;
-        case kEventMessageScript:
-            RunMessageScriptStep();
-            break;
         default:
             break;
     }

@@ -164,13 +164,13 @@ void KorvaneGame::UpdateCurrentFacility() {
     }
     MusicManager* music = mSound.music;
     if (nearest == nullptr) {
-        mCurrentFacility = 0;
+        mFacilityGuid = 0;
         if (music != nullptr) {
             music->SetInfluence(FILE_LOCAL::kNeutralEmpire, false);
         }
         return;
     }
-    mCurrentFacility = nearest->GetGuid();
+    mFacilityGuid = nearest->GetGuid();
     const bool contested = nearest->IsBeingCaptured() || nearest->GetPowerState() != 0 ||
                            nearest->GetResourceState() == 1;
     if (music != nullptr) {
@@ -226,9 +226,6 @@ void KorvaneGame::CheckOutfitDomain() {
             mOutfitDomainZone = winner != nullptr ? winner->zone : 0;
             mOutfitDomainBuilding = winner != nullptr ? winner->guid : 0;
         }
-    }
-    if (mTimedEvents != nullptr) {
-        mTimedEvents->AddTimedEvent(kEventOutfitDomain, kOutfitDomainMilliseconds, 0, 0, 0, this);
     }
 }
 

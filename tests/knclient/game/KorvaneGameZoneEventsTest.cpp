@@ -100,9 +100,9 @@ public:
     std::vector<std::string> queued;
 };
 
-class KorvaneGameWorldEventsTest : public GameFixture {
+class KorvaneGameZoneEventsTest : public GameFixture {
 protected:
-    KorvaneGameWorldEventsTest() {
+    KorvaneGameZoneEventsTest() {
         objects.Initialize();
         objects.AddRecords({
             {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
@@ -127,7 +127,7 @@ protected:
     EventsWorld eventsWorld;
 };
 
-TEST_F(KorvaneGameWorldEventsTest, WarpQueueNoticesDependOnTheOpenWindow) {
+TEST_F(KorvaneGameZoneEventsTest, WarpQueueNoticesDependOnTheOpenWindow) {
     struct Case {
         uint32_t kind;
         bool open;
@@ -156,7 +156,7 @@ TEST_F(KorvaneGameWorldEventsTest, WarpQueueNoticesDependOnTheOpenWindow) {
     }
 }
 
-TEST_F(KorvaneGameWorldEventsTest, OutfitDomainsAreLeftOnlyPastTheMarginAndEnteredDirectly) {
+TEST_F(KorvaneGameZoneEventsTest, OutfitDomainsAreLeftOnlyPastTheMarginAndEnteredDirectly) {
     MakePlayer(40, 1)->SetOutfitId(9);
     GameWorldHost::OutfitDomain enemy{4, 100, 0.0f, 0.0f, 50, "North Keep", 7, 0};
     GameWorldHost::OutfitDomain own{4, 101, 200.0f, 0.0f, 50, "Our Hall", 9, 1};
@@ -188,7 +188,7 @@ TEST_F(KorvaneGameWorldEventsTest, OutfitDomainsAreLeftOnlyPastTheMarginAndEnter
     }
 }
 
-TEST_F(KorvaneGameWorldEventsTest, AFacilityCountsFromItsRadiusInward) {
+TEST_F(KorvaneGameZoneEventsTest, AFacilityCountsFromItsRadiusInward) {
     objects.AddRecords({
         {"amp", {{"type", "building"}, {"basetype", "amp_station"}, {"soi_radius", "100"}}},
     });
@@ -215,16 +215,16 @@ TEST_F(KorvaneGameWorldEventsTest, AFacilityCountsFromItsRadiusInward) {
         SCOPED_TRACE(c.x);
         game->GetPlayerObject()->SetPosition(Vector3d(c.x, 0.0f, 50.0f));
         game->UpdateCurrentFacility();
-        EXPECT_EQ(game->GetCurrentFacility(), c.facility);
+        EXPECT_EQ(game->FindCurrentFacility(), c.facility);
     }
     // A neutral facility is no one's.
     far->SetEmpire(3);
     game->GetPlayerObject()->SetPosition(Vector3d(300.0f, 0.0f, 0.0f));
     game->UpdateCurrentFacility();
-    EXPECT_EQ(game->GetCurrentFacility(), nullptr);
+    EXPECT_EQ(game->FindCurrentFacility(), nullptr);
 }
 
-TEST_F(KorvaneGameWorldEventsTest, TrainingZoneKickNeedsTheHelpWindow) {
+TEST_F(KorvaneGameZoneEventsTest, TrainingZoneKickNeedsTheHelpWindow) {
     class HelpHud : public EventsHud {
     public:
         bool QueueExclamationHelp(const std::string& key, float value, int32_t count) override {
@@ -245,7 +245,7 @@ TEST_F(KorvaneGameWorldEventsTest, TrainingZoneKickNeedsTheHelpWindow) {
     game->SetHud(&eventsHud);
 }
 
-TEST_F(KorvaneGameWorldEventsTest, WarpgatesFollowTheirLinksOrTheSanctuary) {
+TEST_F(KorvaneGameZoneEventsTest, WarpgatesFollowTheirLinksOrTheSanctuary) {
     objects.AddRecords({{"gate", {{"type", "warpgate"}}}});
     struct Case {
         const char* zone;
@@ -301,7 +301,7 @@ std::vector<uint8_t> GridFile(int32_t mapSize, int32_t cellSize) {
     return bytes;
 }
 
-TEST_F(KorvaneGameWorldEventsTest, DropPodSearchMovesOffForbiddenPointsAndEndsWhenNoneIsAllowed) {
+TEST_F(KorvaneGameZoneEventsTest, DropPodSearchMovesOffForbiddenPointsAndEndsWhenNoneIsAllowed) {
     TempFolder folder;
     PackWriter writer(1);
     writer.AddFile("map04.droppod", GridFile(8192, 512));
@@ -336,7 +336,7 @@ TEST_F(KorvaneGameWorldEventsTest, DropPodSearchMovesOffForbiddenPointsAndEndsWh
     DataBaseManager::DestroyInstance();
 }
 
-TEST_F(KorvaneGameWorldEventsTest, EarthquakesOnlyInTheZoneAndOneAtATime) {
+TEST_F(KorvaneGameZoneEventsTest, EarthquakesOnlyInTheZoneAndOneAtATime) {
     ActOfGodMessage quake;
     quake.mKind = 1;
     quake.mZoneId = 9;
@@ -355,7 +355,7 @@ TEST_F(KorvaneGameWorldEventsTest, EarthquakesOnlyInTheZoneAndOneAtATime) {
     EXPECT_EQ(eventsWorld.quakes.size(), 2u);
 }
 
-TEST_F(KorvaneGameWorldEventsTest, UplinkStrikeResultNeedsThePendingBit) {
+TEST_F(KorvaneGameZoneEventsTest, UplinkStrikeResultNeedsThePendingBit) {
     UplinkResponse response;
     response.SetResponse(5, 0);
     game->OnUplinkResponse(response);
@@ -372,7 +372,7 @@ TEST_F(KorvaneGameWorldEventsTest, UplinkStrikeResultNeedsThePendingBit) {
     EXPECT_FALSE(game->TestStateBit(KorvaneGame::kBitUplinkRequested));
 }
 
-TEST_F(KorvaneGameWorldEventsTest, StrikeMarkersUseThePlayersEmpireOrTheNoEmpireSet) {
+TEST_F(KorvaneGameZoneEventsTest, StrikeMarkersUseThePlayersEmpireOrTheNoEmpireSet) {
     OrbitalStrikeWaypointMessage add;
     add.SetWaypoint(77, true, 10.0f, 20.0f);
     game->OnOrbitalStrikeWaypoint(add);
@@ -396,7 +396,7 @@ TEST_F(KorvaneGameWorldEventsTest, StrikeMarkersUseThePlayersEmpireOrTheNoEmpire
     EXPECT_EQ(game->GetStrikeMarkerCount(), 0u);
 }
 
-TEST_F(KorvaneGameWorldEventsTest, BattleExperienceOnlyForThePlayerAndRoundedAdjustment) {
+TEST_F(KorvaneGameZoneEventsTest, BattleExperienceOnlyForThePlayerAndRoundedAdjustment) {
     Avatar* player = MakePlayer(60, 0);
     auto* other = static_cast<Avatar*>(objects.Create("avatar", 61));
     ASSERT_NE(other, nullptr);
@@ -436,7 +436,7 @@ TEST_F(KorvaneGameWorldEventsTest, BattleExperienceOnlyForThePlayerAndRoundedAdj
     GetEmpireIncentives().Reset();
 }
 
-TEST_F(KorvaneGameWorldEventsTest, PlacedEffectsQueueAndNamesLeavingTheContentAreRefused) {
+TEST_F(KorvaneGameZoneEventsTest, PlacedEffectsQueueAndNamesLeavingTheContentAreRefused) {
     for (const char* name : {"spark", "../spark", "a/b", "spark\\x"}) {
         TriggerEffectMessage message;
         message.SetEffect(0, name);
@@ -449,7 +449,7 @@ TEST_F(KorvaneGameWorldEventsTest, PlacedEffectsQueueAndNamesLeavingTheContentAr
     EXPECT_EQ(eventsWorld.queued, (std::vector<std::string>{"spark|3"}));
 }
 
-TEST_F(KorvaneGameWorldEventsTest, ChainLashAimsEachLinkFromTheSourceAndHitsAvatars) {
+TEST_F(KorvaneGameZoneEventsTest, ChainLashAimsEachLinkFromTheSourceAndHitsAvatars) {
     class LashWorld : public EventsWorld {
     public:
         bool GetChainLashEffects(uint32_t type, std::string& sound, std::string& effect) override {
@@ -471,7 +471,9 @@ TEST_F(KorvaneGameWorldEventsTest, ChainLashAimsEachLinkFromTheSourceAndHitsAvat
     } lashWorld;
     class HitObjects : public gametest::RecordingClientObjects {
     public:
-        void PlayHitReaction(GameObject& avatar) override { hits.push_back(avatar.GetGuid()); }
+        void PlayHitReaction(GameObject& avatar, uint32_t) override {
+            hits.push_back(avatar.GetGuid());
+        }
         std::vector<uint16_t> hits;
     } hitObjects;
     game->SetWorld(&lashWorld);
@@ -509,7 +511,7 @@ TEST_F(KorvaneGameWorldEventsTest, ChainLashAimsEachLinkFromTheSourceAndHitsAvat
     game->SetClientObjects(&clientObjects);
 }
 
-TEST_F(KorvaneGameWorldEventsTest, AWaypointAtThePlayerNeedsAZoneAPlaceAndAMapPoint) {
+TEST_F(KorvaneGameZoneEventsTest, AWaypointAtThePlayerNeedsAZoneAPlaceAndAMapPoint) {
     class WaypointSquads : public GameSquadHost {
     public:
         void SetWaypoint(int32_t slot, const Vector3d& point, int32_t zone) override {
@@ -533,7 +535,7 @@ TEST_F(KorvaneGameWorldEventsTest, AWaypointAtThePlayerNeedsAZoneAPlaceAndAMapPo
               (std::vector<std::string>{"48 120 0 " + std::to_string(game->GetZone())}));
 }
 
-TEST_F(KorvaneGameWorldEventsTest, ZipLineRidesStartAndReleaseTheAvatar) {
+TEST_F(KorvaneGameZoneEventsTest, ZipLineRidesStartAndReleaseTheAvatar) {
     class ZipObjects : public gametest::RecordingClientObjects {
     public:
         void SetZipLine(GameObject&, int32_t line, uint8_t flag) override {
@@ -576,7 +578,7 @@ TEST_F(KorvaneGameWorldEventsTest, ZipLineRidesStartAndReleaseTheAvatar) {
     game->SetClientObjects(&clientObjects);
 }
 
-TEST_F(KorvaneGameWorldEventsTest, EnvironmentalDamageReactsAndMarksOnlyThePlayersDamage) {
+TEST_F(KorvaneGameZoneEventsTest, EnvironmentalDamageReactsAndMarksOnlyThePlayersDamage) {
     class IndicatorHud : public EventsHud {
     public:
         void UpdateDamageIndicator() override { ++indicators; }
@@ -610,7 +612,7 @@ TEST_F(KorvaneGameWorldEventsTest, EnvironmentalDamageReactsAndMarksOnlyThePlaye
     game->SetClientObjects(&clientObjects);
 }
 
-TEST_F(KorvaneGameWorldEventsTest, MapObjectsByNameAreBuildingsOrTheirChildren) {
+TEST_F(KorvaneGameZoneEventsTest, MapObjectsByNameAreBuildingsOrTheirChildren) {
     objects.AddRecords({
         {"shuttle_hangar", {{"type", "building"}, {"basetype", "tower_a"}}},
         {"base", {{"type", "building"}, {"basetype", "tower_a"}}},
@@ -635,7 +637,7 @@ TEST_F(KorvaneGameWorldEventsTest, MapObjectsByNameAreBuildingsOrTheirChildren) 
     EXPECT_FALSE(game->FindMapObjectsByName(StringRef("nothing"), found));
 }
 
-TEST_F(KorvaneGameWorldEventsTest, AwardsAreGrantedAndRemovedByTheMessageState) {
+TEST_F(KorvaneGameZoneEventsTest, AwardsAreGrantedAndRemovedByTheMessageState) {
     AvatarAwardMessage award;
     award.SetCompleted(12, 0, 0);
     game->OnAvatarAward(award);
@@ -704,7 +706,7 @@ public:
     std::vector<std::string> calls;
 };
 
-TEST_F(KorvaneGameWorldEventsTest, OfflineVoiceReportsNotAvailable) {
+TEST_F(KorvaneGameZoneEventsTest, OfflineVoiceReportsNotAvailable) {
     RecordingSquads squads;
     game->SetSquadHandler(&squads);
     struct Case {
@@ -733,7 +735,7 @@ TEST_F(KorvaneGameWorldEventsTest, OfflineVoiceReportsNotAvailable) {
     EXPECT_TRUE(squads.calls.empty());
 }
 
-TEST_F(KorvaneGameWorldEventsTest, VoiceCommandsParseTheirWordsAndReportResults) {
+TEST_F(KorvaneGameZoneEventsTest, VoiceCommandsParseTheirWordsAndReportResults) {
     ScriptedVoice voice;
     RecordingSquads squads;
     game->SetVoiceManager(&voice);
