@@ -707,4 +707,19 @@ public:
         (void)object;
         return false;
     }
+    // Zone, warp and effect events: an effect attached to the object, its
+    // environmental-damage reaction, a zip-line ride (line number, flag) and its start velocity.
+    virtual void PlayAttachedEffect(GameObject& object, const std::string& name, uint32_t first,
+                                    uint32_t second) {
+        (void)object, (void)name, (void)first, (void)second;
+    }
+    virtual void PlayEnvironmentalDamage(GameObject& object) { (void)object; }
+    virtual void SetZipLine(GameObject& avatar, int32_t line, uint8_t flag) {
+        (void)avatar, (void)line, (void)flag;
+    }
+    virtual void SetMotionVelocity(GameObject& avatar, const Vector3d& velocity) {
+        (void)avatar, (void)velocity;
+    }
+    // A flight vehicle's flight state (-1: none known).
+    virtual int32_t GetFlightState(GameObject& vehicle) { return (void)vehicle, -1; }
 };

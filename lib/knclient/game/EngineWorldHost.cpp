@@ -5,6 +5,8 @@
 #include "core/StringRef.h"
 #include "knclient/game/KorvaneEngine.h"
 #include "knshare/MapManager.h"
+#include "knshare/ZoneDataManager.h"
+#include "knshare/ZoneWarpgateLink.h"
 #include "knshare/world/KorvanePathManager.h"
 #include "knshare/world/TerrainMap.h"
 #include "knshare/world/WaterMap.h"
@@ -56,4 +58,27 @@ bool EngineWorldHost::GetPathPoint(int32_t path, int32_t index, Vector3d& point)
 bool EngineWorldHost::GetWaterLevel(float x, float y, float& level) {
     bool secondLayer = false;
     return WaterMap::Instance().GetWaterLevel(Vector3d(x, y, 0.0f), level, secondLayer);
+}
+
+bool EngineWorldHost::QueueEffect(const std::string& name, const Vector3d& position,
+                                  const std::array<int32_t, 3>& angles, int32_t mode) {
+    return queue_.QueueEffectCreate(StringRef(name.c_str()), nullptr, &position, angles.data(),
+                                    static_cast<uint32_t>(mode));
+}
+
+bool EngineWorldHost::FindWarpgateLinkEnd(int32_t zone, uint16_t gateGuid, int32_t& otherZone) {
+    const ZoneDataManager* zones = ZoneDataManager::Instance();
+    const ZoneWarpgateLink* link =
+        zones != nullptr ? zones->FindWarpgateLink(static_cast<uint32_t>(zone), gateGuid) : nullptr;
+    if (link == nullptr) {
+        return false;
+    }
+    otherZone = static_cast<int32_t>(
+        link->firstZone == static_cast<uint32_t>(zone) ? link->secondZone : link->firstZone);
+    return true;
+}
+
+bool EngineWorldHost::IsZoneActive(int32_t zone) {
+    const ZoneDataManager* zones = ZoneDataManager::Instance();
+    return zones != nullptr && zones->IsZoneActive(static_cast<uint32_t>(zone));
 }

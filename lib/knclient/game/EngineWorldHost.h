@@ -37,6 +37,12 @@ public:
     bool GetWaterLevel(float x, float y, float& level) override;
     // The terrain pages kept in memory while a map is loaded.
     static constexpr int kTerrainPages = 6;
+    // Zone, warp and effect events: effect requests join the frame's queue;
+    // warpgate links and zone activity come from the zone data.
+    bool QueueEffect(const std::string& name, const Vector3d& position,
+                     const std::array<int32_t, 3>& angles, int32_t mode) override;
+    bool FindWarpgateLinkEnd(int32_t zone, uint16_t gateGuid, int32_t& otherZone) override;
+    bool IsZoneActive(int32_t zone) override;
 
 private:
     engine3d::Engine3d& engine_;

@@ -7,6 +7,9 @@
 
 class GameObject;
 class GameObjectManager;
+class GameScoreUpdateMessage;
+class RabbitUpdateMessage;
+class SoulMarkMessage;
 
 // An image item of an overhead-map layer: its place, scale, bounds
 // (left, right, bottom, top), colour 0xAABBGGRR and highlight.
@@ -163,8 +166,10 @@ public:
     virtual void RefreshBindMarks() {}
     // The overhead map learns a drop-pod error before its chat line.
     virtual void OnDropPodError(uint32_t type) { (void)type; }
-    // The warp queue dialog: shown with the zone's label key and the two
-    // queue values (the overhead map enters its queue mode), or closed.
+    // The warp queue dialog: open means it exists and shows; updating opens
+    // it or refreshes it with the zone's label key and the two queue values
+    // (the overhead map enters its waiting mode); closing it also clears the
+    // map's waiting mark.
     virtual bool IsWarpQueueOpen() { return false; }
     virtual void UpdateWarpQueue(const std::string& zoneKey, uint32_t valueA, uint32_t valueB) {
         (void)zoneKey, (void)valueA, (void)valueB;
@@ -196,4 +201,26 @@ public:
         (void)terminal, (void)type, (void)success, (void)error;
     }
     virtual void UpdateNameDisplay() {}
+    // Zone, warp, experience and voice events (the warp-queue window is above).
+    // A localized notice (echoed to the chat when asked) for the seconds.
+    virtual void ShowLocalizedMessage(const std::string& key, bool echo, float seconds) {
+        (void)key, (void)echo, (void)seconds;
+    }
+    // First-time help queued in the exclamation-help window; false without
+    // the window.
+    virtual bool QueueExclamationHelp(const std::string& key, float value, int32_t count) {
+        return (void)key, (void)value, (void)count, false;
+    }
+    // A system chat line localized from the key and formatted with the
+    // arguments (outside texts are only ever arguments).
+    virtual void PrintChatLocalized(const std::string& key, const std::vector<std::string>& args) {
+        (void)key, (void)args;
+    }
+    virtual void UpdateDamageIndicator() {}
+    virtual void RefreshAwardPane() {}
+    virtual void AddSupportExperience(uint32_t amount) { (void)amount; }
+    virtual void ShowSoulMark(const SoulMarkMessage& message) { (void)message; }
+    virtual void UpdateRabbitDisplay(const RabbitUpdateMessage& message) { (void)message; }
+    // The score window (false without a HUD to take it).
+    virtual bool ShowScores(const GameScoreUpdateMessage& message) { return (void)message, false; }
 };

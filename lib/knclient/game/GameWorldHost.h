@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -105,8 +106,6 @@ public:
     virtual void ClearSquadWaypoint(int32_t waypoint) { (void)waypoint; }
     // The waypoint of the object the player carries.
     virtual void UpdateCarriedObjectWaypoint() {}
-    // Whether the player stands in an outfit's domain.
-    virtual void CheckOutfitDomain() {}
     // The deployables processor's per-frame check, and its start afresh
     // when the world is reset.
     virtual void CheckDeployables() {}
@@ -149,4 +148,90 @@ public:
     }
     // The running mission sees a mission action before the game.
     virtual void PassMissionAction(const MissionActionMessage& message) { (void)message; }
+    // Zone, warp and effect events.  An effect request of the deferred
+    // command queue in the mode; false when the queue is full.
+    virtual bool QueueEffect(const std::string& name, const Vector3d& position,
+                             const std::array<int32_t, 3>& angles, int32_t mode) {
+        (void)name, (void)position, (void)angles, (void)mode;
+        return false;
+    }
+    // A 3-D sound request at the point; false when the queue is full.
+    virtual bool QueueSound3D(const std::string& name, const Vector3d& position) {
+        (void)name, (void)position;
+        return false;
+    }
+    // The ground height below (x, y) probing down from z; false without ground.
+    virtual bool ProbeGround(float x, float y, float z, float& ground) {
+        (void)x, (void)y, (void)z, (void)ground;
+        return false;
+    }
+    // A lasting effect at the point (0: none made), its place while the
+    // engine knows it, and its end.
+    virtual uint32_t CreateEffect(const std::string& name, const Vector3d& position) {
+        (void)name, (void)position;
+        return 0;
+    }
+    virtual bool GetEffectPosition(uint32_t effect, Vector3d& position) {
+        (void)effect, (void)position;
+        return false;
+    }
+    virtual void ReleaseEffect(uint32_t effect) { (void)effect; }
+    // A one-shot effect (a decal) at the point.
+    virtual void PlayEffect(const std::string& name, const Vector3d& position) {
+        (void)name, (void)position;
+    }
+    // Starts the shaking and its sound; the hub hears its end through
+    // OnEarthquakeFinished.
+    virtual void StartEarthquake(int32_t magnitude, uint32_t duration, float volume, float fadeIn,
+                                 float fadeOut) {
+        (void)magnitude, (void)duration, (void)volume, (void)fadeIn, (void)fadeOut;
+    }
+    // The engine front's camera position; false without a camera.
+    virtual bool GetCameraPosition(Vector3d& position) {
+        (void)position;
+        return false;
+    }
+    // The chain-lash weapon type's sound and chain effect; false when the
+    // type has no record.
+    virtual bool GetChainLashEffects(uint32_t weaponType, std::string& sound, std::string& effect) {
+        (void)weaponType, (void)sound, (void)effect;
+        return false;
+    }
+    // The zip-line manager records the action for the line.
+    virtual void RecordZipLine(int32_t line, uint32_t action) { (void)line, (void)action; }
+    // The warpgate link with (zone, gate guid) at one end: the zone at its
+    // other end.  False without a link.
+    virtual bool FindWarpgateLinkEnd(int32_t zone, uint16_t gateGuid, int32_t& otherZone) {
+        (void)zone, (void)gateGuid, (void)otherZone;
+        return false;
+    }
+    virtual bool IsZoneActive(int32_t zone) { return (void)zone, false; }
+    // The outfit domains among the zone's buildings.
+    struct OutfitDomain {
+        uint32_t zone = 0;
+        uint16_t guid = 0;
+        float x = 0.0f;
+        float y = 0.0f;
+        uint16_t radius = 0;
+        std::string name;
+        uint32_t ownerOutfit = 0;
+        int32_t empire = 3;
+    };
+    virtual std::vector<OutfitDomain> GetOutfitDomains(int32_t zone) {
+        (void)zone;
+        return {};
+    }
+    // The zone data forbids a drop pod at the point.
+    virtual bool IsDropForbidden(int32_t zone, float x, float y) {
+        (void)zone, (void)x, (void)y;
+        return false;
+    }
+    // The drop pod's height above its landing point (vehicle height plus its
+    // first mount point's offset).
+    virtual float GetDropPodHeight() { return 0.0f; }
+    // The client zone data has a map point for the position.
+    virtual bool HasMapPoint(const Vector3d& position) {
+        (void)position;
+        return true;
+    }
 };

@@ -82,6 +82,7 @@ KorvaneGame::~KorvaneGame() {
     StopLockTone(kBitLockedTone);
     mLockingWeapons.clear();
     mLockedWeapons.clear();
+    ClearStrikeMarkers();
     ClearTimedEvents();
     SetInspectedObject(nullptr);
     ClearDetection();
@@ -230,6 +231,7 @@ void KorvaneGame::ResetWorldState() {
     while (!mOwnProjectiles.empty()) {
         RemoveOwnProjectile(mOwnProjectiles.back().object);
     }
+    ClearStrikeMarkers();
     mActionBarObject = nullptr;
     mCrosshairHitPoint = Vector3d();
     mCurrentFacility = nullptr;

@@ -89,6 +89,12 @@ class ProximityTerminalUseMessage;
 class PropertyOverrideMessage;
 class ClientSquadDefinitionManager;
 class TacticsLayer;
+class ActOfGodMessage;
+class ChainLashMessage;
+class GameSquadHost;
+class TriggerEnvironmentalDamageMessage;
+class VoiceManager;
+class ZipLineMessage;
 
 // The landed sound pieces the session drives; any may be null.
 struct GameSoundLinks {
@@ -821,6 +827,89 @@ public:
     static constexpr uint32_t kOwnIconBit = 0x10000;
     // The chat line of a damage feedback message (empty: none).
     std::string FormatDamageFeedback(const DamageFeedbackMessage& message);
+    // --- zone, warp, effect, experience and voice events ------------------------
+    static constexpr float kOutfitDomainLeaveMargin = 16.0f;
+    // The drop-pod search widens by this much a round from its first radius
+    // and gives up once the radius passes the map's extent.
+    static constexpr int32_t kLandingSearchRadius = 300;
+    static constexpr int32_t kLandingSearchStep = 100;
+    static constexpr int32_t kLandingSearchLimit = 8192;
+    static constexpr size_t kBitUplinkPending = 18;
+    static constexpr size_t kBitUplinkRequested = 16;
+    static constexpr uint32_t kStrikeCountdownMilliseconds = 10000;
+    static constexpr uint32_t kVoiceFlagHostGone = 0x2;
+    static constexpr uint32_t kVoiceFlagHostKnown = 0x4;
+    // The voice manager the commands drive (null: the offline one) and the
+    // squad handler's voice and waypoint side (null: no squad handler).
+    void SetVoiceManager(VoiceManager* voice) { mVoice = voice; }
+    void SetSquadHandler(GameSquadHost* squads) { mSquadHandler = squads; }
+    // Warp queue, training-zone kick and warpgate states.
+    void OnWarpgateResponse(const WarpgateResponse& message) override;
+    void OnTrainingZoneKick() override;
+    void UpdateWarpgateDestinations();
+    void UpdateCurrentFacility();
+    // The facility check sets the current facility (SetCurrentFacility); its
+    // destruction clears it.
+    // Timed event 6 runs it every 5 s.
+    void CheckOutfitDomain();
+    uint32_t GetOutfitDomainZone() const { return mOutfitDomainZone; }
+    uint16_t GetOutfitDomainBuilding() const { return mOutfitDomainBuilding; }
+    // The point where a drop pod aimed at `point` lands; false after the
+    // player was told why there is none.
+    bool FindDropPodLandingPoint(int32_t zone, Vector3d& point);
+    const Vector3d& GetLandingPoint() const { return mLandingPoint; }
+    bool SetWaypointAtPlayer(GameObject* avatar);
+    // The buildings of the class name, and of other buildings the children
+    // of that class; only once the map's shuttles are placed (state bit 6).
+    bool FindMapObjectsByName(StringRef className, std::vector<GameObject*>& found) const;
+    // Earthquakes, strike markers, uplinks and one-shot effects.
+    void OnReceive(const ActOfGodMessage& message) override;
+    void OnReceive(const TriggerEnvironmentalDamageMessage& message) override;
+    void OnReceive(const ChainLashMessage& message) override;
+    void OnReceive(const ZipLineMessage& message) override;
+    void OnOrbitalStrikeWaypoint(const OrbitalStrikeWaypointMessage& message) override;
+    void OnUplinkResponse(const UplinkResponse& message) override;
+    void OnTriggerEffect(const TriggerEffectMessage& message) override;
+    // The server's timed sequence of centre messages and sounds.
+    void OnAudioSequence(const AudioSequenceMessage& message) override;
+    bool IsEarthquakeRunning() const { return mEarthquake.has_value(); }
+    // Where the earthquake shakes from: false without a player or while the
+    // player flies in a state the shaking would upset.
+    bool GetShakeSource(int32_t kind, Vector3d* out);
+    void OnEarthquakeFinished();
+    void AddStrikeMarker(uint16_t guid, float x, float y);
+    void RemoveStrikeMarker(uint16_t guid);
+    void ClearStrikeMarkers();
+    size_t GetStrikeMarkerCount() const { return mStrikeMarkers.size(); }
+    // Experience, awards and scores.
+    void OnBattleExperience(const BattleExperienceMessage& message) override;
+    void OnAvatarAward(const AvatarAwardMessage& message) override;
+    void OnSoulMark(const SoulMarkMessage& message) override;
+    void OnRabbitUpdate(const RabbitUpdateMessage& message) override;
+    void OnGameScoreUpdate(const GameScoreUpdateMessage& message) override;
+    // Voice chat: the chat manager's voice commands (words[0] is the command
+    // itself) and the server's word on the squad's voice host.
+    enum VoiceCommandType : uint32_t {
+        kVoiceHost = 282,
+        kVoiceRemoteHost = 283,
+        kVoiceKillHost = 284,
+        kVoiceConnect = 285,
+        kVoiceDisconnect = 286,
+        kVoiceIsConnected = 287,
+        kVoiceEnableVox = 288,
+        kVoiceSetVoxLevel = 289,
+        kVoiceSetVoxDelay = 290,
+        kVoiceEnableLoopback = 291,
+        kVoiceAmplifyIn = 292,
+        kVoiceAmplifyOut = 293,
+        kVoiceWho = 294,
+        kVoiceSetCodec = 295,
+    };
+    void HandleVoiceCommand(uint32_t chatType, const std::vector<std::string>& words);
+    void RunVoiceCommand(uint32_t chatType, const std::vector<std::string>& words) {
+        HandleVoiceCommand(chatType, words);
+    }
+    void OnVoiceHostInfo(const VoiceHostInfo& message) override;
 
     uint32_t GetAvatarValueA() const { return mAvatarValueA; }
     uint32_t GetAvatarValueB() const { return mAvatarValueB; }
@@ -1211,4 +1300,23 @@ private:
     int32_t mMaxHealthAdjustment = 0;
     void ApplyBind(const BindPlayerMessage& message, GameObject* avatar);
     void AnnounceBuildingEmpire(GameObject& building, int32_t empire);
+    // Zone, warp, effect, experience and voice events.
+    struct EarthquakeRun {
+        int32_t magnitude = 0;
+        uint32_t duration = 0;
+    };
+    VoiceManager& Voice();
+    void ChatLocalized(const std::string& key, const std::vector<std::string>& args);
+    void CloseWarpQueue();
+    // The strike marker of the guid goes, leaving its decal where the engine
+    // still knows the marker's place.
+    void DropStrikeMarker(uint16_t guid, int32_t empire);
+    VoiceManager* mVoice = nullptr;
+    GameSquadHost* mSquadHandler = nullptr;
+    uint32_t mOutfitDomainZone = 0;
+    uint16_t mOutfitDomainBuilding = 0;
+    float mDropPodHeight = -1.0f;
+    Vector3d mLandingPoint;
+    std::optional<EarthquakeRun> mEarthquake;
+    std::map<uint16_t, uint32_t> mStrikeMarkers;
 };

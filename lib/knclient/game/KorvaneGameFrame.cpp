@@ -183,6 +183,9 @@ void KorvaneGame::UpdateWorldSounds(float dt) {
         if (mStateBits.Test(kBitSanctuary)) {
             UpdateMusicVariant();
         }
+        if (!mStateBits.Test(kBitSanctuary)) {
+            UpdateCurrentFacility();
+        }
         mSanctuaryTimer = 0.0f;
     }
 }

@@ -474,9 +474,7 @@ bool KorvaneGame::OnTimedEvent(uint32_t now, TimedEvent* event) {
             break;
         }
         case kEventOutfitDomain:
-            if (mWorld != nullptr) {
-                mWorld->CheckOutfitDomain();
-            }
+            CheckOutfitDomain();
             mTimedEvents->AddTimedEvent(kEventOutfitDomain, kOutfitDomainMilliseconds, 0, 0, 0,
                                         this);
             break;

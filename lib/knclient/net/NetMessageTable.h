@@ -167,7 +167,7 @@
     X(113, PlatoonEvent, kNetFromWorld, None, Social(0))                                           \
     X(114, FriendsRequest, kNetToWorld, Reliable, NotReceived)                                     \
     X(115, FriendsResponse, kNetFromWorld, None, Social(0))                                        \
-    X(116, TriggerEnvironmentalDamageMessage, kNetFromWorld, None, Decode(0))                      \
+    X(116, TriggerEnvironmentalDamageMessage, kNetFromWorld, None, Game(0))                        \
     X(117, TrainingZoneMessage, kNetBothWays, Reliable, Social(0))                                 \
     X(118, DeployableObjectsInfoMessage, kNetFromWorld, None, Game(0))                             \
     X(119, SquadState, kNetFromWorld, None, Social(0))                                             \
@@ -236,13 +236,13 @@
     X(188, SnoopMsg, kNetFromWorld, None, Social(kAlways | kNoLog))                                \
     X(189, PlayerStateMessageUpstream, kNetToWorld, Unreliable, NotReceived)                       \
     X(190, PlayerStateShiftMessage, kNetFromWorld, None, Game(0))                                  \
-    X(191, ZipLineMessage, kNetBothWays, Reliable, Decode(kAlways))                                \
+    X(191, ZipLineMessage, kNetBothWays, Reliable, Game(kAlways))                                  \
     X(192, CaptureFlagUpdateMessage, kNetFromWorld, None, Social(0))                               \
     X(193, ZureModuleUpdateMessage, kNetFromWorld, None, Social(0))                                \
     X(194, FacilityBenefitShieldChargeRequestMessage, kNetToWorld, Reliable, NotReceived)          \
     X(195, ProximityTerminalUseMessage, kNetBothWays, Reliable, Game(kAlways | kNoLog))            \
     X(196, QuantityDeltaUpdateMessage, kNetFromWorld, None, Game(kAlways))                         \
-    X(197, ChainLashMessage, kNetFromWorld, None, Decode(kAlways))                                 \
+    X(197, ChainLashMessage, kNetFromWorld, None, Game(kAlways))                                   \
     X(198, ZoneInfoMessage, kNetFromWorld, None, Social(kAlways))                                  \
     X(199, LongRangeProjectileInfoMessage, kNetToWorld, Reliable, NotReceived)                     \
     X(200, WeaponLazeTargetPositionMessage, kNetBothWays, Reliable, Game(0))                       \
@@ -251,7 +251,7 @@
     X(203, EmpireChangeTimeMessage, kNetFromWorld, None, Social(0))                                \
     X(204, ClockCalibrationMessage, kNetBothWays, Reliable, Social(0))                             \
     X(205, DensityLevelUpdateMessage, kNetFromWorld, None, Social(0))                              \
-    X(206, ActOfGodMessage, kNetFromWorld, None, Decode(0))                                        \
+    X(206, ActOfGodMessage, kNetFromWorld, None, Game(0))                                          \
     X(207, AvatarAwardMessage, kNetFromWorld, None, Social(0))                                     \
     X(209, DisplayedAwardMessage, kNetBothWays, Reliable, Social(0))                               \
     X(210, RespawnAMSInfoMessage, kNetBothWays, Reliable, Social(0))                               \

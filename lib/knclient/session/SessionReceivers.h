@@ -39,6 +39,10 @@ class OffshoreVehicleMessage;
 class ItemTransactionResultMessage;
 class ProximityTerminalUseMessage;
 class PropertyOverrideMessage;
+class ActOfGodMessage;
+class ChainLashMessage;
+class TriggerEnvironmentalDamageMessage;
+class ZipLineMessage;
 class EmoteMsg;
 class GenericActionMessage;
 class HitHint;
@@ -185,6 +189,11 @@ public:
     virtual void OnReceive(const ItemTransactionResultMessage& message) { (void)message; }
     virtual void OnReceive(const ProximityTerminalUseMessage& message) { (void)message; }
     virtual void OnReceive(const PropertyOverrideMessage& message) { (void)message; }
+    // Earthquakes, environmental damage, chain lashes and zip-line rides.
+    virtual void OnReceive(const ActOfGodMessage& message) { (void)message; }
+    virtual void OnReceive(const TriggerEnvironmentalDamageMessage& message) { (void)message; }
+    virtual void OnReceive(const ChainLashMessage& message) { (void)message; }
+    virtual void OnReceive(const ZipLineMessage& message) { (void)message; }
     // True when the game applied the create; the session then leaves the
     // message alone.
     virtual bool OnReceive(ObjectCreateMessage& message) { return (void)message, false; }

@@ -74,7 +74,11 @@ public:
         waypoints.push_back("clear " + std::to_string(waypoint));
     }
     void UpdateCarriedObjectWaypoint() override { waypoints.push_back("carried"); }
-    void CheckOutfitDomain() override { ++outfitChecks; }
+    std::vector<OutfitDomain> GetOutfitDomains(int32_t zone) override {
+        (void)zone;
+        ++outfitChecks;
+        return {};
+    }
     void CheckDeployables() override { ++deployableChecks; }
     void ScanNearbyObjects() override { ++nearbyScans; }
     void SetNearbyAvatar(GameObject* avatar) override { nearbyAvatar = avatar; }
@@ -425,6 +429,7 @@ TEST_F(KorvaneGameSessionCoreTest, ThePlayersNewSeatDecidesWhoMovesTheVehicle) {
 }
 
 TEST_F(KorvaneGameSessionCoreTest, TheOutfitDomainIsCheckedEveryFiveSeconds) {
+    (void)MakePlayer(10);
     for (int i = 0; i < 3; ++i) {
         clock.Advance(5000);
         game->Update(0.01f);

@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "core/Vector3d.h"
+
+class VoiceHostInfo;
+
+// What the game session asks of the client squad handler: its voice-host
+// operations (each reports its own outcome in the chat), the server's word
+// on the squad's voice host, and the personal waypoints.  Each operation
+// defaults to a squad handler that does nothing.
+class GameSquadHost {
+public:
+    virtual ~GameSquadHost() = default;
+
+    virtual void VoiceHost(int32_t port, int32_t codec) { (void)port, (void)codec; }
+    virtual void VoiceRemoteHost(const std::string& machine, int32_t port, int32_t codec) {
+        (void)machine, (void)port, (void)codec;
+    }
+    virtual void VoiceKillHost() {}
+    virtual void VoiceConnect() {}
+    virtual void UpdateVoiceHost(const VoiceHostInfo& message) { (void)message; }
+    virtual void SetWaypoint(int32_t slot, const Vector3d& point, int32_t zone) {
+        (void)slot, (void)point, (void)zone;
+    }
+    virtual void ClearWaypoint(int32_t slot) { (void)slot; }
+};
