@@ -7,7 +7,9 @@
 #include "core/StringRef.h"
 #include "core/Vector3d.h"
 #include "knobjects/shared/registry/GameObject.h"
+#include "ui/UITypes.h"
 
+struct FirstPersonWeapon;
 class KeyMapManager;
 class NetMessage;
 class Projectile;
@@ -24,6 +26,14 @@ struct ClientMountPoint {
     int32_t angularRate = 0;
     int32_t angle = 0;
     float progress = 0.0f;
+};
+
+// The four colours of a weapon's crosshair record.
+struct CrosshairColors {
+    UIColor normal;
+    UIColor enemy;
+    UIColor friendly;
+    UIColor outOfRange;
 };
 
 // What the game session asks of the client objects that mirror the shared
@@ -531,5 +541,36 @@ public:
     // The vehicle takes the server's override of its controls.
     virtual void ApplyServerOverride(GameObject& vehicle, const ServerVehicleOverrideMsg& message) {
         (void)vehicle, (void)message;
+    }
+    // --- the crosshair -----------------------------------------------------------
+    // The crosshair record of the weapon's client properties; false without one.
+    virtual bool GetCrosshairColors(Weapon& weapon, CrosshairColors& colors) {
+        (void)weapon, (void)colors;
+        return false;
+    }
+    // The client weapon's alternate-mode value (an OICW: 0 while its grenade
+    // sight is up).
+    virtual int32_t GetAlternateModeValue(Weapon& weapon) {
+        (void)weapon;
+        return 1;
+    }
+    // The first weapon of the avatar's vehicle seat whose client state bit 3
+    // is set; null when it sits in no seat or the seat has none.
+    virtual Weapon* GetSeatWeapon(GameObject& avatar) {
+        (void)avatar;
+        return nullptr;
+    }
+    // The info kind of the building's zone record (1: a vehicle bay).
+    virtual int32_t GetBuildingInfoKind(GameObject& building) {
+        (void)building;
+        return 0;
+    }
+    // --- the first-person view ------------------------------------------------------
+    // What the first-person view reads of the avatar's held weapon; false
+    // when the client weapon has no first-person properties.
+    virtual bool DescribeFirstPersonWeapon(GameObject& avatar, Weapon& weapon,
+                                           FirstPersonWeapon& out) {
+        (void)avatar, (void)weapon, (void)out;
+        return false;
     }
 };

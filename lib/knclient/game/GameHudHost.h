@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/Vector3d.h"
+#include "ui/UITypes.h"
 
 class GameObject;
 class GameObjectManager;
@@ -119,4 +120,21 @@ public:
     virtual void OpenUseScreen(GameObject& user, GameObject& target) { (void)user, (void)target; }
     // The name tags' mode 0, 1 or 2.
     virtual void SetNameDisplayMode(int32_t mode) { (void)mode; }
+
+    // --- the crosshair --------------------------------------------------------
+    // How the crosshair record draws: its usual shape, its alternate mode (a
+    // deployable weapon ready to place) or its second shape (an OICW's
+    // grenade sight).
+    enum class CrosshairShape { kNormal, kAlternate, kSecond };
+    virtual void SetCrosshair(const UIColor& color, CrosshairShape shape) {
+        (void)color, (void)shape;
+    }
+    // The coloured label beside the crosshair; hidden when `shown` is false.
+    virtual void ShowCrosshairLabel(bool shown, const UIColor& color) { (void)shown, (void)color; }
+    // The colour table's label colour of the empire, or the own-empire
+    // colour when `own` is set.
+    virtual UIColor GetEmpireLabelColor(int32_t empire, bool own) {
+        (void)empire, (void)own;
+        return UIColor(255, 255, 255, 255);
+    }
 };

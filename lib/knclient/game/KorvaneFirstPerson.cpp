@@ -133,6 +133,7 @@ KorvaneFirstPerson::KorvaneFirstPerson(FirstPersonModels& models, TimedEventMana
 
 KorvaneFirstPerson::~KorvaneFirstPerson() {
     CancelPending();
+    StopWatching();
 }
 
 void KorvaneFirstPerson::DropCurrent() {
@@ -302,6 +303,10 @@ bool KorvaneFirstPerson::OnTimedEvent(uint32_t now, TimedEvent* event) {
     if (event->type < kEntryCount) {
         mPending = mPending > 0 ? mPending - 1 : 0;
         DropCurrent();
+    }
+    if (event->type == kHolster || event->type == kHolsterChamberOpen) {
+        // The bare arms are built at the next frame.
+        mRebuildPending = true;
     }
     if (event->type == kDeploy) {
         // The idle stays frozen until the next rebuild.

@@ -9,6 +9,7 @@
 #include "core/Log.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/ClientGameObjectManager.h"
+#include "knclient/game/KorvaneFirstPerson.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/game/SessionRegistryLinks.h"
 #include "knclient/game/SyncRecord.h"
@@ -133,6 +134,7 @@ void KorvaneGame::SetObjectManager(GameObjectManager* manager) {
     if (manager != nullptr) {
         SubscribeSessionCodes(*manager);
     }
+    CreateFirstPerson();
 }
 
 bool KorvaneGame::CreateObjectManager() {

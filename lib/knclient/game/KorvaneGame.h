@@ -40,6 +40,9 @@ class GameWorldHost;
 class KeyMapManager;
 class KorvaneComm;
 class KorvaneFirstPerson;
+class FirstPersonModels;
+struct CrosshairColors;
+struct UIColor;
 class KorvaneGameHost;
 class MusicManager;
 class SoundSystem;
@@ -137,7 +140,7 @@ public:
     void SetHost(KorvaneGameHost* host) { mHost = host; }
     void SetWorld(GameWorldHost* world) { mWorld = world; }
     void SetHud(GameHudHost* hud) { mHud = hud; }
-    void SetClientObjects(ClientObjectHost* clientObjects) { mClientObjects = clientObjects; }
+    void SetClientObjects(ClientObjectHost* clientObjects);
     void SetSound(const GameSoundLinks& links) { mSound = links; }
     // Creates the session's managers with what exists so far; the shared
     // objects' own defaults (standard ammunition, vehicle children) are the
@@ -602,6 +605,10 @@ public:
     static constexpr float kTrunkReach = 2.25f;
     static constexpr int32_t kUseHintMount = 57;
     static constexpr int32_t kUseHintTrunk = 56;
+    // A hinted vehicle inside a building: parked in its bay, or in a
+    // building being captured.
+    static constexpr int32_t kUseHintInBay = 84;
+    static constexpr int32_t kUseHintBuildingCaptured = 85;
     // The nearby-object scan's vehicle step: the hint code, the vehicle and
     // the seat zone it speaks of.
     void UpdateVehicleUseHint(const std::vector<GameObject*>& nearby);
@@ -754,6 +761,31 @@ public:
     // Object walks up the parent chain are cut here, so a parent loop in
     // the registry cannot hang the frame.
     static constexpr int kMaxParentDepth = 64;
+
+    // --- combat and aim: crosshair, camera ray, first-person view ----------------
+    // The crosshair's ray from the camera along its view, ignoring the
+    // player's vehicle (or the player); nothing while one is outstanding.
+    // False when nothing was queued.
+    bool QueueCameraRay();
+    static constexpr float kCameraRayLength = 500.0f;
+    // The crosshair's colour for the target (null: none) by the held (or
+    // seat) weapon's crosshair record, and its empire label's countdown.
+    void UpdateCrosshairColor(GameObject* target);
+    // The label shows the empire for the seconds.
+    void ShowCrosshairEmpire(int32_t empire, float seconds);
+    // Session state bit: no target, yet the crosshair shows the enemy colour.
+    static constexpr size_t kBitCrosshairEnemy = 21;
+    // The label's colour when the settings do not ask for empire colours.
+    static constexpr uint32_t kStateEmpireLabelColors = 0x80000;
+    // The show-physics debug switch: the draw step draws the physics too.
+    void SetPhysicsDebugDraw(bool on) { mPhysicsDebugDraw = on; }
+    // The first-person view the session made and watches the player with;
+    // the engine's models come from the program (a view without models
+    // plays nothing until then).
+    void SetFirstPersonModels(std::unique_ptr<FirstPersonModels> models);
+    // The draw step of the view: first person draws the arms, any other
+    // camera hides them.
+    void DrawFirstPerson(const Vector3d& eye, float dt);
 
 private:
     struct WatchedObject {
@@ -953,4 +985,17 @@ private:
     KorvaneFirstPerson* mFirstPerson = nullptr;
     GameObject* mUseHintBuilding = nullptr;
     float mInspectTimer = 0.0f;
+    // --- combat and aim ------------------------------------------------------------
+    float mCameraRayLength = kCameraRayLength;
+    int32_t mCrosshairEmpire = 3;
+    float mCrosshairLabelTime = 0.0f;
+    bool mPhysicsDebugDraw = false;
+    std::unique_ptr<FirstPersonModels> mFirstPersonModels;
+    std::unique_ptr<KorvaneFirstPerson> mOwnedFirstPerson;
+    void CreateFirstPerson();
+    // The on-foot part of the vehicle use hint.
+    void ChooseFootUseHint(const std::vector<GameObject*>& nearby);
+    // Friendly or enemy by empire for avatars, vehicles and shield
+    // generators; false (the colour stays) for other targets.
+    bool PickEmpireColor(GameObject& target, const CrosshairColors& colors, UIColor& color) const;
 };

@@ -5,8 +5,10 @@
 #include <cmath>
 
 #include "core/Matrix.h"
+#include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
@@ -18,6 +20,8 @@ constexpr float kNoDistance = 3.4028235e38f;
 constexpr uint32_t kFlagHintHidden = 16;
 constexpr uint32_t kFlagPrivileged = 28;
 constexpr int32_t kNeutralEmpire = 3;
+// The building kind whose vehicles are parked in its bay.
+constexpr int32_t kInfoKindVehicleBay = 1;
 
 struct SeatRefusal {
     int32_t reason;
@@ -71,6 +75,27 @@ void KorvaneGame::WatchUseHintVehicle() {
 }
 
 void KorvaneGame::UpdateVehicleUseHint(const std::vector<GameObject*>& nearby) {
+    ChooseFootUseHint(nearby);
+    GameObject* container = mUseHintVehicle != nullptr ? mUseHintVehicle->GetParent() : nullptr;
+    if (mUseHintCode == 0 || container == nullptr ||
+        !container->IsKindOf(ObjectClassId::Building) || mClientObjects == nullptr) {
+        return;
+    }
+    // A vehicle parked in a building speaks of the building instead.
+    int32_t code = 0;
+    if (mClientObjects->GetBuildingInfoKind(*container) == kInfoKindVehicleBay) {
+        code = kUseHintInBay;
+    } else if (static_cast<Building*>(container)->IsBeingCaptured() &&
+               !mUseHintVehicle->IsHacked()) {
+        code = kUseHintBuildingCaptured;
+    }
+    if (code != 0) {
+        ClearUseHintVehicle();
+        mUseHintCode = code;
+    }
+}
+
+void KorvaneGame::ChooseFootUseHint(const std::vector<GameObject*>& nearby) {
     mUseHintCode = 0;
     auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
     if (avatar == nullptr || avatar->GetParent() != nullptr) {
@@ -114,7 +139,8 @@ void KorvaneGame::UpdateVehicleUseHint(const std::vector<GameObject*>& nearby) {
     if (seat == nullptr) {
         seatDistance = kNoDistance;
     }
-    // Only a vehicle in front of the player, at about his height.
+    // Only a vehicle in front of the player, at about his height, under the
+    // same force dome.
     Vector3d eye;
     std::array<int32_t, 3> angles{};
     GetEyePose(*avatar, eye, angles);
@@ -125,7 +151,7 @@ void KorvaneGame::UpdateVehicleUseHint(const std::vector<GameObject*>& nearby) {
     }
     const float rise = std::min(std::fabs(vehicle->GetPosition().z - feet.z),
                                 seat != nullptr ? std::fabs(seatPosition.z - feet.z) : kNoDistance);
-    if (rise > kUseHintHeight) {
+    if (rise > kUseHintHeight || !IsInPlayerDome(*vehicle)) {
         return;
     }
     float trunkDistance = kNoDistance;

@@ -1,7 +1,9 @@
 // The use hint of vehicles near the player on foot.
 #include "knclient/game/KorvaneGameTestSupport.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/terminals/CaptureTerminal.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 
 using gametest::GameFixture;
@@ -107,6 +109,72 @@ TEST_F(KorvaneGameUseHintsTest, AGoneVehicleLeavesTheHint) {
     objects.ProcessFrame();
     EXPECT_EQ(game->GetUseHintVehicle(), nullptr);
     EXPECT_EQ(game->GetUseHintSeatZone(), nullptr);
+}
+
+// Client objects whose buildings and force domes a test sets.
+class PlacedClientObjects : public gametest::RecordingClientObjects {
+public:
+    int32_t GetBuildingInfoKind(GameObject&) override { return infoKind; }
+    uint16_t GetDomeGuid(GameObject& object) override {
+        return object.IsKindOf(ObjectClassId::Vehicle) ? vehicleDome : 0;
+    }
+    int32_t infoKind = 0;
+    uint16_t vehicleDome = 0;
+};
+
+TEST_F(KorvaneGameUseHintsTest, AVehicleInABuildingSpeaksOfTheBuilding) {
+    PlacedClientObjects placed;
+    game->SetClientObjects(&placed);
+    objects.AddRecords({
+        {"hangar", {{"type", "building"}}},
+        {"capture", {{"type", "capture_terminal"}}},
+    });
+    auto* hangar = static_cast<Building*>(objects.Create("hangar", 80));
+    ASSERT_NE(hangar, nullptr);
+    auto* capture = static_cast<CaptureTerminal*>(objects.Create("capture", 81));
+    hangar->AddChild(capture, 0);
+    // A van whose trunk is in reach: the trunk's code unless the building
+    // speaks.
+    GameObject* van = Jeep(97, {5, 0, 0}, 1, "van");
+    hangar->AddChild(van, 1);
+    ASSERT_EQ(van->GetParent(), hangar);
+    struct Case {
+        int32_t infoKind;
+        bool capturing;
+        int32_t code;
+    };
+    const Case cases[] = {
+        {0, false, KorvaneGame::kUseHintTrunk},
+        {1, false, KorvaneGame::kUseHintInBay},
+        {0, true, KorvaneGame::kUseHintBuildingCaptured},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        placed.infoKind = c.infoKind;
+        if (c.capturing) {
+            capture->SetCapturingEmpire(0, 60000, 0, false);
+            ASSERT_TRUE(hangar->IsBeingCaptured());
+        }
+        game->UpdateVehicleUseHint({van});
+        EXPECT_EQ(game->GetUseHintCode(), c.code);
+        // The building's codes leave no vehicle behind.
+        EXPECT_EQ(game->GetUseHintVehicle() == nullptr, c.code != KorvaneGame::kUseHintTrunk);
+        game->ClearUseHintVehicle();
+    }
+    game->SetClientObjects(&clientObjects);
+}
+
+TEST_F(KorvaneGameUseHintsTest, AVehicleUnderAnotherForceDomeGivesNoCode) {
+    PlacedClientObjects placed;
+    game->SetClientObjects(&placed);
+    GameObject* jeep = Jeep(98, {5, 0, 0}, 1);
+    placed.vehicleDome = 70;
+    game->UpdateVehicleUseHint({jeep});
+    EXPECT_EQ(game->GetUseHintCode(), 0);
+    // The vehicle is still the one the hint keeps.
+    EXPECT_EQ(game->GetUseHintVehicle(), jeep);
+    game->ClearUseHintVehicle();
+    game->SetClientObjects(&clientObjects);
 }
 
 TEST(KorvaneGameUseHintCodes, SeatRefusalsMapToTheirCodes) {
