@@ -177,6 +177,7 @@ public:
         kReload = 24,
         kHoldEnd = 30,
         kHoldIdle = 31,
+        kHoldStart = 32,
         kLockingUp = 33,
         kUse = 34,
         kDeploy = 36,
@@ -322,6 +323,10 @@ public:
     bool IsFireLoopRunning() const { return mFireLoopRunning; }
     bool IsChargeRunning() const { return mChargeRunning; }
     bool IsRebuildPending() const { return mRebuildPending; }
+    // The avatar's special hold state 0 (start), 1 (hold), 2 (end) or 3
+    // (over) changed.
+    void OnHoldStateChanged(int32_t state);
+    bool IsSpecialHold() const { return mSpecialHold; }
 
     int32_t GetCurrentEntry() const { return mCurrent; }
     int32_t GetCurrentPriority() const { return mPriority; }
@@ -336,6 +341,9 @@ private:
     void Watch(GameObject* object, bool avatar, bool on);
     // Lets go of the avatar, the weapon and the code-wide notices.
     void StopWatching();
+    void CancelHoldEvent();
+    // The avatar's special hold moves on (its own notice follows).
+    void SetAvatarHoldState(int32_t state);
     void SetAvatar(GameObject* avatar);
     void SetWeapon(Weapon* weapon);
     // The held weapon's description; false (and a default one) without it.
@@ -357,6 +365,9 @@ private:
     bool mFireLoopRunning = false;
     bool mChargeRunning = false;
     bool mRebuildPending = false;
+    bool mSpecialHold = false;
+    // The special hold's own event (the hold begins after the start).
+    TimedEvent* mHoldEvent = nullptr;
     void DropCurrent();
     void CancelPending();
     bool PlayOn(int32_t entry, float rate, bool loop);

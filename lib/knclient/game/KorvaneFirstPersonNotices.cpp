@@ -1,5 +1,7 @@
 // What the first-person view hears of the player's avatar and held weapon:
 // reloads, holstering, fire-mode changes, the fire loop and the charge.
+#include <cmath>
+
 #include "core/FileLocal.h"
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/KorvaneFirstPerson.h"
@@ -169,6 +171,7 @@ KorvaneFirstPerson::IdleState KorvaneFirstPerson::CurrentIdleState() const {
         state.fireLoop = mFireLoopRunning;
         state.fireMode = static_cast<int32_t>(mWeapon->GetFireMode());
     }
+    state.specialHold = mSpecialHold;
     return state;
 }
 
@@ -258,6 +261,9 @@ void KorvaneFirstPerson::OnAvatarNotice(GameObjectMessage& message) {
             break;
         case Avatar_BattleRankChanged:
             ApplyAvatarSkins();
+            break;
+        case Avatar_StanceChanged:
+            OnHoldStateChanged(static_cast<Avatar*>(mAvatar)->GetStance());
             break;
         default:
             break;
@@ -423,5 +429,52 @@ void KorvaneFirstPerson::AnimationEvent(int slot, float time) {
         }
     } else if (slot == kFlipSwitch && info.chainblade) {
         mModels.SetScrollSpeed(mWeapon->GetFireMode() != 0 ? FILE_LOCAL::kChainbladeScroll : 0.0f);
+    }
+}
+
+void KorvaneFirstPerson::CancelHoldEvent() {
+    if (mHoldEvent != nullptr && mTimedEvents != nullptr) {
+        mTimedEvents->RemoveTimedEvent(mHoldEvent, this);
+        mPending = mPending > 0 ? mPending - 1 : 0;
+    }
+    mHoldEvent = nullptr;
+}
+
+void KorvaneFirstPerson::SetAvatarHoldState(int32_t state) {
+    if (mAvatar != nullptr) {
+        static_cast<Avatar*>(mAvatar)->SetStance(state);
+    }
+}
+
+void KorvaneFirstPerson::OnHoldStateChanged(int32_t state) {
+    switch (state) {
+        case 0: {
+            (void)PlayAnimation(kHoldStart, 0.0f, false);
+            mSpecialHold = true;
+            CancelHoldEvent();
+            if (mTimedEvents != nullptr) {
+                const float seconds =
+                    mModels.GetAnimationLength(FirstPersonModels::kArms, GetEntry(kHoldStart).name);
+                const auto delay =
+                    static_cast<uint32_t>(std::lround(std::fmax(seconds, 0.0f) * 1000.0f));
+                mHoldEvent = mTimedEvents->AddTimedEvent(kHoldIdle, delay, 0, 0, 0, this);
+                ++mPending;
+            }
+            break;
+        }
+        case 1:
+            (void)PlayAnimation(kHoldIdle, 0.0f, false);
+            break;
+        case 2:
+            (void)PlayAnimation(kHoldEnd, 0.0f, false);
+            CancelHoldEvent();
+            break;
+        case 3:
+            DropCurrent();
+            mSpecialHold = false;
+            mModels.StopAnimations(FirstPersonModels::kArms);
+            break;
+        default:
+            break;
     }
 }

@@ -475,6 +475,30 @@ TEST_F(KorvaneGameAimTest, AHolsterEndsInBareArmsAtTheNextFrame) {
     (void)rifle;
 }
 
+TEST_F(KorvaneGameAimTest, TheSpecialHoldRunsFromItsStartThroughTheHoldToItsEnd) {
+    Hold("rifle", 11);
+    game->SetPlayerObject(player, 0, 0);
+    KorvaneFirstPerson& view = *game->GetFirstPerson();
+    auto due = [&] {
+        clock.Advance(600);
+        game->GetTimedEvents()->Update(clock.Now());
+    };
+    due();  // the equip ends
+    fp->played.clear();
+    player->SetStance(0);
+    EXPECT_TRUE(view.IsSpecialHold());
+    EXPECT_EQ(fp->played.back(), "1:fire1_start");
+    due();
+    EXPECT_EQ(player->GetStance(), 1);
+    EXPECT_EQ(fp->played.back(), "1:fire1_idle");
+    player->SetStance(2);
+    EXPECT_EQ(fp->played.back(), "1:fire1_end");
+    due();
+    EXPECT_EQ(player->GetStance(), 3);
+    EXPECT_FALSE(view.IsSpecialHold());
+    EXPECT_EQ(view.GetCurrentEntry(), KorvaneFirstPerson::kNoEntry);
+}
+
 TEST_F(KorvaneGameAimTest, ASecondWeaponInTheSameSlotLeavesNothingBehindAtReset) {
     Weapon* first = gametest::ArmHolder(objects, *player, "rifle", 11);
     Weapon* second = gametest::ArmHolder(objects, *player, "rifle", 13);
