@@ -118,12 +118,7 @@ protected:
         objects.SetEngine(nullptr);
     }
     Avatar* MakeAvatar(uint16_t guid, int32_t empire, const Vector3d& position) {
-        auto* avatar = static_cast<Avatar*>(objects.Create("avatar", guid));
-        EXPECT_NE(avatar, nullptr);
-        avatar->SetActive(true);
-        avatar->SetEmpire(empire);
-        avatar->SetPosition(position);
-        return avatar;
+        return gametest::MakeActiveAvatar(objects, guid, empire, position);
     }
     // A weapon without a box reaches its default 20 units.
     Weapon* Hold(const char* type, uint16_t guid) {
