@@ -560,6 +560,12 @@ public:
         (void)avatar;
         return nullptr;
     }
+    // Whether the vehicle's access permissions keep the avatar from its
+    // restricted equipment.
+    virtual bool RefusesEquipmentAccess(GameObject& vehicle, GameObject& avatar) {
+        (void)vehicle, (void)avatar;
+        return false;
+    }
     // The info kind of the building's zone record (1: a vehicle bay).
     virtual int32_t GetBuildingInfoKind(GameObject& building) {
         (void)building;

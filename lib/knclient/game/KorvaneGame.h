@@ -31,6 +31,8 @@ class ProjectileDetonatedMessage;
 class TimedEvent;
 class Weapon;
 class VehicleMountZone;
+class VehicleEquipmentMountZone;
+class Vehicle;
 class ClientObjectHost;
 class GameHudHost;
 class Settings;
@@ -609,6 +611,15 @@ public:
     // building being captured.
     static constexpr int32_t kUseHintInBay = 84;
     static constexpr int32_t kUseHintBuildingCaptured = 85;
+    // An equipment zone refused by the vehicle's access permissions, or
+    // one that waits for the vehicle to deploy.
+    static constexpr int32_t kUseHintEquipmentRefused = 62;
+    static constexpr int32_t kUseHintNotDeployed = 58;
+    // The client vehicle's state bit that keeps its equipment closed.
+    static constexpr uint32_t kClientBitEquipmentClosed = 27;
+    const VehicleEquipmentMountZone* GetUseHintEquipmentZone() const {
+        return mUseHintEquipmentZone;
+    }
     // The nearby-object scan's vehicle step: the hint code, the vehicle and
     // the seat zone it speaks of.
     void UpdateVehicleUseHint(const std::vector<GameObject*>& nearby);
@@ -995,6 +1006,9 @@ private:
     void CreateFirstPerson();
     // The on-foot part of the vehicle use hint.
     void ChooseFootUseHint(const std::vector<GameObject*>& nearby);
+    void ChooseEquipmentUseHint(Vehicle& vehicle, GameObject& avatar,
+                                VehicleEquipmentMountZone* zone, float distance);
+    VehicleEquipmentMountZone* mUseHintEquipmentZone = nullptr;
     // Friendly or enemy by empire for avatars, vehicles and shield
     // generators; false (the colour stays) for other targets.
     bool PickEmpireColor(GameObject& target, const CrosshairColors& colors, UIColor& color) const;

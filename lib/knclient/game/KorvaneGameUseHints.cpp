@@ -12,7 +12,9 @@
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
+#include "knobjects/shared/vehicles/MountZone.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
+#include "knobjects/shared/vehicles/VehicleEquipmentMountZoneProperties.h"
 
 namespace {
 
@@ -55,6 +57,7 @@ int32_t KorvaneGame::SeatRefusalHint(int32_t reason) {
 
 void KorvaneGame::ClearUseHintVehicle() {
     mUseHintSeatZone = nullptr;
+    mUseHintEquipmentZone = nullptr;
     mUseHintDistance = kNoDistance;
     if (mUseHintVehicle != nullptr && mUseHintWatched && mObjectManager != nullptr) {
         mObjectManager->RemoveObjectObserver(this, mUseHintVehicle, GameObject_Destroyed);
@@ -97,6 +100,7 @@ void KorvaneGame::UpdateVehicleUseHint(const std::vector<GameObject*>& nearby) {
 
 void KorvaneGame::ChooseFootUseHint(const std::vector<GameObject*>& nearby) {
     mUseHintCode = 0;
+    mUseHintEquipmentZone = nullptr;
     auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
     if (avatar == nullptr || avatar->GetParent() != nullptr) {
         return;
@@ -149,17 +153,32 @@ void KorvaneGame::ChooseFootUseHint(const std::vector<GameObject*>& nearby) {
     if ((vehicle->GetPosition() - feet).Dot(rotation.GetRow(0)) < 0.0f) {
         return;
     }
+    float equipmentDistance = kNoDistance;
+    Vector3d equipmentPosition = vehicle->GetPosition();
+    VehicleEquipmentMountZone* equipment = vehicle->FindNearestEquipmentMountZone(
+        feet, Vehicle::kAnyEquipmentZone, equipmentDistance, &equipmentPosition, false);
+    if (equipment != nullptr && equipment->FindFreeMountPoint() == nullptr) {
+        equipment = nullptr;
+    }
+    if (equipment == nullptr) {
+        equipmentDistance = kNoDistance;
+    }
+    const Vector3d& zonePosition =
+        equipmentDistance < seatDistance ? equipmentPosition : seatPosition;
+    const bool anyZone = seat != nullptr || equipment != nullptr;
     const float rise = std::min(std::fabs(vehicle->GetPosition().z - feet.z),
-                                seat != nullptr ? std::fabs(seatPosition.z - feet.z) : kNoDistance);
+                                anyZone ? std::fabs(zonePosition.z - feet.z) : kNoDistance);
     if (rise > kUseHintHeight || !IsInPlayerDome(*vehicle)) {
         return;
     }
     float trunkDistance = kNoDistance;
-    if (vehicle->GetTrunkDistance(feet, trunkDistance) && trunkDistance < seatDistance) {
+    if (vehicle->GetTrunkDistance(feet, trunkDistance) && trunkDistance < seatDistance &&
+        trunkDistance < equipmentDistance) {
         mUseHintCode = trunkDistance < kTrunkReach ? kUseHintTrunk : 0;
         return;
     }
-    if (seat == nullptr) {
+    if (seat == nullptr || equipmentDistance < seatDistance) {
+        ChooseEquipmentUseHint(*vehicle, *avatar, equipment, equipmentDistance);
         return;
     }
     int32_t reason = 0;
@@ -169,5 +188,27 @@ void KorvaneGame::ChooseFootUseHint(const std::vector<GameObject*>& nearby) {
         mUseHintDistance = seatDistance;
     } else {
         mUseHintCode = SeatRefusalHint(reason);
+    }
+}
+
+void KorvaneGame::ChooseEquipmentUseHint(Vehicle& vehicle, GameObject& avatar,
+                                         VehicleEquipmentMountZone* zone, float distance) {
+    // A vehicle whose client keeps its equipment closed offers none.
+    if (zone == nullptr || (mClientObjects != nullptr && mClientObjects->TestClientStateBit(
+                                                             vehicle, kClientBitEquipmentClosed))) {
+        return;
+    }
+    mUseHintEquipmentZone = zone;
+    mUseHintDistance = distance;
+    using Flags = VehicleEquipmentMountZoneProperties;
+    const uint32_t flags = zone->GetPropertyFlags();
+    if ((flags & (1u << Flags::kRequiresOwnerPermission)) != 0 && mClientObjects != nullptr &&
+        mClientObjects->RefusesEquipmentAccess(vehicle, avatar)) {
+        mUseHintCode = kUseHintEquipmentRefused;
+    } else if ((flags & (1u << Flags::kRequiresDeployment)) != 0) {
+        mUseHintCode =
+            vehicle.GetDeployState() == Vehicle::kDeployed ? kUseHintMount : kUseHintNotDeployed;
+    } else {
+        mUseHintCode = kUseHintMount;
     }
 }

@@ -5,6 +5,7 @@
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/terminals/CaptureTerminal.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
+#include "support/ObjectTestFixture.h"
 
 using gametest::GameFixture;
 
@@ -174,6 +175,73 @@ TEST_F(KorvaneGameUseHintsTest, AVehicleUnderAnotherForceDomeGivesNoCode) {
     // The vehicle is still the one the hint keeps.
     EXPECT_EQ(game->GetUseHintVehicle(), jeep);
     game->ClearUseHintVehicle();
+    game->SetClientObjects(&clientObjects);
+}
+
+// Client objects that refuse restricted equipment and keep equipment
+// closed as a test says.
+class EquipmentClientObjects : public gametest::RecordingClientObjects {
+public:
+    bool RefusesEquipmentAccess(GameObject&, GameObject&) override { return refuses; }
+    bool TestClientStateBit(GameObject&, uint32_t bit) override {
+        return closed && bit == KorvaneGame::kClientBitEquipmentClosed;
+    }
+    bool refuses = false;
+    bool closed = false;
+};
+
+TEST_F(KorvaneGameUseHintsTest, AnEquipmentZoneNearerThanAnySeatGivesItsCode) {
+    EquipmentClientObjects equipment;
+    game->SetClientObjects(&equipment);
+    auto depot = [](const char* flag) {
+        std::vector<std::pair<std::string, std::string>> fields = {
+            {"type", "vehicle"},
+            {"equipmentmountpoint1_name", "pad"},
+            {"equipmentmountzone1_equipmentmountpointindexes", "1"},
+            {"equipmentmountzone1_location", "-4 0 0"},
+            {"equipmentmountzone1_usableradius", "3"}};
+        if (flag != nullptr) {
+            fields.push_back({std::string("equipmentmountzone1_") + flag, "true"});
+            fields.push_back({"canvehiclebedeployed", "true"});
+        }
+        return fields;
+    };
+    objects.AddRecords({
+        {"depot", depot(nullptr)},
+        {"deployer", depot("requiresdeployment")},
+        {"guarded", depot("requiresownerpermission")},
+    });
+    struct Case {
+        const char* type;
+        int32_t deployState;
+        bool refuses;
+        bool closed;
+        int32_t code;
+    };
+    const Case cases[] = {
+        {"depot", 0, false, false, KorvaneGame::kUseHintMount},
+        {"deployer", 0, false, false, KorvaneGame::kUseHintNotDeployed},
+        {"deployer", Vehicle::kDeployed, false, false, KorvaneGame::kUseHintMount},
+        {"guarded", 0, true, false, KorvaneGame::kUseHintEquipmentRefused},
+        {"guarded", 0, false, false, KorvaneGame::kUseHintMount},
+        {"depot", 0, false, true, 0},
+    };
+    uint16_t guid = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.code));
+        auto* vehicle = static_cast<Vehicle*>(Jeep(guid++, {5, 0, 0}, 1, c.type));
+        ASSERT_NE(vehicle, nullptr);
+        ASSERT_EQ(vehicle->GetEquipmentZoneCount(), 1u);
+        vehicle->SetDeployState(c.deployState);
+        equipment.refuses = c.refuses;
+        equipment.closed = c.closed;
+        game->UpdateVehicleUseHint({vehicle});
+        EXPECT_EQ(game->GetUseHintCode(), c.code);
+        EXPECT_EQ(game->GetUseHintEquipmentZone() != nullptr, c.code != 0);
+        EXPECT_EQ(game->GetUseHintSeatZone(), nullptr);
+        game->ClearUseHintVehicle();
+        EXPECT_EQ(game->GetUseHintEquipmentZone(), nullptr);
+    }
     game->SetClientObjects(&clientObjects);
 }
 
