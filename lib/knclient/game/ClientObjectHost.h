@@ -560,6 +560,24 @@ public:
         (void)avatar;
         return nullptr;
     }
+    // A carrier aircraft with cargo coming in or going out.
+    virtual bool HasCargoInTransit(GameObject& carrier) {
+        (void)carrier;
+        return false;
+    }
+    // How the carrier's cargo places take the driven vehicle: it fits, the
+    // carrier takes no vehicle of its class, the driven vehicle refuses to
+    // go as cargo, or another refusal of kind 1, 2 or other.
+    enum class CargoFit { kFits, kClassRefused, kVehicleRefuses, kRefused1, kRefused2, kRefused };
+    virtual CargoFit CheckCargoFit(GameObject& carrier, GameObject& driven) {
+        (void)carrier, (void)driven;
+        return CargoFit::kClassRefused;
+    }
+    // An aircraft's flight state (0 landed; 4 taking off or landing).
+    virtual int32_t GetFlightState(GameObject& aircraft) {
+        (void)aircraft;
+        return 0;
+    }
     // Whether the vehicle's access permissions keep the avatar from its
     // restricted equipment.
     virtual bool RefusesEquipmentAccess(GameObject& vehicle, GameObject& avatar) {

@@ -32,6 +32,7 @@ class TimedEvent;
 class Weapon;
 class VehicleMountZone;
 class VehicleEquipmentMountZone;
+class VehicleCargoMountZone;
 class Vehicle;
 class ClientObjectHost;
 class GameHudHost;
@@ -620,6 +621,19 @@ public:
     const VehicleEquipmentMountZone* GetUseHintEquipmentZone() const {
         return mUseHintEquipmentZone;
     }
+    const VehicleCargoMountZone* GetUseHintCargoZone() const { return mUseHintCargoZone; }
+    // A driver's cargo hints: the place's reach, and the codes of a refusal.
+    static constexpr float kCargoReach = 2.5f;
+    static constexpr int32_t kUseHintCargoClassRefused = 68;
+    static constexpr int32_t kUseHintCargoVehicleRefuses = 70;
+    static constexpr int32_t kUseHintCargoRefused1 = 69;
+    static constexpr int32_t kUseHintCargoRefused2 = 71;
+    static constexpr int32_t kUseHintCargoRefused = 72;
+    // Equipment zone flag: the zone serves aircraft in the air.
+    static constexpr uint32_t kZoneFlagAirborne = 8;
+    // Vehicle kind never offered equipment from the driver's seat.
+    static constexpr int32_t kVehicleKindNoEquipment = 34;
+    static constexpr int32_t kFlightStateTransition = 4;
     // The nearby-object scan's vehicle step: the hint code, the vehicle and
     // the seat zone it speaks of.
     void UpdateVehicleUseHint(const std::vector<GameObject*>& nearby);
@@ -1004,10 +1018,16 @@ private:
     std::unique_ptr<FirstPersonModels> mFirstPersonModels;
     std::unique_ptr<KorvaneFirstPerson> mOwnedFirstPerson;
     void CreateFirstPerson();
-    // The on-foot part of the vehicle use hint.
-    void ChooseFootUseHint(const std::vector<GameObject*>& nearby);
+    // The hint's vehicle and code, for a driver or on foot.
+    void ChooseVehicleUseHint(const std::vector<GameObject*>& nearby);
     void ChooseEquipmentUseHint(Vehicle& vehicle, GameObject& avatar,
                                 VehicleEquipmentMountZone* zone, float distance);
+    // The driver's part: a carrier's cargo place or equipment zone.
+    void ChooseDrivingUseHint(Vehicle& driven, const std::vector<GameObject*>& nearby);
+    bool FitsFlightState(GameObject& carrier, const VehicleEquipmentMountZone& zone);
+    // Keeps the vehicle the hint speaks of (its zones cleared when it changes).
+    void SetUseHintVehicleKept(GameObject* vehicle);
+    VehicleCargoMountZone* mUseHintCargoZone = nullptr;
     VehicleEquipmentMountZone* mUseHintEquipmentZone = nullptr;
     // Friendly or enemy by empire for avatars, vehicles and shield
     // generators; false (the colour stays) for other targets.

@@ -58,6 +58,7 @@ int32_t KorvaneGame::SeatRefusalHint(int32_t reason) {
 void KorvaneGame::ClearUseHintVehicle() {
     mUseHintSeatZone = nullptr;
     mUseHintEquipmentZone = nullptr;
+    mUseHintCargoZone = nullptr;
     mUseHintDistance = kNoDistance;
     if (mUseHintVehicle != nullptr && mUseHintWatched && mObjectManager != nullptr) {
         mObjectManager->RemoveObjectObserver(this, mUseHintVehicle, GameObject_Destroyed);
@@ -78,7 +79,7 @@ void KorvaneGame::WatchUseHintVehicle() {
 }
 
 void KorvaneGame::UpdateVehicleUseHint(const std::vector<GameObject*>& nearby) {
-    ChooseFootUseHint(nearby);
+    ChooseVehicleUseHint(nearby);
     GameObject* container = mUseHintVehicle != nullptr ? mUseHintVehicle->GetParent() : nullptr;
     if (mUseHintCode == 0 || container == nullptr ||
         !container->IsKindOf(ObjectClassId::Building) || mClientObjects == nullptr) {
@@ -98,11 +99,111 @@ void KorvaneGame::UpdateVehicleUseHint(const std::vector<GameObject*>& nearby) {
     }
 }
 
-void KorvaneGame::ChooseFootUseHint(const std::vector<GameObject*>& nearby) {
+void KorvaneGame::SetUseHintVehicleKept(GameObject* vehicle) {
+    if (vehicle != mUseHintVehicle) {
+        ClearUseHintVehicle();
+        mUseHintVehicle = vehicle;
+    }
+}
+
+bool KorvaneGame::FitsFlightState(GameObject& carrier, const VehicleEquipmentMountZone& zone) {
+    if (!carrier.IsKindOf(ObjectClassId::FlightVehicle)) {
+        return true;
+    }
+    const int32_t state = mClientObjects != nullptr ? mClientObjects->GetFlightState(carrier) : 0;
+    return (zone.GetPropertyFlags() & kZoneFlagAirborne) != 0 ? state != kFlightStateTransition
+                                                              : state == 0;
+}
+
+void KorvaneGame::ChooseDrivingUseHint(Vehicle& driven, const std::vector<GameObject*>& nearby) {
+    const Vector3d& at = driven.GetPosition();
+    GameObject* playerRoot = mPlayerObject->GetRootParent();
+    float nearestCargo = kCargoReach;
+    for (GameObject* object : nearby) {
+        if (object == nullptr || !object->IsKindOf(ObjectClassId::Vehicle) ||
+            object->IsDestroyed() || object->GetEmpire() != mPlayerObject->GetEmpire()) {
+            continue;
+        }
+        auto& carrier = static_cast<Vehicle&>(*object);
+        float cargoDistance = kNoDistance;
+        float equipmentDistance = kNoDistance;
+        VehicleCargoMountZone* cargo =
+            carrier.FindNearestCargoMountZone(at, true, cargoDistance, nullptr, false);
+        VehicleEquipmentMountZone* equipment = carrier.FindNearestEquipmentMountZone(
+            at, VehicleEquipmentMountZoneProperties::kUsableByVehicles, equipmentDistance, nullptr,
+            false);
+        if (cargo == nullptr) {
+            cargoDistance = kNoDistance;
+        }
+        if (equipment == nullptr) {
+            equipmentDistance = kNoDistance;
+        }
+        if (cargo != nullptr && cargoDistance < equipmentDistance) {
+            if (carrier.GetCargoZoneCount() == 0 || &carrier == &driven ||
+                !(cargoDistance < nearestCargo)) {
+                continue;
+            }
+            nearestCargo = cargoDistance;
+            SetUseHintVehicleKept(&carrier);
+            mUseHintCode = 0;
+            mUseHintCargoZone = nullptr;
+            const bool inTransit = carrier.IsKindOf(ObjectClassId::FlightVehicle) &&
+                                   mClientObjects != nullptr &&
+                                   mClientObjects->HasCargoInTransit(carrier);
+            if (inTransit || cargo->FindFreeMountPoint() == nullptr || mClientObjects == nullptr) {
+                continue;
+            }
+            using Fit = ClientObjectHost::CargoFit;
+            switch (mClientObjects->CheckCargoFit(carrier, driven)) {
+                case Fit::kFits:
+                    mUseHintCode = kUseHintMount;
+                    mUseHintCargoZone = cargo;
+                    mUseHintDistance = cargoDistance;
+                    break;
+                case Fit::kClassRefused:
+                    mUseHintCode = kUseHintCargoClassRefused;
+                    break;
+                case Fit::kVehicleRefuses:
+                    mUseHintCode = kUseHintCargoVehicleRefuses;
+                    break;
+                case Fit::kRefused1:
+                    mUseHintCode = kUseHintCargoRefused1;
+                    break;
+                case Fit::kRefused2:
+                    mUseHintCode = kUseHintCargoRefused2;
+                    break;
+                case Fit::kRefused:
+                    mUseHintCode = kUseHintCargoRefused;
+                    break;
+            }
+        } else if (equipment != nullptr && equipment->FindFreeMountPoint() != nullptr) {
+            SetUseHintVehicleKept(&carrier);
+            if (FitsFlightState(carrier, *equipment) &&
+                equipment->GetRange() >= equipmentDistance && &carrier != playerRoot &&
+                &carrier != mPlayerObject->GetParent() &&
+                carrier.GetVehicleType() != kVehicleKindNoEquipment &&
+                carrier.GetRootParent() != playerRoot) {
+                mUseHintCode = kUseHintMount;
+                mUseHintEquipmentZone = equipment;
+                mUseHintDistance = equipmentDistance;
+            }
+        }
+    }
+}
+
+void KorvaneGame::ChooseVehicleUseHint(const std::vector<GameObject*>& nearby) {
     mUseHintCode = 0;
     mUseHintEquipmentZone = nullptr;
+    mUseHintCargoZone = nullptr;
     auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
-    if (avatar == nullptr || avatar->GetParent() != nullptr) {
+    if (avatar == nullptr) {
+        return;
+    }
+    if (GameObject* seat = avatar->GetParent()) {
+        if (seat->IsKindOf(ObjectClassId::Vehicle) &&
+            static_cast<Vehicle*>(seat)->GetDriver() == avatar) {
+            ChooseDrivingUseHint(*static_cast<Vehicle*>(seat), nearby);
+        }
         return;
     }
     const Vector3d& feet = avatar->GetPosition();

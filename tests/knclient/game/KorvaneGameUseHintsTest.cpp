@@ -245,6 +245,86 @@ TEST_F(KorvaneGameUseHintsTest, AnEquipmentZoneNearerThanAnySeatGivesItsCode) {
     game->SetClientObjects(&clientObjects);
 }
 
+// Client objects whose carriers answer the cargo check as a test says.
+class CargoClientObjects : public gametest::RecordingClientObjects {
+public:
+    CargoFit CheckCargoFit(GameObject&, GameObject&) override { return fit; }
+    bool HasCargoInTransit(GameObject&) override { return transit; }
+    CargoFit fit = CargoFit::kFits;
+    bool transit = false;
+};
+
+TEST_F(KorvaneGameUseHintsTest, ADriverNearACarriersCargoPlaceLearnsWhetherItFits) {
+    CargoClientObjects cargo;
+    game->SetClientObjects(&cargo);
+    objects.AddRecords({
+        // Only aircraft carry cargo.
+        {"hauler",
+         {{"type", "flightvehicle"},
+          {"cargomountpoint1_name", "bay"},
+          {"cargomountzone1_cargomountpointindexes", "1"},
+          {"cargomountzone1_location", "-1 0 0"},
+          {"cargomountzone1_usableradius", "3"}}},
+        {"pad",
+         {{"type", "vehicle"},
+          {"equipmentmountpoint1_name", "pad"},
+          {"equipmentmountzone1_equipmentmountpointindexes", "1"},
+          {"equipmentmountzone1_location", "-1 0 0"},
+          {"equipmentmountzone1_usableradius", "3"},
+          {"equipmentmountzone1_usablebyvehicles", "true"}}},
+    });
+    GameObject* jeep = Jeep(91, {0, 0, 0}, 1);
+    jeep->AddChild(avatar, 0);
+    ASSERT_EQ(static_cast<Vehicle*>(jeep)->GetDriver(), avatar);
+    GameObject* hauler = Jeep(92, {2, 0, 0}, 1, "hauler");
+    using Fit = ClientObjectHost::CargoFit;
+    struct Case {
+        Fit fit;
+        int32_t code;
+    };
+    const Case cases[] = {
+        {Fit::kFits, KorvaneGame::kUseHintMount},
+        {Fit::kClassRefused, KorvaneGame::kUseHintCargoClassRefused},
+        {Fit::kVehicleRefuses, KorvaneGame::kUseHintCargoVehicleRefuses},
+        {Fit::kRefused1, KorvaneGame::kUseHintCargoRefused1},
+        {Fit::kRefused2, KorvaneGame::kUseHintCargoRefused2},
+        {Fit::kRefused, KorvaneGame::kUseHintCargoRefused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        cargo.fit = c.fit;
+        game->UpdateVehicleUseHint({jeep, hauler});
+        EXPECT_EQ(game->GetUseHintCode(), c.code);
+        EXPECT_EQ(game->GetUseHintVehicle(), hauler);
+        EXPECT_EQ(game->GetUseHintCargoZone() != nullptr, c.fit == Fit::kFits);
+    }
+    // An aircraft with cargo on the way shows its place but no code.
+    cargo.fit = Fit::kFits;
+    cargo.transit = true;
+    game->UpdateVehicleUseHint({hauler});
+    EXPECT_EQ(game->GetUseHintVehicle(), hauler);
+    EXPECT_EQ(game->GetUseHintCode(), 0);
+    cargo.transit = false;
+    // Beyond 2.5 units, or of another empire, a carrier offers nothing.
+    game->ClearUseHintVehicle();
+    hauler->SetPosition({3.6f, 0, 0});
+    game->UpdateVehicleUseHint({hauler});
+    EXPECT_EQ(game->GetUseHintVehicle(), nullptr);
+    hauler->SetPosition({2, 0, 0});
+    hauler->SetEmpire(2);
+    game->UpdateVehicleUseHint({hauler});
+    EXPECT_EQ(game->GetUseHintVehicle(), nullptr);
+    // An equipment zone for vehicles in reach.
+    GameObject* pad = Jeep(93, {2, 0, 0}, 1, "pad");
+    game->UpdateVehicleUseHint({pad});
+    EXPECT_EQ(game->GetUseHintCode(), KorvaneGame::kUseHintMount);
+    EXPECT_EQ(game->GetUseHintVehicle(), pad);
+    EXPECT_NE(game->GetUseHintEquipmentZone(), nullptr);
+    game->ClearUseHintVehicle();
+    jeep->RemoveChild(avatar);
+    game->SetClientObjects(&clientObjects);
+}
+
 TEST(KorvaneGameUseHintCodes, SeatRefusalsMapToTheirCodes) {
     struct Case {
         int32_t reason;
