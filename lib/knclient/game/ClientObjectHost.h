@@ -560,6 +560,11 @@ public:
         (void)avatar;
         return nullptr;
     }
+    // Bit 7 of the client vehicle's hint byte: it offers no use hint.
+    virtual bool HidesUseHint(GameObject& vehicle) {
+        (void)vehicle;
+        return false;
+    }
     // A carrier aircraft with cargo coming in or going out.
     virtual bool HasCargoInTransit(GameObject& carrier) {
         (void)carrier;

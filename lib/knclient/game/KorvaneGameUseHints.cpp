@@ -234,6 +234,7 @@ void KorvaneGame::ChooseVehicleUseHint(const std::vector<GameObject*>& nearby) {
         (vehicle->GetEmpire() != kNeutralEmpire && vehicle->GetEmpire() != empire &&
          !vehicle->IsHacked()) ||
         vehicle->TestFlag(kFlagHintHidden) ||
+        (mClientObjects != nullptr && mClientObjects->HidesUseHint(*vehicle)) ||
         (vehicle->TestFlag(kFlagPrivileged) && !mPlayerObject->TestFlag(kFlagPrivileged))) {
         return;
     }

@@ -119,8 +119,10 @@ public:
     uint16_t GetDomeGuid(GameObject& object) override {
         return object.IsKindOf(ObjectClassId::Vehicle) ? vehicleDome : 0;
     }
+    bool HidesUseHint(GameObject&) override { return hidesHint; }
     int32_t infoKind = 0;
     uint16_t vehicleDome = 0;
+    bool hidesHint = false;
 };
 
 TEST_F(KorvaneGameUseHintsTest, AVehicleInABuildingSpeaksOfTheBuilding) {
@@ -165,7 +167,7 @@ TEST_F(KorvaneGameUseHintsTest, AVehicleInABuildingSpeaksOfTheBuilding) {
     game->SetClientObjects(&clientObjects);
 }
 
-TEST_F(KorvaneGameUseHintsTest, AVehicleUnderAnotherForceDomeGivesNoCode) {
+TEST_F(KorvaneGameUseHintsTest, AVehicleUnderAnotherForceDomeOrWithItsHintHiddenGivesNoCode) {
     PlacedClientObjects placed;
     game->SetClientObjects(&placed);
     GameObject* jeep = Jeep(98, {5, 0, 0}, 1);
@@ -174,6 +176,13 @@ TEST_F(KorvaneGameUseHintsTest, AVehicleUnderAnotherForceDomeGivesNoCode) {
     EXPECT_EQ(game->GetUseHintCode(), 0);
     // The vehicle is still the one the hint keeps.
     EXPECT_EQ(game->GetUseHintVehicle(), jeep);
+    // Nor does one whose client hides its hint.
+    placed.vehicleDome = 0;
+    game->UpdateVehicleUseHint({jeep});
+    EXPECT_EQ(game->GetUseHintCode(), KorvaneGame::kUseHintMount);
+    placed.hidesHint = true;
+    game->UpdateVehicleUseHint({jeep});
+    EXPECT_EQ(game->GetUseHintCode(), 0);
     game->ClearUseHintVehicle();
     game->SetClientObjects(&clientObjects);
 }
