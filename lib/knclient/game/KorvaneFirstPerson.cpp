@@ -5,6 +5,8 @@
 #include <cmath>
 #include <iterator>
 
+#include "knobjects/shared/weapons/Weapon.h"
+
 namespace {
 
 struct Row {
@@ -323,6 +325,9 @@ bool KorvaneFirstPerson::OnTimedEvent(uint32_t now, TimedEvent* event) {
     if (event->type == kHolster || event->type == kHolsterChamberOpen) {
         // The bare arms are built at the next frame.
         mRebuildPending = true;
+    }
+    if (event->type == kShowAmmunition && mWeapon != nullptr) {
+        mModels.SetSwapPackage(FirstPersonModels::kWeapon, mWeapon->GetCurrentAmmoType());
     }
     if (event->type == kDeploy) {
         // The idle stays frozen until the next rebuild.

@@ -155,6 +155,8 @@ class KorvaneFirstPerson : public GameObjectObserver,
 public:
     static constexpr int32_t kEntryCount = 63;
     static constexpr int32_t kNoEntry = 63;
+    // The timed event that shows a nano dispenser's ammunition type.
+    static constexpr int32_t kShowAmmunition = 63;
     enum Entry : int32_t {
         kLockingDown = 0,
         kChangeFireMode1 = 1,

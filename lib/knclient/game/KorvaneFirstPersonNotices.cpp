@@ -237,7 +237,16 @@ void KorvaneFirstPerson::OnAvatarNotice(GameObjectMessage& message) {
             SetChamberOpen(false);
             const int32_t mode =
                 mWeapon != nullptr ? static_cast<int32_t>(mWeapon->GetFireMode()) : 0;
-            (void)Reload(mode, info.reloadTime);
+            const bool played = Reload(mode, info.reloadTime);
+            // A nano dispenser shows its new ammunition half-way through.
+            if (played && mWeapon != nullptr && mWeapon->IsKindOf(ObjectClassId::NanoDispenser) &&
+                mTimedEvents != nullptr) {
+                const float seconds =
+                    mModels.GetAnimationLength(FirstPersonModels::kArms, GetEntry(mCurrent).name);
+                (void)mTimedEvents->AddTimedEvent(
+                    kShowAmmunition, static_cast<uint32_t>(std::lround(seconds * 500.0f)), 0, 0, 0,
+                    this);
+            }
             break;
         }
         case Avatar_AnchoringStarted:

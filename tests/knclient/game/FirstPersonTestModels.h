@@ -49,7 +49,11 @@ public:
         }
     }
     void SetSkin(Model, StringRef skin) override { appliedSkin = skin.c_str(); }
-    void SetSwapPackage(Model, StringRef name) override { swapPackage = name.c_str(); }
+    void SetSwapPackage(Model, StringRef name) override {
+        swapPackage = name.c_str();
+        ++swapPackages;
+    }
+    int swapPackages = 0;
     void RemoveMaterials(Model model) override { swaps.push_back(std::to_string(model) + ":-"); }
     void SwapMaterial(Model model, StringRef from, StringRef to) override {
         swaps.push_back(std::to_string(model) + ":" + from.c_str() + ">" + to.c_str());

@@ -103,6 +103,7 @@ protected:
             {"placer", {{"type", "weapon"}, {"deployable_is_active", "true"}}},
             {"buggy", {{"type", "vehicle"}}},
             {"clip", {{"type", "ammunition"}}},
+            {"nano", {{"type", "nano_dispenser"}}},
         });
         auto models = std::make_unique<gametest::RecordingModels>();
         fp = models.get();
@@ -492,6 +493,22 @@ TEST_F(KorvaneGameAimTest, TheSpecialHoldRunsFromItsStartThroughTheHoldToItsEnd)
     EXPECT_EQ(player->GetStance(), 3);
     EXPECT_FALSE(view.IsSpecialHold());
     EXPECT_EQ(view.GetCurrentEntry(), KorvaneFirstPerson::kNoEntry);
+}
+
+TEST_F(KorvaneGameAimTest, AReloadingNanoDispenserShowsItsAmmunitionHalfWay) {
+    client.weapon.reloadTime = 0.5f;
+    Weapon* nano = HoldLoaded("nano", 11);
+    game->SetPlayerObject(player, 0, 0);
+    clock.Advance(1000);
+    game->GetTimedEvents()->Update(clock.Now());
+    fp->played.clear();
+    player->SendMessage(Avatar_ReloadRequested);
+    EXPECT_EQ(fp->played.back(), "1:reload");
+    EXPECT_EQ(fp->swapPackages, 0);
+    clock.Advance(300);
+    game->GetTimedEvents()->Update(clock.Now());
+    EXPECT_EQ(fp->swapPackages, 1);
+    EXPECT_EQ(fp->swapPackage, nano->GetCurrentAmmoType().c_str());
 }
 
 TEST_F(KorvaneGameAimTest, ASecondWeaponInTheSameSlotLeavesNothingBehindAtReset) {
