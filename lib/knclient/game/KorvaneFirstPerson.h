@@ -137,7 +137,9 @@ struct FirstPersonWeapon {
     float holsterTime = 0.0f;
     float lockDownTime = 0.0f;
     float fadeTime = 0.0f;
-    // The weapon's first-person placement.
+    // The weapon's first-person placement, and how far above the usual eye
+    // the avatar looks (0 for most).
+    float extraEyeHeight = 0.0f;
     Vector3d modelOffset;
     std::array<int32_t, 3> rotationOffset{0, 0, 0};
     // Effects shown while the weapon is held.
@@ -344,6 +346,7 @@ private:
     // Lets go of the avatar, the weapon and the code-wide notices.
     void StopWatching();
     void CancelHoldEvent();
+    void ScrollChainblade();
     // The avatar's special hold moves on (its own notice follows).
     void SetAvatarHoldState(int32_t state);
     void SetAvatar(GameObject* avatar);

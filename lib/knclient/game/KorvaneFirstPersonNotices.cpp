@@ -135,6 +135,9 @@ void KorvaneFirstPerson::SelectWeapon(Weapon* weapon) {
     FirstPersonWeapon info;
     (void)Describe(info);
     (void)PlayAnimation(kEquip, info.equipTime, false);
+    if (info.chainblade) {
+        ScrollChainblade();
+    }
     for (StringRef effect : info.effects) {
         mModels.TriggerEffect(effect);
     }
@@ -437,7 +440,7 @@ void KorvaneFirstPerson::AnimationEvent(int slot, float time) {
                                                     info.beamSkipsBit26));
         }
     } else if (slot == kFlipSwitch && info.chainblade) {
-        mModels.SetScrollSpeed(mWeapon->GetFireMode() != 0 ? FILE_LOCAL::kChainbladeScroll : 0.0f);
+        ScrollChainblade();
     }
 }
 
@@ -485,5 +488,12 @@ void KorvaneFirstPerson::OnHoldStateChanged(int32_t state) {
             break;
         default:
             break;
+    }
+}
+
+void KorvaneFirstPerson::ScrollChainblade() {
+    // The blade's tread runs only in a cutting mode.
+    if (mWeapon != nullptr) {
+        mModels.SetScrollSpeed(mWeapon->GetFireMode() != 0 ? FILE_LOCAL::kChainbladeScroll : 0.0f);
     }
 }

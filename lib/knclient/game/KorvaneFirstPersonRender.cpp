@@ -55,7 +55,8 @@ void KorvaneFirstPerson::Render(const Vector3d& camera, const Vector3d& eye,
 
     // Heavy arms sit a little back; the pivot is the eye.
     const float back = mHeavyArms ? kHeavyArmsBack : 0.0f;
-    const Vector3d position = eye - Vector3d(back, 0.0f, kEyeHeight) + info.modelOffset;
+    const Vector3d position = eye - Vector3d(back, 0.0f, kEyeHeight) + info.modelOffset +
+                              Vector3d(0.0f, 0.0f, info.extraEyeHeight);
     std::array<int32_t, 3> rotation = angles;
     for (size_t i = 0; i < rotation.size(); ++i) {
         rotation[i] += info.rotationOffset[i];

@@ -437,6 +437,11 @@ TEST_F(KorvaneGameAimTest, TheDrawStepPlacesTheArmsAtTheEyeOrHidesThem) {
     EXPECT_NEAR(fp->armsPosition.z, 0.2f, 1e-5f);
     EXPECT_NEAR(fp->armsPivot.z, 1.4f, 1e-5f);
     EXPECT_EQ(fp->armsAngles[1], 10);
+    // An avatar that looks from higher up carries its arms along.
+    client.weapon.extraEyeHeight = 0.5f;
+    game->DrawFirstPerson(Vector3d(5, 5, 1.6f), 0.016f);
+    EXPECT_NEAR(fp->armsPosition.z, 0.7f, 1e-5f);
+    client.weapon.extraEyeHeight = 0.0f;
     // The laser dot lies the rifle's 20 units ahead of the eye.
     EXPECT_NEAR(fp->placed[FirstPersonModels::kBeamEffect].x, 25.0f, 1e-4f);
     EXPECT_TRUE(game->GetFirstPerson()->IsDrawn());
@@ -452,7 +457,7 @@ TEST_F(KorvaneGameAimTest, TheDrawStepPlacesTheArmsAtTheEyeOrHidesThem) {
     // From outside nothing is drawn; the animations go on.
     client.external = true;
     game->DrawFirstPerson(Vector3d(5, 5, 1.6f), 0.016f);
-    EXPECT_EQ(fp->draws[FirstPersonModels::kArms], 3);
+    EXPECT_EQ(fp->draws[FirstPersonModels::kArms], 4);
     EXPECT_EQ(fp->advances[FirstPersonModels::kArms], 1);
     EXPECT_FALSE(game->GetFirstPerson()->IsDrawn());
 }
