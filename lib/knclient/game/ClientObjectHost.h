@@ -8,7 +8,9 @@
 #include "core/StringRef.h"
 #include "core/Vector3d.h"
 #include "knobjects/shared/registry/GameObject.h"
+#include "ui/UITypes.h"
 
+struct FirstPersonWeapon;
 class KeyMapManager;
 class NetMessage;
 class Projectile;
@@ -36,6 +38,14 @@ struct ClientMountPoint {
     int32_t angularRate = 0;
     int32_t angle = 0;
     float progress = 0.0f;
+};
+
+// The four colours of a weapon's crosshair record.
+struct CrosshairColors {
+    UIColor normal;
+    UIColor enemy;
+    UIColor friendly;
+    UIColor outOfRange;
 };
 
 // What the game session asks of the client objects that mirror the shared
@@ -665,6 +675,54 @@ public:
         (void)zone;
         return std::string(building.GetClassName().c_str());
     }
+    // --- the crosshair -----------------------------------------------------------
+    // The crosshair record of the weapon's client properties; false without one.
+    virtual bool GetCrosshairColors(Weapon& weapon, CrosshairColors& colors) {
+        (void)weapon, (void)colors;
+        return false;
+    }
+    // The client weapon's alternate-mode value (an OICW: 0 while its grenade
+    // sight is up).
+    virtual int32_t GetAlternateModeValue(Weapon& weapon) {
+        (void)weapon;
+        return 1;
+    }
+    // The first weapon of the avatar's vehicle seat whose client state bit 3
+    // is set; null when it sits in no seat or the seat has none.
+    virtual Weapon* GetSeatWeapon(GameObject& avatar) {
+        (void)avatar;
+        return nullptr;
+    }
+    // Bit 7 of the client vehicle's hint byte: it offers no use hint.
+    virtual bool HidesUseHint(GameObject& vehicle) {
+        (void)vehicle;
+        return false;
+    }
+    // A carrier aircraft with cargo coming in or going out.
+    virtual bool HasCargoInTransit(GameObject& carrier) {
+        (void)carrier;
+        return false;
+    }
+    // How the carrier's cargo places take the driven vehicle: it fits, the
+    // carrier takes no vehicle of its class, the driven vehicle refuses to
+    // go as cargo, or another refusal of kind 1, 2 or other.
+    enum class CargoFit { kFits, kClassRefused, kVehicleRefuses, kRefused1, kRefused2, kRefused };
+    virtual CargoFit CheckCargoFit(GameObject& carrier, GameObject& driven) {
+        (void)carrier, (void)driven;
+        return CargoFit::kClassRefused;
+    }
+    // An aircraft's flight state (0 landed; 4 taking off or landing).
+    virtual int32_t GetFlightState(GameObject& aircraft) {
+        (void)aircraft;
+        return 0;
+    }
+    // Whether the vehicle's access permissions keep the avatar from its
+    // restricted equipment.
+    virtual bool RefusesEquipmentAccess(GameObject& vehicle, GameObject& avatar) {
+        (void)vehicle, (void)avatar;
+        return false;
+    }
+    // The info kind of the building's zone record (1: a vehicle bay).
     virtual int32_t GetBuildingInfoKind(GameObject& building) {
         (void)building;
         return 0;
@@ -720,6 +778,12 @@ public:
     virtual void SetMotionVelocity(GameObject& avatar, const Vector3d& velocity) {
         (void)avatar, (void)velocity;
     }
-    // A flight vehicle's flight state (-1: none known).
-    virtual int32_t GetFlightState(GameObject& vehicle) { return (void)vehicle, -1; }
+    // --- the first-person view ------------------------------------------------------
+    // What the first-person view reads of the avatar's held weapon; false
+    // when the client weapon has no first-person properties.
+    virtual bool DescribeFirstPersonWeapon(GameObject& avatar, Weapon& weapon,
+                                           FirstPersonWeapon& out) {
+        (void)avatar, (void)weapon, (void)out;
+        return false;
+    }
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/Vector3d.h"
+#include "ui/UITypes.h"
 
 class GameObject;
 class GameObjectManager;
@@ -223,4 +224,20 @@ public:
     virtual void UpdateRabbitDisplay(const RabbitUpdateMessage& message) { (void)message; }
     // The score window (false without a HUD to take it).
     virtual bool ShowScores(const GameScoreUpdateMessage& message) { return (void)message, false; }
+    // --- the crosshair --------------------------------------------------------
+    // How the crosshair record draws: its usual shape, its alternate mode (a
+    // deployable weapon ready to place) or its second shape (an OICW's
+    // grenade sight).
+    enum class CrosshairShape { kNormal, kAlternate, kSecond };
+    virtual void SetCrosshair(const UIColor& color, CrosshairShape shape) {
+        (void)color, (void)shape;
+    }
+    // The coloured label beside the crosshair; hidden when `shown` is false.
+    virtual void ShowCrosshairLabel(bool shown, const UIColor& color) { (void)shown, (void)color; }
+    // The colour table's label colour of the empire, or the own-empire
+    // colour when `own` is set.
+    virtual UIColor GetEmpireLabelColor(int32_t empire, bool own) {
+        (void)empire, (void)own;
+        return UIColor(255, 255, 255, 255);
+    }
 };

@@ -71,6 +71,8 @@ public:
     virtual void RunEngineTimers() {}
     virtual void FlushDeferredCommands() {}
     virtual void StepPhysics(float dt) { (void)dt; }
+    // The physics' debug drawing of its fixed models for this frame.
+    virtual void DrawPhysicsDebug() {}
     // The weather learns whether the player is indoors.
     virtual void SetWeatherIndoors(bool indoors) { (void)indoors; }
     virtual void ResetWeather() {}

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <iterator>
 
+#include "knobjects/shared/weapons/Weapon.h"
+
 namespace {
 
 struct Row {
@@ -133,6 +135,8 @@ KorvaneFirstPerson::KorvaneFirstPerson(FirstPersonModels& models, TimedEventMana
 
 KorvaneFirstPerson::~KorvaneFirstPerson() {
     CancelPending();
+    CancelHoldEvent();
+    StopWatching();
 }
 
 void KorvaneFirstPerson::DropCurrent() {
@@ -299,9 +303,31 @@ bool KorvaneFirstPerson::OnTimedEvent(uint32_t now, TimedEvent* event) {
     if (event == mPendingEvent) {
         mPendingEvent = nullptr;
     }
+    const bool holdEvent = event == mHoldEvent;
+    if (holdEvent) {
+        mHoldEvent = nullptr;
+    }
     if (event->type < kEntryCount) {
         mPending = mPending > 0 ? mPending - 1 : 0;
         DropCurrent();
+    }
+    // The special hold runs on: its start gives way to the hold, its end
+    // to the hold's close.
+    if (holdEvent && event->type == kHoldIdle && mDrawn) {
+        SetAvatarHoldState(1);
+    } else if (event->type == kHoldEnd) {
+        CancelHoldEvent();
+        mSpecialHold = false;
+        if (mDrawn) {
+            SetAvatarHoldState(3);
+        }
+    }
+    if (event->type == kHolster || event->type == kHolsterChamberOpen) {
+        // The bare arms are built at the next frame.
+        mRebuildPending = true;
+    }
+    if (event->type == kShowAmmunition && mWeapon != nullptr) {
+        mModels.SetSwapPackage(FirstPersonModels::kWeapon, mWeapon->GetCurrentAmmoType());
     }
     if (event->type == kDeploy) {
         // The idle stays frozen until the next rebuild.

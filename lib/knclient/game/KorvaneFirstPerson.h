@@ -4,9 +4,18 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/StringRef.h"
 #include "core/TimedEvent.h"
+#include "core/Vector3d.h"
+#include "game_engine/animation/AnimationSystem.h"
+#include "knobjects/shared/registry/GameObjectObserver.h"
+
+class ClientObjectHost;
+class GameObject;
+class GameObjectManager;
+class Weapon;
 
 // What the first-person view asks of the engine for its two models (the
 // arms and the held weapon): animations, tint and passes.  Until the engine's
@@ -41,6 +50,100 @@ public:
     }
     // Triggers the named effect of the weapon's effect package.
     virtual void TriggerEffect(StringRef name) { (void)name; }
+
+    // Builds the arms (and the weapon model) for the weapon; null builds the
+    // bare arms.  The engine answers whether heavy exo-suit arms were made.
+    virtual bool BuildModels(Weapon* weapon, bool heavyArmor) {
+        (void)weapon;
+        return heavyArmor && weapon != nullptr;
+    }
+    // A package effect fades in or out over the seconds.
+    virtual void FadeEffect(StringRef name, bool in, float seconds) {
+        (void)name, (void)in, (void)seconds;
+    }
+    // The view's own effects: the charge-up glow, the beam (or laser dot)
+    // and the avatar's head effect.
+    enum Effect { kChargeEffect = 0, kBeamEffect = 1, kHeadEffect = 2, kActiveEffect = 3 };
+    // Creates the effect from the package's name (the head effect from the
+    // avatar's); the beam's owner and collision flags select what it hits.
+    virtual void CreateEffect(Effect effect, StringRef name, uint16_t owner, uint32_t collision) {
+        (void)effect, (void)name, (void)owner, (void)collision;
+    }
+    // Releases the effect, fading over the seconds; nothing without one.
+    virtual void ReleaseEffect(Effect effect, float fade) { (void)effect, (void)fade; }
+    virtual bool HasEffect(Effect effect) {
+        (void)effect;
+        return false;
+    }
+    virtual void ShowEffect(Effect effect, bool shown) { (void)effect, (void)shown; }
+    // Where the beam ends (the laser dot), or where the head effect sits.
+    virtual void PlaceEffect(Effect effect, const Vector3d& point,
+                             const std::array<int32_t, 3>& angles) {
+        (void)effect, (void)point, (void)angles;
+    }
+    // The chainblade's tread scrolls at the speed.
+    virtual void SetScrollSpeed(float speed) { (void)speed; }
+    // The arms model at the pose (the weapon follows), turning about the
+    // pivot offset.
+    virtual void PlaceArms(const Vector3d& position, const std::array<int32_t, 3>& angles,
+                           const Vector3d& pivot) {
+        (void)position, (void)angles, (void)pivot;
+    }
+    // Both models take the light at the camera (outdoors the weather's).
+    virtual void LightAt(const Vector3d& camera) { (void)camera; }
+    virtual void Draw(Model model, float seconds, const Vector3d& camera) {
+        (void)model, (void)seconds, (void)camera;
+    }
+    // Animations advance without drawing (the view is hidden).
+    virtual void AdvanceAnimations(Model model, float seconds) { (void)model, (void)seconds; }
+};
+
+// What the view reads of the held weapon and its holder: the client
+// weapon's first-person properties and the avatar's times for it.
+struct FirstPersonWeapon {
+    // A fire loop shows effects while the trigger is held; a charge weapon
+    // fades its fire effect in while charging; a charge-up weapon glows.
+    bool fireLoop = false;
+    bool charge = false;
+    bool chargeUp = false;
+    bool flipsSwitch = false;
+    // Heavy weapons (type 38) play no fire-mode change.
+    bool heavyWeapon = false;
+    // A laze weapon (type 43) and its current laze point.
+    bool laze = false;
+    bool hasLazePoint = false;
+    Vector3d lazePoint;
+    // The fire mode draws a beam; its projectile type may leave bit 26 out
+    // of the beam's collision flags.
+    bool beam = false;
+    bool beamSkipsBit26 = false;
+    // The fire mode's shot waits for its charge delay (the fire animation
+    // then plays when it fires).
+    bool delaysShot = false;
+    bool chainblade = false;
+    // What the fire animation of a shot depends on.
+    bool dualBarrel = false;
+    bool melee = false;
+    bool dualCycler = false;
+    bool cyclesEffects = false;
+    int32_t barrel = 0;
+    int32_t fireIndex = 0;
+    uint32_t shotCount = 0;
+    float meleeRate = 0.0f;
+    // Seconds: the avatar's reload, equip, holster and lock-down times and
+    // the "active" effect's fade.
+    float reloadTime = 0.0f;
+    float equipTime = 0.0f;
+    float holsterTime = 0.0f;
+    float lockDownTime = 0.0f;
+    float fadeTime = 0.0f;
+    // The weapon's first-person placement, and how far above the usual eye
+    // the avatar looks (0 for most).
+    float extraEyeHeight = 0.0f;
+    Vector3d modelOffset;
+    std::array<int32_t, 3> rotationOffset{0, 0, 0};
+    // Effects shown while the weapon is held.
+    std::vector<StringRef> effects;
 };
 
 // The player's arms and held weapon in first-person view: which animation
@@ -48,10 +151,14 @@ public:
 // and the tint for cloaking and training zones.
 class Properties;
 
-class KorvaneFirstPerson : public TimedEventCallbackInterface {
+class KorvaneFirstPerson : public GameObjectObserver,
+                           public engine3d::E3D_AnimationCallback,
+                           public TimedEventCallbackInterface {
 public:
     static constexpr int32_t kEntryCount = 63;
     static constexpr int32_t kNoEntry = 63;
+    // The timed event that shows a nano dispenser's ammunition type.
+    static constexpr int32_t kShowAmmunition = 63;
     enum Entry : int32_t {
         kLockingDown = 0,
         kChangeFireMode1 = 1,
@@ -74,6 +181,7 @@ public:
         kReload = 24,
         kHoldEnd = 30,
         kHoldIdle = 31,
+        kHoldStart = 32,
         kLockingUp = 33,
         kUse = 34,
         kDeploy = 36,
@@ -183,6 +291,47 @@ public:
     // removed, then each "gen<code>skin<n>" pair swaps one material.
     void ApplyWeaponSkins(const Properties& weapon, int32_t empire);
 
+    // --- the player's avatar and weapon -----------------------------------------
+    // Starts observing code 0 (the player's avatar changed) on every object.
+    void Initialize(GameObjectManager* objects, ClientObjectHost* clientObjects);
+    // What the view asks of the client weapon (null: nothing).
+    void SetClientObjects(ClientObjectHost* clientObjects) { mClientObjects = clientObjects; }
+    void NotifyObjectChanged(GameObjectMessage* message) override;
+    // Models for the weapon (bare arms without one), its skins, "equip" and
+    // its effects.
+    void SelectWeapon(Weapon* weapon);
+    // Bare arms, the animation reset, the idle refreshed.
+    void Rebuild();
+    GameObject* GetAvatar() const { return mAvatar; }
+    Weapon* GetWeapon() const { return mWeapon; }
+    // Code 197: the fire loop's start and end, the charge effects.
+    void OnFiringChanged();
+    // The beam's collision flags: the empires other than the player's
+    // (bits 23, 24, 25 for empires 0, 1, 2, bit 29 for 3) and bit 26 unless
+    // the projectile type leaves it out.
+    static uint32_t BeamCollisionFlags(int32_t playerEmpire, bool skipBit26);
+    // Animation events of the bound slots (the fire starts, the switch).
+    void AnimationDone(int slot) override { (void)slot; }
+    void AnimationEvent(int slot, float time) override;
+
+    // --- drawing ------------------------------------------------------------------
+    // One frame in first person: idle refresh, effects, laser dot, light,
+    // the pose at the eye, tint, and both models drawn.
+    void Render(const Vector3d& camera, const Vector3d& eye, const std::array<int32_t, 3>& angles,
+                float seconds);
+    // The camera left first person: effects hidden, animations advanced.
+    void Hide(float seconds);
+    static constexpr float kEyeHeight = 1.6f;
+    static constexpr float kHeavyArmsBack = 0.2f;
+    bool IsDrawn() const { return mDrawn; }
+    bool IsFireLoopRunning() const { return mFireLoopRunning; }
+    bool IsChargeRunning() const { return mChargeRunning; }
+    bool IsRebuildPending() const { return mRebuildPending; }
+    // The avatar's special hold state 0 (start), 1 (hold), 2 (end) or 3
+    // (over) changed.
+    void OnHoldStateChanged(int32_t state);
+    bool IsSpecialHold() const { return mSpecialHold; }
+
     int32_t GetCurrentEntry() const { return mCurrent; }
     int32_t GetCurrentPriority() const { return mPriority; }
     int32_t GetPendingCount() const { return mPending; }
@@ -193,6 +342,37 @@ public:
     const char* GetName() const override { return "TimedEventCallbackInterface"; }
 
 private:
+    void Watch(GameObject* object, bool avatar, bool on);
+    // Lets go of the avatar, the weapon and the code-wide notices.
+    void StopWatching();
+    void CancelHoldEvent();
+    void ScrollChainblade();
+    // The avatar's special hold moves on (its own notice follows).
+    void SetAvatarHoldState(int32_t state);
+    void SetAvatar(GameObject* avatar);
+    void SetWeapon(Weapon* weapon);
+    // The held weapon's description; false (and a default one) without it.
+    bool Describe(FirstPersonWeapon& out) const;
+    IdleState CurrentIdleState() const;
+    void OnAvatarNotice(GameObjectMessage& message);
+    void OnWeaponNotice(GameObjectMessage& message);
+    void OnHeldObjectChanged();
+    // The arm skins of the watched avatar's empire and armour.
+    void ApplyAvatarSkins();
+    void OnFireEnded();
+
+    GameObjectManager* mObjects = nullptr;
+    ClientObjectHost* mClientObjects = nullptr;
+    GameObject* mAvatar = nullptr;
+    Weapon* mWeapon = nullptr;
+    bool mDrawn = true;
+    bool mCloaked = false;
+    bool mFireLoopRunning = false;
+    bool mChargeRunning = false;
+    bool mRebuildPending = false;
+    bool mSpecialHold = false;
+    // The special hold's own event (the hold begins after the start).
+    TimedEvent* mHoldEvent = nullptr;
     void DropCurrent();
     void CancelPending();
     bool PlayOn(int32_t entry, float rate, bool loop);

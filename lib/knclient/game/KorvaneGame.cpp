@@ -10,6 +10,8 @@
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/ClientGameObjectManager.h"
 #include "knclient/game/ClientObjectHost.h"
+#include "knclient/game/GameWorldHost.h"
+#include "knclient/game/KorvaneFirstPerson.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/game/SessionRegistryLinks.h"
 #include "knclient/game/SyncRecord.h"
@@ -152,6 +154,7 @@ void KorvaneGame::SetObjectManager(GameObjectManager* manager) {
     if (manager != nullptr) {
         SubscribeSessionCodes(*manager);
     }
+    CreateFirstPerson();
 }
 
 bool KorvaneGame::CreateObjectManager() {

@@ -32,6 +32,9 @@ class ProjectileDetonatedMessage;
 class TimedEvent;
 class Weapon;
 class VehicleMountZone;
+class VehicleEquipmentMountZone;
+class VehicleCargoMountZone;
+class Vehicle;
 class ClientObjectHost;
 class GameHudHost;
 class Settings;
@@ -41,6 +44,9 @@ class GameWorldHost;
 class KeyMapManager;
 class KorvaneComm;
 class KorvaneFirstPerson;
+class FirstPersonModels;
+struct CrosshairColors;
+struct UIColor;
 class KorvaneGameHost;
 class MusicManager;
 class SoundSystem;
@@ -175,7 +181,7 @@ public:
     void SetHost(KorvaneGameHost* host) { mHost = host; }
     void SetWorld(GameWorldHost* world) { mWorld = world; }
     void SetHud(GameHudHost* hud) { mHud = hud; }
-    void SetClientObjects(ClientObjectHost* clientObjects) { mClientObjects = clientObjects; }
+    void SetClientObjects(ClientObjectHost* clientObjects);
     void SetSound(const GameSoundLinks& links) { mSound = links; }
     // Creates the session's managers with what exists so far; the shared
     // objects' own defaults (standard ammunition, vehicle children) are the
@@ -640,6 +646,32 @@ public:
     static constexpr float kTrunkReach = 2.25f;
     static constexpr int32_t kUseHintMount = 57;
     static constexpr int32_t kUseHintTrunk = 56;
+    // A hinted vehicle inside a building: parked in its bay, or in a
+    // building being captured.
+    static constexpr int32_t kUseHintInBay = 84;
+    static constexpr int32_t kUseHintBuildingCaptured = 85;
+    // An equipment zone refused by the vehicle's access permissions, or
+    // one that waits for the vehicle to deploy.
+    static constexpr int32_t kUseHintEquipmentRefused = 62;
+    static constexpr int32_t kUseHintNotDeployed = 58;
+    // The client vehicle's state bit that keeps its equipment closed.
+    static constexpr uint32_t kClientBitEquipmentClosed = 27;
+    const VehicleEquipmentMountZone* GetUseHintEquipmentZone() const {
+        return mUseHintEquipmentZone;
+    }
+    const VehicleCargoMountZone* GetUseHintCargoZone() const { return mUseHintCargoZone; }
+    // A driver's cargo hints: the place's reach, and the codes of a refusal.
+    static constexpr float kCargoReach = 2.5f;
+    static constexpr int32_t kUseHintCargoClassRefused = 68;
+    static constexpr int32_t kUseHintCargoVehicleRefuses = 70;
+    static constexpr int32_t kUseHintCargoRefused1 = 69;
+    static constexpr int32_t kUseHintCargoRefused2 = 71;
+    static constexpr int32_t kUseHintCargoRefused = 72;
+    // Equipment zone flag: the zone serves aircraft in the air.
+    static constexpr uint32_t kZoneFlagAirborne = 8;
+    // Vehicle kind never offered equipment from the driver's seat.
+    static constexpr int32_t kVehicleKindNoEquipment = 34;
+    static constexpr int32_t kFlightStateTransition = 4;
     // The nearby-object scan's vehicle step: the hint code, the vehicle and
     // the seat zone it speaks of.
     void UpdateVehicleUseHint(const std::vector<GameObject*>& nearby);
@@ -1026,6 +1058,30 @@ public:
     // The player's lock-following shots go on homing by themselves.
     void ReleaseSteeredProjectiles();
     int32_t GetGameStateValue() const;
+    // --- combat and aim: crosshair, camera ray, first-person view ----------------
+    // The crosshair's ray from the camera along its view, ignoring the
+    // player's vehicle (or the player); nothing while one is outstanding.
+    // False when nothing was queued.
+    bool QueueCameraRay();
+    static constexpr float kCameraRayLength = 500.0f;
+    // The crosshair's colour for the target (null: none) by the held (or
+    // seat) weapon's crosshair record, and its empire label's countdown.
+    void UpdateCrosshairColor(GameObject* target);
+    // The label shows the empire for the seconds.
+    void ShowCrosshairEmpire(int32_t empire, float seconds);
+    // Session state bit: no target, yet the crosshair shows the enemy colour.
+    static constexpr size_t kBitCrosshairEnemy = 21;
+    // The label's colour when the settings do not ask for empire colours.
+    static constexpr uint32_t kStateEmpireLabelColors = 0x80000;
+    // The show-physics debug switch: the draw step draws the physics too.
+    void SetPhysicsDebugDraw(bool on) { mPhysicsDebugDraw = on; }
+    // The first-person view the session made and watches the player with;
+    // the engine's models come from the program (a view without models
+    // plays nothing until then).
+    void SetFirstPersonModels(std::unique_ptr<FirstPersonModels> models);
+    // The draw step of the view: first person draws the arms, any other
+    // camera hides them.
+    void DrawFirstPerson(const Vector3d& eye, float dt);
 
 private:
     struct WatchedObject {
@@ -1319,4 +1375,26 @@ private:
     Vector3d mLandingPoint;
     std::optional<EarthquakeRun> mEarthquake;
     std::map<uint16_t, uint32_t> mStrikeMarkers;
+    // --- combat and aim ------------------------------------------------------------
+    float mCameraRayLength = kCameraRayLength;
+    int32_t mCrosshairEmpire = 3;
+    float mCrosshairLabelTime = 0.0f;
+    bool mPhysicsDebugDraw = false;
+    std::unique_ptr<FirstPersonModels> mFirstPersonModels;
+    std::unique_ptr<KorvaneFirstPerson> mOwnedFirstPerson;
+    void CreateFirstPerson();
+    // The hint's vehicle and code, for a driver or on foot.
+    void ChooseVehicleUseHint(const std::vector<GameObject*>& nearby);
+    void ChooseEquipmentUseHint(Vehicle& vehicle, GameObject& avatar,
+                                VehicleEquipmentMountZone* zone, float distance);
+    // The driver's part: a carrier's cargo place or equipment zone.
+    void ChooseDrivingUseHint(Vehicle& driven, const std::vector<GameObject*>& nearby);
+    bool FitsFlightState(GameObject& carrier, const VehicleEquipmentMountZone& zone);
+    // Keeps the vehicle the hint speaks of (its zones cleared when it changes).
+    void SetUseHintVehicleKept(GameObject* vehicle);
+    VehicleCargoMountZone* mUseHintCargoZone = nullptr;
+    VehicleEquipmentMountZone* mUseHintEquipmentZone = nullptr;
+    // Friendly or enemy by empire for avatars, vehicles and shield
+    // generators; false (the colour stays) for other targets.
+    bool PickEmpireColor(GameObject& target, const CrosshairColors& colors, UIColor& color) const;
 };

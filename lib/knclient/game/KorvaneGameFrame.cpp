@@ -204,7 +204,10 @@ void KorvaneGame::UpdateSoundMute() {
 void KorvaneGame::TargetingTick() {
     ++mTargetingTickCount;
     UpdateLockOnTargets();
-    UpdateInspectText(FilterInspectedObject(mInspectedObject));
+    (void)QueueCameraRay();
+    GameObject* target = FilterInspectedObject(mInspectedObject);
+    UpdateInspectText(target);
+    UpdateCrosshairColor(target);
     if (--mTargetingTicks <= 0) {
         if (mWorld != nullptr) {
             mWorld->ScanNearbyObjects();

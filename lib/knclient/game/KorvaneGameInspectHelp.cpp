@@ -6,6 +6,7 @@
 
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameWorldHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knobjects/shared/properties/GameProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -84,6 +85,9 @@ void KorvaneGame::DrawObjectOverlays(const Vector3d& camera, int32_t mode) {
     mNameDisplayMode = mode;
     if (mClientObjects != nullptr) {
         mClientObjects->DrawObjectOverlays(camera, mPlayerObject, mClientObjects->IsViewExternal());
+    }
+    if (mPhysicsDebugDraw && mWorld != nullptr) {
+        mWorld->DrawPhysicsDebug();
     }
 }
 

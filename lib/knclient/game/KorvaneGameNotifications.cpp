@@ -85,12 +85,18 @@ void KorvaneGame::NotifyObjectChanged(GameObjectMessage* message) {
                 OnObjectGoing(subject);
             }
             break;
-        case GameObject_UnexpectedChild:
-            if (subject != nullptr && mObjectManager != nullptr) {
-                subject->RemoveFromParent();
-                DestroyNow(subject);
+        case GameObject_UnexpectedChild: {
+            // The notice comes from the parent; the object to drop is the
+            // slot's old occupant, never the parent (which is mid-way through
+            // taking the new child, and whose loss would orphan it).
+            GameObject* existing =
+                static_cast<UnexpectedExistingChildMessage*>(message)->mExistingChild;
+            if (existing != nullptr && existing != subject && mObjectManager != nullptr) {
+                existing->RemoveFromParent();
+                DestroyNow(existing);
             }
             break;
+        }
         case GameObject_Destroyed:
             if (subject != nullptr && subject == GetPlayerAvatar()) {
                 mTimedEvents->AddTimedEvent(

@@ -1,8 +1,10 @@
 // The crosshair's ray and what it may stop at.
 #include "core/FileLocal.h"
 #include "core/Log.h"
+#include "core/Matrix.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/ClientObjectHost.h"
+#include "knclient/game/InspectedObjectMessage.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
@@ -11,8 +13,8 @@ namespace {
 namespace FILE_LOCAL {
 
 // The request kind and collision mask of the crosshair's ray.
-constexpr int32_t kCameraRayKind = 1;
-constexpr uint32_t kCameraRayMask = 3;
+constexpr int32_t kCameraRayKind = 3;
+constexpr uint32_t kCameraRayMask = 2063;
 
 }  // namespace FILE_LOCAL
 }  // namespace
@@ -22,13 +24,31 @@ bool KorvaneGame::QueueCameraRay(const Vector3d& from, const Vector3d& to) {
     if (engine == nullptr) {
         return false;
     }
-    uint16_t ignore = mPlayerObject != nullptr ? mPlayerObject->GetGuid() : 0;
+    // The ray starts inside the player's vehicle when it sits in one.
+    uint16_t ignore = 0;
+    if (mPlayerObject != nullptr) {
+        GameObject* container = mPlayerObject->GetParent();
+        ignore = container != nullptr ? container->GetGuid() : mPlayerObject->GetGuid();
+    }
     if (!engine->QueueRayTrace(from, to, this, nullptr, ignore, FILE_LOCAL::kCameraRayKind,
                                FILE_LOCAL::kCameraRayMask)) {
         return false;
     }
     mStateBits.Set(kBitCameraRay);
     return true;
+}
+
+bool KorvaneGame::QueueCameraRay() {
+    Vector3d camera;
+    std::array<int32_t, 3> angles{};
+    if (mStateBits.Test(kBitCameraRay) || mClientObjects == nullptr ||
+        !mClientObjects->GetCameraPose(camera, angles)) {
+        return false;
+    }
+    Matrix rotation;
+    rotation.SetRotation(angles.data());
+    // Row 0 is where the angles turn the x axis: the camera looks along it.
+    return QueueCameraRay(camera, camera + rotation.GetRow(0) * mCameraRayLength);
 }
 
 void KorvaneGame::OnRayTraceResult(bool hit, const RayTraceHit& record) {
@@ -76,6 +96,11 @@ void KorvaneGame::SetInspectedObject(GameObject* object) {
     mInspectedObject = object;
     if (object != nullptr && mObjectManager != nullptr) {
         mObjectManager->AddObjectObserver(this, object, GameObject_Deleting);
+    }
+    if (mObjectManager != nullptr) {
+        InspectedObjectMessage changed(GetPlayerAvatar(), object);
+        mObjectManager->NotifyObjectObservers(&changed);
+        mObjectManager->NotifyCodeObservers(&changed);
     }
     // Hidden kinds (flag 26) get no first-time help.
     mStateBits.Set(kBitInspectHelp, object != nullptr && !object->TestFlag(26));

@@ -5,12 +5,16 @@
 #include <cmath>
 
 #include "core/Matrix.h"
+#include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
+#include "knobjects/shared/vehicles/MountZone.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
+#include "knobjects/shared/vehicles/VehicleEquipmentMountZoneProperties.h"
 
 namespace {
 
@@ -18,6 +22,8 @@ constexpr float kNoDistance = 3.4028235e38f;
 constexpr uint32_t kFlagHintHidden = 16;
 constexpr uint32_t kFlagPrivileged = 28;
 constexpr int32_t kNeutralEmpire = 3;
+// The building kind whose vehicles are parked in its bay.
+constexpr int32_t kInfoKindVehicleBay = 1;
 
 struct SeatRefusal {
     int32_t reason;
@@ -51,6 +57,8 @@ int32_t KorvaneGame::SeatRefusalHint(int32_t reason) {
 
 void KorvaneGame::ClearUseHintVehicle() {
     mUseHintSeatZone = nullptr;
+    mUseHintEquipmentZone = nullptr;
+    mUseHintCargoZone = nullptr;
     mUseHintDistance = kNoDistance;
     if (mUseHintVehicle != nullptr && mUseHintWatched && mObjectManager != nullptr) {
         mObjectManager->RemoveObjectObserver(this, mUseHintVehicle, GameObject_Destroyed);
@@ -71,9 +79,131 @@ void KorvaneGame::WatchUseHintVehicle() {
 }
 
 void KorvaneGame::UpdateVehicleUseHint(const std::vector<GameObject*>& nearby) {
+    ChooseVehicleUseHint(nearby);
+    GameObject* container = mUseHintVehicle != nullptr ? mUseHintVehicle->GetParent() : nullptr;
+    if (mUseHintCode == 0 || container == nullptr ||
+        !container->IsKindOf(ObjectClassId::Building) || mClientObjects == nullptr) {
+        return;
+    }
+    // A vehicle parked in a building speaks of the building instead.
+    int32_t code = 0;
+    if (mClientObjects->GetBuildingInfoKind(*container) == kInfoKindVehicleBay) {
+        code = kUseHintInBay;
+    } else if (static_cast<Building*>(container)->IsBeingCaptured() &&
+               !mUseHintVehicle->IsHacked()) {
+        code = kUseHintBuildingCaptured;
+    }
+    if (code != 0) {
+        ClearUseHintVehicle();
+        mUseHintCode = code;
+    }
+}
+
+void KorvaneGame::SetUseHintVehicleKept(GameObject* vehicle) {
+    if (vehicle != mUseHintVehicle) {
+        ClearUseHintVehicle();
+        mUseHintVehicle = vehicle;
+    }
+}
+
+bool KorvaneGame::FitsFlightState(GameObject& carrier, const VehicleEquipmentMountZone& zone) {
+    if (!carrier.IsKindOf(ObjectClassId::FlightVehicle)) {
+        return true;
+    }
+    const int32_t state = mClientObjects != nullptr ? mClientObjects->GetFlightState(carrier) : 0;
+    return (zone.GetPropertyFlags() & kZoneFlagAirborne) != 0 ? state != kFlightStateTransition
+                                                              : state == 0;
+}
+
+void KorvaneGame::ChooseDrivingUseHint(Vehicle& driven, const std::vector<GameObject*>& nearby) {
+    const Vector3d& at = driven.GetPosition();
+    GameObject* playerRoot = mPlayerObject->GetRootParent();
+    float nearestCargo = kCargoReach;
+    for (GameObject* object : nearby) {
+        if (object == nullptr || !object->IsKindOf(ObjectClassId::Vehicle) ||
+            object->IsDestroyed() || object->GetEmpire() != mPlayerObject->GetEmpire()) {
+            continue;
+        }
+        auto& carrier = static_cast<Vehicle&>(*object);
+        float cargoDistance = kNoDistance;
+        float equipmentDistance = kNoDistance;
+        VehicleCargoMountZone* cargo =
+            carrier.FindNearestCargoMountZone(at, true, cargoDistance, nullptr, false);
+        VehicleEquipmentMountZone* equipment = carrier.FindNearestEquipmentMountZone(
+            at, VehicleEquipmentMountZoneProperties::kUsableByVehicles, equipmentDistance, nullptr,
+            false);
+        if (cargo == nullptr) {
+            cargoDistance = kNoDistance;
+        }
+        if (equipment == nullptr) {
+            equipmentDistance = kNoDistance;
+        }
+        if (cargo != nullptr && cargoDistance < equipmentDistance) {
+            if (carrier.GetCargoZoneCount() == 0 || &carrier == &driven ||
+                !(cargoDistance < nearestCargo)) {
+                continue;
+            }
+            nearestCargo = cargoDistance;
+            SetUseHintVehicleKept(&carrier);
+            mUseHintCode = 0;
+            mUseHintCargoZone = nullptr;
+            const bool inTransit = carrier.IsKindOf(ObjectClassId::FlightVehicle) &&
+                                   mClientObjects != nullptr &&
+                                   mClientObjects->HasCargoInTransit(carrier);
+            if (inTransit || cargo->FindFreeMountPoint() == nullptr || mClientObjects == nullptr) {
+                continue;
+            }
+            using Fit = ClientObjectHost::CargoFit;
+            switch (mClientObjects->CheckCargoFit(carrier, driven)) {
+                case Fit::kFits:
+                    mUseHintCode = kUseHintMount;
+                    mUseHintCargoZone = cargo;
+                    mUseHintDistance = cargoDistance;
+                    break;
+                case Fit::kClassRefused:
+                    mUseHintCode = kUseHintCargoClassRefused;
+                    break;
+                case Fit::kVehicleRefuses:
+                    mUseHintCode = kUseHintCargoVehicleRefuses;
+                    break;
+                case Fit::kRefused1:
+                    mUseHintCode = kUseHintCargoRefused1;
+                    break;
+                case Fit::kRefused2:
+                    mUseHintCode = kUseHintCargoRefused2;
+                    break;
+                case Fit::kRefused:
+                    mUseHintCode = kUseHintCargoRefused;
+                    break;
+            }
+        } else if (equipment != nullptr && equipment->FindFreeMountPoint() != nullptr) {
+            SetUseHintVehicleKept(&carrier);
+            if (FitsFlightState(carrier, *equipment) &&
+                equipment->GetRange() >= equipmentDistance && &carrier != playerRoot &&
+                &carrier != mPlayerObject->GetParent() &&
+                carrier.GetVehicleType() != kVehicleKindNoEquipment &&
+                carrier.GetRootParent() != playerRoot) {
+                mUseHintCode = kUseHintMount;
+                mUseHintEquipmentZone = equipment;
+                mUseHintDistance = equipmentDistance;
+            }
+        }
+    }
+}
+
+void KorvaneGame::ChooseVehicleUseHint(const std::vector<GameObject*>& nearby) {
     mUseHintCode = 0;
+    mUseHintEquipmentZone = nullptr;
+    mUseHintCargoZone = nullptr;
     auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
-    if (avatar == nullptr || avatar->GetParent() != nullptr) {
+    if (avatar == nullptr) {
+        return;
+    }
+    if (GameObject* seat = avatar->GetParent()) {
+        if (seat->IsKindOf(ObjectClassId::Vehicle) &&
+            static_cast<Vehicle*>(seat)->GetDriver() == avatar) {
+            ChooseDrivingUseHint(*static_cast<Vehicle*>(seat), nearby);
+        }
         return;
     }
     const Vector3d& feet = avatar->GetPosition();
@@ -104,6 +234,7 @@ void KorvaneGame::UpdateVehicleUseHint(const std::vector<GameObject*>& nearby) {
         (vehicle->GetEmpire() != kNeutralEmpire && vehicle->GetEmpire() != empire &&
          !vehicle->IsHacked()) ||
         vehicle->TestFlag(kFlagHintHidden) ||
+        (mClientObjects != nullptr && mClientObjects->HidesUseHint(*vehicle)) ||
         (vehicle->TestFlag(kFlagPrivileged) && !mPlayerObject->TestFlag(kFlagPrivileged))) {
         return;
     }
@@ -114,7 +245,8 @@ void KorvaneGame::UpdateVehicleUseHint(const std::vector<GameObject*>& nearby) {
     if (seat == nullptr) {
         seatDistance = kNoDistance;
     }
-    // Only a vehicle in front of the player, at about his height.
+    // Only a vehicle in front of the player, at about his height, under the
+    // same force dome.
     Vector3d eye;
     std::array<int32_t, 3> angles{};
     GetEyePose(*avatar, eye, angles);
@@ -123,17 +255,32 @@ void KorvaneGame::UpdateVehicleUseHint(const std::vector<GameObject*>& nearby) {
     if ((vehicle->GetPosition() - feet).Dot(rotation.GetRow(0)) < 0.0f) {
         return;
     }
+    float equipmentDistance = kNoDistance;
+    Vector3d equipmentPosition = vehicle->GetPosition();
+    VehicleEquipmentMountZone* equipment = vehicle->FindNearestEquipmentMountZone(
+        feet, Vehicle::kAnyEquipmentZone, equipmentDistance, &equipmentPosition, false);
+    if (equipment != nullptr && equipment->FindFreeMountPoint() == nullptr) {
+        equipment = nullptr;
+    }
+    if (equipment == nullptr) {
+        equipmentDistance = kNoDistance;
+    }
+    const Vector3d& zonePosition =
+        equipmentDistance < seatDistance ? equipmentPosition : seatPosition;
+    const bool anyZone = seat != nullptr || equipment != nullptr;
     const float rise = std::min(std::fabs(vehicle->GetPosition().z - feet.z),
-                                seat != nullptr ? std::fabs(seatPosition.z - feet.z) : kNoDistance);
-    if (rise > kUseHintHeight) {
+                                anyZone ? std::fabs(zonePosition.z - feet.z) : kNoDistance);
+    if (rise > kUseHintHeight || !IsInPlayerDome(*vehicle)) {
         return;
     }
     float trunkDistance = kNoDistance;
-    if (vehicle->GetTrunkDistance(feet, trunkDistance) && trunkDistance < seatDistance) {
+    if (vehicle->GetTrunkDistance(feet, trunkDistance) && trunkDistance < seatDistance &&
+        trunkDistance < equipmentDistance) {
         mUseHintCode = trunkDistance < kTrunkReach ? kUseHintTrunk : 0;
         return;
     }
-    if (seat == nullptr) {
+    if (seat == nullptr || equipmentDistance < seatDistance) {
+        ChooseEquipmentUseHint(*vehicle, *avatar, equipment, equipmentDistance);
         return;
     }
     int32_t reason = 0;
@@ -143,5 +290,27 @@ void KorvaneGame::UpdateVehicleUseHint(const std::vector<GameObject*>& nearby) {
         mUseHintDistance = seatDistance;
     } else {
         mUseHintCode = SeatRefusalHint(reason);
+    }
+}
+
+void KorvaneGame::ChooseEquipmentUseHint(Vehicle& vehicle, GameObject& avatar,
+                                         VehicleEquipmentMountZone* zone, float distance) {
+    // A vehicle whose client keeps its equipment closed offers none.
+    if (zone == nullptr || (mClientObjects != nullptr && mClientObjects->TestClientStateBit(
+                                                             vehicle, kClientBitEquipmentClosed))) {
+        return;
+    }
+    mUseHintEquipmentZone = zone;
+    mUseHintDistance = distance;
+    using Flags = VehicleEquipmentMountZoneProperties;
+    const uint32_t flags = zone->GetPropertyFlags();
+    if ((flags & (1u << Flags::kRequiresOwnerPermission)) != 0 && mClientObjects != nullptr &&
+        mClientObjects->RefusesEquipmentAccess(vehicle, avatar)) {
+        mUseHintCode = kUseHintEquipmentRefused;
+    } else if ((flags & (1u << Flags::kRequiresDeployment)) != 0) {
+        mUseHintCode =
+            vehicle.GetDeployState() == Vehicle::kDeployed ? kUseHintMount : kUseHintNotDeployed;
+    } else {
+        mUseHintCode = kUseHintMount;
     }
 }

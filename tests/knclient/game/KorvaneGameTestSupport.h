@@ -20,6 +20,7 @@
 #include "knclient/messages/TargetingImplantRequest.h"
 #include "knclient/messages/VehicleStateMessage.h"
 #include "knclient/net/NetMessage.h"
+#include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/weapons/Weapon.h"
 #include "support/ObjectTestFixture.h"
@@ -353,6 +354,19 @@ public:
     std::vector<std::string> maps;
     std::vector<std::string> fakeServer;
 };
+
+// An active avatar of the empire at the position (its type named "avatar").
+inline Avatar* MakeActiveAvatar(objtest::MountingObjectManager& objects, uint16_t guid,
+                                int32_t empire, const Vector3d& position) {
+    auto* avatar = static_cast<Avatar*>(objects.Create("avatar", guid));
+    EXPECT_NE(avatar, nullptr);
+    if (avatar != nullptr) {
+        avatar->SetActive(true);
+        avatar->SetEmpire(empire);
+        avatar->SetPosition(position);
+    }
+    return avatar;
+}
 
 // A loaded weapon of the type (a box of the clip type with 30 rounds, guid
 // + 1), held and controlled by the holder.

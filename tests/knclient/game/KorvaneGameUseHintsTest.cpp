@@ -1,8 +1,11 @@
 // The use hint of vehicles near the player on foot.
 #include "knclient/game/KorvaneGameTestSupport.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/terminals/CaptureTerminal.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
+#include "support/ObjectTestFixture.h"
 
 using gametest::GameFixture;
 
@@ -107,6 +110,228 @@ TEST_F(KorvaneGameUseHintsTest, AGoneVehicleLeavesTheHint) {
     objects.ProcessFrame();
     EXPECT_EQ(game->GetUseHintVehicle(), nullptr);
     EXPECT_EQ(game->GetUseHintSeatZone(), nullptr);
+}
+
+// Client objects whose buildings and force domes a test sets.
+class PlacedClientObjects : public gametest::RecordingClientObjects {
+public:
+    int32_t GetBuildingInfoKind(GameObject&) override { return infoKind; }
+    uint16_t GetDomeGuid(GameObject& object) override {
+        return object.IsKindOf(ObjectClassId::Vehicle) ? vehicleDome : 0;
+    }
+    bool HidesUseHint(GameObject&) override { return hidesHint; }
+    int32_t infoKind = 0;
+    uint16_t vehicleDome = 0;
+    bool hidesHint = false;
+};
+
+TEST_F(KorvaneGameUseHintsTest, AVehicleInABuildingSpeaksOfTheBuilding) {
+    PlacedClientObjects placed;
+    game->SetClientObjects(&placed);
+    objects.AddRecords({
+        {"hangar", {{"type", "building"}}},
+        {"capture", {{"type", "capture_terminal"}}},
+    });
+    auto* hangar = static_cast<Building*>(objects.Create("hangar", 80));
+    ASSERT_NE(hangar, nullptr);
+    auto* capture = static_cast<CaptureTerminal*>(objects.Create("capture", 81));
+    hangar->AddChild(capture, 0);
+    // A van whose trunk is in reach: the trunk's code unless the building
+    // speaks.
+    GameObject* van = Jeep(97, {5, 0, 0}, 1, "van");
+    hangar->AddChild(van, 1);
+    ASSERT_EQ(van->GetParent(), hangar);
+    struct Case {
+        int32_t infoKind;
+        bool capturing;
+        int32_t code;
+    };
+    const Case cases[] = {
+        {0, false, KorvaneGame::kUseHintTrunk},
+        {1, false, KorvaneGame::kUseHintInBay},
+        {0, true, KorvaneGame::kUseHintBuildingCaptured},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        placed.infoKind = c.infoKind;
+        if (c.capturing) {
+            capture->SetCapturingEmpire(0, 60000, 0, false);
+            ASSERT_TRUE(hangar->IsBeingCaptured());
+        }
+        game->UpdateVehicleUseHint({van});
+        EXPECT_EQ(game->GetUseHintCode(), c.code);
+        // The building's codes leave no vehicle behind.
+        EXPECT_EQ(game->GetUseHintVehicle() == nullptr, c.code != KorvaneGame::kUseHintTrunk);
+        game->ClearUseHintVehicle();
+    }
+    game->SetClientObjects(&clientObjects);
+}
+
+TEST_F(KorvaneGameUseHintsTest, AVehicleUnderAnotherForceDomeOrWithItsHintHiddenGivesNoCode) {
+    PlacedClientObjects placed;
+    game->SetClientObjects(&placed);
+    GameObject* jeep = Jeep(98, {5, 0, 0}, 1);
+    placed.vehicleDome = 70;
+    game->UpdateVehicleUseHint({jeep});
+    EXPECT_EQ(game->GetUseHintCode(), 0);
+    // The vehicle is still the one the hint keeps.
+    EXPECT_EQ(game->GetUseHintVehicle(), jeep);
+    // Nor does one whose client hides its hint.
+    placed.vehicleDome = 0;
+    game->UpdateVehicleUseHint({jeep});
+    EXPECT_EQ(game->GetUseHintCode(), KorvaneGame::kUseHintMount);
+    placed.hidesHint = true;
+    game->UpdateVehicleUseHint({jeep});
+    EXPECT_EQ(game->GetUseHintCode(), 0);
+    game->ClearUseHintVehicle();
+    game->SetClientObjects(&clientObjects);
+}
+
+// Client objects that refuse restricted equipment and keep equipment
+// closed as a test says.
+class EquipmentClientObjects : public gametest::RecordingClientObjects {
+public:
+    bool RefusesEquipmentAccess(GameObject&, GameObject&) override { return refuses; }
+    bool TestClientStateBit(GameObject&, uint32_t bit) override {
+        return closed && bit == KorvaneGame::kClientBitEquipmentClosed;
+    }
+    bool refuses = false;
+    bool closed = false;
+};
+
+TEST_F(KorvaneGameUseHintsTest, AnEquipmentZoneNearerThanAnySeatGivesItsCode) {
+    EquipmentClientObjects equipment;
+    game->SetClientObjects(&equipment);
+    auto depot = [](const char* flag) {
+        std::vector<std::pair<std::string, std::string>> fields = {
+            {"type", "vehicle"},
+            {"equipmentmountpoint1_name", "pad"},
+            {"equipmentmountzone1_equipmentmountpointindexes", "1"},
+            {"equipmentmountzone1_location", "-4 0 0"},
+            {"equipmentmountzone1_usableradius", "3"}};
+        if (flag != nullptr) {
+            fields.push_back({std::string("equipmentmountzone1_") + flag, "true"});
+            fields.push_back({"canvehiclebedeployed", "true"});
+        }
+        return fields;
+    };
+    objects.AddRecords({
+        {"depot", depot(nullptr)},
+        {"deployer", depot("requiresdeployment")},
+        {"guarded", depot("requiresownerpermission")},
+    });
+    struct Case {
+        const char* type;
+        int32_t deployState;
+        bool refuses;
+        bool closed;
+        int32_t code;
+    };
+    const Case cases[] = {
+        {"depot", 0, false, false, KorvaneGame::kUseHintMount},
+        {"deployer", 0, false, false, KorvaneGame::kUseHintNotDeployed},
+        {"deployer", Vehicle::kDeployed, false, false, KorvaneGame::kUseHintMount},
+        {"guarded", 0, true, false, KorvaneGame::kUseHintEquipmentRefused},
+        {"guarded", 0, false, false, KorvaneGame::kUseHintMount},
+        {"depot", 0, false, true, 0},
+    };
+    uint16_t guid = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.code));
+        auto* vehicle = static_cast<Vehicle*>(Jeep(guid++, {5, 0, 0}, 1, c.type));
+        ASSERT_NE(vehicle, nullptr);
+        ASSERT_EQ(vehicle->GetEquipmentZoneCount(), 1u);
+        vehicle->SetDeployState(c.deployState);
+        equipment.refuses = c.refuses;
+        equipment.closed = c.closed;
+        game->UpdateVehicleUseHint({vehicle});
+        EXPECT_EQ(game->GetUseHintCode(), c.code);
+        EXPECT_EQ(game->GetUseHintEquipmentZone() != nullptr, c.code != 0);
+        EXPECT_EQ(game->GetUseHintSeatZone(), nullptr);
+        game->ClearUseHintVehicle();
+        EXPECT_EQ(game->GetUseHintEquipmentZone(), nullptr);
+    }
+    game->SetClientObjects(&clientObjects);
+}
+
+// Client objects whose carriers answer the cargo check as a test says.
+class CargoClientObjects : public gametest::RecordingClientObjects {
+public:
+    CargoFit CheckCargoFit(GameObject&, GameObject&) override { return fit; }
+    bool HasCargoInTransit(GameObject&) override { return transit; }
+    CargoFit fit = CargoFit::kFits;
+    bool transit = false;
+};
+
+TEST_F(KorvaneGameUseHintsTest, ADriverNearACarriersCargoPlaceLearnsWhetherItFits) {
+    CargoClientObjects cargo;
+    game->SetClientObjects(&cargo);
+    objects.AddRecords({
+        // Only aircraft carry cargo.
+        {"hauler",
+         {{"type", "flightvehicle"},
+          {"cargomountpoint1_name", "bay"},
+          {"cargomountzone1_cargomountpointindexes", "1"},
+          {"cargomountzone1_location", "-1 0 0"},
+          {"cargomountzone1_usableradius", "3"}}},
+        {"pad",
+         {{"type", "vehicle"},
+          {"equipmentmountpoint1_name", "pad"},
+          {"equipmentmountzone1_equipmentmountpointindexes", "1"},
+          {"equipmentmountzone1_location", "-1 0 0"},
+          {"equipmentmountzone1_usableradius", "3"},
+          {"equipmentmountzone1_usablebyvehicles", "true"}}},
+    });
+    GameObject* jeep = Jeep(91, {0, 0, 0}, 1);
+    jeep->AddChild(avatar, 0);
+    ASSERT_EQ(static_cast<Vehicle*>(jeep)->GetDriver(), avatar);
+    GameObject* hauler = Jeep(92, {2, 0, 0}, 1, "hauler");
+    using Fit = ClientObjectHost::CargoFit;
+    struct Case {
+        Fit fit;
+        int32_t code;
+    };
+    const Case cases[] = {
+        {Fit::kFits, KorvaneGame::kUseHintMount},
+        {Fit::kClassRefused, KorvaneGame::kUseHintCargoClassRefused},
+        {Fit::kVehicleRefuses, KorvaneGame::kUseHintCargoVehicleRefuses},
+        {Fit::kRefused1, KorvaneGame::kUseHintCargoRefused1},
+        {Fit::kRefused2, KorvaneGame::kUseHintCargoRefused2},
+        {Fit::kRefused, KorvaneGame::kUseHintCargoRefused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        cargo.fit = c.fit;
+        game->UpdateVehicleUseHint({jeep, hauler});
+        EXPECT_EQ(game->GetUseHintCode(), c.code);
+        EXPECT_EQ(game->GetUseHintVehicle(), hauler);
+        EXPECT_EQ(game->GetUseHintCargoZone() != nullptr, c.fit == Fit::kFits);
+    }
+    // An aircraft with cargo on the way shows its place but no code.
+    cargo.fit = Fit::kFits;
+    cargo.transit = true;
+    game->UpdateVehicleUseHint({hauler});
+    EXPECT_EQ(game->GetUseHintVehicle(), hauler);
+    EXPECT_EQ(game->GetUseHintCode(), 0);
+    cargo.transit = false;
+    // Beyond 2.5 units, or of another empire, a carrier offers nothing.
+    game->ClearUseHintVehicle();
+    hauler->SetPosition({3.6f, 0, 0});
+    game->UpdateVehicleUseHint({hauler});
+    EXPECT_EQ(game->GetUseHintVehicle(), nullptr);
+    hauler->SetPosition({2, 0, 0});
+    hauler->SetEmpire(2);
+    game->UpdateVehicleUseHint({hauler});
+    EXPECT_EQ(game->GetUseHintVehicle(), nullptr);
+    // An equipment zone for vehicles in reach.
+    GameObject* pad = Jeep(93, {2, 0, 0}, 1, "pad");
+    game->UpdateVehicleUseHint({pad});
+    EXPECT_EQ(game->GetUseHintCode(), KorvaneGame::kUseHintMount);
+    EXPECT_EQ(game->GetUseHintVehicle(), pad);
+    EXPECT_NE(game->GetUseHintEquipmentZone(), nullptr);
+    game->ClearUseHintVehicle();
+    jeep->RemoveChild(avatar);
+    game->SetClientObjects(&clientObjects);
 }
 
 TEST(KorvaneGameUseHintCodes, SeatRefusalsMapToTheirCodes) {

@@ -218,7 +218,9 @@ public:
     VehicleCargoMountZone* FindNearestCargoMountZone(const Vector3d& point, bool freeOnly,
                                                      float& distance, Vector3d* position,
                                                      bool ignoreRadius) const;
-    // Horizontal distance; only zones that carry the flag bit.
+    // Horizontal distance; only zones that carry the flag bit (any zone for
+    // kAnyEquipmentZone).
+    static constexpr uint32_t kAnyEquipmentZone = 32;
     VehicleEquipmentMountZone* FindNearestEquipmentMountZone(const Vector3d& point,
                                                              uint32_t zoneFlag, float& distance,
                                                              Vector3d* position,

@@ -399,7 +399,8 @@ VehicleEquipmentMountZone* Vehicle::FindNearestEquipmentMountZone(const Vector3d
     return FILE_LOCAL::NearestZone(
         mEquipmentZones, GetZoneFrame(), GetPosition(), point, ignoreRadius, true,
         [&](const VehicleEquipmentMountZone& zone) {
-            return zoneFlag < 32 && ((zone.GetPropertyFlags() >> zoneFlag) & 1u) != 0;
+            return zoneFlag == kAnyEquipmentZone ||
+                   (zoneFlag < 32 && ((zone.GetPropertyFlags() >> zoneFlag) & 1u) != 0);
         },
         distance, position);
 }

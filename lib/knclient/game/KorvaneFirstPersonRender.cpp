@@ -1,0 +1,89 @@
+// The first-person view drawn for one frame: the arms at the eye, the
+// weapon's effects and laser dot, the light and the tint.
+#include <cmath>
+
+#include "core/FileLocal.h"
+#include "knclient/game/ClientObjectHost.h"
+#include "knclient/game/KorvaneFirstPerson.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/weapons/Weapon.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+// 16,384 angle units a turn.
+constexpr float kRadiansPerUnit = 6.2831853f / 16384.0f;
+
+// The camera's view direction: x ahead, pitch down positive.
+Vector3d ViewDirection(const std::array<int32_t, 3>& angles) {
+    const float pitch = static_cast<float>(angles[1]) * kRadiansPerUnit;
+    const float yaw = static_cast<float>(angles[2]) * kRadiansPerUnit;
+    return Vector3d(std::cos(pitch) * std::cos(yaw), std::cos(pitch) * std::sin(yaw),
+                    -std::sin(pitch));
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+void KorvaneFirstPerson::Render(const Vector3d& camera, const Vector3d& eye,
+                                const std::array<int32_t, 3>& angles, float seconds) {
+    AdvanceRefreshTimer(seconds, CurrentIdleState());
+    if (mRebuildPending) {
+        Rebuild();
+    }
+    mDrawn = true;
+    mModels.ShowEffect(FirstPersonModels::kActiveEffect, true);
+    mModels.ShowEffect(FirstPersonModels::kChargeEffect, true);
+
+    FirstPersonWeapon info;
+    if (mWeapon != nullptr) {
+        (void)Describe(info);
+        // The laser dot sits on the laze point, or at the weapon's reach.
+        const Vector3d end = info.laze && info.hasLazePoint
+                                 ? info.lazePoint
+                                 : eye + FILE_LOCAL::ViewDirection(angles) * mWeapon->GetRange();
+        mModels.PlaceEffect(FirstPersonModels::kBeamEffect, end, angles);
+        mModels.ShowEffect(FirstPersonModels::kBeamEffect, true);
+    } else {
+        mModels.ShowEffect(FirstPersonModels::kBeamEffect, false);
+        mModels.ReleaseEffect(FirstPersonModels::kBeamEffect, 0.0f);
+    }
+    mModels.PlaceEffect(FirstPersonModels::kHeadEffect, eye, angles);
+    mModels.ShowEffect(FirstPersonModels::kHeadEffect, true);
+    mModels.LightAt(camera);
+
+    // Heavy arms sit a little back; the pivot is the eye.
+    const float back = mHeavyArms ? kHeavyArmsBack : 0.0f;
+    const Vector3d position = eye - Vector3d(back, 0.0f, kEyeHeight) + info.modelOffset +
+                              Vector3d(0.0f, 0.0f, info.extraEyeHeight);
+    std::array<int32_t, 3> rotation = angles;
+    for (size_t i = 0; i < rotation.size(); ++i) {
+        rotation[i] += info.rotationOffset[i];
+    }
+    const Vector3d pivot = Vector3d(back, 0.0f, kEyeHeight) - info.modelOffset;
+    mModels.PlaceArms(position, rotation, pivot);
+
+    const int32_t opacity = mAvatar != nullptr && mClientObjects != nullptr
+                                ? mClientObjects->GetOpacity(*mAvatar)
+                                : 255;
+    ApplyTint(mCloaked, opacity, KorvaneGame::IsTrainingZone());
+    mModels.Draw(FirstPersonModels::kArms, seconds, camera);
+    mModels.Draw(FirstPersonModels::kWeapon, seconds, camera);
+}
+
+void KorvaneFirstPerson::Hide(float seconds) {
+    if (mRebuildPending) {
+        Rebuild();
+    }
+    mDrawn = false;
+    for (FirstPersonModels::Effect effect :
+         {FirstPersonModels::kActiveEffect, FirstPersonModels::kChargeEffect,
+          FirstPersonModels::kBeamEffect, FirstPersonModels::kHeadEffect}) {
+        mModels.ShowEffect(effect, false);
+    }
+    if (mAvatar == nullptr || mAvatar->GetParent() == nullptr) {
+        mModels.AdvanceAnimations(FirstPersonModels::kArms, seconds);
+        mModels.AdvanceAnimations(FirstPersonModels::kWeapon, seconds);
+    }
+}
