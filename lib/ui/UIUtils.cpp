@@ -23,6 +23,25 @@ size_t SkipSpace(std::u16string_view text, size_t pos) {
     return pos;
 }
 
+// Leading white space, an optional minus sign, then at least one unit and
+// only units that `accept` takes.
+template <class Accept>
+bool IsSignedRun(std::u16string_view text, Accept accept) {
+    size_t pos = SkipSpace(text, 0);
+    if (pos < text.size() && text[pos] == u'-') {
+        ++pos;
+    }
+    if (pos == text.size()) {
+        return false;
+    }
+    for (size_t i = pos; i < text.size(); ++i) {
+        if (!accept(text[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 char FoldByte(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -216,17 +235,8 @@ bool ParseBoolean(std::u16string_view text, bool& out) {
 }
 
 bool ParseLong(std::u16string_view text, int32_t& out) {
-    size_t pos = SkipSpace(text, 0);
-    if (pos < text.size() && text[pos] == u'-') {
-        ++pos;
-    }
-    if (pos == text.size()) {
+    if (!IsSignedRun(text, IsDigit)) {
         return false;
-    }
-    for (size_t i = pos; i < text.size(); ++i) {
-        if (!IsDigit(text[i])) {
-            return false;
-        }
     }
     out = IntegerPrefix(text);
     return true;
@@ -237,17 +247,8 @@ bool ParseInteger(std::u16string_view text, int32_t& out) {
 }
 
 bool ParseFloat(std::u16string_view text, float& out) {
-    size_t pos = SkipSpace(text, 0);
-    if (pos < text.size() && text[pos] == u'-') {
-        ++pos;
-    }
-    if (pos == text.size()) {
+    if (!IsSignedRun(text, [](char16_t c) { return IsDigit(c) || c == u'.'; })) {
         return false;
-    }
-    for (size_t i = pos; i < text.size(); ++i) {
-        if (!IsDigit(text[i]) && text[i] != u'.') {
-            return false;
-        }
     }
     out = FloatPrefix(text);
     return true;

@@ -33,6 +33,21 @@ float DurationOf(StringRef animation) {
     return cache != nullptr ? cache->GetDuration(animation) : 0.0f;
 }
 
+// Empties the loop's slot and lets each of its controls go, unowned first,
+// by `letGo` (a fade or an immediate release).
+void DropLoop(std::unique_ptr<AnimationLoop>& loop, void (MeshControl::*letGo)()) {
+    if (loop == nullptr) {
+        return;
+    }
+    std::unique_ptr<AnimationLoop> gone = std::move(loop);
+    for (MeshControl* c : gone->controls) {
+        if (c != nullptr) {
+            c->SetOwner(nullptr);
+            (c->*letGo)();
+        }
+    }
+}
+
 }  // namespace
 
 AnimationSystem::AnimationSystem(MeshSequence& sequence, AnimationPackageFactory& packages,
@@ -168,29 +183,11 @@ void AnimationSystem::SetLoopSpeed(AnimationLoop& loop, float speed) {
 }
 
 void AnimationSystem::FreeLoop(std::unique_ptr<AnimationLoop>& loop) {
-    if (loop == nullptr) {
-        return;
-    }
-    std::unique_ptr<AnimationLoop> gone = std::move(loop);
-    for (MeshControl* c : gone->controls) {
-        if (c != nullptr) {
-            c->SetOwner(nullptr);
-            c->FadeOut();
-        }
-    }
+    DropLoop(loop, &MeshControl::FadeOut);
 }
 
 void AnimationSystem::ReleaseLoopNow(std::unique_ptr<AnimationLoop>& loop) {
-    if (loop == nullptr) {
-        return;
-    }
-    std::unique_ptr<AnimationLoop> gone = std::move(loop);
-    for (MeshControl* c : gone->controls) {
-        if (c != nullptr) {
-            c->SetOwner(nullptr);
-            c->Release();
-        }
-    }
+    DropLoop(loop, &MeshControl::Release);
 }
 
 void AnimationSystem::ReleaseOneShotNow() {

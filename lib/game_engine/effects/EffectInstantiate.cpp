@@ -184,19 +184,29 @@ private:
     }
 
     void Record(uint8_t op) {
-        switch (op) {
-            case 1:
-            case 2:
-            case 37:
-            case 50:
-            case 59:
-            case 64:
-            case 65:
-            case 77:
-            case 80:
-            case 116:
+        switch (RecordKindOf(op)) {
+            case EffectRecordKind::kFlag:
                 fx_.PushWord(op);
                 return;
+            case EffectRecordKind::kVector:
+                Vector3(op, 1.0f);
+                return;
+            case EffectRecordKind::kTimedAction: {
+                const uint32_t nameRef = code_.Word();
+                const float time = code_.Sample();
+                const float value = code_.Sample();
+                const uint32_t target = code_.Word();
+                fx_.PushWord(op);
+                fx_.PushWord(nameRef);
+                fx_.PushFloat(time);
+                fx_.PushFloat(value);
+                fx_.PushWord(target);
+                return;
+            }
+            case EffectRecordKind::kOther:
+                break;
+        }
+        switch (op) {
             case kEfAlwaysEmit:
                 fx_.stateFlags |= EffectState::AlwaysEmit;
                 return;
@@ -350,19 +360,6 @@ private:
                 fx_.PushWord(ramp_.startColour);
                 return;
             }
-            case 16:
-            case 20:
-            case 23:
-            case 31:
-            case 60:
-            case 61:
-            case 63:
-            case 71:
-            case 75:
-            case 78:
-            case 104:
-                Vector3(op, 1.0f);
-                return;
             case kEfPointPair:
             case kEfPointPair1:
                 if ((creation_.flags & EffectCreation::kExplicitPoint) != 0) {
@@ -475,23 +472,6 @@ private:
                 fx_.PushFloat(width);
                 fx_.PushFloat(second);
                 fx_.PushWord(mode);
-                return;
-            }
-            case 95:
-            case 96:
-            case 97:
-            case 98:
-            case 105:
-            case 106: {
-                const uint32_t nameRef = code_.Word();
-                const float time = code_.Sample();
-                const float value = code_.Sample();
-                const uint32_t target = code_.Word();
-                fx_.PushWord(op);
-                fx_.PushWord(nameRef);
-                fx_.PushFloat(time);
-                fx_.PushFloat(value);
-                fx_.PushWord(target);
                 return;
             }
             case kEfSetSwapPackage:

@@ -125,4 +125,47 @@ struct EffectKeyword {
 // The 114 words, in id order (two ids have two words each).
 extern const EffectKeyword kEffectKeywords[114];
 
+// Record shapes that several words share in an instance stream: a bare word
+// (a flag without operands), a three-float vector copied as sampled, and a
+// timed object action (name, time, value, target).  The instantiation walk
+// writes them and the frame walk steps over them from this one list.
+enum class EffectRecordKind { kOther, kFlag, kVector, kTimedAction };
+
+constexpr EffectRecordKind RecordKindOf(uint32_t op) {
+    switch (op) {
+        case kEfCentered:
+        case kEfRandomFrame:
+        case kEfRaytrace:
+        case kEfFlicker:
+        case kEfOrientToVelocityVector:
+        case kEfFadeHeadOn:
+        case kEfFadeSide:
+        case kEfLayer:
+        case kEfAlignWorld:
+        case kEfEmitEnd:
+            return EffectRecordKind::kFlag;
+        case kEfForceVector:
+        case kEfPointPairChange:
+        case kEfGravity:
+        case kEfOffsetPos:
+        case kEfPointPair2:
+        case kEfPointPairChange2:
+        case kEfWind:
+        case kEfPointPairChange1:
+        case kEfScaleChange:
+        case kEfLayerOffset:
+        case kEfGravityWellOffset:
+            return EffectRecordKind::kVector;
+        case kEfEffectOn:
+        case kEfEffectOff:
+        case kEfToggleEffect:
+        case kEfChangeLight:
+        case kEfTriggerAnimation:
+        case kEfStopAnimation:
+            return EffectRecordKind::kTimedAction;
+        default:
+            return EffectRecordKind::kOther;
+    }
+}
+
 }  // namespace engine3d

@@ -36,34 +36,23 @@ float* FP(uint32_t& w) {
 
 // Operand words after each opcode word of the stream.
 int OperandWords(uint32_t op) {
+    switch (RecordKindOf(op)) {
+        case EffectRecordKind::kFlag:
+            return 0;
+        case EffectRecordKind::kVector:
+            return 3;
+        case EffectRecordKind::kTimedAction:
+            return 4;
+        case EffectRecordKind::kOther:
+            break;
+    }
     switch (op) {
-        case 1:
-        case 2:
-        case 37:
-        case 50:
-        case 59:
-        case 64:
-        case 65:
-        case 77:
-        case 80:
         case 91:
-        case 116:
             return 0;
         case 113:
         case 114:
         case 111:
         case 112:
-        case 16:
-        case 20:
-        case 23:
-        case 31:
-        case 60:
-        case 61:
-        case 63:
-        case 71:
-        case 75:
-        case 78:
-        case 104:
         case 18:
         case 70:
         case 17:
@@ -88,12 +77,6 @@ int OperandWords(uint32_t op) {
             return 11;
         case 51:
         case 85:
-        case 95:
-        case 96:
-        case 97:
-        case 98:
-        case 105:
-        case 106:
         case 99:
         case 100:
             return 4;

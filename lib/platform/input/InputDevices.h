@@ -29,6 +29,16 @@ struct MouseState {
     int32_t y = 0;
     int32_t wheel = 0;
     uint8_t buttons[8] = {};
+
+    // Hands over the motion gathered since the last read and starts the next
+    // one from rest; held buttons stay held.
+    MouseState TakeMotion() {
+        const MouseState read = *this;
+        x = 0;
+        y = 0;
+        wheel = 0;
+        return read;
+    }
 };
 
 // Axis slots of a game controller: X, Y, Z, the three rotations, two sliders.

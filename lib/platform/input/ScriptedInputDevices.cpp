@@ -86,10 +86,7 @@ ReadResult ScriptedInputDevices::ReadMouse(MouseState& state) {
     if (!mouseSetUp_) {
         return ReadResult::kFailed;
     }
-    state = mouse_;
-    mouse_.x = 0;
-    mouse_.y = 0;
-    mouse_.wheel = 0;
+    state = mouse_.TakeMotion();
     return ReadResult::kOk;
 }
 

@@ -254,10 +254,7 @@ ReadResult SdlInputDevices::ReadMouse(MouseState& state) {
     if (!mouseSetUp_) {
         return ReadResult::kFailed;
     }
-    state = mouse_;
-    mouse_.x = 0;
-    mouse_.y = 0;
-    mouse_.wheel = 0;
+    state = mouse_.TakeMotion();
     return ReadResult::kOk;
 }
 

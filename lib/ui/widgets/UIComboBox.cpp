@@ -98,32 +98,27 @@ bool UIComboBox::SetProperty(std::string_view name, const std::u16string& value)
         if (!UIUtils::EqualsNoCase(name, style.name)) {
             continue;
         }
-        UIBaseObject* found = nullptr;
-        if (ResolveReference(*this, value, style.typeId, found) == UIReferenceText::kUnresolved) {
-            return UIPage::SetProperty(name, value);
-        }
-        style.slot->Reset(found);
-        UIBaseObject::RemoveProperty(name);
-        if (style.slot == &mButtonStyle) {
-            mButton->SetStyle(static_cast<UIButtonStyle*>(found));
-        } else if (style.slot == &mTextboxStyle) {
-            mTextBox->SetStyle(static_cast<UITextboxStyle*>(found));
-        } else if (style.slot == &mListStyle && mPopupList) {
-            mPopupList->SetStyle(static_cast<UIListStyle*>(found));
-        } else if (style.slot == &mScrollbarStyle && mPopupScroll) {
-            mPopupScroll->SetStyle(static_cast<UIScrollbarStyle*>(found));
-        }
-        return true;
+        return ApplyReference(*this, name, value, style.typeId,
+                              [this, &style](UIBaseObject* found) {
+                                  style.slot->Reset(found);
+                                  if (style.slot == &mButtonStyle) {
+                                      mButton->SetStyle(static_cast<UIButtonStyle*>(found));
+                                  } else if (style.slot == &mTextboxStyle) {
+                                      mTextBox->SetStyle(static_cast<UITextboxStyle*>(found));
+                                  } else if (style.slot == &mListStyle && mPopupList) {
+                                      mPopupList->SetStyle(static_cast<UIListStyle*>(found));
+                                  } else if (style.slot == &mScrollbarStyle && mPopupScroll) {
+                                      mPopupScroll->SetStyle(static_cast<UIScrollbarStyle*>(found));
+                                  }
+                              }) ||
+               UIPage::SetProperty(name, value);
     }
     if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kDataSource)) {
-        UIBaseObject* found = nullptr;
-        if (ResolveReference(*this, value, UITypeId::DataSource, found) ==
-            UIReferenceText::kUnresolved) {
-            return UIPage::SetProperty(name, value);
-        }
-        SetDataSource(static_cast<UIDataSource*>(found));
-        UIBaseObject::RemoveProperty(name);
-        return true;
+        return ApplyReference(*this, name, value, UITypeId::DataSource,
+                              [this](UIBaseObject* found) {
+                                  SetDataSource(static_cast<UIDataSource*>(found));
+                              }) ||
+               UIPage::SetProperty(name, value);
     }
     if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kButtonWidth)) {
         int32_t width = 0;

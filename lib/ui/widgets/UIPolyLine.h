@@ -1,14 +1,14 @@
 #pragma once
 #include <vector>
 
-#include "ui/UIWidget.h"
+#include "ui/widgets/UIPassiveWidget.h"
 
 class UIImageStyle;
 
 // A passive open line through points given as fractions of the widget's
 // size, so resizing stretches it; with a thickness, a band of quads along
 // each segment, textured with the style's current frame when there is one.
-class UIPolyLine : public UIWidget {
+class UIPolyLine : public UIPassiveWidget {
 public:
     UIPolyLine();
     ~UIPolyLine() override;
@@ -18,15 +18,6 @@ public:
     void GetPropertyNames(UIPropertyNameSet& names) const override;
     [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
     [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
-    bool IsInputReady() const override { return false; }
-    bool WantsMessage(const UIMessage& message) const override {
-        (void)message;
-        return false;
-    }
-    bool ProcessMessage(const UIMessage& message) override {
-        (void)message;
-        return true;
-    }
     UIBaseObject* GetStyle() const override;
     void Render(UICanvas& canvas) override;
 
