@@ -8,6 +8,7 @@
 
 #include "core/DataBaseManager.h"
 #include "core/Matrix.h"
+#include "dbcompiler/DbCompiler.h"
 #include "game_engine/E3D_FileServices.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/MaterialFactory.h"
@@ -49,6 +50,20 @@ bool WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& by
 
 bool WriteText(const std::filesystem::path& path, const std::string& text) {
     return WriteFile(path, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+// The set-up the shadows give their material's first stage: the colour and
+// the alpha of the caster's target, which holds the black silhouette on
+// transparent white, so the shadow darkens the ground under the outline and
+// leaves the rest of its square as it was.  Clamped, so that ground beyond
+// the target's edges takes no silhouette from the far side.
+std::vector<uint8_t> BuildStages() {
+    DbCompiler compiler("sc_begin");
+    compiler.AddRecordText("shadow",
+                           "sc_begin shadow\nsc_colorop selectarg1\nsc_colorarg1 texture\n"
+                           "sc_alphaop selectarg1\nsc_alphaarg1 texture\nsc_addressu clamp\n"
+                           "sc_addressv clamp\nsc_end\n");
+    return compiler.BuildFile();
 }
 
 }  // namespace FILE_LOCAL
@@ -103,6 +118,7 @@ bool MarksScene::Start() {
         !WriteText(models / "shadows.lst",
                    "shadow_begin plate\nshadow_material plain\nshadow_scale 10\n"
                    "shadow_bound 8 1 2\nshadow_terrain\nshadow_render_to_texture\nshadow_end\n") ||
+        !WriteFile(models / "stages.adb", BuildStages()) ||
         !WriteText(models / "decals.lst",
                    "decal_begin bullet\ndecal_material plain\ndecal_size 4\ndecal_end\n")) {
         std::fprintf(stderr, "render_probe: cannot write the marks content\n");
@@ -217,6 +233,40 @@ uint32_t MarksScene::PixelAt(const std::vector<uint32_t>& image, uint32_t rowLen
         return 0;
     }
     return image[at] & 0xFFFFFF;
+}
+
+bool MarksScene::LooksLikeGround(uint32_t rgb) {
+    for (int shift : {0, 8, 16}) {
+        const int channel = int((rgb >> shift) & 0xFF), ground = int((kGround >> shift) & 0xFF);
+        if (uint32_t(std::abs(channel - ground)) > kGroundTolerance) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string MarksScene::CheckShadow(const std::vector<uint32_t>& image, uint32_t rowLength) {
+    const auto brightness = [](uint32_t rgb) {
+        return ((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF);
+    };
+    char line[160];
+    const uint32_t under = PixelAt(image, rowLength, kUnderOutline);
+    if (brightness(under) >= brightness(kGround & 0xFFFFFF)) {
+        std::snprintf(line, sizeof line, "ground under the caster's outline reads %06x, not darker",
+                      under);
+        return line;
+    }
+    for (const Vector3d& point : kBesideOutline) {
+        const uint32_t beside = PixelAt(image, rowLength, point);
+        if (!LooksLikeGround(beside)) {
+            std::snprintf(line, sizeof line,
+                          "ground beside the shadow's outline at (%g, %g) reads %06x, not bare "
+                          "ground %06x",
+                          double(point.x), double(point.y), beside, kGround & 0xFFFFFF);
+            return line;
+        }
+    }
+    return {};
 }
 
 }  // namespace render_probe

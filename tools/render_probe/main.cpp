@@ -37,7 +37,7 @@ int Usage() {
 }
 
 // Ground, a caster's shadow and a decal; false when the decal left the
-// ground as it was.
+// ground as it was or the shadow is not where the caster's outline puts it.
 bool DrawMarks(dev::Device& device, uint32_t width, uint32_t height, bool readable) {
     render_probe::MarksScene marks(device, width, height);
     if (!marks.Start() || marks.AddCaster() == nullptr || !marks.Frame()) {
@@ -71,6 +71,10 @@ bool DrawMarks(dev::Device& device, uint32_t width, uint32_t height, bool readab
     const uint32_t pixel = marks.PixelAt(image, w, decal);
     if (pixel == ground) {
         std::fprintf(stderr, "render_probe: the decal's pixels are bare ground (%06x)\n", pixel);
+        return false;
+    }
+    if (const std::string wrong = marks.CheckShadow(image, w); !wrong.empty()) {
+        std::fprintf(stderr, "render_probe: %s\n", wrong.c_str());
         return false;
     }
     return true;

@@ -164,7 +164,7 @@ bool Decal::Project(const Vector3d& point, const Vector3d& normal) {
     if (owner_ != nullptr) {
         owner_->CollectDecalGeometry(*this, point, box);
     } else if (Universe* universe = factory_.GetLinks().universe; universe != nullptr) {
-        universe->GetTriangles(*this, point, box, kWalkMask, kWalkLimit);
+        universe->BoxWalk(*this, point, box, kWalkMask, kWalkLimit);
     }
     for (int i = 0; i < sectionCount_; ++i) {
         sections_[size_t(i)]->Finish();

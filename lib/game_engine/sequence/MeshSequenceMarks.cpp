@@ -29,7 +29,10 @@ namespace FILE_LOCAL {
 constexpr uint32_t kItemTriangles = 0x400;
 constexpr float kSilhouetteFieldOfView = 1.22f, kSilhouetteNear = 0.1f, kSilhouetteFar = 40.0f;
 constexpr float kLightDistanceFactor = 0.6f;
-constexpr uint32_t kSilhouetteClear = 0xFFFFFFFFu;
+// The shadow is drawn blended by its source alpha, so the target's alpha is
+// what tells the silhouette from the rest of its square: the clear leaves
+// transparent white (no shadow) wherever the black silhouette does not land.
+constexpr uint32_t kSilhouetteClear = 0x00FFFFFFu;
 
 // A tree-less mesh system's triangles, as item triangles of the instance.
 class ItemTriangles final : public E3D_MeshCallback {

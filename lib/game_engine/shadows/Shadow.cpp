@@ -135,10 +135,10 @@ void Shadow::Gather(const Vector3d& position) {
     sectionCount_ = 0;
     Universe* universe = factory_.GetLinks().universe;
     if (universe != nullptr && (flags_ & shadowflag::kTerrain) != 0) {
-        universe->GetTriangles(*this, position, package_.terrainBox, kTerrainMask, kWalkLimit);
+        universe->BoxWalk(*this, position, package_.terrainBox, kTerrainMask, kWalkLimit);
     }
     if (universe != nullptr && (flags_ & shadowflag::kObjects) != 0) {
-        universe->GetTriangles(*this, position, package_.objectBox, kObjectMask, kWalkLimit);
+        universe->BoxWalk(*this, position, package_.objectBox, kObjectMask, kWalkLimit);
     }
     for (int i = 0; i < sectionCount_; ++i) {
         sections_[size_t(i)]->Finish();

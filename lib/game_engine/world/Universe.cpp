@@ -243,8 +243,8 @@ void Universe::AddDomeRule(const char* kind, int32_t value, const char* dome) {
     domeRules_.push_back({kind != nullptr ? kind : "", value, dome != nullptr ? dome : ""});
 }
 
-void Universe::GetTriangles(E3D_MeshCallback& callback, const Vector3d& offset, const float box[6],
-                            uint32_t flags, int32_t limit) {
+void Universe::BoxWalk(E3D_MeshCallback& callback, const Vector3d& offset, const float box[6],
+                       uint32_t flags, int32_t limit) {
     if (links_.monitor != nullptr) {
         links_.monitor->StartCounter(kCounterTriangles);
     }

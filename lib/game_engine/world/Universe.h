@@ -77,8 +77,15 @@ public:
     WorldStructure* GetStatics() const { return statics_; }
     WorldStructure* GetObjects() const { return objects_; }
     WorldStructure* GetThird() const { return third_; }
+    // Hands every triangle of the walked structures inside offset + box to
+    // the callback, after setting its hit limit to limit and its count to 0.
+    void BoxWalk(E3D_MeshCallback& callback, const Vector3d& offset, const float box[6],
+                 uint32_t flags, int32_t limit);
+    // The collision zones' name for the same walk.
     void GetTriangles(E3D_MeshCallback& callback, const Vector3d& offset, const float box[6],
-                      uint32_t flags, int32_t limit);
+                      uint32_t flags, int32_t limit) {
+        BoxWalk(callback, offset, box, flags, limit);
+    }
     // True when a ground triangle lies under the point: its height and normal.
     bool GetGroundZ(const Vector3d& point, float& height, Vector3d& normal);
 

@@ -37,9 +37,6 @@ protected:
         EXPECT_EQ(w, kWidth);
         return image;
     }
-    static uint32_t Brightness(uint32_t rgb) {
-        return ((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF);
-    }
 
     std::unique_ptr<dev::GlDevice> gl;
     std::unique_ptr<render_probe::MarksScene> scene;
@@ -50,13 +47,9 @@ TEST_F(MarksOnGlTest, TheDecalMarksTheGroundAndTheShadowFollowsTheCastersOutline
     ASSERT_NE(caster, nullptr);
     ASSERT_TRUE(caster->HasShadow());
     const uint32_t bareGround = render_probe::MarksScene::kGround & 0xFFFFFF;
-    // The plate hangs six units above the ground with its light 5.7 units
-    // above it, a little to +x: its shadow is the triangle (-5.3, -4.1),
-    // (2.9, -4.1), (-1.2, 4.1), twice the plate, and reaches past the plate
-    // as the camera sees it.  The shadow's cells reach 12 units around it,
-    // short of the decal.
-    const Vector3d mark{-16, 8, -1}, bare{18, -10, -1}, shaded{-3.5f, -3.6f, -1},
-        besideOutline{4.5f, 3.5f, -1};
+    // The decal lies outside the shadow's cells.
+    const Vector3d mark{-16, 8, -1}, bare{18, -10, -1};
+    const Vector3d& shaded = render_probe::MarksScene::kUnderOutline;
 
     // The first frame makes the caster's target; its silhouette follows the
     // device's end of scene.
@@ -67,10 +60,10 @@ TEST_F(MarksOnGlTest, TheDecalMarksTheGroundAndTheShadowFollowsTheCastersOutline
     ASSERT_TRUE(scene->PlaceDecal(float(mark.x), float(mark.y)));
     const std::vector<uint32_t> second = Frame();
     EXPECT_NE(scene->PixelAt(second, kWidth, mark), bareGround) << "the decal's pixels";
-    EXPECT_LT(Brightness(scene->PixelAt(second, kWidth, shaded)), Brightness(bareGround))
-        << "ground inside the caster's outline";
-    EXPECT_GE(Brightness(scene->PixelAt(second, kWidth, besideOutline)), Brightness(bareGround))
-        << "ground under the shadow's cells but outside the outline";
+    // Ground inside the outline is darker; ground under the shadow's cells
+    // but outside the outline reads as bare ground, not as the target's
+    // background.
+    EXPECT_EQ(scene->CheckShadow(second, kWidth), "");
     EXPECT_EQ(scene->PixelAt(second, kWidth, bare), bareGround) << "ground away from both";
     EXPECT_EQ(scene->GetEngine().GetShadowFactory()->GetSilhouetteCount(), 0) << "silhouettes ran";
 

@@ -111,7 +111,7 @@ TEST_F(UniverseTest, GenericGroundUnlessAskedNot) {
     universe->SetWorld("map01", nullptr, nullptr, nullptr, nullptr);
     const float box[6] = {0, 0, -10, 10, 10, 10};
     Gathered g;
-    universe->GetTriangles(g, {0, 0, 0}, box, tracebit::kStatic, 100);
+    universe->BoxWalk(g, {0, 0, 0}, box, tracebit::kStatic, 100);
     ASSERT_EQ(g.firsts.size(), 2u);
     EXPECT_EQ(g.firsts[0], (Vector3d{-8192, -8192, 0}));
     Gathered none;
