@@ -786,4 +786,36 @@ public:
         (void)avatar, (void)weapon, (void)out;
         return false;
     }
+    // --- zone events: facility benefits, shuttle pads, a ball's target ------------
+    // The facility's resupply object and its proximity terminal; null without.
+    virtual GameObject* GetResupplyObject(GameObject& facility) {
+        (void)facility;
+        return nullptr;
+    }
+    virtual GameObject* GetProximityTerminal(GameObject& facility) {
+        (void)facility;
+        return nullptr;
+    }
+    // The proximity terminal's own test for the object: 0 when it serves it.
+    virtual int32_t TestProximityTerminal(GameObject& terminal, GameObject& object) {
+        (void)terminal, (void)object;
+        return -1;
+    }
+    // Whether the object has a client object.
+    virtual bool HasClientObject(GameObject& object) {
+        (void)object;
+        return false;
+    }
+    // A shuttle pad's mount offset from its origin and its mount index;
+    // false without a client pad (no offset, index 0).
+    virtual bool GetPadMount(GameObject& pad, Vector3d& offset, int32_t& index) {
+        (void)pad, (void)offset, (void)index;
+        return false;
+    }
+    // The pad docks the shuttle at its mount index.
+    virtual void DockShuttle(GameObject& pad, GameObject& shuttle, int32_t index) {
+        (void)pad, (void)shuttle, (void)index;
+    }
+    // A building shows or drops the mark of a carried ball's target.
+    virtual void SetTargetMark(GameObject& building, bool shown) { (void)building, (void)shown; }
 };

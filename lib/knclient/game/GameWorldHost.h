@@ -38,8 +38,6 @@ public:
                                  const GameProperties* properties) {
         (void)mapName, (void)buildings, (void)properties;
     }
-    // Offline only: the map's vehicle pads and orbital shuttles.
-    virtual void AttachOfflineMapObjects(const std::string& mapName) { (void)mapName; }
     // "timeofday" of the map's resource record; empty when it has none.
     virtual std::string GetMapTimeOfDay(const std::string& mapName) {
         (void)mapName;
@@ -106,8 +104,6 @@ public:
         (void)waypoint, (void)zone, (void)x, (void)y;
     }
     virtual void ClearSquadWaypoint(int32_t waypoint) { (void)waypoint; }
-    // The waypoint of the object the player carries.
-    virtual void UpdateCarriedObjectWaypoint() {}
     // The deployables processor's per-frame check, and its start afresh
     // when the world is reset.
     virtual void CheckDeployables() {}
@@ -236,4 +232,13 @@ public:
         (void)position;
         return true;
     }
+    // --- zone events: resupply and a carried ball's target ----------------------
+    // The nearby-object processor's resupply step: the world server is asked
+    // to refill the weapon at the resupply object when it needs it.
+    virtual void OfferResupply(GameObject& weapon, GameObject& resupply) {
+        (void)weapon, (void)resupply;
+    }
+    // The building the zone data names for the object manager's current
+    // target; null for none.
+    virtual GameObject* GetCurrentTargetBuilding() { return nullptr; }
 };

@@ -28,6 +28,8 @@ class Avatar;
 class NetMessage;
 class Projectile;
 class ProjectileProperties;
+class Properties;
+class Building;
 class ProjectileDetonatedMessage;
 class TimedEvent;
 class Weapon;
@@ -894,6 +896,24 @@ public:
     // The buildings of the class name, and of other buildings the children
     // of that class; only once the map's shuttles are placed (state bit 6).
     bool FindMapObjectsByName(StringRef className, std::vector<GameObject*>& found) const;
+    // The offline map's shuttles: one of the map record's shuttle class on
+    // each pad its "orbital_shuttle_parent_name" names, with guids counting
+    // up from `firstGuid`.
+    void CreateOrbitalShuttles(const Properties& parent, uint16_t firstGuid);
+    // Shuttle and vehicle creation pads without a building join the nearest
+    // building within kPadAdoptionRange that takes pads.
+    void AttachVehiclePads();
+    // The personal waypoint on the building the player's carried ball is due
+    // at, or its removal.
+    void UpdateCarriedObjectWaypoint();
+    static constexpr uint16_t kFirstShuttleGuid = 17000;
+    static constexpr float kPadAdoptionRange = 500.0f;
+    // The personal waypoint of a carried ball's target by the player's
+    // empire.
+    static constexpr int32_t kCarriedTargetWaypoints[3] = {53, 52, 54};
+    // Facility benefit bits of the resupply and the proximity terminal.
+    static constexpr uint32_t kBenefitResupply = 0x20;
+    static constexpr uint32_t kBenefitProximityTerminal = 0x40;
     // Earthquakes, strike markers, uplinks and one-shot effects.
     void OnReceive(const ActOfGodMessage& message) override;
     void OnReceive(const TriggerEnvironmentalDamageMessage& message) override;
@@ -1367,6 +1387,9 @@ private:
     // The strike marker of the guid goes, leaving its decal where the engine
     // still knows the marker's place.
     void DropStrikeMarker(uint16_t guid, int32_t empire);
+    // What the facility the player stands in gives him: a shield charge, a
+    // resupply of his weapons, the proximity terminal's service.
+    void ApplyFacilityBenefits(Building& facility);
     VoiceManager* mVoice = nullptr;
     GameSquadHost* mSquadHandler = nullptr;
     uint32_t mOutfitDomainZone = 0;

@@ -312,6 +312,9 @@ void KorvaneGame::OnReceive(const ZipLineMessage& message) {
         mClientObjects->SetMotionVelocity(*avatar, velocity);
     }
     if (message.mAction == kRelease) {
+        // Off the line the avatar waits for the server's next state (flag
+        // 0x4 of its flag word) instead of going on from the ride's speed.
+        avatar->SetStale(true);
         avatar->SetVelocity(Vector3d());
         if (mClientObjects != nullptr) {
             mClientObjects->SetMotionVelocity(*avatar, Vector3d());

@@ -21,6 +21,7 @@
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/avatar/ImplantProperties.h"
 #include "knobjects/shared/avatar/Implants.h"
+#include "knobjects/shared/buildings/MapProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knshare/GroundCoverToGameObject.h"
@@ -226,8 +227,13 @@ void KorvaneGame::LoadMapObjects() {
                                    withScriptObjects, mMapObjects, editableGuids)) {
         return;
     }
+    // Offline nobody sends the map's pads and shuttles: the map record places
+    // them.
     if (mStateBits.Test(kBitOffline)) {
-        mWorld->AttachOfflineMapObjects(mMapName);
+        if (const MapProperties* map = mObjectManager->FindMapProperties(mMapName.c_str())) {
+            AttachVehiclePads();
+            CreateOrbitalShuttles(*map, kFirstShuttleGuid);
+        }
     }
 }
 

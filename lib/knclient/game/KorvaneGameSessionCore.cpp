@@ -251,11 +251,11 @@ bool KorvaneGame::CanUseHintVehicle(Avatar& avatar, GameObject& vehicle) {
 // --- notices ----------------------------------------------------------------------
 
 void KorvaneGame::OnBallCarrierChanged(GameObject& subject, uint32_t value) {
-    if (mWorld == nullptr) {
+    if (value == 2) {
+        UpdateCarriedObjectWaypoint();
         return;
     }
-    if (value == 2) {
-        mWorld->UpdateCarriedObjectWaypoint();
+    if (mWorld == nullptr) {
         return;
     }
     if (value != 1 || &subject != GetPlayerAvatar()) {

@@ -6,15 +6,19 @@
 #include <vector>
 
 #include "core/FileLocal.h"
+#include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/GameHudHost.h"
 #include "knclient/game/GameSquadHost.h"
 #include "knclient/game/GameWorldHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
+#include "knclient/messages/UseItemMessage.h"
 #include "knclient/messages/ZoneInfoMessage.h"
 #include "knclient/sound/MusicManager.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/buildings/Ball.h"
 #include "knobjects/shared/buildings/Building.h"
+#include "knobjects/shared/buildings/FacilityBenefitShield.h"
 #include "knobjects/shared/buildings/Warpgate.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
@@ -89,7 +93,7 @@ void KorvaneGame::OnWarpgateResponse(const WarpgateResponse& message) {
         case kQueueStatus: {
             const char* label = GetZoneLabelKey(static_cast<int32_t>(message.GetZoneId()));
             mHud->UpdateWarpQueue(label != nullptr ? label : "", message.GetQueueValue2(),
-                                message.GetQueueValue1());
+                                  message.GetQueueValue1());
             break;
         }
         case kQueueRemoved:
@@ -175,6 +179,49 @@ void KorvaneGame::UpdateCurrentFacility() {
                            nearest->GetResourceState() == 1;
     if (music != nullptr) {
         music->SetInfluence(nearest->GetEmpire(), contested);
+    }
+    ApplyFacilityBenefits(*nearest);
+}
+
+void KorvaneGame::ApplyFacilityBenefits(Building& facility) {
+    GameObject* player = mPlayerObject;
+    auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
+    if (player == nullptr || avatar == nullptr) {
+        return;
+    }
+    if (facility.GetEmpire() == avatar->GetEmpire() && mHost != nullptr) {
+        // The shield belongs to whatever the player sits in (or to himself).
+        GameObject* root = player->GetRootParent();
+        const FacilityBenefitShield* shield = root != nullptr ? root->GetShield() : nullptr;
+        if (shield != nullptr && shield->CanBeChargedBy(&facility) &&
+            shield->GetOwner() != nullptr) {
+            FacilityBenefitShieldChargeRequestMessage request(shield->GetOwner()->GetGuid());
+            mHost->SendUpstream(request);
+        }
+    }
+    if (mClientObjects == nullptr || player->IsDestroyed()) {
+        return;
+    }
+    // A terminal hacked by an enemy serves nobody.
+    const bool hacked = facility.IsMainTerminalHackedWith(4);
+    GameObject* resupply = (facility.GetBenefitFlags() & kBenefitResupply) != 0 && !hacked
+                               ? mClientObjects->GetResupplyObject(facility)
+                               : nullptr;
+    if (resupply != nullptr && mWorld != nullptr) {
+        for (uint32_t slot = 0; slot < avatar->GetSlotCount(); ++slot) {
+            GameObject* item = avatar->GetChildAt(slot);
+            if (item != nullptr && item->IsKindOf(ObjectClassId::Weapon)) {
+                mWorld->OfferResupply(*item, *resupply);
+            }
+        }
+    }
+    GameObject* terminal = (facility.GetBenefitFlags() & kBenefitProximityTerminal) != 0 && !hacked
+                               ? mClientObjects->GetProximityTerminal(facility)
+                               : nullptr;
+    if (terminal != nullptr && mHost != nullptr &&
+        mClientObjects->TestProximityTerminal(*terminal, *player) == 0) {
+        ProximityTerminalUseMessage use(player->GetGuid(), terminal->GetGuid(), 0);
+        mHost->SendUpstream(use);
     }
 }
 
@@ -314,4 +361,31 @@ bool KorvaneGame::FindMapObjectsByName(StringRef className, std::vector<GameObje
         }
     }
     return !found.empty();
+}
+
+void KorvaneGame::UpdateCarriedObjectWaypoint() {
+    auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
+    const int32_t empire = avatar != nullptr ? avatar->GetEmpire() : FILE_LOCAL::kNeutralEmpire;
+    if (empire < 0 || empire >= FILE_LOCAL::kNeutralEmpire) {
+        return;
+    }
+    const int32_t slot = kCarriedTargetWaypoints[empire];
+    auto* ball = static_cast<Ball*>(avatar->GetCarriedBall());
+    GameObject* target = ball != nullptr ? ball->GetBallTarget() : nullptr;
+    if (target != nullptr && target->IsKindOf(ObjectClassId::Building) &&
+        mClientObjects != nullptr && mClientObjects->GetObjectState(*ball) == 2) {
+        mClientObjects->SetTargetMark(*target, true);
+        if (mSquadHandler != nullptr) {
+            const Vector3d& at = target->GetPosition();
+            mSquadHandler->SetWaypoint(slot, Vector3d(at.x, at.y, 0.0f), mZone);
+        }
+        return;
+    }
+    if (mSquadHandler != nullptr) {
+        mSquadHandler->ClearWaypoint(slot);
+    }
+    GameObject* marked = mWorld != nullptr ? mWorld->GetCurrentTargetBuilding() : nullptr;
+    if (marked != nullptr && mClientObjects != nullptr) {
+        mClientObjects->SetTargetMark(*marked, false);
+    }
 }

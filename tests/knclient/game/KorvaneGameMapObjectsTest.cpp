@@ -138,4 +138,23 @@ TEST_F(KorvaneGameMapObjectsTest, AMapWithoutTreesIsLoggedOnceAndTheLoadGoesOn) 
     EXPECT_EQ(host.beginZoning, 1);
 }
 
+TEST_F(KorvaneGameMapObjectsTest, OfflineTheMapRecordPlacesTheShuttles) {
+    // The record names shuttles but the map has no building to hold pads:
+    // only the map's shuttle mark shows that the record was read.
+    objects.AddRecords({{"testmap",
+                         {{"type", "map"},
+                          {"num_orbital_shuttles", "1"},
+                          {"orbital_shuttle_name", "crate"},
+                          {"orbital_shuttle_parent_name", "crate"}}}});
+    Load();
+    EXPECT_TRUE(game->TestStateBit(KorvaneGame::kBitOffline));
+    EXPECT_TRUE(game->TestStateBit(KorvaneGame::kBitSanctuaryLoad));
+    EXPECT_EQ(objects.GetObject(KorvaneGame::kFirstShuttleGuid), nullptr);
+    // Online the server sends them.
+    game->OnLoginConnectionOpened();
+    host.worldConnected = true;
+    Load();
+    EXPECT_FALSE(game->TestStateBit(KorvaneGame::kBitSanctuaryLoad));
+}
+
 }  // namespace

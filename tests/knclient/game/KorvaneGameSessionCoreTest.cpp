@@ -73,7 +73,6 @@ public:
     void ClearSquadWaypoint(int32_t waypoint) override {
         waypoints.push_back("clear " + std::to_string(waypoint));
     }
-    void UpdateCarriedObjectWaypoint() override { waypoints.push_back("carried"); }
     std::vector<OutfitDomain> GetOutfitDomains(int32_t zone) override {
         (void)zone;
         ++outfitChecks;
@@ -410,7 +409,9 @@ TEST_F(KorvaneGameSessionCoreTest, DoorsRefreshPhysicsAndTheBallSetsTheEmpiresWa
     Avatar* neutral = MakePlayer(12, 3);
     GameObjectBallCarrierStateMessage neutralDropped(neutral, 1);
     game->NotifyObjectChanged(&neutralDropped);
-    EXPECT_EQ(coreWorld.waypoints, (std::vector<std::string>{"clear 49", "carried"}));
+    // The carried ball's target waypoint is the squad handler's, which this
+    // fixture has none of.
+    EXPECT_EQ(coreWorld.waypoints, (std::vector<std::string>{"clear 49"}));
 }
 
 TEST_F(KorvaneGameSessionCoreTest, ThePlayersNewSeatDecidesWhoMovesTheVehicle) {

@@ -13,11 +13,15 @@
 #include "knclient/messages/DamageMessage.h"
 #include "knclient/messages/PlayerStateMessage.h"
 #include "knclient/messages/TriggerEffectMessage.h"
+#include "knclient/messages/UseItemMessage.h"
 #include "knclient/messages/VoiceHostInfo.h"
 #include "knclient/messages/ZoneInfoMessage.h"
 #include "knclient/squads/VoiceManager.h"
 #include "knclient/squads/VoiceObserver.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/buildings/Ball.h"
+#include "knobjects/shared/buildings/Building.h"
+#include "knobjects/shared/buildings/MapProperties.h"
 #include "knobjects/shared/buildings/Warpgate.h"
 #include "knshare/DroppodLandingGrid.h"
 #include "knshare/EmpireIncentives.h"
@@ -98,6 +102,19 @@ public:
     std::vector<uint32_t> released;
     // "name|mode" of each effect request queued.
     std::vector<std::string> queued;
+};
+
+// The squad handler's personal waypoints as "slot x z zone" or "clear slot".
+class WaypointSquads : public GameSquadHost {
+public:
+    void SetWaypoint(int32_t slot, const Vector3d& point, int32_t zone) override {
+        waypoints.push_back(std::to_string(slot) + " " + std::to_string(int(point.x)) + " " +
+                            std::to_string(int(point.z)) + " " + std::to_string(zone));
+    }
+    void ClearWaypoint(int32_t slot) override {
+        waypoints.push_back("clear " + std::to_string(slot));
+    }
+    std::vector<std::string> waypoints;
 };
 
 class KorvaneGameZoneEventsTest : public GameFixture {
@@ -512,14 +529,7 @@ TEST_F(KorvaneGameZoneEventsTest, ChainLashAimsEachLinkFromTheSourceAndHitsAvata
 }
 
 TEST_F(KorvaneGameZoneEventsTest, AWaypointAtThePlayerNeedsAZoneAPlaceAndAMapPoint) {
-    class WaypointSquads : public GameSquadHost {
-    public:
-        void SetWaypoint(int32_t slot, const Vector3d& point, int32_t zone) override {
-            waypoints.push_back(std::to_string(slot) + " " + std::to_string(int(point.x)) + " " +
-                                std::to_string(int(point.z)) + " " + std::to_string(zone));
-        }
-        std::vector<std::string> waypoints;
-    } squads;
+    WaypointSquads squads;
     game->SetSquadHandler(&squads);
     Avatar* avatar = MakePlayer(95);
     avatar->SetPosition(Vector3d(120.0f, 40.0f, 33.0f));
@@ -822,8 +832,6 @@ TEST(VoiceObserverTest, HostInfoSetsTheFlagsAndTellsOnlyOfChanges) {
     EXPECT_EQ(observer.GetVoiceFlags(), 0u);
 }
 
-}  // namespace
-
 TEST_F(KorvaneGameZoneEventsTest, AServerSequenceStartsAfterHalfASecondAndDropsUnsafeSounds) {
     struct Host : gametest::RecordingHost {
         void PlaySound(const std::string& name) override { sounds.push_back(name); }
@@ -849,3 +857,357 @@ TEST_F(KorvaneGameZoneEventsTest, AServerSequenceStartsAfterHalfASecondAndDropsU
     EXPECT_EQ(game->GetMessageScriptStepsLeft(), 0u);
     game->SetHost(&host);
 }
+
+TEST_F(KorvaneGameZoneEventsTest, RabbitRoundEndsPlayTheCueOfWinnerOrLoserAndAlwaysReachTheHud) {
+    class RabbitHud : public EventsHud {
+    public:
+        void UpdateRabbitDisplay(const RabbitUpdateMessage& message) override {
+            shown.push_back(message.mEmpire);
+        }
+        std::vector<uint32_t> shown;
+    } rabbitHud;
+    class SoundHost : public gametest::RecordingHost {
+    public:
+        void PlaySound(const std::string& name) override { sounds.push_back(name); }
+        std::vector<std::string> sounds;
+    } soundHost;
+    game->SetHud(&rabbitHud);
+    game->SetHost(&soundHost);
+    struct Case {
+        uint32_t mask;
+        int32_t playerEmpire;  // -1: no avatar
+        uint32_t messageEmpire;
+        bool capture;
+    };
+    const Case cases[] = {
+        {RabbitUpdateMessage::kRoundEnd, 1, 1, true},
+        {RabbitUpdateMessage::kRoundEnd, 1, 2, false},  // the loss cue only
+        {RabbitUpdateMessage::kRoundEnd, 1, 3, false},  // nobody's
+        {RabbitUpdateMessage::kRoundEnd, 3, 3, false},  // a player of no empire
+        {RabbitUpdateMessage::kRoundEnd, -1, 1, false},
+        {0x7F, 1, 1, false},  // no change of hands
+    };
+    uint16_t guid = 300;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mask) + " " + std::to_string(c.playerEmpire) + " " +
+                     std::to_string(c.messageEmpire));
+        if (c.playerEmpire >= 0) {
+            MakePlayer(guid++, c.playerEmpire);
+        } else {
+            game->SetPlayerObject(nullptr, 0, 0);
+        }
+        soundHost.sounds.clear();
+        rabbitHud.shown.clear();
+        RabbitUpdateMessage message;
+        message.mMask = c.mask;
+        message.mEmpire = c.messageEmpire;
+        game->OnRabbitUpdate(message);
+        EXPECT_EQ(soundHost.sounds, c.capture ? std::vector<std::string>{"llu_capture.wav"}
+                                              : std::vector<std::string>{});
+        EXPECT_EQ(rabbitHud.shown, std::vector<uint32_t>{c.messageEmpire});
+    }
+    game->SetHud(&eventsHud);
+    game->SetHost(&host);
+}
+
+TEST_F(KorvaneGameZoneEventsTest, OnlyTheScoreBoardKindReachesTheScoreWindow) {
+    class ScoreHud : public EventsHud {
+    public:
+        bool ShowScores(const GameScoreUpdateMessage& message) override {
+            boards.push_back(message.mEntries.size());
+            return true;
+        }
+        std::vector<size_t> boards;
+    } scoreHud;
+    game->SetHud(&scoreHud);
+    GameScoreUpdateMessage message;
+    message.mTime = 90000;
+    message.mEntries.push_back({u"Ann", 1, 12});
+    message.mEntries.push_back({u"Bo", 2, 7});
+    for (int32_t kind : {0, 1, -1, 0}) {
+        message.mMode = kind;
+        game->OnGameScoreUpdate(message);
+    }
+    EXPECT_EQ(scoreHud.boards, (std::vector<size_t>{2, 2}));
+    // Without a HUD the board goes nowhere.
+    game->SetHud(nullptr);
+    message.mMode = 0;
+    game->OnGameScoreUpdate(message);
+    game->SetHud(&eventsHud);
+}
+
+TEST_F(KorvaneGameZoneEventsTest, ZipLineReleaseLeavesTheAvatarWaitingForTheServer) {
+    Avatar* rider = MakePlayer(98);
+    for (uint32_t action : {0u, 1u, 2u}) {
+        SCOPED_TRACE(action);
+        rider->SetStale(false);
+        ZipLineMessage message;
+        message.mAvatarGuid = 98;
+        message.mAction = action;
+        game->OnReceive(message);
+        EXPECT_EQ(rider->IsStale(), action == 2);
+        EXPECT_EQ((rider->GetFlags() & 0x4u) != 0, action == 2);
+    }
+}
+
+class FacilityObjects : public gametest::RecordingClientObjects {
+public:
+    GameObject* GetResupplyObject(GameObject&) override { return resupply; }
+    GameObject* GetProximityTerminal(GameObject&) override { return terminal; }
+    int32_t TestProximityTerminal(GameObject&, GameObject&) override { return terminalTest; }
+    uint32_t GetObjectState(GameObject& object) override {
+        auto found = states.find(object.GetGuid());
+        return found != states.end() ? found->second : 0;
+    }
+    void SetTargetMark(GameObject& building, bool shown) override {
+        marks.push_back(std::to_string(building.GetGuid()) + (shown ? " on" : " off"));
+    }
+    bool HasClientObject(GameObject& object) override { return object.GetGuid() != noClient; }
+    bool GetPadMount(GameObject& pad, Vector3d& offset, int32_t& index) override {
+        offset = Vector3d(0.0f, 0.0f, 2.0f);
+        index = pad.GetGuid() % 10;
+        return true;
+    }
+    void DockShuttle(GameObject& pad, GameObject& shuttle, int32_t index) override {
+        docked.push_back(std::to_string(pad.GetGuid()) + ">" + std::to_string(shuttle.GetGuid()) +
+                         "@" + std::to_string(index));
+    }
+    GameObject* resupply = nullptr;
+    GameObject* terminal = nullptr;
+    int32_t terminalTest = 0;
+    std::map<uint16_t, uint32_t> states;
+    std::vector<std::string> marks;
+    uint16_t noClient = 0;
+    std::vector<std::string> docked;
+};
+
+class FacilityWorld : public EventsWorld {
+public:
+    void OfferResupply(GameObject& weapon, GameObject& resupply) override {
+        offers.push_back(std::to_string(weapon.GetGuid()) + "@" +
+                         std::to_string(resupply.GetGuid()));
+    }
+    GameObject* GetCurrentTargetBuilding() override { return targetBuilding; }
+    std::vector<std::string> offers;
+    GameObject* targetBuilding = nullptr;
+};
+
+TEST_F(KorvaneGameZoneEventsTest, AFacilityChargesShieldsResuppliesAndServesFromItsTerminal) {
+    objects.AddRecords({
+        {"amp", {{"type", "building"}, {"basetype", "amp_station"}, {"soi_radius", "100"}}},
+        {"shielded",
+         {{"type", "avatar"},
+          {"maxhealth", "100"},
+          {"has_facility_benefit_shield", "true"},
+          {"facility_benefit_shield_max", "1"}}},
+        {"rifle", {{"type", "weapon"}}},
+    });
+    FacilityObjects facilityObjects;
+    FacilityWorld facilityWorld;
+    game->SetClientObjects(&facilityObjects);
+    game->SetWorld(&facilityWorld);
+    auto* facility = static_cast<Building*>(objects.Create("amp", 120));
+    auto* player = static_cast<Avatar*>(objects.Create("shielded", 121));
+    GameObject* rifle = objects.Create("rifle", 122);
+    GameObject* resupply = objects.Create("crate", 123);
+    GameObject* terminal = objects.Create("crate", 124);
+    ASSERT_TRUE(facility && player && rifle && resupply && terminal);
+    ASSERT_NE(player->GetShield(), nullptr);
+    player->AddChild(rifle, 0);
+    ASSERT_EQ(rifle->GetParent(), player);
+    facility->SetEmpire(0);
+    player->SetEmpire(0);
+    game->SetPlayerObject(player, 0, 0);
+    facilityObjects.resupply = resupply;
+    facilityObjects.terminal = terminal;
+
+    struct Case {
+        const char* name;
+        int32_t playerEmpire;
+        uint32_t benefits;
+        int32_t terminalTest;
+        bool destroyed;
+        std::vector<int> sent;
+        std::vector<std::string> offers;
+    };
+    const int kShield = FacilityBenefitShieldChargeRequestMessage::kOpcode;
+    const int kTerminal = ProximityTerminalUseMessage::kOpcode;
+    const Case cases[] = {
+        {"own facility, no benefits", 0, 0, 0, false, {kShield}, {}},
+        {"resupply and terminal", 0, 0x60, 0, false, {kShield, kTerminal}, {"122@123"}},
+        {"the terminal refuses", 0, 0x60, 1, false, {kShield}, {"122@123"}},
+        {"another empire's facility", 1, 0x40, 0, false, {kTerminal}, {}},
+        {"a destroyed player", 0, 0x60, 0, true, {kShield}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.sent.clear();
+        facilityWorld.offers.clear();
+        player->SetEmpire(c.playerEmpire);
+        player->AssignFlag(GameObject::kFlagDestroyed, c.destroyed);
+        facility->SetBenefitFlags(c.benefits);
+        facilityObjects.terminalTest = c.terminalTest;
+        player->SetPosition(Vector3d(10.0f, 0.0f, 0.0f));
+        game->UpdateCurrentFacility();
+        EXPECT_EQ(game->GetCurrentFacility(), facility);
+        EXPECT_EQ(host.sent, c.sent);
+        EXPECT_EQ(facilityWorld.offers, c.offers);
+    }
+    player->AssignFlag(GameObject::kFlagDestroyed, false);
+    game->SetClientObjects(&clientObjects);
+    game->SetWorld(&eventsWorld);
+}
+
+TEST_F(KorvaneGameZoneEventsTest, ACarriedBallsTargetGetsThePersonalWaypointByEmpire) {
+    objects.AddRecords({
+        {"base", {{"type", "building"}, {"basetype", "tower_a"}}},
+        {"llu", {{"type", "ball"}, {"ball_type", "capture_flag"}}},
+    });
+    WaypointSquads squads;
+    FacilityObjects markObjects;
+    FacilityWorld markWorld;
+    game->SetSquadHandler(&squads);
+    game->SetClientObjects(&markObjects);
+    game->SetWorld(&markWorld);
+    GameObject* target = objects.Create("base", 130);
+    GameObject* other = objects.Create("base", 131);
+    auto* ball = static_cast<Ball*>(objects.Create("llu", 132));
+    ASSERT_TRUE(target && other && ball);
+    target->SetPosition(Vector3d(400.0f, 500.0f, 60.0f));
+    ball->SetBallTarget(target);
+    markWorld.targetBuilding = other;
+
+    struct Case {
+        int32_t empire;
+        bool carried;
+        uint32_t ballState;
+        std::vector<std::string> waypoints;
+        std::vector<std::string> marks;
+    };
+    const Case cases[] = {
+        {0, true, 2, {"53 400 0 0"}, {"130 on"}},
+        {1, true, 2, {"52 400 0 0"}, {"130 on"}},
+        {2, true, 2, {"54 400 0 0"}, {"130 on"}},
+        {1, true, 1, {"clear 52"}, {"131 off"}},  // the ball is not under way
+        {2, false, 2, {"clear 54"}, {"131 off"}},
+        {3, true, 2, {}, {}},  // no slot for a player of no empire
+    };
+    uint16_t guid = 140;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.empire) + (c.carried ? " carried" : ""));
+        Avatar* carrier = MakePlayer(guid++, c.empire);
+        if (c.carried) {
+            carrier->PickUpBall(ball);
+            ASSERT_EQ(carrier->GetCarriedBall(), ball);
+        }
+        markObjects.states[132] = c.ballState;
+        squads.waypoints.clear();
+        markObjects.marks.clear();
+        game->UpdateCarriedObjectWaypoint();
+        EXPECT_EQ(squads.waypoints, c.waypoints);
+        EXPECT_EQ(markObjects.marks, c.marks);
+    }
+    // The target gone with its building: the waypoint is cleared.
+    Avatar* carrier = MakePlayer(guid++, 0);
+    carrier->PickUpBall(ball);
+    ball->SetBallTarget(nullptr);
+    squads.waypoints.clear();
+    game->UpdateCarriedObjectWaypoint();
+    EXPECT_EQ(squads.waypoints, (std::vector<std::string>{"clear 53"}));
+    game->SetSquadHandler(nullptr);
+    game->SetClientObjects(&clientObjects);
+    game->SetWorld(&eventsWorld);
+}
+
+TEST_F(KorvaneGameZoneEventsTest, OrbitalShuttlesDockOnEveryPadTheMapRecordNames) {
+    objects.AddRecords({
+        {"hangar", {{"type", "building"}, {"basetype", "tower_a"}}},
+        {"shuttle_pad", {{"type", "orbital_shuttle_pad"}}},
+        {"shuttle", {{"type", "flightvehicle"}}},
+    });
+    FacilityObjects padObjects;
+    game->SetClientObjects(&padObjects);
+    GameObject* hangar = objects.Create("hangar", 150);
+    GameObject* first = objects.Create("shuttle_pad", 151);
+    GameObject* second = objects.Create("shuttle_pad", 152);
+    ASSERT_TRUE(hangar && first && second);
+    hangar->AddChild(first, 0);
+    hangar->AddChild(second, 1);
+    first->SetPosition(Vector3d(10.0f, 20.0f, 30.0f));
+    first->SetOrientation(0, 0, 100);
+
+    MapProperties map;
+    // Without a shuttle count nothing happens, not even the map's mark.
+    (void)map.SetProperty("orbital_shuttle_name", "shuttle");
+    (void)map.SetProperty("orbital_shuttle_parent_name", "shuttle_pad");
+    (void)map.SetProperty("orbital_shuttle_z_rotation", "2");
+    game->CreateOrbitalShuttles(map, KorvaneGame::kFirstShuttleGuid);
+    EXPECT_FALSE(game->TestStateBit(KorvaneGame::kBitSanctuaryLoad));
+    EXPECT_EQ(objects.GetObject(KorvaneGame::kFirstShuttleGuid), nullptr);
+
+    // One shuttle a pad, whatever the count; the second has no client object.
+    (void)map.SetProperty("num_orbital_shuttles", "5");
+    padObjects.noClient = KorvaneGame::kFirstShuttleGuid + 1;
+    game->CreateOrbitalShuttles(map, KorvaneGame::kFirstShuttleGuid);
+    EXPECT_TRUE(game->TestStateBit(KorvaneGame::kBitSanctuaryLoad));
+    GameObject* shuttle = objects.GetObject(KorvaneGame::kFirstShuttleGuid);
+    ASSERT_NE(shuttle, nullptr);
+    EXPECT_NE(objects.GetObject(KorvaneGame::kFirstShuttleGuid + 1), nullptr);
+    EXPECT_EQ(objects.GetObject(KorvaneGame::kFirstShuttleGuid + 2), nullptr);
+    EXPECT_EQ(padObjects.docked, (std::vector<std::string>{"151>17000@1"}));
+    EXPECT_EQ(shuttle->GetPosition(), Vector3d(10.0f, 20.0f, 32.0f));
+    EXPECT_EQ(shuttle->GetOrientation()[2], 100 + 2 * 45);
+    game->SetClientObjects(&clientObjects);
+}
+
+TEST_F(KorvaneGameZoneEventsTest, LoosePadsJoinTheNearestBuildingThatTakesPads) {
+    objects.AddRecords({
+        {"bay",
+         {{"type", "building"}, {"basetype", "tower_a"}, {"canberepairedbynanodispenser", "true"}}},
+        {"shed", {{"type", "building"}, {"basetype", "tower_a"}}},
+        {"shuttle_pad", {{"type", "orbital_shuttle_pad"}}},
+        {"creation_pad", {{"type", "vehicle_creation_pad"}}},
+    });
+    GameObject* bay = objects.Create("bay", 160);
+    GameObject* shed = objects.Create("shed", 161);
+    GameObject* creation = objects.Create("creation_pad", 162);
+    GameObject* near = objects.Create("shuttle_pad", 163);
+    GameObject* byShed = objects.Create("shuttle_pad", 164);
+    GameObject* faraway = objects.Create("shuttle_pad", 165);
+    ASSERT_TRUE(bay && shed && creation && near && byShed && faraway);
+    bay->SetPosition(Vector3d(0.0f, 0.0f, 0.0f));
+    shed->SetPosition(Vector3d(2000.0f, 0.0f, 0.0f));
+    creation->SetPosition(Vector3d(50.0f, 0.0f, 0.0f));
+    near->SetPosition(Vector3d(100.0f, 0.0f, 0.0f));
+    byShed->SetPosition(Vector3d(1900.0f, 0.0f, 0.0f));  // its nearest takes no pads
+    faraway->SetPosition(Vector3d(0.0f, 900.0f, 0.0f));  // beyond the range
+    game->AttachVehiclePads();
+    // The shuttle pads come first, then the creation pads.
+    EXPECT_EQ(near->GetParent(), bay);
+    EXPECT_EQ(near->GetSlotIndex(), 1u);
+    EXPECT_EQ(creation->GetParent(), bay);
+    EXPECT_EQ(creation->GetSlotIndex(), 2u);
+    EXPECT_EQ(byShed->GetParent(), nullptr);
+    EXPECT_EQ(faraway->GetParent(), nullptr);
+    // A pad already owned stays where it is.
+    game->AttachVehiclePads();
+    EXPECT_EQ(near->GetSlotIndex(), 1u);
+    EXPECT_EQ(creation->GetSlotIndex(), 2u);
+}
+
+TEST_F(KorvaneGameZoneEventsTest, RemovingAMissingStrikeMarkerOnlyClearsThePlayersTargetBit) {
+    MakePlayer(51, 0);
+    game->SetStateBit(KorvaneGame::kBitStrikeTargetChosen);
+    OrbitalStrikeWaypointMessage remove;
+    remove.SetWaypoint(52, false, 0.0f, 0.0f);
+    game->OnOrbitalStrikeWaypoint(remove);
+    EXPECT_TRUE(game->TestStateBit(KorvaneGame::kBitStrikeTargetChosen));
+    remove.SetWaypoint(51, false, 0.0f, 0.0f);
+    game->OnOrbitalStrikeWaypoint(remove);
+    EXPECT_FALSE(game->TestStateBit(KorvaneGame::kBitStrikeTargetChosen));
+    // No marker, so no decal and nothing released.
+    EXPECT_TRUE(eventsWorld.effects.empty());
+    EXPECT_TRUE(eventsWorld.released.empty());
+}
+
+}  // namespace
