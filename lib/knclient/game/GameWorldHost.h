@@ -85,8 +85,8 @@ public:
     virtual void UpdateActiveMission() {}
     virtual void StopMission() {}
 
-    // The world is left: the chat manager's per-world state, the squad
-    // definitions and handler, the outfit and the battle plans start again.
+    // The world is left: the chat manager's per-world state and the squad
+    // definitions start again (the hub's own managers reset themselves).
     virtual void ResetSocialState() {}
 
     // The engine's light setup by name (empty: the map's own).
@@ -241,4 +241,12 @@ public:
     // The building the zone data names for the object manager's current
     // target; null for none.
     virtual GameObject* GetCurrentTargetBuilding() { return nullptr; }
+    // --- map loading: billboard videos and the map's named store ----------------
+    // The videos shown on in-world billboards: refreshed when the session
+    // starts and when a map's objects are made, advanced each frame.
+    virtual void RefreshBillboardVideos() {}
+    virtual void UpdateBillboardVideos(float dt) { (void)dt; }
+    // The world data's named store goes back to the empty name once a map
+    // is in place.
+    virtual void ResetNamedStore() {}
 };

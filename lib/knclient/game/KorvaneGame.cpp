@@ -70,13 +70,46 @@ KorvaneGame::KorvaneGame()
 bool KorvaneGame::Initialize() {
     gCreateStandardAmmo = false;
     gCreateDefaultVehicleChildren = false;
+    // Each manager is made afresh and started; a failed start only clears
+    // the result, and the manager stays.
+    bool ready = true;
+    for (size_t kind = 0; kind < mManagers.size(); ++kind) {
+        ready = InstallManager(static_cast<SessionManagerKind>(kind), nullptr) && ready;
+    }
     mGameState = std::make_unique<SessionGameStateManager>();
     // One outfit-domain check is pending at a time, however often this runs.
     if (!mOutfitDomainPending) {
         mOutfitDomainPending = true;
         mTimedEvents->AddTimedEvent(kEventOutfitDomain, kOutfitDomainMilliseconds, 0, 0, 0, this);
     }
-    return mGameState->Set(mObjectManager);
+    if (mWorld != nullptr) {
+        mWorld->RefreshBillboardVideos();
+    }
+    return mGameState->Set(mObjectManager) && ready;
+}
+
+bool KorvaneGame::InstallManager(SessionManagerKind kind, std::unique_ptr<SessionManager> manager) {
+    std::unique_ptr<SessionManager>& slot = mManagers.at(static_cast<size_t>(kind));
+    // The old manager goes before its successor starts: both may hold the
+    // same process-wide registrations.
+    slot.reset();
+    slot = manager != nullptr ? std::move(manager) : std::make_unique<SessionManager>();
+    return slot->Start();
+}
+
+void KorvaneGame::UpdateManager(SessionManagerKind kind, float dt) {
+    if (SessionManager* manager = GetManager(kind)) {
+        manager->Update(dt);
+    }
+}
+
+void KorvaneGame::ResetSocialManagers() {
+    for (SessionManagerKind kind : {SessionManagerKind::kSquadHandler, SessionManagerKind::kOutfits,
+                                    SessionManagerKind::kBattleplans}) {
+        if (SessionManager* manager = GetManager(kind)) {
+            manager->Reset();
+        }
+    }
 }
 
 KorvaneGame::~KorvaneGame() {
@@ -108,6 +141,11 @@ KorvaneGame::~KorvaneGame() {
     }
     while (!mWatchedObjects.empty()) {
         (void)Unwatch(mWatchedObjects.back().object);
+    }
+    // The managers may work over the object manager: they go first, in the
+    // reverse order of their creation.
+    for (auto manager = mManagers.rbegin(); manager != mManagers.rend(); ++manager) {
+        manager->reset();
     }
     SetObjectManager(nullptr);
     mOwnedObjects.reset();

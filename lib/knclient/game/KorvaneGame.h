@@ -16,6 +16,7 @@
 #include "knclient/game/GameStateBits.h"
 #include "knclient/game/LoadMapRequest.h"
 #include "knclient/game/SessionGameStateManager.h"
+#include "knclient/game/SessionManager.h"
 #include "knclient/game/SharedPlayObject.h"
 #include "knclient/session/SessionReceivers.h"
 #include "knobjects/shared/registry/GameObjectMessageCode.h"
@@ -1420,4 +1421,31 @@ private:
     // Friendly or enemy by empire for avatars, vehicles and shield
     // generators; false (the colour stays) for other targets.
     bool PickEmpireColor(GameObject& target, const CrosshairColors& colors, UIColor& color) const;
+    // --- owned session managers: name display, splash damage, squad handler,
+    //     outfits and battle plans -------------------------------------------
+public:
+    // Replaces the manager of the kind (null: the do-nothing one) and starts
+    // it; false when its start failed (it stays installed).
+    bool InstallManager(SessionManagerKind kind, std::unique_ptr<SessionManager> manager);
+    // Null only for the name display after ReleaseNameDisplay.
+    SessionManager* GetManager(SessionManagerKind kind) const {
+        return mManagers[static_cast<size_t>(kind)].get();
+    }
+    // The UI module takes the name tags down before the hub goes.
+    void ReleaseNameDisplay() {
+        mManagers[static_cast<size_t>(SessionManagerKind::kNameDisplay)].reset();
+    }
+    // The squad handler, outfits and battle plans start afresh.
+    void ResetSocialManagers();
+    // The client vehicle kind of the orbital shuttle.
+    static constexpr int32_t kOrbitalShuttleKind = 12;
+
+private:
+    void UpdateManager(SessionManagerKind kind, float dt);
+    // Step 3 of the player's set-up: the orbital shuttle's experience event
+    // goes out once per session.
+    void RaiseOrbitalShuttleEvent(GameObject& avatar);
+    std::array<std::unique_ptr<SessionManager>, static_cast<size_t>(SessionManagerKind::kCount)>
+        mManagers;
+    bool mOrbitalShuttleEventRaised = false;
 };

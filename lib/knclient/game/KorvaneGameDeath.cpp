@@ -27,9 +27,8 @@ enum DeadState : uint32_t { kAlive = 0, kDead = 1, kReleased = 2, kRespawnChoice
 constexpr uint32_t kAvatarFlagKeepMap = 24;
 // Spawn options 1 and 2 are closed to heavy armour while a respawn waits.
 constexpr int32_t kArmorHeavy = 2;
-// The vehicle kind that keeps the sanctuary music variant, and the flag of a
-// vehicle whose riders keep it indoors after leaving.
-constexpr int32_t kVariantVehicleKind = 12;
+// The flag of a vehicle whose riders keep the sanctuary music variant
+// indoors after leaving it (the orbital shuttle's kind keeps it inside).
 constexpr uint32_t kVariantVehicleFlag = 0x20;
 
 }  // namespace FILE_LOCAL
@@ -179,7 +178,7 @@ void KorvaneGame::UpdateMusicVariant() {
         GameObject* seat = avatar->GetParent();
         GameObject* last = mClientObjects->GetLastVehicle(*avatar);
         on = (seat != nullptr && seat->IsKindOf(ObjectClassId::Vehicle) &&
-              mClientObjects->GetVehicleKind(*seat) == FILE_LOCAL::kVariantVehicleKind) ||
+              mClientObjects->GetVehicleKind(*seat) == kOrbitalShuttleKind) ||
              (!mClientObjects->IsOutside(*avatar) && last != nullptr &&
               mClientObjects->TestClientFlags(*last, FILE_LOCAL::kVariantVehicleFlag));
     }

@@ -84,8 +84,14 @@ void KorvaneGame::Update(float dt) {
     if (mWorld != nullptr) {
         mWorld->FlushDeferredCommands();
     }
+    UpdateManager(SessionManagerKind::kSquadHandler, dt);
+    UpdateManager(SessionManagerKind::kOutfits, dt);
+    UpdateManager(SessionManagerKind::kBattleplans, dt);
     if (mSound.music != nullptr) {
         mSound.music->Update(dt);
+    }
+    if (mWorld != nullptr) {
+        mWorld->UpdateBillboardVideos(dt);
     }
     if (mLoadMapRequest != nullptr && !LoadMap()) {
         SetSoundMuted(true);

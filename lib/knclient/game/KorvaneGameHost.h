@@ -86,4 +86,7 @@ public:
     virtual void ShowMessageDialogText(const std::string& text) { (void)text; }
     virtual void HideSecondaryPage() {}
     virtual void StopVideoPage() {}
+    // The login page's loading progress moves one step on (the map's
+    // objects are made).
+    virtual void AdvanceLoadingStep() {}
 };

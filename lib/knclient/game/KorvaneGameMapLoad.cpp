@@ -176,6 +176,9 @@ bool KorvaneGame::LoadMap() {
 void KorvaneGame::FinishMapLoad(const LoadMapRequest& request) {
     mStateBits.Set(kBitMapLoaded);
     LoadMapObjects();
+    if (mHost != nullptr) {
+        mHost->AdvanceLoadingStep();
+    }
     if (mWorld != nullptr) {
         std::vector<GameObject*> buildings;
         if (mObjectManager != nullptr) {
@@ -184,6 +187,7 @@ void KorvaneGame::FinishMapLoad(const LoadMapRequest& request) {
         mWorld->PrepareMapWorld(
             mMapName, buildings,
             mObjectManager != nullptr ? mObjectManager->GetGameProperties() : nullptr);
+        mWorld->ResetNamedStore();
     }
     klog::Info("KorvaneGame", "LoadMap", "Map '%s' loaded", mMapName.c_str());
     if (mSound.ambient != nullptr) {
@@ -227,6 +231,7 @@ void KorvaneGame::LoadMapObjects() {
                                    withScriptObjects, mMapObjects, editableGuids)) {
         return;
     }
+    mWorld->RefreshBillboardVideos();
     // Offline nobody sends the map's pads and shuttles: the map record places
     // them.
     if (mStateBits.Test(kBitOffline)) {
@@ -295,6 +300,7 @@ void KorvaneGame::EnterZone() {
 void KorvaneGame::LeaveWorld(bool quit, const std::string* key, const std::string* arg1,
                              const std::string* arg2) {
     (void)quit;
+    ResetSocialManagers();
     if (mWorld != nullptr) {
         mWorld->ResetSocialState();
         mWorld->StopMission();

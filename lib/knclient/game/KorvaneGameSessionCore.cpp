@@ -90,6 +90,7 @@ void KorvaneGame::TakePlayerControl(GameObject& object, bool firstSpawn) {
                 static_cast<Vehicle*>(parent)->IsChildInDriverSeat(avatar)) {
                 mClientObjects->SetVehicleDriver(*parent, *avatar);
             }
+            RaiseOrbitalShuttleEvent(*avatar);
         }
     }
     if (mClientObjects != nullptr) {
@@ -116,6 +117,16 @@ void KorvaneGame::TakePlayerControl(GameObject& object, bool firstSpawn) {
     if (mRestoreStance && mClientObjects != nullptr) {
         mClientObjects->RestoreStance(*avatar);
     }
+}
+
+void KorvaneGame::RaiseOrbitalShuttleEvent(GameObject& avatar) {
+    GameObject* seat = avatar.GetParent();
+    if (mOrbitalShuttleEventRaised || !FILE_LOCAL::IsOfClass(seat, ObjectClassId::FlightVehicle) ||
+        mClientObjects->GetVehicleKind(*seat) != kOrbitalShuttleKind) {
+        return;
+    }
+    mOrbitalShuttleEventRaised = true;
+    mClientObjects->RaiseExperienceEvent(avatar, "xpe_orbital_shuttle");
 }
 
 // --- the frame's automatic reload ---------------------------------------------

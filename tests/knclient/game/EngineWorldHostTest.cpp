@@ -5,10 +5,16 @@
 #include <gtest/gtest.h>
 
 #include "../../game_engine/world/WorldFacadeFixture.h"
+#include "../../knshare/world/WorldTestSupport.h"
 #include "core/CommandParser.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knobjects/shared/buildings/Building.h"
+#include "knshare/world/KorvanePathManager.h"
+#include "knshare/world/TerrainMap.h"
+#include "knshare/world/WaterMap.h"
 #include "support/ObjectTestFixture.h"
+#include "worldwriter/WorldWriter.h"
 
 namespace {
 
@@ -41,6 +47,101 @@ TEST_F(EngineWorldHostTest, TheGamesFrameFlushesTheQueueItsObjectsFilled) {
         EXPECT_EQ(queue.GetCreationCount(), 0u);
     }
     game.SetWorld(nullptr);
+}
+
+// The process-wide world data a map load prepares, over files our world
+// writer made: "map07" has terrain, water and a building with one path;
+// "map08" has none of them.
+class EngineWorldHostMapTest : public EngineWorldHostTest {
+protected:
+    EngineWorldHostMapTest() {
+        objects.Initialize();
+        objects.AddRecords(
+            {{"hangar", {{"type", "building"}, {"numpaths", "1"}, {"path1", "0 0 0 10 0 0"}}}});
+        TerrainMap::Instance().SetSwapFolder(writable.Path());
+        KorvanePathManager::GetInstance().SetTraceFolder(writable.Path());
+    }
+    ~EngineWorldHostMapTest() override {
+        // The next test starts from a world without this map's data.
+        TerrainMap::Instance().Reset();
+        KorvanePathManager::GetInstance().BuildBuildingPaths({});
+    }
+    void WriteMap07() {
+        worldwriter::TerrainMapWriter terrain;
+        terrain.SetSample(25, 50, 0x8000 | 300);
+        content.Write("map07.trn", terrain.Build());
+        // 32-unit cells: row 1 (y 32 to 63) is a run of water at 12.5 that
+        // reaches to column 10, then dry.
+        worldwriter::WaterMapWriter water(1024, 32);
+        worldwriter::WaterMapWriter::Layer layer = water.DryLayer({3.0f, 12.5f});
+        layer.rows[1] = {{true, 1, 10}, {false, 0, 22}};
+        water.SetFirstLayer(layer);
+        content.Write("map07.water", water.Build());
+    }
+    Building* PlaceHangar(uint16_t guid, const Vector3d& position) {
+        auto* hangar = static_cast<Building*>(objects.Create("hangar", guid));
+        EXPECT_NE(hangar, nullptr);
+        hangar->SetPosition(position);
+        worldEngine.meshOfObject[hangar] = worldtest::TestHandle(guid);
+        return hangar;
+    }
+
+    objtest::LogCapture logs;
+    objtest::TestObjectManager objects;
+    worldtest::ScriptedWorldEngine worldEngine;
+};
+
+TEST_F(EngineWorldHostMapTest, PreparingAMapReadsItsTerrainWaterAndBuildingPaths) {
+    WriteMap07();
+    Start();
+    EngineWorldHost world(*engine, nullptr);
+    Building* hangar = PlaceHangar(30, Vector3d(100.0f, 200.0f, 5.0f));
+    world.PrepareMapWorld("map07", {hangar}, nullptr);
+
+    EXPECT_EQ(TerrainMap::Instance().GetMapName(), "map07");
+    EXPECT_FLOAT_EQ(TerrainMap::Instance().GetHeight(Vector3d(100.0f, 200.0f, 0.0f)), 300.0f);
+    const struct {
+        float x, y;
+        bool wet;
+    } water[] = {
+        {10.0f, 40.0f, true},    // column 0 of row 1
+        {320.0f, 40.0f, true},   // column 10, the run's last cell
+        {352.0f, 40.0f, false},  // the dry run after it
+        {40.0f, 10.0f, false},   // row 0 is dry
+    };
+    for (const auto& c : water) {
+        float level = 0.0f;
+        EXPECT_EQ(world.GetWaterLevel(c.x, c.y, level), c.wet) << c.x << " " << c.y;
+        if (c.wet) {
+            EXPECT_FLOAT_EQ(level, 12.5f);
+        }
+    }
+    // The path's points are the record's, moved to the building.
+    Vector3d point;
+    ASSERT_TRUE(world.GetPathPoint(0, 0, point));
+    EXPECT_FLOAT_EQ(point.x, 100.0f);
+    ASSERT_TRUE(world.GetPathPoint(0, 1, point));
+    EXPECT_FLOAT_EQ(point.x, 110.0f);
+    EXPECT_FLOAT_EQ(point.y, 200.0f);
+    EXPECT_FLOAT_EQ(point.z, 5.0f);
+    for (const auto& [path, index] : {std::pair{0, 2}, {0, -1}, {1, 0}, {-1, 0}}) {
+        EXPECT_FALSE(world.GetPathPoint(path, index, point)) << path << " " << index;
+    }
+}
+
+TEST_F(EngineWorldHostMapTest, AMapWithoutWorldDataLeavesNoneOfThePreviousMaps) {
+    WriteMap07();
+    Start();
+    EngineWorldHost world(*engine, nullptr);
+    world.PrepareMapWorld("map07", {PlaceHangar(30, Vector3d())}, nullptr);
+    float level = 0.0f;
+    ASSERT_TRUE(world.GetWaterLevel(40.0f, 40.0f, level));
+    // A map without terrain or water loads flat and dry and without paths.
+    world.PrepareMapWorld("map08", {}, nullptr);
+    EXPECT_FALSE(world.GetWaterLevel(40.0f, 40.0f, level));
+    Vector3d point;
+    EXPECT_FALSE(world.GetPathPoint(0, 0, point));
+    EXPECT_NE(TerrainMap::Instance().GetHeight(Vector3d(100.0f, 200.0f, 0.0f)), 300.0f);
 }
 
 }  // namespace

@@ -116,8 +116,6 @@ TEST(SampleContentToolTest, AFolderThatCantBeMadeIsAnError) {
     EXPECT_NE(error.find("can't make"), std::string::npos) << error;
 }
 
-}  // namespace
-
 // The ground material's texture lies beside the pack, where the texture
 // factory looks for loose files, and reads as a DDS of our writer.
 TEST_F(SampleContentTest, TheGroundTextureIsALooseDdsFile) {
@@ -128,3 +126,5 @@ TEST_F(SampleContentTest, TheGroundTextureIsALooseDdsFile) {
     EXPECT_NE(ddstool::DescribeDds(bytes).find("8 x 8"), std::string::npos)
         << ddstool::DescribeDds(bytes);
 }
+
+}  // namespace

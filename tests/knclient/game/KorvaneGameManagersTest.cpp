@@ -1,0 +1,219 @@
+// The managers the session owns, the seams of the map load that later
+// subsystems take over, and the player's first ride in an orbital shuttle.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "knclient/game/KorvaneGameTestSupport.h"
+#include "knclient/game/SessionManager.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/GameObject.h"
+
+namespace {
+
+using gametest::GameFixture;
+
+// Writes what happens to it, under its name, into a log its test reads.
+class RecordingManager : public SessionManager {
+public:
+    RecordingManager(std::string name, std::vector<std::string>& log, bool starts = true)
+        : name_(std::move(name)), log_(log), starts_(starts) {}
+    ~RecordingManager() override { log_.push_back(name_ + " gone"); }
+    bool Start() override {
+        log_.push_back(name_ + " start");
+        return starts_;
+    }
+    void Update(float dt) override {
+        log_.push_back(name_ + " " + std::to_string(dt).substr(0, 4));
+    }
+    void Reset() override { log_.push_back(name_ + " reset"); }
+
+private:
+    std::string name_;
+    std::vector<std::string>& log_;
+    bool starts_;
+};
+
+class MapSeamsHost : public gametest::RecordingHost {
+public:
+    void AdvanceLoadingStep() override { calls.push_back("loading step"); }
+    std::vector<std::string> calls;
+};
+
+class MapSeamsWorld : public gametest::RecordingWorld {
+public:
+    void PrepareMapWorld(const std::string& mapName, const std::vector<GameObject*>& found,
+                         const GameProperties* properties) override {
+        RecordingWorld::PrepareMapWorld(mapName, found, properties);
+        calls.push_back("prepare " + mapName);
+    }
+    void ResetNamedStore() override { calls.push_back("named store"); }
+    void RefreshBillboardVideos() override { calls.push_back("billboards"); }
+    void UpdateBillboardVideos(float dt) override { videoTime += dt; }
+    std::vector<std::string> calls;
+    float videoTime = 0.0f;
+};
+
+class ShuttleObjects : public gametest::RecordingClientObjects {
+public:
+    int32_t GetVehicleKind(GameObject&) override { return vehicleKind; }
+    void RaiseExperienceEvent(GameObject& avatar, const std::string& event) override {
+        experience.push_back({&avatar, event});
+    }
+    int32_t vehicleKind = 0;
+    std::vector<std::pair<GameObject*, std::string>> experience;
+};
+
+class KorvaneGameManagersTest : public GameFixture {
+protected:
+    KorvaneGameManagersTest() {
+        objects.Initialize();
+        objects.AddRecords({
+            {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
+            {"jeep", {{"type", "vehicle"}}},
+            {"shuttle", {{"type", "flightvehicle"}}},
+        });
+    }
+    ~KorvaneGameManagersTest() override {
+        // The objects go after this fixture's collaborators.
+        if (game != nullptr) {
+            game->SetHost(&host);
+            game->SetWorld(&world);
+            game->SetClientObjects(&clientObjects);
+        }
+        // The recording managers write into this fixture's log as they go.
+        game.reset();
+    }
+    // Installs a recording manager of every kind under the names of the
+    // kinds.
+    void InstallAll(bool starts = true) {
+        const char* names[] = {"names", "splash", "squads", "outfits", "plans"};
+        for (size_t kind = 0; kind < std::size(names); ++kind) {
+            EXPECT_EQ(
+                game->InstallManager(static_cast<SessionManagerKind>(kind),
+                                     std::make_unique<RecordingManager>(names[kind], log, starts)),
+                starts);
+        }
+        log.clear();
+    }
+
+    std::vector<std::string> log;
+};
+
+TEST_F(KorvaneGameManagersTest, EveryKindHasADoNothingManagerFromTheStart) {
+    for (size_t kind = 0; kind < static_cast<size_t>(SessionManagerKind::kCount); ++kind) {
+        EXPECT_NE(game->GetManager(static_cast<SessionManagerKind>(kind)), nullptr) << kind;
+    }
+    // A re-run of the set-up replaces them and reports success.
+    EXPECT_TRUE(game->Initialize());
+    game->Update(0.01f);
+    game->LeaveWorld(false);
+}
+
+TEST_F(KorvaneGameManagersTest, TheFrameRunsTheSocialManagersAndLeavingTheWorldResetsThem) {
+    InstallAll();
+    game->Update(0.25f);
+    EXPECT_EQ(log, (std::vector<std::string>{"squads 0.25", "outfits 0.25", "plans 0.25"}));
+    log.clear();
+    game->LeaveWorld(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"squads reset", "outfits reset", "plans reset"}));
+    EXPECT_EQ(world.socialResets, 1);
+}
+
+TEST_F(KorvaneGameManagersTest, AFailedStartIsReportedAndTheManagerStaysInstalled) {
+    InstallAll(false);
+    EXPECT_NE(game->GetManager(SessionManagerKind::kOutfits), nullptr);
+    game->Update(0.5f);
+    EXPECT_EQ(log.size(), 3u);
+    // The replacement starts only after the one it replaces has gone.
+    log.clear();
+    EXPECT_TRUE(game->InstallManager(SessionManagerKind::kOutfits,
+                                     std::make_unique<RecordingManager>("new", log)));
+    EXPECT_EQ(log, (std::vector<std::string>{"outfits gone", "new start"}));
+}
+
+TEST_F(KorvaneGameManagersTest, TheNameDisplayCanBeReleasedAndTheManagersGoInReverseOrder) {
+    InstallAll();
+    game->ReleaseNameDisplay();
+    EXPECT_EQ(log, std::vector<std::string>{"names gone"});
+    EXPECT_EQ(game->GetManager(SessionManagerKind::kNameDisplay), nullptr);
+    game->Update(0.01f);
+    log.clear();
+    game.reset();
+    EXPECT_EQ(log, (std::vector<std::string>{"plans gone", "outfits gone", "squads gone",
+                                             "splash gone"}));
+}
+
+TEST_F(KorvaneGameManagersTest, AMapLoadStepsTheLoadingPageAndResetsTheWorldsNamedStore) {
+    MapSeamsHost seamsHost;
+    MapSeamsWorld seamsWorld;
+    game->SetHost(&seamsHost);
+    game->SetWorld(&seamsWorld);
+    Run("knc_loadmap testmap");
+    game->Update(0.01f);
+    game->Update(0.01f);
+    game->Update(0.01f);
+    // Nothing before the engine front has the map.
+    EXPECT_TRUE(seamsHost.calls.empty());
+    EXPECT_TRUE(seamsWorld.calls.empty());
+    seamsHost.mapLoaded = true;
+    game->Update(0.01f);
+    EXPECT_EQ(seamsHost.calls, std::vector<std::string>{"loading step"});
+    // No map objects without a loaded map's trees, so no billboards either.
+    EXPECT_EQ(seamsWorld.calls, (std::vector<std::string>{"prepare testmap", "named store"}));
+    // The videos advance with every frame, also while the map loads.
+    EXPECT_FLOAT_EQ(seamsWorld.videoTime, 0.04f);
+    game->Update(0.01f);
+    game->Update(0.01f);
+    EXPECT_TRUE(game->TestStateBit(KorvaneGame::kBitZoneEntered));
+    EXPECT_EQ(seamsHost.calls.size(), 1u);
+    EXPECT_EQ(seamsWorld.calls.size(), 2u);
+}
+
+TEST_F(KorvaneGameManagersTest, TheOrbitalShuttleEventIsRaisedOnceForTheShuttlesKindOnly) {
+    ShuttleObjects shuttleObjects;
+    game->SetClientObjects(&shuttleObjects);
+    auto* avatar = static_cast<Avatar*>(objects.Create("avatar", 10));
+    GameObject* jeep = objects.Create("jeep", 20);
+    GameObject* shuttle = objects.Create("shuttle", 21);
+    ASSERT_NE(avatar, nullptr);
+    ASSERT_NE(jeep, nullptr);
+    ASSERT_NE(shuttle, nullptr);
+    const struct {
+        GameObject* seat;
+        int32_t kind;
+        bool raised;
+    } cases[] = {
+        {nullptr, KorvaneGame::kOrbitalShuttleKind, false},  // on foot
+        {jeep, KorvaneGame::kOrbitalShuttleKind, false},     // no flight vehicle
+        {shuttle, 11, false},                                // another flight kind
+        {shuttle, KorvaneGame::kOrbitalShuttleKind, true},
+        {shuttle, KorvaneGame::kOrbitalShuttleKind, false},  // once only
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        if (avatar->GetParent() != nullptr) {
+            avatar->GetParent()->RemoveChild(avatar);
+        }
+        if (c.seat != nullptr) {
+            c.seat->AddChild(avatar, 0);
+        }
+        shuttleObjects.vehicleKind = c.kind;
+        shuttleObjects.experience.clear();
+        game->SetPlayerObject(nullptr, 0, 0);
+        game->SetPlayerObject(avatar, 0, 0);
+        if (c.raised) {
+            ASSERT_EQ(shuttleObjects.experience.size(), 1u);
+            EXPECT_EQ(shuttleObjects.experience[0].first, avatar);
+            EXPECT_EQ(shuttleObjects.experience[0].second, "xpe_orbital_shuttle");
+        } else {
+            EXPECT_TRUE(shuttleObjects.experience.empty());
+        }
+    }
+    game->SetPlayerObject(nullptr, 0, 0);
+    avatar->GetParent()->RemoveChild(avatar);
+}
+
+}  // namespace
