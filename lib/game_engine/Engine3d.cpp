@@ -138,7 +138,7 @@ Engine3d::Engine3d(E3D_FileServices& files, const std::array<int32_t, kSizingVal
     Step("RenderCore");
     // The texture factory comes first: the materials find their textures
     // through it.
-    textures_ = std::make_unique<TextureFactory>(*core_, folders_.content, loader_.get());
+    textures_ = std::make_unique<TextureFactory>(*core_, folders_.content, loader_.get(), &files_);
     prefetch_->SetTextureFactory(textures_.get());
     Step("TextureFactory");
     // Material, effect, light, attachment, universe, bone-template and

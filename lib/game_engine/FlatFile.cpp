@@ -32,6 +32,11 @@ FlatFile::FlatFile(StringRef name, std::string path) : name_(name), path_(std::m
     handle_.Install(this, HandleTag::FlatFile);
 }
 
+FlatFile::FlatFile(StringRef name, std::vector<uint8_t> archive, std::vector<uint8_t> index)
+    : name_(name), heldForm_(true), held_(std::move(archive)), heldIndex_(std::move(index)) {
+    handle_.Install(this, HandleTag::FlatFile);
+}
+
 FlatFile::~FlatFile() {
     Close();
 }
@@ -39,19 +44,28 @@ FlatFile::~FlatFile() {
 void FlatFile::Close() {
     memory_.reset();
     entries_.clear();
+    // A held archive is closed once all it lists is loaded: its memory goes.
+    std::vector<uint8_t>().swap(held_);
+    std::vector<uint8_t>().swap(heldIndex_);
+}
+
+std::string FlatFile::IndexNameOf(std::string archive) {
+    if (archive.size() >= 4) {
+        archive.replace(archive.size() - 4, 4, ".fdx");
+    }
+    return archive;
 }
 
 std::string FlatFile::GetIndexFileName() const {
-    std::string index = path_;
-    if (index.size() >= 4) {
-        index.replace(index.size() - 4, 4, ".fdx");
-    }
-    return index;
+    return IndexNameOf(path_);
 }
 
 uint32_t FlatFile::Open(int mode) {
-    Close();
-    memory_ = std::make_unique<FileMemory>(path_.c_str(), mode);
+    entries_.clear();
+    if (!heldForm_) {
+        Close();
+        memory_ = std::make_unique<FileMemory>(path_.c_str(), mode);
+    }
     if (!ReadIndex()) {
         ReadTable();
     }
@@ -60,6 +74,13 @@ uint32_t FlatFile::Open(int mode) {
 }
 
 bool FlatFile::ReadIndex() {
+    if (heldForm_) {
+        if (heldIndex_.empty()) {
+            return false;
+        }
+        ReadIndexEntries(heldIndex_.data(), heldIndex_.size());
+        return true;
+    }
     if (path_.size() < 4) {
         return false;
     }
@@ -68,8 +89,13 @@ bool FlatFile::ReadIndex() {
     if (!found || !index.Open(*found)) {
         return false;
     }
-    ByteReader reader(index.Data(), index.Size());
-    const uint64_t archive = memory_->GetSize();
+    ReadIndexEntries(index.Data(), index.Size());
+    return true;
+}
+
+void FlatFile::ReadIndexEntries(const uint8_t* data, size_t size) {
+    ByteReader reader(data, size);
+    const uint64_t archive = Size();
     uint32_t count = 0;
     (void)reader.ReadU32(count);
     // Each entry takes at least 13 bytes: a count beyond that is a lie.
@@ -96,23 +122,17 @@ bool FlatFile::ReadIndex() {
         entries_.push_back({name, offset, size});
     }
     if (fault != nullptr) {
-        Engine3dLog("FlatFile::Open: %s: index %s, %u entries kept\n", path_.c_str(), fault,
+        Engine3dLog("FlatFile::Open: %s: index %s, %u entries kept\n", Label(), fault,
                     uint32_t(entries_.size()));
     }
-    return true;
 }
 
 void FlatFile::ReadTable() {
-    const uint32_t fileSize = memory_->GetSize();
+    const uint32_t fileSize = Size();
     if (fileSize < kHeaderSize) {
         return;
     }
-    const auto read = [this](uint32_t offset, uint32_t length) -> const uint8_t* {
-        if (memory_->GetMode() == FileMemory::kStreamed) {
-            return memory_->ReadRange(offset, length);
-        }
-        return memory_->GetData() != nullptr ? memory_->GetData() + offset : nullptr;
-    };
+    const auto read = [this](uint32_t offset, uint32_t length) { return Range(offset, length); };
     const uint8_t* header = read(0, kHeaderSize);
     if (header == nullptr || std::memcmp(header, "FLAT", 4) != 0 || FlatU32(header + 4) != 1 ||
         FlatU32(header + 8) != 0) {
@@ -154,7 +174,7 @@ void FlatFile::ReadTable() {
         position = data + size;
     }
     if (fault != nullptr) {
-        Engine3dLog("FlatFile::Open: %s: table %s, %u entries kept\n", path_.c_str(), fault,
+        Engine3dLog("FlatFile::Open: %s: table %s, %u entries kept\n", Label(), fault,
                     uint32_t(entries_.size()));
     }
 }
@@ -174,13 +194,34 @@ const FlatFile::Entry* FlatFile::Find(StringRef name) const {
 }
 
 const uint8_t* FlatFile::ReadAt(uint32_t offset, uint32_t size) {
-    if (memory_ == nullptr || uint64_t(offset) + size > memory_->GetSize()) {
+    return Range(offset, size);
+}
+
+uint32_t FlatFile::Size() const {
+    if (heldForm_) {
+        return uint32_t(held_.size());
+    }
+    return memory_ != nullptr ? memory_->GetSize() : 0;
+}
+
+const uint8_t* FlatFile::Range(uint32_t offset, uint32_t size) {
+    if (uint64_t(offset) + size > Size()) {
+        return nullptr;
+    }
+    if (heldForm_) {
+        return held_.data() + offset;
+    }
+    if (memory_ == nullptr) {
         return nullptr;
     }
     if (memory_->GetMode() == FileMemory::kStreamed) {
         return memory_->ReadRange(offset, size);
     }
     return memory_->GetData() != nullptr ? memory_->GetData() + offset : nullptr;
+}
+
+const char* FlatFile::Label() const {
+    return heldForm_ ? name_.c_str() : path_.c_str();
 }
 
 }  // namespace engine3d

@@ -32,37 +32,55 @@ public:
     // name: the name the file was registered under; path: where it lies
     // (empty when it could not be found in the content folder).
     FlatFile(StringRef name, std::string path);
+    // An archive read whole from elsewhere (an entry of a pack), with the
+    // bytes of its index or none; it has no path.
+    FlatFile(StringRef name, std::vector<uint8_t> archive, std::vector<uint8_t> index);
     ~FlatFile();
     FlatFile(const FlatFile&) = delete;
     FlatFile& operator=(const FlatFile&) = delete;
 
     // Reads the entries, from the index when there is one; the count.
     // Entries that lie outside the archive, or a table or index that ends
-    // early, end or skip with one log line; the valid entries stay.
+    // early, end or skip with one log line; the valid entries stay.  An
+    // archive held in memory ignores mode.
     uint32_t Open(int mode);
+    // Drops the entries and the file (a held archive's bytes too, so it
+    // cannot be opened again).
     void Close();
     // The entry's bytes (streamed: through the shared buffer, valid until
     // the next read); null outside the archive or without a file.
     const uint8_t* ReadAt(uint32_t offset, uint32_t size);
     std::string GetIndexFileName() const;
+    // The index beside an archive: the name with ".fdx" for its extension.
+    static std::string IndexNameOf(std::string archive);
     const Entry* Find(StringRef name) const;
 
     StringRef GetName() const { return name_; }
     const std::string& GetPath() const { return path_; }
     const std::vector<Entry>& GetEntries() const { return entries_; }
-    bool IsOpen() const { return memory_ != nullptr; }
+    bool IsOpen() const { return memory_ != nullptr || !held_.empty(); }
+    bool IsHeld() const { return heldForm_; }
     uint32_t classBits = 0;
     const EngineHandle& GetHandle() const { return handle_; }
 
 private:
     bool ReadIndex();
+    void ReadIndexEntries(const uint8_t* data, size_t size);
     void ReadTable();
     void Sort();
+    uint32_t Size() const;
+    // The bytes of a range of the archive (streamed: in the shared buffer);
+    // null outside it.
+    const uint8_t* Range(uint32_t offset, uint32_t size);
+    // What log lines name: the path, or the name of a held archive.
+    const char* Label() const;
 
     StringRef name_;
     std::string path_;
     std::vector<Entry> entries_;
     std::unique_ptr<FileMemory> memory_;
+    bool heldForm_ = false;
+    std::vector<uint8_t> held_, heldIndex_;
     EngineHandle handle_;
 };
 

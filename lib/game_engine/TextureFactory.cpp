@@ -8,8 +8,13 @@
 
 namespace engine3d {
 
-TextureFactory::TextureFactory(RenderCore& core, std::string contentRoot, FileLoader* loader)
-    : core_(core), contentRoot_(std::move(contentRoot)), loader_(loader), dx_(core, *this) {}
+TextureFactory::TextureFactory(RenderCore& core, std::string contentRoot, FileLoader* loader,
+                               E3D_FileServices* files)
+    : core_(core),
+      contentRoot_(std::move(contentRoot)),
+      loader_(loader),
+      files_(files),
+      dx_(core, *this) {}
 
 TextureFactory::~TextureFactory() {
     // Textures first: their release reaches the lists, the loader and the

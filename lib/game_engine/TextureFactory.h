@@ -19,6 +19,7 @@
 
 namespace engine3d {
 
+class E3D_FileServices;
 class FlatFile;
 class RenderCore;
 
@@ -40,8 +41,10 @@ public:
                              kPendingPause = 4;
 
     // contentRoot: the folder that loose files and flat files are found in;
-    // loader: the file loader thread, or null without one.
-    TextureFactory(RenderCore& core, std::string contentRoot, FileLoader* loader);
+    // loader: the file loader thread, or null without one; files: where a
+    // flat file that is no loose file is read as a pack entry, or null.
+    TextureFactory(RenderCore& core, std::string contentRoot, FileLoader* loader,
+                   E3D_FileServices* files = nullptr);
     ~TextureFactory() override;
     TextureFactory(const TextureFactory&) = delete;
     TextureFactory& operator=(const TextureFactory&) = delete;
@@ -73,6 +76,7 @@ public:
     void SetSwitchByte(uint8_t value) { switchByte_ = value; }
     uint8_t GetSwitchByte() const { return switchByte_; }
     void SetTrimRecycledTextures(bool on) { trimRecycled_ = on; }
+    bool GetTrimRecycledTextures() const { return trimRecycled_; }
     void ReleaseDeviceTextures() override;
     // The materials' side: binding (on the render core's device), priming, sizes.
     void ApplyTexture(Texture* texture, platform::device::Device*, int stage) override;
@@ -155,6 +159,9 @@ private:
         uint32_t offset = 0, size = 0;
     };
     std::unique_ptr<FlatFile> OpenFlatFile(StringRef name, uint32_t classBits);
+    // The archive as an entry of an open pack, with its index entry when the
+    // pack has one; null when no pack holds it.
+    std::unique_ptr<FlatFile> OpenPackedFlatFile(StringRef name);
     std::unique_ptr<FlatFile>* FullSlot(uint32_t classBits, int index);
     void ReleaseListed(FlatFile& file);
     void FreeTexture(StringRef name);
@@ -162,6 +169,7 @@ private:
     RenderCore& core_;
     std::string contentRoot_;
     FileLoader* loader_;
+    E3D_FileServices* files_;
     DxTex dx_;
     std::map<StringRef, std::unique_ptr<Texture>> textures_;
     bool loadingMode_ = true;

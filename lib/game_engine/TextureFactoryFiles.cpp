@@ -8,6 +8,7 @@
 #include "core/ByteReader.h"
 #include "core/FileMemory.h"
 #include "game_engine/DdsHeader.h"
+#include "game_engine/E3D_FileServices.h"
 #include "game_engine/Engine3dLog.h"
 #include "game_engine/FlatFile.h"
 #include "game_engine/TextureFactory.h"
@@ -54,12 +55,40 @@ constexpr int kMaxOverlays = 4096;
 
 }  // namespace
 
+std::unique_ptr<FlatFile> TextureFactory::OpenPackedFlatFile(StringRef name) {
+    // Only a plain entry name is asked for: a path is the loose road's.
+    if (files_ == nullptr || name.IsNull() || !platform::os::IsSafeContentName(name.c_str())) {
+        return nullptr;
+    }
+    StringRef pack = StringRef::NullName();
+    uint32_t size = 0;
+    if (!files_->LocatePackedFile(name, pack, size)) {
+        return nullptr;
+    }
+    std::vector<uint8_t> archive = files_->LoadFile(name);
+    if (archive.empty()) {
+        Engine3dLog("TextureFactory: flat file %s could not be read from %s\n", name.c_str(),
+                    pack.c_str());
+    }
+    std::vector<uint8_t> index;
+    const StringRef indexName = InternName(FlatFile::IndexNameOf(name.c_str()).c_str());
+    if (indexName != name && files_->LocatePackedFile(indexName, pack, size)) {
+        index = files_->LoadFile(indexName);
+    }
+    return std::make_unique<FlatFile>(name, std::move(archive), std::move(index));
+}
+
 std::unique_ptr<FlatFile> TextureFactory::OpenFlatFile(StringRef name, uint32_t classBits) {
     const auto path = platform::os::FindContentFile(contentRoot_, name.c_str());
-    if (!path) {
-        Engine3dLog("TextureFactory: flat file %s not found in the content folder\n", name.c_str());
+    std::unique_ptr<FlatFile> file;
+    if (path) {
+        file = std::make_unique<FlatFile>(name, *path);
+    } else if (file = OpenPackedFlatFile(name); file == nullptr) {
+        Engine3dLog(
+            "TextureFactory: flat file %s not found in the content folder or an open pack\n",
+            name.c_str());
+        file = std::make_unique<FlatFile>(name, std::string());
     }
-    auto file = std::make_unique<FlatFile>(name, path.value_or(std::string()));
     (void)file->Open(FileMemory::kStreamed);
     file->classBits = classBits;
     return file;

@@ -52,7 +52,7 @@ std::string CurrentDirectory() {
 }  // namespace
 
 Startup::Startup(Options options, StartupHooks& hooks)
-    : mOptions(std::move(options)), mHooks(hooks) {}
+    : mOptions(std::move(options)), mHooks(hooks), mWorkingDirectory(mOptions.workingDirectory) {}
 
 Startup::~Startup() {
     WipeSecrets();
@@ -68,10 +68,10 @@ int Startup::Run() {
 }
 
 bool Startup::StartUp() {
-    // The output log opens before the working folder is known, as it
+    // The output log opens before the working folder is settled, as it
     // always did, so its first line names an empty folder.
     mHooks.OpenOutputLog();
-    mHooks.WriteOutputLog("Output Log File Opened in directory: " + mWorkingDirectory + "\n");
+    mHooks.WriteOutputLog("Output Log File Opened in directory: \n");
     // The floating-point unit was once switched to truncate here.  This build
     // keeps round-to-nearest for arithmetic and writes each float-to-integer
     // truncation explicitly where a conversion needs it.
@@ -98,7 +98,7 @@ bool Startup::StartUp() {
     mHooks.StartSoundSystem();
     mHooks.LoadClientSettings();
     ClientSettings& settings = mHooks.Settings();
-    mCombinedDataName = settings.CheckCombinedMeshFile(mWorkingDirectory);
+    FindCombinedData();
     settings.stateFlags |= ClientSettings::kStateExclusiveMouse;
     mHooks.FillAngleTables();
     mHooks.CreateParsers();
@@ -113,6 +113,17 @@ bool Startup::StartUp() {
     mHooks.ApplyMachineClass();
     mHooks.SetAudioServices();
     LoadAnimations();
+    SetTexturePolicies();
+    OpenTextureArchives();
+    return true;
+}
+
+void Startup::FindCombinedData() {
+    mCombinedDataName = mHooks.Settings().CheckCombinedMeshFile(mWorkingDirectory);
+}
+
+void Startup::SetTexturePolicies() {
+    const ClientSettings& settings = mHooks.Settings();
     const bool release = (settings.systemFlags & ClientSettings::kSystemTextureRelease) != 0;
     mHooks.SetTextureRelease(release);
     mHooks.WriteOutputLog((settings.systemFlags & ClientSettings::kSystemMappedFilesForced) != 0
@@ -122,8 +133,6 @@ bool Startup::StartUp() {
     mHooks.WriteOutputLog(release ? "Texture Release is OK.\n"
                                   : "Texture Release is *NOT* Ok, running on a Win2k machine.\n");
     mHooks.SetLowTextureQuality(settings.textureQuality == 0);
-    OpenTextureArchives();
-    return true;
 }
 
 void Startup::ShutDown() {

@@ -60,7 +60,13 @@ public:
     void ParseCommandLine();
     void OpenStartupPacks();
     void OpenPatchMapFolders();
+    // Names the combined data ("uber") when its file is in the working
+    // folder; the texture archives open only then.
+    void FindCombinedData();
     void LoadAnimations();
+    // Tells the texture factory whether textures may be released and whether
+    // the low quality is chosen.
+    void SetTexturePolicies();
     void OpenTextureArchives();
 
 private:

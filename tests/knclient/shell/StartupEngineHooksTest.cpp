@@ -15,11 +15,15 @@
 #include "core/StringRef.h"
 #include "ddstool/DdsTool.h"
 #include "fatwriter/FatWriter.h"
+#include "game_engine/FlatFile.h"
 #include "game_engine/RenderCore.h"
+#include "game_engine/Texture.h"
 #include "game_engine/TextureFactory.h"
 #include "game_engine/animation/AnimationFactory.h"
 #include "knclient/shell/ProcessStartupHooks.h"
+#include "knclient/shell/Startup.h"
 #include "knclient/shell/SystemRequirements.h"
+#include "packwriter/PackWriter.h"
 
 namespace {
 
@@ -90,6 +94,74 @@ TEST_F(StartupEngineHooksTest, TheExpansionFallbackIsAFlatTextureFile) {
     // Registered as the low-resolution kind, not in a patch slot.
     EXPECT_NE(Textures().FindFlatFile(InternName("ugd_panel.dds"), 0x20000, true), nullptr);
     EXPECT_EQ(Textures().FindFlatFile(InternName("ugd_panel.dds"), 0x20000, false), nullptr);
+}
+
+// The user-interface map archives are pack entries: the start-up finds them
+// in the asset database and opens them for real, in overlay slots by the
+// order found (names sorted), so their textures load.
+TEST_F(StartupEngineHooksTest, MapArchivesInPacksOpenInTheOrderFound) {
+    // Textures are made on the window's device.
+    ASSERT_EQ(shell.CreateMainWindow(false), 0u);
+    content.Write("uber.ubr", "combined");
+    const auto writePack = [this](const std::string& pack, const std::string& archive,
+                                  const std::string& texture, uint32_t size) {
+        PackWriter writer(1);
+        const std::vector<uint8_t> pixels(size_t(size) * size * 4, 0x40);
+        ASSERT_TRUE(writer.AddFile(
+            archive,
+            fatwriter::BuildFlatFile({{texture, ddstool::BuildArgbDds(size, size, pixels)}})));
+        ASSERT_TRUE(writer.AddFile("dds_ui_map_notes.txt", std::vector<uint8_t>{'x'}));
+        ASSERT_TRUE(writer.Write(content / (pack + ".pak")));
+        ASSERT_TRUE(DataBaseManager::GetInstance().OpenPack(InternName(pack.c_str())));
+    };
+    writePack("maps_a", "dds_ui_map02.fat", "map02_tile.dds", 8);
+    writePack("maps_b", "dds_ui_map01.fat", "map01_tile.dds", 4);
+
+    Startup startup({content.Path(), 0, nullptr}, hooks);
+    startup.FindCombinedData();
+    ASSERT_EQ(startup.GetCombinedDataName(), "uber");
+    startup.OpenTextureArchives();
+
+    struct Case {
+        const char* archive;
+        const char* texture;
+        int width;
+    };
+    for (const Case& c :
+         {Case{"dds_ui_map01.fat", "map01_tile", 4}, Case{"dds_ui_map02.fat", "map02_tile", 8}}) {
+        SCOPED_TRACE(c.archive);
+        const engine3d::FlatFile* file = Textures().FindRegisteredFlatFile(InternName(c.archive));
+        ASSERT_NE(file, nullptr);
+        EXPECT_TRUE(file->IsHeld());
+        EXPECT_EQ(file->classBits, 0x80000u);
+        engine3d::Texture* texture = Textures().LocateTexture(InternName(c.texture));
+        ASSERT_TRUE(texture->EnsureLoaded());
+        EXPECT_EQ(texture->width, c.width);
+    }
+    // The first found took index 0.
+    (void)Textures().ReleaseFlatFile(0x80000, StringRef::NullName(), 0);
+    EXPECT_EQ(Textures().FindRegisteredFlatFile(InternName("dds_ui_map01.fat")), nullptr);
+    EXPECT_NE(Textures().FindRegisteredFlatFile(InternName("dds_ui_map02.fat")), nullptr);
+}
+
+// Texture release follows the system word's bit; the low quality is chosen
+// by texture quality 0 only.
+TEST_F(StartupEngineHooksTest, TheTexturePolicyStepReachesTheFactory) {
+    struct Case {
+        bool releaseBit;
+        int32_t quality;
+        bool reduced;
+    };
+    const Case cases[] = {{true, 2, false}, {false, 0, true}, {true, 1, false}, {false, 0, true}};
+    Startup startup({content.Path(), 0, nullptr}, hooks);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.releaseBit << " " << c.quality);
+        settings.systemFlags = c.releaseBit ? ClientSettings::kSystemTextureRelease : 0u;
+        settings.textureQuality = c.quality;
+        startup.SetTexturePolicies();
+        EXPECT_EQ(Textures().GetTrimRecycledTextures(), c.releaseBit);
+        EXPECT_EQ(Textures().IsReducedDetail(), c.reduced);
+    }
 }
 
 TEST_F(StartupEngineHooksTest, AnimationPacksFillTheirSlotsAndLaterPatchesWin) {
