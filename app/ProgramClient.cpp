@@ -1,19 +1,23 @@
 #include "ProgramClient.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
 #include "LoginRoad.h"
 #include "ProgramGameHost.h"
+#include "core/Log.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/ClientSessions.h"
 #include "knclient/game/EngineWorldHost.h"
 #include "knclient/game/KorvaneEngine.h"
+#include "knclient/game/KorvaneFirstPerson.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/shell/KNShell.h"
 #include "knclient/shell/KorvaneUIHost.h"
 #include "knclient/sound/SoundSystem.h"
 #include "knclient/ui/KorvaneUI.h"
+#include "knobjects/shared/registry/GameObject.h"
 
 ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<LoginRoad> road)
     : mRoad(std::move(road)) {
@@ -30,6 +34,13 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<LoginRo
         // objects have updated.
         mWorldHost = std::make_unique<EngineWorldHost>(*engine, &SoundSystem::GetInstance());
         game->SetWorld(mWorldHost.get());
+    }
+    // The session's own object manager, and with it the first-person view.
+    // The hub's construction leaves it to the program: test fixtures hand
+    // the hub managers of their own.
+    if (game->GetObjectManager() == nullptr && !game->CreateObjectManager()) {
+        klog::Error("ProgramClient", "ProgramClient",
+                    "The game's object records could not be opened");
     }
     mShootFirstFrame = std::getenv("KORVANE_SHOOT_FIRST_FRAME") != nullptr;
     if (const char* frame = std::getenv("KORVANE_TEST_EXIT_IN_FRAME")) {
@@ -90,9 +101,29 @@ void ProgramClient::DrawWorld() {
     if (KorvaneEngine* front = KorvaneEngine::Instance()) {
         front->DrawWorld();
     }
+    DrawGameView();
     if (mShotCountdown > 0 && --mShotCountdown == 0) {
         ClientSettings::Instance().stateFlags |= ClientSettings::kStateScreenshot;
     }
+}
+
+void ProgramClient::DrawGameView() {
+    const auto now = std::chrono::steady_clock::now();
+    const float seconds =
+        mLastDraw.has_value() ? std::chrono::duration<float>(now - *mLastDraw).count() : 0.0f;
+    mLastDraw = now;
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    if (game == nullptr) {
+        return;
+    }
+    Vector3d eye;
+    if (const GameObject* player = game->GetPlayerObject()) {
+        eye = player->GetPosition();
+        eye.z += KorvaneFirstPerson::kEyeHeight;
+    }
+    // The arms belong to the world pass; the objects' overlays follow it.
+    game->DrawFirstPerson(eye, seconds);
+    game->DrawObjectOverlays(eye, game->GetNameDisplayMode());
 }
 
 void ProgramClient::OnMapLoaded(StringRef name) {

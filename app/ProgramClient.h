@@ -1,6 +1,8 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "core/StringRef.h"
 
@@ -50,6 +52,10 @@ public:
     bool Failed() const { return mFailed; }
 
 private:
+    // The game's part of the world pass: the first-person arms at the
+    // player's eye, then the objects' overlays.
+    void DrawGameView();
+
     std::unique_ptr<LoginRoad> mRoad;
     std::unique_ptr<ProgramGameHost> mGameHost;
     std::unique_ptr<EngineWorldHost> mWorldHost;
@@ -62,4 +68,5 @@ private:
     // Test only: the frame inside which the process calls exit(3).
     uint32_t mExitFrame = 0;
     uint32_t mFrames = 0;
+    std::optional<std::chrono::steady_clock::time_point> mLastDraw;
 };

@@ -786,6 +786,21 @@ public:
         (void)avatar, (void)weapon, (void)out;
         return false;
     }
+    // The effect the avatar shows above its head (the ball carrier's); the
+    // null name when it shows none.
+    virtual StringRef GetHeadEffectName(GameObject& avatar) {
+        (void)avatar;
+        return StringRef::NullName();
+    }
+    // The client avatar's skin variant, and whether its model lacks one.
+    virtual int32_t GetSkinVariant(GameObject& avatar) {
+        (void)avatar;
+        return 0;
+    }
+    virtual bool IsSkinVariantMissing(GameObject& avatar, int32_t variant) {
+        (void)avatar, (void)variant;
+        return false;
+    }
     // --- zone events: facility benefits, shuttle pads, a ball's target ------------
     // The facility's resupply object and its proximity terminal; null without.
     virtual GameObject* GetResupplyObject(GameObject& facility) {

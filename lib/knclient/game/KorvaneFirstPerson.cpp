@@ -329,6 +329,10 @@ bool KorvaneFirstPerson::OnTimedEvent(uint32_t now, TimedEvent* event) {
     if (event->type == kShowAmmunition && mWeapon != nullptr) {
         mModels.SetSwapPackage(FirstPersonModels::kWeapon, mWeapon->GetCurrentAmmoType());
     }
+    if (event->type == kEquip) {
+        // The next grenade is in hand.
+        mGrenadeThrown = false;
+    }
     if (event->type == kDeploy) {
         // The idle stays frozen until the next rebuild.
         mPending = 1000;

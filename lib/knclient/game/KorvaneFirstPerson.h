@@ -94,6 +94,10 @@ public:
     virtual void Draw(Model model, float seconds, const Vector3d& camera) {
         (void)model, (void)seconds, (void)camera;
     }
+    // The animation stands at the seconds (a cycling part's pose).
+    virtual void SetAnimationFrame(Model model, StringRef name, float seconds) {
+        (void)model, (void)name, (void)seconds;
+    }
     // Animations advance without drawing (the view is hidden).
     virtual void AdvanceAnimations(Model model, float seconds) { (void)model, (void)seconds; }
 };
@@ -123,6 +127,8 @@ struct FirstPersonWeapon {
     bool chainblade = false;
     // What the fire animation of a shot depends on.
     bool dualBarrel = false;
+    // A second barrel whose state asks for it reloads one mode higher.
+    bool secondBarrelReload = false;
     bool melee = false;
     bool dualCycler = false;
     bool cyclesEffects = false;
@@ -144,6 +150,10 @@ struct FirstPersonWeapon {
     std::array<int32_t, 3> rotationOffset{0, 0, 0};
     // Effects shown while the weapon is held.
     std::vector<StringRef> effects;
+    // A cycling part (a selector drum): its animation holds one pose per
+    // fire mode, each the length apart; null: none.
+    StringRef cycleAnimation;
+    float cycleLength = 0.0f;
 };
 
 // The player's arms and held weapon in first-person view: which animation
@@ -331,6 +341,12 @@ public:
     // (over) changed.
     void OnHoldStateChanged(int32_t state);
     bool IsSpecialHold() const { return mSpecialHold; }
+    // A hand grenade left the hand: the next one comes up with "equip",
+    // whose end clears the flag.
+    bool IsGrenadeThrown() const { return mGrenadeThrown; }
+    // Where the cycling part's animation stands: it turns from the pose of
+    // one fire mode to the next over the length after the change.
+    static float CycleFrame(int32_t fromMode, int32_t toMode, float length, float clock);
 
     int32_t GetCurrentEntry() const { return mCurrent; }
     int32_t GetCurrentPriority() const { return mPriority; }
@@ -371,6 +387,14 @@ private:
     bool mChargeRunning = false;
     bool mRebuildPending = false;
     bool mSpecialHold = false;
+    bool mGrenadeThrown = false;
+    // The cycling part's modes and the seconds since the change (negative:
+    // at rest).
+    int32_t mCycleFrom = 0;
+    int32_t mCycleTo = 0;
+    float mCycleClock = -1.0f;
+    // The avatar's head effect changed (shown, or released for none).
+    void OnHeadEffectChanged();
     // The special hold's own event (the hold begins after the start).
     TimedEvent* mHoldEvent = nullptr;
     void DropCurrent();

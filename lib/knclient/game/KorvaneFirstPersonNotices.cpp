@@ -144,6 +144,9 @@ void KorvaneFirstPerson::SelectWeapon(Weapon* weapon) {
     if (weapon->GetFireMode() != 0) {
         mModels.FadeEffect(FILE_LOCAL::Name("active"), true, FILE_LOCAL::kActiveFadeIn);
     }
+    // A new weapon's cycling part rests at its mode.
+    mCycleFrom = mCycleTo = static_cast<int32_t>(weapon->GetFireMode());
+    mCycleClock = -1.0f;
 }
 
 void KorvaneFirstPerson::ApplyAvatarSkins() {
@@ -153,6 +156,16 @@ void KorvaneFirstPerson::ApplyAvatarSkins() {
     ArmSkins skins;
     skins.empire = static_cast<int32_t>(mAvatar->GetEmpire());
     skins.armorType = static_cast<uint32_t>(static_cast<Avatar*>(mAvatar)->GetArmorType());
+    // A privileged avatar is a black-ops one.
+    skins.blackOps = mAvatar->TestFlag(GameObject::kFlagPrivileged);
+    if (mClientObjects != nullptr) {
+        GameObject* avatar = mAvatar;
+        ClientObjectHost* client = mClientObjects;
+        skins.skinVariant = client->GetSkinVariant(*avatar);
+        skins.variantMissing = [client, avatar](int32_t variant) {
+            return client->IsSkinVariantMissing(*avatar, variant);
+        };
+    }
     ApplySkins(skins);
 }
 
@@ -175,6 +188,8 @@ KorvaneFirstPerson::IdleState KorvaneFirstPerson::CurrentIdleState() const {
         state.fireMode = static_cast<int32_t>(mWeapon->GetFireMode());
     }
     state.specialHold = mSpecialHold;
+    state.grenadeThrown = mGrenadeThrown;
+    state.ammoLeft = mWeapon != nullptr && mWeapon->GetAmmoCount() > 0;
     return state;
 }
 
@@ -239,7 +254,8 @@ void KorvaneFirstPerson::OnAvatarNotice(GameObjectMessage& message) {
         case Avatar_ReloadRequested: {
             SetChamberOpen(false);
             const int32_t mode =
-                mWeapon != nullptr ? static_cast<int32_t>(mWeapon->GetFireMode()) : 0;
+                (mWeapon != nullptr ? static_cast<int32_t>(mWeapon->GetFireMode()) : 0) +
+                (info.secondBarrelReload ? 1 : 0);
             const bool played = Reload(mode, info.reloadTime);
             // A nano dispenser shows its new ammunition half-way through.
             if (played && mWeapon != nullptr && mWeapon->IsKindOf(ObjectClassId::NanoDispenser) &&
@@ -277,16 +293,31 @@ void KorvaneFirstPerson::OnAvatarNotice(GameObjectMessage& message) {
         case Avatar_StanceChanged:
             OnHoldStateChanged(static_cast<Avatar*>(mAvatar)->GetStance());
             break;
+        case GameObject_BallCarrierChanged:
+            OnHeadEffectChanged();
+            break;
         default:
             break;
     }
+}
+
+void KorvaneFirstPerson::OnHeadEffectChanged() {
+    const StringRef name = mClientObjects != nullptr ? mClientObjects->GetHeadEffectName(*mAvatar)
+                                                     : StringRef::NullName();
+    mModels.ReleaseEffect(FirstPersonModels::kHeadEffect, 0.0f);
+    if (name.IsNull()) {
+        return;
+    }
+    mModels.CreateEffect(FirstPersonModels::kHeadEffect, name, mAvatar->GetGuid(), 0);
+    mModels.ShowEffect(FirstPersonModels::kHeadEffect, true);
 }
 
 void KorvaneFirstPerson::OnHeldObjectChanged() {
     FirstPersonWeapon info;
     (void)Describe(info);
     const bool busy = mClientObjects != nullptr && mClientObjects->IsAvatarBusy(*mAvatar);
-    if (busy || mWeapon == nullptr) {
+    // A thrown grenade has no weapon in hand to holster.
+    if (busy || mGrenadeThrown || mWeapon == nullptr) {
         Rebuild();
     } else {
         const bool open = mChamberOpen && mModels.HasAnimation(FirstPersonModels::kArms,
@@ -330,6 +361,9 @@ void KorvaneFirstPerson::OnWeaponNotice(GameObjectMessage& message) {
                 shot.cyclesEffects = info.cyclesEffects;
                 (void)FireAnimation(shot);
             }
+            if (mWeapon->IsKindOf(ObjectClassId::HandGrenade)) {
+                mGrenadeThrown = true;
+            }
             break;
         case Weapon_OutOfAmmunition:
         case Weapon_CannotFire:
@@ -337,6 +371,12 @@ void KorvaneFirstPerson::OnWeaponNotice(GameObjectMessage& message) {
             break;
         case Weapon_FireModeChanged:
             OnFireModeChanged(info.flipsSwitch, info.heavyWeapon);
+            if (!info.cycleAnimation.IsNull()) {
+                // The part turns from where it stood to the new mode.
+                mCycleFrom = mCycleTo;
+                mCycleTo = static_cast<int32_t>(mWeapon->GetFireMode());
+                mCycleClock = 0.0f;
+            }
             if (mWeapon->GetFireMode() != 0) {
                 mModels.FadeEffect(FILE_LOCAL::Name("active"), true, FILE_LOCAL::kActiveFadeIn);
             } else {

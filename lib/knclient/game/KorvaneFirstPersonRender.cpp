@@ -1,5 +1,6 @@
 // The first-person view drawn for one frame: the arms at the eye, the
 // weapon's effects and laser dot, the light and the tint.
+#include <algorithm>
 #include <cmath>
 
 #include "core/FileLocal.h"
@@ -62,6 +63,14 @@ void KorvaneFirstPerson::Render(const Vector3d& camera, const Vector3d& eye,
         rotation[i] += info.rotationOffset[i];
     }
     const Vector3d pivot = Vector3d(back, 0.0f, kEyeHeight) - info.modelOffset;
+    if (!info.cycleAnimation.IsNull() && info.cycleLength > 0.0f) {
+        if (mCycleClock >= 0.0f) {
+            mCycleClock += seconds;
+        }
+        mModels.SetAnimationFrame(FirstPersonModels::kWeapon, info.cycleAnimation,
+                                  CycleFrame(mCycleFrom, mCycleTo, info.cycleLength,
+                                             mCycleClock < 0.0f ? info.cycleLength : mCycleClock));
+    }
     mModels.PlaceArms(position, rotation, pivot);
 
     const int32_t opacity = mAvatar != nullptr && mClientObjects != nullptr
@@ -70,6 +79,12 @@ void KorvaneFirstPerson::Render(const Vector3d& camera, const Vector3d& eye,
     ApplyTint(mCloaked, opacity, KorvaneGame::IsTrainingZone());
     mModels.Draw(FirstPersonModels::kArms, seconds, camera);
     mModels.Draw(FirstPersonModels::kWeapon, seconds, camera);
+}
+
+float KorvaneFirstPerson::CycleFrame(int32_t fromMode, int32_t toMode, float length, float clock) {
+    const float done = length > 0.0f ? std::clamp(clock / length, 0.0f, 1.0f) : 1.0f;
+    const float mode = static_cast<float>(fromMode) + static_cast<float>(toMode - fromMode) * done;
+    return mode * length;
 }
 
 void KorvaneFirstPerson::Hide(float seconds) {

@@ -96,6 +96,12 @@ public:
     }
     void Draw(Model model, float, const Vector3d&) override { ++draws[model]; }
     void AdvanceAnimations(Model model, float) override { ++advances[model]; }
+    void SetAnimationFrame(Model model, StringRef name, float seconds) override {
+        frames.push_back(std::to_string(model) + ":" + name.c_str() + "@" +
+                         std::to_string(seconds).substr(0, 4));
+    }
+    // "model:name@seconds" of each pose set.
+    std::vector<std::string> frames;
 
     struct Created {
         Effect effect;

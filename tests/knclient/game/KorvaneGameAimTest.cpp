@@ -2,12 +2,15 @@
 // object's notice, the physics debug draw and the first-person view the
 // session drives.
 #include <memory>
+#include <set>
+#include <string>
 
 #include "FirstPersonTestModels.h"
 #include "knclient/game/InspectedObjectMessage.h"
 #include "knclient/game/KorvaneFirstPerson.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/avatar/AvatarMessages.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectStates.h"
 #include "knobjects/shared/weapons/Weapon.h"
@@ -37,6 +40,11 @@ public:
         return true;
     }
     int32_t GetOpacity(GameObject&) override { return opacity; }
+    StringRef GetHeadEffectName(GameObject&) override { return headEffect; }
+    int32_t GetSkinVariant(GameObject&) override { return skinVariant; }
+    bool IsSkinVariantMissing(GameObject&, int32_t variant) override {
+        return missingVariants.count(variant) != 0;
+    }
     void SetClientFlags(GameObject&, uint32_t mask, bool on) override {
         flagsSet.push_back(on ? mask : 0);
     }
@@ -51,6 +59,9 @@ public:
     bool readyBit = false;
     FirstPersonWeapon weapon;
     int32_t opacity = 255;
+    StringRef headEffect = StringRef::NullName();
+    int32_t skinVariant = 0;
+    std::set<int32_t> missingVariants;
     std::vector<uint32_t> flagsSet;
 };
 
@@ -104,6 +115,12 @@ protected:
             {"buggy", {{"type", "vehicle"}}},
             {"clip", {{"type", "ammunition"}}},
             {"nano", {{"type", "nano_dispenser"}}},
+            {"grenade", {{"type", "hand_grenade"}}},
+            {"selector",
+             {{"type", "weapon"},
+              {"firemode0_ammopershot", "1"},
+              {"firemode1_ammopershot", "1"},
+              {"firemode2_ammopershot", "1"}}},
         });
         auto models = std::make_unique<gametest::RecordingModels>();
         fp = models.get();
@@ -529,6 +546,138 @@ TEST_F(KorvaneGameAimTest, ASecondWeaponInTheSameSlotLeavesNothingBehindAtReset)
     objects.Reset();
     objects.ProcessFrame();
     EXPECT_EQ(objects.GetLiveObjectCount(), 0);
+}
+
+TEST_F(KorvaneGameAimTest, ASecondBarrelReloadsOneModeHigher) {
+    struct Case {
+        bool secondBarrel;
+        const char* missing;
+        const char* played;
+    };
+    const Case cases[] = {
+        {false, "", "1:reload"},
+        {true, "", "1:reload2"},
+        // Without "reload2" the highest one below it plays.
+        {true, "reload2", "1:reload"},
+    };
+    HoldLoaded("rifle", 11);
+    game->SetPlayerObject(player, 0, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.played);
+        // The previous entry ends first.
+        clock.Advance(1000);
+        game->GetTimedEvents()->Update(clock.Now());
+        client.weapon.secondBarrelReload = c.secondBarrel;
+        fp->missing = {c.missing};
+        fp->played.clear();
+        player->SendMessage(Avatar_ReloadRequested);
+        ASSERT_FALSE(fp->played.empty());
+        EXPECT_EQ(fp->played.back(), c.played);
+    }
+}
+
+TEST_F(KorvaneGameAimTest, AThrownGrenadeBringsTheNextToHandUntilNoneAreLeft) {
+    Weapon* grenade = HoldLoaded("grenade", 11);
+    game->SetPlayerObject(player, 0, 0);
+    KorvaneFirstPerson& view = *game->GetFirstPerson();
+    auto due = [&] {
+        clock.Advance(1000);
+        game->GetTimedEvents()->Update(clock.Now());
+    };
+    due();  // the equip ends
+    // The throw as the view hears it from its weapon.
+    Weapon::FireMessage thrown(grenade, 1.0f);
+    view.NotifyObjectChanged(&thrown);
+    EXPECT_TRUE(view.IsGrenadeThrown());
+    due();  // the throw ends
+    fp->played.clear();
+    view.RequestIdleRefresh();
+    game->DrawFirstPerson(Vector3d(0, 0, 1.6f), 0.3f);
+    ASSERT_FALSE(fp->played.empty());
+    EXPECT_EQ(fp->played.back(), "1:equip");
+    // The equip's end has the next grenade in hand.
+    due();
+    EXPECT_FALSE(view.IsGrenadeThrown());
+
+    // The last one thrown: the arms hold their idle.
+    view.NotifyObjectChanged(&thrown);
+    grenade->SetAmmoCount(0);
+    due();
+    fp->played.clear();
+    view.RequestIdleRefresh();
+    game->DrawFirstPerson(Vector3d(0, 0, 1.6f), 0.3f);
+    ASSERT_FALSE(fp->played.empty());
+    EXPECT_EQ(fp->played.back(), "1:fire1_idle");
+}
+
+TEST_F(KorvaneGameAimTest, AHeldObjectChangeAfterAThrowRebuildsTheArmsWithoutAHolster) {
+    Weapon* grenade = HoldLoaded("grenade", 11);
+    game->SetPlayerObject(player, 0, 0);
+    clock.Advance(1000);
+    game->GetTimedEvents()->Update(clock.Now());
+    Weapon::FireMessage thrown(grenade, 1.0f);
+    game->GetFirstPerson()->NotifyObjectChanged(&thrown);
+    fp->played.clear();
+    fp->builds.clear();
+    player->SetHeldObject(nullptr);
+    for (const std::string& played : fp->played) {
+        EXPECT_EQ(played.find("holster"), std::string::npos) << played;
+    }
+    ASSERT_FALSE(fp->builds.empty());
+    EXPECT_EQ(fp->builds.back(), nullptr);
+}
+
+TEST_F(KorvaneGameAimTest, TheHeadEffectFollowsTheAvatarsEffectName) {
+    game->SetPlayerObject(player, 0, 0);
+    KorvaneFirstPerson& view = *game->GetFirstPerson();
+    client.headEffect = InternName("ball_glow");
+    GameObjectBallCarrierStateMessage carrying(player, 1u);
+    view.NotifyObjectChanged(&carrying);
+    ASSERT_FALSE(fp->created.empty());
+    EXPECT_EQ(fp->created.back().effect, FirstPersonModels::kHeadEffect);
+    EXPECT_EQ(fp->created.back().name, "ball_glow");
+    EXPECT_EQ(fp->created.back().owner, player->GetGuid());
+    EXPECT_TRUE(fp->HasEffect(FirstPersonModels::kHeadEffect));
+    // The null name takes it away.
+    client.headEffect = StringRef::NullName();
+    GameObjectBallCarrierStateMessage dropped(player, 0u);
+    view.NotifyObjectChanged(&dropped);
+    EXPECT_FALSE(fp->HasEffect(FirstPersonModels::kHeadEffect));
+    EXPECT_EQ(fp->released.back(), FirstPersonModels::kHeadEffect);
+}
+
+TEST_F(KorvaneGameAimTest, ACyclingPartTurnsToTheNewFireModeOverItsLength) {
+    client.weapon.cycleAnimation = InternName("drum_turn");
+    client.weapon.cycleLength = 0.5f;
+    Weapon* selector = Hold("selector", 11);
+    game->SetPlayerObject(player, 0, 0);
+    const Vector3d eye(0, 0, 1.6f);
+    game->DrawFirstPerson(eye, 0.25f);
+    ASSERT_FALSE(fp->frames.empty());
+    EXPECT_EQ(fp->frames.back(), "1:drum_turn@0.00");
+    selector->SetFireMode(2);
+    ASSERT_EQ(selector->GetFireMode(), 2u);
+    // Half the length: half-way from mode 0's pose to mode 2's.
+    const char* expected[] = {"1:drum_turn@0.50", "1:drum_turn@1.00", "1:drum_turn@1.00"};
+    for (const char* frame : expected) {
+        game->DrawFirstPerson(eye, 0.25f);
+        EXPECT_EQ(fp->frames.back(), frame);
+    }
+    // Back to mode 1 starts from where it stood.
+    selector->SetFireMode(1);
+    game->DrawFirstPerson(eye, 0.25f);
+    EXPECT_EQ(fp->frames.back(), "1:drum_turn@0.75");
+}
+
+TEST_F(KorvaneGameAimTest, TheArmsWearTheBestSkinVariantOrTheBlackOpsSkin) {
+    // The fixture's avatar wears the defence suit ("d").
+    client.skinVariant = 3;
+    client.missingVariants = {3, 2};
+    game->SetPlayerObject(player, 0, 0);
+    EXPECT_EQ(fp->appliedSkin, "fp_ol_d_1_skin");
+    player->SetPrivileged(true);
+    EXPECT_EQ(fp->appliedSkin, "fp_ol_d_2_skin_bo");
+    EXPECT_EQ(fp->shownSkins.back(), "ol_d_skin");
 }
 
 }  // namespace
