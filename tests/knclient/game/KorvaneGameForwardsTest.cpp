@@ -273,6 +273,16 @@ TEST_F(KorvaneGameSquadManagersTest, SquadAndTacticsStreamsReachTheSessionsManag
     EXPECT_EQ(squads->GetSummaries().At(0).GetLeaderName(), u"Oz");
 }
 
+TEST_F(KorvaneGameSquadManagersTest, SquadRequestsGoUpstreamOnlyOnAWorldConnection) {
+    ClientSquadDefinitionManager* squads = game->GetSquadDefinitions();
+    ASSERT_NE(squads, nullptr);
+    squads->Publish();
+    EXPECT_TRUE(host.sent.empty());
+    host.worldConnected = true;
+    squads->Publish();
+    EXPECT_EQ(host.sent, std::vector<int>{SquadDefinitionActionMessage::kOpcode});
+}
+
 TEST_F(KorvaneGameSquadManagersTest, TheManagersFollowTheObjectManager) {
     objtest::MountingObjectManager other;
     game->SetObjectManager(&other);
