@@ -666,6 +666,12 @@ public:
         (void)vehicle, (void)state, (void)own;
     }
     // --- world, empire, chat and zoning events -----------------------------------
+    // Whether the shared object has its client object yet (a building's
+    // owner is only changed once it has).
+    virtual bool HasClientObject(GameObject& object) {
+        (void)object;
+        return true;
+    }
     virtual void RaiseExperienceEvent(GameObject& avatar, const std::string& event) {
         (void)avatar, (void)event;
     }

@@ -11,6 +11,7 @@ class GameObjectManager;
 class GameScoreUpdateMessage;
 class RabbitUpdateMessage;
 class SoulMarkMessage;
+class SquadDefinitionHud;
 
 // An image item of an overhead-map layer: its place, scale, bounds
 // (left, right, bottom, top), colour 0xAABBGGRR and highlight.
@@ -184,13 +185,9 @@ public:
     virtual void ShowVehicleNotice(const std::string& key, const std::string& vehicleClass) {
         (void)key, (void)vehicleClass;
     }
-    // The deployables' map icons.
-    virtual void AddDeployableIcon(uint16_t guid, uint32_t kind, const Vector3d& position,
-                                   uint16_t owner) {
-        (void)guid, (void)kind, (void)position, (void)owner;
-    }
-    virtual void RemoveDeployableIcon(uint16_t guid) { (void)guid; }
-    virtual void RefreshDeployableIcons() {}
+    // The squad side of the HUD (chat lines and the squad request prompt) the
+    // squad-definition manager speaks to; null without one.
+    virtual SquadDefinitionHud* GetSquadDefinitionHud() { return nullptr; }
     // The game-variable window: whether it exists, and variable n's text.
     virtual bool HasGameVarWindow() { return false; }
     virtual void SetGameVariable(uint32_t index, const std::string& value) {

@@ -25,4 +25,10 @@ public:
         (void)slot, (void)point, (void)zone;
     }
     virtual void ClearWaypoint(int32_t slot) { (void)slot; }
+    // The squad-definition screens: ask the server to invite a character into
+    // the player's squad, or cancel that invitation; the player's character
+    // id (0 when none is known).
+    virtual void RequestInvitation(uint32_t characterId) { (void)characterId; }
+    virtual void CancelInvitation(uint32_t characterId) { (void)characterId; }
+    virtual uint32_t GetPlayerCharacterId() { return 0; }
 };

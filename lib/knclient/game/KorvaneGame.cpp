@@ -14,9 +14,12 @@
 #include "knclient/game/KorvaneFirstPerson.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/game/SessionRegistryLinks.h"
+#include "knclient/game/SessionSquadDefinitionHost.h"
 #include "knclient/game/SyncRecord.h"
 #include "knclient/input/PlayerAvatarChangedMessage.h"
 #include "knclient/sound/MusicManager.h"
+#include "knclient/squads/ClientSquadDefinitionManager.h"
+#include "knclient/squads/TacticsLayer.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessageCode.h"
@@ -77,6 +80,7 @@ bool KorvaneGame::Initialize() {
         ready = InstallManager(static_cast<SessionManagerKind>(kind), nullptr) && ready;
     }
     mGameState = std::make_unique<SessionGameStateManager>();
+    CreateSquadManagers();
     // One outfit-domain check is pending at a time, however often this runs.
     if (!mOutfitDomainPending) {
         mOutfitDomainPending = true;
@@ -182,6 +186,9 @@ void KorvaneGame::UpdateDeviceLost() {
 }
 
 void KorvaneGame::SetObjectManager(GameObjectManager* manager) {
+    // They watch the old manager's codes: gone before it is let go.
+    mSquadDefinitions.reset();
+    mTactics.reset();
     if (mObjectManager != nullptr) {
         UnsubscribeSessionCodes(*mObjectManager);
     }
@@ -192,6 +199,7 @@ void KorvaneGame::SetObjectManager(GameObjectManager* manager) {
     if (manager != nullptr) {
         SubscribeSessionCodes(*manager);
     }
+    CreateSquadManagers();
     CreateFirstPerson();
 }
 

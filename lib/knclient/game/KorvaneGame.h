@@ -98,6 +98,7 @@ class ProximityTerminalUseMessage;
 class PropertyOverrideMessage;
 class ClientSquadDefinitionManager;
 class TacticsLayer;
+class SessionSquadDefinitionHost;
 class ActOfGodMessage;
 class ChainLashMessage;
 class GameSquadHost;
@@ -991,6 +992,10 @@ public:
     void OnReceive(const ItemTransactionResultMessage& message) override;
     void OnReceive(const ProximityTerminalUseMessage& message) override;
     void OnReceive(const PropertyOverrideMessage& message) override;
+    // Only a map object (aux-state flag) reads the block; anything else is
+    // logged and the block left unread.
+    StateBlockResult OnReceive(const MapObjectStateBlockMessage& message,
+                               BitStream& stream) override;
     void OnBeginZoning() override;
     void OnChat(const ChatMsg& message) override;
     void OnFavoritesResponse(const FavoritesResponse& message) override;
@@ -1009,10 +1014,15 @@ public:
     bool OnTactics(const TacticsMessage& message, BitStream& stream) override;
     void OnSquadInvitationRequest(const SquadInvitationRequestMessage& message) override;
     void OnCharacterKnowledge(const CharacterKnowledgeMessage& message) override;
-    // The owners of the forwarded squad and tactics messages (not owned;
-    // null: the messages are dropped, their streams skipped).
-    void SetSquadDefinitions(ClientSquadDefinitionManager* squads) { mSquadDefinitions = squads; }
-    void SetTactics(TacticsLayer* tactics) { mTactics = tactics; }
+    // The owners of the forwarded squad and tactics messages, made over each
+    // object manager the hub is given (null without one: the messages are
+    // dropped, their streams skipped).
+    ClientSquadDefinitionManager* GetSquadDefinitions() const { return mSquadDefinitions.get(); }
+    TacticsLayer* GetTactics() const { return mTactics.get(); }
+    // What the squad-definition manager's host reads of the hub.
+    GameHudHost* GetHudHost() const { return mHud; }
+    KorvaneGameHost* GetGameHost() const { return mHost; }
+    GameSquadHost* GetSquadHandler() const { return mSquadHandler; }
 
     // The slot's record; null for a slot beyond the mask or never bound.
     const BindRecord* GetBindRecord(uint32_t slot) const;
@@ -1369,8 +1379,11 @@ private:
     std::string mBindNames[2];
     int32_t mForcedEmpire = 3;
     GameObject* mNearbyWarpgate = nullptr;
-    ClientSquadDefinitionManager* mSquadDefinitions = nullptr;
-    TacticsLayer* mTactics = nullptr;
+    // Made over the object manager and gone before it (they watch its codes).
+    std::unique_ptr<SessionSquadDefinitionHost> mSquadDefinitionHost;
+    std::unique_ptr<ClientSquadDefinitionManager> mSquadDefinitions;
+    std::unique_ptr<TacticsLayer> mTactics;
+    void CreateSquadManagers();
     int32_t mGroupNameOption = 0;
     // The player's maximum-health adjustment (percent) the incentives last
     // gave.

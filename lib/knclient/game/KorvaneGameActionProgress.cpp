@@ -109,8 +109,8 @@ void KorvaneGame::OnReceive(const ActionResultMessage& message) {
             key = "@CannotUpgradeOccupiedTurret";
         }
     }
-    if (key != nullptr && mHost != nullptr) {
-        mHost->ShowCenterMessage(key, kCenterMessageMilliseconds);
+    if (key != nullptr) {
+        ShowHUDMessage(key);
     }
     ClearAction(*action);
 }
@@ -232,9 +232,7 @@ void KorvaneGame::OnReceive(const ActionCancelMessage& message) {
 }
 
 void KorvaneGame::ShowNoRepairMessage() {
-    if (mHost != nullptr) {
-        mHost->ShowCenterMessage("@NoRepairRequired", kCenterMessageMilliseconds);
-    }
+    ShowHUDMessage("@NoRepairRequired");
 }
 
 void KorvaneGame::HideRepairBar() {

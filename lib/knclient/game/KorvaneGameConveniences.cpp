@@ -32,7 +32,7 @@ std::string KorvaneGame::KeyWithArguments(const char* key,
     for (const std::string& arg : args) {
         text += '^';
         for (char c : arg) {
-            if (c != '^' && c != '~') {
+            if (c != '^' && c != '~' && static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) {
                 text += c;
             }
         }
@@ -165,7 +165,7 @@ void KorvaneGame::StopWatchingObject(GameObject* object) {
 }
 
 void KorvaneGame::OnColorSchemeChanged(int32_t code) {
-    if (code == kColorCodeDeployables && mHud != nullptr) {
-        mHud->RefreshDeployableIcons();
+    if (code == kColorCodeDeployables) {
+        RecolourOwnDeployableIcons();
     }
 }

@@ -77,8 +77,9 @@ void KorvaneGame::OnReceive(const AvatarDeadStateMessage& message) {
             }
             const bool pending =
                 GetPlayerAvatar() != nullptr && mStateBits.Test(kBitRespawnPending);
-            if (!pending && delay != 0 && mHost != nullptr) {
-                mHost->PrintChat("@RespawnDelayMessage^" + std::to_string(delay / 1000) + "~");
+            if (!pending && delay != 0) {
+                PrintChatLine(
+                    KeyWithArguments("@RespawnDelayMessage", {std::to_string(delay / 1000)}));
             }
             break;
         }
@@ -159,9 +160,7 @@ void KorvaneGame::SetChatSilenced(bool on) {
         return;
     }
     mStateBits.Set(kBitChatSilenced, on);
-    if (mHost != nullptr) {
-        mHost->PrintChat(on ? "@command_silence_on" : "@command_silence_off");
-    }
+    PrintChatLine(on ? "@command_silence_on" : "@command_silence_off");
 }
 
 void KorvaneGame::OnReceive(const AvatarGrenadeStateMessage& message) {

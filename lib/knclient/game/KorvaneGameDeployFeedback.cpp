@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -22,6 +21,7 @@
 #include "knclient/messages/MountVehicleMsg.h"
 #include "knclient/messages/ObjectCreateMessage.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/properties/GameObjectProperties.h"
 #include "knobjects/shared/properties/Properties.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
@@ -57,19 +57,6 @@ constexpr float kIconScale = 2.0f;
 // The bot's action animations.
 constexpr int32_t kBotActionCount = 23;
 
-// Text from the server or another player goes into a key's argument list:
-// the list's own separators and control characters are taken out, so it
-// stays one argument.
-std::string AsArgument(std::string text) {
-    text.erase(std::remove_if(text.begin(), text.end(),
-                              [](char c) {
-                                  return c == '^' || c == '~' ||
-                                         static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
-                              }),
-               text.end());
-    return text;
-}
-
 // A name that is part of a key ("@" followed by it): only word characters.
 bool IsKeyName(const std::string& name) {
     return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
@@ -79,20 +66,6 @@ bool IsKeyName(const std::string& name) {
 
 std::string KeyOf(const std::string& name) {
     return IsKeyName(name) ? "@" + name : std::string("@null");
-}
-
-// "@Key^a~^b~": the key with its arguments, for the localizer to format.
-std::string KeyWithArguments(const char* key, std::initializer_list<std::string> arguments) {
-    std::string line = key;
-    line += '^';
-    bool first = true;
-    for (const std::string& argument : arguments) {
-        line += first ? "" : "^";
-        line += argument;
-        line += '~';
-        first = false;
-    }
-    return line;
 }
 
 uint32_t ToMapColour(uint32_t rgb) {
@@ -120,12 +93,12 @@ std::string KorvaneGame::FeedbackName(bool byGuid, bool byName, uint16_t guid,
             return "@null";
         }
         if (object->IsKindOf(ObjectClassId::Avatar)) {
-            return AsArgument(WideToUtf8(static_cast<Avatar*>(object)->GetNameText()));
+            return WideToUtf8(static_cast<Avatar*>(object)->GetNameText());
         }
         return KeyOf(object->GetClassName().c_str());
     }
     if (byName) {
-        return AsArgument(WideToUtf8(name));
+        return WideToUtf8(name);
     }
     StringRef typeName;
     if (mObjectManager != nullptr && mObjectManager->FindTypeName(typeNumber, typeName)) {
@@ -190,8 +163,8 @@ void KorvaneGame::OnReceive(const DamageFeedbackMessage& message) {
     // Kinds without a text (0 and 1 with a revive, 9 and above) would only
     // add an empty line to the chat.
     const std::string line = FormatDamageFeedback(message);
-    if (!line.empty() && mHost != nullptr) {
-        mHost->PrintChat(line);
+    if (!line.empty()) {
+        PrintChatLine(line);
     }
 }
 
@@ -205,8 +178,7 @@ void KorvaneGame::OnReceive(const ObjectDeployedMessage& message) {
     const std::string count = std::to_string(std::min(message.mCount, message.mMaximum));
     const std::string limit = std::to_string(message.mMaximum);
     const auto location = [&]() {
-        return mWorld != nullptr ? AsArgument(mWorld->GetBuildingName(mZone, *object))
-                                 : std::string();
+        return mWorld != nullptr ? mWorld->GetBuildingName(mZone, *object) : std::string();
     };
     std::string line;
     switch (message.mResult) {
@@ -232,8 +204,8 @@ void KorvaneGame::OnReceive(const ObjectDeployedMessage& message) {
         default:
             break;
     }
-    if (!line.empty() && mHost != nullptr) {
-        mHost->PrintChat(line);
+    if (!line.empty()) {
+        PrintChatLine(line);
     }
 }
 

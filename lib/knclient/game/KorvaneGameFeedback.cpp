@@ -145,9 +145,8 @@ void KorvaneGame::OnReceive(const GenericActionMessage& message) {
         case kTrekLock: {
             static const char* const kKeys[] = {"@MissileIsLockedOnYou", "@WaspIsLockedOnYou",
                                                 "@TrekIsLockedOnYou"};
+            ShowHUDMessage(kKeys[message.mCode - kMissileLock]);
             if (mHost != nullptr) {
-                mHost->ShowCenterMessage(kKeys[message.mCode - kMissileLock],
-                                         kCenterMessageMilliseconds);
                 mHost->PlaySound("is_targeted.wav");
             }
             break;
@@ -197,9 +196,7 @@ void KorvaneGame::OnReceive(const GenericActionMessage& message) {
         case kPurchaseTimersReset:
             if (avatar != nullptr) {
                 avatar->ClearPurchaseTimers();
-                if (mHost != nullptr) {
-                    mHost->PrintChat("@PurchaseTimersReset");
-                }
+                PrintChatLine("@PurchaseTimersReset");
             }
             break;
         case kDeconstructFailedParent:
@@ -276,9 +273,7 @@ void KorvaneGame::ShowLongMessage(const char* key) {
         mHud->DisplayMessage(key, FILE_LOCAL::kMessageFadeSeconds,
                              FILE_LOCAL::kMessageHoldMilliseconds);
     }
-    if (mHost != nullptr) {
-        mHost->PrintChat(key);
-    }
+    PrintChatLine(key);
 }
 
 void KorvaneGame::ImprintPlayer() {

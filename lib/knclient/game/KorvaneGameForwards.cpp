@@ -2,6 +2,7 @@
 // the small helpers other subsystems call.
 #include <array>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,12 @@
 #include "knclient/game/GameWorldHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/SessionSquadDefinitionHost.h"
 #include "knclient/messages/ObjectCreateMessage.h"
 #include "knclient/messages/SquadMemberEvent.h"
 #include "knclient/messages/TriggerEffectMessage.h"
 #include "knclient/messages/UseItemMessage.h"
+#include "knclient/messages/VehicleStateMessage.h"
 #include "knclient/messages/ZoneInfoMessage.h"
 #include "knclient/squads/ClientSquadDefinitionManager.h"
 #include "knclient/squads/TacticsLayer.h"
@@ -71,6 +74,20 @@ GameObject* FindNearest(GameObjectManager& objects, uint32_t typeId, const Vecto
 }  // namespace
 
 // --- squads and tactics ----------------------------------------------------------------------
+
+void KorvaneGame::CreateSquadManagers() {
+    mSquadDefinitions.reset();
+    mTactics.reset();
+    if (mObjectManager == nullptr) {
+        return;
+    }
+    if (mSquadDefinitionHost == nullptr) {
+        mSquadDefinitionHost = std::make_unique<SessionSquadDefinitionHost>(*this);
+    }
+    mTactics = std::make_unique<TacticsLayer>(*mObjectManager);
+    mSquadDefinitions =
+        std::make_unique<ClientSquadDefinitionManager>(*mObjectManager, *mSquadDefinitionHost);
+}
 
 void KorvaneGame::OnAvatarSearchResponse(const AvatarSearchResponse& message) {
     if (mSquadDefinitions != nullptr) {
@@ -199,6 +216,23 @@ void KorvaneGame::OnReceive(const ItemTransactionResultMessage& message) {
         mHud->ShowTransactionResult(*terminal, message.mTransactionType, message.mSuccess != 0,
                                     message.mErrorCode);
     }
+}
+
+KorvaneGame::StateBlockResult KorvaneGame::OnReceive(const MapObjectStateBlockMessage& message,
+                                                     BitStream& stream) {
+    GameObject* object = FindObjectByGuid(message.mObjectGuid);
+    if (object == nullptr) {
+        LogError("Network", "Map object state block for unknown object %u dropped",
+                 static_cast<unsigned>(message.mObjectGuid));
+        return StateBlockResult::kRefused;
+    }
+    if (!object->TestFlag(GameObject::kFlagAuxState)) {
+        LogError("Network", "Map object state block for object %u (%s), not a map object, dropped",
+                 static_cast<unsigned>(message.mObjectGuid), object->GetClassName().c_str());
+        return StateBlockResult::kRefused;
+    }
+    object->ReadAuxState(stream);
+    return StateBlockResult::kRead;
 }
 
 void KorvaneGame::OnReceive(const ProximityTerminalUseMessage& message) {

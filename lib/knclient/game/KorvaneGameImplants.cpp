@@ -99,8 +99,8 @@ bool KorvaneGame::ActivateImplant(uint32_t slot) {
         SendImplant(slot, true);
         return true;
     }
-    if (!reason.empty() && mHost != nullptr) {
-        mHost->PrintChat(reason);
+    if (!reason.empty()) {
+        PrintChatLine(reason);
     }
     return false;
 }

@@ -73,6 +73,9 @@ bool KorvaneGame::RequestLoadMap(const std::string& mapName, const std::string& 
         klog::Error("KorvaneGame", "RequestLoadMap", "Refused map name '%s'", mapName.c_str());
         return false;
     }
+    // The icons belong to the zone being left: cleared before the zone
+    // changes, or they would stay on that zone's map for the next visit.
+    ClearDeployableIcons();
     // A zone code is only a table key; an unknown one is zone 0.
     mZoneCode = zoneCode;
     mZone = GetZoneNumberByCode(zoneCode.c_str());

@@ -91,11 +91,8 @@ void KorvaneGame::OnReceive(const GenericObjectActionMessage& message) {
     switch (message.mCode) {
         case kGeneratorUnderAttack:
             if (IsInPlayersFacility(*object)) {
-                if (mHost != nullptr) {
-                    mHost->ShowCenterMessage("@GeneratorUnderAttackMessage",
-                                             kCenterMessageMilliseconds);
-                    mHost->PrintChat("@GeneratorUnderAttackMessage");
-                }
+                ShowHUDMessage("@GeneratorUnderAttackMessage");
+                PrintChatLine("@GeneratorUnderAttackMessage");
                 if (mSound.music != nullptr) {
                     mSound.music->BeginBaseAlert();
                 }
@@ -118,10 +115,7 @@ void KorvaneGame::OnReceive(const GenericObjectActionMessage& message) {
                 const int64_t wall = clock != nullptr ? clock->wallSeconds : 0;
                 const int64_t left =
                     static_cast<int64_t>(avatar->GetUseTimer(object->GetClassName())) - wall;
-                if (mHost != nullptr) {
-                    mHost->ShowCenterMessage("@TimeUntilNextUse^" + std::to_string(left) + "~",
-                                             kCenterMessageMilliseconds);
-                }
+                ShowHUDMessage(KeyWithArguments("@TimeUntilNextUse", {std::to_string(left)}));
             }
             break;
         case kOrderTerminalCheck:
@@ -159,9 +153,10 @@ void KorvaneGame::OnReceive(const GenericObjectAction2Message& message) {
             break;
         case kInvalidCargoHold:
             if (avatarFirst && second != nullptr &&
-                second->IsKindOf(ObjectClassId::FlightVehicle) && mHost != nullptr) {
-                mHost->PrintChat(std::string("@InvalidCargoHoldMessage^@") +
-                                 second->GetClassName().c_str() + "~");
+                second->IsKindOf(ObjectClassId::FlightVehicle)) {
+                PrintChatLine(
+                    KeyWithArguments("@InvalidCargoHoldMessage",
+                                     {std::string("@") + second->GetClassName().c_str()}));
             }
             break;
         default:

@@ -180,7 +180,8 @@ void KorvaneGame::OnReceive(const SetEmpireMessage& message) {
     }
     const auto empire = static_cast<int32_t>(message.mEmpire);
     GameObject* object = FindObjectByGuid(message.mObjectGuid);
-    if (object == nullptr || object->GetEmpire() == empire) {
+    if (object == nullptr || object->GetEmpire() == empire ||
+        (mClientObjects != nullptr && !mClientObjects->HasClientObject(*object))) {
         return;
     }
     object->SetEmpire(empire);
@@ -211,8 +212,15 @@ void KorvaneGame::AnnounceBuildingEmpire(GameObject& building, int32_t empire) {
         !facility.IsFacility() || mSound.music == nullptr) {
         return;
     }
-    if (Distance2D(mPlayerObject->GetPosition(), building.GetPosition()) <
-        facility.GetSoiRadius()) {
+    // The facility the player stands in, or one whose radius he is inside
+    // and that lies nearer than the one he stands in (radii may overlap).
+    const Vector3d& at = mPlayerObject->GetPosition();
+    const float distance = Distance2D(at, building.GetPosition());
+    const bool here = mCurrentFacility == &building ||
+                      (distance < facility.GetSoiRadius() &&
+                       (mCurrentFacility == nullptr ||
+                        distance < Distance2D(at, mCurrentFacility->GetPosition())));
+    if (here) {
         mSound.music->PlayEventMusic(empire == mPlayerObject->GetEmpire() ? 1 : 2);
     }
 }
@@ -384,16 +392,14 @@ void KorvaneGame::OnReceive(const DroppodFreefallingMessage& message) {
 }
 
 void KorvaneGame::OnReceive(const DeployableObjectsInfoMessage& message) {
-    if (mHud == nullptr) {
-        return;
-    }
+    // The overhead map's deployable icons have one keeper: the list only
+    // adds to and takes from it.
     for (const DeployableObjectsInfoMessage::Entry& entry : message.GetEntries()) {
         if (message.mAdd != 0) {
-            mHud->AddDeployableIcon(
-                entry.guid, entry.kind,
-                Vector3d(entry.position[0], entry.position[1], entry.position[2]), entry.owner);
+            AddDeployableIcon(entry.guid, entry.position[0], entry.position[1], entry.kind,
+                              entry.owner);
         } else {
-            mHud->RemoveDeployableIcon(entry.guid);
+            RemoveDeployableIcon(entry.guid, entry.kind);
         }
     }
 }

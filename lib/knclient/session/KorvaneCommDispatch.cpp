@@ -258,21 +258,29 @@ void KorvaneCommDispatch::OnObjectCreate(KorvaneComm& comm, ObjectCreateMessage&
 
 void KorvaneCommDispatch::OnMapObjectStateBlock(KorvaneComm& comm,
                                                 MapObjectStateBlockMessage& message) {
+    using Result = KorvaneGameInterface::StateBlockResult;
     KorvaneBitStream& stream = message.GetStream();
+    // The game decides whether the object is a map object that owns a block.
+    Result result = comm.mReceivers.game != nullptr
+                        ? comm.mReceivers.game->OnReceive(message, stream)
+                        : Result::kNotHandled;
     GameObjectManager* objects = comm.mReceivers.objects;
-    GameObject* object = objects != nullptr ? objects->GetObject(message.mObjectGuid) : nullptr;
-    if (object != nullptr) {
-        // The object knows its block (empty without the aux-state flag).
-        object->ReadAuxState(stream);
-        return;
+    if (result == Result::kNotHandled && objects != nullptr) {
+        if (GameObject* object = objects->GetObject(message.mObjectGuid)) {
+            // The object knows its block (empty without the aux-state flag).
+            object->ReadAuxState(stream);
+            result = Result::kRead;
+        } else {
+            klog::Error("KorvaneComm", "OnReceive",
+                        "Map object state block for unknown object %u; rest of packet skipped",
+                        static_cast<unsigned>(message.mObjectGuid));
+        }
     }
-    if (objects != nullptr) {
-        klog::Error("KorvaneComm", "OnReceive",
-                    "Map object state block for unknown object %u; rest of packet skipped",
-                    static_cast<unsigned>(message.mObjectGuid));
+    if (result != Result::kRead) {
+        // Only the object knows where its block ends: the rest of the packet
+        // is its.
+        stream.SetReadPosition(stream.GetWritePosition());
     }
-    // Only the object knows where its block ends: the rest of the packet is its.
-    stream.SetReadPosition(stream.GetWritePosition());
 }
 
 void KorvaneCommDispatch::OnLoadMap(KorvaneComm& comm, LoadMapMessage& message) {

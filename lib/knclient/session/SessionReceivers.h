@@ -86,6 +86,8 @@ class WeaponLazeTargetPositionMessage;
 class CommandParserInterface;
 class GameObjectManager;
 class LoadMapMessage;
+class BitStream;
+class MapObjectStateBlockMessage;
 class PlayObjectInterface;
 class TradeMessage;
 
@@ -197,6 +199,15 @@ public:
     // True when the game applied the create; the session then leaves the
     // message alone.
     virtual bool OnReceive(ObjectCreateMessage& message) { return (void)message, false; }
+    // A map object's state block, read from `stream` (the rest of the
+    // message's packet).  Not handled: the session lets the object of the
+    // guid read it; refused: the session skips the rest of the packet, whose
+    // end only the object knows.
+    enum class StateBlockResult { kNotHandled, kRead, kRefused };
+    virtual StateBlockResult OnReceive(const MapObjectStateBlockMessage& message,
+                                       BitStream& stream) {
+        return (void)message, (void)stream, StateBlockResult::kNotHandled;
+    }
 
     // Play: the objects the session's senders and handlers look up.
     virtual PlayObjectInterface* GetClientObject(uint16_t guid) { return (void)guid, nullptr; }

@@ -267,6 +267,44 @@ TEST_F(KorvaneGameDeployFeedbackTest, OwnIconsTakeTheOwnColourAndKeepItAfterACha
     EXPECT_TRUE(mapHud.Layer(11).empty());
 }
 
+TEST_F(KorvaneGameDeployFeedbackTest, DeployableListsAndColourChangesKeepTheSameIcons) {
+    DeployableObjectsInfoMessage added;
+    added.AddEntry({70, 2, {120.0f, 40.0f, 0.0f}, 10});
+    added.AddEntry({71, 4, {130.0f, 50.0f, 0.0f}, 77});
+    game->OnReceive(added);
+    ASSERT_EQ(mapHud.Layer(2).size(), 1u);
+    EXPECT_EQ(mapHud.Layer(2)[0].id, 70u | KorvaneGame::kOwnIconBit);
+    EXPECT_EQ(mapHud.Layer(2)[0].y, 40.0f);
+    ASSERT_EQ(mapHud.Layer(6).size(), 1u);
+    // The sensor's range circle came with it.
+    ASSERT_EQ(mapHud.Layer(3).size(), 1u);
+    // A colour change of any other code leaves the icons; the deployables'
+    // code recolours the own ones.
+    mapHud.ownColour = 0x00AABBCC;
+    game->OnColorSchemeChanged(34);
+    EXPECT_EQ(mapHud.Layer(2)[0].colour, 0xFF332211u);
+    game->OnColorSchemeChanged(KorvaneGame::kColorCodeDeployables);
+    EXPECT_EQ(mapHud.Layer(2)[0].colour, 0xFFCCBBAAu);
+    // Removal by the list takes the own icon and its circle.
+    DeployableObjectsInfoMessage removed;
+    removed.mAdd = 0;
+    removed.AddEntry({70, 2, {0.0f, 0.0f, 0.0f}, 0});
+    game->OnReceive(removed);
+    EXPECT_TRUE(mapHud.Layer(2).empty());
+    EXPECT_TRUE(mapHud.Layer(3).empty());
+    EXPECT_EQ(mapHud.Layer(6).size(), 1u);
+}
+
+TEST_F(KorvaneGameDeployFeedbackTest, LoadingAnotherMapClearsTheIconsOfTheZoneLeft) {
+    game->AddDeployableIcon(80, 1.0f, 2.0f, 0, 77);
+    game->AddDeployableIcon(81, 1.0f, 2.0f, 9, 77);
+    ASSERT_EQ(mapHud.Layer(0).size(), 1u);
+    ASSERT_TRUE(game->RequestLoadMap("testmap", "z1", 100, 10, 0, -1));
+    ASSERT_NE(game->GetZone(), 0);
+    EXPECT_TRUE(mapHud.Layer(0).empty());
+    EXPECT_TRUE(mapHud.Layer(10).empty());
+}
+
 TEST_F(KorvaneGameDeployFeedbackTest, SensorsGetARangeCircleThatGoesWithThem) {
     game->AddDeployableIcon(60, 1.0f, 2.0f, 2, 77);
     // The shield's record has no range: no circle.

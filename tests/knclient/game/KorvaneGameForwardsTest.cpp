@@ -3,13 +3,18 @@
 #include <string>
 #include <vector>
 
+#include "core/BitStream.h"
 #include "core/Matrix.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
 #include "knclient/messages/ClockCalibrationMessage.h"
 #include "knclient/messages/EmpireBenefitsMessage.h"
 #include "knclient/messages/ObjectCreateMessage.h"
 #include "knclient/messages/PlayerStateMessage.h"
+#include "knclient/messages/ReplicationStreamMessage.h"
 #include "knclient/messages/TriggerEffectMessage.h"
+#include "knclient/messages/VehicleStateMessage.h"
+#include "knclient/squads/ClientSquadDefinitionManager.h"
+#include "knclient/squads/TacticsLayer.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectState.h"
@@ -228,6 +233,112 @@ TEST_F(KorvaneGameForwardsTest, ReleasedLockFollowingShotsHomeOnTheirTarget) {
     game->ReleaseSteeredProjectiles();
     EXPECT_TRUE(seeker->GetStates().Has(GameObjectState::kGuidanceTarget));
     EXPECT_FALSE(fireForget->GetStates().Has(GameObjectState::kGuidanceTarget));
+}
+
+}  // namespace
+
+namespace {
+
+class KorvaneGameSquadManagersTest : public GameFixture {};
+
+TEST_F(KorvaneGameSquadManagersTest, SquadAndTacticsStreamsReachTheSessionsManagers) {
+    // A running session: the hub was given its object manager.
+    ClientSquadDefinitionManager* squads = game->GetSquadDefinitions();
+    TacticsLayer* tactics = game->GetTactics();
+    ASSERT_NE(squads, nullptr);
+    ASSERT_NE(tactics, nullptr);
+
+    TacticsVector cells;
+    TacticsCell cell;
+    cell.mActive.mValue = true;
+    cells.Append(cell);
+    cells.Append(TacticsCell());
+    BitStream tacticsOut(32);
+    cells.Pack(tacticsOut, 0);
+    BitStream tacticsIn(tacticsOut.GetData(), tacticsOut.GetBytesWritten());
+    EXPECT_TRUE(game->OnTactics(TacticsMessage(), tacticsIn));
+    ASSERT_EQ(tactics->GetVector().GetCount(), 2u);
+    EXPECT_TRUE(tactics->GetVector().At(0).IsActive());
+
+    ClientSquadDefinitionManager::SummaryList summaries;
+    ClientSquadSummaryDefinition entry;
+    entry.mId.mValue = 9;
+    entry.mLeaderName.mValue = u"Oz";
+    summaries.Append(entry);
+    BitStream squadsOut(64);
+    summaries.Pack(squadsOut, 0);
+    BitStream squadsIn(squadsOut.GetData(), squadsOut.GetBytesWritten());
+    EXPECT_TRUE(game->OnReplicationStream(ReplicationStreamMessage(), squadsIn));
+    ASSERT_EQ(squads->GetSummaries().GetCount(), 1u);
+    EXPECT_EQ(squads->GetSummaries().At(0).GetLeaderName(), u"Oz");
+}
+
+TEST_F(KorvaneGameSquadManagersTest, SquadRequestsGoUpstreamOnlyOnAWorldConnection) {
+    ClientSquadDefinitionManager* squads = game->GetSquadDefinitions();
+    ASSERT_NE(squads, nullptr);
+    squads->Publish();
+    EXPECT_TRUE(host.sent.empty());
+    host.worldConnected = true;
+    squads->Publish();
+    EXPECT_EQ(host.sent, std::vector<int>{SquadDefinitionActionMessage::kOpcode});
+}
+
+TEST_F(KorvaneGameSquadManagersTest, TheManagersFollowTheObjectManager) {
+    objtest::MountingObjectManager other;
+    game->SetObjectManager(&other);
+    // Made anew over the new manager: what the old ones held is gone.
+    ASSERT_NE(game->GetTactics(), nullptr);
+    EXPECT_EQ(game->GetTactics()->GetVector().GetCount(), 0u);
+    ASSERT_NE(game->GetSquadDefinitions(), nullptr);
+    // Without a manager there is nobody to hand the streams to: the router
+    // skips them.
+    game->SetObjectManager(nullptr);
+    EXPECT_EQ(game->GetSquadDefinitions(), nullptr);
+    EXPECT_EQ(game->GetTactics(), nullptr);
+    BitStream empty(4);
+    EXPECT_FALSE(game->OnTactics(TacticsMessage(), empty));
+    EXPECT_FALSE(game->OnReplicationStream(ReplicationStreamMessage(), empty));
+    game->SetObjectManager(&objects);
+}
+
+TEST_F(KorvaneGameSquadManagersTest, OnlyAMapObjectReadsItsStateBlock) {
+    objects.Initialize();
+    objects.AddRecords({{"panel", {{"type", "vehicle"}, {"hackable", "true"}}}});
+    GameObject* mapped = objects.Create("panel", 60);
+    GameObject* loose = objects.Create("panel", 61);
+    ASSERT_NE(mapped, nullptr);
+    ASSERT_NE(loose, nullptr);
+    mapped->AssignFlag(GameObject::kFlagAuxState, true);
+    // The block of a hackable object: hacked by empire 2, no time limit.
+    BitStream block(16);
+    block.WriteUInt32(1, 1);
+    block.WriteUInt32(2, 2);
+    block.WriteUInt32(0xFFFFFFFFu, 32);
+    block.WriteUInt32(7, 8);
+    using Result = KorvaneGame::StateBlockResult;
+    struct Case {
+        const char* what;
+        uint16_t guid;
+        Result result;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"not a map object", 61, Result::kRefused, "object 61 (panel), not a map object"},
+        {"no object", 62, Result::kRefused, "unknown object 62"},
+        {"a map object", 60, Result::kRead, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BitStream in(block.GetData(), block.GetBytesWritten());
+        MapObjectStateBlockMessage message;
+        message.mObjectGuid = c.guid;
+        EXPECT_EQ(game->OnReceive(message, in), c.result);
+        if (c.logged != nullptr) {
+            EXPECT_EQ(logs.log->CountContaining(c.logged), 1);
+        }
+    }
+    EXPECT_TRUE(mapped->IsHacked());
+    EXPECT_FALSE(loose->IsHacked());
 }
 
 }  // namespace

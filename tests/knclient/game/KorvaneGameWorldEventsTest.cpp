@@ -3,9 +3,11 @@
 // of a zone change and the small helpers.
 #include <array>
 #include <bit>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/DataBaseManager.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
 #include "knclient/messages/ActionResultMessage.h"
@@ -16,9 +18,14 @@
 #include "knclient/messages/ObjectCreateMessage.h"
 #include "knclient/messages/PlayerStateMessage.h"
 #include "knclient/messages/WarpgateRequest.h"
+#include "knclient/sound/MusicManager.h"
+#include "knclient/sound/SoundSystem.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knshare/ZoneTable.h"
+#include "platform/sound/NullAudioDevice.h"
+#include "soundwriter/SoundWriter.h"
+#include "support/AssetTestFolder.h"
 
 using gametest::GameFixture;
 
@@ -44,14 +51,6 @@ public:
     void ShowBuildingEmpireChange(const std::string& building, int32_t empire) override {
         calls.push_back("building " + building + " " + std::to_string(empire));
     }
-    void AddDeployableIcon(uint16_t guid, uint32_t kind, const Vector3d& at, uint16_t) override {
-        calls.push_back("icon " + std::to_string(guid) + " " + std::to_string(kind) + " " +
-                        std::to_string(static_cast<int>(at.x)));
-    }
-    void RemoveDeployableIcon(uint16_t guid) override {
-        calls.push_back("no icon " + std::to_string(guid));
-    }
-    void RefreshDeployableIcons() override { calls.push_back("icons"); }
     std::vector<std::string> calls;
     bool queueOpen = false;
 };
@@ -549,22 +548,6 @@ TEST_F(KorvaneGameWorldEventsTest, LocalObjectsArePlacedAndMayStartDead) {
     EXPECT_EQ(game->CreateLocalObject(0, "nosuchtype", Vector3d(), turned, false), nullptr);
 }
 
-TEST_F(KorvaneGameWorldEventsTest, DeployableListsDriveTheMapIcons) {
-    DeployableObjectsInfoMessage added;
-    added.AddEntry({70, 3, {120.0f, 0.0f, 0.0f}, 9});
-    added.AddEntry({71, 4, {130.0f, 0.0f, 0.0f}, 9});
-    game->OnReceive(added);
-    DeployableObjectsInfoMessage removed;
-    removed.mAdd = 0;
-    removed.AddEntry({70, 3, {120.0f, 0.0f, 0.0f}, 9});
-    game->OnReceive(removed);
-    // Only the deployables' colour code redraws them.
-    game->OnColorSchemeChanged(34);
-    game->OnColorSchemeChanged(KorvaneGame::kColorCodeDeployables);
-    EXPECT_EQ(worldHud.calls,
-              (std::vector<std::string>{"icon 70 3 120", "icon 71 4 130", "no icon 70", "icons"}));
-}
-
 TEST_F(KorvaneGameWorldEventsTest, SquadMainTerminalNeedsASquad) {
     Avatar* avatar = MakePlayer(26);
     EXPECT_FALSE(game->SendSquadMainTerminal(1));
@@ -572,6 +555,120 @@ TEST_F(KorvaneGameWorldEventsTest, SquadMainTerminalNeedsASquad) {
     avatar->SetSquadId(4);
     EXPECT_TRUE(game->SendSquadMainTerminal(2));
     EXPECT_EQ(host.sent.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// A building changing hands plays its cue only where the player stands:
+// the real music over the null audio device, its cue tracks loose files.
+class BuildingMusicTest : public GameFixture {
+protected:
+    BuildingMusicTest() {
+        folder.Write("OL_Victory.mp3", soundwriter::BuildSilentMp3Ms(1000));
+        folder.Write("OL_Loss.mp3", soundwriter::BuildSilentMp3Ms(1000));
+        DataBaseManager::CreateInstance(folder.Path());
+        sound = std::make_unique<SoundSystem>(std::make_unique<platform::sound::NullAudioDevice>(),
+                                              folder.Path());
+        objects.Initialize();
+        objects.AddRecords({
+            {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
+            {"amp", {{"type", "building"}, {"basetype", "amp_station"}, {"soi_radius", "100"}}},
+        });
+    }
+    ~BuildingMusicTest() override {
+        game->SetSound(GameSoundLinks());
+        music.reset();
+        sound.reset();
+        DataBaseManager::DestroyInstance();
+    }
+    // Fresh music, started (silent without its intro file).
+    void StartMusic() {
+        music = std::make_unique<MusicManager>(*sound);
+        music->PlayTitleIntro();
+        GameSoundLinks links;
+        links.music = music.get();
+        game->SetSound(links);
+    }
+
+    AssetTestFolder folder;
+    std::unique_ptr<SoundSystem> sound;
+    std::unique_ptr<MusicManager> music;
+};
+
+TEST_F(BuildingMusicTest, TheCuePlaysForTheFacilityThePlayerStandsIn) {
+    GameObject* player = objects.Create("avatar", 10);
+    ASSERT_NE(player, nullptr);
+    player->SetEmpire(1);
+    constexpr int32_t kNone = MusicManager::kNoCue;
+    struct Case {
+        const char* what;
+        float playerX;
+        // The facility the player stands in: none, the changing one, or
+        // another one at this x.
+        enum { kNoFacility, kThisOne, kOther } current;
+        float otherX;
+        uint32_t empire;
+        int32_t cue;
+    };
+    const Case cases[] = {
+        {"inside, taken by the player's empire", 50.0f, Case::kNoFacility, 0.0f, 1,
+         MusicManager::kCueVictory},
+        {"inside, lost to another", 50.0f, Case::kNoFacility, 0.0f, 2, MusicManager::kCueLoss},
+        {"outside its radius", 150.0f, Case::kNoFacility, 0.0f, 2, kNone},
+        {"outside, but standing in it", 150.0f, Case::kThisOne, 0.0f, 2, MusicManager::kCueLoss},
+        {"inside, nearer to the facility he stands in", 50.0f, Case::kOther, 60.0f, 2, kNone},
+        {"inside, farther from the facility he stands in", 50.0f, Case::kOther, 300.0f, 2,
+         MusicManager::kCueLoss},
+    };
+    uint16_t guid = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        player->SetPosition(Vector3d(c.playerX, 0.0f, 0.0f));
+        // The music learns the player's empire with the player.
+        StartMusic();
+        game->SetPlayerObject(player, 0, 0);
+        GameObject* amp = objects.Create("amp", guid);
+        ASSERT_NE(amp, nullptr);
+        amp->SetEmpire(0);
+        amp->SetPosition(Vector3d(0.0f, 0.0f, 0.0f));
+        GameObject* other = nullptr;
+        if (c.current == Case::kOther) {
+            other = objects.Create("amp", static_cast<uint16_t>(guid + 1));
+            ASSERT_NE(other, nullptr);
+            other->SetPosition(Vector3d(c.otherX, 0.0f, 0.0f));
+        }
+        game->SetCurrentFacility(c.current == Case::kThisOne ? amp : other);
+        SetEmpireMessage message;
+        message.mObjectGuid = guid;
+        message.mEmpire = c.empire;
+        game->OnReceive(message);
+        EXPECT_EQ(music->GetState() == MusicManager::kCuePlaying ? music->GetCue() : kNone, c.cue);
+        game->SetCurrentFacility(nullptr);
+        guid = static_cast<uint16_t>(guid + 2);
+    }
+}
+
+// A building whose client object is not made yet keeps its owner.
+class NoClientObjects : public gametest::RecordingClientObjects {
+public:
+    bool HasClientObject(GameObject&) override { return false; }
+};
+
+TEST_F(KorvaneGameWorldEventsTest, ABuildingWithoutItsClientObjectKeepsItsOwner) {
+    NoClientObjects none;
+    game->SetClientObjects(&none);
+    GameObject* tower = objects.Create("tower", 320);
+    ASSERT_NE(tower, nullptr);
+    tower->SetEmpire(0);
+    SetEmpireMessage message;
+    message.mObjectGuid = 320;
+    message.mEmpire = 3;
+    game->OnReceive(message);
+    EXPECT_EQ(tower->GetEmpire(), 0);
+    EXPECT_TRUE(Everything().empty());
+    game->SetClientObjects(&worldObjects);
 }
 
 }  // namespace
