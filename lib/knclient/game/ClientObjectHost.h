@@ -822,11 +822,6 @@ public:
         (void)terminal, (void)object;
         return -1;
     }
-    // Whether the object has a client object.
-    virtual bool HasClientObject(GameObject& object) {
-        (void)object;
-        return false;
-    }
     // A shuttle pad's mount offset from its origin and its mount index;
     // false without a client pad (no offset, index 0).
     virtual bool GetPadMount(GameObject& pad, Vector3d& offset, int32_t& index) {
