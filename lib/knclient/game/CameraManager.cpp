@@ -296,6 +296,15 @@ void CameraManager::UpdateDeathOrbit(float dt) {
     mTargetAngles = LookAt(mTargetPosition, mDeathOrbit->mFocus);
 }
 
+void CameraManager::GetOrbitPoint(Vector3d& position, CameraAngles& angles, int32_t sector,
+                                  float distance) {
+    constexpr int32_t kSectorUnits = 2048;
+    constexpr int32_t kHalfTurn = 8192;
+    const int32_t yaw = std::clamp(sector, 0, 7) * kSectorUnits + angles.yaw;
+    position = position + Vector3d(distance * Cos(yaw), distance * Sin(yaw), 0.0f);
+    angles.yaw = (yaw + kHalfTurn) & kAngleMask;
+}
+
 Vector3d CameraManager::OrbitPose(CameraAngles& angles) {
     float d = OrbitDistance();
     int32_t p = mOrbitPitch;

@@ -138,6 +138,11 @@ public:
     const CameraAngles& GetFixedAngles() const { return mFixedAngles; }
     const DeathOrbit* GetDeathOrbit() const { return mDeathOrbit.get(); }
     const std::array<Vector3d, 9>& GetDirections() const { return mDirections; }
+    // A point on one of the eight sectors around `position`, `distance` away
+    // along the sector's yaw turned by `angles.yaw`; `position` becomes that
+    // point and `angles.yaw` faces back at where it was.
+    static void GetOrbitPoint(Vector3d& position, CameraAngles& angles, int32_t sector,
+                              float distance);
 
 private:
     void NotifyViewChanged();

@@ -107,6 +107,14 @@ void KorvaneGame::UpdateManager(SessionManagerKind kind, float dt) {
     }
 }
 
+Outfit* KorvaneGame::GetOutfitRecord() const {
+    // Any manager may hold the outfits' slot; only an outfits manager has a
+    // record to give.
+    const auto* outfits =
+        dynamic_cast<const SessionOutfitManager*>(GetManager(SessionManagerKind::kOutfits));
+    return outfits != nullptr ? outfits->GetOwnOutfit() : nullptr;
+}
+
 void KorvaneGame::ResetSocialManagers() {
     for (SessionManagerKind kind : {SessionManagerKind::kSquadHandler, SessionManagerKind::kOutfits,
                                     SessionManagerKind::kBattleplans}) {
@@ -300,6 +308,21 @@ void KorvaneGame::ResetWorldState() {
     mStateBits.Clear(24);
     mStateBits.Clear(28);
     mStateBits.Clear(31);
+}
+
+GameProperties* KorvaneGame::GetGameProperties() const {
+    return mObjectManager != nullptr ? mObjectManager->GetGameProperties() : nullptr;
+}
+
+void KorvaneGame::FindObjectsInRadius(const Vector3d& point, float radius,
+                                      std::vector<GameObject*>& objects) const {
+    objects.clear();
+    if (mObjectManager == nullptr) {
+        return;
+    }
+    std::vector<float> squaredDistances;
+    (void)mObjectManager->FindObjectsInRadius(point, ObjectClassId::GameObject, radius, objects,
+                                              squaredDistances);
 }
 
 // --- player --------------------------------------------------------------------

@@ -24,6 +24,7 @@
 #include "knobjects/shared/registry/MyThunk.h"
 
 class AmbientSoundFactory;
+class GameProperties;
 class ClientGameObjectManager;
 class Avatar;
 class NetMessage;
@@ -204,6 +205,13 @@ public:
     void StartWorldSession();
     SessionRegistryLinks* GetRegistryLinks() const { return mRegistryLinks.get(); }
     GameObjectManager* GetObjectManager() const { return mObjectManager; }
+    // The game-wide properties record; null without an object manager or
+    // while its records hold none.
+    GameProperties* GetGameProperties() const;
+    // Every object strictly inside the radius, of any kind; empty without
+    // an object manager.
+    void FindObjectsInRadius(const Vector3d& point, float radius,
+                             std::vector<GameObject*>& objects) const;
 
     // State bits; an index above 33 throws std::out_of_range.
     bool TestStateBit(size_t bit) const { return mStateBits.Test(bit); }
@@ -1448,6 +1456,9 @@ public:
     void ReleaseNameDisplay() {
         mManagers[static_cast<size_t>(SessionManagerKind::kNameDisplay)].reset();
     }
+    // The player's own outfit record from the installed outfits manager;
+    // null without one or when the player has no outfit.
+    Outfit* GetOutfitRecord() const;
     // The squad handler, outfits and battle plans start afresh.
     void ResetSocialManagers();
     // The client vehicle kind of the orbital shuttle.

@@ -154,8 +154,7 @@ bool KorvaneGame::IsInAimCone(const GameObject& object, const Vector3d& aim, con
 bool KorvaneGame::CheckLineOfSight(GameObject& object, DetectionState& state, float d2,
                                    const Vector3d& aim, const Vector3d& eye) {
     if (!mIdentificationRange2.has_value()) {
-        const GameProperties* properties =
-            mObjectManager != nullptr ? mObjectManager->GetGameProperties() : nullptr;
+        const GameProperties* properties = GetGameProperties();
         const float range = properties != nullptr ? properties->enemyIdentificationRange
                                                   : GameProperties().enemyIdentificationRange;
         mIdentificationRange2 = range * range;

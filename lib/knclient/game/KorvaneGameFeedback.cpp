@@ -280,8 +280,7 @@ void KorvaneGame::ImprintPlayer() {
     auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
     avatar->AssignAvatarFlag(Avatar::kImprinted, true);
     ShowLongMessage("@BFMImprinted");
-    GameProperties* game =
-        mObjectManager != nullptr ? mObjectManager->GetGameProperties() : nullptr;
+    GameProperties* game = GetGameProperties();
     const float seconds = game != nullptr ? game->bfmImprintTime : 0.0f;
     const auto time = static_cast<uint32_t>(std::lround(std::max(0.0f, seconds) * 1000.0f));
     // A short imprint ends without the warning before it.

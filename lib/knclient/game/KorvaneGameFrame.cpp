@@ -237,8 +237,7 @@ void KorvaneGame::UpdateProgressDisplay() {
         span = FILE_LOCAL::ZureChargeMilliseconds();
     } else if (avatar->TestAvatarFlag(Avatar::kImprinting)) {
         mHud->ShowActionText("@BFMImprintingHUDMessage");
-        GameProperties* properties =
-            mObjectManager != nullptr ? mObjectManager->GetGameProperties() : nullptr;
+        GameProperties* properties = GetGameProperties();
         // Seconds in the record; truncated to whole milliseconds.
         span =
             properties != nullptr

@@ -103,8 +103,7 @@ int32_t KorvaneGame::CheckHackTarget(GameObject* avatar, GameObject* target) {
         return friendly < needed ? 5 : 0;
     }
     if (empire == kNeutralEmpire) {
-        const GameProperties* properties =
-            mObjectManager != nullptr ? mObjectManager->GetGameProperties() : nullptr;
+        const GameProperties* properties = GetGameProperties();
         const int32_t basesHeld = mWorld != nullptr ? mWorld->GetNeutralBasesHeld() : 0;
         return properties != nullptr &&
                        basesHeld >= static_cast<int32_t>(properties->maxNeutralBases)

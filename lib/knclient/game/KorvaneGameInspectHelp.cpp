@@ -72,8 +72,7 @@ void KorvaneGame::UpdateInspectHelp(float dt) {
         return;
     }
     mInspectTimer += dt;
-    GameProperties* properties =
-        mObjectManager != nullptr ? mObjectManager->GetGameProperties() : nullptr;
+    GameProperties* properties = GetGameProperties();
     const float wait = properties != nullptr ? properties->firstTimeHelpInspectTime
                                              : GameProperties().firstTimeHelpInspectTime;
     if (mInspectTimer > wait && mClientObjects->ShowInspectHelp(*avatar, *target)) {

@@ -11,7 +11,6 @@
 #include "knclient/options/Settings.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
-#include "knobjects/shared/registry/ObjectClassId.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -89,10 +88,7 @@ void KorvaneGame::RehideCloakedObjects() {
     // Night vision showed the cloaked objects near the player; those the
     // client had hidden go back into hiding.
     std::vector<GameObject*> near;
-    std::vector<float> distances;
-    (void)mObjectManager->FindObjectsInRadius(mPlayerObject->GetPosition(),
-                                              ObjectClassId::GameObject,
-                                              mClientObjects->GetNearRadius(), near, distances);
+    FindObjectsInRadius(mPlayerObject->GetPosition(), mClientObjects->GetNearRadius(), near);
     for (GameObject* object : near) {
         if (object->IsCloaked() &&
             mClientObjects->TestClientFlags(*object, FILE_LOCAL::kClientFlagCloakHidden)) {

@@ -187,9 +187,7 @@ void KorvaneGame::FinishMapLoad(const LoadMapRequest& request) {
         if (mObjectManager != nullptr) {
             mObjectManager->GetObjectsOfType(ObjectClassId::Building, buildings);
         }
-        mWorld->PrepareMapWorld(
-            mMapName, buildings,
-            mObjectManager != nullptr ? mObjectManager->GetGameProperties() : nullptr);
+        mWorld->PrepareMapWorld(mMapName, buildings, GetGameProperties());
         mWorld->ResetNamedStore();
     }
     klog::Info("KorvaneGame", "LoadMap", "Map '%s' loaded", mMapName.c_str());

@@ -332,8 +332,7 @@ void KorvaneGame::ShowCavernProgress() {
         key = left == 1 ? "@CavernCaptureAwarded_OneLeft"
                         : "@CavernCaptureAwarded_Progress^" + std::to_string(left) + "~";
     } else {
-        GameProperties* properties =
-            mObjectManager != nullptr ? mObjectManager->GetGameProperties() : nullptr;
+        GameProperties* properties = GetGameProperties();
         const uint32_t kills = properties != nullptr ? properties->bfmNumKillsToImprint : 0;
         key = avatar->GetCavernKills() < kills ? "@CavernCaptureAwarded_NeedKills"
                                                : "@BFMImprintReady";

@@ -16,6 +16,17 @@ public:
     virtual void Reset() {}
 };
 
+class Outfit;
+
+// The outfits' manager of the session: besides the frame and the reset it
+// answers the player's own outfit record, which the windows and the name
+// tags read through the hub.  This default has none.
+class SessionOutfitManager : public SessionManager {
+public:
+    // Null while the player belongs to no outfit, pending or formed.
+    virtual Outfit* GetOwnOutfit() const { return nullptr; }
+};
+
 // The managers the session owns, in the order it creates them.
 enum class SessionManagerKind : size_t {
     kNameDisplay,

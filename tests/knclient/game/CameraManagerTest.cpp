@@ -111,4 +111,31 @@ TEST_F(CameraManagerTest, DirectionsAreEightHorizontalAndOneUp) {
     EXPECT_FLOAT_EQ(d[8].z, 5.0f);
 }
 
+TEST(CameraManagerOrbitPointTest, SectorsAreClampedAndTheYawFacesBack) {
+    const struct {
+        int32_t sector;
+        int32_t yaw;
+        float x, y;
+        int32_t facing;
+    } cases[] = {
+        {0, 0, 12.0f, 20.0f, 8192},
+        {2, 0, 10.0f, 22.0f, 12288},
+        {4, 0, 8.0f, 20.0f, 0},                            // half a turn on wraps to zero
+        {-3, 0, 12.0f, 20.0f, 8192},                       // below the range: sector 0
+        {9, 0, 10.0f + 1.41421f, 20.0f - 1.41421f, 6144},  // above: sector 7
+        {6, 4096, 12.0f, 20.0f, 8192},                     // the given yaw turns the sector
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sector);
+        Vector3d position(10.0f, 20.0f, 3.0f);
+        CameraAngles angles;
+        angles.yaw = c.yaw;
+        CameraManager::GetOrbitPoint(position, angles, c.sector, 2.0f);
+        EXPECT_NEAR(position.x, c.x, 1e-3f);
+        EXPECT_NEAR(position.y, c.y, 1e-3f);
+        EXPECT_FLOAT_EQ(position.z, 3.0f);
+        EXPECT_EQ(angles.yaw, c.facing);
+    }
+}
+
 }  // namespace

@@ -1,15 +1,19 @@
-// The managers the session owns, the seams of the map load that later
-// subsystems take over, and the player's first ride in an orbital shuttle.
+// The managers the session owns and what the hub reads through them, the
+// seams of the map load that later subsystems take over, and the player's
+// first ride in an orbital shuttle.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/Vector3d.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
 #include "knclient/game/SessionManager.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
+#include "knshare/Outfit.h"
+#include "knshare/OutfitManager.h"
 
 namespace {
 
@@ -34,6 +38,22 @@ private:
     std::string name_;
     std::vector<std::string>& log_;
     bool starts_;
+};
+
+// Holds the player's own outfit in a real outfit registry, as the outfits
+// subsystem's manager does.
+class OwnOutfitManager : public SessionOutfitManager {
+public:
+    OwnOutfitManager() {
+        own_ = new Outfit();
+        EXPECT_TRUE(records_.AddOutfit(own_, 7));
+    }
+    Outfit* GetOwnOutfit() const override { return own_; }
+    void Reset() override { own_ = nullptr; }
+
+private:
+    OutfitManager records_;
+    Outfit* own_ = nullptr;
 };
 
 class MapSeamsHost : public gametest::RecordingHost {
@@ -74,6 +94,7 @@ protected:
             {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
             {"jeep", {{"type", "vehicle"}}},
             {"shuttle", {{"type", "flightvehicle"}}},
+            {"game_properties", {{"type", "game"}}},
         });
     }
     ~KorvaneGameManagersTest() override {
@@ -144,6 +165,50 @@ TEST_F(KorvaneGameManagersTest, TheNameDisplayCanBeReleasedAndTheManagersGoInRev
     game.reset();
     EXPECT_EQ(log, (std::vector<std::string>{"plans gone", "outfits gone", "squads gone",
                                              "splash gone"}));
+}
+
+TEST_F(KorvaneGameManagersTest, TheOutfitRecordComesFromAnOutfitsManagerOnly) {
+    // The do-nothing manager and a manager of another shape have no record.
+    EXPECT_EQ(game->GetOutfitRecord(), nullptr);
+    EXPECT_TRUE(game->InstallManager(SessionManagerKind::kOutfits,
+                                     std::make_unique<RecordingManager>("plain", log)));
+    EXPECT_EQ(game->GetOutfitRecord(), nullptr);
+    // An outfits manager in another kind's slot is not asked.
+    EXPECT_TRUE(game->InstallManager(SessionManagerKind::kBattleplans,
+                                     std::make_unique<OwnOutfitManager>()));
+    EXPECT_EQ(game->GetOutfitRecord(), nullptr);
+
+    EXPECT_TRUE(
+        game->InstallManager(SessionManagerKind::kOutfits, std::make_unique<OwnOutfitManager>()));
+    Outfit* own = game->GetOutfitRecord();
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->GetId(), 7);
+    // Leaving the world resets the manager, and the record goes with it.
+    game->LeaveWorld(false);
+    EXPECT_EQ(game->GetOutfitRecord(), nullptr);
+}
+
+TEST_F(KorvaneGameManagersTest, TheHubSearchesAndReadsThroughItsObjectManager) {
+    GameObject* avatar = objects.Create("avatar", 10);
+    GameObject* jeep = objects.Create("jeep", 20);
+    GameObject* far = objects.Create("jeep", 21);
+    ASSERT_NE(far, nullptr);
+    avatar->SetPosition(Vector3d(1.0f, 0.0f, 0.0f));
+    jeep->SetPosition(Vector3d(0.0f, 2.0f, 0.0f));
+    // On the radius is outside it.
+    far->SetPosition(Vector3d(0.0f, 0.0f, 3.0f));
+    std::vector<GameObject*> found{far};
+    game->FindObjectsInRadius(Vector3d(0.0f, 0.0f, 0.0f), 3.0f, found);
+    // Every kind, and the list is replaced rather than appended to.
+    EXPECT_EQ(found, (std::vector<GameObject*>{avatar, jeep}));
+    ASSERT_NE(objects.GetGameProperties(), nullptr);
+    EXPECT_EQ(game->GetGameProperties(), objects.GetGameProperties());
+
+    game->SetObjectManager(nullptr);
+    game->FindObjectsInRadius(Vector3d(0.0f, 0.0f, 0.0f), 3.0f, found);
+    EXPECT_TRUE(found.empty());
+    EXPECT_EQ(game->GetGameProperties(), nullptr);
+    game->SetObjectManager(&objects);
 }
 
 TEST_F(KorvaneGameManagersTest, AMapLoadStepsTheLoadingPageAndResetsTheWorldsNamedStore) {
