@@ -61,15 +61,13 @@ protected:
         engine.reset();
     }
 
+    // A clip of the spine bone stretched to the seconds.
     static animwriter::PackAnimation Clip(const std::string& name, float seconds) {
-        animwriter::PackAnimation a;
-        a.name = name;
+        animwriter::PackAnimation a = engine3d::test::OneBone(name, 0, "Bip01_Spine");
         a.duration = seconds;
-        animwriter::PackTrack t;
-        t.name = "Bip01_Spine";
-        t.positionKeys =
-            animwriter::MakeKeys(animwriter::kPosition, {0, seconds}, {0, 0, 1, 0, 0, 2});
-        a.tracks.push_back(t);
+        for (float& time : a.tracks[0].positionKeys->times) {
+            time *= seconds;
+        }
         return a;
     }
     // A package whose entries play their same-named clips once.
