@@ -9,6 +9,7 @@
 #include "core/Log.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/ClientSessions.h"
+#include "knclient/game/EngineFirstPersonModels.h"
 #include "knclient/game/EngineWorldHost.h"
 #include "knclient/game/KorvaneEngine.h"
 #include "knclient/game/KorvaneFirstPerson.h"
@@ -42,6 +43,13 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<LoginRo
         klog::Error("ProgramClient", "ProgramClient",
                     "The game's object records could not be opened");
     }
+    if (engine != nullptr) {
+        // The view's arms and weapon as the engine's model instances; the
+        // client weapon records naming first-person models are not read yet,
+        // so every weapon shows the bare arms.
+        game->SetFirstPersonModels(std::make_unique<EngineFirstPersonModels>(*engine));
+        mOwnsFirstPersonModels = true;
+    }
     mShootFirstFrame = std::getenv("KORVANE_SHOOT_FIRST_FRAME") != nullptr;
     if (const char* frame = std::getenv("KORVANE_TEST_EXIT_IN_FRAME")) {
         mExitFrame = static_cast<uint32_t>(std::strtoul(frame, nullptr, 10));
@@ -53,6 +61,10 @@ ProgramClient::~ProgramClient() {
         mRoad->Stop(!mFailed);
     }
     if (KorvaneGame* game = KorvaneGame::GetCurrent()) {
+        // The engine's model instances go while the engine still exists.
+        if (mOwnsFirstPersonModels) {
+            game->SetFirstPersonModels(nullptr);
+        }
         game->SetHost(nullptr);
         game->SetWorld(nullptr);
     }

@@ -1,0 +1,68 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "core/StringRef.h"
+#include "game_engine/EngineHandle.h"
+#include "knclient/game/KorvaneFirstPerson.h"
+
+namespace engine3d {
+class Engine3d;
+}
+
+// The first-person view's two models as engine model instances: the arms
+// (bare arms, or the heavy exo-suit weapon model) and the held weapon
+// attached to the arms' right hand, each with its animation systems.
+class EngineFirstPersonModels : public FirstPersonModels {
+public:
+    // The weapon's first-person model name (null: the weapon has none, so
+    // only the bare arms are built).
+    using WeaponModelName = std::function<StringRef(const Weapon&)>;
+
+    explicit EngineFirstPersonModels(engine3d::Engine3d& engine,
+                                     WeaponModelName modelName = WeaponModelName());
+    ~EngineFirstPersonModels() override;
+    EngineFirstPersonModels(const EngineFirstPersonModels&) = delete;
+    EngineFirstPersonModels& operator=(const EngineFirstPersonModels&) = delete;
+
+    bool HasModel(Model model) override;
+    bool HasAnimation(Model model, StringRef name) override;
+    float GetAnimationLength(Model model, StringRef name) override;
+    bool PlayAnimation(Model model, StringRef name, float rate, bool loop) override;
+    void StopAnimations(Model model) override;
+    void SetAlpha(Model model, uint8_t alpha) override;
+    void SetFirstPassState(Model model, int32_t state) override;
+    void SetTextureFactor(Model model, uint32_t factor) override;
+    void SetSecondPassMaterial(Model model, StringRef name) override;
+    void SetSkinVisible(Model model, StringRef skin, bool visible) override;
+    void SetSkin(Model model, StringRef skin) override;
+    void SetSwapPackage(Model model, StringRef name) override;
+    void RemoveMaterials(Model model) override;
+    void SwapMaterial(Model model, StringRef from, StringRef to) override;
+    bool BuildModels(Weapon* weapon, bool heavyArmor) override;
+    void PlaceArms(const Vector3d& position, const std::array<int32_t, 3>& angles,
+                   const Vector3d& pivot) override;
+    void Draw(Model model, float seconds, const Vector3d& camera) override;
+    void AdvanceAnimations(Model model, float seconds) override;
+
+    // The model's engine instance (null when it has none).
+    engine3d::E3DHandle GetSequence(Model model) const { return mModels[model].sequence; }
+
+private:
+    struct Instance {
+        engine3d::E3DHandle sequence;
+        std::vector<engine3d::E3DHandle> animations;
+    };
+    // Releases both models, the weapon first (it hangs on the arms).
+    void Release();
+    engine3d::E3DHandle MakeSequence(StringRef name);
+    void AddAnimations(Instance& instance, StringRef package);
+    // The animation system of the model that has the animation (null: none).
+    engine3d::E3DHandle FindAnimation(Model model, StringRef name);
+
+    engine3d::Engine3d& mEngine;
+    WeaponModelName mModelName;
+    std::array<Instance, 2> mModels;
+};
