@@ -6,6 +6,7 @@
 #include "core/Vector3d.h"
 #include "ui/UITypes.h"
 
+class ChatMsg;
 class GameObject;
 class GameObjectManager;
 class GameScoreUpdateMessage;
@@ -214,6 +215,14 @@ public:
     virtual void PrintChatLocalized(const std::string& key, const std::vector<std::string>& args) {
         (void)key, (void)args;
     }
+    // A chat message shown as if it had come from the server.
+    virtual void DisplayIncomingChat(const ChatMsg& message) { (void)message; }
+    // The colour text of a colour slot; after a backslash it is the chat's
+    // colour escape.  Empty without colours.
+    virtual std::string GetColorText(int32_t slot) { return (void)slot, std::string(); }
+    // The key's text from the game's own string table (loaded on first use);
+    // the key itself without one.
+    virtual std::string LocalizeGameText(const std::string& key) { return key; }
     virtual void UpdateDamageIndicator() {}
     virtual void RefreshAwardPane() {}
     virtual void AddSupportExperience(uint32_t amount) { (void)amount; }

@@ -362,8 +362,6 @@ void KorvaneGame::SetPlayerObject(GameObject* object, uint32_t valueA, uint32_t 
         mObjectManager->RemoveObjectObserver(this, oldAvatar, GameObject_Destroyed);
     }
     mPlayerObject = object;
-    GameObject* avatar = GetPlayerAvatar();
-    mPlayerEmpire = avatar != nullptr ? static_cast<int32_t>(avatar->GetEmpire()) : 3;
     if (object != nullptr) {
         WatchPlayerCodes(object, true);
         object->AssignFlag(GameObject::kFlagPlayerObject, true);
@@ -371,7 +369,8 @@ void KorvaneGame::SetPlayerObject(GameObject* object, uint32_t valueA, uint32_t 
         if (mSound.music != nullptr) {
             mSound.music->SetPlayerEmpire(static_cast<int32_t>(object->GetEmpire()));
         }
-        if (avatar != nullptr && mObjectManager != nullptr) {
+        if (GameObject* avatar = GetPlayerAvatar();
+            avatar != nullptr && mObjectManager != nullptr) {
             mObjectManager->AddObjectObserver(this, avatar, GameObject_Destroyed);
         }
         TakePlayerControl(*object, old == nullptr);

@@ -1258,7 +1258,6 @@ private:
     SharedPlayObject mPlayerObjectView;
     std::vector<WatchedObject> mWatchedObjects;
     GameObject* mPlayerObject = nullptr;
-    int32_t mPlayerEmpire = 3;
     uint32_t mNextStateReport = 0;
     uint32_t mAvatarValueA = 0;
     uint32_t mAvatarValueB = 0;

@@ -39,8 +39,9 @@ bool KorvaneGame::PickEmpireColor(GameObject& target, const CrosshairColors& col
         !target.IsKindOf(ObjectClassId::ShieldGenerator)) {
         return false;
     }
-    const bool friendly = (mPlayerEmpire == 3 && target.TestFlag(GameObject::kFlagPrivileged)) ||
-                          static_cast<int32_t>(target.GetEmpire()) == mPlayerEmpire;
+    const int32_t empire = GetPlayerEmpire();
+    const bool friendly = (empire == 3 && target.TestFlag(GameObject::kFlagPrivileged)) ||
+                          static_cast<int32_t>(target.GetEmpire()) == empire;
     color = friendly ? colors.friendly : colors.enemy;
     return true;
 }
@@ -120,7 +121,7 @@ void KorvaneGame::UpdateCrosshairColor(GameObject* target) {
     const bool empireColors =
         (ClientSettings::Instance().stateFlags & kStateEmpireLabelColors) != 0;
     mHud->ShowCrosshairLabel(
-        true, empireColors
-                  ? mHud->GetEmpireLabelColor(mCrosshairEmpire, mCrosshairEmpire == mPlayerEmpire)
-                  : FILE_LOCAL::kPlainLabelColor);
+        true, empireColors ? mHud->GetEmpireLabelColor(mCrosshairEmpire,
+                                                       mCrosshairEmpire == GetPlayerEmpire())
+                           : FILE_LOCAL::kPlainLabelColor);
 }

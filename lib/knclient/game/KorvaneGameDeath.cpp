@@ -10,6 +10,7 @@
 #include "knclient/game/GameHudHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
+#include "knclient/messages/ChatMsg.h"
 #include "knclient/messages/PlayerStateMessage.h"
 #include "knclient/messages/VehicleStateMessage.h"
 #include "knclient/session/KorvaneComm.h"
@@ -30,6 +31,9 @@ constexpr int32_t kArmorHeavy = 2;
 // The flag of a vehicle whose riders keep the sanctuary music variant
 // indoors after leaving it (the orbital shuttle's kind keeps it inside).
 constexpr uint32_t kVariantVehicleFlag = 0x20;
+// The silence notice is a system line in the colour of slot 10.
+constexpr uint32_t kSystemChatType = 227;
+constexpr int32_t kSilenceColorSlot = 10;
 
 }  // namespace FILE_LOCAL
 }  // namespace
@@ -160,7 +164,15 @@ void KorvaneGame::SetChatSilenced(bool on) {
         return;
     }
     mStateBits.Set(kBitChatSilenced, on);
-    PrintChatLine(on ? "@command_silence_on" : "@command_silence_off");
+    if (mHud == nullptr) {
+        return;
+    }
+    // A backslash and the colour text make the chat's colour escape.
+    ChatMsg message;
+    message.mChatType = FILE_LOCAL::kSystemChatType;
+    message.SetText("\\" + mHud->GetColorText(FILE_LOCAL::kSilenceColorSlot) +
+                    mHud->LocalizeGameText(on ? "@command_silence_on" : "@command_silence_off"));
+    mHud->DisplayIncomingChat(message);
 }
 
 void KorvaneGame::OnReceive(const AvatarGrenadeStateMessage& message) {

@@ -22,6 +22,7 @@
 #include "knclient/messages/UseItemMessage.h"
 #include "knclient/messages/VehicleStateMessage.h"
 #include "knclient/messages/ZoneInfoMessage.h"
+#include "knclient/session/KorvaneComm.h"
 #include "knclient/squads/ClientSquadDefinitionManager.h"
 #include "knclient/squads/TacticsLayer.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -350,10 +351,9 @@ bool KorvaneGame::IsInPlayerGroup(const GameObject* object) const {
 }
 
 void KorvaneGame::SendMissionAction(const std::string& name) {
-    MissionActionMessage message(FILE_LOCAL::kMissionCompleted);
-    message.SetName(name);
-    if (mHost != nullptr) {
-        mHost->SendUpstream(message);
+    KorvaneComm* session = mHost != nullptr ? mHost->GetWorldSession() : nullptr;
+    if (session != nullptr) {
+        session->SendMissionAction(name);
     }
 }
 
@@ -378,7 +378,8 @@ bool KorvaneGame::SendSquadMainTerminal(uint32_t action) {
 }
 
 bool KorvaneGame::RequestRespawnAMSInfo(uint8_t flag, uint32_t count) {
-    if (mPlayerObject == nullptr || mObjectManager == nullptr || mHost == nullptr) {
+    KorvaneComm* session = mHost != nullptr ? mHost->GetWorldSession() : nullptr;
+    if (mPlayerObject == nullptr || mObjectManager == nullptr || session == nullptr) {
         return false;
     }
     GameObject* vehicle =
@@ -390,8 +391,7 @@ bool KorvaneGame::RequestRespawnAMSInfo(uint8_t flag, uint32_t count) {
     if (vehicle == nullptr) {
         return false;
     }
-    RespawnAMSInfoMessage message(vehicle->GetGuid(), flag, count);
-    mHost->SendUpstream(message);
+    session->SendRespawnAMSInfo(vehicle->GetGuid(), flag, count);
     return true;
 }
 

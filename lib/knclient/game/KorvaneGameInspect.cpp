@@ -37,7 +37,7 @@ void KorvaneGame::UpdateInspectText(GameObject* object) {
         object != nullptr && mClientObjects != nullptr &&
         mClientObjects->GetInspectInfo(*object, name, inspectRange) &&
         !(mPlayerObject != nullptr && mPlayerObject->GetParent() == object) &&
-        (static_cast<int32_t>(object->GetEmpire()) == mPlayerEmpire || !object->IsCloaked() ||
+        (static_cast<int32_t>(object->GetEmpire()) == GetPlayerEmpire() || !object->IsCloaked() ||
          (ClientSettings::Instance().stateFlags & ClientSettings::kStateSpecialView) != 0) &&
         mClientObjects->GetCameraPose(camera, angles);
     const float distance = shown ? (object->GetPosition() - camera).Length() : 0.0f;
@@ -85,13 +85,13 @@ GameObject* KorvaneGame::FilterInspectedObject(GameObject* object) {
     const auto empire = static_cast<int32_t>(object->GetEmpire());
     // A cloaked enemy shows itself only by a flicker the label must not give
     // away; a wreck is nothing to inspect.
-    if ((object->IsCloaked() && empire != mPlayerEmpire && !specialView &&
+    if ((object->IsCloaked() && empire != GetPlayerEmpire() && !specialView &&
          mClientObjects->GetOpacity(*object) != 255) ||
         object->TestFlag(GameObject::kFlagDestroyedSubState)) {
         return nullptr;
     }
     if (!mClientObjects->TestClientFlags(*object, kClientFlagAnyEmpire) &&
-        empire != mPlayerEmpire && empire != 3) {
+        empire != GetPlayerEmpire() && empire != 3) {
         return nullptr;
     }
     if (GameObject* avatar = GetPlayerAvatar()) {

@@ -79,7 +79,7 @@ GameObject* KorvaneGame::GetLockStandIn(GameObject& candidate,
     if (object->IsCloaked() && opacity != 255) {
         return nullptr;
     }
-    if (record.TestProjectileFlag(PP::kAutolockIff) && object->GetEmpire() == mPlayerEmpire) {
+    if (record.TestProjectileFlag(PP::kAutolockIff) && object->GetEmpire() == GetPlayerEmpire()) {
         return nullptr;
     }
     return object;

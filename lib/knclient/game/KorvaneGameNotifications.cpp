@@ -69,7 +69,7 @@ void KorvaneGame::NotifyObjectChanged(GameObjectMessage* message) {
     switch (message->mCode) {
         case Game_EmpireBenefitChanged: {
             auto* changed = static_cast<EmpireBenefitChangedMessage*>(message);
-            if (changed->mEmpire == mPlayerEmpire && mHost != nullptr) {
+            if (changed->mEmpire == GetPlayerEmpire() && mHost != nullptr) {
                 const char* name = changed->mFacility.c_str();
                 bool has = EmpireBenefits::HasFacility(changed->mEmpire, changed->mFacility);
                 mHost->PrintChat(std::string(has ? "@EmpireBenefitGained" : "@EmpireBenefitLost") +
@@ -108,11 +108,10 @@ void KorvaneGame::NotifyObjectChanged(GameObjectMessage* message) {
         case GameObject_EmpireChanged:
             if (subject != nullptr && subject == GetPlayerAvatar() &&
                 !subject->IsKindOf(ObjectClassId::Building)) {
-                mPlayerEmpire = static_cast<int32_t>(subject->GetEmpire());
                 // Friend and foe swap: every level starts again.
                 ClearDetection();
                 if (mSound.music != nullptr) {
-                    mSound.music->SetPlayerEmpire(mPlayerEmpire);
+                    mSound.music->SetPlayerEmpire(GetPlayerEmpire());
                 }
             }
             break;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "knclient/game/KorvaneGameTestSupport.h"
+#include "knclient/messages/ChatMsg.h"
 #include "knclient/messages/PlayerStateMessage.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -27,7 +28,13 @@ public:
         calls.push_back("choice " + std::to_string(valueA) + " " + std::to_string(delay));
     }
     void LeaveRespawnMode() override { calls.push_back("leave"); }
+    void DisplayIncomingChat(const ChatMsg& message) override {
+        incoming.push_back(std::to_string(message.mChatType) + " " + message.GetNarrowText());
+    }
+    std::string GetColorText(int32_t slot) override { return "#" + std::to_string(slot) + ":"; }
+    std::string LocalizeGameText(const std::string& key) override { return "text of " + key; }
     std::vector<std::string> calls;
+    std::vector<std::string> incoming;
 };
 
 class RestoringObjects : public gametest::RecordingClientObjects {
@@ -163,14 +170,17 @@ TEST_F(KorvaneGameDeathTest, SpawnOptionsAreBitsAndOutOfRangeOptionsAreRefused) 
     EXPECT_FALSE(game->IsSpawnOptionAllowed(32));
 }
 
-TEST_F(KorvaneGameDeathTest, SilencingTwicePrintsOneLine) {
+TEST_F(KorvaneGameDeathTest, SilencingTwiceShowsOneColouredSystemLine) {
     game->SetChatSilenced(true);
     game->SetChatSilenced(true);
     EXPECT_TRUE(game->IsCommandChatSilenced());
     game->SetChatSilenced(false);
     game->SetChatSilenced(false);
     EXPECT_FALSE(game->IsCommandChatSilenced());
-    EXPECT_EQ(host.chat, (std::vector<std::string>{"@command_silence_on", "@command_silence_off"}));
+    EXPECT_EQ(deathHud.incoming,
+              (std::vector<std::string>{"227 \\#10:text of @command_silence_on",
+                                        "227 \\#10:text of @command_silence_off"}));
+    EXPECT_TRUE(host.chat.empty());
 }
 
 TEST_F(KorvaneGameDeathTest, ActionProgressShowsAndHidesTheBarOfTheObject) {

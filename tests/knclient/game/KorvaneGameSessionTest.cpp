@@ -12,8 +12,10 @@
 #include "knclient/messages/MountVehicleMsg.h"
 #include "knclient/messages/ObjectCreateMessage.h"
 #include "knclient/messages/PlayerStateMessage.h"
+#include "knclient/messages/TriggerEffectMessage.h"
 #include "knclient/messages/VehicleStateMessage.h"
 #include "knclient/messages/WeaponFireMessage.h"
+#include "knclient/messages/ZoneInfoMessage.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/session/ServerConnection.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -168,6 +170,35 @@ TEST_F(KorvaneGameSessionTest, BeginZoningAndUpstreamReportsReachThePeer) {
     clock.Advance(300);
     ASSERT_TRUE(game->ReportPlayerState());
     EXPECT_TRUE(Pump([&] { return PeerSaw(PlayerStateMessageUpstream::kOpcode); }));
+}
+
+TEST_F(KorvaneGameSessionTest, SpawnVehicleQueryAndMissionActionLeaveAsTheSessionBuildsThem) {
+    ASSERT_TRUE(Pump([&] { return comm.IsConnected(); }));
+    objects.Initialize();
+    objects.AddRecords({{"avatar", {{"type", "avatar"}}}, {"ams", {{"type", "vehicle"}}}});
+    GameObject* avatar = objects.Create("avatar", 80);
+    GameObject* ams = objects.Create("ams", 81);
+    ASSERT_TRUE(avatar != nullptr && ams != nullptr);
+    game->SetPlayerObject(avatar, 0, 0);
+    ASSERT_TRUE(game->RequestRespawnAMSInfo(1, 5));
+    game->SendMissionAction("gate_open");
+    RespawnAMSInfoMessage query(81, 1, 5);
+    MissionActionMessage mission(1);
+    mission.SetName("gate_open");
+    const Bytes expectQuery = TestPeer::Serialise(query);
+    const Bytes expectMission = TestPeer::Serialise(mission);
+    ASSERT_TRUE(Pump([&] { return PeerSaw(MissionActionMessage::kOpcode); }));
+    ASSERT_TRUE(PeerSaw(RespawnAMSInfoMessage::kOpcode));
+    for (const Bytes& packet : peer.GetWorldPackets()) {
+        if (packet.empty()) {
+            continue;
+        }
+        if (packet[0] == RespawnAMSInfoMessage::kOpcode) {
+            EXPECT_EQ(packet, expectQuery);
+        } else if (packet[0] == MissionActionMessage::kOpcode) {
+            EXPECT_EQ(packet, expectMission);
+        }
+    }
 }
 
 TEST_F(KorvaneGameSessionTest, TheServerAnnouncesAndWithdrawsTheEndOfTheSession) {

@@ -104,6 +104,11 @@ struct EventsGame : sessiontest::RecordingGame {
     void OnReceive(const TriggerBotAction& message) override {
         events.push_back("bot " + std::to_string(message.mObjectGuid));
     }
+    // The block is empty: the game reads nothing and the next message follows.
+    StateBlockResult OnReceive(const MapObjectStateBlockMessage& message, BitStream&) override {
+        events.push_back("state block " + std::to_string(message.mObjectGuid));
+        return StateBlockResult::kRead;
+    }
 };
 
 struct SoundGame : SocialGameInterface {
@@ -201,17 +206,21 @@ TEST(WorldEventsDispatchTest, EveryEventOpcodeReachesItsHandler) {
     UseItemMessage use;
     use.mGuid3 = 14;
     UnuseItemMessage unuse(15, 16);
+    MapObjectStateBlockMessage stateBlock;
+    stateBlock.mObjectGuid = 17;
     Bytes packet;
     for (const Bytes& part :
-         {TestPeer::Serialise(dead), TestPeer::Serialise(hint), TestPeer::Serialise(action),
-          TestPeer::Serialise(emote), TestPeer::Serialise(damage), TestPeer::Serialise(damageAt),
-          TestPeer::Serialise(implant), TestPeer::Serialise(use), TestPeer::Serialise(unuse)}) {
+         {TestPeer::Serialise(dead), TestPeer::Serialise(hint), TestPeer::Serialise(stateBlock),
+          TestPeer::Serialise(action), TestPeer::Serialise(emote), TestPeer::Serialise(damage),
+          TestPeer::Serialise(damageAt), TestPeer::Serialise(implant), TestPeer::Serialise(use),
+          TestPeer::Serialise(unuse)}) {
         packet.insert(packet.end(), part.begin(), part.end());
     }
     comm.OnReceive(packet.data(), static_cast<uint32_t>(packet.size()));
-    EXPECT_EQ(game.events, (std::vector<std::string>{"dead 2 15000", "hint 7 8", "action 24",
-                                                     "emote 9 3", "damage 11", "damage at 12",
-                                                     "implant 4", "use 14", "unuse 16"}));
+    EXPECT_EQ(game.events,
+              (std::vector<std::string>{"dead 2 15000", "hint 7 8", "state block 17", "action 24",
+                                        "emote 9 3", "damage 11", "damage at 12", "implant 4",
+                                        "use 14", "unuse 16"}));
 }
 
 }  // namespace
