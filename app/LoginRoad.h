@@ -40,7 +40,6 @@ public:
     std::string password;  // wiped once handed to the login
 
 private:
-    void Fail(const std::string& text);
 
     struct State;
     std::unique_ptr<State> mState;

@@ -78,6 +78,17 @@ void Matrix::Transpose() {
     }
 }
 
+Matrix Matrix::InverseRigid(const Matrix& m) {
+    Matrix out = m;
+    out.m[3][0] = out.m[3][1] = out.m[3][2] = 0.0f;
+    out.Transpose();
+    out.m[0][3] = out.m[1][3] = out.m[2][3] = 0.0f;
+    out.m[3][3] = 1.0f;
+    const Vector3d t = out.RotateVector(m.GetTranslation());
+    out.m[3][0] = -t.x, out.m[3][1] = -t.y, out.m[3][2] = -t.z;
+    return out;
+}
+
 Matrix Matrix::Multiply(const Matrix& a, const Matrix& b) {
     Matrix out;
     for (int r = 0; r < 4; ++r) {

@@ -41,6 +41,9 @@ struct Matrix {
     Vector3d RotateVector(const Vector3d& v) const;
     void RotateVector(const Vector3d& v, Vector3d& out) const { out = RotateVector(v); }
     void Transpose();
+    // The inverse of a rotation-and-translation matrix (a view or a bone's
+    // bind pose): the rotation transposed, the translation rotated back.
+    static Matrix InverseRigid(const Matrix& m);
 
     // a * b: transforming by the product is transforming by a, then by b.
     static Matrix Multiply(const Matrix& a, const Matrix& b);

@@ -2,13 +2,9 @@
 
 #include <algorithm>
 
-namespace {
+#include "meshchunkwriter/MeshRecordWriter.h"
 
-void Box(MeshChunkPayload& p, const std::array<float, 6>& box) {
-    for (float v : box) {
-        p.F32(v);
-    }
-}
+namespace {
 
 void Corners(MeshChunkPayload& p, const std::array<std::array<float, 3>, 4>& corners) {
     for (const auto& c : corners) {
@@ -68,7 +64,7 @@ void AppendItemTree(MeshChunkPayload& out, const PortalFileTree& tree, bool comb
     out.U32(tree.declaredNodeCount.value_or(uint32_t(tree.nodes.size())));
     for (const PortalFileTreeNode& node : tree.nodes) {
         out.U8(node.flags);
-        Box(out, node.box);
+        WriteMeshBox(out, node.box);
         if ((node.flags & 0x1) != 0) {
             out.U16(uint16_t(node.items.size()));
             for (uint16_t i : node.items) {
@@ -85,7 +81,7 @@ MeshChunkPayload BuildPortalSystem(const PortalFile& file, bool combined) {
     } else {
         p.Text(file.name);
     }
-    Box(p, file.bounds);
+    WriteMeshBox(p, file.bounds);
     for (const PortalFileLod& lod : file.lods) {
         Str(p, lod.mesh, combined);
         p.Floats({lod.values[0], lod.values[1]});
@@ -95,12 +91,12 @@ MeshChunkPayload BuildPortalSystem(const PortalFile& file, bool combined) {
     for (const PortalFileRegion& r : file.regions) {
         Str(p, r.name, combined);
         p.I32(r.id);
-        Box(p, r.bounds);
+        WriteMeshBox(p, r.bounds);
         Portals(p, r.portals);
         p.U32(uint32_t(r.hulls.size()));
         for (const PortalFileHull& h : r.hulls) {
             p.I32(h.id);
-            Box(p, h.bounds);
+            WriteMeshBox(p, h.bounds);
             p.U32(uint32_t(h.planes.size()));
             for (const PortalFilePlane& plane : h.planes) {
                 Plane(p, plane);

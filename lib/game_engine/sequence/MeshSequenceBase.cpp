@@ -21,18 +21,6 @@ Matrix RestMatrix(const MeshTransform& t) {
     return m;
 }
 
-// The inverse of a rotation-and-translation matrix.
-Matrix InverseRigid(const Matrix& m) {
-    Matrix out = m;
-    out.m[3][0] = out.m[3][1] = out.m[3][2] = 0.0f;
-    out.Transpose();
-    out.m[0][3] = out.m[1][3] = out.m[2][3] = 0.0f;
-    out.m[3][3] = 1.0f;
-    const Vector3d t = out.RotateVector(m.GetTranslation());
-    out.m[3][0] = -t.x, out.m[3][1] = -t.y, out.m[3][2] = -t.z;
-    return out;
-}
-
 }  // namespace FILE_LOCAL
 }  // namespace
 
@@ -110,7 +98,7 @@ void MeshSequenceBase::AddSkeleton(const Skeleton& source) {
         skeleton->rest.push_back(rest);
         const Matrix local = FILE_LOCAL::RestMatrix(rest);
         model[i] = parent < 0 ? local : local * model[size_t(parent)];
-        skeleton->inverseBind.push_back(FILE_LOCAL::InverseRigid(model[i]));
+        skeleton->inverseBind.push_back(Matrix::InverseRigid(model[i]));
         skeleton->slots.push_back(int32_t(i));
     }
     if (lods[size_t(level)] == nullptr) {

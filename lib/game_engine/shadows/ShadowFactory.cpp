@@ -20,30 +20,15 @@ namespace engine3d {
 namespace {
 namespace FILE_LOCAL {
 
-// The inverse of a view matrix (rotation and translation, row vectors).
-Matrix InverseView(const Matrix& view) {
-    Matrix out;
-    out.SetIdentity();
-    for (int r = 0; r < 3; ++r) {
-        for (int c = 0; c < 3; ++c) {
-            out.m[r][c] = view.m[c][r];
-        }
-    }
-    for (int c = 0; c < 3; ++c) {
-        out.m[3][c] = -(view.m[3][0] * view.m[c][0] + view.m[3][1] * view.m[c][1] +
-                        view.m[3][2] * view.m[c][2]);
-    }
-    return out;
-}
-
 // Without a vertex program nothing hands the light's projection to the
 // texture stage: the sections' position-only vertices would all sample one
 // texel, and the gathered cells would show as one flat box.  The stage then
 // generates its coordinates from camera-space positions, taken back to the
 // world and through the projection, divided by w, clamped at the target's
 // edges; unlit, since position-only vertices carry no normal and lit they
-// come out black.  Returns whether the device states were changed.
-bool ProjectWithoutProgram(RenderCore& core, Shadow& shadow) {
+// come out black.  `eyeToWorld` is the inverse of the frame's view.
+// Returns whether the device states were changed.
+bool ProjectWithoutProgram(RenderCore& core, const Matrix& eyeToWorld, Shadow& shadow) {
     namespace dev = platform::device;
     Material* material = shadow.GetMaterial();
     dev::Device* device = core.GetDevice();
@@ -65,7 +50,7 @@ bool ProjectWithoutProgram(RenderCore& core, Shadow& shadow) {
         projection = shadow.GetTextureMatrix();
         projection.Transpose();
     }
-    const Matrix eyeToTexture = Matrix::Multiply(InverseView(core.GetViewMatrix()), projection);
+    const Matrix eyeToTexture = Matrix::Multiply(eyeToWorld, projection);
     dev::DeviceMatrix matrix;
     for (int r = 0; r < 4; ++r) {
         for (int c = 0; c < 4; ++c) {
@@ -325,6 +310,8 @@ void ShadowFactory::Draw() {
     core->SetWorldTransform(nullptr);
     core->PushRenderState(0xC, 0x1012, 0xFFFFFF, 1024.0f, 16, 0.1f, 0.9f, 0xFFFFFFFFu, 0, 5, 6);
     bool projectedHere = false;
+    // The view holds still for the whole pass.
+    const Matrix eyeToWorld = Matrix::InverseRigid(core->GetViewMatrix());
     for (int32_t i = 0; i < drawCount_; ++i) {
         Shadow* shadow = draw_[size_t(i)];
         if (shadow == nullptr) {
@@ -343,7 +330,8 @@ void ShadowFactory::Draw() {
             silhouettes_[size_t(silhouetteCount_++)] = shadow;
         }
         Material* material = shadow->GetMaterial();
-        projectedHere = FILE_LOCAL::ProjectWithoutProgram(*core, *shadow) || projectedHere;
+        projectedHere =
+            FILE_LOCAL::ProjectWithoutProgram(*core, eyeToWorld, *shadow) || projectedHere;
         for (int s = 0; s < shadow->GetSectionCount(); ++s) {
             ShadowSection& section = shadow->GetSection(s);
             if (section.vertexCount == 0) {

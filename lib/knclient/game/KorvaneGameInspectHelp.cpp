@@ -31,8 +31,8 @@ void KorvaneGame::FindNearestHintBuilding() {
         return;
     }
     float nearest = std::numeric_limits<float>::max();
-    const std::vector<GameObject*> buildings(list->begin(), list->end());
-    for (GameObject* building : buildings) {
+    // The scan only reads the list; the nearest is watched after it.
+    for (GameObject* building : *list) {
         if (!mClientObjects->HasBuildingHint(*building)) {
             continue;
         }

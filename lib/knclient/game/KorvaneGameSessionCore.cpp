@@ -132,8 +132,9 @@ void KorvaneGame::RaiseOrbitalShuttleEvent(GameObject& avatar) {
 // --- the frame's automatic reload ---------------------------------------------
 
 void KorvaneGame::UpdateAutoReload(Avatar& avatar) {
-    if (mOptions == nullptr || mClientObjects == nullptr ||
-        !mOptions->GetBool("game auto reload") || avatar.TestFlag(FILE_LOCAL::kFlagBusy)) {
+    // The cheap tests first: the option's look-up walks the option rows.
+    if (avatar.TestFlag(FILE_LOCAL::kFlagBusy) || mOptions == nullptr ||
+        mClientObjects == nullptr || !mOptions->GetBool("game auto reload")) {
         return;
     }
     GameObject* held = avatar.GetHeldObject();

@@ -68,7 +68,6 @@ public:
     void SetConnectTimeout(int milliseconds) {
         mConnectTimeoutMs = milliseconds > 0 ? milliseconds : kDefaultConnectTimeoutMs;
     }
-    int GetConnectTimeout() const { return mConnectTimeoutMs; }
     // Ends the connection without telling the owner.
     void Disconnect();
     // Marks the connection for a quiet replacement: the next Connect ends the
