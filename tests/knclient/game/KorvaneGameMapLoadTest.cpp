@@ -1,3 +1,6 @@
+#include <algorithm>
+
+#include "core/Log.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
 #include "knobjects/shared/registry/GameObject.h"
 
@@ -36,7 +39,14 @@ TEST_F(KorvaneGameMapLoadTest, OfflineLoadRunsEveryStageAndEntersTheZone) {
     game->Update(0.01f);
     EXPECT_TRUE(game->TestStateBit(KorvaneGame::kBitMapLoaded));
     EXPECT_TRUE(game->TestStateBit(KorvaneGame::kBitChecksumAccepted));
-    EXPECT_TRUE(logs.log->Has("Map 'testmap' loaded"));
+    const auto loaded = std::find_if(logs.log->lines.begin(), logs.log->lines.end(),
+                                     [](const objtest::RecordingLog::Line& line) {
+                                         return line.text == "Map 'testmap' loaded";
+                                     });
+    ASSERT_NE(loaded, logs.log->lines.end());
+    EXPECT_EQ(loaded->level, LogLevel::Info);
+    EXPECT_EQ(loaded->category, "KorvaneGame");
+    EXPECT_EQ(loaded->source, "LoadMap");
     EXPECT_EQ(host.beginZoning, 1);
     game->Update(0.01f);
     game->Update(0.01f);

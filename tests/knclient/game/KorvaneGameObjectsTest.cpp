@@ -39,6 +39,8 @@ TEST_F(KorvaneGameObjectsTest, AfterDeathAVisibleObjectStaysWatchedAndAHiddenOne
     Delete(51, 1);
     EXPECT_TRUE(game->IsWatched(seen));
     EXPECT_FALSE(game->IsWatched(hidden));
+    // Only the visible one plays its death.
+    EXPECT_EQ(clientObjects.deaths, std::vector<GameObject*>{seen});
     objects.ProcessFrame();
     EXPECT_EQ(objects.GetObject(51), nullptr);
     EXPECT_EQ(objects.GetObject(50), seen);
@@ -48,9 +50,16 @@ TEST_F(KorvaneGameObjectsTest, FadeSendsCode48AndDefers) {
     GameObject* object = objects.Create("crate", 52);
     ASSERT_NE(object, nullptr);
     objtest::RecordingObserver observer;
+    // The notice goes out before the fade starts.
+    std::vector<size_t> fadesAtNotice;
+    observer.onNotice = [&](GameObjectMessage*) {
+        fadesAtNotice.push_back(clientObjects.fades.size());
+    };
     objects.AddObjectObserver(&observer, object, 48);
     Delete(52, 2);
     EXPECT_EQ(observer.Count(48), 1);
+    EXPECT_EQ(fadesAtNotice, std::vector<size_t>{0});
+    EXPECT_EQ(clientObjects.fades, std::vector<GameObject*>{object});
     EXPECT_TRUE(game->IsWatched(object));
     objects.RemoveObjectObserver(&observer, object, 48);
 }
