@@ -142,6 +142,11 @@ public:
     virtual void RecordDetection(GameObject& object, uint16_t detectorGuid, int32_t kind) {
         (void)object, (void)detectorGuid, (void)kind;
     }
+    // The object's detection mark takes the value; `heard` tells that the
+    // player's audio amplifier hears it.
+    virtual void RefreshDetectionMark(GameObject& object, uint32_t value, bool heard) {
+        (void)object, (void)value, (void)heard;
+    }
     // A sensor or vehicle detector marks its contacts (the first one only for
     // detectors that track a single contact).
     virtual void MarkContacts(GameObject& detector, const std::vector<GameObject*>& contacts) {

@@ -132,6 +132,7 @@ KorvaneGame::~KorvaneGame() {
     ClearStrikeMarkers();
     ClearTimedEvents();
     SetInspectedObject(nullptr);
+    SetActionBarObject(nullptr);
     ClearDetection();
     ClearDrivenVehicles();
     ClearUseHintVehicle();
@@ -289,7 +290,7 @@ void KorvaneGame::ResetWorldState() {
         RemoveOwnProjectile(mOwnProjectiles.back().object);
     }
     ClearStrikeMarkers();
-    mActionBarObject = nullptr;
+    SetActionBarObject(nullptr);
     mCrosshairHitPoint = Vector3d();
     mCurrentFacility = nullptr;
     mNearbyState = 0;
@@ -337,6 +338,8 @@ GameObject* KorvaneGame::GetPlayerAvatar() const {
 void KorvaneGame::SetPlayerObject(GameObject* object, uint32_t valueA, uint32_t valueB) {
     mAvatarValueA = valueA;
     mAvatarValueB = valueB;
+    // What the old player saw is not the new one's.
+    ClearDetection();
     mPlayerDomeGuid = 0;
     // A special light belongs to the player it was switched on for.
     EndBallGunLight();

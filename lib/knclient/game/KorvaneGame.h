@@ -709,6 +709,9 @@ public:
     static constexpr float kAimLength = 300.0f;
     // The implant type that widens the sight range.
     static constexpr int32_t kTargetingImplantType = 1;
+    // The implant type whose wearer hears enemies within its range (the
+    // first value of its record's effect data).
+    static constexpr int32_t kAudioAmplifierImplantType = 2;
     // What the session knows of one object it may see.
     struct DetectionState {
         static constexpr uint32_t kInSightRange = 0x10000;
@@ -732,6 +735,10 @@ public:
     // The detection state of an object; null before the scan first met it.
     const DetectionState* GetDetectionState(const GameObject* object) const;
     bool HasTargetingImplant() const;
+    // The object's detection mark takes the value, flagged when the player's
+    // audio amplifier hears it: an enemy of the player's avatar within the
+    // active implant's range.
+    void RefreshDetection(GameObject& object, uint32_t value);
 
     // --- first-person view, muzzles, prompts, help and name tags ---------------
     // The first-person view (not owned; null: none): a charged or delayed
@@ -858,7 +865,6 @@ public:
         uint32_t end;
     };
     const ReviveWindow* GetReviveWindow() const { return mReviveWindow.get(); }
-    GameObject* GetProgressSubject() const { return mProgressSubject; }
     // The sanctuary music variant: in a vehicle of kind 12, or indoors after
     // leaving a vehicle that asks for it.
     void UpdateMusicVariant();
@@ -1193,8 +1199,12 @@ private:
     static bool IsInAimCone(const GameObject& object, const Vector3d& aim, const Vector3d& eye,
                             float d2, bool friendly);
     void Undetect(GameObject* object);
-    // Forgets every detected and sighted object (and their watches).
+    // Forgets every detected and sighted object (and their watches); each
+    // is told its mark is cleared.
     void ClearDetection();
+    // The player's avatar when its implant of the type is active (the slot
+    // set); null otherwise.
+    Avatar* FindActivePlayerImplant(int32_t type, uint32_t& slot) const;
     void FinishMapLoad(const LoadMapRequest& request);
     // Zone entry: implants that switch on by themselves are asked for.
     void SwitchOnAutomaticImplants();
@@ -1230,7 +1240,10 @@ private:
     uint16_t mPlayerDomeGuid = 0;
     std::vector<OwnProjectile> mOwnProjectiles;
     std::optional<ActionTimes> mActionTimes;
+    // The one object whose progress bar is shown (a timed use, a repair, a
+    // shield's upgrade), watched while set so its end clears it.
     GameObject* mActionBarObject = nullptr;
+    void SetActionBarObject(GameObject* object);
     GameObject* mInspectedObject = nullptr;
     Vector3d mCrosshairHitPoint;
     Vector3d mListenerPosition;
@@ -1318,7 +1331,6 @@ private:
     std::optional<bool> mDeviceLost;
     // Timed actions, world events and deployment feedback (events).
     std::unique_ptr<ReviveWindow> mReviveWindow;
-    GameObject* mProgressSubject = nullptr;
     void ShowNoRepairMessage();
     void HideRepairBar();
     void ShowRepairBar(GameObject* subject, uint32_t percent);

@@ -185,7 +185,7 @@ void KorvaneGame::OnReceive(const ActionProgressMessage& message) {
         if (mInspectedObject != nullptr &&
             mInspectedObject->IsKindOf(ObjectClassId::ShieldGenerator)) {
             mStateBits.Set(kBitActionBar);
-            mProgressSubject = mInspectedObject;
+            SetActionBarObject(mInspectedObject);
             if (mHud != nullptr) {
                 mHud->ShowActionProgressBar(true, static_cast<int32_t>(type));
                 mHud->SetActionProgressValue(percent);
@@ -240,7 +240,7 @@ void KorvaneGame::HideRepairBar() {
         mHud->ShowActionProgressBar(false, FILE_LOCAL::kProgressRepair);
     }
     mStateBits.Clear(kBitActionBar);
-    mProgressSubject = nullptr;
+    SetActionBarObject(nullptr);
 }
 
 void KorvaneGame::ShowRepairBar(GameObject* subject, uint32_t percent) {
@@ -249,7 +249,7 @@ void KorvaneGame::ShowRepairBar(GameObject* subject, uint32_t percent) {
         mHud->SetActionProgressValue(static_cast<int32_t>(percent));
     }
     mStateBits.Set(kBitActionBar);
-    mProgressSubject = subject;
+    SetActionBarObject(subject);
 }
 
 void KorvaneGame::OnReceive(const RepairMessage& message) {

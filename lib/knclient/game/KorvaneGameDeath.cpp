@@ -147,7 +147,7 @@ void KorvaneGame::SetActionProgress(uint16_t guid, bool show, uint32_t type) {
         mHud->ShowActionProgressBar(show, static_cast<int32_t>(type));
     }
     mStateBits.Set(kBitActionBar, show);
-    mActionBarObject = FindObjectByGuid(guid);
+    SetActionBarObject(FindObjectByGuid(guid));
 }
 
 bool KorvaneGame::UncloakPlayer() {

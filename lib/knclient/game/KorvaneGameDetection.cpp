@@ -36,6 +36,8 @@ constexpr float kCrouchFactor = 0.65f;
 constexpr uint32_t kLineOfSightMask = 15;
 constexpr float kReportPeriod = 1.0f;
 constexpr int32_t kDetectionKindEyes = 2;
+// The entry of an implant record's effect data that gives its range.
+constexpr uint32_t kImplantRangeIndex = 0;
 
 float HorizontalDistance2(const Vector3d& a, const Vector3d& b) {
     const float dx = a.x - b.x;
@@ -46,18 +48,30 @@ float HorizontalDistance2(const Vector3d& a, const Vector3d& b) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-bool KorvaneGame::HasTargetingImplant() const {
+Avatar* KorvaneGame::FindActivePlayerImplant(int32_t type, uint32_t& slot) const {
     auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
-    const Implants* implants = avatar != nullptr ? avatar->GetImplants() : nullptr;
-    if (implants == nullptr) {
-        return false;
+    return avatar != nullptr && avatar->FindActiveImplant(type, slot) ? avatar : nullptr;
+}
+
+bool KorvaneGame::HasTargetingImplant() const {
+    uint32_t slot = 0;
+    return FindActivePlayerImplant(kTargetingImplantType, slot) != nullptr;
+}
+
+void KorvaneGame::RefreshDetection(GameObject& object, uint32_t value) {
+    if (mClientObjects == nullptr) {
+        return;
     }
-    for (uint32_t slot = 0; slot < avatar->GetMaxImplants(); ++slot) {
-        if (implants->GetImplantType(slot) == kTargetingImplantType && implants->IsActive(slot)) {
-            return true;
-        }
+    uint32_t slot = 0;
+    const Avatar* avatar = FindActivePlayerImplant(kAudioAmplifierImplantType, slot);
+    bool heard = false;
+    if (avatar != nullptr && object.GetEmpire() != avatar->GetEmpire()) {
+        const float range =
+            avatar->GetImplants()->GetImplantValue(slot, FILE_LOCAL::kImplantRangeIndex);
+        const Vector3d delta = object.GetPosition() - avatar->GetPosition();
+        heard = delta.Dot(delta) <= range * range;
     }
-    return false;
+    mClientObjects->RefreshDetectionMark(object, value, heard);
 }
 
 const KorvaneGame::DetectionState* KorvaneGame::GetDetectionState(const GameObject* object) const {
@@ -116,12 +130,18 @@ void KorvaneGame::ClearDetection() {
     GetDetectedObjects(all);
     mDetectedObjects.clear();
     mSightList.clear();
-    for (GameObject* object : all) {
-        if (mObjectManager != nullptr) {
-            mObjectManager->RemoveObjectObserver(this, object, GameObject_Deleting);
-        }
-    }
     mDetection.clear();
+    for (auto object = all.begin(); object != all.end(); ++object) {
+        // An object both detected and in sight holds one watch and is told
+        // once.
+        if (std::find(all.begin(), object, *object) != object) {
+            continue;
+        }
+        if (mObjectManager != nullptr) {
+            mObjectManager->RemoveObjectObserver(this, *object, GameObject_Deleting);
+        }
+        RefreshDetection(**object, 0);
+    }
 }
 
 bool KorvaneGame::IsInAimCone(const GameObject& object, const Vector3d& aim, const Vector3d& eye,
@@ -243,7 +263,8 @@ KorvaneGame::DetectStatus KorvaneGame::DetectEnemy(GameObject& object, Detection
             if (!IsInSightList(&object)) {
                 mSightList.push_back(&object);
                 state.flags &= ~DetectionState::kLineOfSight;
-                if (mObjectManager != nullptr) {
+                // One watch while the object is in either set.
+                if (mObjectManager != nullptr && !IsDetected(&object)) {
                     mObjectManager->AddObjectObserver(this, &object, GameObject_Deleting);
                 }
                 if (targeting) {

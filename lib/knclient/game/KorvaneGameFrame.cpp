@@ -186,10 +186,11 @@ void KorvaneGame::UpdateWorldSounds(float dt) {
     }
     mSanctuaryTimer += dt;
     if (mSanctuaryTimer > FILE_LOCAL::kZoneCheckSeconds) {
+        // Outside a sanctuary the variant needs no clearing: entering the
+        // next zone resets the music's whole situation.
         if (mStateBits.Test(kBitSanctuary)) {
             UpdateMusicVariant();
-        }
-        if (!mStateBits.Test(kBitSanctuary)) {
+        } else {
             UpdateCurrentFacility();
         }
         mSanctuaryTimer = 0.0f;
@@ -262,7 +263,7 @@ void KorvaneGame::UpdateActionBar() {
         if (mStateBits.Test(kBitActionBar) && mActionBarObject != mInspectedObject) {
             mHud->ShowActionProgressBar(false, FILE_LOCAL::kActionBarUse);
             mStateBits.Clear(kBitActionBar);
-            mActionBarObject = nullptr;
+            SetActionBarObject(nullptr);
         } else if (mActionTimes.has_value()) {
             int64_t span = static_cast<int64_t>(mActionTimes->end - mActionTimes->start);
             if (span > 0) {
@@ -296,8 +297,22 @@ void KorvaneGame::SetActionTimes(uint32_t start, uint32_t end) {
     mActionTimes = ActionTimes{start, end};
 }
 
-void KorvaneGame::ShowActionBar(GameObject* object) {
+void KorvaneGame::SetActionBarObject(GameObject* object) {
+    if (object == mActionBarObject) {
+        return;
+    }
+    // Subscriptions count: the inspected object's own watch stays.
+    if (mActionBarObject != nullptr && mObjectManager != nullptr) {
+        mObjectManager->RemoveObjectObserver(this, mActionBarObject, GameObject_Deleting);
+    }
     mActionBarObject = object;
+    if (object != nullptr && mObjectManager != nullptr) {
+        mObjectManager->AddObjectObserver(this, object, GameObject_Deleting);
+    }
+}
+
+void KorvaneGame::ShowActionBar(GameObject* object) {
+    SetActionBarObject(object);
     mStateBits.Set(kBitActionBar);
     if (mHud != nullptr) {
         mHud->ShowActionProgressBar(true, FILE_LOCAL::kActionBarUse);

@@ -262,7 +262,7 @@ void KorvaneGame::OnObjectGoing(GameObject* subject) {
         mUseHintBuilding = nullptr;
     }
     if (subject == mActionBarObject) {
-        mActionBarObject = nullptr;
+        SetActionBarObject(nullptr);
     }
     if (subject == mCurrentFacility) {
         mCurrentFacility = nullptr;

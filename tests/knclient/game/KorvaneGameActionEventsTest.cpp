@@ -1,5 +1,6 @@
 // Timed actions, deaths, object actions and the sounds the server places, as
 // the hub applies them.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -138,6 +139,7 @@ protected:
             {"jeep", {{"type", "vehicle"}}},
             {"lander", {{"type", "flightvehicle"}}},
             {"pad", {{"type", "vehicle_landing_pad"}}},
+            {"shieldgen", {{"type", "shield_generator"}}},
         });
         game->SetClientObjects(&actionObjects);
         game->SetHud(&eventsHud);
@@ -343,12 +345,12 @@ TEST_F(KorvaneGameActionEventsTest, RepairBarFollowsTheInspectedObjectOrItsLandi
     game->SetInspectedObject(jeep);
     Repair(20, 50);
     EXPECT_TRUE(game->TestStateBit(KorvaneGame::kBitActionBar));
-    EXPECT_EQ(game->GetProgressSubject(), jeep);
+    EXPECT_EQ(game->GetActionBarObject(), jeep);
     EXPECT_EQ(eventsHud.progress.back(), 50);
     // Another object's repair hides the bar.
     Repair(21, 50);
     EXPECT_FALSE(game->TestStateBit(KorvaneGame::kBitActionBar));
-    EXPECT_EQ(game->GetProgressSubject(), nullptr);
+    EXPECT_EQ(game->GetActionBarObject(), nullptr);
     // Done: the no-repair message, and the bar goes.
     Repair(20, 100);
     EXPECT_EQ(cameraHost.centerMessages.back(), "@NoRepairRequired|2000");
@@ -359,9 +361,63 @@ TEST_F(KorvaneGameActionEventsTest, RepairBarFollowsTheInspectedObjectOrItsLandi
     other->AddChild(pad, 0);
     game->SetInspectedObject(pad);
     Repair(21, 30);
-    EXPECT_EQ(game->GetProgressSubject(), pad);
+    EXPECT_EQ(game->GetActionBarObject(), pad);
     Repair(99, 30);
-    EXPECT_EQ(game->GetProgressSubject(), pad);
+    EXPECT_EQ(game->GetActionBarObject(), pad);
+}
+
+TEST_F(KorvaneGameActionEventsTest, ABarShownForTheInspectedObjectOutlastsTheNextFrame) {
+    MakePlayer(10);
+    GameObject* jeep = Make("jeep", 20);
+    GameObject* shield = Make("shieldgen", 21);
+    const struct {
+        const char* name;
+        GameObject* inspected;
+        std::function<void()> show;
+    } cases[] = {
+        {"repair", jeep, [&] { Repair(20, 40); }},
+        {"shield upgrade", shield, [&] { Progress(12, 40); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        game->SetInspectedObject(c.inspected);
+        c.show();
+        eventsHud.bar.clear();
+        game->Update(0.0f);
+        game->Update(0.0f);
+        EXPECT_TRUE(game->TestStateBit(KorvaneGame::kBitActionBar));
+        EXPECT_EQ(game->GetActionBarObject(), c.inspected);
+        EXPECT_TRUE(eventsHud.bar.empty());
+        // Once the crosshair leaves it, the next frame hides the bar.
+        game->SetInspectedObject(nullptr);
+        game->Update(0.0f);
+        EXPECT_FALSE(game->TestStateBit(KorvaneGame::kBitActionBar));
+        EXPECT_EQ(eventsHud.bar, std::vector<bool>{false});
+    }
+}
+
+TEST_F(KorvaneGameActionEventsTest, TheBarsObjectIsForgottenWhenItGoes) {
+    MakePlayer(10);
+    GameObject* jeep = Make("jeep", 20);
+    GameObject* other = Make("jeep", 21);
+    // A bar the client avatar shows for an object nobody else watches.
+    game->SetActionProgress(20, true, 6);
+    ASSERT_EQ(game->GetActionBarObject(), jeep);
+    jeep->AssignFlag(GameObject::kFlagBusy, false);
+    objects.DestroyGameObject(jeep, true);
+    objects.ProcessFrame();
+    EXPECT_EQ(game->GetActionBarObject(), nullptr);
+    // And the repair bar of an object the crosshair has since left.
+    game->SetInspectedObject(other);
+    Repair(21, 40);
+    game->SetInspectedObject(nullptr);
+    ASSERT_EQ(game->GetActionBarObject(), other);
+    other->AssignFlag(GameObject::kFlagBusy, false);
+    objects.DestroyGameObject(other, true);
+    objects.ProcessFrame();
+    EXPECT_EQ(game->GetActionBarObject(), nullptr);
+    game->Update(0.0f);
+    EXPECT_FALSE(game->TestStateBit(KorvaneGame::kBitActionBar));
 }
 
 TEST_F(KorvaneGameActionEventsTest, VehicleTimersSetThePurchaseOrTheUseTimer) {
@@ -584,6 +640,36 @@ TEST_F(KorvaneGameActionEventsTest, EndingTheBallGunLightClearsThePlayersLightFl
     game->EndBallGunLight();
     game->EndNightVision();
     EXPECT_EQ(actionObjects.flagChanges.size(), 1u);
+}
+
+TEST_F(KorvaneGameActionEventsTest, TheFramesZoneCheckSetsTheVariantAndTheNextZoneDropsIt) {
+    MusicManager music;
+    music.EnterZone(11);
+    GameSoundLinks links;
+    links.music = &music;
+    game->SetSound(links);
+    const auto variant = [&]() {
+        return (music.GetFlags() & MusicManager::kSanctuaryVariant) != 0;
+    };
+    Avatar* player = MakePlayer(10);
+    GameObject* jeep = Make("jeep", 20);
+    jeep->AddChild(player, 0);
+    actionObjects.vehicleKind = 12;
+    game->SetStateBit(KorvaneGame::kBitSanctuary, true);
+    // The check runs once more than two seconds have gathered.
+    game->Update(1.0f);
+    EXPECT_FALSE(variant());
+    game->Update(1.5f);
+    EXPECT_TRUE(variant());
+    // Zoning out: the next zone's entry starts the music afresh, and outside
+    // a sanctuary the check never sets the variant again.
+    game->OnBeginZoning();
+    EXPECT_FALSE(game->TestStateBit(KorvaneGame::kBitSanctuary));
+    game->EnterZone();
+    EXPECT_FALSE(variant());
+    game->Update(2.5f);
+    EXPECT_FALSE(variant());
+    game->SetSound(GameSoundLinks());
 }
 
 TEST_F(KorvaneGameActionEventsTest, TheMusicVariantFollowsTheVehicleKindOrTheLastVehicleIndoors) {

@@ -17,12 +17,21 @@ public:
     void RecordDetection(GameObject& object, uint16_t detector, int32_t kind) override {
         recorded.push_back({&object, detector, kind});
     }
+    void RefreshDetectionMark(GameObject& object, uint32_t value, bool heard) override {
+        marks.push_back({&object, value, heard});
+    }
     struct Record {
         GameObject* object;
         uint16_t detector;
         int32_t kind;
     };
     std::vector<Record> recorded;
+    struct Mark {
+        GameObject* object;
+        uint32_t value;
+        bool heard;
+    };
+    std::vector<Mark> marks;
 };
 
 class KorvaneGameDetectionTest : public GameFixture {
@@ -34,6 +43,7 @@ protected:
         objects.AddRecords({
             {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
             {"targeting", {{"type", "implant"}}},
+            {"audio_amplifier", {{"type", "implant"}, {"effect_data", "30"}}},
         });
         player = MakeAvatar(10, 0, Vector3d(0.0f, 0.0f, 0.0f));
         game->SetPlayerObject(player, 0, 0);
@@ -159,6 +169,66 @@ TEST_F(KorvaneGameDetectionTest, TheFrameScansOnlyWhileTheMapWindowExists) {
     game->Update(0.05f);
     EXPECT_TRUE(game->IsDetected(friendly));
     game->SetHud(&hud);
+}
+
+TEST_F(KorvaneGameDetectionTest, TheAmplifierFlagNeedsAnActiveImplantAnEnemyAndItsRange) {
+    // The amplifier's range is 30: the first value of its record's effect data.
+    const struct {
+        const char* name;
+        bool avatar;
+        bool active;
+        int32_t empire;
+        float distance;
+        bool heard;
+    } cases[] = {
+        {"no avatar", false, true, 1, 10.0f, false},
+        {"implant inactive", true, false, 1, 10.0f, false},
+        {"same empire", true, true, 0, 10.0f, false},
+        {"exactly at range", true, true, 1, 30.0f, true},
+        {"just beyond", true, true, 1, 30.01f, false},
+    };
+    uint16_t guid = 100;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Avatar* listener = MakeAvatar(guid++, 0, Vector3d(0.0f, 0.0f, 0.0f));
+        ASSERT_TRUE(listener->SetMaxImplants(1));
+        ASSERT_TRUE(listener->SetImplant(0, KorvaneGame::kAudioAmplifierImplantType));
+        ASSERT_TRUE(listener->SetImplantEnabled(0, true));
+        if (c.active) {
+            listener->GetImplants()->BeginActivation(0);
+            ASSERT_TRUE(listener->GetImplants()->FinishActivation(0));
+        }
+        GameObject* crate = objects.Create("crate", guid++);
+        ASSERT_NE(crate, nullptr);
+        game->SetPlayerObject(c.avatar ? static_cast<GameObject*>(listener) : crate, 0, 0);
+        Avatar* target = MakeAvatar(guid++, c.empire, Vector3d(0.0f, c.distance, 0.0f));
+        client.marks.clear();
+        game->RefreshDetection(*target, 7);
+        ASSERT_EQ(client.marks.size(), 1u);
+        EXPECT_EQ(client.marks[0].object, target);
+        EXPECT_EQ(client.marks[0].value, 7u);
+        EXPECT_EQ(client.marks[0].heard, c.heard);
+    }
+}
+
+TEST_F(KorvaneGameDetectionTest, ANewPlayerObjectForgetsWhatTheOldOneSaw) {
+    Avatar* friendly = MakeAvatar(20, 0, Vector3d(50.0f, 0.0f, 0.0f));
+    Avatar* enemy = MakeAvatar(21, 1, Vector3d(0.0f, 100.0f, 0.0f));
+    game->UpdateDetection(0.05f);
+    ASSERT_TRUE(game->IsDetected(friendly));
+    ASSERT_TRUE(game->IsInSightList(enemy));
+    client.marks.clear();
+
+    game->SetPlayerObject(MakeAvatar(22, 1, Vector3d(0.0f, 0.0f, 0.0f)), 0, 0);
+    EXPECT_FALSE(game->IsDetected(friendly));
+    EXPECT_FALSE(game->IsInSightList(enemy));
+    EXPECT_EQ(game->GetDetectionState(friendly), nullptr);
+    // Each forgotten object is told once that its mark is cleared.
+    ASSERT_EQ(client.marks.size(), 2u);
+    for (const auto& mark : client.marks) {
+        EXPECT_EQ(mark.value, 0u);
+    }
+    EXPECT_NE(client.marks[0].object, client.marks[1].object);
 }
 
 }  // namespace
