@@ -15,7 +15,6 @@
 #include "knclient/messages/BattleplanMessage.h"
 #include "knclient/options/Settings.h"
 #include "knobjects/shared/avatar/Avatar.h"
-#include "knobjects/shared/avatar/Implants.h"
 #include "knobjects/shared/properties/GameProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
@@ -105,14 +104,8 @@ void KorvaneGame::TakePlayerControl(GameObject& object, bool firstSpawn) {
     if (mWorld != nullptr) {
         mWorld->SetNearbyAvatar(avatar);
     }
-    if (Implants* implants = avatar->GetImplants()) {
-        for (uint32_t slot = 0; slot < Implants::kSlotCount; ++slot) {
-            if (implants->IsActive(slot) &&
-                implants->GetImplantType(slot) == FILE_LOCAL::kNightVisionImplant) {
-                BeginNightVision();
-                break;
-            }
-        }
+    if (uint32_t slot = 0; avatar->FindActiveImplant(FILE_LOCAL::kNightVisionImplant, slot)) {
+        BeginNightVision();
     }
     if (mRestoreStance && mClientObjects != nullptr) {
         mClientObjects->RestoreStance(*avatar);

@@ -185,6 +185,17 @@ protected:
         message.mProgress = percent;
         game->OnReceive(message);
     }
+    // The hub hears the music, which plays in a sanctuary zone: only there
+    // does the variant count.
+    void HearSanctuaryMusic(MusicManager& music) {
+        music.EnterZone(11);
+        GameSoundLinks links;
+        links.music = &music;
+        game->SetSound(links);
+    }
+    static bool HasVariant(const MusicManager& music) {
+        return (music.GetFlags() & MusicManager::kSanctuaryVariant) != 0;
+    }
     void Repair(uint16_t guid, uint32_t percent) {
         RepairMessage message;
         message.mObjectGuid = guid;
@@ -644,13 +655,8 @@ TEST_F(KorvaneGameActionEventsTest, EndingTheBallGunLightClearsThePlayersLightFl
 
 TEST_F(KorvaneGameActionEventsTest, TheFramesZoneCheckSetsTheVariantAndTheNextZoneDropsIt) {
     MusicManager music;
-    music.EnterZone(11);
-    GameSoundLinks links;
-    links.music = &music;
-    game->SetSound(links);
-    const auto variant = [&]() {
-        return (music.GetFlags() & MusicManager::kSanctuaryVariant) != 0;
-    };
+    HearSanctuaryMusic(music);
+    const auto variant = [&]() { return HasVariant(music); };
     Avatar* player = MakePlayer(10);
     GameObject* jeep = Make("jeep", 20);
     jeep->AddChild(player, 0);
@@ -674,14 +680,10 @@ TEST_F(KorvaneGameActionEventsTest, TheFramesZoneCheckSetsTheVariantAndTheNextZo
 
 TEST_F(KorvaneGameActionEventsTest, TheMusicVariantFollowsTheVehicleKindOrTheLastVehicleIndoors) {
     MusicManager music;
-    // A sanctuary zone: only there does the variant count.
-    music.EnterZone(11);
-    GameSoundLinks links;
-    links.music = &music;
-    game->SetSound(links);
+    HearSanctuaryMusic(music);
     const auto variant = [&]() {
         game->UpdateMusicVariant();
-        return (music.GetFlags() & MusicManager::kSanctuaryVariant) != 0;
+        return HasVariant(music);
     };
     // Without an avatar it is off.
     EXPECT_FALSE(variant());
