@@ -139,6 +139,30 @@ KorvaneFirstPerson::~KorvaneFirstPerson() {
     StopWatching();
 }
 
+FirstPersonModels::Model KorvaneFirstPerson::GetActiveModel() const {
+    return mBareHands || mHeavyArms ? FirstPersonModels::kArms : FirstPersonModels::kWeapon;
+}
+
+void KorvaneFirstPerson::ReleaseModels() {
+    // The pending events end animations of the models that go now.
+    CancelPending();
+    CancelHoldEvent();
+    for (FirstPersonModels::Effect effect :
+         {FirstPersonModels::kChargeEffect, FirstPersonModels::kBeamEffect,
+          FirstPersonModels::kHeadEffect, FirstPersonModels::kActiveEffect}) {
+        mModels.ReleaseEffect(effect, 0.0f);
+    }
+    mModels.ReleaseModels();
+    mFireLoopRunning = false;
+    mChargeRunning = false;
+    DropCurrent();
+}
+
+void KorvaneFirstPerson::ReleaseAll() {
+    ReleaseModels();
+    mModels.ReleasePortal();
+}
+
 void KorvaneFirstPerson::DropCurrent() {
     mCurrent = kNoEntry;
     mPriority = 0;
