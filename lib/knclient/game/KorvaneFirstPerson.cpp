@@ -134,8 +134,9 @@ KorvaneFirstPerson::KorvaneFirstPerson(FirstPersonModels& models, TimedEventMana
 }
 
 KorvaneFirstPerson::~KorvaneFirstPerson() {
-    CancelPending();
-    CancelHoldEvent();
+    // The models outlive the view (their owner made them first), so the
+    // view lets go of what it holds in them before it goes.
+    ReleaseAll();
     StopWatching();
 }
 

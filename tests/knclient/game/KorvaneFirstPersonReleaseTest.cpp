@@ -68,6 +68,12 @@ TEST_F(KorvaneFirstPersonReleaseTest, ReleasingTakesTheEffectsAndEndsThePendingE
     view->ReleaseAll();
     EXPECT_EQ(models.modelReleases, 2);
     EXPECT_EQ(models.portalReleases, 1);
+    // The view's end lets go of all it holds as well.
+    models.CreateEffect(FirstPersonModels::kBeamEffect, StringRef(), 0, 0);
+    view.reset();
+    EXPECT_EQ(models.modelReleases, 3);
+    EXPECT_EQ(models.portalReleases, 2);
+    EXPECT_TRUE(models.live.empty());
 }
 
 }  // namespace
