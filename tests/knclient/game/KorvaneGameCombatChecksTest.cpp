@@ -1,7 +1,9 @@
 // Corners of shooting and seats that the areas' own tests leave open: the
-// fields of a direct hit, a fire start on a weapon that still fires, a seat
-// the vehicle lacks, a cargo place the carrier lacks and a path without two
-// points.
+// fields of a direct hit, a fire start on a weapon that still fires, the
+// server's weapon notices, the vehicle override, a seat the vehicle lacks, a
+// cargo place the carrier lacks and a path without two points.
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "knclient/game/KorvaneGameTestSupport.h"
@@ -10,6 +12,7 @@
 #include "knclient/messages/WeaponFireMessage.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
+#include "knobjects/shared/weapons/Ammunition.h"
 #include "knobjects/shared/weapons/Projectile.h"
 #include "knobjects/shared/weapons/ProjectileMessages.h"
 #include "knobjects/shared/weapons/Weapon.h"
@@ -25,6 +28,7 @@ protected:
         objects.AddRecords({
             {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
             {"rifle", {{"type", "weapon"}, {"firemode0_refiretime", "200"}}},
+            {"railgun", {{"type", "weapon"}, {"firemode0_chargetime", "750"}}},
             {"clip", {{"type", "ammunition"}, {"projectile", "bullet"}}},
             {"bullet", {{"type", "projectile"}, {"initial_velocity", "100"}}},
             {"slug", {{"type", "projectile"}, {"damage_type", "0"}}},
@@ -112,6 +116,92 @@ TEST_F(KorvaneGameCombatChecksTest, AFireStartOnAWeaponStillFiringRestartsItsOld
     game->OnReceive(ChangeFireStateMessage(31, 1));
     EXPECT_TRUE(weapon->IsFiring());
     EXPECT_EQ(weapon->GetNextShotTime(), clock.Now());
+}
+
+TEST_F(KorvaneGameCombatChecksTest, TheServersWeaponNoticesPostTheirEvents) {
+    Avatar* holder = MakeAvatar(70, true);
+    Weapon* railgun = gametest::ArmHolder(objects, *holder, "railgun", 71);
+    ASSERT_NE(railgun, nullptr);
+    // A busy weapon keeps its posted events queued, so they can be read.
+    railgun->AssignFlag(GameObject::kFlagBusy, true);
+    busy.push_back(71);
+    struct Case {
+        std::function<void()> arrive;
+        int32_t event;
+        int32_t a;
+        bool empty;
+    };
+    const Case cases[] = {
+        {[&] { game->OnReceive(WeaponDryFireMessage(71)); }, Weapon::kEventOutOfAmmo, 0, true},
+        {[&] { game->OnReceive(WeaponJammedMessage(71)); }, Weapon::kEventCannotFire, 0, true},
+        {[&] {
+             WeaponFireMessage fire;
+             fire.mWeaponGuid = 71;
+             game->OnReceive(fire);
+         },
+         Weapon::kEventFired, 750, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.event);
+        const size_t before = railgun->GetEvents().size();
+        c.arrive();
+        ASSERT_EQ(railgun->GetEvents().size(), before + 1);
+        EXPECT_EQ(railgun->GetEvents().back().kind, c.event);
+        EXPECT_EQ(railgun->GetEvents().back().a, c.a);
+        EXPECT_EQ(railgun->GetEvents().back().b, 0);
+        EXPECT_EQ(railgun->TestState(Weapon::kStateEmpty), c.empty);
+    }
+
+    // New ammunition fills the box, clears the empty state and tells the
+    // holder which weapon changed.
+    game->OnReceive(ChangeAmmoMessage(71, 12));
+    EXPECT_EQ(railgun->GetAmmoBox(-1)->GetQuantity(), 12);
+    EXPECT_FALSE(railgun->TestState(Weapon::kStateEmpty));
+    ASSERT_EQ(holder->GetEvents().size(), 1u);
+    EXPECT_EQ(holder->GetEvents()[0].kind, 15);
+    EXPECT_EQ(holder->GetEvents()[0].a, 71);
+
+    objects.Create("crate", 72);
+    game->OnReceive(WeaponDryFireMessage(73));
+    game->OnReceive(WeaponJammedMessage(72));
+    game->OnReceive(ChangeAmmoMessage(72, 1));
+    EXPECT_TRUE(logs.log->Has("Received weapon dry fire message for object 73 that doesn't exist"));
+    EXPECT_TRUE(
+        logs.log->Has("Received weapon jammed message for object 72 which is not a weapon, it is "
+                      "of class crate"));
+    EXPECT_TRUE(logs.log->Has("Object with Guid 72 is not a weapon, it is of class 'crate'"));
+}
+
+// Client objects that note the vehicles the server takes over.
+class OverrideClientObjects : public gametest::RecordingClientObjects {
+public:
+    void ApplyServerOverride(GameObject& vehicle,
+                             const ServerVehicleOverrideMsg& message) override {
+        overrides.push_back({&vehicle, message.mLockDirection});
+    }
+    std::vector<std::pair<GameObject*, uint8_t>> overrides;
+};
+
+TEST_F(KorvaneGameCombatChecksTest, AServerOverrideReachesOnlyTheVehicleThePlayerSitsIn) {
+    OverrideClientObjects client;
+    game->SetClientObjects(&client);
+    Avatar* player = MakeAvatar(80, false);
+    GameObject* jeep = objects.Create("jeep", 81);
+    ServerVehicleOverrideMsg message;
+    message.mLockDirection = 1;
+    // Nobody to drive, then a player on foot: nothing to take over.
+    game->OnReceive(message);
+    game->SetPlayerObject(player, 0, 0);
+    game->OnReceive(message);
+    EXPECT_TRUE(client.overrides.empty());
+
+    jeep->AddChild(player, 0);
+    ASSERT_EQ(player->GetParent(), jeep);
+    game->OnReceive(message);
+    ASSERT_EQ(client.overrides.size(), 1u);
+    EXPECT_EQ(client.overrides[0].first, jeep);
+    EXPECT_EQ(client.overrides[0].second, 1);
+    game->SetClientObjects(&clientObjects);
 }
 
 TEST_F(KorvaneGameCombatChecksTest, ASeatTheVehicleLacksChangesNothing) {
