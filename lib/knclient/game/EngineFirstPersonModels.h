@@ -46,6 +46,7 @@ public:
                    const Vector3d& pivot) override;
     void Draw(Model model, float seconds, const Vector3d& camera) override;
     void AdvanceAnimations(Model model, float seconds) override;
+    void ReleaseModels() override { Release(); }
 
     // The model's engine instance (null when it has none).
     engine3d::E3DHandle GetSequence(Model model) const { return mModels[model].sequence; }

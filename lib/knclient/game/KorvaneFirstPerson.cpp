@@ -134,9 +134,34 @@ KorvaneFirstPerson::KorvaneFirstPerson(FirstPersonModels& models, TimedEventMana
 }
 
 KorvaneFirstPerson::~KorvaneFirstPerson() {
+    // The models outlive the view (their owner made them first), so the
+    // view lets go of what it holds in them before it goes.
+    ReleaseAll();
+    StopWatching();
+}
+
+FirstPersonModels::Model KorvaneFirstPerson::GetActiveModel() const {
+    return mBareHands || mHeavyArms ? FirstPersonModels::kArms : FirstPersonModels::kWeapon;
+}
+
+void KorvaneFirstPerson::ReleaseModels() {
+    // The pending events end animations of the models that go now.
     CancelPending();
     CancelHoldEvent();
-    StopWatching();
+    for (FirstPersonModels::Effect effect :
+         {FirstPersonModels::kChargeEffect, FirstPersonModels::kBeamEffect,
+          FirstPersonModels::kHeadEffect, FirstPersonModels::kActiveEffect}) {
+        mModels.ReleaseEffect(effect, 0.0f);
+    }
+    mModels.ReleaseModels();
+    mFireLoopRunning = false;
+    mChargeRunning = false;
+    DropCurrent();
+}
+
+void KorvaneFirstPerson::ReleaseAll() {
+    ReleaseModels();
+    mModels.ReleasePortal();
 }
 
 void KorvaneFirstPerson::DropCurrent() {

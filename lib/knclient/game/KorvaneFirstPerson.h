@@ -100,6 +100,12 @@ public:
     }
     // Animations advance without drawing (the view is hidden).
     virtual void AdvanceAnimations(Model model, float seconds) { (void)model, (void)seconds; }
+    // Frees both models with their animation systems; the next build makes
+    // them again.
+    virtual void ReleaseModels() {}
+    // Frees what tells whether the camera is outdoors (made again on the
+    // next light query).
+    virtual void ReleasePortal() {}
 };
 
 // What the view reads of the held weapon and its holder: the client
@@ -314,6 +320,14 @@ public:
     void Rebuild();
     GameObject* GetAvatar() const { return mAvatar; }
     Weapon* GetWeapon() const { return mWeapon; }
+    // The model that carries the package effects and the muzzle: the arms
+    // for bare hands or heavy arms (no weapon model then), else the weapon.
+    FirstPersonModels::Model GetActiveModel() const;
+    // Frees the models, their animations and the view's effects; the timed
+    // events of their animations go with them.
+    void ReleaseModels();
+    // The models and the portal membership: nothing of the engine is kept.
+    void ReleaseAll();
     // Code 197: the fire loop's start and end, the charge effects.
     void OnFiringChanged();
     // The beam's collision flags: the empires other than the player's

@@ -14,6 +14,7 @@
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -50,7 +51,16 @@ void KorvaneGame::MountVehicle(uint16_t soldierGuid, uint16_t vehicleGuid, uint3
                     soldierGuid, vehicleGuid, FILE_LOCAL::AsInt(seat));
         return;
     }
-    soldier->PostEvent(kEventMount, vehicleGuid, static_cast<int32_t>(seat & 0xFF));
+    const int32_t seatIndex = static_cast<int32_t>(seat & 0xFF);
+    // The vehicle's own child handling would take the soldier in without a
+    // seat to sit in; a seat the vehicle lacks changes nothing instead.
+    const auto* vehicle = dynamic_cast<const Vehicle*>(FindObjectByGuid(vehicleGuid));
+    if (vehicle != nullptr && vehicle->GetMountPoint(seatIndex) == nullptr) {
+        LogError("Game", "Mount of avatar %d names seat %d that vehicle %d does not have",
+                 soldierGuid, seatIndex, vehicleGuid);
+        return;
+    }
+    soldier->PostEvent(kEventMount, vehicleGuid, seatIndex);
 }
 
 void KorvaneGame::DismountVehicle(uint16_t soldierGuid, bool bail) {

@@ -404,7 +404,13 @@ void KorvaneGame::SendHitReport(GameObject* target, Projectile& projectile,
                                 bool extraFlag) {
     HitMessage hit;
     FILE_LOCAL::Pack(detonation.mPosition, hit.mHitPosition);
-    FILE_LOCAL::Pack(projectile.GetPosition(), hit.mReferencePosition);
+    // The server measures the shot from where it left, which the client
+    // projectile keeps; the projectile itself stands at the hit by now.
+    Vector3d launch;
+    if (mClientObjects == nullptr || !mClientObjects->GetLaunchPosition(projectile, launch)) {
+        launch = projectile.GetPosition();
+    }
+    FILE_LOCAL::Pack(launch, hit.mReferencePosition);
     hit.mHitKind = detonation.mHitValue;
     hit.mFlag1 = ends ? 1 : 0;
     hit.mFlag2 = extraFlag ? 1 : 0;

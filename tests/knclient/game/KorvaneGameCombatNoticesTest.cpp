@@ -4,6 +4,7 @@
 #include "knclient/messages/HitMessage.h"
 #include "knclient/messages/ObjectCreateMessage.h"
 #include "knclient/messages/PlayerStateMessage.h"
+#include "knclient/messages/UseItemMessage.h"
 #include "knclient/messages/VehicleStateMessage.h"
 #include "knclient/messages/WeaponFireMessage.h"
 #include "knobjects/shared/avatar/Avatar.h"

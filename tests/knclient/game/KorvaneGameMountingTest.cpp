@@ -59,11 +59,12 @@ protected:
 TEST_F(KorvaneGameMountingTest, AMountPostsTheSeatUnlessTheSoldierAlreadySits) {
     Avatar* avatar = MakeAvatar(20);
     objects.Create("jeep", 21);
-    game->OnReceive(MountVehicleMsg(20, 21, 0x102));
+    // The seat travels in 8 bits: 0x100 names the jeep's only seat, 0.
+    game->OnReceive(MountVehicleMsg(20, 21, 0x100));
     ASSERT_EQ(avatar->GetEvents().size(), 1u);
     EXPECT_EQ(avatar->GetEvents()[0].kind, KorvaneGame::kEventMount);
     EXPECT_EQ(avatar->GetEvents()[0].a, 21);
-    EXPECT_EQ(avatar->GetEvents()[0].b, 2);
+    EXPECT_EQ(avatar->GetEvents()[0].b, 0);
 
     GameObject* other = objects.Create("jeep", 22);
     other->AddChild(avatar, 0);

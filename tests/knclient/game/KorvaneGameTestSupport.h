@@ -58,7 +58,11 @@ public:
     }
     void SendHit(GameObject* shooter, GameObject* target, GameObject& projectile,
                  HitMessage& message) override {
-        hits.push_back({shooter, target, &projectile, message.mFlag1});
+        const float* from = message.mReferencePosition;
+        const float* at = message.mHitPosition;
+        hits.push_back({shooter, target, &projectile, message.mFlag1, message.mFlag2,
+                        message.mHitKind, Vector3d(from[0], from[1], from[2]),
+                        Vector3d(at[0], at[1], at[2])});
     }
     void ShowLinkLost(const char* key, const std::string& arg1, const std::string& arg2) override {
         linkLost.push_back(std::string(key != nullptr ? key : "") + "|" + arg1 + "|" + arg2);
@@ -91,6 +95,11 @@ public:
         GameObject* target;
         GameObject* projectile;
         uint8_t ends;
+        uint8_t flag2;
+        uint32_t hitKind;
+        // Where the projectile left from and where it hit.
+        Vector3d reference;
+        Vector3d at;
     };
     std::vector<int> sent;
     std::vector<std::string> sentText;
