@@ -24,6 +24,7 @@
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knshare/ZoneTable.h"
+#include "knshare/world/HorizontalDistance.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -60,12 +61,6 @@ enum LinkDeadKind : uint32_t {
     kVehicleLanding = 7,
     kVehicleBadPosition = 8,
 };
-
-float Distance2D(const Vector3d& a, const Vector3d& b) {
-    const float dx = a.x - b.x;
-    const float dy = a.y - b.y;
-    return std::sqrt(dx * dx + dy * dy);
-}
 
 }  // namespace FILE_LOCAL
 }  // namespace
@@ -215,11 +210,12 @@ void KorvaneGame::AnnounceBuildingEmpire(GameObject& building, int32_t empire) {
     // The facility the player stands in, or one whose radius he is inside
     // and that lies nearer than the one he stands in (radii may overlap).
     const Vector3d& at = mPlayerObject->GetPosition();
-    const float distance = Distance2D(at, building.GetPosition());
-    const bool here = mCurrentFacility == &building ||
-                      (distance < facility.GetSoiRadius() &&
-                       (mCurrentFacility == nullptr ||
-                        distance < Distance2D(at, mCurrentFacility->GetPosition())));
+    const float distance = std::sqrt(HorizontalDistanceSquared(at, building.GetPosition()));
+    const bool here =
+        mCurrentFacility == &building ||
+        (distance < facility.GetSoiRadius() &&
+         (mCurrentFacility == nullptr ||
+          distance < std::sqrt(HorizontalDistanceSquared(at, mCurrentFacility->GetPosition()))));
     if (here) {
         mSound.music->PlayEventMusic(empire == mPlayerObject->GetEmpire() ? 1 : 2);
     }

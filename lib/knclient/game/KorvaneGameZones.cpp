@@ -25,6 +25,7 @@
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knshare/DroppodLandingGrid.h"
 #include "knshare/ZoneTable.h"
+#include "knshare/world/HorizontalDistance.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -43,12 +44,6 @@ constexpr float kNoticeSeconds = 2.0f;
 constexpr float kTrainingHelpValue = 20.0f;
 constexpr int32_t kNeutralEmpire = 3;
 constexpr int32_t kFirstPersonalWaypoint = 48;
-
-float HorizontalDistance2(const Vector3d& a, float x, float y) {
-    const float dx = a.x - x;
-    const float dy = a.y - y;
-    return dx * dx + dy * dy;
-}
 
 }  // namespace FILE_LOCAL
 }  // namespace
@@ -159,7 +154,7 @@ void KorvaneGame::UpdateCurrentFacility() {
         }
         const float radius = building->GetSoiRadius();
         const Vector3d& at = building->GetPosition();
-        const float d2 = FILE_LOCAL::HorizontalDistance2(avatar->GetPosition(), at.x, at.y);
+        const float d2 = HorizontalDistanceSquared(avatar->GetPosition(), at.x, at.y);
         // On the radius counts as inside; the first of equals stays.
         if (d2 <= radius * radius && (nearest == nullptr || d2 < nearest2)) {
             nearest = building;
@@ -238,8 +233,8 @@ void KorvaneGame::CheckOutfitDomain() {
             if (isPrevious) {
                 previous = &domain;
             }
-            float d = std::sqrt(
-                FILE_LOCAL::HorizontalDistance2(player->GetPosition(), domain.x, domain.y));
+            float d =
+                std::sqrt(HorizontalDistanceSquared(player->GetPosition(), domain.x, domain.y));
             // The player leaves the domain he is in only well past its edge,
             // so standing on the border does not flicker the notices.
             if (isPrevious) {
@@ -308,7 +303,7 @@ bool KorvaneGame::FindDropPodLandingPoint(int32_t zone, Vector3d& point) {
                 if (forbidden(candidate)) {
                     continue;
                 }
-                const float d2 = FILE_LOCAL::HorizontalDistance2(point, candidate.x, candidate.y);
+                const float d2 = HorizontalDistanceSquared(point, candidate.x, candidate.y);
                 if (!found || d2 < best2) {
                     landing = candidate;
                     best2 = d2;
