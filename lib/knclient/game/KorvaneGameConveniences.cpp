@@ -21,7 +21,6 @@ namespace FILE_LOCAL {
 
 constexpr uint32_t kClientBitMapRestricted = 24;
 constexpr int32_t kOrbitalVehicleType = 3;
-constexpr int32_t kNeutralEmpire = 3;
 
 }  // namespace FILE_LOCAL
 }  // namespace
@@ -55,7 +54,7 @@ void KorvaneGame::ShowHUDMessage(const std::string& key) {
 
 int32_t KorvaneGame::GetPlayerEmpire() const {
     const GameObject* avatar = GetPlayerAvatar();
-    return avatar != nullptr ? avatar->GetEmpire() : FILE_LOCAL::kNeutralEmpire;
+    return avatar != nullptr ? avatar->GetEmpire() : GameObject::kNeutralEmpire;
 }
 
 bool KorvaneGame::RequestWarp(GameObject* warpgate) {

@@ -40,8 +40,9 @@ bool KorvaneGame::PickEmpireColor(GameObject& target, const CrosshairColors& col
         return false;
     }
     const int32_t empire = GetPlayerEmpire();
-    const bool friendly = (empire == 3 && target.TestFlag(GameObject::kFlagPrivileged)) ||
-                          static_cast<int32_t>(target.GetEmpire()) == empire;
+    const bool friendly =
+        (empire == GameObject::kNeutralEmpire && target.TestFlag(GameObject::kFlagPrivileged)) ||
+        static_cast<int32_t>(target.GetEmpire()) == empire;
     color = friendly ? colors.friendly : colors.enemy;
     return true;
 }

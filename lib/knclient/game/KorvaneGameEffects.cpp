@@ -36,7 +36,7 @@ constexpr int32_t kEffectModePlaced = 3;
 constexpr int32_t kEffectModeChain = 1;
 constexpr float kAngleUnitsPerRadian = 2607.5945f;
 constexpr int32_t kYawMask = 0x3FFF;
-// The empire codes the strike effects are named with; 3 is no empire.
+// The empire codes the strike effects are named with, the neutral one last.
 constexpr const char* kEmpireCodes[] = {"au", "ol", "zu", "bo"};
 
 // A point of the object raised by a quarter of its bounding radius.
@@ -125,7 +125,8 @@ void KorvaneGame::DropStrikeMarker(uint16_t guid, int32_t empire) {
     }
     Vector3d at;
     if (mWorld != nullptr) {
-        if (empire >= 0 && empire <= 3 && mWorld->GetEffectPosition(found->second, at)) {
+        if (empire >= 0 && empire <= GameObject::kNeutralEmpire &&
+            mWorld->GetEffectPosition(found->second, at)) {
             mWorld->PlayEffect(std::string("decal_strike_") + FILE_LOCAL::kEmpireCodes[empire], at);
         }
         mWorld->ReleaseEffect(found->second);
@@ -140,7 +141,7 @@ void KorvaneGame::AddStrikeMarker(uint16_t guid, float x, float y) {
     }
     const int32_t empire = GetPlayerEmpire();
     DropStrikeMarker(guid, empire);
-    if (empire < 0 || empire > 3 || mWorld == nullptr) {
+    if (empire < 0 || empire > GameObject::kNeutralEmpire || mWorld == nullptr) {
         return;
     }
     float ground = 0.0f;

@@ -91,7 +91,7 @@ GameObject* KorvaneGame::FilterInspectedObject(GameObject* object) {
         return nullptr;
     }
     if (!mClientObjects->TestClientFlags(*object, kClientFlagAnyEmpire) &&
-        empire != GetPlayerEmpire() && empire != 3) {
+        empire != GetPlayerEmpire() && empire != GameObject::kNeutralEmpire) {
         return nullptr;
     }
     if (GameObject* avatar = GetPlayerAvatar()) {

@@ -28,7 +28,6 @@ namespace {
 namespace FILE_LOCAL {
 
 constexpr int32_t kNightVisionImplant = 3;
-constexpr int32_t kNoEmpire = 3;
 // Game-object flag 0: a wreck; flag 5: busy (no automatic reload).
 constexpr uint32_t kFlagWreck = GameObject::kFlagDestroyed;
 constexpr uint32_t kFlagBusy = GameObject::kFlagBusy;
@@ -252,7 +251,7 @@ bool KorvaneGame::CanUseHintVehicle(Avatar& avatar, GameObject& vehicle) {
     }
     const int32_t empire = avatar.GetEmpire();
     const int32_t owner = static_cast<int32_t>(vehicle.GetEmpire());
-    if (owner != FILE_LOCAL::kNoEmpire && owner != empire &&
+    if (owner != GameObject::kNeutralEmpire && owner != empire &&
         !mClientObjects->VehicleAcceptsEmpire(vehicle, empire)) {
         return false;
     }
@@ -275,7 +274,7 @@ void KorvaneGame::OnBallCarrierChanged(GameObject& subject, uint32_t value) {
     }
     auto& avatar = static_cast<Avatar&>(subject);
     const int32_t empire = avatar.GetEmpire();
-    if (empire < 0 || empire >= FILE_LOCAL::kNoEmpire) {
+    if (empire < 0 || empire >= GameObject::kNeutralEmpire) {
         return;
     }
     const int32_t waypoint = kBallWaypoints[empire];

@@ -21,7 +21,6 @@ namespace {
 constexpr float kNoDistance = 3.4028235e38f;
 constexpr uint32_t kFlagHintHidden = 16;
 constexpr uint32_t kFlagPrivileged = 28;
-constexpr int32_t kNeutralEmpire = 3;
 // The building kind whose vehicles are parked in its bay.
 constexpr int32_t kInfoKindVehicleBay = 1;
 
@@ -231,7 +230,7 @@ void KorvaneGame::ChooseVehicleUseHint(const std::vector<GameObject*>& nearby) {
     }
     const int32_t empire = mPlayerObject->GetEmpire();
     if (vehicle->TestFlag(GameObject::kFlagDestroyed) ||
-        (vehicle->GetEmpire() != kNeutralEmpire && vehicle->GetEmpire() != empire &&
+        (vehicle->GetEmpire() != GameObject::kNeutralEmpire && vehicle->GetEmpire() != empire &&
          !vehicle->IsHacked()) ||
         vehicle->TestFlag(kFlagHintHidden) ||
         (mClientObjects != nullptr && mClientObjects->HidesUseHint(*vehicle)) ||

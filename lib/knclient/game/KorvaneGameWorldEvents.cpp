@@ -35,7 +35,6 @@ constexpr uint32_t kSlotRecordOnly = 3;
 constexpr uint32_t kSlotNamed = 5;
 constexpr int32_t kEventBound = 10;
 constexpr int32_t kInfoKindSilent = 2;
-constexpr int32_t kNeutralEmpire = 3;
 
 enum DropPodError : uint32_t {
     kInvalidContinent = 1,
@@ -168,7 +167,7 @@ void KorvaneGame::ApplyBind(const BindPlayerMessage& message, GameObject* avatar
 
 void KorvaneGame::OnReceive(const SetEmpireMessage& message) {
     using namespace FILE_LOCAL;
-    if (message.mEmpire > static_cast<uint32_t>(FILE_LOCAL::kNeutralEmpire)) {
+    if (message.mEmpire > static_cast<uint32_t>(GameObject::kNeutralEmpire)) {
         LogError("Empire", "Empire %u for object %u dropped: empires run 0 to 3", message.mEmpire,
                  static_cast<unsigned>(message.mObjectGuid));
         return;
@@ -198,12 +197,12 @@ void KorvaneGame::AnnounceBuildingEmpire(GameObject& building, int32_t empire) {
     if (mHud != nullptr) {
         mHud->ShowBuildingEmpireChange(label, empire);
     }
-    PrintChatLine(empire == FILE_LOCAL::kNeutralEmpire
+    PrintChatLine(empire == GameObject::kNeutralEmpire
                       ? KeyWithArguments("@BuildingNeutralized", {label})
                       : KeyWithArguments("@BuildingEmpireChange", {label, EmpireNameKey(empire)}));
 
     auto& facility = static_cast<Building&>(building);
-    if (mPlayerObject == nullptr || mPlayerObject->GetEmpire() == FILE_LOCAL::kNeutralEmpire ||
+    if (mPlayerObject == nullptr || mPlayerObject->GetEmpire() == GameObject::kNeutralEmpire ||
         !facility.IsFacility() || mSound.music == nullptr) {
         return;
     }

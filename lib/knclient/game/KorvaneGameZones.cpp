@@ -42,7 +42,6 @@ enum WarpgateResponseKind : uint32_t {
 
 constexpr float kNoticeSeconds = 2.0f;
 constexpr float kTrainingHelpValue = 20.0f;
-constexpr int32_t kNeutralEmpire = 3;
 constexpr int32_t kFirstPersonalWaypoint = 48;
 
 }  // namespace FILE_LOCAL
@@ -149,7 +148,7 @@ void KorvaneGame::UpdateCurrentFacility() {
     float nearest2 = 0.0f;
     for (GameObject* object : buildings) {
         auto* building = static_cast<Building*>(object);
-        if (!building->IsFacility() || building->GetEmpire() == FILE_LOCAL::kNeutralEmpire) {
+        if (!building->IsFacility() || building->GetEmpire() == GameObject::kNeutralEmpire) {
             continue;
         }
         const float radius = building->GetSoiRadius();
@@ -165,7 +164,7 @@ void KorvaneGame::UpdateCurrentFacility() {
     if (nearest == nullptr) {
         SetCurrentFacility(nullptr);
         if (music != nullptr) {
-            music->SetInfluence(FILE_LOCAL::kNeutralEmpire, false);
+            music->SetInfluence(GameObject::kNeutralEmpire, false);
         }
         return;
     }
@@ -248,7 +247,8 @@ void KorvaneGame::CheckOutfitDomain() {
         }
         if (winner != previous) {
             auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
-            const int32_t empire = avatar != nullptr ? avatar->GetEmpire() : 3;
+            const int32_t empire =
+                avatar != nullptr ? avatar->GetEmpire() : GameObject::kNeutralEmpire;
             const uint32_t outfit = avatar != nullptr ? avatar->GetOutfitId() : 0;
             const GameWorldHost::OutfitDomain* shown = winner != nullptr ? winner : previous;
             if (shown != nullptr && shown->ownerOutfit != 0) {
@@ -360,8 +360,8 @@ bool KorvaneGame::FindMapObjectsByName(StringRef className, std::vector<GameObje
 
 void KorvaneGame::UpdateCarriedObjectWaypoint() {
     auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
-    const int32_t empire = avatar != nullptr ? avatar->GetEmpire() : FILE_LOCAL::kNeutralEmpire;
-    if (empire < 0 || empire >= FILE_LOCAL::kNeutralEmpire) {
+    const int32_t empire = avatar != nullptr ? avatar->GetEmpire() : GameObject::kNeutralEmpire;
+    if (empire < 0 || empire >= GameObject::kNeutralEmpire) {
         return;
     }
     const int32_t slot = kCarriedTargetWaypoints[empire];
