@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/Angle.h"
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
 #include "knclient/game/ClientObjectHost.h"
@@ -34,8 +35,6 @@ constexpr uint32_t kMessageScriptDelay = 500;
 constexpr float kStrikeProbeHeight = 600.0f;
 constexpr int32_t kEffectModePlaced = 3;
 constexpr int32_t kEffectModeChain = 1;
-constexpr float kAngleUnitsPerRadian = 2607.5945f;
-constexpr int32_t kYawMask = 0x3FFF;
 // The empire codes the strike effects are named with, the neutral one last.
 constexpr const char* kEmpireCodes[] = {"au", "ol", "zu", "bo"};
 
@@ -276,11 +275,8 @@ void KorvaneGame::OnReceive(const ChainLashMessage& message) {
             d = Vector3d(d.x / length, d.y / length, d.z / length);
         }
         const float dz = std::fmax(-1.0f, std::fmin(1.0f, d.z));
-        // Angle units truncate toward zero, as the original's conversions did.
-        const auto pitch = static_cast<int32_t>(-std::asin(dz) * FILE_LOCAL::kAngleUnitsPerRadian);
-        const auto yaw =
-            static_cast<int32_t>(std::atan2(d.y, d.x) * FILE_LOCAL::kAngleUnitsPerRadian) &
-            FILE_LOCAL::kYawMask;
+        const int32_t pitch = RadiansToAngle(-std::asin(dz));
+        const int32_t yaw = RadiansToAngle(std::atan2(d.y, d.x)) & kAngleMask;
         if (!effect.empty()) {
             (void)mWorld->QueueEffect(effect, source, {pitch, 0, yaw},
                                       FILE_LOCAL::kEffectModeChain);
