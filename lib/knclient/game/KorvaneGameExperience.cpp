@@ -47,10 +47,10 @@ void KorvaneGame::OnBattleExperience(const BattleExperienceMessage& message) {
         if (mHud != nullptr) {
             mHud->AddSupportExperience(static_cast<uint32_t>(increase));
         }
-    } else if (mHost != nullptr) {
+    } else {
         const bool rabbit = (message.GetFlags() & BattleExperienceMessage::kRabbitBonus) != 0;
-        mHost->PrintChat("@Award_IncreasedBattleExperience^" + amount + "~^" +
-                         (rabbit ? "@Award_RabbitBonus" : "") + "~");
+        PrintChatLine(KeyWithArguments("@Award_IncreasedBattleExperience",
+                                       {amount, rabbit ? "@Award_RabbitBonus" : ""}));
     }
     if ((message.GetFlags() & BattleExperienceMessage::kShowAdjustment) != 0) {
         const float factor = GetEmpireIncentives().GetExperienceModifier(
