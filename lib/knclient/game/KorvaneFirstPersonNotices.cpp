@@ -4,6 +4,7 @@
 
 #include "core/FileLocal.h"
 #include "knclient/game/ClientObjectHost.h"
+#include "knclient/game/HeldWeapon.h"
 #include "knclient/game/KorvaneFirstPerson.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/properties/Properties.h"
@@ -101,9 +102,7 @@ void KorvaneFirstPerson::SetAvatar(GameObject* avatar) {
         mAvatar = avatar;
         Watch(mAvatar, true, true);
     }
-    GameObject* held = avatar != nullptr ? static_cast<Avatar*>(avatar)->GetHeldObject() : nullptr;
-    SetWeapon(held != nullptr && held->IsKindOf(ObjectClassId::Weapon) ? static_cast<Weapon*>(held)
-                                                                       : nullptr);
+    SetWeapon(HeldWeapon(static_cast<Avatar*>(avatar)));
     mCloaked = avatar != nullptr && avatar->IsCloaked();
     if (mWeapon != nullptr) {
         SelectWeapon(mWeapon);
@@ -325,9 +324,7 @@ void KorvaneFirstPerson::OnHeldObjectChanged() {
         (void)PlayAnimation(open ? kHolsterChamberOpen : kHolster, info.holsterTime, false);
         mModels.FadeEffect(FILE_LOCAL::Name("active"), false, info.fadeTime);
     }
-    GameObject* held = static_cast<Avatar*>(mAvatar)->GetHeldObject();
-    SetWeapon(held != nullptr && held->IsKindOf(ObjectClassId::Weapon) ? static_cast<Weapon*>(held)
-                                                                       : nullptr);
+    SetWeapon(HeldWeapon(static_cast<Avatar*>(mAvatar)));
     if (mWeapon != nullptr) {
         SelectWeapon(mWeapon);
     }
