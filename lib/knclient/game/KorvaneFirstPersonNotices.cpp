@@ -55,9 +55,7 @@ void KorvaneFirstPerson::Initialize(GameObjectManager* objects, ClientObjectHost
 }
 
 void KorvaneFirstPerson::StopWatching() {
-    SetWeapon(nullptr);
-    Watch(mAvatar, true, false);
-    mAvatar = nullptr;
+    DropAvatar();
     // Leaving the code lists here: the observer's own clean-up reaches only
     // the process's current manager, which need not be this view's.
     if (mObjects != nullptr) {
@@ -104,6 +102,16 @@ void KorvaneFirstPerson::SetAvatar(GameObject* avatar) {
     }
     SetWeapon(HeldWeapon(static_cast<Avatar*>(avatar)));
     mCloaked = avatar != nullptr && avatar->IsCloaked();
+    RefreshModels();
+}
+
+void KorvaneFirstPerson::DropAvatar() {
+    SetWeapon(nullptr);
+    Watch(mAvatar, true, false);
+    mAvatar = nullptr;
+}
+
+void KorvaneFirstPerson::RefreshModels() {
     if (mWeapon != nullptr) {
         SelectWeapon(mWeapon);
     } else {
@@ -198,9 +206,7 @@ void KorvaneFirstPerson::NotifyObjectChanged(GameObjectMessage* message) {
     }
     if (message->mCode == Game_ObjectsReset) {
         // Every object goes: let go of them before their notices come.
-        SetWeapon(nullptr);
-        Watch(mAvatar, true, false);
-        mAvatar = nullptr;
+        DropAvatar();
         return;
     }
     if (message->mCode == Game_PlayerAvatarChanged) {
@@ -237,17 +243,11 @@ void KorvaneFirstPerson::OnAvatarNotice(GameObjectMessage& message) {
         case GameObject_EmpireChanged:
         case GameObject_PrivilegedChanged:
         case Avatar_ArmorChanged:
-            if (mWeapon != nullptr) {
-                SelectWeapon(mWeapon);
-            } else {
-                Rebuild();
-            }
+            RefreshModels();
             break;
         case GameObject_Deleting:
             mModels.ReleaseEffect(FirstPersonModels::kHeadEffect, 0.0f);
-            SetWeapon(nullptr);
-            Watch(mAvatar, true, false);
-            mAvatar = nullptr;
+            DropAvatar();
             break;
         case Avatar_AmmoChangeRequested:
         case Avatar_ReloadRequested: {
