@@ -1427,6 +1427,8 @@ private:
     std::unique_ptr<FirstPersonModels> mFirstPersonModels;
     std::unique_ptr<KorvaneFirstPerson> mOwnedFirstPerson;
     void CreateFirstPerson();
+    // Destroys the view this game made (a view set from outside stays).
+    void DropOwnedFirstPerson();
     // The hint's vehicle and code, for a driver or on foot.
     void ChooseVehicleUseHint(const std::vector<GameObject*>& nearby);
     void ChooseEquipmentUseHint(Vehicle& vehicle, GameObject& avatar,
