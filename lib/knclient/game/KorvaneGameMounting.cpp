@@ -9,6 +9,7 @@
 #include "knclient/game/GameWorldHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/ObjectKind.h"
 #include "knclient/messages/MountVehicleMsg.h"
 #include "knclient/messages/PlayerStateMessage.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -26,10 +27,6 @@ constexpr float kPathStartBeyond = 4.0f;
 // client saw; they go to the debug trace and change nothing.
 int AsInt(uint32_t value) {
     return static_cast<int>(value);
-}
-
-bool IsKind(const GameObject* object, uint32_t kind) {
-    return object != nullptr && object->IsKindOf(kind);
 }
 
 int32_t ToAngle(float radians) {
@@ -115,7 +112,7 @@ void KorvaneGame::MountVehicle(uint16_t childGuid, uint16_t mountingGuid, uint16
         return;
     }
     GameObject* carrier = FindObjectByGuid(carrierGuid);
-    if (!FILE_LOCAL::IsKind(carrier, ObjectClassId::FlightVehicle) || mClientObjects == nullptr) {
+    if (!IsOfClass(carrier, ObjectClassId::FlightVehicle) || mClientObjects == nullptr) {
         return;
     }
     mClientObjects->SetIncomingCargo(*carrier, mounting);
@@ -185,7 +182,7 @@ void KorvaneGame::OnReceive(const CargoMountPointStatusMessage& message) {
     }
     GameObject* carrier = FindObjectByGuid(message.mCarrierGuid);
     GameObject* cargo = FindObjectByGuid(message.mCargoGuid);
-    if (FILE_LOCAL::IsKind(carrier, ObjectClassId::FlightVehicle)) {
+    if (IsOfClass(carrier, ObjectClassId::FlightVehicle)) {
         ClientMountPoint* point = mClientObjects->GetCarrierMountPoint(
             *carrier, static_cast<int32_t>(message.mMountPoint));
         if (point == nullptr) {
@@ -196,10 +193,10 @@ void KorvaneGame::OnReceive(const CargoMountPointStatusMessage& message) {
             mClientObjects->SetOutgoingCargo(*carrier, nullptr);
             mClientObjects->SetIncomingCargo(*carrier, nullptr);
         } else if (GameObject* in = FindObjectByGuid(message.mMountingGuid);
-                   FILE_LOCAL::IsKind(in, ObjectClassId::Vehicle)) {
+                   IsOfClass(in, ObjectClassId::Vehicle)) {
             mClientObjects->SetIncomingCargo(*carrier, in);
         } else if (GameObject* out = FindObjectByGuid(message.mDismountingGuid);
-                   FILE_LOCAL::IsKind(out, ObjectClassId::Vehicle)) {
+                   IsOfClass(out, ObjectClassId::Vehicle)) {
             mClientObjects->SetOutgoingCargo(*carrier, out);
         }
         point->previousState = point->state;
@@ -210,11 +207,11 @@ void KorvaneGame::OnReceive(const CargoMountPointStatusMessage& message) {
         return;
     }
     // A weapon mounted on a vehicle: its place takes the state and angle.
-    if (!FILE_LOCAL::IsKind(cargo, ObjectClassId::Weapon)) {
+    if (!IsOfClass(cargo, ObjectClassId::Weapon)) {
         return;
     }
     GameObject* vehicle = cargo->GetParent();
-    if (!FILE_LOCAL::IsKind(vehicle, ObjectClassId::Vehicle)) {
+    if (!IsOfClass(vehicle, ObjectClassId::Vehicle)) {
         return;
     }
     if (ClientMountPoint* point = mClientObjects->GetMountPointOf(*vehicle, *cargo);
@@ -242,7 +239,7 @@ void KorvaneGame::ComputePathMountPose(const Vector3d& first, const Vector3d& se
 
 void KorvaneGame::OnReceive(const DelayedPathMountMsg& message) {
     GameObject* avatar = FindObjectByGuid(message.mAvatarGuid);
-    if (!FILE_LOCAL::IsKind(avatar, ObjectClassId::Avatar) || mClientObjects == nullptr) {
+    if (!IsOfClass(avatar, ObjectClassId::Avatar) || mClientObjects == nullptr) {
         return;
     }
     const auto path = static_cast<int32_t>(message.mPathIndex);
@@ -264,7 +261,7 @@ void KorvaneGame::OnReceive(const DelayedPathMountMsg& message) {
 void KorvaneGame::OnReceive(const ServerVehicleOverrideMsg& message) {
     GameObject* player = mPlayerObject;
     GameObject* vehicle = player != nullptr ? player->GetParent() : nullptr;
-    if (FILE_LOCAL::IsKind(vehicle, ObjectClassId::Vehicle) && mClientObjects != nullptr) {
+    if (IsOfClass(vehicle, ObjectClassId::Vehicle) && mClientObjects != nullptr) {
         mClientObjects->ApplyServerOverride(*vehicle, message);
     }
 }

@@ -12,6 +12,7 @@
 #include "knclient/game/GameWorldHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/ObjectKind.h"
 #include "knclient/messages/BattleplanMessage.h"
 #include "knclient/options/Settings.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -51,10 +52,6 @@ constexpr size_t kBitUplinkOpen = 16;
 constexpr size_t kBitUplinkTarget = 17;
 constexpr size_t kBitUplinkFired = 18;
 
-bool IsOfClass(const GameObject* object, uint32_t classId) {
-    return object != nullptr && object->IsKindOf(classId);
-}
-
 }  // namespace FILE_LOCAL
 }  // namespace
 
@@ -85,7 +82,7 @@ void KorvaneGame::TakePlayerControl(GameObject& object, bool firstSpawn) {
         if (mClientObjects != nullptr) {
             mClientObjects->RebuildKeyMapStack(*avatar);
             GameObject* parent = avatar->GetParent();
-            if (FILE_LOCAL::IsOfClass(parent, ObjectClassId::Vehicle) &&
+            if (IsOfClass(parent, ObjectClassId::Vehicle) &&
                 static_cast<Vehicle*>(parent)->IsChildInDriverSeat(avatar)) {
                 mClientObjects->SetVehicleDriver(*parent, *avatar);
             }
@@ -120,7 +117,7 @@ void KorvaneGame::TakePlayerControl(GameObject& object, bool firstSpawn) {
 
 void KorvaneGame::RaiseOrbitalShuttleEvent(GameObject& avatar) {
     GameObject* seat = avatar.GetParent();
-    if (mOrbitalShuttleEventRaised || !FILE_LOCAL::IsOfClass(seat, ObjectClassId::FlightVehicle) ||
+    if (mOrbitalShuttleEventRaised || !IsOfClass(seat, ObjectClassId::FlightVehicle) ||
         mClientObjects->GetVehicleKind(*seat) != kOrbitalShuttleKind) {
         return;
     }
@@ -153,7 +150,7 @@ void KorvaneGame::UpdateAutoReload(Avatar& avatar) {
         return;
     }
     GameObject* parent = avatar.GetParent();
-    if (!FILE_LOCAL::IsOfClass(parent, ObjectClassId::Vehicle)) {
+    if (!IsOfClass(parent, ObjectClassId::Vehicle)) {
         return;
     }
     std::vector<GameObject*> weapons;
@@ -161,7 +158,7 @@ void KorvaneGame::UpdateAutoReload(Avatar& avatar) {
         return;
     }
     for (GameObject* object : weapons) {
-        if (FILE_LOCAL::IsOfClass(object, ObjectClassId::Weapon)) {
+        if (IsOfClass(object, ObjectClassId::Weapon)) {
             auto& weapon = static_cast<Weapon&>(*object);
             mClientObjects->StartReload(weapon, weapon.GetReloadTime());
             return;
@@ -293,7 +290,7 @@ void KorvaneGame::OnPlayerParentChanged(GameObject* oldParent, uint32_t oldSlot,
         // A vehicle keeps its local motion unless the player left its
         // driver seat.
         bool drop = true;
-        if (FILE_LOCAL::IsOfClass(oldParent, ObjectClassId::Vehicle)) {
+        if (IsOfClass(oldParent, ObjectClassId::Vehicle)) {
             const VehicleAvatarMountPoint* seat =
                 static_cast<Vehicle*>(oldParent)->GetMountPoint(static_cast<int32_t>(oldSlot));
             drop = seat != nullptr && seat->IsDriverSeat();
@@ -302,7 +299,7 @@ void KorvaneGame::OnPlayerParentChanged(GameObject* oldParent, uint32_t oldSlot,
             mClientObjects->DropLocalMotion(*oldParent);
         }
     }
-    const bool inVehicle = FILE_LOCAL::IsOfClass(newParent, ObjectClassId::Vehicle);
+    const bool inVehicle = IsOfClass(newParent, ObjectClassId::Vehicle);
     if (inVehicle && mClientObjects != nullptr &&
         static_cast<Vehicle*>(newParent)->IsChildInDriverSeat(mPlayerObject)) {
         mClientObjects->DropNetworkMotion(*newParent);
