@@ -21,13 +21,10 @@ protected:
     KorvaneGameCombatNoticesTest() {
         objects.Initialize();
         objects.AddRecords({
-            {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
+            gametest::AvatarRecord(),
             {"rifle", {{"type", "weapon"}}},
             {"clip", {{"type", "ammunition"}}},
-            {"jeep",
-             {{"type", "vehicle"},
-              {"mountpoint1_name", "driver"},
-              {"mountpoint1_isdriver", "true"}}},
+            gametest::DrivenJeepRecord(),
             {"mortar", {{"type", "weapon"}, {"firemode0_fire_delay", "500"}}},
             {"bullet", {{"type", "projectile"}, {"minimum_detonation_distance", "5"}}},
             {"rocket",

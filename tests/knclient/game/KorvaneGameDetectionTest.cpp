@@ -32,7 +32,7 @@ protected:
         objects.Initialize();
         objects.SetEngine(&engine);
         objects.AddRecords({
-            {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
+            gametest::AvatarRecord(),
             {"targeting", {{"type", "implant"}}},
         });
         player = MakeAvatar(10, 0, Vector3d(0.0f, 0.0f, 0.0f));

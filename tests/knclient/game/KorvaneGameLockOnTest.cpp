@@ -20,7 +20,7 @@ protected:
         objects.Initialize();
         objects.SetEngine(&engine);
         objects.AddRecords({
-            {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
+            gametest::AvatarRecord(),
             {"launcher", {{"type", "weapon"}}},
             {"missile_clip", {{"type", "ammunition"}, {"projectile", "missile"}}},
             {"missile",

@@ -146,7 +146,7 @@ protected:
         objects.Initialize();
         objects.SetEngine(&engine);
         objects.AddRecords({
-            {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
+            gametest::AvatarRecord(),
             {"rifle", {{"type", "weapon"}}},
             {"single_shot", {{"type", "weapon"}, {"delete_after_use", "true"}}},
             {"laser", {{"type", "lazer"}}},

@@ -27,6 +27,26 @@
 
 namespace gametest {
 
+// A database record as the test managers take it: its name and its keys.
+using ObjectRecord = std::pair<std::string, objtest::TestObjectDatabase::Keys>;
+
+// The records most game tests start from: the player's avatar of 100 health,
+// a jeep without seats, and a jeep whose first seat is the driver's, with
+// further keys (more seats) after it.
+inline ObjectRecord AvatarRecord() {
+    return {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}};
+}
+inline ObjectRecord JeepRecord() {
+    return {"jeep", {{"type", "vehicle"}}};
+}
+inline ObjectRecord DrivenJeepRecord(const objtest::TestObjectDatabase::Keys& more = {}) {
+    ObjectRecord record{
+        "jeep",
+        {{"type", "vehicle"}, {"mountpoint1_name", "driver"}, {"mountpoint1_isdriver", "true"}}};
+    record.second.insert(record.second.end(), more.begin(), more.end());
+    return record;
+}
+
 // Records what the hub asks of the rest of the client.
 class RecordingHost : public KorvaneGameHost {
 public:
@@ -419,6 +439,13 @@ struct GameParts {
     }
 
     bool Run(const std::string& line) { return parser.ExecuteText(line); }
+    // An avatar of the "avatar" record (AvatarRecord) made the player's.
+    Avatar* MakePlayer(uint16_t guid) {
+        auto* avatar = static_cast<Avatar*>(objects.Create("avatar", guid));
+        EXPECT_NE(avatar, nullptr);
+        game->SetPlayerObject(avatar, 0, 0);
+        return avatar;
+    }
 
     objtest::ManualClock clock;
     objtest::LogCapture logs;

@@ -78,7 +78,7 @@ protected:
         objects.Initialize();
         objects.SetEngine(&engine);
         objects.AddRecords({
-            {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
+            gametest::AvatarRecord(),
             {"rifle", {{"type", "weapon"}, {"firemode0_refiretime", "200"}}},
             {"shotgun", {{"type", "weapon"}, {"firemode0_shotsperround", "3"}}},
             {"pistol", {{"type", "weapon"}, {"firemode0_shotsperround", "0"}}},
