@@ -3,6 +3,7 @@
 // own event handling or to the client vehicles.
 #include <cmath>
 
+#include "core/Angle.h"
 #include "core/FileLocal.h"
 #include "core/Log.h"
 #include "knclient/game/ClientObjectHost.h"
@@ -19,8 +20,6 @@
 namespace {
 namespace FILE_LOCAL {
 
-constexpr float kUnitsPerRadian = 2607.5945f;
-constexpr int32_t kAngleMask = 0x3FFF;
 constexpr float kPathStartBeyond = 4.0f;
 
 // Wrong parent links are a disagreement between the server and what this
@@ -30,7 +29,7 @@ int AsInt(uint32_t value) {
 }
 
 int32_t ToAngle(float radians) {
-    return static_cast<int32_t>(std::lround(radians * kUnitsPerRadian));
+    return static_cast<int32_t>(std::lround(radians * kAngleUnitsPerRadian));
 }
 
 }  // namespace FILE_LOCAL
@@ -217,7 +216,7 @@ void KorvaneGame::OnReceive(const CargoMountPointStatusMessage& message) {
     if (ClientMountPoint* point = mClientObjects->GetMountPointOf(*vehicle, *cargo);
         point != nullptr) {
         point->state = static_cast<int32_t>(message.mStatus);
-        point->angle = static_cast<int32_t>(message.mOrientation & FILE_LOCAL::kAngleMask);
+        point->angle = static_cast<int32_t>(message.mOrientation & kAngleMask);
         point->progress = 0.0f;
     }
 }
@@ -232,8 +231,7 @@ void KorvaneGame::ComputePathMountPose(const Vector3d& first, const Vector3d& se
     heading.Normalize();
     // The heading is level, so the pitch is always 0.
     const int32_t pitch = -FILE_LOCAL::ToAngle(std::asin(heading.z));
-    const int32_t yaw =
-        FILE_LOCAL::ToAngle(std::atan2(heading.y, heading.x)) & FILE_LOCAL::kAngleMask;
+    const int32_t yaw = FILE_LOCAL::ToAngle(std::atan2(heading.y, heading.x)) & kAngleMask;
     angles = {pitch, pitch, yaw};
 }
 
