@@ -7,6 +7,7 @@
 #include "knclient/game/HeldWeapon.h"
 #include "knclient/game/KorvaneFirstPerson.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/items/ArmorProperties.h"
 #include "knobjects/shared/properties/Properties.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
@@ -28,8 +29,6 @@ constexpr uint32_t kAvatarCodes[] = {
 constexpr uint32_t kWeaponCodes[] = {
     Weapon_FiringChanged,   Weapon_Fired,        Weapon_OutOfAmmunition, Weapon_CannotFire,
     Weapon_FireModeChanged, GameObject_Deleting, Weapon_ChargeComplete,  Weapon_ChargeDrained};
-// The heavy exo-suit's armour type.
-constexpr int32_t kHeavyArmor = 2;
 // Client weapon flag: a laze weapon fired without a laze point.
 constexpr uint32_t kClientFlagLazeMissed = 1u << 2;
 constexpr float kLockDownDefault = 2.0f;
@@ -128,7 +127,7 @@ bool KorvaneFirstPerson::Describe(FirstPersonWeapon& out) const {
 void KorvaneFirstPerson::SelectWeapon(Weapon* weapon) {
     mRebuildPending = false;
     const bool heavyArmor = mAvatar != nullptr && static_cast<Avatar*>(mAvatar)->GetArmorType() ==
-                                                      FILE_LOCAL::kHeavyArmor;
+                                                      ArmorProperties::kHeavyArmor;
     const bool heavyArms = mModels.BuildModels(weapon, heavyArmor);
     SetBareHands(weapon == nullptr);
     SetHeavyArms(heavyArms);

@@ -16,6 +16,7 @@
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/sound/MusicManager.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/items/ArmorProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 
@@ -26,8 +27,6 @@ enum DeadState : uint32_t { kAlive = 0, kDead = 1, kReleased = 2, kRespawnChoice
 
 // An avatar with this flag keeps the overhead map open when it lives again.
 constexpr uint32_t kAvatarFlagKeepMap = 24;
-// Spawn options 1 and 2 are closed to heavy armour while a respawn waits.
-constexpr int32_t kArmorHeavy = 2;
 // The flag of a vehicle whose riders keep the sanctuary music variant
 // indoors after leaving it (the orbital shuttle's kind keeps it inside).
 constexpr uint32_t kVariantVehicleFlag = 0x20;
@@ -125,8 +124,9 @@ bool KorvaneGame::IsSpawnOptionAllowed(uint32_t option) const {
     if (mStateBits.Test(kBitOffline) || (avatar != nullptr && avatar->IsTraining())) {
         return true;
     }
+    // Spawn options 1 and 2 are closed to heavy armour while a respawn waits.
     if ((option == 1 || option == 2) && mStateBits.Test(kBitRespawnPending) && avatar != nullptr &&
-        avatar->GetArmorType() == FILE_LOCAL::kArmorHeavy) {
+        avatar->GetArmorType() == ArmorProperties::kHeavyArmor) {
         return false;
     }
     return (mSpawnOptions >> option & 1u) != 0;
