@@ -29,12 +29,9 @@ namespace {
 namespace FILE_LOCAL {
 
 constexpr int32_t kNightVisionImplant = 3;
-// Game-object flag 0: a wreck; flag 5: busy (no automatic reload).
+// Game-object flag 0: a wreck.
 constexpr uint32_t kFlagWreck = GameObject::kFlagDestroyed;
-constexpr uint32_t kFlagBusy = GameObject::kFlagBusy;
-// Game-object flag 28 of a vehicle: only avatars with client flag bit 28
-// may use it.
-constexpr uint32_t kFlagPrivileged = GameObject::kFlagPrivileged;
+// A vehicle with the privileged flag takes only avatars with this client flag.
 constexpr uint32_t kClientFlagPrivileged = 1u << 28;
 // Client flag bit 21 of the avatar: it may use no hint vehicle.
 constexpr uint32_t kClientFlagNoVehicleUse = 1u << 21;
@@ -129,7 +126,7 @@ void KorvaneGame::RaiseOrbitalShuttleEvent(GameObject& avatar) {
 
 void KorvaneGame::UpdateAutoReload(Avatar& avatar) {
     // The cheap tests first: the option's look-up walks the option rows.
-    if (avatar.TestFlag(FILE_LOCAL::kFlagBusy) || mOptions == nullptr ||
+    if (avatar.TestFlag(GameObject::kFlagBusy) || mOptions == nullptr ||
         mClientObjects == nullptr || !mOptions->GetBool("game auto reload")) {
         return;
     }
@@ -252,7 +249,7 @@ bool KorvaneGame::CanUseHintVehicle(Avatar& avatar, GameObject& vehicle) {
         !mClientObjects->VehicleAcceptsEmpire(vehicle, empire)) {
         return false;
     }
-    return !vehicle.TestFlag(FILE_LOCAL::kFlagPrivileged) ||
+    return !vehicle.TestFlag(GameObject::kFlagPrivileged) ||
            mClientObjects->TestClientFlags(avatar, FILE_LOCAL::kClientFlagPrivileged);
 }
 

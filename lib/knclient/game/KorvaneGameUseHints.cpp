@@ -20,7 +20,6 @@ namespace {
 
 constexpr float kNoDistance = 3.4028235e38f;
 constexpr uint32_t kFlagHintHidden = 16;
-constexpr uint32_t kFlagPrivileged = 28;
 // The building kind whose vehicles are parked in its bay.
 constexpr int32_t kInfoKindVehicleBay = 1;
 
@@ -234,7 +233,8 @@ void KorvaneGame::ChooseVehicleUseHint(const std::vector<GameObject*>& nearby) {
          !vehicle->IsHacked()) ||
         vehicle->TestFlag(kFlagHintHidden) ||
         (mClientObjects != nullptr && mClientObjects->HidesUseHint(*vehicle)) ||
-        (vehicle->TestFlag(kFlagPrivileged) && !mPlayerObject->TestFlag(kFlagPrivileged))) {
+        (vehicle->TestFlag(GameObject::kFlagPrivileged) &&
+         !mPlayerObject->TestFlag(GameObject::kFlagPrivileged))) {
         return;
     }
     float seatDistance = kNoDistance;
