@@ -407,7 +407,7 @@ void KorvaneGame::WatchPlayerCodes(GameObject* object, bool on) {
 }
 
 bool KorvaneGame::SetPlayerObjectByGuid(uint16_t guid, uint32_t valueA, uint32_t valueB) {
-    GameObject* object = mObjectManager != nullptr ? mObjectManager->GetObject(guid) : nullptr;
+    GameObject* object = FindObjectByGuid(guid);
     if (object == nullptr) {
         klog::Error("KorvaneGame", "SetPlayerObject", "Guid %d not found", guid);
         return false;
@@ -417,7 +417,7 @@ bool KorvaneGame::SetPlayerObjectByGuid(uint16_t guid, uint32_t valueA, uint32_t
 }
 
 PlayObjectInterface* KorvaneGame::GetClientObject(uint16_t guid) {
-    GameObject* object = mObjectManager != nullptr ? mObjectManager->GetObject(guid) : nullptr;
+    GameObject* object = FindObjectByGuid(guid);
     if (object == nullptr) {
         return nullptr;
     }

@@ -206,7 +206,7 @@ void KorvaneGame::NotifyObjectChanged(GameObjectMessage* message) {
 }
 
 void KorvaneGame::OnDuplicateGuid(uint16_t guid) {
-    GameObject* object = mObjectManager != nullptr ? mObjectManager->GetObject(guid) : nullptr;
+    GameObject* object = FindObjectByGuid(guid);
     if (object == nullptr) {
         return;
     }

@@ -63,8 +63,7 @@ bool KorvaneGame::OnReceive(ObjectCreateMessage& message) {
 }
 
 void KorvaneGame::OnReceive(const ObjectDeleteMessage& message) {
-    GameObject* object =
-        mObjectManager != nullptr ? mObjectManager->GetObject(message.mObjectGuid) : nullptr;
+    GameObject* object = FindObjectByGuid(message.mObjectGuid);
     if (object == nullptr) {
         klog::Error("KorvaneGame", "OnReceive( ObjectDeleteMessage & )",
                     "Could not locate object to be destroyed: %d", message.mObjectGuid);
@@ -160,8 +159,7 @@ void KorvaneGame::OnReceive(const ObjectAttachMessage& message) {
 }
 
 void KorvaneGame::OnReceive(const ObjectDetachMessage& message) {
-    GameObject* object =
-        mObjectManager != nullptr ? mObjectManager->GetObject(message.mChildGuid) : nullptr;
+    GameObject* object = FindObjectByGuid(message.mChildGuid);
     if (object == nullptr) {
         return;
     }
@@ -195,16 +193,14 @@ void KorvaneGame::OnReceive(const ObjectDetachMessage& message) {
 }
 
 void KorvaneGame::OnReceive(const QuantityUpdateMessage& message) {
-    GameObject* object =
-        mObjectManager != nullptr ? mObjectManager->GetObject(message.mObjectGuid) : nullptr;
+    GameObject* object = FindObjectByGuid(message.mObjectGuid);
     if (object != nullptr && object->IsKindOf(ObjectClassId::InventoryObject)) {
         object->SetQuantity(static_cast<int32_t>(message.mValue));
     }
 }
 
 void KorvaneGame::OnReceive(const QuantityDeltaUpdateMessage& message) {
-    GameObject* object =
-        mObjectManager != nullptr ? mObjectManager->GetObject(message.mObjectGuid) : nullptr;
+    GameObject* object = FindObjectByGuid(message.mObjectGuid);
     if (object == nullptr || !object->IsKindOf(ObjectClassId::InventoryObject)) {
         return;
     }
@@ -221,8 +217,7 @@ void KorvaneGame::OnReceive(const QuantityDeltaUpdateMessage& message) {
 }
 
 void KorvaneGame::OnReceive(const InventoryStateMessage& message) {
-    GameObject* object =
-        mObjectManager != nullptr ? mObjectManager->GetObject(message.mObjectGuid) : nullptr;
+    GameObject* object = FindObjectByGuid(message.mObjectGuid);
     if (object == nullptr) {
         LogError("Network",
                  "Received inventory state for object %d, no object exists with that Guid",
@@ -241,8 +236,7 @@ void KorvaneGame::OnReceive(const InventoryStateMessage& message) {
 }
 
 void KorvaneGame::OnReceive(const GenericObjectStateMsg& message) {
-    GameObject* object =
-        mObjectManager != nullptr ? mObjectManager->GetObject(message.mObjectGuid) : nullptr;
+    GameObject* object = FindObjectByGuid(message.mObjectGuid);
     if (object == nullptr || !object->IsKindOf(ObjectClassId::Door)) {
         return;
     }
