@@ -39,11 +39,8 @@ protected:
         game->SetPlayerObject(player, 0, 0);
     }
     Avatar* MakeAvatar(uint16_t guid, int32_t empire, const Vector3d& position) {
-        auto* avatar = static_cast<Avatar*>(objects.Create("avatar", guid));
-        EXPECT_NE(avatar, nullptr);
-        avatar->SetActive(true);
+        Avatar* avatar = MakeActiveAvatar(guid, position);
         avatar->SetEmpire(empire);
-        avatar->SetPosition(position);
         avatar->SetInitialHealth(100.0f);
         return avatar;
     }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "core/CommandParser.h"
+#include "core/Vector3d.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/GameHudHost.h"
@@ -439,7 +440,15 @@ struct GameParts {
     }
 
     bool Run(const std::string& line) { return parser.ExecuteText(line); }
-    // An avatar of the "avatar" record (AvatarRecord) made the player's.
+    // An active avatar of the "avatar" record (AvatarRecord), placed.
+    Avatar* MakeActiveAvatar(uint16_t guid, const Vector3d& position = Vector3d()) {
+        auto* avatar = static_cast<Avatar*>(objects.Create("avatar", guid));
+        EXPECT_NE(avatar, nullptr);
+        avatar->SetActive(true);
+        avatar->SetPosition(position);
+        return avatar;
+    }
+    // An avatar of the "avatar" record made the player's.
     Avatar* MakePlayer(uint16_t guid) {
         auto* avatar = static_cast<Avatar*>(objects.Create("avatar", guid));
         EXPECT_NE(avatar, nullptr);
