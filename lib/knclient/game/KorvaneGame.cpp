@@ -13,6 +13,7 @@
 #include "knclient/game/GameWorldHost.h"
 #include "knclient/game/KorvaneFirstPerson.h"
 #include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/ObjectKind.h"
 #include "knclient/game/SessionRegistryLinks.h"
 #include "knclient/game/SessionSquadDefinitionHost.h"
 #include "knclient/game/SyncRecord.h"
@@ -328,7 +329,7 @@ void KorvaneGame::FindObjectsInRadius(const Vector3d& point, float radius,
 // --- player --------------------------------------------------------------------
 
 GameObject* KorvaneGame::GetPlayerAvatar() const {
-    if (mPlayerObject != nullptr && mPlayerObject->IsKindOf(ObjectClassId::Avatar)) {
+    if (IsOfClass(mPlayerObject, ObjectClassId::Avatar)) {
         return mPlayerObject;
     }
     return nullptr;

@@ -8,6 +8,7 @@
 #include "knclient/game/GameHudHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/ObjectKind.h"
 #include "knclient/messages/WarpgateRequest.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -61,7 +62,7 @@ bool KorvaneGame::RequestWarp(GameObject* warpgate) {
     if (warpgate == nullptr) {
         return false;
     }
-    if (mPlayerObject != nullptr && mPlayerObject->IsKindOf(ObjectClassId::Avatar)) {
+    if (IsOfClass(mPlayerObject, ObjectClassId::Avatar)) {
         mPlayerObject->SendMessage(Avatar_UsedObject);
     }
     WarpgateRequest request(static_cast<uint16_t>(mZone), warpgate->GetGuid(), 0, 0);
@@ -75,7 +76,7 @@ bool KorvaneGame::RequestWarpTo(uint16_t destination, uint32_t value) {
     if (mNearbyWarpgate == nullptr) {
         return false;
     }
-    if (mPlayerObject != nullptr && mPlayerObject->IsKindOf(ObjectClassId::Avatar)) {
+    if (IsOfClass(mPlayerObject, ObjectClassId::Avatar)) {
         mPlayerObject->SendMessage(Avatar_UsedObject);
     }
     WarpgateRequest request(static_cast<uint16_t>(mZone), mNearbyWarpgate->GetGuid(), destination,

@@ -10,6 +10,7 @@
 #include "knclient/game/GameHudHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/ObjectKind.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/messages/PlayerStateMessage.h"
 #include "knclient/messages/VehicleStateMessage.h"
@@ -177,7 +178,7 @@ void KorvaneGame::SetChatSilenced(bool on) {
 
 void KorvaneGame::OnReceive(const AvatarGrenadeStateMessage& message) {
     GameObject* object = FindObjectByGuid(message.mObjectGuid);
-    if (object != nullptr && object->IsKindOf(ObjectClassId::Avatar)) {
+    if (IsOfClass(object, ObjectClassId::Avatar)) {
         static_cast<Avatar*>(object)->SetStance(static_cast<int32_t>(message.mState));
     }
 }
@@ -188,7 +189,7 @@ void KorvaneGame::UpdateMusicVariant() {
     if (avatar != nullptr && mClientObjects != nullptr) {
         GameObject* seat = avatar->GetParent();
         GameObject* last = mClientObjects->GetLastVehicle(*avatar);
-        on = (seat != nullptr && seat->IsKindOf(ObjectClassId::Vehicle) &&
+        on = (IsOfClass(seat, ObjectClassId::Vehicle) &&
               mClientObjects->GetVehicleKind(*seat) == kOrbitalShuttleKind) ||
              (!mClientObjects->IsOutside(*avatar) && last != nullptr &&
               mClientObjects->TestClientFlags(*last, FILE_LOCAL::kVariantVehicleFlag));

@@ -14,6 +14,7 @@
 #include "knclient/game/GameWorldHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/ObjectKind.h"
 #include "knclient/messages/BattleplanMessage.h"
 #include "knclient/messages/DamageMessage.h"
 #include "knclient/messages/PlayerStateMessage.h"
@@ -86,8 +87,7 @@ bool KorvaneGame::GetShakeSource(int32_t kind, Vector3d* out) {
     }
     // Take-off, landing and docking states keep the aircraft steady.
     GameObject* seat = mPlayerObject->GetParent();
-    if (seat != nullptr && seat->IsKindOf(ObjectClassId::FlightVehicle) &&
-        mClientObjects != nullptr) {
+    if (IsOfClass(seat, ObjectClassId::FlightVehicle) && mClientObjects != nullptr) {
         switch (mClientObjects->GetFlightState(*seat)) {
             case 5:
             case 6:

@@ -6,6 +6,7 @@
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/GameWorldHost.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/game/ObjectKind.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/properties/GameProperties.h"
@@ -30,9 +31,8 @@ bool IsFriendlyLink(const ZoneBuildingInfo* linked, int32_t empire) {
 }  // namespace
 
 int32_t KorvaneGame::CheckHackTarget(GameObject* avatar, GameObject* target) {
-    auto* soldier = avatar != nullptr && avatar->IsKindOf(ObjectClassId::Avatar)
-                        ? static_cast<Avatar*>(avatar)
-                        : nullptr;
+    auto* soldier =
+        IsOfClass(avatar, ObjectClassId::Avatar) ? static_cast<Avatar*>(avatar) : nullptr;
     GameObject* held = soldier != nullptr ? soldier->GetHeldObject() : nullptr;
     if (target == nullptr || held == nullptr) {
         return 1;

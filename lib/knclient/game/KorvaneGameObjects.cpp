@@ -4,6 +4,7 @@
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/ObjectKind.h"
 #include "knclient/messages/HitMessage.h"
 #include "knclient/messages/ObjectCreateMessage.h"
 #include "knclient/messages/UseItemMessage.h"
@@ -194,7 +195,7 @@ void KorvaneGame::OnReceive(const ObjectDetachMessage& message) {
 
 void KorvaneGame::OnReceive(const QuantityUpdateMessage& message) {
     GameObject* object = FindObjectByGuid(message.mObjectGuid);
-    if (object != nullptr && object->IsKindOf(ObjectClassId::InventoryObject)) {
+    if (IsOfClass(object, ObjectClassId::InventoryObject)) {
         object->SetQuantity(static_cast<int32_t>(message.mValue));
     }
 }
@@ -207,7 +208,7 @@ void KorvaneGame::OnReceive(const QuantityDeltaUpdateMessage& message) {
     // Rounds arriving in an emptied weapon let it fire again.
     GameObject* holder = object->GetParent();
     if (message.GetDelta() > 0 && object->IsKindOf(ObjectClassId::Ammunition) &&
-        holder != nullptr && holder->IsKindOf(ObjectClassId::Weapon)) {
+        IsOfClass(holder, ObjectClassId::Weapon)) {
         auto* weapon = static_cast<Weapon*>(holder);
         if (weapon->TestState(Weapon::kStateEmpty)) {
             weapon->AssignState(Weapon::kStateEmpty, false);

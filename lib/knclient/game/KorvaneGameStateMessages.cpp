@@ -7,6 +7,7 @@
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/GameHudHost.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/game/ObjectKind.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/HitMessage.h"
 #include "knclient/messages/ObjectCreateMessage.h"
@@ -190,7 +191,7 @@ void KorvaneGame::OnReceive(const ArmorChangedMessage& message) {
         return;
     }
     GameObject* held = avatar.GetHeldObject();
-    if (held != nullptr && held->IsKindOf(ObjectClassId::Weapon) && mClientObjects != nullptr &&
+    if (IsOfClass(held, ObjectClassId::Weapon) && mClientObjects != nullptr &&
         !static_cast<Weapon*>(held)->IsDeployableActive()) {
         mClientObjects->DropFirstPersonState(*held);
     }

@@ -10,6 +10,7 @@
 #include "knclient/game/GameHudHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/ObjectKind.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/ClockCalibrationMessage.h"
 #include "knclient/messages/ConnectToWorldRequestMessage.h"
@@ -367,7 +368,7 @@ void KorvaneGame::OnLinkDeadAwareness(const LinkDeadAwarenessMsg& message) {
     GameObject* seat = avatar->GetParent();
     if (seat == vehicle) {
         GameObject* carrier = vehicle->GetParent();
-        const bool carried = carrier != nullptr && carrier->IsKindOf(ObjectClassId::Vehicle);
+        const bool carried = IsOfClass(carrier, ObjectClassId::Vehicle);
         if (carried ? (kind == kHasParentMayBe || kind == kHasParentIs)
                     : (kind == kDriverMayBeLinkDead || kind == kDriverIsLinkDead)) {
             show();
@@ -380,8 +381,7 @@ void KorvaneGame::OnLinkDeadAwareness(const LinkDeadAwarenessMsg& message) {
 
 void KorvaneGame::OnReceive(const DroppodFreefallingMessage& message) {
     GameObject* pod = FindObjectByGuid(message.mObjectGuid);
-    if (pod != nullptr && pod->IsKindOf(ObjectClassId::FlightVehicle) &&
-        mClientObjects != nullptr) {
+    if (IsOfClass(pod, ObjectClassId::FlightVehicle) && mClientObjects != nullptr) {
         mClientObjects->StartFreeFall(*pod, message);
     }
 }

@@ -12,6 +12,7 @@
 #include "knclient/game/GameWorldHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/ObjectKind.h"
 #include "knclient/messages/UseItemMessage.h"
 #include "knclient/messages/ZoneInfoMessage.h"
 #include "knclient/sound/MusicManager.h"
@@ -204,7 +205,7 @@ void KorvaneGame::ApplyFacilityBenefits(Building& facility) {
     if (resupply != nullptr && mWorld != nullptr) {
         for (uint32_t slot = 0; slot < avatar->GetSlotCount(); ++slot) {
             GameObject* item = avatar->GetChildAt(slot);
-            if (item != nullptr && item->IsKindOf(ObjectClassId::Weapon)) {
+            if (IsOfClass(item, ObjectClassId::Weapon)) {
                 mWorld->OfferResupply(*item, *resupply);
             }
         }
@@ -367,8 +368,8 @@ void KorvaneGame::UpdateCarriedObjectWaypoint() {
     const int32_t slot = kCarriedTargetWaypoints[empire];
     auto* ball = static_cast<Ball*>(avatar->GetCarriedBall());
     GameObject* target = ball != nullptr ? ball->GetBallTarget() : nullptr;
-    if (target != nullptr && target->IsKindOf(ObjectClassId::Building) &&
-        mClientObjects != nullptr && mClientObjects->GetObjectState(*ball) == 2) {
+    if (IsOfClass(target, ObjectClassId::Building) && mClientObjects != nullptr &&
+        mClientObjects->GetObjectState(*ball) == 2) {
         mClientObjects->SetTargetMark(*target, true);
         if (mSquadHandler != nullptr) {
             const Vector3d& at = target->GetPosition();
