@@ -1083,6 +1083,8 @@ public:
     void DrawFirstPerson(const Vector3d& eye, float dt);
 
 private:
+    // The player's avatar hears it used an object; the request goes upstream.
+    void SendWarpgateRequest(uint16_t warpgate, uint16_t destination, uint32_t value);
     struct WatchedObject {
         uint32_t stamp;
         GameObject* object;

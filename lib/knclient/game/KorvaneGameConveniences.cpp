@@ -62,13 +62,7 @@ bool KorvaneGame::RequestWarp(GameObject* warpgate) {
     if (warpgate == nullptr) {
         return false;
     }
-    if (IsOfClass(mPlayerObject, ObjectClassId::Avatar)) {
-        mPlayerObject->SendMessage(Avatar_UsedObject);
-    }
-    WarpgateRequest request(static_cast<uint16_t>(mZone), warpgate->GetGuid(), 0, 0);
-    if (mHost != nullptr) {
-        mHost->SendUpstream(request);
-    }
+    SendWarpgateRequest(warpgate->GetGuid(), 0, 0);
     return true;
 }
 
@@ -76,15 +70,18 @@ bool KorvaneGame::RequestWarpTo(uint16_t destination, uint32_t value) {
     if (mNearbyWarpgate == nullptr) {
         return false;
     }
+    SendWarpgateRequest(mNearbyWarpgate->GetGuid(), destination, value);
+    return true;
+}
+
+void KorvaneGame::SendWarpgateRequest(uint16_t warpgate, uint16_t destination, uint32_t value) {
     if (IsOfClass(mPlayerObject, ObjectClassId::Avatar)) {
         mPlayerObject->SendMessage(Avatar_UsedObject);
     }
-    WarpgateRequest request(static_cast<uint16_t>(mZone), mNearbyWarpgate->GetGuid(), destination,
-                            value);
+    WarpgateRequest request(static_cast<uint16_t>(mZone), warpgate, destination, value);
     if (mHost != nullptr) {
         mHost->SendUpstream(request);
     }
-    return true;
 }
 
 bool KorvaneGame::IsMapUseRestricted() const {
