@@ -4,6 +4,7 @@
 #include "core/GameClock.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/CameraManager.h"
+#include "knclient/game/ObjectKind.h"
 #include "knclient/input/PlayerAvatarChangedMessage.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
@@ -51,7 +52,7 @@ void CameraManager::ChooseExternalMode(GameObject* player, GameObject* newParent
     int32_t chosen = mExternalMode;
     if (FILE_LOCAL::OfflineOrbit(mOffline)) {
         chosen = kOrbit;
-    } else if (newParent != nullptr && newParent->IsKindOf(ObjectClassId::Vehicle)) {
+    } else if (IsOfClass(newParent, ObjectClassId::Vehicle)) {
         auto* vehicle = static_cast<Vehicle*>(newParent);
         if (vehicle->IsChildInDriverSeat(player)) {
             chosen = kOrbitDriver;

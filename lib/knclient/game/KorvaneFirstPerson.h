@@ -381,6 +381,10 @@ private:
     void SetAvatarHoldState(int32_t state);
     void SetAvatar(GameObject* avatar);
     void SetWeapon(Weapon* weapon);
+    // Lets go of the weapon and then the avatar (its notices too).
+    void DropAvatar();
+    // The held weapon's models again, or the bare arms without one.
+    void RefreshModels();
     // The held weapon's description; false (and a default one) without it.
     bool Describe(FirstPersonWeapon& out) const;
     IdleState CurrentIdleState() const;

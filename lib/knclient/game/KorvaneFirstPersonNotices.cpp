@@ -4,8 +4,10 @@
 
 #include "core/FileLocal.h"
 #include "knclient/game/ClientObjectHost.h"
+#include "knclient/game/HeldWeapon.h"
 #include "knclient/game/KorvaneFirstPerson.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/items/ArmorProperties.h"
 #include "knobjects/shared/properties/Properties.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
@@ -27,8 +29,6 @@ constexpr uint32_t kAvatarCodes[] = {
 constexpr uint32_t kWeaponCodes[] = {
     Weapon_FiringChanged,   Weapon_Fired,        Weapon_OutOfAmmunition, Weapon_CannotFire,
     Weapon_FireModeChanged, GameObject_Deleting, Weapon_ChargeComplete,  Weapon_ChargeDrained};
-// The heavy exo-suit's armour type.
-constexpr int32_t kHeavyArmor = 2;
 // Client weapon flag: a laze weapon fired without a laze point.
 constexpr uint32_t kClientFlagLazeMissed = 1u << 2;
 constexpr float kLockDownDefault = 2.0f;
@@ -54,9 +54,7 @@ void KorvaneFirstPerson::Initialize(GameObjectManager* objects, ClientObjectHost
 }
 
 void KorvaneFirstPerson::StopWatching() {
-    SetWeapon(nullptr);
-    Watch(mAvatar, true, false);
-    mAvatar = nullptr;
+    DropAvatar();
     // Leaving the code lists here: the observer's own clean-up reaches only
     // the process's current manager, which need not be this view's.
     if (mObjects != nullptr) {
@@ -101,10 +99,18 @@ void KorvaneFirstPerson::SetAvatar(GameObject* avatar) {
         mAvatar = avatar;
         Watch(mAvatar, true, true);
     }
-    GameObject* held = avatar != nullptr ? static_cast<Avatar*>(avatar)->GetHeldObject() : nullptr;
-    SetWeapon(held != nullptr && held->IsKindOf(ObjectClassId::Weapon) ? static_cast<Weapon*>(held)
-                                                                       : nullptr);
+    SetWeapon(HeldWeapon(static_cast<Avatar*>(avatar)));
     mCloaked = avatar != nullptr && avatar->IsCloaked();
+    RefreshModels();
+}
+
+void KorvaneFirstPerson::DropAvatar() {
+    SetWeapon(nullptr);
+    Watch(mAvatar, true, false);
+    mAvatar = nullptr;
+}
+
+void KorvaneFirstPerson::RefreshModels() {
     if (mWeapon != nullptr) {
         SelectWeapon(mWeapon);
     } else {
@@ -121,7 +127,7 @@ bool KorvaneFirstPerson::Describe(FirstPersonWeapon& out) const {
 void KorvaneFirstPerson::SelectWeapon(Weapon* weapon) {
     mRebuildPending = false;
     const bool heavyArmor = mAvatar != nullptr && static_cast<Avatar*>(mAvatar)->GetArmorType() ==
-                                                      FILE_LOCAL::kHeavyArmor;
+                                                      ArmorProperties::kHeavyArmor;
     const bool heavyArms = mModels.BuildModels(weapon, heavyArmor);
     SetBareHands(weapon == nullptr);
     SetHeavyArms(heavyArms);
@@ -199,9 +205,7 @@ void KorvaneFirstPerson::NotifyObjectChanged(GameObjectMessage* message) {
     }
     if (message->mCode == Game_ObjectsReset) {
         // Every object goes: let go of them before their notices come.
-        SetWeapon(nullptr);
-        Watch(mAvatar, true, false);
-        mAvatar = nullptr;
+        DropAvatar();
         return;
     }
     if (message->mCode == Game_PlayerAvatarChanged) {
@@ -238,17 +242,11 @@ void KorvaneFirstPerson::OnAvatarNotice(GameObjectMessage& message) {
         case GameObject_EmpireChanged:
         case GameObject_PrivilegedChanged:
         case Avatar_ArmorChanged:
-            if (mWeapon != nullptr) {
-                SelectWeapon(mWeapon);
-            } else {
-                Rebuild();
-            }
+            RefreshModels();
             break;
         case GameObject_Deleting:
             mModels.ReleaseEffect(FirstPersonModels::kHeadEffect, 0.0f);
-            SetWeapon(nullptr);
-            Watch(mAvatar, true, false);
-            mAvatar = nullptr;
+            DropAvatar();
             break;
         case Avatar_AmmoChangeRequested:
         case Avatar_ReloadRequested: {
@@ -325,9 +323,7 @@ void KorvaneFirstPerson::OnHeldObjectChanged() {
         (void)PlayAnimation(open ? kHolsterChamberOpen : kHolster, info.holsterTime, false);
         mModels.FadeEffect(FILE_LOCAL::Name("active"), false, info.fadeTime);
     }
-    GameObject* held = static_cast<Avatar*>(mAvatar)->GetHeldObject();
-    SetWeapon(held != nullptr && held->IsKindOf(ObjectClassId::Weapon) ? static_cast<Weapon*>(held)
-                                                                       : nullptr);
+    SetWeapon(HeldWeapon(static_cast<Avatar*>(mAvatar)));
     if (mWeapon != nullptr) {
         SelectWeapon(mWeapon);
     }

@@ -13,6 +13,7 @@
 #include "knclient/game/GameWorldHost.h"
 #include "knclient/game/KorvaneFirstPerson.h"
 #include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/ObjectKind.h"
 #include "knclient/game/SessionRegistryLinks.h"
 #include "knclient/game/SessionSquadDefinitionHost.h"
 #include "knclient/game/SyncRecord.h"
@@ -329,7 +330,7 @@ void KorvaneGame::FindObjectsInRadius(const Vector3d& point, float radius,
 // --- player --------------------------------------------------------------------
 
 GameObject* KorvaneGame::GetPlayerAvatar() const {
-    if (mPlayerObject != nullptr && mPlayerObject->IsKindOf(ObjectClassId::Avatar)) {
+    if (IsOfClass(mPlayerObject, ObjectClassId::Avatar)) {
         return mPlayerObject;
     }
     return nullptr;
@@ -410,7 +411,7 @@ void KorvaneGame::WatchPlayerCodes(GameObject* object, bool on) {
 }
 
 bool KorvaneGame::SetPlayerObjectByGuid(uint16_t guid, uint32_t valueA, uint32_t valueB) {
-    GameObject* object = mObjectManager != nullptr ? mObjectManager->GetObject(guid) : nullptr;
+    GameObject* object = FindObjectByGuid(guid);
     if (object == nullptr) {
         klog::Error("KorvaneGame", "SetPlayerObject", "Guid %d not found", guid);
         return false;
@@ -420,7 +421,7 @@ bool KorvaneGame::SetPlayerObjectByGuid(uint16_t guid, uint32_t valueA, uint32_t
 }
 
 PlayObjectInterface* KorvaneGame::GetClientObject(uint16_t guid) {
-    GameObject* object = mObjectManager != nullptr ? mObjectManager->GetObject(guid) : nullptr;
+    GameObject* object = FindObjectByGuid(guid);
     if (object == nullptr) {
         return nullptr;
     }

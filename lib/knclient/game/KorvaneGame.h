@@ -23,6 +23,7 @@
 #include "knobjects/shared/registry/GameObjectObserver.h"
 #include "knobjects/shared/registry/MyThunk.h"
 
+// The world messages the game receives come declared with KorvaneGameInterface.
 class AmbientSoundFactory;
 class GameProperties;
 class ClientGameObjectManager;
@@ -58,54 +59,13 @@ class VehicleSoundManager;
 class LocalGuidFactory;
 class SessionRegistryLinks;
 class SyncMessage;
-class AvatarDeadStateMessage;
-class GenericActionMessage;
-class HitHint;
-class EmoteMsg;
-class DamageMessage;
-class DamageWithPositionMessage;
-class AvatarImplantMessage;
-class UseItemMessage;
-class UnuseItemMessage;
-class ActionResultMessage;
-class ActionProgressMessage;
-class ActionCancelMessage;
-class ActionCancelAcknowledgeMessage;
-class RepairMessage;
-class AvatarVehicleTimerMessage;
-class AvatarGrenadeStateMessage;
-class DestroyMessage;
-class AggravatedDamageMessage;
-class GenericObjectActionMessage;
-class GenericObjectAction2Message;
 class TriggerSoundMessage;
-class DamageFeedbackMessage;
-class ObjectDeployedMessage;
-class ObjectDeployedCountMessage;
-class DeployRequestMessage;
-class ComponentDamageMessage;
-class TriggerBotAction;
 struct SyncRecord;
-class BindPlayerMessage;
-class SetEmpireMessage;
-class DroppodLaunchResponseMessage;
-class OrbitalShuttleTimeMsg;
-class DroppodFreefallingMessage;
-class DeployableObjectsInfoMessage;
-class OxygenStateMessage;
-class OffshoreVehicleMessage;
-class ItemTransactionResultMessage;
-class ProximityTerminalUseMessage;
-class PropertyOverrideMessage;
 class ClientSquadDefinitionManager;
 class TacticsLayer;
 class SessionSquadDefinitionHost;
-class ActOfGodMessage;
-class ChainLashMessage;
 class GameSquadHost;
-class TriggerEnvironmentalDamageMessage;
 class VoiceManager;
-class ZipLineMessage;
 
 // The landed sound pieces the session drives; any may be null.
 struct GameSoundLinks {
@@ -1129,6 +1089,8 @@ public:
     void DrawFirstPerson(const Vector3d& eye, float dt);
 
 private:
+    // The player's avatar hears it used an object; the request goes upstream.
+    void SendWarpgateRequest(uint16_t warpgate, uint16_t destination, uint32_t value);
     struct WatchedObject {
         uint32_t stamp;
         GameObject* object;
@@ -1439,6 +1401,8 @@ private:
     std::unique_ptr<FirstPersonModels> mFirstPersonModels;
     std::unique_ptr<KorvaneFirstPerson> mOwnedFirstPerson;
     void CreateFirstPerson();
+    // Destroys the view this game made (a view set from outside stays).
+    void DropOwnedFirstPerson();
     // The hint's vehicle and code, for a driver or on foot.
     void ChooseVehicleUseHint(const std::vector<GameObject*>& nearby);
     void ChooseEquipmentUseHint(Vehicle& vehicle, GameObject& avatar,

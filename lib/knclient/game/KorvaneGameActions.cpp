@@ -5,6 +5,7 @@
 #include "knclient/game/GameHudHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/ObjectKind.h"
 #include "knclient/messages/UseItemMessage.h"
 #include "knclient/options/Settings.h"
 #include "knclient/session/KorvaneComm.h"
@@ -52,10 +53,6 @@ bool UsesInspectedWithItem(int32_t mode) {
 
 bool IsReceptacleMode(int32_t mode) {
     return mode == 99 || mode == 101 || mode == 102 || mode == 103 || mode == 107;
-}
-
-bool IsOfClass(const GameObject* object, uint32_t typeId) {
-    return object != nullptr && object->IsKindOf(typeId);
 }
 
 }  // namespace FILE_LOCAL
@@ -187,15 +184,15 @@ void KorvaneGame::UseByMode() {
             mStateBits.Set(kBitRespawnPending);
         }
     } else if (mUseMode == 32) {
-        if (FILE_LOCAL::IsOfClass(target, ObjectClassId::CaptureTerminal)) {
+        if (IsOfClass(target, ObjectClassId::CaptureTerminal)) {
             UseItem(target, nullptr, false);
         }
     } else if (mUseMode == 7 || mUseMode == 44) {
-        if (FILE_LOCAL::IsOfClass(target, ObjectClassId::MainTerminal)) {
+        if (IsOfClass(target, ObjectClassId::MainTerminal)) {
             UseItem(target, nullptr, false);
         }
     } else if (mUseMode == 33) {
-        if (FILE_LOCAL::IsOfClass(target, ObjectClassId::ZureModule) && avatar != nullptr) {
+        if (IsOfClass(target, ObjectClassId::ZureModule) && avatar != nullptr) {
             if (offline) {
                 if (mClientObjects != nullptr) {
                     mClientObjects->Use(*avatar, target, nullptr, false);
@@ -205,7 +202,7 @@ void KorvaneGame::UseByMode() {
             }
         }
     } else if (mUseMode == 40 || mUseMode == 41) {
-        if (FILE_LOCAL::IsOfClass(target, ObjectClassId::Monolith)) {
+        if (IsOfClass(target, ObjectClassId::Monolith)) {
             if (mUseMode == 40) {
                 UseItem(target, held, false);
             }
@@ -214,7 +211,7 @@ void KorvaneGame::UseByMode() {
             }
         }
     } else if (FILE_LOCAL::IsReceptacleMode(mUseMode)) {
-        if (FILE_LOCAL::IsOfClass(target, ObjectClassId::ZureReceptacle)) {
+        if (IsOfClass(target, ObjectClassId::ZureReceptacle)) {
             if (offline && mClientObjects != nullptr && avatar != nullptr) {
                 mClientObjects->Use(*avatar, target, nullptr, false);
             } else {

@@ -8,6 +8,7 @@
 #include "knclient/game/GameHudHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/ObjectKind.h"
 #include "knclient/messages/WarpgateRequest.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -21,7 +22,6 @@ namespace FILE_LOCAL {
 
 constexpr uint32_t kClientBitMapRestricted = 24;
 constexpr int32_t kOrbitalVehicleType = 3;
-constexpr int32_t kNeutralEmpire = 3;
 
 }  // namespace FILE_LOCAL
 }  // namespace
@@ -55,20 +55,14 @@ void KorvaneGame::ShowHUDMessage(const std::string& key) {
 
 int32_t KorvaneGame::GetPlayerEmpire() const {
     const GameObject* avatar = GetPlayerAvatar();
-    return avatar != nullptr ? avatar->GetEmpire() : FILE_LOCAL::kNeutralEmpire;
+    return avatar != nullptr ? avatar->GetEmpire() : GameObject::kNeutralEmpire;
 }
 
 bool KorvaneGame::RequestWarp(GameObject* warpgate) {
     if (warpgate == nullptr) {
         return false;
     }
-    if (mPlayerObject != nullptr && mPlayerObject->IsKindOf(ObjectClassId::Avatar)) {
-        mPlayerObject->SendMessage(Avatar_UsedObject);
-    }
-    WarpgateRequest request(static_cast<uint16_t>(mZone), warpgate->GetGuid(), 0, 0);
-    if (mHost != nullptr) {
-        mHost->SendUpstream(request);
-    }
+    SendWarpgateRequest(warpgate->GetGuid(), 0, 0);
     return true;
 }
 
@@ -76,15 +70,18 @@ bool KorvaneGame::RequestWarpTo(uint16_t destination, uint32_t value) {
     if (mNearbyWarpgate == nullptr) {
         return false;
     }
-    if (mPlayerObject != nullptr && mPlayerObject->IsKindOf(ObjectClassId::Avatar)) {
+    SendWarpgateRequest(mNearbyWarpgate->GetGuid(), destination, value);
+    return true;
+}
+
+void KorvaneGame::SendWarpgateRequest(uint16_t warpgate, uint16_t destination, uint32_t value) {
+    if (IsOfClass(mPlayerObject, ObjectClassId::Avatar)) {
         mPlayerObject->SendMessage(Avatar_UsedObject);
     }
-    WarpgateRequest request(static_cast<uint16_t>(mZone), mNearbyWarpgate->GetGuid(), destination,
-                            value);
+    WarpgateRequest request(static_cast<uint16_t>(mZone), warpgate, destination, value);
     if (mHost != nullptr) {
         mHost->SendUpstream(request);
     }
-    return true;
 }
 
 bool KorvaneGame::IsMapUseRestricted() const {

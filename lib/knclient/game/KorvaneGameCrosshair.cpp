@@ -4,6 +4,7 @@
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/GameHudHost.h"
+#include "knclient/game/HeldWeapon.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -40,8 +41,9 @@ bool KorvaneGame::PickEmpireColor(GameObject& target, const CrosshairColors& col
         return false;
     }
     const int32_t empire = GetPlayerEmpire();
-    const bool friendly = (empire == 3 && target.TestFlag(GameObject::kFlagPrivileged)) ||
-                          static_cast<int32_t>(target.GetEmpire()) == empire;
+    const bool friendly =
+        (empire == GameObject::kNeutralEmpire && target.TestFlag(GameObject::kFlagPrivileged)) ||
+        static_cast<int32_t>(target.GetEmpire()) == empire;
     color = friendly ? colors.friendly : colors.enemy;
     return true;
 }
@@ -51,14 +53,10 @@ void KorvaneGame::UpdateCrosshairColor(GameObject* target) {
         return;
     }
     auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
-    Weapon* weapon = nullptr;
-    if (avatar != nullptr) {
-        GameObject* held = avatar->GetHeldObject();
-        if (held != nullptr && held->IsKindOf(ObjectClassId::Weapon)) {
-            weapon = static_cast<Weapon*>(held);
-        } else if (mClientObjects != nullptr && avatar->GetParent() != nullptr) {
-            weapon = mClientObjects->GetSeatWeapon(*avatar);
-        }
+    Weapon* weapon = HeldWeapon(avatar);
+    if (weapon == nullptr && avatar != nullptr && mClientObjects != nullptr &&
+        avatar->GetParent() != nullptr) {
+        weapon = mClientObjects->GetSeatWeapon(*avatar);
     }
     CrosshairColors colors;
     if (weapon != nullptr && mClientObjects != nullptr &&

@@ -5,6 +5,7 @@
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/GameHudHost.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/game/ObjectKind.h"
 #include "knclient/messages/DamageMessage.h"
 #include "knclient/messages/HitMessage.h"
 #include "knclient/sound/MusicManager.h"
@@ -60,8 +61,7 @@ void KorvaneGame::OnReceive(const DamageMessage& message) {
         }
     }
     if (victim->IsKindOf(ObjectClassId::Vehicle)) {
-        ReactToVehicleHit(*victim, damage,
-                          attacker != nullptr && attacker->IsKindOf(ObjectClassId::Weapon));
+        ReactToVehicleHit(*victim, damage, IsOfClass(attacker, ObjectClassId::Weapon));
     }
     victim->PostEvent(kEventDamage, static_cast<int32_t>(message.mDamage), 0);
 }
@@ -82,7 +82,7 @@ void KorvaneGame::OnReceive(const DamageWithPositionMessage& message) {
         }
     }
     GameObject* seat = mPlayerObject->GetParent();
-    if (seat != nullptr && seat->IsKindOf(ObjectClassId::Vehicle)) {
+    if (IsOfClass(seat, ObjectClassId::Vehicle)) {
         ReactToVehicleHit(*seat, damage, true);
     }
     mPlayerObject->PostEvent(kEventDamage, static_cast<int32_t>(message.mDamage), 0);

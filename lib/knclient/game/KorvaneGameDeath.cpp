@@ -10,12 +10,14 @@
 #include "knclient/game/GameHudHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/ObjectKind.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/messages/PlayerStateMessage.h"
 #include "knclient/messages/VehicleStateMessage.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/sound/MusicManager.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/items/ArmorProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 
@@ -26,8 +28,6 @@ enum DeadState : uint32_t { kAlive = 0, kDead = 1, kReleased = 2, kRespawnChoice
 
 // An avatar with this flag keeps the overhead map open when it lives again.
 constexpr uint32_t kAvatarFlagKeepMap = 24;
-// Spawn options 1 and 2 are closed to heavy armour while a respawn waits.
-constexpr int32_t kArmorHeavy = 2;
 // The flag of a vehicle whose riders keep the sanctuary music variant
 // indoors after leaving it (the orbital shuttle's kind keeps it inside).
 constexpr uint32_t kVariantVehicleFlag = 0x20;
@@ -125,8 +125,9 @@ bool KorvaneGame::IsSpawnOptionAllowed(uint32_t option) const {
     if (mStateBits.Test(kBitOffline) || (avatar != nullptr && avatar->IsTraining())) {
         return true;
     }
+    // Spawn options 1 and 2 are closed to heavy armour while a respawn waits.
     if ((option == 1 || option == 2) && mStateBits.Test(kBitRespawnPending) && avatar != nullptr &&
-        avatar->GetArmorType() == FILE_LOCAL::kArmorHeavy) {
+        avatar->GetArmorType() == ArmorProperties::kHeavyArmor) {
         return false;
     }
     return (mSpawnOptions >> option & 1u) != 0;
@@ -177,7 +178,7 @@ void KorvaneGame::SetChatSilenced(bool on) {
 
 void KorvaneGame::OnReceive(const AvatarGrenadeStateMessage& message) {
     GameObject* object = FindObjectByGuid(message.mObjectGuid);
-    if (object != nullptr && object->IsKindOf(ObjectClassId::Avatar)) {
+    if (IsOfClass(object, ObjectClassId::Avatar)) {
         static_cast<Avatar*>(object)->SetStance(static_cast<int32_t>(message.mState));
     }
 }
@@ -188,7 +189,7 @@ void KorvaneGame::UpdateMusicVariant() {
     if (avatar != nullptr && mClientObjects != nullptr) {
         GameObject* seat = avatar->GetParent();
         GameObject* last = mClientObjects->GetLastVehicle(*avatar);
-        on = (seat != nullptr && seat->IsKindOf(ObjectClassId::Vehicle) &&
+        on = (IsOfClass(seat, ObjectClassId::Vehicle) &&
               mClientObjects->GetVehicleKind(*seat) == kOrbitalShuttleKind) ||
              (!mClientObjects->IsOutside(*avatar) && last != nullptr &&
               mClientObjects->TestClientFlags(*last, FILE_LOCAL::kVariantVehicleFlag));

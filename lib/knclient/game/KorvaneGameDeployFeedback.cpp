@@ -17,6 +17,7 @@
 #include "knclient/game/GameWorldHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/ObjectKind.h"
 #include "knclient/messages/DamageMessage.h"
 #include "knclient/messages/MountVehicleMsg.h"
 #include "knclient/messages/ObjectCreateMessage.h"
@@ -211,8 +212,7 @@ void KorvaneGame::OnReceive(const ObjectDeployedMessage& message) {
 
 void KorvaneGame::OnReceive(const ObjectDeployedCountMessage& message) {
     GameObject* building = FindObjectByGuid(message.mBuildingGuid);
-    if (building != nullptr && building->IsKindOf(ObjectClassId::Building) &&
-        mClientObjects != nullptr) {
+    if (IsOfClass(building, ObjectClassId::Building) && mClientObjects != nullptr) {
         mClientObjects->SetDeployedCounts(*building, message.mCounts);
     }
 }

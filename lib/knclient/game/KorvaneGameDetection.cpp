@@ -15,6 +15,7 @@
 #include "knobjects/shared/properties/GameProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
+#include "knshare/world/HorizontalDistance.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -38,12 +39,6 @@ constexpr float kReportPeriod = 1.0f;
 constexpr int32_t kDetectionKindEyes = 2;
 // The entry of an implant record's effect data that gives its range.
 constexpr uint32_t kImplantRangeIndex = 0;
-
-float HorizontalDistance2(const Vector3d& a, const Vector3d& b) {
-    const float dx = a.x - b.x;
-    const float dy = a.y - b.y;
-    return dx * dx + dy * dy;
-}
 
 }  // namespace FILE_LOCAL
 }  // namespace
@@ -342,7 +337,7 @@ void KorvaneGame::UpdateDetection(float dt) {
         // The list may change while objects are watched: walk a copy.
         const std::vector<GameObject*> objects(list->begin(), list->end());
         for (GameObject* object : objects) {
-            const float d2 = FILE_LOCAL::HorizontalDistance2(object->GetPosition(), eye);
+            const float d2 = HorizontalDistanceSquared(object->GetPosition(), eye);
             if (object == mPlayerObject || object == mPlayerObject->GetParent() ||
                 object->GetRootParent() == playerRoot || d2 > kScanRange2) {
                 Undetect(object);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/Angle.h"
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
 #include "knclient/game/ClientObjectHost.h"
@@ -13,6 +14,7 @@
 #include "knclient/game/GameWorldHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/ObjectKind.h"
 #include "knclient/messages/BattleplanMessage.h"
 #include "knclient/messages/DamageMessage.h"
 #include "knclient/messages/PlayerStateMessage.h"
@@ -34,9 +36,7 @@ constexpr uint32_t kMessageScriptDelay = 500;
 constexpr float kStrikeProbeHeight = 600.0f;
 constexpr int32_t kEffectModePlaced = 3;
 constexpr int32_t kEffectModeChain = 1;
-constexpr float kAngleUnitsPerRadian = 2607.5945f;
-constexpr int32_t kYawMask = 0x3FFF;
-// The empire codes the strike effects are named with; 3 is no empire.
+// The empire codes the strike effects are named with, the neutral one last.
 constexpr const char* kEmpireCodes[] = {"au", "ol", "zu", "bo"};
 
 // A point of the object raised by a quarter of its bounding radius.
@@ -87,8 +87,7 @@ bool KorvaneGame::GetShakeSource(int32_t kind, Vector3d* out) {
     }
     // Take-off, landing and docking states keep the aircraft steady.
     GameObject* seat = mPlayerObject->GetParent();
-    if (seat != nullptr && seat->IsKindOf(ObjectClassId::FlightVehicle) &&
-        mClientObjects != nullptr) {
+    if (IsOfClass(seat, ObjectClassId::FlightVehicle) && mClientObjects != nullptr) {
         switch (mClientObjects->GetFlightState(*seat)) {
             case 5:
             case 6:
@@ -125,7 +124,8 @@ void KorvaneGame::DropStrikeMarker(uint16_t guid, int32_t empire) {
     }
     Vector3d at;
     if (mWorld != nullptr) {
-        if (empire >= 0 && empire <= 3 && mWorld->GetEffectPosition(found->second, at)) {
+        if (empire >= 0 && empire <= GameObject::kNeutralEmpire &&
+            mWorld->GetEffectPosition(found->second, at)) {
             mWorld->PlayEffect(std::string("decal_strike_") + FILE_LOCAL::kEmpireCodes[empire], at);
         }
         mWorld->ReleaseEffect(found->second);
@@ -140,7 +140,7 @@ void KorvaneGame::AddStrikeMarker(uint16_t guid, float x, float y) {
     }
     const int32_t empire = GetPlayerEmpire();
     DropStrikeMarker(guid, empire);
-    if (empire < 0 || empire > 3 || mWorld == nullptr) {
+    if (empire < 0 || empire > GameObject::kNeutralEmpire || mWorld == nullptr) {
         return;
     }
     float ground = 0.0f;
@@ -275,11 +275,8 @@ void KorvaneGame::OnReceive(const ChainLashMessage& message) {
             d = Vector3d(d.x / length, d.y / length, d.z / length);
         }
         const float dz = std::fmax(-1.0f, std::fmin(1.0f, d.z));
-        // Angle units truncate toward zero, as the original's conversions did.
-        const auto pitch = static_cast<int32_t>(-std::asin(dz) * FILE_LOCAL::kAngleUnitsPerRadian);
-        const auto yaw =
-            static_cast<int32_t>(std::atan2(d.y, d.x) * FILE_LOCAL::kAngleUnitsPerRadian) &
-            FILE_LOCAL::kYawMask;
+        const int32_t pitch = RadiansToAngle(-std::asin(dz));
+        const int32_t yaw = RadiansToAngle(std::atan2(d.y, d.x)) & kAngleMask;
         if (!effect.empty()) {
             (void)mWorld->QueueEffect(effect, source, {pitch, 0, yaw},
                                       FILE_LOCAL::kEffectModeChain);

@@ -11,12 +11,12 @@
 #include "knclient/messages/TriggerEffectMessage.h"
 #include "knclient/sound/MusicManager.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/GameObject.h"
 #include "knshare/EmpireIncentives.h"
 
 namespace {
 namespace FILE_LOCAL {
 
-constexpr int32_t kNoEmpire = 3;
 constexpr int32_t kVictoryCue = 1;
 constexpr int32_t kLossCue = 2;
 constexpr int32_t kScoreBoard = 0;
@@ -47,10 +47,10 @@ void KorvaneGame::OnBattleExperience(const BattleExperienceMessage& message) {
         if (mHud != nullptr) {
             mHud->AddSupportExperience(static_cast<uint32_t>(increase));
         }
-    } else if (mHost != nullptr) {
+    } else {
         const bool rabbit = (message.GetFlags() & BattleExperienceMessage::kRabbitBonus) != 0;
-        mHost->PrintChat("@Award_IncreasedBattleExperience^" + amount + "~^" +
-                         (rabbit ? "@Award_RabbitBonus" : "") + "~");
+        PrintChatLine(KeyWithArguments("@Award_IncreasedBattleExperience",
+                                       {amount, rabbit ? "@Award_RabbitBonus" : ""}));
     }
     if ((message.GetFlags() & BattleExperienceMessage::kShowAdjustment) != 0) {
         const float factor = GetEmpireIncentives().GetExperienceModifier(
@@ -95,8 +95,8 @@ void KorvaneGame::OnSoulMark(const SoulMarkMessage& message) {
 void KorvaneGame::OnRabbitUpdate(const RabbitUpdateMessage& message) {
     const int32_t empire = GetPlayerEmpire();
     const auto messageEmpire = static_cast<int32_t>(message.mEmpire);
-    if (message.IsRoundEnd() && empire != FILE_LOCAL::kNoEmpire &&
-        messageEmpire != FILE_LOCAL::kNoEmpire) {
+    if (message.IsRoundEnd() && empire != GameObject::kNeutralEmpire &&
+        messageEmpire != GameObject::kNeutralEmpire) {
         MusicManager* music = mSound.music;
         if (messageEmpire == empire) {
             if (music != nullptr) {

@@ -14,6 +14,7 @@
 #include "knclient/game/GameWorldHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/ObjectKind.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/HitMessage.h"
 #include "knclient/messages/KeepAliveMessage.h"
@@ -236,9 +237,8 @@ void KorvaneGame::OnReceive(const GenericActionMessage& message) {
         case kVehicleLinkFirstOperation:
         case kVehicleLinkSecondOperation: {
             GameObject* seat = mPlayerObject != nullptr ? mPlayerObject->GetParent() : nullptr;
-            GameObject* linked = seat != nullptr && seat->IsKindOf(ObjectClassId::Vehicle)
-                                     ? seat->GetLinkedObject()
-                                     : nullptr;
+            GameObject* linked =
+                IsOfClass(seat, ObjectClassId::Vehicle) ? seat->GetLinkedObject() : nullptr;
             if (linked != nullptr && mClientObjects != nullptr) {
                 const GameClock* clock = GameClock::Instance();
                 mClientObjects->RunTimedOperation(

@@ -37,20 +37,21 @@ void KorvaneGame::SetClientObjects(ClientObjectHost* clientObjects) {
 
 void KorvaneGame::SetFirstPersonModels(std::unique_ptr<FirstPersonModels> models) {
     // The view goes first: it plays on the models it was made with.
-    if (mFirstPerson == mOwnedFirstPerson.get()) {
-        mFirstPerson = nullptr;
-    }
-    mOwnedFirstPerson.reset();
+    DropOwnedFirstPerson();
     mFirstPersonModels = std::move(models);
     CreateFirstPerson();
 }
 
-void KorvaneGame::CreateFirstPerson() {
+void KorvaneGame::DropOwnedFirstPerson() {
     if (mFirstPerson == mOwnedFirstPerson.get()) {
         mFirstPerson = nullptr;
     }
-    // The old view stops watching while its objects still exist.
     mOwnedFirstPerson.reset();
+}
+
+void KorvaneGame::CreateFirstPerson() {
+    // The old view stops watching while its objects still exist.
+    DropOwnedFirstPerson();
     if (mObjectManager == nullptr) {
         return;
     }

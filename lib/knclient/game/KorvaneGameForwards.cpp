@@ -15,6 +15,7 @@
 #include "knclient/game/GameWorldHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/ObjectKind.h"
 #include "knclient/game/SessionSquadDefinitionHost.h"
 #include "knclient/messages/ObjectCreateMessage.h"
 #include "knclient/messages/SquadMemberEvent.h"
@@ -213,7 +214,7 @@ int32_t KorvaneGame::GetGameStateValue() const {
 
 void KorvaneGame::OnReceive(const ItemTransactionResultMessage& message) {
     GameObject* terminal = FindObjectByGuid(message.mTerminalGuid);
-    if (terminal != nullptr && terminal->IsKindOf(ObjectClassId::Terminal) && mHud != nullptr) {
+    if (IsOfClass(terminal, ObjectClassId::Terminal) && mHud != nullptr) {
         mHud->ShowTransactionResult(*terminal, message.mTransactionType, message.mSuccess != 0,
                                     message.mErrorCode);
     }
@@ -238,8 +239,7 @@ KorvaneGame::StateBlockResult KorvaneGame::OnReceive(const MapObjectStateBlockMe
 
 void KorvaneGame::OnReceive(const ProximityTerminalUseMessage& message) {
     GameObject* terminal = FindObjectByGuid(message.mTerminalGuid);
-    if (terminal != nullptr && terminal->IsKindOf(ObjectClassId::Terminal) &&
-        mClientObjects != nullptr) {
+    if (IsOfClass(terminal, ObjectClassId::Terminal) && mClientObjects != nullptr) {
         mClientObjects->SetProximityUse(*terminal, message.mFlag);
     }
 }
@@ -294,8 +294,7 @@ bool KorvaneGame::IsAhead(const GameObject* from, const GameObject* to) {
 }
 
 bool KorvaneGame::IsOpenDoor(const GameObject* object) {
-    return object != nullptr && object->IsKindOf(ObjectClassId::Door) &&
-           static_cast<const Door*>(object)->IsOpen();
+    return IsOfClass(object, ObjectClassId::Door) && static_cast<const Door*>(object)->IsOpen();
 }
 
 bool KorvaneGame::AssetExists(const char* name) const {

@@ -6,6 +6,7 @@
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/GameWorldHost.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/game/ObjectKind.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/properties/GameProperties.h"
@@ -20,21 +21,18 @@
 
 namespace {
 
-constexpr int32_t kNeutralEmpire = 3;
-
 // A linked building counts as friendly when it is the player's and nobody
 // holds a hack on it.
 bool IsFriendlyLink(const ZoneBuildingInfo* linked, int32_t empire) {
     return linked != nullptr && linked->GetEmpire() == empire &&
-           linked->GetHackEmpire() == kNeutralEmpire;
+           linked->GetHackEmpire() == GameObject::kNeutralEmpire;
 }
 
 }  // namespace
 
 int32_t KorvaneGame::CheckHackTarget(GameObject* avatar, GameObject* target) {
-    auto* soldier = avatar != nullptr && avatar->IsKindOf(ObjectClassId::Avatar)
-                        ? static_cast<Avatar*>(avatar)
-                        : nullptr;
+    auto* soldier =
+        IsOfClass(avatar, ObjectClassId::Avatar) ? static_cast<Avatar*>(avatar) : nullptr;
     GameObject* held = soldier != nullptr ? soldier->GetHeldObject() : nullptr;
     if (target == nullptr || held == nullptr) {
         return 1;
@@ -76,7 +74,7 @@ int32_t KorvaneGame::CheckHackTarget(GameObject* avatar, GameObject* target) {
     if (owner == empire) {
         return target->IsHacked() ? 0 : 2;
     }
-    if (owner == kNeutralEmpire) {
+    if (owner == GameObject::kNeutralEmpire) {
         return target->GetHackingEmpire() == empire ? 3 : 0;
     }
     if (target->IsHacked() && target->GetHackingEmpire() == empire) {
@@ -94,7 +92,7 @@ int32_t KorvaneGame::CheckHackTarget(GameObject* avatar, GameObject* target) {
         if (static_cast<Building*>(parent)->IsForceDomeUp()) {
             return 6;
         }
-        if (empire == kNeutralEmpire) {
+        if (empire == GameObject::kNeutralEmpire) {
             return 0;
         }
         // Unsigned on purpose: a capitol with fewer than two links always
@@ -102,7 +100,7 @@ int32_t KorvaneGame::CheckHackTarget(GameObject* avatar, GameObject* target) {
         const uint32_t needed = static_cast<uint32_t>(links.size()) - 2u;
         return friendly < needed ? 5 : 0;
     }
-    if (empire == kNeutralEmpire) {
+    if (empire == GameObject::kNeutralEmpire) {
         const GameProperties* properties = GetGameProperties();
         const int32_t basesHeld = mWorld != nullptr ? mWorld->GetNeutralBasesHeld() : 0;
         return properties != nullptr &&

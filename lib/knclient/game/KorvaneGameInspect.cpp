@@ -8,6 +8,7 @@
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/GameHudHost.h"
+#include "knclient/game/HeldWeapon.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -46,10 +47,7 @@ void KorvaneGame::UpdateInspectText(GameObject* object) {
         return;
     }
     auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
-    GameObject* held = avatar != nullptr ? avatar->GetHeldObject() : nullptr;
-    Weapon* weapon = held != nullptr && held->IsKindOf(ObjectClassId::Weapon)
-                         ? static_cast<Weapon*>(held)
-                         : nullptr;
+    Weapon* weapon = HeldWeapon(avatar);
     // An OICW's grenades reach beyond its bullets: the label turns red only
     // within the grenades' range.
     const bool outOfRange =
@@ -91,7 +89,7 @@ GameObject* KorvaneGame::FilterInspectedObject(GameObject* object) {
         return nullptr;
     }
     if (!mClientObjects->TestClientFlags(*object, kClientFlagAnyEmpire) &&
-        empire != GetPlayerEmpire() && empire != 3) {
+        empire != GetPlayerEmpire() && empire != GameObject::kNeutralEmpire) {
         return nullptr;
     }
     if (GameObject* avatar = GetPlayerAvatar()) {

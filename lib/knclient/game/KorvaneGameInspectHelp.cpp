@@ -62,8 +62,9 @@ void KorvaneGame::UpdateInspectHelp(float dt) {
         return;
     }
     const auto empire = static_cast<int32_t>(target->GetEmpire());
-    if (!mClientObjects->HasHelpMark(*target) && (target->IsKindOf(ObjectClassId::Vehicle) ||
-                                                  (empire != 3 && empire != GetPlayerEmpire()))) {
+    if (!mClientObjects->HasHelpMark(*target) &&
+        (target->IsKindOf(ObjectClassId::Vehicle) ||
+         (empire != GameObject::kNeutralEmpire && empire != GetPlayerEmpire()))) {
         return;
     }
     const float radius = target->GetUseRadius();

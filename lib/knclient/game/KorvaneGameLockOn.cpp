@@ -5,6 +5,7 @@
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/items/ArmorProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectState.h"
@@ -16,8 +17,6 @@ namespace FILE_LOCAL {
 
 // Objects flagged so are never locked on.
 constexpr uint32_t kFlagNoLock = 16;
-// The heavy exo-suit's armour type.
-constexpr int32_t kHeavyArmor = 2;
 constexpr uint32_t kLockRayMask = 15;
 // Client flag: the object is seen through force domes.
 constexpr uint32_t kClientSeenThroughDomes = 0x20;
@@ -41,7 +40,7 @@ GameObject* KorvaneGame::GetLockStandIn(GameObject& candidate,
     bool eligible = false;
     if (candidate.IsKindOf(ObjectClassId::Avatar)) {
         const bool heavy =
-            static_cast<const Avatar&>(candidate).GetArmorType() == FILE_LOCAL::kHeavyArmor;
+            static_cast<const Avatar&>(candidate).GetArmorType() == ArmorProperties::kHeavyArmor;
         eligible = record.TestProjectileFlag(heavy ? PP::kAutolockHeavy : PP::kAutolockSoldier);
     } else if (candidate.IsKindOf(ObjectClassId::FlightVehicle)) {
         eligible = record.TestProjectileFlag(PP::kAutolockFlightVehicle);

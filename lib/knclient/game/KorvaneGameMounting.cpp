@@ -3,12 +3,14 @@
 // own event handling or to the client vehicles.
 #include <cmath>
 
+#include "core/Angle.h"
 #include "core/FileLocal.h"
 #include "core/Log.h"
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/GameWorldHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/ObjectKind.h"
 #include "knclient/messages/MountVehicleMsg.h"
 #include "knclient/messages/PlayerStateMessage.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -19,8 +21,6 @@
 namespace {
 namespace FILE_LOCAL {
 
-constexpr float kUnitsPerRadian = 2607.5945f;
-constexpr int32_t kAngleMask = 0x3FFF;
 constexpr float kPathStartBeyond = 4.0f;
 
 // Wrong parent links are a disagreement between the server and what this
@@ -29,12 +29,8 @@ int AsInt(uint32_t value) {
     return static_cast<int>(value);
 }
 
-bool IsKind(const GameObject* object, uint32_t kind) {
-    return object != nullptr && object->IsKindOf(kind);
-}
-
 int32_t ToAngle(float radians) {
-    return static_cast<int32_t>(std::lround(radians * kUnitsPerRadian));
+    return static_cast<int32_t>(std::lround(radians * kAngleUnitsPerRadian));
 }
 
 }  // namespace FILE_LOCAL
@@ -125,7 +121,7 @@ void KorvaneGame::MountVehicle(uint16_t childGuid, uint16_t mountingGuid, uint16
         return;
     }
     GameObject* carrier = FindObjectByGuid(carrierGuid);
-    if (!FILE_LOCAL::IsKind(carrier, ObjectClassId::FlightVehicle) || mClientObjects == nullptr) {
+    if (!IsOfClass(carrier, ObjectClassId::FlightVehicle) || mClientObjects == nullptr) {
         return;
     }
     mClientObjects->SetIncomingCargo(*carrier, mounting);
@@ -195,7 +191,7 @@ void KorvaneGame::OnReceive(const CargoMountPointStatusMessage& message) {
     }
     GameObject* carrier = FindObjectByGuid(message.mCarrierGuid);
     GameObject* cargo = FindObjectByGuid(message.mCargoGuid);
-    if (FILE_LOCAL::IsKind(carrier, ObjectClassId::FlightVehicle)) {
+    if (IsOfClass(carrier, ObjectClassId::FlightVehicle)) {
         ClientMountPoint* point = mClientObjects->GetCarrierMountPoint(
             *carrier, static_cast<int32_t>(message.mMountPoint));
         if (point == nullptr) {
@@ -206,10 +202,10 @@ void KorvaneGame::OnReceive(const CargoMountPointStatusMessage& message) {
             mClientObjects->SetOutgoingCargo(*carrier, nullptr);
             mClientObjects->SetIncomingCargo(*carrier, nullptr);
         } else if (GameObject* in = FindObjectByGuid(message.mMountingGuid);
-                   FILE_LOCAL::IsKind(in, ObjectClassId::Vehicle)) {
+                   IsOfClass(in, ObjectClassId::Vehicle)) {
             mClientObjects->SetIncomingCargo(*carrier, in);
         } else if (GameObject* out = FindObjectByGuid(message.mDismountingGuid);
-                   FILE_LOCAL::IsKind(out, ObjectClassId::Vehicle)) {
+                   IsOfClass(out, ObjectClassId::Vehicle)) {
             mClientObjects->SetOutgoingCargo(*carrier, out);
         }
         point->previousState = point->state;
@@ -220,17 +216,17 @@ void KorvaneGame::OnReceive(const CargoMountPointStatusMessage& message) {
         return;
     }
     // A weapon mounted on a vehicle: its place takes the state and angle.
-    if (!FILE_LOCAL::IsKind(cargo, ObjectClassId::Weapon)) {
+    if (!IsOfClass(cargo, ObjectClassId::Weapon)) {
         return;
     }
     GameObject* vehicle = cargo->GetParent();
-    if (!FILE_LOCAL::IsKind(vehicle, ObjectClassId::Vehicle)) {
+    if (!IsOfClass(vehicle, ObjectClassId::Vehicle)) {
         return;
     }
     if (ClientMountPoint* point = mClientObjects->GetMountPointOf(*vehicle, *cargo);
         point != nullptr) {
         point->state = static_cast<int32_t>(message.mStatus);
-        point->angle = static_cast<int32_t>(message.mOrientation & FILE_LOCAL::kAngleMask);
+        point->angle = static_cast<int32_t>(message.mOrientation & kAngleMask);
         point->progress = 0.0f;
     }
 }
@@ -245,14 +241,13 @@ void KorvaneGame::ComputePathMountPose(const Vector3d& first, const Vector3d& se
     heading.Normalize();
     // The heading is level, so the pitch is always 0.
     const int32_t pitch = -FILE_LOCAL::ToAngle(std::asin(heading.z));
-    const int32_t yaw =
-        FILE_LOCAL::ToAngle(std::atan2(heading.y, heading.x)) & FILE_LOCAL::kAngleMask;
+    const int32_t yaw = FILE_LOCAL::ToAngle(std::atan2(heading.y, heading.x)) & kAngleMask;
     angles = {pitch, pitch, yaw};
 }
 
 void KorvaneGame::OnReceive(const DelayedPathMountMsg& message) {
     GameObject* avatar = FindObjectByGuid(message.mAvatarGuid);
-    if (!FILE_LOCAL::IsKind(avatar, ObjectClassId::Avatar) || mClientObjects == nullptr) {
+    if (!IsOfClass(avatar, ObjectClassId::Avatar) || mClientObjects == nullptr) {
         return;
     }
     const auto path = static_cast<int32_t>(message.mPathIndex);
@@ -274,7 +269,7 @@ void KorvaneGame::OnReceive(const DelayedPathMountMsg& message) {
 void KorvaneGame::OnReceive(const ServerVehicleOverrideMsg& message) {
     GameObject* player = mPlayerObject;
     GameObject* vehicle = player != nullptr ? player->GetParent() : nullptr;
-    if (FILE_LOCAL::IsKind(vehicle, ObjectClassId::Vehicle) && mClientObjects != nullptr) {
+    if (IsOfClass(vehicle, ObjectClassId::Vehicle) && mClientObjects != nullptr) {
         mClientObjects->ApplyServerOverride(*vehicle, message);
     }
 }

@@ -8,6 +8,7 @@
 #include "knclient/game/GameWorldHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/ObjectKind.h"
 #include "knclient/messages/HitMessage.h"
 #include "knclient/messages/KeepAliveMessage.h"
 #include "knclient/messages/ObjectCreateMessage.h"
@@ -179,7 +180,7 @@ void KorvaneGame::NotifyObjectChanged(GameObjectMessage* message) {
             }
             break;
         case Weapon_Fired:
-            if (subject != nullptr && subject->IsKindOf(ObjectClassId::Weapon)) {
+            if (IsOfClass(subject, ObjectClassId::Weapon)) {
                 OnWeaponFired(*static_cast<Weapon*>(subject),
                               static_cast<Weapon::FireMessage*>(message)->mCharge);
             }
@@ -195,7 +196,7 @@ void KorvaneGame::NotifyObjectChanged(GameObjectMessage* message) {
             }
             break;
         case Projectile_Detonated:
-            if (subject != nullptr && subject->IsKindOf(ObjectClassId::Projectile)) {
+            if (IsOfClass(subject, ObjectClassId::Projectile)) {
                 OnProjectileDetonated(*static_cast<Projectile*>(subject),
                                       *static_cast<ProjectileDetonatedMessage*>(message));
             }
@@ -206,7 +207,7 @@ void KorvaneGame::NotifyObjectChanged(GameObjectMessage* message) {
 }
 
 void KorvaneGame::OnDuplicateGuid(uint16_t guid) {
-    GameObject* object = mObjectManager != nullptr ? mObjectManager->GetObject(guid) : nullptr;
+    GameObject* object = FindObjectByGuid(guid);
     if (object == nullptr) {
         return;
     }

@@ -42,7 +42,6 @@ enum ObjectAction2 : uint32_t {
 constexpr uint32_t kClientBitPendingUse = 3;
 // The last field of the server's positional sound requests.
 constexpr int32_t kTriggeredSoundLast = 66;
-constexpr int32_t kNoEmpire = 3;
 
 }  // namespace FILE_LOCAL
 }  // namespace
@@ -64,13 +63,13 @@ void KorvaneGame::SendOrderTerminalBug(GameObject& terminal) {
     // Each value is a 2-bit field; anything else counts as no empire.
     const auto empire = [](int32_t value) {
         return static_cast<uint32_t>(
-            value >= 0 && value < FILE_LOCAL::kNoEmpire ? value : FILE_LOCAL::kNoEmpire);
+            value >= 0 && value < GameObject::kNeutralEmpire ? value : GameObject::kNeutralEmpire);
     };
     message.mBuildingEmpire = empire(building->GetEmpire());
     message.mCaptureEmpire =
-        empire(capture != nullptr ? capture->GetEmpire() : FILE_LOCAL::kNoEmpire);
+        empire(capture != nullptr ? capture->GetEmpire() : GameObject::kNeutralEmpire);
     message.mHackingEmpire =
-        empire(terminal.IsHackable() ? terminal.GetHackingEmpire() : FILE_LOCAL::kNoEmpire);
+        empire(terminal.IsHackable() ? terminal.GetHackingEmpire() : GameObject::kNeutralEmpire);
     if (mHost != nullptr) {
         mHost->SendUpstream(message);
     }

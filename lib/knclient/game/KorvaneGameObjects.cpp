@@ -4,6 +4,7 @@
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/ObjectKind.h"
 #include "knclient/messages/HitMessage.h"
 #include "knclient/messages/ObjectCreateMessage.h"
 #include "knclient/messages/UseItemMessage.h"
@@ -63,8 +64,7 @@ bool KorvaneGame::OnReceive(ObjectCreateMessage& message) {
 }
 
 void KorvaneGame::OnReceive(const ObjectDeleteMessage& message) {
-    GameObject* object =
-        mObjectManager != nullptr ? mObjectManager->GetObject(message.mObjectGuid) : nullptr;
+    GameObject* object = FindObjectByGuid(message.mObjectGuid);
     if (object == nullptr) {
         klog::Error("KorvaneGame", "OnReceive( ObjectDeleteMessage & )",
                     "Could not locate object to be destroyed: %d", message.mObjectGuid);
@@ -160,8 +160,7 @@ void KorvaneGame::OnReceive(const ObjectAttachMessage& message) {
 }
 
 void KorvaneGame::OnReceive(const ObjectDetachMessage& message) {
-    GameObject* object =
-        mObjectManager != nullptr ? mObjectManager->GetObject(message.mChildGuid) : nullptr;
+    GameObject* object = FindObjectByGuid(message.mChildGuid);
     if (object == nullptr) {
         return;
     }
@@ -195,23 +194,21 @@ void KorvaneGame::OnReceive(const ObjectDetachMessage& message) {
 }
 
 void KorvaneGame::OnReceive(const QuantityUpdateMessage& message) {
-    GameObject* object =
-        mObjectManager != nullptr ? mObjectManager->GetObject(message.mObjectGuid) : nullptr;
-    if (object != nullptr && object->IsKindOf(ObjectClassId::InventoryObject)) {
+    GameObject* object = FindObjectByGuid(message.mObjectGuid);
+    if (IsOfClass(object, ObjectClassId::InventoryObject)) {
         object->SetQuantity(static_cast<int32_t>(message.mValue));
     }
 }
 
 void KorvaneGame::OnReceive(const QuantityDeltaUpdateMessage& message) {
-    GameObject* object =
-        mObjectManager != nullptr ? mObjectManager->GetObject(message.mObjectGuid) : nullptr;
+    GameObject* object = FindObjectByGuid(message.mObjectGuid);
     if (object == nullptr || !object->IsKindOf(ObjectClassId::InventoryObject)) {
         return;
     }
     // Rounds arriving in an emptied weapon let it fire again.
     GameObject* holder = object->GetParent();
     if (message.GetDelta() > 0 && object->IsKindOf(ObjectClassId::Ammunition) &&
-        holder != nullptr && holder->IsKindOf(ObjectClassId::Weapon)) {
+        IsOfClass(holder, ObjectClassId::Weapon)) {
         auto* weapon = static_cast<Weapon*>(holder);
         if (weapon->TestState(Weapon::kStateEmpty)) {
             weapon->AssignState(Weapon::kStateEmpty, false);
@@ -221,8 +218,7 @@ void KorvaneGame::OnReceive(const QuantityDeltaUpdateMessage& message) {
 }
 
 void KorvaneGame::OnReceive(const InventoryStateMessage& message) {
-    GameObject* object =
-        mObjectManager != nullptr ? mObjectManager->GetObject(message.mObjectGuid) : nullptr;
+    GameObject* object = FindObjectByGuid(message.mObjectGuid);
     if (object == nullptr) {
         LogError("Network",
                  "Received inventory state for object %d, no object exists with that Guid",
@@ -241,8 +237,7 @@ void KorvaneGame::OnReceive(const InventoryStateMessage& message) {
 }
 
 void KorvaneGame::OnReceive(const GenericObjectStateMsg& message) {
-    GameObject* object =
-        mObjectManager != nullptr ? mObjectManager->GetObject(message.mObjectGuid) : nullptr;
+    GameObject* object = FindObjectByGuid(message.mObjectGuid);
     if (object == nullptr || !object->IsKindOf(ObjectClassId::Door)) {
         return;
     }

@@ -12,6 +12,7 @@
 #include "knclient/game/GameHudHost.h"
 #include "knclient/game/GameWorldHost.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/game/ObjectKind.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
@@ -165,7 +166,7 @@ void KorvaneGame::UpdateUseHint() {
         return;
     }
     GameObject* held = avatar != nullptr ? avatar->GetHeldObject() : nullptr;
-    const bool holdsUplink = held != nullptr && held->IsKindOf(ObjectClassId::UplinkDevice);
+    const bool holdsUplink = IsOfClass(held, ObjectClassId::UplinkDevice);
     GameObject* target = mInspectedObject;
     if (holdsUplink && mWorld != nullptr && !mWorld->ZoneAllowsUplinks(mZone)) {
         mUseMode = 95;
@@ -186,7 +187,7 @@ void KorvaneGame::UpdateUseHint() {
     }
     if (mUseMode == 0 && avatar != nullptr) {
         GameObject* container = avatar->GetParent();
-        if (container != nullptr && container->IsKindOf(ObjectClassId::Vehicle) &&
+        if (IsOfClass(container, ObjectClassId::Vehicle) &&
             static_cast<Vehicle*>(container)->IsChildInDriverSeat(avatar) &&
             (mStateBits.Test(kBitDriverUseA) || mStateBits.Test(kBitDriverUseB))) {
             mUseMode = 27;

@@ -12,6 +12,7 @@
 #include "knclient/game/GameWorldHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/ObjectKind.h"
 #include "knclient/messages/BattleplanMessage.h"
 #include "knclient/options/Settings.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -27,13 +28,9 @@ namespace {
 namespace FILE_LOCAL {
 
 constexpr int32_t kNightVisionImplant = 3;
-constexpr int32_t kNoEmpire = 3;
-// Game-object flag 0: a wreck; flag 5: busy (no automatic reload).
+// Game-object flag 0: a wreck.
 constexpr uint32_t kFlagWreck = GameObject::kFlagDestroyed;
-constexpr uint32_t kFlagBusy = GameObject::kFlagBusy;
-// Game-object flag 28 of a vehicle: only avatars with client flag bit 28
-// may use it.
-constexpr uint32_t kFlagPrivileged = GameObject::kFlagPrivileged;
+// A vehicle with the privileged flag takes only avatars with this client flag.
 constexpr uint32_t kClientFlagPrivileged = 1u << 28;
 // Client flag bit 21 of the avatar: it may use no hint vehicle.
 constexpr uint32_t kClientFlagNoVehicleUse = 1u << 21;
@@ -50,10 +47,6 @@ constexpr uint32_t kUplinkFire = 5;
 constexpr size_t kBitUplinkOpen = 16;
 constexpr size_t kBitUplinkTarget = 17;
 constexpr size_t kBitUplinkFired = 18;
-
-bool IsOfClass(const GameObject* object, uint32_t classId) {
-    return object != nullptr && object->IsKindOf(classId);
-}
 
 }  // namespace FILE_LOCAL
 }  // namespace
@@ -85,7 +78,7 @@ void KorvaneGame::TakePlayerControl(GameObject& object, bool firstSpawn) {
         if (mClientObjects != nullptr) {
             mClientObjects->RebuildKeyMapStack(*avatar);
             GameObject* parent = avatar->GetParent();
-            if (FILE_LOCAL::IsOfClass(parent, ObjectClassId::Vehicle) &&
+            if (IsOfClass(parent, ObjectClassId::Vehicle) &&
                 static_cast<Vehicle*>(parent)->IsChildInDriverSeat(avatar)) {
                 mClientObjects->SetVehicleDriver(*parent, *avatar);
             }
@@ -114,7 +107,7 @@ void KorvaneGame::TakePlayerControl(GameObject& object, bool firstSpawn) {
 
 void KorvaneGame::RaiseOrbitalShuttleEvent(GameObject& avatar) {
     GameObject* seat = avatar.GetParent();
-    if (mOrbitalShuttleEventRaised || !FILE_LOCAL::IsOfClass(seat, ObjectClassId::FlightVehicle) ||
+    if (mOrbitalShuttleEventRaised || !IsOfClass(seat, ObjectClassId::FlightVehicle) ||
         mClientObjects->GetVehicleKind(*seat) != kOrbitalShuttleKind) {
         return;
     }
@@ -126,7 +119,7 @@ void KorvaneGame::RaiseOrbitalShuttleEvent(GameObject& avatar) {
 
 void KorvaneGame::UpdateAutoReload(Avatar& avatar) {
     // The cheap tests first: the option's look-up walks the option rows.
-    if (avatar.TestFlag(FILE_LOCAL::kFlagBusy) || mOptions == nullptr ||
+    if (avatar.TestFlag(GameObject::kFlagBusy) || mOptions == nullptr ||
         mClientObjects == nullptr || !mOptions->GetBool("game auto reload")) {
         return;
     }
@@ -147,7 +140,7 @@ void KorvaneGame::UpdateAutoReload(Avatar& avatar) {
         return;
     }
     GameObject* parent = avatar.GetParent();
-    if (!FILE_LOCAL::IsOfClass(parent, ObjectClassId::Vehicle)) {
+    if (!IsOfClass(parent, ObjectClassId::Vehicle)) {
         return;
     }
     std::vector<GameObject*> weapons;
@@ -155,7 +148,7 @@ void KorvaneGame::UpdateAutoReload(Avatar& avatar) {
         return;
     }
     for (GameObject* object : weapons) {
-        if (FILE_LOCAL::IsOfClass(object, ObjectClassId::Weapon)) {
+        if (IsOfClass(object, ObjectClassId::Weapon)) {
             auto& weapon = static_cast<Weapon&>(*object);
             mClientObjects->StartReload(weapon, weapon.GetReloadTime());
             return;
@@ -245,11 +238,11 @@ bool KorvaneGame::CanUseHintVehicle(Avatar& avatar, GameObject& vehicle) {
     }
     const int32_t empire = avatar.GetEmpire();
     const int32_t owner = static_cast<int32_t>(vehicle.GetEmpire());
-    if (owner != FILE_LOCAL::kNoEmpire && owner != empire &&
+    if (owner != GameObject::kNeutralEmpire && owner != empire &&
         !mClientObjects->VehicleAcceptsEmpire(vehicle, empire)) {
         return false;
     }
-    return !vehicle.TestFlag(FILE_LOCAL::kFlagPrivileged) ||
+    return !vehicle.TestFlag(GameObject::kFlagPrivileged) ||
            mClientObjects->TestClientFlags(avatar, FILE_LOCAL::kClientFlagPrivileged);
 }
 
@@ -268,7 +261,7 @@ void KorvaneGame::OnBallCarrierChanged(GameObject& subject, uint32_t value) {
     }
     auto& avatar = static_cast<Avatar&>(subject);
     const int32_t empire = avatar.GetEmpire();
-    if (empire < 0 || empire >= FILE_LOCAL::kNoEmpire) {
+    if (empire < 0 || empire >= GameObject::kNeutralEmpire) {
         return;
     }
     const int32_t waypoint = kBallWaypoints[empire];
@@ -287,7 +280,7 @@ void KorvaneGame::OnPlayerParentChanged(GameObject* oldParent, uint32_t oldSlot,
         // A vehicle keeps its local motion unless the player left its
         // driver seat.
         bool drop = true;
-        if (FILE_LOCAL::IsOfClass(oldParent, ObjectClassId::Vehicle)) {
+        if (IsOfClass(oldParent, ObjectClassId::Vehicle)) {
             const VehicleAvatarMountPoint* seat =
                 static_cast<Vehicle*>(oldParent)->GetMountPoint(static_cast<int32_t>(oldSlot));
             drop = seat != nullptr && seat->IsDriverSeat();
@@ -296,7 +289,7 @@ void KorvaneGame::OnPlayerParentChanged(GameObject* oldParent, uint32_t oldSlot,
             mClientObjects->DropLocalMotion(*oldParent);
         }
     }
-    const bool inVehicle = FILE_LOCAL::IsOfClass(newParent, ObjectClassId::Vehicle);
+    const bool inVehicle = IsOfClass(newParent, ObjectClassId::Vehicle);
     if (inVehicle && mClientObjects != nullptr &&
         static_cast<Vehicle*>(newParent)->IsChildInDriverSeat(mPlayerObject)) {
         mClientObjects->DropNetworkMotion(*newParent);

@@ -8,6 +8,7 @@
 #include "core/FileLocal.h"
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/game/ObjectKind.h"
 #include "knobjects/shared/properties/GameObjectProperties.h"
 #include "knobjects/shared/properties/Properties.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -97,7 +98,7 @@ void KorvaneGame::AttachVehiclePads() {
         mObjectManager->GetObjectsOfType(padClass, pads);
         for (GameObject* pad : pads) {
             GameObject* owner = pad->GetParent();
-            if (owner != nullptr && owner->IsKindOf(ObjectClassId::Building)) {
+            if (IsOfClass(owner, ObjectClassId::Building)) {
                 continue;
             }
             GameObject* building = mObjectManager->FindNearestObject(

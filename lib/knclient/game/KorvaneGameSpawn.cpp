@@ -13,6 +13,7 @@
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/ObjectKind.h"
 #include "knclient/messages/DamageMessage.h"
 #include "knclient/messages/WeaponFireMessage.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -177,7 +178,7 @@ void KorvaneGame::SpawnRemoteProjectile(Weapon& weapon, float charge) {
     Vector3d position;
     std::array<int32_t, 3> angles{};
     GameObject* root = weapon.GetRootParent();
-    const bool avatarRoot = root != nullptr && root->IsKindOf(ObjectClassId::Avatar) &&
+    const bool avatarRoot = IsOfClass(root, ObjectClassId::Avatar) &&
                             !mClientObjects->TestClientStateBit(*root, kClientBitMuzzleShots);
     if (avatarRoot) {
         Vector3d eye;

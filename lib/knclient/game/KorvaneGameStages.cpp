@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Angle.h"
 #include "core/FileLocal.h"
 #include "core/LocalGuidFactory.h"
 #include "core/Matrix.h"
@@ -15,9 +16,6 @@
 
 namespace {
 namespace FILE_LOCAL {
-
-constexpr float kUnitsPerRadian = 2607.5945f;
-constexpr int32_t kAngleMask = 0x3FFF;
 
 Vector3d Rotate(const std::array<int32_t, 3>& angles, const Vector3d& v) {
     Matrix rotation;
@@ -58,10 +56,10 @@ void KorvaneGame::ComputeStageLaunch(const StageLaunch& launch, Vector3d& veloci
     Vector3d heading = velocity;
     heading.Normalize();
     const auto pitch = static_cast<int32_t>(
-        std::lround(-std::asin(std::clamp(heading.z, -1.0f, 1.0f)) * FILE_LOCAL::kUnitsPerRadian));
-    const auto yaw = static_cast<int32_t>(std::lround(std::atan2(heading.y, heading.x) *
-                                                      FILE_LOCAL::kUnitsPerRadian)) &
-                     FILE_LOCAL::kAngleMask;
+        std::lround(-std::asin(std::clamp(heading.z, -1.0f, 1.0f)) * kAngleUnitsPerRadian));
+    const auto yaw =
+        static_cast<int32_t>(std::lround(std::atan2(heading.y, heading.x) * kAngleUnitsPerRadian)) &
+        kAngleMask;
     // Roll stays 0: the second angle turns about y, the pitch.
     orientation = {0, pitch, yaw};
 }

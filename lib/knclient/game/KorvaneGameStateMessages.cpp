@@ -7,6 +7,7 @@
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/GameHudHost.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/game/ObjectKind.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/HitMessage.h"
 #include "knclient/messages/ObjectCreateMessage.h"
@@ -56,7 +57,7 @@ struct ServerStateScope {
 
 GameObject* KorvaneGame::FindStateObject(uint16_t guid, uint32_t typeId, const char* what,
                                          const char* kind) {
-    GameObject* object = mObjectManager != nullptr ? mObjectManager->GetObject(guid) : nullptr;
+    GameObject* object = FindObjectByGuid(guid);
     if (object == nullptr) {
         LogError("Network", "Received %s state for object %d, no object exists with that Guid",
                  what, guid);
@@ -96,8 +97,7 @@ void KorvaneGame::OnReceive(const FrameVehicleStateMessage& message) {
 }
 
 void KorvaneGame::OnReceive(const ProjectileStateMessage& message) {
-    GameObject* object =
-        mObjectManager != nullptr ? mObjectManager->GetObject(message.mObjectGuid) : nullptr;
+    GameObject* object = FindObjectByGuid(message.mObjectGuid);
     if (object == nullptr) {
         klog::Error("GameObjectNetMessageInterpreter", "OnReceive( ProjectileStateMessage & )",
                     "Recieved ProjectileStateMessage with unknown Guid: %d", message.mObjectGuid);
@@ -118,8 +118,7 @@ void KorvaneGame::OnReceive(const ProjectileStateMessage& message) {
 }
 
 void KorvaneGame::OnReceive(const ObjectHeldMessage& message) {
-    GameObject* object =
-        mObjectManager != nullptr ? mObjectManager->GetObject(message.mAvatarGuid) : nullptr;
+    GameObject* object = FindObjectByGuid(message.mAvatarGuid);
     if (object == nullptr) {
         LogError("Network", "Received ObjectHeldMsg with unknown Guid: %d", message.mAvatarGuid);
         return;
@@ -182,8 +181,7 @@ void KorvaneGame::OnReceive(const ObjectHeldMessage& message) {
 }
 
 void KorvaneGame::OnReceive(const ArmorChangedMessage& message) {
-    GameObject* object =
-        mObjectManager != nullptr ? mObjectManager->GetObject(message.mAvatarGuid) : nullptr;
+    GameObject* object = FindObjectByGuid(message.mAvatarGuid);
     if (object == nullptr || !object->IsKindOf(ObjectClassId::Avatar)) {
         return;
     }
@@ -193,7 +191,7 @@ void KorvaneGame::OnReceive(const ArmorChangedMessage& message) {
         return;
     }
     GameObject* held = avatar.GetHeldObject();
-    if (held != nullptr && held->IsKindOf(ObjectClassId::Weapon) && mClientObjects != nullptr &&
+    if (IsOfClass(held, ObjectClassId::Weapon) && mClientObjects != nullptr &&
         !static_cast<Weapon*>(held)->IsDeployableActive()) {
         mClientObjects->DropFirstPersonState(*held);
     }
@@ -256,8 +254,7 @@ void KorvaneGame::OnReceive(const TargetingInfoMessage& message) {
 }
 
 void KorvaneGame::OnReceive(const KorvaneAttributeMessage& message) {
-    GameObject* object =
-        mObjectManager != nullptr ? mObjectManager->GetObject(message.mObjectGuid) : nullptr;
+    GameObject* object = FindObjectByGuid(message.mObjectGuid);
     if (object != nullptr) {
         bool taken = mClientObjects != nullptr &&
                      mClientObjects->ApplyAttribute(*object, message.mAttribute, message.mValue);
@@ -283,8 +280,7 @@ void KorvaneGame::OnReceive(const KorvaneAttributeMessage& message) {
 }
 
 void KorvaneGame::OnReceive(const KorvaneStringAttributeMessage& message) {
-    GameObject* object =
-        mObjectManager != nullptr ? mObjectManager->GetObject(message.mObjectGuid) : nullptr;
+    GameObject* object = FindObjectByGuid(message.mObjectGuid);
     if (object == nullptr) {
         return;
     }

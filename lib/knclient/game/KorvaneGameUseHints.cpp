@@ -20,8 +20,6 @@ namespace {
 
 constexpr float kNoDistance = 3.4028235e38f;
 constexpr uint32_t kFlagHintHidden = 16;
-constexpr uint32_t kFlagPrivileged = 28;
-constexpr int32_t kNeutralEmpire = 3;
 // The building kind whose vehicles are parked in its bay.
 constexpr int32_t kInfoKindVehicleBay = 1;
 
@@ -231,11 +229,12 @@ void KorvaneGame::ChooseVehicleUseHint(const std::vector<GameObject*>& nearby) {
     }
     const int32_t empire = mPlayerObject->GetEmpire();
     if (vehicle->TestFlag(GameObject::kFlagDestroyed) ||
-        (vehicle->GetEmpire() != kNeutralEmpire && vehicle->GetEmpire() != empire &&
+        (vehicle->GetEmpire() != GameObject::kNeutralEmpire && vehicle->GetEmpire() != empire &&
          !vehicle->IsHacked()) ||
         vehicle->TestFlag(kFlagHintHidden) ||
         (mClientObjects != nullptr && mClientObjects->HidesUseHint(*vehicle)) ||
-        (vehicle->TestFlag(kFlagPrivileged) && !mPlayerObject->TestFlag(kFlagPrivileged))) {
+        (vehicle->TestFlag(GameObject::kFlagPrivileged) &&
+         !mPlayerObject->TestFlag(GameObject::kFlagPrivileged))) {
         return;
     }
     float seatDistance = kNoDistance;

@@ -38,11 +38,6 @@ VoiceManager& KorvaneGame::Voice() {
 void KorvaneGame::HandleVoiceCommand(uint32_t chatType, const std::vector<std::string>& words) {
     using FILE_LOCAL::kInitError;
     VoiceManager& voice = Voice();
-    auto say = [this](const std::string& key) {
-        if (mHost != nullptr) {
-            mHost->PrintChat(key);
-        }
-    };
     auto optionInt = [this](const char* name, int32_t fallback) {
         return mOptions != nullptr ? mOptions->GetInt(name) : fallback;
     };
@@ -68,7 +63,7 @@ void KorvaneGame::HandleVoiceCommand(uint32_t chatType, const std::vector<std::s
                 return;
             }
             if (!voice.IsInitialized()) {
-                return say(kInitError);
+                return PrintChatLine(kInitError);
             }
             int32_t values[2] = {optionInt("voice port", 0), optionInt("voice codec", 0)};
             const char* const names[2] = {"voice port", "voice codec"};
@@ -90,19 +85,19 @@ void KorvaneGame::HandleVoiceCommand(uint32_t chatType, const std::vector<std::s
         }
         case kVoiceKillHost:
             if (!voice.IsInitialized()) {
-                return say(kInitError);
+                return PrintChatLine(kInitError);
             }
             if (voice.KillHost() == VoiceManager::kOk) {
                 if (mSquadHandler != nullptr) {
                     mSquadHandler->VoiceKillHost();
                 }
             } else {
-                say("@VoiceErrorHostKillUnknown");
+                PrintChatLine("@VoiceErrorHostKillUnknown");
             }
             return;
         case kVoiceConnect:
             if (!voice.IsInitialized()) {
-                return say(kInitError);
+                return PrintChatLine(kInitError);
             }
             if (mSquadHandler != nullptr) {
                 mSquadHandler->VoiceConnect();
@@ -113,14 +108,14 @@ void KorvaneGame::HandleVoiceCommand(uint32_t chatType, const std::vector<std::s
                 case VoiceManager::kOk:
                     return;
                 case VoiceManager::kNotInitialized:
-                    return say(kInitError);
+                    return PrintChatLine(kInitError);
                 case VoiceManager::kNotConnected:
-                    return say("@VoiceNotConnected");
+                    return PrintChatLine("@VoiceNotConnected");
                 default:
-                    return say("@VoiceErrorDisconnectFailed");
+                    return PrintChatLine("@VoiceErrorDisconnectFailed");
             }
         case kVoiceIsConnected:
-            return say(voice.IsConnected() ? "@VoiceConnected" : "@VoiceNotConnected");
+            return PrintChatLine(voice.IsConnected() ? "@VoiceConnected" : "@VoiceNotConnected");
         case kVoiceEnableVox:
         case kVoiceEnableLoopback: {
             const bool vox = chatType == kVoiceEnableVox;
@@ -133,16 +128,17 @@ void KorvaneGame::HandleVoiceCommand(uint32_t chatType, const std::vector<std::s
                 storeBool(vox ? "voice activation" : "voice loopback", on);
                 const bool state = vox ? voice.IsVoxEnabled() : voice.IsLoopbackEnabled();
                 if (vox) {
-                    say(state ? "@VoiceVoxEnabled" : "@VoiceVoxDisabled");
+                    PrintChatLine(state ? "@VoiceVoxEnabled" : "@VoiceVoxDisabled");
                 } else {
-                    say(state ? "@VoiceLoopbackEnabled" : "@VoiceLoopbackDisabled");
+                    PrintChatLine(state ? "@VoiceLoopbackEnabled" : "@VoiceLoopbackDisabled");
                 }
             } else if (result == VoiceManager::kNotInitialized) {
-                say(kInitError);
+                PrintChatLine(kInitError);
             } else if (vox) {
-                say(on ? "@VoiceErrorEnableVoxFailed" : "@VoiceErrorDisableVoxFailed");
+                PrintChatLine(on ? "@VoiceErrorEnableVoxFailed" : "@VoiceErrorDisableVoxFailed");
             } else {
-                say(on ? "@VoiceErrorEnableLoopbackFailed" : "@VoiceErrorDisableLoopbackFailed");
+                PrintChatLine(on ? "@VoiceErrorEnableLoopbackFailed"
+                                 : "@VoiceErrorDisableLoopbackFailed");
             }
             return;
         }
@@ -162,9 +158,10 @@ void KorvaneGame::HandleVoiceCommand(uint32_t chatType, const std::vector<std::s
                     ChatLocalized("@VoiceVoxDelaySet", {std::to_string(voice.GetVoxDelay())});
                 }
             } else if (result == VoiceManager::kNotInitialized) {
-                say(kInitError);
+                PrintChatLine(kInitError);
             } else {
-                say(level ? "@VoiceErrorSetVoxLevelFailed" : "@VoiceErrorSetVoxDelayFailed");
+                PrintChatLine(level ? "@VoiceErrorSetVoxLevelFailed"
+                                    : "@VoiceErrorSetVoxDelayFailed");
             }
             return;
         }
@@ -187,23 +184,24 @@ void KorvaneGame::HandleVoiceCommand(uint32_t chatType, const std::vector<std::s
                 ChatLocalized(in ? "@VoiceAmplifyInSet" : "@VoiceAmplifyOutSet",
                               {std::to_string(in ? voice.GetAmplifyIn() : voice.GetAmplifyOut())});
             } else if (result == VoiceManager::kNotInitialized) {
-                say(kInitError);
+                PrintChatLine(kInitError);
             } else {
-                say(in ? "@VoiceErrorSetAmplifyInFailed" : "@VoiceErrorSetAmplifyOutFailed");
+                PrintChatLine(in ? "@VoiceErrorSetAmplifyInFailed"
+                                 : "@VoiceErrorSetAmplifyOutFailed");
             }
             return;
         }
         case kVoiceWho: {
             std::vector<std::string> names;
             if (!voice.GetConnections(names)) {
-                return say("@VoiceNotConnected");
+                return PrintChatLine("@VoiceNotConnected");
             }
             // Connection names come from outside: they are only ever a line's
             // text, never a format.
             for (size_t i = 0; i < names.size(); ++i) {
-                say(std::to_string(i + 1) + ". " + names[i]);
+                PrintChatLine(std::to_string(i + 1) + ". " + names[i]);
             }
-            return say(std::to_string(names.size()) + " connections.");
+            return PrintChatLine(std::to_string(names.size()) + " connections.");
         }
         case kVoiceSetCodec: {
             int32_t codec = 0;
@@ -220,11 +218,11 @@ void KorvaneGame::HandleVoiceCommand(uint32_t chatType, const std::vector<std::s
                                          {voice.GetCodecName(codec),
                                           exclusive ? "@VoiceExclusive" : "@VoiceNonExclusive"});
                 case VoiceManager::kNotInitialized:
-                    return say(kInitError);
+                    return PrintChatLine(kInitError);
                 case VoiceManager::kInvalidCodec:
                     return ChatLocalized("@VoiceErrorInvalidCodec", {std::to_string(codec)});
                 default:
-                    return say("@VoiceErrorSetCodecFailed");
+                    return PrintChatLine("@VoiceErrorSetCodecFailed");
             }
         }
         default:

@@ -10,6 +10,7 @@
 #include "knclient/game/GameHudHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/ObjectKind.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/ClockCalibrationMessage.h"
 #include "knclient/messages/ConnectToWorldRequestMessage.h"
@@ -24,6 +25,7 @@
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knshare/ZoneTable.h"
+#include "knshare/world/HorizontalDistance.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -34,7 +36,6 @@ constexpr uint32_t kSlotRecordOnly = 3;
 constexpr uint32_t kSlotNamed = 5;
 constexpr int32_t kEventBound = 10;
 constexpr int32_t kInfoKindSilent = 2;
-constexpr int32_t kNeutralEmpire = 3;
 
 enum DropPodError : uint32_t {
     kInvalidContinent = 1,
@@ -60,12 +61,6 @@ enum LinkDeadKind : uint32_t {
     kVehicleLanding = 7,
     kVehicleBadPosition = 8,
 };
-
-float Distance2D(const Vector3d& a, const Vector3d& b) {
-    const float dx = a.x - b.x;
-    const float dy = a.y - b.y;
-    return std::sqrt(dx * dx + dy * dy);
-}
 
 }  // namespace FILE_LOCAL
 }  // namespace
@@ -173,7 +168,7 @@ void KorvaneGame::ApplyBind(const BindPlayerMessage& message, GameObject* avatar
 
 void KorvaneGame::OnReceive(const SetEmpireMessage& message) {
     using namespace FILE_LOCAL;
-    if (message.mEmpire > static_cast<uint32_t>(FILE_LOCAL::kNeutralEmpire)) {
+    if (message.mEmpire > static_cast<uint32_t>(GameObject::kNeutralEmpire)) {
         LogError("Empire", "Empire %u for object %u dropped: empires run 0 to 3", message.mEmpire,
                  static_cast<unsigned>(message.mObjectGuid));
         return;
@@ -203,23 +198,24 @@ void KorvaneGame::AnnounceBuildingEmpire(GameObject& building, int32_t empire) {
     if (mHud != nullptr) {
         mHud->ShowBuildingEmpireChange(label, empire);
     }
-    PrintChatLine(empire == FILE_LOCAL::kNeutralEmpire
+    PrintChatLine(empire == GameObject::kNeutralEmpire
                       ? KeyWithArguments("@BuildingNeutralized", {label})
                       : KeyWithArguments("@BuildingEmpireChange", {label, EmpireNameKey(empire)}));
 
     auto& facility = static_cast<Building&>(building);
-    if (mPlayerObject == nullptr || mPlayerObject->GetEmpire() == FILE_LOCAL::kNeutralEmpire ||
+    if (mPlayerObject == nullptr || mPlayerObject->GetEmpire() == GameObject::kNeutralEmpire ||
         !facility.IsFacility() || mSound.music == nullptr) {
         return;
     }
     // The facility the player stands in, or one whose radius he is inside
     // and that lies nearer than the one he stands in (radii may overlap).
     const Vector3d& at = mPlayerObject->GetPosition();
-    const float distance = Distance2D(at, building.GetPosition());
-    const bool here = mCurrentFacility == &building ||
-                      (distance < facility.GetSoiRadius() &&
-                       (mCurrentFacility == nullptr ||
-                        distance < Distance2D(at, mCurrentFacility->GetPosition())));
+    const float distance = std::sqrt(HorizontalDistanceSquared(at, building.GetPosition()));
+    const bool here =
+        mCurrentFacility == &building ||
+        (distance < facility.GetSoiRadius() &&
+         (mCurrentFacility == nullptr ||
+          distance < std::sqrt(HorizontalDistanceSquared(at, mCurrentFacility->GetPosition()))));
     if (here) {
         mSound.music->PlayEventMusic(empire == mPlayerObject->GetEmpire() ? 1 : 2);
     }
@@ -372,7 +368,7 @@ void KorvaneGame::OnLinkDeadAwareness(const LinkDeadAwarenessMsg& message) {
     GameObject* seat = avatar->GetParent();
     if (seat == vehicle) {
         GameObject* carrier = vehicle->GetParent();
-        const bool carried = carrier != nullptr && carrier->IsKindOf(ObjectClassId::Vehicle);
+        const bool carried = IsOfClass(carrier, ObjectClassId::Vehicle);
         if (carried ? (kind == kHasParentMayBe || kind == kHasParentIs)
                     : (kind == kDriverMayBeLinkDead || kind == kDriverIsLinkDead)) {
             show();
@@ -385,8 +381,7 @@ void KorvaneGame::OnLinkDeadAwareness(const LinkDeadAwarenessMsg& message) {
 
 void KorvaneGame::OnReceive(const DroppodFreefallingMessage& message) {
     GameObject* pod = FindObjectByGuid(message.mObjectGuid);
-    if (pod != nullptr && pod->IsKindOf(ObjectClassId::FlightVehicle) &&
-        mClientObjects != nullptr) {
+    if (IsOfClass(pod, ObjectClassId::FlightVehicle) && mClientObjects != nullptr) {
         mClientObjects->StartFreeFall(*pod, message);
     }
 }

@@ -12,6 +12,7 @@
 #include "knclient/game/GameWorldHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/ObjectKind.h"
 #include "knclient/messages/UseItemMessage.h"
 #include "knclient/messages/ZoneInfoMessage.h"
 #include "knclient/sound/MusicManager.h"
@@ -25,6 +26,7 @@
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knshare/DroppodLandingGrid.h"
 #include "knshare/ZoneTable.h"
+#include "knshare/world/HorizontalDistance.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -41,14 +43,7 @@ enum WarpgateResponseKind : uint32_t {
 
 constexpr float kNoticeSeconds = 2.0f;
 constexpr float kTrainingHelpValue = 20.0f;
-constexpr int32_t kNeutralEmpire = 3;
 constexpr int32_t kFirstPersonalWaypoint = 48;
-
-float HorizontalDistance2(const Vector3d& a, float x, float y) {
-    const float dx = a.x - x;
-    const float dy = a.y - y;
-    return dx * dx + dy * dy;
-}
 
 }  // namespace FILE_LOCAL
 }  // namespace
@@ -154,12 +149,12 @@ void KorvaneGame::UpdateCurrentFacility() {
     float nearest2 = 0.0f;
     for (GameObject* object : buildings) {
         auto* building = static_cast<Building*>(object);
-        if (!building->IsFacility() || building->GetEmpire() == FILE_LOCAL::kNeutralEmpire) {
+        if (!building->IsFacility() || building->GetEmpire() == GameObject::kNeutralEmpire) {
             continue;
         }
         const float radius = building->GetSoiRadius();
         const Vector3d& at = building->GetPosition();
-        const float d2 = FILE_LOCAL::HorizontalDistance2(avatar->GetPosition(), at.x, at.y);
+        const float d2 = HorizontalDistanceSquared(avatar->GetPosition(), at.x, at.y);
         // On the radius counts as inside; the first of equals stays.
         if (d2 <= radius * radius && (nearest == nullptr || d2 < nearest2)) {
             nearest = building;
@@ -170,7 +165,7 @@ void KorvaneGame::UpdateCurrentFacility() {
     if (nearest == nullptr) {
         SetCurrentFacility(nullptr);
         if (music != nullptr) {
-            music->SetInfluence(FILE_LOCAL::kNeutralEmpire, false);
+            music->SetInfluence(GameObject::kNeutralEmpire, false);
         }
         return;
     }
@@ -210,7 +205,7 @@ void KorvaneGame::ApplyFacilityBenefits(Building& facility) {
     if (resupply != nullptr && mWorld != nullptr) {
         for (uint32_t slot = 0; slot < avatar->GetSlotCount(); ++slot) {
             GameObject* item = avatar->GetChildAt(slot);
-            if (item != nullptr && item->IsKindOf(ObjectClassId::Weapon)) {
+            if (IsOfClass(item, ObjectClassId::Weapon)) {
                 mWorld->OfferResupply(*item, *resupply);
             }
         }
@@ -238,8 +233,8 @@ void KorvaneGame::CheckOutfitDomain() {
             if (isPrevious) {
                 previous = &domain;
             }
-            float d = std::sqrt(
-                FILE_LOCAL::HorizontalDistance2(player->GetPosition(), domain.x, domain.y));
+            float d =
+                std::sqrt(HorizontalDistanceSquared(player->GetPosition(), domain.x, domain.y));
             // The player leaves the domain he is in only well past its edge,
             // so standing on the border does not flicker the notices.
             if (isPrevious) {
@@ -253,7 +248,8 @@ void KorvaneGame::CheckOutfitDomain() {
         }
         if (winner != previous) {
             auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
-            const int32_t empire = avatar != nullptr ? avatar->GetEmpire() : 3;
+            const int32_t empire =
+                avatar != nullptr ? avatar->GetEmpire() : GameObject::kNeutralEmpire;
             const uint32_t outfit = avatar != nullptr ? avatar->GetOutfitId() : 0;
             const GameWorldHost::OutfitDomain* shown = winner != nullptr ? winner : previous;
             if (shown != nullptr && shown->ownerOutfit != 0) {
@@ -308,7 +304,7 @@ bool KorvaneGame::FindDropPodLandingPoint(int32_t zone, Vector3d& point) {
                 if (forbidden(candidate)) {
                     continue;
                 }
-                const float d2 = FILE_LOCAL::HorizontalDistance2(point, candidate.x, candidate.y);
+                const float d2 = HorizontalDistanceSquared(point, candidate.x, candidate.y);
                 if (!found || d2 < best2) {
                     landing = candidate;
                     best2 = d2;
@@ -365,15 +361,15 @@ bool KorvaneGame::FindMapObjectsByName(StringRef className, std::vector<GameObje
 
 void KorvaneGame::UpdateCarriedObjectWaypoint() {
     auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
-    const int32_t empire = avatar != nullptr ? avatar->GetEmpire() : FILE_LOCAL::kNeutralEmpire;
-    if (empire < 0 || empire >= FILE_LOCAL::kNeutralEmpire) {
+    const int32_t empire = avatar != nullptr ? avatar->GetEmpire() : GameObject::kNeutralEmpire;
+    if (empire < 0 || empire >= GameObject::kNeutralEmpire) {
         return;
     }
     const int32_t slot = kCarriedTargetWaypoints[empire];
     auto* ball = static_cast<Ball*>(avatar->GetCarriedBall());
     GameObject* target = ball != nullptr ? ball->GetBallTarget() : nullptr;
-    if (target != nullptr && target->IsKindOf(ObjectClassId::Building) &&
-        mClientObjects != nullptr && mClientObjects->GetObjectState(*ball) == 2) {
+    if (IsOfClass(target, ObjectClassId::Building) && mClientObjects != nullptr &&
+        mClientObjects->GetObjectState(*ball) == 2) {
         mClientObjects->SetTargetMark(*target, true);
         if (mSquadHandler != nullptr) {
             const Vector3d& at = target->GetPosition();

@@ -15,7 +15,8 @@ std::string SharedPlayObject::GetName() const {
 }
 
 uint32_t SharedPlayObject::GetEmpire() const {
-    return mObject != nullptr ? static_cast<uint32_t>(mObject->GetEmpire()) : 3;
+    return mObject != nullptr ? static_cast<uint32_t>(mObject->GetEmpire())
+                              : static_cast<uint32_t>(GameObject::kNeutralEmpire);
 }
 
 uint32_t SharedPlayObject::GetObjectClassId() const {

@@ -87,7 +87,7 @@
     X(28, FrameVehicleStateMessage, kNetBothWays, Unreliable, Game(kAlways))                       \
     X(29, GenericObjectStateMsg, kNetFromWorld, None, Game(0))                                     \
     X(30, ChildObjectStateMessage, kNetBothWays, Unreliable, Decode(0))                            \
-    X(31, ActionResultMessage, kNetFromWorld | kNetFromLogin, None, Session(OnActionResult, 0))    \
+    X(31, ActionResultMessage, kNetFromWorld | kNetFromLogin, None, Game(0))                       \
     X(33, ActionProgressMessage, kNetFromWorld, None, Game(0))                                     \
     X(34, ActionCancelMessage, kNetBothWays, Reliable, Game(0))                                    \
     X(35, ActionCancelAcknowledgeMessage, kNetFromWorld, None, Game(0))                            \

@@ -82,7 +82,6 @@ struct KorvaneCommDispatch {
     static void OnConnectToWorld(KorvaneComm& comm, ConnectToWorldMessage& message);
     static void OnCharacterNoRecord(KorvaneComm& comm, CharacterNoRecordMessage& message);
     static void OnCharacterInfo(KorvaneComm& comm, CharacterInfoMessage& message);
-    static void OnActionResult(KorvaneComm& comm, ActionResultMessage& message);
     // Bodies that belong to a receiver: read by it, or skipped whole, so that
     // their bytes are never taken for further messages.
     static void OnObjectCreate(KorvaneComm& comm, ObjectCreateMessage& message);
@@ -229,12 +228,6 @@ void KorvaneCommDispatch::OnCharacterNoRecord(KorvaneComm& comm, CharacterNoReco
 void KorvaneCommDispatch::OnCharacterInfo(KorvaneComm& comm, CharacterInfoMessage&) {
     if (comm.mReceivers.ui != nullptr) {
         comm.mReceivers.ui->OnCharacterInfo();
-    }
-}
-
-void KorvaneCommDispatch::OnActionResult(KorvaneComm& comm, ActionResultMessage& message) {
-    if (comm.mReceivers.game != nullptr) {
-        comm.mReceivers.game->OnReceive(message);
     }
 }
 

@@ -292,5 +292,5 @@ struct SessionReceivers {
     // are read into it; without it their bodies are skipped.
     GameObjectManager* objects = nullptr;
     // The receivers of the social, world-state and game-mode messages.
-    SocialReceivers social;
+    SocialReceivers social{};
 };

@@ -3,8 +3,13 @@
 // world data's reach and arrival tests compare.
 #include "core/Vector3d.h"
 
-inline float HorizontalDistanceSquared(const Vector3d& a, const Vector3d& b) {
-    const float dx = a.x - b.x;
-    const float dy = a.y - b.y;
+// The same against a map point that has only x and y.
+inline float HorizontalDistanceSquared(const Vector3d& a, float x, float y) {
+    const float dx = a.x - x;
+    const float dy = a.y - y;
     return dx * dx + dy * dy;
+}
+
+inline float HorizontalDistanceSquared(const Vector3d& a, const Vector3d& b) {
+    return HorizontalDistanceSquared(a, b.x, b.y);
 }

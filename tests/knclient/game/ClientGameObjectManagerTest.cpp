@@ -17,10 +17,7 @@ protected:
         objects.Initialize();
         objects.AddRecords({
             {"avatar", {{"type", "avatar"}}},
-            {"jeep",
-             {{"type", "vehicle"},
-              {"mountpoint1_name", "driver"},
-              {"mountpoint1_isdriver", "true"}}},
+            gametest::DrivenJeepRecord(),
         });
     }
 };

@@ -129,14 +129,14 @@ protected:
     KorvaneGameActionEventsTest() {
         objects.Initialize();
         objects.AddRecords({
-            {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
+            gametest::AvatarRecord(),
             {"rifle", {{"type", "weapon"}}},
             {"medapp", {{"type", "applicator"}, {"revive_time", "8000"}}},
             {"tower", {{"type", "building"}}},
             {"t_capture", {{"type", "capture_terminal"}, {"hackable", "true"}}},
             {"kiosk", {{"type", "order_terminal"}, {"hackable", "true"}}},
             {"genbase", {{"type", "GS_genbase"}, {"maxhealth", "100"}}},
-            {"jeep", {{"type", "vehicle"}}},
+            gametest::JeepRecord(),
             {"lander", {{"type", "flightvehicle"}}},
             {"pad", {{"type", "vehicle_landing_pad"}}},
             {"shieldgen", {{"type", "shield_generator"}}},

@@ -18,23 +18,14 @@ protected:
     KorvaneGameActionsTest() {
         objects.Initialize();
         objects.AddRecords({
-            {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
-            {"jeep",
-             {{"type", "vehicle"},
-              {"mountpoint1_name", "driver"},
-              {"mountpoint1_isdriver", "true"}}},
+            gametest::AvatarRecord(),
+            gametest::DrivenJeepRecord(),
             {"bullet", {{"type", "projectile"}}},
             {"captureterminal", {{"type", "capture_terminal"}}},
         });
         objects.SetEngine(&engine3d);
     }
     ~KorvaneGameActionsTest() override { objects.SetEngine(nullptr); }
-    Avatar* MakePlayer(uint16_t guid) {
-        auto* avatar = static_cast<Avatar*>(objects.Create("avatar", guid));
-        EXPECT_NE(avatar, nullptr);
-        game->SetPlayerObject(avatar, 0, 0);
-        return avatar;
-    }
 
     objtest::ScriptedEngine engine3d;
 };

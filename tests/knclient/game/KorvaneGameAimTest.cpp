@@ -108,7 +108,7 @@ protected:
         objects.Initialize();
         objects.SetEngine(&engine);
         objects.AddRecords({
-            {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
+            gametest::AvatarRecord(),
             {"rifle", {{"type", "weapon"}}},
             {"oicw", {{"type", "weapon"}, {"is_oicw", "true"}}},
             {"placer", {{"type", "weapon"}, {"deployable_is_active", "true"}}},

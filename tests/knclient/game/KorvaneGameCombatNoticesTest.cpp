@@ -22,13 +22,10 @@ protected:
     KorvaneGameCombatNoticesTest() {
         objects.Initialize();
         objects.AddRecords({
-            {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
+            gametest::AvatarRecord(),
             {"rifle", {{"type", "weapon"}}},
             {"clip", {{"type", "ammunition"}}},
-            {"jeep",
-             {{"type", "vehicle"},
-              {"mountpoint1_name", "driver"},
-              {"mountpoint1_isdriver", "true"}}},
+            gametest::DrivenJeepRecord(),
             {"mortar", {{"type", "weapon"}, {"firemode0_fire_delay", "500"}}},
             {"bullet", {{"type", "projectile"}, {"minimum_detonation_distance", "5"}}},
             {"rocket",
@@ -36,12 +33,6 @@ protected:
               {"exists_on_remote_clients", "true"},
               {"minimum_detonation_distance", "5"}}},
         });
-    }
-    Avatar* MakeAvatar(uint16_t guid) {
-        auto* avatar = static_cast<Avatar*>(objects.Create("avatar", guid));
-        EXPECT_NE(avatar, nullptr);
-        avatar->SetActive(true);
-        return avatar;
     }
     Projectile* MakeProjectile(const char* type, uint16_t guid) {
         auto* projectile = static_cast<Projectile*>(objects.Create(type, guid));
@@ -55,7 +46,7 @@ protected:
 };
 
 TEST_F(KorvaneGameCombatNoticesTest, HeldSlot255HolstersThePlayersAvatar) {
-    Avatar* avatar = MakeAvatar(30);
+    Avatar* avatar = MakeActiveAvatar(30);
     game->SetPlayerObject(avatar, 0, 0);
     ObjectHeldMessage held(ObjectHeldMessage::kNothingHeld, 30, 0);
     game->OnReceive(held);
@@ -76,7 +67,7 @@ TEST_F(KorvaneGameCombatNoticesTest, HeldMessagesForUnknownOrOtherObjectsAreLogg
 }
 
 TEST_F(KorvaneGameCombatNoticesTest, AnotherPlayersAvatarTakesTheSlotsObjectAtOnce) {
-    Avatar* other = MakeAvatar(32);
+    Avatar* other = MakeActiveAvatar(32);
     GameObject* rifle = objects.Create("rifle", 33);
     ASSERT_NE(rifle, nullptr);
     other->AddChild(rifle, 0);
@@ -86,7 +77,7 @@ TEST_F(KorvaneGameCombatNoticesTest, AnotherPlayersAvatarTakesTheSlotsObjectAtOn
 }
 
 TEST_F(KorvaneGameCombatNoticesTest, ArmourChangeKeepsSlots4And5AndTheBall) {
-    Avatar* avatar = MakeAvatar(40);
+    Avatar* avatar = MakeActiveAvatar(40);
     const uint32_t slots[] = {0, 4, 5, 6, Avatar::kBallSlot};
     std::vector<GameObject*> items;
     for (uint32_t i = 0; i < std::size(slots); ++i) {
@@ -108,7 +99,7 @@ TEST_F(KorvaneGameCombatNoticesTest, ArmourChangeKeepsSlots4And5AndTheBall) {
 }
 
 TEST_F(KorvaneGameCombatNoticesTest, ArmourChangeToTheSameSuitDoesNothing) {
-    Avatar* avatar = MakeAvatar(45);
+    Avatar* avatar = MakeActiveAvatar(45);
     GameObject* item = objects.Create("crate", 46);
     avatar->AddChild(item, 0);
     ArmorChangedMessage message;
@@ -136,7 +127,7 @@ TEST_F(KorvaneGameCombatNoticesTest, ASecondShotOfAPendingDelayedWeaponSchedules
 }
 
 TEST_F(KorvaneGameCombatNoticesTest, AProjectileKindNotOnRemoteClientsSendsOnlyItsHit) {
-    game->SetPlayerObject(MakeAvatar(60), 0, 0);
+    game->SetPlayerObject(MakeActiveAvatar(60), 0, 0);
     Projectile* bullet = MakeProjectile("bullet", 61);
     GameObject* target = objects.Create("crate", 62);
     Detonate(bullet, target, Vector3d(0, 0, 0));
@@ -147,7 +138,7 @@ TEST_F(KorvaneGameCombatNoticesTest, AProjectileKindNotOnRemoteClientsSendsOnlyI
 }
 
 TEST_F(KorvaneGameCombatNoticesTest, ADetonationNearerThanTheMinimumDistanceLosesItsTarget) {
-    game->SetPlayerObject(MakeAvatar(63), 0, 0);
+    game->SetPlayerObject(MakeActiveAvatar(63), 0, 0);
     Projectile* bullet = MakeProjectile("bullet", 64);
     GameObject* target = objects.Create("crate", 65);
     clientObjects.hasLaunch = true;
@@ -160,7 +151,7 @@ TEST_F(KorvaneGameCombatNoticesTest, ADetonationNearerThanTheMinimumDistanceLose
 }
 
 TEST_F(KorvaneGameCombatNoticesTest, OwnRemoteKindReportsItsEndStateOnce) {
-    game->SetPlayerObject(MakeAvatar(66), 0, 0);
+    game->SetPlayerObject(MakeActiveAvatar(66), 0, 0);
     Projectile* rocket = MakeProjectile("rocket", 67);
     Detonate(rocket, nullptr, Vector3d(50, 0, 0));
     // Not one of the player's own: another client reports it.
@@ -176,12 +167,12 @@ TEST_F(KorvaneGameCombatNoticesTest, OwnRemoteKindReportsItsEndStateOnce) {
 }
 
 TEST_F(KorvaneGameCombatNoticesTest, NoDetonationIsReportedWhileAMapLoads) {
-    game->SetPlayerObject(MakeAvatar(68), 0, 0);
+    game->SetPlayerObject(MakeActiveAvatar(68), 0, 0);
     Projectile* bullet = MakeProjectile("bullet", 69);
     ASSERT_TRUE(game->RequestLoadMap("testmap", "", 1, 1, 0, -1));
     // The request forgot the old world; the projectile of the new one goes off.
     bullet = MakeProjectile("bullet", 69);
-    game->SetPlayerObject(MakeAvatar(68), 0, 0);
+    game->SetPlayerObject(MakeActiveAvatar(68), 0, 0);
     Detonate(bullet, nullptr, Vector3d(0, 0, 0));
     EXPECT_TRUE(host.hits.empty());
 }
@@ -203,7 +194,7 @@ TEST_F(KorvaneGameCombatNoticesTest, AnUnknownGuidOfAStateMessageIsLoggedAsTheNe
 }
 
 TEST_F(KorvaneGameCombatNoticesTest, ShiftMovesTheFreeAvatarAndKeepsItsKindForTheReports) {
-    Avatar* avatar = MakeAvatar(72);
+    Avatar* avatar = MakeActiveAvatar(72);
     game->SetPlayerObject(avatar, 0, 0);
     PlayerStateShiftMessage shift;
     shift.mHasState = 1;
@@ -229,7 +220,7 @@ TEST_F(KorvaneGameCombatNoticesTest, TargetingInfoSetsHealthOfKnownObjectsOnly) 
 }
 
 TEST_F(KorvaneGameCombatNoticesTest, DetachingLetsAvatarsOutAndDroppedItemsSound) {
-    Avatar* avatar = MakeAvatar(80);
+    Avatar* avatar = MakeActiveAvatar(80);
     GameObject* jeep = objects.Create("jeep", 81);
     GameObject* rifle = objects.Create("rifle", 82);
     ASSERT_NE(jeep, nullptr);
@@ -252,7 +243,7 @@ TEST_F(KorvaneGameCombatNoticesTest, DetachingLetsAvatarsOutAndDroppedItemsSound
 }
 
 TEST_F(KorvaneGameCombatNoticesTest, AnAvatarAttachedToANonVehicleKeepsItsSeat) {
-    Avatar* avatar = MakeAvatar(85);
+    Avatar* avatar = MakeActiveAvatar(85);
     GameObject* jeep = objects.Create("jeep", 86);
     objects.Create("crate", 87);
     jeep->AddChild(avatar, 0);
@@ -286,7 +277,7 @@ TEST_F(KorvaneGameCombatNoticesTest, OnlyRoundsArrivingClearAWeaponsEmptyState) 
 }
 
 TEST_F(KorvaneGameCombatNoticesTest, ThePlayersWeaponNoticesGoUpstream) {
-    Avatar* avatar = MakeAvatar(90);
+    Avatar* avatar = MakeActiveAvatar(90);
     auto* rifle = static_cast<Weapon*>(objects.Create("rifle", 91));
     auto* other = static_cast<Weapon*>(objects.Create("rifle", 92));
     avatar->AddChild(rifle, 0);
@@ -309,7 +300,7 @@ TEST_F(KorvaneGameCombatNoticesTest, ThePlayersWeaponNoticesGoUpstream) {
 }
 
 TEST_F(KorvaneGameCombatNoticesTest, APlayerWithoutObjectIsAnnouncedAsNone) {
-    Avatar* avatar = MakeAvatar(93);
+    Avatar* avatar = MakeActiveAvatar(93);
     game->SetPlayerObject(avatar, 0, 0);
     objtest::RecordingObserver observer;
     GameObject* announced = avatar;
@@ -324,7 +315,7 @@ TEST_F(KorvaneGameCombatNoticesTest, APlayerWithoutObjectIsAnnouncedAsNone) {
 }
 
 TEST_F(KorvaneGameCombatNoticesTest, ThePlayersAvatarDyingSchedulesItsEvent) {
-    Avatar* avatar = MakeAvatar(94);
+    Avatar* avatar = MakeActiveAvatar(94);
     game->SetPlayerObject(avatar, 0, 0);
     const size_t before = game->events.size();
     avatar->SendMessage(GameObject_Destroyed);

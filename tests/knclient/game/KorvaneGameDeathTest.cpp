@@ -48,20 +48,11 @@ protected:
     KorvaneGameDeathTest() {
         objects.Initialize();
         objects.AddRecords({
-            {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
-            {"jeep",
-             {{"type", "vehicle"},
-              {"mountpoint1_name", "driver"},
-              {"mountpoint1_isdriver", "true"}}},
+            gametest::AvatarRecord(),
+            gametest::DrivenJeepRecord(),
         });
         game->SetHud(&deathHud);
         game->SetClientObjects(&restoring);
-    }
-    Avatar* MakePlayer(uint16_t guid) {
-        auto* avatar = static_cast<Avatar*>(objects.Create("avatar", guid));
-        EXPECT_NE(avatar, nullptr);
-        game->SetPlayerObject(avatar, 0, 0);
-        return avatar;
     }
     void DeadState(uint32_t state, uint32_t a, uint32_t delay, uint8_t restore = 0) {
         AvatarDeadStateMessage message;

@@ -63,9 +63,9 @@ protected:
     KorvaneGameDeployFeedbackTest() {
         objects.Initialize();
         objects.AddRecords({
-            {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
+            gametest::AvatarRecord(),
             {"bot", {{"type", "avatar_bot"}, {"maxhealth", "100"}}},
-            {"jeep", {{"type", "vehicle"}}},
+            gametest::JeepRecord(),
             {"tower", {{"type", "building"}}},
             {"motionalarmsensor", {{"type", "motion_alarm_sensor_dest"}, {"range", "25"}}},
             {"sensor_shield", {{"type", "sensor_shield"}}},

@@ -41,7 +41,7 @@ protected:
         objects.Initialize();
         objects.SetEngine(&engine);
         objects.AddRecords({
-            {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
+            gametest::AvatarRecord(),
             {"targeting", {{"type", "implant"}}},
             {"audio_amplifier", {{"type", "implant"}, {"effect_data", "30"}}},
         });
@@ -49,11 +49,8 @@ protected:
         game->SetPlayerObject(player, 0, 0);
     }
     Avatar* MakeAvatar(uint16_t guid, int32_t empire, const Vector3d& position) {
-        auto* avatar = static_cast<Avatar*>(objects.Create("avatar", guid));
-        EXPECT_NE(avatar, nullptr);
-        avatar->SetActive(true);
+        Avatar* avatar = MakeActiveAvatar(guid, position);
         avatar->SetEmpire(empire);
-        avatar->SetPosition(position);
         avatar->SetInitialHealth(100.0f);
         return avatar;
     }

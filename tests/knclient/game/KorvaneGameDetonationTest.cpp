@@ -15,7 +15,7 @@ protected:
     KorvaneGameDetonationTest() {
         objects.Initialize();
         objects.AddRecords({
-            {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
+            gametest::AvatarRecord(),
             {"vortex", {{"type", "projectile"}, {"maelstrom_grenade", "true"}}},
             {"frag", {{"type", "projectile"}, {"damage_type", "1"}}},
             {"slug", {{"type", "projectile"}, {"damage_type", "0"}}},

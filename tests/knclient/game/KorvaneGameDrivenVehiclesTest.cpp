@@ -13,8 +13,8 @@ protected:
     KorvaneGameDrivenVehiclesTest() {
         objects.Initialize();
         objects.AddRecords({
-            {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
-            {"jeep", {{"type", "vehicle"}}},
+            gametest::AvatarRecord(),
+            gametest::JeepRecord(),
         });
         avatar = static_cast<Avatar*>(objects.Create("avatar", 40));
         avatar->SetActive(true);

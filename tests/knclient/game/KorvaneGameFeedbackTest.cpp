@@ -73,14 +73,11 @@ protected:
     KorvaneGameFeedbackTest() {
         objects.Initialize();
         objects.AddRecords({
-            {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
+            gametest::AvatarRecord(),
             {"rifle", {{"type", "weapon"}}},
             {"clip", {{"type", "ammunition"}}},
             {"game_properties", {{"type", "game"}}},
-            {"jeep",
-             {{"type", "vehicle"},
-              {"mountpoint1_name", "driver"},
-              {"mountpoint1_isdriver", "true"}}},
+            gametest::DrivenJeepRecord(),
         });
         game->SetHud(&feedbackHud);
         game->SetClientObjects(&emoting);

@@ -44,11 +44,8 @@ protected:
     KorvaneGameForwardsTest() {
         objects.Initialize();
         objects.AddRecords({
-            {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
-            {"jeep",
-             {{"type", "vehicle"},
-              {"mountpoint1_name", "driver"},
-              {"mountpoint1_isdriver", "true"}}},
+            gametest::AvatarRecord(),
+            gametest::DrivenJeepRecord(),
             {"seeker", {{"type", "projectile"}, {"autolock", "true"}}},
             {"fireforget",
              {{"type", "projectile"},

@@ -19,25 +19,15 @@ protected:
     KorvaneGameFrameTest() {
         objects.Initialize();
         objects.AddRecords({
-            {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
-            {"jeep",
-             {{"type", "vehicle"},
-              {"mountpoint1_name", "driver"},
-              {"mountpoint1_isdriver", "true"},
-              {"mountpoint2_name", "gunner"},
-              {"mountpoint2_isgunner", "true"},
-              {"mountpoint2_weaponmountpointindexes", "1"},
-              {"weaponpoint1_name", "turret"}}},
+            gametest::AvatarRecord(),
+            gametest::DrivenJeepRecord({{"mountpoint2_name", "gunner"},
+                                        {"mountpoint2_isgunner", "true"},
+                                        {"mountpoint2_weaponmountpointindexes", "1"},
+                                        {"weaponpoint1_name", "turret"}}),
             {"cannon", {{"type", "weapon"}}},
             {"shell", {{"type", "projectile"}}},
             {"game_properties", {{"type", "game"}, {"bfm_imprint_time", "10"}}},
         });
-    }
-    Avatar* MakePlayer(uint16_t guid) {
-        auto* avatar = static_cast<Avatar*>(objects.Create("avatar", guid));
-        EXPECT_NE(avatar, nullptr);
-        game->SetPlayerObject(avatar, 0, 0);
-        return avatar;
     }
     // One report, 251 ms after the last.
     void Report() {

@@ -68,12 +68,12 @@ protected:
         objects.Initialize();
         objects.SetEngine(&engine);
         objects.AddRecords({
-            {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
+            gametest::AvatarRecord(),
             {"hacker", {{"type", "weapon"}}},
             {"tower", {{"type", "building"}, {"basetype", "tower_a"}}},
             {"t_capture", {{"type", "capture_terminal"}, {"hackable", "true"}}},
             {"kit", {{"type", "rek"}}},
-            {"jeep", {{"type", "vehicle"}}},
+            gametest::JeepRecord(),
         });
         EXPECT_TRUE(game->RequestLoadMap("map01", "z1", 40000, 100, 1, -1));
         avatar = static_cast<Avatar*>(objects.Create("avatar", 70));

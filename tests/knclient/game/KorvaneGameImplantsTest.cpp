@@ -16,7 +16,7 @@ protected:
     KorvaneGameImplantsTest() {
         objects.Initialize();
         objects.AddRecords({
-            {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
+            gametest::AvatarRecord(),
             {"advanced_regen",
              {{"type", "implant"}, {"automatic", "true"}, {"weapon_OK", "false"}}},
             {"targeting", {{"type", "implant"}, {"weapon_OK", "true"}}},

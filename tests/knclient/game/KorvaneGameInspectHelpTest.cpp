@@ -58,7 +58,7 @@ protected:
         game->SetHud(&helpHud);
         objects.Initialize();
         objects.AddRecords({
-            {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
+            gametest::AvatarRecord(),
             {"tower", {{"type", "building"}}},
             {"box", {{"type", "generic"}, {"useradius", "5"}}},
             {"jeep", {{"type", "vehicle"}, {"useradius", "5"}}},

@@ -66,7 +66,7 @@ protected:
         game->SetHud(&inspectHud);
         objects.Initialize();
         objects.AddRecords({
-            {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
+            gametest::AvatarRecord(),
             {"rifle", {{"type", "weapon"}}},
             {"oicw", {{"type", "weapon"}, {"is_oicw", "true"}}},
             {"map_marker", {{"type", "billboard"}}},

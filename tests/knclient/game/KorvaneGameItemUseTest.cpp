@@ -38,11 +38,8 @@ protected:
     KorvaneGameItemUseTest() {
         objects.Initialize();
         objects.AddRecords({
-            {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
-            {"jeep",
-             {{"type", "vehicle"},
-              {"mountpoint1_name", "driver"},
-              {"mountpoint1_isdriver", "true"}}},
+            gametest::AvatarRecord(),
+            gametest::DrivenJeepRecord(),
         });
         game->SetHud(&viewHud);
         player = Make("avatar", 70);

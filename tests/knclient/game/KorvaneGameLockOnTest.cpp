@@ -20,7 +20,7 @@ protected:
         objects.Initialize();
         objects.SetEngine(&engine);
         objects.AddRecords({
-            {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
+            gametest::AvatarRecord(),
             {"launcher", {{"type", "weapon"}}},
             {"missile_clip", {{"type", "ammunition"}, {"projectile", "missile"}}},
             {"missile",
@@ -39,11 +39,8 @@ protected:
     ~KorvaneGameLockOnTest() override { objects.SetEngine(nullptr); }
 
     Avatar* MakeAvatar(uint16_t guid, int32_t empire, const Vector3d& position) {
-        auto* avatar = static_cast<Avatar*>(objects.Create("avatar", guid));
-        EXPECT_NE(avatar, nullptr);
-        avatar->SetActive(true);
+        Avatar* avatar = MakeActiveAvatar(guid, position);
         avatar->SetEmpire(empire);
-        avatar->SetPosition(position);
         return avatar;
     }
     GameObject* Choose(const std::vector<GameObject*>& candidates, GameObject* current) {

@@ -45,7 +45,7 @@ protected:
 
         objects.Initialize();
         objects.AddRecords({
-            {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
+            gametest::AvatarRecord(),
             {"launcher", {{"type", "weapon"}}},
         });
         avatar = static_cast<Avatar*>(objects.Create("avatar", 50));

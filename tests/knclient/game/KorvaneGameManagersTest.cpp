@@ -91,8 +91,8 @@ protected:
     KorvaneGameManagersTest() {
         objects.Initialize();
         objects.AddRecords({
-            {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
-            {"jeep", {{"type", "vehicle"}}},
+            gametest::AvatarRecord(),
+            gametest::JeepRecord(),
             {"shuttle", {{"type", "flightvehicle"}}},
             {"game_properties", {{"type", "game"}}},
         });

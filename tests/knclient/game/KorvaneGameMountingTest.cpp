@@ -16,11 +16,8 @@ protected:
     KorvaneGameMountingTest() {
         objects.Initialize();
         objects.AddRecords({
-            {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
-            {"jeep",
-             {{"type", "vehicle"},
-              {"mountpoint1_name", "driver"},
-              {"mountpoint1_isdriver", "true"}}},
+            gametest::AvatarRecord(),
+            gametest::DrivenJeepRecord(),
             {"lifter", {{"type", "flightvehicle"}}},
             {"cannon", {{"type", "weapon"}}},
         });

@@ -21,8 +21,8 @@ protected:
         game->SetClientObjects(&promptObjects);
         objects.Initialize();
         objects.AddRecords({
-            {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
-            {"jeep", {{"type", "vehicle"}}},
+            gametest::AvatarRecord(),
+            gametest::JeepRecord(),
         });
     }
     Avatar* MakePlayer() {

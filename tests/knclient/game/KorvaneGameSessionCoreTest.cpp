@@ -117,12 +117,8 @@ protected:
         game->SetHud(&coreHud);
         objects.Initialize();
         objects.AddRecords({
-            {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
-            {"jeep",
-             {{"type", "vehicle"},
-              {"mountpoint1_name", "driver"},
-              {"mountpoint1_isdriver", "true"},
-              {"mountpoint2_name", "gunner"}}},
+            gametest::AvatarRecord(),
+            gametest::DrivenJeepRecord({{"mountpoint2_name", "gunner"}}),
             {"medkit",
              {{"type", "applicator"},
               {"firemode0_ammopershot", "1"},

@@ -222,7 +222,7 @@ TEST_F(KorvaneGameSessionTest, RefusedMapNameKeepsDeliveryOn) {
 TEST_F(KorvaneGameSessionTest, TheServersFireStateAndReloadReachTheWeapon) {
     objects.Initialize();
     objects.AddRecords({
-        {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
+        gametest::AvatarRecord(),
         {"rifle", {{"type", "weapon"}}},
         {"clip", {{"type", "ammunition"}, {"projectile", "bullet"}}},
         {"bullet", {{"type", "projectile"}}},
@@ -254,8 +254,8 @@ TEST_F(KorvaneGameSessionTest, TheServersFireStateAndReloadReachTheWeapon) {
 TEST_F(KorvaneGameSessionTest, TheServersSeatAndCargoDecisionsReachTheObjects) {
     objects.Initialize();
     objects.AddRecords({
-        {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
-        {"jeep", {{"type", "vehicle"}}},
+        gametest::AvatarRecord(),
+        gametest::JeepRecord(),
         {"lifter", {{"type", "flightvehicle"}}},
     });
     auto* avatar = static_cast<Avatar*>(objects.Create("avatar", 80));
@@ -287,7 +287,7 @@ TEST_F(KorvaneGameSessionTest, ADirectHitOnAnAvatarReachesThePeerAfterItsHint) {
     ASSERT_TRUE(Pump([&] { return comm.IsConnected(); }));
     objects.Initialize();
     objects.AddRecords({
-        {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
+        gametest::AvatarRecord(),
         {"slug", {{"type", "projectile"}, {"damage_type", "0"}}},
     });
     auto* shooter = static_cast<Avatar*>(objects.Create("avatar", 90));

@@ -146,7 +146,7 @@ protected:
         objects.Initialize();
         objects.SetEngine(&engine);
         objects.AddRecords({
-            {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
+            gametest::AvatarRecord(),
             {"rifle", {{"type", "weapon"}}},
             {"single_shot", {{"type", "weapon"}, {"delete_after_use", "true"}}},
             {"laser", {{"type", "lazer"}}},
@@ -180,19 +180,12 @@ protected:
     }
     ~KorvaneGameShotsTest() override { objects.SetEngine(nullptr); }
 
-    Avatar* MakeAvatar(uint16_t guid, const Vector3d& position = Vector3d()) {
-        auto* avatar = static_cast<Avatar*>(objects.Create("avatar", guid));
-        EXPECT_NE(avatar, nullptr);
-        avatar->SetActive(true);
-        avatar->SetPosition(position);
-        return avatar;
-    }
     Weapon* Arm(Avatar* avatar, const char* type, uint16_t guid, const char* clipType = "clip") {
         return gametest::ArmHolder(objects, *avatar, type, guid, clipType);
     }
     // The player with a weapon of the type, the weapon's shot announced.
     Weapon* PlayerWeapon(const char* type, const char* clipType = "clip") {
-        Avatar* avatar = MakeAvatar(100);
+        Avatar* avatar = MakeActiveAvatar(100);
         game->SetPlayerObject(avatar, 0, 0);
         return Arm(avatar, type, 101, clipType);
     }
@@ -219,7 +212,7 @@ protected:
 
 TEST_F(KorvaneGameShotsTest, AnInstantShotOnALiveTargetReportsItsHitWithAStandIn) {
     Weapon* weapon = PlayerWeapon("rifle");
-    Avatar* enemy = MakeAvatar(300, Vector3d(20.0f, 0.0f, 0.0f));
+    Avatar* enemy = MakeActiveAvatar(300, Vector3d(20.0f, 0.0f, 0.0f));
     client.fireModeKind = ClientObjectHost::kFireModeInstant;
     client.target = enemy;
     client.hitLocation = 4;
@@ -257,10 +250,10 @@ TEST_F(KorvaneGameShotsTest, AnInstantShotWithoutALiveTargetReportsTheMiss) {
         host.sent.clear();
         host.hits.clear();
         client.reactions.clear();
-        Avatar* avatar = MakeAvatar(100);
+        Avatar* avatar = MakeActiveAvatar(100);
         game->SetPlayerObject(avatar, 0, 0);
         Weapon* weapon = Arm(avatar, c.type, 101);
-        Avatar* enemy = MakeAvatar(300);
+        Avatar* enemy = MakeActiveAvatar(300);
         if (c.destroyedTarget) {
             enemy->AssignFlag(GameObject::kFlagDestroyed, true);
         }
@@ -301,8 +294,8 @@ TEST_F(KorvaneGameShotsTest, WhichPathAFiredWeaponTakes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         host.sent.clear();
-        Avatar* avatar = MakeAvatar(100);
-        Avatar* other = MakeAvatar(200);
+        Avatar* avatar = MakeActiveAvatar(100);
+        Avatar* other = MakeActiveAvatar(200);
         game->SetPlayerObject(c.players ? avatar : other, 0, 0);
         Weapon* weapon = Arm(avatar, c.type, 101);
         client.fireModeKind = c.fireModeKind;
@@ -416,11 +409,11 @@ TEST_F(KorvaneGameShotsTest, RemoteShotsOutOfSightAreCulledWhileTheTracerIsBusy)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Avatar* player = MakeAvatar(50);
+        Avatar* player = MakeActiveAvatar(50);
         game->SetPlayerObject(player, 0, 0);
-        Avatar* shooter = MakeAvatar(100);
+        Avatar* shooter = MakeActiveAvatar(100);
         Weapon* weapon = Arm(shooter, "rifle", 101, c.clip);
-        Avatar* target = MakeAvatar(300);
+        Avatar* target = MakeActiveAvatar(300);
         if (c.autoTargeting) {
             ASSERT_NE(shooter->StartAutoTargeting(300), nullptr);
         }
@@ -437,11 +430,11 @@ TEST_F(KorvaneGameShotsTest, RemoteShotsOutOfSightAreCulledWhileTheTracerIsBusy)
 }
 
 TEST_F(KorvaneGameShotsTest, AnAutoTargetingShooterLeadsItsHomingShotAtItsTarget) {
-    Avatar* player = MakeAvatar(50);
+    Avatar* player = MakeActiveAvatar(50);
     game->SetPlayerObject(player, 0, 0);
-    Avatar* shooter = MakeAvatar(100);
+    Avatar* shooter = MakeActiveAvatar(100);
     Weapon* weapon = Arm(shooter, "rifle", 101);
-    Avatar* target = MakeAvatar(300, Vector3d(100.0f, 0.0f, 0.0f));
+    Avatar* target = MakeActiveAvatar(300, Vector3d(100.0f, 0.0f, 0.0f));
     target->SetVelocity(Vector3d(0.0f, 10.0f, 0.0f));
     ASSERT_NE(shooter->StartAutoTargeting(300), nullptr);
     game->SpawnRemoteProjectile(*weapon, 1.0f);
@@ -542,7 +535,7 @@ TEST_F(KorvaneGameShotsTest, AFireAndForgetShotHomesOnlyOnALockedTarget) {
         SCOPED_TRACE(c.subState);
         client.launched.clear();
         Weapon* weapon = PlayerWeapon("rifle", "lock_clip");
-        Avatar* enemy = MakeAvatar(300, Vector3d(30.0f, 0.0f, 0.0f));
+        Avatar* enemy = MakeActiveAvatar(300, Vector3d(30.0f, 0.0f, 0.0f));
         GameObjectState* targeting =
             weapon->GetStates().AddState(std::make_unique<GameObjectStateTargeting>(enemy));
         ASSERT_NE(targeting, nullptr);
@@ -560,7 +553,7 @@ TEST_F(KorvaneGameShotsTest, AFireAndForgetShotHomesOnlyOnALockedTarget) {
 
 TEST_F(KorvaneGameShotsTest, AShotLeavesTheFirstPersonMuzzleOnlyForThePlayerSeenFromInside) {
     Weapon* own = PlayerWeapon("rifle");
-    Weapon* theirs = Arm(MakeAvatar(200), "rifle", 201);
+    Weapon* theirs = Arm(MakeActiveAvatar(200), "rifle", 201);
     client.hasMuzzle = true;
     client.muzzle = Vector3d(1.0f, 2.0f, 3.0f);
     client.firstPersonMuzzle = Vector3d(4.0f, 5.0f, 6.0f);
@@ -602,7 +595,7 @@ TEST_F(KorvaneGameShotsTest, OnlyAChargedShotOfThePlayerReplaysTheArmsFireAnimat
     KorvaneFirstPerson view(models, &events);
     game->SetFirstPerson(&view);
     Weapon* own = PlayerWeapon("rifle");
-    Weapon* theirs = Arm(MakeAvatar(200), "rifle", 201);
+    Weapon* theirs = Arm(MakeActiveAvatar(200), "rifle", 201);
     // The trigger pull played the shot once.
     ASSERT_TRUE(view.FireAnimation({}));
     struct Case {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "core/CommandParser.h"
+#include "core/Vector3d.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/GameHudHost.h"
@@ -26,6 +27,26 @@
 #include "support/ObjectTestFixture.h"
 
 namespace gametest {
+
+// A database record as the test managers take it: its name and its keys.
+using ObjectRecord = std::pair<std::string, objtest::TestObjectDatabase::Keys>;
+
+// The records most game tests start from: the player's avatar of 100 health,
+// a jeep without seats, and a jeep whose first seat is the driver's, with
+// further keys (more seats) after it.
+inline ObjectRecord AvatarRecord() {
+    return {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}};
+}
+inline ObjectRecord JeepRecord() {
+    return {"jeep", {{"type", "vehicle"}}};
+}
+inline ObjectRecord DrivenJeepRecord(const objtest::TestObjectDatabase::Keys& more = {}) {
+    ObjectRecord record{
+        "jeep",
+        {{"type", "vehicle"}, {"mountpoint1_name", "driver"}, {"mountpoint1_isdriver", "true"}}};
+    record.second.insert(record.second.end(), more.begin(), more.end());
+    return record;
+}
 
 // Records what the hub asks of the rest of the client.
 class RecordingHost : public KorvaneGameHost {
@@ -428,6 +449,21 @@ struct GameParts {
     }
 
     bool Run(const std::string& line) { return parser.ExecuteText(line); }
+    // An active avatar of the "avatar" record (AvatarRecord), placed.
+    Avatar* MakeActiveAvatar(uint16_t guid, const Vector3d& position = Vector3d()) {
+        auto* avatar = static_cast<Avatar*>(objects.Create("avatar", guid));
+        EXPECT_NE(avatar, nullptr);
+        avatar->SetActive(true);
+        avatar->SetPosition(position);
+        return avatar;
+    }
+    // An avatar of the "avatar" record made the player's.
+    Avatar* MakePlayer(uint16_t guid) {
+        auto* avatar = static_cast<Avatar*>(objects.Create("avatar", guid));
+        EXPECT_NE(avatar, nullptr);
+        game->SetPlayerObject(avatar, 0, 0);
+        return avatar;
+    }
 
     objtest::ManualClock clock;
     objtest::LogCapture logs;

@@ -16,14 +16,10 @@ protected:
     KorvaneGameUseHintsTest() {
         objects.Initialize();
         objects.AddRecords({
-            {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
-            {"jeep",
-             {{"type", "vehicle"},
-              {"mountpoint1_name", "driver"},
-              {"mountpoint1_isdriver", "true"},
-              {"mountzone1_mountpointindexes", "1"},
-              {"mountzone1_location", "-4 0 0"},
-              {"mountzone1_usableradius", "3"}}},
+            gametest::AvatarRecord(),
+            gametest::DrivenJeepRecord({{"mountzone1_mountpointindexes", "1"},
+                                        {"mountzone1_location", "-4 0 0"},
+                                        {"mountzone1_usableradius", "3"}}),
             // A trunk four units behind its middle and no seat zone.
             {"van",
              {{"type", "vehicle"},

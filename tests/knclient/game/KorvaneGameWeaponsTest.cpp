@@ -78,7 +78,7 @@ protected:
         objects.Initialize();
         objects.SetEngine(&engine);
         objects.AddRecords({
-            {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
+            gametest::AvatarRecord(),
             {"rifle", {{"type", "weapon"}, {"firemode0_refiretime", "200"}}},
             {"shotgun", {{"type", "weapon"}, {"firemode0_shotsperround", "3"}}},
             {"pistol", {{"type", "weapon"}, {"firemode0_shotsperround", "0"}}},
@@ -88,12 +88,6 @@ protected:
     }
     ~KorvaneGameWeaponsTest() override { objects.SetEngine(nullptr); }
 
-    Avatar* MakeAvatar(uint16_t guid) {
-        auto* avatar = static_cast<Avatar*>(objects.Create("avatar", guid));
-        EXPECT_NE(avatar, nullptr);
-        avatar->SetActive(true);
-        return avatar;
-    }
     // A loaded weapon of the type held by the avatar.
     Weapon* Arm(Avatar* avatar, const char* type, uint16_t guid) {
         return gametest::ArmHolder(objects, *avatar, type, guid);
@@ -119,7 +113,7 @@ TEST_F(KorvaneGameWeaponsTest, AShotSpawnsTheFireModesProjectilesAndNoneMeansOne
     } cases[] = {{"pistol", 1}, {"rifle", 1}, {"shotgun", 3}};
     uint16_t guid = 100;
     for (const auto& c : cases) {
-        Avatar* avatar = MakeAvatar(guid);
+        Avatar* avatar = MakeActiveAvatar(guid);
         game->SetPlayerObject(avatar, 0, 0);
         Weapon* weapon = Arm(avatar, c.type, static_cast<uint16_t>(guid + 1));
         const int before = host.Count(WeaponFireMessage::kOpcode);
@@ -132,7 +126,7 @@ TEST_F(KorvaneGameWeaponsTest, AShotSpawnsTheFireModesProjectilesAndNoneMeansOne
 }
 
 TEST_F(KorvaneGameWeaponsTest, WithTheLocalGuidsUsedUpNoProjectileIsMadeAndEachShotLogsOnce) {
-    Avatar* avatar = MakeAvatar(100);
+    Avatar* avatar = MakeActiveAvatar(100);
     game->SetPlayerObject(avatar, 0, 0);
     Weapon* weapon = Arm(avatar, "shotgun", 101);
     LocalGuidFactory* guids = game->GetProjectileGuidFactory();
@@ -153,7 +147,7 @@ TEST_F(KorvaneGameWeaponsTest, WithTheLocalGuidsUsedUpNoProjectileIsMadeAndEachS
 }
 
 TEST_F(KorvaneGameWeaponsTest, AProjectilesGuidGoesBackWhenItIsDestroyed) {
-    Avatar* avatar = MakeAvatar(100);
+    Avatar* avatar = MakeActiveAvatar(100);
     game->SetPlayerObject(avatar, 0, 0);
     Weapon* weapon = Arm(avatar, "rifle", 101);
     const int free = game->GetProjectileGuidFactory()->CountFree();
@@ -166,7 +160,7 @@ TEST_F(KorvaneGameWeaponsTest, AProjectilesGuidGoesBackWhenItIsDestroyed) {
 }
 
 TEST_F(KorvaneGameWeaponsTest, AShotBehindAWallStartsInFrontOfItAndImpactsAfterItsReport) {
-    Avatar* avatar = MakeAvatar(100);
+    Avatar* avatar = MakeActiveAvatar(100);
     avatar->SetPosition(Vector3d(10.0f, 10.0f, 0.0f));
     game->SetPlayerObject(avatar, 0, 0);
     Weapon* weapon = Arm(avatar, "rifle", 101);
@@ -193,7 +187,7 @@ TEST_F(KorvaneGameWeaponsTest, AShotBehindAWallStartsInFrontOfItAndImpactsAfterI
 }
 
 TEST_F(KorvaneGameWeaponsTest, ARemoteWeaponHintedWithinTwoRefirePeriodsOnlyCyclesItsLook) {
-    Avatar* other = MakeAvatar(200);
+    Avatar* other = MakeActiveAvatar(200);
     Weapon* weapon = Arm(other, "rifle", 201);
     FireHintMessage hint;
     hint.SetWeaponGuid(201);
@@ -218,7 +212,7 @@ TEST_F(KorvaneGameWeaponsTest, ARemoteWeaponHintedWithinTwoRefirePeriodsOnlyCycl
 }
 
 TEST_F(KorvaneGameWeaponsTest, ARemoteWeaponWithoutAmmunitionOrMeshSpawnsNothing) {
-    Avatar* other = MakeAvatar(200);
+    Avatar* other = MakeActiveAvatar(200);
     other->SetName(u"Someone");
     auto* bare = static_cast<Weapon*>(objects.Create("rifle", 210));
     other->AddChild(bare, 1);
@@ -235,7 +229,7 @@ TEST_F(KorvaneGameWeaponsTest, ARemoteWeaponWithoutAmmunitionOrMeshSpawnsNothing
 }
 
 TEST_F(KorvaneGameWeaponsTest, FireState57StartsFiringAt0nceAnd58StopsIt) {
-    Avatar* other = MakeAvatar(200);
+    Avatar* other = MakeActiveAvatar(200);
     Weapon* weapon = Arm(other, "rifle", 201);
     ChangeFireStateMessage start(201, 1);
     ASSERT_EQ(start.GetOpcode(), 57);
@@ -250,7 +244,7 @@ TEST_F(KorvaneGameWeaponsTest, FireState57StartsFiringAt0nceAnd58StopsIt) {
 }
 
 TEST_F(KorvaneGameWeaponsTest, AReloadPostsToTheHoldingAvatarWithTheWeaponGuid) {
-    Avatar* avatar = MakeAvatar(300);
+    Avatar* avatar = MakeActiveAvatar(300);
     Weapon* weapon = Arm(avatar, "rifle", 301);
     weapon->AssignState(Weapon::kStateEmpty, true);
     // A busy avatar keeps its posted events queued, so they can be seen.

@@ -104,12 +104,9 @@ protected:
     KorvaneGameWorldEventsTest() {
         objects.Initialize();
         objects.AddRecords({
-            {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
+            gametest::AvatarRecord(),
             {"tower", {{"type", "building"}}},
-            {"jeep",
-             {{"type", "vehicle"},
-              {"mountpoint1_name", "driver"},
-              {"mountpoint1_isdriver", "true"}}},
+            gametest::DrivenJeepRecord(),
         });
         game->SetHud(&worldHud);
         game->SetClientObjects(&worldObjects);
@@ -573,7 +570,7 @@ protected:
                                               folder.Path());
         objects.Initialize();
         objects.AddRecords({
-            {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
+            gametest::AvatarRecord(),
             {"amp", {{"type", "building"}, {"basetype", "amp_station"}, {"soi_radius", "100"}}},
         });
     }

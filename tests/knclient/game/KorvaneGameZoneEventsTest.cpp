@@ -122,7 +122,7 @@ protected:
     KorvaneGameZoneEventsTest() {
         objects.Initialize();
         objects.AddRecords({
-            {"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}},
+            gametest::AvatarRecord(),
         });
         game->SetHud(&eventsHud);
         game->SetWorld(&eventsWorld);

@@ -33,10 +33,7 @@ Bytes Bytes_() {
 class KorvaneCommDispatchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SessionReceivers receivers;
-        receivers.game = &game;
-        receivers.ui = &ui;
-        comm.SetReceivers(receivers);
+        comm.SetReceivers({.game = &game, .ui = &ui});
         ASSERT_TRUE(comm.Initialize(false));
     }
     void Receive(const Bytes& packet) {
@@ -217,9 +214,7 @@ TEST(KorvaneCommOfflineTest, OfflineSendsAreCountedAndStatisticsTickOncePerSecon
     sessiontest::ManualClock clock;
     RecordingHud hud;
     KorvaneComm comm;
-    SessionReceivers receivers;
-    receivers.hud = &hud;
-    comm.SetReceivers(receivers);
+    comm.SetReceivers({.hud = &hud});
     ASSERT_TRUE(comm.Initialize(true));
     EXPECT_EQ(comm.GetConnection(), nullptr);
     KeepAliveMessage keepAlive;

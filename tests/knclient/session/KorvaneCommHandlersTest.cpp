@@ -19,10 +19,7 @@ class KorvaneCommHandlersTest : public ::testing::Test {
 protected:
     void SetUp() override {
         NetSessionSwitches::SetTrafficLog(true);
-        SessionReceivers receivers;
-        receivers.game = &game;
-        receivers.hud = &hud;
-        comm.SetReceivers(receivers);
+        comm.SetReceivers({.game = &game, .hud = &hud});
         ASSERT_TRUE(comm.Initialize(false));
         game.Add(local);
         game.Add(other);
@@ -55,15 +52,7 @@ protected:
         Receive(message);
     }
     // The replies handed to the send path.
-    std::vector<std::string> Replies() const {
-        std::vector<std::string> texts;
-        for (const auto& line : logs.toServer->lines) {
-            if (line.category == "Upstream Message" && line.text.find('(') != std::string::npos) {
-                texts.push_back(line.text);
-            }
-        }
-        return texts;
-    }
+    std::vector<std::string> Replies() const { return logs.UpstreamTexts(); }
 
     sessiontest::ManualClock clock;
     sessiontest::RecordingLogs logs;

@@ -26,27 +26,14 @@ class KorvaneCommSendersTest : public ::testing::Test {
 protected:
     void SetUp() override {
         NetSessionSwitches::SetTrafficLog(true);
-        SessionReceivers receivers;
-        receivers.game = &game;
-        receivers.hud = &hud;
-        comm.SetReceivers(receivers);
+        comm.SetReceivers({.game = &game, .hud = &hud});
         ASSERT_TRUE(comm.Initialize(false));
     }
     void TearDown() override {
         NetSessionSwitches::SetTrafficLog(false);
         NetSessionSwitches::SetWeatherEffectsOff(false);
     }
-    // The texts of the upstream traffic lines, one per message handed to the
-    // send path.
-    std::vector<std::string> Sent() const {
-        std::vector<std::string> texts;
-        for (const auto& line : logs.toServer->lines) {
-            if (line.category == "Upstream Message" && line.text.find('(') != std::string::npos) {
-                texts.push_back(line.text);
-            }
-        }
-        return texts;
-    }
+    std::vector<std::string> Sent() const { return logs.UpstreamTexts(); }
     void ConnectToPeer() {
         ASSERT_TRUE(peer.Start());
         ASSERT_EQ(comm.GetConnection()->Connect("127.0.0.1", peer.GetWorldPort(), true), 0);

@@ -31,9 +31,7 @@ protected:
     void SetUp() override {
         LoginComm::ResetFailedLoginCount();
         ASSERT_TRUE(peer.Start());
-        SessionReceivers receivers;
-        receivers.game = &game;
-        receivers.ui = &ui;
+        const SessionReceivers receivers{.game = &game, .ui = &ui};
         world.SetReceivers(receivers);
         ASSERT_TRUE(world.Initialize(false));
         login.SetReceivers(receivers);

@@ -87,9 +87,7 @@ protected:
     }
 
     void Install(bool withReceivers) {
-        SessionReceivers receivers;
-        receivers.game = &game;
-        receivers.ui = &ui;
+        SessionReceivers receivers{.game = &game, .ui = &ui};
         if (withReceivers) {
             receivers.objects = &manager;
             receivers.social.game = &replicas;

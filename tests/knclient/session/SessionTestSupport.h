@@ -65,6 +65,17 @@ public:
         errors = static_cast<RecordingLogDevice*>(manager->GetDefaultDevice());
     }
     ~RecordingLogs() { LogDeviceManager::Destroy(); }
+    // The texts of the upstream traffic lines, one per message handed to the
+    // send path.
+    std::vector<std::string> UpstreamTexts() const {
+        std::vector<std::string> texts;
+        for (const auto& line : toServer->lines) {
+            if (line.category == "Upstream Message" && line.text.find('(') != std::string::npos) {
+                texts.push_back(line.text);
+            }
+        }
+        return texts;
+    }
     RecordingLogDevice* toClient = nullptr;
     RecordingLogDevice* toServer = nullptr;
     RecordingLogDevice* errors = nullptr;

@@ -42,10 +42,7 @@ std::vector<uint8_t> Bytes(NetMessage& message) {
 class SocialDispatchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SessionReceivers receivers;
-        receivers.social.zones = &zones;
-        receivers.social.display = &display;
-        comm.SetReceivers(receivers);
+        comm.SetReceivers({.social = {.zones = &zones, .display = &display}});
         ASSERT_TRUE(comm.Initialize(false));
     }
     void Receive(const std::vector<uint8_t>& packet) {

@@ -124,10 +124,7 @@ TEST(WorldEventsDispatchTest, TimedActionDeathAndDeploymentOpcodesReachTheirHand
     EventsGame game;
     SoundGame sounds;
     KorvaneComm comm;
-    SessionReceivers receivers;
-    receivers.game = &game;
-    receivers.social.game = &sounds;
-    comm.SetReceivers(receivers);
+    comm.SetReceivers({.game = &game, .social = {.game = &sounds}});
     ASSERT_TRUE(comm.Initialize(false));
 
     ActionResultMessage result;
@@ -187,9 +184,7 @@ TEST(WorldEventsDispatchTest, EveryEventOpcodeReachesItsHandler) {
     sessiontest::RecordingLogs logs;
     EventsGame game;
     KorvaneComm comm;
-    SessionReceivers receivers;
-    receivers.game = &game;
-    comm.SetReceivers(receivers);
+    comm.SetReceivers({.game = &game});
     ASSERT_TRUE(comm.Initialize(false));
 
     AvatarDeadStateMessage dead;

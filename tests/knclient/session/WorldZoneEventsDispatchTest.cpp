@@ -95,9 +95,7 @@ Bytes Join(std::initializer_list<Bytes> parts) {
 class WorldZoneEventsDispatchTest : public ::testing::Test {
 protected:
     WorldZoneEventsDispatchTest() {
-        receivers.game = &game;
-        receivers.social.game = &social;
-        comm.SetReceivers(receivers);
+        comm.SetReceivers({.game = &game, .social = {.game = &social}});
         EXPECT_TRUE(comm.Initialize(false));
     }
     void Deliver(const Bytes& packet) {
@@ -109,7 +107,6 @@ protected:
     WorldGame game;
     WorldSocialGame social;
     KorvaneComm comm;
-    SessionReceivers receivers;
 };
 
 TEST_F(WorldZoneEventsDispatchTest, EveryWorldEventOpcodeReachesTheGame) {

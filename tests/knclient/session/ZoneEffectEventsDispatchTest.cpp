@@ -56,10 +56,7 @@ TEST(ZoneEffectEventsDispatchTest, EveryOpcodeReachesItsHandler) {
     sessiontest::RecordingLogs logs;
     ZoneEventsGame game;
     KorvaneComm comm;
-    SessionReceivers receivers;
-    receivers.game = &game;
-    receivers.social.game = &game;
-    comm.SetReceivers(receivers);
+    comm.SetReceivers({.game = &game, .social = {.game = &game}});
     ASSERT_TRUE(comm.Initialize(false));
 
     ActOfGodMessage quake;
