@@ -131,9 +131,14 @@ KorvaneFirstPerson::KorvaneFirstPerson(FirstPersonModels& models, TimedEventMana
         mTable[i].name = InternName(kRows[i].name);
         mTable[i].priority = kRows[i].priority;
     }
+    // The engine's events of the models' animations (a fire start's beam,
+    // the switch's scroll) come here.
+    mModels.SetAnimationSink(this);
 }
 
 KorvaneFirstPerson::~KorvaneFirstPerson() {
+    // The models may outlive the view: they must not call it any more.
+    mModels.SetAnimationSink(nullptr);
     CancelPending();
     CancelHoldEvent();
     StopWatching();
