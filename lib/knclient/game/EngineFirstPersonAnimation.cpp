@@ -17,7 +17,8 @@ struct SlotBinding {
 
 // The slots are the view's own numbers for the events: the weapon's fire
 // starts arm the beam, the arms' switch flip sets the blade's scroll.  The
-// holster reports as 20, the number its timed event does not use.
+// arms' holster reports as 20, apart from its table entries 18 and 19, whose
+// timed events (not this event) rebuild the bare arms.
 constexpr SlotBinding kWeaponSlots[] = {
     {KorvaneFirstPerson::kFire1Start, "fire1_start"},
     {KorvaneFirstPerson::kFire1Start + 3, "fire2_start"},
