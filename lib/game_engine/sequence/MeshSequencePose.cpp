@@ -365,6 +365,11 @@ PerformanceMonitorLink& MeshSequence::Monitor() const {
 }
 
 void MeshSequence::Refresh() {
+    // A parent that moved has not yet marked its children: it refreshes
+    // first, so an attached instance never answers from its old place.
+    if (parent_ != nullptr) {
+        parent_->Refresh();
+    }
     if (dirty_) {
         const CounterScope timed(Monitor(), perfcounter::kSequenceRefresh);
         RecomputeBones();

@@ -47,6 +47,7 @@ void EngineFirstPersonModels::Release() {
         }
         instance.sequence = {};
     }
+    mMuzzleBone = -1;
 }
 
 E3DHandle EngineFirstPersonModels::MakeSequence(StringRef name) {
@@ -74,21 +75,32 @@ bool EngineFirstPersonModels::BuildModels(Weapon* weapon, bool heavyArmor) {
         weapon != nullptr && mModelName ? mModelName(*weapon) : StringRef();
     Instance& arms = mModels[kArms];
     if (weapon != nullptr && heavyArmor) {
-        // The heavy suit's weapon model is the arms, with the empire's arm
-        // package.
+        // The heavy suit's weapon model is the arms, with the weapon's own
+        // package and the empire's arm package.
         arms.sequence = MakeSequence(weaponModel);
+        if (arms.sequence.IsNull()) {
+            return false;
+        }
+        AddAnimations(arms, weaponModel);
         const int32_t empire = weapon->GetEmpire();
-        if (!arms.sequence.IsNull() && empire >= 0 && empire <= 2) {
+        if (empire >= 0 && empire <= 2) {
             AddAnimations(arms, StringRef(FILE_LOCAL::kHeavyArmPackages[empire]));
         }
-        return !arms.sequence.IsNull();
+        BindAnimationSlots(kArms);
+        return true;
     }
     arms.sequence = MakeSequence(StringRef("fp_bare_hands"));
     if (arms.sequence.IsNull()) {
         return false;
     }
+    // The arms' moves for the held weapon come before the bare hands' and
+    // the generic ones: the first package that has an animation plays it.
+    if (weapon != nullptr && !FILE_LOCAL::Unnamed(weaponModel)) {
+        AddAnimations(arms, weaponModel);
+    }
     AddAnimations(arms, StringRef("fp_bare_hands"));
     AddAnimations(arms, StringRef("fp_generic_weapon"));
+    BindAnimationSlots(kArms);
     if (weapon == nullptr) {
         return false;
     }
@@ -104,6 +116,8 @@ bool EngineFirstPersonModels::BuildModels(Weapon* weapon, bool heavyArmor) {
         return false;
     }
     AddAnimations(held, weaponModel);
+    BindAnimationSlots(kWeapon);
+    FindMuzzleBone(*weapon);
     return false;
 }
 

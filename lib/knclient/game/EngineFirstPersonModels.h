@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "core/StringRef.h"
@@ -50,6 +51,34 @@ public:
 
     // The model's engine instance (null when it has none).
     engine3d::E3DHandle GetSequence(Model model) const { return mModels[model].sequence; }
+
+    // --- animation events and the muzzle (EngineFirstPersonAnimation.cpp) -------
+    // The weapon's own muzzle bone name (null: it names none; the model's
+    // "ef_muzzlea", else "muzzlea", stands in).
+    using MuzzleName = std::function<StringRef(const Weapon&)>;
+    void SetMuzzleName(MuzzleName muzzleName) { mMuzzleName = std::move(muzzleName); }
+    void SetAnimationSink(engine3d::E3D_AnimationCallback* sink) override;
+    bool GetMuzzlePose(Vector3d& position, std::array<int32_t, 3>& angles) override;
+    // The weapon model's muzzle bone (-1 without a weapon model).
+    int32_t GetMuzzleBone() const { return mMuzzleBone; }
+
+private:
+    // Hands the engine's events on to whichever sink is installed now: the
+    // animation systems keep this one callback while the view comes and goes.
+    class AnimationForwarder : public engine3d::E3D_AnimationCallback {
+    public:
+        void AnimationDone(int slot) override;
+        void AnimationEvent(int slot, float time) override;
+        engine3d::E3D_AnimationCallback* sink = nullptr;
+    };
+    // Reserves the view's slots on each animation system of the model and
+    // binds the ones whose events the view takes.
+    void BindAnimationSlots(Model model);
+    void FindMuzzleBone(const Weapon& weapon);
+    AnimationForwarder mForwarder;
+    MuzzleName mMuzzleName;
+    int32_t mMuzzleBone = -1;
+    // --- end of animation events and the muzzle ---------------------------------
 
 private:
     struct Instance {

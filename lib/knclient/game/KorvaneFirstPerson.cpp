@@ -131,11 +131,16 @@ KorvaneFirstPerson::KorvaneFirstPerson(FirstPersonModels& models, TimedEventMana
         mTable[i].name = InternName(kRows[i].name);
         mTable[i].priority = kRows[i].priority;
     }
+    // The engine's events of the models' animations (a fire start's beam,
+    // the switch's scroll) come here.
+    mModels.SetAnimationSink(this);
 }
 
 KorvaneFirstPerson::~KorvaneFirstPerson() {
-    // The models outlive the view (their owner made them first), so the
-    // view lets go of what it holds in them before it goes.
+    // The models may outlive the view (their owner made them first): the
+    // view lets go of what it holds in them, and they must not call it any
+    // more.
+    mModels.SetAnimationSink(nullptr);
     ReleaseAll();
     StopWatching();
 }

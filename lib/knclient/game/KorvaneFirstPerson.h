@@ -106,6 +106,18 @@ public:
     // Frees what tells whether the camera is outdoors (made again on the
     // next light query).
     virtual void ReleasePortal() {}
+
+    // --- animation events and the muzzle ------------------------------------------
+    // The events of the bound animations go to the sink (null: nowhere), by
+    // the view's slot numbers: the weapon's fire starts as 11, 14 and 17,
+    // the arms' holster, switch flip and fire end as 20, 23 and 30.
+    virtual void SetAnimationSink(engine3d::E3D_AnimationCallback* sink) { (void)sink; }
+    // Where the weapon model's muzzle bone is in the world; false without a
+    // weapon model.
+    virtual bool GetMuzzlePose(Vector3d& position, std::array<int32_t, 3>& angles) {
+        (void)position, (void)angles;
+        return false;
+    }
 };
 
 // What the view reads of the held weapon and its holder: the client
@@ -337,6 +349,10 @@ public:
     // Animation events of the bound slots (the fire starts, the switch).
     void AnimationDone(int slot) override { (void)slot; }
     void AnimationEvent(int slot, float time) override;
+    // The held weapon model's muzzle bone pose; false without a weapon model.
+    bool GetMuzzlePose(Vector3d& position, std::array<int32_t, 3>& rotation) {
+        return mModels.GetMuzzlePose(position, rotation);
+    }
 
     // --- drawing ------------------------------------------------------------------
     // One frame in first person: idle refresh, effects, laser dot, light,

@@ -710,6 +710,9 @@ public:
     // fire mesh's next barrel.  False without a muzzle.
     bool GetMuzzle(Weapon& weapon, Vector3d& point, std::array<int32_t, 3>& angles,
                    int32_t& barrel);
+    // The first-person weapon model's muzzle: the view's own when it has a
+    // weapon model, else what the client objects know of it.
+    bool GetFirstPersonMuzzle(Vector3d& point, std::array<int32_t, 3>& angles);
     // What the crosshair's label may speak of: the inspected object unless
     // it is hidden from the player (cloaked enemies, wrecks, other empires'
     // objects, other contexts); a map object stands for its game object.

@@ -190,8 +190,8 @@ void KorvaneGame::CollectTargetCandidates(float angle, float range, bool useMuzz
     }
     Vector3d origin;
     std::array<int32_t, 3> angles{};
-    const bool fromMuzzle = useMuzzle && !mClientObjects->IsViewExternal() &&
-                            mClientObjects->GetFirstPersonMuzzle(origin, angles);
+    const bool fromMuzzle =
+        useMuzzle && !mClientObjects->IsViewExternal() && GetFirstPersonMuzzle(origin, angles);
     if (!fromMuzzle && !mClientObjects->GetCameraPose(origin, angles)) {
         return;
     }

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "knclient/game/ClientObjectHost.h"
+#include "knclient/game/KorvaneFirstPerson.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/weapons/Weapon.h"
@@ -16,8 +17,15 @@ bool KorvaneGame::GetMuzzle(Weapon& weapon, Vector3d& point, std::array<int32_t,
     // front of the camera, not the one on the third-person model.
     if (IsPlayersWeapon(&weapon) && !mClientObjects->IsViewExternal() &&
         weapon.GetRootParent() == mPlayerObject) {
-        return mClientObjects->GetFirstPersonMuzzle(point, angles);
+        return GetFirstPersonMuzzle(point, angles);
     }
     barrel = mClientObjects->TakeMuzzleBarrel(weapon);
     return mClientObjects->GetBarrelMuzzlePose(weapon, barrel, point, angles);
+}
+
+bool KorvaneGame::GetFirstPersonMuzzle(Vector3d& point, std::array<int32_t, 3>& angles) {
+    if (mFirstPerson != nullptr && mFirstPerson->GetMuzzlePose(point, angles)) {
+        return true;
+    }
+    return mClientObjects != nullptr && mClientObjects->GetFirstPersonMuzzle(point, angles);
 }

@@ -131,6 +131,37 @@ TEST_F(SequenceFacadeTest, AttachedRootsAreRefusedAndARuleTurnsTheParentBone) {
     EXPECT_TRUE(engine->SetPos(hat, 0, {1, 2, 3}));
 }
 
+TEST_F(SequenceFacadeTest, AnAttachedInstanceFollowsItsParentsMoveAtOnce) {
+    WriteModel(Rigid("soldier"));
+    WriteModel(Rigid("rifle"));
+    Start();
+    const E3DHandle parent = Instance("soldier");
+    const E3DHandle child = Instance("rifle");
+    ASSERT_TRUE(engine->AttachSequence(child, parent, InternName("Bip01_Head")));
+    const int32_t none[3] = {0, 0, 0};
+    const int32_t aboutX[3] = {0x1000, 0, 0};
+    struct Case {
+        Vector3d position;
+        const int32_t* angles;
+        Vector3d head;  // the child's head: two units above the parent's head
+    } cases[] = {
+        {{10, 20, 30}, none, {10, 20, 34}},
+        {{13, 20, 30}, none, {13, 20, 34}},
+        // A quarter turn about x lays the column down.
+        {{10, 20, 30}, aboutX, {10, 16, 30}},
+        {{0, 0, -4}, none, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        // Only the child is asked: the parent's bones are never read first.
+        ASSERT_TRUE(engine->SetPosRotOffset(parent, 0, c.position, c.angles, Vector3d()));
+        Vector3d head;
+        ASSERT_TRUE(engine->GetBonePos(child, 2, head));
+        EXPECT_NEAR(head.x, c.head.x, 1e-4f) << c.position.x;
+        EXPECT_NEAR(head.y, c.head.y, 1e-4f) << c.position.x;
+        EXPECT_NEAR(head.z, c.head.z, 1e-4f) << c.position.x;
+    }
+}
+
 TEST_F(SequenceFacadeTest, APointBehindTheCameraCountsWithinEightUnits) {
     WriteModel(Rigid("soldier"));
     Start();

@@ -13,7 +13,11 @@
 #include "game_engine/animation/AnimationFactory.h"
 #include "game_engine/animation/AnimationTestSupport.h"
 #include "game_engine/animation/MeshSequence.h"
+#include "knclient/game/ClientObjectHost.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/weapons/Weapon.h"
+#include "support/ObjectTestFixture.h"
 
 namespace {
 
@@ -29,6 +33,18 @@ protected:
         arms.skeletons[0].bones.push_back(Bone("Bip01_R_Hand", 1, 1));
         WriteModel(arms);
         WriteModel(Rigid("fp_rifle"));
+        // Weapons with muzzle bones half a unit ahead (+x) of the spine.
+        WriteModel(Muzzled("fp_launcher", {"Barrel_Tip", "EF_MuzzleA", "MuzzleA"}));
+        WriteModel(Muzzled("fp_pistol", {"muzzlea"}));
+    }
+    static MeshFile Muzzled(const std::string& name, const std::vector<std::string>& muzzles) {
+        MeshFile file = Rigid(name);
+        for (const std::string& muzzle : muzzles) {
+            MeshFileBone bone = Bone(muzzle, 1);
+            bone.position = {0.5f, 0, 0};
+            file.skeletons[0].bones.push_back(bone);
+        }
+        return file;
     }
     void SetUp() override {
         FacadeFixture::SetUp();
@@ -36,8 +52,17 @@ protected:
         links.contentRoot = folder.Path();
         links.writableFolder = folder.Path();
         std::vector<animwriter::PackAnimation> clips;
-        for (const auto& [name, seconds] : std::vector<std::pair<std::string, float>>{
-                 {"idle", 2.0f}, {"reload", 1.5f}, {"fire1", 0.25f}, {"equip", 0.5f}}) {
+        for (const auto& [name, seconds] :
+             std::vector<std::pair<std::string, float>>{{"idle", 2.0f},
+                                                        {"reload", 1.5f},
+                                                        {"fire1", 0.25f},
+                                                        {"equip", 0.5f},
+                                                        {"fire1_start", 0.4f},
+                                                        {"fire2_start", 0.4f},
+                                                        {"fire3_start", 0.4f},
+                                                        {"fire1_end", 0.4f},
+                                                        {"holster", 0.4f},
+                                                        {"flipswitch", 0.4f}}) {
             clips.push_back(Clip(name, seconds));
         }
         animwriter::WriteAnimationPack(folder.Join("anims.ubr"), clips);
@@ -46,14 +71,15 @@ protected:
         for (const auto& [package, entries] :
              std::vector<std::pair<const char*, std::vector<const char*>>>{
                  {"fp_bare_hands", {"idle", "reload"}},
-                 {"fp_generic_weapon", {"equip"}},
-                 {"fp_rifle", {"fire1"}}}) {
+                 {"fp_generic_weapon", {"equip", "holster", "flipswitch"}},
+                 {"fp_rifle",
+                  {"fire1", "fire1_start", "fire2_start", "fire3_start", "fire1_end"}}}) {
             Package(package, entries);
         }
         // Past the animation rate limit's start-up window.
         engine->GetRenderCore().SetFrameTime(1.0f);
         models = std::make_unique<EngineFirstPersonModels>(
-            *engine, [](const Weapon&) { return StringRef("fp_rifle"); });
+            *engine, [this](const Weapon&) { return InternName(weaponModel.c_str()); });
     }
     void TearDown() override {
         models.reset();
@@ -70,14 +96,15 @@ protected:
         }
         return a;
     }
-    // A package whose entries play their same-named clips once.
+    // A package whose entries play their same-named clips once, raising
+    // their event halfway through.
     void Package(const char* name, const std::vector<const char*>& entries) {
         engine3d::AnimationPackageFactory& packages = *engine->GetAnimationPackageFactory();
         const char* begin[] = {"ap_begin", name};
         packages.HandleToken(0, 2, begin);
         for (const char* entry : entries) {
-            const char* add[] = {"ap_add", entry, entry, "false", "0", "play_once"};
-            packages.HandleToken(1, 6, add);
+            const char* add[] = {"ap_add", entry, entry, "false", "0", "play_once", "0.5"};
+            packages.HandleToken(1, 7, add);
         }
         const char* end[] = {"ap_end"};
         packages.HandleToken(3, 1, end);
@@ -92,6 +119,8 @@ protected:
     engine3d::AnimationFactoryLinks links;
     std::unique_ptr<engine3d::AnimationFactory> animations;
     std::unique_ptr<EngineFirstPersonModels> models;
+    // The held weapon's first-person model.
+    std::string weaponModel = "fp_rifle";
 };
 
 TEST_F(EngineFirstPersonModelsTest, BareArmsAreOneFullResolutionInstanceWithTheirAnimations) {
@@ -192,6 +221,182 @@ TEST_F(EngineFirstPersonModelsTest, TintAndPassesReachBothInstances) {
     EXPECT_EQ(arms->GetAlpha(), 25);
     models->SetAlpha(FirstPersonModels::kArms, 255);
     EXPECT_EQ(arms->GetAlpha(), 255);
+}
+
+// Hears the engine's animation events as the view would.
+class RecordingSink : public engine3d::E3D_AnimationCallback {
+public:
+    void AnimationDone(int slot) override { done.push_back(slot); }
+    void AnimationEvent(int slot, float) override { events.push_back(slot); }
+    std::vector<int> done;
+    std::vector<int> events;
+};
+
+TEST_F(EngineFirstPersonModelsTest, TheBoundAnimationsReportTheViewsSlotsHalfwayThrough) {
+    Weapon weapon(nullptr, 7);
+    RecordingSink sink;
+    models->SetAnimationSink(&sink);
+    (void)models->BuildModels(&weapon, false);
+    ASSERT_TRUE(models->HasModel(FirstPersonModels::kWeapon));
+    struct Case {
+        FirstPersonModels::Model model;
+        const char* animation;
+        int slot;  // -1: no event
+    } cases[] = {
+        {FirstPersonModels::kWeapon, "fire1_start", 11},
+        {FirstPersonModels::kWeapon, "fire2_start", 14},
+        {FirstPersonModels::kWeapon, "fire3_start", 17},
+        {FirstPersonModels::kArms, "holster", 20},
+        {FirstPersonModels::kArms, "flipswitch", 23},
+        {FirstPersonModels::kArms, "fire1_end", 30},
+        // Each model binds only its own slots; the rest raise nothing.
+        {FirstPersonModels::kWeapon, "fire1_end", -1},
+        {FirstPersonModels::kArms, "fire1_start", -1},
+        {FirstPersonModels::kArms, "equip", -1},
+    };
+    for (const Case& c : cases) {
+        // A fresh second for the trigger limit, nothing left playing.
+        engine->GetRenderCore().SetFrameTime(1.0f);
+        models->StopAnimations(FirstPersonModels::kArms);
+        models->StopAnimations(FirstPersonModels::kWeapon);
+        sink.events.clear();
+        ASSERT_TRUE(models->PlayAnimation(c.model, c.animation, 1.0f, false)) << c.animation;
+        models->AdvanceAnimations(c.model, 0.1f);
+        EXPECT_TRUE(sink.events.empty()) << c.animation;
+        models->AdvanceAnimations(c.model, 0.2f);
+        EXPECT_EQ(sink.events, c.slot < 0 ? std::vector<int>{} : std::vector<int>{c.slot})
+            << c.animation;
+    }
+
+    // Without a sink the events go nowhere.
+    models->SetAnimationSink(nullptr);
+    sink.events.clear();
+    engine->GetRenderCore().SetFrameTime(1.0f);
+    models->StopAnimations(FirstPersonModels::kWeapon);
+    ASSERT_TRUE(models->PlayAnimation(FirstPersonModels::kWeapon, "fire1_start", 1.0f, false));
+    models->AdvanceAnimations(FirstPersonModels::kWeapon, 0.3f);
+    EXPECT_TRUE(sink.events.empty());
+}
+
+// What the view reads of a held laze weapon that has no laze point: its
+// fire start marks the client weapon.
+class LazeClientObjects : public ClientObjectHost {
+public:
+    bool DescribeFirstPersonWeapon(GameObject&, Weapon&, FirstPersonWeapon& out) override {
+        out.laze = true;
+        return true;
+    }
+    void SetClientFlags(GameObject&, uint32_t mask, bool on) override {
+        if (on) {
+            marked.push_back(mask);
+        }
+    }
+    std::vector<uint32_t> marked;
+};
+
+TEST_F(EngineFirstPersonModelsTest, TheViewHearsItsWeaponsFireStartFromTheEngine) {
+    objtest::ScriptedEngine thunk;
+    objtest::TestObjectManager objects;
+    objects.Initialize();
+    objects.SetEngine(&thunk);
+    objects.AddRecords(
+        {{"avatar", {{"type", "avatar"}, {"maxhealth", "100"}}}, {"rifle", {{"type", "weapon"}}}});
+    LazeClientObjects client;
+    auto* player = static_cast<Avatar*>(objects.Create("avatar", 10));
+    ASSERT_NE(player, nullptr);
+    player->SetActive(true);
+    auto* rifle = static_cast<Weapon*>(objects.Create("rifle", 11));
+    ASSERT_NE(rifle, nullptr);
+    player->AddChild(rifle, 0);
+    player->SetHeldObject(rifle);
+    {
+        KorvaneFirstPerson view(*models, nullptr);
+        view.Initialize(&objects, &client);
+        GameObjectMessage chosen(Game_PlayerAvatarChanged, player);
+        view.NotifyObjectChanged(&chosen);
+        ASSERT_TRUE(models->HasModel(FirstPersonModels::kWeapon));
+
+        ASSERT_TRUE(view.PlayAnimation(KorvaneFirstPerson::kFire1Start, 0.0f, false));
+        models->AdvanceAnimations(FirstPersonModels::kWeapon, 0.1f);
+        EXPECT_TRUE(client.marked.empty());
+        models->AdvanceAnimations(FirstPersonModels::kWeapon, 0.2f);
+        EXPECT_EQ(client.marked, std::vector<uint32_t>{1u << 2});
+    }
+    // The view is gone, the models stay: their events reach nobody.
+    engine->GetRenderCore().SetFrameTime(1.0f);
+    models->StopAnimations(FirstPersonModels::kWeapon);
+    ASSERT_TRUE(models->PlayAnimation(FirstPersonModels::kWeapon, "fire1_start", 1.0f, false));
+    models->AdvanceAnimations(FirstPersonModels::kWeapon, 0.3f);
+    EXPECT_EQ(client.marked.size(), 1u);
+    objects.Reset();
+    objects.ProcessFrame();
+    objects.SetEngine(nullptr);
+}
+
+TEST_F(EngineFirstPersonModelsTest, TheMuzzleIsTheWeaponsOwnBoneElseTheUsualNames) {
+    Weapon weapon(nullptr, 7);
+    struct Case {
+        const char* model;
+        const char* own;       // the weapon's muzzle name (null: none)
+        const char* expected;  // null: the root
+    } cases[] = {
+        {"fp_launcher", "barrel_tip", "barrel_tip"},   {"fp_launcher", nullptr, "ef_muzzlea"},
+        {"fp_launcher", "no_such_bone", "ef_muzzlea"}, {"fp_pistol", "barrel_tip", "muzzlea"},
+        {"fp_rifle", "barrel_tip", nullptr},
+    };
+    for (const Case& c : cases) {
+        weaponModel = c.model;
+        const StringRef own = c.own != nullptr ? InternName(c.own) : StringRef();
+        models->SetMuzzleName([own](const Weapon&) { return own; });
+        (void)models->BuildModels(&weapon, false);
+        const E3DHandle sequence = models->GetSequence(FirstPersonModels::kWeapon);
+        ASSERT_FALSE(sequence.IsNull()) << c.model;
+        int32_t expected = 0;
+        if (c.expected != nullptr) {
+            ASSERT_TRUE(engine->HasBone(sequence, c.expected)) << c.expected;
+            expected = engine->GetBoneIndex(sequence, c.expected);
+            EXPECT_NE(expected, 0) << c.expected;
+        }
+        EXPECT_EQ(models->GetMuzzleBone(), expected) << c.model << " " << (c.own ? c.own : "-");
+    }
+
+    // Bare arms and the heavy suit's arms have no weapon model: no muzzle.
+    Vector3d at;
+    std::array<int32_t, 3> angles{};
+    for (bool heavy : {false, true}) {
+        (void)models->BuildModels(heavy ? &weapon : nullptr, heavy);
+        ASSERT_TRUE(models->HasModel(FirstPersonModels::kArms)) << heavy;
+        EXPECT_EQ(models->GetMuzzleBone(), -1) << heavy;
+        EXPECT_FALSE(models->GetMuzzlePose(at, angles)) << heavy;
+    }
+}
+
+TEST_F(EngineFirstPersonModelsTest, TheMuzzlePoseFollowsTheArms) {
+    Weapon weapon(nullptr, 7);
+    weaponModel = "fp_pistol";
+    (void)models->BuildModels(&weapon, false);
+    // The muzzle: half a unit ahead of the pistol's spine, one unit above
+    // its root, which hangs on the hand two units above the arms' root.
+    struct Case {
+        Vector3d position;
+        std::array<int32_t, 3> angles;
+        Vector3d muzzle;
+    } cases[] = {
+        {{10, 20, 30}, {0, 0, 0}, {10.5f, 20, 33}},
+        {{13, 20, 30}, {0, 0, 0}, {13.5f, 20, 33}},
+        // A quarter turn about the vertical swings the muzzle round.
+        {{10, 20, 30}, {0, 0, 0x1000}, {10, 20.5f, 33}},
+    };
+    for (const Case& c : cases) {
+        models->PlaceArms(c.position, c.angles, Vector3d());
+        Vector3d at;
+        std::array<int32_t, 3> angles{};
+        ASSERT_TRUE(models->GetMuzzlePose(at, angles));
+        EXPECT_NEAR(at.x, c.muzzle.x, 1e-4f) << c.position.x << " " << c.angles[2];
+        EXPECT_NEAR(at.y, c.muzzle.y, 1e-4f) << c.position.x << " " << c.angles[2];
+        EXPECT_NEAR(at.z, c.muzzle.z, 1e-4f) << c.position.x << " " << c.angles[2];
+        EXPECT_EQ(angles, c.angles);
+    }
 }
 
 }  // namespace

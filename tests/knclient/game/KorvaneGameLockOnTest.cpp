@@ -3,6 +3,8 @@
 #include <memory>
 #include <set>
 
+#include "FirstPersonTestModels.h"
+#include "knclient/game/KorvaneFirstPerson.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
@@ -216,6 +218,32 @@ TEST_F(KorvaneGameLockOnDriverTest, TheAimOriginIsTheMuzzleOnlyWhenAskedAndInFir
         game->CollectTargetCandidates(8.0f, 100.0f, c.useMuzzle, candidates);
         EXPECT_EQ(game->GetAimOrigin(), c.fromMuzzle ? client.muzzle : client.camera);
     }
+}
+
+// First-person models whose weapon model has a muzzle, or none.
+class MuzzleModels : public gametest::RecordingModels {
+public:
+    bool GetMuzzlePose(Vector3d& position, std::array<int32_t, 3>& angles) override {
+        position = muzzle;
+        angles = {0, 0, 0};
+        return hasMuzzle;
+    }
+    bool hasMuzzle = true;
+    Vector3d muzzle{5.0f, 6.0f, 7.0f};
+};
+
+TEST_F(KorvaneGameLockOnDriverTest, TheViewsWeaponModelGivesTheMuzzleBeforeTheClientObjects) {
+    auto owned = std::make_unique<MuzzleModels>();
+    MuzzleModels& models = *owned;
+    game->SetFirstPersonModels(std::move(owned));
+    ASSERT_NE(game->GetFirstPerson(), nullptr);
+    std::vector<GameObject*> candidates;
+    game->CollectTargetCandidates(8.0f, 100.0f, true, candidates);
+    EXPECT_EQ(game->GetAimOrigin(), models.muzzle);
+    // Without a weapon model the client objects answer.
+    models.hasMuzzle = false;
+    game->CollectTargetCandidates(8.0f, 100.0f, true, candidates);
+    EXPECT_EQ(game->GetAimOrigin(), client.muzzle);
 }
 
 TEST_F(KorvaneGameLockOnDriverTest, AWeaponWithoutATargetingStateLocksNothing) {
