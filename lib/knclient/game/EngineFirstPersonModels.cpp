@@ -29,7 +29,7 @@ EngineFirstPersonModels::EngineFirstPersonModels(engine3d::Engine3d& engine,
     : mEngine(engine), mModelName(std::move(modelName)) {}
 
 EngineFirstPersonModels::~EngineFirstPersonModels() {
-    Release();
+    ReleaseAll();
 }
 
 void EngineFirstPersonModels::Release() {
@@ -68,7 +68,7 @@ void EngineFirstPersonModels::AddAnimations(Instance& instance, StringRef packag
     }
 }
 
-bool EngineFirstPersonModels::BuildModels(Weapon* weapon, bool heavyArmor) {
+bool EngineFirstPersonModels::BuildInstances(Weapon* weapon, bool heavyArmor) {
     Release();
     const StringRef weaponModel =
         weapon != nullptr && mModelName ? mModelName(*weapon) : StringRef();
