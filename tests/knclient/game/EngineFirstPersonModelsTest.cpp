@@ -17,6 +17,7 @@
 #include "game_engine/effectpackages/EffectControl.h"
 #include "game_engine/effectpackages/EffectPackage.h"
 #include "game_engine/effects/Effect.h"
+#include "game_engine/effects/EffectFactory.h"
 #include "knclient/game/KorvaneFirstPerson.h"
 #include "knobjects/shared/weapons/Weapon.h"
 
@@ -211,6 +212,7 @@ protected:
                                     "efp_begin fp_rifle\n"
                                     "efp_effect active glow\n"
                                     "efp_effect active_ol glow\n"
+                                    "efp_effect active_zu flash\n"
                                     "efp_effect fire1 flash\n"
                                     "efp_effect chargeup glow bip01_head\n"
                                     "efp_effect beam glow\n"
@@ -301,6 +303,28 @@ TEST_F(EngineFirstPersonEffectsTest, PackageEffectsAreTriggeredFadedShownAndHidd
     EXPECT_TRUE(Control("chargeup").Has(engine3d::EffectControl::kShown));
     models->FadeEffect(InternName("chargeup"), false, 0.4f);
     EXPECT_FALSE(Control("chargeup").Has(engine3d::EffectControl::kShown));
+}
+
+TEST_F(EngineFirstPersonEffectsTest, AFiniteActiveEffectIsNotStartedByEachFramesShow) {
+    BuildRifle(2);
+    ASSERT_EQ(models->GetActiveEffectIndex(),
+              engine->GetEffectIndex(models->GetEffectPackage(), InternName("active_zu")));
+    const auto running = [&] {
+        uint32_t count = 0;
+        for (int tier = 0; tier < 3; ++tier) {
+            count += engine->GetEffectFactory()->GetTierList(tier).GetUsedCount();
+        }
+        return count;
+    };
+    const uint32_t before = running();
+    for (int frame = 0; frame < 3; ++frame) {
+        models->ShowEffect(FirstPersonModels::kActiveEffect, true);
+        models->ShowEffect(FirstPersonModels::kActiveEffect, false);
+    }
+    EXPECT_EQ(running(), before);
+    // Triggered on purpose, it runs.
+    models->TriggerEffect(InternName("active_zu"));
+    EXPECT_EQ(running(), before + 1);
 }
 
 TEST_F(EngineFirstPersonEffectsTest, OwnEffectsAreMadePlacedShownAndReleased) {
