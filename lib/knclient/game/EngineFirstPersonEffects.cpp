@@ -32,10 +32,6 @@ bool IsLive(E3DHandle handle) {
            handle.record->generation == handle.generation;
 }
 
-StringRef Name(const char* text) {
-    return InternName(text);
-}
-
 }  // namespace FILE_LOCAL
 }  // namespace
 
@@ -70,10 +66,10 @@ void EngineFirstPersonModels::CreatePackage(const Weapon& weapon) {
     const int32_t empire = weapon.GetEmpire();
     if (empire >= 0 && empire <= 2) {
         mActiveIndex =
-            mEngine.GetEffectIndex(mPackage, FILE_LOCAL::Name(FILE_LOCAL::kEmpireActive[empire]));
+            mEngine.GetEffectIndex(mPackage, InternName(FILE_LOCAL::kEmpireActive[empire]));
     }
     if (mActiveIndex < 0) {
-        mActiveIndex = mEngine.GetEffectIndex(mPackage, FILE_LOCAL::Name("active"));
+        mActiveIndex = mEngine.GetEffectIndex(mPackage, InternName("active"));
     }
 }
 
@@ -88,8 +84,6 @@ void EngineFirstPersonModels::ReleaseEffects() {
     }
     mPackage = {};
     mActiveIndex = -1;
-    // The next chainblade finds its tread again.
-    mScrollMaterial = {};
 }
 
 void EngineFirstPersonModels::ReleaseAll() {
@@ -123,7 +117,7 @@ void EngineFirstPersonModels::FadeEffect(StringRef name, bool in, float seconds)
         return;
     }
     // "active" is the weapon's own active effect, which may be its empire's.
-    if (name == FILE_LOCAL::Name("active")) {
+    if (name == InternName("active")) {
         if (mActiveIndex >= 0) {
             (void)(in ? mEngine.FadeIn(mPackage, mActiveIndex, seconds)
                       : mEngine.FadeOut(mPackage, mActiveIndex, seconds));
@@ -241,12 +235,10 @@ void EngineFirstPersonModels::SetScrollSpeed(float speed) {
     if (blade.IsNull()) {
         return;
     }
-    if (mScrollMaterial.IsNull()) {
-        mScrollMaterial =
-            mEngine.GetThunk()->LocateMaterial(FILE_LOCAL::Name(FILE_LOCAL::kScrollMaterial));
-    }
     // The tread runs along its texture's v direction.
-    (void)mEngine.SetSpeedRollUV(blade, mScrollMaterial, 0.0f, speed);
+    const E3DHandle tread =
+        mEngine.GetThunk()->LocateMaterial(InternName(FILE_LOCAL::kScrollMaterial));
+    (void)mEngine.SetSpeedRollUV(blade, tread, 0.0f, speed);
 }
 
 void EngineFirstPersonModels::LightAt(const Vector3d& camera) {

@@ -113,6 +113,5 @@ private:
     int32_t mActiveIndex = -1;
     std::array<engine3d::E3DHandle, 3> mEffects;
     engine3d::E3DHandle mMembership;
-    engine3d::E3DHandle mScrollMaterial;
     OutdoorLight mOutdoorLight;
 };
