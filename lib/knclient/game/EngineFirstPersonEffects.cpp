@@ -39,7 +39,7 @@ using engine3d::E3DHandle;
 using engine3d::EffectFactory;
 
 bool EngineFirstPersonModels::BuildModels(Weapon* weapon, bool heavyArmor) {
-    ReleaseEffects();
+    // The old package went with the old models.
     const bool heavyArms = BuildInstances(weapon, heavyArmor);
     if (weapon != nullptr) {
         CreatePackage(*weapon);
@@ -88,8 +88,11 @@ void EngineFirstPersonModels::ReleaseEffects() {
 
 void EngineFirstPersonModels::ReleaseAll() {
     ReleaseEffect(kHeadEffect, 0.0f);
-    ReleaseEffects();
     Release();
+    ReleasePortal();
+}
+
+void EngineFirstPersonModels::ReleasePortal() {
     if (!mMembership.IsNull()) {
         (void)mEngine.ReleasePortalMembership(mMembership);
     }

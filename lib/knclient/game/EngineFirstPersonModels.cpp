@@ -33,6 +33,8 @@ EngineFirstPersonModels::~EngineFirstPersonModels() {
 }
 
 void EngineFirstPersonModels::Release() {
+    // The package and the effects that hang on the models go with them.
+    ReleaseEffects();
     for (Model model : {kWeapon, kArms}) {
         Instance& instance = mModels[model];
         for (E3DHandle system : instance.animations) {

@@ -87,6 +87,9 @@ public:
     void SetScrollSpeed(float speed) override;
     void LightAt(const Vector3d& camera) override;
     void SetAnimationFrame(Model model, StringRef name, float seconds) override;
+    // Lets go of what tells whether the camera is outdoors (made again on
+    // the next light query).
+    void ReleasePortal();
 
     // The weapon's effect package (null without a weapon or a package of
     // its model's name) and the index of its "active" effect (-1: none).
@@ -100,7 +103,8 @@ private:
     bool BuildInstances(Weapon* weapon, bool heavyArmor);
     // The package of the weapon's model on the model that shows it.
     void CreatePackage(const Weapon& weapon);
-    // The package and the effects that hang on the models.
+    // The package and the effects that hang on the models (each release of
+    // the models runs it first).
     void ReleaseEffects();
     // Effects, models and the portal membership, at the end.
     void ReleaseAll();

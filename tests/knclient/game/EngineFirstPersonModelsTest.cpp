@@ -18,6 +18,7 @@
 #include "game_engine/effectpackages/EffectPackage.h"
 #include "game_engine/effects/Effect.h"
 #include "game_engine/effects/EffectFactory.h"
+#include "game_engine/world/Engine3dWorld.h"
 #include "knclient/game/KorvaneFirstPerson.h"
 #include "knobjects/shared/weapons/Weapon.h"
 
@@ -424,11 +425,20 @@ TEST_F(EngineFirstPersonEffectsTest, TheTreadScrollsTheLightIsTakenAndTheCycleIs
         return (s->GetCustomMaterial(true)->flags & engine3d::CustomMaterial::kForceInterior) != 0;
     };
     ASSERT_TRUE(interior(arms));
+    const size_t memberships = engine->GetWorldState().memberships.size();
     models->LightAt(Vector3d(10, 20, 30));
     EXPECT_FALSE(interior(arms));
     EXPECT_FALSE(interior(rifle));
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_FLOAT_EQ(asked[0].y, 20.0f);
+    // One membership follows the camera, made on the first query and made
+    // again after it was let go.
+    models->LightAt(Vector3d(10, 20, 31));
+    EXPECT_EQ(engine->GetWorldState().memberships.size(), memberships + 1);
+    models->ReleasePortal();
+    EXPECT_EQ(engine->GetWorldState().memberships.size(), memberships);
+    models->LightAt(Vector3d(10, 20, 30));
+    EXPECT_EQ(engine->GetWorldState().memberships.size(), memberships + 1);
 
     // The cycling part stands frozen at the time asked for.
     models->SetAnimationFrame(FirstPersonModels::kWeapon, InternName("fire1"), 0.125f);
