@@ -29,10 +29,12 @@ EngineFirstPersonModels::EngineFirstPersonModels(engine3d::Engine3d& engine,
     : mEngine(engine), mModelName(std::move(modelName)) {}
 
 EngineFirstPersonModels::~EngineFirstPersonModels() {
-    Release();
+    ReleaseAll();
 }
 
 void EngineFirstPersonModels::Release() {
+    // The package and the effects that hang on the models go with them.
+    ReleaseEffects();
     for (Model model : {kWeapon, kArms}) {
         Instance& instance = mModels[model];
         for (E3DHandle system : instance.animations) {
@@ -69,7 +71,7 @@ void EngineFirstPersonModels::AddAnimations(Instance& instance, StringRef packag
     }
 }
 
-bool EngineFirstPersonModels::BuildModels(Weapon* weapon, bool heavyArmor) {
+bool EngineFirstPersonModels::BuildInstances(Weapon* weapon, bool heavyArmor) {
     Release();
     const StringRef weaponModel =
         weapon != nullptr && mModelName ? mModelName(*weapon) : StringRef();

@@ -95,4 +95,56 @@ private:
     engine3d::Engine3d& mEngine;
     WeaponModelName mModelName;
     std::array<Instance, 2> mModels;
+
+    // --- the weapon's effect package, the view's own effects, the
+    // chainblade's scroll, the light at the camera and the cycling part's
+    // frame (EngineFirstPersonEffects.cpp) ---------------------------------
+public:
+    // The weather's light at an outdoor point (false: none applies there).
+    using OutdoorLight =
+        std::function<bool(const Vector3d& position, std::array<float, 3>& colour)>;
+    void SetOutdoorLight(OutdoorLight light) { mOutdoorLight = std::move(light); }
+
+    void TriggerEffect(StringRef name) override;
+    void FadeEffect(StringRef name, bool in, float seconds) override;
+    void CreateEffect(Effect effect, StringRef name, uint16_t owner, uint32_t collision) override;
+    void ReleaseEffect(Effect effect, float fade) override;
+    bool HasEffect(Effect effect) override;
+    void ShowEffect(Effect effect, bool shown) override;
+    void PlaceEffect(Effect effect, const Vector3d& point,
+                     const std::array<int32_t, 3>& angles) override;
+    void SetScrollSpeed(float speed) override;
+    void LightAt(const Vector3d& camera) override;
+    void SetAnimationFrame(Model model, StringRef name, float seconds) override;
+    // Lets go of what tells whether the camera is outdoors (made again on
+    // the next light query).
+    void ReleasePortal() override;
+
+    // The weapon's effect package (null without a weapon or a package of
+    // its model's name) and the index of its "active" effect (-1: none).
+    engine3d::E3DHandle GetEffectPackage() const { return mPackage; }
+    int32_t GetActiveEffectIndex() const { return mActiveIndex; }
+    // The view's own effect (null when it has none).
+    engine3d::E3DHandle GetEffect(Effect effect) const;
+
+private:
+    // The models the interface's build makes (EngineFirstPersonModels.cpp).
+    bool BuildInstances(Weapon* weapon, bool heavyArmor);
+    // The package of the weapon's model on the model that shows it.
+    void CreatePackage(const Weapon& weapon);
+    // The package and the effects that hang on the models (each release of
+    // the models runs it first).
+    void ReleaseEffects();
+    // Effects, models and the portal membership, at the end.
+    void ReleaseAll();
+    // The weapon model, else the arms (bare hands or heavy arms).
+    Model ActiveModel() const;
+    // The view's own effect slot (null for the package's "active").
+    engine3d::E3DHandle* OwnEffect(Effect effect);
+
+    engine3d::E3DHandle mPackage;
+    int32_t mActiveIndex = -1;
+    std::array<engine3d::E3DHandle, 3> mEffects;
+    engine3d::E3DHandle mMembership;
+    OutdoorLight mOutdoorLight;
 };
