@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "core/ClientVersion.h"
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
 #include "core/Log.h"
@@ -11,6 +10,7 @@
 #include "knclient/messages/LoginMessage.h"
 #include "knclient/net/NetMessage.h"
 #include "knclient/net/NetMessageCatalogue.h"
+#include "knclient/session/ClientVersionStamp.h"
 #include "knclient/session/NetSessionSwitches.h"
 #include "knclient/session/NetworkTimestamp.h"
 #include "knclient/session/ServerConnection.h"
@@ -186,10 +186,7 @@ void KorvaneComm::OnConnectionOpened() {
         name[kWorldNameCapacity - 1] = '\0';
         request.SetWorldName(name);
         request.SetToken(mSessionToken);
-        request.SetVersion(static_cast<uint32_t>(ClientVersion.major),
-                           static_cast<uint32_t>(ClientVersion.minor),
-                           static_cast<uint32_t>(ClientVersion.build));
-        request.SetBuildDate(ClientVersion.buildDate);
+        StampClientVersion(request);
         SendNetMessage(request, true);
     }
     if (mReceivers.game != nullptr) {
