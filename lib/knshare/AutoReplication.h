@@ -370,7 +370,7 @@ private:
 
 // ---------------------------------------------------------------- field tables
 
-// One table per record type: rows of {stamp, write, read} in wire order.
+// One table per record type: rows of {stamp, write, read, copy} in wire order.
 template <class Rec>
 class FieldTable {
 public:
@@ -379,6 +379,8 @@ public:
         void (*restamp)(Rec&, uint64_t);
         void (*write)(BitStream&, const Rec&, uint64_t baseline);
         void (*read)(BitStream&, Rec&);
+        // Copies the value only; the field keeps its own stamp.
+        void (*copy)(Rec&, const Rec&);
     };
 
     template <class Kind, auto Member>
@@ -398,7 +400,8 @@ public:
                         field.mStamp = NewStamp();
                         NotifyOwner(r);
                     }
-                }});
+                },
+                [](Rec& to, const Rec& from) { (to.*Member).mValue = (from.*Member).mValue; }});
         return *this;
     }
 
@@ -414,7 +417,8 @@ public:
                 list.mStamp = CurrentStamp();
                 NotifyOwner(r);
                 list.Unpack(s);
-            }});
+            },
+            [](Rec& to, const Rec& from) { (to.*Member).CopyFrom(from.*Member); }});
         return *this;
     }
 
@@ -496,6 +500,19 @@ void UnpackRecord(BitStream& stream, Rec& record, const FieldTable<Rec>& table) 
         }
         table.GetRow(row).read(stream, record);
     }
+}
+
+// What a record's copy constructor takes over from the original: every
+// field's value (a nested list as fresh copies of its elements, so the copy
+// must be its list's parent first) and the record's stamp; field stamps stay
+// fresh.
+template <class Rec>
+void CopyRecordValues(Rec& to, const Rec& from) {
+    const FieldTable<Rec>& table = Rec::GetFieldTable();
+    for (uint32_t i = 0; i < table.GetRowCount(); ++i) {
+        table.GetRow(i).copy(to, from);
+    }
+    to.mStamp = from.mStamp;
 }
 
 // Free forms of the vector operations.

@@ -3,13 +3,7 @@
 ClientSquadSummaryDefinition::ClientSquadSummaryDefinition(
     const ClientSquadSummaryDefinition& other)
     : AutoReplication::Record() {
-    mStamp = other.mStamp;
-    mId.mValue = other.mId.mValue;
-    mLeaderName.mValue = other.mLeaderName.mValue;
-    mPurpose.mValue = other.mPurpose.mValue;
-    mLocation.mValue = other.mLocation.mValue;
-    mMemberCount.mValue = other.mMemberCount.mValue;
-    mSize.mValue = other.mSize.mValue;
+    AutoReplication::CopyRecordValues(*this, other);
 }
 
 const AutoReplication::FieldTable<ClientSquadSummaryDefinition>&

@@ -4,13 +4,7 @@
 
 SquadMemberDetailDefinition::SquadMemberDetailDefinition(const SquadMemberDetailDefinition& other)
     : AutoReplication::Record() {
-    mStamp = other.mStamp;
-    mClosed.mValue = other.mClosed.mValue;
-    mRole.mValue = other.mRole.mValue;
-    mOrders.mValue = other.mOrders.mValue;
-    mAssignedCharacterId.mValue = other.mAssignedCharacterId.mValue;
-    mAssignedCharacterName.mValue = other.mAssignedCharacterName.mValue;
-    mRequiredCertifications.mValue = other.mRequiredCertifications.mValue;
+    AutoReplication::CopyRecordValues(*this, other);
 }
 
 const AutoReplication::FieldTable<SquadMemberDetailDefinition>&
@@ -61,17 +55,8 @@ SquadDetailDefinition::SquadDetailDefinition() {
 
 SquadDetailDefinition::SquadDetailDefinition(const SquadDetailDefinition& other)
     : AutoReplication::CustomContainer() {
-    mId.mValue = other.mId.mValue;
-    mShortValue.mValue = other.mShortValue.mValue;
-    mLeaderCharacterId.mValue = other.mLeaderCharacterId.mValue;
-    mLongValue.mValue = other.mLongValue.mValue;
-    mLeaderName.mValue = other.mLeaderName.mValue;
-    mPurpose.mValue = other.mPurpose.mValue;
-    mLocation.mValue = other.mLocation.mValue;
-    mOptions.mValue = other.mOptions.mValue;
     mMembers.SetParent(this);
-    mMembers.CopyFrom(other.mMembers);
-    mStamp = other.mStamp;
+    AutoReplication::CopyRecordValues(*this, other);
 }
 
 const AutoReplication::FieldTable<SquadDetailDefinition>& SquadDetailDefinition::GetFieldTable() {

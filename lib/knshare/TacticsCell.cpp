@@ -1,11 +1,7 @@
 #include "knshare/TacticsCell.h"
 
 TacticsCell::TacticsCell(const TacticsCell& other) : AutoReplication::Record() {
-    mStamp = other.mStamp;
-    mActive.mValue = other.mActive.mValue;
-    mFirstLevel.mValue = other.mFirstLevel.mValue;
-    mSecondLevel.mValue = other.mSecondLevel.mValue;
-    mThirdLevel.mValue = other.mThirdLevel.mValue;
+    AutoReplication::CopyRecordValues(*this, other);
 }
 
 const AutoReplication::FieldTable<TacticsCell>& TacticsCell::GetFieldTable() {

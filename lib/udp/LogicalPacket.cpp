@@ -1,5 +1,6 @@
 #include "udp/LogicalPacket.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -117,13 +118,7 @@ void WrappedLogicalPacket::OnLastRelease() {
 }
 
 LogicalPacket* CreateLogicalPacket(const void* data, int length, const void* data2, int length2) {
-    if (length < 0) {
-        length = 0;
-    }
-    if (length2 < 0) {
-        length2 = 0;
-    }
-    const int total = length + length2;
+    const int total = std::max(length, 0) + std::max(length2, 0);
     LogicalPacket* packet;
     switch ((total - 1) / 128) {
         case 0:
@@ -146,14 +141,22 @@ LogicalPacket* CreateLogicalPacket(const void* data, int length, const void* dat
             packet = new SimpleLogicalPacket(total);
             break;
     }
-    packet->SetLength(total);
+    FillLogicalPacket(*packet, data, length, data2, length2);
+    return packet;
+}
+
+void FillLogicalPacket(LogicalPacket& packet, const void* data, int length, const void* data2,
+                       int length2) {
+    // A negative length counts as none, also where the second part goes.
+    length = std::max(length, 0);
+    length2 = std::max(length2, 0);
+    packet.SetLength(length + length2);
     if (data != nullptr && length > 0) {
-        std::memcpy(packet->Data(), data, static_cast<size_t>(length));
+        std::memcpy(packet.Data(), data, static_cast<size_t>(length));
     }
     if (data2 != nullptr && length2 > 0) {
-        std::memcpy(packet->Data() + length, data2, static_cast<size_t>(length2));
+        std::memcpy(packet.Data() + length, data2, static_cast<size_t>(length2));
     }
-    return packet;
 }
 
 GroupPacket::~GroupPacket() {

@@ -148,6 +148,11 @@ private:
 LogicalPacket* CreateLogicalPacket(const void* data, int length, const void* data2 = nullptr,
                                    int length2 = 0);
 
+// Sets a packet's length to the two parts' and copies them in, as
+// CreateLogicalPacket fills a new one; a negative length counts as 0.
+void FillLogicalPacket(LogicalPacket& packet, const void* data, int length, const void* data2,
+                       int length2);
+
 // A Group packet under construction: a heap buffer whose capacity is always a
 // multiple of 512 bytes.
 struct GroupPacket {

@@ -3,7 +3,6 @@
 #include <sys/random.h>
 
 #include <algorithm>
-#include <cstring>
 
 #include "core/FileLocal.h"
 #include "core/Log.h"
@@ -779,13 +778,7 @@ LogicalPacket* UdpManager::CreatePacket(const void* data, int length, const void
     packet->mFreeNext = nullptr;
     --mFreePooledCount;
     packet->Reuse();
-    packet->SetLength(total);
-    if (data != nullptr && length > 0) {
-        std::memcpy(packet->Data(), data, static_cast<size_t>(length));
-    }
-    if (data2 != nullptr && length2 > 0) {
-        std::memcpy(packet->Data() + length, data2, static_cast<size_t>(length2));
-    }
+    FillLogicalPacket(*packet, data, length, data2, length2);
     return packet;
 }
 

@@ -57,6 +57,31 @@ TEST(LogicalPacketTest, PiecesAreJoinedAndCountsReferences) {
     p->Release();
 }
 
+// A negative length counts as none: the other part lands at the start, both
+// from the plain factory and from the manager's pool.
+TEST(LogicalPacketTest, NegativeLengthsCountAsEmpty) {
+    udptest::TestClock clock;
+    udptest::ManagerRef manager(udptest::TestParams(clock));
+    const uint8_t a[] = {1, 2, 3};
+    const uint8_t b[] = {4, 5};
+    struct Case {
+        int length;
+        int length2;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {{-4, 2, {4, 5}}, {3, -1, {1, 2, 3}}, {-1, -1, {}}};
+    for (const Case& c : cases) {
+        LogicalPacket* plain = CreateLogicalPacket(a, c.length, b, c.length2);
+        LogicalPacket* pooled = manager->CreatePacket(a, c.length, b, c.length2);
+        EXPECT_NE(dynamic_cast<PooledLogicalPacket*>(pooled), nullptr);
+        for (LogicalPacket* p : {plain, pooled}) {
+            EXPECT_EQ(std::vector<uint8_t>(p->DataConst(), p->DataConst() + p->Length()), c.bytes)
+                << c.length << ", " << c.length2;
+            p->Release();
+        }
+    }
+}
+
 TEST(LogicalPacketTest, AppendToGroupEscapesLeadingZeroAndUsesCompactLengths) {
     GroupPacket group;
     const uint8_t escaped[] = {0x00, 0x07};

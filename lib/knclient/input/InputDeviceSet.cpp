@@ -1,5 +1,6 @@
 #include "knclient/input/InputDeviceSet.h"
 
+#include "core/FileLocal.h"
 #include "core/Output.h"
 #include "core/Services.h"
 #include "knclient/engine/ClientSettings.h"
@@ -11,6 +12,21 @@
 
 using platform::input::ReadResult;
 
+namespace {
+namespace FILE_LOCAL {
+
+constexpr const char* kExclusiveRefused =
+    "DirectInputDevice8->SetCooperativeLevel( DISCL_EXCLUSIVE | DISCL_FOREGROUND ) failed";
+
+// Tells the player why the mouse cannot be used; the set-up's failure value.
+int32_t Fail(const char* text) {
+    platform::os::ShowMessageBox("", text, platform::os::MessageBoxIcon::kError);
+    return InputDeviceSet::kFailed;
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
 InputDeviceSet& InputDeviceSet::Instance() {
     return *Services::Obtain<InputDeviceSet>();
 }
@@ -18,30 +34,18 @@ InputDeviceSet& InputDeviceSet::Instance() {
 int32_t SetUpMouse() {
     InputDeviceSet& set = InputDeviceSet::Instance();
     if (set.mDevices == nullptr) {
-        platform::os::ShowMessageBox("", "DirectInput8Create failed",
-                                     platform::os::MessageBoxIcon::kError);
-        return InputDeviceSet::kFailed;
+        return FILE_LOCAL::Fail("DirectInput8Create failed");
     }
     ClientSettings& settings = ClientSettings::Instance();
     bool exclusive = (settings.stateFlags & ClientSettings::kStateExclusiveMouse) != 0;
     if (!set.mDevices->SetUpMouse(exclusive)) {
         if (exclusive) {
-            platform::os::ShowMessageBox(
-                "",
-                "DirectInputDevice8->SetCooperativeLevel( DISCL_EXCLUSIVE | DISCL_FOREGROUND ) "
-                "failed",
-                platform::os::MessageBoxIcon::kError);
-            return InputDeviceSet::kFailed;
+            return FILE_LOCAL::Fail(FILE_LOCAL::kExclusiveRefused);
         }
         // Shared use refused: ask for the mouse to ourselves instead.
         settings.stateFlags |= ClientSettings::kStateExclusiveMouse;
         if (!set.mDevices->SetUpMouse(true)) {
-            platform::os::ShowMessageBox(
-                "",
-                "DirectInputDevice8->SetCooperativeLevel( DISCL_EXCLUSIVE | DISCL_FOREGROUND ) "
-                "failed",
-                platform::os::MessageBoxIcon::kError);
-            return InputDeviceSet::kFailed;
+            return FILE_LOCAL::Fail(FILE_LOCAL::kExclusiveRefused);
         }
     }
     set.mMouseSetUp = true;

@@ -1,5 +1,7 @@
 #include "knclient/messages/CreateShortcutMessage.h"
 
+#include "knclient/messages/MessageFieldCodecs.h"
+
 CreateShortcutMessage::CreateShortcutMessage(const Shortcut& shortcut) : mShortcut(shortcut) {}
 
 void CreateShortcutMessage::TransferFields(NetMessageFields& fields) {
@@ -21,13 +23,10 @@ void CreateShortcutMessage::TransferFields(NetMessageFields& fields) {
         mShortcut.kind = static_cast<int32_t>(type);
     }
     // The first text travels from a fixed buffer of 256 bytes.
-    char text1[kText1Capacity] = {};
-    mShortcut.name.copy(text1, kText1Capacity - 1);
-    fields.CharString("text1", text1, kText1Capacity);
+    MessageFieldCodecs::BufferedText(fields, "text1", mShortcut.name, kText1Capacity);
     fields.WideString("text2", mShortcut.label);
     fields.WideString("text3", mShortcut.text);
     if (fields.IsReading()) {
-        mShortcut.name = text1;
         if (mShortcut.label.size() > kLabelKept) {
             mShortcut.label.resize(kLabelKept);
         }

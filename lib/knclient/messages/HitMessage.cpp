@@ -102,30 +102,15 @@ void GenericCollisionMsg::TransferFields(NetMessageFields& fields) {
     fields.Raw32("value5", mValues[2]);
 }
 
-void QuantityUpdateMessage::TransferFields(NetMessageFields& fields) {
-    fields.Unsigned("objectGuid", mObjectGuid, 16);
-    fields.Unsigned("value", mValue, 32);
-}
-
-void QuantityDeltaUpdateMessage::TransferFields(NetMessageFields& fields) {
-    fields.Unsigned("objectGuid", mObjectGuid, 16);
-    fields.Unsigned("value", mValue, 32);
+void TransferObjectValueFields(NetMessageFields& fields, uint16_t& objectGuid, uint32_t& value) {
+    fields.Unsigned("objectGuid", objectGuid, 16);
+    fields.Unsigned("value", value, 32);
 }
 
 void ArmorChangedMessage::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("avatarGuid", mAvatarGuid, 16);
     fields.Unsigned("exosuit", mExosuit, 3);
     fields.Unsigned("subtype", mSubtype, 3);
-}
-
-void RepairMessage::TransferFields(NetMessageFields& fields) {
-    fields.Unsigned("objectGuid", mObjectGuid, 16);
-    fields.Unsigned("value", mValue, 32);
-}
-
-void AggravatedDamageMessage::TransferFields(NetMessageFields& fields) {
-    fields.Unsigned("objectGuid", mObjectGuid, 16);
-    fields.Unsigned("value", mValue, 32);
 }
 
 void LashMessage::Read() {

@@ -10,6 +10,20 @@
 
 #include "knclient/net/NetMessage.h"
 
+// An object's guid and one 32-bit value: the received messages of that body
+// share one field list.
+void TransferObjectValueFields(NetMessageFields& fields, uint16_t& objectGuid, uint32_t& value);
+template <int Opcode>
+class ObjectValueMessage : public NetMessageOf<Opcode, kValidWhenRead> {
+public:
+    void TransferFields(NetMessageFields& fields) override {
+        TransferObjectValueFields(fields, mObjectGuid, mValue);
+    }
+
+    uint16_t mObjectGuid = 0;
+    uint32_t mValue = 0;
+};
+
 // What the client's own shot hit.
 class HitMessage : public NetMessageOf<9, kStartsValid> {
 public:
@@ -87,13 +101,7 @@ public:
 };
 
 // New count (61) or signed change (196) of an inventory object's quantity.
-class QuantityUpdateMessage : public NetMessageOf<61, kValidWhenRead> {
-public:
-    void TransferFields(NetMessageFields& fields) override;
-
-    uint16_t mObjectGuid = 0;
-    uint32_t mValue = 0;
-};
+class QuantityUpdateMessage : public ObjectValueMessage<61> {};
 
 class ArmorChangedMessage : public NetMessageOf<62, kValidWhenRead> {
 public:
@@ -105,13 +113,7 @@ public:
 };
 
 // Repair progress in percent (100: done).
-class RepairMessage : public NetMessageOf<77, kValidWhenRead> {
-public:
-    void TransferFields(NetMessageFields& fields) override;
-
-    uint16_t mObjectGuid = 0;
-    uint32_t mValue = 0;
-};
+class RepairMessage : public ObjectValueMessage<77> {};
 
 class LashMessage : public NetMessageOf<79, kStartsValid> {
 public:
@@ -170,20 +172,9 @@ private:
 };
 
 // Lasting damage on an object.
-class AggravatedDamageMessage : public NetMessageOf<106, kValidWhenRead> {
-public:
-    void TransferFields(NetMessageFields& fields) override;
+class AggravatedDamageMessage : public ObjectValueMessage<106> {};
 
-    uint16_t mObjectGuid = 0;
-    uint32_t mValue = 0;
-};
-
-class QuantityDeltaUpdateMessage : public NetMessageOf<196, kValidWhenRead> {
+class QuantityDeltaUpdateMessage : public ObjectValueMessage<196> {
 public:
     int32_t GetDelta() const { return static_cast<int32_t>(mValue); }
-
-    void TransferFields(NetMessageFields& fields) override;
-
-    uint16_t mObjectGuid = 0;
-    uint32_t mValue = 0;
 };

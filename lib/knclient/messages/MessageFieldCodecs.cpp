@@ -2,6 +2,16 @@
 
 #include <cmath>
 
+void MessageFieldCodecs::BufferedText(NetMessageFields& fields, const char* name, std::string& text,
+                                      int capacity) {
+    std::string buffer(static_cast<size_t>(capacity), '\0');
+    text.copy(buffer.data(), static_cast<size_t>(capacity - 1));
+    fields.CharString(name, buffer.data(), capacity);
+    if (fields.IsReading()) {
+        text = buffer.c_str();
+    }
+}
+
 void MessageFieldCodecs::ShortIndex(NetMessageFields& fields, const char* name, uint32_t& value) {
     if (fields.GetMode() == NetMessageFields::Mode::Describe) {
         fields.Unsigned(name, value, 16);

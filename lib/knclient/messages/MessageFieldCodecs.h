@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "knclient/net/NetMessageFields.h"
 
@@ -14,6 +15,11 @@ public:
     // A short index at the current bit, unaligned: one byte 0x80 | v below 128,
     // else two bytes v >> 8 and v & 0xFF.  Values above 32767 are cut to 15 bits.
     static void ShortIndex(NetMessageFields& fields, const char* name, uint32_t& value);
+
+    // A text that travels in a fixed character buffer of `capacity` bytes: a
+    // longer one is cut to capacity - 1 characters on writing.
+    static void BufferedText(NetMessageFields& fields, const char* name, std::string& text,
+                             int capacity);
 
     // Truncation toward zero of a finite float within the 32-bit range; NaN and
     // infinities give 0, values beyond the range the nearest limit.

@@ -188,12 +188,7 @@ void DestroyDisplayMessage::TransferFields(NetMessageFields& fields) {
 
 void ObjectDeployedMessage::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("objectGuid", mObjectGuid, 16);
-    char name[kNameCapacity] = {};
-    mObjectName.copy(name, kNameCapacity - 1);
-    fields.CharString("objectName", name, kNameCapacity);
-    if (fields.IsReading()) {
-        mObjectName = name;
-    }
+    MessageFieldCodecs::BufferedText(fields, "objectName", mObjectName, kNameCapacity);
     fields.Unsigned("result", mResult, 32);
     fields.Unsigned("count", mCount, 32);
     fields.Unsigned("maximum", mMaximum, 32);

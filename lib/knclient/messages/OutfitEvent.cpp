@@ -1,5 +1,7 @@
 #include "knclient/messages/OutfitEvent.h"
 
+#include "knclient/messages/SocialFieldHelpers.h"
+
 // ---------------------------------------------------------------- FriendsResponse
 
 bool FriendsResponse::GetEntry(uint32_t index, std::u16string& name, bool& online) const {
@@ -218,9 +220,7 @@ void OutfitRequest::TransferFields(NetMessageFields& fields) {
         uint32_t present = 0;
         for (int i = 0; i < kTitleCount; ++i) {
             uint8_t bit = static_cast<uint8_t>((mTitlesPresent >> i) & 1u);
-            fields.Flag("titlePresent", bit);
-            if (bit == 1) {
-                fields.WideString("title", mTitles[i]);
+            if (socialfields::FlaggedWideString(fields, "titlePresent", bit, "title", mTitles[i])) {
                 present |= 1u << i;
             }
         }

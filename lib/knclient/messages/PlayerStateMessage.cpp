@@ -94,12 +94,7 @@ void DroppodLaunchResponseMessage::TransferFields(NetMessageFields& fields) {
 
 void AvatarVehicleTimerMessage::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("avatarGuid", mAvatarGuid, 16);
-    char name[kNameCapacity] = {};
-    mTimerName.copy(name, kNameCapacity - 1);
-    fields.CharString("timerName", name, kNameCapacity);
-    if (fields.IsReading()) {
-        mTimerName = name;
-    }
+    MessageFieldCodecs::BufferedText(fields, "timerName", mTimerName, kNameCapacity);
     fields.Unsigned("duration", mDuration, 32);
     fields.Flag("isPurchaseTimer", mIsPurchaseTimer);
 }

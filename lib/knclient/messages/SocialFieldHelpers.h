@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "core/BitStream.h"
 #include "knclient/net/NetMessageFields.h"
@@ -39,6 +40,18 @@ inline void Percent7(NetMessageFields& fields, const char* name, float& member) 
 // A map coordinate in 20 bits over [0, 8192].
 inline void MapCoordinate(NetMessageFields& fields, const char* name, float& member) {
     fields.Quantized(name, member, 0.0f, 8192.0f, 20);
+}
+
+// A presence flag, then the text only when the flag is 1; whether it was.  A
+// text left out is not touched.
+inline bool FlaggedWideString(NetMessageFields& fields, const char* flagName, uint8_t& flag,
+                              const char* name, std::u16string& text) {
+    fields.Flag(flagName, flag);
+    if (flag != 1) {
+        return false;
+    }
+    fields.WideString(name, text);
+    return true;
 }
 
 }  // namespace socialfields

@@ -63,10 +63,7 @@ void SquadMembershipResponse::TransferFields(NetMessageFields& fields) {
     fields.WideString("name", mName);
     fields.Flag("isActor", mIsActor);
     if (type == kInvited) {
-        fields.Flag("hasText", mHasText);
-        if (mHasText == 1) {
-            fields.WideString("text", mText);
-        }
+        socialfields::FlaggedWideString(fields, "hasText", mHasText, "text", mText);
     }
 }
 
@@ -311,10 +308,8 @@ void SquadMembershipRequest::TransferFields(NetMessageFields& fields) {
     }
     fields.WideString("targetName", mTargetName);
     if (action == 0) {
-        fields.Flag("hasSecondName", mHasSecondName);
-        if (mHasSecondName == 1) {
-            fields.WideString("secondName", mSecondName);
-        }
+        socialfields::FlaggedWideString(fields, "hasSecondName", mHasSecondName, "secondName",
+                                        mSecondName);
     }
 }
 

@@ -9,8 +9,7 @@ namespace {
 namespace FILE_LOCAL {
 
 // The guid-to-velocity head both vehicle state messages start with.
-template <class Message>
-void TransferMotion(NetMessageFields& fields, Message& message) {
+void TransferMotion(NetMessageFields& fields, ObjectMotionFields& message) {
     fields.Unsigned("objectGuid", message.mObjectGuid, 16);
     fields.Unsigned("stateValue", message.mStateValue, 3);
     fields.Position("position", message.mPosition[0], message.mPosition[1], message.mPosition[2]);
@@ -153,14 +152,8 @@ void MapObjectStateBlockMessage::TransferFields(NetMessageFields& fields) {
 // ---------------------------------------------------------------- PlayerStateMessageUpstream
 
 void PlayerStateMessageUpstream::Reset() {
-    mObjectGuid = 0;
-    for (int i = 0; i < 3; ++i) {
-        mPosition[i] = 0.0f;
-        mVelocity[i] = 0.0f;
-        mAngles[i] = 0;
-    }
+    static_cast<ObjectMotionFields&>(*this) = ObjectMotionFields{};
     mTimestamp = 0;
-    mStateValue = 0;
     mStateFlags = 0;
     mValue1 = 0;
     mValue2 = 0;

@@ -8,7 +8,18 @@
 
 #include "knclient/net/NetMessage.h"
 
-class VehicleStateMessage : public NetMessageOf<27, kStartsValid> {
+// Where a moving object is and how it moves: the fields that the state
+// messages of vehicles and of the local avatar share, each message sending
+// them in its own order and widths.
+struct ObjectMotionFields {
+    uint16_t mObjectGuid = 0;
+    uint32_t mStateValue = 0;
+    float mPosition[3] = {0.0f, 0.0f, 0.0f};
+    uint32_t mAngles[3] = {0, 0, 0};
+    float mVelocity[3] = {0.0f, 0.0f, 0.0f};
+};
+
+class VehicleStateMessage : public NetMessageOf<27, kStartsValid>, public ObjectMotionFields {
 public:
     // A control value in [-1, 1] travels as floor((x + 1) * 15), at most 30.
     static uint32_t EncodeControl(float value);
@@ -26,11 +37,6 @@ public:
 
     void TransferFields(NetMessageFields& fields) override;
 
-    uint16_t mObjectGuid = 0;
-    uint32_t mStateValue = 0;
-    float mPosition[3] = {0.0f, 0.0f, 0.0f};
-    uint32_t mAngles[3] = {0, 0, 0};
-    float mVelocity[3] = {0.0f, 0.0f, 0.0f};
     uint32_t mValue1 = 0;
     uint8_t mFlag1 = 0;
     uint8_t mFlag2 = 0;
@@ -42,7 +48,7 @@ private:
     uint32_t mControlCode = 0;
 };
 
-class FrameVehicleStateMessage : public NetMessageOf<28, kStartsValid> {
+class FrameVehicleStateMessage : public NetMessageOf<28, kStartsValid>, public ObjectMotionFields {
 public:
     // Tenths travel as round(x * 10) in 4 bits and read back as k * 0.1.
     void SetTenths(float value);
@@ -50,11 +56,6 @@ public:
 
     void TransferFields(NetMessageFields& fields) override;
 
-    uint16_t mObjectGuid = 0;
-    uint32_t mStateValue = 0;
-    float mPosition[3] = {0.0f, 0.0f, 0.0f};
-    uint32_t mAngles[3] = {0, 0, 0};
-    float mVelocity[3] = {0.0f, 0.0f, 0.0f};
     uint8_t mFlag1 = 0;
     uint32_t mValue1 = 0;
     uint32_t mValue2 = 0;
@@ -143,7 +144,8 @@ public:
 };
 
 // The local avatar's state, sent unreliably on the upstream tick.
-class PlayerStateMessageUpstream : public NetMessageOf<189, kStartsValid> {
+class PlayerStateMessageUpstream : public NetMessageOf<189, kStartsValid>,
+                                   public ObjectMotionFields {
 public:
     // Clears every field.
     void Reset();
@@ -154,12 +156,7 @@ public:
 
     void TransferFields(NetMessageFields& fields) override;
 
-    uint16_t mObjectGuid = 0;
-    float mPosition[3] = {0.0f, 0.0f, 0.0f};
-    float mVelocity[3] = {0.0f, 0.0f, 0.0f};
-    uint32_t mAngles[3] = {0, 0, 0};
     uint32_t mTimestamp = 0;
-    uint32_t mStateValue = 0;
     uint32_t mValue1 = 0;
     uint32_t mValue2 = 0;
 

@@ -71,12 +71,8 @@ void WeaponFireMessage::TransferFields(NetMessageFields& fields) {
 // ---------------------------------------------------------------- one-guid messages
 
 ChangeFireStateMessage::ChangeFireStateMessage(uint16_t weaponGuid, uint32_t firingState)
-    : mWeaponGuid(weaponGuid) {
+    : WeaponGuidMessage(weaponGuid) {
     SetOpcode((firingState & 1u) != 0 ? kOpcode : kSecondOpcode, true);
-}
-
-void ChangeFireStateMessage::TransferFields(NetMessageFields& fields) {
-    fields.Unsigned("weaponGuid", mWeaponGuid, 16);
 }
 
 void ChangeFireModeMessage::TransferFields(NetMessageFields& fields) {
@@ -89,12 +85,8 @@ void ChangeAmmoMessage::TransferFields(NetMessageFields& fields) {
     fields.Unsigned("ammunitionValue", mValue, 32);
 }
 
-void WeaponDryFireMessage::TransferFields(NetMessageFields& fields) {
-    fields.Unsigned("weaponGuid", mWeaponGuid, 16);
-}
-
-void WeaponJammedMessage::TransferFields(NetMessageFields& fields) {
-    fields.Unsigned("weaponGuid", mWeaponGuid, 16);
+void TransferWeaponGuidField(NetMessageFields& fields, uint16_t& weaponGuid) {
+    fields.Unsigned("weaponGuid", weaponGuid, 16);
 }
 
 void WeaponDelayFireMessage::TransferFields(NetMessageFields& fields) {

@@ -7,6 +7,22 @@
 
 #include "knclient/net/NetMessage.h"
 
+// A weapon's guid and nothing else: the messages of that body share one field
+// list.
+void TransferWeaponGuidField(NetMessageFields& fields, uint16_t& weaponGuid);
+template <int Opcode>
+class WeaponGuidMessage : public NetMessageOf<Opcode, kStartsValid> {
+public:
+    WeaponGuidMessage() = default;
+    explicit WeaponGuidMessage(uint16_t weaponGuid) : mWeaponGuid(weaponGuid) {}
+
+    void TransferFields(NetMessageFields& fields) override {
+        TransferWeaponGuidField(fields, mWeaponGuid);
+    }
+
+    uint16_t mWeaponGuid = 0;
+};
+
 class ReloadMessage : public NetMessageOf<13, kStartsValid> {
 public:
     ReloadMessage() = default;
@@ -73,17 +89,13 @@ private:
 
 // A weapon starts (opcode 57) or stops (58) firing.  RequestDestroyMessage and
 // FacilityBenefitShieldChargeRequestMessage share the layout.
-class ChangeFireStateMessage : public NetMessageOf<57, kStartsValid> {
+class ChangeFireStateMessage : public WeaponGuidMessage<57> {
 public:
     static constexpr int kSecondOpcode = 58;
 
     ChangeFireStateMessage() = default;
     // Opcode 57 when bit 0 of the weapon's firing state is set, else 58.
     ChangeFireStateMessage(uint16_t weaponGuid, uint32_t firingState);
-
-    void TransferFields(NetMessageFields& fields) override;
-
-    uint16_t mWeaponGuid = 0;
 
 protected:
     bool IsOwnOpcode(int opcode) const override {
@@ -116,24 +128,14 @@ public:
     uint32_t mValue = 0;
 };
 
-class WeaponDryFireMessage : public NetMessageOf<82, kStartsValid> {
+class WeaponDryFireMessage : public WeaponGuidMessage<82> {
 public:
-    WeaponDryFireMessage() = default;
-    explicit WeaponDryFireMessage(uint16_t weaponGuid) : mWeaponGuid(weaponGuid) {}
-
-    void TransferFields(NetMessageFields& fields) override;
-
-    uint16_t mWeaponGuid = 0;
+    using WeaponGuidMessage::WeaponGuidMessage;
 };
 
-class WeaponJammedMessage : public NetMessageOf<102, kStartsValid> {
+class WeaponJammedMessage : public WeaponGuidMessage<102> {
 public:
-    WeaponJammedMessage() = default;
-    explicit WeaponJammedMessage(uint16_t weaponGuid) : mWeaponGuid(weaponGuid) {}
-
-    void TransferFields(NetMessageFields& fields) override;
-
-    uint16_t mWeaponGuid = 0;
+    using WeaponGuidMessage::WeaponGuidMessage;
 };
 
 class WeaponDelayFireMessage : public NetMessageOf<136, kStartsValid> {

@@ -54,3 +54,21 @@ OptionValues::OptionValues() {
         }
     }
 }
+
+bool OptionValues::DiffersAfterRestart(const OptionValues& other) const {
+    if (colorDepthIndex != other.colorDepthIndex || effectsQuality != other.effectsQuality ||
+        textureQuality != other.textureQuality || prefetch != other.prefetch) {
+        return true;
+    }
+    for (size_t bit : {3u, 5u, 6u, 11u, 12u}) {
+        if (bits.test(bit) != other.bits.test(bit)) {
+            return true;
+        }
+    }
+    for (int32_t bit = kBitFirstFullRes; bit <= kBitLastFullRes; ++bit) {
+        if (bits.test(static_cast<size_t>(bit)) != other.bits.test(static_cast<size_t>(bit))) {
+            return true;
+        }
+    }
+    return false;
+}

@@ -88,4 +88,9 @@ struct OptionValues {
     // The built-in defaults: the option bits and the joystick tables (the
     // other fields start at theirs).
     OptionValues();
+
+    // Whether a video value that takes effect only after a restart differs:
+    // colour depth, effects and texture quality, prefetch, bits 3, 5, 6, 11,
+    // 12 and the full-resolution classes.
+    bool DiffersAfterRestart(const OptionValues& other) const;
 };

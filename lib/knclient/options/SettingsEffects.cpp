@@ -38,18 +38,7 @@ void Settings::ApplyVoiceSettings() {
 
 void Settings::UpdateVideoChangedFlag() {
     mFlags &= ~kVideoChanged;
-    bool differs = mCurrent.colorDepthIndex != mSnapshot.colorDepthIndex ||
-                   mCurrent.effectsQuality != mSnapshot.effectsQuality ||
-                   mCurrent.textureQuality != mSnapshot.textureQuality ||
-                   mCurrent.prefetch != mSnapshot.prefetch;
-    for (size_t bit : {3u, 5u, 6u, 11u, 12u}) {
-        differs = differs || mCurrent.bits.test(bit) != mSnapshot.bits.test(bit);
-    }
-    for (int32_t bit = kBitFirstFullRes; bit <= kBitLastFullRes; ++bit) {
-        differs = differs || mCurrent.bits.test(static_cast<size_t>(bit)) !=
-                                 mSnapshot.bits.test(static_cast<size_t>(bit));
-    }
-    if (differs) {
+    if (mCurrent.DiffersAfterRestart(mSnapshot)) {
         mFlags |= kVideoChanged;
     }
 }

@@ -110,17 +110,7 @@ void Settings::ReadVideoSettings() {
     for (int32_t bit = kBitFirstFullRes; bit <= kBitLastFullRes; ++bit) {
         v.bits.set(static_cast<size_t>(bit), (cs.fileFullResClasses & MaskBit(bit)) != 0);
     }
-    bool restartFieldChanged =
-        v.colorDepthIndex != before.colorDepthIndex || v.effectsQuality != before.effectsQuality ||
-        v.textureQuality != before.textureQuality || v.prefetch != before.prefetch;
-    for (size_t bit : {3u, 5u, 6u, 11u, 12u}) {
-        restartFieldChanged = restartFieldChanged || v.bits.test(bit) != before.bits.test(bit);
-    }
-    for (int32_t bit = kBitFirstFullRes; bit <= kBitLastFullRes; ++bit) {
-        restartFieldChanged = restartFieldChanged || v.bits.test(static_cast<size_t>(bit)) !=
-                                                         before.bits.test(static_cast<size_t>(bit));
-    }
-    if (restartFieldChanged) {
+    if (v.DiffersAfterRestart(before)) {
         UpdateVideoChangedFlag();
     }
 }

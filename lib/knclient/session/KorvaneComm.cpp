@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "core/ClientVersion.h"
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
 #include "core/Log.h"
@@ -11,6 +10,7 @@
 #include "knclient/messages/LoginMessage.h"
 #include "knclient/net/NetMessage.h"
 #include "knclient/net/NetMessageCatalogue.h"
+#include "knclient/session/ClientVersionStamp.h"
 #include "knclient/session/NetSessionSwitches.h"
 #include "knclient/session/NetworkTimestamp.h"
 #include "knclient/session/ServerConnection.h"
@@ -160,15 +160,7 @@ bool KorvaneComm::HandleCommand(int id, const ArgList& args) {
         return true;
     }
     mFlags |= kDisconnectExpected;
-    if (mConnection) {
-        mConnection->Disconnect();
-    }
-    ResetConnection();
-    mFlags |= kClosed;
-    mFlags &= ~kConnected;
-    if (mReceivers.game != nullptr) {
-        mReceivers.game->OnWorldDisconnected(true, nullptr, nullptr, nullptr);
-    }
+    DropConnection(nullptr);
     return true;
 }
 
@@ -194,20 +186,14 @@ void KorvaneComm::OnConnectionOpened() {
         name[kWorldNameCapacity - 1] = '\0';
         request.SetWorldName(name);
         request.SetToken(mSessionToken);
-        request.SetVersion(static_cast<uint32_t>(ClientVersion.major),
-                           static_cast<uint32_t>(ClientVersion.minor),
-                           static_cast<uint32_t>(ClientVersion.build));
-        request.SetBuildDate(ClientVersion.buildDate);
+        StampClientVersion(request);
         SendNetMessage(request, true);
     }
     if (mReceivers.game != nullptr) {
         mReceivers.game->OnWorldConnectionOpened();
     }
-    LogDevice* device = LogDeviceManager::Instance()->FindLogDevice("NetToClientLog");
-    if (device != nullptr) {
-        device->Log(LogLevel::Debug, "Connection Opened", "KorvaneComm", "%s",
-                    ">>>>>>>> Connection to world server opened");
-    }
+    FILE_LOCAL::LogOn("NetToClientLog", "Connection Opened",
+                      ">>>>>>>> Connection to world server opened");
 }
 
 void KorvaneComm::OnConnectFailed() {
@@ -218,17 +204,32 @@ void KorvaneComm::OnConnectFailed() {
 }
 
 void KorvaneComm::OnConnectionClosed() {
+    FILE_LOCAL::LogOn("NetToClientLog", "Connection Closed",
+                      ">>>>>>>> Connection to world server closed");
+    MarkClosed(nullptr);
+}
+
+void KorvaneComm::MarkClosed(const DisconnectMessage* message) {
     mFlags |= kClosed;
     mFlags &= ~kConnected;
-    LogDevice* device = LogDeviceManager::Instance()->FindLogDevice("NetToClientLog");
-    if (device != nullptr) {
-        device->Log(LogLevel::Debug, "Connection Closed", "KorvaneComm", "%s",
-                    ">>>>>>>> Connection to world server closed");
+    if (mReceivers.game == nullptr) {
+        return;
     }
-    if (mReceivers.game != nullptr) {
-        mReceivers.game->OnWorldDisconnected((mFlags & kDisconnectExpected) != 0, nullptr, nullptr,
-                                             nullptr);
+    const bool expected = (mFlags & kDisconnectExpected) != 0;
+    if (message == nullptr) {
+        mReceivers.game->OnWorldDisconnected(expected, nullptr, nullptr, nullptr);
+        return;
     }
+    mReceivers.game->OnWorldDisconnected(expected, &message->GetMessageKey(),
+                                         &message->GetArgument1(), &message->GetArgument2());
+}
+
+void KorvaneComm::DropConnection(const DisconnectMessage* message) {
+    if (mConnection) {
+        mConnection->Disconnect();
+    }
+    ResetConnection();
+    MarkClosed(message);
 }
 
 void KorvaneComm::OnPacketHeld() {
@@ -250,17 +251,7 @@ void KorvaneComm::AdoptCallback(ServerConnection& other) {
 }
 
 void KorvaneComm::OnDisconnectMessage(const DisconnectMessage& message) {
-    if (mConnection) {
-        mConnection->Disconnect();
-    }
-    ResetConnection();
-    mFlags |= kClosed;
-    mFlags &= ~kConnected;
-    if (mReceivers.game != nullptr) {
-        mReceivers.game->OnWorldDisconnected((mFlags & kDisconnectExpected) != 0,
-                                             &message.GetMessageKey(), &message.GetArgument1(),
-                                             &message.GetArgument2());
-    }
+    DropConnection(&message);
     mFlags &= ~kDisconnectExpected;
 }
 

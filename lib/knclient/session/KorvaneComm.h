@@ -266,6 +266,11 @@ private:
         int& mDepth;
     };
 
+    // Marks the world connection closed and tells the game, with the server's
+    // texts when its message closed the connection.
+    void MarkClosed(const DisconnectMessage* message);
+    // Disconnects, starts a fresh connection and marks the old one closed.
+    void DropConnection(const DisconnectMessage* message);
     // Runs a "ui_" console line with the UI's parser as the only allowed owner.
     void RunUICommand(const char* text);
     // Decodes and routes one packet (the dispatcher's body).

@@ -6,7 +6,6 @@
 
 #include "core/BitStream.h"
 #include "core/CRandom.h"
-#include "core/ClientVersion.h"
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
 #include "core/Log.h"
@@ -15,6 +14,7 @@
 #include "knclient/messages/LoginMessage.h"
 #include "knclient/messages/PingMsg.h"
 #include "knclient/net/KorvaneBitStream.h"
+#include "knclient/session/ClientVersionStamp.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/session/NetSessionSwitches.h"
 #include "knclient/session/ServerConnection.h"
@@ -240,10 +240,7 @@ void LoginComm::OnConnectionOpened() {
         login.SetUserName(mUserName);
         login.SetPassword(mPassword);
     }
-    login.SetVersion(static_cast<uint32_t>(ClientVersion.major),
-                     static_cast<uint32_t>(ClientVersion.minor),
-                     static_cast<uint32_t>(ClientVersion.build));
-    login.SetBuildDate(ClientVersion.buildDate);
+    StampClientVersion(login);
     SendMessage(login, true);
 }
 

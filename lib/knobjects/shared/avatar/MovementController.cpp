@@ -20,20 +20,20 @@ float NonNegative(float value) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-void MovementController::Stop() {
-    mMode = kModeNone;
+void MovementController::SetStill(int32_t mode) {
+    mMode = mode;
     mVector = Vector3d();
     mArrivalDistance = 0.0f;
     mMaxSpeed = 0.0f;
     mArrivalSpeed = 0.0f;
 }
 
+void MovementController::Stop() {
+    SetStill(kModeNone);
+}
+
 void MovementController::Hold() {
-    mMode = kModeDirection;
-    mVector = Vector3d();
-    mArrivalDistance = 0.0f;
-    mMaxSpeed = 0.0f;
-    mArrivalSpeed = 0.0f;
+    SetStill(kModeDirection);
 }
 
 void MovementController::MoveInDirection(const Vector3d& direction, float speed) {

@@ -52,6 +52,8 @@ public:
 
 private:
     void ApplyOrderChecks();
+    // An order without motion: the mode set, every motion value 0.
+    void SetStill(int32_t mode);
 
     int32_t mMode = kModeNone;
     Vector3d mVector;

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <cstring>
 #include <map>
 
 #include "core/FileLocal.h"
@@ -53,8 +54,6 @@ const InventoryKeys& Keys() {
     return keys;
 }
 
-constexpr const char* kZoomLevel = "zoomlevel";
-constexpr size_t kZoomLevelLength = 9;
 }  // namespace FILE_LOCAL
 }  // namespace
 
@@ -71,27 +70,31 @@ float InventoryObjectProperties::GetZoomLevel(uint32_t index) const {
     return index < zoomLevels.size() ? zoomLevels[index] : 1.0f;
 }
 
+bool InventoryObjectProperties::SetZoomLevel(std::vector<float>& levels, const char* number,
+                                             const char* text) {
+    float value = 0.0f;
+    if (!ParseFloat(text, value)) {
+        return false;
+    }
+    uint32_t index = 0;
+    const char* rest = nullptr;
+    if (NumberedKey::Read(number, index, rest) != NumberedKey::Result::kIndex) {
+        return false;
+    }
+    if (levels.size() < index + 1u) {
+        levels.resize(index + 1u, 0.0f);
+    }
+    levels[index] = value;
+    return true;
+}
+
 bool InventoryObjectProperties::SetProperty(StringRef key, const char* text) {
     namespace d = FILE_LOCAL;
     const d::InventoryKeys& keys = d::Keys();
-    if (NumberedKey::HasPrefix(key.c_str(), d::kZoomLevel)) {
+    if (NumberedKey::HasPrefix(key.c_str(), kZoomLevelKey)) {
         // Every key with this prefix is a zoom key: one without a usable
         // number changes nothing and is not kept as text.
-        float value = 0.0f;
-        if (!ParseFloat(text, value)) {
-            return false;
-        }
-        uint32_t index = 0;
-        const char* rest = nullptr;
-        if (NumberedKey::Read(key.c_str() + d::kZoomLevelLength, index, rest) !=
-            NumberedKey::Result::kIndex) {
-            return false;
-        }
-        if (zoomLevels.size() < index + 1u) {
-            zoomLevels.resize(index + 1u, 0.0f);
-        }
-        zoomLevels[index] = value;
-        return true;
+        return SetZoomLevel(zoomLevels, key.c_str() + std::strlen(kZoomLevelKey), text);
     }
     if (auto it = keys.flags.find(key); it != keys.flags.end()) {
         return ParseFlag(text, inventoryFlags, 1u << it->second);

@@ -42,6 +42,15 @@ public:
 
     bool SetProperty(StringRef key, const char* text) override;
 
+    // The prefix of the zoom-level keys "zoomlevel<n>", of this record and of a
+    // weapon's fire modes.
+    static constexpr const char* kZoomLevelKey = "zoomlevel";
+    // Stores the value of a zoom-level key at index n of the list, which grows
+    // to hold it (new levels 0); `number` is the key's text after the prefix.
+    // False, and nothing changed, for a value that is no number or a number
+    // that is missing or rejected.
+    static bool SetZoomLevel(std::vector<float>& levels, const char* number, const char* text);
+
     // At least 1: the list only grows.
     uint32_t GetZoomLevelCount() const { return static_cast<uint32_t>(zoomLevels.size()); }
     // The zoom level at index; 1.0 for an index past the list.

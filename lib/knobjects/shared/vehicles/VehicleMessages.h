@@ -5,19 +5,15 @@
 
 // Notices of vehicles and battle frames.
 
-struct VehicleDeployStateChangedPayload {
+// A vehicle state that changed, with the one it had before.
+struct VehicleStateChangedPayload {
     int32_t mState;
     int32_t mPreviousState;
 };
-using VehicleDeployStateChangedMessage =
-    GameObjectNotice<Vehicle_DeployStateChanged, VehicleDeployStateChangedPayload>;
-
-struct VehiclePowerStateChangedPayload {
-    int32_t mState;
-    int32_t mPreviousState;
-};
-using VehiclePowerStateChangedMessage =
-    GameObjectNotice<Vehicle_PowerStateChanged, VehiclePowerStateChangedPayload>;
+template <uint32_t Code>
+using VehicleStateChangedMessage = GameObjectNotice<Code, VehicleStateChangedPayload>;
+using VehicleDeployStateChangedMessage = VehicleStateChangedMessage<Vehicle_DeployStateChanged>;
+using VehiclePowerStateChangedMessage = VehicleStateChangedMessage<Vehicle_PowerStateChanged>;
 
 struct VehicleMaxHealthBonusChangedPayload {
     float mBonus;

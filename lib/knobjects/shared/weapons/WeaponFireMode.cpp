@@ -10,6 +10,7 @@
 #include "core/FileLocal.h"
 #include "knobjects/shared/avatar/AwardPropertyManager.h"
 #include "knobjects/shared/avatar/CertificationTable.h"
+#include "knobjects/shared/items/InventoryObjectProperties.h"
 #include "knobjects/shared/items/NumberedKey.h"
 #include "knobjects/shared/properties/Properties.h"
 #include "knobjects/shared/properties/PropertyFieldKey.h"
@@ -97,7 +98,6 @@ std::string LowerCase(const char* text) {
 constexpr const char* kRequirementCertification = "requirement_certification";
 constexpr const char* kRequirementAward = "requirement_award";
 constexpr const char* kAddDamage = "add_damage";
-constexpr const char* kZoomLevel = "zoomlevel";
 constexpr const char* kSource = "lib/knobjects/shared/WeaponFireMode";
 }  // namespace FILE_LOCAL
 }  // namespace
@@ -154,18 +154,10 @@ bool WeaponFireMode::SetNumbered(const char* subKey, const char* text) {
         }
         return Properties::ParseInteger(text, addDamage[index]);
     }
-    if (NumberedKey::HasPrefix(subKey, d::kZoomLevel)) {
-        float value = 0.0f;
-        if (!Properties::ParseFloat(text, value) ||
-            NumberedKey::Read(subKey + std::strlen(d::kZoomLevel), index, rest) !=
-                NumberedKey::Result::kIndex) {
-            return false;
-        }
-        if (zoomLevels.size() < index + 1u) {
-            zoomLevels.resize(index + 1u, 0.0f);
-        }
-        zoomLevels[index] = value;
-        return true;
+    const char* zoomKey = InventoryObjectProperties::kZoomLevelKey;
+    if (NumberedKey::HasPrefix(subKey, zoomKey)) {
+        return InventoryObjectProperties::SetZoomLevel(zoomLevels, subKey + std::strlen(zoomKey),
+                                                       text);
     }
     return false;
 }
