@@ -86,12 +86,9 @@ int32_t Engine3d::AnimId(E3DHandle handle, int32_t slot, StringRef name) {
 }
 
 bool Engine3d::RegisterAudioCallback(E3DHandle handle, E3D_AudioCallback* callback) {
-    AnimationSystem* system = Validate::Get<AnimationSystem>(handle, "RegisterAudioCallback");
-    if (system == nullptr) {
-        return false;
-    }
-    system->RegisterAudioCallback(callback);
-    return true;
+    return Validate::With<AnimationSystem>(
+        handle, "RegisterAudioCallback",
+        [&](AnimationSystem& system) { system.RegisterAudioCallback(callback); });
 }
 
 int32_t Engine3d::HasTrigger(E3DHandle handle, StringRef name) {
@@ -129,12 +126,9 @@ int32_t Engine3d::TriggerAnimationEndingTransition(E3DHandle handle, StringRef n
 }
 
 bool Engine3d::ReleaseAllInfluence(E3DHandle handle, bool forget) {
-    AnimationSystem* system = Validate::Get<AnimationSystem>(handle, "ReleaseAllInfluence");
-    if (system == nullptr) {
-        return false;
-    }
-    system->ReleaseAllInfluence(forget);
-    return true;
+    return Validate::With<AnimationSystem>(
+        handle, "ReleaseAllInfluence",
+        [&](AnimationSystem& system) { system.ReleaseAllInfluence(forget); });
 }
 
 float Engine3d::GetAnimationDuration(E3DHandle handle, StringRef name) {
@@ -192,12 +186,9 @@ void Engine3d::SetAnimationLODBias(E3DHandle handle, float distance) {
 }
 
 bool Engine3d::SetAnimateOnDraw(E3DHandle handle, bool on) {
-    MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "blah");
-    if (sequence == nullptr) {
-        return false;
-    }
-    sequence->SetFlag(MeshSequence::kAnimateWhileDrawing, on);
-    return true;
+    return Validate::With<MeshSequence>(handle, "blah", [&](MeshSequence& sequence) {
+        sequence.SetFlag(MeshSequence::kAnimateWhileDrawing, on);
+    });
 }
 
 void Engine3d::SetNeverThrottleAnimation(E3DHandle handle, bool on) {

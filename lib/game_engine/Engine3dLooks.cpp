@@ -51,21 +51,15 @@ int32_t Engine3d::SetSwapPackage(E3DHandle handle, StringRef package, StringRef 
 }
 
 bool Engine3d::RemoveMaterial(E3DHandle handle, StringRef name) {
-    MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "RemoveMaterial");
-    if (sequence == nullptr) {
-        return false;
-    }
-    (void)sequence->RemoveMaterial(name);
-    return true;
+    return Validate::With<MeshSequence>(handle, "RemoveMaterial", [&](MeshSequence& sequence) {
+        (void)sequence.RemoveMaterial(name);
+    });
 }
 
 bool Engine3d::SwapMaterial(E3DHandle handle, StringRef from, StringRef to, StringRef value) {
-    MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "SwapMaterial");
-    if (sequence == nullptr) {
-        return false;
-    }
-    sequence->SwapMaterial(from, to, value);
-    return true;
+    return Validate::With<MeshSequence>(handle, "SwapMaterial", [&](MeshSequence& sequence) {
+        sequence.SwapMaterial(from, to, value);
+    });
 }
 
 int32_t Engine3d::SetSpeedRollUV(E3DHandle handle, E3DHandle material, float u, float v) {
@@ -97,21 +91,15 @@ int32_t Engine3d::SetAlpha(E3DHandle handle, int32_t alpha, int32_t fadeA, int32
 }
 
 bool Engine3d::SetFirstPassState(E3DHandle handle, bool on, bool children) {
-    MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "SetFirstPassState");
-    if (sequence == nullptr) {
-        return false;
-    }
-    sequence->SetFirstPassState(on, children);
-    return true;
+    return Validate::With<MeshSequence>(handle, "SetFirstPassState", [&](MeshSequence& sequence) {
+        sequence.SetFirstPassState(on, children);
+    });
 }
 
 bool Engine3d::SetTfactor(E3DHandle handle, uint32_t colour, bool children) {
-    MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "SetTfactor");
-    if (sequence == nullptr) {
-        return false;
-    }
-    sequence->SetSecondPassColour(colour, children);
-    return true;
+    return Validate::With<MeshSequence>(handle, "SetTfactor", [&](MeshSequence& sequence) {
+        sequence.SetSecondPassColour(colour, children);
+    });
 }
 
 bool Engine3d::SetSecondPassMaterial(E3DHandle handle, StringRef material, bool children) {
@@ -125,12 +113,9 @@ bool Engine3d::SetSecondPassMaterial(E3DHandle handle, StringRef material, bool 
 }
 
 bool Engine3d::RemoveSecondPassMaterial(E3DHandle handle, bool children) {
-    MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "RemoveSecondPassMaterial");
-    if (sequence == nullptr) {
-        return false;
-    }
-    sequence->RemoveSecondPass(children);
-    return true;
+    return Validate::With<MeshSequence>(
+        handle, "RemoveSecondPassMaterial",
+        [&](MeshSequence& sequence) { sequence.RemoveSecondPass(children); });
 }
 
 int32_t Engine3d::SurfaceEffectAlphaChange(E3DHandle handle, int32_t target, float speed,
@@ -155,12 +140,9 @@ bool Engine3d::SurfaceEffectSecondPassChange(E3DHandle handle, StringRef materia
 }
 
 bool Engine3d::CancelSurfaceEffects(E3DHandle handle, bool children) {
-    MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "CancelSurfaceEffects");
-    if (sequence == nullptr) {
-        return false;
-    }
-    sequence->CancelSurfaceEffects(children);
-    return true;
+    return Validate::With<MeshSequence>(
+        handle, "CancelSurfaceEffects",
+        [&](MeshSequence& sequence) { sequence.CancelSurfaceEffects(children); });
 }
 
 bool Engine3d::SetShadowState(E3DHandle handle, bool on) {
@@ -169,30 +151,19 @@ bool Engine3d::SetShadowState(E3DHandle handle, bool on) {
 }
 
 bool Engine3d::SetCustomYonState(E3DHandle handle, bool on, float distance) {
-    MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "SetCustomYonState");
-    if (sequence == nullptr) {
-        return false;
-    }
-    sequence->SetCustomYonState(on, distance);
-    return true;
+    return Validate::With<MeshSequence>(handle, "SetCustomYonState", [&](MeshSequence& sequence) {
+        sequence.SetCustomYonState(on, distance);
+    });
 }
 
 bool Engine3d::SetFogState(E3DHandle handle, bool on) {
-    MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "SetFogState");
-    if (sequence == nullptr) {
-        return false;
-    }
-    sequence->SetFogState(on);
-    return true;
+    return Validate::With<MeshSequence>(handle, "SetFogState",
+                                        [&](MeshSequence& sequence) { sequence.SetFogState(on); });
 }
 
 bool Engine3d::SetOutside(E3DHandle handle, bool outside) {
-    MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "SetOutside");
-    if (sequence == nullptr) {
-        return false;
-    }
-    sequence->SetOutside(outside);
-    return true;
+    return Validate::With<MeshSequence>(
+        handle, "SetOutside", [&](MeshSequence& sequence) { sequence.SetOutside(outside); });
 }
 
 bool Engine3d::SetLightModulation(E3DHandle handle, float, float, float) {
@@ -209,12 +180,8 @@ int32_t Engine3d::FadeOutDecals(E3DHandle handle, float time) {
 }
 
 bool Engine3d::ReleaseDecals(E3DHandle handle) {
-    MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "ReleaseDecals");
-    if (sequence == nullptr) {
-        return false;
-    }
-    sequence->ReleaseDecals();
-    return true;
+    return Validate::With<MeshSequence>(handle, "ReleaseDecals",
+                                        [&](MeshSequence& sequence) { sequence.ReleaseDecals(); });
 }
 
 void Engine3d::SetRaytraceStatus(E3DHandle handle, bool on) {

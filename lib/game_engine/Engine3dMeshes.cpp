@@ -29,6 +29,14 @@ int32_t ToAngleUnits(float radians) {
     return int32_t(std::lrint(radians * Engine3d::kUnitsPerRadian));
 }
 
+// The two sequences of an attach, the parent checked first; false when
+// either is refused (the child is not checked after a refused parent).
+bool AttachPair(E3DHandle child, E3DHandle parent, MeshSequence*& c, MeshSequence*& p) {
+    p = Validate::Get<MeshSequence>(parent, "AttachSequence: Parent");
+    c = p != nullptr ? Validate::Get<MeshSequence>(child, "AttachSequence: child") : nullptr;
+    return c != nullptr;
+}
+
 // The bone's world matrix; null without a sequence or such a bone.
 const Matrix* BoneWorld(MeshSequence* sequence, int32_t bone) {
     return sequence != nullptr ? sequence->GetBoneWorld(bone) : nullptr;
@@ -86,31 +94,20 @@ bool Engine3d::ReleaseMeshSystem(E3DHandle handle) {
 }
 
 bool Engine3d::RenderMeshSystem(E3DHandle handle, const Matrix* world, const Vector3d&) {
-    MeshSystem* system = Validate::Get<MeshSystem>(handle, "RenderMeshSystem");
-    if (system == nullptr) {
-        return false;
-    }
-    system->Render(world, nullptr);
-    return true;
+    return Validate::With<MeshSystem>(handle, "RenderMeshSystem",
+                                      [&](MeshSystem& system) { system.Render(world, nullptr); });
 }
 
 bool Engine3d::GetMeshSystemBound(E3DHandle handle, Vector3d& low, Vector3d& high) {
-    MeshSystem* system = Validate::Get<MeshSystem>(handle, "GetMeshSystemBound");
-    if (system == nullptr) {
-        return false;
-    }
-    low = {system->bounds.min[0], system->bounds.min[1], system->bounds.min[2]};
-    high = {system->bounds.max[0], system->bounds.max[1], system->bounds.max[2]};
-    return true;
+    return Validate::With<MeshSystem>(handle, "GetMeshSystemBound", [&](MeshSystem& system) {
+        low = {system.bounds.min[0], system.bounds.min[1], system.bounds.min[2]};
+        high = {system.bounds.max[0], system.bounds.max[1], system.bounds.max[2]};
+    });
 }
 
 bool Engine3d::PerformCallbacks(E3DHandle handle, E3D_MeshCallback& callback) {
-    MeshSystem* system = Validate::Get<MeshSystem>(handle, "PerformCallbacks");
-    if (system == nullptr) {
-        return false;
-    }
-    system->PerformCallbacks(callback);
-    return true;
+    return Validate::With<MeshSystem>(
+        handle, "PerformCallbacks", [&](MeshSystem& system) { system.PerformCallbacks(callback); });
 }
 
 bool Engine3d::CollectMeshSystem(E3DHandle handle) {
@@ -201,30 +198,21 @@ E3DHandle Engine3d::CreateMeshSequence(StringRef name) {
 }
 
 bool Engine3d::ReleaseMeshSequence(E3DHandle handle) {
-    MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "ReleaseMeshSequence");
-    if (sequence == nullptr) {
-        return false;
-    }
-    sequences_->ReleaseMeshSequence(sequence);
-    return true;
+    return Validate::With<MeshSequence>(handle, "ReleaseMeshSequence", [&](MeshSequence& sequence) {
+        sequences_->ReleaseMeshSequence(&sequence);
+    });
 }
 
 bool Engine3d::RenderMeshSequence(E3DHandle handle, float dt, const Vector3d& eye) {
-    MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "RenderMeshSequence");
-    if (sequence == nullptr) {
-        return false;
-    }
-    sequence->RenderMeshSequence(eye, dt);
-    return true;
+    return Validate::With<MeshSequence>(handle, "RenderMeshSequence", [&](MeshSequence& sequence) {
+        sequence.RenderMeshSequence(eye, dt);
+    });
 }
 
 bool Engine3d::AttachSequence(E3DHandle child, E3DHandle parent, StringRef parentBone) {
-    MeshSequence* p = Validate::Get<MeshSequence>(parent, "AttachSequence: Parent");
-    if (p == nullptr) {
-        return false;
-    }
-    MeshSequence* c = Validate::Get<MeshSequence>(child, "AttachSequence: child");
-    if (c == nullptr) {
+    MeshSequence* p = nullptr;
+    MeshSequence* c = nullptr;
+    if (!FILE_LOCAL::AttachPair(child, parent, c, p)) {
         return false;
     }
     Engine3dLog(
@@ -241,33 +229,23 @@ bool Engine3d::AttachSequence(E3DHandle child, E3DHandle parent, StringRef paren
 
 bool Engine3d::AttachSequence(E3DHandle child, E3DHandle parent, StringRef parentBone,
                               StringRef childBone) {
-    MeshSequence* p = Validate::Get<MeshSequence>(parent, "AttachSequence: Parent");
-    if (p == nullptr) {
-        return false;
-    }
-    MeshSequence* c = Validate::Get<MeshSequence>(child, "AttachSequence: child");
-    if (c == nullptr) {
+    MeshSequence* p = nullptr;
+    MeshSequence* c = nullptr;
+    if (!FILE_LOCAL::AttachPair(child, parent, c, p)) {
         return false;
     }
     return MeshSequence::AttachSequence(*p, *c, parentBone, childBone);
 }
 
 bool Engine3d::DetachSequence(E3DHandle handle) {
-    MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "DetachSequence");
-    if (sequence == nullptr) {
-        return false;
-    }
-    sequence->DetachSequence(true);
-    return true;
+    return Validate::With<MeshSequence>(
+        handle, "DetachSequence", [&](MeshSequence& sequence) { sequence.DetachSequence(true); });
 }
 
 bool Engine3d::RenderSkeleton(E3DHandle handle, StringRef bone) {
-    MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "RenderSkeleton");
-    if (sequence == nullptr) {
-        return false;
-    }
-    sequence->RenderSkeleton(bone, core_->GetWireTriangles());
-    return true;
+    return Validate::With<MeshSequence>(handle, "RenderSkeleton", [&](MeshSequence& sequence) {
+        sequence.RenderSkeleton(bone, core_->GetWireTriangles());
+    });
 }
 
 bool Engine3d::IsInViewFrustum(const Vector3d& point, const Vector3d& second) const {

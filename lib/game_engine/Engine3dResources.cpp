@@ -198,12 +198,9 @@ E3DHandle Engine3d::CreateVertexBuffer(int format, uint32_t count) {
 }
 
 bool Engine3d::ReleaseVertexBuffer(E3DHandle handle) {
-    VertexBuffer* buffer = Validate::Get<VertexBuffer>(handle, "ReleaseVertexBuffer");
-    if (buffer == nullptr) {
-        return false;
-    }
-    core_->ReleaseVertexBuffer(buffer);
-    return true;
+    return Validate::With<VertexBuffer>(handle, "ReleaseVertexBuffer", [&](VertexBuffer& buffer) {
+        core_->ReleaseVertexBuffer(&buffer);
+    });
 }
 
 uint8_t* Engine3d::LockVertexBuffer(E3DHandle handle) {
@@ -212,13 +209,10 @@ uint8_t* Engine3d::LockVertexBuffer(E3DHandle handle) {
 }
 
 bool Engine3d::UnlockVertexBuffer(E3DHandle handle, uint32_t count) {
-    VertexBuffer* buffer = Validate::Get<VertexBuffer>(handle, "UnlockVertexBuffer");
-    if (buffer == nullptr) {
-        return false;
-    }
-    buffer->Unlock();
-    buffer->SetVerticesUsed(count);
-    return true;
+    return Validate::With<VertexBuffer>(handle, "UnlockVertexBuffer", [&](VertexBuffer& buffer) {
+        buffer.Unlock();
+        buffer.SetVerticesUsed(count);
+    });
 }
 
 bool Engine3d::RenderVertexBuffer(E3DHandle handle, E3DHandle material) {
@@ -243,21 +237,13 @@ int Engine3d::LoadMapUberMesh(E3DHandle handle) {
 }
 
 bool Engine3d::LoadOptionalParts(E3DHandle handle) {
-    UberMesh* file = Validate::Get<UberMesh>(handle, "LoadOptionalParts");
-    if (file == nullptr) {
-        return false;
-    }
-    (void)file->LoadOptionalParts();
-    return true;
+    return Validate::With<UberMesh>(handle, "LoadOptionalParts",
+                                    [&](UberMesh& file) { (void)file.LoadOptionalParts(); });
 }
 
 bool Engine3d::UnloadOptionalParts(E3DHandle handle) {
-    UberMesh* file = Validate::Get<UberMesh>(handle, "UnloadOptionalParts");
-    if (file == nullptr) {
-        return false;
-    }
-    file->UnloadOptionalParts();
-    return true;
+    return Validate::With<UberMesh>(handle, "UnloadOptionalParts",
+                                    [&](UberMesh& file) { file.UnloadOptionalParts(); });
 }
 
 bool Engine3d::ReleaseUberMesh(E3DHandle handle) {
