@@ -67,48 +67,28 @@ GlName::~GlName() {
 GlSurface::GlSurface(uint32_t width, uint32_t height, uint32_t format, uint32_t usage, Pool pool,
                      std::shared_ptr<GlName> texture, uint32_t level, ResourceType owner,
                      bool decoded)
-    : owner_(owner), texture_(std::move(texture)), level_(level), decoded_(decoded) {
-    desc_.format = format;
-    desc_.type = ResourceType::kSurface;
-    desc_.usage = usage;
-    desc_.pool = pool;
-    desc_.width = width;
-    desc_.height = height;
-    pitch_ = fmt::LevelPitch(format, width);
-    if ((usage & usage::kDepthStencil) == 0) {
-        bytes_.assign(size_t(pitch_) * fmt::LevelRows(format, height), 0);
-    }
-    desc_.size = static_cast<uint32_t>(size_t(pitch_) * fmt::LevelRows(format, height));
-}
-
-HResult GlSurface::GetDesc(SurfaceDesc& out) const {
-    out = desc_;
-    return result::kOk;
-}
+    : SurfaceMemory(width, height, format, usage, pool, (usage & usage::kDepthStencil) == 0),
+      owner_(owner),
+      texture_(std::move(texture)),
+      level_(level),
+      decoded_(decoded) {}
 
 HResult GlSurface::LockRect(LockedRect& out, const Rect* rect, uint32_t flags) {
-    if (locked_ || IsDepth()) {
-        return result::kInvalidCall;
-    }
     size_t offset = 0;
-    if (!LockOffset(desc_, pitch_, rect, offset)) {
+    if (IsDepth() || !CanLock(rect, offset)) {
         return result::kInvalidCall;
     }
     if ((desc_.usage & usage::kRenderTarget) != 0) {
         Download();
     }
-    locked_ = true;
     lockedReadOnly_ = (flags & lock::kReadOnly) != 0;
-    out.pitch = static_cast<int32_t>(pitch_);
-    out.bits = bytes_.data() + offset;
-    return result::kOk;
+    return Lock(out, offset);
 }
 
 HResult GlSurface::UnlockRect() {
-    if (!locked_) {
+    if (!Unlock()) {
         return result::kInvalidCall;
     }
-    locked_ = false;
     if (!lockedReadOnly_) {
         Upload();
     }
