@@ -22,17 +22,9 @@ HResult RecordingSurface::UnlockRect() {
 
 RecordingTexture::RecordingTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
                                    uint32_t format, Pool pool) {
-    // Levels 0 means the whole chain down to 1 x 1.
-    uint32_t w = std::max(1u, width);
-    uint32_t h = std::max(1u, height);
-    for (uint32_t i = 0; levels == 0 || i < levels; ++i) {
+    ForEachLevel(width, height, levels, [&](uint32_t, uint32_t w, uint32_t h) {
         levels_.push_back(std::make_shared<RecordingSurface>(w, h, format, usage, pool));
-        if (w == 1 && h == 1) {
-            break;
-        }
-        w = std::max(1u, w / 2);
-        h = std::max(1u, h / 2);
-    }
+    });
 }
 
 RecordingCubeTexture::RecordingCubeTexture(uint32_t edge, uint32_t levels, uint32_t usage,

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -64,6 +65,23 @@ struct SurfaceBytes {
 // dest: both of one uncompressed format, the rectangle inside both.
 HResult CopySurfaceRect(const SurfaceBytes& source, const Rect* srcRect, const SurfaceBytes& dest,
                         int32_t destX, int32_t destY);
+
+// Calls visit(level, width, height) for each level of a chain, largest
+// first, each side halved from one level to the next but never below 1;
+// levels 0 means the whole chain down to 1 x 1.
+template <class Visit>
+void ForEachLevel(uint32_t width, uint32_t height, uint32_t levels, Visit visit) {
+    uint32_t w = std::max(1u, width);
+    uint32_t h = std::max(1u, height);
+    for (uint32_t i = 0; levels == 0 || i < levels; ++i) {
+        visit(i, w, h);
+        if (w == 1 && h == 1) {
+            break;
+        }
+        w = std::max(1u, w / 2);
+        h = std::max(1u, h / 2);
+    }
+}
 
 // A texture of levels of one surface type, largest first.
 template <class Level>

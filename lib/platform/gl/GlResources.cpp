@@ -153,10 +153,7 @@ GlTexture::GlTexture(GlLife life, uint32_t width, uint32_t height, uint32_t leve
     const bool depth = (usage & usage::kDepthStencil) != 0;
     const GlFormat g = GlFormatOf(format);
     glBindTexture(GL_TEXTURE_2D, name_->Get());
-    uint32_t w = std::max(1u, width);
-    uint32_t h = std::max(1u, height);
-    // Levels 0 means the whole chain down to 1 x 1.
-    for (uint32_t i = 0; levels == 0 || i < levels; ++i) {
+    ForEachLevel(width, height, levels, [&](uint32_t i, uint32_t w, uint32_t h) {
         if (depth) {
             glTexImage2D(GL_TEXTURE_2D, GLint(i), GL_DEPTH24_STENCIL8, GLsizei(w), GLsizei(h), 0,
                          GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, nullptr);
@@ -174,12 +171,7 @@ GlTexture::GlTexture(GlLife life, uint32_t width, uint32_t height, uint32_t leve
         }
         levels_.push_back(std::make_shared<GlSurface>(w, h, format, usage, pool, name_, i,
                                                       ResourceType::kTexture, decodeDxt));
-        if (w == 1 && h == 1) {
-            break;
-        }
-        w = std::max(1u, w / 2);
-        h = std::max(1u, h / 2);
-    }
+    });
     if (!depth) {
         // Uncompressed levels start as zero texels, as their memory copies do.
         for (auto& level : levels_) {
@@ -201,8 +193,7 @@ GlCubeTexture::GlCubeTexture(GlLife life, uint32_t edge, uint32_t levels, uint32
     glBindTexture(GL_TEXTURE_CUBE_MAP, name_->Get());
     for (int face = 0; face < 6; ++face) {
         const GLenum image = GLenum(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face);
-        uint32_t e = std::max(1u, edge);
-        for (uint32_t i = 0; levels == 0 || i < levels; ++i) {
+        ForEachLevel(edge, edge, levels, [&](uint32_t i, uint32_t e, uint32_t) {
             if (g.compressed) {
                 std::vector<uint8_t> zero(size_t(fmt::LevelPitch(format, e)) *
                                           fmt::LevelRows(format, e));
@@ -219,11 +210,7 @@ GlCubeTexture::GlCubeTexture(GlLife life, uint32_t edge, uint32_t levels, uint32
                 surface->Upload();
             }
             faces_[face].push_back(std::move(surface));
-            if (e == 1) {
-                break;
-            }
-            e = std::max(1u, e / 2);
-        }
+        });
     }
     glBindTexture(GL_TEXTURE_CUBE_MAP, name_->Get());
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAX_LEVEL, GLint(faces_[0].size() - 1));
