@@ -15,14 +15,6 @@ namespace engine3d {
 namespace {
 namespace FILE_LOCAL {
 
-MeshSequence* AsSequence(E3DHandle h, const char* op) {
-    return Validate::Get<MeshSequence>(h, HandleTag::MeshSequence, op);
-}
-
-AnimationSystem* AsSystem(E3DHandle h, const char* op) {
-    return Validate::Get<AnimationSystem>(h, HandleTag::AnimationSystem, op);
-}
-
 // An optional template: a refused one counts as none.
 const BoneTemplate* AsTemplate(E3DHandle h) {
     void* out = nullptr;
@@ -36,7 +28,7 @@ const BoneTemplate* AsTemplate(E3DHandle h) {
 }  // namespace
 
 E3DHandle Engine3d::CreateAnimationSystem(E3DHandle handle, StringRef package) {
-    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "CreateAnimationSystem");
+    MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "CreateAnimationSystem");
     if (sequence == nullptr || packages_ == nullptr) {
         return {};
     }
@@ -59,7 +51,7 @@ bool Engine3d::ReleaseAnimationSystem(E3DHandle handle) {
     if (handle.record != nullptr && handle.record->tag != HandleTag::AnimationSystem) {
         return false;
     }
-    AnimationSystem* system = FILE_LOCAL::AsSystem(handle, "ReleaseAnimationSystem");
+    AnimationSystem* system = Validate::Get<AnimationSystem>(handle, "ReleaseAnimationSystem");
     bool released = false;
     if (system != nullptr) {
         EngineHandle* record = system->GetHandle();
@@ -75,12 +67,12 @@ bool Engine3d::ReleaseAnimationSystem(E3DHandle handle) {
 }
 
 int32_t Engine3d::ComputeRefPose(E3DHandle handle, int32_t x, int32_t y) {
-    AnimationSystem* system = FILE_LOCAL::AsSystem(handle, "ComputeRefPose");
+    AnimationSystem* system = Validate::Get<AnimationSystem>(handle, "ComputeRefPose");
     return system != nullptr && system->ComputeRefPose(x, y) ? 1 : 0;
 }
 
 int32_t Engine3d::ReserveAnimIndex(E3DHandle handle, int32_t count, E3D_AnimationCallback* notify) {
-    AnimationSystem* system = FILE_LOCAL::AsSystem(handle, "ReserveAnimIndex");
+    AnimationSystem* system = Validate::Get<AnimationSystem>(handle, "ReserveAnimIndex");
     if (system == nullptr) {
         return 0;
     }
@@ -89,28 +81,25 @@ int32_t Engine3d::ReserveAnimIndex(E3DHandle handle, int32_t count, E3D_Animatio
 }
 
 int32_t Engine3d::AnimId(E3DHandle handle, int32_t slot, StringRef name) {
-    AnimationSystem* system = FILE_LOCAL::AsSystem(handle, "AnimId");
+    AnimationSystem* system = Validate::Get<AnimationSystem>(handle, "AnimId");
     return system != nullptr && system->AnimId(slot, name) ? 1 : 0;
 }
 
 bool Engine3d::RegisterAudioCallback(E3DHandle handle, E3D_AudioCallback* callback) {
-    AnimationSystem* system = FILE_LOCAL::AsSystem(handle, "RegisterAudioCallback");
-    if (system == nullptr) {
-        return false;
-    }
-    system->RegisterAudioCallback(callback);
-    return true;
+    return Validate::With<AnimationSystem>(
+        handle, "RegisterAudioCallback",
+        [&](AnimationSystem& system) { system.RegisterAudioCallback(callback); });
 }
 
 int32_t Engine3d::HasTrigger(E3DHandle handle, StringRef name) {
-    AnimationSystem* system = FILE_LOCAL::AsSystem(handle, "HasTrigger");
+    AnimationSystem* system = Validate::Get<AnimationSystem>(handle, "HasTrigger");
     return system != nullptr && system->HasTrigger(name) ? 1 : 0;
 }
 
 bool Engine3d::TriggerAnimation(E3DHandle handle, StringRef name, float mode,
                                 E3DHandle boneTemplate, int32_t& second) {
     second = 0;
-    AnimationSystem* system = FILE_LOCAL::AsSystem(handle, "TriggerAnimation");
+    AnimationSystem* system = Validate::Get<AnimationSystem>(handle, "TriggerAnimation");
     if (system == nullptr) {
         return false;
     }
@@ -119,7 +108,7 @@ bool Engine3d::TriggerAnimation(E3DHandle handle, StringRef name, float mode,
 
 int32_t Engine3d::TriggerAnimation(E3DHandle handle, int32_t slot, float mode,
                                    E3DHandle boneTemplate) {
-    AnimationSystem* system = FILE_LOCAL::AsSystem(handle, "TriggerAnimation");
+    AnimationSystem* system = Validate::Get<AnimationSystem>(handle, "TriggerAnimation");
     if (system == nullptr) {
         return 0;
     }
@@ -128,7 +117,7 @@ int32_t Engine3d::TriggerAnimation(E3DHandle handle, int32_t slot, float mode,
 
 int32_t Engine3d::TriggerAnimationEndingTransition(E3DHandle handle, StringRef name, float mode,
                                                    E3DHandle boneTemplate) {
-    AnimationSystem* system = FILE_LOCAL::AsSystem(handle, "TriggerAnimation");
+    AnimationSystem* system = Validate::Get<AnimationSystem>(handle, "TriggerAnimation");
     if (system == nullptr) {
         return 0;
     }
@@ -137,26 +126,23 @@ int32_t Engine3d::TriggerAnimationEndingTransition(E3DHandle handle, StringRef n
 }
 
 bool Engine3d::ReleaseAllInfluence(E3DHandle handle, bool forget) {
-    AnimationSystem* system = FILE_LOCAL::AsSystem(handle, "ReleaseAllInfluence");
-    if (system == nullptr) {
-        return false;
-    }
-    system->ReleaseAllInfluence(forget);
-    return true;
+    return Validate::With<AnimationSystem>(
+        handle, "ReleaseAllInfluence",
+        [&](AnimationSystem& system) { system.ReleaseAllInfluence(forget); });
 }
 
 float Engine3d::GetAnimationDuration(E3DHandle handle, StringRef name) {
-    AnimationSystem* system = FILE_LOCAL::AsSystem(handle, "GetAnimationDuration");
+    AnimationSystem* system = Validate::Get<AnimationSystem>(handle, "GetAnimationDuration");
     return system != nullptr ? system->GetAnimationDuration(name) : 0.0f;
 }
 
 float Engine3d::GetAnimationDuration(E3DHandle handle, int32_t slot) {
-    AnimationSystem* system = FILE_LOCAL::AsSystem(handle, "GetAnimationDuration");
+    AnimationSystem* system = Validate::Get<AnimationSystem>(handle, "GetAnimationDuration");
     return system != nullptr ? system->GetAnimationDuration(slot) : 0.0f;
 }
 
 int32_t Engine3d::SetAnimationTime(E3DHandle handle, int32_t slot, float time) {
-    AnimationSystem* system = FILE_LOCAL::AsSystem(handle, "SetAnimationTime");
+    AnimationSystem* system = Validate::Get<AnimationSystem>(handle, "SetAnimationTime");
     return system != nullptr && system->SetAnimationTime(slot, time) ? 1 : 0;
 }
 
@@ -165,7 +151,7 @@ E3DHandle Engine3d::LocateBoneTemplate(StringRef name) {
 }
 
 bool Engine3d::ProcessAnims(E3DHandle handle, float dt) {
-    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "ProcessAnims");
+    MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "ProcessAnims");
     if (sequence == nullptr || sequence->GetAnimationSystemCount() == 0) {
         return false;
     }
@@ -174,42 +160,39 @@ bool Engine3d::ProcessAnims(E3DHandle handle, float dt) {
 }
 
 void Engine3d::AdjustAnimationSpeed(E3DHandle handle, float factor) {
-    if (MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "AdjustAnimationSpeed");
+    if (MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "AdjustAnimationSpeed");
         sequence != nullptr) {
         sequence->SetSpeedFactor(factor);
     }
 }
 
 void Engine3d::ResumeNormalAnimSpeed(E3DHandle handle) {
-    if (MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "ResumeNormalAnimSpeed");
+    if (MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "ResumeNormalAnimSpeed");
         sequence != nullptr) {
         sequence->SetSpeedFactor(1.0f);
     }
 }
 
 float Engine3d::GetAnimSpeedAdjustment(E3DHandle handle) {
-    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "GetAnimSpeedAdjustment");
+    MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "GetAnimSpeedAdjustment");
     return sequence != nullptr ? sequence->GetSpeedFactor() : 1.0f;
 }
 
 void Engine3d::SetAnimationLODBias(E3DHandle handle, float distance) {
-    if (MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "SetAnimationLODBias");
+    if (MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "SetAnimationLODBias");
         sequence != nullptr) {
         sequence->SetAnimationDistance(distance * distance);
     }
 }
 
 bool Engine3d::SetAnimateOnDraw(E3DHandle handle, bool on) {
-    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "blah");
-    if (sequence == nullptr) {
-        return false;
-    }
-    sequence->SetFlag(MeshSequence::kAnimateWhileDrawing, on);
-    return true;
+    return Validate::With<MeshSequence>(handle, "blah", [&](MeshSequence& sequence) {
+        sequence.SetFlag(MeshSequence::kAnimateWhileDrawing, on);
+    });
 }
 
 void Engine3d::SetNeverThrottleAnimation(E3DHandle handle, bool on) {
-    if (MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "SetForceFullRes");
+    if (MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "SetForceFullRes");
         sequence != nullptr) {
         sequence->SetFlag(MeshSequence::kNeverThrottle, on);
     }

@@ -24,20 +24,11 @@ namespace FILE_LOCAL {
 // The monitor's counters of the immediate trace and the queue service.
 constexpr int kImmediateTraceCounter = 38, kTraceServiceCounter = 3;
 
-CollisionZone* AsZone(E3DHandle h, const char* op) {
-    return Validate::Get<CollisionZone>(h, HandleTag::CollisionZone, op);
-}
-
 // The gathered records of a zone: their address and count, or null and 0.
 template <class T>
 const T* Records(const std::vector<T>& list, int32_t& count) {
     count = int32_t(list.size());
     return list.empty() ? nullptr : list.data();
-}
-
-template <class Body>
-bool WithZone(E3DHandle h, const char* op, Body&& body) {
-    return Validate::With<CollisionZone>(h, HandleTag::CollisionZone, op, std::forward<Body>(body));
 }
 
 }  // namespace FILE_LOCAL
@@ -48,33 +39,34 @@ E3DHandle Engine3d::CreateCollisionZone() {
 }
 
 bool Engine3d::ReleaseCollisionZone(E3DHandle handle) {
-    CollisionZone* zone = FILE_LOCAL::AsZone(handle, "ReleaseCollisionZone");
+    CollisionZone* zone = Validate::Get<CollisionZone>(handle, "ReleaseCollisionZone");
     return zone != nullptr && Engine3dWorld::Erase(world_->zones, zone);
 }
 
 bool Engine3d::SetAcquireRegion(E3DHandle handle, float radius) {
-    return FILE_LOCAL::WithZone(handle, "SetAcquireRegion",
-                                [&](CollisionZone& zone) { zone.SetAcquireRegion(radius); });
+    return Validate::With<CollisionZone>(
+        handle, "SetAcquireRegion", [&](CollisionZone& zone) { zone.SetAcquireRegion(radius); });
 }
 
 bool Engine3d::SetAcquireRegion(E3DHandle handle, const Vector3d& low, const Vector3d& high,
                                 float radius, float value) {
-    return FILE_LOCAL::WithZone(handle, "SetAcquireRegion", [&](CollisionZone& zone) {
+    return Validate::With<CollisionZone>(handle, "SetAcquireRegion", [&](CollisionZone& zone) {
         zone.SetAcquireRegion(low, high, radius, value);
     });
 }
 
 bool Engine3d::Clear(E3DHandle handle) {
-    return FILE_LOCAL::WithZone(handle, "Clear", [&](CollisionZone& zone) { zone.Clear(); });
+    return Validate::With<CollisionZone>(handle, "Clear",
+                                         [&](CollisionZone& zone) { zone.Clear(); });
 }
 
 bool Engine3d::Acquire(E3DHandle handle, const Vector3d& position, const char* file, int line) {
-    CollisionZone* zone = FILE_LOCAL::AsZone(handle, "Acquire");
+    CollisionZone* zone = Validate::Get<CollisionZone>(handle, "Acquire");
     return zone != nullptr && zone->Acquire(position, file, line);
 }
 
 bool Engine3d::Render(E3DHandle handle) {
-    CollisionZone* zone = FILE_LOCAL::AsZone(handle, "Render");
+    CollisionZone* zone = Validate::Get<CollisionZone>(handle, "Render");
     if (zone == nullptr) {
         return false;
     }
@@ -84,61 +76,62 @@ bool Engine3d::Render(E3DHandle handle) {
 }
 
 bool Engine3d::IsDirty(E3DHandle handle) {
-    CollisionZone* zone = FILE_LOCAL::AsZone(handle, "IsDirty");
+    CollisionZone* zone = Validate::Get<CollisionZone>(handle, "IsDirty");
     return zone != nullptr && zone->IsDirty();
 }
 
 bool Engine3d::GetLastQueryLocation(E3DHandle handle, Vector3d& out) {
-    return FILE_LOCAL::WithZone(handle, "GetLastQueryLocation",
-                                [&](CollisionZone& zone) { out = zone.GetLastQueryLocation(); });
+    return Validate::With<CollisionZone>(handle, "GetLastQueryLocation", [&](CollisionZone& zone) {
+        out = zone.GetLastQueryLocation();
+    });
 }
 
 const CollisionCylinder* Engine3d::GetCylinders(E3DHandle handle, int32_t& count) {
     count = 0;
-    CollisionZone* zone = FILE_LOCAL::AsZone(handle, "GetCylinders");
+    CollisionZone* zone = Validate::Get<CollisionZone>(handle, "GetCylinders");
     return zone != nullptr ? FILE_LOCAL::Records(zone->GetCylinders(), count) : nullptr;
 }
 
 const CollisionSphere* Engine3d::GetSpheres(E3DHandle handle, int32_t& count) {
     count = 0;
-    CollisionZone* zone = FILE_LOCAL::AsZone(handle, "GetSpheres");
+    CollisionZone* zone = Validate::Get<CollisionZone>(handle, "GetSpheres");
     return zone != nullptr ? FILE_LOCAL::Records(zone->GetSpheres(), count) : nullptr;
 }
 
 const CollisionBox* Engine3d::GetOBBs(E3DHandle handle, int32_t& count) {
     count = 0;
-    CollisionZone* zone = FILE_LOCAL::AsZone(handle, "GetOBBs");
+    CollisionZone* zone = Validate::Get<CollisionZone>(handle, "GetOBBs");
     return zone != nullptr ? FILE_LOCAL::Records(zone->GetOBBs(), count) : nullptr;
 }
 
 const CollisionTri* Engine3d::GetWorld(E3DHandle handle, int32_t& count) {
     count = 0;
-    CollisionZone* zone = FILE_LOCAL::AsZone(handle, "GetWorld");
+    CollisionZone* zone = Validate::Get<CollisionZone>(handle, "GetWorld");
     return zone != nullptr ? zone->GetWorld(count) : nullptr;
 }
 
 bool Engine3d::SetCollisionZoneState(E3DHandle handle, uint32_t state) {
-    return FILE_LOCAL::WithZone(handle, "SetCollisionZoneState",
-                                [&](CollisionZone& zone) { zone.SetState(state); });
+    return Validate::With<CollisionZone>(handle, "SetCollisionZoneState",
+                                         [&](CollisionZone& zone) { zone.SetState(state); });
 }
 
 bool Engine3d::SetMaxTriangles(E3DHandle handle, int32_t count) {
-    return FILE_LOCAL::WithZone(handle, "SetMaxTriangles",
-                                [&](CollisionZone& zone) { zone.SetMaxTriangles(count); });
+    return Validate::With<CollisionZone>(handle, "SetMaxTriangles",
+                                         [&](CollisionZone& zone) { zone.SetMaxTriangles(count); });
 }
 
 bool Engine3d::SetWaterOffset(E3DHandle handle, float offset) {
-    return FILE_LOCAL::WithZone(handle, "SetWaterOffset",
-                                [&](CollisionZone& zone) { zone.SetWaterOffset(offset); });
+    return Validate::With<CollisionZone>(handle, "SetWaterOffset",
+                                         [&](CollisionZone& zone) { zone.SetWaterOffset(offset); });
 }
 
 float Engine3d::GetGroundZ(E3DHandle handle, const Vector3d& position) {
-    CollisionZone* zone = FILE_LOCAL::AsZone(handle, "GetGroundZ");
+    CollisionZone* zone = Validate::Get<CollisionZone>(handle, "GetGroundZ");
     return zone != nullptr ? zone->GetGroundZ(position) : 0.0f;
 }
 
 float Engine3d::GetGroundZ(E3DHandle handle, const Vector3d& position, Vector3d& normal, float) {
-    CollisionZone* zone = FILE_LOCAL::AsZone(handle, "GetGroundZ");
+    CollisionZone* zone = Validate::Get<CollisionZone>(handle, "GetGroundZ");
     float height = 0.0f;
     if (zone == nullptr || !zone->FindGround(position, height, normal)) {
         return 0.0f;
@@ -149,7 +142,7 @@ float Engine3d::GetGroundZ(E3DHandle handle, const Vector3d& position, Vector3d&
 bool Engine3d::IsFlatSurface(E3DHandle handle, const Vector3d& position, float radius,
                              int32_t& count, float limit) {
     count = 0;
-    CollisionZone* zone = FILE_LOCAL::AsZone(handle, "IsFlatSurface");
+    CollisionZone* zone = Validate::Get<CollisionZone>(handle, "IsFlatSurface");
     return zone != nullptr && zone->IsFlatSurface(position, radius, count, limit);
 }
 

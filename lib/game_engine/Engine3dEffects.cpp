@@ -18,23 +18,8 @@ namespace engine3d {
 namespace {
 namespace FILE_LOCAL {
 
-Effect* AsEffect(E3DHandle h, const char* op) {
-    return Validate::Get<Effect>(h, HandleTag::Effect, op);
-}
-
 E3DHandle HandleOf(const Effect* effect) {
     return effect != nullptr ? effect->GetHandle() : E3DHandle{};
-}
-
-// A control that only needs the effect: false for a refused handle.
-template <class Apply>
-bool WithEffect(E3DHandle h, const char* op, Apply apply) {
-    Effect* effect = AsEffect(h, op);
-    if (effect == nullptr) {
-        return false;
-    }
-    apply(*effect);
-    return true;
 }
 
 // The table entry of a key, or the end of the used entries.
@@ -105,22 +90,22 @@ E3DHandle Engine3d::CreateEffectAt(StringRef name, uint32_t, const Vector3d& pos
 }
 
 bool Engine3d::TerminateEffect(E3DHandle h) {
-    return FILE_LOCAL::WithEffect(h, "TerminateEffect", [](Effect& e) { e.Terminate(); });
+    return Validate::With<Effect>(h, "TerminateEffect", [](Effect& e) { e.Terminate(); });
 }
 
 bool Engine3d::TerminateEffectDeSpool(E3DHandle h, const Vector3d& position,
                                       const Vector3d& direction) {
-    return FILE_LOCAL::WithEffect(h, "TerminateEffectDeSpool",
+    return Validate::With<Effect>(h, "TerminateEffectDeSpool",
                                   [&](Effect& e) { e.TerminateDeSpool(position, direction); });
 }
 
 bool Engine3d::GetEffectPosition(E3DHandle h, Vector3d& out) {
-    return FILE_LOCAL::WithEffect(h, "GetEffectPosition",
+    return Validate::With<Effect>(h, "GetEffectPosition",
                                   [&](Effect& e) { out = e.worldPosition; });
 }
 
 bool Engine3d::SetEffectPosition(E3DHandle h, const Vector3d& p) {
-    return FILE_LOCAL::WithEffect(h, "SetEffectPosition", [&](Effect& e) {
+    return Validate::With<Effect>(h, "SetEffectPosition", [&](Effect& e) {
         if (e.attachObject != nullptr) {
             e.position = p;
             return;
@@ -138,59 +123,59 @@ bool Engine3d::SetEffectPosition(E3DHandle h, const Vector3d& p) {
 }
 
 bool Engine3d::SetEffectOrientation(E3DHandle h, const int32_t angles[3]) {
-    return FILE_LOCAL::WithEffect(h, "SetEffectOrientation", [&](Effect& e) {
+    return Validate::With<Effect>(h, "SetEffectOrientation", [&](Effect& e) {
         const int32_t copy[3] = {angles[0], angles[1], angles[2]};
         e.SetOrientation(copy);
     });
 }
 
 bool Engine3d::SetEffectPosSpool(E3DHandle h, const Vector3d& position, const Vector3d& reference) {
-    return FILE_LOCAL::WithEffect(h, "SetEffectPosSpool",
+    return Validate::With<Effect>(h, "SetEffectPosSpool",
                                   [&](Effect& e) { e.SetPosSpool(position, reference); });
 }
 
 bool Engine3d::SetEffectEndPoint(E3DHandle h, const Vector3d& end) {
-    return FILE_LOCAL::WithEffect(h, "SetEffectEndPoint", [&](Effect& e) { e.SetEndPoint(end); });
+    return Validate::With<Effect>(h, "SetEffectEndPoint", [&](Effect& e) { e.SetEndPoint(end); });
 }
 
 bool Engine3d::SetModulateColor(E3DHandle h, uint32_t colour) {
-    return FILE_LOCAL::WithEffect(h, "SetModulateColor",
+    return Validate::With<Effect>(h, "SetModulateColor",
                                   [&](Effect& e) { e.SetModulateColor(colour); });
 }
 
 bool Engine3d::SetRawColor(E3DHandle h, uint32_t colour) {
-    return FILE_LOCAL::WithEffect(h, "SetRawColor", [&](Effect& e) { e.SetRawColor(colour); });
+    return Validate::With<Effect>(h, "SetRawColor", [&](Effect& e) { e.SetRawColor(colour); });
 }
 
 void Engine3d::SetGlobalAlpha(E3DHandle h, int32_t alpha) {
-    (void)FILE_LOCAL::WithEffect(h, "SetGlobalAlpha", [&](Effect& e) { e.SetGlobalAlpha(alpha); });
+    (void)Validate::With<Effect>(h, "SetGlobalAlpha", [&](Effect& e) { e.SetGlobalAlpha(alpha); });
 }
 
 bool Engine3d::FadeOut(E3DHandle h, float time, bool terminate) {
-    return FILE_LOCAL::WithEffect(h, "FadeOut", [&](Effect& e) { e.FadeOut(time, terminate); });
+    return Validate::With<Effect>(h, "FadeOut", [&](Effect& e) { e.FadeOut(time, terminate); });
 }
 
 bool Engine3d::HideEffect(E3DHandle h) {
-    return FILE_LOCAL::WithEffect(h, "HideEffect", [](Effect& e) { e.SetHiddenByRequest(true); });
+    return Validate::With<Effect>(h, "HideEffect", [](Effect& e) { e.SetHiddenByRequest(true); });
 }
 
 bool Engine3d::ShowEffect(E3DHandle h) {
-    return FILE_LOCAL::WithEffect(h, "ShowEffect", [](Effect& e) { e.SetHiddenByRequest(false); });
+    return Validate::With<Effect>(h, "ShowEffect", [](Effect& e) { e.SetHiddenByRequest(false); });
 }
 
 bool Engine3d::DisableEffect(E3DHandle h) {
-    return FILE_LOCAL::WithEffect(h, "DisableEffect", [](Effect& e) { e.Disable(); });
+    return Validate::With<Effect>(h, "DisableEffect", [](Effect& e) { e.Disable(); });
 }
 
 void Engine3d::ExecuteRenderImmediate(E3DHandle h, int32_t) {
-    if (Effect* effect = FILE_LOCAL::AsEffect(h, "ExecuteRenderImmediate");
+    if (Effect* effect = Validate::Get<Effect>(h, "ExecuteRenderImmediate");
         effect != nullptr && effects_ != nullptr) {
         effects_->ExecuteRenderImmediate(*effect, core_->GetFrameTime());
     }
 }
 
 E3DHandle Engine3d::GetReprogrammedEffect(E3DHandle h) {
-    Effect* effect = FILE_LOCAL::AsEffect(h, "GetReprogrammedEffect");
+    Effect* effect = Validate::Get<Effect>(h, "GetReprogrammedEffect");
     if (effect == nullptr || effects_ == nullptr) {
         return FILE_LOCAL::HandleOf(effect);
     }
@@ -198,12 +183,12 @@ E3DHandle Engine3d::GetReprogrammedEffect(E3DHandle h) {
 }
 
 bool Engine3d::SetEffectRaytrace(E3DHandle h, bool on, int32_t value, void* data) {
-    return FILE_LOCAL::WithEffect(h, "SetEffectRaytrace",
+    return Validate::With<Effect>(h, "SetEffectRaytrace",
                                   [&](Effect& e) { e.SetRaytrace(on, value, data); });
 }
 
 bool Engine3d::SetEffectRaytraceCollisionZoneFlags(E3DHandle h, uint32_t flags) {
-    return FILE_LOCAL::WithEffect(h, "SetEffectRaytraceCollisionZoneFlags",
+    return Validate::With<Effect>(h, "SetEffectRaytraceCollisionZoneFlags",
                                   [&](Effect& e) { e.AddRaytraceFlags(flags); });
 }
 
@@ -216,7 +201,7 @@ E3DHandle Engine3d::LocateEffector(StringRef name) {
 
 E3DHandle Engine3d::ExecuteEffector(E3DHandle h, const Vector3d& position, const int32_t angles[3],
                                     E3DHandle instance, int32_t value) {
-    auto* effector = Validate::Get<Effector>(h, HandleTag::Effector, "ExecuteEffector:Effector");
+    auto* effector = Validate::Get<Effector>(h, "ExecuteEffector:Effector");
     if (effector == nullptr) {
         return {};
     }

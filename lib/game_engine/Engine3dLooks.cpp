@@ -1,7 +1,6 @@
 // The facade's model-instance appearance operations.
 #include <algorithm>
 
-#include "core/FileLocal.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/Material.h"
 #include "game_engine/MaterialFactory.h"
@@ -13,18 +12,8 @@
 
 namespace engine3d {
 
-namespace {
-namespace FILE_LOCAL {
-
-MeshSequence* AsSequence(E3DHandle h, const char* op) {
-    return Validate::Get<MeshSequence>(h, HandleTag::MeshSequence, op);
-}
-
-}  // namespace FILE_LOCAL
-}  // namespace
-
 int32_t Engine3d::SetSkin(E3DHandle handle, StringRef skin, StringRef mode) {
-    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "SetSkin");
+    MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "SetSkin");
     MeshSequenceBase* base = sequence != nullptr ? sequence->GetBase() : nullptr;
     if (base == nullptr || base->meshSystem == nullptr) {
         return 0;
@@ -34,7 +23,7 @@ int32_t Engine3d::SetSkin(E3DHandle handle, StringRef skin, StringRef mode) {
 }
 
 int32_t Engine3d::ShowMaterial(E3DHandle handle, StringRef material, int32_t) {
-    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "ShowMaterial");
+    MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "ShowMaterial");
     if (sequence == nullptr) {
         return 0;
     }
@@ -43,7 +32,7 @@ int32_t Engine3d::ShowMaterial(E3DHandle handle, StringRef material, int32_t) {
 }
 
 int32_t Engine3d::HideMaterial(E3DHandle handle, StringRef material, int32_t) {
-    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "HideMaterial");
+    MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "HideMaterial");
     if (sequence == nullptr) {
         return 0;
     }
@@ -54,35 +43,28 @@ int32_t Engine3d::HideMaterial(E3DHandle handle, StringRef material, int32_t) {
 int32_t Engine3d::SetSwapPackage(E3DHandle handle, StringRef package, StringRef value) {
     // The mesh-system form shares the name: the handle's kind tells them apart.
     if (handle.record != nullptr && handle.record->tag == HandleTag::MeshSystem) {
-        MeshSystem* system =
-            Validate::Get<MeshSystem>(handle, HandleTag::MeshSystem, "SetSwapPackage");
+        MeshSystem* system = Validate::Get<MeshSystem>(handle, "SetSwapPackage");
         return system != nullptr && system->SetSwapPackage(package, value) ? 1 : 0;
     }
-    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "SetSwapPackage");
+    MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "SetSwapPackage");
     return sequence != nullptr && sequence->SetSwapPackage(package, value) ? 1 : 0;
 }
 
 bool Engine3d::RemoveMaterial(E3DHandle handle, StringRef name) {
-    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "RemoveMaterial");
-    if (sequence == nullptr) {
-        return false;
-    }
-    (void)sequence->RemoveMaterial(name);
-    return true;
+    return Validate::With<MeshSequence>(handle, "RemoveMaterial", [&](MeshSequence& sequence) {
+        (void)sequence.RemoveMaterial(name);
+    });
 }
 
 bool Engine3d::SwapMaterial(E3DHandle handle, StringRef from, StringRef to, StringRef value) {
-    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "SwapMaterial");
-    if (sequence == nullptr) {
-        return false;
-    }
-    sequence->SwapMaterial(from, to, value);
-    return true;
+    return Validate::With<MeshSequence>(handle, "SwapMaterial", [&](MeshSequence& sequence) {
+        sequence.SwapMaterial(from, to, value);
+    });
 }
 
 int32_t Engine3d::SetSpeedRollUV(E3DHandle handle, E3DHandle material, float u, float v) {
-    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "SetSpeedRollUV");
-    Material* m = Validate::Get<Material>(material, HandleTag::Material, "SetSpeedRollUV");
+    MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "SetSpeedRollUV");
+    Material* m = Validate::Get<Material>(material, "SetSpeedRollUV");
     if (sequence == nullptr || m == nullptr) {
         return 0;
     }
@@ -90,8 +72,8 @@ int32_t Engine3d::SetSpeedRollUV(E3DHandle handle, E3DHandle material, float u, 
 }
 
 int32_t Engine3d::SetSpeedRotateUV(E3DHandle handle, E3DHandle material, float speed) {
-    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "SetSpeedRotateUV");
-    Material* m = Validate::Get<Material>(material, HandleTag::Material, "SetSpeedRotateUV");
+    MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "SetSpeedRotateUV");
+    Material* m = Validate::Get<Material>(material, "SetSpeedRotateUV");
     if (sequence == nullptr || m == nullptr) {
         return 0;
     }
@@ -100,7 +82,7 @@ int32_t Engine3d::SetSpeedRotateUV(E3DHandle handle, E3DHandle material, float s
 
 int32_t Engine3d::SetAlpha(E3DHandle handle, int32_t alpha, int32_t fadeA, int32_t fadeB,
                            bool children) {
-    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "SetAlpha");
+    MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "SetAlpha");
     if (sequence == nullptr) {
         return 0;
     }
@@ -109,25 +91,19 @@ int32_t Engine3d::SetAlpha(E3DHandle handle, int32_t alpha, int32_t fadeA, int32
 }
 
 bool Engine3d::SetFirstPassState(E3DHandle handle, bool on, bool children) {
-    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "SetFirstPassState");
-    if (sequence == nullptr) {
-        return false;
-    }
-    sequence->SetFirstPassState(on, children);
-    return true;
+    return Validate::With<MeshSequence>(handle, "SetFirstPassState", [&](MeshSequence& sequence) {
+        sequence.SetFirstPassState(on, children);
+    });
 }
 
 bool Engine3d::SetTfactor(E3DHandle handle, uint32_t colour, bool children) {
-    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "SetTfactor");
-    if (sequence == nullptr) {
-        return false;
-    }
-    sequence->SetSecondPassColour(colour, children);
-    return true;
+    return Validate::With<MeshSequence>(handle, "SetTfactor", [&](MeshSequence& sequence) {
+        sequence.SetSecondPassColour(colour, children);
+    });
 }
 
 bool Engine3d::SetSecondPassMaterial(E3DHandle handle, StringRef material, bool children) {
-    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "SetSecondPassMaterial");
+    MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "SetSecondPassMaterial");
     // An unknown name is no material: nothing changes.
     if (sequence == nullptr || material.IsNull() || !materials_->MaterialExists(material)) {
         return false;
@@ -137,17 +113,14 @@ bool Engine3d::SetSecondPassMaterial(E3DHandle handle, StringRef material, bool 
 }
 
 bool Engine3d::RemoveSecondPassMaterial(E3DHandle handle, bool children) {
-    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "RemoveSecondPassMaterial");
-    if (sequence == nullptr) {
-        return false;
-    }
-    sequence->RemoveSecondPass(children);
-    return true;
+    return Validate::With<MeshSequence>(
+        handle, "RemoveSecondPassMaterial",
+        [&](MeshSequence& sequence) { sequence.RemoveSecondPass(children); });
 }
 
 int32_t Engine3d::SurfaceEffectAlphaChange(E3DHandle handle, int32_t target, float speed,
                                            int32_t fadeA, int32_t fadeB, bool children) {
-    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "SurfaceEffectAlphaChange");
+    MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "SurfaceEffectAlphaChange");
     if (sequence == nullptr) {
         return 255;
     }
@@ -157,7 +130,7 @@ int32_t Engine3d::SurfaceEffectAlphaChange(E3DHandle handle, int32_t target, flo
 bool Engine3d::SurfaceEffectSecondPassChange(E3DHandle handle, StringRef material, uint32_t colour,
                                              float fadeIn, float hold, float fadeOut,
                                              bool children) {
-    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "SurfaceEffectSecondPassChange");
+    MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "SurfaceEffectSecondPassChange");
     if (sequence == nullptr || material.IsNull() || !materials_->MaterialExists(material)) {
         return false;
     }
@@ -167,77 +140,59 @@ bool Engine3d::SurfaceEffectSecondPassChange(E3DHandle handle, StringRef materia
 }
 
 bool Engine3d::CancelSurfaceEffects(E3DHandle handle, bool children) {
-    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "CancelSurfaceEffects");
-    if (sequence == nullptr) {
-        return false;
-    }
-    sequence->CancelSurfaceEffects(children);
-    return true;
+    return Validate::With<MeshSequence>(
+        handle, "CancelSurfaceEffects",
+        [&](MeshSequence& sequence) { sequence.CancelSurfaceEffects(children); });
 }
 
 bool Engine3d::SetShadowState(E3DHandle handle, bool on) {
-    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "SetShadowState");
+    MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "SetShadowState");
     return sequence != nullptr && sequence->SetShadowState(on);
 }
 
 bool Engine3d::SetCustomYonState(E3DHandle handle, bool on, float distance) {
-    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "SetCustomYonState");
-    if (sequence == nullptr) {
-        return false;
-    }
-    sequence->SetCustomYonState(on, distance);
-    return true;
+    return Validate::With<MeshSequence>(handle, "SetCustomYonState", [&](MeshSequence& sequence) {
+        sequence.SetCustomYonState(on, distance);
+    });
 }
 
 bool Engine3d::SetFogState(E3DHandle handle, bool on) {
-    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "SetFogState");
-    if (sequence == nullptr) {
-        return false;
-    }
-    sequence->SetFogState(on);
-    return true;
+    return Validate::With<MeshSequence>(handle, "SetFogState",
+                                        [&](MeshSequence& sequence) { sequence.SetFogState(on); });
 }
 
 bool Engine3d::SetOutside(E3DHandle handle, bool outside) {
-    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "SetOutside");
-    if (sequence == nullptr) {
-        return false;
-    }
-    sequence->SetOutside(outside);
-    return true;
+    return Validate::With<MeshSequence>(
+        handle, "SetOutside", [&](MeshSequence& sequence) { sequence.SetOutside(outside); });
 }
 
 bool Engine3d::SetLightModulation(E3DHandle handle, float, float, float) {
-    return FILE_LOCAL::AsSequence(handle, "SetLightModulation") != nullptr;
+    return Validate::Get<MeshSequence>(handle, "SetLightModulation") != nullptr;
 }
 
 bool Engine3d::ClearLightModulation(E3DHandle handle) {
-    return FILE_LOCAL::AsSequence(handle, "ClearLightModulation") != nullptr;
+    return Validate::Get<MeshSequence>(handle, "ClearLightModulation") != nullptr;
 }
 
 int32_t Engine3d::FadeOutDecals(E3DHandle handle, float time) {
-    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "FadeOutDecals");
+    MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "FadeOutDecals");
     return sequence != nullptr && sequence->FadeOutDecals(time) ? 1 : 0;
 }
 
 bool Engine3d::ReleaseDecals(E3DHandle handle) {
-    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "ReleaseDecals");
-    if (sequence == nullptr) {
-        return false;
-    }
-    sequence->ReleaseDecals();
-    return true;
+    return Validate::With<MeshSequence>(handle, "ReleaseDecals",
+                                        [&](MeshSequence& sequence) { sequence.ReleaseDecals(); });
 }
 
 void Engine3d::SetRaytraceStatus(E3DHandle handle, bool on) {
-    if (MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "SetRaytraceStatus");
+    if (MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "SetRaytraceStatus");
         sequence != nullptr) {
         sequence->SetFlag(MeshSequence::kNoRaytrace, !on);
     }
 }
 
 void Engine3d::SetForceFullRes(E3DHandle handle, bool on) {
-    if (MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "SetForceFullRes");
+    if (MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "SetForceFullRes");
         sequence != nullptr) {
         sequence->SetFlag(MeshSequence::kFullResolution, on);
     }
@@ -248,7 +203,7 @@ void Engine3d::CullMeshRaytracing(E3DHandle handle, bool on) {
         CullMeshStateLeaf(handle, leafflag::kNoRayTrace, on, "CullMeshRaytracing");
         return;
     }
-    if (MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "CullMeshRaytracing");
+    if (MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "CullMeshRaytracing");
         sequence != nullptr) {
         sequence->CullMeshRaytracing(on);
     }
@@ -259,14 +214,14 @@ void Engine3d::CullMeshRendering(E3DHandle handle, bool on) {
         CullMeshStateLeaf(handle, leafflag::kNoDraw, on, "CullMeshRendering");
         return;
     }
-    if (MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "CullMeshRendering");
+    if (MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "CullMeshRendering");
         sequence != nullptr) {
         sequence->CullMeshRendering(on);
     }
 }
 
 int32_t Engine3d::GetCurrentLOD(E3DHandle handle) {
-    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "GetCurrentLOD");
+    MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "GetCurrentLOD");
     if (sequence == nullptr) {
         return 100;
     }

@@ -17,60 +17,51 @@ namespace engine3d {
 namespace {
 namespace FILE_LOCAL {
 
-MeshState* AsState(E3DHandle h, const char* op) {
-    return Validate::Get<MeshState>(h, HandleTag::MeshState, op);
-}
-
 // The placement a state belongs to, when it is a leaf of a quad tree.
 LeafNode* LeafOf(const MeshState& state) {
     return dynamic_cast<LeafNode*>(state.GetOwner());
-}
-
-template <class Body>
-bool WithState(E3DHandle h, const char* op, Body&& body) {
-    return Validate::With<MeshState>(h, HandleTag::MeshState, op, std::forward<Body>(body));
 }
 
 }  // namespace FILE_LOCAL
 }  // namespace
 
 bool Engine3d::SetMeshStateGuid(E3DHandle handle, int32_t guid) {
-    return FILE_LOCAL::WithState(handle, "SetMeshStateGuid",
-                                 [&](MeshState& state) { state.SetGuid(guid); });
+    return Validate::With<MeshState>(handle, "SetMeshStateGuid",
+                                     [&](MeshState& state) { state.SetGuid(guid); });
 }
 
 bool Engine3d::OpenMeshState(E3DHandle handle, int32_t value) {
-    return FILE_LOCAL::WithState(handle, "OpenMeshState",
-                                 [&](MeshState& state) { (void)state.Open(value); });
+    return Validate::With<MeshState>(handle, "OpenMeshState",
+                                     [&](MeshState& state) { (void)state.Open(value); });
 }
 
 bool Engine3d::CloseMeshState(E3DHandle handle, int32_t value) {
-    return FILE_LOCAL::WithState(handle, "CloseMeshState",
-                                 [&](MeshState& state) { (void)state.Close(value); });
+    return Validate::With<MeshState>(handle, "CloseMeshState",
+                                     [&](MeshState& state) { (void)state.Close(value); });
 }
 
 StringRef Engine3d::GetMeshStateName(E3DHandle handle) {
     // A refused call leaves the slot with the last good answer.
-    if (MeshState* state = FILE_LOCAL::AsState(handle, "GetMeshStateName"); state != nullptr) {
+    if (MeshState* state = Validate::Get<MeshState>(handle, "GetMeshStateName"); state != nullptr) {
         world_->meshStateName = state->GetItem() != nullptr ? state->GetItem()->name : StringRef();
     }
     return world_->meshStateName;
 }
 
 bool Engine3d::IsMeshStateOutside(E3DHandle handle) {
-    MeshState* state = FILE_LOCAL::AsState(handle, "GetMeshStateName");
+    MeshState* state = Validate::Get<MeshState>(handle, "GetMeshStateName");
     const MeshItem* item = state != nullptr ? state->GetItem() : nullptr;
     return item != nullptr &&
            (item->group == MeshItem::kOutsideRegion || item->kind == MeshItem::kOutsideRegion);
 }
 
 bool Engine3d::HideMeshState(E3DHandle handle) {
-    return FILE_LOCAL::WithState(handle, "HideMeshState",
-                                 [&](MeshState& state) { state.SetFlags(MeshState::kHidden); });
+    return Validate::With<MeshState>(handle, "HideMeshState",
+                                     [&](MeshState& state) { state.SetFlags(MeshState::kHidden); });
 }
 
 bool Engine3d::GetMeshStateLocation(E3DHandle handle, Vector3d& position, int32_t angles[3]) {
-    return FILE_LOCAL::WithState(handle, "GetMeshStateLocation:int", [&](MeshState& state) {
+    return Validate::With<MeshState>(handle, "GetMeshStateLocation:int", [&](MeshState& state) {
         Quaternion rotation;
         state.GetLocation(position, rotation);
         rotation.GetAngles(angles[0], angles[1], angles[2]);
@@ -78,91 +69,91 @@ bool Engine3d::GetMeshStateLocation(E3DHandle handle, Vector3d& position, int32_
 }
 
 E3DHandle Engine3d::GetMeshStateSequence(E3DHandle handle) {
-    MeshState* state = FILE_LOCAL::AsState(handle, "GetMeshStateSequence");
+    MeshState* state = Validate::Get<MeshState>(handle, "GetMeshStateSequence");
     MeshSequence* sequence = state != nullptr ? state->GetSequence(false) : nullptr;
     return sequence != nullptr ? sequence->GetHandle() : E3DHandle{};
 }
 
 E3DHandle Engine3d::GetMeshStateParent(E3DHandle handle) {
-    MeshState* state = FILE_LOCAL::AsState(handle, "GetMeshStateParent");
+    MeshState* state = Validate::Get<MeshState>(handle, "GetMeshStateParent");
     LeafNode* leaf = state != nullptr ? FILE_LOCAL::LeafOf(*state) : nullptr;
     return leaf != nullptr ? leaf->Handle() : E3DHandle{};
 }
 
 int32_t Engine3d::GetMeshStateInstanceInfo(E3DHandle handle) {
-    MeshState* state = FILE_LOCAL::AsState(handle, "GetMeshStateInstanceInfo");
+    MeshState* state = Validate::Get<MeshState>(handle, "GetMeshStateInstanceInfo");
     return state != nullptr && state->GetItem() != nullptr ? state->GetItem()->number : 0;
 }
 
 bool Engine3d::SetMeshStateKey(E3DHandle handle, StringRef key, StringRef rule,
                                StringRef material) {
-    MeshState* state = FILE_LOCAL::AsState(handle, "meshstate");
+    MeshState* state = Validate::Get<MeshState>(handle, "meshstate");
     return state != nullptr && state->PlayItemEffectKey(key, rule, material);
 }
 
 bool Engine3d::ToggleMeshStateKey(E3DHandle handle, StringRef key, int32_t kind, StringRef name) {
-    MeshState* state = FILE_LOCAL::AsState(handle, "meshstate");
+    MeshState* state = Validate::Get<MeshState>(handle, "meshstate");
     return state != nullptr && state->ToggleMeshStateKey(key, kind, name);
 }
 
 bool Engine3d::SendMeshStateCommand(E3DHandle handle, int32_t kind, StringRef text) {
-    MeshState* state = FILE_LOCAL::AsState(handle, "meshstate");
+    MeshState* state = Validate::Get<MeshState>(handle, "meshstate");
     return state != nullptr && state->PlayKey(kind, text);
 }
 
 bool Engine3d::FadeInKey(E3DHandle handle, StringRef key, float time, int32_t kind) {
-    MeshState* state = FILE_LOCAL::AsState(handle, "FadeInKey");
+    MeshState* state = Validate::Get<MeshState>(handle, "FadeInKey");
     return state != nullptr && state->FadeInKey(key, time, kind);
 }
 
 bool Engine3d::FadeOutKey(E3DHandle handle, StringRef key, float time, int32_t kind) {
-    MeshState* state = FILE_LOCAL::AsState(handle, "FadeOutKey");
+    MeshState* state = Validate::Get<MeshState>(handle, "FadeOutKey");
     return state != nullptr && state->FadeOutKey(key, time, kind);
 }
 
 bool Engine3d::ToggleKey(E3DHandle handle, StringRef key, float time, int32_t kind) {
-    MeshState* state = FILE_LOCAL::AsState(handle, "ToggleKey");
+    MeshState* state = Validate::Get<MeshState>(handle, "ToggleKey");
     return state != nullptr && state->ToggleKey(key, time, kind);
 }
 
 bool Engine3d::TriggerAnimation(E3DHandle handle, StringRef name, int32_t kind) {
-    MeshState* state = FILE_LOCAL::AsState(handle, "TriggerAnimation");
+    MeshState* state = Validate::Get<MeshState>(handle, "TriggerAnimation");
     return state != nullptr && state->TriggerAnimation(name, kind);
 }
 
 bool Engine3d::StopAnimation(E3DHandle handle, StringRef name, int32_t kind) {
-    MeshState* state = FILE_LOCAL::AsState(handle, "StopAnimation");
+    MeshState* state = Validate::Get<MeshState>(handle, "StopAnimation");
     return state != nullptr && state->StopAnimation(name, kind);
 }
 
 bool Engine3d::SetInteriorLighting(E3DHandle handle, StringRef name, float time) {
-    MeshState* state = FILE_LOCAL::AsState(handle, "SetInteriorLighting");
+    MeshState* state = Validate::Get<MeshState>(handle, "SetInteriorLighting");
     return state != nullptr && state->SetInteriorLighting(name, time, MeshState::kScopeOwner);
 }
 
 bool Engine3d::IsVisible(E3DHandle handle) {
-    MeshState* state = FILE_LOCAL::AsState(handle, "IsVisible");
+    MeshState* state = Validate::Get<MeshState>(handle, "IsVisible");
     return state != nullptr && state->IsVisible();
 }
 
 bool Engine3d::SetTfactor(E3DHandle handle, uint32_t colour) {
-    return FILE_LOCAL::WithState(handle, "SetTfactor",
-                                 [&](MeshState& state) { (void)state.SetTfactor(colour); });
+    return Validate::With<MeshState>(handle, "SetTfactor",
+                                     [&](MeshState& state) { (void)state.SetTfactor(colour); });
 }
 
 bool Engine3d::SetAlpha(E3DHandle handle, float a, float b, float c, float d) {
-    MeshState* state = FILE_LOCAL::AsState(handle, "SetAlpha");
+    MeshState* state = Validate::Get<MeshState>(handle, "SetAlpha");
     return state != nullptr && state->SetAlpha(a, b, c, d);
 }
 
 bool Engine3d::PE_IsEditable(E3DHandle handle) {
-    MeshState* state = FILE_LOCAL::AsState(handle, "PE_IsEditable");
+    MeshState* state = Validate::Get<MeshState>(handle, "PE_IsEditable");
     return state != nullptr && state->GetItem() != nullptr &&
            (state->GetItem()->flags & MeshItem::kListedState) != 0;
 }
 
 void Engine3d::CullMeshStateLeaf(E3DHandle handle, uint32_t flag, bool on, const char* op) {
-    MeshState* state = FILE_LOCAL::AsState(handle, op);
+    MeshState* state = Validate::Get<MeshState>(handle, op);
     LeafNode* leaf = state != nullptr ? FILE_LOCAL::LeafOf(*state) : nullptr;
     if (leaf == nullptr) {
         return;

@@ -25,16 +25,16 @@ namespace engine3d {
 namespace {
 namespace FILE_LOCAL {
 
-MeshSystem* AsSystem(E3DHandle h, const char* op) {
-    return Validate::Get<MeshSystem>(h, HandleTag::MeshSystem, op);
-}
-
-MeshSequence* AsSequence(E3DHandle h, const char* op) {
-    return Validate::Get<MeshSequence>(h, HandleTag::MeshSequence, op);
-}
-
 int32_t ToAngleUnits(float radians) {
     return int32_t(std::lrint(radians * Engine3d::kUnitsPerRadian));
+}
+
+// The two sequences of an attach, the parent checked first; false when
+// either is refused (the child is not checked after a refused parent).
+bool AttachPair(E3DHandle child, E3DHandle parent, MeshSequence*& c, MeshSequence*& p) {
+    p = Validate::Get<MeshSequence>(parent, "AttachSequence: Parent");
+    c = p != nullptr ? Validate::Get<MeshSequence>(child, "AttachSequence: child") : nullptr;
+    return c != nullptr;
 }
 
 // The bone's world matrix; null without a sequence or such a bone.
@@ -78,7 +78,7 @@ bool Engine3d::ReleaseMeshSystemByName(StringRef name) {
 }
 
 bool Engine3d::ReleaseMeshSystem(E3DHandle handle) {
-    MeshSystem* system = FILE_LOCAL::AsSystem(handle, "ReleaseMeshSystem");
+    MeshSystem* system = Validate::Get<MeshSystem>(handle, "ReleaseMeshSystem");
     if (system == nullptr || meshes_ == nullptr) {
         return false;
     }
@@ -94,35 +94,24 @@ bool Engine3d::ReleaseMeshSystem(E3DHandle handle) {
 }
 
 bool Engine3d::RenderMeshSystem(E3DHandle handle, const Matrix* world, const Vector3d&) {
-    MeshSystem* system = FILE_LOCAL::AsSystem(handle, "RenderMeshSystem");
-    if (system == nullptr) {
-        return false;
-    }
-    system->Render(world, nullptr);
-    return true;
+    return Validate::With<MeshSystem>(handle, "RenderMeshSystem",
+                                      [&](MeshSystem& system) { system.Render(world, nullptr); });
 }
 
 bool Engine3d::GetMeshSystemBound(E3DHandle handle, Vector3d& low, Vector3d& high) {
-    MeshSystem* system = FILE_LOCAL::AsSystem(handle, "GetMeshSystemBound");
-    if (system == nullptr) {
-        return false;
-    }
-    low = {system->bounds.min[0], system->bounds.min[1], system->bounds.min[2]};
-    high = {system->bounds.max[0], system->bounds.max[1], system->bounds.max[2]};
-    return true;
+    return Validate::With<MeshSystem>(handle, "GetMeshSystemBound", [&](MeshSystem& system) {
+        low = {system.bounds.min[0], system.bounds.min[1], system.bounds.min[2]};
+        high = {system.bounds.max[0], system.bounds.max[1], system.bounds.max[2]};
+    });
 }
 
 bool Engine3d::PerformCallbacks(E3DHandle handle, E3D_MeshCallback& callback) {
-    MeshSystem* system = FILE_LOCAL::AsSystem(handle, "PerformCallbacks");
-    if (system == nullptr) {
-        return false;
-    }
-    system->PerformCallbacks(callback);
-    return true;
+    return Validate::With<MeshSystem>(
+        handle, "PerformCallbacks", [&](MeshSystem& system) { system.PerformCallbacks(callback); });
 }
 
 bool Engine3d::CollectMeshSystem(E3DHandle handle) {
-    MeshSystem* system = FILE_LOCAL::AsSystem(handle, "CollectMeshSystem");
+    MeshSystem* system = Validate::Get<MeshSystem>(handle, "CollectMeshSystem");
     if (system == nullptr) {
         return false;
     }
@@ -133,27 +122,27 @@ bool Engine3d::CollectMeshSystem(E3DHandle handle) {
 
 bool Engine3d::LocateMeshSystemPosition(E3DHandle handle, StringRef marker, Vector3d& position,
                                         int32_t angles[3]) {
-    MeshSystem* system = FILE_LOCAL::AsSystem(handle, "LocateMeshSystemPosition");
+    MeshSystem* system = Validate::Get<MeshSystem>(handle, "LocateMeshSystemPosition");
     return system != nullptr && !marker.IsNull() &&
            system->LocatePosition(marker, position, angles);
 }
 
 bool Engine3d::MapFixup(E3DHandle handle, float& x, float& y) {
     x = y = 0.0f;
-    MeshSystem* system = FILE_LOCAL::AsSystem(handle, "MapFixup");
+    MeshSystem* system = Validate::Get<MeshSystem>(handle, "MapFixup");
     return system != nullptr && system->GetOrigin(x, y);
 }
 
 const uint8_t* Engine3d::GetUserData(E3DHandle handle, uint32_t& size) {
     size = 0;
-    MeshSystem* system = FILE_LOCAL::AsSystem(handle, "GetUserData");
+    MeshSystem* system = Validate::Get<MeshSystem>(handle, "GetUserData");
     return system != nullptr ? system->GetUserData(size) : nullptr;
 }
 
 bool Engine3d::AddQuickTri(E3DHandle handle, E3DHandle material, int32_t format,
                            const void* const vertices[3]) {
-    MeshSystem* system = FILE_LOCAL::AsSystem(handle, "AddQuickTri");
-    Material* m = Validate::Get<Material>(material, HandleTag::Material, "AddQuickTri");
+    MeshSystem* system = Validate::Get<MeshSystem>(handle, "AddQuickTri");
+    Material* m = Validate::Get<Material>(material, "AddQuickTri");
     if (system == nullptr || m == nullptr) {
         return false;
     }
@@ -161,16 +150,15 @@ bool Engine3d::AddQuickTri(E3DHandle handle, E3DHandle material, int32_t format,
 }
 
 void Engine3d::RemoveMeshSectionsByMaterial(E3DHandle handle, E3DHandle material) {
-    MeshSystem* system = FILE_LOCAL::AsSystem(handle, "RemoveMeshSectionsByMaterial");
-    Material* m =
-        Validate::Get<Material>(material, HandleTag::Material, "RemoveMeshSectionsByMaterial");
+    MeshSystem* system = Validate::Get<MeshSystem>(handle, "RemoveMeshSectionsByMaterial");
+    Material* m = Validate::Get<Material>(material, "RemoveMeshSectionsByMaterial");
     if (system != nullptr && m != nullptr) {
         system->RemoveMeshSectionsByMaterial(m);
     }
 }
 
 void Engine3d::RemoveMeshSectionsByMaterial(E3DHandle handle, StringRef material) {
-    MeshSystem* system = FILE_LOCAL::AsSystem(handle, "RemoveMeshSectionsByMaterial");
+    MeshSystem* system = Validate::Get<MeshSystem>(handle, "RemoveMeshSectionsByMaterial");
     if (system != nullptr && !material.IsNull()) {
         system->RemoveMeshSectionsByMaterial(materials_->LocateMaterial(material));
     }
@@ -210,30 +198,21 @@ E3DHandle Engine3d::CreateMeshSequence(StringRef name) {
 }
 
 bool Engine3d::ReleaseMeshSequence(E3DHandle handle) {
-    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "ReleaseMeshSequence");
-    if (sequence == nullptr) {
-        return false;
-    }
-    sequences_->ReleaseMeshSequence(sequence);
-    return true;
+    return Validate::With<MeshSequence>(handle, "ReleaseMeshSequence", [&](MeshSequence& sequence) {
+        sequences_->ReleaseMeshSequence(&sequence);
+    });
 }
 
 bool Engine3d::RenderMeshSequence(E3DHandle handle, float dt, const Vector3d& eye) {
-    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "RenderMeshSequence");
-    if (sequence == nullptr) {
-        return false;
-    }
-    sequence->RenderMeshSequence(eye, dt);
-    return true;
+    return Validate::With<MeshSequence>(handle, "RenderMeshSequence", [&](MeshSequence& sequence) {
+        sequence.RenderMeshSequence(eye, dt);
+    });
 }
 
 bool Engine3d::AttachSequence(E3DHandle child, E3DHandle parent, StringRef parentBone) {
-    MeshSequence* p = FILE_LOCAL::AsSequence(parent, "AttachSequence: Parent");
-    if (p == nullptr) {
-        return false;
-    }
-    MeshSequence* c = FILE_LOCAL::AsSequence(child, "AttachSequence: child");
-    if (c == nullptr) {
+    MeshSequence* p = nullptr;
+    MeshSequence* c = nullptr;
+    if (!FILE_LOCAL::AttachPair(child, parent, c, p)) {
         return false;
     }
     Engine3dLog(
@@ -250,33 +229,23 @@ bool Engine3d::AttachSequence(E3DHandle child, E3DHandle parent, StringRef paren
 
 bool Engine3d::AttachSequence(E3DHandle child, E3DHandle parent, StringRef parentBone,
                               StringRef childBone) {
-    MeshSequence* p = FILE_LOCAL::AsSequence(parent, "AttachSequence: Parent");
-    if (p == nullptr) {
-        return false;
-    }
-    MeshSequence* c = FILE_LOCAL::AsSequence(child, "AttachSequence: child");
-    if (c == nullptr) {
+    MeshSequence* p = nullptr;
+    MeshSequence* c = nullptr;
+    if (!FILE_LOCAL::AttachPair(child, parent, c, p)) {
         return false;
     }
     return MeshSequence::AttachSequence(*p, *c, parentBone, childBone);
 }
 
 bool Engine3d::DetachSequence(E3DHandle handle) {
-    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "DetachSequence");
-    if (sequence == nullptr) {
-        return false;
-    }
-    sequence->DetachSequence(true);
-    return true;
+    return Validate::With<MeshSequence>(
+        handle, "DetachSequence", [&](MeshSequence& sequence) { sequence.DetachSequence(true); });
 }
 
 bool Engine3d::RenderSkeleton(E3DHandle handle, StringRef bone) {
-    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "RenderSkeleton");
-    if (sequence == nullptr) {
-        return false;
-    }
-    sequence->RenderSkeleton(bone, core_->GetWireTriangles());
-    return true;
+    return Validate::With<MeshSequence>(handle, "RenderSkeleton", [&](MeshSequence& sequence) {
+        sequence.RenderSkeleton(bone, core_->GetWireTriangles());
+    });
 }
 
 bool Engine3d::IsInViewFrustum(const Vector3d& point, const Vector3d& second) const {
@@ -328,17 +297,18 @@ void Engine3d::SetSequenceLevelFloor(int32_t floor, bool drawFlag) {
 }
 
 int32_t Engine3d::GetBoneIndex(E3DHandle handle, StringRef bone) {
-    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "GetBoneIndex");
+    MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "GetBoneIndex");
     return sequence != nullptr ? sequence->GetBoneIndex(bone) : 0;
 }
 
 bool Engine3d::HasBone(E3DHandle handle, StringRef bone) {
-    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "HasBone");
+    MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "HasBone");
     return sequence != nullptr && sequence->HasBone(bone);
 }
 
 bool Engine3d::GetBonePos(E3DHandle handle, int32_t bone, Vector3d& out) {
-    const Matrix* world = FILE_LOCAL::BoneWorld(FILE_LOCAL::AsSequence(handle, "GetBonePos"), bone);
+    const Matrix* world =
+        FILE_LOCAL::BoneWorld(Validate::Get<MeshSequence>(handle, "GetBonePos"), bone);
     if (world == nullptr) {
         return false;
     }
@@ -347,7 +317,8 @@ bool Engine3d::GetBonePos(E3DHandle handle, int32_t bone, Vector3d& out) {
 }
 
 bool Engine3d::GetBoneRot(E3DHandle handle, int32_t bone, int32_t out[3]) {
-    const Matrix* world = FILE_LOCAL::BoneWorld(FILE_LOCAL::AsSequence(handle, "GetBoneRot"), bone);
+    const Matrix* world =
+        FILE_LOCAL::BoneWorld(Validate::Get<MeshSequence>(handle, "GetBoneRot"), bone);
     if (world == nullptr) {
         return false;
     }
@@ -360,7 +331,7 @@ bool Engine3d::GetBoneRot(E3DHandle handle, int32_t bone, int32_t out[3]) {
 
 bool Engine3d::GetBoneQuat(E3DHandle handle, int32_t bone, Quaternion& out) {
     const Matrix* world =
-        FILE_LOCAL::BoneWorld(FILE_LOCAL::AsSequence(handle, "GetBoneQuat"), bone);
+        FILE_LOCAL::BoneWorld(Validate::Get<MeshSequence>(handle, "GetBoneQuat"), bone);
     if (world == nullptr) {
         return false;
     }
@@ -402,27 +373,27 @@ Quaternion Engine3d::MatrixToQuaternion(const Matrix& matrix) {
 }
 
 int32_t Engine3d::GetParentOfBone(E3DHandle handle, int32_t bone) {
-    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "GetParentOfBone");
+    MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "GetParentOfBone");
     return sequence != nullptr ? sequence->GetParentOfBone(bone) : -1;
 }
 
 bool Engine3d::GetSkeletonBonePos(E3DHandle handle, int32_t bone, Vector3d& out) {
-    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "GetSkeletonBonePos");
+    MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "GetSkeletonBonePos");
     return sequence != nullptr && sequence->GetSkeletonBonePos(bone, out);
 }
 
 bool Engine3d::GetSkeletonBoneQuat(E3DHandle handle, int32_t bone, Quaternion& out) {
-    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "GetSkeletonBoneQuat");
+    MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "GetSkeletonBoneQuat");
     return sequence != nullptr && sequence->GetSkeletonBoneQuat(bone, out);
 }
 
 int32_t Engine3d::GetSkeletonBoneCount(E3DHandle handle) {
-    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "GetSkeletonBoneCount");
+    MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "GetSkeletonBoneCount");
     return sequence != nullptr ? sequence->GetBoneCount() : -1;
 }
 
 bool Engine3d::SetPos(E3DHandle handle, int32_t bone, const Vector3d& position) {
-    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "SetPos");
+    MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "SetPos");
     // The root of an attached instance is placed by its parent.
     if (sequence == nullptr || (bone == 0 && sequence->GetParent() != nullptr)) {
         return false;
@@ -432,7 +403,7 @@ bool Engine3d::SetPos(E3DHandle handle, int32_t bone, const Vector3d& position) 
 }
 
 bool Engine3d::SetPos(E3DHandle handle, const Vector3d& position) {
-    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "SetPos");
+    MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "SetPos");
     if (sequence == nullptr || sequence->GetParent() == nullptr) {
         return false;
     }
@@ -441,7 +412,7 @@ bool Engine3d::SetPos(E3DHandle handle, const Vector3d& position) {
 }
 
 bool Engine3d::SetRot(E3DHandle handle, int32_t bone, const int32_t angles[3], int32_t mode) {
-    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "SetRot");
+    MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "SetRot");
     if (sequence == nullptr || (bone == 0 && sequence->GetParent() != nullptr)) {
         return false;
     }
@@ -450,7 +421,7 @@ bool Engine3d::SetRot(E3DHandle handle, int32_t bone, const int32_t angles[3], i
 }
 
 void Engine3d::SetQuat(E3DHandle handle, int32_t bone, const Quaternion& q, int32_t mode) {
-    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "SetQuat");
+    MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "SetQuat");
     if (sequence != nullptr && !(bone == 0 && sequence->GetParent() != nullptr)) {
         sequence->SetQuat(bone, q, mode != 0);
     }
@@ -458,7 +429,7 @@ void Engine3d::SetQuat(E3DHandle handle, int32_t bone, const Quaternion& q, int3
 
 bool Engine3d::SetPosRot(E3DHandle handle, int32_t bone, const Vector3d& position,
                          const int32_t angles[3]) {
-    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "SetPosRot");
+    MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "SetPosRot");
     if (sequence == nullptr || (bone == 0 && sequence->GetParent() != nullptr)) {
         return false;
     }
@@ -467,7 +438,7 @@ bool Engine3d::SetPosRot(E3DHandle handle, int32_t bone, const Vector3d& positio
 }
 
 bool Engine3d::SetBoneScale(E3DHandle handle, int32_t bone, float x, float y, float z) {
-    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "SetPosRot");
+    MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "SetPosRot");
     if (sequence == nullptr || (bone == 0 && sequence->GetParent() != nullptr)) {
         return false;
     }
@@ -478,7 +449,7 @@ bool Engine3d::SetBoneScale(E3DHandle handle, int32_t bone, float x, float y, fl
 
 bool Engine3d::SetPosRotOffset(E3DHandle handle, int32_t bone, const Vector3d& position,
                                const int32_t angles[3], const Vector3d& offset) {
-    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "SetPosRot");
+    MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "SetPosRot");
     if (sequence == nullptr || (bone == 0 && sequence->GetParent() != nullptr)) {
         return false;
     }
@@ -487,12 +458,12 @@ bool Engine3d::SetPosRotOffset(E3DHandle handle, int32_t bone, const Vector3d& p
 }
 
 bool Engine3d::ResetRootNodeTransform(E3DHandle handle) {
-    MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "ResetRootNodeTransform");
+    MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "ResetRootNodeTransform");
     return sequence != nullptr && sequence->ResetRootNodeTransform();
 }
 
 void Engine3d::SuppressAnimRot(E3DHandle handle, int32_t bone) {
-    if (MeshSequence* sequence = FILE_LOCAL::AsSequence(handle, "SuppressAnimRot");
+    if (MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "SuppressAnimRot");
         sequence != nullptr) {
         sequence->SuppressAnimRot(bone);
     }

@@ -1,32 +1,10 @@
 // The facade's effect-package operations.
-#include "core/FileLocal.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/Validate.h"
 #include "game_engine/animation/MeshSequence.h"
 #include "game_engine/effectpackages/EffectPackageFactory.h"
 
 namespace engine3d {
-
-namespace {
-namespace FILE_LOCAL {
-
-EffectPackage* AsPackage(E3DHandle h, const char* op) {
-    return Validate::Get<EffectPackage>(h, HandleTag::EffectPackage, op);
-}
-
-// Runs act on the package; false (logged) for a refused handle.
-template <class Act>
-bool OnPackage(E3DHandle h, const char* op, Act act) {
-    EffectPackage* package = AsPackage(h, op);
-    if (package == nullptr) {
-        return false;
-    }
-    act(*package);
-    return true;
-}
-
-}  // namespace FILE_LOCAL
-}  // namespace
 
 E3DHandle Engine3d::CreateEffectPackage(E3DHandle sequence, StringRef name, uint32_t) {
     void* found = nullptr;
@@ -40,75 +18,77 @@ E3DHandle Engine3d::CreateEffectPackage(E3DHandle sequence, StringRef name, uint
 }
 
 bool Engine3d::ReleaseEffectPackage(E3DHandle handle) {
-    return FILE_LOCAL::OnPackage(handle, "ReleaseEffectPackage",
-                                 [](EffectPackage& p) { p.GetFactory().ReleasePackage(&p); });
+    return Validate::With<EffectPackage>(handle, "ReleaseEffectPackage", [](EffectPackage& p) {
+        p.GetFactory().ReleasePackage(&p);
+    });
 }
 
 bool Engine3d::FadeIn(E3DHandle handle, int32_t index, float time) {
-    return FILE_LOCAL::OnPackage(handle, "FadeIn",
-                                 [&](EffectPackage& p) { p.FadeIn(uint32_t(index), time); });
+    return Validate::With<EffectPackage>(
+        handle, "FadeIn", [&](EffectPackage& p) { p.FadeIn(uint32_t(index), time); });
 }
 
 bool Engine3d::FadeOut(E3DHandle handle, int32_t index, float time) {
-    return FILE_LOCAL::OnPackage(handle, "FadeOut",
-                                 [&](EffectPackage& p) { p.FadeOut(uint32_t(index), time); });
+    return Validate::With<EffectPackage>(
+        handle, "FadeOut", [&](EffectPackage& p) { p.FadeOut(uint32_t(index), time); });
 }
 
 bool Engine3d::Hide(E3DHandle handle, int32_t index) {
-    return FILE_LOCAL::OnPackage(handle, "Hide",
-                                 [&](EffectPackage& p) { p.Hide(uint32_t(index)); });
+    return Validate::With<EffectPackage>(handle, "Hide",
+                                         [&](EffectPackage& p) { p.Hide(uint32_t(index)); });
 }
 
 bool Engine3d::Show(E3DHandle handle, int32_t index) {
-    return FILE_LOCAL::OnPackage(handle, "Show",
-                                 [&](EffectPackage& p) { p.Show(uint32_t(index)); });
+    return Validate::With<EffectPackage>(handle, "Show",
+                                         [&](EffectPackage& p) { p.Show(uint32_t(index)); });
 }
 
 bool Engine3d::TriggerEffect(E3DHandle handle, StringRef key) {
-    EffectPackage* package = FILE_LOCAL::AsPackage(handle, "TriggerEffect");
+    EffectPackage* package = Validate::Get<EffectPackage>(handle, "TriggerEffect");
     return package != nullptr && package->TriggerEffect(key);
 }
 
 bool Engine3d::FadeInKey(E3DHandle handle, StringRef key, float time) {
-    EffectPackage* package = FILE_LOCAL::AsPackage(handle, "FadeInKey");
+    EffectPackage* package = Validate::Get<EffectPackage>(handle, "FadeInKey");
     return package != nullptr && package->FadeInKey(key, time);
 }
 
 bool Engine3d::FadeOutKey(E3DHandle handle, StringRef key, float time) {
     // A package that is gone has nothing left to fade: that counts as done.
-    EffectPackage* package = FILE_LOCAL::AsPackage(handle, "FadeOutKey");
+    EffectPackage* package = Validate::Get<EffectPackage>(handle, "FadeOutKey");
     return package == nullptr || package->FadeOutKey(key, time);
 }
 
 bool Engine3d::SetWorldPositionAndOrientation(E3DHandle handle, int32_t index,
                                               const Vector3d& position, const int32_t angles[3]) {
-    return FILE_LOCAL::OnPackage(handle, "SetWorldPositionAndOrientation", [&](EffectPackage& p) {
-        p.SetWorldPositionAndOrientation(uint32_t(index), position, angles);
-    });
+    return Validate::With<EffectPackage>(
+        handle, "SetWorldPositionAndOrientation", [&](EffectPackage& p) {
+            p.SetWorldPositionAndOrientation(uint32_t(index), position, angles);
+        });
 }
 
 int32_t Engine3d::GetEffectIndex(E3DHandle handle, StringRef key) {
-    EffectPackage* package = FILE_LOCAL::AsPackage(handle, "GetEffectIndex");
+    EffectPackage* package = Validate::Get<EffectPackage>(handle, "GetEffectIndex");
     return package != nullptr ? package->GetEffectIndex(key) : -1;
 }
 
 StringRef Engine3d::GetActualEffectName(E3DHandle handle, int32_t index) {
-    EffectPackage* package = FILE_LOCAL::AsPackage(handle, "GetActualEffectName");
+    EffectPackage* package = Validate::Get<EffectPackage>(handle, "GetActualEffectName");
     return package != nullptr ? package->GetActualEffectName(uint32_t(index)) : StringRef();
 }
 
 int32_t Engine3d::GetBoneIndex(E3DHandle handle, int32_t index) {
-    EffectPackage* package = FILE_LOCAL::AsPackage(handle, "GetBoneIndex");
+    EffectPackage* package = Validate::Get<EffectPackage>(handle, "GetBoneIndex");
     return package != nullptr ? package->GetBoneIndex(uint32_t(index)) : 0;
 }
 
 bool Engine3d::IsInfinite(E3DHandle handle, int32_t index) {
-    EffectPackage* package = FILE_LOCAL::AsPackage(handle, "IsInfinite");
+    EffectPackage* package = Validate::Get<EffectPackage>(handle, "IsInfinite");
     return package != nullptr && package->IsInfinite(uint32_t(index));
 }
 
 E3DHandle Engine3d::GetEffectPackageMeshSequence(E3DHandle handle) {
-    EffectPackage* package = FILE_LOCAL::AsPackage(handle, "GetEffectPackageMeshSequence");
+    EffectPackage* package = Validate::Get<EffectPackage>(handle, "GetEffectPackageMeshSequence");
     return package != nullptr && package->GetSequence() != nullptr
                ? package->GetSequence()->GetHandle()
                : E3DHandle();

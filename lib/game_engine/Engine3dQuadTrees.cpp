@@ -33,14 +33,6 @@ namespace FILE_LOCAL {
 constexpr int32_t kFramesPerWorld = 1000;
 constexpr float kPrefetchDepth = 2000.0f;
 
-QuadTree* AsTree(E3DHandle h, const char* op) {
-    return Validate::Get<QuadTree>(h, HandleTag::QuadTree, op);
-}
-
-LeafNode* AsLeaf(E3DHandle h, const char* op) {
-    return Validate::Get<LeafNode>(h, HandleTag::LeafNode, op);
-}
-
 // A tree the universe is handed: null is no tree; a refused handle is none.
 QuadTree* OptionalTree(E3DHandle h) {
     void* tree = nullptr;
@@ -77,7 +69,7 @@ E3DHandle Engine3d::CreateQuadTree(float x0, float y0, float x1, float y1, int32
 }
 
 bool Engine3d::ReleaseQuadTree(E3DHandle handle) {
-    QuadTree* tree = FILE_LOCAL::AsTree(handle, "ReleaseQuadTree");
+    QuadTree* tree = Validate::Get<QuadTree>(handle, "ReleaseQuadTree");
     if (tree == nullptr) {
         return false;
     }
@@ -96,7 +88,7 @@ bool Engine3d::ReleaseQuadTree(E3DHandle handle) {
 bool Engine3d::AddQuadTree(E3DHandle handle, StringRef meshSystem, int32_t id,
                            const Vector3d& position, const Vector3d& scale,
                            const int32_t angles[3]) {
-    QuadTree* tree = FILE_LOCAL::AsTree(handle, "AddQuadTree");
+    QuadTree* tree = Validate::Get<QuadTree>(handle, "AddQuadTree");
     if (tree == nullptr || meshSystem.IsNull()) {
         return false;
     }
@@ -105,12 +97,12 @@ bool Engine3d::AddQuadTree(E3DHandle handle, StringRef meshSystem, int32_t id,
 }
 
 bool Engine3d::DeleteFromQuadTree(E3DHandle handle, int32_t id) {
-    QuadTree* tree = FILE_LOCAL::AsTree(handle, "DeleteFromQuadTree");
+    QuadTree* tree = Validate::Get<QuadTree>(handle, "DeleteFromQuadTree");
     return tree != nullptr && tree->DeleteFromQuadTree(id);
 }
 
 bool Engine3d::TraverseQuadTree(E3DHandle handle, E3D_LeafNodeInterface& visitor) {
-    QuadTree* tree = FILE_LOCAL::AsTree(handle, "TraverseQuadTree");
+    QuadTree* tree = Validate::Get<QuadTree>(handle, "TraverseQuadTree");
     if (tree == nullptr) {
         return false;
     }
@@ -121,7 +113,7 @@ bool Engine3d::TraverseQuadTree(E3DHandle handle, E3D_LeafNodeInterface& visitor
 }
 
 bool Engine3d::RenderQuadTree(E3DHandle handle) {
-    QuadTree* tree = FILE_LOCAL::AsTree(handle, "RenderQuadTree");
+    QuadTree* tree = Validate::Get<QuadTree>(handle, "RenderQuadTree");
     if (tree == nullptr) {
         return false;
     }
@@ -132,13 +124,13 @@ bool Engine3d::RenderQuadTree(E3DHandle handle) {
 
 bool Engine3d::GetQuadTreeTri(E3DHandle handle, Vector3d& point, Vector3d& a, Vector3d& b,
                               Vector3d& c) {
-    QuadTree* tree = FILE_LOCAL::AsTree(handle, "GetQuadTreeTri");
+    QuadTree* tree = Validate::Get<QuadTree>(handle, "GetQuadTreeTri");
     return tree != nullptr && tree->GetQuadTreeTri(point, a, b, c);
 }
 
 bool Engine3d::GetMeshCallbacks(E3DHandle handle, const Vector3d* low, const Vector3d* high,
                                 E3D_MeshCallback* callback, uint32_t flags) {
-    QuadTree* tree = FILE_LOCAL::AsTree(handle, "GetMeshCallbacks");
+    QuadTree* tree = Validate::Get<QuadTree>(handle, "GetMeshCallbacks");
     if (tree == nullptr || low == nullptr || high == nullptr || callback == nullptr) {
         return false;
     }
@@ -148,12 +140,12 @@ bool Engine3d::GetMeshCallbacks(E3DHandle handle, const Vector3d* low, const Vec
 }
 
 bool Engine3d::GetMeshStates(E3DHandle handle, std::vector<E3DHandle>& out) {
-    QuadTree* tree = FILE_LOCAL::AsTree(handle, "GetMeshStates");
+    QuadTree* tree = Validate::Get<QuadTree>(handle, "GetMeshStates");
     return tree != nullptr && tree->GetMeshStates(out);
 }
 
 E3DHandle Engine3d::LocatePortal(E3DHandle handle, const Vector3d& point) {
-    if (QuadTree* tree = FILE_LOCAL::AsTree(handle, "LocatePortal"); tree != nullptr) {
+    if (QuadTree* tree = Validate::Get<QuadTree>(handle, "LocatePortal"); tree != nullptr) {
         int32_t region = -1;
         if (LeafNode* leaf = tree->LocatePortalLeaf(point, region); leaf != nullptr) {
             return leaf->Handle();
@@ -166,7 +158,7 @@ E3DHandle Engine3d::LocatePortal(E3DHandle handle, const Vector3d& point) {
 }
 
 bool Engine3d::SetProperName(E3DHandle handle, int32_t id, StringRef name) {
-    QuadTree* tree = FILE_LOCAL::AsTree(handle, "SetProperName");
+    QuadTree* tree = Validate::Get<QuadTree>(handle, "SetProperName");
     return tree != nullptr && !name.IsNull() && tree->SetProperName(id, name.c_str());
 }
 
@@ -279,7 +271,7 @@ bool Engine3d::RenderFromPortalLocation(E3DHandle handle, const Vector3d& eye) {
     w.locations.Clear(int32_t(gRenderFrameCount));
     // A new location starts with nothing suppressed.
     gPortalItemSuppression = 0;
-    LeafNode* leaf = FILE_LOCAL::AsLeaf(handle, "RenderFromPortalLocation");
+    LeafNode* leaf = Validate::Get<LeafNode>(handle, "RenderFromPortalLocation");
     if (leaf == nullptr) {
         return false;
     }
@@ -316,7 +308,7 @@ bool Engine3d::RenderFromPortalLocation(E3DHandle handle, const Vector3d& eye) {
 }
 
 bool Engine3d::GetLeafNodeInfo(E3DHandle handle, LeafNodeInfo& out) {
-    LeafNode* leaf = FILE_LOCAL::AsLeaf(handle, "GetLeafNodeInfo");
+    LeafNode* leaf = Validate::Get<LeafNode>(handle, "GetLeafNodeInfo");
     if (leaf == nullptr) {
         return false;
     }

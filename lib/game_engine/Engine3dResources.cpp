@@ -30,22 +30,6 @@ namespace FILE_LOCAL {
 // The second texture limit the reset puts back.
 constexpr int32_t kResetTextureLimit = 33554432;
 
-Material* AsMaterial(E3DHandle h, const char* op) {
-    return Validate::Get<Material>(h, HandleTag::Material, op);
-}
-
-Texture* AsTexture(E3DHandle h, const char* op) {
-    return Validate::Get<Texture>(h, HandleTag::Texture, op);
-}
-
-VertexBuffer* AsVertexBuffer(E3DHandle h, const char* op) {
-    return Validate::Get<VertexBuffer>(h, HandleTag::VertexBuffer, op);
-}
-
-UberMesh* AsUberMesh(E3DHandle h, const char* op) {
-    return Validate::Get<UberMesh>(h, HandleTag::UberMesh, op);
-}
-
 E3DHandle HandleOf(Material* material) {
     return material != nullptr ? material->GetHandle() : E3DHandle{};
 }
@@ -68,7 +52,7 @@ bool MyThunk::GetMaterialTextureSize(E3DHandle handle, int stage, int& width, in
 }
 
 bool Engine3d::GetMaterialSize(E3DHandle handle, int stage, int size[2]) {
-    if (FILE_LOCAL::AsMaterial(handle, "GetMaterialSize") == nullptr) {
+    if (Validate::Get<Material>(handle, "GetMaterialSize") == nullptr) {
         return false;
     }
     return thunk_->GetMaterialTextureSize(handle, stage, size[0], size[1]);
@@ -76,15 +60,15 @@ bool Engine3d::GetMaterialSize(E3DHandle handle, int stage, int size[2]) {
 
 StringRef Engine3d::GetMaterialName(E3DHandle handle) {
     StringRef& slot = Facade().materialName;
-    if (Material* material = FILE_LOCAL::AsMaterial(handle, "GetMaterialName")) {
+    if (Material* material = Validate::Get<Material>(handle, "GetMaterialName")) {
         slot = material->name;
     }
     return slot;
 }
 
 bool Engine3d::SetMaterialTexture(E3DHandle handle, E3DHandle texture, int stage) {
-    Material* material = FILE_LOCAL::AsMaterial(handle, "SetMaterialTexture");
-    Texture* t = FILE_LOCAL::AsTexture(texture, "SetMaterialTexture");
+    Material* material = Validate::Get<Material>(handle, "SetMaterialTexture");
+    Texture* t = Validate::Get<Texture>(texture, "SetMaterialTexture");
     if (material == nullptr || t == nullptr || !FILE_LOCAL::IsStage(stage)) {
         return false;
     }
@@ -96,7 +80,7 @@ bool Engine3d::SetMaterialTexture(E3DHandle handle, E3DHandle texture, int stage
 }
 
 bool Engine3d::SetMaterialTextureTransform(E3DHandle handle, const float transform[16], int stage) {
-    Material* material = FILE_LOCAL::AsMaterial(handle, "SetMaterialTextureTransform");
+    Material* material = Validate::Get<Material>(handle, "SetMaterialTextureTransform");
     if (material == nullptr || !FILE_LOCAL::IsStage(stage)) {
         return false;
     }
@@ -105,7 +89,7 @@ bool Engine3d::SetMaterialTextureTransform(E3DHandle handle, const float transfo
 }
 
 E3DHandle Engine3d::CreateMaterialFromTexture(StringRef name, E3DHandle texture) {
-    Texture* t = FILE_LOCAL::AsTexture(texture, "CreateMaterialFromTexture");
+    Texture* t = Validate::Get<Texture>(texture, "CreateMaterialFromTexture");
     if (t == nullptr) {
         return {};
     }
@@ -113,18 +97,18 @@ E3DHandle Engine3d::CreateMaterialFromTexture(StringRef name, E3DHandle texture)
 }
 
 int32_t Engine3d::GetSurfaceType(E3DHandle handle) {
-    Material* material = FILE_LOCAL::AsMaterial(handle, "GetSurfaceType");
+    Material* material = Validate::Get<Material>(handle, "GetSurfaceType");
     return material != nullptr ? material->surfaceType : 0;
 }
 
 void Engine3d::SetSurfaceType(E3DHandle handle, int32_t type) {
-    if (Material* material = FILE_LOCAL::AsMaterial(handle, "SetSurfaceType")) {
+    if (Material* material = Validate::Get<Material>(handle, "SetSurfaceType")) {
         material->surfaceType = type;
     }
 }
 
 void Engine3d::SetMaterialUseGlobalLight(E3DHandle handle, bool on) {
-    if (Material* material = FILE_LOCAL::AsMaterial(handle, "SetMaterialUseGlobalLight")) {
+    if (Material* material = Validate::Get<Material>(handle, "SetMaterialUseGlobalLight")) {
         material->flags =
             on ? material->flags | matflag::kGlobalLight : material->flags & ~matflag::kGlobalLight;
     }
@@ -214,32 +198,26 @@ E3DHandle Engine3d::CreateVertexBuffer(int format, uint32_t count) {
 }
 
 bool Engine3d::ReleaseVertexBuffer(E3DHandle handle) {
-    VertexBuffer* buffer = FILE_LOCAL::AsVertexBuffer(handle, "ReleaseVertexBuffer");
-    if (buffer == nullptr) {
-        return false;
-    }
-    core_->ReleaseVertexBuffer(buffer);
-    return true;
+    return Validate::With<VertexBuffer>(handle, "ReleaseVertexBuffer", [&](VertexBuffer& buffer) {
+        core_->ReleaseVertexBuffer(&buffer);
+    });
 }
 
 uint8_t* Engine3d::LockVertexBuffer(E3DHandle handle) {
-    VertexBuffer* buffer = FILE_LOCAL::AsVertexBuffer(handle, "LockVertexBuffer");
+    VertexBuffer* buffer = Validate::Get<VertexBuffer>(handle, "LockVertexBuffer");
     return buffer != nullptr ? buffer->Lock(0) : nullptr;
 }
 
 bool Engine3d::UnlockVertexBuffer(E3DHandle handle, uint32_t count) {
-    VertexBuffer* buffer = FILE_LOCAL::AsVertexBuffer(handle, "UnlockVertexBuffer");
-    if (buffer == nullptr) {
-        return false;
-    }
-    buffer->Unlock();
-    buffer->SetVerticesUsed(count);
-    return true;
+    return Validate::With<VertexBuffer>(handle, "UnlockVertexBuffer", [&](VertexBuffer& buffer) {
+        buffer.Unlock();
+        buffer.SetVerticesUsed(count);
+    });
 }
 
 bool Engine3d::RenderVertexBuffer(E3DHandle handle, E3DHandle material) {
-    VertexBuffer* buffer = FILE_LOCAL::AsVertexBuffer(handle, "RenderVertexBuffer");
-    Material* m = FILE_LOCAL::AsMaterial(material, "RenderVertexBuffer");
+    VertexBuffer* buffer = Validate::Get<VertexBuffer>(handle, "RenderVertexBuffer");
+    Material* m = Validate::Get<Material>(material, "RenderVertexBuffer");
     if (buffer == nullptr || m == nullptr) {
         return false;
     }
@@ -249,35 +227,27 @@ bool Engine3d::RenderVertexBuffer(E3DHandle handle, E3DHandle material) {
 
 // Combined mesh files and the map-load steps.
 int Engine3d::LoadUberMesh(E3DHandle handle) {
-    UberMesh* file = FILE_LOCAL::AsUberMesh(handle, "LoadUberMesh");
+    UberMesh* file = Validate::Get<UberMesh>(handle, "LoadUberMesh");
     return file != nullptr && file->Load(false) ? 1 : 0;
 }
 
 int Engine3d::LoadMapUberMesh(E3DHandle handle) {
-    UberMesh* file = FILE_LOCAL::AsUberMesh(handle, "LoadMapUberMesh");
+    UberMesh* file = Validate::Get<UberMesh>(handle, "LoadMapUberMesh");
     return file != nullptr && file->Load(true) ? 1 : 0;
 }
 
 bool Engine3d::LoadOptionalParts(E3DHandle handle) {
-    UberMesh* file = FILE_LOCAL::AsUberMesh(handle, "LoadOptionalParts");
-    if (file == nullptr) {
-        return false;
-    }
-    (void)file->LoadOptionalParts();
-    return true;
+    return Validate::With<UberMesh>(handle, "LoadOptionalParts",
+                                    [&](UberMesh& file) { (void)file.LoadOptionalParts(); });
 }
 
 bool Engine3d::UnloadOptionalParts(E3DHandle handle) {
-    UberMesh* file = FILE_LOCAL::AsUberMesh(handle, "UnloadOptionalParts");
-    if (file == nullptr) {
-        return false;
-    }
-    file->UnloadOptionalParts();
-    return true;
+    return Validate::With<UberMesh>(handle, "UnloadOptionalParts",
+                                    [&](UberMesh& file) { file.UnloadOptionalParts(); });
 }
 
 bool Engine3d::ReleaseUberMesh(E3DHandle handle) {
-    UberMesh* file = FILE_LOCAL::AsUberMesh(handle, "ReleaseUberMesh");
+    UberMesh* file = Validate::Get<UberMesh>(handle, "ReleaseUberMesh");
     if (file == nullptr) {
         return false;
     }

@@ -24,7 +24,7 @@ namespace FILE_LOCAL {
 template <class Entry>
 Entry Band(E3DHandle material, const Vector3d& from, const Vector3d& to, float width) {
     Entry e;
-    e.material = Validate::Get<Material>(material, HandleTag::Material, "Facing");
+    e.material = Validate::Get<Material>(material, "Facing");
     e.p0 = from;
     e.p1 = to;
     e.width = width;
@@ -109,7 +109,7 @@ void MyThunk::DrawLineStrip(int count, const void* vertices) {
 
 void MyThunk::Facing(E3DHandle handle, const Vector3d& position, const uint32_t values[5]) {
     SpriteQueueEntry e;
-    e.material = Validate::Get<Material>(handle, HandleTag::Material, "Facing");
+    e.material = Validate::Get<Material>(handle, "Facing");
     e.position = position;
     e.size = std::bit_cast<float>(values[0]);
     e.heightFactor = std::bit_cast<float>(values[1]);
@@ -137,7 +137,7 @@ void MyThunk::Facing(E3DHandle handle, const Vector3d& from, const Vector3d& to,
 }
 
 void MyThunk::ScreenDrawWorld(E3DHandle handle, const LitVertex corners[4]) {
-    if (auto* material = Validate::Get<Material>(handle, HandleTag::Material, "ScreenDrawWorld")) {
+    if (auto* material = Validate::Get<Material>(handle, "ScreenDrawWorld")) {
         engine_.GetSpritePipeline().ListOf(*material).AddQuad(corners[0], corners[1], corners[2],
                                                               corners[3]);
     }

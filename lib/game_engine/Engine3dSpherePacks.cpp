@@ -26,18 +26,6 @@ namespace FILE_LOCAL {
 // The monitor's counter of the radius searches.
 constexpr int kRangeTestCounter = 25;
 
-SpherePack* AsPack(E3DHandle h, const char* op) {
-    return Validate::Get<SpherePack>(h, HandleTag::SpherePack, op);
-}
-
-SpherePackFactory* AsFactory(E3DHandle h, const char* op) {
-    return Validate::Get<SpherePackFactory>(h, HandleTag::SpherePackFactory, op);
-}
-
-PortalMembership* AsMembership(E3DHandle h, const char* op) {
-    return Validate::Get<PortalMembership>(h, HandleTag::PortalMembership, op);
-}
-
 void SetFlag(SpherePack& pack, uint32_t flag, bool on) {
     pack.flags = on ? pack.flags | flag : pack.flags & ~flag;
 }
@@ -68,11 +56,6 @@ private:
     const FrameLocationList& locations_;
 };
 
-template <class Body>
-bool WithPack(E3DHandle h, const char* op, Body&& body) {
-    return Validate::With<SpherePack>(h, HandleTag::SpherePack, op, std::forward<Body>(body));
-}
-
 }  // namespace FILE_LOCAL
 }  // namespace
 
@@ -85,7 +68,8 @@ E3DHandle Engine3d::CreateSpherePackFactory() {
 }
 
 bool Engine3d::ReleaseSpherePackFactory(E3DHandle handle) {
-    SpherePackFactory* factory = FILE_LOCAL::AsFactory(handle, "ReleaseSpherePackFactory");
+    SpherePackFactory* factory =
+        Validate::Get<SpherePackFactory>(handle, "ReleaseSpherePackFactory");
     if (factory == nullptr) {
         return false;
     }
@@ -100,7 +84,7 @@ bool Engine3d::ReleaseSpherePackFactory(E3DHandle handle) {
 
 E3DHandle Engine3d::CreateSpherePack(E3DHandle handle, const Vector3d& position, float radius,
                                      void* userObject, int32_t guid, const char* typeName) {
-    SpherePackFactory* factory = FILE_LOCAL::AsFactory(handle, "CreateSpherePack");
+    SpherePackFactory* factory = Validate::Get<SpherePackFactory>(handle, "CreateSpherePack");
     if (factory == nullptr) {
         return {};
     }
@@ -110,11 +94,12 @@ E3DHandle Engine3d::CreateSpherePack(E3DHandle handle, const Vector3d& position,
 
 bool Engine3d::ReleaseSpherePack(E3DHandle factoryHandle, E3DHandle packHandle) {
     SpherePackFactory* factory =
-        FILE_LOCAL::AsFactory(factoryHandle, "ReleaseSpherePack : (get factory)");
+        Validate::Get<SpherePackFactory>(factoryHandle, "ReleaseSpherePack : (get factory)");
     if (factory == nullptr) {
         return false;
     }
-    SpherePack* pack = FILE_LOCAL::AsPack(packHandle, "ReleaseSpherePack : (get spherepack)");
+    SpherePack* pack =
+        Validate::Get<SpherePack>(packHandle, "ReleaseSpherePack : (get spherepack)");
     if (pack == nullptr) {
         return false;
     }
@@ -127,8 +112,8 @@ bool Engine3d::ReleaseSpherePack(E3DHandle factoryHandle, E3DHandle packHandle) 
 }
 
 bool Engine3d::SetSpherePackPos(E3DHandle handle, const Vector3d& position) {
-    return FILE_LOCAL::WithPack(handle, "SetSpherePackPos",
-                                [&](SpherePack& pack) { pack.factory->Move(pack, position); });
+    return Validate::With<SpherePack>(
+        handle, "SetSpherePackPos", [&](SpherePack& pack) { pack.factory->Move(pack, position); });
 }
 
 void MyThunk::FastSetSpherePackPos(E3DHandle handle, const Vector3d& position) {
@@ -142,39 +127,39 @@ void MyThunk::FastSetSpherePackPos(E3DHandle handle, const Vector3d& position) {
 }
 
 bool Engine3d::SetSpherePackPosRadius(E3DHandle handle, const Vector3d& position, float radius) {
-    return FILE_LOCAL::WithPack(handle, "SetSpherePackPosRadius", [&](SpherePack& pack) {
+    return Validate::With<SpherePack>(handle, "SetSpherePackPosRadius", [&](SpherePack& pack) {
         pack.factory->SetPosRadius(pack, position, radius);
     });
 }
 
 bool Engine3d::SetSpherePackRadius(E3DHandle handle, float radius) {
-    return FILE_LOCAL::WithPack(handle, "SetSpherePackRadius",
-                                [&](SpherePack& pack) { pack.SetRadius(radius); });
+    return Validate::With<SpherePack>(handle, "SetSpherePackRadius",
+                                      [&](SpherePack& pack) { pack.SetRadius(radius); });
 }
 
 bool Engine3d::SetSpherePackCollisionCylinder(E3DHandle handle, float radius) {
-    return FILE_LOCAL::WithPack(handle, "SetSpherePackCollisionCylinder",
-                                [&](SpherePack& pack) { pack.SetCylinderRadius(radius); });
+    return Validate::With<SpherePack>(handle, "SetSpherePackCollisionCylinder",
+                                      [&](SpherePack& pack) { pack.SetCylinderRadius(radius); });
 }
 
 bool Engine3d::SetSpherePackOffset(E3DHandle handle, const Vector3d& offset) {
-    return FILE_LOCAL::WithPack(handle, "SetSpherePackCollisionCylinder",
-                                [&](SpherePack& pack) { pack.SetOffset(offset); });
+    return Validate::With<SpherePack>(handle, "SetSpherePackCollisionCylinder",
+                                      [&](SpherePack& pack) { pack.SetOffset(offset); });
 }
 
 bool Engine3d::SetSpherePackHeightScale(E3DHandle handle, float value) {
-    return FILE_LOCAL::WithPack(handle, "SetSpherePackHeightScale",
-                                [&](SpherePack& pack) { pack.heightScale = value; });
+    return Validate::With<SpherePack>(handle, "SetSpherePackHeightScale",
+                                      [&](SpherePack& pack) { pack.heightScale = value; });
 }
 
 float Engine3d::GetSpherePackCylinderRadius(E3DHandle handle) {
-    SpherePack* pack = FILE_LOCAL::AsPack(handle, "GetSpherePackCylinderRadius");
+    SpherePack* pack = Validate::Get<SpherePack>(handle, "GetSpherePackCylinderRadius");
     return pack != nullptr ? pack->cylinderRadius : 0.0f;
 }
 
 float Engine3d::GetSpherePackPosition(E3DHandle handle, Vector3d& centre) {
     centre = {0, 0, 0};
-    SpherePack* pack = FILE_LOCAL::AsPack(handle, "GetSpherePackPosition");
+    SpherePack* pack = Validate::Get<SpherePack>(handle, "GetSpherePackPosition");
     if (pack == nullptr) {
         return 0.0f;
     }
@@ -183,19 +168,19 @@ float Engine3d::GetSpherePackPosition(E3DHandle handle, Vector3d& centre) {
 }
 
 bool Engine3d::SetSpherePackRaytrace(E3DHandle handle, bool traced) {
-    return FILE_LOCAL::WithPack(handle, "SetSpherePackRaytrace", [&](SpherePack& pack) {
+    return Validate::With<SpherePack>(handle, "SetSpherePackRaytrace", [&](SpherePack& pack) {
         FILE_LOCAL::SetFlag(pack, spflag::kNoRayTrace, !traced);
     });
 }
 
 bool Engine3d::SetSpherePackRaytraceCallback(E3DHandle handle,
                                              E3D_SpherePackRaytraceCallback* callback) {
-    return FILE_LOCAL::WithPack(handle, "SetSpherePackRaytraceCallback",
-                                [&](SpherePack& pack) { pack.rayTraceCallback = callback; });
+    return Validate::With<SpherePack>(handle, "SetSpherePackRaytraceCallback",
+                                      [&](SpherePack& pack) { pack.rayTraceCallback = callback; });
 }
 
 bool Engine3d::SetSpherePackMeshSequence(E3DHandle handle, E3DHandle sequenceHandle) {
-    SpherePack* pack = FILE_LOCAL::AsPack(handle, "SetSpherePackMeshSequence");
+    SpherePack* pack = Validate::Get<SpherePack>(handle, "SetSpherePackMeshSequence");
     void* sequence = nullptr;
     if (pack == nullptr || !Validate::GetOptional(sequenceHandle, HandleTag::MeshSequence,
                                                   "SetSpherePackMeshSequence", sequence)) {
@@ -209,33 +194,33 @@ bool Engine3d::SetSpherePackMeshSequence(E3DHandle handle, E3DHandle sequenceHan
 }
 
 bool Engine3d::SetSpherePackAlwaysVisible(E3DHandle handle, bool on) {
-    return FILE_LOCAL::WithPack(handle, "blah", [&](SpherePack& pack) {
+    return Validate::With<SpherePack>(handle, "blah", [&](SpherePack& pack) {
         FILE_LOCAL::SetFlag(pack, spflag::kAlwaysPartly, on);
     });
 }
 
 bool Engine3d::SetSpherePackVisible(E3DHandle handle, bool on) {
-    return FILE_LOCAL::WithPack(
+    return Validate::With<SpherePack>(
         handle, "blah", [&](SpherePack& pack) { FILE_LOCAL::SetFlag(pack, spflag::kHidden, !on); });
 }
 
 bool Engine3d::SetSpherePackOutside(E3DHandle handle, bool on) {
-    return FILE_LOCAL::WithPack(
+    return Validate::With<SpherePack>(
         handle, "blah", [&](SpherePack& pack) { FILE_LOCAL::SetFlag(pack, spflag::kOutside, on); });
 }
 
 bool Engine3d::IsOutside(E3DHandle handle) {
     // One name for two forms: the handle's tag picks the membership form.
     if (handle.record != nullptr && handle.record->tag == HandleTag::PortalMembership) {
-        PortalMembership* membership = FILE_LOCAL::AsMembership(handle, "IsOutside");
+        PortalMembership* membership = Validate::Get<PortalMembership>(handle, "IsOutside");
         return membership != nullptr && membership->IsOutside();
     }
-    SpherePack* pack = FILE_LOCAL::AsPack(handle, "IsOutside");
+    SpherePack* pack = Validate::Get<SpherePack>(handle, "IsOutside");
     return pack != nullptr && pack->IsOutside();
 }
 
 bool Engine3d::SetSpherePackPortalState(E3DHandle handle, bool on) {
-    return FILE_LOCAL::WithPack(handle, "SetSpherePackPortalState", [&](SpherePack& pack) {
+    return Validate::With<SpherePack>(handle, "SetSpherePackPortalState", [&](SpherePack& pack) {
         pack.SetPortalState(on, universe_.get());
     });
 }
@@ -246,32 +231,33 @@ E3DHandle Engine3d::CreatePortalMembership() {
 }
 
 bool Engine3d::ReleasePortalMembership(E3DHandle handle) {
-    PortalMembership* membership = FILE_LOCAL::AsMembership(handle, "ReleasePortalMembership");
+    PortalMembership* membership =
+        Validate::Get<PortalMembership>(handle, "ReleasePortalMembership");
     return membership != nullptr && Engine3dWorld::Erase(world_->memberships, membership);
 }
 
 int32_t Engine3d::NewPortalPos(E3DHandle handle, const Vector3d& position) {
-    PortalMembership* membership = FILE_LOCAL::AsMembership(handle, "NewPortalPos");
+    PortalMembership* membership = Validate::Get<PortalMembership>(handle, "NewPortalPos");
     return membership != nullptr ? membership->Update(position) : location::kNone;
 }
 
 bool Engine3d::SetSpherePackListener(E3DHandle handle, E3D_SpherePackMessageInterface* listener,
                                      uint32_t flags, uint32_t searchMask, uint32_t categoryMask) {
-    SpherePack* pack = FILE_LOCAL::AsPack(handle, "SetSpherePackListener");
+    SpherePack* pack = Validate::Get<SpherePack>(handle, "SetSpherePackListener");
     return pack != nullptr &&
            rangeSearch_->SetSpherePackListener(*pack, listener, flags, searchMask, categoryMask);
 }
 
 bool Engine3d::SetSpherePackRangeSearch(E3DHandle handle, uint32_t searchMask, float radius,
                                         int32_t kind) {
-    SpherePack* pack = FILE_LOCAL::AsPack(handle, "SetSpherePackRangeSearch");
+    SpherePack* pack = Validate::Get<SpherePack>(handle, "SetSpherePackRangeSearch");
     return pack != nullptr &&
            rangeSearch_->SetSpherePackRangeSearch(*pack, searchMask, radius, kind);
 }
 
 const SpherePackInfo* Engine3d::GetInRange(E3DHandle handle, uint32_t filter, int32_t& count) {
     count = 0;
-    SpherePack* pack = FILE_LOCAL::AsPack(handle, "GetInRange");
+    SpherePack* pack = Validate::Get<SpherePack>(handle, "GetInRange");
     return pack != nullptr ? rangeSearch_->GetInRange(*pack, filter, count) : nullptr;
 }
 
@@ -288,7 +274,7 @@ const SpherePackInfo* Engine3d::FindSpherePacksInRadius(const Vector3d& point, f
 const SpherePackInfo* Engine3d::GetSpherePackFromGuid(int32_t guid) {
     SpherePackFactory* factory = universe_->GetSpherePackFactory();
     if (factory == nullptr ||
-        FILE_LOCAL::AsFactory(factory->Handle(), "GetSpherePackFromGuid") == nullptr) {
+        Validate::Get<SpherePackFactory>(factory->Handle(), "GetSpherePackFromGuid") == nullptr) {
         return nullptr;
     }
     const SpherePack* pack = factory->Find(guid);
@@ -303,7 +289,7 @@ const SpherePackInfo* Engine3d::GetVisibilityChange(int32_t& count) {
     count = 0;
     SpherePackFactory* factory = universe_->GetSpherePackFactory();
     if (factory == nullptr ||
-        FILE_LOCAL::AsFactory(factory->Handle(), "GetVisibilityChange") == nullptr) {
+        Validate::Get<SpherePackFactory>(factory->Handle(), "GetVisibilityChange") == nullptr) {
         return nullptr;
     }
     const FILE_LOCAL::CameraView view(*core_, world_->locations);

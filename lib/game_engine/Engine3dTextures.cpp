@@ -16,7 +16,7 @@
 namespace engine3d {
 
 bool Engine3d::ForceTexture(E3DHandle handle, int stage, Texture* texture) {
-    Material* material = Validate::Get<Material>(handle, HandleTag::Material, "ForceTexture");
+    Material* material = Validate::Get<Material>(handle, "ForceTexture");
     if (material == nullptr || texture == nullptr || stage < 0 || stage >= Material::kStages) {
         return false;
     }
@@ -26,7 +26,7 @@ bool Engine3d::ForceTexture(E3DHandle handle, int stage, Texture* texture) {
 }
 
 uint8_t* Engine3d::LockTexture(E3DHandle handle, int32_t& width, int32_t& height, int32_t& pitch) {
-    auto* texture = Validate::Get<Texture>(handle, HandleTag::Texture, "LockTexture");
+    auto* texture = Validate::Get<Texture>(handle, "LockTexture");
     uint8_t* data = texture != nullptr ? texture->Lock(pitch) : nullptr;
     if (data != nullptr) {
         width = texture->width;
@@ -36,7 +36,7 @@ uint8_t* Engine3d::LockTexture(E3DHandle handle, int32_t& width, int32_t& height
 }
 
 int Engine3d::UnlockTexture(E3DHandle handle) {
-    auto* texture = Validate::Get<Texture>(handle, HandleTag::Texture, "UnlockTexture");
+    auto* texture = Validate::Get<Texture>(handle, "UnlockTexture");
     if (texture == nullptr || (texture->flags & texflag::kLocked) == 0) {
         return 0;
     }
@@ -54,7 +54,7 @@ bool Engine3d::LoadTextureFromFlatFile(uint32_t classBits, StringRef name, int i
 }
 
 bool Engine3d::ReleaseFlatFile(E3DHandle handle) {
-    auto* file = Validate::Get<FlatFile>(handle, HandleTag::FlatFile, "ReleaseFlatFile");
+    auto* file = Validate::Get<FlatFile>(handle, "ReleaseFlatFile");
     return file != nullptr && textures_->ReleaseFlatFile(*file);
 }
 

@@ -132,8 +132,7 @@ void FlatFile::ReadTable() {
     if (fileSize < kHeaderSize) {
         return;
     }
-    const auto read = [this](uint32_t offset, uint32_t length) { return Range(offset, length); };
-    const uint8_t* header = read(0, kHeaderSize);
+    const uint8_t* header = ReadAt(0, kHeaderSize);
     if (header == nullptr || std::memcmp(header, "FLAT", 4) != 0 || FlatU32(header + 4) != 1 ||
         FlatU32(header + 8) != 0) {
         return;
@@ -151,14 +150,14 @@ void FlatFile::ReadTable() {
             fault = "table cut short";
             break;
         }
-        const uint32_t length = FlatU32(read(uint32_t(position), 4));
+        const uint32_t length = FlatU32(ReadAt(uint32_t(position), 4));
         const uint64_t nameBytes = length == 0 ? 0 : uint64_t(length) + 1;
         if (length > kMaxNameLength || position + 4 + nameBytes + 4 > fileSize) {
             fault = "entry cut short or name too long";
             break;
         }
         const uint32_t headBytes = uint32_t(4 + nameBytes + 4);
-        const uint8_t* head = read(uint32_t(position), headBytes);
+        const uint8_t* head = ReadAt(uint32_t(position), headBytes);
         if (head == nullptr) {
             fault = "entry unreadable";
             break;
@@ -193,10 +192,6 @@ const FlatFile::Entry* FlatFile::Find(StringRef name) const {
     return it != entries_.end() && it->name == name ? &*it : nullptr;
 }
 
-const uint8_t* FlatFile::ReadAt(uint32_t offset, uint32_t size) {
-    return Range(offset, size);
-}
-
 uint32_t FlatFile::Size() const {
     if (heldForm_) {
         return uint32_t(held_.size());
@@ -204,7 +199,7 @@ uint32_t FlatFile::Size() const {
     return memory_ != nullptr ? memory_->GetSize() : 0;
 }
 
-const uint8_t* FlatFile::Range(uint32_t offset, uint32_t size) {
+const uint8_t* FlatFile::ReadAt(uint32_t offset, uint32_t size) {
     if (uint64_t(offset) + size > Size()) {
         return nullptr;
     }

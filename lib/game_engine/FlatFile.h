@@ -47,8 +47,9 @@ public:
     // Drops the entries and the file (a held archive's bytes too, so it
     // cannot be opened again).
     void Close();
-    // The entry's bytes (streamed: through the shared buffer, valid until
-    // the next read); null outside the archive or without a file.
+    // The bytes of a range of the archive, such as an entry's (streamed:
+    // through the shared buffer, valid until the next read); null outside
+    // the archive or without a file.
     const uint8_t* ReadAt(uint32_t offset, uint32_t size);
     std::string GetIndexFileName() const;
     // The index beside an archive: the name with ".fdx" for its extension.
@@ -69,9 +70,6 @@ private:
     void ReadTable();
     void Sort();
     uint32_t Size() const;
-    // The bytes of a range of the archive (streamed: in the shared buffer);
-    // null outside it.
-    const uint8_t* Range(uint32_t offset, uint32_t size);
     // What log lines name: the path, or the name of a held archive.
     const char* Label() const;
 

@@ -4,6 +4,7 @@
 
 namespace engine3d {
 
+class Addendum;
 class AddendumFactory;
 class AnimationPackageFactory;
 class EffectPackageFactory;
@@ -49,5 +50,12 @@ struct MeshLinks {
     // Coarse versions and facades by name.
     const MeshNameMaps* names = nullptr;
 };
+
+// What the sections of a mesh system load through: its links, or links with
+// every service null when it has none.
+const MeshLinks& LinksOrNone(const MeshLinks* links);
+// The addendum of that name; null without links, an addendum factory or
+// such an addendum.
+const Addendum* FindAddendumOf(const MeshLinks* links, StringRef name);
 
 }  // namespace engine3d

@@ -44,6 +44,16 @@ bool ReadBox(ByteReader& in, BoundingBox& box) {
     return true;
 }
 
+// Whether a query with this stamp meets the face for the first time (and
+// marks it met); false without a face.
+bool FirstMeeting(MeshFace* face, int32_t stamp) {
+    if (face == nullptr || face->last == stamp) {
+        return false;
+    }
+    face->last = stamp;
+    return true;
+}
+
 void WriteBox(UberMesh& out, const BoundingBox& box) {
     out.WriteBytes(box.min, sizeof box.min);
     out.WriteBytes(box.max, sizeof box.max);
@@ -452,10 +462,9 @@ void MeshSystemAABB::BoxQuery(const BoundingBox& box, E3D_MeshCallback& callback
     Walk([&](const BoundingBox& b) { return b.Overlaps(box); },
          [&](uint32_t t) {
              MeshFace* face = FaceOf(t);
-             if (face == nullptr || face->last == stamp) {
+             if (!FirstMeeting(face, stamp)) {
                  return true;
              }
-             face->last = stamp;
              Material* material = face->material;
              if (material == nullptr || face->section == nullptr ||
                  !BoxFilterPasses(material->surfaceType, queryFlags) ||
@@ -498,10 +507,9 @@ bool MeshSystemAABB::SegmentQuery(RayTraceRequest& request, const Vector3d& star
         },
         [&](uint32_t t) {
             MeshFace* face = FaceOf(t);
-            if (face == nullptr || face->last == stamp) {
+            if (!FirstMeeting(face, stamp)) {
                 return true;
             }
-            face->last = stamp;
             Material* material = face->material;
             const int32_t surface = material != nullptr ? material->surfaceType : 0;
             if (!SegmentFilterPasses(surface, request.filterFlags)) {
@@ -572,10 +580,9 @@ bool MeshSystemAABB::PointQuery(float x, float y, Vector3d& v0, Vector3d& v1, Ve
         },
         [&](uint32_t t) {
             MeshFace* face = FaceOf(t);
-            if (face == nullptr || face->last == stamp) {
+            if (!FirstMeeting(face, stamp)) {
                 return true;
             }
-            face->last = stamp;
             const Vector3d* corners[3] = {&face->a, &face->b, &face->c};
             bool inside = false;
             for (int i = 0, j = 2; i < 3; j = i++) {

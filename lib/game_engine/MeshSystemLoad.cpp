@@ -216,11 +216,8 @@ bool MeshSystem::Read(ChunkedData& file, const std::string& fileName) {
         ReadSkeletons(file, minor == 1);
     }
     if (withSections) {
-        const Addendum* addendum = links != nullptr && links->addenda != nullptr
-                                       ? links->addenda->FindAddendum(name)
-                                       : nullptr;
-        static const MeshLinks kNone;
-        const MeshLinks& use = links != nullptr ? *links : kNone;
+        const Addendum* addendum = FindAddendumOf(links, name);
+        const MeshLinks& use = LinksOrNone(links);
         for (Mesh* mesh : fileOrder) {
             if (!mesh->LoadSections(file, use, *allocator, addendum, originX, originY)) {
                 FILE_LOCAL::Fatal(links, "Failed to load mesh section for root object: %s\n",

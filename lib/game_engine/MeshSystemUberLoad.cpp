@@ -2,7 +2,6 @@
 
 #include "core/Log.h"
 #include "game_engine/Addendum.h"
-#include "game_engine/AddendumFactory.h"
 #include "game_engine/E3D_FileServices.h"
 #include "game_engine/MeshSystem.h"
 #include "game_engine/MeshSystemAABB.h"
@@ -70,11 +69,8 @@ bool MeshSystem::LoadFromUber(UberMesh& file) {
         return refuse("short optional part");
     }
 
-    const Addendum* addendum = links != nullptr && links->addenda != nullptr
-                                   ? links->addenda->FindAddendum(name)
-                                   : nullptr;
-    static const MeshLinks kNone;
-    const MeshLinks& use = links != nullptr ? *links : kNone;
+    const Addendum* addendum = FindAddendumOf(links, name);
+    const MeshLinks& use = LinksOrNone(links);
     for (Mesh* mesh : fileOrder) {
         if (mesh->sectionCount < 0 ||
             size_t(mesh->sectionCount) > file.GetMainLeft() / kMinSectionBytes) {

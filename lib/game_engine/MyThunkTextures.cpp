@@ -23,7 +23,7 @@ TextureFactory& Textures(Engine3d& engine) {
 }
 
 Video* VideoOf(E3DHandle handle, const char* operation) {
-    return Validate::Get<Video>(handle, HandleTag::Video, operation);
+    return Validate::Get<Video>(handle, operation);
 }
 
 }  // namespace
@@ -101,13 +101,12 @@ void MyThunk::OnZoneChange() {
 }
 
 uint8_t* MyThunk::LockTexture(E3DHandle handle, int32_t& pitch) {
-    auto* texture = Validate::Get<Texture>(handle, HandleTag::Texture, "MyThunk::LockTexture");
+    auto* texture = Validate::Get<Texture>(handle, "MyThunk::LockTexture");
     return texture != nullptr ? texture->Lock(pitch) : nullptr;
 }
 
 void MyThunk::UnlockTexture(E3DHandle handle) {
-    if (auto* texture =
-            Validate::Get<Texture>(handle, HandleTag::Texture, "MyThunk::UnlockTexture")) {
+    if (auto* texture = Validate::Get<Texture>(handle, "MyThunk::UnlockTexture")) {
         texture->Unlock();
     }
 }

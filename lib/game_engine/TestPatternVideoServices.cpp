@@ -15,13 +15,21 @@ size_t TestPatternVideoServices::Count(const std::string& op) const {
     return size_t(std::count(calls.begin(), calls.end(), op));
 }
 
-TestPatternVideoServices::Stream* TestPatternVideoServices::Get(VideoStream stream) {
+TestPatternVideoServices::Stream* TestPatternVideoServices::Get(VideoStream stream,
+                                                                const char* call) {
+    calls.emplace_back(call);
     for (auto& s : streams_) {
         if (s.get() == stream) {
             return s.get();
         }
     }
     return nullptr;
+}
+
+int32_t TestPatternVideoServices::Read(VideoStream stream, const char* call,
+                                       int32_t Stream::*field) {
+    const Stream* s = Get(stream, call);
+    return s != nullptr ? s->*field : 0;
 }
 
 VideoStream TestPatternVideoServices::Open(const char* fileName) {
@@ -52,35 +60,28 @@ bool TestPatternVideoServices::IsFrameDue(VideoStream) {
 }
 
 void TestPatternVideoServices::DecodeFrame(VideoStream stream) {
-    calls.emplace_back("DecodeFrame");
-    if (Stream* s = Get(stream)) {
+    if (Stream* s = Get(stream, "DecodeFrame")) {
         s->decoded = s->next;
     }
 }
 
 int32_t TestPatternVideoServices::GetFrameNumber(VideoStream stream) {
-    calls.emplace_back("GetFrameNumber");
-    Stream* s = Get(stream);
-    return s != nullptr ? s->decoded : 0;
+    return Read(stream, "GetFrameNumber", &Stream::decoded);
 }
 
 int32_t TestPatternVideoServices::GetFrameCount(VideoStream stream) {
-    calls.emplace_back("GetFrameCount");
-    Stream* s = Get(stream);
-    return s != nullptr ? s->frames : 0;
+    return Read(stream, "GetFrameCount", &Stream::frames);
 }
 
 void TestPatternVideoServices::SetFrameNumber(VideoStream stream, int32_t number) {
-    calls.emplace_back("SetFrameNumber");
-    if (Stream* s = Get(stream)) {
+    if (Stream* s = Get(stream, "SetFrameNumber")) {
         s->decoded = number;
     }
 }
 
 void TestPatternVideoServices::CopyFrame(VideoStream stream, uint8_t* destination, int32_t pitch,
                                          int32_t height, int32_t x, int32_t y) {
-    calls.emplace_back("CopyFrame");
-    Stream* s = Get(stream);
+    Stream* s = Get(stream, "CopyFrame");
     if (s == nullptr || destination == nullptr || x < 0 || y < 0) {
         return;
     }
@@ -94,34 +95,27 @@ void TestPatternVideoServices::CopyFrame(VideoStream stream, uint8_t* destinatio
 }
 
 void TestPatternVideoServices::NextFrame(VideoStream stream) {
-    calls.emplace_back("NextFrame");
-    if (Stream* s = Get(stream); s != nullptr && s->next < s->frames) {
+    if (Stream* s = Get(stream, "NextFrame"); s != nullptr && s->next < s->frames) {
         ++s->next;
     }
 }
 
 void TestPatternVideoServices::GotoFrame(VideoStream stream, int32_t number) {
-    calls.emplace_back("GotoFrame");
-    if (Stream* s = Get(stream)) {
+    if (Stream* s = Get(stream, "GotoFrame")) {
         s->next = std::clamp(number, 1, s->frames);
     }
 }
 
 int32_t TestPatternVideoServices::GetWidth(VideoStream stream) {
-    calls.emplace_back("GetWidth");
-    Stream* s = Get(stream);
-    return s != nullptr ? s->width : 0;
+    return Read(stream, "GetWidth", &Stream::width);
 }
 
 int32_t TestPatternVideoServices::GetHeight(VideoStream stream) {
-    calls.emplace_back("GetHeight");
-    Stream* s = Get(stream);
-    return s != nullptr ? s->height : 0;
+    return Read(stream, "GetHeight", &Stream::height);
 }
 
 bool TestPatternVideoServices::IsFinished(VideoStream stream) {
-    calls.emplace_back("IsFinished");
-    Stream* s = Get(stream);
+    Stream* s = Get(stream, "IsFinished");
     return s != nullptr && s->decoded >= s->frames;
 }
 

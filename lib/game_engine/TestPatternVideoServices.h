@@ -44,7 +44,10 @@ private:
         int32_t width = 0, height = 0, frames = 0;
         int32_t next = 1, decoded = 0;
     };
-    Stream* Get(VideoStream stream);
+    // Logs the call; the open stream, or null.
+    Stream* Get(VideoStream stream, const char* call);
+    // Logs the call; the stream's field, or 0 when it is not open.
+    int32_t Read(VideoStream stream, const char* call, int32_t Stream::*field);
     std::vector<std::unique_ptr<Stream>> streams_;
 };
 

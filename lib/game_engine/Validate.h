@@ -1,7 +1,74 @@
 #pragma once
+#include <type_traits>
+
 #include "game_engine/EngineHandle.h"
 
 namespace engine3d {
+
+class AnimationSystem;
+class CollisionZone;
+class Effect;
+class EffectPackage;
+class Effector;
+class FlatFile;
+class LeafNode;
+class Material;
+class MeshSequence;
+class MeshState;
+class MeshSystem;
+class PortalMembership;
+class QuadTree;
+class SpherePack;
+class SpherePackFactory;
+class Texture;
+class UberMesh;
+class VertexBuffer;
+class Video;
+
+// The tag each handle-carrying class installs, so that a check names only the
+// class and can never pair it with another class's tag.
+template <class T>
+struct HandleTagOf;
+template <HandleTag Tag>
+using HandleTagIs = std::integral_constant<HandleTag, Tag>;
+template <>
+struct HandleTagOf<AnimationSystem> : HandleTagIs<HandleTag::AnimationSystem> {};
+template <>
+struct HandleTagOf<CollisionZone> : HandleTagIs<HandleTag::CollisionZone> {};
+template <>
+struct HandleTagOf<Effect> : HandleTagIs<HandleTag::Effect> {};
+template <>
+struct HandleTagOf<EffectPackage> : HandleTagIs<HandleTag::EffectPackage> {};
+template <>
+struct HandleTagOf<Effector> : HandleTagIs<HandleTag::Effector> {};
+template <>
+struct HandleTagOf<FlatFile> : HandleTagIs<HandleTag::FlatFile> {};
+template <>
+struct HandleTagOf<LeafNode> : HandleTagIs<HandleTag::LeafNode> {};
+template <>
+struct HandleTagOf<Material> : HandleTagIs<HandleTag::Material> {};
+template <>
+struct HandleTagOf<MeshSequence> : HandleTagIs<HandleTag::MeshSequence> {};
+template <>
+struct HandleTagOf<MeshState> : HandleTagIs<HandleTag::MeshState> {};
+template <>
+struct HandleTagOf<MeshSystem> : HandleTagIs<HandleTag::MeshSystem> {};
+template <>
+struct HandleTagOf<PortalMembership> : HandleTagIs<HandleTag::PortalMembership> {};
+template <>
+struct HandleTagOf<QuadTree> : HandleTagIs<HandleTag::QuadTree> {};
+template <>
+struct HandleTagOf<SpherePack> : HandleTagIs<HandleTag::SpherePack> {};
+template <>
+struct HandleTagOf<SpherePackFactory> : HandleTagIs<HandleTag::SpherePackFactory> {};
+template <>
+struct HandleTagOf<Texture> : HandleTagIs<HandleTag::Texture> {};
+template <>
+struct HandleTagOf<UberMesh> : HandleTagIs<HandleTag::UberMesh> {};
+template <>
+struct HandleTagOf<VertexBuffer> : HandleTagIs<HandleTag::VertexBuffer> {};
+template <>
+struct HandleTagOf<Video> : HandleTagIs<HandleTag::Video> {};
 
 // Checks one handle argument of a facade operation and logs why it is
 // refused, with the operation's text:
@@ -18,10 +85,15 @@ public:
     static T* Get(E3DHandle handle, HandleTag tag, const char* operation) {
         return static_cast<T*>(Get(handle, tag, operation));
     }
+    // The same with the class's own tag.
+    template <class T>
+    static T* Get(E3DHandle handle, const char* operation) {
+        return Get<T>(handle, HandleTagOf<T>::value, operation);
+    }
     // Runs a row's body on the checked object; false when it is refused.
     template <class T, class Body>
-    static bool With(E3DHandle handle, HandleTag tag, const char* operation, Body&& body) {
-        T* object = Get<T>(handle, tag, operation);
+    static bool With(E3DHandle handle, const char* operation, Body&& body) {
+        T* object = Get<T>(handle, operation);
         if (object == nullptr) {
             return false;
         }

@@ -21,10 +21,6 @@ UIRef<UIBaseObject> UIDataSource::Clone() const {
     return MakeUIRef<UIDataSource>();
 }
 
-void UIDataSource::ResetLocalizedStrings() {
-    UIResetEntryStrings(mChildren);
-}
-
 void UIDataSource::Adopt(UIData* record, size_t position) {
     UIRef<UIData> held(record);
     record->SetParent(this);
@@ -89,10 +85,6 @@ void UIDataSource::Clear() {
     }
 }
 
-UIBaseObject* UIDataSource::GetChild(std::string_view name) const {
-    return UIFindNamedEntry(mChildren, name);
-}
-
 void UIDataSource::GetChildren(UIObjectList& out) const {
     out.reserve(out.size() + mChildren.size());
     for (const UIRef<UIData>& child : mChildren) {
@@ -114,10 +106,6 @@ bool UIDataSource::MoveChild(UIBaseObject* child, int32_t code) {
     }
     UIMoveEntry(mChildren, index, to);
     return true;
-}
-
-UIData* UIDataSource::GetChildByIndex(int32_t index) const {
-    return UIEntryAt(mChildren, index);
 }
 
 UIData* UIDataSource::GetChildById(int32_t id) const {
@@ -219,8 +207,4 @@ bool UIDataSource::MoveChildToIndex(UIData* record, int32_t index) {
     // The position counts in the list without the record.
     UIMoveEntry(mChildren, from, static_cast<int32_t>(PositionOrEnd(index, mChildren.size() - 1)));
     return true;
-}
-
-int32_t UIDataSource::IndexOf(const UIBaseObject* child) const {
-    return UIIndexOfEntry(mChildren, child);
 }

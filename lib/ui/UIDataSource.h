@@ -1,16 +1,14 @@
 #pragma once
 #include <string>
-#include <vector>
 
-#include "ui/UIContainerRules.h"
 #include "ui/UIData.h"
-#include "ui/UIDataSourceBase.h"
+#include "ui/UIDataSourceList.h"
 
 // An ordered, optionally sorted list of records.  Each record is attached,
 // parented to the source and observed by it.  While a sort order is set,
 // adding and updating a record sort the list again; moving a record by hand
 // or inserting at a position ends automatic sorting.
-class UIDataSource : public UIDataSourceBase {
+class UIDataSource : public UIDataSourceList<UIData> {
 public:
     enum SortOrder : int32_t { kSortNone = 0, kSortAscending = 1, kSortDescending = 2 };
     enum SortKind : int32_t { kSortText = 0, kSortInteger = 1, kSortFloat = 2 };
@@ -21,23 +19,17 @@ public:
 
     int32_t TypeId() const override { return UITypeId::DataSource; }
     UIRef<UIBaseObject> Clone() const override;
-    void ResetLocalizedStrings() override;
     // Records only: attach, parent, observe, append, sort, code 1.
     [[nodiscard]] bool AddChild(UIBaseObject* object) override;
     // Code 2, then the record's parent link and reference go.
     [[nodiscard]] bool RemoveChild(UIBaseObject* object) override;
-    // The first record of that name.
-    UIBaseObject* GetChild(std::string_view name) const override;
     // Appends the records in order.
     void GetChildren(UIObjectList& out) const override;
-    int32_t GetChildCount() const override { return static_cast<int32_t>(mChildren.size()); }
     bool CanMoveChild(const UIBaseObject* child, int32_t code) const override;
     // Ends automatic sorting; sends nothing.
     [[nodiscard]] bool MoveChild(UIBaseObject* child, int32_t code) override;
     void Clear() override;
 
-    // Null when the index is not below the count (or negative).
-    UIData* GetChildByIndex(int32_t index) const;
     UIData* GetChildById(int32_t id) const;
     [[nodiscard]] bool RemoveChildById(int32_t id);
     // Adds the record as AddChild does, but before the record at that
@@ -55,8 +47,6 @@ public:
     // Takes the record out and puts it back before the record at that
     // position of the rest (at the end past it).
     bool MoveChildToIndex(UIData* record, int32_t index);
-    // The child's position, or -1 when it is not one of the records.
-    int32_t IndexOf(const UIBaseObject* child) const;
 
 private:
     struct SortKey {
@@ -73,5 +63,4 @@ private:
 
     SortKey mPrimary;
     SortKey mSecondary;
-    std::vector<UIRef<UIData>> mChildren;
 };

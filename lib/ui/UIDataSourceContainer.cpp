@@ -8,10 +8,6 @@ UIDataSourceContainer::~UIDataSourceContainer() {
     UIDropObservedEntries(mChildren, this);
 }
 
-void UIDataSourceContainer::ResetLocalizedStrings() {
-    UIResetEntryStrings(mChildren);
-}
-
 bool UIDataSourceContainer::AddChild(UIBaseObject* object) {
     if (object == nullptr || !object->IsA(UITypeId::DataSourceBase)) {
         return false;
@@ -40,10 +36,6 @@ bool UIDataSourceContainer::RemoveChild(UIBaseObject* object) {
     SendNotification(kUINotifyChildRemoved, child.Get());
     child->SetParent(nullptr);
     return true;
-}
-
-UIBaseObject* UIDataSourceContainer::GetChild(std::string_view name) const {
-    return UIFindNamedEntry(mChildren, name);
 }
 
 void UIDataSourceContainer::GetChildren(UIObjectList& out) const {
@@ -76,21 +68,7 @@ bool UIDataSourceContainer::MoveChild(UIBaseObject* child, int32_t code) {
     if (index < 0 || !CanMoveChild(child, code)) {
         return false;
     }
-    int32_t to = index;
-    switch (code) {
-        case kMoveUp:
-            to = index - 1;
-            break;
-        case kMoveDown:
-            to = index + 1;
-            break;
-        case kMoveToFront:
-            to = 0;
-            break;
-        default:
-            to = GetChildCount() - 1;
-            break;
-    }
+    const int32_t to = UIMoveChildTarget(index, GetChildCount(), code);
     UIMoveEntry(mChildren, index, to);
     SendNotification(kUINotifyChanged, this);
     return true;
@@ -104,12 +82,4 @@ void UIDataSourceContainer::Clear() {
     }
     children.clear();
     SendNotification(kUINotifyChanged, this);
-}
-
-UIDataSourceBase* UIDataSourceContainer::GetChildByIndex(int32_t index) const {
-    return UIEntryAt(mChildren, index);
-}
-
-int32_t UIDataSourceContainer::IndexOf(const UIBaseObject* child) const {
-    return UIIndexOfEntry(mChildren, child);
 }

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "core/memory/MemoryLog.h"
 #include "core/memory/MyMem.h"
 
 NonIteratablePool::NonIteratablePool(MemCategory category, int32_t elementSize, int32_t unitSize)
@@ -47,19 +46,14 @@ void* NonIteratablePool::Take() {
     }
     void* e = freeHead;
     std::memcpy(&freeHead, e, sizeof freeHead);
-    used += 1;
-    if (used > maxUsed) {
-        maxUsed = used;
-    }
-    free -= 1;
+    CountTaken();
     return e;
 }
 
 void NonIteratablePool::Give(void* element) {
     std::memcpy(element, &freeHead, sizeof freeHead);
     freeHead = element;
-    used -= 1;
-    free += 1;
+    CountGiven();
 }
 
 void NonIteratablePool::Destroy() {
@@ -76,15 +70,6 @@ void NonIteratablePool::Destroy() {
 
 void NonIteratablePool::Report(const char* name, int64_t& usedTotal, int64_t& freeTotal,
                                int64_t& reservedTotal) const {
-    const int64_t z = elementSize_;
-    const int32_t reserved = used + free;
-    usedTotal += used * z;
-    freeTotal += free * z;
-    reservedTotal += reserved * z;
-    memory_log::Printf(
-        "NonIteratablePool::Report: %-30s : Used: %6d (%6lldk) MaxUsed: %6d Free: %6d (%6lldk) "
-        "Reserved: %6d @ %4d = (%6lldk)\n",
-        name, used, static_cast<long long>(used * z / 1000), maxUsed, free,
-        static_cast<long long>(free * z / 1000), reserved, elementSize_,
-        static_cast<long long>(reserved * z / 1000));
+    ReportCounts("NonIteratablePool", name, used + free, elementSize_, usedTotal, freeTotal,
+                 reservedTotal);
 }

@@ -4,11 +4,12 @@
 #include <vector>
 
 #include "core/memory/MemCategory.h"
+#include "core/memory/PoolCounts.h"
 
 // A pool without an in-use list.  It takes its memory from the memory manager
 // in chunks whenever it runs dry, up to its capacity, and keeps every chunk.
 // A free element holds the next free element's address in its first 8 bytes.
-class NonIteratablePool {
+class NonIteratablePool : public PoolCounts {
 public:
     struct Chunk {
         void* address;
@@ -38,11 +39,8 @@ public:
 
     void* freeHead = nullptr;
     std::vector<Chunk> chunks;
-    int32_t used = 0;
-    int32_t free = 0;
     int32_t capacity = 0;
     int32_t chunkSize = 0;
-    int32_t maxUsed = 0;
 
 private:
     MemCategory category_;

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "core/memory/MemoryLog.h"
 #include "core/memory/MyMem.h"
 
 Pool::Pool(MemCategory category, int32_t elementSize, uint32_t nextOffset, uint32_t prevOffset)
@@ -103,11 +102,7 @@ void* Pool::Take() {
     }
     SetPrev(e, nullptr);
     usedHead = e;
-    used += 1;
-    if (used > maxUsed) {
-        maxUsed = used;
-    }
-    free -= 1;
+    CountTaken();
     return e;
 }
 
@@ -128,8 +123,7 @@ void Pool::Give(void* e) {
     SetNext(e, freeHead);
     freeHead = e;
     SetPrev(e, nullptr);
-    used -= 1;
-    free += 1;
+    CountGiven();
 }
 
 void* Pool::Next() {
@@ -147,14 +141,5 @@ void Pool::Destroy() {
 
 void Pool::Report(const char* name, int64_t& usedTotal, int64_t& freeTotal,
                   int64_t& reservedTotal) const {
-    const int64_t z = elementSize_;
-    usedTotal += used * z;
-    freeTotal += free * z;
-    reservedTotal += capacity * z;
-    memory_log::Printf(
-        "Pool::Report: %-30s : Used: %6d (%6lldk) MaxUsed: %6d Free: %6d (%6lldk) Reserved: %6d "
-        "@ %4d = (%6lldk)\n",
-        name, used, static_cast<long long>(used * z / 1000), maxUsed, free,
-        static_cast<long long>(free * z / 1000), capacity, elementSize_,
-        static_cast<long long>(capacity * z / 1000));
+    ReportCounts("Pool", name, capacity, elementSize_, usedTotal, freeTotal, reservedTotal);
 }

@@ -3,13 +3,14 @@
 #include <cstdint>
 
 #include "core/memory/MemCategory.h"
+#include "core/memory/PoolCounts.h"
 
 // An iteratable pool: a fixed array of elements allocated through the memory
 // manager when the pool is set up, with the elements in use on a doubly linked
 // list so they can be walked.  The two links live at fixed byte offsets inside
 // each element, as 32-bit element numbers (1-based, 0 for none), so they keep
 // their place and width on a 64-bit build.
-class Pool {
+class Pool : public PoolCounts {
 public:
     using ElementHook = void (*)(void* element);
 
@@ -43,9 +44,6 @@ public:
     void* elements = nullptr;
     void* usedHead = nullptr;
     void* freeHead = nullptr;
-    int32_t used = 0;
-    int32_t free = 0;
-    int32_t maxUsed = 0;
 
 private:
     void DropArray();

@@ -91,30 +91,27 @@ void MeshSequence::AnimateForDraw(float dt, float squaredDistance, bool& drawFla
         animTime_ = 0;
         return;
     }
+    // Far away: animated in whole steps of the interval, the rest kept for
+    // later frames, and not drawn.
+    const auto throttled = [&](float interval) {
+        animTime_ += t;
+        const float step = FILE_LOCAL::WholeSteps(animTime_, interval);
+        const float kept = animTime_;
+        if (step > 0.0f) {
+            ProcessAnims(step);
+            animatedTime_ += step;
+        }
+        animTime_ = kept;
+        drawFlag = false;
+    };
     if (options != nullptr && options->IsFlagSet(e3dflag::kAnimCullDefault) &&
         squaredDistance > options->animCullDistance &&
         ++factory_->farAnimated > options->animCullCount) {
-        animTime_ += t;
-        const float step = FILE_LOCAL::WholeSteps(animTime_, options->animCullTime);
-        const float kept = animTime_;
-        if (step > 0.0f) {
-            ProcessAnims(step);
-            animatedTime_ += step;
-        }
-        animTime_ = kept;
-        drawFlag = false;
+        throttled(options->animCullTime);
         return;
     }
     if (squaredDistance > animationDistance_) {
-        animTime_ += t;
-        const float step = FILE_LOCAL::WholeSteps(animTime_, FILE_LOCAL::kThrottleStep);
-        const float kept = animTime_;
-        if (step > 0.0f) {
-            ProcessAnims(step);
-            animatedTime_ += step;
-        }
-        animTime_ = kept;
-        drawFlag = false;
+        throttled(FILE_LOCAL::kThrottleStep);
         return;
     }
     ProcessAnims(t);

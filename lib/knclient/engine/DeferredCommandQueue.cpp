@@ -11,6 +11,16 @@ bool SameObject(const engine3d::E3DHandle& a, const engine3d::E3DHandle& b) {
     return !a.IsNull() && a.record == b.record && a.generation == b.generation;
 }
 
+// Appends to one of the fixed arrays; false, and nothing stored, when it is full.
+template <class T, size_t N>
+bool Push(std::array<T, N>& slots, size_t& count, const T& value) {
+    if (count >= N) {
+        return false;
+    }
+    slots[count++] = value;
+    return true;
+}
+
 }  // namespace FILE_LOCAL
 }  // namespace
 
@@ -21,88 +31,55 @@ DeferredCommandQueue::DeferredCommandQueue() : arrays_(std::make_unique<Arrays>(
 DeferredCommandQueue::~DeferredCommandQueue() = default;
 
 bool DeferredCommandQueue::QueueAnimationRequest(const AnimationRequest& request) {
-    if (animationCount_ >= kAnimations) {
-        return false;
-    }
-    arrays_->animations[animationCount_++] = request;
-    return true;
+    return FILE_LOCAL::Push(arrays_->animations, animationCount_, request);
 }
 
 bool DeferredCommandQueue::QueueEffectCreateRequest(const EffectCreateRequest& request) {
-    if (creationCount_ >= kCreations) {
-        return false;
-    }
-    EffectCreateRequest& slot = arrays_->creations[creationCount_++];
-    slot = request;
-    slot.valid = true;
-    return true;
+    EffectCreateRequest queued = request;
+    queued.valid = true;
+    return FILE_LOCAL::Push(arrays_->creations, creationCount_, queued);
 }
 
 bool DeferredCommandQueue::QueueEffectCreate(StringRef name,
                                              const engine3d::RayTraceRequest* parameters,
                                              const Vector3d* position, const int32_t* orientation,
                                              uint32_t flags) {
-    if (creationCount_ >= kCreations) {
-        return false;
+    EffectCreateRequest request;
+    request.name = name;
+    if (position != nullptr) {
+        request.position = *position;
     }
-    EffectCreateRequest& slot = arrays_->creations[creationCount_++];
-    slot.name = name;
-    slot.position = position != nullptr ? *position : Vector3d{};
-    std::fill(slot.orientation, slot.orientation + 3, 0);
     if (orientation != nullptr) {
-        std::copy(orientation, orientation + 3, slot.orientation);
+        std::copy(orientation, orientation + 3, request.orientation);
     }
-    slot.sequence = {};
-    slot.attachment = 0;
-    slot.flags = flags;
-    slot.useParameters = parameters != nullptr;
+    request.flags = flags;
+    request.useParameters = parameters != nullptr;
     if (parameters != nullptr) {
-        slot.parameters = *parameters;
+        request.parameters = *parameters;
     }
-    slot.valid = true;
-    return true;
+    return QueueEffectCreateRequest(request);
 }
 
 bool DeferredCommandQueue::QueueSound(const SoundRequest& request) {
-    if (soundCount_ >= kSounds) {
-        return false;
-    }
-    arrays_->sounds[soundCount_++] = request;
-    return true;
+    return FILE_LOCAL::Push(arrays_->sounds, soundCount_, request);
 }
 
 bool DeferredCommandQueue::QueueSoundRequest(StringRef name, int32_t loopCount,
                                              const Vector3d& position, float range, float volume,
                                              uint32_t playFlags) {
-    if (soundCount_ >= kSounds) {
-        return false;
-    }
-    arrays_->sounds[soundCount_++].Fill(name, loopCount, position, range, volume, playFlags);
-    return true;
+    return QueueSound(SoundRequest(name, loopCount, position, range, volume, playFlags));
 }
 
 bool DeferredCommandQueue::QueueEffectPackageCommand(const EffectPackageCommand& command) {
-    if (commandCount_ >= kCommands) {
-        return false;
-    }
-    arrays_->commands[commandCount_++] = command;
-    return true;
+    return FILE_LOCAL::Push(arrays_->commands, commandCount_, command);
 }
 
 bool DeferredCommandQueue::QueuePoseRequest(const PoseRequest& request) {
-    if (poseCount_ >= kPoses) {
-        return false;
-    }
-    arrays_->poses[poseCount_++] = request;
-    return true;
+    return FILE_LOCAL::Push(arrays_->poses, poseCount_, request);
 }
 
 bool DeferredCommandQueue::QueueRelease(const ReleaseRequest& request) {
-    if (releaseCount_ >= kReleases) {
-        return false;
-    }
-    arrays_->releases[releaseCount_++] = request;
-    return true;
+    return FILE_LOCAL::Push(arrays_->releases, releaseCount_, request);
 }
 
 bool DeferredCommandQueue::QueueEffectPackageRelease(engine3d::E3DHandle package) {

@@ -5,59 +5,26 @@
 namespace platform::device {
 
 RecordingSurface::RecordingSurface(uint32_t width, uint32_t height, uint32_t format, uint32_t usage,
-                                   Pool pool) {
-    desc_.format = format;
-    desc_.type = ResourceType::kSurface;
-    desc_.usage = usage;
-    desc_.pool = pool;
-    desc_.width = width;
-    desc_.height = height;
-    pitch_ = fmt::LevelPitch(format, width);
-    blockRows_ = fmt::LevelRows(format, height);
-    bytes_.assign(static_cast<size_t>(pitch_) * blockRows_, 0);
-    desc_.size = static_cast<uint32_t>(bytes_.size());
-}
-
-HResult RecordingSurface::GetDesc(SurfaceDesc& out) const {
-    out = desc_;
-    return result::kOk;
-}
+                                   Pool pool)
+    : SurfaceMemory(width, height, format, usage, pool, true) {}
 
 HResult RecordingSurface::LockRect(LockedRect& out, const Rect* rect, uint32_t) {
-    if (locked_) {
-        return result::kInvalidCall;
-    }
     size_t offset = 0;
-    if (!LockOffset(desc_, pitch_, rect, offset)) {
+    if (!CanLock(rect, offset)) {
         return result::kInvalidCall;
     }
-    locked_ = true;
-    out.pitch = static_cast<int32_t>(pitch_);
-    out.bits = bytes_.data() + offset;
-    return result::kOk;
+    return Lock(out, offset);
 }
 
 HResult RecordingSurface::UnlockRect() {
-    if (!locked_) {
-        return result::kInvalidCall;
-    }
-    locked_ = false;
-    return result::kOk;
+    return Unlock() ? result::kOk : result::kInvalidCall;
 }
 
 RecordingTexture::RecordingTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
                                    uint32_t format, Pool pool) {
-    // Levels 0 means the whole chain down to 1 x 1.
-    uint32_t w = std::max(1u, width);
-    uint32_t h = std::max(1u, height);
-    for (uint32_t i = 0; levels == 0 || i < levels; ++i) {
+    ForEachLevel(width, height, levels, [&](uint32_t, uint32_t w, uint32_t h) {
         levels_.push_back(std::make_shared<RecordingSurface>(w, h, format, usage, pool));
-        if (w == 1 && h == 1) {
-            break;
-        }
-        w = std::max(1u, w / 2);
-        h = std::max(1u, h / 2);
-    }
+    });
 }
 
 RecordingCubeTexture::RecordingCubeTexture(uint32_t edge, uint32_t levels, uint32_t usage,

@@ -10,26 +10,11 @@
 // through a lock reads back through the next one.
 namespace platform::device {
 
-class RecordingSurface final : public Surface {
+class RecordingSurface final : public SurfaceMemory {
 public:
     RecordingSurface(uint32_t width, uint32_t height, uint32_t format, uint32_t usage, Pool pool);
-    HResult GetDesc(SurfaceDesc& out) const override;
     HResult LockRect(LockedRect& out, const Rect* rect, uint32_t flags) override;
     HResult UnlockRect() override;
-
-    uint32_t Width() const { return desc_.width; }
-    uint32_t Height() const { return desc_.height; }
-    uint32_t Pitch() const { return pitch_; }
-    uint8_t* Bits() { return bytes_.data(); }
-    const uint8_t* Bits() const { return bytes_.data(); }
-    bool IsLocked() const { return locked_; }
-
-private:
-    SurfaceDesc desc_;
-    uint32_t pitch_ = 0;
-    uint32_t blockRows_ = 0;
-    std::vector<uint8_t> bytes_;
-    bool locked_ = false;
 };
 
 class RecordingTexture final : public LevelChain<RecordingSurface> {

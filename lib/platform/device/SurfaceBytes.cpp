@@ -27,6 +27,46 @@ bool LockOffset(const SurfaceDesc& desc, uint32_t pitch, const Rect* rect, size_
     return true;
 }
 
+SurfaceMemory::SurfaceMemory(uint32_t width, uint32_t height, uint32_t format, uint32_t usage,
+                             Pool pool, bool withBytes) {
+    desc_.format = format;
+    desc_.type = ResourceType::kSurface;
+    desc_.usage = usage;
+    desc_.pool = pool;
+    desc_.width = width;
+    desc_.height = height;
+    pitch_ = fmt::LevelPitch(format, width);
+    const size_t size = size_t(pitch_) * fmt::LevelRows(format, height);
+    if (withBytes) {
+        bytes_.assign(size, 0);
+    }
+    desc_.size = static_cast<uint32_t>(size);
+}
+
+HResult SurfaceMemory::GetDesc(SurfaceDesc& out) const {
+    out = desc_;
+    return result::kOk;
+}
+
+bool SurfaceMemory::CanLock(const Rect* rect, size_t& offset) const {
+    return !locked_ && LockOffset(desc_, pitch_, rect, offset);
+}
+
+HResult SurfaceMemory::Lock(LockedRect& out, size_t offset) {
+    locked_ = true;
+    out.pitch = static_cast<int32_t>(pitch_);
+    out.bits = bytes_.data() + offset;
+    return result::kOk;
+}
+
+bool SurfaceMemory::Unlock() {
+    if (!locked_) {
+        return false;
+    }
+    locked_ = false;
+    return true;
+}
+
 bool ValidLockRange(size_t length, uint32_t offset, uint32_t size) {
     return offset <= length && (size == 0 || size <= length - offset);
 }

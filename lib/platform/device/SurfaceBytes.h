@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -7,10 +8,10 @@
 
 #include "platform/device/Device.h"
 
-// What every backend's resources share: where a locked rectangle starts in a
-// level's bytes, which byte ranges of a buffer may be locked, the copy of
-// CopyRects, the texture that is a chain of levels, and the vertex and index
-// buffers over a backend's byte store.
+// What every backend's resources share: a level's memory copy and its lock,
+// where a locked rectangle starts in a level's bytes, which byte ranges of a buffer may be locked,
+// the copy of CopyRects, the texture that is a chain of levels, and the vertex and index buffers
+// over a backend's byte store.
 namespace platform::device {
 
 // The byte offset of rect's top-left texel in a level of the given format
@@ -22,6 +23,39 @@ namespace platform::device {
 // Whether size bytes from offset (size 0: up to the end) lie in length bytes.
 [[nodiscard]] bool ValidLockRange(size_t length, uint32_t offset, uint32_t size);
 
+// A level of a surface or texture with its copy in memory, locked one lock
+// at a time.
+class SurfaceMemory : public Surface {
+public:
+    HResult GetDesc(SurfaceDesc& out) const override;
+
+    uint32_t Width() const { return desc_.width; }
+    uint32_t Height() const { return desc_.height; }
+    uint32_t Format() const { return desc_.format; }
+    uint32_t Pitch() const { return pitch_; }
+    uint8_t* Bits() { return bytes_.data(); }
+    const uint8_t* Bits() const { return bytes_.data(); }
+    bool IsLocked() const { return locked_; }
+
+protected:
+    // withBytes false: no memory copy (a depth-stencil level); the
+    // description still gives the level's size.
+    SurfaceMemory(uint32_t width, uint32_t height, uint32_t format, uint32_t usage, Pool pool,
+                  bool withBytes);
+    // Where rect starts in the bytes; false while a lock is held or for a
+    // rectangle LockOffset refuses.
+    [[nodiscard]] bool CanLock(const Rect* rect, size_t& offset) const;
+    // Takes the lock and hands out the bytes from offset.
+    HResult Lock(LockedRect& out, size_t offset);
+    // Ends the lock; false when none was held.
+    [[nodiscard]] bool Unlock();
+
+    SurfaceDesc desc_;
+    uint32_t pitch_ = 0;
+    std::vector<uint8_t> bytes_;
+    bool locked_ = false;
+};
+
 // A level's bytes as CopyRects reads and writes them.
 struct SurfaceBytes {
     uint8_t* bits;
@@ -31,6 +65,23 @@ struct SurfaceBytes {
 // dest: both of one uncompressed format, the rectangle inside both.
 HResult CopySurfaceRect(const SurfaceBytes& source, const Rect* srcRect, const SurfaceBytes& dest,
                         int32_t destX, int32_t destY);
+
+// Calls visit(level, width, height) for each level of a chain, largest
+// first, each side halved from one level to the next but never below 1;
+// levels 0 means the whole chain down to 1 x 1.
+template <class Visit>
+void ForEachLevel(uint32_t width, uint32_t height, uint32_t levels, Visit visit) {
+    uint32_t w = std::max(1u, width);
+    uint32_t h = std::max(1u, height);
+    for (uint32_t i = 0; levels == 0 || i < levels; ++i) {
+        visit(i, w, h);
+        if (w == 1 && h == 1) {
+            break;
+        }
+        w = std::max(1u, w / 2);
+        h = std::max(1u, h / 2);
+    }
+}
 
 // A texture of levels of one surface type, largest first.
 template <class Level>

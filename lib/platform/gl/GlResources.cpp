@@ -67,48 +67,28 @@ GlName::~GlName() {
 GlSurface::GlSurface(uint32_t width, uint32_t height, uint32_t format, uint32_t usage, Pool pool,
                      std::shared_ptr<GlName> texture, uint32_t level, ResourceType owner,
                      bool decoded)
-    : owner_(owner), texture_(std::move(texture)), level_(level), decoded_(decoded) {
-    desc_.format = format;
-    desc_.type = ResourceType::kSurface;
-    desc_.usage = usage;
-    desc_.pool = pool;
-    desc_.width = width;
-    desc_.height = height;
-    pitch_ = fmt::LevelPitch(format, width);
-    if ((usage & usage::kDepthStencil) == 0) {
-        bytes_.assign(size_t(pitch_) * fmt::LevelRows(format, height), 0);
-    }
-    desc_.size = static_cast<uint32_t>(size_t(pitch_) * fmt::LevelRows(format, height));
-}
-
-HResult GlSurface::GetDesc(SurfaceDesc& out) const {
-    out = desc_;
-    return result::kOk;
-}
+    : SurfaceMemory(width, height, format, usage, pool, (usage & usage::kDepthStencil) == 0),
+      owner_(owner),
+      texture_(std::move(texture)),
+      level_(level),
+      decoded_(decoded) {}
 
 HResult GlSurface::LockRect(LockedRect& out, const Rect* rect, uint32_t flags) {
-    if (locked_ || IsDepth()) {
-        return result::kInvalidCall;
-    }
     size_t offset = 0;
-    if (!LockOffset(desc_, pitch_, rect, offset)) {
+    if (IsDepth() || !CanLock(rect, offset)) {
         return result::kInvalidCall;
     }
     if ((desc_.usage & usage::kRenderTarget) != 0) {
         Download();
     }
-    locked_ = true;
     lockedReadOnly_ = (flags & lock::kReadOnly) != 0;
-    out.pitch = static_cast<int32_t>(pitch_);
-    out.bits = bytes_.data() + offset;
-    return result::kOk;
+    return Lock(out, offset);
 }
 
 HResult GlSurface::UnlockRect() {
-    if (!locked_) {
+    if (!Unlock()) {
         return result::kInvalidCall;
     }
-    locked_ = false;
     if (!lockedReadOnly_) {
         Upload();
     }
@@ -173,10 +153,7 @@ GlTexture::GlTexture(GlLife life, uint32_t width, uint32_t height, uint32_t leve
     const bool depth = (usage & usage::kDepthStencil) != 0;
     const GlFormat g = GlFormatOf(format);
     glBindTexture(GL_TEXTURE_2D, name_->Get());
-    uint32_t w = std::max(1u, width);
-    uint32_t h = std::max(1u, height);
-    // Levels 0 means the whole chain down to 1 x 1.
-    for (uint32_t i = 0; levels == 0 || i < levels; ++i) {
+    ForEachLevel(width, height, levels, [&](uint32_t i, uint32_t w, uint32_t h) {
         if (depth) {
             glTexImage2D(GL_TEXTURE_2D, GLint(i), GL_DEPTH24_STENCIL8, GLsizei(w), GLsizei(h), 0,
                          GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, nullptr);
@@ -194,12 +171,7 @@ GlTexture::GlTexture(GlLife life, uint32_t width, uint32_t height, uint32_t leve
         }
         levels_.push_back(std::make_shared<GlSurface>(w, h, format, usage, pool, name_, i,
                                                       ResourceType::kTexture, decodeDxt));
-        if (w == 1 && h == 1) {
-            break;
-        }
-        w = std::max(1u, w / 2);
-        h = std::max(1u, h / 2);
-    }
+    });
     if (!depth) {
         // Uncompressed levels start as zero texels, as their memory copies do.
         for (auto& level : levels_) {
@@ -221,8 +193,7 @@ GlCubeTexture::GlCubeTexture(GlLife life, uint32_t edge, uint32_t levels, uint32
     glBindTexture(GL_TEXTURE_CUBE_MAP, name_->Get());
     for (int face = 0; face < 6; ++face) {
         const GLenum image = GLenum(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face);
-        uint32_t e = std::max(1u, edge);
-        for (uint32_t i = 0; levels == 0 || i < levels; ++i) {
+        ForEachLevel(edge, edge, levels, [&](uint32_t i, uint32_t e, uint32_t) {
             if (g.compressed) {
                 std::vector<uint8_t> zero(size_t(fmt::LevelPitch(format, e)) *
                                           fmt::LevelRows(format, e));
@@ -239,11 +210,7 @@ GlCubeTexture::GlCubeTexture(GlLife life, uint32_t edge, uint32_t levels, uint32
                 surface->Upload();
             }
             faces_[face].push_back(std::move(surface));
-            if (e == 1) {
-                break;
-            }
-            e = std::max(1u, e / 2);
-        }
+        });
     }
     glBindTexture(GL_TEXTURE_CUBE_MAP, name_->Get());
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAX_LEVEL, GLint(faces_[0].size() - 1));

@@ -50,23 +50,16 @@ private:
     uint32_t name_ = 0;
 };
 
-class GlSurface final : public Surface {
+class GlSurface final : public SurfaceMemory {
 public:
     // texture null: a system-memory surface; depth: a depth-stencil renderbuffer.
     // decoded: a DXT level kept as blocks in memory and as texels in GL.
     GlSurface(uint32_t width, uint32_t height, uint32_t format, uint32_t usage, Pool pool,
               std::shared_ptr<GlName> texture, uint32_t level, ResourceType type,
               bool decoded = false);
-    HResult GetDesc(SurfaceDesc& out) const override;
     HResult LockRect(LockedRect& out, const Rect* rect, uint32_t flags) override;
     HResult UnlockRect() override;
 
-    uint32_t Width() const { return desc_.width; }
-    uint32_t Height() const { return desc_.height; }
-    uint32_t Format() const { return desc_.format; }
-    uint32_t Pitch() const { return pitch_; }
-    uint8_t* Bits() { return bytes_.data(); }
-    const uint8_t* Bits() const { return bytes_.data(); }
     // The GL texture (0 for memory and depth surfaces) and its level.
     uint32_t TextureName() const { return texture_ ? texture_->Get() : 0; }
     uint32_t Level() const { return level_; }
@@ -84,15 +77,11 @@ private:
     // gone, a format GL lacks).
     uint32_t BindImage(GlFormat& g) const;
 
-    SurfaceDesc desc_;
     ResourceType owner_;
     std::shared_ptr<GlName> texture_;
     uint32_t level_;
-    uint32_t pitch_ = 0;
-    std::vector<uint8_t> bytes_;
     bool decoded_ = false;
     int face_ = -1;
-    bool locked_ = false;
     bool lockedReadOnly_ = false;
 };
 

@@ -63,6 +63,19 @@ bool CharacterError(char found, char expected, std::string& error) {
     return false;
 }
 
+// The '>' after the '/' of an empty-element tag, at the cursor's next byte;
+// the cursor ends behind it.
+bool EmptyTagEnd(Cursor& at, std::string& error) {
+    if (!at.Advance()) {
+        return EndOfFile(error);
+    }
+    if (at.Byte() != '>') {
+        return CharacterError(at.Byte(), '>', error);
+    }
+    at.Advance();
+    return true;
+}
+
 }  // namespace
 
 bool UIToken::Read(std::string_view text, size_t& position, std::string& error) {
@@ -144,14 +157,7 @@ bool UIToken::Read(std::string_view text, size_t& position, std::string& error) 
         if (isClosing) {
             return CharacterError('/', '>', error);
         }
-        if (!at.Advance()) {
-            return EndOfFile(error);
-        }
-        if (at.Byte() != '>') {
-            return CharacterError(at.Byte(), '>', error);
-        }
-        at.Advance();
-        return true;
+        return EmptyTagEnd(at, error);
     }
 
     std::string attributeName;
@@ -218,14 +224,7 @@ bool UIToken::Read(std::string_view text, size_t& position, std::string& error) 
             return true;
         }
         if (at.Byte() == '/') {
-            if (!at.Advance()) {
-                return EndOfFile(error);
-            }
-            if (at.Byte() != '>') {
-                return CharacterError(at.Byte(), '>', error);
-            }
-            at.Advance();
-            return true;
+            return EmptyTagEnd(at, error);
         }
     }
 }

@@ -114,18 +114,25 @@ bool UIScriptEngine::Tokenize(std::string_view script, TokenLines& lines, std::s
         line.push_back(std::move(token));
         token.clear();
     };
+    // At a newline and at the end of the script; false inside a quotation.
+    auto endLine = [&]() {
+        if (quote != 0) {
+            error = LineError("Line %d: Unclosed quotation.", physical);
+            return false;
+        }
+        if (!token.empty()) {
+            push();
+        }
+        if (!line.empty()) {
+            lines.push_back(std::move(line));
+            line.clear();
+        }
+        return true;
+    };
     for (const char c : script) {
         if (c == '\n') {
-            if (quote != 0) {
-                error = LineError("Line %d: Unclosed quotation.", physical);
+            if (!endLine()) {
                 return false;
-            }
-            if (!token.empty()) {
-                push();
-            }
-            if (!line.empty()) {
-                lines.push_back(std::move(line));
-                line.clear();
             }
             ++physical;
             continue;
@@ -166,17 +173,7 @@ bool UIScriptEngine::Tokenize(std::string_view script, TokenLines& lines, std::s
             token.push_back(c);
         }
     }
-    if (quote != 0) {
-        error = LineError("Line %d: Unclosed quotation.", physical);
-        return false;
-    }
-    if (!token.empty()) {
-        push();
-    }
-    if (!line.empty()) {
-        lines.push_back(std::move(line));
-    }
-    return true;
+    return endLine();
 }
 
 bool UIScriptEngine::Parse(const TokenLine& line, std::unique_ptr<UIScriptNode>& root,

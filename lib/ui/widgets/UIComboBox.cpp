@@ -115,9 +115,7 @@ bool UIComboBox::SetProperty(std::string_view name, const std::u16string& value)
     }
     if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kDataSource)) {
         return ApplyReference(*this, name, value, UITypeId::DataSource,
-                              [this](UIBaseObject* found) {
-                                  SetDataSource(static_cast<UIDataSource*>(found));
-                              }) ||
+                              &UIComboBox::SetDataSource) ||
                UIPage::SetProperty(name, value);
     }
     if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kButtonWidth)) {

@@ -84,23 +84,17 @@ void UIDropdownbox::GetPropertyNames(UIPropertyNameSet& names) const {
 bool UIDropdownbox::SetProperty(std::string_view name, const std::u16string& value) {
     if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kDataSource)) {
         return ApplyReference(*this, name, value, UITypeId::DataSource,
-                              [this](UIBaseObject* found) {
-                                  SetDataSource(static_cast<UIDataSource*>(found));
-                              }) ||
+                              &UIDropdownbox::SetDataSource) ||
                UIWidget::SetProperty(name, value);
     }
     if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kRowTemplate)) {
         return ApplyReference(*this, name, value, UITypeId::Template,
-                              [this](UIBaseObject* found) {
-                                  SetRowTemplate(static_cast<UITemplate*>(found));
-                              }) ||
+                              &UIDropdownbox::SetRowTemplate) ||
                UIWidget::SetProperty(name, value);
     }
     if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kStyle)) {
         return ApplyReference(*this, name, value, UITypeId::DropdownboxStyle,
-                              [this](UIBaseObject* found) {
-                                  SetStyle(static_cast<UIDropdownboxStyle*>(found));
-                              }) ||
+                              &UIDropdownbox::SetStyle) ||
                UIWidget::SetProperty(name, value);
     }
     if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kSelectedItemIndex)) {

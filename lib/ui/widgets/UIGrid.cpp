@@ -78,10 +78,7 @@ bool UIGrid::SetProperty(std::string_view name, const std::u16string& value) {
         return UIUtils::ParsePoint(value, mCellSize);
     }
     if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kDataSource)) {
-        return ApplyReference(*this, name, value, UITypeId::DataSource,
-                              [this](UIBaseObject* found) {
-                                  SetDataSource(static_cast<UIDataSource*>(found));
-                              }) ||
+        return ApplyReference(*this, name, value, UITypeId::DataSource, &UIGrid::SetDataSource) ||
                UIWidget::SetProperty(name, value);
     }
     if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kStyle)) {

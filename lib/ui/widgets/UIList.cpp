@@ -191,16 +191,9 @@ bool UIList::ProcessMessage(const UIMessage& message) {
     }
 }
 
-void UIList::Notify(UINotificationServer* server, UIBaseObject* context, int32_t code) {
-    (void)context;
-    (void)code;
-    if (mDataSource && server == static_cast<UINotificationServer*>(mDataSource.Get())) {
-        const UIRef<UIWidget> self = KeepAlive(static_cast<UIWidget*>(this));
-        SetSelectedRow(-1);
-        Relayout();
-    } else if (IsWatchedClock(server)) {
-        AutoScroll();
-    }
+void UIList::OnBoundChanged() {
+    SetSelectedRow(-1);
+    Relayout();
 }
 
 void UIList::Render(UICanvas& canvas) {

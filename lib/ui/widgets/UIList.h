@@ -16,7 +16,6 @@ public:
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UIList>(); }
     bool ProcessMessage(const UIMessage& message) override;
     void Render(UICanvas& canvas) override;
-    void Notify(UINotificationServer* server, UIBaseObject* context, int32_t code) override;
 
     // Nothing when the row is already selected (or is -1 with nothing
     // selected), unless a single-selection list holds several rows.
@@ -40,6 +39,7 @@ protected:
     int32_t BoundTypeId() const override { return UITypeId::DataSource; }
     UIBaseObject* GetBound() const override;
     void SetBound(UIBaseObject* object) override;
+    void OnBoundChanged() override;
 
 private:
     bool ProcessPress(const UIMessage& message);

@@ -42,16 +42,12 @@ void UIPopupMenu::GetPropertyNames(UIPropertyNameSet& names) const {
 bool UIPopupMenu::SetProperty(std::string_view name, const std::u16string& value) {
     if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kDataSource)) {
         return ApplyReference(*this, name, value, UITypeId::DataSource,
-                              [this](UIBaseObject* found) {
-                                  SetDataSource(static_cast<UIDataSource*>(found));
-                              }) ||
+                              &UIPopupMenu::SetDataSource) ||
                UIPage::SetProperty(name, value);
     }
     if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kStyle)) {
         return ApplyReference(*this, name, value, UITypeId::PopupMenuStyle,
-                              [this](UIBaseObject* found) {
-                                  SetStyle(static_cast<UIPopupMenuStyle*>(found));
-                              }) ||
+                              &UIPopupMenu::SetStyle) ||
                UIPage::SetProperty(name, value);
     }
     return UIPage::SetProperty(name, value);

@@ -58,21 +58,17 @@ void UIRadialMenu::GetPropertyNames(UIPropertyNameSet& names) const {
 bool UIRadialMenu::SetProperty(std::string_view name, const std::u16string& value) {
     using UIUtils::EqualsNoCase;
     if (EqualsNoCase(name, FILE_LOCAL::kDataSource) &&
-        ApplyReference(*this, name, value, UITypeId::DataSource, [this](UIBaseObject* found) {
-            SetDataSource(static_cast<UIDataSource*>(found));
-        })) {
+        ApplyReference(*this, name, value, UITypeId::DataSource, &UIRadialMenu::SetDataSource)) {
         return true;
     }
     if (EqualsNoCase(name, FILE_LOCAL::kStyle) &&
-        ApplyReference(*this, name, value, UITypeId::RadialMenuStyle, [this](UIBaseObject* found) {
-            SetRadialStyle(static_cast<UIRadialMenuStyle*>(found));
-        })) {
+        ApplyReference(*this, name, value, UITypeId::RadialMenuStyle,
+                       &UIRadialMenu::SetRadialStyle)) {
         return true;
     }
     if (EqualsNoCase(name, FILE_LOCAL::kPopupDataNamespace) &&
-        ApplyReference(*this, name, value, UITypeId::Namespace, [this](UIBaseObject* found) {
-            SetPopupDataNamespace(static_cast<UINamespace*>(found));
-        })) {
+        ApplyReference(*this, name, value, UITypeId::Namespace,
+                       &UIRadialMenu::SetPopupDataNamespace)) {
         return true;
     }
     return UIPage::SetProperty(name, value);

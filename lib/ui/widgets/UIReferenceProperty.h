@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <type_traits>
 
 #include "ui/UIBaseObject.h"
 
@@ -68,4 +69,14 @@ bool ApplyReference(UIBaseObject& owner, std::string_view name, const std::u16st
     apply(found);
     owner.UIBaseObject::RemoveProperty(name);
     return true;
+}
+
+// The same with a setter of the owner that takes the object's own class.
+template <class Owner, class Setter, class Result, class T>
+bool ApplyReference(Owner& owner, std::string_view name, const std::u16string& value,
+                    int32_t typeId, Result (Setter::*set)(T*)) {
+    static_assert(std::is_base_of_v<Setter, Owner>);
+    return ApplyReference(owner, name, value, typeId, [&owner, set](UIBaseObject* found) {
+        (owner.*set)(static_cast<T*>(found));
+    });
 }

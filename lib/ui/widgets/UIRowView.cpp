@@ -264,6 +264,20 @@ void UIRowView::WatchClock(bool on) {
     mWatchedClock = UIClock::Rewatch(mWatchedClock, this, on ? UIClock::GetGlobal() : nullptr);
 }
 
+void UIRowView::Notify(UINotificationServer* server, UIBaseObject* context, int32_t code) {
+    (void)context;
+    (void)code;
+    // The bound object's class is the subclass's: its server part is found
+    // at run time.
+    const auto* bound = dynamic_cast<const UINotificationServer*>(GetBound());
+    if (bound != nullptr && server == bound) {
+        const UIRef<UIWidget> self = KeepAlive(static_cast<UIWidget*>(this));
+        OnBoundChanged();
+    } else if (IsWatchedClock(server)) {
+        AutoScroll();
+    }
+}
+
 bool UIRowView::IsWatchedClock(const UINotificationServer* server) const {
     return mWatchedClock != nullptr && server == mWatchedClock;
 }

@@ -34,6 +34,9 @@ public:
     void GetScrollSizes(UIPoint& page, UIPoint& line) const override;
     // The wheel moves the current row (UserScrollable only).
     bool OnMessage(UIWidget* widget, const UIMessage& message) override;
+    // An announcement of the bound object reaches OnBoundChanged (the widget
+    // kept alive meanwhile); the clock's ticks auto-scroll a drag.
+    void Notify(UINotificationServer* server, UIBaseObject* context, int32_t code) override;
 
     virtual void SetSelectedRow(int32_t row);
     virtual void AddRowToSelection(int32_t row);
@@ -70,6 +73,8 @@ protected:
     virtual int32_t BoundTypeId() const = 0;
     virtual UIBaseObject* GetBound() const = 0;
     virtual void SetBound(UIBaseObject* object) = 0;
+    // What the bound object's announcements do (nothing here).
+    virtual void OnBoundChanged() {}
     const UIListStyle* GetListStyle() const;
     // Row height plus the gap between rows; 0 finds no row.
     virtual int32_t Pitch() const;

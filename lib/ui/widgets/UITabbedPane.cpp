@@ -48,21 +48,16 @@ bool UITabbedPane::SetProperty(std::string_view name, const std::u16string& valu
         return true;
     }
     if (EqualsNoCase(name, FILE_LOCAL::kDataSource) &&
-        ApplyReference(*this, name, value, UITypeId::DataSource, [this](UIBaseObject* found) {
-            SetDataSource(static_cast<UIDataSource*>(found));
-        })) {
+        ApplyReference(*this, name, value, UITypeId::DataSource, &UITabbedPane::SetDataSource)) {
         return true;
     }
     if (EqualsNoCase(name, FILE_LOCAL::kTargetPage) &&
-        ApplyReference(*this, name, value, UITypeId::Page, [this](UIBaseObject* found) {
-            SetTargetPage(static_cast<UIPage*>(found));
-        })) {
+        ApplyReference(*this, name, value, UITypeId::Page, &UITabbedPane::SetTargetPage)) {
         return true;
     }
     if (EqualsNoCase(name, FILE_LOCAL::kStyle) &&
-        ApplyReference(*this, name, value, UITypeId::TabbedPaneStyle, [this](UIBaseObject* found) {
-            SetTabbedPaneStyle(static_cast<UITabbedPaneStyle*>(found));
-        })) {
+        ApplyReference(*this, name, value, UITypeId::TabbedPaneStyle,
+                       &UITabbedPane::SetTabbedPaneStyle)) {
         return true;
     }
     return UIPage::SetProperty(name, value);

@@ -96,9 +96,7 @@ bool UITable::SetProperty(std::string_view name, const std::u16string& value) {
     }
     if (EqualsNoCase(name, FILE_LOCAL::kTableModel)) {
         // A path that names nothing yet stays a plain property for Link.
-        if (ApplyReference(*this, name, value, UITypeId::TableModel, [this](UIBaseObject* found) {
-                SetModel(static_cast<UITableModel*>(found));
-            })) {
+        if (ApplyReference(*this, name, value, UITypeId::TableModel, &UITable::SetModel)) {
             return true;
         }
         return UIWidget::SetProperty(name, value);

@@ -29,9 +29,7 @@ void UITableModelDefault::GetPropertyNames(UIPropertyNameSet& names) const {
 bool UITableModelDefault::SetProperty(std::string_view name, const std::u16string& value) {
     if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kDataSourceContainer) &&
         ApplyReference(*this, name, value, UITypeId::DataSourceContainer,
-                       [this](UIBaseObject* found) {
-                           SetDataSourceContainer(static_cast<UIDataSourceContainer*>(found));
-                       })) {
+                       &UITableModelDefault::SetDataSourceContainer)) {
         return true;
     }
     return UITableModel::SetProperty(name, value);

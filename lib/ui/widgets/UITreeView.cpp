@@ -337,17 +337,10 @@ bool UITreeView::ProcessMessage(const UIMessage& message) {
     }
 }
 
-void UITreeView::Notify(UINotificationServer* server, UIBaseObject* context, int32_t code) {
-    (void)context;
-    (void)code;
-    if (mContainer && server == static_cast<UINotificationServer*>(mContainer.Get())) {
-        const UIRef<UIWidget> self = KeepAlive(static_cast<UIWidget*>(this));
-        RebuildNodes();
-        ClearSelectionList();
-        FireSelectionChanged();
-    } else if (IsWatchedClock(server)) {
-        AutoScroll();
-    }
+void UITreeView::OnBoundChanged() {
+    RebuildNodes();
+    ClearSelectionList();
+    FireSelectionChanged();
 }
 
 void UITreeView::Render(UICanvas& canvas) {

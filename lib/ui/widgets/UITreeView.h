@@ -20,7 +20,6 @@ public:
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UITreeView>(); }
     bool ProcessMessage(const UIMessage& message) override;
     void Render(UICanvas& canvas) override;
-    void Notify(UINotificationServer* server, UIBaseObject* context, int32_t code) override;
 
     [[nodiscard]] bool MoveCurrentRow(int32_t target, bool byArrow, bool extend) override;
     void Relayout() override;
@@ -44,6 +43,7 @@ protected:
     int32_t BoundTypeId() const override { return UITypeId::DataSourceContainer; }
     UIBaseObject* GetBound() const override;
     void SetBound(UIBaseObject* object) override;
+    void OnBoundChanged() override;
 
 private:
     void BuildNodes(UITreeNode& node, UIDataSourceContainer& container);
