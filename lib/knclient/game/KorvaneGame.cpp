@@ -21,6 +21,7 @@
 #include "knclient/sound/MusicManager.h"
 #include "knclient/squads/ClientSquadDefinitionManager.h"
 #include "knclient/squads/TacticsLayer.h"
+#include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessageCode.h"
@@ -334,6 +335,10 @@ GameObject* KorvaneGame::GetPlayerAvatar() const {
         return mPlayerObject;
     }
     return nullptr;
+}
+
+Avatar* KorvaneGame::PlayerAvatar() const {
+    return static_cast<Avatar*>(GetPlayerAvatar());
 }
 
 void KorvaneGame::SetPlayerObject(GameObject* object, uint32_t valueA, uint32_t valueB) {

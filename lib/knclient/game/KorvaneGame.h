@@ -221,6 +221,9 @@ public:
     bool SetPlayerObjectByGuid(uint16_t guid, uint32_t valueA, uint32_t valueB);
     GameObject* GetPlayerObject() const { return mPlayerObject; }
     GameObject* GetPlayerAvatar() const;
+    // The same object typed as the avatar it is checked to be; null when the
+    // player object is no avatar.
+    Avatar* PlayerAvatar() const;
 
     // Deferred deletion: the object is destroyed 5000 ms after `stamp`.
     void WatchObject(GameObject* object, uint32_t stamp);

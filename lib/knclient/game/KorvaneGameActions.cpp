@@ -127,7 +127,7 @@ void KorvaneGame::UseByMode() {
         }
     }
     ++mUseCount;
-    auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
+    auto* avatar = PlayerAvatar();
     GameObject* held = avatar != nullptr ? avatar->GetHeldObject() : nullptr;
     GameObject* target = mInspectedObject;
     const bool offline = mStateBits.Test(kBitOffline);
@@ -238,7 +238,7 @@ void KorvaneGame::SendUse(uint16_t userGuid, uint16_t itemGuid, const GameObject
 }
 
 void KorvaneGame::UseItem(GameObject* target, GameObject* item, bool flag) {
-    auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
+    auto* avatar = PlayerAvatar();
     if (avatar == nullptr || mClientObjects == nullptr) {
         return;
     }
@@ -254,7 +254,7 @@ void KorvaneGame::UseItem(GameObject* target, GameObject* item, bool flag) {
 }
 
 void KorvaneGame::UseShortcut(int32_t slot) {
-    auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
+    auto* avatar = PlayerAvatar();
     if (avatar == nullptr || avatar->TestAvatarFlag(Avatar::kChargingModule) ||
         avatar->TestAvatarFlag(Avatar::kImprinting) || slot < 0) {
         return;

@@ -56,7 +56,7 @@ bool KorvaneGame::HandleCommand(int id, const ArgList& args) {
             break;
         case kCmdHideMap:
             if (mHud != nullptr && mHud->IsOverheadMapOpen()) {
-                auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
+                auto* avatar = PlayerAvatar();
                 if (avatar == nullptr || !avatar->TestAvatarFlag(FILE_LOCAL::kAvatarMapLocked)) {
                     mHud->ToggleOverheadMap(true);
                 }
@@ -143,7 +143,7 @@ void KorvaneGame::CommandUseItemNoConfirm(const ArgList& args) {
 }
 
 void KorvaneGame::CommandBail() {
-    auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
+    auto* avatar = PlayerAvatar();
     GameObject* container = avatar != nullptr ? avatar->GetParent() : nullptr;
     if (container == nullptr || !container->IsKindOf(ObjectClassId::Vehicle)) {
         return;

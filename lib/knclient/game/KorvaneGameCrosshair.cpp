@@ -52,7 +52,7 @@ void KorvaneGame::UpdateCrosshairColor(GameObject* target) {
     if (mHud == nullptr) {
         return;
     }
-    auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
+    auto* avatar = PlayerAvatar();
     Weapon* weapon = HeldWeapon(avatar);
     if (weapon == nullptr && avatar != nullptr && mClientObjects != nullptr &&
         avatar->GetParent() != nullptr) {

@@ -48,7 +48,7 @@ void KorvaneGame::OnReceive(const AvatarDeadStateMessage& message) {
             if (mHud != nullptr) {
                 mHud->ShowDeathWindow(false, valueA, delay);
                 mHud->LeaveRespawnMode();
-                auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
+                auto* avatar = PlayerAvatar();
                 const bool keepMap =
                     avatar != nullptr && avatar->TestAvatarFlag(FILE_LOCAL::kAvatarFlagKeepMap);
                 if (mapShown && !keepMap) {
@@ -121,7 +121,7 @@ bool KorvaneGame::IsSpawnOptionAllowed(uint32_t option) const {
     if (option >= kSpawnOptionCount) {
         return false;
     }
-    auto* avatar = static_cast<const Avatar*>(GetPlayerAvatar());
+    auto* avatar = PlayerAvatar();
     if (mStateBits.Test(kBitOffline) || (avatar != nullptr && avatar->IsTraining())) {
         return true;
     }

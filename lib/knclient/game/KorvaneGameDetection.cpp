@@ -44,7 +44,7 @@ constexpr uint32_t kImplantRangeIndex = 0;
 }  // namespace
 
 Avatar* KorvaneGame::FindActivePlayerImplant(int32_t type, uint32_t& slot) const {
-    auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
+    auto* avatar = PlayerAvatar();
     return avatar != nullptr && avatar->FindActiveImplant(type, slot) ? avatar : nullptr;
 }
 
@@ -300,7 +300,7 @@ KorvaneGame::DetectStatus KorvaneGame::DetectEnemy(GameObject& object, Detection
 }
 
 void KorvaneGame::UpdateDetection(float dt) {
-    auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
+    auto* avatar = PlayerAvatar();
     if (mPlayerObject == nullptr || avatar == nullptr || mObjectManager == nullptr) {
         return;
     }

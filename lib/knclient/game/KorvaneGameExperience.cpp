@@ -31,7 +31,7 @@ void KorvaneGame::ChatLocalized(const std::string& key, const std::vector<std::s
 }
 
 void KorvaneGame::OnBattleExperience(const BattleExperienceMessage& message) {
-    auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
+    auto* avatar = PlayerAvatar();
     if (avatar == nullptr || FindObjectByGuid(static_cast<uint16_t>(message.GetGuid())) != avatar) {
         return;
     }
@@ -64,7 +64,7 @@ void KorvaneGame::OnBattleExperience(const BattleExperienceMessage& message) {
 }
 
 void KorvaneGame::OnAvatarAward(const AvatarAwardMessage& message) {
-    auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
+    auto* avatar = PlayerAvatar();
     if (avatar == nullptr) {
         return;
     }

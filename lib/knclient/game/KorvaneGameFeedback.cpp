@@ -118,7 +118,7 @@ void KorvaneGame::PlayErrorFeedbackSound() {
 void KorvaneGame::OnReceive(const GenericActionMessage& message) {
     using namespace FILE_LOCAL;
     MusicManager* music = mSound.music;
-    auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
+    auto* avatar = PlayerAvatar();
     switch (message.mCode) {
         case kBeginCombat:
             if (music != nullptr) {
@@ -277,7 +277,7 @@ void KorvaneGame::ShowLongMessage(const char* key) {
 }
 
 void KorvaneGame::ImprintPlayer() {
-    auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
+    auto* avatar = PlayerAvatar();
     avatar->AssignAvatarFlag(Avatar::kImprinted, true);
     ShowLongMessage("@BFMImprinted");
     GameProperties* game = GetGameProperties();

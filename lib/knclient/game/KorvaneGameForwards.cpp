@@ -164,7 +164,7 @@ void KorvaneGame::OnMissionAction(const MissionActionMessage& message) {
         mWorld->PassMissionAction(message);
     }
     if (message.GetKind() == FILE_LOCAL::kMissionCompleted) {
-        if (auto* avatar = static_cast<Avatar*>(GetPlayerAvatar())) {
+        if (auto* avatar = PlayerAvatar()) {
             avatar->AddCompletedMission(StringRef(message.GetName().c_str()));
         }
     }
@@ -312,7 +312,7 @@ void KorvaneGame::UpdateZipLineProximity() {
         mWorld->SetZipLineProximity(root->GetSphereCenter(), root->GetRadius(), flag);
         return;
     }
-    const auto* avatar = static_cast<const Avatar*>(GetPlayerAvatar());
+    const auto* avatar = PlayerAvatar();
     const float raise =
         avatar != nullptr && avatar->TestAvatarFlag(Avatar::kCrouched) ? 0.4f : 0.8f;
     Vector3d center = mPlayerObject->GetPosition();
@@ -327,7 +327,7 @@ void KorvaneGame::UpdateNameDisplay() {
 }
 
 bool KorvaneGame::IsInPlayerGroup(const GameObject* object) const {
-    const auto* avatar = static_cast<const Avatar*>(GetPlayerAvatar());
+    const auto* avatar = PlayerAvatar();
     switch (mGroupNameOption) {
         case 0:
             return avatar == nullptr || object == nullptr ||
@@ -358,7 +358,7 @@ void KorvaneGame::SendMissionAction(const std::string& name) {
 
 bool KorvaneGame::SendSquadMainTerminal(uint32_t action) {
     using namespace FILE_LOCAL;
-    const auto* avatar = static_cast<const Avatar*>(GetPlayerAvatar());
+    const auto* avatar = PlayerAvatar();
     if (avatar == nullptr || avatar->GetSquadId() <= 0 || mHost == nullptr) {
         return false;
     }

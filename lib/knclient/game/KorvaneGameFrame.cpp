@@ -150,7 +150,7 @@ void KorvaneGame::UpdatePlayerFrame() {
         return;
     }
     mListenerPosition = mPlayerObject->GetPosition();
-    auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
+    auto* avatar = PlayerAvatar();
     if (avatar == nullptr) {
         return;
     }
@@ -198,7 +198,7 @@ void KorvaneGame::UpdateWorldSounds(float dt) {
 }
 
 void KorvaneGame::UpdateSoundMute() {
-    auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
+    auto* avatar = PlayerAvatar();
     if (avatar == nullptr) {
         return;
     }
@@ -224,7 +224,7 @@ void KorvaneGame::TargetingTick() {
 }
 
 void KorvaneGame::UpdateProgressDisplay() {
-    auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
+    auto* avatar = PlayerAvatar();
     if (avatar == nullptr || mHud == nullptr) {
         return;
     }
@@ -281,7 +281,7 @@ void KorvaneGame::UpdateActionBar() {
         // The use ends with the object out of sight: tell the server once,
         // not every frame until it answers.
         mActionTimes.reset();
-        auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
+        auto* avatar = PlayerAvatar();
         if (avatar != nullptr && avatar->GetHeldObject() != nullptr && mHost != nullptr) {
             UseItemMessage message;
             message.mUserGuid = avatar->GetGuid();
@@ -330,7 +330,7 @@ bool KorvaneGame::ReportPlayerState() {
     if (mHost == nullptr) {
         return true;
     }
-    auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
+    auto* avatar = PlayerAvatar();
     if (avatar == nullptr) {
         mHost->SendKeepAlive();
     } else if (GameObject* container = avatar->GetParent()) {

@@ -13,7 +13,7 @@
 #include "knobjects/shared/terminals/MainTerminal.h"
 
 bool KorvaneGame::ShowHackHint() {
-    auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
+    auto* avatar = PlayerAvatar();
     GameObject* target = mInspectedObject;
     if (mPlayerObject == nullptr || target == nullptr || !target->IsHackable() ||
         avatar == nullptr || !avatar->TestFlag(GameObject::kFlagActive) || avatar->IsDestroyed() ||

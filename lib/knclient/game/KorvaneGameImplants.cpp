@@ -90,7 +90,7 @@ void KorvaneGame::OnReceive(const AvatarImplantMessage& message) {
 }
 
 bool KorvaneGame::ActivateImplant(uint32_t slot) {
-    auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
+    auto* avatar = PlayerAvatar();
     if (avatar == nullptr || slot >= Implants::kSlotCount) {
         return false;
     }
@@ -106,7 +106,7 @@ bool KorvaneGame::ActivateImplant(uint32_t slot) {
 }
 
 bool KorvaneGame::DeactivateImplant(uint32_t slot) {
-    auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
+    auto* avatar = PlayerAvatar();
     Implants* implants = avatar != nullptr ? avatar->GetImplants() : nullptr;
     if (implants == nullptr || slot >= Implants::kSlotCount ||
         avatar->TestAvatarFlag(Avatar::kImplantProbation) || !implants->IsSlotInitialized(slot) ||
@@ -118,7 +118,7 @@ bool KorvaneGame::DeactivateImplant(uint32_t slot) {
 }
 
 bool KorvaneGame::DeactivateAllImplants() {
-    auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
+    auto* avatar = PlayerAvatar();
     Implants* implants = avatar != nullptr ? avatar->GetImplants() : nullptr;
     if (implants == nullptr || avatar->TestAvatarFlag(Avatar::kImplantProbation)) {
         return false;

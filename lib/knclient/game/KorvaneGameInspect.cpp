@@ -46,7 +46,7 @@ void KorvaneGame::UpdateInspectText(GameObject* object) {
         mHud->ClearInspectLine();
         return;
     }
-    auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
+    auto* avatar = PlayerAvatar();
     Weapon* weapon = HeldWeapon(avatar);
     // An OICW's grenades reach beyond its bullets: the label turns red only
     // within the grenades' range.

@@ -167,7 +167,7 @@ void KorvaneGame::SetHomingTarget(Projectile& projectile, GameObject* target) {
 }
 
 void KorvaneGame::FireDeployable(Weapon& weapon) {
-    auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
+    auto* avatar = PlayerAvatar();
     if (avatar == nullptr || mClientObjects == nullptr) {
         return;
     }
@@ -209,7 +209,7 @@ void KorvaneGame::FireDeployable(Weapon& weapon) {
 }
 
 void KorvaneGame::EndDeployment(int32_t eventValue, bool destroyHeld) {
-    auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
+    auto* avatar = PlayerAvatar();
     const auto guid = static_cast<uint16_t>(static_cast<uint32_t>(eventValue) & 0xFFFFu);
     GameObject* object = FindObjectByGuid(guid);
     const bool held = avatar != nullptr && object != nullptr && avatar->GetHeldObject() == object;

@@ -335,7 +335,7 @@ void KorvaneGame::LeaveWorld(bool quit, const std::string* key, const std::strin
 }
 
 void KorvaneGame::SwitchOnAutomaticImplants() {
-    auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
+    auto* avatar = PlayerAvatar();
     Implants* implants = avatar != nullptr ? avatar->GetImplants() : nullptr;
     if (implants == nullptr) {
         return;

@@ -454,7 +454,7 @@ bool KorvaneGame::OnTimedEvent(uint32_t now, TimedEvent* event) {
             EndDeployment(event->userValue, false);
             break;
         case kEventDropHeld: {
-            auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
+            auto* avatar = PlayerAvatar();
             GameObject* object =
                 mObjectManager != nullptr
                     ? mObjectManager->GetObject(static_cast<uint16_t>(event->userValue))

@@ -109,7 +109,7 @@ void KorvaneGame::OnReceive(const GenericObjectActionMessage& message) {
             }
             break;
         case kTimeUntilNextUse:
-            if (auto* avatar = static_cast<Avatar*>(GetPlayerAvatar()); avatar != nullptr) {
+            if (auto* avatar = PlayerAvatar(); avatar != nullptr) {
                 const GameClock* clock = GameClock::Instance();
                 const int64_t wall = clock != nullptr ? clock->wallSeconds : 0;
                 const int64_t left =

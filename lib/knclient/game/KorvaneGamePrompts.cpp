@@ -156,7 +156,7 @@ void KorvaneGame::UpdateUseHint() {
         return;
     }
     GameObject* player = mPlayerObject;
-    auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
+    auto* avatar = PlayerAvatar();
     if (player == nullptr || player->TestFlag(GameObject::kFlagDestroyed)) {
         return;
     }
@@ -245,7 +245,7 @@ void KorvaneGame::ShowUseHint() {
         return;
     }
     // Any other code, none included: the spectator's reminder.
-    const auto* avatar = static_cast<const Avatar*>(GetPlayerAvatar());
+    const auto* avatar = PlayerAvatar();
     if (avatar != nullptr && !mStateBits.Test(27) && avatar->TestAvatarFlag(Avatar::kSpectator)) {
         mHud->ShowUsePrompt(Kind::kTransient, "@SpectatorHUDMessage", {});
     }

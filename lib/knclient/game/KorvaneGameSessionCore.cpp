@@ -70,7 +70,7 @@ void KorvaneGame::TakePlayerControl(GameObject& object, bool firstSpawn) {
     if (firstSpawn && mClientObjects != nullptr) {
         mClientObjects->PlayEnterWorldEffect(object);
     }
-    auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
+    auto* avatar = PlayerAvatar();
     if (avatar != nullptr) {
         if (mHud != nullptr) {
             mHud->RefreshPlayerPanes();
@@ -307,7 +307,7 @@ void KorvaneGame::OnPlayerParentChanged(GameObject* oldParent, uint32_t oldSlot,
 // --- timed events 8 and 12 ----------------------------------------------------------
 
 void KorvaneGame::ShowCavernProgress() {
-    auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
+    auto* avatar = PlayerAvatar();
     if (avatar == nullptr || mHost == nullptr) {
         return;
     }

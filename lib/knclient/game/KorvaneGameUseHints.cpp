@@ -193,7 +193,7 @@ void KorvaneGame::ChooseVehicleUseHint(const std::vector<GameObject*>& nearby) {
     mUseHintCode = 0;
     mUseHintEquipmentZone = nullptr;
     mUseHintCargoZone = nullptr;
-    auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
+    auto* avatar = PlayerAvatar();
     if (avatar == nullptr) {
         return;
     }

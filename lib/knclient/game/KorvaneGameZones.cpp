@@ -180,7 +180,7 @@ void KorvaneGame::UpdateCurrentFacility() {
 
 void KorvaneGame::ApplyFacilityBenefits(Building& facility) {
     GameObject* player = mPlayerObject;
-    auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
+    auto* avatar = PlayerAvatar();
     if (player == nullptr || avatar == nullptr) {
         return;
     }
@@ -247,7 +247,7 @@ void KorvaneGame::CheckOutfitDomain() {
             }
         }
         if (winner != previous) {
-            auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
+            auto* avatar = PlayerAvatar();
             const int32_t empire =
                 avatar != nullptr ? avatar->GetEmpire() : GameObject::kNeutralEmpire;
             const uint32_t outfit = avatar != nullptr ? avatar->GetOutfitId() : 0;
@@ -360,7 +360,7 @@ bool KorvaneGame::FindMapObjectsByName(StringRef className, std::vector<GameObje
 }
 
 void KorvaneGame::UpdateCarriedObjectWaypoint() {
-    auto* avatar = static_cast<Avatar*>(GetPlayerAvatar());
+    auto* avatar = PlayerAvatar();
     const int32_t empire = avatar != nullptr ? avatar->GetEmpire() : GameObject::kNeutralEmpire;
     if (empire < 0 || empire >= GameObject::kNeutralEmpire) {
         return;

@@ -163,7 +163,7 @@ TEST_F(KorvaneGameInspectTest, AnOicwLabelTurnsRedOnlyWithinItsGrenadeRange) {
     ASSERT_FLOAT_EQ(oicw->GetRange(), 20.0f);
     game->SetPlayerObject(player, 0, 0);
     client.secondRange = 50.0f;
-    ASSERT_EQ(static_cast<Avatar*>(game->GetPlayerAvatar())->GetHeldObject(), oicw);
+    ASSERT_EQ(game->PlayerAvatar()->GetHeldObject(), oicw);
     struct Case {
         float distance;
         const char* colour;

@@ -90,7 +90,7 @@ TEST_F(KorvaneGamePromptsTest, CodesShowTheirRowsAndUnknownOnesOnlyTheDefault) {
         EXPECT_EQ(Show(), c.shown);
         EXPECT_EQ(game->GetUseMode(), c.code);
     }
-    Avatar* avatar = static_cast<Avatar*>(game->GetPlayerAvatar());
+    Avatar* avatar = game->PlayerAvatar();
     avatar->SetSpectator(true);
     ASSERT_TRUE(avatar->TestAvatarFlag(Avatar::kSpectator));
     game->SetUseHintCode(48);
