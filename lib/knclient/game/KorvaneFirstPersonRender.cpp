@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Angle.h"
 #include "core/FileLocal.h"
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/KorvaneFirstPerson.h"
@@ -13,13 +14,10 @@
 namespace {
 namespace FILE_LOCAL {
 
-// 16,384 angle units a turn.
-constexpr float kRadiansPerUnit = 6.2831853f / 16384.0f;
-
 // The camera's view direction: x ahead, pitch down positive.
 Vector3d ViewDirection(const std::array<int32_t, 3>& angles) {
-    const float pitch = static_cast<float>(angles[1]) * kRadiansPerUnit;
-    const float yaw = static_cast<float>(angles[2]) * kRadiansPerUnit;
+    const float pitch = static_cast<float>(angles[1]) * kRadiansPerAngleUnit;
+    const float yaw = static_cast<float>(angles[2]) * kRadiansPerAngleUnit;
     return Vector3d(std::cos(pitch) * std::cos(yaw), std::cos(pitch) * std::sin(yaw),
                     -std::sin(pitch));
 }
