@@ -4,10 +4,10 @@
 
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
-#include "core/Matrix.h"
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/ViewForward.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/TargetingImplantRequest.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -318,9 +318,7 @@ void KorvaneGame::UpdateDetection(float dt) {
     Vector3d eye;
     std::array<int32_t, 3> angles{};
     GetEyePose(*mPlayerObject, eye, angles);
-    Matrix rotation;
-    rotation.SetRotationAngles(angles[0], angles[1], angles[2]);
-    const Vector3d aim = rotation.GetRow(0) * kAimLength;
+    const Vector3d aim = ViewForward(angles) * kAimLength;
     GameObject* playerRoot = mPlayerObject->GetRootParent();
     const int32_t empire = mPlayerObject->GetEmpire();
 

@@ -8,7 +8,6 @@
 
 #include "core/FileLocal.h"
 #include "core/Log.h"
-#include "core/Matrix.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/GameHudHost.h"
@@ -17,6 +16,7 @@
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/game/ObjectKind.h"
 #include "knclient/game/SessionSquadDefinitionHost.h"
+#include "knclient/game/ViewForward.h"
 #include "knclient/messages/ObjectCreateMessage.h"
 #include "knclient/messages/SquadMemberEvent.h"
 #include "knclient/messages/TriggerEffectMessage.h"
@@ -288,9 +288,7 @@ bool KorvaneGame::IsAhead(const GameObject* from, const GameObject* to) {
     // An avatar looks along its view; other objects along their own heading.
     const std::array<int32_t, 3>& angles =
         from->IsKindOf(ObjectClassId::Avatar) ? from->GetAimAngles() : from->GetOrientation();
-    Matrix rotation;
-    rotation.SetRotationAngles(angles[0], angles[1], angles[2]);
-    return (to->GetPosition() - from->GetPosition()).Dot(rotation.GetRow(0)) >= 0.0f;
+    return (to->GetPosition() - from->GetPosition()).Dot(ViewForward(angles)) >= 0.0f;
 }
 
 bool KorvaneGame::IsOpenDoor(const GameObject* object) {

@@ -2,11 +2,11 @@
 // tool's reach, and capture terminals by the links of their facility.
 #include <vector>
 
-#include "core/Matrix.h"
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/GameWorldHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/ObjectKind.h"
+#include "knclient/game/ViewForward.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/properties/GameProperties.h"
@@ -47,10 +47,8 @@ int32_t KorvaneGame::CheckHackTarget(GameObject* avatar, GameObject* target) {
             !mClientObjects->GetMuzzlePose(static_cast<Weapon&>(*held), muzzle, angles)) {
             return 1;
         }
-        Matrix rotation;
-        rotation.SetRotationAngles(angles[0], angles[1], angles[2]);
         RayTraceHit hit;
-        const bool touched = engine->RayTrace(muzzle, muzzle + rotation.GetRow(0) * kJackReach,
+        const bool touched = engine->RayTrace(muzzle, muzzle + ViewForward(angles) * kJackReach,
                                               avatar->GetGuid(), kJackCollisionMask, nullptr, hit);
         return touched && hit.objectId == target->GetGuid() ? 0 : 1;
     }

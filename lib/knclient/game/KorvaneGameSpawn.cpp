@@ -14,6 +14,7 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/game/ObjectKind.h"
+#include "knclient/game/ViewForward.h"
 #include "knclient/messages/DamageMessage.h"
 #include "knclient/messages/WeaponFireMessage.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -37,12 +38,6 @@ constexpr float kRemoteShotHeight = 1.2f;
 
 int AsInt(uint16_t guid) {
     return static_cast<int>(guid);
-}
-
-Vector3d Forward(const std::array<int32_t, 3>& angles) {
-    Matrix rotation;
-    rotation.SetRotationAngles(angles[0], angles[1], angles[2]);
-    return rotation.GetRow(0);
 }
 
 // Projectiles per shot: a fire mode that names none (or 0) still fires one.
@@ -127,7 +122,7 @@ void KorvaneGame::LaunchProjectile(Projectile& projectile, Weapon& weapon, const
     projectile.SetController(&weapon);
     projectile.SetLifespanScale(weapon.GetModifier(Weapon::kComponentLifespan));
     const float speed = projectile.GetInitialVelocity() + weapon.GetAddVelocity();
-    projectile.SetVelocity(FILE_LOCAL::Forward(orientation) * speed);
+    projectile.SetVelocity(ViewForward(orientation) * speed);
     projectile.Launch(&weapon);
     if (mClientObjects != nullptr) {
         mClientObjects->SetLaunchPosition(projectile, position);
@@ -254,8 +249,7 @@ bool KorvaneGame::IsRemoteShotWorthMaking(Weapon& weapon, GameObject& controller
     if (engine->GetRayTraceQueueLoad() > kRemoteCullQueueLoad) {
         return false;
     }
-    const Vector3d end =
-        start + FILE_LOCAL::Forward(angles) * (record->lifespan * record->initialVelocity);
+    const Vector3d end = start + ViewForward(angles) * (record->lifespan * record->initialVelocity);
     return engine->IsSegmentVisible(start, end) || controller.IsAutoTargeting();
 }
 
@@ -360,7 +354,7 @@ bool KorvaneGame::SpawnLocalProjectile(Weapon& weapon, float charge, std::array<
         if (weapon.TestState(kWeaponRangeScaled) && projectile->GetLifespan() > 0.0f) {
             projectile->SetLifespanScale(weapon.GetRange() / projectile->GetLifespan());
         }
-        Vector3d velocity = FILE_LOCAL::Forward(shot) * (speed + weapon.GetAddVelocity());
+        Vector3d velocity = ViewForward(shot) * (speed + weapon.GetAddVelocity());
         if (projectile->IsAddParentVelocity()) {
             for (GameObject* up = weapon.GetParent(); up != nullptr; up = up->GetParent()) {
                 if (up->IsKindOf(ObjectClassId::Avatar) || up->IsKindOf(ObjectClassId::Vehicle)) {
@@ -461,7 +455,7 @@ std::array<int32_t, 3> KorvaneGame::AimFromMuzzle(int32_t muzzleMode, GameObject
     if (controller.GetParent() != nullptr) {
         return muzzleAngles;
     }
-    return FILE_LOCAL::AimAt(muzzle, eye + FILE_LOCAL::Forward(eyeAngles) * kMuzzleAimDistance);
+    return FILE_LOCAL::AimAt(muzzle, eye + ViewForward(eyeAngles) * kMuzzleAimDistance);
 }
 
 void KorvaneGame::ReportLocalShot(Weapon& weapon, Projectile& projectile,

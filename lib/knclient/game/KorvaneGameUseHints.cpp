@@ -4,9 +4,9 @@
 #include <array>
 #include <cmath>
 
-#include "core/Matrix.h"
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/game/ViewForward.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -249,9 +249,7 @@ void KorvaneGame::ChooseVehicleUseHint(const std::vector<GameObject*>& nearby) {
     Vector3d eye;
     std::array<int32_t, 3> angles{};
     GetEyePose(*avatar, eye, angles);
-    Matrix rotation;
-    rotation.SetRotationAngles(angles[0], angles[1], angles[2]);
-    if ((vehicle->GetPosition() - feet).Dot(rotation.GetRow(0)) < 0.0f) {
+    if ((vehicle->GetPosition() - feet).Dot(ViewForward(angles)) < 0.0f) {
         return;
     }
     float equipmentDistance = kNoDistance;
