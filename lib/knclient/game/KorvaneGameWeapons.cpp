@@ -29,6 +29,21 @@ const char* ClassOf(const GameObject& object) {
     return object.GetClassName().c_str();
 }
 
+// The weapon a fire-control message names; null after a logged error of the
+// message's category when the guid names no object or no weapon.
+Weapon* WeaponOrLog(GameObject* object, const char* category, uint16_t guid) {
+    if (object == nullptr) {
+        KorvaneGame::LogError(category, "Object with Guid %d does not exist", AsInt(guid));
+        return nullptr;
+    }
+    if (!object->IsKindOf(ObjectClassId::Weapon)) {
+        KorvaneGame::LogError(category, "Object with Guid %d is not a weapon, it is of class '%s'",
+                              AsInt(guid), ClassOf(*object));
+        return nullptr;
+    }
+    return static_cast<Weapon*>(object);
+}
+
 }  // namespace FILE_LOCAL
 }  // namespace
 
@@ -134,33 +149,20 @@ void KorvaneGame::OnReceive(const ReloadMessage& message) {
 }
 
 void KorvaneGame::OnReceive(const ChangeFireModeMessage& message) {
-    GameObject* object = FindObjectByGuid(message.mWeaponGuid);
-    if (object == nullptr) {
-        LogError("ChangeFireMode", "Object with Guid %d does not exist",
-                 FILE_LOCAL::AsInt(message.mWeaponGuid));
+    Weapon* weapon = FILE_LOCAL::WeaponOrLog(FindObjectByGuid(message.mWeaponGuid),
+                                             "ChangeFireMode", message.mWeaponGuid);
+    if (weapon == nullptr) {
         return;
     }
-    if (!object->IsKindOf(ObjectClassId::Weapon)) {
-        LogError("ChangeFireMode", "Object with Guid %d is not a weapon, it is of class '%s'",
-                 FILE_LOCAL::AsInt(message.mWeaponGuid), FILE_LOCAL::ClassOf(*object));
-        return;
-    }
-    static_cast<Weapon*>(object)->SetFireMode(message.mFireMode);
+    weapon->SetFireMode(message.mFireMode);
 }
 
 void KorvaneGame::OnReceive(const ChangeAmmoMessage& message) {
-    GameObject* object = FindObjectByGuid(message.mWeaponGuid);
-    if (object == nullptr) {
-        LogError("ChangeAmmo", "Object with Guid %d does not exist",
-                 FILE_LOCAL::AsInt(message.mWeaponGuid));
+    Weapon* weapon = FILE_LOCAL::WeaponOrLog(FindObjectByGuid(message.mWeaponGuid), "ChangeAmmo",
+                                             message.mWeaponGuid);
+    if (weapon == nullptr) {
         return;
     }
-    if (!object->IsKindOf(ObjectClassId::Weapon)) {
-        LogError("ChangeAmmo", "Object with Guid %d is not a weapon, it is of class '%s'",
-                 FILE_LOCAL::AsInt(message.mWeaponGuid), FILE_LOCAL::ClassOf(*object));
-        return;
-    }
-    auto* weapon = static_cast<Weapon*>(object);
     if (Ammunition* box = weapon->GetAmmoBox(-1); box != nullptr) {
         box->SetQuantity(static_cast<int32_t>(message.mValue));
     } else if (weapon->IsDeployableActive()) {
@@ -174,18 +176,11 @@ void KorvaneGame::OnReceive(const ChangeAmmoMessage& message) {
 }
 
 void KorvaneGame::OnReceive(const ChangeFireStateMessage& message) {
-    GameObject* object = FindObjectByGuid(message.mWeaponGuid);
-    if (object == nullptr) {
-        LogError("ChangeFireState", "Object with Guid %d does not exist",
-                 FILE_LOCAL::AsInt(message.mWeaponGuid));
+    Weapon* weapon = FILE_LOCAL::WeaponOrLog(FindObjectByGuid(message.mWeaponGuid),
+                                             "ChangeFireState", message.mWeaponGuid);
+    if (weapon == nullptr) {
         return;
     }
-    if (!object->IsKindOf(ObjectClassId::Weapon)) {
-        LogError("ChangeFireState", "Object with Guid %d is not a weapon, it is of class '%s'",
-                 FILE_LOCAL::AsInt(message.mWeaponGuid), FILE_LOCAL::ClassOf(*object));
-        return;
-    }
-    auto* weapon = static_cast<Weapon*>(object);
     if (message.GetOpcode() == ChangeFireStateMessage::kOpcode) {
         // An old refire time must not hold back the first shot.
         weapon->ResetRefire();
