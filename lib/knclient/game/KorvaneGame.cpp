@@ -249,6 +249,16 @@ bool KorvaneGame::IsWatched(const GameObject* object) const {
                        [object](const WatchedObject& entry) { return entry.object == object; });
 }
 
+void KorvaneGame::ReplaceWatchedSlot(GameObject*& slot, GameObject* object) {
+    if (slot != nullptr && mObjectManager != nullptr) {
+        mObjectManager->RemoveObjectObserver(this, slot, GameObject_Deleting);
+    }
+    slot = object;
+    if (object != nullptr && mObjectManager != nullptr) {
+        mObjectManager->AddObjectObserver(this, object, GameObject_Deleting);
+    }
+}
+
 void KorvaneGame::ExpireWatchedObjects() {
     uint32_t now = NowMilliseconds();
     // Destroying may notify observers that watch again; take the due ones out

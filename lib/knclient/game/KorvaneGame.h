@@ -1213,6 +1213,10 @@ private:
     GameObject* mActionBarObject = nullptr;
     void SetActionBarObject(GameObject* object);
     GameObject* mInspectedObject = nullptr;
+    // Points the slot at the object and moves this game's deleting watch from
+    // the old one to it. Subscriptions count, so a watch the object holds for
+    // another reason stays.
+    void ReplaceWatchedSlot(GameObject*& slot, GameObject* object);
     Vector3d mCrosshairHitPoint;
     Vector3d mListenerPosition;
     bool mIndoors = false;

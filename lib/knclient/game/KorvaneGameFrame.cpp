@@ -302,13 +302,7 @@ void KorvaneGame::SetActionBarObject(GameObject* object) {
         return;
     }
     // Subscriptions count: the inspected object's own watch stays.
-    if (mActionBarObject != nullptr && mObjectManager != nullptr) {
-        mObjectManager->RemoveObjectObserver(this, mActionBarObject, GameObject_Deleting);
-    }
-    mActionBarObject = object;
-    if (object != nullptr && mObjectManager != nullptr) {
-        mObjectManager->AddObjectObserver(this, object, GameObject_Deleting);
-    }
+    ReplaceWatchedSlot(mActionBarObject, object);
 }
 
 void KorvaneGame::ShowActionBar(GameObject* object) {

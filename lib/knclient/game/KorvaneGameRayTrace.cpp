@@ -90,13 +90,7 @@ void KorvaneGame::SetInspectedObject(GameObject* object) {
         return;
     }
     // Subscriptions count: the watch list's own stays.
-    if (mInspectedObject != nullptr && mObjectManager != nullptr) {
-        mObjectManager->RemoveObjectObserver(this, mInspectedObject, GameObject_Deleting);
-    }
-    mInspectedObject = object;
-    if (object != nullptr && mObjectManager != nullptr) {
-        mObjectManager->AddObjectObserver(this, object, GameObject_Deleting);
-    }
+    ReplaceWatchedSlot(mInspectedObject, object);
     if (mObjectManager != nullptr) {
         InspectedObjectMessage changed(GetPlayerAvatar(), object);
         mObjectManager->NotifyObjectObservers(&changed);
