@@ -28,7 +28,8 @@
 namespace {
 namespace FILE_LOCAL {
 
-// 16,384 HUD angle units a turn.
+// 16,384 HUD angle units a turn. Kept in double: core's float form of the
+// same scale rounds some headings to the neighbouring unit.
 constexpr double kHudAngleUnitsPerRadian = 2607.5945;
 constexpr float kMessageFadeSeconds = 1.0f;
 constexpr uint32_t kMessageHoldMilliseconds = 3000;

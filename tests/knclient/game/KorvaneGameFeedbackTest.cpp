@@ -212,9 +212,14 @@ TEST_F(KorvaneGameFeedbackTest, HudAnglesAreRoundedUnitsOfAQuarterTurn) {
         int32_t angle;
     };
     const Case cases[] = {
-        {Vector3d(1.0f, 0.0f, 0.0f), 0},     {Vector3d(0.0f, 1.0f, 0.0f), 4096},
-        {Vector3d(-1.0f, 0.0f, 0.0f), 8192}, {Vector3d(0.0f, -1.0f, 0.0f), -4096},
+        {Vector3d(1.0f, 0.0f, 0.0f), 0},
+        {Vector3d(0.0f, 1.0f, 0.0f), 4096},
+        {Vector3d(-1.0f, 0.0f, 0.0f), 8192},
+        {Vector3d(0.0f, -1.0f, 0.0f), -4096},
         {Vector3d(1.0f, 1.0f, 5.0f), 2048},
+        // 2.5000000012 units: only the scale's double precision rounds it up (a
+        // float scale gives 2).
+        {Vector3d(99.99995422363281f, 0.09587378799915314f, 0.0f), 3},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(KorvaneGame::HudAngle(Vector3d(0.0f, 0.0f, 0.0f), c.to), c.angle);
