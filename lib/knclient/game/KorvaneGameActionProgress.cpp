@@ -62,7 +62,7 @@ void KorvaneGame::OnReceive(const ActionResultMessage& message) {
     if (mHud != nullptr) {
         mHud->OnActionResult(success);
     }
-    GameObject* avatar = GetPlayerAvatar();
+    Avatar* avatar = PlayerAvatar();
     ClientAvatarAction* action = avatar != nullptr && mClientObjects != nullptr
                                      ? mClientObjects->GetCurrentAction(*avatar)
                                      : nullptr;
@@ -101,7 +101,7 @@ void KorvaneGame::OnReceive(const ActionResultMessage& message) {
         }
     } else if (action->kind == kRepair) {
         if (type == 0) {
-            GameObject* held = static_cast<Avatar*>(avatar)->GetHeldObject();
+            GameObject* held = avatar->GetHeldObject();
             key = held != nullptr && held->IsKindOf(ObjectClassId::Applicator)
                       ? "@NoHealRequired"
                       : "@NoRepairRequired";
@@ -117,7 +117,7 @@ void KorvaneGame::OnReceive(const ActionResultMessage& message) {
 
 void KorvaneGame::OnReceive(const ActionProgressMessage& message) {
     using namespace FILE_LOCAL;
-    GameObject* avatar = GetPlayerAvatar();
+    Avatar* avatar = PlayerAvatar();
     if (avatar == nullptr) {
         return;
     }
@@ -160,7 +160,7 @@ void KorvaneGame::OnReceive(const ActionProgressMessage& message) {
         return;
     }
     if (type == kProgressRevive) {
-        GameObject* held = static_cast<Avatar*>(avatar)->GetHeldObject();
+        GameObject* held = avatar->GetHeldObject();
         if (held == nullptr || !held->IsKindOf(ObjectClassId::Applicator) ||
             mClientObjects == nullptr || !mClientObjects->IsReviveMode(*held)) {
             return;
