@@ -378,10 +378,6 @@ void MeshSequence::Refresh() {
 
 void MeshSequence::RecomputeBones() {
     const CounterScope timed(Monitor(), perfcounter::kSequenceHierarchy);
-    // The parent first: its pass marks this sequence dirty again.
-    if (parent_ != nullptr) {
-        parent_->Refresh();
-    }
     for (MeshSequence* child : children_) {
         child->dirty_ = true;
     }
@@ -536,6 +532,10 @@ bool MeshSequence::AttachTo(MeshSequence& parent, int32_t childBone, StringRef p
         SetPos(0, {0, 0, 0});
         SetRot(0, zero, true);
         SelectLevel(0);
+        // The parent first: its pass marks this sequence dirty again.
+        if (parent_ != nullptr) {
+            parent_->Refresh();
+        }
         RecomputeBones();
         if (size_t(childBone) < world_.size()) {
             const Vector3d t = world_[size_t(childBone)].GetTranslation();
