@@ -73,6 +73,11 @@ struct E3DHandle {
     uint32_t generation = 0;
 
     bool IsNull() const { return record == nullptr; }
+    // Whether it still names the object it was handed out for (the record
+    // outlives its object and is reused under a new generation).
+    bool IsLive() const {
+        return record != nullptr && record->object != nullptr && record->generation == generation;
+    }
     static E3DHandle Of(const EngineHandle& h) {
         return h.Record() != nullptr ? E3DHandle{h.Record(), h.Record()->generation} : E3DHandle{};
     }

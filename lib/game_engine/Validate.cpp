@@ -115,7 +115,7 @@ void* Validate::Get(E3DHandle handle, HandleTag tag, const char* operation) {
         return nullptr;
     }
     const HandleRecord& record = *handle.record;
-    const bool live = record.object != nullptr && record.generation == handle.generation;
+    const bool live = handle.IsLive();
     if (record.tag == tag && live) {
         return record.object;
     }

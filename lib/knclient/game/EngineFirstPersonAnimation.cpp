@@ -74,7 +74,7 @@ void EngineFirstPersonModels::FindMuzzleBone(const Weapon& weapon) {
         return;
     }
     const StringRef own = mMuzzleName ? mMuzzleName(weapon) : StringRef();
-    if (!own.IsNull() && !own.IsEmpty() && mEngine.HasBone(sequence, own)) {
+    if (!Unnamed(own) && mEngine.HasBone(sequence, own)) {
         mMuzzleBone = mEngine.GetBoneIndex(sequence, own);
         return;
     }

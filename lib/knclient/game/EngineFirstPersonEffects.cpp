@@ -14,8 +14,6 @@
 namespace {
 namespace FILE_LOCAL {
 
-using engine3d::E3DHandle;
-
 // The "active" effect keys of the empire-coloured weapons (AU, OL, ZU).
 constexpr const char* kEmpireActive[] = {"active_au", "active_ol", "active_zu"};
 // The material of the chainblade's tread.
@@ -23,14 +21,6 @@ constexpr const char* kScrollMaterial = "vehiclegentread_3";
 // Entry 1 of the view's table ("changefiremode1") never plays, so its slot
 // is free on every model to pose the cycling part by.
 constexpr int32_t kCycleSlot = 1;
-
-// Whether the handle still names the object it was given for (the engine
-// gives a finished effect back on its own); asks without the refusal lines
-// a stale handle would log.
-bool IsLive(E3DHandle handle) {
-    return handle.record != nullptr && handle.record->object != nullptr &&
-           handle.record->generation == handle.generation;
-}
 
 }  // namespace FILE_LOCAL
 }  // namespace
@@ -40,9 +30,12 @@ using engine3d::EffectFactory;
 
 bool EngineFirstPersonModels::BuildModels(Weapon* weapon, bool heavyArmor) {
     // The old package went with the old models.
-    const bool heavyArms = BuildInstances(weapon, heavyArmor);
+    // The weapon's model names both the instances and the package.
+    const StringRef weaponModel =
+        weapon != nullptr && mModelName ? mModelName(*weapon) : StringRef();
+    const bool heavyArms = BuildInstances(weapon, heavyArmor, weaponModel);
     if (weapon != nullptr) {
-        CreatePackage(*weapon);
+        CreatePackage(*weapon, weaponModel);
     }
     return heavyArms;
 }
@@ -51,10 +44,9 @@ FirstPersonModels::Model EngineFirstPersonModels::ActiveModel() const {
     return mModels[kWeapon].sequence.IsNull() ? kArms : kWeapon;
 }
 
-void EngineFirstPersonModels::CreatePackage(const Weapon& weapon) {
+void EngineFirstPersonModels::CreatePackage(const Weapon& weapon, StringRef name) {
     const E3DHandle shown = mModels[ActiveModel()].sequence;
-    const StringRef name = mModelName ? mModelName(weapon) : StringRef();
-    if (shown.IsNull() || name.IsNull() || name.IsEmpty()) {
+    if (shown.IsNull() || Unnamed(name)) {
         return;
     }
     mPackage = mEngine.CreateEffectPackage(shown, name);
@@ -104,7 +96,7 @@ E3DHandle* EngineFirstPersonModels::OwnEffect(Effect effect) {
 }
 
 E3DHandle EngineFirstPersonModels::GetEffect(Effect effect) const {
-    return effect >= kChargeEffect && effect <= kHeadEffect && FILE_LOCAL::IsLive(mEffects[effect])
+    return effect >= kChargeEffect && effect <= kHeadEffect && mEffects[effect].IsLive()
                ? mEffects[effect]
                : E3DHandle();
 }
@@ -134,7 +126,7 @@ void EngineFirstPersonModels::FadeEffect(StringRef name, bool in, float seconds)
 void EngineFirstPersonModels::CreateEffect(Effect effect, StringRef name, uint16_t owner,
                                            uint32_t collision) {
     E3DHandle* slot = OwnEffect(effect);
-    if (slot == nullptr || name.IsNull() || name.IsEmpty()) {
+    if (slot == nullptr || Unnamed(name)) {
         return;
     }
     // A second creation replaces the first: an infinite effect left behind
@@ -178,7 +170,7 @@ void EngineFirstPersonModels::ReleaseEffect(Effect effect, float fade) {
         return;
     }
     const E3DHandle going = std::exchange(*slot, E3DHandle());
-    if (!FILE_LOCAL::IsLive(going)) {
+    if (!going.IsLive()) {
         return;
     }
     if (fade > 0.0f) {
@@ -271,12 +263,9 @@ void EngineFirstPersonModels::SetAnimationFrame(Model model, StringRef name, flo
     if (system.IsNull()) {
         return;
     }
+    // Every system got the table's slots when the models were built.
     if (mEngine.AnimId(system, FILE_LOCAL::kCycleSlot, name) == 0) {
-        // Nobody reserved slots on this system: it gets the table's count.
-        (void)mEngine.ReserveAnimIndex(system, KorvaneFirstPerson::kEntryCount, nullptr);
-        if (mEngine.AnimId(system, FILE_LOCAL::kCycleSlot, name) == 0) {
-            return;
-        }
+        return;
     }
     (void)mEngine.SetAnimationTime(system, FILE_LOCAL::kCycleSlot, seconds);
 }

@@ -10,11 +10,6 @@
 namespace {
 namespace FILE_LOCAL {
 
-// A null or empty name names nothing.
-bool Unnamed(StringRef name) {
-    return name.IsNull() || name.IsEmpty();
-}
-
 // The heavy exo-suit arm packages by empire (AU, OL, ZU).
 constexpr const char* kHeavyArmPackages[] = {"fp_hvytr_dualcycler", "fp_olhev_falcon",
                                              "fp_zuhev_comet"};
@@ -53,7 +48,7 @@ void EngineFirstPersonModels::Release() {
 }
 
 E3DHandle EngineFirstPersonModels::MakeSequence(StringRef name) {
-    if (FILE_LOCAL::Unnamed(name)) {
+    if (Unnamed(name)) {
         return {};
     }
     const E3DHandle sequence = mEngine.CreateMeshSequence(name);
@@ -71,10 +66,9 @@ void EngineFirstPersonModels::AddAnimations(Instance& instance, StringRef packag
     }
 }
 
-bool EngineFirstPersonModels::BuildInstances(Weapon* weapon, bool heavyArmor) {
+bool EngineFirstPersonModels::BuildInstances(Weapon* weapon, bool heavyArmor,
+                                             StringRef weaponModel) {
     Release();
-    const StringRef weaponModel =
-        weapon != nullptr && mModelName ? mModelName(*weapon) : StringRef();
     Instance& arms = mModels[kArms];
     if (weapon != nullptr && heavyArmor) {
         // The heavy suit's weapon model is the arms, with the weapon's own
@@ -97,7 +91,7 @@ bool EngineFirstPersonModels::BuildInstances(Weapon* weapon, bool heavyArmor) {
     }
     // The arms' moves for the held weapon come before the bare hands' and
     // the generic ones: the first package that has an animation plays it.
-    if (weapon != nullptr && !FILE_LOCAL::Unnamed(weaponModel)) {
+    if (weapon != nullptr && !Unnamed(weaponModel)) {
         AddAnimations(arms, weaponModel);
     }
     AddAnimations(arms, StringRef("fp_bare_hands"));
@@ -185,7 +179,7 @@ void EngineFirstPersonModels::SetSecondPassMaterial(Model model, StringRef name)
     if (!HasModel(model)) {
         return;
     }
-    if (FILE_LOCAL::Unnamed(name)) {
+    if (Unnamed(name)) {
         (void)mEngine.RemoveSecondPassMaterial(mModels[model].sequence, true);
     } else {
         (void)mEngine.SetSecondPassMaterial(mModels[model].sequence, name, true);

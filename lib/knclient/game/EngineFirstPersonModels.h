@@ -87,6 +87,8 @@ private:
     };
     // Releases both models, the weapon first (it hangs on the arms).
     void Release();
+    // A null or empty name names nothing.
+    static bool Unnamed(StringRef name) { return name.IsNull() || name.IsEmpty(); }
     engine3d::E3DHandle MakeSequence(StringRef name);
     void AddAnimations(Instance& instance, StringRef package);
     // The animation system of the model that has the animation (null: none).
@@ -129,9 +131,10 @@ public:
 
 private:
     // The models the interface's build makes (EngineFirstPersonModels.cpp).
-    bool BuildInstances(Weapon* weapon, bool heavyArmor);
+    // `weaponModel` is the weapon's first-person model name (null without).
+    bool BuildInstances(Weapon* weapon, bool heavyArmor, StringRef weaponModel);
     // The package of the weapon's model on the model that shows it.
-    void CreatePackage(const Weapon& weapon);
+    void CreatePackage(const Weapon& weapon, StringRef weaponModel);
     // The package and the effects that hang on the models (each release of
     // the models runs it first).
     void ReleaseEffects();
