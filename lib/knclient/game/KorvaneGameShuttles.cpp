@@ -33,8 +33,8 @@ int32_t ReadInteger(const Properties& record, const char* key) {
 }
 
 bool IsPad(const GameObject* object) {
-    return object != nullptr && (object->IsKindOf(ObjectClassId::OrbitalShuttlePad) ||
-                                 object->IsKindOf(ObjectClassId::VehicleCreationPad));
+    return IsOfClass(object, ObjectClassId::OrbitalShuttlePad) ||
+           IsOfClass(object, ObjectClassId::VehicleCreationPad);
 }
 
 uint32_t CountPads(const GameObject& building) {

@@ -179,14 +179,14 @@ void KorvaneGame::UpdateCurrentFacility() {
 }
 
 void KorvaneGame::ApplyFacilityBenefits(Building& facility) {
-    GameObject* player = mPlayerObject;
+    // The player's avatar is the player object itself.
     auto* avatar = PlayerAvatar();
-    if (player == nullptr || avatar == nullptr) {
+    if (avatar == nullptr) {
         return;
     }
     if (facility.GetEmpire() == avatar->GetEmpire() && mHost != nullptr) {
         // The shield belongs to whatever the player sits in (or to himself).
-        GameObject* root = player->GetRootParent();
+        GameObject* root = avatar->GetRootParent();
         const FacilityBenefitShield* shield = root != nullptr ? root->GetShield() : nullptr;
         if (shield != nullptr && shield->CanBeChargedBy(&facility) &&
             shield->GetOwner() != nullptr) {
@@ -194,7 +194,7 @@ void KorvaneGame::ApplyFacilityBenefits(Building& facility) {
             mHost->SendUpstream(request);
         }
     }
-    if (mClientObjects == nullptr || player->IsDestroyed()) {
+    if (mClientObjects == nullptr || avatar->IsDestroyed()) {
         return;
     }
     // A terminal hacked by an enemy serves nobody.
@@ -214,8 +214,8 @@ void KorvaneGame::ApplyFacilityBenefits(Building& facility) {
                                ? mClientObjects->GetProximityTerminal(facility)
                                : nullptr;
     if (terminal != nullptr && mHost != nullptr &&
-        mClientObjects->TestProximityTerminal(*terminal, *player) == 0) {
-        ProximityTerminalUseMessage use(player->GetGuid(), terminal->GetGuid(), 0);
+        mClientObjects->TestProximityTerminal(*terminal, *avatar) == 0) {
+        ProximityTerminalUseMessage use(avatar->GetGuid(), terminal->GetGuid(), 0);
         mHost->SendUpstream(use);
     }
 }
