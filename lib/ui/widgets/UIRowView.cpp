@@ -267,14 +267,18 @@ void UIRowView::WatchClock(bool on) {
 void UIRowView::Notify(UINotificationServer* server, UIBaseObject* context, int32_t code) {
     (void)context;
     (void)code;
+    // The clock ticks often while a drag scrolls: it is asked first, and is
+    // never the bound object.
+    if (IsWatchedClock(server)) {
+        AutoScroll();
+        return;
+    }
     // The bound object's class is the subclass's: its server part is found
     // at run time.
     const auto* bound = dynamic_cast<const UINotificationServer*>(GetBound());
     if (bound != nullptr && server == bound) {
         const UIRef<UIWidget> self = KeepAlive(static_cast<UIWidget*>(this));
         OnBoundChanged();
-    } else if (IsWatchedClock(server)) {
-        AutoScroll();
     }
 }
 
