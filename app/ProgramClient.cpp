@@ -48,7 +48,6 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<LoginRo
         // client weapon records naming first-person models are not read yet,
         // so every weapon shows the bare arms.
         game->SetFirstPersonModels(std::make_unique<EngineFirstPersonModels>(*engine));
-        mOwnsFirstPersonModels = true;
     }
     mShootFirstFrame = std::getenv("KORVANE_SHOOT_FIRST_FRAME") != nullptr;
     if (const char* frame = std::getenv("KORVANE_TEST_EXIT_IN_FRAME")) {
@@ -61,8 +60,9 @@ ProgramClient::~ProgramClient() {
         mRoad->Stop(!mFailed);
     }
     if (KorvaneGame* game = KorvaneGame::GetCurrent()) {
-        // The engine's model instances go while the engine still exists.
-        if (mOwnsFirstPersonModels) {
+        // The engine's model instances go while the engine still exists
+        // (the program gave them together with the world host).
+        if (mWorldHost != nullptr) {
             game->SetFirstPersonModels(nullptr);
         }
         game->SetHost(nullptr);

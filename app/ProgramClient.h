@@ -65,8 +65,6 @@ private:
     int mShotCountdown = 0;
     bool mShootFirstFrame = false;
     bool mFailed = false;
-    // The game holds first-person models over the engine that this client handed it.
-    bool mOwnsFirstPersonModels = false;
     // Test only: the frame inside which the process calls exit(3).
     uint32_t mExitFrame = 0;
     uint32_t mFrames = 0;
