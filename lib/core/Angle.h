@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <cstdint>
 
 // Orientations are three signed 32-bit integer angles of 16384 units to a full
@@ -26,3 +27,7 @@ inline float (&gCosineTable)[kAngleUnitsPerTurn] = gCosTable;
 // Radians to angle units, truncated toward zero (not reduced to one turn).
 // Values beyond the 32-bit range saturate; not-a-number gives 0.
 int32_t RadiansToAngle(double radians);
+// Radians to angle units, rounded to the nearest (not reduced to one turn).
+inline int32_t RadiansToAngleRounded(float radians) {
+    return static_cast<int32_t>(std::lround(radians * kAngleUnitsPerRadian));
+}

@@ -32,11 +32,8 @@ CameraAngles LookAt(const Vector3d& from, const Vector3d& to) {
     Vector3d d = to - from;
     float horizontal = std::sqrt(d.x * d.x + d.y * d.y);
     CameraAngles angles;
-    angles.yaw =
-        static_cast<int32_t>(std::lround(std::atan2(d.y, d.x) * kAngleUnitsPerRadian)) & kAngleMask;
-    angles.pitch =
-        static_cast<int32_t>(std::lround(std::atan2(d.z, horizontal) * kAngleUnitsPerRadian)) &
-        kAngleMask;
+    angles.yaw = RadiansToAngleRounded(std::atan2(d.y, d.x)) & kAngleMask;
+    angles.pitch = RadiansToAngleRounded(std::atan2(d.z, horizontal)) & kAngleMask;
     return angles;
 }
 

@@ -29,10 +29,6 @@ int AsInt(uint32_t value) {
     return static_cast<int>(value);
 }
 
-int32_t ToAngle(float radians) {
-    return static_cast<int32_t>(std::lround(radians * kAngleUnitsPerRadian));
-}
-
 }  // namespace FILE_LOCAL
 }  // namespace
 
@@ -240,8 +236,8 @@ void KorvaneGame::ComputePathMountPose(const Vector3d& first, const Vector3d& se
     heading.z = 0.0f;
     heading.Normalize();
     // The heading is level, so the pitch is always 0.
-    const int32_t pitch = -FILE_LOCAL::ToAngle(std::asin(heading.z));
-    const int32_t yaw = FILE_LOCAL::ToAngle(std::atan2(heading.y, heading.x)) & kAngleMask;
+    const int32_t pitch = -RadiansToAngleRounded(std::asin(heading.z));
+    const int32_t yaw = RadiansToAngleRounded(std::atan2(heading.y, heading.x)) & kAngleMask;
     angles = {pitch, pitch, yaw};
 }
 

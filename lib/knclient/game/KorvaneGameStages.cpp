@@ -55,11 +55,8 @@ void KorvaneGame::ComputeStageLaunch(const StageLaunch& launch, Vector3d& veloci
     velocity = direction * launch.initialSpeed + inherited;
     Vector3d heading = velocity;
     heading.Normalize();
-    const auto pitch = static_cast<int32_t>(
-        std::lround(-std::asin(std::clamp(heading.z, -1.0f, 1.0f)) * kAngleUnitsPerRadian));
-    const auto yaw =
-        static_cast<int32_t>(std::lround(std::atan2(heading.y, heading.x) * kAngleUnitsPerRadian)) &
-        kAngleMask;
+    const int32_t pitch = RadiansToAngleRounded(-std::asin(std::clamp(heading.z, -1.0f, 1.0f)));
+    const int32_t yaw = RadiansToAngleRounded(std::atan2(heading.y, heading.x)) & kAngleMask;
     // Roll stays 0: the second angle turns about y, the pitch.
     orientation = {0, pitch, yaw};
 }
