@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/UIPropertyTable.h"
 #include "ui/styles/UIWidgetStyle.h"
 
 class UIShadowStyle;
@@ -8,13 +9,11 @@ class UITextStyle;
 // where the caption goes, and the caption's font, shadow and colour when
 // enabled and when disabled.  The set, unset and mouse-over sounds are kept
 // as stored text.
-class UICheckboxStyle : public UIWidgetStyle {
+class UICheckboxStyle : public UIWithProperties<UICheckboxStyle, UIWidgetStyle> {
 public:
     int32_t TypeId() const override { return UITypeId::CheckboxStyle; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UICheckboxStyle>(); }
-    void GetPropertyNames(UIPropertyNameSet& names) const override;
-    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
-    [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
+    static const UIPropertyTable<UICheckboxStyle>& Properties();
 
     // The Disabled entry when not enabled and it is set, else the Normal one.
     UITextStyle* GetTextStyle(bool enabled) const;
