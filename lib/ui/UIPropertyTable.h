@@ -184,6 +184,14 @@ template <auto Member, class C = ClassOf<Member>>
 UIPropertyRow<C> Color(std::string_view name) {
     return Field<Member, &UIUtils::ParseColor, &UIUtils::FormatColor, C>(name);
 }
+template <auto Member, class C = ClassOf<Member>>
+UIPropertyRow<C> FloatPointList(std::string_view name) {
+    return Field<Member, &UIUtils::ParseFloatPointList, &UIUtils::FormatFloatPointList, C>(name);
+}
+template <auto Member, class C = ClassOf<Member>>
+UIPropertyRow<C> Orientation(std::string_view name) {
+    return Field<Member, &UIUtils::ParseOrientation, &UIUtils::FormatOrientation, C>(name);
+}
 
 // Text kept as it is given.
 template <auto Member, class C = ClassOf<Member>>
