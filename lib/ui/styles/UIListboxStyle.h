@@ -1,16 +1,15 @@
 #pragma once
+#include "ui/UIPropertyTable.h"
 #include "ui/styles/UIWidgetStyle.h"
 
 class UIGridStyle;
 
 // The look of a list box: its orientation and the cell grid behind its rows.
-class UIListboxStyle : public UIWidgetStyle {
+class UIListboxStyle : public UIWithProperties<UIListboxStyle, UIWidgetStyle> {
 public:
     int32_t TypeId() const override { return UITypeId::ListboxStyle; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UIListboxStyle>(); }
-    void GetPropertyNames(UIPropertyNameSet& names) const override;
-    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
-    [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
+    static const UIPropertyTable<UIListboxStyle>& Properties();
 
     int32_t GetLayout() const { return mLayout; }
     UIGridStyle* GetGridStyle() const;

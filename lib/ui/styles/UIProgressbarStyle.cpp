@@ -2,67 +2,21 @@
 
 #include "ui/styles/UIImageStyle.h"
 
-namespace {
-
-constexpr std::string_view kProgressLayout = "Layout";
-constexpr std::string_view kProgressStepSize = "StepSize";
-constexpr std::string_view kProgressInverted = "Inverted";
-constexpr std::string_view kProgressImageNames[UIProgressbarStyle::kImageCount] = {
-    "StartCap", "Background", "EndCap", "Bar.StartCap", "Bar.Background", "Bar.EndCap"};
-
-int32_t ProgressImageIndex(std::string_view name) {
-    for (int32_t i = 0; i < UIProgressbarStyle::kImageCount; ++i) {
-        if (UIUtils::EqualsNoCase(name, kProgressImageNames[i])) {
-            return i;
-        }
-    }
-    return -1;
-}
-
-}  // namespace
-
-void UIProgressbarStyle::GetPropertyNames(UIPropertyNameSet& names) const {
-    names.emplace(kProgressLayout);
-    names.emplace(kProgressStepSize);
-    names.emplace(kProgressInverted);
-    for (std::string_view name : kProgressImageNames) {
-        names.emplace(name);
-    }
-    UIWidgetStyle::GetPropertyNames(names);
-}
-
-bool UIProgressbarStyle::SetProperty(std::string_view name, const std::u16string& value) {
-    if (UIUtils::EqualsNoCase(name, kProgressLayout)) {
-        return UIUtils::ParseOrientation(value, mLayout);
-    }
-    if (UIUtils::EqualsNoCase(name, kProgressStepSize)) {
-        return UIUtils::ParseLong(value, mStepSize);
-    }
-    if (UIUtils::EqualsNoCase(name, kProgressInverted)) {
-        return UIUtils::ParseBoolean(value, mInverted);
-    }
-    const int32_t index = ProgressImageIndex(name);
-    if (index >= 0) {
-        return UIStyleReference::Set(*this, name, value, UITypeId::ImageStyle, mImages[index]);
-    }
-    return UIWidgetStyle::SetProperty(name, value);
-}
-
-bool UIProgressbarStyle::GetProperty(std::string_view name, std::u16string& out) const {
-    if (UIUtils::EqualsNoCase(name, kProgressLayout)) {
-        return UIUtils::FormatOrientation(mLayout, out);
-    }
-    if (UIUtils::EqualsNoCase(name, kProgressStepSize)) {
-        return UIUtils::FormatLong(mStepSize, out);
-    }
-    if (UIUtils::EqualsNoCase(name, kProgressInverted)) {
-        return UIUtils::FormatBoolean(mInverted, out);
-    }
-    const int32_t index = ProgressImageIndex(name);
-    if (index >= 0 && UIStyleReference::Get(*this, mImages[index].Get(), out)) {
-        return true;
-    }
-    return UIWidgetStyle::GetProperty(name, out);
+const UIPropertyTable<UIProgressbarStyle>& UIProgressbarStyle::Properties() {
+    using C = UIProgressbarStyle;
+    static const UIPropertyTable<C> table{
+        UIProperty::Orientation<&C::mLayout>("Layout"),
+        UIProperty::Long<&C::mStepSize>("StepSize"),
+        UIProperty::Boolean<&C::mInverted>("Inverted"),
+        UIProperty::ReferenceAt<&C::mImages, kStartCap, UITypeId::ImageStyle>("StartCap"),
+        UIProperty::ReferenceAt<&C::mImages, kBackground, UITypeId::ImageStyle>("Background"),
+        UIProperty::ReferenceAt<&C::mImages, kEndCap, UITypeId::ImageStyle>("EndCap"),
+        UIProperty::ReferenceAt<&C::mImages, kBarStartCap, UITypeId::ImageStyle>("Bar.StartCap"),
+        UIProperty::ReferenceAt<&C::mImages, kBarBackground, UITypeId::ImageStyle>(
+            "Bar.Background"),
+        UIProperty::ReferenceAt<&C::mImages, kBarEndCap, UITypeId::ImageStyle>("Bar.EndCap"),
+    };
+    return table;
 }
 
 UIImageStyle* UIProgressbarStyle::GetImage(int32_t index) const {

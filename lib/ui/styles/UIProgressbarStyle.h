@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 
+#include "ui/UIPropertyTable.h"
 #include "ui/styles/UIWidgetStyle.h"
 
 class UIImageStyle;
@@ -8,7 +9,7 @@ class UIImageStyle;
 // The look of a progress bar: the track and the bar, each a start cap, a
 // tiled background and an end cap, laid out along the orientation and
 // grown in whole steps.
-class UIProgressbarStyle : public UIWidgetStyle {
+class UIProgressbarStyle : public UIWithProperties<UIProgressbarStyle, UIWidgetStyle> {
 public:
     enum Image : int32_t {
         kStartCap = 0,
@@ -22,9 +23,7 @@ public:
 
     int32_t TypeId() const override { return UITypeId::ProgressbarStyle; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UIProgressbarStyle>(); }
-    void GetPropertyNames(UIPropertyNameSet& names) const override;
-    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
-    [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
+    static const UIPropertyTable<UIProgressbarStyle>& Properties();
 
     // The entry itself (null when unset or out of range).
     UIImageStyle* GetImage(int32_t index) const;

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 
+#include "ui/UIPropertyTable.h"
 #include "ui/styles/UIWidgetStyle.h"
 
 class UIImageStyle;
@@ -8,7 +9,7 @@ class UIImageStyle;
 // The look of a scroll bar: caps, track and a three-part thumb for each of
 // the Normal, Disabled and Pressed states, the thumb's least length and how
 // far the thumb stops short of each cap.
-class UIScrollbarStyle : public UIWidgetStyle {
+class UIScrollbarStyle : public UIWithProperties<UIScrollbarStyle, UIWidgetStyle> {
 public:
     enum Part : int32_t {
         kStartCap = 0,
@@ -24,9 +25,7 @@ public:
 
     int32_t TypeId() const override { return UITypeId::ScrollbarStyle; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UIScrollbarStyle>(); }
-    void GetPropertyNames(UIPropertyNameSet& names) const override;
-    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
-    [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
+    static const UIPropertyTable<UIScrollbarStyle>& Properties();
 
     // Index state x 6 + part; an unset entry gives the Normal one of the part.
     UIImageStyle* GetImage(int32_t index) const;
@@ -36,6 +35,13 @@ public:
     int32_t GetLayout() const { return mLayout; }
 
 private:
+    // The row of a state's part: an image-style reference at state x 6 + part.
+    template <int32_t S, int32_t P>
+    static UIPropertyRow<UIScrollbarStyle> Image(std::string_view name) {
+        return UIProperty::ReferenceAt<&UIScrollbarStyle::mImages, S * kPartCount + P,
+                                       UITypeId::ImageStyle>(name);
+    }
+
     int32_t mStartCapStopOffset = 0;
     int32_t mEndCapStopOffset = 0;
     int32_t mThumbMinSize = 5;

@@ -1,15 +1,14 @@
 #pragma once
+#include "ui/UIPropertyTable.h"
 #include "ui/styles/UIStyle.h"
 
 // The drop shadow of text: drawn first, offset and in its own colour and
 // opacity, under every glyph of a line.
-class UIShadowStyle : public UIStyle {
+class UIShadowStyle : public UIWithProperties<UIShadowStyle, UIStyle> {
 public:
     int32_t TypeId() const override { return UITypeId::ShadowStyle; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UIShadowStyle>(); }
-    void GetPropertyNames(UIPropertyNameSet& names) const override;
-    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
-    [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
+    static const UIPropertyTable<UIShadowStyle>& Properties();
 
     const UIColor& GetColor() const { return mColor; }
     void SetColor(const UIColor& color) { mColor = color; }

@@ -1,13 +1,14 @@
 #pragma once
 #include <array>
 
+#include "ui/UIPropertyTable.h"
 #include "ui/styles/UIWidgetStyle.h"
 
 class UIImageStyle;
 
 // The look of a slider bar: a three-part bar and the thumb, laid out along
 // the orientation.
-class UISliderbarStyle : public UIWidgetStyle {
+class UISliderbarStyle : public UIWithProperties<UISliderbarStyle, UIWidgetStyle> {
 public:
     enum Image : int32_t {
         kStartCap = 0,
@@ -19,9 +20,7 @@ public:
 
     int32_t TypeId() const override { return UITypeId::SliderbarStyle; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UISliderbarStyle>(); }
-    void GetPropertyNames(UIPropertyNameSet& names) const override;
-    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
-    [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
+    static const UIPropertyTable<UISliderbarStyle>& Properties();
 
     // The entry itself (null when unset or out of range).
     UIImageStyle* GetImage(int32_t index) const;

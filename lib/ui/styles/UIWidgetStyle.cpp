@@ -1,34 +1,27 @@
 #include "ui/styles/UIWidgetStyle.h"
 
-#include <array>
-
-namespace {
-
-constexpr std::array<std::string_view, 6> kStoredNames = {
-    "ShowSound",      "HideSound",        "OnShowEffector",
-    "OnHideEffector", "OnEnableEffector", "OnDisableEffector",
-};
-
-}  // namespace
+const UIPropertyTable<UIWidgetStyle>& UIWidgetStyle::Properties() {
+    using C = UIWidgetStyle;
+    static const UIPropertyTable<C> table{
+        UIProperty::Stored<C>("ShowSound"),        UIProperty::Stored<C>("HideSound"),
+        UIProperty::Stored<C>("OnShowEffector"),   UIProperty::Stored<C>("OnHideEffector"),
+        UIProperty::Stored<C>("OnEnableEffector"), UIProperty::Stored<C>("OnDisableEffector"),
+    };
+    return table;
+}
 
 void UIWidgetStyle::GetPropertyNames(UIPropertyNameSet& names) const {
-    for (std::string_view name : kStoredNames) {
-        names.emplace(name);
-    }
     UIStateStyleSet::AppendNames(names);
-    UIStyle::GetPropertyNames(names);
+    WithTable::GetPropertyNames(names);
 }
 
 bool UIWidgetStyle::SetProperty(std::string_view name, const std::u16string& value) {
     if (UIStateStyleSet::IndexOfName(name) >= 0) {
         return mStateStyles.SetEntry(*this, name, value);
     }
-    return UIStyle::SetProperty(name, value);
+    return WithTable::SetProperty(name, value);
 }
 
 bool UIWidgetStyle::GetProperty(std::string_view name, std::u16string& out) const {
-    if (mStateStyles.GetEntry(*this, name, out)) {
-        return true;
-    }
-    return UIStyle::GetProperty(name, out);
+    return mStateStyles.GetEntry(*this, name, out) || WithTable::GetProperty(name, out);
 }
