@@ -6,13 +6,6 @@
 
 namespace {
 
-constexpr std::string_view kDropDropBy = "DropBy";
-constexpr std::string_view kDropPadding = "Padding";
-constexpr std::string_view kDropScrollbarStyle = "Scrollbar.Style";
-constexpr std::string_view kDropListboxStyle = "Listbox.Style";
-constexpr std::string_view kDropOpenSound = "OpenSound";
-constexpr std::string_view kDropCloseSound = "CloseSound";
-
 const std::vector<std::string>& DropImageNames() {
     static const std::vector<std::string> names = UIJoinImageNames(
         {"Normal", "Disabled", "Selected", "Pressed"}, {"StartCap", "Background", "DownArrow"});
@@ -23,54 +16,34 @@ const std::vector<std::string>& DropImageNames() {
 
 UIDropdownboxStyle::UIDropdownboxStyle() : mImages(DropImageNames()) {}
 
+const UIPropertyTable<UIDropdownboxStyle>& UIDropdownboxStyle::Properties() {
+    using C = UIDropdownboxStyle;
+    static const UIPropertyTable<C> table{
+        UIProperty::Long<&C::mDropBy>("DropBy"),
+        UIProperty::Rect<&C::mPadding>("Padding"),
+        UIProperty::Reference<&C::mScrollbarStyle, UITypeId::ScrollbarStyle>("Scrollbar.Style"),
+        UIProperty::Reference<&C::mListboxStyle, UITypeId::ListboxStyle>("Listbox.Style"),
+        UIProperty::Stored<C>("OpenSound"),
+        UIProperty::Stored<C>("CloseSound"),
+    };
+    return table;
+}
+
 void UIDropdownboxStyle::GetPropertyNames(UIPropertyNameSet& names) const {
-    for (std::string_view name : {kDropDropBy, kDropPadding, kDropScrollbarStyle, kDropListboxStyle,
-                                  kDropOpenSound, kDropCloseSound}) {
-        names.emplace(name);
-    }
     mImages.AppendNames(names);
-    UIWidgetStyle::GetPropertyNames(names);
+    WithTable::GetPropertyNames(names);
 }
 
 bool UIDropdownboxStyle::SetProperty(std::string_view name, const std::u16string& value) {
-    if (UIUtils::EqualsNoCase(name, kDropDropBy)) {
-        return UIUtils::ParseLong(value, mDropBy);
-    }
-    if (UIUtils::EqualsNoCase(name, kDropPadding)) {
-        return UIUtils::ParseRect(value, mPadding);
-    }
-    if (UIUtils::EqualsNoCase(name, kDropScrollbarStyle)) {
-        return UIStyleReference::Set(*this, name, value, UITypeId::ScrollbarStyle, mScrollbarStyle);
-    }
-    if (UIUtils::EqualsNoCase(name, kDropListboxStyle)) {
-        return UIStyleReference::Set(*this, name, value, UITypeId::ListboxStyle, mListboxStyle);
-    }
     bool result = false;
     if (mImages.Set(*this, name, value, result)) {
         return result;
     }
-    return UIWidgetStyle::SetProperty(name, value);
+    return WithTable::SetProperty(name, value);
 }
 
 bool UIDropdownboxStyle::GetProperty(std::string_view name, std::u16string& out) const {
-    if (UIUtils::EqualsNoCase(name, kDropDropBy)) {
-        return UIUtils::FormatLong(mDropBy, out);
-    }
-    if (UIUtils::EqualsNoCase(name, kDropPadding)) {
-        return UIUtils::FormatRect(mPadding, out);
-    }
-    if (UIUtils::EqualsNoCase(name, kDropScrollbarStyle) &&
-        UIStyleReference::Get(*this, mScrollbarStyle.Get(), out)) {
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, kDropListboxStyle) &&
-        UIStyleReference::Get(*this, mListboxStyle.Get(), out)) {
-        return true;
-    }
-    if (mImages.Get(*this, name, out)) {
-        return true;
-    }
-    return UIWidgetStyle::GetProperty(name, out);
+    return mImages.Get(*this, name, out) || WithTable::GetProperty(name, out);
 }
 
 UIScrollbarStyle* UIDropdownboxStyle::GetScrollbarStyle() const {

@@ -1,74 +1,68 @@
 #include "ui/styles/UIFontCharacter.h"
 
+#include "core/FileLocal.h"
 #include "ui/UICanvas.h"
 #include "ui/UIManager.h"
 
 namespace {
+namespace FILE_LOCAL {
 
-constexpr std::string_view kCharCode = "Code";
-constexpr std::string_view kCharAdvance = "Advance";
-constexpr std::string_view kCharSourceRect = "SourceRect";
-constexpr std::string_view kCharSourceFile = "SourceFile";
+// The markup's rectangle is left, top, right, bottom; the character holds x,
+// y, width, height.
+bool ParseSourceRect(std::u16string_view text, UIRect& out) {
+    UIRect rect;
+    if (!UIUtils::ParseRect(text, rect)) {
+        return false;
+    }
+    out = UIRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    return true;
+}
 
+bool FormatSourceRect(const UIRect& rect, std::u16string& out) {
+    return UIUtils::FormatRect(
+        UIRect(rect.left, rect.top, rect.left + rect.right, rect.top + rect.bottom), out);
+}
+
+}  // namespace FILE_LOCAL
 }  // namespace
 
-void UIFontCharacter::GetPropertyNames(UIPropertyNameSet& names) const {
-    names.emplace(kCharCode);
-    names.emplace(kCharAdvance);
-    names.emplace(kCharSourceRect);
-    names.emplace(kCharSourceFile);
-    UIBaseObject::GetPropertyNames(names);
-}
-
-bool UIFontCharacter::SetProperty(std::string_view name, const std::u16string& value) {
-    if (UIUtils::EqualsNoCase(name, kCharCode)) {
-        int32_t code = 0;
-        if (!UIUtils::ParseLong(value, code)) {
-            return false;
-        }
-        mCode = static_cast<uint16_t>(code);
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, kCharAdvance)) {
-        return UIUtils::ParseLong(value, mAdvance);
-    }
-    if (UIUtils::EqualsNoCase(name, kCharSourceRect)) {
-        UIRect rect;
-        if (!UIUtils::ParseRect(value, rect)) {
-            return false;
-        }
-        mSourceRect = UIRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, kCharSourceFile)) {
-        UICanvas* canvas = UIManager::GetInstance()->GetCanvas(value);
-        if (canvas == nullptr) {
-            return false;
-        }
-        SetSource(canvas);
-        return true;
-    }
-    return UIBaseObject::SetProperty(name, value);
-}
-
-bool UIFontCharacter::GetProperty(std::string_view name, std::u16string& out) const {
-    if (UIUtils::EqualsNoCase(name, kCharCode)) {
-        return UIUtils::FormatLong(mCode, out);
-    }
-    if (UIUtils::EqualsNoCase(name, kCharAdvance)) {
-        return UIUtils::FormatLong(mAdvance, out);
-    }
-    if (UIUtils::EqualsNoCase(name, kCharSourceRect)) {
-        return UIUtils::FormatRect(
-            UIRect(mSourceRect.left, mSourceRect.top, mSourceRect.left + mSourceRect.right,
-                   mSourceRect.top + mSourceRect.bottom),
-            out);
-    }
-    if (UIUtils::EqualsNoCase(name, kCharSourceFile) && mSource) {
-        GetPathToWide(mSource.Get(), out);
-        return true;
-    }
-    return UIBaseObject::GetProperty(name, out);
+const UIPropertyTable<UIFontCharacter>& UIFontCharacter::Properties() {
+    using C = UIFontCharacter;
+    static const UIPropertyTable<C> table{
+        UIPropertyRow<C>{
+            "Code",
+            [](C& o, std::string_view, const std::u16string& v) {
+                int32_t code = 0;
+                if (!UIUtils::ParseLong(v, code)) {
+                    return false;
+                }
+                o.mCode = static_cast<uint16_t>(code);
+                return true;
+            },
+            [](const C& o, std::u16string& out) { return UIUtils::FormatLong(o.mCode, out); }},
+        UIProperty::Long<&C::mAdvance>("Advance"),
+        UIProperty::Field<&C::mSourceRect, &FILE_LOCAL::ParseSourceRect,
+                          &FILE_LOCAL::FormatSourceRect>("SourceRect"),
+        // The canvas is found by name; an unknown one is refused.  Unset, the
+        // base reports the name.
+        UIPropertyRow<C>{"SourceFile",
+                         [](C& o, std::string_view, const std::u16string& v) {
+                             UICanvas* canvas = UIManager::GetInstance()->GetCanvas(v);
+                             if (canvas == nullptr) {
+                                 return false;
+                             }
+                             o.SetSource(canvas);
+                             return true;
+                         },
+                         [](const C& o, std::u16string& out) {
+                             if (!o.mSource) {
+                                 return false;
+                             }
+                             o.GetPathToWide(o.mSource.Get(), out);
+                             return true;
+                         }},
+    };
+    return table;
 }
 
 UICanvas* UIFontCharacter::GetSource() const {

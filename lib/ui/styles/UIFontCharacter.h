@@ -1,18 +1,17 @@
 #pragma once
 #include "ui/UIBaseObject.h"
+#include "ui/UIPropertyTable.h"
 
 class UICanvas;
 
 // One glyph of a bitmap text style: a rectangle of a texture canvas and the
 // advance of the pen after it.  The code must be set before the character is
 // added to its style, which files it under that code.
-class UIFontCharacter : public UIBaseObject {
+class UIFontCharacter : public UIWithProperties<UIFontCharacter, UIBaseObject> {
 public:
     int32_t TypeId() const override { return UITypeId::FontCharacter; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UIFontCharacter>(); }
-    void GetPropertyNames(UIPropertyNameSet& names) const override;
-    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
-    [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
+    static const UIPropertyTable<UIFontCharacter>& Properties();
 
     UICanvas* GetSource() const;
     void SetSource(UICanvas* source);

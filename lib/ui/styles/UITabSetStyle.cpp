@@ -2,9 +2,6 @@
 
 namespace {
 
-// Listed and accepted for markup that names it; tab sets lay out one way.
-constexpr std::string_view kTabSetLayout = "Layout";
-
 const std::vector<std::string>& TabSetImageNames() {
     static const std::vector<std::string> names = {
         "ActiveTabStartCap",
@@ -30,29 +27,30 @@ const std::vector<std::string>& TabSetImageNames() {
 
 UITabSetStyle::UITabSetStyle() : mImages(TabSetImageNames()) {}
 
+const UIPropertyTable<UITabSetStyle>& UITabSetStyle::Properties() {
+    using C = UITabSetStyle;
+    static const UIPropertyTable<C> table{
+        // Listed and accepted for markup that names it; tab sets lay out one
+        // way, so nothing is kept or written.
+        UIPropertyRow<C>{"Layout", [](C&, std::string_view, const std::u16string&) { return true; },
+                         [](const C&, std::u16string&) { return true; }},
+    };
+    return table;
+}
+
 void UITabSetStyle::GetPropertyNames(UIPropertyNameSet& names) const {
-    names.emplace(kTabSetLayout);
     mImages.AppendNames(names);
-    UIWidgetStyle::GetPropertyNames(names);
+    WithTable::GetPropertyNames(names);
 }
 
 bool UITabSetStyle::SetProperty(std::string_view name, const std::u16string& value) {
-    if (UIUtils::EqualsNoCase(name, kTabSetLayout)) {
-        return true;
-    }
     bool result = false;
     if (mImages.Set(*this, name, value, result)) {
         return result;
     }
-    return UIWidgetStyle::SetProperty(name, value);
+    return WithTable::SetProperty(name, value);
 }
 
 bool UITabSetStyle::GetProperty(std::string_view name, std::u16string& out) const {
-    if (UIUtils::EqualsNoCase(name, kTabSetLayout)) {
-        return true;
-    }
-    if (mImages.Get(*this, name, out)) {
-        return true;
-    }
-    return UIWidgetStyle::GetProperty(name, out);
+    return mImages.Get(*this, name, out) || WithTable::GetProperty(name, out);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 
+#include "ui/UIPropertyTable.h"
 #include "ui/styles/UIWidgetStyle.h"
 
 class UIGridStyle;
@@ -11,15 +12,13 @@ class UITextStyle;
 // grid, font and text shadow; and the caret, selection highlight, text
 // colour, padding and mouse cursor shared by all states.  An unset state
 // entry falls back to the Normal one.
-class UITextboxStyle : public UIWidgetStyle {
+class UITextboxStyle : public UIWithProperties<UITextboxStyle, UIWidgetStyle> {
 public:
     enum State : int32_t { kNormal = 0, kSelected = 1, kDisabled = 2, kStateCount = 3 };
 
     int32_t TypeId() const override { return UITypeId::TextboxStyle; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UITextboxStyle>(); }
-    void GetPropertyNames(UIPropertyNameSet& names) const override;
-    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
-    [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
+    static const UIPropertyTable<UITextboxStyle>& Properties();
 
     UITextStyle* GetTextStyle(int32_t state) const;
     UIShadowStyle* GetTextShadowStyle(int32_t state) const;
@@ -37,6 +36,11 @@ private:
     // Per-state references: 0 text style, 1 shadow, 2 grid.
     enum Kind : int32_t { kTextStyle = 0, kShadowStyle = 1, kGridStyle = 2, kKindCount = 3 };
     UIBaseObject* StateEntry(Kind kind, int32_t state) const;
+    // The row of a state's reference of a kind, held at kind x 3 + state.
+    template <int32_t K, int32_t S, int32_t TypeId>
+    static UIPropertyRow<UITextboxStyle> StateRow(std::string_view name) {
+        return UIProperty::ReferenceAt<&UITextboxStyle::mStates, K * kStateCount + S, TypeId>(name);
+    }
 
     UIColor mCaratColor{0, 0, 0, 255};
     int32_t mCaratWidth = 1;
@@ -45,5 +49,5 @@ private:
     UIRect mTextPadding{1, 1, 1, 1};
     UIColor mTextColor{0, 0, 0, 255};
     UIRef<UIBaseObject> mCursor;
-    std::array<std::array<UIRef<UIBaseObject>, kStateCount>, kKindCount> mStates;
+    std::array<UIRef<UIBaseObject>, int32_t{kKindCount} * kStateCount> mStates;
 };
