@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 
+#include "ui/UIPropertyTable.h"
 #include "ui/styles/UIWidgetStyle.h"
 
 class UIShadowStyle;
@@ -11,7 +12,7 @@ class UITextStyle;
 // caption's alignments, and the press, release and mouse-over sounds (kept
 // as stored text).  An unset font or shadow falls back to the Normal one;
 // colours have no fallback.
-class UIButtonStyle : public UIWidgetStyle {
+class UIButtonStyle : public UIWithProperties<UIButtonStyle, UIWidgetStyle> {
 public:
     enum State : int32_t {
         kNormal = 0,
@@ -24,9 +25,7 @@ public:
 
     int32_t TypeId() const override { return UITypeId::ButtonStyle; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UIButtonStyle>(); }
-    void GetPropertyNames(UIPropertyNameSet& names) const override;
-    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
-    [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
+    static const UIPropertyTable<UIButtonStyle>& Properties();
     void Link() override;
 
     UITextStyle* GetTextStyle(int32_t state) const;
@@ -37,17 +36,13 @@ public:
     int32_t GetTextAlignmentVertical() const { return mTextAlignmentVertical; }
 
 private:
-    struct StateEntry {
-        UIRef<UIBaseObject> textStyle;
-        UIRef<UIBaseObject> shadowStyle;
-        UIColor textColor{255, 255, 255, 255};
-    };
-    enum class Part { kTextStyle, kTextShadowStyle, kTextColor };
-    // The state and part a per-state name stands for; false for another name.
-    static bool ParseStateName(std::string_view name, int32_t& state, Part& part);
     static int32_t Clamp(int32_t state);
 
-    std::array<StateEntry, kStateCount> mStates;
+    static constexpr UIColor kWhite{255, 255, 255, 255};
+    // Per state, in State order.
+    std::array<UIRef<UIBaseObject>, kStateCount> mTextStyles;
+    std::array<UIRef<UIBaseObject>, kStateCount> mTextShadowStyles;
+    std::array<UIColor, kStateCount> mTextColors{kWhite, kWhite, kWhite, kWhite, kWhite};
     int32_t mTextAlignment = 1;
     int32_t mTextAlignmentVertical = 1;
 };

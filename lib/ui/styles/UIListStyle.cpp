@@ -8,13 +8,6 @@
 
 namespace {
 
-constexpr std::string_view kListCellPadding = "CellPadding";
-constexpr std::string_view kListCellHeight = "CellHeight";
-constexpr std::string_view kListGridColor = "GridColor";
-constexpr std::string_view kListDefaultTextStyle = "DefaultTextStyle";
-constexpr std::string_view kListDefaultTextColor = "DefaultTextColor";
-constexpr std::string_view kListSelectionColorBackground = "SelectionColorBackground";
-constexpr std::string_view kListSelectionColorRect = "SelectionColorRect";
 constexpr std::string_view kTreeImageStyleCollapsed = "ImageStyleCollapsed";
 constexpr std::string_view kTreeImageStyleExpanded = "ImageStyleExpanded";
 constexpr std::string_view kTreeIndentation = "Indentation";
@@ -29,67 +22,38 @@ UIListStyle::UIListStyle() : mText(MakeUIRef<UIText>()), mImage(MakeUIRef<UIImag
 
 UIListStyle::~UIListStyle() = default;
 
-void UIListStyle::GetPropertyNames(UIPropertyNameSet& names) const {
-    for (std::string_view name :
-         {kListCellPadding, kListCellHeight, kListGridColor, kListDefaultTextStyle,
-          kListDefaultTextColor, kListSelectionColorBackground, kListSelectionColorRect}) {
-        names.emplace(name);
-    }
-    UIWidgetStyle::GetPropertyNames(names);
-}
-
-bool UIListStyle::SetProperty(std::string_view name, const std::u16string& value) {
-    if (UIUtils::EqualsNoCase(name, kListCellPadding)) {
-        return UIUtils::ParsePoint(value, mCellPadding);
-    }
-    if (UIUtils::EqualsNoCase(name, kListCellHeight)) {
-        return UIUtils::ParseLong(value, mCellHeight);
-    }
-    if (UIUtils::EqualsNoCase(name, kListGridColor)) {
-        return UIUtils::ParseColor(value, mGridColor);
-    }
-    if (UIUtils::EqualsNoCase(name, kListSelectionColorBackground)) {
-        return UIUtils::ParseColor(value, mSelectionColorBackground);
-    }
-    if (UIUtils::EqualsNoCase(name, kListSelectionColorRect)) {
-        return UIUtils::ParseColor(value, mSelectionColorRect);
-    }
-    if (UIUtils::EqualsNoCase(name, kListDefaultTextStyle)) {
-        const bool set = WithParent(*mText, [&] { return mText->SetProperty(kTextFont, value); });
-        (void)UIWidgetStyle::SetProperty(name, value);
-        return set;
-    }
-    if (UIUtils::EqualsNoCase(name, kListDefaultTextColor)) {
-        const bool set = mText->SetProperty(kTextTextColor, value);
-        (void)UIWidgetStyle::SetProperty(name, value);
-        return set;
-    }
-    return UIWidgetStyle::SetProperty(name, value);
-}
-
-bool UIListStyle::GetProperty(std::string_view name, std::u16string& out) const {
-    if (UIUtils::EqualsNoCase(name, kListCellPadding)) {
-        return UIUtils::FormatPoint(mCellPadding, out);
-    }
-    if (UIUtils::EqualsNoCase(name, kListCellHeight)) {
-        return UIUtils::FormatLong(mCellHeight, out);
-    }
-    if (UIUtils::EqualsNoCase(name, kListGridColor)) {
-        return UIUtils::FormatColor(mGridColor, out);
-    }
-    if (UIUtils::EqualsNoCase(name, kListSelectionColorBackground)) {
-        return UIUtils::FormatColor(mSelectionColorBackground, out);
-    }
-    if (UIUtils::EqualsNoCase(name, kListSelectionColorRect)) {
-        return UIUtils::FormatColor(mSelectionColorRect, out);
-    }
-    if (UIUtils::EqualsNoCase(name, kListDefaultTextStyle)) {
-        return WithParent(*mText, [&] { return mText->GetProperty(kTextFont, out); });
-    }
-    if (UIUtils::EqualsNoCase(name, kListDefaultTextColor)) {
-        return mText->GetProperty(kTextTextColor, out);
-    }
-    return UIWidgetStyle::GetProperty(name, out);
+const UIPropertyTable<UIListStyle>& UIListStyle::Properties() {
+    using C = UIListStyle;
+    // The two defaults go to the owned text widget under its own names and
+    // are kept as stored text too; they are reported as the widget has them.
+    static const UIPropertyTable<C> table{
+        UIProperty::Point<&C::mCellPadding>("CellPadding"),
+        UIProperty::Long<&C::mCellHeight>("CellHeight"),
+        UIProperty::Color<&C::mGridColor>("GridColor"),
+        UIProperty::Color<&C::mSelectionColorBackground>("SelectionColorBackground"),
+        UIProperty::Color<&C::mSelectionColorRect>("SelectionColorRect"),
+        UIPropertyRow<C>{"DefaultTextStyle",
+                         [](C& o, std::string_view name, const std::u16string& v) {
+                             const bool set = o.WithParent(
+                                 *o.mText, [&] { return o.mText->SetProperty(kTextFont, v); });
+                             (void)o.UIWidgetStyle::SetProperty(name, v);
+                             return set;
+                         },
+                         [](const C& o, std::u16string& out) {
+                             return o.WithParent(
+                                 *o.mText, [&] { return o.mText->GetProperty(kTextFont, out); });
+                         }},
+        UIPropertyRow<C>{"DefaultTextColor",
+                         [](C& o, std::string_view name, const std::u16string& v) {
+                             const bool set = o.mText->SetProperty(kTextTextColor, v);
+                             (void)o.UIWidgetStyle::SetProperty(name, v);
+                             return set;
+                         },
+                         [](const C& o, std::u16string& out) {
+                             return o.mText->GetProperty(kTextTextColor, out);
+                         }},
+    };
+    return table;
 }
 
 void UIListStyle::Link() {

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/UIPropertyTable.h"
 #include "ui/styles/UIWidgetStyle.h"
 
 class UIImage;
@@ -9,16 +10,14 @@ class UIText;
 // and an owned text widget and image widget that draw every cell's text and
 // picture (DefaultTextStyle and DefaultTextColor set the text widget's font
 // and colour).
-class UIListStyle : public UIWidgetStyle {
+class UIListStyle : public UIWithProperties<UIListStyle, UIWidgetStyle> {
 public:
     UIListStyle();
     ~UIListStyle() override;
 
     int32_t TypeId() const override { return UITypeId::ListStyle; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UIListStyle>(); }
-    void GetPropertyNames(UIPropertyNameSet& names) const override;
-    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
-    [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
+    static const UIPropertyTable<UIListStyle>& Properties();
     void Link() override;
 
     UIPoint GetCellPadding() const { return mCellPadding; }
