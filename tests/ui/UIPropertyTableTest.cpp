@@ -86,6 +86,16 @@ std::u16string Get(const UIBaseObject& object, std::string_view name) {
     return object.GetProperty(name, out) ? out : u"(none)";
 }
 
+// A shadow style named "dark" and the style in one namespace, so that a
+// path from the style reaches the shadow; the shadow.
+UIRef<UIShadowStyle> PlaceBesideShadow(UINamespace& root, UIBaseObject& style) {
+    UIRef<UIShadowStyle> shadow = MakeUIRef<UIShadowStyle>();
+    shadow->SetName("dark");
+    EXPECT_TRUE(root.AddChild(shadow.Get()));
+    EXPECT_TRUE(root.AddChild(&style));
+    return shadow;
+}
+
 class UIPropertyTableTest : public UITest {};
 
 TEST_F(UIPropertyTableTest, RowsParseFormatAndRefuseInAnyCase) {
@@ -127,12 +137,9 @@ TEST_F(UIPropertyTableTest, NamesListedOnceAndOtherNamesGoToTheBase) {
 
 TEST_F(UIPropertyTableTest, ReferencesResolveByPathKeepUnresolvedTextAndClearWhenEmpty) {
     UIRef<UINamespace> root = MakeUIRef<UINamespace>();
-    UIRef<UIShadowStyle> shadow = MakeUIRef<UIShadowStyle>();
-    shadow->SetName("dark");
     UIRef<TableStyle> style = MakeUIRef<TableStyle>();
     style->SetName("table");
-    ASSERT_TRUE(root->AddChild(shadow.Get()));
-    ASSERT_TRUE(root->AddChild(style.Get()));
+    UIRef<UIShadowStyle> shadow = PlaceBesideShadow(*root, *style);
 
     // Not yet there: kept as stored text, reported as given.
     EXPECT_TRUE(style->SetProperty("Shadow", u"later"));
@@ -152,12 +159,9 @@ TEST_F(UIPropertyTableTest, ReferencesResolveByPathKeepUnresolvedTextAndClearWhe
 
 TEST_F(UIPropertyTableTest, ReferencesThroughSettersCallThemOnlyForAFoundOrEmptyPath) {
     UIRef<UINamespace> root = MakeUIRef<UINamespace>();
-    UIRef<UIShadowStyle> shadow = MakeUIRef<UIShadowStyle>();
-    shadow->SetName("dark");
     UIRef<SetterStyle> style = MakeUIRef<SetterStyle>();
     style->SetName("setters");
-    ASSERT_TRUE(root->AddChild(shadow.Get()));
-    ASSERT_TRUE(root->AddChild(style.Get()));
+    UIRef<UIShadowStyle> shadow = PlaceBesideShadow(*root, *style);
     std::u16string path;
     style->GetPathToWide(shadow.Get(), path);
 
