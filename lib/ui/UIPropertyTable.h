@@ -11,6 +11,7 @@
 #include "ui/UIBaseObject.h"
 #include "ui/UIUtils.h"
 #include "ui/styles/UIStyle.h"
+#include "ui/widgets/UIReferenceProperty.h"
 
 // A class's built-in properties as one list: each row names a property once
 // and says how its text is read into the object and written back out, so the
@@ -252,6 +253,48 @@ UIPropertyRow<C> ReferenceAt(std::string_view name) {
             },
             [](const C& object, std::u16string& out) {
                 return UIStyleReference::Get(object, (object.*Array)[Index].Get(), out);
+            }};
+}
+
+// A reference to another object by its path that goes through the class's
+// setter (a member function taking the object's own class, or a captureless
+// function of the object and the found object): an empty text clears it and
+// a path that names nothing yet is kept as stored text for Link to apply
+// again.  Report writes the held object's path, false (the base reports)
+// without one: GetReferencePath also declines a target that no path from
+// the owner reaches, UIStyleReference::Get reports any held object.
+template <auto Member, auto Setter, int32_t TypeId, auto Report = &GetReferencePath,
+          class C = ClassOf<Member>>
+UIPropertyRow<C> ReferenceThrough(std::string_view name) {
+    return {name,
+            [](C& object, std::string_view propertyName, const std::u16string& value) {
+                bool applied = false;
+                if constexpr (std::is_member_function_pointer_v<decltype(Setter)>) {
+                    applied = ApplyReference(object, propertyName, value, TypeId, Setter);
+                } else {
+                    applied =
+                        ApplyReference(object, propertyName, value, TypeId,
+                                       [&object](UIBaseObject* found) { Setter(object, found); });
+                }
+                return applied || object.UIBaseObject::SetProperty(propertyName, value);
+            },
+            [](const C& object, std::u16string& out) {
+                return Report(object, (object.*Member).Get(), out);
+            }};
+}
+
+// Text given to the class's setter (which may act on more than the member)
+// and reported from the member.
+template <auto Member, auto Setter, class C = ClassOf<Member>>
+UIPropertyRow<C> TextThrough(std::string_view name) {
+    return {name,
+            [](C& object, std::string_view, const std::u16string& value) {
+                (object.*Setter)(value);
+                return true;
+            },
+            [](const C& object, std::u16string& out) {
+                out = object.*Member;
+                return true;
             }};
 }
 

@@ -41,9 +41,59 @@ public:
     UIRef<UIBaseObject> mShadow;
 };
 
+// References and text that go through setters: Shadow through a member
+// function, Linked through a plain function, both counting their calls;
+// Linked reports only a target a path reaches.  Title's setter ignores
+// text while the style is locked.
+class SetterStyle : public UIWithProperties<SetterStyle, UIStyle> {
+public:
+    UIRef<UIBaseObject> Clone() const override { return MakeUIRef<SetterStyle>(); }
+    static const UIPropertyTable<SetterStyle>& Properties() {
+        using C = SetterStyle;
+        static const UIPropertyTable<C> table{
+            UIProperty::ReferenceThrough<&C::mShadow, &C::SetShadow, UITypeId::ShadowStyle,
+                                         &UIStyleReference::Get>("Shadow"),
+            UIProperty::ReferenceThrough<&C::mLinked,
+                                         [](C& style, UIBaseObject* found) {
+                                             style.mLinked.Reset(found);
+                                             ++style.mSetterCalls;
+                                         },
+                                         UITypeId::ShadowStyle>("Linked"),
+            UIProperty::TextThrough<&C::mTitle, &C::SetTitle>("Title"),
+        };
+        return table;
+    }
+
+    void SetShadow(UIShadowStyle* shadow) {
+        mShadow.Reset(shadow);
+        ++mSetterCalls;
+    }
+    void SetTitle(const std::u16string& title) {
+        if (!mLocked) {
+            mTitle = title;
+        }
+    }
+
+    UIRef<UIBaseObject> mShadow;
+    UIRef<UIBaseObject> mLinked;
+    int mSetterCalls = 0;
+    std::u16string mTitle;
+    bool mLocked = false;
+};
+
 std::u16string Get(const UIBaseObject& object, std::string_view name) {
     std::u16string out = u"(none)";
     return object.GetProperty(name, out) ? out : u"(none)";
+}
+
+// A shadow style named "dark" and the style in one namespace, so that a
+// path from the style reaches the shadow; the shadow.
+UIRef<UIShadowStyle> PlaceBesideShadow(UINamespace& root, UIBaseObject& style) {
+    UIRef<UIShadowStyle> shadow = MakeUIRef<UIShadowStyle>();
+    shadow->SetName("dark");
+    EXPECT_TRUE(root.AddChild(shadow.Get()));
+    EXPECT_TRUE(root.AddChild(&style));
+    return shadow;
 }
 
 class UIPropertyTableTest : public UITest {};
@@ -87,12 +137,9 @@ TEST_F(UIPropertyTableTest, NamesListedOnceAndOtherNamesGoToTheBase) {
 
 TEST_F(UIPropertyTableTest, ReferencesResolveByPathKeepUnresolvedTextAndClearWhenEmpty) {
     UIRef<UINamespace> root = MakeUIRef<UINamespace>();
-    UIRef<UIShadowStyle> shadow = MakeUIRef<UIShadowStyle>();
-    shadow->SetName("dark");
     UIRef<TableStyle> style = MakeUIRef<TableStyle>();
     style->SetName("table");
-    ASSERT_TRUE(root->AddChild(shadow.Get()));
-    ASSERT_TRUE(root->AddChild(style.Get()));
+    UIRef<UIShadowStyle> shadow = PlaceBesideShadow(*root, *style);
 
     // Not yet there: kept as stored text, reported as given.
     EXPECT_TRUE(style->SetProperty("Shadow", u"later"));
@@ -108,6 +155,53 @@ TEST_F(UIPropertyTableTest, ReferencesResolveByPathKeepUnresolvedTextAndClearWhe
     EXPECT_TRUE(style->SetProperty("Shadow", u""));
     EXPECT_EQ(style->mShadow.Get(), nullptr);
     EXPECT_EQ(Get(*style, "Shadow"), u"(none)");
+}
+
+TEST_F(UIPropertyTableTest, ReferencesThroughSettersCallThemOnlyForAFoundOrEmptyPath) {
+    UIRef<UINamespace> root = MakeUIRef<UINamespace>();
+    UIRef<SetterStyle> style = MakeUIRef<SetterStyle>();
+    style->SetName("setters");
+    UIRef<UIShadowStyle> shadow = PlaceBesideShadow(*root, *style);
+    std::u16string path;
+    style->GetPathToWide(shadow.Get(), path);
+
+    for (std::string_view name : {"Shadow", "Linked"}) {
+        SCOPED_TRACE(std::string(name));
+        style->mSetterCalls = 0;
+        EXPECT_TRUE(style->SetProperty(name, u"later"));
+        EXPECT_EQ(style->mSetterCalls, 0);
+        EXPECT_EQ(Get(*style, name), u"later");
+
+        EXPECT_TRUE(style->SetProperty(name, u"dark"));
+        EXPECT_EQ(style->mSetterCalls, 1);
+        EXPECT_EQ(Get(*style, name), path);
+
+        EXPECT_TRUE(style->SetProperty(name, u""));
+        EXPECT_EQ(style->mSetterCalls, 2);
+        EXPECT_EQ(Get(*style, name), u"(none)");
+    }
+    EXPECT_EQ(style->mShadow.Get(), nullptr);
+    EXPECT_EQ(style->mLinked.Get(), nullptr);
+}
+
+TEST_F(UIPropertyTableTest, AReferenceNoPathReachesIsReportedOnlyByTheStyleForm) {
+    UIRef<SetterStyle> style = MakeUIRef<SetterStyle>();
+    UIRef<UIShadowStyle> loose = MakeUIRef<UIShadowStyle>();
+    loose->SetName("loose");
+    // Handed over by code: no path from the style leads to it.
+    style->mShadow = loose;
+    style->mLinked = loose;
+    EXPECT_NE(Get(*style, "Shadow"), u"(none)");
+    EXPECT_EQ(Get(*style, "Linked"), u"(none)");
+}
+
+TEST_F(UIPropertyTableTest, TextThroughTheSetterIsTakenEvenWhenTheSetterIgnoresIt) {
+    UIRef<SetterStyle> style = MakeUIRef<SetterStyle>();
+    EXPECT_TRUE(style->SetProperty("title", u"First"));
+    EXPECT_EQ(Get(*style, "Title"), u"First");
+    style->mLocked = true;
+    EXPECT_TRUE(style->SetProperty("Title", u"Second"));
+    EXPECT_EQ(Get(*style, "Title"), u"First");
 }
 
 }  // namespace

@@ -19,19 +19,19 @@
 namespace {
 namespace FILE_LOCAL {
 
-constexpr std::string_view kButtonStyle = "ButtonStyle";
-constexpr std::string_view kButtonWidth = "ButtonWidth";
-constexpr std::string_view kEditable = "Editable";
-constexpr std::string_view kListStyle = "ListStyle";
-constexpr std::string_view kScrollbarStyle = "ScrollbarStyle";
-constexpr std::string_view kTextboxStyle = "TextboxStyle";
-constexpr std::string_view kDataSource = "DataSource";
-constexpr std::string_view kDropDownHeight = "DropDownHeight";
-constexpr std::string_view kSelectedIndex = "SelectedIndex";
-constexpr std::string_view kSelectedText = "SelectedText";
 constexpr int32_t kInitialHeight = 16;
 constexpr int32_t kInitialWidth = 64;
 constexpr int32_t kInitialButtonWidth = 16;
+
+// A style the box keeps and hands to the part that draws with it (the
+// pop-up's list and bar once they exist).
+template <auto Slot, auto Part, class Style>
+void HandStyle(UIComboBox& box, UIBaseObject* found) {
+    (box.*Slot).Reset(found);
+    if (box.*Part) {
+        (box.*Part)->SetStyle(static_cast<Style*>(found));
+    }
+}
 
 }  // namespace FILE_LOCAL
 }  // namespace
@@ -72,119 +72,67 @@ UIComboBox::~UIComboBox() {
     }
 }
 
-void UIComboBox::GetPropertyNames(UIPropertyNameSet& names) const {
-    for (std::string_view name :
-         {FILE_LOCAL::kButtonStyle, FILE_LOCAL::kButtonWidth, FILE_LOCAL::kEditable,
-          FILE_LOCAL::kListStyle, FILE_LOCAL::kScrollbarStyle, FILE_LOCAL::kTextboxStyle,
-          FILE_LOCAL::kDataSource, FILE_LOCAL::kDropDownHeight, FILE_LOCAL::kSelectedIndex,
-          FILE_LOCAL::kSelectedText}) {
-        names.emplace(name);
-    }
-    UIPage::GetPropertyNames(names);
-}
-
-bool UIComboBox::SetProperty(std::string_view name, const std::u16string& value) {
-    const struct {
-        std::string_view name;
-        int32_t typeId;
-        UIRef<UIBaseObject>* slot;
-    } styles[] = {
-        {FILE_LOCAL::kButtonStyle, UITypeId::ButtonStyle, &mButtonStyle},
-        {FILE_LOCAL::kTextboxStyle, UITypeId::TextboxStyle, &mTextboxStyle},
-        {FILE_LOCAL::kListStyle, UITypeId::ListStyle, &mListStyle},
-        {FILE_LOCAL::kScrollbarStyle, UITypeId::ScrollbarStyle, &mScrollbarStyle},
+const UIPropertyTable<UIComboBox>& UIComboBox::Properties() {
+    using C = UIComboBox;
+    using FILE_LOCAL::HandStyle;
+    static const UIPropertyTable<C> table{
+        UIProperty::ReferenceThrough<&C::mButtonStyle,
+                                     &HandStyle<&C::mButtonStyle, &C::mButton, UIButtonStyle>,
+                                     UITypeId::ButtonStyle>("ButtonStyle"),
+        {"ButtonWidth",
+         [](C& box, std::string_view, const std::u16string& value) {
+             int32_t width = 0;
+             if (!UIUtils::ParseLong(value, width)) {
+                 return false;
+             }
+             box.SetButtonWidth(width);
+             return true;
+         },
+         [](const C& box, std::u16string& out) {
+             return UIUtils::FormatLong(box.mButton->GetWidth(), out);
+         }},
+        {"Editable",
+         [](C& box, std::string_view, const std::u16string& value) {
+             if (!UIUtils::ParseBoolean(value, box.mEditable)) {
+                 return false;
+             }
+             return box.mTextBox->SetProperty("Editable", value);
+         },
+         [](const C& box, std::u16string& out) {
+             return UIUtils::FormatBoolean(box.mEditable, out);
+         }},
+        UIProperty::ReferenceThrough<&C::mListStyle,
+                                     &HandStyle<&C::mListStyle, &C::mPopupList, UIListStyle>,
+                                     UITypeId::ListStyle>("ListStyle"),
+        UIProperty::ReferenceThrough<
+            &C::mScrollbarStyle,
+            &HandStyle<&C::mScrollbarStyle, &C::mPopupScroll, UIScrollbarStyle>,
+            UITypeId::ScrollbarStyle>("ScrollbarStyle"),
+        UIProperty::ReferenceThrough<&C::mTextboxStyle,
+                                     &HandStyle<&C::mTextboxStyle, &C::mTextBox, UITextboxStyle>,
+                                     UITypeId::TextboxStyle>("TextboxStyle"),
+        UIProperty::ReferenceThrough<&C::mSource, &C::SetDataSource, UITypeId::DataSource>(
+            "DataSource"),
+        UIProperty::Long<&C::mDropDownHeight>("DropDownHeight"),
+        UIProperty::Accessor<&C::GetSelectedIndex, &C::SetSelectedIndex, &UIUtils::ParseLong,
+                             &UIUtils::FormatLong>("SelectedIndex"),
+        // Free text, taken only by an editable box: it clears the index.
+        {"SelectedText",
+         [](C& box, std::string_view, const std::u16string& value) {
+             if (!box.mEditable) {
+                 return false;
+             }
+             box.ChangeIndex(-1);
+             box.UpdateText();
+             box.mTextBox->SetText(value);
+             return true;
+         },
+         [](const C& box, std::u16string& out) {
+             out = box.mTextBox->GetLocalText();
+             return true;
+         }},
     };
-    for (const auto& style : styles) {
-        if (!UIUtils::EqualsNoCase(name, style.name)) {
-            continue;
-        }
-        return ApplyReference(*this, name, value, style.typeId,
-                              [this, &style](UIBaseObject* found) {
-                                  style.slot->Reset(found);
-                                  if (style.slot == &mButtonStyle) {
-                                      mButton->SetStyle(static_cast<UIButtonStyle*>(found));
-                                  } else if (style.slot == &mTextboxStyle) {
-                                      mTextBox->SetStyle(static_cast<UITextboxStyle*>(found));
-                                  } else if (style.slot == &mListStyle && mPopupList) {
-                                      mPopupList->SetStyle(static_cast<UIListStyle*>(found));
-                                  } else if (style.slot == &mScrollbarStyle && mPopupScroll) {
-                                      mPopupScroll->SetStyle(static_cast<UIScrollbarStyle*>(found));
-                                  }
-                              }) ||
-               UIPage::SetProperty(name, value);
-    }
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kDataSource)) {
-        return ApplyReference(*this, name, value, UITypeId::DataSource,
-                              &UIComboBox::SetDataSource) ||
-               UIPage::SetProperty(name, value);
-    }
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kButtonWidth)) {
-        int32_t width = 0;
-        if (!UIUtils::ParseLong(value, width)) {
-            return false;
-        }
-        SetButtonWidth(width);
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kEditable)) {
-        if (!UIUtils::ParseBoolean(value, mEditable)) {
-            return false;
-        }
-        return mTextBox->SetProperty("Editable", value);
-    }
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kDropDownHeight)) {
-        return UIUtils::ParseLong(value, mDropDownHeight);
-    }
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kSelectedIndex)) {
-        int32_t index = 0;
-        if (!UIUtils::ParseLong(value, index)) {
-            return false;
-        }
-        SetSelectedIndex(index);
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kSelectedText)) {
-        if (!mEditable) {
-            return false;
-        }
-        ChangeIndex(-1);
-        UpdateText();
-        mTextBox->SetText(value);
-        return true;
-    }
-    return UIPage::SetProperty(name, value);
-}
-
-bool UIComboBox::GetProperty(std::string_view name, std::u16string& out) const {
-    const std::pair<std::string_view, const UIBaseObject*> references[] = {
-        {FILE_LOCAL::kButtonStyle, mButtonStyle.Get()},
-        {FILE_LOCAL::kTextboxStyle, mTextboxStyle.Get()},
-        {FILE_LOCAL::kListStyle, mListStyle.Get()},
-        {FILE_LOCAL::kScrollbarStyle, mScrollbarStyle.Get()},
-        {FILE_LOCAL::kDataSource, mSource.Get()},
-    };
-    for (const auto& [key, target] : references) {
-        if (UIUtils::EqualsNoCase(name, key) && GetReferencePath(*this, target, out)) {
-            return true;
-        }
-    }
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kButtonWidth)) {
-        return UIUtils::FormatLong(mButton->GetWidth(), out);
-    }
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kEditable)) {
-        return UIUtils::FormatBoolean(mEditable, out);
-    }
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kDropDownHeight)) {
-        return UIUtils::FormatLong(mDropDownHeight, out);
-    }
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kSelectedIndex)) {
-        return UIUtils::FormatLong(mSelectedIndex, out);
-    }
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kSelectedText)) {
-        out = mTextBox->GetLocalText();
-        return true;
-    }
-    return UIPage::GetProperty(name, out);
+    return table;
 }
 
 void UIComboBox::MarkTransient(UIBaseObject* child) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "ui/UIEventCallback.h"
 #include "ui/UIPage.h"
+#include "ui/UIPropertyTable.h"
 
 class UIButton;
 class UIButtonStyle;
@@ -17,16 +18,14 @@ class UITextboxStyle;
 // context pop-up.  Moving over the open list only highlights; a release on a
 // row, Enter, or a click on the box above the list commits the choice.  An
 // editable box also takes free text, which clears the index.
-class UIComboBox : public UIPage, public UIEventCallback {
+class UIComboBox : public UIWithProperties<UIComboBox, UIPage>, public UIEventCallback {
 public:
     UIComboBox();
     ~UIComboBox() override;
 
     int32_t TypeId() const override { return UITypeId::ComboBox; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UIComboBox>(); }
-    void GetPropertyNames(UIPropertyNameSet& names) const override;
-    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
-    [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
+    static const UIPropertyTable<UIComboBox>& Properties();
     [[nodiscard]] bool AddChild(UIBaseObject* child) override;
     [[nodiscard]] bool InsertChildBefore(UIBaseObject* child, UIBaseObject* sibling) override;
     [[nodiscard]] bool InsertChildAfter(UIBaseObject* child, UIBaseObject* sibling) override;

@@ -29,17 +29,25 @@ constexpr std::array<const char*, 3> kPaddings = {"Internal", "External", "Both"
 
 }  // namespace
 
-UIRef<UIBaseObject> UIComposite::Clone() const {
-    return MakeUIRef<UIComposite>();
+template <auto Member, const std::array<const char*, 3>* Keywords>
+UIPropertyRow<UIComposite> UIComposite::KeywordSetting(std::string_view name) {
+    return {name,
+            [](UIComposite& composite, std::string_view, const std::u16string& value) {
+                int32_t parsed = 0;
+                if (!MatchKeyword(value, *Keywords, parsed)) {
+                    return false;
+                }
+                composite.Change(composite.*Member, parsed);
+                return true;
+            },
+            [](const UIComposite& composite, std::u16string& out) {
+                out = UIUtils::NarrowToWide((*Keywords)[static_cast<size_t>(composite.*Member)]);
+                return true;
+            }};
 }
 
-void UIComposite::GetPropertyNames(UIPropertyNameSet& names) const {
-    names.emplace("Orientation");
-    names.emplace("Spacing");
-    names.emplace("SpacingType");
-    names.emplace("Padding");
-    names.emplace("Alignment");
-    UIPage::GetPropertyNames(names);
+UIRef<UIBaseObject> UIComposite::Clone() const {
+    return MakeUIRef<UIComposite>();
 }
 
 void UIComposite::Change(int32_t& member, int32_t value) {
@@ -56,63 +64,39 @@ void UIComposite::Change(bool& member, bool value) {
     }
 }
 
-bool UIComposite::SetProperty(std::string_view name, const std::u16string& value) {
-    int32_t parsed = 0;
-    if (UIUtils::EqualsNoCase(name, "Orientation")) {
-        if (!MatchKeyword(value, kOrientations, parsed)) {
-            return false;
-        }
-        Change(mVertical, parsed == 1);
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, "Spacing")) {
-        if (!UIUtils::ParseInteger(value, parsed)) {
-            return false;
-        }
-        Change(mSpacing, parsed);
-        return true;
-    }
-    struct Keyworded {
-        const char* name;
-        const std::array<const char*, 3>* keywords;
-        int32_t* member;
+const UIPropertyTable<UIComposite>& UIComposite::Properties() {
+    using C = UIComposite;
+    static const UIPropertyTable<C> table{
+        {"Orientation",
+         [](C& composite, std::string_view, const std::u16string& value) {
+             int32_t parsed = 0;
+             if (!MatchKeyword(value, kOrientations, parsed)) {
+                 return false;
+             }
+             composite.Change(composite.mVertical, parsed == 1);
+             return true;
+         },
+         [](const C& composite, std::u16string& out) {
+             out = UIUtils::NarrowToWide(kOrientations[composite.mVertical ? 1 : 0]);
+             return true;
+         }},
+        {"Spacing",
+         [](C& composite, std::string_view, const std::u16string& value) {
+             int32_t parsed = 0;
+             if (!UIUtils::ParseInteger(value, parsed)) {
+                 return false;
+             }
+             composite.Change(composite.mSpacing, parsed);
+             return true;
+         },
+         [](const C& composite, std::u16string& out) {
+             return UIUtils::FormatInteger(composite.mSpacing, out);
+         }},
+        KeywordSetting<&C::mSpacingType, &kSpacingTypes>("SpacingType"),
+        KeywordSetting<&C::mAlignment, &kAlignments>("Alignment"),
+        KeywordSetting<&C::mPadding, &kPaddings>("Padding"),
     };
-    const Keyworded table[] = {{"SpacingType", &kSpacingTypes, &mSpacingType},
-                               {"Alignment", &kAlignments, &mAlignment},
-                               {"Padding", &kPaddings, &mPadding}};
-    for (const Keyworded& entry : table) {
-        if (UIUtils::EqualsNoCase(name, entry.name)) {
-            if (!MatchKeyword(value, *entry.keywords, parsed)) {
-                return false;
-            }
-            Change(*entry.member, parsed);
-            return true;
-        }
-    }
-    return UIPage::SetProperty(name, value);
-}
-
-bool UIComposite::GetProperty(std::string_view name, std::u16string& out) const {
-    if (UIUtils::EqualsNoCase(name, "Orientation")) {
-        out = UIUtils::NarrowToWide(kOrientations[mVertical ? 1 : 0]);
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, "Spacing")) {
-        return UIUtils::FormatInteger(mSpacing, out);
-    }
-    if (UIUtils::EqualsNoCase(name, "SpacingType")) {
-        out = UIUtils::NarrowToWide(kSpacingTypes[static_cast<size_t>(mSpacingType)]);
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, "Alignment")) {
-        out = UIUtils::NarrowToWide(kAlignments[static_cast<size_t>(mAlignment)]);
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, "Padding")) {
-        out = UIUtils::NarrowToWide(kPaddings[static_cast<size_t>(mPadding)]);
-        return true;
-    }
-    return UIPage::GetProperty(name, out);
+    return table;
 }
 
 bool UIComposite::AddChild(UIBaseObject* child) {

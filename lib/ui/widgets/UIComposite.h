@@ -1,12 +1,15 @@
 #pragma once
+#include <array>
+
 #include "ui/UIPage.h"
+#include "ui/UIPropertyTable.h"
 
 // A page that lines its visible children up in one column or one row, like
 // a box layout: each child at its own content length or all sharing the
 // whole length, with spacing between or around them, spread or aligned in
 // the room left.  The cross axis is left alone.  It lays out whenever the
 // page packs and asks for a pack whenever its children or settings change.
-class UIComposite : public UIPage {
+class UIComposite : public UIWithProperties<UIComposite, UIPage> {
 public:
     enum SpacingType : int32_t { kFill = 0, kSpread = 1, kConstant = 2 };
     enum Alignment : int32_t { kFront = 0, kCenter = 1, kBack = 2 };
@@ -14,9 +17,7 @@ public:
 
     int32_t TypeId() const override { return UITypeId::Composite; }
     UIRef<UIBaseObject> Clone() const override;
-    void GetPropertyNames(UIPropertyNameSet& names) const override;
-    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
-    [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
+    static const UIPropertyTable<UIComposite>& Properties();
     [[nodiscard]] bool AddChild(UIBaseObject* child) override;
     [[nodiscard]] bool RemoveChild(UIBaseObject* child) override;
     [[nodiscard]] bool MoveChild(UIBaseObject* child, int32_t direction) override;
@@ -44,6 +45,9 @@ private:
     // Sets a member and asks for a pack when it changed.
     void Change(int32_t& member, int32_t value);
     void Change(bool& member, bool value);
+    // A setting named by one of its keywords.
+    template <auto Member, const std::array<const char*, 3>* Keywords>
+    static UIPropertyRow<UIComposite> KeywordSetting(std::string_view name);
 
     bool mVertical = true;
     int32_t mSpacing = 0;

@@ -21,11 +21,6 @@
 namespace {
 namespace FILE_LOCAL {
 
-constexpr std::string_view kDataSource = "DataSource";
-constexpr std::string_view kOnSelect = "OnSelect";
-constexpr std::string_view kSelectedItemIndex = "SelectedItemIndex";
-constexpr std::string_view kStyle = "Style";
-constexpr std::string_view kRowTemplate = "RowTemplate";
 constexpr std::string_view kOpenSound = "OpenSound";
 constexpr std::string_view kCloseSound = "CloseSound";
 constexpr std::string_view kSelectedItemPrefix = "SelectedItem.";
@@ -71,68 +66,39 @@ UIDropdownbox::~UIDropdownbox() {
     }
 }
 
-void UIDropdownbox::GetPropertyNames(UIPropertyNameSet& names) const {
-    for (std::string_view name :
-         {FILE_LOCAL::kDataSource, FILE_LOCAL::kOnSelect, FILE_LOCAL::kSelectedItemIndex,
-          FILE_LOCAL::kStyle, FILE_LOCAL::kRowTemplate, FILE_LOCAL::kOpenSound,
-          FILE_LOCAL::kCloseSound}) {
-        names.emplace(name);
-    }
-    UIWidget::GetPropertyNames(names);
+const UIPropertyTable<UIDropdownbox>& UIDropdownbox::Properties() {
+    using C = UIDropdownbox;
+    static const UIPropertyTable<C> table{
+        UIProperty::ReferenceThrough<&C::mDataSource, &C::SetDataSource, UITypeId::DataSource>(
+            "DataSource"),
+        UIProperty::Stored<C>("OnSelect"),
+        UIProperty::Accessor<&C::GetSelectedItemIndex, &C::SetSelectedItemIndex,
+                             &UIUtils::ParseLong, &UIUtils::FormatLong>("SelectedItemIndex"),
+        UIProperty::ReferenceThrough<&C::mStyle, &C::SetStyle, UITypeId::DropdownboxStyle>("Style"),
+        UIProperty::ReferenceThrough<&C::mRowTemplate, &C::SetRowTemplate, UITypeId::Template>(
+            "RowTemplate"),
+        UIProperty::Stored<C>(FILE_LOCAL::kOpenSound),
+        UIProperty::Stored<C>(FILE_LOCAL::kCloseSound),
+    };
+    return table;
 }
 
 bool UIDropdownbox::SetProperty(std::string_view name, const std::u16string& value) {
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kDataSource)) {
-        return ApplyReference(*this, name, value, UITypeId::DataSource,
-                              &UIDropdownbox::SetDataSource) ||
-               UIWidget::SetProperty(name, value);
-    }
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kRowTemplate)) {
-        return ApplyReference(*this, name, value, UITypeId::Template,
-                              &UIDropdownbox::SetRowTemplate) ||
-               UIWidget::SetProperty(name, value);
-    }
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kStyle)) {
-        return ApplyReference(*this, name, value, UITypeId::DropdownboxStyle,
-                              &UIDropdownbox::SetStyle) ||
-               UIWidget::SetProperty(name, value);
-    }
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kSelectedItemIndex)) {
-        int32_t index = 0;
-        if (!UIUtils::ParseLong(value, index)) {
-            return false;
-        }
-        SetSelectedItemIndex(index);
-        return true;
-    }
     const std::string_view rest = FILE_LOCAL::SelectedItemProperty(name);
     if (!rest.empty()) {
         UIData* record = GetSelectedItem();
         return record != nullptr && record->SetProperty(rest, value);
     }
-    return UIWidget::SetProperty(name, value);
+    return UIWithProperties::SetProperty(name, value);
 }
 
 bool UIDropdownbox::GetProperty(std::string_view name, std::u16string& out) const {
-    const std::pair<std::string_view, const UIBaseObject*> references[] = {
-        {FILE_LOCAL::kDataSource, mDataSource.Get()},
-        {FILE_LOCAL::kRowTemplate, mRowTemplate.Get()},
-        {FILE_LOCAL::kStyle, mStyle.Get()},
-    };
-    for (const auto& [key, target] : references) {
-        if (UIUtils::EqualsNoCase(name, key) && GetReferencePath(*this, target, out)) {
-            return true;
-        }
-    }
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kSelectedItemIndex)) {
-        return UIUtils::FormatLong(mSelectedIndex, out);
-    }
     const std::string_view rest = FILE_LOCAL::SelectedItemProperty(name);
     if (!rest.empty()) {
         const UIData* record = GetSelectedItem();
         return record != nullptr && record->GetProperty(rest, out);
     }
-    return UIWidget::GetProperty(name, out);
+    return UIWithProperties::GetProperty(name, out);
 }
 
 void UIDropdownbox::ClearCache() {

@@ -1,5 +1,6 @@
 #pragma once
 #include "ui/UINotification.h"
+#include "ui/UIPropertyTable.h"
 #include "ui/UIWidget.h"
 #include "ui/templates/UITemplateCache.h"
 
@@ -16,14 +17,15 @@ class UITemplate;
 // scroll bar when the rows do not fit) below the box, appended to the
 // container without becoming its children; a release on the list or the
 // loss of focus takes the list's selection and closes it.
-class UIDropdownbox : public UIWidget, public UINotification {
+class UIDropdownbox : public UIWithProperties<UIDropdownbox, UIWidget>, public UINotification {
 public:
     UIDropdownbox();
     ~UIDropdownbox() override;
 
     int32_t TypeId() const override { return UITypeId::Dropdownbox; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UIDropdownbox>(); }
-    void GetPropertyNames(UIPropertyNameSet& names) const override;
+    static const UIPropertyTable<UIDropdownbox>& Properties();
+    // "SelectedItem.<name>" reaches the selected record's property.
     [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
     [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
     void ClearCache() override;

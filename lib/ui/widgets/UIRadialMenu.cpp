@@ -18,9 +18,6 @@
 namespace {
 namespace FILE_LOCAL {
 
-constexpr std::string_view kDataSource = "DataSource";
-constexpr std::string_view kStyle = "Style";
-constexpr std::string_view kPopupDataNamespace = "PopupDataNamespace";
 constexpr int32_t kSizeLimit = 16384;
 
 }  // namespace FILE_LOCAL
@@ -47,47 +44,17 @@ void UIRadialMenu::WatchClock(bool on) {
     mWatchedClock = UIClock::Rewatch(mWatchedClock, this, on ? UIClock::GetGlobal() : nullptr);
 }
 
-void UIRadialMenu::GetPropertyNames(UIPropertyNameSet& names) const {
-    for (std::string_view name :
-         {FILE_LOCAL::kDataSource, FILE_LOCAL::kStyle, FILE_LOCAL::kPopupDataNamespace}) {
-        names.emplace(name);
-    }
-    UIPage::GetPropertyNames(names);
-}
-
-bool UIRadialMenu::SetProperty(std::string_view name, const std::u16string& value) {
-    using UIUtils::EqualsNoCase;
-    if (EqualsNoCase(name, FILE_LOCAL::kDataSource) &&
-        ApplyReference(*this, name, value, UITypeId::DataSource, &UIRadialMenu::SetDataSource)) {
-        return true;
-    }
-    if (EqualsNoCase(name, FILE_LOCAL::kStyle) &&
-        ApplyReference(*this, name, value, UITypeId::RadialMenuStyle,
-                       &UIRadialMenu::SetRadialStyle)) {
-        return true;
-    }
-    if (EqualsNoCase(name, FILE_LOCAL::kPopupDataNamespace) &&
-        ApplyReference(*this, name, value, UITypeId::Namespace,
-                       &UIRadialMenu::SetPopupDataNamespace)) {
-        return true;
-    }
-    return UIPage::SetProperty(name, value);
-}
-
-bool UIRadialMenu::GetProperty(std::string_view name, std::u16string& out) const {
-    using UIUtils::EqualsNoCase;
-    const struct {
-        std::string_view name;
-        const UIBaseObject* target;
-    } rows[] = {{FILE_LOCAL::kDataSource, mDataSource.Get()},
-                {FILE_LOCAL::kStyle, mStyle.Get()},
-                {FILE_LOCAL::kPopupDataNamespace, mPopupNamespace.Get()}};
-    for (const auto& row : rows) {
-        if (EqualsNoCase(name, row.name) && GetReferencePath(*this, row.target, out)) {
-            return true;
-        }
-    }
-    return UIPage::GetProperty(name, out);
+const UIPropertyTable<UIRadialMenu>& UIRadialMenu::Properties() {
+    using C = UIRadialMenu;
+    static const UIPropertyTable<C> table{
+        UIProperty::ReferenceThrough<&C::mDataSource, &C::SetDataSource, UITypeId::DataSource>(
+            "DataSource"),
+        UIProperty::ReferenceThrough<&C::mStyle, &C::SetRadialStyle, UITypeId::RadialMenuStyle>(
+            "Style"),
+        UIProperty::ReferenceThrough<&C::mPopupNamespace, &C::SetPopupDataNamespace,
+                                     UITypeId::Namespace>("PopupDataNamespace"),
+    };
+    return table;
 }
 
 void UIRadialMenu::SetRadialStyle(UIRadialMenuStyle* style) {

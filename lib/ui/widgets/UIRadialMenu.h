@@ -4,6 +4,7 @@
 #include "ui/UIEventCallback.h"
 #include "ui/UINotification.h"
 #include "ui/UIPage.h"
+#include "ui/UIPropertyTable.h"
 
 class UIClock;
 class UIDataSource;
@@ -16,7 +17,9 @@ class UIRadialMenuStyle;
 // bottom.  Resting on an item opens its pop-up (sub-entries from a
 // namespace of data sources) beside the item; a press or a pop-up choice
 // goes to the menu's callbacks as OnPopupMenuSelect.
-class UIRadialMenu : public UIPage, public UIEventCallback, public UINotification {
+class UIRadialMenu : public UIWithProperties<UIRadialMenu, UIPage>,
+                     public UIEventCallback,
+                     public UINotification {
 public:
     // Indices of the style's button styles.
     enum Direction : int32_t { kNW = 0, kN = 1, kNE = 2, kE = 3, kSE = 4, kS = 5, kSW = 6, kW = 7 };
@@ -26,9 +29,7 @@ public:
 
     int32_t TypeId() const override { return UITypeId::RadialMenu; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UIRadialMenu>(); }
-    void GetPropertyNames(UIPropertyNameSet& names) const override;
-    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
-    [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
+    static const UIPropertyTable<UIRadialMenu>& Properties();
     void Link() override;
     UIBaseObject* GetStyle() const override;
 

@@ -13,11 +13,6 @@
 namespace {
 namespace FILE_LOCAL {
 
-constexpr std::string_view kSelectedRow = "SelectedRow";
-constexpr std::string_view kSelectedRowCount = "SelectedRowCount";
-constexpr std::string_view kSelectionAllowedMultiRow = "SelectionAllowedMultiRow";
-constexpr std::string_view kStyle = "Style";
-
 // c x s / 255 to the nearest integer, per channel.
 UIColor Modulate(const UIColor& c, const UIColor& s) {
     const auto mul = [](uint8_t a, uint8_t b) {
@@ -40,13 +35,34 @@ UIRowView::~UIRowView() {
     WatchClock(false);
 }
 
+const UIPropertyTable<UIRowView>& UIRowView::Properties() {
+    using C = UIRowView;
+    static const UIPropertyTable<C> table{
+        UIProperty::Accessor<&C::GetSelectedRow, &C::SetSelectedRow, &UIUtils::ParseLong,
+                             &UIUtils::FormatLong>("SelectedRow"),
+        // Reported only: the selection's size follows the selection.
+        {"SelectedRowCount", [](C&, std::string_view, const std::u16string&) { return false; },
+         [](const C& view, std::u16string& out) {
+             return UIUtils::FormatLong(view.GetSelectedRowCount(), out);
+         }},
+        UIProperty::Boolean<&C::mMultiSelect>("SelectionAllowedMultiRow"),
+        // A path that names no style of the view's kind is refused.
+        {"Style",
+         [](C& view, std::string_view name, const std::u16string& value) {
+             return ApplyReference(
+                 view, name, value, view.StyleTypeId(),
+                 [&view](UIBaseObject* found) { view.SetStyle(static_cast<UIListStyle*>(found)); });
+         },
+         [](const C& view, std::u16string& out) {
+             return GetReferencePath(view, view.mStyle.Get(), out);
+         }},
+    };
+    return table;
+}
+
 void UIRowView::GetPropertyNames(UIPropertyNameSet& names) const {
-    for (std::string_view name :
-         {BoundName(), FILE_LOCAL::kSelectedRow, FILE_LOCAL::kSelectedRowCount,
-          FILE_LOCAL::kSelectionAllowedMultiRow, FILE_LOCAL::kStyle}) {
-        names.emplace(name);
-    }
-    UIWidget::GetPropertyNames(names);
+    names.emplace(BoundName());
+    UIWithProperties::GetPropertyNames(names);
 }
 
 bool UIRowView::SetProperty(std::string_view name, const std::u16string& value) {
@@ -54,46 +70,14 @@ bool UIRowView::SetProperty(std::string_view name, const std::u16string& value) 
         return ApplyReference(*this, name, value, BoundTypeId(),
                               [this](UIBaseObject* found) { SetBound(found); });
     }
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kSelectedRow)) {
-        int32_t row = 0;
-        if (!UIUtils::ParseLong(value, row)) {
-            return false;
-        }
-        SetSelectedRow(row);
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kSelectedRowCount)) {
-        return false;
-    }
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kSelectionAllowedMultiRow)) {
-        return UIUtils::ParseBoolean(value, mMultiSelect);
-    }
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kStyle)) {
-        return ApplyReference(*this, name, value, StyleTypeId(), [this](UIBaseObject* found) {
-            SetStyle(static_cast<UIListStyle*>(found));
-        });
-    }
-    return UIWidget::SetProperty(name, value);
+    return UIWithProperties::SetProperty(name, value);
 }
 
 bool UIRowView::GetProperty(std::string_view name, std::u16string& out) const {
     if (UIUtils::EqualsNoCase(name, BoundName()) && GetReferencePath(*this, GetBound(), out)) {
         return true;
     }
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kSelectedRow)) {
-        return UIUtils::FormatLong(GetSelectedRow(), out);
-    }
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kSelectedRowCount)) {
-        return UIUtils::FormatLong(GetSelectedRowCount(), out);
-    }
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kSelectionAllowedMultiRow)) {
-        return UIUtils::FormatBoolean(mMultiSelect, out);
-    }
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kStyle) &&
-        GetReferencePath(*this, mStyle.Get(), out)) {
-        return true;
-    }
-    return UIWidget::GetProperty(name, out);
+    return UIWithProperties::GetProperty(name, out);
 }
 
 void UIRowView::Link() {

@@ -5,6 +5,7 @@
 #include "ui/UIEventCallback.h"
 #include "ui/UINotification.h"
 #include "ui/UINotificationServer.h"
+#include "ui/UIPropertyTable.h"
 #include "ui/UIWidget.h"
 
 class UIClock;
@@ -17,7 +18,7 @@ class UIListStyle;
 // own callback, rows of one pitch (CellHeight plus CellPadding y) and the
 // highlight and grid-line pass.  A pitch of 0 finds no row anywhere and
 // divides nothing.
-class UIRowView : public UIWidget,
+class UIRowView : public UIWithProperties<UIRowView, UIWidget>,
                   public UINotification,
                   public UINotificationServer,
                   public UIEventCallback {
@@ -25,6 +26,9 @@ public:
     UIRowView();
     ~UIRowView() override;
 
+    static const UIPropertyTable<UIRowView>& Properties();
+    // The bound object's property, whose name each view gives, before the
+    // table's.
     void GetPropertyNames(UIPropertyNameSet& names) const override;
     [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
     [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;

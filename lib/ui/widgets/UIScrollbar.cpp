@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr std::string_view kScrollControl = "Control";
-constexpr std::string_view kScrollStyle = "Style";
 constexpr std::string_view kScrollArrowPressSound = "ArrowPressSound";
 constexpr std::string_view kScrollArrowReleaseSound = "ArrowReleaseSound";
 constexpr std::string_view kScrollThumbPressSound = "ThumbPressSound";
@@ -35,59 +33,38 @@ UIScrollbar::~UIScrollbar() {
     WatchClock(false);
 }
 
-void UIScrollbar::GetPropertyNames(UIPropertyNameSet& names) const {
-    for (std::string_view name :
-         {kScrollControl, kScrollStyle, kScrollArrowPressSound, kScrollArrowReleaseSound,
-          kScrollThumbPressSound, kScrollThumbReleaseSound}) {
-        names.emplace(name);
-    }
-    UIWidget::GetPropertyNames(names);
-}
-
-bool UIScrollbar::SetProperty(std::string_view name, const std::u16string& value) {
-    if (UIUtils::EqualsNoCase(name, kScrollStyle)) {
-        if (value.empty()) {
-            SetStyle(nullptr);
-            UIBaseObject::RemoveProperty(name);
-            return true;
-        }
-        UIBaseObject* found = FindTypedChild(this, value, UITypeId::ScrollbarStyle);
-        if (found == nullptr) {
-            return UIWidget::SetProperty(name, value);
-        }
-        SetStyle(static_cast<UIScrollbarStyle*>(found));
-        UIBaseObject::RemoveProperty(name);
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, kScrollControl)) {
-        if (value.empty()) {
-            mControl.Reset();
-            UIBaseObject::RemoveProperty(name);
-            return true;
-        }
-        UIBaseObject* found = FindTypedChild(this, value, UITypeId::Widget);
-        if (found == nullptr) {
-            return UIWidget::SetProperty(name, value);
-        }
-        if (!SetControl(static_cast<UIWidget*>(found))) {
-            return false;
-        }
-        UIBaseObject::RemoveProperty(name);
-        return true;
-    }
-    return UIWidget::SetProperty(name, value);
-}
-
-bool UIScrollbar::GetProperty(std::string_view name, std::u16string& out) const {
-    if (UIUtils::EqualsNoCase(name, kScrollStyle) && mStyle) {
-        GetPathToWide(mStyle.Get(), out);
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, kScrollControl) && mControl) {
-        GetPathToWide(mControl.Get(), out);
-        return true;
-    }
-    return UIWidget::GetProperty(name, out);
+const UIPropertyTable<UIScrollbar>& UIScrollbar::Properties() {
+    using C = UIScrollbar;
+    static const UIPropertyTable<C> table{
+        // A widget that contains the bar is refused, its text not kept.
+        {"Control",
+         [](C& bar, std::string_view name, const std::u16string& value) {
+             if (value.empty()) {
+                 bar.mControl.Reset();
+                 bar.UIBaseObject::RemoveProperty(name);
+                 return true;
+             }
+             UIBaseObject* found = FindTypedChild(&bar, value, UITypeId::Widget);
+             if (found == nullptr) {
+                 return bar.UIWidget::SetProperty(name, value);
+             }
+             if (!bar.SetControl(static_cast<UIWidget*>(found))) {
+                 return false;
+             }
+             bar.UIBaseObject::RemoveProperty(name);
+             return true;
+         },
+         [](const C& bar, std::u16string& out) {
+             return UIStyleReference::Get(bar, bar.mControl.Get(), out);
+         }},
+        UIProperty::ReferenceThrough<&C::mStyle, &C::SetStyle, UITypeId::ScrollbarStyle,
+                                     &UIStyleReference::Get>("Style"),
+        UIProperty::Stored<C>(kScrollArrowPressSound),
+        UIProperty::Stored<C>(kScrollArrowReleaseSound),
+        UIProperty::Stored<C>(kScrollThumbPressSound),
+        UIProperty::Stored<C>(kScrollThumbReleaseSound),
+    };
+    return table;
 }
 
 UIBaseObject* UIScrollbar::GetStyle() const {

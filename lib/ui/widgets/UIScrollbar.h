@@ -1,5 +1,6 @@
 #pragma once
 #include "ui/UINotification.h"
+#include "ui/UIPropertyTable.h"
 #include "ui/UIWidget.h"
 
 class UIImageStyle;
@@ -10,7 +11,7 @@ class UIScrollbarStyle;
 // extent, size and scroll location, and the wheel.  A held cap or track
 // repeats on the widget clock.  The bar keeps no position of its own; it
 // reads and writes the control's scroll location.
-class UIScrollbar : public UIWidget, public UINotification {
+class UIScrollbar : public UIWithProperties<UIScrollbar, UIWidget>, public UINotification {
 public:
     enum PressFlag : uint8_t {
         kStartCapHeld = 0x01,
@@ -26,9 +27,7 @@ public:
 
     int32_t TypeId() const override { return UITypeId::Scrollbar; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UIScrollbar>(); }
-    void GetPropertyNames(UIPropertyNameSet& names) const override;
-    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
-    [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
+    static const UIPropertyTable<UIScrollbar>& Properties();
     bool IsInputReady() const override { return false; }
     bool ProcessMessage(const UIMessage& message) override;
     UIBaseObject* GetStyle() const override;

@@ -14,12 +14,6 @@
 namespace {
 namespace FILE_LOCAL {
 
-constexpr std::string_view kTable = "Table";
-constexpr std::string_view kButtonStyle = "ButtonStyle";
-constexpr std::string_view kImageSortUp = "ImageSortUp";
-constexpr std::string_view kImageSortDown = "ImageSortDown";
-constexpr std::string_view kCursorResize = "CursorResize";
-
 constexpr float kButtonOpacity = 0.7f;
 constexpr int32_t kButtonWidth = 16;
 
@@ -31,6 +25,33 @@ bool Rebind(UIRef<T>& slot, UIBaseObject* found) {
     }
     slot.Reset(static_cast<T*>(found));
     return true;
+}
+
+// The header's references: a path that names something (or an empty text,
+// nothing) goes to Apply, a path that names nothing yet leaves the member as
+// it is, and the text is kept as stored text either way.
+template <auto Member, int32_t TypeId, auto Apply>
+UIPropertyRow<UITableHeader> HeaderReference(std::string_view name) {
+    return {
+        name,
+        [](UITableHeader& header, std::string_view propertyName, const std::u16string& value) {
+            UIBaseObject* found = nullptr;
+            if (ResolveReference(header, value, TypeId, found) != UIReferenceText::kUnresolved) {
+                Apply(header, found);
+            }
+            return header.UIPage::SetProperty(propertyName, value);
+        },
+        [](const UITableHeader& header, std::u16string& out) {
+            return GetReferencePath(header, (header.*Member).Get(), out);
+        }};
+}
+
+// A sort image: the buttons are made again when it changes.
+template <auto Member>
+void RebuildOnChange(UITableHeader& header, UIBaseObject* found) {
+    if (Rebind(header.*Member, found)) {
+        header.Rebuild();
+    }
 }
 
 }  // namespace FILE_LOCAL
@@ -55,68 +76,29 @@ UITableHeader::~UITableHeader() {
     }
 }
 
-void UITableHeader::GetPropertyNames(UIPropertyNameSet& names) const {
-    for (std::string_view name :
-         {FILE_LOCAL::kTable, FILE_LOCAL::kButtonStyle, FILE_LOCAL::kImageSortUp,
-          FILE_LOCAL::kImageSortDown, FILE_LOCAL::kCursorResize}) {
-        names.emplace(name);
-    }
-    UIPage::GetPropertyNames(names);
-}
-
-bool UITableHeader::SetProperty(std::string_view name, const std::u16string& value) {
-    using UIUtils::EqualsNoCase;
-    const auto apply = [&](int32_t typeId, auto action) {
-        UIBaseObject* found = nullptr;
-        // A path that names nothing leaves the member as it is.
-        if (ResolveReference(*this, value, typeId, found) != UIReferenceText::kUnresolved) {
-            action(found);
-        }
-        return UIPage::SetProperty(name, value);
+const UIPropertyTable<UITableHeader>& UITableHeader::Properties() {
+    using C = UITableHeader;
+    using FILE_LOCAL::HeaderReference;
+    using FILE_LOCAL::RebuildOnChange;
+    static const UIPropertyTable<C> table{
+        HeaderReference<&C::mTable, UITypeId::Table,
+                        [](C& header, UIBaseObject* found) {
+                            header.SetTable(static_cast<UITable*>(found));
+                        }>("Table"),
+        HeaderReference<&C::mButtonStyle, UITypeId::ButtonStyle,
+                        [](C& header, UIBaseObject* found) {
+                            header.SetButtonStyle(static_cast<UIButtonStyle*>(found));
+                        }>("ButtonStyle"),
+        HeaderReference<&C::mImageSortUp, UITypeId::ImageStyle, &RebuildOnChange<&C::mImageSortUp>>(
+            "ImageSortUp"),
+        HeaderReference<&C::mImageSortDown, UITypeId::ImageStyle,
+                        &RebuildOnChange<&C::mImageSortDown>>("ImageSortDown"),
+        HeaderReference<&C::mCursorResize, UITypeId::Cursor,
+                        [](C& header, UIBaseObject* found) {
+                            (void)FILE_LOCAL::Rebind(header.mCursorResize, found);
+                        }>("CursorResize"),
     };
-    if (EqualsNoCase(name, FILE_LOCAL::kTable)) {
-        return apply(UITypeId::Table,
-                     [this](UIBaseObject* found) { SetTable(static_cast<UITable*>(found)); });
-    }
-    if (EqualsNoCase(name, FILE_LOCAL::kButtonStyle)) {
-        return apply(UITypeId::ButtonStyle, [this](UIBaseObject* found) {
-            SetButtonStyle(static_cast<UIButtonStyle*>(found));
-        });
-    }
-    if (EqualsNoCase(name, FILE_LOCAL::kImageSortUp) ||
-        EqualsNoCase(name, FILE_LOCAL::kImageSortDown)) {
-        UIRef<UIImageStyle>& slot =
-            EqualsNoCase(name, FILE_LOCAL::kImageSortUp) ? mImageSortUp : mImageSortDown;
-        return apply(UITypeId::ImageStyle, [this, &slot](UIBaseObject* found) {
-            if (FILE_LOCAL::Rebind(slot, found)) {
-                Rebuild();
-            }
-        });
-    }
-    if (EqualsNoCase(name, FILE_LOCAL::kCursorResize)) {
-        return apply(UITypeId::Cursor, [this](UIBaseObject* found) {
-            (void)FILE_LOCAL::Rebind(mCursorResize, found);
-        });
-    }
-    return UIPage::SetProperty(name, value);
-}
-
-bool UITableHeader::GetProperty(std::string_view name, std::u16string& out) const {
-    using UIUtils::EqualsNoCase;
-    const struct {
-        std::string_view name;
-        const UIBaseObject* target;
-    } rows[] = {{FILE_LOCAL::kTable, mTable.Get()},
-                {FILE_LOCAL::kButtonStyle, mButtonStyle.Get()},
-                {FILE_LOCAL::kImageSortUp, mImageSortUp.Get()},
-                {FILE_LOCAL::kImageSortDown, mImageSortDown.Get()},
-                {FILE_LOCAL::kCursorResize, mCursorResize.Get()}};
-    for (const auto& row : rows) {
-        if (EqualsNoCase(name, row.name) && GetReferencePath(*this, row.target, out)) {
-            return true;
-        }
-    }
-    return UIPage::GetProperty(name, out);
+    return table;
 }
 
 void UITableHeader::SetTable(UITable* table) {

@@ -2,6 +2,7 @@
 #include "ui/UIEventCallback.h"
 #include "ui/UINotification.h"
 #include "ui/UIPage.h"
+#include "ui/UIPropertyTable.h"
 
 class UIButtonStyle;
 class UICursor;
@@ -13,16 +14,16 @@ class UITable;
 // by that column (toggling), a drag on a divider resizes the two columns
 // beside it.  It follows the table's column extents (code 4) and rebuilds
 // when the table announces new columns (code 7).
-class UITableHeader : public UIPage, public UINotification, public UIEventCallback {
+class UITableHeader : public UIWithProperties<UITableHeader, UIPage>,
+                      public UINotification,
+                      public UIEventCallback {
 public:
     UITableHeader();
     ~UITableHeader() override;
 
     int32_t TypeId() const override { return UITypeId::TableHeader; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UITableHeader>(); }
-    void GetPropertyNames(UIPropertyNameSet& names) const override;
-    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
-    [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
+    static const UIPropertyTable<UITableHeader>& Properties();
     void Link() override;
     void SetSize(UIPoint size) override;
     bool ProcessMessage(const UIMessage& message) override;

@@ -6,133 +6,30 @@
 #include "ui/UIManager.h"
 #include "ui/styles/UIShadowStyle.h"
 
-namespace {
-
-constexpr std::string_view kTextLocalText = "LocalText";
-constexpr std::string_view kTextMargin = "Margin";
-constexpr std::string_view kTextMaxLines = "MaxLines";
-constexpr std::string_view kTextShadowStyle = "ShadowStyle";
-constexpr std::string_view kTextFont = "Font";
-constexpr std::string_view kTextText = "Text";
-constexpr std::string_view kTextTextAlignment = "TextAlignment";
-constexpr std::string_view kTextTextAlignmentVertical = "TextAlignmentVertical";
-constexpr std::string_view kTextTextColor = "TextColor";
-constexpr std::string_view kTextTruncateElipsis = "TruncateElipsis";
-constexpr std::string_view kTextScrollHorizontal = "ScrollHorizontal";
-
-}  // namespace
-
 UIText::UIText() = default;
 UIText::~UIText() = default;
 
-void UIText::GetPropertyNames(UIPropertyNameSet& names) const {
-    for (std::string_view name :
-         {kTextLocalText, kTextMargin, kTextMaxLines, kTextShadowStyle, kTextFont, kTextText,
-          kTextTextAlignment, kTextTextAlignmentVertical, kTextTextColor, kTextTruncateElipsis,
-          kTextScrollHorizontal}) {
-        names.emplace(name);
-    }
-    UIWidget::GetPropertyNames(names);
-}
-
-bool UIText::SetStyleReference(std::string_view name, const std::u16string& value, int32_t typeId) {
-    UIBaseObject* found = nullptr;
-    if (!value.empty()) {
-        found = FindTypedChild(this, value, typeId);
-        if (found == nullptr) {
-            // Kept as text; Link applies it again once the tree exists.
-            return UIWidget::SetProperty(name, value);
-        }
-    }
-    if (typeId == UITypeId::TextStyle) {
-        SetFont(static_cast<UITextStyle*>(found));
-    } else {
-        SetShadowStyle(static_cast<UIShadowStyle*>(found));
-    }
-    UIBaseObject::RemoveProperty(name);
-    return true;
-}
-
-bool UIText::SetProperty(std::string_view name, const std::u16string& value) {
-    if (UIUtils::EqualsNoCase(name, kTextFont)) {
-        return SetStyleReference(name, value, UITypeId::TextStyle);
-    }
-    if (UIUtils::EqualsNoCase(name, kTextShadowStyle)) {
-        return SetStyleReference(name, value, UITypeId::ShadowStyle);
-    }
-    if (UIUtils::EqualsNoCase(name, kTextText)) {
-        SetText(value);
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, kTextLocalText)) {
-        SetLocalText(value);
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, kTextMargin)) {
-        return UIUtils::ParseRect(value, mMargin);
-    }
-    if (UIUtils::EqualsNoCase(name, kTextTextColor)) {
-        return UIUtils::ParseColor(value, mTextColor);
-    }
-    if (UIUtils::EqualsNoCase(name, kTextTextAlignment)) {
-        return UITextStyle::ParseAlignment(value, mTextAlignment);
-    }
-    if (UIUtils::EqualsNoCase(name, kTextTextAlignmentVertical)) {
-        return ParseVerticalAlignment(value, mTextAlignmentVertical);
-    }
-    if (UIUtils::EqualsNoCase(name, kTextMaxLines)) {
-        return UIUtils::ParseLong(value, mMaxLines);
-    }
-    if (UIUtils::EqualsNoCase(name, kTextTruncateElipsis)) {
-        return UIUtils::ParseBoolean(value, mTruncateElipsis);
-    }
-    if (UIUtils::EqualsNoCase(name, kTextScrollHorizontal)) {
-        return UIUtils::ParseBoolean(value, mScrollHorizontal);
-    }
-    return UIWidget::SetProperty(name, value);
-}
-
-bool UIText::GetProperty(std::string_view name, std::u16string& out) const {
-    if (UIUtils::EqualsNoCase(name, kTextFont) && mFont) {
-        GetPathToWide(mFont.Get(), out);
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, kTextShadowStyle) && mShadowStyle) {
-        GetPathToWide(mShadowStyle.Get(), out);
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, kTextText)) {
-        out = mText;
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, kTextLocalText)) {
-        out = mLocalText;
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, kTextMargin)) {
-        return UIUtils::FormatRect(mMargin, out);
-    }
-    if (UIUtils::EqualsNoCase(name, kTextTextColor)) {
-        return UIUtils::FormatColor(mTextColor, out);
-    }
-    if (UIUtils::EqualsNoCase(name, kTextTextAlignment)) {
-        UITextStyle::FormatAlignment(mTextAlignment, out);
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, kTextTextAlignmentVertical)) {
-        FormatVerticalAlignment(mTextAlignmentVertical, out);
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, kTextMaxLines)) {
-        return UIUtils::FormatLong(mMaxLines, out);
-    }
-    if (UIUtils::EqualsNoCase(name, kTextTruncateElipsis)) {
-        return UIUtils::FormatBoolean(mTruncateElipsis, out);
-    }
-    if (UIUtils::EqualsNoCase(name, kTextScrollHorizontal)) {
-        return UIUtils::FormatBoolean(mScrollHorizontal, out);
-    }
-    return UIWidget::GetProperty(name, out);
+const UIPropertyTable<UIText>& UIText::Properties() {
+    using C = UIText;
+    static const UIPropertyTable<C> table{
+        UIProperty::TextThrough<&C::mLocalText, &C::SetLocalText>("LocalText"),
+        UIProperty::Rect<&C::mMargin>("Margin"),
+        UIProperty::Long<&C::mMaxLines>("MaxLines"),
+        UIProperty::ReferenceThrough<&C::mShadowStyle, &C::SetShadowStyle, UITypeId::ShadowStyle,
+                                     &UIStyleReference::Get>("ShadowStyle"),
+        UIProperty::ReferenceThrough<&C::mFont, &C::SetFont, UITypeId::TextStyle,
+                                     &UIStyleReference::Get>("Font"),
+        // Ignored while pre-localized, yet taken.
+        UIProperty::TextThrough<&C::mText, &C::SetText>("Text"),
+        UIProperty::Field<&C::mTextAlignment, &UITextStyle::ParseAlignment,
+                          &UITextStyle::FormatAlignment>("TextAlignment"),
+        UIProperty::Field<&C::mTextAlignmentVertical, &C::ParseVerticalAlignment,
+                          &C::FormatVerticalAlignment>("TextAlignmentVertical"),
+        UIProperty::Color<&C::mTextColor>("TextColor"),
+        UIProperty::Boolean<&C::mTruncateElipsis>("TruncateElipsis"),
+        UIProperty::Boolean<&C::mScrollHorizontal>("ScrollHorizontal"),
+    };
+    return table;
 }
 
 void UIText::SetText(const std::u16string& text) {

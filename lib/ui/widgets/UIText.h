@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "ui/UIPropertyTable.h"
 #include "ui/UIWidget.h"
 #include "ui/styles/UITextStyle.h"
 
@@ -10,7 +11,7 @@ class UIShadowStyle;
 // style, which keeps its laid-out lines until the text, the width or the
 // style changes, sets its scroll extent to the text's size, and reports
 // clicks on inline links.  It never takes focus.
-class UIText : public UIWidget {
+class UIText : public UIWithProperties<UIText, UIWidget> {
 public:
     enum VerticalAlignment : int32_t { kAlignTop = 0, kAlignMiddle = 1, kAlignBottom = 2 };
 
@@ -19,9 +20,7 @@ public:
 
     int32_t TypeId() const override { return UITypeId::Text; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UIText>(); }
-    void GetPropertyNames(UIPropertyNameSet& names) const override;
-    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
-    [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
+    static const UIPropertyTable<UIText>& Properties();
     void ResetLocalizedStrings() override;
     void SetRect(const UIRect& rect) override;
     void SetSize(UIPoint size) override;
@@ -75,7 +74,6 @@ private:
     // The text of the line under the local point, without line breaks;
     // false for none.
     bool GetLineAtPoint(UIPoint point, int32_t& line, std::u16string& out);
-    bool SetStyleReference(std::string_view name, const std::u16string& value, int32_t typeId);
 
     UIRef<UITextStyle> mFont;
     UIRef<UIBaseObject> mShadowStyle;
