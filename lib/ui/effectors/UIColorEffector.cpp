@@ -3,75 +3,70 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/FileLocal.h"
 #include "ui/UIWidget.h"
 
 UIRef<UIBaseObject> UIColorEffector::Clone() const {
     return MakeUIRef<UIColorEffector>();
 }
 
-void UIColorEffector::GetPropertyNames(UIPropertyNameSet& names) const {
-    names.emplace("Speed");
-    names.emplace("TargetColor");
-    names.emplace("Background");
-    names.emplace("BackgroundTint");
-    UIEffector::GetPropertyNames(names);
+namespace {
+namespace FILE_LOCAL {
+
+// Background and BackgroundTint exclude each other: turning one on turns the
+// other off.
+bool SetExclusive(const std::u16string& value, bool& flag, bool& other) {
+    bool on = false;
+    if (!UIUtils::ParseBoolean(value, on)) {
+        return false;
+    }
+    flag = on;
+    if (on) {
+        other = false;
+    }
+    return true;
 }
 
-bool UIColorEffector::SetProperty(std::string_view name, const std::u16string& value) {
-    if (UIUtils::EqualsNoCase(name, "Speed")) {
-        float speed = 0.0f;
-        if (!UIUtils::ParseFloat(value, speed)) {
-            return false;
-        }
-        mSpeed = speed;
-        // Clamped: a speed above 60 would not fit the 8-bit step and wrap to
-        // a slow one; the sign does not matter, as for opacity.
-        const float step = std::min(std::fabs(speed) * 4.25f, 255.0f);
-        mStep = static_cast<uint8_t>(static_cast<int32_t>(step));
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, "TargetColor")) {
-        return UIUtils::ParseColor(value, mTargetColor);
-    }
-    if (UIUtils::EqualsNoCase(name, "Background")) {
-        bool on = false;
-        if (!UIUtils::ParseBoolean(value, on)) {
-            return false;
-        }
-        mBackground = on;
-        if (on) {
-            mBackgroundTint = false;
-        }
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, "BackgroundTint")) {
-        bool on = false;
-        if (!UIUtils::ParseBoolean(value, on)) {
-            return false;
-        }
-        mBackgroundTint = on;
-        if (on) {
-            mBackground = false;
-        }
-        return true;
-    }
-    return UIEffector::SetProperty(name, value);
-}
+}  // namespace FILE_LOCAL
+}  // namespace
 
-bool UIColorEffector::GetProperty(std::string_view name, std::u16string& out) const {
-    if (UIUtils::EqualsNoCase(name, "Speed")) {
-        return UIUtils::FormatFloat(mSpeed, out);
-    }
-    if (UIUtils::EqualsNoCase(name, "TargetColor")) {
-        return UIUtils::FormatColor(mTargetColor, out);
-    }
-    if (UIUtils::EqualsNoCase(name, "Background")) {
-        return UIUtils::FormatBoolean(mBackground, out);
-    }
-    if (UIUtils::EqualsNoCase(name, "BackgroundTint")) {
-        return UIUtils::FormatBoolean(mBackgroundTint, out);
-    }
-    return UIEffector::GetProperty(name, out);
+const UIPropertyTable<UIColorEffector>& UIColorEffector::Properties() {
+    using C = UIColorEffector;
+    static const UIPropertyTable<C> table{
+        UIPropertyRow<C>{
+            "Speed",
+            [](C& o, std::string_view, const std::u16string& value) {
+                float speed = 0.0f;
+                if (!UIUtils::ParseFloat(value, speed)) {
+                    return false;
+                }
+                o.mSpeed = speed;
+                // Clamped: a speed above 60 would not fit the 8-bit step and
+                // wrap to a slow one; the sign does not matter, as for opacity.
+                const float step = std::min(std::fabs(speed) * 4.25f, 255.0f);
+                o.mStep = static_cast<uint8_t>(static_cast<int32_t>(step));
+                return true;
+            },
+            [](const C& o, std::u16string& out) { return UIUtils::FormatFloat(o.mSpeed, out); }},
+        UIProperty::Color<&C::mTargetColor>("TargetColor"),
+        UIPropertyRow<C>{"Background",
+                         [](C& o, std::string_view, const std::u16string& value) {
+                             return FILE_LOCAL::SetExclusive(value, o.mBackground,
+                                                             o.mBackgroundTint);
+                         },
+                         [](const C& o, std::u16string& out) {
+                             return UIUtils::FormatBoolean(o.mBackground, out);
+                         }},
+        UIPropertyRow<C>{"BackgroundTint",
+                         [](C& o, std::string_view, const std::u16string& value) {
+                             return FILE_LOCAL::SetExclusive(value, o.mBackgroundTint,
+                                                             o.mBackground);
+                         },
+                         [](const C& o, std::u16string& out) {
+                             return UIUtils::FormatBoolean(o.mBackgroundTint, out);
+                         }},
+    };
+    return table;
 }
 
 bool UIColorEffector::Operate(UIBaseObject* target) {

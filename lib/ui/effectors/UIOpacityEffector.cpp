@@ -11,43 +11,25 @@ UIRef<UIBaseObject> UIOpacityEffector::Clone() const {
     return MakeUIRef<UIOpacityEffector>();
 }
 
-void UIOpacityEffector::GetPropertyNames(UIPropertyNameSet& names) const {
-    names.emplace("Speed");
-    names.emplace("TargetOpacity");
-    names.emplace("Background");
-    UIEffector::GetPropertyNames(names);
-}
-
-bool UIOpacityEffector::SetProperty(std::string_view name, const std::u16string& value) {
-    if (UIUtils::EqualsNoCase(name, "Speed")) {
-        float speed = 0.0f;
-        if (!UIUtils::ParseFloat(value, speed)) {
-            return false;
-        }
-        mSpeed = speed;
-        mStep = speed * 0.016666668f;
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, "TargetOpacity")) {
-        return UIUtils::ParseFloat(value, mTargetOpacity);
-    }
-    if (UIUtils::EqualsNoCase(name, "Background")) {
-        return UIUtils::ParseBoolean(value, mBackground);
-    }
-    return UIEffector::SetProperty(name, value);
-}
-
-bool UIOpacityEffector::GetProperty(std::string_view name, std::u16string& out) const {
-    if (UIUtils::EqualsNoCase(name, "Speed")) {
-        return UIUtils::FormatFloat(mSpeed, out);
-    }
-    if (UIUtils::EqualsNoCase(name, "TargetOpacity")) {
-        return UIUtils::FormatFloat(mTargetOpacity, out);
-    }
-    if (UIUtils::EqualsNoCase(name, "Background")) {
-        return UIUtils::FormatBoolean(mBackground, out);
-    }
-    return UIEffector::GetProperty(name, out);
+const UIPropertyTable<UIOpacityEffector>& UIOpacityEffector::Properties() {
+    using C = UIOpacityEffector;
+    static const UIPropertyTable<C> table{
+        UIPropertyRow<C>{
+            "Speed",
+            [](C& o, std::string_view, const std::u16string& value) {
+                float speed = 0.0f;
+                if (!UIUtils::ParseFloat(value, speed)) {
+                    return false;
+                }
+                o.mSpeed = speed;
+                o.mStep = speed * 0.016666668f;
+                return true;
+            },
+            [](const C& o, std::u16string& out) { return UIUtils::FormatFloat(o.mSpeed, out); }},
+        UIProperty::Float<&C::mTargetOpacity>("TargetOpacity"),
+        UIProperty::Boolean<&C::mBackground>("Background"),
+    };
+    return table;
 }
 
 bool UIOpacityEffector::Operate(UIBaseObject* target) {
