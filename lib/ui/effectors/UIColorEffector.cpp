@@ -15,16 +15,23 @@ namespace FILE_LOCAL {
 
 // Background and BackgroundTint exclude each other: turning one on turns the
 // other off.
-bool SetExclusive(const std::u16string& value, bool& flag, bool& other) {
-    bool on = false;
-    if (!UIUtils::ParseBoolean(value, on)) {
-        return false;
-    }
-    flag = on;
-    if (on) {
-        other = false;
-    }
-    return true;
+template <auto Flag, auto Other, class C = UIProperty::ClassOf<Flag>>
+UIPropertyRow<C> ExclusiveFlag(std::string_view name) {
+    return {name,
+            [](C& object, std::string_view, const std::u16string& value) {
+                bool on = false;
+                if (!UIUtils::ParseBoolean(value, on)) {
+                    return false;
+                }
+                object.*Flag = on;
+                if (on) {
+                    object.*Other = false;
+                }
+                return true;
+            },
+            [](const C& object, std::u16string& out) {
+                return UIUtils::FormatBoolean(object.*Flag, out);
+            }};
 }
 
 }  // namespace FILE_LOCAL
@@ -33,40 +40,21 @@ bool SetExclusive(const std::u16string& value, bool& flag, bool& other) {
 const UIPropertyTable<UIColorEffector>& UIColorEffector::Properties() {
     using C = UIColorEffector;
     static const UIPropertyTable<C> table{
-        UIPropertyRow<C>{
-            "Speed",
-            [](C& o, std::string_view, const std::u16string& value) {
-                float speed = 0.0f;
-                if (!UIUtils::ParseFloat(value, speed)) {
-                    return false;
-                }
-                o.mSpeed = speed;
-                // Clamped: a speed above 60 would not fit the 8-bit step and
-                // wrap to a slow one; the sign does not matter, as for opacity.
-                const float step = std::min(std::fabs(speed) * 4.25f, 255.0f);
-                o.mStep = static_cast<uint8_t>(static_cast<int32_t>(step));
-                return true;
-            },
-            [](const C& o, std::u16string& out) { return UIUtils::FormatFloat(o.mSpeed, out); }},
+        UIProperty::Accessor<&C::GetSpeed, &C::SetSpeed, &UIUtils::ParseFloat,
+                             &UIUtils::FormatFloat>("Speed"),
         UIProperty::Color<&C::mTargetColor>("TargetColor"),
-        UIPropertyRow<C>{"Background",
-                         [](C& o, std::string_view, const std::u16string& value) {
-                             return FILE_LOCAL::SetExclusive(value, o.mBackground,
-                                                             o.mBackgroundTint);
-                         },
-                         [](const C& o, std::u16string& out) {
-                             return UIUtils::FormatBoolean(o.mBackground, out);
-                         }},
-        UIPropertyRow<C>{"BackgroundTint",
-                         [](C& o, std::string_view, const std::u16string& value) {
-                             return FILE_LOCAL::SetExclusive(value, o.mBackgroundTint,
-                                                             o.mBackground);
-                         },
-                         [](const C& o, std::u16string& out) {
-                             return UIUtils::FormatBoolean(o.mBackgroundTint, out);
-                         }},
+        FILE_LOCAL::ExclusiveFlag<&C::mBackground, &C::mBackgroundTint>("Background"),
+        FILE_LOCAL::ExclusiveFlag<&C::mBackgroundTint, &C::mBackground>("BackgroundTint"),
     };
     return table;
+}
+
+void UIColorEffector::SetSpeed(float speed) {
+    mSpeed = speed;
+    // Clamped: a speed above 60 would not fit the 8-bit step and wrap to a
+    // slow one; the sign does not matter, as for opacity.
+    const float step = std::min(std::fabs(speed) * 4.25f, 255.0f);
+    mStep = static_cast<uint8_t>(static_cast<int32_t>(step));
 }
 
 bool UIColorEffector::Operate(UIBaseObject* target) {

@@ -13,6 +13,9 @@ public:
     bool Operate(UIBaseObject* target) override;
 
     uint8_t GetStep() const { return mStep; }
+    float GetSpeed() const { return mSpeed; }
+    // The step is the speed's size in colour units per tick.
+    void SetSpeed(float speed);
     bool GetBackground() const { return mBackground; }
     bool GetBackgroundTint() const { return mBackgroundTint; }
 

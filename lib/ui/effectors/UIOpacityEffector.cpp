@@ -14,22 +14,17 @@ UIRef<UIBaseObject> UIOpacityEffector::Clone() const {
 const UIPropertyTable<UIOpacityEffector>& UIOpacityEffector::Properties() {
     using C = UIOpacityEffector;
     static const UIPropertyTable<C> table{
-        UIPropertyRow<C>{
-            "Speed",
-            [](C& o, std::string_view, const std::u16string& value) {
-                float speed = 0.0f;
-                if (!UIUtils::ParseFloat(value, speed)) {
-                    return false;
-                }
-                o.mSpeed = speed;
-                o.mStep = speed * 0.016666668f;
-                return true;
-            },
-            [](const C& o, std::u16string& out) { return UIUtils::FormatFloat(o.mSpeed, out); }},
+        UIProperty::Accessor<&C::GetSpeed, &C::SetSpeed, &UIUtils::ParseFloat,
+                             &UIUtils::FormatFloat>("Speed"),
         UIProperty::Float<&C::mTargetOpacity>("TargetOpacity"),
         UIProperty::Boolean<&C::mBackground>("Background"),
     };
     return table;
+}
+
+void UIOpacityEffector::SetSpeed(float speed) {
+    mSpeed = speed;
+    mStep = speed * 0.016666668f;
 }
 
 bool UIOpacityEffector::Operate(UIBaseObject* target) {

@@ -16,6 +16,9 @@ public:
     bool Operate(UIBaseObject* target) override;
 
     float GetStep() const { return mStep; }
+    float GetSpeed() const { return mSpeed; }
+    // The step is a sixtieth of the speed.
+    void SetSpeed(float speed);
 
 private:
     bool mBackground = false;
