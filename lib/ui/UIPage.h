@@ -48,8 +48,8 @@ public:
     int32_t TypeId() const override { return UITypeId::Page; }
     UIRef<UIBaseObject> Clone() const override;
     static const UIPropertyTable<UIPage>& Properties();
-    // "Pack" (not listed) packs the children; "child.name" sets or reports
-    // the name on the first child of that name.
+    // "Pack" (set only, not listed) packs the children; a dotted name
+    // ("child.name") goes to the first child named by the part before the dot.
     [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
     [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
     void ResetLocalizedStrings() override;
