@@ -3,53 +3,13 @@
 #include "ui/UICanvas.h"
 #include "ui/styles/UIImageStyle.h"
 
-namespace {
-
-constexpr std::string_view kImageStyle = "ImageStyle";
-constexpr std::string_view kHotSpot = "HotSpot";
-constexpr std::string_view kCount = "Count";
-
-}  // namespace
-
-void UICursor::GetPropertyNames(UIPropertyNameSet& names) const {
-    names.emplace(kImageStyle);
-    names.emplace(kHotSpot);
-    UIBaseObject::GetPropertyNames(names);
-}
-
-bool UICursor::SetProperty(std::string_view name, const std::u16string& value) {
-    if (UIUtils::EqualsNoCase(name, kImageStyle)) {
-        if (value.empty()) {
-            mImageStyle.Reset();
-            EraseStoredProperty(name);
-            return true;
-        }
-        UIBaseObject* style =
-            GetObjectFromPathTyped(UIUtils::WideToNarrow(value), UITypeId::ImageStyle);
-        if (style == nullptr) {
-            return UIBaseObject::SetProperty(name, value);
-        }
-        mImageStyle.Reset(style);
-        EraseStoredProperty(name);
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, kHotSpot)) {
-        return UIUtils::ParsePoint(value, mHotSpot);
-    }
-    return UIBaseObject::SetProperty(name, value);
-}
-
-bool UICursor::GetProperty(std::string_view name, std::u16string& out) const {
-    if (UIUtils::EqualsNoCase(name, kImageStyle) && mImageStyle) {
-        std::string path;
-        GetPathTo(mImageStyle.Get(), path);
-        out = UIUtils::NarrowToWide(path);
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, kHotSpot)) {
-        return UIUtils::FormatPoint(mHotSpot, out);
-    }
-    return UIBaseObject::GetProperty(name, out);
+const UIPropertyTable<UICursor>& UICursor::Properties() {
+    using C = UICursor;
+    static const UIPropertyTable<C> table{
+        UIProperty::Reference<&C::mImageStyle, UITypeId::ImageStyle>("ImageStyle"),
+        UIProperty::Point<&C::mHotSpot>("HotSpot"),
+    };
+    return table;
 }
 
 void UICursor::Draw(UICanvas& canvas, UIPoint position) {
@@ -67,9 +27,18 @@ int32_t UICursor::GetHeight() const {
     return mImageStyle ? static_cast<const UIImageStyle*>(mImageStyle.Get())->GetHeight() : 0;
 }
 
-void UICursorSet::GetPropertyNames(UIPropertyNameSet& names) const {
-    names.emplace(kCount);
-    UIBaseObject::GetPropertyNames(names);
+const UIPropertyTable<UICursorSet>& UICursorSet::Properties() {
+    using C = UICursorSet;
+    static const UIPropertyTable<C> table{
+        UIPropertyRow<C>{
+            "Count",
+            [](C& o, std::string_view, const std::u16string& value) {
+                int32_t count = 0;
+                return UIUtils::ParseLong(value, count) && o.Resize(count);
+            },
+            [](const C& o, std::u16string& out) { return UIUtils::FormatLong(o.GetCount(), out); }},
+    };
+    return table;
 }
 
 int32_t UICursorSet::IndexOfName(std::string_view name) {
@@ -106,10 +75,6 @@ bool UICursorSet::Resize(int32_t count) {
 }
 
 bool UICursorSet::SetProperty(std::string_view name, const std::u16string& value) {
-    if (UIUtils::EqualsNoCase(name, kCount)) {
-        int32_t count = 0;
-        return UIUtils::ParseLong(value, count) && Resize(count);
-    }
     const int32_t index = IndexOfName(name);
     if (index >= 0 && index < GetCount()) {
         if (value.empty()) {
@@ -119,20 +84,17 @@ bool UICursorSet::SetProperty(std::string_view name, const std::u16string& value
             mCursors[static_cast<size_t>(index)].Reset(static_cast<UICursor*>(cursor));
         }
     }
-    return UIBaseObject::SetProperty(name, value);
+    return UIWithProperties<UICursorSet, UIBaseObject>::SetProperty(name, value);
 }
 
 bool UICursorSet::GetProperty(std::string_view name, std::u16string& out) const {
-    if (UIUtils::EqualsNoCase(name, kCount)) {
-        return UIUtils::FormatLong(GetCount(), out);
-    }
     if (UICursor* cursor = GetCursor(IndexOfName(name))) {
         std::string path;
         GetPathTo(cursor, path);
         out = UIUtils::NarrowToWide(path);
         return true;
     }
-    return UIBaseObject::GetProperty(name, out);
+    return UIWithProperties<UICursorSet, UIBaseObject>::GetProperty(name, out);
 }
 
 void UICursorSet::Link() {

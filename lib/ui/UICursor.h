@@ -2,20 +2,19 @@
 #include <vector>
 
 #include "ui/UIBaseObject.h"
+#include "ui/UIPropertyTable.h"
 
 class UICanvas;
 
 // A mouse cursor: an image style with a hot spot, the pixel of the image
 // that marks the mouse position.
-class UICursor : public UIBaseObject {
+class UICursor : public UIWithProperties<UICursor, UIBaseObject> {
 public:
     UICursor() = default;
 
     int32_t TypeId() const override { return UITypeId::Cursor; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UICursor>(); }
-    void GetPropertyNames(UIPropertyNameSet& names) const override;
-    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
-    [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
+    static const UIPropertyTable<UICursor>& Properties();
 
     // Draws the image with its top-left corner at the position; the manager
     // passes the mouse position minus the hot spot.  Clipping is on for the
@@ -35,15 +34,16 @@ private:
 
 // An indexed list of cursors a widget picks from (the cursors of the drag
 // zones).  Entries may be empty.
-class UICursorSet : public UIBaseObject {
+class UICursorSet : public UIWithProperties<UICursorSet, UIBaseObject> {
 public:
     UICursorSet() = default;
 
     int32_t TypeId() const override { return UITypeId::CursorSet; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UICursorSet>(); }
-    void GetPropertyNames(UIPropertyNameSet& names) const override;
-    // "Count" resizes; a name beginning with a digit names an entry by its
-    // decimal index and takes a path to a cursor (kept as text too).
+    // "Count" resizes.
+    static const UIPropertyTable<UICursorSet>& Properties();
+    // A name beginning with a digit names an entry by its decimal index and
+    // takes a path to a cursor (kept as text too).
     [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
     [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
     void Link() override;

@@ -265,22 +265,17 @@ void UIPage::Link() {
     }
 }
 
-void UIPage::GetPropertyNames(UIPropertyNameSet& names) const {
-    UIWidget::GetPropertyNames(names);
-    names.emplace("ClipToPage");
+const UIPropertyTable<UIPage>& UIPage::Properties() {
+    using C = UIPage;
+    static const UIPropertyTable<C> table{
+        UIProperty::Boolean<&C::mClipToPage>("ClipToPage"),
+    };
+    return table;
 }
 
 bool UIPage::SetProperty(std::string_view name, const std::u16string& value) {
     if (UIUtils::EqualsNoCase(name, "Pack")) {
         Pack();
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, "ClipToPage")) {
-        bool clip = false;
-        if (!UIUtils::ParseBoolean(value, clip)) {
-            return false;
-        }
-        mClipToPage = clip;
         return true;
     }
     const size_t dot = name.find('.');
@@ -293,13 +288,10 @@ bool UIPage::SetProperty(std::string_view name, const std::u16string& value) {
             }
         }
     }
-    return UIWidget::SetProperty(name, value);
+    return UIWithProperties<UIPage, UIWidget>::SetProperty(name, value);
 }
 
 bool UIPage::GetProperty(std::string_view name, std::u16string& out) const {
-    if (UIUtils::EqualsNoCase(name, "ClipToPage")) {
-        return UIUtils::FormatBoolean(mClipToPage, out);
-    }
     const size_t dot = name.find('.');
     if (dot != std::string_view::npos) {
         const std::string_view head = name.substr(0, dot);
@@ -309,7 +301,7 @@ bool UIPage::GetProperty(std::string_view name, std::u16string& out) const {
             }
         }
     }
-    return UIWidget::GetProperty(name, out);
+    return UIWithProperties<UIPage, UIWidget>::GetProperty(name, out);
 }
 
 bool UIPage::CanMoveChild(const UIBaseObject* child, int32_t direction) const {

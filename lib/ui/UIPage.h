@@ -2,6 +2,7 @@
 #include <list>
 #include <vector>
 
+#include "ui/UIPropertyTable.h"
 #include "ui/UIWidget.h"
 
 // The one container widget: children in one ordered list that is the
@@ -18,7 +19,7 @@
 // Split along its seams: children, properties and reordering in UIPage.cpp;
 // routing, focus, hover and hit testing in UIPageInput.cpp; packing and
 // drawing in UIPageRender.cpp.
-class UIPage : public UIWidget {
+class UIPage : public UIWithProperties<UIPage, UIWidget> {
 public:
     using ChildList = std::list<UIRef<UIBaseObject>>;
 
@@ -46,7 +47,9 @@ public:
 
     int32_t TypeId() const override { return UITypeId::Page; }
     UIRef<UIBaseObject> Clone() const override;
-    void GetPropertyNames(UIPropertyNameSet& names) const override;
+    static const UIPropertyTable<UIPage>& Properties();
+    // "Pack" (set only, not listed) packs the children; a dotted name
+    // ("child.name") goes to the first child named by the part before the dot.
     [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
     [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
     void ResetLocalizedStrings() override;

@@ -3,75 +3,58 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/FileLocal.h"
 #include "ui/UIWidget.h"
 
 UIRef<UIBaseObject> UIColorEffector::Clone() const {
     return MakeUIRef<UIColorEffector>();
 }
 
-void UIColorEffector::GetPropertyNames(UIPropertyNameSet& names) const {
-    names.emplace("Speed");
-    names.emplace("TargetColor");
-    names.emplace("Background");
-    names.emplace("BackgroundTint");
-    UIEffector::GetPropertyNames(names);
+namespace {
+namespace FILE_LOCAL {
+
+// Background and BackgroundTint exclude each other: turning one on turns the
+// other off.
+template <auto Flag, auto Other, class C = UIProperty::ClassOf<Flag>>
+UIPropertyRow<C> ExclusiveFlag(std::string_view name) {
+    return {name,
+            [](C& object, std::string_view, const std::u16string& value) {
+                bool on = false;
+                if (!UIUtils::ParseBoolean(value, on)) {
+                    return false;
+                }
+                object.*Flag = on;
+                if (on) {
+                    object.*Other = false;
+                }
+                return true;
+            },
+            [](const C& object, std::u16string& out) {
+                return UIUtils::FormatBoolean(object.*Flag, out);
+            }};
 }
 
-bool UIColorEffector::SetProperty(std::string_view name, const std::u16string& value) {
-    if (UIUtils::EqualsNoCase(name, "Speed")) {
-        float speed = 0.0f;
-        if (!UIUtils::ParseFloat(value, speed)) {
-            return false;
-        }
-        mSpeed = speed;
-        // Clamped: a speed above 60 would not fit the 8-bit step and wrap to
-        // a slow one; the sign does not matter, as for opacity.
-        const float step = std::min(std::fabs(speed) * 4.25f, 255.0f);
-        mStep = static_cast<uint8_t>(static_cast<int32_t>(step));
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, "TargetColor")) {
-        return UIUtils::ParseColor(value, mTargetColor);
-    }
-    if (UIUtils::EqualsNoCase(name, "Background")) {
-        bool on = false;
-        if (!UIUtils::ParseBoolean(value, on)) {
-            return false;
-        }
-        mBackground = on;
-        if (on) {
-            mBackgroundTint = false;
-        }
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, "BackgroundTint")) {
-        bool on = false;
-        if (!UIUtils::ParseBoolean(value, on)) {
-            return false;
-        }
-        mBackgroundTint = on;
-        if (on) {
-            mBackground = false;
-        }
-        return true;
-    }
-    return UIEffector::SetProperty(name, value);
+}  // namespace FILE_LOCAL
+}  // namespace
+
+const UIPropertyTable<UIColorEffector>& UIColorEffector::Properties() {
+    using C = UIColorEffector;
+    static const UIPropertyTable<C> table{
+        UIProperty::Accessor<&C::GetSpeed, &C::SetSpeed, &UIUtils::ParseFloat,
+                             &UIUtils::FormatFloat>("Speed"),
+        UIProperty::Color<&C::mTargetColor>("TargetColor"),
+        FILE_LOCAL::ExclusiveFlag<&C::mBackground, &C::mBackgroundTint>("Background"),
+        FILE_LOCAL::ExclusiveFlag<&C::mBackgroundTint, &C::mBackground>("BackgroundTint"),
+    };
+    return table;
 }
 
-bool UIColorEffector::GetProperty(std::string_view name, std::u16string& out) const {
-    if (UIUtils::EqualsNoCase(name, "Speed")) {
-        return UIUtils::FormatFloat(mSpeed, out);
-    }
-    if (UIUtils::EqualsNoCase(name, "TargetColor")) {
-        return UIUtils::FormatColor(mTargetColor, out);
-    }
-    if (UIUtils::EqualsNoCase(name, "Background")) {
-        return UIUtils::FormatBoolean(mBackground, out);
-    }
-    if (UIUtils::EqualsNoCase(name, "BackgroundTint")) {
-        return UIUtils::FormatBoolean(mBackgroundTint, out);
-    }
-    return UIEffector::GetProperty(name, out);
+void UIColorEffector::SetSpeed(float speed) {
+    mSpeed = speed;
+    // Clamped: a speed above 60 would not fit the 8-bit step and wrap to a
+    // slow one; the sign does not matter, as for opacity.
+    const float step = std::min(std::fabs(speed) * 4.25f, 255.0f);
+    mStep = static_cast<uint8_t>(static_cast<int32_t>(step));
 }
 
 bool UIColorEffector::Operate(UIBaseObject* target) {

@@ -3,9 +3,27 @@
 #include <cmath>
 #include <limits>
 
+#include "core/FileLocal.h"
 #include "ui/UIClock.h"
 #include "ui/UIManager.h"
 #include "ui/UIWidget.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+// Every kind lists the speed and its own target point.
+template <class C>
+UIPropertyTable<C> PointEffectorProperties(std::string_view targetName) {
+    return {
+        UIProperty::Accessor<&C::GetSpeed, &C::SetSpeed, &UIUtils::ParsePoint,
+                             &UIUtils::FormatPoint, C>("Speed"),
+        UIProperty::Accessor<&C::GetTarget, &C::SetTarget, &UIUtils::ParsePoint,
+                             &UIUtils::FormatPoint, C>(targetName),
+    };
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
 
 UIPointEffector::UIPointEffector() : UIPointEffector(UIPoint(), UIPoint()) {}
 
@@ -31,36 +49,9 @@ void UIPointEffector::ComputeTicksPerPixel() {
     }
 }
 
-void UIPointEffector::GetPropertyNames(UIPropertyNameSet& names) const {
-    names.emplace("Speed");
-    names.emplace(TargetName());
-    UIEffector::GetPropertyNames(names);
-}
-
-bool UIPointEffector::SetProperty(std::string_view name, const std::u16string& value) {
-    UIPoint* slot = UIUtils::EqualsNoCase(name, "Speed")        ? &mSpeed
-                    : UIUtils::EqualsNoCase(name, TargetName()) ? &mTarget
-                                                                : nullptr;
-    if (slot == nullptr) {
-        return UIEffector::SetProperty(name, value);
-    }
-    UIPoint point;
-    if (!UIUtils::ParsePoint(value, point)) {
-        return false;
-    }
-    *slot = point;
+void UIPointEffector::SetSpeed(UIPoint speed) {
+    mSpeed = speed;
     ComputeTicksPerPixel();
-    return true;
-}
-
-bool UIPointEffector::GetProperty(std::string_view name, std::u16string& out) const {
-    if (UIUtils::EqualsNoCase(name, "Speed")) {
-        return UIUtils::FormatPoint(mSpeed, out);
-    }
-    if (UIUtils::EqualsNoCase(name, TargetName())) {
-        return UIUtils::FormatPoint(mTarget, out);
-    }
-    return UIEffector::GetProperty(name, out);
 }
 
 void UIPointEffector::Notify(UINotificationServer* server, UIBaseObject* context, int32_t code) {
@@ -119,6 +110,12 @@ UIRef<UIBaseObject> UILocationEffector::Clone() const {
     return MakeUIRef<UILocationEffector>();
 }
 
+const UIPropertyTable<UILocationEffector>& UILocationEffector::Properties() {
+    static const UIPropertyTable<UILocationEffector> table =
+        FILE_LOCAL::PointEffectorProperties<UILocationEffector>("TargetLocation");
+    return table;
+}
+
 UIPoint UILocationEffector::Read(const UIWidget& widget) const {
     return widget.GetLocation();
 }
@@ -131,6 +128,12 @@ UIRef<UIBaseObject> UISizeEffector::Clone() const {
     return MakeUIRef<UISizeEffector>();
 }
 
+const UIPropertyTable<UISizeEffector>& UISizeEffector::Properties() {
+    static const UIPropertyTable<UISizeEffector> table =
+        FILE_LOCAL::PointEffectorProperties<UISizeEffector>("TargetSize");
+    return table;
+}
+
 UIPoint UISizeEffector::Read(const UIWidget& widget) const {
     return widget.GetSize();
 }
@@ -141,6 +144,12 @@ void UISizeEffector::Write(UIWidget& widget, UIPoint value) const {
 
 UIRef<UIBaseObject> UIScrollLocationEffector::Clone() const {
     return MakeUIRef<UIScrollLocationEffector>();
+}
+
+const UIPropertyTable<UIScrollLocationEffector>& UIScrollLocationEffector::Properties() {
+    static const UIPropertyTable<UIScrollLocationEffector> table =
+        FILE_LOCAL::PointEffectorProperties<UIScrollLocationEffector>("TargetScrollLocation");
+    return table;
 }
 
 UIPoint UIScrollLocationEffector::Read(const UIWidget& widget) const {

@@ -1,6 +1,7 @@
 #pragma once
 #include "ui/UIEffector.h"
 #include "ui/UINotification.h"
+#include "ui/UIPropertyTable.h"
 
 class UIWidget;
 
@@ -15,19 +16,20 @@ public:
     UIPointEffector(UIPoint target, UIPoint speed);
     ~UIPointEffector() override;
 
-    void GetPropertyNames(UIPropertyNameSet& names) const override;
-    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
-    [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
     bool Operate(UIBaseObject* target) override;
     // One tick of the global clock: AdvanceStep.
     void Notify(UINotificationServer* server, UIBaseObject* context, int32_t code) override;
     void AdvanceStep();
 
     UIPoint GetStep() const { return mStep; }
+    // The "Speed" property, in pixels per second on each axis.
+    UIPoint GetSpeed() const { return mSpeed; }
+    void SetSpeed(UIPoint speed);
+    // The target property of each kind ("TargetLocation" and so on).
+    UIPoint GetTarget() const { return mTarget; }
+    void SetTarget(UIPoint target) { mTarget = target; }
 
 protected:
-    // The name of the target property ("TargetLocation" and so on).
-    virtual const char* TargetName() const = 0;
     virtual UIPoint Read(const UIWidget& widget) const = 0;
     virtual void Write(UIWidget& widget, UIPoint value) const = 0;
 
@@ -41,39 +43,40 @@ private:
     float mTicksPerPixel[2];
 };
 
-class UILocationEffector : public UIPointEffector {
+class UILocationEffector : public UIWithProperties<UILocationEffector, UIPointEffector> {
 public:
-    using UIPointEffector::UIPointEffector;
+    using UIWithProperties<UILocationEffector, UIPointEffector>::UIWithProperties;
     int32_t TypeId() const override { return UITypeId::LocationEffector; }
     UIRef<UIBaseObject> Clone() const override;
+    static const UIPropertyTable<UILocationEffector>& Properties();
 
 protected:
-    const char* TargetName() const override { return "TargetLocation"; }
     UIPoint Read(const UIWidget& widget) const override;
     void Write(UIWidget& widget, UIPoint value) const override;
 };
 
-class UISizeEffector : public UIPointEffector {
+class UISizeEffector : public UIWithProperties<UISizeEffector, UIPointEffector> {
 public:
-    using UIPointEffector::UIPointEffector;
+    using UIWithProperties<UISizeEffector, UIPointEffector>::UIWithProperties;
     int32_t TypeId() const override { return UITypeId::SizeEffector; }
     UIRef<UIBaseObject> Clone() const override;
+    static const UIPropertyTable<UISizeEffector>& Properties();
 
 protected:
-    const char* TargetName() const override { return "TargetSize"; }
     UIPoint Read(const UIWidget& widget) const override;
     // Through SetSize, so minimum, maximum and increment apply.
     void Write(UIWidget& widget, UIPoint value) const override;
 };
 
-class UIScrollLocationEffector : public UIPointEffector {
+class UIScrollLocationEffector
+    : public UIWithProperties<UIScrollLocationEffector, UIPointEffector> {
 public:
-    using UIPointEffector::UIPointEffector;
+    using UIWithProperties<UIScrollLocationEffector, UIPointEffector>::UIWithProperties;
     int32_t TypeId() const override { return UITypeId::ScrollLocationEffector; }
     UIRef<UIBaseObject> Clone() const override;
+    static const UIPropertyTable<UIScrollLocationEffector>& Properties();
 
 protected:
-    const char* TargetName() const override { return "TargetScrollLocation"; }
     UIPoint Read(const UIWidget& widget) const override;
     void Write(UIWidget& widget, UIPoint value) const override;
 };

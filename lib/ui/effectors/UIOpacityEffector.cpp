@@ -11,43 +11,20 @@ UIRef<UIBaseObject> UIOpacityEffector::Clone() const {
     return MakeUIRef<UIOpacityEffector>();
 }
 
-void UIOpacityEffector::GetPropertyNames(UIPropertyNameSet& names) const {
-    names.emplace("Speed");
-    names.emplace("TargetOpacity");
-    names.emplace("Background");
-    UIEffector::GetPropertyNames(names);
+const UIPropertyTable<UIOpacityEffector>& UIOpacityEffector::Properties() {
+    using C = UIOpacityEffector;
+    static const UIPropertyTable<C> table{
+        UIProperty::Accessor<&C::GetSpeed, &C::SetSpeed, &UIUtils::ParseFloat,
+                             &UIUtils::FormatFloat>("Speed"),
+        UIProperty::Float<&C::mTargetOpacity>("TargetOpacity"),
+        UIProperty::Boolean<&C::mBackground>("Background"),
+    };
+    return table;
 }
 
-bool UIOpacityEffector::SetProperty(std::string_view name, const std::u16string& value) {
-    if (UIUtils::EqualsNoCase(name, "Speed")) {
-        float speed = 0.0f;
-        if (!UIUtils::ParseFloat(value, speed)) {
-            return false;
-        }
-        mSpeed = speed;
-        mStep = speed * 0.016666668f;
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, "TargetOpacity")) {
-        return UIUtils::ParseFloat(value, mTargetOpacity);
-    }
-    if (UIUtils::EqualsNoCase(name, "Background")) {
-        return UIUtils::ParseBoolean(value, mBackground);
-    }
-    return UIEffector::SetProperty(name, value);
-}
-
-bool UIOpacityEffector::GetProperty(std::string_view name, std::u16string& out) const {
-    if (UIUtils::EqualsNoCase(name, "Speed")) {
-        return UIUtils::FormatFloat(mSpeed, out);
-    }
-    if (UIUtils::EqualsNoCase(name, "TargetOpacity")) {
-        return UIUtils::FormatFloat(mTargetOpacity, out);
-    }
-    if (UIUtils::EqualsNoCase(name, "Background")) {
-        return UIUtils::FormatBoolean(mBackground, out);
-    }
-    return UIEffector::GetProperty(name, out);
+void UIOpacityEffector::SetSpeed(float speed) {
+    mSpeed = speed;
+    mStep = speed * 0.016666668f;
 }
 
 bool UIOpacityEffector::Operate(UIBaseObject* target) {

@@ -1,22 +1,24 @@
 #pragma once
 #include "ui/UIEffector.h"
+#include "ui/UIPropertyTable.h"
 
 // Fades a widget's opacity (or its background's alpha) towards a target at
 // a speed in opacity units per second; the sign of the speed does not
 // matter.
-class UIOpacityEffector : public UIEffector {
+class UIOpacityEffector : public UIWithProperties<UIOpacityEffector, UIEffector> {
 public:
     UIOpacityEffector() = default;
     UIOpacityEffector(float targetOpacity, float speed);
 
     int32_t TypeId() const override { return UITypeId::OpacityEffector; }
     UIRef<UIBaseObject> Clone() const override;
-    void GetPropertyNames(UIPropertyNameSet& names) const override;
-    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
-    [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
+    static const UIPropertyTable<UIOpacityEffector>& Properties();
     bool Operate(UIBaseObject* target) override;
 
     float GetStep() const { return mStep; }
+    float GetSpeed() const { return mSpeed; }
+    // The step is a sixtieth of the speed.
+    void SetSpeed(float speed);
 
 private:
     bool mBackground = false;

@@ -5,40 +5,22 @@
 #include "ui/UIWidget.h"
 #include "ui/markup/UILoader.h"
 
-namespace {
-
-constexpr std::string_view kTemplateSize = "Size";
-constexpr std::string_view kTemplateText = "Template";
-
-}  // namespace
-
-void UITemplate::GetPropertyNames(UIPropertyNameSet& names) const {
-    names.emplace(kTemplateSize);
-    names.emplace(kTemplateText);
-    UIBaseObject::GetPropertyNames(names);
-}
-
-bool UITemplate::SetProperty(std::string_view name, const std::u16string& value) {
-    if (UIUtils::EqualsNoCase(name, kTemplateSize)) {
-        return UIUtils::ParsePoint(value, mSize);
-    }
-    if (UIUtils::EqualsNoCase(name, kTemplateText)) {
-        SetTemplateText(value);
-        return true;
-    }
-    return UIBaseObject::SetProperty(name, value);
-}
-
-bool UITemplate::GetProperty(std::string_view name, std::u16string& out) const {
-    if (UIUtils::EqualsNoCase(name, kTemplateSize)) {
-        return UIUtils::FormatPoint(mSize, out);
-    }
-    if (UIUtils::EqualsNoCase(name, kTemplateText)) {
-        out.clear();
-        GetTemplateText(out);
-        return true;
-    }
-    return UIBaseObject::GetProperty(name, out);
+const UIPropertyTable<UITemplate>& UITemplate::Properties() {
+    using C = UITemplate;
+    static const UIPropertyTable<C> table{
+        UIProperty::Point<&C::mSize>("Size"),
+        UIPropertyRow<C>{"Template",
+                         [](C& o, std::string_view, const std::u16string& value) {
+                             o.SetTemplateText(value);
+                             return true;
+                         },
+                         [](const C& o, std::u16string& out) {
+                             out.clear();
+                             o.GetTemplateText(out);
+                             return true;
+                         }},
+    };
+    return table;
 }
 
 void UITemplate::SetTemplateText(const std::u16string& text) {

@@ -4,6 +4,7 @@
 
 #include "ui/UIBaseObject.h"
 #include "ui/UINotificationServer.h"
+#include "ui/UIPropertyTable.h"
 #include "ui/markup/UIToken.h"
 
 class UIData;
@@ -14,7 +15,7 @@ class UIWidget;
 // grid cell, drop-down entry or tooltip.  Instantiate replays the tokens
 // through a loader after every $key$ in them has been replaced by a data
 // record's property of that name.  A change of the markup is sent as code 0.
-class UITemplate : public UIBaseObject, public UINotificationServer {
+class UITemplate : public UIWithProperties<UITemplate, UIBaseObject>, public UINotificationServer {
 public:
     using WidgetList = std::vector<UIRef<UIWidget>>;
 
@@ -22,9 +23,7 @@ public:
 
     int32_t TypeId() const override { return UITypeId::Template; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UITemplate>(); }
-    void GetPropertyNames(UIPropertyNameSet& names) const override;
-    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
-    [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
+    static const UIPropertyTable<UITemplate>& Properties();
 
     // Appends a copy (the loader hands over the content of the element).
     void AddToken(const UIToken& token) { mTokens.push_back(token); }

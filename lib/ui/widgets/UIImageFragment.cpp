@@ -6,56 +6,41 @@
 #include "ui/UICanvas.h"
 #include "ui/UIManager.h"
 
-namespace {
-
-constexpr std::string_view kOffset = "Offset";
-constexpr std::string_view kSourceRect = "SourceRect";
-constexpr std::string_view kSource = "Source";
-
-}  // namespace
-
-void UIImageFragment::GetPropertyNames(UIPropertyNameSet& names) const {
-    names.emplace(kOffset);
-    names.emplace(kSourceRect);
-    names.emplace(kSource);
-    UIBaseObject::GetPropertyNames(names);
-}
-
-bool UIImageFragment::SetProperty(std::string_view name, const std::u16string& value) {
-    if (UIUtils::EqualsNoCase(name, kOffset)) {
-        return UIUtils::ParsePoint(value, mOffset);
-    }
-    if (UIUtils::EqualsNoCase(name, kSourceRect)) {
-        if (!UIUtils::ParseRect(value, mSourceRect)) {
-            return false;
-        }
-        mSourceRectSet = true;
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, kSource)) {
-        mSourceName = UIUtils::WideToNarrow(value);
-        SetTexture(UIManager::GetInstance()->GetCanvas(value));
-        return true;
-    }
-    return UIBaseObject::SetProperty(name, value);
-}
-
-bool UIImageFragment::GetProperty(std::string_view name, std::u16string& out) const {
-    if (UIUtils::EqualsNoCase(name, kOffset)) {
-        return UIUtils::FormatPoint(mOffset, out);
-    }
-    if (UIUtils::EqualsNoCase(name, kSourceRect)) {
-        if (!mSourceRectSet) {
-            out.clear();
-            return true;
-        }
-        return UIUtils::FormatRect(mSourceRect, out);
-    }
-    if (UIUtils::EqualsNoCase(name, kSource)) {
-        out = UIUtils::NarrowToWide(mTexture ? mTexture->GetName() : mSourceName);
-        return true;
-    }
-    return UIBaseObject::GetProperty(name, out);
+const UIPropertyTable<UIImageFragment>& UIImageFragment::Properties() {
+    using C = UIImageFragment;
+    static const UIPropertyTable<C> table{
+        UIProperty::Point<&C::mOffset>("Offset"),
+        // Reported empty until a rectangle is set, though a frame may have
+        // derived one from its children.
+        UIPropertyRow<C>{"SourceRect",
+                         [](C& o, std::string_view, const std::u16string& value) {
+                             if (!UIUtils::ParseRect(value, o.mSourceRect)) {
+                                 return false;
+                             }
+                             o.mSourceRectSet = true;
+                             return true;
+                         },
+                         [](const C& o, std::u16string& out) {
+                             if (!o.mSourceRectSet) {
+                                 out.clear();
+                                 return true;
+                             }
+                             return UIUtils::FormatRect(o.mSourceRect, out);
+                         }},
+        // The canvas's name; the name as given while no canvas has it.
+        UIPropertyRow<C>{"Source",
+                         [](C& o, std::string_view, const std::u16string& value) {
+                             o.mSourceName = UIUtils::WideToNarrow(value);
+                             o.SetTexture(UIManager::GetInstance()->GetCanvas(value));
+                             return true;
+                         },
+                         [](const C& o, std::u16string& out) {
+                             out = UIUtils::NarrowToWide(o.mTexture ? o.mTexture->GetName()
+                                                                    : o.mSourceName);
+                             return true;
+                         }},
+    };
+    return table;
 }
 
 UICanvas* UIImageFragment::GetTexture() const {

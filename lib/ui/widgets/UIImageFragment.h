@@ -2,21 +2,20 @@
 #include <string>
 
 #include "ui/UIBaseObject.h"
+#include "ui/UIPropertyTable.h"
 
 class UICanvas;
 
 // One textured rectangle: an image canvas (found by name through the UI
 // manager), the rectangle of it in texture pixels and the offset at which it
 // sits in its frame.  Widgets draw their strips from fragments.
-class UIImageFragment : public UIBaseObject {
+class UIImageFragment : public UIWithProperties<UIImageFragment, UIBaseObject> {
 public:
     UIImageFragment() = default;
 
     int32_t TypeId() const override { return UITypeId::ImageFragment; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UIImageFragment>(); }
-    void GetPropertyNames(UIPropertyNameSet& names) const override;
-    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
-    [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
+    static const UIPropertyTable<UIImageFragment>& Properties();
 
     // Draws the part of the placed rectangle inside `rect` (frame
     // coordinates) at the canvas origin, scaled by the canvas's fragment

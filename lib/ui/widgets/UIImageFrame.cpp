@@ -2,12 +2,6 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr std::string_view kFrameDuration = "Duration";
-
-}  // namespace
-
 UIImageFrame::~UIImageFrame() {
     if (mChildren) {
         for (auto& child : *mChildren) {
@@ -18,28 +12,13 @@ UIImageFrame::~UIImageFrame() {
     }
 }
 
-void UIImageFrame::GetPropertyNames(UIPropertyNameSet& names) const {
-    names.emplace(kFrameDuration);
-    UIImageFragment::GetPropertyNames(names);
-}
-
-bool UIImageFrame::SetProperty(std::string_view name, const std::u16string& value) {
-    if (UIUtils::EqualsNoCase(name, kFrameDuration)) {
-        int32_t duration = 0;
-        if (!UIUtils::ParseLong(value, duration)) {
-            return false;
-        }
-        SetDuration(duration);
-        return true;
-    }
-    return UIImageFragment::SetProperty(name, value);
-}
-
-bool UIImageFrame::GetProperty(std::string_view name, std::u16string& out) const {
-    if (UIUtils::EqualsNoCase(name, kFrameDuration)) {
-        return UIUtils::FormatLong(mDuration, out);
-    }
-    return UIImageFragment::GetProperty(name, out);
+const UIPropertyTable<UIImageFrame>& UIImageFrame::Properties() {
+    using C = UIImageFrame;
+    static const UIPropertyTable<C> table{
+        UIProperty::Accessor<&C::GetDuration, &C::SetDuration, &UIUtils::ParseLong,
+                             &UIUtils::FormatLong>("Duration"),
+    };
+    return table;
 }
 
 bool UIImageFrame::AddChild(UIBaseObject* child) {

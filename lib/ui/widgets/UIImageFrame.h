@@ -2,22 +2,21 @@
 #include <memory>
 #include <vector>
 
+#include "ui/UIPropertyTable.h"
 #include "ui/widgets/UIImageFragment.h"
 
 // One frame of an image style: a fragment that may hold child fragments,
 // shown for its share (Duration, at least 1) of the style's play time.
 // Without a SourceRect of its own, its rectangle is the union of its
 // children's placed rectangles.
-class UIImageFrame : public UIImageFragment {
+class UIImageFrame : public UIWithProperties<UIImageFrame, UIImageFragment> {
 public:
     UIImageFrame() = default;
     ~UIImageFrame() override;
 
     int32_t TypeId() const override { return UITypeId::ImageFrame; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UIImageFrame>(); }
-    void GetPropertyNames(UIPropertyNameSet& names) const override;
-    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
-    [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
+    static const UIPropertyTable<UIImageFrame>& Properties();
     // Fragments and frames only.
     [[nodiscard]] bool AddChild(UIBaseObject* child) override;
     [[nodiscard]] bool RemoveChild(UIBaseObject* child) override;

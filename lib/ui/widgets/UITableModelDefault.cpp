@@ -1,6 +1,5 @@
 #include "ui/widgets/UITableModelDefault.h"
 
-#include "core/FileLocal.h"
 #include "ui/UIData.h"
 #include "ui/UIDataSource.h"
 #include "ui/UIDataSourceContainer.h"
@@ -9,38 +8,26 @@
 #include "ui/styles/UIImageStyle.h"
 #include "ui/widgets/UIReferenceProperty.h"
 
-namespace {
-namespace FILE_LOCAL {
-
-constexpr std::string_view kDataSourceContainer = "DataSourceContainer";
-
-}  // namespace FILE_LOCAL
-}  // namespace
-
 UITableModelDefault::~UITableModelDefault() {
     SetDataSourceContainer(nullptr);
 }
 
-void UITableModelDefault::GetPropertyNames(UIPropertyNameSet& names) const {
-    names.emplace(FILE_LOCAL::kDataSourceContainer);
-    UITableModel::GetPropertyNames(names);
-}
-
-bool UITableModelDefault::SetProperty(std::string_view name, const std::u16string& value) {
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kDataSourceContainer) &&
-        ApplyReference(*this, name, value, UITypeId::DataSourceContainer,
-                       &UITableModelDefault::SetDataSourceContainer)) {
-        return true;
-    }
-    return UITableModel::SetProperty(name, value);
-}
-
-bool UITableModelDefault::GetProperty(std::string_view name, std::u16string& out) const {
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kDataSourceContainer) &&
-        GetReferencePath(*this, mContainer.Get(), out)) {
-        return true;
-    }
-    return UITableModel::GetProperty(name, out);
+const UIPropertyTable<UITableModelDefault>& UITableModelDefault::Properties() {
+    using C = UITableModelDefault;
+    // A path that names nothing yet, and a container no path reaches, are
+    // left to the base (kept and reported as stored text).
+    static const UIPropertyTable<C> table{
+        UIPropertyRow<C>{"DataSourceContainer",
+                         [](C& o, std::string_view name, const std::u16string& value) {
+                             return ApplyReference(o, name, value, UITypeId::DataSourceContainer,
+                                                   &C::SetDataSourceContainer) ||
+                                    o.UITableModel::SetProperty(name, value);
+                         },
+                         [](const C& o, std::u16string& out) {
+                             return GetReferencePath(o, o.mContainer.Get(), out);
+                         }},
+    };
+    return table;
 }
 
 void UITableModelDefault::SetDataSourceContainer(UIDataSourceContainer* container) {

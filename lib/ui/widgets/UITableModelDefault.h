@@ -1,5 +1,6 @@
 #pragma once
 #include "ui/UINotification.h"
+#include "ui/UIPropertyTable.h"
 #include "ui/widgets/UITableModel.h"
 
 class UIData;
@@ -10,7 +11,8 @@ class UIDataSourceContainer;
 // ("Label" its header, "Type" its type name) and each record of a column a
 // cell ("Value", text cells preferring "LocalValue").  The first column
 // decides the row count; any change in the container refreshes the model.
-class UITableModelDefault : public UITableModel, public UINotification {
+class UITableModelDefault : public UIWithProperties<UITableModelDefault, UITableModel>,
+                            public UINotification {
 public:
     UITableModelDefault() = default;
     // Lets the container go and refreshes to empty.
@@ -18,9 +20,7 @@ public:
 
     int32_t TypeId() const override { return UITypeId::TableModelDefault; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UITableModelDefault>(); }
-    void GetPropertyNames(UIPropertyNameSet& names) const override;
-    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
-    [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
+    static const UIPropertyTable<UITableModelDefault>& Properties();
 
     bool GetCellText(int32_t row, int32_t column, std::u16string& out) const override;
     bool GetCellImage(int32_t row, int32_t column, UIImageStyle*& out) const override;

@@ -1,12 +1,13 @@
 #pragma once
 #include <string>
 
+#include "ui/UIPropertyTable.h"
 #include "ui/UIWidget.h"
 
 // What markup makes of a tag no class is registered for: a plain widget that
 // remembers the tag (or the "Type" property that overrides it), so screens
 // can still find it by name.  It holds no children and takes no text.
-class UIUnknown : public UIWidget {
+class UIUnknown : public UIWithProperties<UIUnknown, UIWidget> {
 public:
     UIUnknown() = default;
 
@@ -15,9 +16,7 @@ public:
     const char* GetTypeName() const override;
     // A clone forgets the tag.
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UIUnknown>(); }
-    void GetPropertyNames(UIPropertyNameSet& names) const override;
-    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
-    [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
+    static const UIPropertyTable<UIUnknown>& Properties();
     UIBaseObject* GetStyle() const override { return nullptr; }
     // The background only, without a fallback style.
     void Render(UICanvas& canvas) override;
