@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -225,6 +226,20 @@ UIPropertyRow<C> Reference(std::string_view name) {
 template <class C>
 UIPropertyRow<C> Stored(std::string_view name) {
     return {name, nullptr, nullptr};
+}
+
+// One entry of a fixed array member of references (an image per part, a
+// style per state), by Reference's rules.
+template <auto Array, size_t Index, int32_t TypeId, class C = ClassOf<Array>>
+UIPropertyRow<C> ReferenceAt(std::string_view name) {
+    return {name,
+            [](C& object, std::string_view propertyName, const std::u16string& value) {
+                return UIStyleReference::Set(object, propertyName, value, TypeId,
+                                             (object.*Array)[Index]);
+            },
+            [](const C& object, std::u16string& out) {
+                return UIStyleReference::Get(object, (object.*Array)[Index].Get(), out);
+            }};
 }
 
 }  // namespace UIProperty
