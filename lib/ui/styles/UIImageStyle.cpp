@@ -6,13 +6,6 @@
 #include "ui/UIContainerRules.h"
 #include "ui/widgets/UIImageFrame.h"
 
-namespace {
-
-constexpr std::string_view kImageStyleLoop = "Loop";
-constexpr std::string_view kImageStylePlaytime = "Playtime";
-
-}  // namespace
-
 UIImageStyle::UIImageStyle() = default;
 
 UIImageStyle::~UIImageStyle() {
@@ -23,30 +16,13 @@ UIImageStyle::~UIImageStyle() {
     }
 }
 
-void UIImageStyle::GetPropertyNames(UIPropertyNameSet& names) const {
-    names.emplace(kImageStyleLoop);
-    names.emplace(kImageStylePlaytime);
-    UIStyle::GetPropertyNames(names);
-}
-
-bool UIImageStyle::SetProperty(std::string_view name, const std::u16string& value) {
-    if (UIUtils::EqualsNoCase(name, kImageStyleLoop)) {
-        return UIUtils::ParseBoolean(value, mLoop);
-    }
-    if (UIUtils::EqualsNoCase(name, kImageStylePlaytime)) {
-        return UIUtils::ParseFloat(value, mPlaytime);
-    }
-    return UIStyle::SetProperty(name, value);
-}
-
-bool UIImageStyle::GetProperty(std::string_view name, std::u16string& out) const {
-    if (UIUtils::EqualsNoCase(name, kImageStyleLoop)) {
-        return UIUtils::FormatBoolean(mLoop, out);
-    }
-    if (UIUtils::EqualsNoCase(name, kImageStylePlaytime)) {
-        return UIUtils::FormatFloat(mPlaytime, out);
-    }
-    return UIStyle::GetProperty(name, out);
+const UIPropertyTable<UIImageStyle>& UIImageStyle::Properties() {
+    using C = UIImageStyle;
+    static const UIPropertyTable<C> table{
+        UIProperty::Boolean<&C::mLoop>("Loop"),
+        UIProperty::Float<&C::mPlaytime>("Playtime"),
+    };
+    return table;
 }
 
 bool UIImageStyle::AddChild(UIBaseObject* child) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "ui/UIPropertyTable.h"
 #include "ui/styles/UIStyle.h"
 
 class UICanvas;
@@ -10,16 +11,14 @@ class UIImageFrame;
 // each for its share of Playtime; one frame is a still image.  The style
 // keeps no playing position, so every holder shows the frame of the tick
 // count it passes.
-class UIImageStyle : public UIStyle {
+class UIImageStyle : public UIWithProperties<UIImageStyle, UIStyle> {
 public:
     UIImageStyle();
     ~UIImageStyle() override;
 
     int32_t TypeId() const override { return UITypeId::ImageStyle; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UIImageStyle>(); }
-    void GetPropertyNames(UIPropertyNameSet& names) const override;
-    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
-    [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
+    static const UIPropertyTable<UIImageStyle>& Properties();
     // Frames only, appended at the end.
     [[nodiscard]] bool AddChild(UIBaseObject* child) override;
     [[nodiscard]] bool RemoveChild(UIBaseObject* child) override;

@@ -2,19 +2,25 @@
 
 #include <algorithm>
 
+#include "core/FileLocal.h"
 #include "ui/styles/UIButtonStyle.h"
 
 namespace {
+namespace FILE_LOCAL {
 
-constexpr std::string_view kMenuButtonStyle = "ButtonStyle";
-constexpr std::string_view kMenuItemHeight = "ItemHeight";
-constexpr std::string_view kRadialItemMargin = "ItemMargin";
-constexpr std::string_view kRadialItemPopupTimeout = "ItemPopupTimeout";
-constexpr std::string_view kRadialItemPopupMenuStyle = "ItemPopupMenuStyle";
-constexpr std::string_view kRadialButtonStyles[UIRadialMenuStyle::kDirectionCount] = {
-    "ButtonStyleNW", "ButtonStyleN", "ButtonStyleNE", "ButtonStyleE",
-    "ButtonStyleSE", "ButtonStyleS", "ButtonStyleSW", "ButtonStyleW",
-};
+// A row whose text the base keeps as stored text as well, for menus that
+// read it by name, whatever the row's own answer.
+template <UIPropertyRow<UIRadialMenuStyle> (*Make)(std::string_view)>
+UIPropertyRow<UIRadialMenuStyle> AlsoStored(std::string_view name) {
+    return {
+        name,
+        [](UIRadialMenuStyle& object, std::string_view propertyName, const std::u16string& value) {
+            const bool set = Make(propertyName).set(object, propertyName, value);
+            (void)object.UIWidgetStyle::SetProperty(propertyName, value);
+            return set;
+        },
+        Make(name).get};
+}
 
 void LinkIfSet(const UIRef<UIBaseObject>& style) {
     if (style) {
@@ -22,147 +28,92 @@ void LinkIfSet(const UIRef<UIBaseObject>& style) {
     }
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
-void UITabbedPaneStyle::GetPropertyNames(UIPropertyNameSet& names) const {
-    names.emplace(kMenuButtonStyle);
-    UIWidgetStyle::GetPropertyNames(names);
-}
-
-bool UITabbedPaneStyle::SetProperty(std::string_view name, const std::u16string& value) {
-    if (UIUtils::EqualsNoCase(name, kMenuButtonStyle)) {
-        return UIStyleReference::Set(*this, name, value, UITypeId::ButtonStyle, mButtonStyle);
-    }
-    return UIWidgetStyle::SetProperty(name, value);
-}
-
-bool UITabbedPaneStyle::GetProperty(std::string_view name, std::u16string& out) const {
-    if (UIUtils::EqualsNoCase(name, kMenuButtonStyle) &&
-        UIStyleReference::Get(*this, mButtonStyle.Get(), out)) {
-        return true;
-    }
-    return UIWidgetStyle::GetProperty(name, out);
+const UIPropertyTable<UITabbedPaneStyle>& UITabbedPaneStyle::Properties() {
+    using C = UITabbedPaneStyle;
+    static const UIPropertyTable<C> table{
+        UIProperty::Reference<&C::mButtonStyle, UITypeId::ButtonStyle>("ButtonStyle"),
+    };
+    return table;
 }
 
 void UITabbedPaneStyle::Link() {
     UIWidgetStyle::Link();
-    LinkIfSet(mButtonStyle);
+    FILE_LOCAL::LinkIfSet(mButtonStyle);
 }
 
 UIButtonStyle* UITabbedPaneStyle::GetButtonStyle() const {
     return static_cast<UIButtonStyle*>(mButtonStyle.Get());
 }
 
-void UIPopupMenuStyle::GetPropertyNames(UIPropertyNameSet& names) const {
-    names.emplace(kMenuButtonStyle);
-    names.emplace(kMenuItemHeight);
-    UIWidgetStyle::GetPropertyNames(names);
-}
-
-bool UIPopupMenuStyle::SetProperty(std::string_view name, const std::u16string& value) {
-    if (UIUtils::EqualsNoCase(name, kMenuButtonStyle)) {
-        return UIStyleReference::Set(*this, name, value, UITypeId::ButtonStyle, mButtonStyle);
-    }
-    if (UIUtils::EqualsNoCase(name, kMenuItemHeight)) {
-        return UIUtils::ParseLong(value, mItemHeight);
-    }
-    return UIWidgetStyle::SetProperty(name, value);
-}
-
-bool UIPopupMenuStyle::GetProperty(std::string_view name, std::u16string& out) const {
-    if (UIUtils::EqualsNoCase(name, kMenuButtonStyle) &&
-        UIStyleReference::Get(*this, mButtonStyle.Get(), out)) {
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, kMenuItemHeight)) {
-        return UIUtils::FormatLong(mItemHeight, out);
-    }
-    return UIWidgetStyle::GetProperty(name, out);
+const UIPropertyTable<UIPopupMenuStyle>& UIPopupMenuStyle::Properties() {
+    using C = UIPopupMenuStyle;
+    static const UIPropertyTable<C> table{
+        UIProperty::Reference<&C::mButtonStyle, UITypeId::ButtonStyle>("ButtonStyle"),
+        UIProperty::Long<&C::mItemHeight>("ItemHeight"),
+    };
+    return table;
 }
 
 void UIPopupMenuStyle::Link() {
     UIWidgetStyle::Link();
-    LinkIfSet(mButtonStyle);
+    FILE_LOCAL::LinkIfSet(mButtonStyle);
 }
 
 UIButtonStyle* UIPopupMenuStyle::GetButtonStyle() const {
     return static_cast<UIButtonStyle*>(mButtonStyle.Get());
 }
 
-void UIRadialMenuStyle::GetPropertyNames(UIPropertyNameSet& names) const {
-    for (std::string_view name : kRadialButtonStyles) {
-        names.emplace(name);
-    }
-    for (std::string_view name :
-         {kMenuItemHeight, kRadialItemMargin, kRadialItemPopupTimeout, kRadialItemPopupMenuStyle}) {
-        names.emplace(name);
-    }
-    UIWidgetStyle::GetPropertyNames(names);
-}
-
-bool UIRadialMenuStyle::SetProperty(std::string_view name, const std::u16string& value) {
-    for (int32_t i = 0; i < kDirectionCount; ++i) {
-        if (UIUtils::EqualsNoCase(name, kRadialButtonStyles[i])) {
-            // The text is kept as a stored property as well, for menus that
-            // read it by name.
-            const bool set =
-                UIStyleReference::Set(*this, name, value, UITypeId::ButtonStyle, mButtonStyles[i]);
-            (void)UIWidgetStyle::SetProperty(name, value);
-            return set;
-        }
-    }
-    if (UIUtils::EqualsNoCase(name, kRadialItemPopupMenuStyle)) {
-        const bool set = UIStyleReference::Set(*this, name, value, UITypeId::PopupMenuStyle,
-                                               mItemPopupMenuStyle);
-        (void)UIWidgetStyle::SetProperty(name, value);
-        return set;
-    }
-    if (UIUtils::EqualsNoCase(name, kMenuItemHeight)) {
-        return UIUtils::ParseLong(value, mItemHeight);
-    }
-    if (UIUtils::EqualsNoCase(name, kRadialItemMargin)) {
-        return UIUtils::ParsePoint(value, mItemMargin);
-    }
-    if (UIUtils::EqualsNoCase(name, kRadialItemPopupTimeout)) {
-        int32_t ticks = 0;
-        if (!UIUtils::ParseLong(value, ticks)) {
-            return false;
-        }
-        mItemPopupTimeout = std::max(0, ticks);
-        return true;
-    }
-    return UIWidgetStyle::SetProperty(name, value);
-}
-
-bool UIRadialMenuStyle::GetProperty(std::string_view name, std::u16string& out) const {
-    for (int32_t i = 0; i < kDirectionCount; ++i) {
-        if (UIUtils::EqualsNoCase(name, kRadialButtonStyles[i]) &&
-            UIStyleReference::Get(*this, mButtonStyles[i].Get(), out)) {
-            return true;
-        }
-    }
-    if (UIUtils::EqualsNoCase(name, kRadialItemPopupMenuStyle) &&
-        UIStyleReference::Get(*this, mItemPopupMenuStyle.Get(), out)) {
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, kMenuItemHeight)) {
-        return UIUtils::FormatLong(mItemHeight, out);
-    }
-    if (UIUtils::EqualsNoCase(name, kRadialItemMargin)) {
-        return UIUtils::FormatPoint(mItemMargin, out);
-    }
-    if (UIUtils::EqualsNoCase(name, kRadialItemPopupTimeout)) {
-        return UIUtils::FormatLong(mItemPopupTimeout, out);
-    }
-    return UIWidgetStyle::GetProperty(name, out);
+const UIPropertyTable<UIRadialMenuStyle>& UIRadialMenuStyle::Properties() {
+    using C = UIRadialMenuStyle;
+    constexpr int32_t kButton = UITypeId::ButtonStyle;
+    static const UIPropertyTable<C> table{
+        FILE_LOCAL::AlsoStored<&UIProperty::ReferenceAt<&C::mButtonStyles, 0, kButton>>(
+            "ButtonStyleNW"),
+        FILE_LOCAL::AlsoStored<&UIProperty::ReferenceAt<&C::mButtonStyles, 1, kButton>>(
+            "ButtonStyleN"),
+        FILE_LOCAL::AlsoStored<&UIProperty::ReferenceAt<&C::mButtonStyles, 2, kButton>>(
+            "ButtonStyleNE"),
+        FILE_LOCAL::AlsoStored<&UIProperty::ReferenceAt<&C::mButtonStyles, 3, kButton>>(
+            "ButtonStyleE"),
+        FILE_LOCAL::AlsoStored<&UIProperty::ReferenceAt<&C::mButtonStyles, 4, kButton>>(
+            "ButtonStyleSE"),
+        FILE_LOCAL::AlsoStored<&UIProperty::ReferenceAt<&C::mButtonStyles, 5, kButton>>(
+            "ButtonStyleS"),
+        FILE_LOCAL::AlsoStored<&UIProperty::ReferenceAt<&C::mButtonStyles, 6, kButton>>(
+            "ButtonStyleSW"),
+        FILE_LOCAL::AlsoStored<&UIProperty::ReferenceAt<&C::mButtonStyles, 7, kButton>>(
+            "ButtonStyleW"),
+        FILE_LOCAL::AlsoStored<
+            &UIProperty::Reference<&C::mItemPopupMenuStyle, UITypeId::PopupMenuStyle>>(
+            "ItemPopupMenuStyle"),
+        UIProperty::Long<&C::mItemHeight>("ItemHeight"),
+        UIProperty::Point<&C::mItemMargin>("ItemMargin"),
+        // A negative count is taken as none.
+        UIPropertyRow<C>{"ItemPopupTimeout",
+                         [](C& o, std::string_view, const std::u16string& value) {
+                             int32_t ticks = 0;
+                             if (!UIUtils::ParseLong(value, ticks)) {
+                                 return false;
+                             }
+                             o.mItemPopupTimeout = std::max(0, ticks);
+                             return true;
+                         },
+                         [](const C& o, std::u16string& out) {
+                             return UIUtils::FormatLong(o.mItemPopupTimeout, out);
+                         }},
+    };
+    return table;
 }
 
 void UIRadialMenuStyle::Link() {
     UIWidgetStyle::Link();
     for (const UIRef<UIBaseObject>& style : mButtonStyles) {
-        LinkIfSet(style);
+        FILE_LOCAL::LinkIfSet(style);
     }
-    LinkIfSet(mItemPopupMenuStyle);
+    FILE_LOCAL::LinkIfSet(mItemPopupMenuStyle);
 }
 
 UIButtonStyle* UIRadialMenuStyle::GetButtonStyle(int32_t direction) const {

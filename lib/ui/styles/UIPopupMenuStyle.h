@@ -3,18 +3,17 @@
 // radial menu (whose items open pop-up menus) and the tabbed pane.
 #include <array>
 
+#include "ui/UIPropertyTable.h"
 #include "ui/styles/UIWidgetStyle.h"
 
 class UIButtonStyle;
 
 // The look of a tabbed pane: the button style of every tab button.
-class UITabbedPaneStyle : public UIWidgetStyle {
+class UITabbedPaneStyle : public UIWithProperties<UITabbedPaneStyle, UIWidgetStyle> {
 public:
     int32_t TypeId() const override { return UITypeId::TabbedPaneStyle; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UITabbedPaneStyle>(); }
-    void GetPropertyNames(UIPropertyNameSet& names) const override;
-    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
-    [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
+    static const UIPropertyTable<UITabbedPaneStyle>& Properties();
     void Link() override;
 
     UIButtonStyle* GetButtonStyle() const;
@@ -24,13 +23,11 @@ private:
 };
 
 // The look of a pop-up menu: the button style of its items and their height.
-class UIPopupMenuStyle : public UIWidgetStyle {
+class UIPopupMenuStyle : public UIWithProperties<UIPopupMenuStyle, UIWidgetStyle> {
 public:
     int32_t TypeId() const override { return UITypeId::PopupMenuStyle; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UIPopupMenuStyle>(); }
-    void GetPropertyNames(UIPropertyNameSet& names) const override;
-    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
-    [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
+    static const UIPropertyTable<UIPopupMenuStyle>& Properties();
     void Link() override;
 
     UIButtonStyle* GetButtonStyle() const;
@@ -44,15 +41,13 @@ private:
 // The look of a radial menu: a button style for each of the eight
 // directions (NW, N, NE, E, SE, S, SW, W), the item height and margin, the
 // ticks before an item's own pop-up opens, and that pop-up's style.
-class UIRadialMenuStyle : public UIWidgetStyle {
+class UIRadialMenuStyle : public UIWithProperties<UIRadialMenuStyle, UIWidgetStyle> {
 public:
     static constexpr int32_t kDirectionCount = 8;
 
     int32_t TypeId() const override { return UITypeId::RadialMenuStyle; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UIRadialMenuStyle>(); }
-    void GetPropertyNames(UIPropertyNameSet& names) const override;
-    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
-    [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
+    static const UIPropertyTable<UIRadialMenuStyle>& Properties();
     void Link() override;
 
     UIButtonStyle* GetButtonStyle(int32_t direction) const;

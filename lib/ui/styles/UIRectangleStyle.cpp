@@ -8,29 +8,23 @@
 
 namespace {
 
-// The nine part names in part order, then the stretch and shrink names in
-// axis order.
-constexpr std::array<std::string_view, UIRectangleStyle::kPartCount> kRectPartNames = {
-    "North", "South", "East", "West", "Center", "NorthEast", "NorthWest", "SouthEast", "SouthWest",
-};
-constexpr std::array<std::string_view, UIRectangleStyle::kAxisCount> kRectStretchNames = {
-    "NorthStretch", "SouthStretch",   "EastStretch",
-    "WestStretch",  "CenterStretchH", "CenterStretchV",
-};
-constexpr std::array<std::string_view, UIRectangleStyle::kAxisCount> kRectShrinkNames = {
-    "NorthShrink", "SouthShrink", "EastShrink", "WestShrink", "CenterShrinkH", "CenterShrinkV",
-};
-constexpr std::string_view kRectColor = "Color";
-constexpr std::string_view kRectOpacity = "Opacity";
-
-template <size_t N>
-int32_t RectIndexIn(const std::array<std::string_view, N>& names, std::string_view name) {
-    for (size_t i = 0; i < N; ++i) {
-        if (UIUtils::EqualsNoCase(name, names[i])) {
-            return static_cast<int32_t>(i);
-        }
-    }
-    return -1;
+// A stretch or shrink flag of one axis; text that is not a flag value is
+// kept as free text.
+template <auto Flags, size_t Axis>
+UIPropertyRow<UIRectangleStyle> RectFlag(std::string_view name) {
+    return {
+        name,
+        [](UIRectangleStyle& object, std::string_view propertyName, const std::u16string& value) {
+            bool flag = false;
+            if (!UIUtils::ParseBoolean(value, flag)) {
+                return object.UIStyle::SetProperty(propertyName, value);
+            }
+            (object.*Flags)[Axis] = flag;
+            return true;
+        },
+        [](const UIRectangleStyle& object, std::u16string& out) {
+            return UIUtils::FormatBoolean((object.*Flags)[Axis], out);
+        }};
 }
 
 // Sets all four scale floats (the factors and their reciprocals) when the
@@ -56,67 +50,35 @@ uint8_t RectAlphaOf(float opacity) {
 
 }  // namespace
 
-void UIRectangleStyle::GetPropertyNames(UIPropertyNameSet& names) const {
-    for (std::string_view name : kRectPartNames) {
-        names.emplace(name);
-    }
-    for (std::string_view name : kRectStretchNames) {
-        names.emplace(name);
-    }
-    for (std::string_view name : kRectShrinkNames) {
-        names.emplace(name);
-    }
-    names.emplace(kRectColor);
-    names.emplace(kRectOpacity);
-    UIStyle::GetPropertyNames(names);
-}
-
-bool UIRectangleStyle::SetProperty(std::string_view name, const std::u16string& value) {
-    if (const int32_t part = RectIndexIn(kRectPartNames, name); part >= 0) {
-        return UIStyleReference::Set(*this, name, value, UITypeId::ImageStyle,
-                                     mParts[static_cast<size_t>(part)]);
-    }
-    const int32_t stretch = RectIndexIn(kRectStretchNames, name);
-    const int32_t shrink = RectIndexIn(kRectShrinkNames, name);
-    if (stretch >= 0 || shrink >= 0) {
-        bool flag = false;
-        if (!UIUtils::ParseBoolean(value, flag)) {
-            // Not a flag value: kept as free text.
-            return UIStyle::SetProperty(name, value);
-        }
-        (stretch >= 0 ? mStretch[static_cast<size_t>(stretch)]
-                      : mShrink[static_cast<size_t>(shrink)]) = flag;
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, kRectColor)) {
-        return UIUtils::ParseColor(value, mColor);
-    }
-    if (UIUtils::EqualsNoCase(name, kRectOpacity)) {
-        return UIUtils::ParseFloat(value, mOpacity);
-    }
-    return UIStyle::SetProperty(name, value);
-}
-
-bool UIRectangleStyle::GetProperty(std::string_view name, std::u16string& out) const {
-    if (const int32_t part = RectIndexIn(kRectPartNames, name); part >= 0) {
-        if (UIStyleReference::Get(*this, mParts[static_cast<size_t>(part)].Get(), out)) {
-            return true;
-        }
-        return UIStyle::GetProperty(name, out);
-    }
-    if (const int32_t stretch = RectIndexIn(kRectStretchNames, name); stretch >= 0) {
-        return UIUtils::FormatBoolean(mStretch[static_cast<size_t>(stretch)], out);
-    }
-    if (const int32_t shrink = RectIndexIn(kRectShrinkNames, name); shrink >= 0) {
-        return UIUtils::FormatBoolean(mShrink[static_cast<size_t>(shrink)], out);
-    }
-    if (UIUtils::EqualsNoCase(name, kRectColor)) {
-        return UIUtils::FormatColor(mColor, out);
-    }
-    if (UIUtils::EqualsNoCase(name, kRectOpacity)) {
-        return UIUtils::FormatFloat(mOpacity, out);
-    }
-    return UIStyle::GetProperty(name, out);
+const UIPropertyTable<UIRectangleStyle>& UIRectangleStyle::Properties() {
+    using C = UIRectangleStyle;
+    constexpr int32_t kImage = UITypeId::ImageStyle;
+    static const UIPropertyTable<C> table{
+        UIProperty::ReferenceAt<&C::mParts, kNorth, kImage>("North"),
+        UIProperty::ReferenceAt<&C::mParts, kSouth, kImage>("South"),
+        UIProperty::ReferenceAt<&C::mParts, kEast, kImage>("East"),
+        UIProperty::ReferenceAt<&C::mParts, kWest, kImage>("West"),
+        UIProperty::ReferenceAt<&C::mParts, kCenter, kImage>("Center"),
+        UIProperty::ReferenceAt<&C::mParts, kNorthEast, kImage>("NorthEast"),
+        UIProperty::ReferenceAt<&C::mParts, kNorthWest, kImage>("NorthWest"),
+        UIProperty::ReferenceAt<&C::mParts, kSouthEast, kImage>("SouthEast"),
+        UIProperty::ReferenceAt<&C::mParts, kSouthWest, kImage>("SouthWest"),
+        RectFlag<&C::mStretch, kNorthAxis>("NorthStretch"),
+        RectFlag<&C::mStretch, kSouthAxis>("SouthStretch"),
+        RectFlag<&C::mStretch, kEastAxis>("EastStretch"),
+        RectFlag<&C::mStretch, kWestAxis>("WestStretch"),
+        RectFlag<&C::mStretch, kCenterH>("CenterStretchH"),
+        RectFlag<&C::mStretch, kCenterV>("CenterStretchV"),
+        RectFlag<&C::mShrink, kNorthAxis>("NorthShrink"),
+        RectFlag<&C::mShrink, kSouthAxis>("SouthShrink"),
+        RectFlag<&C::mShrink, kEastAxis>("EastShrink"),
+        RectFlag<&C::mShrink, kWestAxis>("WestShrink"),
+        RectFlag<&C::mShrink, kCenterH>("CenterShrinkH"),
+        RectFlag<&C::mShrink, kCenterV>("CenterShrinkV"),
+        UIProperty::Color<&C::mColor>("Color"),
+        UIProperty::Float<&C::mOpacity>("Opacity"),
+    };
+    return table;
 }
 
 UIImageStyle* UIRectangleStyle::GetPart(int32_t index) const {

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 
+#include "ui/UIPropertyTable.h"
 #include "ui/styles/UIImageStyle.h"
 #include "ui/styles/UIStyle.h"
 
@@ -10,7 +11,7 @@ class UICanvas;
 // four corners and a centre.  Edges and centre are tiled, or stretched over
 // their box; a last tile that does not fit is cut, or squeezed to fit when
 // the axis shrinks.  A corner is drawn only where both of its edges are.
-class UIRectangleStyle : public UIStyle {
+class UIRectangleStyle : public UIWithProperties<UIRectangleStyle, UIStyle> {
 public:
     enum Part : int32_t {
         kNorth = 0,
@@ -37,9 +38,7 @@ public:
 
     int32_t TypeId() const override { return UITypeId::RectangleStyle; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UIRectangleStyle>(); }
-    void GetPropertyNames(UIPropertyNameSet& names) const override;
-    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
-    [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
+    static const UIPropertyTable<UIRectangleStyle>& Properties();
 
     // Null outside 0 .. 8 or for an unset part.
     UIImageStyle* GetPart(int32_t index) const;

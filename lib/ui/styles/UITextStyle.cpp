@@ -1,18 +1,13 @@
 #include "ui/styles/UITextStyle.h"
 
+#include <optional>
+
 #include "ui/UIManager.h"
 #include "ui/styles/UICachedFont.h"
 #include "ui/styles/UIFontCharacter.h"
 #include "ui/styles/UIShadowStyle.h"
 
 namespace {
-
-constexpr std::string_view kTextStyleLeading = "Leading";
-constexpr std::string_view kTextStyleShadowStyle = "ShadowStyle";
-constexpr std::string_view kTextStyleUseCachedFont = "UseCachedFont";
-constexpr std::string_view kTextStyleCachedStyle = "CachedStyle";
-constexpr std::string_view kTextStyleUnderlineAllowed = "UnderlineAllowed";
-constexpr std::string_view kTextStyleTagsAllowed = "TagsAllowed";
 
 // Codes above this also have a name entry (picture characters of the chat).
 constexpr uint32_t kTextStyleNamedCodes = 0xDFFF;
@@ -46,59 +41,36 @@ UITextStyle::~UITextStyle() {
     }
 }
 
-void UITextStyle::GetPropertyNames(UIPropertyNameSet& names) const {
-    names.emplace(kTextStyleLeading);
-    names.emplace(kTextStyleShadowStyle);
-    names.emplace(kTextStyleUseCachedFont);
-    names.emplace(kTextStyleCachedStyle);
-    UIStyle::GetPropertyNames(names);
+const UIPropertyTable<UITextStyle>& UITextStyle::Properties() {
+    using C = UITextStyle;
+    static const UIPropertyTable<C> table{
+        UIProperty::Long<&C::mLeading>("Leading"),
+        UIProperty::Reference<&C::mShadowStyle, UITypeId::ShadowStyle>("ShadowStyle"),
+        UIProperty::Boolean<&C::mUseCachedFont>("UseCachedFont"),
+        UIProperty::Integer<&C::mCachedStyle>("CachedStyle"),
+    };
+    return table;
+}
+
+const UIPropertyTable<UITextStyle>& UITextStyle::UnlistedProperties() {
+    using C = UITextStyle;
+    static const UIPropertyTable<C> table{
+        UIProperty::Boolean<&C::mUnderlineAllowed>("UnderlineAllowed"),
+        UIProperty::Boolean<&C::mTagsAllowed>("TagsAllowed"),
+    };
+    return table;
 }
 
 bool UITextStyle::SetProperty(std::string_view name, const std::u16string& value) {
-    if (UIUtils::EqualsNoCase(name, kTextStyleLeading)) {
-        return UIUtils::ParseLong(value, mLeading);
+    if (const std::optional<bool> taken = UnlistedProperties().Set(*this, name, value)) {
+        return *taken;
     }
-    if (UIUtils::EqualsNoCase(name, kTextStyleShadowStyle)) {
-        return UIStyleReference::Set(*this, name, value, UITypeId::ShadowStyle, mShadowStyle);
-    }
-    if (UIUtils::EqualsNoCase(name, kTextStyleUseCachedFont)) {
-        return UIUtils::ParseBoolean(value, mUseCachedFont);
-    }
-    if (UIUtils::EqualsNoCase(name, kTextStyleCachedStyle)) {
-        return UIUtils::ParseInteger(value, mCachedStyle);
-    }
-    if (UIUtils::EqualsNoCase(name, kTextStyleUnderlineAllowed)) {
-        return UIUtils::ParseBoolean(value, mUnderlineAllowed);
-    }
-    if (UIUtils::EqualsNoCase(name, kTextStyleTagsAllowed)) {
-        return UIUtils::ParseBoolean(value, mTagsAllowed);
-    }
-    return UIStyle::SetProperty(name, value);
+    return UIWithProperties<UITextStyle, UIStyle>::SetProperty(name, value);
 }
 
 bool UITextStyle::GetProperty(std::string_view name, std::u16string& out) const {
-    if (UIUtils::EqualsNoCase(name, kTextStyleLeading)) {
-        return UIUtils::FormatLong(mLeading, out);
-    }
-    if (UIUtils::EqualsNoCase(name, kTextStyleShadowStyle)) {
-        if (UIStyleReference::Get(*this, mShadowStyle.Get(), out)) {
-            return true;
-        }
-        return UIStyle::GetProperty(name, out);
-    }
-    if (UIUtils::EqualsNoCase(name, kTextStyleUseCachedFont)) {
-        return UIUtils::FormatBoolean(mUseCachedFont, out);
-    }
-    if (UIUtils::EqualsNoCase(name, kTextStyleCachedStyle)) {
-        return UIUtils::FormatInteger(mCachedStyle, out);
-    }
-    if (UIUtils::EqualsNoCase(name, kTextStyleUnderlineAllowed)) {
-        return UIUtils::FormatBoolean(mUnderlineAllowed, out);
-    }
-    if (UIUtils::EqualsNoCase(name, kTextStyleTagsAllowed)) {
-        return UIUtils::FormatBoolean(mTagsAllowed, out);
-    }
-    return UIStyle::GetProperty(name, out);
+    return UnlistedProperties().Get(*this, name, out) ||
+           UIWithProperties<UITextStyle, UIStyle>::GetProperty(name, out);
 }
 
 bool UITextStyle::AddChild(UIBaseObject* child) {

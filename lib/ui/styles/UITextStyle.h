@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ui/UIPropertyTable.h"
 #include "ui/styles/UIStyle.h"
 
 class UICachedFont;
@@ -26,7 +27,7 @@ using UILineTagStates = std::vector<std::u16string>;
 // Inline tags start with a backslash: "\#RRGGBB" colour, "\/c" back to the
 // colour before the last one, "\u" and "\/u" underline, "\a<target>:" and
 // "\/a" a link, "\\" a backslash.
-class UITextStyle : public UIStyle {
+class UITextStyle : public UIWithProperties<UITextStyle, UIStyle> {
 public:
     enum TagFlags : uint32_t {
         kTagColor = 1,
@@ -45,7 +46,8 @@ public:
 
     int32_t TypeId() const override { return UITypeId::TextStyle; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UITextStyle>(); }
-    void GetPropertyNames(UIPropertyNameSet& names) const override;
+    static const UIPropertyTable<UITextStyle>& Properties();
+    // UnderlineAllowed and TagsAllowed are set and reported but never listed.
     [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
     [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
     // Font characters only, filed under their code (replacing the one there).
@@ -124,6 +126,8 @@ public:
     void SetTagsAllowed(bool on) { mTagsAllowed = on; }
 
 private:
+    // The flags that are set and reported by name but not listed.
+    static const UIPropertyTable<UITextStyle>& UnlistedProperties();
     // The glyph cache's font when the style uses one and a manager exists.
     UICachedFont* FetchCachedFont() const;
     // The pen advance of one character; false when it has neither a glyph

@@ -8,93 +8,40 @@
 #include "ui/styles/UITextStyle.h"
 #include "ui/templates/UITemplate.h"
 
-namespace {
-
-constexpr std::string_view kTipGridStyle = "GridStyle";
-constexpr std::string_view kTipDataSource = "DataSource";
-constexpr std::string_view kTipTemplate = "Template";
-constexpr std::string_view kTipMaxWidth = "MaxWidth";
-constexpr std::string_view kTipTextPadding = "TextPadding";
-constexpr std::string_view kTipTextColor = "TextColor";
-constexpr std::string_view kTipTextStyle = "TextStyle";
-constexpr std::string_view kTipTextShadowStyle = "TextShadowStyle";
-
-}  // namespace
-
 UITooltipStyle::UITooltipStyle() = default;
 
 UITooltipStyle::~UITooltipStyle() {
     mTemplateCache.Clear();
 }
 
-void UITooltipStyle::GetPropertyNames(UIPropertyNameSet& names) const {
-    for (std::string_view name :
-         {kTipGridStyle, kTipDataSource, kTipTemplate, kTipMaxWidth, kTipTextPadding, kTipTextColor,
-          kTipTextStyle, kTipTextShadowStyle}) {
-        names.emplace(name);
-    }
-    UIStyle::GetPropertyNames(names);
-}
-
-bool UITooltipStyle::SetProperty(std::string_view name, const std::u16string& value) {
-    if (UIUtils::EqualsNoCase(name, kTipGridStyle)) {
-        return UIStyleReference::Set(*this, name, value, UITypeId::GridStyle, mGridStyle);
-    }
-    if (UIUtils::EqualsNoCase(name, kTipDataSource)) {
-        return UIStyleReference::Set(*this, name, value, UITypeId::DataSource, mDataSource);
-    }
-    if (UIUtils::EqualsNoCase(name, kTipTemplate)) {
-        return UIStyleReference::Set(*this, name, value, UITypeId::Template, mTemplate);
-    }
-    if (UIUtils::EqualsNoCase(name, kTipTextStyle)) {
-        return UIStyleReference::Set(*this, name, value, UITypeId::TextStyle, mTextStyle);
-    }
-    if (UIUtils::EqualsNoCase(name, kTipTextShadowStyle)) {
-        return UIStyleReference::Set(*this, name, value, UITypeId::ShadowStyle, mTextShadowStyle);
-    }
-    if (UIUtils::EqualsNoCase(name, kTipMaxWidth)) {
-        if (value.empty()) {
-            mMaxWidth = -1;
-            return false;
-        }
-        return UIUtils::ParseLong(value, mMaxWidth);
-    }
-    if (UIUtils::EqualsNoCase(name, kTipTextPadding)) {
-        return UIUtils::ParseRect(value, mTextPadding);
-    }
-    if (UIUtils::EqualsNoCase(name, kTipTextColor)) {
-        return UIUtils::ParseColor(value, mTextColor);
-    }
-    return UIStyle::SetProperty(name, value);
-}
-
-bool UITooltipStyle::GetProperty(std::string_view name, std::u16string& out) const {
-    const std::pair<std::string_view, const UIRef<UIBaseObject>*> references[] = {
-        {kTipGridStyle, &mGridStyle},
-        {kTipDataSource, &mDataSource},
-        {kTipTemplate, &mTemplate},
-        {kTipTextStyle, &mTextStyle},
-        {kTipTextShadowStyle, &mTextShadowStyle},
+const UIPropertyTable<UITooltipStyle>& UITooltipStyle::Properties() {
+    using C = UITooltipStyle;
+    static const UIPropertyTable<C> table{
+        UIProperty::Reference<&C::mGridStyle, UITypeId::GridStyle>("GridStyle"),
+        UIProperty::Reference<&C::mDataSource, UITypeId::DataSource>("DataSource"),
+        UIProperty::Reference<&C::mTemplate, UITypeId::Template>("Template"),
+        // Empty text means "no wrap width" and is refused; that reads back
+        // as nothing written.
+        UIPropertyRow<C>{"MaxWidth",
+                         [](C& o, std::string_view, const std::u16string& value) {
+                             if (value.empty()) {
+                                 o.mMaxWidth = -1;
+                                 return false;
+                             }
+                             return UIUtils::ParseLong(value, o.mMaxWidth);
+                         },
+                         [](const C& o, std::u16string& out) {
+                             if (o.mMaxWidth > 0) {
+                                 (void)UIUtils::FormatLong(o.mMaxWidth, out);
+                             }
+                             return true;
+                         }},
+        UIProperty::Rect<&C::mTextPadding>("TextPadding"),
+        UIProperty::Color<&C::mTextColor>("TextColor"),
+        UIProperty::Reference<&C::mTextStyle, UITypeId::TextStyle>("TextStyle"),
+        UIProperty::Reference<&C::mTextShadowStyle, UITypeId::ShadowStyle>("TextShadowStyle"),
     };
-    for (const auto& [key, slot] : references) {
-        if (UIUtils::EqualsNoCase(name, key) && UIStyleReference::Get(*this, slot->Get(), out)) {
-            return true;
-        }
-    }
-    if (UIUtils::EqualsNoCase(name, kTipMaxWidth)) {
-        // "No wrap width" reads as nothing written.
-        if (mMaxWidth > 0) {
-            (void)UIUtils::FormatLong(mMaxWidth, out);
-        }
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, kTipTextPadding)) {
-        return UIUtils::FormatRect(mTextPadding, out);
-    }
-    if (UIUtils::EqualsNoCase(name, kTipTextColor)) {
-        return UIUtils::FormatColor(mTextColor, out);
-    }
-    return UIStyle::GetProperty(name, out);
+    return table;
 }
 
 void UITooltipStyle::SetItemIndex(int32_t index) {

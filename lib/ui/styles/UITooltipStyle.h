@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "ui/UIPropertyTable.h"
 #include "ui/styles/UIStyle.h"
 #include "ui/templates/UITemplateCache.h"
 
@@ -13,16 +14,14 @@ class UITextStyle;
 // list-box row tooltips: a grid frame around either a padded text (wrapped
 // at MaxWidth when that is above 0) or the widgets a template builds for
 // one record of a data source.
-class UITooltipStyle : public UIStyle {
+class UITooltipStyle : public UIWithProperties<UITooltipStyle, UIStyle> {
 public:
     UITooltipStyle();
     ~UITooltipStyle() override;
 
     int32_t TypeId() const override { return UITypeId::TooltipStyle; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UITooltipStyle>(); }
-    void GetPropertyNames(UIPropertyNameSet& names) const override;
-    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
-    [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
+    static const UIPropertyTable<UITooltipStyle>& Properties();
 
     // A new index drops the widgets built for the previous record.
     void SetItemIndex(int32_t index);
