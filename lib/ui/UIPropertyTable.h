@@ -10,6 +10,7 @@
 #include "ui/UIBaseObject.h"
 #include "ui/UIUtils.h"
 #include "ui/styles/UIStyle.h"
+#include "ui/widgets/UIReferenceProperty.h"
 
 // A class's built-in properties as one list: each row names a property once
 // and says how its text is read into the object and written back out, so the
@@ -225,6 +226,22 @@ UIPropertyRow<C> Reference(std::string_view name) {
 template <class C>
 UIPropertyRow<C> Stored(std::string_view name) {
     return {name, nullptr, nullptr};
+}
+
+// An object named by its path and handed to the class's setter: an empty
+// path unsets it, one that names nothing yet is kept as text by Base (for
+// Link to set again); reported while the path from the object reaches it,
+// else by Base.
+template <auto Member, auto Setter, int32_t TypeId, class Base, class C = ClassOf<Member>>
+UIPropertyRow<C> SetterReference(std::string_view name) {
+    return {name,
+            [](C& object, std::string_view propertyName, const std::u16string& value) {
+                return ApplyReference(object, propertyName, value, TypeId, Setter) ||
+                       object.Base::SetProperty(propertyName, value);
+            },
+            [](const C& object, std::u16string& out) {
+                return GetReferencePath(object, (object.*Member).Get(), out);
+            }};
 }
 
 }  // namespace UIProperty
