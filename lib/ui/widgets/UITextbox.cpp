@@ -159,8 +159,8 @@ const UIPropertyTable<UITextbox>& UITextbox::Properties() {
     return table;
 }
 
-// LocalText and IsEmpty are read and set by name but not listed: markup
-// gives a box its Text, the local text is the player's edit.
+// LocalText (set and reported) and IsEmpty (reported) answer by name but
+// are not among the listed properties, so they stay out of the table.
 bool UITextbox::SetProperty(std::string_view name, const std::u16string& value) {
     if (UIUtils::EqualsNoCase(name, kBoxLocalText)) {
         SetLocalText(value);

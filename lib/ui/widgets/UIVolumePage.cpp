@@ -48,7 +48,7 @@ UIPropertyRow<UIVolumePage> PackedPoint(std::string_view name) {
 
 // An alignment by word; a change packs the cells again.
 template <auto Member, const std::array<std::string_view, 3>& Words>
-UIPropertyRow<UIVolumePage> Alignment(std::string_view name) {
+UIPropertyRow<UIVolumePage> AlignmentByWord(std::string_view name) {
     return {name,
             [](UIVolumePage& page, std::string_view, const std::u16string& value) {
                 int32_t word = 0;
@@ -110,8 +110,8 @@ const UIPropertyTable<UIVolumePage>& UIVolumePage::Properties() {
                          [](const C& page, std::u16string& out) {
                              return UIUtils::FormatBoolean(page.mMultiSelection, out);
                          }},
-        FILE_LOCAL::Alignment<&C::mAlignV, FILE_LOCAL::kVerticalWords>("CellAlignmentV"),
-        FILE_LOCAL::Alignment<&C::mAlignH, FILE_LOCAL::kHorizontalWords>("CellAlignmentH"),
+        FILE_LOCAL::AlignmentByWord<&C::mAlignV, FILE_LOCAL::kVerticalWords>("CellAlignmentV"),
+        FILE_LOCAL::AlignmentByWord<&C::mAlignH, FILE_LOCAL::kHorizontalWords>("CellAlignmentH"),
         // A path that names no style yet is kept as text for Link; an empty
         // one clears the overlay.
         UIPropertyRow<C>{"CellSelectionOverlay",
