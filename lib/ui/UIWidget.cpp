@@ -1,6 +1,7 @@
 #include "ui/UIWidget.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "ui/UIClock.h"
 #include "ui/UICursor.h"
@@ -13,8 +14,9 @@ namespace {
 
 using W = UIWidget;
 
-// A bit of the flag word, set and read as it is.
-template <uint32_t Flag>
+// A bit of the flag word, read as it is and set as it is or, for the
+// state flags, through their setter (which tells the widget's observers).
+template <uint32_t Flag, auto Setter = nullptr>
 UIPropertyRow<W> FlagProperty(std::string_view name) {
     return {name,
             [](W& widget, std::string_view, const std::u16string& value) {
@@ -22,25 +24,11 @@ UIPropertyRow<W> FlagProperty(std::string_view name) {
                 if (!UIUtils::ParseBoolean(value, on)) {
                     return false;
                 }
-                widget.SetFlag(Flag, on);
-                return true;
-            },
-            [](const W& widget, std::u16string& out) {
-                return UIUtils::FormatBoolean(widget.HasFlag(Flag), out);
-            }};
-}
-
-// A state flag changed through its setter (which tells the widget's
-// observers), read from the flag word.
-template <auto Setter, uint32_t Flag>
-UIPropertyRow<W> StateProperty(std::string_view name) {
-    return {name,
-            [](W& widget, std::string_view, const std::u16string& value) {
-                bool on = false;
-                if (!UIUtils::ParseBoolean(value, on)) {
-                    return false;
+                if constexpr (std::is_null_pointer_v<decltype(Setter)>) {
+                    widget.SetFlag(Flag, on);
+                } else {
+                    (widget.*Setter)(on);
                 }
-                (widget.*Setter)(on);
                 return true;
             },
             [](const W& widget, std::u16string& out) {
@@ -127,7 +115,7 @@ const UIPropertyTable<UIWidget>& UIWidget::Properties() {
     // object may exist.
     static const UIPropertyTable<C> table{
         FlagProperty<kAbsorbsInput>("AbsorbsInput"),
-        StateProperty<&C::SetActivated, kActivated>("Activated"),
+        FlagProperty<kActivated, &C::SetActivated>("Activated"),
         // The opacity is its own property: a colour keeps it.
         UIPropertyRow<C>{"BackgroundColor",
                          [](C& widget, std::string_view, const std::u16string& value) {
@@ -206,7 +194,7 @@ const UIPropertyTable<UIWidget>& UIWidget::Properties() {
         FlagProperty<kDropToParent>("DropToParent"),
         FlagProperty<kContextToParent>("ContextToParent"),
         FlagProperty<kContextCapable>("ContextCapable"),
-        StateProperty<&C::SetEnabled, kEnabled>("Enabled"),
+        FlagProperty<kEnabled, &C::SetEnabled>("Enabled"),
         // Either value focuses; it is never reported (GetProperty).
         UIPropertyRow<C>{kFocus,
                          [](C& widget, std::string_view, const std::u16string& value) {
@@ -218,7 +206,7 @@ const UIPropertyTable<UIWidget>& UIWidget::Properties() {
                              return true;
                          },
                          nullptr},
-        StateProperty<&C::SetGetsInput, kGetsInput>("GetsInput"),
+        FlagProperty<kGetsInput, &C::SetGetsInput>("GetsInput"),
         Stored<C>("HideSound"),
         UIProperty::Text<&C::mLocalTooltip>("LocalTooltip"),
         UIProperty::Point<&C::mLocation>("Location"),
@@ -320,7 +308,7 @@ const UIPropertyTable<UIWidget>& UIWidget::Properties() {
                              return true;
                          }},
         Reference<&C::mTooltipStyle, UITypeId::TooltipStyle>("TooltipStyle"),
-        StateProperty<&C::SetVisible, kVisible>("Visible"),
+        FlagProperty<kVisible, &C::SetVisible>("Visible"),
         FlagProperty<kUserMovable>("UserMovable"),
         FlagProperty<kUserResizable>("UserResizable"),
         FlagProperty<kUserScrollable>("UserScrollable"),
