@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "core/FileLocal.h"
 #include "ui/UIClock.h"
 #include "ui/UICursor.h"
 #include "ui/UIEventCallback.h"
@@ -11,6 +12,7 @@
 UIColor UIWidget::DefaultColor{255, 255, 255, 255};
 
 namespace {
+namespace FILE_LOCAL {
 
 using W = UIWidget;
 
@@ -81,6 +83,7 @@ UIPropertyRow<W> PackTextProperty(std::string_view name) {
 
 constexpr std::string_view kFocus = "Focus";
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 // The first widget makes the shared clock (and with it the manager).
@@ -109,6 +112,10 @@ UIWidget::~UIWidget() {
 
 const UIPropertyTable<UIWidget>& UIWidget::Properties() {
     using C = UIWidget;
+    using FILE_LOCAL::FlagProperty;
+    using FILE_LOCAL::PackTextProperty;
+    using FILE_LOCAL::PointProperty;
+    using FILE_LOCAL::RectangleStyleProperty;
     using UIProperty::Reference;
     using UIProperty::Stored;
     // A path that names no object yet is kept as text until Link, when the
@@ -196,7 +203,7 @@ const UIPropertyTable<UIWidget>& UIWidget::Properties() {
         FlagProperty<kContextCapable>("ContextCapable"),
         FlagProperty<kEnabled, &C::SetEnabled>("Enabled"),
         // Either value focuses; it is never reported (GetProperty).
-        UIPropertyRow<C>{kFocus,
+        UIPropertyRow<C>{FILE_LOCAL::kFocus,
                          [](C& widget, std::string_view, const std::u16string& value) {
                              bool on = false;
                              if (!UIUtils::ParseBoolean(value, on)) {
@@ -329,7 +336,7 @@ const UIPropertyTable<UIWidget>& UIWidget::Properties() {
 
 // Focus is set but never reported, not even as text kept by the base.
 bool UIWidget::GetProperty(std::string_view name, std::u16string& out) const {
-    if (UIUtils::EqualsNoCase(name, kFocus)) {
+    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kFocus)) {
         return false;
     }
     return UIWithProperties::GetProperty(name, out);
