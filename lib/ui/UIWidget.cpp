@@ -1,8 +1,9 @@
 #include "ui/UIWidget.h"
 
 #include <algorithm>
-#include <map>
+#include <type_traits>
 
+#include "core/FileLocal.h"
 #include "ui/UIClock.h"
 #include "ui/UICursor.h"
 #include "ui/UIEventCallback.h"
@@ -11,159 +12,78 @@
 UIColor UIWidget::DefaultColor{255, 255, 255, 255};
 
 namespace {
-
-// What a widget property is, and so how it is set and read.
-enum class WidgetPropertyKind {
-    FlagBool,   // a bit of the flag word
-    Stored,     // kept as text by the base
-    ObjectRef,  // a path to an object of a type
-    Special,    // handled one by one
-};
-
-enum class WidgetPropertyId {
-    None,
-    Activated,
-    BackgroundColor,
-    BackgroundTint,
-    BackgroundOpacity,
-    BoundaryPolygon,
-    Color,
-    Cursor,
-    CursorSet,
-    DragBadCursor,
-    DragGoodCursor,
-    Enabled,
-    Focus,
-    GetsInput,
-    LocalTooltip,
-    Location,
-    MaximumSize,
-    MinimumScrollExtent,
-    MinimumSize,
-    Opacity,
-    PackLocation,
-    PackLocationProp,
-    PackSize,
-    PackSizeProp,
-    Rotation,
-    ScrollExtent,
-    ScrollLocation,
-    Shear,
-    Size,
-    SizeIncrement,
-    Tooltip,
-    TooltipStyle,
-    Visible,
-    RStyle,
-};
-
-struct WidgetPropertyEntry {
-    const char* name;
-    WidgetPropertyKind kind;
-    WidgetPropertyId id;
-    // The flag mask, the reference's type id, or the rectangle-style slot.
-    uint32_t detail;
-};
+namespace FILE_LOCAL {
 
 using W = UIWidget;
 
-// Every built-in property of a widget: one row drives the names, setting and
-// reading.
-constexpr WidgetPropertyEntry kWidgetProperties[] = {
-    {"AbsorbsInput", WidgetPropertyKind::FlagBool, WidgetPropertyId::None, W::kAbsorbsInput},
-    {"Activated", WidgetPropertyKind::Special, WidgetPropertyId::Activated, 0},
-    {"BackgroundColor", WidgetPropertyKind::Special, WidgetPropertyId::BackgroundColor, 0},
-    {"BackgroundTint", WidgetPropertyKind::Special, WidgetPropertyId::BackgroundTint, 0},
-    {"BackgroundOpacity", WidgetPropertyKind::Special, WidgetPropertyId::BackgroundOpacity, 0},
-    {"BoundaryPolygon", WidgetPropertyKind::Special, WidgetPropertyId::BoundaryPolygon, 0},
-    {"Color", WidgetPropertyKind::Special, WidgetPropertyId::Color, 0},
-    {"Cursor", WidgetPropertyKind::ObjectRef, WidgetPropertyId::Cursor, UITypeId::Cursor},
-    {"CursorSet", WidgetPropertyKind::ObjectRef, WidgetPropertyId::CursorSet, UITypeId::CursorSet},
-    {"DragAccepts", WidgetPropertyKind::Stored, WidgetPropertyId::None, 0},
-    {"DragBadCursor", WidgetPropertyKind::ObjectRef, WidgetPropertyId::DragBadCursor,
-     UITypeId::Cursor},
-    {"DragGoodCursor", WidgetPropertyKind::ObjectRef, WidgetPropertyId::DragGoodCursor,
-     UITypeId::Cursor},
-    {"DragType", WidgetPropertyKind::Stored, WidgetPropertyId::None, 0},
-    {"Dragable", WidgetPropertyKind::FlagBool, WidgetPropertyId::None, W::kDragable},
-    {"DropToParent", WidgetPropertyKind::FlagBool, WidgetPropertyId::None, W::kDropToParent},
-    {"ContextToParent", WidgetPropertyKind::FlagBool, WidgetPropertyId::None, W::kContextToParent},
-    {"ContextCapable", WidgetPropertyKind::FlagBool, WidgetPropertyId::None, W::kContextCapable},
-    {"Enabled", WidgetPropertyKind::Special, WidgetPropertyId::Enabled, 0},
-    {"Focus", WidgetPropertyKind::Special, WidgetPropertyId::Focus, 0},
-    {"GetsInput", WidgetPropertyKind::Special, WidgetPropertyId::GetsInput, 0},
-    {"HideSound", WidgetPropertyKind::Stored, WidgetPropertyId::None, 0},
-    {"LocalTooltip", WidgetPropertyKind::Special, WidgetPropertyId::LocalTooltip, 0},
-    {"Location", WidgetPropertyKind::Special, WidgetPropertyId::Location, 0},
-    {"MaximumSize", WidgetPropertyKind::Special, WidgetPropertyId::MaximumSize, 0},
-    {"MinimumScrollExtent", WidgetPropertyKind::Special, WidgetPropertyId::MinimumScrollExtent, 0},
-    {"MinimumSize", WidgetPropertyKind::Special, WidgetPropertyId::MinimumSize, 0},
-    {"OnActivate", WidgetPropertyKind::Stored, WidgetPropertyId::None, 0},
-    {"OnDeactivate", WidgetPropertyKind::Stored, WidgetPropertyId::None, 0},
-    {"OnDisable", WidgetPropertyKind::Stored, WidgetPropertyId::None, 0},
-    {"OnEnable", WidgetPropertyKind::Stored, WidgetPropertyId::None, 0},
-    {"OnHide", WidgetPropertyKind::Stored, WidgetPropertyId::None, 0},
-    {"OnHoverIn", WidgetPropertyKind::Stored, WidgetPropertyId::None, 0},
-    {"OnHoverOut", WidgetPropertyKind::Stored, WidgetPropertyId::None, 0},
-    {"OnShow", WidgetPropertyKind::Stored, WidgetPropertyId::None, 0},
-    {"OnActivateEffector", WidgetPropertyKind::Stored, WidgetPropertyId::None, 0},
-    {"OnDeactivateEffector", WidgetPropertyKind::Stored, WidgetPropertyId::None, 0},
-    {"OnDisableEffector", WidgetPropertyKind::Stored, WidgetPropertyId::None, 0},
-    {"OnEnableEffector", WidgetPropertyKind::Stored, WidgetPropertyId::None, 0},
-    {"OnHideEffector", WidgetPropertyKind::Stored, WidgetPropertyId::None, 0},
-    {"OnHoverInEffector", WidgetPropertyKind::Stored, WidgetPropertyId::None, 0},
-    {"OnHoverOutEffector", WidgetPropertyKind::Stored, WidgetPropertyId::None, 0},
-    {"OnShowEffector", WidgetPropertyKind::Stored, WidgetPropertyId::None, 0},
-    {"Opacity", WidgetPropertyKind::Special, WidgetPropertyId::Opacity, 0},
-    {"PackLocation", WidgetPropertyKind::Special, WidgetPropertyId::PackLocation, 0},
-    {"PackLocationProp", WidgetPropertyKind::Special, WidgetPropertyId::PackLocationProp, 0},
-    {"PackSize", WidgetPropertyKind::Special, WidgetPropertyId::PackSize, 0},
-    {"PackSizeProp", WidgetPropertyKind::Special, WidgetPropertyId::PackSizeProp, 0},
-    {"Rotation", WidgetPropertyKind::Special, WidgetPropertyId::Rotation, 0},
-    {"ScrollExtent", WidgetPropertyKind::Special, WidgetPropertyId::ScrollExtent, 0},
-    {"ScrollLocation", WidgetPropertyKind::Special, WidgetPropertyId::ScrollLocation, 0},
-    {"Shear", WidgetPropertyKind::Special, WidgetPropertyId::Shear, 0},
-    {"ShowSound", WidgetPropertyKind::Stored, WidgetPropertyId::None, 0},
-    {"Size", WidgetPropertyKind::Special, WidgetPropertyId::Size, 0},
-    {"SizeIncrement", WidgetPropertyKind::Special, WidgetPropertyId::SizeIncrement, 0},
-    {"Tooltip", WidgetPropertyKind::Special, WidgetPropertyId::Tooltip, 0},
-    {"TooltipStyle", WidgetPropertyKind::ObjectRef, WidgetPropertyId::TooltipStyle,
-     UITypeId::TooltipStyle},
-    {"Visible", WidgetPropertyKind::Special, WidgetPropertyId::Visible, 0},
-    {"UserMovable", WidgetPropertyKind::FlagBool, WidgetPropertyId::None, W::kUserMovable},
-    {"UserResizable", WidgetPropertyKind::FlagBool, WidgetPropertyId::None, W::kUserResizable},
-    {"UserScrollable", WidgetPropertyKind::FlagBool, WidgetPropertyId::None, W::kUserScrollable},
-    {"RStyleDefault", WidgetPropertyKind::ObjectRef, WidgetPropertyId::RStyle, W::kRStyleDefault},
-    {"RStyleDisabled", WidgetPropertyKind::ObjectRef, WidgetPropertyId::RStyle, W::kRStyleDisabled},
-    {"RStyleSelected", WidgetPropertyKind::ObjectRef, WidgetPropertyId::RStyle, W::kRStyleSelected},
-    {"RStyleMouseOver", WidgetPropertyKind::ObjectRef, WidgetPropertyId::RStyle,
-     W::kRStyleMouseOver},
-    {"RStyleMouseOverSelected", WidgetPropertyKind::ObjectRef, WidgetPropertyId::RStyle,
-     W::kRStyleMouseOverSelected},
-    {"RStyleActivated", WidgetPropertyKind::ObjectRef, WidgetPropertyId::RStyle,
-     W::kRStyleActivated},
-    {"RStyleMouseOverActivated", WidgetPropertyKind::ObjectRef, WidgetPropertyId::RStyle,
-     W::kRStyleMouseOverActivated},
-    {"RStyleDisabledActivated", WidgetPropertyKind::ObjectRef, WidgetPropertyId::RStyle,
-     W::kRStyleDisabledActivated},
-};
-
-bool ParseWidgetPoint(const std::u16string& value, UIPoint& out) {
-    return UIUtils::ParsePoint(value, out);
+// A bit of the flag word, read as it is and set as it is or, for the
+// state flags, through their setter (which tells the widget's observers).
+template <uint32_t Flag, auto Setter = nullptr>
+UIPropertyRow<W> FlagProperty(std::string_view name) {
+    return {name,
+            [](W& widget, std::string_view, const std::u16string& value) {
+                bool on = false;
+                if (!UIUtils::ParseBoolean(value, on)) {
+                    return false;
+                }
+                if constexpr (std::is_null_pointer_v<decltype(Setter)>) {
+                    widget.SetFlag(Flag, on);
+                } else {
+                    (widget.*Setter)(on);
+                }
+                return true;
+            },
+            [](const W& widget, std::u16string& out) {
+                return UIUtils::FormatBoolean(widget.HasFlag(Flag), out);
+            }};
 }
 
-const WidgetPropertyEntry* FindWidgetProperty(std::string_view name) {
-    static const std::map<std::string_view, const WidgetPropertyEntry*, UINameLess> index = [] {
-        std::map<std::string_view, const WidgetPropertyEntry*, UINameLess> built;
-        for (const WidgetPropertyEntry& entry : kWidgetProperties) {
-            built.emplace(entry.name, &entry);
-        }
-        return built;
-    }();
-    auto found = index.find(name);
-    return found != index.end() ? found->second : nullptr;
+// A point changed through its setter (which clamps or lays out), read
+// from the member.
+template <auto Member, auto Setter>
+UIPropertyRow<W> PointProperty(std::string_view name) {
+    return {name,
+            [](W& widget, std::string_view, const std::u16string& value) {
+                UIPoint point;
+                if (!UIUtils::ParsePoint(value, point)) {
+                    return false;
+                }
+                (widget.*Setter)(point);
+                return true;
+            },
+            [](const W& widget, std::u16string& out) {
+                return UIUtils::FormatPoint(widget.*Member, out);
+            }};
 }
 
+// One of the rectangle styles, by its slot.
+template <auto Styles, size_t Slot>
+UIPropertyRow<W> RectangleStyleProperty(std::string_view name) {
+    return {name,
+            [](W& widget, std::string_view propertyName, const std::u16string& value) {
+                return UIStyleReference::Set(widget, propertyName, value, UITypeId::RectangleStyle,
+                                             (widget.*Styles)[Slot]);
+            },
+            [](const W& widget, std::u16string& out) {
+                return UIStyleReference::Get(widget, (widget.*Styles)[Slot].Get(), out);
+            }};
+}
+
+// Applied to the widget's packing and kept as text too, which is what is
+// reported.
+template <auto SetText>
+UIPropertyRow<W> PackTextProperty(std::string_view name) {
+    return {name,
+            [](W& widget, std::string_view propertyName, const std::u16string& value) {
+                (widget.*SetText)(value);
+                return widget.UIBaseObject::SetProperty(propertyName, value);
+            },
+            nullptr};
+}
+
+constexpr std::string_view kFocus = "Focus";
+
+}  // namespace FILE_LOCAL
 }  // namespace
 
 // The first widget makes the shared clock (and with it the manager).
@@ -190,335 +110,236 @@ UIWidget::~UIWidget() {
     mHitArea.reset();
 }
 
-void UIWidget::GetPropertyNames(UIPropertyNameSet& names) const {
-    for (const WidgetPropertyEntry& entry : kWidgetProperties) {
-        names.emplace(entry.name);
-    }
-    UIBaseObject::GetPropertyNames(names);
-}
-
-bool UIWidget::SetObjectReference(std::string_view name, const std::u16string& value,
-                                  int32_t typeId, UIRef<UIBaseObject>& slot) {
-    if (value.empty()) {
-        slot.Reset();
-        EraseStoredProperty(name);
-        return true;
-    }
-    UIBaseObject* found = GetObjectFromPathTyped(UIUtils::WideToNarrow(value), typeId);
-    if (found == nullptr) {
-        // Kept as text until Link, when the object may exist.
-        return UIBaseObject::SetProperty(name, value);
-    }
-    slot.Reset(found);
-    EraseStoredProperty(name);
-    return true;
-}
-
-bool UIWidget::GetObjectReference(std::string_view name, const UIBaseObject* object,
-                                  std::u16string& out) const {
-    if (object == nullptr) {
-        return UIBaseObject::GetProperty(name, out);
-    }
-    std::string path;
-    GetPathTo(object, path);
-    out = UIUtils::NarrowToWide(path);
-    return true;
-}
-
-bool UIWidget::SetProperty(std::string_view name, const std::u16string& value) {
-    const WidgetPropertyEntry* entry = FindWidgetProperty(name);
-    if (entry == nullptr) {
-        return UIBaseObject::SetProperty(name, value);
-    }
-    bool flag = false;
-    UIPoint point;
-    float number = 0.0f;
-    UIColor color;
-    switch (entry->kind) {
-        case WidgetPropertyKind::Stored:
-            return UIBaseObject::SetProperty(name, value);
-        case WidgetPropertyKind::FlagBool:
-            if (!UIUtils::ParseBoolean(value, flag)) {
-                return false;
-            }
-            SetFlag(entry->detail, flag);
-            return true;
-        case WidgetPropertyKind::ObjectRef:
-            switch (entry->id) {
-                case WidgetPropertyId::Cursor:
-                    return SetObjectReference(name, value, UITypeId::Cursor, mCursor);
-                case WidgetPropertyId::CursorSet:
-                    return SetObjectReference(name, value, UITypeId::CursorSet, mCursorSet);
-                case WidgetPropertyId::DragBadCursor:
-                    return SetObjectReference(name, value, UITypeId::Cursor, mDragBadCursor);
-                case WidgetPropertyId::DragGoodCursor:
-                    return SetObjectReference(name, value, UITypeId::Cursor, mDragGoodCursor);
-                case WidgetPropertyId::TooltipStyle:
-                    return SetObjectReference(name, value, UITypeId::TooltipStyle, mTooltipStyle);
-                default:
-                    return SetObjectReference(name, value, UITypeId::RectangleStyle,
-                                              mRectangleStyles[entry->detail]);
-            }
-        case WidgetPropertyKind::Special:
-            break;
-    }
-    switch (entry->id) {
-        case WidgetPropertyId::Activated:
-        case WidgetPropertyId::Enabled:
-        case WidgetPropertyId::Visible:
-        case WidgetPropertyId::GetsInput:
-        case WidgetPropertyId::Focus:
-            if (!UIUtils::ParseBoolean(value, flag)) {
-                return false;
-            }
-            if (entry->id == WidgetPropertyId::Activated) {
-                SetActivated(flag);
-            } else if (entry->id == WidgetPropertyId::Enabled) {
-                SetEnabled(flag);
-            } else if (entry->id == WidgetPropertyId::Visible) {
-                SetVisible(flag);
-            } else if (entry->id == WidgetPropertyId::GetsInput) {
-                SetGetsInput(flag);
-            } else {
-                // Either value focuses.
-                SetFocus();
-            }
-            return true;
-        case WidgetPropertyId::BackgroundColor:
-            if (!UIUtils::ParseColor(value, color)) {
-                return false;
-            }
-            mBackgroundColor = UIColor(color.r, color.g, color.b, mBackgroundColor.a);
-            return true;
-        case WidgetPropertyId::BackgroundTint:
-            if (!UIUtils::ParseColor(value, color)) {
-                return false;
-            }
-            mBackgroundTint = color;
-            return true;
-        case WidgetPropertyId::Color:
-            if (!UIUtils::ParseColor(value, color)) {
-                return false;
-            }
-            SetColor(color);
-            return true;
-        case WidgetPropertyId::BackgroundOpacity:
-            if (!UIUtils::ParseFloat(value, number)) {
-                return false;
-            }
-            SetBackgroundOpacity(number);
-            return true;
-        case WidgetPropertyId::Opacity:
-            if (!UIUtils::ParseFloat(value, number)) {
-                return false;
-            }
-            SetOpacity(number);
-            return true;
-        case WidgetPropertyId::Rotation:
-            if (!UIUtils::ParseFloat(value, number)) {
-                return false;
-            }
-            mRotation = number;
-            return true;
-        case WidgetPropertyId::BoundaryPolygon: {
-            UIFloatPointList points;
-            if (!UIUtils::ParseFloatPointList(value, points)) {
-                mHitArea.reset();
+const UIPropertyTable<UIWidget>& UIWidget::Properties() {
+    using C = UIWidget;
+    using FILE_LOCAL::FlagProperty;
+    using FILE_LOCAL::PackTextProperty;
+    using FILE_LOCAL::PointProperty;
+    using FILE_LOCAL::RectangleStyleProperty;
+    using UIProperty::Reference;
+    using UIProperty::Stored;
+    // A path that names no object yet is kept as text until Link, when the
+    // object may exist.
+    static const UIPropertyTable<C> table{
+        FlagProperty<kAbsorbsInput>("AbsorbsInput"),
+        FlagProperty<kActivated, &C::SetActivated>("Activated"),
+        // The opacity is its own property: a colour keeps it.
+        UIPropertyRow<C>{"BackgroundColor",
+                         [](C& widget, std::string_view, const std::u16string& value) {
+                             UIColor color;
+                             if (!UIUtils::ParseColor(value, color)) {
+                                 return false;
+                             }
+                             widget.mBackgroundColor =
+                                 UIColor(color.r, color.g, color.b, widget.mBackgroundColor.a);
+                             return true;
+                         },
+                         [](const C& widget, std::u16string& out) {
+                             return UIUtils::FormatColor(widget.mBackgroundColor, out);
+                         }},
+        UIProperty::Color<&C::mBackgroundTint>("BackgroundTint"),
+        UIPropertyRow<C>{"BackgroundOpacity",
+                         [](C& widget, std::string_view, const std::u16string& value) {
+                             float opacity = 0.0f;
+                             if (!UIUtils::ParseFloat(value, opacity)) {
+                                 return false;
+                             }
+                             widget.SetBackgroundOpacity(opacity);
+                             return true;
+                         },
+                         [](const C& widget, std::u16string& out) {
+                             return UIUtils::FormatFloat(
+                                 static_cast<float>(widget.mBackgroundColor.a) / 255.0f, out);
+                         }},
+        // A list that does not parse removes the hit area; each one that
+        // does adds a polygon to it.  The first polygon is reported.
+        UIPropertyRow<C>{"BoundaryPolygon",
+                         [](C& widget, std::string_view, const std::u16string& value) {
+                             UIFloatPointList points;
+                             if (!UIUtils::ParseFloatPointList(value, points)) {
+                                 widget.mHitArea.reset();
+                                 return true;
+                             }
+                             auto polygon = std::make_unique<UIBoundaryPolygon>();
+                             for (const UIFloatPoint& p : points) {
+                                 polygon->InsertPoint(SIZE_MAX, p.x, p.y);
+                             }
+                             if (!widget.mHitArea) {
+                                 widget.mHitArea = std::make_unique<UIHitArea>(&widget);
+                             }
+                             widget.mHitArea->AddBoundary(std::move(polygon));
+                             return true;
+                         },
+                         [](const C& widget, std::u16string& out) {
+                             const UIBoundaryPolygon* polygon =
+                                 widget.mHitArea ? widget.mHitArea->GetFirstPolygon() : nullptr;
+                             if (polygon == nullptr) {
+                                 out.clear();
+                                 return true;
+                             }
+                             return UIUtils::FormatFloatPointList(polygon->GetPoints(), out);
+                         }},
+        UIPropertyRow<C>{"Color",
+                         [](C& widget, std::string_view, const std::u16string& value) {
+                             UIColor color;
+                             if (!UIUtils::ParseColor(value, color)) {
+                                 return false;
+                             }
+                             widget.SetColor(color);
+                             return true;
+                         },
+                         [](const C& widget, std::u16string& out) {
+                             return UIUtils::FormatColor(widget.mColor, out);
+                         }},
+        Reference<&C::mCursor, UITypeId::Cursor>("Cursor"),
+        Reference<&C::mCursorSet, UITypeId::CursorSet>("CursorSet"),
+        Stored<C>("DragAccepts"),
+        Reference<&C::mDragBadCursor, UITypeId::Cursor>("DragBadCursor"),
+        Reference<&C::mDragGoodCursor, UITypeId::Cursor>("DragGoodCursor"),
+        Stored<C>("DragType"),
+        FlagProperty<kDragable>("Dragable"),
+        FlagProperty<kDropToParent>("DropToParent"),
+        FlagProperty<kContextToParent>("ContextToParent"),
+        FlagProperty<kContextCapable>("ContextCapable"),
+        FlagProperty<kEnabled, &C::SetEnabled>("Enabled"),
+        // Either value focuses; it is never reported (GetProperty).
+        UIPropertyRow<C>{FILE_LOCAL::kFocus,
+                         [](C& widget, std::string_view, const std::u16string& value) {
+                             bool on = false;
+                             if (!UIUtils::ParseBoolean(value, on)) {
+                                 return false;
+                             }
+                             widget.SetFocus();
+                             return true;
+                         },
+                         nullptr},
+        FlagProperty<kGetsInput, &C::SetGetsInput>("GetsInput"),
+        Stored<C>("HideSound"),
+        UIProperty::Text<&C::mLocalTooltip>("LocalTooltip"),
+        UIProperty::Point<&C::mLocation>("Location"),
+        PointProperty<&C::mMaximumSize, &C::SetMaximumSize>("MaximumSize"),
+        PointProperty<&C::mMinimumScrollExtent, &C::SetMinimumScrollExtent>("MinimumScrollExtent"),
+        PointProperty<&C::mMinimumSize, &C::SetMinimumSize>("MinimumSize"),
+        Stored<C>("OnActivate"),
+        Stored<C>("OnDeactivate"),
+        Stored<C>("OnDisable"),
+        Stored<C>("OnEnable"),
+        Stored<C>("OnHide"),
+        Stored<C>("OnHoverIn"),
+        Stored<C>("OnHoverOut"),
+        Stored<C>("OnShow"),
+        Stored<C>("OnActivateEffector"),
+        Stored<C>("OnDeactivateEffector"),
+        Stored<C>("OnDisableEffector"),
+        Stored<C>("OnEnableEffector"),
+        Stored<C>("OnHideEffector"),
+        Stored<C>("OnHoverInEffector"),
+        Stored<C>("OnHoverOutEffector"),
+        Stored<C>("OnShowEffector"),
+        UIPropertyRow<C>{"Opacity",
+                         [](C& widget, std::string_view, const std::u16string& value) {
+                             float opacity = 0.0f;
+                             if (!UIUtils::ParseFloat(value, opacity)) {
+                                 return false;
+                             }
+                             widget.SetOpacity(opacity);
+                             return true;
+                         },
+                         [](const C& widget, std::u16string& out) {
+                             return UIUtils::FormatFloat(widget.mOpacity, out);
+                         }},
+        PackTextProperty<&C::SetPackLocationText>("PackLocation"),
+        // The proportions the pack text gave, reported only (a set is taken
+        // and dropped).
+        UIPropertyRow<C>{
+            "PackLocationProp", [](C&, std::string_view, const std::u16string&) { return true; },
+            [](const C& widget, std::u16string& out) {
+                const auto& pack = widget.mPackLocation;
+                const int32_t x[2] = {pack[0] ? pack[0]->num : 0, pack[0] ? pack[0]->den : 0};
+                const int32_t y[2] = {pack[1] ? pack[1]->num : 0, pack[1] ? pack[1]->den : 0};
+                out = FormatPackProp(pack[0] ? x : nullptr, pack[1] ? y : nullptr);
                 return true;
-            }
-            auto polygon = std::make_unique<UIBoundaryPolygon>();
-            for (const UIFloatPoint& p : points) {
-                polygon->InsertPoint(SIZE_MAX, p.x, p.y);
-            }
-            if (!mHitArea) {
-                mHitArea = std::make_unique<UIHitArea>(this);
-            }
-            mHitArea->AddBoundary(std::move(polygon));
-            return true;
-        }
-        case WidgetPropertyId::LocalTooltip:
-            mLocalTooltip = value;
-            return true;
-        case WidgetPropertyId::Tooltip:
-            SetTooltip(value);
-            return true;
-        case WidgetPropertyId::Location:
-            if (!ParseWidgetPoint(value, point)) {
-                return false;
-            }
-            mLocation = point;
-            return true;
-        case WidgetPropertyId::MaximumSize:
-            if (!ParseWidgetPoint(value, point)) {
-                return false;
-            }
-            SetMaximumSize(point);
-            return true;
-        case WidgetPropertyId::MinimumSize:
-            if (!ParseWidgetPoint(value, point)) {
-                return false;
-            }
-            SetMinimumSize(point);
-            return true;
-        case WidgetPropertyId::MinimumScrollExtent:
-            if (!ParseWidgetPoint(value, point)) {
-                return false;
-            }
-            SetMinimumScrollExtent(point);
-            return true;
-        case WidgetPropertyId::ScrollExtent:
-            if (!ParseWidgetPoint(value, point)) {
-                return false;
-            }
-            SetScrollExtent(point);
-            return true;
-        case WidgetPropertyId::ScrollLocation:
-            if (!ParseWidgetPoint(value, point)) {
-                return false;
-            }
-            mScrollLocation = point;
-            return true;
-        case WidgetPropertyId::Size:
-            if (!ParseWidgetPoint(value, point)) {
-                return false;
-            }
-            SetSize(point);
-            return true;
-        case WidgetPropertyId::SizeIncrement:
-            if (!ParseWidgetPoint(value, point)) {
-                return false;
-            }
-            mSizeIncrement = point;
-            return true;
-        case WidgetPropertyId::Shear: {
-            UIFloatPoint shear;
-            if (!UIUtils::ParseFloatPair(value, shear)) {
-                return false;
-            }
-            mShear = shear;
-            return true;
-        }
-        case WidgetPropertyId::PackSize:
-            SetPackSizeText(value);
-            return UIBaseObject::SetProperty(name, value);
-        case WidgetPropertyId::PackLocation:
-            SetPackLocationText(value);
-            return UIBaseObject::SetProperty(name, value);
-        case WidgetPropertyId::PackSizeProp:
-        case WidgetPropertyId::PackLocationProp:
-            return true;
-        default:
-            return UIBaseObject::SetProperty(name, value);
-    }
+            }},
+        PackTextProperty<&C::SetPackSizeText>("PackSize"),
+        UIPropertyRow<C>{
+            "PackSizeProp", [](C&, std::string_view, const std::u16string&) { return true; },
+            [](const C& widget, std::u16string& out) {
+                const auto& pack = widget.mPackSize;
+                const int32_t x[2] = {pack[0] ? pack[0]->a : 0, pack[0] ? pack[0]->b : 0};
+                const int32_t y[2] = {pack[1] ? pack[1]->a : 0, pack[1] ? pack[1]->b : 0};
+                out = FormatPackProp(pack[0] ? x : nullptr, pack[1] ? y : nullptr);
+                return true;
+            }},
+        // No rotation reports as empty text.
+        UIPropertyRow<C>{"Rotation",
+                         [](C& widget, std::string_view, const std::u16string& value) {
+                             float rotation = 0.0f;
+                             if (!UIUtils::ParseFloat(value, rotation)) {
+                                 return false;
+                             }
+                             widget.mRotation = rotation;
+                             return true;
+                         },
+                         [](const C& widget, std::u16string& out) {
+                             if (widget.mRotation == 0.0f) {
+                                 out.clear();
+                                 return true;
+                             }
+                             return UIUtils::FormatFloat(widget.mRotation, out);
+                         }},
+        // The extent the class works out (a list's rows), not the member.
+        UIPropertyRow<C>{"ScrollExtent",
+                         [](C& widget, std::string_view, const std::u16string& value) {
+                             UIPoint extent;
+                             if (!UIUtils::ParsePoint(value, extent)) {
+                                 return false;
+                             }
+                             widget.SetScrollExtent(extent);
+                             return true;
+                         },
+                         [](const C& widget, std::u16string& out) {
+                             return UIUtils::FormatPoint(widget.GetScrollExtent(), out);
+                         }},
+        UIProperty::Point<&C::mScrollLocation>("ScrollLocation"),
+        UIProperty::FloatPair<&C::mShear>("Shear"),
+        Stored<C>("ShowSound"),
+        PointProperty<&C::mSize, &C::SetSize>("Size"),
+        UIProperty::Point<&C::mSizeIncrement>("SizeIncrement"),
+        UIPropertyRow<C>{"Tooltip",
+                         [](C& widget, std::string_view, const std::u16string& value) {
+                             widget.SetTooltip(value);
+                             return true;
+                         },
+                         [](const C& widget, std::u16string& out) {
+                             out = widget.mTooltip;
+                             return true;
+                         }},
+        Reference<&C::mTooltipStyle, UITypeId::TooltipStyle>("TooltipStyle"),
+        FlagProperty<kVisible, &C::SetVisible>("Visible"),
+        FlagProperty<kUserMovable>("UserMovable"),
+        FlagProperty<kUserResizable>("UserResizable"),
+        FlagProperty<kUserScrollable>("UserScrollable"),
+        RectangleStyleProperty<&C::mRectangleStyles, kRStyleDefault>("RStyleDefault"),
+        RectangleStyleProperty<&C::mRectangleStyles, kRStyleDisabled>("RStyleDisabled"),
+        RectangleStyleProperty<&C::mRectangleStyles, kRStyleSelected>("RStyleSelected"),
+        RectangleStyleProperty<&C::mRectangleStyles, kRStyleMouseOver>("RStyleMouseOver"),
+        RectangleStyleProperty<&C::mRectangleStyles, kRStyleMouseOverSelected>(
+            "RStyleMouseOverSelected"),
+        RectangleStyleProperty<&C::mRectangleStyles, kRStyleActivated>("RStyleActivated"),
+        RectangleStyleProperty<&C::mRectangleStyles, kRStyleMouseOverActivated>(
+            "RStyleMouseOverActivated"),
+        RectangleStyleProperty<&C::mRectangleStyles, kRStyleDisabledActivated>(
+            "RStyleDisabledActivated"),
+    };
+    return table;
 }
 
+// Focus is set but never reported, not even as text kept by the base.
 bool UIWidget::GetProperty(std::string_view name, std::u16string& out) const {
-    const WidgetPropertyEntry* entry = FindWidgetProperty(name);
-    if (entry == nullptr) {
-        return UIBaseObject::GetProperty(name, out);
+    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kFocus)) {
+        return false;
     }
-    switch (entry->kind) {
-        case WidgetPropertyKind::Stored:
-            return UIBaseObject::GetProperty(name, out);
-        case WidgetPropertyKind::FlagBool:
-            return UIUtils::FormatBoolean(HasFlag(entry->detail), out);
-        case WidgetPropertyKind::ObjectRef:
-            switch (entry->id) {
-                case WidgetPropertyId::Cursor:
-                    return GetObjectReference(name, mCursor.Get(), out);
-                case WidgetPropertyId::CursorSet:
-                    return GetObjectReference(name, mCursorSet.Get(), out);
-                case WidgetPropertyId::DragBadCursor:
-                    return GetObjectReference(name, mDragBadCursor.Get(), out);
-                case WidgetPropertyId::DragGoodCursor:
-                    return GetObjectReference(name, mDragGoodCursor.Get(), out);
-                case WidgetPropertyId::TooltipStyle:
-                    return GetObjectReference(name, mTooltipStyle.Get(), out);
-                default:
-                    return GetObjectReference(name, mRectangleStyles[entry->detail].Get(), out);
-            }
-        case WidgetPropertyKind::Special:
-            break;
-    }
-    UIColor opaque;
-    switch (entry->id) {
-        case WidgetPropertyId::Activated:
-            return UIUtils::FormatBoolean(HasFlag(kActivated), out);
-        case WidgetPropertyId::Enabled:
-            return UIUtils::FormatBoolean(HasFlag(kEnabled), out);
-        case WidgetPropertyId::Visible:
-            return UIUtils::FormatBoolean(HasFlag(kVisible), out);
-        case WidgetPropertyId::GetsInput:
-            return UIUtils::FormatBoolean(HasFlag(kGetsInput), out);
-        case WidgetPropertyId::Focus:
-            return false;
-        case WidgetPropertyId::BackgroundColor:
-            return UIUtils::FormatColor(mBackgroundColor, out);
-        case WidgetPropertyId::BackgroundTint:
-            return UIUtils::FormatColor(mBackgroundTint, out);
-        case WidgetPropertyId::Color:
-            return UIUtils::FormatColor(mColor, out);
-        case WidgetPropertyId::BackgroundOpacity:
-            return UIUtils::FormatFloat(static_cast<float>(mBackgroundColor.a) / 255.0f, out);
-        case WidgetPropertyId::Opacity:
-            return UIUtils::FormatFloat(mOpacity, out);
-        case WidgetPropertyId::Rotation:
-            if (mRotation == 0.0f) {
-                out.clear();
-                return true;
-            }
-            return UIUtils::FormatFloat(mRotation, out);
-        case WidgetPropertyId::BoundaryPolygon: {
-            const UIBoundaryPolygon* polygon = mHitArea ? mHitArea->GetFirstPolygon() : nullptr;
-            if (polygon == nullptr) {
-                out.clear();
-                return true;
-            }
-            return UIUtils::FormatFloatPointList(polygon->GetPoints(), out);
-        }
-        case WidgetPropertyId::LocalTooltip:
-            out = mLocalTooltip;
-            return true;
-        case WidgetPropertyId::Tooltip:
-            out = mTooltip;
-            return true;
-        case WidgetPropertyId::Location:
-            return UIUtils::FormatPoint(mLocation, out);
-        case WidgetPropertyId::MaximumSize:
-            return UIUtils::FormatPoint(mMaximumSize, out);
-        case WidgetPropertyId::MinimumSize:
-            return UIUtils::FormatPoint(mMinimumSize, out);
-        case WidgetPropertyId::MinimumScrollExtent:
-            return UIUtils::FormatPoint(mMinimumScrollExtent, out);
-        case WidgetPropertyId::ScrollExtent:
-            return UIUtils::FormatPoint(GetScrollExtent(), out);
-        case WidgetPropertyId::ScrollLocation:
-            return UIUtils::FormatPoint(mScrollLocation, out);
-        case WidgetPropertyId::Size:
-            return UIUtils::FormatPoint(mSize, out);
-        case WidgetPropertyId::SizeIncrement:
-            return UIUtils::FormatPoint(mSizeIncrement, out);
-        case WidgetPropertyId::Shear:
-            return UIUtils::FormatFloatPair(mShear, out);
-        case WidgetPropertyId::PackSizeProp: {
-            const int32_t x[2] = {mPackSize[0] ? mPackSize[0]->a : 0,
-                                  mPackSize[0] ? mPackSize[0]->b : 0};
-            const int32_t y[2] = {mPackSize[1] ? mPackSize[1]->a : 0,
-                                  mPackSize[1] ? mPackSize[1]->b : 0};
-            out = FormatPackProp(mPackSize[0] ? x : nullptr, mPackSize[1] ? y : nullptr);
-            return true;
-        }
-        case WidgetPropertyId::PackLocationProp: {
-            const int32_t x[2] = {mPackLocation[0] ? mPackLocation[0]->num : 0,
-                                  mPackLocation[0] ? mPackLocation[0]->den : 0};
-            const int32_t y[2] = {mPackLocation[1] ? mPackLocation[1]->num : 0,
-                                  mPackLocation[1] ? mPackLocation[1]->den : 0};
-            out = FormatPackProp(mPackLocation[0] ? x : nullptr, mPackLocation[1] ? y : nullptr);
-            return true;
-        }
-        default:
-            return UIBaseObject::GetProperty(name, out);
-    }
+    return UIWithProperties::GetProperty(name, out);
 }
 
 void UIWidget::CopyPropertiesFrom(const UIBaseObject& source) {

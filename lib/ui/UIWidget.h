@@ -9,6 +9,7 @@
 #include "ui/UIBoundary.h"
 #include "ui/UIMessage.h"
 #include "ui/UIPackRecords.h"
+#include "ui/UIPropertyTable.h"
 
 class UICanvas;
 class UIClock;
@@ -29,7 +30,7 @@ class UIImageStyle;
 // UIWidget.cpp, events and cursors in UIWidgetEvents.cpp, message handling
 // in UIWidgetInput.cpp, packing in UIWidgetPack.cpp and the shared drawing
 // in UIWidgetRender.cpp.
-class UIWidget : public UIBaseObject {
+class UIWidget : public UIWithProperties<UIWidget, UIBaseObject> {
 public:
     // The flag word.
     enum Flag : uint32_t {
@@ -123,8 +124,7 @@ public:
     ~UIWidget() override;
 
     int32_t TypeId() const override { return UITypeId::Widget; }
-    void GetPropertyNames(UIPropertyNameSet& names) const override;
-    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
+    static const UIPropertyTable<UIWidget>& Properties();
     [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
     // The base copy, then the pack records (which no property carries).
     void CopyPropertiesFrom(const UIBaseObject& source) override;
@@ -340,10 +340,6 @@ protected:
     bool ProcessOwnMessage(const UIMessage& message);
 
 private:
-    bool SetObjectReference(std::string_view name, const std::u16string& value, int32_t typeId,
-                            UIRef<UIBaseObject>& slot);
-    bool GetObjectReference(std::string_view name, const UIBaseObject* object,
-                            std::u16string& out) const;
     // Pack texts of PackSize and PackLocation.
     void SetPackSizeText(const std::u16string& text);
     void SetPackLocationText(const std::u16string& text);

@@ -14,11 +14,6 @@
 namespace {
 namespace FILE_LOCAL {
 
-constexpr std::string_view kCellCount = "CellCount";
-constexpr std::string_view kCellSize = "CellSize";
-constexpr std::string_view kDataSource = "DataSource";
-constexpr std::string_view kStyle = "Style";
-constexpr std::string_view kTooltip = "Tooltip";
 constexpr std::string_view kSelectedItem = "SelectedItem";
 
 // The property after the first dot of "<prefix of SelectedItem>.<name>", or
@@ -56,81 +51,80 @@ UIGrid::~UIGrid() {
     }
 }
 
-void UIGrid::GetPropertyNames(UIPropertyNameSet& names) const {
-    for (std::string_view name : {FILE_LOCAL::kCellCount, FILE_LOCAL::kCellSize,
-                                  FILE_LOCAL::kDataSource, FILE_LOCAL::kStyle}) {
-        names.emplace(name);
-    }
-    UIWidget::GetPropertyNames(names);
+const UIPropertyTable<UIGrid>& UIGrid::Properties() {
+    using C = UIGrid;
+    // The references keep a path that names nothing yet as text for Link.
+    static const UIPropertyTable<C> table{
+        // Also kept as text.
+        UIPropertyRow<C>{"CellCount",
+                         [](C& grid, std::string_view name, const std::u16string& value) {
+                             UIPoint count;
+                             if (!UIUtils::ParsePoint(value, count)) {
+                                 return false;
+                             }
+                             grid.SetCellCount(count);
+                             return grid.UIWidget::SetProperty(name, value);
+                         },
+                         [](const C& grid, std::u16string& out) {
+                             return UIUtils::FormatPoint(grid.mCellCount, out);
+                         }},
+        UIProperty::Point<&C::mCellSize>("CellSize"),
+        UIProperty::ReferenceThrough<&C::mDataSource, &C::SetDataSource, UITypeId::DataSource>(
+            "DataSource"),
+        // Only a style found is applied: an empty path is kept as text too.
+        UIPropertyRow<C>{"Style",
+                         [](C& grid, std::string_view name, const std::u16string& value) {
+                             UIBaseObject* found = nullptr;
+                             if (ResolveReference(grid, value, UITypeId::GridStyle, found) !=
+                                 UIReferenceText::kFound) {
+                                 return grid.UIWidget::SetProperty(name, value);
+                             }
+                             grid.SetStyle(static_cast<UIGridStyle*>(found));
+                             grid.UIBaseObject::RemoveProperty(name);
+                             return true;
+                         },
+                         [](const C& grid, std::u16string& out) {
+                             return GetReferencePath(grid, grid.mStyle.Get(), out);
+                         }},
+        // The widget's tooltip, kept to show again where the pointer is over
+        // no record.
+        UIPropertyRow<C>{"Tooltip",
+                         [](C& grid, std::string_view name, const std::u16string& value) {
+                             grid.mGridTooltip = value;
+                             return grid.UIWidget::SetProperty(name, value);
+                         },
+                         nullptr},
+    };
+    return table;
 }
 
+// "SelectedItem.<name>" (or a prefix of SelectedItem before the dot) reads
+// and changes the first selected record's property through the source.
 bool UIGrid::SetProperty(std::string_view name, const std::u16string& value) {
-    UIBaseObject* found = nullptr;
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kCellCount)) {
-        UIPoint count;
-        if (!UIUtils::ParsePoint(value, count)) {
-            return false;
-        }
-        SetCellCount(count);
-        return UIWidget::SetProperty(name, value);
-    }
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kCellSize)) {
-        return UIUtils::ParsePoint(value, mCellSize);
-    }
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kDataSource)) {
-        return ApplyReference(*this, name, value, UITypeId::DataSource, &UIGrid::SetDataSource) ||
-               UIWidget::SetProperty(name, value);
-    }
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kStyle)) {
-        if (ResolveReference(*this, value, UITypeId::GridStyle, found) != UIReferenceText::kFound) {
-            return UIWidget::SetProperty(name, value);
-        }
-        SetStyle(static_cast<UIGridStyle*>(found));
-        UIBaseObject::RemoveProperty(name);
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kTooltip)) {
-        mGridTooltip = value;
-        return UIWidget::SetProperty(name, value);
-    }
     const std::string_view rest = FILE_LOCAL::SelectedItemProperty(name);
-    if (!rest.empty()) {
-        UIData* primary = GetFirstSelectedItem();
-        if (primary == nullptr || !mDataSource) {
-            return false;
-        }
-        UIRef<UIData> change = MakeUIRef<UIData>();
-        change->SetName(primary->GetName());
-        if (!change->SetProperty(rest, value)) {
-            return false;
-        }
-        mDataSource->UpdateChild(primary, *change);
-        return true;
+    if (rest.empty()) {
+        return UIWithProperties::SetProperty(name, value);
     }
-    return UIWidget::SetProperty(name, value);
+    UIData* primary = GetFirstSelectedItem();
+    if (primary == nullptr || !mDataSource) {
+        return false;
+    }
+    UIRef<UIData> change = MakeUIRef<UIData>();
+    change->SetName(primary->GetName());
+    if (!change->SetProperty(rest, value)) {
+        return false;
+    }
+    mDataSource->UpdateChild(primary, *change);
+    return true;
 }
 
 bool UIGrid::GetProperty(std::string_view name, std::u16string& out) const {
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kCellCount)) {
-        return UIUtils::FormatPoint(mCellCount, out);
-    }
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kCellSize)) {
-        return UIUtils::FormatPoint(mCellSize, out);
-    }
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kDataSource) &&
-        GetReferencePath(*this, mDataSource.Get(), out)) {
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kStyle) &&
-        GetReferencePath(*this, mStyle.Get(), out)) {
-        return true;
-    }
     const std::string_view rest = FILE_LOCAL::SelectedItemProperty(name);
-    if (!rest.empty()) {
-        const UIData* primary = GetFirstSelectedItem();
-        return primary != nullptr && primary->GetProperty(rest, out);
+    if (rest.empty()) {
+        return UIWithProperties::GetProperty(name, out);
     }
-    return UIWidget::GetProperty(name, out);
+    const UIData* primary = GetFirstSelectedItem();
+    return primary != nullptr && primary->GetProperty(rest, out);
 }
 
 UIBaseObject* UIGrid::GetStyle() const {

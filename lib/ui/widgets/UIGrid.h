@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ui/UINotification.h"
+#include "ui/UIPropertyTable.h"
 #include "ui/UIWidget.h"
 #include "ui/templates/UITemplateCache.h"
 
@@ -19,14 +20,14 @@ class UITemplate;
 // the cells of the selected records are marked in a map the style draws
 // under them.  Only records that meet the visible area are drawn, their
 // widgets built on first use.
-class UIGrid : public UIWidget, public UINotification {
+class UIGrid : public UIWithProperties<UIGrid, UIWidget>, public UINotification {
 public:
     UIGrid();
     ~UIGrid() override;
 
     int32_t TypeId() const override { return UITypeId::Grid; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UIGrid>(); }
-    void GetPropertyNames(UIPropertyNameSet& names) const override;
+    static const UIPropertyTable<UIGrid>& Properties();
     [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
     [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
     UIPoint GetScrollExtent() const override;

@@ -15,13 +15,6 @@
 
 namespace {
 
-constexpr std::string_view kListAutoScrollSpeed = "AutoScrollSpeed";
-constexpr std::string_view kListDataSource = "DataSource";
-constexpr std::string_view kListOnSelect = "OnSelect";
-constexpr std::string_view kListOnDoubleClick = "OnDoubleClick";
-constexpr std::string_view kListSelectedItemIndex = "SelectedItemIndex";
-constexpr std::string_view kListStyle = "Style";
-constexpr std::string_view kListRowTemplate = "RowTemplate";
 constexpr std::string_view kListSelectedItemPrefix = "SelectedItem.";
 
 // The rest of "SelectedItem.<name>" (any case), or empty.
@@ -32,6 +25,22 @@ std::string_view SelectedItemProperty(std::string_view name) {
         return {};
     }
     return name.substr(kListSelectedItemPrefix.size());
+}
+
+// An object the box uses, set through the box's setter; reported whenever
+// it is set, whether or not its path reaches back from the box.
+template <auto Member, auto Setter, int32_t TypeId>
+UIPropertyRow<UIListbox> ListboxReference(std::string_view name) {
+    UIPropertyRow<UIListbox> row = UIProperty::ReferenceThrough<Member, Setter, TypeId>(name);
+    row.get = [](const UIListbox& box, std::u16string& out) {
+        const UIBaseObject* target = (box.*Member).Get();
+        if (target == nullptr) {
+            return false;
+        }
+        box.GetPathToWide(target, out);
+        return true;
+    };
+    return row;
 }
 
 }  // namespace
@@ -50,94 +59,54 @@ UIListbox::~UIListbox() {
     }
 }
 
-void UIListbox::GetPropertyNames(UIPropertyNameSet& names) const {
-    for (std::string_view name :
-         {kListAutoScrollSpeed, kListDataSource, kListOnSelect, kListOnDoubleClick,
-          kListSelectedItemIndex, kListStyle, kListRowTemplate}) {
-        names.emplace(name);
-    }
-    UIWidget::GetPropertyNames(names);
+const UIPropertyTable<UIListbox>& UIListbox::Properties() {
+    using C = UIListbox;
+    static const UIPropertyTable<C> table{
+        UIProperty::Float<&C::mAutoScrollSpeed>("AutoScrollSpeed"),
+        ListboxReference<&C::mDataSource, &C::SetDataSource, UITypeId::DataSource>("DataSource"),
+        UIProperty::Stored<C>("OnSelect"),
+        UIProperty::Stored<C>("OnDoubleClick"),
+        // Fires the select event even when the index stays.
+        UIPropertyRow<C>{"SelectedItemIndex",
+                         [](C& box, std::string_view, const std::u16string& value) {
+                             int32_t index = 0;
+                             if (!UIUtils::ParseLong(value, index)) {
+                                 return false;
+                             }
+                             const UIRef<UIWidget> self = KeepAlive(static_cast<UIWidget*>(&box));
+                             box.mSelectedIndex = index;
+                             box.UpdateSelectedItem();
+                             box.FireSelect();
+                             return true;
+                         },
+                         [](const C& box, std::u16string& out) {
+                             return UIUtils::FormatLong(box.mSelectedIndex, out);
+                         }},
+        ListboxReference<&C::mStyle, &C::SetStyle, UITypeId::ListboxStyle>("Style"),
+        ListboxReference<&C::mRowTemplate, &C::SetRowTemplate, UITypeId::Template>("RowTemplate"),
+    };
+    return table;
 }
 
+// "SelectedItem.<name>" reads and sets the selected record's property (a
+// set without a selected record is taken and dropped).
 bool UIListbox::SetProperty(std::string_view name, const std::u16string& value) {
-    const auto resolve = [&](int32_t typeId) -> UIBaseObject* {
-        return value.empty() ? nullptr
-                             : GetObjectFromPathTyped(UIUtils::WideToNarrow(value), typeId);
-    };
-    if (UIUtils::EqualsNoCase(name, kListDataSource)) {
-        UIBaseObject* found = resolve(UITypeId::DataSource);
-        if (found == nullptr && !value.empty()) {
-            return UIWidget::SetProperty(name, value);
-        }
-        SetDataSource(static_cast<UIDataSource*>(found));
-        UIBaseObject::RemoveProperty(name);
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, kListRowTemplate)) {
-        UIBaseObject* found = resolve(UITypeId::Template);
-        if (found == nullptr && !value.empty()) {
-            return UIWidget::SetProperty(name, value);
-        }
-        SetRowTemplate(static_cast<UITemplate*>(found));
-        UIBaseObject::RemoveProperty(name);
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, kListStyle)) {
-        UIBaseObject* found = resolve(UITypeId::ListboxStyle);
-        if (found == nullptr && !value.empty()) {
-            return UIWidget::SetProperty(name, value);
-        }
-        SetStyle(static_cast<UIListboxStyle*>(found));
-        UIBaseObject::RemoveProperty(name);
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, kListSelectedItemIndex)) {
-        int32_t index = 0;
-        if (!UIUtils::ParseLong(value, index)) {
-            return false;
-        }
-        const UIRef<UIWidget> self = KeepAlive(static_cast<UIWidget*>(this));
-        mSelectedIndex = index;
-        UpdateSelectedItem();
-        FireSelect();
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, kListAutoScrollSpeed)) {
-        return UIUtils::ParseFloat(value, mAutoScrollSpeed);
-    }
     const std::string_view rest = SelectedItemProperty(name);
-    if (!rest.empty()) {
-        if (mSelectedItem) {
-            (void)mSelectedItem->SetProperty(rest, value);
-        }
-        return true;
+    if (rest.empty()) {
+        return UIWithProperties::SetProperty(name, value);
     }
-    return UIWidget::SetProperty(name, value);
+    if (mSelectedItem) {
+        (void)mSelectedItem->SetProperty(rest, value);
+    }
+    return true;
 }
 
 bool UIListbox::GetProperty(std::string_view name, std::u16string& out) const {
-    const std::pair<std::string_view, const UIBaseObject*> references[] = {
-        {kListDataSource, mDataSource.Get()},
-        {kListRowTemplate, mRowTemplate.Get()},
-        {kListStyle, mStyle.Get()},
-    };
-    for (const auto& [key, target] : references) {
-        if (UIUtils::EqualsNoCase(name, key) && target != nullptr) {
-            GetPathToWide(target, out);
-            return true;
-        }
-    }
-    if (UIUtils::EqualsNoCase(name, kListSelectedItemIndex)) {
-        return UIUtils::FormatLong(mSelectedIndex, out);
-    }
-    if (UIUtils::EqualsNoCase(name, kListAutoScrollSpeed)) {
-        return UIUtils::FormatFloat(mAutoScrollSpeed, out);
-    }
     const std::string_view rest = SelectedItemProperty(name);
-    if (!rest.empty()) {
-        return mSelectedItem && mSelectedItem->GetProperty(rest, out);
+    if (rest.empty()) {
+        return UIWithProperties::GetProperty(name, out);
     }
-    return UIWidget::GetProperty(name, out);
+    return mSelectedItem && mSelectedItem->GetProperty(rest, out);
 }
 
 void UIListbox::ClearCache() {

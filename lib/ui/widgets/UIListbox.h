@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "ui/UINotification.h"
+#include "ui/UIPropertyTable.h"
 #include "ui/UIWidget.h"
 #include "ui/templates/UITemplateCache.h"
 
@@ -15,14 +16,14 @@ class UITemplate;
 // selected, by clicks, drags with automatic scrolling outside the box,
 // arrow keys and the wheel; mouse messages go on to the selected row's
 // widgets so that buttons inside rows work.
-class UIListbox : public UIWidget, public UINotification {
+class UIListbox : public UIWithProperties<UIListbox, UIWidget>, public UINotification {
 public:
     UIListbox();
     ~UIListbox() override;
 
     int32_t TypeId() const override { return UITypeId::Listbox; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UIListbox>(); }
-    void GetPropertyNames(UIPropertyNameSet& names) const override;
+    static const UIPropertyTable<UIListbox>& Properties();
     [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
     [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
     void ClearCache() override;

@@ -18,27 +18,6 @@
 namespace {
 namespace FILE_LOCAL {
 
-constexpr std::string_view kTableModel = "TableModel";
-constexpr std::string_view kColumnResizePolicy = "ColumnResizePolicy";
-constexpr std::string_view kSelectedRow = "SelectedRow";
-constexpr std::string_view kSelectedRowCount = "SelectedRowCount";
-constexpr std::string_view kSelectionAllowedRow = "SelectionAllowedRow";
-constexpr std::string_view kSelectionAllowedMultiRow = "SelectionAllowedMultiRow";
-constexpr std::string_view kCellPadding = "CellPadding";
-constexpr std::string_view kCellHeight = "CellHeight";
-constexpr std::string_view kGridColorHorizontal = "GridColorHorizontal";
-constexpr std::string_view kGridColorVertical = "GridColorVertical";
-constexpr std::string_view kDefaultTextStyle = "DefaultTextStyle";
-constexpr std::string_view kDefaultTextColor = "DefaultTextColor";
-constexpr std::string_view kSelectionColorBackground = "SelectionColorBackground";
-constexpr std::string_view kSelectionColorRect = "SelectionColorRect";
-
-// The colour properties, each a member of the table.
-struct ColorRow {
-    std::string_view name;
-    UIColor UITable::*member;
-};
-
 // The smallest width a divider drag leaves a column.
 constexpr int32_t kMinimumColumnWidth = 4;
 
@@ -58,6 +37,24 @@ void AsChild(UIBaseObject& table, UIWidget& child, Action action) {
     child.SetParent(nullptr);
 }
 
+// A property of the default text, set with the table as its parent (and
+// also kept as text, for Link to set again), reported from the text.
+template <const std::string_view& Own>
+UIPropertyRow<UITable> DefaultTextProperty(std::string_view name) {
+    return {name,
+            [](UITable& table, std::string_view propertyName, const std::u16string& value) {
+                UIText& text = table.GetDefaultText();
+                AsChild(table, text, [&] { (void)text.SetProperty(Own, value); });
+                return table.UIWidget::SetProperty(propertyName, value);
+            },
+            [](const UITable& table, std::u16string& out) {
+                return table.GetDefaultText().GetProperty(Own, out);
+            }};
+}
+
+constexpr std::string_view kFont = "Font";
+constexpr std::string_view kTextColor = "TextColor";
+
 }  // namespace FILE_LOCAL
 }  // namespace
 
@@ -69,124 +66,51 @@ UITable::~UITable() {
     SetModel(nullptr);
 }
 
+const UIPropertyTable<UITable>& UITable::Properties() {
+    using C = UITable;
+    static const UIPropertyTable<C> table{
+        UIProperty::ReferenceThrough<&C::mModel, &C::SetModel, UITypeId::TableModel>("TableModel"),
+        UIProperty::Stored<C>("ColumnResizePolicy"),
+        UIProperty::Accessor<&C::GetSelectedRow, &C::SelectRow, &UIUtils::ParseLong,
+                             &UIUtils::FormatLong, C>("SelectedRow"),
+        // Reported only.
+        UIPropertyRow<C>{"SelectedRowCount",
+                         [](C&, std::string_view, const std::u16string&) { return false; },
+                         [](const C& self, std::u16string& out) {
+                             return UIUtils::FormatLong(self.GetSelectedRowCount(), out);
+                         }},
+        UIProperty::Boolean<&C::mSelectionAllowed>("SelectionAllowedRow"),
+        UIProperty::Boolean<&C::mMultiSelect, C>("SelectionAllowedMultiRow"),
+        UIProperty::Accessor<&C::GetCellPadding, &C::SetCellPadding, &UIUtils::ParsePoint,
+                             &UIUtils::FormatPoint>("CellPadding"),
+        UIProperty::Accessor<&C::GetCellHeight, &C::SetCellHeight, &UIUtils::ParseLong,
+                             &UIUtils::FormatLong>("CellHeight"),
+        UIProperty::Color<&C::mGridColorHorizontal>("GridColorHorizontal"),
+        UIProperty::Color<&C::mGridColorVertical>("GridColorVertical"),
+        FILE_LOCAL::DefaultTextProperty<FILE_LOCAL::kFont>("DefaultTextStyle"),
+        FILE_LOCAL::DefaultTextProperty<FILE_LOCAL::kTextColor>("DefaultTextColor"),
+        UIProperty::Color<&C::mSelectionColorBackground>("SelectionColorBackground"),
+        UIProperty::Color<&C::mSelectionColorRect>("SelectionColorRect"),
+    };
+    return table;
+}
+
+// The table lists and handles the row view's names itself; the others go
+// to the widget, past the row view (whose Style the table does not take).
 void UITable::GetPropertyNames(UIPropertyNameSet& names) const {
-    for (std::string_view name :
-         {FILE_LOCAL::kTableModel, FILE_LOCAL::kColumnResizePolicy, FILE_LOCAL::kSelectedRow,
-          FILE_LOCAL::kSelectedRowCount, FILE_LOCAL::kSelectionAllowedRow,
-          FILE_LOCAL::kSelectionAllowedMultiRow, FILE_LOCAL::kCellPadding, FILE_LOCAL::kCellHeight,
-          FILE_LOCAL::kGridColorHorizontal, FILE_LOCAL::kGridColorVertical,
-          FILE_LOCAL::kDefaultTextStyle, FILE_LOCAL::kDefaultTextColor,
-          FILE_LOCAL::kSelectionColorBackground, FILE_LOCAL::kSelectionColorRect}) {
-        names.emplace(name);
-    }
+    Properties().AddNames(names);
     UIWidget::GetPropertyNames(names);
 }
 
 bool UITable::SetProperty(std::string_view name, const std::u16string& value) {
-    using UIUtils::EqualsNoCase;
-    static const FILE_LOCAL::ColorRow kColors[] = {
-        {FILE_LOCAL::kGridColorHorizontal, &UITable::mGridColorHorizontal},
-        {FILE_LOCAL::kGridColorVertical, &UITable::mGridColorVertical},
-        {FILE_LOCAL::kSelectionColorBackground, &UITable::mSelectionColorBackground},
-        {FILE_LOCAL::kSelectionColorRect, &UITable::mSelectionColorRect}};
-    for (const FILE_LOCAL::ColorRow& row : kColors) {
-        if (EqualsNoCase(name, row.name)) {
-            return UIUtils::ParseColor(value, this->*row.member);
-        }
-    }
-    if (EqualsNoCase(name, FILE_LOCAL::kTableModel)) {
-        // A path that names nothing yet stays a plain property for Link.
-        if (ApplyReference(*this, name, value, UITypeId::TableModel, &UITable::SetModel)) {
-            return true;
-        }
-        return UIWidget::SetProperty(name, value);
-    }
-    if (EqualsNoCase(name, FILE_LOCAL::kSelectedRow)) {
-        int32_t row = 0;
-        if (!UIUtils::ParseLong(value, row)) {
-            return false;
-        }
-        SelectRow(row);
-        return true;
-    }
-    if (EqualsNoCase(name, FILE_LOCAL::kSelectedRowCount)) {
-        return false;
-    }
-    if (EqualsNoCase(name, FILE_LOCAL::kSelectionAllowedRow)) {
-        return UIUtils::ParseBoolean(value, mSelectionAllowed);
-    }
-    if (EqualsNoCase(name, FILE_LOCAL::kSelectionAllowedMultiRow)) {
-        return UIUtils::ParseBoolean(value, mMultiSelect);
-    }
-    if (EqualsNoCase(name, FILE_LOCAL::kCellPadding)) {
-        UIPoint padding;
-        if (!UIUtils::ParsePoint(value, padding)) {
-            return false;
-        }
-        SetCellPadding(padding);
-        return true;
-    }
-    if (EqualsNoCase(name, FILE_LOCAL::kCellHeight)) {
-        int32_t height = 0;
-        if (!UIUtils::ParseLong(value, height)) {
-            return false;
-        }
-        SetCellHeight(height);
-        return true;
-    }
-    if (EqualsNoCase(name, FILE_LOCAL::kDefaultTextStyle) ||
-        EqualsNoCase(name, FILE_LOCAL::kDefaultTextColor)) {
-        const std::string_view own =
-            EqualsNoCase(name, FILE_LOCAL::kDefaultTextStyle) ? "Font" : "TextColor";
-        FILE_LOCAL::AsChild(*this, *mDefaultText,
-                            [&] { (void)mDefaultText->SetProperty(own, value); });
-        return UIWidget::SetProperty(name, value);
+    if (const std::optional<bool> taken = Properties().Set(*this, name, value)) {
+        return *taken;
     }
     return UIWidget::SetProperty(name, value);
 }
 
 bool UITable::GetProperty(std::string_view name, std::u16string& out) const {
-    using UIUtils::EqualsNoCase;
-    const struct {
-        std::string_view name;
-        const UIColor& color;
-    } colors[] = {{FILE_LOCAL::kGridColorHorizontal, mGridColorHorizontal},
-                  {FILE_LOCAL::kGridColorVertical, mGridColorVertical},
-                  {FILE_LOCAL::kSelectionColorBackground, mSelectionColorBackground},
-                  {FILE_LOCAL::kSelectionColorRect, mSelectionColorRect}};
-    for (const auto& row : colors) {
-        if (EqualsNoCase(name, row.name)) {
-            return UIUtils::FormatColor(row.color, out);
-        }
-    }
-    if (EqualsNoCase(name, FILE_LOCAL::kTableModel) && GetReferencePath(*this, mModel.Get(), out)) {
-        return true;
-    }
-    if (EqualsNoCase(name, FILE_LOCAL::kSelectedRow)) {
-        return UIUtils::FormatLong(GetSelectedRow(), out);
-    }
-    if (EqualsNoCase(name, FILE_LOCAL::kSelectedRowCount)) {
-        return UIUtils::FormatLong(GetSelectedRowCount(), out);
-    }
-    if (EqualsNoCase(name, FILE_LOCAL::kSelectionAllowedRow)) {
-        return UIUtils::FormatBoolean(mSelectionAllowed, out);
-    }
-    if (EqualsNoCase(name, FILE_LOCAL::kSelectionAllowedMultiRow)) {
-        return UIUtils::FormatBoolean(mMultiSelect, out);
-    }
-    if (EqualsNoCase(name, FILE_LOCAL::kCellPadding)) {
-        return UIUtils::FormatPoint(mCellPadding, out);
-    }
-    if (EqualsNoCase(name, FILE_LOCAL::kCellHeight)) {
-        return UIUtils::FormatLong(mCellHeight, out);
-    }
-    if (EqualsNoCase(name, FILE_LOCAL::kDefaultTextStyle)) {
-        return mDefaultText->GetProperty("Font", out);
-    }
-    if (EqualsNoCase(name, FILE_LOCAL::kDefaultTextColor)) {
-        return mDefaultText->GetProperty("TextColor", out);
-    }
-    return UIWidget::GetProperty(name, out);
+    return Properties().Get(*this, name, out) || UIWidget::GetProperty(name, out);
 }
 
 void UITable::Link() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "ui/UIPropertyTable.h"
 #include "ui/widgets/UIRowView.h"
 
 class UIImage;
@@ -22,6 +23,7 @@ public:
 
     int32_t TypeId() const override { return UITypeId::Table; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UITable>(); }
+    static const UIPropertyTable<UITable>& Properties();
     void GetPropertyNames(UIPropertyNameSet& names) const override;
     [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
     [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
@@ -62,6 +64,7 @@ public:
     void SetCellHeight(int32_t height);
     void SetCellPadding(UIPoint padding);
     UIText& GetDefaultText() { return *mDefaultText; }
+    const UIText& GetDefaultText() const { return *mDefaultText; }
 
 protected:
     int32_t Pitch() const override { return mCellHeight + mCellPadding.y; }

@@ -15,38 +15,32 @@
 
 namespace {
 
-constexpr std::string_view kBoxMaxLength = "MaxLength";
-constexpr std::string_view kBoxMaxLines = "MaxLines";
-constexpr std::string_view kBoxOnChange = "OnChange";
-constexpr std::string_view kBoxOnOverflow = "OnOverflow";
-constexpr std::string_view kBoxStyle = "Style";
-constexpr std::string_view kBoxText = "Text";
 constexpr std::string_view kBoxLocalText = "LocalText";
 constexpr std::string_view kBoxIsEmpty = "IsEmpty";
-constexpr std::string_view kBoxWrapWidth = "WrapWidth";
-constexpr std::string_view kBoxTextColor = "TextColor";
 
 constexpr int32_t kWrapNone = -1;
 constexpr int32_t kWrapAutomatic = -2;
 
-// The boolean properties: the flag each sets, and the flags a true value
-// clears.
-struct FlagProperty {
-    std::string_view name;
-    uint32_t flag;
-    uint32_t clears;
-};
-constexpr FlagProperty kFlagProperties[] = {
-    {"Password", UITextbox::kPassword, 0},
-    {"Editable", UITextbox::kEditable, 0},
-    {"EditableUnicode", UITextbox::kEditableUnicode, 0},
-    {"IME", UITextbox::kIME, 0},
-    {"NumericInteger", UITextbox::kNumericInteger, UITextbox::kNumericFloat},
-    {"NumericFloat", UITextbox::kNumericFloat, UITextbox::kNumericInteger},
-    {"NumericNegative", UITextbox::kNumericNegative, 0},
-    {"NumericIP", UITextbox::kNumericIP,
-     UITextbox::kNumericInteger | UITextbox::kNumericFloat | UITextbox::kNumericNegative},
-};
+// A boolean property: the flag it sets, and the flags a true value clears.
+template <auto Flags, uint32_t Flag, uint32_t Clears = 0>
+UIPropertyRow<UITextbox> TextboxFlag(std::string_view name) {
+    return {name,
+            [](UITextbox& box, std::string_view, const std::u16string& value) {
+                bool on = false;
+                if (!UIUtils::ParseBoolean(value, on)) {
+                    return false;
+                }
+                if (on) {
+                    box.*Flags = (box.*Flags & ~Clears) | Flag;
+                } else {
+                    box.*Flags &= ~Flag;
+                }
+                return true;
+            },
+            [](const UITextbox& box, std::u16string& out) {
+                return UIUtils::FormatBoolean(box.HasTextboxFlag(Flag), out);
+            }};
+}
 
 bool IsPrintable(char16_t c) {
     return c >= 0x20 && c != 0x7F;
@@ -77,100 +71,105 @@ void FormatLimit(int32_t value, std::u16string& out) {
 UITextbox::UITextbox() = default;
 UITextbox::~UITextbox() = default;
 
-void UITextbox::GetPropertyNames(UIPropertyNameSet& names) const {
-    for (std::string_view name : {kBoxMaxLength, kBoxMaxLines, kBoxOnChange, kBoxOnOverflow,
-                                  kBoxStyle, kBoxText, kBoxWrapWidth, kBoxTextColor}) {
-        names.emplace(name);
-    }
-    for (const FlagProperty& row : kFlagProperties) {
-        names.emplace(row.name);
-    }
-    UIWidget::GetPropertyNames(names);
+const UIPropertyTable<UITextbox>& UITextbox::Properties() {
+    using C = UITextbox;
+    static const UIPropertyTable<C> table{
+        TextboxFlag<&C::mFlags, kPassword>("Password"),
+        TextboxFlag<&C::mFlags, kEditable>("Editable"),
+        TextboxFlag<&C::mFlags, kEditableUnicode>("EditableUnicode"),
+        TextboxFlag<&C::mFlags, kIME>("IME"),
+        TextboxFlag<&C::mFlags, kNumericInteger, kNumericFloat>("NumericInteger"),
+        TextboxFlag<&C::mFlags, kNumericFloat, kNumericInteger>("NumericFloat"),
+        TextboxFlag<&C::mFlags, kNumericNegative>("NumericNegative"),
+        TextboxFlag<&C::mFlags, kNumericIP, kNumericInteger | kNumericFloat | kNumericNegative>(
+            "NumericIP"),
+        UIProperty::Field<&C::mMaxLength, &ParseLimit, &FormatLimit>("MaxLength"),
+        UIProperty::Field<&C::mMaxLines, &ParseLimit, &FormatLimit>("MaxLines"),
+        UIProperty::Stored<C>("OnChange"),
+        UIProperty::Stored<C>("OnOverflow"),
+        UIPropertyRow<C>{"Text",
+                         [](C& box, std::string_view, const std::u16string& value) {
+                             box.SetText(value);
+                             return true;
+                         },
+                         [](const C& box, std::u16string& out) {
+                             out = box.mText;
+                             return true;
+                         }},
+        UIPropertyRow<C>{"WrapWidth",
+                         [](C& box, std::string_view, const std::u16string& value) {
+                             const std::string narrow = UIUtils::WideToNarrow(value);
+                             if (UIUtils::EqualsNoCase(narrow, "Automatic")) {
+                                 box.mWrapWidth = kWrapAutomatic;
+                             } else if (UIUtils::EqualsNoCase(narrow, "None")) {
+                                 box.mWrapWidth = kWrapNone;
+                             } else if (!UIUtils::ParseLong(value, box.mWrapWidth)) {
+                                 return false;
+                             }
+                             box.mLayoutDirty = true;
+                             return true;
+                         },
+                         [](const C& box, std::u16string& out) {
+                             if (box.mWrapWidth == kWrapAutomatic) {
+                                 out = u"Automatic";
+                             } else if (box.mWrapWidth == kWrapNone) {
+                                 out = u"None";
+                             } else {
+                                 (void)UIUtils::FormatLong(box.mWrapWidth, out);
+                             }
+                             return true;
+                         }},
+        // A colour of its own wins over the style's from then on.
+        UIPropertyRow<C>{"TextColor",
+                         [](C& box, std::string_view, const std::u16string& value) {
+                             if (!UIUtils::ParseColor(value, box.mTextColor)) {
+                                 return false;
+                             }
+                             box.mTextColorGiven = true;
+                             return true;
+                         },
+                         [](const C& box, std::u16string& out) {
+                             return UIUtils::FormatColor(box.mTextColor, out);
+                         }},
+        // A path that names no style yet is kept as text for Link.
+        UIPropertyRow<C>{"Style",
+                         [](C& box, std::string_view name, const std::u16string& value) {
+                             if (value.empty()) {
+                                 box.SetStyle(nullptr);
+                                 box.UIBaseObject::RemoveProperty(name);
+                                 return true;
+                             }
+                             UIBaseObject* found =
+                                 FindTypedChild(&box, value, UITypeId::TextboxStyle);
+                             if (found == nullptr) {
+                                 return box.UIWidget::SetProperty(name, value);
+                             }
+                             box.SetStyle(static_cast<UITextboxStyle*>(found));
+                             box.UIBaseObject::RemoveProperty(name);
+                             return true;
+                         },
+                         [](const C& box, std::u16string& out) {
+                             if (!box.mStyle) {
+                                 return false;
+                             }
+                             box.GetPathToWide(box.mStyle.Get(), out);
+                             return true;
+                         }},
+    };
+    return table;
 }
 
+// LocalText (set and reported) and IsEmpty (reported) answer by name but
+// are not among the listed properties, so they stay out of the table.
 bool UITextbox::SetProperty(std::string_view name, const std::u16string& value) {
-    for (const FlagProperty& row : kFlagProperties) {
-        if (UIUtils::EqualsNoCase(name, row.name)) {
-            bool on = false;
-            if (!UIUtils::ParseBoolean(value, on)) {
-                return false;
-            }
-            if (on) {
-                mFlags = (mFlags & ~row.clears) | row.flag;
-            } else {
-                mFlags &= ~row.flag;
-            }
-            return true;
-        }
-    }
-    if (UIUtils::EqualsNoCase(name, kBoxMaxLength)) {
-        return ParseLimit(value, mMaxLength);
-    }
-    if (UIUtils::EqualsNoCase(name, kBoxMaxLines)) {
-        return ParseLimit(value, mMaxLines);
-    }
-    if (UIUtils::EqualsNoCase(name, kBoxText)) {
-        SetText(value);
-        return true;
-    }
     if (UIUtils::EqualsNoCase(name, kBoxLocalText)) {
         SetLocalText(value);
         return true;
     }
-    if (UIUtils::EqualsNoCase(name, kBoxWrapWidth)) {
-        const std::string narrow = UIUtils::WideToNarrow(value);
-        if (UIUtils::EqualsNoCase(narrow, "Automatic")) {
-            mWrapWidth = kWrapAutomatic;
-        } else if (UIUtils::EqualsNoCase(narrow, "None")) {
-            mWrapWidth = kWrapNone;
-        } else if (!UIUtils::ParseLong(value, mWrapWidth)) {
-            return false;
-        }
-        mLayoutDirty = true;
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, kBoxTextColor)) {
-        if (!UIUtils::ParseColor(value, mTextColor)) {
-            return false;
-        }
-        mTextColorGiven = true;
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, kBoxStyle)) {
-        if (value.empty()) {
-            SetStyle(nullptr);
-            UIBaseObject::RemoveProperty(name);
-            return true;
-        }
-        UIBaseObject* found = FindTypedChild(this, value, UITypeId::TextboxStyle);
-        if (found == nullptr) {
-            return UIWidget::SetProperty(name, value);
-        }
-        SetStyle(static_cast<UITextboxStyle*>(found));
-        UIBaseObject::RemoveProperty(name);
-        return true;
-    }
-    return UIWidget::SetProperty(name, value);
+    return UIWithProperties::SetProperty(name, value);
 }
 
 bool UITextbox::GetProperty(std::string_view name, std::u16string& out) const {
-    for (const FlagProperty& row : kFlagProperties) {
-        if (UIUtils::EqualsNoCase(name, row.name)) {
-            return UIUtils::FormatBoolean(HasTextboxFlag(row.flag), out);
-        }
-    }
-    if (UIUtils::EqualsNoCase(name, kBoxMaxLength)) {
-        FormatLimit(mMaxLength, out);
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, kBoxMaxLines)) {
-        FormatLimit(mMaxLines, out);
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, kBoxText)) {
-        out = mText;
-        return true;
-    }
     if (UIUtils::EqualsNoCase(name, kBoxLocalText)) {
         out = mLocalText;
         return true;
@@ -178,24 +177,7 @@ bool UITextbox::GetProperty(std::string_view name, std::u16string& out) const {
     if (UIUtils::EqualsNoCase(name, kBoxIsEmpty)) {
         return UIUtils::FormatBoolean(mLocalText.empty(), out);
     }
-    if (UIUtils::EqualsNoCase(name, kBoxWrapWidth)) {
-        if (mWrapWidth == kWrapAutomatic) {
-            out = u"Automatic";
-        } else if (mWrapWidth == kWrapNone) {
-            out = u"None";
-        } else {
-            (void)UIUtils::FormatLong(mWrapWidth, out);
-        }
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, kBoxTextColor)) {
-        return UIUtils::FormatColor(mTextColor, out);
-    }
-    if (UIUtils::EqualsNoCase(name, kBoxStyle) && mStyle) {
-        GetPathToWide(mStyle.Get(), out);
-        return true;
-    }
-    return UIWidget::GetProperty(name, out);
+    return UIWithProperties::GetProperty(name, out);
 }
 
 UIBaseObject* UITextbox::GetStyle() const {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/UIPropertyTable.h"
 #include "ui/UIWidget.h"
 #include "ui/styles/UITextStyle.h"
 
@@ -17,7 +18,7 @@ class UITextboxStyle;
 // The input method's composition shows at the caret; it is dropped with the
 // focus, and a box with IME set keeps the player's keyboard layout across
 // focus changes.
-class UITextbox : public UIWidget {
+class UITextbox : public UIWithProperties<UITextbox, UIWidget> {
 public:
     enum Flag : uint32_t {
         kCaretShown = 0x001,
@@ -36,7 +37,7 @@ public:
 
     int32_t TypeId() const override { return UITypeId::Textbox; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UITextbox>(); }
-    void GetPropertyNames(UIPropertyNameSet& names) const override;
+    static const UIPropertyTable<UITextbox>& Properties();
     [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
     [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
     bool ProcessMessage(const UIMessage& message) override;

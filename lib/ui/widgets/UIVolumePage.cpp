@@ -12,18 +12,7 @@
 namespace {
 namespace FILE_LOCAL {
 
-constexpr std::string_view kCellSize = "CellSize";
-constexpr std::string_view kCellPadding = "CellPadding";
-constexpr std::string_view kCellMax = "CellMax";
-constexpr std::string_view kCellCount = "CellCount";
-constexpr std::string_view kCellCountFixed = "CellCountFixed";
-constexpr std::string_view kCellForceDragable = "CellForceDragable";
-constexpr std::string_view kCellSelectable = "CellSelectable";
 constexpr std::string_view kCellDragAccepts = "CellDragAccepts";
-constexpr std::string_view kMultiSelection = "MultiSelection";
-constexpr std::string_view kCellAlignmentV = "CellAlignmentV";
-constexpr std::string_view kCellAlignmentH = "CellAlignmentH";
-constexpr std::string_view kCellSelectionOverlay = "CellSelectionOverlay";
 constexpr std::string_view kDragAccepts = "DragAccepts";
 
 constexpr std::array<std::string_view, 3> kVerticalWords = {"top", "center", "bottom"};
@@ -39,6 +28,43 @@ bool ParseWord(const std::u16string& value, const std::array<std::string_view, 3
         }
     }
     return false;
+}
+
+// A cell measure: a change packs the cells again.
+template <auto Member>
+UIPropertyRow<UIVolumePage> PackedPoint(std::string_view name) {
+    return {name,
+            [](UIVolumePage& page, std::string_view, const std::u16string& value) {
+                if (!UIUtils::ParsePoint(value, page.*Member)) {
+                    return false;
+                }
+                page.SetNeedsPack();
+                return true;
+            },
+            [](const UIVolumePage& page, std::u16string& out) {
+                return UIUtils::FormatPoint(page.*Member, out);
+            }};
+}
+
+// An alignment by word; a change packs the cells again.
+template <auto Member, const std::array<std::string_view, 3>& Words>
+UIPropertyRow<UIVolumePage> AlignmentByWord(std::string_view name) {
+    return {name,
+            [](UIVolumePage& page, std::string_view, const std::u16string& value) {
+                int32_t word = 0;
+                if (!ParseWord(value, Words, word)) {
+                    return false;
+                }
+                if (word != page.*Member) {
+                    page.*Member = word;
+                    page.SetNeedsPack();
+                }
+                return true;
+            },
+            [](const UIVolumePage& page, std::u16string& out) {
+                out = UIUtils::NarrowToWide(Words[static_cast<size_t>(page.*Member)]);
+                return true;
+            }};
 }
 
 bool IsArrow(uint16_t key) {
@@ -61,124 +87,46 @@ UIVolumePage::~UIVolumePage() {
     }
 }
 
-void UIVolumePage::GetPropertyNames(UIPropertyNameSet& names) const {
-    for (std::string_view name :
-         {FILE_LOCAL::kCellSize, FILE_LOCAL::kCellPadding, FILE_LOCAL::kCellMax,
-          FILE_LOCAL::kCellCount, FILE_LOCAL::kCellCountFixed, FILE_LOCAL::kCellForceDragable,
-          FILE_LOCAL::kCellSelectable, FILE_LOCAL::kCellDragAccepts, FILE_LOCAL::kMultiSelection,
-          FILE_LOCAL::kCellAlignmentV, FILE_LOCAL::kCellAlignmentH,
-          FILE_LOCAL::kCellSelectionOverlay}) {
-        names.emplace(name);
-    }
-    UIPage::GetPropertyNames(names);
-}
-
-bool UIVolumePage::SetProperty(std::string_view name, const std::u16string& value) {
-    const std::pair<std::string_view, UIPoint*> points[] = {
-        {FILE_LOCAL::kCellSize, &mCellSize},
-        {FILE_LOCAL::kCellPadding, &mCellPadding},
-        {FILE_LOCAL::kCellCountFixed, &mCellCountFixed},
+const UIPropertyTable<UIVolumePage>& UIVolumePage::Properties() {
+    using C = UIVolumePage;
+    static const UIPropertyTable<C> table{
+        FILE_LOCAL::PackedPoint<&C::mCellSize>("CellSize"),
+        FILE_LOCAL::PackedPoint<&C::mCellPadding>("CellPadding"),
+        UIProperty::Long<&C::mCellMax>("CellMax"),
+        UIProperty::Point<&C::mCellCount>("CellCount"),
+        FILE_LOCAL::PackedPoint<&C::mCellCountFixed>("CellCountFixed"),
+        UIProperty::Boolean<&C::mForceDragable>("CellForceDragable"),
+        UIProperty::Boolean<&C::mSelectable>("CellSelectable"),
+        UIProperty::Stored<C>(FILE_LOCAL::kCellDragAccepts),
+        UIPropertyRow<C>{"MultiSelection",
+                         [](C& page, std::string_view, const std::u16string& value) {
+                             bool on = true;
+                             if (!UIUtils::ParseBoolean(value, on)) {
+                                 return false;
+                             }
+                             page.SetMultiSelection(on);
+                             return true;
+                         },
+                         [](const C& page, std::u16string& out) {
+                             return UIUtils::FormatBoolean(page.mMultiSelection, out);
+                         }},
+        FILE_LOCAL::AlignmentByWord<&C::mAlignV, FILE_LOCAL::kVerticalWords>("CellAlignmentV"),
+        FILE_LOCAL::AlignmentByWord<&C::mAlignH, FILE_LOCAL::kHorizontalWords>("CellAlignmentH"),
+        // A path that names no style yet is kept as text for Link; an empty
+        // one clears the overlay.
+        UIPropertyRow<C>{"CellSelectionOverlay",
+                         [](C& page, std::string_view name, const std::u16string& value) {
+                             return ApplyReference(page, name, value, UITypeId::RectangleStyle,
+                                                   [&page](UIBaseObject* found) {
+                                                       page.mSelectionOverlay.Reset(found);
+                                                   }) ||
+                                    page.UIPage::SetProperty(name, value);
+                         },
+                         [](const C& page, std::u16string& out) {
+                             return GetReferencePath(page, page.mSelectionOverlay.Get(), out);
+                         }},
     };
-    for (const auto& [key, member] : points) {
-        if (UIUtils::EqualsNoCase(name, key)) {
-            if (!UIUtils::ParsePoint(value, *member)) {
-                return false;
-            }
-            SetNeedsPack();
-            return true;
-        }
-    }
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kCellCount)) {
-        return UIUtils::ParsePoint(value, mCellCount);
-    }
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kCellMax)) {
-        return UIUtils::ParseLong(value, mCellMax);
-    }
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kCellForceDragable)) {
-        return UIUtils::ParseBoolean(value, mForceDragable);
-    }
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kCellSelectable)) {
-        return UIUtils::ParseBoolean(value, mSelectable);
-    }
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kMultiSelection)) {
-        bool on = true;
-        if (!UIUtils::ParseBoolean(value, on)) {
-            return false;
-        }
-        SetMultiSelection(on);
-        return true;
-    }
-    const std::pair<std::string_view, std::pair<int32_t*, const std::array<std::string_view, 3>*>>
-        alignments[] = {
-            {FILE_LOCAL::kCellAlignmentV, {&mAlignV, &FILE_LOCAL::kVerticalWords}},
-            {FILE_LOCAL::kCellAlignmentH, {&mAlignH, &FILE_LOCAL::kHorizontalWords}},
-        };
-    for (const auto& [key, target] : alignments) {
-        if (UIUtils::EqualsNoCase(name, key)) {
-            int32_t word = 0;
-            if (!FILE_LOCAL::ParseWord(value, *target.second, word)) {
-                return false;
-            }
-            if (word != *target.first) {
-                *target.first = word;
-                SetNeedsPack();
-            }
-            return true;
-        }
-    }
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kCellSelectionOverlay)) {
-        UIBaseObject* found = nullptr;
-        switch (ResolveReference(*this, value, UITypeId::RectangleStyle, found)) {
-            case UIReferenceText::kUnresolved:
-                return UIPage::SetProperty(name, value);
-            case UIReferenceText::kEmpty:
-            case UIReferenceText::kFound:
-                mSelectionOverlay.Reset(found);
-                UIBaseObject::RemoveProperty(name);
-                return true;
-        }
-    }
-    return UIPage::SetProperty(name, value);
-}
-
-bool UIVolumePage::GetProperty(std::string_view name, std::u16string& out) const {
-    const std::pair<std::string_view, const UIPoint*> points[] = {
-        {FILE_LOCAL::kCellSize, &mCellSize},
-        {FILE_LOCAL::kCellPadding, &mCellPadding},
-        {FILE_LOCAL::kCellCountFixed, &mCellCountFixed},
-        {FILE_LOCAL::kCellCount, &mCellCount},
-    };
-    for (const auto& [key, member] : points) {
-        if (UIUtils::EqualsNoCase(name, key)) {
-            return UIUtils::FormatPoint(*member, out);
-        }
-    }
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kCellMax)) {
-        return UIUtils::FormatLong(mCellMax, out);
-    }
-    const std::pair<std::string_view, bool> flags[] = {
-        {FILE_LOCAL::kCellForceDragable, mForceDragable},
-        {FILE_LOCAL::kCellSelectable, mSelectable},
-        {FILE_LOCAL::kMultiSelection, mMultiSelection},
-    };
-    for (const auto& [key, flag] : flags) {
-        if (UIUtils::EqualsNoCase(name, key)) {
-            return UIUtils::FormatBoolean(flag, out);
-        }
-    }
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kCellAlignmentV)) {
-        out = UIUtils::NarrowToWide(FILE_LOCAL::kVerticalWords[static_cast<size_t>(mAlignV)]);
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kCellAlignmentH)) {
-        out = UIUtils::NarrowToWide(FILE_LOCAL::kHorizontalWords[static_cast<size_t>(mAlignH)]);
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kCellSelectionOverlay) &&
-        GetReferencePath(*this, mSelectionOverlay.Get(), out)) {
-        return true;
-    }
-    return UIPage::GetProperty(name, out);
+    return table;
 }
 
 int32_t UIVolumePage::CountCells() const {

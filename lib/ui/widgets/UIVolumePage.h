@@ -1,12 +1,13 @@
 #pragma once
 #include "ui/UIEventCallback.h"
 #include "ui/UIPage.h"
+#include "ui/UIPropertyTable.h"
 
 // A page whose widget children are the cells of a grid, laid out left to
 // right and top to bottom at one cell size, scrolled when they do not fit.
 // Cells are selected (their Activated flag) by clicks, Control and Shift
 // clicks and the arrow keys; selected cells get an overlay or an outline.
-class UIVolumePage : public UIPage, public UIEventCallback {
+class UIVolumePage : public UIWithProperties<UIVolumePage, UIPage>, public UIEventCallback {
 public:
     enum Alignment : int32_t { kStart = 0, kCenter = 1, kEnd = 2 };
 
@@ -15,9 +16,7 @@ public:
 
     int32_t TypeId() const override { return UITypeId::VolumePage; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UIVolumePage>(); }
-    void GetPropertyNames(UIPropertyNameSet& names) const override;
-    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
-    [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
+    static const UIPropertyTable<UIVolumePage>& Properties();
     // Refused beyond CellMax cells.
     [[nodiscard]] bool AddChild(UIBaseObject* child) override;
     [[nodiscard]] bool RemoveChild(UIBaseObject* child) override;
