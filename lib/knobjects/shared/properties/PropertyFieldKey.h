@@ -38,13 +38,14 @@ public:
     struct Milliseconds {
         float Record::*member;
     };
-    // List keys that add to the list: a repeated key adds its entries.
-    // `source` names the record's file in the parser's "not empty" line.
-    struct AddedIntegers {
+    // List keys read into the list as it stands, by the parser alone: numbers
+    // are added to the list (a repeated key adds its numbers), names replace
+    // it.  The parser's line about a list that was not empty names `source`.
+    struct IntegersWithSource {
         std::vector<int32_t> Record::*member;
         const char* source;
     };
-    struct AddedNames {
+    struct NamesWithSource {
         std::vector<StringRef> Record::*member;
         const char* source;
     };
@@ -72,8 +73,8 @@ public:
     PropertyFieldKey(Angle angle) : mTarget(angle) {}
     PropertyFieldKey(Angles3 angles) : mTarget(angles) {}
     PropertyFieldKey(Milliseconds time) : mTarget(time) {}
-    PropertyFieldKey(AddedIntegers list) : mTarget(list) {}
-    PropertyFieldKey(AddedNames list) : mTarget(list) {}
+    PropertyFieldKey(IntegersWithSource list) : mTarget(list) {}
+    PropertyFieldKey(NamesWithSource list) : mTarget(list) {}
     PropertyFieldKey(Special special) : mTarget(special) {}
 
     // Reads text into the record: a member by its type (as Properties reads
@@ -136,10 +137,10 @@ private:
     static bool ReadMember(Record& record, const char* text, Milliseconds time) {
         return Properties::ParseMilliseconds(text, record.*time.member);
     }
-    static bool ReadMember(Record& record, const char* text, AddedIntegers list) {
+    static bool ReadMember(Record& record, const char* text, IntegersWithSource list) {
         return Properties::ParseIntegerVector(text, record.*list.member, list.source);
     }
-    static bool ReadMember(Record& record, const char* text, AddedNames list) {
+    static bool ReadMember(Record& record, const char* text, NamesWithSource list) {
         return Properties::ParseStringRefVector(text, record.*list.member, list.source);
     }
 
@@ -184,6 +185,6 @@ private:
                  StringRef Record::*, std::string Record::*, SoundEntry Record::*,
                  float (Record::*)[3], std::vector<int32_t> Record::*,
                  std::vector<StringRef> Record::*, std::vector<bool> Record::*, FlagBit, FlagWord,
-                 Angle, Angles3, Milliseconds, AddedIntegers, AddedNames, Special>
+                 Angle, Angles3, Milliseconds, IntegersWithSource, NamesWithSource, Special>
         mTarget;
 };

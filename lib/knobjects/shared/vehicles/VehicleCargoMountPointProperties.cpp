@@ -30,7 +30,7 @@ const RecordKeyTable<CMP>& Keys() {
         t.Add("name", &CMP::name);
         t.Add("stoppointoffset", &CMP::stopPointOffset);
         t.Add("sidewaysoccupants",
-              CargoKey::AddedNames{&CMP::sidewaysOccupants,
+              CargoKey::NamesWithSource{&CMP::sidewaysOccupants,
                                    "lib/knobjects/shared/VehicleCargoMountPointProperties"});
         return t;
     }();

@@ -11,7 +11,7 @@ const RecordKeyTable<CMZ>& Keys() {
     static const RecordKeyTable<CMZ> table = [] {
         RecordKeyTable<CMZ> t;
         t.Add("cargomountpointindexes",
-              PropertyFieldKey<CMZ>::AddedIntegers{
+              PropertyFieldKey<CMZ>::IntegersWithSource{
                   &CMZ::cargoMountPointIndexes,
                   "lib/knobjects/shared/VehicleCargoMountZoneProperties"});
         t.Add("location", &CMZ::location);

@@ -13,7 +13,7 @@ const RecordKeyTable<EMP>& Keys() {
         t.Add("name", &EMP::name);
         t.Add("type", &EMP::type);
         t.Add("equipmentmountpointindexes",
-              PropertyFieldKey<EMP>::AddedIntegers{
+              PropertyFieldKey<EMP>::IntegersWithSource{
                   &EMP::equipmentMountPointIndexes,
                   "lib/knobjects/shared/VehicleEquipmentMountPointProperties"});
         t.Add("location", &EMP::location);

@@ -11,7 +11,7 @@ const RecordKeyTable<EMZ>& Keys() {
     static const RecordKeyTable<EMZ> table = [] {
         RecordKeyTable<EMZ> t;
         t.Add("equipmentmountpointindexes",
-              PropertyFieldKey<EMZ>::AddedIntegers{
+              PropertyFieldKey<EMZ>::IntegersWithSource{
                   &EMZ::equipmentMountPointIndexes,
                   "lib/knobjects/shared/VehicleEquipmentMountZoneProperties"});
         t.Add("location", &EMZ::location);
