@@ -6,7 +6,6 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 
 #include "core/FileLocal.h"
 #include "knobjects/shared/properties/PropertiesManager.h"
