@@ -7,23 +7,67 @@
 
 #include "core/FileLocal.h"
 #include "knobjects/shared/avatar/AwardTables.h"
+#include "knobjects/shared/properties/RecordKeyTable.h"
 
 namespace {
 namespace FILE_LOCAL {
-struct AwardKeys {
-    StringRef requirements{"requirements"};
-    StringRef displayName{"displayname"};
-    StringRef title{"title"};
-    StringRef description{"description"};
-    StringRef displayable{"displayable"};
-    StringRef qualificationCount{"qualification_count"};
-    StringRef completionCount{"completion_count"};
-    StringRef autoshowPriority{"autoshow_priority"};
-};
+using AW = AwardProperties;
+using AwardKey = PropertyFieldKey<AW>;
 
-const AwardKeys& Keys() {
-    static const AwardKeys keys;
-    return keys;
+enum SpecialKey { kEmpire, kType, kLevel };
+
+const RecordKeyTable<AW>& Keys() {
+    static const RecordKeyTable<AW> table = [] {
+        RecordKeyTable<AW> t;
+        t.Add("empire", AwardKey::Special{kEmpire, &AW::empire});
+        t.Add("type", AwardKey::Special{kType, &AW::awardType});
+        t.Add("level", AwardKey::Special{kLevel, &AW::awardLevel});
+        // "requirements" also begins with the numbered "requirement" prefix,
+        // which the setter tests only after this table.
+        t.Add("requirements", &AW::requirementsText);
+        t.Add("displayname", &AW::displayName);
+        t.Add("title", &AW::title);
+        t.Add("description", &AW::description);
+        t.Add("displayable", &AW::displayable);
+        t.Add("qualification_count", &AW::qualificationCount);
+        t.Add("completion_count", &AW::completionCount);
+        t.Add("autoshow_priority", &AW::autoshowPriority);
+        return t;
+    }();
+    return table;
+}
+
+// The words of the special keys: an empire code, an award type or an award
+// level; a word of none of them fails and changes nothing.
+bool ReadAwardWord(int tag, const char* value, int32_t& field) {
+    switch (tag) {
+        case kEmpire: {
+            const char* const codes[] = {"au", "ol", "zu"};
+            for (int32_t i = 0; i < 3; ++i) {
+                if (strcasecmp(value, codes[i]) == 0) {
+                    field = i;
+                    return true;
+                }
+            }
+            return false;
+        }
+        case kType: {
+            const int32_t type = AwardTypeFromName(value);
+            if (type == 9) {
+                return false;
+            }
+            field = type;
+            return true;
+        }
+        default: {
+            const int32_t level = AwardLevelFromName(value);
+            if (level == 6) {
+                return false;
+            }
+            field = level;
+            return true;
+        }
+    }
 }
 
 // Leading decimal digits; no digits (or a sign) gives 0.  Stops growing at
@@ -75,69 +119,25 @@ void AwardProperties::ResetFields() {
 }
 
 bool AwardProperties::SetProperty(StringRef key, const char* text) {
-    const auto& k = FILE_LOCAL::Keys();
+    namespace d = FILE_LOCAL;
     const char* name = key.c_str();
     const char* value = text != nullptr ? text : "";
     if (strncasecmp(name, "bar_color", 9) == 0) {
-        const int64_t n = FILE_LOCAL::LeadingNumber(name + 9);
+        const int64_t n = d::LeadingNumber(name + 9);
         if (n < static_cast<int64_t>(kBarColorCount)) {
             return ParseUnsigned(value, barColors[n]);
         }
         return false;
     }
-    if (strcasecmp(name, "empire") == 0) {
-        const char* const codes[] = {"au", "ol", "zu"};
-        for (int32_t i = 0; i < 3; ++i) {
-            if (strcasecmp(value, codes[i]) == 0) {
-                empire = i;
-                return true;
-            }
-        }
-        return false;
-    }
-    if (strcasecmp(name, "type") == 0) {
-        const int32_t type = AwardTypeFromName(value);
-        if (type == 9) {
-            return false;
-        }
-        awardType = type;
-        return true;
-    }
-    if (strcasecmp(name, "level") == 0) {
-        const int32_t level = AwardLevelFromName(value);
-        if (level == 6) {
-            return false;
-        }
-        awardLevel = level;
-        return true;
-    }
-    if (key == k.requirements) {
-        return ParseStringRef(value, requirementsText);
+    if (const auto* row = d::Keys().Find(key)) {
+        d::AwardKey::NoFlags noFlags;
+        return row->Read(*this, value, noFlags, [&](int tag, int32_t AwardProperties::*member) {
+            return d::ReadAwardWord(tag, value, this->*member);
+        });
     }
     if (strncasecmp(name, "requirement", 11) == 0) {
         SetRequirement(name, value);
         return true;
-    }
-    if (key == k.displayName) {
-        return ParseStringRef(value, displayName);
-    }
-    if (key == k.title) {
-        return ParseStringRef(value, title);
-    }
-    if (key == k.description) {
-        return ParseStringRef(value, description);
-    }
-    if (key == k.displayable) {
-        return ParseBoolean(value, displayable);
-    }
-    if (key == k.qualificationCount) {
-        return ParseUnsigned(value, qualificationCount);
-    }
-    if (key == k.completionCount) {
-        return ParseUnsigned(value, completionCount);
-    }
-    if (key == k.autoshowPriority) {
-        return ParseUnsigned(value, autoshowPriority);
     }
     return Properties::SetProperty(key, text);
 }

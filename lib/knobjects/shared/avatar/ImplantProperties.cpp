@@ -1,37 +1,43 @@
 #include "knobjects/shared/avatar/ImplantProperties.h"
 
-#include <strings.h>
-
 #include <cstring>
 #include <string>
 
 #include "core/FileLocal.h"
 #include "knobjects/shared/avatar/ImplantNameTable.h"
 #include "knobjects/shared/items/NumberedKey.h"
+#include "knobjects/shared/properties/RecordKeyTable.h"
 
 namespace {
 namespace FILE_LOCAL {
-struct ImplantKeys {
-    StringRef initDelay{"init_delay"};
-    StringRef activationDelay{"activation_delay"};
-    StringRef deactivationDelay{"deactivation_delay"};
-    StringRef staminaConsumptionActivationAmount{"stamina_consumption_activation_amount"};
-    StringRef staminaConsumptionAmount{"stamina_consumption_amount"};
-    StringRef automatic{"automatic"};
-    StringRef autoactivate{"autoactivate"};
-    StringRef effect{"effect"};
-    StringRef cloakOk{"cloak_OK"};
-    StringRef heavyArmorOk{"heavy_armor_OK"};
-    StringRef weaponOk{"weapon_OK"};
-    StringRef vehicleOk{"vehicle_OK"};
-    StringRef activateSound{"activate_sound"};
-    StringRef deactivateSound{"deactivate_sound"};
-    StringRef loopingActiveSound{"looping_active_sound"};
-};
+using IP = ImplantProperties;
+using ImplantKey = PropertyFieldKey<IP>;
+using Flag = ImplantKey::FlagBit;
 
-const ImplantKeys& Keys() {
-    static const ImplantKeys keys;
-    return keys;
+enum SpecialKey { kInterferesWith };
+
+const RecordKeyTable<IP>& Keys() {
+    static const RecordKeyTable<IP> table = [] {
+        RecordKeyTable<IP> t;
+        t.Add("init_delay", &IP::initDelay);
+        t.Add("activation_delay", &IP::activationDelay);
+        t.Add("deactivation_delay", &IP::deactivationDelay);
+        t.Add("stamina_consumption_activation_amount", &IP::staminaConsumptionActivationAmount);
+        t.Add("stamina_consumption_amount", &IP::staminaConsumptionAmount);
+        t.Add("effect", &IP::effect);
+        t.Add("automatic", Flag{IP::kAutomatic});
+        t.Add("autoactivate", Flag{IP::kAutoactivate});
+        t.Add("cloak_OK", Flag{IP::kCloakOk});
+        t.Add("heavy_armor_OK", Flag{IP::kHeavyArmorOk});
+        t.Add("weapon_OK", Flag{IP::kWeaponOk});
+        t.Add("vehicle_OK", Flag{IP::kVehicleOk});
+        t.Add("activate_sound", &IP::activateSound);
+        t.Add("deactivate_sound", &IP::deactivateSound);
+        t.Add("looping_active_sound", &IP::loopingActiveSound);
+        t.Add("interferes_with", ImplantKey::Special{kInterferesWith});
+        return t;
+    }();
+    return table;
 }
 
 constexpr const char* kStaminaInterval = "stamina_consumption_interval";
@@ -57,61 +63,19 @@ float ImplantProperties::GetEffectData(uint32_t n) const {
 
 bool ImplantProperties::SetProperty(StringRef key, const char* text) {
     namespace d = FILE_LOCAL;
-    const d::ImplantKeys& keys = d::Keys();
-    if (key == keys.initDelay) {
-        return ParseUnsigned(text, initDelay);
-    }
-    if (key == keys.activationDelay) {
-        return ParseUnsigned(text, activationDelay);
-    }
-    if (key == keys.deactivationDelay) {
-        return ParseUnsigned(text, deactivationDelay);
-    }
+    // No key of the table begins with either numbered prefix, so the
+    // prefixes may be tested first.
     if (NumberedKey::HasPrefix(key.c_str(), d::kStaminaInterval)) {
         return SetStaminaInterval(key.c_str() + std::strlen(d::kStaminaInterval), text);
-    }
-    if (key == keys.staminaConsumptionActivationAmount) {
-        return ParseUnsigned(text, staminaConsumptionActivationAmount);
-    }
-    if (key == keys.staminaConsumptionAmount) {
-        return ParseUnsigned(text, staminaConsumptionAmount);
-    }
-    if (key == keys.effect) {
-        return ParseStringRef(text, effect);
     }
     if (NumberedKey::HasPrefix(key.c_str(), d::kEffectData)) {
         return SetEffectData(key.c_str() + std::strlen(d::kEffectData), text);
     }
-    // automatic and autoactivate come before effect in the setter's order,
-    // the four _OK keys after effect_data; no key of one group is a prefix
-    // or a spelling of another, so one table serves.
-    const std::pair<StringRef, uint32_t> flagKeys[] = {
-        {keys.automatic, kAutomatic}, {keys.autoactivate, kAutoactivate},
-        {keys.cloakOk, kCloakOk},     {keys.heavyArmorOk, kHeavyArmorOk},
-        {keys.weaponOk, kWeaponOk},   {keys.vehicleOk, kVehicleOk},
-    };
-    for (const auto& [flagKey, bit] : flagKeys) {
-        if (key == flagKey) {
-            bool on = false;
-            if (!ParseBoolean(text, on)) {
-                return false;
-            }
-            implantFlags.set(bit, on);
+    if (const auto* row = d::Keys().Find(key)) {
+        return row->Read(*this, text, implantFlags, [&](int, int32_t ImplantProperties::*) {
+            SetInterference(text);
             return true;
-        }
-    }
-    if (key == keys.activateSound) {
-        return ParseSoundEntry(text, activateSound);
-    }
-    if (key == keys.deactivateSound) {
-        return ParseSoundEntry(text, deactivateSound);
-    }
-    if (key == keys.loopingActiveSound) {
-        return ParseSoundEntry(text, loopingActiveSound);
-    }
-    if (strcasecmp(key.c_str(), "interferes_with") == 0) {
-        SetInterference(text);
-        return true;
+        });
     }
     return Properties::SetProperty(key, text);
 }

@@ -6,13 +6,16 @@
 
 namespace {
 namespace FILE_LOCAL {
-struct BallKeys {
-    StringRef ballType{"ball_type"};
-    StringRef warningTimes{"warning_times"};
-    RecordKeyTable<BallProperties> values;
+using B = BallProperties;
+using BallKey = PropertyFieldKey<B>;
 
-    BallKeys() {
-        using B = BallProperties;
+enum SpecialKey { kBallType, kWarningTimes };
+
+const RecordKeyTable<B>& Keys() {
+    static const RecordKeyTable<B> table = [] {
+        RecordKeyTable<B> values;
+        values.Add("ball_type", BallKey::Special{kBallType});
+        values.Add("warning_times", BallKey::Special{kWarningTimes});
         values.Add("lifespan", &B::lifespan);
         values.Add("SOIradius", &B::soiRadius);
         values.Add("max_water_depth", &B::maxWaterDepth);
@@ -53,12 +56,9 @@ struct BallKeys {
         for (const auto& [key, bit] : flags) {
             values.AddFlag(key, &B::ballFlags, bit);
         }
-    }
-};
-
-const BallKeys& Keys() {
-    static const BallKeys keys;
-    return keys;
+        return values;
+    }();
+    return table;
 }
 }  // namespace FILE_LOCAL
 }  // namespace
@@ -70,16 +70,17 @@ BallProperties::BallProperties() {
 BallProperties::~BallProperties() = default;
 
 bool BallProperties::SetProperty(StringRef key, const char* text) {
-    const FILE_LOCAL::BallKeys& keys = FILE_LOCAL::Keys();
-    if (key == keys.ballType) {
-        ballType = BallTypeFromName(text);
+    namespace d = FILE_LOCAL;
+    const bool known = d::Keys().Apply(*this, key, text, [&](int tag, int32_t d::B::*) {
+        if (tag == d::kBallType) {
+            ballType = BallTypeFromName(text);
+        } else {
+            // Added to the list: a repeated key adds its times.
+            ParseUnsignedVector(text, warningTimes, "lib/knobjects/shared/BallProperties");
+        }
         return true;
-    }
-    if (keys.values.Apply(*this, key, text)) {
-        return true;
-    }
-    if (key == keys.warningTimes) {
-        ParseUnsignedVector(text, warningTimes, "lib/knobjects/shared/BallProperties");
+    });
+    if (known) {
         return true;
     }
     return GameObjectProperties::SetProperty(key, text);

@@ -1,17 +1,20 @@
 #include "knobjects/shared/buildings/BuildingAvatarMountZoneProperties.h"
 
 #include "core/FileLocal.h"
+#include "knobjects/shared/properties/RecordKeyTable.h"
 
 namespace {
 namespace FILE_LOCAL {
-struct BuildingZoneKeys {
-    StringRef location{"location"};
-    StringRef zOrient{"zorient"};
-};
+using BZ = BuildingAvatarMountZoneProperties;
 
-const BuildingZoneKeys& Keys() {
-    static const BuildingZoneKeys keys;
-    return keys;
+const RecordKeyTable<BZ>& Keys() {
+    static const RecordKeyTable<BZ> table = [] {
+        RecordKeyTable<BZ> t;
+        t.Add("location", &BZ::location);
+        t.Add("zorient", RecordKeyTable<BZ>::Angle{&BZ::zOrient});
+        return t;
+    }();
+    return table;
 }
 }  // namespace FILE_LOCAL
 }  // namespace
@@ -23,12 +26,8 @@ BuildingAvatarMountZoneProperties::BuildingAvatarMountZoneProperties() {
 BuildingAvatarMountZoneProperties::~BuildingAvatarMountZoneProperties() = default;
 
 bool BuildingAvatarMountZoneProperties::SetProperty(StringRef key, const char* text) {
-    const auto& keys = FILE_LOCAL::Keys();
-    if (key == keys.location) {
-        return ParseVector3(text, location[0], location[1], location[2]);
-    }
-    if (key == keys.zOrient) {
-        return ParseAngle(text, zOrient);
+    if (const auto* row = FILE_LOCAL::Keys().Find(key)) {
+        return row->Read(*this, text);
     }
     return Properties::SetProperty(key, text);
 }

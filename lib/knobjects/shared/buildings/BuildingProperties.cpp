@@ -14,47 +14,46 @@
 
 namespace {
 namespace FILE_LOCAL {
-struct BuildingKeys {
-    StringRef baseType{"basetype"};
-    StringRef childRemap{"child_remap"};
-    RecordKeyTable<BuildingProperties> values;
+using B = BuildingProperties;
+using BuildingKey = PropertyFieldKey<B>;
 
-    BuildingKeys() {
-        using B = BuildingProperties;
-        values.Add("forcedomename", &B::forceDomeName);
-        values.Add("numpaths", &B::numPaths);
-        values.Add("substringforpath", &B::pathSubstring);
-        values.Add("soi_radius", &B::soiRadius);
-        values.Add("soi_amp", &B::soiAmp);
-        values.Add("shield_door_strength", &B::shieldDoorStrength);
-        values.Add("shield_door_amp", &B::shieldDoorAmp);
-        values.Add("respawn_time", &B::respawnTime);
-        values.Add("respawn_amp", &B::respawnAmp);
-        values.Add("respawn_time_hack_penalty", &B::respawnTimeHackPenalty);
-        values.Add("num_respawn_points", &B::numRespawnPoints);
-        values.Add("respawn_point_amp", &B::respawnPointAmp);
-        values.Add("turret_accuracy", &B::turretAccuracy);
-        values.Add("turret_amp", &B::turretAmp);
-        values.Add("turret_firing_rate", &B::turretFiringRate);
-        values.Add("turret_firing_rate_amp", &B::turretFiringRateAmp);
-        values.Add("hasdetachedmountzones", &B::hasDetachedMountZones);
-        values.Add("base_capture_experience", &B::baseCaptureExperience);
-        values.Add("nominal_resource_consumption_rate", &B::nominalResourceConsumptionRate);
-        values.Add("reduced_resource_consumption_multiplier",
-                   &B::reducedResourceConsumptionMultiplier);
-        values.Add("resource_warning_state_threshold", &B::resourceWarningStateThreshold);
-        values.Add("resource_respawn_penalty", &B::resourceRespawnPenalty);
-        values.Add("cryofacilityrespawndelaybenefitmodifier",
-                   &B::cryoFacilityRespawnDelayBenefitModifier);
-        values.Add("bind_module_respawn_delay_benefit_modifier",
-                   &B::bindModuleRespawnDelayBenefitModifier);
-        values.Add("zure_module_bind_running_multiplier", &B::zureModuleBindRunningMultiplier);
-    }
-};
+enum SpecialKey { kBaseType, kChildRemap };
 
-const BuildingKeys& Keys() {
-    static const BuildingKeys keys;
-    return keys;
+const RecordKeyTable<B>& Keys() {
+    static const RecordKeyTable<B> table = [] {
+        RecordKeyTable<B> t;
+        t.Add("basetype", BuildingKey::Special{kBaseType, &B::baseType});
+        t.Add("child_remap", BuildingKey::Special{kChildRemap});
+        t.Add("forcedomename", &B::forceDomeName);
+        t.Add("numpaths", &B::numPaths);
+        t.Add("substringforpath", &B::pathSubstring);
+        t.Add("soi_radius", &B::soiRadius);
+        t.Add("soi_amp", &B::soiAmp);
+        t.Add("shield_door_strength", &B::shieldDoorStrength);
+        t.Add("shield_door_amp", &B::shieldDoorAmp);
+        t.Add("respawn_time", &B::respawnTime);
+        t.Add("respawn_amp", &B::respawnAmp);
+        t.Add("respawn_time_hack_penalty", &B::respawnTimeHackPenalty);
+        t.Add("num_respawn_points", &B::numRespawnPoints);
+        t.Add("respawn_point_amp", &B::respawnPointAmp);
+        t.Add("turret_accuracy", &B::turretAccuracy);
+        t.Add("turret_amp", &B::turretAmp);
+        t.Add("turret_firing_rate", &B::turretFiringRate);
+        t.Add("turret_firing_rate_amp", &B::turretFiringRateAmp);
+        t.Add("hasdetachedmountzones", &B::hasDetachedMountZones);
+        t.Add("base_capture_experience", &B::baseCaptureExperience);
+        t.Add("nominal_resource_consumption_rate", &B::nominalResourceConsumptionRate);
+        t.Add("reduced_resource_consumption_multiplier", &B::reducedResourceConsumptionMultiplier);
+        t.Add("resource_warning_state_threshold", &B::resourceWarningStateThreshold);
+        t.Add("resource_respawn_penalty", &B::resourceRespawnPenalty);
+        t.Add("cryofacilityrespawndelaybenefitmodifier",
+              &B::cryoFacilityRespawnDelayBenefitModifier);
+        t.Add("bind_module_respawn_delay_benefit_modifier",
+              &B::bindModuleRespawnDelayBenefitModifier);
+        t.Add("zure_module_bind_running_multiplier", &B::zureModuleBindRunningMultiplier);
+        return t;
+    }();
+    return table;
 }
 }  // namespace FILE_LOCAL
 }  // namespace
@@ -71,25 +70,25 @@ int32_t BuildingProperties::BaseTypeFromWord(const char* word) {
 }
 
 bool BuildingProperties::SetProperty(StringRef key, const char* text) {
-    const FILE_LOCAL::BuildingKeys& keys = FILE_LOCAL::Keys();
+    namespace d = FILE_LOCAL;
     static constexpr char kMountZonePrefix[] = "mountzone";
     if (key.c_str() != nullptr &&
         strncasecmp(key.c_str(), kMountZonePrefix, sizeof(kMountZonePrefix) - 1) == 0) {
         SetMountZoneProperty(key.c_str() + sizeof(kMountZonePrefix) - 1, text);
         return true;
     }
-    if (key == keys.baseType) {
-        const int32_t type = BaseTypeFromWord(text);
-        if (type != 0) {
-            baseType = type;
+    const bool known = d::Keys().Apply(*this, key, text, [&](int tag, int32_t d::B::*member) {
+        if (tag == d::kChildRemap) {
+            SetChildRemap(text);
+            return true;
+        }
+        // A word of no base type keeps the type.
+        if (const int32_t type = BaseTypeFromWord(text); type != 0) {
+            this->*member = type;
         }
         return true;
-    }
-    if (key == keys.childRemap) {
-        SetChildRemap(text);
-        return true;
-    }
-    if (keys.values.Apply(*this, key, text)) {
+    });
+    if (known) {
         return true;
     }
     return GameObjectProperties::SetProperty(key, text);

@@ -5,28 +5,24 @@
 
 namespace {
 namespace FILE_LOCAL {
-struct WarpgateKeys {
-    StringRef barrierOffset{"wrp_barrier_offset"};
-    RecordKeyTable<WarpgateProperties> values;
-
-    WarpgateKeys() {
+const RecordKeyTable<WarpgateProperties>& Keys() {
+    static const RecordKeyTable<WarpgateProperties> table = [] {
         using W = WarpgateProperties;
-        values.Add("soi_radius", &W::soiRadius);
-        values.Add("soi_amp", &W::soiAmp);
-        values.Add("warp_zone_radius", &W::warpZoneRadius);
-        values.Add("warp_zone_height", &W::warpZoneHeight);
-        values.Add("spawn_radius_min", &W::spawnRadiusMin);
-        values.Add("spawn_radius_max", &W::spawnRadiusMax);
-        values.Add("wrp_barrier_aspect", &W::barrierAspect);
-        values.Add("wrp_barrier_radius", &W::barrierRadius);
-        values.Add("wrp_barrier_physics", &W::barrierPhysics);
-        values.Add("wrp_square_barrier_physics", &W::squareBarrierPhysics);
-    }
-};
-
-const WarpgateKeys& Keys() {
-    static const WarpgateKeys keys;
-    return keys;
+        RecordKeyTable<W> t;
+        t.Add("soi_radius", &W::soiRadius);
+        t.Add("soi_amp", &W::soiAmp);
+        t.Add("warp_zone_radius", &W::warpZoneRadius);
+        t.Add("warp_zone_height", &W::warpZoneHeight);
+        t.Add("spawn_radius_min", &W::spawnRadiusMin);
+        t.Add("spawn_radius_max", &W::spawnRadiusMax);
+        t.Add("wrp_barrier_aspect", &W::barrierAspect);
+        t.Add("wrp_barrier_radius", &W::barrierRadius);
+        t.Add("wrp_barrier_physics", &W::barrierPhysics);
+        t.Add("wrp_square_barrier_physics", &W::squareBarrierPhysics);
+        t.Add("wrp_barrier_offset", &W::barrierOffset);
+        return t;
+    }();
+    return table;
 }
 }  // namespace FILE_LOCAL
 }  // namespace
@@ -39,12 +35,7 @@ WarpgateProperties::WarpgateProperties()
 WarpgateProperties::~WarpgateProperties() = default;
 
 bool WarpgateProperties::SetProperty(StringRef key, const char* text) {
-    const FILE_LOCAL::WarpgateKeys& keys = FILE_LOCAL::Keys();
-    if (keys.values.Apply(*this, key, text)) {
-        return true;
-    }
-    if (key == keys.barrierOffset) {
-        ParseVector3(text, barrierOffset[0], barrierOffset[1], barrierOffset[2]);
+    if (FILE_LOCAL::Keys().Apply(*this, key, text)) {
         return true;
     }
     return GameObjectProperties::SetProperty(key, text);

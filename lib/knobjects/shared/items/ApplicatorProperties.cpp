@@ -1,27 +1,24 @@
 #include "knobjects/shared/items/ApplicatorProperties.h"
 
 #include "core/FileLocal.h"
-
-#include <utility>
+#include "knobjects/shared/properties/RecordKeyTable.h"
 
 namespace {
 namespace FILE_LOCAL {
 using AP = ApplicatorProperties;
 
-struct ApplicatorKeys {
-    std::pair<StringRef, int32_t AP::*> keys[6] = {
-        {InternName("heal_time"), &AP::healTime},
-        {InternName("heal_ammo_required"), &AP::healAmmoRequired},
-        {InternName("revive_time"), &AP::reviveTime},
-        {InternName("revive_ammo_required"), &AP::reviveAmmoRequired},
-        {InternName("self_heal_time"), &AP::selfHealTime},
-        {InternName("self_heal_ammo_required"), &AP::selfHealAmmoRequired},
-    };
-};
-
-const ApplicatorKeys& Keys() {
-    static const ApplicatorKeys keys;
-    return keys;
+const RecordKeyTable<AP>& Keys() {
+    static const RecordKeyTable<AP> table = [] {
+        RecordKeyTable<AP> t;
+        t.Add("heal_time", &AP::healTime);
+        t.Add("heal_ammo_required", &AP::healAmmoRequired);
+        t.Add("revive_time", &AP::reviveTime);
+        t.Add("revive_ammo_required", &AP::reviveAmmoRequired);
+        t.Add("self_heal_time", &AP::selfHealTime);
+        t.Add("self_heal_ammo_required", &AP::selfHealAmmoRequired);
+        return t;
+    }();
+    return table;
 }
 }  // namespace FILE_LOCAL
 }  // namespace
@@ -33,10 +30,8 @@ ApplicatorProperties::ApplicatorProperties() {
 ApplicatorProperties::~ApplicatorProperties() = default;
 
 bool ApplicatorProperties::SetProperty(StringRef key, const char* text) {
-    for (const auto& [name, field] : FILE_LOCAL::Keys().keys) {
-        if (key == name) {
-            return ParseInteger(text, this->*field);
-        }
+    if (const auto* row = FILE_LOCAL::Keys().Find(key)) {
+        return row->Read(*this, text);
     }
     return WeaponProperties::SetProperty(key, text);
 }

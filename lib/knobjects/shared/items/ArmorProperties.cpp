@@ -29,20 +29,19 @@ constexpr ArmorKindWord kArmorKindWords[] = {
     {"standard_issue_armor", AR::kStandardIssueArmor},
 };
 
-struct ArmorSpecialKeys {
-    StringRef armorType{"armortype"};
-    StringRef weaponLoadoutId{"weaponloadoutid"};
-};
+using ArmorKey = PropertyFieldKey<AR>;
 
-const ArmorSpecialKeys& SpecialKeys() {
-    static const ArmorSpecialKeys keys;
-    return keys;
-}
+// Keys that the base record keeps as text as well.
+enum SpecialKey { kArmorType, kWeaponLoadoutId };
 
 const RecordKeyTable<AR>& ArmorKeys() {
     static const RecordKeyTable<AR> table = [] {
         RecordKeyTable<AR> t;
         using Angle = RecordKeyTable<AR>::Angle;
+        // "weaponloadoutid" begins with the numbered "weapon" prefix, which
+        // the setter tests only after this table.
+        t.Add("armortype", ArmorKey::Special{kArmorType});
+        t.Add("weaponloadoutid", ArmorKey::Special{kWeaponLoadoutId, &AR::weaponLoadoutId});
         t.Add("radar_stealth_level", &AR::radarStealthLevel);
         t.AddFlag("has_alternate_radar_stealth_level", &AR::armorFlags,
                   AR::kHasAlternateRadarStealthLevel);
@@ -136,7 +135,6 @@ ArmorProperties::ArmorProperties()
                  (1u << kHasLeftHipHolster) | (1u << kHasRightHipHolster) |
                  (1u << kHasLeftBackHolster) | (1u << kHasRightBackHolster) |
                  (1u << kCanDeactivateCapacitor)) {
-    FILE_LOCAL::SpecialKeys();
     FILE_LOCAL::ArmorKeys();
 }
 
@@ -187,23 +185,28 @@ void ArmorProperties::AddFireRateMultipliers(const char* rest, const char* text)
 
 bool ArmorProperties::SetProperty(StringRef key, const char* text) {
     namespace d = FILE_LOCAL;
-    const d::ArmorSpecialKeys& keys = d::SpecialKeys();
     const char* value = text != nullptr ? text : "";
-    if (key == keys.armorType) {
-        for (const d::ArmorKindWord& kind : d::kArmorKindWords) {
-            if (strcasecmp(value, kind.word) == 0) {
-                armorType = kind.kind;
-                armorTypeName = InternName(kind.word);
-                break;
+    // No other key of the table begins with a numbered prefix.
+    if (const auto* row = d::ArmorKeys().Find(key)) {
+        // A value key is taken whether or not its text reads.
+        bool taken = true;
+        d::ArmorKey::NoFlags noFlags;
+        (void)row->Read(*this, text, noFlags, [&](int tag, int32_t d::AR::*member) {
+            if (tag == d::kArmorType) {
+                for (const d::ArmorKindWord& kind : d::kArmorKindWords) {
+                    if (strcasecmp(value, kind.word) == 0) {
+                        armorType = kind.kind;
+                        armorTypeName = InternName(kind.word);
+                        break;
+                    }
+                }
+            } else if (!ParseInteger(value, this->*member)) {
+                this->*member = 0;
             }
-        }
-        return ItemProperties::SetProperty(key, text);
-    }
-    if (key == keys.weaponLoadoutId) {
-        if (!ParseInteger(value, weaponLoadoutId)) {
-            weaponLoadoutId = 0;
-        }
-        return ItemProperties::SetProperty(key, text);
+            taken = ItemProperties::SetProperty(key, text);
+            return taken;
+        });
+        return taken;
     }
     const char* name = key.c_str();
     const size_t weaponLength = std::strlen(d::kWeaponPrefix);
@@ -214,9 +217,6 @@ bool ArmorProperties::SetProperty(StringRef key, const char* text) {
     const size_t fireRateLength = std::strlen(d::kFireRatePrefix);
     if (strncasecmp(name, d::kFireRatePrefix, fireRateLength) == 0) {
         AddFireRateMultipliers(name + fireRateLength, value);
-        return true;
-    }
-    if (d::ArmorKeys().Apply(*this, key, text)) {
         return true;
     }
     return ItemProperties::SetProperty(key, text);

@@ -1,29 +1,20 @@
 #include "knobjects/shared/items/InventoryObjectProperties.h"
 
-#include <strings.h>
-
 #include <cstring>
-#include <map>
 
 #include "core/FileLocal.h"
 #include "knobjects/shared/items/NumberedKey.h"
+#include "knobjects/shared/properties/RecordKeyTable.h"
 
 namespace {
 namespace FILE_LOCAL {
 using IOP = InventoryObjectProperties;
 
-struct InventoryKeys {
-    std::map<StringRef, uint32_t> flags;
-    StringRef deployableObjectName{"deployable_object_name"};
-    StringRef deployableObjectAnimationTrigger{"deployable_object_animation_trigger"};
-    StringRef holsterTime{"holstertime"};
-    StringRef equipTime{"equiptime"};
-    StringRef iconWidth{"icon_width"};
-    StringRef iconHeight{"icon_height"};
-    StringRef stackSizeMax{"stack_size_max"};
-    StringRef deployRange{"deployrange"};
+using InventoryKey = PropertyFieldKey<IOP>;
 
-    InventoryKeys() {
+const RecordKeyTable<IOP>& Keys() {
+    static const RecordKeyTable<IOP> table = [] {
+        RecordKeyTable<IOP> t;
         const std::pair<const char*, uint32_t> flagKeys[] = {
             {"fitsinbackholster", IOP::kFitsInBackHolster},
             {"fitsinhipholster", IOP::kFitsInHipHolster},
@@ -44,14 +35,20 @@ struct InventoryKeys {
             {"uses_two_back_holsters", IOP::kUsesTwoBackHolsters},
         };
         for (const auto& [name, bit] : flagKeys) {
-            flags.emplace(InternName(name), bit);
+            t.AddFlag(name, &IOP::inventoryFlags, bit);
         }
-    }
-};
-
-const InventoryKeys& Keys() {
-    static const InventoryKeys keys;
-    return keys;
+        t.Add("deployable_object_name", &IOP::deployableObjectName);
+        t.Add("deployable_object_animation_trigger", &IOP::deployableObjectAnimationTrigger);
+        t.Add("holstertime", InventoryKey::Milliseconds{&IOP::holsterTime});
+        t.Add("equiptime", InventoryKey::Milliseconds{&IOP::equipTime});
+        t.Add("icon_width", &IOP::iconWidth);
+        t.Add("icon_height", &IOP::iconHeight);
+        t.Add("stack_size_max", &IOP::stackSizeMax);
+        t.Add("deployrange", &IOP::deployRange);
+        t.Add("useable_object_types", &IOP::useableObjectTypes);
+        return t;
+    }();
+    return table;
 }
 
 }  // namespace FILE_LOCAL
@@ -89,44 +86,13 @@ bool InventoryObjectProperties::SetZoomLevel(std::vector<float>& levels, const c
 }
 
 bool InventoryObjectProperties::SetProperty(StringRef key, const char* text) {
-    namespace d = FILE_LOCAL;
-    const d::InventoryKeys& keys = d::Keys();
     if (NumberedKey::HasPrefix(key.c_str(), kZoomLevelKey)) {
         // Every key with this prefix is a zoom key: one without a usable
         // number changes nothing and is not kept as text.
         return SetZoomLevel(zoomLevels, key.c_str() + std::strlen(kZoomLevelKey), text);
     }
-    if (auto it = keys.flags.find(key); it != keys.flags.end()) {
-        return ParseFlag(text, inventoryFlags, 1u << it->second);
-    }
-    if (key == keys.deployableObjectName) {
-        return ParseStringRef(text, deployableObjectName);
-    }
-    if (key == keys.deployableObjectAnimationTrigger) {
-        return ParseStringRef(text, deployableObjectAnimationTrigger);
-    }
-    if (key == keys.holsterTime) {
-        return ParseMilliseconds(text, holsterTime);
-    }
-    if (key == keys.equipTime) {
-        return ParseMilliseconds(text, equipTime);
-    }
-    if (key == keys.iconWidth) {
-        return ParseInteger(text, iconWidth);
-    }
-    if (key == keys.iconHeight) {
-        return ParseInteger(text, iconHeight);
-    }
-    if (key == keys.stackSizeMax) {
-        return ParseInteger(text, stackSizeMax);
-    }
-    if (key == keys.deployRange) {
-        return ParseFloat(text, deployRange);
-    }
-    if (strcasecmp(key.c_str(), "useable_object_types") == 0) {
-        useableObjectTypes.clear();
-        return ParseStringRefVector(text, useableObjectTypes,
-                                    "lib/knobjects/shared/InventoryObjectProperties");
+    if (const auto* row = FILE_LOCAL::Keys().Find(key)) {
+        return row->Read(*this, text);
     }
     return GameObjectProperties::SetProperty(key, text);
 }

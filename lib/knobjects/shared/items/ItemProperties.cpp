@@ -9,28 +9,69 @@
 
 #include "core/FileLocal.h"
 #include "knobjects/shared/avatar/AwardPropertyManager.h"
-#include "knobjects/shared/registry/EmpireNames.h"
 #include "knobjects/shared/buildings/ZureModuleTypes.h"
+#include "knobjects/shared/properties/RecordKeyTable.h"
+#include "knobjects/shared/registry/EmpireNames.h"
 
 namespace {
 namespace FILE_LOCAL {
-struct ItemKeys {
-    StringRef purchaseInterval{"purchase_interval"};
-    StringRef purchaseTimerName{"purchase_timer_name"};
-    StringRef commandRankRequired{"command_rank_required"};
-    StringRef primaryCertification{"primary_certification"};
-    StringRef allowed{"allowed"};
-    StringRef canBuy{"can_buy"};
-    StringRef purchaseAms{"purchase_ams"};
-    StringRef purchaseTechPlant{"purchase_tech_plant"};
-    StringRef blackopsCompatible{"blackops_compatible"};
-    StringRef purchaseEmpire{"purchase_empire"};
-    StringRef purchaseModule{"purchase_module"};
-};
+using IP = ItemProperties;
+using ItemKey = PropertyFieldKey<IP>;
 
-const ItemKeys& Keys() {
-    static const ItemKeys keys;
-    return keys;
+enum SpecialKey { kPurchaseEmpire, kPurchaseModule };
+
+const RecordKeyTable<IP>& Keys() {
+    static const RecordKeyTable<IP> table = [] {
+        RecordKeyTable<IP> t;
+        t.Add("purchase_interval", &IP::purchaseInterval);
+        t.Add("purchase_timer_name", &IP::purchaseTimerName);
+        t.Add("command_rank_required", &IP::requiredCommandRank);
+        t.Add("primary_certification", &IP::primaryCertification);
+        t.AddFlag("allowed", &IP::itemFlags, IP::kAllowed);
+        t.AddFlag("can_buy", &IP::itemFlags, IP::kCanBuy);
+        t.AddFlag("purchase_ams", &IP::itemFlags, IP::kPurchaseAms);
+        t.AddFlag("purchase_tech_plant", &IP::itemFlags, IP::kPurchaseTechPlant);
+        t.AddFlag("blackops_compatible", &IP::itemFlags, IP::kBlackopsCompatible);
+        t.Add("purchase_empire", ItemKey::Special{kPurchaseEmpire});
+        t.Add("purchase_module", ItemKey::Special{kPurchaseModule, &IP::purchaseModule});
+        return t;
+    }();
+    return table;
+}
+
+// "all", or the empire codes of the empires that may buy the item.
+bool ReadPurchaseEmpires(const char* text, uint32_t& empires) {
+    const char* value = text != nullptr ? text : "";
+    if (strcasecmp(value, "all") == 0) {
+        empires = 7;
+        return true;
+    }
+    empires = 0;
+    std::vector<std::string> words;
+    Properties::ParseStringVector(value, words);
+    for (const std::string& word : words) {
+        const int32_t empire = EmpireFromCode(word.c_str());
+        if (empire >= 0 && empire <= 2) {
+            empires |= 1u << empire;
+        }
+    }
+    return true;
+}
+
+// "none", or the name of a zure module kind that sells the item.
+bool ReadPurchaseModule(const char* text, int32_t& module) {
+    const char* value = text != nullptr ? text : "";
+    if (strcasecmp(value, "none") == 0) {
+        module = 0;
+        return true;
+    }
+    for (uint32_t kind = 2; kind <= 7; ++kind) {
+        if (strcasecmp(value, ZureModuleTypeName(kind)) == 0) {
+            module = static_cast<int32_t>(kind);
+            return true;
+        }
+    }
+    return false;
 }
 
 constexpr const char* kRequirementCertification = "requirement_certification";
@@ -82,56 +123,13 @@ bool ItemProperties::ReadRequirementNumber(const char* key, const char* prefix, 
 }
 
 bool ItemProperties::SetProperty(StringRef key, const char* text) {
-    const auto& k = FILE_LOCAL::Keys();
-    if (key == k.purchaseInterval) {
-        return ParseUnsigned(text, purchaseInterval);
-    }
-    if (key == k.purchaseTimerName) {
-        return ParseStringRef(text, purchaseTimerName);
-    }
-    if (key == k.commandRankRequired) {
-        return ParseUnsigned(text, requiredCommandRank);
-    }
-    if (key == k.primaryCertification) {
-        return ParseStringRef(text, primaryCertification);
-    }
-    const StringRef flagKeys[] = {k.allowed, k.canBuy, k.purchaseAms, k.purchaseTechPlant,
-                                  k.blackopsCompatible};
-    for (uint32_t bit = 0; bit < 5; ++bit) {
-        if (key == flagKeys[bit]) {
-            return ParseFlag(text, itemFlags, 1u << bit);
-        }
-    }
-    if (key == k.purchaseEmpire) {
-        const char* value = text != nullptr ? text : "";
-        if (strcasecmp(value, "all") == 0) {
-            purchaseEmpires = 7;
-            return true;
-        }
-        purchaseEmpires = 0;
-        std::vector<std::string> words;
-        ParseStringVector(value, words);
-        for (const std::string& word : words) {
-            const int32_t empire = EmpireFromCode(word.c_str());
-            if (empire >= 0 && empire <= 2) {
-                purchaseEmpires |= 1u << empire;
-            }
-        }
-        return true;
-    }
-    if (key == k.purchaseModule) {
-        const char* value = text != nullptr ? text : "";
-        if (strcasecmp(value, "none") == 0) {
-            purchaseModule = 0;
-            return true;
-        }
-        for (uint32_t module = 2; module <= 7; ++module) {
-            if (strcasecmp(value, ZureModuleTypeName(module)) == 0) {
-                purchaseModule = static_cast<int32_t>(module);
-                return true;
-            }
-        }
-        return false;
+    namespace d = FILE_LOCAL;
+    if (const auto* row = d::Keys().Find(key)) {
+        d::ItemKey::NoFlags noFlags;
+        return row->Read(*this, text, noFlags, [&](int tag, int32_t ItemProperties::*member) {
+            return tag == d::kPurchaseEmpire ? d::ReadPurchaseEmpires(text, purchaseEmpires)
+                                             : d::ReadPurchaseModule(text, this->*member);
+        });
     }
     int32_t number = 0;
     if (ReadRequirementNumber(key.c_str(), FILE_LOCAL::kRequirementCertification, number)) {

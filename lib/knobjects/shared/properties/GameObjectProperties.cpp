@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/FileLocal.h"
-#include "knobjects/shared/properties/PropertyFieldKey.h"
+#include "knobjects/shared/properties/RecordKeyTable.h"
 #include "knobjects/shared/weapons/DamageTypes.h"
 
 namespace {
@@ -17,14 +17,19 @@ using GOP = GameObjectProperties;
 
 using ValueKey = PropertyFieldKey<GOP>;
 
+enum SpecialKey { kMass, kDamageType, kAggravatedDamageType };
+
 struct GameObjectKeys {
-    StringRef damageType{"damage_type"};
-    StringRef aggravatedDamageType{"aggravated_damage_type"};
-    std::map<StringRef, uint32_t> flags;
+    // The "odf_" keys: every key with the prefix is one, and a name of none
+    // of them clears no bit.
     std::map<StringRef, uint16_t> odf;
-    std::map<StringRef, ValueKey> values;
+    RecordKeyTable<GOP> values;
 
     GameObjectKeys() {
+        values.Add("mass", ValueKey::Special{kMass});
+        values.Add("damage_type", ValueKey::Special{kDamageType, &GOP::damageType});
+        values.Add("aggravated_damage_type",
+                   ValueKey::Special{kAggravatedDamageType, &GOP::aggravatedDamageType});
         const std::pair<const char*, uint32_t> flagKeys[] = {
             {"canberepairedbynanodispenser", 0},
             {"direct_aggravated_damage", 1},
@@ -61,7 +66,7 @@ struct GameObjectKeys {
             {"cumulative_aggravated_damage_degrade", 33},
         };
         for (const auto& [name, bit] : flagKeys) {
-            flags.emplace(InternName(name), bit);
+            values.Add(name, ValueKey::FlagBit{bit});
         }
         const std::pair<const char*, uint16_t> odfKeys[] = {
             {"odf_terrain", GOP::kOdfTerrain},
@@ -148,7 +153,7 @@ struct GameObjectKeys {
             {"hit_detection_info", &GOP::hitDetectionInfo},
         };
         for (const auto& [name, key] : valueKeys) {
-            values.emplace(InternName(name), key);
+            values.Add(name, key);
         }
     }
 };
@@ -159,6 +164,22 @@ const GameObjectKeys& Keys() {
 }
 
 const char* const kAggravatedDamageTypes[] = {"plasma", "comet", "napalm", "fire"};
+
+// "none" or one of the aggravated damage words; any other word fails.
+bool ReadAggravatedDamageType(const char* text, int32_t& type) {
+    const char* value = text != nullptr ? text : "";
+    if (strcasecmp(value, "none") == 0) {
+        type = -1;
+        return true;
+    }
+    for (int32_t i = 0; i < 4; ++i) {
+        if (strcasecmp(value, kAggravatedDamageTypes[i]) == 0) {
+            type = i;
+            return true;
+        }
+    }
+    return false;
+}
 }  // namespace FILE_LOCAL
 }  // namespace
 
@@ -202,30 +223,22 @@ bool GameObjectProperties::ParseDamageType(const char* text, int32_t& damageType
 bool GameObjectProperties::SetProperty(StringRef key, const char* text) {
     namespace d = FILE_LOCAL;
     const d::GameObjectKeys& keys = d::Keys();
-    if (strcasecmp(key.c_str(), "mass") == 0) {
-        ParseFloat(text, mass);
-        // A mass of 0 has no inverse: the previous inverse mass stays.
-        if (mass != 0.0f) {
-            inverseMass = 1.0f / mass;
-        }
-        return true;
-    }
-    if (key == keys.damageType) {
-        return ParseDamageType(text, damageType);
-    }
-    if (key == keys.aggravatedDamageType) {
-        const char* value = text != nullptr ? text : "";
-        if (strcasecmp(value, "none") == 0) {
-            aggravatedDamageType = -1;
-            return true;
-        }
-        for (int32_t i = 0; i < 4; ++i) {
-            if (strcasecmp(value, d::kAggravatedDamageTypes[i]) == 0) {
-                aggravatedDamageType = i;
+    // No key of the table begins with "odf_".
+    if (const auto* row = keys.values.Find(key)) {
+        return row->Read(*this, text, objectFlags, [&](int tag, int32_t d::GOP::*member) {
+            if (tag == d::kMass) {
+                ParseFloat(text, mass);
+                // A mass of 0 has no inverse: the previous inverse mass stays.
+                if (mass != 0.0f) {
+                    inverseMass = 1.0f / mass;
+                }
                 return true;
             }
-        }
-        return false;
+            if (tag == d::kDamageType) {
+                return ParseDamageType(text, this->*member);
+            }
+            return d::ReadAggravatedDamageType(text, this->*member);
+        });
     }
     if (strncasecmp(key.c_str(), "odf_", 4) == 0) {
         auto it = keys.odf.find(key);
@@ -233,17 +246,6 @@ bool GameObjectProperties::SetProperty(StringRef key, const char* text) {
         const bool parsed = ParseFlag(text, word, it == keys.odf.end() ? 0u : it->second);
         odfFlags = static_cast<uint16_t>(word);
         return parsed;
-    }
-    if (auto it = keys.flags.find(key); it != keys.flags.end()) {
-        bool on = false;
-        if (!ParseBoolean(text, on)) {
-            return false;
-        }
-        objectFlags.set(it->second, on);
-        return true;
-    }
-    if (auto it = keys.values.find(key); it != keys.values.end()) {
-        return it->second.Read(*this, text);
     }
     return ItemProperties::SetProperty(key, text);
 }

@@ -10,12 +10,12 @@
 
 namespace {
 namespace FILE_LOCAL {
-struct TerminalKeys {
-    StringRef noSale{"nosale"};
-    RecordKeyTable<TerminalProperties> values;
-
-    TerminalKeys() {
+const RecordKeyTable<TerminalProperties>& Keys() {
+    static const RecordKeyTable<TerminalProperties> table = [] {
         using T = TerminalProperties;
+        RecordKeyTable<T> values;
+        // Names whose sale entries go.
+        values.Add("nosale", PropertyFieldKey<T>::Special{0});
         const std::pair<const char*, uint32_t> flags[] = {
             {"advanced_medical_terminal", T::kAdvancedMedicalTerminal},
             {"can_repair_avatar_armor", T::kCanRepairAvatarArmor},
@@ -57,12 +57,9 @@ struct TerminalKeys {
         values.Add("dropship_center_max_resource_level", &T::dropshipCenterMaxResourceLevel);
         values.Add("refuel_interval", &T::refuelInterval);
         values.Add("silo_refuel_increment", &T::siloRefuelIncrement);
-    }
-};
-
-const TerminalKeys& Keys() {
-    static const TerminalKeys keys;
-    return keys;
+        return values;
+    }();
+    return table;
 }
 
 constexpr char kForSalePrefix[] = "forsale_";
@@ -84,14 +81,14 @@ TerminalProperties::~TerminalProperties() = default;
 
 bool TerminalProperties::SetProperty(StringRef key, const char* text) {
     using FILE_LOCAL::kForSalePrefix;
-    const FILE_LOCAL::TerminalKeys& keys = FILE_LOCAL::Keys();
     if (FILE_LOCAL::HasPrefixIgnoringCase(key.c_str(), kForSalePrefix,
                                           sizeof(kForSalePrefix) - 1)) {
         SetSaleEntry(key.c_str() + sizeof(kForSalePrefix) - 1, text);
-    } else if (key == keys.noSale) {
-        RemoveSaleEntries(text);
     } else {
-        keys.values.Apply(*this, key, text);
+        (void)FILE_LOCAL::Keys().Apply(*this, key, text, [&](int, int32_t TerminalProperties::*) {
+            RemoveSaleEntries(text);
+            return true;
+        });
     }
     return GameObjectProperties::SetProperty(key, text);
 }

@@ -1,19 +1,22 @@
 #include "knobjects/shared/vehicles/FrameVehicleProperties.h"
 
 #include "core/FileLocal.h"
+#include "knobjects/shared/properties/RecordKeyTable.h"
 
 namespace {
 namespace FILE_LOCAL {
-struct FrameKeys {
-    StringRef bfmShieldMaxValue{"bfm_shield_max_value"};
-    StringRef deathLargeExplosionInterval{"death_large_explosion_interval"};
-    StringRef leftFootPosition{"left_foot_position"};
-    StringRef rightFootPosition{"right_foot_position"};
-};
+using FVP = FrameVehicleProperties;
 
-const FrameKeys& Keys() {
-    static const FrameKeys keys;
-    return keys;
+const RecordKeyTable<FVP>& Keys() {
+    static const RecordKeyTable<FVP> table = [] {
+        RecordKeyTable<FVP> t;
+        t.Add("bfm_shield_max_value", &FVP::bfmShieldMaxValue);
+        t.Add("death_large_explosion_interval", &FVP::deathLargeExplosionInterval);
+        t.Add("left_foot_position", &FVP::leftFootPosition);
+        t.Add("right_foot_position", &FVP::rightFootPosition);
+        return t;
+    }();
+    return table;
 }
 }  // namespace FILE_LOCAL
 }  // namespace
@@ -25,18 +28,8 @@ FrameVehicleProperties::FrameVehicleProperties() {
 FrameVehicleProperties::~FrameVehicleProperties() = default;
 
 bool FrameVehicleProperties::SetProperty(StringRef key, const char* text) {
-    const auto& keys = FILE_LOCAL::Keys();
-    if (key == keys.bfmShieldMaxValue) {
-        return ParseUnsigned(text, bfmShieldMaxValue);
-    }
-    if (key == keys.deathLargeExplosionInterval) {
-        return ParseFloat(text, deathLargeExplosionInterval);
-    }
-    if (key == keys.leftFootPosition) {
-        return ParseVector3(text, leftFootPosition[0], leftFootPosition[1], leftFootPosition[2]);
-    }
-    if (key == keys.rightFootPosition) {
-        return ParseVector3(text, rightFootPosition[0], rightFootPosition[1], rightFootPosition[2]);
+    if (const auto* row = FILE_LOCAL::Keys().Find(key)) {
+        return row->Read(*this, text);
     }
     return VehicleProperties::SetProperty(key, text);
 }

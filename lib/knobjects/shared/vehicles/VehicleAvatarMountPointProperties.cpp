@@ -1,42 +1,42 @@
 #include "knobjects/shared/vehicles/VehicleAvatarMountPointProperties.h"
 
-#include "core/FileLocal.h"
-
 #include <strings.h>
 
 #include <cstring>
-#include <map>
+
+#include "core/FileLocal.h"
+#include "knobjects/shared/properties/RecordKeyTable.h"
 
 namespace {
 namespace FILE_LOCAL {
-struct SeatKeys {
-    StringRef validArmorTypes{"validarmortypes"};
-    StringRef duplicateIndexes{"duplicateindexes"};
-    StringRef weaponMountPointIndexes{"weaponmountpointindexes"};
-    StringRef name{"name"};
-    StringRef viewPoint{"viewpoint"};
-    StringRef viewPointOrientation{"viewpointorientation"};
-    StringRef viewPointBone{"viewpointbone"};
-    StringRef alternateViewPoint{"viewpoint_alternate"};
-    StringRef alternateViewPointOrientation{"viewpoint_alternateorientation"};
-    StringRef alternateViewPointBone{"viewpoint_alternatebone"};
-    StringRef splashDamagePercentage{"splashdamagepercentage"};
-    std::map<StringRef, uint32_t> flags;
+using Seat = VehicleAvatarMountPointProperties;
+using SeatKey = PropertyFieldKey<Seat>;
 
-    SeatKeys() {
+const RecordKeyTable<Seat>& Keys() {
+    static const RecordKeyTable<Seat> table = [] {
+        RecordKeyTable<Seat> t;
+        t.Add("validarmortypes", SeatKey::Special{0});
+        t.Add("duplicateindexes", &Seat::duplicateIndexes);
+        t.Add("weaponmountpointindexes", &Seat::weaponMountPointIndexes);
         const std::pair<const char*, uint32_t> flagKeys[] = {
             {"isdriver", 0},  {"isgunner", 1},       {"isbomber", 2},
             {"duplicate", 3}, {"needsstatesent", 4}, {"bailing_capable_of_malfunctioning", 5},
         };
         for (const auto& [key, bit] : flagKeys) {
-            flags.emplace(InternName(key), bit);
+            t.AddFlag(key, &Seat::seatFlags, bit);
         }
-    }
-};
-
-const SeatKeys& Keys() {
-    static const SeatKeys keys;
-    return keys;
+        t.Add("name", &Seat::name);
+        t.Add("viewpoint", &Seat::viewPoint);
+        t.Add("viewpointorientation", SeatKey::Angles3{&Seat::viewPointOrientation});
+        t.Add("viewpointbone", &Seat::viewPointBone);
+        t.Add("viewpoint_alternate", &Seat::alternateViewPoint);
+        t.Add("viewpoint_alternateorientation",
+              SeatKey::Angles3{&Seat::alternateViewPointOrientation});
+        t.Add("viewpoint_alternatebone", &Seat::alternateViewPointBone);
+        t.Add("splashdamagepercentage", &Seat::splashDamagePercentage);
+        return t;
+    }();
+    return table;
 }
 
 struct ArmorWord {
@@ -56,48 +56,13 @@ VehicleAvatarMountPointProperties::~VehicleAvatarMountPointProperties() = defaul
 
 bool VehicleAvatarMountPointProperties::SetProperty(StringRef key, const char* text) {
     namespace d = FILE_LOCAL;
-    const d::SeatKeys& keys = d::Keys();
-    if (key == keys.validArmorTypes) {
-        ParseArmorTypes(text);
-        return true;
-    }
-    if (key == keys.duplicateIndexes) {
-        duplicateIndexes.clear();
-        return ParseIntegerVector(text, duplicateIndexes);
-    }
-    if (key == keys.weaponMountPointIndexes) {
-        weaponMountPointIndexes.clear();
-        return ParseIntegerVector(text, weaponMountPointIndexes);
-    }
-    if (auto it = keys.flags.find(key); it != keys.flags.end()) {
-        return ParseFlag(text, seatFlags, 1u << it->second);
-    }
-    if (key == keys.name) {
-        return ParseStringRef(text, name);
-    }
-    if (key == keys.viewPoint) {
-        return ParseVector3(text, viewPoint[0], viewPoint[1], viewPoint[2]);
-    }
-    if (key == keys.viewPointOrientation) {
-        return ParseAngle3(text, viewPointOrientation[0], viewPointOrientation[1],
-                           viewPointOrientation[2]);
-    }
-    if (key == keys.viewPointBone) {
-        return ParseStringRef(text, viewPointBone);
-    }
-    if (key == keys.alternateViewPoint) {
-        return ParseVector3(text, alternateViewPoint[0], alternateViewPoint[1],
-                            alternateViewPoint[2]);
-    }
-    if (key == keys.alternateViewPointOrientation) {
-        return ParseAngle3(text, alternateViewPointOrientation[0], alternateViewPointOrientation[1],
-                           alternateViewPointOrientation[2]);
-    }
-    if (key == keys.alternateViewPointBone) {
-        return ParseStringRef(text, alternateViewPointBone);
-    }
-    if (key == keys.splashDamagePercentage) {
-        return ParseFloat(text, splashDamagePercentage);
+    if (const auto* row = d::Keys().Find(key)) {
+        // The only special key is the armour list.
+        d::SeatKey::NoFlags noFlags;
+        return row->Read(*this, text, noFlags, [&](int, int32_t d::Seat::*) {
+            ParseArmorTypes(text);
+            return true;
+        });
     }
     if (strncasecmp(key.c_str(), "weapon_link", d::kWeaponLinkPrefixLength) == 0) {
         ParseWeaponLink(text);

@@ -1,22 +1,40 @@
 #include "knobjects/shared/vehicles/VehicleCargoMountPointProperties.h"
 
 #include "core/FileLocal.h"
+#include "knobjects/shared/properties/RecordKeyTable.h"
 
 namespace {
 namespace FILE_LOCAL {
-struct CargoPointKeys {
-    StringRef mountRadius{"mountradius"};
-    StringRef mountRejectAngle{"mountrejectangle"};
-    StringRef mountRejectDistance{"mountrejectdist"};
-    StringRef dismountDistance{"dismountdist"};
-    StringRef name{"name"};
-    StringRef stopPointOffset{"stoppointoffset"};
-    StringRef sidewaysOccupants{"sidewaysoccupants"};
+using CMP = VehicleCargoMountPointProperties;
+using CargoKey = PropertyFieldKey<CMP>;
+
+// The distances whose squares are kept beside them; a special key's tag
+// indexes them.
+struct SquaredDistance {
+    float CMP::*value;
+    float CMP::*square;
+};
+constexpr SquaredDistance kSquaredDistances[] = {
+    {&CMP::mountRadius, &CMP::mountRadiusSquared},
+    {&CMP::mountRejectDistance, &CMP::mountRejectDistanceSquared},
+    {&CMP::dismountDistance, &CMP::dismountDistanceSquared},
 };
 
-const CargoPointKeys& Keys() {
-    static const CargoPointKeys keys;
-    return keys;
+const RecordKeyTable<CMP>& Keys() {
+    static const RecordKeyTable<CMP> table = [] {
+        RecordKeyTable<CMP> t;
+        t.Add("mountradius", CargoKey::Special{0});
+        t.Add("mountrejectangle", CargoKey::Angle{&CMP::mountRejectAngle});
+        t.Add("mountrejectdist", CargoKey::Special{1});
+        t.Add("dismountdist", CargoKey::Special{2});
+        t.Add("name", &CMP::name);
+        t.Add("stoppointoffset", &CMP::stopPointOffset);
+        t.Add("sidewaysoccupants",
+              CargoKey::NamesWithSource{&CMP::sidewaysOccupants,
+                                   "lib/knobjects/shared/VehicleCargoMountPointProperties"});
+        return t;
+    }();
+    return table;
 }
 
 bool ParseWithSquare(const char* text, float& value, float& square) {
@@ -37,28 +55,12 @@ VehicleCargoMountPointProperties::~VehicleCargoMountPointProperties() = default;
 
 bool VehicleCargoMountPointProperties::SetProperty(StringRef key, const char* text) {
     namespace d = FILE_LOCAL;
-    const d::CargoPointKeys& keys = d::Keys();
-    if (key == keys.mountRadius) {
-        return d::ParseWithSquare(text, mountRadius, mountRadiusSquared);
-    }
-    if (key == keys.mountRejectAngle) {
-        return ParseAngle(text, mountRejectAngle);
-    }
-    if (key == keys.mountRejectDistance) {
-        return d::ParseWithSquare(text, mountRejectDistance, mountRejectDistanceSquared);
-    }
-    if (key == keys.dismountDistance) {
-        return d::ParseWithSquare(text, dismountDistance, dismountDistanceSquared);
-    }
-    if (key == keys.name) {
-        return ParseStringRef(text, name);
-    }
-    if (key == keys.stopPointOffset) {
-        return ParseVector3(text, stopPointOffset[0], stopPointOffset[1], stopPointOffset[2]);
-    }
-    if (key == keys.sidewaysOccupants) {
-        return ParseStringRefVector(text, sidewaysOccupants,
-                                    "lib/knobjects/shared/VehicleCargoMountPointProperties");
+    if (const auto* row = d::Keys().Find(key)) {
+        d::CargoKey::NoFlags noFlags;
+        return row->Read(*this, text, noFlags, [&](int tag, int32_t d::CMP::*) {
+            const d::SquaredDistance& distance = d::kSquaredDistances[tag];
+            return d::ParseWithSquare(text, this->*distance.value, this->*distance.square);
+        });
     }
     return Properties::SetProperty(key, text);
 }

@@ -1,18 +1,24 @@
 #include "knobjects/shared/vehicles/VehicleCargoMountZoneProperties.h"
 
 #include "core/FileLocal.h"
+#include "knobjects/shared/properties/RecordKeyTable.h"
 
 namespace {
 namespace FILE_LOCAL {
-struct CargoZoneKeys {
-    StringRef cargoMountPointIndexes{"cargomountpointindexes"};
-    StringRef location{"location"};
-    StringRef usableRadius{"usableradius"};
-};
+using CMZ = VehicleCargoMountZoneProperties;
 
-const CargoZoneKeys& Keys() {
-    static const CargoZoneKeys keys;
-    return keys;
+const RecordKeyTable<CMZ>& Keys() {
+    static const RecordKeyTable<CMZ> table = [] {
+        RecordKeyTable<CMZ> t;
+        t.Add("cargomountpointindexes",
+              PropertyFieldKey<CMZ>::IntegersWithSource{
+                  &CMZ::cargoMountPointIndexes,
+                  "lib/knobjects/shared/VehicleCargoMountZoneProperties"});
+        t.Add("location", &CMZ::location);
+        t.Add("usableradius", &CMZ::usableRadius);
+        return t;
+    }();
+    return table;
 }
 }  // namespace FILE_LOCAL
 }  // namespace
@@ -24,17 +30,8 @@ VehicleCargoMountZoneProperties::VehicleCargoMountZoneProperties() {
 VehicleCargoMountZoneProperties::~VehicleCargoMountZoneProperties() = default;
 
 bool VehicleCargoMountZoneProperties::SetProperty(StringRef key, const char* text) {
-    const auto& keys = FILE_LOCAL::Keys();
-    if (key == keys.cargoMountPointIndexes) {
-        // Parsed into the existing list: a repeated key adds its numbers.
-        return ParseIntegerVector(text, cargoMountPointIndexes,
-                                  "lib/knobjects/shared/VehicleCargoMountZoneProperties");
-    }
-    if (key == keys.location) {
-        return ParseVector3(text, location[0], location[1], location[2]);
-    }
-    if (key == keys.usableRadius) {
-        return ParseFloat(text, usableRadius);
+    if (const auto* row = FILE_LOCAL::Keys().Find(key)) {
+        return row->Read(*this, text);
     }
     return Properties::SetProperty(key, text);
 }

@@ -1,29 +1,29 @@
 #include "knobjects/shared/vehicles/VehicleEquipmentMountZoneProperties.h"
 
 #include "core/FileLocal.h"
-
-#include <map>
+#include "knobjects/shared/properties/RecordKeyTable.h"
 
 namespace {
 namespace FILE_LOCAL {
-struct EquipmentZoneKeys {
-    StringRef equipmentMountPointIndexes{"equipmentmountpointindexes"};
-    StringRef location{"location"};
-    StringRef usableRadius{"usableradius"};
-    std::map<StringRef, uint32_t> flags;
+using EMZ = VehicleEquipmentMountZoneProperties;
 
-    EquipmentZoneKeys() {
+const RecordKeyTable<EMZ>& Keys() {
+    static const RecordKeyTable<EMZ> table = [] {
+        RecordKeyTable<EMZ> t;
+        t.Add("equipmentmountpointindexes",
+              PropertyFieldKey<EMZ>::IntegersWithSource{
+                  &EMZ::equipmentMountPointIndexes,
+                  "lib/knobjects/shared/VehicleEquipmentMountZoneProperties"});
+        t.Add("location", &EMZ::location);
+        t.Add("usableradius", &EMZ::usableRadius);
         const char* const flagKeys[] = {"requiresdeployment", "requiresownerpermission",
                                         "usablebyvehicles"};
         for (uint32_t bit = 0; bit < 3; ++bit) {
-            flags.emplace(InternName(flagKeys[bit]), bit);
+            t.AddFlag(flagKeys[bit], &EMZ::zoneFlags, bit);
         }
-    }
-};
-
-const EquipmentZoneKeys& Keys() {
-    static const EquipmentZoneKeys keys;
-    return keys;
+        return t;
+    }();
+    return table;
 }
 }  // namespace FILE_LOCAL
 }  // namespace
@@ -35,20 +35,8 @@ VehicleEquipmentMountZoneProperties::VehicleEquipmentMountZoneProperties() {
 VehicleEquipmentMountZoneProperties::~VehicleEquipmentMountZoneProperties() = default;
 
 bool VehicleEquipmentMountZoneProperties::SetProperty(StringRef key, const char* text) {
-    const auto& keys = FILE_LOCAL::Keys();
-    if (key == keys.equipmentMountPointIndexes) {
-        // Parsed into the existing list: a repeated key adds its numbers.
-        return ParseIntegerVector(text, equipmentMountPointIndexes,
-                                  "lib/knobjects/shared/VehicleEquipmentMountZoneProperties");
-    }
-    if (key == keys.location) {
-        return ParseVector3(text, location[0], location[1], location[2]);
-    }
-    if (key == keys.usableRadius) {
-        return ParseFloat(text, usableRadius);
-    }
-    if (auto it = keys.flags.find(key); it != keys.flags.end()) {
-        return ParseFlag(text, zoneFlags, 1u << it->second);
+    if (const auto* row = FILE_LOCAL::Keys().Find(key)) {
+        return row->Read(*this, text);
     }
     return Properties::SetProperty(key, text);
 }

@@ -1,23 +1,28 @@
 #include "knobjects/shared/vehicles/VehicleMountZoneProperties.h"
 
 #include "core/FileLocal.h"
+#include "knobjects/shared/properties/RecordKeyTable.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
 namespace FILE_LOCAL {
-struct MountZoneKeys {
-    StringRef mountPointIndexes{"mountpointindexes"};
-    StringRef name{"name"};
-    StringRef location{"location"};
-    StringRef usableRadius{"usableradius"};
-    StringRef mirrorYPosForDismount{"mirroryposfordismount"};
-};
+using MZ = VehicleMountZoneProperties;
 
-const MountZoneKeys& Keys() {
-    static const MountZoneKeys keys;
-    return keys;
+enum SpecialKey { kMountPointIndexes };
+
+const RecordKeyTable<MZ>& Keys() {
+    static const RecordKeyTable<MZ> table = [] {
+        RecordKeyTable<MZ> t;
+        t.Add("mountpointindexes", PropertyFieldKey<MZ>::Special{kMountPointIndexes});
+        t.Add("name", &MZ::name);
+        t.Add("location", &MZ::location);
+        t.Add("usableradius", &MZ::usableRadius);
+        t.Add("mirroryposfordismount", &MZ::mirrorYPosForDismount);
+        return t;
+    }();
+    return table;
 }
 }  // namespace FILE_LOCAL
 }  // namespace
@@ -51,22 +56,13 @@ void VehicleMountZoneProperties::ParseMountPointIndexes(const char* text) {
 }
 
 bool VehicleMountZoneProperties::SetProperty(StringRef key, const char* text) {
-    const auto& keys = FILE_LOCAL::Keys();
-    if (key == keys.mountPointIndexes) {
-        ParseMountPointIndexes(text);
-        return true;
-    }
-    if (key == keys.name) {
-        return ParseStringRef(text, name);
-    }
-    if (key == keys.location) {
-        return ParseVector3(text, location[0], location[1], location[2]);
-    }
-    if (key == keys.usableRadius) {
-        return ParseFloat(text, usableRadius);
-    }
-    if (key == keys.mirrorYPosForDismount) {
-        return ParseBoolean(text, mirrorYPosForDismount);
+    namespace d = FILE_LOCAL;
+    if (const auto* row = d::Keys().Find(key)) {
+        PropertyFieldKey<d::MZ>::NoFlags noFlags;
+        return row->Read(*this, text, noFlags, [&](int, int32_t d::MZ::*) {
+            ParseMountPointIndexes(text);
+            return true;
+        });
     }
     return Properties::SetProperty(key, text);
 }

@@ -6,11 +6,10 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 
 #include "core/FileLocal.h"
 #include "knobjects/shared/properties/PropertiesManager.h"
-#include "knobjects/shared/properties/PropertyFieldKey.h"
+#include "knobjects/shared/properties/RecordKeyTable.h"
 #include "knobjects/shared/vehicles/VehicleMountAngles.h"
 
 namespace {
@@ -92,25 +91,41 @@ constexpr CollisionPrefix kCollisionPrefixes[] = {
 
 using ValueKey = PropertyFieldKey<VP>;
 
+// The keys read by the record itself.
+enum SpecialKey {
+    kMaxForward,
+    kMaxReverse,
+    kMaxWheelWhenStopped,
+    kMaxWheelAtFullSpeed,
+    kAutofireIgnore,
+    kAutofireHighPriority,
+    kJackingDuration,
+    kBailing,  // kBailing + n: the bailing fraction kBailingFractions[n]
+};
+
+// Fractions given in percent (above 1) or as a fraction.
+float VP::*const kBailingFractions[] = {
+    &VP::bailingFlightPctOfMalfunction,
+    &VP::bailingFlightPctOfMalfunctionAtZeroHealth,
+    &VP::bailingFlightMalfunctionActivationHealthPct,
+};
+
 struct VehicleKeys {
-    StringRef maxForward{"maxforward"};
-    StringRef maxReverse{"maxreverse"};
-    StringRef maxWheelWhenStopped{"maxwheelwhenstopped"};
-    StringRef maxWheelAtFullSpeed{"maxwheelatfullspeed"};
-    StringRef autofireIgnore{"autofire_ignore"};
-    StringRef autofireHighPriority{"autofire_high_priority"};
-    StringRef jackingDuration{"jacking_duration"};
-    std::map<StringRef, float VP::*> bailing;
-    std::map<StringRef, uint32_t> flags;
-    std::map<StringRef, ValueKey> values;
+    RecordKeyTable<VP> values;
 
     VehicleKeys() {
-        bailing.emplace(InternName("bailing_flight_pct_of_malfunction"),
-                        &VP::bailingFlightPctOfMalfunction);
-        bailing.emplace(InternName("bailing_flight_pct_of_malfunction_at_zero_health"),
-                        &VP::bailingFlightPctOfMalfunctionAtZeroHealth);
-        bailing.emplace(InternName("bailing_flight_malfunction_activation_health_pct"),
-                        &VP::bailingFlightMalfunctionActivationHealthPct);
+        values.Add("maxforward", ValueKey::Special{kMaxForward});
+        values.Add("maxreverse", ValueKey::Special{kMaxReverse});
+        values.Add("maxwheelwhenstopped", ValueKey::Special{kMaxWheelWhenStopped});
+        values.Add("maxwheelatfullspeed", ValueKey::Special{kMaxWheelAtFullSpeed});
+        values.Add("bailing_flight_pct_of_malfunction", ValueKey::Special{kBailing});
+        values.Add("bailing_flight_pct_of_malfunction_at_zero_health",
+                   ValueKey::Special{kBailing + 1});
+        values.Add("bailing_flight_malfunction_activation_health_pct",
+                   ValueKey::Special{kBailing + 2});
+        values.Add("autofire_ignore", ValueKey::Special{kAutofireIgnore});
+        values.Add("autofire_high_priority", ValueKey::Special{kAutofireHighPriority});
+        values.Add("jacking_duration", ValueKey::Special{kJackingDuration});
         const char* const flagKeys[] = {
             "fixed",
             "isenclosedvehicle",
@@ -134,7 +149,7 @@ struct VehicleKeys {
             "can_be_infected_with_control_virus",
         };
         for (uint32_t bit = 0; bit < 20; ++bit) {
-            flags.emplace(InternName(flagKeys[bit]), bit);
+            values.AddFlag(flagKeys[bit], &VP::vehicleFlags, bit);
         }
         const std::pair<const char*, ValueKey> valueKeys[] = {
             {"autofire_powerdown_duration", &VP::autofirePowerdownDuration},
@@ -183,7 +198,7 @@ struct VehicleKeys {
             {"vehicle_capacitor_regen_delay", &VP::capacitorRegenDelay},
         };
         for (const auto& [name, key] : valueKeys) {
-            values.emplace(InternName(name), key);
+            values.Add(name, key);
         }
     }
 };
@@ -399,7 +414,6 @@ void VehicleProperties::SetWheelAngles() {
 bool VehicleProperties::SetNumberedOrConvertedProperty(StringRef key, const char* text,
                                                        bool& handled) {
     namespace d = FILE_LOCAL;
-    const d::VehicleKeys& keys = d::Keys();
     handled = true;
     int64_t number = 0;
     if (d::HasPrefix(key, "weaponorient", 12)) {
@@ -426,21 +440,6 @@ bool VehicleProperties::SetNumberedOrConvertedProperty(StringRef key, const char
         }
         return ParseStringRef(text, weaponTypes[static_cast<size_t>(number - 1)]);
     }
-    if (key == keys.maxForward) {
-        return d::ParseSpeed(text, maxForwardSpeed, inverseMaxForwardSpeed);
-    }
-    if (key == keys.maxReverse) {
-        return d::ParseSpeed(text, maxReverseSpeed, inverseMaxReverseSpeed);
-    }
-    if (key == keys.maxWheelWhenStopped || key == keys.maxWheelAtFullSpeed) {
-        float& degrees =
-            key == keys.maxWheelWhenStopped ? maxWheelWhenStopped : maxWheelAtFullSpeed;
-        if (!ParseFloat(text, degrees)) {
-            return false;
-        }
-        SetWheelAngles();
-        return true;
-    }
     for (const d::CollisionPrefix& row : d::kCollisionPrefixes) {
         if (!d::HasPrefix(key, row.prefix, row.length)) {
             continue;
@@ -453,23 +452,12 @@ bool VehicleProperties::SetNumberedOrConvertedProperty(StringRef key, const char
             std::strtof(text != nullptr ? text : "", nullptr);
         return true;
     }
-    if (auto it = keys.bailing.find(key); it != keys.bailing.end()) {
-        float& fraction = this->*(it->second);
-        if (!ParseFloat(text, fraction)) {
-            return false;
-        }
-        if (fraction > 1.0f) {
-            fraction *= 0.01f;
-        }
-        return true;
-    }
     handled = false;
     return false;
 }
 
 bool VehicleProperties::SetProperty(StringRef key, const char* text) {
     namespace d = FILE_LOCAL;
-    const d::VehicleKeys& keys = d::Keys();
     if (SetSubRecordProperty(key, text)) {
         return true;
     }
@@ -478,22 +466,46 @@ bool VehicleProperties::SetProperty(StringRef key, const char* text) {
     if (handled) {
         return result;
     }
-    if (key == keys.autofireIgnore) {
-        d::ParseAutofireDigits(text, autofireIgnore);
-        return true;
-    }
-    if (key == keys.autofireHighPriority) {
-        d::ParseAutofireDigits(text, autofireHighPriority);
-        return true;
-    }
-    if (auto it = keys.flags.find(key); it != keys.flags.end()) {
-        return ParseFlag(text, vehicleFlags, 1u << it->second);
-    }
-    if (key == keys.jackingDuration) {
-        return ParseFloatVector(text, jackingDurations, d::kSourceFile);
-    }
-    if (auto it = keys.values.find(key); it != keys.values.end()) {
-        return it->second.Read(*this, text);
+    // Asked after the numbered keys: none of its keys begins with a numbered
+    // or sub-record prefix.
+    if (const auto* row = d::Keys().values.Find(key)) {
+        d::ValueKey::NoFlags noFlags;
+        return row->Read(*this, text, noFlags, [&](int tag, int32_t d::VP::*) -> bool {
+            switch (tag) {
+                case d::kMaxForward:
+                    return d::ParseSpeed(text, maxForwardSpeed, inverseMaxForwardSpeed);
+                case d::kMaxReverse:
+                    return d::ParseSpeed(text, maxReverseSpeed, inverseMaxReverseSpeed);
+                case d::kMaxWheelWhenStopped:
+                case d::kMaxWheelAtFullSpeed: {
+                    float& degrees =
+                        tag == d::kMaxWheelWhenStopped ? maxWheelWhenStopped : maxWheelAtFullSpeed;
+                    if (!ParseFloat(text, degrees)) {
+                        return false;
+                    }
+                    SetWheelAngles();
+                    return true;
+                }
+                case d::kAutofireIgnore:
+                    d::ParseAutofireDigits(text, autofireIgnore);
+                    return true;
+                case d::kAutofireHighPriority:
+                    d::ParseAutofireDigits(text, autofireHighPriority);
+                    return true;
+                case d::kJackingDuration:
+                    return ParseFloatVector(text, jackingDurations, d::kSourceFile);
+                default: {
+                    float& fraction = this->*d::kBailingFractions[tag - d::kBailing];
+                    if (!ParseFloat(text, fraction)) {
+                        return false;
+                    }
+                    if (fraction > 1.0f) {
+                        fraction *= 0.01f;
+                    }
+                    return true;
+                }
+            }
+        });
     }
     return GameObjectProperties::SetProperty(key, text);
 }

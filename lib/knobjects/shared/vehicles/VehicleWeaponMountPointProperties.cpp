@@ -1,33 +1,39 @@
 #include "knobjects/shared/vehicles/VehicleWeaponMountPointProperties.h"
 
-#include <map>
-
 #include "core/FileLocal.h"
+#include "knobjects/shared/properties/RecordKeyTable.h"
 #include "knobjects/shared/vehicles/VehicleMountAngles.h"
 
 namespace {
 namespace FILE_LOCAL {
 using WMP = VehicleWeaponMountPointProperties;
 
-struct WeaponMountKeys {
-    std::map<StringRef, std::vector<int32_t> WMP::*> arcs;
-    StringRef invertUpDown{"InvertUpDown"};
-    StringRef mountableTypes{"mountable_types"};
-    StringRef name{"name"};
-    StringRef boneOrientation{"boneorientation"};
-    std::map<StringRef, float WMP::*> floats;
-    StringRef boneAvatarRotatesAbout{"boneavatarrotatesabout"};
-    StringRef defaultOrientation{"defaultorientation"};
-    std::map<StringRef, uint32_t> flags;
+using MountKey = PropertyFieldKey<WMP>;
 
-    WeaponMountKeys() {
-        arcs.emplace(InternName("leftaof"), &WMP::leftArcsOfFire);
-        arcs.emplace(InternName("rightaof"), &WMP::rightArcsOfFire);
-        arcs.emplace(InternName("upaof"), &WMP::upArcsOfFire);
-        arcs.emplace(InternName("downaof"), &WMP::downArcsOfFire);
-        floats.emplace(InternName("elevationmax"), &WMP::elevationMax);
-        floats.emplace(InternName("elevationmin"), &WMP::elevationMin);
-        floats.emplace(InternName("elevationrate"), &WMP::elevationRate);
+// The arc lists, read in whole degrees; a special key's tag indexes them.
+std::vector<int32_t> WMP::*const kArcs[] = {
+    &WMP::leftArcsOfFire,
+    &WMP::rightArcsOfFire,
+    &WMP::upArcsOfFire,
+    &WMP::downArcsOfFire,
+};
+
+const RecordKeyTable<WMP>& Keys() {
+    static const RecordKeyTable<WMP> table = [] {
+        RecordKeyTable<WMP> t;
+        t.Add("leftaof", MountKey::Special{0});
+        t.Add("rightaof", MountKey::Special{1});
+        t.Add("upaof", MountKey::Special{2});
+        t.Add("downaof", MountKey::Special{3});
+        t.Add("InvertUpDown", &WMP::invertUpDown);
+        t.Add("mountable_types", &WMP::mountableTypes);
+        t.Add("name", &WMP::name);
+        t.Add("boneorientation", MountKey::Angles3{&WMP::boneOrientation});
+        t.Add("elevationmax", &WMP::elevationMax);
+        t.Add("elevationmin", &WMP::elevationMin);
+        t.Add("elevationrate", &WMP::elevationRate);
+        t.Add("boneavatarrotatesabout", &WMP::boneAvatarRotatesAbout);
+        t.Add("defaultorientation", MountKey::Angles3{&WMP::defaultOrientation});
         const char* const flagKeys[] = {
             "updownusesy",
             "canelevate",
@@ -39,14 +45,11 @@ struct WeaponMountKeys {
             "rightaofisspeeddependent",
         };
         for (uint32_t bit = 0; bit < 8; ++bit) {
-            flags.emplace(InternName(flagKeys[bit]), bit);
+            t.AddFlag(flagKeys[bit], &WMP::mountFlags, bit);
         }
-    }
-};
-
-const WeaponMountKeys& Keys() {
-    static const WeaponMountKeys keys;
-    return keys;
+        return t;
+    }();
+    return table;
 }
 }  // namespace FILE_LOCAL
 }  // namespace
@@ -75,36 +78,11 @@ bool VehicleWeaponMountPointProperties::ParseArcsOfFire(const char* text,
 
 bool VehicleWeaponMountPointProperties::SetProperty(StringRef key, const char* text) {
     namespace d = FILE_LOCAL;
-    const d::WeaponMountKeys& keys = d::Keys();
-    if (auto it = keys.arcs.find(key); it != keys.arcs.end()) {
-        return ParseArcsOfFire(text, this->*(it->second));
-    }
-    if (key == keys.invertUpDown) {
-        invertUpDown.clear();
-        return ParseBooleanVector(text, invertUpDown);
-    }
-    if (key == keys.mountableTypes) {
-        mountableTypes.clear();
-        return ParseStringRefVector(text, mountableTypes);
-    }
-    if (key == keys.name) {
-        return ParseStringRef(text, name);
-    }
-    if (key == keys.boneOrientation) {
-        return ParseAngle3(text, boneOrientation[0], boneOrientation[1], boneOrientation[2]);
-    }
-    if (auto it = keys.floats.find(key); it != keys.floats.end()) {
-        return ParseFloat(text, this->*(it->second));
-    }
-    if (key == keys.boneAvatarRotatesAbout) {
-        return ParseStringRef(text, boneAvatarRotatesAbout);
-    }
-    if (key == keys.defaultOrientation) {
-        return ParseAngle3(text, defaultOrientation[0], defaultOrientation[1],
-                           defaultOrientation[2]);
-    }
-    if (auto it = keys.flags.find(key); it != keys.flags.end()) {
-        return ParseFlag(text, mountFlags, 1u << it->second);
+    if (const auto* row = d::Keys().Find(key)) {
+        d::MountKey::NoFlags noFlags;
+        return row->Read(*this, text, noFlags, [&](int arc, int32_t d::WMP::*) {
+            return ParseArcsOfFire(text, this->*d::kArcs[arc]);
+        });
     }
     return Properties::SetProperty(key, text);
 }

@@ -2,24 +2,26 @@
 
 #include "core/FileLocal.h"
 #include "knobjects/shared/items/NumberedKey.h"
+#include "knobjects/shared/properties/RecordKeyTable.h"
 
 namespace {
 namespace FILE_LOCAL {
 using AMP = AmmunitionProperties;
 
-struct AmmunitionKeys {
-    StringRef projectile{"projectile"};
-    std::pair<StringRef, int32_t AMP::*> amounts[4] = {
-        {InternName("repairamount"), &AMP::firstAmount},
-        {InternName("reviveamount"), &AMP::secondAmount},
-        {InternName("drain_amount"), &AMP::firstAmount},
-        {InternName("discharge_amount"), &AMP::secondAmount},
-    };
-};
+using AmmunitionKey = PropertyFieldKey<AMP>;
 
-const AmmunitionKeys& Keys() {
-    static const AmmunitionKeys keys;
-    return keys;
+const RecordKeyTable<AMP>& Keys() {
+    static const RecordKeyTable<AMP> table = [] {
+        RecordKeyTable<AMP> t;
+        // The first projectile type, kept as written.
+        t.Add("projectile", AmmunitionKey::Special{0});
+        t.Add("repairamount", &AMP::firstAmount);
+        t.Add("reviveamount", &AMP::secondAmount);
+        t.Add("drain_amount", &AMP::firstAmount);
+        t.Add("discharge_amount", &AMP::secondAmount);
+        return t;
+    }();
+    return table;
 }
 
 constexpr size_t kProjectilePrefixLength = 10;
@@ -38,10 +40,12 @@ StringRef AmmunitionProperties::GetProjectileType(uint32_t number) const {
 
 bool AmmunitionProperties::SetProperty(StringRef key, const char* text) {
     namespace d = FILE_LOCAL;
-    const d::AmmunitionKeys& keys = d::Keys();
-    if (key == keys.projectile) {
-        projectileTypes[0] = InternName(text != nullptr ? text : "");
-        return true;
+    if (const auto* row = d::Keys().Find(key)) {
+        d::AmmunitionKey::NoFlags noFlags;
+        return row->Read(*this, text, noFlags, [&](int, int32_t d::AMP::*) {
+            projectileTypes[0] = InternName(text != nullptr ? text : "");
+            return true;
+        });
     }
     // A numbered projectile key needs a digit right after the prefix: the
     // game-object keys projectile_impact and projectile_stick are no
@@ -60,11 +64,6 @@ bool AmmunitionProperties::SetProperty(StringRef key, const char* text) {
         if (NumberedKey::Read(afterPrefix, number, rest) == NumberedKey::Result::kRejected) {
             // A negative number, or one past the bound: ignored.
             return false;
-        }
-    }
-    for (const auto& [name, field] : keys.amounts) {
-        if (key == name) {
-            return ParseInteger(text, this->*field);
         }
     }
     return InventoryObjectProperties::SetProperty(key, text);

@@ -9,31 +9,35 @@
 #include "core/CRandom.h"
 #include "core/FileLocal.h"
 #include "knobjects/shared/items/NumberedKey.h"
-#include "knobjects/shared/properties/PropertyFieldKey.h"
+#include "knobjects/shared/properties/RecordKeyTable.h"
 
 namespace {
 namespace FILE_LOCAL {
 using PP = ProjectileProperties;
 
 using ProjectileKey = PropertyFieldKey<PP>;
-// An impact key: one of the impact words, stored as its action.
-constexpr int kImpact = 0;
+enum SpecialKey {
+    kImpact,  // one of the impact words, stored as its action
+    kBounceRestitution,
+    kBounceFriction,
+    kDamageTypeSecondary,
+};
 
 ProjectileKey ProjectileImpact(int32_t PP::*field) {
     return ProjectileKey::Special{kImpact, field};
 }
 
 struct ProjectileKeys {
-    StringRef bounceRestitution{"bounce_restitution"};
-    StringRef bounceFriction{"bounce_friction"};
-    StringRef detonationBackoff{"detonation_backoff"};
-    StringRef damageTypeSecondary{"damage_type_secondary"};
-    std::map<StringRef, uint32_t> flags;
-    std::map<StringRef, ProjectileKey> values;
+    RecordKeyTable<PP> values;
     // The value words of the impact keys.
     std::map<StringRef, int32_t> impactWords;
 
     ProjectileKeys() {
+        values.Add("bounce_restitution", ProjectileKey::Special{kBounceRestitution});
+        values.Add("bounce_friction", ProjectileKey::Special{kBounceFriction});
+        values.Add("detonation_backoff", &PP::detonationBackoff);
+        values.Add("damage_type_secondary",
+                   ProjectileKey::Special{kDamageTypeSecondary, &PP::secondaryDamageType});
         const char* const flagKeys[PP::kProjectileFlagCount] = {
             "lasher_projectile",
             "flak_projectile",
@@ -73,7 +77,7 @@ struct ProjectileKeys {
             "damage_proxy_floor_only",
         };
         for (uint32_t bit = 0; bit < PP::kProjectileFlagCount; ++bit) {
-            flags.emplace(InternName(flagKeys[bit]), bit);
+            values.Add(flagKeys[bit], ProjectileKey::FlagBit{bit});
         }
         const std::pair<const char*, ProjectileKey> valueKeys[] = {
             {"initial_velocity", &PP::initialVelocity},
@@ -119,7 +123,7 @@ struct ProjectileKeys {
             {"damage_proxy_floor_max_dist", &PP::damageProxyFloorMaxDistance},
         };
         for (const auto& [name, key] : valueKeys) {
-            values.emplace(InternName(name), key);
+            values.Add(name, key);
         }
         const std::pair<const char*, int32_t> words[] = {
             {"nothing", PP::kImpactNothing},
@@ -186,36 +190,25 @@ bool ProjectileProperties::SetProperty(StringRef key, const char* text) {
         GameObjectProperties::SetProperty(key, text);
         return SetSecondaryProjectileInfo(key.c_str() + d::kSecondaryPrefixLength, text);
     }
-    if (key == keys.bounceRestitution) {
-        return d::ParseUnitFloat(text, bounceRestitution);
-    }
-    if (key == keys.bounceFriction) {
-        return d::ParseUnitFloat(text, bounceFriction);
-    }
-    if (key == keys.detonationBackoff) {
-        return ParseFloat(text, detonationBackoff);
-    }
-    if (key == keys.damageTypeSecondary) {
-        return ParseDamageType(text, secondaryDamageType);
-    }
-    if (auto it = keys.flags.find(key); it != keys.flags.end()) {
-        bool on = false;
-        if (!ParseBoolean(text, on)) {
-            return false;
-        }
-        projectileFlags.set(it->second, on);
-        return true;
-    }
-    if (auto it = keys.values.find(key); it != keys.values.end()) {
-        // The only special keys are the impact keys.
-        return it->second.Read(
-            *this, text, projectileFlags, [&](int, int32_t ProjectileProperties::*member) {
-                auto word = keys.impactWords.find(InternName(text != nullptr ? text : ""));
-                if (word == keys.impactWords.end()) {
-                    return false;
+    if (const auto* row = keys.values.Find(key)) {
+        return row->Read(
+            *this, text, projectileFlags, [&](int tag, int32_t ProjectileProperties::*member) {
+                switch (tag) {
+                    case d::kBounceRestitution:
+                        return d::ParseUnitFloat(text, bounceRestitution);
+                    case d::kBounceFriction:
+                        return d::ParseUnitFloat(text, bounceFriction);
+                    case d::kDamageTypeSecondary:
+                        return ParseDamageType(text, this->*member);
+                    default: {
+                        auto word = keys.impactWords.find(InternName(text != nullptr ? text : ""));
+                        if (word == keys.impactWords.end()) {
+                            return false;
+                        }
+                        this->*member = word->second;
+                        return true;
+                    }
                 }
-                this->*member = word->second;
-                return true;
             });
     }
     return GameObjectProperties::SetProperty(key, text);

@@ -1,11 +1,6 @@
 #include "knobjects/shared/weapons/WeaponFireMode.h"
 
-#include <strings.h>
-
-#include <cctype>
 #include <cstring>
-#include <map>
-#include <string>
 
 #include "core/FileLocal.h"
 #include "knobjects/shared/avatar/AwardPropertyManager.h"
@@ -13,26 +8,21 @@
 #include "knobjects/shared/items/InventoryObjectProperties.h"
 #include "knobjects/shared/items/NumberedKey.h"
 #include "knobjects/shared/properties/Properties.h"
-#include "knobjects/shared/properties/PropertyFieldKey.h"
+#include "knobjects/shared/properties/RecordKeyTable.h"
 
 namespace {
 namespace FILE_LOCAL {
 using WFM = WeaponFireMode;
 
 using SubKey = PropertyFieldKey<WFM>;
-// The one key read in a way of its own.
-constexpr int kAmmoTypes = 0;
 
 SubKey FireModeFlag(uint32_t bit) {
     return SubKey::FlagBit{bit};
 }
 
-// Sub-keys are compared as text ignoring case: the table is keyed by the
-// lower-case spelling.
-struct FireModeKeys {
-    std::map<std::string, SubKey> exact;
-
-    FireModeKeys() {
+// Sub-keys are atoms as the record's keys are, so any spelling finds its row.
+const RecordKeyTable<WFM>& Keys() {
+    static const RecordKeyTable<WFM> keys = [] {
         const std::pair<const char*, SubKey> table[] = {
             {"ammo_max", &WFM::ammoMax},
             {"alternate_ammo_max", &WFM::alternateAmmoMax},
@@ -58,7 +48,7 @@ struct FireModeKeys {
             {"cofrecovery", &WFM::cofRecovery},
             {"max_shots_per_burst_before_cof_penalty", &WFM::maxShotsPerBurstBeforeCofPenalty},
             {"burst_refire_slop", &WFM::burstRefireSlop},
-            {"ammo_types", SubKey::Special{kAmmoTypes}},
+            {"ammo_types", &WFM::ammoTypes},
             {"deployed_weapon", &WFM::deployedWeapon},
             {"change_ammo_cert", &WFM::changeAmmoCert},
             {"use_common_ammo", FireModeFlag(WFM::kUseCommonAmmo)},
@@ -76,23 +66,13 @@ struct FireModeKeys {
             {"continuous_use", FireModeFlag(WFM::kContinuousUse)},
             {"hasinfiniteammo", FireModeFlag(WFM::kHasInfiniteAmmo)},
         };
+        RecordKeyTable<WFM> t;
         for (const auto& [name, key] : table) {
-            exact.emplace(name, key);
+            t.Add(name, key);
         }
-    }
-};
-
-const FireModeKeys& Keys() {
-    static const FireModeKeys keys;
+        return t;
+    }();
     return keys;
-}
-
-std::string LowerCase(const char* text) {
-    std::string lower(text);
-    for (char& c : lower) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return lower;
 }
 
 constexpr const char* kRequirementCertification = "requirement_certification";
@@ -116,16 +96,10 @@ bool WeaponFireMode::SetProperty(const char* subKey, const char* text) {
     if (subKey == nullptr || *subKey == 0) {
         return false;
     }
-    const auto& exact = d::Keys().exact;
-    auto it = exact.find(d::LowerCase(subKey));
-    if (it == exact.end()) {
-        return SetNumbered(subKey, text);
+    if (const auto* row = d::Keys().Find(InternName(subKey))) {
+        return row->Read(*this, text, flags);
     }
-    // The only special key is the ammunition list.
-    return it->second.Read(*this, text, flags, [&](int, int32_t WeaponFireMode::*) {
-        ammoTypes.clear();
-        return Properties::ParseStringRefVector(text, ammoTypes, d::kSource);
-    });
+    return SetNumbered(subKey, text);
 }
 
 bool WeaponFireMode::SetNumbered(const char* subKey, const char* text) {

@@ -4,12 +4,11 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <map>
 
 #include "core/FileLocal.h"
 #include "core/Log.h"
 #include "knobjects/shared/items/NumberedKey.h"
-#include "knobjects/shared/properties/PropertyFieldKey.h"
+#include "knobjects/shared/properties/RecordKeyTable.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -20,14 +19,14 @@ WeaponKey WeaponFlagKey(uint32_t bit) {
     return WeaponKey::FlagBit{bit};
 }
 
-struct WeaponKeys {
-    StringRef animationType{"animationtype"};
-    StringRef weaponLoadoutId{"weaponloadoutid"};
-    StringRef componentDamageTable{"component_damage_table"};
-    std::map<StringRef, WeaponKey> keys;
+enum SpecialKey { kAnimationType, kWeaponLoadoutId, kComponentDamageTable };
 
-    WeaponKeys() {
+const RecordKeyTable<WP>& Keys() {
+    static const RecordKeyTable<WP> keys = [] {
         const std::pair<const char*, WeaponKey> table[] = {
+            {"animationtype", WeaponKey::Special{kAnimationType}},
+            {"weaponloadoutid", WeaponKey::Special{kWeaponLoadoutId, &WP::weaponLoadoutId}},
+            {"component_damage_table", WeaponKey::Special{kComponentDamageTable}},
             {"is_a_knife", WeaponFlagKey(WP::kIsAKnife)},
             {"melee", WeaponFlagKey(WP::kMelee)},
             {"hasinfinitereserveammo", WeaponFlagKey(WP::kHasInfiniteReserveAmmo)},
@@ -54,14 +53,12 @@ struct WeaponKeys {
             {"transport_time", &WP::transportTime},
             {"special_group_size", &WP::specialGroupSize},
         };
+        RecordKeyTable<WP> t;
         for (const auto& [name, key] : table) {
-            keys.emplace(InternName(name), key);
+            t.Add(name, key);
         }
-    }
-};
-
-const WeaponKeys& Keys() {
-    static const WeaponKeys keys;
+        return t;
+    }();
     return keys;
 }
 
@@ -110,22 +107,21 @@ bool WeaponProperties::SetProperty(StringRef key, const char* text) {
     if (NumberedKey::HasPrefix(key.c_str(), d::kFireModePrefix)) {
         return SetFireModeProperty(key.c_str() + d::kFireModePrefixLength, text);
     }
-    const d::WeaponKeys& keys = d::Keys();
-    if (key == keys.animationType) {
-        return SetAnimationType(text);
-    }
-    if (key == keys.weaponLoadoutId) {
-        weaponLoadoutId = d::LeadingNumber(text);
-        return true;
-    }
-    if (auto it = keys.keys.find(key); it != keys.keys.end()) {
-        return it->second.Read(*this, text, weaponFlags);
-    }
-    if (key == keys.componentDamageTable) {
-        componentDamageTable = InternName(text != nullptr ? text : "");
-        weaponFlags.set(kHasComponentDamageTable,
-                        !componentDamageTable.IsNull() && !componentDamageTable.IsEmpty());
-        return true;
+    if (const auto* row = d::Keys().Find(key)) {
+        return row->Read(*this, text, weaponFlags, [&](int tag, int32_t WeaponProperties::*member) {
+            switch (tag) {
+                case d::kAnimationType:
+                    return SetAnimationType(text);
+                case d::kWeaponLoadoutId:
+                    this->*member = d::LeadingNumber(text);
+                    return true;
+                default:
+                    componentDamageTable = InternName(text != nullptr ? text : "");
+                    weaponFlags.set(kHasComponentDamageTable, !componentDamageTable.IsNull() &&
+                                                                  !componentDamageTable.IsEmpty());
+                    return true;
+            }
+        });
     }
     return InventoryObjectProperties::SetProperty(key, text);
 }
