@@ -10,6 +10,7 @@
 #include "ui/UIBaseObject.h"
 #include "ui/UIUtils.h"
 #include "ui/styles/UIStyle.h"
+#include "ui/widgets/UIReferenceProperty.h"
 
 // A class's built-in properties as one list: each row names a property once
 // and says how its text is read into the object and written back out, so the
@@ -225,6 +226,54 @@ UIPropertyRow<C> Reference(std::string_view name) {
 template <class C>
 UIPropertyRow<C> Stored(std::string_view name) {
     return {name, nullptr, nullptr};
+}
+
+// A member whose change makes Flag stale (a cache built from the member is
+// built again); the flag is set even when the text does not parse.
+template <auto Member, auto Flag, auto Parse, auto Format, class C = ClassOf<Member>>
+UIPropertyRow<C> Invalidating(std::string_view name) {
+    return {name,
+            [](C& object, std::string_view, const std::u16string& value) {
+                object.*Flag = true;
+                return Parse(value, object.*Member);
+            },
+            [](const C& object, std::u16string& out) {
+                return FormatInto<Format>(object.*Member, out);
+            }};
+}
+
+// A widget's reference to another object by its path (its style, data
+// source, template or target page): the object found, or none for an empty
+// text, goes to Setter (into the member when there is no setter) and the
+// name's stored text goes; a path that names nothing yet goes to Base, which
+// keeps it as text for Link to try again.  Shown::Reachable reports the path
+// only while the owner reaches the object, so that Link never trades an
+// object handed over by code for nothing; Shown::Held reports any held one.
+enum class Shown { Reachable, Held };
+template <auto Member, int32_t TypeId, class Base, auto Setter = nullptr,
+          Shown Report = Shown::Reachable, class C = ClassOf<Member>>
+UIPropertyRow<C> Linked(std::string_view name) {
+    return {name,
+            [](C& object, std::string_view propertyName, const std::u16string& value) {
+                bool applied = false;
+                if constexpr (std::is_null_pointer_v<decltype(Setter)>) {
+                    applied = ApplyReference(
+                        object, propertyName, value, TypeId, [&object](UIBaseObject* found) {
+                            using Target = std::remove_pointer_t<decltype((object.*Member).Get())>;
+                            (object.*Member).Reset(static_cast<Target*>(found));
+                        });
+                } else {
+                    applied = ApplyReference(object, propertyName, value, TypeId, Setter);
+                }
+                return applied || object.Base::SetProperty(propertyName, value);
+            },
+            [](const C& object, std::u16string& out) {
+                if constexpr (Report == Shown::Reachable) {
+                    return GetReferencePath(object, (object.*Member).Get(), out);
+                } else {
+                    return UIStyleReference::Get(object, (object.*Member).Get(), out);
+                }
+            }};
 }
 
 }  // namespace UIProperty
