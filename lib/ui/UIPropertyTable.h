@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -226,6 +227,19 @@ UIPropertyRow<C> Reference(std::string_view name) {
 template <class C>
 UIPropertyRow<C> Stored(std::string_view name) {
     return {name, nullptr, nullptr};
+}
+
+// One entry of a fixed array member (a value per state or per part), read
+// by Parse and written by Format.
+template <auto Array, size_t Index, auto Parse, auto Format, class C = ClassOf<Array>>
+UIPropertyRow<C> FieldAt(std::string_view name) {
+    return {name,
+            [](C& object, std::string_view, const std::u16string& value) {
+                return Parse(value, (object.*Array)[Index]);
+            },
+            [](const C& object, std::u16string& out) {
+                return FormatInto<Format>((object.*Array)[Index], out);
+            }};
 }
 
 // A member whose change makes Flag stale (a cache built from the member is

@@ -1,7 +1,5 @@
 #include "ui/widgets/UIRectangle.h"
 
-#include <type_traits>
-
 #include "ui/UICanvas.h"
 
 UIRectangle::UIRectangle() {
@@ -10,17 +8,6 @@ UIRectangle::UIRectangle() {
 
 const UIPropertyTable<UIRectangle>& UIRectangle::Properties() {
     using C = UIRectangle;
-    // One side's thickness, read and written alone.
-    constexpr auto side = []<int32_t Side>(std::integral_constant<int32_t, Side>,
-                                           std::string_view name) {
-        return UIPropertyRow<C>{name,
-                                [](C& o, std::string_view, const std::u16string& value) {
-                                    return UIUtils::ParseFloat(value, o.mThickness[Side]);
-                                },
-                                [](const C& o, std::u16string& out) {
-                                    return UIUtils::FormatFloat(o.mThickness[Side], out);
-                                }};
-    };
     static const UIPropertyTable<C> table{
         {"Thickness",
          [](C& o, std::string_view, const std::u16string& value) {
@@ -41,10 +28,14 @@ const UIPropertyTable<UIRectangle>& UIRectangle::Properties() {
              }
              return UIUtils::FormatFloat(o.mThickness[kTop], out);
          }},
-        side(std::integral_constant<int32_t, kTop>{}, "ThicknessTop"),
-        side(std::integral_constant<int32_t, kLeft>{}, "ThicknessLeft"),
-        side(std::integral_constant<int32_t, kRight>{}, "ThicknessRight"),
-        side(std::integral_constant<int32_t, kBottom>{}, "ThicknessBottom"),
+        UIProperty::FieldAt<&C::mThickness, kTop, &UIUtils::ParseFloat, &UIUtils::FormatFloat>(
+            "ThicknessTop"),
+        UIProperty::FieldAt<&C::mThickness, kLeft, &UIUtils::ParseFloat, &UIUtils::FormatFloat>(
+            "ThicknessLeft"),
+        UIProperty::FieldAt<&C::mThickness, kRight, &UIUtils::ParseFloat, &UIUtils::FormatFloat>(
+            "ThicknessRight"),
+        UIProperty::FieldAt<&C::mThickness, kBottom, &UIUtils::ParseFloat, &UIUtils::FormatFloat>(
+            "ThicknessBottom"),
     };
     return table;
 }
