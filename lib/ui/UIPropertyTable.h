@@ -290,4 +290,22 @@ UIPropertyRow<C> Linked(std::string_view name) {
             }};
 }
 
+// A value set through a setter whose second argument has it tell the
+// change (a slider's value set by markup fires as a drag would).
+template <auto Getter, auto Setter, auto Parse, auto Format, class C = ClassOf<Getter>>
+UIPropertyRow<C> Notifying(std::string_view name) {
+    return {name,
+            [](C& object, std::string_view, const std::u16string& value) {
+                std::remove_cvref_t<decltype((object.*Getter)())> parsed{};
+                if (!Parse(value, parsed)) {
+                    return false;
+                }
+                (object.*Setter)(parsed, true);
+                return true;
+            },
+            [](const C& object, std::u16string& out) {
+                return FormatInto<Format>((object.*Getter)(), out);
+            }};
+}
+
 }  // namespace UIProperty

@@ -15,16 +15,8 @@ const UIPropertyTable<UISliderbar>& UISliderbar::Properties() {
     // The limits are taken as given: the value is clamped to them only when
     // it is next set.
     static const UIPropertyTable<C> table{
-        {"Value",
-         [](C& o, std::string_view, const std::u16string& value) {
-             int32_t number = 0;
-             if (!UIUtils::ParseLong(value, number)) {
-                 return false;
-             }
-             o.SetValue(number, true);
-             return true;
-         },
-         [](const C& o, std::u16string& out) { return UIUtils::FormatLong(o.mValue, out); }},
+        UIProperty::Notifying<&C::GetValue, &C::SetValue, &UIUtils::ParseLong,
+                              &UIUtils::FormatLong>("Value"),
         UIProperty::Long<&C::mLowerLimit>("LowerLimit"),
         UIProperty::Long<&C::mUpperLimit>("UpperLimit"),
         UIProperty::Boolean<&C::mValueUpdateContinuous>("ValueUpdateContinuous"),

@@ -26,16 +26,8 @@ UISliderplane::~UISliderplane() {
 const UIPropertyTable<UISliderplane>& UISliderplane::Properties() {
     using C = UISliderplane;
     static const UIPropertyTable<C> table{
-        {"Value",
-         [](C& o, std::string_view, const std::u16string& value) {
-             UIPoint point;
-             if (!UIUtils::ParsePoint(value, point)) {
-                 return false;
-             }
-             o.SetValue(point, true);
-             return true;
-         },
-         [](const C& o, std::u16string& out) { return UIUtils::FormatPoint(o.mValue, out); }},
+        UIProperty::Notifying<&C::GetValue, &C::SetValue, &UIUtils::ParsePoint,
+                              &UIUtils::FormatPoint>("Value"),
         UIProperty::Point<&C::mLowerLimit>("LowerLimit"),
         UIProperty::Point<&C::mUpperLimit>("UpperLimit"),
         UIProperty::Boolean<&C::mContinuous>("ValueUpdateContinuous"),
