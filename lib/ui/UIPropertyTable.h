@@ -258,7 +258,8 @@ UIPropertyRow<C> ReferenceAt(std::string_view name) {
 
 // A reference to another object by its path that goes through the class's
 // setter (a member function taking the object's own class, or a captureless
-// function of the object and the found object): an empty text clears it and
+// function of the object and the found object; nullptr: the member itself
+// takes the object found): an empty text clears it and
 // a path that names nothing yet is kept as stored text for Link to apply
 // again.  Report writes the held object's path, false (the base reports)
 // without one: GetReferencePath also declines a target that no path from
@@ -269,7 +270,13 @@ UIPropertyRow<C> ReferenceThrough(std::string_view name) {
     return {name,
             [](C& object, std::string_view propertyName, const std::u16string& value) {
                 bool applied = false;
-                if constexpr (std::is_member_function_pointer_v<decltype(Setter)>) {
+                if constexpr (std::is_null_pointer_v<decltype(Setter)>) {
+                    applied = ApplyReference(
+                        object, propertyName, value, TypeId, [&object](UIBaseObject* found) {
+                            using Target = std::remove_pointer_t<decltype((object.*Member).Get())>;
+                            (object.*Member).Reset(static_cast<Target*>(found));
+                        });
+                } else if constexpr (std::is_member_function_pointer_v<decltype(Setter)>) {
                     applied = ApplyReference(object, propertyName, value, TypeId, Setter);
                 } else {
                     applied =
@@ -295,6 +302,38 @@ UIPropertyRow<C> TextThrough(std::string_view name) {
             [](const C& object, std::u16string& out) {
                 out = object.*Member;
                 return true;
+            }};
+}
+
+// A member whose change makes Flag stale (a cache built from the member is
+// built again); the flag is set even when the text does not parse.
+template <auto Member, auto Flag, auto Parse, auto Format, class C = ClassOf<Member>>
+UIPropertyRow<C> Invalidating(std::string_view name) {
+    return {name,
+            [](C& object, std::string_view, const std::u16string& value) {
+                object.*Flag = true;
+                return Parse(value, object.*Member);
+            },
+            [](const C& object, std::u16string& out) {
+                return FormatInto<Format>(object.*Member, out);
+            }};
+}
+
+// A value set through a setter whose second argument has it tell the
+// change (a slider's value set by markup fires as a drag would).
+template <auto Getter, auto Setter, auto Parse, auto Format, class C = ClassOf<Getter>>
+UIPropertyRow<C> Notifying(std::string_view name) {
+    return {name,
+            [](C& object, std::string_view, const std::u16string& value) {
+                std::remove_cvref_t<decltype((object.*Getter)())> parsed{};
+                if (!Parse(value, parsed)) {
+                    return false;
+                }
+                (object.*Setter)(parsed, true);
+                return true;
+            },
+            [](const C& object, std::u16string& out) {
+                return FormatInto<Format>((object.*Getter)(), out);
             }};
 }
 

@@ -8,18 +8,9 @@
 
 namespace {
 
-constexpr std::string_view kButtonIsCancelButton = "IsCancelButton";
-constexpr std::string_view kButtonIsDefaultButton = "IsDefaultButton";
-constexpr std::string_view kButtonOnPress = "OnPress";
-constexpr std::string_view kButtonStyle = "Style";
-constexpr std::string_view kButtonText = "Text";
-constexpr std::string_view kButtonLocalText = "LocalText";
-constexpr std::string_view kButtonTextColor = "TextColor";
-constexpr std::string_view kButtonTextMaxLines = "TextMaxLines";
 constexpr std::string_view kButtonPress = "Press";
 constexpr std::string_view kButtonPressSound = "PressSound";
 constexpr std::string_view kButtonReleaseSound = "ReleaseSound";
-constexpr std::string_view kButtonMouseOverSound = "MouseOverSound";
 
 }  // namespace
 
@@ -29,61 +20,32 @@ UIButton::UIButton() {
 
 UIButton::~UIButton() = default;
 
-void UIButton::GetPropertyNames(UIPropertyNameSet& names) const {
-    for (std::string_view name :
-         {kButtonIsCancelButton, kButtonIsDefaultButton, kButtonOnPress, kButtonStyle, kButtonText,
-          kButtonLocalText, kButtonTextColor, kButtonTextMaxLines, kButtonPressSound,
-          kButtonReleaseSound, kButtonMouseOverSound}) {
-        names.emplace(name);
-    }
-    UIWidget::GetPropertyNames(names);
+const UIPropertyTable<UIButton>& UIButton::Properties() {
+    using C = UIButton;
+    static const UIPropertyTable<C> table{
+        UIProperty::Accessor<&C::IsCancelButton, &C::SetIsCancelButton, &UIUtils::ParseBoolean,
+                             &UIUtils::FormatBoolean>("IsCancelButton"),
+        UIProperty::Accessor<&C::IsDefaultButton, &C::SetIsDefaultButton, &UIUtils::ParseBoolean,
+                             &UIUtils::FormatBoolean>("IsDefaultButton"),
+        UIProperty::Stored<C>("OnPress"),
+        CaptionRow<C, UITypeId::ButtonStyle, kStyleProperty>(),
+        CaptionRow<C, UITypeId::ButtonStyle, kTextProperty>(),
+        CaptionRow<C, UITypeId::ButtonStyle, kLocalTextProperty>(),
+        UIProperty::Color<&C::mTextColor>("TextColor"),
+        UIProperty::Long<&C::mTextMaxLines>("TextMaxLines"),
+        UIProperty::Stored<C>(kButtonPressSound),
+        UIProperty::Stored<C>(kButtonReleaseSound),
+        UIProperty::Stored<C>("MouseOverSound"),
+    };
+    return table;
 }
 
 bool UIButton::SetProperty(std::string_view name, const std::u16string& value) {
-    if (UIUtils::EqualsNoCase(name, kButtonIsCancelButton) ||
-        UIUtils::EqualsNoCase(name, kButtonIsDefaultButton)) {
-        bool on = false;
-        if (!UIUtils::ParseBoolean(value, on)) {
-            return false;
-        }
-        SetButtonFlag(
-            UIUtils::EqualsNoCase(name, kButtonIsCancelButton) ? kCancelButton : kDefaultButton,
-            on);
-        return true;
-    }
-    if (const std::optional<bool> done = SetCaptionProperty(name, value, UITypeId::ButtonStyle)) {
-        return *done;
-    }
-    if (UIUtils::EqualsNoCase(name, kButtonTextColor)) {
-        return UIUtils::ParseColor(value, mTextColor);
-    }
-    if (UIUtils::EqualsNoCase(name, kButtonTextMaxLines)) {
-        return UIUtils::ParseLong(value, mTextMaxLines);
-    }
     if (UIUtils::EqualsNoCase(name, kButtonPress)) {
         Press();
         return true;
     }
-    return UIWidget::SetProperty(name, value);
-}
-
-bool UIButton::GetProperty(std::string_view name, std::u16string& out) const {
-    if (UIUtils::EqualsNoCase(name, kButtonIsCancelButton)) {
-        return UIUtils::FormatBoolean(IsCancelButton(), out);
-    }
-    if (UIUtils::EqualsNoCase(name, kButtonIsDefaultButton)) {
-        return UIUtils::FormatBoolean(IsDefaultButton(), out);
-    }
-    if (const std::optional<bool> done = GetCaptionProperty(name, out)) {
-        return *done;
-    }
-    if (UIUtils::EqualsNoCase(name, kButtonTextColor)) {
-        return UIUtils::FormatColor(mTextColor, out);
-    }
-    if (UIUtils::EqualsNoCase(name, kButtonTextMaxLines)) {
-        return UIUtils::FormatLong(mTextMaxLines, out);
-    }
-    return UIWidget::GetProperty(name, out);
+    return UIWithProperties::SetProperty(name, value);
 }
 
 void UIButton::SetStyle(UIButtonStyle* style) {

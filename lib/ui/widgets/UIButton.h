@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "ui/UIPropertyTable.h"
 #include "ui/widgets/UICaptionedWidget.h"
 
 class UIButtonStyle;
@@ -10,7 +11,7 @@ class UIButtonStyle;
 // or the Space key, with press, release and mouse-over sounds.  Menus put
 // their items in menu-item mode, in which any button release fires and
 // passes on.
-class UIButton : public UICaptionedWidget {
+class UIButton : public UIWithProperties<UIButton, UICaptionedWidget> {
 public:
     enum ButtonFlag : uint8_t {
         kPressedBit = 0x02,
@@ -24,9 +25,10 @@ public:
 
     int32_t TypeId() const override { return UITypeId::Button; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UIButton>(); }
-    void GetPropertyNames(UIPropertyNameSet& names) const override;
+    static const UIPropertyTable<UIButton>& Properties();
+    // "Press" besides the table: a set presses the button; never listed or
+    // reported.
     [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
-    [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
     bool ProcessMessage(const UIMessage& message) override;
     void Render(UICanvas& canvas) override;
 

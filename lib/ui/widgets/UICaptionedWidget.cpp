@@ -7,9 +7,6 @@
 namespace {
 namespace FILE_LOCAL {
 
-constexpr std::string_view kCaptionStyle = "Style";
-constexpr std::string_view kCaptionText = "Text";
-constexpr std::string_view kCaptionLocalText = "LocalText";
 constexpr std::string_view kCaptionMouseOverSound = "MouseOverSound";
 
 }  // namespace FILE_LOCAL
@@ -27,17 +24,17 @@ void UICaptionedWidget::SetText(const std::u16string& text) {
 std::optional<bool> UICaptionedWidget::SetCaptionProperty(std::string_view name,
                                                           const std::u16string& value,
                                                           int32_t styleType) {
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kCaptionStyle)) {
+    if (UIUtils::EqualsNoCase(name, kStyleProperty)) {
         // A path that names no style yet is kept as text for Link.
         return ApplyReference(*this, name, value, styleType,
                               [this](UIBaseObject* found) { mStyle.Reset(found); }) ||
                UIWidget::SetProperty(name, value);
     }
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kCaptionText)) {
+    if (UIUtils::EqualsNoCase(name, kTextProperty)) {
         SetText(value);
         return true;
     }
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kCaptionLocalText)) {
+    if (UIUtils::EqualsNoCase(name, kLocalTextProperty)) {
         SetLocalText(value);
         return true;
     }
@@ -46,15 +43,15 @@ std::optional<bool> UICaptionedWidget::SetCaptionProperty(std::string_view name,
 
 std::optional<bool> UICaptionedWidget::GetCaptionProperty(std::string_view name,
                                                           std::u16string& out) const {
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kCaptionStyle) && mStyle) {
+    if (UIUtils::EqualsNoCase(name, kStyleProperty) && mStyle) {
         GetPathToWide(mStyle.Get(), out);
         return true;
     }
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kCaptionText)) {
+    if (UIUtils::EqualsNoCase(name, kTextProperty)) {
         out = mText;
         return true;
     }
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kCaptionLocalText)) {
+    if (UIUtils::EqualsNoCase(name, kLocalTextProperty)) {
         out = mLocalText;
         return true;
     }

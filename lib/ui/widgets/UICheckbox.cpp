@@ -11,60 +11,52 @@
 namespace {
 
 constexpr std::string_view kCheckboxChecked = "Checked";
-constexpr std::string_view kCheckboxOnPress = "OnPress";
-constexpr std::string_view kCheckboxOnSet = "OnSet";
-constexpr std::string_view kCheckboxOnUnset = "OnUnset";
-constexpr std::string_view kCheckboxRadio = "Radio";
 constexpr std::string_view kCheckboxSetSound = "SetSound";
-constexpr std::string_view kCheckboxStyle = "Style";
-constexpr std::string_view kCheckboxText = "Text";
 constexpr std::string_view kCheckboxUnsetSound = "UnsetSound";
-constexpr std::string_view kCheckboxMouseOverSound = "MouseOverSound";
 
 }  // namespace
 
 UICheckbox::UICheckbox() = default;
 UICheckbox::~UICheckbox() = default;
 
-void UICheckbox::GetPropertyNames(UIPropertyNameSet& names) const {
-    for (std::string_view name :
-         {kCheckboxChecked, kCheckboxOnPress, kCheckboxOnSet, kCheckboxOnUnset, kCheckboxRadio,
-          kCheckboxSetSound, kCheckboxStyle, kCheckboxText, kCheckboxUnsetSound,
-          kCheckboxMouseOverSound}) {
-        names.emplace(name);
-    }
-    UIWidget::GetPropertyNames(names);
+const UIPropertyTable<UICheckbox>& UICheckbox::Properties() {
+    using C = UICheckbox;
+    static const UIPropertyTable<C> table{
+        {kCheckboxChecked,
+         [](C& o, std::string_view, const std::u16string& value) {
+             if (!UIUtils::ParseBoolean(value, o.mChecked)) {
+                 return false;
+             }
+             // Markup and records set the state quietly.
+             o.SetFlag(kActivated, o.mChecked);
+             return true;
+         },
+         [](const C& o, std::u16string& out) { return UIUtils::FormatBoolean(o.mChecked, out); }},
+        UIProperty::Boolean<&C::mRadio>("Radio"),
+        CaptionRow<C, UITypeId::CheckboxStyle, kStyleProperty>(),
+        CaptionRow<C, UITypeId::CheckboxStyle, kTextProperty>(),
+        UIProperty::Stored<C>("OnPress"),
+        UIProperty::Stored<C>("OnSet"),
+        UIProperty::Stored<C>("OnUnset"),
+        UIProperty::Stored<C>(kCheckboxSetSound),
+        UIProperty::Stored<C>(kCheckboxUnsetSound),
+        UIProperty::Stored<C>("MouseOverSound"),
+    };
+    return table;
 }
 
 bool UICheckbox::SetProperty(std::string_view name, const std::u16string& value) {
-    if (UIUtils::EqualsNoCase(name, kCheckboxChecked)) {
-        if (!UIUtils::ParseBoolean(value, mChecked)) {
-            return false;
-        }
-        // Markup and records set the state quietly.
-        SetFlag(kActivated, mChecked);
-        return true;
+    if (UIUtils::EqualsNoCase(name, kLocalTextProperty)) {
+        return *SetCaptionProperty(name, value, UITypeId::CheckboxStyle);
     }
-    if (UIUtils::EqualsNoCase(name, kCheckboxRadio)) {
-        return UIUtils::ParseBoolean(value, mRadio);
-    }
-    if (const std::optional<bool> done = SetCaptionProperty(name, value, UITypeId::CheckboxStyle)) {
-        return *done;
-    }
-    return UIWidget::SetProperty(name, value);
+    return UIWithProperties::SetProperty(name, value);
 }
 
 bool UICheckbox::GetProperty(std::string_view name, std::u16string& out) const {
-    if (UIUtils::EqualsNoCase(name, kCheckboxChecked)) {
-        return UIUtils::FormatBoolean(mChecked, out);
+    if (UIUtils::EqualsNoCase(name, kLocalTextProperty)) {
+        return *GetCaptionProperty(name, out);
     }
-    if (UIUtils::EqualsNoCase(name, kCheckboxRadio)) {
-        return UIUtils::FormatBoolean(mRadio, out);
-    }
-    if (const std::optional<bool> done = GetCaptionProperty(name, out)) {
-        return *done;
-    }
-    return UIWidget::GetProperty(name, out);
+    return UIWithProperties::GetProperty(name, out);
 }
 
 void UICheckbox::SetStyle(UICheckboxStyle* style) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "ui/UIPropertyTable.h"
 #include "ui/widgets/UICaptionedWidget.h"
 
 class UICheckboxStyle;
@@ -9,14 +10,15 @@ class UICheckboxStyle;
 // uncheck by clicking.  The checked state is mirrored in the Activated flag,
 // so the activated rectangle style shows the check mark.  Groups of radio
 // boxes are made by screens, which uncheck the others on OnCheckboxSet.
-class UICheckbox : public UICaptionedWidget {
+class UICheckbox : public UIWithProperties<UICheckbox, UICaptionedWidget> {
 public:
     UICheckbox();
     ~UICheckbox() override;
 
     int32_t TypeId() const override { return UITypeId::Checkbox; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UICheckbox>(); }
-    void GetPropertyNames(UIPropertyNameSet& names) const override;
+    static const UIPropertyTable<UICheckbox>& Properties();
+    // "LocalText" besides the table: taken and reported, yet not listed.
     [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
     [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
     bool ProcessMessage(const UIMessage& message) override;

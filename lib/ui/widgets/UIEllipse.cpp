@@ -7,65 +7,31 @@
 
 namespace {
 
-constexpr std::string_view kEllipseArcBegin = "ArcBegin";
-constexpr std::string_view kEllipseArcEnd = "ArcEnd";
-constexpr std::string_view kEllipseInnerRadiusColor = "InnerRadiusColor";
-constexpr std::string_view kEllipseInnerRadiusOpacity = "InnerRadiusOpacity";
-constexpr std::string_view kEllipseThickness = "Thickness";
-
 constexpr float kTurn = 6.283f;
 constexpr float kStep = 0.104716666f;
 
 }  // namespace
 
-void UIEllipse::GetPropertyNames(UIPropertyNameSet& names) const {
-    for (std::string_view name : {kEllipseArcBegin, kEllipseArcEnd, kEllipseInnerRadiusColor,
-                                  kEllipseInnerRadiusOpacity, kEllipseThickness}) {
-        names.emplace(name);
-    }
-    UIWidget::GetPropertyNames(names);
-}
-
-bool UIEllipse::SetProperty(std::string_view name, const std::u16string& value) {
-    float* shape = nullptr;
-    if (UIUtils::EqualsNoCase(name, kEllipseArcBegin)) {
-        shape = &mArcBegin;
-    } else if (UIUtils::EqualsNoCase(name, kEllipseArcEnd)) {
-        shape = &mArcEnd;
-    } else if (UIUtils::EqualsNoCase(name, kEllipseThickness)) {
-        shape = &mThickness;
-    }
-    if (shape != nullptr) {
-        mDirty = true;
-        return UIUtils::ParseFloat(value, *shape);
-    }
-    if (UIUtils::EqualsNoCase(name, kEllipseInnerRadiusColor)) {
-        mInnerColorSet = UIUtils::ParseColor(value, mInnerColor);
-        return mInnerColorSet;
-    }
-    if (UIUtils::EqualsNoCase(name, kEllipseInnerRadiusOpacity)) {
-        return UIUtils::ParseFloat(value, mInnerOpacity);
-    }
-    return UIWidget::SetProperty(name, value);
-}
-
-bool UIEllipse::GetProperty(std::string_view name, std::u16string& out) const {
-    if (UIUtils::EqualsNoCase(name, kEllipseArcBegin)) {
-        return UIUtils::FormatFloat(mArcBegin, out);
-    }
-    if (UIUtils::EqualsNoCase(name, kEllipseArcEnd)) {
-        return UIUtils::FormatFloat(mArcEnd, out);
-    }
-    if (UIUtils::EqualsNoCase(name, kEllipseThickness)) {
-        return UIUtils::FormatFloat(mThickness, out);
-    }
-    if (UIUtils::EqualsNoCase(name, kEllipseInnerRadiusColor)) {
-        return UIUtils::FormatColor(mInnerColor, out);
-    }
-    if (UIUtils::EqualsNoCase(name, kEllipseInnerRadiusOpacity)) {
-        return UIUtils::FormatFloat(mInnerOpacity, out);
-    }
-    return UIWidget::GetProperty(name, out);
+const UIPropertyTable<UIEllipse>& UIEllipse::Properties() {
+    using C = UIEllipse;
+    // The arc and the thickness shape the vertices, which are built again.
+    static const UIPropertyTable<C> table{
+        UIProperty::Invalidating<&C::mArcBegin, &C::mDirty, &UIUtils::ParseFloat,
+                                 &UIUtils::FormatFloat>("ArcBegin"),
+        UIProperty::Invalidating<&C::mArcEnd, &C::mDirty, &UIUtils::ParseFloat,
+                                 &UIUtils::FormatFloat>("ArcEnd"),
+        UIProperty::Invalidating<&C::mThickness, &C::mDirty, &UIUtils::ParseFloat,
+                                 &UIUtils::FormatFloat>("Thickness"),
+        {"InnerRadiusColor",
+         // A colour that does not parse leaves the band in the widget colour.
+         [](C& o, std::string_view, const std::u16string& value) {
+             o.mInnerColorSet = UIUtils::ParseColor(value, o.mInnerColor);
+             return o.mInnerColorSet;
+         },
+         [](const C& o, std::u16string& out) { return UIUtils::FormatColor(o.mInnerColor, out); }},
+        UIProperty::Float<&C::mInnerOpacity>("InnerRadiusOpacity"),
+    };
+    return table;
 }
 
 void UIEllipse::SetColor(const UIColor& color) {

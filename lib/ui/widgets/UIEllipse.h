@@ -1,17 +1,16 @@
 #pragma once
 #include <vector>
 
+#include "ui/UIPropertyTable.h"
 #include "ui/widgets/UIPassiveWidget.h"
 
 // A passive ellipse arc inside the widget's rectangle: a line, or with a
 // thickness a ring band shaded from an inner colour to the widget colour.
-class UIEllipse : public UIPassiveWidget {
+class UIEllipse : public UIWithProperties<UIEllipse, UIPassiveWidget> {
 public:
     int32_t TypeId() const override { return UITypeId::Ellipse; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UIEllipse>(); }
-    void GetPropertyNames(UIPropertyNameSet& names) const override;
-    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
-    [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
+    static const UIPropertyTable<UIEllipse>& Properties();
     UIBaseObject* GetStyle() const override { return nullptr; }
     void Render(UICanvas& canvas) override;
     // The inner edge takes the colour and opacity as well.

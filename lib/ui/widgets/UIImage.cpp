@@ -6,99 +6,82 @@
 #include "ui/styles/UIImageStyle.h"
 #include "ui/styles/UIStyle.h"
 
-namespace {
-
-constexpr std::string_view kImageSourceRect = "SourceRect";
-constexpr std::string_view kImageSourceResource = "SourceResource";
-constexpr std::string_view kImageStretch = "Stretch";
-constexpr std::string_view kImageStyle = "Style";
-
-}  // namespace
-
 UIImage::UIImage() {
     SetGetsInput(false);
 }
 
 UIImage::~UIImage() = default;
 
-void UIImage::GetPropertyNames(UIPropertyNameSet& names) const {
-    names.emplace(kImageSourceRect);
-    names.emplace(kImageSourceResource);
-    names.emplace(kImageStretch);
-    names.emplace(kImageStyle);
-    UIWidget::GetPropertyNames(names);
-}
-
-bool UIImage::SetProperty(std::string_view name, const std::u16string& value) {
-    if (UIUtils::EqualsNoCase(name, kImageSourceRect)) {
-        if (value.empty()) {
-            mSourceRectSet = false;
-            if (mTexture) {
-                mSourceRect = UIRect(0, 0, mTexture->GetWidth(), mTexture->GetHeight());
-            }
-            return true;
-        }
-        UIRect rect;
-        if (!UIUtils::ParseRect(value, rect)) {
-            return false;
-        }
-        mSourceRect = UIRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-        mSourceRectSet = true;
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, kImageSourceResource)) {
-        if (value.empty()) {
-            SetTexture(nullptr);
-            return true;
-        }
-        UICanvas* texture = UIManager::GetInstance()->GetCanvas(value);
-        SetTexture(texture);
-        if (texture == nullptr) {
-            return UIWidget::SetProperty(name, value);
-        }
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, kImageStretch)) {
-        return UIUtils::ParseBoolean(value, mStretch);
-    }
-    if (UIUtils::EqualsNoCase(name, kImageStyle)) {
-        if (value.empty()) {
-            mStyle.Reset();
-            return true;
-        }
-        UIBaseObject* found = UIStyleReference::Resolve(*this, value, UITypeId::ImageStyle);
-        if (found == nullptr) {
-            return UIWidget::SetProperty(name, value);
-        }
-        SetStyle(static_cast<UIImageStyle*>(found));
-        return true;
-    }
-    return UIWidget::SetProperty(name, value);
-}
-
-bool UIImage::GetProperty(std::string_view name, std::u16string& out) const {
-    if (UIUtils::EqualsNoCase(name, kImageSourceRect)) {
-        if (!mSourceRectSet) {
-            out.clear();
-            return true;
-        }
-        return UIUtils::FormatRect(
-            UIRect(mSourceRect.left, mSourceRect.top, mSourceRect.left + mSourceRect.right,
-                   mSourceRect.top + mSourceRect.bottom),
-            out);
-    }
-    if (UIUtils::EqualsNoCase(name, kImageSourceResource) && mTexture) {
-        out = UIUtils::NarrowToWide(mTexture->GetName());
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, kImageStretch)) {
-        return UIUtils::FormatBoolean(mStretch, out);
-    }
-    if (UIUtils::EqualsNoCase(name, kImageStyle) &&
-        UIStyleReference::Get(*this, mStyle.Get(), out)) {
-        return true;
-    }
-    return UIWidget::GetProperty(name, out);
+const UIPropertyTable<UIImage>& UIImage::Properties() {
+    using C = UIImage;
+    static const UIPropertyTable<C> table{
+        // Written as left, top, right, bottom; an empty text goes back to the
+        // whole texture.
+        {"SourceRect",
+         [](C& o, std::string_view, const std::u16string& value) {
+             if (value.empty()) {
+                 o.mSourceRectSet = false;
+                 if (o.mTexture) {
+                     o.mSourceRect = UIRect(0, 0, o.mTexture->GetWidth(), o.mTexture->GetHeight());
+                 }
+                 return true;
+             }
+             UIRect rect;
+             if (!UIUtils::ParseRect(value, rect)) {
+                 return false;
+             }
+             o.mSourceRect =
+                 UIRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+             o.mSourceRectSet = true;
+             return true;
+         },
+         [](const C& o, std::u16string& out) {
+             if (!o.mSourceRectSet) {
+                 out.clear();
+                 return true;
+             }
+             const UIRect& r = o.mSourceRect;
+             return UIUtils::FormatRect(UIRect(r.left, r.top, r.left + r.right, r.top + r.bottom),
+                                        out);
+         }},
+        // A texture the manager does not know is dropped and its name kept
+        // as text.
+        {"SourceResource",
+         [](C& o, std::string_view name, const std::u16string& value) {
+             if (value.empty()) {
+                 o.SetTexture(nullptr);
+                 return true;
+             }
+             UICanvas* texture = UIManager::GetInstance()->GetCanvas(value);
+             o.SetTexture(texture);
+             return texture != nullptr || o.UIWidget::SetProperty(name, value);
+         },
+         [](const C& o, std::u16string& out) {
+             if (!o.mTexture) {
+                 return false;
+             }
+             out = UIUtils::NarrowToWide(o.mTexture->GetName());
+             return true;
+         }},
+        UIProperty::Boolean<&C::mStretch>("Stretch"),
+        {"Style",
+         [](C& o, std::string_view name, const std::u16string& value) {
+             if (value.empty()) {
+                 o.mStyle.Reset();
+                 return true;
+             }
+             UIBaseObject* found = UIStyleReference::Resolve(o, value, UITypeId::ImageStyle);
+             if (found == nullptr) {
+                 return o.UIWidget::SetProperty(name, value);
+             }
+             o.SetStyle(static_cast<UIImageStyle*>(found));
+             return true;
+         },
+         [](const C& o, std::u16string& out) {
+             return UIStyleReference::Get(o, o.mStyle.Get(), out);
+         }},
+    };
+    return table;
 }
 
 bool UIImage::ProcessMessage(const UIMessage& message) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/UIPropertyTable.h"
 #include "ui/UIWidget.h"
 
 class UICanvas;
@@ -7,16 +8,14 @@ class UIImageStyle;
 // The widget that shows a picture: the current frame of an image style, or
 // a rectangle of a texture it names itself, stretched to the widget's size
 // unless Stretch is off.  A new image takes no input.
-class UIImage : public UIWidget {
+class UIImage : public UIWithProperties<UIImage, UIWidget> {
 public:
     UIImage();
     ~UIImage() override;
 
     int32_t TypeId() const override { return UITypeId::Image; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UIImage>(); }
-    void GetPropertyNames(UIPropertyNameSet& names) const override;
-    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
-    [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
+    static const UIPropertyTable<UIImage>& Properties();
     // The widget handling, then every message counts as consumed.
     bool ProcessMessage(const UIMessage& message) override;
     UIBaseObject* GetStyle() const override;

@@ -10,7 +10,6 @@
 namespace {
 
 constexpr std::string_view kPolyLineStyle = "Style";
-constexpr std::string_view kPolyLineThickness = "Thickness";
 
 }  // namespace
 
@@ -20,9 +19,13 @@ UIPolyLine::UIPolyLine() {
 
 UIPolyLine::~UIPolyLine() = default;
 
-void UIPolyLine::GetPropertyNames(UIPropertyNameSet& names) const {
-    names.emplace(kPolyLineThickness);
-    UIWidget::GetPropertyNames(names);
+const UIPropertyTable<UIPolyLine>& UIPolyLine::Properties() {
+    using C = UIPolyLine;
+    static const UIPropertyTable<C> table{
+        UIProperty::Invalidating<&C::mThickness, &C::mDirty, &UIUtils::ParseFloat,
+                                 &UIUtils::FormatFloat>("Thickness"),
+    };
+    return table;
 }
 
 bool UIPolyLine::SetProperty(std::string_view name, const std::u16string& value) {
@@ -35,22 +38,15 @@ bool UIPolyLine::SetProperty(std::string_view name, const std::u16string& value)
         SetStyle(static_cast<UIImageStyle*>(found));
         return true;
     }
-    if (UIUtils::EqualsNoCase(name, kPolyLineThickness)) {
-        mDirty = true;
-        return UIUtils::ParseFloat(value, mThickness);
-    }
-    return UIWidget::SetProperty(name, value);
+    return UIWithProperties::SetProperty(name, value);
 }
 
 bool UIPolyLine::GetProperty(std::string_view name, std::u16string& out) const {
-    if (UIUtils::EqualsNoCase(name, kPolyLineStyle) && mStyle) {
-        GetPathToWide(mStyle.Get(), out);
+    if (UIUtils::EqualsNoCase(name, kPolyLineStyle) &&
+        UIStyleReference::Get(*this, mStyle.Get(), out)) {
         return true;
     }
-    if (UIUtils::EqualsNoCase(name, kPolyLineThickness)) {
-        return UIUtils::FormatFloat(mThickness, out);
-    }
-    return UIWidget::GetProperty(name, out);
+    return UIWithProperties::GetProperty(name, out);
 }
 
 UIBaseObject* UIPolyLine::GetStyle() const {

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "ui/UIPropertyTable.h"
 #include "ui/widgets/UIPassiveWidget.h"
 
 class UIImageStyle;
@@ -8,14 +9,15 @@ class UIImageStyle;
 // A passive open line through points given as fractions of the widget's
 // size, so resizing stretches it; with a thickness, a band of quads along
 // each segment, textured with the style's current frame when there is one.
-class UIPolyLine : public UIPassiveWidget {
+class UIPolyLine : public UIWithProperties<UIPolyLine, UIPassiveWidget> {
 public:
     UIPolyLine();
     ~UIPolyLine() override;
 
     int32_t TypeId() const override { return UITypeId::PolyLine; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UIPolyLine>(); }
-    void GetPropertyNames(UIPropertyNameSet& names) const override;
+    static const UIPropertyTable<UIPolyLine>& Properties();
+    // "Style" besides the table: taken and reported, yet not listed.
     [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
     [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
     UIBaseObject* GetStyle() const override;

@@ -14,8 +14,6 @@
 namespace {
 namespace FILE_LOCAL {
 
-constexpr std::string_view kDataSource = "DataSource";
-constexpr std::string_view kStyle = "Style";
 constexpr std::u16string_view kUnnamed = u"UNNAMED";
 constexpr int32_t kLargestSize = 16384;
 
@@ -33,36 +31,14 @@ UIPopupMenu::~UIPopupMenu() {
     }
 }
 
-void UIPopupMenu::GetPropertyNames(UIPropertyNameSet& names) const {
-    names.emplace(FILE_LOCAL::kDataSource);
-    names.emplace(FILE_LOCAL::kStyle);
-    UIPage::GetPropertyNames(names);
-}
-
-bool UIPopupMenu::SetProperty(std::string_view name, const std::u16string& value) {
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kDataSource)) {
-        return ApplyReference(*this, name, value, UITypeId::DataSource,
-                              &UIPopupMenu::SetDataSource) ||
-               UIPage::SetProperty(name, value);
-    }
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kStyle)) {
-        return ApplyReference(*this, name, value, UITypeId::PopupMenuStyle,
-                              &UIPopupMenu::SetStyle) ||
-               UIPage::SetProperty(name, value);
-    }
-    return UIPage::SetProperty(name, value);
-}
-
-bool UIPopupMenu::GetProperty(std::string_view name, std::u16string& out) const {
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kDataSource) &&
-        GetReferencePath(*this, mDataSource.Get(), out)) {
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kStyle) &&
-        GetReferencePath(*this, mStyle.Get(), out)) {
-        return true;
-    }
-    return UIPage::GetProperty(name, out);
+const UIPropertyTable<UIPopupMenu>& UIPopupMenu::Properties() {
+    using C = UIPopupMenu;
+    static const UIPropertyTable<C> table{
+        UIProperty::ReferenceThrough<&C::mDataSource, &C::SetDataSource, UITypeId::DataSource>(
+            "DataSource"),
+        UIProperty::ReferenceThrough<&C::mStyle, &C::SetStyle, UITypeId::PopupMenuStyle>("Style"),
+    };
+    return table;
 }
 
 void UIPopupMenu::Link() {

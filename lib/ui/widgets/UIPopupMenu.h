@@ -4,6 +4,7 @@
 #include "ui/UIEventCallback.h"
 #include "ui/UINotification.h"
 #include "ui/UIPage.h"
+#include "ui/UIPropertyTable.h"
 
 class UIButton;
 class UIDataSource;
@@ -13,16 +14,16 @@ class UIPopupMenuStyle;
 // the widest label.  A press records the item's name and position and tells
 // the listeners; the menu never closes itself (screens show it as a context
 // widget, which closes on the release that the item buttons pass on).
-class UIPopupMenu : public UIPage, public UIEventCallback, public UINotification {
+class UIPopupMenu : public UIWithProperties<UIPopupMenu, UIPage>,
+                    public UIEventCallback,
+                    public UINotification {
 public:
     UIPopupMenu();
     ~UIPopupMenu() override;
 
     int32_t TypeId() const override { return UITypeId::PopupMenu; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UIPopupMenu>(); }
-    void GetPropertyNames(UIPropertyNameSet& names) const override;
-    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
-    [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
+    static const UIPropertyTable<UIPopupMenu>& Properties();
     void Link() override;
     UIBaseObject* GetStyle() const override;
 

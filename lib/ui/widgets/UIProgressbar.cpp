@@ -8,11 +8,6 @@
 
 namespace {
 
-constexpr std::string_view kProgressProgress = "Progress";
-constexpr std::string_view kProgressStyle = "Style";
-constexpr std::string_view kProgressBackgroundColor = "BackgroundColor";
-constexpr std::string_view kProgressBarBackgroundColor = "BarBackgroundColor";
-
 UIPoint SizeOf(const UIImageStyle* image) {
     return image != nullptr ? image->GetSize() : UIPoint();
 }
@@ -22,63 +17,19 @@ UIPoint SizeOf(const UIImageStyle* image) {
 UIProgressbar::UIProgressbar() = default;
 UIProgressbar::~UIProgressbar() = default;
 
-void UIProgressbar::GetPropertyNames(UIPropertyNameSet& names) const {
-    for (std::string_view name : {kProgressProgress, kProgressStyle, kProgressBackgroundColor,
-                                  kProgressBarBackgroundColor}) {
-        names.emplace(name);
-    }
-    UIWidget::GetPropertyNames(names);
-}
-
-bool UIProgressbar::SetProperty(std::string_view name, const std::u16string& value) {
-    if (UIUtils::EqualsNoCase(name, kProgressProgress)) {
-        float progress = 0.0f;
-        if (!UIUtils::ParseFloat(value, progress)) {
-            return false;
-        }
-        SetProgress(progress);
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, kProgressStyle)) {
-        if (value.empty()) {
-            SetStyle(nullptr);
-            UIBaseObject::RemoveProperty(name);
-            return true;
-        }
-        UIBaseObject* found = FindTypedChild(this, value, UITypeId::ProgressbarStyle);
-        if (found == nullptr) {
-            return UIWidget::SetProperty(name, value);
-        }
-        SetStyle(static_cast<UIProgressbarStyle*>(found));
-        UIBaseObject::RemoveProperty(name);
-        return true;
-    }
-    // The bar keeps its own track colour under this name; the widget's
-    // background is never drawn.
-    if (UIUtils::EqualsNoCase(name, kProgressBackgroundColor)) {
-        return UIUtils::ParseColor(value, mTrackColor);
-    }
-    if (UIUtils::EqualsNoCase(name, kProgressBarBackgroundColor)) {
-        return UIUtils::ParseColor(value, mBarColor);
-    }
-    return UIWidget::SetProperty(name, value);
-}
-
-bool UIProgressbar::GetProperty(std::string_view name, std::u16string& out) const {
-    if (UIUtils::EqualsNoCase(name, kProgressProgress)) {
-        return UIUtils::FormatFloat(mProgress, out);
-    }
-    if (UIUtils::EqualsNoCase(name, kProgressStyle) && mStyle) {
-        GetPathToWide(mStyle.Get(), out);
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, kProgressBackgroundColor)) {
-        return UIUtils::FormatColor(mTrackColor, out);
-    }
-    if (UIUtils::EqualsNoCase(name, kProgressBarBackgroundColor)) {
-        return UIUtils::FormatColor(mBarColor, out);
-    }
-    return UIWidget::GetProperty(name, out);
+const UIPropertyTable<UIProgressbar>& UIProgressbar::Properties() {
+    using C = UIProgressbar;
+    static const UIPropertyTable<C> table{
+        UIProperty::Accessor<&C::GetProgress, &C::SetProgress, &UIUtils::ParseFloat,
+                             &UIUtils::FormatFloat>("Progress"),
+        UIProperty::ReferenceThrough<&C::mStyle, &C::SetStyle, UITypeId::ProgressbarStyle,
+                                     &UIStyleReference::Get>("Style"),
+        // The bar keeps its own track colour under this name; the widget's
+        // background is never drawn.
+        UIProperty::Color<&C::mTrackColor>("BackgroundColor"),
+        UIProperty::Color<&C::mBarColor>("BarBackgroundColor"),
+    };
+    return table;
 }
 
 void UIProgressbar::SetStyle(UIProgressbarStyle* style) {

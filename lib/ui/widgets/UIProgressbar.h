@@ -1,20 +1,19 @@
 #pragma once
+#include "ui/UIPropertyTable.h"
 #include "ui/UIWidget.h"
 
 class UIProgressbarStyle;
 
 // Shows a fraction from 0 to 1 as a bar over a track, both drawn from the
 // style's image pieces.  Takes no input and fires no events.
-class UIProgressbar : public UIWidget {
+class UIProgressbar : public UIWithProperties<UIProgressbar, UIWidget> {
 public:
     UIProgressbar();
     ~UIProgressbar() override;
 
     int32_t TypeId() const override { return UITypeId::Progressbar; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UIProgressbar>(); }
-    void GetPropertyNames(UIPropertyNameSet& names) const override;
-    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
-    [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
+    static const UIPropertyTable<UIProgressbar>& Properties();
     UIBaseObject* GetStyle() const override;
     void Render(UICanvas& canvas) override;
 

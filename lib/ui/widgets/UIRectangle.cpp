@@ -2,67 +2,42 @@
 
 #include "ui/UICanvas.h"
 
-namespace {
-
-constexpr std::string_view kRectangleThickness = "Thickness";
-// In the order of the sides.
-constexpr std::string_view kRectangleSideNames[UIRectangle::kSideCount] = {
-    "ThicknessTop", "ThicknessLeft", "ThicknessRight", "ThicknessBottom"};
-
-int32_t SideIndex(std::string_view name) {
-    for (int32_t i = 0; i < UIRectangle::kSideCount; ++i) {
-        if (UIUtils::EqualsNoCase(name, kRectangleSideNames[i])) {
-            return i;
-        }
-    }
-    return -1;
-}
-
-}  // namespace
-
 UIRectangle::UIRectangle() {
     SetSize(UIPoint(20, 20));
 }
 
-void UIRectangle::GetPropertyNames(UIPropertyNameSet& names) const {
-    names.emplace(kRectangleThickness);
-    for (std::string_view name : kRectangleSideNames) {
-        names.emplace(name);
-    }
-    UIWidget::GetPropertyNames(names);
-}
-
-bool UIRectangle::SetProperty(std::string_view name, const std::u16string& value) {
-    if (UIUtils::EqualsNoCase(name, kRectangleThickness)) {
-        float thickness = 0.0f;
-        if (!UIUtils::ParseFloat(value, thickness)) {
-            return false;
-        }
-        SetThickness(thickness);
-        return true;
-    }
-    const int32_t side = SideIndex(name);
-    if (side >= 0) {
-        return UIUtils::ParseFloat(value, mThickness[side]);
-    }
-    return UIWidget::SetProperty(name, value);
-}
-
-bool UIRectangle::GetProperty(std::string_view name, std::u16string& out) const {
-    if (UIUtils::EqualsNoCase(name, kRectangleThickness)) {
-        // One value only when the four sides agree.
-        for (float side : mThickness) {
-            if (side != mThickness[kTop]) {
-                return false;
-            }
-        }
-        return UIUtils::FormatFloat(mThickness[kTop], out);
-    }
-    const int32_t side = SideIndex(name);
-    if (side >= 0) {
-        return UIUtils::FormatFloat(mThickness[side], out);
-    }
-    return UIWidget::GetProperty(name, out);
+const UIPropertyTable<UIRectangle>& UIRectangle::Properties() {
+    using C = UIRectangle;
+    static const UIPropertyTable<C> table{
+        {"Thickness",
+         [](C& o, std::string_view, const std::u16string& value) {
+             float thickness = 0.0f;
+             if (!UIUtils::ParseFloat(value, thickness)) {
+                 return false;
+             }
+             o.SetThickness(thickness);
+             return true;
+         },
+         // One value only when the four sides agree.  The base never holds
+         // this name as text, so it has nothing to report either.
+         [](const C& o, std::u16string& out) {
+             for (float thickness : o.mThickness) {
+                 if (thickness != o.mThickness[kTop]) {
+                     return false;
+                 }
+             }
+             return UIUtils::FormatFloat(o.mThickness[kTop], out);
+         }},
+        UIProperty::FieldAt<&C::mThickness, kTop, &UIUtils::ParseFloat, &UIUtils::FormatFloat>(
+            "ThicknessTop"),
+        UIProperty::FieldAt<&C::mThickness, kLeft, &UIUtils::ParseFloat, &UIUtils::FormatFloat>(
+            "ThicknessLeft"),
+        UIProperty::FieldAt<&C::mThickness, kRight, &UIUtils::ParseFloat, &UIUtils::FormatFloat>(
+            "ThicknessRight"),
+        UIProperty::FieldAt<&C::mThickness, kBottom, &UIUtils::ParseFloat, &UIUtils::FormatFloat>(
+            "ThicknessBottom"),
+    };
+    return table;
 }
 
 void UIRectangle::SetThickness(float thickness) {

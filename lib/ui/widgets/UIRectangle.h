@@ -1,9 +1,10 @@
 #pragma once
+#include "ui/UIPropertyTable.h"
 #include "ui/UIWidget.h"
 
 // A passive outline of the widget's rectangle with a thickness per side;
 // sides of at most one pixel are lines, thicker ones bands inside the edge.
-class UIRectangle : public UIWidget {
+class UIRectangle : public UIWithProperties<UIRectangle, UIWidget> {
 public:
     enum Side : int32_t { kTop = 0, kLeft = 1, kRight = 2, kBottom = 3, kSideCount = 4 };
 
@@ -11,9 +12,7 @@ public:
 
     int32_t TypeId() const override { return UITypeId::Rectangle; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UIRectangle>(); }
-    void GetPropertyNames(UIPropertyNameSet& names) const override;
-    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
-    [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
+    static const UIPropertyTable<UIRectangle>& Properties();
     bool IsInputReady() const override { return false; }
     bool WantsMessage(const UIMessage& message) const override {
         (void)message;

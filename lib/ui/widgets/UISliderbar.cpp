@@ -7,81 +7,24 @@
 #include "ui/styles/UIImageStyle.h"
 #include "ui/styles/UISliderbarStyle.h"
 
-namespace {
-
-constexpr std::string_view kSliderLowerLimit = "LowerLimit";
-constexpr std::string_view kSliderOnChange = "OnChange";
-constexpr std::string_view kSliderStyle = "Style";
-constexpr std::string_view kSliderUpperLimit = "UpperLimit";
-constexpr std::string_view kSliderValue = "Value";
-constexpr std::string_view kSliderValueUpdateContinuous = "ValueUpdateContinuous";
-
-}  // namespace
-
 UISliderbar::UISliderbar() = default;
 UISliderbar::~UISliderbar() = default;
 
-void UISliderbar::GetPropertyNames(UIPropertyNameSet& names) const {
-    for (std::string_view name : {kSliderLowerLimit, kSliderOnChange, kSliderStyle,
-                                  kSliderUpperLimit, kSliderValue, kSliderValueUpdateContinuous}) {
-        names.emplace(name);
-    }
-    UIWidget::GetPropertyNames(names);
-}
-
-bool UISliderbar::SetProperty(std::string_view name, const std::u16string& value) {
-    if (UIUtils::EqualsNoCase(name, kSliderValue)) {
-        int32_t number = 0;
-        if (!UIUtils::ParseLong(value, number)) {
-            return false;
-        }
-        SetValue(number, true);
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, kSliderLowerLimit)) {
-        return UIUtils::ParseLong(value, mLowerLimit);
-    }
-    if (UIUtils::EqualsNoCase(name, kSliderUpperLimit)) {
-        return UIUtils::ParseLong(value, mUpperLimit);
-    }
-    if (UIUtils::EqualsNoCase(name, kSliderValueUpdateContinuous)) {
-        return UIUtils::ParseBoolean(value, mValueUpdateContinuous);
-    }
-    if (UIUtils::EqualsNoCase(name, kSliderStyle)) {
-        if (value.empty()) {
-            SetStyle(nullptr);
-            UIBaseObject::RemoveProperty(name);
-            return true;
-        }
-        UIBaseObject* found = FindTypedChild(this, value, UITypeId::SliderbarStyle);
-        if (found == nullptr) {
-            return UIWidget::SetProperty(name, value);
-        }
-        SetStyle(static_cast<UISliderbarStyle*>(found));
-        UIBaseObject::RemoveProperty(name);
-        return true;
-    }
-    return UIWidget::SetProperty(name, value);
-}
-
-bool UISliderbar::GetProperty(std::string_view name, std::u16string& out) const {
-    if (UIUtils::EqualsNoCase(name, kSliderValue)) {
-        return UIUtils::FormatLong(mValue, out);
-    }
-    if (UIUtils::EqualsNoCase(name, kSliderLowerLimit)) {
-        return UIUtils::FormatLong(mLowerLimit, out);
-    }
-    if (UIUtils::EqualsNoCase(name, kSliderUpperLimit)) {
-        return UIUtils::FormatLong(mUpperLimit, out);
-    }
-    if (UIUtils::EqualsNoCase(name, kSliderValueUpdateContinuous)) {
-        return UIUtils::FormatBoolean(mValueUpdateContinuous, out);
-    }
-    if (UIUtils::EqualsNoCase(name, kSliderStyle) && mStyle) {
-        GetPathToWide(mStyle.Get(), out);
-        return true;
-    }
-    return UIWidget::GetProperty(name, out);
+const UIPropertyTable<UISliderbar>& UISliderbar::Properties() {
+    using C = UISliderbar;
+    // The limits are taken as given: the value is clamped to them only when
+    // it is next set.
+    static const UIPropertyTable<C> table{
+        UIProperty::Notifying<&C::GetValue, &C::SetValue, &UIUtils::ParseLong,
+                              &UIUtils::FormatLong>("Value"),
+        UIProperty::Long<&C::mLowerLimit>("LowerLimit"),
+        UIProperty::Long<&C::mUpperLimit>("UpperLimit"),
+        UIProperty::Boolean<&C::mValueUpdateContinuous>("ValueUpdateContinuous"),
+        UIProperty::ReferenceThrough<&C::mStyle, &C::SetStyle, UITypeId::SliderbarStyle,
+                                     &UIStyleReference::Get>("Style"),
+        UIProperty::Stored<C>("OnChange"),
+    };
+    return table;
 }
 
 UIBaseObject* UISliderbar::GetStyle() const {

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/UIPropertyTable.h"
 #include "ui/UIWidget.h"
 
 class UIImageStyle;
@@ -8,16 +9,14 @@ class UISliderbarStyle;
 // as a thumb on a bar.  A press puts the value under the pointer, a drag
 // moves it relative to the press; changes fire while dragging, or once at
 // the release when ValueUpdateContinuous is off.
-class UISliderbar : public UIWidget {
+class UISliderbar : public UIWithProperties<UISliderbar, UIWidget> {
 public:
     UISliderbar();
     ~UISliderbar() override;
 
     int32_t TypeId() const override { return UITypeId::Sliderbar; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UISliderbar>(); }
-    void GetPropertyNames(UIPropertyNameSet& names) const override;
-    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
-    [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
+    static const UIPropertyTable<UISliderbar>& Properties();
     bool ProcessMessage(const UIMessage& message) override;
     UIBaseObject* GetStyle() const override;
     void Render(UICanvas& canvas) override;

@@ -10,12 +10,6 @@
 namespace {
 namespace FILE_LOCAL {
 
-constexpr std::string_view kLowerLimit = "LowerLimit";
-constexpr std::string_view kOnChange = "OnChange";
-constexpr std::string_view kStyle = "Style";
-constexpr std::string_view kUpperLimit = "UpperLimit";
-constexpr std::string_view kValue = "Value";
-constexpr std::string_view kValueUpdateContinuous = "ValueUpdateContinuous";
 // The style's type id: no class has it.
 constexpr int32_t kStyleTypeId = 54;
 
@@ -29,60 +23,18 @@ UISliderplane::~UISliderplane() {
     ReleaseKnob();
 }
 
-void UISliderplane::GetPropertyNames(UIPropertyNameSet& names) const {
-    for (std::string_view name :
-         {FILE_LOCAL::kLowerLimit, FILE_LOCAL::kOnChange, FILE_LOCAL::kStyle,
-          FILE_LOCAL::kUpperLimit, FILE_LOCAL::kValue, FILE_LOCAL::kValueUpdateContinuous}) {
-        names.emplace(name);
-    }
-    UIWidget::GetPropertyNames(names);
-}
-
-bool UISliderplane::SetProperty(std::string_view name, const std::u16string& value) {
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kValue)) {
-        UIPoint point;
-        if (!UIUtils::ParsePoint(value, point)) {
-            return false;
-        }
-        SetValue(point, true);
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kLowerLimit)) {
-        return UIUtils::ParsePoint(value, mLowerLimit);
-    }
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kUpperLimit)) {
-        return UIUtils::ParsePoint(value, mUpperLimit);
-    }
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kValueUpdateContinuous)) {
-        return UIUtils::ParseBoolean(value, mContinuous);
-    }
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kStyle)) {
-        return ApplyReference(*this, name, value, FILE_LOCAL::kStyleTypeId,
-                              [this](UIBaseObject* found) { mStyle.Reset(found); }) ||
-               UIWidget::SetProperty(name, value);
-    }
-    return UIWidget::SetProperty(name, value);
-}
-
-bool UISliderplane::GetProperty(std::string_view name, std::u16string& out) const {
-    const std::pair<std::string_view, const UIPoint*> points[] = {
-        {FILE_LOCAL::kValue, &mValue},
-        {FILE_LOCAL::kLowerLimit, &mLowerLimit},
-        {FILE_LOCAL::kUpperLimit, &mUpperLimit},
+const UIPropertyTable<UISliderplane>& UISliderplane::Properties() {
+    using C = UISliderplane;
+    static const UIPropertyTable<C> table{
+        UIProperty::Notifying<&C::GetValue, &C::SetValue, &UIUtils::ParsePoint,
+                              &UIUtils::FormatPoint>("Value"),
+        UIProperty::Point<&C::mLowerLimit>("LowerLimit"),
+        UIProperty::Point<&C::mUpperLimit>("UpperLimit"),
+        UIProperty::Boolean<&C::mContinuous>("ValueUpdateContinuous"),
+        UIProperty::ReferenceThrough<&C::mStyle, nullptr, FILE_LOCAL::kStyleTypeId>("Style"),
+        UIProperty::Stored<C>("OnChange"),
     };
-    for (const auto& [key, point] : points) {
-        if (UIUtils::EqualsNoCase(name, key)) {
-            return UIUtils::FormatPoint(*point, out);
-        }
-    }
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kValueUpdateContinuous)) {
-        return UIUtils::FormatBoolean(mContinuous, out);
-    }
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kStyle) &&
-        GetReferencePath(*this, mStyle.Get(), out)) {
-        return true;
-    }
-    return UIWidget::GetProperty(name, out);
+    return table;
 }
 
 void UISliderplane::ReleaseKnob() {

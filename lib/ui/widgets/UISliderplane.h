@@ -1,5 +1,6 @@
 #pragma once
 #include "ui/UIEventCallback.h"
+#include "ui/UIPropertyTable.h"
 #include "ui/UIWidget.h"
 
 class UIButton;
@@ -9,16 +10,14 @@ class UIButton;
 // (the value's y grows upwards).  A press centres the knob on the pointer,
 // a drag moves it; changes are reported while dragging, or once at the
 // release when ValueUpdateContinuous is off.
-class UISliderplane : public UIWidget, public UIEventCallback {
+class UISliderplane : public UIWithProperties<UISliderplane, UIWidget>, public UIEventCallback {
 public:
     UISliderplane();
     ~UISliderplane() override;
 
     int32_t TypeId() const override { return UITypeId::Sliderplane; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UISliderplane>(); }
-    void GetPropertyNames(UIPropertyNameSet& names) const override;
-    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
-    [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
+    static const UIPropertyTable<UISliderplane>& Properties();
     // Only a button, which replaces the knob.
     [[nodiscard]] bool AddChild(UIBaseObject* child) override;
     [[nodiscard]] bool RemoveChild(UIBaseObject* child) override;

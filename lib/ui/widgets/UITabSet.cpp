@@ -1,21 +1,11 @@
 #include "ui/widgets/UITabSet.h"
 
-#include "core/FileLocal.h"
 #include "ui/UIContainerRules.h"
 #include "ui/UIPage.h"
 #include "ui/UIUtils.h"
 #include "ui/styles/UITabSetStyle.h"
 #include "ui/templates/UITemplate.h"
 #include "ui/widgets/UIReferenceProperty.h"
-
-namespace {
-namespace FILE_LOCAL {
-
-constexpr std::string_view kStyle = "Style";
-constexpr std::string_view kTemplate = "Template";
-
-}  // namespace FILE_LOCAL
-}  // namespace
 
 UITabSet::~UITabSet() {
     std::vector<UIRef<UIPage>> pages = std::move(mPages);
@@ -28,38 +18,13 @@ UITabSet::~UITabSet() {
     }
 }
 
-void UITabSet::GetPropertyNames(UIPropertyNameSet& names) const {
-    names.emplace(FILE_LOCAL::kStyle);
-    names.emplace(FILE_LOCAL::kTemplate);
-    UIWidget::GetPropertyNames(names);
-}
-
-bool UITabSet::SetProperty(std::string_view name, const std::u16string& value) {
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kStyle) &&
-        ApplyReference(*this, name, value, UITypeId::TabSetStyle, [this](UIBaseObject* found) {
-            mStyle.Reset(static_cast<UITabSetStyle*>(found));
-        })) {
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kTemplate) &&
-        ApplyReference(*this, name, value, UITypeId::Template, [this](UIBaseObject* found) {
-            mTemplate.Reset(static_cast<UITemplate*>(found));
-        })) {
-        return true;
-    }
-    return UIWidget::SetProperty(name, value);
-}
-
-bool UITabSet::GetProperty(std::string_view name, std::u16string& out) const {
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kStyle) &&
-        GetReferencePath(*this, mStyle.Get(), out)) {
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, FILE_LOCAL::kTemplate) &&
-        GetReferencePath(*this, mTemplate.Get(), out)) {
-        return true;
-    }
-    return UIWidget::GetProperty(name, out);
+const UIPropertyTable<UITabSet>& UITabSet::Properties() {
+    using C = UITabSet;
+    static const UIPropertyTable<C> table{
+        UIProperty::ReferenceThrough<&C::mStyle, nullptr, UITypeId::TabSetStyle>("Style"),
+        UIProperty::ReferenceThrough<&C::mTemplate, nullptr, UITypeId::Template>("Template"),
+    };
+    return table;
 }
 
 int32_t UITabSet::IndexOf(const UIBaseObject* child) const {

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "ui/UIPropertyTable.h"
 #include "ui/UIWidget.h"
 
 class UIPage;
@@ -11,7 +12,7 @@ class UITemplate;
 // owner picks the page through SelectChild.  The set holds a reference on
 // each page in its list and is its parent, so pages that markup put into
 // it live as long as they are listed.
-class UITabSet : public UIWidget {
+class UITabSet : public UIWithProperties<UITabSet, UIWidget> {
 public:
     UITabSet() = default;
     // Lets every page go.
@@ -19,9 +20,7 @@ public:
 
     int32_t TypeId() const override { return UITypeId::TabSet; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UITabSet>(); }
-    void GetPropertyNames(UIPropertyNameSet& names) const override;
-    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
-    [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
+    static const UIPropertyTable<UITabSet>& Properties();
     // Pages only; the current page does not change.
     [[nodiscard]] bool AddChild(UIBaseObject* child) override;
     // The first remaining page becomes current when the current one goes.

@@ -1,6 +1,5 @@
 #include "ui/widgets/UITabbedPane.h"
 
-#include "core/FileLocal.h"
 #include "ui/UIData.h"
 #include "ui/UIDataSource.h"
 #include "ui/UIUtils.h"
@@ -8,17 +7,6 @@
 #include "ui/styles/UIPopupMenuStyle.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UIReferenceProperty.h"
-
-namespace {
-namespace FILE_LOCAL {
-
-constexpr std::string_view kDataSource = "DataSource";
-constexpr std::string_view kActiveTab = "ActiveTab";
-constexpr std::string_view kStyle = "Style";
-constexpr std::string_view kTargetPage = "TargetPage";
-
-}  // namespace FILE_LOCAL
-}  // namespace
 
 UITabbedPane::~UITabbedPane() {
     mStyle.Reset();
@@ -29,57 +17,19 @@ UITabbedPane::~UITabbedPane() {
     }
 }
 
-void UITabbedPane::GetPropertyNames(UIPropertyNameSet& names) const {
-    for (std::string_view name : {FILE_LOCAL::kDataSource, FILE_LOCAL::kActiveTab,
-                                  FILE_LOCAL::kStyle, FILE_LOCAL::kTargetPage}) {
-        names.emplace(name);
-    }
-    UIPage::GetPropertyNames(names);
-}
-
-bool UITabbedPane::SetProperty(std::string_view name, const std::u16string& value) {
-    using UIUtils::EqualsNoCase;
-    if (EqualsNoCase(name, FILE_LOCAL::kActiveTab)) {
-        int32_t index = 0;
-        if (!UIUtils::ParseLong(value, index)) {
-            return false;
-        }
-        SetActiveTab(index);
-        return true;
-    }
-    if (EqualsNoCase(name, FILE_LOCAL::kDataSource) &&
-        ApplyReference(*this, name, value, UITypeId::DataSource, &UITabbedPane::SetDataSource)) {
-        return true;
-    }
-    if (EqualsNoCase(name, FILE_LOCAL::kTargetPage) &&
-        ApplyReference(*this, name, value, UITypeId::Page, &UITabbedPane::SetTargetPage)) {
-        return true;
-    }
-    if (EqualsNoCase(name, FILE_LOCAL::kStyle) &&
-        ApplyReference(*this, name, value, UITypeId::TabbedPaneStyle,
-                       &UITabbedPane::SetTabbedPaneStyle)) {
-        return true;
-    }
-    return UIPage::SetProperty(name, value);
-}
-
-bool UITabbedPane::GetProperty(std::string_view name, std::u16string& out) const {
-    using UIUtils::EqualsNoCase;
-    if (EqualsNoCase(name, FILE_LOCAL::kActiveTab)) {
-        return UIUtils::FormatLong(mActiveTab, out);
-    }
-    const struct {
-        std::string_view name;
-        const UIBaseObject* target;
-    } rows[] = {{FILE_LOCAL::kDataSource, mDataSource.Get()},
-                {FILE_LOCAL::kTargetPage, mTargetPage.Get()},
-                {FILE_LOCAL::kStyle, mStyle.Get()}};
-    for (const auto& row : rows) {
-        if (EqualsNoCase(name, row.name) && GetReferencePath(*this, row.target, out)) {
-            return true;
-        }
-    }
-    return UIPage::GetProperty(name, out);
+const UIPropertyTable<UITabbedPane>& UITabbedPane::Properties() {
+    using C = UITabbedPane;
+    static const UIPropertyTable<C> table{
+        UIProperty::ReferenceThrough<&C::mDataSource, &C::SetDataSource, UITypeId::DataSource>(
+            "DataSource"),
+        UIProperty::Accessor<&C::GetActiveTab, &C::SetActiveTab, &UIUtils::ParseLong,
+                             &UIUtils::FormatLong>("ActiveTab"),
+        UIProperty::ReferenceThrough<&C::mStyle, &C::SetTabbedPaneStyle, UITypeId::TabbedPaneStyle>(
+            "Style"),
+        UIProperty::ReferenceThrough<&C::mTargetPage, &C::SetTargetPage, UITypeId::Page>(
+            "TargetPage"),
+    };
+    return table;
 }
 
 void UITabbedPane::SetDataSource(UIDataSource* source) {

@@ -2,6 +2,7 @@
 #include "ui/UIEventCallback.h"
 #include "ui/UINotification.h"
 #include "ui/UIPage.h"
+#include "ui/UIPropertyTable.h"
 
 class UIDataSource;
 class UITabbedPaneStyle;
@@ -10,16 +11,16 @@ class UITabbedPaneStyle;
 // tab shows one child of the target page (the record's "Target" path) and
 // hides the others.  Every button child counts as a tab; the active one is
 // disabled, yet its messages still reach the pane's callbacks.
-class UITabbedPane : public UIPage, public UIEventCallback, public UINotification {
+class UITabbedPane : public UIWithProperties<UITabbedPane, UIPage>,
+                     public UIEventCallback,
+                     public UINotification {
 public:
     UITabbedPane() = default;
     ~UITabbedPane() override;
 
     int32_t TypeId() const override { return UITypeId::TabbedPane; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UITabbedPane>(); }
-    void GetPropertyNames(UIPropertyNameSet& names) const override;
-    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
-    [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
+    static const UIPropertyTable<UITabbedPane>& Properties();
     void Link() override;
     void SetSize(UIPoint size) override;
     // Disabled children (the active tab) are found too.
