@@ -209,20 +209,6 @@ UIPropertyRow<C> Text(std::string_view name) {
             }};
 }
 
-// A reference to another UI object by its path, as styles name each other
-// (UIStyleReference's rules: an unresolved path is kept as stored text until
-// the tree is linked; an unset reference is reported by the base).
-template <auto Member, int32_t TypeId, class C = ClassOf<Member>>
-UIPropertyRow<C> Reference(std::string_view name) {
-    return {name,
-            [](C& object, std::string_view propertyName, const std::u16string& value) {
-                return UIStyleReference::Set(object, propertyName, value, TypeId, object.*Member);
-            },
-            [](const C& object, std::u16string& out) {
-                return UIStyleReference::Get(object, (object.*Member).Get(), out);
-            }};
-}
-
 // A listed name whose text the base object keeps.
 template <class C>
 UIPropertyRow<C> Stored(std::string_view name) {
@@ -256,14 +242,14 @@ UIPropertyRow<C> ReferenceAt(std::string_view name) {
             }};
 }
 
-// A reference to another object by its path that goes through the class's
-// setter (a member function taking the object's own class, or a captureless
+// A reference to another object by its path, given to the class's setter
+// (a member function taking the object's own class, or a captureless
 // function of the object and the found object; nullptr: the member itself
-// takes the object found): an empty text clears it and
-// a path that names nothing yet is kept as stored text for Link to apply
-// again.  Report writes the held object's path, false (the base reports)
-// without one: GetReferencePath also declines a target that no path from
-// the owner reaches, UIStyleReference::Get reports any held object.
+// takes the object found).  An empty text clears it and a path that names
+// nothing yet is kept as stored text for Link to apply again.  Report writes
+// the held object's path, false (the base reports) without one:
+// GetReferencePath also declines a target that no path from the owner
+// reaches, UIStyleReference::Get reports any held object.
 template <auto Member, auto Setter, int32_t TypeId, auto Report = &GetReferencePath,
           class C = ClassOf<Member>>
 UIPropertyRow<C> ReferenceThrough(std::string_view name) {
@@ -288,6 +274,13 @@ UIPropertyRow<C> ReferenceThrough(std::string_view name) {
             [](const C& object, std::u16string& out) {
                 return Report(object, (object.*Member).Get(), out);
             }};
+}
+
+// A reference as styles name each other: the member takes the object found,
+// and any held object is reported.
+template <auto Member, int32_t TypeId, class C = ClassOf<Member>>
+UIPropertyRow<C> Reference(std::string_view name) {
+    return ReferenceThrough<Member, nullptr, TypeId, &UIStyleReference::Get, C>(name);
 }
 
 // Text given to the class's setter (which may act on more than the member)
