@@ -17,11 +17,8 @@ namespace FILE_LOCAL {
 
 // An optional template: a refused one counts as none.
 const BoneTemplate* AsTemplate(E3DHandle h) {
-    void* out = nullptr;
-    if (!Validate::GetOptional(h, HandleTag::BoneTemplate, "TriggerAnimation", out)) {
-        return nullptr;
-    }
-    return static_cast<const BoneTemplate*>(out);
+    BoneTemplate* out = nullptr;
+    return Validate::GetOptional(h, "TriggerAnimation", out) ? out : nullptr;
 }
 
 }  // namespace FILE_LOCAL

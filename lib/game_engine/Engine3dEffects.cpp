@@ -48,15 +48,14 @@ struct Placement {
 
 E3DHandle Engine3d::CreateEffect(StringRef name, const Vector3d* position, const int32_t* angles,
                                  E3DHandle instance, int32_t attachment, uint32_t flags) {
-    void* object = nullptr;
-    if (!Validate::GetOptional(instance, HandleTag::MeshSequence, "CreateEffect", object)) {
+    MeshSequence* sequence = nullptr;
+    if (!Validate::GetOptional(instance, "CreateEffect", sequence)) {
         return {};
     }
     if (effects_ == nullptr) {
         return {};
     }
     const FILE_LOCAL::Placement at(position, angles);
-    auto* sequence = static_cast<MeshSequence*>(object);
     Effect* effect = effects_->CreateEffectByName(name, at.position, at.orientation, sequence,
                                                   attachment, nullptr, false, int(flags), 0);
     // A finite effect on an instance runs its course unwatched: the caller
@@ -205,16 +204,14 @@ E3DHandle Engine3d::ExecuteEffector(E3DHandle h, const Vector3d& position, const
     if (effector == nullptr) {
         return {};
     }
-    void* object = nullptr;
-    if (!Validate::GetOptional(instance, HandleTag::MeshSequence, "ExecuteEffector:MeshSequence",
-                               object) ||
+    MeshSequence* sequence = nullptr;
+    if (!Validate::GetOptional(instance, "ExecuteEffector:MeshSequence", sequence) ||
         effects_ == nullptr) {
         return {};
     }
     const int32_t orientation[3] = {angles[0], angles[1], angles[2]};
-    return FILE_LOCAL::HandleOf(effects_->CreateEffect(effector, position, orientation,
-                                                       static_cast<MeshSequence*>(object), value,
-                                                       nullptr, false, 0));
+    return FILE_LOCAL::HandleOf(effects_->CreateEffect(effector, position, orientation, sequence,
+                                                       value, nullptr, false, 0));
 }
 
 void Engine3d::ConfigureEffectPools(uint32_t high, uint32_t medium, uint32_t low) {

@@ -7,13 +7,12 @@
 namespace engine3d {
 
 E3DHandle Engine3d::CreateEffectPackage(E3DHandle sequence, StringRef name, uint32_t) {
-    void* found = nullptr;
+    MeshSequence* found = nullptr;
     if (effectPackages_ == nullptr ||
-        !Validate::GetOptional(sequence, HandleTag::MeshSequence, "CreateEffectPackage", found)) {
+        !Validate::GetOptional(sequence, "CreateEffectPackage", found)) {
         return E3DHandle();
     }
-    EffectPackage* package =
-        effectPackages_->CreatePackage(static_cast<MeshSequence*>(found), name, nullptr);
+    EffectPackage* package = effectPackages_->CreatePackage(found, name, nullptr);
     return package != nullptr ? package->GetHandle() : E3DHandle();
 }
 

@@ -35,10 +35,8 @@ constexpr float kPrefetchDepth = 2000.0f;
 
 // A tree the universe is handed: null is no tree; a refused handle is none.
 QuadTree* OptionalTree(E3DHandle h) {
-    void* tree = nullptr;
-    return Validate::GetOptional(h, HandleTag::QuadTree, "SetUniverse", tree)
-               ? static_cast<QuadTree*>(tree)
-               : nullptr;
+    QuadTree* tree = nullptr;
+    return Validate::GetOptional(h, "SetUniverse", tree) ? tree : nullptr;
 }
 
 // What an interior draw reads: the render core, the frame's locations, the
@@ -164,8 +162,8 @@ bool Engine3d::SetProperName(E3DHandle handle, int32_t id, StringRef name) {
 
 bool Engine3d::SetUniverse(const char* mapName, E3DHandle spherePacks, E3DHandle statics,
                            E3DHandle objects, E3DHandle third) {
-    void* factory = nullptr;
-    if (!Validate::GetOptional(spherePacks, HandleTag::SpherePackFactory, "SetUniverse", factory)) {
+    SpherePackFactory* factory = nullptr;
+    if (!Validate::GetOptional(spherePacks, "SetUniverse", factory)) {
         factory = nullptr;
     }
     if (factory == nullptr) {

@@ -181,12 +181,12 @@ bool Engine3d::SetSpherePackRaytraceCallback(E3DHandle handle,
 
 bool Engine3d::SetSpherePackMeshSequence(E3DHandle handle, E3DHandle sequenceHandle) {
     SpherePack* pack = Validate::Get<SpherePack>(handle, "SetSpherePackMeshSequence");
-    void* sequence = nullptr;
-    if (pack == nullptr || !Validate::GetOptional(sequenceHandle, HandleTag::MeshSequence,
-                                                  "SetSpherePackMeshSequence", sequence)) {
+    MeshSequence* sequence = nullptr;
+    if (pack == nullptr ||
+        !Validate::GetOptional(sequenceHandle, "SetSpherePackMeshSequence", sequence)) {
         return false;
     }
-    pack->meshSequence = static_cast<MeshSequence*>(sequence);
+    pack->meshSequence = sequence;
     if (pack->membership != nullptr) {
         pack->membership->meshSequence = pack->meshSequence;
     }

@@ -61,8 +61,12 @@ std::string FlatFile::GetIndexFileName() const {
 }
 
 uint32_t FlatFile::Open(int mode) {
-    entries_.clear();
-    if (!heldForm_) {
+    // Opening again starts from an empty list: Close drops the entries with
+    // the mapping, and a held archive (which Close would free) keeps only
+    // its bytes.
+    if (heldForm_) {
+        entries_.clear();
+    } else {
         Close();
         memory_ = std::make_unique<FileMemory>(path_.c_str(), mode);
     }

@@ -136,15 +136,6 @@ void* Validate::Get(E3DHandle handle, HandleTag tag, const char* operation) {
     return nullptr;
 }
 
-bool Validate::GetOptional(E3DHandle handle, HandleTag tag, const char* operation, void*& out) {
-    out = nullptr;
-    if (handle.record == nullptr) {
-        return true;
-    }
-    out = Get(handle, tag, operation);
-    return out != nullptr;
-}
-
 void Validate::ResetOnceOnlyWarning() {
     g_animationWarningPending = true;
 }

@@ -6,6 +6,7 @@
 namespace engine3d {
 
 class AnimationSystem;
+class BoneTemplate;
 class CollisionZone;
 class Effect;
 class EffectPackage;
@@ -33,6 +34,8 @@ template <HandleTag Tag>
 using HandleTagIs = std::integral_constant<HandleTag, Tag>;
 template <>
 struct HandleTagOf<AnimationSystem> : HandleTagIs<HandleTag::AnimationSystem> {};
+template <>
+struct HandleTagOf<BoneTemplate> : HandleTagIs<HandleTag::BoneTemplate> {};
 template <>
 struct HandleTagOf<CollisionZone> : HandleTagIs<HandleTag::CollisionZone> {};
 template <>
@@ -101,8 +104,16 @@ public:
         return true;
     }
     // An optional argument: null is accepted silently (answers true with
-    // out null); otherwise as Get.
-    static bool GetOptional(E3DHandle handle, HandleTag tag, const char* operation, void*& out);
+    // out null); otherwise as Get with the class's own tag.
+    template <class T>
+    [[nodiscard]] static bool GetOptional(E3DHandle handle, const char* operation, T*& out) {
+        out = nullptr;
+        if (handle.record == nullptr) {
+            return true;
+        }
+        out = Get<T>(handle, operation);
+        return out != nullptr;
+    }
     // For tests: the once-only AnimationSystem line may come again.
     static void ResetOnceOnlyWarning();
 };

@@ -76,6 +76,28 @@ TEST_F(FlatFileTest, WithAnIndexTheEntriesComeFromIt) {
     EXPECT_EQ(file->Find(InternName("a.dds")), nullptr);
 }
 
+TEST_F(FlatFileTest, OpeningAgainListsOnlyWhatTheArchiveHoldsNow) {
+    const std::vector<FatEntry> two{{"a.dds", Tagged(1)}, {"b.dds", Tagged(2)}};
+    // A file on disk, rewritten with one entry before the second open.
+    fx.WriteArchive("r.fat", two, false);
+    auto file = Open("r.fat");
+    ASSERT_EQ(file->GetEntries().size(), 2u);
+    fx.WriteArchive("r.fat", {{"c.dds", Tagged(3)}}, false);
+    EXPECT_EQ(file->Open(FileMemory::kStreamed), 1u);
+    EXPECT_EQ(file->Find(InternName("a.dds")), nullptr);
+    EXPECT_EQ(Read(*file, "c.dds"), Tagged(3));
+    // A held archive opened twice lists its entries once.
+    std::vector<uint32_t> offsets;
+    const Bytes archive = fatwriter::BuildFlatFile(two, &offsets);
+    for (bool withIndex : {false, true}) {
+        FlatFile held(InternName("held"), archive,
+                      withIndex ? fatwriter::BuildIndex(two, offsets) : Bytes{});
+        EXPECT_EQ(held.Open(FileMemory::kStreamed), 2u) << withIndex;
+        EXPECT_EQ(held.Open(FileMemory::kStreamed), 2u) << withIndex;
+        EXPECT_EQ(Read(held, "b.dds"), Tagged(2)) << withIndex;
+    }
+}
+
 TEST_F(FlatFileTest, AnEntryOfNameLengthZeroKeepsTheNullName) {
     fx.WriteArchive("n.fat", {{"", Tagged(9, 4)}, {"x.dds", Tagged(1)}}, false);
     auto file = Open("n.fat");

@@ -148,12 +148,16 @@ TEST_F(ValidateTest, EmptyAnimationSystemIsReportedOncePerRun) {
 }
 
 TEST_F(ValidateTest, OptionalNullIsAcceptedSilently) {
-    void* out = &out;
-    EXPECT_TRUE(Validate::GetOptional({}, HandleTag::MeshSequence, "CreateEffect", out));
+    // The checks never read the object, so a stand-in carries the class's tag.
+    Thing sequence(HandleTag::MeshSequence);
+    MeshSequence* out = reinterpret_cast<MeshSequence*>(&sequence);
+    EXPECT_TRUE(Validate::GetOptional({}, "CreateEffect", out));
     EXPECT_EQ(out, nullptr);
+    EXPECT_TRUE(Validate::GetOptional(E3DHandle::Of(sequence.handle), "CreateEffect", out));
+    EXPECT_EQ(static_cast<void*>(out), static_cast<void*>(&sequence));
     Thing wrong(HandleTag::Material);
-    EXPECT_FALSE(Validate::GetOptional(E3DHandle::Of(wrong.handle), HandleTag::MeshSequence,
-                                       "CreateEffect", out));
+    EXPECT_FALSE(Validate::GetOptional(E3DHandle::Of(wrong.handle), "CreateEffect", out));
+    EXPECT_EQ(out, nullptr);
     EXPECT_EQ(LogLines().size(), 1u);
 }
 

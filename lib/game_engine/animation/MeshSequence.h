@@ -137,8 +137,10 @@ public:
     // bone, a line to each parent, and the named bone's axes.
     void RenderSkeleton(StringRef boneName, WireTrianglePool& wires);
     bool IsDirty() const { return dirty_; }
-    void MarkDirty() { dirty_ = true; }
-    // Recomputes the bones when dirty.
+    // Marks the bones stale, and those of every sequence attached below:
+    // a clean sequence therefore never hangs from a stale one.
+    void MarkDirty();
+    // Recomputes the bones when dirty (a stale parent first).
     void Refresh();
     // The hierarchy pass: local to world and skin matrices.
     void RecomputeBones();

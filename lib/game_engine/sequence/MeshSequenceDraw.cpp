@@ -201,7 +201,7 @@ void MeshSequence::RenderMeshSequence(const Vector3d& eye, float dt) {
         lodIndex_ = level;
         if (record != lod_) {
             lod_ = record;
-            dirty_ = true;
+            MarkDirty();
             RebuildRestLocals();
         }
     }

@@ -103,7 +103,7 @@ void MeshSequence::SetBones(const std::vector<StringRef>& names) {
     local_.assign(names.size(), FILE_LOCAL::Identity());
     world_.assign(names.size(), FILE_LOCAL::Identity());
     skin_.assign(names.size(), FILE_LOCAL::Identity());
-    dirty_ = true;
+    MarkDirty();
 }
 
 const Matrix* MeshSequence::GetBoneMatrix(int32_t bone) {
@@ -185,7 +185,7 @@ void MeshSequence::SetPos(int32_t bone, const Vector3d& value) {
     } else if (FILE_LOCAL::SameVector(pose.overridePosition, value)) {
         return;
     }
-    dirty_ = true;
+    MarkDirty();
     pose.overridePosition = value;
     pose.flags |= MeshPose::kPosition;
     RebuildLocal(bone);
@@ -205,7 +205,7 @@ void MeshSequence::SetQuat(int32_t bone, const Quaternion& value, bool absolute)
     if (FILE_LOCAL::SameQuaternion(pose.overrideRotation, value)) {
         return;
     }
-    dirty_ = true;
+    MarkDirty();
     pose.overrideRotation = value;
     pose.flags |= MeshPose::kRotation;
     if (absolute) {
@@ -249,7 +249,7 @@ void MeshSequence::SetPosRotOffset(int32_t bone, const Vector3d& value, const in
     pose.overridePosition = value;
     pose.overrideRotation = q;
     pose.pivot = offset;
-    dirty_ = true;
+    MarkDirty();
     RebuildLocal(bone);
 }
 
@@ -266,7 +266,7 @@ void MeshSequence::SetBoneScale(int32_t bone, const float scale[3]) {
     MeshPose& pose = bones_[size_t(bone)];
     std::copy(scale, scale + 3, pose.scale);
     pose.flags |= MeshPose::kScale;
-    dirty_ = true;
+    MarkDirty();
     RebuildLocal(bone);
 }
 
@@ -364,22 +364,33 @@ PerformanceMonitorLink& MeshSequence::Monitor() const {
     return silent;
 }
 
+void MeshSequence::MarkDirty() {
+    dirty_ = true;
+    for (MeshSequence* child : children_) {
+        child->MarkDirty();
+    }
+}
+
 void MeshSequence::Refresh() {
-    // A parent that moved has not yet marked its children: it refreshes
-    // first, so an attached instance never answers from its old place.
+    // A move marks everything attached below, so a clean sequence has clean
+    // ancestors and the walk up ends at the first clean one; a stale parent
+    // refreshes first, so an attached instance never answers from its old
+    // place.
+    if (!dirty_) {
+        return;
+    }
     if (parent_ != nullptr) {
         parent_->Refresh();
     }
-    if (dirty_) {
-        const CounterScope timed(Monitor(), perfcounter::kSequenceRefresh);
-        RecomputeBones();
-    }
+    const CounterScope timed(Monitor(), perfcounter::kSequenceRefresh);
+    RecomputeBones();
 }
 
 void MeshSequence::RecomputeBones() {
     const CounterScope timed(Monitor(), perfcounter::kSequenceHierarchy);
+    // What hangs below takes the new places (also when called directly).
     for (MeshSequence* child : children_) {
-        child->dirty_ = true;
+        child->MarkDirty();
     }
     dirty_ = false;
     if (factory_ != nullptr) {
@@ -498,7 +509,7 @@ bool MeshSequence::ResetRootNodeTransform() {
     }
     if (!bones_.empty()) {
         RebuildLocal(0);
-        dirty_ = true;
+        MarkDirty();
     }
     return true;
 }
@@ -550,7 +561,7 @@ bool MeshSequence::AttachTo(MeshSequence& parent, int32_t childBone, StringRef p
     parentBone_ = parent.HasBone(parentBone) ? parent.GetBoneIndex(parentBone) : 0;
     parent_ = &parent;
     attachBone_ = childBone;
-    dirty_ = true;
+    MarkDirty();
     return true;
 }
 
@@ -576,7 +587,7 @@ bool MeshSequence::AttachSequence(MeshSequence& parent, MeshSequence& child, Str
             parent.SuppressAnimRot(k);
         }
     }
-    child.dirty_ = true;
+    child.MarkDirty();
     if (child.lod_ == nullptr) {
         child.SelectLevel(0);
     }
@@ -586,7 +597,7 @@ bool MeshSequence::AttachSequence(MeshSequence& parent, MeshSequence& child, Str
 
 void MeshSequence::DetachSequence(bool resetEffects) {
     SetFlag(kAttachOffset, false);
-    dirty_ = true;
+    MarkDirty();
     if (parent_ == nullptr) {
         return;
     }
@@ -604,7 +615,7 @@ void MeshSequence::ProcessAnims(float time) {
         const CounterScope timed(Monitor(), perfcounter::kSequenceAnimation);
         StepAnimations(time);
         if (lod_ != nullptr && !bones_.empty()) {
-            dirty_ = true;
+            MarkDirty();
             for (int32_t bone = 0; bone < int32_t(bones_.size()); ++bone) {
                 MeshPose& pose = bones_[size_t(bone)];
                 if ((pose.flags & MeshPose::kSampledThisPass) != 0) {

@@ -8,8 +8,9 @@ class VoiceHostInfo;
 
 // What the game session asks of the client squad handler: its voice-host
 // operations (each reports its own outcome in the chat), the server's word
-// on the squad's voice host, and the personal waypoints.  Each operation
-// defaults to a squad handler that does nothing.
+// on the squad's voice host, and the local waypoints (slots 48 to 58: the
+// player's personal ones, and those of a carried ball and its target).  Each
+// operation defaults to a squad handler that does nothing.
 class GameSquadHost {
 public:
     virtual ~GameSquadHost() = default;

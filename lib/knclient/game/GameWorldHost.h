@@ -96,14 +96,9 @@ public:
     // Voice chat's push-to-talk.
     virtual void SetVoiceSending(bool on) { (void)on; }
 
-    // --- physics, squads, outfits, deployables and nearby objects --------------
+    // --- physics, outfits, deployables and nearby objects ----------------------
     // Every physics instance is refreshed (a door opened or closed).
     virtual void RefreshPhysicsInstances() {}
-    // The squad handler's local waypoint of the kind in the zone, or none.
-    virtual void SetSquadWaypoint(int32_t waypoint, int32_t zone, float x, float y) {
-        (void)waypoint, (void)zone, (void)x, (void)y;
-    }
-    virtual void ClearSquadWaypoint(int32_t waypoint) { (void)waypoint; }
     // The deployables processor's per-frame check, and its start afresh
     // when the world is reset.
     virtual void CheckDeployables() {}

@@ -1173,6 +1173,15 @@ private:
     // The player's avatar when its implant of the type is active (the slot
     // set); null otherwise.
     Avatar* FindActivePlayerImplant(int32_t type, uint32_t& slot) const;
+    // RefreshDetection with the player's audio amplifier already looked up
+    // (its avatar, null when none is active, and its slot).
+    void RefreshDetection(GameObject& object, uint32_t value, const Avatar* avatar, uint32_t slot);
+    // The squad handler's local waypoint in the slot at the point's x and y
+    // (on the ground) in the current zone, or its removal; every local
+    // waypoint the session sets goes through these two.  Nothing happens
+    // without a squad handler.
+    void SetLocalWaypoint(int32_t slot, const Vector3d& at);
+    void ClearLocalWaypoint(int32_t slot);
     void FinishMapLoad(const LoadMapRequest& request);
     // Zone entry: implants that switch on by themselves are asked for.
     void SwitchOnAutomaticImplants();

@@ -1,6 +1,7 @@
 // Which nearby objects the player sees, how well he has identified them,
 // and the enemies he reports to his squad and through his targeting implant.
 #include <algorithm>
+#include <unordered_set>
 
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
@@ -59,6 +60,11 @@ void KorvaneGame::RefreshDetection(GameObject& object, uint32_t value) {
     }
     uint32_t slot = 0;
     const Avatar* avatar = FindActivePlayerImplant(kAudioAmplifierImplantType, slot);
+    RefreshDetection(object, value, avatar, slot);
+}
+
+void KorvaneGame::RefreshDetection(GameObject& object, uint32_t value, const Avatar* avatar,
+                                   uint32_t slot) {
     bool heard = false;
     if (avatar != nullptr && object.GetEmpire() != avatar->GetEmpire()) {
         const float range =
@@ -126,16 +132,23 @@ void KorvaneGame::ClearDetection() {
     mDetectedObjects.clear();
     mSightList.clear();
     mDetection.clear();
-    for (auto object = all.begin(); object != all.end(); ++object) {
-        // An object both detected and in sight holds one watch and is told
-        // once.
-        if (std::find(all.begin(), object, *object) != object) {
+    uint32_t slot = 0;
+    const Avatar* amplifier = mClientObjects != nullptr
+                                  ? FindActivePlayerImplant(kAudioAmplifierImplantType, slot)
+                                  : nullptr;
+    // An object both detected and in sight holds one watch and is told once.
+    std::unordered_set<const GameObject*> told;
+    told.reserve(all.size());
+    for (GameObject* object : all) {
+        if (!told.insert(object).second) {
             continue;
         }
         if (mObjectManager != nullptr) {
-            mObjectManager->RemoveObjectObserver(this, *object, GameObject_Deleting);
+            mObjectManager->RemoveObjectObserver(this, object, GameObject_Deleting);
         }
-        RefreshDetection(**object, 0);
+        if (mClientObjects != nullptr) {
+            RefreshDetection(*object, 0, amplifier, slot);
+        }
     }
 }
 

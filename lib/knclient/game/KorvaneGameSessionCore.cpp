@@ -253,9 +253,6 @@ void KorvaneGame::OnBallCarrierChanged(GameObject& subject, uint32_t value) {
         UpdateCarriedObjectWaypoint();
         return;
     }
-    if (mWorld == nullptr) {
-        return;
-    }
     if (value != 1 || &subject != GetPlayerAvatar()) {
         return;
     }
@@ -266,10 +263,9 @@ void KorvaneGame::OnBallCarrierChanged(GameObject& subject, uint32_t value) {
     }
     const int32_t waypoint = kBallWaypoints[empire];
     if (GameObject* ball = avatar.GetCarriedBall()) {
-        const Vector3d& at = ball->GetPosition();
-        mWorld->SetSquadWaypoint(waypoint, mZone, at.x, at.y);
+        SetLocalWaypoint(waypoint, ball->GetPosition());
     } else {
-        mWorld->ClearSquadWaypoint(waypoint);
+        ClearLocalWaypoint(waypoint);
     }
 }
 

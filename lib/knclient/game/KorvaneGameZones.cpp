@@ -331,11 +331,20 @@ bool KorvaneGame::SetWaypointAtPlayer(GameObject* avatar) {
         !mWorld->HasMapPoint(at)) {
         return false;
     }
-    if (mSquadHandler != nullptr) {
-        mSquadHandler->SetWaypoint(FILE_LOCAL::kFirstPersonalWaypoint, Vector3d(at.x, at.y, 0.0f),
-                                   mZone);
-    }
+    SetLocalWaypoint(FILE_LOCAL::kFirstPersonalWaypoint, at);
     return true;
+}
+
+void KorvaneGame::SetLocalWaypoint(int32_t slot, const Vector3d& at) {
+    if (mSquadHandler != nullptr) {
+        mSquadHandler->SetWaypoint(slot, Vector3d(at.x, at.y, 0.0f), mZone);
+    }
+}
+
+void KorvaneGame::ClearLocalWaypoint(int32_t slot) {
+    if (mSquadHandler != nullptr) {
+        mSquadHandler->ClearWaypoint(slot);
+    }
 }
 
 bool KorvaneGame::FindMapObjectsByName(StringRef className, std::vector<GameObject*>& found) const {
@@ -371,15 +380,10 @@ void KorvaneGame::UpdateCarriedObjectWaypoint() {
     if (IsOfClass(target, ObjectClassId::Building) && mClientObjects != nullptr &&
         mClientObjects->GetObjectState(*ball) == 2) {
         mClientObjects->SetTargetMark(*target, true);
-        if (mSquadHandler != nullptr) {
-            const Vector3d& at = target->GetPosition();
-            mSquadHandler->SetWaypoint(slot, Vector3d(at.x, at.y, 0.0f), mZone);
-        }
+        SetLocalWaypoint(slot, target->GetPosition());
         return;
     }
-    if (mSquadHandler != nullptr) {
-        mSquadHandler->ClearWaypoint(slot);
-    }
+    ClearLocalWaypoint(slot);
     GameObject* marked = mWorld != nullptr ? mWorld->GetCurrentTargetBuilding() : nullptr;
     if (marked != nullptr && mClientObjects != nullptr) {
         mClientObjects->SetTargetMark(*marked, false);

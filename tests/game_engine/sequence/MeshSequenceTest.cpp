@@ -134,6 +134,31 @@ TEST_F(MeshSequenceTest, AFullTurnGivesTheNegatedIdentityAndAnUnchangedRootStays
     EXPECT_NEAR(s->GetBoneWorld(2)->GetTranslation().z, 8.0f, 1e-5f);
 }
 
+TEST_F(MeshSequenceTest, AMoveMarksEverythingHungBelowAndTheChildFollows) {
+    WriteModel(Rigid("soldier"));
+    Start();
+    MeshSequence* root = Make("soldier");
+    MeshSequence* child = Make("soldier");
+    MeshSequence* grandchild = Make("soldier");
+    ASSERT_TRUE(root && child && grandchild);
+    ASSERT_TRUE(child->AttachTo(*root, 0, InternName("Bip01_Head"), false));
+    ASSERT_TRUE(grandchild->AttachTo(*child, 0, InternName("Bip01_Head"), false));
+    grandchild->Refresh();
+    ASSERT_FALSE(root->IsDirty() || child->IsDirty() || grandchild->IsDirty());
+    const float before = grandchild->GetBoneWorld(0)->GetTranslation().x;
+    // The root moves: the mark reaches the grandchild at once, and its
+    // refresh takes the whole chain along.
+    root->SetPos(0, {7, 0, 0});
+    EXPECT_TRUE(child->IsDirty());
+    EXPECT_TRUE(grandchild->IsDirty());
+    EXPECT_NEAR(grandchild->GetBoneWorld(0)->GetTranslation().x, before + 7.0f, 1e-5f);
+    EXPECT_FALSE(root->IsDirty() || child->IsDirty() || grandchild->IsDirty());
+    // A move of the middle leaves the root clean.
+    child->SetPos(0, {0, 2, 0});
+    EXPECT_FALSE(root->IsDirty());
+    EXPECT_TRUE(grandchild->IsDirty());
+}
+
 TEST_F(MeshSequenceTest, AnAbsoluteOverrideTurnsTheSampledPositionUnlessSuppressed) {
     WriteModel(Rigid("soldier"));
     Start();

@@ -66,13 +66,6 @@ public:
 class CoreWorld : public gametest::RecordingWorld {
 public:
     void RefreshPhysicsInstances() override { ++physicsRefreshes; }
-    void SetSquadWaypoint(int32_t waypoint, int32_t zone, float x, float y) override {
-        waypoints.push_back("set " + std::to_string(waypoint) + " " + std::to_string(zone) + " " +
-                            std::to_string(int(x)) + " " + std::to_string(int(y)));
-    }
-    void ClearSquadWaypoint(int32_t waypoint) override {
-        waypoints.push_back("clear " + std::to_string(waypoint));
-    }
     std::vector<OutfitDomain> GetOutfitDomains(int32_t zone) override {
         (void)zone;
         ++outfitChecks;
@@ -85,7 +78,6 @@ public:
     void ResetNearbyObjects() override { ++nearbyResets; }
 
     int physicsRefreshes = 0;
-    std::vector<std::string> waypoints;
     int outfitChecks = 0;
     int deployableChecks = 0;
     int nearbyScans = 0;
@@ -115,6 +107,7 @@ protected:
         game->SetClientObjects(&core);
         game->SetWorld(&coreWorld);
         game->SetHud(&coreHud);
+        game->SetSquadHandler(&squads);
         objects.Initialize();
         objects.AddRecords({
             gametest::AvatarRecord(),
@@ -134,6 +127,7 @@ protected:
               {"hasinfinitereserveammo", "true"}}},
             {"clip", {{"type", "ammunition"}}},
             {"shadowsight_vision", {{"type", "implant"}, {"weapon_OK", "true"}}},
+            {"llu", {{"type", "ball"}, {"ball_type", "capture_flag"}}},
         });
     }
 
@@ -159,6 +153,7 @@ protected:
     };
     LitWorld coreWorld;
     CoreHud coreHud;
+    gametest::WaypointSquads squads;
 };
 
 TEST_F(KorvaneGameSessionCoreTest, ThePlayerObjectChangesHandsWithItsLocalControl) {
@@ -405,9 +400,18 @@ TEST_F(KorvaneGameSessionCoreTest, DoorsRefreshPhysicsAndTheBallSetsTheEmpiresWa
     Avatar* neutral = MakePlayer(12, 3);
     GameObjectBallCarrierStateMessage neutralDropped(neutral, 1);
     game->NotifyObjectChanged(&neutralDropped);
-    // The carried ball's target waypoint is the squad handler's, which this
-    // fixture has none of.
-    EXPECT_EQ(coreWorld.waypoints, (std::vector<std::string>{"clear 49"}));
+    // The player picks a ball up (which tells the hub): his empire's
+    // waypoint goes where the ball is.
+    Avatar* carrier = MakePlayer(13, 0);
+    GameObject* ball = objects.Create("llu", 14);
+    ASSERT_NE(ball, nullptr);
+    ball->SetPosition(Vector3d(300.0f, 200.0f, 40.0f));
+    carrier->PickUpBall(ball);
+    ASSERT_EQ(carrier->GetCarriedBall(), ball);
+    // Value 2 is the carried ball's target (which another player's notice
+    // also brings): none known, so the player's target waypoint is cleared.
+    EXPECT_EQ(squads.waypoints,
+              (std::vector<std::string>{"clear 49", "clear 52", "50 300 200 0 0"}));
 }
 
 TEST_F(KorvaneGameSessionCoreTest, ThePlayersNewSeatDecidesWhoMovesTheVehicle) {

@@ -14,6 +14,7 @@
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameSquadHost.h"
 #include "knclient/game/GameWorldHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
@@ -195,6 +196,21 @@ public:
     std::vector<bool> voice;
     int32_t knownPath = -1;
     std::vector<Vector3d> pathPoints;
+};
+
+// The squad handler's local waypoints, recorded as "slot x y z zone" or
+// "clear slot".
+class WaypointSquads : public GameSquadHost {
+public:
+    void SetWaypoint(int32_t slot, const Vector3d& point, int32_t zone) override {
+        waypoints.push_back(std::to_string(slot) + " " + std::to_string(int(point.x)) + " " +
+                            std::to_string(int(point.y)) + " " + std::to_string(int(point.z)) +
+                            " " + std::to_string(zone));
+    }
+    void ClearWaypoint(int32_t slot) override {
+        waypoints.push_back("clear " + std::to_string(slot));
+    }
+    std::vector<std::string> waypoints;
 };
 
 // The HUD, recorded.
@@ -439,6 +455,7 @@ struct GameParts {
             game->SetWorld(&world);
             game->SetHud(&hud);
             game->SetClientObjects(&clientObjects);
+            game->SetSquadHandler(nullptr);
         }
         ClientSettings::Instance().optionFlags = 0;
         ClientSettings::Instance().stateFlags = 0;

@@ -104,18 +104,7 @@ public:
     std::vector<std::string> queued;
 };
 
-// The squad handler's personal waypoints as "slot x z zone" or "clear slot".
-class WaypointSquads : public GameSquadHost {
-public:
-    void SetWaypoint(int32_t slot, const Vector3d& point, int32_t zone) override {
-        waypoints.push_back(std::to_string(slot) + " " + std::to_string(int(point.x)) + " " +
-                            std::to_string(int(point.z)) + " " + std::to_string(zone));
-    }
-    void ClearWaypoint(int32_t slot) override {
-        waypoints.push_back("clear " + std::to_string(slot));
-    }
-    std::vector<std::string> waypoints;
-};
+using gametest::WaypointSquads;
 
 class KorvaneGameZoneEventsTest : public GameFixture {
 protected:
@@ -542,7 +531,7 @@ TEST_F(KorvaneGameZoneEventsTest, AWaypointAtThePlayerNeedsAZoneAPlaceAndAMapPoi
     avatar->SetPosition(Vector3d(120.0f, 40.0f, 33.0f));
     EXPECT_TRUE(game->SetWaypointAtPlayer(avatar));
     EXPECT_EQ(squads.waypoints,
-              (std::vector<std::string>{"48 120 0 " + std::to_string(game->GetZone())}));
+              (std::vector<std::string>{"48 120 40 0 " + std::to_string(game->GetZone())}));
 }
 
 TEST_F(KorvaneGameZoneEventsTest, ZipLineRidesStartAndReleaseTheAvatar) {
@@ -1085,9 +1074,9 @@ TEST_F(KorvaneGameZoneEventsTest, ACarriedBallsTargetGetsThePersonalWaypointByEm
         std::vector<std::string> marks;
     };
     const Case cases[] = {
-        {0, true, 2, {"53 400 0 0"}, {"130 on"}},
-        {1, true, 2, {"52 400 0 0"}, {"130 on"}},
-        {2, true, 2, {"54 400 0 0"}, {"130 on"}},
+        {0, true, 2, {"53 400 500 0 0"}, {"130 on"}},
+        {1, true, 2, {"52 400 500 0 0"}, {"130 on"}},
+        {2, true, 2, {"54 400 500 0 0"}, {"130 on"}},
         {1, true, 1, {"clear 52"}, {"131 off"}},  // the ball is not under way
         {2, false, 2, {"clear 54"}, {"131 off"}},
         {3, true, 2, {}, {}},  // no slot for a player of no empire
