@@ -13,8 +13,11 @@ LiveOptionsHost::LiveOptionsHost() {
     }
 }
 
+// The machine file start-up opened (below the working folder it was given),
+// so the options pages read and save the same file as the settings.
 std::string LiveOptionsHost::GetMachineIniPath() const {
-    return "machine.ini";
+    const std::string& opened = ClientSettings::Instance().machineFile.GetPath();
+    return opened.empty() ? "machine.ini" : opened;
 }
 
 bool LiveOptionsHost::HasLowQualitySounds() const {

@@ -7,6 +7,8 @@
 #include <filesystem>
 
 #include "core/IniFile.h"
+#include "knclient/engine/ClientSettings.h"
+#include "knclient/options/LiveOptionsHost.h"
 #include "knclient/options/OptionsTestSupport.h"
 
 namespace {
@@ -276,6 +278,21 @@ TEST(SettingsConfigurations, AKeyMapFileMayCarryOptionLines) {
     EXPECT_FALSE(settings.GetBool("game head bob"));
     fixture.settings.reset();
     EXPECT_EQ(KeyMapManager::GetInstance().GetOptionsOwner(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The options pages save to the machine file start-up opened, wherever the
+// program's working folder is; before start-up names one, to the default.
+TEST(LiveOptionsHostTest, TheMachineFileIsTheOneTheSettingsOpened) {
+    ClientSettings settings;
+    ScopedService<ClientSettings> slot(&settings);
+    LiveOptionsHost host;
+    EXPECT_EQ(host.GetMachineIniPath(), "machine.ini");
+    settings.SetFilePaths("/tmp/korvane-work/machine.ini", "/tmp/korvane-work/client.ini");
+    EXPECT_EQ(host.GetMachineIniPath(), "/tmp/korvane-work/machine.ini");
 }
 
 }  // namespace
