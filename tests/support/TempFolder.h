@@ -34,3 +34,25 @@ public:
 private:
     std::string path_;
 };
+
+// A temp folder that is the working folder while the object lives, for code
+// that writes its reports beside the program (the platform record, the
+// machine settings).
+class ScopedWorkingFolder {
+public:
+    ScopedWorkingFolder() : previous_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder_.Path());
+    }
+    ~ScopedWorkingFolder() {
+        std::error_code ec;
+        std::filesystem::current_path(previous_, ec);
+    }
+    ScopedWorkingFolder(const ScopedWorkingFolder&) = delete;
+    ScopedWorkingFolder& operator=(const ScopedWorkingFolder&) = delete;
+
+    const TempFolder& Folder() const { return folder_; }
+
+private:
+    std::filesystem::path previous_;
+    TempFolder folder_;
+};

@@ -62,6 +62,8 @@ TEST(ProcessStartupHooksTest, TheMachineFileIsMadeWritable) {
 // second start-up in the process checks against a live record, not the
 // freed one.
 TEST(ProcessStartupHooksTest, TheCheckerGoesWithThePlatformRecord) {
+    // The platform record writes its report into the working folder.
+    const ScopedWorkingFolder here;
     ProcessStartupHooks hooks;
     for (int start = 0; start < 2; ++start) {
         SCOPED_TRACE(start);

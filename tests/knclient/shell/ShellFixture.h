@@ -56,6 +56,8 @@ public:
         DataBaseManager::CreateInstance(content.Path()).allowLooseReads = true;
         GameClock::ReplaceInstance(std::make_unique<GameClock>(
             GameClockCounter{[] { return uint64_t{0}; }, 1000}, 0, false));
+        // Settings the shell saves go to the temp folder, never beside the tests.
+        settings.SetFilePaths(writable.Join("machine.ini"), writable.Join("client.ini"));
         settings.windowed = true;
         // Music stays on, so start-up leaves the music manager alone.
         settings.stateFlags |= ClientSettings::kStateMusic;

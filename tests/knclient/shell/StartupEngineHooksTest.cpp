@@ -24,6 +24,7 @@
 #include "knclient/shell/Startup.h"
 #include "knclient/shell/SystemRequirements.h"
 #include "packwriter/PackWriter.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -207,6 +208,8 @@ TEST_F(StartupEngineHooksTest, CameraShakesComeFromTheLooseSet) {
 // The machine class step links the settings to the engine: the display
 // word's layers reach it, and the link goes before the engine does.
 TEST_F(StartupEngineHooksTest, TheMachineClassStepLinksTheSettingsToTheEngine) {
+    // The platform record writes its report into the working folder.
+    const ScopedWorkingFolder here;
     SystemRequirements requirements(*PlatformInfo::Instance(), settings);
     ScopedService<SystemRequirements> slot(&requirements);
     settings.systemFlags &= ~ClientSettings::kSystemTextureRelease;
