@@ -262,6 +262,10 @@ void MeshSequence::AttachChild(MeshSequence* child) {
     }
     child->parent_ = this;
     children_.push_back(child);
+    // Below a stale parent nothing may be clean: Refresh stops at a clean one.
+    if (dirty_) {
+        child->MarkDirty();
+    }
     child->surface_.Cancel(*child, true, true);
 }
 

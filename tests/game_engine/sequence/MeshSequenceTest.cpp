@@ -159,6 +159,24 @@ TEST_F(MeshSequenceTest, AMoveMarksEverythingHungBelowAndTheChildFollows) {
     EXPECT_TRUE(grandchild->IsDirty());
 }
 
+// A refreshed sequence hung below a stale parent is stale too, so it never
+// answers from before the parent's move.
+TEST_F(MeshSequenceTest, ACleanChildHungBelowAStaleParentFollowsIt) {
+    WriteModel(Rigid("soldier"));
+    Start();
+    MeshSequence* root = Make("soldier");
+    MeshSequence* child = Make("soldier");
+    ASSERT_TRUE(root && child);
+    root->Refresh();
+    child->Refresh();
+    ASSERT_FALSE(child->IsDirty());
+    const float alone = child->GetBoneWorld(0)->GetTranslation().x;
+    root->SetPos(0, {7, 0, 0});
+    root->AttachChild(child);
+    EXPECT_TRUE(child->IsDirty());
+    EXPECT_NEAR(child->GetBoneWorld(0)->GetTranslation().x, alone + 7.0f, 1e-5f);
+}
+
 TEST_F(MeshSequenceTest, AnAbsoluteOverrideTurnsTheSampledPositionUnlessSuppressed) {
     WriteModel(Rigid("soldier"));
     Start();
