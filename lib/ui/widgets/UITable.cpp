@@ -38,7 +38,8 @@ void AsChild(UIBaseObject& table, UIWidget& child, Action action) {
 }
 
 // A property of the default text, set with the table as its parent (and
-// also kept as text, for Link to set again), reported from the text.
+// also kept as text, for Link to set again); UITable::GetProperty reports it
+// from the text.
 template <const std::string_view& Own>
 UIPropertyRow<UITable> DefaultTextProperty(std::string_view name) {
     return {name,
@@ -47,13 +48,15 @@ UIPropertyRow<UITable> DefaultTextProperty(std::string_view name) {
                 AsChild(table, text, [&] { (void)text.SetProperty(Own, value); });
                 return table.UIWidget::SetProperty(propertyName, value);
             },
-            [](const UITable& table, std::u16string& out) {
-                return table.GetDefaultText().GetProperty(Own, out);
-            }};
+            nullptr};
 }
 
 constexpr std::string_view kFont = "Font";
 constexpr std::string_view kTextColor = "TextColor";
+constexpr std::pair<std::string_view, const std::string_view&> kDefaultTextNames[] = {
+    {"DefaultTextStyle", kFont},
+    {"DefaultTextColor", kTextColor},
+};
 
 }  // namespace FILE_LOCAL
 }  // namespace
@@ -110,6 +113,13 @@ bool UITable::SetProperty(std::string_view name, const std::u16string& value) {
 }
 
 bool UITable::GetProperty(std::string_view name, std::u16string& out) const {
+    // The default text's answer is final, a false one too: the text the table
+    // keeps for Link is never reported in its place.
+    for (const auto& [tableName, textName] : FILE_LOCAL::kDefaultTextNames) {
+        if (UIUtils::EqualsNoCase(name, tableName)) {
+            return mDefaultText->GetProperty(textName, out);
+        }
+    }
     return Properties().Get(*this, name, out) || UIWidget::GetProperty(name, out);
 }
 

@@ -64,7 +64,6 @@ public:
     void SetCellHeight(int32_t height);
     void SetCellPadding(UIPoint padding);
     UIText& GetDefaultText() { return *mDefaultText; }
-    const UIText& GetDefaultText() const { return *mDefaultText; }
 
 protected:
     int32_t Pitch() const override { return mCellHeight + mCellPadding.y; }
