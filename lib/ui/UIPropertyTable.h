@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,26 +28,30 @@ struct UIPropertyRow {
     // The value's text; false when there is nothing to report here (the
     // caller then asks its base).  Null: the base object reports it.
     bool (*get)(const T& object, std::u16string& out) = nullptr;
+    // False for a name the class takes and reports but does not list.
+    bool listed = true;
 };
 
 template <class T>
 class UIPropertyTable {
 public:
-    UIPropertyTable(std::initializer_list<UIPropertyRow<T>> rows) : mRows(rows) {}
+    UIPropertyTable(std::initializer_list<UIPropertyRow<T>> rows) : mRows(rows) {
+        for (size_t i = 0; i < mRows.size(); ++i) {
+            mIndex.emplace(mRows[i].name, i);  // the first row of a name wins
+        }
+    }
 
     // The first row of the name, compared without regard to A-Z case.
     const UIPropertyRow<T>* Find(std::string_view name) const {
-        for (const UIPropertyRow<T>& row : mRows) {
-            if (UIUtils::EqualsNoCase(name, row.name)) {
-                return &row;
-            }
-        }
-        return nullptr;
+        const auto found = mIndex.find(name);
+        return found != mIndex.end() ? &mRows[found->second] : nullptr;
     }
 
     void AddNames(UIPropertyNameSet& names) const {
         for (const UIPropertyRow<T>& row : mRows) {
-            names.emplace(row.name);
+            if (row.listed) {
+                names.emplace(row.name);
+            }
         }
     }
 
@@ -68,6 +73,7 @@ public:
 
 private:
     std::vector<UIPropertyRow<T>> mRows;
+    std::map<std::string_view, size_t, UINameLess> mIndex;
 };
 
 // The three property operations of a class whose built-in properties are the
@@ -187,10 +193,6 @@ UIPropertyRow<C> Color(std::string_view name) {
     return Field<Member, &UIUtils::ParseColor, &UIUtils::FormatColor, C>(name);
 }
 template <auto Member, class C = ClassOf<Member>>
-UIPropertyRow<C> FloatPointList(std::string_view name) {
-    return Field<Member, &UIUtils::ParseFloatPointList, &UIUtils::FormatFloatPointList, C>(name);
-}
-template <auto Member, class C = ClassOf<Member>>
 UIPropertyRow<C> Orientation(std::string_view name) {
     return Field<Member, &UIUtils::ParseOrientation, &UIUtils::FormatOrientation, C>(name);
 }
@@ -213,6 +215,13 @@ UIPropertyRow<C> Text(std::string_view name) {
 template <class C>
 UIPropertyRow<C> Stored(std::string_view name) {
     return {name, nullptr, nullptr};
+}
+
+// The row, taken and reported but left out of the class's listed names.
+template <class C>
+UIPropertyRow<C> Unlisted(UIPropertyRow<C> row) {
+    row.listed = false;
+    return row;
 }
 
 // One entry of a fixed array member (a value per state or per part), read

@@ -56,19 +56,6 @@ UIPropertyRow<W> PointProperty(std::string_view name) {
             }};
 }
 
-// One of the rectangle styles, by its slot.
-template <auto Styles, size_t Slot>
-UIPropertyRow<W> RectangleStyleProperty(std::string_view name) {
-    return {name,
-            [](W& widget, std::string_view propertyName, const std::u16string& value) {
-                return UIStyleReference::Set(widget, propertyName, value, UITypeId::RectangleStyle,
-                                             (widget.*Styles)[Slot]);
-            },
-            [](const W& widget, std::u16string& out) {
-                return UIStyleReference::Get(widget, (widget.*Styles)[Slot].Get(), out);
-            }};
-}
-
 // Applied to the widget's packing and kept as text too, which is what is
 // reported.
 template <auto SetText>
@@ -115,7 +102,6 @@ const UIPropertyTable<UIWidget>& UIWidget::Properties() {
     using FILE_LOCAL::FlagProperty;
     using FILE_LOCAL::PackTextProperty;
     using FILE_LOCAL::PointProperty;
-    using FILE_LOCAL::RectangleStyleProperty;
     using UIProperty::Reference;
     using UIProperty::Stored;
     // A path that names no object yet is kept as text until Link, when the
@@ -319,17 +305,22 @@ const UIPropertyTable<UIWidget>& UIWidget::Properties() {
         FlagProperty<kUserMovable>("UserMovable"),
         FlagProperty<kUserResizable>("UserResizable"),
         FlagProperty<kUserScrollable>("UserScrollable"),
-        RectangleStyleProperty<&C::mRectangleStyles, kRStyleDefault>("RStyleDefault"),
-        RectangleStyleProperty<&C::mRectangleStyles, kRStyleDisabled>("RStyleDisabled"),
-        RectangleStyleProperty<&C::mRectangleStyles, kRStyleSelected>("RStyleSelected"),
-        RectangleStyleProperty<&C::mRectangleStyles, kRStyleMouseOver>("RStyleMouseOver"),
-        RectangleStyleProperty<&C::mRectangleStyles, kRStyleMouseOverSelected>(
-            "RStyleMouseOverSelected"),
-        RectangleStyleProperty<&C::mRectangleStyles, kRStyleActivated>("RStyleActivated"),
-        RectangleStyleProperty<&C::mRectangleStyles, kRStyleMouseOverActivated>(
-            "RStyleMouseOverActivated"),
-        RectangleStyleProperty<&C::mRectangleStyles, kRStyleDisabledActivated>(
-            "RStyleDisabledActivated"),
+        UIProperty::ReferenceAt<&C::mRectangleStyles, kRStyleDefault, UITypeId::RectangleStyle>(
+            "RStyleDefault"),
+        UIProperty::ReferenceAt<&C::mRectangleStyles, kRStyleDisabled, UITypeId::RectangleStyle>(
+            "RStyleDisabled"),
+        UIProperty::ReferenceAt<&C::mRectangleStyles, kRStyleSelected, UITypeId::RectangleStyle>(
+            "RStyleSelected"),
+        UIProperty::ReferenceAt<&C::mRectangleStyles, kRStyleMouseOver, UITypeId::RectangleStyle>(
+            "RStyleMouseOver"),
+        UIProperty::ReferenceAt<&C::mRectangleStyles, kRStyleMouseOverSelected,
+                                UITypeId::RectangleStyle>("RStyleMouseOverSelected"),
+        UIProperty::ReferenceAt<&C::mRectangleStyles, kRStyleActivated, UITypeId::RectangleStyle>(
+            "RStyleActivated"),
+        UIProperty::ReferenceAt<&C::mRectangleStyles, kRStyleMouseOverActivated,
+                                UITypeId::RectangleStyle>("RStyleMouseOverActivated"),
+        UIProperty::ReferenceAt<&C::mRectangleStyles, kRStyleDisabledActivated,
+                                UITypeId::RectangleStyle>("RStyleDisabledActivated"),
     };
     return table;
 }

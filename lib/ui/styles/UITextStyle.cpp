@@ -48,29 +48,11 @@ const UIPropertyTable<UITextStyle>& UITextStyle::Properties() {
         UIProperty::Reference<&C::mShadowStyle, UITypeId::ShadowStyle>("ShadowStyle"),
         UIProperty::Boolean<&C::mUseCachedFont>("UseCachedFont"),
         UIProperty::Integer<&C::mCachedStyle>("CachedStyle"),
+        // Set and reported, never listed.
+        UIProperty::Unlisted(UIProperty::Boolean<&C::mUnderlineAllowed>("UnderlineAllowed")),
+        UIProperty::Unlisted(UIProperty::Boolean<&C::mTagsAllowed>("TagsAllowed")),
     };
     return table;
-}
-
-const UIPropertyTable<UITextStyle>& UITextStyle::UnlistedProperties() {
-    using C = UITextStyle;
-    static const UIPropertyTable<C> table{
-        UIProperty::Boolean<&C::mUnderlineAllowed>("UnderlineAllowed"),
-        UIProperty::Boolean<&C::mTagsAllowed>("TagsAllowed"),
-    };
-    return table;
-}
-
-bool UITextStyle::SetProperty(std::string_view name, const std::u16string& value) {
-    if (const std::optional<bool> taken = UnlistedProperties().Set(*this, name, value)) {
-        return *taken;
-    }
-    return UIWithProperties<UITextStyle, UIStyle>::SetProperty(name, value);
-}
-
-bool UITextStyle::GetProperty(std::string_view name, std::u16string& out) const {
-    return UnlistedProperties().Get(*this, name, out) ||
-           UIWithProperties<UITextStyle, UIStyle>::GetProperty(name, out);
 }
 
 bool UITextStyle::AddChild(UIBaseObject* child) {

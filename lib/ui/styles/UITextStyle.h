@@ -47,9 +47,6 @@ public:
     int32_t TypeId() const override { return UITypeId::TextStyle; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UITextStyle>(); }
     static const UIPropertyTable<UITextStyle>& Properties();
-    // UnderlineAllowed and TagsAllowed are set and reported but never listed.
-    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
-    [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
     // Font characters only, filed under their code (replacing the one there).
     [[nodiscard]] bool AddChild(UIBaseObject* child) override;
     [[nodiscard]] bool RemoveChild(UIBaseObject* child) override;
@@ -126,8 +123,6 @@ public:
     void SetTagsAllowed(bool on) { mTagsAllowed = on; }
 
 private:
-    // The flags that are set and reported by name but not listed.
-    static const UIPropertyTable<UITextStyle>& UnlistedProperties();
     // The glyph cache's font when the style uses one and a manager exists.
     UICachedFont* FetchCachedFont() const;
     // The pen advance of one character; false when it has neither a glyph

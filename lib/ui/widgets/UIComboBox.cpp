@@ -12,7 +12,6 @@
 #include "ui/styles/UITextboxStyle.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UIList.h"
-#include "ui/widgets/UIReferenceProperty.h"
 #include "ui/widgets/UIScrollbar.h"
 #include "ui/widgets/UITextbox.h"
 

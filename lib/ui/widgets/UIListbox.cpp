@@ -27,22 +27,6 @@ std::string_view SelectedItemProperty(std::string_view name) {
     return name.substr(kListSelectedItemPrefix.size());
 }
 
-// An object the box uses, set through the box's setter; reported whenever
-// it is set, whether or not its path reaches back from the box.
-template <auto Member, auto Setter, int32_t TypeId>
-UIPropertyRow<UIListbox> ListboxReference(std::string_view name) {
-    UIPropertyRow<UIListbox> row = UIProperty::ReferenceThrough<Member, Setter, TypeId>(name);
-    row.get = [](const UIListbox& box, std::u16string& out) {
-        const UIBaseObject* target = (box.*Member).Get();
-        if (target == nullptr) {
-            return false;
-        }
-        box.GetPathToWide(target, out);
-        return true;
-    };
-    return row;
-}
-
 }  // namespace
 
 UIListbox::UIListbox() = default;
@@ -63,7 +47,8 @@ const UIPropertyTable<UIListbox>& UIListbox::Properties() {
     using C = UIListbox;
     static const UIPropertyTable<C> table{
         UIProperty::Float<&C::mAutoScrollSpeed>("AutoScrollSpeed"),
-        ListboxReference<&C::mDataSource, &C::SetDataSource, UITypeId::DataSource>("DataSource"),
+        UIProperty::ReferenceThrough<&C::mDataSource, &C::SetDataSource, UITypeId::DataSource,
+                                     &UIStyleReference::Get>("DataSource"),
         UIProperty::Stored<C>("OnSelect"),
         UIProperty::Stored<C>("OnDoubleClick"),
         // Fires the select event even when the index stays.
@@ -82,8 +67,10 @@ const UIPropertyTable<UIListbox>& UIListbox::Properties() {
                          [](const C& box, std::u16string& out) {
                              return UIUtils::FormatLong(box.mSelectedIndex, out);
                          }},
-        ListboxReference<&C::mStyle, &C::SetStyle, UITypeId::ListboxStyle>("Style"),
-        ListboxReference<&C::mRowTemplate, &C::SetRowTemplate, UITypeId::Template>("RowTemplate"),
+        UIProperty::ReferenceThrough<&C::mStyle, &C::SetStyle, UITypeId::ListboxStyle,
+                                     &UIStyleReference::Get>("Style"),
+        UIProperty::ReferenceThrough<&C::mRowTemplate, &C::SetRowTemplate, UITypeId::Template,
+                                     &UIStyleReference::Get>("RowTemplate"),
     };
     return table;
 }

@@ -7,12 +7,6 @@
 #include "ui/styles/UIImageStyle.h"
 #include "ui/widgets/UIImageFrame.h"
 
-namespace {
-
-constexpr std::string_view kPolyLineStyle = "Style";
-
-}  // namespace
-
 UIPolyLine::UIPolyLine() {
     mPoints.reserve(2);
 }
@@ -24,29 +18,23 @@ const UIPropertyTable<UIPolyLine>& UIPolyLine::Properties() {
     static const UIPropertyTable<C> table{
         UIProperty::Invalidating<&C::mThickness, &C::mDirty, &UIUtils::ParseFloat,
                                  &UIUtils::FormatFloat>("Thickness"),
+        // Found among the line's own children; taken and reported, not listed.
+        UIProperty::Unlisted(UIPropertyRow<C>{
+            "Style",
+            [](C& o, std::string_view name, const std::u16string& value) {
+                UIBaseObject* found =
+                    value.empty() ? nullptr : FindTypedChild(&o, value, UITypeId::ImageStyle);
+                if (!value.empty() && found == nullptr) {
+                    return o.UIWidget::SetProperty(name, value);
+                }
+                o.SetStyle(static_cast<UIImageStyle*>(found));
+                return true;
+            },
+            [](const C& o, std::u16string& out) {
+                return UIStyleReference::Get(o, o.mStyle.Get(), out);
+            }}),
     };
     return table;
-}
-
-bool UIPolyLine::SetProperty(std::string_view name, const std::u16string& value) {
-    if (UIUtils::EqualsNoCase(name, kPolyLineStyle)) {
-        UIBaseObject* found =
-            value.empty() ? nullptr : FindTypedChild(this, value, UITypeId::ImageStyle);
-        if (!value.empty() && found == nullptr) {
-            return UIWidget::SetProperty(name, value);
-        }
-        SetStyle(static_cast<UIImageStyle*>(found));
-        return true;
-    }
-    return UIWithProperties::SetProperty(name, value);
-}
-
-bool UIPolyLine::GetProperty(std::string_view name, std::u16string& out) const {
-    if (UIUtils::EqualsNoCase(name, kPolyLineStyle) &&
-        UIStyleReference::Get(*this, mStyle.Get(), out)) {
-        return true;
-    }
-    return UIWithProperties::GetProperty(name, out);
 }
 
 UIBaseObject* UIPolyLine::GetStyle() const {

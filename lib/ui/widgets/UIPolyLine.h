@@ -17,9 +17,6 @@ public:
     int32_t TypeId() const override { return UITypeId::PolyLine; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UIPolyLine>(); }
     static const UIPropertyTable<UIPolyLine>& Properties();
-    // "Style" besides the table: taken and reported, yet not listed.
-    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
-    [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
     UIBaseObject* GetStyle() const override;
     void Render(UICanvas& canvas) override;
 

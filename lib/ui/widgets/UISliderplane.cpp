@@ -5,7 +5,6 @@
 #include "core/FileLocal.h"
 #include "ui/UICanvas.h"
 #include "ui/widgets/UIButton.h"
-#include "ui/widgets/UIReferenceProperty.h"
 
 namespace {
 namespace FILE_LOCAL {

@@ -5,7 +5,6 @@
 #include "ui/UIUtils.h"
 #include "ui/styles/UITabSetStyle.h"
 #include "ui/templates/UITemplate.h"
-#include "ui/widgets/UIReferenceProperty.h"
 
 UITabSet::~UITabSet() {
     std::vector<UIRef<UIPage>> pages = std::move(mPages);

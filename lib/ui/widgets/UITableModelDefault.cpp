@@ -17,15 +17,8 @@ const UIPropertyTable<UITableModelDefault>& UITableModelDefault::Properties() {
     // A path that names nothing yet, and a container no path reaches, are
     // left to the base (kept and reported as stored text).
     static const UIPropertyTable<C> table{
-        UIPropertyRow<C>{"DataSourceContainer",
-                         [](C& o, std::string_view name, const std::u16string& value) {
-                             return ApplyReference(o, name, value, UITypeId::DataSourceContainer,
-                                                   &C::SetDataSourceContainer) ||
-                                    o.UITableModel::SetProperty(name, value);
-                         },
-                         [](const C& o, std::u16string& out) {
-                             return GetReferencePath(o, o.mContainer.Get(), out);
-                         }},
+        UIProperty::ReferenceThrough<&C::mContainer, &C::SetDataSourceContainer,
+                                     UITypeId::DataSourceContainer>("DataSourceContainer"),
     };
     return table;
 }

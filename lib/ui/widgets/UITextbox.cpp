@@ -16,7 +16,6 @@
 namespace {
 
 constexpr std::string_view kBoxLocalText = "LocalText";
-constexpr std::string_view kBoxIsEmpty = "IsEmpty";
 
 constexpr int32_t kWrapNone = -1;
 constexpr int32_t kWrapAutomatic = -2;
@@ -87,15 +86,7 @@ const UIPropertyTable<UITextbox>& UITextbox::Properties() {
         UIProperty::Field<&C::mMaxLines, &ParseLimit, &FormatLimit>("MaxLines"),
         UIProperty::Stored<C>("OnChange"),
         UIProperty::Stored<C>("OnOverflow"),
-        UIPropertyRow<C>{"Text",
-                         [](C& box, std::string_view, const std::u16string& value) {
-                             box.SetText(value);
-                             return true;
-                         },
-                         [](const C& box, std::u16string& out) {
-                             out = box.mText;
-                             return true;
-                         }},
+        UIProperty::TextThrough<&C::mText, &C::SetText>("Text"),
         UIPropertyRow<C>{"WrapWidth",
                          [](C& box, std::string_view, const std::u16string& value) {
                              const std::string narrow = UIUtils::WideToNarrow(value);
@@ -132,54 +123,22 @@ const UIPropertyTable<UITextbox>& UITextbox::Properties() {
                              return UIUtils::FormatColor(box.mTextColor, out);
                          }},
         // A path that names no style yet is kept as text for Link.
-        UIPropertyRow<C>{"Style",
-                         [](C& box, std::string_view name, const std::u16string& value) {
-                             if (value.empty()) {
-                                 box.SetStyle(nullptr);
-                                 box.UIBaseObject::RemoveProperty(name);
-                                 return true;
-                             }
-                             UIBaseObject* found =
-                                 FindTypedChild(&box, value, UITypeId::TextboxStyle);
-                             if (found == nullptr) {
-                                 return box.UIWidget::SetProperty(name, value);
-                             }
-                             box.SetStyle(static_cast<UITextboxStyle*>(found));
-                             box.UIBaseObject::RemoveProperty(name);
-                             return true;
-                         },
-                         [](const C& box, std::u16string& out) {
-                             if (!box.mStyle) {
-                                 return false;
-                             }
-                             box.GetPathToWide(box.mStyle.Get(), out);
-                             return true;
-                         }},
+        UIProperty::ReferenceThrough<&C::mStyle, &C::SetStyle, UITypeId::TextboxStyle,
+                                     &UIStyleReference::Get>("Style"),
+        // Taken and reported, not listed.
+        UIProperty::Unlisted(
+            UIProperty::TextThrough<&C::mLocalText, &C::SetLocalText>("LocalText")),
+        UIProperty::Unlisted(UIPropertyRow<C>{"IsEmpty", nullptr,
+                                              [](const C& box, std::u16string& out) {
+                                                  return UIUtils::FormatBoolean(
+                                                      box.mLocalText.empty(), out);
+                                              }}),
     };
     return table;
 }
 
 // LocalText (set and reported) and IsEmpty (reported) answer by name but
 // are not among the listed properties, so they stay out of the table.
-bool UITextbox::SetProperty(std::string_view name, const std::u16string& value) {
-    if (UIUtils::EqualsNoCase(name, kBoxLocalText)) {
-        SetLocalText(value);
-        return true;
-    }
-    return UIWithProperties::SetProperty(name, value);
-}
-
-bool UITextbox::GetProperty(std::string_view name, std::u16string& out) const {
-    if (UIUtils::EqualsNoCase(name, kBoxLocalText)) {
-        out = mLocalText;
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, kBoxIsEmpty)) {
-        return UIUtils::FormatBoolean(mLocalText.empty(), out);
-    }
-    return UIWithProperties::GetProperty(name, out);
-}
-
 UIBaseObject* UITextbox::GetStyle() const {
     return mStyle.Get();
 }

@@ -38,8 +38,6 @@ public:
     int32_t TypeId() const override { return UITypeId::Textbox; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UITextbox>(); }
     static const UIPropertyTable<UITextbox>& Properties();
-    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
-    [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
     bool ProcessMessage(const UIMessage& message) override;
     void SetFocused(bool focused) override;
     UIBaseObject* GetStyle() const override;

@@ -114,17 +114,8 @@ const UIPropertyTable<UIVolumePage>& UIVolumePage::Properties() {
         FILE_LOCAL::AlignmentByWord<&C::mAlignH, FILE_LOCAL::kHorizontalWords>("CellAlignmentH"),
         // A path that names no style yet is kept as text for Link; an empty
         // one clears the overlay.
-        UIPropertyRow<C>{"CellSelectionOverlay",
-                         [](C& page, std::string_view name, const std::u16string& value) {
-                             return ApplyReference(page, name, value, UITypeId::RectangleStyle,
-                                                   [&page](UIBaseObject* found) {
-                                                       page.mSelectionOverlay.Reset(found);
-                                                   }) ||
-                                    page.UIPage::SetProperty(name, value);
-                         },
-                         [](const C& page, std::u16string& out) {
-                             return GetReferencePath(page, page.mSelectionOverlay.Get(), out);
-                         }},
+        UIProperty::ReferenceThrough<&C::mSelectionOverlay, nullptr, UITypeId::RectangleStyle>(
+            "CellSelectionOverlay"),
     };
     return table;
 }
