@@ -130,8 +130,7 @@ bool AwardProperties::SetProperty(StringRef key, const char* text) {
         return false;
     }
     if (const auto* row = d::Keys().Find(key)) {
-        d::AwardKey::NoFlags noFlags;
-        return row->Read(*this, value, noFlags, [&](int tag, int32_t AwardProperties::*member) {
+        return row->ReadSpecialOnly(*this, value, [&](int tag, int32_t AwardProperties::*member) {
             return d::ReadAwardWord(tag, value, this->*member);
         });
     }

@@ -469,8 +469,7 @@ bool VehicleProperties::SetProperty(StringRef key, const char* text) {
     // Asked after the numbered keys: none of its keys begins with a numbered
     // or sub-record prefix.
     if (const auto* row = d::Keys().values.Find(key)) {
-        d::ValueKey::NoFlags noFlags;
-        return row->Read(*this, text, noFlags, [&](int tag, int32_t d::VP::*) -> bool {
+        return row->ReadSpecialOnly(*this, text, [&](int tag, int32_t d::VP::*) -> bool {
             switch (tag) {
                 case d::kMaxForward:
                     return d::ParseSpeed(text, maxForwardSpeed, inverseMaxForwardSpeed);
