@@ -18,7 +18,8 @@ namespace FILE_LOCAL {
 // An optional template: a refused one counts as none.
 const BoneTemplate* AsTemplate(E3DHandle h) {
     BoneTemplate* out = nullptr;
-    return Validate::GetOptional(h, "TriggerAnimation", out) ? out : nullptr;
+    (void)Validate::GetOptional(h, "TriggerAnimation", out);
+    return out;
 }
 
 }  // namespace FILE_LOCAL

@@ -36,7 +36,8 @@ constexpr float kPrefetchDepth = 2000.0f;
 // A tree the universe is handed: null is no tree; a refused handle is none.
 QuadTree* OptionalTree(E3DHandle h) {
     QuadTree* tree = nullptr;
-    return Validate::GetOptional(h, "SetUniverse", tree) ? tree : nullptr;
+    (void)Validate::GetOptional(h, "SetUniverse", tree);
+    return tree;
 }
 
 // What an interior draw reads: the render core, the frame's locations, the
@@ -163,9 +164,8 @@ bool Engine3d::SetProperName(E3DHandle handle, int32_t id, StringRef name) {
 bool Engine3d::SetUniverse(const char* mapName, E3DHandle spherePacks, E3DHandle statics,
                            E3DHandle objects, E3DHandle third) {
     SpherePackFactory* factory = nullptr;
-    if (!Validate::GetOptional(spherePacks, "SetUniverse", factory)) {
-        factory = nullptr;
-    }
+    // A refused handle leaves factory null: the same as none.
+    (void)Validate::GetOptional(spherePacks, "SetUniverse", factory);
     if (factory == nullptr) {
         // The world is being unloaded: nothing may still wait on it.
         rayTraces_->ResetRayTraces();

@@ -61,12 +61,10 @@ std::string FlatFile::GetIndexFileName() const {
 }
 
 uint32_t FlatFile::Open(int mode) {
-    // Opening again starts from an empty list: Close drops the entries with
-    // the mapping, and a held archive (which Close would free) keeps only
-    // its bytes.
-    if (heldForm_) {
-        entries_.clear();
-    } else {
+    // Opening again starts from an empty list; a held archive is not closed,
+    // since Close would free its bytes.
+    entries_.clear();
+    if (!heldForm_) {
         Close();
         memory_ = std::make_unique<FileMemory>(path_.c_str(), mode);
     }

@@ -8,6 +8,7 @@
 #include "core/FileLocal.h"
 #include "knobjects/shared/avatar/AwardTables.h"
 #include "knobjects/shared/properties/RecordKeyTable.h"
+#include "knobjects/shared/registry/EmpireNames.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -42,14 +43,13 @@ const RecordKeyTable<AW>& Keys() {
 bool ReadAwardWord(int tag, const char* value, int32_t& field) {
     switch (tag) {
         case kEmpire: {
-            const char* const codes[] = {"au", "ol", "zu"};
-            for (int32_t i = 0; i < 3; ++i) {
-                if (strcasecmp(value, codes[i]) == 0) {
-                    field = i;
-                    return true;
-                }
+            // The neutral code is no empire of an award: it fails as well.
+            const int32_t empire = EmpireFromCode(value);
+            if (empire == 3) {
+                return false;
             }
-            return false;
+            field = empire;
+            return true;
         }
         case kType: {
             const int32_t type = AwardTypeFromName(value);
@@ -130,8 +130,7 @@ bool AwardProperties::SetProperty(StringRef key, const char* text) {
         return false;
     }
     if (const auto* row = d::Keys().Find(key)) {
-        d::AwardKey::NoFlags noFlags;
-        return row->Read(*this, value, noFlags, [&](int tag, int32_t AwardProperties::*member) {
+        return row->ReadSpecialOnly(*this, value, [&](int tag, int32_t AwardProperties::*member) {
             return d::ReadAwardWord(tag, value, this->*member);
         });
     }

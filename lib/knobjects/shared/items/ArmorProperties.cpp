@@ -190,8 +190,7 @@ bool ArmorProperties::SetProperty(StringRef key, const char* text) {
     if (const auto* row = d::ArmorKeys().Find(key)) {
         // A value key is taken whether or not its text reads.
         bool taken = true;
-        d::ArmorKey::NoFlags noFlags;
-        (void)row->Read(*this, text, noFlags, [&](int tag, int32_t d::AR::*member) {
+        (void)row->ReadSpecialOnly(*this, text, [&](int tag, int32_t d::AR::*member) {
             if (tag == d::kArmorType) {
                 for (const d::ArmorKindWord& kind : d::kArmorKindWords) {
                     if (strcasecmp(value, kind.word) == 0) {

@@ -125,8 +125,7 @@ bool ItemProperties::ReadRequirementNumber(const char* key, const char* prefix, 
 bool ItemProperties::SetProperty(StringRef key, const char* text) {
     namespace d = FILE_LOCAL;
     if (const auto* row = d::Keys().Find(key)) {
-        d::ItemKey::NoFlags noFlags;
-        return row->Read(*this, text, noFlags, [&](int tag, int32_t ItemProperties::*member) {
+        return row->ReadSpecialOnly(*this, text, [&](int tag, int32_t ItemProperties::*member) {
             return tag == d::kPurchaseEmpire ? d::ReadPurchaseEmpires(text, purchaseEmpires)
                                              : d::ReadPurchaseModule(text, this->*member);
         });

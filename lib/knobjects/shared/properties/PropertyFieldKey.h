@@ -108,18 +108,26 @@ public:
         return Read(record, text, flags, [](int, int32_t Record::*) { return false; });
     }
 
+    // For tables without flag-set bits; special keys are read by
+    // `readSpecial(tag, member)`.  A name of its own, since an overload of
+    // Read would take the reader for a flag set.
+    template <class ReadSpecial>
+    bool ReadSpecialOnly(Record& record, const char* text, ReadSpecial&& readSpecial) const {
+        NoFlags noFlags;
+        return Read(record, text, noFlags, readSpecial);
+    }
+
+    // For tables without flag-set bits or special keys.
+    bool Read(Record& record, const char* text) const {
+        return ReadSpecialOnly(record, text, [](int, int32_t Record::*) { return false; });
+    }
+
+private:
     // The flag set of tables without flag-set bits.
     struct NoFlags {
         void set(uint32_t, bool) {}
     };
 
-    // For tables without flag-set bits or special keys.
-    bool Read(Record& record, const char* text) const {
-        NoFlags noFlags;
-        return Read(record, text, noFlags);
-    }
-
-private:
     template <class Member>
     static bool ReadMember(Record& record, const char* text, Member Record::*member) {
         return ReadValue(text, record.*member);

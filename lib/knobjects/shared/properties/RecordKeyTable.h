@@ -40,8 +40,7 @@ public:
         if (row == nullptr) {
             return false;
         }
-        typename Key::NoFlags noFlags;
-        (void)row->Read(record, text, noFlags, readSpecial);
+        (void)row->ReadSpecialOnly(record, text, readSpecial);
         return true;
     }
 

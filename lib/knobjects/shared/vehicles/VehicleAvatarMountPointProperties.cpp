@@ -58,8 +58,7 @@ bool VehicleAvatarMountPointProperties::SetProperty(StringRef key, const char* t
     namespace d = FILE_LOCAL;
     if (const auto* row = d::Keys().Find(key)) {
         // The only special key is the armour list.
-        d::SeatKey::NoFlags noFlags;
-        return row->Read(*this, text, noFlags, [&](int, int32_t d::Seat::*) {
+        return row->ReadSpecialOnly(*this, text, [&](int, int32_t d::Seat::*) {
             ParseArmorTypes(text);
             return true;
         });

@@ -31,7 +31,7 @@ const RecordKeyTable<CMP>& Keys() {
         t.Add("stoppointoffset", &CMP::stopPointOffset);
         t.Add("sidewaysoccupants",
               CargoKey::NamesWithSource{&CMP::sidewaysOccupants,
-                                   "lib/knobjects/shared/VehicleCargoMountPointProperties"});
+                                        "lib/knobjects/shared/VehicleCargoMountPointProperties"});
         return t;
     }();
     return table;
@@ -56,8 +56,7 @@ VehicleCargoMountPointProperties::~VehicleCargoMountPointProperties() = default;
 bool VehicleCargoMountPointProperties::SetProperty(StringRef key, const char* text) {
     namespace d = FILE_LOCAL;
     if (const auto* row = d::Keys().Find(key)) {
-        d::CargoKey::NoFlags noFlags;
-        return row->Read(*this, text, noFlags, [&](int tag, int32_t d::CMP::*) {
+        return row->ReadSpecialOnly(*this, text, [&](int tag, int32_t d::CMP::*) {
             const d::SquaredDistance& distance = d::kSquaredDistances[tag];
             return d::ParseWithSquare(text, this->*distance.value, this->*distance.square);
         });

@@ -58,8 +58,7 @@ void VehicleMountZoneProperties::ParseMountPointIndexes(const char* text) {
 bool VehicleMountZoneProperties::SetProperty(StringRef key, const char* text) {
     namespace d = FILE_LOCAL;
     if (const auto* row = d::Keys().Find(key)) {
-        PropertyFieldKey<d::MZ>::NoFlags noFlags;
-        return row->Read(*this, text, noFlags, [&](int, int32_t d::MZ::*) {
+        return row->ReadSpecialOnly(*this, text, [&](int, int32_t d::MZ::*) {
             ParseMountPointIndexes(text);
             return true;
         });

@@ -110,22 +110,19 @@ float VP::*const kBailingFractions[] = {
     &VP::bailingFlightMalfunctionActivationHealthPct,
 };
 
-struct VehicleKeys {
-    RecordKeyTable<VP> values;
-
-    VehicleKeys() {
-        values.Add("maxforward", ValueKey::Special{kMaxForward});
-        values.Add("maxreverse", ValueKey::Special{kMaxReverse});
-        values.Add("maxwheelwhenstopped", ValueKey::Special{kMaxWheelWhenStopped});
-        values.Add("maxwheelatfullspeed", ValueKey::Special{kMaxWheelAtFullSpeed});
-        values.Add("bailing_flight_pct_of_malfunction", ValueKey::Special{kBailing});
-        values.Add("bailing_flight_pct_of_malfunction_at_zero_health",
-                   ValueKey::Special{kBailing + 1});
-        values.Add("bailing_flight_malfunction_activation_health_pct",
-                   ValueKey::Special{kBailing + 2});
-        values.Add("autofire_ignore", ValueKey::Special{kAutofireIgnore});
-        values.Add("autofire_high_priority", ValueKey::Special{kAutofireHighPriority});
-        values.Add("jacking_duration", ValueKey::Special{kJackingDuration});
+const RecordKeyTable<VP>& Keys() {
+    static const RecordKeyTable<VP> table = [] {
+        RecordKeyTable<VP> t;
+        t.Add("maxforward", ValueKey::Special{kMaxForward});
+        t.Add("maxreverse", ValueKey::Special{kMaxReverse});
+        t.Add("maxwheelwhenstopped", ValueKey::Special{kMaxWheelWhenStopped});
+        t.Add("maxwheelatfullspeed", ValueKey::Special{kMaxWheelAtFullSpeed});
+        t.Add("bailing_flight_pct_of_malfunction", ValueKey::Special{kBailing});
+        t.Add("bailing_flight_pct_of_malfunction_at_zero_health", ValueKey::Special{kBailing + 1});
+        t.Add("bailing_flight_malfunction_activation_health_pct", ValueKey::Special{kBailing + 2});
+        t.Add("autofire_ignore", ValueKey::Special{kAutofireIgnore});
+        t.Add("autofire_high_priority", ValueKey::Special{kAutofireHighPriority});
+        t.Add("jacking_duration", ValueKey::Special{kJackingDuration});
         const char* const flagKeys[] = {
             "fixed",
             "isenclosedvehicle",
@@ -149,7 +146,7 @@ struct VehicleKeys {
             "can_be_infected_with_control_virus",
         };
         for (uint32_t bit = 0; bit < 20; ++bit) {
-            values.AddFlag(flagKeys[bit], &VP::vehicleFlags, bit);
+            t.AddFlag(flagKeys[bit], &VP::vehicleFlags, bit);
         }
         const std::pair<const char*, ValueKey> valueKeys[] = {
             {"autofire_powerdown_duration", &VP::autofirePowerdownDuration},
@@ -198,14 +195,11 @@ struct VehicleKeys {
             {"vehicle_capacitor_regen_delay", &VP::capacitorRegenDelay},
         };
         for (const auto& [name, key] : valueKeys) {
-            values.Add(name, key);
+            t.Add(name, key);
         }
-    }
-};
-
-const VehicleKeys& Keys() {
-    static const VehicleKeys keys;
-    return keys;
+        return t;
+    }();
+    return table;
 }
 
 // A speed in kilometres per hour, stored in metres per second with its
@@ -468,9 +462,8 @@ bool VehicleProperties::SetProperty(StringRef key, const char* text) {
     }
     // Asked after the numbered keys: none of its keys begins with a numbered
     // or sub-record prefix.
-    if (const auto* row = d::Keys().values.Find(key)) {
-        d::ValueKey::NoFlags noFlags;
-        return row->Read(*this, text, noFlags, [&](int tag, int32_t d::VP::*) -> bool {
+    if (const auto* row = d::Keys().Find(key)) {
+        return row->ReadSpecialOnly(*this, text, [&](int tag, int32_t d::VP::*) -> bool {
             switch (tag) {
                 case d::kMaxForward:
                     return d::ParseSpeed(text, maxForwardSpeed, inverseMaxForwardSpeed);

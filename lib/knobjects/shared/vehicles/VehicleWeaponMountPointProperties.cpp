@@ -79,8 +79,7 @@ bool VehicleWeaponMountPointProperties::ParseArcsOfFire(const char* text,
 bool VehicleWeaponMountPointProperties::SetProperty(StringRef key, const char* text) {
     namespace d = FILE_LOCAL;
     if (const auto* row = d::Keys().Find(key)) {
-        d::MountKey::NoFlags noFlags;
-        return row->Read(*this, text, noFlags, [&](int arc, int32_t d::WMP::*) {
+        return row->ReadSpecialOnly(*this, text, [&](int arc, int32_t d::WMP::*) {
             return ParseArcsOfFire(text, this->*d::kArcs[arc]);
         });
     }

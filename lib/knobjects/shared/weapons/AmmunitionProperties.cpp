@@ -41,8 +41,7 @@ StringRef AmmunitionProperties::GetProjectileType(uint32_t number) const {
 bool AmmunitionProperties::SetProperty(StringRef key, const char* text) {
     namespace d = FILE_LOCAL;
     if (const auto* row = d::Keys().Find(key)) {
-        d::AmmunitionKey::NoFlags noFlags;
-        return row->Read(*this, text, noFlags, [&](int, int32_t d::AMP::*) {
+        return row->ReadSpecialOnly(*this, text, [&](int, int32_t d::AMP::*) {
             projectileTypes[0] = InternName(text != nullptr ? text : "");
             return true;
         });
