@@ -2,7 +2,6 @@
 #include <string>
 #include <string_view>
 
-#include "ui/UIPropertyTable.h"
 #include "ui/UIWidget.h"
 
 // What the push button and the check box share: a style object, a caption
