@@ -38,24 +38,6 @@ UIPropertyRow<W> FlagProperty(std::string_view name) {
             }};
 }
 
-// A point changed through its setter (which clamps or lays out), read
-// from the member.
-template <auto Member, auto Setter>
-UIPropertyRow<W> PointProperty(std::string_view name) {
-    return {name,
-            [](W& widget, std::string_view, const std::u16string& value) {
-                UIPoint point;
-                if (!UIUtils::ParsePoint(value, point)) {
-                    return false;
-                }
-                (widget.*Setter)(point);
-                return true;
-            },
-            [](const W& widget, std::u16string& out) {
-                return UIUtils::FormatPoint(widget.*Member, out);
-            }};
-}
-
 // Applied to the widget's packing and kept as text too, which is what is
 // reported.
 template <auto SetText>
@@ -101,7 +83,6 @@ const UIPropertyTable<UIWidget>& UIWidget::Properties() {
     using C = UIWidget;
     using FILE_LOCAL::FlagProperty;
     using FILE_LOCAL::PackTextProperty;
-    using FILE_LOCAL::PointProperty;
     using UIProperty::Reference;
     using UIProperty::Stored;
     // A path that names no object yet is kept as text until Link, when the
@@ -165,18 +146,8 @@ const UIPropertyTable<UIWidget>& UIWidget::Properties() {
                              }
                              return UIUtils::FormatFloatPointList(polygon->GetPoints(), out);
                          }},
-        UIPropertyRow<C>{"Color",
-                         [](C& widget, std::string_view, const std::u16string& value) {
-                             UIColor color;
-                             if (!UIUtils::ParseColor(value, color)) {
-                                 return false;
-                             }
-                             widget.SetColor(color);
-                             return true;
-                         },
-                         [](const C& widget, std::u16string& out) {
-                             return UIUtils::FormatColor(widget.mColor, out);
-                         }},
+        UIProperty::Accessor<&C::GetColor, &C::SetColor, &UIUtils::ParseColor,
+                             &UIUtils::FormatColor>("Color"),
         Reference<&C::mCursor, UITypeId::Cursor>("Cursor"),
         Reference<&C::mCursorSet, UITypeId::CursorSet>("CursorSet"),
         Stored<C>("DragAccepts"),
@@ -203,9 +174,12 @@ const UIPropertyTable<UIWidget>& UIWidget::Properties() {
         Stored<C>("HideSound"),
         UIProperty::Text<&C::mLocalTooltip>("LocalTooltip"),
         UIProperty::Point<&C::mLocation>("Location"),
-        PointProperty<&C::mMaximumSize, &C::SetMaximumSize>("MaximumSize"),
-        PointProperty<&C::mMinimumScrollExtent, &C::SetMinimumScrollExtent>("MinimumScrollExtent"),
-        PointProperty<&C::mMinimumSize, &C::SetMinimumSize>("MinimumSize"),
+        UIProperty::Accessor<&C::GetMaximumSize, &C::SetMaximumSize, &UIUtils::ParsePoint,
+                             &UIUtils::FormatPoint>("MaximumSize"),
+        UIProperty::Accessor<&C::GetMinimumScrollExtent, &C::SetMinimumScrollExtent,
+                             &UIUtils::ParsePoint, &UIUtils::FormatPoint>("MinimumScrollExtent"),
+        UIProperty::Accessor<&C::GetMinimumSize, &C::SetMinimumSize, &UIUtils::ParsePoint,
+                             &UIUtils::FormatPoint>("MinimumSize"),
         Stored<C>("OnActivate"),
         Stored<C>("OnDeactivate"),
         Stored<C>("OnDisable"),
@@ -222,18 +196,8 @@ const UIPropertyTable<UIWidget>& UIWidget::Properties() {
         Stored<C>("OnHoverInEffector"),
         Stored<C>("OnHoverOutEffector"),
         Stored<C>("OnShowEffector"),
-        UIPropertyRow<C>{"Opacity",
-                         [](C& widget, std::string_view, const std::u16string& value) {
-                             float opacity = 0.0f;
-                             if (!UIUtils::ParseFloat(value, opacity)) {
-                                 return false;
-                             }
-                             widget.SetOpacity(opacity);
-                             return true;
-                         },
-                         [](const C& widget, std::u16string& out) {
-                             return UIUtils::FormatFloat(widget.mOpacity, out);
-                         }},
+        UIProperty::Accessor<&C::GetOpacity, &C::SetOpacity, &UIUtils::ParseFloat,
+                             &UIUtils::FormatFloat>("Opacity"),
         PackTextProperty<&C::SetPackLocationText>("PackLocation"),
         // The proportions the pack text gave, reported only (a set is taken
         // and dropped).
@@ -289,17 +253,10 @@ const UIPropertyTable<UIWidget>& UIWidget::Properties() {
         UIProperty::Point<&C::mScrollLocation>("ScrollLocation"),
         UIProperty::FloatPair<&C::mShear>("Shear"),
         Stored<C>("ShowSound"),
-        PointProperty<&C::mSize, &C::SetSize>("Size"),
+        UIProperty::Accessor<&C::GetSize, &C::SetSize, &UIUtils::ParsePoint, &UIUtils::FormatPoint>(
+            "Size"),
         UIProperty::Point<&C::mSizeIncrement>("SizeIncrement"),
-        UIPropertyRow<C>{"Tooltip",
-                         [](C& widget, std::string_view, const std::u16string& value) {
-                             widget.SetTooltip(value);
-                             return true;
-                         },
-                         [](const C& widget, std::u16string& out) {
-                             out = widget.mTooltip;
-                             return true;
-                         }},
+        UIProperty::TextThrough<&C::mTooltip, &C::SetTooltip>("Tooltip"),
         Reference<&C::mTooltipStyle, UITypeId::TooltipStyle>("TooltipStyle"),
         FlagProperty<kVisible, &C::SetVisible>("Visible"),
         FlagProperty<kUserMovable>("UserMovable"),

@@ -29,23 +29,6 @@ const UIPropertyTable<UIDropdownboxStyle>& UIDropdownboxStyle::Properties() {
     return table;
 }
 
-void UIDropdownboxStyle::GetPropertyNames(UIPropertyNameSet& names) const {
-    mImages.AppendNames(names);
-    WithTable::GetPropertyNames(names);
-}
-
-bool UIDropdownboxStyle::SetProperty(std::string_view name, const std::u16string& value) {
-    bool result = false;
-    if (mImages.Set(*this, name, value, result)) {
-        return result;
-    }
-    return WithTable::SetProperty(name, value);
-}
-
-bool UIDropdownboxStyle::GetProperty(std::string_view name, std::u16string& out) const {
-    return mImages.Get(*this, name, out) || WithTable::GetProperty(name, out);
-}
-
 UIScrollbarStyle* UIDropdownboxStyle::GetScrollbarStyle() const {
     return static_cast<UIScrollbarStyle*>(mScrollbarStyle.Get());
 }

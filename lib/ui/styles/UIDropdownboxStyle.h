@@ -10,7 +10,9 @@ class UIScrollbarStyle;
 // the Normal, Disabled, Selected and Pressed states, how far the list drops,
 // the padding around the shown item, the styles of the list and its scroll
 // bar, and the open and close sounds (kept as stored text).
-class UIDropdownboxStyle : public UIWithProperties<UIDropdownboxStyle, UIWidgetStyle> {
+class UIDropdownboxStyle
+    : public UIWithImageSlots<UIDropdownboxStyle,
+                              UIWithProperties<UIDropdownboxStyle, UIWidgetStyle>> {
 public:
     enum Part : int32_t { kStartCap = 0, kBackground = 1, kDownArrow = 2, kPartCount = 3 };
     enum State : int32_t { kNormal = 0, kDisabled = 1, kSelected = 2, kPressed = 3 };
@@ -19,11 +21,6 @@ public:
     int32_t TypeId() const override { return UITypeId::DropdownboxStyle; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UIDropdownboxStyle>(); }
     static const UIPropertyTable<UIDropdownboxStyle>& Properties();
-    // The image slots' names are the slots' own list (the form every style
-    // with a row of image slots shares); they are taken before the table's.
-    void GetPropertyNames(UIPropertyNameSet& names) const override;
-    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
-    [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
 
     // Index state x 3 + part; an unset entry gives the Normal one of the part.
     UIImageStyle* GetImage(int32_t index) const {
@@ -35,7 +32,8 @@ public:
     int32_t GetDropBy() const { return mDropBy; }
 
 private:
-    using WithTable = UIWithProperties<UIDropdownboxStyle, UIWidgetStyle>;
+    friend UIWithImageSlots<UIDropdownboxStyle,
+                            UIWithProperties<UIDropdownboxStyle, UIWidgetStyle>>;
     int32_t mDropBy = 100;
     UIRect mPadding{0, 0, 0, 0};
     UIImageSlots mImages;

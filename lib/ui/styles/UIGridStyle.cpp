@@ -51,26 +51,6 @@ void TileBox(const UIImageStyle& image, uint32_t ticks, UICanvas& canvas, const 
 
 UIGridStyle::UIGridStyle() : mImages(GridImageNames()) {}
 
-void UIGridStyle::GetPropertyNames(UIPropertyNameSet& names) const {
-    mImages.AppendNames(names);
-    UIWidgetStyle::GetPropertyNames(names);
-}
-
-bool UIGridStyle::SetProperty(std::string_view name, const std::u16string& value) {
-    bool result = false;
-    if (mImages.Set(*this, name, value, result)) {
-        return result;
-    }
-    return UIWidgetStyle::SetProperty(name, value);
-}
-
-bool UIGridStyle::GetProperty(std::string_view name, std::u16string& out) const {
-    if (mImages.Get(*this, name, out)) {
-        return true;
-    }
-    return UIWidgetStyle::GetProperty(name, out);
-}
-
 void UIGridStyle::Render(uint32_t ticks, UICanvas& canvas, UIPoint cellSize, UIPoint counts,
                          const uint8_t* selected) const {
     const int32_t cw = cellSize.x;

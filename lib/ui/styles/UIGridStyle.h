@@ -10,7 +10,7 @@ class UICanvas;
 // every corner.  A cell owns the line on its top and left edges and the
 // junction on its top-left corner; its background starts after the
 // junction's size.
-class UIGridStyle : public UIWidgetStyle {
+class UIGridStyle : public UIWithImageSlots<UIGridStyle, UIWidgetStyle> {
 public:
     enum Part : int32_t {
         kBackground = 0,
@@ -28,9 +28,6 @@ public:
     UIGridStyle();
     int32_t TypeId() const override { return UITypeId::GridStyle; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UIGridStyle>(); }
-    void GetPropertyNames(UIPropertyNameSet& names) const override;
-    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
-    [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
 
     // Index state x 8 + part; no fallback.
     UIImageStyle* GetImage(int32_t index) const { return mImages.At(index); }
@@ -42,5 +39,6 @@ public:
                 const uint8_t* selected) const;
 
 private:
+    friend UIWithImageSlots<UIGridStyle, UIWidgetStyle>;
     UIImageSlots mImages;
 };

@@ -38,3 +38,31 @@ private:
 // (index = first x second count + second).
 std::vector<std::string> UIJoinImageNames(const std::vector<std::string_view>& first,
                                           const std::vector<std::string_view>& second);
+
+// The three property operations of a style whose row of image slots is
+// Derived::mImages (Derived makes this class its friend): the slots' names
+// are listed and taken first, every other name goes to Base (the style's
+// table, when it has one, then its base).
+template <class Derived, class Base>
+class UIWithImageSlots : public Base {
+public:
+    using Base::Base;
+
+    void GetPropertyNames(UIPropertyNameSet& names) const override {
+        static_cast<const Derived&>(*this).mImages.AppendNames(names);
+        Base::GetPropertyNames(names);
+    }
+
+    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override {
+        bool result = false;
+        if (static_cast<Derived&>(*this).mImages.Set(*this, name, value, result)) {
+            return result;
+        }
+        return Base::SetProperty(name, value);
+    }
+
+    [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override {
+        return static_cast<const Derived&>(*this).mImages.Get(*this, name, out) ||
+               Base::GetProperty(name, out);
+    }
+};

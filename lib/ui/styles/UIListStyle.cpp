@@ -8,10 +8,6 @@
 
 namespace {
 
-constexpr std::string_view kTreeImageStyleCollapsed = "ImageStyleCollapsed";
-constexpr std::string_view kTreeImageStyleExpanded = "ImageStyleExpanded";
-constexpr std::string_view kTreeIndentation = "Indentation";
-
 // The text widget's own names for the two defaults.
 constexpr std::string_view kTextFont = "Font";
 constexpr std::string_view kTextTextColor = "TextColor";
@@ -68,40 +64,14 @@ void UIListStyle::Link() {
     });
 }
 
-void UITreeViewStyle::GetPropertyNames(UIPropertyNameSet& names) const {
-    for (std::string_view name :
-         {kTreeImageStyleCollapsed, kTreeImageStyleExpanded, kTreeIndentation}) {
-        names.emplace(name);
-    }
-    UIListStyle::GetPropertyNames(names);
-}
-
-bool UITreeViewStyle::SetProperty(std::string_view name, const std::u16string& value) {
-    if (UIUtils::EqualsNoCase(name, kTreeImageStyleCollapsed)) {
-        return UIStyleReference::Set(*this, name, value, UITypeId::ImageStyle, mCollapsed);
-    }
-    if (UIUtils::EqualsNoCase(name, kTreeImageStyleExpanded)) {
-        return UIStyleReference::Set(*this, name, value, UITypeId::ImageStyle, mExpanded);
-    }
-    if (UIUtils::EqualsNoCase(name, kTreeIndentation)) {
-        return UIUtils::ParseLong(value, mIndentation);
-    }
-    return UIListStyle::SetProperty(name, value);
-}
-
-bool UITreeViewStyle::GetProperty(std::string_view name, std::u16string& out) const {
-    if (UIUtils::EqualsNoCase(name, kTreeImageStyleCollapsed) &&
-        UIStyleReference::Get(*this, mCollapsed.Get(), out)) {
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, kTreeImageStyleExpanded) &&
-        UIStyleReference::Get(*this, mExpanded.Get(), out)) {
-        return true;
-    }
-    if (UIUtils::EqualsNoCase(name, kTreeIndentation)) {
-        return UIUtils::FormatLong(mIndentation, out);
-    }
-    return UIListStyle::GetProperty(name, out);
+const UIPropertyTable<UITreeViewStyle>& UITreeViewStyle::Properties() {
+    using C = UITreeViewStyle;
+    static const UIPropertyTable<C> table{
+        UIProperty::Reference<&C::mCollapsed, UITypeId::ImageStyle>("ImageStyleCollapsed"),
+        UIProperty::Reference<&C::mExpanded, UITypeId::ImageStyle>("ImageStyleExpanded"),
+        UIProperty::Long<&C::mIndentation>("Indentation"),
+    };
+    return table;
 }
 
 void UITreeViewStyle::Link() {

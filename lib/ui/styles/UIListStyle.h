@@ -51,13 +51,11 @@ private:
 
 // The cell look of tree views: the list's, plus the expander pictures of
 // closed and open nodes and the indentation per level.
-class UITreeViewStyle : public UIListStyle {
+class UITreeViewStyle : public UIWithProperties<UITreeViewStyle, UIListStyle> {
 public:
     int32_t TypeId() const override { return UITypeId::TreeViewStyle; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UITreeViewStyle>(); }
-    void GetPropertyNames(UIPropertyNameSet& names) const override;
-    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
-    [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
+    static const UIPropertyTable<UITreeViewStyle>& Properties();
     void Link() override;
 
     int32_t GetIndentation() const { return mIndentation; }

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "ui/UIBaseObject.h"
+#include "ui/widgets/UIReferenceProperty.h"
 
 // The abstract root of every appearance object.  A style is shared by all
 // the widgets and styles that name it by path, each holding a reference.
@@ -18,24 +19,12 @@ public:
 // SetProperty), which Link applies again once the whole tree exists.
 namespace UIStyleReference {
 
-// The found object of the type, or null.
-UIBaseObject* Resolve(const UIBaseObject& owner, const std::u16string& value, int32_t typeId);
-
 template <class T>
 bool Set(UIBaseObject& owner, std::string_view name, const std::u16string& value, int32_t typeId,
          UIRef<T>& slot) {
-    if (value.empty()) {
-        slot.Reset();
-        owner.UIBaseObject::RemoveProperty(name);
-        return true;
-    }
-    UIBaseObject* found = Resolve(owner, value, typeId);
-    if (found == nullptr) {
-        return owner.UIBaseObject::SetProperty(name, value);
-    }
-    slot.Reset(static_cast<T*>(found));
-    owner.UIBaseObject::RemoveProperty(name);
-    return true;
+    return ApplyReference(owner, name, value, typeId,
+                          [&slot](UIBaseObject* f) { slot.Reset(static_cast<T*>(f)); }) ||
+           owner.UIBaseObject::SetProperty(name, value);
 }
 
 // Writes the held object's path from the owner; false, the output

@@ -37,20 +37,3 @@ const UIPropertyTable<UITabSetStyle>& UITabSetStyle::Properties() {
     };
     return table;
 }
-
-void UITabSetStyle::GetPropertyNames(UIPropertyNameSet& names) const {
-    mImages.AppendNames(names);
-    WithTable::GetPropertyNames(names);
-}
-
-bool UITabSetStyle::SetProperty(std::string_view name, const std::u16string& value) {
-    bool result = false;
-    if (mImages.Set(*this, name, value, result)) {
-        return result;
-    }
-    return WithTable::SetProperty(name, value);
-}
-
-bool UITabSetStyle::GetProperty(std::string_view name, std::u16string& out) const {
-    return mImages.Get(*this, name, out) || WithTable::GetProperty(name, out);
-}

@@ -1,9 +1,7 @@
 #pragma once
-#include <optional>
 #include <string>
 #include <string_view>
 
-#include "ui/UIPropertyTable.h"
 #include "ui/UIWidget.h"
 
 // What the push button and the check box share: a style object, a caption
@@ -30,25 +28,7 @@ protected:
     UICaptionedWidget() = default;
     ~UICaptionedWidget() override = default;
 
-    // The "Style", "Text" and "LocalText" properties; nothing for any other
-    // name.  A style path names a child of the given type.
-    std::optional<bool> SetCaptionProperty(std::string_view name, const std::u16string& value,
-                                           int32_t styleType);
-    std::optional<bool> GetCaptionProperty(std::string_view name, std::u16string& out) const;
     void PlayNamedSound(std::string_view name);
-
-    // One of the caption's properties as a row of the table of a class
-    // built on this one, for which StyleType is the style's type.
-    template <class C, int32_t StyleType, const std::string_view& Name>
-    static UIPropertyRow<C> CaptionRow() {
-        return {Name,
-                [](C& object, std::string_view name, const std::u16string& value) {
-                    return *object.SetCaptionProperty(name, value, StyleType);
-                },
-                [](const C& object, std::u16string& out) {
-                    return object.GetCaptionProperty(Name, out).value_or(false);
-                }};
-    }
 
     UIRef<UIBaseObject> mStyle;
     std::u16string mText;

@@ -33,8 +33,12 @@ const UIPropertyTable<UICheckbox>& UICheckbox::Properties() {
          },
          [](const C& o, std::u16string& out) { return UIUtils::FormatBoolean(o.mChecked, out); }},
         UIProperty::Boolean<&C::mRadio>("Radio"),
-        CaptionRow<C, UITypeId::CheckboxStyle, kStyleProperty>(),
-        CaptionRow<C, UITypeId::CheckboxStyle, kTextProperty>(),
+        UIProperty::ReferenceThrough<&C::mStyle, nullptr, UITypeId::CheckboxStyle,
+                                     &UIStyleReference::Get, C>(kStyleProperty),
+        UIProperty::TextThrough<&C::mText, &C::SetText, C>(kTextProperty),
+        // Taken and reported, yet not listed.
+        UIProperty::Unlisted(
+            UIProperty::TextThrough<&C::mLocalText, &C::SetLocalText, C>(kLocalTextProperty)),
         UIProperty::Stored<C>("OnPress"),
         UIProperty::Stored<C>("OnSet"),
         UIProperty::Stored<C>("OnUnset"),
@@ -43,20 +47,6 @@ const UIPropertyTable<UICheckbox>& UICheckbox::Properties() {
         UIProperty::Stored<C>("MouseOverSound"),
     };
     return table;
-}
-
-bool UICheckbox::SetProperty(std::string_view name, const std::u16string& value) {
-    if (UIUtils::EqualsNoCase(name, kLocalTextProperty)) {
-        return *SetCaptionProperty(name, value, UITypeId::CheckboxStyle);
-    }
-    return UIWithProperties::SetProperty(name, value);
-}
-
-bool UICheckbox::GetProperty(std::string_view name, std::u16string& out) const {
-    if (UIUtils::EqualsNoCase(name, kLocalTextProperty)) {
-        return *GetCaptionProperty(name, out);
-    }
-    return UIWithProperties::GetProperty(name, out);
 }
 
 void UICheckbox::SetStyle(UICheckboxStyle* style) {

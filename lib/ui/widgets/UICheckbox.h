@@ -18,9 +18,6 @@ public:
     int32_t TypeId() const override { return UITypeId::Checkbox; }
     UIRef<UIBaseObject> Clone() const override { return MakeUIRef<UICheckbox>(); }
     static const UIPropertyTable<UICheckbox>& Properties();
-    // "LocalText" besides the table: taken and reported, yet not listed.
-    [[nodiscard]] bool SetProperty(std::string_view name, const std::u16string& value) override;
-    [[nodiscard]] bool GetProperty(std::string_view name, std::u16string& out) const override;
     bool ProcessMessage(const UIMessage& message) override;
     void Render(UICanvas& canvas) override;
 

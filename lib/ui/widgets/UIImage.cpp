@@ -5,6 +5,7 @@
 #include "ui/UIManager.h"
 #include "ui/styles/UIImageStyle.h"
 #include "ui/styles/UIStyle.h"
+#include "ui/widgets/UIReferenceProperty.h"
 
 UIImage::UIImage() {
     SetGetsInput(false);
@@ -70,8 +71,9 @@ const UIPropertyTable<UIImage>& UIImage::Properties() {
                  o.mStyle.Reset();
                  return true;
              }
-             UIBaseObject* found = UIStyleReference::Resolve(o, value, UITypeId::ImageStyle);
-             if (found == nullptr) {
+             UIBaseObject* found = nullptr;
+             if (ResolveReference(o, value, UITypeId::ImageStyle, found) !=
+                 UIReferenceText::kFound) {
                  return o.UIWidget::SetProperty(name, value);
              }
              o.SetStyle(static_cast<UIImageStyle*>(found));
