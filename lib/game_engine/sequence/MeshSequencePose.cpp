@@ -366,8 +366,13 @@ PerformanceMonitorLink& MeshSequence::Monitor() const {
 
 void MeshSequence::MarkDirty() {
     dirty_ = true;
+    // Marks clear only from the top down (a sequence recomputes after its
+    // parent), so below a stale child everything is stale already: the walk
+    // stops there instead of covering the whole subtree on every frame.
     for (MeshSequence* child : children_) {
-        child->MarkDirty();
+        if (!child->dirty_) {
+            child->MarkDirty();
+        }
     }
 }
 
