@@ -19,6 +19,7 @@
 #include "knclient/shell/KorvaneUIHost.h"
 #include "knclient/shell/LoginToken.h"
 #include "knclient/shell/Startup.h"
+#include "knclient/shell/StartupServices.h"
 #include "platform/device/RecordingDirect3D.h"
 #include "platform/gl/GlDirect3D.h"
 #include "platform/gl/SdlAppWindow.h"
@@ -103,6 +104,7 @@ void ClientStartupHooks::SetAudioServices() {
 }
 
 void ClientStartupHooks::RunShell() {
+    InstallStartupServices(StartupStep::kShell);
     // The desktop's clipboard and input method, for the text boxes.  Without
     // a display both stay idle.
     platform::input::SdlClipboard clipboard;

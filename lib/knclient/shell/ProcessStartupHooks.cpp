@@ -27,8 +27,8 @@
 #include "knclient/shell/CrashReporter.h"
 #include "knclient/shell/MessageBoxCrashReportDialog.h"
 #include "knclient/shell/Startup.h"
+#include "knclient/shell/StartupServices.h"
 #include "knclient/shell/SystemRequirements.h"
-#include "knclient/sound/SoundSystem.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -48,6 +48,7 @@ ProcessStartupHooks::ProcessStartupHooks() = default;
 ProcessStartupHooks::~ProcessStartupHooks() = default;
 
 void ProcessStartupHooks::OpenOutputLog() {
+    InstallStartupServices(StartupStep::kOutputLog);
     mOutput = std::make_unique<Output>();
     mOutput->flags |= FILE_LOCAL::kOutputFlags;
     Output::SetInstance(mOutput.get());
@@ -78,7 +79,7 @@ void ProcessStartupHooks::ReportPreviousCrash(const std::string& crashLogPath,
 }
 
 bool ProcessStartupHooks::CheckRequirements() {
-    (void)PlatformInfo::Instance();
+    InstallStartupServices(StartupStep::kRequirementCheck);
     return SystemRequirements::GetInstance().Check() == 1;
 }
 
@@ -90,6 +91,7 @@ void ProcessStartupHooks::CreateExecutor() {
     // Nothing is ever submitted to it; it is made so that its worker exists
     // and ends as it always did.
     mExecutor = std::make_unique<ZThread::ConcurrentExecutor>();
+    InstallStartupServices(StartupStep::kExecutor);
 }
 
 ClientSettings& ProcessStartupHooks::Settings() {
@@ -112,7 +114,7 @@ void ProcessStartupHooks::SetDuplicateReport(bool on) {
 }
 
 void ProcessStartupHooks::StartSoundSystem() {
-    (void)SoundSystem::GetInstance();
+    InstallStartupServices(StartupStep::kSoundSystem);
 }
 
 void ProcessStartupHooks::LoadClientSettings() {
@@ -122,6 +124,7 @@ void ProcessStartupHooks::LoadClientSettings() {
 
 void ProcessStartupHooks::FillAngleTables() {
     InitAngleTables();
+    InstallStartupServices(StartupStep::kAngleTables);
 }
 
 void ProcessStartupHooks::CreateParsers() {
@@ -156,6 +159,7 @@ void ProcessStartupHooks::DetectTextDatabaseMode() {
 
 void ProcessStartupHooks::CreateGameObjects() {
     mGameObjects = std::make_unique<Resource>(StringRef("game_objects"));
+    InstallStartupServices(StartupStep::kGameObjects);
 }
 
 void ProcessStartupHooks::ApplyMachineClass() {

@@ -1,0 +1,90 @@
+#include "knclient/shell/StartupServices.h"
+
+#include <array>
+#include <memory>
+
+#include "core/CRandom.h"
+#include "core/GameClock.h"
+#include "core/LogDeviceManager.h"
+#include "core/PlatformInfo.h"
+#include "core/Services.h"
+#include "knclient/engine/ClientSettings.h"
+#include "knclient/input/InputDeviceSet.h"
+#include "knclient/input/InputEvents.h"
+#include "knclient/input/InputSystem.h"
+#include "knclient/missions/ClientMissionDataManager.h"
+#include "knclient/session/ServerConnection.h"
+#include "knclient/shell/KNShell.h"
+#include "knclient/shell/SystemRequirements.h"
+#include "knclient/sound/MusicManager.h"
+#include "knclient/sound/SoundSystem.h"
+#include "knclient/world/KorvanePathManager.h"
+#include "knclient/world/TerrainMap.h"
+#include "knclient/world/WaterMap.h"
+#include "knclient/world/ZipLineManager.h"
+#include "knobjects/shared/avatar/AwardPropertyManager.h"
+#include "knshare/ChatFilter.h"
+#include "knshare/DroppodLandingGrid.h"
+#include "knshare/EmpireIncentives.h"
+#include "knshare/EventManager.h"
+#include "knshare/GroundCoverToGameObject.h"
+#include "ui/UIClipboard.h"
+#include "ui/UILog.h"
+#include "ui/UIManager.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+template <class T>
+void Make() {
+    if (Services::Get<T>() == nullptr) {
+        (void)Services::Install(std::make_unique<T>());
+    }
+}
+
+struct Row {
+    StartupStep step;
+    void (*install)();
+};
+
+// In start-up order; the hub destroys them from the bottom up.
+constexpr std::array kServices = {
+    Row{StartupStep::kOutputLog, [] { (void)LogDeviceManager::Instance(); }},
+    Row{StartupStep::kRequirementCheck, [] { (void)PlatformInfo::Instance(); }},
+    Row{StartupStep::kRequirementCheck, &Make<ClientSettings>},
+    Row{StartupStep::kRequirementCheck, [] { (void)SystemRequirements::GetInstance(); }},
+    Row{StartupStep::kExecutor, &Make<GameClock>},
+    Row{StartupStep::kSoundSystem, &Make<SoundSystem>},
+    Row{StartupStep::kSoundSystem, &Make<MusicManager>},
+    Row{StartupStep::kAngleTables, &Make<CRandom>},
+    Row{StartupStep::kGameObjects, &Make<AwardPropertyManager>},
+    Row{StartupStep::kGameObjects, &Make<EmpireIncentives>},
+    Row{StartupStep::kGameObjects, &Make<GroundCoverToGameObject>},
+    Row{StartupStep::kGameObjects, &Make<EventManager>},
+    Row{StartupStep::kGameObjects, &Make<ChatFilter>},
+    Row{StartupStep::kGameObjects, &Make<DroppodLandingGrid>},
+    Row{StartupStep::kGameObjects, &Make<ClientMissionDataManager>},
+    Row{StartupStep::kShell, &Make<KNShell>},
+    Row{StartupStep::kShell, &Make<UILog>},
+    Row{StartupStep::kShell, &Make<UIClipboard>},
+    Row{StartupStep::kShell, &Make<UIManager>},
+    Row{StartupStep::kShell, &Make<InputQueues>},
+    Row{StartupStep::kShell, &Make<InputDeviceSet>},
+    Row{StartupStep::kShell, &Make<InputSystem>},
+    Row{StartupStep::kShell, &Make<CPConnectionCallback>},
+    Row{StartupStep::kShell, &Make<TerrainMap>},
+    Row{StartupStep::kShell, &Make<WaterMap>},
+    Row{StartupStep::kShell, &Make<ZipLineManager>},
+    Row{StartupStep::kShell, &Make<KorvanePathManager>},
+};
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+void InstallStartupServices(StartupStep step) {
+    for (const FILE_LOCAL::Row& row : FILE_LOCAL::kServices) {
+        if (row.step == step) {
+            row.install();
+        }
+    }
+}
