@@ -18,6 +18,11 @@ struct CountingHandler : UdpConnectionHandler {
         if (echoChannel >= 0) {
             connection->Send(echoChannel, data, length);
         }
+        // Answered inside the manager's service, as a server answers a
+        // request: the reply leaves with that service pass.
+        for (int i = 0; i < replyCount; ++i) {
+            connection->Send(4, reply.data(), static_cast<int>(reply.size()));
+        }
     }
     void OnConnectComplete(UdpConnection*) override { connected = true; }
     void OnTerminated(UdpConnection*) override {}
@@ -25,6 +30,8 @@ struct CountingHandler : UdpConnectionHandler {
     uint64_t bytes = 0;
     bool connected = false;
     int echoChannel = -1;  // when set, every packet is sent back on it
+    int replyCount = 0;    // reliable replies of `reply` to every packet
+    std::vector<uint8_t> reply;
 };
 
 struct AcceptAll : UdpManagerHandler {

@@ -58,6 +58,14 @@ public:
                     ++echoes;
                 } else {
                     ++received;
+                    for (int i = 0; i < replyCount; ++i) {
+                        enet_peer_send(serverPeer, 0,
+                                       enet_packet_create(reply.data(), reply.size(),
+                                                          ENET_PACKET_FLAG_RELIABLE));
+                    }
+                    if (replyCount > 0) {
+                        enet_host_flush(server);
+                    }
                     if (echo) {
                         enet_peer_send(
                             serverPeer, 0,
@@ -88,6 +96,8 @@ public:
     ENetPeer* serverPeer = nullptr;
     bool connected = false;
     bool echo = false;
+    int replyCount = 0;  // reliable replies of `reply` to every packet
+    std::vector<uint8_t> reply;
     uint64_t received = 0;
     uint64_t echoes = 0;
 };
@@ -189,5 +199,33 @@ void BM_EnetBurstAfterIdle(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(sent) * size);
 }
 BENCHMARK(BM_EnetBurstAfterIdle)->Args({17408, 1024})->Iterations(200)->UseManualTime();
+
+// Arguments as BM_ReplyBurstAfterIdleAsClient: the client asks after 30 ms of
+// silence, the server answers with the burst on receipt.
+void BM_EnetReplyBurstAfterIdle(benchmark::State& state) {
+    EnetPair pair;
+    const int total = static_cast<int>(state.range(0));
+    const int size = static_cast<int>(state.range(1));
+    pair.replyCount = (total + size - 1) / size;
+    pair.reply.assign(static_cast<size_t>(size), 0x46);
+    const uint8_t request[8] = {0x47};
+    for (auto _ : state) {
+        const auto idleEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(30);
+        while (std::chrono::steady_clock::now() < idleEnd) {
+            pair.Pump();
+        }
+        const uint64_t expected = pair.echoes + static_cast<uint64_t>(pair.replyCount);
+        const auto start = std::chrono::steady_clock::now();
+        enet_peer_send(pair.peer, 0,
+                       enet_packet_create(request, sizeof request, ENET_PACKET_FLAG_RELIABLE));
+        enet_host_flush(pair.client);
+        while (pair.echoes < expected) {
+            pair.Pump();
+        }
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+BENCHMARK(BM_EnetReplyBurstAfterIdle)->Args({17408, 1024})->Iterations(200)->UseManualTime();
 
 }  // namespace

@@ -209,6 +209,35 @@ void BM_BurstAfterIdleNoFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_BurstAfterIdleNoFloor)->Args({17408, 1024})->Iterations(200)->UseManualTime();
 
+// A zone entry as it happens: after 30 ms of silence the client asks, and the
+// server answers inside its service with the burst (17 messages of 1 KiB);
+// the time from the request until the last reply arrived counts.  Both ends
+// run the client's settings.
+void BM_ReplyBurstAfterIdleAsClient(benchmark::State& state) {
+    udpbench::BenchPair pair(serverconnection::Params(false), 0);
+    const int total = static_cast<int>(state.range(0));
+    const int size = static_cast<int>(state.range(1));
+    pair.accept.handler.replyCount = (total + size - 1) / size;
+    pair.accept.handler.reply.assign(static_cast<size_t>(size), 0x46);
+    const uint8_t request[8] = {0x47};
+    for (auto _ : state) {
+        const auto idleEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(30);
+        while (std::chrono::steady_clock::now() < idleEnd) {
+            pair.Pump();
+        }
+        const uint64_t expected =
+            pair.clientHandler.packets + static_cast<uint64_t>(pair.accept.handler.replyCount);
+        const auto start = std::chrono::steady_clock::now();
+        pair.connection->Send(4, request, sizeof request);
+        while (pair.clientHandler.packets < expected) {
+            pair.Pump();
+        }
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+BENCHMARK(BM_ReplyBurstAfterIdleAsClient)->Args({17408, 1024})->Iterations(200)->UseManualTime();
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -230,6 +259,10 @@ int main(int argc, char** argv) {
              "BM_BurstAfterIdleAsClient/17408/1024/iterations:200/manual_time",
              "BM_EnetBurstAfterIdle/17408/1024/iterations:200/manual_time", "", false,
              client + "; 17 messages of 1 KiB"},
+            {"17 KiB reply to a request after 30 ms idle (time)",
+             "BM_ReplyBurstAfterIdleAsClient/17408/1024/iterations:200/manual_time",
+             "BM_EnetReplyBurstAfterIdle/17408/1024/iterations:200/manual_time", "", false,
+             client + "; the server answers inside its service"},
             {"same, without the floor (time)",
              "BM_BurstAfterIdleNoFloor/17408/1024/iterations:200/manual_time",
              "BM_EnetBurstAfterIdle/17408/1024/iterations:200/manual_time", "", false,
