@@ -7,44 +7,20 @@
 // The process-wide services, one object per class, kept in one place under
 // one lifetime rule (a game engine's environment object):
 //
-// - Created in start-up order.  The program installs its services once, each
-//   after the ones it uses:
-//      1. NamePool                 every name points into it; made by the
-//                                  first interning (often a static name) and,
-//                                  alone of the services, never destroyed
-//      2. MyMem                    the engine's memory; registered by its
-//                                  owner, the newest one wins
-//      3. LogDeviceManager         everything logs
-//      4. Output, EngineLogFile    the developer trace log and the engine's
-//                                  log file; registered by their owners
-//                                  (SetInstance, Open)
-//      5. CRandom                  the process's generator (CRandom::Global)
-//      6. PlatformInfo             read by the crash and start-up reports
-//      7. GameClock                read by timers, outfits and zone data
-//      8. DataBaseManager          the asset database every loader reads
-//      9. ClientSettings           the client's ini settings
-//     10. SystemRequirements       the start-up gate, on 6 and 9
-//     11. PropertiesManager        the object manager (records, then objects)
-//     12. AwardPropertyManager     the award records
-//     13. ZoneDataManager          zone data, which reads property records
-//     14. EmpireIncentives         the empires' incentives over the zones
-//     15. GroundCoverToGameObject  the ground cover's objects of each zone
-//     16. EventManager             the game's events, read from the records
-//     17. Avatar::RegistryChecks, GameObjectManager::ExperienceEventLink
-//                                  the links InstallAvatarRegistryLinks sets
-//     18. SquadManager, OutfitManager, ClientBattleplanManager (and its
-//         LocalPlayer)             the client's registries of server data
-//     19. ChatFilter, DroppodLandingGrid, ClientMissionDataManager
-//                                  the chat, drop pod and mission tables,
-//                                  read through the database
-//     20. CPConnectionCallback     the transport handler of every server
-//                                  connection
-//     21. SoundSystem, MusicManager, VehicleSoundManager
-//                                  the sound, then what plays through it
-//   A service a test or tool reads before anybody installed it is made on
-//   first use (Obtain), and is then destroyed with the rest.
+// - Made by their owner at start-up, in the start-up order.  The program's
+//   start-up makes and installs each service at its step (the client's table
+//   is knclient/shell/StartupServices): the logs with the output log, the
+//   platform record, the client settings and the requirement checker at the
+//   check, the clock with the executor, the sound system and its music, the
+//   generator with the tables, the asset database with the console, the
+//   record tables with the game objects, then what the window shell and the
+//   client UI use.  NamePool alone is made by the first interning (often a
+//   static name) and is never destroyed.
 // - Destroyed in reverse.  ShutDown destroys the services the hub owns, the
-//   last installed first, and empties their slots.
+//   last installed first, and empties their slots.  InstalledTypes gives the
+//   installation order, which the start-up test compares with its list.
+// - Made on first use (Obtain) only for tests and tools, which read a
+//   service nobody installed; it is then destroyed with the rest.
 // - Replaced in tests.  ScopedService puts a test's own object into a slot
 //   for a scope and gives the previous one back afterwards.  No static
 //   initialiser fills a slot: slots start empty.
