@@ -98,6 +98,9 @@ PackWriter StartupPack() {
     pack.AddFile("materials.adb", BuildMaterials());
     pack.AddFile(MeshFileName(), BuildMapMesh());
     pack.AddFile(ContentsFileName(), BuildMapContents());
+    for (SampleFile& file : BuildUiSources()) {
+        pack.AddFile(file.name, std::move(file.bytes));
+    }
     return pack;
 }
 
