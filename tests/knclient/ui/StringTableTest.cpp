@@ -8,6 +8,7 @@
 #include "../input/KeyMapTestSupport.h"
 #include "core/DataBaseManager.h"
 #include "knclient/input/KeyMap.h"
+#include "samplecontent/SampleContent.h"
 #include "knclient/input/KeyMapManager.h"
 #include "support/AssetTestFolder.h"
 
@@ -224,4 +225,18 @@ TEST_F(StringTableTest, KeysReplacedWithoutArguments) {
     std::string narrow;
     table.ReplaceKeysNarrow("@NAME@x y", narrow);
     EXPECT_EQ(narrow, "Ann@x y");
+}
+
+// The program's table: the start-up pack of the sample content holds the
+// English strings, which the UI module loads when it is made.
+TEST(StringTableContent, TheSampleStartupPackHoldsTheEnglishTable) {
+    AssetTestFolder folder;
+    std::string error;
+    ASSERT_TRUE(samplecontent::WriteSampleContent(folder.Path(), error)) << error;
+    DataBaseManager::CreateInstance(folder.Path());
+    ASSERT_TRUE(DataBaseManager::GetInstance().OpenPack(InternName("startup")));
+    StringTable table;
+    ASSERT_TRUE(table.Load("strings", "en"));
+    EXPECT_EQ(std::u16string(table.Lookup("@unmapped")), u"Unmapped");
+    DataBaseManager::DestroyInstance();
 }
