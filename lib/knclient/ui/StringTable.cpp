@@ -6,6 +6,7 @@
 #include "core/AssetFile.h"
 #include "core/FileLocal.h"
 #include "core/Log.h"
+#include "core/Services.h"
 #include "knclient/engine/ClientSettings.h"
 
 namespace {
@@ -143,7 +144,9 @@ void StringTable::DestroyInstance() {
 }
 
 bool StringTable::Load(const std::string& base) {
-    return Load(base, ClientSettings::Instance().language);
+    // Before the settings exist the language is their default, English.
+    const ClientSettings* settings = Services::Get<ClientSettings>();
+    return Load(base, settings != nullptr ? settings->language : std::string("en"));
 }
 
 bool StringTable::Load(const std::string& base, const std::string& language) {

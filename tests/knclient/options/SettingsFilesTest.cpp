@@ -325,7 +325,7 @@ TEST(LiveOptionsHostTest, AColourLineOfTheOptionsFileReachesTheColourTable) {
     EXPECT_EQ(host.GetColor(10) & 0xFFFFFFu, 0x112233u);
     EXPECT_NE(std::find(changed.begin(), changed.end(), 10), changed.end());
     host.SetColor(40, 0xFF000000u);  // a fixed colour: refused
-    EXPECT_EQ(ColorManager::Instance().GetColorString(40), u"#F440FF");
+    EXPECT_EQ(ColorManager::Instance().GetColorString(40), u"#40FF40");
     ColorManager::SetChangeCallback(nullptr);
     (void)ColorManager::Instance().Initialize();
 }

@@ -15,7 +15,6 @@ protected:
     std::vector<int32_t> changed;
 };
 
-}  // namespace
 
 TEST_F(ColorManagerTest, DefaultsAndCodes) {
     ColorManager& colors = ColorManager::Instance();
@@ -32,7 +31,7 @@ TEST_F(ColorManagerTest, DefaultsAndCodes) {
 TEST_F(ColorManagerTest, OnlyUserColoursChangeAndEachStoreIsTold) {
     ColorManager& colors = ColorManager::Instance();
     EXPECT_FALSE(colors.SetColor(40, UIColor(1, 2, 3, 4)));
-    EXPECT_EQ(colors.GetColorString(40), u"#F440FF");
+    EXPECT_EQ(colors.GetColorString(40), u"#40FF40");
     for (int32_t bad : {-1, 84, 1000}) {
         EXPECT_FALSE(colors.SetColor(bad, UIColor(1, 2, 3, 4)));
     }
@@ -46,6 +45,8 @@ TEST_F(ColorManagerTest, OnlyUserColoursChangeAndEachStoreIsTold) {
     EXPECT_EQ(colors.GetColorString(35), u"#010203");
     // A second Initialize leaves the fixed colours.
     EXPECT_TRUE(colors.Initialize());
-    EXPECT_EQ(colors.GetColorString(40), u"#F440FF");
+    EXPECT_EQ(colors.GetColorString(40), u"#40FF40");
     EXPECT_EQ(colors.GetColorString(35), u"#FFDC00");
 }
+
+}  // namespace

@@ -77,7 +77,6 @@ std::vector<uint8_t> Uploaded(char16_t code, int32_t x, int32_t y) {
     return {255, 255, 255, static_cast<uint8_t>(level * 16)};
 }
 
-}  // namespace
 
 TEST_F(GlyphCacheTest, LanguagesPickRowsAndNamesPickDescriptors) {
     manager.SetLanguage("japanese");
@@ -282,3 +281,5 @@ TEST_F(GlyphCacheTest, NameTagsStackUpAndScaleLaterLines) {
     EXPECT_EQ(lines[0].xOffset, (160 - 160) / 2);
     EXPECT_EQ(lines[1].xOffset, (160 - 136) / 2);
 }
+
+}  // namespace

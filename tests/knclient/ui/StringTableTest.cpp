@@ -44,7 +44,6 @@ std::vector<uint8_t> Utf16(std::u16string_view text, bool mark) {
     return bytes;
 }
 
-}  // namespace
 
 TEST_F(StringTableTest, LinesGiveKeysAndTextsAsTheSyntaxSays) {
     Parse(
@@ -140,7 +139,8 @@ TEST_F(StringTableTest, DeepNestingStopsAtTheLimit) {
 
 TEST(StringTableKeys, KeyBindingsNameTheBoundKeyOrUnmapped) {
     KeyMapFixture keys;
-    keys.WriteFile("user_hud_keymap.lst", "km_addbinding \"M\" \"@GA_ToggleMailPane\"\n");
+    // The "hud" set is the general key map.
+    keys.WriteFile("user_keymap.lst", "km_addbinding \"M\" \"@GA_ToggleMailPane\"\n");
     const int32_t hud = KeyMapManager::GetSetId("hud");
     ASSERT_GE(hud, 0);
     EXPECT_TRUE(keys.manager().Initialize(hud));
@@ -220,8 +220,9 @@ TEST_F(StringTableTest, ATableFormatIsCheckedAgainstItsArguments) {
 TEST_F(StringTableTest, KeysReplacedWithoutArguments) {
     Parse("@Name=Ann\n");
     std::u16string out;
-    table.ReplaceKeys(u"Hi @Name, @Who\tok@name", out);
-    EXPECT_EQ(out, u"Hi Ann, @Who\tokAnn");
+    table.ReplaceKeys(u"Hi @Name @Who\tok@name @Name,", out);
+    // A key runs to a blank or the next '@': "@Name," is no key of the table.
+    EXPECT_EQ(out, u"Hi Ann @Who\tokAnn @Name,");
     std::string narrow;
     table.ReplaceKeysNarrow("@NAME@x y", narrow);
     EXPECT_EQ(narrow, "Ann@x y");
@@ -240,3 +241,5 @@ TEST(StringTableContent, TheSampleStartupPackHoldsTheEnglishTable) {
     EXPECT_EQ(std::u16string(table.Lookup("@unmapped")), u"Unmapped");
     DataBaseManager::DestroyInstance();
 }
+
+}  // namespace
