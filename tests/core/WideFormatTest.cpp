@@ -97,6 +97,6 @@ TEST(WideFormat, HugeWidthsAreCapped) {
 
 TEST(WideFormat, AppendKeepsWhatTheStringHeld) {
     std::u16string out = u"Key map ";
-    EXPECT_EQ(WideFormatAppend(out, u"%s changed:", std::u16string(u"Soldier")), 15);
+    EXPECT_EQ(WideFormatAppend(out, u"%s changed:", std::u16string(u"Soldier")), 16);
     EXPECT_EQ(out, u"Key map Soldier changed:");
 }

@@ -319,7 +319,7 @@ TEST(LiveOptionsHostTest, AColourLineOfTheOptionsFileReachesTheColourTable) {
     FolderLiveHost host(fixture.keys.folder.Path());
     Settings settings(host);
     ASSERT_TRUE(settings.SetConfigurationName("tester"));
-    fixture.WriteOptions("tester_options.lst", "color chat gm \"#112233\"\r\n");
+    fixture.WriteOptions("tester_options.lst", "setoption \"color chat gm\" \"#112233\"\r\n");
     settings.LoadOptions();
     EXPECT_EQ(ColorManager::Instance().GetColorString(10), u"#112233");
     EXPECT_EQ(host.GetColor(10) & 0xFFFFFFu, 0x112233u);
