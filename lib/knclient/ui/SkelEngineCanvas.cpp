@@ -170,7 +170,7 @@ bool SkelEngineCanvas::DrawQuadColored(UICanvas* image, const UIFloatPoint posit
     }
     BindStates(texture);
     return dev::Succeeded(mDevice->DrawPrimitiveUP(dev::PrimitiveType::kTriangleStrip, 2, vertices,
-                                                  sizeof(ScreenVertex)));
+                                                   sizeof(ScreenVertex)));
 }
 
 void SkelEngineCanvas::DrawSegment(float x0, float y0, float x1, float y1) {
@@ -188,7 +188,8 @@ void SkelEngineCanvas::DrawSegment(float x0, float y0, float x1, float y1) {
         return;
     }
     BindStates(nullptr);
-    (void)mDevice->DrawPrimitiveUP(dev::PrimitiveType::kLineList, 1, vertices, sizeof(ScreenVertex));
+    (void)mDevice->DrawPrimitiveUP(dev::PrimitiveType::kLineList, 1, vertices,
+                                   sizeof(ScreenVertex));
 }
 
 void SkelEngineCanvas::DrawLines(int32_t count, const UISegment* segments) {

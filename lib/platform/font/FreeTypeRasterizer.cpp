@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 
@@ -53,6 +54,18 @@ Fonts& TheFonts() {
         }
         (void)FcConfigParseAndLoadFromMemory(fonts.config,
                                              reinterpret_cast<const FcChar8*>(kAliases), FcFalse);
+        // Both live as long as the process; they go at its exit, so a leak
+        // check sees nothing of theirs.
+        std::atexit([] {
+            if (fonts.config != nullptr) {
+                FcConfigDestroy(fonts.config);
+                fonts.config = nullptr;
+            }
+            if (fonts.library != nullptr) {
+                FT_Done_FreeType(fonts.library);
+                fonts.library = nullptr;
+            }
+        });
     });
     return fonts;
 }

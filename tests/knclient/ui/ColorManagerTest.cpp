@@ -15,7 +15,6 @@ protected:
     std::vector<int32_t> changed;
 };
 
-
 TEST_F(ColorManagerTest, DefaultsAndCodes) {
     ColorManager& colors = ColorManager::Instance();
     EXPECT_EQ(colors.GetColorString(4), u"#FFDC00");

@@ -77,7 +77,6 @@ std::vector<uint8_t> Uploaded(char16_t code, int32_t x, int32_t y) {
     return {255, 255, 255, static_cast<uint8_t>(level * 16)};
 }
 
-
 TEST_F(GlyphCacheTest, LanguagesPickRowsAndNamesPickDescriptors) {
     manager.SetLanguage("japanese");
     EXPECT_EQ(manager.GetLanguageIndex(), 3);

@@ -8,8 +8,8 @@
 #include "../input/KeyMapTestSupport.h"
 #include "core/DataBaseManager.h"
 #include "knclient/input/KeyMap.h"
-#include "samplecontent/SampleContent.h"
 #include "knclient/input/KeyMapManager.h"
+#include "samplecontent/SampleContent.h"
 #include "support/AssetTestFolder.h"
 
 namespace {
@@ -43,7 +43,6 @@ std::vector<uint8_t> Utf16(std::u16string_view text, bool mark) {
     }
     return bytes;
 }
-
 
 TEST_F(StringTableTest, LinesGiveKeysAndTextsAsTheSyntaxSays) {
     Parse(
