@@ -5,6 +5,7 @@
 #include "core/Log.h"
 #include "core/Services.h"
 #include "knclient/session/NetCommInterface.h"
+#include "knclient/session/ServerConnectionSettings.h"
 #include "udp/UdpConnection.h"
 #include "udp/UdpManager.h"
 
@@ -158,33 +159,7 @@ int32_t ServerConnection::Connect(const char* address, uint16_t port, bool encry
     mCallback = std::move(callback);
 
     if (mManager == nullptr) {
-        UdpManagerParams params;
-        params.connectionLimit = 3;
-        params.localPort = 0;
-        params.socketSendBufferBytes = 32768;
-        params.socketReceiveBufferBytes = 32768;
-        params.receiveRingSize = 1;
-        params.keepAliveIntervalMs = 10000;
-        params.natProbeIntervalMs = 0;
-        params.silenceTimeoutMs = 60000;
-        params.batchHoldMs = 60;
-        params.batchMaxBytes = 400;
-        params.maxDatagramBytes = 496;
-        params.addressTableSize = 10;
-        params.clockSyncIntervalMs = 10000;
-        params.packetPoolLimit = 50;
-        params.packetPoolBufferBytes = 512;
-        ReliableChannelSettings& channel = params.reliable[0];
-        channel.windowBytesLimit = 200000;
-        channel.sendWindowPackets = 500;
-        channel.receiveWindowPackets = 500;
-        channel.burstBytesLimit = 0;
-        channel.minSendGapMs = 0;
-        channel.deliverOutOfOrder = false;
-        channel.flushOnSend = false;
-        params.customStage1ExtraBytes = 16;
-        params.checksumBytes = 2;
-        params.secureSession = encrypted;
+        const UdpManagerParams params = serverconnection::Params(encrypted);
         auto manager = RefPtr<UdpManager>::Adopt(new (std::nothrow) UdpManager(params));
         if (manager == nullptr || manager->GetSocketState() != UdpManager::SocketOpen) {
             return -1;
