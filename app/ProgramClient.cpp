@@ -160,3 +160,12 @@ void ProgramClient::OnMapLoaded(StringRef name) {
         ShootSoon();
     }
 }
+
+void ProgramClient::OnMapFailed(StringRef name, const std::string& error) {
+    std::printf("Map '%s' could not be loaded: %s\n", name.c_str(), error.c_str());
+    std::fflush(stdout);
+    mFailed = true;
+    if (mShell != nullptr) {
+        mShell->PostClose();
+    }
+}
