@@ -62,6 +62,13 @@ struct Scene {
     std::unique_ptr<engine3d::Engine3d> engine;
 };
 
+// One engine for every benchmark: a second would register the engine's
+// console commands again.
+Scene& TheScene() {
+    static Scene scene;
+    return scene;
+}
+
 void Fill(DeferredCommandQueue& queue) {
     const StringRef missing = InternName("bench_missing");
     for (size_t i = 0; i < DeferredCommandQueue::kReleases; ++i) {
@@ -88,7 +95,7 @@ void Fill(DeferredCommandQueue& queue) {
 }
 
 void BM_FlushFullArrays(benchmark::State& state) {
-    static Scene scene;
+    Scene& scene = TheScene();
     DeferredCommandQueue queue;
     for (auto _ : state) {
         state.PauseTiming();
@@ -100,7 +107,7 @@ void BM_FlushFullArrays(benchmark::State& state) {
 BENCHMARK(BM_FlushFullArrays)->Unit(benchmark::kMicrosecond);
 
 void BM_FlushEmpty(benchmark::State& state) {
-    static Scene scene;
+    Scene& scene = TheScene();
     DeferredCommandQueue queue;
     for (auto _ : state) {
         queue.Flush(*scene.engine, nullptr);

@@ -63,22 +63,29 @@ Terrain& Scene() {
     return terrain;
 }
 
+int64_t QueryRun(SurfaceFactory& surfaces, uint32_t& seed, int span) {
+    int64_t sum = 0;
+    for (int i = 0; i < 4096; ++i) {
+        seed = seed * 214013u + 2531011u;
+        const int32_t x = int32_t((seed >> 8) % uint32_t(span));
+        seed = seed * 214013u + 2531011u;
+        const int32_t y = int32_t((seed >> 8) % uint32_t(span));
+        SurfaceTexel texel;
+        int32_t special = 0;
+        sum += surfaces.GetSurfaceAt(x, y, texel, special) ? texel.surface : 0;
+    }
+    return sum;
+}
+
 void Query(benchmark::State& state, int span) {
     Scene();
     SurfaceFactory& surfaces = SurfaceFactory::Instance();
     uint32_t seed = 1;
+    // The first pass reads the blocks; the timed ones find them cached
+    // (unless the span holds more than 32).
+    benchmark::DoNotOptimize(QueryRun(surfaces, seed, span));
     for (auto _ : state) {
-        int64_t sum = 0;
-        for (int i = 0; i < 4096; ++i) {
-            seed = seed * 214013u + 2531011u;
-            const int32_t x = int32_t((seed >> 8) % uint32_t(span));
-            seed = seed * 214013u + 2531011u;
-            const int32_t y = int32_t((seed >> 8) % uint32_t(span));
-            SurfaceTexel texel;
-            int32_t special = 0;
-            sum += surfaces.GetSurfaceAt(x, y, texel, special) ? texel.surface : 0;
-        }
-        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(QueryRun(surfaces, seed, span));
     }
     state.SetItemsProcessed(state.iterations() * 4096);
 }
