@@ -4,7 +4,6 @@
 
 #include "core/Matrix.h"
 #include "game_engine/Engine3d.h"
-#include "knshare/world/GroundTriangleProbe.h"
 
 CollisionSystem& CollisionSystem::Instance() {
     static CollisionSystem instance;
@@ -37,7 +36,9 @@ void CollisionSystem::SetMainTree(E3DHandle tree) {
 void CollisionSystem::SetSecondaryTrees(E3DHandle second, E3DHandle third) {
     mSecondTree = second;
     mThirdTree = third;
-    TerrainQuadTree::Set(second);
+    if (mTerrainTreeSink != nullptr) {
+        mTerrainTreeSink(second);
+    }
     Announce();
 }
 

@@ -37,6 +37,11 @@ public:
     // The map's name for the world announcements.
     void SetWorldName(StringRef name) { mWorldName = name; }
     StringRef GetWorldName() const { return mWorldName; }
+    // Where the second tree is published as the process-wide terrain tree
+    // (the world's TerrainQuadTree::Set, installed by the engine front; the
+    // world sits beside this target, not below it).
+    using TerrainTreeSink = void (*)(E3DHandle tree);
+    void SetTerrainTreeSink(TerrainTreeSink sink) { mTerrainTreeSink = sink; }
     // Each setter stores and announces the world again.
     void SetSphereFactory(E3DHandle factory);
     void SetMainTree(E3DHandle tree);
@@ -89,6 +94,7 @@ private:
     E3DHandle mMainTree, mSecondTree, mThirdTree;
     E3DHandle mSphereFactory;
     E3DHandle mSingleTree;
+    TerrainTreeSink mTerrainTreeSink = nullptr;
     std::vector<GroundTriangle>* mOutput = nullptr;
     std::vector<GroundTriangle> mQueryList;
 };

@@ -9,7 +9,8 @@
 #include "knclient/engine/CollisionSystem.h"
 #include "knclient/engine/GroundCoverFactory.h"
 #include "knclient/engine/SurfaceFactory.h"
-#include "knshare/MapManager.h"
+#include "knclient/world/GroundTriangleProbe.h"
+#include "knclient/world/map/MapManager.h"
 #include "knshare/MapName.h"
 
 namespace {
@@ -27,6 +28,7 @@ const Vector3d kOverviewOffset(0, -600, 500);
 }  // namespace
 
 KorvaneEngine::KorvaneEngine() {
+    CollisionSystem::Instance().SetTerrainTreeSink(&TerrainQuadTree::Set);
     for (int id = 0; id < kCommandCount; ++id) {
         RegisterCommand(InternName(FILE_LOCAL::kCommandNames[id]), id);
     }

@@ -3,7 +3,6 @@
 #include "EngineFrontMeshes.h"
 #include "game_engine/FacadeFixture.h"
 #include "knclient/engine/CollisionSystem.h"
-#include "knshare/world/GroundTriangleProbe.h"
 
 namespace engine3d::test {
 namespace {
@@ -91,8 +90,10 @@ TEST_F(CollisionSystemTest, GroundOfTheMapsTreesNearestInHeightWithItsTilt) {
 
 TEST_F(CollisionSystemTest, TheSecondTreeIsPublishedAndTheSingleTreeReplacesTheOthers) {
     CollisionSystem& system = CollisionSystem::Instance();
+    static E3DHandle published;
+    system.SetTerrainTreeSink([](E3DHandle t) { published = t; });
     system.SetSecondaryTrees(tree, {});
-    EXPECT_EQ(TerrainQuadTree::Get().record, tree.record);
+    EXPECT_EQ(published.record, tree.record);
     int32_t angles[3];
     EXPECT_FLOAT_EQ(system.GetGroundZ({3, 7, 6}, angles), 5.0f);
 
@@ -100,7 +101,7 @@ TEST_F(CollisionSystemTest, TheSecondTreeIsPublishedAndTheSingleTreeReplacesTheO
     system.SetSingleTree(empty);
     EXPECT_EQ(system.GetGroundZ({3, 7, 6}, angles), 0.0f);
     EXPECT_TRUE(system.GetThirdTree().IsNull());
-    TerrainQuadTree::Set({});
+    system.SetTerrainTreeSink(nullptr);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@
 #include "knclient/engine/GroundCoverFactory.h"
 #include "knclient/engine/SurfaceFactory.h"
 #include "knclient/game/EngineWorldHost.h"
-#include "knshare/MapManager.h"
+#include "knclient/world/map/MapManager.h"
 #include "samplecontent/SampleContent.h"
 
 namespace {
