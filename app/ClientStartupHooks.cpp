@@ -63,6 +63,7 @@ void ClientStartupHooks::CreateApplication() {
                            },
                            [this] {
                                KorvaneEngine* front = KorvaneEngine::GetInstance();
+                               front->CreateGroundCover(GetGameObjects());
                                front->SetMapLoadedListener([this](StringRef name) {
                                    if (mClient != nullptr) {
                                        mClient->OnMapLoaded(name);

@@ -34,6 +34,9 @@ std::vector<SampleFile> BuildUiSources();
 std::vector<uint8_t> BuildMaterials();
 std::vector<uint8_t> BuildMapMesh();
 std::vector<uint8_t> BuildMapContents();
+// "distribution.lst": the ground cover's choices for the surface
+// "jungle_grass".
+std::vector<uint8_t> BuildGroundCoverDistribution();
 
 // Writes every file into the folder (made when missing).  False, with the
 // reason in `error`, when a file can't be written.

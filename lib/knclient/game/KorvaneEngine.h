@@ -9,7 +9,9 @@
 #include "game_engine/EngineHandle.h"
 #include "knclient/world/map/MapManagerInterface.h"
 
+class GroundCoverFactory;
 class MapManager;
+class Resource;
 class TiledMapHelper;
 
 // The client's front of the 3D engine, in its least form: it owns the map
@@ -63,6 +65,13 @@ public:
         mMapFailedListener = std::move(listener);
     }
 
+    // The ground cover's types and distribution, read now from
+    // "distribution.lst"; its type records enter `records` (game_objects).
+    void CreateGroundCover(Resource* records);
+    GroundCoverFactory* GetGroundCover() const { return mGroundCover.get(); }
+
+    // Stage 1 (the trees exist) gives the collision system the map's trees
+    // and loads the map's surfaces.
     void NotifyMapLoadStage(int32_t stage) override;
     void NotifyDomePlaced(int32_t guid, const Vector3d& position, int32_t kind,
                           float zScale) override;
@@ -79,6 +88,7 @@ private:
     std::unique_ptr<MapManager> mMapManager;
     void ReportLoadFailure(StringRef mapName);
 
+    std::unique_ptr<GroundCoverFactory> mGroundCover;
     std::function<void(StringRef)> mMapLoadedListener;
     std::function<void(StringRef, const std::string&)> mMapFailedListener;
     bool mLoading = false;

@@ -25,6 +25,7 @@
 #include "game_engine/animation/AnimationFactory.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/engine/EngineSettingsLink.h"
+#include "knclient/engine/KorvaneCommandParser.h"
 #include "knclient/shell/CrashReporter.h"
 #include "knclient/shell/MessageBoxCrashReportDialog.h"
 #include "knclient/shell/Startup.h"
@@ -136,6 +137,7 @@ void ProcessStartupHooks::FillAngleTables() {
 
 void ProcessStartupHooks::CreateParsers() {
     mParser = std::make_unique<CommandParser>();
+    mKorvaneParser = KorvaneCommandParser::Create();
     // A database made before the console (by an early reader) could not
     // register its commands; the one made here, over the same folder, does.
     const std::string root = DataBaseManager::GetInstance().GetWorkingDirectory();
@@ -267,6 +269,7 @@ std::vector<std::string> ProcessStartupHooks::FindPackEntries(const char* patter
 void ProcessStartupHooks::DeleteParsers() {
     mGameObjects.reset();
     DataBaseManager::DestroyInstance();
+    mKorvaneParser.reset();
     mParser.reset();
 }
 
