@@ -6,6 +6,7 @@
 #include "core/Services.h"
 #include "knclient/session/NetCommInterface.h"
 #include "knclient/session/ServerConnectionSettings.h"
+#include "platform/net/DatagramSocket.h"
 #include "udp/UdpConnection.h"
 #include "udp/UdpManager.h"
 
@@ -162,17 +163,28 @@ int32_t ServerConnection::Connect(const char* address, uint16_t port, bool encry
         const UdpManagerParams params = serverconnection::Params(encrypted);
         auto manager = RefPtr<UdpManager>::Adopt(new (std::nothrow) UdpManager(params));
         if (manager == nullptr || manager->GetSocketState() != UdpManager::SocketOpen) {
+            mConnectError = "the UDP socket could not be opened";
             return -1;
         }
         mManager = std::move(manager);
     }
 
-    UdpConnection* connection =
-        encrypted ? mManager->EstablishSecureConnection(address, port, mConnectTimeoutMs)
-                  : mManager->EstablishConnection(address, port, mConnectTimeoutMs);
-    if (connection == nullptr) {
+    // Resolved here, once, so that a name that does not resolve is told
+    // apart from the other reasons a connection cannot start.
+    uint32_t resolved = 0;
+    if (!platform::net::ResolveHostAddress(address, &resolved)) {
+        mConnectError = "the host name does not resolve";
         return -1;
     }
+    const std::string dotted = platform::net::FormatAddress(resolved);
+    UdpConnection* connection =
+        encrypted ? mManager->EstablishSecureConnection(dotted.c_str(), port, mConnectTimeoutMs)
+                  : mManager->EstablishConnection(dotted.c_str(), port, mConnectTimeoutMs);
+    if (connection == nullptr) {
+        mConnectError = "the connection could not be started";
+        return -1;
+    }
+    mConnectError = "";
     connection->SetHandler(&CPConnectionCallback::Instance());
     connection->SetUserData(this);
     mConnection = RefPtr<UdpConnection>::Adopt(connection);
