@@ -51,10 +51,14 @@ struct HolsterRow {
 };
 // The only filled entries; no key changes them.
 constexpr HolsterRow kHolsters[] = {
-    {0, {0, 5}, 2, "hp_hip_right", 215, 216},     {1, {0, 5}, 2, "hp_hip_left", 217, 218},
-    {2, {0, 1}, 2, "hp_shoulder_right", 179, 180}, {2, {2, 3}, 2, "hp_shoulder_right", 251, 252},
-    {3, {0, 1}, 2, "hp_shoulder_left", 181, 182}, {3, {2, 3}, 2, "hp_shoulder_left", 253, 254},
-    {4, {4, 0}, 1, "none", 398, 396},             {4, {5, 0}, 1, "none", 262, 260},
+    {0, {0, 5}, 2, "hp_hip_right", 215, 216},
+    {1, {0, 5}, 2, "hp_hip_left", 217, 218},
+    {2, {0, 1}, 2, "hp_shoulder_right", 179, 180},
+    {2, {2, 3}, 2, "hp_shoulder_right", 251, 252},
+    {3, {0, 1}, 2, "hp_shoulder_left", 181, 182},
+    {3, {2, 3}, 2, "hp_shoulder_left", 253, 254},
+    {4, {4, 0}, 1, "none", 398, 396},
+    {4, {5, 0}, 1, "none", 262, 260},
 };
 }  // namespace FILE_LOCAL
 }  // namespace

@@ -117,8 +117,8 @@ bool ClientAvatarProperties::SetProperty(StringRef key, const char* text) {
         return row->ReadSpecialOnly(*this, text, [&](int tag, int32_t ClientAvatarProperties::*) {
             if (tag == FILE_LOCAL::kAdditiveTag) {
                 cloakPenaltiesAreAdditive.clear();
-                const bool read = Properties::ParseBooleanVector(text, cloakPenaltiesAreAdditive,
-                                                                 kSourceName);
+                const bool read =
+                    Properties::ParseBooleanVector(text, cloakPenaltiesAreAdditive, kSourceName);
                 FILE_LOCAL::MakeThreeLong(cloakPenaltiesAreAdditive, true);
                 return read;
             }

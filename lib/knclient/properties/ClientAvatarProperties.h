@@ -12,8 +12,7 @@
 // tuning, the voice sounds' ranges and volumes, the cloaking tuning (three
 // values per setting, one per empire), the first-person skins some exo-suits
 // lack, and eight named sounds.
-class ClientAvatarProperties : public ClientGameObjectProperties,
-                               public virtual AvatarProperties {
+class ClientAvatarProperties : public ClientGameObjectProperties, public virtual AvatarProperties {
 public:
     // The eighteen cloak float lists, in the order their keys are compared.
     enum CloakList : size_t {
@@ -63,7 +62,9 @@ public:
     float GetCloakAlphaFadeMaxRange(int32_t index) const {
         return GetCloakValue(kAlphaFadeMaxRange, index);
     }
-    float GetCloakAlphaFadeZoom(int32_t index) const { return GetCloakValue(kAlphaFadeZoom, index); }
+    float GetCloakAlphaFadeZoom(int32_t index) const {
+        return GetCloakValue(kAlphaFadeZoom, index);
+    }
     bool IsFirstPersonSkinDisabled(int32_t skin, uint32_t exoSuit) const {
         return disabledFirstPersonSkins.count({skin, exoSuit}) != 0;
     }

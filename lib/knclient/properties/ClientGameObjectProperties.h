@@ -26,7 +26,8 @@ public:
         kNeedsPower = 8,
         kUsesFullSkeleton = 9,
     };
-    static constexpr uint32_t kDefaultClientFlags = (1u << kGetsSpherePack) | (1u << kAmbientSoundIndoorTest);
+    static constexpr uint32_t kDefaultClientFlags =
+        (1u << kGetsSpherePack) | (1u << kAmbientSoundIndoorTest);
     // The source name the list parsers log.
     static constexpr const char* kSourceName = "lib/knclient/properties/ClientGameObjectProperties";
 

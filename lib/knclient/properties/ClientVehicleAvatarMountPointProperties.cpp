@@ -118,6 +118,8 @@ bool ClientVehicleAvatarMountPointProperties::SetProperty(StringRef key, const c
                 case FILE_LOCAL::kLookRight:
                     return FILE_LOCAL::ReadLookLimits(text, lookRightLimit);
                 default:
+                    // Replaced by each key; a value without numbers leaves none.
+                    mountDismountSectors.clear();
                     return Properties::ParseFloatVector(text, mountDismountSectors);
             }
         });

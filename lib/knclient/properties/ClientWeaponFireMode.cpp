@@ -56,8 +56,7 @@ const Table& Keys() {
         t.Add("hide_ammo", Key::FlagWord{&Mode::flags, Mode::kHideAmmo});
         t.Add("hide_reserve_ammo", Key::FlagWord{&Mode::flags, Mode::kHideReserveAmmo});
         t.Add("delay_fire_fx", Key::FlagWord{&Mode::flags, Mode::kDelayFireFx});
-        t.Add("use_ballistic_targeting",
-              Key::FlagWord{&Mode::flags, Mode::kUseBallisticTargeting});
+        t.Add("use_ballistic_targeting", Key::FlagWord{&Mode::flags, Mode::kUseBallisticTargeting});
         t.Add("requires_parent_permission_to_fire",
               Key::FlagWord{&Mode::flags, Mode::kRequiresParentPermissionToFire});
         t.Add("parent_yaw_restriction", Key::Angle{&Mode::parentYawRestriction});

@@ -45,10 +45,10 @@ public:
     // Fire-mode queries; a missing mode gives the fallback named.
     const StringRef& GetMuzzleName(uint32_t shot, uint32_t mode) const;  // empty name
     int32_t GetMuzzleBone(uint32_t shot, uint32_t mode) const;           // 0
-    int32_t GetFpFireAnimState(uint32_t mode) const;  // the mode number
-    float GetFireAnimSpeed(uint32_t mode) const;         // 1.0
-    float GetFireSoundPlaybackRate(uint32_t mode) const;  // 1.0
-    const SoundEntry& GetFireSound(uint32_t mode) const;  // the default entry
+    int32_t GetFpFireAnimState(uint32_t mode) const;                     // the mode number
+    float GetFireAnimSpeed(uint32_t mode) const;                         // 1.0
+    float GetFireSoundPlaybackRate(uint32_t mode) const;                 // 1.0
+    const SoundEntry& GetFireSound(uint32_t mode) const;                 // the default entry
     const SoundEntry& GetAltFireSound(uint32_t mode) const;
     const SoundEntry& GetDryFireSound(uint32_t mode) const;
     const SoundEntry& GetDelayedFireSound(uint32_t mode) const;
@@ -84,7 +84,9 @@ public:
     bool LoopingFireSound(uint32_t m) const {
         return HasFireModeFlag(m, ClientWeaponFireMode::kLoopingFireSound);
     }
-    bool CommonMesh(uint32_t m) const { return HasFireModeFlag(m, ClientWeaponFireMode::kCommonMesh); }
+    bool CommonMesh(uint32_t m) const {
+        return HasFireModeFlag(m, ClientWeaponFireMode::kCommonMesh);
+    }
     bool Recoils(uint32_t m) const { return HasFireModeFlag(m, ClientWeaponFireMode::kRecoils); }
     bool DelayFireFx(uint32_t m) const {
         return HasFireModeFlag(m, ClientWeaponFireMode::kDelayFireFx);
