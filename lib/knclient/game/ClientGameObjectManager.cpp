@@ -4,13 +4,13 @@
 #include "game_engine/Engine3d.h"
 #include "knclient/properties/ClientBuildingAvatarMountZone.h"
 #include "knclient/properties/ClientRecordClasses.h"
+#include "knclient/world/engine/WorldEngineThunk.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/vehicles/MountZone.h"
 #include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
 #include "knobjects/shared/vehicles/VehicleCargoMountPoint.h"
 #include "knobjects/shared/vehicles/VehicleEquipmentMountPoint.h"
 #include "knobjects/shared/vehicles/VehicleWeaponMountPoint.h"
-#include "knshare/engine/WorldEngineThunk.h"
 
 ClientGameObjectManager::ClientGameObjectManager(LocalGuidFactoryInterface* guids,
                                                  TimedEventManager* timedEvents,
