@@ -63,11 +63,18 @@ void ClientStartupHooks::CreateApplication() {
                            },
                            [this] {
                                KorvaneEngine* front = KorvaneEngine::GetInstance();
+                               front->CreateGroundCover(GetGameObjects());
                                front->SetMapLoadedListener([this](StringRef name) {
                                    if (mClient != nullptr) {
                                        mClient->OnMapLoaded(name);
                                    }
                                });
+                               front->SetMapFailedListener(
+                                   [this](StringRef name, const std::string& error) {
+                                       if (mClient != nullptr) {
+                                           mClient->OnMapFailed(name, error);
+                                       }
+                                   });
                            }});
     mApp->SetFrameHooks({[this] {
                              if (mClient != nullptr) {

@@ -243,6 +243,10 @@ inline void SetEffectLimits(Engine3d& engine, uint32_t high, uint32_t medium, ui
 inline E3DHandle CreateEffector(Engine3d& engine, StringRef name) {
     return engine.LocateEffector(name);
 }
+inline const float* GetCachedOutline(const Engine3d& engine, StringRef meshSystem, int32_t& count,
+                                     float& height) {
+    return engine.GetAddendumPoints(meshSystem, count, height);
+}
 inline bool CacheOutline(Engine3d& engine, StringRef meshSystem, int32_t count, const float* points,
                          float value) {
     return engine.SetAddendumPoints(meshSystem, count, points, value);

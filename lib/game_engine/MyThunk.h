@@ -155,6 +155,7 @@ public:
                       float amount);
     DecalSurfaceCallback* GetSurfaceCallback();
     void SetSurfaceCallback(DecalSurfaceCallback* callback);
+    void SetDecalInterface(DecalSurfaceCallback* callback) { SetSurfaceCallback(callback); }
     void SetDecalLevel(int32_t level);
     void SetShadowMode(int32_t mode);
     // The frame's decal pass, then the shadow draw.

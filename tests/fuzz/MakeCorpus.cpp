@@ -17,6 +17,7 @@
 #include "meshchunkwriter/PortalChunkWriter.h"
 #include "packwriter/PackWriter.h"
 #include "soundwriter/SoundWriter.h"
+#include "surfacewriter/SurfaceWriter.h"
 #include "ubrwriter/UberEntryWriter.h"
 #include "worldwriter/WorldWriter.h"
 
@@ -325,6 +326,17 @@ int main(int argc, char** argv) {
         lines.AddLine("zip_end_path");
         const std::string& text = lines.Build();
         m::Save(root / "ZipLine", "lines.zpl", m::Bytes(text));
+    }
+
+    {
+        m::Save(root / "Surface", "names.srf",
+                BuildSurfaceNamesFile({"jungle_grass", "base", "lava_rock", "Snowfield"}));
+        m::Save(root / "Surface", "short_names.srf", BuildSurfaceNamesFile({"road", "ice"}, 9));
+        m::Save(root / "Surface", "block.srf",
+                BuildSurfaceBlock(256, 512, SurfaceTexelWord(1, 2, 31, 8, 0, true),
+                                  {{0, SurfaceTexelWord(0)}, {16383, SurfaceTexelWord(200)}}));
+        m::Save(root / "Surface", "short_block.srf",
+                BuildSurfaceBlock(0, 0, SurfaceTexelWord(3), {}, 4096));
     }
     return 0;
 }

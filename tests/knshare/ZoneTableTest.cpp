@@ -130,4 +130,30 @@ TEST(ZoneTableTest, WorldRectangles) {
     EXPECT_EQ(rect[2], 0.0f);
 }
 
+TEST(ZoneTableTest, PlacementOfEveryZoneOnTheWorldImage) {
+    // Icon corners in pixels of the 1024 x 768 image; every icon is 224 wide.
+    struct Case {
+        const char* code;
+        float x, y;
+    };
+    const Case cases[] = {
+        {"z1", 191, 355},    {"z2", 803, 300},   {"z3", 9, 531},      {"z4", 378, 28},
+        {"z5", 621, 168},    {"z6", -10, 7},     {"z7", 784, 529},    {"z8", 474, 503},
+        {"z9", 398, 276},    {"z10", 29, 228},   {"home1", 291, 580}, {"home2", 228, 120},
+        {"home3", 594, 369}, {"station1", 0, 0}, {"station2", 0, 0},  {"station3", 0, 0},
+        {"tzshtr", 0, 0},    {"tzshnc", 0, 0},   {"tzshvs", 0, 0},    {"tzdrtr", 0, 0},
+        {"tzdrnc", 0, 0},    {"tzdrvs", 0, 0},   {"c1", 29, 228},     {"c2", 803, 300},
+        {"c3", -10, 7},      {"c4", 191, 355},   {"c5", 621, 168},    {"c6", 474, 503},
+        {"i1", 24, 264},     {"i2", 408, -89},   {"i3", -69, -88},    {"i4", 484, 268},
+    };
+    for (const Case& c : cases) {
+        float rect[4] = {9, 9, 9, 9};
+        GetZoneWorldRect(GetZoneNumberByCode(c.code), rect);
+        EXPECT_FLOAT_EQ(rect[0], c.x / 1024.0f) << c.code;
+        EXPECT_FLOAT_EQ(rect[1], c.y / 768.0f) << c.code;
+        EXPECT_FLOAT_EQ(rect[2], (c.x + 224.0f) / 1024.0f) << c.code;
+        EXPECT_FLOAT_EQ(rect[3], (c.y + 224.0f) / 768.0f) << c.code;
+    }
+}
+
 }  // namespace zonetabletest

@@ -96,6 +96,18 @@ std::vector<uint8_t> BuildMapContents() {
     return writer.Build();
 }
 
+// The ground cover's distribution: what grows on the sample surfaces.
+std::vector<uint8_t> BuildGroundCoverDistribution() {
+    const std::string text =
+        "# Ground cover by terrain surface\n"
+        "df_begin jungle_grass\n"
+        "df_flora sample_tuft 3\n"
+        "df_flora sample_fern 1\n"
+        "df_mesh sample_rock 1\n"
+        "df_end\n";
+    return {text.begin(), text.end()};
+}
+
 namespace {
 
 PackWriter StartupPack() {
@@ -104,6 +116,10 @@ PackWriter StartupPack() {
     pack.AddFile("materials.adb", BuildMaterials());
     pack.AddFile(MeshFileName(), BuildMapMesh());
     pack.AddFile(ContentsFileName(), BuildMapContents());
+    pack.AddFile("distribution.lst", BuildGroundCoverDistribution());
+    for (SampleFile& file : BuildUiSources()) {
+        pack.AddFile(file.name, std::move(file.bytes));
+    }
     return pack;
 }
 

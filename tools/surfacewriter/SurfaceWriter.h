@@ -2,6 +2,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -31,3 +32,26 @@ SurfaceStreams SurfaceTileWithCell(size_t at, uint8_t byte0, uint32_t bits);
 // The packed word of a cell: the two surface types, the ground and upper
 // heights (in half units).
 uint32_t SurfaceCellBits(uint32_t first, uint32_t second, uint32_t ground, uint32_t upper);
+
+// The terrain surface files of the ground cover: the names file
+// "<map>.srf" (a chunk file whose "groundcover" chunk holds an int32 count
+// and the names, one a line) and the block files "<map><cc><rr>.srf" of 256
+// x 256 world units (int32 origin x and y, then 128 rows of 128 texels of 4
+// bytes: surface index, sound surface index, 16-bit colour).
+
+// A texel's four bytes as one little-endian word: colour channels of five
+// bits (blue 0..4, green 5..9, red 10..14) and the shade bit 15.
+uint32_t SurfaceTexelWord(uint8_t surface, uint8_t soundSurface = 0, uint8_t red = 0,
+                          uint8_t green = 0, uint8_t blue = 0, bool shade = false);
+
+// One block: every texel `fill`, except those given (keyed by row * 128 +
+// column). `size` cuts (or pads with zeros) the file to that many bytes, to
+// make damaged blocks; 0 keeps the whole 65,544.
+std::vector<uint8_t> BuildSurfaceBlock(int32_t originX, int32_t originY, uint32_t fill,
+                                       const std::vector<std::pair<int, uint32_t>>& texels = {},
+                                       size_t size = 0);
+
+// The names file; `declaredCount` (when not negative) is written instead of
+// the real count, to make short chunks.
+std::vector<uint8_t> BuildSurfaceNamesFile(const std::vector<std::string>& names,
+                                           int32_t declaredCount = -1, uint8_t major = 2);

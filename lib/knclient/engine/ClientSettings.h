@@ -15,8 +15,20 @@ class ClientSettingsEngine;
 // only.
 class ClientSettings {
 public:
-    // State word (the window and input state).
+    // The four flag words. This header names every bit the client uses; no
+    // other file keeps its own copy of one.
+    //
+    // State word (debug word A: the window and input state and the debug
+    // drawing switches the console commands set).
+    static constexpr uint32_t kStateShowCollision = 0x2;
     static constexpr uint32_t kStateFocusLost = 0x4;
+    static constexpr uint32_t kStateShowPhysics = 0x8;
+    static constexpr uint32_t kStateShowSpherePacks = 0x40;
+    static constexpr uint32_t kStateShowProjectiles = 0x200;
+    static constexpr uint32_t kStateShowDamageRadius = 0x400;
+    static constexpr uint32_t kStateShowNetworkPlayers = 0x10000;
+    static constexpr uint32_t kStateShowNetworkVehicles = 0x20000;
+    static constexpr uint32_t kStateShowSkeletons = 0x40000;
     // Set at start-up, so the first mouse set-up is exclusive; the same bit is
     // "window active".
     static constexpr uint32_t kStateExclusiveMouse = 0x20;
@@ -26,15 +38,29 @@ public:
     static constexpr uint32_t kStateMusic = 0x800000;
     // Set exactly while the current zone is a virtual training zone.
     static constexpr uint32_t kStateTrainingZone = 0x800;
-    // A special view (night vision, zoom) that shows cloaked objects.
+    // A special view (night vision, zoom) that shows cloaked objects; the
+    // ball-gun light sets it together with kStateBallGunView.
     static constexpr uint32_t kStateSpecialView = 0x100000;
-    // Option word.
+    static constexpr uint32_t kStateTeleportView = 0x200000;
+    static constexpr uint32_t kStateBallGunView = 0x8000000;
+    // Option word (feature word B: feature and debug display switches).
+    static constexpr uint32_t kOptionShowBattleFrameDamage = 0x2;
     static constexpr uint32_t kOptionFloatingPointTraps = 0x10 | 0x20 | 0x40 | 0x80 | 0x100;
+    static constexpr uint32_t kOptionExternalCamera = 0x400;
+    static constexpr uint32_t kOptionShowPlayerPrediction = 0x800;
+    static constexpr uint32_t kOptionShowVehiclePrediction = 0x1000;
     static constexpr uint32_t kOptionDdsVehicles = 0x10000;
     static constexpr uint32_t kOptionDeviceLost = 0x40000;
+    static constexpr uint32_t kOptionShowHits = 0x200000;
+    static constexpr uint32_t kOptionShowCentroids = 0x400000;
     static constexpr uint32_t kOptionVideo1 = 0x800000;
     static constexpr uint32_t kOptionVideo2 = 0x1000000;
-    // System word.
+    static constexpr uint32_t kOptionShowJoystick = 0x2000000;
+    static constexpr uint32_t kOptionShowHitSpheres = 0x4000000;
+    // System word (option word C).
+    static constexpr uint32_t kSystemShowFootsteps = 0x8;
+    static constexpr uint32_t kSystemShowAudioEmitters = 0x10;
+    static constexpr uint32_t kSystemAudioDisabled = 0x40;
     static constexpr uint32_t kSystemTier2 = 0x100;
     static constexpr uint32_t kSystemTier3 = 0x200;
     static constexpr uint32_t kSystemTier4 = 0x400;
@@ -43,17 +69,35 @@ public:
     static constexpr uint32_t kSystemMappedFilesForced = 0x2000;
     // Texture release allowed: not running on the one old system that can't.
     static constexpr uint32_t kSystemTextureRelease = 0x4000;
+    // Toggled by the chat command "/showprofile".
+    static constexpr uint32_t kSystemProfileDisplay = 0x8000;
     // Display word: the low nine bits mirror the engine's render layers.
     static constexpr uint32_t kDisplaySky = 0x1;
     static constexpr uint32_t kDisplayDetailWeb = 0x40;
     static constexpr uint32_t kDisplayDetailFlora = 0x80;
     static constexpr uint32_t kDisplayLayerBits = 0x1FF;
+    // The full-screen overhead map is open: the world is not drawn.
+    static constexpr uint32_t kDisplayOverheadMap = 0x200;
+    // The day cycle drives the current light (cleared while a special view
+    // has its own light; the same bit as kDisplayLitLayer).
+    static constexpr uint32_t kDisplayDayCycleLight = 0x400;
+    // The training-map bit (0x800) and the special-view bits (0x100000,
+    // 0x200000, 0x8000000) live in the state word, not here: the session and
+    // map loading keep them there (kStateTrainingZone, kStateSpecialView...).
+    static constexpr uint32_t kDisplayHelpHints = 0x1000;
     static constexpr uint32_t kDisplaySync = 0x2000;
     static constexpr uint32_t kDisplayTripleBuffer = 0x4000;
     static constexpr uint32_t kDisplayDxt1 = 0x8000;
     static constexpr uint32_t kDisplayDxt5 = 0x10000;
     static constexpr uint32_t kDisplayWarpgate = 0x20000;
     static constexpr uint32_t kDisplayCombinedMesh = 0x40000;
+    // The current map is a cavern (its name begins "ugd").
+    static constexpr uint32_t kDisplayCavern = 0x1000000;
+    // The cavern fog limit applies (the cavern "ugd04").
+    static constexpr uint32_t kDisplayCavernFog = 0x2000000;
+    // The network-traffic log switch: decoded messages are dumped (callers
+    // test it before NetMessage::LogTraffic).
+    static constexpr uint32_t kDisplayNetworkTraffic = 0x4000000;
     static constexpr uint32_t kInitialDisplayFlags = 0x15FF;
 
     static constexpr int32_t kDefaultLoginPort = 45000;
@@ -96,6 +140,8 @@ public:
     void RefreshLayerFlags();
     void SetLayerFlags(uint32_t word);
     void ApplyToEngine();
+    // The name the other parts of the client use for ApplyToEngine.
+    void Commit() { ApplyToEngine(); }
 
     // Setters: save writes the key to machine.ini. The restart-bound ones
     // (effects and texture quality, prefetch, texture type, colour depth,
@@ -139,9 +185,14 @@ public:
     uint32_t stateFlags = 0;
     uint32_t optionFlags = 0;
     uint32_t systemFlags = 0;
-    // Debug word: 0x1 stops the world simulation, 0x2 the physics step.
+    // Debug word: 0x1 stops the world simulation, 0x2 the physics step,
+    // 0x20 runs the map's second object pass offline, 0x8000000 turns the
+    // physics trace and its log file on. The physics trace bit lives here,
+    // not in the state word, where 0x8000000 is the ball-gun view.
     static constexpr uint32_t kDebugSimulationOff = 0x1;
     static constexpr uint32_t kDebugPhysicsOff = 0x2;
+    static constexpr uint32_t kDebugSecondObjectPass = 0x20;
+    static constexpr uint32_t kDebugPhysicsTrace = 0x8000000;
     uint32_t debugFlags = 0;
     int32_t maxYon = 1024;
     uint32_t weatherFlags = 3;  // 1 particle effects, 2 cloud effects

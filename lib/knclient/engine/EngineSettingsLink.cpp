@@ -17,3 +17,9 @@ void EngineSettingsLink::SetShadowLevel(int32_t level) {
 void EngineSettingsLink::SetDecalLevel(int32_t level) {
     (void)mEngine.SetDecalDetail(level);
 }
+
+void EngineSettingsLink::SetEffectLimits(int32_t third, int32_t second, int32_t first) {
+    // Negative limits make no sense as counts; they read as none.
+    auto count = [](int32_t v) { return static_cast<uint32_t>(v < 0 ? 0 : v); };
+    mEngine.ConfigureEffectPools(count(third), count(second), count(first));
+}

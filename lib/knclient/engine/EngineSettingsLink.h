@@ -7,9 +7,9 @@ namespace engine3d {
 class Engine3d;
 }
 
-// The client settings' way into the engine once it exists: render layers and
-// the shadow and decal levels.  The engine has no operations yet for the
-// effect limits, the mesh detail and the memory shares; those the settings
+// The client settings' way into the engine once it exists: render layers,
+// the shadow and decal levels and the effect limits.  The engine has no
+// operations for the mesh detail and the memory shares; those the settings
 // keep in their own words.
 class EngineSettingsLink final : public ClientSettingsEngine {
 public:
@@ -19,7 +19,9 @@ public:
     bool IsLayerEnabled(uint32_t layer) const override;
     void SetShadowLevel(int32_t level) override;
     void SetDecalLevel(int32_t level) override;
-    void SetEffectLimits(int32_t, int32_t, int32_t) override {}
+    // The effect factory takes the limits once per run; later calls change
+    // nothing there.
+    void SetEffectLimits(int32_t third, int32_t second, int32_t first) override;
     void SetMeshDetail(int32_t, bool) override {}
     void SetMemoryFractions(float, float) override {}
 

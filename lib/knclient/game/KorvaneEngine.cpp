@@ -4,7 +4,12 @@
 #include "core/Log.h"
 #include "core/Services.h"
 #include "game_engine/Engine3d.h"
+#include "game_engine/MyThunk.h"
 #include "knclient/engine/ClientSettings.h"
+#include "knclient/engine/CollisionSystem.h"
+#include "knclient/engine/GroundCoverFactory.h"
+#include "knclient/engine/SurfaceFactory.h"
+#include "knclient/world/GroundTriangleProbe.h"
 #include "knclient/world/map/MapManager.h"
 #include "knshare/MapName.h"
 
@@ -23,6 +28,7 @@ const Vector3d kOverviewOffset(0, -600, 500);
 }  // namespace
 
 KorvaneEngine::KorvaneEngine() {
+    CollisionSystem::Instance().SetTerrainTreeSink(&TerrainQuadTree::Set);
     for (int id = 0; id < kCommandCount; ++id) {
         RegisterCommand(InternName(FILE_LOCAL::kCommandNames[id]), id);
     }
@@ -33,6 +39,15 @@ KorvaneEngine::~KorvaneEngine() {
         mMapManager->UnloadMap();
     }
     mMapManager.reset();
+    // The trees went with the map; nothing may ask the engine about them.
+    CollisionSystem::Instance().ResetTrees();
+    SurfaceFactory::Instance().Unload();
+}
+
+void KorvaneEngine::CreateGroundCover(Resource* records) {
+    if (mGroundCover == nullptr) {
+        mGroundCover = std::make_unique<GroundCoverFactory>(records);
+    }
 }
 
 KorvaneEngine* KorvaneEngine::GetInstance() {
@@ -75,6 +90,8 @@ bool KorvaneEngine::LoadMap(StringRef mapName) {
         klog::Error("KorvaneEngine", "LoadMap", "No engine to load map '%s' into", mapName.c_str());
         return false;
     }
+    CollisionSystem& collision = CollisionSystem::Instance();
+    collision.SetWorldName(mapName);
     if (mMapManager == nullptr) {
         ClientSettings& settings = ClientSettings::Instance();
         mMapManager = std::make_unique<MapManager>(
@@ -82,11 +99,34 @@ bool KorvaneEngine::LoadMap(StringRef mapName) {
             settings.fullResClasses);
     }
     mMapManager->UnloadMap();
+    // The surfaces of the old map go; the decal factory asks the factory
+    // again once the new map's names are read.
+    SurfaceFactory& surfaces = SurfaceFactory::Instance();
+    surfaces.Unload();
+    if (engine3d::MyThunk* thunk = engine3d::Engine3d::Instance()->GetThunk()) {
+        thunk->SetDecalInterface(&surfaces);
+    }
+    // The old trees are gone with the old map; the engine hears of the new
+    // ones when they exist.
+    collision.ResetTrees();
     if (!mMapManager->LoadMap(mapName, this)) {
+        ReportLoadFailure(mapName);
         return false;
     }
     mLoading = true;
     return true;
+}
+
+void KorvaneEngine::ReportLoadFailure(StringRef mapName) {
+    const std::string& error = mMapManager != nullptr ? mMapManager->GetLoadError() : std::string();
+    if (error.empty()) {
+        return;
+    }
+    klog::Error("KorvaneEngine", "LoadMap", "Map '%s' could not be loaded: %s", mapName.c_str(),
+                error.c_str());
+    if (mMapFailedListener) {
+        mMapFailedListener(mapName, error);
+    }
 }
 
 bool KorvaneEngine::LoadStep(int32_t& percent, std::string& caption) {
@@ -99,10 +139,15 @@ bool KorvaneEngine::LoadStep(int32_t& percent, std::string& caption) {
         return true;
     }
     // Only a load that was started completes: a refused name or a second
-    // call after the end never reports a map as loaded.
+    // call after the end never reports a map as loaded, and neither does a
+    // load that ended without its map.
     if (mLoading) {
         mLoading = false;
-        mMapLoadFinished = true;
+        if (mMapManager->GetLoadError().empty()) {
+            mMapLoadFinished = true;
+        } else {
+            ReportLoadFailure(mMapManager->GetMapName());
+        }
     }
     return false;
 }
@@ -135,7 +180,19 @@ void KorvaneEngine::DrawWorld() {
 
 void KorvaneEngine::NotifyMapLoadStage(int32_t stage) {
     if (stage == FILE_LOCAL::kStageTreesExist) {
+        CollisionSystem& collision = CollisionSystem::Instance();
+        if (mMapManager == nullptr || !mMapManager->GetGenericTree().IsNull()) {
+            collision.SetSingleTree(mMapManager != nullptr ? mMapManager->GetGenericTree()
+                                                           : engine3d::E3DHandle());
+            return;
+        }
         klog::Debug("KorvaneEngine", "NotifyMapLoadStage", "Map Load Begin");
+        collision.SetMainTree(mMapManager->GetObjectTree());
+        collision.SetSecondaryTrees(mMapManager->GetTerrainTree(), mMapManager->GetOceanTree());
+        collision.SetWorldName(mMapManager->GetMapName());
+        SurfaceFactory& surfaces = SurfaceFactory::Instance();
+        surfaces.SetCoordinateMask(mMapManager->GetMapWidth() - 1);
+        surfaces.LoadForMap(mMapManager->GetMapName().c_str());
     } else if (stage == FILE_LOCAL::kStageComplete) {
         klog::Debug("KorvaneEngine", "NotifyMapLoadStage", "Map Load Complete");
     }

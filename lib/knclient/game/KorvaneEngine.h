@@ -9,7 +9,9 @@
 #include "game_engine/EngineHandle.h"
 #include "knclient/world/map/MapManagerInterface.h"
 
+class GroundCoverFactory;
 class MapManager;
+class Resource;
 class TiledMapHelper;
 
 // The client's front of the 3D engine, in its least form: it owns the map
@@ -35,7 +37,8 @@ public:
     bool HandleCommand(int id, const ArgList& args) override;
 
     // Unloads the previous map and starts loading the named one; false (and
-    // nothing loading) when the map manager refuses the name.
+    // nothing loading) when the map manager refuses the name or the map's
+    // files are not there (the failure listener hears why).
     [[nodiscard]] bool LoadMap(StringRef mapName);
     // One step of the running load; false once no load is running.  The
     // caption is the loading screen's string key of the phase.
@@ -56,7 +59,19 @@ public:
     void SetMapLoadedListener(std::function<void(StringRef)> listener) {
         mMapLoadedListener = std::move(listener);
     }
+    // Hears a load that ended without its map: the map's name and what was
+    // missing or damaged.  Such a load is never reported as loaded.
+    void SetMapFailedListener(std::function<void(StringRef, const std::string&)> listener) {
+        mMapFailedListener = std::move(listener);
+    }
 
+    // The ground cover's types and distribution, read now from
+    // "distribution.lst"; its type records enter `records` (game_objects).
+    void CreateGroundCover(Resource* records);
+    GroundCoverFactory* GetGroundCover() const { return mGroundCover.get(); }
+
+    // Stage 1 (the trees exist) gives the collision system the map's trees
+    // and loads the map's surfaces.
     void NotifyMapLoadStage(int32_t stage) override;
     void NotifyDomePlaced(int32_t guid, const Vector3d& position, int32_t kind,
                           float zScale) override;
@@ -71,7 +86,11 @@ public:
 
 private:
     std::unique_ptr<MapManager> mMapManager;
+    void ReportLoadFailure(StringRef mapName);
+
+    std::unique_ptr<GroundCoverFactory> mGroundCover;
     std::function<void(StringRef)> mMapLoadedListener;
+    std::function<void(StringRef, const std::string&)> mMapFailedListener;
     bool mLoading = false;
     bool mMapLoadFinished = false;
     int32_t mDomeCount = 0;

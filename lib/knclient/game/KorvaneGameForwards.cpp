@@ -48,7 +48,7 @@ constexpr int32_t kMonolithHintLast = 99;
 constexpr uint32_t kSquadActionNearestA = 1;
 constexpr uint32_t kSquadActionNearestB = 5;
 constexpr int32_t kSpawnVehicleType = 0;
-constexpr uint32_t kZipLineSettingsBit = 1u << 15;
+constexpr uint32_t kZipLineSettingsBit = ClientSettings::kDisplayDxt1;
 
 // The 3-D nearest object of the type (kind test) that passes the filter.
 template <class Accept>

@@ -17,11 +17,11 @@ namespace FILE_LOCAL {
 
 // State word bits; night vision and the ball gun share the first.
 constexpr uint32_t kNightVision = ClientSettings::kStateSpecialView;
-constexpr uint32_t kTeleport = 0x200000;
-constexpr uint32_t kBallGun = 0x8000000;
+constexpr uint32_t kTeleport = ClientSettings::kStateTeleportView;
+constexpr uint32_t kBallGun = ClientSettings::kStateBallGunView;
 constexpr uint32_t kAnyLight = kNightVision | kTeleport | kBallGun;
 // Display word bits a special light turns off.
-constexpr uint32_t kDisplayLit = 1024;
+constexpr uint32_t kDisplayLit = ClientSettings::kDisplayDayCycleLight;
 constexpr uint32_t kDisplaySkyBit = ClientSettings::kDisplaySky;
 // The user option that lets special lights hide the sky as well.
 constexpr uint32_t kOptionHideSky = 0x200;

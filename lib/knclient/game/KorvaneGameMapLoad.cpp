@@ -34,8 +34,6 @@ namespace FILE_LOCAL {
 
 KorvaneGame::LastMapRequest sLastMapRequest;
 
-// The client's debug word bit that makes the second object pass run offline.
-constexpr uint32_t kDebugSecondObjectPass = 0x20;
 constexpr const char* kDefaultTimeOfDay = "map01";
 
 void SetTrainingZone(int32_t zone) {
@@ -226,7 +224,7 @@ void KorvaneGame::LoadMapObjects() {
     // they come only with the debug switch.
     bool connected = mHost != nullptr && mHost->IsWorldConnected();
     bool withScriptObjects = connected || (ClientSettings::Instance().debugFlags &
-                                           FILE_LOCAL::kDebugSecondObjectPass) != 0;
+                                           ClientSettings::kDebugSecondObjectPass) != 0;
     std::vector<int32_t> editableGuids;
     if (!MapLoader::LoadMapObjects(*source, *mObjectManager, mGuidFactory.get(), *engine,
                                    withScriptObjects, mMapObjects, editableGuids)) {

@@ -9,9 +9,15 @@ public:
 
     void Reset();
     uint32_t Now() const;
+    // The names the engine front's wrapping tick counter uses.
+    void Start() { Reset(); }
+    uint32_t Read() const { return Now(); }
 
 private:
     uint32_t mMask;
     float mFactor;
     uint32_t mBase = 0;
 };
+
+// The engine front's name for the same counter.
+using WrappingTicks = NetworkTimestamp;

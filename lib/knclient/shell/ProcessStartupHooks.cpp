@@ -12,6 +12,7 @@
 #include "core/CrashFilter.h"
 #include "core/DataBaseManager.h"
 #include "core/GameClock.h"
+#include "core/IniFileCheck.h"
 #include "core/Log.h"
 #include "core/NamePool.h"
 #include "core/Output.h"
@@ -24,6 +25,7 @@
 #include "game_engine/animation/AnimationFactory.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/engine/EngineSettingsLink.h"
+#include "knclient/engine/KorvaneCommandParser.h"
 #include "knclient/shell/CrashReporter.h"
 #include "knclient/shell/MessageBoxCrashReportDialog.h"
 #include "knclient/shell/Startup.h"
@@ -116,6 +118,15 @@ void ProcessStartupHooks::StartSoundSystem() {
 }
 
 void ProcessStartupHooks::LoadClientSettings() {
+    // A line the reader passes over would leave its setting at the default
+    // without a word: each is named by its file and line (not its text,
+    // which may hold a secret typed in the wrong place).
+    for (const IniFile* file : {&Settings().machineFile, &Settings().clientFile}) {
+        for (const IniLineProblem& problem : FindUnreadableIniLines(file->GetPath())) {
+            klog::Warning("ClientSettings", "Load", "%s, line %d: %s; the line is ignored",
+                          file->GetPath().c_str(), problem.line, problem.what);
+        }
+    }
     Settings().Load();
     Settings().LoadLoginServers();
 }
@@ -126,6 +137,7 @@ void ProcessStartupHooks::FillAngleTables() {
 
 void ProcessStartupHooks::CreateParsers() {
     mParser = std::make_unique<CommandParser>();
+    mKorvaneParser = KorvaneCommandParser::Create();
     // A database made before the console (by an early reader) could not
     // register its commands; the one made here, over the same folder, does.
     const std::string root = DataBaseManager::GetInstance().GetWorkingDirectory();
@@ -257,6 +269,7 @@ std::vector<std::string> ProcessStartupHooks::FindPackEntries(const char* patter
 void ProcessStartupHooks::DeleteParsers() {
     mGameObjects.reset();
     DataBaseManager::DestroyInstance();
+    mKorvaneParser.reset();
     mParser.reset();
 }
 

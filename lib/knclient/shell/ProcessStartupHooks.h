@@ -7,6 +7,7 @@
 
 class CommandParser;
 class EngineSettingsLink;
+class KorvaneCommandParser;
 class Output;
 class Resource;
 
@@ -88,6 +89,8 @@ private:
     std::unique_ptr<Output> mOutput;
     std::unique_ptr<ZThread::ConcurrentExecutor> mExecutor;
     std::unique_ptr<CommandParser> mParser;
+    // Made right after the global parser, gone before it.
+    std::unique_ptr<KorvaneCommandParser> mKorvaneParser;
     std::unique_ptr<Resource> mGameObjects;
     // Made by the animation steps when no cache exists yet; it outlives the
     // engine, whose camera shakes hold its animations.

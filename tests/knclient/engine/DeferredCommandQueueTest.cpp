@@ -332,5 +332,22 @@ TEST_F(DeferredSoundTest, SoundsPlayInQueuedOrderByTheirKind) {
     EXPECT_TRUE(Starts().empty()) << "each request plays once";
 }
 
+TEST_F(DeferredSoundTest, APitchFactorOfTenPlaysAtFourTimesTheRate) {
+    SoundRequest r = Request(SoundRequest::kAttenuatedWithPitch, "s1");
+    r.pitch = 10.0f;
+    ASSERT_TRUE(queue.QueueSound(r));
+    queue.Flush(*engine, sound.get());
+    int played = 0;
+    for (int v = 0; v < platform::sound::kVoiceCount; ++v) {
+        const platform::sound::NullAudioDevice::Voice& voice = device->GetVoice(v);
+        if (voice.starts > 0) {
+            ++played;
+            EXPECT_GT(voice.baseRate, 0);
+            EXPECT_EQ(voice.rate, voice.baseRate * 4);
+        }
+    }
+    EXPECT_EQ(played, 1);
+}
+
 }  // namespace
 }  // namespace engine3d::test

@@ -14,6 +14,9 @@
 #include "core/DataBaseManager.h"
 #include "core/Services.h"
 #include "game_engine/RenderGlobals.h"
+#include "knclient/engine/CollisionSystem.h"
+#include "knclient/engine/GroundCoverFactory.h"
+#include "knclient/engine/SurfaceFactory.h"
 #include "knclient/game/EngineWorldHost.h"
 #include "knclient/world/map/MapManager.h"
 #include "samplecontent/SampleContent.h"
@@ -83,6 +86,27 @@ TEST_F(KorvaneEngineTest, TheMapCommandLoadsTheSampleAndReportsItOnce) {
     Frames();
     EXPECT_TRUE(front->IsMapLoaded());
     EXPECT_EQ(heard.size(), 2u);
+}
+
+TEST_F(KorvaneEngineTest, TheLoadedMapsTreeGivesTheGroundAndTheGroundCoverIsRead) {
+    StartOnSample();
+    ASSERT_TRUE(Run({"kne_map", samplecontent::kMapName}));
+    Frames();
+    ASSERT_TRUE(front->IsMapLoaded());
+    // The sample is untiled: its one tree is the collision system's.
+    CollisionSystem& collision = CollisionSystem::Instance();
+    EXPECT_EQ(collision.GetSingleTree().record, front->GetSingleQuadTree().record);
+    int32_t angles[3];
+    // The sample's ground mesh stands at height 100 round (1024, 1024).
+    EXPECT_FLOAT_EQ(collision.GetGroundZ({1030, 1040, 150}, angles), 100.0f);
+    // Untiled maps have no surfaces.
+    EXPECT_FALSE(SurfaceFactory::Instance().IsLoaded());
+
+    front->CreateGroundCover(nullptr);
+    ASSERT_NE(front->GetGroundCover(), nullptr);
+    EXPECT_NE(front->GetGroundCover()->FindSpec(InternName("jungle_grass")), nullptr);
+    front.reset();
+    EXPECT_TRUE(collision.GetSingleTree().IsNull());
 }
 
 TEST_F(KorvaneEngineTest, TheWorldDrawShowsTheMapOnlyOnceItIsLoaded) {

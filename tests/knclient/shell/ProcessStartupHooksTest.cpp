@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "core/CommandParser.h"
 #include "core/DataBaseManager.h"
 #include "core/Services.h"
 #include "core/StringRef.h"
 #include "knclient/engine/ClientSettings.h"
+#include "knclient/engine/KorvaneCommandParser.h"
 #include "knclient/shell/SystemRequirements.h"
 #include "support/TempFolder.h"
 
@@ -38,6 +40,19 @@ TEST(ProcessStartupHooksTest, ConsoleWordsReachTheAssetDatabase) {
     hooks.ClearParserDatabase();
     EXPECT_FALSE(database.IsStartupOpen());
     hooks.DeleteParsers();
+}
+
+// The client's version filter comes with the console and goes before it.
+TEST(ProcessStartupHooksTest, TheVersionFilterLivesWithTheConsole) {
+    TempFolder folder;
+    DataBaseManager::CreateInstance(folder.Path());
+    ProcessStartupHooks hooks;
+    EXPECT_EQ(KorvaneCommandParser::Instance(), nullptr);
+    hooks.CreateParsers();
+    ASSERT_NE(KorvaneCommandParser::Instance(), nullptr);
+    EXPECT_TRUE(CommandParser::GetGlobal()->IsRegistered(InternName("kn_version")));
+    hooks.DeleteParsers();
+    EXPECT_EQ(KorvaneCommandParser::Instance(), nullptr);
 }
 
 TEST(ProcessStartupHooksTest, TheMachineFileIsMadeWritable) {

@@ -232,6 +232,21 @@ TEST_F(SystemRequirementsTest, StartupAllowsTextureReleaseHere) {
     EXPECT_EQ(settings_.maxYon, 512);  // 2 GHz, 400 MB, 64 MB: class 2, below the card's 3
 }
 
+TEST_F(SystemRequirementsTest, RecommendedOnTierOneStartsWithoutShadowsAndNear) {
+    // A 1.3 GHz machine is class 1: recommended takes tier 1.
+    machine_.mhz = 1300;
+    settings_.Load();
+    ASSERT_EQ(settings_.preset, ClientSettings::kRecommended);
+    ASSERT_EQ(settings_.shadowLevel, 2);
+    PlatformInfo info(machine_, dir_.string());
+    SystemRequirements requirements(info, settings_);
+    requirements.ApplyStartupSettings(0);
+    EXPECT_EQ(settings_.shadowLevel, 0);
+    EXPECT_EQ(settings_.machineFile.ReadString("video", "shadows", ""), "none");
+    EXPECT_EQ(settings_.maxYon, 200);
+    EXPECT_EQ(settings_.textureMemoryPerFrame, 16000000);
+}
+
 namespace sysreqtest_detail {
 
 // Keeps the memory shares it is handed.
