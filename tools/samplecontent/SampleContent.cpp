@@ -32,8 +32,14 @@ std::vector<uint8_t> BuildGameObjects() {
     compiler.AddRecordText("game_properties",
                            "add_resource game_properties\n"
                            "add_property game_properties type game\n");
-    compiler.AddRecordText(kBeaconType, std::string("add_resource ") + kBeaconType +
-                                            "\nadd_property " + kBeaconType + " type generic\n");
+    // The beacon's client keys are read into its client record when the
+    // session's object manager builds it at zone entry.
+    const std::string beacon = std::string("add_property ") + kBeaconType + " ";
+    compiler.AddRecordText(kBeaconType, std::string("add_resource ") + kBeaconType + "\n" + beacon +
+                                            "type generic\n" + beacon +
+                                            "displayname @sample_beacon\n" + beacon +
+                                            "ambient_sound_volume 0.5\n" + beacon +
+                                            "soundkey_ping beacon_ping.wav 0.6 40\n");
     return compiler.BuildFile();
 }
 

@@ -2,18 +2,22 @@
 
 #include "core/LocalGuidFactory.h"
 #include "game_engine/Engine3d.h"
+#include "knclient/properties/ClientBuildingAvatarMountZone.h"
+#include "knclient/properties/ClientRecordClasses.h"
+#include "knclient/world/engine/WorldEngineThunk.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/vehicles/MountZone.h"
 #include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
 #include "knobjects/shared/vehicles/VehicleCargoMountPoint.h"
 #include "knobjects/shared/vehicles/VehicleEquipmentMountPoint.h"
 #include "knobjects/shared/vehicles/VehicleWeaponMountPoint.h"
-#include "knclient/world/engine/WorldEngineThunk.h"
 
 ClientGameObjectManager::ClientGameObjectManager(LocalGuidFactoryInterface* guids,
                                                  TimedEventManager* timedEvents,
                                                  int32_t chunksPerPool)
     : mPool(kPoolSizeClass, chunksPerPool), mGuids(guids), mTimedEvents(timedEvents) {
+    // Every record this manager builds is the client's record of its class.
+    UseClientRecordClasses(*this);
     if (engine3d::Engine3d* engine = engine3d::Engine3d::Instance()) {
         InstallWorldEngine(engine->GetRayTraceFactory(), engine->GetUniverse(), engine);
     }
@@ -109,5 +113,5 @@ std::unique_ptr<VehicleEquipmentMountZone> ClientGameObjectManager::CreateVehicl
 
 std::unique_ptr<BuildingAvatarMountZone> ClientGameObjectManager::CreateBuildingAvatarMountZone(
     BuildingAvatarMountZoneProperties* record) {
-    return std::make_unique<BuildingAvatarMountZone>(record);
+    return std::make_unique<ClientBuildingAvatarMountZone>(record);
 }

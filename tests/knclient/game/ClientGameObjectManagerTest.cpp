@@ -3,9 +3,12 @@
 #include "game_engine/world/Universe.h"
 #include "knclient/game/ClientGameObjectManager.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
+#include "knclient/properties/ClientAvatarProperties.h"
+#include "knclient/properties/ClientVehicleAvatarMountPointProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/MyThunk.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
+#include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
 
 using gametest::GameFixture;
 
@@ -66,6 +69,26 @@ TEST_F(ClientGameObjectManagerTest, ObjectsTraceAndLocateThroughTheEngineItWasGi
     EXPECT_FALSE(engine->RayTrace({0, 0, 0}, {10, 0, 0}, 0, 0xFFFFFFFFu, nullptr, hit));
     EXPECT_FALSE(hit.hit);
     EXPECT_FLOAT_EQ(engine->GetTimeScale(), 1.0f);
+}
+
+TEST_F(ClientGameObjectManagerTest, TheHubsManagerBuildsTheClientRecords) {
+    objects.AddRecord(
+        "avatar_client",
+        {{"type", "avatar"}, {"turn_rate", "90"}, {"soundkey_bailing", "bail.wav 0.4"}});
+    ASSERT_TRUE(game->CreateObjectManager());
+    ClientGameObjectManager* owned = game->GetOwnedObjectManager();
+    auto* avatar = dynamic_cast<ClientAvatarProperties*>(
+        owned->GetAvatarProperties(StringRef("avatar_client")));
+    ASSERT_NE(avatar, nullptr);
+    EXPECT_EQ(avatar->turnRate, 4096);
+    EXPECT_EQ(avatar->GetBailingSound().name, StringRef("bail.wav"));
+    // A vehicle's seats are read into the client's seat records.
+    GameObject* jeep = owned->CreateGameObject(StringRef("jeep"), 100, 0);
+    ASSERT_NE(jeep, nullptr);
+    VehicleAvatarMountPoint* seat = static_cast<Vehicle*>(jeep)->GetMountPoint(0);
+    ASSERT_NE(seat, nullptr);
+    EXPECT_NE(dynamic_cast<ClientVehicleAvatarMountPointProperties*>(seat->GetProperties()),
+              nullptr);
 }
 
 }  // namespace

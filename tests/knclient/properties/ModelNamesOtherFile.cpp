@@ -1,0 +1,5 @@
+#include "knclient/properties/ModelNames.h"
+
+const StringRef* ApcAtomSeenByAnotherFile() {
+    return &model_names::apc;
+}
