@@ -139,9 +139,11 @@ public:
     uint32_t stateFlags = 0;
     uint32_t optionFlags = 0;
     uint32_t systemFlags = 0;
-    // Debug word: 0x1 stops the world simulation, 0x2 the physics step.
+    // Debug word: 0x1 stops the world simulation, 0x2 the physics step;
+    // 0x8000000 turns the physics trace (and its file) on.
     static constexpr uint32_t kDebugSimulationOff = 0x1;
     static constexpr uint32_t kDebugPhysicsOff = 0x2;
+    static constexpr uint32_t kDebugPhysicsTrace = 0x8000000;
     uint32_t debugFlags = 0;
     int32_t maxYon = 1024;
     uint32_t weatherFlags = 3;  // 1 particle effects, 2 cloud effects
