@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/Log.h"
+#include "core/Services.h"
 #include "knclient/physics/GeometryShareGroups.h"
 #include "knclient/physics/ModelUserData.h"
 #include "knclient/physics/PhysicsPools.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-PhysicsFactory_C* gInstance = nullptr;
 PhysicsFactory_C* gCurrent = nullptr;
 float* gIdentity = nullptr;
 
@@ -23,16 +23,18 @@ void KitMessage(const char* text, void*) {
 }  // namespace
 
 PhysicsFactory_C* PhysicsFactory_C::Instance() {
-    if (gInstance == nullptr) {
-        // The object is published before its construction steps run (the
-        // batch files reach it through the console), so it is made in two
-        // steps: allocation, then the steps.
-        gInstance = new (std::nothrow) PhysicsFactory_C();
-        if (gInstance != nullptr) {
-            gInstance->Construct();
-        }
+    if (PhysicsFactory_C* factory = Services::Get<PhysicsFactory_C>()) {
+        return factory;
     }
-    return gInstance;
+    // The hub owns the factory; it is installed before its construction
+    // steps run, so a second Instance during them finds it and runs nothing.
+    std::unique_ptr<PhysicsFactory_C> made(new (std::nothrow) PhysicsFactory_C());
+    if (!made) {
+        return nullptr;
+    }
+    PhysicsFactory_C* factory = Services::Install(std::move(made));
+    factory->Construct();
+    return factory;
 }
 
 PhysicsFactory_C* PhysicsFactory_C::Current() {
@@ -44,7 +46,7 @@ const float* PhysicsFactory_C::IdentityTransform() {
 }
 
 void PhysicsFactory_C::DestroyInstance() {
-    delete gInstance;
+    Services::Destroy<PhysicsFactory_C>();
 }
 
 PhysicsFactory_C::PhysicsFactory_C() = default;
@@ -134,9 +136,6 @@ PhysicsFactory_C::~PhysicsFactory_C() {
     ClosePhysicsTraceFile();
     if (gCurrent == this) {
         gCurrent = nullptr;
-    }
-    if (gInstance == this) {
-        gInstance = nullptr;
     }
 }
 

@@ -287,6 +287,24 @@ TEST_F(PhysKitTest, RPROWithOnlyAVerticalStrengthKeepsHeight) {
     EXPECT_LT(body->GetPosition().z, 4.0f);
 }
 
+TEST_F(PhysKitTest, RPROHoldsAChildAtItsParentsAnchor) {
+    const float big = 3.4028235e38f;
+    Body* parent = universe->CreateBody();
+    parent->SetPosition({0, 0, 5});
+    Constraint* root = universe->CreateConstraint(ConstraintKind::kRPRO, parent, nullptr);
+    root->SetRPROLinearStrength({big, big, big});
+    root->SetRPROAngularStrength({big, big, big});
+    Body* child = universe->CreateBody();
+    child->SetPosition({1, 0, 5});
+    Constraint* link = universe->CreateConstraint(ConstraintKind::kRPRO, parent, child);
+    link->SetRPROLinearStrength({big, big, big});
+    link->SetRPROAngularStrength({big, big, big});
+    Run(120);
+    const Vec3 p = child->GetPosition();
+    EXPECT_NEAR(p.x, 1, 0.001f);
+    EXPECT_NEAR(p.z, 5, 0.001f);
+}
+
 TEST_F(PhysKitTest, CarWheelSuspensionCarriesTheChassis) {
     Ground();
     universe->GetContactParams(0, 0)->SetFriction(1.0f);
@@ -342,6 +360,50 @@ TEST_F(PhysKitTest, CarWheelTravelStopsHoldPastTheirLimit) {
     for (Constraint* joint : joints) {
         EXPECT_NEAR(joint->GetSuspensionPosition(), 0.2f, 0.02f);
     }
+}
+
+TEST_F(PhysKitTest, BallKeepsItsAnchorDistance) {
+    Body* body = universe->CreateBody();
+    body->SetPosition({1, 0, 5});
+    Constraint* ball = universe->CreateConstraint(ConstraintKind::kBallAndSocket, body, nullptr);
+    ball->SetPosition({0, 0, 5});
+    for (int i = 0; i < 120; ++i) {
+        universe->Step(kStep);
+        const Vec3 p = body->GetPosition();
+        ASSERT_NEAR(std::hypot(p.x, p.y, p.z - 5), 1.0f, 0.01f) << i;
+    }
+    EXPECT_LT(body->GetPosition().z, 4.5f);
+}
+
+TEST_F(PhysKitTest, HingeSwingsWithinItsLimits) {
+    Body* body = universe->CreateBody();
+    body->SetPosition({0, 1, 5});
+    Constraint* hinge = universe->CreateConstraint(ConstraintKind::kHinge, body, nullptr);
+    hinge->SetPosition({0, 0, 5});
+    hinge->SetAxis({1, 0, 0});
+    hinge->SetHingeLimits(-0.5235988f, 0.5235988f);
+    hinge->SetHingeLimitStiffness(50000, 0.4f);
+    float lowest = 0;
+    for (int i = 0; i < 120; ++i) {
+        universe->Step(kStep);
+        lowest = std::min(lowest, hinge->GetHingeAngle());
+        ASSERT_LT(std::fabs(hinge->GetHingeAngle()), 0.5235988f + 0.05f) << i;
+    }
+    // Gravity took it to its stop.
+    EXPECT_LT(lowest, -0.45f);
+}
+
+TEST_F(PhysKitTest, PrismaticSpringCarriesItsWeight) {
+    Body* body = universe->CreateBody();
+    body->SetMass(10);
+    body->SetPosition({0, 0, 5});
+    Constraint* slider = universe->CreateConstraint(ConstraintKind::kPrismatic, body, nullptr);
+    slider->SetAxis({0, 0, 1});
+    slider->SetSpring(1000, 200, -1, 1);
+    Run(300);
+    // 10 kg on 1000 N/m sinks 0.0981.
+    EXPECT_NEAR(body->GetPosition().z, 5 - 0.0981f, 0.005f);
+    EXPECT_NEAR(slider->GetSuspensionPosition(), -0.0981f, 0.005f);
 }
 
 TEST(PhysKitMapping, SpringBecomesErpAndCfm) {
