@@ -7,7 +7,7 @@
 #include "core/CommandParser.h"
 #include "core/StringRef.h"
 #include "game_engine/EngineHandle.h"
-#include "knshare/MapManagerInterface.h"
+#include "knclient/world/map/MapManagerInterface.h"
 
 class MapManager;
 class TiledMapHelper;
