@@ -68,6 +68,12 @@ void ClientStartupHooks::CreateApplication() {
                                        mClient->OnMapLoaded(name);
                                    }
                                });
+                               front->SetMapFailedListener(
+                                   [this](StringRef name, const std::string& error) {
+                                       if (mClient != nullptr) {
+                                           mClient->OnMapFailed(name, error);
+                                       }
+                                   });
                            }});
     mApp->SetFrameHooks({[this] {
                              if (mClient != nullptr) {

@@ -25,6 +25,7 @@ namespace FILE_LOCAL {
 constexpr const char* kConnecting = "@Connecting";
 constexpr const char* kAuthenticating = "@Authenticating";
 constexpr const char* kDisconnected = "@LoginDisconnected";
+constexpr const char* kConnectionFailed = "@loginconnectionfailed";
 
 // What a player would see of the server selection and the character pages,
 // printed until the screens exist.
@@ -99,6 +100,8 @@ struct LoginRoad::State {
     bool zoningHeard = false;
     int retries = 0;
     std::chrono::steady_clock::time_point deadline;
+    // "host:port" of each login server, for the failure line.
+    std::string serverNames;
 };
 
 LoginRoad::LoginRoad(std::string userName, std::string text, bool offline)
@@ -142,7 +145,9 @@ bool LoginRoad::Start(ClientSettings& settings, KorvaneUI& ui, ClientSessions& s
     }
 
     if (servers.empty()) {
-        ui.ShowMessageDialog("No login server is configured.");
+        ui.ShowMessageDialog(
+            "client.ini lists login servers, but none names a host: nothing to "
+            "log in to.");
         return false;
     }
     SessionReceivers receivers;
@@ -153,6 +158,10 @@ bool LoginRoad::Start(ClientSettings& settings, KorvaneUI& ui, ClientSessions& s
     s.login.SetReceivers(receivers);
     s.login.SetServerSelect(&s.frontEnd);
     const std::string first = servers.front().host + ":" + std::to_string(servers.front().port);
+    for (const LoginServerAddress& server : servers) {
+        s.serverNames +=
+            (s.serverNames.empty() ? "" : ", ") + server.host + ":" + std::to_string(server.port);
+    }
     s.login.SetLoginServers(std::move(servers));
     // Not a Part's key: how long one attempt waits for a login server, so a
     // run against a dead server ends soon (the connection's default else).
@@ -191,6 +200,9 @@ void LoginRoad::OnLoginMessage(const char* key) {
         // The login server lets go once the world has the client.
         std::printf("The login server closed its connection.\n");
     } else {
+        if (std::strcmp(key, FILE_LOCAL::kConnectionFailed) == 0 && !s.frontEnd.failed) {
+            std::printf("No login server could be reached at %s.\n", s.serverNames.c_str());
+        }
         // The login page's failure text: a dialog whose OK ends the run,
         // since there is no page to try again from.
         s.frontEnd.Fail(key);

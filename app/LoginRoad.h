@@ -40,7 +40,6 @@ public:
     std::string password;  // wiped once handed to the login
 
 private:
-
     struct State;
     std::unique_ptr<State> mState;
     bool mOffline;

@@ -7,6 +7,7 @@
 #include "LoginRoad.h"
 #include "ProgramGameHost.h"
 #include "core/Log.h"
+#include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/ClientSessions.h"
 #include "knclient/game/EngineFirstPersonModels.h"
@@ -18,6 +19,7 @@
 #include "knclient/shell/KNShell.h"
 #include "knclient/shell/KorvaneUIHost.h"
 #include "knclient/sound/SoundSystem.h"
+#include "knclient/ui/ColorManager.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knobjects/shared/registry/GameObject.h"
 
@@ -36,11 +38,21 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<LoginRo
     if (PhysicsFactory_C* physics = PhysicsFactory_C::Instance()) {
         physics->SetGameSession(game);
     }
+    // The colour table's stores reach the game session (which re-tints the
+    // player's own equipment markers for colour 35).
+    ColorManager::SetChangeCallback([](int32_t index) {
+        if (KorvaneGame* current = KorvaneGame::GetCurrent()) {
+            current->OnColorChanged(index);
+        }
+    });
     if (engine != nullptr) {
         // The game's frame flushes the world's deferred commands once its
         // objects have updated.
         mWorldHost = std::make_unique<EngineWorldHost>(*engine, &SoundSystem::GetInstance());
         game->SetWorld(mWorldHost.get());
+        // The UI's texture canvases, sounds and glyph-cache fonts on the
+        // engine.
+        (void)mUIHost->GetUI().InstallEngineServices(engine->GetThunk());
     }
     // The session's own object manager, and with it the first-person view.
     // The hub's construction leaves it to the program: test fixtures hand
@@ -62,6 +74,7 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<LoginRo
 }
 
 ProgramClient::~ProgramClient() {
+    ColorManager::SetChangeCallback(nullptr);
     if (mRoad != nullptr) {
         mRoad->Stop(!mFailed);
     }
@@ -153,5 +166,14 @@ void ProgramClient::OnMapLoaded(StringRef name) {
     // as a screenshot.
     if (mShootFirstFrame) {
         ShootSoon();
+    }
+}
+
+void ProgramClient::OnMapFailed(StringRef name, const std::string& error) {
+    std::printf("Map '%s' could not be loaded: %s\n", name.c_str(), error.c_str());
+    std::fflush(stdout);
+    mFailed = true;
+    if (mShell != nullptr) {
+        mShell->PostClose();
     }
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "core/StringRef.h"
 
@@ -45,6 +46,9 @@ public:
     void DrawWorld();
     // The engine front's report of a completed map load.
     void OnMapLoaded(StringRef name);
+    // The engine front's report of a load that ended without its map: the
+    // run ends with the failure (there is no loading screen to go back to).
+    void OnMapFailed(StringRef name, const std::string& error);
     // Asks the shell for a screenshot of a frame drawn after this call: the
     // shell reads the front buffer before it presents, so the frame after
     // next is the first to hold what is drawn now.

@@ -18,12 +18,18 @@
 
 namespace {
 
-// Prints the connection lines of the session logs.
+// Prints the connection lines of the session logs on standard output and,
+// as the default log, warnings and errors on standard error: a failure the
+// program only logged would otherwise go unseen.
 class ConsoleLogDevice : public LogDevice {
 public:
     void Write(const LogMessage& message) override {
         if (message.category.rfind("Connection", 0) == 0) {
             std::printf("%s\n", message.text.c_str());
+            std::fflush(stdout);
+        } else if (message.level >= LogLevel::Warning) {
+            std::fprintf(stderr, "%s: %s: %s\n", message.levelName.c_str(),
+                         message.category.c_str(), message.text.c_str());
         }
     }
 };
@@ -38,6 +44,8 @@ int main(int argc, char** argv) {
                           std::make_unique<NoPropsLogDeviceFactory<ConsoleLogDevice>>());
     logs->CreateLogDevice("NetToClientLog", kConsoleLogType, {});
     logs->CreateLogDevice("NetToServerLog", LogDeviceManager::kNullDeviceType, {});
+    logs->CreateLogDevice("Console", kConsoleLogType, {});
+    (void)logs->SetDefaultDevice("Console");
 
     int status = 0;
     {

@@ -23,6 +23,8 @@ struct Comparison {
     std::string peer;
     std::string counter;  // empty: real time per iteration (lower is better)
     bool higherIsBetter = true;
+    // Printed under the row when set: what each side runs with.
+    std::string settings = {};
 };
 
 class CollectingReporter : public benchmark::ConsoleReporter {
@@ -76,6 +78,9 @@ inline void PrintComparisons(const CollectingReporter& reporter,
         }
         double ratio = c.higherIsBetter ? ours / peer : peer / ours;
         std::printf("%-44s %14.4g %14.4g %8.3f\n", c.label.c_str(), ours, peer, ratio);
+        if (!c.settings.empty()) {
+            std::printf("    %s\n", c.settings.c_str());
+        }
     }
     std::printf("(ratio above 1: ours is better; %s)\n",
                 "rates compare ours / peer, times peer / ours");

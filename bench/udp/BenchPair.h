@@ -18,6 +18,11 @@ struct CountingHandler : UdpConnectionHandler {
         if (echoChannel >= 0) {
             connection->Send(echoChannel, data, length);
         }
+        // Answered inside the manager's service, as a server answers a
+        // request: the reply leaves with that service pass.
+        for (int i = 0; i < replyCount; ++i) {
+            connection->Send(4, reply.data(), static_cast<int>(reply.size()));
+        }
     }
     void OnConnectComplete(UdpConnection*) override { connected = true; }
     void OnTerminated(UdpConnection*) override {}
@@ -25,6 +30,8 @@ struct CountingHandler : UdpConnectionHandler {
     uint64_t bytes = 0;
     bool connected = false;
     int echoChannel = -1;  // when set, every packet is sent back on it
+    int replyCount = 0;    // reliable replies of `reply` to every packet
+    std::vector<uint8_t> reply;
 };
 
 struct AcceptAll : UdpManagerHandler {
@@ -56,28 +63,36 @@ struct PairOptions {
     int poolBufferBytes = -1;
 };
 
+// The settings PairOptions stands for, for both ends of a pair.
+inline UdpManagerParams ParamsOf(const PairOptions& options) {
+    UdpManagerParams params;
+    params.maxDatagramBytes = options.maxDatagram;
+    params.closeLingerMs = 0;
+    params.batchHoldMs = options.batchHoldMs;
+    params.reliable[0].windowBytesLimit = options.windowBytes;
+    params.reliable[0].sendWindowPackets = options.windowPackets;
+    params.reliable[0].receiveWindowPackets = options.windowPackets;
+    params.reliable[0].resendBaseMs = options.resendBaseMs;
+    params.reliable[0].resendMaxMs = options.resendMaxMs;
+    params.reliable[0].congestionFloorBytes = options.congestionFloorBytes;
+    params.packetPoolLimit = 2 * options.windowPackets;
+    params.packetPoolBufferBytes = options.poolBufferBytes;
+    return params;
+}
+
 class BenchPair {
 public:
-    explicit BenchPair(const PairOptions& options = PairOptions{}) {
-        UdpManagerParams params;
-        params.maxDatagramBytes = options.maxDatagram;
-        params.closeLingerMs = 0;
-        params.batchHoldMs = options.batchHoldMs;
-        params.reliable[0].windowBytesLimit = options.windowBytes;
-        params.reliable[0].sendWindowPackets = options.windowPackets;
-        params.reliable[0].receiveWindowPackets = options.windowPackets;
-        params.reliable[0].resendBaseMs = options.resendBaseMs;
-        params.reliable[0].resendMaxMs = options.resendMaxMs;
-        params.reliable[0].congestionFloorBytes = options.congestionFloorBytes;
-        params.packetPoolLimit = 2 * options.windowPackets;
-        params.packetPoolBufferBytes = options.poolBufferBytes;
+    explicit BenchPair(const PairOptions& options = PairOptions{})
+        : BenchPair(ParamsOf(options), options.dropPercent) {}
+    // Both ends run with `params` (the accepting end adds its handler).
+    BenchPair(const UdpManagerParams& params, int dropPercent) {
         UdpManagerParams serverParams = params;
         serverParams.handler = &accept;
         server = new UdpManager(serverParams);
         client = new UdpManager(params);
         uint16_t port = server->GetLocalPort();
-        if (options.dropPercent > 0) {
-            relay = std::make_unique<DropRelay>(port, options.dropPercent, 1234);
+        if (dropPercent > 0) {
+            relay = std::make_unique<DropRelay>(port, dropPercent, 1234);
             port = relay->Port();
         }
         connection = client->EstablishConnection("127.0.0.1", port);

@@ -257,8 +257,10 @@ void WriteGameData() {
                   static_cast<double>(CrashContext::positionLastFrame[1]),
                   static_cast<double>(CrashContext::positionLastFrame[2]));
     CrashLogWrite("\tMap name: %s\r\n", CrashContext::mapName);
-    CrashLogWrite("\tTime On Map: %d seconds\r\n",
-                  static_cast<int>(now - CrashContext::mapEntryTime));
+    // No map entered yet (or left): 0, not the seconds since 1970.
+    CrashLogWrite(
+        "\tTime On Map: %d seconds\r\n",
+        CrashContext::mapEntryTime == 0 ? 0 : static_cast<int>(now - CrashContext::mapEntryTime));
     CrashLogWrite("\tPrevious Map name: %s\r\n", CrashContext::previousMapName);
     WriteTimedEventLine();
     CrashLogWrite("\tAudio Memory Mapped: %s\r\n",

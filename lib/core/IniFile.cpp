@@ -9,6 +9,7 @@
 
 #include "core/FileAttributes.h"
 #include "core/FileLocal.h"
+#include "core/IniFileCheck.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -299,4 +300,42 @@ double IniFile::ReadFloat(const char* section, const char* key, double defaultVa
         return defaultValue;
     }
     return value;
+}
+
+std::vector<IniLineProblem> FindUnreadableIniLines(const std::string& path) {
+    using namespace FILE_LOCAL;
+    std::vector<IniLineProblem> problems;
+    Lines file;
+    if (!LoadLines(path, file)) {
+        return problems;
+    }
+    bool inSection = false;
+    for (size_t i = 0; i < file.lines.size(); ++i) {
+        const std::string_view line = Trim(file.lines[i]);
+        const char* what = nullptr;
+        std::string_view name;
+        std::string_view key;
+        std::string_view value;
+        if (line.empty() || line.front() == ';') {
+            continue;
+        }
+        if (ParseSection(line, name)) {
+            if (line.back() != ']') {
+                what = "a section heading without its closing ']'";
+            } else if (name.empty()) {
+                what = "a section heading without a name";
+            }
+            inSection = true;
+        } else if (!ParseEntry(line, key, value)) {
+            what = "neither a [section] heading nor a key=value entry";
+        } else if (key.empty()) {
+            what = "an entry without a key";
+        } else if (!inSection) {
+            what = "an entry before the first [section] heading";
+        }
+        if (what != nullptr) {
+            problems.push_back({static_cast<int>(i + 1), std::string(line), what});
+        }
+    }
+    return problems;
 }

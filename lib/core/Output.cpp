@@ -70,7 +70,10 @@ void ShowFatalError(const char* message, const char* file, int line) {
     platform::os::ShowMessageBox("Fatal Application Error",
                                  FormatFatalErrorText(message, file, line),
                                  platform::os::MessageBoxIcon::kWarning);
-    platform::os::ExitProcess(1);
+    // The box has said what is wrong: the process ends at once with its
+    // failure status, without the exit handlers, whose guard would report
+    // the deliberate end as a crash.
+    platform::os::TerminateProcess(1);
 }
 
 EngineLogFile::~EngineLogFile() {

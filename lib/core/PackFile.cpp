@@ -5,8 +5,10 @@
 
 #include "core/CompressedBlock.h"
 #include "core/FileLocal.h"
+#include "core/Log.h"
 #include "core/Output.h"
 #include "core/PackCipher.h"
+#include "platform/os/Process.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -20,8 +22,9 @@ void DefaultFatal(const std::string& message) {
     if (message.empty() || message.back() != '\n') {
         std::fputc('\n', stdout);
     }
-    std::fflush(stdout);
-    std::exit(1);
+    // At once and without the exit handlers: a damaged pack is the user's
+    // file to replace, not a crash of the program to report.
+    platform::os::TerminateProcess(1);
 }
 
 PackFile::FatalHandler g_fatalHandler = &DefaultFatal;
@@ -61,6 +64,9 @@ PackFile::PackFile(std::string_view directory, StringRef name, EntryMap& entries
     file_ = std::fopen(pathText_.c_str(), "rb");
     if (!file_) {
         Output::Trace(Output::Instance(), "Pack file %s not found.\n", packFileName_.c_str());
+        // Survivable, but what its files were needed for fails later: the
+        // log names the missing pack.
+        klog::Warning("PackFile", "Open", "Pack file %s not found", pathText_.c_str());
         return;
     }
     Open(entries);
@@ -118,7 +124,7 @@ bool PackFile::ReadHeader(const std::string& packFileName, FILE* file) {
     }
     uint8_t header[kHeaderSize];
     if (std::fread(header, 1, sizeof header, file) != sizeof header) {
-        Fail("Failed to read header\n", packFileName);
+        Fail("Failed to read header of pack file %s\n", packFileName);
         return false;
     }
     const uint32_t headerCheck = d::ReadU32(header + 16);

@@ -153,7 +153,11 @@ UdpManager::UdpManager(const UdpManagerParams& params) : mParams(params) {
     }
     mSimRandom = RandomWord() | 1u;
 
-    mRing.resize(static_cast<size_t>(mParams.receiveRingSize));
+    // One system call reads up to kReceiveBatch datagrams, each into its own
+    // ring entry, so the ring has room for a whole read even when the
+    // settings keep fewer (nothing reads a kept datagram back; a ring of one
+    // would cost a system call per datagram).
+    mRing.resize(static_cast<size_t>(std::max(mParams.receiveRingSize, kReceiveBatch)));
     for (auto& entry : mRing) {
         entry.data.resize(static_cast<size_t>(std::max(mParams.maxDatagramBytes, 1)));
     }

@@ -48,6 +48,7 @@ public:
     virtual UIBaseObject* GetSource() const { return mSource.Get(); }
     virtual bool BeginFrame() {
         mDrawCount = 0;
+        mFlushCount = 0;
         return true;
     }
     virtual void SetSize(UIPoint size);
@@ -91,7 +92,9 @@ public:
     virtual void CountDrawnWidget() { ++mDrawCount; }
     virtual void SetRotatedDrawing(bool flag) { mState.rotatedDrawing = flag ? 1 : 0; }
     // Hands queued drawing on; the screen canvas flushes the engine's queue.
-    virtual void Flush() {}
+    // Counts the flushes of the frame; the screen canvas also empties the
+    // engine's queues.
+    virtual void Flush() { ++mFlushCount; }
 
     void DrawLine(const UISegment& segment) { DrawLines(1, &segment); }
 
@@ -128,6 +131,7 @@ public:
         mScale[3] = y;
     }
     int32_t GetDrawCount() const { return mDrawCount; }
+    int32_t GetFlushCount() const { return mFlushCount; }
 
     // Cohen-Sutherland clipping of a segment (changed in place) against the
     // rectangle; points on an edge are inside.  False when nothing is left.
@@ -151,4 +155,5 @@ private:
     UICanvasState mState;
     std::vector<UICanvasState> mStateStack;
     int32_t mDrawCount = 0;
+    int32_t mFlushCount = 0;
 };

@@ -127,6 +127,9 @@ TEST_F(CrashFilterTest, FatalErrorWritesUnexpectedExitWithMessage) {
     EXPECT_NE(log.find("\tLast Sample3d: None\r\n\tMessage: REF109904\r\n\r\nThread Data:"),
               std::string::npos);
     EXPECT_EQ(log.find("Current Mission"), std::string::npos);
+    // No map was entered: no time on one either (not the seconds since 1970).
+    EXPECT_NE(log.find("\tMap name: none\r\n\tTime On Map: 0 seconds\r\n"), std::string::npos)
+        << log;
     // Before any trace point the last entry is the newest.
     EXPECT_NE(log.find("\t0x00000000 0x00000000*\r\n\r\nEnd of execution trace"),
               std::string::npos);

@@ -10,6 +10,7 @@
 
 #include "core/FileAttributes.h"
 #include "core/FileLocal.h"
+#include "core/IniFileCheck.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -42,6 +43,35 @@ protected:
     std::string path_;
     IniFile ini_;
 };
+
+TEST_F(IniFileTest, UnreadableLinesAreFoundByTheirNumbers) {
+    WriteRaw(
+        "stray=1\r\n; comment\r\n\r\n[network]\r\nlogin0=host:7000\r\n"
+        "garbage line\r\n=7\r\n[video\r\n[]\r\n  width = 800  \r\n#hash\r\n");
+    struct Expected {
+        int line;
+        const char* text;
+        const char* what;
+    };
+    const Expected expected[] = {
+        {1, "stray=1", "an entry before the first [section] heading"},
+        {6, "garbage line", "neither a [section] heading nor a key=value entry"},
+        {7, "=7", "an entry without a key"},
+        {8, "[video", "a section heading without its closing ']'"},
+        {9, "[]", "a section heading without a name"},
+        {11, "#hash", "neither a [section] heading nor a key=value entry"},
+    };
+    const std::vector<IniLineProblem> problems = FindUnreadableIniLines(path_);
+    ASSERT_EQ(problems.size(), std::size(expected));
+    for (size_t i = 0; i < problems.size(); ++i) {
+        EXPECT_EQ(problems[i].line, expected[i].line) << i;
+        EXPECT_EQ(problems[i].text, expected[i].text) << i;
+        EXPECT_STREQ(problems[i].what, expected[i].what) << i;
+    }
+    // The entries around them still read.
+    EXPECT_EQ(ini_.ReadString("network", "login0", ""), "host:7000");
+    EXPECT_TRUE(FindUnreadableIniLines((dir_ / "missing.ini").string()).empty());
+}
 
 TEST_F(IniFileTest, BoolTexts) {
     WriteRaw("[Video]\nA=YES\nB=on\nC=No\nD=1\nE=0\nF=\nG=TRUE\n");

@@ -246,17 +246,17 @@ TEST_P(PackCorruption, GivesTheMessageAndFails) {
 
 INSTANTIATE_TEST_SUITE_P(
     Damage, PackCorruption,
-    ::testing::Values(CorruptionCase{"HeaderCut", 0, 20, "Failed to read header\n", true},
-                      CorruptionCase{"HeaderByte", 9, 0,
-                                     "Checksum failed for pack file header bad.pak", true},
-                      CorruptionCase{"HeaderCheck", 8 + 16, 0,
-                                     "Checksum failed for pack file header bad.pak", true},
-                      CorruptionCase{"IndexCut", 0, 8 + 20 + 5,
-                                     "Failed reading index table for pack file bad.pak", true},
-                      CorruptionCase{"IndexByte", 8 + 20 + 3, 0,
-                                     "Index table for pack bad.pak failed CRC check.\n", true},
-                      CorruptionCase{"EntryByte", -3, 0,
-                                     "Compressed Pack file last.txt failed CRC check.\n", false}),
+    ::testing::Values(
+        CorruptionCase{"HeaderCut", 0, 20, "Failed to read header of pack file bad.pak\n", true},
+        CorruptionCase{"HeaderByte", 9, 0, "Checksum failed for pack file header bad.pak", true},
+        CorruptionCase{"HeaderCheck", 8 + 16, 0, "Checksum failed for pack file header bad.pak",
+                       true},
+        CorruptionCase{"IndexCut", 0, 8 + 20 + 5,
+                       "Failed reading index table for pack file bad.pak", true},
+        CorruptionCase{"IndexByte", 8 + 20 + 3, 0,
+                       "Index table for pack bad.pak failed CRC check.\n", true},
+        CorruptionCase{"EntryByte", -3, 0, "Compressed Pack file last.txt failed CRC check.\n",
+                       false}),
     [](const ::testing::TestParamInfo<CorruptionCase>& info) { return info.param.what; });
 
 TEST_F(PackFileTest, TruncatedDataAreaIsAReadFailure) {

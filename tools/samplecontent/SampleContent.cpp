@@ -222,6 +222,9 @@ PackWriter StartupPack() {
     for (PhysicsFile& file : BuildPhysicsFiles()) {
         pack.AddFile(file.name, std::vector<uint8_t>(file.text.begin(), file.text.end()));
     }
+    for (SampleFile& file : BuildUiSources()) {
+        pack.AddFile(file.name, std::move(file.bytes));
+    }
     return pack;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The sample content: "startup.pak" holding the compiled "game_objects" and
-// "materials" databases, the mesh of the generic map "sample" and its
-// contents file.  A name without the continent or underground prefix is a
-// generic map of one mesh: the map manager places that mesh at
-// (1024, 1024, 100) and needs no packs, terrain or flat files of its own.
+// "materials" databases, the UI sources (the string table), the mesh of the generic map "sample"
+// and its contents file.  A name without the continent or underground prefix is a generic map of
+// one mesh: the map manager places that mesh at (1024, 1024, 100) and needs no packs, terrain or
+// flat files of its own.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,7 +21,16 @@ inline constexpr const char* kGroundMaterial = "sample_ground";
 inline constexpr int kGroundCells = 16;
 inline constexpr float kCellSize = 64.0f;
 
+// A file of the start-up pack as it stands.
+struct SampleFile {
+    std::string name;
+    std::vector<uint8_t> bytes;
+};
+
 std::vector<uint8_t> BuildGameObjects();
+// The UI sources of tools/samplecontent/ui (the string table "strings.str"
+// among them), embedded when the build is configured.
+std::vector<SampleFile> BuildUiSources();
 std::vector<uint8_t> BuildMaterials();
 std::vector<uint8_t> BuildMapMesh();
 std::vector<uint8_t> BuildMapContents();

@@ -212,12 +212,14 @@ void ClientSettings::LoadLanguage() {
 
 void ClientSettings::LoadLoginServers() {
     loginServers.clear();
+    bool named = false;
     for (int32_t i = 0;; ++i) {
         const std::string key = "login" + std::to_string(i);
         const std::string value = clientFile.ReadString(kNetwork, key.c_str(), "");
         if (value.empty()) {
             break;
         }
+        named = true;
         LoginServer server;
         const size_t colon = value.find(':');
         server.host = value.substr(0, colon);
@@ -226,20 +228,33 @@ void ClientSettings::LoadLoginServers() {
             const char* last = value.data() + value.size();
             std::from_chars(first, last, server.port);  // no number leaves 0
         }
-        // Ports below 1024 (and none at all) take the login default; so do
-        // numbers a port can't be.
-        if (server.port < kMinimumLoginPort || server.port > 65535) {
-            server.port = kDefaultLoginPort;
-        }
         if (server.host.empty()) {
             klog::Warning("ClientSettings", "LoadLoginServers",
                           "Entry %s of client.ini names no host; skipped", key.c_str());
             continue;
         }
+        // Ports below 1024 (and none at all) take the login default; so do
+        // numbers a port can't be.
+        if (server.port < kMinimumLoginPort || server.port > 65535) {
+            server.port = kDefaultLoginPort;
+            klog::Info("ClientSettings", "LoadLoginServers",
+                       "Entry %s of client.ini names no port from 1024 to 65535; the default "
+                       "login port %d is used",
+                       key.c_str(), kDefaultLoginPort);
+        }
         loginServers.push_back(std::move(server));
     }
-    if (loginServers.empty()) {
+    if (loginServers.empty() && !named) {
         loginServers.push_back({kDefaultLoginHost, kDefaultLoginPort});
+        klog::Info("ClientSettings", "LoadLoginServers",
+                   "client.ini names no login server; the default %s:%d is the login server",
+                   kDefaultLoginHost, kDefaultLoginPort);
+    } else if (loginServers.empty()) {
+        // Entries that name no host are the user's mistake: a server the
+        // user never named is not contacted in their place.
+        klog::Error("ClientSettings", "LoadLoginServers",
+                    "None of the login entries of client.ini names a host; no login server is "
+                    "used");
     }
 }
 

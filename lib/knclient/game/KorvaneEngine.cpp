@@ -83,10 +83,23 @@ bool KorvaneEngine::LoadMap(StringRef mapName) {
     }
     mMapManager->UnloadMap();
     if (!mMapManager->LoadMap(mapName, this)) {
+        ReportLoadFailure(mapName);
         return false;
     }
     mLoading = true;
     return true;
+}
+
+void KorvaneEngine::ReportLoadFailure(StringRef mapName) {
+    const std::string& error = mMapManager != nullptr ? mMapManager->GetLoadError() : std::string();
+    if (error.empty()) {
+        return;
+    }
+    klog::Error("KorvaneEngine", "LoadMap", "Map '%s' could not be loaded: %s", mapName.c_str(),
+                error.c_str());
+    if (mMapFailedListener) {
+        mMapFailedListener(mapName, error);
+    }
 }
 
 bool KorvaneEngine::LoadStep(int32_t& percent, std::string& caption) {
@@ -99,10 +112,15 @@ bool KorvaneEngine::LoadStep(int32_t& percent, std::string& caption) {
         return true;
     }
     // Only a load that was started completes: a refused name or a second
-    // call after the end never reports a map as loaded.
+    // call after the end never reports a map as loaded, and neither does a
+    // load that ended without its map.
     if (mLoading) {
         mLoading = false;
-        mMapLoadFinished = true;
+        if (mMapManager->GetLoadError().empty()) {
+            mMapLoadFinished = true;
+        } else {
+            ReportLoadFailure(mMapManager->GetMapName());
+        }
     }
     return false;
 }

@@ -35,7 +35,8 @@ public:
     bool HandleCommand(int id, const ArgList& args) override;
 
     // Unloads the previous map and starts loading the named one; false (and
-    // nothing loading) when the map manager refuses the name.
+    // nothing loading) when the map manager refuses the name or the map's
+    // files are not there (the failure listener hears why).
     [[nodiscard]] bool LoadMap(StringRef mapName);
     // One step of the running load; false once no load is running.  The
     // caption is the loading screen's string key of the phase.
@@ -56,6 +57,11 @@ public:
     void SetMapLoadedListener(std::function<void(StringRef)> listener) {
         mMapLoadedListener = std::move(listener);
     }
+    // Hears a load that ended without its map: the map's name and what was
+    // missing or damaged.  Such a load is never reported as loaded.
+    void SetMapFailedListener(std::function<void(StringRef, const std::string&)> listener) {
+        mMapFailedListener = std::move(listener);
+    }
 
     void NotifyMapLoadStage(int32_t stage) override;
     void NotifyDomePlaced(int32_t guid, const Vector3d& position, int32_t kind,
@@ -71,7 +77,10 @@ public:
 
 private:
     std::unique_ptr<MapManager> mMapManager;
+    void ReportLoadFailure(StringRef mapName);
+
     std::function<void(StringRef)> mMapLoadedListener;
+    std::function<void(StringRef, const std::string&)> mMapFailedListener;
     bool mLoading = false;
     bool mMapLoadFinished = false;
     int32_t mDomeCount = 0;

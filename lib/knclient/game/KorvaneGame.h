@@ -1037,6 +1037,8 @@ public:
     void RemoveFromSpatialWorld(GameObject& object);
     void StopWatchingObject(GameObject* object);
     void OnColorSchemeChanged(int32_t code);
+    // The HUD colour table's notice after every store (its change callback).
+    void OnColorChanged(int32_t index) { OnColorSchemeChanged(index); }
     static constexpr int32_t kColorCodeDeployables = 35;
     // Codes broadcast when the orbital shuttles change state (1 to 4).
     static constexpr uint32_t kCodeShuttleStateFirst = 224;

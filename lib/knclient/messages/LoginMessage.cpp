@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/BitStream.h"
 #include "core/CRandom.h"
 #include "core/FileLocal.h"
 #include "core/Log.h"
@@ -159,39 +160,63 @@ void QRNWorldStatusMessage::TransferFields(NetMessageFields& fields) {
         mWorlds.clear();
     }
     uint32_t count = mWorlds.size() > 255 ? 255u : static_cast<uint32_t>(mWorlds.size());
-    // Name prefix, load, type, status, address count and empire need: 50 bits
-    // a world at least.
-    fields.Count("worldCount", count, 8, 50);
+    // The worlds are read one at a time, so a count that promises more than
+    // the packet holds is not checked up front: the worlds that did arrive
+    // are kept, and the list ends where the packet does.
+    fields.Unsigned("worldCount", count, 8);
     for (uint32_t i = 0; i < count; ++i) {
         WorldInfo incoming;
         WorldInfo& world = reading ? incoming : mWorlds[i];
-        fields.CharString("name", world.mName, WorldInfo::kNameCapacity);
-        fields.Unsigned("load", world.mLoad, 16);
-        fields.Unsigned("serverType", world.mServerType, 8);
-        fields.Unsigned("status", world.mStatus, 8);
-        uint32_t addressCount = world.mAddressCount;
-        if (!reading && addressCount > WorldInfo::kMaxAddresses) {
-            addressCount = WorldInfo::kMaxAddresses;
-        }
-        fields.Unsigned("addressCount", addressCount, 8);
-        if (addressCount > WorldInfo::kMaxAddresses) {
-            // Only a received list gets here: the rest of it cannot be trusted.
-            klog::Error("QRNWorldStatusMessage", "Read",
-                        "World list rejected: world %u has %u addresses, at most %d allowed", i,
-                        addressCount, WorldInfo::kMaxAddresses);
-            MarkMalformed();
+        if (!reading) {
+            (void)TransferWorld(fields, world);
+        } else if (ReadWorld(fields, world, i, count)) {
+            mWorlds.push_back(world);
+        } else {
             return;
         }
-        world.mAddressCount = static_cast<uint8_t>(addressCount);
-        for (uint32_t slot = 0; slot < addressCount; ++slot) {
-            fields.Unsigned("address", world.mAddresses[slot], 32);
-            fields.Unsigned("port", world.mPorts[slot], 16);
-        }
-        fields.Unsigned("empireNeed", world.mEmpireNeed, 2);
-        if (reading) {
-            mWorlds.push_back(world);
-        }
     }
+}
+
+bool QRNWorldStatusMessage::ReadWorld(NetMessageFields& fields, WorldInfo& world, uint32_t index,
+                                      uint32_t count) {
+    try {
+        return TransferWorld(fields, world);
+    } catch (const BitStream::EBufferUnderflow&) {
+        klog::Warning("QRNWorldStatusMessage", "Read",
+                      "World list names %u worlds but the packet ends in world %u; the %u read "
+                      "before it are kept",
+                      count, index, index);
+        return false;
+    }
+}
+
+bool QRNWorldStatusMessage::TransferWorld(NetMessageFields& fields, WorldInfo& world) {
+    const bool reading = fields.IsReading();
+    fields.CharString("name", world.mName, WorldInfo::kNameCapacity);
+    fields.Unsigned("load", world.mLoad, 16);
+    fields.Unsigned("serverType", world.mServerType, 8);
+    fields.Unsigned("status", world.mStatus, 8);
+    uint32_t addressCount = world.mAddressCount;
+    if (!reading && addressCount > WorldInfo::kMaxAddresses) {
+        addressCount = WorldInfo::kMaxAddresses;
+    }
+    fields.Unsigned("addressCount", addressCount, 8);
+    if (addressCount > WorldInfo::kMaxAddresses) {
+        // Only a received list gets here: this record and the rest of the
+        // list cannot be trusted; the worlds before it stay.
+        klog::Error("QRNWorldStatusMessage", "Read",
+                    "World list ends at a world with %u addresses, at most %d allowed",
+                    addressCount, WorldInfo::kMaxAddresses);
+        MarkMalformed();
+        return false;
+    }
+    world.mAddressCount = static_cast<uint8_t>(addressCount);
+    for (uint32_t slot = 0; slot < addressCount; ++slot) {
+        fields.Unsigned("address", world.mAddresses[slot], 32);
+        fields.Unsigned("port", world.mPorts[slot], 16);
+    }
+    fields.Unsigned("empireNeed", world.mEmpireNeed, 2);
+    return true;
 }
 
 // ---------------------------------------------------------------- DisconnectMessage

@@ -171,6 +171,12 @@ public:
     void TransferFields(NetMessageFields& fields) override;
 
 private:
+    // One world record; false when a received record ends the list.
+    bool TransferWorld(NetMessageFields& fields, WorldInfo& world);
+    // The same for a received record, where the end of the packet also ends
+    // the list.
+    bool ReadWorld(NetMessageFields& fields, WorldInfo& world, uint32_t index, uint32_t count);
+
     std::u16string mText;
     std::vector<WorldInfo> mWorlds;
 };

@@ -6,11 +6,12 @@
 #include "knclient/input/Joystick.h"
 #include "knclient/sound/MusicManager.h"
 #include "knclient/sound/SoundSystem.h"
+#include "knclient/ui/ColorManager.h"
 
+// The settings make this host while they are built at start-up, so the colour
+// table is filled before any window reads it.
 LiveOptionsHost::LiveOptionsHost() {
-    for (uint32_t& color : mColors) {
-        color = 0xFFFFFFFFu;
-    }
+    (void)ColorManager::Instance();
 }
 
 // The machine file start-up opened (below the working folder it was given),
@@ -56,13 +57,20 @@ void LiveOptionsHost::SetTrackEnabled(int32_t track, bool enabled) {
     MusicManager::GetInstance().SetTrackEnabled(track, enabled);
 }
 
+// The options' colours are the HUD colour table's user colours: one table.
 uint32_t LiveOptionsHost::GetColor(int32_t slot) const {
-    return slot >= 0 && slot < 36 ? mColors[slot] : 0;
+    if (slot < 0 || slot >= ColorManager::kNumUserColors) {
+        return 0;
+    }
+    return ColorManager::Instance().GetColor(slot).GetARGB();
 }
 void LiveOptionsHost::SetColor(int32_t slot, uint32_t argb) {
-    if (slot >= 0 && slot < 36) {
-        mColors[slot] = argb;
+    if (slot < 0 || slot >= ColorManager::kNumUserColors) {
+        return;
     }
+    UIColor color;
+    color.SetFromARGB(argb);
+    (void)ColorManager::Instance().SetColor(slot, color);
 }
 
 ClientSettings& LiveOptionsHost::GetClientSettings() {

@@ -3,11 +3,10 @@
 
 // The options' reach into the running client: the sound system, the music
 // manager and the joystick device. The voice client is the offline one
-// ("not available": no devices, nothing to send). The HUD colour table, the
-// name display, the help watcher and the UI module have not joined yet:
-// colours are kept here with the table's built-in white, the rest does
-// nothing (the engine's gamma and the window shell's display mode too),
-// and the joystick mode is the UI module's first, ground vehicle.
+// ("not available": no devices, nothing to send). Colours are the HUD
+// colour table's (ColorManager). The name display, the help watcher and the
+// UI module have not joined yet: they do nothing (the engine's gamma and the window shell's display
+// mode too), and the joystick mode is the UI module's first, ground vehicle.
 class LiveOptionsHost : public OptionsHost {
 public:
     LiveOptionsHost();
@@ -55,7 +54,4 @@ public:
 
     void UseJoystickProfile(int32_t device, ResponseSet* profile) override;
     void ForgetJoystickProfile(const ResponseSet* profile) override;
-
-private:
-    uint32_t mColors[36];
 };

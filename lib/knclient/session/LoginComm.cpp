@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "core/BitStream.h"
@@ -144,13 +145,36 @@ bool LoginComm::ConnectToLoginServer() {
         ReportLoginFailed();
         return false;
     }
-    const uint32_t now = GameClock::Instance()->now;
-    const size_t index = (static_cast<uint64_t>(now) * 7u) % mLoginServers.size();
-    const LoginServerAddress& server = mLoginServers[index];
-    if (mConnection->Connect(server.host.c_str(), server.port, true) != 0) {
-        return false;
+    // A connection that cannot start (a name that does not resolve, no
+    // socket) is a failed attempt at once; waiting for a time-out that no
+    // connection can reach would hang the login.
+    // The clock stands still within this loop, so each refused start moves
+    // on to the next listed server rather than pick the same one again.
+    for (size_t refused = 0; !StartAttempt(refused); ++refused) {
+        if (mAttempts >= kMaxRetries) {
+            ReportLoginFailed();
+            return false;
+        }
+        ++mAttempts;
     }
     return true;
+}
+
+bool LoginComm::StartAttempt(size_t skip) {
+    const uint32_t now = GameClock::Instance()->now;
+    const size_t index = (static_cast<uint64_t>(now) * 7u + skip) % mLoginServers.size();
+    const LoginServerAddress& server = mLoginServers[index];
+    if (mConnection->Connect(server.host.c_str(), server.port, true) == 0) {
+        return true;
+    }
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "Could not connect to the login server %s:%u: %s (attempt %d of %d)",
+                  server.host.c_str(), static_cast<unsigned>(server.port),
+                  mConnection->GetConnectError(), mAttempts + 1, kMaxRetries + 1);
+    klog::Error("LoginComm", "Connect", "%s", text);
+    FILE_LOCAL::LogConnection("Connection Failed", text);
+    return false;
 }
 
 void LoginComm::Logout() {
@@ -245,16 +269,15 @@ void LoginComm::OnConnectionOpened() {
 }
 
 void LoginComm::OnConnectFailed() {
-    if (mAttempts < kMaxRetries) {
-        ++mAttempts;
-        if (ConnectToLoginServer()) {
-            if (mReceivers.game != nullptr) {
-                mReceivers.game->OnLoginAttempt(mAttempts);
-            }
-            return;
-        }
+    if (mAttempts >= kMaxRetries) {
+        ReportLoginFailed();
+        return;
     }
-    ReportLoginFailed();
+    ++mAttempts;
+    // A refused start reports the failure itself once the attempts are used.
+    if (ConnectToLoginServer() && mReceivers.game != nullptr) {
+        mReceivers.game->OnLoginAttempt(mAttempts);
+    }
 }
 
 void LoginComm::OnConnectionClosed() {

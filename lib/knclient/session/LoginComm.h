@@ -82,7 +82,8 @@ public:
     void SetConnectTimeout(int milliseconds);
 
     bool Initialize();
-    // False when no connect could be started (the front end is told).
+    // False when no connect could be started in any of the attempts (the
+    // front end is told).
     bool Login(const char* userName, const std::string& password);
     bool LoginWithToken(const uint8_t (&token)[kTokenSize], const char* userName);
     void Logout();
@@ -126,6 +127,10 @@ private:
     };
 
     bool ConnectToLoginServer();
+    // One connect to a server picked from the clock (moved on by `skip`
+    // places); false (logged with the host and the reason) when it cannot
+    // start.
+    bool StartAttempt(size_t skip);
     void HandleLoginResponse(const LoginRespMessage& response);
     void RebuildServerList();
     std::string LocationOf(const char* worldName) const;

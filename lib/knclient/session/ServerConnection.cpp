@@ -5,6 +5,8 @@
 #include "core/Log.h"
 #include "core/Services.h"
 #include "knclient/session/NetCommInterface.h"
+#include "knclient/session/ServerConnectionSettings.h"
+#include "platform/net/DatagramSocket.h"
 #include "udp/UdpConnection.h"
 #include "udp/UdpManager.h"
 
@@ -158,46 +160,31 @@ int32_t ServerConnection::Connect(const char* address, uint16_t port, bool encry
     mCallback = std::move(callback);
 
     if (mManager == nullptr) {
-        UdpManagerParams params;
-        params.connectionLimit = 3;
-        params.localPort = 0;
-        params.socketSendBufferBytes = 32768;
-        params.socketReceiveBufferBytes = 32768;
-        params.receiveRingSize = 1;
-        params.keepAliveIntervalMs = 10000;
-        params.natProbeIntervalMs = 0;
-        params.silenceTimeoutMs = 60000;
-        params.batchHoldMs = 60;
-        params.batchMaxBytes = 400;
-        params.maxDatagramBytes = 496;
-        params.addressTableSize = 10;
-        params.clockSyncIntervalMs = 10000;
-        params.packetPoolLimit = 50;
-        params.packetPoolBufferBytes = 512;
-        ReliableChannelSettings& channel = params.reliable[0];
-        channel.windowBytesLimit = 200000;
-        channel.sendWindowPackets = 500;
-        channel.receiveWindowPackets = 500;
-        channel.burstBytesLimit = 0;
-        channel.minSendGapMs = 0;
-        channel.deliverOutOfOrder = false;
-        channel.flushOnSend = false;
-        params.customStage1ExtraBytes = 16;
-        params.checksumBytes = 2;
-        params.secureSession = encrypted;
+        const UdpManagerParams params = serverconnection::Params(encrypted);
         auto manager = RefPtr<UdpManager>::Adopt(new (std::nothrow) UdpManager(params));
         if (manager == nullptr || manager->GetSocketState() != UdpManager::SocketOpen) {
+            mConnectError = "the UDP socket could not be opened";
             return -1;
         }
         mManager = std::move(manager);
     }
 
-    UdpConnection* connection =
-        encrypted ? mManager->EstablishSecureConnection(address, port, mConnectTimeoutMs)
-                  : mManager->EstablishConnection(address, port, mConnectTimeoutMs);
-    if (connection == nullptr) {
+    // Resolved here, once, so that a name that does not resolve is told
+    // apart from the other reasons a connection cannot start.
+    uint32_t resolved = 0;
+    if (!platform::net::ResolveHostAddress(address, &resolved)) {
+        mConnectError = "the host name does not resolve";
         return -1;
     }
+    const std::string dotted = platform::net::FormatAddress(resolved);
+    UdpConnection* connection =
+        encrypted ? mManager->EstablishSecureConnection(dotted.c_str(), port, mConnectTimeoutMs)
+                  : mManager->EstablishConnection(dotted.c_str(), port, mConnectTimeoutMs);
+    if (connection == nullptr) {
+        mConnectError = "the connection could not be started";
+        return -1;
+    }
+    mConnectError = "";
     connection->SetHandler(&CPConnectionCallback::Instance());
     connection->SetUserData(this);
     mConnection = RefPtr<UdpConnection>::Adopt(connection);

@@ -64,6 +64,8 @@ public:
     // 0 when the connect was started (the outcome arrives inside Update), -1
     // when it could not be.
     int32_t Connect(const char* address, uint16_t port, bool encrypted);
+    // Why the last Connect could not start (empty after one that started).
+    const char* GetConnectError() const { return mConnectError; }
     // Taken by the next Connect; values below 1 ms keep the default.
     void SetConnectTimeout(int milliseconds) {
         mConnectTimeoutMs = milliseconds > 0 ? milliseconds : kDefaultConnectTimeoutMs;
@@ -120,6 +122,7 @@ private:
     RefPtr<UdpManager> mManager;
     RefPtr<UdpConnection> mConnection;
     int mConnectTimeoutMs = kDefaultConnectTimeoutMs;
+    const char* mConnectError = "";
     bool mOpened = false;
     bool mReleasePending = false;
     bool mClosing = false;

@@ -12,6 +12,7 @@
 #include "core/CrashFilter.h"
 #include "core/DataBaseManager.h"
 #include "core/GameClock.h"
+#include "core/IniFileCheck.h"
 #include "core/Log.h"
 #include "core/NamePool.h"
 #include "core/Output.h"
@@ -116,6 +117,15 @@ void ProcessStartupHooks::StartSoundSystem() {
 }
 
 void ProcessStartupHooks::LoadClientSettings() {
+    // A line the reader passes over would leave its setting at the default
+    // without a word: each is named by its file and line (not its text,
+    // which may hold a secret typed in the wrong place).
+    for (const IniFile* file : {&Settings().machineFile, &Settings().clientFile}) {
+        for (const IniLineProblem& problem : FindUnreadableIniLines(file->GetPath())) {
+            klog::Warning("ClientSettings", "Load", "%s, line %d: %s; the line is ignored",
+                          file->GetPath().c_str(), problem.line, problem.what);
+        }
+    }
     Settings().Load();
     Settings().LoadLoginServers();
 }

@@ -5,11 +5,18 @@
 #include "core/Log.h"
 #include "core/Services.h"
 #include "core/TextConversion.h"
+#include "knclient/engine/ClientSettings.h"
 #include "knclient/input/ConfigurationName.h"
 #include "knclient/input/InputSystem.h"
 #include "knclient/input/KeyChord.h"
 #include "knclient/input/KeyMapManager.h"
 #include "knclient/input/Keyboard.h"
+#include "knclient/ui/CFontManager.h"
+#include "knclient/ui/EngineGlyphTextureHost.h"
+#include "knclient/ui/SkelSoundCanvas.h"
+#include "knclient/ui/SkelTextureCanvas.h"
+#include "knclient/ui/StringTable.h"
+#include "knclient/ui/TextFormat.h"
 #include "platform/device/AppWindow.h"
 #include "ui/UIInputMethod.h"
 #include "ui/UIManager.h"
@@ -53,10 +60,24 @@ KorvaneUI::KorvaneUI(int32_t mode, std::unique_ptr<KorvaneUISessions> sessions)
     }
     (void)SetLayoutConfiguration(".", "user");
     Services::Register(&mLayoutFile);
+    // The shared string table is read once, here, before any screen asks.
+    (void)StringTable::GetInstance();
 }
 
 KorvaneUI::~KorvaneUI() {
     mSessions.reset();
+    if (UIManager* manager = UIManager::Find()) {
+        if (mFonts != nullptr && manager->GetFontManager() == mFonts.get()) {
+            manager->SetFontManager(nullptr);
+        }
+        if (mSoundCanvas != nullptr && manager->GetSoundCanvas() == mSoundCanvas.get()) {
+            manager->SetSoundCanvas(nullptr);
+        }
+        if (mTextureFactory != nullptr) {
+            manager->RemoveCanvasFactory(mTextureFactory.get());
+        }
+    }
+    mFonts.reset();
     Services::Unregister(&mLayoutFile);
     if (GetPage() != nullptr) {
         DetachPage();
@@ -66,7 +87,36 @@ KorvaneUI::~KorvaneUI() {
     }
     if (FILE_LOCAL::gInstance == this) {
         FILE_LOCAL::gInstance = nullptr;
+        StringTable::DestroyInstance();
     }
+}
+
+bool KorvaneUI::InstallEngineServices(engine3d::MyThunk* thunk) {
+    UIManager* manager = UIManager::GetInstance();
+    if (mTextureFactory == nullptr) {
+        mTextureFactory = std::make_unique<SkelTextureCanvasFactory>(thunk);
+        manager->AddCanvasFactory(mTextureFactory.get());
+    }
+    if (mSoundCanvas == nullptr) {
+        mSoundCanvas = std::make_unique<SkelSoundCanvas>();
+        manager->SetSoundCanvas(mSoundCanvas.get());
+    }
+    if (thunk == nullptr || mFonts != nullptr) {
+        return mFonts != nullptr;
+    }
+    mGlyphTextures = std::make_unique<EngineGlyphTextureHost>(*thunk);
+    return InstallFontManager(mGlyphTextures.get());
+}
+
+bool KorvaneUI::InstallFontManager(GlyphTextureHost* host) {
+    auto fonts = std::make_unique<CFontManager>(host);
+    if (fonts->Initialize() != 0) {
+        return false;
+    }
+    fonts->SetLanguage(ClientSettings::Instance().language);
+    UIManager::GetInstance()->SetFontManager(fonts.get());
+    mFonts = std::move(fonts);
+    return true;
 }
 
 KorvaneUI* KorvaneUI::GetInstance() {
@@ -244,45 +294,29 @@ bool KorvaneUI::OnData(const uint8_t*, size_t) {
     return true;
 }
 
-bool KorvaneUI::LookUpString(const std::string&, std::u16string&) {
-    // No string table is loaded yet: callers show the key itself.
-    return false;
+bool KorvaneUI::LookUpString(const std::string& key, std::u16string& text) {
+    const char16_t* stored = StringTable::GetInstance().FindString(std::string_view(key));
+    if (stored == nullptr) {
+        return false;
+    }
+    text = stored;
+    return true;
 }
 
 std::u16string KorvaneUI::FormatText(const std::u16string& format, const std::u16string& argument) {
-    return FormatText(format, std::vector<std::u16string>{argument});
+    std::u16string out;
+    ::FormatText(out, format.c_str(), argument.c_str());
+    return out;
 }
 
 std::u16string KorvaneUI::FormatText(const std::u16string& format,
                                      const std::vector<std::u16string>& arguments) {
-    constexpr size_t kNumbered = 6;
-    std::u16string out;
-    out.reserve(format.size());
-    size_t next = 0;
-    const auto append = [&](size_t index) {
-        if (index < arguments.size()) {
-            out += arguments[index];
-        }
-    };
-    for (size_t i = 0; i < format.size(); ++i) {
-        const char16_t c = format[i];
-        if (c != u'%' || i + 1 == format.size()) {
-            out += c;
-            continue;
-        }
-        const char16_t kind = format[i + 1];
-        if (kind == u's') {
-            append(next++);
-        } else if (kind >= u'1' && kind < u'1' + kNumbered) {
-            append(static_cast<size_t>(kind - u'1'));
-        } else if (kind == u'%') {
-            out += u'%';
-        } else {
-            out += c;
-            continue;
-        }
-        ++i;
+    const char16_t* args[6] = {};
+    for (size_t k = 0; k < arguments.size() && k < 6; ++k) {
+        args[k] = arguments[k].c_str();
     }
+    std::u16string out;
+    ::FormatText(out, format.c_str(), args[0], args[1], args[2], args[3], args[4], args[5]);
     return out;
 }
 

@@ -10,6 +10,13 @@
 #include "knclient/ui/KNUIModule.h"
 #include "knclient/ui/KorvaneUIHud.h"
 
+class CFontManager;
+class GlyphTextureHost;
+class SkelSoundCanvas;
+class SkelTextureCanvasFactory;
+namespace engine3d {
+class MyThunk;
+}
 class UIButton;
 class UIText;
 namespace platform::device {
@@ -85,6 +92,18 @@ public:
     // UI's last mouse position.
     bool HandleWindowMessage(const platform::device::WindowEvent& event);
 
+    // The UI's services on the engine, handed to the UI manager: the
+    // texture canvas factory, the sound canvas and the glyph cache's fonts
+    // (InstallFontManager over the engine's glyph textures).  The engine
+    // facade outlives the module.  False when the fonts could not start.
+    [[nodiscard]] bool InstallEngineServices(engine3d::MyThunk* thunk);
+    // The glyph cache's fonts: made, started, set to the client settings'
+    // language and installed as the UI manager's font manager.  False (the
+    // toolkit keeps to its bitmap fonts) when FreeType could not start.
+    // The host outlives the module.
+    [[nodiscard]] bool InstallFontManager(GlyphTextureHost* host);
+    CFontManager* GetFontManager() const { return mFonts.get(); }
+
     // The HUD, once it exists; queued texts reach it at the next frame.
     void SetHUD(std::unique_ptr<KorvaneUIHud> hud);
     KorvaneUIHud* GetHUD() const { return mHud.get(); }
@@ -109,13 +128,14 @@ public:
     bool OnInputMethodNotice3() override { return true; }
     bool OnInputMethodNotice4() override { return true; }
 
-    // What the key maps ask of the module.
+    // What the key maps ask of the module: the shared string table's stored
+    // text (false for a key it does not hold).
     bool LookUpString(const std::string& key, std::u16string& text) override;
     std::u16string FormatText(const std::u16string& format,
                               const std::u16string& argument) override;
-    // The string table's formatter: %1..%6 insert the numbered argument,
-    // each %s the next one in order, %% is one '%'; an argument that is
-    // missing inserts nothing.  Arguments are never read as formats.
+    // The string table's formatter (TextFormat.h's FormatText) over up to
+    // six arguments; further ones are dropped.  Arguments are never read as
+    // formats.
     static std::u16string FormatText(const std::u16string& format,
                                      const std::vector<std::u16string>& arguments);
     void QueueHudText(const std::string& text) override;
@@ -172,4 +192,8 @@ private:
     int32_t mScreenHeight = 0;
     HUDLayoutFile mLayoutFile;
     std::unique_ptr<KorvaneUISessions> mSessions;
+    std::unique_ptr<SkelTextureCanvasFactory> mTextureFactory;
+    std::unique_ptr<SkelSoundCanvas> mSoundCanvas;
+    std::unique_ptr<GlyphTextureHost> mGlyphTextures;
+    std::unique_ptr<CFontManager> mFonts;
 };

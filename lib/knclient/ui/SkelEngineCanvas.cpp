@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game_engine/Engine3d.h"
+#include "game_engine/MyThunk.h"
 #include "knclient/ui/SkelTextureCanvas.h"
 
 namespace dev = platform::device;
@@ -34,12 +36,48 @@ constexpr float kHalfPixel = 0.5f;
 using namespace FILE_LOCAL;
 
 SkelEngineCanvas::SkelEngineCanvas(dev::Device& device, UIPoint size)
-    : UICanvas(size), mDevice(device) {}
+    : UICanvas(size), mDevice(&device) {}
+
+SkelEngineCanvas::SkelEngineCanvas(engine3d::MyThunk& thunk, UIPoint size)
+    : UICanvas(size), mThunk(&thunk) {}
 
 SkelEngineCanvas::~SkelEngineCanvas() = default;
 
 UIRef<UIBaseObject> SkelEngineCanvas::Clone() const {
-    return MakeUIRef<SkelEngineCanvas>(mDevice, GetSizeRef());
+    if (mThunk != nullptr) {
+        return MakeUIRef<SkelEngineCanvas>(*mThunk, GetSizeRef());
+    }
+    return MakeUIRef<SkelEngineCanvas>(*mDevice, GetSizeRef());
+}
+
+void SkelEngineCanvas::Flush() {
+    UICanvas::Flush();
+    if (mThunk != nullptr) {
+        mThunk->FlushRenderQueues();
+    }
+}
+
+bool SkelEngineCanvas::QueueQuad(UICanvas* image, const UIFloatPoint positions[4],
+                                 const UIFloatPoint texCoords[4], const UIColor colors[4]) {
+    auto* textured = dynamic_cast<SkelTextureCanvas*>(image);
+    const engine3d::E3DHandle material = textured != nullptr
+                                             ? textured->GetMaterial()
+                                             : SkelTextureCanvasFactory::GetFallbackMaterial();
+    engine3d::ScreenVertex corners[4];
+    for (int i = 0; i < 4; ++i) {
+        corners[i].x = positions[i].x - kHalfPixel;
+        corners[i].y = positions[i].y - kHalfPixel;
+        // The depth is both z and the reciprocal w of every UI vertex.
+        corners[i].z = mDepth;
+        corners[i].rhw = mDepth;
+        corners[i].colour = ToArgb(colors[i]);
+        corners[i].u = texCoords[i].x;
+        corners[i].v = texCoords[i].y;
+    }
+    // The toolkit's corners run top left, top right, bottom left, bottom
+    // right; the ordered form turns them round the quad.
+    mThunk->DrawQuadOrdered(material, corners, mClipEnabled);
+    return true;
 }
 
 uint32_t SkelEngineCanvas::ToArgb(const UIColor& color) {
@@ -49,6 +87,10 @@ uint32_t SkelEngineCanvas::ToArgb(const UIColor& color) {
 
 void SkelEngineCanvas::SetClipRect(const UIRect& rect) {
     Flush();
+    if (mThunk != nullptr) {
+        (void)mThunk->GetEngine().SetViewport(rect.left, rect.top, rect.right, rect.bottom);
+        return;
+    }
     const UIPoint size = GetSizeRef();
     const int32_t left = std::clamp(rect.left, 0, size.x);
     const int32_t top = std::clamp(rect.top, 0, size.y);
@@ -59,12 +101,17 @@ void SkelEngineCanvas::SetClipRect(const UIRect& rect) {
     viewport.y = static_cast<uint32_t>(top);
     viewport.width = static_cast<uint32_t>(right - left);
     viewport.height = static_cast<uint32_t>(bottom - top);
-    (void)mDevice.SetViewport(viewport);
+    (void)mDevice->SetViewport(viewport);
 }
 
 UIRect SkelEngineCanvas::GetClipRect() const {
+    if (mThunk != nullptr) {
+        int left = 0, top = 0, right = 0, bottom = 0;
+        mThunk->GetEngine().GetViewport(left, top, right, bottom);
+        return UIRect(left, top, right, bottom);
+    }
     dev::Viewport viewport;
-    (void)mDevice.GetViewport(viewport);
+    (void)mDevice->GetViewport(viewport);
     const auto x = static_cast<int32_t>(viewport.x);
     const auto y = static_cast<int32_t>(viewport.y);
     return UIRect(x, y, x + static_cast<int32_t>(viewport.width),
@@ -72,25 +119,25 @@ UIRect SkelEngineCanvas::GetClipRect() const {
 }
 
 void SkelEngineCanvas::BindStates(dev::Texture* texture) {
-    (void)mDevice.SetRenderState(dev::rs::kZEnable, 0);
-    (void)mDevice.SetRenderState(dev::rs::kZWriteEnable, 0);
-    (void)mDevice.SetRenderState(dev::rs::kLighting, 0);
-    (void)mDevice.SetRenderState(dev::rs::kFogEnable, 0);
-    (void)mDevice.SetRenderState(dev::rs::kCullMode, kCullNone);
-    (void)mDevice.SetRenderState(dev::rs::kAlphaTestEnable, 0);
-    (void)mDevice.SetRenderState(dev::rs::kAlphaBlendEnable, 1);
-    (void)mDevice.SetRenderState(dev::rs::kSrcBlend, kBlendSrcAlpha);
-    (void)mDevice.SetRenderState(dev::rs::kDestBlend, kBlendInvSrcAlpha);
-    (void)mDevice.SetTexture(0, texture);
+    (void)mDevice->SetRenderState(dev::rs::kZEnable, 0);
+    (void)mDevice->SetRenderState(dev::rs::kZWriteEnable, 0);
+    (void)mDevice->SetRenderState(dev::rs::kLighting, 0);
+    (void)mDevice->SetRenderState(dev::rs::kFogEnable, 0);
+    (void)mDevice->SetRenderState(dev::rs::kCullMode, kCullNone);
+    (void)mDevice->SetRenderState(dev::rs::kAlphaTestEnable, 0);
+    (void)mDevice->SetRenderState(dev::rs::kAlphaBlendEnable, 1);
+    (void)mDevice->SetRenderState(dev::rs::kSrcBlend, kBlendSrcAlpha);
+    (void)mDevice->SetRenderState(dev::rs::kDestBlend, kBlendInvSrcAlpha);
+    (void)mDevice->SetTexture(0, texture);
     const uint32_t op = texture != nullptr ? kOpModulate : kOpSelectArg1;
     const uint32_t arg1 = texture != nullptr ? kArgTexture : kArgDiffuse;
-    (void)mDevice.SetTextureStageState(0, dev::tss::kColorOp, op);
-    (void)mDevice.SetTextureStageState(0, dev::tss::kColorArg1, arg1);
-    (void)mDevice.SetTextureStageState(0, dev::tss::kColorArg2, kArgDiffuse);
-    (void)mDevice.SetTextureStageState(0, dev::tss::kAlphaOp, op);
-    (void)mDevice.SetTextureStageState(0, dev::tss::kAlphaArg1, arg1);
-    (void)mDevice.SetTextureStageState(0, dev::tss::kAlphaArg2, kArgDiffuse);
-    (void)mDevice.SetVertexShader(kScreenFvf);
+    (void)mDevice->SetTextureStageState(0, dev::tss::kColorOp, op);
+    (void)mDevice->SetTextureStageState(0, dev::tss::kColorArg1, arg1);
+    (void)mDevice->SetTextureStageState(0, dev::tss::kColorArg2, kArgDiffuse);
+    (void)mDevice->SetTextureStageState(0, dev::tss::kAlphaOp, op);
+    (void)mDevice->SetTextureStageState(0, dev::tss::kAlphaArg1, arg1);
+    (void)mDevice->SetTextureStageState(0, dev::tss::kAlphaArg2, kArgDiffuse);
+    (void)mDevice->SetVertexShader(kScreenFvf);
 }
 
 bool SkelEngineCanvas::DrawQuad(UICanvas* image, const UIFloatPoint positions[4],
@@ -102,6 +149,9 @@ bool SkelEngineCanvas::DrawQuad(UICanvas* image, const UIFloatPoint positions[4]
 
 bool SkelEngineCanvas::DrawQuadColored(UICanvas* image, const UIFloatPoint positions[4],
                                        const UIFloatPoint texCoords[4], const UIColor colors[4]) {
+    if (mThunk != nullptr) {
+        return QueueQuad(image, positions, texCoords, colors);
+    }
     // An image that is not a device texture (or has none yet) draws as the
     // plain colour, as the engine's default material would.
     auto* textured = dynamic_cast<SkelTextureCanvas*>(image);
@@ -119,8 +169,8 @@ bool SkelEngineCanvas::DrawQuadColored(UICanvas* image, const UIFloatPoint posit
                                    texCoords[i].y};
     }
     BindStates(texture);
-    return dev::Succeeded(mDevice.DrawPrimitiveUP(dev::PrimitiveType::kTriangleStrip, 2, vertices,
-                                                  sizeof(ScreenVertex)));
+    return dev::Succeeded(mDevice->DrawPrimitiveUP(dev::PrimitiveType::kTriangleStrip, 2, vertices,
+                                                   sizeof(ScreenVertex)));
 }
 
 void SkelEngineCanvas::DrawSegment(float x0, float y0, float x1, float y1) {
@@ -133,8 +183,13 @@ void SkelEngineCanvas::DrawSegment(float x0, float y0, float x1, float y1) {
     const uint32_t argb = ToArgb(GetState().color);
     const ScreenVertex vertices[2] = {{ax, ay, mDepth, 1.0f, argb, 0.0f, 0.0f},
                                       {bx, by, mDepth, 1.0f, argb, 0.0f, 0.0f}};
+    if (mThunk != nullptr) {
+        mThunk->DrawLineStrip(2, vertices);
+        return;
+    }
     BindStates(nullptr);
-    (void)mDevice.DrawPrimitiveUP(dev::PrimitiveType::kLineList, 1, vertices, sizeof(ScreenVertex));
+    (void)mDevice->DrawPrimitiveUP(dev::PrimitiveType::kLineList, 1, vertices,
+                                   sizeof(ScreenVertex));
 }
 
 void SkelEngineCanvas::DrawLines(int32_t count, const UISegment* segments) {

@@ -4,15 +4,22 @@
 #include "platform/device/Device.h"
 #include "ui/UICanvas.h"
 
+namespace engine3d {
+class MyThunk;
+}
+
 // The screen canvas: every quad and line the toolkit draws becomes
-// pre-transformed, coloured, textured vertices of the drawing device, in
-// screen pixels.  Its clip is the device's viewport.  This is the least form
-// that draws straight to the device; the client UI module routes it through
-// the engine's queued drawing.
+// pre-transformed, coloured, textured screen vertices, in screen pixels.
+// On the engine (the client) quads are queued through the engine facade
+// with their source's material ("ui_null" without one) and lines as line
+// strips; its clip is the engine's viewport.  On a bare device (the UI demo
+// and its font atlas) they are drawn straight to the device.
 class SkelEngineCanvas : public UICanvas {
 public:
     // The size is the screen's; the device outlives the canvas.
     SkelEngineCanvas(platform::device::Device& device, UIPoint size);
+    // Created 0 by 0; the engine outlives the canvas.
+    explicit SkelEngineCanvas(engine3d::MyThunk& thunk, UIPoint size = UIPoint());
     ~SkelEngineCanvas() override;
 
     // Another screen canvas on the same device.
@@ -22,8 +29,12 @@ public:
     void SetClipRect(const UIRect& rect) override;
     // The device's viewport as a rectangle.
     UIRect GetClipRect() const override;
+    // The clip-quads flag: the engine clips each quad to the viewport.
     void SetClipEnabled(bool enabled) override { mClipEnabled = enabled; }
     bool IsClipEnabled() const override { return mClipEnabled; }
+    // Counts the flush and makes the engine draw and empty its queues, so
+    // what is drawn next lands on top.
+    void Flush() override;
 
     void DrawLines(int32_t count, const UISegment* segments) override;
     void DrawPolyline(int32_t count, const UIFloatPoint* points) override;
@@ -44,8 +55,11 @@ private:
     // colour.
     void BindStates(platform::device::Texture* texture);
     void DrawSegment(float x0, float y0, float x1, float y1);
+    bool QueueQuad(UICanvas* image, const UIFloatPoint positions[4],
+                   const UIFloatPoint texCoords[4], const UIColor colors[4]);
 
-    platform::device::Device& mDevice;
+    platform::device::Device* mDevice = nullptr;
+    engine3d::MyThunk* mThunk = nullptr;
     float mDepth = 0.1f;
     bool mClipEnabled = false;
 };

@@ -2,16 +2,80 @@
 
 #include <cstring>
 
+#include "core/FileLocal.h"
 #include "core/Log.h"
+#include "game_engine/MyThunk.h"
 
 namespace dev = platform::device;
+
+namespace {
+namespace FILE_LOCAL {
+
+engine3d::E3DHandle gFallback;
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+SkelTextureCanvas::SkelTextureCanvas(engine3d::MyThunk* thunk, StringRef material)
+    : mThunk(thunk), mMaterialName(material) {}
 
 SkelTextureCanvas::~SkelTextureCanvas() = default;
 
 UIRef<UIBaseObject> SkelTextureCanvas::Clone() const {
-    UIRef<SkelTextureCanvas> copy = MakeUIRef<SkelTextureCanvas>();
-    copy->SetTextureName(mTextureName);
-    return copy;
+    // A texture canvas is no template: the UI manager keeps one per name.
+    return UIRef<UIBaseObject>();
+}
+
+void SkelTextureCanvas::MakeKnown() {
+    if (mKnown || mThunk == nullptr) {
+        return;
+    }
+    mKnown = true;
+    mMaterial = mThunk->MaterialExists(mMaterialName) ? mThunk->LocateMaterial(mMaterialName)
+                                                      : engine3d::E3DHandle{};
+    if (mMaterial.IsNull()) {
+        mMaterial = SkelTextureCanvasFactory::GetFallbackMaterial();
+    }
+    int width = 0;
+    int height = 0;
+    if (!mMaterial.IsNull() && mThunk->GetMaterialTextureSize(mMaterial, 0, width, height)) {
+        UICanvas::SetSize(UIPoint(width, height));
+    }
+}
+
+engine3d::E3DHandle SkelTextureCanvas::GetMaterial() {
+    MakeKnown();
+    return mMaterial;
+}
+
+void SkelTextureCanvas::Refresh() {
+    mKnown = false;
+    MakeKnown();
+}
+
+void SkelTextureCanvas::SetSize(UIPoint size) {
+    UICanvas::SetSize(size);
+}
+
+UIPoint SkelTextureCanvas::GetSize() {
+    MakeKnown();
+    return GetSizeRef();
+}
+
+SkelTextureCanvasFactory::SkelTextureCanvasFactory(engine3d::MyThunk* thunk) : mThunk(thunk) {
+    if (mThunk != nullptr) {
+        FILE_LOCAL::gFallback =
+            mThunk->LocateMaterial(InternName(SkelTextureCanvas::kFallbackMaterial));
+    }
+}
+
+engine3d::E3DHandle SkelTextureCanvasFactory::GetFallbackMaterial() {
+    return FILE_LOCAL::gFallback;
+}
+
+UIRef<UICanvas> SkelTextureCanvasFactory::CreateCanvas(std::string_view, std::string_view name) {
+    const std::string text(name);
+    return UIRef<UICanvas>(MakeUIRef<SkelTextureCanvas>(mThunk, InternName(text.c_str())));
 }
 
 bool SkelTextureCanvas::LoadPixels(dev::Device& device, uint32_t width, uint32_t height,

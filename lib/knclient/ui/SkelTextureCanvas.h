@@ -4,16 +4,41 @@
 #include <string>
 #include <vector>
 
+#include "core/StringRef.h"
+#include "game_engine/EngineHandle.h"
 #include "platform/device/Device.h"
 #include "ui/UICanvas.h"
+#include "ui/UIServices.h"
 
-// An image canvas bound to a device texture.  Its least form holds the
-// texture it is given (the font atlas makes one from its pixels); resolving
-// a texture by name through the engine comes with the client UI module.
+namespace engine3d {
+class MyThunk;
+}
+
+// An image canvas that stands for a named engine material: its size is the
+// material's stage-0 texture's, found on first need (a material that does
+// not exist is replaced by "ui_null").  A canvas may instead hold a device
+// texture made from pixels (the font atlas).
 class SkelTextureCanvas : public UICanvas {
 public:
+    static constexpr const char* kFallbackMaterial = "ui_null";
+
     SkelTextureCanvas() = default;
+    // The engine facade may be null (no material is ever found then).
+    SkelTextureCanvas(engine3d::MyThunk* thunk, StringRef material);
     ~SkelTextureCanvas() override;
+
+    // Nothing can be drawn into a texture canvas.
+    bool IsTextureCanvas() const { return true; }
+    StringRef GetMaterialName() const { return mMaterialName; }
+    // The material, looked up on first need (fallback "ui_null").
+    engine3d::E3DHandle GetMaterial();
+    // Looks the material up again and re-reads its texture size (after a
+    // texture was bound to it).
+    void Refresh();
+    void SetSize(UIPoint size) override;
+    UIPoint GetSize() override;
+    int32_t GetWidth() override { return GetSize().x; }
+    int32_t GetHeight() override { return GetSize().y; }
 
     // A canvas of the same texture name, its texture not yet loaded.
     UIRef<UIBaseObject> Clone() const override;
@@ -29,6 +54,25 @@ public:
     void SetTextureName(std::string name) { mTextureName = std::move(name); }
 
 private:
+    void MakeKnown();
+
     std::string mTextureName;
     std::unique_ptr<platform::device::Texture> mTexture;
+    engine3d::MyThunk* mThunk = nullptr;
+    StringRef mMaterialName;
+    engine3d::E3DHandle mMaterial;
+    bool mKnown = false;
+};
+
+// Makes a texture canvas for every name the UI manager asks for (the group
+// is not looked at, so it never declines).
+class SkelTextureCanvasFactory : public UICanvasFactory {
+public:
+    explicit SkelTextureCanvasFactory(engine3d::MyThunk* thunk);
+    UIRef<UICanvas> CreateCanvas(std::string_view group, std::string_view name) override;
+    // The "ui_null" material every missing material falls back to.
+    static engine3d::E3DHandle GetFallbackMaterial();
+
+private:
+    engine3d::MyThunk* mThunk;
 };

@@ -5,28 +5,15 @@
 #include <vector>
 
 #include "platform/device/Device.h"
+#include "platform/font/GlyphRasterizer.h"
 #include "ui/UIRef.h"
 
 class SkelTextureCanvas;
 class UITextStyle;
 
-// The printable ASCII characters (' ' to '~') of one font, rendered by
-// FreeType into one row of cells: white pixels whose alpha is the glyph's
-// coverage, so the text colour tints them.  Each cell is as wide as the
-// character's advance and as high as a line; the glyph sits on the line's
-// baseline inside it.
-struct UIFontAtlasPixels {
-    static constexpr char16_t kFirst = u' ';
-    static constexpr char16_t kLast = u'~';
-
-    uint32_t width = 0;
-    uint32_t height = 0;
-    std::vector<uint32_t> argb;
-    int32_t leading = 0;
-    // Left edge and advance of each character from kFirst.
-    std::vector<int32_t> cellLeft;
-    std::vector<int32_t> advance;
-};
+// The printable ASCII characters (' ' to '~') of one font in one row of
+// cells, rendered by the font stand-in (platform/font).
+using UIFontAtlasPixels = platform::font::AtlasPixels;
 
 // The file of the font that fontconfig matches for the family ("DejaVu
 // Sans"), or nothing when no font can be matched.

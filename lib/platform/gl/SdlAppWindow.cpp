@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/gl/GlContext.h"
+#include "platform/gl/X11WindowWatch.h"
 #include "platform/input/SdlInputDevices.h"
 #include "platform/input/SdlMessageBox.h"
 
@@ -101,12 +102,15 @@ bool SdlAppWindow::Create(const std::string& title, const Rect& client, bool ful
     // From now on message boxes are SDL's (standard error where SDL has no
     // display to show them on).
     platform::input::InstallMessageBoxSink();
+    X11WindowWatch::Watch(window_);
     return true;
 }
 
 void SdlAppWindow::Destroy() {
     if (window_ != nullptr) {
+        X11WindowWatch::Forget();
         SDL_DestroyWindow(window_);
+        X11WindowWatch::Settle();
         window_ = nullptr;
     }
 }
@@ -170,6 +174,11 @@ WindowEvent Translate(const SDL_Event& event, input::SdlInputDevices* input) {
 }  // namespace
 
 bool SdlAppWindow::PollEvent(WindowEvent& out) {
+    // A window destroyed from outside closes like one closed by its user.
+    if (window_ != nullptr && X11WindowWatch::TakeLost()) {
+        out = {WindowEventKind::kClose, 0, 0};
+        return true;
+    }
     SDL_Event event;
     if (!video_ || SDL_PollEvent(&event) == 0) {
         return false;
@@ -179,6 +188,10 @@ bool SdlAppWindow::PollEvent(WindowEvent& out) {
 }
 
 bool SdlAppWindow::WaitEvent(WindowEvent& out) {
+    if (window_ != nullptr && X11WindowWatch::TakeLost()) {
+        out = {WindowEventKind::kClose, 0, 0};
+        return true;
+    }
     SDL_Event event;
     if (!video_ || SDL_WaitEvent(&event) == 0) {
         return false;

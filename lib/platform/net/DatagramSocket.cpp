@@ -7,11 +7,13 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace platform::net {
 
@@ -32,6 +34,18 @@ bool ResolveHostAddress(const char* hostName, uint32_t* address) {
         return true;
     }
     if (hostName == nullptr || *hostName == '\0') {
+        return false;
+    }
+    // Names under "invalid" never resolve (RFC 6761): answered at once
+    // rather than after the resolver's time-outs.
+    const std::string_view name(hostName);
+    for (std::string_view suffix : {std::string_view(".invalid"), std::string_view(".invalid.")}) {
+        if (name.size() >= suffix.size() && strncasecmp(name.data() + name.size() - suffix.size(),
+                                                        suffix.data(), suffix.size()) == 0) {
+            return false;
+        }
+    }
+    if (strcasecmp(hostName, "invalid") == 0 || strcasecmp(hostName, "invalid.") == 0) {
         return false;
     }
     addrinfo hints{};

@@ -187,6 +187,9 @@ TEST_F(ClientSettingsTest, LoginServers) {
     EXPECT_EQ(Logins("login0=host:99999\n"), (std::vector<L>{{"host", 45000}}));
     EXPECT_EQ(Logins("login0=host:x\n"), (std::vector<L>{{"host", 45000}}));
     EXPECT_EQ(Logins("login0=:7000\nlogin1=b:7002\n"), (std::vector<L>{{"b", 7002}}));
+    // Entries that all name no host never turn into the default server.
+    EXPECT_EQ(Logins("login0=:7000\n"), (std::vector<L>{}));
+    EXPECT_EQ(Logins("login0=:\nlogin1=:45000\n"), (std::vector<L>{}));
 
     Logins("login0=a:7000\nlogin1=b:7000\nlogin2=c:7000\n");
     settings_.PickLoginServer(1);  // 7 mod 3

@@ -221,6 +221,24 @@ TEST(LoginMessageTest, WorldListWithTooManyAddressesStopsAndIsMalformed) {
     EXPECT_EQ(list.GetWorldCount(), 0);
 }
 
+TEST(LoginMessageTest, WorldCountAboveTheWorldsSentKeepsTheWorldsRead) {
+    QRNWorldStatusMessage sent;
+    sent.AddWorld(SampleWorld("alpha", 1));
+    std::vector<uint8_t> bytes = WrittenBytes(sent);
+    // opcode, empty text, then the count: 20 worlds promised, one sent.
+    ASSERT_EQ(bytes[2], 1);
+    bytes[2] = 20;
+
+    QRNWorldStatusMessage list;
+    list.AddWorld(SampleWorld("stale", 0));
+    ReadFromBytes(list, bytes);
+    EXPECT_TRUE(list.IsValid());
+    EXPECT_FALSE(list.IsMalformed());
+    ASSERT_EQ(list.GetWorldCount(), 1);
+    EXPECT_STREQ(list.GetWorldName(0), "alpha");
+    EXPECT_EQ(list.GetAddressCount(0), 1);
+}
+
 TEST(LoginMessageTest, DisconnectTextsAreStrings) {
     DisconnectMessage sent;
     sent.SetTexts("@Kicked", std::string(300, 'a'), "");

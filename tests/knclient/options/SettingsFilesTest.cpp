@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 
@@ -10,6 +11,7 @@
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/options/LiveOptionsHost.h"
 #include "knclient/options/OptionsTestSupport.h"
+#include "knclient/ui/ColorManager.h"
 
 namespace {
 
@@ -293,6 +295,39 @@ TEST(LiveOptionsHostTest, TheMachineFileIsTheOneTheSettingsOpened) {
     EXPECT_EQ(host.GetMachineIniPath(), "machine.ini");
     settings.SetFilePaths("/tmp/korvane-work/machine.ini", "/tmp/korvane-work/client.ini");
     EXPECT_EQ(host.GetMachineIniPath(), "/tmp/korvane-work/machine.ini");
+}
+
+}  // namespace
+
+namespace {
+
+// The live host's colours are the HUD colour table: an options file line
+// reaches ColorManager, and the table's change notice follows.
+class FolderLiveHost : public LiveOptionsHost {
+public:
+    explicit FolderLiveHost(std::string folder) : mFolder(std::move(folder)) {}
+    std::string GetWorkingFolder() const override { return mFolder; }
+
+private:
+    std::string mFolder;
+};
+
+TEST(LiveOptionsHostTest, AColourLineOfTheOptionsFileReachesTheColourTable) {
+    OptionsFixture fixture;
+    std::vector<int32_t> changed;
+    ColorManager::SetChangeCallback([&](int32_t index) { changed.push_back(index); });
+    FolderLiveHost host(fixture.keys.folder.Path());
+    Settings settings(host);
+    ASSERT_TRUE(settings.SetConfigurationName("tester"));
+    fixture.WriteOptions("tester_options.lst", "setoption \"color chat gm\" \"#112233\"\r\n");
+    settings.LoadOptions();
+    EXPECT_EQ(ColorManager::Instance().GetColorString(10), u"#112233");
+    EXPECT_EQ(host.GetColor(10) & 0xFFFFFFu, 0x112233u);
+    EXPECT_NE(std::find(changed.begin(), changed.end(), 10), changed.end());
+    host.SetColor(40, 0xFF000000u);  // a fixed colour: refused
+    EXPECT_EQ(ColorManager::Instance().GetColorString(40), u"#40FF40");
+    ColorManager::SetChangeCallback(nullptr);
+    (void)ColorManager::Instance().Initialize();
 }
 
 }  // namespace

@@ -278,6 +278,38 @@ TEST_F(LoginSessionTest, NoLoginServersIsAReportedFailure) {
     EXPECT_FALSE(login.HoldsPassword());
 }
 
+// A connection that cannot start counts as a failed attempt at once, named
+// by its host; the attempts move on over the listed servers.
+TEST_F(LoginSessionTest, HostNameThatDoesNotResolveFailsEachAttemptAtOnce) {
+    login.SetLoginServers({{"no-such-host.invalid", 45000}});
+    EXPECT_FALSE(login.Login("user", "pw"));
+    EXPECT_TRUE(game.Has("login failed"));
+    EXPECT_FALSE(game.Has("login attempt 1"));
+    EXPECT_EQ(login.GetAttemptCount(), LoginComm::kMaxRetries);
+    EXPECT_FALSE(login.HoldsPassword());
+    for (int attempt = 1; attempt <= LoginComm::kMaxRetries + 1; ++attempt) {
+        const std::string text =
+            "Could not connect to the login server no-such-host.invalid:45000: the host name "
+            "does not resolve (attempt " +
+            std::to_string(attempt) + " of 6)";
+        EXPECT_EQ(logs.errors->Count(text), 1) << text;
+        EXPECT_EQ(logs.toClient->Count(text), 1) << text;
+    }
+}
+
+TEST_F(LoginSessionTest, ServerThatCannotBeReachedLeavesTheNextListedOneToTry) {
+    peer.script.sendWorldList = false;
+    login.SetLoginServers({{"no-such-host.invalid", 45000}, {"127.0.0.1", peer.GetLoginPort()}});
+    // Whichever the clock picks first, the reachable server gets the login.
+    ASSERT_TRUE(login.Login("user", "pw"));
+    ASSERT_TRUE(Pump([&] { return game.Has("login succeeded"); }));
+    EXPECT_FALSE(game.Has("login failed"));
+    EXPECT_LE(logs.errors->Count(
+                  "Could not connect to the login server no-such-host.invalid:45000: the host "
+                  "name does not resolve (attempt 1 of 6)"),
+              1);
+}
+
 TEST_F(LoginSessionTest, ServerOrderedDisconnectDuringTheUpdateKeepsDecoding) {
     ASSERT_TRUE(login.Login("user", "pw"));
     ASSERT_TRUE(Pump([&] { return world.IsConnected() && peer.HasWorldClient(); }));

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "SessionTestSupport.h"
 #include "knclient/session/NetCommInterface.h"
@@ -12,6 +13,7 @@
 #include "udp/UdpConnection.h"
 #include "udp/UdpManager.h"
 #include "udp/UdpPacketFormat.h"
+#include "udp/UdpReliableChannel.h"
 
 namespace {
 
@@ -233,6 +235,98 @@ TEST(ServerConnectionRawTest, ConnectionEndingBeforeItOpensReportsAFailedConnect
     EXPECT_EQ(owner.failed, 1);
     EXPECT_EQ(owner.closed, 0);
     EXPECT_EQ(owner.opened, 0);
+}
+
+// Adds up the reliable channel 0 payload in the datagrams waiting at a raw
+// server (data and fragments, alone or in a batch; the total length that
+// opens a fragment train is not payload).  Other datagrams are skipped.
+int ReliableBytesWaiting(platform::net::DatagramSocket& server, uint16_t* lastSequence) {
+    int total = 0;
+    int64_t trainLeft = 0;
+    const auto count = [&](const uint8_t* packet, int length) {
+        if (length < 4 || packet[0] != 0x00) {
+            return;
+        }
+        const int type = packet[1];
+        int header = 4;
+        if (type == UdpPacketFormat::kReliableFragment0) {
+            if (trainLeft == 0 && length >= 8) {
+                trainLeft = UdpPacketFormat::Get32(packet + 4);
+                header = 8;
+            }
+            trainLeft -= length - header;
+        } else if (type != UdpPacketFormat::kReliableData0) {
+            return;
+        }
+        total += length - header;
+        *lastSequence = UdpPacketFormat::Get16(packet + 2);
+    };
+    uint8_t buffer[2048];
+    for (;;) {
+        const platform::net::ReceiveResult got = server.ReceiveFrom(buffer, sizeof buffer);
+        if (got.status != platform::net::ReceiveStatus::Datagram) {
+            return total;
+        }
+        if (got.length >= 2 && buffer[0] == 0x00 && buffer[1] == UdpPacketFormat::kBatch) {
+            for (int at = 2; at < got.length && at + 1 + buffer[at] <= got.length;
+                 at += 1 + buffer[at]) {
+                count(buffer + at + 1, buffer[at]);
+            }
+        } else {
+            count(buffer, got.length);
+        }
+    }
+}
+
+// The client's settings let a zone-entry sized burst (17 messages of 1 KiB,
+// three fragments each) leave whole before any acknowledgement comes back,
+// both as the first data after connecting and after the channel went idle:
+// the first window of the reliable channel covers it.
+TEST(ServerConnectionRawTest, ABurstLeavesWholeBeforeAnyAcknowledgement) {
+    platform::net::DatagramSocket server;
+    ASSERT_TRUE(server.Open());
+    ASSERT_TRUE(server.Bind(platform::net::LoopbackAddress(), 0));
+    RecordingOwner owner;
+    ServerConnection connection;
+    connection.SetOwner(&owner);
+    ASSERT_EQ(connection.Connect("127.0.0.1", server.LocalPort(), false), 0);
+    uint8_t buffer[512];
+    platform::net::ReceiveResult request;
+    ASSERT_TRUE(sessiontest::PumpUntil([&] { connection.Update(); },
+                                       [&] {
+                                           request = server.ReceiveFrom(buffer, sizeof buffer);
+                                           return request.status ==
+                                                  platform::net::ReceiveStatus::Datagram;
+                                       }));
+    uint8_t confirm[UdpPacketFormat::kConnectConfirmBytes] = {0x00,
+                                                              UdpPacketFormat::kConnectConfirm};
+    std::memcpy(confirm + 2, buffer + 6, 4);  // the connect code; no footer, no encoding
+    UdpPacketFormat::Put32(confirm + 13, 496);
+    UdpPacketFormat::Put32(confirm + 17, 2);
+    server.SendTo(confirm, sizeof confirm, request.address, request.port);
+    ASSERT_TRUE(
+        sessiontest::PumpUntil([&] { connection.Update(); }, [&] { return owner.opened == 1; }));
+    uint16_t last = 0;
+    ReliableBytesWaiting(server, &last);  // what the connect sent (clock sync)
+
+    const std::vector<uint8_t> message(1024, 0x41);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        for (int i = 0; i < 17; ++i) {
+            ASSERT_TRUE(connection.Send(message.data(), 1024, true));
+        }
+        EXPECT_EQ(ReliableBytesWaiting(server, &last), 17 * 1024);
+        // Acknowledge all of it, then let the channel go idle.
+        uint8_t ack[4] = {0x00, UdpPacketFormat::kAckThrough0};
+        UdpPacketFormat::Put16(ack + 2, last);
+        server.SendTo(ack, sizeof ack, request.address, request.port);
+        ASSERT_TRUE(sessiontest::PumpUntil(
+            [&] { connection.Update(); },
+            [&] {
+                return connection.GetConnection()->GetReliableChannel(0)->BytesPending() == 0;
+            }));
+        connection.Update();
+    }
 }
 
 TEST(ServerConnectionIdleTest, AnIdleWrapperSendsNothingAndReportsNoTraffic) {

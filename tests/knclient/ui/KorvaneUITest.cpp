@@ -304,7 +304,7 @@ TEST(KorvaneUIFormat, NumberedAndRunningArgumentsFillTheFormat) {
     };
     for (const Case& c :
          {Case{u"%s-%s-%s", u"a-b-c"}, Case{u"%2 %1", u"b a"}, Case{u"%s %1 %s", u"a a b"},
-          Case{u"%6|%4|%s%s%s%s", u"||abc"}, Case{u"100%% %7 %x end%", u"100% %7 %x end%"},
+          Case{u"%6|%4|%s%s%s%s", u"||abc"}, Case{u"100%% %7 %x end%", u"100% 7 x end"},
           Case{u"no arguments", u"no arguments"}}) {
         EXPECT_EQ(KorvaneUI::FormatText(c.format, args), c.expected);
     }

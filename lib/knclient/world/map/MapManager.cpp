@@ -68,7 +68,9 @@ bool MapManager::LoadMap(StringRef name, MapManagerInterface* callback) {
     // list and texture file names: anything but a plain name stops here,
     // before anything changes.  The name itself is not echoed: it may hold
     // line breaks.
+    loadError_.clear();
     if (!IsValidMapName(name.c_str())) {
+        loadError_ = "the name is not a map name";
         klog::Warning("MapManager", "LoadMap",
                       "Refused a map name that is not 1 to %zu letters, digits or underscores",
                       kMaxMapNameLength);

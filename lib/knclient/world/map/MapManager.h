@@ -101,6 +101,9 @@ public:
     const MapContents* GetContents() const { return contents_.get(); }
     int32_t GetStage() const { return stage_; }
     StringRef GetMapName() const { return mapName_; }
+    // Why the last load ended without a map (the missing or damaged file);
+    // empty while it runs and after one that placed its map.
+    const std::string& GetLoadError() const { return loadError_; }
     const Vector3d& GetGenericOrigin() const { return genericOrigin_; }
     int32_t GetMapWidth() const { return mapWidth_; }
     int32_t GetMapHeight() const { return mapHeight_; }
@@ -161,6 +164,7 @@ private:
     StringRef mapName_;
     StringRef previousMapName_;
     int32_t stage_ = kStart;
+    std::string loadError_;
     std::unique_ptr<MapContents> contents_;
     E3DHandle objectTree_;
     E3DHandle terrainTree_;

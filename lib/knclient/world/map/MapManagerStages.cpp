@@ -143,6 +143,8 @@ bool MapManager::StartStage(MapManagerInterface* callback, int32_t& progress) {
             klog::Error("MapManager", "LoadStep",
                         "No map contents for map %s; the load ends with nothing placed",
                         mapName_.c_str());
+            loadError_ = std::string("its contents file contents_") + mapName_.c_str() +
+                         ".mpo is missing or damaged";
             contents_.reset();
             stage_ = kComplete;
             progress = 100;
@@ -159,6 +161,16 @@ bool MapManager::StartGenericMap(MapManagerInterface* callback, int32_t& progres
     engine3d::Engine3d* engine = Engine();
     bool loadedNow = false;
     genericMesh_ = engine->LoadMeshSystem(mapName_, loadedNow);
+    if (genericMesh_.IsNull()) {
+        // Nothing to place: the map is not there, and saying it loaded
+        // would leave an empty world behind a success.
+        loadError_ =
+            std::string("its mesh file ") + mapName_.c_str() + ".msh is missing or damaged";
+        klog::Error("MapManager", "LoadStep", "Map %s: %s", mapName_.c_str(), loadError_.c_str());
+        stage_ = kComplete;
+        progress = 100;
+        return false;
+    }
     genericTree_ = engine->CreateQuadTree(0, 0, 2048, 2048, 4);
     if (callback != nullptr) {
         callback->NotifyMapLoadStage(kStart);

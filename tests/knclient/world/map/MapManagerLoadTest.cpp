@@ -40,6 +40,20 @@ TEST_F(MapManagerLoadTest, AGenericMapCompletesInItsFirstStep) {
     EXPECT_EQ(manager->GetGenericOrigin(), Vector3d(1024, 1024, 100));
 }
 
+TEST_F(MapManagerLoadTest, AGenericMapWithoutItsMeshFailsNamingTheFile) {
+    WriteMesh("black_ops_hq");
+    StartManager();
+    EXPECT_FALSE(manager->LoadMap(InternName("nosuchmap"), &front));
+    EXPECT_EQ(manager->GetStage(), MapManager::kComplete);
+    EXPECT_EQ(manager->GetLoadError(), "its mesh file nosuchmap.msh is missing or damaged");
+    EXPECT_TRUE(manager->GetGenericTree().IsNull());
+    int32_t progress = 0;
+    EXPECT_FALSE(manager->LoadStep(progress, &front));
+    // The next load that finds its map clears the failure.
+    ASSERT_TRUE(manager->LoadMap(InternName("black_ops_hq"), &front));
+    EXPECT_TRUE(manager->GetLoadError().empty());
+}
+
 TEST_F(MapManagerLoadTest, AnUndergroundMapPlacesAllItsTilesInOneStep) {
     for (int b = 0; b < 32; ++b) {
         for (int a = 0; a < 32; ++a) {
@@ -421,6 +435,8 @@ TEST_F(MapManagerLoadTest, AMapOutsideTheZoneTableWithoutContentsEndsItsLoad) {
     const size_t before = log.sink->lines.size();
     EXPECT_FALSE(manager->LoadMap(InternName("map77"), &front));
     EXPECT_EQ(manager->GetStage(), MapManager::kComplete);
+    EXPECT_EQ(manager->GetLoadError(),
+              "its contents file contents_map77.mpo is missing or damaged");
     EXPECT_GE(log.sink->Count("map77"), 1);
     EXPECT_GT(log.sink->lines.size(), before);
     EXPECT_TRUE(Leaves(manager->GetObjectTree()).empty());
