@@ -15,6 +15,7 @@
 #include "knclient/game/KorvaneEngine.h"
 #include "knclient/game/KorvaneFirstPerson.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/physics/PhysicsFactory_C.h"
 #include "knclient/shell/KNShell.h"
 #include "knclient/shell/KorvaneUIHost.h"
 #include "knclient/sound/SoundSystem.h"
@@ -32,6 +33,11 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<LoginRo
     KorvaneGame* game = KorvaneGame::GetInstance();
     mGameHost = std::make_unique<ProgramGameHost>(mSessions->GetWorld(), mRoad.get());
     game->SetHost(mGameHost.get());
+    // The game session takes the physics factory: its universe is made and
+    // the five physics batch files run now, once; the frame steps it.
+    if (PhysicsFactory_C* physics = PhysicsFactory_C::Instance()) {
+        physics->SetGameSession(game);
+    }
     // The colour table's stores reach the game session (which re-tints the
     // player's own equipment markers for colour 35).
     ColorManager::SetChangeCallback([](int32_t index) {
@@ -81,6 +87,8 @@ ProgramClient::~ProgramClient() {
         game->SetHost(nullptr);
         game->SetWorld(nullptr);
     }
+    // The physics goes before the session it was given.
+    PhysicsFactory_C::DestroyInstance();
     mUIHost.reset();
     mWorldHost.reset();
     mGameHost.reset();

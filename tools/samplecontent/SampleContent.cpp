@@ -1,5 +1,7 @@
 #include "samplecontent/SampleContent.h"
 
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -110,6 +112,125 @@ std::vector<uint8_t> BuildGroundCoverDistribution() {
 
 namespace {
 
+// One force dome: a ring of walls around the facility as a triangle soup
+// (two triangles a wall, eight walls), radius and height per dome.
+std::string ForceDomeSoup(const char* name, float radius, float height) {
+    constexpr int kWalls = 8;
+    std::string text = std::string("phys_tri_info ") + name + "\n";
+    text += "phys_tri_num_tris " + std::to_string(kWalls * 2) + "\n";
+    auto point = [radius](int i, float z) {
+        const double angle = 6.283185307179586 * i / kWalls;
+        char buffer[96];
+        std::snprintf(buffer, sizeof(buffer), "%.3f %.3f %.3f", radius * std::cos(angle),
+                      radius * std::sin(angle), static_cast<double>(z));
+        return std::string(buffer);
+    };
+    for (int i = 0; i < kWalls; ++i) {
+        const std::string a = point(i, 0), b = point(i + 1, 0);
+        const std::string c = point(i + 1, height), d = point(i, height);
+        text += "phys_tri_vert_info " + a + " " + b + " " + c + "\n";
+        text += "phys_tri_vert_info " + a + " " + c + " " + d + "\n";
+    }
+    text += "phys_tri_end\n";
+    return text;
+}
+
+}  // namespace
+
+std::vector<PhysicsFile> BuildPhysicsFiles() {
+    std::vector<PhysicsFile> files;
+    files.push_back({"physics_material.lst",
+                     "# Materials and how pairs of them touch.\n"
+                     "phys_material_interaction default default\n"
+                     "phys_material_dimensions 2\n"
+                     "phys_material_friction 0.8\n"
+                     "phys_material_interaction rubber+default\n"
+                     "phys_material_friction 1.2 0.9\n"
+                     "phys_material_softness 0.0001\n"
+                     "phys_material_interaction metal metal\n"
+                     "phys_material_friction 0.3\n"
+                     "phys_material_restitution 0.2\n"
+                     "phys_material_interaction rubber metal\n"
+                     "phys_material_friction 0.9\n"
+                     "phys_material_interaction flesh\n"
+                     "phys_material_dimensions 1\n"
+                     "phys_material_friction 0.6\n"});
+    files.push_back({"physics.lst",
+                     "# The soldier: a capsule with feet and a head.\n"
+                     "phys_model player\n"
+                     "phys_sphylinder body 90 0.4 1.0 0 0 0.9\n"
+                     "phys_cookie root\n"
+                     "phys_material flesh\n"
+                     "phys_end_info\n"
+                     "phys_sphere feet 0 0.3 0 0 0.3\n"
+                     "phys_cookie feetland\n"
+                     "phys_end_info\n"
+                     "phys_sphere head 0 0.25 0 0 1.7\n"
+                     "phys_cookie head\n"
+                     "phys_end_info\n"
+                     "phys_enable_coll body head\n"
+                     "phys_default_constraint_orient 2 2 0\n"
+                     "phys_model avatar_fixed\n"
+                     "phys_cylinder body 0 0.5 2.0 0 0 1.0\n"
+                     "phys_end_info\n"
+                     "# A four-wheeled buggy.\n"
+                     "phys_model threemanheavybuggy\n"
+                     "phys_box chassis 1000 4 2 0.8 0 0 1.0\n"
+                     "phys_cookie root\n"
+                     "phys_material metal\n"
+                     "phys_com_offset 0 0 -0.3\n"
+                     "phys_end_info\n"
+                     "phys_sphere wheel_fl 30 0.45 1.5 1.1 0.45\n"
+                     "phys_cookie dirt_front_left\n"
+                     "phys_material rubber\n"
+                     "phys_end_info\n"
+                     "phys_sphere wheel_fr 30 0.45 1.5 -1.1 0.45\n"
+                     "phys_cookie dirt_front_right\n"
+                     "phys_material rubber\n"
+                     "phys_end_info\n"
+                     "phys_sphere wheel_rl 30 0.45 -1.5 1.1 0.45\n"
+                     "phys_cookie dirt_rear_left\n"
+                     "phys_material rubber\n"
+                     "phys_end_info\n"
+                     "phys_sphere wheel_rr 30 0.45 -1.5 -1.1 0.45\n"
+                     "phys_cookie dirt_rear_right\n"
+                     "phys_material rubber\n"
+                     "phys_end_info\n"
+                     "phys_carwheel joint_fl chassis wheel_fl\n"
+                     "phys_carwheel_steers true\n"
+                     "phys_carwheel_suspension_travel 0.4\n"
+                     "phys_carwheel joint_fr chassis wheel_fr\n"
+                     "phys_carwheel_steers true\n"
+                     "phys_carwheel_suspension_travel 0.4\n"
+                     "phys_carwheel joint_rl chassis wheel_rl\n"
+                     "phys_carwheel_drives true\n"
+                     "phys_carwheel_brakes true\n"
+                     "phys_carwheel joint_rr chassis wheel_rr\n"
+                     "phys_carwheel_drives true\n"
+                     "phys_carwheel_brakes true\n"});
+    files.push_back({"physics_barrier.lst",
+                     "phys_model avatar_barrier\n"
+                     "phys_box wall 0 8 0.5 4 0 0 2\n"
+                     "phys_model_collides_with_terrain false\n"
+                     "phys_end_info\n"
+                     "phys_model vehicle_barrier\n"
+                     "phys_box wall 0 12 1 6 0 0 3\n"
+                     "phys_model_collides_with_terrain false\n"
+                     "phys_end_info\n"});
+    files.push_back(
+        {"physics_fixed_misc.lst", "# Nothing placed needs more than the models above yet.\n"});
+    std::string domes;
+    domes += ForceDomeSoup("force_dome_amp", 60, 30);
+    domes += ForceDomeSoup("force_dome_comm", 50, 25);
+    domes += ForceDomeSoup("force_dome_cryo", 55, 28);
+    domes += ForceDomeSoup("force_dome_dsp", 70, 35);
+    domes += ForceDomeSoup("force_dome_tech", 65, 32);
+    files.push_back({"physics_force_dome.lst", domes});
+    return files;
+}
+
+namespace {
+
 PackWriter StartupPack() {
     PackWriter pack;
     pack.AddFile("game_objects.adb", BuildGameObjects());
@@ -117,6 +238,9 @@ PackWriter StartupPack() {
     pack.AddFile(MeshFileName(), BuildMapMesh());
     pack.AddFile(ContentsFileName(), BuildMapContents());
     pack.AddFile("distribution.lst", BuildGroundCoverDistribution());
+    for (PhysicsFile& file : BuildPhysicsFiles()) {
+        pack.AddFile(file.name, std::vector<uint8_t>(file.text.begin(), file.text.end()));
+    }
     for (SampleFile& file : BuildUiSources()) {
         pack.AddFile(file.name, std::move(file.bytes));
     }

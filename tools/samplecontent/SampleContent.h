@@ -38,6 +38,16 @@ std::vector<uint8_t> BuildMapContents();
 // "jungle_grass".
 std::vector<uint8_t> BuildGroundCoverDistribution();
 
+// The five physics batch files the physics factory runs at start, by name
+// ("physics_material.lst" ... "physics_force_dome.lst"), in the phys_
+// language: materials and their pairs, the soldier ("player", "avatar_fixed"),
+// a four-wheeled buggy, the barriers and the force domes' triangle soups.
+struct PhysicsFile {
+    const char* name;
+    std::string text;
+};
+std::vector<PhysicsFile> BuildPhysicsFiles();
+
 // Writes every file into the folder (made when missing).  False, with the
 // reason in `error`, when a file can't be written.
 [[nodiscard]] bool WriteSampleContent(const std::string& folder, std::string& error);

@@ -125,3 +125,12 @@ void ClientCollisionZone::Release() {
     mZone = {};
     mEngine = nullptr;
 }
+
+void ClientCollisionZone::PoolReinitialize() {
+    Release();
+    mLastLocation = {};
+    queryPosition = {-1.0e9f, -1.0e9f, -1.0e9f};
+    groundZ = 0;
+    waterValues = {};
+    waterMode = 0;
+}

@@ -61,6 +61,13 @@ public:
     Vector3d waterValues;
     float waterMode = 0;
 
+    // Links of the physics pools' fixed pool; taking a zone from the pool
+    // releases its engine zone and starts it as new.
+    ClientCollisionZone* poolNext = nullptr;
+    ClientCollisionZone* poolPrev = nullptr;
+    bool poolInUse = false;
+    void PoolReinitialize();
+
 private:
     engine3d::Engine3d* EnsureZone();
 

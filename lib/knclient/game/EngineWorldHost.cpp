@@ -4,6 +4,7 @@
 
 #include "core/StringRef.h"
 #include "knclient/game/KorvaneEngine.h"
+#include "knclient/physics/PhysicsFactory_C.h"
 #include "knclient/world/map/MapManager.h"
 #include "knshare/ZoneDataManager.h"
 #include "knshare/ZoneWarpgateLink.h"
@@ -81,4 +82,10 @@ bool EngineWorldHost::FindWarpgateLinkEnd(int32_t zone, uint16_t gateGuid, int32
 bool EngineWorldHost::IsZoneActive(int32_t zone) {
     const ZoneDataManager* zones = ZoneDataManager::Instance();
     return zones != nullptr && zones->IsZoneActive(static_cast<uint32_t>(zone));
+}
+
+void EngineWorldHost::StepPhysics(float dt) {
+    if (PhysicsFactory_C* physics = PhysicsFactory_C::Current()) {
+        physics->Process(dt);
+    }
 }

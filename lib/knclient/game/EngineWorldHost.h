@@ -26,6 +26,9 @@ public:
     DeferredCommandQueue& GetDeferredCommandQueue() { return queue_; }
 
     void FlushDeferredCommands() override;
+    // The frame's physics step: the physics factory the game session took
+    // (none before it exists).
+    void StepPhysics(float dt) override;
     // The engine front's map manager; null before its first map.
     MapObjectSource* GetMapObjectSource() override;
     engine3d::Engine3d* GetEngine() override { return &engine_; }

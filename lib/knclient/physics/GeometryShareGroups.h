@@ -1,0 +1,9 @@
+#pragma once
+#include <cstdint>
+#include <map>
+
+#include "core/StringRef.h"
+
+// The fixed table of geometry share groups: physics model names whose
+// objects may share kit geometries.  Filled once by the factory.
+void FillGeometryShareGroups(std::map<StringRef, int32_t>& groups);
