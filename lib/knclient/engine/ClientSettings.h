@@ -28,6 +28,8 @@ public:
     static constexpr uint32_t kStateTrainingZone = 0x800;
     // A special view (night vision, zoom) that shows cloaked objects.
     static constexpr uint32_t kStateSpecialView = 0x100000;
+    // Handed to the zip-line manager with the player's sphere every frame.
+    static constexpr uint32_t kStateZipLine = 0x8000;
     // Option word.
     static constexpr uint32_t kOptionFloatingPointTraps = 0x10 | 0x20 | 0x40 | 0x80 | 0x100;
     static constexpr uint32_t kOptionDdsVehicles = 0x10000;

@@ -197,8 +197,8 @@ TEST_F(PortalEditorTest, APlacedBuildingWithoutAnInteriorTakesItsEditScript) {
 }
 
 TEST_F(PortalEditorTest, ALeafKeepsAnInteriorStateOnlyWhereItsInteriorNeedsOne) {
-    WriteBunker();
-    WriteBunker("armoury");
+    WriteBunker("bunker", false);
+    WriteBunker("armoury", false);
     Start();
     // An effect package gives the armoury's items something per instance.
     CommandParser::GetGlobal()->ExecuteText(
