@@ -1,9 +1,12 @@
 # Build helpers shared by every target.
 #
-# A library is one folder: korvane_library(NAME DIR [EXCLUDE subdir...] [DEPS targets...])
-# takes every .cpp below DIR (minus the excluded sub-folders, which are libraries
-# of their own) and exposes lib/ as the include root, so code includes
-# "core/NameAtom.h", "udp/UdpManager.h" and so on.
+# A library is one folder: korvane_library(NAME DIR [DIRS dir...] [EXCLUDE subdir...]
+# [DEPS targets...] [PRIVATE_DEPS targets...]) takes every .cpp below DIR (minus
+# the excluded sub-folders, which are libraries of their own) and below each
+# further folder of DIRS (for a floor that spans sibling folders, such as the
+# client's transport, messages and sessions), and exposes lib/ as the include
+# root, so code includes "core/NameAtom.h", "udp/UdpManager.h" and so on.
+# scripts/check-layers reads these calls to keep includes pointing down.
 
 set(KORVANE_PCH_HEADERS
     <algorithm> <array> <cstdint> <cstring> <functional> <map> <memory>
@@ -16,10 +19,14 @@ function(korvane_target_defaults target)
 endfunction()
 
 function(korvane_library name dir)
-  cmake_parse_arguments(K "" "" "EXCLUDE;DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(K "" "" "DIRS;EXCLUDE;DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
   foreach(ex IN LISTS K_EXCLUDE)
     list(FILTER srcs EXCLUDE REGEX "^${dir}/${ex}/")
+  endforeach()
+  foreach(more IN LISTS K_DIRS)
+    file(GLOB_RECURSE more_srcs CONFIGURE_DEPENDS ${more}/*.cpp ${more}/*.c)
+    list(APPEND srcs ${more_srcs})
   endforeach()
   if(srcs)
     add_library(${name} STATIC ${srcs})
@@ -49,7 +56,7 @@ set(KORVANE_SHARED_DIR "${CMAKE_SOURCE_DIR}/../shared" CACHE PATH
     "Folder of the shared test vectors (testdata/), beside the source tree")
 
 # One test binary per library:
-#   korvane_tests(LIB DIR [EXCLUDE subdir...] [DEPS targets...] [SHARDS n])
+#   korvane_tests(LIB DIR [DIRS dir...] [EXCLUDE subdir...] [DEPS targets...] [SHARDS n])
 #
 # CTest runs each binary as SHARDS in-process shards (GoogleTest's own
 # sharding: every n-th test of the binary goes to one shard), named
@@ -63,10 +70,14 @@ set(KORVANE_SHARED_DIR "${CMAKE_SOURCE_DIR}/../shared" CACHE PATH
 set(KORVANE_TEST_FILES_PER_SHARD 10 CACHE STRING "Test sources per ctest shard when a binary sets no count")
 
 function(korvane_tests lib dir)
-  cmake_parse_arguments(K "" "SHARDS" "EXCLUDE;DEPS" ${ARGN})
+  cmake_parse_arguments(K "" "SHARDS" "DIRS;EXCLUDE;DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   foreach(ex IN LISTS K_EXCLUDE)
     list(FILTER srcs EXCLUDE REGEX "^${dir}/${ex}/")
+  endforeach()
+  foreach(more IN LISTS K_DIRS)
+    file(GLOB_RECURSE more_srcs CONFIGURE_DEPENDS ${more}/*.cpp)
+    list(APPEND srcs ${more_srcs})
   endforeach()
   if(NOT srcs)
     return()

@@ -17,9 +17,9 @@
 
 #include "core/CRandom.h"
 #include "core/DataBaseManager.h"
-#include "knshare/world/TerrainMap.h"
-#include "knshare/world/WaterMap.h"
-#include "knshare/world/ZipLineManager.h"
+#include "knclient/world/TerrainMap.h"
+#include "knclient/world/WaterMap.h"
+#include "knclient/world/ZipLineManager.h"
 #include "support/Ratios.h"
 #include "worldwriter/WorldWriter.h"
 

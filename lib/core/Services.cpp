@@ -27,3 +27,14 @@ void Services::ShutDown() {
         DestroyLastFirst(Owned());
     }
 }
+
+std::vector<const std::type_info*> Services::InstalledTypes() {
+    std::vector<const std::type_info*> types;
+    if (Exited()) {
+        return types;
+    }
+    for (const std::unique_ptr<HolderBase>& holder : Owned()) {
+        types.push_back(&holder->Type());
+    }
+    return types;
+}

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -125,11 +126,15 @@ public:
     }
     // Destroys every service the hub owns, the last installed first.
     static void ShutDown();
+    // The classes of the services the hub owns, in installation order (the
+    // start-up test compares it with the start-up order).
+    static std::vector<const std::type_info*> InstalledTypes();
 
 private:
     struct HolderBase {
         virtual ~HolderBase() = default;
         virtual bool Is(const void* service) const = 0;
+        virtual const std::type_info& Type() const = 0;
     };
     template <class T>
     struct Holder : HolderBase {
@@ -142,6 +147,7 @@ private:
             }
         }
         bool Is(const void* other) const override { return other == service.get(); }
+        const std::type_info& Type() const override { return typeid(T); }
         std::unique_ptr<T> service;
     };
 

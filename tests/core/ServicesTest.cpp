@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -37,6 +38,14 @@ struct RegisteredService {
     ~RegisteredService() { Services::Unregister(this); }
 };
 
+std::vector<std::string> InstalledNames() {
+    std::vector<std::string> names;
+    for (const std::type_info* type : Services::InstalledTypes()) {
+        names.push_back(type->name());
+    }
+    return names;
+}
+
 TEST(ServicesTest, ShutDownDestroysInReverseInstallOrder) {
     Journal().clear();
     Services::Install(std::make_unique<FirstService>());
@@ -58,6 +67,22 @@ TEST(ServicesTest, InstallingAgainReplacesAndDestroysTheOwnedOne) {
     Services::Destroy<FirstService>();
     EXPECT_EQ(Services::Get<FirstService>(), nullptr);
     EXPECT_EQ(Journal().size(), 2u);
+}
+
+// The hub reports its classes in installation order; a class installed again
+// moves to the end, as it is destroyed first now.
+TEST(ServicesTest, InstalledTypesFollowTheInstallationOrder) {
+    Services::ShutDown();
+    EXPECT_TRUE(Services::InstalledTypes().empty());
+    Services::Install(std::make_unique<FirstService>());
+    Services::Install(std::make_unique<SecondService>());
+    EXPECT_EQ(InstalledNames(), (std::vector<std::string>{typeid(FirstService).name(),
+                                                          typeid(SecondService).name()}));
+    Services::Install(std::make_unique<FirstService>());
+    EXPECT_EQ(InstalledNames(), (std::vector<std::string>{typeid(SecondService).name(),
+                                                          typeid(FirstService).name()}));
+    Services::ShutDown();
+    EXPECT_TRUE(Services::InstalledTypes().empty());
 }
 
 TEST(ServicesTest, ObtainMakesOnFirstUseOnly) {

@@ -1,6 +1,6 @@
 // ".water" maps: read whole, then asked about points across and beyond the map.
 #include "FuzzTarget.h"
-#include "knshare/world/WaterMap.h"
+#include "knclient/world/WaterMap.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WaterMap water;

@@ -8,7 +8,7 @@
 #include "FuzzTarget.h"
 #include "core/CommandParser.h"
 #include "core/DataBaseManager.h"
-#include "knshare/world/ZipLineManager.h"
+#include "knclient/world/ZipLineManager.h"
 
 namespace {
 

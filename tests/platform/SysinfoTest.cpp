@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/FileLocal.h"
+#include "platform/FileLocal.h"
 #include "platform/sysinfo/DisplayAdapters.h"
 #include "platform/sysinfo/MemoryStatus.h"
 #include "platform/sysinfo/Processor.h"

@@ -8,7 +8,7 @@
 #include "knobjects/shared/vehicles/VehicleCargoMountPoint.h"
 #include "knobjects/shared/vehicles/VehicleEquipmentMountPoint.h"
 #include "knobjects/shared/vehicles/VehicleWeaponMountPoint.h"
-#include "knshare/engine/WorldEngineThunk.h"
+#include "knclient/world/engine/WorldEngineThunk.h"
 
 ClientGameObjectManager::ClientGameObjectManager(LocalGuidFactoryInterface* guids,
                                                  TimedEventManager* timedEvents,

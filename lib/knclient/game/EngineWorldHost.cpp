@@ -4,13 +4,13 @@
 
 #include "core/StringRef.h"
 #include "knclient/game/KorvaneEngine.h"
-#include "knshare/MapManager.h"
+#include "knclient/world/map/MapManager.h"
 #include "knshare/ZoneDataManager.h"
 #include "knshare/ZoneWarpgateLink.h"
-#include "knshare/world/KorvanePathManager.h"
-#include "knshare/world/TerrainMap.h"
-#include "knshare/world/WaterMap.h"
-#include "knshare/world/ZipLineManager.h"
+#include "knclient/world/KorvanePathManager.h"
+#include "knclient/world/TerrainMap.h"
+#include "knclient/world/WaterMap.h"
+#include "knclient/world/ZipLineManager.h"
 
 EngineWorldHost::EngineWorldHost(engine3d::Engine3d& engine, SoundSystem* sound,
                                  MapManagerObjectSource::HandleBinder binder)

@@ -3,7 +3,7 @@
 
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/GameWorldHost.h"
-#include "knshare/MapManagerObjectSource.h"
+#include "knclient/world/map/MapManagerObjectSource.h"
 
 namespace engine3d {
 class Engine3d;

@@ -5,7 +5,7 @@
 #include "core/Services.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientSettings.h"
-#include "knshare/MapManager.h"
+#include "knclient/world/map/MapManager.h"
 #include "knshare/MapName.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "core/StringRef.h"
 #include "core/Vector3d.h"
 #include "game_engine/EngineHandle.h"
-#include "knshare/MapManagerInterface.h"
+#include "knclient/world/map/MapManagerInterface.h"
 
 class MapManager;
 class TiledMapHelper;

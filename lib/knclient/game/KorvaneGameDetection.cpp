@@ -16,7 +16,7 @@
 #include "knobjects/shared/properties/GameProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
-#include "knshare/world/HorizontalDistance.h"
+#include "knclient/world/HorizontalDistance.h"
 
 namespace {
 namespace FILE_LOCAL {

@@ -25,7 +25,7 @@
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knshare/GroundCoverToGameObject.h"
-#include "knshare/MapLoader.h"
+#include "knclient/world/map/MapLoader.h"
 #include "knshare/MapName.h"
 #include "knshare/ZoneTable.h"
 

@@ -25,7 +25,7 @@
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knshare/ZoneTable.h"
-#include "knshare/world/HorizontalDistance.h"
+#include "knclient/world/HorizontalDistance.h"
 
 namespace {
 namespace FILE_LOCAL {

@@ -26,7 +26,7 @@
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knshare/DroppodLandingGrid.h"
 #include "knshare/ZoneTable.h"
-#include "knshare/world/HorizontalDistance.h"
+#include "knclient/world/HorizontalDistance.h"
 
 namespace {
 namespace FILE_LOCAL {

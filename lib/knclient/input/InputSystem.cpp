@@ -11,7 +11,6 @@
 #include "core/Services.h"
 #include "knclient/input/InputDeviceSet.h"
 #include "knclient/input/Joystick.h"
-#include "knclient/session/NetSessionSwitches.h"
 #include "platform/input/InputDevices.h"
 
 namespace {
@@ -80,7 +79,9 @@ bool InputSystem::StartReplay(std::FILE* stream) {
     mFile = stream;
     mReplay = true;
     mEndAfterFrame = false;
-    NetSessionSwitches::SetPlayback(true);
+    if (mPlaybackSwitch) {
+        mPlaybackSwitch(true);
+    }
     return true;
 }
 
@@ -99,8 +100,8 @@ void InputSystem::Stop() {
         std::fclose(mFile);
         mFile = nullptr;
     }
-    if (mReplay) {
-        NetSessionSwitches::SetPlayback(false);
+    if (mReplay && mPlaybackSwitch) {
+        mPlaybackSwitch(false);
     }
     mReplay = false;
     mEndAfterFrame = false;

@@ -51,6 +51,11 @@ public:
     void SetDebugKeyHandler(std::function<void(uint32_t)> handler) {
         mDebugKeys = std::move(handler);
     }
+    // Told when a replay starts (true) and ends (false); the owner passes
+    // the switch that keeps the server sessions quiet during a replay.
+    void SetPlaybackSwitch(std::function<void(bool)> playbackSwitch) {
+        mPlaybackSwitch = std::move(playbackSwitch);
+    }
     // Asked before key records are written: true while a secret field (a
     // password) has the focus, so what is typed there never reaches the
     // file.  Process-wide; null means no secret field.
@@ -107,4 +112,5 @@ private:
     std::vector<InputRecord> mFrameRecords;
     GameClock* mClock = nullptr;
     std::function<void(uint32_t)> mDebugKeys;
+    std::function<void(bool)> mPlaybackSwitch;
 };

@@ -5,10 +5,14 @@
 #include "knclient/input/InputSystem.h"
 #include "knclient/input/Joystick.h"
 #include "knclient/options/Settings.h"
+#include "knclient/session/NetSessionSwitches.h"
 #include "knclient/shell/KNShell.h"
 #include "knclient/ui/KorvaneUI.h"
 
-KorvaneUIHost::KorvaneUIHost(std::unique_ptr<KorvaneUI> ui) : mUI(std::move(ui)) {}
+KorvaneUIHost::KorvaneUIHost(std::unique_ptr<KorvaneUI> ui) : mUI(std::move(ui)) {
+    // While recorded input plays back, the server sessions send nothing.
+    InputSystem::Instance().SetPlaybackSwitch(&NetSessionSwitches::SetPlayback);
+}
 
 KorvaneUIHost::~KorvaneUIHost() {
     // The shell outlives the module: it must not offer a message to it once

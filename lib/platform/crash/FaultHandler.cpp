@@ -1,6 +1,6 @@
 #include "platform/crash/FaultHandler.h"
 
-#include "core/FileLocal.h"
+#include "platform/FileLocal.h"
 
 #include <signal.h>
 #include <sys/mman.h>

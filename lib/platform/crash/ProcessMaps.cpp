@@ -1,6 +1,6 @@
 #include "platform/crash/ProcessMaps.h"
 
-#include "core/FileLocal.h"
+#include "platform/FileLocal.h"
 
 #include <fcntl.h>
 #include <unistd.h>

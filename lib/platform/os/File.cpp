@@ -1,6 +1,6 @@
 #include "platform/os/File.h"
 
-#include "core/FileLocal.h"
+#include "platform/FileLocal.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>

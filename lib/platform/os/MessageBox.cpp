@@ -1,6 +1,6 @@
 #include "platform/os/MessageBox.h"
 
-#include "core/FileLocal.h"
+#include "platform/FileLocal.h"
 
 #include <cstdio>
 

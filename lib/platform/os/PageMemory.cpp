@@ -1,6 +1,6 @@
 #include "platform/os/PageMemory.h"
 
-#include "core/FileLocal.h"
+#include "platform/FileLocal.h"
 
 #include <sys/mman.h>
 

@@ -1,6 +1,6 @@
 #include "platform/sysinfo/DisplayAdapters.h"
 
-#include "core/FileLocal.h"
+#include "platform/FileLocal.h"
 
 #include <algorithm>
 #include <cstdio>

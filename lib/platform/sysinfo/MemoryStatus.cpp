@@ -1,6 +1,6 @@
 #include "platform/sysinfo/MemoryStatus.h"
 
-#include "core/FileLocal.h"
+#include "platform/FileLocal.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>

@@ -1,6 +1,6 @@
 #include "platform/sysinfo/Processor.h"
 
-#include "core/FileLocal.h"
+#include "platform/FileLocal.h"
 
 #include <sched.h>
 #include <sys/resource.h>

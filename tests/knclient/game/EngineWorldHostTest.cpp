@@ -5,14 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "../../game_engine/world/WorldFacadeFixture.h"
-#include "../../knshare/world/WorldTestSupport.h"
+#include "../world/WorldTestSupport.h"
 #include "core/CommandParser.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knobjects/shared/buildings/Building.h"
-#include "knshare/world/KorvanePathManager.h"
-#include "knshare/world/TerrainMap.h"
-#include "knshare/world/WaterMap.h"
+#include "knclient/world/KorvanePathManager.h"
+#include "knclient/world/TerrainMap.h"
+#include "knclient/world/WaterMap.h"
 #include "support/ObjectTestFixture.h"
 #include "worldwriter/WorldWriter.h"
 

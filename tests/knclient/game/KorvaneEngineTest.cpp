@@ -15,7 +15,7 @@
 #include "core/Services.h"
 #include "game_engine/RenderGlobals.h"
 #include "knclient/game/EngineWorldHost.h"
-#include "knshare/MapManager.h"
+#include "knclient/world/map/MapManager.h"
 #include "samplecontent/SampleContent.h"
 
 namespace {

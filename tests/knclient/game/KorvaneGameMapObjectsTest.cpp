@@ -9,7 +9,7 @@
 #include "../../game_engine/world/WorldFacadeFixture.h"
 #include "core/LocalGuidFactory.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
-#include "knshare/MapLoader.h"
+#include "knclient/world/map/MapLoader.h"
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include "knclient/input/InputSystem.h"
 #include "knclient/input/Joystick.h"
 #include "knclient/input/RecordingInputInterface.h"
-#include "knclient/session/NetSessionSwitches.h"
 #include "platform/input/ScriptedInputDevices.h"
 #include "support/TempFolder.h"
 
@@ -24,6 +23,7 @@ protected:
         ClientSettings::Instance().stateFlags = ClientSettings::kStateExclusiveMouse;
         clock_ = std::make_unique<GameClock>(GameClockCounter{}, 0, false);
         system_.SetClock(clock_.get());
+        system_.SetPlaybackSwitch([this](bool on) { playback_ = on; });
     }
     void TearDown() override {
         system_.Stop();
@@ -41,6 +41,8 @@ protected:
 
     platform::input::ScriptedInputDevices devices_;
     std::unique_ptr<GameClock> clock_;
+    // The switch the owner passes in: on while a replay plays.
+    bool playback_ = false;
     InputSystem system_;
     RecordingInputInterface live_;
     TempFolder folder_;
@@ -95,7 +97,7 @@ TEST_F(InputSystemTest, ARecordingReplaysToTheSameCalls) {
     system_.Stop();
 
     ASSERT_TRUE(system_.StartReplay(path));
-    EXPECT_TRUE(NetSessionSwitches::IsPlayback());
+    EXPECT_TRUE(playback_);
     RecordingInputInterface replayed;
     std::vector<std::string> data;
     std::vector<uint32_t> times;
@@ -114,7 +116,7 @@ TEST_F(InputSystemTest, ARecordingReplaysToTheSameCalls) {
     EXPECT_EQ(times, (std::vector<uint32_t>{100, 133, 150}));
     EXPECT_EQ(data, std::vector<std::string>{"data abc"});
     EXPECT_FALSE(system_.IsReplaying());
-    EXPECT_FALSE(NetSessionSwitches::IsPlayback());
+    EXPECT_FALSE(playback_);
 }
 
 TEST_F(InputSystemTest, KeysTypedIntoASecretFieldLeaveNoRecord) {

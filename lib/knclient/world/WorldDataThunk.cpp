@@ -1,0 +1,7 @@
+#include "knclient/world/WorldDataThunk.h"
+
+#include "core/Services.h"
+
+WorldDataThunk* WorldDataThunk::Get() {
+    return Services::Get<WorldDataThunk>();
+}

@@ -1,0 +1,38 @@
+#include "knclient/world/map/MapManagerObjectSource.h"
+
+#include <utility>
+
+#include "core/Log.h"
+#include "knclient/world/map/MapManager.h"
+#include "knclient/world/map/TiledMapHelper.h"
+
+MapManagerObjectSource::MapManagerObjectSource(const MapManager& manager, HandleBinder binder)
+    : manager_(manager), binder_(std::move(binder)) {}
+
+engine3d::E3DHandle MapManagerObjectSource::GetGenericTree() const {
+    return manager_.GetGenericTree();
+}
+
+engine3d::E3DHandle MapManagerObjectSource::GetObjectTree() const {
+    return manager_.GetObjectTree();
+}
+
+void MapManagerObjectSource::CreateScriptObjects(GameObjectManager& objects,
+                                                 LocalGuidFactoryInterface* guids) {
+    TiledMapHelper* helper = manager_.GetTiledMapHelper();
+    if (helper == nullptr) {
+        return;
+    }
+    if (guids == nullptr) {
+        klog::Error("MapManagerObjectSource", "CreateScriptObjects",
+                    "No guid allocator: the map's script objects were not created");
+        return;
+    }
+    helper->CreateScriptObjects(objects, *guids);
+}
+
+void MapManagerObjectSource::SetObjectEngineHandle(GameObject& object, engine3d::E3DHandle handle) {
+    if (binder_) {
+        binder_(object, handle);
+    }
+}

@@ -1,7 +1,0 @@
-#include "knshare/world/WorldDataThunk.h"
-
-#include "core/Services.h"
-
-WorldDataThunk* WorldDataThunk::Get() {
-    return Services::Get<WorldDataThunk>();
-}

@@ -1,0 +1,130 @@
+// The sample content tool's folder, read back by our own readers: the start-up
+// pack's databases, the generic map's mesh on the real headless engine, its
+// contents file, and the map's one leaf through the map loader.
+#include "samplecontent/SampleContent.h"
+
+#include "ddstool/DdsTool.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../../../game_engine/world/WorldFacadeFixture.h"
+#include "core/AsciiDatabaseReader.h"
+#include "core/DataBaseManager.h"
+#include "core/LocalGuidFactory.h"
+#include "game_engine/MaterialFactory.h"
+#include "knshare/MapContents.h"
+#include "knclient/world/map/MapLoader.h"
+#include "support/ObjectTestFixture.h"
+
+namespace {
+
+using engine3d::E3DHandle;
+
+class SampleContentTest : public engine3d::test::WorldFacadeFixture {
+protected:
+    SampleContentTest() : looseText_(AsciiDatabaseReader::IsLooseText()) {}
+    ~SampleContentTest() override { AsciiDatabaseReader::SetLooseText(looseText_); }
+
+    // Writes the sample into the content folder and starts the engine over
+    // it with only the start-up pack open, as the program does.
+    void StartOnSample() {
+        std::string error;
+        ASSERT_TRUE(samplecontent::WriteSampleContent(content.Path(), error)) << error;
+        AsciiDatabaseReader::SetLooseText(false);
+        Start();
+        DataBaseManager& db = DataBaseManager::GetInstance();
+        db.allowLooseReads = false;
+        ASSERT_TRUE(db.OpenPack(InternName("startup")));
+    }
+
+    bool looseText_;
+};
+
+TEST_F(SampleContentTest, TheStartupPackHoldsTheDatabasesTheProgramOpens) {
+    StartOnSample();
+    struct Section {
+        const char* name;
+        std::vector<std::string> records;
+    };
+    const Section sections[] = {
+        {"game_objects", {"game_properties", samplecontent::kBeaconType}},
+        {"materials", {samplecontent::kGroundMaterial}},
+    };
+    for (const Section& s : sections) {
+        AsciiDatabaseReader reader(InternName(s.name));
+        EXPECT_TRUE(reader.IsLoaded()) << s.name;
+        std::vector<StringRef> names;
+        reader.ListRecordNames(names);
+        std::vector<std::string> texts;
+        for (StringRef n : names) {
+            texts.push_back(n.c_str());
+        }
+        EXPECT_EQ(texts, s.records) << s.name;
+    }
+    EXPECT_NE(
+        engine->GetMaterialFactory().LocateMaterial(InternName(samplecontent::kGroundMaterial)),
+        nullptr);
+}
+
+TEST_F(SampleContentTest, TheGenericMapsMeshLoadsAndPlacesAsOneLeaf) {
+    StartOnSample();
+    bool loaded = false;
+    const E3DHandle mesh = engine->LoadMeshSystem(InternName(samplecontent::kMapName), loaded);
+    ASSERT_FALSE(mesh.IsNull());
+    EXPECT_TRUE(loaded);
+    Vector3d low, high;
+    ASSERT_TRUE(engine->GetMeshSystemBound(mesh, low, high));
+    const float half = samplecontent::kGroundCells * samplecontent::kCellSize / 2;
+    EXPECT_FLOAT_EQ(low.x, -half);
+    EXPECT_FLOAT_EQ(high.y, half);
+
+    // As the map manager places a generic map: one tree, guid 1, the origin.
+    const E3DHandle tree = engine->CreateQuadTree(0, 0, 2048, 2048, 4);
+    const int32_t still[3] = {0, 0, 0};
+    ASSERT_TRUE(engine->AddQuadTree(tree, InternName(samplecontent::kMapName), 1, {1024, 1024, 100},
+                                    {1, 1, 1}, still));
+    objtest::TestObjectManager objects;
+    LocalGuidFactory guids(1, 100);
+    MapLoader loader(objects, &guids, *engine);
+    LoadedMapObjectList list;
+    EXPECT_FALSE(loader.CollectMapObjects(tree, list));
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_STREQ(list[0].typeName.c_str(), samplecontent::kMapName);
+    EXPECT_EQ(list[0].guid, 1);
+    EXPECT_FLOAT_EQ(list[0].position.z, 100.0f);
+}
+
+TEST_F(SampleContentTest, TheContentsFileListsTheBeacon) {
+    StartOnSample();
+    MapContents contents(InternName(samplecontent::kMapName), 0, 0);
+    ASSERT_TRUE(contents.Load(0));
+    ASSERT_EQ(contents.objects.size(), 1u);
+    const MapObjectRecord& beacon = contents.objects[0];
+    EXPECT_STREQ(contents.GetName(beacon.nameIndex).c_str(), samplecontent::kBeaconType);
+    EXPECT_FLOAT_EQ(beacon.position[0], 1024.0f);
+    EXPECT_FLOAT_EQ(beacon.position[2], 100.0f);
+}
+
+TEST(SampleContentToolTest, AFolderThatCantBeMadeIsAnError) {
+    TempFolder folder;
+    folder.Write("file", std::string("x"));
+    std::string error;
+    EXPECT_FALSE(samplecontent::WriteSampleContent(folder.Join("file") + "/below", error));
+    EXPECT_NE(error.find("can't make"), std::string::npos) << error;
+}
+
+// The ground material's texture lies beside the pack, where the texture
+// factory looks for loose files, and reads as a DDS of our writer.
+TEST_F(SampleContentTest, TheGroundTextureIsALooseDdsFile) {
+    StartOnSample();
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(
+        ddstool::ReadFile(content.Path() + "/" + samplecontent::kGroundMaterial + ".dds", bytes));
+    EXPECT_NE(ddstool::DescribeDds(bytes).find("8 x 8"), std::string::npos)
+        << ddstool::DescribeDds(bytes);
+}
+
+}  // namespace
