@@ -9,11 +9,13 @@
 
 #include "LoginRoad.h"
 #include "ProgramClient.h"
+#include "ProgramOptionsHost.h"
 #include "core/Services.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/KorvaneEngine.h"
 #include "knclient/input/InputDeviceSet.h"
+#include "knclient/options/Settings.h"
 #include "knclient/shell/KNShell.h"
 #include "knclient/shell/Korvane.h"
 #include "knclient/shell/KorvaneUIHost.h"
@@ -77,16 +79,6 @@ void ClientStartupHooks::CreateApplication() {
                                        }
                                    });
                            }});
-    mApp->SetFrameHooks({[this] {
-                             if (mClient != nullptr) {
-                                 mClient->UpdateEngineFront();
-                             }
-                         },
-                         [this] {
-                             if (mClient != nullptr) {
-                                 mClient->DrawWorld();
-                             }
-                         }});
 }
 
 void ClientStartupHooks::ConstructEngine(const std::string& combinedDataName) {
@@ -132,7 +124,14 @@ void ClientStartupHooks::RunShell() {
         road = std::make_unique<LoginRoad>(options.user, options.password, options.offline);
     }
     login_token::WipeText(options.password);
+    // The user's options come before the window, over the program's host of
+    // their effects: the first read registers "setoption" and opens the 3D
+    // sound provider they name.
+    mOptionsHost = std::make_unique<ProgramOptionsHost>();
+    Services::Register<OptionsHost>(mOptionsHost.get());
+    (void)::Settings::GetInstance();
     mClient = std::make_unique<ProgramClient>(mEngine.get(), std::move(road));
+    mOptionsHost->SetUIHost(&mClient->GetUIHost());
 
     mShellStatus = 1;
     if (mEngine != nullptr && mClient->Start(settings)) {
@@ -162,7 +161,16 @@ void ClientStartupHooks::RunShell() {
 }
 
 void ClientStartupHooks::DeleteClientUI() {
+    if (mOptionsHost != nullptr) {
+        mOptionsHost->SetUIHost(nullptr);
+    }
     mClient.reset();
+    // The options outlive the UI only as long as their host does.
+    ::Settings::DestroyInstance();
+    if (mOptionsHost != nullptr) {
+        Services::Unregister<OptionsHost>(mOptionsHost.get());
+        mOptionsHost.reset();
+    }
 }
 
 void ClientStartupHooks::ReleaseEngine() {

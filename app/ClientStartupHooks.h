@@ -6,6 +6,7 @@
 
 class Korvane;
 class ProgramClient;
+class ProgramOptionsHost;
 class Startup;
 
 namespace engine3d {
@@ -44,5 +45,8 @@ private:
     // The client above the shell, made before the shell runs so the login
     // can start; the application object takes its UI module at start-up.
     std::unique_ptr<ProgramClient> mClient;
+    // What the user's options change in the program; registered for them
+    // before their first read.
+    std::unique_ptr<ProgramOptionsHost> mOptionsHost;
     int mShellStatus = 0;
 };

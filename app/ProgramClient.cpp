@@ -1,37 +1,40 @@
 #include "ProgramClient.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
 #include "LoginRoad.h"
 #include "ProgramGameHost.h"
+#include "ProgramSessions.h"
 #include "core/Log.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientSettings.h"
-#include "knclient/game/ClientSessions.h"
 #include "knclient/game/EngineFirstPersonModels.h"
 #include "knclient/game/EngineWorldHost.h"
+#include "knclient/game/GameSoundWorld.h"
 #include "knclient/game/KorvaneEngine.h"
-#include "knclient/game/KorvaneFirstPerson.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/physics/PhysicsFactory_C.h"
+#include "knclient/options/Settings.h"
 #include "knclient/shell/KNShell.h"
 #include "knclient/shell/KorvaneUIHost.h"
+#include "knclient/sound/MusicManager.h"
 #include "knclient/sound/SoundSystem.h"
 #include "knclient/ui/ColorManager.h"
 #include "knclient/ui/KorvaneUI.h"
-#include "knobjects/shared/registry/GameObject.h"
 
 ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<LoginRoad> road)
     : mRoad(std::move(road)) {
-    auto sessions = std::make_unique<ClientSessions>();
+    auto sessions = std::make_unique<ProgramSessions>(*this);
     mSessions = sessions.get();
+    // The view's listener is the process's sound system.
+    mSessions->GetView().SetSoundSystem(&SoundSystem::GetInstance());
     mUIHost = std::make_unique<KorvaneUIHost>(std::make_unique<KorvaneUI>(1, std::move(sessions)));
     // The game session exists before the application's start-up runs the
     // start maps, which are its console command; the sessions own it.
     KorvaneGame* game = KorvaneGame::GetInstance();
-    mGameHost = std::make_unique<ProgramGameHost>(mSessions->GetWorld(), mRoad.get());
+    mGameHost = std::make_unique<ProgramGameHost>(mSessions->GetWorld(), mRoad.get(),
+                                                  mSessions->GetView().GetCamera());
     game->SetHost(mGameHost.get());
     // The game session takes the physics factory: its universe is made and
     // the five physics batch files run now, once; the frame steps it.
@@ -61,6 +64,11 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<LoginRo
         klog::Error("ProgramClient", "ProgramClient",
                     "The game's object records could not be opened");
     }
+    // The user's options (read at start-up, before the window) and the
+    // sound pieces the session drives.
+    game->SetOptions(&Settings::GetInstance());
+    mSoundWorld = std::make_unique<GameSoundWorld>(*game);
+    game->SetSound(mSoundWorld->MakeLinks(SoundSystem::GetInstance(), MusicManager::GetInstance()));
     if (engine != nullptr) {
         // The view's arms and weapon as the engine's model instances; the
         // client weapon records naming first-person models are not read yet,
@@ -86,7 +94,10 @@ ProgramClient::~ProgramClient() {
         }
         game->SetHost(nullptr);
         game->SetWorld(nullptr);
+        game->SetSound({});
     }
+    // The sound pieces watch the game's objects: they go before the game.
+    mSoundWorld.reset();
     // The physics goes before the session it was given.
     PhysicsFactory_C::DestroyInstance();
     mUIHost.reset();
@@ -110,7 +121,7 @@ void ProgramClient::AttachToShell(KNShell& shell) {
     mUIHost->AttachToShell(shell);
 }
 
-void ProgramClient::UpdateEngineFront() {
+void ProgramClient::TakeLoginTurn() {
     ++mFrames;
     if (mExitFrame != 0 && mFrames == mExitFrame) {
         // The headless runs' check of the exit guard: an exit from inside a
@@ -125,38 +136,12 @@ void ProgramClient::UpdateEngineFront() {
             mShell->PostClose();
         }
     }
-    if (KorvaneEngine* front = KorvaneEngine::Instance()) {
-        front->Update();
-    }
 }
 
-void ProgramClient::DrawWorld() {
-    if (KorvaneEngine* front = KorvaneEngine::Instance()) {
-        front->DrawWorld();
-    }
-    DrawGameView();
+void ProgramClient::AfterWorldPass() {
     if (mShotCountdown > 0 && --mShotCountdown == 0) {
         ClientSettings::Instance().stateFlags |= ClientSettings::kStateScreenshot;
     }
-}
-
-void ProgramClient::DrawGameView() {
-    const auto now = std::chrono::steady_clock::now();
-    const float seconds =
-        mLastDraw.has_value() ? std::chrono::duration<float>(now - *mLastDraw).count() : 0.0f;
-    mLastDraw = now;
-    KorvaneGame* game = KorvaneGame::GetCurrent();
-    if (game == nullptr) {
-        return;
-    }
-    Vector3d eye;
-    if (const GameObject* player = game->GetPlayerObject()) {
-        eye = player->GetPosition();
-        eye.z += KorvaneFirstPerson::kEyeHeight;
-    }
-    // The arms belong to the world pass; the objects' overlays follow it.
-    game->DrawFirstPerson(eye, seconds);
-    game->DrawObjectOverlays(eye, game->GetNameDisplayMode());
 }
 
 void ProgramClient::OnMapLoaded(StringRef name) {

@@ -1,5 +1,4 @@
 #pragma once
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -7,9 +6,10 @@
 
 #include "core/StringRef.h"
 
-class ClientSessions;
+class ProgramSessions;
 class ClientSettings;
 class EngineWorldHost;
+class GameSoundWorld;
 class KNShell;
 class KorvaneUIHost;
 class LoginRoad;
@@ -22,10 +22,8 @@ class Engine3d;
 // The client above the shell as the program builds it: the client UI
 // module (behind its host, the shell's UI module) with the server sessions
 // and the game session it owns, the game's hosts over the world session and
-// the engine, and the login road.  Beside the module it keeps the frame's
-// program-side work: the login road's turn and the engine front's step
-// before the module's frame, the world draw and the first-frame shot after
-// it.
+// the engine, and the login road.  Its sessions give the program its turns
+// inside the module's frame: the login road's step and the first-frame shot.
 class ProgramClient {
 public:
     // engine: null leaves the game without a world host; road: null offline.
@@ -41,9 +39,11 @@ public:
     KorvaneUIHost& GetUIHost() const { return *mUIHost; }
     void AttachToShell(KNShell& shell);
 
-    // Korvane's frame hooks.
-    void UpdateEngineFront();
-    void DrawWorld();
+    // The program's turns inside the module's frame (its sessions call
+    // them): the login road's step with the servers' pump, and the
+    // screenshot's countdown after the world pass.
+    void TakeLoginTurn();
+    void AfterWorldPass();
     // The engine front's report of a completed map load.
     void OnMapLoaded(StringRef name);
     // The engine front's report of a load that ended without its map: the
@@ -56,15 +56,12 @@ public:
     bool Failed() const { return mFailed; }
 
 private:
-    // The game's part of the world pass: the first-person arms at the
-    // player's eye, then the objects' overlays.
-    void DrawGameView();
-
     std::unique_ptr<LoginRoad> mRoad;
     std::unique_ptr<ProgramGameHost> mGameHost;
     std::unique_ptr<EngineWorldHost> mWorldHost;
+    std::unique_ptr<GameSoundWorld> mSoundWorld;
     std::unique_ptr<KorvaneUIHost> mUIHost;
-    ClientSessions* mSessions = nullptr;
+    ProgramSessions* mSessions = nullptr;
     KNShell* mShell = nullptr;
     int mShotCountdown = 0;
     bool mShootFirstFrame = false;
@@ -72,5 +69,4 @@ private:
     // Test only: the frame inside which the process calls exit(3).
     uint32_t mExitFrame = 0;
     uint32_t mFrames = 0;
-    std::optional<std::chrono::steady_clock::time_point> mLastDraw;
 };

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "LoginRoad.h"
+#include "knclient/game/CameraManager.h"
 #include "knclient/game/KorvaneEngine.h"
 
 bool ProgramGameHost::IsMapLoaded() {
@@ -49,4 +50,12 @@ void ProgramGameHost::ShowLinkLost(const char* key, const std::string&, const st
     if (mRoad != nullptr) {
         mRoad->OnLinkLost(key);
     }
+}
+
+void ProgramGameHost::RestoreFirstPersonView() {
+    (void)mCamera.SetMode(CameraManager::kFirstPerson);
+}
+
+void ProgramGameHost::SetCameraMode(int32_t mode) {
+    (void)mCamera.SetMode(mode);
 }

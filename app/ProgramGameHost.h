@@ -3,6 +3,7 @@
 
 #include "knclient/game/KorvaneCommGameHost.h"
 
+class CameraManager;
 class LoginRoad;
 
 // The game session's host in the program while the screens are missing:
@@ -12,9 +13,9 @@ class LoginRoad;
 // login road.
 class ProgramGameHost final : public KorvaneCommGameHost {
 public:
-    // road: null offline.
-    ProgramGameHost(KorvaneComm& world, LoginRoad* road)
-        : KorvaneCommGameHost(world, nullptr), mRoad(road) {}
+    // road: null offline; camera: the view's.
+    ProgramGameHost(KorvaneComm& world, LoginRoad* road, CameraManager& camera)
+        : KorvaneCommGameHost(world, nullptr), mRoad(road), mCamera(camera) {}
 
     bool IsMapLoaded() override;
     void SendBeginZoning() override;
@@ -23,7 +24,11 @@ public:
     void ShowLoginMessage(const char* key) override;
     void ShowServerSelection(const char* dialogKey) override;
     void ShowLinkLost(const char* key, const std::string& arg1, const std::string& arg2) override;
+    // The session's camera requests reach the view's camera manager.
+    void RestoreFirstPersonView() override;
+    void SetCameraMode(int32_t mode) override;
 
 private:
     LoginRoad* mRoad;
+    CameraManager& mCamera;
 };

@@ -200,6 +200,7 @@ Engine3d::Engine3d(E3D_FileServices& files, const std::array<int32_t, kSizingVal
     rayTraces_->SetWorld(universe_.get());
     rangeSearch_ = std::make_unique<RangeSearchManager>();
     physics_ = FastPhysicsFactory::Create(false, 5, universe_.get());
+    physics_->SetMonitor(monitor_.get());
     world_ = std::make_unique<Engine3dWorld>();
 }
 

@@ -1,9 +1,14 @@
 #include "game_engine/MeshSystem.h"
 
+#include "game_engine/CustomMaterial.h"
 #include "game_engine/MeshSystemAABB.h"
 #include "game_engine/PortalSystem.h"
 
 namespace engine3d {
+
+void CustomMaterialRelease::operator()(CustomMaterial* record) const {
+    FreeCustomMaterial(record);
+}
 
 MeshSystem::MeshSystem(StringRef meshName) : name(meshName) {
     bounds.SetEmpty();
@@ -32,6 +37,12 @@ Mesh* MeshSystem::FindMesh(StringRef meshName, bool create, int32_t meshKind) {
     lastMesh = mesh.get();
     meshes[meshName] = std::move(mesh);
     return lastMesh;
+}
+
+void MeshSystem::CreatePortalSystem() {
+    if (portalSystem == nullptr) {
+        portalSystem = std::make_unique<PortalSystem>(*this, true);
+    }
 }
 
 Mesh* MeshSystem::FindMeshByIndex(int32_t index) const {

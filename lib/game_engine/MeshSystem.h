@@ -28,6 +28,11 @@ class UberMesh;
 class EffectPackageRecord;
 struct CustomMaterial;
 class E3D_MeshCallback;
+
+// Gives a load-time override set back to its pool.
+struct CustomMaterialRelease {
+    void operator()(CustomMaterial* record) const;
+};
 class Material;
 struct MeshStateRef;
 struct RayTraceRequest;
@@ -115,6 +120,9 @@ public:
     // The mesh of a detail level (0 the base): a skeleton's of that level
     // first, else the first mesh of it in map order.
     Mesh* FindMeshForLevel(int32_t level) const;
+    // A portal system made from the detail levels, for a placed model that
+    // came without one.
+    void CreatePortalSystem();
     // The first box-tree triangle covering (x, y); false without a tree.
     bool FindTriangleAt(float x, float y, Vector3d corners[3]);
     bool GetOrigin(float& x, float& y) const {
@@ -202,7 +210,10 @@ public:
     // code); none when its chunk failed to load.
     std::unique_ptr<PortalSystem> portalSystem;
     std::unique_ptr<Allocator> allocator;
+    // The set in use: the one made at load for a model with an effect
+    // package (ownOverrides), or one a caller lends.
     CustomMaterial* materialOverrides = nullptr;
+    std::unique_ptr<CustomMaterial, CustomMaterialRelease> ownOverrides;
     std::vector<std::vector<Vector3d>> contours;
     std::map<StringRef, std::unique_ptr<Skeleton>> skeletons;
     MeshSystem* coarse = nullptr;

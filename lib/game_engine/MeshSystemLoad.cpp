@@ -10,6 +10,7 @@
 #include "game_engine/Addendum.h"
 #include "game_engine/AddendumFactory.h"
 #include "game_engine/AnimationPackageFactory.h"
+#include "game_engine/CustomMaterial.h"
 #include "game_engine/E3D_FileServices.h"
 #include "game_engine/LODCurveFactory.h"
 #include "game_engine/MeshFactory.h"
@@ -276,6 +277,12 @@ void MeshSystem::FinishLoad() {
                                              : nullptr;
     if (package != nullptr) {
         flags |= msf::MSF_EFFECT_PACKAGE;
+        // The model's own override set: swap packages applied to the model
+        // (SetSwapPackage) land in it.
+        if (ownOverrides == nullptr) {
+            ownOverrides.reset(NewCustomMaterial());
+        }
+        materialOverrides = ownOverrides.get();
         PrefetchSwapMaterials(*package);
     }
     if (allocator != nullptr) {
@@ -369,6 +376,9 @@ void MeshSystem::SetUp() {
             coarse = links->factory->LocateMeshSystem(target);
             --depth;
             if (coarse != nullptr) {
+                // The coarse stand-in is culled and traced by these bounds
+                // too, so they must enclose it.
+                bounds.Merge(coarse->bounds);
                 flags |= bits;
             }
         }
@@ -402,6 +412,7 @@ void MeshSystem::Clear() {
     meshes.clear();
     allocator.reset();
     materialOverrides = nullptr;
+    ownOverrides.reset();
     flags &= ~msf::MSF_OK;
     bounds.SetEmpty();
 }

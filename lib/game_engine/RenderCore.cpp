@@ -130,8 +130,11 @@ void RenderCore::SetDevice(dev::Device* device) {
 }
 
 int RenderCore::ReleaseDeviceObjects() {
-    if (inScene_) {
-        EndScene();
+    // Only the device's scene ends: the queued meshes and the shadow pass
+    // belong to the frame, which goes on after the reset, and the in-scene
+    // mark stays so ResumeScene begins the scene again.
+    if (inScene_ && device_ != nullptr) {
+        device_->EndScene();
     }
     InvalidateBindCaches();
     links_.materials->ClearBindings();

@@ -143,6 +143,8 @@ constexpr int kEffects = 0;
 constexpr int kTextureLoad = 10;
 // Device-texture releases: timed, never written as a column.
 constexpr int kTextureRelease = 11;
+// The fast-physics run.
+constexpr int kPhysics = 6;
 // Skinned dynamic meshes ("DeformCPU").
 constexpr int kDeform = 5;
 // The bucket flush ("RigidCPU") and the late flush ("AlpahCPU").

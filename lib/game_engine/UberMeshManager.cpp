@@ -7,6 +7,7 @@
 #include "game_engine/E3D_FileServices.h"
 #include "game_engine/MeshFactory.h"
 #include "game_engine/MeshSystem.h"
+#include "game_engine/PortalSystem.h"
 #include "game_engine/UberMesh.h"
 #include "platform/os/Clock.h"
 
@@ -90,6 +91,11 @@ bool UberMeshManager::DemandLoad(StringRef name) {
         MeshSystem* system = factory_->CreateMeshSystem(name, file);
         if (system != nullptr) {
             system->SetUp();
+            // Its items find their models and materials now: a demand load
+            // comes after the map load's fix-up pass.
+            if (system->portalSystem != nullptr) {
+                system->portalSystem->LoadFixup();
+            }
             system->MakeResident();
             file.AddLoadedName(name);
         }

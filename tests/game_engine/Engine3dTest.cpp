@@ -240,6 +240,34 @@ TEST_F(Engine3dTest, InitializeReadsTheAddendaAndMakesTheMeshFactory) {
     engine->Shutdown();
 }
 
+TEST_F(Engine3dTest, AModelsBoundsEncloseItsCoarseVersion) {
+    MeshFile tower;
+    tower.name = "tower";
+    tower.bounds = {0, 0, 0, 2, 2, 2};
+    content.Write("Models/tower.msh", BuildMeshFile(tower));
+    MeshFile low;
+    low.name = "tower_lo";
+    low.bounds = {-3, 1, 0, 1, 1, 40};
+    content.Write("Models/tower_lo.msh", BuildMeshFile(low));
+    content.Write("Models/shadows.lst", "coarse tower tower_lo\n");
+    auto engine = Make(nullptr);
+    DataBaseManager::GetInstance().AddPath("Models");
+    CountingApp app;
+    engine->SetRenderApp(&app);
+    ASSERT_TRUE(engine->Initialize());
+    MeshSystem* system = engine->GetMeshFactory()->LocateMeshSystem(InternName("tower"));
+    ASSERT_NE(system, nullptr);
+    ASSERT_NE(system->coarse, nullptr);
+    const float min[3] = {-3, 0, 0}, max[3] = {2, 2, 40};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(system->bounds.min[i], min[i]) << i;
+        EXPECT_FLOAT_EQ(system->bounds.max[i], max[i]) << i;
+    }
+    // Grown past the small-model limit, it is no longer small.
+    EXPECT_EQ(system->flags & msf::MSF_SMALL, 0u);
+    engine->Shutdown();
+}
+
 TEST_F(Engine3dTest, FrameRateFeedsTheLevelOfDetail) {
     auto engine = Make(nullptr);
     engine->SetFrameRate(12.5f);

@@ -208,5 +208,29 @@ TEST_F(RenderCoreSceneTest, ResumeSceneReopensAndRemakesDynamicBuffers) {
     EXPECT_EQ(offset.x, 1.0f);
 }
 
+class CountingAfterScene : public AfterScenePass {
+public:
+    void Run() override { ++runs; }
+    int runs = 0;
+};
+
+TEST_F(RenderCoreSceneTest, AResetInsideASceneResumesItWithoutDrawingTheFrame) {
+    CountingAfterScene shadows;
+    core->SetAfterScenePass(&shadows);
+    core->BeginScene();
+    core->ReleaseDeviceObjects();
+    EXPECT_FALSE(recorder->InScene());
+    // Neither the queued meshes nor the shadow pass ran for the reset.
+    EXPECT_EQ(meshList.flushes, 0);
+    EXPECT_EQ(shadows.runs, 0);
+    core->SetDevice(device.get());
+    EXPECT_EQ(core->ResumeScene(), 0);
+    EXPECT_TRUE(recorder->InScene());
+    EXPECT_TRUE(core->EndScene());
+    EXPECT_EQ(meshList.flushes, 1);
+    EXPECT_EQ(shadows.runs, 1);
+    core->SetAfterScenePass(nullptr);
+}
+
 }  // namespace
 }  // namespace engine3d

@@ -483,11 +483,14 @@ TEST_F(RenderFacadeTest, CameraValuesAndTheDeviceReset) {
     (void)engine->BeginScene();
     engine->InvalidateDeviceObjects();
     EXPECT_EQ(engine->ReleaseDeviceResources(), 0);
-    EXPECT_FALSE(engine->GetRenderCore().IsInScene());
+    // The frame's scene survives the reset: the mark stays for ResumeScene.
+    EXPECT_TRUE(engine->GetRenderCore().IsInScene());
     engine->RestoreDeviceObjects();
     engine->SetDevice(device.get());
     EXPECT_EQ(engine->GetDevice(), device.get());
     EXPECT_EQ(engine->ResumeScene(), 0);
+    EXPECT_TRUE(engine->GetRenderCore().IsInScene());
+    (void)engine->EndScene();
     StringRef map;
     EXPECT_TRUE(engine->GetMapName(map));
     EXPECT_STREQ(map.c_str(), "null");

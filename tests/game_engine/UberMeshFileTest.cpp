@@ -500,5 +500,37 @@ TEST_F(UberPortalTest, APortalSystemComesOutOfACombinedFileWithItsItems) {
     EXPECT_EQ(Held("shed")->flags & msf::MSF_PORTALS, 0u);
 }
 
+TEST_F(UberPortalTest, ADemandLoadedInteriorsItemsFindTheirModels) {
+    UberFileWriter writer;
+    UberMeshSystem house = OneTriangleSystem("house");
+    house.meshes[0].name = "house";
+    house.flags |= UberMeshSystem::kPortals;
+    PortalFile portals;
+    portals.name = "house";
+    PortalFileRegion hall;
+    hall.id = 2;
+    hall.name = "house";
+    hall.hulls.push_back(BoxHull(2, hall.bounds));
+    portals.regions.push_back(hall);
+    PortalFileItem chair;
+    chair.number = 1;
+    chair.group = 2;
+    chair.meshSystem = "chair";
+    portals.items.push_back(chair);
+    portals.names = {"wood"};
+    house.portals = portals;
+    AddMeshSystem(writer, house);
+    AddMeshSystem(writer, OneTriangleSystem("chair"));
+    Save("furnished", writer.Build());
+    Open("furnished");
+
+    ASSERT_TRUE(manager.DemandLoad(InternName("house")));
+    ASSERT_NE(Held("house"), nullptr);
+    PortalSystem& p = *Held("house")->portalSystem;
+    ASSERT_EQ(p.itemCount, 1);
+    ASSERT_NE(p.items[0].meshSystem, nullptr);
+    EXPECT_STREQ(p.items[0].meshSystem->name.c_str(), "chair");
+}
+
 }  // namespace
 }  // namespace engine3d::test

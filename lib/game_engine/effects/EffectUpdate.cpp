@@ -2,6 +2,7 @@
 // stream that assembles and draws its layers, spawns children, plays sounds
 // and sends timed actions.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -30,9 +31,71 @@ float F(uint32_t w) {
     return f;
 }
 
-float* FP(uint32_t& w) {
-    return reinterpret_cast<float*>(&w);
+void SetF(uint32_t& w, float f) {
+    std::memcpy(&w, &f, 4);
 }
+
+// The layer's float operands reach the drawing as float pointers, while the
+// stream keeps them as 32-bit words: a float must never name a word (the
+// aliasing rules), so the layer works on float copies of the operands and
+// writes them back into their words when the layer ends.  The changes of
+// one frame thus still carry over to the next.
+class LayerFloats {
+public:
+    enum Field {
+        kSize,
+        kWidth,
+        kAngle,
+        kPointPair,
+        kPointPair2,
+        kLayerOffset,
+        kOrientation,
+        kScale,
+        kScaleMinimum,
+        kScaleMaximum,
+        kSizeRange,
+        kWidthRange,
+        kFields
+    };
+
+    LayerFloats() = default;
+    LayerFloats(const LayerFloats&) = delete;
+    LayerFloats& operator=(const LayerFloats&) = delete;
+    ~LayerFloats() { WriteBack(); }
+
+    // Copies count operand words into the field's floats (a field bound
+    // before gives its own words back first).
+    float* Bind(Field field, uint32_t* words, int count) {
+        Slot& slot = slots_[size_t(field)];
+        Return(slot);
+        slot.words = words;
+        slot.count = count;
+        for (int i = 0; i < count; ++i) {
+            slot.values[i] = F(words[i]);
+        }
+        return slot.values;
+    }
+    void WriteBack() {
+        for (Slot& slot : slots_) {
+            Return(slot);
+        }
+    }
+
+private:
+    struct Slot {
+        uint32_t* words = nullptr;
+        int count = 0;
+        float values[3] = {};
+    };
+    static void Return(Slot& slot) {
+        for (int i = 0; i < slot.count; ++i) {
+            SetF(slot.words[i], slot.values[i]);
+        }
+        slot.words = nullptr;
+        slot.count = 0;
+    }
+    std::array<Slot, kFields> slots_{};
+};
 
 // Operand words after each opcode word of the stream.
 int OperandWords(uint32_t op) {
@@ -131,6 +194,7 @@ bool Effect::Update(const Vector3d& camera, float frameTime, int32_t extra) {
     age += dt;
 
     EffectLayerRecord layer;
+    LayerFloats floats;
     layer.camera = camera;
     layer.frameTime = dt;
     layer.extra = extra;
@@ -243,6 +307,7 @@ bool Effect::Update(const Vector3d& camera, float frameTime, int32_t extra) {
                               unsigned(reinterpret_cast<uintptr_t>(stream.data())), -1);
                 factory->RaiseError(text, "game_engine/eff", __LINE__);
             }
+            floats.WriteBack();
             return false;
         }
         const uint32_t op = stream[at];
@@ -271,6 +336,7 @@ bool Effect::Update(const Vector3d& camera, float frameTime, int32_t extra) {
                     layer.layerIndex = slot;
                     hooks.DrawLayer(*this, layer);
                 }
+                floats.WriteBack();
                 layer.ResetLayer();
                 ++slot;
                 if (HasMode(EffectMode::SegmentCulled)) {
@@ -319,7 +385,7 @@ bool Effect::Update(const Vector3d& camera, float frameTime, int32_t extra) {
                 break;
             }
             case kEfAngle:
-                layer.angle = FP(w[0]);
+                layer.angle = floats.Bind(LayerFloats::kAngle, w, 1);
                 layer.flags |= EffectLayerRecord::LayerAngle;
                 break;
             case kEfAngleChange:
@@ -424,7 +490,7 @@ bool Effect::Update(const Vector3d& camera, float frameTime, int32_t extra) {
                 layer.flags |= EffectLayerRecord::LayerAlignWorld;
                 break;
             case kEfSize:
-                layer.size = FP(w[0]);
+                layer.size = floats.Bind(LayerFloats::kSize, w, 1);
                 layer.flags |= EffectLayerRecord::LayerSize;
                 if (*layer.size < 0) {
                     ls.flags |= 0x100;
@@ -450,24 +516,24 @@ bool Effect::Update(const Vector3d& camera, float frameTime, int32_t extra) {
             }
             case kEfPointWidth:
             case kEfInitialWidth:
-                layer.width = FP(w[0]);
+                layer.width = floats.Bind(LayerFloats::kWidth, w, 1);
                 layer.flags |= EffectLayerRecord::LayerWidth;
                 break;
             case 113:
-                layer.sizeRange = FP(w[0]);
+                layer.sizeRange = floats.Bind(LayerFloats::kSizeRange, w, 2);
                 break;
             case 114:
-                layer.widthRange = FP(w[0]);
+                layer.widthRange = floats.Bind(LayerFloats::kWidthRange, w, 2);
                 break;
             case kEfInitialScale:
-                layer.scale = FP(w[0]);
+                layer.scale = floats.Bind(LayerFloats::kScale, w, 3);
                 layer.flags |= EffectLayerRecord::LayerScale;
                 break;
             case 111:
-                layer.scaleMinimum = FP(w[0]);
+                layer.scaleMinimum = floats.Bind(LayerFloats::kScaleMinimum, w, 3);
                 break;
             case 112:
-                layer.scaleMaximum = FP(w[0]);
+                layer.scaleMaximum = floats.Bind(LayerFloats::kScaleMaximum, w, 3);
                 break;
             case kEfScaleChange:
                 if (layer.scale != nullptr) {
@@ -483,13 +549,13 @@ bool Effect::Update(const Vector3d& camera, float frameTime, int32_t extra) {
                 }
                 break;
             case kEfInitialOrientation:
-                layer.orientation = FP(w[0]);
+                layer.orientation = floats.Bind(LayerFloats::kOrientation, w, 3);
                 layer.flags |= EffectLayerRecord::LayerOrientation;
                 break;
             case kEfOrientationChange:
                 if (hasBody && physicsBody->IsAccelerating()) {
                     for (int i = 0; i < 3; ++i) {
-                        *FP(w[i]) *= 0.5f;
+                        SetF(w[i], F(w[i]) * 0.5f);
                     }
                 }
                 if (layer.orientation != nullptr && !HasState(EffectState::AtRest)) {
@@ -500,11 +566,11 @@ bool Effect::Update(const Vector3d& camera, float frameTime, int32_t extra) {
                 break;
             case kEfPointPair:
             case kEfPointPair1:
-                layer.pointPair = FP(w[0]);
+                layer.pointPair = floats.Bind(LayerFloats::kPointPair, w, 3);
                 layer.flags |= EffectLayerRecord::LayerPointPair;
                 break;
             case kEfPointPair2:
-                layer.pointPair2 = FP(w[0]);
+                layer.pointPair2 = floats.Bind(LayerFloats::kPointPair2, w, 3);
                 layer.flags |= EffectLayerRecord::LayerPointPair2;
                 break;
             case kEfPointPairChange:
@@ -519,7 +585,7 @@ bool Effect::Update(const Vector3d& camera, float frameTime, int32_t extra) {
                 break;
             }
             case kEfLayerOffset:
-                layer.layerOffset = FP(w[0]);
+                layer.layerOffset = floats.Bind(LayerFloats::kLayerOffset, w, 3);
                 layer.flags |= EffectLayerRecord::LayerOffset;
                 break;
             case kEfColorRampLoop: {
@@ -833,6 +899,7 @@ bool Effect::Update(const Vector3d& camera, float frameTime, int32_t extra) {
                 break;
         }
     }
+    floats.WriteBack();
     if (HasMode(EffectMode::NeedsFlush)) {
         modeFlags &= ~EffectMode::NeedsFlush;
         hooks.FlushDeferred();

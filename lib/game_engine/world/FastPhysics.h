@@ -10,6 +10,7 @@ namespace engine3d {
 class CollisionZone;
 class FastPhysicsFactory;
 class FastPhysicsObject;
+class PerformanceMonitorLink;
 class Universe;
 
 // The owner of a body hears of its steps and contacts.
@@ -160,13 +161,20 @@ public:
     static std::unique_ptr<FastPhysicsFactory> Create(bool withZone, int gridExponent,
                                                       Universe* universe);
     FastPhysicsFactory(int gridExponent, Universe* universe);
-    ~FastPhysicsFactory();
+    virtual ~FastPhysicsFactory();
     FastPhysicsFactory(const FastPhysicsFactory&) = delete;
     FastPhysicsFactory& operator=(const FastPhysicsFactory&) = delete;
 
     // Null when the body's own zone cannot be made.
     FastPhysicsObject* CreateObject();
     int32_t Simulate(float dt);
+    // With the hook on, every Simulate ends with AfterSimulate(0), a hook
+    // that does nothing here and that a factory of the game's overrides.
+    void SetAfterSimulateHook(bool on) { afterSimulateHook_ = on; }
+    bool GetAfterSimulateHook() const { return afterSimulateHook_; }
+    virtual void AfterSimulate(int32_t /*value*/) {}
+    // The monitor whose physics timer each Simulate runs; none by default.
+    void SetMonitor(PerformanceMonitorLink* monitor) { monitor_ = monitor; }
     void SetGravity(const Vector3d& g) { gravity_ = g; }
     const Vector3d& GetGravity() const { return gravity_; }
     void SetStepTimes(float minimum, float step);
@@ -243,6 +251,8 @@ private:
     float alpha_ = 1.0f;
     int32_t iterations_ = 25;
     bool interpolate_ = false;
+    bool afterSimulateHook_ = false;
+    PerformanceMonitorLink* monitor_ = nullptr;
     Universe* universe_;
     std::vector<FastPhysicsContact> contacts_;
     int32_t nextOrder_ = 0;

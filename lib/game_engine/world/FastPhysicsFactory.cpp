@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game_engine/RenderSeams.h"
 #include "game_engine/world/CollisionZone.h"
 #include "game_engine/world/FastPhysics.h"
 #include "game_engine/world/WorldGeometry.h"
@@ -645,6 +646,9 @@ int32_t FastPhysicsFactory::Simulate(float dt) {
     if (!(dt > 0.0f) || gRuns > 0) {
         return 0;
     }
+    if (monitor_ != nullptr) {
+        monitor_->StartCounter(perfcounter::kPhysics);
+    }
     ++gRuns;
     float accumulated = dt + carried_;
     int32_t steps = 0;
@@ -669,8 +673,14 @@ int32_t FastPhysicsFactory::Simulate(float dt) {
     carried_ = accumulated;
     alpha_ = dt / (dt + minStep_ - accumulated);
     UpdateDisplay(alpha_);
+    if (afterSimulateHook_) {
+        AfterSimulate(0);
+    }
     --gRuns;
     Collect();
+    if (monitor_ != nullptr) {
+        monitor_->StopCounter(perfcounter::kPhysics);
+    }
     return steps;
 }
 

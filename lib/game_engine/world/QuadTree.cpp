@@ -1,5 +1,7 @@
 #include "game_engine/world/QuadTree.h"
 
+#include <strings.h>
+
 #include <algorithm>
 
 #include "game_engine/MeshSystem.h"
@@ -79,7 +81,13 @@ LeafNode::LeafNode(int32_t leafId, MeshSystem* system, const Vector3d& p, const 
     if (diagonal < small) {
         flags |= leafflag::kSmall;
     }
-    if (mesh->portalSystem != nullptr) {
+    // Placed buildings get an interior of their own, so edit scripts and
+    // interior placements have somewhere to go; map tiles never do.
+    if (mesh->portalSystem == nullptr && strncasecmp(mesh->name.c_str(), "map", 3) != 0) {
+        mesh->CreatePortalSystem();
+    }
+    // Instance state only where the interior has something per instance.
+    if (mesh->portalSystem != nullptr && mesh->portalSystem->NeedsState()) {
         portalState = std::make_unique<PortalSystemState>(*mesh->portalSystem, this);
     }
 }

@@ -79,16 +79,10 @@ void QuadTree::DrawLeaf(LeafNode& leaf, const Vector3d& eye, const PortalDrawCon
         interior->Render(interiors, eye, *world, leaf.id, leaf.portalState.get(), nullptr);
         return;
     }
-    // A larger placement keeps its detail farther away.
+    // Without an instance state the placement draws as its mesh system, an
+    // interior made only for edits included.  A larger placement keeps its
+    // detail farther away.
     leaf.lod.distanceScale = t.inverseScale;
-    if (interior != nullptr) {
-        PortalLodCache cache{leaf.lod.distanceScale, leaf.lod.level, int32_t(leaf.lod.epoch),
-                             nullptr};
-        interior->RenderLod(interiors, *world, cache);
-        leaf.lod.level = cache.level;
-        leaf.lod.epoch = uint32_t(cache.epoch);
-        return;
-    }
     mesh->RenderLOD(world, nullptr, &leaf.lod);
 }
 

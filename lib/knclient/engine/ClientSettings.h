@@ -43,6 +43,8 @@ public:
     static constexpr uint32_t kStateSpecialView = 0x100000;
     static constexpr uint32_t kStateTeleportView = 0x200000;
     static constexpr uint32_t kStateBallGunView = 0x8000000;
+    // Handed to the zip-line manager with the player's sphere every frame.
+    static constexpr uint32_t kStateZipLine = 0x8000;
     // Option word (feature word B: feature and debug display switches).
     static constexpr uint32_t kOptionShowBattleFrameDamage = 0x2;
     static constexpr uint32_t kOptionFloatingPointTraps = 0x10 | 0x20 | 0x40 | 0x80 | 0x100;

@@ -6,6 +6,7 @@
 #include "core/Angle.h"
 #include "core/CRandom.h"
 #include "core/GameClock.h"
+#include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessageCode.h"
 #include "knobjects/shared/registry/MyThunk.h"
@@ -178,7 +179,14 @@ void CameraManager::ToggleView() {
     int32_t old = mMode;
     mPreviousMode = mMode;
     mMode = old == kFirstPerson ? mExternalMode : kFirstPerson;
-    if (mMode != old) {
+    if (mMode == old) {
+        return;
+    }
+    // The player's own object hears it first (its client object, then the
+    // observers); without one only the code's observers do.
+    if (mPlayer != nullptr) {
+        mPlayer->SendMessage(kCodeViewChanged);
+    } else {
         NotifyViewChanged();
     }
 }

@@ -389,6 +389,13 @@ public:
     }
     // Whether the camera looks from outside the player (third person).
     virtual bool IsViewExternal() { return false; }
+    // Whether the avatar's current action (a timed use) may go on, and its
+    // ending when it may not.
+    virtual bool MayContinueAction(GameObject& avatar) {
+        (void)avatar;
+        return true;
+    }
+    virtual void CancelCurrentAction(GameObject& avatar) { (void)avatar; }
     // The target point of the battle frame the controller sits in; false
     // when it sits in none or the frame has no target.
     virtual bool GetBattleFrameTarget(GameObject& controller, Vector3d& point) {

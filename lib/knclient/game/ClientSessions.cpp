@@ -1,5 +1,6 @@
 #include "knclient/game/ClientSessions.h"
 
+#include "knclient/game/KorvaneEngine.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/session/LoginComm.h"
@@ -8,6 +9,8 @@ ClientSessions::ClientSessions()
     : mWorld(std::make_unique<KorvaneComm>()), mLogin(std::make_unique<LoginComm>(mWorld.get())) {}
 
 ClientSessions::~ClientSessions() {
+    // The camera watches the game's objects: it lets go first.
+    mView.Release();
     KorvaneGame::DestroyInstance();
     mLogin.reset();
     mWorld.reset();
@@ -18,10 +21,23 @@ void ClientSessions::Pump(uint32_t milliseconds) {
     mWorld->Update(milliseconds);
 }
 
+void ClientSessions::ProcessKeyMap(KeyMapManager& keys) {
+    if (KorvaneGame* game = KorvaneGame::GetCurrent()) {
+        game->ProcessKeyMap(keys);
+    }
+}
+
 void ClientSessions::UpdateGame(float dt) {
+    if (KorvaneEngine* front = KorvaneEngine::Instance()) {
+        front->Update();
+    }
     if (KorvaneGame* game = KorvaneGame::GetCurrent()) {
         game->Update(dt);
     }
+}
+
+void ClientSessions::DrawWorld(float dt) {
+    mView.Draw(dt);
 }
 
 void ClientSessions::RaiseAction(int32_t action) {

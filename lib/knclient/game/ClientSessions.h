@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "knclient/game/GameView.h"
 #include "knclient/ui/KorvaneUI.h"
 
 class KorvaneComm;
@@ -16,14 +17,22 @@ public:
     ~ClientSessions() override;
 
     void Pump(uint32_t milliseconds) override;
+    // The game reads the key maps: movement, the state report it triggers,
+    // push-to-talk.
+    void ProcessKeyMap(KeyMapManager& keys) override;
+    // The engine front's turn (a running map load), then the game's frame.
     void UpdateGame(float dt) override;
+    // The view of the game and the world draw.
+    void DrawWorld(float dt) override;
     void RaiseAction(int32_t action) override;
     bool IsWorldConnected() const override;
 
     KorvaneComm& GetWorld() { return *mWorld; }
+    GameView& GetView() { return mView; }
     LoginComm& GetLogin() { return *mLogin; }
 
 private:
+    GameView mView;
     std::unique_ptr<KorvaneComm> mWorld;
     std::unique_ptr<LoginComm> mLogin;
 };

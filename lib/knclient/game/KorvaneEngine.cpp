@@ -173,9 +173,17 @@ void KorvaneEngine::DrawWorld() {
         mMapManager->GetGenericTree().IsNull()) {
         return;
     }
-    const Vector3d& origin = mMapManager->GetGenericOrigin();
-    engine->SetCamera(origin + FILE_LOCAL::kOverviewOffset, origin, Vector3d(0, 0, 1));
+    if (mView.has_value()) {
+        engine->SetCamera(mView->eye, mView->target, mView->up);
+    } else {
+        const Vector3d& origin = mMapManager->GetGenericOrigin();
+        engine->SetCamera(origin + FILE_LOCAL::kOverviewOffset, origin, Vector3d(0, 0, 1));
+    }
     (void)engine->RenderQuadTree(mMapManager->GetGenericTree());
+}
+
+void KorvaneEngine::CommitView(const Vector3d& eye, const Vector3d& target, const Vector3d& up) {
+    mView = View{eye, target, up};
 }
 
 void KorvaneEngine::NotifyMapLoadStage(int32_t stage) {

@@ -2,10 +2,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/CommandParser.h"
 #include "core/StringRef.h"
+#include "core/Vector3d.h"
 #include "game_engine/EngineHandle.h"
 #include "knclient/world/map/MapManagerInterface.h"
 
@@ -50,6 +52,10 @@ public:
     // tree, seen from above and to the south of its origin.  Nothing before
     // a map is in place.
     void DrawWorld();
+    // The view the next world draws take: the game's camera.  Without one the
+    // overview above the map stands in.
+    void CommitView(const Vector3d& eye, const Vector3d& target, const Vector3d& up);
+    void ClearView() { mView.reset(); }
     // Whether a load has been started and has not completed yet.
     bool IsLoading() const { return mLoading; }
     // The map-load-finished flag: set when the last load completed.
@@ -91,6 +97,10 @@ private:
     std::unique_ptr<GroundCoverFactory> mGroundCover;
     std::function<void(StringRef)> mMapLoadedListener;
     std::function<void(StringRef, const std::string&)> mMapFailedListener;
+    struct View {
+        Vector3d eye, target, up;
+    };
+    std::optional<View> mView;
     bool mLoading = false;
     bool mMapLoadFinished = false;
     int32_t mDomeCount = 0;

@@ -274,6 +274,8 @@ public:
     }
     void SetDeconstructTarget(GameObject* object) { mDeconstructTarget = object; }
     int32_t GetNameDisplayMode() const { return mNameDisplayMode; }
+    // The user's name display type: 0..2, anything else is 0.
+    void SetNameDisplayMode(int32_t mode) { mNameDisplayMode = mode >= 0 && mode <= 2 ? mode : 0; }
     // The user options the actions change and the frame reads (null: none).
     void SetOptions(Settings* options) { mOptions = options; }
     int32_t GetUseMode() const { return mUseMode; }
@@ -1058,6 +1060,10 @@ public:
     static bool IsOpenDoor(const GameObject* object);
     bool AssetExists(const char* name) const;
     void UpdateZipLineProximity();
+    // The frame's end of an action the avatar may not go on with (not while
+    // a hack runs), and the user's nice-level pause.
+    void CancelStoppedAction();
+    void YieldNiceLevel();
     void UpdateNameDisplay();
     // The name tags' grouping: option 0 same empire, 1 same squad, platoon or
     // outfit, anything else nobody.
@@ -1095,6 +1101,9 @@ public:
     // The draw step of the view: first person draws the arms, any other
     // camera hides them.
     void DrawFirstPerson(const Vector3d& eye, float dt);
+    // The player object's eye pose (the view's target); nothing without a
+    // player object.
+    void GetPlayerEyePose(Vector3d& position, std::array<int32_t, 3>& angles);
 
 private:
     // The player's avatar hears it used an object; the request goes upstream.

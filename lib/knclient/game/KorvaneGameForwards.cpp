@@ -48,7 +48,6 @@ constexpr int32_t kMonolithHintLast = 99;
 constexpr uint32_t kSquadActionNearestA = 1;
 constexpr uint32_t kSquadActionNearestB = 5;
 constexpr int32_t kSpawnVehicleType = 0;
-constexpr uint32_t kZipLineSettingsBit = ClientSettings::kDisplayDxt1;
 
 // The 3-D nearest object of the type (kind test) that passes the filter.
 template <class Accept>
@@ -303,8 +302,8 @@ void KorvaneGame::UpdateZipLineProximity() {
     if (mPlayerObject == nullptr || mWorld == nullptr) {
         return;
     }
-    const bool flag =
-        (ClientSettings::Instance().displayFlags & FILE_LOCAL::kZipLineSettingsBit) != 0;
+    // The state word's bit; bit 15 of the display word is the DXT1 switch.
+    const bool flag = (ClientSettings::Instance().stateFlags & ClientSettings::kStateZipLine) != 0;
     if (mPlayerObject->GetParent() != nullptr) {
         GameObject* root = mPlayerObject->GetRootParent();
         mWorld->SetZipLineProximity(root->GetSphereCenter(), root->GetRadius(), flag);

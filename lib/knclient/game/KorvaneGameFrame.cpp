@@ -1,8 +1,12 @@
 // The per-frame update of the session and the upstream state report.
+#include <chrono>
+#include <thread>
+
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
 #include "core/Log.h"
 #include "core/Resource.h"
+#include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/GameHudHost.h"
@@ -12,6 +16,7 @@
 #include "knclient/input/KeyMapManager.h"
 #include "knclient/messages/UseItemMessage.h"
 #include "knclient/messages/VehicleStateMessage.h"
+#include "knclient/options/Settings.h"
 #include "knclient/sound/AmbientSoundFactory.h"
 #include "knclient/sound/MusicManager.h"
 #include "knclient/sound/SoundSystem.h"
@@ -61,6 +66,17 @@ int32_t ZureChargeMilliseconds() {
     return value;
 }
 
+// The engine's frame rate as the player's report carries it: whole frames a
+// second in its 8 bits.
+uint32_t ReportedFrameRate(GameWorldHost* world) {
+    engine3d::Engine3d* engine = world != nullptr ? world->GetEngine() : nullptr;
+    const float rate = engine != nullptr ? engine->GetFrameRate() : 0.0f;
+    if (!(rate > 0.0f)) {
+        return 0;
+    }
+    return rate >= 255.0f ? 255u : static_cast<uint32_t>(rate);
+}
+
 }  // namespace FILE_LOCAL
 }  // namespace
 
@@ -98,6 +114,7 @@ void KorvaneGame::Update(float dt) {
         if (mHud != nullptr) {
             mHud->Update(dt);
         }
+        YieldNiceLevel();
         return;
     }
     UpdateWorldSounds(dt);
@@ -124,15 +141,38 @@ void KorvaneGame::Update(float dt) {
         TargetingTick();
         mTargetingTimer -= kTargetingTick;
     }
+    UpdateZipLineProximity();
     ExpireWatchedObjects();
     ReportPlayerState();
     UpdateProgressDisplay();
+    CancelStoppedAction();
     UpdateActionBar();
     if (mInspectedObject != nullptr) {
         UpdateInspectHelp(dt);
     }
     if (mHud != nullptr) {
         mHud->Update(dt);
+    }
+    YieldNiceLevel();
+}
+
+void KorvaneGame::CancelStoppedAction() {
+    auto* avatar = PlayerAvatar();
+    if (avatar == nullptr || mClientObjects == nullptr || (mNearbyState & kNearbyHacking) != 0) {
+        return;
+    }
+    if (!mClientObjects->MayContinueAction(*avatar)) {
+        mClientObjects->CancelCurrentAction(*avatar);
+    }
+}
+
+void KorvaneGame::YieldNiceLevel() {
+    // The user's "nice level" gives the rest of the machine that many
+    // milliseconds of every frame.
+    const int32_t milliseconds =
+        mOptions != nullptr ? static_cast<int32_t>(mOptions->GetFloat("nice level")) : 0;
+    if (milliseconds > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
     }
 }
 
@@ -340,6 +380,7 @@ bool KorvaneGame::ReportPlayerState() {
         FILE_LOCAL::Pack(avatar->GetOrientation(), message.mAngles);
         message.SetFlag(0, avatar->IsCloaked());
         message.SetFlag(1, avatar->TestAvatarFlag(Avatar::kCrouched));
+        message.mValue1 = FILE_LOCAL::ReportedFrameRate(mWorld);
         mHost->SendUpstream(message);
     }
     for (OwnProjectile& own : mOwnProjectiles) {

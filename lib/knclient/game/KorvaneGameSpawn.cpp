@@ -93,6 +93,12 @@ void KorvaneGame::GetEyePose(GameObject& object, Vector3d& position,
                  : object.GetOrientation();
 }
 
+void KorvaneGame::GetPlayerEyePose(Vector3d& position, std::array<int32_t, 3>& angles) {
+    if (mPlayerObject != nullptr) {
+        GetEyePose(*mPlayerObject, position, angles);
+    }
+}
+
 Projectile* KorvaneGame::CreateProjectile(StringRef type, uint16_t guid, const char* category) {
     if (mObjectManager == nullptr) {
         return nullptr;

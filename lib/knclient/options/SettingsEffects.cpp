@@ -172,8 +172,8 @@ void Settings::CopyGroup(int32_t group, bool setResolution) {
             mCurrent.steeringAutoCenter = d.steeringAutoCenter;
             break;
         case 8:
-            // The profiles follow the tables, so the curves in use match
-            // what the options screen shows.
+            // Only the tables: the joystick's profiles in use stay as they
+            // are until the options screen applies them.
             std::copy(&d.joySensitivity[0][0][0], &d.joySensitivity[0][0][0] + 192,
                       &mCurrent.joySensitivity[0][0][0]);
             std::copy(&d.joyCurvature[0][0][0], &d.joyCurvature[0][0][0] + 192,
@@ -188,11 +188,6 @@ void Settings::CopyGroup(int32_t group, bool setResolution) {
                       &mCurrent.joyReverse[0][0][0]);
             std::copy(&d.joyMapping[0][0][0], &d.joyMapping[0][0][0] + 216,
                       &mCurrent.joyMapping[0][0][0]);
-            for (int32_t device = 0; device < kJoystickDeviceCount; ++device) {
-                for (int32_t mode = 0; mode < kJoystickModeCount; ++mode) {
-                    FillProfile(device, mode);
-                }
-            }
             break;
         case 9: {
             const bool help = mCurrent.bits.test(kBitGameExclamationHelp);

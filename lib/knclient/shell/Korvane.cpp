@@ -157,6 +157,10 @@ void Korvane::ReportMemory() {
     }
 }
 
+// The frame, in its order: the focus, the engine's update at the game
+// clock's step, the client UI module's driver (the clock, the input, the
+// sessions, the game and the world pass), the engine's queues and the end of
+// the scene.  The program's parts join through the UI module's sessions.
 bool Korvane::Frame() {
     ++mFrames;
     CheckFocus();
@@ -171,14 +175,8 @@ bool Korvane::Frame() {
         // every fragment failed the depth test: the frames stayed black.
         (void)engine->BeginScene();
     }
-    if (mFrameHooks.updateEngineFront) {
-        mFrameHooks.updateEngineFront();
-    }
     if (mUIModule != nullptr) {
         mUIModule->Update();
-    }
-    if (mFrameHooks.drawWorld) {
-        mFrameHooks.drawWorld();
     }
     if (engine != nullptr) {
         engine->FlushMeshQueues();

@@ -43,21 +43,12 @@ public:
         std::function<ClientUIModule*()> createUIModule;
         std::function<void()> createEngineFront;
     };
-    // The program's own share of a frame around the client UI module: the
-    // engine front's step runs with the engine update, before the module's
-    // frame; the world draw runs after it, before the engine's queues are
-    // flushed.  Either may be empty.
-    struct FrameHooks {
-        std::function<void()> updateEngineFront;
-        std::function<void()> drawWorld;
-    };
 
     // working set: the process's (the program) or a scripted one (tests).
     explicit Korvane(std::unique_ptr<platform::os::WorkingSet> workingSet);
     ~Korvane() override;
 
     void SetStartupHooks(StartupHooks hooks) { mHooks = std::move(hooks); }
-    void SetFrameHooks(FrameHooks hooks) { mFrameHooks = std::move(hooks); }
     // The maps start-up loads offline; empty for none.
     void SetStartMaps(std::string first, std::string second);
     // Whether the main window has the focus (the window shell answers).
@@ -89,7 +80,6 @@ private:
     std::unique_ptr<platform::os::WorkingSet> mWorkingSet;
     int64_t mWorkingSetMinimum = 0;
     StartupHooks mHooks;
-    FrameHooks mFrameHooks;
     ClientUIModule* mUIModule = nullptr;
     std::string mStartMaps[2];
     std::function<bool()> mHasFocus;

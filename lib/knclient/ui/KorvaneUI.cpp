@@ -149,9 +149,13 @@ void KorvaneUI::Update(uint32_t milliseconds) {
         keys.ResetAll();
     } else {
         keys.Update();
+        if (mSessions) {
+            mSessions->ProcessKeyMap(keys);
+        }
     }
     if (mSessions) {
         mSessions->UpdateGame(dt);
+        mSessions->DrawWorld(dt);
     }
     PrintQueuedHudTexts();
     keyboard->EndFrame();

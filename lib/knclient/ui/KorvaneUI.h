@@ -17,6 +17,7 @@ class SkelTextureCanvasFactory;
 namespace engine3d {
 class MyThunk;
 }
+class KeyMapManager;
 class UIButton;
 class UIText;
 namespace platform::device {
@@ -30,8 +31,14 @@ public:
     virtual ~KorvaneUISessions() = default;
     // The server sessions' pump (their messages reach the game session here).
     virtual void Pump(uint32_t milliseconds) = 0;
+    // The game's reading of the frame's key maps (movement, push-to-talk);
+    // not while the keyboard is captured.
+    virtual void ProcessKeyMap(KeyMapManager& keys) { (void)keys; }
     // The game session's frame.
     virtual void UpdateGame(float dt) = 0;
+    // The world pass after the game's frame: the view, the listener, the
+    // world draw and what the game draws into it.
+    virtual void DrawWorld(float dt) { (void)dt; }
     // A game action raised by a key, button or controller press.
     virtual void RaiseAction(int32_t action) = 0;
     virtual bool IsWorldConnected() const = 0;
@@ -71,8 +78,9 @@ public:
 
     // The frame: the replay frame, the keyboard frame, the key maps'
     // modifiers, the input-method reports, the input dispatch, the server
-    // sessions, the key maps' frame, the game session, the keyboard frame's
-    // end.
+    // sessions, the key maps' frame and the game's reading of them, the game
+    // session, the world pass, the keyboard frame's end.  The time step is
+    // the game clock's, whose milliseconds each frame passes.
     void Update(uint32_t milliseconds) override;
     // The page becomes the UI manager's root page too.
     void AttachPage(UIPage* page) override;

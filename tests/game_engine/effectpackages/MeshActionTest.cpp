@@ -352,6 +352,25 @@ TEST_F(MeshActionTest, WithoutAnInstanceTheItemsPackageIsPlacedAtItsBones) {
     }
 }
 
+TEST_F(MeshActionTest, AModelWithAnEffectPackageTakesSwapPackagesThroughTheFacade) {
+    Run("efp_begin hatch\n"
+        "efp_swap_begin broken\nefp_swap_material plain rusty\nefp_swap_end\n");
+    MeshSystem* system = engine->GetMeshFactory()->LocateMeshSystem(InternName("hatch"));
+    ASSERT_NE(system, nullptr);
+    ASSERT_NE(system->flags & msf::MSF_EFFECT_PACKAGE, 0u);
+    ASSERT_NE(system->materialOverrides, nullptr);
+    EXPECT_EQ(
+        engine->SetSwapPackage(E3DHandle::Of(system->handle), InternName("broken"), StringRef()),
+        1);
+    ASSERT_EQ(system->materialOverrides->Swaps().size(), 1u);
+    // A model without a package has no set to change.
+    MeshSystem* door = engine->GetMeshFactory()->LocateMeshSystem(InternName("door"));
+    ASSERT_NE(door, nullptr);
+    EXPECT_EQ(door->materialOverrides, nullptr);
+    EXPECT_EQ(
+        engine->SetSwapPackage(E3DHandle::Of(door->handle), InternName("broken"), StringRef()), 0);
+}
+
 TEST_F(MeshActionTest, AnItemsEffectKeyDefinesOrRefillsItsSwapPackage) {
     Run("efp_begin door\nefp_effect idle glow\n");
     Place("door");

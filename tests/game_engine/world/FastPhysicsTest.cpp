@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "game_engine/RenderSeams.h"
 #include "game_engine/world/FastPhysics.h"
 #include "game_engine/world/TriangleSet.h"
 #include "game_engine/world/Universe.h"
@@ -160,6 +161,50 @@ TEST_F(BallTest, APathRunPredictsWithoutMovingTheBody) {
     EXPECT_LT(velocity.z, 0.0f);
     EXPECT_EQ(ball->GetPosition().z, 8.0f);
     EXPECT_TRUE(ball->IsEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+// A factory of the game's kind: counts its after-simulate calls.
+class HookedFactory : public FastPhysicsFactory {
+public:
+    HookedFactory() : FastPhysicsFactory(5, nullptr) {}
+    void AfterSimulate(int32_t value) override { values.push_back(value); }
+    std::vector<int32_t> values;
+};
+
+// Records the monitor's timer calls.
+class TimerLog : public PerformanceMonitorLink {
+public:
+    void StartCounter(int id) override { calls.push_back(id); }
+    void StopCounter(int id) override { calls.push_back(-id); }
+    std::vector<int> calls;
+};
+
+TEST(FastPhysicsTest, AfterSimulateRunsOncePerRunOnlyWithTheHookOn) {
+    HookedFactory factory;
+    factory.SetStepTimes(0.01f, 0.01f);
+    EXPECT_FALSE(factory.GetAfterSimulateHook());
+    factory.Simulate(0.05f);
+    EXPECT_TRUE(factory.values.empty());
+    factory.SetAfterSimulateHook(true);
+    EXPECT_TRUE(factory.GetAfterSimulateHook());
+    factory.Simulate(0.05f);
+    // A run that steps nothing still ends with the hook; a refused run does not.
+    factory.Simulate(0.001f);
+    factory.Simulate(0.0f);
+    EXPECT_EQ(factory.values, (std::vector<int32_t>{0, 0}));
+}
+
+TEST(FastPhysicsTest, EachRunIsTimedByThePhysicsCounter) {
+    auto factory = FastPhysicsFactory::Create(false, 5, nullptr);
+    TimerLog monitor;
+    factory->SetMonitor(&monitor);
+    factory->Simulate(0.02f);
+    factory->Simulate(-1.0f);
+    EXPECT_EQ(monitor.calls, (std::vector<int>{perfcounter::kPhysics, -perfcounter::kPhysics}));
 }
 
 }  // namespace

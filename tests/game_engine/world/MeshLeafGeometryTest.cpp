@@ -110,9 +110,11 @@ protected:
     }
 
     // The interior "bunker", 4 by 4 by 8, with the regions and items given.
+    // Its outside list gives each placement an interior state of its own.
     static PortalFile BunkerPortals() {
         PortalFile portals = Empty();
         portals.name = "bunker";
+        portals.outsideList = {1};
         return portals;
     }
     static MeshFile Bunker(const PortalFile& portals) {

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "WorldFacadeFixture.h"
+#include "core/engine3d/CommandParser.h"
 #include "game_engine/Engine3dAliases.h"
 #include "game_engine/Engine3dGlobals.h"
 #include "game_engine/MeshFactory.h"
@@ -171,6 +172,52 @@ TEST_F(PortalEditorTest, PlacementsInsideAnInteriorJoinItAtTheNextApply) {
     EXPECT_TRUE(engine->ReleaseQuadTree(tree));
     EXPECT_EQ(engine->GetWorldState().objects, nullptr);
     EXPECT_FALSE(engine->PlaceObject(InternName("crate"), {100, 100, 0}, {1, 1, 1}, angles));
+}
+
+TEST_F(PortalEditorTest, APlacedBuildingWithoutAnInteriorTakesItsEditScript) {
+    WriteCrate();
+    WriteModel(Rigid("map_tile"));
+    content.Write("crate.lst", std::string("pe_edit barrel 1 0 0 0 0 0 0\n"));
+    Start();
+    const E3DHandle tree = engine->CreateQuadTree(0, 0, 1024, 1024, 4);
+    const int32_t still[3] = {0, 0, 0};
+    ASSERT_TRUE(engine->AddQuadTree(tree, InternName("crate"), 3, {10, 10, 0}, {1, 1, 1}, still));
+    ASSERT_TRUE(
+        engine->AddQuadTree(tree, InternName("map_tile"), 4, {90, 90, 0}, {1, 1, 1}, still));
+    MeshSystem* crate = engine->GetMeshFactory()->LocateMeshSystem(InternName("crate"));
+    ASSERT_NE(crate->portalSystem, nullptr);
+    // Map tiles never get one.
+    EXPECT_EQ(engine->GetMeshFactory()->LocateMeshSystem(InternName("map_tile"))->portalSystem,
+              nullptr);
+    ASSERT_TRUE(engine->PortalEditorLoad(InternName("crate")));
+    ASSERT_TRUE(engine->PortalEditorApply());
+    ASSERT_EQ(crate->portalSystem->placedItems.size(), 1u);
+    EXPECT_EQ(crate->portalSystem->placedItems[0]->number, 100001);
+    EXPECT_TRUE(engine->ReleaseQuadTree(tree));
+}
+
+TEST_F(PortalEditorTest, ALeafKeepsAnInteriorStateOnlyWhereItsInteriorNeedsOne) {
+    WriteBunker("bunker", false);
+    WriteBunker("armoury", false);
+    Start();
+    // An effect package gives the armoury's items something per instance.
+    CommandParser::GetGlobal()->ExecuteText(
+        "ef_begin glow\nef_end\nefp_begin armoury\n"
+        "efp_effect idle glow\n");
+    const E3DHandle tree = engine->CreateQuadTree(0, 0, 1024, 1024, 4);
+    const int32_t still[3] = {0, 0, 0};
+    ASSERT_TRUE(
+        engine->AddQuadTree(tree, InternName("bunker"), 7, {500, 500, 0}, {1, 1, 1}, still));
+    ASSERT_TRUE(
+        engine->AddQuadTree(tree, InternName("armoury"), 8, {100, 100, 0}, {1, 1, 1}, still));
+    ASSERT_TRUE(engine->SetUniverse("map01", {}, {}, tree, {}));
+    const QuadTree* objects = engine->GetWorldState().objects;
+    ASSERT_NE(objects, nullptr);
+    ASSERT_FALSE(Bunker().NeedsState());
+    EXPECT_EQ(objects->FindLeaf(7)->portalState, nullptr);
+    ASSERT_NE(objects->FindLeaf(8), nullptr);
+    EXPECT_NE(objects->FindLeaf(8)->portalState, nullptr);
+    EXPECT_TRUE(engine->ReleaseQuadTree(tree));
 }
 
 }  // namespace

@@ -147,6 +147,8 @@ TEST_F(QuadTreeInteriorDrawTest, InteriorsDrawThroughTheirPortalSystems) {
     MeshSystem* house = Load(portals);
     ASSERT_NE(house, nullptr);
     ASSERT_NE(house->portalSystem, nullptr);
+    // Animated, so each placement keeps a state of its own.
+    house->flags |= msf::MSF_ANIMATED;
     QuadTree tree(-512, -512, 512, 512, 4,
                   [house](const std::string& name) { return name == "house" ? house : nullptr; });
     ASSERT_TRUE(tree.AddQuadTree("house", 3, {0, 0, 10}, {1, 1, 1}, {0, 0, 0}));

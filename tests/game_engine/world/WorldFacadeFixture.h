@@ -19,9 +19,14 @@ class WorldFacadeFixture : public SequenceFixture {
 protected:
     WorldFacadeFixture() { Validate::ResetOnceOnlyWarning(); }
 
-    void WriteBunker(const std::string& name = "bunker") {
+    // With an outside list each placement keeps an interior state; without
+    // one (and without animation or effects) none.
+    void WriteBunker(const std::string& name = "bunker", bool outsideList = true) {
         PortalFile portals = PortalFixture::Empty();
         portals.name = name;
+        if (outsideList) {
+            portals.outsideList = {1};
+        }
         portals.regions.push_back(PortalFixture::BoxRegion(5, {0, 0, 0, 4, 4, 4}));
         portals.regions.push_back(PortalFixture::BoxRegion(6, {0, 0, 4, 4, 4, 8}));
         PortalFileItem hatch;

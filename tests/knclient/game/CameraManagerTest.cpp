@@ -2,6 +2,8 @@
 
 #include "core/Angle.h"
 #include "knclient/game/CameraManager.h"
+#include "knclient/input/PlayerAvatarChangedMessage.h"
+#include "knobjects/shared/registry/GameObject.h"
 #include "support/ObjectTestFixture.h"
 
 namespace {
@@ -30,6 +32,28 @@ TEST_F(CameraManagerTest, ToggleGoesToTheExternalModeAndBack) {
     camera.ToggleView();
     EXPECT_EQ(camera.GetMode(), CameraManager::kFirstPerson);
     EXPECT_EQ(observer.Count(CameraManager::kCodeViewChanged), 2);
+}
+
+TEST_F(CameraManagerTest, ToggleTellsThePlayersObjectBeforeTheCodesObservers) {
+    objects.AddType("soldier", 7);
+    GameObject* soldier = objects.Create("soldier", 5);
+    ASSERT_NE(soldier, nullptr);
+    PlayerAvatarChangedMessage changed(soldier, nullptr, nullptr);
+    camera.OnMessage(&changed);
+    std::vector<std::string> order;
+    objtest::RecordingObserver own;
+    own.onNotice = [&](GameObjectMessage* m) {
+        if (m->mCode == CameraManager::kCodeViewChanged) {
+            order.push_back("player");
+        }
+    };
+    observer.onNotice = [&](GameObjectMessage* m) {
+        order.push_back(m->mSubject == soldier ? "observers, subject the player" : "observers");
+    };
+    soldier->AddObserver(&own, CameraManager::kCodeViewChanged);
+    camera.ToggleView();
+    EXPECT_EQ(order, (std::vector<std::string>{"player", "observers, subject the player"}));
+    soldier->RemoveObserver(&own, CameraManager::kCodeViewChanged);
 }
 
 TEST_F(CameraManagerTest, ToggleThatChangesNothingNotifiesNothing) {

@@ -339,3 +339,35 @@ TEST_F(KorvaneGameSquadManagersTest, OnlyAMapObjectReadsItsStateBlock) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KorvaneGameForwardsTest, TheZipLineFlagIsTheStateWordsBitNotTheDisplayWords) {
+    Avatar* player = MakePlayer(10);
+    player->SetPosition({5, 6, 7});
+    ClientSettings& settings = ClientSettings::Instance();
+    const uint32_t display = settings.displayFlags;
+    struct Case {
+        uint32_t state, display;
+        bool flag;
+    };
+    // The display word's bit 15 (DXT1, on by default) says nothing about zip lines.
+    const Case cases[] = {
+        {0, ClientSettings::kInitialDisplayFlags | ClientSettings::kDisplayDxt1, false},
+        {ClientSettings::kStateZipLine, 0, true},
+        {ClientSettings::kStateZipLine, ClientSettings::kDisplayDxt1, true}};
+    for (const Case& c : cases) {
+        settings.stateFlags = c.state;
+        settings.displayFlags = c.display;
+        world.zipLineFlags.clear();
+        clock.Advance(20);
+        game->Update(0.02f);
+        // Once a frame, with the player's sphere.
+        ASSERT_EQ(world.zipLineFlags.size(), 1u);
+        EXPECT_EQ(world.zipLineFlags[0], c.flag) << c.state << " " << c.display;
+        EXPECT_FLOAT_EQ(world.zipLineCenters.back().z, 7.8f);
+    }
+    settings.displayFlags = display;
+}
+
+}  // namespace

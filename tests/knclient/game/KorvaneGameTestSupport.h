@@ -174,6 +174,11 @@ public:
     void StopMission() override { ++missionsStopped; }
     void ResetSocialState() override { ++socialResets; }
     void SetVoiceSending(bool on) override { voice.push_back(on); }
+    void SetZipLineProximity(const Vector3d& center, float radius, bool flag) override {
+        zipLineCenters.push_back(center);
+        zipLineRadii.push_back(radius);
+        zipLineFlags.push_back(flag);
+    }
     bool GetPathPoint(int32_t path, int32_t index, Vector3d& point) override {
         if (path != knownPath || index < 0 || index >= static_cast<int32_t>(pathPoints.size())) {
             return false;
@@ -194,6 +199,9 @@ public:
     int missionsStopped = 0;
     int socialResets = 0;
     std::vector<bool> voice;
+    std::vector<Vector3d> zipLineCenters;
+    std::vector<float> zipLineRadii;
+    std::vector<bool> zipLineFlags;
     int32_t knownPath = -1;
     std::vector<Vector3d> pathPoints;
 };

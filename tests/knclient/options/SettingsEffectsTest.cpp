@@ -186,4 +186,15 @@ TEST(SettingsVideoPresets, TheRecommendedPresetFollowsTheMachineClass) {
     }
 }
 
+TEST_F(SettingsEffectsTest, RestoringTheJoystickDefaultsLeavesTheProfilesInUse) {
+    Settings& settings = fixture_.Make();
+    settings.SetJoystickSensitivity(0.25f, 0, 0, 0);
+    const float inUse = settings.GetJoystickProfile(0, 0)->axes[0].sensitivity;
+    EXPECT_FLOAT_EQ(inUse, 0.25f);
+    settings.RestoreDefaults(8, false);
+    // The table is back to its default; the curve the device uses is not.
+    EXPECT_NE(settings.GetCurrent().joySensitivity[0][0][0], 0.25f);
+    EXPECT_FLOAT_EQ(settings.GetJoystickProfile(0, 0)->axes[0].sensitivity, inUse);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/CommandParser.h"
+#include "game_engine/RenderCore.h"
 #include "knclient/shell/ShellFixture.h"
 #include "knclient/sound/SoundTestFixture.h"
 
@@ -136,21 +137,22 @@ TEST_F(KorvaneTest, HeapIsAConsoleCommandOfItsOwn) {
     EXPECT_TRUE(parser.ExecuteTokens(StringRef("heap"), 1, heap));
 }
 
-TEST_F(KorvaneTest, FrameRunsTheProgramHooksAroundTheModulesFrame) {
-    std::vector<std::string> order;
+TEST_F(KorvaneTest, FrameRunsTheModulesDriverOnceInsideTheFramesScene) {
+    // The module's driver draws the world: the scene is open around it and
+    // closed once the frame ends.
     struct Recording : CountingUIModule {
-        std::vector<std::string>* order = nullptr;
-        void Update() override { order->push_back("module"); }
+        std::vector<bool> inScene;
+        void Update() override {
+            engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+            inScene.push_back(engine != nullptr && engine->GetRenderCore().IsInScene());
+        }
     } module;
-    module.order = &order;
     korvane.SetStartupHooks({[&module] { return &module; }, nullptr});
-    korvane.SetFrameHooks(
-        {[&order] { order.push_back("engine front"); }, [&order] { order.push_back("draw"); }});
     Open();
     ASSERT_EQ(shell.StepFrame(), 0u);
     ASSERT_EQ(shell.StepFrame(), 0u);
-    EXPECT_EQ(order, (std::vector<std::string>{"engine front", "module", "draw", "engine front",
-                                               "module", "draw"}));
+    EXPECT_EQ(module.inScene, (std::vector<bool>{true, true}));
+    EXPECT_FALSE(engine3d::Engine3d::Instance()->GetRenderCore().IsInScene());
 }
 
 TEST_F(KorvaneTest, ModuleMadeAtStartupIsFittedOnceTheDeviceExists) {

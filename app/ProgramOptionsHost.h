@@ -1,0 +1,24 @@
+#pragma once
+#include "knclient/options/LiveOptionsHost.h"
+
+class KorvaneUIHost;
+
+// The options' reach into the program beyond the sound pieces: the engine's
+// gamma, the window shell's display mode, the UI module's layout, the game's
+// name display, the requirement checks' machine class and engine presets.
+class ProgramOptionsHost final : public LiveOptionsHost {
+public:
+    // The UI module joins once it exists; until then nothing is laid out.
+    void SetUIHost(KorvaneUIHost* ui) { mUI = ui; }
+
+    void SetNameDisplayType(int32_t type) override;
+    void ApplyGamma() override;
+    void SetDisplayMode(int32_t width, int32_t height, bool fullScreen,
+                        int32_t backBuffers) override;
+    void RelayoutPages() override;
+    int32_t GetMachineClass() override;
+    void ApplyEnginePreset(int32_t level) override;
+
+private:
+    KorvaneUIHost* mUI = nullptr;
+};

@@ -1,0 +1,21 @@
+#pragma once
+#include <cstdint>
+
+#include "knclient/game/ClientSessions.h"
+
+class ProgramClient;
+
+// The client UI module's sessions as the program runs them: the program's
+// own turn (the login road) comes with the servers' pump, and its look after
+// the world pass (a requested screenshot) with the world draw, so the whole
+// frame stays in the module's driver.
+class ProgramSessions final : public ClientSessions {
+public:
+    explicit ProgramSessions(ProgramClient& client) : mClient(client) {}
+
+    void Pump(uint32_t milliseconds) override;
+    void DrawWorld(float dt) override;
+
+private:
+    ProgramClient& mClient;
+};

@@ -1,0 +1,35 @@
+#include "knclient/game/GameSoundWorld.h"
+
+#include "core/Resource.h"
+#include "knclient/game/KorvaneGame.h"
+#include "knobjects/shared/properties/PropertiesManager.h"
+
+GameSoundWorld::~GameSoundWorld() = default;
+
+GameSoundLinks GameSoundWorld::MakeLinks(SoundSystem& sound, MusicManager& music) {
+    GameObjectManager* objects = mGame.GetObjectManager();
+    mAmbient = std::make_unique<AmbientSoundFactory>(*this, objects, sound);
+    mVehicles = std::make_unique<VehicleSoundManager>(*this, objects, sound);
+    GameSoundLinks links;
+    links.sound = &sound;
+    links.music = &music;
+    links.ambient = mAmbient.get();
+    links.vehicles = mVehicles.get();
+    return links;
+}
+
+void GameSoundWorld::FindAmbientSources(const Vector3d&, float,
+                                        std::vector<AmbientSourceCandidate>&) {}
+
+void GameSoundWorld::LoadMapSoundsRecord(StringRef name) {
+    // The lookup reads the record into the database when it is not there yet.
+    if (Resource* database = PropertiesManager::GetGameObjectsDatabase()) {
+        (void)database->FindRecord(name);
+    }
+}
+
+StringRef GameSoundWorld::GetCurrentMapName() {
+    return StringRef(mGame.GetMapName().c_str());
+}
+
+void GameSoundWorld::FindVehicles(const Vector3d&, float, std::vector<EngineSoundVehicle*>&) {}
