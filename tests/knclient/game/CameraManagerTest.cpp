@@ -11,6 +11,7 @@ namespace {
 class CameraManagerTest : public ::testing::Test {
 protected:
     CameraManagerTest() {
+        objects.Initialize();
         camera.SetObjectManager(&objects);
         camera.SetEngine(&engine);
         objects.AddCodeObserver(&observer, CameraManager::kCodeViewChanged);
@@ -54,6 +55,9 @@ TEST_F(CameraManagerTest, ToggleTellsThePlayersObjectBeforeTheCodesObservers) {
     camera.ToggleView();
     EXPECT_EQ(order, (std::vector<std::string>{"player", "observers, subject the player"}));
     soldier->RemoveObserver(&own, CameraManager::kCodeViewChanged);
+    // The camera lets go of the player before the object goes.
+    PlayerAvatarChangedMessage gone(nullptr, nullptr, nullptr);
+    camera.OnMessage(&gone);
 }
 
 TEST_F(CameraManagerTest, ToggleThatChangesNothingNotifiesNothing) {

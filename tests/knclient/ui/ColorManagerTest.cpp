@@ -9,6 +9,9 @@ namespace {
 class ColorManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The table fills itself on first use; only the stores a test makes
+        // are heard, whichever test of the binary runs first.
+        (void)ColorManager::Instance();
         ColorManager::SetChangeCallback([this](int32_t index) { changed.push_back(index); });
     }
     void TearDown() override { ColorManager::SetChangeCallback(nullptr); }
