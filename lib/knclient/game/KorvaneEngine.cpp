@@ -188,13 +188,13 @@ void KorvaneEngine::CommitView(const Vector3d& eye, const Vector3d& target, cons
 
 void KorvaneEngine::NotifyMapLoadStage(int32_t stage) {
     if (stage == FILE_LOCAL::kStageTreesExist) {
+        klog::Debug("KorvaneEngine", "NotifyMapLoadStage", "Map Load Begin");
         CollisionSystem& collision = CollisionSystem::Instance();
         if (mMapManager == nullptr || !mMapManager->GetGenericTree().IsNull()) {
             collision.SetSingleTree(mMapManager != nullptr ? mMapManager->GetGenericTree()
                                                            : engine3d::E3DHandle());
             return;
         }
-        klog::Debug("KorvaneEngine", "NotifyMapLoadStage", "Map Load Begin");
         collision.SetMainTree(mMapManager->GetObjectTree());
         collision.SetSecondaryTrees(mMapManager->GetTerrainTree(), mMapManager->GetOceanTree());
         collision.SetWorldName(mMapManager->GetMapName());
