@@ -49,3 +49,32 @@ void ClientSessions::RaiseAction(int32_t action) {
 bool ClientSessions::IsWorldConnected() const {
     return mWorld->IsConnected();
 }
+
+bool ClientSessions::IsLinkDead() const {
+    return mWorld->IsLinkStalled();
+}
+
+void ClientSessions::SendGenericAction29() {
+    mWorld->SendGenericAction29();
+}
+
+void ClientSessions::SendGenericAction30() {
+    mWorld->SendGenericAction30();
+}
+
+void ClientSessions::ReceiveReplayedPacket(const uint8_t* data, size_t length) {
+    if (data != nullptr && length <= UINT32_MAX) {
+        mWorld->OnReceive(data, static_cast<uint32_t>(length));
+    }
+}
+
+bool ClientSessions::HasPlayer() const {
+    const KorvaneGame* game = KorvaneGame::GetCurrent();
+    return game != nullptr && game->GetPlayerObject() != nullptr;
+}
+
+KorvaneUISessions::ControlState ClientSessions::GetControlState() const {
+    ControlState state;
+    state.hasPlayer = HasPlayer();
+    return state;
+}

@@ -1,6 +1,5 @@
 #include "knclient/shell/KorvaneUIHost.h"
 
-#include "core/GameClock.h"
 #include "core/TextConversion.h"
 #include "knclient/input/InputSystem.h"
 #include "knclient/input/Joystick.h"
@@ -28,13 +27,8 @@ void KorvaneUIHost::AttachToShell(KNShell& shell) {
 }
 
 void KorvaneUIHost::Update() {
-    // A replay moves the clock by its recorded frames; live, the clock
-    // advances here, once per frame.
-    GameClock& clock = *GameClock::Instance();
-    if (!InputSystem::Instance().IsReplaying()) {
-        clock.Update();
-    }
-    mUI->Update(clock.now);
+    // The module's frame advances the game clock (or the replay does).
+    mUI->Update();
 }
 
 void KorvaneUIHost::OnDeviceRestored(float width, float height) {
@@ -50,7 +44,7 @@ void KorvaneUIHost::RefreshKeyLabels() {
 }
 
 void KorvaneUIHost::SetKeyboardCapture(bool on) {
-    mUI->SetKeyboardCapture(on);
+    (void)mUI->SetKeyboardCapture(on);
 }
 
 bool KorvaneUIHost::ShowMessageDialog(int32_t flags, const std::string& text, UIButton*& ok,
