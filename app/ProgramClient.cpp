@@ -14,8 +14,9 @@
 #include "knclient/game/GameSoundWorld.h"
 #include "knclient/game/KorvaneEngine.h"
 #include "knclient/game/KorvaneGame.h"
-#include "knclient/physics/PhysicsFactory_C.h"
+#include "knclient/hud/HUD.h"
 #include "knclient/options/Settings.h"
+#include "knclient/physics/PhysicsFactory_C.h"
 #include "knclient/shell/KNShell.h"
 #include "knclient/shell/KorvaneUIHost.h"
 #include "knclient/sound/MusicManager.h"
@@ -29,12 +30,20 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<LoginRo
     mSessions = sessions.get();
     // The view's listener is the process's sound system.
     mSessions->GetView().SetSoundSystem(&SoundSystem::GetInstance());
+    // The HUD is the module of the page "hud"; its windows join it there.
+    KorvaneUI::Creators().hud = [](KorvaneUI&) { return std::make_unique<HUD>(); };
     mUIHost = std::make_unique<KorvaneUIHost>(std::make_unique<KorvaneUI>(1, std::move(sessions)));
+    // The module's construction: log devices, string table, key maps, the
+    // markup root with its pages, the screens through their creator slots
+    // and the first page state.  Without its interface the client cannot
+    // run: that ends the process with the fatal box.
+    (void)mUIHost->GetUI().Construct();
     // The game session exists before the application's start-up runs the
     // start maps, which are its console command; the sessions own it.
     KorvaneGame* game = KorvaneGame::GetInstance();
     mGameHost = std::make_unique<ProgramGameHost>(mSessions->GetWorld(), mRoad.get(),
                                                   mSessions->GetView().GetCamera());
+    mGameHost->SetUIHost(mUIHost.get());
     game->SetHost(mGameHost.get());
     // The game session takes the physics factory: its universe is made and
     // the five physics batch files run now, once; the frame steps it.
@@ -109,6 +118,7 @@ bool ProgramClient::Start(ClientSettings& settings) {
     if (mRoad == nullptr) {
         return true;
     }
+    mRoad->ForwardTo(mUIHost.get());
     if (!mRoad->Start(settings, mUIHost->GetUI(), *mSessions, *KorvaneGame::GetInstance())) {
         mFailed = true;
         return false;

@@ -25,7 +25,7 @@ HUD::~HUD() {
 }
 
 void HUD::AttachPage(UIPage* page) {
-    KNUIModule::AttachPage(page);
+    KorvaneUIHud::AttachPage(page);
     if (page == nullptr) {
         return;
     }
@@ -37,7 +37,7 @@ void HUD::AttachPage(UIPage* page) {
 void HUD::DetachPage() {
     std::unique_ptr<HUDMinimizeOverlay> bar = std::move(mMinimizeBar);
     bar.reset();
-    KNUIModule::DetachPage();
+    KorvaneUIHud::DetachPage();
 }
 
 void HUD::Update(uint32_t milliseconds) {

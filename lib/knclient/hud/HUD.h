@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "knclient/ui/KNUIModule.h"
 #include "knclient/ui/KorvaneUIHud.h"
 
 class HUDMinimizeOverlay;
@@ -13,7 +12,7 @@ class HUDMinimizeOverlay;
 // the mouse cursor and keyboard input it grants the windows (the page's
 // "ShowCursor" and "WantsInput"), and the minimise bar on the page's
 // "Minimize".  The HUD's windows, chat and panes join it in place.
-class HUD : public KNUIModule, public KorvaneUIHud {
+class HUD : public KorvaneUIHud {
 public:
     HUD();
     // The bar goes first, while windows can still ask for it.
@@ -29,7 +28,6 @@ public:
     void RefreshKeyLabels() override {}
     // The window area becomes the screen and every window is placed again.
     void Refresh(int32_t width, int32_t height) override;
-    UIPage* GetHUDPage() const override { return GetPage(); }
     void CaptureMouseCursor() override;
     // No open view needs the cursor yet: it is hidden.
     void ReleaseMouseCursor(bool force) override;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/CommandParser.h"
 #include "core/Log.h"
 #include "core/Services.h"
 #include "core/TextConversion.h"
@@ -13,8 +14,10 @@
 #include "knclient/input/Keyboard.h"
 #include "knclient/ui/CFontManager.h"
 #include "knclient/ui/EngineGlyphTextureHost.h"
-#include "knclient/ui/LinkDeadPage.h"
 #include "knclient/ui/UIInputProcessor.h"
+#include "knclient/ui/KNIMEInterface.h"
+#include "knclient/ui/KNUIStringFactory.h"
+#include "knclient/ui/SkelScriptEngine.h"
 #include "knclient/ui/SkelSoundCanvas.h"
 #include "knclient/ui/SkelTextureCanvas.h"
 #include "knclient/ui/StringTable.h"
@@ -38,8 +41,7 @@ KorvaneUI* gInstance = nullptr;
 KorvaneUI::KorvaneUI(int32_t mode, std::unique_ptr<KorvaneUISessions> sessions)
     : mMode(mode),
       mSessions(std::move(sessions)),
-      mInputProcessor(std::make_unique<UIInputProcessor>()),
-      mLinkDead(std::make_unique<LinkDeadPage>(*this)) {
+      mInputProcessor(std::make_unique<UIInputProcessor>()) {
     if (FILE_LOCAL::gInstance == nullptr) {
         FILE_LOCAL::gInstance = this;
     }
@@ -54,9 +56,34 @@ KorvaneUI::KorvaneUI(int32_t mode, std::unique_ptr<KorvaneUISessions> sessions)
 }
 
 KorvaneUI::~KorvaneUI() {
-    mLinkDead.reset();
     mSessions.reset();
+    // The screens go in their order, then the HUD and the windows; the
+    // registry only points at them.
+    mModules.clear();
+    mUnloadQueue.clear();
+    mShownPages.clear();
+    mPageStates.clear();
+    mSplash.reset();
+    mLoadingScreen.reset();
+    mCredits.reset();
+    mNews.reset();
+    mLogin.reset();
+    mSelectServer.reset();
+    mSelectEmpire.reset();
+    mInstantAction.reset();
+    mCharacterList.reset();
+    mCreateCharacter.reset();
+    mHelpPage.reset();
+    mHud.reset();
+    mVideoUI.reset();
+    mLinkDeadPage.reset();
     if (UIManager* manager = UIManager::Find()) {
+        if (mScriptEngine != nullptr && manager->GetScriptEngine() == mScriptEngine.get()) {
+            manager->SetScriptEngine(nullptr);
+        }
+        if (mStringFactory != nullptr) {
+            manager->RemoveLocalizedStringFactory(mStringFactory.get());
+        }
         if (mFonts != nullptr && manager->GetFontManager() == mFonts.get()) {
             manager->SetFontManager(nullptr);
         }
@@ -68,10 +95,16 @@ KorvaneUI::~KorvaneUI() {
         }
     }
     mFonts.reset();
+    mScriptEngine.reset();
+    mCommandParser.reset();
     Services::Unregister(&mLayoutFile);
     if (GetPage() != nullptr) {
         DetachPage();
     }
+    mDialogs = nullptr;
+    mRootRef.Reset();
+    mStringFactory.reset();
+    mIme.reset();
     if (KeyMapHost::Get() == this) {
         KeyMapHost::Set(nullptr);
     }
@@ -159,17 +192,9 @@ bool KorvaneUI::IsWorldConnected() const {
 void KorvaneUI::AttachPage(UIPage* page) {
     KNUIModule::AttachPage(page);
     UIManager::GetInstance()->SetRootPage(page);
-    if (mLinkDead) {
-        UIBaseObject* linkDead =
-            page != nullptr ? page->GetObjectFromPathTyped("LinkDead", UITypeId::Page) : nullptr;
-        (void)mLinkDead->Attach(static_cast<UIPage*>(linkDead));
-    }
 }
 
 void KorvaneUI::DetachPage() {
-    if (mLinkDead) {
-        mLinkDead->Detach();
-    }
     // Find, not GetInstance: the module may go after the manager at exit.
     UIManager* manager = UIManager::Find();
     if (manager != nullptr && manager->GetRootPage() == GetPage()) {
@@ -219,6 +244,11 @@ bool KorvaneUI::HandleWindowMessage(const platform::device::WindowEvent& event) 
 
 void KorvaneUI::SetHUD(std::unique_ptr<KorvaneUIHud> hud) {
     mHud = std::move(hud);
+    if (mHud != nullptr) {
+        RegisterModule("hud", mHud.get());
+    } else {
+        mModules.erase("hud");
+    }
 }
 
 void KorvaneUI::PrintQueuedHudTexts() {

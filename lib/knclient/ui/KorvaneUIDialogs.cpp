@@ -38,6 +38,9 @@ constexpr const char* kHideScript = "ui_hidedialog";
 }  // namespace
 
 UIPage* KorvaneUI::FindDialogsPage() const {
+    if (mDialogs != nullptr) {
+        return mDialogs;
+    }
     UIPage* root = GetPage();
     UIBaseObject* dialogs = root != nullptr ? root->GetChild("Dialogs") : nullptr;
     return dialogs != nullptr && dialogs->IsA(UITypeId::Page) ? static_cast<UIPage*>(dialogs)
@@ -330,13 +333,12 @@ void KorvaneUI::CheckQuit() {
         }
         return;
     }
-    ShowLoginPage();
+    ShowPage("Login", true);
 }
 
-void KorvaneUI::ShowLoginPage() {
-    if (UIPage* root = GetPage()) {
-        if (UIWidget* login = FILE_LOCAL::AsWidget(root->GetChild("Login"))) {
-            login->SetVisible(true);
-        }
+
+void KorvaneUI::RequestQuit(int32_t status) {
+    if (mQuitHandler) {
+        mQuitHandler(status);
     }
 }

@@ -2,6 +2,9 @@
 #include <cstdint>
 #include <string>
 
+#include "knclient/ui/KNUIModule.h"
+#include "ui/UITypes.h"
+
 class HUDWindow;
 class UIPage;
 
@@ -18,9 +21,11 @@ public:
 // system chat lines, the key names on its panes, a refresh after the screen
 // was fitted, and the mouse cursor and keyboard input it grants the windows.
 // The HUD implements it; until it exists the module keeps its texts queued.
-class KorvaneUIHud {
+// The HUD is the module registered for the page "hud"; it has no per-frame
+// step of its own.
+class KorvaneUIHud : public KNUIModule {
 public:
-    virtual ~KorvaneUIHud() = default;
+    void Update(uint32_t milliseconds) override { (void)milliseconds; }
     // One system line in the chat windows.
     virtual void PrintChatLine(const std::string& text) = 0;
     // The key maps changed: the panes and the active-item overlay show their
@@ -30,7 +35,7 @@ public:
     virtual void Refresh(int32_t width, int32_t height) = 0;
 
     // The HUD's page; null while detached.
-    virtual UIPage* GetHUDPage() const { return nullptr; }
+    UIPage* GetHUDPage() const { return GetPage(); }
     // Frees the mouse cursor for the windows (a dialog opened).
     virtual void CaptureMouseCursor() {}
     // Hides the cursor unless something needs it (force: whatever needs it).
@@ -42,4 +47,24 @@ public:
     virtual bool IsOverheadMapOpen() const { return false; }
     // Null until the HUD made its bar.
     virtual KorvaneUIMinimizeBar* GetMinimizeBar() { return nullptr; }
+    // The console's "ui_sethudcolor".
+    virtual void SetHudColour(const UIColor& colour) { (void)colour; }
+
+    // The page flow's calls; the HUD issue answers them.
+    // The world connection went: every window closes, the rabbit status
+    // hides and the mail pane empties its inbox.
+    virtual void CloseAllWindowsAndReset() {}
+    virtual void HideRabbitStatus() {}
+    virtual void ClearMail() {}
+    // A new world session: the character, award and player panes start over.
+    virtual void ResetCharacterPanes() {}
+    virtual void HideActionProgress() {}
+    virtual void RefreshShortcutBar() {}
+    virtual bool IsTrainingWarningVisible() const { return false; }
+    // Loading ended: the mouse capture goes and the open interactive window
+    // closes.
+    virtual void ReleaseMouseCapture() {}
+    virtual void CloseInteractiveWindow() {}
+    // The overhead map window shows its whole map again.
+    virtual void ResetOverheadMapView() {}
 };

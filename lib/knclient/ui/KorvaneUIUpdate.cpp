@@ -65,6 +65,7 @@ enum class PageTest { kUIMouse, kUIKeyboard, kGameMouse, kGameKeyboard };
 }  // namespace
 
 void KorvaneUI::Update() {
+    ProcessUnloadQueue();
     // The screenshot the application takes at the end of this frame.
     if (mScreenshotCountdown > 0 && --mScreenshotCountdown == 0) {
         ClientSettings::Instance().stateFlags |= ClientSettings::kStateScreenshot;
@@ -135,13 +136,13 @@ void KorvaneUI::RunFrame(uint32_t now, float dt, bool replayLoaded) {
         mSessions->UpdateGame(dt);
     }
     UpdateModules(now);
-    if (mLinkDead) {
-        if (mSessions != nullptr && mSessions->IsLinkDead()) {
-            mLinkDead->Show();
-        } else {
-            mLinkDead->Hide();
-        }
-        mLinkDead->Update(now);
+    if (mVideoUI != nullptr && mVideoUI->IsVisible()) {
+        mVideoUI->Update(now);
+    }
+    if (mLinkDeadPage != nullptr) {
+        // Shown while the world link is silent; a new episode counts again.
+        mLinkDeadPage->SetVisible(mSessions != nullptr && mSessions->IsLinkDead());
+        mLinkDeadPage->Update(now);
     }
     PrintQueuedHudTexts();
     keyboard->EndFrame();
@@ -251,24 +252,21 @@ void KorvaneUI::ComputeInputModes() {
     }
 }
 
-std::vector<UIPage*> KorvaneUI::ShownPagesForInput() const {
-    std::vector<UIPage*> pages;
-    UIPage* root = GetPage();
-    if (root == nullptr) {
-        return pages;
-    }
-    UIObjectList children;
-    root->GetChildren(children);
-    for (UIBaseObject* child : children) {
-        if (child->IsA(UITypeId::Page) && static_cast<UIWidget*>(child)->IsVisible()) {
-            pages.push_back(static_cast<UIPage*>(child));
-        }
-    }
-    return pages;
+const std::vector<UIPage*>& KorvaneUI::ShownPagesForInput() const {
+    return mShownPages;
 }
 
 void KorvaneUI::UpdateModules(uint32_t now) {
-    (void)now;
+    // A copy: a module's frame may attach or detach others.
+    std::vector<KNUIModule*> attached;
+    for (const auto& [name, entry] : mModules) {
+        if (entry.attached && entry.module != nullptr) {
+            attached.push_back(entry.module);
+        }
+    }
+    for (KNUIModule* module : attached) {
+        module->Update(now);
+    }
 }
 
 uint16_t KorvaneUI::ReadKeyMapModifiers() {

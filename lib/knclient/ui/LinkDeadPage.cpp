@@ -10,7 +10,7 @@ LinkDeadPage::~LinkDeadPage() {
     LinkDeadPage::Detach();
 }
 
-bool LinkDeadPage::Attach(UIPage* page) {
+bool LinkDeadPage::AttachPage(UIPage* page) {
     Detach();
     if (page == nullptr) {
         return true;
