@@ -38,6 +38,10 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<LoginRo
     // and the first page state.  Without its interface the client cannot
     // run: that ends the process with the fatal box.
     (void)mUIHost->GetUI().Construct();
+    // The windows' layout file of the user the options name.
+    if (const std::string& user = Settings::GetInstance().GetConfigurationName(); !user.empty()) {
+        (void)mUIHost->GetUI().SetLayoutConfiguration(".", user);
+    }
     // The game session exists before the application's start-up runs the
     // start maps, which are its console command; the sessions own it.
     KorvaneGame* game = KorvaneGame::GetInstance();

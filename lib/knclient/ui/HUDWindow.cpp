@@ -54,7 +54,7 @@ UICursor* RegionCursor(int32_t region) {
 UIPage* ParentPage(const UIWidget* widget) {
     UIBaseObject* parent = widget != nullptr ? widget->GetParent() : nullptr;
     return parent != nullptr && parent->IsA(UITypeId::Page) ? static_cast<UIPage*>(parent)
-                                                             : nullptr;
+                                                            : nullptr;
 }
 
 UIWidget* ChildImage(UIWidget* in, const char* path) {
@@ -483,8 +483,7 @@ bool HUDWindow::OnMessage(UIWidget* widget, const UIMessage& message) {
                 widget->SetLocation(
                     ClampDragPosition(UIPoint(at.x - mGrabPoint.x, at.y - mGrabPoint.y)));
                 const UIPoint world = widget->GetWorldLocation();
-                manager->SetLastMouseCoord(
-                    UIPoint(world.x + mGrabPoint.x, world.y + mGrabPoint.y));
+                manager->SetLastMouseCoord(UIPoint(world.x + mGrabPoint.x, world.y + mGrabPoint.y));
                 return false;
             }
             if (HasFlag(kResizing)) {

@@ -59,8 +59,8 @@ public:
     static constexpr uint32_t kWholeScreenBounds = kWholeRootBounds;
     static constexpr uint32_t kKeepPlacementOnShow = kFixedPlacement;
     static constexpr uint32_t kHideOnCancelKey = kHideOnEscape;
-    static constexpr uint32_t kDefaultFlags = kRaiseOverMap | kSnapToEdge | kHideOnEscape |
-                                              kMouseLookDeactivates | kTitleFollowsActive;
+    static constexpr uint32_t kDefaultFlags =
+        kRaiseOverMap | kSnapToEdge | kHideOnEscape | kMouseLookDeactivates | kTitleFollowsActive;
 
     // Keyboard modes: the window takes the keyboard while active, while
     // visible, or both tests must hold.

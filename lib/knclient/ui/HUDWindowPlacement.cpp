@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -38,7 +39,7 @@ bool BoolProperty(const UIWidget* widget, const char* name) {
 UIPage* ParentPage(const UIWidget* widget) {
     UIBaseObject* parent = widget->GetParent();
     return parent != nullptr && parent->IsA(UITypeId::Page) ? static_cast<UIPage*>(parent)
-                                                             : nullptr;
+                                                            : nullptr;
 }
 
 void PackIfPage(UIWidget* widget) {
@@ -57,8 +58,9 @@ bool Overlaps(const UIRect& r, const UIRect& o) {
 int32_t HUDWindow::HitTestFrame(UIPoint point, UIPoint size) const {
     const int32_t row = point.y < kEdgeBandY ? 0 : (point.y >= size.y - kEdgeBandY ? 2 : 1);
     const int32_t column = point.x < kEdgeBandX ? 0 : (point.x >= size.x - kEdgeBandX ? 2 : 1);
-    static constexpr int32_t kRegions[3][3] = {
-        {kTopLeft, kTop, kTopRight}, {kLeft, kCentre, kRight}, {kBottomLeft, kBottom, kBottomRight}};
+    static constexpr int32_t kRegions[3][3] = {{kTopLeft, kTop, kTopRight},
+                                               {kLeft, kCentre, kRight},
+                                               {kBottomLeft, kBottom, kBottomRight}};
     int32_t region = kRegions[row][column];
     if (!HasFlag(kResizable) || !mWidget) {
         return kCentre;

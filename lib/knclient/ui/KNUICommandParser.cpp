@@ -18,17 +18,14 @@ namespace FILE_LOCAL {
 KNUICommandParser* gInstance = nullptr;
 
 constexpr const char* kNames[KNUICommandParser::kCommandCount] = {
-    "ui_showpage",        "ui_hidedialog",       "ui_pushstate",
-    "ui_popstate",        "ui_setprop",          "ui_sethudcolor",
-    "ui_waslogindisconnect", "ui_wasworlddisconnect", "ui_invalidversion",
-    "start_training",     "showphysics",         "shownetwork",
-    "shownetworkpredict", "showprojectiles",     "showbfmdamage",
-    "showhits",           "showjoystick",        "showhitspheres",
-    "showdamageradius",   "showcollision",       "showspherepack",
-    "showcentroid",       "showskeleton",        "showfootsteps",
-    "showaudio",          "enableaudio",         "disableaudio",
-    "quit",               "use_help",            "music_mute",
-    "music_unmute",       "music_setvolume"};
+    "ui_showpage",        "ui_hidedialog",   "ui_pushstate",          "ui_popstate",
+    "ui_setprop",         "ui_sethudcolor",  "ui_waslogindisconnect", "ui_wasworlddisconnect",
+    "ui_invalidversion",  "start_training",  "showphysics",           "shownetwork",
+    "shownetworkpredict", "showprojectiles", "showbfmdamage",         "showhits",
+    "showjoystick",       "showhitspheres",  "showdamageradius",      "showcollision",
+    "showspherepack",     "showcentroid",    "showskeleton",          "showfootsteps",
+    "showaudio",          "enableaudio",     "disableaudio",          "quit",
+    "use_help",           "music_mute",      "music_unmute",          "music_setvolume"};
 
 enum Word { kStateWord, kOptionWord, kSystemWord };
 
@@ -46,8 +43,7 @@ constexpr Switch kSwitches[] = {
     {KNUICommandParser::kShowPhysics, kStateWord, 0x8, nullptr, nullptr, nullptr},
     {KNUICommandParser::kShowProjectiles, kStateWord, 0x200, "Show Projectiles ON",
      "Show Projectiles OFF", nullptr},
-    {KNUICommandParser::kShowBfmDamage, kOptionWord, 0x2, nullptr, nullptr,
-     "Show BFM Damage: %d"},
+    {KNUICommandParser::kShowBfmDamage, kOptionWord, 0x2, nullptr, nullptr, "Show BFM Damage: %d"},
     {KNUICommandParser::kShowHits, kOptionWord, 0x200000, "Show Coll Sphere Hits ON",
      "Show Coll Sphere Hits OFF", nullptr},
     {KNUICommandParser::kShowJoystick, kOptionWord, 0x2000000, nullptr, nullptr,
@@ -207,8 +203,8 @@ bool KNUICommandParser::HandleCommand(int id, const ArgList& args) {
                 Usage("Usage: ui_invalidversion\n");
                 return true;
             }
-            (void)mUI.ShowMessageDialog(KorvaneUI::kDialogFrontEnd, "@invalidserverversion",
-                                        "quit", nullptr, KorvaneUI::DialogParts{});
+            (void)mUI.ShowMessageDialog(KorvaneUI::kDialogFrontEnd, "@invalidserverversion", "quit",
+                                        nullptr, KorvaneUI::DialogParts{});
             return true;
         case kStartTraining:
             mUI.CloseDialogAndShowMissionText();

@@ -14,7 +14,6 @@
 #include "knclient/input/Keyboard.h"
 #include "knclient/ui/CFontManager.h"
 #include "knclient/ui/EngineGlyphTextureHost.h"
-#include "knclient/ui/UIInputProcessor.h"
 #include "knclient/ui/KNIMEInterface.h"
 #include "knclient/ui/KNUIStringFactory.h"
 #include "knclient/ui/SkelScriptEngine.h"
@@ -22,6 +21,7 @@
 #include "knclient/ui/SkelTextureCanvas.h"
 #include "knclient/ui/StringTable.h"
 #include "knclient/ui/TextFormat.h"
+#include "knclient/ui/UIInputProcessor.h"
 #include "platform/device/AppWindow.h"
 #include "ui/UIInputMethod.h"
 #include "ui/UIManager.h"
@@ -39,9 +39,8 @@ KorvaneUI* gInstance = nullptr;
 }  // namespace
 
 KorvaneUI::KorvaneUI(int32_t mode, std::unique_ptr<KorvaneUISessions> sessions)
-    : mMode(mode),
-      mSessions(std::move(sessions)),
-      mInputProcessor(std::make_unique<UIInputProcessor>()) {
+    : mMode(mode), mSessions(std::move(sessions)) {
+    mInputProcessor = std::make_unique<UIInputProcessor>();
     if (FILE_LOCAL::gInstance == nullptr) {
         FILE_LOCAL::gInstance = this;
     }
@@ -279,4 +278,3 @@ bool KorvaneUI::SetLayoutConfiguration(const std::string& folder,
     mLayoutFile.path = folder + "/" + configuration + "_ui.lst";
     return true;
 }
-

@@ -447,13 +447,11 @@ public:
     // it; the frontmost dialog's children come back through `out`, and a
     // text entry asked for takes the focus.  True when a dialog was shown.
     bool ShowStandardDialog(int32_t flags, const char* text, const char16_t* wideText,
-                            const char* okScript, const char* cancelScript,
-                            const DialogParts& out);
+                            const char* okScript, const char* cancelScript, const DialogParts& out);
     bool ShowMessageDialog(int32_t flags, const char* text, const char* okScript,
                            const char* cancelScript, const DialogParts& out);
-    bool ShowWideMessageDialog(int32_t flags, const std::u16string& wideText,
-                               const char* okScript, const char* cancelScript,
-                               const DialogParts& out);
+    bool ShowWideMessageDialog(int32_t flags, const std::u16string& wideText, const char* okScript,
+                               const char* cancelScript, const DialogParts& out);
     // The key-map editor's form: the text and buttons that hide the dialog;
     // its children come back (null where it has none).  False (logged)
     // without the dialog.

@@ -74,11 +74,13 @@ bool KorvaneUI::ShowStandardDialog(int32_t flags, const char* text, const char16
         } else if (text != nullptr) {
             (void)root->SetProperty(prefix + "Text.Text", ToWideString(text));
         }
-        (void)root->SetProperty(prefix + "OK.OnPress",
-                                ToWideString(okScript != nullptr ? okScript : FILE_LOCAL::kHideScript));
+        (void)root->SetProperty(
+            prefix + "OK.OnPress",
+            ToWideString(okScript != nullptr ? okScript : FILE_LOCAL::kHideScript));
     }
-    SetDialogProperty(name, "Cancel.OnPress",
-                      ToWideString(cancelScript != nullptr ? cancelScript : FILE_LOCAL::kHideScript));
+    SetDialogProperty(
+        name, "Cancel.OnPress",
+        ToWideString(cancelScript != nullptr ? cancelScript : FILE_LOCAL::kHideScript));
     const bool shown = ShowDialog(name);
     if (out.ok != nullptr || out.cancel != nullptr || out.text != nullptr ||
         out.textInput != nullptr) {
@@ -171,7 +173,8 @@ bool KorvaneUI::ShowDialog(const std::string& name) {
 
 bool KorvaneUI::ShowDialogCopy(UIWidget& dialog) {
     UIPage* dialogs = FindDialogsPage();
-    UIRef<UIBaseObject> copyObject = dialog.Duplicate();
+    // Paths among its properties resolve from where the template sits.
+    UIRef<UIBaseObject> copyObject = dialog.DuplicateObject();
     UIWidget* copy = FILE_LOCAL::AsWidget(copyObject.Get());
     if (copy == nullptr || dialogs == nullptr || !dialogs->AddChild(copy)) {
         return false;
@@ -281,7 +284,8 @@ UIWidget* KorvaneUI::GetFrontmostDialog(std::string* outName, const DialogParts&
     }
     if (out.textInput != nullptr) {
         *out.textInput =
-            front ? FILE_LOCAL::TypedChild<UIWidget>(front, "TextInput", UITypeId::Widget) : nullptr;
+            front ? FILE_LOCAL::TypedChild<UIWidget>(front, "TextInput", UITypeId::Widget)
+                  : nullptr;
     }
     return front;
 }
@@ -328,14 +332,13 @@ void KorvaneUI::CheckQuit() {
         (void)GetFrontmostDialog(&front, DialogParts{});
         if (front != "CheckQuit") {
             (void)ShowMessageDialog(kDialogFrontEnd | kDialogOkCancel, "@CheckQuit",
-                                    "Enabled = false\nParent.Cancel.Enabled = false\nquit",
-                                    nullptr, DialogParts{});
+                                    "Enabled = false\nParent.Cancel.Enabled = false\nquit", nullptr,
+                                    DialogParts{});
         }
         return;
     }
     ShowPage("Login", true);
 }
-
 
 void KorvaneUI::RequestQuit(int32_t status) {
     if (mQuitHandler) {

@@ -2,6 +2,7 @@
 // frame's steps in their order, the capture modes the shown pages ask for,
 // and the key, button, wheel, controller and mouse handlers that feed the
 // key maps, the UI input processor and the game.
+#include <algorithm>
 #include <cmath>
 
 #include "core/GameClock.h"
@@ -59,7 +60,7 @@ uint32_t HatDirections(int32_t raw) {
     return bits;
 }
 
-enum class PageTest { kUIMouse, kUIKeyboard, kGameMouse, kGameKeyboard };
+enum class InputTest { kUIMouse, kUIKeyboard, kGameMouse, kGameKeyboard };
 
 }  // namespace FILE_LOCAL
 }  // namespace
@@ -89,8 +90,7 @@ void KorvaneUI::Update() {
 }
 
 void KorvaneUI::Update(uint32_t milliseconds) {
-    float dt =
-        mFirstFrame ? 0.0f : static_cast<float>(milliseconds - mLastMilliseconds) * 0.001f;
+    float dt = mFirstFrame ? 0.0f : static_cast<float>(milliseconds - mLastMilliseconds) * 0.001f;
     dt = std::min(dt, FILE_LOCAL::kMaxFrameSeconds);
     mFirstFrame = false;
     mLastMilliseconds = milliseconds;
@@ -184,35 +184,35 @@ void KorvaneUI::NoteInput() {
 }
 
 bool KorvaneUI::PageTest(int32_t test) const {
-    using FILE_LOCAL::PageTest;
-    const auto kind = static_cast<PageTest>(test);
+    using FILE_LOCAL::InputTest;
+    const auto kind = static_cast<InputTest>(test);
     UIManager* manager = UIManager::Find();
-    if (kind == PageTest::kUIMouse && (manager == nullptr || !manager->IsMouseCursorActive())) {
+    if (kind == InputTest::kUIMouse && (manager == nullptr || !manager->IsMouseCursorActive())) {
         return false;
     }
     for (UIPage* page : ShownPagesForInput()) {
         std::string value;
         if (!page->GetPropertyNarrow("WantsInput", value)) {
-            return kind == PageTest::kUIMouse || kind == PageTest::kUIKeyboard;
+            return kind == InputTest::kUIMouse || kind == InputTest::kUIKeyboard;
         }
         const auto is = [&value](const char* word) { return UIUtils::EqualsNoCase(value, word); };
         switch (kind) {
-            case PageTest::kUIMouse:
+            case InputTest::kUIMouse:
                 if (is("True") || is("Mouse") || is("Shared")) {
                     return true;
                 }
                 break;
-            case PageTest::kUIKeyboard:
+            case InputTest::kUIKeyboard:
                 if (is("True") || is("Keyboard") || is("Shared")) {
                     return true;
                 }
                 break;
-            case PageTest::kGameMouse:
+            case InputTest::kGameMouse:
                 if (is("True") || is("Mouse")) {
                     return false;
                 }
                 break;
-            case PageTest::kGameKeyboard:
+            case InputTest::kGameKeyboard:
                 if (is("True") || is("Keyboard")) {
                     return false;
                 }
@@ -221,10 +221,10 @@ bool KorvaneUI::PageTest(int32_t test) const {
     }
     const bool dialogOpen = mOpenDialogs > 0;
     switch (kind) {
-        case PageTest::kUIMouse:
-        case PageTest::kUIKeyboard:
+        case InputTest::kUIMouse:
+        case InputTest::kUIKeyboard:
             return dialogOpen;
-        case PageTest::kGameMouse:
+        case InputTest::kGameMouse:
             return !dialogOpen;
         default:
             return !dialogOpen && UIInputMethod::State().composition.empty();
@@ -232,16 +232,16 @@ bool KorvaneUI::PageTest(int32_t test) const {
 }
 
 void KorvaneUI::ComputeInputModes() {
-    using FILE_LOCAL::PageTest;
-    mGameKeyboard = PageTest(static_cast<int32_t>(PageTest::kGameKeyboard));
-    mGameMouse = PageTest(static_cast<int32_t>(PageTest::kGameMouse));
-    mUIKeyboard = PageTest(static_cast<int32_t>(PageTest::kUIKeyboard));
-    mUIMouse = PageTest(static_cast<int32_t>(PageTest::kUIMouse));
+    using FILE_LOCAL::InputTest;
+    mGameKeyboard = PageTest(static_cast<int32_t>(InputTest::kGameKeyboard));
+    mGameMouse = PageTest(static_cast<int32_t>(InputTest::kGameMouse));
+    mUIKeyboard = PageTest(static_cast<int32_t>(InputTest::kUIKeyboard));
+    mUIMouse = PageTest(static_cast<int32_t>(InputTest::kUIMouse));
     mInputEnabled = true;
     ClientSettings& settings = ClientSettings::Instance();
     const bool linkDead = mSessions != nullptr && mSessions->IsLinkDead();
-    if ((settings.stateFlags & (ClientSettings::kStateFocusLost |
-                                ClientSettings::kStateFocusReturned)) != 0 ||
+    if ((settings.stateFlags &
+         (ClientSettings::kStateFocusLost | ClientSettings::kStateFocusReturned)) != 0 ||
         linkDead) {
         mUIMouse = true;
         mUIKeyboard = mGameMouse = mGameKeyboard = mInputEnabled = false;
@@ -384,7 +384,8 @@ bool KorvaneUI::OnMouse(const MouseEvent& event) {
     if (mUIMouse) {
         const float seconds = std::max(mFrameSeconds, 0.000001f);
         const float speed =
-            static_cast<float>(std::sqrt(double{dx} * dx + double{dy} * dy)) / seconds;
+            static_cast<float>(std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy)) /
+            seconds;
         if (speed >= FILE_LOCAL::kAccelerationSpeed) {
             const float scale =
                 (FILE_LOCAL::kAccelerationSpeed + 3.0f * (speed - FILE_LOCAL::kAccelerationSpeed)) /
@@ -429,7 +430,7 @@ bool KorvaneUI::OnMouse(const MouseEvent& event) {
 }
 
 bool KorvaneUI::OnJoystickValue(const JoystickValueRecord& record) {
-    DirectInputJoystick* joystick = DirectInputJoystick::PeekInstance();
+    DirectInputJoystick* joystick = DirectInputJoystick::GetInstance();
     if (record.kind == kJoystickButtons) {
         NoteInput();
         if (joystick == nullptr) {

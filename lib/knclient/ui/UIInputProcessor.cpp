@@ -94,8 +94,8 @@ void UIInputProcessor::OnMouseInput(const MouseEvent& state) {
     // In 64 bits: a wild report must not wrap the sum.
     const int64_t x = std::clamp<int64_t>(int64_t{last.x} + state.x, 0, root->GetWidth());
     const int64_t y = std::clamp<int64_t>(int64_t{last.y} + state.y, 0, root->GetHeight());
-    UIMessage message =
-        UIMessage::Make(UIMessage::MouseMove, UIPoint(static_cast<int32_t>(x), static_cast<int32_t>(y)));
+    UIMessage message = UIMessage::Make(UIMessage::MouseMove,
+                                        UIPoint(static_cast<int32_t>(x), static_cast<int32_t>(y)));
     const bool left = (state.buttons & FILE_LOCAL::kLeftBit) != 0;
     const bool right = (state.buttons & FILE_LOCAL::kRightBit) != 0;
     const bool middle = (state.buttons & FILE_LOCAL::kMiddleBit) != 0;

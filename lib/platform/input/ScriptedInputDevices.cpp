@@ -117,6 +117,8 @@ bool ScriptedInputDevices::AcquireJoystick(int32_t index) {
 
 }  // namespace platform::input
 
+namespace platform::input {
+
 void ScriptedInputDevices::GetPointerState(PointerState& state) {
     state = PointerState();
     state.x = cursorX_;
@@ -132,3 +134,5 @@ void ScriptedInputDevices::GetPointerState(PointerState& state) {
     state.leftAlt = (keyState_[0x38] & 0x80) != 0;
     state.rightAlt = (keyState_[0xB8] & 0x80) != 0;
 }
+
+}  // namespace platform::input

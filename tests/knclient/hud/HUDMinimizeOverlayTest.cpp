@@ -64,9 +64,7 @@ protected:
         EXPECT_TRUE(window->AttachWidget(AddPage(hudPage, name, rect)));
         return window;
     }
-    UIWidget* Button(const char* name) const {
-        return static_cast<UIWidget*>(bar->GetChild(name));
-    }
+    UIWidget* Button(const char* name) const { return static_cast<UIWidget*>(bar->GetChild(name)); }
     std::u16string HudProperty(const char* name) const {
         std::u16string value;
         (void)hudPage->GetProperty(name, value);
@@ -164,10 +162,14 @@ TEST_F(HUDMinimizeOverlayTest, AVisibleWindowThatNeedsTheMouseFreesTheHudCursor)
     EXPECT_EQ(HudProperty("WantsInput"), u"False");
     EXPECT_EQ(HudProperty("ShowCursor"), u"False");
 
-    // A keyboard window takes the keyboard and the mouse while shown.
+    // A keyboard window takes the keyboard while shown; another window
+    // shown beside it then frees the mouse too.
     std::unique_ptr<HUDWindow> chat = MakeWindow("Chat", UIRect(300, 300, 400, 400));
     chat->SetKeyboardMode(HUDWindow::kKeyboardWhileVisible);
     (void)chat->SetVisible(true);
+    EXPECT_EQ(HudProperty("WantsInput"), u"Keyboard");
+    EXPECT_EQ(HudProperty("ShowCursor"), u"False");
+    (void)menu->SetVisible(true);
     EXPECT_EQ(HudProperty("WantsInput"), u"True");
     EXPECT_TRUE(ui->IsKeyboardCaptureRequested());
     // Attached under the HUD, a window starts active and heads the list.

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <algorithm>
 #include <vector>
 
 #include "core/IniFile.h"
@@ -56,7 +57,8 @@ protected:
         UIManager* manager = UIManager::GetInstance();
         const UIPoint world = page->GetWorldLocation();
         manager->SetLastMouseCoord(UIPoint(world.x + from.x, world.y + from.y));
-        EXPECT_FALSE(page->DispatchOnMessage(UIMessage::Make(UIMessage::LeftButtonDown, from), page));
+        EXPECT_FALSE(
+            page->DispatchOnMessage(UIMessage::Make(UIMessage::LeftButtonDown, from), page));
         EXPECT_FALSE(page->DispatchOnMessage(UIMessage::Make(UIMessage::MouseMove, to), page));
         EXPECT_FALSE(page->DispatchOnMessage(UIMessage::Make(UIMessage::LeftButtonUp, to), page));
     }
@@ -81,16 +83,16 @@ TEST_F(HUDWindowPlacementTest, TheFrameBandsAndTheNoResizePropertiesPickTheRegio
     EXPECT_EQ(window.HitTestFrame(UIPoint(180, 92), size), HUDWindow::kBottomRight);
 
     // One point in each region, and where "NoResizeX" sends it.
-    const UIPoint points[9] = {{0, 0},   {100, 0},  {199, 0},  {199, 50}, {199, 99},
-                               {100, 99}, {0, 99},  {0, 50},   {100, 50}};
+    const UIPoint points[9] = {{0, 0},    {100, 0}, {199, 0}, {199, 50}, {199, 99},
+                               {100, 99}, {0, 99},  {0, 50},  {100, 50}};
     const int32_t noResizeX[9] = {1, 1, 1, 8, 5, 5, 5, 8, 8};
     const int32_t noResizeY[9] = {7, 8, 3, 3, 3, 8, 7, 7, 8};
     const int32_t aspect[9] = {0, 8, 2, 8, 4, 8, 6, 8, 8};
     const struct {
         const char* property;
         const int32_t* expected;
-    } cases[] = {{"NoResizeX", noResizeX}, {"NoResizeY", noResizeY},
-                 {"PreserveAspectRatio", aspect}};
+    } cases[] = {
+        {"NoResizeX", noResizeX}, {"NoResizeY", noResizeY}, {"PreserveAspectRatio", aspect}};
     for (const auto& c : cases) {
         Set(page, c.property, u"true");
         for (int32_t r = 0; r < 9; ++r) {
@@ -147,10 +149,10 @@ TEST_F(HUDWindowPlacementTest, TheAnchorFollowsTheCentreAndNeverTakesAnEdge) {
         int32_t alignment;
         UIPoint offset;
     } cases[] = {
-        {{462, 334}, HUDWindow::kCentre, {0, 0}},          // centre (512, 384)
-        {{900, 10}, HUDWindow::kTopRight, {-24, 10}},      // top-right quarter
-        {{10, 600}, HUDWindow::kBottomLeft, {10, -68}},    // bottom-left
-        {{900, 650}, HUDWindow::kBottomRight, {-24, -18}}, // bottom-right
+        {{462, 334}, HUDWindow::kCentre, {0, 0}},           // centre (512, 384)
+        {{900, 10}, HUDWindow::kTopRight, {-24, 10}},       // top-right quarter
+        {{10, 600}, HUDWindow::kBottomLeft, {10, -68}},     // bottom-left
+        {{900, 650}, HUDWindow::kBottomRight, {-24, -18}},  // bottom-right
         {{20, 20}, HUDWindow::kTopLeft, {20, 20}},
         // Centre outside the root: the anchor stays.
         {{2000, 20}, HUDWindow::kTopLeft, {2000, 20}},
@@ -266,8 +268,8 @@ TEST_F(HUDWindowPlacementTest, ADragReleaseWritesTheSectionAtOnce) {
     control->SetSize(UIPoint(50, 50));
     ASSERT_TRUE(page->AddChild(control.Get()));
     UIManager::GetInstance()->SetLastMouseCoord(UIPoint(210, 110));
-    EXPECT_TRUE(page->DispatchOnMessage(
-        UIMessage::Make(UIMessage::LeftButtonDown, UIPoint(10, 10)), page));
+    EXPECT_TRUE(
+        page->DispatchOnMessage(UIMessage::Make(UIMessage::LeftButtonDown, UIPoint(10, 10)), page));
 }
 
 TEST_F(HUDWindowPlacementTest, AMissingCursorIsLoggedAtTheFirstAttachOnly) {
@@ -278,14 +280,14 @@ TEST_F(HUDWindowPlacementTest, AMissingCursorIsLoggedAtTheFirstAttachOnly) {
         cursor->SetName(name);
         ASSERT_TRUE(cursors->AddChild(cursor.Get()));
     }
-    LogCapture capture;
+    objtest::LogCapture capture;
     HUDWindow first;
     ASSERT_TRUE(first.AttachWidget(AddPage("One", UIRect(0, 0, 10, 10))));
     HUDWindow second;
     ASSERT_TRUE(second.AttachWidget(AddPage("Two", UIRect(0, 0, 10, 10))));
-    EXPECT_EQ(capture.log->CountContaining(
-                  "Could not locate object 'Cursors.ResizeNS' of type UICursor"),
-              1);
+    EXPECT_EQ(
+        capture.log->CountContaining("Could not locate object 'Cursors.ResizeNS' of type UICursor"),
+        1);
     EXPECT_EQ(capture.log->CountContaining("Could not locate"), 1);
     EXPECT_NE(HUDWindow::GetGrabCursor(), nullptr);
 }
