@@ -141,7 +141,7 @@ void KorvaneUIHost::ShowConfirmDialog(const char* key, const char* command) {
 }
 
 void KorvaneUIHost::ShowOKDialog(const std::string& text) {
-    mUI->ShowScriptDialog(ToWideString(text), "ui_hidedialog", false);
+    mUI->ShowOKDialogText(text);
 }
 
 void KorvaneUIHost::HideSecondaryPage() {

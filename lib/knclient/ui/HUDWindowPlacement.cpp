@@ -36,12 +36,6 @@ bool BoolProperty(const UIWidget* widget, const char* name) {
     return widget->GetPropertyBoolean(name, on) && on;
 }
 
-UIPage* ParentPage(const UIWidget* widget) {
-    UIBaseObject* parent = widget->GetParent();
-    return parent != nullptr && parent->IsA(UITypeId::Page) ? static_cast<UIPage*>(parent)
-                                                            : nullptr;
-}
-
 void PackIfPage(UIWidget* widget) {
     if (widget->IsA(UITypeId::Page)) {
         static_cast<UIPage*>(widget)->Pack();

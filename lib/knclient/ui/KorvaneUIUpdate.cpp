@@ -350,6 +350,12 @@ void KorvaneUI::PressCode(uint32_t code) {
     }
 }
 
+void KorvaneUI::RaiseAction(int32_t action) {
+    if (mSessions) {
+        mSessions->RaiseAction(action);
+    }
+}
+
 void KorvaneUI::ReleaseCode(uint32_t code) {
     KeyMapManager::GetInstance().ReleaseKey(code);
 }
@@ -383,9 +389,9 @@ bool KorvaneUI::OnMouse(const MouseEvent& event) {
     const uint32_t mouseFlags = mSessions != nullptr ? mSessions->GetMouseFlags() : 0;
     if (mUIMouse) {
         const float seconds = std::max(mFrameSeconds, 0.000001f);
-        const float speed =
-            static_cast<float>(std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy)) /
-            seconds;
+        const float speed = static_cast<float>(std::sqrt(static_cast<double>(dx) * dx +
+                                                         static_cast<double>(dy) * dy)) /
+                            seconds;
         if (speed >= FILE_LOCAL::kAccelerationSpeed) {
             const float scale =
                 (FILE_LOCAL::kAccelerationSpeed + 3.0f * (speed - FILE_LOCAL::kAccelerationSpeed)) /

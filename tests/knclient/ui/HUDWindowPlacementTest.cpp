@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <algorithm>
 #include <vector>
 
 #include "core/IniFile.h"

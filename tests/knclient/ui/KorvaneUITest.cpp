@@ -431,6 +431,9 @@ TEST_F(KorvaneUIFrameTest, ALongFrameReachesTheClockAndTheGameAsATenth) {
     GameClock::ReplaceInstance(std::make_unique<GameClock>(
         GameClockCounter{[ticks]() { return *ticks; }, 1000}, 0, false));
     ui->Update();
+    *ticks += 16;
+    ui->Update();
+    EXPECT_FLOAT_EQ(GameClock::Instance()->frameSeconds, 0.016f);
     *ticks += 250;
     ui->Update();
     EXPECT_FLOAT_EQ(GameClock::Instance()->frameSeconds, 0.1f);
