@@ -430,6 +430,8 @@ TEST_F(KorvaneUIFrameTest, ALongFrameReachesTheClockAndTheGameAsATenth) {
     auto ticks = std::make_shared<uint64_t>(1000);
     GameClock::ReplaceInstance(std::make_unique<GameClock>(
         GameClockCounter{[ticks]() { return *ticks; }, 1000}, 0, false));
+    // The clock's first reading is its zero: steps count from the second.
+    *ticks += 16;
     ui->Update();
     *ticks += 16;
     ui->Update();
