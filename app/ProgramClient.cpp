@@ -6,7 +6,9 @@
 #include "LoginRoad.h"
 #include "ProgramGameHost.h"
 #include "ProgramSessions.h"
+#include "core/DataBaseManager.h"
 #include "core/Log.h"
+#include "core/StringRef.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/EngineFirstPersonModels.h"
@@ -33,8 +35,14 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<LoginRo
     // The module's construction: log devices, string table, key maps, the
     // markup root with its pages, the screens through their creator slots
     // and the first page state.  Without its interface the client cannot
-    // run: that ends the process with the fatal box.
-    (void)mUIHost->GetUI().Construct();
+    // run: that ends the process with the fatal box.  Without the start-up
+    // pack there is no markup either, but the program already reports the
+    // missing pack and ends when the map cannot load, so that report stays.
+    const bool packOpen = DataBaseManager::GetInstance().IsPackOpen(InternName("startup"));
+    if (!mUIHost->GetUI().Construct(packOpen)) {
+        klog::Error("ProgramClient", "ProgramClient",
+                    "The user interface could not be set up without the start-up pack");
+    }
     // The game session exists before the application's start-up runs the
     // start maps, which are its console command; the sessions own it.
     KorvaneGame* game = KorvaneGame::GetInstance();
