@@ -15,7 +15,7 @@
 #include "ui/UIManager.h"
 #include "ui/support/RasterCanvas.h"
 
-namespace {
+namespace clientwidgets_detail {
 
 using Image = CUIWeatherOverlay::CUIWeatherImage;
 
@@ -409,4 +409,4 @@ TEST(GameObjectView, ASequenceDropsTheObjectAndAnObjectReleasesTheSequence) {
     UIGameObjectView::SetEngine(nullptr);
 }
 
-}  // namespace
+}  // namespace clientwidgets_detail

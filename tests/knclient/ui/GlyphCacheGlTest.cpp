@@ -16,7 +16,7 @@
 #include "ui/UIManager.h"
 #include "ui/UIServices.h"
 
-namespace {
+namespace glyphcachegl_detail {
 
 namespace dev = platform::device;
 
@@ -121,4 +121,4 @@ TEST(GlyphCacheGl, HudDrawnWhiteChangesPixelsOnlyInsideItsMeasure) {
     UIManager::DestroyInstance();
 }
 
-}  // namespace
+}  // namespace glyphcachegl_detail

@@ -12,7 +12,7 @@
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UIText.h"
 
-namespace {
+namespace uimoduletest_detail {
 
 using uimodule::UIModuleFixture;
 
@@ -118,9 +118,8 @@ TEST_F(UIModuleFixture, ANonPopupPageHidesEveryOtherRecordedPageEvenItself) {
     EXPECT_FALSE(Visible("splashscreen"));
     // A popup keeps the pages below and joins the list.
     ASSERT_TRUE(Page("help") == nullptr);
-    ui->ShowPage("help");
-    ASSERT_NE(Page("help"), nullptr);
-    (void)Page("help")->SetProperty("Popup", u"true");
+    ASSERT_NE(ui->FindOrLoadPage("help"), nullptr);
+    ASSERT_TRUE(Page("help")->SetProperty("Popup", u"true"));
     ui->ShowPage("help");
     EXPECT_TRUE(Visible("login"));
     EXPECT_TRUE(Visible("help"));
@@ -162,13 +161,13 @@ TEST_F(UIModuleFixture, AnUnloadedModulesPageLeavesEverySavedListAndIsReleased) 
     ui->PushPageState();
     ui->PushPageState();
     UIRef<UIPage> watch(Page("login"));
-    const int32_t held = watch->GetRefCount();
     ui->QueueUnload(login);
     ui->ProcessUnloadQueue();
     EXPECT_TRUE(Logged("login detach"));
     EXPECT_FALSE(ui->IsModuleAttached("login"));
     EXPECT_EQ(Page("login"), nullptr);
-    EXPECT_EQ(watch->GetRefCount(), held - 1);
+    // Only the test holds it now: the tree, its focus and the lists let go.
+    EXPECT_EQ(watch->GetRefCount(), 1);
     for (const auto& saved : ui->GetPageStates()) {
         EXPECT_EQ(std::find(saved.begin(), saved.end(), watch.Get()), saved.end());
     }
@@ -311,7 +310,8 @@ TEST_F(UIModuleFixture, TheDisplayModesSwitchOnceAndRefresh) {
     ui->ApplyGameDisplayMode();
     EXPECT_FALSE(Logged("code 7"));
     ui->ApplyFrontEndDisplayMode();
-    EXPECT_TRUE(Logged("display 1024x768 1"));
+    const int presentation = (ClientSettings::Instance().systemFlags & 0x4000) != 0 ? 2 : 1;
+    EXPECT_TRUE(Logged("display 1024x768 " + std::to_string(presentation)));
     EXPECT_EQ(Count("code 7"), 1u);
     EXPECT_FALSE(ui->IsGameDisplayMode());
     ui->ApplyGameDisplayMode();
@@ -353,9 +353,9 @@ TEST(UIModuleStrings, AMissingRootFailsTheInterface) {
     (void)LogDeviceManager::Destroy();
 }
 
-}  // namespace
+}  // namespace uimoduletest_detail
 
-namespace {
+namespace uimoduletest_detail {
 
 TEST(UIModuleFatalDeathTest, AFailedInterfaceEndsWithStatusOne) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -369,4 +369,4 @@ TEST(UIModuleFatalDeathTest, AFailedInterfaceEndsWithStatusOne) {
         ::testing::ExitedWithCode(1), "Could not initialize user interface");
 }
 
-}  // namespace
+}  // namespace uimoduletest_detail
