@@ -43,6 +43,9 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<LoginRo
         klog::Error("ProgramClient", "ProgramClient",
                     "The user interface could not be set up without the start-up pack");
     }
+    // The last step of the module's construction, on the options above it:
+    // the joystick settings of the current control mode.
+    Settings::GetInstance().ApplyJoystickMode();
     // The game session exists before the application's start-up runs the
     // start maps, which are its console command; the sessions own it.
     KorvaneGame* game = KorvaneGame::GetInstance();

@@ -55,6 +55,21 @@ std::vector<uint8_t> BuildMaterials() {
     return compiler.BuildFile();
 }
 
+std::vector<uint8_t> BuildLightSetups() {
+    DbCompiler compiler("lc_begin");
+    // The object views' lights: a white key light from the viewer's upper
+    // left for characters, a warmer one from the side for planets.
+    compiler.AddRecordText("character_view",
+                           "lc_begin character_view\nlc_type directional\n"
+                           "lc_diffuse FFFFFFFF\nlc_ambient FF606060\n"
+                           "lc_direction 0 -30 -45\nlc_end\n");
+    compiler.AddRecordText("planet_view",
+                           "lc_begin planet_view\nlc_type directional\n"
+                           "lc_diffuse FFFFF0E0\nlc_ambient FF202020\n"
+                           "lc_direction 0 0 -80\nlc_end\n");
+    return compiler.BuildFile();
+}
+
 std::vector<std::string> UiMaterialNames() {
     std::vector<std::string> names = {"ui_null"};
     for (int k = 1; k <= kCachedFontMaterials; ++k) {
@@ -271,6 +286,7 @@ PackWriter StartupPack() {
     PackWriter pack;
     pack.AddFile("game_objects.adb", BuildGameObjects());
     pack.AddFile("materials.adb", BuildMaterials());
+    pack.AddFile("light3d.adb", BuildLightSetups());
     pack.AddFile(MeshFileName(), BuildMapMesh());
     pack.AddFile(ContentsFileName(), BuildMapContents());
     pack.AddFile("distribution.lst", BuildGroundCoverDistribution());
