@@ -6,7 +6,7 @@
 #include "LoginRoad.h"
 #include "ProgramGameHost.h"
 #include "ProgramSessions.h"
-#include "core/DataBaseManager.h"
+#include "core/AssetFile.h"
 #include "core/Log.h"
 #include "core/StringRef.h"
 #include "game_engine/Engine3d.h"
@@ -35,13 +35,13 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<LoginRo
     // The module's construction: log devices, string table, key maps, the
     // markup root with its pages, the screens through their creator slots
     // and the first page state.  Without its interface the client cannot
-    // run: that ends the process with the fatal box.  Without the start-up
-    // pack there is no markup either, but the program already reports the
-    // missing pack and ends when the map cannot load, so that report stays.
-    const bool packOpen = DataBaseManager::GetInstance().IsPackOpen(InternName("startup"));
-    if (!mUIHost->GetUI().Construct(packOpen)) {
+    // run: that ends the process with the fatal box.  Content without any
+    // markup (no start-up pack) is already reported by the pack's own line,
+    // and the program ends when the map cannot load, so that report stays.
+    const bool markupPresent = AssetFile(InternName("ui_root.ui"), false).IsLoaded();
+    if (!mUIHost->GetUI().Construct(markupPresent)) {
         klog::Error("ProgramClient", "ProgramClient",
-                    "The user interface could not be set up without the start-up pack");
+                    "The user interface could not be set up: the content has no ui_root.ui");
     }
     // The last step of the module's construction, on the options above it:
     // the joystick settings of the current control mode.
