@@ -2,6 +2,7 @@
 // front-end flow over the sample content.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -285,6 +286,26 @@ TEST_F(UIModuleFixture, LoginSuccessShowsTheServersOrRequestsTheNamedWorld) {
     ClientSettings::Instance().world = "korvane-beta";
     ui->OnLoginSucceeded();
     EXPECT_TRUE(Logged("servers request korvane-beta"));
+}
+
+TEST_F(UIModuleFixture, AWorldSessionStartsTheCharacterScreensOver) {
+    ui->OnCharacterListEntry(0, 0, 0, 0);
+    ASSERT_TRUE(ui->IsCharacterListPending());
+    ui->SetOverheadMapMode(true);
+    ui->OnWorldConnected();
+    EXPECT_FALSE(ui->IsCharacterListPending());
+    EXPECT_FALSE(ui->IsOverheadMapMode());
+    const std::vector<std::string> expected = {"login close", "characters refresh",
+                                               "world records reset"};
+    auto at = std::search(log.begin(), log.end(), expected.begin(), expected.end());
+    EXPECT_NE(at, log.end());
+    ui->OnActionResult(true, 2);
+    EXPECT_TRUE(Logged("characters changed"));
+}
+
+TEST_F(UIModuleFixture, ALoginSessionLostWithoutItsScreenAsksToQuitInADialog) {
+    ui->OnLoginDisconnected(false);
+    EXPECT_TRUE(Logged("login error @LoginDisconnected"));
 }
 
 TEST_F(UIModuleFixture, OpenDocumentHandsTheAddressOverAsOneArgument) {
