@@ -153,6 +153,19 @@ void InertiaOf(const PhysicsPrimitiveDef& p, Vector3d& inertia, float& area) {
     }
 }
 
+// A wheel model's bounding-sphere radius: a sphere's own radius (the kit's
+// bounding sphere is that of the box around the shape).
+float BoundingRadius(physkit::Model* model) {
+    physkit::Geometry* geometry = model->GetGeometry();
+    if (geometry != nullptr && geometry->Kind() == physkit::GeometryKind::kSphere) {
+        return geometry->Radius();
+    }
+    physkit::Vec3 centre;
+    float r = 0;
+    model->GetBSphere(centre, r);
+    return r;
+}
+
 int32_t BoneIndex(engine3d::E3DHandle mesh, StringRef name) {
     engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
     return engine != nullptr && !mesh.IsNull() ? engine->GetBoneIndex(mesh, name) : 0;
@@ -640,9 +653,7 @@ void Physics_C::BuildJoints(PhysicsModelDef* definition, physkit::Body* rootAggr
                 joint->SetPosition(bodyOf(wheelPart)->GetPosition());
                 joint->SetAxis(ToKit(Axis(frame, 2)));
                 joint->SetSecondaryAxis(ToKit(Axis(frame, 1)));
-                physkit::Vec3 centre;
-                float r = 0;
-                wheelPart->model->GetBSphere(centre, r);
+                const float r = BoundingRadius(wheelPart->model);
                 const float share = chassis->GetMass() / static_cast<float>(std::max(wheels, 1));
                 const float span = w.zToS * w.travel;
                 // A zero span or share gives a spring of 0 rather than a
@@ -713,9 +724,7 @@ void Physics_C::BuildJoints(PhysicsModelDef* definition, physkit::Body* rootAggr
                            prismatic ? physkit::ConstraintKind::kPrismatic
                                      : physkit::ConstraintKind::kSpring,
                            chassis, bodyOf(wheelPart))) {
-                physkit::Vec3 centre;
-                float r = 0;
-                wheelPart->model->GetBSphere(centre, r);
+                const float r = BoundingRadius(wheelPart->model);
                 const physkit::Vec3 at = bodyOf(wheelPart)->GetPosition();
                 if (prismatic) {
                     joint->SetAxis({0, 0, 1});
