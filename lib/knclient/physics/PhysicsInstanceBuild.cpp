@@ -555,6 +555,9 @@ void Physics_C::BuildAggregates(engine3d::E3DHandle meshHandle, PhysicsModelDef*
         model->SetBody(body);
         AttachUserData(model);
         body->SetMass(aggregateMass);
+        // Aggregates (hulls) are steadied against spin; other bodies keep
+        // the kit's default of none.
+        body->SetAngularVelocityDamping(10.0f);
         aggPart->model = model;
         aggPart->flags |= groundFlags;
         if (rootMet) {

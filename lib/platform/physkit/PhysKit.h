@@ -216,6 +216,10 @@ public:
     float GetMass() const;
     void SetInertiaDiagonal(const Vec3& inertia);
     Vec3 GetInertiaDiagonal() const;
+    // A torque of -damping times the angular velocity each step (never more
+    // than stops the spin within the step).
+    void SetAngularVelocityDamping(float damping);
+    float GetAngularVelocityDamping() const;
     void SetCenterOfMassOffset(const Vec3& offset);
     Vec3 GetCenterOfMassOffset() const { return comOffset_; }
 

@@ -112,6 +112,14 @@ float Body::GetMass() const {
     return mass_;
 }
 
+void Body::SetAngularVelocityDamping(float damping) {
+    impl_->angularDamping = damping > 0 ? damping : 0;
+}
+
+float Body::GetAngularVelocityDamping() const {
+    return impl_->angularDamping;
+}
+
 Vec3 Body::GetInertiaDiagonal() const {
     return impl_->inertia;
 }

@@ -2,6 +2,7 @@
 
 #include "core/CommandParser.h"
 #include "game_engine/FacadeFixture.h"
+#include "game_engine/world/CollisionZone.h"
 #include "game_engine/world/TriangleSet.h"
 #include "game_engine/world/Universe.h"
 #include "knclient/engine/ClientCollisionZone.h"
@@ -91,6 +92,23 @@ TEST_F(PhysicsGroundTest, TerrainTrianglesComeFromTheZone) {
     instance->Deactivate();
     EXPECT_EQ(instance->GetCollisionZone(), nullptr);
     physics->ReleasePhysics(instance);
+}
+
+TEST_F(PhysicsGroundTest, FloatingVehiclesOffsetTheirZone) {
+    for (bool floats : {false, true}) {
+        Physics_C* instance = physics->CreatePhysics({}, InternName("apc"));
+        ASSERT_NE(instance, nullptr);
+        owner.floats = floats;
+        owner.dragDepth = 3.0f;
+        instance->SetOwner(&owner);
+        instance->ActivateModel();
+        ClientCollisionZone* zone = instance->GetCollisionZone();
+        ASSERT_NE(zone, nullptr);
+        ASSERT_TRUE(zone->HasZone());
+        const auto* engineZone = static_cast<CollisionZone*>(zone->GetHandle().record->object);
+        EXPECT_EQ((engineZone->GetState() & zoneflag::kWaterOffset) != 0, floats);
+        physics->ReleasePhysics(instance);
+    }
 }
 
 }  // namespace

@@ -164,6 +164,8 @@ TEST_F(PhysicsInstanceBuildTest, FindersSeeAggregateMembersAfterTheirPart) {
     ASSERT_TRUE(aggregate->IsAggregate());
     EXPECT_EQ(instance->GetRootPart(), aggregate);
     EXPECT_NE(instance->GetRootJoint(), nullptr);
+    EXPECT_FLOAT_EQ(aggregate->model->GetBody()->GetAngularVelocityDamping(), 10.0f);
+    EXPECT_FLOAT_EQ(Body(instance, "lamp")->GetAngularVelocityDamping(), 0.0f);
     ModelPart* hull = Part(instance, "hull");
     ASSERT_NE(hull, nullptr);
     EXPECT_NE(std::find(aggregate->members.begin(), aggregate->members.end(), hull),

@@ -173,6 +173,35 @@ TEST_F(PhysicsInstanceLifeTest, TerrainCallbackCopiesWhatIsThere) {
     (void)u.DestroyGeometry(list);
 }
 
+// The force dome's side of a barrier: a fixed list of triangles.
+class DomeTriangles : public BarrierTriangleSource {
+public:
+    int32_t GetTriangleCount() override { return static_cast<int32_t>(triangles.size()); }
+    const physkit::Triangle* GetTriangles() override { return triangles.data(); }
+    std::vector<physkit::Triangle> triangles = std::vector<physkit::Triangle>(37);
+};
+
+TEST_F(PhysicsInstanceLifeTest, BarrierCallbackCopiesTheDomesTriangles) {
+    Models(kThree);
+    DomeTriangles dome;
+    dome.triangles[36].user = 99;
+    ModelUserData data;
+    data.triangleSource = &dome;
+    physkit::Universe& u = *PhysicsFactory_C::Instance()->GetUniverse();
+    physkit::Geometry* list = u.CreateTriangleList({0, 0, 0}, {1, 1, 1}, 300, nullptr, nullptr);
+    physkit::Model* model = u.CreateStaticModel(list, physkit::Transform{});
+    model->SetUserData(&data);
+    physkit::TriangleQuery query;
+    query.listModel = model;
+    std::vector<physkit::Triangle> out(1000);
+    EXPECT_EQ(Physics_C::BarrierTriangleCallback(query, out.data(), 1000, nullptr), 37);
+    EXPECT_EQ(out[36].user, 99);
+    data.triangleSource = nullptr;
+    EXPECT_EQ(Physics_C::BarrierTriangleCallback(query, out.data(), 1000, nullptr), 0);
+    u.DestroyModel(model);
+    (void)u.DestroyGeometry(list);
+}
+
 TEST_F(PhysicsInstanceLifeTest, TerrainModelTouchesOnlyItsOwnInstance) {
     PhysicsFactory_C& factory =
         Models("phys_model apc\nphys_sphere root 1 0.5\nphys_model ams\nphys_sphere root 1 0.5\n");
