@@ -235,6 +235,11 @@ ModelPart* Physics_C::FindPartByName(StringRef name) {
             }
         }
     }
+    for (ModelPart* part : landParts) {
+        if (part->name == name) {
+            return part;
+        }
+    }
     return nullptr;
 }
 
@@ -247,6 +252,11 @@ ModelPart* Physics_C::FindPartByCookie(StringRef cookie) {
             if (member->cookie == cookie) {
                 return member;
             }
+        }
+    }
+    for (ModelPart* part : landParts) {
+        if (part->cookie == cookie) {
+            return part;
         }
     }
     return nullptr;

@@ -98,6 +98,8 @@ TEST_F(PhysicsInstanceLifeTest, LandModelIsMadeOnceAndGivesBackFourParts) {
     ASSERT_EQ(PartsInUse(), before + 4);
     ModelPart* first = instance->GetLandParts()[0];
     EXPECT_EQ(first->name, InternName("feetland1"));
+    EXPECT_EQ(Part(instance, "feetland1"), first) << "the finders see land parts last";
+    EXPECT_EQ(instance->FindPartByModel(first->model), first);
     EXPECT_EQ(instance->GetLandParts()[1]->name, InternName("feetland2"));
     EXPECT_EQ(instance->GetLandParts()[3]->name, InternName("feetlandrpro2"));
     instance->GetPrimaryBody()->SetPosition({0, 0, 5});
@@ -279,6 +281,25 @@ TEST_F(PhysicsInstanceLifeTest, WakeReachesVehiclesEveryLastStepOthersWhenPendin
     EXPECT_EQ(crate.wakes[0], std::make_pair(true, 1));
     EXPECT_FALSE(instance->IsWakePending()) << "cleared once the primary body is enabled";
     instance->SetOwner(nullptr);
+}
+
+TEST_F(PhysicsInstanceLifeTest, RestingAndMovedAsTheCallersAskThem) {
+    Models(kThree);
+    Physics_C* instance = Make("apc");
+    RecordingOwner& owner = Owner();
+    instance->SetOwner(&owner);
+    EXPECT_TRUE(instance->IsAtRest()) << "inactive";
+    instance->ActivateModel();
+    EXPECT_FALSE(instance->IsAtRest());
+    EXPECT_TRUE(instance->MovedInLastStep()) << "never synchronised";
+    instance->SyncMeshToPhysics();
+    EXPECT_FALSE(instance->MovedInLastStep());
+    PhysicsFactory_C::Instance()->GetUniverse()->Step(Physics_C::kTimeStep);
+    EXPECT_TRUE(instance->MovedInLastStep()) << "falling";
+    instance->GetPrimaryBody()->Disable();
+    EXPECT_TRUE(instance->IsAtRest());
+    instance->Refresh();
+    EXPECT_TRUE(instance->IsPrimaryBodyEnabled());
 }
 
 TEST_F(PhysicsInstanceLifeTest, EmptyZonePoolLeavesTheInstanceWithoutZone) {
