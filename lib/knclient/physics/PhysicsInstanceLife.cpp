@@ -182,6 +182,14 @@ void Physics_C::Deactivate() {
     if (rootJoint != nullptr) {
         rootJoint->Disable();
     }
+    // The land spheres hang on the primary body: left running they would
+    // wake it again through their joints.  ActivateLandModel enables them.
+    for (ModelPart* part : landParts) {
+        ForEachJoint(part, [](physkit::Constraint* c) { c->Disable(); });
+        if (physkit::Body* body = GetPartBody(part)) {
+            body->Disable();
+        }
+    }
     // 5. The map's shapes around it.
     ReleaseStaticShapes();
     // 6. The terrain model, counted in advance again.

@@ -109,6 +109,18 @@ TEST_F(PhysicsInstanceLifeTest, LandModelIsMadeOnceAndGivesBackFourParts) {
     EXPECT_FLOAT_EQ(instance->GetLandParts()[1]->model->GetBody()->GetPosition().z, 4.25f);
     physkit::Universe& u = *PhysicsFactory_C::Instance()->GetUniverse();
     EXPECT_FALSE(u.IsPairEnabled(Part(instance, "a")->model, first->model));
+    // Inactive, the land parts rest too; activating the land model wakes them.
+    instance->Deactivate();
+    for (int i = 0; i < 10; ++i) {
+        u.Step(Physics_C::kTimeStep);
+    }
+    EXPECT_FALSE(first->model->GetBody()->IsEnabled());
+    EXPECT_FALSE(instance->GetPrimaryBody()->IsEnabled());
+    EXPECT_FALSE(instance->GetLandParts()[2]->rproJoint->IsEnabled());
+    instance->ActivateModel();
+    instance->ActivateLandModel(false);
+    EXPECT_TRUE(first->model->GetBody()->IsEnabled());
+    EXPECT_TRUE(instance->GetLandParts()[2]->rproJoint->IsEnabled());
     instance->DestroyLandModel();
     EXPECT_EQ(PartsInUse(), before);
     EXPECT_TRUE(instance->GetLandParts().empty());
