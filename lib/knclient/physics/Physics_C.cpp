@@ -47,10 +47,6 @@ const char* Physics_C::OwnerClassName() const {
     return owner != nullptr ? owner->GetPhysicsOwnerClassName() : "(none)";
 }
 
-bool Physics_C::IsOwner(int32_t kind) const {
-    return owner != nullptr && static_cast<int32_t>(owner->GetPhysicsOwnerKind()) == kind;
-}
-
 // --- Root and parts ------------------------------------------------------------------
 
 physkit::Body* Physics_C::GetPrimaryBody() {
@@ -380,10 +376,6 @@ void Physics_C::SetOwner(PhysicsOwner* newOwner) {
 void Physics_C::RestoreDefaultOrientationConstraint() {
     ConstrainOrientation(defaultOrientationStrengths.x, defaultOrientationStrengths.y,
                          defaultOrientationStrengths.z);
-}
-
-void Physics_C::ReturnPart(ModelPart* part) {
-    ReturnModelPart(part);
 }
 
 // --- The map's gathered shapes: kept by the fixed models and stepping ---------------------

@@ -274,8 +274,6 @@ private:
     // The body-side anchor of the root joint plus the body's turned
     // centre-of-mass offset.
     Vector3d CorrectedAnchor(physkit::Body* body) const;
-    bool IsOwner(int32_t kind) const;
-    void ReturnPart(ModelPart* part);
 
 public:
     // Fields, in their order.
