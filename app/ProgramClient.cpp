@@ -6,7 +6,9 @@
 #include "LoginRoad.h"
 #include "ProgramGameHost.h"
 #include "ProgramSessions.h"
+#include "core/AssetFile.h"
 #include "core/Log.h"
+#include "core/StringRef.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/EngineFirstPersonModels.h"
@@ -36,8 +38,17 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<LoginRo
     // The module's construction: log devices, string table, key maps, the
     // markup root with its pages, the screens through their creator slots
     // and the first page state.  Without its interface the client cannot
-    // run: that ends the process with the fatal box.
-    (void)mUIHost->GetUI().Construct();
+    // run: that ends the process with the fatal box.  Content without any
+    // markup (no start-up pack) is already reported by the pack's own line,
+    // and the program ends when the map cannot load, so that report stays.
+    const bool markupPresent = AssetFile(InternName("ui_root.ui"), false).IsLoaded();
+    if (!mUIHost->GetUI().Construct(markupPresent)) {
+        klog::Error("ProgramClient", "ProgramClient",
+                    "The user interface could not be set up: the content has no ui_root.ui");
+    }
+    // The last step of the module's construction, on the options above it:
+    // the joystick settings of the current control mode.
+    Settings::GetInstance().ApplyJoystickMode();
     // The windows' layout file of the user the options name.
     if (const std::string& user = Settings::GetInstance().GetConfigurationName(); !user.empty()) {
         (void)mUIHost->GetUI().SetLayoutConfiguration(".", user);

@@ -55,6 +55,21 @@ std::vector<uint8_t> BuildMaterials() {
     return compiler.BuildFile();
 }
 
+std::vector<uint8_t> BuildLightSetups() {
+    DbCompiler compiler("lc_begin");
+    // The object views' lights: a white key light from the viewer's upper
+    // left for characters, a warmer one from the side for planets.
+    compiler.AddRecordText("character_view",
+                           "lc_begin character_view\nlc_type directional\n"
+                           "lc_diffuse FFFFFFFF\nlc_ambient FF606060\n"
+                           "lc_direction 0 -30 -45\nlc_end\n");
+    compiler.AddRecordText("planet_view",
+                           "lc_begin planet_view\nlc_type directional\n"
+                           "lc_diffuse FFFFF0E0\nlc_ambient FF202020\n"
+                           "lc_direction 0 0 -80\nlc_end\n");
+    return compiler.BuildFile();
+}
+
 std::vector<std::string> UiMaterialNames() {
     std::vector<std::string> names = {"ui_null"};
     for (int k = 1; k <= kCachedFontMaterials; ++k) {
@@ -192,9 +207,10 @@ std::vector<PhysicsFile> BuildPhysicsFiles() {
                      "phys_material_dimensions 1\n"
                      "phys_material_friction 0.6\n"});
     files.push_back({"physics.lst",
-                     "# The soldier: a capsule with feet and a head.\n"
+                     "# The soldier: a body (the root the instance moves by) with\n"
+                     "# feet and a head.\n"
                      "phys_model player\n"
-                     "phys_sphylinder body 90 0.4 1.0 0 0 0.9\n"
+                     "phys_cylinder root 90 0.4 1.0 0 0 0.9\n"
                      "phys_cookie root\n"
                      "phys_material flesh\n"
                      "phys_end_info\n"
@@ -204,14 +220,14 @@ std::vector<PhysicsFile> BuildPhysicsFiles() {
                      "phys_sphere head 0 0.25 0 0 1.7\n"
                      "phys_cookie head\n"
                      "phys_end_info\n"
-                     "phys_enable_coll body head\n"
+                     "phys_enable_coll root head\n"
                      "phys_default_constraint_orient 2 2 0\n"
                      "phys_model avatar_fixed\n"
                      "phys_cylinder body 0 0.5 2.0 0 0 1.0\n"
                      "phys_end_info\n"
                      "# A four-wheeled buggy.\n"
                      "phys_model threemanheavybuggy\n"
-                     "phys_box chassis 1000 4 2 0.8 0 0 1.0\n"
+                     "phys_box root 1000 4 2 0.8 0 0 1.0\n"
                      "phys_cookie root\n"
                      "phys_material metal\n"
                      "phys_com_offset 0 0 -0.3\n"
@@ -232,16 +248,16 @@ std::vector<PhysicsFile> BuildPhysicsFiles() {
                      "phys_cookie dirt_rear_right\n"
                      "phys_material rubber\n"
                      "phys_end_info\n"
-                     "phys_carwheel joint_fl chassis wheel_fl\n"
+                     "phys_carwheel joint_fl root wheel_fl\n"
                      "phys_carwheel_steers true\n"
                      "phys_carwheel_suspension_travel 0.4\n"
-                     "phys_carwheel joint_fr chassis wheel_fr\n"
+                     "phys_carwheel joint_fr root wheel_fr\n"
                      "phys_carwheel_steers true\n"
                      "phys_carwheel_suspension_travel 0.4\n"
-                     "phys_carwheel joint_rl chassis wheel_rl\n"
+                     "phys_carwheel joint_rl root wheel_rl\n"
                      "phys_carwheel_drives true\n"
                      "phys_carwheel_brakes true\n"
-                     "phys_carwheel joint_rr chassis wheel_rr\n"
+                     "phys_carwheel joint_rr root wheel_rr\n"
                      "phys_carwheel_drives true\n"
                      "phys_carwheel_brakes true\n"});
     files.push_back({"physics_barrier.lst",
@@ -271,6 +287,7 @@ PackWriter StartupPack() {
     PackWriter pack;
     pack.AddFile("game_objects.adb", BuildGameObjects());
     pack.AddFile("materials.adb", BuildMaterials());
+    pack.AddFile("light3d.adb", BuildLightSetups());
     pack.AddFile(MeshFileName(), BuildMapMesh());
     pack.AddFile(ContentsFileName(), BuildMapContents());
     pack.AddFile("distribution.lst", BuildGroundCoverDistribution());

@@ -33,6 +33,10 @@ std::vector<uint8_t> BuildGameObjects();
 std::vector<SampleFile> BuildUiSources();
 std::vector<uint8_t> BuildMaterials();
 
+// "light3d.adb": the object views' light setups "character_view" and
+// "planet_view".
+std::vector<uint8_t> BuildLightSetups();
+
 // The UI's materials: "ui_null" (every untextured quad), the glyph cache's
 // "cachedfont1_mat" ... "cachedfont1024_mat" and the weather overlay's.
 inline constexpr int kCachedFontMaterials = 1024;

@@ -10,7 +10,9 @@
 namespace {
 namespace FILE_LOCAL {
 
-constexpr float kHalfRoot = 0.70710678f;
+// Rounded up, as the wind arrow has always used it: a normalised diagonal
+// wind then gives a dot product just above 1, which the clamp turns into 0.
+constexpr float kHalfRoot = 0.707107f;
 // A direction component below this counts as none.
 constexpr float kSmallComponent = 0.0001f;
 

@@ -29,12 +29,14 @@ namespace FILE_LOCAL {
 std::unique_ptr<KorvaneUI> gCreated;
 
 // The fatal-error box, then the process ends with status 1: the client cannot
-// run without its camera or its interface.
+// run without its camera or its interface.  The end skips the exit handlers:
+// this is a reported end, not the unexpected exit they guard against.
 [[noreturn]] void Fatal(const char* text, int line) {
     klog::Fatal("KorvaneUI", "KorvaneUI", "%s (KorvaneUICreate.cpp:%d)", text, line);
     std::fprintf(stderr, "%s (KorvaneUICreate.cpp:%d)\n", text, line);
     platform::os::ShowMessageBox("Korvane", text, platform::os::MessageBoxIcon::kError);
-    std::exit(1);
+    std::fflush(nullptr);
+    std::_Exit(1);
 }
 
 struct LogRow {
