@@ -144,7 +144,6 @@ void KorvaneUI::RunFrame(uint32_t now, float dt, bool replayLoaded) {
         mLinkDeadPage->SetVisible(mSessions != nullptr && mSessions->IsLinkDead());
         mLinkDeadPage->Update(now);
     }
-    PrintQueuedHudTexts();
     keyboard->EndFrame();
     if ((ClientSettings::Instance().optionFlags & ClientSettings::kOptionDeviceLost) == 0) {
         DrawFrame(dt);
