@@ -2,6 +2,7 @@
 
 #include "knclient/game/KorvaneEngine.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/options/Settings.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/session/LoginComm.h"
 
@@ -77,4 +78,11 @@ KorvaneUISessions::ControlState ClientSessions::GetControlState() const {
     ControlState state;
     state.hasPlayer = HasPlayer();
     return state;
+}
+
+void ClientSessions::ApplyJoystickMode(int32_t mode) {
+    (void)mode;
+    if (Settings* settings = Settings::PeekInstance()) {
+        settings->ApplyJoystickMode();
+    }
 }

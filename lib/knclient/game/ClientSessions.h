@@ -34,6 +34,8 @@ public:
     void ReceiveReplayedPacket(const uint8_t* data, size_t length) override;
     bool HasPlayer() const override;
     ControlState GetControlState() const override;
+    // The options' joystick profiles for the new control mode.
+    void ApplyJoystickMode(int32_t mode) override;
 
     KorvaneComm& GetWorld() { return *mWorld; }
     GameView& GetView() { return mView; }

@@ -135,6 +135,8 @@ void KorvaneUI::RunFrame(uint32_t now, float dt, bool replayLoaded) {
     if (mSessions) {
         mSessions->UpdateGame(dt);
     }
+    // The game may have put the player into another seat or vehicle.
+    UpdateControlMode();
     UpdateModules(now);
     if (mVideoUI != nullptr && mVideoUI->IsVisible()) {
         mVideoUI->Update(now);
