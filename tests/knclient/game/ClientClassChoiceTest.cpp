@@ -51,7 +51,8 @@ struct Row {
     T ticking;
 };
 
-// Every shared class the factory makes, against the client class it gets.
+// Every shared class the factory makes, against the client class it gets
+// (plain terminals and map objects have no create function).
 const Row kRows[] = {
     {"avatar_bot", C::AvatarBot, K::Avatar, T::Always},
     {"avatar", C::Avatar, K::Avatar, T::Always},
@@ -110,7 +111,6 @@ const Row kRows[] = {
     {"dispenser", C::Terminal, K::Terminal, T::WhenUsesPhysics},
     {"generator_terminal", C::Terminal, K::Terminal, T::WhenUsesPhysics},
     {"locker", C::Terminal, K::Terminal, T::WhenUsesPhysics},
-    {"terminal", C::Terminal, K::Terminal, T::WhenUsesPhysics},
     {"respawn_tube", C::SpawnTube, K::SpawnTube, T::WhenUsesPhysics},
     {"zure_receptacle_class", C::ZureReceptacle, K::ZureReceptacle, T::Always},
     {"GS_genbase", C::GeneratorBase, K::Generic, T::WhenUsesPhysics},

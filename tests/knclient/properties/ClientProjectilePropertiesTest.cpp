@@ -53,9 +53,12 @@ TEST_F(ClientProjectilePropertiesTest, EmpireVariantsOfTheProjectileEffect) {
     }
     // The effect given later rebuilds the names; "null" clears the effect.
     auto later = Build<ClientProjectileProperties>(
-        "later",
-        {{"empire_effect", "true"}, {"empire_effect", "maybe"}, {"projectile_effect", "beam"}});
+        "later", {{"empire_effect", "true"}, {"projectile_effect", "beam"}});
     EXPECT_EQ(later->empireEffects[2], N("beam_ZU"));
+    EXPECT_FALSE(later->SetProperty(N("empire_effect"), "maybe"));
+    EXPECT_TRUE(later->TestProjectileFlag(ClientProjectileProperties::kEmpireEffect));
+    (void)later->SetProperty(N("projectile_effect"), "ray");
+    EXPECT_EQ(later->empireEffects[3], N("ray_bo"));
     auto none = Build<ClientProjectileProperties>("none", {{"projectile_effect", "null"}});
     EXPECT_FALSE(none->TestProjectileFlag(ClientProjectileProperties::kHasProjectileEffect));
 }
@@ -89,7 +92,6 @@ TEST_F(ClientProjectilePropertiesTest, ChargeLevelsPickTheirNames) {
 
 TEST_F(ClientProjectilePropertiesTest, SpawnWordsFlagsAndSounds) {
     auto p = Build<ClientProjectileProperties>("shell", {{"spawnprojectileat", "Eye"},
-                                                         {"spawnprojectileat", "hand"},
                                                          {"sound_loop", "true"},
                                                          {"suppress_melee_boost_effect", "yes"},
                                                          {"sound", "a.wav b.wav"},
@@ -97,6 +99,8 @@ TEST_F(ClientProjectilePropertiesTest, SpawnWordsFlagsAndSounds) {
                                                          {"tail_effect", "smoke"},
                                                          {"maxhealth", "3"}});
     ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->spawnProjectileAt, ClientProjectileProperties::kSpawnAtEye);
+    EXPECT_FALSE(p->SetProperty(N("spawnprojectileat"), "hand"));
     EXPECT_EQ(p->spawnProjectileAt, ClientProjectileProperties::kSpawnAtEye);
     EXPECT_EQ(p->projectileFlags, 1u << ClientProjectileProperties::kSoundLoop);
     EXPECT_EQ(p->lashSound.name, N("lash.wav"));

@@ -109,7 +109,6 @@ TEST_F(ClientVehiclePropertiesTest, ScalarsFlagsAndLists) {
                                                      {"check_invalid_terrain", "0"},
                                                      {"avatar_mount_zone_highlight_distance", "4"},
                                                      {"attach_sequence_mesh_name", "gun turret"},
-                                                     {"attach_sequence_mesh_name", "hatch"},
                                                      {"maxsteeringwheel_left", "0 0 45"},
                                                      {"engineidlename", "idle.wav"},
                                                      {"sound_enginefadeintime", "700"},
@@ -121,6 +120,9 @@ TEST_F(ClientVehiclePropertiesTest, ScalarsFlagsAndLists) {
     EXPECT_TRUE(v->TestVehicleFlag(ClientVehicleProperties::kIsTreaded));
     EXPECT_FALSE(v->TestVehicleFlag(ClientVehicleProperties::kCheckInvalidTerrain));
     EXPECT_FLOAT_EQ(v->avatarMountZoneHighlightDistanceSquared, 16.0f);
+    EXPECT_EQ(v->attachSequenceMeshNames, (std::vector<StringRef>{N("gun"), N("turret")}));
+    // Given again, the key replaces the list.
+    (void)v->SetProperty(N("attach_sequence_mesh_name"), "hatch");
     EXPECT_EQ(v->attachSequenceMeshNames, (std::vector<StringRef>{N("hatch")}));
     EXPECT_TRUE(v->HasAttachSequence(0));
     EXPECT_EQ(v->GetAttachSequenceMeshName(0), N("hatch"));
