@@ -55,6 +55,14 @@ TEST_F(ClientBuildingPropertiesTest, NumberedListsGrowToTheirNumber) {
     EXPECT_EQ(b->buildingAnimObjectNames, (std::vector<StringRef>{N("fan")}));
 }
 
+TEST_F(ClientBuildingPropertiesTest, ANameAloneGrowsItsListWithNullNames) {
+    auto b = Build<ClientBuildingProperties>("alone", {{"barriername3", "gate"}});
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->barrierNames,
+              (std::vector<StringRef>{StringRef::NullName(), StringRef::NullName(), N("gate")}));
+    EXPECT_TRUE(b->barrierPositions.empty());
+}
+
 TEST_F(ClientBuildingPropertiesTest, NumbersOutsideOneTo4095ChangeNothing) {
     auto b = Build<ClientBuildingProperties>("bad", {{"barrier0", "1 2 3"},
                                                      {"barrier5000", "1 2 3"},
