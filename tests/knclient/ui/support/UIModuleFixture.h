@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/DataBaseManager.h"
-#include "core/StringRef.h"
 #include "core/LogDeviceManager.h"
+#include "core/StringRef.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/input/KeyMapManager.h"
 #include "knclient/ui/KorvaneUI.h"
