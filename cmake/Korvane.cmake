@@ -9,8 +9,36 @@
 # scripts/check-layers reads these calls to keep includes pointing down.
 
 set(KORVANE_PCH_HEADERS
-    <algorithm> <array> <cstdint> <cstring> <functional> <map> <memory>
-    <string> <string_view> <unordered_map> <utility> <vector>)
+    <algorithm> <array> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <functional>
+    <map> <memory> <optional> <set> <string> <string_view> <unordered_map> <utility>
+    <vector>)
+set(KORVANE_TEST_PCH_HEADERS <gtest/gtest.h> ${KORVANE_PCH_HEADERS} <filesystem> <fstream>)
+
+# One precompiled header for every library and one for every test binary,
+# each built once and reused: per target they cost about as much as a unity
+# batch each, and the tree has some forty targets.  Every target is compiled
+# with the same flags, which is what reuse needs.
+option(KORVANE_SHARED_PCH "Share one precompiled header among libraries and one among tests" ON)
+set(KORVANE_PCH_STUB ${CMAKE_BINARY_DIR}/korvane_pch_stub.cpp)
+file(WRITE ${KORVANE_PCH_STUB} "// The shared precompiled headers are built with this empty source.\n")
+
+function(korvane_pch_donor name)
+  if(NOT TARGET ${name})
+    add_library(${name} OBJECT ${KORVANE_PCH_STUB})
+    target_precompile_headers(${name} PRIVATE ${ARGN})
+  endif()
+endfunction()
+
+# korvane_use_pch(TARGET DONOR HEADERS...): the donor's header where sharing is
+# on, else one of the target's own.
+function(korvane_use_pch target donor)
+  if(KORVANE_SHARED_PCH)
+    korvane_pch_donor(${donor} ${ARGN})
+    target_precompile_headers(${target} REUSE_FROM ${donor})
+  else()
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+  endif()
+endfunction()
 
 function(korvane_target_defaults target)
   if(KORVANE_UNITY)
@@ -32,7 +60,7 @@ function(korvane_library name dir)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/lib)
     target_link_libraries(${name} PUBLIC ${K_DEPS} PRIVATE ${K_PRIVATE_DEPS})
-    target_precompile_headers(${name} PRIVATE ${KORVANE_PCH_HEADERS})
+    korvane_use_pch(${name} korvane_lib_pch ${KORVANE_PCH_HEADERS})
     korvane_target_defaults(${name})
   else()
     add_library(${name} INTERFACE)
@@ -91,7 +119,12 @@ function(korvane_tests lib dir)
   # Shared test vectors are found from the configured tree, so a test binary
   # run on its own from any folder finds them.
   target_compile_definitions(${exe} PRIVATE KORVANE_TESTDATA_DIR="${KORVANE_SHARED_DIR}/testdata")
-  target_precompile_headers(${exe} PRIVATE <gtest/gtest.h> ${KORVANE_PCH_HEADERS})
+  if(KORVANE_SHARED_PCH AND NOT TARGET korvane_test_pch)
+    korvane_pch_donor(korvane_test_pch ${KORVANE_TEST_PCH_HEADERS})
+    target_link_libraries(korvane_test_pch PRIVATE GTest::gtest)
+    target_compile_definitions(korvane_test_pch PRIVATE KORVANE_TESTDATA_DIR="${KORVANE_SHARED_DIR}/testdata")
+  endif()
+  korvane_use_pch(${exe} korvane_test_pch ${KORVANE_TEST_PCH_HEADERS})
   korvane_target_defaults(${exe})
 
   set(shards ${K_SHARDS})
