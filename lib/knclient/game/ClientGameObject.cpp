@@ -313,14 +313,14 @@ std::string ClientGameObject::GetDisplayName() const {
     if (mGameObject->IsDestroyed() || mGameObject->TestFlag(GameObject::kFlag16)) {
         key += "d";
     }
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    KorvaneGame* game = Session();
     GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr;
     return hud != nullptr ? hud->LocalizeGameText(key) : key;
 }
 
 std::string ClientGameObject::GetTypeDisplayName() const {
     std::string key = "@" + std::string(mGameObject->GetClassName().c_str());
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    KorvaneGame* game = Session();
     GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr;
     return hud != nullptr ? hud->LocalizeGameText(key) : key;
 }
@@ -622,7 +622,7 @@ const SoundEntry& ClientGameObject::GetSoundEntry(StringRef key) const {
 }
 
 void ClientGameObject::SetLocalDamage(float amount) {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    KorvaneGame* game = Session();
     KorvaneGameHost* host = game != nullptr ? game->GetGameHost() : nullptr;
     if (host != nullptr && host->IsWorldConnected()) {
         return;
@@ -680,6 +680,14 @@ float ClientGameObject::GetCloakRevealRange() {
 
 void ClientGameObject::SetCloakRevealRange(float range) {
     FILE_LOCAL::gCloakRevealRange = range;
+}
+
+KorvaneGame* ClientGameObject::Session() const {
+    ClientGameObjectManager* manager = GetClientManager();
+    if (manager != nullptr && manager->GetServices().session != nullptr) {
+        return manager->GetServices().session;
+    }
+    return KorvaneGame::GetCurrent();
 }
 
 engine3d::Engine3d* ClientGameObject::Engine() {

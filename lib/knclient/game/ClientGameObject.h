@@ -27,6 +27,7 @@ class ClientGameObjectProperties;
 class DeconstructEffect;
 class GameObject;
 class GameObjectMessage;
+class KorvaneGame;
 class Physics_C;
 class PhysicsFactory;
 class SoundEmitter;
@@ -271,6 +272,8 @@ public:
     GameObject* GetGameObject() const { return mGameObject; }
     ClientGameObjectProperties* GetProperties() const { return mProperties; }
     ClientGameObjectManager* GetClientManager() const;
+    // The game session whose manager made this object.
+    KorvaneGame* Session() const;
     ClientObjectFlags& GetFlags() { return mFlags; }
     const ClientObjectFlags& GetFlags() const { return mFlags; }
     bool TestFlag(uint32_t bit) const { return mFlags.Test(bit); }

@@ -17,6 +17,7 @@ class ClientGameObject;
 class ClientGameObjectProperties;
 class DeferredCommandQueue;
 class GameClock;
+class KorvaneGame;
 class LocalGuidFactoryInterface;
 class PhysicsFactory;
 class SoundSystem;
@@ -53,6 +54,8 @@ struct ClientActiveList {
 // queue, the sound system, the physics factory and the force-field test.
 // Each may be absent; the objects then skip what needs it.
 struct ClientObjectServices {
+    // The session that owns the manager (the process's session without one).
+    KorvaneGame* session = nullptr;
     DeferredCommandQueue* queue = nullptr;
     SoundSystem* sound = nullptr;
     PhysicsFactory* physics = nullptr;

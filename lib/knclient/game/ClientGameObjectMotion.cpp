@@ -78,7 +78,7 @@ bool ClientGameObject::CancelTimedEvent(TimedEvent*& holder) {
 
 bool ClientGameObject::OnTimedEvent(uint32_t now, TimedEvent* event) {
     (void)now;
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    KorvaneGame* game = Session();
     switch (event->type) {
         case kEventFirstTimeMarker: {
             GameObject* avatarObject = game != nullptr ? game->GetPlayerAvatar() : nullptr;
@@ -213,7 +213,7 @@ void ClientGameObject::TerminateMarkers() {
 
 void ClientGameObject::UpdateFirstTimeMarker(ClientGameObject* avatar) {
     engine3d::Engine3d* engine = Engine();
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    KorvaneGame* game = Session();
     GameObject* self = mGameObject;
     GameObject* them = avatar != nullptr ? avatar->GetGameObject() : nullptr;
     bool keep = engine != nullptr && them != nullptr &&

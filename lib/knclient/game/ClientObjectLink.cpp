@@ -65,7 +65,7 @@ bool ClientObjectLink::HandleAction(GameObject& object, uint32_t action) {
 void ClientObjectLink::RunTimedOperation(GameObject& object, int32_t which, uint32_t now) {
     (void)now;
     ClientGameObject* client = ClientOf(object);
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    KorvaneGame* game = client != nullptr ? client->Session() : nullptr;
     if (client == nullptr || game == nullptr) {
         return;
     }

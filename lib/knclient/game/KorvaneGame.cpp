@@ -244,6 +244,7 @@ void KorvaneGame::WireClientObjects() {
         return;
     }
     ClientObjectServices& services = mOwnedObjects->GetServices();
+    services.session = this;
     services.queue = mWorld != nullptr ? mWorld->GetFrameQueue() : nullptr;
     services.sound = mSound.sound;
 }

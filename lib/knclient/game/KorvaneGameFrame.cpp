@@ -96,8 +96,10 @@ void KorvaneGame::Update(float dt) {
         mWorld->RunEngineTimers();
     }
     if (mObjectManager != nullptr && mObjectManager == mOwnedObjects.get()) {
-        // The object model's frame, then the client objects' ticks.
+        // The object model's frame, then the client objects' ticks and the
+        // second pass of the vehicle and turret categories.
         mOwnedObjects->Update(dt);
+        mOwnedObjects->UpdateClockObserversLate(0);
     } else if (mObjectManager != nullptr) {
         mObjectManager->ProcessFrame();
     }

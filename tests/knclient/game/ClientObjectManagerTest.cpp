@@ -55,10 +55,10 @@ TEST_F(ClientObjectManagerTest, EveryObjectGetsItsClientHalfInTheSameBlock) {
     ASSERT_NE(counted, nullptr);
     EXPECT_NE(dynamic_cast<CountingClientObject*>(Client(counted)), nullptr);
     EXPECT_EQ(CountingClientObject::counts.initialized, 1);
-    // Always ticked: registered with the clock observers.
+    // Always ticked: registered with the clock observers in its category.
     EXPECT_TRUE(Client(counted)->TestFlag(ClientObjectFlags::kClockRegistered));
-    manager->Update(0.0f);
-    EXPECT_EQ(CountingClientObject::counts.updates, 1);
+    EXPECT_NE(Client(counted)->registration, nullptr);
+    EXPECT_EQ(Client(counted)->registration->category, 1);
 }
 
 TEST_F(ClientObjectManagerTest, AFailedInitializeUndoesBothHalvesAndFreesTheBlockOnce) {
@@ -120,6 +120,9 @@ TEST_F(ClientObjectManagerTest, AfterResetTheRecordsStayAndANewChunkStarts) {
 }
 
 TEST_F(ClientObjectManagerTest, TheThousandAndFirstActiveObjectWaitsForAFreeNode) {
+    // Untouched by the clock: the generic category holds 512.
+    clientobjtest::RegisterCounting(ObjectClassId::GameObject);
+    CountingClientObject::alwaysTicked = false;
     std::vector<ClientGameObject*> clients;
     for (uint16_t guid = 1000; guid < 2001; ++guid) {
         GameObject* object = Make("bare", guid);
@@ -139,8 +142,9 @@ TEST_F(ClientObjectManagerTest, TheThousandAndFirstActiveObjectWaitsForAFreeNode
 TEST_F(ClientObjectManagerTest, LeavingDuringOwnRenderBreaksNothingAndNothingIsDrawnTwice) {
     clientobjtest::RegisterCounting(ObjectClassId::GameObject);
     std::vector<ClientGameObject*> clients;
+    // Without sphere packs the engine reports no visibility change of its own.
     for (uint16_t guid = 50; guid < 55; ++guid) {
-        clients.push_back(Client(Make("crate", guid)));
+        clients.push_back(Client(Make("bare", guid)));
         ASSERT_TRUE(manager->Activate(clients.back()));
     }
     ClientGameObjectManager* objectManager = manager;

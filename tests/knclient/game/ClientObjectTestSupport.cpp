@@ -6,6 +6,7 @@ namespace clientobjtest {
 
 CountingClientObject::Counts CountingClientObject::counts;
 bool CountingClientObject::failInitialize = false;
+bool CountingClientObject::alwaysTicked = true;
 std::function<void(CountingClientObject&)> CountingClientObject::onRender;
 
 CountingClientObject::CountingClientObject(GameObject* object, ClientGameObjectProperties* record)
@@ -54,6 +55,7 @@ void RegisterCounting(int32_t clientClassId) {
 ClientObjectFixture::ClientObjectFixture(std::vector<gametest::ObjectRecord> records) {
     CountingClientObject::counts = {};
     CountingClientObject::failInitialize = false;
+    CountingClientObject::alwaysTicked = true;
     CountingClientObject::onRender = nullptr;
     WriteModel(Rigid("crate_mesh"));
     WriteModel(Rigid("tank_mesh"));

@@ -24,6 +24,7 @@ public:
     ~CountingClientObject() override;
 
     bool Initialize() override;
+    bool IsAlwaysTicked() const override { return alwaysTicked; }
     bool Update(float dt) override;
     void Render(const ClientRenderContext& context) override;
 
@@ -39,6 +40,7 @@ public:
     };
     static Counts counts;
     static bool failInitialize;
+    static bool alwaysTicked;
     static std::function<void(CountingClientObject&)> onRender;
 };
 
