@@ -126,6 +126,14 @@ void ClientGameObjectManager::ReleaseAll() {
     }
     mSpherePackFactory = {};
     mActiveList.reset();
+    ReleasePropertyRecords();
+}
+
+ClientClassChoice ClientGameObjectManager::ChooseClientClass(const GameObject& object,
+                                                             StringRef typeName) {
+    return ::ChooseClientClass(object, [this, typeName](ClientRecordKind kind) {
+        return GetClientRecord(kind, typeName);
+    });
 }
 
 GameObject* ClientGameObjectManager::CreateGameObject(StringRef typeName, uint16_t guid,
@@ -148,26 +156,17 @@ GameObject* ClientGameObjectManager::CreateGameObject(StringRef typeName, uint16
     return AttachClientObject(object, typeName);
 }
 
-bool ClientGameObjectManager::ChooseClientClass(GameObject& object, int32_t& classId,
-                                                ClientGameObjectProperties*& record) {
-    // Until the class choice lands every object is built with its own
-    // record's client part under its shared class id.
-    // Kinds whose client record has not landed yet get the base client part
-    // without one (every client operation reads the record null-safe).
-    classId = static_cast<int32_t>(object.GetTypeId());
-    record = dynamic_cast<ClientGameObjectProperties*>(object.GetProperties());
-    return object.GetProperties() != nullptr;
-}
-
 GameObject* ClientGameObjectManager::AttachClientObject(GameObject* object, StringRef typeName) {
     GameObjectPool::Chunk* chunk = GameObjectPool::ChunkOf(object);
     ClientGameObject* client = nullptr;
-    int32_t classId = 0;
-    ClientGameObjectProperties* record = nullptr;
-    bool ok = ChooseClientClass(*object, classId, record);
+    const ClientClassChoice choice = ChooseClientClass(*object, typeName);
+    bool ok = choice.Succeeded();
     if (ok) {
-        client = ClientObjectRegistry::Instance().Construct(classId, chunk->GetClientMemory(),
-                                                            object, record);
+        // A class nobody registered yet is built as the base class with its
+        // leaf's record.
+        client = ClientObjectRegistry::Instance().Construct(
+            static_cast<int32_t>(choice.clientClass), chunk->GetClientMemory(), object,
+            choice.record);
         ok = HasType(typeName);
     }
     if (ok) {
@@ -196,7 +195,15 @@ GameObject* ClientGameObjectManager::AttachClientObject(GameObject* object, Stri
     client->OnCreated();
     object->Initialize();
     client->DropLocalBehavior();
-    if (client->IsAlwaysTicked() || client->WantsPhysics()) {
+    // A registered class answers for itself; a base stand-in for a class
+    // not registered yet follows its leaf's rule, not the base's default.
+    const bool registered =
+        ClientObjectRegistry::Instance().Find(static_cast<int32_t>(choice.clientClass)) != nullptr;
+    const bool ticked =
+        registered ? client->IsAlwaysTicked()
+                   : choice.ticking == ClientTicking::Always ||
+                         (choice.ticking == ClientTicking::OwnRule && client->IsAlwaysTicked());
+    if (ticked || client->WantsPhysics()) {
         client->RegisterClockObserver();
     }
     return object;
