@@ -11,12 +11,15 @@
 #include "core/StringRef.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientSettings.h"
+#include "knclient/game/ClientObjectLink.h"
+#include "knclient/game/ClientObjectRegistry.h"
 #include "knclient/game/EngineFirstPersonModels.h"
 #include "knclient/game/EngineWorldHost.h"
 #include "knclient/game/GameSoundWorld.h"
 #include "knclient/game/KorvaneEngine.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/objects/ClientObjects.h"
 #include "knclient/options/Settings.h"
 #include "knclient/physics/PhysicsFactory_C.h"
 #include "knclient/shell/KNShell.h"
@@ -81,6 +84,11 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<LoginRo
         // engine.
         (void)mUIHost->GetUI().InstallEngineServices(engine->GetThunk());
     }
+    // The client classes register their constructors; the session asks its
+    // client objects through the most derived link.
+    RegisterClientObjects(ClientObjectRegistry::Instance());
+    mClientObjects = MakeClientObjectLink();
+    game->SetClientObjects(mClientObjects.get());
     // The session's own object manager, and with it the first-person view.
     // The hub's construction leaves it to the program: test fixtures hand
     // the hub managers of their own.
@@ -118,6 +126,7 @@ ProgramClient::~ProgramClient() {
         }
         game->SetHost(nullptr);
         game->SetWorld(nullptr);
+        game->SetClientObjects(nullptr);
         game->SetSound({});
     }
     // The sound pieces watch the game's objects: they go before the game.
