@@ -12,7 +12,7 @@
 #include "knclient/game/EngineFirstPersonModels.h"
 #include "knclient/game/EngineWorldHost.h"
 #include "knclient/game/GameSoundWorld.h"
-#include "knclient/game/KorvaneEngine.h"
+#include "knclient/engine/KorvaneEngine.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/physics/PhysicsFactory_C.h"
 #include "knclient/options/Settings.h"

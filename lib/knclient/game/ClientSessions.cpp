@@ -1,6 +1,6 @@
 #include "knclient/game/ClientSessions.h"
 
-#include "knclient/game/KorvaneEngine.h"
+#include "knclient/engine/KorvaneEngine.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/session/LoginComm.h"

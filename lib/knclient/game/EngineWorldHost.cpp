@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "core/StringRef.h"
-#include "knclient/game/KorvaneEngine.h"
+#include "knclient/engine/KorvaneEngine.h"
 #include "knclient/physics/PhysicsFactory_C.h"
 #include "knclient/world/map/MapManager.h"
 #include "knshare/ZoneDataManager.h"

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "game_engine/Engine3d.h"
-#include "knclient/game/KorvaneEngine.h"
+#include "knclient/engine/KorvaneEngine.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/ViewForward.h"
 #include "knclient/sound/SoundSystem.h"

@@ -1,4 +1,4 @@
-#include "knclient/game/KorvaneEngine.h"
+#include "knclient/engine/KorvaneEngine.h"
 
 #include "core/FileLocal.h"
 #include "core/Log.h"
