@@ -138,8 +138,9 @@ void ProgramClient::TakeLoginTurn() {
     }
 }
 
-void ProgramClient::AfterWorldPass() {
-    if (mShotCountdown > 0 && --mShotCountdown == 0) {
+void ProgramClient::AfterWorldPass(bool loadingPage) {
+    // The first frame's shot counts only frames that drew the map.
+    if (!loadingPage && mShotCountdown > 0 && --mShotCountdown == 0) {
         ClientSettings::Instance().stateFlags |= ClientSettings::kStateScreenshot;
     }
 }

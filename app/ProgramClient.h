@@ -42,7 +42,8 @@ public:
     // them): the login road's step with the servers' pump, and the
     // screenshot's countdown after the world pass.
     void TakeLoginTurn();
-    void AfterWorldPass();
+    // `loadingPage`: the world pass drew no map (the engine front's answer).
+    void AfterWorldPass(bool loadingPage);
     // The engine front's report of a completed map load.
     void OnMapLoaded(StringRef name);
     // The engine front's report of a load that ended without its map: the

@@ -16,10 +16,23 @@ inline constexpr const char* kStartupPack = "startup.pak";
 inline constexpr const char* kBeaconType = "sample_beacon";
 // The ground's material.
 inline constexpr const char* kGroundMaterial = "sample_ground";
-// The ground is a checkerboard of kGroundCells x kGroundCells squares of
-// kCellSize units, centred on the mesh's origin.
+inline constexpr const char* kWaterMaterial = "sample_water";
+inline constexpr const char* kSkyMaterial = "sample_sky";
+// The ground spans kGroundCells x kGroundCells cells of kCellSize units,
+// centred on the mesh's origin: a flat plateau of kPlateauRadius round the
+// origin (where the beacon stands), hills beyond it and a lake whose water
+// stands at kWaterLevel; a sky dome of kSkyRadius arches over it all.
 inline constexpr int kGroundCells = 16;
 inline constexpr float kCellSize = 64.0f;
+inline constexpr float kPlateauRadius = 160.0f;
+inline constexpr float kLakeCentre[2] = {250.0f, 40.0f};
+inline constexpr float kLakeRadius = 110.0f;
+inline constexpr float kWaterLevel = -10.0f;
+// Within the ground's square, so the mesh's bounds stay the ground's.
+inline constexpr float kSkyRadius = 512.0f;
+
+// The ground's height at a point of the mesh (origin-relative).
+float GroundHeight(float x, float y);
 
 // A file of the start-up pack as it stands.
 struct SampleFile {
@@ -33,6 +46,9 @@ std::vector<uint8_t> BuildGameObjects();
 std::vector<SampleFile> BuildUiSources();
 std::vector<uint8_t> BuildMaterials();
 std::vector<uint8_t> BuildMapMesh();
+std::vector<uint8_t> BuildGroundTexture();
+std::vector<uint8_t> BuildWaterTexture();
+std::vector<uint8_t> BuildSkyTexture();
 std::vector<uint8_t> BuildMapContents();
 // "distribution.lst": the ground cover's choices for the surface
 // "jungle_grass".

@@ -1,40 +1,128 @@
 #include "knclient/engine/KorvaneEngine.h"
 
+#include <strings.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "core/AssetFile.h"
+#include "core/CRandom.h"
 #include "core/FileLocal.h"
 #include "core/Log.h"
 #include "core/Services.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/MyThunk.h"
+#include "game_engine/Texture.h"
+#include "game_engine/Validate.h"
+#include "knclient/engine/AvVideoServices.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/engine/CollisionSystem.h"
 #include "knclient/engine/GroundCoverFactory.h"
+#include "knclient/engine/StressTest.h"
 #include "knclient/engine/SurfaceFactory.h"
+#include "knclient/engine/TextureLoadPolicies.h"
+#include "knclient/engine/TextureSets.h"
+#include "knclient/engine/TriangleWeb.h"
+#include "knclient/engine/WaypointRenderer.h"
+#include "knclient/sound/SoundSystem.h"
 #include "knclient/world/GroundTriangleProbe.h"
 #include "knclient/world/map/MapManager.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
 #include "knshare/MapName.h"
 
 namespace {
 namespace FILE_LOCAL {
 
-constexpr const char* kCommandNames[KorvaneEngine::kCommandCount] = {"kne_map", "kne_fakeserver"};
+struct CommandRow {
+    const char* name;
+    KorvaneEngine::CommandId id;
+};
+// In the order they are registered.
+constexpr CommandRow kCommands[] = {
+    {"kne_map", KorvaneEngine::kMap},
+    {"kne_fakeserver", KorvaneEngine::kFakeServer},
+    {"kne_virtualspace", KorvaneEngine::kVirtualSpace},
+    {"kne_detail", KorvaneEngine::kDetail},
+    {"working_set", KorvaneEngine::kWorkingSet},
+    {"select_building", KorvaneEngine::kSelectBuilding},
+    {"script_test", KorvaneEngine::kScriptTest},
+    {"building_change", KorvaneEngine::kBuildingChange},
+    {"stress_test", KorvaneEngine::kStressTest},
+};
 
-// The load stages the map manager reports.
-constexpr int32_t kStageTreesExist = 1;
-constexpr int32_t kStageComplete = 9;
-// Where the overview camera stands, from the map's origin.
-const Vector3d kOverviewOffset(0, -600, 500);
+// The countdown clock's materials: units and tens of the low number, then of
+// the high number.
+constexpr const char* kClockMaterials[4] = {"clock_7+null", "clock_3+null", "clock_0+null",
+                                            "clock_1+null"};
+
+// Kind 2: the mesh system is never loaded; kind 1: released at a zone change.
+void ReadMeshRules(engine3d::Engine3d& engine, const char* file, uint32_t kind) {
+    AssetFile rules(InternName(file), false);
+    if (!rules.IsLoaded()) {
+        return;
+    }
+    const std::string text(reinterpret_cast<const char*>(rules.GetData()), rules.GetSize());
+    size_t at = 0;
+    while (at < text.size()) {
+        while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])) != 0) {
+            ++at;
+        }
+        size_t end = at;
+        while (end < text.size() && std::isspace(static_cast<unsigned char>(text[end])) == 0) {
+            ++end;
+        }
+        if (end > at) {
+            engine.SetMeshSystemRule(kind, InternName(text.substr(at, end - at).c_str()));
+        }
+        at = end;
+    }
+}
 
 }  // namespace FILE_LOCAL
 }  // namespace
 
 KorvaneEngine::KorvaneEngine() {
     CollisionSystem::Instance().SetTerrainTreeSink(&TerrainQuadTree::Set);
-    for (int id = 0; id < kCommandCount; ++id) {
-        RegisterCommand(InternName(FILE_LOCAL::kCommandNames[id]), id);
+    RegisterCommands();
+    mWaypoints = std::make_unique<WaypointRenderer>();
+    mSleep = [](int32_t milliseconds) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    };
+    engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+    if (engine != nullptr) {
+        ApplyMeshLoadRules(*engine);
+    }
+    // The video textures decode through FFmpeg; their sound plays on the
+    // sound system's 2-D output.
+    SoundSystem* sound = Services::Get<SoundSystem>();
+    mVideo = std::make_unique<AvVideoServices>(sound != nullptr ? sound->GetDigitalDriver()
+                                                                : nullptr);
+    if (engine != nullptr) {
+        engine->SetVideoServices(mVideo.get());
+        ApplyTexturePolicies(*engine);
     }
 }
 
 KorvaneEngine::~KorvaneEngine() {
+    engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+    // The video services go first: the engine must not call them once gone.
+    if (engine != nullptr) {
+        engine->SetVideoServices(nullptr);
+    }
+    mVideo.reset();
+    mStressTest.reset();
+    mWaypoints.reset();
+    mSurroundings->ClearWarpgateMarkers();
+    mSurroundings->ReleaseBufferPool();
+    mSurroundings->DeleteDetailFlora();
+    mDetailWeb.reset();
+    if (mTextureSets != nullptr) {
+        mTextureSets->Release();
+        mTextureSets.reset();
+    }
     if (mMapManager != nullptr) {
         mMapManager->UnloadMap();
     }
@@ -42,9 +130,43 @@ KorvaneEngine::~KorvaneEngine() {
     // The trees went with the map; nothing may ask the engine about them.
     CollisionSystem::Instance().ResetTrees();
     SurfaceFactory::Instance().Unload();
+    mGroundCover.reset();
+}
+
+void KorvaneEngine::RegisterCommands() {
+    for (const FILE_LOCAL::CommandRow& row : FILE_LOCAL::kCommands) {
+        RegisterCommand(InternName(row.name), row.id);
+    }
+}
+
+void KorvaneEngine::ApplyMeshLoadRules(engine3d::Engine3d& engine) {
+    FILE_LOCAL::ReadMeshRules(engine, "meshrules_donotload.lst", 2);
+    FILE_LOCAL::ReadMeshRules(engine, "meshrules_unloadonzone.lst", 1);
+}
+
+void KorvaneEngine::ApplyTexturePolicies(engine3d::Engine3d& engine) {
+    engine3d::MyThunk* thunk = engine.GetThunk();
+    if (thunk == nullptr) {
+        return;
+    }
+    for (const TextureLoadPolicy& policy : MakeTextureLoadPolicies()) {
+        std::vector<StringRef> names;
+        names.reserve(policy.names.size());
+        for (const std::string& name : policy.names) {
+            names.push_back(InternName(name.c_str()));
+        }
+        thunk->SetTextureLoader(policy.kind, names);
+    }
+}
+
+void KorvaneEngine::SetSurroundings(WorldSurroundings* surroundings) {
+    mSurroundings = surroundings != nullptr ? surroundings : &mNoSurroundings;
+    // The weather's start-up initialisation runs once it is installed.
+    mSurroundings->Initialize();
 }
 
 void KorvaneEngine::CreateGroundCover(Resource* records) {
+    mRecords = records;
     if (mGroundCover == nullptr) {
         mGroundCover = std::make_unique<GroundCoverFactory>(records);
     }
@@ -58,156 +180,177 @@ KorvaneEngine* KorvaneEngine::Instance() {
     return Services::Get<KorvaneEngine>();
 }
 
+void KorvaneEngine::ClearLoadFlags() {
+    mMapLoadFinished = false;
+    mTextureSetsCached = false;
+    mObjectsCached = false;
+    mAvatarsCached = false;
+}
+
 bool KorvaneEngine::HandleCommand(int id, const ArgList& args) {
     switch (id) {
         case kMap:
-            if (args.size() < 2) {
-                klog::Warning("KorvaneEngine", "HandleCommand", "kne_map needs a map name");
-                return false;
-            }
-            // The name comes from the server: only a plain map name becomes
-            // an atom and, later, part of file names.
-            if (!IsValidMapName(args[1])) {
-                klog::Warning("KorvaneEngine", "HandleCommand", "kne_map refused a map name");
-                return false;
-            }
-            return LoadMap(InternName(args[1].c_str()));
+            return LoadNamedMap(args, "kne_map");
+        case kVirtualSpace:
+            return LoadNamedMap(args, "kne_virtualspace");
         case kFakeServer:
-            // Offline play has no server to stand in for: nothing to do.
+            // The game session runs it; the engine front has nothing to do.
+            return true;
+        case kSelectBuilding:
+            SelectBuilding();
+            return true;
+        case kScriptTest:
+            ScriptTest(args);
+            return true;
+        case kBuildingChange:
+            BuildingChange(args);
+            return true;
+        case kDetail:
+            if (args.size() == 2) {
+                ClientSettings::Instance().detailFloraDensity = std::atoi(args[1].c_str());
+            }
+            return true;
+        case kWorkingSet: {
+            ClientSettings& settings = ClientSettings::Instance();
+            settings.systemFlags ^= ClientSettings::kSystemMemoryStatistics;
+            klog::Debug("KorvaneEngine", "HandleCommand",
+                        (settings.systemFlags & ClientSettings::kSystemMemoryStatistics) != 0
+                            ? "Working Set Analysis: ON"
+                            : "Working Set Analysis: OFF");
+            return true;
+        }
+        case kStressTest:
+            ToggleStressTest();
             return true;
         default:
             return false;
     }
 }
 
-bool KorvaneEngine::LoadMap(StringRef mapName) {
-    mMapLoadFinished = false;
-    mLoading = false;
-    mDomeCount = 0;
-    // The map manager places meshes in the engine's trees: without an engine
-    // a load could only fail half-way, so none starts.
-    if (engine3d::Engine3d::Instance() == nullptr) {
-        klog::Error("KorvaneEngine", "LoadMap", "No engine to load map '%s' into", mapName.c_str());
+bool KorvaneEngine::LoadNamedMap(const ArgList& args, const char* command) {
+    if (args.size() != 2) {
+        klog::Warning("KorvaneEngine", "HandleCommand", "%s takes exactly one map name", command);
         return false;
     }
-    CollisionSystem& collision = CollisionSystem::Instance();
-    collision.SetWorldName(mapName);
-    if (mMapManager == nullptr) {
-        ClientSettings& settings = ClientSettings::Instance();
-        mMapManager = std::make_unique<MapManager>(
-            false, settings.IsFlagSet(ClientSettings::kDisplayCombinedMesh),
-            settings.fullResClasses);
-    }
-    mMapManager->UnloadMap();
-    // The surfaces of the old map go; the decal factory asks the factory
-    // again once the new map's names are read.
-    SurfaceFactory& surfaces = SurfaceFactory::Instance();
-    surfaces.Unload();
-    if (engine3d::MyThunk* thunk = engine3d::Engine3d::Instance()->GetThunk()) {
-        thunk->SetDecalInterface(&surfaces);
-    }
-    // The old trees are gone with the old map; the engine hears of the new
-    // ones when they exist.
-    collision.ResetTrees();
-    if (!mMapManager->LoadMap(mapName, this)) {
-        ReportLoadFailure(mapName);
+    // The name comes from the server: only a plain map name becomes an atom
+    // and, later, part of file names.
+    if (!IsValidMapName(args[1])) {
+        klog::Warning("KorvaneEngine", "HandleCommand", "%s refused the map name argument",
+                      command);
         return false;
     }
-    mLoading = true;
-    return true;
+    return LoadMap(InternName(args[1].c_str()));
 }
 
-void KorvaneEngine::ReportLoadFailure(StringRef mapName) {
-    const std::string& error = mMapManager != nullptr ? mMapManager->GetLoadError() : std::string();
-    if (error.empty()) {
-        return;
-    }
-    klog::Error("KorvaneEngine", "LoadMap", "Map '%s' could not be loaded: %s", mapName.c_str(),
-                error.c_str());
-    if (mMapFailedListener) {
-        mMapFailedListener(mapName, error);
-    }
-}
-
-bool KorvaneEngine::LoadStep(int32_t& percent, std::string& caption) {
-    caption.clear();
-    if (mMapManager == nullptr) {
-        percent = 0;
-        return false;
-    }
-    if (mMapManager->LoadStep(percent, this)) {
-        return true;
-    }
-    // Only a load that was started completes: a refused name or a second
-    // call after the end never reports a map as loaded, and neither does a
-    // load that ended without its map.
-    if (mLoading) {
-        mLoading = false;
-        if (mMapManager->GetLoadError().empty()) {
-            mMapLoadFinished = true;
-        } else {
-            ReportLoadFailure(mMapManager->GetMapName());
-        }
-    }
-    return false;
-}
-
-void KorvaneEngine::Update() {
-    if (!mLoading) {
-        return;
-    }
-    int32_t percent = 0;
-    std::string caption;
-    if (LoadStep(percent, caption) || !mMapLoadFinished) {
-        return;
-    }
-    klog::Info("KorvaneEngine", "Update", "Map '%s' loaded", mMapManager->GetMapName().c_str());
-    if (mMapLoadedListener) {
-        mMapLoadedListener(mMapManager->GetMapName());
-    }
-}
-
-void KorvaneEngine::DrawWorld() {
+void KorvaneEngine::SelectBuilding() {
     engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
-    if (engine == nullptr || !mMapLoadFinished || mMapManager == nullptr ||
-        mMapManager->GetGenericTree().IsNull()) {
+    if (engine == nullptr) {
         return;
     }
-    if (mView.has_value()) {
-        engine->SetCamera(mView->eye, mView->target, mView->up);
-    } else {
-        const Vector3d& origin = mMapManager->GetGenericOrigin();
-        engine->SetCamera(origin + FILE_LOCAL::kOverviewOffset, origin, Vector3d(0, 0, 1));
+    Vector3d position, scale;
+    int32_t angles[3] = {0, 0, 0};
+    const int32_t id = engine->SelectNearestObject(mEye, &position, &scale, angles, 1);
+    if (id == 0) {
+        mSelectedBuilding = -1;
+        return;
     }
-    (void)engine->RenderQuadTree(mMapManager->GetGenericTree());
+    if (id != mSelectedBuilding) {
+        mSelectedBuilding = id;
+        mBuildingVectors[0] = position;
+        mBuildingVectors[1] = scale;
+        mBuildingVectors[2] = Vector3d(float(angles[0]), float(angles[1]), float(angles[2]));
+        mSelectionWord = 0;
+        klog::Debug("KorvaneEngine", "SelectBuilding", "Building: %d selected", id);
+    }
 }
 
-void KorvaneEngine::CommitView(const Vector3d& eye, const Vector3d& target, const Vector3d& up) {
-    mView = View{eye, target, up};
+void KorvaneEngine::ScriptTest(const ArgList& args) {
+    engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+    if (engine == nullptr || args.size() != 2) {
+        return;
+    }
+    const engine3d::E3DHandle state = engine->GetMeshState(std::atoi(args[1].c_str()));
+    if (!state.IsNull()) {
+        (void)engine->SetInteriorLighting(state, InternName("power_down"), 2.0f);
+    }
 }
 
-void KorvaneEngine::NotifyMapLoadStage(int32_t stage) {
-    if (stage == FILE_LOCAL::kStageTreesExist) {
-        klog::Debug("KorvaneEngine", "NotifyMapLoadStage", "Map Load Begin");
-        CollisionSystem& collision = CollisionSystem::Instance();
-        if (mMapManager == nullptr || !mMapManager->GetGenericTree().IsNull()) {
-            collision.SetSingleTree(mMapManager != nullptr ? mMapManager->GetGenericTree()
-                                                           : engine3d::E3DHandle());
-            return;
+void KorvaneEngine::BuildingChange(const ArgList& args) {
+    int32_t state = 1;
+    if (args.size() == 2) {
+        state = args[1] == "hacked" ? 2 : args[1] == "offline" ? 3 : args[1] == "virus" ? 4 : 0;
+    }
+    if (gGameObjectManager == nullptr) {
+        return;
+    }
+    GameObject* building = gGameObjectManager->FindNearestObject(
+        mEye, static_cast<uint32_t>(ObjectClassId::Building));
+    if (building == nullptr) {
+        return;
+    }
+    if (mBuildingHost == nullptr) {
+        klog::Info("KorvaneEngine", "BuildingChange", "No client buildings to change");
+        return;
+    }
+    mBuildingHost->SetInteriorState(*building, false, state);
+}
+
+void KorvaneEngine::ToggleStressTest() {
+    if (mStressTest != nullptr) {
+        mStressTest.reset();
+        return;
+    }
+    mStressTest = std::make_unique<StressTest>(CRandom::Global().Next());
+}
+
+void KorvaneEngine::RunCommand(const std::string& line) {
+    if (mRunCommand) {
+        mRunCommand(line);
+        return;
+    }
+    // The lines are our own; they run as tokens, never as a format.
+    if (CommandParser* parser = CommandParser::GetGlobal()) {
+        (void)parser->ExecuteText(line);
+    }
+}
+
+int KorvaneEngine::FilterKeyDown(int key) {
+    return mHook != nullptr ? mHook->FilterKey(key, true) : key;
+}
+
+int KorvaneEngine::FilterKeyUp(int key) {
+    return mHook != nullptr ? mHook->FilterKey(key, false) : key;
+}
+
+void KorvaneEngine::SetCountdownDigits(int32_t high, int32_t low) {
+    engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+    engine3d::MyThunk* thunk = engine != nullptr ? engine->GetThunk() : nullptr;
+    if (!mClockReady && thunk != nullptr) {
+        for (int i = 0; i < 4; ++i) {
+            mClockMaterials[size_t(i)] =
+                thunk->LocateMaterial(InternName(FILE_LOCAL::kClockMaterials[i]));
         }
-        collision.SetMainTree(mMapManager->GetObjectTree());
-        collision.SetSecondaryTrees(mMapManager->GetTerrainTree(), mMapManager->GetOceanTree());
-        collision.SetWorldName(mMapManager->GetMapName());
-        SurfaceFactory& surfaces = SurfaceFactory::Instance();
-        surfaces.SetCoordinateMask(mMapManager->GetMapWidth() - 1);
-        surfaces.LoadForMap(mMapManager->GetMapName().c_str());
-    } else if (stage == FILE_LOCAL::kStageComplete) {
-        klog::Debug("KorvaneEngine", "NotifyMapLoadStage", "Map Load Complete");
+        mClockReady = true;
     }
-}
-
-void KorvaneEngine::NotifyDomePlaced(int32_t, const Vector3d&, int32_t, float) {
-    ++mDomeCount;
+    high = std::clamp(high, 0, 99);
+    low = std::clamp(low, 0, 99);
+    const int32_t digits[4] = {low % 10, low / 10, high % 10, high / 10};
+    for (size_t i = 0; i < 4; ++i) {
+        if (digits[i] == mShownDigits[i]) {
+            continue;
+        }
+        mShownDigits[i] = digits[i];
+        if (thunk == nullptr) {
+            continue;
+        }
+        char name[16];
+        std::snprintf(name, sizeof name, "clock_%d", digits[i]);
+        auto* texture = engine3d::Validate::Get<engine3d::Texture>(
+            thunk->LocateTexture(InternName(name)), "SetCountdownDigits");
+        if (texture != nullptr) {
+            (void)engine->ForceTexture(mClockMaterials[i], 1, texture);
+        }
+    }
 }
 
 engine3d::E3DHandle KorvaneEngine::GetMainQuadTree() const {
@@ -220,4 +363,17 @@ engine3d::E3DHandle KorvaneEngine::GetSingleQuadTree() const {
 
 TiledMapHelper* KorvaneEngine::GetTiledMap() const {
     return mMapManager != nullptr ? mMapManager->GetTiledMapHelper() : nullptr;
+}
+
+bool KorvaneEngine::IsTiledName(StringRef mapName) {
+    return !mapName.IsNull() && (strncasecmp(mapName.c_str(), "map", 3) == 0 ||
+                                 strncasecmp(mapName.c_str(), "ugd", 3) == 0);
+}
+
+bool KorvaneEngine::IsTiledMap() const {
+    return mMapManager != nullptr && IsTiledName(mMapManager->GetMapName());
+}
+
+float KorvaneEngine::GetMapBaseHeight() const {
+    return mMapManager != nullptr ? mMapManager->GetWaterLevel() : 8.0f;
 }

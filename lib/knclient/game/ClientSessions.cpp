@@ -36,8 +36,8 @@ void ClientSessions::UpdateGame(float dt) {
     }
 }
 
-void ClientSessions::DrawWorld(float dt) {
-    mView.Draw(dt);
+bool ClientSessions::DrawWorld(float dt) {
+    return mView.Draw(dt);
 }
 
 void ClientSessions::RaiseAction(int32_t action) {

@@ -23,7 +23,7 @@ public:
     // The engine front's turn (a running map load), then the game's frame.
     void UpdateGame(float dt) override;
     // The view of the game and the world draw.
-    void DrawWorld(float dt) override;
+    bool DrawWorld(float dt) override;
     void RaiseAction(int32_t action) override;
     bool IsWorldConnected() const override;
 

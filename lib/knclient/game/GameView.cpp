@@ -43,36 +43,48 @@ void GameView::PlaceCamera(KorvaneGame& game, float dt) {
     mLookPoint = mEye + ViewForward({mAngles.roll, mAngles.pitch, mAngles.yaw});
 }
 
-void GameView::Draw(float dt, KorvaneGame* game) {
+bool GameView::Draw(float dt, KorvaneGame* game) {
     if (game == nullptr) {
         game = KorvaneGame::GetCurrent();
     }
     KorvaneEngine* front = KorvaneEngine::Instance();
     if (game == nullptr) {
-        if (front != nullptr) {
-            front->DrawWorld();
+        if (front == nullptr) {
+            return true;
         }
-        return;
+        front->SetListenerSound(mSound);
+        const bool loadingPage = front->DrawWorld(dt);
+        (void)front->FinishWorldDraw(dt);
+        return loadingPage;
     }
     Attach(*game);
     const bool hasPlayer = game->GetPlayerObject() != nullptr;
     PlaceCamera(*game, dt);
     engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
     mLocation = engine != nullptr ? engine->GetLocationId(mEye) : kOutside;
-    if (mSound != nullptr) {
+    // While the engine front draws a loaded map its world draw moves the
+    // listener; before that the view does.
+    const bool frontDraws = front != nullptr && front->IsMapLoaded();
+    if (mSound != nullptr && !frontDraws) {
         const int32_t angles[3] = {mAngles.roll, mAngles.pitch, mAngles.yaw};
         mSound->UpdateListener(dt, mEye, angles, mLocation, false);
     }
+    bool loadingPage = true;
     if (front != nullptr) {
+        front->SetListenerSound(frontDraws ? mSound : nullptr);
         // Without a player the overview above the map stays the view.
         if (hasPlayer) {
             front->CommitView(mEye, mLookPoint, Vector3d(0, 0, 1));
         } else {
             front->ClearView();
         }
-        front->DrawWorld();
+        loadingPage = front->DrawWorld(dt);
     }
     // The arms belong to the world pass; the objects' overlays follow it.
     game->DrawFirstPerson(mEye, dt);
     game->DrawObjectOverlays(mEye, game->GetNameDisplayMode());
+    if (front != nullptr) {
+        (void)front->FinishWorldDraw(dt);
+    }
+    return loadingPage;
 }

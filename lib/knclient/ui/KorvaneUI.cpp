@@ -155,7 +155,9 @@ void KorvaneUI::Update(uint32_t milliseconds) {
     }
     if (mSessions) {
         mSessions->UpdateGame(dt);
-        mSessions->DrawWorld(dt);
+        // The loading page comes with the front-end screens; until then the
+        // answer is the program's (its first-frame shot waits for the map).
+        (void)mSessions->DrawWorld(dt);
     }
     PrintQueuedHudTexts();
     keyboard->EndFrame();

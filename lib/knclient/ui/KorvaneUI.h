@@ -37,8 +37,12 @@ public:
     // The game session's frame.
     virtual void UpdateGame(float dt) = 0;
     // The world pass after the game's frame: the view, the listener, the
-    // world draw and what the game draws into it.
-    virtual void DrawWorld(float dt) { (void)dt; }
+    // world draw and what the game draws into it.  True while the loading
+    // page is needed (no map drawn).
+    virtual bool DrawWorld(float dt) {
+        (void)dt;
+        return true;
+    }
     // A game action raised by a key, button or controller press.
     virtual void RaiseAction(int32_t action) = 0;
     virtual bool IsWorldConnected() const = 0;

@@ -115,7 +115,9 @@ TEST_F(KorvaneEngineTest, TheWorldDrawShowsTheMapOnlyOnceItIsLoaded) {
     auto drawn = [&] {
         recorder->ClearLog();
         ++engine3d::gRenderFrameCount;  // a new frame, as the engine's frame starts one
-        front->DrawWorld();
+        const bool loadingPage = front->DrawWorld(0.016f);
+        EXPECT_EQ(loadingPage, !front->IsMapLoaded());
+        (void)front->FinishWorldDraw(0.016f);
         engine->FlushMeshQueues();
         engine->FlushLateMeshQueue();
         return recorder->CallsOf("DrawIndexedPrimitive").size();
