@@ -9,13 +9,15 @@
 #include "core/Log.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientSettings.h"
+#include "knclient/engine/KorvaneEngine.h"
+#include "knclient/engine/weather/Weather.h"
 #include "knclient/game/EngineFirstPersonModels.h"
 #include "knclient/game/EngineWorldHost.h"
 #include "knclient/game/GameSoundWorld.h"
-#include "knclient/engine/KorvaneEngine.h"
+#include "knclient/game/GameWeather.h"
 #include "knclient/game/KorvaneGame.h"
-#include "knclient/physics/PhysicsFactory_C.h"
 #include "knclient/options/Settings.h"
+#include "knclient/physics/PhysicsFactory_C.h"
 #include "knclient/shell/KNShell.h"
 #include "knclient/shell/KorvaneUIHost.h"
 #include "knclient/sound/MusicManager.h"
@@ -75,6 +77,14 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<LoginRo
         // so every weapon shows the bare arms.
         game->SetFirstPersonModels(std::make_unique<EngineFirstPersonModels>(*engine));
     }
+    // The weather reads the game's zone and training state, and hears the
+    // world session's weather messages.
+    mWeatherLink = std::make_unique<GameWeatherLink>(*game);
+    Weather::GetInstance().SetSessionLink(mWeatherLink.get());
+    mSocialDisplay = std::make_unique<GameSocialDisplay>(Weather::GetInstance());
+    if (mRoad != nullptr) {
+        mRoad->SetSocialDisplay(mSocialDisplay.get());
+    }
     mShootFirstFrame = std::getenv("KORVANE_SHOOT_FIRST_FRAME") != nullptr;
     if (const char* frame = std::getenv("KORVANE_TEST_EXIT_IN_FRAME")) {
         mExitFrame = static_cast<uint32_t>(std::strtoul(frame, nullptr, 10));
@@ -101,6 +111,7 @@ ProgramClient::~ProgramClient() {
     // The physics goes before the session it was given.
     PhysicsFactory_C::DestroyInstance();
     mUIHost.reset();
+    Weather::GetInstance().SetSessionLink(nullptr);
     mWorldHost.reset();
     mGameHost.reset();
 }

@@ -8,6 +8,8 @@
 class ProgramSessions;
 class ClientSettings;
 class EngineWorldHost;
+class GameSocialDisplay;
+class GameWeatherLink;
 class GameSoundWorld;
 class KNShell;
 class KorvaneUIHost;
@@ -61,6 +63,10 @@ private:
     std::unique_ptr<EngineWorldHost> mWorldHost;
     std::unique_ptr<GameSoundWorld> mSoundWorld;
     std::unique_ptr<KorvaneUIHost> mUIHost;
+    // The weather's view of the game and the world session's weather
+    // forwarder; both outlive the sessions that call them.
+    std::unique_ptr<GameWeatherLink> mWeatherLink;
+    std::unique_ptr<GameSocialDisplay> mSocialDisplay;
     ProgramSessions* mSessions = nullptr;
     KNShell* mShell = nullptr;
     int mShotCountdown = 0;
