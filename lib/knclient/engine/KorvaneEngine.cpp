@@ -26,6 +26,8 @@
 #include "knclient/engine/TextureSets.h"
 #include "knclient/engine/TriangleWeb.h"
 #include "knclient/engine/WaypointRenderer.h"
+#include "knclient/engine/WeatherSurroundings.h"
+#include "knclient/engine/weather/Weather.h"
 #include "knclient/sound/SoundSystem.h"
 #include "knclient/world/GroundTriangleProbe.h"
 #include "knclient/world/map/MapManager.h"
@@ -87,6 +89,10 @@ void ReadMeshRules(engine3d::Engine3d& engine, const char* file, uint32_t kind) 
 KorvaneEngine::KorvaneEngine() {
     CollisionSystem::Instance().SetTerrainTreeSink(&TerrainQuadTree::Set);
     RegisterCommands();
+    // The weather (made once, initialised here), the warp-gate markers and
+    // the ground cover's buffer pool.
+    mWeather = std::make_unique<WeatherSurroundings>();
+    SetSurroundings(mWeather.get());
     mWaypoints = std::make_unique<WaypointRenderer>();
     mSleep = [](int32_t milliseconds) {
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
@@ -118,6 +124,8 @@ KorvaneEngine::~KorvaneEngine() {
     mSurroundings->ClearWarpgateMarkers();
     mSurroundings->ReleaseBufferPool();
     mSurroundings->DeleteDetailFlora();
+    mSurroundings = &mNoSurroundings;
+    mWeather.reset();
     mDetailWeb.reset();
     if (mTextureSets != nullptr) {
         mTextureSets->Release();
@@ -167,6 +175,8 @@ void KorvaneEngine::SetSurroundings(WorldSurroundings* surroundings) {
 
 void KorvaneEngine::CreateGroundCover(Resource* records) {
     mRecords = records;
+    // The sky layers' records are game objects too.
+    Weather::GetInstance().SetRecords(records);
     if (mGroundCover == nullptr) {
         mGroundCover = std::make_unique<GroundCoverFactory>(records);
     }

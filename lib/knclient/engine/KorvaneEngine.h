@@ -311,6 +311,7 @@ private:
     std::unique_ptr<WaypointRenderer> mWaypoints;
     std::unique_ptr<AvVideoServices> mVideo;
     WorldSurroundings mNoSurroundings;
+    std::unique_ptr<WorldSurroundings> mWeather;
     WorldSurroundings* mSurroundings = &mNoSurroundings;
     BuildingInteriorHost* mBuildingHost = nullptr;
     SoundSystem* mListenerSound = nullptr;
