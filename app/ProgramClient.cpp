@@ -18,6 +18,7 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/options/Settings.h"
 #include "knclient/physics/PhysicsFactory_C.h"
+#include "knclient/shell/ClientUIModule.h"
 #include "knclient/shell/KNShell.h"
 #include "knclient/shell/KorvaneUIHost.h"
 #include "knclient/sound/MusicManager.h"
@@ -127,8 +128,32 @@ bool ProgramClient::Start(ClientSettings& settings) {
     return true;
 }
 
+namespace {
+
+// The engine front's device objects: its detail web and ground cover give
+// their vertex buffers back before a reset and take new ones after it.
+class EngineFrontDeviceObjects final : public ShellDeviceObjects {
+public:
+    void ReleaseDeviceObjects() override {
+        if (KorvaneEngine* front = KorvaneEngine::Instance()) {
+            front->ReleaseDetailWeb();
+        }
+    }
+    void RestoreDeviceObjects() override {
+        if (KorvaneEngine* front = KorvaneEngine::Instance()) {
+            front->RebuildDetailWeb();
+        }
+    }
+};
+
+}  // namespace
+
 void ProgramClient::AttachToShell(KNShell& shell) {
     mShell = &shell;
+    if (mFrontDevice == nullptr) {
+        mFrontDevice = std::make_unique<EngineFrontDeviceObjects>();
+        shell.AddDeviceObjects(mFrontDevice.get());
+    }
     mUIHost->AttachToShell(shell);
 }
 

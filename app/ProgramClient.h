@@ -25,6 +25,8 @@ class Engine3d;
 // and the game session it owns, the game's hosts over the world session and
 // the engine, and the login road.  Its sessions give the program its turns
 // inside the module's frame: the login road's step and the first-frame shot.
+class ShellDeviceObjects;
+
 class ProgramClient {
 public:
     // engine: null leaves the game without a world host; road: null offline.
@@ -67,6 +69,9 @@ private:
     // forwarder; both outlive the sessions that call them.
     std::unique_ptr<GameWeatherLink> mWeatherLink;
     std::unique_ptr<GameSocialDisplay> mSocialDisplay;
+    // The engine front's detail web and ground cover around a device reset
+    // and a display-mode change.
+    std::unique_ptr<ShellDeviceObjects> mFrontDevice;
     ProgramSessions* mSessions = nullptr;
     KNShell* mShell = nullptr;
     int mShotCountdown = 0;

@@ -85,6 +85,10 @@ void WeatherSurroundings::CreateDetailFlora() {
     if (mFlora != nullptr || engine == nullptr || mPool == nullptr) {
         return;
     }
+    // A device made before the shell knew the front never restored the pool.
+    if (!mPoolFilled) {
+        FillBufferPool();
+    }
     mFlora = std::make_unique<DetailFlora>(*engine, *mPool);
 }
 
@@ -107,7 +111,7 @@ void WeatherSurroundings::UpdateDetailFlora(const Vector3d& eye) {
 void WeatherSurroundings::FillBufferPool() {
     if (mPool != nullptr) {
         mPool->Release();
-        (void)mPool->Fill();
+        mPoolFilled = mPool->Fill();
     }
 }
 
@@ -115,4 +119,5 @@ void WeatherSurroundings::ReleaseBufferPool() {
     if (mPool != nullptr) {
         mPool->Release();
     }
+    mPoolFilled = false;
 }

@@ -42,6 +42,7 @@ public:
 
 private:
     bool mInitialized = false;
+    bool mPoolFilled = false;
     std::unique_ptr<DetailFloraBufferPool> mPool;
     std::unique_ptr<DetailFlora> mFlora;
 };
