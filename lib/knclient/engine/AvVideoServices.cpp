@@ -28,6 +28,11 @@ constexpr int kSoundRate = 44100;
 // The device's handles start at 1.
 constexpr platform::sound::SampleHandle kNoSound = 0;
 
+}  // namespace
+
+// The demuxer and decoder wrappers the video record holds.
+namespace avvideo {
+
 // One demuxer over the bytes of a file held in memory.
 struct AvInput {
     const std::vector<uint8_t>* bytes = nullptr;
@@ -120,7 +125,10 @@ struct CodecContext {
     }
 };
 
-}  // namespace
+}  // namespace avvideo
+
+using avvideo::AvInput;
+using avvideo::CodecContext;
 
 struct AvVideo {
     std::vector<uint8_t> bytes;

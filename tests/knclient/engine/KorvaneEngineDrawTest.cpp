@@ -25,6 +25,7 @@ protected:
         recorder->ClearLog();
         ++engine3d::gRenderFrameCount;
         view.eye = eye;
+        view.angles = {0, 8192, 0};  // towards -x, over the map
         view.UpdateLookPoint();
         front->DrawWorld(view, 0.02f);
         (void)front->FinishWorldDraw(view, 0.02f, {});
@@ -86,9 +87,10 @@ TEST_F(KorvaneEngineDrawTest, AJumpOfMoreThan800SweepsTheCameraIn24Steps) {
     }
     EXPECT_EQ(frames, 25);
     EXPECT_EQ(slept, 25);
-    EXPECT_EQ(std::count(pitches.begin(), pitches.end(), 0), 9);  // the first frame's too
+    // The pitch of each step's view: 8 headings at each of three pitches.
+    EXPECT_EQ(std::count(pitches.begin(), pitches.end(), 0), 8);
     EXPECT_EQ(std::count(pitches.begin(), pitches.end(), 1365), 8);
-    EXPECT_EQ(std::count(pitches.begin(), pitches.end(), -1365), 7);
+    EXPECT_EQ(std::count(pitches.begin(), pitches.end(), -1365), 8);
 }
 
 TEST_F(KorvaneEngineDrawTest, AMoveOfMoreThan50StartsAPrefetch) {
