@@ -236,15 +236,21 @@ std::vector<uint8_t> BuildMapMesh() {
     ground.sections.push_back(GroundSection());
     ground.sections.push_back(WaterSection());
     ground.bounds = ground.sections[0].bounds;
+    MeshFile file;
+    file.name = kMapName;
+    file.bounds = ground.bounds;
+    file.meshes.push_back(std::move(ground));
+    return BuildMeshFile(file);
+}
+
+std::vector<uint8_t> BuildSkyMesh() {
     MeshFileMesh sky;
-    sky.name = std::string(kMapName) + "_skydome";
+    sky.name = kSkyName;
     sky.sections.push_back(SkySection());
     sky.bounds = sky.sections[0].bounds;
     MeshFile file;
-    file.name = kMapName;
-    file.bounds = {ground.bounds[0], ground.bounds[1], ground.bounds[2],
-                   ground.bounds[3], ground.bounds[4], kSkyRadius};
-    file.meshes.push_back(std::move(ground));
+    file.name = kSkyName;
+    file.bounds = sky.bounds;
     file.meshes.push_back(std::move(sky));
     return BuildMeshFile(file);
 }
@@ -393,6 +399,7 @@ PackWriter StartupPack() {
     pack.AddFile("game_objects.adb", BuildGameObjects());
     pack.AddFile("materials.adb", BuildMaterials());
     pack.AddFile(MeshFileName(), BuildMapMesh());
+    pack.AddFile(std::string(kSkyName) + ".msh", BuildSkyMesh());
     pack.AddFile(ContentsFileName(), BuildMapContents());
     pack.AddFile("distribution.lst", BuildGroundCoverDistribution());
     for (PhysicsFile& file : BuildPhysicsFiles()) {

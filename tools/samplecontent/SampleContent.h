@@ -21,15 +21,17 @@ inline constexpr const char* kSkyMaterial = "sample_sky";
 // The ground spans kGroundCells x kGroundCells cells of kCellSize units,
 // centred on the mesh's origin: a flat plateau of kPlateauRadius round the
 // origin (where the beacon stands), hills beyond it and a lake whose water
-// stands at kWaterLevel; a sky dome of kSkyRadius arches over it all.
+// stands at kWaterLevel.
 inline constexpr int kGroundCells = 16;
 inline constexpr float kCellSize = 64.0f;
 inline constexpr float kPlateauRadius = 160.0f;
 inline constexpr float kLakeCentre[2] = {250.0f, 40.0f};
 inline constexpr float kLakeRadius = 110.0f;
 inline constexpr float kWaterLevel = -10.0f;
-// Within the ground's square, so the mesh's bounds stay the ground's.
-inline constexpr float kSkyRadius = 512.0f;
+// The sky: a dome mesh of its own, which the weather draws round the camera
+// (a map without a sky record gets the sky of this name).
+inline constexpr const char* kSkyName = "skydome1";
+inline constexpr float kSkyRadius = 800.0f;
 
 // The ground's height at a point of the mesh (origin-relative).
 float GroundHeight(float x, float y);
@@ -46,6 +48,7 @@ std::vector<uint8_t> BuildGameObjects();
 std::vector<SampleFile> BuildUiSources();
 std::vector<uint8_t> BuildMaterials();
 std::vector<uint8_t> BuildMapMesh();
+std::vector<uint8_t> BuildSkyMesh();
 std::vector<uint8_t> BuildGroundTexture();
 std::vector<uint8_t> BuildWaterTexture();
 std::vector<uint8_t> BuildSkyTexture();

@@ -219,6 +219,9 @@ public:
     // Continents ("map..") and caverns ("ugd..") are tiled, any case.
     static bool IsTiledName(StringRef mapName);
     bool IsTiledMap() const;
+    // The map loader has its map in place and no load runs: the world draw
+    // draws it.
+    bool IsWorldReady() const;
     int32_t GetDomeCount() const { return mDomeCount; }
 
     WaypointRenderer* GetWaypoints() const { return mWaypoints.get(); }

@@ -51,8 +51,7 @@ void KorvaneEngine::DrawWorld(CameraView& view, float dt) {
     mRenderStatePushed = false;
     ++mFrameCounter;
     engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
-    if (engine == nullptr || mMapManager == nullptr ||
-        mMapManager->GetStage() != MapManager::kComplete) {
+    if (engine == nullptr || !IsWorldReady()) {
         return;
     }
     ClientSettings& settings = ClientSettings::Instance();
@@ -244,8 +243,7 @@ bool KorvaneEngine::FinishWorldDraw(CameraView& view, float dt,
     --mFrameCounter;
     engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
     ClientSettings& settings = ClientSettings::Instance();
-    const bool loaded = engine != nullptr && mMapManager != nullptr &&
-                        mMapManager->GetStage() == MapManager::kComplete;
+    const bool loaded = engine != nullptr && IsWorldReady();
     if (loaded && !mOrbitFirstFrame) {
         engine3d::MyThunk* thunk = engine->GetThunk();
         const bool overhead = settings.IsFlagSet(ClientSettings::kDisplayOverheadMap);
@@ -332,7 +330,14 @@ bool KorvaneEngine::DrawWorld(float dt) {
         mCommitted = false;
     }
     DrawWorld(mProgramView, dt);
-    return mMapManager == nullptr || mMapManager->GetStage() != MapManager::kComplete;
+    return !IsWorldReady();
+}
+
+bool KorvaneEngine::IsWorldReady() const {
+    // A generic map may be complete after the load's first step; it is
+    // drawn once the load has been seen to its end.
+    return mMapManager != nullptr && mMapManager->GetStage() == MapManager::kComplete &&
+           !mLoading;
 }
 
 bool KorvaneEngine::FinishWorldDraw(float dt) {

@@ -64,7 +64,7 @@ bool GameView::Draw(float dt, KorvaneGame* game) {
     mLocation = engine != nullptr ? engine->GetLocationId(mEye) : kOutside;
     // While the engine front draws a loaded map its world draw moves the
     // listener; before that the view does.
-    const bool frontDraws = front != nullptr && front->IsMapLoaded();
+    const bool frontDraws = front != nullptr && front->IsWorldReady();
     if (mSound != nullptr && !frontDraws) {
         const int32_t angles[3] = {mAngles.roll, mAngles.pitch, mAngles.yaw};
         mSound->UpdateListener(dt, mEye, angles, mLocation, false);

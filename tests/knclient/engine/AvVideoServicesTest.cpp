@@ -28,8 +28,10 @@ protected:
         counter.read = [this] { return ticks_; };
         counter.frequency = 1000;
         GameClock::ReplaceInstance(std::make_unique<GameClock>(counter, 0, false));
-        DataBaseManager::CreateInstance(folder.Path()).allowLooseReads = true;
     }
+    // The asset database lists the folder's files when it is made: after
+    // the test has written them.
+    void Serve() { DataBaseManager::CreateInstance(folder.Path()).allowLooseReads = true; }
     void TearDown() override {
         DataBaseManager::DestroyInstance();
         GameClock::DestroyInstance();
@@ -45,7 +47,9 @@ protected:
             command += " -f lavfi -i sine=frequency=440:duration=1";
         }
         command += " -frames:v " + std::to_string(kFrames) + " '" + (folder / name) + "'";
-        return std::system(command.c_str()) == 0;
+        const bool made = std::system(command.c_str()) == 0;
+        Serve();
+        return made;
     }
     void Advance(uint64_t milliseconds) {
         ticks_ += milliseconds;
@@ -84,6 +88,7 @@ TEST_F(AvVideoServicesTest, MissingFilesAndRandomBytesOpenAsNone) {
     }
     folder.Write("noise.avi", noise);
     folder.Write("empty.avi", std::vector<uint8_t>{});
+    Serve();
     EXPECT_EQ(services.Open("noise.avi"), nullptr);
     EXPECT_EQ(services.Open("empty.avi"), nullptr);
     EXPECT_EQ(services.Open("absent.avi"), nullptr);

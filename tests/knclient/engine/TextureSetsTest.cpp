@@ -94,7 +94,6 @@ TEST_F(TextureSetsTest, AnUnsafeLanguageNameBecomesEnglish) {
 TEST_F(TextureSetsTest, AMissingArchiveIsSkippedAndPresentOnesCountTowardsTheBudget) {
     TempFolder root;
     root.Write("expansion1/dds_lm_patch2_dxt1.fat", std::string(1000, 'x'));
-    ClientSettings::Instance().prefetch = 4;
     TextureSets sets(root.Path());
     // Without the combined mesh file nothing is queued.
     ClientSettings::Instance().displayFlags &= ~ClientSettings::kDisplayCombinedMesh;
@@ -102,6 +101,9 @@ TEST_F(TextureSetsTest, AMissingArchiveIsSkippedAndPresentOnesCountTowardsTheBud
     EXPECT_TRUE(sets.GetSteps().empty());
     ClientSettings::Instance().displayFlags |= ClientSettings::kDisplayCombinedMesh;
     ASSERT_TRUE(sets.Begin(InternName("ugd01"), TextureSets::kCavern));
+    // Without an engine the first map found no texture memory: level 0.
+    EXPECT_EQ(ClientSettings::Instance().prefetch, 0);
+    ClientSettings::Instance().prefetch = 4;
     int32_t percent = 0;
     std::vector<std::string> status;
     while (const char* text = sets.Step(percent)) {
