@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/AsciiDatabaseReader.h"
+#include "core/AssetFile.h"
 #include "core/CommandParser.h"
 #include "core/DataBaseManager.h"
 #include "core/Resource.h"
@@ -55,6 +56,12 @@ protected:
         SurfaceFactory::Instance().LoadForMap("flora");
         records = std::make_unique<Resource>(StringRef("game_objects"), content.Path());
         factory = std::make_unique<GroundCoverFactory>(records.get(), content / "surfaces");
+        ASSERT_TRUE(SurfaceFactory::Instance().IsLoaded());
+        ASSERT_EQ(SurfaceFactory::Instance().GetDominantSurface(190, 110, 10, 10), 1);
+        ASSERT_TRUE(AssetFile(InternName("distribution.lst"), false).IsLoaded());
+        ASSERT_EQ(::CommandParser::GetGlobal(), &parser);
+        ASSERT_NE(factory->FindSpec(InternName("grass")), nullptr);
+        ASSERT_NE(factory->GetType(InternName("tuft")), nullptr);
         pool = std::make_unique<DetailFloraBufferPool>(*engine);
         ASSERT_TRUE(pool->Fill());
         flora = Make(*pool);
@@ -108,7 +115,7 @@ protected:
 
     int32_t savedDensity = 0;
     bool savedLoose = false;
-    CommandParser parser;
+    ::CommandParser parser;
     std::unique_ptr<Resource> records;
     std::unique_ptr<GroundCoverFactory> factory;
     std::unique_ptr<DetailFloraBufferPool> pool;
