@@ -6,6 +6,8 @@
 #include "core/CRandom.h"
 #include "core/Matrix.h"
 #include "game_engine/Engine3d.h"
+#include "game_engine/Material.h"
+#include "game_engine/MaterialFactory.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/engine/GroundCoverFactory.h"
 #include "knclient/engine/GroundCoverType.h"
@@ -438,9 +440,26 @@ void DetailFlora::BuildTile(DetailTile& tile) {
                 factory->PickMesh(surfaceName, float(tile.column), float(tile.row)));
         }
     }
+    // The types name their materials; the engine's handles are found once.
+    for (GroundCoverType* type : {tile.floraType, tile.meshType}) {
+        if (type == nullptr) {
+            continue;
+        }
+        ResolveMaterial(type->floraMaterialName, type->floraMaterial);
+        ResolveMaterial(type->meshMaterialName, type->meshMaterial);
+    }
     BuildFlora(tile);
     BuildMeshes(tile);
     tile.needsBuild = false;
+}
+
+void DetailFlora::ResolveMaterial(StringRef name, engine3d::E3DHandle& handle) {
+    if (!handle.IsNull() || name.IsNull()) {
+        return;
+    }
+    if (engine3d::Material* material = mEngine.GetMaterialFactory().LocateMaterial(name)) {
+        handle = material->GetHandle();
+    }
 }
 
 void DetailFlora::BuildFlora(DetailTile& tile) {

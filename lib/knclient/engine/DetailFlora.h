@@ -129,6 +129,7 @@ private:
     bool AddQuad(DetailTile& tile, float x, float y, int32_t angle, int32_t cell, float w, float h,
                  std::vector<QuickMeshVertex>& out);
     uint32_t TerrainColour(float x, float y) const;
+    void ResolveMaterial(StringRef name, engine3d::E3DHandle& handle);
     float HeightAt(float x, float y);
 
     engine3d::Engine3d& mEngine;
