@@ -408,6 +408,9 @@ PackWriter StartupPack() {
     for (SampleFile& file : BuildUiSources()) {
         pack.AddFile(file.name, std::move(file.bytes));
     }
+    for (SampleFile& file : BuildWeatherFiles()) {
+        pack.AddFile(file.name, std::move(file.bytes));
+    }
     return pack;
 }
 

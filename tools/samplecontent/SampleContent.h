@@ -56,6 +56,8 @@ std::vector<uint8_t> BuildMapContents();
 // "distribution.lst": the ground cover's choices for the surface
 // "jungle_grass".
 std::vector<uint8_t> BuildGroundCoverDistribution();
+// The weather's textures (storms, clouds, bolts) and sounds.
+std::vector<SampleFile> BuildWeatherFiles();
 
 // The five physics batch files the physics factory runs at start, by name
 // ("physics_material.lst" ... "physics_force_dome.lst"), in the phys_

@@ -6,6 +6,8 @@
 #include "core/CRandom.h"
 #include "core/Matrix.h"
 #include "game_engine/Engine3d.h"
+#include "game_engine/Material.h"
+#include "game_engine/MaterialFactory.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/engine/GroundCoverFactory.h"
 #include "knclient/engine/GroundCoverType.h"
@@ -199,6 +201,14 @@ void DetailFlora::FreeAll() {
 }
 
 float DetailFlora::HeightAt(float x, float y) {
+    if (mGroundSource) {
+        float height = 0.0f, normalZ = 0.0f;
+        if (!mGroundSource(x, y, height, normalZ)) {
+            height = 0.0f;
+        }
+        mNormalZ = normalZ;
+        return height;
+    }
     if (mHeights == nullptr) {
         mHeights = std::make_unique<GroundTriangleProbe>();
     }
@@ -213,6 +223,7 @@ float DetailFlora::HeightAt(float x, float y) {
     p.cachedX = x;
     p.cachedY = y;
     p.cachedHeight = p.triangleFound ? p.HeightAt(x, y) : 0.0f;
+    mNormalZ = p.triangleFound ? p.planeNormal.z : 0.0f;
     return p.cachedHeight;
 }
 
@@ -429,9 +440,26 @@ void DetailFlora::BuildTile(DetailTile& tile) {
                 factory->PickMesh(surfaceName, float(tile.column), float(tile.row)));
         }
     }
+    // The types name their materials; the engine's handles are found once.
+    for (GroundCoverType* type : {tile.floraType, tile.meshType}) {
+        if (type == nullptr) {
+            continue;
+        }
+        ResolveMaterial(type->floraMaterialName, type->floraMaterial);
+        ResolveMaterial(type->meshMaterialName, type->meshMaterial);
+    }
     BuildFlora(tile);
     BuildMeshes(tile);
     tile.needsBuild = false;
+}
+
+void DetailFlora::ResolveMaterial(StringRef name, engine3d::E3DHandle& handle) {
+    if (!handle.IsNull() || name.IsNull()) {
+        return;
+    }
+    if (engine3d::Material* material = mEngine.GetMaterialFactory().LocateMaterial(name)) {
+        handle = material->GetHandle();
+    }
 }
 
 void DetailFlora::BuildFlora(DetailTile& tile) {
@@ -472,23 +500,9 @@ void DetailFlora::BuildFlora(DetailTile& tile) {
         return;
     }
     tile.buildCamera = mCamera;
-    // Back to front once, at build time: quads are the groups of six.
-    std::vector<size_t> quads(vertices.size() / 6);
-    for (size_t i = 0; i < quads.size(); ++i) {
-        quads[i] = i;
-    }
-    auto distance = [&](size_t quad) {
-        const QuickMeshVertex& v = vertices[quad * 6];
-        const float dx = v.x - mCamera.x, dy = v.y - mCamera.y, dz = v.z - mCamera.z;
-        return dx * dx + dy * dy + dz * dz;
-    };
-    std::stable_sort(quads.begin(), quads.end(),
-                     [&](size_t a, size_t b) { return distance(a) > distance(b); });
-    mLastFlora.reserve(vertices.size());
-    for (size_t quad : quads) {
-        mLastFlora.insert(mLastFlora.end(), vertices.begin() + ptrdiff_t(quad * 6),
-                          vertices.begin() + ptrdiff_t(quad * 6 + 6));
-    }
+    // Back to front once, at build time.
+    SortQuadsBackToFront(vertices, mCamera);
+    mLastFlora = std::move(vertices);
     tile.floraVertexCount = uint32_t(mLastFlora.size());
     tile.hasFlora = true;
     if (!buffer.IsNull()) {
@@ -498,6 +512,26 @@ void DetailFlora::BuildFlora(DetailTile& tile) {
             (void)mEngine.UnlockVertexBuffer(buffer, tile.floraVertexCount);
         }
     }
+}
+
+void DetailFlora::SortQuadsBackToFront(std::vector<QuickMeshVertex>& vertices,
+                                       const Vector3d& from) {
+    const size_t count = vertices.size() / 6;
+    std::vector<std::pair<float, size_t>> order(count);
+    for (size_t i = 0; i < count; ++i) {
+        const QuickMeshVertex& v = vertices[i * 6];
+        const float dx = v.x - from.x, dy = v.y - from.y, dz = v.z - from.z;
+        order[i] = {dx * dx + dy * dy + dz * dz, i};
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<QuickMeshVertex> sorted;
+    sorted.reserve(count * 6);
+    for (const auto& [distance, quad] : order) {
+        sorted.insert(sorted.end(), vertices.begin() + ptrdiff_t(quad * 6),
+                      vertices.begin() + ptrdiff_t(quad * 6 + 6));
+    }
+    vertices = std::move(sorted);
 }
 
 uint32_t DetailFlora::TerrainColour(float x, float y) const {
@@ -528,7 +562,7 @@ bool DetailFlora::AddQuad(DetailTile& tile, float x, float y, int32_t angle, int
     if (z1 <= mMinimumHeight || z2 <= mMinimumHeight) {
         return false;
     }
-    if (mHeights == nullptr || mHeights->planeNormal.z < kMinNormalZ) {
+    if (mNormalZ < kMinNormalZ) {
         return false;
     }
     if (WarpgateGroundEffect::Instance().IsInZone(x, y)) {
@@ -575,11 +609,13 @@ void DetailFlora::BuildMeshes(DetailTile& tile) {
         const float x = tile.centreX + (float(d1) / 32767.0f - 0.5f) * kTileSize;
         const float y = tile.centreY + (float(d2) / 32767.0f - 0.5f) * kTileSize;
         const float z = HeightAt(x, y);
-        if (z < mMinimumHeight || mHeights == nullptr || mHeights->planeNormal.z < kMinNormalZ ||
+        if (z < mMinimumHeight || mNormalZ < kMinNormalZ ||
             WarpgateGroundEffect::Instance().IsInZone(x, y)) {
             continue;
         }
-        places.push_back({{x, y, z}, mHeights->planeNormal});
+        const Vector3d normal =
+            mHeights != nullptr && !mGroundSource ? mHeights->planeNormal : Vector3d{0, 0, 1};
+        places.push_back({{x, y, z}, normal});
     }
     std::vector<QuickMeshVertex> vertices;
     uint32_t seed = random.GetState();

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -94,6 +95,15 @@ public:
     // The map's water level (8.0 when none); cover grows only above it + 1.
     void SetWaterLevel(float level) { mWaterLevel = level; }
 
+    // Quads (groups of six vertices) ordered by the distance of their first
+    // vertex from the point, farthest first; a partial group at the end is
+    // dropped.
+    static void SortQuadsBackToFront(std::vector<QuickMeshVertex>& vertices, const Vector3d& from);
+    // The ground height and the ground's normal z at a point; the terrain
+    // probe unless set (tools and tests give flat or scripted ground).
+    using GroundSource = std::function<bool(float x, float y, float& height, float& normalZ)>;
+    void SetGroundSource(GroundSource source) { mGroundSource = std::move(source); }
+
     // The level of a density (0..256): density / 64.
     static int32_t LevelOf(int32_t density) { return density / 64; }
     // The item scale of a level (of 256).
@@ -119,6 +129,7 @@ private:
     bool AddQuad(DetailTile& tile, float x, float y, int32_t angle, int32_t cell, float w, float h,
                  std::vector<QuickMeshVertex>& out);
     uint32_t TerrainColour(float x, float y) const;
+    void ResolveMaterial(StringRef name, engine3d::E3DHandle& handle);
     float HeightAt(float x, float y);
 
     engine3d::Engine3d& mEngine;
@@ -140,4 +151,6 @@ private:
     int32_t mTint[3] = {128, 128, 128};
     uint32_t mSeed = 0;
     std::vector<QuickMeshVertex> mLastFlora;
+    GroundSource mGroundSource;
+    float mNormalZ = 0.0f;
 };

@@ -4,6 +4,7 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/session/LoginComm.h"
+#include "knobjects/shared/registry/GameObject.h"
 
 ClientSessions::ClientSessions()
     : mWorld(std::make_unique<KorvaneComm>()), mLogin(std::make_unique<LoginComm>(mWorld.get())) {}
@@ -25,6 +26,19 @@ void ClientSessions::ProcessKeyMap(KeyMapManager& keys) {
     if (KorvaneGame* game = KorvaneGame::GetCurrent()) {
         game->ProcessKeyMap(keys);
     }
+}
+
+bool ClientSessions::GetPlayerPosition(float position[3]) const {
+    const KorvaneGame* game = KorvaneGame::GetCurrent();
+    const GameObject* player = game != nullptr ? game->GetPlayerObject() : nullptr;
+    if (player == nullptr) {
+        return false;
+    }
+    const Vector3d at = player->GetPosition();
+    position[0] = at.x;
+    position[1] = at.y;
+    position[2] = at.z;
+    return true;
 }
 
 void ClientSessions::UpdateGame(float dt) {

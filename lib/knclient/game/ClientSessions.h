@@ -21,6 +21,7 @@ public:
     // push-to-talk.
     void ProcessKeyMap(KeyMapManager& keys) override;
     // The engine front's turn (a running map load), then the game's frame.
+    bool GetPlayerPosition(float position[3]) const override;
     void UpdateGame(float dt) override;
     // The view of the game and the world draw.
     bool DrawWorld(float dt) override;

@@ -6,6 +6,7 @@
 #include "core/Services.h"
 #include "core/TextConversion.h"
 #include "knclient/engine/ClientSettings.h"
+#include "knclient/engine/weather/Weather.h"
 #include "knclient/input/ConfigurationName.h"
 #include "knclient/input/InputSystem.h"
 #include "knclient/input/KeyChord.h"
@@ -153,6 +154,7 @@ void KorvaneUI::Update(uint32_t milliseconds) {
             mSessions->ProcessKeyMap(keys);
         }
     }
+    UpdateWeather(dt);
     if (mSessions) {
         mSessions->UpdateGame(dt);
         // The loading page comes with the front-end screens; until then the
@@ -162,6 +164,20 @@ void KorvaneUI::Update(uint32_t milliseconds) {
     PrintQueuedHudTexts();
     keyboard->EndFrame();
     keys.EndFrame();
+}
+
+void KorvaneUI::UpdateWeather(float dt) {
+    // The weather runs in and out of game, seen from 1.6 above the player's
+    // object while there is one, else from the last such point.
+    ClientSettings& settings = ClientSettings::Instance();
+    float position[3];
+    if (mSessions && mSessions->GetPlayerPosition(position)) {
+        settings.weatherViewpoint[0] = position[0];
+        settings.weatherViewpoint[1] = position[1];
+        settings.weatherViewpoint[2] = position[2] + 1.6f;
+    }
+    const float* at = settings.weatherViewpoint;
+    Weather::GetInstance().Update(Vector3d(at[0], at[1], at[2]), dt);
 }
 
 uint16_t KorvaneUI::ReadKeyMapModifiers() {

@@ -34,6 +34,11 @@ public:
     // The game's reading of the frame's key maps (movement, push-to-talk);
     // not while the keyboard is captured.
     virtual void ProcessKeyMap(KeyMapManager& keys) { (void)keys; }
+    // The player's client object's position; false while there is none.
+    virtual bool GetPlayerPosition(float position[3]) const {
+        (void)position;
+        return false;
+    }
     // The game session's frame.
     virtual void UpdateGame(float dt) = 0;
     // The world pass after the game's frame: the view, the listener, the
@@ -187,6 +192,8 @@ private:
     void PrintQueuedHudTexts();
     void RaiseAction(int32_t action);
     static uint16_t ReadKeyMapModifiers();
+    // The weather's frame, from the player's viewpoint.
+    void UpdateWeather(float dt);
 
     int32_t mMode;
     uint32_t mGlobalFlags = 0;

@@ -62,7 +62,8 @@ Vector3d ParticleSet::EmitterPosition() const {
 }
 
 bool ParticleSet::Allocate(int count, bool local) {
-    Free();
+    // The base arrays only: a kind's own arrays are made before this runs.
+    ParticleSet::Free();
     if (count < 0) {
         return false;
     }
@@ -71,13 +72,13 @@ bool ParticleSet::Allocate(int count, bool local) {
          {&mPosX, &mPosY, &mPosZ, &mVelX, &mVelY, &mVelZ, &mAccX, &mAccY, &mAccZ, &mLife, &mSize}) {
         *array = AllocFloats(count);
         if (*array == nullptr) {
-            Free();
+            ParticleSet::Free();
             return false;
         }
     }
     mAlive = static_cast<uint8_t*>(std::calloc(size_t(count) + 4, 1));
     if (mAlive == nullptr) {
-        Free();
+        ParticleSet::Free();
         return false;
     }
     mCapacity = mActiveCount = count;

@@ -71,7 +71,9 @@ void SkyLayerSet::Build(StringRef skyName) {
             if (strcasecmp(words[0].c_str(), "mesh") == 0) {
                 bool loaded = false;
                 layer->mesh = mEngine.LoadMeshSystem(words[1], loaded);
-                if (!loaded || layer->mesh.IsNull()) {
+                // The flag says only whether this call read the file: a mesh
+                // loaded before comes back with it clear.
+                if (layer->mesh.IsNull()) {
                     continue;
                 }
                 layer->turns = strcasecmp(words[1].c_str(), "skydome20") == 0;
@@ -99,7 +101,7 @@ void SkyLayerSet::Build(StringRef skyName) {
     }
     bool loaded = false;
     engine3d::E3DHandle mesh = mEngine.LoadMeshSystem(skyName, loaded);
-    if (loaded && !mesh.IsNull()) {
+    if (!mesh.IsNull()) {
         auto layer = std::make_unique<SkyLayer>();
         layer->transform.SetIdentity();
         layer->name = skyName;

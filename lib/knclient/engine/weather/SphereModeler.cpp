@@ -99,7 +99,7 @@ bool CSphereModeler::Build(const SphereModelerParams& params, ModelerMesh& mesh)
     const int64_t S = std::clamp(params.segments, 1, kMaxSegments);
     const double step = 2.0 * kPi / double(S);
     const int64_t rings =
-        params.hemisphere ? int64_t(std::trunc((kPi / 2.0) / step)) + 1 : S / 2 - 1;
+        params.hemisphere ? int64_t(std::trunc((kPi / 2.0) / step + 1e-9)) + 1 : S / 2 - 1;
     if (rings < 1) {
         // One or two segments make no ring: nothing to build.
         Prepare(mesh, 0, 0);

@@ -155,15 +155,7 @@ void Weather::InitializeWith(const WeatherServices& services, SoundSystem* sound
     mServices = services;
     mSound = sound;
     mClock = std::move(clock);
-    auto make = [&](std::unique_ptr<Storm> storm) -> std::unique_ptr<Storm> {
-        if (!storm->Initialize()) {
-            return nullptr;
-        }
-        return storm;
-    };
-    mSnowStorm = make(std::make_unique<SnowStorm>(mServices));
-    mRainStorm = make(std::make_unique<RainStorm>(mServices));
-    mSandStorm = make(std::make_unique<SandStorm>(mServices));
+    MakeStorms();
     mClouds = std::make_unique<CloudLayer>(mServices);
     mLightning = std::make_unique<WeatherLightning>(mServices);
     if (mServices.device != nullptr) {
@@ -175,6 +167,19 @@ void Weather::InitializeWith(const WeatherServices& services, SoundSystem* sound
     for (const SoundRow& row : kSounds) {
         mAudio->AddSound(row.category, row.level, InternName(row.file));
     }
+}
+
+void Weather::MakeStorms() {
+    // A storm whose texture cannot be had stays null; a later device
+    // restore tries it again.
+    auto make = [&](std::unique_ptr<Storm>& slot, std::unique_ptr<Storm> storm) {
+        if (slot == nullptr && storm->Initialize()) {
+            slot = std::move(storm);
+        }
+    };
+    make(mSnowStorm, std::make_unique<SnowStorm>(mServices));
+    make(mRainStorm, std::make_unique<RainStorm>(mServices));
+    make(mSandStorm, std::make_unique<SandStorm>(mServices));
 }
 
 void Weather::LoadSky(StringRef name) {
@@ -350,6 +355,10 @@ void Weather::Evaluate(bool immediate) {
 }
 
 void Weather::Update(const Vector3d& camera, float frameSeconds) {
+    if (mServices.device == nullptr && mEngine != nullptr && mEngine->GetDevice() != nullptr) {
+        // The engine's device came after the weather was made.
+        (void)RestoreDeviceObjects();
+    }
     if (!mEnabled || !HasDevice()) {
         return;
     }
@@ -630,6 +639,7 @@ int32_t Weather::RestoreDeviceObjects() {
         return 0;
     }
     platform::device::Device& device = *mServices.device;
+    MakeStorms();
     for (Storm* storm : {mRainStorm.get(), mSandStorm.get(), mSnowStorm.get()}) {
         if (storm != nullptr) {
             const int32_t r = storm->RestoreDeviceObjects(device);
@@ -639,9 +649,15 @@ int32_t Weather::RestoreDeviceObjects() {
         }
     }
     if (mClouds != nullptr) {
-        const int32_t r = mClouds->RestoreDeviceObjects(device);
-        if (r < 0) {
-            return r;
+        if (mClouds->GetDome() == nullptr) {
+            // Never loaded (no device at start): a missing texture is no
+            // device failure.
+            (void)mClouds->Load(device);
+        } else {
+            const int32_t r = mClouds->RestoreDeviceObjects(device);
+            if (r < 0) {
+                return r;
+            }
         }
     }
     if (mLightning != nullptr) {

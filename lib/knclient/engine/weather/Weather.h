@@ -153,6 +153,7 @@ public:
     static float ComputeIntensity(const std::vector<StormCell>& cells, const Vector3d& camera);
 
 private:
+    void MakeStorms();
     void CheckZone();
     void Evaluate(bool immediate);
     void StopWeather();

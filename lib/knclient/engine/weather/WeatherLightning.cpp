@@ -126,11 +126,13 @@ int32_t LightningFlash::RestoreDeviceObjects(dev::Device& device) {
         (void)device.BeginStateBlock();
         device.SetTexture(0, nullptr);
         device.SetRenderState(dev::rs::kCullMode, 1);
-        device.SetTextureStageState(0, dev::tss::kColorOp, 4);
-        device.SetTextureStageState(0, dev::tss::kColorArg1, 2);
-        device.SetTextureStageState(0, dev::tss::kColorArg2, 1);
+        // No texture is bound: colour and alpha come from the vertices, so
+        // the flash fades with its alpha on every device (an unbound stage
+        // reads as opaque white on some).
+        device.SetTextureStageState(0, dev::tss::kColorOp, 2);
+        device.SetTextureStageState(0, dev::tss::kColorArg1, 0);
         device.SetTextureStageState(0, dev::tss::kAlphaOp, 2);
-        device.SetTextureStageState(0, dev::tss::kAlphaArg1, 2);
+        device.SetTextureStageState(0, dev::tss::kAlphaArg1, 0);
         for (uint32_t stage = 1; stage < 4; ++stage) {
             device.SetTextureStageState(stage, dev::tss::kColorOp, 1);
             device.SetTextureStageState(stage, dev::tss::kAlphaOp, 1);
