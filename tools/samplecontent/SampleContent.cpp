@@ -157,6 +157,8 @@ MeshFileSection WaterSection() {
     MeshFileSection water;
     water.material = kWaterMaterial;
     water.vertexFormat = 1;
+    // The mesh's second section.
+    water.sectionIndex = 1;
     const float x0 = kLakeCentre[0] - kLakeRadius, x1 = kLakeCentre[0] + kLakeRadius;
     const float y0 = kLakeCentre[1] - kLakeRadius, y1 = kLakeCentre[1] + kLakeRadius;
     AppendLitVertex(water.vertices, x0, y0, kWaterLevel, kWater, 0, 0);

@@ -249,6 +249,7 @@ bool KorvaneEngine::LoadNamedMap(const ArgList& args, const char* command) {
                       command);
         return false;
     }
+    mRequestedName = args[1];
     return LoadMap(InternName(args[1].c_str()));
 }
 

@@ -145,6 +145,13 @@ public:
     }
     void SetWarpgateMarkerActive(int32_t markerId, bool active);
     void ApplyUndergroundLighting(StringRef mapName);
+    // Sets the training-zone bit for "map14", "map15" and "map16" (exact
+    // names) and clears it for every other map.
+    // The name as the command or caller spelled it: name atoms keep the
+    // first spelling they were made with.
+    static void ApplyTrainingFlag(const char* mapName);
+    // A tiled map's sky: its record's "skydome", else "skydome1".
+    StringRef ChooseSkyName(StringRef mapName) const;
     // Around a device reset and after a display-mode change.
     void ReleaseDetailWeb();
     void RebuildDetailWeb();
@@ -332,6 +339,8 @@ private:
     bool mLoading = false;
     int32_t mDomeCount = 0;
     Resource* mRecords = nullptr;
+    // The map command's own spelling of the name it is loading.
+    std::string mRequestedName;
     StringRef mSkyName;
     // The program's view and whether the game committed one.
     CameraView mProgramView;

@@ -67,6 +67,31 @@ KorvaneEngine::AvatarCache& KorvaneEngine::GetAvatarCache() {
     return cache;
 }
 
+void KorvaneEngine::ApplyTrainingFlag(const char* mapName) {
+    // Only these exact names are the training maps; "MAP14" is a continent.
+    const char* name = mapName != nullptr ? mapName : "";
+    const bool training = std::strcmp(name, "map14") == 0 || std::strcmp(name, "map15") == 0 ||
+                          std::strcmp(name, "map16") == 0;
+    ClientSettings& settings = ClientSettings::Instance();
+    if (training) {
+        settings.stateFlags |= ClientSettings::kStateTrainingZone;
+    } else {
+        settings.stateFlags &= ~ClientSettings::kStateTrainingZone;
+    }
+}
+
+StringRef KorvaneEngine::ChooseSkyName(StringRef mapName) const {
+    if (mRecords != nullptr && !mapName.IsNull()) {
+        if (const ResourceRecord* record = mRecords->FindRecord(mapName)) {
+            StringRef named;
+            if (record->GetProperty(InternName("skydome"), named) && !named.IsNull()) {
+                return named;
+            }
+        }
+    }
+    return InternName("skydome1");
+}
+
 bool KorvaneEngine::LoadMap(StringRef mapName) {
     mLoading = false;
     mDomeCount = 0;
@@ -117,15 +142,9 @@ bool KorvaneEngine::LoadMap(StringRef mapName) {
                                                           : TextureSets::kOther;
         (void)mTextureSets->Begin(mapName, kind);
     }
-    // Only these exact names are the training maps; "MAP14" is a continent.
-    const char* name = mapName.IsNull() ? "" : mapName.c_str();
-    const bool training = std::strcmp(name, "map14") == 0 || std::strcmp(name, "map15") == 0 ||
-                          std::strcmp(name, "map16") == 0;
-    if (training) {
-        settings.stateFlags |= ClientSettings::kStateTrainingZone;
-    } else {
-        settings.stateFlags &= ~ClientSettings::kStateTrainingZone;
-    }
+    ApplyTrainingFlag(!mRequestedName.empty() ? mRequestedName.c_str()
+                                              : (mapName.IsNull() ? "" : mapName.c_str()));
+    mRequestedName.clear();
     if (mOrbit == nullptr) {
         mOrbit = std::make_unique<OrbitSweep>();
     }
@@ -294,15 +313,7 @@ void KorvaneEngine::NotifyMapLoadStage(int32_t stage) {
         }
         return;
     }
-    StringRef sky = InternName("skydome1");
-    if (mRecords != nullptr) {
-        if (const ResourceRecord* record = mRecords->FindRecord(mapName)) {
-            StringRef named;
-            if (record->GetProperty(InternName("skydome"), named) && !named.IsNull()) {
-                sky = named;
-            }
-        }
-    }
+    const StringRef sky = ChooseSkyName(mapName);
     mSkyName = sky;
     if (engine != nullptr) {
         engine->LogPerformanceEvent("Loading SkyDome");

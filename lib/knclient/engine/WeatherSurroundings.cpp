@@ -14,6 +14,13 @@ WeatherSurroundings::~WeatherSurroundings() {
     if (mPool != nullptr) {
         mPool->Release();
     }
+    // The weather outlives the engine front; what it holds of the engine and
+    // its device goes while both still exist.
+    if (mInitialized) {
+        Weather& weather = Weather::GetInstance();
+        weather.UnloadSky();
+        (void)weather.InvalidateDeviceObjects();
+    }
 }
 
 void WeatherSurroundings::Initialize() {

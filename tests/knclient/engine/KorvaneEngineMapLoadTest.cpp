@@ -1,6 +1,7 @@
 // The engine front's map loading: the flags and lights a map's name sets,
 // the caching phases before the map manager's steps, warp-gate markers and
-// the sky a map's record names.
+// the sky a map's record names.  Tiled maps need a whole continent's files,
+// so their parts are driven one by one; the sample map loads whole.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,10 +9,8 @@
 
 #include "EngineFrontFixture.h"
 #include "core/Resource.h"
-#include "core/ResourceRecord.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/TimeOfDayCycle.h"
-#include "knclient/engine/TextureSets.h"
 #include "knclient/engine/WaypointRenderer.h"
 #include "knclient/world/map/MapManager.h"
 
@@ -21,7 +20,6 @@ using enginefront::test::EngineFrontFixture;
 
 class KorvaneEngineMapLoadTest : public EngineFrontFixture {
 protected:
-    void Load(const char* name) { (void)front->LoadMap(InternName(name)); }
     uint32_t Display() const { return ClientSettings::Instance().displayFlags; }
     bool Training() const {
         return (ClientSettings::Instance().stateFlags & ClientSettings::kStateTrainingZone) != 0;
@@ -30,36 +28,41 @@ protected:
 
 TEST_F(KorvaneEngineMapLoadTest, TrainingMapsAreExactNamesAndCavernsSetTheirLight) {
     StartOnSample();
-    Load("MAP14");
     EXPECT_TRUE(KorvaneEngine::IsTiledName(InternName("MAP14")));
+    EXPECT_TRUE(KorvaneEngine::IsTiledName(InternName("Ugd02")));
+    EXPECT_FALSE(KorvaneEngine::IsTiledName(InternName("sample")));
+    KorvaneEngine::ApplyTrainingFlag("MAP14");
     EXPECT_FALSE(Training());
-    Load("map14");
+    KorvaneEngine::ApplyTrainingFlag("map14");
     EXPECT_TRUE(Training());
-    front->NotifyMapLoadStage(9);
-    EXPECT_FLOAT_EQ(engine->GetTimeOfDayCycle().GetTimeScale(), 5760.0f);
-    EXPECT_FLOAT_EQ(engine->GetTimeOfDay(), 36000.0f);
-
-    Load("ugd04");
+    KorvaneEngine::ApplyTrainingFlag("map16");
+    EXPECT_TRUE(Training());
+    KorvaneEngine::ApplyTrainingFlag("map13");
     EXPECT_FALSE(Training());
+
+    front->ApplyUndergroundLighting(InternName("ugd04"));
     EXPECT_NE(Display() & ClientSettings::kDisplayCavern, 0u);
     EXPECT_NE(Display() & ClientSettings::kDisplayCavernFog, 0u);
     EXPECT_FLOAT_EQ(ClientSettings::Instance().cavernFogLimit, 40.0f);
     EXPECT_EQ(ClientSettings::Instance().cavernLightColor, 0xFFFEB928u);
-    Load("ugd02");
+    front->ApplyUndergroundLighting(InternName("UGD02"));
     EXPECT_NE(Display() & ClientSettings::kDisplayCavern, 0u);
     EXPECT_EQ(Display() & ClientSettings::kDisplayCavernFog, 0u);
     EXPECT_EQ(ClientSettings::Instance().cavernLightColor, 0xFF00FF40u);
-    Load("map01");
+    front->ApplyUndergroundLighting(InternName("map01"));
     EXPECT_EQ(Display() & (ClientSettings::kDisplayCavern | ClientSettings::kDisplayCavernFog),
               0u);
-    front->NotifyMapLoadStage(9);
+
+    // A generic map runs its day at 20 times the day-cycle factor from 10:00.
+    LoadSample();
+    EXPECT_FALSE(Training());
     EXPECT_FLOAT_EQ(engine->GetTimeOfDayCycle().GetTimeScale(),
                     20.0f * ClientSettings::Instance().dayCycleFactor);
 }
 
 TEST_F(KorvaneEngineMapLoadTest, OtherStagesChangeNothingAndMarkersAreMadeOnce) {
     StartOnSample();
-    Load("map01");
+    LoadSample();
     const size_t heardBefore = surroundings.calls.size();
     for (int stage : {0, 2, 5, 8, 10}) {
         front->NotifyMapLoadStage(stage);
@@ -70,30 +73,25 @@ TEST_F(KorvaneEngineMapLoadTest, OtherStagesChangeNothingAndMarkersAreMadeOnce) 
     front->AddWarpgateMarker(13, {1, 2, 3}, 7, 1.0f);
     EXPECT_EQ(surroundings.markers, (std::vector<int32_t>{12, 13}));
     EXPECT_EQ(surroundings.kinds, (std::vector<int32_t>{1, 0}));
-    // A new load starts with none.
-    Load("map02");
+    // A new load starts with none, and unloads the sky first.
+    surroundings.calls.clear();
+    LoadSample();
     EXPECT_TRUE(surroundings.markers.empty());
+    ASSERT_FALSE(surroundings.calls.empty());
+    EXPECT_EQ(surroundings.calls.front(), "UnloadSky");
+    EXPECT_EQ(surroundings.Count("LoadSky skydome1"), 1u);
 }
 
 TEST_F(KorvaneEngineMapLoadTest, TheSkyIsTheMapRecordsSkydomeOrSkydome1) {
     StartOnSample();
     Resource records(InternName("engine_front_records"));
     front->SetRecords(&records);
-    Load("map03");
-    front->NotifyMapLoadStage(9);
-    EXPECT_EQ(surroundings.calls.back(), "LoadSky skydome1");
+    EXPECT_STREQ(front->ChooseSkyName(InternName("map03")).c_str(), "skydome1");
     (void)records.HandleCommand(Resource::kAddResource, ArgList("add_resource map04"));
     (void)records.HandleCommand(Resource::kAddProperty,
                                 ArgList("add_property map04 skydome sky7"));
     ASSERT_NE(records.FindRecord(InternName("map04")), nullptr);
-    Load("map04");
-    front->NotifyMapLoadStage(9);
-    EXPECT_EQ(surroundings.calls.back(), "LoadSky sky7");
-    // Caverns load no sky.
-    Load("ugd01");
-    surroundings.calls.clear();
-    front->NotifyMapLoadStage(9);
-    EXPECT_EQ(surroundings.Count("LoadSky skydome1"), 0u);
+    EXPECT_STREQ(front->ChooseSkyName(InternName("map04")).c_str(), "sky7");
 }
 
 TEST_F(KorvaneEngineMapLoadTest, TheAvatarPhaseRunsOncePerRunBehindTheCombinedMeshFile) {
@@ -131,7 +129,6 @@ TEST_F(KorvaneEngineMapLoadTest, TheAvatarPhaseRunsOncePerRunBehindTheCombinedMe
 
     // The second map of the run skips them.
     ASSERT_TRUE(front->LoadMap(InternName(samplecontent::kMapName)));
-    avatars.clear();
     for (int step = 0; step < 500 && front->LoadStep(percent, caption); ++step) {
         EXPECT_NE(caption, "@CachingAvatars");
     }
