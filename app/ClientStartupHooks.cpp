@@ -13,7 +13,7 @@
 #include "core/Services.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientSettings.h"
-#include "knclient/game/KorvaneEngine.h"
+#include "knclient/engine/KorvaneEngine.h"
 #include "knclient/input/InputDeviceSet.h"
 #include "knclient/options/Settings.h"
 #include "knclient/shell/KNShell.h"

@@ -173,6 +173,7 @@ bool LoginRoad::Start(ClientSettings& settings, KorvaneUI& ui, ClientSessions& s
     SessionReceivers receivers;
     receivers.game = &game;
     receivers.ui = &s.frontEnd;
+    receivers.social.display = mDisplay;
     s.world.SetReceivers(receivers);
     s.world.Initialize(false);
     s.login.SetReceivers(receivers);

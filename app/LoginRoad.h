@@ -6,6 +6,7 @@ class ClientSessions;
 class ClientSettings;
 class KorvaneGame;
 class KorvaneUI;
+class SocialDisplayInterface;
 class KorvaneUIInterface;
 
 // The login and world selection as the program runs them until its screens
@@ -39,6 +40,9 @@ public:
     void OnLoginMessage(const char* key);
     void OnServerSelection(const char* dialogKey);
     void OnLinkLost(const char* key);
+    // The world session's display receiver (the weather's forwarder); set
+    // before Start.
+    void SetSocialDisplay(SocialDisplayInterface* display) { mDisplay = display; }
 
     std::string user;
     std::string password;  // wiped once handed to the login
@@ -47,5 +51,6 @@ private:
     struct State;
     std::unique_ptr<State> mState;
     bool mOffline;
+    SocialDisplayInterface* mDisplay = nullptr;
     KorvaneUIInterface* mForward = nullptr;
 };

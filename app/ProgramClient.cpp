@@ -11,17 +11,20 @@
 #include "core/StringRef.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientSettings.h"
+#include "knclient/engine/KorvaneEngine.h"
+#include "knclient/engine/weather/Weather.h"
 #include "knclient/game/ClientObjectLink.h"
 #include "knclient/game/ClientObjectRegistry.h"
 #include "knclient/game/EngineFirstPersonModels.h"
 #include "knclient/game/EngineWorldHost.h"
 #include "knclient/game/GameSoundWorld.h"
-#include "knclient/game/KorvaneEngine.h"
+#include "knclient/game/GameWeather.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/objects/ClientObjects.h"
 #include "knclient/options/Settings.h"
 #include "knclient/physics/PhysicsFactory_C.h"
+#include "knclient/shell/ClientUIModule.h"
 #include "knclient/shell/KNShell.h"
 #include "knclient/shell/KorvaneUIHost.h"
 #include "knclient/sound/MusicManager.h"
@@ -107,6 +110,14 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<LoginRo
         // so every weapon shows the bare arms.
         game->SetFirstPersonModels(std::make_unique<EngineFirstPersonModels>(*engine));
     }
+    // The weather reads the game's zone and training state, and hears the
+    // world session's weather messages.
+    mWeatherLink = std::make_unique<GameWeatherLink>(*game);
+    Weather::GetInstance().SetSessionLink(mWeatherLink.get());
+    mSocialDisplay = std::make_unique<GameSocialDisplay>(Weather::GetInstance());
+    if (mRoad != nullptr) {
+        mRoad->SetSocialDisplay(mSocialDisplay.get());
+    }
     mShootFirstFrame = std::getenv("KORVANE_SHOOT_FIRST_FRAME") != nullptr;
     if (const char* frame = std::getenv("KORVANE_TEST_EXIT_IN_FRAME")) {
         mExitFrame = static_cast<uint32_t>(std::strtoul(frame, nullptr, 10));
@@ -134,6 +145,7 @@ ProgramClient::~ProgramClient() {
     // The physics goes before the session it was given.
     PhysicsFactory_C::DestroyInstance();
     mUIHost.reset();
+    Weather::GetInstance().SetSessionLink(nullptr);
     mWorldHost.reset();
     mGameHost.reset();
 }
@@ -150,8 +162,32 @@ bool ProgramClient::Start(ClientSettings& settings) {
     return true;
 }
 
+namespace {
+
+// The engine front's device objects: its detail web and ground cover give
+// their vertex buffers back before a reset and take new ones after it.
+class EngineFrontDeviceObjects final : public ShellDeviceObjects {
+public:
+    void ReleaseDeviceObjects() override {
+        if (KorvaneEngine* front = KorvaneEngine::Instance()) {
+            front->ReleaseDetailWeb();
+        }
+    }
+    void RestoreDeviceObjects() override {
+        if (KorvaneEngine* front = KorvaneEngine::Instance()) {
+            front->RebuildDetailWeb();
+        }
+    }
+};
+
+}  // namespace
+
 void ProgramClient::AttachToShell(KNShell& shell) {
     mShell = &shell;
+    if (mFrontDevice == nullptr) {
+        mFrontDevice = std::make_unique<EngineFrontDeviceObjects>();
+        shell.AddDeviceObjects(mFrontDevice.get());
+    }
     mUIHost->AttachToShell(shell);
 }
 
@@ -172,8 +208,9 @@ void ProgramClient::TakeLoginTurn() {
     }
 }
 
-void ProgramClient::AfterWorldPass() {
-    if (mShotCountdown > 0 && --mShotCountdown == 0) {
+void ProgramClient::AfterWorldPass(bool loadingPage) {
+    // The first frame's shot counts only frames that drew the map.
+    if (!loadingPage && mShotCountdown > 0 && --mShotCountdown == 0) {
         ClientSettings::Instance().stateFlags |= ClientSettings::kStateScreenshot;
     }
 }

@@ -9,6 +9,8 @@ class ProgramSessions;
 class ClientObjectLink;
 class ClientSettings;
 class EngineWorldHost;
+class GameSocialDisplay;
+class GameWeatherLink;
 class GameSoundWorld;
 class KNShell;
 class KorvaneUIHost;
@@ -24,6 +26,8 @@ class Engine3d;
 // and the game session it owns, the game's hosts over the world session and
 // the engine, and the login road.  Its sessions give the program its turns
 // inside the module's frame: the login road's step and the first-frame shot.
+class ShellDeviceObjects;
+
 class ProgramClient {
 public:
     // engine: null leaves the game without a world host; road: null offline.
@@ -43,7 +47,8 @@ public:
     // them): the login road's step with the servers' pump, and the
     // screenshot's countdown after the world pass.
     void TakeLoginTurn();
-    void AfterWorldPass();
+    // `loadingPage`: the world pass drew no map (the engine front's answer).
+    void AfterWorldPass(bool loadingPage);
     // The engine front's report of a completed map load.
     void OnMapLoaded(StringRef name);
     // The engine front's report of a load that ended without its map: the
@@ -62,6 +67,13 @@ private:
     std::unique_ptr<GameSoundWorld> mSoundWorld;
     std::unique_ptr<ClientObjectLink> mClientObjects;
     std::unique_ptr<KorvaneUIHost> mUIHost;
+    // The weather's view of the game and the world session's weather
+    // forwarder; both outlive the sessions that call them.
+    std::unique_ptr<GameWeatherLink> mWeatherLink;
+    std::unique_ptr<GameSocialDisplay> mSocialDisplay;
+    // The engine front's detail web and ground cover around a device reset
+    // and a display-mode change.
+    std::unique_ptr<ShellDeviceObjects> mFrontDevice;
     ProgramSessions* mSessions = nullptr;
     KNShell* mShell = nullptr;
     int mShotCountdown = 0;

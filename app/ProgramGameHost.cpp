@@ -4,7 +4,7 @@
 
 #include "LoginRoad.h"
 #include "knclient/game/CameraManager.h"
-#include "knclient/game/KorvaneEngine.h"
+#include "knclient/engine/KorvaneEngine.h"
 #include "knclient/shell/KorvaneUIHost.h"
 
 bool ProgramGameHost::IsMapLoaded() {

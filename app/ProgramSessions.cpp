@@ -7,7 +7,8 @@ void ProgramSessions::Pump(uint32_t milliseconds) {
     ClientSessions::Pump(milliseconds);
 }
 
-void ProgramSessions::DrawWorld(float dt) {
-    ClientSessions::DrawWorld(dt);
-    mClient.AfterWorldPass();
+bool ProgramSessions::DrawWorld(float dt) {
+    const bool loadingPage = ClientSessions::DrawWorld(dt);
+    mClient.AfterWorldPass(loadingPage);
+    return loadingPage;
 }

@@ -14,7 +14,7 @@ public:
     explicit ProgramSessions(ProgramClient& client) : mClient(client) {}
 
     void Pump(uint32_t milliseconds) override;
-    void DrawWorld(float dt) override;
+    bool DrawWorld(float dt) override;
 
 private:
     ProgramClient& mClient;

@@ -20,7 +20,7 @@
 #include "core/Services.h"
 #include "core/StringRef.h"
 #include "game_engine/Engine3d.h"
-#include "knclient/game/KorvaneEngine.h"
+#include "knclient/engine/KorvaneEngine.h"
 #include "knclient/input/InputDeviceSet.h"
 #include "knclient/shell/ClientUIModule.h"
 #include "knclient/shell/KNShell.h"

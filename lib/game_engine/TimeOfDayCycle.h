@@ -52,6 +52,7 @@ public:
     void SetTime(float seconds) { accumulated_ = timeOfDay_ = seconds; }
     float GetTime() const { return timeOfDay_; }
     void SetTimeScale(float scale) { timeScale_ = scale; }
+    float GetTimeScale() const { return timeScale_; }
     void Update(float dt, bool apply);
     void HandleToken(int id, int count, const char* const* tokens) override;
 

@@ -1,5 +1,6 @@
 #include "samplecontent/SampleContent.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -47,8 +48,9 @@ std::vector<uint8_t> BuildGameObjects() {
 
 std::vector<uint8_t> BuildMaterials() {
     DbCompiler compiler("mat_begin");
-    compiler.AddRecordText(kGroundMaterial,
-                           std::string("mat_begin ") + kGroundMaterial + "\nmat_end\n");
+    for (const char* material : {kGroundMaterial, kWaterMaterial, kSkyMaterial}) {
+        compiler.AddRecordText(material, std::string("mat_begin ") + material + "\nmat_end\n");
+    }
     for (const std::string& name : UiMaterialNames()) {
         compiler.AddRecordText(name, "mat_begin " + name + "\nmat_end\n");
     }
@@ -103,43 +105,206 @@ std::vector<uint8_t> FlatTexture(uint32_t argb) {
     return ddstool::BuildArgbDds(kSide, kSide, texels);
 }
 
-// The ground material's texture: plain white, so the ground shows the
-// vertex colours of its cells.
+namespace {
+
+// A small linear congruential generator: the textures' noise is the same on
+// every run.
+uint32_t NextNoise(uint32_t& state) {
+    state = state * 214013u + 2531011u;
+    return (state >> 16) & 0x7FFF;
+}
+
+// A square texture of grey noise between `low` and 255 over a base colour.
+std::vector<uint8_t> NoiseTexture(uint32_t side, uint32_t seed, int low, uint32_t tint) {
+    std::vector<uint8_t> rgba(size_t(side) * side * 4);
+    uint32_t state = seed;
+    for (size_t i = 0; i < size_t(side) * side; ++i) {
+        const int level = low + int(NextNoise(state) % uint32_t(256 - low));
+        rgba[i * 4 + 0] = uint8_t(((tint >> 16) & 0xFF) * level / 255);
+        rgba[i * 4 + 1] = uint8_t(((tint >> 8) & 0xFF) * level / 255);
+        rgba[i * 4 + 2] = uint8_t((tint & 0xFF) * level / 255);
+        rgba[i * 4 + 3] = 0xFF;
+    }
+    return rgba;
+}
+
+float Bump(float x, float y, float cx, float cy, float radius) {
+    const float dx = x - cx, dy = y - cy;
+    return std::exp(-(dx * dx + dy * dy) / (2.0f * radius * radius));
+}
+
+float SmoothStep(float low, float high, float value) {
+    const float t = std::clamp((value - low) / (high - low), 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+
+uint32_t Mix(uint32_t a, uint32_t b, float t) {
+    uint32_t out = 0xFF000000u;
+    for (int shift : {16, 8, 0}) {
+        const float ca = float((a >> shift) & 0xFF), cb = float((b >> shift) & 0xFF);
+        out |= uint32_t(ca + (cb - ca) * t) << shift;
+    }
+    return out;
+}
+
+// Ground colours by height: the plateau's dark green, the slopes' light
+// green, bare rock on the tops and a sandy shore round the lake.
+constexpr uint32_t kRock = 0xFF8A7F6Au;
+constexpr uint32_t kShore = 0xFFB9A66Eu;
+constexpr uint32_t kWater = 0xFF2A5C9Au;
+constexpr uint32_t kHorizon = 0xFFB8D4EEu;
+constexpr uint32_t kZenith = 0xFF3C6FB4u;
+
+uint32_t GroundColour(float height, float plateau) {
+    if (height < kWaterLevel + 3.0f) {
+        return kShore;
+    }
+    if (height > 70.0f) {
+        return Mix(kLightGround, kRock, SmoothStep(70.0f, 95.0f, height));
+    }
+    return plateau < 0.5f ? kDarkGround : kLightGround;
+}
+
+void AppendQuadIndices(MeshFileSection& section, uint16_t a, uint16_t b, uint16_t c, uint16_t d) {
+    for (uint16_t index : {a, b, c, a, c, d}) {
+        section.indices.push_back(index);
+    }
+}
+
+MeshFileSection GroundSection() {
+    const float half = kGroundCells * kCellSize / 2;
+    constexpr int kSteps = kGroundCells * 2;
+    const float step = kCellSize / 2;
+    MeshFileSection ground;
+    ground.material = kGroundMaterial;
+    ground.vertexFormat = 1;
+    float low = 0, high = 0;
+    for (int row = 0; row <= kSteps; ++row) {
+        for (int column = 0; column <= kSteps; ++column) {
+            const float x = -half + float(column) * step;
+            const float y = -half + float(row) * step;
+            const float z = GroundHeight(x, y);
+            low = std::min(low, z);
+            high = std::max(high, z);
+            const float plateau = SmoothStep(kPlateauRadius, kPlateauRadius + 100.0f,
+                                             std::sqrt(x * x + y * y));
+            AppendLitVertex(ground.vertices, x, y, z, GroundColour(z, plateau), x / 64.0f,
+                            y / 64.0f);
+        }
+    }
+    ground.vertexCount = uint32_t((kSteps + 1) * (kSteps + 1));
+    for (int row = 0; row < kSteps; ++row) {
+        for (int column = 0; column < kSteps; ++column) {
+            const auto first = static_cast<uint16_t>(row * (kSteps + 1) + column);
+            AppendQuadIndices(ground, first, uint16_t(first + 1), uint16_t(first + kSteps + 2),
+                              uint16_t(first + kSteps + 1));
+        }
+    }
+    ground.bounds = {-half, -half, low, half, half, high};
+    return ground;
+}
+
+MeshFileSection WaterSection() {
+    MeshFileSection water;
+    water.material = kWaterMaterial;
+    water.vertexFormat = 1;
+    // The mesh's second section.
+    water.sectionIndex = 1;
+    const float x0 = kLakeCentre[0] - kLakeRadius, x1 = kLakeCentre[0] + kLakeRadius;
+    const float y0 = kLakeCentre[1] - kLakeRadius, y1 = kLakeCentre[1] + kLakeRadius;
+    AppendLitVertex(water.vertices, x0, y0, kWaterLevel, kWater, 0, 0);
+    AppendLitVertex(water.vertices, x1, y0, kWaterLevel, kWater, 4, 0);
+    AppendLitVertex(water.vertices, x1, y1, kWaterLevel, kWater, 4, 4);
+    AppendLitVertex(water.vertices, x0, y1, kWaterLevel, kWater, 0, 4);
+    water.vertexCount = 4;
+    AppendQuadIndices(water, 0, 1, 2, 3);
+    water.bounds = {x0, y0, kWaterLevel, x1, y1, kWaterLevel};
+    return water;
+}
+
+// A hemisphere seen from inside, its colour from the horizon to the zenith;
+// both windings, so no culling rule hides it.
+MeshFileSection SkySection() {
+    constexpr int kRings = 8, kSegments = 24;
+    MeshFileSection sky;
+    sky.material = kSkyMaterial;
+    sky.vertexFormat = 1;
+    for (int ring = 0; ring <= kRings; ++ring) {
+        const float elevation = -0.08f + 1.65f * float(ring) / kRings;
+        for (int segment = 0; segment <= kSegments; ++segment) {
+            const float azimuth = 6.2831853f * float(segment) / kSegments;
+            const float flat = kSkyRadius * std::cos(std::min(elevation, 1.5707964f));
+            AppendLitVertex(sky.vertices, flat * std::cos(azimuth), flat * std::sin(azimuth),
+                            kSkyRadius * std::sin(elevation),
+                            Mix(kHorizon, kZenith, float(ring) / kRings),
+                            float(segment) / kSegments, float(ring) / kRings);
+        }
+    }
+    sky.vertexCount = uint32_t((kRings + 1) * (kSegments + 1));
+    for (int ring = 0; ring < kRings; ++ring) {
+        for (int segment = 0; segment < kSegments; ++segment) {
+            const auto a = static_cast<uint16_t>(ring * (kSegments + 1) + segment);
+            const auto b = uint16_t(a + 1), c = uint16_t(a + kSegments + 2),
+                       d = uint16_t(a + kSegments + 1);
+            AppendQuadIndices(sky, a, b, c, d);
+            AppendQuadIndices(sky, a, d, c, b);
+        }
+    }
+    sky.bounds = {-kSkyRadius, -kSkyRadius, -0.08f * kSkyRadius, kSkyRadius, kSkyRadius,
+                  kSkyRadius};
+    return sky;
+}
+
+}  // namespace
+
+float GroundHeight(float x, float y) {
+    const float away = SmoothStep(kPlateauRadius, kPlateauRadius + 100.0f, std::sqrt(x * x + y * y));
+    const float hills = 24.0f * std::sin(x / 97.0f + 0.5f) * std::cos(y / 83.0f) + 24.0f +
+                        85.0f * Bump(x, y, 300.0f, 330.0f, 110.0f) +
+                        95.0f * Bump(x, y, -330.0f, 300.0f, 120.0f) +
+                        60.0f * Bump(x, y, -380.0f, -150.0f, 100.0f);
+    const float basin = -75.0f * Bump(x, y, kLakeCentre[0], kLakeCentre[1], kLakeRadius * 0.6f);
+    return away * (hills + basin);
+}
+
+// The ground's texture: grass-like noise; the vertex colours tint it.
 std::vector<uint8_t> BuildGroundTexture() {
+    constexpr uint32_t kSide = 64;
+    return ddstool::BuildArgbDds(kSide, kSide, NoiseTexture(kSide, 7, 170, 0xFFFFFF));
+}
+
+std::vector<uint8_t> BuildWaterTexture() {
+    constexpr uint32_t kSide = 32;
+    return ddstool::BuildArgbDds(kSide, kSide, NoiseTexture(kSide, 11, 200, 0xFFFFFF));
+}
+
+std::vector<uint8_t> BuildSkyTexture() {
     constexpr uint32_t kSide = 8;
     return ddstool::BuildArgbDds(kSide, kSide, std::vector<uint8_t>(kSide * kSide * 4, 0xFF));
 }
 
 std::vector<uint8_t> BuildMapMesh() {
-    const float half = kGroundCells * kCellSize / 2;
-    MeshFileSection ground;
-    ground.material = kGroundMaterial;
-    ground.vertexFormat = 1;
-    ground.bounds = {-half, -half, 0, half, half, 0};
-    for (int row = 0; row < kGroundCells; ++row) {
-        for (int column = 0; column < kGroundCells; ++column) {
-            const uint32_t colour = (row + column) % 2 == 0 ? kDarkGround : kLightGround;
-            const float x0 = -half + float(column) * kCellSize;
-            const float y0 = -half + float(row) * kCellSize;
-            const auto first = static_cast<uint16_t>(ground.vertexCount);
-            AppendLitVertex(ground.vertices, x0, y0, 0, colour, 0, 0);
-            AppendLitVertex(ground.vertices, x0 + kCellSize, y0, 0, colour, 1, 0);
-            AppendLitVertex(ground.vertices, x0 + kCellSize, y0 + kCellSize, 0, colour, 1, 1);
-            AppendLitVertex(ground.vertices, x0, y0 + kCellSize, 0, colour, 0, 1);
-            ground.vertexCount += 4;
-            for (uint16_t corner : {0, 1, 2, 0, 2, 3}) {
-                ground.indices.push_back(static_cast<uint16_t>(first + corner));
-            }
-        }
-    }
-    MeshFileMesh mesh;
-    mesh.name = std::string(kMapName) + "_ground";
-    mesh.bounds = ground.bounds;
-    mesh.sections.push_back(std::move(ground));
+    MeshFileMesh ground;
+    ground.name = std::string(kMapName) + "_ground";
+    ground.sections.push_back(GroundSection());
+    ground.sections.push_back(WaterSection());
+    ground.bounds = ground.sections[0].bounds;
     MeshFile file;
     file.name = kMapName;
-    file.bounds = mesh.bounds;
-    file.meshes.push_back(std::move(mesh));
+    file.bounds = ground.bounds;
+    file.meshes.push_back(std::move(ground));
+    return BuildMeshFile(file);
+}
+
+std::vector<uint8_t> BuildSkyMesh() {
+    MeshFileMesh sky;
+    sky.name = kSkyName;
+    sky.sections.push_back(SkySection());
+    sky.bounds = sky.sections[0].bounds;
+    MeshFile file;
+    file.name = kSkyName;
+    file.bounds = sky.bounds;
+    file.meshes.push_back(std::move(sky));
     return BuildMeshFile(file);
 }
 
@@ -289,12 +454,16 @@ PackWriter StartupPack() {
     pack.AddFile("materials.adb", BuildMaterials());
     pack.AddFile("light3d.adb", BuildLightSetups());
     pack.AddFile(MeshFileName(), BuildMapMesh());
+    pack.AddFile(std::string(kSkyName) + ".msh", BuildSkyMesh());
     pack.AddFile(ContentsFileName(), BuildMapContents());
     pack.AddFile("distribution.lst", BuildGroundCoverDistribution());
     for (PhysicsFile& file : BuildPhysicsFiles()) {
         pack.AddFile(file.name, std::vector<uint8_t>(file.text.begin(), file.text.end()));
     }
     for (SampleFile& file : BuildUiSources()) {
+        pack.AddFile(file.name, std::move(file.bytes));
+    }
+    for (SampleFile& file : BuildWeatherFiles()) {
         pack.AddFile(file.name, std::move(file.bytes));
     }
     return pack;
@@ -324,11 +493,18 @@ bool WriteSampleContent(const std::string& folder, std::string& error) {
         }
     }
     // Textures are looked up as loose files of the content folder.
-    const std::string texture =
-        (std::filesystem::path(folder) / (std::string(kGroundMaterial) + ".dds")).string();
-    if (!ddstool::WriteFile(texture, BuildGroundTexture())) {
-        error = "can't write " + texture;
-        return false;
+    const std::pair<const char*, std::vector<uint8_t>> textures[] = {
+        {kGroundMaterial, BuildGroundTexture()},
+        {kWaterMaterial, BuildWaterTexture()},
+        {kSkyMaterial, BuildSkyTexture()},
+    };
+    for (const auto& [material, bytes] : textures) {
+        const std::string texture =
+            (std::filesystem::path(folder) / (std::string(material) + ".dds")).string();
+        if (!ddstool::WriteFile(texture, bytes)) {
+            error = "can't write " + texture;
+            return false;
+        }
     }
     return true;
 }

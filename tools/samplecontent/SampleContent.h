@@ -16,10 +16,25 @@ inline constexpr const char* kStartupPack = "startup.pak";
 inline constexpr const char* kBeaconType = "sample_beacon";
 // The ground's material.
 inline constexpr const char* kGroundMaterial = "sample_ground";
-// The ground is a checkerboard of kGroundCells x kGroundCells squares of
-// kCellSize units, centred on the mesh's origin.
+inline constexpr const char* kWaterMaterial = "sample_water";
+inline constexpr const char* kSkyMaterial = "sample_sky";
+// The ground spans kGroundCells x kGroundCells cells of kCellSize units,
+// centred on the mesh's origin: a flat plateau of kPlateauRadius round the
+// origin (where the beacon stands), hills beyond it and a lake whose water
+// stands at kWaterLevel.
 inline constexpr int kGroundCells = 16;
 inline constexpr float kCellSize = 64.0f;
+inline constexpr float kPlateauRadius = 160.0f;
+inline constexpr float kLakeCentre[2] = {250.0f, 40.0f};
+inline constexpr float kLakeRadius = 110.0f;
+inline constexpr float kWaterLevel = -10.0f;
+// The sky: a dome mesh of its own, which the weather draws round the camera
+// (a map without a sky record gets the sky of this name).
+inline constexpr const char* kSkyName = "skydome1";
+inline constexpr float kSkyRadius = 800.0f;
+
+// The ground's height at a point of the mesh (origin-relative).
+float GroundHeight(float x, float y);
 
 // A file of the start-up pack as it stands.
 struct SampleFile {
@@ -51,10 +66,16 @@ std::vector<UiPicture> UiPictures();
 // An 8 x 8 picture of one colour.
 std::vector<uint8_t> FlatTexture(uint32_t argb);
 std::vector<uint8_t> BuildMapMesh();
+std::vector<uint8_t> BuildSkyMesh();
+std::vector<uint8_t> BuildGroundTexture();
+std::vector<uint8_t> BuildWaterTexture();
+std::vector<uint8_t> BuildSkyTexture();
 std::vector<uint8_t> BuildMapContents();
 // "distribution.lst": the ground cover's choices for the surface
 // "jungle_grass".
 std::vector<uint8_t> BuildGroundCoverDistribution();
+// The weather's textures (storms, clouds, bolts) and sounds.
+std::vector<SampleFile> BuildWeatherFiles();
 
 // The five physics batch files the physics factory runs at start, by name
 // ("physics_material.lst" ... "physics_force_dome.lst"), in the phys_

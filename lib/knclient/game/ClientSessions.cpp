@@ -1,10 +1,13 @@
 #include "knclient/game/ClientSessions.h"
 
-#include "knclient/game/KorvaneEngine.h"
+#include "knclient/engine/ClientSettings.h"
+#include "knclient/engine/KorvaneEngine.h"
+#include "knclient/engine/weather/Weather.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/options/Settings.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/session/LoginComm.h"
+#include "knobjects/shared/registry/GameObject.h"
 
 ClientSessions::ClientSessions()
     : mWorld(std::make_unique<KorvaneComm>()), mLogin(std::make_unique<LoginComm>(mWorld.get())) {}
@@ -28,6 +31,31 @@ void ClientSessions::ProcessKeyMap(KeyMapManager& keys) {
     }
 }
 
+bool ClientSessions::GetPlayerPosition(float position[3]) const {
+    const KorvaneGame* game = KorvaneGame::GetCurrent();
+    const GameObject* player = game != nullptr ? game->GetPlayerObject() : nullptr;
+    if (player == nullptr) {
+        return false;
+    }
+    const Vector3d at = player->GetPosition();
+    position[0] = at.x;
+    position[1] = at.y;
+    position[2] = at.z;
+    return true;
+}
+
+void ClientSessions::UpdateWeather(float dt) {
+    ClientSettings& settings = ClientSettings::Instance();
+    float position[3];
+    if (GetPlayerPosition(position)) {
+        settings.weatherViewpoint[0] = position[0];
+        settings.weatherViewpoint[1] = position[1];
+        settings.weatherViewpoint[2] = position[2] + 1.6f;
+    }
+    const float* at = settings.weatherViewpoint;
+    Weather::GetInstance().Update(Vector3d(at[0], at[1], at[2]), dt);
+}
+
 void ClientSessions::UpdateGame(float dt) {
     if (KorvaneEngine* front = KorvaneEngine::Instance()) {
         front->Update();
@@ -37,8 +65,8 @@ void ClientSessions::UpdateGame(float dt) {
     }
 }
 
-void ClientSessions::DrawWorld(float dt) {
-    mView.Draw(dt);
+bool ClientSessions::DrawWorld(float dt) {
+    return mView.Draw(dt);
 }
 
 void ClientSessions::RaiseAction(int32_t action) {

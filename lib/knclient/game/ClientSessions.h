@@ -21,9 +21,13 @@ public:
     // push-to-talk.
     void ProcessKeyMap(KeyMapManager& keys) override;
     // The engine front's turn (a running map load), then the game's frame.
+    bool GetPlayerPosition(float position[3]) const override;
+    // The weather's frame from 1.6 above the player's object while there is
+    // one, else from the last such point.
+    void UpdateWeather(float dt) override;
     void UpdateGame(float dt) override;
     // The view of the game and the world draw.
-    void DrawWorld(float dt) override;
+    bool DrawWorld(float dt) override;
     void RaiseAction(int32_t action) override;
     bool IsWorldConnected() const override;
     // The world session's stalled link, its idle reports and the packets a

@@ -3,21 +3,30 @@
 #include <utility>
 
 #include "core/StringRef.h"
-#include "knclient/game/KorvaneEngine.h"
+#include "knclient/engine/KorvaneEngine.h"
+#include "knclient/engine/weather/Weather.h"
 #include "knclient/physics/PhysicsFactory_C.h"
-#include "knclient/world/map/MapManager.h"
-#include "knshare/ZoneDataManager.h"
-#include "knshare/ZoneWarpgateLink.h"
 #include "knclient/world/KorvanePathManager.h"
 #include "knclient/world/TerrainMap.h"
 #include "knclient/world/WaterMap.h"
 #include "knclient/world/ZipLineManager.h"
+#include "knclient/world/map/MapManager.h"
+#include "knshare/ZoneDataManager.h"
+#include "knshare/ZoneWarpgateLink.h"
 
 EngineWorldHost::EngineWorldHost(engine3d::Engine3d& engine, SoundSystem* sound,
                                  MapManagerObjectSource::HandleBinder binder)
     : engine_(engine), sound_(sound), binder_(std::move(binder)) {}
 
 EngineWorldHost::~EngineWorldHost() = default;
+
+void EngineWorldHost::SetWeatherIndoors(bool indoors) {
+    (weather_ != nullptr ? *weather_ : Weather::GetInstance()).SetPlayerSheltered(indoors);
+}
+
+void EngineWorldHost::ResetWeather() {
+    (weather_ != nullptr ? *weather_ : Weather::GetInstance()).Stop();
+}
 
 void EngineWorldHost::FlushDeferredCommands() {
     queue_.Flush(engine_, sound_);

@@ -10,6 +10,7 @@ class Engine3d;
 }
 class MapManager;
 class SoundSystem;
+class Weather;
 
 // The game session's world over the engine front: it owns the frame's
 // deferred command queue, which the session's per-frame update flushes once
@@ -47,12 +48,19 @@ public:
                      const std::array<int32_t, 3>& angles, int32_t mode) override;
     bool FindWarpgateLinkEnd(int32_t zone, uint16_t gateGuid, int32_t& otherZone) override;
     bool IsZoneActive(int32_t zone) override;
+    // The avatar's indoors flag is the weather's sheltered flag; leaving
+    // the world stops the weather.
+    void SetWeatherIndoors(bool indoors) override;
+    void ResetWeather() override;
+    // The process's weather unless set (tests give their own).
+    void SetWeather(Weather* weather) { weather_ = weather; }
 
 private:
     engine3d::Engine3d& engine_;
     SoundSystem* sound_;
     DeferredCommandQueue queue_;
     MapManagerObjectSource::HandleBinder binder_;
+    Weather* weather_ = nullptr;
     // Rebuilt whenever the engine front's map manager changes.
     const MapManager* sourceManager_ = nullptr;
     std::unique_ptr<MapManagerObjectSource> source_;

@@ -3,8 +3,8 @@
 #include <array>
 
 #include "game_engine/Engine3d.h"
+#include "knclient/engine/KorvaneEngine.h"
 #include "knclient/game/ClientGameObjectManager.h"
-#include "knclient/game/KorvaneEngine.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/ViewForward.h"
 #include "knclient/sound/SoundSystem.h"
@@ -44,34 +44,42 @@ void GameView::PlaceCamera(KorvaneGame& game, float dt) {
     mLookPoint = mEye + ViewForward({mAngles.roll, mAngles.pitch, mAngles.yaw});
 }
 
-void GameView::Draw(float dt, KorvaneGame* game) {
+bool GameView::Draw(float dt, KorvaneGame* game) {
     if (game == nullptr) {
         game = KorvaneGame::GetCurrent();
     }
     KorvaneEngine* front = KorvaneEngine::Instance();
     if (game == nullptr) {
-        if (front != nullptr) {
-            front->DrawWorld();
+        if (front == nullptr) {
+            return true;
         }
-        return;
+        front->SetListenerSound(mSound);
+        const bool loadingPage = front->DrawWorld(dt);
+        (void)front->FinishWorldDraw(dt);
+        return loadingPage;
     }
     Attach(*game);
     const bool hasPlayer = game->GetPlayerObject() != nullptr;
     PlaceCamera(*game, dt);
     engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
     mLocation = engine != nullptr ? engine->GetLocationId(mEye) : kOutside;
-    if (mSound != nullptr) {
+    // While the engine front draws a loaded map its world draw moves the
+    // listener; before that the view does.
+    const bool frontDraws = front != nullptr && front->IsWorldReady();
+    if (mSound != nullptr && !frontDraws) {
         const int32_t angles[3] = {mAngles.roll, mAngles.pitch, mAngles.yaw};
         mSound->UpdateListener(dt, mEye, angles, mLocation, false);
     }
+    bool loadingPage = true;
     if (front != nullptr) {
+        front->SetListenerSound(frontDraws ? mSound : nullptr);
         // Without a player the overview above the map stays the view.
         if (hasPlayer) {
             front->CommitView(mEye, mLookPoint, Vector3d(0, 0, 1));
         } else {
             front->ClearView();
         }
-        front->DrawWorld();
+        loadingPage = front->DrawWorld(dt);
     }
     // The active client objects draw into the same world pass.
     if (ClientGameObjectManager* objects = game->GetOwnedObjectManager();
@@ -81,4 +89,8 @@ void GameView::Draw(float dt, KorvaneGame* game) {
     // The arms belong to the world pass; the objects' overlays follow it.
     game->DrawFirstPerson(mEye, dt);
     game->DrawObjectOverlays(mEye, game->GetNameDisplayMode());
+    if (front != nullptr) {
+        (void)front->FinishWorldDraw(dt);
+    }
+    return loadingPage;
 }

@@ -22,8 +22,10 @@ public:
 
     // The sound system the listener moves in; none leaves it alone.
     void SetSoundSystem(SoundSystem* sound) { mSound = sound; }
-    // One frame of the view of the game (null: the current one).
-    void Draw(float dt, KorvaneGame* game = nullptr);
+    // One frame of the view of the game (null: the current one): the engine
+    // front's world draw, what the game draws into the world, the front's
+    // finish.  True while the loading page is needed (no map drawn).
+    bool Draw(float dt, KorvaneGame* game = nullptr);
 
     CameraManager& GetCamera() { return *mCamera; }
     // Lets go of the session's object manager (before the session goes): the

@@ -50,11 +50,22 @@ public:
     // The game's reading of the frame's key maps (movement, push-to-talk);
     // not while the keyboard is captured.
     virtual void ProcessKeyMap(KeyMapManager& keys) { (void)keys; }
+    // The player's client object's position; false while there is none.
+    virtual bool GetPlayerPosition(float position[3]) const {
+        (void)position;
+        return false;
+    }
+    // The weather's frame, seen from the player (in and out of game).
+    virtual void UpdateWeather(float dt) { (void)dt; }
     // The game session's frame.
     virtual void UpdateGame(float dt) = 0;
     // The world pass after the game's frame: the view, the listener, the
-    // world draw and what the game draws into it.
-    virtual void DrawWorld(float dt) { (void)dt; }
+    // world draw and what the game draws into it.  True while the loading
+    // page is needed (no map drawn).
+    virtual bool DrawWorld(float dt) {
+        (void)dt;
+        return true;
+    }
     // A game action raised by a key, button or controller press.
     virtual void RaiseAction(int32_t action) = 0;
     virtual bool IsWorldConnected() const = 0;

@@ -133,6 +133,7 @@ void KorvaneUI::RunFrame(uint32_t now, float dt, bool replayLoaded) {
         manager->Update();
     }
     if (mSessions) {
+        mSessions->UpdateWeather(dt);
         mSessions->UpdateGame(dt);
     }
     // The game may have put the player into another seat or vehicle.
@@ -156,7 +157,9 @@ void KorvaneUI::RunFrame(uint32_t now, float dt, bool replayLoaded) {
 
 void KorvaneUI::DrawFrame(float dt) {
     if (mSessions) {
-        mSessions->DrawWorld(dt);
+        // The loading page comes with the front-end screens; until then the
+        // answer is the program's (its first-frame shot waits for the map).
+        (void)mSessions->DrawWorld(dt);
     }
     UIManager* manager = UIManager::Find();
     if (mCanvas != nullptr && manager != nullptr && manager->GetRootPage() != nullptr) {

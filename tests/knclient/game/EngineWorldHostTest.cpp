@@ -8,11 +8,12 @@
 #include "../world/WorldTestSupport.h"
 #include "core/CommandParser.h"
 #include "knclient/engine/ClientSettings.h"
+#include "knclient/engine/weather/Weather.h"
 #include "knclient/game/KorvaneGame.h"
-#include "knobjects/shared/buildings/Building.h"
 #include "knclient/world/KorvanePathManager.h"
 #include "knclient/world/TerrainMap.h"
 #include "knclient/world/WaterMap.h"
+#include "knobjects/shared/buildings/Building.h"
 #include "support/ObjectTestFixture.h"
 #include "worldwriter/WorldWriter.h"
 
@@ -142,6 +143,26 @@ TEST_F(EngineWorldHostMapTest, AMapWithoutWorldDataLeavesNoneOfThePreviousMaps) 
     Vector3d point;
     EXPECT_FALSE(world.GetPathPoint(0, 0, point));
     EXPECT_NE(TerrainMap::Instance().GetHeight(Vector3d(100.0f, 200.0f, 0.0f)), 300.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The session's weather seams over the engine front's world host: the
+// avatar's indoors flag shelters the weather, leaving the world stops it.
+TEST_F(EngineWorldHostTest, WeatherSeamsReachTheWeather) {
+    Start();
+    EngineWorldHost world(*engine, nullptr);
+    Weather weather;
+    world.SetWeather(&weather);
+    GameWorldHost& host = world;
+    host.SetWeatherIndoors(true);
+    EXPECT_TRUE(weather.IsPlayerSheltered());
+    host.SetWeatherIndoors(false);
+    EXPECT_FALSE(weather.IsPlayerSheltered());
+    host.ResetWeather();
+    EXPECT_EQ(weather.GetSkyVisibility(), 200);
 }
 
 }  // namespace

@@ -33,12 +33,12 @@ public:
         mJournal.push_back("game");
         ClientSessions::UpdateGame(dt);
     }
-    void DrawWorld(float dt) override {
+    bool DrawWorld(float dt) override {
         engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
         mJournal.push_back(engine != nullptr && engine->GetRenderCore().IsInScene()
                                ? "world in scene"
                                : "world");
-        ClientSessions::DrawWorld(dt);
+        return ClientSessions::DrawWorld(dt);
     }
 
 private:

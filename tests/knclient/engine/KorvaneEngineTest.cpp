@@ -1,7 +1,7 @@
 // The engine front over the real engine and the sample content: "kne_map"
 // through the console loads the map step by step and reports it once; names
 // the map check refuses load nothing and never count as loaded.
-#include "knclient/game/KorvaneEngine.h"
+#include "knclient/engine/KorvaneEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,6 @@
 #include "knclient/engine/CollisionSystem.h"
 #include "knclient/engine/GroundCoverFactory.h"
 #include "knclient/engine/SurfaceFactory.h"
-#include "knclient/game/EngineWorldHost.h"
 #include "knclient/world/map/MapManager.h"
 #include "samplecontent/SampleContent.h"
 
@@ -116,7 +115,9 @@ TEST_F(KorvaneEngineTest, TheWorldDrawShowsTheMapOnlyOnceItIsLoaded) {
     auto drawn = [&] {
         recorder->ClearLog();
         ++engine3d::gRenderFrameCount;  // a new frame, as the engine's frame starts one
-        front->DrawWorld();
+        const bool loadingPage = front->DrawWorld(0.016f);
+        EXPECT_EQ(loadingPage, !front->IsMapLoaded());
+        (void)front->FinishWorldDraw(0.016f);
         engine->FlushMeshQueues();
         engine->FlushLateMeshQueue();
         return recorder->CallsOf("DrawIndexedPrimitive").size();
@@ -178,24 +179,6 @@ TEST(KorvaneEngineNoEngineTest, WithoutAnEngineNoLoadStarts) {
     EXPECT_FALSE(front.IsLoading());
     front.Update();
     EXPECT_FALSE(front.IsMapLoaded());
-}
-
-TEST_F(KorvaneEngineTest, TheWorldHostHandsTheFrontsLoadedMapToTheMapObjectStep) {
-    StartOnSample();
-    EngineWorldHost world(*engine, nullptr);
-    EXPECT_EQ(world.GetEngine(), engine.get());
-    EXPECT_EQ(world.GetMapObjectSource(), nullptr);  // no front in the hub
-    KorvaneEngine* previous = Services::Exchange<KorvaneEngine>(front.get());
-    EXPECT_EQ(world.GetMapObjectSource(), nullptr);  // no map yet
-    ASSERT_TRUE(Run({"kne_map", samplecontent::kMapName}));
-    Frames();
-    ASSERT_TRUE(front->IsMapLoaded());
-    MapObjectSource* source = world.GetMapObjectSource();
-    ASSERT_NE(source, nullptr);
-    EXPECT_EQ(source->GetGenericTree().record, front->GetMapManager()->GetGenericTree().record);
-    EXPECT_EQ(source->GetObjectTree().record, front->GetMapManager()->GetObjectTree().record);
-    EXPECT_EQ(world.GetMapObjectSource(), source);
-    Services::Exchange<KorvaneEngine>(previous);
 }
 
 TEST(KorvaneEngineInstanceTest, GetInstanceMakesOneFrontInTheHub) {

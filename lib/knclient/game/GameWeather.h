@@ -1,0 +1,36 @@
+#pragma once
+#include <vector>
+
+#include "knclient/engine/weather/Weather.h"
+#include "knclient/session/SocialReceivers.h"
+
+class KorvaneGame;
+class WeatherMessage;
+
+// The weather's view of the game session: its zone and whether it is a
+// training zone. The start-up installs one on the weather.
+class GameWeatherLink final : public WeatherSessionLink {
+public:
+    explicit GameWeatherLink(const KorvaneGame& game) : mGame(game) {}
+    int32_t GetZoneNumber() const override;
+    bool IsTrainingZone() const override;
+
+private:
+    const KorvaneGame& mGame;
+};
+
+// The social session's display receiver: the weather message goes to the
+// weather. The HUD's chat, mail and time-of-day calls join this receiver as
+// their windows come.
+class GameSocialDisplay : public SocialDisplayInterface {
+public:
+    explicit GameSocialDisplay(Weather& weather) : mWeather(weather) {}
+    void ApplyWeather(const WeatherMessage& message) override;
+
+    // The message's clouds and storm cells in the weather's form.
+    static void Convert(const WeatherMessage& message, std::vector<CloudDrift>& clouds,
+                        std::vector<StormCell>& storms);
+
+private:
+    Weather& mWeather;
+};

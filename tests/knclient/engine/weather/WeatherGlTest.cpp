@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "knclient/engine/weather/ParticleSet.h"
+#include "knclient/engine/weather/Storm.h"
+#include "knclient/engine/weather/WeatherLightning.h"
+#include "knclient/engine/weather/WeatherTestSupport.h"
+#include "platform/gl/GlTestSupport.h"
+
+namespace {
+
+namespace dev = platform::device;
+using dev::test::ReadBackBuffer;
+
+constexpr uint32_t kSide = 128;
+constexpr uint32_t kClear = 0xFF203040u;
+
+// The weather drawn on an off-screen GL device (llvmpipe): a camera at the
+// origin looking along +y with z up, a 40-degree view.
+class WeatherGlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        device = dev::test::MakeOffscreenDevice(kSide, kSide);
+        ASSERT_NE(device, nullptr);
+        dev::DeviceMatrix view;
+        view.m[0][0] = 1;
+        view.m[2][1] = 1;
+        view.m[1][2] = 1;
+        view.m[3][3] = 1;
+        device->SetTransform(dev::ts::kView, view);
+        const float nearZ = 0.1f, farZ = 1000.0f;
+        const float scale = 1.0f / std::tan(20.0f * 3.14159265f / 180.0f);
+        dev::DeviceMatrix projection;
+        projection.m[0][0] = scale;
+        projection.m[1][1] = scale;
+        projection.m[2][2] = farZ / (farZ - nearZ);
+        projection.m[2][3] = 1;
+        projection.m[3][2] = -nearZ * farZ / (farZ - nearZ);
+        device->SetTransform(dev::ts::kProjection, projection);
+        dev::DeviceMatrix world;
+        for (int i = 0; i < 4; ++i) {
+            world.m[i][i] = 1;
+        }
+        device->SetTransform(dev::ts::kWorld, world);
+        device->SetRenderState(dev::rs::kZEnable, 0);
+    }
+    std::vector<uint32_t> Frame(const std::function<void()>& draw) {
+        (void)device->BeginScene();
+        (void)device->Clear(0, nullptr, dev::clear::kTarget | dev::clear::kZBuffer, kClear, 1.0f,
+                            0);
+        draw();
+        (void)device->EndScene();
+        uint32_t w = 0, h = 0;
+        return ReadBackBuffer(*device, w, h);
+    }
+    static size_t Changed(const std::vector<uint32_t>& pixels) {
+        size_t n = 0;
+        for (uint32_t p : pixels) {
+            n += (p | 0xFF000000u) != kClear;
+        }
+        return n;
+    }
+
+    std::unique_ptr<dev::GlDevice> device;
+    engine3d::TimeOfDayModifier modifier;
+    const Vector3d camera{0, 0, 0}, forward{0, 1, 0}, up{0, 0, 1}, right{1, 0, 0};
+};
+
+TEST_F(WeatherGlTest, RainShowsAtFullDensityAndNotAtNone) {
+    RainStorm rain(weathertest::ServicesOn(device.get(), &modifier));
+    ASSERT_TRUE(rain.Initialize());
+    rain.SetIntensityNow(1.0f);
+    rain.SetPosition(camera);
+    (void)rain.Update(0.02f, true);
+    const auto full = Frame([&] { rain.Draw(*device, camera, forward, up, right, false); });
+    EXPECT_GE(Changed(full), size_t(kSide * kSide / 100)) << "at least 1 % of the pixels";
+    rain.SetIntensityNow(0.0f);
+    const auto none = Frame([&] { rain.Draw(*device, camera, forward, up, right, false); });
+    EXPECT_EQ(Changed(none), 0u);
+}
+
+TEST_F(WeatherGlTest, AStrikeWhitensTheViewAndFadesHalfwayInHalfASecond) {
+    WeatherLightning lightning(weathertest::ServicesOn(device.get(), &modifier));
+    ASSERT_EQ(lightning.Load(*device), 0);
+    lightning.Strike(1.0f, {0, 3, 0}, 1.0f);
+    const auto white =
+        Frame([&] { lightning.Draw(WeatherLightning::kFlash, camera, forward, up, right, 0); });
+    EXPECT_EQ(white[size_t(kSide / 2) * kSide + kSide / 2] | 0xFF000000u, 0xFFFFFFFFu);
+    EXPECT_EQ(white[0] | 0xFF000000u, 0xFFFFFFFFu);
+    EXPECT_EQ(white.back() | 0xFF000000u, 0xFFFFFFFFu);
+    lightning.Update(0.5f);
+    const auto half =
+        Frame([&] { lightning.Draw(WeatherLightning::kFlash, camera, forward, up, right, 0); });
+    const uint32_t p = half[size_t(kSide / 3) * kSide + kSide / 4];
+    for (int shift : {16, 8, 0}) {
+        const int clear = int((kClear >> shift) & 0xFF);
+        const int got = int((p >> shift) & 0xFF);
+        EXPECT_NEAR(got, clear + (255 - clear) / 2, 2) << shift;
+    }
+}
+
+}  // namespace
