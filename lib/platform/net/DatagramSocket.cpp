@@ -6,6 +6,7 @@
 #include <linux/errqueue.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <netinet/udp.h>
 #include <poll.h>
 #include <strings.h>
 #include <sys/socket.h>
@@ -163,6 +164,44 @@ bool DatagramSocket::SendTo(const void* data, size_t length, uint32_t address, u
     return false;
 }
 
+namespace {
+
+// Segment offload: a run of datagrams to one address, all of one length but
+// the last (which may be shorter), goes down as one buffer that the system
+// cuts into those same datagrams.  The wire sees exactly the datagrams of the
+// list; the system builds, routes and (on loopback) delivers the run as one
+// piece instead of one per datagram.  Runs are kept within what every path
+// takes: at most 64 segments, segments no longer than an Ethernet payload
+// less the IP and UDP headers, and a whole run within one IP datagram.
+constexpr int kMostSegments = 64;
+constexpr size_t kMostSegmentBytes = 1472;
+constexpr size_t kMostRunBytes = 65000;
+
+// How many datagrams from `list[0]` form one run (at least 1).
+int RunLength(const OutgoingDatagram* list, int count) {
+    const OutgoingDatagram& head = list[0];
+    if (head.length == 0 || head.length > kMostSegmentBytes) {
+        return 1;
+    }
+    size_t total = head.length;
+    int n = 1;
+    while (n < count && n < kMostSegments) {
+        const OutgoingDatagram& next = list[n];
+        if (next.address != head.address || next.port != head.port || next.length == 0 ||
+            next.length > head.length || total + next.length > kMostRunBytes) {
+            break;
+        }
+        total += next.length;
+        ++n;
+        if (next.length < head.length) {
+            break;  // a shorter datagram can only end a run
+        }
+    }
+    return n;
+}
+
+}  // namespace
+
 int DatagramSocket::SendBatch(const OutgoingDatagram* list, int count) {
     if (count == 1) {
         // One datagram: the plain call does less work in the kernel.
@@ -172,35 +211,67 @@ int DatagramSocket::SendBatch(const OutgoingDatagram* list, int count) {
     mmsghdr messages[kMost];
     sockaddr_in addresses[kMost];
     iovec pieces[kMost];
+    int runStart[kMost];
+    int runCount[kMost];
+    alignas(cmsghdr) char controls[kMost][CMSG_SPACE(sizeof(uint16_t))];
     int sent = 0;
     for (int start = 0; start < count;) {
-        const int n = std::min(count - start, kMost);
-        for (int i = 0; i < n; ++i) {
-            const OutgoingDatagram& d = list[start + i];
-            addresses[i] = sockaddr_in{};
-            addresses[i].sin_family = AF_INET;
-            addresses[i].sin_addr.s_addr = d.address;
-            addresses[i].sin_port = htons(d.port);
-            pieces[i] = iovec{const_cast<void*>(d.data), d.length};
-            messages[i] = mmsghdr{};
-            messages[i].msg_hdr.msg_name = &addresses[i];
-            messages[i].msg_hdr.msg_namelen = sizeof(addresses[i]);
-            messages[i].msg_hdr.msg_iov = &pieces[i];
-            messages[i].msg_hdr.msg_iovlen = 1;
+        // Up to kMost datagrams in up to kMost messages, one per run.
+        const int window = std::min(count - start, kMost);
+        int messageCount = 0;
+        for (int i = 0; i < window;) {
+            const OutgoingDatagram* run = list + start + i;
+            const int n = mSegmentOffload ? RunLength(run, window - i) : 1;
+            for (int k = 0; k < n; ++k) {
+                pieces[i + k] = iovec{const_cast<void*>(run[k].data), run[k].length};
+            }
+            const int m = messageCount++;
+            runStart[m] = start + i;
+            runCount[m] = n;
+            addresses[m] = sockaddr_in{};
+            addresses[m].sin_family = AF_INET;
+            addresses[m].sin_addr.s_addr = run->address;
+            addresses[m].sin_port = htons(run->port);
+            messages[m] = mmsghdr{};
+            messages[m].msg_hdr.msg_name = &addresses[m];
+            messages[m].msg_hdr.msg_namelen = sizeof(addresses[m]);
+            messages[m].msg_hdr.msg_iov = &pieces[i];
+            messages[m].msg_hdr.msg_iovlen = static_cast<size_t>(n);
+            if (n > 1) {
+                messages[m].msg_hdr.msg_control = controls[m];
+                messages[m].msg_hdr.msg_controllen = sizeof(controls[m]);
+                cmsghdr* control = CMSG_FIRSTHDR(&messages[m].msg_hdr);
+                control->cmsg_level = SOL_UDP;
+                control->cmsg_type = UDP_SEGMENT;
+                control->cmsg_len = CMSG_LEN(sizeof(uint16_t));
+                const auto segment = static_cast<uint16_t>(run->length);
+                std::memcpy(CMSG_DATA(control), &segment, sizeof(segment));
+            }
+            i += n;
         }
-        const int r = sendmmsg(mFd, messages, static_cast<unsigned>(n), MSG_NOSIGNAL);
+        const int r = sendmmsg(mFd, messages, static_cast<unsigned>(messageCount), MSG_NOSIGNAL);
         if (r > 0) {
-            sent += r;
-            start += r;
+            for (int m = 0; m < r; ++m) {
+                sent += runCount[m];
+            }
+            start = runStart[r - 1] + runCount[r - 1];
             continue;
         }
-        // The head datagram failed: send it on its own (which retries once
-        // after a pending ICMP report) and go on after it.
-        const OutgoingDatagram& head = list[start];
-        if (SendTo(head.data, head.length, head.address, head.port)) {
-            ++sent;
+        // The head message failed.  A system without segment offload says
+        // so once; from then on every datagram travels alone.  Either way
+        // the head's datagrams go one by one (which retries once after a
+        // pending ICMP report) and the batch goes on after them.
+        const int error = errno;
+        if (runCount[0] > 1 && (error == EIO || error == ENOPROTOOPT || error == EOPNOTSUPP)) {
+            mSegmentOffload = false;
         }
-        ++start;
+        for (int k = 0; k < runCount[0]; ++k) {
+            const OutgoingDatagram& d = list[start + k];
+            if (SendTo(d.data, d.length, d.address, d.port)) {
+                ++sent;
+            }
+        }
+        start += runCount[0];
     }
     return sent;
 }

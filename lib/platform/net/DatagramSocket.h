@@ -82,7 +82,8 @@ public:
 
     bool SendTo(const void* data, size_t length, uint32_t address, uint16_t port);
     // Sends the datagrams in order with as few system calls as the system
-    // allows; returns how many were sent.
+    // allows (runs of equal datagrams to one address as one offloaded
+    // piece where the system supports it); returns how many were sent.
     int SendBatch(const OutgoingDatagram* list, int count);
     ReceiveResult ReceiveFrom(void* buffer, size_t capacity);
     // Reads up to `count` waiting datagrams with one system call and returns
@@ -107,6 +108,8 @@ private:
     // A send met a pending ICMP report (taking the socket's error with it),
     // so the report waits in the error queue unannounced.
     bool mErrorQueued = false;
+    // Cleared once the system refuses segment offload.
+    bool mSegmentOffload = true;
 };
 
 }  // namespace platform::net
