@@ -143,11 +143,37 @@ TEST(DatagramSocketTest, BatchReadsKeepOrderAndReportWhatSingleReadsDo) {
     EXPECT_EQ(b.ReceiveBatch(list, 8), 0);
 }
 
+// Reads `count` datagrams in batches of at most two, as a coalescing
+// socket hands them out: the rest of a run read waits, and the socket says
+// so when asked whether anything waits.
+std::vector<std::vector<uint8_t>> ReadInPairs(DatagramSocket& socket, size_t count) {
+    std::vector<std::vector<uint8_t>> got;
+    uint8_t buffers[2][2048];
+    while (got.size() < count) {
+        if (socket.WaitReadable(2000) != platform::net::WaitResult::Ready) {
+            break;
+        }
+        platform::net::IncomingDatagram list[2] = {{buffers[0], sizeof(buffers[0]), {}},
+                                                   {buffers[1], sizeof(buffers[1]), {}}};
+        const int n = socket.ReceiveBatch(list, 2);
+        for (int i = 0; i < n; ++i) {
+            const ReceiveResult& r = list[i].result;
+            if (r.status != ReceiveStatus::Datagram) {
+                got.push_back({0xEE});  // not a datagram: never equal to one sent
+                continue;
+            }
+            got.emplace_back(buffers[i], buffers[i] + r.length);
+        }
+    }
+    return got;
+}
+
 // A batch send puts exactly its datagrams on the wire, in order per
 // receiver, whatever runs of equal lengths the system may send as one
 // offloaded piece: a shorter datagram ends a run, a longer one, another
 // receiver or the 64-segment limit starts a new one, and datagrams over an
-// Ethernet payload travel alone.
+// Ethernet payload travel alone.  A receiver that takes runs coalesced
+// (the second) reads back the same datagrams.
 TEST(DatagramSocketTest, BatchSendsArriveAsTheSameDatagramsInOrder) {
     DatagramSocket a;
     DatagramSocket b;
@@ -157,6 +183,7 @@ TEST(DatagramSocketTest, BatchSendsArriveAsTheSameDatagramsInOrder) {
         ASSERT_TRUE(s->Bind(platform::net::LoopbackAddress(), 0));
         ASSERT_TRUE(s->SetReceiveBufferBytes(1 << 20));
     }
+    const bool coalescing = c.EnableCoalescedReads();
     struct Case {
         const char* name;
         std::vector<size_t> lengths;
@@ -164,9 +191,10 @@ TEST(DatagramSocketTest, BatchSendsArriveAsTheSameDatagramsInOrder) {
     };
     const std::vector<Case> cases = {
         {"fragments", {496, 496, 54, 496, 496, 54, 496}, {0}},
+        {"fragments coalesced", {496, 496, 54, 496, 496, 54, 496}, {1}},
         {"longer after shorter", {100, 200, 100, 100, 300}, {0}},
         {"two receivers", {300, 300, 300, 300, 20, 300}, {0, 0, 1, 1, 0, 1}},
-        {"over 64 segments", std::vector<size_t>(70, 400), {0}},
+        {"over 64 segments", std::vector<size_t>(70, 400), {1}},
         {"over an Ethernet payload", {1473, 1473, 2000, 10}, {0}},
         {"single", {7}, {1}},
     };
@@ -191,7 +219,12 @@ TEST(DatagramSocketTest, BatchSendsArriveAsTheSameDatagramsInOrder) {
         ASSERT_EQ(a.SendBatch(list.data(), static_cast<int>(list.size())),
                   static_cast<int>(list.size()))
             << test.name;
-        for (int to = 0; to < 2; ++to) {
+        if (coalescing) {
+            EXPECT_EQ(ReadInPairs(c, expected[1].size()), expected[1]) << test.name;
+            uint8_t spare[16];
+            EXPECT_EQ(c.ReceiveFrom(spare, sizeof(spare)).status, ReceiveStatus::Empty);
+        }
+        for (int to = 0; to < (coalescing ? 1 : 2); ++to) {
             DatagramSocket& receiver = to == 0 ? b : c;
             for (size_t i = 0; i < expected[static_cast<size_t>(to)].size(); ++i) {
                 std::vector<uint8_t> buffer(4096);

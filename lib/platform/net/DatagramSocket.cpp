@@ -101,6 +101,27 @@ void DatagramSocket::Close() {
         mFd = -1;
     }
     mErrorQueued = false;
+    mCoalescing = false;
+    mRuns.clear();
+    mNextRun = 0;
+}
+
+namespace {
+
+// Coalesced reads: slots of the largest UDP payload, a few per system call.
+constexpr size_t kRunSlotBytes = 65536;
+constexpr int kRunSlots = 4;
+
+}  // namespace
+
+bool DatagramSocket::EnableCoalescedReads() {
+    int on = 1;
+    if (mFd < 0 || setsockopt(mFd, SOL_UDP, UDP_GRO, &on, sizeof(on)) != 0) {
+        return false;
+    }
+    mRunSlots.resize(kRunSlotBytes * kRunSlots);
+    mCoalescing = true;
+    return true;
 }
 
 bool DatagramSocket::SetSendBufferBytes(int bytes) {
@@ -277,6 +298,10 @@ int DatagramSocket::SendBatch(const OutgoingDatagram* list, int count) {
 }
 
 ReceiveResult DatagramSocket::ReceiveFrom(void* buffer, size_t capacity) {
+    if (mCoalescing) {
+        IncomingDatagram one{buffer, capacity, {}};
+        return ReceiveCoalesced(&one, 1) == 1 ? one.result : ReceiveResult{};
+    }
     ReceiveResult result;
     sockaddr_in sa{};
     iovec iov{buffer, capacity};
@@ -326,6 +351,105 @@ ReceiveResult DatagramSocket::FailedReceive(int error) {
 }
 
 int DatagramSocket::ReceiveBatch(IncomingDatagram* list, int count) {
+    return mCoalescing ? ReceiveCoalesced(list, count) : ReceiveSeparate(list, count);
+}
+
+int DatagramSocket::HandOutRuns(IncomingDatagram* list, int count) {
+    int filled = 0;
+    while (filled < count && HasRunsLeft()) {
+        Run& run = mRuns[mNextRun];
+        ReceiveResult& result = list[filled].result;
+        result.address = run.address;
+        result.port = run.port;
+        if (run.segment == 0) {
+            result.status = ReceiveStatus::Truncated;
+            result.length = static_cast<int>(run.length);
+            ++mNextRun;
+            ++filled;
+            continue;
+        }
+        const size_t length = std::min(run.segment, run.length - run.offset);
+        result.length = static_cast<int>(length);
+        if (length > list[filled].capacity) {
+            result.status = ReceiveStatus::Truncated;
+        } else {
+            result.status = ReceiveStatus::Datagram;
+            if (length > 0) {
+                std::memcpy(list[filled].buffer, &mRunSlots[run.slot * kRunSlotBytes + run.offset],
+                            length);
+            }
+        }
+        run.offset += length;
+        if (run.offset >= run.length) {
+            ++mNextRun;
+        }
+        ++filled;
+    }
+    return filled;
+}
+
+int DatagramSocket::ReceiveCoalesced(IncomingDatagram* list, int count) {
+    if (count <= 0) {
+        return 0;
+    }
+    int filled = HandOutRuns(list, count);
+    if (filled == count || HasRunsLeft()) {
+        return filled;
+    }
+    mRuns.clear();
+    mNextRun = 0;
+    mmsghdr messages[kRunSlots];
+    sockaddr_in addresses[kRunSlots];
+    iovec pieces[kRunSlots];
+    alignas(cmsghdr) char controls[kRunSlots][CMSG_SPACE(sizeof(int))];
+    for (int i = 0; i < kRunSlots; ++i) {
+        addresses[i] = sockaddr_in{};
+        pieces[i] = iovec{&mRunSlots[static_cast<size_t>(i) * kRunSlotBytes], kRunSlotBytes};
+        messages[i] = mmsghdr{};
+        messages[i].msg_hdr.msg_name = &addresses[i];
+        messages[i].msg_hdr.msg_namelen = sizeof(addresses[i]);
+        messages[i].msg_hdr.msg_iov = &pieces[i];
+        messages[i].msg_hdr.msg_iovlen = 1;
+        messages[i].msg_hdr.msg_control = controls[i];
+        messages[i].msg_hdr.msg_controllen = sizeof(controls[i]);
+    }
+    const int n = recvmmsg(mFd, messages, kRunSlots, MSG_TRUNC, nullptr);
+    if (n <= 0) {
+        if (filled > 0) {
+            return filled;
+        }
+        list[0].result = FailedReceive(n < 0 ? errno : EAGAIN);
+        return list[0].result.status == ReceiveStatus::Empty ? 0 : 1;
+    }
+    for (int i = 0; i < n; ++i) {
+        msghdr& header = messages[i].msg_hdr;
+        Run run{static_cast<size_t>(i),       0,
+                messages[i].msg_len,          messages[i].msg_len,
+                addresses[i].sin_addr.s_addr, ntohs(addresses[i].sin_port)};
+        if ((header.msg_flags & MSG_TRUNC) != 0 || run.length > kRunSlotBytes) {
+            run.segment = 0;
+        } else {
+            // A run keeps the size of its datagrams (all but the last) in a
+            // control message; a lone datagram comes without one.
+            for (cmsghdr* c = CMSG_FIRSTHDR(&header); c != nullptr; c = CMSG_NXTHDR(&header, c)) {
+                if (c->cmsg_level == SOL_UDP && c->cmsg_type == UDP_GRO) {
+                    int segment = 0;
+                    std::memcpy(&segment, CMSG_DATA(c), sizeof(segment));
+                    if (segment > 0) {
+                        run.segment = static_cast<size_t>(segment);
+                    }
+                }
+            }
+            if (run.length == 0) {
+                run.segment = 1;  // an empty datagram is handed out once
+            }
+        }
+        mRuns.push_back(run);
+    }
+    return filled + HandOutRuns(list + filled, count - filled);
+}
+
+int DatagramSocket::ReceiveSeparate(IncomingDatagram* list, int count) {
     constexpr int kMost = 64;
     count = std::min(count, kMost);
     if (count <= 0) {
@@ -367,6 +491,9 @@ WaitResult DatagramSocket::WaitReadable(int timeoutMs) const {
     if (mFd < 0) {
         return WaitResult::Error;
     }
+    if (HasRunsLeft()) {
+        return WaitResult::Ready;  // datagrams read already wait to be handed out
+    }
     pollfd entry{mFd, POLLIN, 0};
     const int n = poll(&entry, 1, timeoutMs < 0 ? 0 : timeoutMs);
     if (n < 0) {
@@ -386,6 +513,9 @@ WaitResult DatagramSocket::WaitAnyReadable(const DatagramSocket* const* sockets,
     int n = 0;
     for (int i = 0; i < count && n < kMost; ++i) {
         if (sockets[i] != nullptr && sockets[i]->mFd >= 0) {
+            if (sockets[i]->HasRunsLeft()) {
+                return WaitResult::Ready;
+            }
             entries[n++] = pollfd{sockets[i]->mFd, POLLIN, 0};
         }
     }

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform::net {
 
@@ -70,6 +71,11 @@ public:
     void Close();
     bool IsOpen() const { return mFd >= 0; }
 
+    // Lets the system hand over a run of datagrams that a peer sent as one
+    // offloaded piece (see SendBatch) as one buffer; the reads below cut it
+    // back into the same datagrams, so callers see no difference.  Saves the
+    // system the work of splitting the run.  False when the system cannot.
+    bool EnableCoalescedReads();
     bool SetSendBufferBytes(int bytes);
     bool SetReceiveBufferBytes(int bytes);
     // IP time-to-live of outgoing datagrams; -1 when it cannot be read.
@@ -101,6 +107,11 @@ public:
 
 private:
     ReceiveResult ReadErrorQueue();
+    int ReceiveSeparate(IncomingDatagram* list, int count);
+    int ReceiveCoalesced(IncomingDatagram* list, int count);
+    // Hands out the datagrams of the runs read but not yet handed out.
+    int HandOutRuns(IncomingDatagram* list, int count);
+    bool HasRunsLeft() const { return mNextRun < mRuns.size(); }
     // The result of a read that failed with `error`.
     ReceiveResult FailedReceive(int error);
 
@@ -110,6 +121,20 @@ private:
     bool mErrorQueued = false;
     // Cleared once the system refuses segment offload.
     bool mSegmentOffload = true;
+    // Coalesced reads: the slots runs are read into, and the runs read (each
+    // a slot's bytes, the size of its datagrams, where the next one starts).
+    struct Run {
+        size_t slot;
+        size_t offset;
+        size_t length;
+        size_t segment;  // 0: one datagram too large for a slot
+        uint32_t address;
+        uint16_t port;
+    };
+    bool mCoalescing = false;
+    std::vector<uint8_t> mRunSlots;
+    std::vector<Run> mRuns;
+    size_t mNextRun = 0;
 };
 
 }  // namespace platform::net
