@@ -36,6 +36,13 @@ protected:
         ASSERT_EQ(game->GetLoadMapRequest(), nullptr);
     }
 
+    // The player on an avatar of the test records.
+    Avatar* MakeAvatarPlayer(uint16_t guid) {
+        objects.Initialize();
+        objects.AddRecords({gametest::AvatarRecord()});
+        return MakePlayer(guid);
+    }
+
     std::unique_ptr<platform::sound::NullAudioDevice> MakeDevice() {
         auto made = std::make_unique<platform::sound::NullAudioDevice>();
         device = made.get();
@@ -110,10 +117,11 @@ TEST_F(KorvaneGameZoneTest, EnteringAZoneStartsItsMusic) {
 // audible once the player is in the zone, muted again while the player's
 // avatar keeps its sound off.
 TEST_F(KorvaneGameZoneTest, TheSessionsMuteReachesTheSoundSystem) {
-    Avatar* avatar = MakePlayer(10);
     ASSERT_TRUE(game->RequestLoadMap("testmap", "z1", 40000, 100, 1, -1));
     game->Update(0.01f);
     EXPECT_NE(sound.GetFlags() & SoundSystem::kMuted, 0u);
+    // The server makes the player's avatar while the map loads.
+    Avatar* avatar = MakeAvatarPlayer(10);
     host.mapLoaded = true;
     for (int frame = 0; frame < 6 && game->GetLoadMapRequest() != nullptr; ++frame) {
         game->Update(0.01f);
@@ -129,8 +137,12 @@ TEST_F(KorvaneGameZoneTest, TheSessionsMuteReachesTheSoundSystem) {
 TEST_F(KorvaneGameZoneTest, TheHelpOptionStartsAndStopsTheWatcher) {
     game->SetHelpWatcher(true);
     EXPECT_TRUE(host.helpWatchers.empty()) << "no avatar yet";
-    Avatar* avatar = MakePlayer(10);
-    LoadOffline("testmap", "z1");
+    ASSERT_TRUE(game->RequestLoadMap("testmap", "z1", 40000, 100, 1, -1));
+    Avatar* avatar = MakeAvatarPlayer(10);
+    host.mapLoaded = true;
+    for (int frame = 0; frame < 6 && game->GetLoadMapRequest() != nullptr; ++frame) {
+        game->Update(0.01f);
+    }
     ASSERT_EQ(host.helpWatchers, std::vector<GameObject*>{avatar});
     game->SetHelpWatcher(true);
     EXPECT_EQ(host.helpWatchers.size(), 1u) << "already running";
