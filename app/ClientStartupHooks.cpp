@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "FrameJournal.h"
 #include "LoginRoad.h"
 #include "ProgramClient.h"
 #include "ProgramOptionsHost.h"
@@ -130,6 +131,7 @@ void ClientStartupHooks::RunShell() {
     mOptionsHost = std::make_unique<ProgramOptionsHost>();
     Services::Register<OptionsHost>(mOptionsHost.get());
     (void)::Settings::GetInstance();
+    frame_journal::Note("options");
     mClient = std::make_unique<ProgramClient>(mEngine.get(), std::move(road));
     mOptionsHost->SetUIHost(&mClient->GetUIHost());
 
@@ -143,6 +145,9 @@ void ClientStartupHooks::RunShell() {
         const bool headless = HeadlessVideo();
         shell.SetPlatform(std::make_unique<platform::device::SdlAppWindow>(&input),
                           [headless]() -> std::unique_ptr<platform::device::Direct3D> {
+                              // The shell asks for the device once its
+                              // window exists.
+                              frame_journal::Note("window");
                               if (headless) {
                                   return std::make_unique<platform::device::RecordingDirect3D>();
                               }

@@ -14,6 +14,12 @@ void ProgramOptionsHost::SetNameDisplayType(int32_t type) {
     }
 }
 
+void ProgramOptionsHost::SetHelpWatcher(bool on) {
+    if (KorvaneGame* game = KorvaneGame::GetCurrent()) {
+        game->SetHelpWatcher(on);
+    }
+}
+
 void ProgramOptionsHost::ApplyGamma() {
     engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
     if (engine == nullptr) {

@@ -5,13 +5,15 @@ class KorvaneUIHost;
 
 // The options' reach into the program beyond the sound pieces: the engine's
 // gamma, the window shell's display mode, the UI module's layout, the game's
-// name display, the requirement checks' machine class and engine presets.
+// name display and help watcher, the requirement checks' machine class and
+// engine presets.
 class ProgramOptionsHost final : public LiveOptionsHost {
 public:
     // The UI module joins once it exists; until then nothing is laid out.
     void SetUIHost(KorvaneUIHost* ui) { mUI = ui; }
 
     void SetNameDisplayType(int32_t type) override;
+    void SetHelpWatcher(bool on) override;
     void ApplyGamma() override;
     void SetDisplayMode(int32_t width, int32_t height, bool fullScreen,
                         int32_t backBuffers) override;

@@ -8,12 +8,15 @@ class ProgramClient;
 // The client UI module's sessions as the program runs them: the program's
 // own turn (the login road) comes with the servers' pump, and its look after
 // the world pass (a requested screenshot) with the world draw, so the whole
-// frame stays in the module's driver.
+// frame stays in the module's driver.  Each step notes itself in the frame
+// journal.
 class ProgramSessions final : public ClientSessions {
 public:
     explicit ProgramSessions(ProgramClient& client) : mClient(client) {}
 
     void Pump(uint32_t milliseconds) override;
+    void ProcessKeyMap(KeyMapManager& keys) override;
+    void UpdateGame(float dt) override;
     bool DrawWorld(float dt) override;
 
 private:

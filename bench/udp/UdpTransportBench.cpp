@@ -170,7 +170,9 @@ BENCHMARK(BM_LossyReliable)->Args({1024, 100})->Args({1024, 5000})->MinTime(10)-
 // A burst of reliable messages after an idle spell, as the client runs: both
 // ends are serviced (as the frame loop does) through 30 ms of silence, in
 // which the channel drains and its window returns to the initial window;
-// then the burst is sent and the time until the last message arrived counts.
+// then the burst is sent inside one frame step, as the client's game sends
+// (what a step sends leaves together at its end, ClientSessions), and the
+// time until the last message arrived counts.
 // Arguments: burst bytes, message bytes.
 void RunBurstAfterIdle(benchmark::State& state, udpbench::BenchPair& pair) {
     const int total = static_cast<int>(state.range(0));
@@ -184,7 +186,15 @@ void RunBurstAfterIdle(benchmark::State& state, udpbench::BenchPair& pair) {
             pair.Pump();
         }
         const auto start = std::chrono::steady_clock::now();
-        sent = SendBurst(pair, payload, count, sent);
+        pair.client->HoldSends();
+        for (int i = 0; i < count; ++i) {
+            pair.connection->Send(4, payload.data(), size);
+        }
+        pair.client->ReleaseSends();
+        sent += static_cast<uint64_t>(count);
+        while (pair.Received() < sent) {
+            pair.Pump();
+        }
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
@@ -209,7 +219,8 @@ void BM_BurstAfterIdleNoFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_BurstAfterIdleNoFloor)->Args({17408, 1024})->Iterations(200)->UseManualTime();
 
-// A zone entry as it happens: after 30 ms of silence the client asks, and the
+// A zone entry as it happens: after 30 ms of silence the client asks (a
+// message of its own, which leaves at once), and the
 // server answers inside its service with the burst (17 messages of 1 KiB);
 // the time from the request until the last reply arrived counts.  Both ends
 // run the client's settings.
@@ -258,7 +269,7 @@ int main(int argc, char** argv) {
             {"burst 17 KiB after 30 ms idle (time)",
              "BM_BurstAfterIdleAsClient/17408/1024/iterations:200/manual_time",
              "BM_EnetBurstAfterIdle/17408/1024/iterations:200/manual_time", "", false,
-             client + "; 17 messages of 1 KiB"},
+             client + "; 17 messages of 1 KiB sent in one frame step"},
             {"17 KiB reply to a request after 30 ms idle (time)",
              "BM_ReplyBurstAfterIdleAsClient/17408/1024/iterations:200/manual_time",
              "BM_EnetReplyBurstAfterIdle/17408/1024/iterations:200/manual_time", "", false,

@@ -194,6 +194,9 @@ void UdpManager::OpenSocket(uint16_t port) {
     }
     mSocket.SetSendBufferBytes(SocketBufferBytes(mParams.socketSendBufferBytes, false));
     mSocket.SetReceiveBufferBytes(SocketBufferBytes(mParams.socketReceiveBufferBytes, true));
+    // Runs of datagrams a peer sent as one offloaded piece arrive as one
+    // buffer (where the system allows), cut back into datagrams on reading.
+    (void)mSocket.EnableCoalescedReads();
     const int ttl = mSocket.GetTimeToLive();
     mDefaultTtl = ttl > 0 ? ttl : 32;
     uint32_t address = 0;

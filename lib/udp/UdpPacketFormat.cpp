@@ -2,6 +2,8 @@
 
 #include "core/FileLocal.h"
 
+#include <zlib.h>
+
 #include <array>
 #include <cstring>
 
@@ -49,23 +51,6 @@ int ReadCompactNumber(const uint8_t* buffer, int available, uint32_t* value) {
 namespace {
 namespace FILE_LOCAL {
 
-std::array<uint32_t, 256> MakeCrcTable() {
-    std::array<uint32_t, 256> table{};
-    for (uint32_t i = 0; i < 256; ++i) {
-        uint32_t c = i;
-        for (int k = 0; k < 8; ++k) {
-            c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        }
-        table[i] = c;
-    }
-    return table;
-}
-
-const std::array<uint32_t, 256>& CrcTable() {
-    static const std::array<uint32_t, 256> table = MakeCrcTable();
-    return table;
-}
-
 inline uint32_t LoadWord(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
            (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
@@ -82,15 +67,17 @@ inline void StoreWord(uint8_t* p, uint32_t v) {
 }  // namespace
 
 uint32_t ChecksumOf(const uint8_t* data, int length, uint32_t seed) {
-    const auto& table = FILE_LOCAL::CrcTable();
-    uint32_t crc = 0xFFFFFFFFu;
-    for (int i = 0; i < 4; ++i) {
-        crc = table[(crc ^ (seed >> (8 * i))) & 0xFF] ^ (crc >> 8);
+    // zlib's CRC-32 is the same function, computed several bytes at a time:
+    // every datagram is summed once on each side, so a byte-at-a-time table
+    // walk cost a fifth of a burst's time on loopback.
+    const uint8_t seedBytes[4] = {static_cast<uint8_t>(seed), static_cast<uint8_t>(seed >> 8),
+                                  static_cast<uint8_t>(seed >> 16),
+                                  static_cast<uint8_t>(seed >> 24)};
+    uLong crc = crc32(0L, seedBytes, 4);
+    if (length > 0) {
+        crc = crc32(crc, data, static_cast<uInt>(length));
     }
-    for (int i = 0; i < length; ++i) {
-        crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-    }
-    return ~crc;
+    return static_cast<uint32_t>(crc);
 }
 
 void XorChainEncode(uint8_t* dest, const uint8_t* source, int length, uint32_t seed) {

@@ -143,4 +143,102 @@ TEST(DatagramSocketTest, BatchReadsKeepOrderAndReportWhatSingleReadsDo) {
     EXPECT_EQ(b.ReceiveBatch(list, 8), 0);
 }
 
+// Reads `count` datagrams in batches of at most two, as a coalescing
+// socket hands them out: the rest of a run read waits, and the socket says
+// so when asked whether anything waits.
+std::vector<std::vector<uint8_t>> ReadInPairs(DatagramSocket& socket, size_t count) {
+    std::vector<std::vector<uint8_t>> got;
+    uint8_t buffers[2][2048];
+    while (got.size() < count) {
+        if (socket.WaitReadable(2000) != platform::net::WaitResult::Ready) {
+            break;
+        }
+        platform::net::IncomingDatagram list[2] = {{buffers[0], sizeof(buffers[0]), {}},
+                                                   {buffers[1], sizeof(buffers[1]), {}}};
+        const int n = socket.ReceiveBatch(list, 2);
+        for (int i = 0; i < n; ++i) {
+            const ReceiveResult& r = list[i].result;
+            if (r.status != ReceiveStatus::Datagram) {
+                got.push_back({0xEE});  // not a datagram: never equal to one sent
+                continue;
+            }
+            got.emplace_back(buffers[i], buffers[i] + r.length);
+        }
+    }
+    return got;
+}
+
+// A batch send puts exactly its datagrams on the wire, in order per
+// receiver, whatever runs of equal lengths the system may send as one
+// offloaded piece: a shorter datagram ends a run, a longer one, another
+// receiver or the 64-segment limit starts a new one, and datagrams over an
+// Ethernet payload travel alone.  A receiver that takes runs coalesced
+// (the second) reads back the same datagrams.
+TEST(DatagramSocketTest, BatchSendsArriveAsTheSameDatagramsInOrder) {
+    DatagramSocket a;
+    DatagramSocket b;
+    DatagramSocket c;
+    for (DatagramSocket* s : {&a, &b, &c}) {
+        ASSERT_TRUE(s->Open());
+        ASSERT_TRUE(s->Bind(platform::net::LoopbackAddress(), 0));
+        ASSERT_TRUE(s->SetReceiveBufferBytes(1 << 20));
+    }
+    const bool coalescing = c.EnableCoalescedReads();
+    struct Case {
+        const char* name;
+        std::vector<size_t> lengths;
+        std::vector<int> receivers;  // 0 = b, 1 = c; repeats when shorter
+    };
+    const std::vector<Case> cases = {
+        {"fragments", {496, 496, 54, 496, 496, 54, 496}, {0}},
+        {"fragments coalesced", {496, 496, 54, 496, 496, 54, 496}, {1}},
+        {"longer after shorter", {100, 200, 100, 100, 300}, {0}},
+        {"two receivers", {300, 300, 300, 300, 20, 300}, {0, 0, 1, 1, 0, 1}},
+        {"over 64 segments", std::vector<size_t>(70, 400), {1}},
+        {"over an Ethernet payload", {1473, 1473, 2000, 10}, {0}},
+        {"single", {7}, {1}},
+    };
+    for (const Case& test : cases) {
+        std::vector<std::vector<uint8_t>> bytes;
+        std::vector<platform::net::OutgoingDatagram> list;
+        std::vector<std::vector<std::vector<uint8_t>>> expected(2);
+        for (size_t i = 0; i < test.lengths.size(); ++i) {
+            std::vector<uint8_t> d(test.lengths[i]);
+            for (size_t k = 0; k < d.size(); ++k) {
+                d[k] = static_cast<uint8_t>(i * 31 + k);
+            }
+            const int to = test.receivers[i % test.receivers.size()];
+            expected[static_cast<size_t>(to)].push_back(d);
+            bytes.push_back(std::move(d));
+        }
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            const int to = test.receivers[i % test.receivers.size()];
+            list.push_back({bytes[i].data(), bytes[i].size(), platform::net::LoopbackAddress(),
+                            (to == 0 ? b : c).LocalPort()});
+        }
+        ASSERT_EQ(a.SendBatch(list.data(), static_cast<int>(list.size())),
+                  static_cast<int>(list.size()))
+            << test.name;
+        if (coalescing) {
+            EXPECT_EQ(ReadInPairs(c, expected[1].size()), expected[1]) << test.name;
+            uint8_t spare[16];
+            EXPECT_EQ(c.ReceiveFrom(spare, sizeof(spare)).status, ReceiveStatus::Empty);
+        }
+        for (int to = 0; to < (coalescing ? 1 : 2); ++to) {
+            DatagramSocket& receiver = to == 0 ? b : c;
+            for (size_t i = 0; i < expected[static_cast<size_t>(to)].size(); ++i) {
+                std::vector<uint8_t> buffer(4096);
+                const ReceiveResult r = WaitFor(receiver, buffer.data(), buffer.size());
+                ASSERT_EQ(r.status, ReceiveStatus::Datagram) << test.name << " " << i;
+                buffer.resize(static_cast<size_t>(r.length));
+                EXPECT_EQ(buffer, expected[static_cast<size_t>(to)][i]) << test.name << " " << i;
+                EXPECT_EQ(r.port, a.LocalPort());
+            }
+            uint8_t spare[16];
+            EXPECT_EQ(receiver.ReceiveFrom(spare, sizeof(spare)).status, ReceiveStatus::Empty)
+                << test.name;
+        }
+    }
+}
+
 }  // namespace

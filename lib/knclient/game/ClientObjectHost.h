@@ -16,6 +16,8 @@ class NetMessage;
 class Projectile;
 class ServerVehicleOverrideMsg;
 class DroppodFreefallingMessage;
+class FrameVehicleStateMessage;
+class VehicleStateMessage;
 class Weapon;
 
 // The client avatar's current timed action: kind 1 hack, 2 repair or heal;
@@ -734,6 +736,20 @@ public:
         (void)aircraft;
         return 0;
     }
+    // The driver's upstream report of its vehicle: the client vehicle puts
+    // in its own part (a vehicle's state index, its four wheel bits 1, 2, 4,
+    // 8, cloak and flight state; a battle frame's flight state, shield and
+    // stance bits and speed) over the motion and the neutral values the
+    // session set: state index -1, no bits, the shared object's cloak, the
+    // flight state above, speed 0.
+    virtual void FillStateReport(GameObject& vehicle, VehicleStateMessage& message) {
+        (void)vehicle, (void)message;
+    }
+    virtual void FillStateReport(GameObject& frame, FrameVehicleStateMessage& message) {
+        (void)frame, (void)message;
+    }
+    // The vehicle's count of changes since its last report starts again.
+    virtual void ClearChangeCounter(GameObject& vehicle) { (void)vehicle; }
     // Whether the vehicle's access permissions keep the avatar from its
     // restricted equipment.
     virtual bool RefusesEquipmentAccess(GameObject& vehicle, GameObject& avatar) {

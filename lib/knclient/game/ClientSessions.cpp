@@ -7,7 +7,39 @@
 #include "knclient/options/Settings.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/session/LoginComm.h"
+#include "knclient/session/ServerConnection.h"
 #include "knobjects/shared/registry/GameObject.h"
+#include "udp/UdpManager.h"
+
+namespace {
+
+// What the game sends to the world server in one frame step leaves together
+// at the step's end, in one system call, instead of one call per message;
+// nothing waits past the step.  The manager is held by reference, so a
+// connection replaced inside the step still ends its hold.
+class StepSends {
+public:
+    explicit StepSends(KorvaneComm& world) {
+        if (ServerConnection* connection = world.GetConnection()) {
+            mManager = RefPtr<UdpManager>(connection->GetManager());
+        }
+        if (mManager) {
+            mManager->HoldSends();
+        }
+    }
+    ~StepSends() {
+        if (mManager) {
+            mManager->ReleaseSends();
+        }
+    }
+    StepSends(const StepSends&) = delete;
+    StepSends& operator=(const StepSends&) = delete;
+
+private:
+    RefPtr<UdpManager> mManager;
+};
+
+}  // namespace
 
 ClientSessions::ClientSessions()
     : mWorld(std::make_unique<KorvaneComm>()), mLogin(std::make_unique<LoginComm>(mWorld.get())) {}
@@ -26,6 +58,7 @@ void ClientSessions::Pump(uint32_t milliseconds) {
 }
 
 void ClientSessions::ProcessKeyMap(KeyMapManager& keys) {
+    const StepSends sends(*mWorld);
     if (KorvaneGame* game = KorvaneGame::GetCurrent()) {
         game->ProcessKeyMap(keys);
     }
@@ -57,6 +90,7 @@ void ClientSessions::UpdateWeather(float dt) {
 }
 
 void ClientSessions::UpdateGame(float dt) {
+    const StepSends sends(*mWorld);
     if (KorvaneEngine* front = KorvaneEngine::Instance()) {
         front->Update();
     }

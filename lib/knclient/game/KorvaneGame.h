@@ -151,10 +151,9 @@ public:
     }
     void SetHud(GameHudHost* hud) { mHud = hud; }
     void SetClientObjects(ClientObjectHost* clientObjects);
-    void SetSound(const GameSoundLinks& links) {
-        mSound = links;
-        WireClientObjects();
-    }
+    // The music starts its session state with the session: silent until
+    // the title intro (none without its file), then what the zone asks for.
+    void SetSound(const GameSoundLinks& links);
     // Creates the session's managers with what exists so far; the shared
     // objects' own defaults (standard ammunition, vehicle children) are the
     // server's to send, so they are switched off.  True when all were made.
@@ -289,6 +288,9 @@ public:
     int32_t GetNameDisplayMode() const { return mNameDisplayMode; }
     // The user's name display type: 0..2, anything else is 0.
     void SetNameDisplayMode(int32_t mode) { mNameDisplayMode = mode >= 0 && mode <= 2 ? mode : 0; }
+    // The user's first-time help switch: on starts the help watcher on the
+    // player's avatar (when there is one), off stops a running watcher.
+    void SetHelpWatcher(bool on);
     // The user options the actions change and the frame reads (null: none).
     void SetOptions(Settings* options) { mOptions = options; }
     int32_t GetUseMode() const { return mUseMode; }

@@ -42,6 +42,8 @@ constexpr int32_t kActionBarUse = 2;
 constexpr uint32_t kAvatarMuted = 24;          // state 0x1000000: sound stays muted
 constexpr uint32_t kAvatarKeepAliveOnly = 21;  // state 0x200000: on foot, no state report
 constexpr uint32_t kAvatarIndoors = 12;
+// A vehicle's state index when it follows no automatic-drive path.
+constexpr int32_t kNoStateIndex = -1;
 // Push-to-talk.
 constexpr int32_t kActionPushToTalk = 29;
 
@@ -180,6 +182,16 @@ void KorvaneGame::YieldNiceLevel() {
     if (milliseconds > 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
     }
+}
+
+void KorvaneGame::SetSound(const GameSoundLinks& links) {
+    mSound = links;
+    // A music manager stays silent until its session state starts, which
+    // the session's making does; one handed over later starts here.
+    if (mSound.music != nullptr && mSound.music->GetState() == MusicManager::kNotStarted) {
+        mSound.music->PlayTitleIntro();
+    }
+    WireClientObjects();
 }
 
 void KorvaneGame::SetSoundMuted(bool muted) {
@@ -418,6 +430,9 @@ void KorvaneGame::ReportSeat(Avatar& avatar, GameObject& container) {
             FILE_LOCAL::Pack(vehicle->GetPosition(), message.mPosition);
             FILE_LOCAL::Pack(vehicle->GetVelocity(), message.mVelocity);
             FILE_LOCAL::Pack(vehicle->GetOrientation(), message.mAngles);
+            if (mClientObjects != nullptr) {
+                mClientObjects->FillStateReport(*vehicle, message);
+            }
             mHost->SendUpstream(message);
         } else {
             VehicleStateMessage message;
@@ -425,7 +440,18 @@ void KorvaneGame::ReportSeat(Avatar& avatar, GameObject& container) {
             FILE_LOCAL::Pack(vehicle->GetPosition(), message.mPosition);
             FILE_LOCAL::Pack(vehicle->GetVelocity(), message.mVelocity);
             FILE_LOCAL::Pack(vehicle->GetOrientation(), message.mAngles);
+            // The state index travels plus one: -1 (no drive path) as 0.
+            message.mValue1 = static_cast<uint32_t>(FILE_LOCAL::kNoStateIndex);
+            message.mFlag2 = vehicle->IsCloaked() ? 1 : 0;
+            if (mClientObjects != nullptr) {
+                message.SetExtraValue(
+                    static_cast<uint32_t>(mClientObjects->GetFlightState(*vehicle)));
+                mClientObjects->FillStateReport(*vehicle, message);
+            }
             mHost->SendUpstream(message);
+        }
+        if (mClientObjects != nullptr) {
+            mClientObjects->ClearChangeCounter(*vehicle);
         }
     }
     std::vector<GameObject*> weapons;

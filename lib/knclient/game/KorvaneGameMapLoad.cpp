@@ -332,6 +332,21 @@ void KorvaneGame::LeaveWorld(bool quit, const std::string* key, const std::strin
     mStateBits.Clear(kBitTimedHelper);
 }
 
+void KorvaneGame::SetHelpWatcher(bool on) {
+    if (mHost == nullptr || on == mStateBits.Test(kBitTimedHelper)) {
+        return;
+    }
+    if (!on) {
+        mHost->StopHelpWatcher();
+        mStateBits.Clear(kBitTimedHelper);
+        return;
+    }
+    if (GameObject* avatar = GetPlayerAvatar()) {
+        mHost->StartHelpWatcher(mObjectManager, avatar);
+        mStateBits.Set(kBitTimedHelper);
+    }
+}
+
 void KorvaneGame::SwitchOnAutomaticImplants() {
     auto* avatar = PlayerAvatar();
     Implants* implants = avatar != nullptr ? avatar->GetImplants() : nullptr;

@@ -25,10 +25,12 @@ constexpr int kResendMaxMs = 1000;
 // No batch hold.  Pieces too small to travel alone (acknowledgements, the
 // tail fragment of a message, a short group of messages) still share a batch
 // within one service pass, and the acknowledgements of every datagram read in
-// one pass share one; the batch leaves at the end of that pass, and a send
-// made between passes leaves at once.  With a hold, each of those waits the
-// hold plus the service's rescheduling margin: every round of a window, and
-// the end of every burst, would cost that much.
+// one pass share one; the batch leaves at the end of that pass, and what the
+// game sends in one frame step leaves at the end of the step (ClientSessions).
+// With a hold, each of those waits the hold plus the service's rescheduling
+// margin: every round of a window, and the end of every burst, would cost
+// that much (a 17 KiB burst after an idle spell takes about 67 ms with the
+// 60 ms hold instead of well under 1 ms).
 constexpr int kBatchHoldMs = 0;
 
 inline UdpManagerParams Params(bool encrypted) {

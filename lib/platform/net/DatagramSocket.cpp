@@ -6,6 +6,7 @@
 #include <linux/errqueue.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <netinet/udp.h>
 #include <poll.h>
 #include <strings.h>
 #include <sys/socket.h>
@@ -100,6 +101,27 @@ void DatagramSocket::Close() {
         mFd = -1;
     }
     mErrorQueued = false;
+    mCoalescing = false;
+    mRuns.clear();
+    mNextRun = 0;
+}
+
+namespace {
+
+// Coalesced reads: slots of the largest UDP payload, a few per system call.
+constexpr size_t kRunSlotBytes = 65536;
+constexpr int kRunSlots = 4;
+
+}  // namespace
+
+bool DatagramSocket::EnableCoalescedReads() {
+    int on = 1;
+    if (mFd < 0 || setsockopt(mFd, SOL_UDP, UDP_GRO, &on, sizeof(on)) != 0) {
+        return false;
+    }
+    mRunSlots.resize(kRunSlotBytes * kRunSlots);
+    mCoalescing = true;
+    return true;
 }
 
 bool DatagramSocket::SetSendBufferBytes(int bytes) {
@@ -163,6 +185,44 @@ bool DatagramSocket::SendTo(const void* data, size_t length, uint32_t address, u
     return false;
 }
 
+namespace {
+
+// Segment offload: a run of datagrams to one address, all of one length but
+// the last (which may be shorter), goes down as one buffer that the system
+// cuts into those same datagrams.  The wire sees exactly the datagrams of the
+// list; the system builds, routes and (on loopback) delivers the run as one
+// piece instead of one per datagram.  Runs are kept within what every path
+// takes: at most 64 segments, segments no longer than an Ethernet payload
+// less the IP and UDP headers, and a whole run within one IP datagram.
+constexpr int kMostSegments = 64;
+constexpr size_t kMostSegmentBytes = 1472;
+constexpr size_t kMostRunBytes = 65000;
+
+// How many datagrams from `list[0]` form one run (at least 1).
+int RunLength(const OutgoingDatagram* list, int count) {
+    const OutgoingDatagram& head = list[0];
+    if (head.length == 0 || head.length > kMostSegmentBytes) {
+        return 1;
+    }
+    size_t total = head.length;
+    int n = 1;
+    while (n < count && n < kMostSegments) {
+        const OutgoingDatagram& next = list[n];
+        if (next.address != head.address || next.port != head.port || next.length == 0 ||
+            next.length > head.length || total + next.length > kMostRunBytes) {
+            break;
+        }
+        total += next.length;
+        ++n;
+        if (next.length < head.length) {
+            break;  // a shorter datagram can only end a run
+        }
+    }
+    return n;
+}
+
+}  // namespace
+
 int DatagramSocket::SendBatch(const OutgoingDatagram* list, int count) {
     if (count == 1) {
         // One datagram: the plain call does less work in the kernel.
@@ -172,40 +232,76 @@ int DatagramSocket::SendBatch(const OutgoingDatagram* list, int count) {
     mmsghdr messages[kMost];
     sockaddr_in addresses[kMost];
     iovec pieces[kMost];
+    int runStart[kMost];
+    int runCount[kMost];
+    alignas(cmsghdr) char controls[kMost][CMSG_SPACE(sizeof(uint16_t))];
     int sent = 0;
     for (int start = 0; start < count;) {
-        const int n = std::min(count - start, kMost);
-        for (int i = 0; i < n; ++i) {
-            const OutgoingDatagram& d = list[start + i];
-            addresses[i] = sockaddr_in{};
-            addresses[i].sin_family = AF_INET;
-            addresses[i].sin_addr.s_addr = d.address;
-            addresses[i].sin_port = htons(d.port);
-            pieces[i] = iovec{const_cast<void*>(d.data), d.length};
-            messages[i] = mmsghdr{};
-            messages[i].msg_hdr.msg_name = &addresses[i];
-            messages[i].msg_hdr.msg_namelen = sizeof(addresses[i]);
-            messages[i].msg_hdr.msg_iov = &pieces[i];
-            messages[i].msg_hdr.msg_iovlen = 1;
+        // Up to kMost datagrams in up to kMost messages, one per run.
+        const int window = std::min(count - start, kMost);
+        int messageCount = 0;
+        for (int i = 0; i < window;) {
+            const OutgoingDatagram* run = list + start + i;
+            const int n = mSegmentOffload ? RunLength(run, window - i) : 1;
+            for (int k = 0; k < n; ++k) {
+                pieces[i + k] = iovec{const_cast<void*>(run[k].data), run[k].length};
+            }
+            const int m = messageCount++;
+            runStart[m] = start + i;
+            runCount[m] = n;
+            addresses[m] = sockaddr_in{};
+            addresses[m].sin_family = AF_INET;
+            addresses[m].sin_addr.s_addr = run->address;
+            addresses[m].sin_port = htons(run->port);
+            messages[m] = mmsghdr{};
+            messages[m].msg_hdr.msg_name = &addresses[m];
+            messages[m].msg_hdr.msg_namelen = sizeof(addresses[m]);
+            messages[m].msg_hdr.msg_iov = &pieces[i];
+            messages[m].msg_hdr.msg_iovlen = static_cast<size_t>(n);
+            if (n > 1) {
+                messages[m].msg_hdr.msg_control = controls[m];
+                messages[m].msg_hdr.msg_controllen = sizeof(controls[m]);
+                cmsghdr* control = CMSG_FIRSTHDR(&messages[m].msg_hdr);
+                control->cmsg_level = SOL_UDP;
+                control->cmsg_type = UDP_SEGMENT;
+                control->cmsg_len = CMSG_LEN(sizeof(uint16_t));
+                const auto segment = static_cast<uint16_t>(run->length);
+                std::memcpy(CMSG_DATA(control), &segment, sizeof(segment));
+            }
+            i += n;
         }
-        const int r = sendmmsg(mFd, messages, static_cast<unsigned>(n), MSG_NOSIGNAL);
+        const int r = sendmmsg(mFd, messages, static_cast<unsigned>(messageCount), MSG_NOSIGNAL);
         if (r > 0) {
-            sent += r;
-            start += r;
+            for (int m = 0; m < r; ++m) {
+                sent += runCount[m];
+            }
+            start = runStart[r - 1] + runCount[r - 1];
             continue;
         }
-        // The head datagram failed: send it on its own (which retries once
-        // after a pending ICMP report) and go on after it.
-        const OutgoingDatagram& head = list[start];
-        if (SendTo(head.data, head.length, head.address, head.port)) {
-            ++sent;
+        // The head message failed.  A system without segment offload says
+        // so once; from then on every datagram travels alone.  Either way
+        // the head's datagrams go one by one (which retries once after a
+        // pending ICMP report) and the batch goes on after them.
+        const int error = errno;
+        if (runCount[0] > 1 && (error == EIO || error == ENOPROTOOPT || error == EOPNOTSUPP)) {
+            mSegmentOffload = false;
         }
-        ++start;
+        for (int k = 0; k < runCount[0]; ++k) {
+            const OutgoingDatagram& d = list[start + k];
+            if (SendTo(d.data, d.length, d.address, d.port)) {
+                ++sent;
+            }
+        }
+        start += runCount[0];
     }
     return sent;
 }
 
 ReceiveResult DatagramSocket::ReceiveFrom(void* buffer, size_t capacity) {
+    if (mCoalescing) {
+        IncomingDatagram one{buffer, capacity, {}};
+        return ReceiveCoalesced(&one, 1) == 1 ? one.result : ReceiveResult{};
+    }
     ReceiveResult result;
     sockaddr_in sa{};
     iovec iov{buffer, capacity};
@@ -255,6 +351,105 @@ ReceiveResult DatagramSocket::FailedReceive(int error) {
 }
 
 int DatagramSocket::ReceiveBatch(IncomingDatagram* list, int count) {
+    return mCoalescing ? ReceiveCoalesced(list, count) : ReceiveSeparate(list, count);
+}
+
+int DatagramSocket::HandOutRuns(IncomingDatagram* list, int count) {
+    int filled = 0;
+    while (filled < count && HasRunsLeft()) {
+        Run& run = mRuns[mNextRun];
+        ReceiveResult& result = list[filled].result;
+        result.address = run.address;
+        result.port = run.port;
+        if (run.segment == 0) {
+            result.status = ReceiveStatus::Truncated;
+            result.length = static_cast<int>(run.length);
+            ++mNextRun;
+            ++filled;
+            continue;
+        }
+        const size_t length = std::min(run.segment, run.length - run.offset);
+        result.length = static_cast<int>(length);
+        if (length > list[filled].capacity) {
+            result.status = ReceiveStatus::Truncated;
+        } else {
+            result.status = ReceiveStatus::Datagram;
+            if (length > 0) {
+                std::memcpy(list[filled].buffer, &mRunSlots[run.slot * kRunSlotBytes + run.offset],
+                            length);
+            }
+        }
+        run.offset += length;
+        if (run.offset >= run.length) {
+            ++mNextRun;
+        }
+        ++filled;
+    }
+    return filled;
+}
+
+int DatagramSocket::ReceiveCoalesced(IncomingDatagram* list, int count) {
+    if (count <= 0) {
+        return 0;
+    }
+    int filled = HandOutRuns(list, count);
+    if (filled == count || HasRunsLeft()) {
+        return filled;
+    }
+    mRuns.clear();
+    mNextRun = 0;
+    mmsghdr messages[kRunSlots];
+    sockaddr_in addresses[kRunSlots];
+    iovec pieces[kRunSlots];
+    alignas(cmsghdr) char controls[kRunSlots][CMSG_SPACE(sizeof(int))];
+    for (int i = 0; i < kRunSlots; ++i) {
+        addresses[i] = sockaddr_in{};
+        pieces[i] = iovec{&mRunSlots[static_cast<size_t>(i) * kRunSlotBytes], kRunSlotBytes};
+        messages[i] = mmsghdr{};
+        messages[i].msg_hdr.msg_name = &addresses[i];
+        messages[i].msg_hdr.msg_namelen = sizeof(addresses[i]);
+        messages[i].msg_hdr.msg_iov = &pieces[i];
+        messages[i].msg_hdr.msg_iovlen = 1;
+        messages[i].msg_hdr.msg_control = controls[i];
+        messages[i].msg_hdr.msg_controllen = sizeof(controls[i]);
+    }
+    const int n = recvmmsg(mFd, messages, kRunSlots, MSG_TRUNC, nullptr);
+    if (n <= 0) {
+        if (filled > 0) {
+            return filled;
+        }
+        list[0].result = FailedReceive(n < 0 ? errno : EAGAIN);
+        return list[0].result.status == ReceiveStatus::Empty ? 0 : 1;
+    }
+    for (int i = 0; i < n; ++i) {
+        msghdr& header = messages[i].msg_hdr;
+        Run run{static_cast<size_t>(i),       0,
+                messages[i].msg_len,          messages[i].msg_len,
+                addresses[i].sin_addr.s_addr, ntohs(addresses[i].sin_port)};
+        if ((header.msg_flags & MSG_TRUNC) != 0 || run.length > kRunSlotBytes) {
+            run.segment = 0;
+        } else {
+            // A run keeps the size of its datagrams (all but the last) in a
+            // control message; a lone datagram comes without one.
+            for (cmsghdr* c = CMSG_FIRSTHDR(&header); c != nullptr; c = CMSG_NXTHDR(&header, c)) {
+                if (c->cmsg_level == SOL_UDP && c->cmsg_type == UDP_GRO) {
+                    int segment = 0;
+                    std::memcpy(&segment, CMSG_DATA(c), sizeof(segment));
+                    if (segment > 0) {
+                        run.segment = static_cast<size_t>(segment);
+                    }
+                }
+            }
+            if (run.length == 0) {
+                run.segment = 1;  // an empty datagram is handed out once
+            }
+        }
+        mRuns.push_back(run);
+    }
+    return filled + HandOutRuns(list + filled, count - filled);
+}
+
+int DatagramSocket::ReceiveSeparate(IncomingDatagram* list, int count) {
     constexpr int kMost = 64;
     count = std::min(count, kMost);
     if (count <= 0) {
@@ -296,6 +491,9 @@ WaitResult DatagramSocket::WaitReadable(int timeoutMs) const {
     if (mFd < 0) {
         return WaitResult::Error;
     }
+    if (HasRunsLeft()) {
+        return WaitResult::Ready;  // datagrams read already wait to be handed out
+    }
     pollfd entry{mFd, POLLIN, 0};
     const int n = poll(&entry, 1, timeoutMs < 0 ? 0 : timeoutMs);
     if (n < 0) {
@@ -315,6 +513,9 @@ WaitResult DatagramSocket::WaitAnyReadable(const DatagramSocket* const* sockets,
     int n = 0;
     for (int i = 0; i < count && n < kMost; ++i) {
         if (sockets[i] != nullptr && sockets[i]->mFd >= 0) {
+            if (sockets[i]->HasRunsLeft()) {
+                return WaitResult::Ready;
+            }
             entries[n++] = pollfd{sockets[i]->mFd, POLLIN, 0};
         }
     }

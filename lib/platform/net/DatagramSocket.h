@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform::net {
 
@@ -70,6 +71,11 @@ public:
     void Close();
     bool IsOpen() const { return mFd >= 0; }
 
+    // Lets the system hand over a run of datagrams that a peer sent as one
+    // offloaded piece (see SendBatch) as one buffer; the reads below cut it
+    // back into the same datagrams, so callers see no difference.  Saves the
+    // system the work of splitting the run.  False when the system cannot.
+    bool EnableCoalescedReads();
     bool SetSendBufferBytes(int bytes);
     bool SetReceiveBufferBytes(int bytes);
     // IP time-to-live of outgoing datagrams; -1 when it cannot be read.
@@ -82,7 +88,8 @@ public:
 
     bool SendTo(const void* data, size_t length, uint32_t address, uint16_t port);
     // Sends the datagrams in order with as few system calls as the system
-    // allows; returns how many were sent.
+    // allows (runs of equal datagrams to one address as one offloaded
+    // piece where the system supports it); returns how many were sent.
     int SendBatch(const OutgoingDatagram* list, int count);
     ReceiveResult ReceiveFrom(void* buffer, size_t capacity);
     // Reads up to `count` waiting datagrams with one system call and returns
@@ -100,6 +107,11 @@ public:
 
 private:
     ReceiveResult ReadErrorQueue();
+    int ReceiveSeparate(IncomingDatagram* list, int count);
+    int ReceiveCoalesced(IncomingDatagram* list, int count);
+    // Hands out the datagrams of the runs read but not yet handed out.
+    int HandOutRuns(IncomingDatagram* list, int count);
+    bool HasRunsLeft() const { return mNextRun < mRuns.size(); }
     // The result of a read that failed with `error`.
     ReceiveResult FailedReceive(int error);
 
@@ -107,6 +119,22 @@ private:
     // A send met a pending ICMP report (taking the socket's error with it),
     // so the report waits in the error queue unannounced.
     bool mErrorQueued = false;
+    // Cleared once the system refuses segment offload.
+    bool mSegmentOffload = true;
+    // Coalesced reads: the slots runs are read into, and the runs read (each
+    // a slot's bytes, the size of its datagrams, where the next one starts).
+    struct Run {
+        size_t slot;
+        size_t offset;
+        size_t length;
+        size_t segment;  // 0: one datagram too large for a slot
+        uint32_t address;
+        uint16_t port;
+    };
+    bool mCoalescing = false;
+    std::vector<uint8_t> mRunSlots;
+    std::vector<Run> mRuns;
+    size_t mNextRun = 0;
 };
 
 }  // namespace platform::net

@@ -63,6 +63,62 @@ TEST_F(KorvaneGameFrameTest, ADriverReportsItsVehicleAndAGunnerItsTurret) {
     EXPECT_EQ(host.keepAlives, 2);
 }
 
+// The driver's report carries the client vehicle's part over neutral values,
+// and the vehicle's change counter starts again once the report went out.
+TEST_F(KorvaneGameFrameTest, ADriversReportCarriesTheClientVehiclesStateThenClearsItsCounter) {
+    Avatar* avatar = MakePlayer(11);
+    auto* jeep = static_cast<Vehicle*>(objects.Create("jeep", 12));
+    ASSERT_NE(jeep, nullptr);
+    jeep->AddChild(avatar, 0);
+    clientObjects.sentCount = [this] { return host.sent.size(); };
+    // Without a client vehicle: no drive path (-1, sent as 0), no wheel
+    // bits, landed, the shared object's cloak.
+    Report();
+    ASSERT_EQ(host.vehicleStates.size(), 1u);
+    EXPECT_EQ(host.vehicleStates[0].stateIndex, 0xFFFFFFFFu);
+    EXPECT_EQ(host.vehicleStates[0].wheelBits, 0u);
+    EXPECT_EQ(host.vehicleStates[0].flightState, 0u);
+    EXPECT_EQ(host.vehicleStates[0].cloaked, 0);
+    // With one: its state index and wheel bits; the flight state it keeps.
+    clientObjects.flightState = 3;
+    clientObjects.vehicleReport = [](VehicleStateMessage& message) {
+        message.mValue1 = 6;
+        message.SetValue2(1 | 8);
+    };
+    Report();
+    ASSERT_EQ(host.vehicleStates.size(), 2u);
+    EXPECT_EQ(host.vehicleStates[1].stateIndex, 6u);
+    EXPECT_EQ(host.vehicleStates[1].wheelBits, 9u);
+    EXPECT_EQ(host.vehicleStates[1].flightState, 3u);
+    EXPECT_EQ(clientObjects.reportFills, (std::vector<GameObject*>{jeep, jeep}));
+    // Each report cleared the counter once, after the vehicle's message.
+    ASSERT_EQ(clientObjects.counterClears.size(), 2u);
+    EXPECT_EQ(clientObjects.counterClears[0],
+              std::make_pair(static_cast<GameObject*>(jeep), size_t{1}));
+    EXPECT_EQ(clientObjects.counterClears[1].second, size_t{2});
+    // A passenger reports no vehicle state and clears nothing.
+    jeep->RemoveChild(avatar);
+    Report();
+    EXPECT_EQ(clientObjects.counterClears.size(), 2u);
+}
+
+TEST_F(KorvaneGameFrameTest, ABattleFramesPilotReportsWhatTheClientFrameFillsIn) {
+    objects.AddRecords({{"frame",
+                         {{"type", "framevehicle"},
+                          {"mountpoint1_name", "pilot"},
+                          {"mountpoint1_isdriver", "true"}}}});
+    Avatar* avatar = MakePlayer(11);
+    auto* frame = static_cast<Vehicle*>(objects.Create("frame", 12));
+    ASSERT_NE(frame, nullptr);
+    frame->AddChild(avatar, 0);
+    ASSERT_TRUE(frame->IsChildInDriverSeat(avatar));
+    clientObjects.frameReport = [](FrameVehicleStateMessage& message) { message.mValue1 = 2; };
+    Report();
+    EXPECT_EQ(host.frameStates, std::vector<uint32_t>{2});
+    EXPECT_TRUE(host.vehicleStates.empty());
+    EXPECT_EQ(clientObjects.counterClears.size(), 1u);
+}
+
 TEST_F(KorvaneGameFrameTest, InsideAnotherContainerOnlyKeepAlivesGoUp) {
     Avatar* avatar = MakePlayer(14);
     GameObject* crate = objects.Create("crate", 15);

@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -70,6 +71,14 @@ public:
             std::copy(std::begin(state.mSubFlags), std::end(state.mSubFlags), kept.contacts);
             subStates.push_back(kept);
         }
+        if (message.GetOpcode() == VehicleStateMessage::kOpcode) {
+            const auto& state = static_cast<VehicleStateMessage&>(message);
+            vehicleStates.push_back({state.mValue1, state.GetValue2(), state.GetExtraValue(),
+                                     state.mFlag2, state.mStateValue});
+        }
+        if (message.GetOpcode() == FrameVehicleStateMessage::kOpcode) {
+            frameStates.push_back(static_cast<FrameVehicleStateMessage&>(message).mValue1);
+        }
         if (message.GetOpcode() == TargetingImplantRequest::kOpcode) {
             targetingEntries.push_back(
                 static_cast<TargetingImplantRequest&>(message).GetEntries().size());
@@ -112,6 +121,18 @@ public:
     std::vector<bool> delivery;
     int beginZoning = 0;
     int keepAlives = 0;
+    // A driver's vehicle reports as sent: state index (the sender adds one),
+    // wheel bits, flight state, cloak and status word.
+    struct VehicleState {
+        uint32_t stateIndex;
+        uint32_t wheelBits;
+        uint32_t flightState;
+        uint8_t cloaked;
+        uint32_t status;
+    };
+    std::vector<VehicleState> vehicleStates;
+    // A battle frame's reports: its value 1 field.
+    std::vector<uint32_t> frameStates;
     struct Hit {
         GameObject* shooter;
         GameObject* target;
@@ -281,6 +302,23 @@ public:
     }
     void RequestDismount(GameObject& avatar) override { dismounts.push_back(&avatar); }
     bool ProcessKeyMap(GameObject&, KeyMapManager&) override { return movementChanged; }
+    // The client vehicle's part of the driver's report, when a test gives one.
+    void FillStateReport(GameObject& vehicle, VehicleStateMessage& message) override {
+        reportFills.push_back(&vehicle);
+        if (vehicleReport) {
+            vehicleReport(message);
+        }
+    }
+    void FillStateReport(GameObject& frame, FrameVehicleStateMessage& message) override {
+        reportFills.push_back(&frame);
+        if (frameReport) {
+            frameReport(message);
+        }
+    }
+    void ClearChangeCounter(GameObject& vehicle) override {
+        counterClears.push_back({&vehicle, sentCount ? sentCount() : 0});
+    }
+    int32_t GetFlightState(GameObject&) override { return flightState; }
     void StartDeath(GameObject& object) override { deaths.push_back(&object); }
     void StartFadeOut(GameObject& object, float) override { fades.push_back(&object); }
     void MarkHidden(GameObject& object) override { hidden.push_back(&object); }
@@ -353,6 +391,13 @@ public:
     std::vector<UseCall> uses;
     std::vector<GameObject*> dismounts;
     bool movementChanged = false;
+    std::function<void(VehicleStateMessage&)> vehicleReport;
+    std::function<void(FrameVehicleStateMessage&)> frameReport;
+    std::vector<GameObject*> reportFills;
+    // Each clear of a change counter with the count of messages sent by then.
+    std::vector<std::pair<GameObject*, size_t>> counterClears;
+    std::function<size_t()> sentCount;
+    int32_t flightState = 0;
     std::vector<GameObject*> deaths;
     std::vector<GameObject*> fades;
     std::vector<GameObject*> hidden;

@@ -2,11 +2,14 @@
 // pieces over the null audio device.
 #include <filesystem>
 
+#include "core/DataBaseManager.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
 #include "knclient/sound/MusicManager.h"
 #include "knclient/sound/SoundSystem.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "platform/sound/NullAudioDevice.h"
+#include "soundwriter/SoundWriter.h"
+#include "support/AssetTestFolder.h"
 
 using gametest::GameFixture;
 
@@ -15,9 +18,7 @@ namespace {
 class KorvaneGameZoneTest : public GameFixture {
 protected:
     KorvaneGameZoneTest()
-        : sound(std::make_unique<platform::sound::NullAudioDevice>(),
-                std::filesystem::temp_directory_path().string()),
-          music(sound) {
+        : sound(MakeDevice(), std::filesystem::temp_directory_path().string()), music(sound) {
         GameSoundLinks links;
         links.sound = &sound;
         links.music = &music;
@@ -35,6 +36,20 @@ protected:
         ASSERT_EQ(game->GetLoadMapRequest(), nullptr);
     }
 
+    // The player on an avatar of the test records.
+    Avatar* MakeAvatarPlayer(uint16_t guid) {
+        objects.Initialize();
+        objects.AddRecords({gametest::AvatarRecord()});
+        return MakePlayer(guid);
+    }
+
+    std::unique_ptr<platform::sound::NullAudioDevice> MakeDevice() {
+        auto made = std::make_unique<platform::sound::NullAudioDevice>();
+        device = made.get();
+        return made;
+    }
+
+    platform::sound::NullAudioDevice* device = nullptr;
     SoundSystem sound;
     MusicManager music;
 };
@@ -78,6 +93,66 @@ TEST_F(KorvaneGameZoneTest, ZoneEntryCompletesTheMapForEveryObserver) {
     EXPECT_EQ(world.timeOfDay, "map01");
     EXPECT_EQ(host.helpWatchers.size(), 1u);
     objects.RemoveCodeObserverAll(&observer, Game_MapLoadComplete);
+}
+
+// The music the session was given starts its session state, so entering a
+// zone plays the zone's track: the null device holds the stream.
+TEST_F(KorvaneGameZoneTest, EnteringAZoneStartsItsMusic) {
+    EXPECT_NE(music.GetState(), MusicManager::kNotStarted);
+    AssetTestFolder tracks;
+    tracks.Write("Travel_Desert.mp3", soundwriter::BuildSilentMp3Ms(1000));
+    DataBaseManager::CreateInstance(tracks.Path());
+    LoadOffline("testmap", "z1");  // continent 1, a desert
+    game->Update(0.01f);
+    EXPECT_EQ(music.GetState(), MusicManager::kCrossFading);
+    ASSERT_NE(music.GetIncoming(), 0u);
+    EXPECT_EQ(sound.FindSample("Travel_Desert.mp3"), music.GetIncoming());
+    EXPECT_NE(device->FindSample(music.GetIncoming()), nullptr);
+    game->SetSound(GameSoundLinks());
+    music.Stop();
+    DataBaseManager::DestroyInstance();
+}
+
+// The session's mute reaches the sound system: muted while the map loads,
+// audible once the player is in the zone, muted again while the player's
+// avatar keeps its sound off.
+TEST_F(KorvaneGameZoneTest, TheSessionsMuteReachesTheSoundSystem) {
+    ASSERT_TRUE(game->RequestLoadMap("testmap", "z1", 40000, 100, 1, -1));
+    game->Update(0.01f);
+    EXPECT_NE(sound.GetFlags() & SoundSystem::kMuted, 0u);
+    // The server makes the player's avatar while the map loads.
+    Avatar* avatar = MakeAvatarPlayer(10);
+    host.mapLoaded = true;
+    for (int frame = 0; frame < 6 && game->GetLoadMapRequest() != nullptr; ++frame) {
+        game->Update(0.01f);
+    }
+    game->Update(0.01f);
+    EXPECT_EQ(sound.GetFlags() & SoundSystem::kMuted, 0u);
+    avatar->AssignAvatarFlag(24, true);  // state 0x1000000: sound stays off
+    game->Update(0.01f);
+    EXPECT_NE(sound.GetFlags() & SoundSystem::kMuted, 0u);
+}
+
+// The help option starts and stops the watcher on the player's avatar.
+TEST_F(KorvaneGameZoneTest, TheHelpOptionStartsAndStopsTheWatcher) {
+    game->SetHelpWatcher(true);
+    EXPECT_TRUE(host.helpWatchers.empty()) << "no avatar yet";
+    ASSERT_TRUE(game->RequestLoadMap("testmap", "z1", 40000, 100, 1, -1));
+    Avatar* avatar = MakeAvatarPlayer(10);
+    host.mapLoaded = true;
+    for (int frame = 0; frame < 6 && game->GetLoadMapRequest() != nullptr; ++frame) {
+        game->Update(0.01f);
+    }
+    ASSERT_EQ(host.helpWatchers, std::vector<GameObject*>{avatar});
+    game->SetHelpWatcher(true);
+    EXPECT_EQ(host.helpWatchers.size(), 1u) << "already running";
+    game->SetHelpWatcher(false);
+    EXPECT_EQ(host.helpWatchersStopped, 1);
+    EXPECT_FALSE(game->TestStateBit(KorvaneGame::kBitTimedHelper));
+    game->SetHelpWatcher(false);
+    EXPECT_EQ(host.helpWatchersStopped, 1);
+    game->SetHelpWatcher(true);
+    EXPECT_EQ(host.helpWatchers, (std::vector<GameObject*>{avatar, avatar}));
 }
 
 TEST_F(KorvaneGameZoneTest, TheFirstStageMutesTheSoundSystem) {

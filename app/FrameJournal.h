@@ -1,0 +1,12 @@
+#pragma once
+
+// The program's start-up and frame steps as lines of a file, for the end-to-
+// end checks (scripts/korvane-headless): with KORVANE_FRAME_JOURNAL naming a
+// file, "options" when the user's options are read, "window" when the window
+// has its device, and each frame "pump", "keys", "game", "world" as the UI
+// module's driver runs them.  Without it nothing is written.
+namespace frame_journal {
+
+void Note(const char* step);
+
+}  // namespace frame_journal
