@@ -51,6 +51,8 @@ public:
     // with water also the water normal, passing the water mode.
     float UpdateGroundZ(bool withWater = false);
     void SetWaterOffset(float value);
+    // The physics' name for the same offset (a floating vehicle's drag depth).
+    void SetHeightOffset(float value) { SetWaterOffset(value); }
     void Release();
 
     bool HasZone() const { return !mZone.IsNull(); }

@@ -78,6 +78,10 @@ void ModelPart::Reset() {
     restRotationConjugate.SetIdentity();
     members.clear();
     aggregateIndex = 0;
+    suspension = Suspension{};
+    hingeAngleOffset = hingeReference = 0;
+    hingeMotorVelocity = hingeMotorForce = 0;
+    hingeMotorOn = false;
     SetIdentity(relativeTransform);
     SetIdentity(secondTransform);
 }

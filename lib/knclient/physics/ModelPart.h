@@ -92,6 +92,26 @@ public:
     std::vector<ModelPart*> members;
     int32_t aggregateIndex = 0;
 
+    // A car wheel joint's suspension as the instance set it; the kit keeps
+    // only the spring and the two stops around the built position.
+    struct Suspension {
+        float stiffness = 0;
+        float damping = 0;
+        float softness = 0;
+        float low = 0;
+        float high = 0;
+        float reference = 0;
+    };
+    Suspension suspension;
+    // A hinge joint's limit block beyond the kit's: its current angle reads
+    // the kit's angle plus the offset; the reference position; the motor as
+    // last driven, so that switching it on again restores it.
+    float hingeAngleOffset = 0;
+    float hingeReference = 0;
+    float hingeMotorVelocity = 0;
+    float hingeMotorForce = 0;
+    bool hingeMotorOn = false;
+
     ModelPart* poolNext = nullptr;
     ModelPart* poolPrev = nullptr;
     bool poolInUse = false;

@@ -3,6 +3,7 @@
 
 class Physics_C;
 class ClientForceDome;
+class BarrierTriangleSource;
 struct StaticModelRecord;
 
 // The user data of a kit collision model: how contact handling and the
@@ -17,4 +18,6 @@ struct ModelUserData {
     Physics_C* terrainInstance = nullptr;
     Physics_C* shapeOwner = nullptr;
     ClientForceDome* forceDome = nullptr;
+    // What the barrier triangle callback reads (the force dome's triangles).
+    BarrierTriangleSource* triangleSource = nullptr;
 };

@@ -1,11 +1,7 @@
-// The factory's operations whose behaviour belongs to the physics instance,
-// its stepping and the fixed models.  Until those land they answer nothing:
+// The factory's operations whose behaviour belongs to its stepping and the
+// fixed models.  Until those land they answer nothing:
 // no instance, no record, no effect.
 #include "knclient/physics/PhysicsFactory_C.h"
-
-Physics_C* PhysicsFactory_C::CreatePhysics(engine3d::E3DHandle, StringRef) {
-    return nullptr;
-}
 
 int32_t PhysicsFactory_C::CreateFixedPhysics(StringRef, const Vector3d&, const int32_t[3],
                                              RecordList& out, int32_t, float, ClientForceDome*) {
@@ -47,10 +43,6 @@ void PhysicsFactory_C::DrawFixedModel(StaticModelRecord*) {}
 void PhysicsFactory_C::DrawBox(const Vector3d&, const Vector3d&, const int32_t[3]) {}
 void PhysicsFactory_C::DrawFixedModels() {}
 
-// No instance exists before CreatePhysics makes them; the release bookkeeping
-// (deferral while stepping) comes with the instance.
-void PhysicsFactory_C::ReleasePhysics(Physics_C*) {}
-
 void PhysicsFactory_C::Process(float) {}
 
 void PhysicsFactory_C::HoldApartUntilSeparated(Physics_C*, Physics_C*) {}
@@ -77,10 +69,6 @@ float PhysicsFactory_C::GetGroundHeight(const Vector3d&, Vector3d& normal) {
 }
 
 void PhysicsFactory_C::AcquireGroundZone(const Vector3d&) {}
-
-void PhysicsFactory_C::FlushDeferredReleases() {
-    deferredReleases.clear();
-}
 
 bool PhysicsFactory_C::IsTemporaryPair(Physics_C*, Physics_C*) {
     return false;

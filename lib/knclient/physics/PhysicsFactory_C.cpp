@@ -9,6 +9,7 @@
 #include "knclient/physics/ModelUserData.h"
 #include "knclient/physics/PhysicsPools.h"
 #include "knclient/physics/PhysicsTrace.h"
+#include "knclient/physics/Physics_C.h"
 #include "knclient/physics/StaticModelRecord.h"
 
 namespace {
@@ -114,6 +115,15 @@ void PhysicsFactory_C::Construct() {
 }
 
 PhysicsFactory_C::~PhysicsFactory_C() {
+    // Instances first: they give their kit objects, parts and zones back
+    // while the universe and the pools are still there.
+    deferredReleases.clear();
+    activeInstances.clear();
+    while (!instances.empty()) {
+        std::unique_ptr<Physics_C> last = std::move(instances.back());
+        instances.pop_back();
+        last.reset();
+    }
     // Every fixed model goes back to its pool with its kit model.
     std::vector<StaticModelRecord*> records = staticModels;
     for (StaticModelRecord* record : records) {

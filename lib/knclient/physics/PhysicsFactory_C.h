@@ -146,6 +146,21 @@ public:
     }
     bool GetExcludeDimensions() const { return excludeDimensions != 0; }
     int32_t FindMaterialIndex(StringRef name) const;
+    // Kit collision models in use; ForgetModel counts one less and answers
+    // whether the count went below zero.
+    int32_t GetModelCount() const { return modelCount; }
+    void CountModel() { ++modelCount; }
+    bool ForgetModel();
+    // The instances, the active ones (in activation order).
+    size_t InstanceCount() const { return instances.size(); }
+    const std::vector<Physics_C*>& ActiveInstances() const { return activeInstances; }
+    void AddActiveInstance(Physics_C* instance);
+    void RemoveActiveInstance(Physics_C* instance);
+    // Called when an instance makes its terrain model: that model touches
+    // only the instance's own parts.
+    void DisableCollisionsWithOthers(Physics_C* instance);
+    // The material whose kit id this is, or "default".
+    StringRef FindMaterialName(int32_t id) const;
     // What the contact callback kept during the current step.
     const std::vector<physkit::Contact>& StepContacts() const { return stepContacts; }
 
@@ -161,6 +176,7 @@ private:
     void HandlePropertyCommand(PhysCommand id, const ArgList& args);
     void HandleJointCommand(PhysCommand id, const ArgList& args);
     void HandleMaterialCommand(PhysCommand id, const ArgList& args);
+    void DestroyInstanceNow(Physics_C* instance);
     PhysicsPrimitiveDef* AddShape(const char* builder, StringRef name, float mass, float x, float y,
                                   float z);
 
@@ -172,7 +188,8 @@ private:
     std::unique_ptr<physkit::Universe> universe;
     float worldEpsilon = 0.001f;
     float worldGamma = 0.3f;
-    std::vector<Physics_C*> instances;
+    // Every instance CreatePhysics made; ReleasePhysics destroys them.
+    std::vector<std::unique_ptr<Physics_C>> instances;
     std::vector<Physics_C*> activeInstances;
     std::vector<StaticModelRecord*> staticModels;
     std::vector<Physics_C*> isolatedInstances;

@@ -164,6 +164,8 @@ public:
     int ElementCount() const;
     Geometry* Element(int index) const;
     const Transform* ElementTransform(int index) const;
+    // Takes effect when the models on the aggregate are next placed.
+    bool SetElementTransform(int index, const Transform& relative);
     // Triangle lists: the corners and the maximum of records per pair.
     Vec3 ListMinimum() const { return {params_[0], params_[1], params_[2]}; }
     Vec3 ListMaximum() const { return {params_[3], params_[4], params_[5]}; }
@@ -213,6 +215,11 @@ public:
     void SetMass(float mass);
     float GetMass() const;
     void SetInertiaDiagonal(const Vec3& inertia);
+    Vec3 GetInertiaDiagonal() const;
+    // A torque of -damping times the angular velocity each step (never more
+    // than stops the spin within the step).
+    void SetAngularVelocityDamping(float damping);
+    float GetAngularVelocityDamping() const;
     void SetCenterOfMassOffset(const Vec3& offset);
     Vec3 GetCenterOfMassOffset() const { return comOffset_; }
 
@@ -334,12 +341,17 @@ public:
     void SetRPROAngularStrength(const Vec3& s);
     Vec3 GetRPROLinearStrength() const { return rproLinear_; }
     Vec3 GetRPROAngularStrength() const { return rproAngular_; }
+    void GetRPROAnchors(Vec3& firstLocal, Vec3& secondLocal) const;
+    Quat GetRPRORotation() const;
 
     // Hinge: limits (radians), stop stiffness and damping, limited-force motor.
     void SetHingeLimits(float lower, float upper);
+    void GetHingeLimits(float& lower, float& upper) const;
     void SetHingeLimitStiffness(float stiffness, float damping);
     void SetHingeMotor(float velocity, float maxForce);
     float GetHingeAngle() const;
+    // The motors as last set (the largest float for an unlimited force).
+    void GetHingeMotor(float& velocity, float& maxForce) const;
 
     // Car wheel: suspension spring (stiffness, damping), travel stops along
     // the steering axis (lower below, upper above the rest position), the
@@ -350,6 +362,10 @@ public:
     void SetDriveMotor(float velocity, float maxForce);
     void SetSteeringLock(bool locked);
     float GetSteeringAngle() const;
+    void GetSteeringMotor(float& velocity, float& maxForce) const;
+    void GetDriveMotor(float& velocity, float& maxForce) const;
+    // Stiffness, damping and the two stops as last set.
+    void GetSuspension(float& stiffness, float& damping, float& lowerStop, float& upperStop) const;
 
     // Prismatic and spring wheels: a spring along the axis (prismatic) or
     // along the line between the anchors (spring) with travel stops.

@@ -112,6 +112,18 @@ float Body::GetMass() const {
     return mass_;
 }
 
+void Body::SetAngularVelocityDamping(float damping) {
+    impl_->angularDamping = damping > 0 ? damping : 0;
+}
+
+float Body::GetAngularVelocityDamping() const {
+    return impl_->angularDamping;
+}
+
+Vec3 Body::GetInertiaDiagonal() const {
+    return impl_->inertia;
+}
+
 void Body::SetInertiaDiagonal(const Vec3& inertia) {
     if (!(inertia.x > 0 && inertia.y > 0 && inertia.z > 0)) {
         Warn("inertia (%g, %g, %g) refused: every value must be positive",

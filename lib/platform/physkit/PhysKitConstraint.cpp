@@ -281,6 +281,14 @@ void Constraint::SetRPROAngularStrength(const Vec3& s) {
     rproAngular_ = s;
 }
 
+void Constraint::GetRPROAnchors(Vec3& firstLocal, Vec3& secondLocal) const {
+    firstLocal = impl_->anchor[0];
+    secondLocal = impl_->anchor[1];
+}
+Quat Constraint::GetRPRORotation() const {
+    return impl_->rotation;
+}
+
 // --- Hinge ------------------------------------------------------------------------------
 void Constraint::SetHingeLimits(float lower, float upper) {
     if (kind_ != ConstraintKind::kHinge) {
@@ -291,6 +299,11 @@ void Constraint::SetHingeLimits(float lower, float upper) {
     impl_->hingeLimited = true;
     dJointSetHingeParam(impl_->joints[0], dParamLoStop, impl_->hingeLower);
     dJointSetHingeParam(impl_->joints[0], dParamHiStop, impl_->hingeUpper);
+}
+
+void Constraint::GetHingeLimits(float& lower, float& upper) const {
+    lower = impl_->hingeLower;
+    upper = impl_->hingeUpper;
 }
 
 void Constraint::SetHingeLimitStiffness(float stiffness, float damping) {
@@ -310,6 +323,44 @@ float Constraint::GetHingeAngle() const {
     return kind_ == ConstraintKind::kHinge
                ? static_cast<float>(dJointGetHingeAngle(impl_->joints[0]))
                : 0.0f;
+}
+
+namespace {
+float ForceOf(dReal f) {
+    return f >= dInfinity ? FLT_MAX : static_cast<float>(f);
+}
+}  // namespace
+
+void Constraint::GetHingeMotor(float& velocity, float& maxForce) const {
+    velocity = maxForce = 0;
+    if (kind_ == ConstraintKind::kHinge) {
+        velocity = static_cast<float>(dJointGetHingeParam(impl_->joints[0], dParamVel));
+        maxForce = ForceOf(dJointGetHingeParam(impl_->joints[0], dParamFMax));
+    }
+}
+
+void Constraint::GetSteeringMotor(float& velocity, float& maxForce) const {
+    velocity = maxForce = 0;
+    if (kind_ == ConstraintKind::kCarWheel) {
+        velocity = static_cast<float>(dJointGetHinge2Param(impl_->joints[0], dParamVel));
+        maxForce = ForceOf(dJointGetHinge2Param(impl_->joints[0], dParamFMax));
+    }
+}
+
+void Constraint::GetDriveMotor(float& velocity, float& maxForce) const {
+    velocity = maxForce = 0;
+    if (kind_ == ConstraintKind::kCarWheel) {
+        velocity = static_cast<float>(dJointGetHinge2Param(impl_->joints[0], dParamVel2));
+        maxForce = ForceOf(dJointGetHinge2Param(impl_->joints[0], dParamFMax2));
+    }
+}
+
+void Constraint::GetSuspension(float& stiffness, float& damping, float& lowerStop,
+                               float& upperStop) const {
+    stiffness = impl_->stiffness;
+    damping = impl_->damping;
+    lowerStop = impl_->lowerStop;
+    upperStop = impl_->upperStop;
 }
 
 // --- Car wheel --------------------------------------------------------------------------

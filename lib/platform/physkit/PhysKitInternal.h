@@ -93,6 +93,7 @@ struct Body::Impl {
     Vec3 previousLinear;
     Vec3 previousAngular;
     int idleSteps = 0;
+    float angularDamping = 0;
 };
 
 struct Constraint::Impl {

@@ -92,6 +92,14 @@ const Transform* Geometry::ElementTransform(int index) const {
     return &impl_->elements[static_cast<size_t>(index)].relative;
 }
 
+bool Geometry::SetElementTransform(int index, const Transform& relative) {
+    if (index < 0 || index >= ElementCount()) {
+        return false;
+    }
+    impl_->elements[static_cast<size_t>(index)].relative = relative;
+    return true;
+}
+
 void Geometry::ResizeUsers() {
     for (Model* user : impl_->users) {
         for (dGeomID geom : user->impl_->geoms) {

@@ -245,6 +245,14 @@ void Universe::Step(float h) {
     }
     impl_->h = h;
     impl_->kept = 0;
+    for (Body* body : impl_->bodies) {
+        const Body::Impl& b = *body->impl_;
+        if (b.angularDamping > 0 && body->IsEnabled()) {
+            const float smallest = std::min(b.inertia.x, std::min(b.inertia.y, b.inertia.z));
+            const float damping = std::min(b.angularDamping, smallest / h);
+            body->AddTorque(Scale(body->GetAngularVelocity(), -damping));
+        }
+    }
     for (Constraint* c : impl_->constraints) {
         if (c->enabled_) {
             c->PreStep(h);
