@@ -6,8 +6,8 @@ class ClientSessions;
 class ClientSettings;
 class KorvaneGame;
 class KorvaneUI;
-class SocialDisplayInterface;
 class KorvaneUIInterface;
+class SocialDisplayInterface;
 
 // The login and world selection as the program runs them until its screens
 // exist: with no login server in client.ini, or with --offline, the
@@ -51,6 +51,6 @@ private:
     struct State;
     std::unique_ptr<State> mState;
     bool mOffline;
-    SocialDisplayInterface* mDisplay = nullptr;
     KorvaneUIInterface* mForward = nullptr;
+    SocialDisplayInterface* mDisplay = nullptr;
 };

@@ -20,6 +20,7 @@
 #include "knclient/engine/weather/Storm.h"
 #include "knclient/engine/weather/WeatherAudio.h"
 #include "knclient/engine/weather/WeatherLightning.h"
+#include "knclient/world/TerrainMap.h"
 #include "knshare/ZoneTable.h"
 #include "platform/device/Device.h"
 
@@ -137,6 +138,11 @@ void Weather::Initialize(engine3d::Engine3d& engine, SoundSystem* sound) {
         return texture;
     };
     services.lightOverride = &engine.GetTimeOfDayCycle().GetModifier();
+    // A drop that would start under the terrain waits a step.
+    services.ground = [](float x, float y, float& height) {
+        height = TerrainMap::Instance().GetHeight(Vector3d(x, y, 0.0f));
+        return true;
+    };
     mFluidProbe = [e](const Vector3d& from, const Vector3d& to, uint32_t mask, float& hitZ,
                       int32_t& surface) {
         engine3d::RayTraceTask* task = e->RayTrace(from, to, 0, mask, nullptr);
