@@ -164,18 +164,21 @@ bool ProgramClient::Start(ClientSettings& settings) {
 
 namespace {
 
-// The engine front's device objects: its detail web and ground cover give
-// their vertex buffers back before a reset and take new ones after it.
+// The engine front's device objects: its detail web, ground cover and the
+// weather's storms, clouds and sky give their device buffers back before a
+// reset and take new ones after it.
 class EngineFrontDeviceObjects final : public ShellDeviceObjects {
 public:
     void ReleaseDeviceObjects() override {
         if (KorvaneEngine* front = KorvaneEngine::Instance()) {
             front->ReleaseDetailWeb();
+            (void)Weather::GetInstance().InvalidateDeviceObjects();
         }
     }
     void RestoreDeviceObjects() override {
         if (KorvaneEngine* front = KorvaneEngine::Instance()) {
             front->RebuildDetailWeb();
+            (void)Weather::GetInstance().RestoreDeviceObjects();
         }
     }
 };

@@ -3,6 +3,7 @@
 #include "core/Services.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/DetailFlora.h"
+#include "knclient/engine/KorvaneEngine.h"
 #include "knclient/engine/WarpgateGroundEffect.h"
 #include "knclient/engine/weather/Weather.h"
 #include "knclient/sound/SoundSystem.h"
@@ -101,6 +102,10 @@ void WeatherSurroundings::CreateDetailFlora() {
 
 void WeatherSurroundings::LoadDetailFloraForMap() {
     if (mFlora != nullptr) {
+        // No cover grows below the map's water.
+        if (const KorvaneEngine* front = KorvaneEngine::Instance()) {
+            mFlora->SetWaterLevel(front->GetMapBaseHeight());
+        }
         mFlora->LoadForMap();
     }
 }
