@@ -90,6 +90,9 @@ bool KorvaneGame::Initialize() {
     }
     if (mWorld != nullptr) {
         mWorld->RefreshBillboardVideos();
+        // The physics reads the player, the object manager and the
+        // developer switch through the session.
+        mWorld->SetPhysicsSession(this);
     }
     return mGameState->Set(mObjectManager) && ready;
 }
@@ -314,6 +317,11 @@ void KorvaneGame::ResetWorldState() {
     if (mObjectManager != nullptr) {
         mObjectManager->Reset();
     }
+    // The physics lets go of its zones and the watched vehicle once the
+    // objects are gone.
+    if (mWorld != nullptr) {
+        mWorld->ResetPhysics();
+    }
     mPlayerObject = nullptr;
     mStateBits.Clear(1);
     mStateBits.Clear(17);
@@ -321,6 +329,10 @@ void KorvaneGame::ResetWorldState() {
     mStateBits.Clear(24);
     mStateBits.Clear(28);
     mStateBits.Clear(31);
+}
+
+uint32_t KorvaneGame::GetDebugFlags() {
+    return ClientSettings::Instance().debugFlags;
 }
 
 GameProperties* KorvaneGame::GetGameProperties() const {
