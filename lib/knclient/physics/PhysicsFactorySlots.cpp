@@ -42,3 +42,7 @@ void PhysicsFactory_C::MoveFixedModel(StaticModelRecord*, const Vector3d&, const
 void PhysicsFactory_C::DrawFixedModel(StaticModelRecord*) {}
 void PhysicsFactory_C::DrawBox(const Vector3d&, const Vector3d&, const int32_t[3]) {}
 void PhysicsFactory_C::DrawFixedModels() {}
+
+// Fixed models by kind come with the fixed models themselves.
+void PhysicsFactory_C::EnableFixedModelsOfKind(Physics_C*, int32_t) {}
+void PhysicsFactory_C::DisableFixedModelsOfKind(Physics_C*, int32_t) {}

@@ -13,7 +13,7 @@ using Kind = PhysicsOwner::Kind;
 class PhysicsContactDeliveryTest : public PhysicsWorldFixture {
 protected:
     static constexpr const char* kDeliveryModels =
-        "phys_model crate\nphys_box root 10 1 1 1\nphys_cookie lid\n"
+        "phys_model ams\nphys_box root 10 1 1 1\nphys_cookie lid\n"
         "phys_model apc\nphys_box root 10 1 1 1\nphys_cookie hull\n"
         "phys_model player\nphys_box root 80 1 1 2\nphys_cookie torso\n"
         "phys_model avatar\nphys_box root 80 1 1 2\n";

@@ -179,7 +179,7 @@ TEST_F(PhysicsSteppingTest, PausedTheHooksRunAndTheBodiesStay) {
     Vector3d start;
     crate.physics->GetPosition(start);
     factory.SetPaused(true);
-    factory.Process(5.0f / 60.0f);
+    factory.Process(4.5f / 60.0f);
     Vector3d paused;
     crate.physics->GetPosition(paused);
     EXPECT_FLOAT_EQ(paused.z, start.z);

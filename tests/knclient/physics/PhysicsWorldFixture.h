@@ -12,7 +12,7 @@
 // the step hooks and the contacts it hears of.
 class WorldOwner : public RecordingOwner {
 public:
-    explicit WorldOwner(Kind k = Kind::kObject, const char* model = "crate")
+    explicit WorldOwner(Kind k = Kind::kObject, const char* model = "ams")
         : RecordingOwner(k), modelName(model) {
         hasShared = true;
     }
@@ -123,7 +123,7 @@ public:
 class PhysicsWorldFixture : public PhysicsInstanceFixture {
 protected:
     static constexpr const char* kModels =
-        "phys_model crate\nphys_box root 10 1 1 1\n"
+        "phys_model ams\nphys_box root 10 1 1 1\n"
         "phys_model apc\nphys_box root 10 1 1 1\n"
         "phys_model player\nphys_box root 80 1 1 2\n";
 
@@ -133,11 +133,11 @@ protected:
         return factory;
     }
     WorldOwner& Add(PhysicsOwner::Kind kind = PhysicsOwner::Kind::kObject,
-                    const char* model = "crate") {
+                    const char* model = "ams") {
         return worlds.emplace_back(kind, model);
     }
     // An owner whose instance is made and active at the position.
-    WorldOwner& Placed(const Vector3d& at, const char* model = "crate",
+    WorldOwner& Placed(const Vector3d& at, const char* model = "ams",
                        PhysicsOwner::Kind kind = PhysicsOwner::Kind::kObject) {
         WorldOwner& owner = Add(kind, model);
         owner.sharedPosition = at;
