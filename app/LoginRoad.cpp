@@ -31,11 +31,24 @@ constexpr const char* kConnectionFailed = "@loginconnectionfailed";
 // printed until the screens exist.
 class PrintingFrontEnd : public KorvaneUIInterface, public ServerSelectInterface {
 public:
-    explicit PrintingFrontEnd(KorvaneUI& ui) : mUI(ui) {}
+    PrintingFrontEnd(KorvaneUI& ui, KorvaneUIInterface* next) : mUI(ui), mNext(next) {}
 
-    void ShowLoginMessage(const char* key) override { Fail(std::string("Login screen: ") + key); }
-    void ShowMessageDialog(const char* key, const char*) override {
+    // Each call is printed for the headless runs and goes on to the UI
+    // module's page flow.
+    void ShowLoginMessage(const char* key) override {
+        Fail(std::string("Login screen: ") + key);
+        if (mNext != nullptr) {
+            mNext->ShowLoginMessage(key);
+        }
+    }
+    void ShowMessageDialog(const char* key, const char* command) override {
         Fail(std::string("Dialog: ") + key);
+        if (mNext != nullptr) {
+            mNext->ShowMessageDialog(key, command);
+        }
+    }
+    CommandParserInterface* GetUICommandParser() override {
+        return mNext != nullptr ? mNext->GetUICommandParser() : nullptr;
     }
     void ClearServerList() override { mRows = 0; }
     void AddServerRow(const ServerListRow& row) override {
@@ -61,10 +74,16 @@ public:
     void OnCharacterNoRecord() override {
         std::printf("Entered the world: no character here yet, empire selection is next.\n");
         entered = true;
+        if (mNext != nullptr) {
+            mNext->OnCharacterNoRecord();
+        }
     }
     void OnCharacterInfo() override {
         std::printf("Entered the world: character selection is next.\n");
         entered = true;
+        if (mNext != nullptr) {
+            mNext->OnCharacterInfo();
+        }
     }
 
     void Fail(const std::string& text) {
@@ -82,6 +101,7 @@ public:
 
 private:
     KorvaneUI& mUI;
+    KorvaneUIInterface* mNext;
     int mRows = 0;
 };
 
@@ -89,8 +109,8 @@ private:
 }  // namespace
 
 struct LoginRoad::State {
-    State(ClientSessions& sessions, KorvaneUI& u)
-        : world(sessions.GetWorld()), login(sessions.GetLogin()), frontEnd(u) {}
+    State(ClientSessions& sessions, KorvaneUI& u, KorvaneUIInterface* next)
+        : world(sessions.GetWorld()), login(sessions.GetLogin()), frontEnd(u, next) {}
 
     KorvaneComm& world;
     LoginComm& login;
@@ -113,7 +133,7 @@ LoginRoad::~LoginRoad() {
 
 bool LoginRoad::Start(ClientSettings& settings, KorvaneUI& ui, ClientSessions& sessions,
                       KorvaneGame& game) {
-    mState = std::make_unique<State>(sessions, ui);
+    mState = std::make_unique<State>(sessions, ui, mForward);
     State& s = *mState;
 
     // The built-in peer only when nothing is configured or it is asked for:

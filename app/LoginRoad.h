@@ -6,6 +6,7 @@ class ClientSessions;
 class ClientSettings;
 class KorvaneGame;
 class KorvaneUI;
+class KorvaneUIInterface;
 
 // The login and world selection as the program runs them until its screens
 // exist: with no login server in client.ini, or with --offline, the
@@ -25,6 +26,9 @@ public:
     // false (and a message shown) when the login could not start.
     [[nodiscard]] bool Start(ClientSettings& settings, KorvaneUI& ui, ClientSessions& sessions,
                              KorvaneGame& game);
+    // The UI module's host: what the sessions ask of the UI goes on to its
+    // page flow after the road has printed it.  Set before Start.
+    void ForwardTo(KorvaneUIInterface* ui) { mForward = ui; }
     // One frame's share of the login beside the sessions' pump; never blocks.
     Turn Step();
     // Logs out and closes the sessions; prints how the road ended.
@@ -43,4 +47,5 @@ private:
     struct State;
     std::unique_ptr<State> mState;
     bool mOffline;
+    KorvaneUIInterface* mForward = nullptr;
 };

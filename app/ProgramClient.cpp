@@ -6,7 +6,9 @@
 #include "LoginRoad.h"
 #include "ProgramGameHost.h"
 #include "ProgramSessions.h"
+#include "core/AssetFile.h"
 #include "core/Log.h"
+#include "core/StringRef.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/EngineFirstPersonModels.h"
@@ -14,8 +16,8 @@
 #include "knclient/game/GameSoundWorld.h"
 #include "knclient/game/KorvaneEngine.h"
 #include "knclient/game/KorvaneGame.h"
-#include "knclient/physics/PhysicsFactory_C.h"
 #include "knclient/options/Settings.h"
+#include "knclient/physics/PhysicsFactory_C.h"
 #include "knclient/shell/KNShell.h"
 #include "knclient/shell/KorvaneUIHost.h"
 #include "knclient/sound/MusicManager.h"
@@ -30,11 +32,26 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<LoginRo
     // The view's listener is the process's sound system.
     mSessions->GetView().SetSoundSystem(&SoundSystem::GetInstance());
     mUIHost = std::make_unique<KorvaneUIHost>(std::make_unique<KorvaneUI>(1, std::move(sessions)));
+    // The module's construction: log devices, string table, key maps, the
+    // markup root with its pages, the screens through their creator slots
+    // and the first page state.  Without its interface the client cannot
+    // run: that ends the process with the fatal box.  Content without any
+    // markup (no start-up pack) is already reported by the pack's own line,
+    // and the program ends when the map cannot load, so that report stays.
+    const bool markupPresent = AssetFile(InternName("ui_root.ui"), false).IsLoaded();
+    if (!mUIHost->GetUI().Construct(markupPresent)) {
+        klog::Error("ProgramClient", "ProgramClient",
+                    "The user interface could not be set up: the content has no ui_root.ui");
+    }
+    // The last step of the module's construction, on the options above it:
+    // the joystick settings of the current control mode.
+    Settings::GetInstance().ApplyJoystickMode();
     // The game session exists before the application's start-up runs the
     // start maps, which are its console command; the sessions own it.
     KorvaneGame* game = KorvaneGame::GetInstance();
     mGameHost = std::make_unique<ProgramGameHost>(mSessions->GetWorld(), mRoad.get(),
                                                   mSessions->GetView().GetCamera());
+    mGameHost->SetUIHost(mUIHost.get());
     game->SetHost(mGameHost.get());
     // The game session takes the physics factory: its universe is made and
     // the five physics batch files run now, once; the frame steps it.
@@ -109,6 +126,7 @@ bool ProgramClient::Start(ClientSettings& settings) {
     if (mRoad == nullptr) {
         return true;
     }
+    mRoad->ForwardTo(mUIHost.get());
     if (!mRoad->Start(settings, mUIHost->GetUI(), *mSessions, *KorvaneGame::GetInstance())) {
         mFailed = true;
         return false;

@@ -5,6 +5,7 @@
 #include "LoginRoad.h"
 #include "knclient/game/CameraManager.h"
 #include "knclient/game/KorvaneEngine.h"
+#include "knclient/shell/KorvaneUIHost.h"
 
 bool ProgramGameHost::IsMapLoaded() {
     const KorvaneEngine* front = KorvaneEngine::Instance();
@@ -38,17 +39,62 @@ void ProgramGameHost::ShowLoginMessage(const char* key) {
     if (mRoad != nullptr && key != nullptr) {
         mRoad->OnLoginMessage(key);
     }
+    if (mUIHost != nullptr) {
+        mUIHost->ShowLoginMessage(key);
+    }
 }
 
 void ProgramGameHost::ShowServerSelection(const char* dialogKey) {
     if (mRoad != nullptr) {
         mRoad->OnServerSelection(dialogKey);
     }
+    if (mUIHost != nullptr) {
+        mUIHost->ShowServerSelection(dialogKey);
+    }
 }
 
 void ProgramGameHost::ShowLinkLost(const char* key, const std::string&, const std::string&) {
     if (mRoad != nullptr) {
         mRoad->OnLinkLost(key);
+    }
+    if (mUIHost != nullptr) {
+        mUIHost->ShowLinkLost(key);
+    }
+}
+
+void ProgramGameHost::ShowLoadingScreen(bool on) {
+    if (mUIHost != nullptr) {
+        mUIHost->ShowLoadingScreen(on);
+    }
+}
+
+void ProgramGameHost::ShowConfirmDialog(const char* key, const char* command) {
+    if (mUIHost != nullptr) {
+        mUIHost->ShowConfirmDialog(key, command);
+    }
+}
+
+void ProgramGameHost::ShowOKDialog(const std::string& text) {
+    if (mUIHost != nullptr) {
+        mUIHost->ShowOKDialog(text);
+    }
+}
+
+void ProgramGameHost::ShowMessageDialogText(const std::string& text) {
+    if (mUIHost != nullptr) {
+        mUIHost->ShowOKDialog(text);
+    }
+}
+
+void ProgramGameHost::HideSecondaryPage() {
+    if (mUIHost != nullptr) {
+        mUIHost->HideSecondaryPage();
+    }
+}
+
+void ProgramGameHost::AdvanceLoadingStep() {
+    if (mUIHost != nullptr) {
+        mUIHost->AdvanceLoadingStep();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "knclient/game/KorvaneCommGameHost.h"
 
 class CameraManager;
+class KorvaneUIHost;
 class LoginRoad;
 
 // The game session's host in the program while the screens are missing:
@@ -24,6 +25,14 @@ public:
     void ShowLoginMessage(const char* key) override;
     void ShowServerSelection(const char* dialogKey) override;
     void ShowLinkLost(const char* key, const std::string& arg1, const std::string& arg2) override;
+    // The session's page requests reach the UI module's flow.
+    void ShowLoadingScreen(bool on) override;
+    void ShowConfirmDialog(const char* key, const char* command) override;
+    void ShowOKDialog(const std::string& text) override;
+    void ShowMessageDialogText(const std::string& text) override;
+    void HideSecondaryPage() override;
+    void AdvanceLoadingStep() override;
+    void SetUIHost(KorvaneUIHost* host) { mUIHost = host; }
     // The session's camera requests reach the view's camera manager.
     void RestoreFirstPersonView() override;
     void SetCameraMode(int32_t mode) override;
@@ -31,4 +40,5 @@ public:
 private:
     LoginRoad* mRoad;
     CameraManager& mCamera;
+    KorvaneUIHost* mUIHost = nullptr;
 };

@@ -113,3 +113,12 @@ bool LogDeviceManager::SetDefaultDevice(const std::string& name) {
                         name.c_str());
     return false;
 }
+
+std::string LogDeviceManager::FindDeviceName(const LogDevice* device) const {
+    for (const auto& [name, owned] : devices_) {
+        if (owned.get() == device) {
+            return name;
+        }
+    }
+    return std::string();
+}

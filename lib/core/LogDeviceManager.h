@@ -63,6 +63,8 @@ public:
     // The registered device of that name without the not-found line; null
     // when absent.
     LogDevice* FindLogDevice(const std::string& name) const;
+    // The name a device is registered under; empty when it is not.
+    std::string FindDeviceName(const LogDevice* device) const;
 
 private:
     LogDeviceManager();

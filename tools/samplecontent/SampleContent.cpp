@@ -49,7 +49,58 @@ std::vector<uint8_t> BuildMaterials() {
     DbCompiler compiler("mat_begin");
     compiler.AddRecordText(kGroundMaterial,
                            std::string("mat_begin ") + kGroundMaterial + "\nmat_end\n");
+    for (const std::string& name : UiMaterialNames()) {
+        compiler.AddRecordText(name, "mat_begin " + name + "\nmat_end\n");
+    }
     return compiler.BuildFile();
+}
+
+std::vector<uint8_t> BuildLightSetups() {
+    DbCompiler compiler("lc_begin");
+    // The object views' lights: a white key light from the viewer's upper
+    // left for characters, a warmer one from the side for planets.
+    compiler.AddRecordText("character_view",
+                           "lc_begin character_view\nlc_type directional\n"
+                           "lc_diffuse FFFFFFFF\nlc_ambient FF606060\n"
+                           "lc_direction 0 -30 -45\nlc_end\n");
+    compiler.AddRecordText("planet_view",
+                           "lc_begin planet_view\nlc_type directional\n"
+                           "lc_diffuse FFFFF0E0\nlc_ambient FF202020\n"
+                           "lc_direction 0 0 -80\nlc_end\n");
+    return compiler.BuildFile();
+}
+
+std::vector<std::string> UiMaterialNames() {
+    std::vector<std::string> names = {"ui_null"};
+    for (int k = 1; k <= kCachedFontMaterials; ++k) {
+        names.push_back("cachedfont" + std::to_string(k) + "_mat");
+    }
+    for (const UiPicture& picture : UiPictures()) {
+        names.push_back(picture.material);
+    }
+    return names;
+}
+
+std::vector<UiPicture> UiPictures() {
+    return {{"ui_weather_cloud_layer_01", 0xFFC04040}, {"ui_weather_cloud_layer_02", 0xFF40C040},
+            {"ui_weather_cloud_layer_03", 0xFF4040C0}, {"ui_weather_cloud_layer_04", 0xFFC0C040},
+            {"ui_weather_cloud_layer_05", 0xFFC040C0}, {"ui_weather_cloud_layer_06", 0xFF40C0C0},
+            {"ui_weather_cloud_layer_07", 0xFF808080}, {"ui_weather_cloud_layer_08", 0xFFE0A060},
+            {"ui_weather_range", 0xFFFFFFFF},          {"ui_weather_direction_arrow", 0xFFFFFFFF}};
+}
+
+std::vector<uint8_t> FlatTexture(uint32_t argb) {
+    constexpr uint32_t kSide = 8;
+    std::vector<uint8_t> texels;
+    texels.reserve(kSide * kSide * 4);
+    for (uint32_t k = 0; k < kSide * kSide; ++k) {
+        // Blue, green, red, alpha: the file's byte order.
+        texels.push_back(static_cast<uint8_t>(argb));
+        texels.push_back(static_cast<uint8_t>(argb >> 8));
+        texels.push_back(static_cast<uint8_t>(argb >> 16));
+        texels.push_back(static_cast<uint8_t>(argb >> 24));
+    }
+    return ddstool::BuildArgbDds(kSide, kSide, texels);
 }
 
 // The ground material's texture: plain white, so the ground shows the
@@ -236,6 +287,7 @@ PackWriter StartupPack() {
     PackWriter pack;
     pack.AddFile("game_objects.adb", BuildGameObjects());
     pack.AddFile("materials.adb", BuildMaterials());
+    pack.AddFile("light3d.adb", BuildLightSetups());
     pack.AddFile(MeshFileName(), BuildMapMesh());
     pack.AddFile(ContentsFileName(), BuildMapContents());
     pack.AddFile("distribution.lst", BuildGroundCoverDistribution());
@@ -261,6 +313,15 @@ bool WriteSampleContent(const std::string& folder, std::string& error) {
     if (!StartupPack().Write(path)) {
         error = "can't write " + path;
         return false;
+    }
+    // The UI's placeholder pictures: flat colours, one per weather material.
+    for (const UiPicture& picture : UiPictures()) {
+        const std::string file =
+            (std::filesystem::path(folder) / (std::string(picture.material) + ".dds")).string();
+        if (!ddstool::WriteFile(file, FlatTexture(picture.argb))) {
+            error = "can't write " + file;
+            return false;
+        }
     }
     // Textures are looked up as loose files of the content folder.
     const std::string texture =

@@ -32,6 +32,24 @@ std::vector<uint8_t> BuildGameObjects();
 // among them), embedded when the build is configured.
 std::vector<SampleFile> BuildUiSources();
 std::vector<uint8_t> BuildMaterials();
+
+// "light3d.adb": the object views' light setups "character_view" and
+// "planet_view".
+std::vector<uint8_t> BuildLightSetups();
+
+// The UI's materials: "ui_null" (every untextured quad), the glyph cache's
+// "cachedfont1_mat" ... "cachedfont1024_mat" and the weather overlay's.
+inline constexpr int kCachedFontMaterials = 1024;
+std::vector<std::string> UiMaterialNames();
+// The UI's placeholder pictures: one flat colour per material, written as
+// loose "<material>.dds" files.
+struct UiPicture {
+    const char* material;
+    uint32_t argb;
+};
+std::vector<UiPicture> UiPictures();
+// An 8 x 8 picture of one colour.
+std::vector<uint8_t> FlatTexture(uint32_t argb);
 std::vector<uint8_t> BuildMapMesh();
 std::vector<uint8_t> BuildMapContents();
 // "distribution.lst": the ground cover's choices for the surface

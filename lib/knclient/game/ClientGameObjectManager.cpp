@@ -38,6 +38,17 @@ ClientGameObjectManager::~ClientGameObjectManager() {
     }
 }
 
+void ClientGameObjectManager::ReleaseAll() {
+    ReleasePropertyRecords();
+}
+
+ClientClassChoice ClientGameObjectManager::ChooseClientClass(const GameObject& object,
+                                                             StringRef typeName) {
+    return ::ChooseClientClass(object, [this, typeName](ClientRecordKind kind) {
+        return GetClientRecord(kind, typeName);
+    });
+}
+
 GameObject* ClientGameObjectManager::CreateGameObject(StringRef typeName, uint16_t guid,
                                                       uint32_t mapData) {
     GameObjectPool::Chunk* chunk = mPool.Allocate();

@@ -8,6 +8,7 @@
 #include "knclient/session/NetSessionSwitches.h"
 #include "knclient/shell/KNShell.h"
 #include "knclient/ui/KorvaneUI.h"
+#include "knclient/ui/StringTable.h"
 
 KorvaneUIHost::KorvaneUIHost(std::unique_ptr<KorvaneUI> ui) : mUI(std::move(ui)) {
     // While recorded input plays back, the server sessions send nothing.
@@ -77,4 +78,77 @@ Settings* KorvaneUIHost::GetSettings() {
 
 DirectInputJoystick* KorvaneUIHost::GetJoystick() {
     return DirectInputJoystick::GetInstance();
+}
+
+void KorvaneUIHost::OnCharacterNoRecord() {
+    // No character in this world yet: the empire comes first.
+    mUI->ShowSelectEmpire();
+}
+
+void KorvaneUIHost::OnCharacterInfo() {
+    // The character list follows entry by entry (OnCharacterListEntry).
+}
+
+void KorvaneUIHost::ShowLoginMessage(const char* key) {
+    if (key != nullptr) {
+        mUI->ShowLoginError(key);
+    }
+}
+
+void KorvaneUIHost::ShowMessageDialog(const char* key, const char* command) {
+    if (key == nullptr) {
+        return;
+    }
+    std::u16string text;
+    StringTable::GetInstance().CopyString(key, text);
+    mUI->ShowScriptDialog(text, command != nullptr ? command : "ui_hidedialog", true);
+}
+
+CommandParserInterface* KorvaneUIHost::GetUICommandParser() {
+    return mUI->GetCommandParser();
+}
+
+void KorvaneUIHost::ShowLoadingScreen(bool on) {
+    if (on) {
+        mUI->ShowLoading();
+    } else {
+        mUI->OnLoadingFinished();
+    }
+}
+
+void KorvaneUIHost::ShowServerSelection(const char* dialogKey) {
+    mUI->ShowPage("SelectServer");
+    if (dialogKey != nullptr) {
+        ShowMessageDialog(dialogKey, "ui_hidedialog");
+    }
+}
+
+void KorvaneUIHost::ShowLinkLost(const char* key) {
+    if (key == nullptr) {
+        mUI->OnWorldDisconnected(false, nullptr);
+        return;
+    }
+    std::u16string text;
+    StringTable::GetInstance().CopyString(key, text);
+    std::string narrow;
+    (void)ToNarrowString(text, narrow);
+    mUI->OnWorldDisconnected(false, narrow.c_str());
+}
+
+void KorvaneUIHost::ShowConfirmDialog(const char* key, const char* command) {
+    ShowMessageDialog(key, command);
+}
+
+void KorvaneUIHost::ShowOKDialog(const std::string& text) {
+    mUI->ShowScriptDialog(ToWideString(text), "ui_hidedialog", false);
+}
+
+void KorvaneUIHost::HideSecondaryPage() {
+    mUI->HideDialog();
+}
+
+void KorvaneUIHost::AdvanceLoadingStep() {
+    if (KorvaneUILoading* loading = mUI->GetLoadingScreen()) {
+        loading->Prepare();
+    }
 }

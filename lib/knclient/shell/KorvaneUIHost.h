@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "knclient/options/KeyMapUIHost.h"
+#include "knclient/session/SessionReceivers.h"
 #include "knclient/shell/ClientUIModule.h"
 
 class KNShell;
@@ -15,7 +16,8 @@ class KorvaneUI;
 // options, so this owner joins them and forwards each call to it.
 class KorvaneUIHost final : public ClientUIModule,
                             public KNShellMsgProcHandler,
-                            public KeyMapUIHost {
+                            public KeyMapUIHost,
+                            public KorvaneUIInterface {
 public:
     explicit KorvaneUIHost(std::unique_ptr<KorvaneUI> ui);
     // Gives the shell's message hook back first, then deletes the module.
@@ -45,6 +47,22 @@ public:
                               const std::vector<std::u16string>& arguments) override;
     Settings* GetSettings() override;
     DirectInputJoystick* GetJoystick() override;
+
+    // KorvaneUIInterface: the sessions' road to the page flow.
+    void OnCharacterNoRecord() override;
+    void OnCharacterInfo() override;
+    void ShowLoginMessage(const char* key) override;
+    void ShowMessageDialog(const char* key, const char* command) override;
+    CommandParserInterface* GetUICommandParser() override;
+
+    // The game session's road (its host's UI operations) to the same flow.
+    void ShowLoadingScreen(bool on);
+    void ShowServerSelection(const char* dialogKey);
+    void ShowLinkLost(const char* key);
+    void ShowConfirmDialog(const char* key, const char* command);
+    void ShowOKDialog(const std::string& text);
+    void HideSecondaryPage();
+    void AdvanceLoadingStep();
 
 private:
     std::unique_ptr<KorvaneUI> mUI;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/CommandParser.h"
 #include "core/Log.h"
 #include "core/Services.h"
 #include "core/TextConversion.h"
@@ -13,6 +14,9 @@
 #include "knclient/input/Keyboard.h"
 #include "knclient/ui/CFontManager.h"
 #include "knclient/ui/EngineGlyphTextureHost.h"
+#include "knclient/ui/KNIMEInterface.h"
+#include "knclient/ui/KNUIStringFactory.h"
+#include "knclient/ui/SkelScriptEngine.h"
 #include "knclient/ui/SkelSoundCanvas.h"
 #include "knclient/ui/SkelTextureCanvas.h"
 #include "knclient/ui/StringTable.h"
@@ -66,7 +70,33 @@ KorvaneUI::KorvaneUI(int32_t mode, std::unique_ptr<KorvaneUISessions> sessions)
 
 KorvaneUI::~KorvaneUI() {
     mSessions.reset();
+    // The screens go in their order, then the HUD and the windows; the
+    // registry only points at them.
+    mModules.clear();
+    mUnloadQueue.clear();
+    mShownPages.clear();
+    mPageStates.clear();
+    mSplash.reset();
+    mLoadingScreen.reset();
+    mCredits.reset();
+    mNews.reset();
+    mLogin.reset();
+    mSelectServer.reset();
+    mSelectEmpire.reset();
+    mInstantAction.reset();
+    mCharacterList.reset();
+    mCreateCharacter.reset();
+    mHelpPage.reset();
+    mHud.reset();
+    mVideoUI.reset();
+    mLinkDeadPage.reset();
     if (UIManager* manager = UIManager::Find()) {
+        if (mScriptEngine != nullptr && manager->GetScriptEngine() == mScriptEngine.get()) {
+            manager->SetScriptEngine(nullptr);
+        }
+        if (mStringFactory != nullptr) {
+            manager->RemoveLocalizedStringFactory(mStringFactory.get());
+        }
         if (mFonts != nullptr && manager->GetFontManager() == mFonts.get()) {
             manager->SetFontManager(nullptr);
         }
@@ -78,10 +108,16 @@ KorvaneUI::~KorvaneUI() {
         }
     }
     mFonts.reset();
+    mScriptEngine.reset();
+    mCommandParser.reset();
     Services::Unregister(&mLayoutFile);
     if (GetPage() != nullptr) {
         DetachPage();
     }
+    mDialogs = nullptr;
+    mRootRef.Reset();
+    mStringFactory.reset();
+    mIme.reset();
     if (KeyMapHost::Get() == this) {
         KeyMapHost::Set(nullptr);
     }
@@ -157,7 +193,6 @@ void KorvaneUI::Update(uint32_t milliseconds) {
         mSessions->UpdateGame(dt);
         mSessions->DrawWorld(dt);
     }
-    PrintQueuedHudTexts();
     keyboard->EndFrame();
     keys.EndFrame();
 }
@@ -409,6 +444,11 @@ void KorvaneUI::ReleaseHeldCodes() {
 
 void KorvaneUI::SetHUD(std::unique_ptr<KorvaneUIHud> hud) {
     mHud = std::move(hud);
+    if (mHud != nullptr) {
+        RegisterModule("hud", mHud.get());
+    } else {
+        mModules.erase("hud");
+    }
 }
 
 void KorvaneUI::PrintQueuedHudTexts() {

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,8 +11,16 @@
 #include "knclient/ui/HUDWindow.h"
 #include "knclient/ui/KNUIModule.h"
 #include "knclient/ui/KorvaneUIHud.h"
+#include "knclient/ui/KorvaneUIScreens.h"
+#include "ui/UIRef.h"
 
 class CFontManager;
+class CommandParserInterface;
+class KNIMEInterface;
+class KNUIStringFactory;
+class SkelScriptEngine;
+class UIBaseObject;
+class UIPage;
 class GlyphTextureHost;
 class SkelSoundCanvas;
 class SkelTextureCanvasFactory;
@@ -42,6 +52,55 @@ public:
     // A game action raised by a key, button or controller press.
     virtual void RaiseAction(int32_t action) = 0;
     virtual bool IsWorldConnected() const = 0;
+
+    // What the page flow asks of the game session, the camera and the shell
+    // above this library; the defaults are the answers without them.
+    // Flag 0x4 of the game's state byte: a game without a world server.
+    virtual bool IsOfflineGame() const { return false; }
+    // The camera manager exists (the view makes it with the sessions).
+    virtual bool HasCameraManager() const { return true; }
+    // Bit 0x1000000 of the player avatar's state word.
+    virtual bool IsPlayerOnMap() const { return false; }
+    virtual bool IsMissionActive() const { return false; }
+    virtual void RefreshChatWindows() {}
+    // A new world session: the statistics handler and the zone data start
+    // over.
+    virtual void ResetWorldRecords() {}
+    // Every game object receives notification code 7 (screen changed).
+    virtual void NotifyScreenChanged() {}
+    // The window shell switches to that size and windowed setting.
+    virtual void SetDisplayMode(int32_t width, int32_t height, bool windowed,
+                                int32_t presentation) {
+        (void)width, (void)height, (void)windowed, (void)presentation;
+    }
+    // The game properties' mission text goes to the mission runner.
+    virtual void StartMissionText() {}
+};
+
+// The slots through which the libraries above this one make the module's
+// screens and windows at construction; an empty slot, or one that gives
+// null, leaves the object absent.  Filled before the module is made.
+class KorvaneUI;
+
+struct KorvaneUICreators {
+    template <class T>
+    using Slot = std::function<std::unique_ptr<T>(KorvaneUI&)>;
+    Slot<KNUIModule> splashScreen;
+    Slot<KorvaneUILoading> loadingScreen;
+    Slot<KNUIModule> creditsScreen;
+    Slot<KNUIModule> news;
+    Slot<KorvaneUILogin> login;
+    Slot<KorvaneUISelectServer> selectServer;
+    Slot<KNUIModule> selectEmpire;
+    Slot<KNUIModule> instantAction;
+    Slot<KorvaneUICharacterList> characterList;
+    Slot<KorvaneUICreateCharacter> createCharacter;
+    Slot<KorvaneUIHud> hud;
+    Slot<KorvaneUIWindow> videoUI;
+    Slot<KorvaneUIWindow> helpPage;
+    Slot<KorvaneUIWindow> linkDeadPage;
+    // The owner of the "ui_" commands, which the markup's scripts run as.
+    Slot<CommandParserInterface> commandParser;
 };
 
 // The client UI module: the per-frame driver of input, sessions and the game
@@ -75,6 +134,127 @@ public:
     ~KorvaneUI() override;
 
     static KorvaneUI* GetInstance();
+
+    // ---- Construction (KorvaneUICreate.cpp) ----
+    // The process's creator slots, read by Construct.
+    static KorvaneUICreators& Creators();
+    // Makes and constructs the process's module (owned here until
+    // DestroyCreated) when none exists; true when one exists afterwards.
+    static bool Create(int32_t flag);
+    static void DestroyCreated();
+    // The construction steps after the members, in their order: input
+    // method, log devices, string table, key maps, user interface, screens,
+    // HUD, the first page state, script engine and sound canvas.  A failed
+    // user interface is fatal (the error box, status 1) unless the module
+    // was told to report it instead (tests): false then.
+    [[nodiscard]] bool Construct(bool fatalOnFailure = true);
+    [[nodiscard]] bool InitUserInterface();
+    static void SetUpLogDevices();
+    [[nodiscard]] bool CreateHUD();
+    [[nodiscard]] bool CreateHelpPage();
+
+    // ---- Markup (KorvaneUILoad.cpp) ----
+    // The first top-level page of the file, under parent (null: a root).
+    // With skipOnDemand the 15 on-demand include files read as empty.
+    UIRef<UIPage> LoadUIFile(const std::string& name, bool skipOnDemand, UIBaseObject* parent);
+    // Replaces the "@" texts of the page's children once (marker "_i").
+    static void LocalizePageTexts(UIPage* page);
+
+    // ---- Pages (KorvaneUIPages.cpp) ----
+    struct OnDemandPage {
+        const char* page;
+        const char* file;
+    };
+    static constexpr size_t kOnDemandPageCount = 15;
+    static const OnDemandPage kOnDemandPages[kOnDemandPageCount];
+    // Null when the name is no on-demand page (case ignored).
+    static const OnDemandPage* FindOnDemandPage(const std::string& name);
+
+    void ShowPage(const std::string& name, bool record = true);
+    void PushPageState();
+    void PopPageState();
+    UIBaseObject* FindOrLoadPage(const std::string& name);
+    void ProcessUnloadQueue();
+    // The module waits for the next frame's unload.
+    void QueueUnload(KNUIModule* module);
+    // Registers a module under its page's name (case ignored), not attached.
+    void RegisterModule(const std::string& name, KNUIModule* module);
+    KNUIModule* FindModule(const std::string& name) const;
+    bool IsModuleAttached(const std::string& name) const;
+    [[nodiscard]] bool SetUIProperty(const std::string& path, const std::string& value);
+    UIBaseObject* FindUIObject(const std::string& path, int32_t typeId) const;
+    UIPage* GetRootPage() const { return GetPage(); }
+    UIPage* GetDialogsPage() const { return mDialogs; }
+    const std::vector<UIPage*>& GetShownPages() const { return mShownPages; }
+    const std::vector<std::vector<UIPage*>>& GetPageStates() const { return mPageStates; }
+    void HideUserInterface();
+    void ShowUserInterface();
+    bool IsUserInterfaceVisible() const { return mUserInterfaceVisible; }
+    // Hides the frontmost visible dialog under "Dialogs"; the number shown
+    // goes down.
+    void HideDialog();
+    // A message dialog over the front end (flag 0x1) or the game whose OK
+    // runs the script.
+    void ShowScriptDialog(const std::u16string& text, const std::string& okScript, bool frontEnd);
+
+    // ---- Display modes (KorvaneUIPages.cpp) ----
+    void ApplyGameDisplayMode();
+    void ApplyFrontEndDisplayMode();
+    void OnDisplayModeChanged();
+    bool IsGameDisplayMode() const { return mGameDisplayMode; }
+
+    // ---- Flow (KorvaneUIFlow.cpp) ----
+    void OnLoginAuthenticating();
+    void OnLoginConnecting(int32_t attempt);
+    void OnLoginConnectionFailed();
+    void ShowLoginError(const std::string& text);
+    void OnLoginSucceeded();
+    void OnLoginDisconnected(bool quit);
+    void OnWorldConnected();
+    void OnWorldConnectFailed(const std::string& text);
+    void OnWorldDisconnected(bool toLogin);
+    // text null: "@WorldConnectionLost".
+    void OnWorldDisconnected(bool toLogin, const char* text);
+    void OnCharacterListEntry(uint32_t characterId, uint16_t objectId, uint32_t zoneId,
+                              uint32_t secondsSinceOnline);
+    void SetEmpireLock(bool lock, uint32_t seconds, int32_t empire);
+    void OnActionResult(bool ok, int32_t type);
+    void ShowSelectEmpire();
+    void ShowLoading();
+    void OnLoadingFinished();
+    void ReturnToLogin();
+    void Quit();
+    void ShowCredits();
+    void ShowNews();
+    void ShowWelcomeDialog();
+    void CloseDialogAndShowMissionText();
+    void RefreshHUDKeyNames();
+    bool IsTrainingWarningVisible() const;
+    // Opens a web address or file with the desktop's default program
+    // (xdg-open, never through a shell); false when refused or not started.
+    [[nodiscard]] bool OpenDocument(const char* file);
+    // The program that OpenDocument starts (tests point it elsewhere).
+    static void SetDocumentOpener(const std::string& program);
+    void SetMousePosition(int32_t x, int32_t y);
+    bool IsCharacterListPending() const { return mCharacterListPending; }
+    bool IsOverheadMapMode() const { return mOverheadMapMode; }
+    void SetOverheadMapMode(bool on) { mOverheadMapMode = on; }
+
+    // The screens and windows made through the creator slots (null when
+    // absent).
+    KorvaneUILogin* GetLogin() const { return mLogin.get(); }
+    KorvaneUISelectServer* GetSelectServer() const { return mSelectServer.get(); }
+    KorvaneUICharacterList* GetCharacterList() const { return mCharacterList.get(); }
+    KorvaneUICreateCharacter* GetCreateCharacter() const { return mCreateCharacter.get(); }
+    KorvaneUILoading* GetLoadingScreen() const { return mLoadingScreen.get(); }
+    KorvaneUIWindow* GetVideoUI() const { return mVideoUI.get(); }
+    KorvaneUIWindow* GetHelpPage() const { return mHelpPage.get(); }
+    KorvaneUIWindow* GetLinkDeadPage() const { return mLinkDeadPage.get(); }
+    CommandParserInterface* GetCommandParser() const { return mCommandParser.get(); }
+    SkelScriptEngine* GetScriptEngine() const { return mScriptEngine.get(); }
+    // The widget whose script runs the current console command (null
+    // outside a script's command); the UI commands read it.
+    UIBaseObject* GetCurrentScriptWidget() const { return mCurrentScriptWidget; }
 
     // The frame: the replay frame, the keyboard frame, the key maps'
     // modifiers, the input-method reports, the input dispatch, the server
@@ -177,6 +357,17 @@ public:
     bool IsWorldConnected() const;
 
 private:
+    struct ModuleEntry {
+        KNUIModule* module = nullptr;
+        bool attached = false;
+    };
+    struct NoCase {
+        bool operator()(const std::string& a, const std::string& b) const;
+    };
+    void CreateScreens();
+    void RefreshDisplay();
+    UIPage* FindPage(const std::string& name) const;
+    void HideForceClosedDialog();
     void PressCode(uint32_t code);
     void ReleaseCode(uint32_t code);
     void ReleaseHeldCodes();
@@ -204,4 +395,36 @@ private:
     std::unique_ptr<SkelSoundCanvas> mSoundCanvas;
     std::unique_ptr<GlyphTextureHost> mGlyphTextures;
     std::unique_ptr<CFontManager> mFonts;
+
+    // Construction and pages.
+    bool mConstructed = false;
+    std::unique_ptr<KNIMEInterface> mIme;
+    std::unique_ptr<KNUIStringFactory> mStringFactory;
+    std::unique_ptr<CommandParserInterface> mCommandParser;
+    std::unique_ptr<SkelScriptEngine> mScriptEngine;
+    UIRef<UIPage> mRootRef;
+    UIPage* mDialogs = nullptr;
+    std::vector<UIPage*> mShownPages;
+    std::vector<std::vector<UIPage*>> mPageStates;
+    std::map<std::string, ModuleEntry, NoCase> mModules;
+    std::vector<KNUIModule*> mUnloadQueue;
+    std::unique_ptr<KNUIModule> mSplash;
+    std::unique_ptr<KorvaneUILoading> mLoadingScreen;
+    std::unique_ptr<KNUIModule> mCredits;
+    std::unique_ptr<KNUIModule> mNews;
+    std::unique_ptr<KorvaneUILogin> mLogin;
+    std::unique_ptr<KorvaneUISelectServer> mSelectServer;
+    std::unique_ptr<KNUIModule> mSelectEmpire;
+    std::unique_ptr<KNUIModule> mInstantAction;
+    std::unique_ptr<KorvaneUICharacterList> mCharacterList;
+    std::unique_ptr<KorvaneUICreateCharacter> mCreateCharacter;
+    std::unique_ptr<KorvaneUIWindow> mVideoUI;
+    std::unique_ptr<KorvaneUIWindow> mHelpPage;
+    std::unique_ptr<KorvaneUIWindow> mLinkDeadPage;
+    UIBaseObject* mCurrentScriptWidget = nullptr;
+    int32_t mOpenDialogs = 0;
+    bool mUserInterfaceVisible = true;
+    bool mCharacterListPending = false;
+    bool mGameDisplayMode = true;
+    bool mOverheadMapMode = false;
 };

@@ -39,6 +39,8 @@ public:
         log_.push_back("action " + std::to_string(action));
     }
     bool IsWorldConnected() const override { return false; }
+    // A game without a world server: loading ends without one.
+    bool IsOfflineGame() const override { return true; }
 
 private:
     std::vector<std::string>& log_;
@@ -196,19 +198,22 @@ TEST_F(KorvaneUITest, ItsOwnKeyMapHostAnswers) {
     EXPECT_FALSE(host.IsWorldConnected());
 }
 
-TEST_F(KorvaneUITest, QueuedHudTextsArePrintedOnceTheHudExists) {
+TEST_F(KorvaneUITest, QueuedHudTextsAreHandedToTheHudWhenLoadingEnds) {
     std::vector<std::string> hud;
     ui->QueueHudText("first");
     ui->RefreshKeyLabels();  // nothing to refresh yet
-    ui->Update(now += 16);
+    ui->OnLoadingFinished();
     EXPECT_EQ(ui->GetHudTexts(), std::vector<std::string>{"first"});
 
     ui->SetHUD(std::make_unique<RecordingHud>(hud));
     ui->QueueHudText("second");
+    // Frames alone print nothing: the texts wait for the end of a load.
     ui->Update(now += 16);
+    EXPECT_TRUE(hud.empty());
+    ui->OnLoadingFinished();
     EXPECT_EQ(hud, (std::vector<std::string>{"chat first", "chat second"}));
     EXPECT_TRUE(ui->GetHudTexts().empty());
-    ui->Update(now += 16);
+    ui->OnLoadingFinished();
     EXPECT_EQ(hud.size(), 2u);
     ui->RefreshKeyLabels();
     EXPECT_EQ(hud.back(), "keys");

@@ -57,4 +57,40 @@ TEST_F(SkelEngineCanvasEngineTest, AQuadIsQueuedWithItsMaterialDepthAndColour) {
     EXPECT_EQ(canvas->GetFlushCount(), 1);
 }
 
+// A canvas whose material does not exist stands for "ui_null" and takes its
+// texture's size.
+TEST_F(SkelEngineCanvasEngineTest, ACanvasWithoutItsMaterialTakesTheFallbacksSize) {
+    engine3d::MyThunk& thunk = *engine->GetThunk();
+    const engine3d::E3DHandle texture = thunk.LocateTexture(InternName("nodata"));
+    ASSERT_FALSE(texture.IsNull());
+    ASSERT_FALSE(engine->CreateMaterialFromTexture(InternName("ui_null"), texture).IsNull());
+    SkelTextureCanvasFactory factory(&thunk);
+    UIRef<UICanvas> image = factory.CreateCanvas("", "no_such_material");
+    auto* textured = static_cast<SkelTextureCanvas*>(image.Get());
+    EXPECT_EQ(textured->GetSize(), UIPoint(256, 256));
+    EXPECT_EQ(textured->GetMaterial().record,
+              SkelTextureCanvasFactory::GetFallbackMaterial().record);
+}
+
+// Lines go to the engine as line strips cut to the clip: a crossing segment
+// is drawn, one wholly outside is not.
+TEST_F(SkelEngineCanvasEngineTest, SegmentsAreCutToTheClipBeforeTheEngine) {
+    engine3d::MyThunk& thunk = *engine->GetThunk();
+    UIRef<SkelEngineCanvas> canvas = MakeUIRef<SkelEngineCanvas>(thunk, UIPoint(1024, 768));
+    canvas->GetState().clipRect = UIRect(0, 0, 100, 100);
+    recorder->ClearLog();
+    const UISegment outside{200.0f, 200.0f, 300.0f, 250.0f};
+    canvas->DrawLines(1, &outside);
+    EXPECT_EQ(recorder->Count("DrawPrimitiveUP"), 0u);
+    const UISegment crossing{50.0f, 50.0f, 300.0f, 50.0f};
+    canvas->DrawLines(1, &crossing);
+    const auto calls = recorder->CallsOf("DrawPrimitiveUP");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].args[1], 1.0);  // one segment of a line strip
+    // The same cut the canvas applies, as the engine received it.
+    float x0 = crossing.x0, y0 = crossing.y0, x1 = crossing.x1, y1 = crossing.y1;
+    ASSERT_TRUE(UICanvas::ClipLine(x0, y0, x1, y1, UIRect(0, 0, 100, 100)));
+    EXPECT_EQ(x1, 100.0f);
+}
+
 }  // namespace

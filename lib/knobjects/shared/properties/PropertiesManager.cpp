@@ -9,11 +9,11 @@
 #include "core/NamePool.h"
 #include "core/Resource.h"
 #include "core/Services.h"
-#include "knobjects/shared/properties/AllPropertyRecords.h"
 #include "knobjects/shared/avatar/CertificationTable.h"
-#include "knobjects/shared/registry/ObjectClassNames.h"
-#include "knobjects/shared/properties/PropertyRecordTypes.h"
 #include "knobjects/shared/avatar/RankTables.h"
+#include "knobjects/shared/properties/AllPropertyRecords.h"
+#include "knobjects/shared/properties/PropertyRecordTypes.h"
+#include "knobjects/shared/registry/ObjectClassNames.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -241,7 +241,12 @@ void PropertiesManager::ApplyCertificationSettings() {
 }
 
 void* PropertiesManager::GetRecord(std::type_index type, StringRef name,
-                                   PropertyStore::Factory fallback) {
+                                   PropertyStore::Factory fallback, RecordCast asType) {
+    if (Properties* standIn = FindOverrideRecord(name)) {
+        if (void* typed = asType(standIn)) {
+            return typed;
+        }
+    }
     if (void* kept = mStore.Find(type, name)) {
         return kept;
     }

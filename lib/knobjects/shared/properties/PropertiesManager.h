@@ -86,7 +86,7 @@ public:
     // kept for the manager's life.
     template <class T>
     T* Get(StringRef name) {
-        return static_cast<T*>(GetRecord(typeid(T), name, &MakeRecord<T, T>));
+        return static_cast<T*>(GetRecord(typeid(T), name, &MakeRecord<T, T>, &AsRecord<T>));
     }
     // Get<T> when T's finder accepts the type's class, else null.
     template <class T>
@@ -237,7 +237,25 @@ public:
     static void SetGameObjectsDatabase(std::unique_ptr<Resource> database);
     static void DestroyGameObjectsDatabase();
 
+protected:
+    // The record that stands in for every record of the type name while it
+    // is entered (a record the server changed), asked before the store; null
+    // when none does.  A look-up whose class the record does not have goes on
+    // to the store.
+    virtual Properties* FindOverrideRecord(StringRef name) {
+        (void)name;
+        return nullptr;
+    }
+    // Deletes every record kept so far (the record classes stay).
+    void ReleaseRecords() { mStore.Clear(); }
+
 private:
+    // A record as class T (a void pointer converted from exactly T), or null.
+    using RecordCast = void* (*)(Properties*);
+    template <class T>
+    static void* AsRecord(Properties* record) {
+        return dynamic_cast<T*>(record);
+    }
     // Makes a record of class Own, asked for as class T.
     template <class T, class Own>
     static PropertyStore::Made MakeRecord() {
@@ -245,7 +263,8 @@ private:
         T* typed = record.get();
         return PropertyStore::Made{std::move(record), typed};
     }
-    void* GetRecord(std::type_index type, StringRef name, PropertyStore::Factory fallback);
+    void* GetRecord(std::type_index type, StringRef name, PropertyStore::Factory fallback,
+                    RecordCast asType);
     PropertyStore::Made CreateRecord(std::type_index type, PropertyStore::Factory fallback);
     static bool FindsClass(std::type_index type, uint32_t classId);
     // The record class that holds objects of the class; typeid(void) for none.

@@ -1,0 +1,80 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "knclient/ui/KNUIModule.h"
+
+// What the UI module's page flow asks of the front-end screens.  The screens
+// live above this library (they reach the sessions and the game); each one
+// implements its seam and comes to the module through a creator slot.  A
+// screen that is absent leaves its page without a controller.
+
+// The login screen ("login").
+class KorvaneUILogin : public KNUIModule {
+public:
+    // The connecting status for that attempt.
+    virtual void ShowConnecting(int32_t attempt) { (void)attempt; }
+    // A localized key or plain text shown as the login error.
+    virtual void ShowError(const std::string& text) { (void)text; }
+    virtual void ShowTransferringToWorld() {}
+    virtual void ShowEnteringWorld() {}
+    // Closes the login session's connection once the world session runs.
+    virtual void CloseLoginComm() {}
+    // Logs in again at the screen's next tick.
+    virtual void RequestConnect() {}
+};
+
+// The server list ("selectserver").
+class KorvaneUISelectServer : public KNUIModule {
+public:
+    // The login succeeded: the list takes the login screen's session.
+    virtual void TakeLoginSession(KorvaneUILogin& login) { (void)login; }
+    // Enters the world named on the command line at once.
+    virtual void RequestWorld(const std::string& world) { (void)world; }
+};
+
+// The character list ("WorldCharacterManagement").
+class KorvaneUICharacterList : public KNUIModule {
+public:
+    virtual void RefreshList() {}
+    virtual void AddCharacter(uint32_t characterId, uint16_t objectId, uint32_t zoneId,
+                              uint32_t secondsSinceOnline) {
+        (void)characterId, (void)objectId, (void)zoneId, (void)secondsSinceOnline;
+    }
+    virtual void SortList() {}
+    // True when the character was found, allowed and entered.
+    virtual bool SelectByName(const std::string& name) {
+        (void)name;
+        return false;
+    }
+    virtual void SetEmpireLock(bool lock, uint32_t seconds, int32_t empire) {
+        (void)lock, (void)seconds, (void)empire;
+    }
+    virtual void OnListChanged() {}
+};
+
+// Character creation ("createcharacter").
+class KorvaneUICreateCharacter : public KNUIModule {
+public:
+    virtual void OnCreateResult(bool ok, int32_t type) { (void)ok, (void)type; }
+};
+
+// The loading screen ("loading").
+class KorvaneUILoading : public KNUIModule {
+public:
+    virtual void Prepare() {}
+    // Its next tick hides it.
+    virtual void Finish() {}
+};
+
+// A window the module owns beside the screens (the options window, the help
+// page, the link-dead page): attached to a page of the markup and hidden.
+class KorvaneUIWindow {
+public:
+    virtual ~KorvaneUIWindow() = default;
+    virtual void Attach(class UIPage* page) = 0;
+    virtual void SetVisible(bool on) = 0;
+    virtual bool IsVisible() const = 0;
+    // The options window keeps its configuration before a map loads.
+    virtual void SaveConfiguration() {}
+};

@@ -1,0 +1,124 @@
+// The glyph cache drawn on the OpenGL backend (EGL off-screen on Mesa): the
+// pixels a text changes lie inside the box its measure gives.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "knclient/ui/CCachedFont.h"
+#include "knclient/ui/CFontManager.h"
+#include "knclient/ui/SkelEngineCanvas.h"
+#include "knclient/ui/SkelTextureCanvas.h"
+#include "platform/gl/GlTestSupport.h"
+#include "ui/UIManager.h"
+#include "ui/UIServices.h"
+
+namespace glyphcachegl_detail {
+
+namespace dev = platform::device;
+
+const bool kPinned = [] {
+    setenv("FONTCONFIG_FILE", KORVANE_FONTS_CONF, 1);
+    return true;
+}();
+
+constexpr uint32_t kSide = 256;
+constexpr int32_t kEdge = 256;
+
+// Glyph textures on the device: texels are staged in memory and, at each
+// unlock, become the pixels of the texture canvas named after the glyph
+// texture's material, which the UI manager hands the font.
+class DeviceGlyphTextures : public GlyphTextureHost, public UICanvasFactory {
+public:
+    explicit DeviceGlyphTextures(dev::Device& device) : mDevice(device) {}
+    TextureId CreateGlyphTexture(int32_t, const std::string& material) override {
+        const TextureId id = ++mNext;
+        mTexels[id].assign(static_cast<size_t>(kEdge) * kEdge * 4, 0);
+        mNames[id] = material;
+        return id;
+    }
+    uint8_t* LockGlyphTexture(TextureId texture, int32_t& pitch) override {
+        pitch = kEdge * 4;
+        return mTexels[texture].data();
+    }
+    void UnlockGlyphTexture(TextureId texture) override {
+        const std::vector<uint8_t>& bytes = mTexels[texture];
+        std::vector<uint32_t> argb(static_cast<size_t>(kEdge) * kEdge);
+        for (size_t i = 0; i < argb.size(); ++i) {
+            argb[i] = (uint32_t{bytes[i * 4 + 3]} << 24) | (uint32_t{bytes[i * 4 + 2]} << 16) |
+                      (uint32_t{bytes[i * 4 + 1]} << 8) | bytes[i * 4];
+        }
+        UIRef<SkelTextureCanvas>& canvas = mCanvases[mNames[texture]];
+        if (canvas == nullptr) {
+            canvas = MakeUIRef<SkelTextureCanvas>();
+        }
+        (void)canvas->LoadPixels(mDevice, kEdge, kEdge, argb);
+    }
+    UIRef<UICanvas> CreateCanvas(std::string_view, std::string_view name) override {
+        UIRef<SkelTextureCanvas>& canvas = mCanvases[std::string(name)];
+        if (canvas == nullptr) {
+            canvas = MakeUIRef<SkelTextureCanvas>();
+        }
+        return UIRef<UICanvas>(canvas.Get());
+    }
+
+private:
+    dev::Device& mDevice;
+    TextureId mNext = 0;
+    std::map<TextureId, std::vector<uint8_t>> mTexels;
+    std::map<TextureId, std::string> mNames;
+    std::map<std::string, UIRef<SkelTextureCanvas>> mCanvases;
+};
+
+TEST(GlyphCacheGl, HudDrawnWhiteChangesPixelsOnlyInsideItsMeasure) {
+    ASSERT_TRUE(kPinned);
+    std::unique_ptr<dev::GlDevice> device = dev::test::MakeOffscreenDevice(kSide, kSide);
+    ASSERT_NE(device, nullptr);
+    DeviceGlyphTextures textures(*device);
+    UIManager* manager = UIManager::GetInstance();
+    manager->AddCanvasFactory(&textures);
+    {
+        CFontManager fonts(&textures);
+        ASSERT_EQ(fonts.Initialize(), 0);
+        CCachedFont* font = fonts.GetFont(0);
+        ASSERT_NE(font, nullptr);
+        const int32_t width = font->MeasureString(u"HUD");
+        const int32_t height = font->GetHeight();
+        ASSERT_GT(width, 0);
+        UIRef<SkelEngineCanvas> canvas =
+            MakeUIRef<SkelEngineCanvas>(*device, UIPoint(kSide, kSide));
+        (void)device->BeginScene();
+        (void)device->Clear(0, nullptr, dev::clear::kTarget | dev::clear::kZBuffer, 0xFF000000,
+                            1.0f, 0);
+        canvas->SetClipRect(UIRect(0, 0, kSide, kSide));
+        canvas->GetState().color = UIColor(255, 255, 255, 255);
+        (void)font->DrawText(*canvas, u"HUD", 100, 100, 200, UIRect(0, 0, kSide, kSide),
+                             UIColor(255, 255, 255, 255), 0, 0);
+        (void)device->EndScene();
+        uint32_t w = 0;
+        uint32_t h = 0;
+        const std::vector<uint32_t> pixels = dev::test::ReadBackBuffer(*device, w, h);
+        ASSERT_EQ(w, kSide);
+        int changed = 0;
+        for (uint32_t y = 0; y < h; ++y) {
+            for (uint32_t x = 0; x < w; ++x) {
+                if ((pixels[y * w + x] & 0xFFFFFF) == 0) {
+                    continue;
+                }
+                ++changed;
+                EXPECT_GE(static_cast<int32_t>(x), 100);
+                EXPECT_LE(static_cast<int32_t>(x), 100 + width);
+                EXPECT_GE(static_cast<int32_t>(y), 100);
+                EXPECT_LE(static_cast<int32_t>(y), 100 + height);
+            }
+        }
+        EXPECT_GT(changed, 20);
+    }
+    manager->RemoveCanvasFactory(&textures);
+    UIManager::DestroyInstance();
+}
+
+}  // namespace glyphcachegl_detail

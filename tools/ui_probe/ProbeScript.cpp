@@ -1,0 +1,128 @@
+#include "ui_probe/ProbeScript.h"
+
+#include <sstream>
+
+#include "core/TextConversion.h"
+#include "knclient/ui/CUIWeatherOverlay.h"
+#include "knclient/ui/KorvaneUI.h"
+#include "ui/UIPage.h"
+#include "ui/UITypeIds.h"
+
+namespace ui_probe {
+
+namespace {
+
+UIPage* HudPage(KorvaneUI& ui) {
+    return static_cast<UIPage*>(ui.FindUIObject("hud", UITypeId::Page));
+}
+
+}  // namespace
+
+bool RunLine(KorvaneUI& ui, const std::string& line, std::string& error) {
+    std::istringstream in(line);
+    std::string word;
+    if (!(in >> word) || word[0] == '#') {
+        return true;
+    }
+    if (word == "show") {
+        std::string page;
+        if (!(in >> page)) {
+            error = "show needs a page name";
+            return false;
+        }
+        ui.ShowPage(page);
+    } else if (word == "push") {
+        ui.PushPageState();
+    } else if (word == "pop") {
+        ui.PopPageState();
+    } else if (word == "login_failed") {
+        ui.OnLoginConnectionFailed();
+    } else if (word == "login_ok") {
+        ui.OnLoginSucceeded();
+    } else if (word == "world_lost") {
+        ui.OnWorldDisconnected(false, nullptr);
+    } else if (word == "world_lost_to_login") {
+        ui.OnWorldDisconnected(true, nullptr);
+    } else if (word == "loading") {
+        ui.ShowLoading();
+    } else if (word == "loading_done") {
+        ui.OnLoadingFinished();
+    } else if (word == "select_empire") {
+        ui.ShowSelectEmpire();
+    } else if (word == "window" || word == "weather") {
+        std::string name = "Weather";
+        if (word == "window" && !(in >> name)) {
+            error = "window needs a name";
+            return false;
+        }
+        int x = 0, y = 0, w = 0, h = 0;
+        if (!(in >> x >> y >> w >> h)) {
+            error = word + " needs X Y W H";
+            return false;
+        }
+        UIPage* hud = HudPage(ui);
+        if (hud == nullptr) {
+            error = "the markup has no hud page";
+            return false;
+        }
+        UIRef<UIWidget> widget;
+        if (word == "window") {
+            widget = MakeUIRef<UIPage>();
+        } else {
+            float ox = 0.0f, oy = 0.0f;
+            if (!(in >> ox >> oy)) {
+                error = "weather needs the layer's offset";
+                return false;
+            }
+            auto overlay = MakeUIRef<CUIWeatherOverlay>();
+            overlay->SetLocation(UIPoint(x, y));
+            overlay->SetSize(UIPoint(w, h));
+            overlay->AddCloudLayer(ox, oy);
+            widget = overlay;
+        }
+        widget->SetName(name);
+        widget->SetLocation(UIPoint(x, y));
+        widget->SetSize(UIPoint(w, h));
+        widget->SetVisible(true);
+        if (!hud->AddChild(widget.Get())) {
+            error = "the hud page refused " + name;
+            return false;
+        }
+    } else if (word == "set") {
+        std::string path;
+        std::string value;
+        if (!(in >> path) || !std::getline(in >> std::ws, value)) {
+            error = "set needs a path and a value";
+            return false;
+        }
+        if (!ui.SetUIProperty(path, value)) {
+            error = "no property " + path;
+            return false;
+        }
+    } else if (word == "mouse") {
+        int x = 0, y = 0;
+        if (!(in >> x >> y)) {
+            error = "mouse needs X Y";
+            return false;
+        }
+        ui.SetMousePosition(x, y);
+    } else {
+        error = "unknown command " + word;
+        return false;
+    }
+    return true;
+}
+
+bool RunScript(KorvaneUI& ui, const std::string& text, std::string& error) {
+    std::istringstream in(text);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (!RunLine(ui, line, error)) {
+            error = "line " + std::to_string(number) + ": " + error;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace ui_probe

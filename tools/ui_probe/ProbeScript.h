@@ -1,0 +1,29 @@
+#pragma once
+#include <string>
+#include <vector>
+
+class KorvaneUI;
+
+namespace ui_probe {
+
+// One script line run against the UI module: session events, page changes
+// and windows on the "hud" page.  False, with the reason, for a line that is
+// no command or has the wrong arguments.
+//
+//   show PAGE                     the page flow's ShowPage
+//   push | pop                    save or restore the page state
+//   login_failed | login_ok       the login session's events
+//   world_lost | world_lost_to_login
+//   loading | loading_done        a map load starts or ends
+//   select_empire
+//   window NAME X Y W H           a page of that rectangle on "hud"
+//   set PATH VALUE                a property under the root page
+//   weather X Y W H OFFX OFFY     a weather overlay on "hud" with a cloud layer
+//   mouse X Y                     the UI's mouse position
+//
+// Blank lines and lines starting with '#' are skipped.
+[[nodiscard]] bool RunLine(KorvaneUI& ui, const std::string& line, std::string& error);
+// Every line of the text; stops at the first bad one (its number in error).
+[[nodiscard]] bool RunScript(KorvaneUI& ui, const std::string& text, std::string& error);
+
+}  // namespace ui_probe
