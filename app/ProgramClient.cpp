@@ -11,11 +11,15 @@
 #include "core/StringRef.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientSettings.h"
+#include "knclient/game/ClientObjectLink.h"
+#include "knclient/game/ClientObjectRegistry.h"
 #include "knclient/game/EngineFirstPersonModels.h"
 #include "knclient/game/EngineWorldHost.h"
 #include "knclient/game/GameSoundWorld.h"
 #include "knclient/game/KorvaneEngine.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/hud/HUD.h"
+#include "knclient/objects/ClientObjects.h"
 #include "knclient/options/Settings.h"
 #include "knclient/physics/PhysicsFactory_C.h"
 #include "knclient/shell/KNShell.h"
@@ -31,6 +35,8 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<LoginRo
     mSessions = sessions.get();
     // The view's listener is the process's sound system.
     mSessions->GetView().SetSoundSystem(&SoundSystem::GetInstance());
+    // The HUD is the module of the page "hud"; its windows join it there.
+    KorvaneUI::Creators().hud = [](KorvaneUI&) { return std::make_unique<HUD>(); };
     mUIHost = std::make_unique<KorvaneUIHost>(std::make_unique<KorvaneUI>(1, std::move(sessions)));
     // The module's construction: log devices, string table, key maps, the
     // markup root with its pages, the screens through their creator slots
@@ -46,6 +52,10 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<LoginRo
     // The last step of the module's construction, on the options above it:
     // the joystick settings of the current control mode.
     Settings::GetInstance().ApplyJoystickMode();
+    // The windows' layout file of the user the options name.
+    if (const std::string& user = Settings::GetInstance().GetConfigurationName(); !user.empty()) {
+        (void)mUIHost->GetUI().SetLayoutConfiguration(".", user);
+    }
     // The game session exists before the application's start-up runs the
     // start maps, which are its console command; the sessions own it.
     KorvaneGame* game = KorvaneGame::GetInstance();
@@ -74,6 +84,11 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<LoginRo
         // engine.
         (void)mUIHost->GetUI().InstallEngineServices(engine->GetThunk());
     }
+    // The client classes register their constructors; the session asks its
+    // client objects through the most derived link.
+    RegisterClientObjects(ClientObjectRegistry::Instance());
+    mClientObjects = MakeClientObjectLink();
+    game->SetClientObjects(mClientObjects.get());
     // The session's own object manager, and with it the first-person view.
     // The hub's construction leaves it to the program: test fixtures hand
     // the hub managers of their own.
@@ -111,6 +126,7 @@ ProgramClient::~ProgramClient() {
         }
         game->SetHost(nullptr);
         game->SetWorld(nullptr);
+        game->SetClientObjects(nullptr);
         game->SetSound({});
     }
     // The sound pieces watch the game's objects: they go before the game.

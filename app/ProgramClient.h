@@ -6,6 +6,7 @@
 #include "core/StringRef.h"
 
 class ProgramSessions;
+class ClientObjectLink;
 class ClientSettings;
 class EngineWorldHost;
 class GameSoundWorld;
@@ -59,6 +60,7 @@ private:
     std::unique_ptr<ProgramGameHost> mGameHost;
     std::unique_ptr<EngineWorldHost> mWorldHost;
     std::unique_ptr<GameSoundWorld> mSoundWorld;
+    std::unique_ptr<ClientObjectLink> mClientObjects;
     std::unique_ptr<KorvaneUIHost> mUIHost;
     ProgramSessions* mSessions = nullptr;
     KNShell* mShell = nullptr;

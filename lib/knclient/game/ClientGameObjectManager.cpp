@@ -1,8 +1,14 @@
 #include "knclient/game/ClientGameObjectManager.h"
 
+#include "core/FileLocal.h"
 #include "core/LocalGuidFactory.h"
+#include "core/Log.h"
 #include "game_engine/Engine3d.h"
+#include "knclient/engine/CollisionSystem.h"
+#include "knclient/game/ClientGameObject.h"
+#include "knclient/game/ClientObjectRegistry.h"
 #include "knclient/properties/ClientBuildingAvatarMountZone.h"
+#include "knclient/properties/ClientGameObjectProperties.h"
 #include "knclient/properties/ClientRecordClasses.h"
 #include "knclient/world/engine/WorldEngineThunk.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -18,6 +24,9 @@ ClientGameObjectManager::ClientGameObjectManager(LocalGuidFactoryInterface* guid
     : mPool(kPoolSizeClass, chunksPerPool), mGuids(guids), mTimedEvents(timedEvents) {
     // Every record this manager builds is the client's record of its class.
     UseClientRecordClasses(*this);
+    // Ready before Initialize, so a manager whose records failed to open
+    // still ticks what registers with it.
+    mClockObservers.Initialize();
     if (engine3d::Engine3d* engine = engine3d::Engine3d::Instance()) {
         InstallWorldEngine(engine->GetRayTraceFactory(), engine->GetUniverse(), engine);
     }
@@ -31,14 +40,92 @@ void ClientGameObjectManager::InstallWorldEngine(engine3d::RayTraceFactory& trac
     mWorldEngine = std::move(engine);
 }
 
+namespace {
+namespace FILE_LOCAL {
+
+ClientGameObjectManager* gCurrent = nullptr;
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+ClientGameObjectManager* ClientGameObjectManager::Current() {
+    return FILE_LOCAL::gCurrent;
+}
+
 ClientGameObjectManager::~ClientGameObjectManager() {
     // Every object goes back to the pool before the pool itself.
     if (IsInitialized()) {
         (void)Shutdown();
     }
+    ReleaseAll();
+    if (FILE_LOCAL::gCurrent == this) {
+        FILE_LOCAL::gCurrent = nullptr;
+    }
+}
+
+bool ClientGameObjectManager::Initialize() {
+    FILE_LOCAL::gCurrent = this;
+    if (!GameObjectManager::Initialize()) {
+        ReleaseAll();
+        return false;
+    }
+    CreateSpherePackFactory();
+    mActiveList = std::make_unique<ClientActiveList>();
+    mActiveList->nodes = std::make_unique<ClientActiveNode[]>(ClientActiveList::kCapacity);
+    for (int32_t i = 0; i < ClientActiveList::kCapacity; ++i) {
+        ClientActiveNode& node = mActiveList->nodes[i];
+        node.next = i + 1 < ClientActiveList::kCapacity ? &mActiveList->nodes[i + 1] : nullptr;
+    }
+    mActiveList->firstFree = &mActiveList->nodes[0];
+    // The ic_ command parser is the bots and commands layer's; the clock
+    // observers were made with the manager.
+    return true;
+}
+
+void ClientGameObjectManager::CreateSpherePackFactory() {
+    engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+    if (engine == nullptr) {
+        // Headless sessions without an engine keep no sphere packs.
+        return;
+    }
+    mSpherePackFactory = engine->CreateSpherePackFactory();
+    CollisionSystem::Instance().SetSphereFactory(mSpherePackFactory);
+}
+
+void ClientGameObjectManager::Reset() {
+    GameObjectManager::Reset();
+    if (mActiveList != nullptr) {
+        while (mActiveList->firstActive != nullptr) {
+            ClientActiveNode* node = mActiveList->firstActive;
+            mActiveList->firstActive = node->next;
+            node->object = nullptr;
+            node->backLink = nullptr;
+            node->next = mActiveList->firstFree;
+            mActiveList->firstFree = node;
+        }
+        mActiveList->cursor = nullptr;
+        mActiveList->activeCount = 0;
+        mActiveList->freeCount = ClientActiveList::kCapacity;
+    }
+    if (engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+        engine != nullptr && !mSpherePackFactory.IsNull()) {
+        (void)engine->ReleaseSpherePackFactory(mSpherePackFactory);
+        CollisionSystem::Instance().SetSphereFactory({});
+        mSpherePackFactory = {};
+        CreateSpherePackFactory();
+    }
+    mClockObservers.Reset();
+    mPool.Clear();
 }
 
 void ClientGameObjectManager::ReleaseAll() {
+    if (engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+        engine != nullptr && !mSpherePackFactory.IsNull()) {
+        (void)engine->ReleaseSpherePackFactory(mSpherePackFactory);
+        CollisionSystem::Instance().SetSphereFactory({});
+    }
+    mSpherePackFactory = {};
+    mActiveList.reset();
     ReleasePropertyRecords();
 }
 
@@ -58,11 +145,100 @@ GameObject* ClientGameObjectManager::CreateGameObject(StringRef typeName, uint16
     SetNextObjectMemory(chunk->GetObjectMemory());
     GameObject* object = GameObjectManager::CreateGameObject(typeName, guid, mapData);
     SetNextObjectMemory(nullptr);
-    if (object == nullptr && chunk->inUse != 0 && chunk->poolId >= 0) {
-        // Nothing was built in it.
-        mPool.ReleaseUnused(chunk);
+    if (object == nullptr) {
+        // A failed post-creation step already gave the block back; the block
+        // is freed exactly once.
+        if (chunk->inUse != 0 && chunk->poolId >= 0) {
+            mPool.ReleaseUnused(chunk);
+        }
+        return nullptr;
+    }
+    return AttachClientObject(object, typeName);
+}
+
+GameObject* ClientGameObjectManager::AttachClientObject(GameObject* object, StringRef typeName) {
+    GameObjectPool::Chunk* chunk = GameObjectPool::ChunkOf(object);
+    ClientGameObject* client = nullptr;
+    const ClientClassChoice choice = ChooseClientClass(*object, typeName);
+    bool ok = choice.Succeeded();
+    if (ok) {
+        // A class nobody registered yet is built as the base class with its
+        // leaf's record.
+        client = ClientObjectRegistry::Instance().Construct(
+            static_cast<int32_t>(choice.clientClass), chunk->GetClientMemory(), object,
+            choice.record);
+        ok = HasType(typeName);
+    }
+    if (ok) {
+        // Told first of every notice from before its Initialize on.
+        object->SetFirstObserver(client);
+        ok = client->Initialize();
+    }
+    if (ok) {
+        klog::Debug("ClientGameObjectManager", "CreateGameObject",
+                    "Created game object of type '%s' (guid = %d), client object at address %p, "
+                    "generic object at address %p",
+                    object->GetClassName().c_str(), static_cast<int>(object->GetGuid()),
+                    static_cast<void*>(client), static_cast<void*>(object));
+        ok = object->IsBeingDestroyed() || AttachSpherePack(client);
+    }
+    if (!ok) {
+        if (client != nullptr) {
+            client->~ClientGameObject();
+        }
+        object->SetClientObject(nullptr);
+        object->SetFirstObserver(nullptr);
+        GameObjectManager::DestroyGameObject(object, true);
+        return nullptr;
+    }
+    object->SetClientObject(client);
+    client->OnCreated();
+    object->Initialize();
+    client->DropLocalBehavior();
+    // A registered class answers for itself; a base stand-in for a class
+    // not registered yet follows its leaf's rule, not the base's default.
+    const bool registered =
+        ClientObjectRegistry::Instance().Find(static_cast<int32_t>(choice.clientClass)) != nullptr;
+    const bool ticked =
+        registered ? client->IsAlwaysTicked()
+                   : choice.ticking == ClientTicking::Always ||
+                         (choice.ticking == ClientTicking::OwnRule && client->IsAlwaysTicked());
+    if (ticked || client->WantsPhysics()) {
+        client->RegisterClockObserver();
     }
     return object;
+}
+
+void ClientGameObjectManager::DestroyGameObject(GameObject* object, bool withChildren) {
+    ClientGameObject* client = ClientGameObject::Of(object);
+    if (client == nullptr) {
+        return;
+    }
+    ReleaseSpherePack(client);
+    Deactivate(client);
+    GameObjectManager::DestroyGameObject(object, withChildren);
+    RemoveClockObserver(client);
+}
+
+void ClientGameObjectManager::ReleaseClientObject(void* clientObject) {
+    auto* client = static_cast<ClientGameObject*>(clientObject);
+    if (client == nullptr) {
+        return;
+    }
+    RemoveClockObserver(client);
+    client->~ClientGameObject();
+}
+
+void ClientGameObjectManager::OnObjectMoved(GameObject* object) {
+    if (ClientGameObject* client = ClientGameObject::Of(object)) {
+        client->OnPositionChanged();
+    }
+}
+
+void ClientGameObjectManager::OnObjectTurned(GameObject* object) {
+    if (ClientGameObject* client = ClientGameObject::Of(object)) {
+        client->OnOrientationChanged();
+    }
 }
 
 void ClientGameObjectManager::ReleaseObject(GameObject* object) {
@@ -72,18 +248,40 @@ void ClientGameObjectManager::ReleaseObject(GameObject* object) {
 GameObject* ClientGameObjectManager::CreateGameObjectAt(StringRef typeName,
                                                         const Vector3d& position, int32_t a,
                                                         int32_t b, int32_t c) {
-    uint16_t guid = 0;
-    if (mGuids == nullptr || !mGuids->TryAllocate(guid)) {
+    if (mWorldConnected && mWorldConnected()) {
         return nullptr;
     }
+    // With every local guid in use the object is made under guid 0.
+    const uint16_t guid = AllocateLocalGuid();
     GameObject* object = CreateGameObject(typeName, guid, 0);
     if (object == nullptr) {
-        mGuids->Release(guid);
+        if (guid != 0 && mGuids != nullptr) {
+            mGuids->Release(guid);
+        }
         return nullptr;
     }
     object->SetOrientation(a, b, c);
     object->SetPosition(position);
+    object->SetActive(true);
     return object;
+}
+
+uint16_t ClientGameObjectManager::AllocateLocalGuid() {
+    uint16_t guid = 0;
+    if (mGuids == nullptr || !mGuids->TryAllocate(guid)) {
+        return 0;
+    }
+    return guid;
+}
+
+void ClientGameObjectManager::AddClockObserver(ClockObserver* observer, int32_t category) {
+    (void)mClockObservers.Register(observer, category);
+}
+
+void ClientGameObjectManager::RemoveClockObserver(ClockObserver* observer) {
+    if (observer != nullptr && observer->registration != nullptr) {
+        mClockObservers.Unregister(observer);
+    }
 }
 
 std::unique_ptr<VehicleAvatarMountPoint> ClientGameObjectManager::CreateVehicleAvatarMountPoint(

@@ -1,7 +1,13 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
+
+#include "core/ClockObserver.h"
+#include "core/Vector3d.h"
+#include "game_engine/EngineHandle.h"
 
 #include "knclient/game/ClientClassChoice.h"
 #include "knclient/game/ClientPropertyCaches.h"
@@ -18,6 +24,7 @@ class ClientExplosiveProperties;
 class ClientFlightVehicleProperties;
 class ClientForceDomeProperties;
 class ClientFrameVehicleProperties;
+class ClientGameObject;
 class ClientGameObjectProperties;
 class ClientHEMineProperties;
 class ClientInventoryObjectProperties;
@@ -31,7 +38,12 @@ class ClientTeleportPadProperties;
 class ClientTerminalProperties;
 class ClientVehicleProperties;
 class ClientWeaponProperties;
+class DeferredCommandQueue;
+class GameClock;
+class KorvaneGame;
 class LocalGuidFactoryInterface;
+class PhysicsFactory;
+class SoundSystem;
 class TimedEventManager;
 class WorldEngineThunk;
 
@@ -41,10 +53,51 @@ class RayTraceFactory;
 class Universe;
 }  // namespace engine3d
 
-// The session's object manager: objects live in the pooled chunks, client
-// guids and timed events are the hub's, and vehicles and buildings get the
-// shared mount points and zones.  The client objects that observe the shared
-// ones are a later layer's; until then this is the whole client manager.
+// One node of the active list: intrusive links and the object it holds.
+struct ClientActiveNode {
+    ClientActiveNode* next = nullptr;
+    // The previous node's next link (or the list head); null while free.
+    ClientActiveNode** backLink = nullptr;
+    ClientGameObject* object = nullptr;
+};
+
+// The fixed list of objects that are drawn and animated each frame.
+struct ClientActiveList {
+    static constexpr int32_t kCapacity = 1000;
+    int32_t capacity = kCapacity;
+    ClientActiveNode* cursor = nullptr;
+    std::unique_ptr<ClientActiveNode[]> nodes;
+    ClientActiveNode* firstActive = nullptr;
+    ClientActiveNode* firstFree = nullptr;
+    int32_t activeCount = 0;
+    int32_t freeCount = kCapacity;
+};
+
+// What the client objects reach besides their manager: the frame's deferred
+// queue, the sound system, the physics factory and the force-field test.
+// Each may be absent; the objects then skip what needs it.
+struct ClientObjectServices {
+    // The session that owns the manager (the process's session without one).
+    KorvaneGame* session = nullptr;
+    DeferredCommandQueue* queue = nullptr;
+    SoundSystem* sound = nullptr;
+    PhysicsFactory* physics = nullptr;
+    // Whether a force field hides the object from the player; the force-field
+    // manager installs it (without one nothing is hidden).
+    std::function<bool(const ClientGameObject&)> hiddenByField;
+    // Whether the player's avatar has not met the experience event yet (the
+    // first-time marker's question); without it nothing is shown.
+    std::function<bool(const GameObject& avatar, StringRef event)> lacksFirstTimeEvent;
+    // The engine mesh state of a map object whose mesh belongs to the map
+    // (the map-object layer binds them); none without it.
+    std::function<engine3d::E3DHandle(const GameObject&)> meshState;
+};
+
+// The session's object manager and the client's whole registry: every shared
+// object and its client object live in one pooled block, client guids and
+// timed events are the hub's, client objects are ticked by category, the
+// visible ones are kept in the active list and found through their sphere
+// packs.
 class ClientGameObjectManager : public SharedPropertiesManager<GameObjectManager> {
 public:
     // The client's size class of the object pool.
@@ -61,6 +114,49 @@ public:
     void SetLocalGuidFactory(LocalGuidFactoryInterface* guids) { mGuids = guids; }
     // The zone the hub is in.
     void SetZoneSource(std::function<int32_t()> zone) { mZone = std::move(zone); }
+    // Whether the world session is connected (no local objects then).
+    void SetWorldConnectedSource(std::function<bool()> connected) {
+        mWorldConnected = std::move(connected);
+    }
+
+    bool Initialize() override;
+    void Reset() override;
+    void DestroyGameObject(GameObject* object, bool withChildren) override;
+    void ReleaseClientObject(void* clientObject) override;
+    // The shared object's setters tell its client half.
+    void OnObjectMoved(GameObject* object) override;
+    void OnObjectTurned(GameObject* object) override;
+
+    // --- client objects -----------------------------------------------------------
+    ClientObjectServices& GetServices() { return mServices; }
+    static ClientGameObjectManager* Current();
+    void AddClockObserver(ClockObserver* observer, int32_t category);
+    void RemoveClockObserver(ClockObserver* observer);
+    ClockObserverManager& GetClockObservers() { return mClockObservers; }
+    // A free client guid, 0 when none is free.
+    uint16_t AllocateLocalGuid();
+
+    // --- active objects, sphere packs and searches ---------------------------------
+    [[nodiscard]] bool Activate(ClientGameObject* client);
+    void Deactivate(ClientGameObject* client);
+    void UpdateActiveObjects(const Vector3d& viewpoint, uint32_t value, ClientGameObject* viewer,
+                             uint8_t flag);
+    // The frame: engine world, reloaded properties, object model, clock observers.
+    void Update(float frameTime);
+    void UpdateClockObserversLate(int32_t value);
+    [[nodiscard]] bool AttachSpherePack(ClientGameObject* client);
+    [[nodiscard]] bool EnsureSpherePack(ClientGameObject* client);
+    void ReleaseSpherePack(ClientGameObject* client);
+    void DetachClientObject(ClientGameObject* client);
+    // Appends to `out` (not cleared); false when the engine found nothing.
+    bool FindObjectsInRadius(const Vector3d& position, float radius,
+                             std::vector<ClientGameObject*>& out, uint32_t typeMask);
+    void FindObjectsInCone(const Vector3d& position, const std::array<int32_t, 3>& angles,
+                           float halfAngleDegrees, float radius,
+                           std::vector<ClientGameObject*>& out, uint32_t typeMask);
+    void FindAvatarsNear(const GameObject& object, float radius, std::vector<GameObject*>& out);
+    const ClientActiveList* GetActiveList() const { return mActiveList.get(); }
+    engine3d::E3DHandle GetSpherePackFactory() const { return mSpherePackFactory; }
 
     GameObject* CreateGameObject(StringRef typeName, uint16_t guid, uint32_t mapData) override;
     void ReleaseObject(GameObject* object) override;
@@ -123,8 +219,9 @@ public:
     ClientPropertyOverrides& GetPropertyOverrides() { return mOverrides; }
     // Deletes every kept record and both override maps (Reset keeps them).
     void ReleasePropertyRecords();
-    // Releases what the manager keeps for the game: the property records and
-    // overrides.  Reset keeps them.
+    // Releases what the manager keeps for the game: the sphere-pack factory,
+    // the active list, the property records and overrides.  Reset keeps the
+    // records.
     void ReleaseAll();
 
     // The client class of a new shared object of the type and its record,
@@ -141,6 +238,17 @@ protected:
     Properties* FindOverrideRecord(StringRef name) override;
 
 private:
+    // Builds the client half; null (both halves undone) on failure.
+    GameObject* AttachClientObject(GameObject* object, StringRef typeName);
+    template <typename Visit>
+    void WalkActive(Visit visit);
+    void CreateSpherePackFactory();
+
+    ClientObjectServices mServices;
+    engine3d::E3DHandle mSpherePackFactory;
+    std::unique_ptr<ClientActiveList> mActiveList;
+    ClockObserverManager mClockObservers;
+    std::function<bool()> mWorldConnected;
     GameObjectPool mPool;
     ClientPropertyOverrides mOverrides;
     LocalGuidFactoryInterface* mGuids;

@@ -2,6 +2,7 @@
 
 #include "knclient/game/KorvaneEngine.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/options/Settings.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/session/LoginComm.h"
 
@@ -48,4 +49,40 @@ void ClientSessions::RaiseAction(int32_t action) {
 
 bool ClientSessions::IsWorldConnected() const {
     return mWorld->IsConnected();
+}
+
+bool ClientSessions::IsLinkDead() const {
+    return mWorld->IsLinkStalled();
+}
+
+void ClientSessions::SendGenericAction29() {
+    mWorld->SendGenericAction29();
+}
+
+void ClientSessions::SendGenericAction30() {
+    mWorld->SendGenericAction30();
+}
+
+void ClientSessions::ReceiveReplayedPacket(const uint8_t* data, size_t length) {
+    if (data != nullptr && length <= UINT32_MAX) {
+        mWorld->OnReceive(data, static_cast<uint32_t>(length));
+    }
+}
+
+bool ClientSessions::HasPlayer() const {
+    const KorvaneGame* game = KorvaneGame::GetCurrent();
+    return game != nullptr && game->GetPlayerObject() != nullptr;
+}
+
+KorvaneUISessions::ControlState ClientSessions::GetControlState() const {
+    ControlState state;
+    state.hasPlayer = HasPlayer();
+    return state;
+}
+
+void ClientSessions::ApplyJoystickMode(int32_t mode) {
+    (void)mode;
+    if (Settings* settings = Settings::PeekInstance()) {
+        settings->ApplyJoystickMode();
+    }
 }

@@ -26,6 +26,16 @@ public:
     void DrawWorld(float dt) override;
     void RaiseAction(int32_t action) override;
     bool IsWorldConnected() const override;
+    // The world session's stalled link, its idle reports and the packets a
+    // replay delivers.
+    bool IsLinkDead() const override;
+    void SendGenericAction29() override;
+    void SendGenericAction30() override;
+    void ReceiveReplayedPacket(const uint8_t* data, size_t length) override;
+    bool HasPlayer() const override;
+    ControlState GetControlState() const override;
+    // The options' joystick profiles for the new control mode.
+    void ApplyJoystickMode(int32_t mode) override;
 
     KorvaneComm& GetWorld() { return *mWorld; }
     GameView& GetView() { return mView; }

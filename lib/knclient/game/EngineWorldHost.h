@@ -24,6 +24,7 @@ public:
     ~EngineWorldHost() override;
 
     DeferredCommandQueue& GetDeferredCommandQueue() { return queue_; }
+    DeferredCommandQueue* GetFrameQueue() override { return &queue_; }
 
     void FlushDeferredCommands() override;
     // The frame's physics step: the physics factory the game session took

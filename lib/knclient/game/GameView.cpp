@@ -3,6 +3,7 @@
 #include <array>
 
 #include "game_engine/Engine3d.h"
+#include "knclient/game/ClientGameObjectManager.h"
 #include "knclient/game/KorvaneEngine.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/ViewForward.h"
@@ -71,6 +72,11 @@ void GameView::Draw(float dt, KorvaneGame* game) {
             front->ClearView();
         }
         front->DrawWorld();
+    }
+    // The active client objects draw into the same world pass.
+    if (ClientGameObjectManager* objects = game->GetOwnedObjectManager();
+        objects != nullptr && game->GetObjectManager() == objects) {
+        objects->UpdateActiveObjects(mEye, 0, game->OwnedClientOf(game->GetPlayerObject()), 0);
     }
     // The arms belong to the world pass; the objects' overlays follow it.
     game->DrawFirstPerson(mEye, dt);

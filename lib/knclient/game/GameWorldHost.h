@@ -22,6 +22,8 @@ class PhysicsSession;
 // missions, the deferred command queue).  Each operation defaults to the
 // behaviour of a client without that subsystem, so the start-up program and
 // tests override only what exists.
+class DeferredCommandQueue;
+
 class GameWorldHost {
 public:
     virtual ~GameWorldHost() = default;
@@ -31,6 +33,9 @@ public:
     // the engine those trees belong to; null without a loaded map.
     virtual MapObjectSource* GetMapObjectSource() { return nullptr; }
     virtual engine3d::Engine3d* GetEngine() { return nullptr; }
+    // The frame's deferred command queue the client objects fill; null
+    // without an engine world.
+    virtual DeferredCommandQueue* GetFrameQueue() { return nullptr; }
     // Terrain page cache, water map, the path manager's buildings and the
     // map's zip lines (with the game-wide properties, null without them),
     // once the map and its objects are in place.

@@ -8,6 +8,7 @@
 #include "core/LocalGuidFactory.h"
 #include "core/Log.h"
 #include "knclient/engine/ClientSettings.h"
+#include "knclient/game/ClientGameObject.h"
 #include "knclient/game/ClientGameObjectManager.h"
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/GameWorldHost.h"
@@ -224,9 +225,31 @@ bool KorvaneGame::CreateObjectManager() {
     mOwnedObjects =
         std::make_unique<ClientGameObjectManager>(mGuidFactory.get(), mTimedEvents.get());
     mOwnedObjects->SetZoneSource([this] { return mZone; });
+    mOwnedObjects->SetWorldConnectedSource(
+        [this] { return mHost != nullptr && mHost->IsWorldConnected(); });
+    WireClientObjects();
     bool ready = mOwnedObjects->Initialize();
     SetObjectManager(mOwnedObjects.get());
     return ready;
+}
+
+ClientGameObject* KorvaneGame::OwnedClientOf(const GameObject* object) const {
+    // Only the session's own manager builds client objects.
+    if (object == nullptr || mOwnedObjects == nullptr ||
+        object->GetManager() != mOwnedObjects.get()) {
+        return nullptr;
+    }
+    return ClientGameObject::Of(object);
+}
+
+void KorvaneGame::WireClientObjects() {
+    if (mOwnedObjects == nullptr) {
+        return;
+    }
+    ClientObjectServices& services = mOwnedObjects->GetServices();
+    services.session = this;
+    services.queue = mWorld != nullptr ? mWorld->GetFrameQueue() : nullptr;
+    services.sound = mSound.sound;
 }
 
 void KorvaneGame::WatchObject(GameObject* object, uint32_t stamp) {
@@ -379,6 +402,9 @@ void KorvaneGame::SetPlayerObject(GameObject* object, uint32_t valueA, uint32_t 
     GameObject* oldAvatar = GetPlayerAvatar();
     if (old != nullptr) {
         old->AssignFlag(GameObject::kFlagPlayerObject, false);
+        if (ClientGameObject* client = OwnedClientOf(old)) {
+            client->SetFlag(ClientObjectFlags::kPlayerObject, false);
+        }
         old->SendMessage(GameObject_BecamePlayer);
         ReleasePlayerControl(*old);
         WatchPlayerCodes(old, false);
@@ -396,6 +422,9 @@ void KorvaneGame::SetPlayerObject(GameObject* object, uint32_t valueA, uint32_t 
     if (object != nullptr) {
         WatchPlayerCodes(object, true);
         object->AssignFlag(GameObject::kFlagPlayerObject, true);
+        if (ClientGameObject* client = OwnedClientOf(object)) {
+            client->SetFlag(ClientObjectFlags::kPlayerObject, true);
+        }
         object->SendMessage(GameObject_BecamePlayer);
         if (mSound.music != nullptr) {
             mSound.music->SetPlayerEmpire(static_cast<int32_t>(object->GetEmpire()));

@@ -27,6 +27,7 @@
 // The world messages the game receives come declared with KorvaneGameInterface.
 class AmbientSoundFactory;
 class GameProperties;
+class ClientGameObject;
 class ClientGameObjectManager;
 class Avatar;
 class NetMessage;
@@ -146,10 +147,16 @@ public:
     // Collaborators (not owned).  Without a host the hub talks to nobody;
     // without the others it acts as a client without those subsystems.
     void SetHost(KorvaneGameHost* host) { mHost = host; }
-    void SetWorld(GameWorldHost* world) { mWorld = world; }
+    void SetWorld(GameWorldHost* world) {
+        mWorld = world;
+        WireClientObjects();
+    }
     void SetHud(GameHudHost* hud) { mHud = hud; }
     void SetClientObjects(ClientObjectHost* clientObjects);
-    void SetSound(const GameSoundLinks& links) { mSound = links; }
+    void SetSound(const GameSoundLinks& links) {
+        mSound = links;
+        WireClientObjects();
+    }
     // Creates the session's managers with what exists so far; the shared
     // objects' own defaults (standard ammunition, vehicle children) are the
     // server's to send, so they are switched off.  True when all were made.
@@ -161,6 +168,12 @@ public:
     // the hub's guid factory and timed events (replacing one set before);
     // false when its records could not be opened (it is installed anyway).
     bool CreateObjectManager();
+    // Hands the owned manager's client objects the world's queue, the sound
+    // system and the world-connection test.
+    void WireClientObjects();
+    // The client half of an object of the session's own manager; null for
+    // objects of other managers and objects without one.
+    ClientGameObject* OwnedClientOf(const GameObject* object) const;
     ClientGameObjectManager* GetOwnedObjectManager() const { return mOwnedObjects.get(); }
     // Connects the registries a world session needs (experience events,
     // squad lookups, the buildings' zone data); kept until destruction.

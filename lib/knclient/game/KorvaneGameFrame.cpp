@@ -8,6 +8,7 @@
 #include "core/Resource.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientSettings.h"
+#include "knclient/game/ClientGameObjectManager.h"
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/GameHudHost.h"
 #include "knclient/game/GameWorldHost.h"
@@ -94,7 +95,12 @@ void KorvaneGame::Update(float dt) {
     if (mWorld != nullptr) {
         mWorld->RunEngineTimers();
     }
-    if (mObjectManager != nullptr) {
+    if (mObjectManager != nullptr && mObjectManager == mOwnedObjects.get()) {
+        // The object model's frame, then the client objects' ticks and the
+        // second pass of the vehicle and turret categories.
+        mOwnedObjects->Update(dt);
+        mOwnedObjects->UpdateClockObserversLate(0);
+    } else if (mObjectManager != nullptr) {
         mObjectManager->ProcessFrame();
     }
     if (mWorld != nullptr) {

@@ -19,6 +19,7 @@
 #include "knclient/options/OptionValueText.h"
 #include "knclient/options/OptionsHost.h"
 #include "knclient/options/Settings.h"
+#include "knclient/ui/KorvaneUI.h"
 #include "platform/os/File.h"
 #include "ui/UIUtils.h"
 
@@ -208,6 +209,10 @@ bool Settings::SetConfigurationName(const std::string& name) {
     IniFile machine(mHost.GetMachineIniPath());
     (void)machine.WriteString("user", "configuration", name.c_str());
     (void)KeyMapManager::GetInstance().SetUserName(name);
+    // The windows' layout file is the user's too; the old one stays.
+    if (KorvaneUI* ui = KorvaneUI::GetInstance()) {
+        (void)ui->SetLayoutConfiguration(".", name);
+    }
     return true;
 }
 

@@ -1,6 +1,5 @@
 #include "knclient/shell/KorvaneUIHost.h"
 
-#include "core/GameClock.h"
 #include "core/TextConversion.h"
 #include "knclient/input/InputSystem.h"
 #include "knclient/input/Joystick.h"
@@ -21,21 +20,23 @@ KorvaneUIHost::~KorvaneUIHost() {
     if (mShell != nullptr) {
         mShell->SetMessageHook(nullptr);
     }
+    mUI->SetQuitHandler(nullptr);
 }
 
 void KorvaneUIHost::AttachToShell(KNShell& shell) {
     mShell = &shell;
     shell.SetMessageHook(this);
+    // "quit": the pump closes the window at its next turn, status 0.
+    mUI->SetQuitHandler([this](int32_t) {
+        if (mShell != nullptr) {
+            mShell->PostClose();
+        }
+    });
 }
 
 void KorvaneUIHost::Update() {
-    // A replay moves the clock by its recorded frames; live, the clock
-    // advances here, once per frame.
-    GameClock& clock = *GameClock::Instance();
-    if (!InputSystem::Instance().IsReplaying()) {
-        clock.Update();
-    }
-    mUI->Update(clock.now);
+    // The module's frame advances the game clock (or the replay does).
+    mUI->Update();
 }
 
 void KorvaneUIHost::OnDeviceRestored(float width, float height) {
@@ -51,7 +52,7 @@ void KorvaneUIHost::RefreshKeyLabels() {
 }
 
 void KorvaneUIHost::SetKeyboardCapture(bool on) {
-    mUI->SetKeyboardCapture(on);
+    (void)mUI->SetKeyboardCapture(on);
 }
 
 bool KorvaneUIHost::ShowMessageDialog(int32_t flags, const std::string& text, UIButton*& ok,
@@ -140,7 +141,7 @@ void KorvaneUIHost::ShowConfirmDialog(const char* key, const char* command) {
 }
 
 void KorvaneUIHost::ShowOKDialog(const std::string& text) {
-    mUI->ShowScriptDialog(ToWideString(text), "ui_hidedialog", false);
+    mUI->ShowOKDialogText(text);
 }
 
 void KorvaneUIHost::HideSecondaryPage() {

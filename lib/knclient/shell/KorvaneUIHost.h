@@ -29,8 +29,7 @@ public:
     void AttachToShell(KNShell& shell);
     KorvaneUI& GetUI() const { return *mUI; }
 
-    // ClientUIModule: advances the game clock (unless a replay does) and
-    // runs the module's frame at its time.
+    // ClientUIModule: the module's frame, which advances the game clock.
     void Update() override;
     void OnDeviceRestored(float width, float height) override;
 

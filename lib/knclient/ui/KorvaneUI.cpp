@@ -21,6 +21,7 @@
 #include "knclient/ui/SkelTextureCanvas.h"
 #include "knclient/ui/StringTable.h"
 #include "knclient/ui/TextFormat.h"
+#include "knclient/ui/UIInputProcessor.h"
 #include "platform/device/AppWindow.h"
 #include "ui/UIInputMethod.h"
 #include "ui/UIManager.h"
@@ -34,28 +35,12 @@ namespace FILE_LOCAL {
 
 KorvaneUI* gInstance = nullptr;
 
-// Key-map modifier bits.
-constexpr uint16_t kShift = 1;
-constexpr uint16_t kCtrl = 2;
-constexpr uint16_t kAlt = 4;
-
-// A hat's raw value is its angle in hundredths of a degree; anything past a
-// full turn (the centred value) is no direction.
-constexpr int32_t kHatFullTurn = 36000;
-constexpr int32_t kHatQuarter = 9000;
-
-int32_t HatDirection(int32_t raw) {
-    if (raw < 0 || raw >= kHatFullTurn) {
-        return -1;
-    }
-    return ((raw + kHatQuarter / 2) / kHatQuarter) % 4;
-}
-
 }  // namespace FILE_LOCAL
 }  // namespace
 
 KorvaneUI::KorvaneUI(int32_t mode, std::unique_ptr<KorvaneUISessions> sessions)
     : mMode(mode), mSessions(std::move(sessions)) {
+    mInputProcessor = std::make_unique<UIInputProcessor>();
     if (FILE_LOCAL::gInstance == nullptr) {
         FILE_LOCAL::gInstance = this;
     }
@@ -63,6 +48,7 @@ KorvaneUI::KorvaneUI(int32_t mode, std::unique_ptr<KorvaneUISessions> sessions)
         KeyMapHost::Set(this);
     }
     (void)SetLayoutConfiguration(".", "user");
+    HUDWindow::SetWindowArea(UIRect(0, 0, 1024, 768));
     Services::Register(&mLayoutFile);
     // The shared string table is read once, here, before any screen asks.
     (void)StringTable::GetInstance();
@@ -124,6 +110,8 @@ KorvaneUI::~KorvaneUI() {
     if (FILE_LOCAL::gInstance == this) {
         FILE_LOCAL::gInstance = nullptr;
         StringTable::DestroyInstance();
+        // The cursors belong to this module's pages.
+        HUDWindow::ResetCursorSet();
     }
 }
 
@@ -157,180 +145,6 @@ bool KorvaneUI::InstallFontManager(GlyphTextureHost* host) {
 
 KorvaneUI* KorvaneUI::GetInstance() {
     return FILE_LOCAL::gInstance;
-}
-
-void KorvaneUI::Update(uint32_t milliseconds) {
-    const float dt =
-        mFirstFrame ? 0.0f : static_cast<float>(milliseconds - mLastMilliseconds) * 0.001f;
-    mFirstFrame = false;
-    mLastMilliseconds = milliseconds;
-    mKeyboardCapture = mCaptureRequest;
-
-    InputSystem& input = InputSystem::Instance();
-    if (input.IsReplaying()) {
-        (void)input.LoadReplayFrame();
-    }
-    Keyboard* keyboard = Win32Keyboard::GetInstance();
-    keyboard->BeginFrame();
-    KeyMapManager& keys = KeyMapManager::GetInstance();
-    keys.SetModifiers(ReadKeyMapModifiers());
-    // The input method's reports become input-method notices and typed
-    // characters in the input queues, dispatched with the rest below.
-    UIInputMethod::PumpIME();
-    input.Dispatch(*this);
-    if (mSessions) {
-        mSessions->Pump(milliseconds);
-    }
-    if (mKeyboardCapture) {
-        keys.ResetAll();
-    } else {
-        keys.Update();
-        if (mSessions) {
-            mSessions->ProcessKeyMap(keys);
-        }
-    }
-    if (mSessions) {
-        mSessions->UpdateGame(dt);
-        mSessions->DrawWorld(dt);
-    }
-    keyboard->EndFrame();
-    keys.EndFrame();
-}
-
-uint16_t KorvaneUI::ReadKeyMapModifiers() {
-    const Win32Keyboard* keyboard = Win32Keyboard::GetInstance();
-    auto down = [keyboard](uint16_t code) {
-        return (keyboard->GetKeyState(static_cast<uint8_t>(code)) & Win32Keyboard::kDown) != 0;
-    };
-    uint16_t bits = 0;
-    if (down(keycode::kLeftShift) || down(keycode::kRightShift)) {
-        bits |= FILE_LOCAL::kShift;
-    }
-    if (down(keycode::kLeftCtrl) || down(keycode::kRightCtrl)) {
-        bits |= FILE_LOCAL::kCtrl;
-    }
-    if (down(keycode::kLeftAlt) || down(keycode::kRightAlt)) {
-        bits |= FILE_LOCAL::kAlt;
-    }
-    return bits;
-}
-
-bool KorvaneUI::OnKeyDown(uint32_t keyCode, uint32_t, uint32_t) {
-    if (!mKeyboardCapture && keyCode != 0) {
-        KeyMapManager::GetInstance().OnKeyDown(keyCode);
-    }
-    return true;
-}
-
-bool KorvaneUI::OnKeyUp(uint32_t keyCode, uint32_t) {
-    // A release always reaches the key maps, so no key stays held across a
-    // capture.
-    if (keyCode != 0) {
-        KeyMapManager::GetInstance().OnKeyUp(keyCode);
-    }
-    return true;
-}
-
-bool KorvaneUI::OnKeyPress(uint32_t keyCode, uint32_t, uint32_t repeat) {
-    if (repeat != 0 || mKeyboardCapture || keyCode == 0) {
-        return true;
-    }
-    const KeyMapManager& keys = KeyMapManager::GetInstance();
-    int32_t action = -1;
-    int32_t set = -1;
-    if (!keys.FindAction(keyCode, action, set, -1)) {
-        return true;
-    }
-    int32_t eventSet = -1;
-    if (keys.FindEventAction(keyCode, action, eventSet, set)) {
-        RaiseAction(action);
-    }
-    return true;
-}
-
-bool KorvaneUI::OnMouse(const MouseEvent& event) {
-    for (uint32_t i = 0; i < kMouseButtonCount; ++i) {
-        const uint32_t bit = 1u << i;
-        const bool now = (event.buttons & bit) != 0;
-        if (now && (mMouseButtons & bit) == 0) {
-            PressCode(kFirstMouseCode + i);
-        } else if (!now && (mMouseButtons & bit) != 0) {
-            ReleaseCode(kFirstMouseCode + i);
-        }
-    }
-    mMouseButtons = event.buttons;
-    // A wheel step is a press and release within the frame.
-    if (event.wheel != 0) {
-        const uint32_t code = event.wheel > 0 ? kWheelUpCode : kWheelDownCode;
-        PressCode(code);
-        ReleaseCode(code);
-    }
-    return true;
-}
-
-bool KorvaneUI::OnJoystickValue(const JoystickValueRecord& record) {
-    if (record.kind == kJoystickButtons) {
-        const uint32_t buttons = static_cast<uint32_t>(record.values[0]);
-        for (uint32_t i = 0; i < kJoystickButtonCount; ++i) {
-            const uint32_t bit = 1u << i;
-            if ((buttons & bit) != 0 && (mJoystickButtons & bit) == 0) {
-                PressCode(kFirstJoystickButtonCode + i);
-            } else if ((buttons & bit) == 0 && (mJoystickButtons & bit) != 0) {
-                ReleaseCode(kFirstJoystickButtonCode + i);
-            }
-        }
-        mJoystickButtons = buttons;
-    } else if (record.kind == kJoystickHats) {
-        for (uint32_t hat = 0; hat < kHatCount; ++hat) {
-            const int32_t before = FILE_LOCAL::HatDirection(mHats[hat]);
-            const int32_t after = FILE_LOCAL::HatDirection(record.values[hat]);
-            if (before != after) {
-                if (before >= 0) {
-                    ReleaseCode(kFirstHatCode + 4 * hat + static_cast<uint32_t>(before));
-                }
-                if (after >= 0) {
-                    PressCode(kFirstHatCode + 4 * hat + static_cast<uint32_t>(after));
-                }
-            }
-            mHats[hat] = record.values[hat];
-        }
-    }
-    return true;
-}
-
-void KorvaneUI::PressCode(uint32_t code) {
-    KeyMapManager& keys = KeyMapManager::GetInstance();
-    if (keys.IsKeyDown(code)) {
-        return;
-    }
-    keys.OnKeyDown(code);
-    int32_t action = -1;
-    int32_t set = -1;
-    if (keys.FindEventAction(code, action, set, -1)) {
-        RaiseAction(action);
-    }
-}
-
-void KorvaneUI::ReleaseCode(uint32_t code) {
-    KeyMapManager::GetInstance().OnKeyUp(code);
-}
-
-void KorvaneUI::RaiseAction(int32_t action) {
-    if (mSessions) {
-        mSessions->RaiseAction(action);
-    }
-}
-
-bool KorvaneUI::OnValue(uint32_t) {
-    return true;
-}
-
-bool KorvaneUI::OnJoystickPoll(Joystick*) {
-    return true;
-}
-
-bool KorvaneUI::OnData(const uint8_t*, size_t) {
-    return true;
 }
 
 bool KorvaneUI::LookUpString(const std::string& key, std::u16string& text) {
@@ -427,21 +241,6 @@ bool KorvaneUI::HandleWindowMessage(const platform::device::WindowEvent& event) 
     return true;
 }
 
-void KorvaneUI::ReleaseHeldCodes() {
-    KeyMapManager& keys = KeyMapManager::GetInstance();
-    for (uint32_t code = 0; code <= keycode::kHighest; ++code) {
-        if (keys.IsKeyDown(code)) {
-            keys.OnKeyUp(code);
-        }
-    }
-    // Buttons still held when the focus comes back go down again.
-    mMouseButtons = 0;
-    mJoystickButtons = 0;
-    for (int32_t& hat : mHats) {
-        hat = -1;
-    }
-}
-
 void KorvaneUI::SetHUD(std::unique_ptr<KorvaneUIHud> hud) {
     mHud = std::move(hud);
     if (mHud != nullptr) {
@@ -477,50 +276,5 @@ bool KorvaneUI::SetLayoutConfiguration(const std::string& folder,
         return false;
     }
     mLayoutFile.path = folder + "/" + configuration + "_ui.lst";
-    return true;
-}
-
-const char* KorvaneUI::StandardDialogName(int32_t flags) {
-    const bool frontEnd = (flags & kDialogFrontEnd) != 0;
-    if ((flags & kDialogTextEntry) != 0) {
-        return frontEnd ? "FrontendTextDialog" : "DefaultTextDialog";
-    }
-    if ((flags & kDialogOkCancel) != 0) {
-        return frontEnd ? "FrontendOKCancelDialog" : "DefaultOKCancelDialog";
-    }
-    if ((flags & kDialogPlain) != 0) {
-        return "FrontendDialog";
-    }
-    return frontEnd ? "FrontendOKDialog" : "DefaultOKDialog";
-}
-
-bool KorvaneUI::ShowMessageDialog(int32_t flags, const std::string& text, UIButton*& ok,
-                                  UIButton*& cancel, UIText*& textWidget) {
-    ok = nullptr;
-    cancel = nullptr;
-    textWidget = nullptr;
-    const char* name = StandardDialogName(flags);
-    UIPage* root = GetPage();
-    UIWidget* dialog = root != nullptr ? static_cast<UIWidget*>(root->GetObjectFromPathTyped(
-                                             std::string("Dialogs.") + name, UITypeId::Widget))
-                                       : nullptr;
-    if (dialog == nullptr) {
-        klog::Error("KorvaneUI", "ShowMessageDialog", "No dialog \"%s\"", name);
-        return false;
-    }
-    textWidget = static_cast<UIText*>(dialog->GetObjectFromPathTyped("Text", UITypeId::Text));
-    ok = static_cast<UIButton*>(dialog->GetObjectFromPathTyped("OK", UITypeId::Button));
-    cancel = static_cast<UIButton*>(dialog->GetObjectFromPathTyped("Cancel", UITypeId::Button));
-    if (textWidget != nullptr) {
-        // The text is only ever the property's value, never a script.
-        (void)textWidget->SetProperty("Text", ToWideString(text.c_str()));
-    }
-    for (UIButton* button : {ok, cancel}) {
-        if (button != nullptr) {
-            (void)button->SetProperty("OnPress", u"ui_hidedialog");
-        }
-    }
-    dialog->SetVisible(true);
-    dialog->SetFocus();
     return true;
 }

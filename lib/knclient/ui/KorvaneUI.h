@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -15,6 +16,9 @@
 #include "ui/UIRef.h"
 
 class CFontManager;
+class LinkDeadPage;
+class UICanvas;
+class UIInputProcessor;
 class CommandParserInterface;
 class KNIMEInterface;
 class KNUIStringFactory;
@@ -30,6 +34,8 @@ class MyThunk;
 class KeyMapManager;
 class UIButton;
 class UIText;
+class UIWidget;
+class UIBaseObject;
 namespace platform::device {
 struct WindowEvent;
 }
@@ -53,6 +59,53 @@ public:
     virtual void RaiseAction(int32_t action) = 0;
     virtual bool IsWorldConnected() const = 0;
 
+    // The world session's link went silent (its stalled flag).
+    virtual bool IsLinkDead() const { return false; }
+    // The idle reports of the world session: generic actions 29 (idle) and
+    // 30 (back).
+    virtual void SendGenericAction29() {}
+    virtual void SendGenericAction30() {}
+    // A recorded network packet of a replay, for the world session.
+    virtual void ReceiveReplayedPacket(const uint8_t* data, size_t length) {
+        (void)data, (void)length;
+    }
+    // The camera's per-frame input accumulators start from zero.
+    virtual void ClearCameraInput() {}
+    // The voice control's queued events.
+    virtual void DrainVoiceEvents() {}
+    // The game's mouse: the camera or the player turns (x already mirrored).
+    virtual void ApplyMouseLook(int32_t x, int32_t y, uint32_t buttons) {
+        (void)x, (void)y, (void)buttons;
+    }
+    // A typed character the free camera may take (true: taken).
+    virtual bool OfferCameraCharacter(uint32_t character) {
+        (void)character;
+        return false;
+    }
+    // The player's object takes a controller's axes.
+    virtual bool HasPlayer() const { return false; }
+    virtual void ApplyJoystick(const JoystickValueRecord& record) { (void)record; }
+    // The input options' mouse sensitivity and flag word (0x1000000 invert,
+    // 0x2000000 smoothing).
+    virtual float GetMouseSensitivity() const { return 1.0f; }
+    virtual uint32_t GetMouseFlags() const { return 0; }
+    // What the control mode is chosen from.
+    struct ControlState {
+        static constexpr int32_t kFlightVehicleType = 29;
+        static constexpr int32_t kBattleFrameType = 32;
+        static constexpr int32_t kHoverVehicleType = 40;
+        static constexpr int32_t kLightningKind = 7;
+        bool hasPlayer = false;
+        bool guidedMissile = false;
+        bool inVehicle = false;
+        bool driving = false;
+        bool seatHasWeapon = false;
+        int32_t vehicleType = 0;
+        int32_t vehicleKind = 0;
+    };
+    virtual ControlState GetControlState() const { return {}; }
+    // The joystick settings of a control mode.
+    virtual void ApplyJoystickMode(int32_t mode) { (void)mode; }
     // What the page flow asks of the game session, the camera and the shell
     // above this library; the defaults are the answers without them.
     // Flag 0x4 of the game's state byte: a game without a world server.
@@ -109,6 +162,17 @@ struct KorvaneUICreators {
 // attach to it later.
 class KorvaneUI : public KNUIModule, public InputInterface, public KeyMapHost {
 public:
+    // Control modes, for the joystick settings.
+    static constexpr int32_t kControlGround = 0;
+    static constexpr int32_t kControlHover = 1;
+    static constexpr int32_t kControlFlight = 2;
+    static constexpr int32_t kControlLightning = 3;
+    static constexpr int32_t kControlSoldier = 4;
+    static constexpr int32_t kControlGuidedMissile = 5;
+    static constexpr int32_t kControlGunner = 6;
+    static constexpr int32_t kControlBattleFrame = 7;
+    static constexpr uint32_t kDefaultIdleTimeout = 900000;
+
     // Keys and buttons past the keyboard's codes.
     static constexpr uint32_t kFirstMouseCode = 255;
     static constexpr uint32_t kMouseButtonCount = 8;
@@ -190,9 +254,6 @@ public:
     void HideUserInterface();
     void ShowUserInterface();
     bool IsUserInterfaceVisible() const { return mUserInterfaceVisible; }
-    // Hides the frontmost visible dialog under "Dialogs"; the number shown
-    // goes down.
-    void HideDialog();
     // A message dialog over the front end (flag 0x1) or the game whose OK
     // runs the script.
     void ShowScriptDialog(const std::u16string& text, const std::string& okScript, bool frontEnd);
@@ -256,12 +317,41 @@ public:
     // outside a script's command); the UI commands read it.
     UIBaseObject* GetCurrentScriptWidget() const { return mCurrentScriptWidget; }
 
-    // The frame: the replay frame, the keyboard frame, the key maps'
-    // modifiers, the input-method reports, the input dispatch, the server
-    // sessions, the key maps' frame and the game's reading of them, the game
-    // session, the world pass, the keyboard frame's end.  The time step is
-    // the game clock's, whose milliseconds each frame passes.
+    // ---- The frame (KorvaneUIUpdate.cpp) ----
+    // The application's frame: the screenshot countdown, the game clock
+    // (or the replay's), the camera's input, the frame time clamped to
+    // 0.1 s and written back to the clock, then the steps below.
+    void Update();
+    // The steps at a time the caller gives: input modes, the keyboard frame,
+    // the key maps' modifiers, voice events, the input method's reports,
+    // the input dispatch, the sessions' pump, the key maps' frame and the
+    // game's reading of them, the UI manager, the game session, the link-dead
+    // page, the keyboard frame's end, the drawing, idle detection and the
+    // key maps' frame end.
     void Update(uint32_t milliseconds) override;
+    // Re-evaluates the control mode; a change applies its joystick settings.
+    void UpdateControlMode();
+    static int32_t ControlModeOf(const KorvaneUISessions::ControlState& state);
+    int32_t GetControlMode() const { return mControlMode; }
+    void SetIdleTimeout(uint32_t milliseconds) { mIdleTimeout = milliseconds; }
+    void ResetIdleTimeout() { mIdleTimeout = kDefaultIdleTimeout; }
+    uint32_t GetIdleTimeout() const { return mIdleTimeout; }
+    bool IsIdle() const { return mIdle; }
+    // This frame's input modes.
+    bool IsGameKeyboard() const { return mGameKeyboard; }
+    bool IsGameMouse() const { return mGameMouse; }
+    bool IsUIKeyboard() const { return mUIKeyboard; }
+    bool IsUIMouse() const { return mUIMouse; }
+    bool IsInputEnabled() const { return mInputEnabled; }
+    float GetFrameSeconds() const { return mFrameSeconds; }
+    // Asks the window shell to end the program with that status.
+    void RequestQuit(int32_t status);
+    void SetQuitHandler(std::function<void(int32_t)> handler) { mQuitHandler = std::move(handler); }
+    // The screenshot is requested when the count reaches 0.
+    void SetScreenshotCountdown(int32_t frames) { mScreenshotCountdown = frames; }
+    UIInputProcessor* GetInputProcessor() const { return mInputProcessor.get(); }
+    // The screen canvas the frame draws the UI on (not owned; null: none).
+    void SetCanvas(UICanvas* canvas) { mCanvas = canvas; }
     // The page becomes the UI manager's root page too.
     void AttachPage(UIPage* page) override;
     void DetachPage() override;
@@ -311,10 +401,11 @@ public:
     bool OnKeyPress(uint32_t keyCode, uint32_t character, uint32_t repeat) override;
     bool OnJoystickPoll(Joystick* joystick) override;
     bool OnData(const uint8_t* data, size_t length) override;
-    bool OnInputMethodNotice1() override { return true; }
-    bool OnInputMethodNotice2() override { return true; }
-    bool OnInputMethodNotice3() override { return true; }
-    bool OnInputMethodNotice4() override { return true; }
+    // The input method's notices: UI messages 30, 33, 31 and 32.
+    bool OnInputMethodNotice1() override;
+    bool OnInputMethodNotice2() override;
+    bool OnInputMethodNotice3() override;
+    bool OnInputMethodNotice4() override;
 
     // What the key maps ask of the module: the shared string table's stored
     // text (false for a key it does not hold).
@@ -332,19 +423,58 @@ public:
 
     // Without a HUD there are no key names shown to refresh.
     void RefreshKeyLabels();
-    // Taken at the next frame: while set, keys reach no key map.
-    void SetKeyboardCapture(bool on) { mCaptureRequest = on; }
+    // Taken at the next frame: while set, keys reach no key map.  While the
+    // "Dialogs" page is visible the request stays on whatever `on` says
+    // (true then).
+    bool SetKeyboardCapture(bool on);
+    bool IsKeyboardCaptureRequested() const { return mCaptureRequest; }
     bool IsKeyboardCaptured() const { return mKeyboardCapture; }
     // Shows a text in the message dialog (the log and standard output until
     // the front-end pages exist).
     void ShowMessageDialog(const std::string& text);
-    // Fills and shows the standard dialog the flags pick among the children
-    // of the root page's "Dialogs" page: its text, and OK and Cancel buttons
-    // that hide it; they and the text widget come back (null where the
-    // dialog has none).  False without the dialog.
+
+    // ---- Dialogs (KorvaneUIDialogs.cpp) ----
+    // Where a shown dialog's children go; each pointer may be null.
+    struct DialogParts {
+        UIButton** ok = nullptr;
+        UIButton** cancel = nullptr;
+        UIText** text = nullptr;
+        UIWidget** textInput = nullptr;
+    };
+    static const char* StandardDialogName(int32_t flags);
+    // Fills the template the flags pick (its text, the wide text winning,
+    // and OK and Cancel scripts, "ui_hidedialog" for a null one) and shows
+    // it; the frontmost dialog's children come back through `out`, and a
+    // text entry asked for takes the focus.  True when a dialog was shown.
+    bool ShowStandardDialog(int32_t flags, const char* text, const char16_t* wideText,
+                            const char* okScript, const char* cancelScript, const DialogParts& out);
+    bool ShowMessageDialog(int32_t flags, const char* text, const char* okScript,
+                           const char* cancelScript, const DialogParts& out);
+    bool ShowWideMessageDialog(int32_t flags, const std::u16string& wideText, const char* okScript,
+                               const char* cancelScript, const DialogParts& out);
+    // The key-map editor's form: the text and buttons that hide the dialog;
+    // its children come back (null where it has none).  False (logged)
+    // without the dialog.
     [[nodiscard]] bool ShowMessageDialog(int32_t flags, const std::string& text, UIButton*& ok,
                                          UIButton*& cancel, UIText*& textWidget);
-    static const char* StandardDialogName(int32_t flags);
+    // Shows the child of "Dialogs" of that name (a copy of a "duplicate"
+    // template); the visible "forceclosed" others close.  True when shown.
+    bool ShowDialog(const std::string& name);
+    // Hides the dialog, or the frontmost visible one when null.
+    void HideDialog(UIWidget* dialog = nullptr);
+    // Hides the dialog that holds the widget; nothing outside a dialog.
+    void HideDialogOf(UIBaseObject* widget);
+    // The first visible child of a visible "Dialogs" page, or null.
+    UIWidget* GetFrontmostDialog(std::string* outName, const DialogParts& out) const;
+    void SetDialogProperty(const std::string& dialog, const std::string& property,
+                           const std::u16string& value);
+    void ShowOKDialog(const std::u16string& text);
+    void ShowOKDialogText(const std::string& text);
+    // The front end's quit request: asks first, except on the splash screen,
+    // which goes to the login page.
+    void CheckQuit();
+    bool GetFirstVisiblePage(std::string& outName) const;
+    int32_t GetOpenDialogCount() const { return mOpenDialogs; }
     const std::string& GetLastMessage() const { return mLastMessage; }
 
     void SetGlobalFlags(uint32_t flags) { mGlobalFlags = flags; }
@@ -357,6 +487,15 @@ public:
     bool IsWorldConnected() const;
 
 private:
+    void RunFrame(uint32_t now, float dt, bool replayLoaded);
+    void ComputeInputModes();
+    bool PageTest(int32_t test) const;
+    const std::vector<UIPage*>& ShownPagesForInput() const;
+    void UpdateModules(uint32_t now);
+    void DrawFrame(float dt);
+    void UpdateIdle(uint32_t now);
+    void NoteInput();
+    bool PostInputNotice(int32_t type);
     struct ModuleEntry {
         KNUIModule* module = nullptr;
         bool attached = false;
@@ -374,6 +513,8 @@ private:
     void PrintQueuedHudTexts();
     void RaiseAction(int32_t action);
     static uint16_t ReadKeyMapModifiers();
+    UIPage* FindDialogsPage() const;
+    bool ShowDialogCopy(UIWidget& dialog);
 
     int32_t mMode;
     uint32_t mGlobalFlags = 0;
@@ -381,9 +522,23 @@ private:
     bool mCaptureRequest = false;
     uint32_t mLastMilliseconds = 0;
     bool mFirstFrame = true;
-    uint32_t mMouseButtons = 0;
-    uint32_t mJoystickButtons = 0;
-    int32_t mHats[kHatCount] = {-1, -1, -1};
+    uint32_t mNow = 0;
+    float mFrameSeconds = 0.0f;
+    bool mGameKeyboard = false;
+    bool mGameMouse = false;
+    bool mUIKeyboard = false;
+    bool mUIMouse = false;
+    bool mInputEnabled = true;
+    int32_t mControlMode = -1;
+    uint32_t mLastInputTime = 0;
+    bool mIdle = false;
+    uint32_t mIdleTimeout = kDefaultIdleTimeout;
+    int32_t mSmoothX = 0;
+    int32_t mSmoothY = 0;
+    int32_t mScreenshotCountdown = 0;
+    UICanvas* mCanvas = nullptr;
+    std::function<void(int32_t)> mQuitHandler;
+    std::unique_ptr<UIInputProcessor> mInputProcessor;
     std::string mLastMessage;
     std::vector<std::string> mHudTexts;
     std::unique_ptr<KorvaneUIHud> mHud;

@@ -9,8 +9,10 @@
 #include "core/LogDevices.h"
 #include "knclient/input/KeyMapManager.h"
 #include "knclient/ui/KNIMEInterface.h"
+#include "knclient/ui/KNUICommandParser.h"
 #include "knclient/ui/KNUIStringFactory.h"
 #include "knclient/ui/KorvaneUI.h"
+#include "knclient/ui/LinkDeadPage.h"
 #include "knclient/ui/SkelScriptEngine.h"
 #include "knclient/ui/SkelSoundCanvas.h"
 #include "knclient/ui/SkelTextureCanvas.h"
@@ -149,9 +151,9 @@ bool KorvaneUI::Construct(bool fatalOnFailure) {
         FILE_LOCAL::Fatal("Could not create camera manager", __LINE__);
     }
     KorvaneUICreators& creators = Creators();
-    if (creators.commandParser) {
-        mCommandParser = creators.commandParser(*this);
-    }
+    // The UI's own command owner unless a slot gives another.
+    mCommandParser = creators.commandParser ? creators.commandParser(*this)
+                                            : std::make_unique<KNUICommandParser>(*this);
     // The string table: "strings", else "english.str".
     (void)StringTable::GetInstance();
     KeyMapManager& keys = KeyMapManager::GetInstance();
@@ -212,11 +214,11 @@ bool KorvaneUI::InitUserInterface() {
         manager->SetLastMouseCoord(UIPoint(mScreenWidth / 2, mScreenHeight / 2));
     }
     root->Pack();
-    if (KorvaneUICreators& creators = Creators(); creators.linkDeadPage) {
-        mLinkDeadPage = creators.linkDeadPage(*this);
-        if (UIPage* page = FindPage("LinkDead"); page != nullptr && mLinkDeadPage != nullptr) {
-            mLinkDeadPage->Attach(page);
-        }
+    KorvaneUICreators& creators = Creators();
+    mLinkDeadPage = creators.linkDeadPage ? creators.linkDeadPage(*this)
+                                          : std::make_unique<LinkDeadPage>(*this);
+    if (UIPage* page = FindPage("LinkDead"); page != nullptr && mLinkDeadPage != nullptr) {
+        mLinkDeadPage->Attach(page);
     }
     mDialogs = FindPage("Dialogs");
     return true;

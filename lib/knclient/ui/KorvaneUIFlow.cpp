@@ -41,22 +41,10 @@ void KorvaneUI::ShowScriptDialog(const std::u16string& text, const std::string& 
                                  bool frontEnd) {
     std::string narrow;
     (void)ToNarrowString(text, narrow);
-    UIButton* ok = nullptr;
-    UIButton* cancel = nullptr;
-    UIText* textWidget = nullptr;
-    if (!ShowMessageDialog(frontEnd ? kDialogFrontEnd : 0, narrow, ok, cancel, textWidget)) {
-        mLastMessage = narrow;
-        return;
-    }
-    if (textWidget != nullptr) {
-        // The wide text itself, so nothing is lost to the narrowing.
-        (void)textWidget->SetProperty("Text", text);
-    }
-    if (ok != nullptr) {
-        (void)ok->SetProperty("OnPress", ToWideString(okScript));
-    }
     mLastMessage = narrow;
-    ++mOpenDialogs;
+    // The wide text itself, so nothing is lost to the narrowing.
+    (void)ShowWideMessageDialog(frontEnd ? kDialogFrontEnd : 0, text, okScript.c_str(), nullptr,
+                                DialogParts{});
 }
 
 void KorvaneUI::OnLoginAuthenticating() {
@@ -318,14 +306,7 @@ void KorvaneUI::ShowWelcomeDialog() {
     if (mSessions && mSessions->IsMissionActive()) {
         return;
     }
-    if (mDialogs == nullptr) {
-        return;
-    }
-    if (auto* dialog = static_cast<UIWidget*>(
-            mDialogs->GetObjectFromPathTyped("WelcomeDialog", UITypeId::Widget))) {
-        dialog->SetVisible(true);
-        ++mOpenDialogs;
-    }
+    (void)ShowDialog("WelcomeDialog");
 }
 
 void KorvaneUI::CloseDialogAndShowMissionText() {

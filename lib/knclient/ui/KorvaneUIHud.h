@@ -3,10 +3,24 @@
 #include <string>
 
 #include "knclient/ui/KNUIModule.h"
+#include "ui/UITypes.h"
 
-// What the client UI module asks of the in-game HUD: system chat lines, the
-// key names on its panes, and a refresh after the screen was fitted.  The
-// HUD implements it; until it exists the module keeps its texts queued.
+class HUDWindow;
+class UIPage;
+
+// The HUD's bar of buttons for minimised windows, as the window base sees
+// it: a window handed to it shows its button until it is taken back.
+class KorvaneUIMinimizeBar {
+public:
+    virtual ~KorvaneUIMinimizeBar() = default;
+    virtual void AddWindow(HUDWindow* window) = 0;
+    virtual void RemoveWindow(HUDWindow* window) = 0;
+};
+
+// What the client UI module and the window base ask of the in-game HUD:
+// system chat lines, the key names on its panes, a refresh after the screen
+// was fitted, and the mouse cursor and keyboard input it grants the windows.
+// The HUD implements it; until it exists the module keeps its texts queued.
 // The HUD is the module registered for the page "hud"; it has no per-frame
 // step of its own.
 class KorvaneUIHud : public KNUIModule {
@@ -19,6 +33,22 @@ public:
     virtual void RefreshKeyLabels() = 0;
     // The interface was fitted to a screen of this size.
     virtual void Refresh(int32_t width, int32_t height) = 0;
+
+    // The HUD's page; null while detached.
+    UIPage* GetHUDPage() const { return GetPage(); }
+    // Frees the mouse cursor for the windows (a dialog opened).
+    virtual void CaptureMouseCursor() {}
+    // Hides the cursor unless something needs it (force: whatever needs it).
+    virtual void ReleaseMouseCursor(bool force) { (void)force; }
+    virtual bool IsCursorShown() const { return false; }
+    virtual void SetShowCursor(bool show) { (void)show; }
+    // The HUD page's "WantsInput": "True", "Mouse", "Keyboard" or "False".
+    virtual void SetWantsInput(const char* value) { (void)value; }
+    virtual bool IsOverheadMapOpen() const { return false; }
+    // Null until the HUD made its bar.
+    virtual KorvaneUIMinimizeBar* GetMinimizeBar() { return nullptr; }
+    // The console's "ui_sethudcolor".
+    virtual void SetHudColour(const UIColor& colour) { (void)colour; }
 
     // The page flow's calls; the HUD issue answers them.
     // The world connection went: every window closes, the rabbit status

@@ -224,21 +224,6 @@ void KorvaneUI::HideForceClosedDialog() {
     }
 }
 
-void KorvaneUI::HideDialog() {
-    if (mDialogs == nullptr) {
-        return;
-    }
-    std::vector<UIWidget*> dialogs;
-    mDialogs->GetWidgetChildren(dialogs);
-    for (auto it = dialogs.rbegin(); it != dialogs.rend(); ++it) {
-        if ((*it)->IsVisible()) {
-            (*it)->SetVisible(false);
-            mOpenDialogs = std::max(0, mOpenDialogs - 1);
-            return;
-        }
-    }
-}
-
 void KorvaneUI::RefreshDisplay() {
     if (mFonts != nullptr) {
         mFonts->ReleaseAllFonts();

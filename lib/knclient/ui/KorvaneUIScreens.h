@@ -75,6 +75,9 @@ public:
     virtual void Attach(class UIPage* page) = 0;
     virtual void SetVisible(bool on) = 0;
     virtual bool IsVisible() const = 0;
+    // The frame's step while the window is up (now: the game clock's
+    // milliseconds).
+    virtual void Update(uint32_t now) { (void)now; }
     // The options window keeps its configuration before a map loads.
     virtual void SaveConfiguration() {}
 };

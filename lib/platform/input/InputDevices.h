@@ -41,6 +41,23 @@ struct MouseState {
     }
 };
 
+// What the pointer and the modifier keys are doing right now (not what the
+// buffered reads report): the cursor in the window's client coordinates,
+// the three main buttons and the six modifier keys.
+struct PointerState {
+    int32_t x = 0;
+    int32_t y = 0;
+    bool left = false;
+    bool right = false;
+    bool middle = false;
+    bool leftShift = false;
+    bool rightShift = false;
+    bool leftControl = false;
+    bool rightControl = false;
+    bool leftAlt = false;
+    bool rightAlt = false;
+};
+
 // Axis slots of a game controller: X, Y, Z, the three rotations, two sliders.
 inline constexpr int kJoystickAxes = 8;
 inline constexpr int kJoystickHats = 4;
@@ -95,6 +112,8 @@ public:
     virtual bool AcquireMouse() = 0;
     virtual ReadResult ReadMouse(MouseState& state) = 0;
     virtual void ReleaseMouse() = 0;
+    // The instantaneous state; all at rest when the layer cannot tell.
+    virtual void GetPointerState(PointerState& state) { state = PointerState(); }
 
     // Game controllers, by index 0..count-1.
     virtual int32_t GetJoystickCount() = 0;

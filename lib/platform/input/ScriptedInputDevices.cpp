@@ -116,3 +116,23 @@ bool ScriptedInputDevices::AcquireJoystick(int32_t index) {
 }
 
 }  // namespace platform::input
+
+namespace platform::input {
+
+void ScriptedInputDevices::GetPointerState(PointerState& state) {
+    state = PointerState();
+    state.x = cursorX_;
+    state.y = cursorY_;
+    state.left = (mouse_.buttons[0] & 0x80) != 0;
+    state.right = (mouse_.buttons[1] & 0x80) != 0;
+    state.middle = (mouse_.buttons[2] & 0x80) != 0;
+    // The set-1 codes of the modifier keys (right-hand ones 0x80 + left).
+    state.leftShift = (keyState_[0x2A] & 0x80) != 0;
+    state.rightShift = (keyState_[0x36] & 0x80) != 0;
+    state.leftControl = (keyState_[0x1D] & 0x80) != 0;
+    state.rightControl = (keyState_[0x9D] & 0x80) != 0;
+    state.leftAlt = (keyState_[0x38] & 0x80) != 0;
+    state.rightAlt = (keyState_[0xB8] & 0x80) != 0;
+}
+
+}  // namespace platform::input

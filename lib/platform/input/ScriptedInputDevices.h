@@ -43,6 +43,12 @@ public:
     bool AcquireMouse() override { return mouseSetUp_; }
     ReadResult ReadMouse(MouseState& state) override;
     void ReleaseMouse() override { mouseSetUp_ = false; }
+    // The held keys and buttons of the script, at the cursor it placed.
+    void GetPointerState(PointerState& state) override;
+    void SetCursor(int32_t x, int32_t y) {
+        cursorX_ = x;
+        cursorY_ = y;
+    }
     int32_t GetJoystickCount() override { return static_cast<int32_t>(joysticks_.size()); }
     bool GetJoystickCaps(int32_t index, JoystickCaps& caps) override;
     ReadResult ReadJoystick(int32_t index, JoystickState& state) override;
@@ -50,6 +56,8 @@ public:
 
 private:
     std::deque<KeyData> keys_;
+    int32_t cursorX_ = 0;
+    int32_t cursorY_ = 0;
     uint8_t keyState_[256] = {};
     ReadResult nextKeyboardResult_ = ReadResult::kOk;
     bool hasRepeatTiming_ = false;

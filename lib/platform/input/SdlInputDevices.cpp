@@ -258,6 +258,24 @@ ReadResult SdlInputDevices::ReadMouse(MouseState& state) {
     return ReadResult::kOk;
 }
 
+void SdlInputDevices::GetPointerState(PointerState& state) {
+    state = PointerState();
+    if (!ready_) {
+        return;
+    }
+    const Uint32 buttons = SDL_GetMouseState(&state.x, &state.y);
+    state.left = (buttons & SDL_BUTTON(SDL_BUTTON_LEFT)) != 0;
+    state.right = (buttons & SDL_BUTTON(SDL_BUTTON_RIGHT)) != 0;
+    state.middle = (buttons & SDL_BUTTON(SDL_BUTTON_MIDDLE)) != 0;
+    const SDL_Keymod mods = SDL_GetModState();
+    state.leftShift = (mods & KMOD_LSHIFT) != 0;
+    state.rightShift = (mods & KMOD_RSHIFT) != 0;
+    state.leftControl = (mods & KMOD_LCTRL) != 0;
+    state.rightControl = (mods & KMOD_RCTRL) != 0;
+    state.leftAlt = (mods & KMOD_LALT) != 0;
+    state.rightAlt = (mods & KMOD_RALT) != 0;
+}
+
 void SdlInputDevices::ReleaseMouse() {
     if (mouseSetUp_) {
         SDL_SetRelativeMouseMode(SDL_FALSE);

@@ -46,6 +46,9 @@ public:
     bool AcquireMouse() override { return mouseSetUp_; }
     ReadResult ReadMouse(MouseState& state) override;
     void ReleaseMouse() override;
+    // SDL_GetModState and SDL_GetMouseState (the focused window's client
+    // coordinates).
+    void GetPointerState(PointerState& state) override;
     int32_t GetJoystickCount() override;
     bool GetJoystickCaps(int32_t index, JoystickCaps& caps) override;
     ReadResult ReadJoystick(int32_t index, JoystickState& state) override;

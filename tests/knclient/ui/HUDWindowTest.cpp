@@ -20,13 +20,14 @@ public:
     int32_t range = 300;
     std::string loadedSection;
 
-protected:
-    void LoadWindowSettings(const char* section, const IniFile& file) override {
+    bool LoadWindowSettings(const char* section, const IniFile& file) override {
         loadedSection = section;
         range = file.ReadInt(section, "distance", range);
+        return true;
     }
-    void SaveWindowSettings(const char* section, const IniFile& file) override {
+    bool SaveWindowSettings(const char* section, const IniFile& file) override {
         (void)file.WriteInt(section, "distance", range);
+        return true;
     }
 };
 
@@ -60,7 +61,7 @@ TEST_F(HUDWindowTest, SwitchingPersistOnSavesANamedWindowAtOnce) {
     const IniFile file(layout.path);
     EXPECT_EQ(file.ReadInt("Radar", "distance", 0), 450);
     EXPECT_FALSE(file.ReadBool("Radar", "minimized", true));
-    EXPECT_DOUBLE_EQ(file.ReadFloat("Radar", "normal_opacity", 0.0), 1.0);
+    EXPECT_DOUBLE_EQ(file.ReadFloat("Radar", "normal_opacity", 0.0), 0.85);
 }
 
 TEST_F(HUDWindowTest, AWindowWithoutANameOrWidgetStoresNothingAndStaysChanged) {
@@ -84,7 +85,7 @@ TEST_F(HUDWindowTest, LoadReadsClampedOpacitiesAndTheWindowsOwnKeys) {
     const struct {
         const char* written;
         float loaded;
-    } cases[] = {{"0.5", 0.5f}, {"0.05", 0.2f}, {"3", 1.0f}, {"", 1.0f}};
+    } cases[] = {{"0.5", 0.5f}, {"0.05", 0.2f}, {"3", 1.0f}, {"", 0.85f}};
     for (const auto& c : cases) {
         std::ofstream(layout.path)
             << "[Radar]\r\nnormal_opacity=" << c.written << "\r\ndistance=120\r\n";

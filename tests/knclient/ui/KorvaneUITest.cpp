@@ -2,15 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "core/GameClock.h"
 #include "core/Services.h"
+#include "knclient/engine/ClientSettings.h"
 #include "knclient/input/InputDeviceSet.h"
 #include "knclient/input/InputEvents.h"
+#include "knclient/input/Joystick.h"
 #include "knclient/input/KeyMapTestSupport.h"
 #include "knclient/input/Keyboard.h"
+#include "knclient/ui/LinkDeadPage.h"
 #include "platform/device/AppWindow.h"
 #include "platform/input/ScriptedInputDevices.h"
 #include "ui/UIManager.h"
@@ -39,6 +44,10 @@ public:
         log_.push_back("action " + std::to_string(action));
     }
     bool IsWorldConnected() const override { return false; }
+    bool IsLinkDead() const override { return linkDead; }
+    void SendGenericAction29() override { log_.push_back("generic 29"); }
+    void SendGenericAction30() override { log_.push_back("generic 30"); }
+    bool linkDead = false;
     // A game without a world server: loading ends without one.
     bool IsOfflineGame() const override { return true; }
 
@@ -54,6 +63,13 @@ protected:
         InputQueues::Instance().Clear();
         Win32Keyboard::DestroyInstance();
         InputDeviceSet::Instance().SetDevices(&devices);
+        // One controller of four buttons and two hats: its keys are 265 to
+        // 268 and the hats' 285 to 292.
+        platform::input::JoystickCaps caps;
+        caps.buttonCount = 4;
+        caps.hatCount = 2;
+        (void)devices.AddJoystick(caps);
+        DirectInputJoystick::DestroyInstance();
         fixture.WriteFile("user_global_keymap.lst",
                           "km_addbinding \"L\" \"@GA_UseItem\"\n"
                           "km_addbinding \"MouseButton2\" \"@GA_UseItem\"\n");
@@ -62,10 +78,13 @@ protected:
         fixture.manager().SetPlayer(&player);
         // The fixture's host answers the key maps; the module's own is tested
         // apart.
-        ui = std::make_unique<KorvaneUI>(1, std::make_unique<SpySessions>(log));
+        auto sessions = std::make_unique<SpySessions>(log);
+        spy = sessions.get();
+        ui = std::make_unique<KorvaneUI>(1, std::move(sessions));
     }
     void TearDown() override {
         ui.reset();
+        DirectInputJoystick::DestroyInstance();
         fixture.manager().SetPlayer(nullptr);
         Win32Keyboard::DestroyInstance();
         InputDeviceSet::Instance().SetDevices(nullptr);
@@ -77,6 +96,7 @@ protected:
     KeyMapFixture fixture;
     FakePlayer player;
     std::unique_ptr<KorvaneUI> ui;
+    SpySessions* spy = nullptr;
     std::vector<std::string> log;
     // The actions raised, from the log.
     std::vector<int32_t> Actions() const {
@@ -364,4 +384,201 @@ TEST_F(KorvaneUITest, StandardDialogsComeFromTheDialogsPage) {
     EXPECT_FALSE(ui->ShowMessageDialog(0x0, "x", ok, cancel, text));
     EXPECT_EQ(ok, nullptr);
     ui->DetachPage();
+}
+
+namespace korvaneuitest_detail {
+
+// The frame's input modes over a root page with an empty "Dialogs" page.
+class KorvaneUIFrameTest : public KorvaneUITest {
+protected:
+    void SetUp() override {
+        KorvaneUITest::SetUp();
+        root->SetSize(UIPoint(1024, 768));
+        dialogs->SetName("Dialogs");
+        dialog->SetName("Notice");
+        ASSERT_TRUE(dialogs->AddChild(dialog.Get()));
+        dialogs->SetVisible(false);
+        ASSERT_TRUE(root->AddChild(dialogs.Get()));
+        ui->AttachPage(root.Get());
+        savedState = ClientSettings::Instance().stateFlags;
+        savedOptions = ClientSettings::Instance().optionFlags;
+        ClientSettings::Instance().stateFlags = 0;
+        ClientSettings::Instance().optionFlags = 0;
+    }
+    void TearDown() override {
+        ClientSettings::Instance().stateFlags = savedState;
+        ClientSettings::Instance().optionFlags = savedOptions;
+        KorvaneUITest::TearDown();
+        UIManager::DestroyInstance();
+    }
+    std::string Modes() const {
+        std::string out;
+        out += ui->IsUIMouse() ? "M" : "-";
+        out += ui->IsUIKeyboard() ? "K" : "-";
+        out += ui->IsGameMouse() ? "m" : "-";
+        out += ui->IsGameKeyboard() ? "k" : "-";
+        return out;
+    }
+
+    UIRef<UIPage> root = MakeUIRef<UIPage>();
+    UIRef<UIPage> dialogs = MakeUIRef<UIPage>();
+    UIRef<UIPage> dialog = MakeUIRef<UIPage>();
+    uint32_t savedState = 0;
+    uint32_t savedOptions = 0;
+};
+
+}  // namespace korvaneuitest_detail
+
+using korvaneuitest_detail::KorvaneUIFrameTest;
+
+TEST_F(KorvaneUIFrameTest, ALongFrameReachesTheClockAndTheGameAsATenth) {
+    auto ticks = std::make_shared<uint64_t>(1000);
+    GameClock::ReplaceInstance(std::make_unique<GameClock>(
+        GameClockCounter{[ticks]() { return *ticks; }, 1000}, 0, false));
+    // The clock's first reading is its zero: steps count from the second.
+    *ticks += 16;
+    ui->Update();
+    *ticks += 16;
+    ui->Update();
+    EXPECT_FLOAT_EQ(GameClock::Instance()->frameSeconds, 0.016f);
+    *ticks += 250;
+    ui->Update();
+    EXPECT_FLOAT_EQ(GameClock::Instance()->frameSeconds, 0.1f);
+    EXPECT_FLOAT_EQ(ui->GetFrameSeconds(), 0.1f);
+    EXPECT_EQ(log.back(), "game 100");
+    GameClock::DestroyInstance();
+}
+
+TEST_F(KorvaneUIFrameTest, DialogsFocusAndALostDeviceDecideTheInputModes) {
+    UIManager::GetInstance()->SetMouseCursorActive(true);
+    ui->Update(now += 16);
+    EXPECT_EQ(Modes(), "--mk");
+    ASSERT_TRUE(ui->ShowDialog("Notice"));
+    ui->Update(now += 16);
+    EXPECT_EQ(Modes(), "MK--");
+    ui->HideDialog(nullptr);
+    ClientSettings& settings = ClientSettings::Instance();
+    settings.stateFlags |= ClientSettings::kStateFocusLost;
+    ui->Update(now += 16);
+    EXPECT_EQ(Modes(), "M---");
+    settings.stateFlags &= ~ClientSettings::kStateFocusLost;
+    settings.stateFlags |= ClientSettings::kStateFocusReturned;
+    ui->Update(now += 16);
+    EXPECT_EQ(Modes(), "M---");
+    EXPECT_EQ(settings.stateFlags & ClientSettings::kStateFocusReturned, 0u);
+    settings.optionFlags |= ClientSettings::kOptionDeviceLost;
+    ui->Update(now += 16);
+    EXPECT_EQ(Modes(), "----");
+    EXPECT_FALSE(ui->IsInputEnabled());
+    settings.optionFlags = 0;
+    spy->linkDead = true;
+    ui->Update(now += 16);
+    EXPECT_EQ(Modes(), "M---");
+}
+
+TEST_F(KorvaneUIFrameTest, TheUIMouseIsAcceleratedAboveTheThreshold) {
+    UIManager* manager = UIManager::GetInstance();
+    manager->SetMouseCursorActive(true);
+    ASSERT_TRUE(ui->ShowDialog("Notice"));
+    ClientSettings::Instance().stateFlags |= ClientSettings::kStateExclusiveMouse;
+    ui->Update(now += 16);
+    ui->Update(now += 10);
+    ASSERT_TRUE(ui->IsUIMouse());
+    manager->SetLastMouseCoord(UIPoint(100, 100));
+    EXPECT_TRUE(ui->OnMouse(MouseEvent{0, 10, 0, 0}));
+    EXPECT_EQ(manager->GetLastMouseCoord(), UIPoint(125, 100));
+    EXPECT_TRUE(ui->OnMouse(MouseEvent{0, 2, 0, 0}));
+    EXPECT_EQ(manager->GetLastMouseCoord(), UIPoint(127, 100));
+    // The UI's mouse buttons never reach the key maps.
+    EXPECT_TRUE(ui->OnMouse(MouseEvent{0x2, 0, 0, 0}));
+    EXPECT_FALSE(keys().IsKeyDown(KorvaneUI::kFirstMouseCode + 1));
+}
+
+TEST_F(KorvaneUIFrameTest, HatsPressEveryDirectionThatHoldsTheValueAndWheelsStayDown) {
+    const struct {
+        int32_t value;
+        std::vector<uint32_t> down;
+    } cases[] = {{4500, {0, 1}}, {31500, {0, 3}}, {9000, {1}}, {18000, {2}}, {-1, {}}};
+    for (const auto& c : cases) {
+        EXPECT_TRUE(ui->OnJoystickValue({0, kJoystickHats, {c.value, -1, -1}}));
+        for (uint32_t d = 0; d < 4; ++d) {
+            const bool expected = std::find(c.down.begin(), c.down.end(), d) != c.down.end();
+            EXPECT_EQ(keys().IsKeyDown(KorvaneUI::kFirstHatCode + d), expected)
+                << c.value << " direction " << d;
+        }
+    }
+    EXPECT_TRUE(ui->OnMouse(MouseEvent{0, 0, 0, 120}));
+    EXPECT_TRUE(keys().IsKeyDown(KorvaneUI::kWheelUpCode));
+    EXPECT_TRUE(ui->OnMouse(MouseEvent{0, 3, 0, 120}));
+    EXPECT_TRUE(keys().IsKeyDown(KorvaneUI::kWheelUpCode));
+    EXPECT_TRUE(ui->OnMouse(MouseEvent{0, 0, 0, 0}));
+    EXPECT_FALSE(keys().IsKeyDown(KorvaneUI::kWheelUpCode));
+}
+
+TEST_F(KorvaneUIFrameTest, IdleIsReportedOnceAndTheNextInputEndsIt) {
+    ui->Update(now = 1000);
+    ui->Update(now = 899999);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "generic 29"), 0);
+    ui->Update(now = 900000);
+    ui->Update(now = 900016);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "generic 29"), 1);
+    EXPECT_TRUE(ui->IsIdle());
+    EXPECT_TRUE(ui->OnKeyUp(kKeyL, 0));
+    ui->Update(now += 16);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "generic 30"), 1);
+    EXPECT_FALSE(ui->IsIdle());
+}
+
+TEST_F(KorvaneUIFrameTest, TheLinkDeadPageWaitsTwentyVisibleSeconds) {
+    UIRef<UIPage> page = MakeUIRef<UIPage>();
+    page->SetName("LinkDead");
+    UIRef<UIPage> problem = MakeUIRef<UIPage>();
+    problem->SetName("ConnectionProblem");
+    UIRef<UIButton> exit = MakeUIRef<UIButton>();
+    exit->SetName("ExitGameButton");
+    ASSERT_TRUE(problem->AddChild(exit.Get()));
+    ASSERT_TRUE(page->AddChild(problem.Get()));
+    page->SetVisible(false);
+    LinkDeadPage linkDead(*ui);
+    ASSERT_TRUE(linkDead.AttachPage(page.Get()));
+    EXPECT_TRUE(exit->HasCallback(&linkDead));
+    linkDead.Show();
+    EXPECT_FALSE(exit->IsEnabled());
+    uint32_t t = 5000;
+    linkDead.Update(t);
+    for (int i = 0; i < 20; ++i) {
+        linkDead.Update(t += 1000);
+    }
+    EXPECT_FALSE(exit->IsEnabled());  // exactly 20 s: not above
+    // Hidden time does not count.
+    linkDead.Hide();
+    linkDead.Update(t += 60000);
+    linkDead.SetVisible(true);
+    linkDead.Update(t += 1);
+    EXPECT_FALSE(exit->IsEnabled());
+    EXPECT_EQ(linkDead.GetVisibleTime(), 0u);
+    linkDead.Update(t += 20001);
+    EXPECT_TRUE(exit->IsEnabled());
+}
+
+TEST(KorvaneUIControlMode, TheVehicleAndSeatPickTheMode) {
+    using S = KorvaneUISessions::ControlState;
+    const struct {
+        S state;
+        int32_t mode;
+    } cases[] = {
+        {S{}, 4},
+        {S{true, true}, 5},
+        {S{true, false, true, false, true}, 6},
+        {S{true, false, true, false, false}, 4},
+        {S{true, false, true, true, false, S::kFlightVehicleType}, 2},
+        {S{true, false, true, true, false, S::kHoverVehicleType}, 1},
+        {S{true, false, true, true, false, S::kBattleFrameType}, 7},
+        {S{true, false, true, true, false, 80, S::kLightningKind}, 3},
+        {S{true, false, true, true, false, 80, 2}, 0},
+        {S{true}, 4},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(KorvaneUI::ControlModeOf(c.state), c.mode);
+    }
 }

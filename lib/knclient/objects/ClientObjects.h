@@ -1,0 +1,17 @@
+#pragma once
+#include <memory>
+
+class ClientObjectLink;
+class ClientObjectRegistry;
+
+// The client classes above the session: every family registers its in-place
+// constructors by client class id, and the program installs the most derived
+// client-object link.  Called once at start-up, before the first map.
+void RegisterClientObjects(ClientObjectRegistry& registry);
+// The link the program hands the game session (KorvaneGame::SetClientObjects).
+std::unique_ptr<ClientObjectLink> MakeClientObjectLink();
+
+// One registration function per family folder.
+void RegisterAvatarObjects(ClientObjectRegistry& registry);
+void RegisterWeaponObjects(ClientObjectRegistry& registry);
+void RegisterVehicleObjects(ClientObjectRegistry& registry);

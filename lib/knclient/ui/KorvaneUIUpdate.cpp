@@ -1,0 +1,591 @@
+// The per-frame driver and the input routing of the client UI module: the
+// frame's steps in their order, the capture modes the shown pages ask for,
+// and the key, button, wheel, controller and mouse handlers that feed the
+// key maps, the UI input processor and the game.
+#include <algorithm>
+#include <cmath>
+
+#include "core/GameClock.h"
+#include "knclient/engine/ClientSettings.h"
+#include "knclient/input/InputSystem.h"
+#include "knclient/input/Joystick.h"
+#include "knclient/input/KeyChord.h"
+#include "knclient/input/KeyMapManager.h"
+#include "knclient/input/Keyboard.h"
+#include "knclient/ui/KorvaneUI.h"
+#include "knclient/ui/LinkDeadPage.h"
+#include "knclient/ui/UIInputProcessor.h"
+#include "ui/UIInputMethod.h"
+#include "ui/UIManager.h"
+#include "ui/UIPage.h"
+#include "ui/UIUtils.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+// Key-map modifier bits.
+constexpr uint16_t kShift = 1;
+constexpr uint16_t kCtrl = 2;
+constexpr uint16_t kAlt = 4;
+
+// A frame never counts as longer than this.
+constexpr float kMaxFrameSeconds = 0.1f;
+// Mouse acceleration while the UI has the mouse.
+constexpr float kAccelerationSpeed = 250.0f;
+
+// A hat's raw value is its angle in hundredths of a degree.
+constexpr int32_t kHatFullTurn = 36000;
+constexpr int32_t kHatQuarter = 9000;
+
+// The mouse and settings flags of the input settings.
+constexpr uint32_t kMouseInvert = 0x1000000;
+constexpr uint32_t kMouseSmoothing = 0x2000000;
+
+// The directions (0 up, 1 right, 2 down, 3 left) whose window of 9000
+// centred on 0, 9000, 18000, 27000 and 36000 (upper ends clamped to 36000)
+// holds the value: 4500 is both up and right.
+uint32_t HatDirections(int32_t raw) {
+    if (raw < 0) {
+        return 0;
+    }
+    uint32_t bits = 0;
+    for (int32_t window = 0; window <= 4; ++window) {
+        const int32_t centre = window * kHatQuarter;
+        const int32_t low = centre - kHatQuarter / 2;
+        const int32_t high = std::min(centre + kHatQuarter / 2, kHatFullTurn);
+        if (raw >= low && raw <= high) {
+            bits |= 1u << (window % 4);
+        }
+    }
+    return bits;
+}
+
+enum class InputTest { kUIMouse, kUIKeyboard, kGameMouse, kGameKeyboard };
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+void KorvaneUI::Update() {
+    ProcessUnloadQueue();
+    // The screenshot the application takes at the end of this frame.
+    if (mScreenshotCountdown > 0 && --mScreenshotCountdown == 0) {
+        ClientSettings::Instance().stateFlags |= ClientSettings::kStateScreenshot;
+    }
+    InputSystem& input = InputSystem::Instance();
+    GameClock& clock = *GameClock::Instance();
+    if (input.IsReplaying()) {
+        (void)input.AdvanceReplayClock();
+    } else {
+        clock.Update();
+    }
+    if (mSessions) {
+        mSessions->ClearCameraInput();
+    }
+    // The frame time is clamped and written back, so the engine, the game
+    // and the drawing all see the same step.
+    clock.frameSeconds = std::min(clock.frameSeconds, FILE_LOCAL::kMaxFrameSeconds);
+    mLastMilliseconds = clock.now;
+    mFirstFrame = false;
+    RunFrame(clock.now, clock.frameSeconds, true);
+}
+
+void KorvaneUI::Update(uint32_t milliseconds) {
+    float dt = mFirstFrame ? 0.0f : static_cast<float>(milliseconds - mLastMilliseconds) * 0.001f;
+    dt = std::min(dt, FILE_LOCAL::kMaxFrameSeconds);
+    mFirstFrame = false;
+    mLastMilliseconds = milliseconds;
+    RunFrame(milliseconds, dt, false);
+}
+
+void KorvaneUI::RunFrame(uint32_t now, float dt, bool replayLoaded) {
+    mNow = now;
+    mFrameSeconds = dt;
+    mKeyboardCapture = mCaptureRequest;
+    ComputeInputModes();
+
+    InputSystem& input = InputSystem::Instance();
+    if (!replayLoaded && input.IsReplaying()) {
+        (void)input.LoadReplayFrame();
+    }
+    Keyboard* keyboard = Win32Keyboard::GetInstance();
+    keyboard->BeginFrame();
+    KeyMapManager& keys = KeyMapManager::GetInstance();
+    keys.SetModifiers(ReadKeyMapModifiers());
+    if (mSessions) {
+        mSessions->DrainVoiceEvents();
+    }
+    // The input method's reports become input-method notices and typed
+    // characters in the input queues, dispatched with the rest below.
+    UIInputMethod::PumpIME();
+    input.RunFrame(*this);
+    if (mSessions) {
+        mSessions->Pump(now);
+    }
+    if (mGameKeyboard) {
+        keys.BeginFrame();
+        if (mSessions) {
+            mSessions->ProcessKeyMap(keys);
+        }
+    } else {
+        keys.ClearActionStates();
+    }
+    if (UIManager* manager = UIManager::Find()) {
+        manager->Update();
+    }
+    if (mSessions) {
+        mSessions->UpdateGame(dt);
+    }
+    // The game may have put the player into another seat or vehicle.
+    UpdateControlMode();
+    UpdateModules(now);
+    if (mVideoUI != nullptr && mVideoUI->IsVisible()) {
+        mVideoUI->Update(now);
+    }
+    if (mLinkDeadPage != nullptr) {
+        // Shown while the world link is silent; a new episode counts again.
+        mLinkDeadPage->SetVisible(mSessions != nullptr && mSessions->IsLinkDead());
+        mLinkDeadPage->Update(now);
+    }
+    keyboard->EndFrame();
+    if ((ClientSettings::Instance().optionFlags & ClientSettings::kOptionDeviceLost) == 0) {
+        DrawFrame(dt);
+    }
+    UpdateIdle(now);
+    keys.EndFrame();
+}
+
+void KorvaneUI::DrawFrame(float dt) {
+    if (mSessions) {
+        mSessions->DrawWorld(dt);
+    }
+    UIManager* manager = UIManager::Find();
+    if (mCanvas != nullptr && manager != nullptr && manager->GetRootPage() != nullptr) {
+        manager->Render(*mCanvas);
+    }
+}
+
+void KorvaneUI::UpdateIdle(uint32_t now) {
+    const uint32_t elapsed =
+        static_cast<int32_t>(now - mLastInputTime) > 0 ? now - mLastInputTime : 0;
+    if (!mIdle && elapsed >= mIdleTimeout) {
+        mIdle = true;
+        if (mSessions) {
+            mSessions->SendGenericAction29();
+        }
+    } else if (mIdle && elapsed < mIdleTimeout) {
+        mIdle = false;
+        if (mSessions) {
+            mSessions->SendGenericAction30();
+        }
+    }
+}
+
+void KorvaneUI::NoteInput() {
+    mLastInputTime = mNow;
+}
+
+bool KorvaneUI::PageTest(int32_t test) const {
+    using FILE_LOCAL::InputTest;
+    const auto kind = static_cast<InputTest>(test);
+    UIManager* manager = UIManager::Find();
+    if (kind == InputTest::kUIMouse && (manager == nullptr || !manager->IsMouseCursorActive())) {
+        return false;
+    }
+    for (UIPage* page : ShownPagesForInput()) {
+        std::string value;
+        if (!page->GetPropertyNarrow("WantsInput", value)) {
+            return kind == InputTest::kUIMouse || kind == InputTest::kUIKeyboard;
+        }
+        const auto is = [&value](const char* word) { return UIUtils::EqualsNoCase(value, word); };
+        switch (kind) {
+            case InputTest::kUIMouse:
+                if (is("True") || is("Mouse") || is("Shared")) {
+                    return true;
+                }
+                break;
+            case InputTest::kUIKeyboard:
+                if (is("True") || is("Keyboard") || is("Shared")) {
+                    return true;
+                }
+                break;
+            case InputTest::kGameMouse:
+                if (is("True") || is("Mouse")) {
+                    return false;
+                }
+                break;
+            case InputTest::kGameKeyboard:
+                if (is("True") || is("Keyboard")) {
+                    return false;
+                }
+                break;
+        }
+    }
+    const bool dialogOpen = mOpenDialogs > 0;
+    switch (kind) {
+        case InputTest::kUIMouse:
+        case InputTest::kUIKeyboard:
+            return dialogOpen;
+        case InputTest::kGameMouse:
+            return !dialogOpen;
+        default:
+            return !dialogOpen && UIInputMethod::State().composition.empty();
+    }
+}
+
+void KorvaneUI::ComputeInputModes() {
+    using FILE_LOCAL::InputTest;
+    mGameKeyboard = PageTest(static_cast<int32_t>(InputTest::kGameKeyboard));
+    mGameMouse = PageTest(static_cast<int32_t>(InputTest::kGameMouse));
+    mUIKeyboard = PageTest(static_cast<int32_t>(InputTest::kUIKeyboard));
+    mUIMouse = PageTest(static_cast<int32_t>(InputTest::kUIMouse));
+    mInputEnabled = true;
+    ClientSettings& settings = ClientSettings::Instance();
+    const bool linkDead = mSessions != nullptr && mSessions->IsLinkDead();
+    if ((settings.stateFlags &
+         (ClientSettings::kStateFocusLost | ClientSettings::kStateFocusReturned)) != 0 ||
+        linkDead) {
+        mUIMouse = true;
+        mUIKeyboard = mGameMouse = mGameKeyboard = mInputEnabled = false;
+        settings.stateFlags &= ~ClientSettings::kStateFocusReturned;
+    } else if ((settings.optionFlags & ClientSettings::kOptionDeviceLost) != 0) {
+        mUIMouse = mUIKeyboard = mGameMouse = mGameKeyboard = mInputEnabled = false;
+        settings.stateFlags &= ~ClientSettings::kStateFocusReturned;
+    }
+}
+
+const std::vector<UIPage*>& KorvaneUI::ShownPagesForInput() const {
+    return mShownPages;
+}
+
+void KorvaneUI::UpdateModules(uint32_t now) {
+    // A copy: a module's frame may attach or detach others.
+    std::vector<KNUIModule*> attached;
+    for (const auto& [name, entry] : mModules) {
+        if (entry.attached && entry.module != nullptr) {
+            attached.push_back(entry.module);
+        }
+    }
+    for (KNUIModule* module : attached) {
+        module->Update(now);
+    }
+}
+
+uint16_t KorvaneUI::ReadKeyMapModifiers() {
+    const Win32Keyboard* keyboard = Win32Keyboard::GetInstance();
+    auto down = [keyboard](uint16_t code) {
+        return (keyboard->GetKeyState(static_cast<uint8_t>(code)) & Win32Keyboard::kDown) != 0;
+    };
+    uint16_t bits = 0;
+    if (down(keycode::kLeftShift) || down(keycode::kRightShift)) {
+        bits |= FILE_LOCAL::kShift;
+    }
+    if (down(keycode::kLeftCtrl) || down(keycode::kRightCtrl)) {
+        bits |= FILE_LOCAL::kCtrl;
+    }
+    if (down(keycode::kLeftAlt) || down(keycode::kRightAlt)) {
+        bits |= FILE_LOCAL::kAlt;
+    }
+    return bits;
+}
+
+bool KorvaneUI::SetKeyboardCapture(bool on) {
+    UIPage* dialogs = FindDialogsPage();
+    if (dialogs != nullptr && dialogs->IsVisible()) {
+        mCaptureRequest = true;
+        return true;
+    }
+    mCaptureRequest = on;
+    return false;
+}
+
+void KorvaneUI::UpdateControlMode() {
+    const KorvaneUISessions::ControlState state =
+        mSessions != nullptr ? mSessions->GetControlState() : KorvaneUISessions::ControlState{};
+    const int32_t mode = ControlModeOf(state);
+    if (mode != mControlMode) {
+        mControlMode = mode;
+        if (mSessions) {
+            mSessions->ApplyJoystickMode(mode);
+        }
+    }
+}
+
+int32_t KorvaneUI::ControlModeOf(const KorvaneUISessions::ControlState& state) {
+    using S = KorvaneUISessions::ControlState;
+    if (!state.hasPlayer) {
+        return kControlSoldier;
+    }
+    if (state.guidedMissile) {
+        return kControlGuidedMissile;
+    }
+    if (!state.inVehicle) {
+        return kControlSoldier;
+    }
+    if (!state.driving) {
+        return state.seatHasWeapon ? kControlGunner : kControlSoldier;
+    }
+    switch (state.vehicleType) {
+        case S::kFlightVehicleType:
+            return kControlFlight;
+        case S::kHoverVehicleType:
+            return kControlHover;
+        case S::kBattleFrameType:
+            return kControlBattleFrame;
+        default:
+            return state.vehicleKind == S::kLightningKind ? kControlLightning : kControlGround;
+    }
+}
+
+// ---- InputInterface ----
+
+void KorvaneUI::PressCode(uint32_t code) {
+    KeyMapManager& keys = KeyMapManager::GetInstance();
+    if (keys.IsKeyDown(code)) {
+        return;
+    }
+    keys.PressKey(code);
+    int32_t action = -1;
+    int32_t set = -1;
+    if (keys.FindEventAction(code, action, set, -1)) {
+        RaiseAction(action);
+    }
+}
+
+void KorvaneUI::RaiseAction(int32_t action) {
+    if (mSessions) {
+        mSessions->RaiseAction(action);
+    }
+}
+
+void KorvaneUI::ReleaseCode(uint32_t code) {
+    KeyMapManager::GetInstance().ReleaseKey(code);
+}
+
+bool KorvaneUI::OnMouse(const MouseEvent& event) {
+    NoteInput();
+    for (uint32_t i = 0; i < kMouseButtonCount; ++i) {
+        const uint32_t code = kFirstMouseCode + i;
+        if ((event.buttons & (1u << i)) != 0) {
+            if (!mUIMouse) {
+                PressCode(code);
+            }
+        } else {
+            ReleaseCode(code);
+        }
+    }
+    // A wheel step stays down until the zero report after it.
+    if (event.wheel != 0) {
+        if (!mUIMouse) {
+            PressCode(event.wheel > 0 ? kWheelUpCode : kWheelDownCode);
+        }
+    } else {
+        ReleaseCode(kWheelUpCode);
+        ReleaseCode(kWheelDownCode);
+    }
+    if (event.x == 0 && event.y == 0 && !mUIMouse) {
+        return true;
+    }
+    int32_t dx = event.x;
+    int32_t dy = event.y;
+    const uint32_t mouseFlags = mSessions != nullptr ? mSessions->GetMouseFlags() : 0;
+    if (mUIMouse) {
+        const float seconds = std::max(mFrameSeconds, 0.000001f);
+        const float speed = static_cast<float>(std::sqrt(static_cast<double>(dx) * dx +
+                                                         static_cast<double>(dy) * dy)) /
+                            seconds;
+        if (speed >= FILE_LOCAL::kAccelerationSpeed) {
+            const float scale =
+                (FILE_LOCAL::kAccelerationSpeed + 3.0f * (speed - FILE_LOCAL::kAccelerationSpeed)) /
+                speed;
+            dx = static_cast<int32_t>(std::trunc(static_cast<float>(dx) * scale));
+            dy = static_cast<int32_t>(std::trunc(static_cast<float>(dy) * scale));
+        }
+    } else {
+        const float sensitivity = mSessions != nullptr ? mSessions->GetMouseSensitivity() : 1.0f;
+        dx = static_cast<int32_t>(std::trunc(static_cast<float>(dx) * sensitivity));
+        dy = static_cast<int32_t>(std::trunc(static_cast<float>(dy) * sensitivity));
+    }
+    if ((mouseFlags & FILE_LOCAL::kMouseSmoothing) != 0) {
+        dx = static_cast<int32_t>(std::trunc((mSmoothX + dx) * 0.5f));
+        dy = static_cast<int32_t>(std::trunc((mSmoothY + dy) * 0.5f));
+        mSmoothX = dx;
+        mSmoothY = dy;
+    } else {
+        mSmoothX = 0;
+        mSmoothY = 0;
+    }
+    if (mUIMouse && mInputProcessor) {
+        // Our own cursor moves by the relative report; the desktop's is read
+        // where it stands.
+        if ((ClientSettings::Instance().stateFlags & ClientSettings::kStateExclusiveMouse) != 0) {
+            MouseEvent moved = event;
+            moved.x = dx;
+            moved.y = dy;
+            mInputProcessor->OnMouseInput(moved);
+        } else {
+            mInputProcessor->PollCursor();
+        }
+        mInputProcessor->FlushMessages();
+    }
+    if ((mouseFlags & FILE_LOCAL::kMouseInvert) != 0) {
+        dy = -dy;
+    }
+    if (mGameMouse && mSessions) {
+        mSessions->ApplyMouseLook(-dx, dy, event.buttons);
+    }
+    return true;
+}
+
+bool KorvaneUI::OnJoystickValue(const JoystickValueRecord& record) {
+    DirectInputJoystick* joystick = DirectInputJoystick::GetInstance();
+    if (record.kind == kJoystickButtons) {
+        NoteInput();
+        if (joystick == nullptr) {
+            return true;
+        }
+        const uint32_t buttons = static_cast<uint32_t>(record.values[0]);
+        const int32_t count = std::min(joystick->GetButtonCount(record.device), 32);
+        for (int32_t b = 0; b < count; ++b) {
+            const int32_t key = joystick->GetGlobalButtonIndex(record.device, b, false);
+            if (key < 0) {
+                continue;
+            }
+            const uint32_t code = kFirstJoystickButtonCode + static_cast<uint32_t>(key);
+            if ((buttons & (1u << b)) != 0) {
+                PressCode(code);
+            } else {
+                ReleaseCode(code);
+            }
+        }
+    } else if (record.kind == kJoystickAxes) {
+        if (mSessions != nullptr && mSessions->HasPlayer()) {
+            NoteInput();
+            mSessions->ApplyJoystick(record);
+        }
+    } else if (record.kind == kJoystickHats) {
+        NoteInput();
+        for (int32_t hat = 0; hat < static_cast<int32_t>(kHatCount); ++hat) {
+            // Without a device the hats keep their own numbers.
+            const int32_t key =
+                joystick != nullptr ? joystick->GetGlobalHatIndex(record.device, hat) : hat;
+            if (key < 0) {
+                continue;
+            }
+            const uint32_t first = kFirstHatCode + 4 * static_cast<uint32_t>(key);
+            for (uint32_t d = 0; d < 4; ++d) {
+                ReleaseCode(first + d);
+            }
+            const int32_t value = record.values[hat];
+            if (value == -1) {
+                continue;
+            }
+            const uint32_t directions = FILE_LOCAL::HatDirections(value);
+            for (uint32_t d = 0; d < 4; ++d) {
+                if ((directions & (1u << d)) != 0) {
+                    PressCode(first + d);
+                }
+            }
+        }
+    }
+    return true;
+}
+
+bool KorvaneUI::OnValue(uint32_t) {
+    return true;
+}
+
+bool KorvaneUI::OnKeyUp(uint32_t keyCode, uint32_t character) {
+    NoteInput();
+    // A release always reaches the key maps, so no key stays held across a
+    // capture.
+    if (keyCode != 0) {
+        KeyMapManager::GetInstance().ReleaseKey(keyCode);
+    }
+    if (mUIKeyboard && mInputProcessor) {
+        mInputProcessor->OnKeyUp(keyCode, character);
+        mInputProcessor->FlushMessages();
+    }
+    return true;
+}
+
+bool KorvaneUI::OnKeyDown(uint32_t keyCode, uint32_t, uint32_t) {
+    NoteInput();
+    if (!mKeyboardCapture && keyCode != 0) {
+        KeyMapManager::GetInstance().PressKey(keyCode);
+    }
+    return true;
+}
+
+bool KorvaneUI::OnKeyPress(uint32_t keyCode, uint32_t character, uint32_t repeat) {
+    if (keyCode == 0 && character == 0) {
+        return true;
+    }
+    const bool composing = !UIInputMethod::State().composition.empty();
+    bool captured = (keyCode <= 0xFF && keyCode != 0 && mKeyboardCapture) || composing;
+    if (mUIKeyboard && mInputProcessor) {
+        mInputProcessor->OnKeyDown(keyCode, character, repeat);
+        mInputProcessor->FlushMessages();
+    }
+    if (mGameKeyboard && character != 0 && mSessions != nullptr &&
+        mSessions->OfferCameraCharacter(character)) {
+        captured = true;
+    }
+    if (repeat != 0 || captured || mKeyboardCapture || keyCode == 0) {
+        return true;
+    }
+    const KeyMapManager& keys = KeyMapManager::GetInstance();
+    int32_t action = -1;
+    int32_t set = -1;
+    if (!keys.FindAction(keyCode, action, set, -1)) {
+        return true;
+    }
+    int32_t eventSet = -1;
+    if (keys.FindEventAction(keyCode, action, eventSet, set)) {
+        RaiseAction(action);
+    }
+    return true;
+}
+
+bool KorvaneUI::OnJoystickPoll(Joystick*) {
+    return true;
+}
+
+bool KorvaneUI::OnData(const uint8_t* data, size_t length) {
+    if (mSessions) {
+        mSessions->ReceiveReplayedPacket(data, length);
+    }
+    return true;
+}
+
+bool KorvaneUI::PostInputNotice(int32_t type) {
+    if (mInputProcessor) {
+        mInputProcessor->PostNotification(0, type);
+        mInputProcessor->FlushMessages();
+    }
+    return true;
+}
+
+bool KorvaneUI::OnInputMethodNotice1() {
+    return PostInputNotice(UIMessage::ImeCompositionChanged);
+}
+
+bool KorvaneUI::OnInputMethodNotice2() {
+    return PostInputNotice(UIMessage::ImeCompositionEnded);
+}
+
+bool KorvaneUI::OnInputMethodNotice3() {
+    return PostInputNotice(UIMessage::ImeCandidatesChanged);
+}
+
+bool KorvaneUI::OnInputMethodNotice4() {
+    return PostInputNotice(UIMessage::ImeCandidatesClosed);
+}
+
+void KorvaneUI::ReleaseHeldCodes() {
+    KeyMapManager& keys = KeyMapManager::GetInstance();
+    for (uint32_t code = 0; code <= keycode::kHighest; ++code) {
+        if (keys.IsKeyDown(code)) {
+            keys.ReleaseKey(code);
+        }
+    }
+}

@@ -1,0 +1,104 @@
+// How the base client object reacts to its shared object's notices, the
+// server's attributes and its action codes.
+#include "knclient/engine/DeconstructEffect.h"
+#include "knclient/game/ClientGameObject.h"
+#include "knclient/game/ClientObjectTestSupport.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/GameObjectMessage.h"
+
+using clientobjtest::ClientObjectFixture;
+
+namespace {
+
+class ClientObjectNotifyTest : public ClientObjectFixture {
+protected:
+    ClientObjectNotifyTest()
+        : ClientObjectFixture({{"bare", {{"type", "generic"}, {"meshsequence", "none"}}}}) {}
+};
+
+TEST_F(ClientObjectNotifyTest, TakeApartTwiceMakesOneEffectAndOneSound) {
+    GameObject* crate = Make("crate", 30);
+    ClientGameObject* client = Client(crate);
+    ASSERT_NE(client, nullptr);
+    DeconstructChangedMessage message(crate, 0);
+    client->Notify(&message);
+    client->Notify(&message);
+    EXPECT_NE(client->GetDeconstructEffect(), nullptr);
+    EXPECT_TRUE(client->TestFlag(ClientObjectFlags::kTakingApart));
+    EXPECT_EQ(queue.GetSoundCount(), 1u);
+    // Without meshes nothing starts and nothing sounds.
+    GameObject* bare = Make("bare", 31);
+    DeconstructChangedMessage bareMessage(bare, 0);
+    Client(bare)->Notify(&bareMessage);
+    EXPECT_EQ(Client(bare)->GetDeconstructEffect(), nullptr);
+    EXPECT_EQ(queue.GetSoundCount(), 1u);
+}
+
+TEST_F(ClientObjectNotifyTest, DestructionStyleTwoQueuesNoEffectButEndsTheMarkers) {
+    GameObject* crate = Make("crate", 30);
+    ASSERT_NE(crate, nullptr);
+    crate->SetActive(true);
+    crate->SetExtraStatus(2);
+    crate->SetHealth(0.0f);
+    EXPECT_TRUE(crate->IsDestroyed());
+    EXPECT_EQ(queue.GetCreationCount(), 0u);
+    EXPECT_TRUE(Client(crate)->GetFirstTimeMarker().IsNull());
+    EXPECT_TRUE(Client(crate)->GetRangeMarker().IsNull());
+    // Any other style queues the destruction effect.
+    GameObject* other = Make("crate", 32);
+    other->SetActive(true);
+    other->SetHealth(0.0f);
+    EXPECT_EQ(queue.GetCreationCount(), 1u);
+}
+
+TEST_F(ClientObjectNotifyTest, AddedTargetedAndHackedStatesSoundOthersDoNot) {
+    GameObject* crate = Make("crate", 30);
+    ClientGameObject* client = Client(crate);
+    ASSERT_NE(client, nullptr);
+    struct Row {
+        int32_t kind;
+        uint8_t added;
+        size_t sounds;
+    } rows[] = {{9, 1, 1}, {5, 1, 2}, {9, 0, 2}, {4, 1, 2}};
+    for (const Row& row : rows) {
+        GameObjectStateChangedMessage message(crate, row.kind, row.added);
+        client->Notify(&message);
+        EXPECT_EQ(queue.GetSoundCount(), row.sounds) << row.kind;
+    }
+}
+
+TEST_F(ClientObjectNotifyTest, AttributesAndActionCodes) {
+    GameObject* crate = Make("crate", 30);
+    ClientGameObject* client = Client(crate);
+    ASSERT_NE(client, nullptr);
+    EXPECT_FALSE(client->SetAttribute(12, 1));
+    EXPECT_TRUE(client->SetAttribute(54, 8));
+    EXPECT_TRUE(client->TestFlag(ClientObjectFlags::kBurning));
+    EXPECT_TRUE(client->TestFlag(ClientObjectFlags::kFlamerBurn));
+    EXPECT_TRUE(client->HandleAction(56));
+    EXPECT_TRUE(crate->TestFlag(GameObject::kFlagPrivileged));
+    EXPECT_TRUE(client->HandleAction(57));
+    EXPECT_FALSE(crate->TestFlag(GameObject::kFlagPrivileged));
+    EXPECT_FALSE(client->HandleAction(21));
+    EXPECT_TRUE(client->SetAttribute(0, 0));
+    EXPECT_TRUE(crate->IsDestroyed());
+}
+
+TEST_F(ClientObjectNotifyTest, TheDestructionEffectDefaultsToTheGenericName) {
+    ClientGameObject* client = Client(Make("crate", 30));
+    ASSERT_NE(client, nullptr);
+    EXPECT_EQ(client->GetDestructionEffectName(nullptr), StringRef("generic_destruction"));
+}
+
+TEST_F(ClientObjectNotifyTest, AChildSlotPastTheCountIsIgnored) {
+    GameObject* crate = Make("crate", 30);
+    GameObject* other = Make("crate", 31);
+    ClientGameObject* client = Client(crate);
+    ASSERT_NE(client, nullptr);
+    GameObjectChildAddedMessage message(crate, other, crate->GetSlotCount());
+    client->Notify(&message);
+    EXPECT_TRUE(Client(other)->TestFlag(ClientObjectFlags::kVisible));
+    EXPECT_FALSE(Client(other)->TestFlag(ClientObjectFlags::kHiddenInContainer));
+}
+
+}  // namespace
