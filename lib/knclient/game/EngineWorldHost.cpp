@@ -6,6 +6,7 @@
 #include "knclient/engine/KorvaneEngine.h"
 #include "knclient/engine/weather/Weather.h"
 #include "knclient/physics/PhysicsFactory_C.h"
+#include "knclient/physics/Physics_C.h"
 #include "knclient/world/KorvanePathManager.h"
 #include "knclient/world/TerrainMap.h"
 #include "knclient/world/WaterMap.h"
@@ -96,5 +97,33 @@ bool EngineWorldHost::IsZoneActive(int32_t zone) {
 void EngineWorldHost::StepPhysics(float dt) {
     if (PhysicsFactory_C* physics = PhysicsFactory_C::Current()) {
         physics->Process(dt);
+    }
+}
+
+void EngineWorldHost::DrawPhysicsDebug() {
+    if (PhysicsFactory_C* physics = PhysicsFactory_C::Current()) {
+        physics->DrawFixedModels();
+    }
+}
+
+void EngineWorldHost::RefreshPhysicsInstances() {
+    if (PhysicsFactory_C* physics = PhysicsFactory_C::Current()) {
+        // A copy: enabling changes no list, but a hook may.
+        const std::vector<Physics_C*> active = physics->ActiveInstances();
+        for (Physics_C* instance : active) {
+            instance->Refresh();
+        }
+    }
+}
+
+void EngineWorldHost::SetPhysicsSession(PhysicsSession* session) {
+    if (PhysicsFactory_C* physics = PhysicsFactory_C::Current()) {
+        physics->SetGameSession(session);
+    }
+}
+
+void EngineWorldHost::ResetPhysics() {
+    if (PhysicsFactory_C* physics = PhysicsFactory_C::Current()) {
+        physics->Reset();
     }
 }

@@ -31,6 +31,12 @@ public:
     // The frame's physics step: the physics factory the game session took
     // (none before it exists).
     void StepPhysics(float dt) override;
+    // The physics factory's debug drawing, its refresh after doors moved,
+    // the session hand-over and the reset after the objects went.
+    void DrawPhysicsDebug() override;
+    void RefreshPhysicsInstances() override;
+    void SetPhysicsSession(PhysicsSession* session) override;
+    void ResetPhysics() override;
     // The engine front's map manager; null before its first map.
     MapObjectSource* GetMapObjectSource() override;
     engine3d::Engine3d* GetEngine() override { return &engine_; }

@@ -15,6 +15,7 @@ class GameProperties;
 class MapObjectSource;
 class MapContents;
 class MissionActionMessage;
+class PhysicsSession;
 
 // What the game session asks of the engine front and the world subsystems
 // around it (terrain and water, paths and zip lines, weather, physics,
@@ -102,6 +103,10 @@ public:
     virtual void SetVoiceSending(bool on) { (void)on; }
 
     // --- physics, outfits, deployables and nearby objects ----------------------
+    // The session hands itself to the physics (at its start-up), and the
+    // physics starts afresh right after the object manager was reset.
+    virtual void SetPhysicsSession(PhysicsSession* session) { (void)session; }
+    virtual void ResetPhysics() {}
     // Every physics instance is refreshed (a door opened or closed).
     virtual void RefreshPhysicsInstances() {}
     // The deployables processor's per-frame check, and its start afresh

@@ -91,6 +91,9 @@ bool KorvaneGame::Initialize() {
     }
     if (mWorld != nullptr) {
         mWorld->RefreshBillboardVideos();
+        // The physics reads the player, the object manager and the
+        // developer switch through the session.
+        mWorld->SetPhysicsSession(this);
     }
     return mGameState->Set(mObjectManager) && ready;
 }
@@ -337,6 +340,11 @@ void KorvaneGame::ResetWorldState() {
     if (mObjectManager != nullptr) {
         mObjectManager->Reset();
     }
+    // The physics lets go of its zones and the watched vehicle once the
+    // objects are gone.
+    if (mWorld != nullptr) {
+        mWorld->ResetPhysics();
+    }
     mPlayerObject = nullptr;
     mStateBits.Clear(1);
     mStateBits.Clear(17);
@@ -344,6 +352,10 @@ void KorvaneGame::ResetWorldState() {
     mStateBits.Clear(24);
     mStateBits.Clear(28);
     mStateBits.Clear(31);
+}
+
+uint32_t KorvaneGame::GetDebugFlags() {
+    return ClientSettings::Instance().debugFlags;
 }
 
 GameProperties* KorvaneGame::GetGameProperties() const {

@@ -18,6 +18,7 @@
 #include "knclient/game/SessionGameStateManager.h"
 #include "knclient/game/SessionManager.h"
 #include "knclient/game/SharedPlayObject.h"
+#include "knclient/physics/PhysicsSession.h"
 #include "knclient/session/SessionReceivers.h"
 #include "knobjects/shared/registry/GameObjectMessageCode.h"
 #include "knobjects/shared/registry/GameObjectObserver.h"
@@ -95,6 +96,7 @@ class KorvaneGame : public CommandParserInterface,
                     public KorvaneGameInterface,
                     public SocialGameInterface,
                     public GameObjectObserver,
+                    public PhysicsSession,
                     public TimedEventCallbackInterface {
 public:
     // State bits named by the hub.
@@ -232,6 +234,12 @@ public:
     // False (after a logged error) when the guid names no object.
     bool SetPlayerObjectByGuid(uint16_t guid, uint32_t valueA, uint32_t valueB);
     GameObject* GetPlayerObject() const { return mPlayerObject; }
+    // --- PhysicsSession: what the physics step reads of the session -----------
+    // The player's client object reaches the physics once client objects
+    // answer the physics owner role; until then there is none.
+    bool HasObjectManager() override { return mObjectManager != nullptr; }
+    bool IsDeveloperSwitchOn() override { return TestStateBit(kBitOffline); }
+    uint32_t GetDebugFlags() override;
     GameObject* GetPlayerAvatar() const;
     // The same object typed as the avatar it is checked to be; null when the
     // player object is no avatar.

@@ -9,7 +9,7 @@
 
 class ClientForceDome;
 class ClientGameObject;
-class KorvaneGame;
+class PhysicsSession;
 class Physics_C;
 class PhysicsModelDef;
 class PhysicsPrimitiveDef;
@@ -23,7 +23,7 @@ public:
     using NamePairs = std::vector<std::pair<StringRef, StringRef>>;
 
     virtual ~PhysicsFactory() = default;
-    virtual void SetGameSession(KorvaneGame* session) = 0;
+    virtual void SetGameSession(PhysicsSession* session) = 0;
     virtual void Reset() = 0;
     virtual void ClearCollisionZones() = 0;
     // A new dynamic instance of a model, null past the model budget or for a
@@ -61,7 +61,7 @@ public:
     virtual void AddTemporaryPair(Physics_C* a, Physics_C* b) = 0;
     virtual void MarkTemporaryPair(Physics_C* a, Physics_C* b) = 0;
     virtual bool IsTemporaryPairMarked(Physics_C* a, Physics_C* b) = 0;
-    virtual void AgeTemporaryPairs() = 0;
+    virtual void AgeTemporaryPairs(int32_t subSteps) = 0;
     virtual void IsolateInstance(Physics_C* instance) = 0;
     virtual void EndIsolation(Physics_C* instance) = 0;
     virtual bool IsIsolated(const Physics_C* instance) = 0;

@@ -112,6 +112,17 @@ void PhysicsFactory_C::DestroyInstanceNow(Physics_C* instance) {
     std::erase(activeInstances, instance);
     std::erase(isolatedInstances, instance);
     std::erase(deferredReleases, instance);
+    // Pairs never outlive either instance.
+    std::erase_if(heldApartPairs, [&](const auto& pair) {
+        return pair.first == instance || pair.second == instance;
+    });
+    std::erase_if(temporaryPairs, [&](const std::unique_ptr<TemporaryPair>& pair) {
+        if (pair->a != instance && pair->b != instance) {
+            return false;
+        }
+        (void)(pair->a == instance ? pair->b : pair->a)->Hold(false);
+        return true;
+    });
     owned.reset();
 }
 

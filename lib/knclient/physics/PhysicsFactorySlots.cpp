@@ -43,33 +43,6 @@ void PhysicsFactory_C::DrawFixedModel(StaticModelRecord*) {}
 void PhysicsFactory_C::DrawBox(const Vector3d&, const Vector3d&, const int32_t[3]) {}
 void PhysicsFactory_C::DrawFixedModels() {}
 
-void PhysicsFactory_C::Process(float) {}
-
-void PhysicsFactory_C::HoldApartUntilSeparated(Physics_C*, Physics_C*) {}
-void PhysicsFactory_C::AddTemporaryPair(Physics_C*, Physics_C*) {}
-void PhysicsFactory_C::MarkTemporaryPair(Physics_C*, Physics_C*) {}
-bool PhysicsFactory_C::IsTemporaryPairMarked(Physics_C*, Physics_C*) {
-    return false;
-}
-void PhysicsFactory_C::AgeTemporaryPairs() {}
-void PhysicsFactory_C::IsolateInstance(Physics_C*) {}
-void PhysicsFactory_C::EndIsolation(Physics_C*) {}
-bool PhysicsFactory_C::IsIsolated(const Physics_C*) {
-    return false;
-}
-void PhysicsFactory_C::DisableIsolatedCollisions(Physics_C*) {}
-void PhysicsFactory_C::ExcludeFrameShields(Physics_C*) {}
+// Fixed models by kind come with the fixed models themselves.
 void PhysicsFactory_C::EnableFixedModelsOfKind(Physics_C*, int32_t) {}
 void PhysicsFactory_C::DisableFixedModelsOfKind(Physics_C*, int32_t) {}
-void PhysicsFactory_C::PairWithOverlappingInstances(Physics_C*) {}
-
-float PhysicsFactory_C::GetGroundHeight(const Vector3d&, Vector3d& normal) {
-    normal = {0, 0, 1};
-    return 0.0f;
-}
-
-void PhysicsFactory_C::AcquireGroundZone(const Vector3d&) {}
-
-bool PhysicsFactory_C::IsTemporaryPair(Physics_C*, Physics_C*) {
-    return false;
-}

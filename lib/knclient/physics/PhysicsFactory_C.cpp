@@ -5,6 +5,7 @@
 
 #include "core/Log.h"
 #include "core/Services.h"
+#include "knclient/engine/ClientCollisionZone.h"
 #include "knclient/physics/GeometryShareGroups.h"
 #include "knclient/physics/ModelUserData.h"
 #include "knclient/physics/PhysicsPools.h"
@@ -193,17 +194,26 @@ void PhysicsFactory_C::Reset() {
         groundZone = nullptr;
     }
     watchedVehicle = nullptr;
-    PhysicsTrace("RESET : num models %d, num static models %d", modelCount,
-                 static_cast<int>(staticModels.size()));
+    PhysicsTrace("\n$$$$ RESET : num models %d, num static models %d *************\n",
+                 static_cast<int>(activeInstances.size()), static_cast<int>(staticModels.size()));
 }
 
 void PhysicsFactory_C::ClearCollisionZones() {
-    // The zones' gathered data lives in the engine; the least zone form has
-    // nothing of its own to clear.
+    for (Physics_C* instance : activeInstances) {
+        if (ClientCollisionZone* zone = instance->GetCollisionZone()) {
+            zone->Clear();
+        }
+    }
+    if (playerZone != nullptr) {
+        playerZone->Clear();
+    }
+    if (groundZone != nullptr) {
+        groundZone->Clear();
+    }
 }
 
 void PhysicsFactory_C::ForgetObject(const ClientGameObject* object) {
-    if (object != nullptr && watchedVehicle == object) {
+    if (object != nullptr && static_cast<const void*>(watchedVehicle) == object) {
         watchedVehicle = nullptr;
     }
 }

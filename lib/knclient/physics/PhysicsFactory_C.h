@@ -13,6 +13,8 @@
 #include "platform/physkit/PhysKit.h"
 
 class ClientCollisionZone;
+class PhysicsOwner;
+class PhysicsSession;
 
 // The one owner of the client's rigid-body physics: the kit universe, the
 // model definitions read from the phys_ batch files at construction, the
@@ -39,7 +41,7 @@ public:
     ~PhysicsFactory_C() override;
 
     // --- PhysicsFactory --------------------------------------------------------
-    void SetGameSession(KorvaneGame* session) override { gameSession = session; }
+    void SetGameSession(PhysicsSession* session) override { gameSession = session; }
     void Reset() override;
     void ClearCollisionZones() override;
     Physics_C* CreatePhysics(engine3d::E3DHandle meshSequence, StringRef modelName) override;
@@ -72,7 +74,7 @@ public:
     void AddTemporaryPair(Physics_C* a, Physics_C* b) override;
     void MarkTemporaryPair(Physics_C* a, Physics_C* b) override;
     bool IsTemporaryPairMarked(Physics_C* a, Physics_C* b) override;
-    void AgeTemporaryPairs() override;
+    void AgeTemporaryPairs(int32_t subSteps) override;
     void IsolateInstance(Physics_C* instance) override;
     void EndIsolation(Physics_C* instance) override;
     bool IsIsolated(const Physics_C* instance) override;
@@ -161,6 +163,36 @@ public:
     void DisableCollisionsWithOthers(Physics_C* instance);
     // The material whose kit id this is, or "default".
     StringRef FindMaterialName(int32_t id) const;
+    // The stepping's own passes (run by Process; public for the tests).
+    bool IsReleasePending(const Physics_C* instance) const;
+    void CheckHeldApartPairs();
+    int32_t ActivateAroundPlayer();
+    int32_t ReleaseDistantPhysics();
+    void RunPreStepHooks();
+    void RunPostStepHooks(int32_t subStep);
+    // The activation radius: no player 5, on foot 15 (7.5 with state bit
+    // 44), mounted 25, 5,000 with the developer switch.
+    float ActivationRadius();
+    float GetStepTimeLeft() const { return stepTimeLeft; }
+    PhysicsSession* GetGameSession() const { return gameSession; }
+    ClientCollisionZone* GetPlayerZone() const { return playerZone; }
+    size_t HeldApartPairCount() const { return heldApartPairs.size(); }
+    size_t TemporaryPairCount() const { return temporaryPairs.size(); }
+    // Contact delivery after each kit step: world contacts go to the
+    // touching instance's owner, instance pairs to the player's side, frames
+    // and soldiers, fixed models to the player's vehicle.
+    void DeliverContact(const physkit::Contact& contact, StaticModelRecord* record, void* element);
+    void DeliverObjectContact(const physkit::Contact& contact, physkit::Model* first,
+                              physkit::Model* second);
+    void DeliverStaticContact(const physkit::Contact& contact, physkit::Model* model,
+                              StaticModelRecord* record);
+    // Test access: a contact as the callback records it.
+    void RecordStepContact(const physkit::Contact& contact, StaticModelRecord* record,
+                           void* element) {
+        stepContacts.push_back(contact);
+        stepContactStatics.push_back(record);
+        stepContactParts.push_back(element);
+    }
     // What the contact callback kept during the current step.
     const std::vector<physkit::Contact>& StepContacts() const { return stepContacts; }
 
@@ -177,6 +209,12 @@ private:
     void HandleJointCommand(PhysCommand id, const ArgList& args);
     void HandleMaterialCommand(PhysCommand id, const ArgList& args);
     void DestroyInstanceNow(Physics_C* instance);
+    // One sub-step of Process (items a to i).
+    void RunSubStep(int32_t subStep);
+    void WatchPlayer(int32_t subStep);
+    void GatherPlayerZone(const Vector3d& position);
+    bool InstancesOverlap(Physics_C* a, Physics_C* b);
+    void RemoveTemporaryPairAt(size_t index);
     PhysicsPrimitiveDef* AddShape(const char* builder, StringRef name, float mass, float x, float y,
                                   float z);
 
@@ -205,7 +243,7 @@ private:
     ClientCollisionZone* groundZone = nullptr;
     PhysicsModelDef* currentModel = nullptr;
     PhysicsPrimitiveDef* currentPrimitive = nullptr;
-    KorvaneGame* gameSession = nullptr;
+    PhysicsSession* gameSession = nullptr;
     physkit::ContactParams* currentMaterialInteraction = nullptr;
     std::map<StringRef, std::unique_ptr<PhysicsModelDef>> modelDefs;
     std::map<StringRef, int32_t> materialIndices;
@@ -221,8 +259,15 @@ private:
     int32_t stepCount = 0;
     int32_t modelCount = 0;
     std::vector<std::unique_ptr<SharedGeometrySet>> geometrySets;
-    const ClientGameObject* watchedVehicle = nullptr;
+    PhysicsOwner* watchedVehicle = nullptr;
     uint8_t debugFlag = 0;
     uint8_t paused = 0;
     uint8_t stepOnce = 0;
+    // The model pair of the last delivered contact: a contact group's
+    // contacts come one after the other.
+    const physkit::Model* lastGroup[2] = {nullptr, nullptr};
+    // Where the player's zone last gathered: the activation and release
+    // centre (kept here, so it holds also before the engine has the zone).
+    Vector3d playerZoneCentre;
+    bool deliveringFirst = false;
 };

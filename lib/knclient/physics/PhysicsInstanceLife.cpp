@@ -234,13 +234,13 @@ void Physics_C::EnableAll() {
 void Physics_C::NotifyOwnerAwake(bool lastSubStep, int32_t subStep) {
     if (owner != nullptr) {
         if (owner->GetPhysicsOwnerKind() == PhysicsOwner::Kind::kVehicle && lastSubStep) {
-            owner->OnPhysicsWake(wakePending, subStep);
-        } else if (wakePending) {
+            owner->OnPhysicsWake(wakePending != 0, subStep);
+        } else if (wakePending != 0) {
             owner->OnPhysicsWake(true, 1);
         }
     }
     if (IsPrimaryBodyEnabled()) {
-        wakePending = false;
+        wakePending = 0;
     }
 }
 

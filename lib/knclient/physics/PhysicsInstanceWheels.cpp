@@ -15,13 +15,13 @@ using namespace physmath;
 namespace {
 
 constexpr float kTwoPi = 6.2831855f;
-constexpr float kPi = 3.1415927f;
+constexpr float kWheelPi = 3.1415927f;
 
 // An integer angle in radians without reduction to one turn, then reduced
 // by one turn when above half a turn.
 float HalfTurnRadians(int32_t units) {
     float radians = static_cast<float>(units) * kTwoPi / 16384.0f;
-    if (radians > kPi) {
+    if (radians > kWheelPi) {
         radians -= kTwoPi;
     }
     return radians;
@@ -80,7 +80,7 @@ void Physics_C::SetModelSteeringAngle(ModelPart* part, float radians) {
         return;
     }
     if (part->carWheelJoint != nullptr) {
-        if (radians > kPi) {
+        if (radians > kWheelPi) {
             radians -= kTwoPi;
         }
         const float error =

@@ -3,8 +3,10 @@
 #include <vector>
 
 #include "core/Quaternion.h"
+#include "core/StringRef.h"
 #include "core/Vector3d.h"
 
+class Physics_C;
 class PhysicsVehicleRole;
 class PhysicsAvatarRole;
 
@@ -17,10 +19,12 @@ class PhysicsOwner {
 public:
     // The kind of the owner's shared object as the physics tells them apart.
     enum class Kind : int32_t {
-        kObject,       // anything else
-        kAvatar,       // type id 7
-        kBattleFrame,  // type id 32
-        kVehicle,      // type id 80
+        kObject,         // anything else
+        kAvatar,         // type id 7
+        kBattleFrame,    // type id 32
+        kVehicle,        // type id 80
+        kFlightVehicle,  // type id 29 (also answers the vehicle role)
+        kShifter,        // type id 67
     };
 
     // The collision-zone region the instance's zone gathers around the owner.
@@ -69,6 +73,55 @@ public:
     virtual void OnPhysicsWake(bool pending, int32_t subStep) { (void)pending, (void)subStep; }
     virtual void OnPhysicsActivated() {}
 
+    // --- The running world -----------------------------------------------------
+    // The owner's instance (ClientGameObject::GetPhysics), and its making and
+    // release by the client object (the far-release pass destroys through
+    // the owner, which forgets its instance).
+    virtual Physics_C* GetOwnPhysics() { return nullptr; }
+    virtual void CreateOwnPhysics() {}
+    virtual void DestroyPhysics() {}
+    // The client object at the top of the shared parent chain (itself when
+    // it has no parent), and the container it is mounted in (null on foot).
+    virtual PhysicsOwner* GetRootOwner() { return this; }
+    virtual PhysicsOwner* GetContainerOwner() { return nullptr; }
+    // Client-object flag bit 29 (no physics) and bit 18 (behaviour step
+    // during physics); the owner's state bits (44, 52, ...).
+    virtual bool HasNoPhysicsFlag() { return false; }
+    virtual bool StepsDuringPhysics() { return false; }
+    virtual bool TestStateBit(int32_t bit) { return (void)bit, false; }
+    virtual void SetStateBit(int32_t bit, bool on) { (void)bit, (void)on; }
+    // GameObject::GetRadius of the shared object, and the properties'
+    // "radius" and "sphere_offset" (not rotated).
+    virtual float GetPhysicsRadius() { return 5.0f; }
+    virtual float GetPropertiesRadius() { return 0.0f; }
+    virtual Vector3d GetSphereOffset() { return Vector3d(); }
+    // Whether contacts matter to it (the activation pass looks only at these).
+    virtual bool HandlesContacts() { return false; }
+    // The step hooks: before and after every kit step, and the behaviour's
+    // fixed step when it is local and flag 18 is set.
+    virtual void BeforePhysicsStep() {}
+    virtual void AfterPhysicsStep() {}
+    virtual void PhysicsStep(float seconds) { (void)seconds; }
+
+    // Contacts after each kit step.  The owner's contact sums are cleared
+    // before the first contact counted on its instance.
+    virtual void ResetCollisionImpulses() {}
+    virtual void OnWorldContact(StringRef cookie, int32_t partCode, bool firstOfGroup,
+                                const Vector3d& velocity1, const Vector3d& velocity2,
+                                const Vector3d& normal, const Vector3d& position, int32_t user) {
+        (void)cookie, (void)partCode, (void)firstOfGroup, (void)velocity1, (void)velocity2,
+            (void)normal, (void)position, (void)user;
+    }
+    virtual void OnObjectContact(PhysicsOwner* other, bool firstOfGroup, const Vector3d& velocity,
+                                 const Vector3d& normal, const Vector3d& position,
+                                 int32_t ownMaterial, int32_t otherMaterial, StringRef ownCookie,
+                                 StringRef otherCookie, int32_t ownAggregate,
+                                 int32_t otherAggregate) {
+        (void)other, (void)firstOfGroup, (void)velocity, (void)normal, (void)position,
+            (void)ownMaterial, (void)otherMaterial, (void)ownCookie, (void)otherCookie,
+            (void)ownAggregate, (void)otherAggregate;
+    }
+
     // The roles of particular owner kinds; null for other owners.
     virtual PhysicsVehicleRole* AsPhysicsVehicle() { return nullptr; }
     virtual PhysicsAvatarRole* AsPhysicsAvatar() { return nullptr; }
@@ -88,6 +141,17 @@ public:
     virtual bool FloatsAtMaxDragDepth() { return false; }
     // VehicleProperties::waterMaxDragDepth ("water_maxdragdepth").
     virtual float GetWaterMaxDragDepth() { return 2.0f; }
+    // The running world: the vehicle's own pre- and post-step updates, its
+    // settle value (the float that starts at -1; above 0 the far-release
+    // pass keeps its physics), whether it wants water in its zone, and its
+    // six-float contact accumulators, zeroed before every step.
+    virtual void PreStepUpdate() {}
+    virtual void PostStepUpdate() {}
+    virtual float GetSettleValue() { return -1.0f; }
+    virtual bool WantsWater() { return false; }
+    virtual void ResetContactAccumulators() {}
+    // Suspends the vehicle's own motion (contact rules of a blocked wheel).
+    virtual void SuspendPhysics() {}
 };
 
 // What the physics reads of a soldier.
@@ -96,4 +160,12 @@ public:
     virtual ~PhysicsAvatarRole() = default;
     // The avatar's name for the activation trace.
     virtual const char* GetAvatarName() { return ""; }
+    // The soldier's per-frame contact marks (state bits 77 and 82).
+    virtual void ClearContactFlags() {}
+    // A push waiting for the next step: the part's name and the force; false
+    // when none waits.  The avatar forgets it once taken.
+    virtual bool TakePendingPush(StringRef& part, Vector3d& force) {
+        (void)part, (void)force;
+        return false;
+    }
 };

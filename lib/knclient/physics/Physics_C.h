@@ -247,8 +247,12 @@ public:
     const std::vector<ModelPart*>& GetLandParts() const { return landParts; }
     physkit::Constraint* GetRootJoint() const { return rootJoint; }
     physkit::Model* GetTerrainModel() const { return terrainModel; }
-    bool IsWakePending() const { return wakePending; }
-    void SetWakePending(bool on) { wakePending = on; }
+    bool IsWakePending() const { return wakePending != 0; }
+    void SetWakePending(bool on) { wakePending = on ? 1 : 0; }
+    // Contacts delivered since the owner last heard of its wake (at most
+    // 255); the first one clears the owner's contact sums.
+    uint8_t GetWakeCount() const { return wakePending; }
+    void CountContact();
     bool IsTerrainModelBudgeted() const { return terrainModelBudgeted; }
     const char* OwnerClassName() const;
 
@@ -293,7 +297,7 @@ public:
     physkit::Geometry* terrainGeometry = nullptr;
     int32_t terrainTriangleCount = 0;
     std::vector<physkit::Triangle> terrainTriangles;
-    bool wakePending = false;
+    uint8_t wakePending = 0;
     std::array<float, 6> aggregateBounds{};
     bool neverActivated = true;
     Physics_C* excludedInstance = nullptr;

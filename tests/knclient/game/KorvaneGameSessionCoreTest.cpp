@@ -76,7 +76,17 @@ public:
     void SetNearbyAvatar(GameObject* avatar) override { nearbyAvatar = avatar; }
     void ResetDeployables() override { ++deployableResets; }
     void ResetNearbyObjects() override { ++nearbyResets; }
+    void SetPhysicsSession(PhysicsSession* session) override { physicsSession = session; }
+    void ResetPhysics() override {
+        ++physicsResets;
+        // What the object manager held is gone by now.
+        objectsAtPhysicsReset = manager != nullptr && manager->GetObject(40) != nullptr;
+    }
 
+    GameObjectManager* manager = nullptr;
+    PhysicsSession* physicsSession = nullptr;
+    int physicsResets = 0;
+    bool objectsAtPhysicsReset = true;
     int physicsRefreshes = 0;
     int outfitChecks = 0;
     int deployableChecks = 0;
@@ -506,6 +516,21 @@ TEST_F(KorvaneGameSessionCoreTest, AWorldResetForgetsTheFacilityAndTheNearbyStat
     EXPECT_EQ(game->GetNearbyState(), 0);
     EXPECT_EQ(coreWorld.deployableResets, 1);
     EXPECT_EQ(coreWorld.nearbyResets, 1);
+}
+
+TEST_F(KorvaneGameSessionCoreTest, ThePhysicsTakesTheSessionAndResetsAfterTheObjects) {
+    // Initialize's result speaks of the managers' starts, not of this.
+    (void)game->Initialize();
+    ASSERT_EQ(coreWorld.physicsSession, static_cast<PhysicsSession*>(game.get()));
+    EXPECT_EQ(coreWorld.physicsSession->IsDeveloperSwitchOn(),
+              game->TestStateBit(KorvaneGame::kBitOffline));
+    EXPECT_TRUE(coreWorld.physicsSession->HasObjectManager());
+    MakePlayer(10);
+    ASSERT_NE(objects.Create("crate", 40), nullptr);
+    coreWorld.manager = game->GetObjectManager();
+    game->ResetWorldState();
+    EXPECT_EQ(coreWorld.physicsResets, 1);
+    EXPECT_FALSE(coreWorld.objectsAtPhysicsReset) << "the factory resets after the object manager";
 }
 
 TEST_F(KorvaneGameSessionCoreTest, ANewBodyWithItsNightVisionRunningSeesInTheDark) {
