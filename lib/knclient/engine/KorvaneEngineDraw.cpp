@@ -37,8 +37,8 @@ constexpr uint32_t kLayerWater = 0x20;
 constexpr uint32_t kDebugDrawTreeInside = 0x1000;
 // Where the overview camera stands and looks, from a generic map's origin:
 // low over the southern edge, so the first frame shows ground and sky.
-const Vector3d kOverviewOffset(0, -400, 180);
-const Vector3d kOverviewTarget(0, 0, 40);
+const Vector3d kOverviewOffset(0, -110, 45);
+const Vector3d kOverviewTarget(0, 0, 5);
 
 bool IsCavern(const MapManager* manager) {
     return manager != nullptr && !manager->GetMapName().IsNull() &&

@@ -52,6 +52,13 @@ void KNShell::SendClose() {
 void KNShell::CloseWindow() {
     mActive = false;
     mReady = false;
+    // What holds device buffers and state blocks gives them back while the
+    // device still exists; after this they would dangle.
+    if (mFramework != nullptr) {
+        for (ShellDeviceObjects* objects : mDeviceObjects) {
+            objects->ReleaseDeviceObjects();
+        }
+    }
     mFramework.reset();
     if (mWindow != nullptr) {
         mWindow->Destroy();

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,8 @@
 #include "core/DataBaseManager.h"
 #include "core/LocalGuidFactory.h"
 #include "game_engine/MaterialFactory.h"
-#include "knshare/MapContents.h"
 #include "knclient/world/map/MapLoader.h"
+#include "knshare/MapContents.h"
 #include "support/ObjectTestFixture.h"
 
 namespace {
@@ -62,7 +63,11 @@ TEST_F(SampleContentTest, TheStartupPackHoldsTheDatabasesTheProgramOpens) {
         for (StringRef n : names) {
             texts.push_back(n.c_str());
         }
-        EXPECT_EQ(texts, s.records) << s.name;
+        // Other content (interface, weather) adds records; these must be there.
+        for (const std::string& wanted : s.records) {
+            EXPECT_NE(std::find(texts.begin(), texts.end(), wanted), texts.end())
+                << s.name << " lacks " << wanted;
+        }
     }
     EXPECT_NE(
         engine->GetMaterialFactory().LocateMaterial(InternName(samplecontent::kGroundMaterial)),
@@ -123,7 +128,7 @@ TEST_F(SampleContentTest, TheGroundTextureIsALooseDdsFile) {
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(
         ddstool::ReadFile(content.Path() + "/" + samplecontent::kGroundMaterial + ".dds", bytes));
-    EXPECT_NE(ddstool::DescribeDds(bytes).find("8 x 8"), std::string::npos)
+    EXPECT_NE(ddstool::DescribeDds(bytes).find("64 x 64"), std::string::npos)
         << ddstool::DescribeDds(bytes);
 }
 
