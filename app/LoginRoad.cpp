@@ -184,7 +184,7 @@ bool LoginRoad::Start(ClientSettings& settings, KorvaneUI& ui, ClientSessions& s
             (s.serverNames.empty() ? "" : ", ") + server.host + ":" + std::to_string(server.port);
     }
     s.login.SetLoginServers(std::move(servers));
-    // Not a Part's key: how long one attempt waits for a login server, so a
+    // Our own key: how long one attempt waits for a login server, so a
     // run against a dead server ends soon (the connection's default else).
     s.login.SetConnectTimeout(
         static_cast<int>(settings.clientFile.ReadInt("network", "connect_timeout_ms", 0)));

@@ -288,7 +288,7 @@ private:
     void DrawPortalSpace(engine3d::Engine3d& engine);
     void DrawOutdoorLayers(engine3d::Engine3d& engine, float dt);
 
-    // Members of the Part's record, in its order.
+    // The front's world-draw state, in the order the draw reads it.
     Vector3d mEye, mLookPoint;
     std::unique_ptr<TriangleWeb> mDetailWeb;
     bool mInsideSpace = false;

@@ -50,7 +50,7 @@ public:
     // The console's "ui_sethudcolor".
     virtual void SetHudColour(const UIColor& colour) { (void)colour; }
 
-    // The page flow's calls; the HUD issue answers them.
+    // The page flow's calls; the HUD module answers them.
     // The world connection went: every window closes, the rabbit status
     // hides and the mail pane empties its inbox.
     virtual void CloseAllWindowsAndReset() {}

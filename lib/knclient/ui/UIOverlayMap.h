@@ -5,7 +5,7 @@ class UICanvas;
 
 // The 2-D overlay scene of a map, as the overhead map widget steers it: its
 // screen rectangle, view centre, scale and mode, wrapping, and the world
-// extent of its projection.  The overhead map's own issue completes it (the
+// extent of its projection.  The overhead map window completes it (the
 // layers, their objects and the drawing); this is the part the widget uses.
 class UIOverlayMap {
 public:
