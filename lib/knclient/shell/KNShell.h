@@ -101,6 +101,8 @@ private:
     platform::device::Rect PlaceWindow();
     void ApplyCursor();
     void ReleaseDeviceObjects();
+    // The registered holders of device buffers let them go (reset and close).
+    void ReleaseDeviceHolders();
     void RestoreDeviceObjects();
     void PresentTimed();
     void CloseWindow();

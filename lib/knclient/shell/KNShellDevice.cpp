@@ -89,6 +89,10 @@ void KNShell::ReleaseDeviceObjects() {
         engine->InvalidateDeviceObjects();
         (void)engine->ReleaseDeviceResources();
     }
+    ReleaseDeviceHolders();
+}
+
+void KNShell::ReleaseDeviceHolders() {
     for (ShellDeviceObjects* objects : mDeviceObjects) {
         objects->ReleaseDeviceObjects();
     }

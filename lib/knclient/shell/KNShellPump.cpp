@@ -55,9 +55,7 @@ void KNShell::CloseWindow() {
     // What holds device buffers and state blocks gives them back while the
     // device still exists; after this they would dangle.
     if (mFramework != nullptr) {
-        for (ShellDeviceObjects* objects : mDeviceObjects) {
-            objects->ReleaseDeviceObjects();
-        }
+        ReleaseDeviceHolders();
     }
     mFramework.reset();
     if (mWindow != nullptr) {
