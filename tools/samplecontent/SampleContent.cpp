@@ -95,7 +95,8 @@ std::vector<UiPicture> UiPictures() {
             {"ui_splash_notice", 0xFFC03030},          {"ui_splash_partner", 0xFF30A060},
             {"ui_loading_orbital0", 0xFFB03030},       {"ui_loading_orbital1", 0xFF3050B0},
             {"ui_loading_orbital2", 0xFF40A040},       {"ui_loading_sample", 0xFF608048},
-            {"ui_loading_icon", 0xFFE0E0E0}};
+            {"ui_loading_icon", 0xFFE0E0E0},          {"ui_loading_track", 0xFF404040},
+            {"ui_loading_fill", 0xFF40C0E0}};
 }
 
 std::vector<uint8_t> FlatTexture(uint32_t argb) {
