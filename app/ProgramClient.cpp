@@ -13,6 +13,8 @@
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/engine/KorvaneEngine.h"
 #include "knclient/engine/weather/Weather.h"
+#include "knclient/frontend/FrontEndScreens.h"
+#include "knclient/frontend/GameFrontEndServices.h"
 #include "knclient/game/ClientObjectLink.h"
 #include "knclient/game/ClientObjectRegistry.h"
 #include "knclient/game/EngineFirstPersonModels.h"
@@ -31,6 +33,8 @@
 #include "knclient/sound/SoundSystem.h"
 #include "knclient/ui/ColorManager.h"
 #include "knclient/ui/KorvaneUI.h"
+#include "ui/UIPage.h"
+#include "ui/UITypeIds.h"
 
 ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<LoginRoad> road)
     : mRoad(std::move(road)) {
@@ -40,6 +44,10 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<LoginRo
     mSessions->GetView().SetSoundSystem(&SoundSystem::GetInstance());
     // The HUD is the module of the page "hud"; its windows join it there.
     KorvaneUI::Creators().hud = [](KorvaneUI&) { return std::make_unique<HUD>(); };
+    // The front-end screens are the modules of their pages: the splash is
+    // the first screen, the loading screen covers each map load.
+    mFrontEnd = std::make_unique<GameFrontEndServices>();
+    InstallFrontEndScreens(KorvaneUI::Creators(), *mFrontEnd);
     mUIHost = std::make_unique<KorvaneUIHost>(std::make_unique<KorvaneUI>(1, std::move(sessions)));
     // The module's construction: log devices, string table, key maps, the
     // markup root with its pages, the screens through their creator slots
@@ -212,7 +220,11 @@ void ProgramClient::TakeLoginTurn() {
 }
 
 void ProgramClient::AfterWorldPass(bool loadingPage) {
-    // The first frame's shot counts only frames that drew the map.
+    // The first frame's shot counts only frames that drew the map with the
+    // loading screen gone (it stays a tick after the load ends).
+    if (const UIBaseObject* page = mUIHost->GetUI().FindUIObject("Loading", UITypeId::Page)) {
+        loadingPage = loadingPage || static_cast<const UIPage*>(page)->IsVisible();
+    }
     if (!loadingPage && mShotCountdown > 0 && --mShotCountdown == 0) {
         ClientSettings::Instance().stateFlags |= ClientSettings::kStateScreenshot;
     }

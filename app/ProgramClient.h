@@ -9,6 +9,7 @@ class ProgramSessions;
 class ClientObjectLink;
 class ClientSettings;
 class EngineWorldHost;
+class FrontEndServices;
 class GameSocialDisplay;
 class GameWeatherLink;
 class GameSoundWorld;
@@ -61,6 +62,9 @@ public:
     bool Failed() const { return mFailed; }
 
 private:
+    // What the front-end screens read of the engine and the game; made
+    // before the UI module and kept until after it.
+    std::unique_ptr<FrontEndServices> mFrontEnd;
     std::unique_ptr<LoginRoad> mRoad;
     std::unique_ptr<ProgramGameHost> mGameHost;
     std::unique_ptr<EngineWorldHost> mWorldHost;

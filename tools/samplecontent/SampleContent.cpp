@@ -88,7 +88,15 @@ std::vector<UiPicture> UiPictures() {
             {"ui_weather_cloud_layer_03", 0xFF4040C0}, {"ui_weather_cloud_layer_04", 0xFFC0C040},
             {"ui_weather_cloud_layer_05", 0xFFC040C0}, {"ui_weather_cloud_layer_06", 0xFF40C0C0},
             {"ui_weather_cloud_layer_07", 0xFF808080}, {"ui_weather_cloud_layer_08", 0xFFE0A060},
-            {"ui_weather_range", 0xFFFFFFFF},          {"ui_weather_direction_arrow", 0xFFFFFFFF}};
+            {"ui_weather_range", 0xFFFFFFFF},          {"ui_weather_direction_arrow", 0xFFFFFFFF},
+            // The front end's flat placeholder pictures: the splash logos and
+            // the loading screen's map pictures and stage icons.
+            {"ui_splash_publisher", 0xFFE0B040},       {"ui_splash_rating", 0xFFF0F0F0},
+            {"ui_splash_notice", 0xFFC03030},          {"ui_splash_partner", 0xFF30A060},
+            {"ui_loading_orbital0", 0xFFB03030},       {"ui_loading_orbital1", 0xFF3050B0},
+            {"ui_loading_orbital2", 0xFF40A040},       {"ui_loading_sample", 0xFF608048},
+            {"ui_loading_icon", 0xFFE0E0E0},          {"ui_loading_track", 0xFF404040},
+            {"ui_loading_fill", 0xFF40C0E0}};
 }
 
 std::vector<uint8_t> FlatTexture(uint32_t argb) {
@@ -506,7 +514,27 @@ bool WriteSampleContent(const std::string& folder, std::string& error) {
             return false;
         }
     }
+    // The news page's articles: a loose UTF-16 file of the working folder.
+    const std::string news = (std::filesystem::path(folder) / kNewsFile).string();
+    if (!ddstool::WriteFile(news, BuildNewsFile())) {
+        error = "can't write " + news;
+        return false;
+    }
     return true;
+}
+
+std::vector<uint8_t> BuildNewsFile() {
+    const std::u16string text =
+        u"\uFEFF<item><title>Welcome to the sample world</title><mm-dd-yy>03-14-26</mm-dd-yy>"
+        u"<body>The sample continent is open: a plateau with hills and a lake.</body></item>\r\n"
+        u"<item><title>Test weekend</title><mm-dd-yy>02-01-26</mm-dd-yy>"
+        u"<body>Thanks to everyone who joined the first test weekend.</body></item>\r\n";
+    std::vector<uint8_t> bytes;
+    for (char16_t c : text) {
+        bytes.push_back(static_cast<uint8_t>(c));
+        bytes.push_back(static_cast<uint8_t>(c >> 8));
+    }
+    return bytes;
 }
 
 }  // namespace samplecontent

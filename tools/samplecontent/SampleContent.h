@@ -12,6 +12,8 @@ namespace samplecontent {
 
 inline constexpr const char* kMapName = "sample";
 inline constexpr const char* kStartupPack = "startup.pak";
+// The news page's articles (UTF-16), loose in the content folder.
+inline constexpr const char* kNewsFile = "news_unicode.txt";
 // The map's one game object (from its contents file).
 inline constexpr const char* kBeaconType = "sample_beacon";
 // The ground's material.
@@ -63,6 +65,8 @@ struct UiPicture {
     uint32_t argb;
 };
 std::vector<UiPicture> UiPictures();
+// The sample news file: two articles.
+std::vector<uint8_t> BuildNewsFile();
 // An 8 x 8 picture of one colour.
 std::vector<uint8_t> FlatTexture(uint32_t argb);
 std::vector<uint8_t> BuildMapMesh();

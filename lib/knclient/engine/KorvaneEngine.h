@@ -185,6 +185,13 @@ public:
     // --- State the session, loading screen and tests read.
     bool IsLoading() const { return mLoading; }
     bool IsMapLoaded() const { return mMapLoadFinished; }
+    // What the last per-frame step reported (running: a stage ran).
+    struct LoadReport {
+        bool running = false;
+        int32_t percent = 0;
+        std::string caption;
+    };
+    const LoadReport& GetLastLoadReport() const { return mLastStep; }
     bool AreTextureSetsCached() const { return mTextureSetsCached; }
     bool AreObjectsCached() const { return mObjectsCached; }
     bool AreAvatarsCached() const { return mAvatarsCached; }
@@ -337,6 +344,7 @@ private:
     std::function<void(StringRef)> mMapLoadedListener;
     std::function<void(StringRef, const std::string&)> mMapFailedListener;
     bool mLoading = false;
+    LoadReport mLastStep;
     int32_t mDomeCount = 0;
     Resource* mRecords = nullptr;
     // The map command's own spelling of the name it is loading.
