@@ -167,6 +167,7 @@ int Run(const std::string& content, const std::string& script, unsigned long fra
                 status = 1;
             }
         }
+        ui_probe::ReleaseWindows();
         manager->RemoveCanvasFactory(&pictures);
     }
     UIManager::DestroyInstance();

@@ -1,4 +1,6 @@
 #include "knclient/ui/KorvaneUI.h"
+#include "knclient/ui/SkelEngineCanvas.h"
+#include "knclient/ui/UIGameObjectViewEngineAdapter.h"
 
 #include <cstdio>
 
@@ -102,6 +104,11 @@ KorvaneUI::~KorvaneUI() {
     }
     mDialogs = nullptr;
     mRootRef.Reset();
+    // After the pages: a view let go with them gives its sequence back.
+    if (mObjectViewEngine != nullptr) {
+        UIGameObjectView::SetEngine(nullptr);
+        mObjectViewEngine.reset();
+    }
     mStringFactory.reset();
     mIme.reset();
     if (KeyMapHost::Get() == this) {
@@ -124,6 +131,18 @@ bool KorvaneUI::InstallEngineServices(engine3d::MyThunk* thunk) {
     if (mSoundCanvas == nullptr) {
         mSoundCanvas = std::make_unique<SkelSoundCanvas>();
         manager->SetSoundCanvas(mSoundCanvas.get());
+    }
+    // The object views draw their models on the same engine.
+    if (thunk != nullptr && mObjectViewEngine == nullptr) {
+        mObjectViewEngine = std::make_unique<UIGameObjectViewEngineAdapter>(thunk->GetEngine());
+        UIGameObjectView::SetEngine(mObjectViewEngine.get());
+    }
+    // The screen canvas the frame draws the UI on, unless one was given.
+    if (thunk != nullptr && mEngineCanvas == nullptr) {
+        mEngineCanvas = MakeUIRef<SkelEngineCanvas>(*thunk, UIPoint(mScreenWidth, mScreenHeight));
+        if (mCanvas == nullptr) {
+            mCanvas = mEngineCanvas.Get();
+        }
     }
     if (thunk == nullptr || mFonts != nullptr) {
         return mFonts != nullptr;
@@ -216,6 +235,9 @@ bool KorvaneUI::OnDeviceRestored(float width, float height) {
     }
     mScreenWidth = static_cast<int32_t>(width);
     mScreenHeight = static_cast<int32_t>(height);
+    if (mEngineCanvas != nullptr) {
+        mEngineCanvas->SetSize(UIPoint(mScreenWidth, mScreenHeight));
+    }
     if (UIPage* root = GetPage(); root != nullptr) {
         root->Pack();
         root->SetSize(UIPoint(mScreenWidth, mScreenHeight));
