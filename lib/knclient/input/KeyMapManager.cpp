@@ -144,6 +144,12 @@ void KeyMapManager::EndFrame() {
     mModifiers = 0;
 }
 
+void KeyMapManager::ClearActions() {
+    for (auto& [set, map] : mSets) {
+        map->ClearActions();
+    }
+}
+
 void KeyMapManager::ResetAll() {
     for (auto& [set, map] : mSets) {
         map->ResetState();

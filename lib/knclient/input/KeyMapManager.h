@@ -148,6 +148,9 @@ public:
     void SubscribePlayerChanges() { Subscribe(); }
     KeyMap* FindKeyMap(int32_t set) const { return GetKeyMap(set); }
     void ClearActionStates() { ResetAll(); }
+    // Every set's action states, with the keys left held: what the free
+    // camera took this frame drives nothing else, and the keys fly it on.
+    void ClearActions();
 
 private:
     template <class F>

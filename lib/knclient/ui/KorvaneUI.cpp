@@ -1,6 +1,4 @@
 #include "knclient/ui/KorvaneUI.h"
-#include "knclient/ui/SkelEngineCanvas.h"
-#include "knclient/ui/UIGameObjectViewEngineAdapter.h"
 
 #include <cstdio>
 
@@ -8,6 +6,7 @@
 #include "core/Log.h"
 #include "core/Services.h"
 #include "core/TextConversion.h"
+#include "game_engine/MyThunk.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/input/ConfigurationName.h"
 #include "knclient/input/InputSystem.h"
@@ -18,11 +17,13 @@
 #include "knclient/ui/EngineGlyphTextureHost.h"
 #include "knclient/ui/KNIMEInterface.h"
 #include "knclient/ui/KNUIStringFactory.h"
+#include "knclient/ui/SkelEngineCanvas.h"
 #include "knclient/ui/SkelScriptEngine.h"
 #include "knclient/ui/SkelSoundCanvas.h"
 #include "knclient/ui/SkelTextureCanvas.h"
 #include "knclient/ui/StringTable.h"
 #include "knclient/ui/TextFormat.h"
+#include "knclient/ui/UIGameObjectViewEngineAdapter.h"
 #include "knclient/ui/UIInputProcessor.h"
 #include "platform/device/AppWindow.h"
 #include "ui/UIInputMethod.h"

@@ -197,7 +197,8 @@ void KorvaneUI::OfferFreeCameraKeys(KeyMapManager& keys) {
     const bool strafeTaken = keys.IsActionActive(FILE_LOCAL::kActionStrafeRight) &&
                              mSessions->OfferCameraKey(FILE_LOCAL::kStrafeRightKey) == 0;
     if (strafeTaken || consumed || mSessions->IsFreeCamera()) {
-        keys.ClearActionStates();
+        // Held keys stay held: the camera flies on while they are down.
+        keys.ClearActions();
     }
 }
 

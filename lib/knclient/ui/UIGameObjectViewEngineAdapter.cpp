@@ -1,5 +1,6 @@
 #include "knclient/ui/UIGameObjectViewEngineAdapter.h"
 
+#include "core/StringRef.h"
 #include "core/Vector3d.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/MyThunk.h"

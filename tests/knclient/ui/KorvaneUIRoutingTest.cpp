@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "knclient/input/InputDeviceSet.h"
 #include "knclient/input/InputEvents.h"
 #include "knclient/input/KeyMapHost.h"
 #include "knclient/input/KeyMapManager.h"
+#include "knclient/input/Keyboard.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/support/UIModuleFixture.h"
+#include "platform/input/ScriptedInputDevices.h"
 #include "ui/UIPage.h"
 
 namespace {
@@ -67,6 +70,9 @@ private:
 class KorvaneUIRoutingTest : public uimodule::UIModuleFixture {
 protected:
     void SetUp() override {
+        InputQueues::Instance().Clear();
+        Win32Keyboard::DestroyInstance();
+        InputDeviceSet::Instance().SetDevices(&devices);
         constructAtSetUp = false;
         savedState = ClientSettings::Instance().stateFlags;
         savedOptions = ClientSettings::Instance().optionFlags;
@@ -93,6 +99,9 @@ protected:
     void TearDown() override {
         KeyMapManager::GetInstance().SetPlayer(nullptr);
         UIModuleFixture::TearDown();
+        Win32Keyboard::DestroyInstance();
+        InputDeviceSet::Instance().SetDevices(nullptr);
+        InputQueues::Instance().Clear();
         ClientSettings::Instance().stateFlags = savedState;
         ClientSettings::Instance().optionFlags = savedOptions;
     }
@@ -110,6 +119,7 @@ protected:
         ui->Update(now += 16);
     }
 
+    platform::input::ScriptedInputDevices devices;
     SetsPlayer player;
     RecordingOptionsWindow* options = nullptr;
     uint32_t now = 1000;
@@ -132,6 +142,10 @@ TEST_F(KorvaneUIRoutingTest, HeldMovementKeysAreOfferedToTheFreeCamera) {
     sessions->cameraTakes = 328;
     Frame();
     EXPECT_FALSE(KeyMapManager::GetInstance().IsActionActive(0));
+    // The key stays held: the camera flies on, frame after frame.
+    Frame();
+    EXPECT_EQ(Lines("camera key"), std::vector<std::string>{"camera key 328"});
+    EXPECT_TRUE(KeyMapManager::GetInstance().IsKeyDown(kKeyW));
     sessions->cameraTakes = -1;
     // Strafing right is offered as 'd' on its own.
     ASSERT_TRUE(ui->OnKeyUp(kKeyW, 0));
