@@ -148,7 +148,9 @@ TEST_F(KorvaneUIRoutingTest, HeldMovementKeysAreOfferedToTheFreeCamera) {
     EXPECT_TRUE(KeyMapManager::GetInstance().IsKeyDown(kKeyW));
     sessions->cameraTakes = -1;
     // Strafing right is offered as 'd' on its own.
+    // A released key still counts for the next frame.
     ASSERT_TRUE(ui->OnKeyUp(kKeyW, 0));
+    Frame();
     ASSERT_TRUE(ui->OnKeyDown(kKeyD, 0, 0));
     Frame();
     EXPECT_EQ(Lines("camera key"), std::vector<std::string>{"camera key 100"});
@@ -165,7 +167,10 @@ TEST_F(KorvaneUIRoutingTest, PanKeysSetAndClearTheOverheadMapsBitsOnTheirEdges) 
     EXPECT_EQ(Lines("hud pan"), std::vector<std::string>{"hud pan +1 -0"});
     Frame();
     EXPECT_TRUE(Lines("hud pan").empty());
+    // A released key still counts for the next frame.
     ASSERT_TRUE(ui->OnKeyUp(kKeyUpArrow, 0));
+    Frame();
+    EXPECT_TRUE(Lines("hud pan").empty());
     Frame();
     EXPECT_EQ(Lines("hud pan"), std::vector<std::string>{"hud pan +0 -1"});
 }
