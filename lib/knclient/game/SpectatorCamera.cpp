@@ -16,7 +16,8 @@ void SpectatorCamera::LookFrom(const Vector3d& eye, const Vector3d& target) {
     const float horizontal = std::sqrt(d.x * d.x + d.y * d.y);
     CameraAngles angles;
     angles.yaw = RadiansToAngleRounded(std::atan2(d.y, d.x)) & kAngleMask;
-    angles.pitch = RadiansToAngleRounded(std::atan2(d.z, horizontal)) & kAngleMask;
+    // The view's rotation takes a positive pitch as looking down.
+    angles.pitch = RadiansToAngleRounded(std::atan2(-d.z, horizontal)) & kAngleMask;
     SetPose(eye, angles);
 }
 

@@ -10,7 +10,7 @@
 #include "knclient/ui/CUIWeatherOverlay.h"
 #include "knshare/ZoneTable.h"
 
-namespace {
+namespace weathermarkerstest_detail {
 
 constexpr int32_t kZone = 6;
 
@@ -28,6 +28,7 @@ public:
 
 class WeatherMarkersTest : public ::testing::Test {
 protected:
+    static constexpr int32_t kZone = weathermarkerstest_detail::kZone;
     void SetUp() override { CUIWeatherOverlay::SetMapLayers(&layers); }
     void TearDown() override {
         CUIWeatherOverlay::SetMapLayers(nullptr);
@@ -47,7 +48,9 @@ protected:
     RecordingLayers layers;
 };
 
-}  // namespace
+}  // namespace weathermarkerstest_detail
+
+using weathermarkerstest_detail::WeatherMarkersTest;
 
 TEST_F(WeatherMarkersTest, EachStormOfTheZoneGivesADiscAndAnArrow) {
     Weather::GetInstance().ApplyWeatherMessage({}, {StormAt(0.25f, 0.5f, 255, 0)});

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CommandParser.h"
 #include "knclient/input/InputDeviceSet.h"
 #include "knclient/input/InputEvents.h"
 #include "knclient/input/KeyMapHost.h"
@@ -16,7 +17,7 @@
 #include "platform/input/ScriptedInputDevices.h"
 #include "ui/UIPage.h"
 
-namespace {
+namespace uiroutingtest_detail {
 
 constexpr uint32_t kKeyW = 17;
 constexpr uint32_t kKeyD = 32;
@@ -69,6 +70,9 @@ private:
 
 class KorvaneUIRoutingTest : public uimodule::UIModuleFixture {
 protected:
+    static constexpr uint32_t kKeyW = uiroutingtest_detail::kKeyW;
+    static constexpr uint32_t kKeyD = uiroutingtest_detail::kKeyD;
+    static constexpr uint32_t kKeyUpArrow = uiroutingtest_detail::kKeyUpArrow;
     void SetUp() override {
         InputQueues::Instance().Clear();
         Win32Keyboard::DestroyInstance();
@@ -119,6 +123,8 @@ protected:
         ui->Update(now += 16);
     }
 
+    // The console the key-map scripts run on.
+    CommandParser console;
     platform::input::ScriptedInputDevices devices;
     SetsPlayer player;
     RecordingOptionsWindow* options = nullptr;
@@ -127,7 +133,9 @@ protected:
     uint32_t savedOptions = 0;
 };
 
-}  // namespace
+}  // namespace uiroutingtest_detail
+
+using uiroutingtest_detail::KorvaneUIRoutingTest;
 
 TEST_F(KorvaneUIRoutingTest, HeldMovementKeysAreOfferedToTheFreeCamera) {
     Frame();
