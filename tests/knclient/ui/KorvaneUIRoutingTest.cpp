@@ -97,6 +97,9 @@ protected:
         std::string wants;
         ASSERT_TRUE(hud->GetPropertyNarrow("WantsInput", wants));
         ASSERT_EQ(wants, "False");
+        // The sample content's default key maps were loaded.
+        ASSERT_NE(KeyMapManager::GetInstance().GetKeyMap(kSoldierSet), nullptr);
+        ASSERT_NE(KeyMapManager::GetInstance().GetKeyMap(kOverheadSet), nullptr);
         player.sets = {kSoldierSet, kOverheadSet};
         KeyMapManager::GetInstance().SetPlayer(&player);
     }
