@@ -23,6 +23,8 @@
 #include "knclient/game/GameWeather.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/input/KeyMapHost.h"
+#include "knclient/input/KeyMapManager.h"
 #include "knclient/objects/ClientObjects.h"
 #include "knclient/options/Settings.h"
 #include "knclient/physics/PhysicsFactory_C.h"
@@ -36,12 +38,30 @@
 #include "ui/UIPage.h"
 #include "ui/UITypeIds.h"
 
+namespace {
+
+// The global, general and soldier sets, searched from the last.
+class SpectatorKeyMaps final : public KeyMapPlayer {
+public:
+    const std::vector<int32_t>& GetActiveKeyMapSets() const override { return mSets; }
+
+private:
+    std::vector<int32_t> mSets = {kKeyMapGlobal, kKeyMapGeneral, kKeyMapSoldier};
+};
+
+}  // namespace
+
 ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<LoginRoad> road)
     : mRoad(std::move(road)) {
     auto sessions = std::make_unique<ProgramSessions>(*this);
     mSessions = sessions.get();
     // The view's listener is the process's sound system.
     mSessions->GetView().SetSoundSystem(&SoundSystem::GetInstance());
+    // Until an avatar is ours the camera flies over the map on the soldier's
+    // keys and the game's mouse.
+    mSessions->GetView().EnableSpectator(true);
+    mSpectatorKeys = std::make_unique<SpectatorKeyMaps>();
+    KeyMapManager::GetInstance().SetDefaultPlayer(mSpectatorKeys.get());
     // The HUD is the module of the page "hud"; its windows join it there.
     KorvaneUI::Creators().hud = [](KorvaneUI&) { return std::make_unique<HUD>(); };
     // The front-end screens are the modules of their pages: the splash is
@@ -134,6 +154,7 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<LoginRo
 
 ProgramClient::~ProgramClient() {
     ColorManager::SetChangeCallback(nullptr);
+    KeyMapManager::GetInstance().SetDefaultPlayer(nullptr);
     if (mRoad != nullptr) {
         mRoad->Stop(!mFailed);
     }
@@ -233,6 +254,9 @@ void ProgramClient::AfterWorldPass(bool loadingPage) {
 void ProgramClient::OnMapLoaded(StringRef name) {
     std::printf("Map '%s' loaded\n", name.c_str());
     std::fflush(stdout);
+    // Loading is over: the first screen gives way to the game's page, so
+    // the map shows under the HUD.
+    mUIHost->GetUI().OnLoadingFinished();
     // scripts/run's look at the first frame of the map: the shell saves it
     // as a screenshot.
     if (mShootFirstFrame) {

@@ -13,6 +13,7 @@ class FrontEndServices;
 class GameSocialDisplay;
 class GameWeatherLink;
 class GameSoundWorld;
+class KeyMapPlayer;
 class KNShell;
 class KorvaneUIHost;
 class LoginRoad;
@@ -78,6 +79,9 @@ private:
     // The engine front's detail web and ground cover around a device reset
     // and a display-mode change.
     std::unique_ptr<ShellDeviceObjects> mFrontDevice;
+    // The key-map sets that answer while no avatar is ours: the spectator
+    // walks the camera with the soldier's keys.
+    std::unique_ptr<KeyMapPlayer> mSpectatorKeys;
     ProgramSessions* mSessions = nullptr;
     KNShell* mShell = nullptr;
     int mShotCountdown = 0;

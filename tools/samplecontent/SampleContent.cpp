@@ -194,8 +194,8 @@ MeshFileSection GroundSection() {
             const float z = GroundHeight(x, y);
             low = std::min(low, z);
             high = std::max(high, z);
-            const float plateau = SmoothStep(kPlateauRadius, kPlateauRadius + 100.0f,
-                                             std::sqrt(x * x + y * y));
+            const float plateau =
+                SmoothStep(kPlateauRadius, kPlateauRadius + 100.0f, std::sqrt(x * x + y * y));
             AppendLitVertex(ground.vertices, x, y, z, GroundColour(z, plateau), x / 64.0f,
                             y / 64.0f);
         }
@@ -258,15 +258,16 @@ MeshFileSection SkySection() {
             AppendQuadIndices(sky, a, d, c, b);
         }
     }
-    sky.bounds = {-kSkyRadius, -kSkyRadius, -0.08f * kSkyRadius, kSkyRadius, kSkyRadius,
-                  kSkyRadius};
+    sky.bounds = {-kSkyRadius, -kSkyRadius, -0.08f * kSkyRadius,
+                  kSkyRadius,  kSkyRadius,  kSkyRadius};
     return sky;
 }
 
 }  // namespace
 
 float GroundHeight(float x, float y) {
-    const float away = SmoothStep(kPlateauRadius, kPlateauRadius + 100.0f, std::sqrt(x * x + y * y));
+    const float away =
+        SmoothStep(kPlateauRadius, kPlateauRadius + 100.0f, std::sqrt(x * x + y * y));
     const float hills = 24.0f * std::sin(x / 97.0f + 0.5f) * std::cos(y / 83.0f) + 24.0f +
                         85.0f * Bump(x, y, 300.0f, 330.0f, 110.0f) +
                         95.0f * Bump(x, y, -330.0f, 300.0f, 120.0f) +
@@ -472,6 +473,9 @@ PackWriter StartupPack() {
         pack.AddFile(file.name, std::move(file.bytes));
     }
     for (SampleFile& file : BuildWeatherFiles()) {
+        pack.AddFile(file.name, std::move(file.bytes));
+    }
+    for (SampleFile& file : BuildKeyMapFiles()) {
         pack.AddFile(file.name, std::move(file.bytes));
     }
     return pack;

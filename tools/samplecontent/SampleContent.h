@@ -80,6 +80,10 @@ std::vector<uint8_t> BuildMapContents();
 std::vector<uint8_t> BuildGroundCoverDistribution();
 // The weather's textures (storms, clouds, bolts) and sounds.
 std::vector<SampleFile> BuildWeatherFiles();
+// The default key-map scripts of the nine key-map sets
+// ("default_global_keymap.lst" ... "default_bfm_keymap.lst"): W, A, S and D
+// move on foot and in vehicles.
+std::vector<SampleFile> BuildKeyMapFiles();
 
 // The five physics batch files the physics factory runs at start, by name
 // ("physics_material.lst" ... "physics_force_dome.lst"), in the phys_

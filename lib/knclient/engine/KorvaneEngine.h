@@ -72,7 +72,10 @@ public:
     virtual void SetOutdoors(bool outdoors) { (void)outdoors; }
     virtual void DrawPrecipitation(const Vector3d& eye, float dt) { (void)eye, (void)dt; }
     // The warp-gate marker set.
-    virtual bool HasWarpgateMarker(int32_t id) const { (void)id; return false; }
+    virtual bool HasWarpgateMarker(int32_t id) const {
+        (void)id;
+        return false;
+    }
     virtual void AddWarpgateMarker(int32_t id, const Vector3d& position, int32_t kind,
                                    float scale) {
         (void)id, (void)position, (void)kind, (void)scale;
@@ -168,6 +171,9 @@ public:
     // The view the next world draw takes (the game's camera).
     void CommitView(const Vector3d& eye, const Vector3d& target, const Vector3d& up);
     void ClearView() { mCommitted = false; }
+    // Where the overview stands and what it looks at; false without a map
+    // manager.
+    bool GetOverviewView(Vector3d& eye, Vector3d& target) const;
 
     // --- Commands and small services (KorvaneEngineCommands.cpp).
     int FilterKeyDown(int key);
