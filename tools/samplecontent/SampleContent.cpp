@@ -88,7 +88,10 @@ std::vector<UiPicture> UiPictures() {
             {"ui_weather_cloud_layer_03", 0xFF4040C0}, {"ui_weather_cloud_layer_04", 0xFFC0C040},
             {"ui_weather_cloud_layer_05", 0xFFC040C0}, {"ui_weather_cloud_layer_06", 0xFF40C0C0},
             {"ui_weather_cloud_layer_07", 0xFF808080}, {"ui_weather_cloud_layer_08", 0xFFE0A060},
-            {"ui_weather_range", 0xFFFFFFFF},          {"ui_weather_direction_arrow", 0xFFFFFFFF}};
+            {"ui_weather_range", 0xFFFFFFFF},          {"ui_weather_direction_arrow", 0xFFFFFFFF},
+            // The empire logos of the HUD, each a colour of its own.
+            {"ui_hud_logo_au", 0xFFE02020},            {"ui_hud_logo_ol", 0xFF2040E0},
+            {"ui_hud_logo_zu", 0xFF20C020},            {"ui_hud_logo_neutral", 0xFFA0A0A0}};
 }
 
 std::vector<uint8_t> FlatTexture(uint32_t argb) {

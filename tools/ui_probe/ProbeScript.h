@@ -20,6 +20,9 @@ namespace ui_probe {
 //   set PATH VALUE                a property under the root page
 //   weather X Y W H OFFX OFFY     a weather overlay on "hud" with a cloud layer
 //   mouse X Y                     the UI's mouse position
+//   hud                           the HUD attached to the "hud" page
+//   escape                        the HUD's escape menu shown
+//   dialog ok|okcancel            a HUD dialog of that template shown
 //
 // Blank lines and lines starting with '#' are skipped.
 [[nodiscard]] bool RunLine(KorvaneUI& ui, const std::string& line, std::string& error);
