@@ -82,9 +82,11 @@ TEST_F(HUDDialogTest, HidingStaggersByTheDialogsStillShown) {
 }
 
 TEST_F(HUDDialogTest, AThreeLineTextGrowsTextAndPageByTheMissingHeight) {
+    // Nine words of nine letters: three lines whether a line holds three
+    // or four of them.
     hudtest::LoadSampleStrings(
-        "@HudTestLongText=This text is long enough to need three lines in the dialog's "
-        "text area when every character takes seven pixels.\n");
+        "@HudTestLongText=Yesterday mountains overlooks waterfall sometimes afternoon "
+        "strangers remaining carefully\n");
     HUDDialog* dialog = hud->CreateDialog(false);
     ASSERT_NE(dialog, nullptr);
     UIText* text = dialog->GetText();

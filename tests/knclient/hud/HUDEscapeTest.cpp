@@ -276,7 +276,7 @@ TEST_F(HUDEscapeTest, RowsWithAShortcutDrawItsColour) {
         ASSERT_NE(button, nullptr);
         // A row without a letter, as a template item without "&" gives.
         if (row == 4) {
-            button->SetLocalText(u"Sound Options");
+            button->SetText(u"Sound Options");
         }
         fonts.font.drawn.clear();
         uitest::RecordingCanvas canvas(UIPoint(1024, 768));
@@ -288,12 +288,16 @@ TEST_F(HUDEscapeTest, RowsWithAShortcutDrawItsColour) {
                         draw.color.b == shortcut.b;
             white |= draw.color.r == 0xFF && draw.color.g == 0xFF && draw.color.b == 0xFF;
         }
+        EXPECT_FALSE(fonts.font.drawn.empty());
         EXPECT_EQ(coloured, row != 4);
-        EXPECT_TRUE(white);
+        // After the letter the text goes on in white.
+        EXPECT_EQ(white, row != 4);
     }
 }
 
 TEST_F(HUDEscapeTest, ShownTheMenuIsCentredAndTakesTheKeyboard) {
+    // The HUD page is up, as in the game.
+    hudPage->SetVisible(true);
     Show();
     UIWidget* page = escape->GetPage();
     const UIPoint size = page->GetSize();

@@ -35,11 +35,14 @@ protected:
         terminal = objects.Create("crate", 20);
         building = objects.Create("crate", 21);
         avatar = objects.Create("avatar", 22);
+        backpack = objects.Create("crate", 23);
         player = std::make_unique<ClientGameObject>(avatar, nullptr);
         screen = static_cast<TestTerminal*>(hud->OpenView(
             std::make_unique<TestTerminal>(terminal, AddPage("Terminal", UIRect(0, 0, 300, 200)))));
+        // Another open view (an inventory window, here over a backpack of
+        // its own, so that the player's notices reach only the terminal).
         inventory = static_cast<TestView*>(hud->OpenView(std::make_unique<TestView>(
-            HUDView::kModeInventory, avatar, AddPage("InventoryView", UIRect(0, 0, 100, 100)))));
+            HUDView::kModeInventory, backpack, AddPage("InventoryView", UIRect(0, 0, 100, 100)))));
     }
     ~TerminalUITest() override {
         if (screen != nullptr) {
@@ -55,6 +58,7 @@ protected:
     GameObject* terminal = nullptr;
     GameObject* building = nullptr;
     GameObject* avatar = nullptr;
+    GameObject* backpack = nullptr;
     std::unique_ptr<ClientGameObject> player;
     TestTerminal* screen = nullptr;
     TestView* inventory = nullptr;
@@ -74,7 +78,8 @@ TEST_F(TerminalUITest, SettingTheSameCarrierOrPlayerTwiceSubscribesOnce) {
     }
     EXPECT_EQ(screen->GetCarrierObject(), building);
     EXPECT_EQ(screen->GetPlayerObject(), player.get());
-    EXPECT_EQ(screen->GetTerminalClientObject(), nullptr);
+    EXPECT_EQ(screen->GetTerminalClientObject(),
+              static_cast<ClientGameObject*>(terminal->GetClientObject()));
 
     // Hidden: both go, with their subscriptions.
     screen->SetUserObject(nullptr);
@@ -102,7 +107,7 @@ TEST_F(TerminalUITest, EndingNoticesCloseEveryObjectView) {
         SCOPED_TRACE(c.what);
         Shown();
         (void)hud->OpenObjectView(terminal, HUDView::kModeTerminal);
-        (void)hud->OpenObjectView(avatar, HUDView::kModeInventory);
+        (void)hud->OpenObjectView(backpack, HUDView::kModeInventory);
         ASSERT_EQ(hud->GetOpenViewCount(), 2u);
         GameObject* subjects[] = {terminal, building, avatar};
         Notify(subjects[c.subject], c.code);
