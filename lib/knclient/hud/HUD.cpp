@@ -40,13 +40,15 @@ void HUD::AttachPage(UIPage* page) {
     mMinimizeBar = std::make_unique<HUDMinimizeOverlay>();
     UIBaseObject* minimize = page->GetObjectFromPathTyped("Minimize", UITypeId::Page);
     (void)mMinimizeBar->AttachWidget(static_cast<UIWidget*>(minimize));
-    if (auto* escape = static_cast<UIWidget*>(page->GetObjectFromPathTyped("EscapeMenu", UITypeId::Page))) {
+    if (auto* escape =
+            static_cast<UIWidget*>(page->GetObjectFromPathTyped("EscapeMenu", UITypeId::Page))) {
         mEscape = std::make_unique<HUDEscape>();
         mEscape->SetLinks(*mEscapeLinks);
         (void)mEscape->AttachWidget(escape);
     }
     mIMEPage = std::make_unique<IMEPage>();
-    (void)mIMEPage->AttachWidget(static_cast<UIWidget*>(page->GetObjectFromPathTyped("IME", UITypeId::Page)));
+    (void)mIMEPage->AttachWidget(
+        static_cast<UIWidget*>(page->GetObjectFromPathTyped("IME", UITypeId::Page)));
 }
 
 void HUD::SetEscapeLinks(const HUDEscapeLinks& links) {

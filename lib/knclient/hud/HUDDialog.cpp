@@ -34,7 +34,8 @@ bool HUDDialog::AttachWidget(UIWidget* widget) {
     }
     mPage = widget;
     (void)HUDWindow::AttachWidget(widget);
-    mOKButton = static_cast<UIButton*>(widget->GetObjectFromPathTyped("OKButton", UITypeId::Button));
+    mOKButton =
+        static_cast<UIButton*>(widget->GetObjectFromPathTyped("OKButton", UITypeId::Button));
     mCancelButton =
         static_cast<UIButton*>(widget->GetObjectFromPathTyped("CancelButton", UITypeId::Button));
     for (UIButton* button : {mOKButton, mCancelButton}) {

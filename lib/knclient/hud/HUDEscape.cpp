@@ -246,8 +246,7 @@ void HUDEscape::RunChatCommand(int32_t chatType) {
         avatar->Uncloak();
     }
     if (mLinks.chat == nullptr) {
-        klog::Info("HUDEscape", "OnMenuItem", "No chat command handler for chat type %d",
-                   chatType);
+        klog::Info("HUDEscape", "OnMenuItem", "No chat command handler for chat type %d", chatType);
         return;
     }
     mLinks.chat->ExecuteChatCommand(chatType);

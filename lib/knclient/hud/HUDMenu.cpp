@@ -4,9 +4,9 @@
 
 #include "core/WideFormat.h"
 #include "ui/UIDataSource.h"
-#include "ui/UITypeIds.h"
 #include "ui/UIManager.h"
 #include "ui/UIMessage.h"
+#include "ui/UITypeIds.h"
 #include "ui/widgets/UIPopupMenu.h"
 
 namespace {

@@ -42,9 +42,7 @@ public:
     // While any open view answers true the HUD keeps the free cursor.
     virtual bool NeedsMouseCursor() { return true; }
     // A transaction result of this view's terminal.
-    virtual void OnTransactionResult(const ItemTransactionResultMessage& message) {
-        (void)message;
-    }
+    virtual void OnTransactionResult(const ItemTransactionResultMessage& message) { (void)message; }
 
     // Codes 27, 44 and 58 of the viewed object close the view through the HUD.
     void NotifyObjectChanged(GameObjectMessage* message) override;

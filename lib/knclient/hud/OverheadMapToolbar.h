@@ -13,8 +13,8 @@ class UIPage;
 class OverheadMapToolbar : public HUDWindow {
 public:
     static constexpr int32_t kLevelCount = 4;
-    static constexpr const char* kLevelPages[kLevelCount] = {"Interstellar", "Cluster",
-                                                             "Continent", "Cavern"};
+    static constexpr const char* kLevelPages[kLevelCount] = {"Interstellar", "Cluster", "Continent",
+                                                             "Cavern"};
 
     OverheadMapToolbar() = default;
     ~OverheadMapToolbar() override;

@@ -13,12 +13,10 @@ constexpr uint32_t kTerminalCodes[] = {HUDView::kCodeDeconstructChanged, HUDView
                                        HUDView::kCodeAboutToDelete, TerminalUI::kCodeObjectAction};
 constexpr uint32_t kPlayerCodes[] = {HUDView::kCodeDestroyed, HUDView::kCodeAboutToDelete,
                                      TerminalUI::kCodeParentChanged};
-constexpr uint32_t kCarrierCodes[] = {TerminalUI::kCodeBuildingPower,
-                                      TerminalUI::kCodeBuildingHack,
-                                      HUDView::kCodeDestroyed,
-                                      HUDView::kCodeAboutToDelete,
-                                      TerminalUI::kCodeEmpireChanged,
-                                      TerminalUI::kCodeDeployStateChanged};
+constexpr uint32_t kCarrierCodes[] = {
+    TerminalUI::kCodeBuildingPower, TerminalUI::kCodeBuildingHack,
+    HUDView::kCodeDestroyed,        HUDView::kCodeAboutToDelete,
+    TerminalUI::kCodeEmpireChanged, TerminalUI::kCodeDeployStateChanged};
 
 template <size_t N>
 void Subscribe(GameObjectManager& objects, GameObjectObserver* observer, GameObject* object,
@@ -42,7 +40,8 @@ GameObject* SharedObjectOf(const ClientGameObject* object) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-TerminalUI::TerminalUI(GameObject* terminal) : HUDView(kModeTerminal, terminal), mTerminal(terminal) {
+TerminalUI::TerminalUI(GameObject* terminal)
+    : HUDView(kModeTerminal, terminal), mTerminal(terminal) {
     if (GameObjectManager* objects = SessionObjects()) {
         FILE_LOCAL::Subscribe(*objects, this, mTerminal, FILE_LOCAL::kTerminalCodes, true);
     }

@@ -11,8 +11,8 @@
 #include "ui/UIData.h"
 #include "ui/UIDataSource.h"
 #include "ui/UIMessage.h"
-#include "ui/widgets/UIButton.h"
 #include "ui/support/RecordingCanvas.h"
+#include "ui/widgets/UIButton.h"
 #include "ui/widgets/UIPopupMenu.h"
 
 namespace {
@@ -61,12 +61,9 @@ TEST_F(HUDMenuTest, ShortcutsAreColouredAndChosenByEitherCase) {
         const char16_t* text;
         const char16_t* index;
     } items[] = {
-        {"exit", u"E&xit", u"9"},
-        {"first", u"&Alpha", u"1"},
-        {"later", u"&Another", u"2"},
-        {"plain", u"No letter", u"3"},
-        {"unchosen", u"&Unused", nullptr},
-        {"trailing", u"End&", u"4"},
+        {"exit", u"E&xit", u"9"},          {"first", u"&Alpha", u"1"},
+        {"later", u"&Another", u"2"},      {"plain", u"No letter", u"3"},
+        {"unchosen", u"&Unused", nullptr}, {"trailing", u"End&", u"4"},
     };
     for (const auto& item : items) {
         ASSERT_TRUE(source->AddChild(Item(item.name, item.text, item.index).Get()));

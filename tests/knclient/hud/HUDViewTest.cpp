@@ -29,8 +29,8 @@ TEST_F(HUDViewTest, DestroyedThenDeletedClosesTheViewOnce) {
     EXPECT_EQ(view->openedAt, UIPoint(100, 100));
     EXPECT_TRUE(view->HasFlag(HUDWindow::kNeedsMouse));
     EXPECT_TRUE(view->IsWidgetVisible());
-    for (uint32_t code : {HUDView::kCodeDeconstructChanged, HUDView::kCodeDestroyed,
-                          HUDView::kCodeAboutToDelete}) {
+    for (uint32_t code :
+         {HUDView::kCodeDeconstructChanged, HUDView::kCodeDestroyed, HUDView::kCodeAboutToDelete}) {
         EXPECT_EQ(Subscriptions(*view, jeep, code), 1) << code;
     }
 

@@ -41,8 +41,8 @@ TEST_F(OverheadMapToolbarTest, AttachHidesEveryLevelPageAndPinsTheWindow) {
         EXPECT_FALSE(view->IsVisible()) << level;
     }
     EXPECT_EQ(toolbar.GetAlignment(), HUDWindow::kTopRight);
-    for (uint32_t flag : {HUDWindow::kAlignmentFixed, HUDWindow::kFixedPlacement,
-                          HUDWindow::kWholeRootBounds}) {
+    for (uint32_t flag :
+         {HUDWindow::kAlignmentFixed, HUDWindow::kFixedPlacement, HUDWindow::kWholeRootBounds}) {
         EXPECT_TRUE(toolbar.HasFlag(flag)) << flag;
     }
     EXPECT_EQ(toolbar.GetViewPage(4), nullptr);

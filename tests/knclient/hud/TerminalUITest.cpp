@@ -138,7 +138,8 @@ TEST_F(TerminalUITest, ErrorTextsAreLookedUpOnceInTableOrder) {
     std::vector<std::string> asked;
     const auto lookup = [&asked](const char* key) {
         asked.emplace_back(key);
-        return std::u16string(u"text of ") + std::u16string(key, key + std::char_traits<char>::length(key));
+        return std::u16string(u"text of ") +
+               std::u16string(key, key + std::char_traits<char>::length(key));
     };
     EXPECT_TRUE(texts.Load(lookup));
     ASSERT_EQ(asked.size(), 47u);
