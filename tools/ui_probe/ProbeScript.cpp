@@ -4,6 +4,9 @@
 #include <sstream>
 
 #include "core/TextConversion.h"
+#include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDDialog.h"
+#include "knclient/hud/HUDEscape.h"
 #include "knclient/ui/CUIWeatherOverlay.h"
 #include "knclient/ui/HUDWindow.h"
 #include "knclient/ui/KorvaneUI.h"
@@ -54,6 +57,49 @@ bool AddHudWindow(KorvaneUI& ui, std::istringstream& in, std::string& error) {
     }
     (void)window->SetVisible(true);
     Windows().push_back(std::move(window));
+    return true;
+}
+
+// The HUD windows' commands: the HUD on the "hud" page, its escape menu,
+// one of its dialogs.
+bool RunHudLine(KorvaneUI& ui, const std::string& word, std::istringstream& in,
+                std::string& error) {
+    if (word == "hud") {
+        UIPage* page = HudPage(ui);
+        if (page == nullptr) {
+            error = "the markup has no hud page";
+            return false;
+        }
+        auto hud = std::make_unique<HUD>();
+        HUD* made = hud.get();
+        ui.SetHUD(std::move(hud));
+        made->AttachPage(page);
+        return true;
+    }
+    HUD* hud = dynamic_cast<HUD*>(ui.GetHUD());
+    if (hud == nullptr) {
+        error = word + " needs the hud command first";
+        return false;
+    }
+    if (word == "escape") {
+        if (hud->GetEscapeMenu() == nullptr) {
+            error = "the hud page has no EscapeMenu";
+            return false;
+        }
+        (void)hud->GetEscapeMenu()->SetVisible(true);
+        return true;
+    }
+    std::string kind;
+    if (!(in >> kind) || (kind != "ok" && kind != "okcancel")) {
+        error = "huddialog needs ok or okcancel";
+        return false;
+    }
+    HUDDialog* dialog = hud->CreateDialog(kind == "okcancel");
+    if (dialog == nullptr) {
+        error = "the hud page has no dialog template";
+        return false;
+    }
+    (void)dialog->SetVisible(true);
     return true;
 }
 
@@ -140,6 +186,8 @@ bool RunLine(KorvaneUI& ui, const std::string& line, std::string& error) {
             error = "no property " + path;
             return false;
         }
+    } else if (word == "hud" || word == "escape" || word == "huddialog") {
+        return RunHudLine(ui, word, in, error);
     } else if (word == "mouse") {
         int x = 0, y = 0;
         if (!(in >> x >> y)) {

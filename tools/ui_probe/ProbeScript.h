@@ -24,6 +24,9 @@ namespace ui_probe {
 //                                 takes them), its buttons hiding it
 //   hudwindow NAME X Y W H RRGGBB a movable game-screen window of that colour
 //                                 on "hud", kept in the layout file
+//   hud                           the HUD attached to the "hud" page
+//   escape                        the HUD's escape menu shown
+//   huddialog ok|okcancel         a HUD dialog of that template shown
 //
 // Blank lines and lines starting with '#' are skipped.
 [[nodiscard]] bool RunLine(KorvaneUI& ui, const std::string& line, std::string& error);
