@@ -287,7 +287,7 @@ void KorvaneEngine::NotifyMapLoadStage(int32_t stage) {
             klog::Debug("KorvaneEngine", "NotifyMapLoadStage", "Created Detail Web");
             mSurroundings->CreateDetailFlora();
             klog::Debug("KorvaneEngine", "NotifyMapLoadStage", "Created Detail Flora");
-            mSurroundings->LoadDetailFloraForMap();
+            mSurroundings->LoadDetailFloraForMap(GetMapBaseHeight());
         }
         return;
     }
