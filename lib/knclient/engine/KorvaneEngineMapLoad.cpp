@@ -269,6 +269,7 @@ void KorvaneEngine::Update() {
 
 void KorvaneEngine::NotifyMapLoadStage(int32_t stage) {
     if (stage == kStageTreesExist) {
+        Note("mapload begin");
         klog::Debug("KorvaneEngine", "NotifyMapLoadStage", "Map Load Begin");
         CollisionSystem& collision = CollisionSystem::Instance();
         if (!IsTiledMap()) {
@@ -294,6 +295,7 @@ void KorvaneEngine::NotifyMapLoadStage(int32_t stage) {
     if (stage != kStageComplete) {
         return;
     }
+    Note("mapload complete");
     klog::Debug("KorvaneEngine", "NotifyMapLoadStage", "Map Load Complete");
     engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
     ClientSettings& settings = ClientSettings::Instance();
