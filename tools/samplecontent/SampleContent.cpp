@@ -48,12 +48,37 @@ std::vector<uint8_t> BuildGameObjects() {
 
 std::vector<uint8_t> BuildMaterials() {
     DbCompiler compiler("mat_begin");
+    // The map's vertices carry their light in their colours and have no
+    // normals: lit by the world's lights they would show only the ambient
+    // grey, so these materials draw unlit.
     for (const char* material : {kGroundMaterial, kWaterMaterial, kSkyMaterial}) {
-        compiler.AddRecordText(material, std::string("mat_begin ") + material + "\nmat_end\n");
+        compiler.AddRecordText(material, std::string("mat_begin ") + material + "\nmat_state " +
+                                             kPrelitState + "\nmat_end\n");
     }
     for (const std::string& name : UiMaterialNames()) {
         compiler.AddRecordText(name, "mat_begin " + name + "\nmat_end\n");
     }
+    return compiler.BuildFile();
+}
+
+std::vector<uint8_t> BuildRenderStates() {
+    DbCompiler compiler("rsc_begin");
+    compiler.AddRecordText(
+        kPrelitState, std::string("rsc_begin ") + kPrelitState + "\nrsc_nolighting\nrsc_end\n");
+    return compiler.BuildFile();
+}
+
+std::vector<uint8_t> BuildStageSetups() {
+    DbCompiler compiler("sc_begin");
+    // A material's first texture times its vertex colour.  No "disableN"
+    // records: a material whose own setup is missing falls back to those,
+    // and the UI's "user_interface" setup is not in this database.
+    compiler.AddRecordText("default0",
+                           "sc_begin default0\nsc_colorop modulate\nsc_colorarg1 texture\n"
+                           "sc_colorarg2 diffuse\nsc_alphaop modulate\nsc_alphaarg1 texture\n"
+                           "sc_alphaarg2 diffuse\nsc_texcoordindex uv1\nsc_addressu wrap\n"
+                           "sc_addressv wrap\nsc_magfilter linear\nsc_minfilter linear\n"
+                           "sc_mipfilter linear\nsc_end\n");
     return compiler.BuildFile();
 }
 
@@ -465,6 +490,8 @@ PackWriter StartupPack() {
     pack.AddFile("game_objects.adb", BuildGameObjects());
     pack.AddFile("materials.adb", BuildMaterials());
     pack.AddFile("light3d.adb", BuildLightSetups());
+    pack.AddFile("renderstate.adb", BuildRenderStates());
+    pack.AddFile("stages.adb", BuildStageSetups());
     pack.AddFile(MeshFileName(), BuildMapMesh());
     pack.AddFile(std::string(kSkyName) + ".msh", BuildSkyMesh());
     pack.AddFile(ContentsFileName(), BuildMapContents());

@@ -20,6 +20,9 @@ inline constexpr const char* kBeaconType = "sample_beacon";
 inline constexpr const char* kGroundMaterial = "sample_ground";
 inline constexpr const char* kWaterMaterial = "sample_water";
 inline constexpr const char* kSkyMaterial = "sample_sky";
+// The render state of those three materials: drawn unlit, in their vertex
+// colours.
+inline constexpr const char* kPrelitState = "sample_prelit";
 // The ground spans kGroundCells x kGroundCells cells of kCellSize units,
 // centred on the mesh's origin: a flat plateau of kPlateauRadius round the
 // origin (where the beacon stands), hills beyond it and a lake whose water
@@ -49,6 +52,10 @@ std::vector<uint8_t> BuildGameObjects();
 // among them), embedded when the build is configured.
 std::vector<SampleFile> BuildUiSources();
 std::vector<uint8_t> BuildMaterials();
+// "renderstate.adb" (the map materials' render state) and "stages.adb" (the
+// texture-stage setup "default0").
+std::vector<uint8_t> BuildRenderStates();
+std::vector<uint8_t> BuildStageSetups();
 
 // "light3d.adb": the object views' light setups "character_view" and
 // "planet_view".

@@ -86,7 +86,8 @@ public:
     // The ground cover of the map: made at the first stage of a non-cavern
     // map, deleted at every load and device reset.
     virtual void CreateDetailFlora() {}
-    virtual void LoadDetailFloraForMap() {}
+    // waterLevel: the map's base height; no cover grows below it.
+    virtual void LoadDetailFloraForMap(float waterLevel) { (void)waterLevel; }
     virtual void DeleteDetailFlora() {}
     virtual bool HasDetailFlora() const { return false; }
     virtual void UpdateDetailFlora(const Vector3d& eye) { (void)eye; }

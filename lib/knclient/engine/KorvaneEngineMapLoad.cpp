@@ -274,6 +274,7 @@ void KorvaneEngine::Update() {
 
 void KorvaneEngine::NotifyMapLoadStage(int32_t stage) {
     if (stage == kStageTreesExist) {
+        Note("mapload begin");
         klog::Debug("KorvaneEngine", "NotifyMapLoadStage", "Map Load Begin");
         CollisionSystem& collision = CollisionSystem::Instance();
         if (!IsTiledMap()) {
@@ -292,13 +293,14 @@ void KorvaneEngine::NotifyMapLoadStage(int32_t stage) {
             klog::Debug("KorvaneEngine", "NotifyMapLoadStage", "Created Detail Web");
             mSurroundings->CreateDetailFlora();
             klog::Debug("KorvaneEngine", "NotifyMapLoadStage", "Created Detail Flora");
-            mSurroundings->LoadDetailFloraForMap();
+            mSurroundings->LoadDetailFloraForMap(GetMapBaseHeight());
         }
         return;
     }
     if (stage != kStageComplete) {
         return;
     }
+    Note("mapload complete");
     klog::Debug("KorvaneEngine", "NotifyMapLoadStage", "Map Load Complete");
     engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
     ClientSettings& settings = ClientSettings::Instance();
