@@ -43,12 +43,14 @@ std::vector<uint8_t> BuildGameObjects() {
                                             "displayname @sample_beacon\n" + beacon +
                                             "ambient_sound_volume 0.5\n" + beacon +
                                             "soundkey_ping beacon_ping.wav 0.6 40\n");
+    AddObjectRecords(compiler);
     return compiler.BuildFile();
 }
 
 std::vector<uint8_t> BuildMaterials() {
     DbCompiler compiler("mat_begin");
-    for (const char* material : {kGroundMaterial, kWaterMaterial, kSkyMaterial}) {
+    for (const char* material :
+         {kGroundMaterial, kWaterMaterial, kSkyMaterial, kMineType, kAmmoType}) {
         compiler.AddRecordText(material, std::string("mat_begin ") + material + "\nmat_end\n");
     }
     for (const std::string& name : UiMaterialNames()) {
@@ -186,8 +188,8 @@ MeshFileSection GroundSection() {
             const float z = GroundHeight(x, y);
             low = std::min(low, z);
             high = std::max(high, z);
-            const float plateau = SmoothStep(kPlateauRadius, kPlateauRadius + 100.0f,
-                                             std::sqrt(x * x + y * y));
+            const float plateau =
+                SmoothStep(kPlateauRadius, kPlateauRadius + 100.0f, std::sqrt(x * x + y * y));
             AppendLitVertex(ground.vertices, x, y, z, GroundColour(z, plateau), x / 64.0f,
                             y / 64.0f);
         }
@@ -250,15 +252,16 @@ MeshFileSection SkySection() {
             AppendQuadIndices(sky, a, d, c, b);
         }
     }
-    sky.bounds = {-kSkyRadius, -kSkyRadius, -0.08f * kSkyRadius, kSkyRadius, kSkyRadius,
-                  kSkyRadius};
+    sky.bounds = {-kSkyRadius, -kSkyRadius, -0.08f * kSkyRadius,
+                  kSkyRadius,  kSkyRadius,  kSkyRadius};
     return sky;
 }
 
 }  // namespace
 
 float GroundHeight(float x, float y) {
-    const float away = SmoothStep(kPlateauRadius, kPlateauRadius + 100.0f, std::sqrt(x * x + y * y));
+    const float away =
+        SmoothStep(kPlateauRadius, kPlateauRadius + 100.0f, std::sqrt(x * x + y * y));
     const float hills = 24.0f * std::sin(x / 97.0f + 0.5f) * std::cos(y / 83.0f) + 24.0f +
                         85.0f * Bump(x, y, 300.0f, 330.0f, 110.0f) +
                         95.0f * Bump(x, y, -330.0f, 300.0f, 120.0f) +
@@ -311,6 +314,7 @@ std::vector<uint8_t> BuildSkyMesh() {
 std::vector<uint8_t> BuildMapContents() {
     mapcontentswriter::MapContentsWriter writer;
     writer.AddObject(kBeaconType, 1024, 1024, 100);
+    AddObjectPlacements(writer);
     return writer.Build();
 }
 
@@ -457,6 +461,9 @@ PackWriter StartupPack() {
     pack.AddFile(std::string(kSkyName) + ".msh", BuildSkyMesh());
     pack.AddFile(ContentsFileName(), BuildMapContents());
     pack.AddFile("distribution.lst", BuildGroundCoverDistribution());
+    for (SampleFile& file : BuildObjectMeshes()) {
+        pack.AddFile(file.name, std::move(file.bytes));
+    }
     for (PhysicsFile& file : BuildPhysicsFiles()) {
         pack.AddFile(file.name, std::vector<uint8_t>(file.text.begin(), file.text.end()));
     }
@@ -497,6 +504,9 @@ bool WriteSampleContent(const std::string& folder, std::string& error) {
         {kGroundMaterial, BuildGroundTexture()},
         {kWaterMaterial, BuildWaterTexture()},
         {kSkyMaterial, BuildSkyTexture()},
+        // The objects' colours are their vertices': white textures.
+        {kMineType, FlatTexture(0xFFFFFFFFu)},
+        {kAmmoType, FlatTexture(0xFFFFFFFFu)},
     };
     for (const auto& [material, bytes] : textures) {
         const std::string texture =

@@ -51,7 +51,9 @@ TEST_F(SampleContentTest, TheStartupPackHoldsTheDatabasesTheProgramOpens) {
         std::vector<std::string> records;
     };
     const Section sections[] = {
-        {"game_objects", {"game_properties", samplecontent::kBeaconType}},
+        {"game_objects",
+         {"game_properties", samplecontent::kBeaconType, samplecontent::kMineType,
+          samplecontent::kAmmoType, "barrier"}},
         {"materials", {samplecontent::kGroundMaterial}},
     };
     for (const Section& s : sections) {
