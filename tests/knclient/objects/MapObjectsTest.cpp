@@ -171,12 +171,12 @@ TEST_F(MapObjectsTest, DamageLevelsFollowTheShareOfHealthLost) {
 
 TEST_F(MapObjectsTest, AHealthNoticeStartsTheDisplayThatFadesInDistinctRandomKeys) {
     // Seeded 1 the generator gives 41, 18467, 6334, 26500: keys 2, 8, 5, 1.
-    CRandom::Global().Seed(1);
     BindMeshState(60);
     GameObject* part = Make("wall_part", 60);
     ASSERT_NE(part, nullptr);
-    part->SetHealth(0.0f);
+    part->SetHealth(1.0f);
     EXPECT_TRUE(StateCalls().empty()) << "the display waits for its timed event";
+    CRandom::Global().Seed(1);
     clock.Advance(100);
     game->GetTimedEvents()->Update(clock.Now());
     EXPECT_EQ(StateCalls(),
