@@ -62,13 +62,7 @@ Physics_C* PhysicsFactory_C::CreatePhysics(engine3d::E3DHandle meshSequence, Str
     }
     instances.push_back(std::make_unique<Physics_C>());
     Physics_C* instance = instances.back().get();
-    SharedGeometrySet* set = FindGeometrySet(group);
-    if (set == nullptr) {
-        geometrySets.push_back(std::make_unique<SharedGeometrySet>(universe.get()));
-        set = geometrySets.back().get();
-        set->SetGroup(group);
-    }
-    set->AddUse();
+    (void)UseGeometrySet(group);
     (void)instance->Create(universe.get(), meshSequence, definition, modelName);
     // The terrain model the instance makes when it becomes active is counted
     // now, and group 0 holds two more.
