@@ -4,10 +4,14 @@
 #include <vector>
 
 #include "MapObjectTestSupport.h"
+#include "core/DataBaseManager.h"
 #include "knclient/objects/buildings/ClientAnimatedBarrier.h"
 #include "knclient/objects/buildings/ClientBarrier.h"
+#include "knclient/physics/PhysicsFactory_C.h"
+#include "knclient/physics/StaticModelRecord.h"
 #include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/buildings/VehicleCreationPad.h"
+#include "packwriter/PackWriter.h"
 
 using mapobjtest::MapObjectFixture;
 
@@ -80,6 +84,7 @@ TEST_F(BarriersTest, AnUnknownModelLeavesNoModelsAndMovesNothing) {
 
 TEST_F(BarriersTest, TheForceFieldFollowsItsOwnersEmpireAndStateBit) {
     WriteModel(Rigid("defender_forcefield_mesh"));
+    DataBaseManager::GetInstance().AddPath("Models");
     ClientBarrier* barrier = MakeBarrier(91);
     ASSERT_NE(barrier, nullptr);
     auto* plant = dynamic_cast<Building*>(Make("tech_plant", 92));
@@ -159,16 +164,21 @@ TEST_F(BarriersTest, BayDoorsLinkThePadAndMakeAsManyBarriersAsTheirListsHold) {
     EXPECT_EQ(bay->GetBarriers()[1]->GetBarrierKind(), 2);
     EXPECT_EQ(bay->GetBarriers()[0]->GetGameObject()->GetOrientation()[2], 4096);
     EXPECT_EQ(bay->GetBarriers()[1]->GetGameObject()->GetOrientation()[2], -2048);
-    // It starts retracted: the retract is marked as played.
-    EXPECT_EQ(bay->GetPlayedMask(), 0x2u);
-    // The pad's open plays the expand once until a retract re-arms it.
-    pad->SendMessage(Door_Opened);
-    EXPECT_EQ(bay->GetPlayedMask(), 0x3u);
-    EXPECT_EQ(bay->GetCurrentAnimation(), ClientAnimatedBarrier::kExpand);
-    EXPECT_FALSE(bay->PlayAnimationOnce(ClientAnimatedBarrier::kExpand, 0.0f, 1.0f));
-    bay->OnAnimationEvent(ClientAnimatedBarrier::kExpand);
+    // The package has no "retract": the engine reports it done at once, which
+    // ends the playing state and re-arms both animations.
+    EXPECT_EQ(bay->GetPlayedMask(), 0u);
     EXPECT_FALSE(bay->IsPlaying());
-    bay->OnAnimationEvent(ClientAnimatedBarrier::kRetract);
+    // The pad's open marks the expand played; only a retract re-arms it.
+    pad->SendMessage(Door_Opened);
+    EXPECT_EQ(bay->GetPlayedMask(), 0x1u);
+    EXPECT_FALSE(bay->IsPlaying());
+    EXPECT_EQ(bay->GetCurrentAnimation(), -1);
+    pad->SendMessage(Door_Opened);
+    EXPECT_EQ(bay->GetPlayedMask(), 0x1u);
+    pad->SendMessage(Door_Closed);
+    EXPECT_EQ(bay->GetPlayedMask(), 0u);
+    // Another object's open is not the pad's.
+    doors->SendMessage(Door_Opened);
     EXPECT_EQ(bay->GetPlayedMask(), 0u);
 }
 
@@ -180,6 +190,52 @@ TEST_F(BarriersTest, BayDoorsWithoutAPadBuildNothing) {
     manager->OnMapLoaded();
     EXPECT_TRUE(bay->GetBarriers().empty());
     EXPECT_EQ(bay->GetPlayedMask(), 0u);
+}
+
+// The barrier scripts of the physics factory, read from a pack of our own
+// writer beside the content.
+class BarrierPhysicsTest : public BarriersTest {
+protected:
+    void SetUp() override {
+        const std::string text =
+            "phys_model avatar_barrier\n"
+            "phys_box wall 0 8 0.5 4 0 0 2\n"
+            "phys_box post 0 1 1 4 3 0 2\n"
+            "phys_end_info\n";
+        PackWriter pack;
+        pack.AddFile("physics.lst", std::vector<uint8_t>(text.begin(), text.end()));
+        ASSERT_TRUE(pack.Write(content / "physics.pak"));
+        ASSERT_TRUE(DataBaseManager::GetInstance().OpenPack(InternName("physics")));
+        ASSERT_NE(PhysicsFactory_C::Instance(), nullptr);
+        manager->GetServices().physics = PhysicsFactory_C::Instance();
+    }
+    void TearDown() override {
+        manager->GetServices().physics = nullptr;
+        PhysicsFactory_C::DestroyInstance();
+    }
+    static Vector3d Translation(const StaticModelRecord* record) {
+        return {record->transform[12], record->transform[13], record->transform[14]};
+    }
+};
+
+TEST_F(BarrierPhysicsTest, ABarrierMakesItsFixedModelsWhereItStandsAndMovesThem) {
+    GameObject* object = Make("barrier", 99, Vector3d(5, 0, 0));
+    auto* barrier = dynamic_cast<ClientBarrier*>(Client(object));
+    ASSERT_NE(barrier, nullptr);
+    barrier->SetUpBarrier(InternName("avatar_barrier"), -1.0f, nullptr);
+    ASSERT_EQ(barrier->GetStaticModels().size(), 2u);
+    EXPECT_NEAR(Translation(barrier->GetStaticModels()[0]).x, 5.0f, 1e-4f);
+    EXPECT_NEAR(Translation(barrier->GetStaticModels()[0]).z, 2.0f, 1e-4f);
+    EXPECT_NEAR(Translation(barrier->GetStaticModels()[1]).x, 8.0f, 1e-4f);
+    const int32_t angles[3] = {0, 0, 0};
+    barrier->MoveModels(Vector3d(20, 10, 0), angles, true);
+    EXPECT_NEAR(Translation(barrier->GetStaticModels()[0]).x, 20.0f, 1e-4f);
+    EXPECT_NEAR(Translation(barrier->GetStaticModels()[0]).y, 10.0f, 1e-4f);
+    barrier->DestroyPhysics();
+    EXPECT_TRUE(barrier->GetStaticModels().empty());
+    // Nothing left to move or resize.
+    barrier->MoveModels(Vector3d(), angles, true);
+    barrier->ResizeModel(1.0f, 1.0f, 1.0f, 0);
 }
 
 using BarriersDeathTest = BarriersTest;

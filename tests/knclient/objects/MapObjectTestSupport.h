@@ -52,10 +52,7 @@ protected:
             return found != states.end() ? found->second->GetHandle() : E3DHandle();
         };
     }
-    ~MapObjectFixture() override {
-        manager->GetServices().meshState = nullptr;
-        ClientObjectRegistry::Instance().RegisterArmor(nullptr);
-    }
+    ~MapObjectFixture() override { manager->GetServices().meshState = nullptr; }
 
     // The map mesh state of the object with the guid (made before the object,
     // as the map loader binds it); its action is made at once, optionally

@@ -27,19 +27,19 @@ protected:
     MapObjectsTest()
         : MapObjectFixture({
               {"lamp",
-               {{"type", "mapobject"},
+               {{"type", "capture_flag_socket"},
                 {"meshsequence", "crate_mesh"},
                 {"animattachbonename", "Bip01_Spine"}}},
               {"lamp_null",
-               {{"type", "mapobject"},
+               {{"type", "capture_flag_socket"},
                 {"meshsequence", "crate_mesh"},
                 {"animattachbonename", "null"}}},
-              {"lamp_empty", {{"type", "mapobject"}, {"meshsequence", "crate_mesh"}}},
+              {"lamp_empty", {{"type", "capture_flag_socket"}, {"meshsequence", "crate_mesh"}}},
               {"lamp_nomesh",
-               {{"type", "mapobject"},
+               {{"type", "capture_flag_socket"},
                 {"meshsequence", "no_such_mesh"},
                 {"animattachbonename", "Bip01_Spine"}}},
-              {"wall_part", {{"type", "mapobject"}, {"maxhealth", "100"}}},
+              {"wall_part", {{"type", "capture_flag_socket"}, {"maxhealth", "100"}}},
               {"door", {{"type", "door"}, {"radius", "2"}}},
               {"quiet_door", {{"type", "door"}, {"open_sound", ""}}},
               {"lock_small", {{"type", "lock_small"}}},
@@ -52,12 +52,8 @@ protected:
     }
 };
 
-TEST_F(MapObjectsTest, AnAnimationSystemNeedsABoneNameAMeshAndThePackageOfTheTypeName) {
+TEST_F(MapObjectsTest, AnAnimationSystemNeedsAnAttachBoneNameAndAMesh) {
     UseMeshedMapObjects();
-    // The package is named after the type; none is named after the bone.
-    for (const char* type : {"lamp", "lamp_null", "lamp_empty", "lamp_nomesh"}) {
-        Package(type);
-    }
     struct Row {
         const char* type;
         bool system;
@@ -76,12 +72,14 @@ TEST_F(MapObjectsTest, AnAnimationSystemNeedsABoneNameAMeshAndThePackageOfTheTyp
     }
 }
 
-TEST_F(MapObjectsTest, WithoutThePackageOfTheTypeNameThereIsNoSystem) {
+TEST_F(MapObjectsTest, TheSystemBindsThePackageOfTheTypeNameNotOfTheBone) {
     UseMeshedMapObjects();
-    Package("Bip01_Spine");
     auto* client = dynamic_cast<ClientMapObject*>(Client(Make("lamp", 40)));
     ASSERT_NE(client, nullptr);
-    EXPECT_TRUE(client->GetAnimationSystem().IsNull());
+    const engine3d::E3DHandle handle = client->GetAnimationSystem();
+    ASSERT_FALSE(handle.IsNull());
+    const auto* system = static_cast<const engine3d::AnimationSystem*>(handle.record->object);
+    EXPECT_STREQ(system->GetPackageName().c_str(), "lamp");
 }
 
 TEST_F(MapObjectsTest, MapObjectsAreNotTickedStayIndexedAndIgnoreForceFields) {

@@ -108,10 +108,12 @@ bool ClientAnimatedBarrier::PlayAnimationOnce(int32_t index, float startTime, fl
         return false;
     }
     mPlayedMask |= bit;
-    const bool started =
-        engine->TriggerAnimation(mAnimationSystem, index, speed, engine3d::E3DHandle()) != 0;
+    // Marked before the trigger: the engine reports a slot it cannot play as
+    // done within the trigger, and that report must end the playing state.
     mPlaying = true;
     mCurrentAnimation = index;
+    const bool started =
+        engine->TriggerAnimation(mAnimationSystem, index, speed, engine3d::E3DHandle()) != 0;
     if (started && startTime > 0.01f) {
         (void)engine->ProcessAnims(GetMeshSequence(0), startTime);
     }

@@ -80,7 +80,7 @@ int32_t ClientBarrier::KindOfModelName(const char* name, int32_t unchanged) {
     return unchanged;
 }
 
-void ClientBarrier::SetUpBarrier(StringRef modelName, float size, ClientForceDome* dome) {
+void ClientBarrier::SetUpBarrier(StringRef modelName, float size, BarrierTriangleSource* dome) {
     mModelName = modelName;
     mBarrierKind = KindOfModelName(modelName.c_str(), mBarrierKind);
     if (PhysicsFactory* physics = Physics()) {

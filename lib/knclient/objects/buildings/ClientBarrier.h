@@ -7,7 +7,7 @@
 #include "game_engine/EngineHandle.h"
 #include "knclient/objects/buildings/ClientMapObject.h"
 
-class ClientForceDome;
+class BarrierTriangleSource;
 struct StaticModelRecord;
 
 // An invisible wall of fixed physics models named by a barrier model of the
@@ -37,7 +37,7 @@ public:
 
     // Stores the name and its kind and makes the fixed models at the shared
     // object's position and orientation, left out of ray traces.
-    void SetUpBarrier(StringRef modelName, float size, ClientForceDome* dome);
+    void SetUpBarrier(StringRef modelName, float size, BarrierTriangleSource* dome);
     void MoveModels(const Vector3d& position, const int32_t angles[3], bool direct);
     void ResizeModel(float a, float b, float c, int32_t index);
     // Watches the owner's empire (47), state (248) and departure (58).
