@@ -19,12 +19,19 @@ Vector3d KitToVector(const physkit::Vec3& v) {
     return {v.x, v.y, v.z};
 }
 
+// The instance of a model; one whose release waits for the step's end is
+// no longer anyone's to hear of (its owner may be gone already).
 Physics_C* InstanceOf(const physkit::Model* model) {
     if (model == nullptr) {
         return nullptr;
     }
     const auto* data = static_cast<const ModelUserData*>(model->GetUserData());
-    return data != nullptr ? data->owner : nullptr;
+    Physics_C* instance = data != nullptr ? data->owner : nullptr;
+    const PhysicsFactory_C* factory = PhysicsFactory_C::Current();
+    if (instance != nullptr && factory != nullptr && factory->IsReleasePending(instance)) {
+        return nullptr;
+    }
+    return instance;
 }
 
 Vector3d BodyVelocity(const physkit::Body* body) {

@@ -75,11 +75,13 @@ void PhysicsFactory_C::ReleasePhysics(Physics_C* instance) {
         return;
     }
     if (stepping != 0) {
-        // The step still reads the instance; it goes when the step ends.
+        // The step still reads the instance; it goes when the step ends.  Its
+        // owner may not outlive the release, so it answers to no one now.
         if (std::find(deferredReleases.begin(), deferredReleases.end(), instance) ==
             deferredReleases.end()) {
             deferredReleases.push_back(instance);
         }
+        instance->SetOwner(nullptr);
         return;
     }
     DestroyInstanceNow(instance);

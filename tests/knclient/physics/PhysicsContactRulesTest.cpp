@@ -392,3 +392,45 @@ TEST_F(PhysicsContactRulesTest, TwoDropPodsFallThroughEachOtherInTheStep) {
 }
 
 }  // namespace
+
+namespace {
+
+class PhysicsContactElementTest : public PhysicsWorldFixture {};
+
+TEST_F(PhysicsContactElementTest, AnAggregatesContactElementComesFromTheFirstFourContacts) {
+    World(
+        "phys_model apc\n"
+        "phys_sphere front 100 0.5 1 0 0\nphys_aggregate 1\nphys_cookie nose\n"
+        "phys_sphere back 100 0.5 -1 0 0\nphys_aggregate 1\nphys_cookie tail\n");
+    WorldOwner& vehicle = Placed({0, 0, 0}, "apc", Kind::kVehicle);
+    ASSERT_FALSE(vehicle.physics->GetParts().empty());
+    ModelPart* aggregate = vehicle.physics->GetParts().front();
+    ASSERT_TRUE(aggregate->IsAggregate());
+    ASSERT_NE(aggregate->aggregate, nullptr);
+    ASSERT_EQ(aggregate->aggregate->ElementCount(), 2);
+    physkit::ContactPoint points[6];
+    for (int i = 0; i < 6; ++i) {
+        points[i].elements[0] = i % 2;
+        points[i].normal = {0, 0, 1};
+    }
+    physkit::Intersection intersection;
+    intersection.models[0] = aggregate->model;
+    intersection.points = points;
+    intersection.count = 6;
+    physkit::Contact contact;
+    contact.models[0] = aggregate->model;
+    contact.intersection = &intersection;
+    for (int k = 0; k < 6; ++k) {
+        contact.pointIndex = k;
+        ModelPart* element =
+            contactrules::ContactElement(contact, vehicle.physics, 1, aggregate, 3);
+        if (k >= 4) {
+            EXPECT_EQ(element, nullptr) << "k " << k << " is past the rules' four";
+            continue;
+        }
+        ASSERT_NE(element, nullptr) << k;
+        EXPECT_EQ(element->geometry, aggregate->aggregate->Element(k % 2)) << k;
+    }
+}
+
+}  // namespace
