@@ -79,6 +79,7 @@ TEST_F(BarriersTest, AnUnknownModelLeavesNoModelsAndMovesNothing) {
     barrier->DestroyPhysics();
     EXPECT_TRUE(barrier->GetStaticModels().empty());
     EXPECT_TRUE(barrier->WantsPhysics());
+    EXPECT_FALSE(barrier->HandlesContacts());
     EXPECT_TRUE(barrier->TestFlag(ClientObjectFlags::kClockRegistered));
 }
 

@@ -54,6 +54,8 @@ public:
     bool HasDestroyedPhysicsModel() const override { return false; }
     // Ticked every frame: the manager registers objects that want physics.
     bool WantsPhysics() const override { return true; }
+    // Its fixed models stop others; the barrier itself hears no contacts.
+    bool HandlesContacts() override { return false; }
     StringRef GetAmbientSound() const override;
     std::vector<StringRef> GetMeshNames() const override { return mMeshNames; }
     bool HasMeshNames() const override;
