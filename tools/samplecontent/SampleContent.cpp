@@ -43,6 +43,7 @@ std::vector<uint8_t> BuildGameObjects() {
                                             "displayname @sample_beacon\n" + beacon +
                                             "ambient_sound_volume 0.5\n" + beacon +
                                             "soundkey_ping beacon_ping.wav 0.6 40\n");
+    AddObjectRecords(compiler);
     return compiler.BuildFile();
 }
 
@@ -51,7 +52,8 @@ std::vector<uint8_t> BuildMaterials() {
     // The map's vertices carry their light in their colours and have no
     // normals: lit by the world's lights they would show only the ambient
     // grey, so these materials draw unlit.
-    for (const char* material : {kGroundMaterial, kWaterMaterial, kSkyMaterial}) {
+    for (const char* material :
+         {kGroundMaterial, kWaterMaterial, kSkyMaterial, kMineType, kAmmoType}) {
         compiler.AddRecordText(material, std::string("mat_begin ") + material + "\nmat_state " +
                                              kPrelitState + "\nmat_end\n");
     }
@@ -348,6 +350,7 @@ std::vector<uint8_t> BuildSkyMesh() {
 std::vector<uint8_t> BuildMapContents() {
     mapcontentswriter::MapContentsWriter writer;
     writer.AddObject(kBeaconType, 1024, 1024, 100);
+    AddObjectPlacements(writer);
     return writer.Build();
 }
 
@@ -496,6 +499,9 @@ PackWriter StartupPack() {
     pack.AddFile(std::string(kSkyName) + ".msh", BuildSkyMesh());
     pack.AddFile(ContentsFileName(), BuildMapContents());
     pack.AddFile("distribution.lst", BuildGroundCoverDistribution());
+    for (SampleFile& file : BuildObjectMeshes()) {
+        pack.AddFile(file.name, std::move(file.bytes));
+    }
     for (PhysicsFile& file : BuildPhysicsFiles()) {
         pack.AddFile(file.name, std::vector<uint8_t>(file.text.begin(), file.text.end()));
     }
@@ -539,6 +545,9 @@ bool WriteSampleContent(const std::string& folder, std::string& error) {
         {kGroundMaterial, BuildGroundTexture()},
         {kWaterMaterial, BuildWaterTexture()},
         {kSkyMaterial, BuildSkyTexture()},
+        // The objects' colours are their vertices': white textures.
+        {kMineType, FlatTexture(0xFFFFFFFFu)},
+        {kAmmoType, FlatTexture(0xFFFFFFFFu)},
     };
     for (const auto& [material, bytes] : textures) {
         const std::string texture =

@@ -8,6 +8,11 @@
 #include <string>
 #include <vector>
 
+class DbCompiler;
+namespace mapcontentswriter {
+class MapContentsWriter;
+}
+
 namespace samplecontent {
 
 inline constexpr const char* kMapName = "sample";
@@ -16,6 +21,10 @@ inline constexpr const char* kStartupPack = "startup.pak";
 inline constexpr const char* kNewsFile = "news_unicode.txt";
 // The map's one game object (from its contents file).
 inline constexpr const char* kBeaconType = "sample_beacon";
+// Objects placed beside the beacon: a mine and an ammunition box, each a
+// mesh of the same name with a material of the same name.
+inline constexpr const char* kMineType = "sample_mine";
+inline constexpr const char* kAmmoType = "sample_ammo";
 // The ground's material.
 inline constexpr const char* kGroundMaterial = "sample_ground";
 inline constexpr const char* kWaterMaterial = "sample_water";
@@ -101,6 +110,18 @@ struct PhysicsFile {
     std::string text;
 };
 std::vector<PhysicsFile> BuildPhysicsFiles();
+
+// The placed objects' records (and the "barrier" type the client makes its
+// barriers of), meshes and places, offset from the beacon on the plateau.
+void AddObjectRecords(DbCompiler& compiler);
+std::vector<SampleFile> BuildObjectMeshes();
+struct ObjectPlace {
+    const char* type;
+    float x;
+    float y;
+};
+std::vector<ObjectPlace> ObjectPlaces();
+void AddObjectPlacements(mapcontentswriter::MapContentsWriter& writer);
 
 // Writes every file into the folder (made when missing).  False, with the
 // reason in `error`, when a file can't be written.
