@@ -96,7 +96,8 @@ std::vector<UiPicture> UiPictures() {
             {"ui_loading_orbital0", 0xFFB03030},       {"ui_loading_orbital1", 0xFF3050B0},
             {"ui_loading_orbital2", 0xFF40A040},       {"ui_loading_sample", 0xFF608048},
             {"ui_loading_icon", 0xFFE0E0E0},          {"ui_loading_track", 0xFF404040},
-            {"ui_loading_fill", 0xFF40C0E0}};
+            {"ui_loading_fill", 0xFF40C0E0},          {"ui_login_panel", 0xFF283868},
+            {"ui_login_logo", 0xFFE0B040}};
 }
 
 std::vector<uint8_t> FlatTexture(uint32_t argb) {
