@@ -331,8 +331,10 @@ void Login::ShowMessage(const std::string& key) {
 void Login::CloseLoginComm() {
     // The world session has taken over: the login server's link goes; the
     // session itself stays the program's.
-    if (mSession != nullptr && mSession->GetConnection() != nullptr) {
-        mSession->Logout();
+    // Quietly: the login server's own close would read as a lost login.
+    LoginComm* session = mSession != nullptr ? mSession : mServices.GetLoginSession();
+    if (session != nullptr && session->GetConnection() != nullptr) {
+        session->Logout();
     }
 }
 

@@ -46,12 +46,12 @@ public:
     // KorvaneUILogin.
     void ShowConnecting(int32_t attempt) override;
     void ShowError(const std::string& text) override { ShowMessage(text); }
+    void ShowAuthenticating() override;
     void ShowTransferringToWorld() override;
     void ShowEnteringWorld() override;
     void CloseLoginComm() override;
     void RequestConnect() override { mConnectPending = true; }
 
-    void ShowAuthenticating();
     // The front-end OK dialog with that key; its OK is heard here.
     void ShowMessage(const std::string& key);
     // Starts the login with the token, or with the boxes' name and password

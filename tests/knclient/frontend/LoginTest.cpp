@@ -243,6 +243,24 @@ TEST_F(LoginTest, StatusTextsFollowTheSessionsProgress) {
     ClientSettings::Instance().world.clear();
 }
 
+TEST_F(LoginTest, TheSessionsProgressShowsOnThePageAndOnlyFailuresOpenADialog) {
+    Open();
+    struct Case {
+        const char* key;
+        const char16_t* status;
+        bool dialog;
+    };
+    const Case cases[] = {{"@Connecting", u"Connecting...", false},
+                          {"@Authenticating", u"Authenticating...", false},
+                          {"@loginconnectionfailed", u"Authenticating...", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        ui->ShowLoginError(c.key);
+        EXPECT_EQ(Status(), c.status);
+        EXPECT_EQ(ui->GetFrontmostDialog(nullptr, {}) != nullptr, c.dialog);
+    }
+}
+
 TEST_F(LoginTest, TheInputFadesInOverTwentyTicksAndAStallRunsOneTick) {
     Open();
     UITextbox* user = Box("username");
