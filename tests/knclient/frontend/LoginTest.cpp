@@ -292,6 +292,16 @@ TEST_F(LoginTest, FadingOutHidesThePageAtTheThirtiethTick) {
     EXPECT_FALSE(Visible("login"));
 }
 
+TEST_F(LoginTest, TheExitButtonAsksBeforeQuitting) {
+    Open();
+    Button("exitbutton")->Press();
+    std::string shown;
+    ASSERT_NE(ui->GetFrontmostDialog(&shown, {}), nullptr);
+    EXPECT_EQ(shown, "FrontendOKCancelDialog");
+    EXPECT_FALSE(Asked("console quit"));
+    EXPECT_TRUE(Visible("login"));
+}
+
 TEST_F(LoginTest, WithoutASessionTheProgramEnds) {
     services.loginSession = nullptr;
     Open();
