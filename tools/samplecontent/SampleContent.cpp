@@ -123,7 +123,8 @@ std::vector<UiPicture> UiPictures() {
             {"ui_loading_orbital0", 0xFFB03030},       {"ui_loading_orbital1", 0xFF3050B0},
             {"ui_loading_orbital2", 0xFF40A040},       {"ui_loading_sample", 0xFF608048},
             {"ui_loading_icon", 0xFFE0E0E0},          {"ui_loading_track", 0xFF404040},
-            {"ui_loading_fill", 0xFF40C0E0},
+            {"ui_loading_fill", 0xFF40C0E0},          {"ui_login_panel", 0xFF283868},
+            {"ui_login_logo", 0xFFE0B040},
             // The empire logos of the HUD, each a colour of its own.
             {"ui_hud_logo_au", 0xFFE02020},            {"ui_hud_logo_ol", 0xFF2040E0},
             {"ui_hud_logo_zu", 0xFF20C020},            {"ui_hud_logo_neutral", 0xFFA0A0A0}};

@@ -4,6 +4,7 @@
 
 #include "knclient/frontend/CreditsScreen.h"
 #include "knclient/frontend/LoadingScreen.h"
+#include "knclient/frontend/Login.h"
 #include "knclient/frontend/NewsUI.h"
 #include "knclient/frontend/SplashScreen.h"
 #include "knclient/ui/KorvaneUI.h"
@@ -19,5 +20,6 @@ void InstallFrontEndScreens(KorvaneUICreators& creators, FrontEndServices& servi
     creators.creditsScreen = [shared](KorvaneUI& ui) {
         return std::make_unique<CreditsScreen>(ui, *shared);
     };
+    creators.login = [shared](KorvaneUI& ui) { return std::make_unique<Login>(ui, *shared); };
     creators.news = [shared](KorvaneUI& ui) { return std::make_unique<NewsUI>(ui, *shared); };
 }

@@ -1,5 +1,8 @@
 #include "knclient/frontend/FrontEndServices.h"
 
+#include <cstdlib>
+
+#include "core/CommandParser.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/ui/SkelTextureCanvas.h"
 #include "ui/UITypeIds.h"
@@ -9,6 +12,16 @@
 
 std::string FrontEndServices::GetLanguage() const {
     return ClientSettings::Instance().language;
+}
+
+void FrontEndServices::RunConsoleLine(const char* line) {
+    if (CommandParser* parser = CommandParser::GetGlobal()) {
+        (void)parser->ExecuteText(line);
+    }
+}
+
+void FrontEndServices::EndProgram(int status) {
+    std::exit(status);
 }
 
 std::string FrontEndServices::MaterialOf(UIWidget* widget) {

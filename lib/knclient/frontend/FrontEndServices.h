@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+class LoginComm;
 class UIWidget;
 
 // What the front-end screens read of and ask of the engine, the game
@@ -26,6 +27,14 @@ public:
     virtual void UnloadTexture(const std::string& name) { (void)name; }
     virtual void SuspendMusic() {}
     virtual void ResumeMusic() {}
+
+    // The login session the program prepared (its servers and receivers
+    // set; owned by the program's sessions), or null without one.
+    virtual LoginComm* GetLoginSession() { return nullptr; }
+    // A console line ("quit"), through the program's command parser.
+    virtual void RunConsoleLine(const char* line);
+    // Ends the program with that status (what cannot go on without).
+    virtual void EndProgram(int status);
 
     // The engine front's map load, as last stepped.
     struct LoadingProgress {

@@ -4,6 +4,7 @@
 #include "game_engine/Engine3d.h"
 #include "game_engine/MyThunk.h"
 #include "knclient/engine/KorvaneEngine.h"
+#include "knclient/game/ClientSessions.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/sound/MusicManager.h"
 
@@ -67,4 +68,10 @@ std::string GameFrontEndServices::GetMapName() const {
 int32_t GameFrontEndServices::GetZone() const {
     const KorvaneGame* game = KorvaneGame::GetCurrent();
     return game != nullptr ? game->GetZone() : 0;
+}
+
+LoginComm* GameFrontEndServices::GetLoginSession() {
+    KorvaneUI* ui = KorvaneUI::GetInstance();
+    auto* sessions = ui != nullptr ? dynamic_cast<ClientSessions*>(ui->GetSessions()) : nullptr;
+    return sessions != nullptr ? &sessions->GetLogin() : nullptr;
 }

@@ -15,6 +15,8 @@ public:
     int32_t GetPlayerEmpire() const override;
     std::string GetMapName() const override;
     int32_t GetZone() const override;
+    // The UI module's sessions' login session.
+    LoginComm* GetLoginSession() override;
 
     // The game session's state bit of the orbital picture.
     static constexpr size_t kOrbitalPictureBit = 11;

@@ -51,6 +51,7 @@ void KorvaneUI::OnLoginAuthenticating() {
     if (mLogin == nullptr) {
         return;
     }
+    mLogin->ShowAuthenticating();
     std::u16string text;
     StringTable::GetInstance().CopyString("@Authenticating", text);
     if (UIBaseObject* status =
@@ -76,7 +77,13 @@ void KorvaneUI::OnLoginConnectionFailed() {
 }
 
 void KorvaneUI::ShowLoginError(const std::string& text) {
-    if (mLogin != nullptr) {
+    // The session's progress comes by the same road as its failures; it is
+    // shown on the login page, never as a dialog.
+    if (text == "@Connecting") {
+        OnLoginConnecting(0);
+    } else if (text == "@Authenticating") {
+        OnLoginAuthenticating();
+    } else if (mLogin != nullptr) {
         mLogin->ShowError(text);
     }
 }

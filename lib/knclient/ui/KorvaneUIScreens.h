@@ -16,6 +16,8 @@ public:
     virtual void ShowConnecting(int32_t attempt) { (void)attempt; }
     // A localized key or plain text shown as the login error.
     virtual void ShowError(const std::string& text) { (void)text; }
+    // The login server's connection has opened.
+    virtual void ShowAuthenticating() {}
     virtual void ShowTransferringToWorld() {}
     virtual void ShowEnteringWorld() {}
     // Closes the login session's connection once the world session runs.

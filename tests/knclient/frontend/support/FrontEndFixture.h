@@ -33,6 +33,11 @@ public:
     int32_t GetPlayerEmpire() const override { return empire; }
     std::string GetMapName() const override { return mapName; }
     int32_t GetZone() const override { return zone; }
+    LoginComm* GetLoginSession() override { return loginSession; }
+    void RunConsoleLine(const char* line) override {
+        asked.push_back(std::string("console ") + line);
+    }
+    void EndProgram(int status) override { asked.push_back("end " + std::to_string(status)); }
 
     std::string language = "en";
     std::string newsFolder;
@@ -42,6 +47,7 @@ public:
     int32_t empire = 3;
     std::string mapName;
     int32_t zone = 0;
+    LoginComm* loginSession = nullptr;
     std::vector<std::string> asked;
     std::vector<std::string> unloaded;
 };

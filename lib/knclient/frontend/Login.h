@@ -1,0 +1,97 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "knclient/ui/KorvaneUIScreens.h"
+#include "ui/UIEventCallback.h"
+
+class FrontEndServices;
+class KorvaneUI;
+class LoginComm;
+class UIButton;
+class UIImage;
+class UIPage;
+class UIProgressbar;
+class UIText;
+class UITextbox;
+class UIWidget;
+
+// The login page ("login"): a user name, a masked password and the enter
+// button, or, with a login token on the command line, a login by itself.
+// It drives the login session the program prepared, shows the connection's
+// progress in the page's progress panel, reports failures in a front-end
+// dialog whose OK returns to the input three times before the program
+// quits, and fades the page in and out.
+class Login final : public KorvaneUILogin, public UIEventCallback {
+public:
+    // Opacity steps per 16 ms tick.
+    static constexpr float kFadeInStep = 0.05f;
+    static constexpr float kFadeOutStep = 0.033333335f;
+    // OKs of a failure dialog that return to the input; the next quits.
+    static constexpr int32_t kMaxRetries = 3;
+
+    Login(KorvaneUI& ui, FrontEndServices& services);
+    ~Login() override;
+
+    void AttachPage(UIPage* page) override;
+    void DetachPage() override;
+    void Update(uint32_t milliseconds) override;
+
+    void OnShow(UIWidget* widget) override;
+    void OnHide(UIWidget* widget) override;
+    void OnButtonPressed(UIWidget* button) override;
+    void OnTextboxChanged(UIWidget* textbox) override;
+
+    // KorvaneUILogin.
+    void ShowConnecting(int32_t attempt) override;
+    void ShowError(const std::string& text) override { ShowMessage(text); }
+    void ShowAuthenticating() override;
+    void ShowTransferringToWorld() override;
+    void ShowEnteringWorld() override;
+    void CloseLoginComm() override;
+    void RequestConnect() override { mConnectPending = true; }
+
+    // The front-end OK dialog with that key; its OK is heard here.
+    void ShowMessage(const std::string& key);
+    // Starts the login with the token, or with the boxes' name and password
+    // (the password box is emptied and its copies wiped).
+    void Connect();
+    // Once the map has loaded: the page fades out and lets the session go.
+    void FadeOut();
+    void UpdateEnterButton();
+    // One 16 ms step of the fades and a pending connect.
+    void Tick();
+
+    bool IsFadingOut() const { return mFadingOut; }
+    bool IsConnectPending() const { return mConnectPending; }
+    int32_t GetRetries() const { return mRetries; }
+    LoginComm* GetSession() const { return mSession; }
+
+private:
+    bool HasToken() const;
+    void SetStatus(const char* key, const char* dots, float progress, bool setProgress);
+    void ShowProgressPanel(bool on);
+    void OnDialogOk();
+    void ForgetDialogButton();
+
+    KorvaneUI& mUI;
+    FrontEndServices& mServices;
+    UIPage* mBoundPage = nullptr;
+    UITextbox* mUserName = nullptr;
+    UITextbox* mPassword = nullptr;
+    UIButton* mEnter = nullptr;
+    UIButton* mExit = nullptr;
+    UIButton* mDialogOk = nullptr;
+    UIProgressbar* mProgressBar = nullptr;
+    UIWidget* mProgressPanel = nullptr;
+    UIText* mStatusText = nullptr;
+    // G1 to G4, then Logo.
+    std::array<UIImage*, 5> mImages{};
+    LoginComm* mSession = nullptr;
+    bool mFadingOut = false;
+    bool mConnectPending = false;
+    int32_t mRetries = 0;
+    uint32_t mLastTick = 0;
+    bool mFirstUpdate = true;
+};

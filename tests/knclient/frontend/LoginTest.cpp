@@ -1,0 +1,314 @@
+// The login page inside the UI module over the sample content's page, logging
+// in over loopback to the test peer.
+#include "knclient/frontend/Login.h"
+
+#include <algorithm>
+#include <string>
+
+#include "../session/SessionTestSupport.h"
+#include "knclient/frontend/support/FrontEndFixture.h"
+#include "knclient/session/KorvaneComm.h"
+#include "knclient/session/LoginComm.h"
+#include "testpeer/TestPeer.h"
+#include "ui/UIMessage.h"
+#include "ui/widgets/UIButton.h"
+#include "ui/widgets/UIProgressbar.h"
+#include "ui/widgets/UIText.h"
+#include "ui/widgets/UITextbox.h"
+
+namespace logintest_detail {
+
+using frontendtest::FrontEndFixture;
+
+class LoginTest : public FrontEndFixture {
+protected:
+    void SetUp() override {
+        FrontEndFixture::SetUp();
+        pageName = "login";
+        ClientSettings::Instance().loginToken.clear();
+        ClientSettings::Instance().playerName.clear();
+        LoginComm::ResetFailedLoginCount();
+        ASSERT_TRUE(peer.Start());
+        peer.script.sendWorldList = false;
+        const SessionReceivers receivers{.game = &game, .ui = &sessionUI};
+        world.SetReceivers(receivers);
+        ASSERT_TRUE(world.Initialize(false));
+        session.SetReceivers(receivers);
+        session.SetLoginServers({{"127.0.0.1", peer.GetLoginPort()}});
+        services.loginSession = &session;
+    }
+    void TearDown() override {
+        session.Shutdown();
+        ClientSettings::Instance().loginToken.clear();
+        ClientSettings::Instance().playerName.clear();
+        FrontEndFixture::TearDown();
+    }
+    void Open() {
+        Construct();
+        ui->ShowPage("login");
+        ASSERT_TRUE(Visible("login"));
+    }
+    Login& Screen() { return *static_cast<Login*>(ui->FindModule("login")); }
+    template <class T>
+    T* Widget(const std::string& path, int32_t type) {
+        return static_cast<T*>(ui->FindUIObject("login." + path, type));
+    }
+    UITextbox* Box(const char* name) { return Widget<UITextbox>(name, UITypeId::Textbox); }
+    UIButton* Button(const char* name) { return Widget<UIButton>(name, UITypeId::Button); }
+    UIWidget* Panel() { return Widget<UIWidget>("Login_Progress", UITypeId::Widget); }
+    std::u16string Status() {
+        return Widget<UIText>("Login_Progress.Status_Message", UITypeId::Text)->GetText();
+    }
+    float Progress() {
+        return Widget<UIProgressbar>("Login_Progress.Login_Progress_bar", UITypeId::Progressbar)
+            ->GetProgress();
+    }
+    // Types as the keyboard does, one character message at a time.
+    void Type(const char* box, const std::string& text) {
+        UITextbox* target = Box(box);
+        for (char c : text) {
+            UIMessage message = UIMessage::Make(UIMessage::Character, UIPoint(0, 0));
+            message.key = static_cast<uint16_t>(c);
+            (void)target->ProcessMessage(message);
+        }
+    }
+    bool PumpUntil(const std::function<bool()>& done) {
+        return sessiontest::PumpUntil(
+            [&] {
+                clock.Advance(1);
+                peer.Pump();
+                session.Update();
+            },
+            done);
+    }
+    // Presses the OK of the failure dialog now shown.
+    void PressDialogOk() {
+        auto* ok = static_cast<UIButton*>(
+            ui->FindUIObject("/Dialogs.FrontendOKDialog.OK", UITypeId::Button));
+        ASSERT_NE(ok, nullptr);
+        ok->Press();
+    }
+    bool Asked(const std::string& what) const {
+        return std::find(services.asked.begin(), services.asked.end(), what) !=
+               services.asked.end();
+    }
+
+    sessiontest::ManualClock clock;
+    sessiontest::RecordingGame game;
+    sessiontest::RecordingUI sessionUI;
+    testpeer::TestPeer peer;
+    KorvaneComm world;
+    LoginComm session{&world};
+};
+
+TEST_F(LoginTest, EnterIsEnabledExactlyWhenBothBoxesHoldText) {
+    Open();
+    struct Case {
+        const char* user;
+        const char* password;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"", "", false}, {"user", "", false}, {"", "pw", false}, {"u", "p", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.user) + "/" + c.password);
+        Box("username")->SetLocalText(u"");
+        Box("password")->SetLocalText(u"");
+        Type("username", c.user);
+        Type("password", c.password);
+        Screen().UpdateEnterButton();
+        EXPECT_EQ(Button("enterbutton")->IsEnabled(), c.enabled);
+    }
+    // Typing the last missing character enables it through the box's own
+    // change notice.
+    Box("username")->SetLocalText(u"");
+    Box("password")->SetLocalText(u"");
+    Type("username", "user");
+    EXPECT_FALSE(Button("enterbutton")->IsEnabled());
+    Type("password", "p");
+    EXPECT_TRUE(Button("enterbutton")->IsEnabled());
+}
+
+TEST_F(LoginTest, EnterLogsInOverLoopbackAndLeavesThePasswordBoxEmpty) {
+    Open();
+    EXPECT_TRUE(Box("password")->HasTextboxFlag(UITextbox::kPassword));
+    const std::string password = "Quartz-Meadow-7391";
+    peer.expectedPassword = password;
+    Type("username", "user");
+    Type("password", password);
+    Button("enterbutton")->Press();
+
+    EXPECT_TRUE(Box("password")->GetLocalText().empty());
+    EXPECT_FALSE(Button("enterbutton")->IsVisible());
+    EXPECT_FALSE(Button("exitbutton")->IsVisible());
+    EXPECT_FALSE(Box("username")->IsEnabled());
+    EXPECT_FALSE(Box("password")->IsEnabled());
+    EXPECT_TRUE(Panel()->IsVisible());
+    EXPECT_EQ(Status(), u"Connecting...");
+    EXPECT_FLOAT_EQ(Progress(), 0.25f);
+
+    ASSERT_TRUE(PumpUntil([&] { return peer.GetLogins().size() == 1; }));
+    EXPECT_EQ(peer.GetLogins()[0].userName, "user");
+    EXPECT_FALSE(peer.GetLogins()[0].useToken);
+    EXPECT_TRUE(peer.GetLogins()[0].passwordMatches);
+    ASSERT_TRUE(PumpUntil([&] { return game.Has("login succeeded"); }));
+    EXPECT_FALSE(session.HoldsPassword());
+    // A second press while the login runs does not start another.
+    Button("enterbutton")->SetEnabled(true);
+    Button("enterbutton")->Press();
+    for (int i = 0; i < 50; ++i) {
+        clock.Advance(1);
+        peer.Pump();
+        session.Update();
+    }
+    EXPECT_EQ(peer.GetLogins().size(), 1u);
+}
+
+TEST_F(LoginTest, ThreeFailureDialogsReturnToTheInputAndTheFourthQuits) {
+    Open();
+    for (int attempt = 1; attempt <= 4; ++attempt) {
+        SCOPED_TRACE(attempt);
+        Type("username", "user");
+        Type("password", "pw");
+        Button("enterbutton")->Press();
+        ASSERT_TRUE(Panel()->IsVisible());
+        ui->OnLoginConnectionFailed();
+        PressDialogOk();
+        EXPECT_EQ(Screen().GetRetries(), attempt);
+        if (attempt < 4) {
+            EXPECT_FALSE(Asked("console quit"));
+            EXPECT_FALSE(Panel()->IsVisible());
+            EXPECT_TRUE(Button("enterbutton")->IsVisible());
+            EXPECT_TRUE(Button("exitbutton")->IsVisible());
+            EXPECT_TRUE(Box("username")->IsEnabled());
+            EXPECT_TRUE(Box("password")->IsEnabled());
+            EXPECT_FALSE(session.HoldsPassword());
+            Box("username")->SetLocalText(u"");
+        } else {
+            EXPECT_TRUE(Asked("console quit"));
+        }
+    }
+}
+
+TEST_F(LoginTest, ATokenHidesTheInputAndLogsInAtTheNextTickAndItsFailureQuits) {
+    ClientSettings::Instance().loginToken = "0123456789abcdef0123456789abcdef";
+    ClientSettings::Instance().playerName = "Vessa";
+    Open();
+    for (const char* name : {"username", "password"}) {
+        EXPECT_FALSE(Box(name)->IsVisible()) << name;
+    }
+    for (const char* name : {"enterbutton", "exitbutton"}) {
+        EXPECT_FALSE(Button(name)->IsVisible()) << name;
+    }
+    EXPECT_FALSE(Widget<UIWidget>("G1", UITypeId::Widget)->IsVisible());
+    EXPECT_TRUE(Panel()->IsVisible());
+    EXPECT_FLOAT_EQ(Progress(), 0.25f);
+    EXPECT_TRUE(Screen().IsConnectPending());
+
+    Frame();
+    Frame();
+    EXPECT_FALSE(Screen().IsConnectPending());
+    ASSERT_TRUE(PumpUntil([&] { return peer.GetLogins().size() == 1; }));
+    EXPECT_TRUE(peer.GetLogins()[0].useToken);
+    EXPECT_EQ(peer.GetLogins()[0].userName, "Vessa");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(peer.GetLogins()[0].token), 32),
+              ClientSettings::Instance().loginToken);
+
+    ui->OnLoginConnectionFailed();
+    PressDialogOk();
+    EXPECT_TRUE(Asked("console quit"));
+}
+
+TEST_F(LoginTest, StatusTextsFollowTheSessionsProgress) {
+    Open();
+    Screen().ShowEnteringWorld();
+    EXPECT_EQ(Status(), u"Entering the world...");
+    EXPECT_FLOAT_EQ(Progress(), 1.0f);
+    // The count of full stops follows the attempt; the bar keeps its value.
+    Screen().ShowConnecting(3);
+    EXPECT_EQ(Status(), u"Connecting......");
+    EXPECT_FLOAT_EQ(Progress(), 1.0f);
+    Screen().ShowConnecting(0);
+    EXPECT_EQ(Status(), u"Connecting...");
+    Screen().ShowAuthenticating();
+    EXPECT_EQ(Status(), u"Authenticating...");
+    EXPECT_FLOAT_EQ(Progress(), 0.5f);
+    // Without a world on the command line the transfer shows nothing.
+    Screen().ShowTransferringToWorld();
+    EXPECT_EQ(Status(), u"Authenticating...");
+    ClientSettings::Instance().world = "korvane-alpha";
+    Screen().ShowTransferringToWorld();
+    EXPECT_EQ(Status(), u"Transferring to the world...");
+    EXPECT_FLOAT_EQ(Progress(), 0.75f);
+    ClientSettings::Instance().world.clear();
+}
+
+TEST_F(LoginTest, TheSessionsProgressShowsOnThePageAndOnlyFailuresOpenADialog) {
+    Open();
+    struct Case {
+        const char* key;
+        const char16_t* status;
+        bool dialog;
+    };
+    const Case cases[] = {{"@Connecting", u"Connecting...", false},
+                          {"@Authenticating", u"Authenticating...", false},
+                          {"@loginconnectionfailed", u"Authenticating...", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        ui->ShowLoginError(c.key);
+        EXPECT_EQ(Status(), c.status);
+        EXPECT_EQ(ui->GetFrontmostDialog(nullptr, {}) != nullptr, c.dialog);
+    }
+}
+
+TEST_F(LoginTest, TheInputFadesInOverTwentyTicksAndAStallRunsOneTick) {
+    Open();
+    UITextbox* user = Box("username");
+    EXPECT_FLOAT_EQ(user->GetOpacity(), 0.0f);
+    Screen().Update(1000);
+    Screen().Update(1150);  // 150 ms late: one step only
+    EXPECT_FLOAT_EQ(user->GetOpacity(), Login::kFadeInStep);
+    Screen().Update(1190);  // 40 ms: two steps
+    EXPECT_FLOAT_EQ(user->GetOpacity(), 3 * Login::kFadeInStep);
+    for (int i = 0; i < 17; ++i) {
+        Screen().Tick();
+    }
+    EXPECT_FLOAT_EQ(user->GetOpacity(), 1.0f);
+    for (const char* name : {"password", "exitbutton", "G1", "G4"}) {
+        EXPECT_FLOAT_EQ(Widget<UIWidget>(name, UITypeId::Widget)->GetOpacity(), 1.0f) << name;
+    }
+    // The enter button is not faded in here.
+    EXPECT_FLOAT_EQ(Button("enterbutton")->GetOpacity(), 0.0f);
+}
+
+TEST_F(LoginTest, FadingOutHidesThePageAtTheThirtiethTick) {
+    Open();
+    Screen().FadeOut();
+    for (int i = 0; i < 29; ++i) {
+        Screen().Tick();
+    }
+    EXPECT_TRUE(Visible("login"));
+    Screen().Tick();
+    EXPECT_FALSE(Visible("login"));
+}
+
+TEST_F(LoginTest, TheExitButtonAsksBeforeQuitting) {
+    Open();
+    Button("exitbutton")->Press();
+    std::string shown;
+    ASSERT_NE(ui->GetFrontmostDialog(&shown, {}), nullptr);
+    EXPECT_EQ(shown, "FrontendOKCancelDialog");
+    EXPECT_FALSE(Asked("console quit"));
+    EXPECT_TRUE(Visible("login"));
+}
+
+TEST_F(LoginTest, WithoutASessionTheProgramEnds) {
+    services.loginSession = nullptr;
+    Open();
+    Type("username", "user");
+    Type("password", "pw");
+    Button("enterbutton")->Press();
+    EXPECT_TRUE(Asked("end 1"));
+}
+
+}  // namespace logintest_detail
