@@ -55,7 +55,7 @@ void Resource::AddResource(const ArgList& args) {
     const StringRef name = InternName(args[1].c_str());
     if (ResourceRecord* existing = Lookup(name)) {
         existing->Clear();
-        changed_ = true;
+        changed_ = changed_ || loading_ == 0;
         current_ = existing;
         return;
     }

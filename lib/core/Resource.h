@@ -38,11 +38,11 @@ public:
     }
     AsciiDatabaseReader& GetReader() { return *reader_; }
 
-    // Set when a record that was already known changed: restarted by
-    // "add_resource" (a reload), or given a property or parent by a line that
-    // runs outside a load through the reader (the console or a batch file).
-    // Records loaded for the first time leave it alone. The client object
-    // manager reads and clears it once per frame.
+    // Set when a line from outside this resource's own loads (the console or
+    // a batch file) restarts a known record with "add_resource" or gives the
+    // current record a property or a parent. Loads through FindRecord and
+    // LoadAllRecords (which replays records known already) leave it alone.
+    // The client object manager reads and clears it once per frame.
     bool IsChanged() const { return changed_; }
     void ClearChanged() { changed_ = false; }
 

@@ -107,8 +107,8 @@ TEST_P(ResourceTest, LoadAllRecordsLoadsTheWholeSection) {
 
 TEST_P(ResourceTest, OnlyChangesToKnownRecordsRaiseTheChangedFlag) {
     Resource resource("game_objects", root.Path());
-    // First loads, on demand (a parent included) and of the whole section,
-    // change nothing that anyone read.
+    // Its own loads, on demand (a parent included) and of the whole section
+    // (which replays the records known already), change nothing.
     ASSERT_NE(resource.FindRecord("child"), nullptr);
     EXPECT_EQ(resource.LoadAllRecords(), 4);
     EXPECT_FALSE(resource.IsChanged());
@@ -128,7 +128,8 @@ TEST_P(ResourceTest, OnlyChangesToKnownRecordsRaiseTheChangedFlag) {
         parser.ExecuteText(c.lines);
         EXPECT_EQ(resource.IsChanged(), c.changed) << c.lines;
     }
-    // Loading a record again restarts it: a reload.
+    // Lines replayed from the section by anyone but the resource itself, as
+    // a batch file would, restart the record: a reload.
     resource.ClearChanged();
     ASSERT_TRUE(resource.GetReader().LoadRecord(InternName("orphan")));
     EXPECT_TRUE(resource.IsChanged());
