@@ -24,12 +24,12 @@ ResourceRecord* Resource::FindRecord(StringRef name) {
     if (ResourceRecord* record = Lookup(name)) {
         return record;
     }
-    reader_->LoadRecord(name);
+    (void)Loading([&] { return reader_->LoadRecord(name); });
     return Lookup(name);
 }
 
 int Resource::LoadAllRecords() {
-    return reader_->LoadAllRecords();
+    return Loading([&] { return reader_->LoadAllRecords(); });
 }
 
 bool Resource::HandleCommand(int id, const ArgList& args) {
@@ -55,6 +55,7 @@ void Resource::AddResource(const ArgList& args) {
     const StringRef name = InternName(args[1].c_str());
     if (ResourceRecord* existing = Lookup(name)) {
         existing->Clear();
+        changed_ = changed_ || loading_ == 0;
         current_ = existing;
         return;
     }
@@ -73,11 +74,13 @@ void Resource::SetResourceParent(const ArgList& args) {
     const StringRef parentName = InternName(args[3].c_str());
     ResourceRecord* parent = Lookup(parentName);
     if (!parent) {
-        reader_->LoadRecord(parentName);  // runs the parent's lines; moves current_
+        // Runs the parent's lines; moves current_.
+        (void)Loading([&] { return reader_->LoadRecord(parentName); });
         parent = Lookup(parentName);
     }
     current_ = child;
     child->SetParent(parent);
+    changed_ = changed_ || loading_ == 0;
 }
 
 void Resource::AddProperty(const ArgList& args) {
@@ -91,4 +94,5 @@ void Resource::AddProperty(const ArgList& args) {
         values.push_back(InternName(args[i].c_str()));
     }
     current_->SetProperty(key, std::move(values));
+    changed_ = changed_ || loading_ == 0;
 }

@@ -38,8 +38,26 @@ public:
     }
     AsciiDatabaseReader& GetReader() { return *reader_; }
 
+    // Set when a line from outside this resource's own loads (the console or
+    // a batch file) restarts a known record with "add_resource" or gives the
+    // current record a property or a parent. Loads through FindRecord and
+    // LoadAllRecords (which replays records known already) leave it alone.
+    // The client object manager reads and clears it once per frame.
+    bool IsChanged() const { return changed_; }
+    void ClearChanged() { changed_ = false; }
+
 private:
     ResourceRecord* Lookup(StringRef name) const;
+    // Runs a load through the reader; lines it replays are a load, not a change.
+    template <typename Load>
+    auto Loading(Load&& load) {
+        ++loading_;
+        struct Done {
+            int& depth;
+            ~Done() { --depth; }
+        } done{loading_};
+        return load();
+    }
     void AddResource(const ArgList& args);
     void SetResourceParent(const ArgList& args);
     void AddProperty(const ArgList& args);
@@ -48,4 +66,6 @@ private:
     std::map<StringRef, std::unique_ptr<ResourceRecord>> records_;
     ResourceRecord* current_ = nullptr;
     std::unique_ptr<AsciiDatabaseReader> reader_;
+    bool changed_ = false;
+    int loading_ = 0;
 };

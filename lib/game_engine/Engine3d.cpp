@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/FileLoader.h"
+#include "core/KorvaneSearch.h"
 #include "core/Output.h"
 #include "core/Services.h"
 #include "core/engine3d/CommandParser.h"
@@ -61,6 +62,23 @@ constexpr const char* kPatchNames[Engine3d::kPatchMeshes] = {
     "./patch1/patch1", "./patch2/patch2", "./patch3/patch3", "./patch4/patch4", "./patch5/patch5"};
 constexpr const char* kLowDetailVehicles = "./patch1/vehicles_low";
 
+// Client objects register their sphere packs for the searches through this:
+// the category mask is what the search tree filters on. They take no
+// messages, so no listener is kept.
+int RegisterSearchListener(void* packRecord, KorvaneSearch*, int32_t flags, int32_t searchMask,
+                           uint32_t categoryMask) {
+    Engine3d* engine = Engine3d::Instance();
+    auto* record = static_cast<HandleRecord*>(packRecord);
+    if (engine == nullptr || record == nullptr) {
+        return 0;
+    }
+    return engine->SetSpherePackListener(E3DHandle{record, record->generation}, nullptr,
+                                         static_cast<uint32_t>(flags),
+                                         static_cast<uint32_t>(searchMask), categoryMask)
+               ? 1
+               : 0;
+}
+
 }  // namespace
 
 Engine3d* Engine3d::Instance() {
@@ -71,6 +89,7 @@ Engine3d::Engine3d(E3D_FileServices& files, const std::array<int32_t, kSizingVal
                    const char* uberName, EngineFolders folders)
     : files_(files), sizing_(sizing), folders_(std::move(folders)) {
     Services::Register<Engine3d>(this);
+    KorvaneSearch::SetSpherePackListenerHook(&RegisterSearchListener);
 
     parser_ = std::make_unique<CommandParser>();
     Step("CommandParser");

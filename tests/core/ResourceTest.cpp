@@ -105,6 +105,36 @@ TEST_P(ResourceTest, LoadAllRecordsLoadsTheWholeSection) {
     EXPECT_EQ(resource.GetRecordCount(), 4u);
 }
 
+TEST_P(ResourceTest, OnlyChangesToKnownRecordsRaiseTheChangedFlag) {
+    Resource resource("game_objects", root.Path());
+    // Its own loads, on demand (a parent included) and of the whole section
+    // (which replays the records known already), change nothing.
+    ASSERT_NE(resource.FindRecord("child"), nullptr);
+    EXPECT_EQ(resource.LoadAllRecords(), 4);
+    EXPECT_FALSE(resource.IsChanged());
+    struct Case {
+        const char* lines;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"add_resource fresh", false},           // a new record
+        {"add_property fresh hp 4", true},       // a line outside a load
+        {"set_resource_parent a b base", true},  // likewise
+        {"add_resource base", true},             // a known record restarted
+        {"add_property", false},                 // ignored line
+    };
+    for (const Case& c : cases) {
+        resource.ClearChanged();
+        parser.ExecuteText(c.lines);
+        EXPECT_EQ(resource.IsChanged(), c.changed) << c.lines;
+    }
+    // Lines replayed from the section by anyone but the resource itself, as
+    // a batch file would, restart the record: a reload.
+    resource.ClearChanged();
+    ASSERT_TRUE(resource.GetReader().LoadRecord(InternName("orphan")));
+    EXPECT_TRUE(resource.IsChanged());
+}
+
 INSTANTIATE_TEST_SUITE_P(LooseAndCompiled, ResourceTest, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "Loose" : "Compiled"; });
 

@@ -148,6 +148,10 @@ public:
                              uint8_t flag);
     // The frame: engine world, reloaded properties, object model, clock observers.
     void Update(float frameTime);
+    // When the game_objects records changed since the last frame (a reload,
+    // or lines from the console or a batch file), every client object under a
+    // guid hears OnPropertiesReloaded once. Update runs it first.
+    void RunPropertiesReloadedPass();
     void UpdateClockObserversLate(int32_t value);
     [[nodiscard]] bool AttachSpherePack(ClientGameObject* client);
     [[nodiscard]] bool EnsureSpherePack(ClientGameObject* client);

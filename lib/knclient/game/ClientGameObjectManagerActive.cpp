@@ -5,6 +5,7 @@
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
 #include "core/Matrix.h"
+#include "core/Resource.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/RenderCore.h"
 #include "game_engine/world/SpherePack.h"
@@ -156,8 +157,26 @@ void ClientGameObjectManager::UpdateActiveObjects(const Vector3d& viewpoint, uin
 void ClientGameObjectManager::Update(float frameTime) {
     (void)frameTime;
     // The engine front advances the engine's world in its own frame step.
+    RunPropertiesReloadedPass();
     ProcessFrame();
     mClockObservers.Update(GameClock::Instance());
+}
+
+void ClientGameObjectManager::RunPropertiesReloadedPass() {
+    Resource* database = GetDatabase();
+    if (database == nullptr) {
+        database = GetGameObjectsDatabase();
+    }
+    if (database == nullptr || !database->IsChanged()) {
+        return;
+    }
+    database->ClearChanged();
+    // The guid walk stays valid when a hook removes objects.
+    for (const auto& [guid, object] : GetObjectsByGuid()) {
+        if (ClientGameObject* client = ClientGameObject::Of(object)) {
+            client->OnPropertiesReloaded();
+        }
+    }
 }
 
 void ClientGameObjectManager::UpdateClockObserversLate(int32_t value) {

@@ -36,6 +36,14 @@ constexpr size_t kSessionBit2 = 2;
 // How near the player must come before a range marker appears (squared).
 constexpr float kRangeMarkerSquared = 400.0f;
 
+// The settings keep colours as 0x00RRGGBB; the engine takes 0xAABBGGRR.
+uint32_t ToEngineColour(uint32_t rgb) {
+    const uint32_t r = (rgb >> 16) & 0xFFu;
+    const uint32_t g = (rgb >> 8) & 0xFFu;
+    const uint32_t b = rgb & 0xFFu;
+    return 0xFF000000u | (b << 16) | (g << 8) | r;
+}
+
 const SoundEntry& JammerLoop() {
     static const SoundEntry kEntry{StringRef("equipment_grenade_jammer_active2.wav"), 0.75f, 30.0f};
     return kEntry;
@@ -289,6 +297,15 @@ void ClientGameObject::UpdateRangeMarker(ClientGameObject* player) {
         mRangeMarker =
             engine->CreateEffect(StringRef(own ? "ef_circle_white" : "ef_circle"), &at,
                                  mGameObject->GetOrientation().data(), E3DHandle(), 0, 3);
+    }
+    if (own && !mRangeMarker.IsNull()) {
+        // Asked every time, so a changed setting shows at the next update.
+        KorvaneGame* game = Session();
+        GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr;
+        if (hud != nullptr) {
+            (void)engine->SetModulateColor(
+                mRangeMarker, FILE_LOCAL::ToEngineColour(hud->GetOwnDeployableColour()));
+        }
     }
 }
 

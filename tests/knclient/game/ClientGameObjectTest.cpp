@@ -2,11 +2,17 @@
 // fresh state, clock categories, meshes, alpha, visibility and drawing.
 #include "knclient/game/ClientGameObject.h"
 
+#include "core/DataBaseManager.h"
+#include "game_engine/Material.h"
+#include "game_engine/MaterialFactory.h"
 #include "game_engine/animation/MeshSequence.h"
+#include "game_engine/effects/Effect.h"
+#include "knclient/engine/SurfaceFactory.h"
 #include "knclient/game/ClientObjectTestSupport.h"
 #include "knclient/properties/ClientGameObjectProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
+#include "surfacewriter/SurfaceWriter.h"
 
 using clientobjtest::ClientObjectFixture;
 using clientobjtest::CountingClientObject;
@@ -25,6 +31,10 @@ protected:
               {"nomesh", {{"type", "generic"}, {"meshsequence", "none"}}},
               {"lost", {{"type", "generic"}, {"meshsequence", "no_such_mesh"}}},
               {"helper", {{"type", "generic"}, {"xp_active", "true"}, {"xp_event", "seen_it"}}},
+              {"mine",
+               {{"type", "generic"},
+                {"meshsequence", "crate_mesh"},
+                {"isadeployableobject", "true"}}},
           }) {}
 
     // The client object of a fresh crate, drawn once when `drawn`.
@@ -275,6 +285,96 @@ TEST_F(ClientGameObjectTest, SurfaceKindsOfWaterAndMaterials) {
     EXPECT_EQ(ClientGameObject::GetSurfaceKind({}, {}, true, true), 2);
     EXPECT_EQ(ClientGameObject::GetSurfaceKind({}, {}, true, false), 7);
     EXPECT_EQ(ClientGameObject::GetSurfaceKind({}, {}, false, false), -1);
+}
+
+TEST_F(ClientGameObjectTest, TerrainTakesTheKindOfTheSurfaceUnderThePoint) {
+    // One block of the map "map07" from our surface writer: surface i + 1
+    // lies in the cell at x = 2i, y = 0; everything else is the first name.
+    const std::vector<std::string> names = {"dirt",      "jungle_grass", "lava_rock",
+                                            "snowfield", "desert_dirt",  "cliff_rock"};
+    std::vector<std::pair<int, uint32_t>> cells;
+    for (size_t i = 0; i < names.size(); ++i) {
+        cells.push_back({int(i), SurfaceTexelWord(uint8_t(i + 1))});
+    }
+    const std::vector<uint8_t> list = BuildSurfaceNamesFile(names);
+    const std::vector<uint8_t> block = BuildSurfaceBlock(0, 0, SurfaceTexelWord(1), cells);
+    content.Write("surfaces/map07.srf", std::string(list.begin(), list.end()));
+    content.Write("surfaces/" + SurfaceFactory::BlockFileName("map07", 0, 0),
+                  std::string(block.begin(), block.end()));
+    DataBaseManager::GetInstance().AddPath("surfaces");
+    SurfaceFactory& surfaces = SurfaceFactory::Instance();
+    surfaces.SetCoordinateMask(SurfaceFactory::kDefaultMask);
+    surfaces.LoadForMap("map07");
+    ASSERT_TRUE(surfaces.IsLoaded());
+    struct Restore {
+        ~Restore() { SurfaceFactory::Instance().Unload(); }
+    } restore;
+
+    engine3d::Material* material =
+        Engine().GetMaterialFactory().LocateMaterial(InternName("plain"));
+    ASSERT_NE(material, nullptr);
+    const engine3d::E3DHandle ground = material->GetHandle();
+    Engine().SetSurfaceType(ground, 1);
+    // Dirt, grass, lava, snow, sand and rock under a terrain material.
+    const int32_t terrain[] = {0, 1, 2, 6, 5, 4};
+    for (size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(ClientGameObject::GetSurfaceKind(ground, {2.0f * float(i) + 0.5f, 0.5f, 0}, false,
+                                                   false),
+                  terrain[i])
+            << names[i];
+    }
+    // Other materials answer by their own kind, whatever lies below.
+    const std::pair<int32_t, int32_t> kinds[] = {{6, 4},  {37, 4}, {2, 3},
+                                                 {36, 3}, {17, 1}, {0, -1}};
+    for (const auto& [type, kind] : kinds) {
+        Engine().SetSurfaceType(ground, type);
+        EXPECT_EQ(ClientGameObject::GetSurfaceKind(ground, {6.5f, 0.5f, 0}, false, false), kind)
+            << type;
+    }
+    // Water comes first.
+    EXPECT_EQ(ClientGameObject::GetSurfaceKind(ground, {6.5f, 0.5f, 0}, true, true), 2);
+}
+
+TEST_F(ClientGameObjectTest, RangeMarkersAppearWithinTwentyAndOwnOnesTakeTheSettingsColour) {
+    ASSERT_TRUE(
+        Engine().ExecuteCommands("ef_begin ef_circle\nef_end\nef_begin ef_circle_white\nef_end\n"));
+    objects.AddRecords({gametest::AvatarRecord()});
+    GameObject* avatar = Make("avatar", 15);
+    ASSERT_NE(avatar, nullptr);
+    game->SetPlayerObject(avatar, 0, 0);
+    GameObject* near = Make("mine", 20, Vector3d(19.9f, 0, 0));
+    GameObject* far = Make("mine", 21, Vector3d(20.1f, 0, 0));
+    GameObject* own = Make("mine", 22, Vector3d(0, 5, 0));
+    ASSERT_TRUE(near != nullptr && far != nullptr && own != nullptr);
+    own->SetOwner(avatar);
+    for (GameObject* mine : {near, far, own}) {
+        Client(mine)->Render(ClientRenderContext{});
+    }
+    auto effect = [](GameObject* mine) -> const engine3d::Effect* {
+        const engine3d::E3DHandle marker = Client(mine)->GetRangeMarker();
+        return marker.IsNull() ? nullptr : static_cast<engine3d::Effect*>(marker.record->object);
+    };
+    auto tick = [this] {
+        clock.Advance(500);
+        game->GetTimedEvents()->Update(clock.Now());
+    };
+    hud.ownDeployableColour = 0x00112233;
+    tick();
+    ASSERT_NE(effect(near), nullptr);
+    EXPECT_EQ(effect(far), nullptr);
+    ASSERT_NE(effect(own), nullptr);
+    EXPECT_STREQ(effect(own)->name.c_str(), "ef_circle_white");
+    EXPECT_NE(effect(own)->stateFlags & engine3d::EffectState::ModulateColor, 0u);
+    EXPECT_EQ(effect(own)->colourOverride, 0xFF332211u);
+    EXPECT_EQ(effect(near)->stateFlags & engine3d::EffectState::ModulateColor, 0u);
+    // Once made a marker stays at any distance; a new colour shows at the
+    // next update.
+    avatar->SetPosition(Vector3d(100, 0, 0));
+    hud.ownDeployableColour = 0x00AABBCC;
+    tick();
+    ASSERT_NE(effect(near), nullptr);
+    ASSERT_NE(effect(own), nullptr);
+    EXPECT_EQ(effect(own)->colourOverride, 0xFFCCBBAAu);
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 // The session's manager with its client halves: pooled pairs, the failure
 // path, local objects, the active list, sphere packs and the searches.
+#include <algorithm>
 #include <vector>
 
+#include "../../game_engine/PortalTestSupport.h"
+#include "core/CommandParser.h"
+#include "game_engine/world/RangeSearchManager.h"
 #include "knclient/game/ClientGameObject.h"
 #include "knclient/game/ClientGameObjectManager.h"
 #include "knclient/game/ClientObjectTestSupport.h"
@@ -14,6 +18,19 @@ using clientobjtest::ClientObjectFixture;
 using clientobjtest::CountingClientObject;
 
 namespace {
+
+// "bunker": an interior of one box region 5 over x, y and z 0 to 4, placed
+// by the tests at (500, 500, 0).
+MeshFile Bunker() {
+    PortalFile portals = engine3d::test::PortalFixture::Empty();
+    portals.name = "bunker";
+    portals.outsideList = {1};
+    portals.regions.push_back(engine3d::test::PortalFixture::BoxRegion(5, {0, 0, 0, 4, 4, 4}));
+    MeshFile f = engine3d::test::PortalFixture::House(portals);
+    f.name = f.meshes[0].name = "bunker";
+    f.bounds = {0, 0, 0, 4, 4, 4};
+    return f;
+}
 
 // Hears the in-view notices of one object.
 class ViewWatcher : public GameObjectObserver {
@@ -29,11 +46,19 @@ public:
 class ClientObjectManagerTest : public ClientObjectFixture {
 protected:
     ClientObjectManagerTest()
-        : ClientObjectFixture({
-              {"bare",
-               {{"type", "generic"}, {"meshsequence", "none"}, {"getsspherepack", "false"}}},
-              gametest::AvatarRecord(),
-          }) {}
+        : ClientObjectFixture(
+              {
+                  {"bare",
+                   {{"type", "generic"}, {"meshsequence", "none"}, {"getsspherepack", "false"}}},
+                  gametest::AvatarRecord(),
+                  // A trunk no grid can hold: the shared object's creation fails
+                  // after construction.
+                  {"hugetrunk",
+                   {{"type", "vehicle"},
+                    {"inventory_x_dim", "4294967295"},
+                    {"inventory_y_dim", "4294967295"}}},
+              },
+              {Bunker()}) {}
 
     int32_t ChunksInUse() const {
         const GameObjectPool::StaticPool* pool = manager->GetPool().GetPool(0);
@@ -119,6 +144,24 @@ TEST_F(ClientObjectManagerTest, AfterResetTheRecordsStayAndANewChunkStarts) {
     EXPECT_EQ(manager->GetPool().GetPoolCount(), 1);
 }
 
+TEST_F(ClientObjectManagerTest, ChangedRecordsReachEveryClientObjectOnceAtTheNextFrame) {
+    clientobjtest::RegisterCounting(ObjectClassId::GameObject);
+    ASSERT_NE(Make("crate", 46), nullptr);
+    ASSERT_NE(Make("crate", 47), nullptr);
+    manager->Update(0.0f);  // whatever setting up the records did
+    CountingClientObject::counts.reloads = 0;
+    manager->Update(0.0f);
+    EXPECT_EQ(CountingClientObject::counts.reloads, 0);
+    // A record changed from the console, as a reload or a batch file would.
+    ASSERT_NE(CommandParser::GetGlobal(), nullptr);
+    CommandParser::GetGlobal()->ExecuteText(
+        "add_resource crate\nadd_property crate type generic\n");
+    manager->Update(0.0f);
+    EXPECT_EQ(CountingClientObject::counts.reloads, 2);
+    manager->Update(0.0f);
+    EXPECT_EQ(CountingClientObject::counts.reloads, 2);
+}
+
 TEST_F(ClientObjectManagerTest, TheThousandAndFirstActiveObjectWaitsForAFreeNode) {
     // Untouched by the clock: the generic category holds 512.
     clientobjtest::RegisterCounting(ObjectClassId::GameObject);
@@ -201,6 +244,53 @@ TEST_F(ClientObjectManagerTest, TheConeFiltersTheWholeVector) {
         EXPECT_EQ(client, ahead);
     }
     EXPECT_FALSE(found.empty());
+}
+
+TEST_F(ClientObjectManagerTest, AFailedPostCreationStepFreesTheBlockOnce) {
+    const int32_t before = ChunksInUse();
+    EXPECT_EQ(Make("hugetrunk", 80), nullptr);
+    EXPECT_TRUE(logs.log->Has("Object 80 of class 'hugetrunk' failed to initialize"));
+    EXPECT_EQ(manager->GetObject(80), nullptr);
+    NextFrame();
+    EXPECT_EQ(ChunksInUse(), before);
+    // Freed twice, the block would come back for two objects at once.
+    GameObject* first = Make("crate", 81);
+    GameObject* second = Make("crate", 82);
+    ASSERT_TRUE(first != nullptr && second != nullptr);
+    EXPECT_NE(GameObjectPool::ChunkOf(first), GameObjectPool::ChunkOf(second));
+    EXPECT_EQ(ChunksInUse(), before + 2);
+}
+
+TEST_F(ClientObjectManagerTest, AvatarsNearAreThoseInTheSameLocation) {
+    // The bunker is the engine's objects tree; the manager's packs stay.
+    const engine3d::E3DHandle tree = Engine().CreateQuadTree(0, 0, 1024, 1024, 4);
+    const int32_t still[3] = {0, 0, 0};
+    ASSERT_TRUE(
+        Engine().AddQuadTree(tree, InternName("bunker"), 7, {500, 500, 0}, {1, 1, 1}, still));
+    ASSERT_TRUE(Engine().SetUniverse("map01", manager->GetSpherePackFactory(), {}, tree, {}));
+    GameObject* inside = Make("avatar", 90, Vector3d(501, 501, 1));
+    GameObject* beside = Make("avatar", 91, Vector3d(503, 503, 1));
+    GameObject* outside = Make("avatar", 92, Vector3d(506, 501, 1));
+    GameObject* crate = Make("crate", 93, Vector3d(502, 502, 1));
+    ASSERT_TRUE(inside != nullptr && beside != nullptr && outside != nullptr && crate != nullptr);
+    // The engine's search tree takes in the packs as it is rebuilt.
+    Engine().GetRangeSearch().RequestRebuild();
+    (void)Engine().UpdateSearchAndPhysics(0.0f);
+    ASSERT_NE(Engine().GetLocationId(inside->GetPosition()),
+              Engine().GetLocationId(outside->GetPosition()));
+    struct Case {
+        GameObject* from;
+        std::vector<GameObject*> found;
+    };
+    const Case cases[] = {{inside, {inside, beside}}, {outside, {outside}}};
+    for (const Case& c : cases) {
+        std::vector<GameObject*> found;
+        manager->FindAvatarsNear(*c.from, 20.0f, found);
+        std::sort(found.begin(), found.end());
+        std::vector<GameObject*> expected = c.found;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(found, expected) << c.from->GetGuid();
+    }
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 // How the base client object reacts to its shared object's notices, the
 // server's attributes and its action codes.
+#include "game_engine/Engine3d.h"
+#include "game_engine/effectpackages/EffectControl.h"
+#include "game_engine/effectpackages/EffectPackage.h"
+#include "game_engine/effects/Effect.h"
 #include "knclient/engine/DeconstructEffect.h"
 #include "knclient/game/ClientGameObject.h"
 #include "knclient/game/ClientObjectTestSupport.h"
@@ -99,6 +103,35 @@ TEST_F(ClientObjectNotifyTest, AChildSlotPastTheCountIsIgnored) {
     client->Notify(&message);
     EXPECT_TRUE(Client(other)->TestFlag(ClientObjectFlags::kVisible));
     EXPECT_FALSE(Client(other)->TestFlag(ClientObjectFlags::kHiddenInContainer));
+}
+
+TEST_F(ClientObjectNotifyTest, JammingFadesTheEmpBurnInOverOneSecondAndClearingFadesItOut) {
+    // The crate's package holds the burn under its key, from the engine's own
+    // script lines.
+    ASSERT_TRUE(
+        Engine().ExecuteCommands("ef_begin emp_glow\nef_end\nefp_begin crate_mesh\nefp_effect "
+                                 "emp_burn emp_glow\nefp_end\n"));
+    GameObject* crate = Make("crate", 30);
+    ClientGameObject* client = Client(crate);
+    ASSERT_NE(client, nullptr);
+    crate->SetFlag11(true);
+    EXPECT_TRUE(client->TestFlag(ClientObjectFlags::kJammed));
+    ASSERT_EQ(queue.GetCommandCount(), 1u) << "queued for the frame's end";
+    const engine3d::E3DHandle package = client->GetEffectPackage(0);
+    ASSERT_FALSE(package.IsNull());
+    auto* effects = static_cast<engine3d::EffectPackage*>(package.record->object);
+    const int32_t index = Engine().GetEffectIndex(package, InternName("emp_burn"));
+    ASSERT_GE(index, 0);
+    const engine3d::EffectControl& burn = effects->GetControl(size_t(index));
+    EXPECT_FALSE(burn.Has(engine3d::EffectControl::kShown));
+    queue.Flush(Engine());
+    EXPECT_TRUE(burn.Has(engine3d::EffectControl::kShown));
+    ASSERT_NE(burn.GetPersistent(), nullptr);
+    EXPECT_FLOAT_EQ(burn.GetPersistent()->fadeRate, 255.0f) << "full alpha in 1.0 s";
+    crate->SetFlag11(false);
+    EXPECT_FALSE(client->TestFlag(ClientObjectFlags::kJammed));
+    queue.Flush(Engine());
+    EXPECT_FALSE(burn.Has(engine3d::EffectControl::kShown));
 }
 
 }  // namespace

@@ -52,13 +52,17 @@ void RegisterCounting(int32_t clientClassId) {
         clientClassId, &ClientObjectRegistry::ConstructInPlace<CountingClientObject>);
 }
 
-ClientObjectFixture::ClientObjectFixture(std::vector<gametest::ObjectRecord> records) {
+ClientObjectFixture::ClientObjectFixture(std::vector<gametest::ObjectRecord> records,
+                                         const std::vector<MeshFile>& models) {
     CountingClientObject::counts = {};
     CountingClientObject::failInitialize = false;
     CountingClientObject::alwaysTicked = true;
     CountingClientObject::onRender = nullptr;
     WriteModel(Rigid("crate_mesh"));
     WriteModel(Rigid("tank_mesh"));
+    for (const MeshFile& model : models) {
+        WriteModel(model);
+    }
     Start();
     objects.Initialize();
     records.push_back({"crate", {{"type", "generic"}, {"meshsequence", "crate_mesh"}}});

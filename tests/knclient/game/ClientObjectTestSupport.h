@@ -27,6 +27,7 @@ public:
     bool IsAlwaysTicked() const override { return alwaysTicked; }
     bool Update(float dt) override;
     void Render(const ClientRenderContext& context) override;
+    void OnPropertiesReloaded() override { ++counts.reloads; }
 
     // Stands in for a physics instance where only its presence matters.
     void SetPhysicsPresent(bool on);
@@ -37,6 +38,7 @@ public:
         int initialized = 0;
         int updates = 0;
         int renders = 0;
+        int reloads = 0;
     };
     static Counts counts;
     static bool failInitialize;
@@ -49,15 +51,18 @@ void RegisterCounting(int32_t clientClassId);
 
 class ClientObjectFixture : public engine3d::test::SequenceFixture, protected gametest::GameParts {
 protected:
-    // Writes the meshes "crate_mesh" and "tank_mesh", starts the engine and
-    // makes the session's manager over the records given (a "crate" of the
-    // generic class is always there).
-    explicit ClientObjectFixture(std::vector<gametest::ObjectRecord> records = {});
+    // Writes the meshes "crate_mesh" and "tank_mesh" and the further models
+    // given, starts the engine and makes the session's manager over the
+    // records given (a "crate" of the generic class is always there).
+    explicit ClientObjectFixture(std::vector<gametest::ObjectRecord> records = {},
+                                 const std::vector<MeshFile>& models = {});
     ~ClientObjectFixture() override;
 
     // Creates an object through the session's manager.
     GameObject* Make(const std::string& type, uint16_t guid, const Vector3d& position = Vector3d());
     static ClientGameObject* Client(GameObject* object) { return ClientGameObject::Of(object); }
+    // The whole engine (the session parts name their recorder "engine" too).
+    engine3d::Engine3d& Engine() { return *SequenceFixture::engine; }
     // Ends the frame: objects destroyed this frame are deleted.
     void NextFrame() { manager->ProcessFrame(); }
 

@@ -246,6 +246,8 @@ public:
 class RecordingHud : public GameHudHost {
 public:
     void Update(float) override { ++updates; }
+    uint32_t GetOwnDeployableColour() override { return ownDeployableColour; }
+    uint32_t ownDeployableColour = 0x00FFFFFF;
     bool IsOverheadMapOpen() override { return mapOpen; }
     void ToggleOverheadMap(bool force) override {
         toggles.push_back(force);
