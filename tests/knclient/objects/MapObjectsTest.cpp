@@ -118,6 +118,20 @@ TEST_F(MapObjectsTest, DoorsOpenAndCloseTheirMeshStateWithTheirSounds) {
     EXPECT_FLOAT_EQ(Client(door)->GetMarkerRadius(), 20.0f);
 }
 
+TEST_F(MapObjectsTest, TheMapLoadersLinkGivesTheDoorItsMeshState) {
+    // Only the link the map loader's binder sets: no service answers.
+    manager->GetServices().meshState = nullptr;
+    engine3d::MeshState& state = BindMeshState(54);
+    GameObject* door = Make("door", 54);
+    ASSERT_NE(dynamic_cast<ClientDoor*>(Client(door)), nullptr);
+    door->SendMessage(Door_Opened);
+    EXPECT_TRUE(StateCalls().empty());
+    ClientGameObject::BindMapMeshState(*door, state.GetHandle());
+    door->SendMessage(Door_Opened);
+    door->SendMessage(Door_Closed);
+    EXPECT_EQ(StateCalls(), (std::vector<std::string>{"- Open", "- Close"}));
+}
+
 TEST_F(MapObjectsTest, ADoorWithoutAnOpenSoundOpensSilently) {
     BindMeshState(51);
     GameObject* door = Make("quiet_door", 51);
