@@ -17,6 +17,8 @@ namespace samplecontent {
 
 inline constexpr const char* kMapName = "sample";
 inline constexpr const char* kStartupPack = "startup.pak";
+// The news page's articles (UTF-16), loose in the content folder.
+inline constexpr const char* kNewsFile = "news_unicode.txt";
 // The map's one game object (from its contents file).
 inline constexpr const char* kBeaconType = "sample_beacon";
 // Objects placed beside the beacon: a mine and an ammunition box, each a
@@ -27,6 +29,9 @@ inline constexpr const char* kAmmoType = "sample_ammo";
 inline constexpr const char* kGroundMaterial = "sample_ground";
 inline constexpr const char* kWaterMaterial = "sample_water";
 inline constexpr const char* kSkyMaterial = "sample_sky";
+// The render state of those three materials: drawn unlit, in their vertex
+// colours.
+inline constexpr const char* kPrelitState = "sample_prelit";
 // The ground spans kGroundCells x kGroundCells cells of kCellSize units,
 // centred on the mesh's origin: a flat plateau of kPlateauRadius round the
 // origin (where the beacon stands), hills beyond it and a lake whose water
@@ -56,6 +61,10 @@ std::vector<uint8_t> BuildGameObjects();
 // among them), embedded when the build is configured.
 std::vector<SampleFile> BuildUiSources();
 std::vector<uint8_t> BuildMaterials();
+// "renderstate.adb" (the map materials' render state) and "stages.adb" (the
+// texture-stage setup "default0").
+std::vector<uint8_t> BuildRenderStates();
+std::vector<uint8_t> BuildStageSetups();
 
 // "light3d.adb": the object views' light setups "character_view" and
 // "planet_view".
@@ -72,6 +81,8 @@ struct UiPicture {
     uint32_t argb;
 };
 std::vector<UiPicture> UiPictures();
+// The sample news file: two articles.
+std::vector<uint8_t> BuildNewsFile();
 // An 8 x 8 picture of one colour.
 std::vector<uint8_t> FlatTexture(uint32_t argb);
 std::vector<uint8_t> BuildMapMesh();
@@ -85,6 +96,10 @@ std::vector<uint8_t> BuildMapContents();
 std::vector<uint8_t> BuildGroundCoverDistribution();
 // The weather's textures (storms, clouds, bolts) and sounds.
 std::vector<SampleFile> BuildWeatherFiles();
+// The default key-map scripts of the nine key-map sets
+// ("default_global_keymap.lst" ... "default_bfm_keymap.lst"): W, A, S and D
+// move on foot and in vehicles.
+std::vector<SampleFile> BuildKeyMapFiles();
 
 // The five physics batch files the physics factory runs at start, by name
 // ("physics_material.lst" ... "physics_force_dome.lst"), in the phys_

@@ -15,7 +15,9 @@
 #include "core/AsciiDatabaseReader.h"
 #include "core/DataBaseManager.h"
 #include "core/LocalGuidFactory.h"
+#include "game_engine/Material.h"
 #include "game_engine/MaterialFactory.h"
+#include "game_engine/RenderState.h"
 #include "knclient/world/map/MapLoader.h"
 #include "knshare/MapContents.h"
 #include "support/ObjectTestFixture.h"
@@ -55,6 +57,8 @@ TEST_F(SampleContentTest, TheStartupPackHoldsTheDatabasesTheProgramOpens) {
          {"game_properties", samplecontent::kBeaconType, samplecontent::kMineType,
           samplecontent::kAmmoType, "barrier"}},
         {"materials", {samplecontent::kGroundMaterial}},
+        {"renderstate", {samplecontent::kPrelitState}},
+        {"stages", {"default0"}},
     };
     for (const Section& s : sections) {
         AsciiDatabaseReader reader(InternName(s.name));
@@ -71,9 +75,14 @@ TEST_F(SampleContentTest, TheStartupPackHoldsTheDatabasesTheProgramOpens) {
                 << s.name << " lacks " << wanted;
         }
     }
-    EXPECT_NE(
-        engine->GetMaterialFactory().LocateMaterial(InternName(samplecontent::kGroundMaterial)),
-        nullptr);
+    engine3d::Material* ground =
+        engine->GetMaterialFactory().LocateMaterial(InternName(samplecontent::kGroundMaterial));
+    ASSERT_NE(ground, nullptr);
+    // The map's vertices are lit in their colours: the material turns the
+    // world's lighting off (its texture stage, "default0", is read from the
+    // pack when the engine starts after the pack opens, as in the program).
+    ASSERT_NE(ground->renderState, nullptr);
+    EXPECT_NE(ground->renderState->clearMask & engine3d::rsflag::kLighting, 0u);
 }
 
 TEST_F(SampleContentTest, TheGenericMapsMeshLoadsAndPlacesAsOneLeaf) {
