@@ -703,7 +703,18 @@ uint32_t ClientGameObject::NowMilliseconds() const {
     return GameClock::Instance()->now;
 }
 
+void ClientGameObject::BindMapMeshState(GameObject& object, E3DHandle state) {
+    if (ClientGameObject* client = Of(&object)) {
+        client->SetMapMeshState(state);
+    }
+}
+
 engine3d::E3DHandle ClientGameObject::MeshState() const {
+    // The map loader's link first; the manager's service answers for
+    // objects linked elsewhere.
+    if (!mMapMeshState.IsNull()) {
+        return mMapMeshState;
+    }
     ClientGameObjectManager* manager = GetClientManager();
     if (manager == nullptr || !manager->GetServices().meshState) {
         return {};

@@ -322,6 +322,11 @@ public:
 
     // The client object of an object's client-object link; null without one.
     static ClientGameObject* Of(const GameObject* object);
+    // The map loader links a map object to the engine mesh state of the
+    // building part that shows it (doors, locks, damage keys); an object
+    // without a client object keeps nothing.
+    void SetMapMeshState(E3DHandle state) { mMapMeshState = state; }
+    static void BindMapMeshState(GameObject& object, E3DHandle state);
     ClientGameObject* GetContainerObject() const;
     bool HasContainer() const;
     ClientGameObject* GetRootContainer();
@@ -465,6 +470,7 @@ protected:
     Vector3d mVelocity;
     GameObject* mGameObject;
     ClientGameObjectProperties* mProperties;
+    E3DHandle mMapMeshState;
     E3DHandle mSpherePack;
     std::vector<E3DHandle> mMeshSequences;
     int32_t mMeshYawOffset = 0;

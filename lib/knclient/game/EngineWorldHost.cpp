@@ -5,6 +5,7 @@
 #include "core/StringRef.h"
 #include "knclient/engine/KorvaneEngine.h"
 #include "knclient/engine/weather/Weather.h"
+#include "knclient/game/ClientGameObject.h"
 #include "knclient/physics/PhysicsFactory_C.h"
 #include "knclient/physics/Physics_C.h"
 #include "knclient/ui/TransientObject.h"
@@ -18,7 +19,13 @@
 
 EngineWorldHost::EngineWorldHost(engine3d::Engine3d& engine, SoundSystem* sound,
                                  MapManagerObjectSource::HandleBinder binder)
-    : engine_(engine), sound_(sound), binder_(std::move(binder)) {}
+    : engine_(engine), sound_(sound), binder_(std::move(binder)) {
+    // Doors, locks and damage keys show through the mesh state the map
+    // loader found for their object.
+    if (!binder_) {
+        binder_ = &ClientGameObject::BindMapMeshState;
+    }
+}
 
 EngineWorldHost::~EngineWorldHost() = default;
 

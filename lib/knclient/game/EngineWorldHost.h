@@ -19,7 +19,8 @@ class Weather;
 class EngineWorldHost : public GameWorldHost {
 public:
     // Without a sound system, queued sounds are dropped at the flush.
-    // Without a binder created map objects keep no engine object.
+    // Without a binder each created map object's client object keeps the
+    // mesh state the map loader found for it.
     EngineWorldHost(engine3d::Engine3d& engine, SoundSystem* sound,
                     MapManagerObjectSource::HandleBinder binder = {});
     ~EngineWorldHost() override;

@@ -1,10 +1,16 @@
 // Barriers: their kinds, the defender force field that follows its owner
 // building, and the animated bay doors that carry barriers on their bones.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "MapObjectTestSupport.h"
 #include "core/DataBaseManager.h"
+#include "game_engine/AnimationPackageFactory.h"
+#include "game_engine/animation/AnimationFactory.h"
+#include "game_engine/animation/AnimationSystem.h"
+#include "game_engine/animation/AnimationTestSupport.h"
+#include "game_engine/animation/MeshControl.h"
 #include "knclient/objects/buildings/ClientAnimatedBarrier.h"
 #include "knclient/objects/buildings/ClientBarrier.h"
 #include "knclient/physics/PhysicsFactory_C.h"
@@ -27,6 +33,8 @@ protected:
                 {"soundkey_deactivate", "ff_off.wav 0.9 40"}}},
               {"tech_plant", {{"type", "building"}}},
               {"vehicle_creation_pad", {{"type", "vehicle_creation_pad"}}},
+              {"timed_pad",
+               {{"type", "vehicle_creation_pad"}, {"desired_anim_open_duration", "2.0"}}},
               {"bay_doors",
                {{"type", "animated_barrier"},
                 {"animattachbonename", "Bip01"},
@@ -181,6 +189,59 @@ TEST_F(BarriersTest, BayDoorsLinkThePadAndMakeAsManyBarriersAsTheirListsHold) {
     // Another object's open is not the pad's.
     doors->SendMessage(Door_Opened);
     EXPECT_EQ(bay->GetPlayedMask(), 0u);
+}
+
+// Bay doors whose package holds a real "expand" clip of 3 s from our
+// animation writer, beside a pad that opens in 2 s.
+class TimedBayDoorsTest : public BarriersTest {
+protected:
+    void SetUp() override {
+        links.files = &files;
+        links.contentRoot = folder.Path();
+        links.writableFolder = folder.Path();
+        animwriter::PackAnimation expand = engine3d::test::OneBone("expand", 0, "Bip01_Spine");
+        expand.duration = 3.0f;
+        for (float& time : expand.tracks[0].positionKeys->times) {
+            time *= 3.0f;
+        }
+        animwriter::WriteAnimationPack(folder.Join("bay.ubr"), {expand});
+        animations = std::make_unique<engine3d::AnimationFactory>(links);
+        animations->OpenPack(InternName("bay"), 0);
+        engine3d::AnimationPackageFactory& packages =
+            *engine3d::test::SequenceFixture::engine->GetAnimationPackageFactory();
+        const char* begin[] = {"ap_begin", "bay_doors"};
+        packages.HandleToken(0, 2, begin);
+        const char* add[] = {"ap_add", "expand", "expand", "false", "0", "play_once", "0.5"};
+        packages.HandleToken(1, 7, add);
+        const char* end[] = {"ap_end"};
+        packages.HandleToken(3, 1, end);
+    }
+    void TearDown() override {
+        // The engine's instances hold clips of the animation cache.
+        manager->Reset();
+        manager->ProcessFrame();
+    }
+
+    TempFolder folder;
+    engine3d::test::FolderFiles files{folder};
+    engine3d::AnimationFactoryLinks links;
+    std::unique_ptr<engine3d::AnimationFactory> animations;
+};
+
+TEST_F(TimedBayDoorsTest, TheExpandPlaysAtItsDurationOverThePadsOpenTime) {
+    GameObject* pad = Make("timed_pad", 98, Vector3d(10, 0, 0));
+    ASSERT_NE(pad, nullptr);
+    BindMeshState(99, "crate_mesh");
+    auto* bay = dynamic_cast<ClientAnimatedBarrier*>(Client(Make("bay_doors", 99)));
+    ASSERT_NE(bay, nullptr);
+    manager->OnMapLoaded();
+    pad->SendMessage(Door_Opened);
+    ASSERT_TRUE(bay->IsPlaying());
+    EXPECT_EQ(bay->GetCurrentAnimation(), 0);
+    const auto* system =
+        static_cast<engine3d::AnimationSystem*>(bay->GetAnimationSystem().record->object);
+    ASSERT_NE(system->GetOneShot(), nullptr);
+    EXPECT_FLOAT_EQ(system->GetOneShot()->GetSpeed(), 1.5f);
 }
 
 TEST_F(BarriersTest, BayDoorsWithoutAPadBuildNothing) {

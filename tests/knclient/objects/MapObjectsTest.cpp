@@ -3,11 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "../../game_engine/PortalTestSupport.h"
 #include "MapObjectTestSupport.h"
 #include "core/CRandom.h"
+#include "core/DataBaseManager.h"
+#include "core/LocalGuidFactory.h"
 #include "knclient/objects/buildings/ClientDoor.h"
 #include "knclient/objects/buildings/ClientMapObject.h"
 #include "knclient/objects/buildings/DamageStateDisplay.h"
+#include "knclient/world/map/MapLoader.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 
 using mapobjtest::MapObjectFixture;
@@ -20,6 +24,22 @@ class MeshedMapObject : public ClientMapObject {
 public:
     using ClientMapObject::ClientMapObject;
     bool HasMeshNames() const override { return true; }
+};
+
+// The map manager's side of a map load over one tree; each created object
+// is linked as the world host's default binder links it.
+class TreeSource : public MapObjectSource {
+public:
+    explicit TreeSource(engine3d::E3DHandle tree) : tree_(tree) {}
+    engine3d::E3DHandle GetGenericTree() const override { return {}; }
+    engine3d::E3DHandle GetObjectTree() const override { return tree_; }
+    void CreateScriptObjects(GameObjectManager&, LocalGuidFactoryInterface*) override {}
+    void SetObjectEngineHandle(GameObject& object, engine3d::E3DHandle handle) override {
+        ClientGameObject::BindMapMeshState(object, handle);
+    }
+
+private:
+    engine3d::E3DHandle tree_;
 };
 
 class MapObjectsTest : public MapObjectFixture {
@@ -43,6 +63,7 @@ protected:
               {"door", {{"type", "door"}, {"radius", "2"}}},
               {"quiet_door", {{"type", "door"}, {"open_sound", ""}}},
               {"lock_small", {{"type", "lock_small"}}},
+              {"hatch", {{"type", "door"}}},
           }) {}
 
     void UseMeshedMapObjects() {
@@ -116,6 +137,59 @@ TEST_F(MapObjectsTest, DoorsOpenAndCloseTheirMeshStateWithTheirSounds) {
     ASSERT_EQ(queue.GetSoundCount(), 3u);
     EXPECT_STREQ(queue.GetSound(2).name.c_str(), "facility_door_interior_close.wav");
     EXPECT_FLOAT_EQ(Client(door)->GetMarkerRadius(), 20.0f);
+}
+
+TEST_F(MapObjectsTest, TheMapLoadersLinkGivesTheDoorItsMeshState) {
+    // Only the link the map loader's binder sets: no service answers.
+    manager->GetServices().meshState = nullptr;
+    engine3d::MeshState& state = BindMeshState(54);
+    GameObject* door = Make("door", 54);
+    ASSERT_NE(dynamic_cast<ClientDoor*>(Client(door)), nullptr);
+    door->SendMessage(Door_Opened);
+    EXPECT_TRUE(StateCalls().empty());
+    ClientGameObject::BindMapMeshState(*door, state.GetHandle());
+    door->SendMessage(Door_Opened);
+    door->SendMessage(Door_Closed);
+    EXPECT_EQ(StateCalls(), (std::vector<std::string>{"- Open", "- Close"}));
+}
+
+TEST_F(MapObjectsTest, ADoorOfAPlacedInteriorOpensTheMeshStateTheMapLoadFound) {
+    // An interior whose one item, "hatch", is a door type.
+    using engine3d::test::PortalFixture;
+    PortalFile portals = PortalFixture::Empty();
+    portals.name = "bunker";
+    portals.outsideList = {1};
+    portals.regions.push_back(PortalFixture::BoxRegion(5, {0, 0, 0, 4, 4, 4}));
+    PortalFileItem hatch;
+    hatch.name = "hatch";
+    hatch.matrix[12] = 2, hatch.matrix[13] = 2, hatch.matrix[14] = 1;
+    portals.items.push_back(hatch);
+    MeshFile bunker = PortalFixture::House(portals);
+    bunker.name = bunker.meshes[0].name = "bunker";
+    bunker.bounds = {0, 0, 0, 4, 4, 4};
+    WriteModel(bunker);
+    // The asset database learns of the model written after the start.
+    ASSERT_TRUE(DataBaseManager::GetInstance().AddPath("Models"));
+    engine3d::Engine3d& e = *engine3d::test::SequenceFixture::engine;
+    const engine3d::E3DHandle tree = e.CreateQuadTree(0, 0, 1024, 1024, 4);
+    const int32_t still[3] = {0, 0, 0};
+    ASSERT_TRUE(e.AddQuadTree(tree, InternName("bunker"), 7, {500, 500, 0}, {1, 1, 1}, still));
+    // Only the loader's link: no service answers.
+    manager->GetServices().meshState = nullptr;
+    TreeSource source(tree);
+    LocalGuidFactory guids(1000, 100);
+    std::vector<GameObject*> created;
+    std::vector<int32_t> editable;
+    ASSERT_TRUE(MapLoader::LoadMapObjects(source, *manager, &guids, e, false, created, editable));
+    ASSERT_EQ(created.size(), 1u);
+    ASSERT_NE(dynamic_cast<ClientDoor*>(Client(created[0])), nullptr);
+    EXPECT_FLOAT_EQ(created[0]->GetPosition().x, 502.0f);
+    actions->shared.calls.clear();
+    created[0]->SendMessage(Door_Opened);
+    created[0]->SendMessage(Door_Closed);
+    EXPECT_EQ(StateCalls(), (std::vector<std::string>{"hatch Open", "hatch Close"}));
+    // The placed states go before the fixture's recording actions.
+    EXPECT_TRUE(e.ReleaseQuadTree(tree));
 }
 
 TEST_F(MapObjectsTest, ADoorWithoutAnOpenSoundOpensSilently) {
