@@ -254,11 +254,16 @@ bool KorvaneEngine::LoadStep(int32_t& percent, std::string& caption) {
 
 void KorvaneEngine::Update() {
     if (!mLoading) {
+        mLastStep.running = false;
         return;
     }
     int32_t percent = 0;
     std::string caption;
-    if (LoadStep(percent, caption) || !mMapLoadFinished) {
+    const bool running = LoadStep(percent, caption);
+    // The loading screen reads this step's report: a second step from
+    // there would run the load ahead of this turn and end it unannounced.
+    mLastStep = LoadReport{running, percent, caption};
+    if (running || !mMapLoadFinished) {
         return;
     }
     klog::Info("KorvaneEngine", "Update", "Map '%s' loaded", mMapManager->GetMapName().c_str());

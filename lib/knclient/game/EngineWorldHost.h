@@ -28,6 +28,8 @@ public:
     DeferredCommandQueue* GetFrameQueue() override { return &queue_; }
 
     void FlushDeferredCommands() override;
+    // The frame's expiry of the overlay's timed objects.
+    void ExpireTransientObjects() override;
     // The frame's physics step: the physics factory the game session took
     // (none before it exists).
     void StepPhysics(float dt) override;

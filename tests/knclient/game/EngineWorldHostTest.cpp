@@ -10,6 +10,7 @@
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/engine/weather/Weather.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/ui/TransientObject.h"
 #include "knclient/world/KorvanePathManager.h"
 #include "knclient/world/TerrainMap.h"
 #include "knclient/world/WaterMap.h"
@@ -47,6 +48,31 @@ TEST_F(EngineWorldHostTest, TheGamesFrameFlushesTheQueueItsObjectsFilled) {
         EXPECT_EQ(queue.GetSoundCount(), 0u);
         EXPECT_EQ(queue.GetCreationCount(), 0u);
     }
+    game.SetWorld(nullptr);
+}
+
+// One frame of the hub with the program's world expires the overlay's timed
+// objects that are due, and only those.
+TEST_F(EngineWorldHostTest, TheGamesFrameExpiresTheTransientObjectsThatAreDue) {
+    Start();
+    EngineWorldHost world(*engine, nullptr);
+    KorvaneGame game;
+    game.SetWorld(&world);
+    struct Marker : TransientObject {
+        explicit Marker(int* expired) : count(expired) {}
+        void OnExpired() override { ++*count; }
+        int* count;
+    };
+    int expired = 0;
+    Marker soon(&expired);
+    Marker later(&expired);
+    soon.SetLifetime(10);
+    later.SetLifetime(1000);
+    clock.Advance(16);
+    game.Update(0.016f);
+    EXPECT_EQ(expired, 1);
+    EXPECT_FALSE(soon.IsScheduled());
+    EXPECT_TRUE(later.IsScheduled());
     game.SetWorld(nullptr);
 }
 
