@@ -69,9 +69,13 @@ void MeshLeafGeometry::RayTrace(LeafNode& leaf, RayTraceTask& task) {
     const Vector3d limit = task.hit != 0 ? task.hitPoint : task.end;
     const Vector3d localStart = t.inverse.TransformPoint(task.start);
     const Vector3d localEnd = t.inverse.TransformPoint(limit);
-    // The task's flags say which structures to trace, not which surfaces:
-    // the static world is traced against solid surfaces only.
+    // The task's flags mostly say which structures to trace; solid surfaces
+    // are always hit.  Only the dome bits also choose surfaces: without them
+    // a gate's or force dome's faces could never be hit.  Water and lava
+    // (0x8) and dome-only (0x200000) share their bits with structure choices
+    // here, so they stay off.
     RayTraceRequest request;
+    request.filterFlags = task.traceFlags & (rayflag::kWarpgateDome | rayflag::kForceDome);
     request.start = task.start;
     request.end = limit;
     // Distances along one ray keep their order under the leaf's matrix, so

@@ -121,9 +121,12 @@ void WarpgateMarker::Update(engine3d::Engine3d& engine, const Vector3d& camera,
         }
         decal.passHit = *dome;
         decal.which = 1;
-        const Vector3d below{dome->hitPoint.x, dome->hitPoint.y, dome->hitPoint.z - 4.0f};
+        // The engine reuses one record for immediate traces, so the second
+        // trace starts from the copy, never from the record it overwrites.
+        const Vector3d domeHit = decal.passHit.hitPoint;
+        const Vector3d below{domeHit.x, domeHit.y, domeHit.z - 4.0f};
         engine3d::RayTraceTask* ground =
-            engine.RayTrace(dome->hitPoint, below, 0, kRayFlagsGround, nullptr);
+            engine.RayTrace(domeHit, below, 0, kRayFlagsGround, nullptr);
         if (ground != nullptr && ground->hit != 0 && ground->material != nullptr &&
             SurfaceOf(*ground) != kDomeSurface) {
             decal.groundHit = *ground;

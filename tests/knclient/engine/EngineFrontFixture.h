@@ -23,7 +23,9 @@ class RecordingSurroundings : public WorldSurroundings {
 public:
     void Initialize() override { calls.push_back("Initialize"); }
     void UnloadSky() override { calls.push_back("UnloadSky"); }
-    void LoadSky(StringRef name) override { calls.push_back(std::string("LoadSky ") + name.c_str()); }
+    void LoadSky(StringRef name) override {
+        calls.push_back(std::string("LoadSky ") + name.c_str());
+    }
     void DrawSky(const Vector3d&, float) override { calls.push_back("DrawSky"); }
     void HideSkyEffects() override { calls.push_back("HideSkyEffects"); }
     bool HasWarpgateMarker(int32_t id) const override {
@@ -43,7 +45,11 @@ public:
         kinds.clear();
     }
     void DrawWarpgateGroundEffects(float) override { calls.push_back("DrawWarpgates"); }
-    void DrawPrecipitation(const Vector3d&, float) override { calls.push_back("DrawPrecipitation"); }
+    void DrawPrecipitation(const Vector3d&, float) override {
+        calls.push_back("DrawPrecipitation");
+    }
+    bool HasDetailFlora() const override { return flora; }
+    void UpdateDetailFlora(const Vector3d&) override { calls.push_back("UpdateDetailFlora"); }
     size_t Count(const std::string& call) const {
         size_t n = 0;
         for (const std::string& c : calls) {
@@ -55,6 +61,8 @@ public:
     std::vector<std::string> calls;
     std::vector<int32_t> markers;
     std::vector<int32_t> kinds;
+    // Whether the map's ground cover exists.
+    bool flora = false;
 };
 
 class EngineFrontFixture : public engine3d::test::WorldFacadeFixture {

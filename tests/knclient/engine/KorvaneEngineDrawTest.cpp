@@ -15,6 +15,8 @@
 #include "knclient/engine/CollisionSystem.h"
 #include "knclient/sound/SoundSystem.h"
 #include "knclient/world/map/MapManager.h"
+#include "mapcontentswriter/MapContentsWriter.h"
+#include "packwriter/PackWriter.h"
 #include "platform/sound/NullAudioDevice.h"
 
 namespace {
@@ -139,6 +141,45 @@ TEST_F(KorvaneEngineDrawTest, EachFrameRunsItsStepsInOrderAndTheOverheadMapDraws
     ClientSettings::Instance().displayFlags &= ~ClientSettings::kDisplayOverheadMap;
 }
 
+TEST_F(KorvaneEngineDrawTest, GroundCoverDrawsOnlyWithItsLayerOutsideTraining) {
+    // A continent of no tiles, whose open ground is all outdoors.
+    PackWriter pack;
+    mapcontentswriter::MapContentsWriter contents;
+    ASSERT_TRUE(pack.AddFile("contents_map13.mpo", contents.Build()));
+    ASSERT_TRUE(pack.Write(content / "map13.pak"));
+    StartOnSample();
+    ASSERT_TRUE(Run({"kne_map", "map13"}));
+    Frames();
+    ASSERT_TRUE(front->IsTiledMap());
+    surroundings.flora = true;
+    struct Case {
+        const char* what;
+        bool layer;
+        uint32_t state;
+        size_t draws;
+    };
+    const Case cases[] = {
+        {"layer on", true, 0, 1},
+        {"layer off", false, 0, 0},
+        {"training zone", true, ClientSettings::kStateTrainingZone, 0},
+        {"special view", true, ClientSettings::kStateSpecialView, 0},
+    };
+    ClientSettings& settings = ClientSettings::Instance();
+    for (const Case& c : cases) {
+        if (c.layer) {
+            settings.displayFlags |= ClientSettings::kDisplayDetailFlora;
+        } else {
+            settings.displayFlags &= ~ClientSettings::kDisplayDetailFlora;
+        }
+        settings.stateFlags &=
+            ~(ClientSettings::kStateTrainingZone | ClientSettings::kStateSpecialView);
+        settings.stateFlags |= c.state;
+        surroundings.calls.clear();
+        (void)Frame(kHere);
+        EXPECT_EQ(surroundings.Count("UpdateDetailFlora"), c.draws) << c.what;
+    }
+}
+
 TEST_F(KorvaneEngineDrawTest, ThirtyFramesEachUpdateTimeEffectsQueuesAndDecals) {
     StartOnSample();
     SoundSystem sound(std::make_unique<platform::sound::NullAudioDevice>(), writable.Path());
@@ -157,7 +198,9 @@ TEST_F(KorvaneEngineDrawTest, ThirtyFramesEachUpdateTimeEffectsQueuesAndDecals) 
     }
     front->SetListenerSound(nullptr);
     const std::vector<std::string>& steps = front->GetJournal();
-    auto count = [&steps](const char* step) { return std::count(steps.begin(), steps.end(), step); };
+    auto count = [&steps](const char* step) {
+        return std::count(steps.begin(), steps.end(), step);
+    };
     EXPECT_EQ(count("mapload begin"), 2);
     EXPECT_EQ(count("mapload complete"), 2);
     EXPECT_LT(std::find(steps.begin(), steps.end(), "mapload begin"),
