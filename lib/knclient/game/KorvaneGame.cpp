@@ -82,7 +82,7 @@ bool KorvaneGame::Initialize() {
     for (size_t kind = 0; kind < mManagers.size(); ++kind) {
         ready = InstallManager(static_cast<SessionManagerKind>(kind), nullptr) && ready;
     }
-    mGameState = std::make_unique<SessionGameStateManager>();
+    mGameState = std::make_unique<ClientGameStateManager>();
     CreateSquadManagers();
     // One outfit-domain check is pending at a time, however often this runs.
     if (!mOutfitDomainPending) {
@@ -225,6 +225,7 @@ bool KorvaneGame::CreateObjectManager() {
     mOwnedObjects =
         std::make_unique<ClientGameObjectManager>(mGuidFactory.get(), mTimedEvents.get());
     mOwnedObjects->SetZoneSource([this] { return mZone; });
+    mOwnedObjects->SetEmpireSource([this] { return GetPlayerEmpire(); });
     mOwnedObjects->SetWorldConnectedSource(
         [this] { return mHost != nullptr && mHost->IsWorldConnected(); });
     WireClientObjects();
@@ -337,6 +338,9 @@ void KorvaneGame::ResetWorldState() {
         mWorld->ResetNearbyObjects();
     }
     ClearDeployableIcons();
+    if (mGameState != nullptr) {
+        mGameState->DropPropertyOverrides();
+    }
     if (mObjectManager != nullptr) {
         mObjectManager->Reset();
     }
@@ -450,6 +454,11 @@ void KorvaneGame::SetPlayerObject(GameObject* object, uint32_t valueA, uint32_t 
         PlayerAvatarChangedMessage changed(object, old, nullptr);
         mObjectManager->NotifyObjectObservers(&changed);
         mObjectManager->NotifyCodeObservers(&changed);
+        // The overrides applied again after the map load take effect on the
+        // objects once the player stands in the world.
+        if (object != nullptr) {
+            mObjectManager->ApplyPropertyOverrides();
+        }
     }
 }
 

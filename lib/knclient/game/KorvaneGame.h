@@ -15,7 +15,7 @@
 #include "core/Vector3d.h"
 #include "knclient/game/GameStateBits.h"
 #include "knclient/game/LoadMapRequest.h"
-#include "knclient/game/SessionGameStateManager.h"
+#include "knclient/game/ClientGameStateManager.h"
 #include "knclient/game/SessionManager.h"
 #include "knclient/game/SharedPlayObject.h"
 #include "knclient/physics/PhysicsSession.h"
@@ -160,7 +160,7 @@ public:
     // objects' own defaults (standard ammunition, vehicle children) are the
     // server's to send, so they are switched off.  True when all were made.
     bool Initialize();
-    SessionGameStateManager* GetGameState() const { return mGameState.get(); }
+    ClientGameStateManager* GetGameState() const { return mGameState.get(); }
     // Subscribes the hub to the codes it watches on every object.
     void SetObjectManager(GameObjectManager* manager);
     // Makes, initialises and installs the session's own object manager over
@@ -1279,7 +1279,7 @@ private:
     std::unique_ptr<SessionRegistryLinks> mRegistryLinks;
     std::unique_ptr<SyncRecord> mSyncRecord;
     std::unique_ptr<TimedEventManager> mTimedEvents;
-    std::unique_ptr<SessionGameStateManager> mGameState;
+    std::unique_ptr<ClientGameStateManager> mGameState;
     std::unique_ptr<ClientGameObjectManager> mOwnedObjects;
     int32_t mBendCount = 0;
     SharedPlayObject mClientObjectView;

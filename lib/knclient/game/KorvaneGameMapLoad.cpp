@@ -147,6 +147,9 @@ bool KorvaneGame::LoadMap() {
             mStateBits.Set(kBitSanctuaryLoad, sanctuary);
             if (mGameState != nullptr) {
                 mGameState->ResetZoneOverrides();
+                // The new map starts from the cached records; the stored
+                // overrides apply again once it has loaded.
+                mGameState->DropPropertyOverrides();
             }
             mLoadTime = GameClock::Instance()->now;
             break;
@@ -176,6 +179,9 @@ bool KorvaneGame::LoadMap() {
 
 void KorvaneGame::FinishMapLoad(const LoadMapRequest& request) {
     mStateBits.Set(kBitMapLoaded);
+    if (mGameState != nullptr) {
+        mGameState->ApplyStoredOverrides();
+    }
     LoadMapObjects();
     if (mHost != nullptr) {
         mHost->AdvanceLoadingStep();
