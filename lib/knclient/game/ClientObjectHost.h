@@ -521,6 +521,20 @@ public:
     }
     // A new stage's trail starts afresh.
     virtual void ResetTrail(Projectile& projectile) { (void)projectile; }
+    // --- force fields ---------------------------------------------------------------
+    // Whether the object's field stands: a spawn vehicle deployed and not
+    // leaving its deployment, a shield generator with its dome up and
+    // nothing blocking it.  The vehicle and generator families answer it.
+    virtual bool IsForceFieldUp(GameObject& object) {
+        (void)object;
+        return false;
+    }
+    // Whether the avatar keeps the field it holds wherever it stands (its
+    // client control bit 8).
+    virtual bool KeepsForceField(GameObject& avatar) {
+        (void)avatar;
+        return false;
+    }
     // The force dome the object's client side stands in (0: none).
     virtual uint16_t GetDomeGuid(GameObject& object) {
         (void)object;

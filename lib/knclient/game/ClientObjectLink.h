@@ -58,4 +58,6 @@ public:
     void PlayAttachedEffect(GameObject& object, const std::string& name, uint32_t first,
                             uint32_t second) override;
     void DrawObjectOverlays(const Vector3d& camera, GameObject* player, bool thirdPerson) override;
+    uint16_t GetDomeGuid(GameObject& object) override;
+    bool IsOutside(GameObject& object) override;
 };

@@ -149,6 +149,7 @@ KorvaneGame::~KorvaneGame() {
     if (MyThunk* engine = mObjectManager != nullptr ? mObjectManager->GetEngine() : nullptr) {
         (void)engine->CancelRayTraces(this);
     }
+    mForceFields.reset();
     // Objects may outlive the hub: none may keep it as an observer.
     if (mPlayerObject != nullptr) {
         WatchPlayerCodes(mPlayerObject, false);
@@ -222,6 +223,8 @@ bool KorvaneGame::CreateObjectManager() {
     if (mObjectManager != nullptr && mObjectManager == mOwnedObjects.get()) {
         SetObjectManager(nullptr);
     }
+    // It watches the old manager's objects: gone before that manager.
+    mForceFields.reset();
     mOwnedObjects =
         std::make_unique<ClientGameObjectManager>(mGuidFactory.get(), mTimedEvents.get());
     mOwnedObjects->SetZoneSource([this] { return mZone; });
@@ -230,6 +233,8 @@ bool KorvaneGame::CreateObjectManager() {
         [this] { return mHost != nullptr && mHost->IsWorldConnected(); });
     WireClientObjects();
     bool ready = mOwnedObjects->Initialize();
+    mForceFields = std::make_unique<ClientForceFieldManager>(*mOwnedObjects, this);
+    mForceFields->Activate();
     SetObjectManager(mOwnedObjects.get());
     return ready;
 }

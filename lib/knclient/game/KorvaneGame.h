@@ -15,6 +15,7 @@
 #include "core/Vector3d.h"
 #include "knclient/game/GameStateBits.h"
 #include "knclient/game/LoadMapRequest.h"
+#include "knclient/game/ClientForceFieldManager.h"
 #include "knclient/game/ClientGameStateManager.h"
 #include "knclient/game/SessionManager.h"
 #include "knclient/game/SharedPlayObject.h"
@@ -43,6 +44,7 @@ class VehicleEquipmentMountZone;
 class VehicleCargoMountZone;
 class Vehicle;
 class ClientObjectHost;
+class ClientForceFieldManager;
 class GameHudHost;
 class Settings;
 class GameObject;
@@ -153,6 +155,10 @@ public:
     }
     void SetHud(GameHudHost* hud) { mHud = hud; }
     void SetClientObjects(ClientObjectHost* clientObjects);
+    ClientObjectHost* GetClientObjects() const { return mClientObjects; }
+    // The force-field manager over the session's own object manager; null
+    // without one.
+    ClientForceFieldManager* GetForceFields() const { return mForceFields.get(); }
     // The music starts its session state with the session: silent until
     // the title intro (none without its file), then what the zone asks for.
     void SetSound(const GameSoundLinks& links);
@@ -234,6 +240,10 @@ public:
     // False (after a logged error) when the guid names no object.
     bool SetPlayerObjectByGuid(uint16_t guid, uint32_t valueA, uint32_t valueB);
     GameObject* GetPlayerObject() const { return mPlayerObject; }
+    // The force field that holds the player (0: none); the force-field
+    // manager keeps it.
+    uint16_t GetPlayerDomeGuid() const { return mPlayerDomeGuid; }
+    void SetPlayerDomeGuid(uint16_t guid) { mPlayerDomeGuid = guid; }
     // --- PhysicsSession: what the physics step reads of the session -----------
     // The player's client object reaches the physics once client objects
     // answer the physics owner role; until then there is none.
@@ -1281,6 +1291,8 @@ private:
     std::unique_ptr<TimedEventManager> mTimedEvents;
     std::unique_ptr<ClientGameStateManager> mGameState;
     std::unique_ptr<ClientGameObjectManager> mOwnedObjects;
+    // Over the owned manager; declared after it, so it goes first.
+    std::unique_ptr<ClientForceFieldManager> mForceFields;
     int32_t mBendCount = 0;
     SharedPlayObject mClientObjectView;
     SharedPlayObject mPlayerObjectView;
