@@ -155,7 +155,10 @@ TEST_F(ClientForceFieldManagerTest, ObjectsInAnotherFieldThanThePlayersAreHidden
     EXPECT_FALSE(fields->IsHiddenByField(*inField));
     EXPECT_TRUE(fields->IsHiddenByField(*outside));
     // The objects' own visibility step asks the same.
-    EXPECT_TRUE(outside->IsHiddenByField());
+    outside->RefreshVisibility(true);
+    EXPECT_FLOAT_EQ(outside->GetOpacity(), 0.0f);
+    inField->RefreshVisibility(true);
+    EXPECT_FLOAT_EQ(inField->GetOpacity(), 1.0f);
 
     // No field laid: nothing is hidden and held fields are forgotten.
     fields->Deactivate();

@@ -58,13 +58,18 @@ protected:
     }
     ~UplinkHandlerTest() override { handler.Reset(); }
 
-    static UplinkPositionEvent Event(uint32_t code, int32_t icon = 3, uint32_t duration = 10000,
-                                     uint8_t friendly = 0, float radius = 0.0f) {
-        UplinkPositionEvent event;
+    static void Fill(UplinkPositionEvent& event, uint32_t code, int32_t icon = 3,
+                     uint32_t duration = 10000, uint8_t friendly = 0, float radius = 0.0f) {
         event.SetKind(code, 77);
         event.SetMarker(100.0f, 200.0f, 0.0f, static_cast<uint32_t>(icon) & 0xFFu, radius, 250.7f,
                         duration, 0, friendly);
-        return event;
+    }
+    // One event of the code handed to the handler.
+    void Post(uint32_t code, int32_t icon = 3, uint32_t duration = 10000, uint8_t friendly = 0,
+              float radius = 0.0f) {
+        UplinkPositionEvent event;
+        Fill(event, code, icon, duration, friendly, radius);
+        handler.HandlePositionEvent(event);
     }
 
     objtest::ManualClock clock;
@@ -108,10 +113,10 @@ TEST_F(UplinkHandlerTest, ResultCodesPrintTheirLines) {
 
 TEST_F(UplinkHandlerTest, AMarkerLivesItsDurationLessTheTimeSinceTheLastReset) {
     clock.Advance(1000);
-    handler.HandlePositionEvent(Event(3));
+    Post(3);
     EXPECT_EQ(handler.GetResetTime(), clock.Now());
     clock.Advance(4000);
-    handler.HandlePositionEvent(Event(0));
+    Post(0);
     ASSERT_EQ(hud.images.size(), 1u);
     const MapOverlayImage& image = hud.images[0];
     EXPECT_EQ(image.lifetime, 6000);
@@ -129,7 +134,7 @@ TEST_F(UplinkHandlerTest, AMarkerLivesItsDurationLessTheTimeSinceTheLastReset) {
 
     // Older than its duration: nothing shows.
     clock.Advance(7000);
-    handler.HandlePositionEvent(Event(0));
+    Post(0);
     EXPECT_EQ(hud.images.size(), 1u);
 }
 
@@ -151,7 +156,7 @@ TEST_F(UplinkHandlerTest, MarkerColoursFollowTheCodeTheFriendFlagAndTheIconSign)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code * 10 + c.friendly);
         hud.images.clear();
-        handler.HandlePositionEvent(Event(c.code, c.icon, 60000, c.friendly, 25.0f));
+        Post(c.code, c.icon, 60000, c.friendly, 25.0f);
         ASSERT_EQ(hud.images.size(), 1u);
         EXPECT_EQ(hud.images[0].colour, c.colour);
         EXPECT_FLOAT_EQ(hud.images[0].opacity, c.opacity);
@@ -163,34 +168,34 @@ TEST_F(UplinkHandlerTest, MarkerColoursFollowTheCodeTheFriendFlagAndTheIconSign)
 
 TEST_F(UplinkHandlerTest, WithoutTheMapItsIconOrItsAreaImageNothingShows) {
     hud.icons = false;
-    handler.HandlePositionEvent(Event(0));
+    Post(0);
     hud.icons = true;
     hud.area = false;
-    handler.HandlePositionEvent(Event(1));
+    Post(1);
     hud.area = true;
-    handler.HandlePositionEvent(Event(2, 42));
+    Post(2, 42);
     hud.window = false;
-    handler.HandlePositionEvent(Event(0));
-    handler.HandlePositionEvent(Event(3));
+    Post(0);
+    Post(3);
     EXPECT_TRUE(hud.images.empty());
     EXPECT_TRUE(hud.cleared.empty());
     handler.SetHud(nullptr);
-    handler.HandlePositionEvent(Event(0));
+    Post(0);
 }
 
 TEST_F(UplinkHandlerTest, LayerEventsClearTheOverlayAndSwitchTheLayerOnce) {
-    handler.HandlePositionEvent(Event(3));
+    Post(3);
     EXPECT_EQ(hud.cleared, std::vector<uint32_t>{77});
     EXPECT_EQ(hud.layers[1], 1u << 9);
     EXPECT_EQ(hud.refreshes, 1);
     EXPECT_TRUE(hud.persistent);
     // Again while the layer is on: cleared, but no refresh.
-    handler.HandlePositionEvent(Event(3));
+    Post(3);
     EXPECT_EQ(hud.cleared.size(), 2u);
     EXPECT_EQ(hud.refreshes, 1);
     // Code 4 in a map whose mode has bit 2 uses the first set.
     hud.mode = 0x04;
-    handler.HandlePositionEvent(Event(4));
+    Post(4);
     EXPECT_EQ(hud.layers[0], 1u << 8);
     EXPECT_EQ(hud.refreshes, 2);
 }
@@ -204,9 +209,11 @@ TEST_F(UplinkHandlerTest, TheRouterHandsUplinkMessagesToTheHandler) {
     response.SetResponse(0, 8);
     router.Handle(response);
     EXPECT_EQ(hud.chat, std::vector<std::string>{"@UplinkErrorUnsupportedZone"});
-    UplinkPositionEvent acknowledge = Event(6);
+    UplinkPositionEvent acknowledge;
+    Fill(acknowledge, 6);
     router.Handle(acknowledge);
-    UplinkPositionEvent ignored = Event(5);
+    UplinkPositionEvent ignored;
+    Fill(ignored, 5);
     router.Handle(ignored);
     EXPECT_EQ(host.sent, std::vector<int>{UplinkRequest::kOpcode});
     EXPECT_TRUE(hud.overlays.empty());
