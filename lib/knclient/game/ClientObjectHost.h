@@ -521,6 +521,28 @@ public:
     }
     // A new stage's trail starts afresh.
     virtual void ResetTrail(Projectile& projectile) { (void)projectile; }
+    // --- the player's surroundings ----------------------------------------------------
+    // The warpgate's use code for the player (0 transfer, 1 not owned, 2 and
+    // 3 nothing, 4 and above refusals); 2 without a client warpgate.
+    virtual int32_t GetWarpgateUseCode(GameObject& warpgate, GameObject& player) {
+        (void)warpgate, (void)player;
+        return 2;
+    }
+    // The terminal's answer whether the object is within its service: whether
+    // a medical terminal restores, a rearm terminal serves the vehicle.
+    virtual bool CanRecharge(GameObject& terminal, GameObject& weapon) {
+        (void)terminal, (void)weapon;
+        return false;
+    }
+    // The avatar carries a special object (flag, monolith unit, module): its
+    // kind (1 to 3, other values generic) and sub-kind; 0 for none.
+    virtual int32_t GetCarriedObjectKind(GameObject& avatar, int32_t& subKind) {
+        (void)avatar;
+        subKind = 0;
+        return 0;
+    }
+    // The client avatar's auto-run switched off (forced).
+    virtual void StopAutorun(GameObject& avatar) { (void)avatar; }
     // --- force fields ---------------------------------------------------------------
     // Whether the object's field stands: a spawn vehicle deployed and not
     // leaving its deployment, a shield generator with its dome up and

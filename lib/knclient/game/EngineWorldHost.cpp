@@ -1,5 +1,7 @@
 #include "knclient/game/EngineWorldHost.h"
 
+#include "knclient/game/NearbyObjectProcessor.h"
+
 #include <utility>
 
 #include "core/StringRef.h"
@@ -125,5 +127,17 @@ void EngineWorldHost::SetPhysicsSession(PhysicsSession* session) {
 void EngineWorldHost::ResetPhysics() {
     if (PhysicsFactory_C* physics = PhysicsFactory_C::Current()) {
         physics->Reset();
+    }
+}
+
+void EngineWorldHost::ScanNearbyObjects() {
+    if (nearby_ != nullptr) {
+        nearby_->Scan();
+    }
+}
+
+void EngineWorldHost::ResetNearbyObjects() {
+    if (nearby_ != nullptr) {
+        nearby_->Reset();
     }
 }

@@ -244,6 +244,24 @@ public:
     virtual void PrintChatLocalized(const std::string& key, const std::vector<std::string>& args) {
         (void)key, (void)args;
     }
+    // --- what the player's surroundings show ---------------------------------------
+    // A transient centre-screen text for the milliseconds (0: until replaced),
+    // and its removal.
+    virtual void ShowTransientMessage(const std::string& key, int32_t milliseconds) {
+        (void)key, (void)milliseconds;
+    }
+    virtual void ClearTransientMessage() {}
+    // The transfer window of the warp zones.
+    virtual bool IsTransferWindowShown() { return false; }
+    virtual void ShowTransferWindow(bool on) { (void)on; }
+    // The warp-destination window: whether the HUD has one, and opening it
+    // (false when it reports itself busy).
+    virtual bool HasWarpDestinationWindow() { return false; }
+    virtual bool OpenWarpDestinationWindow(GameObject& warpgate) {
+        return (void)warpgate, false;
+    }
+    // The door the player is near (null for none) is shown highlighted.
+    virtual void SetDoorHighlight(GameObject* door) { (void)door; }
     // --- the overhead map's uplink markers (the map window fills them) ---
     // Whether the HUD has its overhead map window.
     virtual bool HasOverheadMapWindow() { return false; }

@@ -68,6 +68,7 @@ KorvaneGame::KorvaneGame()
       mGuidFactory3(std::make_unique<LocalGuidFactory>(64535, 1000)) {
     mStateBits.Set(kBitOffline);
     mTimedEvents = std::make_unique<TimedEventManager>(NowMilliseconds());
+    mNearbyObjects = std::make_unique<NearbyObjectProcessor>(*this);
     RegisterCommands();
     mNextStateReport = NowMilliseconds();
     (void)Initialize();
@@ -150,6 +151,10 @@ KorvaneGame::~KorvaneGame() {
         (void)engine->CancelRayTraces(this);
     }
     mForceFields.reset();
+    if (mWorld != nullptr) {
+        mWorld->AttachNearbyObjects(nullptr);
+    }
+    mNearbyObjects.reset();
     // Objects may outlive the hub: none may keep it as an observer.
     if (mPlayerObject != nullptr) {
         WatchPlayerCodes(mPlayerObject, false);
@@ -569,4 +574,15 @@ void KorvaneGame::ShowTransferFailed(const char* key) {
 void KorvaneGame::OnWorldDisconnected(bool expected, const std::string* text1,
                                       const std::string* text2, const std::string* text3) {
     LeaveWorld(expected, text1, text2, text3);
+}
+
+void KorvaneGame::SetWorld(GameWorldHost* world) {
+    if (mWorld != nullptr) {
+        mWorld->AttachNearbyObjects(nullptr);
+    }
+    mWorld = world;
+    if (mWorld != nullptr) {
+        mWorld->AttachNearbyObjects(mNearbyObjects.get());
+    }
+    WireClientObjects();
 }

@@ -17,6 +17,7 @@
 #include "knclient/game/LoadMapRequest.h"
 #include "knclient/game/ClientForceFieldManager.h"
 #include "knclient/game/ClientGameStateManager.h"
+#include "knclient/game/NearbyObjectProcessor.h"
 #include "knclient/game/SessionManager.h"
 #include "knclient/game/SharedPlayObject.h"
 #include "knclient/physics/PhysicsSession.h"
@@ -149,16 +150,14 @@ public:
     // Collaborators (not owned).  Without a host the hub talks to nobody;
     // without the others it acts as a client without those subsystems.
     void SetHost(KorvaneGameHost* host) { mHost = host; }
-    void SetWorld(GameWorldHost* world) {
-        mWorld = world;
-        WireClientObjects();
-    }
+    void SetWorld(GameWorldHost* world);
     void SetHud(GameHudHost* hud) { mHud = hud; }
     void SetClientObjects(ClientObjectHost* clientObjects);
     ClientObjectHost* GetClientObjects() const { return mClientObjects; }
     // The force-field manager over the session's own object manager; null
     // without one.
     ClientForceFieldManager* GetForceFields() const { return mForceFields.get(); }
+    NearbyObjectProcessor* GetNearbyObjects() const { return mNearbyObjects.get(); }
     // The music starts its session state with the session: silent until
     // the title intro (none without its file), then what the zone asks for.
     void SetSound(const GameSoundLinks& links);
@@ -1037,6 +1036,10 @@ public:
     // What the squad-definition manager's host reads of the hub.
     GameHudHost* GetHudHost() const { return mHud; }
     KorvaneGameHost* GetGameHost() const { return mHost; }
+    GameWorldHost* GetWorldHost() const { return mWorld; }
+    // A door that opens for those who walk up to it: one that stands (not
+    // destroyed) and has an opening radius.
+    static bool IsUsableDoor(const GameObject& object);
     GameSquadHost* GetSquadHandler() const { return mSquadHandler; }
 
     // The slot's record; null for a slot beyond the mask or never bound.
@@ -1293,6 +1296,8 @@ private:
     std::unique_ptr<ClientGameObjectManager> mOwnedObjects;
     // Over the owned manager; declared after it, so it goes first.
     std::unique_ptr<ClientForceFieldManager> mForceFields;
+    // Made with the session; the world runs its scan.
+    std::unique_ptr<NearbyObjectProcessor> mNearbyObjects;
     int32_t mBendCount = 0;
     SharedPlayObject mClientObjectView;
     SharedPlayObject mPlayerObjectView;
