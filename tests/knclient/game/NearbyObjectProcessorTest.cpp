@@ -1,0 +1,248 @@
+// The player's surroundings: the nearest object of each category and the
+// handlers that open doors, serve, warp, transfer and pick up.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/FileLocal.h"
+#include "knclient/game/KorvaneGameTestSupport.h"
+#include "knclient/game/NearbyObjectProcessor.h"
+#include "knclient/messages/UseItemMessage.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/weapons/Weapon.h"
+
+using gametest::GameFixture;
+
+namespace {
+namespace FILE_LOCAL {
+
+using P = NearbyObjectProcessor;
+
+// The client families' answers the handlers ask for.
+class SurroundingObjects : public gametest::RecordingClientObjects {
+public:
+    int32_t GetWarpgateUseCode(GameObject&, GameObject&) override { return warpCode; }
+    bool CanRecharge(GameObject&, GameObject&) override { return true; }
+    int32_t GetCarriedObjectKind(GameObject&, int32_t& sub) override {
+        sub = 0;
+        return carried;
+    }
+    int32_t TestProximityTerminal(GameObject&, GameObject&) override { return 0; }
+    int32_t warpCode = 2;
+    int32_t carried = 0;
+};
+
+class SurroundingHud : public gametest::RecordingHud {
+public:
+    void ShowLocalizedMessage(const std::string& key, bool, float) override {
+        messages.push_back(key);
+    }
+    void ShowTransientMessage(const std::string& key, int32_t) override {
+        transients.push_back(key);
+    }
+    bool IsTransferWindowShown() override { return transfer; }
+    void ShowTransferWindow(bool on) override { transfer = on; }
+    std::vector<std::string> messages;
+    std::vector<std::string> transients;
+    bool transfer = false;
+};
+
+class NearbyObjectProcessorTest : public GameFixture {
+protected:
+    NearbyObjectProcessorTest() {
+        objects.Initialize();
+        objects.AddRecords({
+            gametest::AvatarRecord(),
+            {"door", {{"type", "door"}}},
+            {"warp_zone", {{"type", "warp_zone"}}},
+            {"warpgate", {{"type", "warpgate"}}},
+            {"teleport_pad", {{"type", "teleport_pad"}, {"useradius", "3"}}},
+            {"ball", {{"type", "ball"}, {"useradius", "6"}}},
+            {"recharge_terminal", {{"type", "recharge_terminal"}, {"useradius", "10"}}},
+            {"rifle", {{"type", "weapon"}, {"firemode0_ammo_max", "50"}}},
+            {"clip", {{"type", "ammunition"}}},
+        });
+        game->SetClientObjects(&surroundings);
+        game->SetHud(&surroundingHud);
+        player = MakeActiveAvatar(10, Vector3d(100.0f, 100.0f, 0.0f));
+        game->SetPlayerObject(player, 0, 0);
+        nearby = game->GetNearbyObjects();
+    }
+    ~NearbyObjectProcessorTest() override {
+        game->SetClientObjects(&clientObjects);
+        game->SetHud(&hud);
+    }
+
+    GameObject* Put(const char* type, uint16_t guid, float dx, float dy, float dz = 0.0f) {
+        GameObject* object = objects.Create(type, guid);
+        EXPECT_NE(object, nullptr);
+        if (object != nullptr) {
+            object->SetPosition(Vector3d(100.0f + dx, 100.0f + dy, dz));
+        }
+        return object;
+    }
+    // One scan over the objects at the second given.
+    void ScanAt(const std::vector<GameObject*>& list, uint32_t seconds) {
+        nearby->GatherNearest(list);
+        nearby->RunHandlers(seconds, seconds * 1000);
+    }
+    int Sent(int opcode) const {
+        int n = 0;
+        for (int sent : host.sent) {
+            n += sent == opcode ? 1 : 0;
+        }
+        return n;
+    }
+
+    SurroundingObjects surroundings;
+    SurroundingHud surroundingHud;
+    Avatar* player = nullptr;
+    NearbyObjectProcessor* nearby = nullptr;
+};
+
+TEST_F(NearbyObjectProcessorTest, TheSessionMakesTheProcessorAndEqualDistancesKeepTheEarlier) {
+    ASSERT_NE(nearby, nullptr);
+    GameObject* first = Put("door", 20, 3.0f, 0.0f);
+    GameObject* second = Put("door", 21, -3.0f, 0.0f);
+    GameObject* far = Put("door", 22, 20.0f, 0.0f);
+    nearby->GatherNearest({first, second, far});
+    EXPECT_EQ(nearby->GetNearest(P::kDoor), first);
+    EXPECT_FLOAT_EQ(nearby->GetBestDistance(P::kDoor), 9.0f);
+    GameObject* nearer = Put("door", 23, 0.0f, 2.0f);
+    nearby->GatherNearest({first, second, nearer});
+    EXPECT_EQ(nearby->GetNearest(P::kDoor), nearer);
+    // A destroyed player gathers nothing.
+    player->AssignFlag(GameObject::kFlagDestroyed, true);
+    nearby->GatherNearest({first});
+    EXPECT_EQ(nearby->GetNearest(P::kDoor), nullptr);
+}
+
+TEST_F(NearbyObjectProcessorTest, AClosedDoorGetsAUseRequestAtMostEveryTwoSeconds) {
+    GameObject* door = Put("door", 20, 2.0f, 0.0f);
+    ScanAt({door}, 100);
+    EXPECT_EQ(Sent(UseItemMessage::kOpcode), 1);
+    ScanAt({door}, 101);
+    ScanAt({door}, 102);
+    EXPECT_EQ(Sent(UseItemMessage::kOpcode), 1);
+    ScanAt({door}, 103);
+    EXPECT_EQ(Sent(UseItemMessage::kOpcode), 2);
+    // Out of the door's opening radius nothing is asked.
+    GameObject* away = Put("door", 21, 8.0f, 0.0f);
+    ScanAt({away}, 110);
+    EXPECT_EQ(Sent(UseItemMessage::kOpcode), 2);
+}
+
+TEST_F(NearbyObjectProcessorTest, AWarpZoneOffersTheTransferWithinAboutOnePointSixUnits) {
+    struct Case {
+        float dx;
+        bool pending;
+    };
+    const Case cases[] = {{1.60f, false}, {1.55f, true}};
+    uint16_t guid = 30;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dx);
+        nearby->Reset();
+        surroundingHud.transfer = false;
+        GameObject* zone = Put("warp_zone", guid++, c.dx, 0.0f);
+        ScanAt({zone}, 200);
+        EXPECT_EQ((nearby->GetFlags() & P::kTransferPending) != 0, c.pending);
+        EXPECT_EQ(surroundingHud.transfer, c.pending);
+    }
+    // Walking away cancels the pending transfer and hides the window.
+    GameObject* far = Put("warp_zone", 40, 2.0f, 0.0f);
+    ScanAt({far}, 201);
+    EXPECT_EQ(nearby->GetFlags() & P::kTransferPending, 0u);
+    EXPECT_FALSE(surroundingHud.transfer);
+}
+
+TEST_F(NearbyObjectProcessorTest, TeleportRoomNamesAreReadFieldByField) {
+    struct Case {
+        const char* name;
+        bool ok;
+        const char* a;
+        const char* b;
+        const char* c;
+    };
+    const Case cases[] = {
+        {"ab_SE_Tport_01", true, "ab", "SE", "01"},
+        {"ab_S_Tport_01", true, "ab", "S", "01"},
+        {"x_y", false, "", "", ""},
+        {"abc_SE_Tport_01", false, "", "", ""},
+        {"ab_SE_Tport_", false, "", "", ""},
+        {"ab_SEX_Tport_01", false, "", "", ""},
+        {"", false, "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string a;
+        std::string b;
+        std::string rest;
+        ASSERT_EQ(P::ParseTeleportRoomName(c.name, a, b, rest), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(a, c.a);
+            EXPECT_EQ(b, c.b);
+            EXPECT_EQ(rest, c.c);
+        }
+    }
+    EXPECT_EQ(P::NextTeleportRegion("map11", "SE"), "NE");
+    EXPECT_EQ(P::NextTeleportRegion("MAP11", "nw"), "SE");
+    EXPECT_EQ(P::NextTeleportRegion("map12", "E"), "SW");
+    EXPECT_EQ(P::NextTeleportRegion("map13", "NE"), "S");
+    EXPECT_EQ(P::NextTeleportRegion("map13", "E"), "");
+    EXPECT_EQ(P::NextTeleportRegion("map10", "SE"), "");
+}
+
+TEST_F(NearbyObjectProcessorTest, AWarpgateRefusalShowsOncePerApproach) {
+    surroundings.warpCode = 1;
+    GameObject* gate = Put("warpgate", 50, 4.0f, 0.0f);
+    ScanAt({gate}, 300);
+    ScanAt({gate}, 301);
+    EXPECT_EQ(surroundingHud.messages,
+              std::vector<std::string>{"@WarpGateNotOwnedByPlayersEmpire"});
+    // Timed event 0 re-arms the handler.
+    TimedEvent event;
+    event.type = P::kForgetWarpgate;
+    EXPECT_TRUE(nearby->OnTimedEvent(0, &event));
+    ScanAt({gate}, 302);
+    EXPECT_EQ(surroundingHud.messages.size(), 2u);
+    // Leaving and coming back shows it again.
+    ScanAt({}, 303);
+    ScanAt({gate}, 304);
+    EXPECT_EQ(surroundingHud.messages.size(), 3u);
+}
+
+TEST_F(NearbyObjectProcessorTest, APadRefusalRepeatsEveryScanABallRefusalOncePerSecond) {
+    surroundings.carried = 1;
+    GameObject* pad = Put("teleport_pad", 60, 1.0f, 0.0f);
+    ScanAt({pad}, 400);
+    ScanAt({pad}, 400);
+    ScanAt({pad}, 400);
+    EXPECT_EQ(surroundingHud.transients, std::vector<std::string>(3, "@NoTeleport_LLU"));
+    surroundingHud.transients.clear();
+    GameObject* ball = Put("ball", 61, 2.0f, 0.0f);
+    ScanAt({ball}, 500);
+    ScanAt({ball}, 500);
+    ScanAt({ball}, 501);
+    EXPECT_EQ(surroundingHud.transients,
+              std::vector<std::string>(2, "@CTF_NoPickup_AlreadyHaveFlag"));
+    // Carrying nothing: the ball is asked for.
+    surroundings.carried = 0;
+    ScanAt({ball}, 502);
+    EXPECT_EQ(Sent(UseItemMessage::kOpcode), 1);
+}
+
+TEST_F(NearbyObjectProcessorTest, ARechargeTerminalAsksOncePerWeaponBelowFull) {
+    Weapon* rifle = gametest::ArmHolder(objects, *player, "rifle", 70);
+    ASSERT_NE(rifle, nullptr);
+    GameObject* terminal = Put("recharge_terminal", 80, 3.0f, 0.0f);
+    ScanAt({terminal}, 600);
+    EXPECT_EQ(Sent(ProximityTerminalUseMessage::kOpcode), 1);
+    rifle->SetAmmoCount(50);
+    ScanAt({terminal}, 602);
+    EXPECT_EQ(Sent(ProximityTerminalUseMessage::kOpcode), 1);
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
