@@ -126,7 +126,8 @@ void ClientForceFieldManager::NotifyObjectChanged(GameObjectMessage* message) {
             Rebuild();
             break;
         case FILE_LOCAL::kCodeActivated:
-            if (object != nullptr && (IsFieldVehicle(*object) || FILE_LOCAL::IsShieldGenerator(*object)) &&
+            if (object != nullptr &&
+                (IsFieldVehicle(*object) || FILE_LOCAL::IsShieldGenerator(*object)) &&
                 mFieldObjects.insert(object).second) {
                 mManager.AddObjectObserver(this, object, FILE_LOCAL::kCodeGoing);
             }

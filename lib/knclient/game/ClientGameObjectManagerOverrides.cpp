@@ -103,10 +103,8 @@ struct OtherRow {
 };
 
 const OtherRow kOtherRows[] = {
-    {88, &MakeOther<ArmorProperties>},
-    {89, &MakeOther<GameProperties>},
-    {90, &MakeOther<ImplantProperties>},
-    {91, &MakeOther<AdvancedAbilityProperties>},
+    {88, &MakeOther<ArmorProperties>},   {89, &MakeOther<GameProperties>},
+    {90, &MakeOther<ImplantProperties>}, {91, &MakeOther<AdvancedAbilityProperties>},
     {93, &MakeOther<MapProperties>},
 };
 

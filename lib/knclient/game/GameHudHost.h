@@ -257,9 +257,7 @@ public:
     // The warp-destination window: whether the HUD has one, and opening it
     // (false when it reports itself busy).
     virtual bool HasWarpDestinationWindow() { return false; }
-    virtual bool OpenWarpDestinationWindow(GameObject& warpgate) {
-        return (void)warpgate, false;
-    }
+    virtual bool OpenWarpDestinationWindow(GameObject& warpgate) { return (void)warpgate, false; }
     // The door the player is near (null for none) is shown highlighted.
     virtual void SetDoorHighlight(GameObject* door) { (void)door; }
     // --- the overhead map's uplink markers (the map window fills them) ---

@@ -13,10 +13,10 @@
 #include "core/StringRef.h"
 #include "core/TimedEvent.h"
 #include "core/Vector3d.h"
-#include "knclient/game/GameStateBits.h"
-#include "knclient/game/LoadMapRequest.h"
 #include "knclient/game/ClientForceFieldManager.h"
 #include "knclient/game/ClientGameStateManager.h"
+#include "knclient/game/GameStateBits.h"
+#include "knclient/game/LoadMapRequest.h"
 #include "knclient/game/NearbyObjectProcessor.h"
 #include "knclient/game/SessionManager.h"
 #include "knclient/game/SharedPlayObject.h"
@@ -45,7 +45,6 @@ class VehicleEquipmentMountZone;
 class VehicleCargoMountZone;
 class Vehicle;
 class ClientObjectHost;
-class ClientForceFieldManager;
 class GameHudHost;
 class Settings;
 class GameObject;

@@ -4,12 +4,13 @@
 
 #include <cmath>
 
+#include "core/CRandom.h"
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
+#include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/ClientGameObject.h"
 #include "knclient/game/ClientGameObjectManager.h"
 #include "knclient/game/ClientObjectHost.h"
-#include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/GameHudHost.h"
 #include "knclient/game/GameWorldHost.h"
 #include "knclient/game/KorvaneGame.h"
@@ -17,13 +18,12 @@
 #include "knclient/messages/UseItemMessage.h"
 #include "knobjects/shared/buildings/Door.h"
 #include "knobjects/shared/buildings/DoorLock.h"
-#include "knobjects/shared/terminals/Terminal.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
+#include "knobjects/shared/terminals/Terminal.h"
 #include "knobjects/shared/weapons/Weapon.h"
 #include "knshare/ZoneBuildingInfo.h"
 #include "knshare/ZoneDataManager.h"
-#include "core/CRandom.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -31,8 +31,8 @@ namespace FILE_LOCAL {
 using P = NearbyObjectProcessor;
 
 // Maximum distance of each category, in Category order.
-constexpr float kMaxDistance[P::kCategoryCount] = {
-    15.0f, 20.0f, 20.0f, 20.0f, 20.0f, 10.0f, 6.0f, 3.0f, 25.0f, 5.0f, 2.5f, 20.0f, 2.5f, 20.0f};
+constexpr float kMaxDistance[P::kCategoryCount] = {15.0f, 20.0f, 20.0f, 20.0f, 20.0f, 10.0f, 6.0f,
+                                                   3.0f,  25.0f, 5.0f,  2.5f,  20.0f, 2.5f,  20.0f};
 
 constexpr float kDoorLockRange = 100000.0f;
 
@@ -232,8 +232,9 @@ void NearbyObjectProcessor::GatherNearest(const std::vector<GameObject*>& object
             }
         } else if (Is(object, ObjectClassId::BuildingResourceSilo)) {
             const int32_t empire = object->GetEmpire();
-            if ((empire == player->GetEmpire() || empire == 3) && Is(seat, ObjectClassId::Vehicle) &&
-                host != nullptr && host->GetVehicleKind(*seat) == 1) {
+            if ((empire == player->GetEmpire() || empire == 3) &&
+                Is(seat, ObjectClassId::Vehicle) && host != nullptr &&
+                host->GetVehicleKind(*seat) == 1) {
                 // Taken without comparison: the last silo in the list wins.
                 mBest[kSilo] = d3;
                 mNearest[kSilo] = object;
@@ -654,7 +655,7 @@ void NearbyObjectProcessor::HandleBall(Seconds s) {
         SendUse(*avatar, *ball);
         return;
     }
-    ShowTransient(carried == 1 ? "@CTF_NoPickup_AlreadyHaveFlag"
+    ShowTransient(carried == 1   ? "@CTF_NoPickup_AlreadyHaveFlag"
                   : carried == 2 ? "@CTF_NoPickup_HaveMonolithUnit"
                   : carried == 3 ? "@CTF_NoPickup_HaveModule"
                                  : "@BallCantPickup");

@@ -24,9 +24,12 @@ struct ResultRow {
     const char* key;
 };
 constexpr ResultRow kResults[] = {
-    {0, "@UplinkSuccess"},          {2, "@UplinkErrorRank"},
-    {3, "@UplinkErrorNotReady"},    {5, "@UplinkErrorInside"},
-    {6, "@UplinkErrorOutOfRange"},  {7, "@UplinkErrorBadPosition"},
+    {0, "@UplinkSuccess"},
+    {2, "@UplinkErrorRank"},
+    {3, "@UplinkErrorNotReady"},
+    {5, "@UplinkErrorInside"},
+    {6, "@UplinkErrorOutOfRange"},
+    {7, "@UplinkErrorBadPosition"},
     {8, "@UplinkErrorUnsupportedZone"},
 };
 constexpr const char* kOtherResult = "@UplinkError";
@@ -171,8 +174,11 @@ void UplinkHandler::ShowMarker(const UplinkPositionEvent& event, uint32_t now) {
                                   ? duration - static_cast<int32_t>(kFadeMilliseconds)
                                   : 0);
     image.flashes[0].option = 1;
-    image.flashes[0].keys = {
-        {0, bare}, {0, image.colour}, {kFadeMilliseconds, image.colour}, {fadeEnd, bare}, {0, bare}};
+    image.flashes[0].keys = {{0, bare},
+                             {0, image.colour},
+                             {kFadeMilliseconds, image.colour},
+                             {fadeEnd, bare},
+                             {0, bare}};
     image.flashes[0].startBack = sinceReset;
     image.flashes[1].option = 0;
     image.flashes[1].keys = {

@@ -17,8 +17,14 @@ public:
     static UplinkHandler& Instance();
 
     // The HUD and the world session default to the current game session's.
-    void SetHud(GameHudHost* hud) { mHud = hud; mHudSet = true; }
-    void SetSession(KorvaneGameHost* session) { mSession = session; mSessionSet = true; }
+    void SetHud(GameHudHost* hud) {
+        mHud = hud;
+        mHudSet = true;
+    }
+    void SetSession(KorvaneGameHost* session) {
+        mSession = session;
+        mSessionSet = true;
+    }
 
     // Chat command ids 303, 304, 305 and 306 send request codes 0, 1, 3 and 8
     // with the value; false for any other id or without a world session.

@@ -28,7 +28,8 @@ protected:
     ClientForceFieldManagerTest()
         : ClientObjectFixture({
               {"field_truck", {{"type", "vehicle"}, {"radius", "20"}}},
-              {"dome_gen", {{"type", "shield_generator"}, {"shield_radius", "30"}, {"radius", "40"}}},
+              {"dome_gen",
+               {{"type", "shield_generator"}, {"shield_radius", "30"}, {"radius", "40"}}},
           }) {
         game->SetClientObjects(&link);
         fields = game->GetForceFields();
@@ -98,7 +99,8 @@ TEST_F(ClientForceFieldManagerTest, TheRadiusIsStrictAndTheEdgeLetsObjectsBeSeen
         uint16_t field;
         bool edge;
     };
-    const Case cases[] = {{12.0f, 0, false}, {11.9f, 700, true}, {11.5f, 700, false}, {3.0f, 700, false}};
+    const Case cases[] = {
+        {12.0f, 0, false}, {11.9f, 700, true}, {11.5f, 700, false}, {3.0f, 700, false}};
     uint16_t guid = 710;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dx);
@@ -123,7 +125,8 @@ TEST_F(ClientForceFieldManagerTest, ADomeLeavesNoCellInsideItUncovered) {
     for (float x = 170.5f; x < 230.0f; x += 1.0f) {
         for (float y = 170.5f; y < 230.0f; y += 1.0f) {
             if (std::hypot(x - 200.0f, y - 200.0f) < 30.0f) {
-                ASSERT_EQ(fields->GetCellField(ClientForceFieldManager::CellKey(x, y)), dome->GetGuid())
+                ASSERT_EQ(fields->GetCellField(ClientForceFieldManager::CellKey(x, y)),
+                          dome->GetGuid())
                     << x << "," << y;
             }
         }

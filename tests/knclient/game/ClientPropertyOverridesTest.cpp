@@ -60,7 +60,9 @@ protected:
         manager->SetEmpireSource([this] { return empire; });
         manager->AddCodeObserver(&heard, Game_ItemAvailabilityChanged);
     }
-    ~ClientPropertyOverridesTest() override { manager->RemoveCodeObserverAll(&heard, Game_ItemAvailabilityChanged); }
+    ~ClientPropertyOverridesTest() override {
+        manager->RemoveCodeObserverAll(&heard, Game_ItemAvailabilityChanged);
+    }
 
     float MaxHealth(const char* type) {
         GameObjectProperties* record = manager->GetGenericProperties(N(type));
@@ -108,13 +110,13 @@ TEST_F(ClientPropertyOverridesTest, AvailabilityNoticesFollowTheChangeAndRequire
     };
     // Run in order on one record: availability is judged before and after.
     const Case cases[] = {
-        {1, "can_buy", "true", 1},               // now available
-        {1, "can_buy", "true", 0},               // the same value again
-        {1, "Requirement_x", "anything", 1},     // requirement keys always announce
+        {1, "can_buy", "true", 1},            // now available
+        {1, "can_buy", "true", 0},            // the same value again
+        {1, "Requirement_x", "anything", 1},  // requirement keys always announce
         {1, "REQUIREMENT_certification0", "", 1},
         {1, "maxhealth", "10", 0},
-        {1, "purchase_empire", "AU", 1},         // empire 1 loses it
-        {3, "purchase_empire", "all", 0},        // no empire: no change seen
+        {1, "purchase_empire", "AU", 1},   // empire 1 loses it
+        {3, "purchase_empire", "all", 0},  // no empire: no change seen
         {3, "requirementless", "1", 1},
     };
     int expected = 0;
@@ -214,7 +216,8 @@ TEST_F(ClientGameStateManagerTest, ZoneZeroAppliesFirstSoTheZoneWinsAndBadIdsAre
     EXPECT_FLOAT_EQ(MaxHealth("rifle_kit"), 40.0f);
     state.ApplyStoredOverrides();
     EXPECT_FLOAT_EQ(MaxHealth("rifle_kit"), 65.0f);
-    EXPECT_FALSE(manager->GetGenericProperties(N("rifle_kit"))->TestItemFlag(ItemProperties::kAllowed));
+    EXPECT_FALSE(
+        manager->GetGenericProperties(N("rifle_kit"))->TestItemFlag(ItemProperties::kAllowed));
 }
 
 TEST_F(ClientGameStateManagerTest, ResultIsTheLastPairsOutcome) {
@@ -236,7 +239,8 @@ TEST_F(ClientGameStateManagerTest, OnlyANewValueOfAttribute112Counts) {
         bool changed;
         int32_t kept;
     };
-    const Case cases[] = {{112, 4, true, 4}, {112, 4, false, 4}, {113, 9, false, 4}, {112, 0, true, 0}};
+    const Case cases[] = {
+        {112, 4, true, 4}, {112, 4, false, 4}, {113, 9, false, 4}, {112, 0, true, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.attribute * 100 + c.value);
         EXPECT_EQ(state.SetGameStateAttribute(KorvaneAttributeMessage(0, c.attribute, c.value)),

@@ -83,7 +83,8 @@ TEST_F(UplinkHandlerTest, ChatCommandsSendTheirRequestCodesOnTheWorldSession) {
         int32_t chatId;
         bool sent;
     };
-    const Case cases[] = {{303, true}, {304, true}, {305, true}, {306, true}, {302, false}, {307, false}};
+    const Case cases[] = {{303, true}, {304, true},  {305, true},
+                          {306, true}, {302, false}, {307, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chatId);
         EXPECT_EQ(handler.UplinkRequestSender(c.chatId), c.sent);
@@ -95,11 +96,16 @@ TEST_F(UplinkHandlerTest, ChatCommandsSendTheirRequestCodesOnTheWorldSession) {
 
 TEST_F(UplinkHandlerTest, ResultCodesPrintTheirLines) {
     const std::vector<std::pair<uint32_t, std::string>> cases = {
-        {0, "@UplinkSuccess"},         {1, "@UplinkError"},
-        {2, "@UplinkErrorRank"},       {3, "@UplinkErrorNotReady"},
-        {4, "@UplinkError"},           {5, "@UplinkErrorInside"},
-        {6, "@UplinkErrorOutOfRange"}, {7, "@UplinkErrorBadPosition"},
-        {8, "@UplinkErrorUnsupportedZone"}, {99, "@UplinkError"},
+        {0, "@UplinkSuccess"},
+        {1, "@UplinkError"},
+        {2, "@UplinkErrorRank"},
+        {3, "@UplinkErrorNotReady"},
+        {4, "@UplinkError"},
+        {5, "@UplinkErrorInside"},
+        {6, "@UplinkErrorOutOfRange"},
+        {7, "@UplinkErrorBadPosition"},
+        {8, "@UplinkErrorUnsupportedZone"},
+        {99, "@UplinkError"},
     };
     std::vector<std::string> expected;
     for (const auto& [result, key] : cases) {
