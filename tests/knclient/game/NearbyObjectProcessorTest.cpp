@@ -120,7 +120,13 @@ TEST_F(NearbyObjectProcessorTest, TheSessionMakesTheProcessorAndEqualDistancesKe
 }
 
 TEST_F(NearbyObjectProcessorTest, AClosedDoorGetsAUseRequestAtMostEveryTwoSeconds) {
+    // In local mode doors are only highlighted, never asked for.
+    game->SetStateBit(KorvaneGame::kBitOffline, true);
     GameObject* door = Put("door", 20, 2.0f, 0.0f);
+    ScanAt({door}, 90);
+    EXPECT_EQ(Sent(UseItemMessage::kOpcode), 0);
+    game->SetStateBit(KorvaneGame::kBitOffline, false);
+    nearby->Reset();
     ScanAt({door}, 100);
     EXPECT_EQ(Sent(UseItemMessage::kOpcode), 1);
     ScanAt({door}, 101);
@@ -222,14 +228,16 @@ TEST_F(NearbyObjectProcessorTest, APadRefusalRepeatsEveryScanABallRefusalOncePer
     EXPECT_EQ(surroundingHud.transients, std::vector<std::string>(3, "@NoTeleport_LLU"));
     surroundingHud.transients.clear();
     GameObject* ball = Put("ball", 61, 2.0f, 0.0f);
+    // Its next time is S + 1 and it acts once the time is past that.
     ScanAt({ball}, 500);
     ScanAt({ball}, 500);
     ScanAt({ball}, 501);
+    ScanAt({ball}, 502);
     EXPECT_EQ(surroundingHud.transients,
               std::vector<std::string>(2, "@CTF_NoPickup_AlreadyHaveFlag"));
     // Carrying nothing: the ball is asked for.
     surroundings.carried = 0;
-    ScanAt({ball}, 502);
+    ScanAt({ball}, 504);
     EXPECT_EQ(Sent(UseItemMessage::kOpcode), 1);
 }
 
