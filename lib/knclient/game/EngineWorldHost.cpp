@@ -1,5 +1,7 @@
 #include "knclient/game/EngineWorldHost.h"
 
+#include "core/FileLocal.h"
+#include "knclient/game/KorvaneGame.h"
 #include "knclient/game/NearbyObjectProcessor.h"
 
 #include <utility>
@@ -130,14 +132,24 @@ void EngineWorldHost::ResetPhysics() {
     }
 }
 
+namespace {
+namespace FILE_LOCAL {
+// Asked afresh at each call: the world host may outlive a session.
+NearbyObjectProcessor* CurrentNearbyObjects() {
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    return game != nullptr ? game->GetNearbyObjects() : nullptr;
+}
+}  // namespace FILE_LOCAL
+}  // namespace
+
 void EngineWorldHost::ScanNearbyObjects() {
-    if (nearby_ != nullptr) {
-        nearby_->Scan();
+    if (NearbyObjectProcessor* nearby = FILE_LOCAL::CurrentNearbyObjects()) {
+        nearby->Scan();
     }
 }
 
 void EngineWorldHost::ResetNearbyObjects() {
-    if (nearby_ != nullptr) {
-        nearby_->Reset();
+    if (NearbyObjectProcessor* nearby = FILE_LOCAL::CurrentNearbyObjects()) {
+        nearby->Reset();
     }
 }

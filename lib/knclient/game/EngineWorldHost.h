@@ -28,8 +28,8 @@ public:
     DeferredCommandQueue* GetFrameQueue() override { return &queue_; }
 
     void FlushDeferredCommands() override;
-    // The session's nearby-object processor: the frame's scan, the reset.
-    void AttachNearbyObjects(NearbyObjectProcessor* processor) override { nearby_ = processor; }
+    // The current session's nearby-object processor: the frame's scan, the
+    // reset.
     void ScanNearbyObjects() override;
     void ResetNearbyObjects() override;
     // The frame's physics step: the physics factory the game session took
@@ -66,7 +66,6 @@ public:
     void SetWeather(Weather* weather) { weather_ = weather; }
 
 private:
-    NearbyObjectProcessor* nearby_ = nullptr;
     engine3d::Engine3d& engine_;
     SoundSystem* sound_;
     DeferredCommandQueue queue_;

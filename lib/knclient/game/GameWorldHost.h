@@ -10,7 +10,6 @@ namespace engine3d {
 class Engine3d;
 }
 class DamageFeedbackMessage;
-class NearbyObjectProcessor;
 class GameObject;
 class GameProperties;
 class MapObjectSource;
@@ -116,8 +115,6 @@ public:
     virtual void ResetDeployables() {}
     // One scan of the nearby-object processor; and the avatar it scans for.
     virtual void ScanNearbyObjects() {}
-    // The processor the three nearby-object calls go to (null: none).
-    virtual void AttachNearbyObjects(NearbyObjectProcessor* processor) { (void)processor; }
     virtual void SetNearbyAvatar(GameObject* avatar) { (void)avatar; }
     virtual void ResetNearbyObjects() {}
     // --- world events: sounds, squads' voice, missions, building names ---------

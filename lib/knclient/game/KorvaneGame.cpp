@@ -151,9 +151,6 @@ KorvaneGame::~KorvaneGame() {
         (void)engine->CancelRayTraces(this);
     }
     mForceFields.reset();
-    if (mWorld != nullptr) {
-        mWorld->AttachNearbyObjects(nullptr);
-    }
     mNearbyObjects.reset();
     // Objects may outlive the hub: none may keep it as an observer.
     if (mPlayerObject != nullptr) {
@@ -574,15 +571,4 @@ void KorvaneGame::ShowTransferFailed(const char* key) {
 void KorvaneGame::OnWorldDisconnected(bool expected, const std::string* text1,
                                       const std::string* text2, const std::string* text3) {
     LeaveWorld(expected, text1, text2, text3);
-}
-
-void KorvaneGame::SetWorld(GameWorldHost* world) {
-    if (mWorld != nullptr) {
-        mWorld->AttachNearbyObjects(nullptr);
-    }
-    mWorld = world;
-    if (mWorld != nullptr) {
-        mWorld->AttachNearbyObjects(mNearbyObjects.get());
-    }
-    WireClientObjects();
 }

@@ -149,7 +149,10 @@ public:
     // Collaborators (not owned).  Without a host the hub talks to nobody;
     // without the others it acts as a client without those subsystems.
     void SetHost(KorvaneGameHost* host) { mHost = host; }
-    void SetWorld(GameWorldHost* world);
+    void SetWorld(GameWorldHost* world) {
+        mWorld = world;
+        WireClientObjects();
+    }
     void SetHud(GameHudHost* hud) { mHud = hud; }
     void SetClientObjects(ClientObjectHost* clientObjects);
     ClientObjectHost* GetClientObjects() const { return mClientObjects; }
@@ -1295,7 +1298,7 @@ private:
     std::unique_ptr<ClientGameObjectManager> mOwnedObjects;
     // Over the owned manager; declared after it, so it goes first.
     std::unique_ptr<ClientForceFieldManager> mForceFields;
-    // Made with the session; the world runs its scan.
+    // Made with the session; the world's scan and reset reach it.
     std::unique_ptr<NearbyObjectProcessor> mNearbyObjects;
     int32_t mBendCount = 0;
     SharedPlayObject mClientObjectView;
