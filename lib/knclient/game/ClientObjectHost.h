@@ -295,6 +295,14 @@ public:
         (void)player;
         return 0;
     }
+    // A spawn tube's keep-clear zone for deployables: its radius, height band
+    // relative to it and facing offset (angle units); false when the tube's
+    // client record asks for no test.
+    virtual bool GetSpawnTubeZone(GameObject& tube, float& radius, float& zMin, float& zMax,
+                                  int32_t& facing) {
+        (void)tube, (void)radius, (void)zMin, (void)zMax, (void)facing;
+        return false;
+    }
     // Whether the object stands outdoors.
     virtual bool IsOutside(GameObject& object) {
         (void)object;
@@ -350,6 +358,11 @@ public:
     }
     // The busy countdown of the object's client side rises to at least this.
     virtual void SetBusyTime(GameObject& object, float seconds) { (void)object, (void)seconds; }
+    // Whether the object's client side still counts a busy time down.
+    virtual bool IsBusy(GameObject& object) {
+        (void)object;
+        return false;
+    }
     // One bit of the client object's state bits (the avatar's deploy bits
     // 9, 55 and 58; 16 on a root avatar that fires from its weapon's muzzle).
     virtual bool TestClientStateBit(GameObject& object, uint32_t bit) {
@@ -533,6 +546,12 @@ public:
     virtual bool CanRecharge(GameObject& terminal, GameObject& weapon) {
         (void)terminal, (void)weapon;
         return false;
+    }
+    // The silo the vehicle refuels at (the nearest building silo of its
+    // empire or neutral); 0 for none.
+    virtual uint16_t GetRefuelSilo(GameObject& vehicle) {
+        (void)vehicle;
+        return 0;
     }
     // The avatar carries a special object (flag, monolith unit, module): its
     // kind (1 to 3, other values generic) and sub-kind; 0 for none.

@@ -281,3 +281,21 @@ bool ClientObjectLink::IsOutside(GameObject& object) {
     const ClientGameObject* client = ClientOf(object);
     return client == nullptr || client->IsOutside();
 }
+
+bool ClientObjectLink::IsDeployPlacingAllowed() {
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    DeployableObjectProcessor* deployables = game != nullptr ? game->GetDeployables() : nullptr;
+    return deployables != nullptr && deployables->IsPlacementValid();
+}
+
+bool ClientObjectLink::CheckDeployment(Weapon& weapon, uint32_t& deployMs) {
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    DeployableObjectProcessor* deployables = game != nullptr ? game->GetDeployables() : nullptr;
+    return deployables != nullptr && deployables->IsPlacementValid() &&
+           deployables->Deploy(weapon, deployMs);
+}
+
+bool ClientObjectLink::IsBusy(GameObject& object) {
+    const ClientGameObject* client = ClientOf(object);
+    return client != nullptr && client->GetBusyTime() > 0.0f;
+}

@@ -142,6 +142,34 @@ NearbyObjectProcessor* CurrentNearbyObjects() {
 }  // namespace FILE_LOCAL
 }  // namespace
 
+void EngineWorldHost::CheckDeployables() {
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    if (DeployableObjectProcessor* deployables =
+            game != nullptr ? game->GetDeployables() : nullptr) {
+        deployables->UpdatePreview();
+    }
+}
+
+void EngineWorldHost::ResetDeployables() {
+    KorvaneGame* game = KorvaneGame::GetCurrent();
+    if (DeployableObjectProcessor* deployables =
+            game != nullptr ? game->GetDeployables() : nullptr) {
+        deployables->Release();
+    }
+}
+
+bool EngineWorldHost::GetCameraPose(Vector3d& position, Vector3d& forward) {
+    auto* thunk = engine_.GetThunk();
+    if (thunk == nullptr) {
+        return false;
+    }
+    thunk->GetCameraPosition(position);
+    Vector3d target;
+    engine_.GetCameraTarget(target);
+    forward = target - position;
+    return forward.Normalize() > 0.0f;
+}
+
 void EngineWorldHost::ScanNearbyObjects() {
     if (NearbyObjectProcessor* nearby = FILE_LOCAL::CurrentNearbyObjects()) {
         nearby->Scan();

@@ -32,6 +32,12 @@ public:
     // reset.
     void ScanNearbyObjects() override;
     void ResetNearbyObjects() override;
+    // The current session's deployables processor: the frame's placement
+    // check, its start afresh.
+    void CheckDeployables() override;
+    void ResetDeployables() override;
+    // The engine's eye and the unit direction to its target.
+    bool GetCameraPose(Vector3d& position, Vector3d& forward) override;
     // The frame's physics step: the physics factory the game session took
     // (none before it exists).
     void StepPhysics(float dt) override;

@@ -69,6 +69,7 @@ KorvaneGame::KorvaneGame()
     mStateBits.Set(kBitOffline);
     mTimedEvents = std::make_unique<TimedEventManager>(NowMilliseconds());
     mNearbyObjects = std::make_unique<NearbyObjectProcessor>(*this);
+    mDeployables = std::make_unique<DeployableObjectProcessor>(*this);
     RegisterCommands();
     mNextStateReport = NowMilliseconds();
     (void)Initialize();
@@ -152,6 +153,7 @@ KorvaneGame::~KorvaneGame() {
     }
     mForceFields.reset();
     mNearbyObjects.reset();
+    mDeployables.reset();
     // Objects may outlive the hub: none may keep it as an observer.
     if (mPlayerObject != nullptr) {
         WatchPlayerCodes(mPlayerObject, false);
@@ -445,6 +447,10 @@ void KorvaneGame::SetPlayerObject(GameObject* object, uint32_t valueA, uint32_t 
             mObjectManager->AddObjectObserver(this, avatar, GameObject_Destroyed);
         }
         TakePlayerControl(*object, old == nullptr);
+        // A player arriving in a cavern gate's entry is not sent back at once.
+        if (mNearbyObjects != nullptr) {
+            mNearbyObjects->WatchArrivalWarpgate(*object);
+        }
         if (mStateBits.Test(kBitRespawnPending)) {
             mStateBits.Clear(kBitRespawnPending);
             if (mHost != nullptr) {

@@ -15,6 +15,7 @@
 #include "core/Vector3d.h"
 #include "knclient/game/ClientForceFieldManager.h"
 #include "knclient/game/ClientGameStateManager.h"
+#include "knclient/game/DeployableObjectProcessor.h"
 #include "knclient/game/GameStateBits.h"
 #include "knclient/game/LoadMapRequest.h"
 #include "knclient/game/NearbyObjectProcessor.h"
@@ -160,6 +161,7 @@ public:
     // without one.
     ClientForceFieldManager* GetForceFields() const { return mForceFields.get(); }
     NearbyObjectProcessor* GetNearbyObjects() const { return mNearbyObjects.get(); }
+    DeployableObjectProcessor* GetDeployables() const { return mDeployables.get(); }
     // The music starts its session state with the session: silent until
     // the title intro (none without its file), then what the zone asks for.
     void SetSound(const GameSoundLinks& links);
@@ -1300,6 +1302,7 @@ private:
     std::unique_ptr<ClientForceFieldManager> mForceFields;
     // Made with the session; the world's scan and reset reach it.
     std::unique_ptr<NearbyObjectProcessor> mNearbyObjects;
+    std::unique_ptr<DeployableObjectProcessor> mDeployables;
     int32_t mBendCount = 0;
     SharedPlayObject mClientObjectView;
     SharedPlayObject mPlayerObjectView;

@@ -16,11 +16,15 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/messages/UseItemMessage.h"
+#include "knobjects/shared/buildings/BuildingResourceSilo.h"
 #include "knobjects/shared/buildings/Door.h"
 #include "knobjects/shared/buildings/DoorLock.h"
+#include "knobjects/shared/buildings/Warpgate.h"
 #include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/terminals/Terminal.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/weapons/Weapon.h"
 #include "knshare/ZoneBuildingInfo.h"
 #include "knshare/ZoneDataManager.h"
@@ -259,6 +263,7 @@ void NearbyObjectProcessor::RunHandlers(uint32_t seconds, uint32_t milliseconds)
     HandleWarpgate();
     HandleWarpZone();
     HandleRespawnTube(seconds);
+    HandleSilo(seconds);
     HandleBall(seconds);
     if ((mFlags & kTransferPending) != 0 && mBest[kWarpZone] > kTransferDistanceSquared) {
         mFlags &= ~kTransferPending;
@@ -473,6 +478,20 @@ void NearbyObjectProcessor::HandleWarpgate() {
         return;
     }
     GameObject* gate = mNearest[kWarpgate];
+    GameWorldHost* world = mSession.GetWorldHost();
+    if (gate != nullptr && world != nullptr && world->IsWarpgateLockedByMission()) {
+        if (GameHudHost* hud = mSession.GetHudHost()) {
+            hud->ShowTransientMessage("@Mission_WarpgateLocked", 0);
+        }
+        gate = nullptr;
+    }
+    if (mArrivalWarpgate != 0) {
+        if (gate != nullptr && gate->GetGuid() == mArrivalWarpgate) {
+            gate = nullptr;
+        } else if (gate != nullptr) {
+            ForgetArrivalWarpgate();
+        }
+    }
     const uint16_t guid = gate != nullptr ? gate->GetGuid() : 0;
     if (guid == mLastWarpgate) {
         return;
@@ -688,4 +707,55 @@ void NearbyObjectProcessor::HandleTeleportPad(Seconds s) {
 bool KorvaneGame::IsUsableDoor(const GameObject& object) {
     const auto* door = dynamic_cast<const Door*>(&object);
     return door != nullptr && !object.IsDestroyed() && door->GetOpenRadius() > 0.0f;
+}
+
+void NearbyObjectProcessor::WatchArrivalWarpgate(GameObject& player) {
+    GameObjectManager* manager = mSession.GetObjectManager();
+    ZoneDataManager* zones = ZoneDataManager::Instance();
+    GameObject* found = manager != nullptr
+                            ? manager->FindNearestObject(player.GetPosition(),
+                                                         ObjectClassId::Warpgate, kArrivalSearch)
+                            : nullptr;
+    const ZoneBuildingInfo* record =
+        (found != nullptr && zones != nullptr)
+            ? zones->FindBuildingInfo(static_cast<uint32_t>(mSession.GetZone()), found->GetGuid())
+            : nullptr;
+    const auto* gate = dynamic_cast<const Warpgate*>(found);
+    if (record == nullptr || gate == nullptr || record->GetBuildingType() != kCavernGate ||
+        !gate->IsObjectInBarrier(&player, 0.0f, true)) {
+        ForgetArrivalWarpgate();
+        return;
+    }
+    // Kept by identifier: the processor never holds a gate that went away.
+    mArrivalWarpgate = found->GetGuid();
+}
+
+void NearbyObjectProcessor::HandleSilo(Seconds s) {
+    GameObject* silo = mNearest[kSilo];
+    if (silo == nullptr || mNextTime[kSilo] >= s) {
+        return;
+    }
+    mNextTime[kSilo] = s + 1;
+    GameObject* player = PlayerObject();
+    auto* vehicle = player != nullptr ? dynamic_cast<Vehicle*>(player->GetParent()) : nullptr;
+    const auto* store = dynamic_cast<const BuildingResourceSilo*>(silo);
+    ClientObjectHost* host = mSession.GetClientObjects();
+    GameHudHost* hud = mSession.GetHudHost();
+    // A silo of another building in range is not the one this vehicle uses.
+    if (vehicle == nullptr || store == nullptr || host == nullptr || hud == nullptr ||
+        host->GetRefuelSilo(*vehicle) != silo->GetGuid()) {
+        return;
+    }
+    static constexpr int32_t kSiloFull = 10;
+    static constexpr int32_t kShowMs = 2000;
+    const int32_t deploy = vehicle->GetDeployState();
+    if (vehicle->GetResourceLevel() <= 0.0f) {
+        hud->ShowTransientMessage("@Vehicle_NoResources", kShowMs);
+    } else if (deploy == 2 || deploy == 3) {
+        hud->ShowTransientMessage("@Vehicle_RefuelingSilo", kShowMs);
+    } else if (store->GetResourceStep() >= kSiloFull) {
+        hud->ShowTransientMessage("@BuildingSilo_MaxResources", kShowMs);
+    } else {
+        hud->ClearTransientMessage();
+    }
 }

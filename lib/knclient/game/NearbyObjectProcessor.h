@@ -47,6 +47,8 @@ public:
     static constexpr float kSearchRadius = 25.0f;
     static constexpr uint32_t kSearchMask = 0x17DB0C06;
     static constexpr float kTransferDistanceSquared = 2.5f;
+    static constexpr float kArrivalSearch = 50.0f;
+    static constexpr uint32_t kCavernGate = 49;
 
     explicit NearbyObjectProcessor(KorvaneGame& session);
     ~NearbyObjectProcessor() override;
@@ -59,6 +61,12 @@ public:
     // and milliseconds.
     void RunHandlers(uint32_t seconds, uint32_t milliseconds);
     void Reset();
+    // The player (re)spawned: the cavern gate within 50 units whose entry
+    // the player stands in is the arrival gate, which the warpgate handler
+    // leaves alone while it is the nearest one.
+    void WatchArrivalWarpgate(GameObject& player);
+    void ForgetArrivalWarpgate() { mArrivalWarpgate = 0; }
+    uint16_t GetArrivalWarpgate() const { return mArrivalWarpgate; }
     bool OnTimedEvent(uint32_t now, TimedEvent* event) override;
     const char* GetName() const override { return "NearbyObjectProcessor"; }
 
@@ -87,6 +95,7 @@ private:
     void HandleWarpgate();
     void HandleWarpZone();
     void HandleRespawnTube(Seconds s);
+    void HandleSilo(Seconds s);
     void HandleBall(Seconds s);
     void HandleTeleportPad(Seconds s);
     bool InReach(Category category) const;
@@ -104,6 +113,7 @@ private:
     uint16_t mLastDoor = 0;
     uint16_t mLastWarpgate = 0;
     uint16_t mLastWarpZone = 0;
+    uint16_t mArrivalWarpgate = 0;
     uint16_t mDoorHighlight = 0;
     std::array<uint32_t, kCategoryCount> mNextTime{};
 };
