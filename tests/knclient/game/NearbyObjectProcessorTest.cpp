@@ -10,7 +10,9 @@
 #include "knclient/game/NearbyObjectProcessor.h"
 #include "knclient/messages/UseItemMessage.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/buildings/BuildingResourceSilo.h"
 #include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/weapons/Weapon.h"
 
 using gametest::GameFixture;
@@ -30,7 +32,10 @@ public:
         return carried;
     }
     int32_t TestProximityTerminal(GameObject&, GameObject&) override { return 0; }
+    uint16_t GetRefuelSilo(GameObject&) override { return refuelSilo; }
+    int32_t GetVehicleKind(GameObject&) override { return 1; }
     int32_t warpCode = 2;
+    uint16_t refuelSilo = 0;
     int32_t carried = 0;
 };
 
@@ -42,6 +47,7 @@ public:
     void ShowTransientMessage(const std::string& key, int32_t) override {
         transients.push_back(key);
     }
+    void ClearTransientMessage() override { transients.push_back("(clear)"); }
     bool IsTransferWindowShown() override { return transfer; }
     void ShowTransferWindow(bool on) override { transfer = on; }
     std::vector<std::string> messages;
@@ -63,6 +69,12 @@ protected:
             {"recharge_terminal", {{"type", "recharge_terminal"}, {"useradius", "10"}}},
             {"rifle", {{"type", "weapon"}, {"firemode0_ammo_max", "50"}}},
             {"clip", {{"type", "ammunition"}}},
+            {"silo", {{"type", "resource_silo"}}},
+            {"ant",
+             {{"type", "vehicle"},
+              {"max_resource_level", "100"},
+              {"mountpoint1_name", "driver"},
+              {"mountpoint1_isdriver", "true"}}},
         });
         game->SetClientObjects(&surroundings);
         game->SetHud(&surroundingHud);
@@ -254,3 +266,70 @@ TEST_F(NearbyObjectProcessorTest, ARechargeTerminalAsksOncePerWeaponBelowFull) {
 
 }  // namespace FILE_LOCAL
 }  // namespace
+
+namespace {
+namespace FILE_LOCAL {
+
+class MissionWorld : public gametest::RecordingWorld {
+public:
+    bool IsWarpgateLockedByMission() override { return locked; }
+    bool locked = true;
+};
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+TEST_F(NearbyObjectProcessorTest, AMissionLockKeepsTheGateAsIfAbsent) {
+    FILE_LOCAL::MissionWorld mission;
+    game->SetWorld(&mission);
+    surroundings.warpCode = 1;
+    GameObject* gate = Put("warpgate", 50, 4.0f, 0.0f);
+    ScanAt({gate}, 300);
+    EXPECT_EQ(surroundingHud.transients, std::vector<std::string>{"@Mission_WarpgateLocked"});
+    EXPECT_TRUE(surroundingHud.messages.empty());
+    // Unlocked, the same gate now counts as a new approach.
+    mission.locked = false;
+    ScanAt({gate}, 301);
+    EXPECT_EQ(surroundingHud.messages,
+              std::vector<std::string>{"@WarpGateNotOwnedByPlayersEmpire"});
+    game->SetWorld(&world);
+}
+
+TEST_F(NearbyObjectProcessorTest, TheRefuellingSiloTellsTheDriverItsStateOncePerSecond) {
+    auto* ant = static_cast<Vehicle*>(Put("ant", 60, 0.0f, 0.0f));
+    ASSERT_NE(ant, nullptr);
+    ant->AddChild(player, 1);
+    ASSERT_EQ(player->GetParent(), ant);
+    auto* silo = static_cast<BuildingResourceSilo*>(Put("silo", 61, 5.0f, 0.0f));
+    ASSERT_NE(silo, nullptr);
+    // Another building's silo: nothing.
+    ScanAt({silo}, 400);
+    EXPECT_TRUE(surroundingHud.transients.empty());
+    surroundings.refuelSilo = 61;
+    struct Case {
+        float resources;
+        int32_t deploy;
+        int32_t siloStep;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {0.0f, 0, 0, "@Vehicle_NoResources"},
+        {50.0f, 2, 0, "@Vehicle_RefuelingSilo"},
+        {50.0f, 3, 0, "@Vehicle_RefuelingSilo"},
+        {50.0f, 0, 10, "@BuildingSilo_MaxResources"},
+        {50.0f, 0, 9, "(clear)"},
+    };
+    uint32_t second = 401;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        surroundingHud.transients.clear();
+        ant->SetResourceLevel(c.resources);
+        ant->SetDeployState(c.deploy);
+        silo->SetResourceStep(c.siloStep);
+        ScanAt({silo}, second);
+        // Within the same second the handler waits.
+        ScanAt({silo}, second);
+        EXPECT_EQ(surroundingHud.transients, std::vector<std::string>{c.shown});
+        second += 2;
+    }
+}
