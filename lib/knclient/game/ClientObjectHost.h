@@ -547,6 +547,26 @@ public:
         (void)terminal, (void)weapon;
         return false;
     }
+    // A pain terminal's client: whether it acts on the player at all, and
+    // whether it damages the player now.
+    virtual bool PainTerminalAffects(GameObject& terminal, GameObject& player) {
+        (void)terminal, (void)player;
+        return false;
+    }
+    virtual bool PainTerminalDamages(GameObject& terminal, GameObject& player) {
+        (void)terminal, (void)player;
+        return false;
+    }
+    // The avatar's client lets it imprint at a module factory; and whether
+    // the imprint would be a free-play one (which the player is warned of).
+    virtual bool MayImprint(GameObject& avatar) {
+        (void)avatar;
+        return false;
+    }
+    virtual bool MayImprintForFreePlay(GameObject& avatar) {
+        (void)avatar;
+        return false;
+    }
     // The silo the vehicle refuels at (the nearest building silo of its
     // empire or neutral); 0 for none.
     virtual uint16_t GetRefuelSilo(GameObject& vehicle) {

@@ -16,10 +16,13 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/messages/UseItemMessage.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/buildings/Ball.h"
 #include "knobjects/shared/buildings/BuildingResourceSilo.h"
 #include "knobjects/shared/buildings/Door.h"
 #include "knobjects/shared/buildings/DoorLock.h"
 #include "knobjects/shared/buildings/Warpgate.h"
+#include "knobjects/shared/properties/GameObjectProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
@@ -39,6 +42,8 @@ constexpr float kMaxDistance[P::kCategoryCount] = {15.0f, 20.0f, 20.0f, 20.0f, 2
                                                    3.0f,  25.0f, 5.0f,  2.5f,  20.0f, 2.5f,  20.0f};
 
 constexpr float kDoorLockRange = 100000.0f;
+// 16384 angle units make a full turn.
+constexpr float kRadiansPerAngle = 6.28318530718f / 16384.0f;
 
 float Distance3Squared(const Vector3d& a, const Vector3d& b) {
     const float dx = a.x - b.x;
@@ -204,7 +209,18 @@ void NearbyObjectProcessor::GatherNearest(const std::vector<GameObject*>& object
             const auto* terminal = dynamic_cast<const Terminal*>(object);
             const bool needsModule = Is(top, ObjectClassId::Building) && terminal != nullptr &&
                                      terminal->RequiresModuleForActivation();
-            if (!Is(object, ObjectClassId::PainTerminal) && !needsModule) {
+            if (Is(object, ObjectClassId::PainTerminal)) {
+                if (Is(player, ObjectClassId::Avatar) && host != nullptr &&
+                    host->PainTerminalAffects(*object, *player)) {
+                    if (terminal != nullptr && terminal->IsDamageRadiusTypePainTerminal()) {
+                        take(kPain, d3);
+                    } else {
+                        // Its reach is not a radius: it acts wherever it is.
+                        mBest[kPain] = 0.0f;
+                        mNearest[kPain] = object;
+                    }
+                }
+            } else if (!needsModule) {
                 take(kMedical, d3);
             }
         } else if (Is(object, ObjectClassId::RearmTerminal)) {
@@ -244,7 +260,10 @@ void NearbyObjectProcessor::GatherNearest(const std::vector<GameObject*>& object
                 mNearest[kSilo] = object;
             }
         } else if (Is(object, ObjectClassId::Ball)) {
-            take(kBall, d3);
+            const auto* ball = dynamic_cast<const Ball*>(object);
+            if (ball != nullptr && ball->IsAutoPickup()) {
+                take(kBall, d3);
+            }
         } else if (Is(object, ObjectClassId::TeleportPad)) {
             take(kTeleportPad, d3);
         } else if (Is(object, ObjectClassId::ZureModuleFactory)) {
@@ -254,7 +273,6 @@ void NearbyObjectProcessor::GatherNearest(const std::vector<GameObject*>& object
 }
 
 void NearbyObjectProcessor::RunHandlers(uint32_t seconds, uint32_t milliseconds) {
-    (void)milliseconds;
     HandleDoor(seconds);
     HandleMedical(seconds);
     HandleServiceFlag(kRearm, KorvaneGame::kBitDriverUseA, seconds);
@@ -274,6 +292,8 @@ void NearbyObjectProcessor::RunHandlers(uint32_t seconds, uint32_t milliseconds)
     }
     HandleTeleportPad(seconds);
     HandleRecharge(seconds);
+    HandleModuleFactory(milliseconds);
+    HandlePain(seconds);
 }
 
 // --- requests and texts --------------------------------------------------------------
@@ -657,14 +677,30 @@ void NearbyObjectProcessor::HandleRespawnTube(Seconds s) {
 }
 
 void NearbyObjectProcessor::HandleBall(Seconds s) {
-    GameObject* avatar = mSession.GetPlayerAvatar();
-    GameObject* ball = mNearest[kBall];
+    static constexpr uint32_t kNoPickupFlags[] = {20, 17};
+    static constexpr int32_t kHeavyArmor = 2;
+    Avatar* avatar = mSession.PlayerAvatar();
+    auto* ball = dynamic_cast<Ball*>(mNearest[kBall]);
     if (avatar == nullptr || ball == nullptr || mNextTime[kBall] >= s || avatar->IsDestroyed() ||
-        avatar->GetParent() != nullptr) {
+        avatar->GetParent() != nullptr || avatar->TestAvatarFlag(kNoPickupFlags[0]) ||
+        avatar->TestAvatarFlag(kNoPickupFlags[1]) ||
+        (avatar->GetExtraStatus() & kPrivileged) != 0 ||
+        mSession.TestStateBit(KorvaneGame::kBitRespawnPending)) {
         return;
     }
     mNextTime[kBall] = s + 1;
     if (!InReach(kBall) || ball->GetParent() != nullptr) {
+        return;
+    }
+    const int32_t type = ball->GetBallType();
+    if (ball->CarrierEmpireMustMatch() && avatar->GetEmpire() != ball->GetEmpire()) {
+        ShowTransient("@CTF_NoPickup_WrongEmpire");
+        return;
+    }
+    if (avatar->GetArmorType() == kHeavyArmor && !ball->IsCarrierHeavyArmorOk()) {
+        ShowTransient(type == 1   ? "@CTF_NoPickup_MAXArmor"
+                      : type == 2 ? "@Monolith_NoPickup_HeavyArmor"
+                                  : "@BallCantPickup_HeavyArmor");
         return;
     }
     ClientObjectHost* host = mSession.GetClientObjects();
@@ -674,22 +710,37 @@ void NearbyObjectProcessor::HandleBall(Seconds s) {
         SendUse(*avatar, *ball);
         return;
     }
-    ShowTransient(carried == 1   ? "@CTF_NoPickup_AlreadyHaveFlag"
-                  : carried == 2 ? "@CTF_NoPickup_HaveMonolithUnit"
-                  : carried == 3 ? "@CTF_NoPickup_HaveModule"
-                                 : "@BallCantPickup");
+    if (type == 1) {
+        ShowTransient(carried == 1   ? "@CTF_NoPickup_AlreadyHaveFlag"
+                      : carried == 2 ? "@CTF_NoPickup_HaveMonolithUnit"
+                      : carried == 3 ? "@CTF_NoPickup_HaveModule"
+                                     : "@CTF_NoPickup");
+    } else {
+        ShowTransient(type == 2 ? "@Monolith_NoPickup_HasFlag" : "@BallCantPickup");
+    }
 }
 
 void NearbyObjectProcessor::HandleTeleportPad(Seconds s) {
     GameObject* avatar = mSession.GetPlayerAvatar();
     GameObject* pad = mNearest[kTeleportPad];
-    if (avatar == nullptr || pad == nullptr || mNextTime[kTeleportPad] >= s ||
-        avatar->IsDestroyed() || avatar->GetParent() != nullptr || pad->IsDestroyed()) {
+    ClientObjectHost* host = mSession.GetClientObjects();
+    if (avatar == nullptr || pad == nullptr || host == nullptr || mNextTime[kTeleportPad] >= s ||
+        avatar->IsDestroyed() || avatar->GetParent() != nullptr ||
+        avatar->TestFlag(GameObject::kFlagTeleporting) || pad->IsDestroyed() ||
+        !pad->TestFlag(GameObject::kFlag19)) {
         return;
     }
-    ClientObjectHost* host = mSession.GetClientObjects();
+    // Only a pad the player walks onto facing it, on the same side of any
+    // building wall, takes the player.
+    const float yaw =
+        static_cast<float>(avatar->GetOrientation()[2]) * FILE_LOCAL::kRadiansPerAngle;
+    const Vector3d to = pad->GetPosition() - avatar->GetPosition();
+    if (std::cos(yaw) * to.x + std::sin(yaw) * to.y < 0.0f ||
+        host->IsOutside(*pad) != host->IsOutside(*avatar)) {
+        return;
+    }
     int32_t sub = 0;
-    const int32_t carried = host != nullptr ? host->GetCarriedObjectKind(*avatar, sub) : 0;
+    const int32_t carried = host->GetCarriedObjectKind(*avatar, sub);
     if (carried != 0) {
         // The refusal repeats on every scan: the interval is not advanced.
         ShowTransient(carried == 1   ? "@NoTeleport_LLU"
@@ -758,4 +809,47 @@ void NearbyObjectProcessor::HandleSilo(Seconds s) {
     } else {
         hud->ClearTransientMessage();
     }
+}
+
+void NearbyObjectProcessor::HandlePain(Seconds s) {
+    GameObject* terminal = mNearest[kPain];
+    GameObject* avatar = mSession.GetPlayerAvatar();
+    if (terminal == nullptr || avatar == nullptr || mNextTime[kPain] >= s) {
+        return;
+    }
+    mNextTime[kPain] = s + 1;
+    ClientObjectHost* host = mSession.GetClientObjects();
+    if (host != nullptr && host->PainTerminalDamages(*terminal, *avatar)) {
+        ShowMessage("@PainModuleDamage", false);
+    }
+}
+
+void NearbyObjectProcessor::HandleModuleFactory(uint32_t milliseconds) {
+    static constexpr uint32_t kInterval = 250;
+    static constexpr uint32_t kBusyFlag = 17;
+    static constexpr uint32_t kNoImprintFlags[] = {23, 27};
+    GameObject* factory = mNearest[kModuleFactory];
+    Avatar* avatar = mSession.PlayerAvatar();
+    if (factory == nullptr || avatar == nullptr || mNextTime[kModuleFactory] >= milliseconds ||
+        avatar->TestAvatarFlag(kBusyFlag)) {
+        return;
+    }
+    mNextTime[kModuleFactory] = milliseconds + kInterval;
+    const GameObjectProperties* record = factory->GetProperties();
+    const float reach = record != nullptr ? record->damageRadius : 0.0f;
+    const Vector3d d = avatar->GetPosition() - factory->GetPosition();
+    ClientObjectHost* host = mSession.GetClientObjects();
+    if (d.Dot(d) >= reach * reach || avatar->IsDestroyed() || avatar->GetHealth() <= 0.0f ||
+        avatar->TestAvatarFlag(kNoImprintFlags[0]) || avatar->TestAvatarFlag(kNoImprintFlags[1]) ||
+        host == nullptr || !host->MayImprint(*avatar)) {
+        return;
+    }
+    if (GameHudHost* hud = mSession.GetHudHost()) {
+        if (mSession.TestStateBit(KorvaneGame::kBitImprintExpires)) {
+            hud->ShowTransientMessage("@BFMImprintAffinityWearingOff", 0);
+        } else if (host->MayImprintForFreePlay(*avatar)) {
+            hud->ShowTransientMessage("@BFMImprintFreePlayWarning", 0);
+        }
+    }
+    SendTerminalUse(*avatar, *factory);
 }

@@ -96,6 +96,8 @@ private:
     void HandleWarpZone();
     void HandleRespawnTube(Seconds s);
     void HandleSilo(Seconds s);
+    void HandlePain(Seconds s);
+    void HandleModuleFactory(uint32_t milliseconds);
     void HandleBall(Seconds s);
     void HandleTeleportPad(Seconds s);
     bool InReach(Category category) const;

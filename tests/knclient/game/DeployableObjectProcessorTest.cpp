@@ -30,13 +30,23 @@ public:
 
 class DeployHost : public gametest::RecordingHost {
 public:
+    struct Deploy {
+        uint16_t mWeaponGuid;
+        uint32_t mValue1;
+        float mPosition[3];
+        uint32_t mAngles[3];
+    };
     void SendUpstream(NetMessage& message) override {
         if (message.GetOpcode() == DeployObjectMessage::kOpcode) {
-            deploys.push_back(static_cast<DeployObjectMessage&>(message));
+            const auto& sent = static_cast<DeployObjectMessage&>(message);
+            deploys.push_back({sent.mWeaponGuid,
+                               sent.mValue1,
+                               {sent.mPosition[0], sent.mPosition[1], sent.mPosition[2]},
+                               {sent.mAngles[0], sent.mAngles[1], sent.mAngles[2]}});
         }
         RecordingHost::SendUpstream(message);
     }
-    std::vector<DeployObjectMessage> deploys;
+    std::vector<Deploy> deploys;
 };
 
 class DeployableObjectProcessorTest : public GameFixture {

@@ -2,6 +2,7 @@
 // handlers that open doors, serve, warp, transfer and pick up.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,14 @@ public:
     }
     int32_t TestProximityTerminal(GameObject&, GameObject&) override { return 0; }
     uint16_t GetRefuelSilo(GameObject&) override { return refuelSilo; }
+    bool PainTerminalAffects(GameObject&, GameObject&) override { return painAffects; }
+    bool PainTerminalDamages(GameObject&, GameObject&) override { return true; }
+    bool MayImprint(GameObject&) override { return true; }
+    bool MayImprintForFreePlay(GameObject&) override { return freePlay; }
+    bool IsOutside(GameObject& object) override { return indoors.count(&object) == 0; }
+    std::set<GameObject*> indoors;
+    bool painAffects = true;
+    bool freePlay = false;
     int32_t GetVehicleKind(GameObject&) override { return 1; }
     int32_t warpCode = 2;
     uint16_t refuelSilo = 0;
@@ -65,11 +74,31 @@ protected:
             {"warp_zone", {{"type", "warp_zone"}}},
             {"warpgate", {{"type", "warpgate"}}},
             {"teleport_pad", {{"type", "teleport_pad"}, {"useradius", "3"}}},
-            {"ball", {{"type", "ball"}, {"useradius", "6"}}},
+            {"ball",
+             {{"type", "ball"},
+              {"useradius", "6"},
+              {"auto_pickup", "true"},
+              {"ball_type", "capture_flag"}}},
+            {"matched_flag",
+             {{"type", "ball"},
+              {"useradius", "6"},
+              {"auto_pickup", "true"},
+              {"ball_type", "capture_flag"},
+              {"carrier_empire_must_match", "true"}}},
+            {"monolith",
+             {{"type", "ball"},
+              {"useradius", "6"},
+              {"auto_pickup", "true"},
+              {"ball_type", "monolith_unit"}}},
+            {"still_ball", {{"type", "ball"}, {"useradius", "6"}}},
             {"recharge_terminal", {{"type", "recharge_terminal"}, {"useradius", "10"}}},
             {"rifle", {{"type", "weapon"}, {"firemode0_ammo_max", "50"}}},
             {"clip", {{"type", "ammunition"}}},
             {"silo", {{"type", "resource_silo"}}},
+            {"pain", {{"type", "pain_terminal"}}},
+            {"pain_ranged",
+             {{"type", "pain_terminal"}, {"damage_radius_type_pain_terminal", "true"}}},
+            {"factory", {{"type", "zure_module_factory"}, {"damage_radius", "4"}}},
             {"ant",
              {{"type", "vehicle"},
               {"max_resource_level", "100"},
@@ -234,6 +263,7 @@ TEST_F(NearbyObjectProcessorTest, AWarpgateRefusalShowsOncePerApproach) {
 TEST_F(NearbyObjectProcessorTest, APadRefusalRepeatsEveryScanABallRefusalOncePerSecond) {
     surroundings.carried = 1;
     GameObject* pad = Put("teleport_pad", 60, 1.0f, 0.0f);
+    pad->AssignFlag(GameObject::kFlag19, true);  // the pad is ready
     ScanAt({pad}, 400);
     ScanAt({pad}, 400);
     ScanAt({pad}, 400);
@@ -331,5 +361,123 @@ TEST_F(NearbyObjectProcessorTest, TheRefuellingSiloTellsTheDriverItsStateOncePer
         ScanAt({silo}, second);
         EXPECT_EQ(surroundingHud.transients, std::vector<std::string>{c.shown});
         second += 2;
+    }
+}
+
+TEST_F(NearbyObjectProcessorTest, APainTerminalWarnsOncePerSecondWhenItActsOnThePlayer) {
+    GameObject* far = Put("pain", 70, 18.0f, 0.0f);
+    GameObject* ranged = Put("pain_ranged", 71, 3.0f, 0.0f);
+    // One without a damage radius is taken at once, wherever it stands.
+    nearby->GatherNearest({ranged, far});
+    EXPECT_EQ(nearby->GetNearest(P::kPain), far);
+    EXPECT_EQ(nearby->GetNearest(P::kMedical), nullptr);
+    ScanAt({ranged}, 500);
+    ScanAt({ranged}, 500);
+    EXPECT_EQ(surroundingHud.messages, std::vector<std::string>{"@PainModuleDamage"});
+    ScanAt({ranged}, 501);
+    EXPECT_EQ(surroundingHud.messages.size(), 2u);
+    // A terminal that does not act on this player is not even kept.
+    surroundings.painAffects = false;
+    nearby->GatherNearest({ranged});
+    EXPECT_EQ(nearby->GetNearest(P::kPain), nullptr);
+}
+
+TEST_F(NearbyObjectProcessorTest, AModuleFactoryAsksEveryQuarterSecondWithinItsDamageRadius) {
+    game->SetStateBit(KorvaneGame::kBitOffline, false);
+    GameObject* factory = Put("factory", 80, 3.0f, 0.0f);
+    nearby->GatherNearest({factory});
+    const int before = Sent(ProximityTerminalUseMessage::kOpcode);
+    nearby->RunHandlers(600, 600000);
+    nearby->RunHandlers(600, 600200);
+    EXPECT_EQ(Sent(ProximityTerminalUseMessage::kOpcode), before + 1);
+    surroundings.freePlay = true;
+    nearby->RunHandlers(600, 600300);
+    EXPECT_EQ(Sent(ProximityTerminalUseMessage::kOpcode), before + 2);
+    EXPECT_EQ(surroundingHud.transients, std::vector<std::string>{"@BFMImprintFreePlayWarning"});
+    // Beyond the damage radius nothing is asked.
+    factory->SetPosition(Vector3d(105.0f, 100.0f, 0.0f));
+    nearby->GatherNearest({factory});
+    nearby->RunHandlers(601, 601000);
+    EXPECT_EQ(Sent(ProximityTerminalUseMessage::kOpcode), before + 2);
+}
+
+TEST_F(NearbyObjectProcessorTest, BallRefusalsByEmpireArmourAndWhatIsCarried) {
+    // Without auto pickup a ball is not even kept.
+    GameObject* still = Put("still_ball", 90, 1.0f, 0.0f);
+    nearby->GatherNearest({still});
+    EXPECT_EQ(nearby->GetNearest(P::kBall), nullptr);
+
+    player->SetEmpire(1);
+    GameObject* matched = Put("matched_flag", 91, 2.0f, 0.0f);
+    matched->SetEmpire(2);
+    GameObject* monolith = Put("monolith", 92, 2.0f, 0.0f);
+    struct Case {
+        GameObject* ball;
+        int32_t carried;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {matched, 0, "@CTF_NoPickup_WrongEmpire"},
+        {monolith, 1, "@Monolith_NoPickup_HasFlag"},
+        {monolith, 0, ""},
+    };
+    uint32_t second = 700;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        surroundings.carried = c.carried;
+        surroundingHud.transients.clear();
+        const int before = Sent(UseItemMessage::kOpcode);
+        ScanAt({c.ball}, second);
+        second += 2;
+        if (*c.shown != '\0') {
+            EXPECT_EQ(surroundingHud.transients, std::vector<std::string>{c.shown});
+            EXPECT_EQ(Sent(UseItemMessage::kOpcode), before);
+        } else {
+            EXPECT_TRUE(surroundingHud.transients.empty());
+            EXPECT_EQ(Sent(UseItemMessage::kOpcode), before + 1);
+        }
+    }
+    // A respawn under way keeps the handler still.
+    game->SetStateBit(KorvaneGame::kBitRespawnPending, true);
+    surroundingHud.transients.clear();
+    surroundings.carried = 1;
+    ScanAt({monolith}, second);
+    EXPECT_TRUE(surroundingHud.transients.empty());
+    game->SetStateBit(KorvaneGame::kBitRespawnPending, false);
+}
+
+TEST_F(NearbyObjectProcessorTest, APadTakesOnlyAReadyPadInFrontOnTheSameSide) {
+    game->SetStateBit(KorvaneGame::kBitOffline, false);
+    GameObject* pad = Put("teleport_pad", 60, 1.0f, 0.0f);
+    struct Case {
+        const char* what;
+        bool ready;
+        int32_t yaw;  // the player's facing; the pad lies along +x
+        bool padIndoors;
+        bool teleporting;
+        bool used;
+    };
+    const Case cases[] = {
+        {"ready, in front", true, 0, false, false, true},
+        {"not ready", false, 0, false, false, false},
+        {"behind", true, 8192, false, false, false},
+        {"turned partly away", true, 3000, false, false, true},
+        {"across a wall", true, 0, true, false, false},
+        {"already teleporting", true, 0, false, true, false},
+    };
+    uint32_t second = 800;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pad->AssignFlag(GameObject::kFlag19, c.ready);
+        player->SetOrientation(0, 0, c.yaw);
+        surroundings.indoors.clear();
+        if (c.padIndoors) {
+            surroundings.indoors.insert(pad);
+        }
+        player->AssignFlag(GameObject::kFlagTeleporting, c.teleporting);
+        const int before = Sent(UseItemMessage::kOpcode);
+        ScanAt({pad}, second);
+        second += 2;
+        EXPECT_EQ(Sent(UseItemMessage::kOpcode), before + (c.used ? 1 : 0));
     }
 }
