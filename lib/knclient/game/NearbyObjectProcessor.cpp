@@ -18,6 +18,7 @@
 #include "knclient/messages/UseItemMessage.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/Ball.h"
+#include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/buildings/BuildingResourceSilo.h"
 #include "knobjects/shared/buildings/Door.h"
 #include "knobjects/shared/buildings/DoorLock.h"
@@ -425,8 +426,21 @@ void NearbyObjectProcessor::HandleMedical(Seconds s) {
         player->IsDestroyed()) {
         return;
     }
-    if (player->GetHealth() >= player->GetMaxHealth()) {
-        return;
+    const auto* shared = dynamic_cast<const Terminal*>(terminal);
+    auto* avatar = dynamic_cast<Avatar*>(player);
+    if ((shared == nullptr || !shared->InflictsDamage()) &&
+        player->GetHealth() >= player->GetMaxHealth()) {
+        // Full health: an advanced terminal still mends worn armour.
+        const bool armourWorn = avatar != nullptr && shared != nullptr &&
+                                shared->IsAdvancedMedicalTerminal() &&
+                                avatar->GetArmorIntegrity() < avatar->GetMaxArmorIntegrity();
+        if (!armourWorn) {
+            return;
+        }
+    }
+    GameObject* held = avatar != nullptr ? avatar->GetHeldObject() : nullptr;
+    if (held != nullptr && (shared == nullptr || !shared->HasPropertyFlag18())) {
+        host->UseHolster(*avatar, static_cast<int32_t>(held->GetSlotIndex()));
     }
     SendTerminalUse(*player, *terminal);
 }
@@ -670,9 +684,17 @@ void NearbyObjectProcessor::HandleRespawnTube(Seconds s) {
         return;
     }
     if (FILE_LOCAL::Is(parent, ObjectClassId::Building)) {
-        mFlags |= kInBuildingTube;
+        // A building being taken over spawns nobody.
+        const auto* building = dynamic_cast<const Building*>(parent);
+        if (building == nullptr || !building->IsBeingCaptured()) {
+            mFlags |= kInBuildingTube;
+        }
     } else if (FILE_LOCAL::Is(parent, ObjectClassId::Vehicle)) {
-        mFlags |= kInVehicleTube;
+        // Only a fully deployed spawn vehicle.
+        const auto* vehicle = dynamic_cast<const Vehicle*>(parent);
+        if (vehicle != nullptr && vehicle->GetDeployState() == 3) {
+            mFlags |= kInVehicleTube;
+        }
     }
 }
 

@@ -95,6 +95,17 @@ protected:
             {"rifle", {{"type", "weapon"}, {"firemode0_ammo_max", "50"}}},
             {"clip", {{"type", "ammunition"}}},
             {"silo", {{"type", "resource_silo"}}},
+            {"tube", {{"type", "respawn_tube"}, {"useradius", "5"}}},
+            {"ams", {{"type", "vehicle"}}},
+            {"medical", {{"type", "medical_terminal"}, {"useradius", "10"}}},
+            {"crystal",
+             {{"type", "medical_terminal"}, {"useradius", "10"}, {"is_crystal", "true"}}},
+            {"advanced",
+             {{"type", "medical_terminal"},
+              {"useradius", "10"},
+              {"advanced_medical_terminal", "true"}}},
+            {"hurtful",
+             {{"type", "medical_terminal"}, {"useradius", "10"}, {"inflicts_damage", "true"}}},
             {"pain", {{"type", "pain_terminal"}}},
             {"pain_ranged",
              {{"type", "pain_terminal"}, {"damage_radius_type_pain_terminal", "true"}}},
@@ -294,23 +305,14 @@ TEST_F(NearbyObjectProcessorTest, ARechargeTerminalAsksOncePerWeaponBelowFull) {
     EXPECT_EQ(Sent(ProximityTerminalUseMessage::kOpcode), 1);
 }
 
-}  // namespace FILE_LOCAL
-}  // namespace
-
-namespace {
-namespace FILE_LOCAL {
-
 class MissionWorld : public gametest::RecordingWorld {
 public:
     bool IsWarpgateLockedByMission() override { return locked; }
     bool locked = true;
 };
 
-}  // namespace FILE_LOCAL
-}  // namespace
-
 TEST_F(NearbyObjectProcessorTest, AMissionLockKeepsTheGateAsIfAbsent) {
-    FILE_LOCAL::MissionWorld mission;
+    MissionWorld mission;
     game->SetWorld(&mission);
     surroundings.warpCode = 1;
     GameObject* gate = Put("warpgate", 50, 4.0f, 0.0f);
@@ -481,3 +483,63 @@ TEST_F(NearbyObjectProcessorTest, APadTakesOnlyAReadyPadInFrontOnTheSameSide) {
         EXPECT_EQ(Sent(UseItemMessage::kOpcode), before + (c.used ? 1 : 0));
     }
 }
+
+TEST_F(NearbyObjectProcessorTest, MedicalTerminalsServeTheHurtTheWornAndHolsterTheHeldItem) {
+    Weapon* rifle = static_cast<Weapon*>(objects.Create("rifle", 95));
+    ASSERT_NE(rifle, nullptr);
+    player->AddChild(rifle, 0);
+    struct Case {
+        const char* type;
+        float health;
+        bool armourWorn;
+        bool holding;
+        bool served;
+        bool holstered;
+    };
+    const Case cases[] = {
+        {"medical", 50.0f, false, false, true, false},
+        {"medical", 100.0f, true, false, false, false},
+        {"advanced", 100.0f, true, false, true, false},
+        {"advanced", 100.0f, false, false, false, false},
+        {"hurtful", 100.0f, false, false, true, false},
+        {"medical", 50.0f, false, true, true, true},
+        {"crystal", 50.0f, false, true, true, false},
+    };
+    uint32_t second = 900;
+    uint16_t guid = 96;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " at " + std::to_string(c.health));
+        GameObject* terminal = Put(c.type, guid++, 2.0f, 0.0f);
+        player->SetHealth(c.health);
+        player->SetMaxArmorIntegrity(50.0f);
+        player->SetArmorIntegrity(c.armourWorn ? 20.0f : 50.0f, true);
+        player->SetHeldObject(c.holding ? rifle : nullptr);
+        surroundings.holsters.clear();
+        const int before = Sent(ProximityTerminalUseMessage::kOpcode);
+        ScanAt({terminal}, second);
+        second += 2;
+        EXPECT_EQ(Sent(ProximityTerminalUseMessage::kOpcode), before + (c.served ? 1 : 0));
+        EXPECT_EQ(surroundings.holsters.size(), c.holstered ? 1u : 0u);
+    }
+}
+
+TEST_F(NearbyObjectProcessorTest, AVehicleTubeCountsOnlyOnceTheVehicleIsDeployed) {
+    auto* ams = static_cast<Vehicle*>(Put("ams", 110, 30.0f, 0.0f));
+    ASSERT_NE(ams, nullptr);
+    GameObject* tube = Put("tube", 111, 1.0f, 0.0f);
+    ASSERT_TRUE(ams->AddChild(tube, 0));
+    ASSERT_EQ(tube->GetParent(), ams);
+    tube->SetPosition(Vector3d(101.0f, 100.0f, 0.0f));
+    ams->SetDeployState(2);
+    ScanAt({tube}, 1000);
+    EXPECT_EQ(nearby->GetFlags() & P::kInVehicleTube, 0u);
+    ams->SetDeployState(3);
+    ScanAt({tube}, 1002);
+    EXPECT_NE(nearby->GetFlags() & P::kInVehicleTube, 0u);
+    // Without a tube near, the flags go.
+    ScanAt({}, 1004);
+    EXPECT_EQ(nearby->GetFlags() & P::kInVehicleTube, 0u);
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
