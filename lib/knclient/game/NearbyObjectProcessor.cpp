@@ -43,6 +43,10 @@ constexpr float kMaxDistance[P::kCategoryCount] = {15.0f, 20.0f, 20.0f, 20.0f, 2
                                                    3.0f,  25.0f, 5.0f,  2.5f,  20.0f, 2.5f,  20.0f};
 
 constexpr float kDoorLockRange = 100000.0f;
+// A lock this far (squared) from its door belongs to another door.
+constexpr float kDoorLockReach = 25.0f;
+// The avatar flag that lights doors without opening them.
+constexpr uint32_t kDoorWatchFlag = 17;
 // 16384 angle units make a full turn.
 constexpr float kRadiansPerAngle = 6.28318530718f / 16384.0f;
 
@@ -295,6 +299,7 @@ void NearbyObjectProcessor::RunHandlers(uint32_t seconds, uint32_t milliseconds)
     HandleRecharge(seconds);
     HandleModuleFactory(milliseconds);
     HandlePain(seconds);
+    HandleAntHint(seconds);
 }
 
 // --- requests and texts --------------------------------------------------------------
@@ -370,8 +375,20 @@ void NearbyObjectProcessor::HandleDoor(Seconds s) {
     }
     const bool local = mSession.TestStateBit(KorvaneGame::kBitOffline);
     GameObject* door = mNearest[kDoor];
-    if (local) {
-        UpdateDoorHighlight(door);
+    const Avatar* avatar = mSession.PlayerAvatar();
+    const bool watching = avatar != nullptr && avatar->TestAvatarFlag(FILE_LOCAL::kDoorWatchFlag);
+    if (local || watching) {
+        const GameObject* lock = door != nullptr ? NearestDoorLock(*door, *player) : nullptr;
+        if (!watching && lock != nullptr && door->GetEmpire() != 3) {
+            // An enemy's lock keeps its door unlit unless it was hacked.
+            const GameObject* root = lock->GetRootParent();
+            const int32_t empire = root != nullptr ? root->GetEmpire() : lock->GetEmpire();
+            if (empire == 3 || empire == player->GetEmpire() || lock->IsHacked()) {
+                UpdateDoorHighlight(door);
+            }
+        } else {
+            UpdateDoorHighlight(door);
+        }
     }
     const uint16_t guid = door != nullptr ? door->GetGuid() : 0;
     if (door != nullptr && guid == mLastDoor && mNextTime[kDoor] >= s) {
@@ -706,7 +723,7 @@ void NearbyObjectProcessor::HandleBall(Seconds s) {
     if (avatar == nullptr || ball == nullptr || mNextTime[kBall] >= s || avatar->IsDestroyed() ||
         avatar->GetParent() != nullptr || avatar->TestAvatarFlag(kNoPickupFlags[0]) ||
         avatar->TestAvatarFlag(kNoPickupFlags[1]) ||
-        (avatar->GetExtraStatus() & kPrivileged) != 0 ||
+        avatar->TestFlag(GameObject::kFlagPrivileged) ||
         mSession.TestStateBit(KorvaneGame::kBitRespawnPending)) {
         return;
     }
@@ -874,4 +891,58 @@ void NearbyObjectProcessor::HandleModuleFactory(uint32_t milliseconds) {
         }
     }
     SendTerminalUse(*avatar, *factory);
+}
+
+const GameObject* NearbyObjectProcessor::NearestDoorLock(const GameObject& door,
+                                                         const GameObject& player) const {
+    const GameObject* parent = door.GetParent();
+    if (parent == nullptr) {
+        return nullptr;
+    }
+    const GameObject* nearest = nullptr;
+    float best = FILE_LOCAL::kDoorLockRange * FILE_LOCAL::kDoorLockRange;
+    for (uint32_t i = 0; i < parent->GetChildCount(); ++i) {
+        const GameObject* child = parent->GetChildAt(i);
+        if (child == nullptr || child->GetTypeId() != ObjectClassId::DoorLock) {
+            continue;
+        }
+        const float d = FILE_LOCAL::Distance3Squared(child->GetPosition(), player.GetPosition());
+        if (d < best) {
+            best = d;
+            nearest = child;
+        }
+    }
+    if (nearest != nullptr &&
+        FILE_LOCAL::Distance3Squared(nearest->GetPosition(), door.GetPosition()) >=
+            FILE_LOCAL::kDoorLockReach) {
+        return nullptr;
+    }
+    return nearest;
+}
+
+void NearbyObjectProcessor::HandleAntHint(Seconds s) {
+    // Off unless something sets kWatchAntRefuel, which nothing does yet.
+    if ((mFlags & kWatchAntRefuel) == 0 || mAntNextTime >= s) {
+        return;
+    }
+    mAntNextTime = s + 2;
+    GameObject* player = PlayerObject();
+    auto* vehicle = player != nullptr ? dynamic_cast<Vehicle*>(player->GetParent()) : nullptr;
+    GameObjectManager* manager = mSession.GetObjectManager();
+    GameHudHost* hud = mSession.GetHudHost();
+    if (mNearest[kWarpgate] != nullptr || vehicle == nullptr || vehicle->GetParent() != nullptr ||
+        manager == nullptr || hud == nullptr) {
+        return;
+    }
+    const auto* gate = dynamic_cast<const Warpgate*>(
+        manager->FindNearestObject(vehicle->GetPosition(), ObjectClassId::Warpgate, 300.0f));
+    if (gate == nullptr || !gate->IsObjectInBarrier(vehicle, 0.0f, false)) {
+        return;
+    }
+    static constexpr int32_t kShowMs = 3000;
+    const int32_t deploy = vehicle->GetDeployState();
+    hud->ShowTransientMessage(vehicle->GetResourceStep() >= 10 ? "@Vehicle_MaximumResources"
+                              : (deploy == 2 || deploy == 3)   ? "@Vehicle_RefuelingANT"
+                                                               : "@Vehicle_DeploytoRefuelANT",
+                              kShowMs);
 }

@@ -88,6 +88,8 @@ private:
     void ClearCategories();
     void HandleDoor(Seconds s);
     void UpdateDoorHighlight(GameObject* door);
+    // The lock beside the door that is nearest the player; null without one.
+    const GameObject* NearestDoorLock(const GameObject& door, const GameObject& player) const;
     void HandleMedical(Seconds s);
     void HandleServiceFlag(Category category, size_t sessionBit, Seconds s);
     void HandleRepair(Seconds s);
@@ -98,6 +100,7 @@ private:
     void HandleSilo(Seconds s);
     void HandlePain(Seconds s);
     void HandleModuleFactory(uint32_t milliseconds);
+    void HandleAntHint(Seconds s);
     void HandleBall(Seconds s);
     void HandleTeleportPad(Seconds s);
     bool InReach(Category category) const;
@@ -118,4 +121,5 @@ private:
     uint16_t mArrivalWarpgate = 0;
     uint16_t mDoorHighlight = 0;
     std::array<uint32_t, kCategoryCount> mNextTime{};
+    uint32_t mAntNextTime = 0;
 };

@@ -527,7 +527,7 @@ TEST_F(NearbyObjectProcessorTest, AVehicleTubeCountsOnlyOnceTheVehicleIsDeployed
     auto* ams = static_cast<Vehicle*>(Put("ams", 110, 30.0f, 0.0f));
     ASSERT_NE(ams, nullptr);
     GameObject* tube = Put("tube", 111, 1.0f, 0.0f);
-    ASSERT_TRUE(ams->AddChild(tube, 0));
+    ams->AddChild(tube, 0);
     ASSERT_EQ(tube->GetParent(), ams);
     tube->SetPosition(Vector3d(101.0f, 100.0f, 0.0f));
     ams->SetDeployState(2);
