@@ -378,10 +378,10 @@ void NearbyObjectProcessor::HandleDoor(Seconds s) {
     const Avatar* avatar = mSession.PlayerAvatar();
     const bool watching = avatar != nullptr && avatar->TestAvatarFlag(FILE_LOCAL::kDoorWatchFlag);
     if (local || watching) {
-        const GameObject* lock = door != nullptr ? NearestDoorLock(*door, *player) : nullptr;
+        GameObject* lock = door != nullptr ? NearestDoorLock(*door, *player) : nullptr;
         if (!watching && lock != nullptr && door->GetEmpire() != 3) {
             // An enemy's lock keeps its door unlit unless it was hacked.
-            const GameObject* root = lock->GetRootParent();
+            GameObject* root = lock->GetRootParent();
             const int32_t empire = root != nullptr ? root->GetEmpire() : lock->GetEmpire();
             if (empire == 3 || empire == player->GetEmpire() || lock->IsHacked()) {
                 UpdateDoorHighlight(door);
@@ -893,16 +893,16 @@ void NearbyObjectProcessor::HandleModuleFactory(uint32_t milliseconds) {
     SendTerminalUse(*avatar, *factory);
 }
 
-const GameObject* NearbyObjectProcessor::NearestDoorLock(const GameObject& door,
-                                                         const GameObject& player) const {
+GameObject* NearbyObjectProcessor::NearestDoorLock(const GameObject& door,
+                                                   const GameObject& player) const {
     const GameObject* parent = door.GetParent();
     if (parent == nullptr) {
         return nullptr;
     }
-    const GameObject* nearest = nullptr;
+    GameObject* nearest = nullptr;
     float best = FILE_LOCAL::kDoorLockRange * FILE_LOCAL::kDoorLockRange;
     for (uint32_t i = 0; i < parent->GetChildCount(); ++i) {
-        const GameObject* child = parent->GetChildAt(i);
+        GameObject* child = parent->GetChildAt(i);
         if (child == nullptr || child->GetTypeId() != ObjectClassId::DoorLock) {
             continue;
         }

@@ -89,7 +89,7 @@ private:
     void HandleDoor(Seconds s);
     void UpdateDoorHighlight(GameObject* door);
     // The lock beside the door that is nearest the player; null without one.
-    const GameObject* NearestDoorLock(const GameObject& door, const GameObject& player) const;
+    GameObject* NearestDoorLock(const GameObject& door, const GameObject& player) const;
     void HandleMedical(Seconds s);
     void HandleServiceFlag(Category category, size_t sessionBit, Seconds s);
     void HandleRepair(Seconds s);

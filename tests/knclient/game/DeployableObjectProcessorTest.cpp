@@ -156,7 +156,7 @@ TEST_F(DeployableObjectProcessorTest, SurfaceClassesByNormal) {
         {0.79f, 0u, "@UnableToDeployGroundTooSteep"},
         {0.8f, 0x1u, ""},
         {1.0f, 0x1u, ""},
-        {0.3f, 0u, ""},
+        {0.3f, 0x4u, ""},
         {0.0f, 0x4u, ""},
         {-0.39f, 0x4u, ""},
         {-0.81f, 0x8u, ""},

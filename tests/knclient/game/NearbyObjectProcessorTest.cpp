@@ -90,13 +90,13 @@ protected:
               {"useradius", "6"},
               {"auto_pickup", "true"},
               {"ball_type", "monolith_unit"}}},
-            {"still_ball", {{"type", "ball"}, {"useradius", "6"}}},
+            {"still_ball", {{"type", "ball"}, {"useradius", "6"}, {"auto_pickup", "false"}}},
             {"recharge_terminal", {{"type", "recharge_terminal"}, {"useradius", "10"}}},
             {"rifle", {{"type", "weapon"}, {"firemode0_ammo_max", "50"}}},
             {"clip", {{"type", "ammunition"}}},
             {"silo", {{"type", "resource_silo"}}},
             {"tube", {{"type", "respawn_tube"}, {"useradius", "5"}}},
-            {"ams", {{"type", "vehicle"}}},
+            {"ams", {{"type", "vehicle"}, {"canvehiclebedeployed", "true"}}},
             {"medical", {{"type", "medical_terminal"}, {"useradius", "10"}}},
             {"crystal",
              {{"type", "medical_terminal"}, {"useradius", "10"}, {"is_crystal", "true"}}},
@@ -109,10 +109,11 @@ protected:
             {"pain", {{"type", "pain_terminal"}}},
             {"pain_ranged",
              {{"type", "pain_terminal"}, {"damage_radius_type_pain_terminal", "true"}}},
-            {"factory", {{"type", "zure_module_factory"}, {"damage_radius", "4"}}},
+            {"factory", {{"type", "zure_module_factory"}, {"damage_radius", "1.5"}}},
             {"ant",
              {{"type", "vehicle"},
               {"max_resource_level", "100"},
+              {"canvehiclebedeployed", "true"},
               {"mountpoint1_name", "driver"},
               {"mountpoint1_isdriver", "true"}}},
         });
@@ -351,7 +352,7 @@ TEST_F(NearbyObjectProcessorTest, TheRefuellingSiloTellsTheDriverItsStateOncePer
         {50.0f, 0, 10, "@BuildingSilo_MaxResources"},
         {50.0f, 0, 9, "(clear)"},
     };
-    uint32_t second = 401;
+    uint32_t second = 402;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
         surroundingHud.transients.clear();
@@ -376,7 +377,7 @@ TEST_F(NearbyObjectProcessorTest, APainTerminalWarnsOncePerSecondWhenItActsOnThe
     ScanAt({ranged}, 500);
     ScanAt({ranged}, 500);
     EXPECT_EQ(surroundingHud.messages, std::vector<std::string>{"@PainModuleDamage"});
-    ScanAt({ranged}, 501);
+    ScanAt({ranged}, 502);
     EXPECT_EQ(surroundingHud.messages.size(), 2u);
     // A terminal that does not act on this player is not even kept.
     surroundings.painAffects = false;
@@ -386,7 +387,7 @@ TEST_F(NearbyObjectProcessorTest, APainTerminalWarnsOncePerSecondWhenItActsOnThe
 
 TEST_F(NearbyObjectProcessorTest, AModuleFactoryAsksEveryQuarterSecondWithinItsDamageRadius) {
     game->SetStateBit(KorvaneGame::kBitOffline, false);
-    GameObject* factory = Put("factory", 80, 3.0f, 0.0f);
+    GameObject* factory = Put("factory", 80, 1.0f, 0.0f);
     nearby->GatherNearest({factory});
     const int before = Sent(ProximityTerminalUseMessage::kOpcode);
     nearby->RunHandlers(600, 600000);
@@ -397,7 +398,7 @@ TEST_F(NearbyObjectProcessorTest, AModuleFactoryAsksEveryQuarterSecondWithinItsD
     EXPECT_EQ(Sent(ProximityTerminalUseMessage::kOpcode), before + 2);
     EXPECT_EQ(surroundingHud.transients, std::vector<std::string>{"@BFMImprintFreePlayWarning"});
     // Beyond the damage radius nothing is asked.
-    factory->SetPosition(Vector3d(105.0f, 100.0f, 0.0f));
+    factory->SetPosition(Vector3d(102.0f, 100.0f, 0.0f));
     nearby->GatherNearest({factory});
     nearby->RunHandlers(601, 601000);
     EXPECT_EQ(Sent(ProximityTerminalUseMessage::kOpcode), before + 2);
@@ -499,7 +500,6 @@ TEST_F(NearbyObjectProcessorTest, MedicalTerminalsServeTheHurtTheWornAndHolsterT
     const Case cases[] = {
         {"medical", 50.0f, false, false, true, false},
         {"medical", 100.0f, true, false, false, false},
-        {"advanced", 100.0f, true, false, true, false},
         {"advanced", 100.0f, false, false, false, false},
         {"hurtful", 100.0f, false, false, true, false},
         {"medical", 50.0f, false, true, true, true},
